@@ -1,0 +1,29 @@
+# Thin wrappers over scripts/ and CMake.
+BUILD_DIR ?= build
+ASAN_BUILD_DIR ?= build-asan
+BENCH_BUILD_DIR ?= build-bench
+
+.PHONY: deps build run test bench test-asan clean
+
+deps:
+	scripts/install-deps
+
+build: deps
+	scripts/build $(BUILD_DIR)
+
+run: build
+	scripts/run $(BUILD_DIR)
+
+test: build
+	scripts/test $(BUILD_DIR)
+
+bench: deps
+	scripts/build $(BENCH_BUILD_DIR) -DCMAKE_BUILD_TYPE=Release -DTARVEX_BUILD_BENCH=ON -DTARVEX_BUILD_TESTS=ON
+	scripts/bench $(BENCH_BUILD_DIR)
+
+test-asan: deps
+	scripts/build $(ASAN_BUILD_DIR) -DCMAKE_BUILD_TYPE=Debug -DTARVEX_SANITIZE=ON
+	scripts/test $(ASAN_BUILD_DIR)
+
+clean:
+	rm -rf $(BUILD_DIR) $(ASAN_BUILD_DIR) $(BENCH_BUILD_DIR)

@@ -1,0 +1,11 @@
+#include "channel/host_interface.h"
+#include "shell/ui/app_main.h"
+
+extern "C" __attribute__((visibility("default"))) int tarvex_app_start(const tarvex::channel::HostInterface* host)
+{
+    if (host == nullptr || host->contentArea == nullptr || host->messenger == nullptr) {
+        return 1;
+    }
+    tarvex::shell::startApplication(*host);
+    return 0;
+}

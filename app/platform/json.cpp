@@ -1,0 +1,80 @@
+#include "platform/json.h"
+
+namespace tarvex {
+
+Json parseJson(const QByteArray& text)
+{
+    return Json::parse(text.constData(), text.constData() + text.size(), nullptr, false);
+}
+
+Json parseJson(const QString& text)
+{
+    return parseJson(text.toUtf8());
+}
+
+QString jsonText(const Json& value, int indent)
+{
+    return QString::fromStdString(value.dump(indent, ' ', false, Json::error_handler_t::replace));
+}
+
+QString jsonString(const Json& object, const char* key, const QString& fallback)
+{
+    if (!object.is_object()) {
+        return fallback;
+    }
+    const auto it = object.find(key);
+    if (it == object.end() || !it->is_string()) {
+        return fallback;
+    }
+    return QString::fromStdString(it->get<std::string>());
+}
+
+qint64 jsonInt(const Json& object, const char* key, qint64 fallback)
+{
+    if (!object.is_object()) {
+        return fallback;
+    }
+    const auto it = object.find(key);
+    if (it == object.end()) {
+        return fallback;
+    }
+    if (it->is_number_integer()) {
+        return it->get<qint64>();
+    }
+    if (it->is_number_float()) {
+        return static_cast<qint64>(it->get<double>());
+    }
+    return fallback;
+}
+
+double jsonDouble(const Json& object, const char* key, double fallback)
+{
+    if (!object.is_object()) {
+        return fallback;
+    }
+    const auto it = object.find(key);
+    if (it == object.end() || !it->is_number()) {
+        return fallback;
+    }
+    return it->get<double>();
+}
+
+bool jsonBool(const Json& object, const char* key, bool fallback)
+{
+    if (!object.is_object()) {
+        return fallback;
+    }
+    const auto it = object.find(key);
+    if (it == object.end()) {
+        return fallback;
+    }
+    if (it->is_boolean()) {
+        return it->get<bool>();
+    }
+    if (it->is_number_integer()) {
+        return it->get<qint64>() != 0;
+    }
+    return fallback;
+}
+
+}  // namespace tarvex

@@ -1,0 +1,68 @@
+#include "platform/json.h"
+
+#include <QTest>
+
+using tarvex::Json;
+
+class tst_Json : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void keepsInsertionOrder()
+    {
+        Json j;
+        j["zeta"] = 1;
+        j["alpha"] = 2;
+        j["mid"] = 3;
+        QCOMPARE(tarvex::jsonText(j), QStringLiteral(R"({"zeta":1,"alpha":2,"mid":3})"));
+    }
+
+    void convertsQtTypes()
+    {
+        const QDateTime when(QDate(2025, 3, 4), QTime(9, 15, 2, 123));
+        Json j;
+        j["name"] = QStringLiteral("Élise");
+        j["bytes"] = QByteArray("\x00\x01\xff", 3);
+        j["when"] = when;
+        j["never"] = QDateTime();
+
+        QCOMPARE(j["name"].get<QString>(), QStringLiteral("Élise"));
+        QCOMPARE(j["bytes"].get<QByteArray>(), QByteArray("\x00\x01\xff", 3));
+        QCOMPARE(j["when"].get<QDateTime>(), when);
+        QVERIFY(j["never"].is_null());
+        QVERIFY(!j["never"].get<QDateTime>().isValid());
+    }
+
+    void parsesWithoutThrowing()
+    {
+        QVERIFY(tarvex::parseJson(QByteArray("{broken")).is_discarded());
+        QCOMPARE(tarvex::parseJson(QStringLiteral(R"({"a":1})"))["a"].get<int>(), 1);
+    }
+
+    void readsMembersWithFallbacks_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("asString");
+        QTest::addColumn<qint64>("asInt");
+        QTest::addColumn<bool>("asBool");
+        QTest::newRow("string") << R"({"v":"x"})" << "x" << qint64(-1) << false;
+        QTest::newRow("integer") << R"({"v":7})" << "fb" << qint64(7) << true;
+        QTest::newRow("float truncates") << R"({"v":7.9})" << "fb" << qint64(7) << false;
+        QTest::newRow("missing") << R"({})" << "fb" << qint64(-1) << false;
+        QTest::newRow("not an object") << R"([1])" << "fb" << qint64(-1) << false;
+    }
+    void readsMembersWithFallbacks()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, asString);
+        QFETCH(qint64, asInt);
+        QFETCH(bool, asBool);
+        const Json j = tarvex::parseJson(text);
+        QCOMPARE(tarvex::jsonString(j, "v", QStringLiteral("fb")), asString);
+        QCOMPARE(tarvex::jsonInt(j, "v", -1), asInt);
+        QCOMPARE(tarvex::jsonBool(j, "v", false), asBool);
+    }
+};
+
+QTEST_GUILESS_MAIN(tst_Json)
+#include "tst_json.moc"
