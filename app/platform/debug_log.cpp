@@ -2,7 +2,8 @@
 
 #include <QDebug>
 
-namespace tarvex {
+namespace tarvex
+{
 
 void debugLog(const char* tag, const QString& text)
 {
@@ -14,4 +15,4 @@ void debugPrint(const QString& line)
     qDebug().noquote() << line;
 }
 
-}  // namespace tarvex
+} // namespace tarvex

@@ -1,6 +1,7 @@
 #include "platform/json.h"
 
-namespace tarvex {
+namespace tarvex
+{
 
 Json parseJson(const QByteArray& text)
 {
@@ -77,4 +78,4 @@ bool jsonBool(const Json& object, const char* key, bool fallback)
     return fallback;
 }
 
-}  // namespace tarvex
+} // namespace tarvex

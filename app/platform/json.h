@@ -5,7 +5,8 @@
 #include <QString>
 #include <nlohmann/json.hpp>
 
-namespace tarvex {
+namespace tarvex
+{
 
 // Insertion-ordered JSON: protocols, files and row maps depend on key order.
 using Json = nlohmann::ordered_json;
@@ -23,31 +24,27 @@ qint64 jsonInt(const Json& object, const char* key, qint64 fallback = 0);
 double jsonDouble(const Json& object, const char* key, double fallback = 0.0);
 bool jsonBool(const Json& object, const char* key, bool fallback = false);
 
-}  // namespace tarvex
+} // namespace tarvex
 
-namespace nlohmann {
+namespace nlohmann
+{
 
-template <>
-struct adl_serializer<QString> {
+template <> struct adl_serializer<QString> {
     static void to_json(ordered_json& j, const QString& s) { j = s.toStdString(); }
     static void to_json(json& j, const QString& s) { j = s.toStdString(); }
-    template <typename BasicJson>
-    static void from_json(const BasicJson& j, QString& s)
+    template <typename BasicJson> static void from_json(const BasicJson& j, QString& s)
     {
         s = j.is_string() ? QString::fromStdString(j.template get<std::string>()) : QString();
     }
 };
 
 // Byte arrays travel as base64 text.
-template <>
-struct adl_serializer<QByteArray> {
-    template <typename BasicJson>
-    static void to_json(BasicJson& j, const QByteArray& b)
+template <> struct adl_serializer<QByteArray> {
+    template <typename BasicJson> static void to_json(BasicJson& j, const QByteArray& b)
     {
         j = b.toBase64().toStdString();
     }
-    template <typename BasicJson>
-    static void from_json(const BasicJson& j, QByteArray& b)
+    template <typename BasicJson> static void from_json(const BasicJson& j, QByteArray& b)
     {
         b = j.is_string() ? QByteArray::fromBase64(QByteArray::fromStdString(j.template get<std::string>()))
                           : QByteArray();
@@ -55,10 +52,8 @@ struct adl_serializer<QByteArray> {
 };
 
 // Date-times travel as ISO-8601 text with milliseconds; an invalid one is null.
-template <>
-struct adl_serializer<QDateTime> {
-    template <typename BasicJson>
-    static void to_json(BasicJson& j, const QDateTime& d)
+template <> struct adl_serializer<QDateTime> {
+    template <typename BasicJson> static void to_json(BasicJson& j, const QDateTime& d)
     {
         if (d.isValid()) {
             j = d.toString(Qt::ISODateWithMs).toStdString();
@@ -66,13 +61,12 @@ struct adl_serializer<QDateTime> {
             j = nullptr;
         }
     }
-    template <typename BasicJson>
-    static void from_json(const BasicJson& j, QDateTime& d)
+    template <typename BasicJson> static void from_json(const BasicJson& j, QDateTime& d)
     {
-        d = j.is_string() ? QDateTime::fromString(QString::fromStdString(j.template get<std::string>()),
-                                                  Qt::ISODateWithMs)
-                          : QDateTime();
+        d = j.is_string()
+            ? QDateTime::fromString(QString::fromStdString(j.template get<std::string>()), Qt::ISODateWithMs)
+            : QDateTime();
     }
 };
 
-}  // namespace nlohmann
+} // namespace nlohmann

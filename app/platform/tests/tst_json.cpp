@@ -4,7 +4,8 @@
 
 using tarvex::Json;
 
-class tst_Json : public QObject {
+class tst_Json : public QObject
+{
     Q_OBJECT
 
 private Q_SLOTS:
@@ -45,11 +46,16 @@ private Q_SLOTS:
         QTest::addColumn<QString>("asString");
         QTest::addColumn<qint64>("asInt");
         QTest::addColumn<bool>("asBool");
-        QTest::newRow("string") << R"({"v":"x"})" << "x" << qint64(-1) << false;
-        QTest::newRow("integer") << R"({"v":7})" << "fb" << qint64(7) << true;
-        QTest::newRow("float truncates") << R"({"v":7.9})" << "fb" << qint64(7) << false;
-        QTest::newRow("missing") << R"({})" << "fb" << qint64(-1) << false;
-        QTest::newRow("not an object") << R"([1])" << "fb" << qint64(-1) << false;
+        QTest::newRow("string") << R"({"v":"x"})"
+                                << "x" << qint64(-1) << false;
+        QTest::newRow("integer") << R"({"v":7})"
+                                 << "fb" << qint64(7) << true;
+        QTest::newRow("float truncates") << R"({"v":7.9})"
+                                         << "fb" << qint64(7) << false;
+        QTest::newRow("missing") << R"({})"
+                                 << "fb" << qint64(-1) << false;
+        QTest::newRow("not an object") << R"([1])"
+                                       << "fb" << qint64(-1) << false;
     }
     void readsMembersWithFallbacks()
     {

@@ -1,0 +1,119 @@
+#include "platform/network_environment.h"
+
+#include "tests/support/test_home.h"
+
+#include <QTest>
+
+using tarvex::LocalInterface;
+using tarvex::NetworkEnvironment;
+
+namespace
+{
+
+bool inLoopbackNet(const QHostAddress& address)
+{
+    return address.isInSubnet(QHostAddress(QStringLiteral("127.0.0.0")), 8);
+}
+
+QList<LocalInterface> fakeInterfaces()
+{
+    const auto a = [](const char* text) { return QHostAddress(QString::fromLatin1(text)); };
+    return {
+        { QStringLiteral("lo"), a("127.0.0.1"), a("255.0.0.0"), QHostAddress(), true },
+        { QStringLiteral("eth0"), a("192.168.1.10"), a("255.255.255.0"), a("192.168.1.255"), false },
+        { QStringLiteral("eth0"), a("fe80::1"), a("ffff:ffff:ffff:ffff::"), QHostAddress(), false },
+        { QStringLiteral("wlan0"), a("10.0.4.2"), a("255.255.0.0"), a("10.0.255.255"), false },
+        { QStringLiteral("wlan0"), a("10.0.4.9"), a("255.255.0.0"), a("10.0.255.255"), false },
+    };
+}
+
+} // namespace
+
+class tst_NetworkEnvironment : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void cleanup() { NetworkEnvironment::setOverride(std::nullopt); }
+
+    void confinesTheSystemInterfacesToLoopback()
+    {
+        tarvex::test::TestHome home;
+        QVERIFY(NetworkEnvironment::isLoopbackOnly());
+
+        const auto interfaces = NetworkEnvironment::localInterfaces();
+        QVERIFY(!interfaces.isEmpty());
+        for (const LocalInterface& entry : interfaces) {
+            QVERIFY2(inLoopbackNet(entry.address), qPrintable(entry.address.toString()));
+        }
+        const auto addresses = NetworkEnvironment::localIPv4Addresses();
+        QVERIFY(!addresses.isEmpty());
+        for (const QHostAddress& address : addresses) {
+            QVERIFY(inLoopbackNet(address));
+        }
+        QCOMPARE(NetworkEnvironment::broadcastAddresses(),
+            QList<QHostAddress>({ QHostAddress(QStringLiteral("127.255.255.255")) }));
+        QCOMPARE(NetworkEnvironment::subnetsToScan(), QStringList({ QStringLiteral("127.0.0") }));
+    }
+
+    void confinesAnOverrideToLoopback()
+    {
+        tarvex::test::TestHome home;
+        NetworkEnvironment::setOverride(fakeInterfaces());
+
+        const auto interfaces = NetworkEnvironment::localInterfaces();
+        QCOMPARE(interfaces.size(), 1);
+        QCOMPARE(interfaces.first().address, QHostAddress(QStringLiteral("127.0.0.1")));
+        QCOMPARE(interfaces.first().broadcast, QHostAddress(QStringLiteral("127.255.255.255")));
+        QCOMPARE(NetworkEnvironment::broadcastAddresses(),
+            QList<QHostAddress>({ QHostAddress(QStringLiteral("127.255.255.255")) }));
+        QCOMPARE(NetworkEnvironment::subnetsToScan(), QStringList({ QStringLiteral("127.0.0") }));
+    }
+
+    void allowsOnlyLoopbackPeers_data()
+    {
+        QTest::addColumn<QString>("address");
+        QTest::addColumn<bool>("allowed");
+        QTest::newRow("localhost") << QStringLiteral("127.0.0.1") << true;
+        QTest::newRow("other loopback") << QStringLiteral("127.4.5.6") << true;
+        QTest::newRow("ipv6 loopback") << QStringLiteral("::1") << true;
+        QTest::newRow("mapped loopback") << QStringLiteral("::ffff:127.0.0.1") << true;
+        QTest::newRow("private") << QStringLiteral("192.168.1.20") << false;
+        QTest::newRow("private ten") << QStringLiteral("10.0.0.1") << false;
+        QTest::newRow("public") << QStringLiteral("8.8.8.8") << false;
+        QTest::newRow("mapped private") << QStringLiteral("::ffff:192.168.1.20") << false;
+        QTest::newRow("link local") << QStringLiteral("fe80::1") << false;
+        QTest::newRow("any") << QStringLiteral("0.0.0.0") << false;
+        QTest::newRow("null") << QString() << false;
+    }
+
+    void allowsOnlyLoopbackPeers()
+    {
+        QFETCH(QString, address);
+        QFETCH(bool, allowed);
+        tarvex::test::TestHome home;
+        QCOMPARE(NetworkEnvironment::isAllowedPeer(QHostAddress(address)), allowed);
+    }
+
+    void derivesBroadcastsAndSubnetsFromInterfaces()
+    {
+        // Only the calculation runs here: nothing is sent anywhere.
+        tarvex::test::TestHome home;
+        qputenv("TARVEX_NETWORK", "");
+        NetworkEnvironment::setOverride(fakeInterfaces());
+
+        QVERIFY(!NetworkEnvironment::isLoopbackOnly());
+        QCOMPARE(NetworkEnvironment::localInterfaces().size(), 5);
+        QCOMPARE(NetworkEnvironment::localIPv4Addresses().size(), 4);
+        QCOMPARE(NetworkEnvironment::broadcastAddresses(),
+            QList<QHostAddress>({ QHostAddress(QStringLiteral("192.168.1.255")),
+                QHostAddress(QStringLiteral("10.0.255.255")) }));
+        QCOMPARE(NetworkEnvironment::subnetsToScan(),
+            QStringList({ QStringLiteral("192.168.1"), QStringLiteral("10.0.4") }));
+        QVERIFY(NetworkEnvironment::isAllowedPeer(QHostAddress(QStringLiteral("192.168.1.20"))));
+        QVERIFY(!NetworkEnvironment::isAllowedPeer(QHostAddress()));
+    }
+};
+
+QTEST_GUILESS_MAIN(tst_NetworkEnvironment)
+#include "tst_network_environment.moc"
