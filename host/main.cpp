@@ -1,13 +1,55 @@
 #include "channel/host_interface.h"
+#include "channel/messenger_link.h"
+#include "host/app_library.h"
+#include "host/frame_encoder_channel.h"
+#include "host/main_window.h"
+#include "host/quit_handshake.h"
+#include "host/termination_signal_watcher.h"
 
 #include <QApplication>
-#include <QLibrary>
-#include <QMainWindow>
+#include <cstdio>
+
+using namespace tarvex;
 
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
-    QMainWindow window;
+    // First, so that a logout or shutdown during start-up also waits for the handshake.
+    host::TerminationSignalWatcher terminationSignals;
+
+    channel::MessengerLink link;
+    host::FrameEncoderChannel frameEncoder;
+    frameEncoder.registerOn(link.hostSide());
+
+    host::MainWindow window;
+    auto* contentArea = new QWidget;
+    contentArea->setObjectName(QStringLiteral("contentArea"));
+    window.installContent(contentArea);
+
+    host::QuitHandshake handshake(link.hostSide());
+    handshake.setAppView(&window, contentArea);
+    QObject::connect(
+        &window, &host::MainWindow::quitRequested, &handshake, &host::QuitHandshake::requestQuit);
+    QObject::connect(&terminationSignals, &host::TerminationSignalWatcher::terminationRequested, &handshake,
+        [&handshake](int) { handshake.requestQuit(); });
+    // exit(), not quit(): quit() would close the windows first, and the window turns a close into a new
+    // request.
+    QObject::connect(&handshake, &host::QuitHandshake::quitApproved, &app, [] { QCoreApplication::exit(0); });
+
+    host::AppLibrary library;
+    const QString libraryPath = host::AppLibrary::defaultPath();
+    if (!library.load(libraryPath)) {
+        std::fprintf(stderr, "tarvex: %s\n", qPrintable(library.errorString()));
+        return 1;
+    }
+    const channel::HostInterface hostInterface { 1, contentArea, link.appSide() };
+    const int started = library.start(hostInterface);
+    if (started != 0) {
+        std::fprintf(stderr, "tarvex: the application library %s failed to start (code %d)\n",
+            qPrintable(libraryPath), started);
+        return 1;
+    }
+
     window.show();
     return app.exec();
 }

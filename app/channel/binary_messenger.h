@@ -4,7 +4,8 @@
 #include <QString>
 #include <functional>
 
-namespace tarvex::channel {
+namespace tarvex::channel
+{
 
 // Called once with the reply bytes; an empty reply means "no handler" (not implemented).
 using BinaryReply = std::function<void(const QByteArray& reply)>;
@@ -14,7 +15,8 @@ using BinaryMessageHandler = std::function<void(const QByteArray& message, Binar
 // One side of the host <-> application link. Messages sent on one side reach the
 // handler of the same channel name on the other side, on the event loop, never
 // re-entrantly from inside send().
-class BinaryMessenger {
+class BinaryMessenger
+{
 public:
     virtual ~BinaryMessenger() = default;
     virtual void send(const QString& channel, const QByteArray& message, BinaryReply onReply) = 0;
@@ -22,4 +24,4 @@ public:
     virtual void setMessageHandler(const QString& channel, BinaryMessageHandler handler) = 0;
 };
 
-}  // namespace tarvex::channel
+} // namespace tarvex::channel

@@ -4,7 +4,8 @@
 
 class QWidget;
 
-namespace tarvex::channel {
+namespace tarvex::channel
+{
 
 // What the host hands the application library at start: where to draw and the
 // messenger over which both host channels ("tarvex/lifecycle" host -> app,
@@ -22,4 +23,4 @@ using EntryPoint = int (*)(const HostInterface* host);
 inline constexpr const char* kLifecycleChannel = "tarvex/lifecycle";
 inline constexpr const char* kFrameEncoderChannel = "tarvex/frame_encoder";
 
-}  // namespace tarvex::channel
+} // namespace tarvex::channel

@@ -1,15 +1,93 @@
 #include "shell/ui/app_main.h"
 
+#include "platform/app_logger.h"
+#include "platform/debug_log.h"
+#include "shell/startup.h"
+#include "shell/service_registry.h"
+#include "shell/ui/app_root.h"
+#include "shell/ui/dark_theme.h"
+
+#include <QApplication>
 #include <QLabel>
+#include <QLayout>
+#include <QLocale>
+#include <QPointer>
 #include <QVBoxLayout>
-#include <QWidget>
 
 namespace tarvex::shell {
 
+namespace {
+
+QVBoxLayout* contentLayout(QWidget* area)
+{
+    if (auto* existing = qobject_cast<QVBoxLayout*>(area->layout())) {
+        return existing;
+    }
+    auto* layout = new QVBoxLayout(area);
+    layout->setContentsMargins(0, 0, 0, 0);
+    return layout;
+}
+
+void showStartupFailure(QWidget* area, const QString& error)
+{
+    auto* label = new QLabel(QStringLiteral("Tarvex Quillon could not start.\n\n") + error, area);
+    label->setObjectName(QStringLiteral("startupFailure"));
+    label->setAlignment(Qt::AlignCenter);
+    label->setWordWrap(true);
+    contentLayout(area)->addWidget(label);
+}
+
+}  // namespace
+
+QCoro::Task<AppRoot*> runApplication(channel::HostInterface host)
+{
+    QPointer<QWidget> area = host.contentArea;
+    if (auto* app = qobject_cast<QApplication*>(QCoreApplication::instance())) {
+        applyDarkTheme(*app);
+    }
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+
+    startCloudBackend();
+    debugPrint(QStringLiteral("[startup] On macOS/Linux: ensure `ulimit -n 4096` for >256 sockets. "
+                              "See docs/lane_display_dual_mode_plan.md §10 risk #2."));
+    // The desktop SQLite binding is the only one; wake lock, orientation and
+    // system bars have no meaning for a desktop window.
+
+    AppRoot* root = nullptr;
+    StartupHooks hooks;
+    hooks.runRegistry = [] { return runServiceLocator(); };
+    hooks.showRoot = [&root, area, messenger = host.messenger](const BootHandoff& handoff) {
+        if (!area) {
+            return;
+        }
+        root = new AppRoot(migrationSummaryText(handoff.result), messenger, area);
+        if (area->window() != nullptr) {
+            area->window()->setWindowTitle(QString::fromLatin1(AppRoot::kTitle));
+        }
+        contentLayout(area)->addWidget(root);
+        if (handoff.afterFirstFrame) {
+            root->runAfterFirstFrame([action = handoff.afterFirstFrame] { action(); });
+        }
+        root->show();
+    };
+
+    try {
+        co_await runBootAndRegistry(hooks, BootDependencies{});
+    } catch (const std::exception& e) {
+        const QString error = QString::fromStdString(e.what());
+        AppLogger::log(QStringLiteral("Start-up failed: ") + error, QStringLiteral("main"), LogLevel::critical);
+        if (area) {
+            showStartupFailure(area, error);
+        }
+        co_return nullptr;
+    }
+    co_return root;
+}
+
 void startApplication(const channel::HostInterface& host)
 {
-    auto* layout = new QVBoxLayout(host.contentArea);
-    layout->addWidget(new QLabel(QStringLiteral("Tarvex Quillon")));
+    // Started, not awaited: the task keeps itself alive until it completes.
+    [](channel::HostInterface h) -> QCoro::Task<void> { co_await runApplication(h); }(host);
 }
 
 }  // namespace tarvex::shell

@@ -1,0 +1,112 @@
+#include "channel/messenger_link.h"
+
+#include <QHash>
+#include <QPointer>
+#include <exception>
+
+namespace tarvex::channel
+{
+
+namespace
+{
+
+void callReply(const BinaryReply& onReply, const QByteArray& reply)
+{
+    try {
+        onReply(reply);
+    } catch (const std::exception& e) {
+        qWarning("[MessengerLink] reply callback threw: %s", e.what());
+    } catch (...) {
+        qWarning("[MessengerLink] reply callback threw");
+    }
+}
+
+} // namespace
+
+class MessengerLink::Endpoint : public BinaryMessenger
+{
+public:
+    explicit Endpoint(MessengerLink* link)
+        : m_link(link)
+    {
+    }
+
+    void setPeer(Endpoint* peer) { m_peer = peer; }
+
+    void send(const QString& channel, const QByteArray& message, BinaryReply onReply) override
+    {
+        Endpoint* peer = m_peer;
+        QMetaObject::invokeMethod(
+            m_link, [peer, channel, message, onReply] { peer->dispatch(channel, message, onReply); },
+            Qt::QueuedConnection);
+    }
+
+    void setMessageHandler(const QString& channel, BinaryMessageHandler handler) override
+    {
+        if (handler) {
+            m_handlers.insert(channel, std::move(handler));
+        } else {
+            m_handlers.remove(channel);
+        }
+    }
+
+private:
+    void dispatch(const QString& channel, const QByteArray& message, const BinaryReply& onReply)
+    {
+        auto answered = std::make_shared<bool>(false);
+        BinaryReply reply
+            = [link = QPointer<MessengerLink>(m_link), onReply, answered](const QByteArray& bytes) {
+                  if (*answered) {
+                      return;
+                  }
+                  *answered = true;
+                  if (!link || !onReply) {
+                      return;
+                  }
+                  QMetaObject::invokeMethod(
+                      link.data(), [onReply, bytes] { callReply(onReply, bytes); }, Qt::QueuedConnection);
+              };
+        // A copy: the handler may replace itself while it runs.
+        const BinaryMessageHandler handler = m_handlers.value(channel);
+        if (!handler) {
+            reply(QByteArray());
+            return;
+        }
+        try {
+            handler(message, reply);
+        } catch (const std::exception& e) {
+            qWarning("[MessengerLink] handler of %s threw: %s", qPrintable(channel), e.what());
+            reply(QByteArray());
+        } catch (...) {
+            qWarning("[MessengerLink] handler of %s threw", qPrintable(channel));
+            reply(QByteArray());
+        }
+    }
+
+    MessengerLink* m_link = nullptr;
+    Endpoint* m_peer = nullptr;
+    QHash<QString, BinaryMessageHandler> m_handlers;
+};
+
+MessengerLink::MessengerLink(QObject* parent)
+    : QObject(parent)
+    , m_hostSide(std::make_unique<Endpoint>(this))
+    , m_appSide(std::make_unique<Endpoint>(this))
+{
+    m_hostSide->setPeer(m_appSide.get());
+    m_appSide->setPeer(m_hostSide.get());
+}
+
+MessengerLink::~MessengerLink() = default;
+
+BinaryMessenger* MessengerLink::hostSide()
+{
+    return m_hostSide.get();
+}
+
+BinaryMessenger* MessengerLink::appSide()
+{
+    return m_appSide.get();
+}
+
+} // namespace tarvex::channel

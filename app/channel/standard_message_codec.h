@@ -1,0 +1,32 @@
+#pragma once
+
+#include "channel/value.h"
+
+#include <QByteArray>
+#include <QString>
+#include <optional>
+
+namespace tarvex::channel
+{
+
+// The toolkit's standard message encoding: one type byte, then the payload in
+// little-endian order, with padding before 4- and 8-byte wide data counted from
+// the start of the whole buffer.
+class StandardMessageCodec
+{
+public:
+    // A whole message: exactly one value.
+    static QByteArray encode(const Value& value);
+    // Empty when the bytes are not exactly one well-formed value; error (when
+    // given) then says why.
+    static std::optional<Value> decode(const QByteArray& bytes, QString* error = nullptr);
+
+    // Appends one value to a buffer that may already hold others.
+    static void writeValue(QByteArray& buffer, const Value& value);
+    // Reads one value at position and moves position past it. On failure returns
+    // empty and leaves position unspecified.
+    static std::optional<Value> readValue(
+        const QByteArray& buffer, qsizetype& position, QString* error = nullptr);
+};
+
+} // namespace tarvex::channel

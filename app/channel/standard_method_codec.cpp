@@ -1,0 +1,124 @@
+#include "channel/standard_method_codec.h"
+
+#include "channel/standard_message_codec.h"
+
+namespace tarvex::channel
+{
+
+namespace
+{
+
+constexpr char kSuccess = 0;
+constexpr char kError = 1;
+
+void setError(QString* error, const QString& text)
+{
+    if (error != nullptr) {
+        *error = text;
+    }
+}
+
+} // namespace
+
+QByteArray StandardMethodCodec::encodeMethodCall(const MethodCall& call)
+{
+    QByteArray buffer;
+    StandardMessageCodec::writeValue(buffer, Value(call.method));
+    StandardMessageCodec::writeValue(buffer, call.arguments);
+    return buffer;
+}
+
+std::optional<MethodCall> StandardMethodCodec::decodeMethodCall(const QByteArray& bytes, QString* error)
+{
+    qsizetype position = 0;
+    const auto method = StandardMessageCodec::readValue(bytes, position, error);
+    if (!method) {
+        return std::nullopt;
+    }
+    if (!method->isString()) {
+        setError(error, QStringLiteral("method name is not text"));
+        return std::nullopt;
+    }
+    auto arguments = StandardMessageCodec::readValue(bytes, position, error);
+    if (!arguments) {
+        return std::nullopt;
+    }
+    if (position != bytes.size()) {
+        setError(error, QStringLiteral("trailing bytes after the arguments"));
+        return std::nullopt;
+    }
+    return MethodCall { method->toString(), std::move(*arguments) };
+}
+
+QByteArray StandardMethodCodec::encodeSuccessEnvelope(const Value& value)
+{
+    QByteArray buffer(1, kSuccess);
+    StandardMessageCodec::writeValue(buffer, value);
+    return buffer;
+}
+
+QByteArray StandardMethodCodec::encodeErrorEnvelope(
+    const QString& code, const std::optional<QString>& message, const Value& details)
+{
+    QByteArray buffer(1, kError);
+    StandardMessageCodec::writeValue(buffer, Value(code));
+    StandardMessageCodec::writeValue(buffer, message ? Value(*message) : Value());
+    StandardMessageCodec::writeValue(buffer, details);
+    return buffer;
+}
+
+QByteArray StandardMethodCodec::encodeResult(const MethodResult& result)
+{
+    switch (result.kind()) {
+    case MethodResult::Kind::Success:
+        return encodeSuccessEnvelope(result.value());
+    case MethodResult::Kind::Error:
+        return encodeErrorEnvelope(result.errorCode(), result.errorMessage(), result.errorDetails());
+    case MethodResult::Kind::NotImplemented:
+        break;
+    }
+    return QByteArray();
+}
+
+std::optional<MethodResult> StandardMethodCodec::decodeEnvelope(const QByteArray& bytes, QString* error)
+{
+    if (bytes.isEmpty()) {
+        return MethodResult::notImplemented();
+    }
+    qsizetype position = 1;
+    if (bytes.at(0) == kSuccess) {
+        auto value = StandardMessageCodec::readValue(bytes, position, error);
+        if (!value) {
+            return std::nullopt;
+        }
+        if (position != bytes.size()) {
+            setError(error, QStringLiteral("trailing bytes after the reply value"));
+            return std::nullopt;
+        }
+        return MethodResult::success(*value);
+    }
+    if (bytes.at(0) != kError) {
+        setError(error, QStringLiteral("unknown reply envelope %1").arg(static_cast<quint8>(bytes.at(0))));
+        return std::nullopt;
+    }
+    const auto code = StandardMessageCodec::readValue(bytes, position, error);
+    if (!code) {
+        return std::nullopt;
+    }
+    const auto message = StandardMessageCodec::readValue(bytes, position, error);
+    if (!message) {
+        return std::nullopt;
+    }
+    const auto details = StandardMessageCodec::readValue(bytes, position, error);
+    if (!details) {
+        return std::nullopt;
+    }
+    if (!code->isString() || !(message->isString() || message->isNull()) || position != bytes.size()) {
+        setError(error, QStringLiteral("malformed error envelope"));
+        return std::nullopt;
+    }
+    return MethodResult::error(code->toString(),
+        message->isNull() ? std::nullopt : std::optional<QString>(message->toString()), *details);
+}
+
+} // namespace tarvex::channel

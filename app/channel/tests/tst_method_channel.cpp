@@ -1,0 +1,191 @@
+#include "channel/messenger_link.h"
+#include "channel/method_channel.h"
+#include "channel/standard_method_codec.h"
+
+#include "tests/support/event_loop.h"
+
+#include <QTest>
+#include <QTimer>
+#include <stdexcept>
+
+using tarvex::channel::BinaryReply;
+using tarvex::channel::MessengerLink;
+using tarvex::channel::MethodCall;
+using tarvex::channel::MethodChannel;
+using tarvex::channel::MethodReply;
+using tarvex::channel::MethodResult;
+using tarvex::channel::StandardMethodCodec;
+using tarvex::channel::Value;
+using tarvex::test::spinFor;
+using tarvex::test::waitUntil;
+
+Q_DECLARE_METATYPE(tarvex::channel::MethodResult)
+
+namespace
+{
+
+const QString kChannel = QStringLiteral("tarvex/test");
+
+std::optional<MethodResult> invokeAndWait(
+    MessengerLink& link, const QString& method, const Value& args = Value())
+{
+    std::optional<MethodResult> result;
+    int calls = 0;
+    MethodChannel(kChannel, link.hostSide()).invokeMethod(method, args, [&](const MethodResult& r) {
+        result = r;
+        ++calls;
+    });
+    if (!waitUntil([&] { return calls > 0; })) {
+        return std::nullopt;
+    }
+    spinFor(20);
+    return calls == 1 ? result : std::nullopt;
+}
+
+} // namespace
+
+class tst_MethodChannel : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void deliversHandlerAnswers_data()
+    {
+        QTest::addColumn<MethodResult>("answer");
+        QTest::newRow("success") << MethodResult::success(Value(Value::List { Value("a"), Value(2.5) }));
+        QTest::newRow("success null") << MethodResult::success();
+        QTest::newRow("error") << MethodResult::error(
+            QStringLiteral("start_failed"), QStringLiteral("disk full"), Value(qint32(28)));
+        QTest::newRow("not implemented") << MethodResult::notImplemented();
+    }
+
+    void deliversHandlerAnswers()
+    {
+        QFETCH(MethodResult, answer);
+        MessengerLink link;
+        std::optional<MethodCall> seen;
+        MethodChannel(kChannel, link.appSide())
+            .setMethodCallHandler([&](const MethodCall& call, MethodReply reply) {
+                seen = call;
+                reply.send(answer);
+            });
+        const auto result = invokeAndWait(link, QStringLiteral("doIt"), Value("arg"));
+        QVERIFY(result.has_value());
+        QVERIFY(*result == answer);
+        QVERIFY(seen.has_value());
+        QCOMPARE(seen->method, QStringLiteral("doIt"));
+        QCOMPARE(seen->arguments.toString(), QStringLiteral("arg"));
+    }
+
+    void noHandlerIsNotImplemented()
+    {
+        MessengerLink link;
+        const auto result = invokeAndWait(link, QStringLiteral("doIt"));
+        QVERIFY(result.has_value());
+        QVERIFY(result->isNotImplemented());
+    }
+
+    void answersOnlyOnce()
+    {
+        MessengerLink link;
+        MethodChannel(kChannel, link.appSide())
+            .setMethodCallHandler([](const MethodCall&, MethodReply reply) {
+                MethodReply copy = reply;
+                reply.success(Value("first"));
+                copy.error(QStringLiteral("late"));
+                reply.notImplemented();
+                QVERIFY(copy.isAnswered());
+            });
+        const auto result = invokeAndWait(link, QStringLiteral("doIt"));
+        QVERIFY(result.has_value());
+        QVERIFY(result->isSuccess());
+        QCOMPARE(result->value().toString(), QStringLiteral("first"));
+    }
+
+    void answersLater()
+    {
+        MessengerLink link;
+        MethodChannel(kChannel, link.appSide())
+            .setMethodCallHandler([&link](const MethodCall&, MethodReply reply) {
+                QTimer::singleShot(100, &link, [reply]() mutable { reply.success(Value(true)); });
+            });
+        const auto result = invokeAndWait(link, QStringLiteral("doIt"));
+        QVERIFY(result.has_value());
+        QVERIFY(result->value().toBool());
+    }
+
+    void malformedCallGetsBadMessage()
+    {
+        MessengerLink link;
+        bool handled = false;
+        MethodChannel(kChannel, link.appSide())
+            .setMethodCallHandler([&](const MethodCall&, MethodReply reply) {
+                handled = true;
+                reply.success();
+            });
+        std::optional<QByteArray> reply;
+        link.hostSide()->send(
+            kChannel, QByteArray::fromHex("0701"), [&](const QByteArray& bytes) { reply = bytes; });
+        QVERIFY(waitUntil([&] { return reply.has_value(); }));
+        const auto result = StandardMethodCodec::decodeEnvelope(*reply);
+        QVERIFY(result.has_value());
+        QVERIFY(result->isError());
+        QCOMPARE(result->errorCode(), QStringLiteral("bad_message"));
+        QVERIFY(!handled);
+    }
+
+    void malformedReplyGivesError()
+    {
+        MessengerLink link;
+        link.appSide()->setMessageHandler(
+            kChannel, [](const QByteArray&, BinaryReply reply) { reply("\x05"); });
+        const auto result = invokeAndWait(link, QStringLiteral("doIt"));
+        QVERIFY(result.has_value());
+        QVERIFY(result->isError());
+        QCOMPARE(result->errorCode(), QStringLiteral("bad_reply"));
+    }
+
+    void throwingHandlerGivesError()
+    {
+        MessengerLink link;
+        MethodChannel(kChannel, link.appSide()).setMethodCallHandler([](const MethodCall&, MethodReply) {
+            throw std::runtime_error("boom");
+        });
+        const auto result = invokeAndWait(link, QStringLiteral("doIt"));
+        QVERIFY(result.has_value());
+        QVERIFY(result->isError());
+        QCOMPARE(result->errorCode(), QStringLiteral("error"));
+        QCOMPARE(result->errorMessage(), std::optional<QString>(QStringLiteral("boom")));
+    }
+
+    void removedHandlerIsNotImplemented()
+    {
+        MessengerLink link;
+        MethodChannel channel(kChannel, link.appSide());
+        channel.setMethodCallHandler([](const MethodCall&, MethodReply reply) { reply.success(); });
+        channel.setMethodCallHandler({});
+        const auto result = invokeAndWait(link, QStringLiteral("doIt"));
+        QVERIFY(result.has_value());
+        QVERIFY(result->isNotImplemented());
+    }
+
+    void awaitsResultInCoroutine()
+    {
+        MessengerLink link;
+        MethodChannel(kChannel, link.appSide())
+            .setMethodCallHandler([](const MethodCall& call, MethodReply reply) {
+                reply.success(Value(call.method + QStringLiteral("-done")));
+            });
+        std::optional<MethodResult> result;
+        QObject context;
+        // A temporary channel handle: the call must not depend on it living on.
+        QCoro::connect(MethodChannel(kChannel, link.hostSide()).invokeMethodAsync(QStringLiteral("work")),
+            &context, [&](const MethodResult& r) { result = r; });
+        QVERIFY(!result.has_value());
+        QVERIFY(waitUntil([&] { return result.has_value(); }));
+        QCOMPARE(result->value().toString(), QStringLiteral("work-done"));
+    }
+};
+
+QTEST_GUILESS_MAIN(tst_MethodChannel)
+#include "tst_method_channel.moc"

@@ -1,0 +1,162 @@
+#include "channel/standard_method_codec.h"
+
+#include <QTest>
+
+using tarvex::channel::MethodCall;
+using tarvex::channel::MethodResult;
+using tarvex::channel::StandardMethodCodec;
+using tarvex::channel::Value;
+
+Q_DECLARE_METATYPE(tarvex::channel::Value)
+Q_DECLARE_METATYPE(tarvex::channel::MethodResult)
+
+namespace
+{
+
+QByteArray hex(const char* text)
+{
+    return QByteArray::fromHex(QByteArray(text).replace(' ', ""));
+}
+
+Value startArguments()
+{
+    Value args;
+    args.insert(Value("outputPath"), Value("/tmp/film.mp4"));
+    args.insert(Value("width"), Value(qint32(1280)));
+    args.insert(Value("height"), Value(qint32(720)));
+    args.insert(Value("fps"), Value(qint32(30)));
+    return args;
+}
+
+} // namespace
+
+class tst_StandardMethodCodec : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void roundTripsMethodCalls_data()
+    {
+        QTest::addColumn<QString>("method");
+        QTest::addColumn<Value>("arguments");
+        QTest::newRow("no arguments") << QStringLiteral("appWillTerminate") << Value();
+        QTest::newRow("map") << QStringLiteral("start") << startArguments();
+        QTest::newRow("bytes") << QStringLiteral("addFrame")
+                               << Value(Value::Map { { Value("bytes"), Value(QByteArray(4096, '\x7f')) } });
+        QTest::newRow("float64 after odd name") << QStringLiteral("abc") << Value(0.5);
+    }
+
+    void roundTripsMethodCalls()
+    {
+        QFETCH(QString, method);
+        QFETCH(Value, arguments);
+        QString error;
+        const auto call = StandardMethodCodec::decodeMethodCall(
+            StandardMethodCodec::encodeMethodCall({ method, arguments }), &error);
+        QVERIFY2(call.has_value(), qPrintable(error));
+        QCOMPARE(call->method, method);
+        QVERIFY(call->arguments == arguments);
+    }
+
+    void writesMethodCallBytes()
+    {
+        QCOMPARE(StandardMethodCodec::encodeMethodCall({ QStringLiteral("go"), Value() }).toHex(' '),
+            hex("07 02 676f 00").toHex(' '));
+    }
+
+    void rejectsMalformedCalls_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::newRow("empty") << QByteArray();
+        QTest::newRow("name is not text") << hex("03 01000000 00");
+        QTest::newRow("no arguments") << hex("07 01 61");
+        QTest::newRow("trailing bytes") << hex("07 01 61 00 00");
+        QTest::newRow("unknown type") << hex("07 01 61 11");
+        QTest::newRow("name past end") << hex("07 09 61");
+    }
+
+    void rejectsMalformedCalls()
+    {
+        QFETCH(QByteArray, bytes);
+        QString error;
+        QVERIFY(!StandardMethodCodec::decodeMethodCall(bytes, &error).has_value());
+        QVERIFY(!error.isEmpty());
+    }
+
+    void roundTripsEnvelopes_data()
+    {
+        QTest::addColumn<MethodResult>("result");
+        QTest::newRow("success null") << MethodResult::success();
+        QTest::newRow("success text") << MethodResult::success(Value("/tmp/film.mp4"));
+        QTest::newRow("success nested") << MethodResult::success(startArguments());
+        QTest::newRow("error with message") << MethodResult::error(
+            QStringLiteral("bad_args"), QStringLiteral("start needs outputPath/width/height/fps"));
+        QTest::newRow("error without message") << MethodResult::error(QStringLiteral("frame_failed"));
+        QTest::newRow("error with details") << MethodResult::error(
+            QStringLiteral("c"), QStringLiteral("m"), Value(Value::List { Value(1.5) }));
+        QTest::newRow("not implemented") << MethodResult::notImplemented();
+    }
+
+    void roundTripsEnvelopes()
+    {
+        QFETCH(MethodResult, result);
+        QString error;
+        const auto decoded
+            = StandardMethodCodec::decodeEnvelope(StandardMethodCodec::encodeResult(result), &error);
+        QVERIFY2(decoded.has_value(), qPrintable(error));
+        QVERIFY(*decoded == result);
+    }
+
+    void writesEnvelopeBytes_data()
+    {
+        QTest::addColumn<MethodResult>("result");
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::newRow("success null") << MethodResult::success() << hex("00 00");
+        // The envelope byte counts for alignment: six padding bytes before the float64.
+        QTest::newRow("success 1.0") << MethodResult::success(Value(1.0))
+                                     << hex("00 06 000000000000 000000000000f03f");
+        QTest::newRow("error") << MethodResult::error(QStringLiteral("c"), QStringLiteral("m"))
+                               << hex("01 07 01 63 07 01 6d 00");
+        QTest::newRow("error null message")
+            << MethodResult::error(QStringLiteral("c")) << hex("01 07 01 63 00 00");
+        QTest::newRow("not implemented") << MethodResult::notImplemented() << QByteArray();
+    }
+
+    void writesEnvelopeBytes()
+    {
+        QFETCH(MethodResult, result);
+        QFETCH(QByteArray, bytes);
+        QCOMPARE(StandardMethodCodec::encodeResult(result).toHex(' '), bytes.toHex(' '));
+    }
+
+    void rejectsMalformedEnvelopes_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::newRow("unknown envelope") << hex("02 00");
+        QTest::newRow("success without value") << hex("00");
+        QTest::newRow("success trailing") << hex("00 00 00");
+        QTest::newRow("error code not text") << hex("01 03 01000000 00 00");
+        QTest::newRow("error message not text") << hex("01 07 01 63 03 01000000 00");
+        QTest::newRow("error without details") << hex("01 07 01 63 00");
+        QTest::newRow("error trailing") << hex("01 07 01 63 00 00 00");
+        QTest::newRow("truncated value") << hex("00 07 05 6865");
+    }
+
+    void rejectsMalformedEnvelopes()
+    {
+        QFETCH(QByteArray, bytes);
+        QString error;
+        QVERIFY(!StandardMethodCodec::decodeEnvelope(bytes, &error).has_value());
+        QVERIFY(!error.isEmpty());
+    }
+
+    void emptyReplyIsNotImplemented()
+    {
+        const auto decoded = StandardMethodCodec::decodeEnvelope(QByteArray());
+        QVERIFY(decoded.has_value());
+        QVERIFY(decoded->isNotImplemented());
+    }
+};
+
+QTEST_GUILESS_MAIN(tst_StandardMethodCodec)
+#include "tst_standard_method_codec.moc"

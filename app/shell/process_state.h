@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QCoroTask>
+#include <QString>
+#include <functional>
+
+namespace tarvex::shell
+{
+
+// The few values that live for the whole process. Everything else is handed
+// to its users through constructors.
+
+// Set while the range controller role chosen in this process has not ended.
+bool controllerActive();
+void setControllerActive(bool active);
+
+// Updates a player's performance records after a completed session; empty
+// means no update.
+using AfterSessionCompleted
+    = std::function<QCoro::Task<void>(const QString& sessionId, const QString& playerId)>;
+const AfterSessionCompleted& afterSessionCompleted();
+void setAfterSessionCompleted(AfterSessionCompleted slot);
+
+// Copies of the finals settings, valid once the settings have loaded; until
+// then the settings' own defaults.
+bool finalsLdStandingsEnabled();
+void setFinalsLdStandingsEnabled(bool enabled);
+int finalsChampionHoldSeconds();
+void setFinalsChampionHoldSeconds(int seconds);
+
+} // namespace tarvex::shell

@@ -1,0 +1,10 @@
+#pragma once
+
+#include <QCoroTask>
+
+namespace tarvex::shell {
+
+// Fills the service registry once, in its fixed order, after the boot gate.
+QCoro::Task<void> runServiceLocator();
+
+}  // namespace tarvex::shell

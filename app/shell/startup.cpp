@@ -1,0 +1,36 @@
+#include "shell/startup.h"
+
+#include "platform/debug_log.h"
+#include "platform/startup_log.h"
+#include "shell/cloud_backend.h"
+
+namespace tarvex::shell {
+
+void startCloudBackend()
+{
+    try {
+        CloudBackend::initializeDefaultApp();
+    } catch (const std::exception& e) {
+        const QString error = QString::fromStdString(e.what());
+        startupLog(QStringLiteral("[FirebaseConfigGuard] Firebase init failed: ") + error);
+        debugPrint(QStringLiteral("[main] Firebase init failed (continuing offline-only): ") + error);
+    }
+}
+
+QCoro::Task<BootHandoff> runBootAndRegistry(const StartupHooks& hooks, const BootDependencies& deps)
+{
+    BootHandoff handoff;
+    handoff.result = co_await evaluateBoot(deps);
+    if (hooks.runRegistry) {
+        co_await hooks.runRegistry();
+    }
+    if (handoff.result.status == MigrationBootStatus::migrated && hooks.postMigrationSafetyNet) {
+        handoff.afterFirstFrame = hooks.postMigrationSafetyNet;
+    }
+    if (hooks.showRoot) {
+        hooks.showRoot(handoff);
+    }
+    co_return handoff;
+}
+
+}  // namespace tarvex::shell

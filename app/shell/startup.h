@@ -1,0 +1,33 @@
+#pragma once
+
+#include "shell/boot_gate.h"
+
+#include <QCoroTask>
+#include <functional>
+
+namespace tarvex::shell {
+
+// What start-up keeps after the boot gate.
+struct BootHandoff {
+    MigrationBootResult result;
+    // Runs once after the root view's first frame; set only after a migration.
+    std::function<QCoro::Task<void>()> afterFirstFrame;
+};
+
+// Everything start-up needs besides the boot gate's own dependencies.
+struct StartupHooks {
+    // Builds and shows the root view from the handoff.
+    std::function<void(const BootHandoff&)> showRoot;
+    // The export that runs after the first frame of a migrated start.
+    std::function<QCoro::Task<void>()> postMigrationSafetyNet;
+    // Runs the service registry.
+    std::function<QCoro::Task<void>()> runRegistry;
+};
+
+// Steps after the process is prepared: boot gate, registry, root view.
+QCoro::Task<BootHandoff> runBootAndRegistry(const StartupHooks& hooks, const BootDependencies& deps);
+
+// Starts the optional cloud backend; a failure leaves the application offline-only.
+void startCloudBackend();
+
+}  // namespace tarvex::shell

@@ -1,0 +1,127 @@
+#include "platform/startup_log.h"
+#include "shell/cloud_backend.h"
+#include "shell/migration_boot_result.h"
+#include "shell/startup.h"
+#include "tests/support/log_capture.h"
+#include "tests/support/test_home.h"
+
+#include <QCoroTask>
+#include <QDir>
+#include <QFile>
+#include <QTest>
+
+using namespace tarvex::shell;
+
+namespace
+{
+
+template <typename T> T runTask(QCoro::Task<T>&& task)
+{
+    return QCoro::waitFor(std::move(task));
+}
+
+void writeOptions(const QString& path, const QByteArray& content)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(content);
+}
+
+} // namespace
+
+class tst_Startup : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void cleanup() { CloudBackend::resetForTests(); }
+
+    void summaryText_data()
+    {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<int>("players");
+        QTest::addColumn<int>("sessions");
+        QTest::addColumn<QString>("expected");
+        const int migrated = int(MigrationBootStatus::migrated);
+        QTest::newRow("plural") << migrated << 3 << 12 << "Training data migrated — 3 players, 12 sessions";
+        QTest::newRow("singular") << migrated << 1 << 1 << "Training data migrated — 1 player, 1 session";
+        QTest::newRow("zero players")
+            << migrated << 0 << 3 << "Training data migrated — 0 players, 3 sessions";
+        QTest::newRow("nothing copied") << migrated << 0 << 0 << QString();
+        QTest::newRow("deferred") << int(MigrationBootStatus::deferred) << 3 << 3 << QString();
+        QTest::newRow("not needed") << int(MigrationBootStatus::notNeeded) << 0 << 0 << QString();
+    }
+    void summaryText()
+    {
+        QFETCH(int, status);
+        QFETCH(int, players);
+        QFETCH(int, sessions);
+        QFETCH(QString, expected);
+        MigrationBootResult r;
+        r.status = MigrationBootStatus(status);
+        r.playersMigrated = players;
+        r.sessionsMigrated = sessions;
+        QCOMPARE(migrationSummaryText(r).value_or(QString()), expected);
+    }
+
+    void cloudStartWithoutOptionsLogsBothLinesAndStaysOffline()
+    {
+        tarvex::test::TestHome home;
+        tarvex::test::LogCapture capture;
+        startCloudBackend();
+        QVERIFY(!CloudBackend::anyAppExists());
+        QVERIFY(capture.contains(QStringLiteral("[main] Firebase init failed (continuing offline-only): ")));
+        const QStringList trace = tarvex::startupTrace();
+        QVERIFY(!trace.isEmpty());
+        QVERIFY(trace.last().contains(QStringLiteral("[FirebaseConfigGuard] Firebase init failed: ")));
+    }
+
+    void cloudOptions_data()
+    {
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<bool>("starts");
+        QTest::newRow("complete") << QByteArray(
+            R"({"apiKey":"k","appId":"1:2:ios:3","messagingSenderId":"2","projectId":"p"})")
+                                  << true;
+        QTest::newRow("missing project")
+            << QByteArray(R"({"apiKey":"k","appId":"a","messagingSenderId":"2"})") << false;
+        QTest::newRow("not json") << QByteArray("apiKey=k") << false;
+        QTest::newRow("array") << QByteArray("[]") << false;
+    }
+    void cloudOptions()
+    {
+        QFETCH(QByteArray, content);
+        QFETCH(bool, starts);
+        tarvex::test::TestHome home;
+        writeOptions(CloudBackend::optionsFilePath(), content);
+        startCloudBackend();
+        QCOMPARE(CloudBackend::anyAppExists(), starts);
+        if (starts) {
+            QCOMPARE(CloudBackend::apps(), QStringList { QStringLiteral("[DEFAULT]") });
+            QCOMPARE(CloudBackend::options()->projectId, QStringLiteral("p"));
+        }
+    }
+
+    void bootRunsRegistryBeforeTheRootAndSchedulesNothingWithoutMigration()
+    {
+        QStringList order;
+        StartupHooks hooks;
+        hooks.runRegistry = [&order]() -> QCoro::Task<void> {
+            order << QStringLiteral("registry");
+            co_return;
+        };
+        hooks.showRoot = [&order](const BootHandoff& handoff) {
+            order << QStringLiteral("root");
+            QVERIFY(!handoff.afterFirstFrame);
+        };
+        hooks.postMigrationSafetyNet = []() -> QCoro::Task<void> { co_return; };
+        const BootHandoff handoff = runTask(runBootAndRegistry(hooks, BootDependencies {}));
+        QCOMPARE(order, (QStringList { QStringLiteral("registry"), QStringLiteral("root") }));
+        QCOMPARE(handoff.result.status, MigrationBootStatus::notNeeded);
+        QVERIFY(!handoff.afterFirstFrame);
+    }
+};
+
+QTEST_GUILESS_MAIN(tst_Startup)
+#include "tst_startup.moc"

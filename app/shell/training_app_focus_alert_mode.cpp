@@ -1,0 +1,40 @@
+#include "shell/training_app_focus_alert_mode.h"
+
+#include <array>
+#include <utility>
+
+namespace tarvex::shell
+{
+
+namespace
+{
+
+const std::array<std::pair<TrainingAppFocusAlertMode, const char*>, 3> storedNames { {
+    { TrainingAppFocusAlertMode::voice, "voice" },
+    { TrainingAppFocusAlertMode::tone, "tone" },
+    { TrainingAppFocusAlertMode::vibrate, "vibrate" },
+} };
+
+} // namespace
+
+QString toStoredName(TrainingAppFocusAlertMode mode)
+{
+    for (const auto& [value, name] : storedNames) {
+        if (value == mode) {
+            return QLatin1String(name);
+        }
+    }
+    return QStringLiteral("voice");
+}
+
+TrainingAppFocusAlertMode focusAlertModeFromStoredName(const QString& name)
+{
+    for (const auto& [value, storedName] : storedNames) {
+        if (name == QLatin1String(storedName)) {
+            return value;
+        }
+    }
+    return TrainingAppFocusAlertMode::voice;
+}
+
+} // namespace tarvex::shell

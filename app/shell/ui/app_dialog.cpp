@@ -1,0 +1,95 @@
+#include "shell/ui/app_dialog.h"
+
+#include <QPointer>
+#include <QWidget>
+
+namespace tarvex::shell
+{
+
+namespace
+{
+
+// The toolkit's default seed, for a dark theme with "otherwise default values".
+const QColor kDefaultSeed { 0x67, 0x50, 0xA4 };
+
+QString hex(const QColor& colour)
+{
+    return colour.name(QColor::HexRgb);
+}
+
+} // namespace
+
+ColorScheme appDialogScheme()
+{
+    ColorScheme scheme = ColorScheme::fromSeed(kDefaultSeed, true);
+    scheme.primary = appDialogColours::primary;
+    scheme.surface = appDialogColours::surface;
+    scheme.onSurface = appDialogColours::onSurface;
+    scheme.onSurfaceVariant = appDialogColours::onSurfaceVariant;
+    return scheme;
+}
+
+QPalette appDialogPalette()
+{
+    const ColorScheme c = appDialogScheme();
+    QPalette p;
+    p.setColor(QPalette::Window, appDialogColours::background);
+    p.setColor(QPalette::WindowText, c.onSurface);
+    p.setColor(QPalette::Base, c.surface);
+    p.setColor(QPalette::Text, c.onSurface);
+    p.setColor(QPalette::PlaceholderText, c.onSurfaceVariant);
+    p.setColor(QPalette::Button, c.primary);
+    p.setColor(QPalette::ButtonText, c.onPrimary);
+    p.setColor(QPalette::Highlight, c.primary);
+    p.setColor(QPalette::HighlightedText, c.onPrimary);
+    p.setColor(QPalette::Link, c.primary);
+    return p;
+}
+
+QString appDialogStyleSheet()
+{
+    const ColorScheme c = appDialogScheme();
+    return QStringLiteral(R"(
+QWidget#modalSurface { background-color: %1; border-radius: 28px; }
+QWidget { background-color: transparent; color: %2; }
+QLabel { background: transparent; color: %2; }
+QLabel[role="title"], QLabel[role="headlineSmall"] { font-size: 22px; font-weight: 600; }
+QLabel[muted="true"] { color: %3; }
+QPushButton { background-color: %4; color: %5; border: none; border-radius: 20px; padding: 8px 20px; font-weight: 600; }
+QPushButton[flat="true"] { background-color: transparent; color: %6; }
+QPushButton[flat="true"]:hover { background-color: rgba(210, 153, 34, 30); }
+QPushButton[listTile="true"] { background-color: transparent; color: %7; text-align: left; border-radius: 0px; padding: 12px 24px; font-weight: 400; }
+QPushButton[listTile="true"]:hover { background-color: rgba(229, 231, 235, 20); }
+QListView, QListWidget { background-color: transparent; color: %7; border: none; }
+QLineEdit, QTextEdit, QPlainTextEdit, QSpinBox, QComboBox {
+    background-color: %8; border: 1px solid %9; border-radius: 8px; padding: 6px; color: %2; }
+QLineEdit:focus, QTextEdit:focus, QPlainTextEdit:focus, QSpinBox:focus, QComboBox:focus { border: 2px solid %4; }
+)")
+        .arg(hex(appDialogColours::background), hex(c.onSurface), hex(c.onSurfaceVariant), hex(c.primary),
+            hex(c.onPrimary), hex(appDialogColours::textButton), hex(appDialogColours::tileText),
+            hex(c.surfaceVariant), hex(c.outline));
+}
+
+QCoro::Task<std::optional<QVariant>> showAppDialog(QWidget* context, ModalBuilder builder)
+{
+    if (context == nullptr) {
+        co_return std::nullopt;
+    }
+    // Built once per call, before the dialog opens.
+    const QPalette palette = appDialogPalette();
+    const QString styleSheet = appDialogStyleSheet();
+
+    QPointer<ModalOverlay> overlay = new ModalOverlay(context, ModalOverlay::Kind::dialog);
+    overlay->surface()->setAttribute(Qt::WA_StyledBackground, true);
+    overlay->surface()->setPalette(palette);
+    overlay->surface()->setStyleSheet(styleSheet);
+    overlay->setBarrierDismissible(true);
+    overlay->setContent(builder ? builder(overlay) : nullptr);
+    if (!overlay || overlay->isFinished()) {
+        co_return std::nullopt;
+    }
+    overlay->open();
+    co_return co_await overlay->result();
+}
+
+} // namespace tarvex::shell

@@ -1,0 +1,49 @@
+#pragma once
+
+#include "channel/binary_messenger.h"
+
+#include <QCoroTask>
+#include <QWidget>
+#include <functional>
+#include <optional>
+
+namespace tarvex::shell {
+
+class Navigator;
+class SnackBarMessenger;
+class LifecycleHandler;
+
+// The root view: the navigator with the launch screen as home, the root snack
+// bar messenger, and the application side of the host's lifecycle channel.
+class AppRoot : public QWidget {
+    Q_OBJECT
+
+public:
+    static constexpr const char* kTitle = "Tarvex Quillon";
+
+    AppRoot(std::optional<QString> summary, channel::BinaryMessenger* messenger, QWidget* parent = nullptr);
+    ~AppRoot() override;
+
+    Navigator* navigator() const { return m_navigator; }
+    SnackBarMessenger* messenger() const { return m_snackBar; }
+    bool firstFrameDrawn() const { return m_firstFrameDrawn; }
+
+    // Runs once after the first frame has been drawn (at once when it already was).
+    void runAfterFirstFrame(std::function<void()> action);
+
+Q_SIGNALS:
+    void firstFrameReady();
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    Navigator* m_navigator;
+    SnackBarMessenger* m_snackBar;
+    std::unique_ptr<LifecycleHandler> m_lifecycle;
+    std::vector<std::function<void()>> m_afterFirstFrame;
+    bool m_firstFrameDrawn = false;
+    bool m_firstFrameScheduled = false;
+};
+
+}  // namespace tarvex::shell

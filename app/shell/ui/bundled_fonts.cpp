@@ -1,0 +1,83 @@
+#include "shell/ui/bundled_fonts.h"
+
+#include "platform/debug_log.h"
+
+#include <QFont>
+#include <QFontDatabase>
+
+// Resources of a static library are only linked in when referenced.
+static void initFontResources()
+{
+    Q_INIT_RESOURCE(fonts);
+}
+
+namespace tarvex::shell
+{
+
+namespace
+{
+
+struct BundledFont {
+    const char* file;
+    const char* requestedFamily;
+};
+
+constexpr BundledFont kFonts[] = {
+    { ":/fonts/LiberationSans-Regular.ttf", "Arial" },
+    { ":/fonts/LiberationSans-Bold.ttf", "Arial" },
+    { ":/fonts/LiberationSerif-Regular.ttf", "Times New Roman" },
+    { ":/fonts/LiberationSerif-Bold.ttf", "Times New Roman" },
+    { ":/fonts/Anton-Regular.woff", "Impact" },
+    { ":/fonts/BlackOpsOne-Regular.woff", "ArmyBuster" },
+};
+
+struct Registry {
+    bool done = false;
+    bool allLoaded = false;
+    QStringList families;
+};
+
+Registry& registry()
+{
+    static Registry r;
+    return r;
+}
+
+} // namespace
+
+bool registerBundledFonts()
+{
+    Registry& r = registry();
+    if (r.done) {
+        return r.allLoaded;
+    }
+    r.done = true;
+    r.allLoaded = true;
+    initFontResources();
+    for (const BundledFont& font : kFonts) {
+        const int id = QFontDatabase::addApplicationFont(QString::fromLatin1(font.file));
+        const QStringList families = QFontDatabase::applicationFontFamilies(id);
+        if (id < 0 || families.isEmpty()) {
+            r.allLoaded = false;
+            debugLog("Fonts", QStringLiteral("Could not load ") + QString::fromLatin1(font.file));
+            continue;
+        }
+        const QString requested = QString::fromLatin1(font.requestedFamily);
+        for (const QString& family : families) {
+            if (!r.families.contains(family)) {
+                r.families.append(family);
+            }
+            if (family != requested && !QFont::substitutes(requested).contains(family)) {
+                QFont::insertSubstitution(requested, family);
+            }
+        }
+    }
+    return r.allLoaded;
+}
+
+QStringList bundledFontFamilies()
+{
+    return registry().families;
+}
+
+} // namespace tarvex::shell

@@ -1,0 +1,263 @@
+#include "shell/ui/door_illustration.h"
+
+#include <QPainter>
+#include <QPainterPath>
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <vector>
+
+namespace tarvex::shell
+{
+
+const QColor DoorIllustration::mountColour { 0x14, 0x16, 0x1A };
+const QColor DoorIllustration::housingTop { 0x5C, 0x72, 0x4C };
+const QColor DoorIllustration::housingBottom { 0x4E, 0x62, 0x40 };
+const QColor DoorIllustration::cardColour { 0xF4, 0xE7, 0xCC };
+const QColor DoorIllustration::glowColour { 0xFF, 0xFD, 0xF4 };
+const QColor DoorIllustration::rimColour { 0x47, 0x47, 0x47 };
+const QColor DoorIllustration::diskColour { 0x3B, 0x3B, 0x3B };
+const QColor DoorIllustration::tornPaperColour { 0xE3, 0xDC, 0xC8 };
+const QColor DoorIllustration::holeColour { 0x0B, 0x0B, 0x0C };
+const QColor DoorIllustration::bandColour { 0x2A, 0x2A, 0x28 };
+const QColor DoorIllustration::bandEdgeColour { 0x44, 0x44, 0x3F };
+const QColor DoorIllustration::bandHoleRimColour { 0xB5, 0xAF, 0x9F };
+const QColor DoorIllustration::logoTint { 0x24, 0x31, 0x29 };
+
+namespace
+{
+
+struct LogoStore {
+    bool attempted = false;
+    QImage logo;
+    QImage tinted;
+};
+
+LogoStore& logoStore()
+{
+    static LogoStore store;
+    return store;
+}
+
+// Three box passes approximate a Gaussian of the given sigma.
+std::array<int, 3> boxRadii(double sigma)
+{
+    constexpr int n = 3;
+    const double ideal = std::sqrt(12.0 * sigma * sigma / n + 1.0);
+    int lower = int(std::floor(ideal));
+    if (lower % 2 == 0) {
+        --lower;
+    }
+    const int upper = lower + 2;
+    const double mIdeal
+        = (12.0 * sigma * sigma - n * lower * lower - 4.0 * n * lower - 3.0 * n) / (-4.0 * lower - 4.0);
+    const int m = int(std::lround(mIdeal));
+    std::array<int, 3> radii {};
+    for (int i = 0; i < n; ++i) {
+        radii[size_t(i)] = ((i < m ? lower : upper) - 1) / 2;
+    }
+    return radii;
+}
+
+// One box pass over a line of count samples spaced step apart; outside is 0.
+void boxLine(uchar* line, int count, int step, int radius, std::vector<int>& scratch)
+{
+    if (radius <= 0) {
+        return;
+    }
+    scratch.resize(size_t(count));
+    for (int i = 0; i < count; ++i) {
+        scratch[size_t(i)] = line[i * step];
+    }
+    const int window = 2 * radius + 1;
+    int sum = 0;
+    for (int i = 0; i <= std::min(radius, count - 1); ++i) {
+        sum += scratch[size_t(i)];
+    }
+    for (int i = 0; i < count; ++i) {
+        line[i * step] = uchar((sum + window / 2) / window);
+        const int add = i + radius + 1;
+        const int remove = i - radius;
+        if (add < count) {
+            sum += scratch[size_t(add)];
+        }
+        if (remove >= 0) {
+            sum -= scratch[size_t(remove)];
+        }
+    }
+}
+
+void blurAlpha(QImage& mask, double sigma)
+{
+    std::vector<int> scratch;
+    const int w = mask.width();
+    const int h = mask.height();
+    const qsizetype stride = mask.bytesPerLine();
+    for (int radius : boxRadii(sigma)) {
+        for (int y = 0; y < h; ++y) {
+            boxLine(mask.scanLine(y), w, 1, radius, scratch);
+        }
+        uchar* bits = mask.bits();
+        for (int x = 0; x < w; ++x) {
+            boxLine(bits + x, h, int(stride), radius, scratch);
+        }
+    }
+}
+
+} // namespace
+
+void DoorIllustration::loadLogo()
+{
+    LogoStore& store = logoStore();
+    if (store.attempted) {
+        return;
+    }
+    store.attempted = true;
+    QImage image(QString::fromLatin1(kLogoResource));
+    if (image.isNull()) {
+        return;
+    }
+    store.logo = image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    store.tinted = store.logo;
+    QPainter tint(&store.tinted);
+    tint.setCompositionMode(QPainter::CompositionMode_SourceIn);
+    tint.fillRect(store.tinted.rect(), logoTint);
+}
+
+const QImage* DoorIllustration::logo()
+{
+    const LogoStore& store = logoStore();
+    return store.logo.isNull() ? nullptr : &store.logo;
+}
+
+const QImage* DoorIllustration::tintedLogo()
+{
+    const LogoStore& store = logoStore();
+    return store.tinted.isNull() ? nullptr : &store.tinted;
+}
+
+void DoorIllustration::drawLogo(QPainter& painter, QPointF centre, QSizeF size)
+{
+    const QImage* image = tintedLogo();
+    if (image == nullptr || size.isEmpty()) {
+        return;
+    }
+    painter.save();
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, true);
+    painter.drawImage(
+        QRectF(centre.x() - size.width() / 2, centre.y() - size.height() / 2, size.width(), size.height()),
+        *image);
+    painter.restore();
+}
+
+void DoorIllustration::fillDisc(QPainter& painter, QPointF centre, double radius, const QColor& colour)
+{
+    if (!(radius > 0)) {
+        return;
+    }
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(colour);
+    painter.drawEllipse(centre, radius, radius);
+}
+
+void DoorIllustration::fillRoundedRect(
+    QPainter& painter, const QRectF& rect, double radius, const QBrush& brush)
+{
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(brush);
+    painter.drawRoundedRect(rect, radius, radius);
+}
+
+void DoorIllustration::fillBlurredRoundedRect(
+    QPainter& painter, const QRectF& rect, double radius, const QColor& colour, double sigma)
+{
+    if (rect.isEmpty()) {
+        return;
+    }
+    const int pad = int(std::ceil(3.0 * sigma)) + 1;
+    const QPointF origin(std::floor(rect.left()) - pad, std::floor(rect.top()) - pad);
+    const QSize extent(
+        int(std::ceil(rect.right() - origin.x())) + pad, int(std::ceil(rect.bottom() - origin.y())) + pad);
+    // Very large shapes (under a deep zoom) are drawn sharp: the blur would
+    // be sub-pixel on screen anyway.
+    if (extent.width() > 4096 || extent.height() > 4096) {
+        fillRoundedRect(painter, rect, radius, colour);
+        return;
+    }
+    QImage mask(extent, QImage::Format_Alpha8);
+    mask.fill(0);
+    {
+        QPainter shape(&mask);
+        shape.setRenderHint(QPainter::Antialiasing, true);
+        fillRoundedRect(shape, rect.translated(-origin), radius, QColor(0, 0, 0, 255));
+    }
+    blurAlpha(mask, sigma);
+
+    QImage tinted(extent, QImage::Format_ARGB32_Premultiplied);
+    const int alpha = colour.alpha();
+    const int r = colour.red();
+    const int g = colour.green();
+    const int b = colour.blue();
+    for (int y = 0; y < extent.height(); ++y) {
+        const uchar* in = mask.constScanLine(y);
+        auto* out = reinterpret_cast<QRgb*>(tinted.scanLine(y));
+        for (int x = 0; x < extent.width(); ++x) {
+            const int a = (in[x] * alpha + 127) / 255;
+            out[x] = qRgba((r * a + 127) / 255, (g * a + 127) / 255, (b * a + 127) / 255, a);
+        }
+    }
+    painter.save();
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, true);
+    painter.drawImage(origin, tinted);
+    painter.restore();
+}
+
+void DoorIllustration::drawPelletHole(QPainter& painter, QPointF centre, int seed, double radius)
+{
+    for (int i = 0; i < 7; ++i) {
+        const double discRadius = 0.45 * radius * (0.45 * std::sin(2.03 * i + 2.17 * seed) + 0.55);
+        const double direction = 0.897 * i + 1.31 * seed;
+        const QPointF at = centre + QPointF(std::cos(direction), std::sin(direction)) * (0.75 * radius);
+        fillDisc(painter, at, discRadius, tornPaperColour);
+    }
+    fillDisc(painter, centre, 1.06 * radius, tornPaperColour);
+    fillDisc(painter, centre, 0.82 * radius, holeColour);
+}
+
+void DoorIllustration::drawBand(QPainter& painter, const QRectF& housing, const QList<BandHole>& holes,
+    const QColor& holeFill, double a, double d, double canvasHeight, double n, double q)
+{
+    const double bandWidth = 0.34 * a;
+    const double length = std::min(0.16 * d + n, canvasHeight - housing.bottom() + 6.0);
+    if (!(length > 0)) {
+        return;
+    }
+    const QRectF band(housing.center().x() - bandWidth / 2, housing.bottom() - 2.0, bandWidth, length);
+    fillBlurredRoundedRect(painter, band.adjusted(-3, -3, 3, 3), 0.0, QColor(0, 0, 0, 90), 4.0);
+
+    painter.save();
+    QPainterPath clip;
+    clip.addRect(band);
+    painter.setClipPath(clip, Qt::IntersectClip);
+    painter.fillRect(band, bandColour);
+    painter.setPen(QPen(bandEdgeColour, 1.2));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawLine(QPointF(band.left() + 0.6, band.top()), QPointF(band.left() + 0.6, band.bottom()));
+    painter.drawLine(QPointF(band.right() - 0.6, band.top()), QPointF(band.right() - 0.6, band.bottom()));
+    for (const BandHole& hole : holes) {
+        if (hole.offset < -6.0 || hole.offset > length + 6.0) {
+            continue;
+        }
+        const QPointF centre(band.center().x() + hole.x * bandWidth * 0.22, band.top() + hole.offset);
+        for (int k = 0; k < 6; ++k) {
+            const double direction = 1.05 * k + 1.7 * hole.index;
+            fillDisc(painter, centre + QPointF(std::cos(direction), std::sin(direction)) * (0.7 * q), 0.4 * q,
+                bandHoleRimColour);
+        }
+        fillDisc(painter, centre, q, bandHoleRimColour);
+        fillDisc(painter, centre, 0.72 * q, holeFill);
+    }
+    painter.restore();
+}
+
+} // namespace tarvex::shell

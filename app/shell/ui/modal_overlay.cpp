@@ -1,0 +1,235 @@
+#include "shell/ui/modal_overlay.h"
+
+#include <QCoreApplication>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QVBoxLayout>
+#include <algorithm>
+
+namespace tarvex::shell
+{
+
+namespace
+{
+
+constexpr int kDialogMinWidth = 280;
+constexpr int kDialogMaxWidth = 560;
+constexpr int kDialogInsetX = 40;
+constexpr int kDialogInsetY = 24;
+constexpr int kSheetMaxWidth = 640;
+// A sheet dragged down by this share of its height closes.
+constexpr double kSheetDismissShare = 0.3;
+
+} // namespace
+
+ModalOverlay::ModalOverlay(QWidget* context, Kind kind)
+    : QWidget(context != nullptr ? context->window() : nullptr)
+    , m_kind(kind)
+    , m_host(parentWidget())
+    , m_surface(new QWidget(this))
+{
+    setObjectName(
+        kind == Kind::dialog ? QStringLiteral("appDialogOverlay") : QStringLiteral("bottomSheetOverlay"));
+    setAttribute(Qt::WA_StyledBackground, false);
+    setFocusPolicy(Qt::StrongFocus);
+    m_surface->setObjectName(QStringLiteral("modalSurface"));
+    auto* layout = new QVBoxLayout(m_surface);
+    layout->setContentsMargins(0, 0, 0, 0);
+    if (m_host) {
+        m_host->installEventFilter(this);
+    }
+    if (kind == Kind::bottomSheet) {
+        m_surface->installEventFilter(this);
+    }
+    hide();
+}
+
+ModalOverlay::~ModalOverlay()
+{
+    if (!m_finished) {
+        m_finished = true;
+        Q_EMIT finished(std::nullopt);
+    }
+}
+
+void ModalOverlay::setContent(QWidget* content)
+{
+    if (m_content != nullptr) {
+        m_surface->layout()->removeWidget(m_content);
+        m_content->deleteLater();
+    }
+    m_content = content;
+    if (content != nullptr) {
+        m_surface->layout()->addWidget(content);
+    }
+    place();
+}
+
+void ModalOverlay::open()
+{
+    place();
+    show();
+    raise();
+    if (m_content != nullptr && m_content->focusPolicy() != Qt::NoFocus) {
+        m_content->setFocus(Qt::PopupFocusReason);
+    } else {
+        setFocus(Qt::PopupFocusReason);
+    }
+}
+
+void ModalOverlay::close(const QVariant& value)
+{
+    finish(value);
+}
+
+void ModalOverlay::dismiss()
+{
+    finish(std::nullopt);
+}
+
+void ModalOverlay::finish(std::optional<QVariant> value)
+{
+    if (m_finished) {
+        return;
+    }
+    m_finished = true;
+    m_result = value;
+    hide();
+    Q_EMIT finished(std::move(value));
+    deleteLater();
+}
+
+ModalOverlay::ResultAwaiter::ResultAwaiter(ModalOverlay* overlay)
+    : m_overlay(overlay)
+{
+    if (overlay == nullptr) {
+        m_done = true;
+    } else if (overlay->isFinished()) {
+        m_done = true;
+        m_value = overlay->m_result;
+    }
+}
+
+void ModalOverlay::ResultAwaiter::await_suspend(std::coroutine_handle<> waiting)
+{
+    QCoreApplication* app = QCoreApplication::instance();
+    if (!m_overlay || app == nullptr) {
+        waiting.resume();
+        return;
+    }
+    // The application is the context so that the resume survives the overlay.
+    auto connection = std::make_shared<QMetaObject::Connection>();
+    *connection = QObject::connect(
+        m_overlay.data(), &ModalOverlay::finished, app,
+        [this, waiting, connection, app](std::optional<QVariant> value) {
+            QObject::disconnect(*connection);
+            m_value = std::move(value);
+            QMetaObject::invokeMethod(
+                app, [waiting] { waiting.resume(); }, Qt::QueuedConnection);
+        },
+        Qt::DirectConnection);
+}
+
+void ModalOverlay::place()
+{
+    if (m_host) {
+        setGeometry(m_host->rect());
+    }
+    const QRect area = rect();
+    if (m_kind == Kind::dialog) {
+        const int maxWidth
+            = std::max(kDialogMinWidth, std::min(kDialogMaxWidth, area.width() - 2 * kDialogInsetX));
+        const QSize hint = m_surface->sizeHint();
+        const int width = std::clamp(hint.width(), std::min(kDialogMinWidth, maxWidth), maxWidth);
+        const int height = std::min(std::max(hint.height(), m_surface->heightForWidth(width)),
+            std::max(0, area.height() - 2 * kDialogInsetY));
+        m_surface->setGeometry(
+            QRect(area.center().x() - width / 2, area.center().y() - height / 2, width, height));
+        return;
+    }
+    const int width = std::min(kSheetMaxWidth, area.width());
+    const int wanted = std::max(m_surface->sizeHint().height(), m_surface->heightForWidth(width));
+    const int height = std::min(wanted, area.height());
+    m_surface->setGeometry(
+        QRect(area.center().x() - width / 2, area.bottom() + 1 - height + int(m_dragOffset), width, height));
+}
+
+bool ModalOverlay::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_host && event->type() == QEvent::Resize) {
+        place();
+    }
+    if (watched == m_surface && m_kind == Kind::bottomSheet) {
+        switch (event->type()) {
+        case QEvent::MouseButtonPress: {
+            auto* mouse = static_cast<QMouseEvent*>(event);
+            if (mouse->button() == Qt::LeftButton) {
+                m_dragStartY = mouse->globalPosition().y();
+                m_dragOffset = 0.0;
+                return true;
+            }
+            break;
+        }
+        case QEvent::MouseMove:
+            if (m_dragStartY) {
+                auto* mouse = static_cast<QMouseEvent*>(event);
+                m_dragOffset = std::max(0.0, mouse->globalPosition().y() - *m_dragStartY);
+                place();
+                return true;
+            }
+            break;
+        case QEvent::MouseButtonRelease:
+            if (m_dragStartY) {
+                m_dragStartY.reset();
+                const bool farEnough = m_dragOffset > kSheetDismissShare * m_surface->height();
+                m_dragOffset = 0.0;
+                if (farEnough) {
+                    dismiss();
+                } else {
+                    place();
+                }
+                return true;
+            }
+            break;
+        default:
+            break;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void ModalOverlay::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.fillRect(rect(), QColor(0, 0, 0, kBarrierAlpha));
+}
+
+void ModalOverlay::mousePressEvent(QMouseEvent* event)
+{
+    m_pressOnBarrier = !m_surface->geometry().contains(event->position().toPoint());
+    event->accept();
+}
+
+void ModalOverlay::mouseReleaseEvent(QMouseEvent* event)
+{
+    event->accept();
+    const bool onBarrier = !m_surface->geometry().contains(event->position().toPoint());
+    if (m_pressOnBarrier && onBarrier && m_barrierDismissible) {
+        dismiss();
+    }
+    m_pressOnBarrier = false;
+}
+
+void ModalOverlay::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Escape) {
+        event->accept();
+        dismiss();
+        return;
+    }
+    // Keys never reach the screen below.
+    event->accept();
+}
+
+} // namespace tarvex::shell

@@ -1,0 +1,87 @@
+#pragma once
+
+#include <QPointer>
+#include <QVariant>
+#include <QWidget>
+#include <coroutine>
+#include <optional>
+
+namespace tarvex::shell
+{
+
+// A modal surface inside the window: a dimming barrier over everything and
+// the content on top, either centred (dialog) or along the bottom edge
+// (sheet). It finishes once, with the value it is closed with, or with none
+// when dismissed (tap on the barrier, Escape, drag down on a sheet, or the
+// window going away).
+class ModalOverlay : public QWidget
+{
+    Q_OBJECT
+
+public:
+    enum class Kind { dialog, bottomSheet };
+
+    static constexpr int kBarrierAlpha = 138;
+
+    ModalOverlay(QWidget* context, Kind kind);
+    ~ModalOverlay() override;
+
+    Kind kind() const { return m_kind; }
+    // The frame that holds the content; themes go here.
+    QWidget* surface() const { return m_surface; }
+    void setContent(QWidget* content);
+    QWidget* content() const { return m_content; }
+
+    bool isBarrierDismissible() const { return m_barrierDismissible; }
+    void setBarrierDismissible(bool dismissible) { m_barrierDismissible = dismissible; }
+    bool isFinished() const { return m_finished; }
+
+    void open();
+    void close(const QVariant& value);
+    void dismiss();
+
+    // co_await overlay->result(): the value it finished with. The waiting
+    // coroutine resumes from the event loop, never inside the close call or
+    // the overlay's destruction.
+    class ResultAwaiter
+    {
+    public:
+        explicit ResultAwaiter(ModalOverlay* overlay);
+        bool await_ready() const noexcept { return m_done; }
+        void await_suspend(std::coroutine_handle<> waiting);
+        std::optional<QVariant> await_resume() { return std::move(m_value); }
+
+    private:
+        QPointer<ModalOverlay> m_overlay;
+        std::optional<QVariant> m_value;
+        bool m_done = false;
+    };
+    ResultAwaiter result() { return ResultAwaiter(this); }
+
+Q_SIGNALS:
+    void finished(std::optional<QVariant> value);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    void finish(std::optional<QVariant> value);
+    void place();
+
+    Kind m_kind;
+    QPointer<QWidget> m_host;
+    QWidget* m_surface;
+    QWidget* m_content = nullptr;
+    bool m_barrierDismissible = true;
+    bool m_finished = false;
+    std::optional<QVariant> m_result;
+    bool m_pressOnBarrier = false;
+    std::optional<double> m_dragStartY;
+    double m_dragOffset = 0.0;
+};
+
+} // namespace tarvex::shell

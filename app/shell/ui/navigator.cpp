@@ -1,0 +1,75 @@
+#include "shell/ui/navigator.h"
+
+namespace tarvex::shell {
+
+Navigator::Navigator(QWidget* parent)
+    : QStackedWidget(parent)
+{
+    setObjectName(QStringLiteral("navigator"));
+}
+
+void Navigator::push(QWidget* screen)
+{
+    setCurrentIndex(addWidget(screen));
+    Q_EMIT topChanged(screen);
+}
+
+void Navigator::replace(QWidget* screen)
+{
+    QWidget* old = currentWidget();
+    push(screen);
+    if (old != nullptr) {
+        removeWidget(old);
+        old->deleteLater();
+    }
+}
+
+void Navigator::replaceAll(QWidget* screen)
+{
+    while (count() > 0) {
+        QWidget* w = widget(0);
+        removeWidget(w);
+        w->deleteLater();
+    }
+    push(screen);
+}
+
+bool Navigator::pop()
+{
+    if (count() <= 1) {
+        return false;
+    }
+    QWidget* old = currentWidget();
+    removeWidget(old);
+    old->deleteLater();
+    setCurrentIndex(count() - 1);
+    Q_EMIT topChanged(currentWidget());
+    return true;
+}
+
+void Navigator::addRoute(const QString& name, RouteBuilder builder)
+{
+    m_routes.insert(name, std::move(builder));
+}
+
+bool Navigator::pushNamed(const QString& name)
+{
+    const auto it = m_routes.constFind(name);
+    if (it == m_routes.constEnd()) {
+        return false;
+    }
+    push((*it)());
+    return true;
+}
+
+Navigator* Navigator::of(const QWidget* widget)
+{
+    for (QWidget* w = widget ? widget->parentWidget() : nullptr; w != nullptr; w = w->parentWidget()) {
+        if (auto* nav = qobject_cast<Navigator*>(w)) {
+            return nav;
+        }
+    }
+    return nullptr;
+}
+
+}  // namespace tarvex::shell

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QHash>
+#include <QStackedWidget>
+#include <functional>
+
+namespace tarvex::shell {
+
+// The screen stack of the root view. A pushed screen returns to the one below
+// when popped; replace swaps the top; replaceAll starts a new stack (role screens).
+class Navigator : public QStackedWidget {
+    Q_OBJECT
+
+public:
+    using RouteBuilder = std::function<QWidget*()>;
+
+    explicit Navigator(QWidget* parent = nullptr);
+
+    void push(QWidget* screen);
+    void replace(QWidget* screen);
+    void replaceAll(QWidget* screen);
+    // Removes the top screen unless it is the only one; false when nothing was popped.
+    bool pop();
+
+    void addRoute(const QString& name, RouteBuilder builder);
+    bool pushNamed(const QString& name);
+
+    QWidget* top() const { return currentWidget(); }
+    int depth() const { return count(); }
+
+    // The navigator that holds a widget, or null.
+    static Navigator* of(const QWidget* widget);
+
+Q_SIGNALS:
+    void topChanged(QWidget* screen);
+
+private:
+    QHash<QString, RouteBuilder> m_routes;
+};
+
+}  // namespace tarvex::shell

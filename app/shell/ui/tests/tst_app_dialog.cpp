@@ -1,0 +1,241 @@
+#include "shell/ui/app_dialog.h"
+#include "shell/ui/dark_theme.h"
+#include "shell/ui/themed_bottom_sheet.h"
+#include "tests/support/event_loop.h"
+#include "tests/support/test_home.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
+#include <QVBoxLayout>
+#include <memory>
+
+using namespace tarvex::shell;
+
+namespace
+{
+
+using Outcome = std::optional<std::optional<QVariant>>;
+enum class Surface { dialog, sheet };
+
+QCoro::Task<void> collect(Surface surface, QWidget* context, ModalBuilder builder, Outcome* outcome)
+{
+    if (surface == Surface::dialog) {
+        *outcome = co_await showAppDialog(context, std::move(builder));
+    } else {
+        *outcome = co_await showThemedBottomSheet(context, std::move(builder));
+    }
+}
+
+// A content of a label and an OK button that closes with 42.
+ModalBuilder okContent(QPushButton** ok = nullptr)
+{
+    return [ok](ModalOverlay* overlay) {
+        auto* content = new QWidget;
+        content->setObjectName(QStringLiteral("content"));
+        auto* layout = new QVBoxLayout(content);
+        layout->setContentsMargins(24, 24, 24, 24);
+        layout->addWidget(new QLabel(QStringLiteral("Player Options")));
+        auto* button = new QPushButton(QStringLiteral("OK"));
+        button->setObjectName(QStringLiteral("ok"));
+        button->setProperty("flat", true);
+        QObject::connect(button, &QPushButton::clicked, overlay, [overlay] { overlay->close(42); });
+        layout->addWidget(button);
+        if (ok != nullptr) {
+            *ok = button;
+        }
+        return content;
+    };
+}
+
+ModalOverlay* openOverlay(QWidget* window)
+{
+    return window->findChild<ModalOverlay*>();
+}
+
+} // namespace
+
+class tst_AppDialog : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void closesWithTheGivenValue_data();
+    void closesWithTheGivenValue();
+    void tapOutsideDismissesWithNoValue_data();
+    void tapOutsideDismissesWithNoValue();
+    void tapOnTheContentKeepsItOpen();
+    void dragDownDismissesTheSheet();
+    void shortDragLeavesTheSheetOpen();
+    void escapeDismisses();
+    void windowClosingCompletesWithNoValue();
+    void dialogIsDarkWithGoldTextButtons();
+    void sheetContentIsUnderTheLightTheme();
+
+private:
+    std::unique_ptr<tarvex::test::TestHome> m_home;
+    std::unique_ptr<QWidget> m_window;
+};
+
+void tst_AppDialog::initTestCase()
+{
+    applyDarkTheme(*qApp);
+}
+
+void tst_AppDialog::init()
+{
+    m_home = std::make_unique<tarvex::test::TestHome>();
+    m_window = std::make_unique<QWidget>();
+    m_window->resize(800, 600);
+    m_window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+}
+
+void tst_AppDialog::cleanup()
+{
+    m_window.reset();
+    m_home.reset();
+}
+
+void tst_AppDialog::closesWithTheGivenValue_data()
+{
+    QTest::addColumn<Surface>("surface");
+    QTest::newRow("dialog") << Surface::dialog;
+    QTest::newRow("sheet") << Surface::sheet;
+}
+
+void tst_AppDialog::closesWithTheGivenValue()
+{
+    QFETCH(Surface, surface);
+    Outcome outcome;
+    QPushButton* ok = nullptr;
+    collect(surface, m_window.get(), okContent(&ok), &outcome);
+    QVERIFY(!outcome);
+    QVERIFY(ok != nullptr);
+    QTRY_VERIFY(ok->isVisible());
+    QTest::mouseClick(ok, Qt::LeftButton);
+    QVERIFY(tarvex::test::waitUntil([&] { return outcome.has_value(); }));
+    QCOMPARE(outcome->value_or(QVariant()).toInt(), 42);
+    QTRY_VERIFY(openOverlay(m_window.get()) == nullptr);
+}
+
+void tst_AppDialog::tapOutsideDismissesWithNoValue_data()
+{
+    closesWithTheGivenValue_data();
+}
+
+void tst_AppDialog::tapOutsideDismissesWithNoValue()
+{
+    QFETCH(Surface, surface);
+    Outcome outcome;
+    collect(surface, m_window.get(), okContent(), &outcome);
+    ModalOverlay* overlay = openOverlay(m_window.get());
+    QVERIFY(overlay != nullptr);
+    QCOMPARE(overlay->geometry(), m_window->rect());
+    QTest::mouseClick(overlay, Qt::LeftButton, {}, QPoint(5, 5));
+    QVERIFY(tarvex::test::waitUntil([&] { return outcome.has_value(); }));
+    QVERIFY(!outcome->has_value());
+}
+
+void tst_AppDialog::tapOnTheContentKeepsItOpen()
+{
+    Outcome outcome;
+    collect(Surface::dialog, m_window.get(), okContent(), &outcome);
+    ModalOverlay* overlay = openOverlay(m_window.get());
+    QTest::mouseClick(overlay, Qt::LeftButton, {}, overlay->surface()->geometry().center());
+    tarvex::test::spinFor(50);
+    QVERIFY(!outcome.has_value());
+    overlay->dismiss();
+    QVERIFY(tarvex::test::waitUntil([&] { return outcome.has_value(); }));
+}
+
+void tst_AppDialog::dragDownDismissesTheSheet()
+{
+    Outcome outcome;
+    collect(Surface::sheet, m_window.get(), okContent(), &outcome);
+    ModalOverlay* overlay = openOverlay(m_window.get());
+    QWidget* sheet = overlay->surface();
+    QCOMPARE(sheet->geometry().bottom(), m_window->rect().bottom());
+    auto* label = sheet->findChild<QLabel*>();
+    QTest::mousePress(label, Qt::LeftButton, {}, QPoint(5, 5));
+    QTest::mouseMove(label, QPoint(5, 5 + sheet->height()));
+    QTest::mouseRelease(label, Qt::LeftButton, {}, QPoint(5, 5 + sheet->height()));
+    QVERIFY(tarvex::test::waitUntil([&] { return outcome.has_value(); }));
+    QVERIFY(!outcome->has_value());
+}
+
+void tst_AppDialog::shortDragLeavesTheSheetOpen()
+{
+    Outcome outcome;
+    collect(Surface::sheet, m_window.get(), okContent(), &outcome);
+    ModalOverlay* overlay = openOverlay(m_window.get());
+    QWidget* sheet = overlay->surface();
+    const QRect resting = sheet->geometry();
+    auto* label = sheet->findChild<QLabel*>();
+    QTest::mousePress(label, Qt::LeftButton, {}, QPoint(5, 5));
+    QTest::mouseMove(label, QPoint(5, 10));
+    QTest::mouseRelease(label, Qt::LeftButton, {}, QPoint(5, 10));
+    tarvex::test::spinFor(50);
+    QVERIFY(!outcome.has_value());
+    QCOMPARE(sheet->geometry(), resting);
+    overlay->close(QStringLiteral("done"));
+    QVERIFY(tarvex::test::waitUntil([&] { return outcome.has_value(); }));
+    QCOMPARE(outcome->value_or(QVariant()).toString(), QStringLiteral("done"));
+}
+
+void tst_AppDialog::escapeDismisses()
+{
+    Outcome outcome;
+    collect(Surface::dialog, m_window.get(), okContent(), &outcome);
+    ModalOverlay* overlay = openOverlay(m_window.get());
+    QTest::keyClick(overlay, Qt::Key_Escape);
+    QVERIFY(tarvex::test::waitUntil([&] { return outcome.has_value(); }));
+    QVERIFY(!outcome->has_value());
+}
+
+void tst_AppDialog::windowClosingCompletesWithNoValue()
+{
+    Outcome outcome;
+    collect(Surface::dialog, m_window.get(), okContent(), &outcome);
+    m_window.reset();
+    QVERIFY(tarvex::test::waitUntil([&] { return outcome.has_value(); }));
+    QVERIFY(!outcome->has_value());
+    Outcome none;
+    collect(Surface::dialog, nullptr, okContent(), &none);
+    QVERIFY(none.has_value() && !none->has_value());
+}
+
+void tst_AppDialog::dialogIsDarkWithGoldTextButtons()
+{
+    Outcome outcome;
+    QPushButton* ok = nullptr;
+    collect(Surface::dialog, m_window.get(), okContent(&ok), &outcome);
+    ModalOverlay* overlay = openOverlay(m_window.get());
+    QWidget* surface = overlay->surface();
+    QVERIFY(surface->width() >= 280 && surface->width() <= 560);
+    QVERIFY((surface->geometry().center() - m_window->rect().center()).manhattanLength() <= 2);
+    ok->ensurePolished();
+    QCOMPARE(ok->palette().color(QPalette::ButtonText), appDialogColours::textButton);
+    const QImage image = surface->grab().toImage();
+    QCOMPARE(QColor(image.pixel(image.width() / 2, 8)).rgb(), appDialogColours::background.rgb());
+    overlay->dismiss();
+}
+
+void tst_AppDialog::sheetContentIsUnderTheLightTheme()
+{
+    Outcome outcome;
+    collect(Surface::sheet, m_window.get(), okContent(), &outcome);
+    ModalOverlay* overlay = openOverlay(m_window.get());
+    QCOMPARE(overlay->content()->property("appTheme").toString(), QStringLiteral("light"));
+    auto* label = overlay->content()->findChild<QLabel*>();
+    label->ensurePolished();
+    QCOMPARE(label->palette().color(QPalette::WindowText), appLightScheme().onSurface);
+    overlay->dismiss();
+}
+
+QTEST_MAIN(tst_AppDialog)
+#include "tst_app_dialog.moc"

@@ -1,0 +1,118 @@
+#include "channel/messenger_link.h"
+#include "channel/method_channel.h"
+#include "platform/startup_log.h"
+#include "shell/cloud_backend.h"
+#include "shell/service_locator.h"
+#include "shell/ui/app_main.h"
+#include "shell/ui/app_root.h"
+#include "shell/ui/dark_theme.h"
+#include "shell/ui/launch_screen.h"
+#include "shell/ui/navigator.h"
+#include "shell/ui/snack_bar_messenger.h"
+#include "tests/support/event_loop.h"
+#include "tests/support/log_capture.h"
+#include "tests/support/test_home.h"
+
+#include <QApplication>
+#include <QCoroTask>
+#include <QLabel>
+#include <QMainWindow>
+#include <QTest>
+
+using namespace tarvex;
+using namespace tarvex::shell;
+
+class tst_AppRoot : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void cleanup()
+    {
+        ServiceLocator::instance().reset();
+        CloudBackend::resetForTests();
+    }
+
+    void offlineStartReachesTheRootView()
+    {
+        test::TestHome home;
+        test::LogCapture capture;
+        channel::MessengerLink link;
+        QMainWindow window;
+        auto* area = new QWidget;
+        window.setCentralWidget(area);
+        window.resize(800, 600);
+        window.show();
+
+        channel::HostInterface host;
+        host.contentArea = area;
+        host.messenger = link.appSide();
+        AppRoot* root = QCoro::waitFor(runApplication(host));
+
+        QVERIFY(root != nullptr);
+        QCOMPARE(window.windowTitle(), QStringLiteral("Tarvex Quillon"));
+        QVERIFY(qobject_cast<LaunchScreen*>(root->navigator()->top()) != nullptr);
+        QVERIFY(capture.contains(QStringLiteral("[main] Firebase init failed (continuing offline-only): ")));
+        QVERIFY(capture.contains(
+            QStringLiteral("[ServiceLocator] Firebase not initialized — auth/cloud disabled")));
+        QVERIFY(capture.contains(QStringLiteral("[ServiceLocator] All services initialized")));
+        QVERIFY(startupTrace()
+                    .join(QLatin1Char('\n'))
+                    .contains(QStringLiteral("[FirebaseConfigGuard] Firebase init failed: ")));
+        QVERIFY(test::waitUntil([root] { return root->firstFrameDrawn(); }));
+
+        // The root answers the host's quit question over the real channel.
+        channel::MethodChannel lifecycle(QString::fromLatin1(channel::kLifecycleChannel), link.hostSide());
+        const bool answered = QCoro::waitFor([&lifecycle]() -> QCoro::Task<bool> {
+            const channel::MethodResult reply
+                = co_await lifecycle.invokeMethodAsync(QStringLiteral("appWillTerminate"));
+            co_return reply.isSuccess();
+        }());
+        QVERIFY(answered);
+    }
+
+    void migrationSummaryShowsOnceAfterTheFirstFrame()
+    {
+        test::TestHome home;
+        QWidget area;
+        area.resize(800, 600);
+        auto* root
+            = new AppRoot(QStringLiteral("Training data migrated — 3 players, 12 sessions"), nullptr, &area);
+        root->resize(800, 600);
+        QVERIFY(!root->messenger()->isShowing());
+        area.show();
+        QVERIFY(test::waitUntil([root] { return root->firstFrameDrawn(); }));
+        QVERIFY(root->messenger()->isShowing());
+        QCOMPARE(root->messenger()->currentText(),
+            QStringLiteral("Training data migrated — 3 players, 12 sessions"));
+        QCOMPARE(root->messenger()->durationMs(), 6000);
+        QCOMPARE(root->messenger()->background(), palette::success);
+    }
+
+    void noSummaryShowsNothing()
+    {
+        test::TestHome home;
+        QWidget area;
+        auto* root = new AppRoot(std::nullopt, nullptr, &area);
+        area.show();
+        QVERIFY(test::waitUntil([root] { return root->firstFrameDrawn(); }));
+        QVERIFY(!root->messenger()->isShowing());
+    }
+
+    void namedRoutesOpenPagesThatSayTheyAreNotAvailable()
+    {
+        test::TestHome home;
+        QWidget area;
+        auto* root = new AppRoot(std::nullopt, nullptr, &area);
+        QVERIFY(root->navigator()->pushNamed(QStringLiteral("/login")));
+        QCOMPARE(root->navigator()->depth(), 2);
+        auto* text = root->navigator()->top()->findChild<QLabel*>(QStringLiteral("notAvailableText"));
+        QVERIFY(text != nullptr);
+        QVERIFY(text->text().endsWith(QStringLiteral("is not available yet.")));
+        QVERIFY(root->navigator()->pop());
+        QVERIFY(!root->navigator()->pop());
+    }
+};
+
+QTEST_MAIN(tst_AppRoot)
+#include "tst_app_root.moc"

@@ -1,0 +1,189 @@
+#include "shell/ui/bundled_fonts.h"
+#include "shell/ui/color_scheme.h"
+#include "shell/ui/dark_theme.h"
+#include "shell/ui/palette_notifier.h"
+#include "shell/ui/text_styles.h"
+#include "tests/support/test_home.h"
+
+#include <QApplication>
+#include <QFontInfo>
+#include <QLabel>
+#include <QTest>
+#include <QVBoxLayout>
+
+using namespace tarvex::shell;
+
+class tst_Themes : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase();
+    void paletteNotifierIsOneHolderOfTheDarkPalette();
+    void darkPaletteSlots_data();
+    void darkPaletteSlots();
+    void textStyles_data();
+    void textStyles();
+    void textStyleWinsOverTheApplicationStyleSheet();
+    void requestedFamiliesResolveToBundledFaces_data();
+    void requestedFamiliesResolveToBundledFaces();
+    void lightSchemeFollowsTheSeed();
+    void appThemeDataPutsChildUnderLightTheme();
+
+private:
+    tarvex::test::TestHome m_home;
+};
+
+void tst_Themes::initTestCase()
+{
+    applyDarkTheme(*qApp);
+}
+
+void tst_Themes::paletteNotifierIsOneHolderOfTheDarkPalette()
+{
+    PaletteNotifier& first = PaletteNotifier::instance();
+    PaletteNotifier& second = PaletteNotifier::instance();
+    QCOMPARE(&first, &second);
+    QCOMPARE(&first.palette(), &darkPalette);
+    // The existing palette constants still describe the application.
+    QCOMPARE(qApp->palette().color(QPalette::Window), palette::background);
+}
+
+void tst_Themes::darkPaletteSlots_data()
+{
+    QTest::addColumn<QColor>("actual");
+    QTest::addColumn<QColor>("expected");
+    const DarkPalette& p = darkPalette;
+    const QColor surface(0x16, 0x1B, 0x22);
+    const QColor border(0x21, 0x26, 0x2D);
+    const QColor muted(0x8B, 0x94, 0x9E);
+    QTest::newRow("1 background") << p.background << QColor(0x0D, 0x11, 0x17);
+    QTest::newRow("2 surface") << p.surface << surface;
+    QTest::newRow("3 text") << p.text << QColor(0xFF, 0xFF, 0xFF);
+    QTest::newRow("4 muted text") << p.mutedText << muted;
+    QTest::newRow("5 border") << p.border << border;
+    QTest::newRow("6 shadow") << p.shadow << QColor(0, 0, 0, 58);
+    QTest::newRow("7") << p.cardBackground << surface;
+    QTest::newRow("8") << p.cardBorder << border;
+    QTest::newRow("9") << p.cardMutedText << muted;
+    QTest::newRow("10") << p.panelBackground << surface;
+    QTest::newRow("11") << p.panelBorder << border;
+    QTest::newRow("12") << p.sheetBackground << surface;
+    QTest::newRow("13") << p.sheetBorder << border;
+    QTest::newRow("14") << p.dialogBackground << surface;
+}
+
+void tst_Themes::darkPaletteSlots()
+{
+    QFETCH(QColor, actual);
+    QFETCH(QColor, expected);
+    QCOMPARE(actual.rgba(), expected.rgba());
+}
+
+void tst_Themes::textStyles_data()
+{
+    QTest::addColumn<TextStyle>("style");
+    QTest::addColumn<QString>("family");
+    QTest::addColumn<int>("weight");
+    QTest::addColumn<QColor>("color");
+    QTest::addColumn<double>("size");
+    const QColor red(0xFF, 0x00, 0x00);
+    QTest::newRow("arial defaults") << arialStyle() << "Arial" << 400 << QColor(0x1F, 0x29, 0x37) << 14.0;
+    QTest::newRow("arial overrides") << arialStyle(700, red, 18.0) << "Arial" << 700 << red << 18.0;
+    QTest::newRow("arial medium defaults") << arialMediumStyle(red) << "Arial" << 500 << red << 12.0;
+    QTest::newRow("impact defaults") << impactStyle(red) << "Impact" << 600 << red << 16.0;
+    QTest::newRow("impact overrides") << impactStyle(red, 900, 30.0) << "Impact" << 900 << red << 30.0;
+    QTest::newRow("times bold with size")
+        << timesBoldStyle(20.0) << "Times New Roman" << 700 << QColor(0x6B, 0x72, 0x80) << 20.0;
+    QTest::newRow("times bold with colour")
+        << timesBoldStyle(11.0, red) << "Times New Roman" << 700 << red << 11.0;
+}
+
+void tst_Themes::textStyles()
+{
+    QFETCH(TextStyle, style);
+    QFETCH(QString, family);
+    QFETCH(int, weight);
+    QFETCH(QColor, color);
+    QFETCH(double, size);
+    QCOMPARE(style.family, family);
+    QCOMPARE(style.weight, weight);
+    QCOMPARE(style.color, color);
+    QCOMPARE(style.fontSize, size);
+    QFont ambient;
+    ambient.setItalic(true);
+    const QFont font = style.font(ambient);
+    QCOMPARE(font.families().value(0), family);
+    QCOMPARE(int(font.weight()), weight);
+    QCOMPARE(font.pixelSize(), qRound(size));
+    QVERIFY(font.italic());
+}
+
+void tst_Themes::textStyleWinsOverTheApplicationStyleSheet()
+{
+    QWidget host;
+    auto* label = new QLabel(QStringLiteral("Times"), &host);
+    timesBoldStyle(20.0).applyTo(label);
+    label->ensurePolished();
+    QCOMPARE(label->palette().color(QPalette::WindowText), QColor(0x6B, 0x72, 0x80));
+    QCOMPARE(label->font().pixelSize(), 20);
+    QCOMPARE(int(label->font().weight()), 700);
+}
+
+void tst_Themes::requestedFamiliesResolveToBundledFaces_data()
+{
+    QTest::addColumn<QString>("requested");
+    QTest::addColumn<QString>("standIn");
+    QTest::newRow("Arial") << "Arial"
+                           << "Liberation Sans";
+    QTest::newRow("Times New Roman") << "Times New Roman"
+                                     << "Liberation Serif";
+    QTest::newRow("Impact") << "Impact"
+                            << "Anton";
+    QTest::newRow("ArmyBuster") << "ArmyBuster"
+                                << "Black Ops One";
+}
+
+void tst_Themes::requestedFamiliesResolveToBundledFaces()
+{
+    QFETCH(QString, requested);
+    QFETCH(QString, standIn);
+    QVERIFY(registerBundledFonts());
+    QVERIFY(bundledFontFamilies().contains(standIn));
+    QFont font;
+    font.setFamilies({ requested });
+    const QString resolved = QFontInfo(font).family();
+    // A machine with the real face uses it; otherwise the bundled stand-in.
+    QVERIFY2(resolved == requested || resolved == standIn, qPrintable(resolved));
+}
+
+void tst_Themes::lightSchemeFollowsTheSeed()
+{
+    const ColorScheme light = appLightScheme();
+    QVERIFY(!light.dark);
+    QVERIFY(std::abs(light.primary.hslHueF() - appThemeSeed.hslHueF()) < 0.01);
+    QVERIFY(light.surface.lightnessF() > 0.9);
+    QVERIFY(light.onSurface.lightnessF() < 0.2);
+    QVERIFY(light.primary.lightnessF() < light.primaryContainer.lightnessF());
+    const ColorScheme dark = ColorScheme::fromSeed(appThemeSeed, true);
+    QVERIFY(dark.surface.lightnessF() < 0.1);
+    QVERIFY(dark.onSurface.lightnessF() > 0.8);
+}
+
+void tst_Themes::appThemeDataPutsChildUnderLightTheme()
+{
+    QWidget host;
+    auto* child = new QWidget(&host);
+    auto* label = new QLabel(QStringLiteral("Help & Guide"), child);
+    (new QVBoxLayout(child))->addWidget(label);
+    QCOMPARE(appThemeData(child), child);
+    label->ensurePolished();
+    const ColorScheme light = appLightScheme();
+    QCOMPARE(label->palette().color(QPalette::WindowText), light.onSurface);
+    child->ensurePolished();
+    QCOMPARE(child->palette().color(QPalette::Window), light.surface);
+    QVERIFY(appThemeData(nullptr) == nullptr);
+}
+
+QTEST_MAIN(tst_Themes)
+#include "tst_themes.moc"

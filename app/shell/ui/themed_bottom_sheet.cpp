@@ -1,0 +1,29 @@
+#include "shell/ui/themed_bottom_sheet.h"
+
+#include "shell/ui/dark_theme.h"
+
+#include <QPointer>
+#include <QWidget>
+
+namespace tarvex::shell
+{
+
+QCoro::Task<std::optional<QVariant>> showThemedBottomSheet(QWidget* context, ModalBuilder builder)
+{
+    if (context == nullptr) {
+        co_return std::nullopt;
+    }
+    QPointer<ModalOverlay> overlay = new ModalOverlay(context, ModalOverlay::Kind::bottomSheet);
+    overlay->surface()->setAttribute(Qt::WA_TranslucentBackground, true);
+    overlay->surface()->setStyleSheet(QStringLiteral("QWidget#modalSurface { background: transparent; }"));
+    overlay->setBarrierDismissible(true);
+    QWidget* content = builder ? builder(overlay) : nullptr;
+    overlay->setContent(appThemeData(content));
+    if (!overlay || overlay->isFinished()) {
+        co_return std::nullopt;
+    }
+    overlay->open();
+    co_return co_await overlay->result();
+}
+
+} // namespace tarvex::shell

@@ -1,0 +1,85 @@
+#pragma once
+
+#include "platform/json.h"
+#include "storage/database.h"
+#include "storage/preference_defaults.h"
+#include "storage/storage_settings.h"
+#include "storage/upgrade_chain.h"
+
+#include <QList>
+#include <QObject>
+#include <QString>
+
+#include <QCoroTask>
+
+#include <memory>
+
+namespace tarvex::storage
+{
+
+// Owner of the application database: the file, its schema version, and the one shared connection
+// every repository uses. The process has one (instance()); tests make their own with a path.
+//
+// The connection is opened by the first call of database(); callers that come while the open is in
+// progress wait in 100 ms steps and get the same connection. A failed open is passed to its caller
+// and leaves the helper not opened, so a later call tries again. The SQL itself runs synchronously
+// on the calling (UI) thread.
+class DatabaseHelper : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit DatabaseHelper(StorageSettings settings = {}, QObject* parent = nullptr);
+    ~DatabaseHelper() override;
+
+    // The process-wide helper, made on first use with the default settings.
+    static DatabaseHelper& instance();
+    // Drops the process-wide helper and its connection (tests only).
+    static void resetInstance();
+
+    // Collaborators from the modules above storage; set them before the first open.
+    void setPreferenceDefaults(PreferenceDefaults defaults);
+    void setUpgradeChain(UpgradeChain chain);
+
+    QCoro::Task<Database*> database();
+    bool isOpen() const { return m_db != nullptr; }
+    bool isInitializing() const { return m_initializing; }
+
+    // The database file, creating its folder when needed. Throws DatabaseException when there is no
+    // folder to put it in.
+    QString databasePath() const;
+    // Bytes of the database file; 0 when it is missing or on any error.
+    qint64 databaseFileSize() const;
+
+    // Fills in the announcement preferences that players lack. Never throws.
+    QCoro::Task<bool> repairAnnouncementPreferences();
+    // Waits for the open; an error is logged, not passed on.
+    QCoro::Task<> ensureDatabaseReady();
+    // See repairSessionSchema(Database&). Never throws.
+    QCoro::Task<> repairSessionSchema();
+    // See recoverOrphanSessions(Database&). Never throws.
+    QCoro::Task<QList<Json>> recoverOrphanSessions();
+    // The start-up statistics line. Never throws.
+    QCoro::Task<> logDatabaseStats();
+    // See recomputePlayerStats(Database&, ...), on the shared connection. Errors pass to the caller.
+    QCoro::Task<> recomputePlayerStats(QString playerId);
+
+protected:
+    // Resolves the path, opens the file and brings its schema to the current version.
+    virtual QCoro::Task<std::unique_ptr<Database>> openAppDatabase();
+
+private:
+    void openSchema(Database& db);
+    void onCreate(Database& db, int version);
+    // False when the file could not be brought to newVersion and must keep its version.
+    bool onUpgrade(Database& db, int oldVersion, int newVersion);
+    void onOpen(Database& db);
+
+    StorageSettings m_settings;
+    PreferenceDefaults m_preferenceDefaults;
+    UpgradeChain m_upgradeChain;
+    std::unique_ptr<Database> m_db;
+    bool m_initializing = false;
+};
+
+} // namespace tarvex::storage

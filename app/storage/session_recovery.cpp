@@ -1,0 +1,271 @@
+#include "storage/session_recovery.h"
+
+#include "platform/debug_log.h"
+#include "storage/database.h"
+#include "storage/database_exception.h"
+#include "storage/placeholder_shot.h"
+#include "storage/stored_session_types.h"
+#include "storage/time_text.h"
+
+#include <QUuid>
+
+#include <algorithm>
+
+namespace tarvex::storage
+{
+
+namespace
+{
+
+constexpr char kTag[] = "DATABASE RECOVERY";
+
+QString errorText(const std::exception& e)
+{
+    return QString::fromUtf8(e.what());
+}
+
+// The mode must be read before anything is written: a session without one is left as it is.
+int seriesCountOf(const Json& session)
+{
+    const auto it = session.find("matchType");
+    if (it == session.end() || it->is_null()) {
+        throw DatabaseException(QStringLiteral("Session has no matchType"));
+    }
+    return recoverySeriesCount(it->is_string() ? it->get<QString>() : QString());
+}
+
+int intOrZero(const Json& row, const char* key)
+{
+    const auto it = row.find(key);
+    if (it == row.end() || !it->is_number()) {
+        return 0;
+    }
+    return static_cast<int>(it->get<double>());
+}
+
+QString insertRecoverySeries(
+    Database& db, const QString& sessionId, int index, bool complete, const QString& now)
+{
+    const QString id = QUuid::createUuid().toString(QUuid::WithoutBraces);
+    Json row = Json::object();
+    row["id"] = id;
+    row["sessionId"] = sessionId;
+    row["seriesIndex"] = index;
+    row["totalScore"] = 0;
+    row["decimalTotalScore"] = 0.0;
+    row["isComplete"] = complete ? 1 : 0;
+    row["startTime"] = now;
+    row["endTime"] = complete ? Json(now) : Json(nullptr);
+    row["isSighting"] = 0;
+    db.insert(QStringLiteral("series"), row);
+    return id;
+}
+
+bool seriesHasRows(Database& db, const QString& table, const QString& seriesId)
+{
+    return !db.query(table, QStringLiteral("seriesId = ?"), { seriesId }, {}, 1).isEmpty();
+}
+
+enum class Repair { None, SeriesRebuilt, PlaceholderAdded };
+
+Repair recoverSession(Database& db, const Json& session, bool hasSightingTable)
+{
+    const QString id = jsonString(session, "id");
+    debugLog(kTag, QStringLiteral("Checking session: ") + id);
+    const QList<Json> series = db.query(QStringLiteral("series"), QStringLiteral("sessionId = ?"), { id });
+
+    if (series.isEmpty()) {
+        debugLog(kTag, QStringLiteral("Found session without series: ") + id);
+        const QList<Json> metadata
+            = db.query(QStringLiteral("session_metadata"), QStringLiteral("sessionId = ?"), { id });
+        if (metadata.isEmpty()) {
+            debugLog(kTag, QStringLiteral("No metadata found for session: ") + id);
+            createRecoverySeries(db, id, session);
+        } else {
+            recoverSeriesFromMetadata(db, id, session, metadata.first());
+        }
+        return Repair::SeriesRebuilt;
+    }
+
+    for (const Json& one : series) {
+        const QString seriesId = jsonString(one, "id");
+        if (seriesHasRows(db, QStringLiteral("shots"), seriesId)
+            || (hasSightingTable && seriesHasRows(db, QStringLiteral("sighting_shots"), seriesId))) {
+            return Repair::None;
+        }
+    }
+    debugLog(kTag, QStringLiteral("Session has series but no shots: ") + id);
+    addPlaceholderShot(db, jsonString(series.first(), "id"));
+    return Repair::PlaceholderAdded;
+}
+
+QList<Json> childRows(Database& db, const QString& table, const QString& seriesId)
+{
+    return db.query(table, QStringLiteral("seriesId = ?"), { seriesId }, QStringLiteral("shotIndex, id"));
+}
+
+} // namespace
+
+int recoverySeriesCount(const QString& storedMatchType)
+{
+    const QString mode = matchModeName(storedMatchType);
+    if (mode == QLatin1String("practice")) {
+        return 1;
+    }
+    if (mode == QLatin1String("match40")) {
+        return 4;
+    }
+    if (mode == QLatin1String("finals") || mode == QLatin1String("txFinalsComp")
+        || mode == QLatin1String("shadowFinals")) {
+        return 9;
+    }
+    return 6;
+}
+
+void addPlaceholderShot(Database& db, const QString& seriesId)
+{
+    try {
+        db.insert(QStringLiteral("shots"), placeholderShotRow(seriesId, epochMsNow()));
+    } catch (const std::exception& e) {
+        debugLog(kTag, QStringLiteral("Error adding placeholder shot: ") + errorText(e));
+        throw;
+    }
+}
+
+void recoverSeriesFromMetadata(
+    Database& db, const QString& sessionId, const Json& session, const Json& metadata)
+{
+    try {
+        debugLog(kTag, QStringLiteral("Recovering session from metadata: ") + sessionId);
+        const int seriesCompleted = intOrZero(metadata, "seriesCompleted");
+        const int shotsFired = intOrZero(metadata, "shotsFired");
+        const int count = seriesCountOf(session);
+
+        int placeholders = 0;
+        if (shotsFired > 0) {
+            if (seriesCompleted == 0) {
+                placeholders = shotsFired % 10;
+            } else if (seriesCompleted > 0) {
+                placeholders = 10;
+            }
+            placeholders = std::max(placeholders, 1);
+        }
+
+        const QString now = localIsoNow();
+        for (int j = 0; j < count; ++j) {
+            const QString seriesId = insertRecoverySeries(db, sessionId, j, j < seriesCompleted, now);
+            if (j == 0) {
+                for (int k = 0; k < placeholders; ++k) {
+                    addPlaceholderShot(db, seriesId);
+                }
+            }
+        }
+        debugLog(kTag, QStringLiteral("Successfully recovered session structure from metadata"));
+    } catch (const std::exception& e) {
+        debugLog(kTag, QStringLiteral("Error recovering from metadata: ") + errorText(e));
+        throw;
+    }
+}
+
+void createRecoverySeries(Database& db, const QString& sessionId, const Json& session)
+{
+    try {
+        debugLog(kTag, QStringLiteral("Creating recovery series for session: ") + sessionId);
+        const int count = seriesCountOf(session);
+        const QString now = localIsoNow();
+        for (int j = 0; j < count; ++j) {
+            const QString seriesId = insertRecoverySeries(db, sessionId, j, false, now);
+            if (j == 0) {
+                addPlaceholderShot(db, seriesId);
+            }
+        }
+        if (db.query(
+                  QStringLiteral("session_metadata"), QStringLiteral("sessionId = ?"), { sessionId }, {}, 1)
+                .isEmpty()) {
+            Json row = Json::object();
+            row["id"] = sessionId + QStringLiteral("_meta");
+            row["sessionId"] = sessionId;
+            row["seriesCompleted"] = 0;
+            row["shotsFired"] = 1;
+            row["timeElapsed"] = 0;
+            row["timeRemaining"] = 0;
+            // Older files may carry this column; the current table has none.
+            if (db.columnNames(QStringLiteral("session_metadata")).contains(QLatin1String("lastUpdated"))) {
+                row["lastUpdated"] = now;
+            }
+            db.insert(QStringLiteral("session_metadata"), row);
+        }
+        debugLog(kTag, QStringLiteral("Successfully created %1 series for recovery").arg(count));
+    } catch (const std::exception& e) {
+        debugLog(kTag, QStringLiteral("Error creating recovery series: ") + errorText(e));
+        throw;
+    }
+}
+
+QList<Json> recoverOrphanSessions(Database& db)
+{
+    QList<Json> repaired;
+    try {
+        const QList<Json> sessions = db.query(QStringLiteral("sessions"));
+        debugLog(kTag, QStringLiteral("Found %1 total sessions").arg(sessions.size()));
+        const bool hasSightingTable = db.tableExists(QStringLiteral("sighting_shots"));
+        for (const Json& session : sessions) {
+            const QString id = jsonString(session, "id");
+            try {
+                Database::Transaction tx(db);
+                const Repair repair = recoverSession(db, session, hasSightingTable);
+                if (repair == Repair::None) {
+                    continue;
+                }
+                tx.commit();
+                if (std::optional<Json> read = sessionWithSeries(db, id)) {
+                    repaired.append(std::move(*read));
+                    debugLog(kTag,
+                        (repair == Repair::SeriesRebuilt
+                                ? QStringLiteral("Successfully recovered session: ")
+                                : QStringLiteral("Added placeholder shot to recover session: "))
+                            + id);
+                }
+            } catch (const std::exception& e) {
+                debugLog(kTag, QStringLiteral("Error checking session: ") + errorText(e));
+            }
+        }
+    } catch (const std::exception& e) {
+        debugLog(kTag, QStringLiteral("Error in recovery process: ") + errorText(e));
+        return {};
+    }
+    return repaired;
+}
+
+std::optional<Json> sessionWithSeries(Database& db, const QString& sessionId)
+{
+    const QList<Json> rows
+        = db.query(QStringLiteral("sessions"), QStringLiteral("id = ?"), { sessionId }, {}, 1);
+    if (rows.isEmpty()) {
+        return std::nullopt;
+    }
+    const bool hasSightingTable = db.tableExists(QStringLiteral("sighting_shots"));
+    Json session = rows.first();
+    Json series = Json::array();
+    for (Json one : db.query(QStringLiteral("series"), QStringLiteral("sessionId = ?"), { sessionId },
+             QStringLiteral("seriesIndex"))) {
+        const QString seriesId = jsonString(one, "id");
+        Json shots = Json::array();
+        for (Json& shot : childRows(db, QStringLiteral("shots"), seriesId)) {
+            shots.push_back(std::move(shot));
+        }
+        Json sighting = Json::array();
+        if (hasSightingTable) {
+            for (Json& shot : childRows(db, QStringLiteral("sighting_shots"), seriesId)) {
+                sighting.push_back(std::move(shot));
+            }
+        }
+        one["shots"] = std::move(shots);
+        one["sightingShots"] = std::move(sighting);
+        series.push_back(std::move(one));
+    }
+    session["series"] = std::move(series);
+    return session;
+}
+
+} // namespace tarvex::storage

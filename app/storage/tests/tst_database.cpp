@@ -1,0 +1,219 @@
+#include "storage/database.h"
+#include "tests/support/test_home.h"
+
+#include <SQLiteCpp/Exception.h>
+
+#include <QTest>
+
+using tarvex::Json;
+using tarvex::storage::ConflictAction;
+using tarvex::storage::Database;
+
+Q_DECLARE_METATYPE(ConflictAction)
+
+class tst_Database : public QObject
+{
+    Q_OBJECT
+
+private:
+    std::unique_ptr<tarvex::test::TestHome> m_home;
+    std::unique_ptr<Database> m_db;
+
+    Database& db() { return *m_db; }
+
+private Q_SLOTS:
+    void init()
+    {
+        m_home = std::make_unique<tarvex::test::TestHome>();
+        m_db = std::make_unique<Database>(m_home->filePath(QStringLiteral("t.db")));
+        db().execute(
+            QStringLiteral("CREATE TABLE parent (id TEXT PRIMARY KEY, name TEXT NOT NULL, n INTEGER)"));
+        db().execute(
+            QStringLiteral("CREATE TABLE child (id INTEGER PRIMARY KEY AUTOINCREMENT, parentId TEXT NOT "
+                           "NULL, FOREIGN KEY (parentId) REFERENCES parent(id) ON DELETE CASCADE)"));
+    }
+
+    void cleanup()
+    {
+        m_db.reset();
+        m_home.reset();
+    }
+
+    void appliesConnectionSettings()
+    {
+        QCOMPARE(db().queryValue(QStringLiteral("PRAGMA foreign_keys")).get<int>(), 1);
+        QCOMPARE(db().queryValue(QStringLiteral("PRAGMA journal_mode")).get<std::string>(), "wal");
+        QCOMPARE(db().queryValue(QStringLiteral("PRAGMA busy_timeout")).get<int>(), Database::kBusyTimeoutMs);
+
+        Database schemaWork(m_home->filePath(QStringLiteral("t.db")), false);
+        QCOMPARE(schemaWork.queryValue(QStringLiteral("PRAGMA foreign_keys")).get<int>(), 0);
+        schemaWork.enableForeignKeys();
+        QCOMPARE(schemaWork.queryValue(QStringLiteral("PRAGMA foreign_keys")).get<int>(), 1);
+    }
+
+    void roundTripsJsonValues()
+    {
+        db().execute(
+            QStringLiteral("CREATE TABLE v (i INTEGER, r REAL, s TEXT, b BLOB, n TEXT, f INTEGER, j TEXT)"));
+        Json row = Json::object();
+        row["i"] = std::int64_t(1) << 40;
+        row["r"] = 10.9;
+        row["s"] = QStringLiteral("it's \"quoted\"; DROP TABLE v; --");
+        row["b"] = Json::binary({ 0x00, 0xff, 0x10 });
+        row["n"] = nullptr;
+        row["f"] = true;
+        row["j"] = Json { { "a", 1 }, { "b", Json::array({ 1, 2 }) } };
+        db().insert(QStringLiteral("v"), row);
+
+        const QList<Json> rows = db().query(QStringLiteral("v"));
+        QCOMPARE(rows.size(), 1);
+        const Json& back = rows.first();
+        QCOMPARE(back["i"].get<std::int64_t>(), std::int64_t(1) << 40);
+        QCOMPARE(back["r"].get<double>(), 10.9);
+        QCOMPARE(back["s"].get<QString>(), row["s"].get<QString>());
+        QVERIFY(back["b"].is_binary());
+        QCOMPARE(back["b"].get_binary(), row["b"].get_binary());
+        QVERIFY(back["n"].is_null());
+        QCOMPARE(back["f"].get<int>(), 1);
+        QCOMPARE(back["j"].get<std::string>(), R"({"a":1,"b":[1,2]})");
+        // Columns come back in table order.
+        QStringList keys;
+        for (const auto& [key, value] : back.items()) {
+            keys.append(QString::fromStdString(key));
+        }
+        QCOMPARE(keys, QStringList({ "i", "r", "s", "b", "n", "f", "j" }));
+    }
+
+    void namesAreQuotedNotRun()
+    {
+        Json row = Json::object();
+        row["id"] = "p1";
+        row["name\") VALUES ('x'); DROP TABLE parent; --"] = "evil";
+        QVERIFY_THROWS_EXCEPTION(SQLite::Exception, db().insert(QStringLiteral("parent"), row));
+        QVERIFY(db().tableExists(QStringLiteral("parent")));
+        QVERIFY_THROWS_EXCEPTION(SQLite::Exception, db().query(QStringLiteral("parent; DROP TABLE parent")));
+        QVERIFY(db().tableExists(QStringLiteral("parent")));
+    }
+
+    void insertConflictActions_data()
+    {
+        QTest::addColumn<ConflictAction>("action");
+        QTest::addColumn<bool>("throws");
+        QTest::addColumn<bool>("returnsZero");
+        QTest::addColumn<QString>("nameAfter");
+        QTest::newRow("abort") << ConflictAction::Abort << true << false << "first";
+        QTest::newRow("ignore") << ConflictAction::Ignore << false << true << "first";
+        QTest::newRow("replace") << ConflictAction::Replace << false << false << "second";
+    }
+
+    void insertConflictActions()
+    {
+        QFETCH(ConflictAction, action);
+        QFETCH(bool, throws);
+        QFETCH(bool, returnsZero);
+        QFETCH(QString, nameAfter);
+
+        QVERIFY(db().insert(QStringLiteral("parent"), Json { { "id", "p1" }, { "name", "first" } }) > 0);
+        const Json second { { "id", "p1" }, { "name", "second" } };
+        if (throws) {
+            QVERIFY_THROWS_EXCEPTION(
+                SQLite::Exception, db().insert(QStringLiteral("parent"), second, action));
+        } else {
+            QCOMPARE(db().insert(QStringLiteral("parent"), second, action) == 0, returnsZero);
+        }
+        const QList<Json> rows = db().query(QStringLiteral("parent"));
+        QCOMPARE(rows.size(), 1);
+        QCOMPARE(rows.first()["name"].get<QString>(), nameAfter);
+    }
+
+    void upsertKeepsDependentRows()
+    {
+        db().insert(QStringLiteral("parent"), Json { { "id", "p1" }, { "name", "first" }, { "n", 1 } });
+        db().insert(QStringLiteral("child"), Json { { "parentId", "p1" } });
+
+        db().upsert(QStringLiteral("parent"), Json { { "id", "p1" }, { "name", "second" } },
+            { QStringLiteral("id") });
+        db().upsert(
+            QStringLiteral("parent"), Json { { "id", "p2" }, { "name", "new" } }, { QStringLiteral("id") });
+
+        const QList<Json> rows = db().query(QStringLiteral("parent"), {}, {}, QStringLiteral("id"));
+        QCOMPARE(rows.size(), 2);
+        QCOMPARE(rows[0]["name"].get<QString>(), QStringLiteral("second"));
+        QCOMPARE(rows[0]["n"].get<int>(), 1);
+        QCOMPARE(db().query(QStringLiteral("child")).size(), 1);
+
+        // A replacing insert deletes the old row first, and the cascade takes the child with it.
+        db().insert(
+            QStringLiteral("parent"), Json { { "id", "p1" }, { "name", "third" } }, ConflictAction::Replace);
+        QCOMPARE(db().query(QStringLiteral("child")).size(), 0);
+    }
+
+    void queriesWithBoundArguments()
+    {
+        for (int i = 0; i < 5; ++i) {
+            db().insert(QStringLiteral("parent"),
+                Json { { "id", QStringLiteral("p%1").arg(i) }, { "name", "x" }, { "n", i } });
+        }
+        const QList<Json> rows = db().query(QStringLiteral("parent"), QStringLiteral("n >= ? AND name = ?"),
+            { 1, "x" }, QStringLiteral("n DESC"), 2, { QStringLiteral("id") });
+        QCOMPARE(rows.size(), 2);
+        QCOMPARE(tarvex::jsonText(rows[0]), QStringLiteral(R"({"id":"p4"})"));
+        QCOMPARE(tarvex::jsonText(rows[1]), QStringLiteral(R"({"id":"p3"})"));
+        QCOMPARE(
+            db().update(QStringLiteral("parent"), Json { { "name", "y" } }, QStringLiteral("n < ?"), { 2 }),
+            2);
+        QCOMPARE(db().remove(QStringLiteral("parent"), QStringLiteral("name = ?"), { "y" }), 2);
+        QCOMPARE(db().queryValue(QStringLiteral("SELECT COUNT(*) FROM parent")).get<int>(), 3);
+        QVERIFY(db().queryValue(QStringLiteral("SELECT id FROM parent WHERE n = ?"), { 99 }).is_null());
+        QCOMPARE(db().columnNames(QStringLiteral("parent")), QStringList({ "id", "name", "n" }));
+        QVERIFY(db().columnNames(QStringLiteral("missing")).isEmpty());
+    }
+
+    void transactionsRollBackUnlessCommitted()
+    {
+        {
+            Database::Transaction tx(db());
+            db().insert(QStringLiteral("parent"), Json { { "id", "dropped" }, { "name", "x" } });
+        }
+        {
+            Database::Transaction tx(db());
+            db().insert(QStringLiteral("parent"), Json { { "id", "kept" }, { "name", "x" } });
+            tx.commit();
+        }
+        QVERIFY_THROWS_EXCEPTION(std::runtime_error, db().transaction([](Database& d) {
+            d.insert(QStringLiteral("parent"), Json { { "id", "failed" }, { "name", "x" } });
+            throw std::runtime_error("work failed");
+        }));
+        const int answer = db().transaction([](Database& d) {
+            d.insert(QStringLiteral("parent"), Json { { "id", "returned" }, { "name", "x" } });
+            return 42;
+        });
+        QCOMPARE(answer, 42);
+
+        const QList<Json> rows = db().query(QStringLiteral("parent"), {}, {}, QStringLiteral("id"));
+        QCOMPARE(rows.size(), 2);
+        QCOMPARE(rows[0]["id"].get<QString>(), QStringLiteral("kept"));
+        QCOMPARE(rows[1]["id"].get<QString>(), QStringLiteral("returned"));
+    }
+
+    void innerTransactionIsSavepoint()
+    {
+        Database::Transaction outer(db());
+        db().insert(QStringLiteral("parent"), Json { { "id", "outer" }, { "name", "x" } });
+        {
+            Database::Transaction inner(db());
+            db().insert(QStringLiteral("parent"), Json { { "id", "inner-dropped" }, { "name", "x" } });
+        }
+        {
+            Database::Transaction inner(db());
+            db().insert(QStringLiteral("parent"), Json { { "id", "inner-kept" }, { "name", "x" } });
+            inner.commit();
+        }
+        QCOMPARE(db().query(QStringLiteral("parent")).size(), 2);
+        outer.rollback();
+        QCOMPARE(db().query(QStringLiteral("parent")).size(), 0);
+    }
+};
+
+QTEST_GUILESS_MAIN(tst_Database)
+#include "tst_database.moc"

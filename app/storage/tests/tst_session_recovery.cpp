@@ -1,0 +1,290 @@
+#include "fixture_rows.h"
+#include "storage/database_helper.h"
+#include "storage/placeholder_shot.h"
+#include "storage/player_stats.h"
+#include "storage/session_recovery.h"
+#include "task_runner.h"
+#include "tests/support/log_capture.h"
+#include "tests/support/test_home.h"
+
+#include <QTest>
+#include <QUuid>
+
+using tarvex::Json;
+using tarvex::jsonDouble;
+using tarvex::jsonInt;
+using tarvex::jsonString;
+using tarvex::storage::Database;
+using tarvex::storage::DatabaseHelper;
+using tarvex::storage::StorageSettings;
+using namespace tarvex::storage::test;
+using tarvex::test::LogCapture;
+
+class tst_SessionRecovery : public QObject
+{
+    Q_OBJECT
+
+private:
+    std::unique_ptr<tarvex::test::TestHome> m_home;
+    std::unique_ptr<DatabaseHelper> m_helper;
+    Database* m_db = nullptr;
+
+    Database& db() { return *m_db; }
+
+    QList<Json> recover()
+    {
+        auto recovered = run(m_helper->recoverOrphanSessions());
+        return recovered->value.value_or(QList<Json>());
+    }
+
+private Q_SLOTS:
+    void init()
+    {
+        m_home = std::make_unique<tarvex::test::TestHome>();
+        m_helper = std::make_unique<DatabaseHelper>(
+            StorageSettings { m_home->filePath(QStringLiteral("tarvex.db")) });
+        m_db = run(m_helper->database())->value.value_or(nullptr);
+        QVERIFY(m_db);
+        insertPlayer(db(), QStringLiteral("p"));
+    }
+
+    void cleanup()
+    {
+        m_db = nullptr;
+        m_helper.reset();
+        m_home.reset();
+    }
+
+    void rebuildsSessionsWithoutSeries_data()
+    {
+        QTest::addColumn<QString>("matchType");
+        QTest::addColumn<bool>("hasMetadata");
+        QTest::addColumn<int>("seriesCompleted");
+        QTest::addColumn<int>("shotsFired");
+        QTest::addColumn<int>("seriesCount");
+        QTest::addColumn<int>("completeCount");
+        QTest::addColumn<int>("placeholders");
+
+        QTest::newRow("final without metadata") << "MatchMode.finals" << false << 0 << 0 << 9 << 0 << 1;
+        QTest::newRow("60-shot match, 7 fired") << "MatchMode.match60" << true << 0 << 7 << 6 << 0 << 7;
+        QTest::newRow("40-shot match, 2 series and 25 shots")
+            << "MatchMode.match40" << true << 2 << 25 << 4 << 2 << 10;
+        QTest::newRow("10 fired, none complete") << "MatchMode.match60" << true << 0 << 10 << 6 << 0 << 1;
+        QTest::newRow("none fired") << "MatchMode.match60" << true << 0 << 0 << 6 << 0 << 0;
+        QTest::newRow("negative completed count") << "MatchMode.match60" << true << -1 << 4 << 6 << 0 << 1;
+        QTest::newRow("shadow finals") << "MatchMode.shadowFinals" << true << 1 << 12 << 9 << 1 << 10;
+        QTest::newRow("academy mode") << "MatchMode.txAcademy" << false << 0 << 0 << 6 << 0 << 1;
+        QTest::newRow("practice") << "MatchMode.practice" << false << 0 << 0 << 1 << 0 << 1;
+        QTest::newRow("unknown mode as practice") << "MatchMode.bogus" << false << 0 << 0 << 1 << 0 << 1;
+        QTest::newRow("empty mode as practice") << "" << true << 0 << 3 << 1 << 0 << 3;
+    }
+
+    void rebuildsSessionsWithoutSeries()
+    {
+        QFETCH(QString, matchType);
+        QFETCH(bool, hasMetadata);
+        QFETCH(int, seriesCompleted);
+        QFETCH(int, shotsFired);
+        QFETCH(int, seriesCount);
+        QFETCH(int, completeCount);
+        QFETCH(int, placeholders);
+
+        insertSession(db(), QStringLiteral("s1"), QStringLiteral("p"), matchType);
+        if (hasMetadata) {
+            db().insert(QStringLiteral("session_metadata"),
+                Json { { "id", "s1_meta" }, { "sessionId", "s1" }, { "seriesCompleted", seriesCompleted },
+                    { "shotsFired", shotsFired }, { "timeElapsed", 120 }, { "timeRemaining", 3000 } });
+        }
+
+        LogCapture capture;
+        const QList<Json> repaired = recover();
+        QCOMPARE(repaired.size(), 1);
+        QVERIFY(capture.contains(QStringLiteral("[DATABASE RECOVERY] Successfully recovered session: s1")));
+        const Json& session = repaired.first();
+        QCOMPARE(jsonString(session, "id"), QStringLiteral("s1"));
+
+        const Json& series = session["series"];
+        QCOMPARE(int(series.size()), seriesCount);
+        int complete = 0;
+        for (int j = 0; j < seriesCount; ++j) {
+            const Json& one = series[j];
+            QVERIFY(!QUuid::fromString(jsonString(one, "id")).isNull());
+            QCOMPARE(jsonInt(one, "seriesIndex"), j);
+            QCOMPARE(jsonInt(one, "totalScore"), 0);
+            QCOMPARE(jsonDouble(one, "decimalTotalScore"), 0.0);
+            QCOMPARE(jsonInt(one, "isSighting"), 0);
+            QVERIFY(!jsonString(one, "startTime").isEmpty());
+            const bool isComplete = jsonInt(one, "isComplete") == 1;
+            QCOMPARE(isComplete, j < completeCount);
+            QCOMPARE(one["endTime"].is_string(), isComplete);
+            complete += isComplete ? 1 : 0;
+            QCOMPARE(int(one["shots"].size()), j == 0 ? placeholders : 0);
+            QVERIFY(one["sightingShots"].empty());
+        }
+        QCOMPARE(complete, completeCount);
+        for (const Json& shot : series[0]["shots"]) {
+            QVERIFY(tarvex::storage::isPlaceholderShot(shot));
+            QCOMPARE(jsonDouble(shot, "x"), 0.0);
+            QCOMPARE(jsonDouble(shot, "y"), 0.0);
+            QCOMPARE(jsonInt(shot, "score"), 10);
+            QCOMPARE(jsonDouble(shot, "decimalScore"), 10.9);
+            QCOMPARE(jsonInt(shot, "isInnerTen"), 1);
+            QCOMPARE(jsonInt(shot, "shotIndex"), 0);
+            QCOMPARE(jsonInt(shot, "was_undone"), 0);
+            QVERIFY(shot["focus_level"].is_null());
+            QVERIFY(jsonInt(shot, "timestamp") > 0);
+        }
+
+        const QList<Json> metadata
+            = db().query(QStringLiteral("session_metadata"), QStringLiteral("sessionId = ?"), { "s1" });
+        QCOMPARE(metadata.size(), 1);
+        QCOMPARE(jsonString(metadata.first(), "id"), QStringLiteral("s1_meta"));
+        if (hasMetadata) {
+            QCOMPARE(jsonInt(metadata.first(), "shotsFired"), shotsFired);
+            QCOMPARE(jsonInt(metadata.first(), "timeElapsed"), 120);
+        } else {
+            QCOMPARE(jsonInt(metadata.first(), "seriesCompleted"), 0);
+            QCOMPARE(jsonInt(metadata.first(), "shotsFired"), 1);
+            QCOMPARE(jsonInt(metadata.first(), "timeElapsed"), 0);
+            QCOMPARE(jsonInt(metadata.first(), "timeRemaining"), 0);
+        }
+
+        // With a shot in place a second pass finds nothing left to repair.
+        if (placeholders > 0) {
+            QVERIFY(recover().isEmpty());
+        }
+    }
+
+    void addsOnePlaceholderToEmptySeries()
+    {
+        insertSession(db(), QStringLiteral("s1"), QStringLiteral("p"), QStringLiteral("MatchMode.match60"));
+        insertSeries(db(), QStringLiteral("b"), QStringLiteral("s1"), 1);
+        insertSeries(db(), QStringLiteral("a"), QStringLiteral("s1"), 0);
+        insertSeries(db(), QStringLiteral("c"), QStringLiteral("s1"), 2);
+
+        LogCapture capture;
+        const QList<Json> repaired = recover();
+        QCOMPARE(repaired.size(), 1);
+        QVERIFY(capture.contains(QStringLiteral("[DATABASE RECOVERY] Session has series but no shots: s1")));
+        QVERIFY(capture.contains(
+            QStringLiteral("[DATABASE RECOVERY] Added placeholder shot to recover session: s1")));
+        const QList<Json> shots = db().query(QStringLiteral("shots"));
+        QCOMPARE(shots.size(), 1);
+        // The first series read, not the lowest index.
+        QCOMPARE(jsonString(shots.first(), "seriesId"), QStringLiteral("b"));
+        QVERIFY(tarvex::storage::isPlaceholderShot(shots.first()));
+        QCOMPARE(db().query(QStringLiteral("series")).size(), 3);
+    }
+
+    void leavesSoundSessionsAlone_data()
+    {
+        QTest::addColumn<QString>("shotTable");
+        QTest::newRow("match shot in a later series") << "shots";
+        QTest::newRow("sighting shots only") << "sighting_shots";
+    }
+
+    void leavesSoundSessionsAlone()
+    {
+        QFETCH(QString, shotTable);
+        createSightingShots(db());
+        insertSession(db(), QStringLiteral("s1"), QStringLiteral("p"), QStringLiteral("MatchMode.match60"));
+        insertSeries(db(), QStringLiteral("a"), QStringLiteral("s1"), 0);
+        insertSeries(db(), QStringLiteral("b"), QStringLiteral("s1"), 1);
+        insertShot(db(), shotTable, QStringLiteral("b"), 9, 9.4, 0);
+
+        QVERIFY(recover().isEmpty());
+        QCOMPARE(db().query(QStringLiteral("shots")).size(), shotTable == QLatin1String("shots") ? 1 : 0);
+        QCOMPARE(db().query(QStringLiteral("series")).size(), 2);
+    }
+
+    void emptyTableGivesEmptyList()
+    {
+        LogCapture capture;
+        QVERIFY(recover().isEmpty());
+        QVERIFY(capture.contains(
+            QStringLiteral("[DATABASE RECOVERY] Searching for orphaned or corrupted sessions")));
+        QVERIFY(capture.contains(QStringLiteral("[DATABASE RECOVERY] Found 0 total sessions")));
+    }
+
+    void sessionWithoutModeIsLeftAsItWas()
+    {
+        // An older file whose sessions table lets the mode be NULL.
+        Database old(m_home->filePath(QStringLiteral("old.db")));
+        old.execute(QStringLiteral("CREATE TABLE sessions (id TEXT PRIMARY KEY, matchType TEXT)"));
+        old.execute(
+            QStringLiteral("CREATE TABLE series (id TEXT PRIMARY KEY, sessionId TEXT, seriesIndex INTEGER, "
+                           "totalScore INTEGER, decimalTotalScore REAL, isComplete INTEGER, startTime TEXT, "
+                           "endTime TEXT, isSighting INTEGER)"));
+        old.execute(
+            QStringLiteral("CREATE TABLE shots (id INTEGER PRIMARY KEY AUTOINCREMENT, seriesId TEXT, x REAL, "
+                           "y REAL, score INTEGER, decimalScore REAL, isInnerTen INTEGER, timestamp INTEGER, "
+                           "shotIndex INTEGER, focus_level REAL, undo_reason TEXT)"));
+        old.execute(QStringLiteral(
+            "CREATE TABLE session_metadata (id TEXT PRIMARY KEY, sessionId TEXT, seriesCompleted "
+            "INTEGER, shotsFired INTEGER, timeElapsed INTEGER, timeRemaining INTEGER, "
+            "lastUpdated TEXT)"));
+        old.insert(QStringLiteral("sessions"), Json { { "id", "no-mode" }, { "matchType", nullptr } });
+        old.insert(
+            QStringLiteral("sessions"), Json { { "id", "practice" }, { "matchType", "MatchMode.practice" } });
+
+        LogCapture capture;
+        const QList<Json> repaired = tarvex::storage::recoverOrphanSessions(old);
+        QCOMPARE(repaired.size(), 1);
+        QCOMPARE(jsonString(repaired.first(), "id"), QStringLiteral("practice"));
+        QVERIFY(capture.contains(QStringLiteral("[DATABASE RECOVERY] Error checking session: ")));
+        QVERIFY(
+            old.query(QStringLiteral("series"), QStringLiteral("sessionId = ?"), { "no-mode" }).isEmpty());
+        QVERIFY(old.query(QStringLiteral("session_metadata"), QStringLiteral("sessionId = ?"), { "no-mode" })
+                    .isEmpty());
+        // Where the table has the column, the recovery metadata row carries its time.
+        const QList<Json> meta
+            = old.query(QStringLiteral("session_metadata"), QStringLiteral("sessionId = ?"), { "practice" });
+        QCOMPARE(meta.size(), 1);
+        QVERIFY(!jsonString(meta.first(), "lastUpdated").isEmpty());
+    }
+
+    void recomputedStatsIgnorePlaceholders_data()
+    {
+        QTest::addColumn<QString>("targetType");
+        QTest::addColumn<double>("best");
+        QTest::addColumn<double>("average");
+        // The recovered session counts with its three real shots (27 / 28.5), not with the 7 placeholders
+        // that a resumed session summed into its stored total (97 / 104.8).
+        QTest::newRow("integer totals") << "TargetType.airPistol" << 560.0 << 293.5;
+        QTest::newRow("decimal totals") << "TargetType.airRifle" << 612.7 << 320.6;
+    }
+
+    void recomputedStatsIgnorePlaceholders()
+    {
+        QFETCH(QString, targetType);
+        QFETCH(double, best);
+        QFETCH(double, average);
+
+        insertSession(db(), QStringLiteral("done"), QStringLiteral("p"), QStringLiteral("MatchMode.match60"),
+            QStringLiteral("complete"), targetType, 560, 612.7);
+        insertSeries(db(), QStringLiteral("done-1"), QStringLiteral("done"), 0);
+        insertShot(db(), QStringLiteral("shots"), QStringLiteral("done-1"), 10, 10.2, 0);
+        insertSession(db(), QStringLiteral("lost"), QStringLiteral("p"), QStringLiteral("MatchMode.match60"),
+            QStringLiteral("inProgress"), targetType);
+        db().insert(QStringLiteral("session_metadata"),
+            Json { { "id", "lost_meta" }, { "sessionId", "lost" }, { "seriesCompleted", 0 },
+                { "shotsFired", 7 } });
+        const QList<Json> repaired = recover();
+        QCOMPARE(repaired.size(), 1);
+        const QString first = jsonString(repaired.first()["series"][0], "id");
+        for (int i = 0; i < 3; ++i) {
+            insertShot(db(), QStringLiteral("shots"), first, 9, 9.5, 7 + i);
+        }
+        db().update(QStringLiteral("sessions"),
+            Json { { "status", "complete" }, { "totalScore", 97 }, { "totalDecimalScore", 104.8 } },
+            QStringLiteral("id = ?"), { "lost" });
+
+        tarvex::storage::recomputePlayerStats(db(), QStringLiteral("p"));
+        const Json player = db().query(QStringLiteral("players"), QStringLiteral("id = ?"), { "p" }).value(0);
+        QCOMPARE(jsonDouble(player, "bestScore"), best);
+        QCOMPARE(jsonDouble(player, "averageScore"), average);
+    }
+};
+
+QTEST_GUILESS_MAIN(tst_SessionRecovery)
+#include "tst_session_recovery.moc"

@@ -1,0 +1,940 @@
+#include "target/connection_handler.h"
+
+#include "platform/app_logger.h"
+#include "platform/debug_log.h"
+#include "platform/network_environment.h"
+#include "target/connection_duration.h"
+#include "target/device_detection.h"
+#include "target/firmware_update_gate.h"
+#include "target/message_framing.h"
+#include "target/message_kinds.h"
+#include "target/reply_parser.h"
+#include "target/reply_text.h"
+#include "target/scan_address_registry.h"
+
+#include <QDeadlineTimer>
+#include <QHostAddress>
+#include <QStringDecoder>
+#include <QTcpSocket>
+#include <QTime>
+
+#include <QCoroSignal>
+#include <QCoroTimer>
+
+#include <chrono>
+#include <stdexcept>
+
+namespace tarvex::target {
+
+using training::EventType;
+using training::Shot;
+using training::TargetType;
+
+namespace {
+
+constexpr const char* kTag = "ConnectionHandler";
+const QString kEchoCommand = QStringLiteral(R"({"ECHO":1})");
+const QString kGetNameCommand = QStringLiteral(R"({"GET_NAME":0})");
+
+QString hostPort(const QString& host, quint16 port)
+{
+    return host + QLatin1Char(':') + QString::number(port);
+}
+
+bool isCourse25mEvent(EventType event)
+{
+    return event == EventType::standardPistol25m || event == EventType::sportsPistol25m
+        || event == EventType::centreFire25m || event == EventType::rapidFire25m;
+}
+
+bool needsConfirmedDevice(EventType event)
+{
+    return isCourse25mEvent(event) || training::is50mEvent(event);
+}
+
+// A key that must hold text or null; anything else is a malformed reply.
+std::optional<QString> textOrNull(const Json& reply, const char* key)
+{
+    const auto it = reply.find(key);
+    if (it == reply.end() || it->is_null()) {
+        return std::nullopt;
+    }
+    if (!it->is_string()) {
+        throw std::runtime_error(std::string(key) + " is not text: " + it->dump());
+    }
+    return QString::fromStdString(it->get<std::string>());
+}
+
+QString exceptionText(std::exception_ptr error)
+{
+    try {
+        std::rethrow_exception(error);
+    } catch (const std::exception& e) {
+        return QString::fromUtf8(e.what());
+    } catch (...) {
+        return QStringLiteral("unknown error");
+    }
+}
+
+}  // namespace
+
+ConnectionHandler::ConnectionHandler(ConnectionCallbacks callbacks, ConnectionServices services,
+                                     ConnectionTiming timing, QObject* parent)
+    : QObject(parent)
+    , m_callbacks(std::move(callbacks))
+    , m_services(std::move(services))
+    , m_timing(timing)
+    , m_detection(m_services.detection != nullptr ? m_services.detection : &DeviceDetection::instance())
+    , m_shotParser([this](const QString& text) { message(text); }, m_services.factoryResetPassword)
+{
+    m_keepAliveTimer.setSingleShot(false);
+    QObject::connect(&m_keepAliveTimer, &QTimer::timeout, this, [this] { onKeepAliveTick(); });
+    m_statusTimer.setSingleShot(true);
+    QObject::connect(&m_statusTimer, &QTimer::timeout, this, [this] { publishLinkStatus(); });
+}
+
+ConnectionHandler::~ConnectionHandler()
+{
+    m_destroying = true;
+    m_keepAliveTimer.stop();
+    m_statusTimer.stop();
+    cancelSubscription();
+    if (m_socket) {
+        // Wakes a connect still waiting on this socket; it sees m_destroying and leaves.
+        m_socket->abort();
+    }
+}
+
+// ---- connect, disconnect, reconnect ----
+
+QCoro::Task<ConnectResult> ConnectionHandler::connect(QString host, quint16 port, TargetType targetType,
+                                                      std::optional<EventType> eventType)
+{
+    if (m_isConnecting) {
+        debugLog(kTag, QStringLiteral("connect() already in flight — ignoring duplicate call to ") + hostPort(host, port));
+        co_return ConnectResult { ConnectOutcome::alreadyConnecting, {} };
+    }
+    m_isConnecting = true;
+    if (m_isConnected) {
+        disconnectNow();
+    } else {
+        closeSocketSilently();
+    }
+
+    m_lastHost = host;
+    m_lastPort = port;
+    m_lastTargetType = targetType;
+    m_lastEventType = eventType;
+
+    debugLog(kTag, QStringLiteral("Attempting to connect to ") + hostPort(host, port));
+    debugLog(kTag, QStringLiteral("Target type: ") + training::valueName(targetType) + QStringLiteral(", Event type: ")
+                       + (eventType ? training::valueName(*eventType) : QStringLiteral("NULL")));
+    if (eventType && needsConfirmedDevice(*eventType)) {
+        debugLog(kTag, QStringLiteral("⚠️ 25m/50m event selected - will require confirmed device compatibility"));
+    }
+    message(QStringLiteral("Initiating connection to target system at ") + hostPort(host, port) + QStringLiteral("..."));
+
+    QPointer<ConnectionHandler> self(this);
+    QString error;
+    QTcpSocket* socket = nullptr;
+    if (!isAllowedHost(host)) {
+        error = QStringLiteral("Connections to ") + host + QStringLiteral(" are not allowed on this network");
+    } else {
+        socket = new QTcpSocket(this);
+        m_socket = socket;
+        error = co_await openSocket(socket, host, port);
+        if (!self || m_destroying) {
+            co_return ConnectResult { ConnectOutcome::failed, QStringLiteral("The link was destroyed") };
+        }
+        if (error.isEmpty() && m_socket != socket) {
+            error = QStringLiteral("The connection was closed while it was being opened");
+        }
+    }
+    if (!error.isEmpty()) {
+        message(QStringLiteral("Connection attempt failed: ") + error);
+        co_return failConnect(host, port, error);
+    }
+
+    try {
+        socket->setSocketOption(QAbstractSocket::LowDelayOption, 1);
+        m_isConnected = true;
+        m_linkUp = true;
+        m_userDisconnected = false;
+        debugLog(kTag, QStringLiteral("Successfully connected to ") + hostPort(host, port));
+        setStatus(QStringLiteral("Connected successfully to target system"));
+        message(QStringLiteral("Connected successfully to target system at ") + hostPort(host, port));
+        if (m_services.scan != nullptr) {
+            m_services.scan->addKnownAddress(host);
+        }
+        lockHandshakeIps({ host });
+        listenSocket();
+        startKeepAlive();
+        sendCommand(kEchoCommand);
+        debugLog(kTag, QStringLiteral("Sending initial ECHO command to get target name and detect hardware"));
+        sendFollowUps();
+    } catch (...) {
+        co_return failConnect(host, port, exceptionText(std::current_exception()));
+    }
+    m_isConnecting = false;
+    m_lastConnectError.clear();
+    co_return ConnectResult { ConnectOutcome::connected, {} };
+}
+
+QCoro::Task<QString> ConnectionHandler::openSocket(QTcpSocket* socket, QString host, quint16 port)
+{
+    QPointer<QTcpSocket> guard(socket);
+    QDeadlineTimer deadline(m_timing.connectTimeoutMs);
+    socket->connectToHost(host, port);
+    while (guard && guard->state() != QAbstractSocket::ConnectedState) {
+        if (guard->state() == QAbstractSocket::UnconnectedState) {
+            co_return guard->errorString();
+        }
+        const qint64 remaining = deadline.remainingTime();
+        if (remaining <= 0) {
+            guard->abort();
+            co_return QStringLiteral("Connection timed out");
+        }
+        co_await qCoro(guard.data(), &QAbstractSocket::stateChanged, std::chrono::milliseconds(remaining));
+    }
+    if (!guard) {
+        co_return QStringLiteral("The connection was closed while it was being opened");
+    }
+    co_return QString();
+}
+
+// The follow-ups are not cancelled by a teardown: each looks at the link when it is due.
+QCoro::Task<> ConnectionHandler::sendFollowUps()
+{
+    QPointer<ConnectionHandler> self(this);
+    const int echoAt = m_timing.echoFollowUpMs;
+    const int nameAt = m_timing.nameFallbackMs;
+    co_await QCoro::sleepFor(std::chrono::milliseconds(echoAt));
+    if (!self || m_destroying) {
+        co_return;
+    }
+    if (m_isConnected) {
+        sendCommand(kEchoCommand);
+        debugLog(kTag, QStringLiteral("Sending follow-up ECHO command"));
+    }
+    co_await QCoro::sleepFor(std::chrono::milliseconds(std::max(0, nameAt - echoAt)));
+    if (!self || m_destroying) {
+        co_return;
+    }
+    if (m_isConnected && !m_targetName) {
+        sendCommand(kGetNameCommand);
+        debugLog(kTag, QStringLiteral("Requesting target name using fallback method"));
+    }
+}
+
+ConnectResult ConnectionHandler::failConnect(const QString& host, quint16 port, const QString& error)
+{
+    debugLog(kTag, QStringLiteral("Connection failed to ") + hostPort(host, port) + QStringLiteral(": ") + error);
+    teardown(QStringLiteral("Disconnected"));
+    message(QStringLiteral("Connection failed: ") + error);
+    m_isConnecting = false;
+    m_lastConnectError = error;
+    return ConnectResult { ConnectOutcome::failed, error };
+}
+
+bool ConnectionHandler::isAllowedHost(const QString& host) const
+{
+    const QHostAddress address(host);
+    if (!address.isNull()) {
+        return NetworkEnvironment::isAllowedPeer(address);
+    }
+    if (NetworkEnvironment::isLoopbackOnly()) {
+        return host == QLatin1String("localhost");
+    }
+    return !host.isEmpty();
+}
+
+QCoro::Task<> ConnectionHandler::disconnect()
+{
+    disconnectNow();
+    co_return;
+}
+
+void ConnectionHandler::disconnectNow()
+{
+    m_userDisconnected = true;
+    if (!m_isConnected) {
+        closeSocketSilently();
+        return;
+    }
+    teardown(QStringLiteral("Disconnected"));
+    message(QStringLiteral("Disconnected from target system"));
+    durationLine(QStringLiteral("user disconnect"));
+    if (m_callbacks.onDisconnected) {
+        m_callbacks.onDisconnected();
+    }
+}
+
+QCoro::Task<bool> ConnectionHandler::reconnect()
+{
+    if (m_isReconnecting || m_userDisconnected) {
+        co_return false;
+    }
+    if (!m_lastHost || !m_lastPort || !m_lastTargetType) {
+        debugLog(kTag, QStringLiteral("Cannot reconnect: No previous connection parameters"));
+        co_return false;
+    }
+    m_isReconnecting = true;
+    m_reconnectAttempts = 0;
+    QPointer<ConnectionHandler> self(this);
+    while (m_reconnectAttempts < kReconnectAttempts) {
+        if (m_userDisconnected) {
+            m_isReconnecting = false;
+            debugLog(kTag, QStringLiteral("Reconnect aborted: handler was disconnected"));
+            co_return false;
+        }
+        const QString attempt = QStringLiteral("Reconnection attempt %1/%2").arg(m_reconnectAttempts + 1).arg(kReconnectAttempts);
+        debugLog(kTag, attempt);
+        message(attempt);
+
+        ConnectResult result = co_await connect(*m_lastHost, *m_lastPort, *m_lastTargetType, m_lastEventType);
+        if (!self || m_destroying) {
+            co_return false;
+        }
+        if (result.outcome == ConnectOutcome::alreadyConnecting) {
+            // Another connect owns the socket; its outcome is this attempt's outcome.
+            debugLog(kTag, QStringLiteral("Reconnection attempt found a connect in flight; waiting for its result"));
+            while (m_isConnecting) {
+                co_await QCoro::sleepFor(std::chrono::milliseconds(20));
+                if (!self || m_destroying) {
+                    co_return false;
+                }
+            }
+            result = m_isConnected ? ConnectResult { ConnectOutcome::connected, {} }
+                                   : ConnectResult { ConnectOutcome::failed,
+                                                     m_lastConnectError.isEmpty()
+                                                         ? QStringLiteral("The other connect did not connect")
+                                                         : m_lastConnectError };
+        }
+        if (result.isConnected()) {
+            m_isReconnecting = false;
+            co_return true;
+        }
+        const QString failure = QStringLiteral("Reconnection attempt failed: ") + result.error;
+        debugLog(kTag, failure);
+        message(failure);
+        ++m_reconnectAttempts;
+        co_await QCoro::sleepFor(std::chrono::milliseconds(m_timing.reconnectWaitMs));
+        if (!self || m_destroying) {
+            co_return false;
+        }
+    }
+    m_isReconnecting = false;
+    message(QStringLiteral("Reconnection failed after 3 attempts"));
+    co_return false;
+}
+
+// ---- socket and endings ----
+
+void ConnectionHandler::listenSocket()
+{
+    cancelSubscription();
+    QTcpSocket* socket = m_socket.data();
+    if (socket == nullptr) {
+        return;
+    }
+    m_socketSubscription.append(
+        QObject::connect(socket, &QIODevice::readyRead, this, [this] { onSocketReadable(); }));
+    m_socketSubscription.append(
+        QObject::connect(socket, &QAbstractSocket::errorOccurred, this, [this] { onSocketError(); }));
+    m_socketSubscription.append(
+        QObject::connect(socket, &QAbstractSocket::disconnected, this, [this] { onSocketDone(); }));
+}
+
+void ConnectionHandler::cancelSubscription()
+{
+    for (const QMetaObject::Connection& connection : std::as_const(m_socketSubscription)) {
+        QObject::disconnect(connection);
+    }
+    m_socketSubscription.clear();
+}
+
+void ConnectionHandler::closeSocketSilently()
+{
+    cancelSubscription();
+    QTcpSocket* socket = m_socket.data();
+    m_socket.clear();
+    if (socket == nullptr) {
+        return;
+    }
+    if (socket->state() == QAbstractSocket::ConnectedState) {
+        // Lets commands already written reach the target before the close.
+        QObject::connect(socket, &QAbstractSocket::disconnected, socket, &QObject::deleteLater);
+        QObject::connect(socket, &QAbstractSocket::errorOccurred, socket, &QObject::deleteLater);
+        socket->disconnectFromHost();
+        if (socket->state() == QAbstractSocket::UnconnectedState) {
+            socket->deleteLater();
+        } else {
+            QTimer::singleShot(m_timing.connectTimeoutMs, socket, [socket] {
+                socket->abort();
+                socket->deleteLater();
+            });
+        }
+        return;
+    }
+    socket->abort();
+    socket->deleteLater();
+}
+
+void ConnectionHandler::teardown(const QString& status)
+{
+    m_isConnected = false;
+    m_linkUp = false;
+    m_keepAliveTimer.stop();
+    closeSocketSilently();
+    m_receiveBuffer.clear();
+    ++m_bufferGeneration;
+    m_targetName.reset();
+    for (const QString& address : std::as_const(m_lockedIps)) {
+        if (m_services.scan != nullptr) {
+            m_services.scan->unlockAddress(address);
+        }
+    }
+    m_lockedIps.clear();
+    setDeviceInfo(nullptr);
+    m_detection->clear();
+    setStatus(status);
+}
+
+void ConnectionHandler::onSocketReadable()
+{
+    QTcpSocket* socket = m_socket.data();
+    if (socket == nullptr) {
+        return;
+    }
+    const QByteArray bytes = socket->readAll();
+    if (!bytes.isEmpty()) {
+        handleReceivedBytes(bytes);
+    }
+}
+
+void ConnectionHandler::onSocketError()
+{
+    QTcpSocket* socket = m_socket.data();
+    if (socket == nullptr) {
+        return;
+    }
+    // A close by the target is reported as an error too; its end is the done ending.
+    if (socket->error() == QAbstractSocket::RemoteHostClosedError) {
+        return;
+    }
+    const QString error = QStringLiteral("Socket error: ") + socket->errorString();
+    try {
+        debugLog(kTag, error);
+        message(QStringLiteral("Connection error: ") + error);
+        teardown(QStringLiteral("Disconnected"));
+        durationLine(QStringLiteral("connection error"));
+        if (m_callbacks.onDisconnected) {
+            m_callbacks.onDisconnected();
+        }
+        teardown(QStringLiteral("Connection closed"));
+    } catch (...) {
+        debugLog(kTag, QStringLiteral("Error while ending the link: ") + exceptionText(std::current_exception()));
+    }
+}
+
+void ConnectionHandler::onSocketDone()
+{
+    try {
+        debugLog(kTag, QStringLiteral("Socket connection closed"));
+        teardown(QStringLiteral("Connection closed"));
+        durationLine(QStringLiteral("socket closed"));
+        if (m_callbacks.onDisconnected) {
+            m_callbacks.onDisconnected();
+        }
+    } catch (...) {
+        debugLog(kTag, QStringLiteral("Error while ending the link: ") + exceptionText(std::current_exception()));
+    }
+    if (!m_userDisconnected) {
+        QCoro::connect(reconnect(), this, [](bool) {});
+    }
+}
+
+void ConnectionHandler::endWithProcessingError(const QString& error)
+{
+    const QString text = QStringLiteral("Error processing data: ") + error;
+    try {
+        debugLog(kTag, text);
+        message(QStringLiteral("Connection error: ") + text);
+        teardown(QStringLiteral("Disconnected"));
+        durationLine(QStringLiteral("connection error"));
+        if (m_callbacks.onDisconnected) {
+            m_callbacks.onDisconnected();
+        }
+    } catch (...) {
+        debugLog(kTag, QStringLiteral("Error while ending the link: ") + exceptionText(std::current_exception()));
+    }
+}
+
+void ConnectionHandler::markConnectedAt()
+{
+    if (m_connectedAt) {
+        return;
+    }
+    m_connectedAt = QDateTime::currentDateTime();
+    AppLogger::log(QStringLiteral("CONNECTED ") + m_targetName.value_or(QStringLiteral("target")) + QStringLiteral(" (")
+                       + m_lastHost.value_or(QStringLiteral("?")) + QLatin1Char(')'),
+                   QStringLiteral("CONNECTION"), LogLevel::info);
+}
+
+void ConnectionHandler::durationLine(const QString& reason)
+{
+    if (!m_connectedAt) {
+        return;
+    }
+    const qint64 seconds = m_connectedAt->msecsTo(QDateTime::currentDateTime()) / 1000;
+    m_connectedAt.reset();
+    AppLogger::log(QStringLiteral("DISCONNECTED after ") + connectionDurationText(seconds) + QStringLiteral(" — ")
+                       + reason,
+                   QStringLiteral("CONNECTION"), LogLevel::info);
+}
+
+void ConnectionHandler::lockHandshakeIps(const QStringList& addresses)
+{
+    for (const QString& address : addresses) {
+        if (address.isEmpty() || address == QLatin1String("0.0.0.0") || m_lockedIps.contains(address)) {
+            continue;
+        }
+        m_lockedIps.insert(address);
+        if (m_services.scan != nullptr) {
+            m_services.scan->lockAddress(address);
+        }
+    }
+}
+
+// ---- sending ----
+
+void ConnectionHandler::sendCommand(const QString& text)
+{
+    if (!m_isConnected || !m_socket) {
+        message(QStringLiteral(">> ERROR: Cannot send command: Not connected"));
+        return;
+    }
+    QByteArray bytes = text.toUtf8();
+    bytes.append('\n');
+    if (m_socket->write(bytes) < 0) {
+        message(QStringLiteral(">> ERROR: Failed to send command: ") + m_socket->errorString());
+        return;
+    }
+    const Json parsed = parseJson(text);
+    if (!parsed.is_discarded()) {
+        message(QStringLiteral(">> SENT JSON: ") + jsonText(parsed, 2));
+    } else {
+        message(QStringLiteral(">> SENT RAW: ") + text);
+    }
+    logTraffic(QStringLiteral("SENT"), text);
+    message(QStringLiteral(">> SENT: ") + text);
+}
+
+void ConnectionHandler::sendSettings(const Json& settings)
+{
+    if (!m_isConnected || !m_socket) {
+        message(QStringLiteral("Cannot send settings: Not connected"));
+        return;
+    }
+    const QString compact = jsonText(settings);
+    QByteArray bytes = compact.toUtf8();
+    bytes.append('\n');
+    if (m_socket->write(bytes) < 0) {
+        message(QStringLiteral("Failed to send settings: ") + m_socket->errorString());
+        return;
+    }
+    message(QStringLiteral(">> SENT JSON: ") + jsonText(settings, 2));
+    logTraffic(QStringLiteral("SENT"), compact);
+    message(QStringLiteral("Sent: ") + compact);
+}
+
+void ConnectionHandler::startKeepAlive()
+{
+    m_keepAliveTimer.stop();
+    m_keepAliveTimer.start(m_timing.keepAliveMs);
+}
+
+void ConnectionHandler::onKeepAliveTick()
+{
+    if (!m_isConnected) {
+        return;
+    }
+    if (m_services.firmwareUpdate != nullptr && m_services.firmwareUpdate->isBusy()) {
+        return;
+    }
+    try {
+        Json keepAlive = Json::object();
+        keepAlive["KEEP_ALIVE"] = m_timing.keepAliveMs;
+        sendCommand(jsonText(keepAlive));
+    } catch (...) {
+        debugLog(kTag, QStringLiteral("Keep-alive failed: ") + exceptionText(std::current_exception()));
+    }
+}
+
+void ConnectionHandler::logTraffic(const QString& label, const QString& payload)
+{
+    const QString arrow = label == QLatin1String("SENT") ? QStringLiteral(">>") : QStringLiteral("<<");
+    message(arrow + QLatin1Char(' ') + label + QStringLiteral(" [")
+            + QTime::currentTime().toString(QStringLiteral("HH:mm:ss.zzz")) + QStringLiteral("]: ") + payload);
+}
+
+// ---- receiving ----
+
+void ConnectionHandler::handleReceivedBytes(const QByteArray& bytes)
+{
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    const QString text = decoder.decode(bytes);
+    if (decoder.hasError()) {
+        debugLog(kTag, QStringLiteral("Dropped a received chunk that is not valid UTF-8 (%1 bytes)").arg(bytes.size()));
+        return;
+    }
+    try {
+        handleData(text);
+    } catch (...) {
+        endWithProcessingError(exceptionText(std::current_exception()));
+    }
+}
+
+void ConnectionHandler::handleData(const QString& chunk)
+{
+    if (!chunk.contains(QLatin1String("\"KEEP_ALIVE\""))) {
+        debugLog(kTag, QStringLiteral("Received raw data: ") + chunk);
+        message(QStringLiteral(">> RECEIVED: ") + chunk);
+        logTraffic(QStringLiteral("RECEIVED"), chunk);
+    }
+    const QString repaired = repairDoubledCommas(chunk);
+    const Json reply = parseReply(repaired);
+    if (!reply.is_object()) {
+        processBuffer(repaired);
+        return;
+    }
+    message(QStringLiteral(">> RECEIVED JSON: ") + jsonText(reply, 2));
+    try {
+        runFullChain(reply, repaired);
+    } catch (...) {
+        processBuffer(repaired);
+    }
+}
+
+void ConnectionHandler::runFullChain(const Json& reply, const QString& repaired)
+{
+    if (isOtaResponse(reply)) {
+        debugPrint(QStringLiteral(">> OTA RESPONSE DETECTED"));
+        handleOtaReply(reply);
+        return;
+    }
+    if (reply.contains("type") && m_onRelayMessage) {
+        const QString type = textOrNull(reply, "type").value_or(QString());
+        m_onRelayMessage(reply);
+        if (isAcknowledgedRelayType(type)) {
+            sendCommand(displayAckLine(reply, QDateTime::currentMSecsSinceEpoch()));
+        }
+        if (isFinalRelayType(type)) {
+            return;
+        }
+    }
+    if (m_lastEventType && isCourse25mEvent(*m_lastEventType) && m_on25mMessage && is25mMessage(reply)) {
+        debugPrint(QStringLiteral(">> 25m PROTOCOL MESSAGE DETECTED"));
+        m_on25mMessage(repaired);
+        return;
+    }
+    if (m_onTrainingEvent && isTrainingEvent(reply)) {
+        m_onTrainingEvent(reply);
+    }
+    if (reply.contains("NAME")) {
+        takeTargetName(reply, ">> TARGET NAME DETECTED: ");
+    }
+    if (!m_incompatible && reply.contains("x") && reply.contains("y")) {
+        processShot(reply);
+        return;
+    }
+    if (isEchoReply(reply)) {
+        debugLog(kTag, QStringLiteral("ECHO response detected, calling _handleEchoResponse"));
+        debugLog(kTag, QStringLiteral("ECHO data keys: ") + replyKeysText(reply));
+        debugLog(kTag, QStringLiteral("MODEL field: ") + replyMemberText(reply, "MODEL"));
+        markConnectedAt();
+        handleEchoResponse(reply);
+        return;
+    }
+    if (!m_incompatible && reply.contains("VERSION")) {
+        handleVersionReply(reply);
+        return;
+    }
+    if (!m_incompatible && reply.contains("STATUS")) {
+        handleStatusReply(reply);
+        return;
+    }
+    if (!m_incompatible && reply.contains("shot")) {
+        processLegacyShot(reply);
+        return;
+    }
+    message(QStringLiteral(">> PARSED: ") + jsonText(reply));
+}
+
+void ConnectionHandler::processBuffer(const QString& text)
+{
+    m_receiveBuffer = repairDoubledCommas(m_receiveBuffer + text);
+    const quint64 generation = m_bufferGeneration;
+    qsizetype consumed = 0;
+    while (true) {
+        const auto span = findNextObject(m_receiveBuffer, consumed);
+        if (!span) {
+            break;
+        }
+        const QString objectText = m_receiveBuffer.mid(span->start, span->end - span->start);
+        consumed = span->end;
+        try {
+            QString error;
+            const Json reply = parseReply(objectText, &error);
+            if (reply.is_discarded()) {
+                throw std::runtime_error(error.toStdString());
+            }
+            runBufferChain(reply, objectText);
+        } catch (...) {
+            debugPrint(QStringLiteral("Error processing JSON message: ") + exceptionText(std::current_exception()));
+        }
+        if (generation != m_bufferGeneration) {
+            // A teardown emptied the buffer under this pass; nothing of it is left to cut.
+            return;
+        }
+    }
+    if (consumed > 0) {
+        m_receiveBuffer.remove(0, consumed);
+    }
+    if (m_receiveBuffer.size() > kReceiveBufferLimit) {
+        message(QStringLiteral("Buffer overflow detected, clearing buffer"));
+        m_receiveBuffer.clear();
+    }
+}
+
+void ConnectionHandler::runBufferChain(const Json& reply, const QString& objectText)
+{
+    if (isOtaResponse(reply)) {
+        debugPrint(QStringLiteral(">> OTA RESPONSE DETECTED (buffered)"));
+        handleOtaReply(reply);
+        return;
+    }
+    if (reply.contains("NAME")) {
+        takeTargetName(reply, ">> TARGET NAME DETECTED IN BUFFER: ");
+    }
+    if (isEchoReply(reply)) {
+        debugPrint(QStringLiteral("[Buffer] ECHO response detected in buffered data"));
+        debugPrint(QStringLiteral("[Buffer] ECHO data keys: ") + replyKeysText(reply));
+        debugPrint(QStringLiteral("[Buffer] MODEL field: ") + replyMemberText(reply, "MODEL"));
+        markConnectedAt();
+        handleEchoResponse(reply);
+        return;
+    }
+    if (!m_incompatible && reply.contains("x") && reply.contains("y")) {
+        processShot(reply);
+        return;
+    }
+    if (!m_incompatible && reply.contains("shot")) {
+        processLegacyShot(reply);
+        return;
+    }
+    message(QStringLiteral("Received: ") + objectText);
+}
+
+void ConnectionHandler::takeTargetName(const Json& reply, const char* debugPrefix)
+{
+    const std::optional<QString> name = textOrNull(reply, "NAME");
+    setTargetName(name);
+    const QString shown = name.value_or(QStringLiteral("null"));
+    debugPrint(QString::fromLatin1(debugPrefix) + shown);
+    message(QStringLiteral(">> TARGET NAME: ") + shown);
+    setStatus(QStringLiteral("Connected to ") + shown);
+}
+
+void ConnectionHandler::handleOtaReply(const Json& reply)
+{
+    if (m_services.firmwareUpdate != nullptr) {
+        m_services.firmwareUpdate->handleResponse(reply);
+    }
+}
+
+void ConnectionHandler::handleEchoResponse(const Json& reply)
+{
+    try {
+        message(QStringLiteral("Echo response received: ") + replyMemberText(reply, "ECHO"));
+        const DeviceInfoPtr info = m_detection->parseEcho(reply, m_lastHost);
+        setDeviceInfo(info);
+        QStringList addresses;
+        for (const auto& address : { info->staIp, info->ethIp }) {
+            if (address) {
+                addresses.append(*address);
+            }
+        }
+        lockHandshakeIps(addresses);
+        if (!info->model) {
+            debugLog(kTag, QStringLiteral("Legacy device detected (no MODEL field)"));
+        } else {
+            debugLog(kTag, QStringLiteral("ESP32-S3 detected: Model=") + targetModelDisplayName(info->targetModel())
+                               + QStringLiteral(", Version=") + deviceVersionLabel(*info) + QStringLiteral(", Network=")
+                               + networkModeLabel(info->networkMode()));
+        }
+        if (info->name && !info->name->isEmpty()) {
+            setTargetName(info->name);
+        }
+        if (m_lastEventType) {
+            checkCompatibility(info, *m_lastEventType);
+        }
+    } catch (...) {
+        debugLog(kTag, QStringLiteral("Error parsing ECHO device info: ") + exceptionText(std::current_exception()));
+    }
+}
+
+void ConnectionHandler::checkCompatibility(const DeviceInfoPtr& info, EventType event)
+{
+    const TargetModel model = info->targetModel();
+    const QString modelName = targetModelDisplayName(model);
+    const QString eventName = training::valueName(event);
+    if (targetSupportsEvent(model, event)) {
+        debugLog(kTag, QStringLiteral("✅ Device compatible: ") + modelName + QStringLiteral(" supports ") + eventName);
+        return;
+    }
+    QStringList supported;
+    for (EventType each : supportedEventsOf(model)) {
+        supported.append(training::valueName(each));
+    }
+    debugLog(kTag, QStringLiteral("⚠️ INCOMPATIBLE DEVICE DETECTED!"));
+    debugLog(kTag, QStringLiteral("Model: ") + modelName + QStringLiteral(" does NOT support event: ") + eventName);
+    debugLog(kTag, QStringLiteral("Supported events: ") + supported.join(QStringLiteral(", ")));
+    m_incompatible = true;
+    message(QStringLiteral("⚠️ INCOMPATIBLE TARGET: ") + modelName + QStringLiteral(" does not support ") + eventName
+            + QStringLiteral(". Disconnecting."));
+    disconnectNow();
+    if (m_callbacks.onIncompatible) {
+        m_callbacks.onIncompatible(*info, event);
+    }
+}
+
+void ConnectionHandler::handleVersionReply(const Json& reply)
+{
+    const QString version = replyMemberText(reply, "VERSION");
+    message(QStringLiteral("Target version: ") + version);
+    m_versionKnown = true;
+    setStatus(QStringLiteral("Connected to target version ") + version);
+}
+
+void ConnectionHandler::handleStatusReply(const Json& reply)
+{
+    message(QStringLiteral("Status update: ") + replyMemberText(reply, "STATUS"));
+}
+
+// ---- shots ----
+
+ShotContext ConnectionHandler::shotContext() const
+{
+    return ShotContext { m_lastEventType, m_lastTargetType, m_deviceInfo };
+}
+
+void ConnectionHandler::processShot(const Json& reply)
+{
+    if (auto shot = m_shotParser.parseCurrent(reply, shotContext())) {
+        deliverShot(*shot, reply);
+    }
+}
+
+void ConnectionHandler::processLegacyShot(const Json& reply)
+{
+    if (auto shot = m_shotParser.parseLegacy(reply, shotContext())) {
+        deliverShot(*shot, std::nullopt);
+    }
+}
+
+void ConnectionHandler::deliverShot(const Shot& shot, std::optional<Json> reply)
+{
+    // Both run after the chunk is handled, the sink first.
+    if (m_calibrationSink && m_calibrationContext) {
+        QPointer<QObject> context = m_calibrationContext;
+        auto sink = m_calibrationSink;
+        QTimer::singleShot(0, this, [context, sink, shot] {
+            if (!context) {
+                return;
+            }
+            try {
+                sink(shot);
+            } catch (...) {
+                debugLog(kTag, QStringLiteral("Calibration sink failed: ") + exceptionText(std::current_exception()));
+            }
+        });
+    }
+    QTimer::singleShot(0, this, [this, shot, reply = std::move(reply)] {
+        if (!m_callbacks.onShot) {
+            return;
+        }
+        try {
+            m_callbacks.onShot(shot, reply);
+        } catch (...) {
+            debugLog(kTag, QStringLiteral("Shot delivery failed: ") + exceptionText(std::current_exception()));
+        }
+    });
+}
+
+// ---- owner hooks ----
+
+void ConnectionHandler::set25mMessageHandler(std::function<void(const QString&)> handler)
+{
+    m_on25mMessage = std::move(handler);
+}
+
+void ConnectionHandler::setTrainingEventHandler(std::function<void(const Json&)> handler)
+{
+    m_onTrainingEvent = std::move(handler);
+}
+
+void ConnectionHandler::setRelayMessageHandler(std::function<void(const Json&)> handler)
+{
+    m_onRelayMessage = std::move(handler);
+}
+
+void ConnectionHandler::setCalibrationSink(QObject* context, std::function<void(const Shot&)> sink)
+{
+    m_calibrationContext = context;
+    m_calibrationSink = std::move(sink);
+}
+
+// ---- observables ----
+
+void ConnectionHandler::setTargetName(const std::optional<QString>& name)
+{
+    m_targetName = name;
+    if (m_notifiedTargetName != name) {
+        m_notifiedTargetName = name;
+        Q_EMIT targetNameChanged(name.value_or(QString()));
+    }
+}
+
+void ConnectionHandler::setDeviceInfo(DeviceInfoPtr info)
+{
+    if (m_deviceInfo == info) {
+        return;
+    }
+    m_deviceInfo = std::move(info);
+    Q_EMIT deviceInfoChanged(m_deviceInfo);
+}
+
+void ConnectionHandler::setStatus(const QString& text)
+{
+    if (m_statusText == text) {
+        return;
+    }
+    m_statusText = text;
+    m_statusTimer.start(m_timing.statusDelayMs);
+}
+
+void ConnectionHandler::publishLinkStatus()
+{
+    m_linkStatus = LinkStatus { m_linkUp, m_versionKnown };
+    Q_EMIT linkStatusChanged(m_linkStatus);
+}
+
+void ConnectionHandler::message(const QString& text) const
+{
+    if (m_callbacks.onMessage) {
+        m_callbacks.onMessage(text);
+    }
+}
+
+}  // namespace tarvex::target

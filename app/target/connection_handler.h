@@ -1,0 +1,235 @@
+#pragma once
+
+#include "platform/json.h"
+#include "target/device_info.h"
+#include "target/link_status.h"
+#include "target/shot_report_parser.h"
+#include "training/event_type.h"
+#include "training/session_enums.h"
+#include "training/shot.h"
+
+#include <QByteArray>
+#include <QDateTime>
+#include <QList>
+#include <QMetaObject>
+#include <QObject>
+#include <QPointer>
+#include <QSet>
+#include <QString>
+#include <QStringList>
+#include <QTimer>
+
+#include <QCoroTask>
+
+#include <functional>
+#include <optional>
+
+class QTcpSocket;
+
+namespace tarvex::target {
+
+class DeviceDetection;
+class FirmwareUpdateGate;
+class ScanAddressRegistry;
+
+constexpr quint16 kDefaultTargetPort = 10901;
+
+// The link's waits, in milliseconds. Tests shorten them; the order of what
+// happens stays the same.
+struct ConnectionTiming {
+    int connectTimeoutMs = 5000;
+    int keepAliveMs = 120000;
+    int statusDelayMs = 300;
+    int echoFollowUpMs = 5000;
+    int nameFallbackMs = 10000;
+    int reconnectWaitMs = 2000;
+};
+
+// What the owner is told. Every callback may be left empty.
+struct ConnectionCallbacks {
+    // One line for the target message log.
+    std::function<void(const QString&)> onMessage;
+    // A scored shot and, for the current reply form, the reply it came from.
+    std::function<void(const training::Shot&, const std::optional<Json>&)> onShot;
+    // The link was lost or the user disconnected.
+    std::function<void()> onDisconnected;
+    // The target's model cannot score the event; the link is already down.
+    std::function<void(const DeviceInfo&, training::EventType)> onIncompatible;
+};
+
+// The services the link works with; null ones are skipped.
+struct ConnectionServices {
+    // Null: the process-wide holder.
+    DeviceDetection* detection = nullptr;
+    ScanAddressRegistry* scan = nullptr;
+    FirmwareUpdateGate* firmwareUpdate = nullptr;
+    // The factory-reset password setting; it is only ever shown masked.
+    std::function<QString()> factoryResetPassword;
+};
+
+enum class ConnectOutcome { connected, failed, alreadyConnecting };
+
+struct ConnectResult {
+    ConnectOutcome outcome = ConnectOutcome::failed;
+    QString error;
+
+    bool isConnected() const { return outcome == ConnectOutcome::connected; }
+};
+
+// The link between the solo screen and one target: one TCP socket, one command
+// per line out, tolerant framing of the replies in, keep-alive, and automatic
+// reconnection after the target closes the link. Everything runs on the UI
+// thread; connect and reconnect are coroutines that check the handler still
+// lives after every wait.
+class ConnectionHandler : public QObject {
+    Q_OBJECT
+
+public:
+    explicit ConnectionHandler(ConnectionCallbacks callbacks, ConnectionServices services = {},
+                               ConnectionTiming timing = {}, QObject* parent = nullptr);
+    ~ConnectionHandler() override;
+
+    // Completes once the link is up and the opening commands are sent, or with
+    // the error. A call while another connect runs returns at once with
+    // alreadyConnecting and changes nothing. Connecting while connected first
+    // runs the whole user disconnect.
+    QCoro::Task<ConnectResult> connect(QString host, quint16 port, training::TargetType targetType,
+                                       std::optional<training::EventType> eventType);
+    // Ends the link at the user's request; no automatic reconnection follows.
+    QCoro::Task<> disconnect();
+    // Up to three attempts with the last connect's parameters; true when the
+    // link is up again.
+    QCoro::Task<bool> reconnect();
+
+    // One line plus a line feed; without a link only a message-log line.
+    void sendCommand(const QString& text);
+    // The compact JSON of the map plus a line feed.
+    void sendSettings(const Json& settings);
+    void startKeepAlive();
+
+    // The receive path: one socket read as bytes (strict UTF-8), or as text.
+    void handleReceivedBytes(const QByteArray& bytes);
+    void handleData(const QString& chunk);
+    void processShot(const Json& reply);
+    void processLegacyShot(const Json& reply);
+
+    void logTraffic(const QString& label, const QString& payload);
+    void markConnectedAt();
+    // Keeps the network scan off addresses this link holds.
+    void lockHandshakeIps(const QStringList& addresses);
+
+    void set25mMessageHandler(std::function<void(const QString&)> handler);
+    void setTrainingEventHandler(std::function<void(const Json&)> handler);
+    void setRelayMessageHandler(std::function<void(const Json&)> handler);
+    // Shots go to the sink before the owner while the context lives.
+    void setCalibrationSink(QObject* context, std::function<void(const training::Shot&)> sink);
+
+    bool isConnected() const { return m_isConnected; }
+    bool isConnecting() const { return m_isConnecting; }
+    bool isReconnecting() const { return m_isReconnecting; }
+    bool userDisconnected() const { return m_userDisconnected; }
+    bool incompatible() const { return m_incompatible; }
+    bool versionKnown() const { return m_versionKnown; }
+    std::optional<QString> targetName() const { return m_targetName; }
+    // Kept after a teardown, unlike targetName.
+    std::optional<QString> notifiedTargetName() const { return m_notifiedTargetName; }
+    DeviceInfoPtr deviceInfo() const { return m_deviceInfo; }
+    LinkStatus linkStatus() const { return m_linkStatus; }
+    std::optional<QString> statusText() const { return m_statusText; }
+    std::optional<QString> lastHost() const { return m_lastHost; }
+    std::optional<quint16> lastPort() const { return m_lastPort; }
+    std::optional<training::TargetType> lastTargetType() const { return m_lastTargetType; }
+    std::optional<training::EventType> lastEventType() const { return m_lastEventType; }
+    QString receiveBuffer() const { return m_receiveBuffer; }
+    QSet<QString> lockedIps() const { return m_lockedIps; }
+    int corruptionCount() const { return m_shotParser.corruptionCount(); }
+    const ConnectionTiming& timing() const { return m_timing; }
+
+    static constexpr int kReceiveBufferLimit = 8192;
+    static constexpr int kReconnectAttempts = 3;
+
+Q_SIGNALS:
+    void linkStatusChanged(tarvex::target::LinkStatus status);
+    void deviceInfoChanged(tarvex::target::DeviceInfoPtr info);
+    // Only when the name differs from the last one told.
+    void targetNameChanged(const QString& name);
+
+private:
+    QCoro::Task<QString> openSocket(QTcpSocket* socket, QString host, quint16 port);
+    QCoro::Task<> sendFollowUps();
+    ConnectResult failConnect(const QString& host, quint16 port, const QString& error);
+    bool isAllowedHost(const QString& host) const;
+
+    void listenSocket();
+    void cancelSubscription();
+    void closeSocketSilently();
+    void teardown(const QString& status);
+    void disconnectNow();
+    void onSocketReadable();
+    void onSocketError();
+    void onSocketDone();
+    void endWithProcessingError(const QString& error);
+    void durationLine(const QString& reason);
+
+    void processBuffer(const QString& text);
+    void runFullChain(const Json& reply, const QString& repaired);
+    void runBufferChain(const Json& reply, const QString& objectText);
+    void takeTargetName(const Json& reply, const char* debugPrefix);
+    void handleEchoResponse(const Json& reply);
+    void checkCompatibility(const DeviceInfoPtr& info, training::EventType event);
+    void handleVersionReply(const Json& reply);
+    void handleStatusReply(const Json& reply);
+    void handleOtaReply(const Json& reply);
+    void deliverShot(const training::Shot& shot, std::optional<Json> reply);
+    ShotContext shotContext() const;
+
+    void setTargetName(const std::optional<QString>& name);
+    void setDeviceInfo(DeviceInfoPtr info);
+    void setStatus(const QString& text);
+    void publishLinkStatus();
+    void onKeepAliveTick();
+    void message(const QString& text) const;
+
+    ConnectionCallbacks m_callbacks;
+    ConnectionServices m_services;
+    ConnectionTiming m_timing;
+    DeviceDetection* m_detection;
+    ShotReportParser m_shotParser;
+
+    std::function<void(const QString&)> m_on25mMessage;
+    std::function<void(const Json&)> m_onTrainingEvent;
+    std::function<void(const Json&)> m_onRelayMessage;
+    QPointer<QObject> m_calibrationContext;
+    std::function<void(const training::Shot&)> m_calibrationSink;
+
+    QPointer<QTcpSocket> m_socket;
+    QList<QMetaObject::Connection> m_socketSubscription;
+    bool m_isConnected = false;
+    bool m_isConnecting = false;
+    bool m_isReconnecting = false;
+    bool m_userDisconnected = false;
+    bool m_incompatible = false;
+    bool m_linkUp = false;
+    bool m_versionKnown = false;
+    bool m_destroying = false;
+    std::optional<QString> m_lastHost;
+    std::optional<quint16> m_lastPort;
+    std::optional<training::TargetType> m_lastTargetType;
+    std::optional<training::EventType> m_lastEventType;
+    std::optional<QString> m_targetName;
+    std::optional<QString> m_notifiedTargetName;
+    DeviceInfoPtr m_deviceInfo;
+    std::optional<QString> m_statusText;
+    LinkStatus m_linkStatus;
+    QString m_receiveBuffer;
+    // Counts teardowns, so a buffer pass notices its buffer was emptied under it.
+    quint64 m_bufferGeneration = 0;
+    std::optional<QDateTime> m_connectedAt;
+    QSet<QString> m_lockedIps;
+    QString m_lastConnectError;
+    int m_reconnectAttempts = 0;
+    QTimer m_keepAliveTimer;
+    QTimer m_statusTimer;
+};
+
+}  // namespace tarvex::target

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QString>
+#include <QStringView>
+
+#include <optional>
+
+namespace tarvex::target {
+
+// Targets are tolerated when they double a separator: ", ," and ",," read as ",".
+QString repairDoubledCommas(QString text);
+
+// Where the next object of a receive buffer lies: from the first "{" at or
+// after `from` to the first "}" after that, inclusive (`end` is one past it).
+// Only brace characters count: no nesting, no regard for strings.
+struct ObjectSpan {
+    qsizetype start = 0;
+    qsizetype end = 0;
+};
+std::optional<ObjectSpan> findNextObject(QStringView buffer, qsizetype from = 0);
+
+}  // namespace tarvex::target

@@ -1,0 +1,365 @@
+#include "target/shot_report_parser.h"
+
+#include "platform/debug_log.h"
+#include "target/legacy_shot.h"
+#include "target/reply_text.h"
+#include "target/target_model.h"
+#include "training/target_geometry.h"
+
+#include <QTime>
+
+#include <cmath>
+#include <stdexcept>
+
+namespace tarvex::target {
+
+using training::EventType;
+using training::Shot;
+
+namespace {
+
+constexpr const char* kTag = "ConnectionHandler";
+
+bool gatedEvent(EventType event)
+{
+    switch (event) {
+    case EventType::standardPistol25m:
+    case EventType::sportsPistol25m:
+    case EventType::centreFire25m:
+    case EventType::rapidFire25m:
+    case EventType::freePistol50m:
+    case EventType::rifleProne50m:
+    case EventType::rifle3P50m:
+        return true;
+    case EventType::airPistol10m:
+    case EventType::airRifle10m:
+        return false;
+    }
+    return false;
+}
+
+const Json* member(const Json& object, const char* key)
+{
+    const auto it = object.find(key);
+    return it == object.end() ? nullptr : &*it;
+}
+
+double numberOrZero(const Json* value)
+{
+    return value != nullptr && value->is_number() ? value->get<double>() : 0.0;
+}
+
+bool isMissValue(const Json* value)
+{
+    return value != nullptr && value->is_number() && value->get<double>() >= 1.0;
+}
+
+int integerScore(const Json* value)
+{
+    if (value == nullptr || !value->is_number()) {
+        return 0;
+    }
+    const double raw = std::trunc(value->get<double>());
+    if (!std::isfinite(raw) || std::fabs(raw) > 1e9) {
+        return 0;
+    }
+    return static_cast<int>(raw);
+}
+
+bool innerTenFlag(const Json* value)
+{
+    if (value == nullptr || value->is_null()) {
+        return false;
+    }
+    if (!value->is_boolean()) {
+        throw std::runtime_error("isInnerTen is not a boolean: " + value->dump());
+    }
+    return value->get<bool>();
+}
+
+std::unique_ptr<training::TargetGeometry> fallbackGeometry(const ShotContext& context)
+{
+    if (context.event) {
+        return training::targetGeometryFor(*context.event);
+    }
+    return training::targetGeometryFor(context.targetType == training::TargetType::airPistol
+                                           ? EventType::airPistol10m
+                                           : EventType::airRifle10m);
+}
+
+}  // namespace
+
+ShotReportParser::ShotReportParser(MessageSink onMessage, SecretSource factoryResetPassword)
+    : m_onMessage(std::move(onMessage))
+    , m_factoryResetPassword(std::move(factoryResetPassword))
+{
+}
+
+void ShotReportParser::message(const QString& text) const
+{
+    if (m_onMessage) {
+        m_onMessage(text);
+    }
+}
+
+bool ShotReportParser::passesCompatibilityGate(const ShotContext& context, bool legacy)
+{
+    if (!context.event || !gatedEvent(*context.event)) {
+        return true;
+    }
+    const QString event = training::valueName(*context.event);
+    const QString blocked = legacy ? QStringLiteral("[LEGACY SHOT BLOCKED] ") : QStringLiteral("[SHOT BLOCKED] ");
+    if (!context.device) {
+        debugPrint(blocked + QStringLiteral("No device info for ") + event + QStringLiteral(" event"));
+        message(QStringLiteral(">> SHOT BLOCKED: Device compatibility not confirmed for ") + event);
+        if (!legacy) {
+            message(QStringLiteral(">> Waiting for device info... Ensure target sends ECHO response"));
+        }
+        return false;
+    }
+    const TargetModel model = context.device->targetModel();
+    if (!targetSupportsEvent(model, *context.event)) {
+        const QString name = targetModelDisplayName(model);
+        debugPrint(blocked + name + QStringLiteral(" does not support ") + event);
+        message(QStringLiteral(">> SHOT BLOCKED: ") + name + QStringLiteral(" target does not support ") + event);
+        return false;
+    }
+    return true;
+}
+
+std::optional<Shot> ShotReportParser::parseCurrent(const Json& reply, const ShotContext& context)
+{
+    debugLog(kTag, QStringLiteral("Processing shot data: ") + jsonText(reply));
+    message(QStringLiteral(">> PROCESSING SHOT: x=") + replyMemberText(reply, "x") + QStringLiteral(", y=")
+            + replyMemberText(reply, "y"));
+    if (!passesCompatibilityGate(context, false)) {
+        return std::nullopt;
+    }
+    const Json* xValue = member(reply, "x");
+    const Json* yValue = member(reply, "y");
+    if (xValue == nullptr || yValue == nullptr) {
+        message(QStringLiteral(">> ERROR: Invalid shot data: missing x/y coordinates"));
+        return std::nullopt;
+    }
+    try {
+        const double x = numberOrZero(xValue);
+        const double y = numberOrZero(yValue);
+        const Json* missValue = member(reply, "miss");
+        const bool miss = isMissValue(missValue);
+        if (miss) {
+            const QString value = replyValueText(missValue);
+            message(QStringLiteral(">> MISS SHOT DETECTED: miss=") + value + QStringLiteral(" -> Score=0"));
+            debugLog(kTag, QStringLiteral("CRITICAL FIX: Miss shot detected (miss=") + value
+                               + QStringLiteral("), forcing score to 0"));
+        }
+
+        bool invalid = false;
+        if (!std::isfinite(x) || !std::isfinite(y)) {
+            message(QStringLiteral(">> CRITICAL: Invalid coordinate values detected (x=") + realText(x)
+                    + QStringLiteral(", y=") + realText(y) + QLatin1Char(')'));
+            reportCorruptCoordinates(x, y);
+            invalid = true;
+        }
+        if (x == 0.0 && y == 0.0) {
+            if (miss) {
+                message(QStringLiteral(">> MISS SHOT: (0,0) coordinates due to miss condition"));
+            } else if (reply.contains("error")) {
+                message(QStringLiteral(">> WARNING: (0,0) coordinates with explicit error flag"));
+                invalid = true;
+            } else {
+                message(QStringLiteral(">> NOTE: Valid center shot detected (0,0)"));
+            }
+        }
+
+        int score = integerScore(member(reply, "score"));
+        double decimalScore = numberOrZero(member(reply, "decimalScore"));
+        bool innerTen = innerTenFlag(member(reply, "isInnerTen"));
+        const double distance = std::sqrt(x * x + y * y);
+
+        if (miss) {
+            innerTen = false;
+            score = 0;
+            decimalScore = 0.0;
+            debugLog(kTag, QStringLiteral("CRITICAL FIX: Miss shot - forced score to 0 (was potentially ")
+                               + realText(distance) + QStringLiteral(" distance)"));
+        } else if (score == 0 && decimalScore == 0.0) {
+            const auto geometry = fallbackGeometry(context);
+            const training::PositionScore scored = training::scorePosition(*geometry, x, y);
+            score = scored.score;
+            decimalScore = scored.decimalScore;
+            innerTen = scored.isInnerTen;
+        }
+
+        if (invalid) {
+            message(QStringLiteral(">> FILTERED: Invalid shot data detected with invalid coordinates"));
+            return std::nullopt;
+        }
+
+        Shot shot;
+        shot.x = x;
+        shot.y = 0.0 - y;
+        shot.score = score;
+        shot.decimalScore = decimalScore;
+        shot.isInnerTen = innerTen;
+        shot.type = training::ShotType::match;
+        shot.index = 0;
+        shot.radius = 0.0;
+        shot.angle = 0.0;
+        shot.miss = miss;
+        shot.wasUndone = false;
+        debugLog(kTag, QStringLiteral("Created shot: x=") + realText(shot.x) + QStringLiteral(", y=")
+                           + realText(shot.y) + QStringLiteral(", score=") + QString::number(score)
+                           + QStringLiteral(", decimal=") + realText(decimalScore) + QStringLiteral(", distance=")
+                           + realText(distance));
+        message(shotLine(shot, distance));
+        return shot;
+    } catch (const std::exception& error) {
+        const QString text = QString::fromUtf8(error.what());
+        debugLog(kTag, QStringLiteral("Error processing shot: ") + text);
+        message(QStringLiteral(">> ERROR: Processing shot failed: ") + text);
+        return std::nullopt;
+    }
+}
+
+std::optional<Shot> ShotReportParser::parseLegacy(const Json& reply, const ShotContext& context)
+{
+    debugLog(kTag, QStringLiteral("Processing legacy shot data: ") + jsonText(reply));
+    message(QStringLiteral(">> PROCESSING LEGACY SHOT: ") + replyMemberText(reply, "shot"));
+    if (!passesCompatibilityGate(context, true)) {
+        return std::nullopt;
+    }
+    const Json* inner = member(reply, "shot");
+    if (inner == nullptr) {
+        message(QStringLiteral(">> ERROR: Missing shot data in legacy format"));
+        return std::nullopt;
+    }
+    if (!inner->is_object()) {
+        message(QStringLiteral(">> ERROR: Invalid legacy shot data format"));
+        return std::nullopt;
+    }
+    const Json* xValue = member(*inner, "x");
+    const Json* yValue = member(*inner, "y");
+    if (xValue == nullptr || yValue == nullptr) {
+        message(QStringLiteral(">> ERROR: Invalid legacy shot data: missing x/y coordinates"));
+        return std::nullopt;
+    }
+    try {
+        const double x = numberOrZero(xValue);
+        const double y = numberOrZero(yValue);
+        const Json* missValue = member(*inner, "miss");
+        const bool miss = isMissValue(missValue);
+        if (miss) {
+            const QString value = replyValueText(missValue);
+            message(QStringLiteral(">> LEGACY MISS SHOT DETECTED: miss=") + value + QStringLiteral(" -> Score=0"));
+            debugLog(kTag, QStringLiteral("CRITICAL FIX: Legacy miss shot detected (miss=") + value
+                               + QStringLiteral("), forcing score to 0"));
+        }
+
+        bool invalid = false;
+        if (!std::isfinite(x) || !std::isfinite(y)) {
+            message(QStringLiteral(">> CRITICAL: Invalid coordinate values detected (x=") + realText(x)
+                    + QStringLiteral(", y=") + realText(y) + QLatin1Char(')'));
+            reportCorruptCoordinates(x, y);
+            invalid = true;
+        }
+        if (x == 0.0 && y == 0.0) {
+            if (miss) {
+                message(QStringLiteral(">> LEGACY MISS SHOT: (0,0) coordinates due to miss condition"));
+            } else if (inner->contains("error")) {
+                message(QStringLiteral(">> WARNING: (0,0) coordinates with explicit error flag"));
+                invalid = true;
+            } else {
+                message(QStringLiteral(">> NOTE: Valid legacy center shot detected (0,0)"));
+            }
+        }
+
+        Shot shot;
+        if (miss) {
+            shot.x = x;
+            shot.y = 0.0 - y;
+            shot.type = training::ShotType::match;
+            shot.miss = true;
+            debugLog(kTag, QStringLiteral("CRITICAL FIX: Legacy miss shot - forced score to 0 (coordinates: x=")
+                               + realText(x) + QStringLiteral(", y=") + realText(y) + QLatin1Char(')'));
+        } else {
+            shot = legacyShotFromJson(*inner,
+                                      faceFamilyFor(context.targetType.value_or(training::TargetType::airRifle)));
+        }
+
+        if (invalid) {
+            message(QStringLiteral(">> FILTERED: Invalid legacy shot data detected with invalid coordinates"));
+            return std::nullopt;
+        }
+        debugLog(kTag, QStringLiteral("Created legacy shot: x=") + realText(shot.x) + QStringLiteral(", y=")
+                           + realText(shot.y) + QStringLiteral(", score=") + QString::number(shot.score)
+                           + QStringLiteral(", decimal=") + realText(shot.decimalScore));
+        message(shotLine(shot, std::sqrt(x * x + y * y)));
+        return shot;
+    } catch (const std::exception& error) {
+        const QString text = QString::fromUtf8(error.what());
+        debugLog(kTag, QStringLiteral("Error processing legacy shot: ") + text);
+        message(QStringLiteral(">> ERROR: Processing legacy shot failed: ") + text);
+        return std::nullopt;
+    }
+}
+
+void ShotReportParser::reportCorruptCoordinates(double x, double y)
+{
+    const QString coordinates = QStringLiteral("x=") + realText(x) + QStringLiteral(", y=") + realText(y);
+    debugPrint(QStringLiteral("=== DATA CORRUPTION DETECTED ==="));
+    debugPrint(QStringLiteral("Time: ") + QTime::currentTime().toString(QStringLiteral("HH:mm:ss")));
+    debugPrint(QStringLiteral("Raw coordinates: ") + coordinates);
+    debugPrint(QStringLiteral("This indicates data corruption, likely caused by:"));
+    debugPrint(QStringLiteral("1. Voltage fluctuations/power supply issues"));
+    debugPrint(QStringLiteral("2. Poor earthing/grounding"));
+    debugPrint(QStringLiteral("3. Electrical interference"));
+    debugPrint(QString(37, QLatin1Char('=')));
+
+    message(QStringLiteral(">> ⚠️  DATA CORRUPTION DETECTED! ⚠️"));
+    message(QStringLiteral(">> Raw Data: ") + coordinates);
+    message(QStringLiteral(">> ⚡ DIAGNOSTIC: This indicates data corruption"));
+    message(QStringLiteral(">> 🔧 SOLUTION: Factory reset required"));
+    message(QStringLiteral(">> 📋 CHECKLIST:"));
+    message(QStringLiteral(">>   1. Perform factory reset (System > Factory Reset)"));
+    message(QStringLiteral(">>   2. Check power supply voltage stability"));
+    message(QStringLiteral(">>   3. Verify proper earthing/grounding"));
+    message(QStringLiteral(">>   4. Eliminate electrical interference sources"));
+    message(QStringLiteral(">> 💡 TIP: Voltage fluctuations are the #1 cause"));
+    message(QStringLiteral(">> 🔄 Multiple corruptions trigger detailed reset steps"));
+
+    ++m_corruptionCount;
+    if (m_corruptionCount < 3) {
+        return;
+    }
+    const QString password = m_factoryResetPassword ? m_factoryResetPassword() : QString();
+    message(QStringLiteral(">> ⚠️  MULTIPLE CORRUPTIONS DETECTED (") + QString::number(m_corruptionCount)
+            + QStringLiteral(" times)"));
+    message(QStringLiteral(">> 🚨 CRITICAL: Factory reset required immediately!"));
+    message(QStringLiteral(">> 📋 FACTORY RESET STEPS:"));
+    message(QStringLiteral(">>   1. Navigate to: System > Factory Reset"));
+    message(QStringLiteral(">>   2. Enter password: ") + maskedSecret(password));
+    message(QStringLiteral(">>   3. Confirm factory reset"));
+    message(QStringLiteral(">>   4. Wait for device to restart"));
+    message(QStringLiteral(">> ⚡ ALSO CHECK:"));
+    message(QStringLiteral(">>   • Power supply voltage stability"));
+    message(QStringLiteral(">>   • Proper earthing/grounding connections"));
+    message(QStringLiteral(">>   • Remove electrical interference sources"));
+    message(QStringLiteral(">> ⚠️  Do NOT continue using until reset is complete!"));
+    m_corruptionCount = 0;
+}
+
+QString ShotReportParser::shotLine(const Shot& shot, double distance)
+{
+    return QStringLiteral(">> SHOT DETECTED: Score=") + QString::number(shot.decimalScore, 'f', 1)
+        + (shot.isInnerTen ? QStringLiteral("*") : QString()) + QStringLiteral(" | x=") + realText(shot.x)
+        + QStringLiteral(", y=") + realText(shot.y) + QStringLiteral(" | distance=")
+        + QString::number(distance, 'f', 2);
+}
+
+QString ShotReportParser::maskedSecret(const QString& secret)
+{
+    // The password is a setting: the log only says whether one is set, never its text or length.
+    return secret.isEmpty() ? QStringLiteral("(not set in settings)") : QStringLiteral("********");
+}
+
+}  // namespace tarvex::target

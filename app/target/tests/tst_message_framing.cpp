@@ -1,0 +1,294 @@
+#include "link_recorder.h"
+
+#include "target/connection_handler.h"
+#include "target/device_detection.h"
+#include "target/message_framing.h"
+#include "target/reply_parser.h"
+#include "tests/support/event_loop.h"
+#include "tests/support/log_capture.h"
+#include "tests/support/test_home.h"
+
+#include <QTest>
+
+#include <cmath>
+
+using namespace tarvex::target;
+using tarvex::Json;
+using tarvex::target::test::fastTiming;
+using tarvex::target::test::LinkRecorder;
+
+namespace
+{
+
+using Chunks = QList<QByteArray>;
+
+QStringList received(const QByteArray& chunk)
+{
+    const QString text = QString::fromUtf8(chunk);
+    return { QStringLiteral(">> RECEIVED: ") + text, QStringLiteral("<< RECEIVED [T]: ") + text };
+}
+
+// A handler that is not connected: the receive path runs the same without a socket.
+struct Receiver {
+    tarvex::test::TestHome home;
+    DeviceDetection detection;
+    LinkRecorder recorder;
+    ConnectionHandler handler;
+    QStringList dispatches;
+
+    Receiver()
+        : handler(recorder.callbacks(), services(), fastTiming())
+    {
+        QObject::connect(&handler, &ConnectionHandler::targetNameChanged, &handler,
+            [this](const QString& name) { dispatches.append(QStringLiteral("name ") + name); });
+        QObject::connect(
+            &handler, &ConnectionHandler::deviceInfoChanged, &handler, [this](DeviceInfoPtr info) {
+                if (info) {
+                    dispatches.append(QStringLiteral("echo"));
+                }
+            });
+    }
+
+    ConnectionServices services()
+    {
+        ConnectionServices services;
+        services.detection = &detection;
+        return services;
+    }
+
+    void feed(const Chunks& chunks)
+    {
+        for (const QByteArray& chunk : chunks) {
+            handler.handleReceivedBytes(chunk);
+        }
+        // Shots are handed over after the chunk, on the event loop.
+        tarvex::test::spinFor(20);
+        for (const auto& shot : std::as_const(recorder.shots)) {
+            dispatches.append(QStringLiteral("shot ") + QString::number(shot.decimalScore, 'f', 1));
+        }
+    }
+};
+
+} // namespace
+
+class tst_MessageFraming : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void repairsDoubledCommas_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("repaired");
+        QTest::newRow("comma blank comma")
+            << QStringLiteral(R"({"a":1, ,"b":2})") << QStringLiteral(R"({"a":1,"b":2})");
+        QTest::newRow("two commas") << QStringLiteral(R"({"a":1,,"b":2})")
+                                    << QStringLiteral(R"({"a":1,"b":2})");
+        QTest::newRow("three commas keep one doubled") << QStringLiteral("1,,,2") << QStringLiteral("1,,2");
+        QTest::newRow("single comma untouched") << QStringLiteral("1, 2") << QStringLiteral("1, 2");
+    }
+
+    void repairsDoubledCommas()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, repaired);
+        QCOMPARE(repairDoubledCommas(text), repaired);
+    }
+
+    void keepsOverflowingNumbersAsInfinities()
+    {
+        const Json parsed = parseReply(QStringLiteral(R"({"x":1e999,"y":-2e400,"t":"1e999","z":1e-999,"n":[5e310]})"));
+        QVERIFY(parsed.is_object());
+        QVERIFY(std::isinf(parsed["x"].get<double>()) && parsed["x"].get<double>() > 0);
+        QVERIFY(std::isinf(parsed["y"].get<double>()) && parsed["y"].get<double>() < 0);
+        QCOMPARE(parsed["t"].get<std::string>(), std::string("1e999"));
+        QCOMPARE(parsed["z"].get<double>(), 0.0);
+        QVERIFY(std::isinf(parsed["n"][0].get<double>()));
+
+        QString error;
+        QVERIFY(parseReply(QStringLiteral(R"({"x":1e999,)"), &error).is_discarded());
+        QVERIFY(!error.isEmpty());
+        QVERIFY(parseReply(QStringLiteral(R"({"a":1}{"b":2})")).is_discarded());
+    }
+
+    void dispatchesChunksAsTheyArrive_data()
+    {
+        QTest::addColumn<Chunks>("chunks");
+        QTest::addColumn<QStringList>("messages");
+        QTest::addColumn<QStringList>("dispatches");
+        QTest::addColumn<QString>("bufferAfter");
+
+        {
+            const QByteArray chunk
+                = "{\"NAME\":\"T1\"}\n{\"x\":1.0,\"y\":2.0,\"score\":9,\"decimalScore\":9.5}\n";
+            QTest::newRow("two objects in one chunk")
+                << Chunks { chunk }
+                << (received(chunk)
+                       + QStringList { QStringLiteral(">> TARGET NAME: T1"),
+                           QStringLiteral(R"(Received: {"NAME":"T1"})"),
+                           QStringLiteral(">> PROCESSING SHOT: x=1.0, y=2.0"),
+                           QStringLiteral(">> SHOT DETECTED: Score=9.5 | x=1.0, y=-2.0 | distance=2.24") })
+                << QStringList { QStringLiteral("name T1"), QStringLiteral("shot 9.5") }
+                << QStringLiteral("\n");
+        }
+        {
+            const QByteArray first = "{\"x\":1.2,\"y\":-0.8,\"sc";
+            const QByteArray second = "ore\":10,\"decimalScore\":10.4,\"isInnerTen\":false}\n";
+            QTest::newRow("one object split over two reads")
+                << Chunks { first, second }
+                << (received(first) + received(second)
+                       + QStringList { QStringLiteral(">> PROCESSING SHOT: x=1.2, y=-0.8"),
+                           QStringLiteral(">> SHOT DETECTED: Score=10.4 | x=1.2, y=0.8 | distance=1.44") })
+                << QStringList { QStringLiteral("shot 10.4") } << QStringLiteral("\n");
+        }
+        {
+            const QByteArray first = "{\"x\":1.0,";
+            const QByteArray whole = "{\"NAME\":\"W\"}";
+            const QByteArray last = "\"y\":2.0}";
+            QTest::newRow("a partial object waits while whole chunks pass")
+                << Chunks { first, whole, last }
+                << (received(first) + received(whole)
+                       + QStringList { QStringLiteral(">> RECEIVED JSON: {\n  \"NAME\": \"W\"\n}"),
+                           QStringLiteral(">> TARGET NAME: W"), QStringLiteral(R"(>> PARSED: {"NAME":"W"})") }
+                       + received(last)
+                       + QStringList { QStringLiteral(">> PROCESSING SHOT: x=1.0, y=2.0"),
+                           QStringLiteral(">> SHOT DETECTED: Score=10.1 | x=1.0, y=-2.0 | distance=2.24") })
+                << QStringList { QStringLiteral("name W"), QStringLiteral("shot 10.1") } << QString();
+        }
+        {
+            const QByteArray chunk = "{\"shot\":{\"x\":3.0,\"y\":4.0,\"type\":\"sighter\"}}\n";
+            QTest::newRow("nested object whole")
+                << Chunks { chunk }
+                << (received(chunk)
+                       + QStringList { QStringLiteral(">> RECEIVED JSON: {\n  \"shot\": {\n    \"x\": 3.0,\n "
+                                                      "   \"y\": 4.0,\n"
+                                                      "    \"type\": \"sighter\"\n  }\n}"),
+                           QStringLiteral(R"(>> PROCESSING LEGACY SHOT: {"x":3.0,"y":4.0,"type":"sighter"})"),
+                           QStringLiteral(">> SHOT DETECTED: Score=9.0 | x=3.0, y=-4.0 | distance=5.00") })
+                << QStringList { QStringLiteral("shot 9.0") } << QString();
+        }
+        {
+            const QByteArray chunk = "{\"shot\":{\"x\":3.0,\"y\":4.0}}\n{\"NAME\":\"T2\"}\n";
+            QTest::newRow("nested object with another is cut and dropped")
+                << Chunks { chunk }
+                << (received(chunk)
+                       + QStringList { QStringLiteral(">> TARGET NAME: T2"),
+                           QStringLiteral(R"(Received: {"NAME":"T2"})") })
+                << QStringList { QStringLiteral("name T2") } << QStringLiteral("\n");
+        }
+        {
+            const QByteArray chunk = "{\"x\":1.0, ,\"y\":2.0,,\"score\":9,\"decimalScore\":9.5}";
+            QTest::newRow("doubled commas parse whole")
+                << Chunks { chunk }
+                << (received(chunk)
+                       + QStringList { QStringLiteral(">> RECEIVED JSON: {\n  \"x\": 1.0,\n  \"y\": 2.0,\n  "
+                                                      "\"score\": 9,\n"
+                                                      "  \"decimalScore\": 9.5\n}"),
+                           QStringLiteral(">> PROCESSING SHOT: x=1.0, y=2.0"),
+                           QStringLiteral(">> SHOT DETECTED: Score=9.5 | x=1.0, y=-2.0 | distance=2.24") })
+                << QStringList { QStringLiteral("shot 9.5") } << QString();
+        }
+        {
+            const QByteArray chunk = "{" + QByteArray(ConnectionHandler::kReceiveBufferLimit, 'a');
+            QTest::newRow("buffer bound exceeded by one character")
+                << Chunks { chunk }
+                << (received(chunk)
+                       + QStringList { QStringLiteral("Buffer overflow detected, clearing buffer") })
+                << QStringList {} << QString();
+        }
+        {
+            const QByteArray chunk = "{" + QByteArray(ConnectionHandler::kReceiveBufferLimit - 1, 'a');
+            QTest::newRow("buffer at its bound stays")
+                << Chunks { chunk } << received(chunk) << QStringList {} << QString::fromUtf8(chunk);
+        }
+        QTest::newRow("invalid UTF-8 chunk is dropped")
+            << Chunks { QByteArray("\xff{\"NAME\":\"X\"}") } << QStringList {} << QStringList {} << QString();
+        QTest::newRow("a character split between reads loses both")
+            << Chunks { QByteArray("{\"NAME\":\"Z\xc3"), QByteArray("\xb6\"}") } << QStringList {}
+            << QStringList {} << QString();
+        QTest::newRow("keep-alive echo skips only the raw lines")
+            << Chunks { QByteArray("{\"KEEP_ALIVE\":120000}") }
+            << QStringList { QStringLiteral(">> RECEIVED JSON: {\n  \"KEEP_ALIVE\": 120000\n}"),
+                   QStringLiteral(R"(>> PARSED: {"KEEP_ALIVE":120000})") }
+            << QStringList {} << QString();
+        {
+            const QByteArray chunk = "{\"x\":0.5,\"y\":0.5,\"ECHO\":1}";
+            QTest::newRow("x, y and ECHO whole is a shot")
+                << Chunks { chunk }
+                << (received(chunk)
+                       + QStringList { QStringLiteral(">> RECEIVED JSON: {\n  \"x\": 0.5,\n  \"y\": 0.5,\n  "
+                                                      "\"ECHO\": 1\n}"),
+                           QStringLiteral(">> PROCESSING SHOT: x=0.5, y=0.5"),
+                           QStringLiteral(">> SHOT DETECTED: Score=10.7* | x=0.5, y=-0.5 | distance=0.71") })
+                << QStringList { QStringLiteral("shot 10.7") } << QString();
+        }
+        {
+            const QByteArray chunk = "{\"x\":0.5,\"y\":0.5,\"ECHO\":1}{\"A\":1}";
+            QTest::newRow("x, y and ECHO buffered is an ECHO reply")
+                << Chunks { chunk }
+                << (received(chunk)
+                       + QStringList { QStringLiteral("Echo response received: 1"),
+                           QStringLiteral(R"(Received: {"A":1})") })
+                << QStringList { QStringLiteral("echo") } << QString();
+        }
+        {
+            const QByteArray chunk = "{\"VERSION\":\"1.2.3\"}";
+            QTest::newRow("version alone whole is a version reply")
+                << Chunks { chunk }
+                << (received(chunk)
+                       + QStringList { QStringLiteral(">> RECEIVED JSON: {\n  \"VERSION\": \"1.2.3\"\n}"),
+                           QStringLiteral("Target version: 1.2.3") })
+                << QStringList {} << QString();
+        }
+        {
+            const QByteArray chunk = "{\"VERSION\":\"1.2.3\"}{\"NAME\":\"N\",\"VERSION\":\"1.2.3\"}";
+            QTest::newRow("buffered version alone is received, with a name it is ECHO")
+                << Chunks { chunk }
+                << (received(chunk)
+                       + QStringList { QStringLiteral(R"(Received: {"VERSION":"1.2.3"})"),
+                           QStringLiteral(">> TARGET NAME: N"),
+                           QStringLiteral("Echo response received: null") })
+                << QStringList { QStringLiteral("name N"), QStringLiteral("echo") } << QString();
+        }
+    }
+
+    void dispatchesChunksAsTheyArrive()
+    {
+        QFETCH(Chunks, chunks);
+        QFETCH(QStringList, messages);
+        QFETCH(QStringList, dispatches);
+        QFETCH(QString, bufferAfter);
+        Receiver receiver;
+
+        receiver.feed(chunks);
+
+        QCOMPARE(receiver.recorder.timeless(), messages);
+        QCOMPARE(receiver.dispatches, dispatches);
+        QCOMPARE(receiver.handler.receiveBuffer(), bufferAfter);
+    }
+
+    void anUnparsableBufferedObjectIsDroppedWithADebugLine()
+    {
+        Receiver receiver;
+        tarvex::test::LogCapture log;
+
+        receiver.feed({ QByteArray("{\"shot\":{\"x\":1}} {\"NAME\":\"K\"}") });
+
+        QVERIFY(log.contains(QStringLiteral("Error processing JSON message: ")));
+        QCOMPARE(receiver.handler.targetName(), QStringLiteral("K"));
+    }
+
+    void aTargetNameOfTheWrongKindSendsTheChunkToTheBuffer()
+    {
+        Receiver receiver;
+
+        receiver.feed({ QByteArray("{\"NAME\":5}") });
+
+        QCOMPARE(receiver.recorder.timeless().mid(2),
+            QStringList({ QStringLiteral(">> RECEIVED JSON: {\n  \"NAME\": 5\n}") }));
+        QVERIFY(!receiver.handler.targetName());
+    }
+};
+
+QTEST_GUILESS_MAIN(tst_MessageFraming)
+#include "tst_message_framing.moc"

@@ -1,0 +1,54 @@
+#pragma once
+
+#include "platform/json.h"
+#include "training/session_enums.h"
+
+#include <QDateTime>
+#include <QString>
+
+#include <optional>
+
+namespace tarvex::training
+{
+
+// One scored shot. Positions and distances in millimetres from the target centre.
+struct Shot {
+    double x = 0.0;
+    double y = 0.0;
+    int score = 0;
+    // One decimal place, at most 10.9.
+    double decimalScore = 0.0;
+    bool isInnerTen = false;
+    QDateTime timestamp = QDateTime::currentDateTime();
+    ShotType type = ShotType::match;
+    // Position within its series, as the producer numbers it.
+    int index = 0;
+    double radius = 0.0;
+    // Copied through as the producer gives it.
+    double angle = 0.0;
+    bool miss = false;
+    bool wasUndone = false;
+    std::optional<QDateTime> undoTimestamp {};
+    std::optional<QString> undoReason {};
+    std::optional<double> originalScore {};
+
+    // General form: lane messages, the per-lane store.
+    Json toMap() const;
+    // General form plus "shotType" and "shotIndex", for shot lists kept as JSON text.
+    Json toStoredListMap() const;
+    // Player files and account sync.
+    Json toTransferMap() const;
+    // A row of `shots` or `sighting_shots`; the table tells the type.
+    Json toRow(const QString& seriesId) const;
+
+    // Tolerant reader of the stored-list form and other shot maps. Reads
+    // "shotType" and "shotIndex", not "type" and "index". Never throws: an
+    // unreadable map gives the fallback shot.
+    static Shot fromMap(const Json& map);
+    // All numbers 0, not an inner ten, timestamp now, a match shot.
+    static Shot fallback();
+
+    bool operator==(const Shot& other) const = default;
+};
+
+} // namespace tarvex::training

@@ -1,0 +1,140 @@
+#include "storage/database_helper.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QUuid>
+
+#include <QCoroTask>
+
+#include <benchmark/benchmark.h>
+
+using tarvex::Json;
+using tarvex::storage::Database;
+using tarvex::storage::DatabaseHelper;
+using tarvex::storage::StorageSettings;
+
+namespace
+{
+
+QCoro::Task<> openInto(DatabaseHelper& helper, Database*& out)
+{
+    out = co_await helper.database();
+}
+
+// The plain helper never suspends while it opens, so the task has finished when this returns.
+Database* openNow(DatabaseHelper& helper)
+{
+    Database* db = nullptr;
+    openInto(helper, db);
+    return db;
+}
+
+void removeDatabase(const QString& path)
+{
+    for (const char* suffix : { "", "-wal", "-shm" }) {
+        QFile::remove(path + QLatin1String(suffix));
+    }
+}
+
+void BM_CreateFreshDatabase(benchmark::State& state)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("tarvex.db"));
+    for (auto _ : state) {
+        state.PauseTiming();
+        removeDatabase(path);
+        state.ResumeTiming();
+        DatabaseHelper helper(StorageSettings { path });
+        if (!openNow(helper)) {
+            state.SkipWithError("open failed");
+            break;
+        }
+    }
+}
+BENCHMARK(BM_CreateFreshDatabase)->Unit(benchmark::kMillisecond);
+
+void BM_OpenExistingDatabase(benchmark::State& state)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("tarvex.db"));
+    {
+        DatabaseHelper helper(StorageSettings { path });
+        openNow(helper);
+    }
+    for (auto _ : state) {
+        DatabaseHelper helper(StorageSettings { path });
+        if (!openNow(helper)) {
+            state.SkipWithError("open failed");
+            break;
+        }
+    }
+}
+BENCHMARK(BM_OpenExistingDatabase)->Unit(benchmark::kMicrosecond);
+
+// One completed 60-shot match as the session save writes it: the session row, six series of ten
+// shots and the metadata row, in one transaction.
+void BM_WriteSixtyShotSession(benchmark::State& state)
+{
+    QTemporaryDir dir;
+    DatabaseHelper helper(StorageSettings { dir.filePath(QStringLiteral("tarvex.db")) });
+    Database* db = openNow(helper);
+    if (!db) {
+        state.SkipWithError("open failed");
+        return;
+    }
+    const QString now = QStringLiteral("2025-03-04T09:15:02.123");
+    qint64 timestamp = 1741079702123;
+    for (auto _ : state) {
+        const QString sessionId = QUuid::createUuid().toString(QUuid::WithoutBraces);
+        db->transaction([&](Database& tx) {
+            tx.insert(QStringLiteral("sessions"),
+                Json { { "id", sessionId }, { "playerId", "builtin-guest" },
+                    { "matchType", "MatchMode.match60" }, { "targetType", "TargetType.airRifle" },
+                    { "eventType", "airRifle10m" }, { "status", "complete" }, { "startTime", now },
+                    { "currentPhase", "MatchPhase.complete" }, { "lastUpdated", now }, { "createdAt", now },
+                    { "updatedAt", now } });
+            int total = 0;
+            double decimalTotal = 0.0;
+            for (int s = 0; s < 6; ++s) {
+                const QString seriesId = QUuid::createUuid().toString(QUuid::WithoutBraces);
+                tx.insert(QStringLiteral("series"),
+                    Json { { "id", seriesId }, { "sessionId", sessionId }, { "seriesIndex", s },
+                        { "isComplete", 1 }, { "startTime", now }, { "endTime", now } });
+                for (int i = 0; i < 10; ++i) {
+                    const double decimal = 9.5 + (i % 5) * 0.2;
+                    tx.insert(QStringLiteral("shots"),
+                        Json { { "seriesId", seriesId }, { "x", 1.25 * i }, { "y", -0.5 * s },
+                            { "score", int(decimal) }, { "decimalScore", decimal },
+                            { "isInnerTen", decimal >= 10.2 ? 1 : 0 }, { "timestamp", ++timestamp },
+                            { "shotIndex", i } });
+                    total += int(decimal);
+                    decimalTotal += decimal;
+                }
+            }
+            tx.update(QStringLiteral("sessions"),
+                Json { { "totalScore", total }, { "totalDecimalScore", decimalTotal } },
+                QStringLiteral("id = ?"), { sessionId });
+            tx.insert(QStringLiteral("session_metadata"),
+                Json { { "id", sessionId + QStringLiteral("_meta") }, { "sessionId", sessionId },
+                    { "seriesCompleted", 6 }, { "shotsFired", 60 } });
+        });
+    }
+    state.SetItemsProcessed(state.iterations() * 60);
+}
+BENCHMARK(BM_WriteSixtyShotSession)->Unit(benchmark::kMicrosecond);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    ::benchmark::Initialize(&argc, argv);
+    if (::benchmark::ReportUnrecognizedArguments(argc, argv)) {
+        return 1;
+    }
+    ::benchmark::RunSpecifiedBenchmarks();
+    ::benchmark::Shutdown();
+    return 0;
+}

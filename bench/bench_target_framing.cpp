@@ -1,0 +1,115 @@
+#include "target/connection_handler.h"
+#include "target/device_detection.h"
+
+#include <QByteArray>
+#include <QCoreApplication>
+#include <QList>
+
+#include <benchmark/benchmark.h>
+
+#include <random>
+
+using tarvex::target::ConnectionCallbacks;
+using tarvex::target::ConnectionHandler;
+using tarvex::target::ConnectionServices;
+using tarvex::target::DeviceDetection;
+
+namespace
+{
+
+// A stream of shot reports as a target sends them, one per line: scored and
+// unscored reports, misses and centre shots mixed.
+QByteArray shotStream(int shots)
+{
+    std::mt19937 random(20260301);
+    std::uniform_real_distribution<double> position(-40.0, 40.0);
+    QByteArray stream;
+    stream.reserve(shots * 64);
+    for (int i = 0; i < shots; ++i) {
+        const double x = std::round(position(random) * 100.0) / 100.0;
+        const double y = std::round(position(random) * 100.0) / 100.0;
+        switch (i % 4) {
+        case 0:
+            stream += QStringLiteral("{\"x\":%1,\"y\":%2,\"score\":9,\"decimalScore\":9.4,\"isInnerTen\":false}\n")
+                          .arg(x)
+                          .arg(y)
+                          .toUtf8();
+            break;
+        case 1:
+            stream += QStringLiteral("{\"x\":%1,\"y\":%2}\n").arg(x).arg(y).toUtf8();
+            break;
+        case 2:
+            stream += QStringLiteral("{\"x\":%1,\"y\":%2,\"miss\":1}\n").arg(x).arg(y).toUtf8();
+            break;
+        default:
+            stream += "{\"x\":0,\"y\":0}\n";
+            break;
+        }
+    }
+    return stream;
+}
+
+// Socket reads of 1 to 256 bytes, as a busy link delivers them.
+QList<QByteArray> randomChunks(const QByteArray& stream)
+{
+    std::mt19937 random(7);
+    std::uniform_int_distribution<int> size(1, 256);
+    QList<QByteArray> chunks;
+    for (qsizetype offset = 0; offset < stream.size();) {
+        const qsizetype length = std::min<qsizetype>(size(random), stream.size() - offset);
+        chunks.append(stream.mid(offset, length));
+        offset += length;
+    }
+    return chunks;
+}
+
+void BM_FramingAndShotParsing(benchmark::State& state)
+{
+    const int shots = static_cast<int>(state.range(0));
+    const QByteArray stream = shotStream(shots);
+    const QList<QByteArray> chunks = randomChunks(stream);
+    DeviceDetection detection;
+    qint64 delivered = 0;
+    qint64 lines = 0;
+    ConnectionCallbacks callbacks;
+    callbacks.onMessage = [&lines](const QString&) { ++lines; };
+    callbacks.onShot = [&delivered](const tarvex::training::Shot&, const std::optional<tarvex::Json>&) { ++delivered; };
+    ConnectionServices services;
+    services.detection = &detection;
+    ConnectionHandler handler(callbacks, services);
+
+    for (auto _ : state) {
+        delivered = 0;
+        for (qsizetype i = 0; i < chunks.size(); ++i) {
+            handler.handleReceivedBytes(chunks[i]);
+            if ((i & 63) == 63) {
+                QCoreApplication::processEvents();
+            }
+        }
+        QCoreApplication::processEvents();
+        if (delivered != shots) {
+            state.SkipWithError("not every shot was delivered");
+            break;
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * shots);
+    state.SetBytesProcessed(state.iterations() * stream.size());
+    state.SetComplexityN(shots);
+    state.counters["chunks"] = static_cast<double>(chunks.size());
+    benchmark::DoNotOptimize(lines);
+}
+
+} // namespace
+
+BENCHMARK(BM_FramingAndShotParsing)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Complexity(benchmark::oN);
+
+int main(int argc, char** argv)
+{
+    // Every chunk and shot writes debug lines; the benchmark measures the work, not the terminal.
+    qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString&) {});
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

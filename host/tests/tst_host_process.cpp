@@ -1,0 +1,175 @@
+#include "tests/support/event_loop.h"
+#include "tests/support/test_home.h"
+
+#include <QElapsedTimer>
+#include <QProcess>
+#include <QTest>
+#include <memory>
+
+using tarvex::test::spinFor;
+using tarvex::test::waitUntil;
+
+namespace
+{
+
+// One run of the real host executable, with its output collected as it comes.
+class HostRun
+{
+public:
+    explicit HostRun(const QProcessEnvironment& environment)
+    {
+        m_process.setProgram(QStringLiteral(TARVEX_HOST_EXECUTABLE));
+        m_process.setProcessEnvironment(environment);
+        QObject::connect(&m_process, &QProcess::readyReadStandardOutput, &m_process,
+            [this] { m_stdout += m_process.readAllStandardOutput(); });
+        QObject::connect(&m_process, &QProcess::readyReadStandardError, &m_process,
+            [this] { m_stderr += m_process.readAllStandardError(); });
+        m_process.start();
+    }
+
+    ~HostRun()
+    {
+        if (m_process.state() != QProcess::NotRunning) {
+            m_process.kill();
+            waitUntil([this] { return m_process.state() == QProcess::NotRunning; }, 5000);
+        }
+    }
+
+    bool waitForOutput(const QByteArray& text, int timeoutMs = 15000)
+    {
+        return waitUntil([&] { return m_stdout.contains(text); }, timeoutMs);
+    }
+
+    // Sends SIGTERM and returns the milliseconds until the process ended, or -1.
+    qint64 terminateAndWait(int timeoutMs = 10000)
+    {
+        QElapsedTimer clock;
+        clock.start();
+        m_process.terminate();
+        if (!waitUntil([this] { return m_process.state() == QProcess::NotRunning; }, timeoutMs)) {
+            return -1;
+        }
+        return clock.elapsed();
+    }
+
+    bool waitForExit(int timeoutMs = 10000)
+    {
+        return waitUntil([this] { return m_process.state() == QProcess::NotRunning; }, timeoutMs);
+    }
+
+    QProcess& process() { return m_process; }
+    QString output() const { return QString::fromUtf8(m_stdout + "\n--- stderr ---\n" + m_stderr); }
+    const QByteArray& standardOutput() const { return m_stdout; }
+    const QByteArray& standardError() const { return m_stderr; }
+
+private:
+    QProcess m_process;
+    QByteArray m_stdout;
+    QByteArray m_stderr;
+};
+
+QProcessEnvironment hostEnvironment()
+{
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    environment.insert(QStringLiteral("TARVEX_NETWORK"), QStringLiteral("loopback"));
+    return environment;
+}
+
+QProcessEnvironment fakeAppEnvironment(const QString& lifecycle)
+{
+    QProcessEnvironment environment = hostEnvironment();
+    environment.insert(QStringLiteral("TARVEX_APP_LIBRARY"), QStringLiteral(TARVEX_FAKE_APP_LIBRARY));
+    environment.insert(QStringLiteral("TARVEX_FAKE_APP_LIFECYCLE"), lifecycle);
+    return environment;
+}
+
+} // namespace
+
+class tst_HostProcess : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init() { m_home = std::make_unique<tarvex::test::TestHome>(); }
+    void cleanup() { m_home.reset(); }
+
+    void terminationGoesThroughTheHandshake_data()
+    {
+        QTest::addColumn<QString>("lifecycle");
+        QTest::addColumn<bool>("asked");
+        QTest::addColumn<int>("minMs");
+        QTest::addColumn<int>("maxMs");
+        QTest::newRow("application answers") << QStringLiteral("answer") << true << 0 << 1500;
+        QTest::newRow("application never answers") << QStringLiteral("never") << true << 1500 << 6000;
+        QTest::newRow("no lifecycle handler") << QStringLiteral("none") << false << 0 << 1500;
+    }
+
+    void terminationGoesThroughTheHandshake()
+    {
+        QFETCH(QString, lifecycle);
+        QFETCH(bool, asked);
+        QFETCH(int, minMs);
+        QFETCH(int, maxMs);
+
+        HostRun run(fakeAppEnvironment(lifecycle));
+        QVERIFY2(run.waitForOutput("fake app ready"), qPrintable(run.output()));
+        QVERIFY2(
+            run.waitForOutput("fake app frame_encoder cancel: not implemented"), qPrintable(run.output()));
+
+        const qint64 elapsed = run.terminateAndWait();
+        QVERIFY2(elapsed >= 0, qPrintable(run.output()));
+        QCOMPARE(run.process().exitStatus(), QProcess::NormalExit);
+        QCOMPARE(run.process().exitCode(), 0);
+        QCOMPARE(run.standardOutput().contains("fake app received appWillTerminate"), asked);
+        QVERIFY2(elapsed >= minMs && elapsed <= maxMs,
+            qPrintable(QStringLiteral("ended after %1 ms").arg(elapsed)));
+    }
+
+    void failsWhenTheLibraryCannotStart_data()
+    {
+        QTest::addColumn<QString>("library");
+        QTest::addColumn<QString>("lifecycle");
+        QTest::addColumn<QByteArray>("message");
+        QTest::newRow("missing library") << m_missingLibrary << QString() << QByteArray("cannot load");
+        QTest::newRow("entry point fails") << QStringLiteral(TARVEX_FAKE_APP_LIBRARY)
+                                           << QStringLiteral("fail") << QByteArray("failed to start");
+    }
+
+    void failsWhenTheLibraryCannotStart()
+    {
+        QFETCH(QString, library);
+        QFETCH(QString, lifecycle);
+        QFETCH(QByteArray, message);
+        QProcessEnvironment environment = hostEnvironment();
+        environment.insert(QStringLiteral("TARVEX_APP_LIBRARY"), library);
+        environment.insert(QStringLiteral("TARVEX_FAKE_APP_LIFECYCLE"), lifecycle);
+
+        HostRun run(environment);
+        QVERIFY(run.waitForExit());
+        QCOMPARE(run.process().exitStatus(), QProcess::NormalExit);
+        QVERIFY(run.process().exitCode() != 0);
+        QVERIFY2(run.standardError().contains(message), qPrintable(run.output()));
+    }
+
+    void startsTheRealApplicationLibrary()
+    {
+        QProcessEnvironment environment = hostEnvironment();
+        environment.remove(QStringLiteral("TARVEX_APP_LIBRARY"));
+
+        HostRun run(environment);
+        spinFor(1500);
+        QVERIFY2(run.process().state() == QProcess::Running, qPrintable(run.output()));
+
+        QVERIFY2(run.terminateAndWait() >= 0, qPrintable(run.output()));
+        QCOMPARE(run.process().exitStatus(), QProcess::NormalExit);
+        QVERIFY2(run.process().exitCode() == 0, qPrintable(run.output()));
+    }
+
+private:
+    std::unique_ptr<tarvex::test::TestHome> m_home;
+    const QString m_missingLibrary = QStringLiteral("/nonexistent/libtarvex_app.so");
+};
+
+QTEST_GUILESS_MAIN(tst_HostProcess)
+#include "tst_host_process.moc"
