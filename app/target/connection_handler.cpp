@@ -23,6 +23,7 @@
 
 #include <chrono>
 #include <stdexcept>
+#include <utility>
 
 namespace tarvex::target {
 
@@ -845,31 +846,39 @@ void ConnectionHandler::processLegacyShot(const Json& reply)
 
 void ConnectionHandler::deliverShot(const Shot& shot, std::optional<Json> reply)
 {
-    // Both run after the chunk is handled, the sink first.
+    // Delivered after the chunk is handled, in arrival order, each to the sink first.
+    PendingShot pending { shot, std::move(reply), {}, {} };
     if (m_calibrationSink && m_calibrationContext) {
-        QPointer<QObject> context = m_calibrationContext;
-        auto sink = m_calibrationSink;
-        QTimer::singleShot(0, this, [context, sink, shot] {
-            if (!context) {
-                return;
-            }
+        pending.sinkContext = m_calibrationContext;
+        pending.sink = m_calibrationSink;
+    }
+    m_pendingShots.append(std::move(pending));
+    if (!m_deliveryScheduled) {
+        m_deliveryScheduled = true;
+        QTimer::singleShot(0, this, [this] { flushShots(); });
+    }
+}
+
+void ConnectionHandler::flushShots()
+{
+    m_deliveryScheduled = false;
+    const QList<PendingShot> pending = std::exchange(m_pendingShots, {});
+    for (const PendingShot& each : pending) {
+        if (each.sink && each.sinkContext) {
             try {
-                sink(shot);
+                each.sink(each.shot);
             } catch (...) {
                 debugLog(kTag, QStringLiteral("Calibration sink failed: ") + exceptionText(std::current_exception()));
             }
-        });
+        }
+        if (m_callbacks.onShot) {
+            try {
+                m_callbacks.onShot(each.shot, each.reply);
+            } catch (...) {
+                debugLog(kTag, QStringLiteral("Shot delivery failed: ") + exceptionText(std::current_exception()));
+            }
+        }
     }
-    QTimer::singleShot(0, this, [this, shot, reply = std::move(reply)] {
-        if (!m_callbacks.onShot) {
-            return;
-        }
-        try {
-            m_callbacks.onShot(shot, reply);
-        } catch (...) {
-            debugLog(kTag, QStringLiteral("Shot delivery failed: ") + exceptionText(std::current_exception()));
-        }
-    });
 }
 
 // ---- owner hooks ----

@@ -181,6 +181,7 @@ private:
     void handleStatusReply(const Json& reply);
     void handleOtaReply(const Json& reply);
     void deliverShot(const training::Shot& shot, std::optional<Json> reply);
+    void flushShots();
     ShotContext shotContext() const;
 
     void setTargetName(const std::optional<QString>& name);
@@ -230,6 +231,15 @@ private:
     int m_reconnectAttempts = 0;
     QTimer m_keepAliveTimer;
     QTimer m_statusTimer;
+
+    struct PendingShot {
+        training::Shot shot;
+        std::optional<Json> reply;
+        QPointer<QObject> sinkContext;
+        std::function<void(const training::Shot&)> sink;
+    };
+    QList<PendingShot> m_pendingShots;
+    bool m_deliveryScheduled = false;
 };
 
 }  // namespace tarvex::target

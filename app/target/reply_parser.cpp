@@ -68,6 +68,26 @@ bool overflows(const char* first, const char* last)
     return decimalExponent > 0;
 }
 
+// A number overflows a double only with an exponent or with more than 308 digits.
+bool mayOverflow(const std::string& text)
+{
+    std::size_t digits = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c >= '0' && c <= '9') {
+            if (++digits > 308) {
+                return true;
+            }
+            continue;
+        }
+        if ((c == 'e' || c == 'E') && digits > 0) {
+            return true;
+        }
+        digits = 0;
+    }
+    return false;
+}
+
 // Rewrites every number token that overflows a double as a marker text;
 // false when there was none (the failure had another cause).
 bool markOverflowingNumbers(const std::string& text, std::string& out)
@@ -146,6 +166,17 @@ void restoreInfinities(Json& value)
 Json parseReply(const QString& text, QString* error)
 {
     const std::string utf8 = text.toStdString();
+    // Most failures are partial chunks; only an exponent or a long digit run can overflow,
+    // and only then is the slower parse that names its error worth running.
+    if (error == nullptr) {
+        Json quick = Json::parse(utf8, nullptr, false);
+        if (!quick.is_discarded()) {
+            return quick;
+        }
+        if (!mayOverflow(utf8)) {
+            return quick;
+        }
+    }
     try {
         return Json::parse(utf8);
     } catch (const Json::out_of_range& overflow) {

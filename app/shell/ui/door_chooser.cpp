@@ -97,12 +97,12 @@ protected:
         const double impact = t < double(kSoundAtMs) ? -1.0 : unit((t - double(kSoundAtMs)) / kImpactMs);
         const double reveal = t < kRevealFromMs ? 0.0 : unit((t - kRevealFromMs) / kRevealMs);
         const QRectF area = lerpRect(m_chooser->doorArea(0), QRectF(rect()), grow);
-        const DoorSpec& spec = m_chooser->m_specs[0];
+        const DoorSpec& first = m_chooser->m_specs[0];
 
         QPainter painter(this);
         painter.setClipRect(area);
         painter.translate(area.topLeft());
-        AthleteDoorIllustration({ 0.0, spec.accent, spec.background, grow, impact, reveal })
+        AthleteDoorIllustration({ 0.0, first.accent, first.background, grow, impact, reveal })
             .paint(painter, area.size());
     }
 

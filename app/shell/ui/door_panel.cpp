@@ -66,10 +66,10 @@ struct ChipLine {
 
 } // namespace
 
-DoorPanel::DoorPanel(DoorSpec spec, AnimationClock* ambient, FrameTicker* ticker, bool hovered,
+DoorPanel::DoorPanel(DoorSpec door, AnimationClock* ambient, FrameTicker* ticker, bool hovered,
     bool showEnter, QWidget* parent)
     : QWidget(parent)
-    , m_spec(std::move(spec))
+    , m_spec(std::move(door))
     , m_ambient(ambient)
     , m_glow(new AnimatedValue(ticker, kGlowMs, curves::easeOut, hovered ? 1.0 : 0.0, this))
     , m_hovered(hovered)

@@ -24,11 +24,11 @@ public:
     static constexpr int kDetailsMinHeight = 260;
     static constexpr qint64 kGlowMs = 180;
 
-    DoorPanel(DoorSpec spec, AnimationClock* ambient, FrameTicker* ticker, bool hovered, bool showEnter,
+    DoorPanel(DoorSpec door, AnimationClock* ambient, FrameTicker* ticker, bool hovered, bool showEnter,
         QWidget* parent = nullptr);
     ~DoorPanel() override;
 
-    const DoorSpec& spec() const { return m_spec; }
+    const DoorSpec& door() const { return m_spec; }
     bool isHovered() const { return m_hovered; }
     bool showsEnter() const { return m_showEnter; }
     // Tags and the targets line need some height.

@@ -1,0 +1,77 @@
+// Start-up: from the library's entry point to the root view's first frame,
+// offscreen, each run in a fresh application home.
+
+#include "channel/host_interface.h"
+#include "channel/messenger_link.h"
+#include "platform/app_logger.h"
+#include "shell/cloud_backend.h"
+#include "shell/service_locator.h"
+#include "shell/ui/app_main.h"
+#include "shell/ui/app_root.h"
+#include "storage/database_helper.h"
+#include "tests/support/event_loop.h"
+#include "tests/support/test_home.h"
+
+#include <QApplication>
+#include <QCoroTask>
+#include <QMainWindow>
+#include <QtGlobal>
+#include <benchmark/benchmark.h>
+
+using namespace tarvex;
+
+namespace {
+
+void resetProcess()
+{
+    shell::ServiceLocator::instance().reset();
+    storage::DatabaseHelper::resetInstance();
+    shell::CloudBackend::resetForTests();
+    AppLogger::flush();
+    AppLogger::resetForTests();
+}
+
+void BM_StartupToFirstFrame(benchmark::State& state)
+{
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto home = std::make_unique<test::TestHome>();
+        resetProcess();
+        channel::MessengerLink link;
+        QMainWindow window;
+        auto* area = new QWidget;
+        window.setCentralWidget(area);
+        window.resize(1280, 800);
+        window.show();
+        channel::HostInterface host;
+        host.contentArea = area;
+        host.messenger = link.appSide();
+        state.ResumeTiming();
+
+        shell::AppRoot* root = QCoro::waitFor(shell::runApplication(host));
+        const bool drawn = root != nullptr && test::waitUntil([root] { return root->firstFrameDrawn(); }, 10000);
+
+        state.PauseTiming();
+        if (!drawn) {
+            state.SkipWithError("the root view did not draw its first frame");
+        }
+        window.close();
+        resetProcess();
+        home.reset();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_StartupToFirstFrame)->Unit(benchmark::kMillisecond)->Iterations(10);
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    qputenv("TARVEX_NETWORK", "loopback");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
