@@ -30,7 +30,8 @@ QByteArray shotStream(int shots)
         const double y = std::round(position(random) * 100.0) / 100.0;
         switch (i % 4) {
         case 0:
-            stream += QStringLiteral("{\"x\":%1,\"y\":%2,\"score\":9,\"decimalScore\":9.4,\"isInnerTen\":false}\n")
+            stream += QStringLiteral(
+                "{\"x\":%1,\"y\":%2,\"score\":9,\"decimalScore\":9.4,\"isInnerTen\":false}\n")
                           .arg(x)
                           .arg(y)
                           .toUtf8();
@@ -73,7 +74,8 @@ void BM_FramingAndShotParsing(benchmark::State& state)
     qint64 lines = 0;
     ConnectionCallbacks callbacks;
     callbacks.onMessage = [&lines](const QString&) { ++lines; };
-    callbacks.onShot = [&delivered](const tarvex::training::Shot&, const std::optional<tarvex::Json>&) { ++delivered; };
+    callbacks.onShot
+        = [&delivered](const tarvex::training::Shot&, const std::optional<tarvex::Json>&) { ++delivered; };
     ConnectionServices services;
     services.detection = &detection;
     ConnectionHandler handler(callbacks, services);
@@ -101,7 +103,12 @@ void BM_FramingAndShotParsing(benchmark::State& state)
 
 } // namespace
 
-BENCHMARK(BM_FramingAndShotParsing)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Complexity(benchmark::oN);
+BENCHMARK(BM_FramingAndShotParsing)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Arg(100000)
+    ->Unit(benchmark::kMillisecond)
+    ->Complexity(benchmark::oN);
 
 int main(int argc, char** argv)
 {

@@ -25,23 +25,6 @@ EnclosingCircle pointCircle(QPointF p)
     return { p.x(), p.y(), 0.0 };
 }
 
-// The smallest circle with a, b and c on or inside it, c lying outside the
-// circle on a and b: a pair circle when the third point fits, else the
-// circumcircle.
-EnclosingCircle circleOfBoundary(QPointF a, QPointF b, QPointF c)
-{
-    if (const EnclosingCircle ab = circleOnDiameter(a, b); ab.contains(c)) {
-        return ab;
-    }
-    if (const EnclosingCircle ac = circleOnDiameter(a, c); ac.contains(b)) {
-        return ac;
-    }
-    if (const EnclosingCircle bc = circleOnDiameter(b, c); bc.contains(a)) {
-        return bc;
-    }
-    return circleThrough(a, b, c);
-}
-
 } // namespace
 
 bool EnclosingCircle::contains(QPointF point) const
@@ -107,8 +90,10 @@ EnclosingCircle smallestEnclosingCircle(const QList<QPointF>& points)
             }
             circle = circleOnDiameter(p[i], p[j]);
             for (qsizetype k = 0; k < j; ++k) {
+                // All three lie on the circle sought. A circle on two of them,
+                // even one holding the third, may leave out earlier points.
                 if (!circle.contains(p[k])) {
-                    circle = circleOfBoundary(p[i], p[j], p[k]);
+                    circle = circleThrough(p[i], p[j], p[k]);
                 }
             }
         }

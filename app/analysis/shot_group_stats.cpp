@@ -39,9 +39,8 @@ ShotGroupStats::ShotGroupStats(QList<training::Shot> shotList)
     }
     meanRadiusMm = radiusSum / static_cast<double>(hits.size());
 
-    const EnclosingCircle circle = hits.size() == 1
-        ? EnclosingCircle { hits.first().x, hits.first().y, 0.0 }
-        : minEnclosingCircle(hits, false);
+    const EnclosingCircle circle = hits.size() == 1 ? EnclosingCircle { hits.first().x, hits.first().y, 0.0 }
+                                                    : minEnclosingCircle(hits, false);
     centreX = circle.centreX;
     centreY = circle.centreY;
     radiusMm = circle.radius;

@@ -5,31 +5,36 @@ namespace tarvex::players
 
 using training::EventType;
 
+namespace
+{
+
+QList<EventType> eventsNamed(const QStringList& names)
+{
+    QList<EventType> events;
+    for (const QString& name : names) {
+        events.append(training::fromStoredName<EventType>(name));
+    }
+    return events;
+}
+
+} // namespace
+
 const QMap<QString, BuiltInAthlete>& builtInAthletes()
 {
+    // The data lives with the seed row in storage, so the row and the record cannot drift apart.
     static const QMap<QString, BuiltInAthlete> athletes {
         { QString(kGuestPlayerId),
-            BuiltInAthlete { QString(kGuestPlayerId), QStringLiteral("Guest"), true, EventType::airRifle10m,
-                { EventType::airPistol10m } } },
+            BuiltInAthlete { QString(kGuestPlayerId), QString::fromLatin1(storage::kGuestPlayerName),
+                storage::kGuestPlayerIsMale,
+                training::fromStoredName<EventType>(QString::fromLatin1(storage::kGuestPrimaryEvent)),
+                eventsNamed(storage::guestFurtherEvents()) } },
     };
     return athletes;
 }
 
 const QList<QString>& retiredBuiltInPlayerIds()
 {
-    static const QList<QString> ids {
-        QStringLiteral("builtin-m-aldo"),
-        QStringLiteral("builtin-m-bruno"),
-        QStringLiteral("builtin-m-caspar"),
-        QStringLiteral("builtin-m-dario"),
-        QStringLiteral("builtin-m-emil"),
-        QStringLiteral("builtin-w-alba"),
-        QStringLiteral("builtin-w-bria"),
-        QStringLiteral("builtin-w-cora"),
-        QStringLiteral("builtin-w-dalia"),
-        QStringLiteral("builtin-w-elin"),
-    };
-    return ids;
+    return storage::retiredBuiltInPlayerIds();
 }
 
 bool isBuiltInPlayerId(const QString& id)
@@ -43,7 +48,7 @@ Player guestPlayer(const QString& pin, const QDateTime& createdAt)
     Player player {
         .id = guest.id,
         .name = guest.name,
-        .age = 25,
+        .age = storage::kGuestPlayerAge,
         .isAirPistol = false,
         .isMale = guest.isMale,
         .lastActive = createdAt,

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "players/player.h"
+#include "storage/built_in_players.h"
 #include "training/event_type.h"
 
 #include <QList>
@@ -21,7 +22,8 @@ struct BuiltInAthlete {
     bool operator==(const BuiltInAthlete& other) const = default;
 };
 
-inline constexpr QLatin1String kGuestPlayerId { "builtin-guest" };
+inline constexpr QLatin1String kGuestPlayerId { storage::kGuestPlayerId,
+    sizeof(storage::kGuestPlayerId) - 1 };
 
 // The built-in athletes by id: the guest.
 const QMap<QString, BuiltInAthlete>& builtInAthletes();

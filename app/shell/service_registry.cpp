@@ -1,17 +1,78 @@
 #include "shell/service_registry.h"
 
 #include "platform/debug_log.h"
+#include "players/player_repository.h"
+#include "shell/app_settings_repository.h"
 #include "shell/cloud_backend.h"
+#include "shell/player_preference_blobs.h"
+#include "shell/process_state.h"
 #include "shell/service_locator.h"
 #include "storage/database_helper.h"
+#include "training/session_repository.h"
+#include "training/session_store.h"
 
-namespace tarvex::shell {
+namespace tarvex::shell
+{
 
-namespace {
+namespace
+{
 
 void line(const char* text)
 {
     debugPrint(QString::fromUtf8(text));
+}
+
+QString boolText(bool value)
+{
+    return value ? QStringLiteral("true") : QStringLiteral("false");
+}
+
+storage::PreferenceDefaults preferenceDefaults()
+{
+    storage::PreferenceDefaults defaults;
+    defaults.trainingPreferences = [] {
+        const auto& codec = trainingPreferencesBlobCodec();
+        return encodePrefBlob(codec, codec.defaultEnvelope());
+    };
+    defaults.announcementPreferences = [] { return defaultAnnouncementPreferencesBlob(); };
+    return defaults;
+}
+
+// Started, not awaited: the finals copies are ready shortly after start.
+QCoro::Task<void> loadFinalsStandingsSwitch(std::shared_ptr<AppSettingsRepository> settings)
+{
+    try {
+        const AppSettings loaded = co_await settings->loadAppSettings();
+        setFinalsLdStandingsEnabled(loaded.finalsLdStandingsEnabled);
+        debugPrint(QStringLiteral("[ServiceLocator] finalsLdStandingsEnabled=")
+            + boolText(loaded.finalsLdStandingsEnabled));
+    } catch (const std::exception& e) {
+        debugPrint(QStringLiteral("[ServiceLocator] finalsLdStandingsEnabled not loaded: ")
+            + QString::fromUtf8(e.what()));
+    }
+}
+
+QCoro::Task<void> loadFinalsChampionHold(std::shared_ptr<AppSettingsRepository> settings)
+{
+    try {
+        const AppSettings loaded = co_await settings->loadAppSettings();
+        setFinalsChampionHoldSeconds(loaded.finalsChampionHoldSeconds);
+        debugPrint(QStringLiteral("[ServiceLocator] finalsChampionHoldSeconds=")
+            + QString::number(loaded.finalsChampionHoldSeconds));
+    } catch (const std::exception& e) {
+        debugPrint(QStringLiteral("[ServiceLocator] finalsChampionHoldSeconds not loaded: ")
+            + QString::fromUtf8(e.what()));
+    }
+}
+
+void registerFinalsBlock(ServiceLocator& locator)
+{
+    if (locator.isRegistered<AppSettingsRepository>()) {
+        loadFinalsStandingsSwitch(locator.lookup<AppSettingsRepository>());
+    }
+    if (locator.isRegistered<AppSettingsRepository>()) {
+        loadFinalsChampionHold(locator.lookup<AppSettingsRepository>());
+    }
 }
 
 void registerCloudServices(ServiceLocator& locator)
@@ -25,24 +86,56 @@ void registerCloudServices(ServiceLocator& locator)
         // The account and club clients register here, with the accounts module.
     } catch (const std::exception& e) {
         debugPrint(QStringLiteral("[ServiceLocator] auth/cloud registration skipped: ")
-                   + QString::fromStdString(e.what()));
+            + QString::fromStdString(e.what()));
     }
 }
 
-}  // namespace
+} // namespace
 
 QCoro::Task<void> runServiceLocator()
 {
     auto& locator = ServiceLocator::instance();
     line("[ServiceLocator] Initializing services...");
 
-    // The one helper exists already; the locator only hands it out.
+    // The one helper exists already; the locator only hands it out. The
+    // built-in players are seeded with these blobs when the file is created.
     storage::DatabaseHelper& helper = storage::DatabaseHelper::instance();
+    helper.setPreferenceDefaults(preferenceDefaults());
     locator.registerInstance<storage::DatabaseHelper>(
         std::shared_ptr<storage::DatabaseHelper>(&helper, [](storage::DatabaseHelper*) {}));
     co_await locator.lookup<storage::DatabaseHelper>()->database();
     co_await helper.logDatabaseStats();
     line("[ServiceLocator] Database initialized");
+
+    locator.registerLazySingleton<players::PlayerRepository>([&locator] {
+        return std::make_shared<players::PlayerRepository>(*locator.lookup<storage::DatabaseHelper>());
+    });
+    line("[ServiceLocator] PlayerRepository registered");
+
+    // The write side of the training records, one per database helper.
+    locator.registerLazySingleton<training::SessionStore>([&locator] {
+        return std::make_shared<training::SessionStore>(*locator.lookup<storage::DatabaseHelper>());
+    });
+    locator.registerLazySingleton<training::SessionRepository>([&locator] {
+        auto store = locator.lookup<training::SessionStore>();
+        auto players = locator.lookup<players::PlayerRepository>();
+        auto repository = std::make_shared<training::SessionRepository>(
+            *store, *players, [] { return afterSessionCompleted(); });
+        // The repository holds its collaborators by reference; keep them alive with it.
+        return std::shared_ptr<training::SessionRepository>(
+            repository.get(), [repository, store, players](training::SessionRepository*) mutable {
+                repository.reset();
+                store.reset();
+                players.reset();
+            });
+    });
+    line("[ServiceLocator] SessionRepository registered");
+
+    locator.registerInstance<AppSettingsRepository>(AppSettingsRepository::instance());
+    co_await locator.lookup<AppSettingsRepository>()->ensureAppSettingsTable();
+    line("[ServiceLocator] AppSettingsRepository registered");
+
+    registerFinalsBlock(locator);
 
     registerCloudServices(locator);
 
@@ -50,4 +143,4 @@ QCoro::Task<void> runServiceLocator()
     co_return;
 }
 
-}  // namespace tarvex::shell
+} // namespace tarvex::shell

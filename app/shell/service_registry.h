@@ -2,9 +2,10 @@
 
 #include <QCoroTask>
 
-namespace tarvex::shell {
+namespace tarvex::shell
+{
 
 // Fills the service registry once, in its fixed order, after the boot gate.
 QCoro::Task<void> runServiceLocator();
 
-}  // namespace tarvex::shell
+} // namespace tarvex::shell

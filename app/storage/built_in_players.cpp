@@ -28,6 +28,29 @@ Json blobOrNull(const std::function<QString()>& provider)
 
 } // namespace
 
+const QStringList& guestFurtherEvents()
+{
+    static const QStringList events { QStringLiteral("airPistol10m") };
+    return events;
+}
+
+const QStringList& retiredBuiltInPlayerIds()
+{
+    static const QStringList ids {
+        QStringLiteral("builtin-m-aldo"),
+        QStringLiteral("builtin-m-bruno"),
+        QStringLiteral("builtin-m-caspar"),
+        QStringLiteral("builtin-m-dario"),
+        QStringLiteral("builtin-m-emil"),
+        QStringLiteral("builtin-w-alba"),
+        QStringLiteral("builtin-w-bria"),
+        QStringLiteral("builtin-w-cora"),
+        QStringLiteral("builtin-w-dalia"),
+        QStringLiteral("builtin-w-elin"),
+    };
+    return ids;
+}
+
 void seedBuiltInPlayers(Database& db, const QString& guestPin, const PreferenceDefaults& defaults)
 {
     const QString now = localIsoNow();
@@ -35,8 +58,8 @@ void seedBuiltInPlayers(Database& db, const QString& guestPin, const PreferenceD
     const Json announcement = blobOrNull(defaults.announcementPreferences);
     const bool hasEvents = db.tableExists(QStringLiteral("player_events"));
 
-    const BuiltInPlayer guest { kGuestPlayerId, "Guest", 25, "male", "airRifle10m",
-        { QStringLiteral("airPistol10m") } };
+    const BuiltInPlayer guest { kGuestPlayerId, kGuestPlayerName, kGuestPlayerAge,
+        kGuestPlayerIsMale ? "male" : "female", kGuestPrimaryEvent, guestFurtherEvents() };
     for (const BuiltInPlayer& player : { guest }) {
         Json row = Json::object();
         row["id"] = player.id;

@@ -1,6 +1,7 @@
 #include "target/connection_duration.h"
 
-namespace tarvex::target {
+namespace tarvex::target
+{
 
 QString connectionDurationText(qint64 seconds)
 {
@@ -20,4 +21,4 @@ QString connectionDurationText(qint64 seconds)
         .arg(s, 2, 10, QLatin1Char('0'));
 }
 
-}  // namespace tarvex::target
+} // namespace tarvex::target

@@ -18,20 +18,19 @@
 #include <QTcpSocket>
 #include <QTime>
 
-#include <QCoroSignal>
-#include <QCoroTimer>
-
 #include <chrono>
 #include <stdexcept>
 #include <utility>
 
-namespace tarvex::target {
+namespace tarvex::target
+{
 
 using training::EventType;
 using training::Shot;
 using training::TargetType;
 
-namespace {
+namespace
+{
 
 constexpr const char* kTag = "ConnectionHandler";
 const QString kEchoCommand = QStringLiteral(R"({"ECHO":1})");
@@ -77,10 +76,41 @@ QString exceptionText(std::exception_ptr error)
     }
 }
 
-}  // namespace
+} // namespace
 
-ConnectionHandler::ConnectionHandler(ConnectionCallbacks callbacks, ConnectionServices services,
-                                     ConnectionTiming timing, QObject* parent)
+struct ConnectionHandler::WaitState {
+    ConnectionHandler* handler = nullptr;
+    int ms = 0;
+    QPointer<QTcpSocket> socket;
+    QTimer timer;
+    QMetaObject::Connection socketConnection;
+    std::coroutine_handle<> waiting;
+    bool cancelled = false;
+    bool registered = false;
+
+    void unregister()
+    {
+        if (registered) {
+            handler->m_waits.removeOne(this);
+            registered = false;
+        }
+    }
+
+    void finish(bool cancel)
+    {
+        if (!waiting) {
+            return;
+        }
+        cancelled = cancel;
+        timer.stop();
+        QObject::disconnect(socketConnection);
+        unregister();
+        std::exchange(waiting, {}).resume();
+    }
+};
+
+ConnectionHandler::ConnectionHandler(
+    ConnectionCallbacks callbacks, ConnectionServices services, ConnectionTiming timing, QObject* parent)
     : QObject(parent)
     , m_callbacks(std::move(callbacks))
     , m_services(std::move(services))
@@ -97,22 +127,28 @@ ConnectionHandler::ConnectionHandler(ConnectionCallbacks callbacks, ConnectionSe
 ConnectionHandler::~ConnectionHandler()
 {
     m_destroying = true;
+    // Every waiting coroutine ends now, seeing m_destroying, instead of waiting on a handler that is gone.
+    while (!m_waits.isEmpty()) {
+        m_waits.first()->finish(true);
+    }
     m_keepAliveTimer.stop();
     m_statusTimer.stop();
     cancelSubscription();
     if (m_socket) {
-        // Wakes a connect still waiting on this socket; it sees m_destroying and leaves.
+        // The waits have ended already; nothing is flushed to a target the link no longer serves.
         m_socket->abort();
     }
 }
 
 // ---- connect, disconnect, reconnect ----
 
-QCoro::Task<ConnectResult> ConnectionHandler::connect(QString host, quint16 port, TargetType targetType,
-                                                      std::optional<EventType> eventType)
+QCoro::Task<ConnectResult> ConnectionHandler::connect(
+    QString host, quint16 port, TargetType targetType, std::optional<EventType> eventType)
 {
     if (m_isConnecting) {
-        debugLog(kTag, QStringLiteral("connect() already in flight — ignoring duplicate call to ") + hostPort(host, port));
+        debugLog(kTag,
+            QStringLiteral("connect() already in flight — ignoring duplicate call to ")
+                + hostPort(host, port));
         co_return ConnectResult { ConnectOutcome::alreadyConnecting, {} };
     }
     m_isConnecting = true;
@@ -128,12 +164,15 @@ QCoro::Task<ConnectResult> ConnectionHandler::connect(QString host, quint16 port
     m_lastEventType = eventType;
 
     debugLog(kTag, QStringLiteral("Attempting to connect to ") + hostPort(host, port));
-    debugLog(kTag, QStringLiteral("Target type: ") + training::valueName(targetType) + QStringLiteral(", Event type: ")
-                       + (eventType ? training::valueName(*eventType) : QStringLiteral("NULL")));
+    debugLog(kTag,
+        QStringLiteral("Target type: ") + training::valueName(targetType) + QStringLiteral(", Event type: ")
+            + (eventType ? training::valueName(*eventType) : QStringLiteral("NULL")));
     if (eventType && needsConfirmedDevice(*eventType)) {
-        debugLog(kTag, QStringLiteral("⚠️ 25m/50m event selected - will require confirmed device compatibility"));
+        debugLog(kTag,
+            QStringLiteral("⚠️ 25m/50m event selected - will require confirmed device compatibility"));
     }
-    message(QStringLiteral("Initiating connection to target system at ") + hostPort(host, port) + QStringLiteral("..."));
+    message(QStringLiteral("Initiating connection to target system at ") + hostPort(host, port)
+        + QStringLiteral("..."));
 
     QPointer<ConnectionHandler> self(this);
     QString error;
@@ -195,7 +234,9 @@ QCoro::Task<QString> ConnectionHandler::openSocket(QTcpSocket* socket, QString h
             guard->abort();
             co_return QStringLiteral("Connection timed out");
         }
-        co_await qCoro(guard.data(), &QAbstractSocket::stateChanged, std::chrono::milliseconds(remaining));
+        if (!co_await Wait(this, static_cast<int>(remaining), guard.data())) {
+            co_return QStringLiteral("The link was destroyed");
+        }
     }
     if (!guard) {
         co_return QStringLiteral("The connection was closed while it was being opened");
@@ -206,19 +247,16 @@ QCoro::Task<QString> ConnectionHandler::openSocket(QTcpSocket* socket, QString h
 // The follow-ups are not cancelled by a teardown: each looks at the link when it is due.
 QCoro::Task<> ConnectionHandler::sendFollowUps()
 {
-    QPointer<ConnectionHandler> self(this);
     const int echoAt = m_timing.echoFollowUpMs;
     const int nameAt = m_timing.nameFallbackMs;
-    co_await QCoro::sleepFor(std::chrono::milliseconds(echoAt));
-    if (!self || m_destroying) {
+    if (!co_await pause(echoAt)) {
         co_return;
     }
     if (m_isConnected) {
         sendCommand(kEchoCommand);
         debugLog(kTag, QStringLiteral("Sending follow-up ECHO command"));
     }
-    co_await QCoro::sleepFor(std::chrono::milliseconds(std::max(0, nameAt - echoAt)));
-    if (!self || m_destroying) {
+    if (!co_await pause(std::max(0, nameAt - echoAt))) {
         co_return;
     }
     if (m_isConnected && !m_targetName) {
@@ -227,9 +265,55 @@ QCoro::Task<> ConnectionHandler::sendFollowUps()
     }
 }
 
+ConnectionHandler::Wait::Wait(ConnectionHandler* handler, int ms, QTcpSocket* socket)
+    : m_state(std::make_unique<WaitState>())
+{
+    m_state->handler = handler;
+    m_state->ms = std::max(0, ms);
+    m_state->socket = socket;
+    m_state->timer.setSingleShot(true);
+}
+
+ConnectionHandler::Wait::Wait(Wait&&) noexcept = default;
+
+ConnectionHandler::Wait::~Wait()
+{
+    if (m_state) {
+        QObject::disconnect(m_state->socketConnection);
+        m_state->unregister();
+    }
+}
+
+bool ConnectionHandler::Wait::await_ready() const noexcept
+{
+    return m_state->handler->m_destroying;
+}
+
+void ConnectionHandler::Wait::await_suspend(std::coroutine_handle<> waiting)
+{
+    WaitState* state = m_state.get();
+    state->waiting = waiting;
+    state->handler->m_waits.append(state);
+    state->registered = true;
+    QObject::connect(&state->timer, &QTimer::timeout, &state->timer, [state] { state->finish(false); });
+    if (state->socket) {
+        // Queued: the waiting coroutine goes on from the event loop, not inside the socket's own signal.
+        state->socketConnection = QObject::connect(
+            state->socket.data(), &QAbstractSocket::stateChanged, &state->timer,
+            [state] { state->finish(false); }, Qt::QueuedConnection);
+    }
+    state->timer.start(state->ms);
+}
+
+bool ConnectionHandler::Wait::await_resume() const noexcept
+{
+    return !m_state->cancelled && !m_state->handler->m_destroying;
+}
+
 ConnectResult ConnectionHandler::failConnect(const QString& host, quint16 port, const QString& error)
 {
-    debugLog(kTag, QStringLiteral("Connection failed to ") + hostPort(host, port) + QStringLiteral(": ") + error);
+    debugLog(
+        kTag, QStringLiteral("Connection failed to ") + hostPort(host, port) + QStringLiteral(": ") + error);
     teardown(QStringLiteral("Disconnected"));
     message(QStringLiteral("Connection failed: ") + error);
     m_isConnecting = false;
@@ -288,7 +372,9 @@ QCoro::Task<bool> ConnectionHandler::reconnect()
             debugLog(kTag, QStringLiteral("Reconnect aborted: handler was disconnected"));
             co_return false;
         }
-        const QString attempt = QStringLiteral("Reconnection attempt %1/%2").arg(m_reconnectAttempts + 1).arg(kReconnectAttempts);
+        const QString attempt = QStringLiteral("Reconnection attempt %1/%2")
+                                    .arg(m_reconnectAttempts + 1)
+                                    .arg(kReconnectAttempts);
         debugLog(kTag, attempt);
         message(attempt);
 
@@ -298,18 +384,18 @@ QCoro::Task<bool> ConnectionHandler::reconnect()
         }
         if (result.outcome == ConnectOutcome::alreadyConnecting) {
             // Another connect owns the socket; its outcome is this attempt's outcome.
-            debugLog(kTag, QStringLiteral("Reconnection attempt found a connect in flight; waiting for its result"));
+            debugLog(kTag,
+                QStringLiteral("Reconnection attempt found a connect in flight; waiting for its result"));
             while (m_isConnecting) {
-                co_await QCoro::sleepFor(std::chrono::milliseconds(20));
-                if (!self || m_destroying) {
+                if (!co_await pause(20)) {
                     co_return false;
                 }
             }
-            result = m_isConnected ? ConnectResult { ConnectOutcome::connected, {} }
-                                   : ConnectResult { ConnectOutcome::failed,
-                                                     m_lastConnectError.isEmpty()
-                                                         ? QStringLiteral("The other connect did not connect")
-                                                         : m_lastConnectError };
+            result = m_isConnected
+                ? ConnectResult { ConnectOutcome::connected, {} }
+                : ConnectResult { ConnectOutcome::failed,
+                      m_lastConnectError.isEmpty() ? QStringLiteral("The other connect did not connect")
+                                                   : m_lastConnectError };
         }
         if (result.isConnected()) {
             m_isReconnecting = false;
@@ -319,8 +405,7 @@ QCoro::Task<bool> ConnectionHandler::reconnect()
         debugLog(kTag, failure);
         message(failure);
         ++m_reconnectAttempts;
-        co_await QCoro::sleepFor(std::chrono::milliseconds(m_timing.reconnectWaitMs));
-        if (!self || m_destroying) {
+        if (!co_await pause(m_timing.reconnectWaitMs)) {
             co_return false;
         }
     }
@@ -434,7 +519,8 @@ void ConnectionHandler::onSocketError()
         }
         teardown(QStringLiteral("Connection closed"));
     } catch (...) {
-        debugLog(kTag, QStringLiteral("Error while ending the link: ") + exceptionText(std::current_exception()));
+        debugLog(
+            kTag, QStringLiteral("Error while ending the link: ") + exceptionText(std::current_exception()));
     }
 }
 
@@ -448,7 +534,8 @@ void ConnectionHandler::onSocketDone()
             m_callbacks.onDisconnected();
         }
     } catch (...) {
-        debugLog(kTag, QStringLiteral("Error while ending the link: ") + exceptionText(std::current_exception()));
+        debugLog(
+            kTag, QStringLiteral("Error while ending the link: ") + exceptionText(std::current_exception()));
     }
     if (!m_userDisconnected) {
         QCoro::connect(reconnect(), this, [](bool) {});
@@ -467,7 +554,8 @@ void ConnectionHandler::endWithProcessingError(const QString& error)
             m_callbacks.onDisconnected();
         }
     } catch (...) {
-        debugLog(kTag, QStringLiteral("Error while ending the link: ") + exceptionText(std::current_exception()));
+        debugLog(
+            kTag, QStringLiteral("Error while ending the link: ") + exceptionText(std::current_exception()));
     }
 }
 
@@ -477,9 +565,9 @@ void ConnectionHandler::markConnectedAt()
         return;
     }
     m_connectedAt = QDateTime::currentDateTime();
-    AppLogger::log(QStringLiteral("CONNECTED ") + m_targetName.value_or(QStringLiteral("target")) + QStringLiteral(" (")
-                       + m_lastHost.value_or(QStringLiteral("?")) + QLatin1Char(')'),
-                   QStringLiteral("CONNECTION"), LogLevel::info);
+    AppLogger::log(QStringLiteral("CONNECTED ") + m_targetName.value_or(QStringLiteral("target"))
+            + QStringLiteral(" (") + m_lastHost.value_or(QStringLiteral("?")) + QLatin1Char(')'),
+        QStringLiteral("CONNECTION"), LogLevel::info);
 }
 
 void ConnectionHandler::durationLine(const QString& reason)
@@ -489,9 +577,9 @@ void ConnectionHandler::durationLine(const QString& reason)
     }
     const qint64 seconds = m_connectedAt->msecsTo(QDateTime::currentDateTime()) / 1000;
     m_connectedAt.reset();
-    AppLogger::log(QStringLiteral("DISCONNECTED after ") + connectionDurationText(seconds) + QStringLiteral(" — ")
-                       + reason,
-                   QStringLiteral("CONNECTION"), LogLevel::info);
+    AppLogger::log(QStringLiteral("DISCONNECTED after ") + connectionDurationText(seconds)
+            + QStringLiteral(" — ") + reason,
+        QStringLiteral("CONNECTION"), LogLevel::info);
 }
 
 void ConnectionHandler::lockHandshakeIps(const QStringList& addresses)
@@ -576,7 +664,7 @@ void ConnectionHandler::logTraffic(const QString& label, const QString& payload)
 {
     const QString arrow = label == QLatin1String("SENT") ? QStringLiteral(">>") : QStringLiteral("<<");
     message(arrow + QLatin1Char(' ') + label + QStringLiteral(" [")
-            + QTime::currentTime().toString(QStringLiteral("HH:mm:ss.zzz")) + QStringLiteral("]: ") + payload);
+        + QTime::currentTime().toString(QStringLiteral("HH:mm:ss.zzz")) + QStringLiteral("]: ") + payload);
 }
 
 // ---- receiving ----
@@ -586,7 +674,8 @@ void ConnectionHandler::handleReceivedBytes(const QByteArray& bytes)
     QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
     const QString text = decoder.decode(bytes);
     if (decoder.hasError()) {
-        debugLog(kTag, QStringLiteral("Dropped a received chunk that is not valid UTF-8 (%1 bytes)").arg(bytes.size()));
+        debugLog(kTag,
+            QStringLiteral("Dropped a received chunk that is not valid UTF-8 (%1 bytes)").arg(bytes.size()));
         return;
     }
     try {
@@ -692,7 +781,8 @@ void ConnectionHandler::processBuffer(const QString& text)
             }
             runBufferChain(reply, objectText);
         } catch (...) {
-            debugPrint(QStringLiteral("Error processing JSON message: ") + exceptionText(std::current_exception()));
+            debugPrint(
+                QStringLiteral("Error processing JSON message: ") + exceptionText(std::current_exception()));
         }
         if (generation != m_bufferGeneration) {
             // A teardown emptied the buffer under this pass; nothing of it is left to cut.
@@ -770,9 +860,10 @@ void ConnectionHandler::handleEchoResponse(const Json& reply)
         if (!info->model) {
             debugLog(kTag, QStringLiteral("Legacy device detected (no MODEL field)"));
         } else {
-            debugLog(kTag, QStringLiteral("ESP32-S3 detected: Model=") + targetModelDisplayName(info->targetModel())
-                               + QStringLiteral(", Version=") + deviceVersionLabel(*info) + QStringLiteral(", Network=")
-                               + networkModeLabel(info->networkMode()));
+            debugLog(kTag,
+                QStringLiteral("ESP32-S3 detected: Model=") + targetModelDisplayName(info->targetModel())
+                    + QStringLiteral(", Version=") + deviceVersionLabel(*info) + QStringLiteral(", Network=")
+                    + networkModeLabel(info->networkMode()));
         }
         if (info->name && !info->name->isEmpty()) {
             setTargetName(info->name);
@@ -781,7 +872,8 @@ void ConnectionHandler::handleEchoResponse(const Json& reply)
             checkCompatibility(info, *m_lastEventType);
         }
     } catch (...) {
-        debugLog(kTag, QStringLiteral("Error parsing ECHO device info: ") + exceptionText(std::current_exception()));
+        debugLog(kTag,
+            QStringLiteral("Error parsing ECHO device info: ") + exceptionText(std::current_exception()));
     }
 }
 
@@ -791,7 +883,8 @@ void ConnectionHandler::checkCompatibility(const DeviceInfoPtr& info, EventType 
     const QString modelName = targetModelDisplayName(model);
     const QString eventName = training::valueName(event);
     if (targetSupportsEvent(model, event)) {
-        debugLog(kTag, QStringLiteral("✅ Device compatible: ") + modelName + QStringLiteral(" supports ") + eventName);
+        debugLog(kTag,
+            QStringLiteral("✅ Device compatible: ") + modelName + QStringLiteral(" supports ") + eventName);
         return;
     }
     QStringList supported;
@@ -799,11 +892,12 @@ void ConnectionHandler::checkCompatibility(const DeviceInfoPtr& info, EventType 
         supported.append(training::valueName(each));
     }
     debugLog(kTag, QStringLiteral("⚠️ INCOMPATIBLE DEVICE DETECTED!"));
-    debugLog(kTag, QStringLiteral("Model: ") + modelName + QStringLiteral(" does NOT support event: ") + eventName);
+    debugLog(kTag,
+        QStringLiteral("Model: ") + modelName + QStringLiteral(" does NOT support event: ") + eventName);
     debugLog(kTag, QStringLiteral("Supported events: ") + supported.join(QStringLiteral(", ")));
     m_incompatible = true;
-    message(QStringLiteral("⚠️ INCOMPATIBLE TARGET: ") + modelName + QStringLiteral(" does not support ") + eventName
-            + QStringLiteral(". Disconnecting."));
+    message(QStringLiteral("⚠️ INCOMPATIBLE TARGET: ") + modelName + QStringLiteral(" does not support ")
+        + eventName + QStringLiteral(". Disconnecting."));
     disconnectNow();
     if (m_callbacks.onIncompatible) {
         m_callbacks.onIncompatible(*info, event);
@@ -868,14 +962,16 @@ void ConnectionHandler::flushShots()
             try {
                 each.sink(each.shot);
             } catch (...) {
-                debugLog(kTag, QStringLiteral("Calibration sink failed: ") + exceptionText(std::current_exception()));
+                debugLog(kTag,
+                    QStringLiteral("Calibration sink failed: ") + exceptionText(std::current_exception()));
             }
         }
         if (m_callbacks.onShot) {
             try {
                 m_callbacks.onShot(each.shot, each.reply);
             } catch (...) {
-                debugLog(kTag, QStringLiteral("Shot delivery failed: ") + exceptionText(std::current_exception()));
+                debugLog(
+                    kTag, QStringLiteral("Shot delivery failed: ") + exceptionText(std::current_exception()));
             }
         }
     }
@@ -946,4 +1042,4 @@ void ConnectionHandler::message(const QString& text) const
     }
 }
 
-}  // namespace tarvex::target
+} // namespace tarvex::target

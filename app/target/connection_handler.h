@@ -21,12 +21,15 @@
 
 #include <QCoroTask>
 
+#include <coroutine>
 #include <functional>
+#include <memory>
 #include <optional>
 
 class QTcpSocket;
 
-namespace tarvex::target {
+namespace tarvex::target
+{
 
 class DeviceDetection;
 class FirmwareUpdateGate;
@@ -81,12 +84,13 @@ struct ConnectResult {
 // reconnection after the target closes the link. Everything runs on the UI
 // thread; connect and reconnect are coroutines that check the handler still
 // lives after every wait.
-class ConnectionHandler : public QObject {
+class ConnectionHandler : public QObject
+{
     Q_OBJECT
 
 public:
     explicit ConnectionHandler(ConnectionCallbacks callbacks, ConnectionServices services = {},
-                               ConnectionTiming timing = {}, QObject* parent = nullptr);
+        ConnectionTiming timing = {}, QObject* parent = nullptr);
     ~ConnectionHandler() override;
 
     // Completes once the link is up and the opening commands are sent, or with
@@ -94,7 +98,7 @@ public:
     // alreadyConnecting and changes nothing. Connecting while connected first
     // runs the whole user disconnect.
     QCoro::Task<ConnectResult> connect(QString host, quint16 port, training::TargetType targetType,
-                                       std::optional<training::EventType> eventType);
+        std::optional<training::EventType> eventType);
     // Ends the link at the user's request; no automatic reconnection follows.
     QCoro::Task<> disconnect();
     // Up to three attempts with the last connect's parameters; true when the
@@ -157,6 +161,26 @@ Q_SIGNALS:
 private:
     QCoro::Task<QString> openSocket(QTcpSocket* socket, QString host, quint16 port);
     QCoro::Task<> sendFollowUps();
+
+    // A wait of the handler's coroutines: ends after its time, early when the
+    // socket it watches changes state, and with false when the handler is
+    // destroyed meanwhile, so no coroutine waits on a handler that is gone.
+    struct WaitState;
+    class Wait
+    {
+    public:
+        Wait(ConnectionHandler* handler, int ms, QTcpSocket* socket = nullptr);
+        Wait(Wait&&) noexcept;
+        ~Wait();
+
+        bool await_ready() const noexcept;
+        void await_suspend(std::coroutine_handle<> waiting);
+        bool await_resume() const noexcept;
+
+    private:
+        std::unique_ptr<WaitState> m_state;
+    };
+    Wait pause(int ms) { return Wait(this, ms); }
     ConnectResult failConnect(const QString& host, quint16 port, const QString& error);
     bool isAllowedHost(const QString& host) const;
 
@@ -239,7 +263,8 @@ private:
         std::function<void(const training::Shot&)> sink;
     };
     QList<PendingShot> m_pendingShots;
+    QList<WaitState*> m_waits;
     bool m_deliveryScheduled = false;
 };
 
-}  // namespace tarvex::target
+} // namespace tarvex::target

@@ -6,7 +6,8 @@
 
 #include <optional>
 
-namespace tarvex::target {
+namespace tarvex::target
+{
 
 // The training features a target offers. A flag the target does not send
 // counts as offered.
@@ -24,4 +25,4 @@ struct DeviceCapabilities {
     bool operator==(const DeviceCapabilities&) const = default;
 };
 
-}  // namespace tarvex::target
+} // namespace tarvex::target

@@ -2,7 +2,8 @@
 
 #include "platform/debug_log.h"
 
-namespace tarvex::target {
+namespace tarvex::target
+{
 
 DeviceDetection::DeviceDetection(QObject* parent)
     : QObject(parent)
@@ -20,10 +21,11 @@ DeviceInfoPtr DeviceDetection::parseEcho(const Json& reply, const std::optional<
     auto info = std::make_shared<const DeviceInfo>(DeviceInfo::fromEcho(reply, connectionIp));
     m_current = info;
     Q_EMIT currentChanged(m_current);
-    debugLog("DeviceDetection", QStringLiteral("Parsed ECHO: model=") + targetModelDisplayName(info->targetModel())
-                                    + QStringLiteral(", network=") + networkModeLabel(info->networkMode())
-                                    + QStringLiteral(", version=") + deviceVersionLabel(*info)
-                                    + QStringLiteral(", connectionIp=") + connectionIp.value_or(QStringLiteral("null")));
+    debugLog("DeviceDetection",
+        QStringLiteral("Parsed ECHO: model=") + targetModelDisplayName(info->targetModel())
+            + QStringLiteral(", network=") + networkModeLabel(info->networkMode())
+            + QStringLiteral(", version=") + deviceVersionLabel(*info) + QStringLiteral(", connectionIp=")
+            + connectionIp.value_or(QStringLiteral("null")));
     return info;
 }
 
@@ -41,10 +43,11 @@ DeviceValidationResult DeviceDetection::validate(TargetModel model, training::Ev
     const DeviceValidationResult result = DeviceValidationResult::of(model, event);
     m_lastValidation = result;
     Q_EMIT lastValidationChanged(m_lastValidation);
-    debugLog("DeviceDetection", QStringLiteral("Validation: ") + targetModelDisplayName(model) + QStringLiteral(" + ")
-                                    + training::valueName(event) + QStringLiteral(" = ")
-                                    + (result.compatible ? QStringLiteral("COMPATIBLE") : QStringLiteral("INCOMPATIBLE")));
+    debugLog("DeviceDetection",
+        QStringLiteral("Validation: ") + targetModelDisplayName(model) + QStringLiteral(" + ")
+            + training::valueName(event) + QStringLiteral(" = ")
+            + (result.compatible ? QStringLiteral("COMPATIBLE") : QStringLiteral("INCOMPATIBLE")));
     return result;
 }
 
-}  // namespace tarvex::target
+} // namespace tarvex::target

@@ -8,11 +8,13 @@
 
 #include <optional>
 
-namespace tarvex::target {
+namespace tarvex::target
+{
 
 // The current target's device information for the whole process, fed by the
 // solo link and the lane display's direct link; the last parse wins.
-class DeviceDetection : public QObject {
+class DeviceDetection : public QObject
+{
     Q_OBJECT
 
 public:
@@ -38,4 +40,4 @@ private:
     std::optional<DeviceValidationResult> m_lastValidation;
 };
 
-}  // namespace tarvex::target
+} // namespace tarvex::target

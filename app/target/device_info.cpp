@@ -8,9 +8,11 @@
 #include <limits>
 #include <stdexcept>
 
-namespace tarvex::target {
+namespace tarvex::target
+{
 
-namespace {
+namespace
+{
 
 const Json* member(const Json& object, const char* key)
 {
@@ -65,9 +67,10 @@ std::optional<qint64> integerOfText(const QString& raw)
     return negative ? -value : value;
 }
 
-}  // namespace
+} // namespace
 
-namespace echo_value {
+namespace echo_value
+{
 
 std::optional<qint64> toInteger(const Json* value)
 {
@@ -182,7 +185,7 @@ bool toFeatureFlag(const Json* value)
     return true;
 }
 
-}  // namespace echo_value
+} // namespace echo_value
 
 DeviceCapabilities DeviceCapabilities::fromEcho(const Json& reply)
 {
@@ -283,4 +286,4 @@ std::optional<QString> giftNoticeOf(const DeviceInfo& info)
     return QStringLiteral("NOT FOR RESALE");
 }
 
-}  // namespace tarvex::target
+} // namespace tarvex::target

@@ -11,7 +11,8 @@
 #include <memory>
 #include <optional>
 
-namespace tarvex::target {
+namespace tarvex::target
+{
 
 // What a target says about itself in its ECHO reply. Immutable once built and
 // shared by pointer between the link, its listeners and the screens.
@@ -65,13 +66,14 @@ QString deviceVersionLabel(const DeviceInfo& info);
 std::optional<QString> giftNoticeOf(const DeviceInfo& info);
 
 // The reply conversions: each gives its key's fallback for a value of the wrong kind.
-namespace echo_value {
+namespace echo_value
+{
 std::optional<qint64> toInteger(const Json* value);
 std::optional<double> toReal(const Json* value);
 bool toStrictFlag(const Json* value);
 bool toLooseFlag(const Json* value);
 std::optional<QString> toLabel(const Json* value);
 bool toFeatureFlag(const Json* value);
-}  // namespace echo_value
+} // namespace echo_value
 
-}  // namespace tarvex::target
+} // namespace tarvex::target

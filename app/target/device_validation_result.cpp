@@ -1,6 +1,7 @@
 #include "target/device_validation_result.h"
 
-namespace tarvex::target {
+namespace tarvex::target
+{
 
 DeviceValidationResult DeviceValidationResult::of(TargetModel model, training::EventType event)
 {
@@ -31,4 +32,4 @@ QString validationMessage(const DeviceValidationResult& result)
         + QStringLiteral(". Please select a compatible event or connect to a different target.");
 }
 
-}  // namespace tarvex::target
+} // namespace tarvex::target

@@ -7,7 +7,8 @@
 
 #include <optional>
 
-namespace tarvex::target {
+namespace tarvex::target
+{
 
 // Whether a target model can score an event, with a better event when it cannot.
 struct DeviceValidationResult {
@@ -25,4 +26,4 @@ struct DeviceValidationResult {
 // Empty when compatible; otherwise the sentence the incompatible-target dialog shows.
 QString validationMessage(const DeviceValidationResult& result);
 
-}  // namespace tarvex::target
+} // namespace tarvex::target

@@ -2,11 +2,13 @@
 
 #include "platform/json.h"
 
-namespace tarvex::target {
+namespace tarvex::target
+{
 
 // The firmware-update service as the link sees it: whether an update is under
 // way (no keep-alive then), and where the update's replies go.
-class FirmwareUpdateGate {
+class FirmwareUpdateGate
+{
 public:
     virtual ~FirmwareUpdateGate() = default;
 
@@ -14,4 +16,4 @@ public:
     virtual void handleResponse(const Json& reply) = 0;
 };
 
-}  // namespace tarvex::target
+} // namespace tarvex::target

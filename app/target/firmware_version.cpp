@@ -2,9 +2,11 @@
 
 #include <QRegularExpression>
 
-namespace tarvex::target {
+namespace tarvex::target
+{
 
-namespace {
+namespace
+{
 
 std::optional<FirmwareVersion> fromProductVersion(std::optional<qint64> productVersion)
 {
@@ -12,14 +14,16 @@ std::optional<FirmwareVersion> fromProductVersion(std::optional<qint64> productV
         return std::nullopt;
     }
     const qint64 v = *productVersion;
-    return FirmwareVersion { static_cast<int>(v / 100), static_cast<int>((v % 100) / 10), static_cast<int>(v % 10) };
+    return FirmwareVersion { static_cast<int>(v / 100), static_cast<int>((v % 100) / 10),
+        static_cast<int>(v % 10) };
 }
 
-}  // namespace
+} // namespace
 
 FirmwareVersion FirmwareVersion::fromBuild(qint64 build)
 {
-    return { static_cast<int>(build / 10000), static_cast<int>((build % 10000) / 100), static_cast<int>(build % 100) };
+    return { static_cast<int>(build / 10000), static_cast<int>((build % 10000) / 100),
+        static_cast<int>(build % 100) };
 }
 
 QString FirmwareVersion::label() const
@@ -38,7 +42,7 @@ std::optional<FirmwareVersion> parseFirmwareVersion(const QString& text)
     bool okMinor = false;
     bool okPatch = false;
     FirmwareVersion version { match.captured(1).toInt(&okMajor), match.captured(2).toInt(&okMinor),
-                              match.captured(3).toInt(&okPatch) };
+        match.captured(3).toInt(&okPatch) };
     if (!okMajor || !okMinor || !okPatch) {
         return std::nullopt;
     }
@@ -46,8 +50,7 @@ std::optional<FirmwareVersion> parseFirmwareVersion(const QString& text)
 }
 
 std::optional<FirmwareVersion> firmwareVersionOf(std::optional<qint64> productVersion,
-                                                 const std::optional<QString>& version,
-                                                 std::optional<qint64> fwBuild)
+    const std::optional<QString>& version, std::optional<qint64> fwBuild)
 {
     if (fwBuild && *fwBuild > 0) {
         return FirmwareVersion::fromBuild(*fwBuild);
@@ -68,4 +71,4 @@ std::optional<QString> productVersionLabel(std::optional<qint64> productVersion)
     return std::nullopt;
 }
 
-}  // namespace tarvex::target
+} // namespace tarvex::target

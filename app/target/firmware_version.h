@@ -4,7 +4,8 @@
 
 #include <optional>
 
-namespace tarvex::target {
+namespace tarvex::target
+{
 
 struct FirmwareVersion {
     int major = 0;
@@ -25,10 +26,9 @@ std::optional<FirmwareVersion> parseFirmwareVersion(const QString& text);
 // A build number above 0 wins, then a version in the text, then a product
 // version (251 is 2.5.1; 109 is never a version).
 std::optional<FirmwareVersion> firmwareVersionOf(std::optional<qint64> productVersion,
-                                                 const std::optional<QString>& version,
-                                                 std::optional<qint64> fwBuild);
+    const std::optional<QString>& version, std::optional<qint64> fwBuild);
 
 // The product-version rule alone, as a label.
 std::optional<QString> productVersionLabel(std::optional<qint64> productVersion);
 
-}  // namespace tarvex::target
+} // namespace tarvex::target

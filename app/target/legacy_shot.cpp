@@ -7,11 +7,13 @@
 #include <cmath>
 #include <numbers>
 
-namespace tarvex::target {
+namespace tarvex::target
+{
 
 using training::Shot;
 
-namespace {
+namespace
+{
 
 double requiredNumber(const Json& object, const char* key)
 {
@@ -30,10 +32,10 @@ bool isNumberAtLeastOne(const Json& value)
 void logMiss(const QString& detail)
 {
     debugPrint(QStringLiteral("CRITICAL FIX: Shot.fromJson - Miss shot detected (") + detail
-               + QStringLiteral("), forcing score to 0"));
+        + QStringLiteral("), forcing score to 0"));
 }
 
-}  // namespace
+} // namespace
 
 FaceFamily faceFamilyFor(training::TargetType targetType)
 {
@@ -72,13 +74,14 @@ Shot legacyShotFromJson(const Json& object, FaceFamily family)
     Shot shot;
     const double distance = std::sqrt(x * x + y * y);
     if (miss) {
-        debugPrint(QStringLiteral("CRITICAL FIX: Shot.fromJson - Miss shot forced to score 0 (coordinates: x=")
-                   + realText(x) + QStringLiteral(", y=") + realText(y) + QStringLiteral(", distance=")
-                   + realText(distance) + QLatin1Char(')'));
+        debugPrint(
+            QStringLiteral("CRITICAL FIX: Shot.fromJson - Miss shot forced to score 0 (coordinates: x=")
+            + realText(x) + QStringLiteral(", y=") + realText(y) + QStringLiteral(", distance=")
+            + realText(distance) + QLatin1Char(')'));
     } else {
-        const auto geometry = training::targetGeometryFor(family == FaceFamily::airPistol
-                                                              ? training::EventType::airPistol10m
-                                                              : training::EventType::airRifle10m);
+        const auto geometry
+            = training::targetGeometryFor(family == FaceFamily::airPistol ? training::EventType::airPistol10m
+                                                                          : training::EventType::airRifle10m);
         const training::PositionScore scored = training::scorePosition(*geometry, x, y);
         shot.score = scored.score;
         shot.decimalScore = scored.decimalScore;
@@ -108,4 +111,4 @@ Shot legacyShotFromJson(const Json& object, FaceFamily family)
     return shot;
 }
 
-}  // namespace tarvex::target
+} // namespace tarvex::target

@@ -6,7 +6,8 @@
 
 #include <stdexcept>
 
-namespace tarvex::target {
+namespace tarvex::target
+{
 
 // The face family an older-form shot is scored on.
 enum class FaceFamily { airPistol, airRifle };
@@ -15,7 +16,8 @@ enum class FaceFamily { airPistol, airRifle };
 FaceFamily faceFamilyFor(training::TargetType targetType);
 
 // A shot object the older reply form nests under "shot" could not be read.
-class ShotFormatError : public std::runtime_error {
+class ShotFormatError : public std::runtime_error
+{
 public:
     using std::runtime_error::runtime_error;
 };
@@ -25,4 +27,4 @@ public:
 // ShotFormatError when x or y is missing or not a number, or index is not one.
 training::Shot legacyShotFromJson(const Json& shot, FaceFamily family);
 
-}  // namespace tarvex::target
+} // namespace tarvex::target

@@ -1,6 +1,7 @@
 #pragma once
 
-namespace tarvex::target {
+namespace tarvex::target
+{
 
 // The link state the screens follow, published shortly after a status change.
 struct LinkStatus {
@@ -10,4 +11,4 @@ struct LinkStatus {
     bool operator==(const LinkStatus&) const = default;
 };
 
-}  // namespace tarvex::target
+} // namespace tarvex::target

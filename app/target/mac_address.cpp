@@ -3,7 +3,8 @@
 #include "platform/debug_log.h"
 #include "target/reply_text.h"
 
-namespace tarvex::target {
+namespace tarvex::target
+{
 
 std::optional<QString> normalizeMac(const Json* value)
 {
@@ -27,7 +28,8 @@ std::optional<QString> normalizeMac(const Json* value)
         return std::nullopt;
     }
     for (const QChar c : compact) {
-        const bool hex = (c >= QLatin1Char('0') && c <= QLatin1Char('9')) || (c >= QLatin1Char('A') && c <= QLatin1Char('F'));
+        const bool hex = (c >= QLatin1Char('0') && c <= QLatin1Char('9'))
+            || (c >= QLatin1Char('A') && c <= QLatin1Char('F'));
         if (!hex) {
             debugLog("DeviceInfo", QStringLiteral("Invalid MAC characters: ") + text);
             return std::nullopt;
@@ -40,4 +42,4 @@ std::optional<QString> normalizeMac(const Json* value)
     return pairs.join(QLatin1Char(':'));
 }
 
-}  // namespace tarvex::target
+} // namespace tarvex::target

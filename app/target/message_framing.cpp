@@ -1,6 +1,7 @@
 #include "target/message_framing.h"
 
-namespace tarvex::target {
+namespace tarvex::target
+{
 
 QString repairDoubledCommas(QString text)
 {
@@ -25,4 +26,4 @@ std::optional<ObjectSpan> findNextObject(QStringView buffer, qsizetype from)
     return ObjectSpan { start, close + 1 };
 }
 
-}  // namespace tarvex::target
+} // namespace tarvex::target

@@ -5,7 +5,8 @@
 
 #include <optional>
 
-namespace tarvex::target {
+namespace tarvex::target
+{
 
 // Targets are tolerated when they double a separator: ", ," and ",," read as ",".
 QString repairDoubledCommas(QString text);
@@ -19,4 +20,4 @@ struct ObjectSpan {
 };
 std::optional<ObjectSpan> findNextObject(QStringView buffer, qsizetype from = 0);
 
-}  // namespace tarvex::target
+} // namespace tarvex::target

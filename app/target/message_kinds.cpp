@@ -2,9 +2,11 @@
 
 #include <initializer_list>
 
-namespace tarvex::target {
+namespace tarvex::target
+{
 
-namespace {
+namespace
+{
 
 bool hasAny(const Json& reply, std::initializer_list<const char*> keys)
 {
@@ -32,22 +34,24 @@ bool hasAll(const Json& reply, std::initializer_list<const char*> keys)
     return true;
 }
 
-}  // namespace
+} // namespace
 
 bool isOtaResponse(const Json& reply)
 {
-    return hasAny(reply, { "OTA_READY", "OTA_ACK", "OTA_COMPLETE", "OTA_ERROR", "OTA_RESUMABLE", "OTA_ABORTED" });
+    return hasAny(
+        reply, { "OTA_READY", "OTA_ACK", "OTA_COMPLETE", "OTA_ERROR", "OTA_RESUMABLE", "OTA_ABORTED" });
 }
 
 bool isTrainingEvent(const Json& reply)
 {
     return hasAny(reply,
-                  { "TABATA_OFF", "TABATA_ON", "STAMINA_HOLDING", "STAMINA_BLINK", "TABATA_WARN", "TABATA_STARTING" });
+        { "TABATA_OFF", "TABATA_ON", "STAMINA_HOLDING", "STAMINA_BLINK", "TABATA_WARN", "TABATA_STARTING" });
 }
 
 bool is25mMessage(const Json& reply)
 {
-    return hasAny(reply, { "STATE" }) || hasAll(reply, { "S", "X", "Y" }) || hasAll(reply, { "shot", "name", "time" });
+    return hasAny(reply, { "STATE" }) || hasAll(reply, { "S", "X", "Y" })
+        || hasAll(reply, { "shot", "name", "time" });
 }
 
 bool isEchoReply(const Json& reply)
@@ -58,18 +62,16 @@ bool isEchoReply(const Json& reply)
 bool isAcknowledgedRelayType(const QString& type)
 {
     static const QStringList types { QStringLiteral("SESSION_START"), QStringLiteral("PHASE_CHANGE"),
-                                     QStringLiteral("TIMER_PAUSE"), QStringLiteral("TIMER_RESUME"),
-                                     QStringLiteral("SESSION_STOP") };
+        QStringLiteral("TIMER_PAUSE"), QStringLiteral("TIMER_RESUME"), QStringLiteral("SESSION_STOP") };
     return types.contains(type);
 }
 
 bool isFinalRelayType(const QString& type)
 {
-    static const QStringList types { QStringLiteral("SHOT"),          QStringLiteral("SESSION_CONFIG"),
-                                     QStringLiteral("SESSION_START"), QStringLiteral("PHASE_CHANGE"),
-                                     QStringLiteral("TIMER_PAUSE"),   QStringLiteral("TIMER_RESUME"),
-                                     QStringLiteral("SESSION_STOP"),  QStringLiteral("DISPLAY_PONG"),
-                                     QStringLiteral("STATE_RESPONSE") };
+    static const QStringList types { QStringLiteral("SHOT"), QStringLiteral("SESSION_CONFIG"),
+        QStringLiteral("SESSION_START"), QStringLiteral("PHASE_CHANGE"), QStringLiteral("TIMER_PAUSE"),
+        QStringLiteral("TIMER_RESUME"), QStringLiteral("SESSION_STOP"), QStringLiteral("DISPLAY_PONG"),
+        QStringLiteral("STATE_RESPONSE") };
     return types.contains(type);
 }
 
@@ -97,4 +99,4 @@ QString displayAckLine(const Json& reply, qint64 timestampMs)
     return QLatin1Char('>') + jsonText(ack);
 }
 
-}  // namespace tarvex::target
+} // namespace tarvex::target

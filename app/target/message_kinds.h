@@ -4,7 +4,8 @@
 
 #include <QString>
 
-namespace tarvex::target {
+namespace tarvex::target
+{
 
 // Recognisers of the reply kinds a target sends; each takes a reply object.
 
@@ -25,4 +26,4 @@ bool isFinalRelayType(const QString& type);
 // The line that acknowledges a relayed lane message: ">" and compact JSON.
 QString displayAckLine(const Json& reply, qint64 timestampMs);
 
-}  // namespace tarvex::target
+} // namespace tarvex::target

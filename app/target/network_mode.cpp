@@ -1,6 +1,7 @@
 #include "target/network_mode.h"
 
-namespace tarvex::target {
+namespace tarvex::target
+{
 
 QString networkModeLabel(NetworkMode mode)
 {
@@ -29,4 +30,4 @@ NetworkMode networkModeForIp(const std::optional<QString>& address)
     return NetworkMode::range;
 }
 
-}  // namespace tarvex::target
+} // namespace tarvex::target

@@ -5,9 +5,11 @@
 #include <string>
 #include <system_error>
 
-namespace tarvex::target {
+namespace tarvex::target
+{
 
-namespace {
+namespace
+{
 
 // Stands in for an overflowing number while the text is parsed; a target has no reason to send
 // control characters in its texts. The text form is what is written into the
@@ -161,7 +163,7 @@ void restoreInfinities(Json& value)
     }
 }
 
-}  // namespace
+} // namespace
 
 Json parseReply(const QString& text, QString* error)
 {
@@ -204,4 +206,4 @@ Json parseReply(const QString& text, QString* error)
     return Json(Json::value_t::discarded);
 }
 
-}  // namespace tarvex::target
+} // namespace tarvex::target

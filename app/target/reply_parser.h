@@ -4,7 +4,8 @@
 
 #include <QString>
 
-namespace tarvex::target {
+namespace tarvex::target
+{
 
 // Parses one reply as JSON. Unlike the plain reader it keeps numbers too large
 // for a double (1e999) as infinities instead of failing the whole reply, so
@@ -12,4 +13,4 @@ namespace tarvex::target {
 // discarded value when the text is not JSON; `error` then says why.
 Json parseReply(const QString& text, QString* error = nullptr);
 
-}  // namespace tarvex::target
+} // namespace tarvex::target

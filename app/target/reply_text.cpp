@@ -5,7 +5,8 @@
 
 #include <cmath>
 
-namespace tarvex::target {
+namespace tarvex::target
+{
 
 QString realText(double value)
 {
@@ -63,4 +64,4 @@ QString replyKeysText(const Json& object)
     return QLatin1Char('[') + keys.join(QStringLiteral(", ")) + QLatin1Char(']');
 }
 
-}  // namespace tarvex::target
+} // namespace tarvex::target

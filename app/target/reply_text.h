@@ -4,7 +4,8 @@
 
 #include <QString>
 
-namespace tarvex::target {
+namespace tarvex::target
+{
 
 // A real as the link's log lines show it: the shortest form that reads back
 // exactly, a whole number with ".0" (1.0, -2.5), "Infinity" and "NaN" as such.
@@ -19,4 +20,4 @@ QString replyMemberText(const Json& object, const char* key);
 // "[ECHO, NAME, MODEL]"
 QString replyKeysText(const Json& object);
 
-}  // namespace tarvex::target
+} // namespace tarvex::target

@@ -1,8 +1,10 @@
 #include "target/saved_device.h"
 
-namespace tarvex::target {
+namespace tarvex::target
+{
 
-namespace {
+namespace
+{
 
 std::optional<QString> optionalText(const Json& row, const char* key)
 {
@@ -24,7 +26,7 @@ Json textOrNull(const std::optional<QString>& text)
     return text ? Json(*text) : Json(nullptr);
 }
 
-}  // namespace
+} // namespace
 
 QString savedDeviceTimeText(const QDateTime& time)
 {
@@ -80,8 +82,8 @@ SavedDevice SavedDevice::fromMap(const Json& row)
     const auto created = optionalText(row, "created_at");
     const auto createdAt = created ? parseSavedDeviceTime(*created) : std::nullopt;
     if (!createdAt) {
-        throw SavedDeviceRowError("saved device " + device.id.toStdString() + " has an unreadable created_at: "
-                                  + created.value_or(QStringLiteral("NULL")).toStdString());
+        throw SavedDeviceRowError("saved device " + device.id.toStdString()
+            + " has an unreadable created_at: " + created.value_or(QStringLiteral("NULL")).toStdString());
     }
     device.createdAt = *createdAt;
     if (const auto count = row.find("connection_count"); count != row.end() && count->is_number()) {
@@ -96,9 +98,10 @@ SavedDevice SavedDevice::fromMap(const Json& row)
 
 QString SavedDevice::toString() const
 {
-    return QStringLiteral("SavedDevice(id: ") + id + QStringLiteral(", name: ") + name + QStringLiteral(", ip: ") + ip
-        + QStringLiteral(", model: ") + (model ? targetModelDisplayName(*model) : QStringLiteral("legacy"))
-        + QStringLiteral(", mode: ") + (mode ? networkModeLabel(*mode) : QStringLiteral("unknown")) + QLatin1Char(')');
+    return QStringLiteral("SavedDevice(id: ") + id + QStringLiteral(", name: ") + name
+        + QStringLiteral(", ip: ") + ip + QStringLiteral(", model: ")
+        + (model ? targetModelDisplayName(*model) : QStringLiteral("legacy")) + QStringLiteral(", mode: ")
+        + (mode ? networkModeLabel(*mode) : QStringLiteral("unknown")) + QLatin1Char(')');
 }
 
-}  // namespace tarvex::target
+} // namespace tarvex::target

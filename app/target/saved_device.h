@@ -10,7 +10,8 @@
 #include <optional>
 #include <stdexcept>
 
-namespace tarvex::target {
+namespace tarvex::target
+{
 
 // A target the application remembers: one row of `saved_devices`.
 struct SavedDevice {
@@ -39,7 +40,8 @@ struct SavedDevice {
     bool operator==(const SavedDevice& other) const { return id == other.id; }
 };
 
-class SavedDeviceRowError : public std::runtime_error {
+class SavedDeviceRowError : public std::runtime_error
+{
 public:
     using std::runtime_error::runtime_error;
 };
@@ -48,4 +50,4 @@ public:
 QString savedDeviceTimeText(const QDateTime& time);
 std::optional<QDateTime> parseSavedDeviceTime(const QString& text);
 
-}  // namespace tarvex::target
+} // namespace tarvex::target

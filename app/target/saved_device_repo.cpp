@@ -12,11 +12,13 @@
 #include <iterator>
 #include <string_view>
 
-namespace tarvex::target {
+namespace tarvex::target
+{
 
 using storage::Database;
 
-namespace {
+namespace
+{
 
 constexpr const char* kTag = "SavedDeviceRepo";
 const QString kTable = QStringLiteral("saved_devices");
@@ -69,7 +71,7 @@ std::optional<SavedDevice> rowById(Database& db, const QString& id)
     return firstRow(db.query(kTable, QStringLiteral("id = ?"), { Json(id) }, {}, 1));
 }
 
-}  // namespace
+} // namespace
 
 SavedDeviceRepo::SavedDeviceRepo(storage::DatabaseHelper& helper, IdSource newId, Clock now, QObject* parent)
     : QObject(parent)
@@ -108,8 +110,8 @@ QCoro::Task<Database*> SavedDeviceRepo::database()
     co_return db;
 }
 
-QCoro::Task<QList<SavedDevice>> SavedDeviceRepo::readList(QString where, QList<Json> args, QString orderBy, int limit,
-                                                         const char* failureText)
+QCoro::Task<QList<SavedDevice>> SavedDeviceRepo::readList(
+    QString where, QList<Json> args, QString orderBy, int limit, const char* failureText)
 {
     QPointer<SavedDeviceRepo> self(this);
     try {
@@ -136,7 +138,8 @@ QCoro::Task<QList<SavedDevice>> SavedDeviceRepo::getFavorites()
 {
     const QString where = QStringLiteral("is_favorite = ?");
     const QString order = QStringLiteral("last_connected DESC");
-    const QList<SavedDevice> devices = co_await readList(where, kMarked, order, -1, "Error loading favorites: ");
+    const QList<SavedDevice> devices
+        = co_await readList(where, kMarked, order, -1, "Error loading favorites: ");
     log(QStringLiteral("Loaded %1 favorite devices").arg(devices.size()));
     co_return devices;
 }
@@ -145,7 +148,8 @@ QCoro::Task<QList<SavedDevice>> SavedDeviceRepo::getDefaultDevices()
 {
     const QString where = QStringLiteral("is_default = ?");
     const QString order = QStringLiteral("last_connected DESC");
-    const QList<SavedDevice> devices = co_await readList(where, kMarked, order, -1, "Error getting default devices: ");
+    const QList<SavedDevice> devices
+        = co_await readList(where, kMarked, order, -1, "Error getting default devices: ");
     log(QStringLiteral("Found %1 default device(s)").arg(devices.size()));
     co_return devices;
 }
@@ -155,7 +159,8 @@ QCoro::Task<QList<SavedDevice>> SavedDeviceRepo::getRecent()
     const QString since = savedDeviceTimeText(now().addDays(-7));
     const QString where = QStringLiteral("last_connected > ?");
     const QString order = QStringLiteral("last_connected DESC");
-    const QList<SavedDevice> devices = co_await readList(where, QList<Json>() << Json(since), order, 10, "Error loading recent devices: ");
+    const QList<SavedDevice> devices
+        = co_await readList(where, QList<Json>() << Json(since), order, 10, "Error loading recent devices: ");
     log(QStringLiteral("Loaded %1 recent devices").arg(devices.size()));
     co_return devices;
 }
@@ -223,14 +228,16 @@ QCoro::Task<SavedDevice> SavedDeviceRepo::insert(SavedDevice device)
                 device.id = newId();
             }
             db->insert(kTable, device.toMap());
-            log(QStringLiteral("Inserted device: ") + device.name + QStringLiteral(" (") + device.ip + QLatin1Char(')'));
+            log(QStringLiteral("Inserted device: ") + device.name + QStringLiteral(" (") + device.ip
+                + QLatin1Char(')'));
             co_return device;
         }
         device.id = existing->id;
         device.createdAt = existing->createdAt;
         device.isFavorite = existing->isFavorite;
         db->update(kTable, device.toMap(), QStringLiteral("id = ?"), { Json(device.id) });
-        log(QStringLiteral("Updated device: ") + device.name + QStringLiteral(" (") + device.ip + QLatin1Char(')'));
+        log(QStringLiteral("Updated device: ") + device.name + QStringLiteral(" (") + device.ip
+            + QLatin1Char(')'));
         co_return device;
     } catch (...) {
         log(QStringLiteral("Error upserting device: ") + errorText(std::current_exception()));
@@ -239,9 +246,8 @@ QCoro::Task<SavedDevice> SavedDeviceRepo::insert(SavedDevice device)
 }
 
 QCoro::Task<std::optional<SavedDevice>> SavedDeviceRepo::saveDiscovered(QString address,
-                                                                       std::optional<TargetModel> model, QString name,
-                                                                       std::optional<NetworkMode> mode, int port,
-                                                                       std::optional<qint64> versionCode)
+    std::optional<TargetModel> model, QString name, std::optional<NetworkMode> mode, int port,
+    std::optional<qint64> versionCode)
 {
     QPointer<SavedDeviceRepo> self(this);
     try {
@@ -286,8 +292,8 @@ QCoro::Task<std::optional<SavedDevice>> SavedDeviceRepo::saveDiscovered(QString 
     co_return std::nullopt;
 }
 
-QCoro::Task<bool> SavedDeviceRepo::toggleMark(QString id, const char* column, const char* logText,
-                                              const char* failureText)
+QCoro::Task<bool> SavedDeviceRepo::toggleMark(
+    QString id, const char* column, const char* logText, const char* failureText)
 {
     QPointer<SavedDeviceRepo> self(this);
     try {
@@ -299,12 +305,14 @@ QCoro::Task<bool> SavedDeviceRepo::toggleMark(QString id, const char* column, co
         if (!device) {
             co_return false;
         }
-        const bool current = std::string_view(column) == "is_favorite" ? device->isFavorite : device->isDefault;
+        const bool current
+            = std::string_view(column) == "is_favorite" ? device->isFavorite : device->isDefault;
         const bool mark = !current;
         Json values = Json::object();
         values[column] = mark ? 1 : 0;
         db->update(kTable, values, QStringLiteral("id = ?"), { Json(id) });
-        log(QString::fromUtf8(logText) + id + QStringLiteral(": ") + (mark ? QStringLiteral("true") : QStringLiteral("false")));
+        log(QString::fromUtf8(logText) + id + QStringLiteral(": ")
+            + (mark ? QStringLiteral("true") : QStringLiteral("false")));
         co_return mark;
     } catch (...) {
         log(QString::fromUtf8(failureText) + errorText(std::current_exception()));
@@ -319,7 +327,8 @@ QCoro::Task<bool> SavedDeviceRepo::toggleFavorite(QString id)
 
 QCoro::Task<bool> SavedDeviceRepo::toggleDefault(QString id)
 {
-    co_return co_await toggleMark(id, "is_default", "Toggled default for ", "Error toggling default device: ");
+    co_return co_await toggleMark(
+        id, "is_default", "Toggled default for ", "Error toggling default device: ");
 }
 
 QCoro::Task<bool> SavedDeviceRepo::remove(QString id)
@@ -359,9 +368,8 @@ QCoro::Task<int> SavedDeviceRepo::mergeDuplicates()
             // One address at a time, whole: a mark is never lost with a half-done group.
             removed += db->transaction([&](Database& tx) {
                 const QList<Json> rows = tx.query(kTable, QStringLiteral("ip_address = ?"), { Json(address) },
-                                                  QStringLiteral("connection_count DESC, created_at DESC"), -1,
-                                                  { QStringLiteral("id"), QStringLiteral("is_favorite"),
-                                                    QStringLiteral("is_default") });
+                    QStringLiteral("connection_count DESC, created_at DESC"), -1,
+                    { QStringLiteral("id"), QStringLiteral("is_favorite"), QStringLiteral("is_default") });
                 int deleted = 0;
                 bool favorite = false;
                 bool isDefault = false;
@@ -486,13 +494,14 @@ QCoro::Task<std::optional<SavedDevicesInfo>> SavedDeviceRepo::scanDialogInfo()
         }
         co_return info;
     } catch (...) {
-        debugPrint(QStringLiteral("Error loading saved devices info: ") + errorText(std::current_exception()));
+        debugPrint(
+            QStringLiteral("Error loading saved devices info: ") + errorText(std::current_exception()));
     }
     co_return std::nullopt;
 }
 
-QCoro::Task<std::optional<SavedDevice>> recordIdentifiedTarget(SavedDeviceRepo& repo, DeviceInfo info,
-                                                               QString address, int port)
+QCoro::Task<std::optional<SavedDevice>> recordIdentifiedTarget(
+    SavedDeviceRepo& repo, DeviceInfo info, QString address, int port)
 {
     QPointer<SavedDeviceRepo> guard(&repo);
     try {
@@ -532,4 +541,4 @@ QCoro::Task<std::optional<SavedDevice>> recordIdentifiedTarget(SavedDeviceRepo& 
     co_return std::nullopt;
 }
 
-}  // namespace tarvex::target
+} // namespace tarvex::target

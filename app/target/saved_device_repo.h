@@ -17,12 +17,14 @@
 #include <functional>
 #include <optional>
 
-namespace tarvex::storage {
+namespace tarvex::storage
+{
 class Database;
 class DatabaseHelper;
-}  // namespace tarvex::storage
+} // namespace tarvex::storage
 
-namespace tarvex::target {
+namespace tarvex::target
+{
 
 // The device manager's three lists, each holding only live devices.
 struct SavedDeviceLists {
@@ -40,7 +42,8 @@ struct SavedDevicesInfo {
 // The only reader and writer of `saved_devices`. Every operation catches and
 // logs its failures and gives a neutral result, except insert, which logs and
 // passes its error on.
-class SavedDeviceRepo : public QObject {
+class SavedDeviceRepo : public QObject
+{
     Q_OBJECT
 
 public:
@@ -48,8 +51,8 @@ public:
     using Clock = std::function<QDateTime()>;
 
     // Without them: random version-4 UUIDs and the local clock.
-    explicit SavedDeviceRepo(storage::DatabaseHelper& helper, IdSource newId = {}, Clock now = {},
-                             QObject* parent = nullptr);
+    explicit SavedDeviceRepo(
+        storage::DatabaseHelper& helper, IdSource newId = {}, Clock now = {}, QObject* parent = nullptr);
 
     // The process-wide repository on the application database.
     static SavedDeviceRepo& instance();
@@ -69,8 +72,7 @@ public:
     // A target a scan found; never changes connection times, counts, marks or
     // the serial number of a known one.
     QCoro::Task<std::optional<SavedDevice>> saveDiscovered(QString address, std::optional<TargetModel> model,
-                                                           QString name, std::optional<NetworkMode> mode, int port,
-                                                           std::optional<qint64> versionCode);
+        QString name, std::optional<NetworkMode> mode, int port, std::optional<qint64> versionCode);
     // The new mark; false when there is no such row.
     QCoro::Task<bool> toggleFavorite(QString id);
     QCoro::Task<bool> toggleDefault(QString id);
@@ -83,8 +85,8 @@ public:
     // After the clean-up: favourites, recent ones that are not favourites and
     // up to 10 others, each kept only when its address is live (found by the
     // discovery or the connected target). None when loading failed.
-    QCoro::Task<std::optional<SavedDeviceLists>> deviceManagerLists(QSet<QString> liveAddresses,
-                                                                    std::optional<QString> connectedAddress);
+    QCoro::Task<std::optional<SavedDeviceLists>> deviceManagerLists(
+        QSet<QString> liveAddresses, std::optional<QString> connectedAddress);
     QCoro::Task<std::optional<SavedDevicesInfo>> scanDialogInfo();
 
     QString newId() const;
@@ -92,8 +94,8 @@ public:
 
 private:
     QCoro::Task<storage::Database*> database();
-    QCoro::Task<QList<SavedDevice>> readList(QString where, QList<Json> args, QString orderBy, int limit,
-                                             const char* errorText);
+    QCoro::Task<QList<SavedDevice>> readList(
+        QString where, QList<Json> args, QString orderBy, int limit, const char* errorText);
     QCoro::Task<bool> toggleMark(QString id, const char* column, const char* logText, const char* errorText);
 
     QPointer<storage::DatabaseHelper> m_helper;
@@ -105,7 +107,7 @@ private:
 // a new row with one connection, or the known row with one more and the
 // connection time, name, model, mode, version and serial refreshed. Failures
 // are logged; none then.
-QCoro::Task<std::optional<SavedDevice>> recordIdentifiedTarget(SavedDeviceRepo& repo, DeviceInfo info,
-                                                               QString address, int port);
+QCoro::Task<std::optional<SavedDevice>> recordIdentifiedTarget(
+    SavedDeviceRepo& repo, DeviceInfo info, QString address, int port);
 
-}  // namespace tarvex::target
+} // namespace tarvex::target

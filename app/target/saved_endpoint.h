@@ -2,7 +2,8 @@
 
 #include <QString>
 
-namespace tarvex::target {
+namespace tarvex::target
+{
 
 // Where to reconnect to: a saved target's address, port and name.
 struct SavedEndpoint {
@@ -13,4 +14,4 @@ struct SavedEndpoint {
     bool operator==(const SavedEndpoint&) const = default;
 };
 
-}  // namespace tarvex::target
+} // namespace tarvex::target

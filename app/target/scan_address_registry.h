@@ -2,11 +2,13 @@
 
 #include <QString>
 
-namespace tarvex::target {
+namespace tarvex::target
+{
 
 // The network scan's side of the addresses a link holds: the addresses it has
 // seen a target on, and those it must not probe while a link holds them.
-class ScanAddressRegistry {
+class ScanAddressRegistry
+{
 public:
     virtual ~ScanAddressRegistry() = default;
 
@@ -15,4 +17,4 @@ public:
     virtual void unlockAddress(const QString& address) = 0;
 };
 
-}  // namespace tarvex::target
+} // namespace tarvex::target

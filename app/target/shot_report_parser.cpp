@@ -11,12 +11,14 @@
 #include <cmath>
 #include <stdexcept>
 
-namespace tarvex::target {
+namespace tarvex::target
+{
 
 using training::EventType;
 using training::Shot;
 
-namespace {
+namespace
+{
 
 constexpr const char* kTag = "ConnectionHandler";
 
@@ -83,11 +85,11 @@ std::unique_ptr<training::TargetGeometry> fallbackGeometry(const ShotContext& co
         return training::targetGeometryFor(*context.event);
     }
     return training::targetGeometryFor(context.targetType == training::TargetType::airPistol
-                                           ? EventType::airPistol10m
-                                           : EventType::airRifle10m);
+            ? EventType::airPistol10m
+            : EventType::airRifle10m);
 }
 
-}  // namespace
+} // namespace
 
 ShotReportParser::ShotReportParser(MessageSink onMessage, SecretSource factoryResetPassword)
     : m_onMessage(std::move(onMessage))
@@ -108,7 +110,8 @@ bool ShotReportParser::passesCompatibilityGate(const ShotContext& context, bool 
         return true;
     }
     const QString event = training::valueName(*context.event);
-    const QString blocked = legacy ? QStringLiteral("[LEGACY SHOT BLOCKED] ") : QStringLiteral("[SHOT BLOCKED] ");
+    const QString blocked
+        = legacy ? QStringLiteral("[LEGACY SHOT BLOCKED] ") : QStringLiteral("[SHOT BLOCKED] ");
     if (!context.device) {
         debugPrint(blocked + QStringLiteral("No device info for ") + event + QStringLiteral(" event"));
         message(QStringLiteral(">> SHOT BLOCKED: Device compatibility not confirmed for ") + event);
@@ -121,7 +124,8 @@ bool ShotReportParser::passesCompatibilityGate(const ShotContext& context, bool 
     if (!targetSupportsEvent(model, *context.event)) {
         const QString name = targetModelDisplayName(model);
         debugPrint(blocked + name + QStringLiteral(" does not support ") + event);
-        message(QStringLiteral(">> SHOT BLOCKED: ") + name + QStringLiteral(" target does not support ") + event);
+        message(
+            QStringLiteral(">> SHOT BLOCKED: ") + name + QStringLiteral(" target does not support ") + event);
         return false;
     }
     return true;
@@ -131,7 +135,7 @@ std::optional<Shot> ShotReportParser::parseCurrent(const Json& reply, const Shot
 {
     debugLog(kTag, QStringLiteral("Processing shot data: ") + jsonText(reply));
     message(QStringLiteral(">> PROCESSING SHOT: x=") + replyMemberText(reply, "x") + QStringLiteral(", y=")
-            + replyMemberText(reply, "y"));
+        + replyMemberText(reply, "y"));
     if (!passesCompatibilityGate(context, false)) {
         return std::nullopt;
     }
@@ -149,14 +153,15 @@ std::optional<Shot> ShotReportParser::parseCurrent(const Json& reply, const Shot
         if (miss) {
             const QString value = replyValueText(missValue);
             message(QStringLiteral(">> MISS SHOT DETECTED: miss=") + value + QStringLiteral(" -> Score=0"));
-            debugLog(kTag, QStringLiteral("CRITICAL FIX: Miss shot detected (miss=") + value
-                               + QStringLiteral("), forcing score to 0"));
+            debugLog(kTag,
+                QStringLiteral("CRITICAL FIX: Miss shot detected (miss=") + value
+                    + QStringLiteral("), forcing score to 0"));
         }
 
         bool invalid = false;
         if (!std::isfinite(x) || !std::isfinite(y)) {
             message(QStringLiteral(">> CRITICAL: Invalid coordinate values detected (x=") + realText(x)
-                    + QStringLiteral(", y=") + realText(y) + QLatin1Char(')'));
+                + QStringLiteral(", y=") + realText(y) + QLatin1Char(')'));
             reportCorruptCoordinates(x, y);
             invalid = true;
         }
@@ -180,8 +185,9 @@ std::optional<Shot> ShotReportParser::parseCurrent(const Json& reply, const Shot
             innerTen = false;
             score = 0;
             decimalScore = 0.0;
-            debugLog(kTag, QStringLiteral("CRITICAL FIX: Miss shot - forced score to 0 (was potentially ")
-                               + realText(distance) + QStringLiteral(" distance)"));
+            debugLog(kTag,
+                QStringLiteral("CRITICAL FIX: Miss shot - forced score to 0 (was potentially ")
+                    + realText(distance) + QStringLiteral(" distance)"));
         } else if (score == 0 && decimalScore == 0.0) {
             const auto geometry = fallbackGeometry(context);
             const training::PositionScore scored = training::scorePosition(*geometry, x, y);
@@ -207,10 +213,10 @@ std::optional<Shot> ShotReportParser::parseCurrent(const Json& reply, const Shot
         shot.angle = 0.0;
         shot.miss = miss;
         shot.wasUndone = false;
-        debugLog(kTag, QStringLiteral("Created shot: x=") + realText(shot.x) + QStringLiteral(", y=")
-                           + realText(shot.y) + QStringLiteral(", score=") + QString::number(score)
-                           + QStringLiteral(", decimal=") + realText(decimalScore) + QStringLiteral(", distance=")
-                           + realText(distance));
+        debugLog(kTag,
+            QStringLiteral("Created shot: x=") + realText(shot.x) + QStringLiteral(", y=") + realText(shot.y)
+                + QStringLiteral(", score=") + QString::number(score) + QStringLiteral(", decimal=")
+                + realText(decimalScore) + QStringLiteral(", distance=") + realText(distance));
         message(shotLine(shot, distance));
         return shot;
     } catch (const std::exception& error) {
@@ -250,15 +256,17 @@ std::optional<Shot> ShotReportParser::parseLegacy(const Json& reply, const ShotC
         const bool miss = isMissValue(missValue);
         if (miss) {
             const QString value = replyValueText(missValue);
-            message(QStringLiteral(">> LEGACY MISS SHOT DETECTED: miss=") + value + QStringLiteral(" -> Score=0"));
-            debugLog(kTag, QStringLiteral("CRITICAL FIX: Legacy miss shot detected (miss=") + value
-                               + QStringLiteral("), forcing score to 0"));
+            message(QStringLiteral(">> LEGACY MISS SHOT DETECTED: miss=") + value
+                + QStringLiteral(" -> Score=0"));
+            debugLog(kTag,
+                QStringLiteral("CRITICAL FIX: Legacy miss shot detected (miss=") + value
+                    + QStringLiteral("), forcing score to 0"));
         }
 
         bool invalid = false;
         if (!std::isfinite(x) || !std::isfinite(y)) {
             message(QStringLiteral(">> CRITICAL: Invalid coordinate values detected (x=") + realText(x)
-                    + QStringLiteral(", y=") + realText(y) + QLatin1Char(')'));
+                + QStringLiteral(", y=") + realText(y) + QLatin1Char(')'));
             reportCorruptCoordinates(x, y);
             invalid = true;
         }
@@ -279,20 +287,23 @@ std::optional<Shot> ShotReportParser::parseLegacy(const Json& reply, const ShotC
             shot.y = 0.0 - y;
             shot.type = training::ShotType::match;
             shot.miss = true;
-            debugLog(kTag, QStringLiteral("CRITICAL FIX: Legacy miss shot - forced score to 0 (coordinates: x=")
-                               + realText(x) + QStringLiteral(", y=") + realText(y) + QLatin1Char(')'));
+            debugLog(kTag,
+                QStringLiteral("CRITICAL FIX: Legacy miss shot - forced score to 0 (coordinates: x=")
+                    + realText(x) + QStringLiteral(", y=") + realText(y) + QLatin1Char(')'));
         } else {
-            shot = legacyShotFromJson(*inner,
-                                      faceFamilyFor(context.targetType.value_or(training::TargetType::airRifle)));
+            shot = legacyShotFromJson(
+                *inner, faceFamilyFor(context.targetType.value_or(training::TargetType::airRifle)));
         }
 
         if (invalid) {
-            message(QStringLiteral(">> FILTERED: Invalid legacy shot data detected with invalid coordinates"));
+            message(
+                QStringLiteral(">> FILTERED: Invalid legacy shot data detected with invalid coordinates"));
             return std::nullopt;
         }
-        debugLog(kTag, QStringLiteral("Created legacy shot: x=") + realText(shot.x) + QStringLiteral(", y=")
-                           + realText(shot.y) + QStringLiteral(", score=") + QString::number(shot.score)
-                           + QStringLiteral(", decimal=") + realText(shot.decimalScore));
+        debugLog(kTag,
+            QStringLiteral("Created legacy shot: x=") + realText(shot.x) + QStringLiteral(", y=")
+                + realText(shot.y) + QStringLiteral(", score=") + QString::number(shot.score)
+                + QStringLiteral(", decimal=") + realText(shot.decimalScore));
         message(shotLine(shot, std::sqrt(x * x + y * y)));
         return shot;
     } catch (const std::exception& error) {
@@ -333,7 +344,7 @@ void ShotReportParser::reportCorruptCoordinates(double x, double y)
     }
     const QString password = m_factoryResetPassword ? m_factoryResetPassword() : QString();
     message(QStringLiteral(">> ⚠️  MULTIPLE CORRUPTIONS DETECTED (") + QString::number(m_corruptionCount)
-            + QStringLiteral(" times)"));
+        + QStringLiteral(" times)"));
     message(QStringLiteral(">> 🚨 CRITICAL: Factory reset required immediately!"));
     message(QStringLiteral(">> 📋 FACTORY RESET STEPS:"));
     message(QStringLiteral(">>   1. Navigate to: System > Factory Reset"));
@@ -362,4 +373,4 @@ QString ShotReportParser::maskedSecret(const QString& secret)
     return secret.isEmpty() ? QStringLiteral("(not set in settings)") : QStringLiteral("********");
 }
 
-}  // namespace tarvex::target
+} // namespace tarvex::target

@@ -11,7 +11,8 @@
 #include <functional>
 #include <optional>
 
-namespace tarvex::target {
+namespace tarvex::target
+{
 
 // What the link knows when a shot report arrives.
 struct ShotContext {
@@ -23,7 +24,8 @@ struct ShotContext {
 // Turns a target's shot reports into scored shots. Every step writes its line
 // to the message sink; a bad report is dropped with its line and gives none.
 // The invalid-coordinate count lives here, so it carries across connections.
-class ShotReportParser {
+class ShotReportParser
+{
 public:
     using MessageSink = std::function<void(const QString&)>;
     // Gives the factory-reset password setting; it is only ever shown masked.
@@ -55,4 +57,4 @@ private:
     int m_corruptionCount = 0;
 };
 
-}  // namespace tarvex::target
+} // namespace tarvex::target

@@ -2,7 +2,8 @@
 
 #include <QRegularExpression>
 
-namespace tarvex::target {
+namespace tarvex::target
+{
 
 TargetMessageLog::TargetMessageLog(QObject* parent)
     : QObject(parent)
@@ -11,7 +12,8 @@ TargetMessageLog::TargetMessageLog(QObject* parent)
 
 QString TargetMessageLog::maskAddresses(const QString& text)
 {
-    static const QRegularExpression address(QStringLiteral("\\b\\d{1,3}\\.\\d{1,3}\\.\\d{1,3}\\.\\d{1,3}\\b"));
+    static const QRegularExpression address(
+        QStringLiteral("\\b\\d{1,3}\\.\\d{1,3}\\.\\d{1,3}\\.\\d{1,3}\\b"));
     QString masked = text;
     masked.replace(address, QStringLiteral("*.*.*.*"));
     return masked;
@@ -29,4 +31,4 @@ void TargetMessageLog::append(const QString& text)
     }
 }
 
-}  // namespace tarvex::target
+} // namespace tarvex::target

@@ -4,12 +4,14 @@
 #include <QString>
 #include <QStringList>
 
-namespace tarvex::target {
+namespace tarvex::target
+{
 
 // The solo screen's visible list of target protocol lines. Dotted IPv4
 // addresses are shown as "*.*.*.*"; the oldest lines go beyond the limit.
 // Every appended line is also published on the line stream until it is closed.
-class TargetMessageLog : public QObject {
+class TargetMessageLog : public QObject
+{
     Q_OBJECT
 
 public:
@@ -32,4 +34,4 @@ private:
     bool m_streamClosed = false;
 };
 
-}  // namespace tarvex::target
+} // namespace tarvex::target

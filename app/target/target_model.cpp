@@ -1,6 +1,7 @@
 #include "target/target_model.h"
 
-namespace tarvex::target {
+namespace tarvex::target
+{
 
 using training::EventType;
 
@@ -66,8 +67,8 @@ QList<EventType> supportedEventsOf(TargetModel model)
         return { EventType::airPistol10m, EventType::airRifle10m };
     case TargetModel::model2:
         return { EventType::sportsPistol25m, EventType::standardPistol25m, EventType::centreFire25m,
-                 EventType::rapidFire25m,    EventType::freePistol50m,     EventType::rifleProne50m,
-                 EventType::rifle3P50m };
+            EventType::rapidFire25m, EventType::freePistol50m, EventType::rifleProne50m,
+            EventType::rifle3P50m };
     case TargetModel::model3:
         return { EventType::rifleProne50m, EventType::rifle3P50m };
     }
@@ -145,4 +146,4 @@ QString incompatibleEventShortName(EventType event)
     return {};
 }
 
-}  // namespace tarvex::target
+} // namespace tarvex::target

@@ -8,7 +8,8 @@
 
 #include <optional>
 
-namespace tarvex::target {
+namespace tarvex::target
+{
 
 // The hardware models; each scores only the events it was built for.
 enum class TargetModel { legacy, model1, model2, model3, score };
@@ -33,11 +34,11 @@ std::optional<training::EventType> suggestedEventFor(TargetModel model, training
 QString incompatibleEventLongName(training::EventType event);
 QString incompatibleEventShortName(training::EventType event);
 
-}  // namespace tarvex::target
+} // namespace tarvex::target
 
-template <>
-struct tarvex::training::StoredNames<tarvex::target::TargetModel> {
+template <> struct tarvex::training::StoredNames<tarvex::target::TargetModel> {
     static constexpr std::string_view prefix { "TargetModel" };
-    static constexpr std::array<std::string_view, 5> names { "legacy", "model1", "model2", "model3", "score" };
+    static constexpr std::array<std::string_view, 5> names { "legacy", "model1", "model2", "model3",
+        "score" };
     static constexpr tarvex::target::TargetModel fallback = tarvex::target::TargetModel::legacy;
 };

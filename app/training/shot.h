@@ -31,6 +31,10 @@ struct Shot {
     std::optional<QDateTime> undoTimestamp {};
     std::optional<QString> undoReason {};
     std::optional<double> originalScore {};
+    // Reported by 25 m targets with the shot; never stored.
+    std::optional<double> shotTime {};
+    // The target (1 to 5) of a rapid-fire series the shot was fired at; never stored.
+    std::optional<int> targetNumber {};
 
     // General form: lane messages, the per-lane store.
     Json toMap() const;

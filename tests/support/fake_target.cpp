@@ -5,7 +5,8 @@
 #include <QTcpSocket>
 #include <QTimer>
 
-namespace tarvex::test {
+namespace tarvex::test
+{
 
 FakeTarget::FakeTarget(QObject* parent)
     : QObject(parent)
@@ -52,12 +53,8 @@ bool FakeTarget::hasClient() const
 
 Json FakeTarget::defaultEchoReply()
 {
-    return Json { { "ECHO", 1 },
-                  { "NAME", "TX-FAKE-01" },
-                  { "MODEL", 1 },
-                  { "TX_VERSION", 251 },
-                  { "SN", "FAKE0001" },
-                  { "MAC", "AA:BB:CC:00:00:01" } };
+    return Json { { "ECHO", 1 }, { "NAME", "TX-FAKE-01" }, { "MODEL", 1 }, { "TX_VERSION", 251 },
+        { "SN", "FAKE0001" }, { "MAC", "AA:BB:CC:00:00:01" } };
 }
 
 void FakeTarget::setEchoReply(std::optional<Json> reply)
@@ -211,4 +208,4 @@ void FakeTarget::answer(const QString& line)
     }
 }
 
-}  // namespace tarvex::test
+} // namespace tarvex::test

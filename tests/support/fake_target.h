@@ -15,13 +15,15 @@
 class QTcpServer;
 class QTcpSocket;
 
-namespace tarvex::test {
+namespace tarvex::test
+{
 
 // A target peer on 127.0.0.1 that speaks the target wire protocol: it records
 // every line it receives, answers commands with configured replies (ECHO with
 // a device record by default), and sends shot reports and raw bytes on cue,
 // whole or in chunks. It can go silent, close the link or refuse connections.
-class FakeTarget : public QObject {
+class FakeTarget : public QObject
+{
     Q_OBJECT
 
 public:
@@ -95,4 +97,4 @@ private:
     int m_gapMs = 20;
 };
 
-}  // namespace tarvex::test
+} // namespace tarvex::test

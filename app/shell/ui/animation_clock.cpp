@@ -35,9 +35,19 @@ void AnimationClock::forward()
     start(Mode::forward, m_value);
 }
 
+void AnimationClock::reverse()
+{
+    start(Mode::reverse, m_value);
+}
+
 void AnimationClock::repeat()
 {
     start(Mode::repeat, 0.0);
+}
+
+void AnimationClock::repeatReversing()
+{
+    start(Mode::repeatReversing, m_value);
 }
 
 void AnimationClock::stop()
@@ -83,6 +93,8 @@ void AnimationClock::start(Mode mode, double from)
     if (mode == Mode::forward && m_startValue >= 1.0) {
         stop();
         Q_EMIT completed();
+    } else if (mode == Mode::reverse && m_startValue <= 0.0) {
+        stop();
     }
 }
 
@@ -94,6 +106,22 @@ void AnimationClock::onTick(qint64 now)
     const double progressed = double(now - m_startMs) / double(m_durationMs);
     if (m_mode == Mode::repeat) {
         setValue(std::fmod(m_startValue + progressed, 1.0));
+        return;
+    }
+    if (m_mode == Mode::repeatReversing) {
+        // One cycle is two durations: up from 0 to 1, then down again.
+        const double phase = std::fmod(m_startValue + progressed, 2.0);
+        setValue(phase <= 1.0 ? phase : 2.0 - phase);
+        return;
+    }
+    if (m_mode == Mode::reverse) {
+        const double value = m_startValue - progressed;
+        if (value <= 0.0) {
+            stop();
+            setValue(0.0);
+            return;
+        }
+        setValue(value);
         return;
     }
     const double value = m_startValue + progressed;

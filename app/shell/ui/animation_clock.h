@@ -9,7 +9,8 @@ namespace tarvex::shell
 class FrameTicker;
 
 // A value from 0 to 1 that runs over a fixed duration on a view's ticker:
-// forward once, or repeating from 0 without end.
+// forward or back once, repeating from 0 without end, or forward and back
+// without end. A view owns its clocks, so they go with it.
 class AnimationClock : public QObject
 {
     Q_OBJECT
@@ -25,8 +26,13 @@ public:
     // Runs from the given value (or the current one) to 1.
     void forward(double from);
     void forward();
+    // Runs from the current value back to 0.
+    void reverse();
     // Runs from 0 to 1 and starts again, until stopped.
     void repeat();
+    // Runs from the current value to 1, back to 0 and so on, until stopped;
+    // one duration each way.
+    void repeatReversing();
     // Stops where it is.
     void stop();
     // Stops and goes back to 0.
@@ -38,7 +44,7 @@ Q_SIGNALS:
     void completed();
 
 private:
-    enum class Mode { idle, forward, repeat };
+    enum class Mode { idle, forward, reverse, repeat, repeatReversing };
     void start(Mode mode, double from);
     void onTick(qint64 now);
 

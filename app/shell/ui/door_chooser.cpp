@@ -167,7 +167,11 @@ DoorChooser::DoorChooser(DoorSpec first, DoorSpec second, Environment environmen
                     setHovered(std::nullopt);
                 }
             },
-            [this, i, ticker](FocusableDoor* host) {
+            [this, i, ticker](FocusableDoor* host, bool) -> QWidget* {
+                // The chooser draws focus as hover on the panel it already has.
+                if (m_panels[size_t(i)] != nullptr) {
+                    return m_panels[size_t(i)];
+                }
                 auto* panel = new DoorPanel(m_specs[size_t(i)], m_ambient, ticker, false, true, host);
                 panel->setObjectName(QStringLiteral("doorChooserPanel%1").arg(i));
                 m_panels[size_t(i)] = panel;

@@ -1,5 +1,7 @@
 #include "shell/ui/door_illustration.h"
 
+#include "shell/ui/bundled_pictures.h"
+
 #include <QPainter>
 #include <QPainterPath>
 #include <algorithm>
@@ -113,6 +115,7 @@ void DoorIllustration::loadLogo()
         return;
     }
     store.attempted = true;
+    ensureBundledPictures();
     QImage image(QString::fromLatin1(kLogoResource));
     if (image.isNull()) {
         return;

@@ -6,19 +6,44 @@ namespace tarvex::shell
 {
 
 FocusableDoor::FocusableDoor(std::function<void()> activate, bool autofocus,
-    std::function<void(bool focused)> focusChanged, const ChildBuilder& child, QWidget* parent)
+    std::function<void(bool focused)> focusChanged, ChildBuilder child, QWidget* parent)
     : QWidget(parent)
     , m_activate(std::move(activate))
     , m_focusChanged(std::move(focusChanged))
+    , m_builder(std::move(child))
     , m_autofocus(autofocus)
 {
     setFocusPolicy(Qt::StrongFocus);
-    if (child) {
-        m_child = child(this);
-        if (m_child != nullptr) {
-            m_child->setParent(this);
-            m_child->setGeometry(rect());
-        }
+    rebuildChild();
+}
+
+void FocusableDoor::rebuildChild()
+{
+    if (!m_builder) {
+        return;
+    }
+    QWidget* built = m_builder(this, m_focused);
+    if (built == m_child) {
+        return;
+    }
+    delete m_child;
+    m_child = built;
+    if (m_child != nullptr) {
+        m_child->setParent(this);
+        m_child->setGeometry(rect());
+        m_child->show();
+    }
+}
+
+void FocusableDoor::setFocused(bool focused)
+{
+    if (focused == m_focused) {
+        return;
+    }
+    m_focused = focused;
+    rebuildChild();
+    if (m_focusChanged) {
+        m_focusChanged(focused);
     }
 }
 
@@ -41,17 +66,13 @@ void FocusableDoor::keyPressEvent(QKeyEvent* event)
 void FocusableDoor::focusInEvent(QFocusEvent* event)
 {
     QWidget::focusInEvent(event);
-    if (m_focusChanged) {
-        m_focusChanged(true);
-    }
+    setFocused(true);
 }
 
 void FocusableDoor::focusOutEvent(QFocusEvent* event)
 {
     QWidget::focusOutEvent(event);
-    if (m_focusChanged) {
-        m_focusChanged(false);
-    }
+    setFocused(false);
 }
 
 void FocusableDoor::resizeEvent(QResizeEvent* event)

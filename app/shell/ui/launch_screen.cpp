@@ -1,22 +1,147 @@
 #include "shell/ui/launch_screen.h"
 
+#include "platform/debug_log.h"
+#include "shell/ui/bundled_fonts.h"
+#include "shell/ui/dark_theme.h"
+#include "shell/ui/launch_router.h"
+#include "shell/ui/logo_mark.h"
+#include "shell/ui/navigator.h"
+#include "shell/ui/settings_access.h"
+#include "shell/ui/text_styles.h"
+
 #include <QLabel>
+#include <QLinearGradient>
+#include <QPainter>
+#include <QPointer>
+#include <QTimer>
 #include <QVBoxLayout>
 
-namespace tarvex::shell {
+namespace tarvex::shell
+{
+
+namespace
+{
+
+QColor blend(const QColor& from, const QColor& to, double amount)
+{
+    return QColor::fromRgbF(static_cast<float>(from.redF() + (to.redF() - from.redF()) * amount),
+        static_cast<float>(from.greenF() + (to.greenF() - from.greenF()) * amount),
+        static_cast<float>(from.blueF() + (to.blueF() - from.blueF()) * amount));
+}
+
+// An indeterminate spinner: a quarter arc turning while it is shown.
+class Spinner : public QWidget
+{
+public:
+    explicit Spinner(QWidget* parent)
+        : QWidget(parent)
+    {
+        setObjectName(QStringLiteral("launchSpinner"));
+        setFixedSize(32, 32);
+        m_timer.setInterval(16);
+        connect(&m_timer, &QTimer::timeout, this, [this] {
+            m_angle = (m_angle + 6) % 360;
+            update();
+        });
+    }
+
+protected:
+    void showEvent(QShowEvent*) override { m_timer.start(); }
+    void hideEvent(QHideEvent*) override { m_timer.stop(); }
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing, true);
+        QPen pen(palette::primary, 2);
+        pen.setCapStyle(Qt::RoundCap);
+        painter.setPen(pen);
+        painter.drawArc(QRectF(rect()).adjusted(3, 3, -3, -3), -m_angle * 16, 100 * 16);
+    }
+
+private:
+    QTimer m_timer;
+    int m_angle = 0;
+};
+
+} // namespace
 
 LaunchScreen::LaunchScreen(QWidget* parent)
+    : LaunchScreen(Options {}, parent)
+{
+}
+
+LaunchScreen::LaunchScreen(Options options, QWidget* parent)
     : QWidget(parent)
+    , m_options(std::move(options))
 {
     setObjectName(QStringLiteral("launchScreen"));
     auto* layout = new QVBoxLayout(this);
     layout->addStretch();
-    auto* mark = new QLabel(QStringLiteral("Tarvex Quillon"), this);
+    auto* logo = new LogoMark(120, 96, this);
+    layout->addWidget(logo, 0, Qt::AlignHCenter);
+    layout->addSpacing(16);
+    auto* mark = new QLabel(QStringLiteral("TARVEX"), this);
     mark->setObjectName(QStringLiteral("launchWordMark"));
-    mark->setProperty("role", QStringLiteral("displayMedium"));
     mark->setAlignment(Qt::AlignCenter);
+    TextStyle style { kDisplayFamily, 400, palette::primary, 42 };
+    style.applyTo(mark);
+    QFont font = mark->font();
+    font.setLetterSpacing(QFont::AbsoluteSpacing, 2);
+    mark->setFont(font);
     layout->addWidget(mark);
+    layout->addSpacing(24);
+    layout->addWidget(new Spinner(this), 0, Qt::AlignHCenter);
     layout->addStretch();
+
+    QTimer::singleShot(std::max(0, m_options.delayMs), this, [this] { runLaunchStep(); });
 }
 
-}  // namespace tarvex::shell
+bool LaunchScreen::isCurrent() const
+{
+    if (const Navigator* nav = Navigator::of(this)) {
+        return nav->top() == this;
+    }
+    return isVisible();
+}
+
+bool LaunchScreen::showsLogoFallback() const
+{
+    const auto* logo = findChild<LogoMark*>();
+    return logo != nullptr && logo->showsFallback();
+}
+
+void LaunchScreen::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    QLinearGradient gradient(rect().topLeft(), rect().bottomRight());
+    gradient.setColorAt(0, palette::background);
+    gradient.setColorAt(1, blend(palette::background, palette::primary, 0.1));
+    painter.fillRect(rect(), gradient);
+}
+
+QCoro::Task<void> LaunchScreen::runLaunchStep()
+{
+    if (!isCurrent()) {
+        co_return;
+    }
+    QPointer<LaunchScreen> self(this);
+    AppSettings settings;
+    try {
+        if (m_options.loadSettings) {
+            settings = co_await m_options.loadSettings();
+        } else {
+            settings = co_await appSettingsRepository()->loadAppSettings();
+        }
+    } catch (const std::exception& e) {
+        // Nothing to route by: the door choice is the safe first screen.
+        debugPrint(
+            QStringLiteral("[AppLaunch] Settings could not be loaded: ") + QString::fromUtf8(e.what()));
+        settings = AppSettings {};
+    }
+    if (!self) {
+        co_return;
+    }
+    co_await launchRouter(std::move(settings), self);
+}
+
+} // namespace tarvex::shell

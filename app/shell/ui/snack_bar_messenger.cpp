@@ -3,33 +3,61 @@
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPushButton>
 
 namespace tarvex::shell {
 
 SnackBarMessenger::SnackBarMessenger(QWidget* host)
     : QWidget(host)
+    , m_icon(new QLabel(this))
     , m_label(new QLabel(this))
+    , m_action(new QPushButton(this))
 {
     setObjectName(QStringLiteral("snackBar"));
+    setAttribute(Qt::WA_StyledBackground, true);
+    m_icon->setObjectName(QStringLiteral("snackBarIcon"));
+    m_icon->hide();
     m_label->setObjectName(QStringLiteral("snackBarText"));
     m_label->setWordWrap(true);
+    m_action->setObjectName(QStringLiteral("snackBarAction"));
+    m_action->setFlat(true);
+    m_action->hide();
+    connect(m_action, &QPushButton::clicked, this, &SnackBarMessenger::hideCurrent);
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(m_label);
+    layout->setSpacing(0);
+    layout->addWidget(m_icon);
+    layout->addWidget(m_label, 1);
+    layout->addWidget(m_action);
     m_timer.setSingleShot(true);
     connect(&m_timer, &QTimer::timeout, this, &SnackBarMessenger::hideCurrent);
     host->installEventFilter(this);
     hide();
 }
 
-void SnackBarMessenger::showSnackBar(const QString& text, const QColor& background, int durationMs)
+void SnackBarMessenger::showSnackBar(const QString& text, const QColor& background, int durationMs,
+    const QString& icon, const QString& actionLabel)
 {
     m_label->setText(text);
     m_durationMs = durationMs;
     m_background = background;
-    m_label->setStyleSheet(QStringLiteral("background-color: %1; color: white; padding: 12px 16px;"
-                                          " border-radius: 8px; font-size: 14px;")
-                               .arg(background.name()));
+    m_icon->setText(icon);
+    m_icon->setVisible(!icon.isEmpty());
+    m_action->setText(actionLabel);
+    m_action->setVisible(!actionLabel.isEmpty());
+    // Without extras the label carries the whole bar, as before.
+    const bool plain = icon.isEmpty() && actionLabel.isEmpty();
+    setStyleSheet(plain ? QString()
+                        : QStringLiteral("QWidget#snackBar { background-color: %1; border-radius: 8px; }")
+                              .arg(background.name()));
+    m_icon->setStyleSheet(QStringLiteral("color: white; padding: 12px 0px 12px 16px; font-size: 16px;"));
+    m_action->setStyleSheet(QStringLiteral("color: white; font-weight: 600; padding: 8px 16px; border: none;"
+                                           " background: transparent;"));
+    m_label->setStyleSheet(plain ? QStringLiteral("background-color: %1; color: white; padding: 12px 16px;"
+                                                  " border-radius: 8px; font-size: 14px;")
+                                       .arg(background.name())
+                                 : QStringLiteral("background: transparent; color: white; padding: 12px 16px;"
+                                                  " font-size: 14px;"));
     place();
     show();
     raise();
@@ -52,6 +80,31 @@ QString SnackBarMessenger::currentText() const
     return isShowing() ? m_label->text() : QString();
 }
 
+QString SnackBarMessenger::currentIcon() const
+{
+    return isShowing() ? m_icon->text() : QString();
+}
+
+QString SnackBarMessenger::currentAction() const
+{
+    return isShowing() ? m_action->text() : QString();
+}
+
+SnackBarMessenger* SnackBarMessenger::of(QWidget* widget)
+{
+    if (widget == nullptr) {
+        return nullptr;
+    }
+    QWidget* window = widget->window();
+    if (auto* messenger = window->findChild<SnackBarMessenger*>(QString(), Qt::FindDirectChildrenOnly)) {
+        return messenger;
+    }
+    if (auto* messenger = window->findChild<SnackBarMessenger*>()) {
+        return messenger;
+    }
+    return new SnackBarMessenger(window);
+}
+
 bool SnackBarMessenger::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == parentWidget() && event->type() == QEvent::Resize) {
@@ -64,8 +117,10 @@ void SnackBarMessenger::place()
 {
     QWidget* host = parentWidget();
     const int margin = 16;
-    const int width = qMin(host->width() - 2 * margin, 640);
-    m_label->setFixedWidth(qMax(width, 120));
+    const int width = qMax(qMin(host->width() - 2 * margin, 640), 120);
+    const int extras = (!m_icon->isHidden() ? m_icon->sizeHint().width() : 0)
+        + (!m_action->isHidden() ? m_action->sizeHint().width() : 0);
+    m_label->setFixedWidth(qMax(width - extras, 80));
     adjustSize();
     move((host->width() - this->width()) / 2, host->height() - this->height() - margin);
 }

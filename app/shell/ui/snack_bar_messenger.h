@@ -6,24 +6,32 @@
 #include <QWidget>
 
 class QLabel;
+class QPushButton;
 
 namespace tarvex::shell {
 
 // The root's snack bar: one message at a time along the bottom edge; a new
-// message replaces the shown one.
+// message replaces the shown one. An optional leading icon glyph, and an
+// optional action button that dismisses the message.
 class SnackBarMessenger : public QWidget {
     Q_OBJECT
 
 public:
     explicit SnackBarMessenger(QWidget* host);
 
-    void showSnackBar(const QString& text, const QColor& background, int durationMs = 4000);
+    void showSnackBar(const QString& text, const QColor& background, int durationMs = 4000,
+        const QString& icon = {}, const QString& actionLabel = {});
     void hideCurrent();
 
     bool isShowing() const;
     QString currentText() const;
     int durationMs() const { return m_durationMs; }
     QColor background() const { return m_background; }
+    QString currentIcon() const;
+    QString currentAction() const;
+
+    // The messenger of the window that holds widget; one is made on that window when it has none.
+    static SnackBarMessenger* of(QWidget* widget);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -31,7 +39,9 @@ protected:
 private:
     void place();
 
+    QLabel* m_icon;
     QLabel* m_label;
+    QPushButton* m_action;
     QTimer m_timer;
     int m_durationMs = 0;
     QColor m_background;

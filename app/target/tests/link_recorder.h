@@ -8,7 +8,8 @@
 
 #include <utility>
 
-namespace tarvex::target::test {
+namespace tarvex::target::test
+{
 
 // Collects everything a ConnectionHandler tells its owner.
 struct LinkRecorder {
@@ -47,7 +48,8 @@ struct LinkRecorder {
     // The lines with traffic times replaced by "T", so whole lists can be compared.
     QStringList timeless() const
     {
-        static const QRegularExpression time(QStringLiteral("^(<<|>>) (\\w+) \\[\\d\\d:\\d\\d:\\d\\d\\.\\d\\d\\d\\]: "));
+        static const QRegularExpression time(
+            QStringLiteral("^(<<|>>) (\\w+) \\[\\d\\d:\\d\\d:\\d\\d\\.\\d\\d\\d\\]: "));
         QStringList lines;
         for (const QString& line : messages) {
             QString copy = line;
@@ -79,4 +81,4 @@ inline ConnectionTiming fastTiming()
     return timing;
 }
 
-}  // namespace tarvex::target::test
+} // namespace tarvex::target::test

@@ -9,14 +9,15 @@
 #include <memory>
 #include <optional>
 
-namespace tarvex::target::test {
+namespace tarvex::target::test
+{
 
 // Runs a coroutine to its end on the event loop; none when it did not end in time.
-template <typename T>
-std::optional<T> runTask(QCoro::Task<T>&& task, int timeoutMs = 10000)
+template <typename T> std::optional<T> runTask(QCoro::Task<T>&& task, int timeoutMs = 10000)
 {
     auto result = std::make_shared<std::optional<T>>();
-    QCoro::connect(std::move(task), QCoreApplication::instance(), [result](T value) { *result = std::move(value); });
+    QCoro::connect(
+        std::move(task), QCoreApplication::instance(), [result](T value) { *result = std::move(value); });
     tarvex::test::waitUntil([&result] { return result->has_value(); }, timeoutMs);
     return *result;
 }
@@ -29,12 +30,12 @@ inline bool runTask(QCoro::Task<>&& task, int timeoutMs = 10000)
 }
 
 // Starts a coroutine and leaves it running; the flag tells when it ended and with what.
-template <typename T>
-std::shared_ptr<std::optional<T>> startTask(QCoro::Task<T>&& task)
+template <typename T> std::shared_ptr<std::optional<T>> startTask(QCoro::Task<T>&& task)
 {
     auto result = std::make_shared<std::optional<T>>();
-    QCoro::connect(std::move(task), QCoreApplication::instance(), [result](T value) { *result = std::move(value); });
+    QCoro::connect(
+        std::move(task), QCoreApplication::instance(), [result](T value) { *result = std::move(value); });
     return result;
 }
 
-}  // namespace tarvex::target::test
+} // namespace tarvex::target::test

@@ -96,7 +96,7 @@ private Q_SLOTS:
         timing.echoFollowUpMs = 150;
         timing.nameFallbackMs = 300;
         Link link(timing);
-        link.target.setEchoReply(std::nullopt);
+        link.target.goSilent();
 
         const auto result = link.connect();
         QVERIFY(result && result->isConnected());

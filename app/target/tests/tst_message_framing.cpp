@@ -97,7 +97,8 @@ private Q_SLOTS:
 
     void keepsOverflowingNumbersAsInfinities()
     {
-        const Json parsed = parseReply(QStringLiteral(R"({"x":1e999,"y":-2e400,"t":"1e999","z":1e-999,"n":[5e310]})"));
+        const Json parsed
+            = parseReply(QStringLiteral(R"({"x":1e999,"y":-2e400,"t":"1e999","z":1e-999,"n":[5e310]})"));
         QVERIFY(parsed.is_object());
         QVERIFY(std::isinf(parsed["x"].get<double>()) && parsed["x"].get<double>() > 0);
         QVERIFY(std::isinf(parsed["y"].get<double>()) && parsed["y"].get<double>() < 0);

@@ -17,7 +17,8 @@ using tarvex::storage::DatabaseHelper;
 using tarvex::storage::StorageSettings;
 using tarvex::target::test::runTask;
 
-namespace {
+namespace
+{
 
 const QDateTime kNow(QDate(2026, 3, 1), QTime(14, 5, 9, 123));
 
@@ -27,22 +28,18 @@ struct Repo {
     DatabaseHelper helper { StorageSettings { home.filePath(QStringLiteral("tarvex.db")) } };
     QDateTime now = kNow;
     int nextId = 0;
-    SavedDeviceRepo repo { helper, [this] { return QStringLiteral("id-%1").arg(++nextId); }, [this] { return now; } };
+    SavedDeviceRepo repo { helper, [this] { return QStringLiteral("id-%1").arg(++nextId); },
+        [this] { return now; } };
 
     Database& db() { return **runTask(helper.database()); }
 
     // A row written as it is, bypassing the repository.
-    void putRow(const QString& id, const QString& ip, int count, const QString& createdAt, bool favorite = false,
-                bool isDefault = false, const QString& lastConnected = {})
+    void putRow(const QString& id, const QString& ip, int count, const QString& createdAt,
+        bool favorite = false, bool isDefault = false, const QString& lastConnected = {})
     {
-        Json row { { "id", id },
-                   { "name", "T-" + id.toStdString() },
-                   { "ip_address", ip },
-                   { "port", 10901 },
-                   { "created_at", createdAt },
-                   { "connection_count", count },
-                   { "is_favorite", favorite ? 1 : 0 },
-                   { "is_default", isDefault ? 1 : 0 } };
+        Json row { { "id", id }, { "name", "T-" + id.toStdString() }, { "ip_address", ip }, { "port", 10901 },
+            { "created_at", createdAt }, { "connection_count", count }, { "is_favorite", favorite ? 1 : 0 },
+            { "is_default", isDefault ? 1 : 0 } };
         if (!lastConnected.isEmpty()) {
             row["last_connected"] = lastConnected;
         }
@@ -50,7 +47,10 @@ struct Repo {
     }
 
     SavedDevice device(const QString& id) { return **runTask(repo.findById(id)); }
-    int rowCount() { return db().queryValue(QStringLiteral("SELECT COUNT(*) FROM saved_devices")).get<int>(); }
+    int rowCount()
+    {
+        return db().queryValue(QStringLiteral("SELECT COUNT(*) FROM saved_devices")).get<int>();
+    }
 };
 
 DeviceInfo identified(const QString& name, qint64 model, const QString& serial)
@@ -69,24 +69,27 @@ QString iso(const QDateTime& time)
     return savedDeviceTimeText(time);
 }
 
-}  // namespace
+} // namespace
 
-class tst_SavedDeviceRepo : public QObject {
+class tst_SavedDeviceRepo : public QObject
+{
     Q_OBJECT
 
 private Q_SLOTS:
     void anIdentifiedTargetIsInsertedOnceAndCountedAfterwards()
     {
         Repo r;
-        const auto first = runTask(recordIdentifiedTarget(r.repo, identified(QStringLiteral("TX-7"), 2, QStringLiteral("SN1")),
-                                                          QStringLiteral("10.109.109.4"), 10901));
+        const auto first = runTask(
+            recordIdentifiedTarget(r.repo, identified(QStringLiteral("TX-7"), 2, QStringLiteral("SN1")),
+                QStringLiteral("10.109.109.4"), 10901));
         QVERIFY(first && first->has_value());
         QCOMPARE((*first)->connectionCount, 1);
 
         r.now = kNow.addSecs(3600);
         tarvex::test::LogCapture log;
-        const auto second = runTask(recordIdentifiedTarget(r.repo, identified(QStringLiteral("TX-7b"), 2, QStringLiteral("SN1")),
-                                                           QStringLiteral("10.109.109.4"), 10901));
+        const auto second = runTask(
+            recordIdentifiedTarget(r.repo, identified(QStringLiteral("TX-7b"), 2, QStringLiteral("SN1")),
+                QStringLiteral("10.109.109.4"), 10901));
         QVERIFY(second && second->has_value());
 
         QCOMPARE(r.rowCount(), 1);
@@ -144,11 +147,12 @@ private Q_SLOTS:
         QTest::addColumn<int>("versionCode");
         QTest::addColumn<QString>("storedName");
         QTest::addColumn<QString>("storedVersion");
-        QTest::newRow("named with a version") << QStringLiteral("LANE3") << 251 << QStringLiteral("LANE3")
-                                              << QStringLiteral("V2.5.1");
-        QTest::newRow("unnamed, version 109") << QString() << 109 << QStringLiteral("T-known")
-                                              << QStringLiteral("V1.0.0");
-        QTest::newRow("version 0") << QStringLiteral("X") << 0 << QStringLiteral("X") << QStringLiteral("V1.0.0");
+        QTest::newRow("named with a version")
+            << QStringLiteral("LANE3") << 251 << QStringLiteral("LANE3") << QStringLiteral("V2.5.1");
+        QTest::newRow("unnamed, version 109")
+            << QString() << 109 << QStringLiteral("T-known") << QStringLiteral("V1.0.0");
+        QTest::newRow("version 0") << QStringLiteral("X") << 0 << QStringLiteral("X")
+                                   << QStringLiteral("V1.0.0");
     }
 
     void aFoundTargetIsSavedWithoutTouchingWhatTheUserOrAConnectionSet()
@@ -157,13 +161,13 @@ private Q_SLOTS:
         QFETCH(int, versionCode);
         Repo r;
         r.putRow(QStringLiteral("known"), QStringLiteral("127.0.0.3"), 6, iso(kNow.addDays(-3)), true, true,
-                 iso(kNow.addDays(-1)));
+            iso(kNow.addDays(-1)));
         r.db().update(QStringLiteral("saved_devices"),
-                      Json { { "serial_number", "SN9" }, { "firmware_version", "V1.0.0" } }, QStringLiteral("id = ?"),
-                      { Json("known") });
+            Json { { "serial_number", "SN9" }, { "firmware_version", "V1.0.0" } }, QStringLiteral("id = ?"),
+            { Json("known") });
 
-        const auto saved = runTask(r.repo.saveDiscovered(QStringLiteral("127.0.0.3"), TargetModel::model1, name,
-                                                         NetworkMode::range, 10999, versionCode));
+        const auto saved = runTask(r.repo.saveDiscovered(
+            QStringLiteral("127.0.0.3"), TargetModel::model1, name, NetworkMode::range, 10999, versionCode));
         QVERIFY(saved && saved->has_value());
 
         const SavedDevice stored = r.device(QStringLiteral("known"));
@@ -182,8 +186,8 @@ private Q_SLOTS:
     void aNewFoundTargetStartsUnconnected()
     {
         Repo r;
-        const auto saved = runTask(
-            r.repo.saveDiscovered(QStringLiteral("127.0.0.4"), std::nullopt, QString(), std::nullopt, 10902, 251));
+        const auto saved = runTask(r.repo.saveDiscovered(
+            QStringLiteral("127.0.0.4"), std::nullopt, QString(), std::nullopt, 10902, 251));
         const SavedDevice stored = r.device((*saved)->id);
         QCOMPARE(stored.name, QStringLiteral("Unknown Target"));
         QCOMPARE(stored.port, 10902);
@@ -236,7 +240,8 @@ private Q_SLOTS:
         QVERIFY(kept.isFavorite);
         QVERIFY(kept.isDefault);
         QVERIFY(!runTask(r.repo.findById(QStringLiteral("two")))->has_value());
-        QVERIFY(log.contains(QStringLiteral("[SavedDeviceRepo] Removed duplicate device: 127.0.0.6 (id: five-old)")));
+        QVERIFY(log.contains(
+            QStringLiteral("[SavedDeviceRepo] Removed duplicate device: 127.0.0.6 (id: five-old)")));
         QVERIFY(log.contains(QStringLiteral("[SavedDeviceRepo] Cleaned up 2 duplicate devices")));
 
         QCOMPARE(runTask(r.repo.mergeDuplicates()), std::optional<int>(0));
@@ -247,12 +252,12 @@ private Q_SLOTS:
     {
         Repo r;
         r.putRow(QStringLiteral("edge-out"), QStringLiteral("127.0.1.1"), 1, iso(kNow), false, false,
-                 iso(kNow.addDays(-7).addSecs(-1)));
+            iso(kNow.addDays(-7).addSecs(-1)));
         r.putRow(QStringLiteral("edge-in"), QStringLiteral("127.0.1.2"), 1, iso(kNow), false, false,
-                 iso(kNow.addDays(-7).addSecs(1)));
+            iso(kNow.addDays(-7).addSecs(1)));
         for (int i = 0; i < 11; ++i) {
-            r.putRow(QStringLiteral("r%1").arg(i), QStringLiteral("127.0.2.%1").arg(i), 1, iso(kNow), false, false,
-                     iso(kNow.addSecs(-60 * (i + 1))));
+            r.putRow(QStringLiteral("r%1").arg(i), QStringLiteral("127.0.2.%1").arg(i), 1, iso(kNow), false,
+                false, iso(kNow.addSecs(-60 * (i + 1))));
         }
 
         const QList<SavedDevice> recent = *runTask(r.repo.getRecent());
@@ -273,11 +278,14 @@ private Q_SLOTS:
         Repo r;
         r.putRow(QStringLiteral("b"), QStringLiteral("127.0.3.1"), 0, iso(kNow));
         r.putRow(QStringLiteral("a"), QStringLiteral("127.0.3.2"), 0, iso(kNow));
-        r.putRow(QStringLiteral("old"), QStringLiteral("127.0.3.3"), 1, iso(kNow), false, false, iso(kNow.addDays(-2)));
-        r.putRow(QStringLiteral("new"), QStringLiteral("127.0.3.4"), 1, iso(kNow), false, false, iso(kNow.addDays(-1)));
+        r.putRow(QStringLiteral("old"), QStringLiteral("127.0.3.3"), 1, iso(kNow), false, false,
+            iso(kNow.addDays(-2)));
+        r.putRow(QStringLiteral("new"), QStringLiteral("127.0.3.4"), 1, iso(kNow), false, false,
+            iso(kNow.addDays(-1)));
 
         QStringList order;
-        for (const SavedDevice& device : *runTask(r.repo.getAll())) {
+        const QList<SavedDevice> all = *runTask(r.repo.getAll());
+        for (const SavedDevice& device : all) {
             order.append(device.id);
         }
         QCOMPARE(order, QStringList({ "new", "old", "a", "b" }));
@@ -297,10 +305,11 @@ private Q_SLOTS:
     void rowsReadTheirDefaults()
     {
         Repo r;
-        r.db().execute(QStringLiteral("INSERT INTO saved_devices (id, name, ip_address, created_at, model, "
-                                      "last_network_mode, last_connected, connection_count) "
-                                      "VALUES ('x', 'X', '127.0.5.1', '2026-03-01T14:05:09.123456', 'model9', "
-                                      "'lan', 'never', NULL)"));
+        r.db().execute(
+            QStringLiteral("INSERT INTO saved_devices (id, name, ip_address, created_at, model, "
+                           "last_network_mode, last_connected, connection_count) "
+                           "VALUES ('x', 'X', '127.0.5.1', '2026-03-01T14:05:09.123456', 'model9', "
+                           "'lan', 'never', NULL)"));
         const SavedDevice stored = r.device(QStringLiteral("x"));
         QCOMPARE(stored.port, 10901);
         QVERIFY(!stored.model);
@@ -308,19 +317,23 @@ private Q_SLOTS:
         QVERIFY(!stored.lastConnected);
         QCOMPARE(stored.connectionCount, 0);
         QCOMPARE(stored.createdAt, QDateTime(QDate(2026, 3, 1), QTime(14, 5, 9, 123)));
-        QCOMPARE(stored.toString(), QStringLiteral("SavedDevice(id: x, name: X, ip: 127.0.5.1, model: legacy, mode: LAN)"));
+        QCOMPARE(stored.toString(),
+            QStringLiteral("SavedDevice(id: x, name: X, ip: 127.0.5.1, model: legacy, mode: LAN)"));
     }
 
     void savedEndpointsListTheDefaultFirstAndEachAddressOnce()
     {
         Repo r;
-        r.putRow(QStringLiteral("fav"), QStringLiteral("127.0.6.1"), 1, iso(kNow), true, false, iso(kNow.addDays(-1)));
-        r.putRow(QStringLiteral("both"), QStringLiteral("127.0.6.2"), 1, iso(kNow), true, true, iso(kNow.addDays(-3)));
+        r.putRow(QStringLiteral("fav"), QStringLiteral("127.0.6.1"), 1, iso(kNow), true, false,
+            iso(kNow.addDays(-1)));
+        r.putRow(QStringLiteral("both"), QStringLiteral("127.0.6.2"), 1, iso(kNow), true, true,
+            iso(kNow.addDays(-3)));
 
         const QList<SavedEndpoint> endpoints = *runTask(r.repo.savedEndpoints());
 
-        QCOMPARE(endpoints, QList<SavedEndpoint>({ { QStringLiteral("127.0.6.2"), 10901, QStringLiteral("T-both") },
-                                                   { QStringLiteral("127.0.6.1"), 10901, QStringLiteral("T-fav") } }));
+        QCOMPARE(endpoints,
+            QList<SavedEndpoint>({ { QStringLiteral("127.0.6.2"), 10901, QStringLiteral("T-both") },
+                { QStringLiteral("127.0.6.1"), 10901, QStringLiteral("T-fav") } }));
     }
 
     void theDeviceManagerListsOnlyLiveDevices()
@@ -328,11 +341,12 @@ private Q_SLOTS:
         Repo r;
         r.putRow(QStringLiteral("fav-live"), QStringLiteral("127.0.7.1"), 1, iso(kNow), true);
         r.putRow(QStringLiteral("fav-gone"), QStringLiteral("127.0.7.2"), 1, iso(kNow), true);
-        r.putRow(QStringLiteral("recent"), QStringLiteral("127.0.7.3"), 1, iso(kNow), false, false, iso(kNow.addDays(-1)));
+        r.putRow(QStringLiteral("recent"), QStringLiteral("127.0.7.3"), 1, iso(kNow), false, false,
+            iso(kNow.addDays(-1)));
         r.putRow(QStringLiteral("other"), QStringLiteral("127.0.7.4"), 0, iso(kNow));
 
-        const auto lists = *runTask(r.repo.deviceManagerLists({ QStringLiteral("127.0.7.1"), QStringLiteral("127.0.7.4") },
-                                                              QStringLiteral("127.0.7.3")));
+        const auto lists = *runTask(r.repo.deviceManagerLists(
+            { QStringLiteral("127.0.7.1"), QStringLiteral("127.0.7.4") }, QStringLiteral("127.0.7.3")));
         QVERIFY(lists.has_value());
         QCOMPARE(lists->favorites.size(), 1);
         QCOMPARE(lists->favorites.first().id, QStringLiteral("fav-live"));

@@ -5,7 +5,8 @@
 
 using tarvex::target::TargetMessageLog;
 
-class tst_TargetMessageLog : public QObject {
+class tst_TargetMessageLog : public QObject
+{
     Q_OBJECT
 
 private Q_SLOTS:
@@ -13,12 +14,13 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("shown");
-        QTest::newRow("address with port") << QStringLiteral("Connected successfully to target system at 192.168.1.20:10901")
-                                           << QStringLiteral("Connected successfully to target system at *.*.*.*:10901");
-        QTest::newRow("two addresses") << QStringLiteral("10.109.109.4 and 127.0.0.1")
-                                       << QStringLiteral("*.*.*.* and *.*.*.*");
-        QTest::newRow("a version is not an address") << QStringLiteral("Target version: 2.5.1")
-                                                     << QStringLiteral("Target version: 2.5.1");
+        QTest::newRow("address with port")
+            << QStringLiteral("Connected successfully to target system at 192.168.1.20:10901")
+            << QStringLiteral("Connected successfully to target system at *.*.*.*:10901");
+        QTest::newRow("two addresses")
+            << QStringLiteral("10.109.109.4 and 127.0.0.1") << QStringLiteral("*.*.*.* and *.*.*.*");
+        QTest::newRow("a version is not an address")
+            << QStringLiteral("Target version: 2.5.1") << QStringLiteral("Target version: 2.5.1");
         QTest::newRow("too many digits") << QStringLiteral("1234.1.1.1") << QStringLiteral("1234.1.1.1");
     }
 

@@ -19,6 +19,9 @@ private Q_SLOTS:
     void cubicCurves();
     void forwardCompletesOnce();
     void repeatWrapsAndStopHoldsValue();
+    void repeatReversingRunsUpAndDown_data();
+    void repeatReversingRunsUpAndDown();
+    void reverseRunsBackToZeroAndStops();
     void framesAreOnlyWantedWhileRunning();
     void delayedCallsRunInTimeOrderAndSkipGoneContexts();
     void animatedValueEasesFromWhereItIs();
@@ -85,6 +88,57 @@ void tst_AnimationClock::repeatWrapsAndStopHoldsValue()
     QVERIFY(std::abs(clock.value() - 0.5) < 1e-9);
     clock.reset();
     QCOMPARE(clock.value(), 0.0);
+}
+
+void tst_AnimationClock::repeatReversingRunsUpAndDown_data()
+{
+    QTest::addColumn<double>("from");
+    QTest::addColumn<qint64>("atMs");
+    QTest::addColumn<double>("expected");
+    QTest::newRow("rising") << 0.0 << qint64(250) << 0.25;
+    QTest::newRow("top") << 0.0 << qint64(1000) << 1.0;
+    QTest::newRow("falling") << 0.0 << qint64(1250) << 0.75;
+    QTest::newRow("next cycle") << 0.0 << qint64(2300) << 0.3;
+    QTest::newRow("from the top it falls first") << 1.0 << qint64(400) << 0.6;
+    QTest::newRow("from the middle") << 0.5 << qint64(700) << 0.8;
+}
+
+void tst_AnimationClock::repeatReversingRunsUpAndDown()
+{
+    QFETCH(double, from);
+    QFETCH(qint64, atMs);
+    QFETCH(double, expected);
+    ManualTicker ticker(nullptr, 10);
+    AnimationClock clock(&ticker, 1000);
+    clock.setValue(from);
+    clock.repeatReversing();
+    ticker.advance(atMs);
+    QVERIFY2(std::abs(clock.value() - expected) < 1e-9, qPrintable(QString::number(clock.value())));
+    QVERIFY(clock.isAnimating());
+    clock.reset();
+    QCOMPARE(clock.value(), 0.0);
+    QCOMPARE(ticker.frameRequests(), 0);
+}
+
+void tst_AnimationClock::reverseRunsBackToZeroAndStops()
+{
+    ManualTicker ticker(nullptr, 10);
+    AnimationClock clock(&ticker, 250);
+    clock.setValue(1.0);
+    QSignalSpy completed(&clock, &AnimationClock::completed);
+    clock.reverse();
+    ticker.advance(100);
+    QVERIFY(std::abs(clock.value() - 0.6) < 1e-9);
+    ticker.advance(200);
+    QCOMPARE(clock.value(), 0.0);
+    QVERIFY(!clock.isAnimating());
+    QCOMPARE(ticker.frameRequests(), 0);
+    QCOMPARE(completed.size(), 0);
+    // Forward again from where it stands (expand after collapse).
+    clock.forward();
+    ticker.advance(250);
+    QCOMPARE(clock.value(), 1.0);
+    QCOMPARE(completed.size(), 1);
 }
 
 void tst_AnimationClock::framesAreOnlyWantedWhileRunning()

@@ -1,0 +1,40 @@
+#include "audio/sound_levels.h"
+
+#include <QtGlobal>
+
+namespace tarvex::audio
+{
+
+namespace
+{
+
+double volumeOfIndex(int index)
+{
+    switch (index) {
+    case 1:
+        return 0.5;
+    case 2:
+        return 1.0;
+    default:
+        return 0.0;
+    }
+}
+
+} // namespace
+
+double volumeOf(ShotFxLevel level)
+{
+    return volumeOfIndex(static_cast<int>(level));
+}
+
+double volumeOf(CrowdFxLevel level)
+{
+    return volumeOfIndex(static_cast<int>(level));
+}
+
+bool runningUnderTestHarness()
+{
+    return qEnvironmentVariableIsSet("TARVEX_TEST_HARNESS");
+}
+
+} // namespace tarvex::audio

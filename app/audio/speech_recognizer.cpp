@@ -1,0 +1,1 @@
+#include "audio/speech_recognizer.h"

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QString>
+
+namespace tarvex::shell
+{
+
+// The range a controller manages, stored by value name in app_settings.range_type.
+enum class RangeType { range10m, range25m, range50m };
+
+QString toStoredName(RangeType type);
+// A name that matches no range gives range10m.
+RangeType rangeTypeFromStoredName(const QString& name);
+// "10m", "25m" or "50m".
+QString distanceLabel(RangeType type);
+// "RangeType.range25m"
+QString toText(RangeType type);
+
+} // namespace tarvex::shell

@@ -1,0 +1,112 @@
+#include "players/player_repository.h"
+#include "shell/app_settings_repository.h"
+#include "shell/cloud_backend.h"
+#include "shell/player_preference_blobs.h"
+#include "shell/process_state.h"
+#include "shell/service_locator.h"
+#include "shell/service_registry.h"
+#include "storage/database_helper.h"
+#include "tests/support/event_loop.h"
+#include "tests/support/log_capture.h"
+#include "tests/support/test_home.h"
+#include "training/session_repository.h"
+
+#include <QCoroTask>
+#include <QTest>
+
+using namespace tarvex;
+using namespace tarvex::shell;
+using tarvex::storage::DatabaseHelper;
+
+class tst_ServiceRegistry : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void cleanup()
+    {
+        ServiceLocator::instance().reset();
+        AppSettingsRepository::resetInstance();
+        DatabaseHelper::resetInstance();
+        CloudBackend::resetForTests();
+        setFinalsChampionHoldSeconds(6);
+        setFinalsLdStandingsEnabled(true);
+    }
+
+    void offlineStartRegistersInOrder()
+    {
+        test::TestHome home;
+        test::LogCapture log;
+        QCoro::waitFor(runServiceLocator());
+
+        auto& locator = ServiceLocator::instance();
+        QVERIFY(locator.isRegistered<DatabaseHelper>());
+        QVERIFY(locator.isRegistered<AppSettingsRepository>());
+        QVERIFY(locator.isRegistered<players::PlayerRepository>());
+        QVERIFY(locator.isRegistered<training::SessionRepository>());
+        // Lazy singletons: built on the first lookup, the same one afterwards.
+        auto sessions = locator.lookup<training::SessionRepository>();
+        QVERIFY(sessions != nullptr);
+        QCOMPARE(locator.lookup<training::SessionRepository>().get(), sessions.get());
+        QCOMPARE(locator.lookup<DatabaseHelper>().get(), &DatabaseHelper::instance());
+        // The registry hands out the one repository, so both share its cache.
+        QCOMPARE(locator.lookup<AppSettingsRepository>().get(), AppSettingsRepository::instance().get());
+
+        const QStringList expected {
+            QStringLiteral("[ServiceLocator] Initializing services..."),
+            QStringLiteral("[ServiceLocator] Database initialized"),
+            QStringLiteral("[ServiceLocator] PlayerRepository registered"),
+            QStringLiteral("[ServiceLocator] SessionRepository registered"),
+            QStringLiteral("[AppSettingsRepository] Creating app_settings table..."),
+            QStringLiteral("[ServiceLocator] AppSettingsRepository registered"),
+            QStringLiteral("[ServiceLocator] Firebase not initialized — auth/cloud disabled"),
+            QStringLiteral("[ServiceLocator] All services initialized"),
+        };
+        qsizetype at = -1;
+        const QStringList lines = log.lines();
+        for (const QString& line : expected) {
+            const qsizetype found = lines.indexOf(line, at + 1);
+            QVERIFY2(found > at, qPrintable(QStringLiteral("missing or out of order: ") + line));
+            at = found;
+        }
+        QVERIFY(!log.contains(QStringLiteral("auth/cloud registration skipped")));
+    }
+
+    void builtInPlayersGetTheDefaultBlobs()
+    {
+        test::TestHome home;
+        QCoro::waitFor(runServiceLocator());
+        storage::Database* db = QCoro::waitFor(DatabaseHelper::instance().database());
+        const QList<Json> rows = db->rawQuery(QStringLiteral(
+            "SELECT trainingPreferences, announcementPreferences FROM players WHERE isBuiltIn = 1"));
+        QVERIFY(!rows.isEmpty());
+        const auto& training = trainingPreferencesBlobCodec();
+        QCOMPARE(QString::fromStdString(rows.first()["trainingPreferences"].get<std::string>()),
+            encodePrefBlob(training, training.defaultEnvelope()));
+        QCOMPARE(QString::fromStdString(rows.first()["announcementPreferences"].get<std::string>()),
+            defaultAnnouncementPreferencesBlob());
+    }
+
+    void finalsCopiesComeFromTheStoredSettings()
+    {
+        test::TestHome home;
+        {
+            AppSettingsRepository writer(DatabaseHelper::instance());
+            AppSettings stored;
+            stored.finalsChampionHoldSeconds = 9;
+            stored.finalsLdStandingsEnabled = false;
+            QVERIFY(QCoro::waitFor(writer.saveAppSettings(stored)));
+        }
+        test::LogCapture log;
+        QCoro::waitFor(runServiceLocator());
+        QVERIFY(test::waitUntil([&log] {
+            return log.contains(QStringLiteral("[ServiceLocator] finalsChampionHoldSeconds=9"))
+                && log.contains(QStringLiteral("[ServiceLocator] finalsLdStandingsEnabled=false"));
+        }));
+        QCOMPARE(finalsChampionHoldSeconds(), 9);
+        QCOMPARE(finalsLdStandingsEnabled(), false);
+    }
+};
+
+QTEST_GUILESS_MAIN(tst_ServiceRegistry)
+#include "tst_service_registry.moc"

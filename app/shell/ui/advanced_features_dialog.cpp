@@ -1,0 +1,290 @@
+#include "shell/ui/advanced_features_dialog.h"
+
+#include "shell/advanced_features_service.h"
+#include "shell/ui/app_dialog.h"
+#include "shell/ui/dark_theme.h"
+#include "shell/ui/modal_overlay.h"
+#include "shell/ui/snack_bar_messenger.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+namespace tarvex::shell
+{
+
+namespace
+{
+
+const QString kCheckGlyph = QStringLiteral("\u2714");
+const QString kWarningGlyph = QStringLiteral("\u26A0");
+
+QWidget* box(const QString& name, const QColor& colour, const QString& glyph, const QStringList& lines,
+    QWidget* parent)
+{
+    auto* frame = new QWidget(parent);
+    frame->setObjectName(name);
+    frame->setAttribute(Qt::WA_StyledBackground, true);
+    frame->setStyleSheet(
+        QStringLiteral("QWidget#%1 { background-color: rgba(%2, %3, %4, 38); border: 1px solid %5;"
+                       " border-radius: 8px; }")
+            .arg(name)
+            .arg(colour.red())
+            .arg(colour.green())
+            .arg(colour.blue())
+            .arg(colour.name()));
+    auto* layout = new QHBoxLayout(frame);
+    layout->setContentsMargins(12, 10, 12, 10);
+    layout->setSpacing(10);
+    auto* icon = new QLabel(glyph, frame);
+    icon->setStyleSheet(QStringLiteral("color: %1; font-size: 18px;").arg(colour.name()));
+    icon->setAlignment(Qt::AlignTop);
+    auto* texts = new QVBoxLayout;
+    texts->setSpacing(2);
+    for (const QString& line : lines) {
+        auto* label = new QLabel(line, frame);
+        label->setWordWrap(true);
+        texts->addWidget(label);
+    }
+    layout->addWidget(icon);
+    layout->addLayout(texts, 1);
+    return frame;
+}
+
+QWidget* featureRow(const QString& glyph, const QString& title, const QString& description, QWidget* parent)
+{
+    auto* row = new QWidget(parent);
+    auto* layout = new QHBoxLayout(row);
+    layout->setContentsMargins(0, 4, 0, 4);
+    layout->setSpacing(12);
+    auto* icon = new QLabel(glyph, row);
+    icon->setStyleSheet(QStringLiteral("color: #EEB94B; font-size: 18px;"));
+    icon->setAlignment(Qt::AlignTop);
+    auto* texts = new QVBoxLayout;
+    texts->setSpacing(2);
+    auto* bold = new QLabel(title, row);
+    bold->setStyleSheet(QStringLiteral("font-weight: 700;"));
+    auto* text = new QLabel(description, row);
+    text->setWordWrap(true);
+    text->setProperty("muted", true);
+    texts->addWidget(bold);
+    texts->addWidget(text);
+    layout->addWidget(icon);
+    layout->addLayout(texts, 1);
+    return row;
+}
+
+void showMessage(QWidget* screen, const QString& text, const QColor& colour, int durationMs,
+    const QString& icon = {}, const QString& action = {})
+{
+    if (screen == nullptr) {
+        return;
+    }
+    if (SnackBarMessenger* messenger = SnackBarMessenger::of(screen)) {
+        messenger->showSnackBar(text, colour, durationMs, icon, action);
+    }
+}
+
+} // namespace
+
+AdvancedFeaturesDialog::AdvancedFeaturesDialog(
+    ModalOverlay* overlay, AdvancedFeaturesService& service, QWidget* screen, QWidget* parent)
+    : QWidget(parent)
+    , m_overlay(overlay)
+    , m_service(&service)
+    , m_screen(screen)
+{
+    setObjectName(QStringLiteral("advancedFeaturesDialog"));
+    setMinimumWidth(480);
+
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(24, 24, 24, 16);
+    outer->setSpacing(16);
+
+    auto* titleRow = new QHBoxLayout;
+    auto* bulb = new QLabel(QStringLiteral("\U0001F4A1"), this);
+    bulb->setStyleSheet(QStringLiteral("font-size: 22px;"));
+    auto* title = new QLabel(tr("Advanced Features Unlocked"), this);
+    title->setObjectName(QStringLiteral("advancedTitle"));
+    title->setProperty("role", QStringLiteral("title"));
+    titleRow->addWidget(bulb);
+    titleRow->addWidget(title, 1);
+    outer->addLayout(titleRow);
+
+    auto* scroll = new QScrollArea(this);
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    auto* body = new QWidget(scroll);
+    auto* layout = new QVBoxLayout(body);
+    layout->setContentsMargins(0, 0, 8, 0);
+    layout->setSpacing(12);
+
+    layout->addWidget(box(QStringLiteral("advancedDiscovered"), palette::success, kCheckGlyph,
+        { QStringLiteral("You've discovered the hardware troubleshooting tools!") }, body));
+
+    auto* unlocked = new QLabel(QStringLiteral("🎯 UNLOCKED FEATURES:"), body);
+    unlocked->setStyleSheet(QStringLiteral("font-weight: 700;"));
+    layout->addWidget(unlocked);
+    layout->addWidget(featureRow(QStringLiteral("\u21B6"), QStringLiteral("Shot Correction System"),
+        QStringLiteral("Undo shots affected by electrical surges and hardware anomalies"), body));
+    layout->addWidget(featureRow(QStringLiteral("\U0001F4CA"), QStringLiteral("Advanced Analytics"),
+        QStringLiteral("Hardware health monitoring and anomaly detection insights"), body));
+    layout->addWidget(featureRow(QStringLiteral("\U0001F41E"), QStringLiteral("Diagnostic Tools"),
+        QStringLiteral("Troubleshooting utilities for target systems"), body));
+
+    layout->addWidget(box(QStringLiteral("advancedNotice"), palette::error, kWarningGlyph,
+        { QStringLiteral("⚠️ IMPORTANT NOTICE"), QStringLiteral("• FOR TRAINING & TROUBLESHOOTING ONLY"),
+            QStringLiteral("• NOT for official ISSF competitions"),
+            QStringLiteral("• Full audit trail maintained"), QStringLiteral("• Coach notifications enabled"),
+            QStringLiteral("• Can be disabled at any time") },
+        body));
+
+    auto* when = new QLabel(QStringLiteral("💡 WHEN TO USE:"), body);
+    when->setStyleSheet(QStringLiteral("font-weight: 700;"));
+    layout->addWidget(when);
+    auto* whenText
+        = new QLabel(QStringLiteral("Enable this if you're experiencing frequent incorrect scores due to "
+                                    "electrical grounding issues at your shooting range."),
+            body);
+    whenText->setWordWrap(true);
+    layout->addWidget(whenText);
+
+    layout->addWidget(box(QStringLiteral("advancedInfo"), palette::secondary, QStringLiteral("\u2139"),
+        { QStringLiteral("These features help address electrical surge issues but should not replace proper "
+                         "hardware maintenance and grounding.") },
+        body));
+    layout->addStretch();
+    scroll->setWidget(body);
+    outer->addWidget(scroll, 1);
+
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    m_cancel = new QPushButton(tr("CANCEL"), this);
+    m_cancel->setObjectName(QStringLiteral("advancedCancel"));
+    m_cancel->setProperty("flat", true);
+    connect(m_cancel, &QPushButton::clicked, this, [this] {
+        if (m_overlay) {
+            m_overlay->close(false);
+        }
+    });
+    m_enable = new QPushButton(this);
+    m_enable->setObjectName(QStringLiteral("advancedEnable"));
+    auto* enableLayout = new QHBoxLayout(m_enable);
+    enableLayout->setContentsMargins(16, 6, 16, 6);
+    enableLayout->setSpacing(8);
+    m_enableIcon = new QLabel(kCheckGlyph, m_enable);
+    m_enableIcon->setObjectName(QStringLiteral("advancedEnableIcon"));
+    m_progress = new QProgressBar(m_enable);
+    m_progress->setObjectName(QStringLiteral("advancedEnableProgress"));
+    m_progress->setRange(0, 0);
+    m_progress->setTextVisible(false);
+    m_progress->setFixedSize(16, 4);
+    m_progress->hide();
+    m_enableText = new QLabel(m_enable);
+    m_enableText->setObjectName(QStringLiteral("advancedEnableText"));
+    for (QLabel* label : { m_enableIcon, m_enableText }) {
+        label->setStyleSheet(QStringLiteral("background: transparent; color: #1F1300; font-weight: 600;"));
+        label->setAttribute(Qt::WA_TransparentForMouseEvents, true);
+    }
+    m_progress->setAttribute(Qt::WA_TransparentForMouseEvents, true);
+    enableLayout->addWidget(m_enableIcon);
+    enableLayout->addWidget(m_progress);
+    enableLayout->addWidget(m_enableText);
+    connect(m_enable, &QPushButton::clicked, this, [this] { enable(); });
+    buttons->addWidget(m_cancel);
+    buttons->addWidget(m_enable);
+    outer->addLayout(buttons);
+
+    setBusy(false);
+}
+
+void AdvancedFeaturesDialog::setBusy(bool busy)
+{
+    m_busy = busy;
+    m_cancel->setEnabled(!busy);
+    m_enable->setEnabled(!busy);
+    m_enableIcon->setVisible(!busy);
+    m_progress->setVisible(busy);
+    m_enableText->setText(busy ? QStringLiteral("ENABLING...") : QStringLiteral("ENABLE FEATURES"));
+    m_enable->setAccessibleName(m_enableText->text());
+    m_enable->setMinimumSize(m_enable->layout()->sizeHint());
+}
+
+QCoro::Task<void> AdvancedFeaturesDialog::enable()
+{
+    if (m_busy || !m_service) {
+        co_return;
+    }
+    QPointer<AdvancedFeaturesDialog> self(this);
+    QPointer<AdvancedFeaturesService> service = m_service;
+    const QPointer<QWidget> screen = m_screen;
+    setBusy(true);
+    bool unlocked = false;
+    std::optional<QString> error;
+    try {
+        unlocked = co_await service->unlockAdvancedFeatures();
+    } catch (const std::exception& e) {
+        error = QString::fromUtf8(e.what());
+    }
+    if (!self) {
+        co_return;
+    }
+    if (error) {
+        showMessage(screen, QStringLiteral("Error: ") + *error, palette::error, 4000);
+    } else if (unlocked) {
+        if (m_overlay) {
+            m_overlay->close(true);
+        }
+        showMessage(screen, QStringLiteral("✅ Advanced features unlocked!\nCheck Settings for new options."),
+            palette::success, 4000, kCheckGlyph, QStringLiteral("SETTINGS"));
+        co_return;
+    } else {
+        showMessage(screen, QStringLiteral("❌ Failed to unlock advanced features"), palette::error, 4000);
+    }
+    setBusy(false);
+}
+
+QCoro::Task<void> onUnlockHoldCompleted(QWidget* screen, AdvancedFeaturesService& service)
+{
+    // Desktops have no haptic engine; the dialog or the message is the feedback.
+    QPointer<QWidget> shown(screen);
+    QPointer<AdvancedFeaturesService> guard(&service);
+    if (!service.isUnlocked()) {
+        const bool canAttempt = co_await service.canAttemptUnlock();
+        if (!shown || !guard) {
+            co_return;
+        }
+        if (canAttempt) {
+            // Named, not a temporary of the co_await expression: GCC 12 destroys those twice.
+            ModalBuilder builder = [guard, shown](ModalOverlay* overlay) -> QWidget* {
+                overlay->setBarrierDismissible(false);
+                return new AdvancedFeaturesDialog(overlay, *guard, shown);
+            };
+            co_await showAppDialog(shown, std::move(builder));
+            co_return;
+        }
+        const int remaining = co_await service.remainingUnlockAttempts();
+        if (!shown) {
+            co_return;
+        }
+        showMessage(shown,
+            QStringLiteral("Too many unlock attempts. ") + QString::number(remaining)
+                + QStringLiteral(" attempt") + (remaining == 1 ? QString() : QStringLiteral("s"))
+                + QStringLiteral(" remaining. Try again later."),
+            palette::error, 4000, kWarningGlyph);
+        co_return;
+    }
+    showMessage(
+        shown, QStringLiteral("✅ Advanced features already unlocked"), palette::success, 2000, kCheckGlyph);
+}
+
+QCoro::Task<void> onUnlockHoldCompleted(QWidget* screen)
+{
+    co_await onUnlockHoldCompleted(screen, AdvancedFeaturesService::instance());
+}
+
+} // namespace tarvex::shell

@@ -1,0 +1,94 @@
+#include "shell/ui/contact_rows.h"
+
+#include "platform/debug_log.h"
+#include "shell/system_actions.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace tarvex::shell
+{
+
+namespace
+{
+
+const QString kPhoneGlyph = QStringLiteral("\u260E");
+const QString kEmailGlyph = QStringLiteral("\u2709");
+const QString kWebGlyph = QStringLiteral("\U0001F310");
+const QString kOpenGlyph = QStringLiteral("\u2197");
+
+} // namespace
+
+ContactRows::ContactRows(
+    std::shared_ptr<SystemActions> actions, const SupportContact& contact, QWidget* parent)
+    : QWidget(parent)
+    , m_actions(std::move(actions))
+    , m_contact(contact)
+{
+    setObjectName(QStringLiteral("contactRows"));
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(4);
+    for (int i = 0; i < 3; ++i) {
+        addRow(i, QStringLiteral("phone"), kPhoneGlyph, m_contact.phones.at(i));
+    }
+    addRow(3, QStringLiteral("email"), kEmailGlyph, m_contact.email);
+    addRow(4, QStringLiteral("web"), kWebGlyph, m_contact.website);
+}
+
+void ContactRows::addRow(int index, const QString& kind, const QString& glyph, const QString& text)
+{
+    auto* row = new QPushButton(this);
+    row->setObjectName(QStringLiteral("contactRow%1").arg(index));
+    row->setProperty("kind", kind);
+    row->setCursor(Qt::PointingHandCursor);
+    row->setStyleSheet(
+        QStringLiteral("QPushButton { background-color: #21262D; border: none; border-radius: 8px;"
+                       " text-align: left; padding: 0px; }"
+                       " QPushButton:hover { background-color: #30363D; }"
+                       " QLabel { background: transparent; color: #E6EDF3; }"));
+    auto* layout = new QHBoxLayout(row);
+    layout->setContentsMargins(12, 10, 12, 10);
+    layout->setSpacing(12);
+    auto* icon = new QLabel(glyph, row);
+    icon->setObjectName(QStringLiteral("contactRowIcon"));
+    auto* label = new QLabel(text, row);
+    label->setObjectName(QStringLiteral("contactRowText"));
+    auto* open = new QLabel(kOpenGlyph, row);
+    open->setObjectName(QStringLiteral("contactRowOpen"));
+    layout->addWidget(icon);
+    layout->addWidget(label, 1);
+    layout->addWidget(open);
+    row->setMinimumHeight(layout->sizeHint().height());
+    connect(row, &QPushButton::clicked, this, [this, index] { activate(index); });
+    static_cast<QVBoxLayout*>(this->layout())->addWidget(row);
+}
+
+void ContactRows::activate(int index)
+{
+    if (!m_actions) {
+        return;
+    }
+    try {
+        if (index < 3) {
+            const QUrl url = telephoneUrl(m_contact.phones.at(index));
+            if (m_actions->canOpenUrl(url)) {
+                m_actions->openUrl(url);
+            }
+        } else if (index == 3) {
+            requestSupportEmail(*m_actions, m_contact);
+        } else {
+            const QUrl url = websiteUrl(m_contact.website);
+            if (m_actions->canOpenUrl(url)) {
+                m_actions->openUrl(url);
+            }
+        }
+    } catch (const std::exception& e) {
+        // Nothing is shown to the user.
+        debugLog("ContactRows", QString::fromUtf8(e.what()));
+    }
+}
+
+} // namespace tarvex::shell

@@ -1,0 +1,85 @@
+#pragma once
+
+#include "shell/range_type.h"
+
+#include <QCoroTask>
+#include <QPointer>
+#include <QWidget>
+
+#include <functional>
+#include <memory>
+
+class QCheckBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QStackedWidget;
+
+namespace tarvex::shell
+{
+
+class AppSettingsRepository;
+class ControllerSettingsPresenter;
+class LivePublishingControl;
+class ModalOverlay;
+class PracticeSettingsCache;
+
+// The range controller's settings dialog: range type, live competition
+// publishing, live practice publishing and the way back to mode selection.
+// It shows a progress indicator until the settings are loaded.
+class ControllerSettingsDialog : public QWidget
+{
+    Q_OBJECT
+
+public:
+    using SwitchModeAction = std::function<void()>;
+    using RangeTypeAction = std::function<void(RangeType)>;
+
+    // The two services default to those registered in the service locator.
+    ControllerSettingsDialog(ModalOverlay* overlay, std::shared_ptr<AppSettingsRepository> repository,
+        SwitchModeAction onSwitchMode, RangeTypeAction onRangeTypeChanged,
+        std::shared_ptr<LivePublishingControl> livePublishing = nullptr,
+        std::shared_ptr<PracticeSettingsCache> practiceCache = nullptr, QWidget* parent = nullptr);
+    ~ControllerSettingsDialog() override;
+
+    ControllerSettingsPresenter* presenter() const { return m_presenter; }
+
+private:
+    QWidget* buildBody();
+    QWidget* buildRangeSection(QWidget* parent);
+    QWidget* buildLiveSection(QWidget* parent);
+    QWidget* buildPracticeSection(QWidget* parent);
+    QWidget* buildModeSection(QWidget* parent);
+    void fillFromState();
+    void refresh();
+    QCoro::Task<void> chooseRangeType(RangeType type);
+    void savePractice();
+    void switchMode();
+
+    QPointer<ModalOverlay> m_overlay;
+    SwitchModeAction m_onSwitchMode;
+    RangeTypeAction m_onRangeTypeChanged;
+    ControllerSettingsPresenter* m_presenter;
+    QStackedWidget* m_pages = nullptr;
+    QPushButton* m_rangeButtons[3] = {};
+    QLabel* m_rangeEvents = nullptr;
+    QCheckBox* m_liveSwitch = nullptr;
+    QLabel* m_liveTitle = nullptr;
+    QLabel* m_liveSubtitle = nullptr;
+    QLineEdit* m_databaseUrl = nullptr;
+    QLineEdit* m_authToken = nullptr;
+    QCheckBox* m_practiceSwitch = nullptr;
+    QLabel* m_practiceTitle = nullptr;
+    QLabel* m_practiceSubtitle = nullptr;
+    QLineEdit* m_practiceUrl = nullptr;
+    QLineEdit* m_livePin = nullptr;
+};
+
+// Opens the dialog over the window of context (a tap outside closes it);
+// completes when it closes.
+QCoro::Task<void> showControllerSettingsDialog(QWidget* context,
+    std::shared_ptr<AppSettingsRepository> repository,
+    ControllerSettingsDialog::SwitchModeAction onSwitchMode,
+    ControllerSettingsDialog::RangeTypeAction onRangeTypeChanged);
+
+} // namespace tarvex::shell

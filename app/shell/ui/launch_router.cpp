@@ -1,0 +1,59 @@
+#include "shell/ui/launch_router.h"
+
+#include "platform/debug_log.h"
+#include "shell/boot_destination.h"
+#include "shell/ui/launch_screen.h"
+#include "shell/ui/mode_selection_screen.h"
+#include "shell/ui/navigator.h"
+#include "shell/ui/role_screens.h"
+
+namespace tarvex::shell
+{
+
+namespace
+{
+
+void replaceLaunch(LaunchScreen* launch, QWidget* screen)
+{
+    if (Navigator* nav = Navigator::of(launch)) {
+        nav->replace(screen);
+    } else {
+        delete screen;
+    }
+}
+
+} // namespace
+
+QCoro::Task<void> launchRouter(AppSettings settings, QPointer<LaunchScreen> launch)
+{
+    if (!launch || !launch->isCurrent()) {
+        co_return;
+    }
+    if (!settings.lastUpdated) {
+        debugPrint(QStringLiteral("[AppLaunch] First launch - showing mode selection"));
+        replaceLaunch(launch, new ModeSelectionScreen);
+        co_return;
+    }
+    debugPrint(QStringLiteral("[AppLaunch] Settings found: ") + toStoredName(settings.appMode)
+        + QStringLiteral(", ") + distanceLabel(settings.rangeType));
+
+    switch (destinationFor(settings.appMode)) {
+    case BootDestination::laneDisplay:
+        replaceLaunch(launch, buildLaneDisplaySetupScreen());
+        break;
+    case BootDestination::tvDisplay:
+        replaceLaunch(launch, buildTvDisplayScreen());
+        break;
+    case BootDestination::trainingDoor:
+        replaceLaunch(launch, new ModeSelectionScreen);
+        break;
+    case BootDestination::controllerHome:
+        // The offer to resume a competition from a USB drive comes first once
+        // the USB backup service exists; without it the door choice follows.
+        replaceLaunch(launch, new ModeSelectionScreen);
+        break;
+    }
+    co_return;
+}
+
+} // namespace tarvex::shell

@@ -1,0 +1,148 @@
+#include "shell/ui/mode_selection_screen.h"
+
+#include "shell/ui/athlete_door_illustration.h"
+#include "shell/ui/door_chooser.h"
+#include "shell/ui/door_panel.h"
+#include "shell/ui/navigator.h"
+#include "shell/ui/range_door_illustration.h"
+#include "shell/ui/role_chooser_screen.h"
+#include "shell/ui/shell_icon.h"
+#include "shell/ui/training_door.h"
+#include "shell/ui/version_footer.h"
+
+#include <QPainter>
+#include <QPointer>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace tarvex::shell
+{
+
+namespace
+{
+
+const QColor kPageBackground(0x0D, 0x11, 0x17);
+
+DoorChooser::Environment chooserEnvironment(const ModeSelectionScreen::Options& options)
+{
+    DoorChooser::Environment environment;
+    environment.ticker = options.ticker;
+    if (options.shotSound) {
+        environment.shotSound = options.shotSound();
+    }
+    return environment;
+}
+
+void pushFrom(const QPointer<QWidget>& context, QWidget* screen)
+{
+    Navigator* nav = context ? Navigator::of(context) : nullptr;
+    if (nav == nullptr) {
+        delete screen;
+        return;
+    }
+    nav->push(screen);
+}
+
+} // namespace
+
+std::pair<DoorSpec, DoorSpec> ModeSelectionScreen::doors(QWidget* context)
+{
+    QPointer<QWidget> where(context);
+
+    DoorSpec athlete;
+    athlete.badge = QStringLiteral("Quillon");
+    athlete.title = QStringLiteral("Athlete space");
+    athlete.tags = { QStringLiteral("Practice"), QStringLiteral("TX Academy"), QStringLiteral("Analysis") };
+    athlete.targets = QStringLiteral("Alder · Birch · Birch Score · Birch Pro");
+    athlete.launchSequence = true;
+    athlete.accent = QColor(0x3F, 0xB9, 0x50);
+    athlete.background = QColor(0x0D, 0x11, 0x17);
+    athlete.foreground = Qt::white;
+    athlete.action = [where]() -> QCoro::Task<void> {
+        pushFrom(where, new TrainingDoor);
+        co_return;
+    };
+    athlete.illustration = [](double phase, const QColor& accent) {
+        return std::make_unique<AthleteDoorIllustration>(phase, accent);
+    };
+
+    DoorSpec range;
+    range.badge = QStringLiteral("PRO");
+    range.title = QStringLiteral("Range operations");
+    range.tags = { QStringLiteral("Controller"), QStringLiteral("Displays"), QStringLiteral("Competitions") };
+    range.targets = QStringLiteral("Birch Pro");
+    range.launchSequence = false;
+    range.accent = QColor(0xFF, 0x6B, 0x35);
+    range.background = QColor(0xF2, 0xF1, 0xED);
+    range.foreground = QColor(0x15, 0x18, 0x1D);
+    range.action = [where]() -> QCoro::Task<void> {
+        pushFrom(where, new RoleChooserScreen);
+        co_return;
+    };
+    range.illustration = [](double phase, const QColor& accent) {
+        return std::make_unique<RangeDoorIllustration>(phase, accent);
+    };
+    return { std::move(athlete), std::move(range) };
+}
+
+ModeSelectionScreen::ModeSelectionScreen(QWidget* parent)
+    : ModeSelectionScreen(Options {}, parent)
+{
+}
+
+ModeSelectionScreen::ModeSelectionScreen(Options options, QWidget* parent)
+    : QWidget(parent)
+    , m_doors(nullptr)
+    , m_footer(new VersionFooter(this))
+    , m_account(new QToolButton(this))
+{
+    setObjectName(QStringLiteral("modeSelectionScreen"));
+    auto [athlete, range] = doors(this);
+    m_doors = new DoorChooser(std::move(athlete), std::move(range), chooserEnvironment(options), this);
+    m_doors->setObjectName(QStringLiteral("doorChooser"));
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(m_doors, 1);
+    layout->addWidget(m_footer);
+
+    // Sign-in and the account live behind the root's named routes.
+    m_account->setObjectName(QStringLiteral("accountButton"));
+    m_account->setToolTip(QStringLiteral("Account"));
+    m_account->setIcon(shellIcon(ShellIcon::person, Qt::white, 24));
+    m_account->setIconSize(QSize(24, 24));
+    m_account->setAutoRaise(true);
+    m_account->setFocusPolicy(Qt::NoFocus);
+    m_account->setFixedSize(40, 40);
+    connect(m_account, &QToolButton::clicked, this, [this] {
+        if (Navigator* nav = Navigator::of(this)) {
+            nav->pushNamed(QStringLiteral("/login"));
+        }
+    });
+    m_account->raise();
+    placeAccountButton();
+}
+
+void ModeSelectionScreen::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.fillRect(rect(), kPageBackground);
+}
+
+void ModeSelectionScreen::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    placeAccountButton();
+}
+
+void ModeSelectionScreen::placeAccountButton()
+{
+    // At the top right corner of the athlete door.
+    const int fromRight
+        = DoorChooser::stacksDoors(QSizeF(size())) ? kAccountInset : kAccountInset + width() / 2;
+    m_account->move(width() - fromRight - m_account->width(), kAccountInset);
+    m_account->raise();
+}
+
+} // namespace tarvex::shell

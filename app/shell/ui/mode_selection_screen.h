@@ -1,0 +1,58 @@
+#pragma once
+
+#include "shell/ui/door_spec.h"
+#include "shell/ui/shot_sound_player.h"
+
+#include <QWidget>
+#include <functional>
+#include <memory>
+#include <utility>
+
+class QToolButton;
+
+namespace tarvex::shell
+{
+
+class DoorChooser;
+class FrameTicker;
+class VersionFooter;
+
+// The first-launch choice between the athlete space and range operations.
+class ModeSelectionScreen : public QWidget
+{
+    Q_OBJECT
+
+public:
+    static constexpr int kAccountInset = 12;
+
+    struct Options {
+        // Null: the door chooser's own wall clock.
+        FrameTicker* ticker = nullptr;
+        // Empty: the launch sequence runs without its shot sound.
+        std::function<std::unique_ptr<ShotSoundPlayer>()> shotSound;
+    };
+
+    explicit ModeSelectionScreen(QWidget* parent = nullptr);
+    explicit ModeSelectionScreen(Options options, QWidget* parent = nullptr);
+
+    // The athlete door and the range door; their actions open the next
+    // screen on top of context's navigator.
+    static std::pair<DoorSpec, DoorSpec> doors(QWidget* context);
+
+    DoorChooser* doorChooser() const { return m_doors; }
+    QToolButton* accountButton() const { return m_account; }
+    VersionFooter* footer() const { return m_footer; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void placeAccountButton();
+
+    DoorChooser* m_doors;
+    VersionFooter* m_footer;
+    QToolButton* m_account;
+};
+
+} // namespace tarvex::shell

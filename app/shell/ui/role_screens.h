@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QString>
+#include <QWidget>
+#include <functional>
+
+namespace tarvex::shell
+{
+
+// Builders of the screens the entry screens open that belong to modules above
+// the shell. A module puts its builder in when it starts; a screen without
+// one opens a page that says it is not available yet.
+struct RoleScreens {
+    using Builder = std::function<QWidget*()>;
+
+    // LaneDisplaySetupScreen in its normal start form.
+    Builder laneDisplaySetup;
+    Builder tvDisplay;
+    Builder controllerSetup;
+    // The entry of the athlete space.
+    Builder playersHub;
+    Builder competitionList;
+    Builder accountHub;
+    Builder rangeDashboard;
+    Builder competitionRelayRun;
+    Builder championshipSimulationChooser;
+};
+
+RoleScreens& roleScreens();
+
+QWidget* buildLaneDisplaySetupScreen();
+QWidget* buildTvDisplayScreen();
+QWidget* buildControllerSetupScreen();
+QWidget* buildPlayersHubScreen();
+QWidget* buildCompetitionListScreen();
+QWidget* buildAccountHubScreen();
+QWidget* buildRangeDashboard();
+QWidget* buildCompetitionRelayRunScreen();
+QWidget* buildChampionshipSimulationChooser();
+
+} // namespace tarvex::shell

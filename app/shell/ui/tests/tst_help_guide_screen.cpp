@@ -1,0 +1,381 @@
+#include "shell/tests/recording_system_actions.h"
+#include "shell/ui/contact_info_dialog.h"
+#include "shell/ui/dark_theme.h"
+#include "shell/ui/help_guide_screen.h"
+#include "shell/ui/help_topic_card.h"
+#include "shell/ui/license_page.h"
+#include "shell/ui/modal_overlay.h"
+#include "shell/ui/navigator.h"
+#include "tests/support/event_loop.h"
+#include "tests/support/test_home.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QTest>
+#include <QToolButton>
+#include <QUrlQuery>
+#include <QVBoxLayout>
+
+#include <memory>
+
+using namespace tarvex::shell;
+using tarvex::shell::test::RecordingSystemActions;
+using tarvex::test::waitUntil;
+
+namespace
+{
+
+SupportContact sampleContact()
+{
+    SupportContact contact;
+    contact.phones = { QStringLiteral("+44 20 7946 0958"), QStringLiteral("+1 555 0100"),
+        QStringLiteral("+61 2 5550 1234") };
+    contact.email = QStringLiteral("help@example.com");
+    contact.website = QStringLiteral("example.com");
+    return contact;
+}
+
+QStringList titles(const QList<HelpTopicCard*>& cards)
+{
+    QStringList list;
+    for (const HelpTopicCard* card : cards) {
+        list << card->topic().title;
+    }
+    return list;
+}
+
+// Scrolls the list so that the widget is in view, as a user would before tapping it.
+void reveal(QWidget* widget)
+{
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    for (QWidget* w = widget->parentWidget(); w != nullptr; w = w->parentWidget()) {
+        if (auto* scroll = qobject_cast<QScrollArea*>(w)) {
+            scroll->ensureWidgetVisible(widget, 0, 0);
+            return;
+        }
+    }
+}
+
+void click(QWidget* widget)
+{
+    reveal(widget);
+    QTest::mouseClick(widget, Qt::LeftButton);
+}
+
+void clickHeader(HelpTopicCard* card)
+{
+    auto* header = card->findChild<QWidget*>(QStringLiteral("helpTopicHeader"));
+    reveal(header);
+    QTest::mouseClick(card, Qt::LeftButton, {}, header->geometry().center());
+}
+
+} // namespace
+
+class tst_HelpGuideScreen : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void searchPinListsPlayerPin();
+    void troubleshootingChipShowsItsSevenTopics();
+    void unmatchedQueryShowsNoTopicsFound();
+    void clearingTheQueryKeepsTheCategory();
+    void versionIsFilledInAfterOpening_data();
+    void versionIsFilledInAfterOpening();
+    void contactRowsOpenTheirLinks();
+    void unopenableLinksChangeNothing();
+    void viewLicensesListsTheComponents();
+    void contactInfoDialogShowsTheRowsAndCloses_data();
+    void contactInfoDialogShowsTheRowsAndCloses();
+
+private:
+    HelpGuideScreen* openScreen();
+    HelpTopicCard* card(const QString& title) const;
+    QString countText() const;
+
+    std::unique_ptr<tarvex::test::TestHome> m_home;
+    std::shared_ptr<RecordingSystemActions> m_actions;
+    std::unique_ptr<QWidget> m_window;
+    Navigator* m_navigator = nullptr;
+    HelpGuideScreen* m_screen = nullptr;
+};
+
+void tst_HelpGuideScreen::initTestCase()
+{
+    applyDarkTheme(*qApp);
+}
+
+void tst_HelpGuideScreen::init()
+{
+    m_home = std::make_unique<tarvex::test::TestHome>();
+    m_actions = std::make_shared<RecordingSystemActions>();
+    m_window = std::make_unique<QWidget>();
+    m_window->resize(1000, 800);
+    auto* layout = new QVBoxLayout(m_window.get());
+    layout->setContentsMargins(0, 0, 0, 0);
+    m_navigator = new Navigator(m_window.get());
+    layout->addWidget(m_navigator);
+    m_navigator->push(new QWidget);
+    m_window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+}
+
+void tst_HelpGuideScreen::cleanup()
+{
+    m_screen = nullptr;
+    m_window.reset();
+    tarvex::test::spinFor(20);
+    m_actions.reset();
+    m_home.reset();
+}
+
+HelpGuideScreen* tst_HelpGuideScreen::openScreen()
+{
+    m_screen = new HelpGuideScreen(m_actions, sampleContact());
+    m_navigator->push(m_screen);
+    return m_screen;
+}
+
+HelpTopicCard* tst_HelpGuideScreen::card(const QString& title) const
+{
+    return m_screen->findChild<HelpTopicCard*>(QStringLiteral("helpTopicCard:") + title);
+}
+
+QString tst_HelpGuideScreen::countText() const
+{
+    return m_screen->findChild<QLabel*>(QStringLiteral("helpTopicCount"))->text();
+}
+
+void tst_HelpGuideScreen::searchPinListsPlayerPin()
+{
+    openScreen();
+    QCOMPARE(countText(), QStringLiteral("66 topics"));
+    auto* search = m_screen->findChild<QLineEdit*>(QStringLiteral("helpSearchField"));
+    QCOMPARE(search->placeholderText(), QStringLiteral("Search topics..."));
+    auto* clear = m_screen->findChild<QToolButton*>(QStringLiteral("helpSearchClear"));
+    QVERIFY(clear->isHidden());
+
+    QTest::keyClicks(search, QStringLiteral("pin"));
+    QCOMPARE(m_screen->query(), QStringLiteral("pin"));
+    QVERIFY(!clear->isHidden());
+    const QStringList shown = titles(m_screen->shownCards());
+    QVERIFY2(shown.contains(QStringLiteral("Player PIN")), qPrintable(shown.join(QStringLiteral(", "))));
+    QVERIFY(!shown.contains(QStringLiteral("Auto-Zoom")));
+    QCOMPARE(countText(), QString::number(shown.size()) + QStringLiteral(" topics"));
+    QVERIFY(card(QStringLiteral("Player PIN"))->isVisible());
+    QVERIFY(!card(QStringLiteral("Auto-Zoom"))->isVisible());
+}
+
+void tst_HelpGuideScreen::troubleshootingChipShowsItsSevenTopics()
+{
+    openScreen();
+    auto* chip = m_screen->findChild<QPushButton*>(QStringLiteral("helpChip:Troubleshooting"));
+    QVERIFY(chip != nullptr);
+    QTest::mouseClick(chip, Qt::LeftButton);
+    QCOMPARE(m_screen->selectedCategory(), QStringLiteral("Troubleshooting"));
+    QVERIFY(chip->isChecked());
+    QVERIFY(!m_screen->findChild<QPushButton*>(QStringLiteral("helpChip:All"))->isChecked());
+    QCOMPARE(countText(), QStringLiteral("7 topics"));
+
+    const QList<HelpTopicCard*> shown = m_screen->shownCards();
+    QCOMPARE(shown.size(), 7);
+    for (int i = 0; i < 6; ++i) {
+        QVERIFY(shown.at(i)->findChild<QLabel*>(QStringLiteral("helpTopicSubtitle"))->isHidden());
+        QCOMPARE(shown.at(i)->findChild<QLabel*>(QStringLiteral("helpTopicCategory"))->text(),
+            QStringLiteral("Troubleshooting"));
+    }
+    auto* subtitle = shown.last()->findChild<QLabel*>(QStringLiteral("helpTopicSubtitle"));
+    QVERIFY(subtitle->isVisible());
+    QCOMPARE(subtitle->text(), QStringLiteral("Get in touch"));
+}
+
+void tst_HelpGuideScreen::unmatchedQueryShowsNoTopicsFound()
+{
+    openScreen();
+    auto* empty = m_screen->findChild<QLabel*>(QStringLiteral("helpNoTopics"));
+    QVERIFY(empty->isHidden());
+    QTest::keyClicks(
+        m_screen->findChild<QLineEdit*>(QStringLiteral("helpSearchField")), QStringLiteral("zzqqxx"));
+    QVERIFY(empty->isVisible());
+    QCOMPARE(empty->text(), QStringLiteral("No topics found"));
+    QCOMPARE(countText(), QStringLiteral("0 topics"));
+    QVERIFY(m_screen->shownCards().isEmpty());
+}
+
+void tst_HelpGuideScreen::clearingTheQueryKeepsTheCategory()
+{
+    openScreen();
+    QTest::mouseClick(
+        m_screen->findChild<QPushButton*>(QStringLiteral("helpChip:Connection")), Qt::LeftButton);
+    auto* search = m_screen->findChild<QLineEdit*>(QStringLiteral("helpSearchField"));
+    QTest::keyClicks(search, QStringLiteral("scan"));
+    QCOMPARE(titles(m_screen->shownCards()), QStringList { QStringLiteral("Network Scan") });
+
+    QTest::mouseClick(m_screen->findChild<QToolButton*>(QStringLiteral("helpSearchClear")), Qt::LeftButton);
+    QVERIFY(search->text().isEmpty());
+    QVERIFY(m_screen->query().isEmpty());
+    QCOMPARE(m_screen->selectedCategory(), QStringLiteral("Connection"));
+    QCOMPARE(countText(), QStringLiteral("4 topics"));
+    QVERIFY(m_screen->findChild<QToolButton*>(QStringLiteral("helpSearchClear"))->isHidden());
+}
+
+void tst_HelpGuideScreen::versionIsFilledInAfterOpening_data()
+{
+    QTest::addColumn<bool>("answers");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("answered") << true << "1.2.3+45";
+    QTest::newRow("failed") << false << "unknown";
+}
+
+void tst_HelpGuideScreen::versionIsFilledInAfterOpening()
+{
+    QFETCH(bool, answers);
+    QFETCH(QString, shown);
+    m_actions->holdVersion = true;
+    if (!answers) {
+        m_actions->version.reset();
+    }
+    openScreen();
+    HelpTopicCard* version = card(QStringLiteral("Version & Updates"));
+    clickHeader(version);
+    QVERIFY(version->isExpanded());
+    auto* body = version->findChild<QLabel*>(QStringLiteral("helpTopicBody"));
+    QVERIFY(body->isVisible());
+    QVERIFY(body->text().startsWith(QStringLiteral("Current version: ...\n\nUpdates are delivered")));
+
+    m_actions->holdVersion = false;
+    QVERIFY(waitUntil([&] { return m_screen->versionText() == shown; }));
+    QVERIFY(body->text().startsWith(QStringLiteral("Current version: ") + shown + QStringLiteral("\n\n")));
+    QCOMPARE(m_actions->versionRequests, 1);
+
+    clickHeader(version);
+    QVERIFY(!version->isExpanded());
+    QVERIFY(body->isHidden() || !body->isVisible());
+}
+
+void tst_HelpGuideScreen::contactRowsOpenTheirLinks()
+{
+    openScreen();
+    HelpTopicCard* contact = card(QStringLiteral("Contact Support"));
+    clickHeader(contact);
+    QVERIFY(contact->findChild<QLabel*>(QStringLiteral("helpTopicBody"))->isHidden());
+
+    QStringList kinds;
+    for (int i = 0; i < 5; ++i) {
+        auto* row = contact->findChild<QPushButton*>(QStringLiteral("contactRow%1").arg(i));
+        QVERIFY(row != nullptr);
+        QVERIFY(row->isVisible());
+        kinds << row->property("kind").toString();
+    }
+    QCOMPARE(kinds, (QStringList { "phone", "phone", "phone", "email", "web" }));
+    QCOMPARE(contact->findChild<QPushButton*>(QStringLiteral("contactRow3"))
+                 ->findChild<QLabel*>(QStringLiteral("contactRowText"))
+                 ->text(),
+        QStringLiteral("help@example.com"));
+
+    click(contact->findChild<QPushButton*>(QStringLiteral("contactRow3")));
+    QCOMPARE(m_actions->opened.size(), 1);
+    const QUrl mail = m_actions->opened.last();
+    QCOMPARE(mail.scheme(), QStringLiteral("mailto"));
+    QCOMPARE(mail.path(), QStringLiteral("help@example.com"));
+    QCOMPARE(QUrlQuery(mail).queryItemValue(QStringLiteral("subject"), QUrl::FullyDecoded),
+        QStringLiteral("Tarvex Support Request"));
+
+    click(contact->findChild<QPushButton*>(QStringLiteral("contactRow0")));
+    QCOMPARE(m_actions->opened.last(), QUrl(QStringLiteral("tel:+442079460958")));
+    click(contact->findChild<QPushButton*>(QStringLiteral("contactRow4")));
+    QCOMPARE(m_actions->opened.last(), QUrl(QStringLiteral("https://example.com")));
+}
+
+void tst_HelpGuideScreen::unopenableLinksChangeNothing()
+{
+    m_actions->canOpen = false;
+    openScreen();
+    HelpTopicCard* contact = card(QStringLiteral("Contact Support"));
+    clickHeader(contact);
+    for (int i = 0; i < 5; ++i) {
+        click(contact->findChild<QPushButton*>(QStringLiteral("contactRow%1").arg(i)));
+    }
+    QCOMPARE(m_actions->checked.size(), 5);
+    QVERIFY(m_actions->opened.isEmpty());
+    QCOMPARE(m_navigator->top(), m_screen);
+    QVERIFY(m_window->findChild<ModalOverlay*>() == nullptr);
+}
+
+void tst_HelpGuideScreen::viewLicensesListsTheComponents()
+{
+    openScreen();
+    QVERIFY(waitUntil([&] { return m_screen->versionText() == QStringLiteral("1.2.3+45"); }));
+    HelpTopicCard* licenses = card(QStringLiteral("Open-Source Licenses"));
+    clickHeader(licenses);
+    QVERIFY(licenses->findChild<QLabel*>(QStringLiteral("helpTopicBody"))->isVisible());
+    auto* button = licenses->findChild<QPushButton*>(QStringLiteral("viewLicensesButton"));
+    QVERIFY(button->isVisible());
+    QVERIFY(button->text().endsWith(QStringLiteral("View Licenses")));
+
+    click(button);
+    auto* page = qobject_cast<LicensePage*>(m_navigator->top());
+    QVERIFY(page != nullptr);
+    QCOMPARE(page->findChild<QLabel*>(QStringLiteral("licenseVersion"))->text(), QStringLiteral("1.2.3+45"));
+    QStringList components;
+    for (QWidget* row : page->findChildren<QWidget*>(QStringLiteral("licenseComponent"))) {
+        components << row->property("component").toString();
+    }
+    for (const char* name : { "Qt", "QCoro", "nlohmann/json", "SQLiteCpp", "SQLite", "libharu", "Qt Keychain",
+             "PocketSphinx", "zlib", "libqrencode", "QuaZip", "FFmpeg", "x264", "Liberation fonts", "Anton",
+             "Black Ops One" }) {
+        QVERIFY2(components.contains(QString::fromLatin1(name)), name);
+    }
+
+    QTest::mouseClick(page->findChild<QPushButton*>(QStringLiteral("licenseBack")), Qt::LeftButton);
+    QCOMPARE(m_navigator->top(), m_screen);
+}
+
+void tst_HelpGuideScreen::contactInfoDialogShowsTheRowsAndCloses_data()
+{
+    QTest::addColumn<int>("windowWidth");
+    QTest::addColumn<bool>("compact");
+    QTest::newRow("wide") << 1000 << false;
+    QTest::newRow("narrow") << 380 << true;
+}
+
+void tst_HelpGuideScreen::contactInfoDialogShowsTheRowsAndCloses()
+{
+    QFETCH(int, windowWidth);
+    QFETCH(bool, compact);
+    m_window->resize(windowWidth, 700);
+    bool closed = false;
+    auto open = [&]() -> QCoro::Task<void> {
+        std::shared_ptr<SystemActions> actions = m_actions;
+        SupportContact contact = sampleContact();
+        co_await showContactInfo(m_window.get(), std::move(actions), std::move(contact));
+        closed = true;
+    };
+    open();
+    auto* dialog = m_window->findChild<ContactInfoDialog*>();
+    QVERIFY(dialog != nullptr);
+    QCOMPARE(dialog->isCompact(), compact);
+    QCOMPARE(dialog->width(), windowWidth * 8 / 10);
+    QCOMPARE(
+        dialog->findChild<QLabel*>(QStringLiteral("contactInfoProduct"))->text(), QStringLiteral("Tarvex"));
+    QCOMPARE(dialog->findChild<QLabel*>(QStringLiteral("contactInfoTitle"))->text(),
+        QStringLiteral("Contact Information"));
+    for (int i = 0; i < 5; ++i) {
+        QVERIFY(dialog->findChild<QPushButton*>(QStringLiteral("contactRow%1").arg(i)) != nullptr);
+    }
+    QTest::mouseClick(dialog->findChild<QPushButton*>(QStringLiteral("contactRow1")), Qt::LeftButton);
+    QCOMPARE(m_actions->opened.last(), QUrl(QStringLiteral("tel:+15550100")));
+
+    QTest::mouseClick(dialog->findChild<QPushButton*>(QStringLiteral("contactInfoClose")), Qt::LeftButton);
+    QVERIFY(waitUntil([&] { return closed; }));
+    QTRY_VERIFY(m_window->findChild<ContactInfoDialog*>() == nullptr);
+}
+
+QTEST_MAIN(tst_HelpGuideScreen)
+#include "tst_help_guide_screen.moc"

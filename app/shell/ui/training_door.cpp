@@ -1,0 +1,37 @@
+#include "shell/ui/training_door.h"
+
+#include "platform/debug_log.h"
+#include "shell/ui/role_screens.h"
+#include "shell/ui/settings_access.h"
+
+#include <QVBoxLayout>
+
+namespace tarvex::shell
+{
+
+QCoro::Task<void> persistTrainingDoor()
+{
+    try {
+        co_await appSettingsRepository()->setAppModeTraining();
+    } catch (const std::exception& e) {
+        debugPrint(QStringLiteral("[TrainingDoor] Could not persist appMode=training: ")
+            + QString::fromUtf8(e.what()));
+    } catch (...) {
+        debugPrint(QStringLiteral("[TrainingDoor] Could not persist appMode=training: unknown error"));
+    }
+}
+
+TrainingDoor::TrainingDoor(QWidget* parent)
+    : QWidget(parent)
+    , m_content(buildPlayersHubScreen())
+{
+    setObjectName(QStringLiteral("trainingDoor"));
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    m_content->setParent(this);
+    layout->addWidget(m_content);
+    // The athlete space opens at once; the role is written behind it.
+    persistTrainingDoor();
+}
+
+} // namespace tarvex::shell

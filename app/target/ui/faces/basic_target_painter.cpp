@@ -1,0 +1,70 @@
+#include "target/ui/faces/basic_target_painter.h"
+
+#include "target/ui/faces/face_drawing.h"
+#include "target/ui/faces/zoom_clamp_log.h"
+
+#include <QPainter>
+
+namespace tarvex::target::basic
+{
+
+namespace
+{
+
+const QColor kOtherShot { 0x6B, 0x72, 0x80 };
+const QColor kSightingMark { 0x3B, 0x82, 0xF6 };
+
+double markerDiameter(TargetFace face)
+{
+    return face == TargetFace::airPistol10m || face == TargetFace::airRifle10m ? 4.5 : 5.6;
+}
+
+} // namespace
+
+template <TargetFace Face>
+TargetFacePainter<Face>::TargetFacePainter(
+    QList<training::Shot> shots, double zoom, bool paperTint, bool sightingMark, int shotNumberOffset)
+    : m_shots(std::move(shots))
+    , m_zoom(zoom)
+    , m_paperTint(paperTint)
+    , m_sightingMark(sightingMark)
+    , m_shotNumberOffset(shotNumberOffset)
+{
+}
+
+template <TargetFace Face> void TargetFacePainter<Face>::paint(QPainter& painter, QSizeF size) const
+{
+    using namespace face_drawing;
+    painter.save();
+    painter.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing);
+    const FaceGeometry& geometry = faceGeometry(Face);
+    const double s = geometry.scale(size.width(), clampZoomFor(Face, m_zoom));
+    const QPointF centre(size.width() / 2.0, size.height() / 2.0);
+    fillBackground(painter, size, m_paperTint);
+    drawBlack(painter, geometry, centre, s);
+    drawRings(painter, geometry, centre, s);
+    drawBars(painter, geometry, centre, s);
+    drawShots(
+        painter, m_shots, centre, s, { markerDiameter(Face), kOtherShot, std::nullopt, m_shotNumberOffset });
+    if (m_sightingMark) {
+        drawSightingMark(painter, size, kSightingMark);
+    }
+    painter.restore();
+}
+
+template <TargetFace Face> bool TargetFacePainter<Face>::differsFrom(const TargetPainter& previous) const
+{
+    const auto* other = dynamic_cast<const TargetFacePainter*>(&previous);
+    // The shot lists are compared by content, so a list that was replaced or
+    // grew always repaints (sharing makes an unchanged list cheap to compare).
+    return !other || other->m_shots != m_shots || other->m_zoom != m_zoom || other->m_paperTint != m_paperTint
+        || other->m_sightingMark != m_sightingMark || other->m_shotNumberOffset != m_shotNumberOffset;
+}
+
+template class TargetFacePainter<TargetFace::airPistol10m>;
+template class TargetFacePainter<TargetFace::airRifle10m>;
+template class TargetFacePainter<TargetFace::precision>;
+template class TargetFacePainter<TargetFace::rapidFire25m>;
+template class TargetFacePainter<TargetFace::rifle50m>;
+
+} // namespace tarvex::target::basic

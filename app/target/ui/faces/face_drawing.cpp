@@ -1,0 +1,147 @@
+#include "target/ui/faces/face_drawing.h"
+
+#include <QFont>
+#include <QPainter>
+#include <QPainterPath>
+
+#include <cmath>
+
+namespace tarvex::target::face_drawing
+{
+
+namespace
+{
+
+// Fonts are laid out at this pixel size and scaled, since pixel sizes are whole numbers.
+constexpr int kLayoutPixelSize = 100;
+
+void strokeCircle(QPainter& painter, QPointF centre, double diameterPx, const QColor& colour, double widthPx)
+{
+    painter.setPen(QPen(colour, widthPx));
+    painter.setBrush(Qt::NoBrush);
+    const double r = diameterPx / 2.0;
+    painter.drawEllipse(centre, r, r);
+}
+
+void fillCircle(QPainter& painter, QPointF centre, double radiusPx, const QColor& colour)
+{
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(colour);
+    painter.drawEllipse(centre, radiusPx, radiusPx);
+}
+
+} // namespace
+
+void drawCentredText(
+    QPainter& painter, QPointF centre, const QString& text, double pixelSize, bool bold, const QColor& colour)
+{
+    if (!(pixelSize > 0.0) || text.isEmpty()) {
+        return;
+    }
+    QFont font = painter.font();
+    font.setPixelSize(kLayoutPixelSize);
+    font.setBold(bold);
+    const double k = pixelSize / kLayoutPixelSize;
+    painter.save();
+    painter.translate(centre);
+    painter.scale(k, k);
+    painter.setFont(font);
+    painter.setPen(colour);
+    constexpr double box = 20.0 * kLayoutPixelSize;
+    painter.drawText(QRectF(-box / 2.0, -box / 2.0, box, box), Qt::AlignCenter, text);
+    painter.restore();
+}
+
+void fillBackground(QPainter& painter, QSizeF size, bool paperTint)
+{
+    painter.fillRect(QRectF(QPointF(0, 0), size), paperTint ? kPaperCream : kPaperWhite);
+}
+
+void drawBlack(QPainter& painter, const FaceGeometry& face, QPointF centre, double s)
+{
+    fillCircle(painter, centre, face.blackDiameter / 2.0 * s, Qt::black);
+}
+
+void drawRings(QPainter& painter, const FaceGeometry& face, QPointF centre, double s)
+{
+    for (const FaceGeometry::RingLine& line : face.lines) {
+        strokeCircle(painter, centre, line.diameter * s, line.colour, face.lineWidth * s);
+    }
+    if (face.tenDotDiameter > 0.0) {
+        fillCircle(painter, centre, face.tenDotDiameter / 2.0 * s, Qt::white);
+    }
+    const double size = face.numberSize * s;
+    for (const FaceGeometry::RingNumber& number : face.numbers) {
+        const QString text = QString::number(number.number);
+        const double r = number.radius * s;
+        drawCentredText(painter, centre + QPointF(0, -r), text, size, face.boldNumbers, number.colour);
+        if (face.numbersOnFourSides) {
+            drawCentredText(painter, centre + QPointF(r, 0), text, size, face.boldNumbers, number.colour);
+        }
+        drawCentredText(painter, centre + QPointF(0, r), text, size, face.boldNumbers, number.colour);
+        if (face.numbersOnFourSides) {
+            drawCentredText(painter, centre + QPointF(-r, 0), text, size, face.boldNumbers, number.colour);
+        }
+    }
+}
+
+void drawBars(QPainter& painter, const FaceGeometry& face, QPointF centre, double s)
+{
+    if (!face.hasBars) {
+        return;
+    }
+    const double halfHeight = 2.5 * s;
+    painter.fillRect(QRectF(QPointF(centre.x() - 250.0 * s, centre.y() - halfHeight),
+                         QPointF(centre.x() - 125.0 * s, centre.y() + halfHeight)),
+        Qt::white);
+    painter.fillRect(QRectF(QPointF(centre.x() + 125.0 * s, centre.y() - halfHeight),
+                         QPointF(centre.x() + 250.0 * s, centre.y() + halfHeight)),
+        Qt::white);
+}
+
+void drawShots(QPainter& painter, const QList<training::Shot>& shots, QPointF centre, double s,
+    const ShotMarkers& markers)
+{
+    const double radiusMm = markers.diameterMm / 2.0;
+    const double radius = radiusMm * s;
+    const double labelSize = 1.2 * radiusMm * s;
+    for (qsizetype i = 0; i < shots.size(); ++i) {
+        const training::Shot& shot = shots[i];
+        const bool last = i == shots.size() - 1;
+        const QColor colour = markers.allShots.value_or(last ? kLastShot : markers.otherShot);
+        const QPointF at = centre + QPointF(shot.x * s, shot.y * s);
+        fillCircle(painter, at, radius, colour);
+        const QString label = shot.type == training::ShotType::sighting
+            ? QStringLiteral("S")
+            : QString::number(i + 1 + markers.numberOffset);
+        drawCentredText(painter, at, label, labelSize, true, kShotLabel);
+    }
+}
+
+void drawSightingMark(QPainter& painter, QSizeF size, const QColor& colour)
+{
+    const double w = size.width();
+    QPainterPath triangle;
+    triangle.moveTo(w, 0);
+    triangle.lineTo(w, 0.1 * w);
+    triangle.lineTo(0.9 * w, 0);
+    triangle.closeSubpath();
+    painter.fillPath(triangle, colour);
+}
+
+QString realText(double value)
+{
+    if (std::isnan(value)) {
+        return QStringLiteral("NaN");
+    }
+    if (std::isinf(value)) {
+        return value > 0 ? QStringLiteral("Infinity") : QStringLiteral("-Infinity");
+    }
+    QString text = QString::number(value, 'g', QLocale::FloatingPointShortest);
+    if (!text.contains(QLatin1Char('.')) && !text.contains(QLatin1Char('e'))) {
+        text += QStringLiteral(".0");
+    }
+    return text;
+}
+
+} // namespace tarvex::target::face_drawing

@@ -1,0 +1,54 @@
+#pragma once
+
+#include "target/ui/faces/face_geometry.h"
+#include "training/shot.h"
+
+#include <QColor>
+#include <QList>
+#include <QPointF>
+#include <QSizeF>
+#include <QString>
+
+#include <optional>
+
+class QPainter;
+
+// The drawing steps the face painters share. Lengths in millimetres are
+// multiplied by the scale s (pixels per millimetre).
+namespace tarvex::target::face_drawing
+{
+
+inline const QColor kPaperWhite { 0xFF, 0xFF, 0xFF };
+inline const QColor kPaperCream { 0xFF, 0xFF, 0xE3 };
+inline const QColor kLastShot { 0x8B, 0xC3, 0x4A };
+inline const QColor kShotLabel { 0xFF, 0xFF, 0xFF };
+
+// Text of the given pixel size, its line box centred on the point.
+void drawCentredText(QPainter& painter, QPointF centre, const QString& text, double pixelSize, bool bold,
+    const QColor& colour);
+
+void fillBackground(QPainter& painter, QSizeF size, bool paperTint);
+void drawBlack(QPainter& painter, const FaceGeometry& face, QPointF centre, double s);
+// Ring lines, inner ten, the 10 dot and the ring numbers.
+void drawRings(QPainter& painter, const FaceGeometry& face, QPointF centre, double s);
+void drawBars(QPainter& painter, const FaceGeometry& face, QPointF centre, double s);
+
+struct ShotMarkers {
+    double diameterMm;
+    QColor otherShot;
+    // Every marker in this colour, the last one too.
+    std::optional<QColor> allShots;
+    // Added to the running number of a match shot's label.
+    int numberOffset = 0;
+};
+void drawShots(QPainter& painter, const QList<training::Shot>& shots, QPointF centre, double s,
+    const ShotMarkers& markers);
+
+// The triangle in the top-right corner.
+void drawSightingMark(QPainter& painter, QSizeF size, const QColor& colour);
+
+// Shortest text that reads back as the same double, with a digit after the
+// point: "12.0", "0.05", "NaN", "Infinity".
+QString realText(double value);
+
+} // namespace tarvex::target::face_drawing

@@ -1,0 +1,180 @@
+#include "target/ui/faces/overlay_target_painter.h"
+
+#include "analysis/enclosing_circle.h"
+#include "target/ui/faces/face_drawing.h"
+#include "target/ui/faces/zoom_clamp_log.h"
+
+#include <QPainter>
+
+namespace tarvex::target::overlay
+{
+
+namespace
+{
+
+const QColor kOtherShot { 0x8B, 0x94, 0x9E };
+const QColor kSightingMark { 0x8B, 0x94, 0x9E };
+const QColor kBlue { 0x21, 0x96, 0xF3 };
+const QColor kRed { 0xF4, 0x43, 0x36 };
+const QColor kGreen { 0x4C, 0xAF, 0x50 };
+
+QColor withAlpha(QColor colour, double alpha)
+{
+    colour.setAlphaF(static_cast<float>(std::clamp(alpha, 0.0, 1.0)));
+    return colour;
+}
+
+void drawCircle(
+    QPainter& painter, QPointF at, double radius, const QColor& fill, const QColor& outline, double width)
+{
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(fill);
+    painter.drawEllipse(at, radius, radius);
+    painter.setPen(QPen(outline, width));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawEllipse(at, radius, radius);
+}
+
+} // namespace
+
+template <TargetFace Face>
+TenMetreFacePainter<Face>::TenMetreFacePainter(QList<training::Shot> shots, double zoom, bool paperTint,
+    bool sightingMark, TenMetreOverlayOptions options)
+    : m_shots(std::move(shots))
+    , m_zoom(zoom)
+    , m_paperTint(paperTint)
+    , m_sightingMark(sightingMark)
+    , m_options(std::move(options))
+{
+}
+
+template <TargetFace Face> void TenMetreFacePainter<Face>::paint(QPainter& painter, QSizeF size) const
+{
+    using namespace face_drawing;
+    painter.save();
+    painter.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing);
+    const FaceGeometry& geometry = faceGeometry(Face);
+    const double s = geometry.scale(size.width(), clampZoomFor(Face, m_zoom));
+    const QPointF centre(size.width() / 2.0, size.height() / 2.0);
+    fillBackground(painter, size, m_paperTint);
+    drawBlack(painter, geometry, centre, s);
+    if (m_options.showRings) {
+        drawRings(painter, geometry, centre, s);
+    }
+    drawOpponentShots(painter, centre, s);
+    drawShots(painter, m_shots, centre, s, { 4.5, kOtherShot, m_options.markerColour, 0 });
+    drawGroupTarget(painter, centre, s);
+    if (m_sightingMark) {
+        drawSightingMark(painter, size, kSightingMark);
+    }
+    painter.restore();
+}
+
+template <TargetFace Face>
+void TenMetreFacePainter<Face>::drawOpponentShots(QPainter& painter, QPointF centre, double s) const
+{
+    if (!m_options.opponentShots || m_options.opponentShots->isEmpty()) {
+        return;
+    }
+    const QList<training::Shot>& opponent = *m_options.opponentShots;
+    const qsizetype n = opponent.size();
+    const double r = 2.25 * s;
+    const double emphasis = m_options.opponentEmphasis;
+    for (qsizetype i = std::max<qsizetype>(n - 2, 0); i < n; ++i) {
+        const bool newest = i == n - 1;
+        const QPointF at = centre + QPointF(opponent[i].x * s, opponent[i].y * s);
+        const double radius = newest ? (1.0 + 0.15 * emphasis) * r : r;
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(withAlpha(kBlue, newest ? 0.4 + 0.4 * emphasis : 0.35));
+        painter.drawEllipse(at, radius, radius);
+        face_drawing::drawCentredText(
+            painter, at, QString::number(i + 1), 1.1 * r, true, withAlpha(Qt::white, newest ? 0.9 : 0.6));
+    }
+}
+
+template <TargetFace Face>
+void TenMetreFacePainter<Face>::drawGroupTarget(QPainter& painter, QPointF centre, double s) const
+{
+    if (!m_options.thresholdDiameter) {
+        return;
+    }
+    const double thresholdRadius = *m_options.thresholdDiameter / 2.0 * s;
+    const QList<training::Shot>& group = m_options.groupShots ? *m_options.groupShots : m_shots;
+    const auto drawThreshold = [&](QPointF at) {
+        drawCircle(painter, at, thresholdRadius, withAlpha(kBlue, 0.1), withAlpha(kBlue, 0.5), 1.5 * s);
+    };
+    if (group.isEmpty()) {
+        if (m_options.centreX && m_options.centreY) {
+            drawThreshold(centre + QPointF(*m_options.centreX * s, *m_options.centreY * s));
+        }
+        return;
+    }
+    if (!m_options.groupSize) {
+        return;
+    }
+    const analysis::EnclosingCircle circle = analysis::minEnclosingCircle(group, false);
+    const QPointF at = centre + QPointF(circle.centreX * s, circle.centreY * s);
+    drawThreshold(at);
+    if (m_shots.size() > 1) {
+        const QColor colour = *m_options.thresholdDiameter < 2.0 * circle.radius ? kRed : kGreen;
+        drawCircle(painter, at, circle.radius * s, withAlpha(colour, 0.08), withAlpha(colour, 0.8), 2.0 * s);
+    }
+    painter.setPen(QPen(withAlpha(Qt::white, 0.5), 0.5 * s));
+    const double arm = 2.0 * s;
+    painter.drawLine(at - QPointF(arm, 0), at + QPointF(arm, 0));
+    painter.drawLine(at - QPointF(0, arm), at + QPointF(0, arm));
+}
+
+template <TargetFace Face> bool TenMetreFacePainter<Face>::differsFrom(const TargetPainter& previous) const
+{
+    const auto* other = dynamic_cast<const TenMetreFacePainter*>(&previous);
+    // Every input is compared, lists by content: a view must never keep a
+    // picture that its new inputs would draw differently.
+    return !other || other->m_shots != m_shots || other->m_zoom != m_zoom || other->m_paperTint != m_paperTint
+        || other->m_sightingMark != m_sightingMark || !(other->m_options == m_options);
+}
+
+template <TargetFace Face>
+CalibreFacePainter<Face>::CalibreFacePainter(
+    QList<training::Shot> shots, double zoom, bool paperTint, bool sightingMark, double calibre)
+    : m_shots(std::move(shots))
+    , m_zoom(zoom)
+    , m_paperTint(paperTint)
+    , m_sightingMark(sightingMark)
+    , m_calibre(calibre)
+{
+}
+
+template <TargetFace Face> void CalibreFacePainter<Face>::paint(QPainter& painter, QSizeF size) const
+{
+    using namespace face_drawing;
+    painter.save();
+    painter.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing);
+    const FaceGeometry& geometry = faceGeometry(Face);
+    const double s = geometry.scale(size.width(), clampZoomFor(Face, m_zoom));
+    const QPointF centre(size.width() / 2.0, size.height() / 2.0);
+    fillBackground(painter, size, m_paperTint);
+    drawBlack(painter, geometry, centre, s);
+    drawRings(painter, geometry, centre, s);
+    drawBars(painter, geometry, centre, s);
+    drawShots(painter, m_shots, centre, s, { m_calibre, kOtherShot, std::nullopt, 0 });
+    if (m_sightingMark) {
+        drawSightingMark(painter, size, kSightingMark);
+    }
+    painter.restore();
+}
+
+template <TargetFace Face> bool CalibreFacePainter<Face>::differsFrom(const TargetPainter& previous) const
+{
+    const auto* other = dynamic_cast<const CalibreFacePainter*>(&previous);
+    return !other || other->m_shots != m_shots || other->m_zoom != m_zoom || other->m_paperTint != m_paperTint
+        || other->m_sightingMark != m_sightingMark || other->m_calibre != m_calibre;
+}
+
+template class TenMetreFacePainter<TargetFace::airPistol10m>;
+template class TenMetreFacePainter<TargetFace::airRifle10m>;
+template class CalibreFacePainter<TargetFace::precision>;
+template class CalibreFacePainter<TargetFace::rapidFire25m>;
+template class CalibreFacePainter<TargetFace::rifle50m>;
+
+} // namespace tarvex::target::overlay

@@ -1,0 +1,59 @@
+#pragma once
+
+#include "storage/database.h"
+#include "training/match_mode.h"
+#include "training/series.h"
+#include "training/session.h"
+
+#include <QList>
+#include <QObject>
+#include <QString>
+
+#include <QCoroTask>
+
+#include <optional>
+
+namespace tarvex::training
+{
+
+class SessionStore;
+
+// The read side of the training records: sessions with their series and shots, built to survive
+// old or damaged databases. Nothing here raises (except ensureSightingShotsTable) and nothing is
+// cached; a failed read gives an empty list or no session, with a log line.
+//
+// Three shot readers differ in how a bad row spreads (see ShotRowVariant): the tolerant reads
+// (getSeriesForSession and everything built on it) leave out the row, getSessionsByMatchType leaves
+// out the whole session, and the strict reads leave the session without series.
+class SessionReader : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit SessionReader(SessionStore& store, QObject* parent = nullptr);
+
+    // Newest first. Any unreadable session empties the whole list.
+    QCoro::Task<QList<Session>> getSessionsForPlayer(QString playerId);
+    QCoro::Task<std::optional<Session>> getSessionById(QString sessionId);
+    // Nothing when the session does not exist or cannot be read.
+    QCoro::Task<std::optional<Session>> recoverSession(QString sessionId);
+    QCoro::Task<std::optional<Session>> getSessionStrict(QString sessionId);
+    QCoro::Task<QList<Series>> getSeriesForSessionStrict(QString sessionId);
+    // Newest first, read in one exclusive transaction named "load_sessions_" + player id.
+    QCoro::Task<QList<Session>> getSessionsByMatchType(QString playerId, MatchMode mode);
+    // In series order; what could be read. Never fails.
+    QCoro::Task<QList<Series>> getSeriesForSession(QString sessionId);
+    QCoro::Task<> ensureSightingShotsTable();
+
+    // The same reads on a connection the caller holds.
+    static QList<Series> readSeries(storage::Database& db, const QString& sessionId);
+    // Raises on any unreadable row.
+    static QList<Series> readSeriesStrict(storage::Database& db, const QString& sessionId);
+    // Nothing when there is no such row; raises when it cannot be read.
+    static std::optional<Session> readSession(storage::Database& db, const QString& sessionId);
+
+private:
+    SessionStore& m_store;
+};
+
+} // namespace tarvex::training

@@ -1,0 +1,156 @@
+#include "training/shot_row_decoders.h"
+
+#include "platform/debug_log.h"
+#include "storage/placeholder_shot.h"
+#include "training/record_error.h"
+#include "training/record_values.h"
+
+namespace tarvex::training
+{
+
+namespace
+{
+
+double storedReal(const Json& row, const char* key)
+{
+    const Json& value = member(row, key);
+    if (!value.is_number()) {
+        throw RecordError(
+            QStringLiteral("%1 is not a stored number: %2").arg(QLatin1String(key), textOf(value)));
+    }
+    return value.get<double>();
+}
+
+int storedWhole(const Json& row, const char* key, ShotRowVariant variant)
+{
+    const Json& value = member(row, key);
+    if (variant == ShotRowVariant::tolerant) {
+        if (const auto whole = tryInteger(value)) {
+            return static_cast<int>(*whole);
+        }
+    } else if (value.is_number_integer()) {
+        return static_cast<int>(value.get<qint64>());
+    }
+    throw RecordError(
+        QStringLiteral("%1 is not a stored integer: %2").arg(QLatin1String(key), textOf(value)));
+}
+
+QDateTime fromEpoch(qint64 ms)
+{
+    if (const auto time = dateTimeFromEpochMs(ms)) {
+        return *time;
+    }
+    throw RecordError(QStringLiteral("timestamp out of range: %1").arg(ms));
+}
+
+QString kindOf(const Json& value)
+{
+    return QString::fromLatin1(value.type_name());
+}
+
+QDateTime tolerantTime(const Json& value, bool logTimes)
+{
+    if (value.is_number_integer()) {
+        const QDateTime time = fromEpoch(value.get<qint64>());
+        if (logTimes) {
+            debugPrint(QStringLiteral("Parsed integer timestamp: ") + textOf(value) + QStringLiteral(" -> ")
+                + isoText(time));
+        }
+        return time;
+    }
+    if (value.is_string()) {
+        const QString text = QString::fromStdString(value.get<std::string>());
+        if (const auto parsed = parseIsoDateTime(text)) {
+            return *parsed;
+        }
+        bool whole = false;
+        const qint64 ms = text.trimmed().toLongLong(&whole);
+        if (whole) {
+            return fromEpoch(ms);
+        }
+        if (logTimes) {
+            debugPrint(QStringLiteral("Could not parse timestamp: ") + text
+                + QStringLiteral(", using current time"));
+        }
+        return QDateTime::currentDateTime();
+    }
+    if (logTimes) {
+        debugPrint(QStringLiteral("Invalid timestamp type (") + kindOf(value) + QStringLiteral("): ")
+            + textOf(value) + QStringLiteral(", using current time"));
+    }
+    return QDateTime::currentDateTime();
+}
+
+QDateTime lenientTime(const Json& value)
+{
+    if (value.is_number_integer()) {
+        return fromEpoch(value.get<qint64>());
+    }
+    if (value.is_null() || value.is_string()) {
+        const QString text
+            = value.is_null() ? QStringLiteral("0") : QString::fromStdString(value.get<std::string>());
+        bool whole = false;
+        const qint64 ms = text.trimmed().toLongLong(&whole);
+        return fromEpoch(whole ? ms : 0);
+    }
+    throw RecordError(QStringLiteral("timestamp of kind ") + kindOf(value));
+}
+
+QDateTime strictTime(const Json& value)
+{
+    if (!value.is_number_integer()) {
+        throw RecordError(QStringLiteral("timestamp is not an integer: ") + textOf(value));
+    }
+    return fromEpoch(value.get<qint64>());
+}
+
+} // namespace
+
+Shot decodeShotRow(const Json& row, ShotType type, ShotRowVariant variant, bool logTimes)
+{
+    Shot shot;
+    shot.type = type;
+    shot.x = storedReal(row, "x");
+    shot.y = storedReal(row, "y");
+    shot.decimalScore = storedReal(row, "decimalScore");
+    shot.score = storedWhole(row, "score", variant);
+    shot.index = storedWhole(row, "shotIndex", variant);
+    shot.isInnerTen = isIntegerOne(member(row, "isInnerTen"));
+
+    const Json& time = member(row, "timestamp");
+    switch (variant) {
+    case ShotRowVariant::tolerant:
+        shot.timestamp = tolerantTime(time, logTimes);
+        break;
+    case ShotRowVariant::lenient:
+        shot.timestamp = lenientTime(time);
+        break;
+    case ShotRowVariant::strict:
+        shot.timestamp = strictTime(time);
+        break;
+    }
+
+    if (storage::isPlaceholderShot(row)) {
+        shot.undoReason = QString::fromLatin1(storage::kPlaceholderShotReason);
+    }
+    return shot;
+}
+
+bool isPlaceholderShot(const Shot& shot)
+{
+    return shot.undoReason == QLatin1String(storage::kPlaceholderShotReason);
+}
+
+QList<Shot> realShots(const QList<Shot>& shots)
+{
+    QList<Shot> real;
+    real.reserve(shots.size());
+    for (const Shot& shot : shots) {
+        if (!isPlaceholderShot(shot)) {
+            real.append(shot);
+        }
+    }
+    return real;
+}
+
+} // namespace tarvex::training

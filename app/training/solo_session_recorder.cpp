@@ -1,0 +1,269 @@
+#include "training/solo_session_recorder.h"
+
+#include "platform/debug_log.h"
+#include "training/session_repository.h"
+#include "training/shot_row_decoders.h"
+
+#include <QCoreApplication>
+#include <QPointer>
+
+#include <coroutine>
+#include <vector>
+
+namespace tarvex::training
+{
+
+namespace
+{
+
+constexpr char kTag[] = "SoloSessionRecorder";
+
+void requireAlive(const QPointer<SoloSessionRecorder>& self)
+{
+    if (!self) {
+        throw std::runtime_error("solo session recorder went away");
+    }
+}
+
+} // namespace
+
+// Opens once, when the operation it belongs to has finished; the next operation in the queue
+// waits on it. Waiters resume on the next pass of the event loop, never inside open().
+class SoloSessionRecorder::Gate
+{
+public:
+    struct Awaiter {
+        Gate& gate;
+        bool await_ready() const noexcept { return gate.m_open; }
+        void await_suspend(std::coroutine_handle<> waiter) { gate.m_waiters.push_back(waiter); }
+        void await_resume() const noexcept { }
+    };
+
+    Awaiter wait() { return Awaiter { *this }; }
+
+    void open()
+    {
+        m_open = true;
+        const std::vector<std::coroutine_handle<>> waiters = std::move(m_waiters);
+        m_waiters.clear();
+        for (std::coroutine_handle<> waiter : waiters) {
+            if (QCoreApplication* app = QCoreApplication::instance()) {
+                QMetaObject::invokeMethod(
+                    app, [waiter] { waiter.resume(); }, Qt::QueuedConnection);
+            } else {
+                waiter.resume();
+            }
+        }
+    }
+
+private:
+    bool m_open = false;
+    std::vector<std::coroutine_handle<>> m_waiters;
+};
+
+SoloSessionRecorder::SoloSessionRecorder(SessionRepository& repository, QObject* parent)
+    : QObject(parent)
+    , m_repository(repository)
+{
+}
+
+SoloSessionRecorder::~SoloSessionRecorder() = default;
+
+QCoro::Task<> SoloSessionRecorder::enqueue(Step step)
+{
+    QPointer<SoloSessionRecorder> self(this);
+    const std::shared_ptr<Gate> previous = m_tail;
+    const auto mine = std::make_shared<Gate>();
+    m_tail = mine;
+    if (previous) {
+        co_await previous->wait();
+    }
+    if (!self) {
+        mine->open();
+        co_return;
+    }
+
+    std::optional<QString> failure;
+    try {
+        co_await step();
+    } catch (const std::exception& e) {
+        failure = QString::fromUtf8(e.what());
+    } catch (...) {
+        failure = QStringLiteral("unknown error");
+    }
+    if (self && failure) {
+        debugLog(kTag, QStringLiteral("operation failed: ") + *failure + QLatin1Char('\n'));
+        fail(*failure);
+    }
+    mine->open();
+}
+
+void SoloSessionRecorder::fail(const QString& text)
+{
+    m_lastError = text;
+    m_isActive = false;
+    m_recording.reset();
+    emit changed();
+}
+
+QCoro::Task<> SoloSessionRecorder::start(
+    EventType event, MatchMode mode, QString playerId, Json simSourceRef, bool isSimulation)
+{
+    m_isActive = true;
+    m_lastError.reset();
+    emit changed();
+    // Steps are named before they are awaited: GCC 12 destroys a lambda written inside a co_await
+    // expression twice.
+    Step step = [this, event, mode, playerId, simSourceRef, isSimulation] {
+        return startStep(event, mode, playerId, simSourceRef, isSimulation);
+    };
+    co_await enqueue(std::move(step));
+}
+
+QCoro::Task<> SoloSessionRecorder::recordShot(bool isSighting, Shot shot, int shotIndex)
+{
+    Step step = [this, isSighting, shot, shotIndex] { return shotStep(isSighting, shot, shotIndex); };
+    co_await enqueue(std::move(step));
+}
+
+QCoro::Task<> SoloSessionRecorder::complete(std::optional<QList<Shot>> matchShots)
+{
+    m_isActive = false;
+    emit changed();
+    Step step = [this, matchShots] { return completionStep(matchShots); };
+    co_await enqueue(std::move(step));
+}
+
+QCoro::Task<> SoloSessionRecorder::abandon()
+{
+    m_isActive = false;
+    emit changed();
+    Step step = [this] { return abandonStep(); };
+    co_await enqueue(std::move(step));
+}
+
+QCoro::Task<> SoloSessionRecorder::startStep(
+    EventType event, MatchMode mode, QString playerId, Json simSourceRef, bool isSimulation)
+{
+    QPointer<SoloSessionRecorder> self(this);
+    if (m_recording) {
+        co_await completionStep(std::nullopt);
+        requireAlive(self);
+    }
+    const std::optional<QString> sessionId
+        = co_await m_repository.startLaneSession(event, kLane, mode, playerId, simSourceRef, isSimulation);
+    requireAlive(self);
+    if (!sessionId) {
+        fail(QStringLiteral("Could not start a recorded session for ") + playerId);
+        debugLog(kTag,
+            QStringLiteral("startLaneSession returned null — solo session for ") + playerId
+                + QStringLiteral(" is NOT being recorded"));
+        co_return;
+    }
+    m_recording = SoloRecording {
+        .sessionId = *sessionId,
+        .playerId = playerId,
+        .eventType = event,
+        .mode = mode,
+        .startedAt = QDateTime::currentDateTime(),
+        .simSourceRef = simSourceRef,
+        .isSimulation = isSimulation,
+    };
+    debugLog(kTag,
+        QStringLiteral("recording solo session ") + *sessionId + QStringLiteral(" (") + eventShortName(event)
+            + QLatin1Char(' ') + valueName(mode) + QStringLiteral(", lane %1)").arg(kLane));
+    emit changed();
+    if (onStarted) {
+        onStarted(*m_recording);
+    }
+}
+
+QCoro::Task<> SoloSessionRecorder::shotStep(bool isSighting, Shot shot, int shotIndex)
+{
+    if (!m_recording) {
+        co_return;
+    }
+    QPointer<SoloSessionRecorder> self(this);
+    const bool saved = co_await m_repository.saveLaneShot(isSighting, kLane, shot, shotIndex);
+    requireAlive(self);
+    if (!saved) {
+        m_lastError = QStringLiteral("A shot could not be saved");
+        emit changed();
+    }
+}
+
+QCoro::Task<> SoloSessionRecorder::completionStep(std::optional<QList<Shot>> matchShots)
+{
+    if (!m_recording) {
+        co_return;
+    }
+    QPointer<SoloSessionRecorder> self(this);
+    const SoloRecording recording = *m_recording;
+    m_recording.reset();
+
+    QList<Shot> shots;
+    if (matchShots) {
+        shots = *matchShots;
+    } else {
+        const std::optional<Session> session = co_await m_repository.getSession(recording.sessionId);
+        requireAlive(self);
+        if (session) {
+            for (const Series& series : session->series) {
+                shots.append(series.shots);
+            }
+        }
+    }
+    // Shots that recovery put in place of lost ones never count.
+    shots = realShots(shots);
+    int total = 0;
+    double decimalTotal = 0.0;
+    for (const Shot& shot : shots) {
+        total += shot.score;
+        decimalTotal += shot.decimalScore;
+    }
+
+    co_await m_repository.finishLaneSession(kLane, total, decimalTotal);
+    requireAlive(self);
+    debugLog(kTag,
+        QStringLiteral("completed ") + recording.sessionId
+            + QStringLiteral(": %1 shots, %2 (%3)")
+                  .arg(shots.size())
+                  .arg(total)
+                  .arg(decimalTotal, 0, 'f', 1));
+    emit changed();
+    if (onCompleted) {
+        onCompleted(recording);
+    }
+}
+
+QCoro::Task<> SoloSessionRecorder::abandonStep()
+{
+    if (!m_recording) {
+        co_return;
+    }
+    QPointer<SoloSessionRecorder> self(this);
+    const QString sessionId = m_recording->sessionId;
+    const std::optional<Session> session = co_await m_repository.getSession(sessionId);
+    requireAlive(self);
+    qsizetype count = 0;
+    if (session) {
+        for (const Series& series : session->series) {
+            count += realShots(series.shots).size() + realShots(series.sightingShots).size();
+        }
+    }
+    if (count == 0) {
+        m_repository.clearLane(kLane);
+        co_await m_repository.deleteSession(sessionId);
+        requireAlive(self);
+        m_recording.reset();
+        debugLog(kTag, QStringLiteral("abandoned empty session ") + sessionId);
+        emit changed();
+        co_return;
+    }
+    debugLog(kTag,
+        QStringLiteral("abandon with %1 shots — completing ").arg(count) + sessionId
+            + QStringLiteral(" rather than losing them"));
+    co_await completionStep(std::nullopt);
+}
+
+} // namespace tarvex::training

@@ -1,0 +1,256 @@
+#include "session_fixture.h"
+#include "storage/placeholder_shot.h"
+#include "storage/tests/fixture_rows.h"
+#include "tests/support/log_capture.h"
+#include "training/session_reader.h"
+#include "training/shot_row_decoders.h"
+
+#include <QTest>
+
+using namespace tarvex::training;
+using namespace tarvex::training::test;
+using tarvex::Json;
+
+namespace
+{
+
+constexpr qint64 kFirstShotMs = 1'700'000'000'000;
+
+Session sessionWithShots(const QString& id, int shots, int sightings = 0)
+{
+    Series series {
+        .id = id + QStringLiteral("-ser"), .index = 0, .totalScore = 27, .decimalTotalScore = 28.5
+    };
+    for (int i = 0; i < shots; ++i) {
+        series.shots.append(Shot { .x = 1.0,
+            .y = 2.0,
+            .score = 9,
+            .decimalScore = 9.5,
+            .timestamp = QDateTime::fromMSecsSinceEpoch(kFirstShotMs + i),
+            .index = i });
+    }
+    for (int i = 0; i < sightings; ++i) {
+        series.sightingShots.append(Shot { .x = 1.0,
+            .y = 2.0,
+            .score = 8,
+            .decimalScore = 8.1,
+            .timestamp = QDateTime::fromMSecsSinceEpoch(kFirstShotMs + i),
+            .type = ShotType::sighting,
+            .index = i });
+    }
+    return Session { .id = id,
+        .playerId = QStringLiteral("p1"),
+        .matchType = MatchMode::match60,
+        .status = QString(kSessionComplete),
+        .startTime = QDateTime(QDate(2025, 3, 1), QTime(10, 0)),
+        .series = { series } };
+}
+
+// The shot and series tables of an old or damaged file, which hold what the current ones refuse.
+void useLaxTables(tarvex::storage::Database& db)
+{
+    db.execute(QStringLiteral("DROP TABLE shots"));
+    db.execute(QStringLiteral("DROP TABLE series"));
+    db.execute(
+        QStringLiteral("CREATE TABLE series (id TEXT PRIMARY KEY, sessionId TEXT, seriesIndex INTEGER, "
+                       "totalScore INTEGER DEFAULT 0, decimalTotalScore REAL DEFAULT 0.0, isComplete INTEGER "
+                       "DEFAULT 0, startTime TEXT, endTime TEXT, isSighting INTEGER DEFAULT 0, undo_count "
+                       "INTEGER DEFAULT 0, last_undo_time INTEGER, stage_type TEXT, series_within_stage "
+                       "INTEGER, position TEXT)"));
+    db.execute(
+        QStringLiteral("CREATE TABLE shots (id INTEGER PRIMARY KEY AUTOINCREMENT, seriesId TEXT, x REAL, "
+                       "y REAL, score INTEGER, decimalScore REAL, isInnerTen INTEGER, timestamp INTEGER, "
+                       "shotIndex INTEGER, focus_level REAL, eye_blink_detected INTEGER, was_undone INTEGER "
+                       "DEFAULT 0, undo_timestamp INTEGER, undo_reason TEXT, original_score REAL)"));
+}
+
+} // namespace
+
+class tst_SessionReader : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<SessionFixture> f;
+    std::unique_ptr<SessionReader> reader;
+
+    void save(const Session& session) { QVERIFY(!run(f->store->saveSessionCritical(session))->error); }
+
+private Q_SLOTS:
+    void init()
+    {
+        f = std::make_unique<SessionFixture>();
+        QVERIFY(f->db);
+        reader = std::make_unique<SessionReader>(*f->store);
+        tarvex::storage::test::insertPlayer(*f->db, QStringLiteral("p1"));
+    }
+    void cleanup()
+    {
+        reader.reset();
+        f.reset();
+    }
+
+    // Each reader of a damaged row does what its callers rely on: the tolerant one skips the shot
+    // (or the series' shots), getSessionsByMatchType drops the session, the strict one the series.
+    void damagedRowsSpreadAsEachReaderSays_data()
+    {
+        QTest::addColumn<QString>("damage");
+        QTest::addColumn<int>("tolerantShots");
+        QTest::addColumn<QDateTime>("tolerantTime");
+        QTest::addColumn<bool>("lenientKeeps");
+        QTest::addColumn<QDateTime>("lenientTime");
+        QTest::addColumn<int>("strictSeries");
+
+        const QDateTime stored = QDateTime::fromMSecsSinceEpoch(kFirstShotMs + 1);
+        const QDateTime iso(QDate(2025, 3, 1), QTime(10, 15, 30));
+        const QDateTime epoch = QDateTime::fromMSecsSinceEpoch(0);
+        const QDateTime now; // invalid: "about now"
+
+        QTest::newRow("intact") << QString() << 3 << stored << true << stored << 1;
+        QTest::newRow("ISO text timestamp")
+            << "UPDATE shots SET timestamp = '2025-03-01T10:15:30.000' WHERE shotIndex = 1" << 3 << iso
+            << true << epoch << 0;
+        QTest::newRow("real timestamp") << "UPDATE shots SET timestamp = 1700000000000.5 WHERE shotIndex = 1"
+                                        << 3 << now << false << QDateTime() << 0;
+        QTest::newRow("NULL x") << "UPDATE shots SET x = NULL WHERE shotIndex = 1" << 2 << QDateTime()
+                                << false << QDateTime() << 0;
+        QTest::newRow("NULL series decimal total")
+            << "UPDATE series SET decimalTotalScore = NULL" << 0 << QDateTime() << false << QDateTime() << 0;
+    }
+    void damagedRowsSpreadAsEachReaderSays()
+    {
+        QFETCH(QString, damage);
+        QFETCH(int, tolerantShots);
+        QFETCH(QDateTime, tolerantTime);
+        QFETCH(bool, lenientKeeps);
+        QFETCH(QDateTime, lenientTime);
+        QFETCH(int, strictSeries);
+
+        useLaxTables(*f->db);
+        save(sessionWithShots(QStringLiteral("s1"), 3));
+        if (!damage.isEmpty()) {
+            QCOMPARE(f->db->execute(damage), 1);
+        }
+        const QDateTime before = QDateTime::currentDateTime();
+
+        const auto tolerant = run(reader->recoverSession(QStringLiteral("s1")))->value.value_or(std::nullopt);
+        QVERIFY(tolerant);
+        QCOMPARE(tolerant->series.size(), 1);
+        QCOMPARE(tolerant->series[0].id, QStringLiteral("s1-ser"));
+        QCOMPARE(tolerant->series[0].shots.size(), tolerantShots);
+        if (tolerantShots == 3) {
+            const QDateTime time = tolerant->series[0].shots[1].timestamp;
+            if (tolerantTime.isValid()) {
+                QCOMPARE(time, tolerantTime);
+            } else {
+                QVERIFY(time >= before);
+            }
+        }
+
+        const QList<Session> lenient
+            = run(reader->getSessionsByMatchType(QStringLiteral("p1"), MatchMode::match60))
+                  ->value.value_or(QList<Session> {});
+        QCOMPARE(lenient.size(), lenientKeeps ? 1 : 0);
+        if (lenientKeeps) {
+            QCOMPARE(lenient[0].series[0].shots[1].timestamp, lenientTime);
+        }
+
+        const auto strict = run(reader->getSessionStrict(QStringLiteral("s1")))->value.value_or(std::nullopt);
+        QVERIFY(strict);
+        QCOMPARE(strict->series.size(), strictSeries);
+    }
+
+    void seriesWithoutIndexGivesDefaultSeries()
+    {
+        useLaxTables(*f->db);
+        Session session = sessionWithShots(QStringLiteral("s1"), 2);
+        session.series.append(Series { .id = QStringLiteral("second"), .index = 1 });
+        save(session);
+        f->db->execute(QStringLiteral("UPDATE series SET seriesIndex = NULL"));
+
+        tarvex::test::LogCapture log;
+        const QList<Series> series
+            = run(reader->getSeriesForSession(QStringLiteral("s1")))->value.value_or(QList<Series> {});
+        QVERIFY(log.contains(
+            QStringLiteral("WARNING: No valid series were processed. Creating default series.")));
+        QCOMPARE(series.size(), 2);
+        for (int i = 0; i < 2; ++i) {
+            QCOMPARE(series[i].index, i);
+            QVERIFY(series[i].shots.isEmpty());
+            QVERIFY(series[i].id != QStringLiteral("s1-ser") && series[i].id != QStringLiteral("second"));
+        }
+        // Those series live only in the answer.
+        QCOMPARE(f->db->queryValue(QStringLiteral("SELECT COUNT(*) FROM series")).get<qint64>(), 2);
+    }
+
+    void firstReadCreatesTheSightingTable()
+    {
+        QVERIFY(!f->db->tableExists(QStringLiteral("sighting_shots")));
+        tarvex::storage::test::insertSession(
+            *f->db, QStringLiteral("s1"), QStringLiteral("p1"), QStringLiteral("MatchMode.match60"));
+        f->db->execute(QStringLiteral(
+            "UPDATE sessions SET startTime = '2025-03-01T10:00:00', lastUpdated = '2025-03-01T10:30:00'"));
+        tarvex::storage::test::insertSeries(*f->db, QStringLiteral("ser"), QStringLiteral("s1"), 0);
+        tarvex::storage::test::insertShot(
+            *f->db, QStringLiteral("shots"), QStringLiteral("ser"), 10, 10.4, 0);
+
+        const auto session = run(reader->getSessionById(QStringLiteral("s1")))->value.value_or(std::nullopt);
+        QVERIFY(session);
+        QCOMPARE(session->series.value(0).shots.size(), 1);
+        QVERIFY(f->db->tableExists(QStringLiteral("sighting_shots")));
+    }
+
+    void placeholdersKeepTheirMarkThroughReadAndResave()
+    {
+        save(sessionWithShots(QStringLiteral("s1"), 2, 1));
+        f->db->insert(QStringLiteral("shots"),
+            tarvex::storage::placeholderShotRow(QStringLiteral("s1-ser"), kFirstShotMs));
+
+        auto session = run(reader->recoverSession(QStringLiteral("s1")))->value.value_or(std::nullopt);
+        QVERIFY(session);
+        const QList<Shot> shots = session->series[0].shots;
+        QCOMPARE(shots.size(), 3);
+        QCOMPARE(realShots(shots).size(), 2);
+        QCOMPARE(std::count_if(shots.cbegin(), shots.cend(), isPlaceholderShot), 1);
+
+        save(*session);
+        QCOMPARE(f->db
+                     ->queryValue(QStringLiteral("SELECT COUNT(*) FROM shots WHERE ")
+                         + tarvex::storage::realShotCondition())
+                     .get<qint64>(),
+            2);
+        QCOMPARE(f->db->queryValue(QStringLiteral("SELECT COUNT(*) FROM shots")).get<qint64>(), 3);
+    }
+
+    void oneUnreadableSessionHidesAllOfThePlayers()
+    {
+        save(sessionWithShots(QStringLiteral("s1"), 1));
+        Session other = sessionWithShots(QStringLiteral("s2"), 1);
+        save(other);
+        QCOMPARE(run(reader->getSessionsForPlayer(QStringLiteral("p1")))->value->size(), 2);
+        QVERIFY(run(reader->getSessionsForPlayer(QStringLiteral("nobody")))->value->isEmpty());
+
+        f->db->execute(QStringLiteral("UPDATE sessions SET startTime = 'yesterday' WHERE id = 's2'"));
+        QVERIFY(run(reader->getSessionsForPlayer(QStringLiteral("p1")))->value->isEmpty());
+        QVERIFY(run(reader->recoverSession(QStringLiteral("s1")))->value.value_or(std::nullopt));
+        QVERIFY(!run(reader->recoverSession(QStringLiteral("s2")))->value.value_or(std::nullopt));
+    }
+
+    void readsSeriesTimesAndFlagsStrictly()
+    {
+        save(sessionWithShots(QStringLiteral("s1"), 10));
+        f->db->execute(
+            QStringLiteral("UPDATE series SET startTime = '2025-03-01T10:01:00', endTime = 'later'"));
+        const QList<Series> series
+            = run(reader->getSeriesForSessionStrict(QStringLiteral("s1")))->value.value_or(QList<Series> {});
+        QCOMPARE(series.size(), 1);
+        QCOMPARE(series[0].sessionId, QStringLiteral("s1"));
+        QVERIFY(series[0].isComplete);
+        QCOMPARE(series[0].startTime, std::optional(QDateTime(QDate(2025, 3, 1), QTime(10, 1))));
+        QVERIFY(!series[0].endTime);
+        QCOMPARE(series[0].shots.size(), 10);
+        QCOMPARE(series[0].shots[9].type, ShotType::match);
+    }
+};
+
+QTEST_GUILESS_MAIN(tst_SessionReader)
+#include "tst_session_reader.moc"

@@ -1,0 +1,359 @@
+#include "session_fixture.h"
+#include "storage/tests/fixture_rows.h"
+#include "tests/support/log_capture.h"
+#include "training/session_repository.h"
+
+#include <QTest>
+
+#include <SQLiteCpp/Database.h>
+
+using namespace tarvex::training;
+using namespace tarvex::training::test;
+using std::chrono::milliseconds;
+using tarvex::Json;
+
+namespace
+{
+
+struct HookCalls {
+    QStringList completed;
+    QStringList synced;
+};
+
+QCoro::Task<> recordHook(HookCalls* calls, QString sessionId, QString playerId)
+{
+    calls->completed.append(sessionId + QLatin1Char('/') + playerId);
+    co_return;
+}
+
+Shot shotWith(int index, int score, double decimal)
+{
+    return Shot { .x = 0.5 * index,
+        .y = -0.5,
+        .score = score,
+        .decimalScore = decimal,
+        .timestamp = QDateTime::fromMSecsSinceEpoch(1'700'000'000'000 + 1000 * index),
+        .index = index };
+}
+
+qint64 value(tarvex::storage::Database* db, const QString& sql, const QList<Json>& args = {})
+{
+    return db->queryValue(sql, args).get<qint64>();
+}
+
+} // namespace
+
+class tst_SessionRepository : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<SessionFixture> f;
+    std::unique_ptr<SessionRepository> repo;
+    HookCalls calls;
+    QList<milliseconds> shotPauses;
+
+    QString startLane(int lane, EventType event, MatchMode mode, const QString& player = QStringLiteral("p1"))
+    {
+        return run(repo->startLaneSession(event, lane, mode, player))
+            ->value.value_or(std::nullopt)
+            .value_or(QString());
+    }
+
+private Q_SLOTS:
+    void init()
+    {
+        f = std::make_unique<SessionFixture>();
+        QVERIFY(f->db);
+        calls = {};
+        shotPauses.clear();
+        HookCalls* recorded = &calls;
+        repo = std::make_unique<SessionRepository>(
+            *f->store, f->players,
+            [recorded]() -> SessionCompletedHook {
+                return [recorded](const QString& s, const QString& p) { return recordHook(recorded, s, p); };
+            },
+            [recorded](
+                const QString& s, const QString& p) { recorded->synced.append(s + QLatin1Char('/') + p); });
+        repo->setRetryWait([this](milliseconds pause) { return recordPause(&shotPauses, pause); });
+        tarvex::storage::test::insertPlayer(*f->db, QStringLiteral("p1"));
+    }
+    void cleanup()
+    {
+        repo.reset();
+        f.reset();
+    }
+
+    void finishingAFinalsLaneSplitsItsShotsIntoFinalsSeries()
+    {
+        const QString id = startLane(3, EventType::airRifle10m, MatchMode::finals);
+        QVERIFY(!id.isEmpty());
+        QCOMPARE(repo->laneMatchMode(3), std::optional(MatchMode::finals));
+        int total = 0;
+        double decimal = 0.0;
+        for (int i = 0; i < 22; ++i) {
+            const Shot shot = shotWith(i, 10, 10.0 + (i % 9) / 10.0);
+            total += shot.score;
+            decimal += shot.decimalScore;
+            QVERIFY(*run(repo->saveLaneShot(false, 3, shot, i))->value);
+        }
+        QVERIFY(*run(repo->saveLaneShot(true, 3, shotWith(0, 9, 9.9), 0))->value);
+        QVERIFY(run(repo->finishLaneSession(3, total, decimal))->done);
+
+        const QList<Json> series = f->db->query(QStringLiteral("series"), QStringLiteral("sessionId = ?"),
+            { id }, QStringLiteral("seriesIndex ASC"));
+        QList<int> sizes;
+        for (qsizetype i = 0; i < series.size(); ++i) {
+            QCOMPARE(tarvex::jsonInt(series[i], "seriesIndex"), i);
+            const QList<Json> shots = f->db->query(QStringLiteral("shots"), QStringLiteral("seriesId = ?"),
+                { series[i]["id"] }, QStringLiteral("shotIndex ASC"));
+            sizes.append(static_cast<int>(shots.size()));
+            for (qsizetype j = 0; j < shots.size(); ++j) {
+                QCOMPARE(tarvex::jsonInt(shots[j], "shotIndex"), j);
+            }
+            QCOMPARE(tarvex::jsonInt(series[i], "totalScore"), 10 * shots.size());
+        }
+        QCOMPARE(sizes, (QList<int> { 5, 5, 2, 2, 2, 2, 2, 2 }));
+        // The sighting shot stays in the first series.
+        QCOMPARE(value(f->db, QStringLiteral("SELECT COUNT(*) FROM sighting_shots WHERE seriesId = ?"),
+                     { series[0]["id"] }),
+            1);
+
+        const Json session
+            = f->db->query(QStringLiteral("sessions"), QStringLiteral("id = ?"), { id }).value(0);
+        QCOMPARE(tarvex::jsonString(session, "status"), QStringLiteral("complete"));
+        QCOMPARE(tarvex::jsonString(session, "currentPhase"), QStringLiteral("MatchPhase.complete"));
+        QCOMPARE(tarvex::jsonInt(session, "totalScore"), total);
+        QCOMPARE(tarvex::jsonDouble(session, "totalDecimalScore"), decimal);
+        QVERIFY(!repo->hasActiveSession(3));
+        QVERIFY(!repo->laneMatchMode(3));
+
+        const Json player = f->db->query(QStringLiteral("players"), QStringLiteral("id = 'p1'")).value(0);
+        QCOMPARE(tarvex::jsonInt(player, "totalSessions"), 1);
+        // Finals count with their decimal total.
+        QCOMPARE(tarvex::jsonDouble(player, "bestScore"), decimal);
+        QCOMPARE(calls.completed, QStringList { id + QStringLiteral("/p1") });
+        QCOMPARE(calls.synced, QStringList { id + QStringLiteral("/p1") });
+    }
+
+    void finishingWithoutASessionWritesNothing()
+    {
+        tarvex::test::LogCapture log;
+        QVERIFY(run(repo->finishLaneSession(0, 100, 100.0))->done);
+        QVERIFY(log.contains(QStringLiteral("[SessionRepository] No active session to complete for lane 0")));
+        QCOMPARE(value(f->db, QStringLiteral("SELECT totalSessions FROM players WHERE id = 'p1'")), 0);
+        QVERIFY(calls.completed.isEmpty());
+    }
+
+    void shotForAnIdleLaneIsRefused()
+    {
+        QVERIFY(!*run(repo->saveLaneShot(false, 5, shotWith(0, 10, 10.5), 0))->value);
+        QCOMPARE(value(f->db, QStringLiteral("SELECT COUNT(*) FROM shots")), 0);
+    }
+
+    void shotRetriesOnlyBusyDatabases_data()
+    {
+        QTest::addColumn<bool>("locked");
+        QTest::addColumn<QList<milliseconds>>("pauses");
+        QTest::newRow("database locked")
+            << true << QList<milliseconds> { milliseconds(10), milliseconds(30), milliseconds(100) };
+        QTest::newRow("constraint broken") << false << QList<milliseconds> {};
+    }
+    void shotRetriesOnlyBusyDatabases()
+    {
+        QFETCH(bool, locked);
+        QFETCH(QList<milliseconds>, pauses);
+        QVERIFY(!startLane(2, EventType::airPistol10m, MatchMode::match60).isEmpty());
+
+        // A second connection holds the write lock for the whole call; ours gives up at once.
+        SQLite::Database other(f->path().toStdString(), SQLite::OPEN_READWRITE);
+        if (locked) {
+            f->db->handle().setBusyTimeout(0);
+            other.exec("BEGIN EXCLUSIVE");
+        } else {
+            f->db->execute(QStringLiteral("DELETE FROM series"));
+        }
+        tarvex::test::LogCapture log;
+        QVERIFY(!*run(repo->saveLaneShot(false, 2, shotWith(0, 10, 10.5), 0))->value);
+        QCOMPARE(shotPauses, pauses);
+        QCOMPARE(log.count(QStringLiteral("[SessionRepository] DB busy on shot insert, retrying in ")),
+            pauses.size());
+        if (locked) {
+            QVERIFY(log.contains(QStringLiteral("(attempt 3/4)")));
+            QVERIFY(
+                log.contains(QStringLiteral("[SessionRepository] Error saving shot: database is locked")));
+            other.exec("ROLLBACK");
+        } else {
+            QVERIFY(log.contains(
+                QStringLiteral("[SessionRepository] Error saving shot: FOREIGN KEY constraint failed")));
+        }
+        QCOMPARE(value(f->db, QStringLiteral("SELECT COUNT(*) FROM shots")), 0);
+    }
+
+    void registeringAResumedSessionPicksItsLastSeries_data()
+    {
+        QTest::addColumn<int>("seriesCount");
+        QTest::newRow("no series: series 0 is made") << 0;
+        QTest::newRow("three series: the last one") << 3;
+    }
+    void registeringAResumedSessionPicksItsLastSeries()
+    {
+        QFETCH(int, seriesCount);
+        tarvex::storage::test::insertSession(
+            *f->db, QStringLiteral("old"), QStringLiteral("p1"), "MatchMode.match60");
+        for (int i = 0; i < seriesCount; ++i) {
+            tarvex::storage::test::insertSeries(
+                *f->db, QStringLiteral("ser%1").arg(i), QStringLiteral("old"), i);
+        }
+        QVERIFY(*run(repo->registerExistingLaneSession(4, EventType::rapidFire25m, QStringLiteral("old")))
+                     ->value);
+        QCOMPARE(repo->laneSessionId(4), std::optional(QStringLiteral("old")));
+        QCOMPARE(repo->laneEventType(4), std::optional(EventType::rapidFire25m));
+        QVERIFY(!repo->laneMatchMode(4));
+        const QString current = repo->laneSeriesId(4).value_or(QString());
+        if (seriesCount == 0) {
+            QCOMPARE(
+                value(f->db, QStringLiteral("SELECT seriesIndex FROM series WHERE id = ?"), { current }), 0);
+        } else {
+            QCOMPARE(current, QStringLiteral("ser2"));
+        }
+        QCOMPARE(value(f->db, QStringLiteral("SELECT COUNT(*) FROM series")), std::max(seriesCount, 1));
+
+        // An active lane is left alone.
+        tarvex::storage::test::insertSession(
+            *f->db, QStringLiteral("new"), QStringLiteral("p1"), "MatchMode.match60");
+        QVERIFY(!*run(repo->registerExistingLaneSession(4, EventType::airPistol10m, QStringLiteral("new")))
+                      ->value);
+        QCOMPARE(repo->laneSessionId(4), std::optional(QStringLiteral("old")));
+    }
+
+    void startFailureLeavesTheLaneIdle()
+    {
+        QVERIFY(
+            startLane(1, EventType::airPistol10m, MatchMode::practice, QStringLiteral("ghost")).isEmpty());
+        QVERIFY(!repo->hasActiveSession(1));
+        QVERIFY(!repo->laneSeriesId(1));
+        QCOMPARE(value(f->db, QStringLiteral("SELECT COUNT(*) FROM sessions")), 0);
+    }
+
+    void stampsSimulatedSessionsOnly_data()
+    {
+        QTest::addColumn<bool>("simulation");
+        QTest::addColumn<Json>("reference");
+        QTest::addColumn<int>("flag");
+        QTest::addColumn<Json>("stored");
+        QTest::newRow("simulated with a reference") << true << Json("drill-7") << 1 << Json("drill-7");
+        QTest::newRow("a reference alone") << false << Json(42) << 1 << Json("42");
+        QTest::newRow("simulated without one") << true << Json(nullptr) << 1 << Json(nullptr);
+        QTest::newRow("neither (empty text)") << false << Json("") << 0 << Json(nullptr);
+    }
+    void stampsSimulatedSessionsOnly()
+    {
+        QFETCH(bool, simulation);
+        QFETCH(Json, reference);
+        QFETCH(int, flag);
+        QFETCH(Json, stored);
+        const QString id = run(repo->startLaneSession(EventType::airRifle10m, 0, MatchMode::txAcademy,
+                                   QStringLiteral("p1"), reference, simulation))
+                               ->value.value_or(std::nullopt)
+                               .value_or(QString());
+        QVERIFY(!id.isEmpty());
+        const Json row = f->db->query(QStringLiteral("sessions"), QStringLiteral("id = ?"), { id }).value(0);
+        QCOMPARE(tarvex::jsonInt(row, "isSimulation"), flag);
+        QCOMPARE(tarvex::jsonText(row["simSourceRef"]), tarvex::jsonText(stored));
+    }
+
+    void savesAFinishedRangeSession()
+    {
+        SessionSaveRequest request {
+            .playerId = QStringLiteral("p1"),
+            .eventType = EventType::airPistol10m,
+            .matchMode = MatchMode::match60,
+            .startTime = QDateTime(QDate(2025, 4, 2), QTime(9, 0)),
+            .endTime = QDateTime(QDate(2025, 4, 2), QTime(10, 15, 30)),
+            .decimalTotal = 125.5,
+        };
+        for (int i = 0; i < 12; ++i) {
+            request.matchShots.append(shotWith(i, 10, 10.4));
+        }
+        request.sightingShots = { shotWith(0, 8, 8.8), shotWith(1, 9, 9.1) };
+
+        const auto id = run(repo->saveSession(request))->value.value_or(std::nullopt);
+        QVERIFY(id);
+        const Json session
+            = f->db->query(QStringLiteral("sessions"), QStringLiteral("id = ?"), { *id }).value(0);
+        QCOMPARE(tarvex::jsonString(session, "status"), QStringLiteral("complete"));
+        QCOMPARE(tarvex::jsonInt(session, "totalScore"), 120);
+        QCOMPARE(tarvex::jsonDouble(session, "totalDecimalScore"), 125.5);
+        QCOMPARE(tarvex::jsonInt(session, "duration"), 4530);
+        QCOMPARE(tarvex::jsonString(session, "targetType"), QStringLiteral("TargetType.airPistol"));
+
+        const auto stored = run(repo->getSession(*id))->value.value_or(std::nullopt);
+        QVERIFY(stored);
+        QCOMPARE(stored->series.size(), 3);
+        QCOMPARE(stored->series[0].sightingShots.size(), 2);
+        QCOMPARE(stored->series[1].shots.size(), 10);
+        QCOMPARE(stored->series[2].shots.size(), 2);
+        QCOMPARE(stored->series[2].shots[1].index, 1);
+        QCOMPARE(stored->series[1].totalScore, 100);
+        QCOMPARE(value(f->db, QStringLiteral("SELECT totalSessions FROM players WHERE id = 'p1'")), 1);
+        QCOMPARE(calls.completed.size(), 1);
+        QCOMPARE(*run(repo->getSessionCount(QStringLiteral("p1")))->value, 1);
+
+        QVERIFY(!run(repo->saveSession(SessionSaveRequest { .playerId = QStringLiteral("p1") }))
+                     ->value.value_or(std::nullopt));
+        QVERIFY(*run(repo->deleteSession(*id))->value);
+        QCOMPARE(*run(repo->getSessionCount(QStringLiteral("p1")))->value, 0);
+    }
+
+    void searchesWithTheGivenFiltersOnly_data()
+    {
+        QTest::addColumn<std::optional<QString>>("player");
+        QTest::addColumn<std::optional<QDateTime>>("from");
+        QTest::addColumn<std::optional<QDateTime>>("to");
+        QTest::addColumn<std::optional<double>>("minimum");
+        QTest::addColumn<QStringList>("found");
+        const QDateTime day2(QDate(2025, 1, 2), QTime(0, 0));
+        QTest::newRow("no filter: all, newest first")
+            << std::optional<QString>() << std::optional<QDateTime>() << std::optional<QDateTime>()
+            << std::optional<double>() << QStringList { "c", "b", "a" };
+        QTest::newRow("player") << std::optional(QStringLiteral("p2")) << std::optional<QDateTime>()
+                                << std::optional<QDateTime>() << std::optional<double>()
+                                << QStringList { "c" };
+        QTest::newRow("from a date") << std::optional<QString>() << std::optional(day2)
+                                     << std::optional<QDateTime>() << std::optional<double>()
+                                     << QStringList { "c", "b" };
+        QTest::newRow("from after to") << std::optional<QString>() << std::optional(day2.addDays(2))
+                                       << std::optional(day2) << std::optional<double>() << QStringList {};
+        QTest::newRow("minimum decimal total")
+            << std::optional<QString>() << std::optional<QDateTime>() << std::optional<QDateTime>()
+            << std::optional(500.0) << QStringList { "c", "a" };
+    }
+    void searchesWithTheGivenFiltersOnly()
+    {
+        QFETCH(std::optional<QString>, player);
+        QFETCH(std::optional<QDateTime>, from);
+        QFETCH(std::optional<QDateTime>, to);
+        QFETCH(std::optional<double>, minimum);
+        QFETCH(QStringList, found);
+        tarvex::storage::test::insertPlayer(*f->db, QStringLiteral("p2"));
+        const QList<std::tuple<QString, QString, int, double>> sessions { { "a", "p1", 1, 510.0 },
+            { "b", "p1", 2, 480.0 }, { "c", "p2", 3, 520.0 } };
+        for (const auto& [id, who, day, score] : sessions) {
+            Session session { .id = id,
+                .playerId = who,
+                .totalDecimalScore = score,
+                .startTime = QDateTime(QDate(2025, 1, day), QTime(12, 0)) };
+            QVERIFY(!run(f->store->saveSessionCritical(session))->error);
+        }
+        const QList<Session> result = run(repo->searchSessions(player, std::nullopt, from, to, minimum))
+                                          ->value.value_or(QList<Session> {});
+        QStringList ids;
+        for (const Session& session : result) {
+            ids.append(session.id);
+        }
+        QCOMPARE(ids, found);
+    }
+};
+
+QTEST_GUILESS_MAIN(tst_SessionRepository)
+#include "tst_session_repository.moc"
