@@ -17,21 +17,12 @@ AnnouncementService::AnnouncementService(std::unique_ptr<SpeechEngine> engine, Q
     : QObject(parent)
     , m_engine(engine ? std::move(engine) : std::make_unique<QtSpeechEngine>())
 {
-    m_queueTimer.setSingleShot(true);
-    m_goodLuckTimer.setSingleShot(true);
-    connect(&m_queueTimer, &QTimer::timeout, this, [this] {
-        if (m_state != TtsState::playing) {
-            processQueue();
-        }
-    });
-    connect(&m_goodLuckTimer, &QTimer::timeout, this, &AnnouncementService::onGoodLuckDue);
     initialise();
 }
 
 AnnouncementService::~AnnouncementService()
 {
-    m_queueTimer.stop();
-    m_goodLuckTimer.stop();
+    m_queue.stopTimers();
     m_engine->setHandlers({});
 }
 
@@ -39,39 +30,9 @@ QCoro::Task<> AnnouncementService::initialise()
 {
     QPointer<AnnouncementService> self(this);
     try {
-        co_await m_engine->setLanguage(QStringLiteral("en-US"));
-        if (!self) {
+        if (!co_await configureSpeech(*m_engine, QPointer<QObject>(this), m_queue, m_rate, m_volume)) {
             co_return;
         }
-        co_await m_engine->setPitch(1.0);
-        if (!self) {
-            co_return;
-        }
-        co_await m_engine->setSpeechRate(m_rate);
-        if (!self) {
-            co_return;
-        }
-        co_await m_engine->setVolume(m_volume);
-        if (!self) {
-            co_return;
-        }
-        m_engine->setHandlers({
-            [self] {
-                if (self) {
-                    self->onStarted();
-                }
-            },
-            [self] {
-                if (self) {
-                    self->onCompleted();
-                }
-            },
-            [self](const QString& message) {
-                if (self) {
-                    self->onEngineError(message);
-                }
-            },
-        });
     } catch (...) {
         if (!self) {
             co_return;
@@ -109,20 +70,18 @@ void AnnouncementService::setEnabled(bool enabled)
         return;
     }
     m_queue.clear();
-    m_queueTimer.stop();
     stop();
 }
 
 QCoro::Task<> AnnouncementService::stop()
 {
     QPointer<AnnouncementService> self(this);
-    m_goodLuckTimer.stop();
-    m_queueTimer.stop();
+    m_queue.cancelGoodLuck();
     m_queue.clear();
     try {
         co_await m_engine->stop();
         if (self) {
-            m_state = TtsState::stopped;
+            m_queue.setState(TtsState::stopped);
         }
     } catch (...) {
         if (self) {
@@ -141,7 +100,7 @@ QCoro::Task<> AnnouncementService::announce(QString text)
     }
     QPointer<AnnouncementService> self(this);
     try {
-        if (m_state == TtsState::playing) {
+        if (m_queue.state() == TtsState::playing) {
             co_await stop();
             if (!self) {
                 co_return;
@@ -230,8 +189,7 @@ QCoro::Task<> AnnouncementService::announceMatchWelcome(std::chrono::millisecond
     } else {
         enqueue(text);
     }
-    m_goodLuckTimer.stop();
-    m_goodLuckTimer.start(goodLuckDelay);
+    m_queue.startGoodLuck();
 }
 
 QCoro::Task<> AnnouncementService::applyPreferences(shell::TrainingAppAnnouncementPreferences preferences)
@@ -341,28 +299,13 @@ QCoro::Task<> AnnouncementService::applyVoicePreferences(shell::VoicePreferences
 
 void AnnouncementService::enqueue(const QString& text)
 {
-    while (m_queue.size() >= maxQueuedLines) {
-        m_queue.removeFirst();
-    }
-    m_queue.append(text);
-    processQueue();
+    m_queue.enqueue(text);
 }
 
 shell::TrainingAppAnnouncementPreferences AnnouncementService::preferencesSnapshot() const
 {
     return { m_enabled, m_announceScores, m_announceClockPosition, m_announceStages, m_volume, m_rate,
         m_voicePreferences };
-}
-
-void AnnouncementService::processQueue()
-{
-    if (m_queue.isEmpty() || m_state == TtsState::playing) {
-        return;
-    }
-    m_queueTimer.stop();
-    const QString line = m_queue.takeFirst();
-    speak(line);
-    m_queueTimer.start(queueWatchdog);
 }
 
 void AnnouncementService::speak(const QString& text)
@@ -395,26 +338,6 @@ QCoro::Task<> AnnouncementService::speakNow(QString text)
             setLastError(error);
         }
     }
-}
-
-void AnnouncementService::onStarted()
-{
-    m_log.info(QStringLiteral("TTS Started"));
-    m_state = TtsState::playing;
-}
-
-void AnnouncementService::onCompleted()
-{
-    m_log.info(QStringLiteral("TTS Completed"));
-    m_state = TtsState::stopped;
-    QTimer::singleShot(afterCompletion, this, &AnnouncementService::processQueue);
-}
-
-void AnnouncementService::onEngineError(const QString& message)
-{
-    m_log.severe(QStringLiteral("TTS Error: ") + message);
-    setLastError(message);
-    m_state = TtsState::stopped;
 }
 
 void AnnouncementService::onGoodLuckDue()

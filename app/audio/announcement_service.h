@@ -1,5 +1,6 @@
 #pragma once
 
+#include "audio/announcement_queue.h"
 #include "audio/named_logger.h"
 #include "audio/speech_engine.h"
 #include "audio/tts_state.h"
@@ -31,10 +32,10 @@ class AnnouncementService : public QObject
     Q_OBJECT
 
 public:
-    static constexpr int maxQueuedLines = 10;
-    static constexpr std::chrono::milliseconds queueWatchdog { 1000 };
-    static constexpr std::chrono::milliseconds afterCompletion { 500 };
-    static constexpr std::chrono::milliseconds goodLuckDelay { 3000 };
+    static constexpr int maxQueuedLines = AnnouncementQueue::maxLines;
+    static constexpr std::chrono::milliseconds queueWatchdog = AnnouncementQueue::watchdog;
+    static constexpr std::chrono::milliseconds afterCompletion = AnnouncementQueue::afterCompletion;
+    static constexpr std::chrono::milliseconds goodLuckDelay = AnnouncementQueue::goodLuckDelay;
     static constexpr std::chrono::milliseconds afterLateInitialisation { 500 };
 
     // Without an engine the system's text-to-speech is used. Starts the
@@ -62,7 +63,7 @@ public:
 
     bool enabled() const { return m_enabled; }
     bool initialised() const { return m_initialised; }
-    TtsState state() const { return m_state; }
+    TtsState state() const { return m_queue.state(); }
     bool announceScores() const { return m_announceScores; }
     void setAnnounceScores(bool on) { m_announceScores = on; }
     bool announceClockPosition() const { return m_announceClockPosition; }
@@ -75,8 +76,8 @@ public:
     shell::VoicePreferences voicePreferences() const { return m_voicePreferences; }
     bool ready() const { return m_ready; }
     QString lastError() const { return m_lastError; }
-    QStringList queuedLines() const { return m_queue; }
-    bool goodLuckPending() const { return m_goodLuckTimer.isActive(); }
+    QStringList queuedLines() const { return m_queue.lines(); }
+    bool goodLuckPending() const { return m_queue.goodLuckPending(); }
 
     // What the service runs with now, in the stored form.
     shell::TrainingAppAnnouncementPreferences preferencesSnapshot() const;
@@ -86,13 +87,9 @@ Q_SIGNALS:
     void lastErrorChanged(const QString& error);
 
 private:
-    void processQueue();
     // Speaks only while enabled and initialised; drops the line otherwise.
     void speak(const QString& text);
     QCoro::Task<> speakNow(QString text);
-    void onStarted();
-    void onCompleted();
-    void onEngineError(const QString& message);
     void onGoodLuckDue();
     void setReady(bool ready);
     void setLastError(const QString& error);
@@ -101,7 +98,6 @@ private:
     bool m_enabled = true;
     bool m_initialised = false;
     NamedLogger m_log { QStringLiteral("AnnouncementService") };
-    TtsState m_state = TtsState::stopped;
     bool m_announceScores = true;
     bool m_announceClockPosition = true;
     bool m_announceStages = true;
@@ -111,9 +107,9 @@ private:
     shell::VoicePreferences m_voicePreferences;
     bool m_ready = false;
     QString m_lastError;
-    QStringList m_queue;
-    QTimer m_queueTimer;
-    QTimer m_goodLuckTimer;
+    AnnouncementQueue m_queue { this, m_log,
+        { [this](const QString& line) { speak(line); },
+            [this](const QString& message) { setLastError(message); }, [this] { onGoodLuckDue(); }, {} } };
 };
 
 } // namespace tarvex::audio

@@ -15,21 +15,12 @@ SoloAnnouncer::SoloAnnouncer(std::unique_ptr<TtsGateway> gateway, QObject* paren
     : QObject(parent)
     , m_gateway(gateway ? std::move(gateway) : std::make_unique<TtsGateway>())
 {
-    m_queueTimer.setSingleShot(true);
-    m_goodLuckTimer.setSingleShot(true);
-    connect(&m_queueTimer, &QTimer::timeout, this, [this] {
-        if (m_state != TtsState::playing) {
-            processQueue();
-        }
-    });
-    connect(&m_goodLuckTimer, &QTimer::timeout, this, &SoloAnnouncer::onGoodLuckDue);
     initialise();
 }
 
 SoloAnnouncer::~SoloAnnouncer()
 {
-    m_queueTimer.stop();
-    m_goodLuckTimer.stop();
+    m_queue.stopTimers();
     if (m_gateway->hasEngine()) {
         m_gateway->setHandlers({});
     }
@@ -43,39 +34,9 @@ QCoro::Task<> SoloAnnouncer::initialise()
         if (!self) {
             co_return;
         }
-        co_await m_gateway->setLanguage(QStringLiteral("en-US"));
-        if (!self) {
+        if (!co_await configureSpeech(*m_gateway, QPointer<QObject>(this), m_queue, m_rate, m_volume)) {
             co_return;
         }
-        co_await m_gateway->setPitch(1.0);
-        if (!self) {
-            co_return;
-        }
-        co_await m_gateway->setSpeechRate(m_rate);
-        if (!self) {
-            co_return;
-        }
-        co_await m_gateway->setVolume(m_volume);
-        if (!self) {
-            co_return;
-        }
-        m_gateway->setHandlers({
-            [self] {
-                if (self) {
-                    self->onStarted();
-                }
-            },
-            [self] {
-                if (self) {
-                    self->onCompleted();
-                }
-            },
-            [self](const QString& message) {
-                if (self) {
-                    self->onEngineError(message);
-                }
-            },
-        });
     } catch (...) {
         if (!self) {
             co_return;
@@ -113,7 +74,6 @@ void SoloAnnouncer::setEnabled(bool enabled)
         return;
     }
     m_queue.clear();
-    m_queueTimer.stop();
     stopSpeech();
 }
 
@@ -123,7 +83,7 @@ QCoro::Task<> SoloAnnouncer::stopSpeech()
     try {
         co_await m_gateway->stop();
         if (self) {
-            m_state = TtsState::stopped;
+            m_queue.setState(TtsState::stopped);
         }
     } catch (...) {
         if (self) {
@@ -137,8 +97,7 @@ QCoro::Task<> SoloAnnouncer::stopSpeech()
 QCoro::Task<> SoloAnnouncer::stopAll()
 {
     m_queue.clear();
-    m_queueTimer.stop();
-    m_goodLuckTimer.stop();
+    m_queue.cancelGoodLuck();
     co_await stopSpeech();
 }
 
@@ -147,8 +106,7 @@ void SoloAnnouncer::dispose()
     m_disposed = true;
     try {
         m_gateway->stop();
-        m_queueTimer.stop();
-        m_goodLuckTimer.stop();
+        m_queue.stopTimers();
     } catch (...) {
         m_log.info(QStringLiteral("Error during disposal: ") + currentErrorText());
     }
@@ -162,7 +120,7 @@ QCoro::Task<> SoloAnnouncer::announce(QString text)
     }
     QPointer<SoloAnnouncer> self(this);
     try {
-        if (m_state == TtsState::playing) {
+        if (m_queue.state() == TtsState::playing) {
             co_await stopSpeech();
             if (!self) {
                 co_return;
@@ -251,8 +209,7 @@ QCoro::Task<> SoloAnnouncer::announceMatchWelcome(std::chrono::milliseconds matc
     } else {
         enqueue(text);
     }
-    m_goodLuckTimer.stop();
-    m_goodLuckTimer.start(goodLuckDelay);
+    m_queue.startGoodLuck();
 }
 
 QCoro::Task<> SoloAnnouncer::applyPreferences(shell::TrainingAppAnnouncementPreferences preferences)
@@ -356,24 +313,7 @@ QCoro::Task<> SoloAnnouncer::applyVoicePreferences(shell::VoicePreferences voice
 
 void SoloAnnouncer::enqueue(const QString& text)
 {
-    while (m_queue.size() >= maxQueuedLines) {
-        m_queue.removeFirst();
-    }
-    m_queue.append(text);
-    processQueue();
-}
-
-void SoloAnnouncer::processQueue()
-{
-    if (m_queue.isEmpty() || m_state == TtsState::playing) {
-        return;
-    }
-    m_queueTimer.stop();
-    const QString line = m_queue.takeFirst();
-    speak(line);
-    if (!m_disposed) {
-        m_queueTimer.start(queueWatchdog);
-    }
+    m_queue.enqueue(text);
 }
 
 void SoloAnnouncer::speak(const QString& text)
@@ -407,26 +347,6 @@ QCoro::Task<> SoloAnnouncer::speakNow(QString text)
             setLastError(error);
         }
     }
-}
-
-void SoloAnnouncer::onStarted()
-{
-    m_log.info(QStringLiteral("TTS Started"));
-    m_state = TtsState::playing;
-}
-
-void SoloAnnouncer::onCompleted()
-{
-    m_log.info(QStringLiteral("TTS Completed"));
-    m_state = TtsState::stopped;
-    QTimer::singleShot(afterCompletion, this, &SoloAnnouncer::processQueue);
-}
-
-void SoloAnnouncer::onEngineError(const QString& message)
-{
-    m_log.severe(QStringLiteral("TTS Error: ") + message);
-    setLastError(message);
-    m_state = TtsState::stopped;
 }
 
 void SoloAnnouncer::onGoodLuckDue()

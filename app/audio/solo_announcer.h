@@ -1,5 +1,6 @@
 #pragma once
 
+#include "audio/announcement_queue.h"
 #include "audio/named_logger.h"
 #include "audio/tts_gateway.h"
 #include "audio/tts_state.h"
@@ -32,10 +33,10 @@ class SoloAnnouncer : public QObject
     Q_OBJECT
 
 public:
-    static constexpr int maxQueuedLines = 10;
-    static constexpr std::chrono::milliseconds queueWatchdog { 1000 };
-    static constexpr std::chrono::milliseconds afterCompletion { 500 };
-    static constexpr std::chrono::milliseconds goodLuckDelay { 3000 };
+    static constexpr int maxQueuedLines = AnnouncementQueue::maxLines;
+    static constexpr std::chrono::milliseconds queueWatchdog = AnnouncementQueue::watchdog;
+    static constexpr std::chrono::milliseconds afterCompletion = AnnouncementQueue::afterCompletion;
+    static constexpr std::chrono::milliseconds goodLuckDelay = AnnouncementQueue::goodLuckDelay;
     static constexpr std::chrono::milliseconds afterLateInitialisation { 500 };
 
     // Starts the initialisation without waiting for it.
@@ -64,7 +65,7 @@ public:
 
     bool enabled() const { return m_enabled; }
     bool initialised() const { return m_initialised; }
-    TtsState state() const { return m_state; }
+    TtsState state() const { return m_queue.state(); }
     bool announceScores() const { return m_announceScores; }
     void setAnnounceScores(bool on) { m_announceScores = on; }
     bool announceStages() const { return m_announceStages; }
@@ -75,21 +76,17 @@ public:
     bool ready() const { return m_ready; }
     QString lastError() const { return m_lastError; }
     bool disposed() const { return m_disposed; }
-    QStringList queuedLines() const { return m_queue; }
-    bool goodLuckPending() const { return m_goodLuckTimer.isActive(); }
-    bool queueTimerActive() const { return m_queueTimer.isActive(); }
+    QStringList queuedLines() const { return m_queue.lines(); }
+    bool goodLuckPending() const { return m_queue.goodLuckPending(); }
+    bool queueTimerActive() const { return m_queue.watchdogActive(); }
 
 Q_SIGNALS:
     void readyChanged(bool ready);
     void lastErrorChanged(const QString& error);
 
 private:
-    void processQueue();
     void speak(const QString& text);
     QCoro::Task<> speakNow(QString text);
-    void onStarted();
-    void onCompleted();
-    void onEngineError(const QString& message);
     void onGoodLuckDue();
     void setReady(bool ready);
     void setLastError(const QString& error);
@@ -98,7 +95,6 @@ private:
     NamedLogger m_log { QStringLiteral("SoloAnnouncer"), NamedLogger::Style::tagged };
     bool m_enabled = true;
     bool m_initialised = false;
-    TtsState m_state = TtsState::stopped;
     bool m_announceScores = true;
     bool m_announceStages = true;
     double m_volume = 1.0;
@@ -106,10 +102,12 @@ private:
     double m_rate = 0.5;
     bool m_ready = false;
     QString m_lastError;
-    QStringList m_queue;
-    QTimer m_queueTimer;
-    QTimer m_goodLuckTimer;
     bool m_disposed = false;
+    // After disposal a spoken line no longer restarts the watchdog.
+    AnnouncementQueue m_queue { this, m_log,
+        { [this](const QString& line) { speak(line); },
+            [this](const QString& message) { setLastError(message); }, [this] { onGoodLuckDue(); },
+            [this] { return !m_disposed; } } };
 };
 
 } // namespace tarvex::audio

@@ -85,6 +85,8 @@ std::vector<SchemaStatement> trainingSchemaStatements()
   syncedToFirebase INTEGER DEFAULT 0,
   FOREIGN KEY (playerId) REFERENCES players(id) ON DELETE CASCADE
 ))"),
+        // Reads go by player, session and series; without these every read scans whole tables.
+        statement("sessions", "CREATE INDEX IF NOT EXISTS idx_sessions_player ON sessions(playerId)"),
         statement("sessions", "CREATE INDEX IF NOT EXISTS idx_sessions_groupId ON sessions(groupId)"),
         statement("sessions", "CREATE INDEX IF NOT EXISTS idx_sessions_simulation ON sessions(isSimulation)"),
         statement("sessions",
@@ -106,6 +108,7 @@ std::vector<SchemaStatement> trainingSchemaStatements()
   position TEXT,
   FOREIGN KEY (sessionId) REFERENCES sessions(id) ON DELETE CASCADE
 ))"),
+        statement("series", "CREATE INDEX IF NOT EXISTS idx_series_session ON series(sessionId)"),
         statement("shots", R"(CREATE TABLE IF NOT EXISTS shots (
   id INTEGER PRIMARY KEY AUTOINCREMENT,
   seriesId TEXT NOT NULL,
@@ -124,6 +127,7 @@ std::vector<SchemaStatement> trainingSchemaStatements()
   original_score REAL,
   FOREIGN KEY (seriesId) REFERENCES series(id) ON DELETE CASCADE
 ))"),
+        statement("shots", "CREATE INDEX IF NOT EXISTS idx_shots_series ON shots(seriesId)"),
         statement("session_metadata", R"(CREATE TABLE IF NOT EXISTS session_metadata (
   id TEXT PRIMARY KEY,
   sessionId TEXT NOT NULL,

@@ -321,6 +321,8 @@ void SessionStore::ensureSightingShotsTable(Database& db)
             "eye_blink_detected INTEGER, was_undone INTEGER DEFAULT 0, undo_timestamp INTEGER, undo_reason "
             "TEXT, "
             "original_score REAL, FOREIGN KEY (seriesId) REFERENCES series (id) ON DELETE CASCADE)"));
+        db.execute(QStringLiteral(
+            "CREATE INDEX IF NOT EXISTS idx_sighting_shots_series ON sighting_shots(seriesId)"));
         debugPrint(QStringLiteral("Successfully created sighting_shots table"));
     } catch (const std::exception& e) {
         debugPrint(QStringLiteral("Failed to create sighting_shots table: ") + errorText(e));

@@ -16,15 +16,7 @@ namespace tarvex::shell
 namespace
 {
 
-const QColor kCardFill(0x16, 0x1B, 0x22);
-const QColor kCardBorder(0x30, 0x36, 0x3D);
 const QColor kDescription(0x8B, 0x94, 0x9E);
-
-QColor withAlpha(QColor colour, int alpha)
-{
-    colour.setAlpha(alpha);
-    return colour;
-}
 
 // The largest pixel size at which text wraps into at most maxLines lines of width.
 int fittingPixelSize(QFont font, const QString& text, double width, int maxLines, int largest, int smallest)
@@ -43,12 +35,9 @@ int fittingPixelSize(QFont font, const QString& text, double width, int maxLines
 } // namespace
 
 RangeUseCard::RangeUseCard(RangeUseChoice choice, QWidget* parent)
-    : QWidget(parent)
+    : TappableCard(parent)
     , m_choice(std::move(choice))
 {
-    setFocusPolicy(Qt::StrongFocus);
-    setCursor(Qt::PointingHandCursor);
-    setAttribute(Qt::WA_Hover, true);
     setAccessibleName(QString(m_choice.title).replace(QLatin1Char('\n'), QLatin1Char(' ')));
 }
 
@@ -69,22 +58,14 @@ void RangeUseCard::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing, true);
-    const QRectF box = QRectF(rect()).adjusted(1, 1, -1, -1);
     const double radius = std::clamp(m_maxWidth * 0.06, 10.0, 28.0);
-    const bool lit = m_hovered || hasFocus();
-    painter.setPen(QPen(lit ? m_choice.accent : kCardBorder, lit ? 2 : 1));
-    painter.setBrush(kCardFill);
-    painter.drawRoundedRect(box, radius, radius);
+    const QRectF box = paintFrame(painter, radius, m_choice.accent);
 
     const double pad = std::clamp(m_maxWidth * 0.08, 12.0, 40.0);
     const double iconBox = std::clamp(m_maxWidth * 0.2, 40.0, 110.0);
     const double textWidth = std::max(1.0, box.width() - 2 * pad);
-    const QRectF square(box.left() + pad, box.top() + pad, iconBox, iconBox);
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(withAlpha(m_choice.accent, 40));
-    painter.drawRoundedRect(square, iconBox * 0.24, iconBox * 0.24);
-    const double inset = iconBox * 0.22;
-    paintShellIcon(painter, m_choice.icon, square.adjusted(inset, inset, -inset, -inset), m_choice.accent);
+    const QRectF square = paintIconSquare(painter, QPointF(box.left() + pad, box.top() + pad), iconBox,
+        m_choice.icon, m_choice.accent, 40, 0.24, 0.22);
 
     double y = square.bottom() + pad * 0.75;
 
@@ -151,33 +132,6 @@ void RangeUseCard::mouseReleaseEvent(QMouseEvent* event)
         return;
     }
     QWidget::mouseReleaseEvent(event);
-}
-
-void RangeUseCard::keyPressEvent(QKeyEvent* event)
-{
-    switch (event->key()) {
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-    case Qt::Key_Space:
-        activate();
-        return;
-    default:
-        QWidget::keyPressEvent(event);
-    }
-}
-
-void RangeUseCard::enterEvent(QEnterEvent* event)
-{
-    m_hovered = true;
-    update();
-    QWidget::enterEvent(event);
-}
-
-void RangeUseCard::leaveEvent(QEvent* event)
-{
-    m_hovered = false;
-    update();
-    QWidget::leaveEvent(event);
 }
 
 } // namespace tarvex::shell

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "shell/ui/shell_icon.h"
+#include "shell/ui/tappable_card.h"
 
 #include <QColor>
 #include <QString>
@@ -24,7 +25,7 @@ struct RangeUseChoice {
 // in large bold white (at most four lines, shrunk to fit), the tagline in the
 // accent (at most two lines) and the description in grey, faded out where it
 // overflows. The whole card can be tapped.
-class RangeUseCard : public QWidget
+class RangeUseCard : public TappableCard
 {
     Q_OBJECT
 
@@ -34,19 +35,15 @@ public:
     const RangeUseChoice& choice() const { return m_choice; }
     // Inner sizes follow the largest width a card may take.
     void setMaxWidth(double maxWidth);
-    void activate();
+    void activate() override;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
-    void enterEvent(QEnterEvent* event) override;
-    void leaveEvent(QEvent* event) override;
 
 private:
     RangeUseChoice m_choice;
     double m_maxWidth = 300;
-    bool m_hovered = false;
 };
 
 } // namespace tarvex::shell

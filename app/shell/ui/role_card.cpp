@@ -10,27 +10,10 @@
 namespace tarvex::shell
 {
 
-namespace
-{
-
-const QColor kCardFill(0x16, 0x1B, 0x22);
-const QColor kCardBorder(0x30, 0x36, 0x3D);
-
-QColor withAlpha(QColor colour, int alpha)
-{
-    colour.setAlpha(alpha);
-    return colour;
-}
-
-} // namespace
-
 RoleCardView::RoleCardView(RoleCard card, QWidget* parent)
-    : QWidget(parent)
+    : TappableCard(parent)
     , m_card(std::move(card))
 {
-    setFocusPolicy(Qt::StrongFocus);
-    setCursor(Qt::PointingHandCursor);
-    setAttribute(Qt::WA_Hover, true);
     setAccessibleName(QString(m_card.title).replace(QLatin1Char('\n'), QString()));
 }
 
@@ -51,21 +34,12 @@ void RoleCardView::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing, true);
-    const QRectF box = QRectF(rect()).adjusted(1, 1, -1, -1);
-    const double radius = 16 * m_scale;
-    const bool lit = m_hovered || hasFocus();
-    painter.setPen(QPen(lit ? m_card.accent : kCardBorder, lit ? 2 : 1));
-    painter.setBrush(m_pressed ? withAlpha(m_card.accent, 40) : kCardFill);
-    painter.drawRoundedRect(box, radius, radius);
+    const QRectF box = paintFrame(painter, 16 * m_scale, m_card.accent, m_pressed);
 
     const double pad = std::clamp(box.width() * 0.1, 10.0, 40.0);
     const double iconBox = std::clamp(box.width() * 0.28, 36.0, 120.0);
-    const QRectF square(box.left() + pad, box.top() + pad, iconBox, iconBox);
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(withAlpha(m_card.accent, 38));
-    painter.drawRoundedRect(square, iconBox * 0.22, iconBox * 0.22);
-    paintShellIcon(painter, m_card.icon,
-        square.adjusted(iconBox * 0.2, iconBox * 0.2, -iconBox * 0.2, -iconBox * 0.2), m_card.accent);
+    const QRectF square = paintIconSquare(painter, QPointF(box.left() + pad, box.top() + pad), iconBox,
+        m_card.icon, m_card.accent, 38, 0.22, 0.2);
 
     const double textWidth = box.width() - 2 * pad;
     double y = square.bottom() + pad * 0.8;
@@ -118,33 +92,6 @@ void RoleCardView::mouseReleaseEvent(QMouseEvent* event)
         return;
     }
     QWidget::mouseReleaseEvent(event);
-}
-
-void RoleCardView::keyPressEvent(QKeyEvent* event)
-{
-    switch (event->key()) {
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-    case Qt::Key_Space:
-        activate();
-        return;
-    default:
-        QWidget::keyPressEvent(event);
-    }
-}
-
-void RoleCardView::enterEvent(QEnterEvent* event)
-{
-    m_hovered = true;
-    update();
-    QWidget::enterEvent(event);
-}
-
-void RoleCardView::leaveEvent(QEvent* event)
-{
-    m_hovered = false;
-    update();
-    QWidget::leaveEvent(event);
 }
 
 void RoleCardView::focusInEvent(QFocusEvent* event)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "shell/ui/shell_icon.h"
+#include "shell/ui/tappable_card.h"
 
 #include <QColor>
 #include <QString>
@@ -24,7 +25,7 @@ struct RoleCard {
 // A role card: the icon in a tinted square, the title in bold white, the
 // subtitle in the accent and the description in faint white. A click, Enter
 // or Space runs the card's action.
-class RoleCardView : public QWidget
+class RoleCardView : public TappableCard
 {
     Q_OBJECT
 
@@ -33,22 +34,18 @@ public:
 
     const RoleCard& card() const { return m_card; }
     void setScale(double factor);
-    void activate();
+    void activate() override;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
-    void enterEvent(QEnterEvent* event) override;
-    void leaveEvent(QEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
 
 private:
     RoleCard m_card;
     double m_scale = 1.0;
-    bool m_hovered = false;
     bool m_pressed = false;
 };
 

@@ -81,6 +81,7 @@ CREATE TABLE series (
   position TEXT,
   FOREIGN KEY (sessionId) REFERENCES sessions(id) ON DELETE CASCADE
 );
+CREATE INDEX idx_series_session ON series(sessionId);
 CREATE TABLE shots (
   id INTEGER PRIMARY KEY AUTOINCREMENT,
   seriesId TEXT NOT NULL,
@@ -100,6 +101,7 @@ CREATE TABLE shots (
   FOREIGN KEY (seriesId) REFERENCES series(id) ON DELETE CASCADE
 );
 CREATE TABLE sqlite_sequence(name,seq);
+CREATE INDEX idx_shots_series ON shots(seriesId);
 CREATE TABLE session_metadata (
   id TEXT PRIMARY KEY,
   sessionId TEXT NOT NULL,
@@ -631,6 +633,7 @@ CREATE TABLE practice_group_member (
   FOREIGN KEY (groupId) REFERENCES practice_group(id) ON DELETE CASCADE,
   FOREIGN KEY (playerId) REFERENCES players(id) ON DELETE CASCADE
 );
+CREATE INDEX idx_sessions_player ON sessions(playerId);
 CREATE INDEX idx_sessions_groupId ON sessions(groupId);
 CREATE INDEX idx_sessions_simulation ON sessions(isSimulation);
 CREATE INDEX idx_sessions_academy_group ON sessions(academy_session_group_id);

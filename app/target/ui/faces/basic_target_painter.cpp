@@ -1,7 +1,6 @@
 #include "target/ui/faces/basic_target_painter.h"
 
 #include "target/ui/faces/face_drawing.h"
-#include "target/ui/faces/zoom_clamp_log.h"
 
 #include <QPainter>
 
@@ -34,22 +33,9 @@ TargetFacePainter<Face>::TargetFacePainter(
 
 template <TargetFace Face> void TargetFacePainter<Face>::paint(QPainter& painter, QSizeF size) const
 {
-    using namespace face_drawing;
-    painter.save();
-    painter.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing);
-    const FaceGeometry& geometry = faceGeometry(Face);
-    const double s = geometry.scale(size.width(), clampZoomFor(Face, m_zoom));
-    const QPointF centre(size.width() / 2.0, size.height() / 2.0);
-    fillBackground(painter, size, m_paperTint);
-    drawBlack(painter, geometry, centre, s);
-    drawRings(painter, geometry, centre, s);
-    drawBars(painter, geometry, centre, s);
-    drawShots(
-        painter, m_shots, centre, s, { markerDiameter(Face), kOtherShot, std::nullopt, m_shotNumberOffset });
-    if (m_sightingMark) {
-        drawSightingMark(painter, size, kSightingMark);
-    }
-    painter.restore();
+    face_drawing::drawPlainFace(painter, Face, size, m_zoom, m_paperTint, m_shots,
+        { markerDiameter(Face), kOtherShot, std::nullopt, m_shotNumberOffset }, m_sightingMark,
+        kSightingMark);
 }
 
 template <TargetFace Face> bool TargetFacePainter<Face>::differsFrom(const TargetPainter& previous) const

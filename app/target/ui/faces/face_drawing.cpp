@@ -1,5 +1,7 @@
 #include "target/ui/faces/face_drawing.h"
 
+#include "target/ui/faces/zoom_clamp_log.h"
+
 #include <QFont>
 #include <QPainter>
 #include <QPainterPath>
@@ -127,6 +129,26 @@ void drawSightingMark(QPainter& painter, QSizeF size, const QColor& colour)
     triangle.lineTo(0.9 * w, 0);
     triangle.closeSubpath();
     painter.fillPath(triangle, colour);
+}
+
+void drawPlainFace(QPainter& painter, TargetFace face, QSizeF size, double zoom, bool paperTint,
+    const QList<training::Shot>& shots, const ShotMarkers& markers, bool sightingMark,
+    const QColor& sightingColour)
+{
+    painter.save();
+    painter.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing);
+    const FaceGeometry& geometry = faceGeometry(face);
+    const double s = geometry.scale(size.width(), clampZoomFor(face, zoom));
+    const QPointF centre(size.width() / 2.0, size.height() / 2.0);
+    fillBackground(painter, size, paperTint);
+    drawBlack(painter, geometry, centre, s);
+    drawRings(painter, geometry, centre, s);
+    drawBars(painter, geometry, centre, s);
+    drawShots(painter, shots, centre, s, markers);
+    if (sightingMark) {
+        drawSightingMark(painter, size, sightingColour);
+    }
+    painter.restore();
 }
 
 QString realText(double value)

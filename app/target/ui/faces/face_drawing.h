@@ -47,6 +47,12 @@ void drawShots(QPainter& painter, const QList<training::Shot>& shots, QPointF ce
 // The triangle in the top-right corner.
 void drawSightingMark(QPainter& painter, QSizeF size, const QColor& colour);
 
+// A whole face without extras: background, black, rings, bars, the shots and,
+// when asked, the sighting mark, with the zoom clamped for the face.
+void drawPlainFace(QPainter& painter, TargetFace face, QSizeF size, double zoom, bool paperTint,
+    const QList<training::Shot>& shots, const ShotMarkers& markers, bool sightingMark,
+    const QColor& sightingColour);
+
 // Shortest text that reads back as the same double, with a digit after the
 // point: "12.0", "0.05", "NaN", "Infinity".
 QString realText(double value);

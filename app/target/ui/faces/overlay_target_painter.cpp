@@ -147,21 +147,8 @@ CalibreFacePainter<Face>::CalibreFacePainter(
 
 template <TargetFace Face> void CalibreFacePainter<Face>::paint(QPainter& painter, QSizeF size) const
 {
-    using namespace face_drawing;
-    painter.save();
-    painter.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing);
-    const FaceGeometry& geometry = faceGeometry(Face);
-    const double s = geometry.scale(size.width(), clampZoomFor(Face, m_zoom));
-    const QPointF centre(size.width() / 2.0, size.height() / 2.0);
-    fillBackground(painter, size, m_paperTint);
-    drawBlack(painter, geometry, centre, s);
-    drawRings(painter, geometry, centre, s);
-    drawBars(painter, geometry, centre, s);
-    drawShots(painter, m_shots, centre, s, { m_calibre, kOtherShot, std::nullopt, 0 });
-    if (m_sightingMark) {
-        drawSightingMark(painter, size, kSightingMark);
-    }
-    painter.restore();
+    face_drawing::drawPlainFace(painter, Face, size, m_zoom, m_paperTint, m_shots,
+        { m_calibre, kOtherShot, std::nullopt, 0 }, m_sightingMark, kSightingMark);
 }
 
 template <TargetFace Face> bool CalibreFacePainter<Face>::differsFrom(const TargetPainter& previous) const
