@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shell/ui/door_spec.h"
+#include "shell/ui/door_definition.h"
 
 #include <QPointer>
 #include <QWidget>
