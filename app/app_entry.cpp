@@ -1,11 +1,16 @@
+#include "audio/ui/door_shot_sound.h"
 #include "channel/host_interface.h"
 #include "shell/ui/app_main.h"
+#include "solo/views/solo_screen_registration.h"
 
-extern "C" __attribute__((visibility("default"))) int tarvex_app_start(const tarvex::channel::HostInterface* host)
+extern "C" __attribute__((visibility("default"))) int tarvex_app_start(
+    const tarvex::channel::HostInterface* host)
 {
     if (host == nullptr || host->contentArea == nullptr || host->messenger == nullptr) {
         return 1;
     }
+    tarvex::audio::DoorShotSound::install();
+    tarvex::solo::registerSoloScreen();
     tarvex::shell::startApplication(*host);
     return 0;
 }

@@ -151,6 +151,21 @@ QStringList NetworkEnvironment::subnetsToScan()
     return result;
 }
 
+QList<QHostAddress> NetworkEnvironment::broadcastTargets(const QList<QHostAddress>& wanted)
+{
+    return isLoopbackOnly() ? broadcastAddresses() : wanted;
+}
+
+QStringList NetworkEnvironment::sweepSubnets(const QStringList& wanted)
+{
+    return isLoopbackOnly() ? subnetsToScan() : wanted;
+}
+
+QHostAddress NetworkEnvironment::bindAddress()
+{
+    return QHostAddress(isLoopbackOnly() ? QHostAddress::LocalHost : QHostAddress::AnyIPv4);
+}
+
 void NetworkEnvironment::setOverride(std::optional<QList<LocalInterface>> interfaces)
 {
     overrideList() = std::move(interfaces);

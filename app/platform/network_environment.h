@@ -36,6 +36,15 @@ public:
     // "a.b.c" prefixes of the local /24 networks, without duplicates.
     static QStringList subnetsToScan();
 
+    // Where a broadcast meant for the wanted addresses may go; loopback-only
+    // gives broadcastAddresses() instead.
+    static QList<QHostAddress> broadcastTargets(const QList<QHostAddress>& wanted);
+    // The "a.b.c" subnets a sweep meant for the wanted ones may cover;
+    // loopback-only gives subnetsToScan() instead.
+    static QStringList sweepSubnets(const QStringList& wanted);
+    // What a socket that talks to peers binds to: 127.0.0.1 when loopback-only, else any IPv4 address.
+    static QHostAddress bindAddress();
+
     // Replaces the system's interface list (tests); std::nullopt goes back to the system.
     static void setOverride(std::optional<QList<LocalInterface>> interfaces);
 };

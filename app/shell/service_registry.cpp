@@ -8,6 +8,9 @@
 #include "shell/process_state.h"
 #include "shell/service_locator.h"
 #include "storage/database_helper.h"
+#include "target/connection_health.h"
+#include "target/network_scan.h"
+#include "target/saved_device_repo.h"
 #include "training/session_repository.h"
 #include "training/session_store.h"
 
@@ -134,6 +137,18 @@ QCoro::Task<void> runServiceLocator()
     locator.registerInstance<AppSettingsRepository>(AppSettingsRepository::instance());
     co_await locator.lookup<AppSettingsRepository>()->ensureAppSettingsTable();
     line("[ServiceLocator] AppSettingsRepository registered");
+
+    // The one scan and its saved devices; the application owns both.
+    locator.registerInstance<target::SavedDeviceRepo>(std::shared_ptr<target::SavedDeviceRepo>(
+        &target::SavedDeviceRepo::instance(), [](target::SavedDeviceRepo*) {}));
+    locator.registerInstance<target::NetworkScan>(
+        std::shared_ptr<target::NetworkScan>(&target::NetworkScan::instance(), [](target::NetworkScan*) {}));
+    line("[ServiceLocator] NetworkScanService registered");
+
+    locator.registerLazySingleton<target::ConnectionHealth>([&locator] {
+        return std::make_shared<target::ConnectionHealth>(locator.lookup<storage::DatabaseHelper>().get());
+    });
+    line("[ServiceLocator] ConnectionHealthService registered");
 
     registerFinalsBlock(locator);
 

@@ -3,6 +3,7 @@
 #include "platform/app_logger.h"
 #include "platform/debug_log.h"
 #include "platform/network_environment.h"
+#include "target/connection/secret_masking.h"
 #include "target/connection_duration.h"
 #include "target/device_detection.h"
 #include "target/firmware_update_gate.h"
@@ -609,14 +610,16 @@ void ConnectionHandler::sendCommand(const QString& text)
         message(QStringLiteral(">> ERROR: Failed to send command: ") + m_socket->errorString());
         return;
     }
-    const Json parsed = parseJson(text);
+    // Router passwords never reach the log in clear.
+    const QString shown = maskSecretValues(text);
+    const Json parsed = parseJson(shown);
     if (!parsed.is_discarded()) {
         message(QStringLiteral(">> SENT JSON: ") + jsonText(parsed, 2));
     } else {
-        message(QStringLiteral(">> SENT RAW: ") + text);
+        message(QStringLiteral(">> SENT RAW: ") + shown);
     }
-    logTraffic(QStringLiteral("SENT"), text);
-    message(QStringLiteral(">> SENT: ") + text);
+    logTraffic(QStringLiteral("SENT"), shown);
+    message(QStringLiteral(">> SENT: ") + shown);
 }
 
 void ConnectionHandler::sendSettings(const Json& settings)
@@ -632,9 +635,10 @@ void ConnectionHandler::sendSettings(const Json& settings)
         message(QStringLiteral("Failed to send settings: ") + m_socket->errorString());
         return;
     }
-    message(QStringLiteral(">> SENT JSON: ") + jsonText(settings, 2));
-    logTraffic(QStringLiteral("SENT"), compact);
-    message(QStringLiteral("Sent: ") + compact);
+    const QString shown = maskSecretValues(compact);
+    message(QStringLiteral(">> SENT JSON: ") + maskSecretValues(jsonText(settings, 2)));
+    logTraffic(QStringLiteral("SENT"), shown);
+    message(QStringLiteral("Sent: ") + shown);
 }
 
 void ConnectionHandler::startKeepAlive()

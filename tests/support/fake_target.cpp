@@ -1,9 +1,11 @@
 #include "tests/support/fake_target.h"
 
 #include <QHostAddress>
+#include <QNetworkDatagram>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTimer>
+#include <QUdpSocket>
 
 namespace tarvex::test
 {
@@ -26,13 +28,113 @@ FakeTarget::~FakeTarget()
     }
 }
 
-bool FakeTarget::listen(quint16 port)
+namespace
 {
-    if (!m_server->listen(QHostAddress(QString::fromLatin1(kHost)), port)) {
+
+const QByteArray kDiscoveryRequest = QByteArrayLiteral("TX_DISCOVER_V2");
+const QHostAddress kLoopbackBroadcast(QStringLiteral("127.255.255.255"));
+
+bool isLoopbackHost(const QString& host)
+{
+    bool ok = false;
+    const quint32 value = QHostAddress(host).toIPv4Address(&ok);
+    return ok && (value >> 24) == 127;
+}
+
+} // namespace
+
+bool FakeTarget::listen(quint16 port, const QString& host)
+{
+    if (!isLoopbackHost(host) || !m_server->listen(QHostAddress(host), port)) {
         return false;
     }
+    m_host = host;
     m_port = m_server->serverPort();
     return true;
+}
+
+bool FakeTarget::listenForDiscovery(quint16 port, const QString& host)
+{
+    const QString from = host.isEmpty() ? m_host : host;
+    if (!isLoopbackHost(from) || m_discoveryListener != nullptr) {
+        return false;
+    }
+    auto* listener = new QUdpSocket(this);
+    if (!listener->bind(kLoopbackBroadcast, port, QUdpSocket::ShareAddress | QUdpSocket::ReuseAddressHint)) {
+        delete listener;
+        return false;
+    }
+    auto* sender = new QUdpSocket(this);
+    if (!sender->bind(QHostAddress(from), 0)) {
+        delete listener;
+        delete sender;
+        return false;
+    }
+    m_host = from;
+    m_discoveryListener = listener;
+    m_discoverySender = sender;
+    m_discoveryPort = listener->localPort();
+    connect(listener, &QUdpSocket::readyRead, this, &FakeTarget::onDiscoveryDatagrams);
+    return true;
+}
+
+void FakeTarget::setAnnounce(std::optional<QByteArray> datagram)
+{
+    m_announce = std::move(datagram);
+    m_announceSet = true;
+}
+
+QByteArray FakeTarget::announceDatagram() const
+{
+    if (m_announceSet) {
+        return m_announce.value_or(QByteArray());
+    }
+    const auto echo = m_replies.constFind(QStringLiteral("ECHO"));
+    const QString name = echo != m_replies.constEnd() && echo->contains("NAME") && (*echo)["NAME"].is_string()
+        ? QString::fromStdString((*echo)["NAME"].get<std::string>())
+        : QStringLiteral("TX-FAKE-01");
+    return announce(name, m_host, QStringLiteral("0.0.0.0"), m_port != 0 ? m_port : 10901,
+        QStringLiteral("V2.5.1"), 0, QStringLiteral("GREEN"), QStringLiteral("RED"));
+}
+
+QByteArray FakeTarget::announce(const QString& name, const QString& staIp, const QString& ethIp, int port,
+    const QString& version, qint64 totalShots, const QString& wifiState, const QString& lanState,
+    bool withPrefix)
+{
+    const QStringList fields { name, staIp, ethIp, QString::number(port), version,
+        QString::number(totalShots), wifiState, lanState };
+    QByteArray datagram = withPrefix ? QByteArrayLiteral("TARVEX_ANNOUNCE:") : QByteArray();
+    datagram.append(fields.join(QLatin1Char(',')).toUtf8());
+    return datagram;
+}
+
+int FakeTarget::discoveryRequestCount() const
+{
+    return static_cast<int>(m_datagrams.count(kDiscoveryRequest));
+}
+
+void FakeTarget::sendDatagram(const QByteArray& datagram, const QString& toHost, quint16 toPort)
+{
+    if (m_discoverySender != nullptr && isLoopbackHost(toHost)) {
+        m_discoverySender->writeDatagram(datagram, QHostAddress(toHost), toPort);
+    }
+}
+
+void FakeTarget::onDiscoveryDatagrams()
+{
+    while (m_discoveryListener->hasPendingDatagrams()) {
+        const QNetworkDatagram datagram = m_discoveryListener->receiveDatagram();
+        if (!datagram.isValid()) {
+            continue;
+        }
+        m_datagrams.append(datagram.data());
+        Q_EMIT datagramReceived(datagram.data());
+        const QByteArray reply = announceDatagram();
+        if (datagram.data() == kDiscoveryRequest && !m_silent && !reply.isEmpty()
+            && isLoopbackHost(datagram.senderAddress().toString())) {
+            m_discoverySender->writeDatagram(reply, datagram.senderAddress(), datagram.senderPort());
+        }
+    }
 }
 
 void FakeTarget::clearReceived()
@@ -152,7 +254,7 @@ void FakeTarget::refuseConnections(bool refuse)
     if (refuse) {
         m_server->close();
     } else if (!m_server->isListening()) {
-        m_server->listen(QHostAddress(QString::fromLatin1(kHost)), m_port);
+        m_server->listen(QHostAddress(m_host), m_port);
     }
 }
 

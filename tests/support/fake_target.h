@@ -14,14 +14,18 @@
 
 class QTcpServer;
 class QTcpSocket;
+class QUdpSocket;
 
 namespace tarvex::test
 {
 
-// A target peer on 127.0.0.1 that speaks the target wire protocol: it records
-// every line it receives, answers commands with configured replies (ECHO with
-// a device record by default), and sends shot reports and raw bytes on cue,
-// whole or in chunks. It can go silent, close the link or refuse connections.
+// A target peer on a loopback address (127.0.0.1 unless told otherwise) that
+// speaks the target wire protocol: it records every line it receives, answers
+// commands with configured replies (ECHO with a device record by default), and
+// sends shot reports and raw bytes on cue, whole or in chunks. It can go
+// silent, close the link or refuse connections. It can also answer the
+// discovery datagram with an announce datagram; several targets on different
+// loopback addresses share one discovery port.
 class FakeTarget : public QObject
 {
     Q_OBJECT
@@ -32,10 +36,11 @@ public:
     explicit FakeTarget(QObject* parent = nullptr);
     ~FakeTarget() override;
 
-    // Port 0 picks a free one. Only ever binds the loopback address.
-    bool listen(quint16 port = 0);
+    // Port 0 picks a free one. Binds only addresses in 127.0.0.0/8 (127.0.0.2,
+    // 127.0.0.3, ... work on Linux loopback); false for any other.
+    bool listen(quint16 port = 0, const QString& host = QString::fromLatin1(kHost));
     quint16 port() const { return m_port; }
-    QString host() const { return QString::fromLatin1(kHost); }
+    QString host() const { return m_host; }
 
     // Every line received from any client, without its line feed, in order.
     QStringList receivedLines() const { return m_lines; }
@@ -72,8 +77,29 @@ public:
     // Stops listening, so connects are refused; false listens again on the same port.
     void refuseConnections(bool refuse = true);
 
+    // Listens for discovery datagrams on the loopback broadcast address
+    // 127.255.255.255 and `port` (0 picks a free one) and answers each
+    // "TX_DISCOVER_V2" from this target's host. Uses the host of listen(), or
+    // the one given here when the target has no TCP side.
+    bool listenForDiscovery(quint16 port = 0, const QString& host = {});
+    quint16 discoveryPort() const { return m_discoveryPort; }
+    // The announce sent back; none leaves discovery unanswered. Default: the
+    // ECHO reply's name, this host as station address, no Ethernet, the TCP
+    // port (10901 without one), V2.5.1, Wi-Fi GREEN, LAN RED.
+    void setAnnounce(std::optional<QByteArray> datagram);
+    QByteArray announceDatagram() const;
+    static QByteArray announce(const QString& name, const QString& staIp, const QString& ethIp, int port,
+        const QString& version, qint64 totalShots, const QString& wifiState, const QString& lanState,
+        bool withPrefix = true);
+    // Every datagram received on the discovery port, in order.
+    QList<QByteArray> receivedDatagrams() const { return m_datagrams; }
+    int discoveryRequestCount() const;
+    // Sends a datagram from this target's host to any loopback peer.
+    void sendDatagram(const QByteArray& datagram, const QString& toHost, quint16 toPort);
+
 Q_SIGNALS:
     void lineReceived(const QString& line);
+    void datagramReceived(const QByteArray& datagram);
     void clientConnected();
     void clientDisconnected();
 
@@ -83,9 +109,17 @@ private:
     void answer(const QString& line);
     void writeToClients(const QByteArray& bytes);
     void writeNextChunk();
+    void onDiscoveryDatagrams();
 
     QTcpServer* m_server = nullptr;
+    QString m_host = QString::fromLatin1(kHost);
     quint16 m_port = 0;
+    QUdpSocket* m_discoveryListener = nullptr;
+    QUdpSocket* m_discoverySender = nullptr;
+    quint16 m_discoveryPort = 0;
+    std::optional<QByteArray> m_announce;
+    bool m_announceSet = false;
+    QList<QByteArray> m_datagrams;
     QList<QPointer<QTcpSocket>> m_clients;
     QHash<QTcpSocket*, QByteArray> m_partial;
     QStringList m_lines;

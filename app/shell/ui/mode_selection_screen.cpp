@@ -23,12 +23,23 @@ namespace
 
 const QColor kPageBackground(0x0D, 0x11, 0x17);
 
+std::function<std::unique_ptr<ShotSoundPlayer>()>& defaultShotSound()
+{
+    static std::function<std::unique_ptr<ShotSoundPlayer>()> factory;
+    return factory;
+}
+
 DoorChooser::Environment chooserEnvironment(const ModeSelectionScreen::Options& options)
 {
     DoorChooser::Environment environment;
     environment.ticker = options.ticker;
-    if (options.shotSound) {
-        environment.shotSound = options.shotSound();
+    const auto& factory = options.shotSound ? options.shotSound : defaultShotSound();
+    if (factory) {
+        try {
+            environment.shotSound = factory();
+        } catch (...) {
+            // The launch simply runs without its sound.
+        }
     }
     return environment;
 }
@@ -83,6 +94,11 @@ std::pair<DoorSpec, DoorSpec> ModeSelectionScreen::doors(QWidget* context)
         return std::make_unique<RangeDoorIllustration>(phase, accent);
     };
     return { std::move(athlete), std::move(range) };
+}
+
+void ModeSelectionScreen::setDefaultShotSound(std::function<std::unique_ptr<ShotSoundPlayer>()> factory)
+{
+    defaultShotSound() = std::move(factory);
 }
 
 ModeSelectionScreen::ModeSelectionScreen(QWidget* parent)

@@ -35,6 +35,9 @@ public:
     explicit ModeSelectionScreen(QWidget* parent = nullptr);
     explicit ModeSelectionScreen(Options options, QWidget* parent = nullptr);
 
+    // The shot sound of screens made without one; the audio module sets it at start.
+    static void setDefaultShotSound(std::function<std::unique_ptr<ShotSoundPlayer>()> factory);
+
     // The athlete door and the range door; their actions open the next
     // screen on top of context's navigator.
     static std::pair<DoorSpec, DoorSpec> doors(QWidget* context);

@@ -3,6 +3,7 @@
 #include "shell/ui/door_chooser.h"
 #include "shell/ui/door_panel.h"
 #include "shell/ui/manual_ticker.h"
+#include "shell/ui/match_selector_screen.h"
 #include "shell/ui/mode_selection_screen.h"
 #include "shell/ui/role_chooser_screen.h"
 #include "shell/ui/training_door.h"
@@ -68,7 +69,8 @@ private Q_SLOTS:
         QCOMPARE(f.nav->depth(), 2);
         auto* door = qobject_cast<TrainingDoor*>(f.nav->top());
         QVERIFY(door != nullptr);
-        QCOMPARE(f.notAvailableText(), QStringLiteral("Athlete space is not available yet."));
+        // Without the players hub the athlete space opens on the solo trainer home.
+        QVERIFY(qobject_cast<MatchSelectorScreen*>(door->content()) != nullptr);
         QVERIFY(test::waitUntil([&] { return f.column("app_mode") == QLatin1String("training"); }));
     }
 
@@ -98,7 +100,7 @@ private Q_SLOTS:
         QVERIFY(test::waitUntil([&] {
             return log.contains(QStringLiteral("[TrainingDoor] Could not persist appMode=training: "));
         }));
-        QCOMPARE(f.notAvailableText(), QStringLiteral("Athlete space is not available yet."));
+        QVERIFY(qobject_cast<MatchSelectorScreen*>(static_cast<TrainingDoor*>(f.nav->top())->content()));
     }
 
     void accountButtonSitsOnTheAthleteDoor_data()

@@ -1,0 +1,47 @@
+#pragma once
+
+#include "players/player.h"
+#include "training/match_mode.h"
+
+#include <QString>
+#include <QWidget>
+
+#include <functional>
+#include <optional>
+
+namespace tarvex::shell
+{
+
+class Navigator;
+
+// Builders of the pages the solo trainer home opens that belong to modules
+// above the shell. A module puts its builder in when it starts; without one
+// the home opens a page on top that says the part is not available yet.
+struct SoloHomeScreens {
+    using PlayerPage = std::function<QWidget*(const players::Player& player)>;
+    // Hands back the player when the tour closes (marked dismissed when the user asked for that).
+    using TourClosed = std::function<void(const players::Player& player)>;
+
+    // AnalysisDashboard of the player's stored sessions, all modes.
+    PlayerPage analysisDashboard;
+    PlayerPage playerProfile;
+    std::function<QWidget*(const players::Player& player, training::MatchMode mode)> sessionBrowser;
+    // Replaces the home.
+    PlayerPage academyHub;
+    std::function<QWidget*(
+        const players::Player& player, TourClosed closed, const std::optional<QString>& modeKey)>
+        academyTour;
+};
+
+SoloHomeScreens& soloHomeScreens();
+
+// Each opens its page on top of the navigator's top screen.
+void openAnalysisDashboard(Navigator& navigator, const players::Player& player);
+void openPlayerProfile(Navigator& navigator, const players::Player& player);
+void openSessionBrowser(Navigator& navigator, const players::Player& player, training::MatchMode mode);
+void openAcademyTourPage(Navigator& navigator, const players::Player& player,
+    SoloHomeScreens::TourClosed closed, const std::optional<QString>& modeKey);
+// Replaces the top screen with the Academy hub; may raise what the builder raises.
+void openAcademyHub(Navigator& navigator, const players::Player& player);
+
+} // namespace tarvex::shell

@@ -1,0 +1,52 @@
+#include "shell/ui/solo_screen_route.h"
+
+#include "platform/debug_log.h"
+#include "shell/ui/navigator.h"
+#include "shell/ui/not_available_page.h"
+
+namespace tarvex::shell
+{
+
+namespace
+{
+
+SoloScreenFactory& registeredFactory()
+{
+    static SoloScreenFactory factory;
+    return factory;
+}
+
+} // namespace
+
+void setSoloScreenFactory(SoloScreenFactory factory)
+{
+    registeredFactory() = std::move(factory);
+}
+
+bool hasSoloScreenFactory()
+{
+    return static_cast<bool>(registeredFactory());
+}
+
+bool openSoloScreen(Navigator& navigator, const training::SessionTimingPreset& preset,
+    const std::optional<training::Session>& resume)
+{
+    if (const SoloScreenFactory& factory = registeredFactory()) {
+        QWidget* screen = nullptr;
+        try {
+            screen = factory(preset, resume);
+        } catch (const std::exception& e) {
+            debugLog("SoloScreenRoute",
+                QStringLiteral("Could not open the shooting screen: ") + QString::fromUtf8(e.what()));
+            return false;
+        }
+        if (screen != nullptr) {
+            navigator.replace(screen);
+            return true;
+        }
+    }
+    navigator.push(new NotAvailablePage(QStringLiteral("Solo shooting")));
+    return true;
+}
+
+} // namespace tarvex::shell

@@ -1,0 +1,32 @@
+#pragma once
+
+#include "training/session.h"
+#include "training/session_timing_preset.h"
+
+#include <QWidget>
+
+#include <functional>
+#include <optional>
+
+namespace tarvex::shell
+{
+
+class Navigator;
+
+// Builds the solo shooting screen for a preset, continuing a stored session
+// when one is given. The solo module puts its builder in when it starts; the
+// shell never links it.
+using SoloScreenFactory = std::function<QWidget*(
+    const training::SessionTimingPreset& preset, const std::optional<training::Session>& resume)>;
+
+void setSoloScreenFactory(SoloScreenFactory factory);
+bool hasSoloScreenFactory();
+
+// Starting a session moves the user on: the shooting screen replaces the top
+// screen. Without a builder a page saying so is opened on top instead, so that
+// Back returns to where the session was started. A builder that fails is
+// logged and changes nothing; false then.
+bool openSoloScreen(Navigator& navigator, const training::SessionTimingPreset& preset,
+    const std::optional<training::Session>& resume = std::nullopt);
+
+} // namespace tarvex::shell

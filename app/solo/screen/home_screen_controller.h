@@ -1,0 +1,321 @@
+#pragma once
+
+#include "players/player.h"
+#include "solo/screen/home_screen_state.h"
+#include "solo/screen/solo_flow_timings.h"
+#include "target/connection_handler.h"
+#include "target/device_capabilities.h"
+#include "target/discovered_device.h"
+#include "target/solo_connection.h"
+#include "training/match_mode.h"
+#include "training/session.h"
+#include "training/session_timing_preset.h"
+
+#include <QList>
+#include <QObject>
+#include <QPointF>
+#include <QPointer>
+#include <QString>
+#include <QTimer>
+
+#include <QCoroTask>
+
+#include <chrono>
+#include <memory>
+#include <optional>
+
+namespace tarvex
+{
+class PreferenceStore;
+}
+
+namespace tarvex::audio
+{
+class AnnouncementService;
+class RemoteSwitchController;
+class SpeechRecognizer;
+} // namespace tarvex::audio
+
+namespace tarvex::players
+{
+class PlayerRepository;
+}
+
+namespace tarvex::target
+{
+class Course25m;
+class NetworkScan;
+class SavedDeviceRepo;
+class TrainingEventHandler;
+} // namespace tarvex::target
+
+namespace tarvex::solo
+{
+
+class MatchCompletion;
+class PhaseTimer;
+class ShotIntake;
+class ShotRecorder;
+class SoloFinalsController;
+class SoloFlowRecords;
+class SoloModeHooks;
+class SoloRifle3PController;
+class SoloRifle3PFinalsController;
+class SoloServiceHooks;
+class SoloStore;
+
+// The waits of start-up, saving and leaving. Tests shorten them.
+struct HomeScreenTimings {
+    std::chrono::milliseconds autoSave { 30000 };
+    std::chrono::milliseconds sessionWriteLimit { 5000 };
+    std::chrono::milliseconds modeChangeSaveLimit { 3000 };
+    std::chrono::milliseconds disconnectLimit { 5000 };
+    std::chrono::milliseconds savingDialogEmergency { 4000 };
+    std::chrono::milliseconds modeChangeStep { 100 };
+    std::chrono::milliseconds profileTrainingOff { 100 };
+};
+
+// What the solo screen works with. Null services are skipped; null hooks fall back to the no-op
+// base classes.
+struct HomeScreenServices {
+    PreferenceStore* preferences = nullptr;
+    std::shared_ptr<SoloStore> store {};
+    players::PlayerRepository* players = nullptr;
+    audio::AnnouncementService* announcer = nullptr;
+    // The voice switch listens through it; without one there is no remote switch.
+    audio::SpeechRecognizer* recogniser = nullptr;
+    SoloModeHooks* modeHooks = nullptr;
+    SoloServiceHooks* serviceHooks = nullptr;
+    target::ConnectionServices connectionServices {};
+    target::ConnectionTiming connectionTiming {};
+    // Null: the registered scan and saved devices, else a scan of the screen's own without saved
+    // devices.
+    target::NetworkScan* networkScan = nullptr;
+    target::SavedDeviceRepo* savedDevices = nullptr;
+    target::SoloConnectionTiming soloConnectionTiming {};
+    HomeScreenTimings timings {};
+    SoloFlowTimings flowTimings {};
+    std::shared_ptr<SoloFlowRecords> flowRecords {};
+};
+
+// The logic of the one-shooter match screen: its state, start-up, saving, restore and leaving,
+// the target link and the flows of a shot. Widgets listen to changed() and call the entry points;
+// navigation and dialogs go out as signals.
+class HomeScreenController : public QObject
+{
+    Q_OBJECT
+
+public:
+    HomeScreenController(training::SessionTimingPreset preset, std::optional<training::Session> resumeSession,
+        HomeScreenServices services, QObject* parent = nullptr);
+    ~HomeScreenController() override;
+
+    // The screen's state; flows change it and then call requestUpdate().
+    HomeScreenState state;
+
+    const training::SessionTimingPreset& preset() const { return m_preset; }
+    training::MatchMode mode() const { return m_preset.mode; }
+    // The preset's event, else the preset player's primary event.
+    std::optional<training::EventType> event() const;
+    // The event of the selected player (else the preset's player), for the rules that go by the
+    // player's event.
+    std::optional<training::EventType> playerEvent() const;
+    // The player of the preset, when there is one.
+    std::optional<players::Player> presetPlayer() const;
+    const HomeScreenServices& services() const { return m_services; }
+    const HomeScreenTimings& timings() const { return m_services.timings; }
+    SoloModeHooks& modeHooks() const { return *m_modeHooks; }
+    SoloServiceHooks& serviceHooks() const { return *m_serviceHooks; }
+    audio::AnnouncementService* announcer() const { return m_services.announcer; }
+
+    target::ConnectionHandler* connection() const { return m_connection.get(); }
+    // Which address to connect to, the recovery after a lost link and the background scan.
+    target::SoloConnection* soloConnection() const { return m_soloConnection.get(); }
+    target::NetworkScan* networkScan() const { return m_scan; }
+    // The 25 m course over the link: its commands, state messages and shot reports.
+    target::Course25m* course25m() const { return m_course25m.get(); }
+    // The target's training events: the stamina progressions.
+    target::TrainingEventHandler* trainingEvents() const { return m_trainingEvents.get(); }
+    SoloFinalsController* finalsController() const { return m_finalsController.get(); }
+    SoloRifle3PController* rifle3PController() const { return m_rifle3PController.get(); }
+    SoloRifle3PFinalsController* rifle3PFinalsController() const { return m_rifle3PFinalsController.get(); }
+    audio::RemoteSwitchController* remoteSwitch() const { return m_remoteSwitch.get(); }
+
+    ShotIntake& shotIntake() const { return *m_shotIntake; }
+    ShotRecorder& shotRecorder() const { return *m_shotRecorder; }
+    PhaseTimer& phaseTimer() const { return *m_phaseTimer; }
+    MatchCompletion& matchCompletion() const { return *m_matchCompletion; }
+
+    // Start-up: runs once, returns at once; its asynchronous steps finish later.
+    void initHomeScreen();
+    // False once the screen is disposed; every flow checks it after each wait.
+    bool isShown() const { return m_shown; }
+    void disposeHomeScreen();
+
+    // Writes the session, its finals and three-positions state and its metadata; each write has
+    // its own time limit and a failed one does not stop the next. Never raises.
+    QCoro::Task<> saveSessionState();
+    // Starts saveSessionState without waiting; nextTurn starts it on the next event-loop turn.
+    void saveSessionInBackground(bool nextTurn = false);
+    QCoro::Task<> initializeFromSession(training::Session session);
+    QCoro::Task<> initializeFinalsState();
+
+    // The "Change Match Mode" dialog: the modes it offers (never the running one).
+    QList<training::MatchMode> offeredModes() const;
+    // Asks the view to open the dialog, while shown.
+    void showChangeMatchModeDialog();
+    // The dialog's choice, after it closed: waits a moment, then changeMode while still shown.
+    void chooseModeChange(bool goHome, std::optional<training::MatchMode> targetMode);
+    QCoro::Task<> changeMode(bool goHome, std::optional<training::MatchMode> targetMode);
+    bool savingDialogShown() const { return m_savingDialogShown; }
+
+    // Asks the view for the "Reset Match" confirmation; resetMatch is its "Reset".
+    void confirmResetMatch();
+    void resetMatch();
+
+    // The time of a phase when it begins.
+    std::chrono::seconds matchTimeFor(training::MatchPhase phase) const;
+    void setCurrentSeriesIndex(int index);
+    // The pager's first page: the current series, after the sighting page when one leads.
+    int initialSeriesPage() const;
+    // True when the session's match mode is match40, match60 or a finals-type mode.
+    bool isMatchTypeMode() const;
+
+    // Target link.
+    QCoro::Task<> connectByMode();
+    QCoro::Task<> connectToTarget();
+    void sendTargetCommand(const QString& text);
+    void appendTargetLog(const QString& text);
+    // The answers of the target dialogs; none when closed without a choice.
+    void answerSelectTarget(const std::optional<target::DiscoveredDevice>& device);
+    void answerRecoveryScan(const std::optional<target::DiscoveredDevice>& device);
+    target::DeviceCapabilities currentTargetCapabilities() const;
+
+    // Application lifecycle.
+    void handleApplicationPaused();
+    void handleApplicationResumed();
+
+    // Player preferences.
+    QCoro::Task<> loadProfileSettings(players::Player player);
+    QCoro::Task<> saveFollowThroughDuration(int seconds);
+    QCoro::Task<> setPaperMode(bool stepped);
+    QCoro::Task<> applyPaperSettings(Json settings);
+    QCoro::Task<> saveLedBrightness(int percent);
+    void loadShotInfoPosition();
+    void loadFullscreenShotInfoPosition();
+    void saveShotInfoPosition(QPointF position);
+    void saveFullscreenShotInfoPosition(QPointF position);
+    void loadHeadbandPanelVisibility();
+    void saveShotReviewVisible(bool visible);
+    void saveLiveWidgetVisible(bool visible);
+    void saveConnectionTarget(const QString& host, quint16 port);
+
+    // A screen update: one changed() after a group of field changes.
+    void requestUpdate();
+
+Q_SIGNALS:
+    void changed();
+    void snackBar(const QString& text, bool error, int durationMs);
+    void targetLogLine(const QString& line);
+    void currentSeriesChanged(int index);
+    // Navigation: replace the whole stack by match selection for the selected player.
+    void navigateToMatchSelection(std::optional<tarvex::training::MatchMode> preselected);
+    // Replace the whole stack by the start screen and open the athlete hub on top.
+    void navigateHome();
+    // Dialogs.
+    void changeMatchModeDialogRequested();
+    void resetConfirmationRequested();
+    void savingDialogRequested();
+    void savingDialogDismissed();
+    // The first page of the series pager, when it is attached.
+    void seriesPagerJumpRequested(int page);
+    // The target dialogs. Without a listener the answer is none at once; a listener answers
+    // through answerSelectTarget / answerRecoveryScan.
+    void selectTargetDialogRequested(const QList<tarvex::target::DiscoveredDevice>& devices);
+    void recoveryScanDialogRequested(const QString& notice);
+    void connectionIssueDialogRequested();
+    void selectTargetAnswered(const std::optional<tarvex::target::DiscoveredDevice>& device);
+    void recoveryScanAnswered(const std::optional<tarvex::target::DiscoveredDevice>& device);
+    void disposed();
+
+private:
+    struct SaveSnapshot;
+    // One request of a target dialog and its answer.
+    struct DialogAnswer {
+        bool answered = false;
+        std::optional<target::DiscoveredDevice> device;
+    };
+    SaveSnapshot snapshotForSave() const;
+    static QCoro::Task<> runSave(
+        SaveSnapshot snapshot, std::shared_ptr<SoloStore> store, QPointer<HomeScreenController> screen);
+
+    void setTargetTypeFromPreset();
+    void initializeMatchState();
+    void createSessionMetadata(const std::optional<training::Session>& resume);
+    void createConnection();
+    void loadConnectionPreferences();
+    void createNetworkScan();
+    void createSoloConnection();
+    void createCourseHandlers();
+    target::SoloConnectionHooks soloConnectionHooks();
+    void pushConnectionTarget();
+    void takeConnectionState();
+    bool mayDial(const QString& host) const;
+    void refuseDial(const QString& host);
+    QCoro::Task<std::optional<target::DiscoveredDevice>> askSelectTarget(
+        QList<target::DiscoveredDevice> devices);
+    QCoro::Task<std::optional<target::DiscoveredDevice>> askRecoveryScan(QString notice);
+    static void answer(
+        std::shared_ptr<DialogAnswer>& pending, const std::optional<target::DiscoveredDevice>& device);
+    void setDecimalScoring();
+    void startMode();
+    void setUpThreePositions();
+    QCoro::Task<> refreshPlayer();
+    QCoro::Task<> autoDisableTrainingOnProfileLoad(players::Player player);
+    QCoro::Task<> savePlayerProfile(players::Player player, QString what);
+    QCoro::Task<> runChangeMode(bool goHome, std::optional<training::MatchMode> targetMode);
+    void closeSavingDialog();
+    void stopScreenTimers();
+    void disposeFinalsController();
+    void disposeConnection();
+    int seriesShotCapacity() const;
+
+    training::SessionTimingPreset m_preset;
+    std::optional<training::Session> m_resumeSession;
+    HomeScreenServices m_services;
+    std::unique_ptr<SoloModeHooks> m_ownModeHooks;
+    std::unique_ptr<SoloServiceHooks> m_ownServiceHooks;
+    SoloModeHooks* m_modeHooks = nullptr;
+    SoloServiceHooks* m_serviceHooks = nullptr;
+
+    std::unique_ptr<target::ConnectionHandler> m_connection;
+    std::unique_ptr<target::NetworkScan> m_ownScan;
+    std::shared_ptr<target::NetworkScan> m_sharedScan;
+    target::NetworkScan* m_scan = nullptr;
+    target::SavedDeviceRepo* m_savedDevices = nullptr;
+    std::shared_ptr<target::SavedDeviceRepo> m_sharedSavedDevices;
+    std::unique_ptr<target::SoloConnection> m_soloConnection;
+    std::shared_ptr<DialogAnswer> m_selectTargetAnswer;
+    std::shared_ptr<DialogAnswer> m_recoveryScanAnswer;
+    std::unique_ptr<target::Course25m> m_course25m;
+    std::unique_ptr<target::TrainingEventHandler> m_trainingEvents;
+    std::unique_ptr<SoloFinalsController> m_finalsController;
+    std::unique_ptr<SoloRifle3PController> m_rifle3PController;
+    std::unique_ptr<SoloRifle3PFinalsController> m_rifle3PFinalsController;
+    std::unique_ptr<audio::RemoteSwitchController> m_remoteSwitch;
+
+    std::unique_ptr<ShotIntake> m_shotIntake;
+    std::unique_ptr<ShotRecorder> m_shotRecorder;
+    std::unique_ptr<PhaseTimer> m_phaseTimer;
+    std::unique_ptr<MatchCompletion> m_matchCompletion;
+
+    QTimer m_autoSaveTimer;
+    QTimer m_emergencyTimer;
+    bool m_initialised = false;
+    bool m_shown = true;
+    bool m_disposed = false;
+    bool m_savingDialogShown = false;
+    bool m_targetLogClosed = false;
+};
+
+} // namespace tarvex::solo

@@ -1,0 +1,346 @@
+#include "solo/screen/match_completion.h"
+
+#include "audio/announcement_service.h"
+#include "platform/app_logger.h"
+#include "platform/debug_log.h"
+#include "solo/screen/home_screen_controller.h"
+#include "solo/screen/phase_timer.h"
+#include "solo/screen/shot_recorder.h"
+#include "solo/screen/solo_flow_records.h"
+#include "solo/screen/solo_mode_hooks.h"
+#include "training/record_values.h"
+
+#include <QPointer>
+
+namespace tarvex::solo
+{
+
+namespace
+{
+
+const QString kTag = QStringLiteral("HomeScreen");
+const QString kThankYou = QStringLiteral("Match complete. Thank you for shooting.");
+
+QString flagText(bool value)
+{
+    return value ? QStringLiteral("true") : QStringLiteral("false");
+}
+
+QString errorText(const std::exception& e)
+{
+    return QString::fromUtf8(e.what());
+}
+
+} // namespace
+
+MatchCompletion::MatchCompletion(HomeScreenController& screen)
+    : m_screen(screen)
+{
+    connect(&m_countdownTimer, &QTimer::timeout, this, [this] { completionCountdownTick(); });
+    m_autoCertificateTimer.setSingleShot(true);
+    connect(&m_autoCertificateTimer, &QTimer::timeout, this, [this] {
+        if (m_screen.isShown() && m_cardVisible) {
+            m_screen.modeHooks().continueToCertificate(m_screen);
+        }
+    });
+}
+
+MatchCompletion::~MatchCompletion() = default;
+
+void MatchCompletion::cancelTimers()
+{
+    m_countdownTimer.stop();
+    m_autoCertificateTimer.stop();
+    for (QTimer* fallback : findChildren<QTimer*>(QString(), Qt::FindDirectChildrenOnly)) {
+        fallback->stop();
+    }
+}
+
+bool MatchCompletion::takeTrainerCompletion()
+{
+    return std::exchange(m_trainerPending, false);
+}
+
+bool MatchCompletion::takeShadowMatchCompletion()
+{
+    return std::exchange(m_shadowMatchPending, false);
+}
+
+bool MatchCompletion::takeShadowFinalsCompletion()
+{
+    return std::exchange(m_shadowFinalsPending, false);
+}
+
+QCoro::Task<> MatchCompletion::handleMatchComplete()
+{
+    HomeScreenState& state = m_screen.state;
+    const training::MatchMode mode = m_screen.mode();
+    if (mode == training::MatchMode::practice
+        && m_screen.shotRecorder().matchShotCount() < m_screen.preset().shotCount) {
+        co_return;
+    }
+
+    state.phase = training::MatchPhase::complete;
+    m_screen.phaseTimer().stopClockTicker();
+    m_screen.requestUpdate();
+
+    if (!m_resultsShown) {
+        if (!m_countdownVisible) {
+            announceMatchComplete();
+        }
+        co_return;
+    }
+
+    QPointer<MatchCompletion> self(this);
+    try {
+        debugPrint(QStringLiteral("[HomeScreen] ⚡ _handleMatchComplete() called  -  currentPhase=%1, mode=%2")
+                       .arg(training::toStoredName(state.phase), training::toStoredName(mode)));
+        AppLogger::log(QStringLiteral("Match complete"), kTag);
+        m_screen.appendTargetLog(QStringLiteral("Match complete - no more shots will be counted"));
+
+        const std::optional<players::Player> player = m_screen.presetPlayer();
+        if (!player) {
+            startCompletion(QStringLiteral("practice"), false);
+        } else {
+            debugPrint(QStringLiteral("[HomeScreen] Player=%1, score=%2")
+                           .arg(player->id, training::realText(state.totalDecimalScore)));
+            startCompletion(player->id, true);
+
+            SoloModeHooks& hooks = m_screen.modeHooks();
+            if (!state.isTXTrainerMode) {
+                debugPrint(QStringLiteral("[HomeScreen] Not VO Rerurav mode (_isTXTrainerMode=%1)")
+                               .arg(flagText(state.isTXTrainerMode)));
+            } else {
+                debugPrint(QStringLiteral(
+                    "[HomeScreen] 🎯 VE Divodavodo: setting completion pending  -  %1 total shots")
+                               .arg(m_screen.shotRecorder().matchShotCount()));
+                m_trainerPending = true;
+                startFallback(Fallback::trainer);
+            }
+            if (state.isCatchMe) {
+                debugPrint(QStringLiteral("[HomeScreen] 🎯 Zirav Ov: calling _completeCatchMeSession()"));
+                co_await hooks.completeCatchMeSession(m_screen);
+                if (!self || !m_screen.isShown()) {
+                    co_return;
+                }
+            }
+            if (state.isShadowMatch) {
+                debugPrint(QStringLiteral("[HomeScreen] 🎯 Vidovu Rizod: setting completion pending"));
+                m_shadowMatchPending = true;
+                startFallback(Fallback::shadowMatch);
+            }
+            if (state.isChampionshipSim) {
+                debugPrint(QStringLiteral("[HomeScreen] 🎯 Championship Sim: completing session"));
+                hooks.completeChampSim(m_screen);
+            }
+            if (state.isRankMe) {
+                debugPrint(QStringLiteral("[HomeScreen] Zive Da: completing session"));
+                hooks.completeRankMe(m_screen);
+            }
+            if (state.isTxFinalsComp) {
+                debugPrint(QStringLiteral("[HomeScreen] TX Finals: completing session"));
+                hooks.completeTxFinals(m_screen);
+            }
+            if (state.isShadowFinals) {
+                debugPrint(QStringLiteral("[HomeScreen] Rizuro Vorize: setting completion pending"));
+                m_shadowFinalsPending = true;
+                startFallback(Fallback::shadowFinals);
+            }
+        }
+
+        showMatchCompleteOverlay();
+        updatePerformanceRecords();
+    } catch (const std::exception& e) {
+        if (self) {
+            AppLogger::log(QStringLiteral("Error completing match: ") + errorText(e), kTag, LogLevel::error);
+        }
+    }
+}
+
+void MatchCompletion::startCompletion(const QString& playerId, bool withPlayer)
+{
+    const std::shared_ptr<SoloFlowRecords> records = m_screen.services().flowRecords;
+    if (!records) {
+        return;
+    }
+    m_completing = true;
+    runCompletion(records, m_screen.state.sessionId, playerId, m_screen.state.totalDecimalScore, withPlayer);
+}
+
+QCoro::Task<> MatchCompletion::runCompletion(std::shared_ptr<SoloFlowRecords> records, QString sessionId,
+    QString playerId, double score, bool withPlayer)
+{
+    QPointer<MatchCompletion> self(this);
+    try {
+        co_await records->completeTrainingSession(sessionId, playerId, score);
+        if (withPlayer) {
+            debugPrint(
+                QStringLiteral("[HomeScreen] DB completeSession done, score=") + training::realText(score));
+        }
+    } catch (const std::exception& e) {
+        if (withPlayer) {
+            debugPrint(QStringLiteral("[HomeScreen] ERROR completing session: ") + errorText(e));
+        } else {
+            AppLogger::log(
+                QStringLiteral("Error completing practice session: ") + errorText(e), kTag, LogLevel::error);
+        }
+    }
+    if (!self) {
+        co_return;
+    }
+    m_completing = false;
+    // The performance records read the completed session, so they follow its completion.
+    if (m_pendingRecords) {
+        const auto [pendingSession, pendingPlayer] = *std::exchange(m_pendingRecords, std::nullopt);
+        runPerformanceRecords(records, pendingSession, pendingPlayer);
+    }
+}
+
+void MatchCompletion::startFallback(Fallback which)
+{
+    auto* timer = new QTimer(this);
+    timer->setSingleShot(true);
+    connect(timer, &QTimer::timeout, this, [this, timer, which] {
+        timer->deleteLater();
+        if (!m_screen.isShown()) {
+            return;
+        }
+        SoloModeHooks& hooks = m_screen.modeHooks();
+        switch (which) {
+        case Fallback::trainer:
+            if (takeTrainerCompletion()) {
+                debugPrint(QStringLiteral(
+                    "[HomeScreen] VO Rerurav completion fallback triggered (non-shot completion)"));
+                hooks.completeTXTrainerSession(m_screen);
+            }
+            break;
+        case Fallback::shadowMatch:
+            if (takeShadowMatchCompletion()) {
+                debugPrint(QStringLiteral("[HomeScreen] Vidovu Rizod completion fallback triggered"));
+                hooks.completeShadowMatch(m_screen);
+            }
+            break;
+        case Fallback::shadowFinals:
+            if (takeShadowFinalsCompletion()) {
+                debugPrint(QStringLiteral("[HomeScreen] Rizuro Vorize completion fallback triggered"));
+                hooks.completeShadowFinals(m_screen);
+            }
+            break;
+        }
+    });
+    timer->start(m_timings.modeCompletionFallback);
+}
+
+void MatchCompletion::announceMatchComplete()
+{
+    m_countdownTimer.stop();
+    m_countdownSeconds = kCountdownSeconds;
+    m_countdownVisible = true;
+    m_screen.requestUpdate();
+    if (audio::AnnouncementService* announcer = m_screen.announcer()) {
+        announcer->announce(QStringLiteral("Match complete."));
+    }
+    m_screen.appendTargetLog(QStringLiteral("Match complete - results in 30 seconds"));
+    m_countdownTimer.start(m_timings.countdownTick);
+}
+
+void MatchCompletion::completionCountdownTick()
+{
+    if (!m_screen.isShown()) {
+        m_countdownTimer.stop();
+        return;
+    }
+    if (m_countdownSeconds > 1) {
+        m_countdownSeconds -= 1;
+        m_screen.requestUpdate();
+        return;
+    }
+    m_countdownTimer.stop();
+    finishCompletionCountdown();
+}
+
+void MatchCompletion::finishCompletionCountdown()
+{
+    if (!m_countdownVisible || !m_screen.isShown()) {
+        return;
+    }
+    m_countdownTimer.stop();
+    m_countdownVisible = false;
+    m_screen.requestUpdate();
+    m_resultsShown = true;
+    handleMatchComplete();
+}
+
+void MatchCompletion::showMatchCompleteOverlay()
+{
+    const HomeScreenState& state = m_screen.state;
+    m_cardVisible = true;
+    m_screen.requestUpdate();
+    if (audio::AnnouncementService* announcer = m_screen.announcer()) {
+        announcer->announce(kThankYou);
+    }
+    m_screen.appendTargetLog(kThankYou);
+
+    if (state.isTXTrainerMode) {
+        AppLogger::log(QStringLiteral("VE Divodavodo mode: Skipping auto-certificate timer"), kTag);
+        return;
+    }
+    if (state.isCatchMe) {
+        AppLogger::log(QStringLiteral("Zirav Ov mode: Skipping auto-certificate timer"), kTag);
+        return;
+    }
+    if (!state.isShadowMatch && !state.isShadowFinals && !state.isChampionshipSim && !state.isRankMe
+        && !state.isTxFinalsComp) {
+        m_autoCertificateTimer.start(m_timings.autoCertificate);
+        return;
+    }
+    AppLogger::log(QStringLiteral("Competition mode: Skipping match complete overlay"), kTag);
+    hideCompletionCard();
+}
+
+void MatchCompletion::hideCompletionCard()
+{
+    m_cardVisible = false;
+    m_autoCertificateTimer.stop();
+    m_screen.requestUpdate();
+}
+
+void MatchCompletion::cancelCertificateTimer()
+{
+    m_countdownTimer.stop();
+    m_countdownVisible = false;
+    m_resultsShown = false;
+    m_screen.requestUpdate();
+}
+
+void MatchCompletion::updatePerformanceRecords()
+{
+    const HomeScreenState& state = m_screen.state;
+    const std::optional<players::Player> player
+        = state.selectedPlayer ? state.selectedPlayer : m_screen.presetPlayer();
+    if (!player || m_screen.shotRecorder().matchShotCount() == 0) {
+        return;
+    }
+    const std::shared_ptr<SoloFlowRecords> records = m_screen.services().flowRecords;
+    if (!records) {
+        return;
+    }
+    if (m_completing) {
+        m_pendingRecords = std::make_pair(state.sessionId, player->id);
+        return;
+    }
+    runPerformanceRecords(records, state.sessionId, player->id);
+}
+
+QCoro::Task<> MatchCompletion::runPerformanceRecords(
+    std::shared_ptr<SoloFlowRecords> records, QString sessionId, QString playerId)
+{
+    try {
+        co_await records->updatePerformanceRecords(sessionId, playerId);
+    } catch (const std::exception& e) {
+        AppLogger::log(
+            QStringLiteral("Error updating performance records: ") + errorText(e), kTag, LogLevel::error);
+    }
+}
+
+} // namespace tarvex::solo

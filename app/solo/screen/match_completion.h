@@ -1,0 +1,90 @@
+#pragma once
+
+#include "solo/screen/solo_flow_timings.h"
+
+#include <QObject>
+#include <QString>
+#include <QTimer>
+
+#include <QCoroTask>
+
+#include <memory>
+#include <optional>
+#include <utility>
+
+namespace tarvex::solo
+{
+
+class HomeScreenController;
+class SoloFlowRecords;
+
+// The one place a solo session ends. The first call freezes the session and starts the 30-second
+// countdown; the call at its end (or on "VIEW RESULTS NOW") completes the session in the database,
+// hands over to the active mode, shows the match-complete card and updates the performance records.
+class MatchCompletion : public QObject
+{
+    Q_OBJECT
+
+public:
+    static constexpr int kCountdownSeconds = 30;
+
+    explicit MatchCompletion(HomeScreenController& screen);
+    ~MatchCompletion() override;
+
+    // Never raises.
+    QCoro::Task<> handleMatchComplete();
+
+    void announceMatchComplete();
+    void completionCountdownTick();
+    // Also the banner's "VIEW RESULTS NOW".
+    void finishCompletionCountdown();
+    void showMatchCompleteOverlay();
+    void updatePerformanceRecords();
+    // Leaving the card towards the certificate.
+    void cancelCertificateTimer();
+    void hideCompletionCard();
+
+    bool completionCountdownVisible() const { return m_countdownVisible; }
+    int completionCountdownSeconds() const { return m_countdownSeconds; }
+    bool resultsShown() const { return m_resultsShown; }
+    bool completionCardVisible() const { return m_cardVisible; }
+
+    // A mode's completion due after the current shot's mode step.
+    bool trainerCompletionPending() const { return m_trainerPending; }
+    bool shadowMatchCompletionPending() const { return m_shadowMatchPending; }
+    bool shadowFinalsCompletionPending() const { return m_shadowFinalsPending; }
+    // Clears the flag and tells whether it was set.
+    bool takeTrainerCompletion();
+    bool takeShadowMatchCompletion();
+    bool takeShadowFinalsCompletion();
+
+    void setTimings(const SoloFlowTimings& timings) { m_timings = timings; }
+    void cancelTimers();
+
+private:
+    enum class Fallback { trainer, shadowMatch, shadowFinals };
+
+    void startCompletion(const QString& playerId, bool withPlayer);
+    QCoro::Task<> runCompletion(std::shared_ptr<SoloFlowRecords> records, QString sessionId, QString playerId,
+        double score, bool withPlayer);
+    QCoro::Task<> runPerformanceRecords(
+        std::shared_ptr<SoloFlowRecords> records, QString sessionId, QString playerId);
+    // Completes the mode a moment later when no shot step has done it.
+    void startFallback(Fallback which);
+
+    HomeScreenController& m_screen;
+    SoloFlowTimings m_timings;
+    QTimer m_countdownTimer;
+    QTimer m_autoCertificateTimer;
+    bool m_countdownVisible = false;
+    int m_countdownSeconds = kCountdownSeconds;
+    bool m_resultsShown = false;
+    bool m_cardVisible = false;
+    bool m_trainerPending = false;
+    bool m_shadowMatchPending = false;
+    bool m_shadowFinalsPending = false;
+    bool m_completing = false;
+    std::optional<std::pair<QString, QString>> m_pendingRecords;
+};
+
+} // namespace tarvex::solo

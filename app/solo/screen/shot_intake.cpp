@@ -1,0 +1,389 @@
+#include "solo/screen/shot_intake.h"
+
+#include "platform/app_logger.h"
+#include "platform/debug_log.h"
+#include "solo/screen/home_screen_controller.h"
+#include "solo/screen/match_completion.h"
+#include "solo/screen/shot_recorder.h"
+#include "solo/screen/solo_finals_controller.h"
+#include "solo/screen/solo_mode_hooks.h"
+#include "solo/screen/zero_score_review.h"
+#include "target/target_model.h"
+#include "training/record_values.h"
+
+#include <QCoreApplication>
+#include <QPointer>
+
+#include <QCoroTimer>
+
+#include <coroutine>
+#include <stdexcept>
+#include <vector>
+
+namespace tarvex::solo
+{
+
+namespace
+{
+
+const QString kTag = QStringLiteral("HomeScreen");
+
+QString flagText(bool value)
+{
+    return value ? QStringLiteral("true") : QStringLiteral("false");
+}
+
+} // namespace
+
+// Opens once, when the shot it belongs to is done; the next shot waits on it. Waiters resume on
+// the next pass of the event loop, never inside open().
+class ShotIntake::Turn
+{
+public:
+    struct Awaiter {
+        Turn& turn;
+        bool await_ready() const noexcept { return turn.m_open; }
+        void await_suspend(std::coroutine_handle<> waiter) { turn.m_waiters.push_back(waiter); }
+        void await_resume() const noexcept { }
+    };
+
+    Awaiter wait() { return Awaiter { *this }; }
+
+    void open()
+    {
+        m_open = true;
+        const std::vector<std::coroutine_handle<>> waiters = std::move(m_waiters);
+        m_waiters.clear();
+        for (std::coroutine_handle<> waiter : waiters) {
+            if (QCoreApplication* app = QCoreApplication::instance()) {
+                QMetaObject::invokeMethod(
+                    app, [waiter] { waiter.resume(); }, Qt::QueuedConnection);
+            } else {
+                waiter.resume();
+            }
+        }
+    }
+
+private:
+    bool m_open = false;
+    std::vector<std::coroutine_handle<>> m_waiters;
+};
+
+ShotIntake::ShotIntake(HomeScreenController& screen)
+    : m_screen(screen)
+    , m_review(std::make_unique<ZeroScoreReview>(screen))
+{
+    m_flashTimer.setSingleShot(true);
+    connect(&m_flashTimer, &QTimer::timeout, this, [this] {
+        m_screen.state.shotFlash = false;
+        m_screen.requestUpdate();
+    });
+}
+
+ShotIntake::~ShotIntake() = default;
+
+void ShotIntake::setZeroReviewPrompt(ZeroReviewPrompt prompt)
+{
+    m_review->setPrompt(std::move(prompt));
+}
+
+bool ShotIntake::zeroReviewActive() const
+{
+    return m_review->isActive();
+}
+
+QList<QueuedShot> ShotIntake::queuedShots() const
+{
+    QList<QueuedShot> shots;
+    shots.reserve(m_queuedDuringReview.size());
+    for (const auto& entry : m_queuedDuringReview) {
+        shots.append(*entry);
+    }
+    return shots;
+}
+
+void ShotIntake::setChallengeSettingUp(bool on)
+{
+    m_challengeSettingUp = on;
+    m_screen.requestUpdate();
+}
+
+void ShotIntake::setChallengeAwaitingStart(bool on)
+{
+    m_challengeAwaitingStart = on;
+    m_screen.requestUpdate();
+}
+
+void ShotIntake::setDevToolFiring(bool on)
+{
+    m_devToolFiring = on;
+    m_screen.requestUpdate();
+}
+
+std::optional<training::EventType> ShotIntake::sessionEvent() const
+{
+    return m_screen.event();
+}
+
+void ShotIntake::cancelTimers()
+{
+    m_flashTimer.stop();
+}
+
+void ShotIntake::flashShotIndicator()
+{
+    if (!m_screen.state.isConnected || !m_screen.isShown()) {
+        return;
+    }
+    m_screen.state.shotFlash = true;
+    m_screen.requestUpdate();
+    m_flashTimer.start(m_timings.shotFlash);
+}
+
+QCoro::Task<> ShotIntake::handleShot(training::Shot shot, ShotOrigin origin)
+{
+    flashShotIndicator();
+    auto entry = std::make_shared<QueuedShot>(QueuedShot { shot, origin });
+    m_waiting.append(entry);
+    if (zeroReviewActive()) {
+        m_queuedDuringReview.append(entry);
+        debugPrint(QStringLiteral("[_handleShot] queued shot during zero review"));
+        m_screen.requestUpdate();
+    }
+
+    QPointer<ShotIntake> self(this);
+    const std::shared_ptr<Turn> previous = m_tail;
+    const auto mine = std::make_shared<Turn>();
+    m_tail = mine;
+    if (previous) {
+        co_await previous->wait();
+    }
+    if (!self) {
+        mine->open();
+        co_return;
+    }
+    m_waiting.removeOne(entry);
+    if (m_queuedDuringReview.removeOne(entry)) {
+        m_screen.requestUpdate();
+    }
+
+    m_busy = true;
+    try {
+        co_await gateAndProcess(std::move(shot), std::move(origin));
+    } catch (...) {
+        // gateAndProcess reports its own failures; nothing may reach the caller.
+    }
+    if (self && m_tail == mine) {
+        m_busy = false;
+    }
+    mine->open();
+}
+
+QCoro::Task<> ShotIntake::gateAndProcess(training::Shot shot, ShotOrigin origin)
+{
+    HomeScreenState& state = m_screen.state;
+    if ((m_challengeSettingUp || m_challengeAwaitingStart) && !origin.isVirtual) {
+        debugPrint(QStringLiteral("[_handleShot] BLOCKED: hardware shot during virtual playback"));
+        co_return;
+    }
+    if (m_devToolFiring && !origin.fromDevTool) {
+        debugPrint(QStringLiteral("[_handleShot] BLOCKED: hardware shot during dev tool firing"));
+        co_return;
+    }
+    if (state.phase == training::MatchPhase::complete) {
+        m_screen.appendTargetLog(QStringLiteral("Shot ignored - match is already complete"));
+        co_return;
+    }
+
+    QPointer<ShotIntake> self(this);
+    try {
+        debugPrint(
+            QStringLiteral("[_handleShot] Processing shot: score=%1, virtual=%2, phase=%3, remaining=%4")
+                .arg(training::realText(shot.decimalScore), flagText(origin.isVirtual),
+                    training::toStoredName(state.phase))
+                .arg(state.shotsRemaining));
+
+        const std::optional<training::EventType> event = sessionEvent();
+        if (const target::ConnectionHandler* link = m_screen.connection(); link && event) {
+            if (const target::DeviceInfoPtr info = link->deviceInfo()) {
+                const target::TargetModel model = info->targetModel();
+                if (!target::targetSupportsEvent(model, *event)) {
+                    const QString eventName = training::toStoredName(*event);
+                    m_screen.appendTargetLog(
+                        QStringLiteral("Shot ignored - device incompatible with ") + eventName);
+                    debugPrint(QStringLiteral("[HomeScreen] Shot blocked: %1 does not support %2")
+                                   .arg(target::targetModelDisplayName(model), eventName));
+                    co_return;
+                }
+            }
+        }
+
+        if (training::isFinalsMode(m_screen.mode())) {
+            SoloModeHooks& hooks = m_screen.modeHooks();
+            const QString position
+                = training::realText(shot.x) + QStringLiteral(", ") + training::realText(shot.y);
+            if (!state.isRifle3PFinals || !m_screen.rifle3PFinalsController()) {
+                const SoloFinalsController* finals = m_screen.finalsController();
+                const bool sighting = finals && finals->phase() == FinalsPhase::sighting;
+                if (!sighting) {
+                    if (hooks.finalsBreakActive(m_screen)) {
+                        m_screen.appendTargetLog(QStringLiteral("Shot ignored - break period active"));
+                        debugPrint(QStringLiteral("Shot ignored during break period: ") + position);
+                        co_return;
+                    }
+                    if (hooks.finalsLoadActive(m_screen)) {
+                        m_screen.appendTargetLog(QStringLiteral("Shot ignored - load command active"));
+                        debugPrint(QStringLiteral("Shot ignored during load command: ") + position);
+                        co_return;
+                    }
+                }
+            } else if (!hooks.rifle3PFinalsInSightingStage(m_screen)) {
+                if (hooks.rifle3PFinalsBreakActive(m_screen)) {
+                    m_screen.appendTargetLog(QStringLiteral("Shot ignored - break period active"));
+                    debugPrint(QStringLiteral("Shot ignored during 3P finals break: ") + position);
+                    co_return;
+                }
+                if (hooks.rifle3PFinalsLoadActive(m_screen)) {
+                    m_screen.appendTargetLog(QStringLiteral("Shot ignored - load command active"));
+                    debugPrint(QStringLiteral("Shot ignored during 3P finals load: ") + position);
+                    co_return;
+                }
+            }
+        }
+
+        if (m_screen.mode() == training::MatchMode::practice) {
+            const int limit = m_screen.preset().shotCount;
+            if (m_screen.shotRecorder().matchShotCount() >= limit) {
+                m_screen.appendTargetLog(
+                    QStringLiteral("Shot ignored - maximum shot count reached (%1)").arg(limit));
+                debugPrint(QStringLiteral("Practice mode: Maximum shots (%1) already reached. Shot ignored.")
+                               .arg(limit));
+                if (state.phase != training::MatchPhase::complete) {
+                    m_screen.matchCompletion().handleMatchComplete();
+                }
+                co_return;
+            }
+        }
+
+        if (!origin.isVirtual && !origin.injected && shot.decimalScore == 0.0 && event
+            && (*event == training::EventType::airPistol10m || *event == training::EventType::airRifle10m)) {
+            const ZeroReviewDecision decision = co_await m_review->review(shot, origin.rawMessage, *event);
+            if (!self) {
+                co_return;
+            }
+            if (decision == ZeroReviewDecision::reshoot) {
+                m_screen.appendTargetLog(
+                    QStringLiteral("Reshoot granted — 0.0 discarded. Check earthing & paper setting."));
+                co_return;
+            }
+            m_screen.appendTargetLog(QStringLiteral("0.0 confirmed as a real miss"));
+        }
+
+        co_await runShotProcessing(std::move(shot), std::move(origin));
+    } catch (const std::exception& e) {
+        if (self) {
+            reportFailure(QString::fromUtf8(e.what()));
+        }
+    } catch (...) {
+        if (self) {
+            reportFailure(QStringLiteral("unknown error"));
+        }
+    }
+}
+
+QCoro::Task<> ShotIntake::runShotProcessing(training::Shot shot, ShotOrigin origin)
+{
+    QPointer<ShotIntake> self(this);
+    // Recording runs in its own turn of the event loop.
+    co_await QCoro::sleepFor(std::chrono::milliseconds(0));
+    if (!self || !m_screen.isShown()) {
+        debugPrint(QStringLiteral("[_handleShot] BLOCKED: not mounted in microtask"));
+        co_return;
+    }
+
+    HomeScreenState& state = m_screen.state;
+    training::Shot recorded;
+    try {
+        recorded = m_screen.shotRecorder().recordShot(shot);
+        m_screen.requestUpdate();
+    } catch (const std::exception& e) {
+        debugPrint(QStringLiteral("[_handleShot] setState failed: ") + QString::fromUtf8(e.what()));
+        co_return;
+    }
+
+    debugPrint(QStringLiteral("🔍 SHOT PROCESSING: _isTXTrainerMode = %1, matchMode = %2, shotType = %3")
+                   .arg(flagText(state.isTXTrainerMode), training::toStoredName(m_screen.mode()),
+                       training::toStoredName(recorded.type)));
+
+    const bool isMatchShot = recorded.type == training::ShotType::match;
+    SoloModeHooks& hooks = m_screen.modeHooks();
+    MatchCompletion& completion = m_screen.matchCompletion();
+    const auto stillShown = [&self, this] { return self && m_screen.isShown(); };
+
+    if (state.isTXTrainerMode) {
+        if (isMatchShot) {
+            co_await hooks.onTxTrainerShot(m_screen, recorded);
+            if (!stillShown()) {
+                co_return;
+            }
+        }
+        if (completion.takeTrainerCompletion()) {
+            debugPrint(QStringLiteral("[HomeScreen] VO Rerurav completing AFTER processShot (race fix)"));
+            co_await hooks.completeTXTrainerSession(m_screen);
+            if (!stillShown()) {
+                co_return;
+            }
+        }
+    }
+    if (state.isTxSpread && isMatchShot) {
+        co_await hooks.onTxSpreadShot(m_screen, recorded);
+        if (!stillShown()) {
+            co_return;
+        }
+    }
+    if (state.isCatchMe && isMatchShot) {
+        co_await hooks.onCatchMeShot(m_screen, recorded, origin.isVirtual);
+        if (!stillShown()) {
+            co_return;
+        }
+    }
+    if (state.isShadowMatch) {
+        if (isMatchShot) {
+            hooks.onShadowMatchShot(m_screen, recorded);
+        }
+        if (completion.takeShadowMatchCompletion()) {
+            debugPrint(QStringLiteral("[HomeScreen] Vidovu Rizod completing AFTER processShot (race fix)"));
+            hooks.completeShadowMatch(m_screen);
+        }
+    }
+    if (state.isTxFinalsComp && isMatchShot) {
+        hooks.onTxFinalsShot(m_screen, recorded);
+    }
+    if (state.isShadowFinals) {
+        if (isMatchShot) {
+            hooks.onShadowFinalsShot(m_screen, recorded);
+        }
+        if (completion.takeShadowFinalsCompletion()) {
+            debugPrint(QStringLiteral("[HomeScreen] Rizuro Vorize completing AFTER processShot (race fix)"));
+            hooks.completeShadowFinals(m_screen);
+        }
+    }
+    if (state.isRifle3PMatch && m_screen.rifle3PController()) {
+        hooks.onRifle3PMatchShot(m_screen, recorded);
+    }
+
+    state.needsSave = true;
+    m_screen.saveSessionInBackground();
+}
+
+void ShotIntake::reportFailure(const QString& error)
+{
+    debugPrint(QStringLiteral("[_handleShot] ❌ ERROR: ") + error + QLatin1Char('\n'));
+    AppLogger::log(
+        QStringLiteral("Error handling shot: ") + error + QLatin1Char('\n'), kTag, LogLevel::error);
+    m_screen.appendTargetLog(QStringLiteral("Error recording shot"));
+    AppLogger::logSessionData(
+        m_screen.state.sessionId, QStringLiteral("SHOT_PROCESSING_ERROR"), Json { { "error", error } });
+}
+
+} // namespace tarvex::solo

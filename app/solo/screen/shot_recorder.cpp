@@ -1,0 +1,362 @@
+#include "solo/screen/shot_recorder.h"
+
+#include "audio/announcement_service.h"
+#include "platform/app_logger.h"
+#include "platform/debug_log.h"
+#include "solo/screen/home_screen_controller.h"
+#include "solo/screen/match_completion.h"
+#include "solo/screen/shot_intake.h"
+#include "solo/screen/solo_finals_controller.h"
+#include "solo/screen/solo_mode_hooks.h"
+#include "solo/screen/solo_rifle3p_controller.h"
+#include "training/record_values.h"
+
+#include <stdexcept>
+
+namespace tarvex::solo
+{
+
+namespace
+{
+
+const QString kTag = QStringLiteral("HomeScreen");
+
+QString oneDecimal(double value)
+{
+    return QString::number(value, 'f', 1);
+}
+
+// The label of the open-ended and challenge modes in the "Reached max shots" line.
+QString maxShotsLabel(training::MatchMode mode)
+{
+    switch (mode) {
+    case training::MatchMode::practice:
+        return QStringLiteral("Practice");
+    case training::MatchMode::catchMe:
+        return QStringLiteral("Zirav Ov");
+    case training::MatchMode::txSpread:
+        return QStringLiteral("DI Vedevu");
+    case training::MatchMode::shadowMatch:
+        return QStringLiteral("Vidovu Rizod");
+    case training::MatchMode::championshipSim:
+        return QStringLiteral("Championship Sim");
+    case training::MatchMode::rankMe:
+        return QStringLiteral("Zive Da");
+    default:
+        return QStringLiteral("TX Academy");
+    }
+}
+
+int count(const QList<training::Shot>& shots)
+{
+    return static_cast<int>(shots.size());
+}
+
+} // namespace
+
+ShotRecorder::ShotRecorder(HomeScreenController& screen)
+    : m_screen(screen)
+{
+    m_autoZoomTimer.setSingleShot(true);
+    connect(&m_autoZoomTimer, &QTimer::timeout, this, [this] {
+        if (m_screen.isShown()) {
+            emit autoZoomDue();
+        }
+    });
+}
+
+ShotRecorder::~ShotRecorder() = default;
+
+void ShotRecorder::cancelTimers()
+{
+    m_autoZoomTimer.stop();
+}
+
+int ShotRecorder::matchShotCount() const
+{
+    int shots = 0;
+    for (const training::Series& series : m_screen.state.series) {
+        shots += count(series.shots);
+    }
+    return shots;
+}
+
+bool ShotRecorder::isIssfFinal() const
+{
+    return training::isFinalsMode(m_screen.mode())
+        && (!m_screen.state.isRifle3PFinals || !m_screen.rifle3PFinalsController());
+}
+
+bool ShotRecorder::isRifle3PFinal() const
+{
+    return training::isFinalsMode(m_screen.mode()) && m_screen.state.isRifle3PFinals
+        && m_screen.rifle3PFinalsController();
+}
+
+bool ShotRecorder::inFinalsSightingStage() const
+{
+    if (isRifle3PFinal()) {
+        return m_screen.modeHooks().rifle3PFinalsInSightingStage(m_screen);
+    }
+    if (isIssfFinal()) {
+        const SoloFinalsController* finals = m_screen.finalsController();
+        return finals && finals->phase() == FinalsPhase::sighting;
+    }
+    return false;
+}
+
+bool ShotRecorder::isInSightingWindow() const
+{
+    if (m_screen.state.phase == training::MatchPhase::sighting) {
+        return true;
+    }
+    if (inFinalsSightingStage()) {
+        return true;
+    }
+    if (m_screen.state.isRifle3PMatch) {
+        if (const SoloRifle3PController* rifle = m_screen.rifle3PController()) {
+            return rifle->isInitialSighting() || rifle->isSightingPhase();
+        }
+    }
+    return false;
+}
+
+int ShotRecorder::stageShotLimit() const
+{
+    const std::optional<training::EventType> event = m_screen.event();
+    if (event == training::EventType::rapidFire25m) {
+        return 5;
+    }
+    if (event && training::is25mEvent(*event)) {
+        return 5;
+    }
+    if (training::isFinalsMode(m_screen.mode())) {
+        return m_screen.state.currentSeriesIndex <= 1 ? 5 : 2;
+    }
+    return 10;
+}
+
+training::Shot ShotRecorder::recordShot(const training::Shot& incoming)
+{
+    HomeScreenState& state = m_screen.state;
+
+    if (state.currentSeriesIndex < m_nextSeriesIndex) {
+        m_screen.setCurrentSeriesIndex(m_nextSeriesIndex);
+        debugPrint(QStringLiteral("Moving to next series: %1").arg(state.currentSeriesIndex));
+    }
+
+    const bool sighting = isInSightingWindow();
+    int target = state.currentSeriesIndex;
+    if (sighting && inFinalsSightingStage()) {
+        target = 0;
+    }
+    if (target < 0 || target >= state.series.size()) {
+        throw std::runtime_error(
+            QStringLiteral("no series %1 to record the shot in").arg(target).toStdString());
+    }
+    training::Series& series = state.series[target];
+
+    training::Shot shot;
+    shot.x = incoming.x;
+    shot.y = incoming.y;
+    shot.score = incoming.score;
+    shot.decimalScore = incoming.decimalScore;
+    shot.isInnerTen = incoming.isInnerTen;
+    shot.timestamp = incoming.timestamp;
+    shot.type = sighting ? training::ShotType::sighting : training::ShotType::match;
+    shot.index = sighting ? count(series.sightingShots) : count(series.shots);
+
+    debugPrint(QStringLiteral("Shot processed: x=%1, y=%2, score=%3, phase=%4, series=%5")
+                   .arg(training::realText(shot.x), training::realText(shot.y),
+                       training::realText(shot.decimalScore),
+                       sighting ? QStringLiteral("sighting") : QStringLiteral("match"))
+                   .arg(target));
+
+    AppLogger::logSessionData(state.sessionId,
+        sighting ? QStringLiteral("SIGHTING_SHOT") : QStringLiteral("MATCH_SHOT"),
+        Json { { "x", shot.x }, { "y", shot.y }, { "score", shot.score },
+            { "decimalScore", shot.decimalScore }, { "isInnerTen", shot.isInnerTen },
+            { "seriesIndex", target }, { "shotIndex", shot.index } });
+
+    if (audio::AnnouncementService* announcer = m_screen.announcer()) {
+        announcer->announceShot(shot,
+            state.targetType == training::TargetType::airRifle ? training::TargetType::airRifle
+                                                               : training::TargetType::airPistol);
+    }
+
+    if (sighting) {
+        series.sightingShots.append(shot);
+        m_screen.appendTargetLog(QStringLiteral("Sighting: ") + oneDecimal(shot.decimalScore));
+    } else {
+        recordMatchShot(shot, target);
+    }
+
+    updateDisplayAfterShot(shot);
+
+    if (state.tabata.isEnabled) {
+        countRhythmShot();
+    }
+
+    if (state.isPaused && !m_screen.shotIntake().challengeSettingUp() && state.isConnected
+        && state.phase != training::MatchPhase::complete
+        && state.phase != training::MatchPhase::preparation) {
+        state.isPaused = false;
+        m_screen.appendTargetLog(QStringLiteral("Timer automatically resumed - shot detected"));
+        debugPrint(QStringLiteral("Auto-resuming timer on shot - player is actively shooting"));
+    }
+
+    m_autoZoomTimer.start(m_timings.autoZoomDelay);
+    m_screen.requestUpdate();
+    return shot;
+}
+
+void ShotRecorder::recordMatchShot(training::Shot& shot, int target)
+{
+    HomeScreenState& state = m_screen.state;
+    SoloModeHooks& hooks = m_screen.modeHooks();
+    const bool finalsMode = training::isFinalsMode(m_screen.mode());
+    const bool finalsSighting = inFinalsSightingStage();
+
+    if (finalsMode && !finalsSighting) {
+        const bool late3P = isRifle3PFinal() && hooks.rifle3PFinalsLateShot(m_screen);
+        const bool lateIssf = isIssfFinal() && hooks.finalsTimeUp(m_screen);
+        if (late3P || lateIssf) {
+            const QString position
+                = training::realText(shot.x) + QStringLiteral(", ") + training::realText(shot.y);
+            training::Shot zero;
+            zero.x = shot.x;
+            zero.y = shot.y;
+            zero.timestamp = shot.timestamp;
+            zero.type = training::ShotType::match;
+            zero.index = shot.index;
+            shot = zero;
+            m_screen.appendTargetLog(QStringLiteral("Late shot - scored as zero"));
+            if (audio::AnnouncementService* announcer = m_screen.announcer()) {
+                announcer->announce(QStringLiteral("Late shot, zero"));
+            }
+            debugPrint((late3P ? QStringLiteral("Late shot scored as zero (3P finals): ")
+                               : QStringLiteral("Late shot scored as zero: "))
+                + position + QStringLiteral(" -> 0.0"));
+        }
+    }
+
+    training::Series& series = state.series[target];
+    series.shots.append(shot);
+    series.totalScore += shot.score;
+    series.decimalTotalScore += shot.decimalScore;
+
+    state.totalScore += shot.score;
+    state.totalDecimalScore += shot.decimalScore;
+    state.shotsRemaining -= 1;
+    m_screen.appendTargetLog(QStringLiteral("Match: ") + oneDecimal(shot.decimalScore));
+
+    if (isRifle3PFinal()) {
+        hooks.onRifle3PFinalsShot(m_screen, shot);
+        return;
+    }
+    if (isIssfFinal()) {
+        const SoloFinalsController* finals = m_screen.finalsController();
+        const FinalsPhase phase = finals ? finals->phase() : FinalsPhase::sighting;
+        if (finals && (phase == FinalsPhase::firstStage || phase == FinalsPhase::secondStage)) {
+            hooks.completeSeriesOnShot(m_screen);
+            return;
+        }
+    }
+    if (count(series.shots) >= stageShotLimit()) {
+        advanceSeriesWhenFull();
+    }
+}
+
+void ShotRecorder::advanceSeriesWhenFull()
+{
+    HomeScreenState& state = m_screen.state;
+    const training::MatchMode mode = m_screen.mode();
+    if (training::isFinalsMode(mode)) {
+        return;
+    }
+    const int current = state.currentSeriesIndex;
+    const int last = static_cast<int>(state.series.size()) - 1;
+    if (mode == training::MatchMode::match60 || mode == training::MatchMode::match40) {
+        if (current < last) {
+            m_nextSeriesIndex = current + 1;
+            m_screen.requestUpdate();
+        } else {
+            m_screen.matchCompletion().handleMatchComplete();
+        }
+        return;
+    }
+
+    const int limit = m_screen.preset().shotCount;
+    const int fired = matchShotCount();
+    if (fired < limit) {
+        if (current >= last) {
+            training::Series next;
+            next.sessionId = state.sessionId;
+            next.index = static_cast<int>(state.series.size());
+            state.series.append(next);
+            state.shotsRemaining = limit - fired;
+        }
+        m_nextSeriesIndex = current + 1;
+        m_screen.requestUpdate();
+        return;
+    }
+    AppLogger::log(QStringLiteral("%1: Reached max shots (%2)").arg(maxShotsLabel(mode)).arg(limit), kTag);
+    m_screen.matchCompletion().handleMatchComplete();
+}
+
+void ShotRecorder::countRhythmShot()
+{
+    TabataState& tabata = m_screen.state.tabata;
+    if (tabata.currentPhase != TabataPhase::firing) {
+        return;
+    }
+    tabata.totalShots += 1;
+    tabata.lastShotTime = QDateTime::currentDateTime();
+    m_screen.requestUpdate();
+}
+
+void ShotRecorder::updateDisplayAfterShot(const training::Shot& recorded)
+{
+    HomeScreenState& state = m_screen.state;
+    state.lastShot = recorded;
+    m_screen.requestUpdate();
+
+    if (m_screen.isMatchTypeMode() && state.phase == training::MatchPhase::match && !state.focusMode) {
+        emit focusModeRequested();
+        if (!state.shotTableCollapsed) {
+            state.shotTableCollapsed = true;
+            m_screen.requestUpdate();
+        }
+    }
+
+    if (state.fullscreenMode) {
+        emit fullscreenShotCardRequested(recorded);
+    }
+
+    const bool isMatchShot = recorded.type == training::ShotType::match;
+    int page = state.currentSeriesIndex;
+    if (sightingPageShown()) {
+        page = isMatchShot ? state.currentSeriesIndex + 1 : 0;
+    }
+    emit seriesPagerMoveRequested(page, isMatchShot);
+}
+
+bool ShotRecorder::sightingPageShown() const
+{
+    const HomeScreenState& state = m_screen.state;
+    if (!state.showSightingShots) {
+        return false;
+    }
+    if (state.isRifle3PMatch) {
+        const int index = state.currentSeriesIndex;
+        return index >= 0 && index < state.series.size() && !state.series[index].sightingShots.isEmpty();
+    }
+    for (const training::Series& series : state.series) {
+        if (!series.sightingShots.isEmpty()) {
+            return true;
+        }
+    }
+    return false;
+}
+
+} // namespace tarvex::solo

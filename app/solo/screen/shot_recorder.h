@@ -1,0 +1,72 @@
+#pragma once
+
+#include "solo/screen/solo_flow_timings.h"
+#include "training/shot.h"
+
+#include <QObject>
+#include <QTimer>
+
+namespace tarvex::solo
+{
+
+class HomeScreenController;
+
+// Turns a shot that passed the gates into the session's record: sighting or match shot of the
+// current series, the totals and shots remaining, the series advance and the late-shot rule of
+// finals.
+class ShotRecorder : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit ShotRecorder(HomeScreenController& screen);
+    ~ShotRecorder() override;
+
+    // Runs inside one screen update; the recorded shot is what the mode steps see. Raises when the
+    // shot cannot be recorded (no series to put it in).
+    training::Shot recordShot(const training::Shot& incoming);
+
+    // The rhythm timer counts the shot in its firing phase.
+    void countRhythmShot();
+    void updateDisplayAfterShot(const training::Shot& recorded);
+
+    // Shots that fill the current series.
+    int stageShotLimit() const;
+    // The shot counts as a sighting shot.
+    bool isInSightingWindow() const;
+    // Marks the move to the next series (made at the next shot) or ends the session.
+    void advanceSeriesWhenFull();
+    // Match shots of all series.
+    int matchShotCount() const;
+
+    // The series the next shot moves to after a series filled.
+    int nextSeriesIndex() const { return m_nextSeriesIndex; }
+    void setNextSeriesIndex(int index) { m_nextSeriesIndex = index; }
+
+    void setTimings(const SoloFlowTimings& timings) { m_timings = timings; }
+    void cancelTimers();
+
+Q_SIGNALS:
+    // The pagers go to this page: animated for a match shot, a jump for a sighting shot.
+    void seriesPagerMoveRequested(int page, bool animated);
+    // Recorded while the full-screen page is shown: the shot card shows it.
+    void fullscreenShotCardRequested(const tarvex::training::Shot& shot);
+    // A match-type match shot while focus mode is off.
+    void focusModeRequested();
+    // A while after a shot: the automatic zoom may follow the group.
+    void autoZoomDue();
+
+private:
+    bool isIssfFinal() const;
+    bool isRifle3PFinal() const;
+    bool inFinalsSightingStage() const;
+    void recordMatchShot(training::Shot& shot, int target);
+    bool sightingPageShown() const;
+
+    HomeScreenController& m_screen;
+    SoloFlowTimings m_timings;
+    int m_nextSeriesIndex = 0;
+    QTimer m_autoZoomTimer;
+};
+
+} // namespace tarvex::solo

@@ -1,0 +1,34 @@
+#pragma once
+
+#include "solo/screen/finals_phase.h"
+
+#include <chrono>
+
+namespace tarvex::solo
+{
+
+class HomeScreenController;
+
+// The solo screen's view of its ISSF finals controller. The finals subsystem supplies the
+// implementation through SoloModeHooks; the screen only starts, saves, restores and releases it.
+class SoloFinalsController
+{
+public:
+    virtual ~SoloFinalsController() = default;
+
+    virtual FinalsPhase phase() const = 0;
+    // Enters the phase with its stage time.
+    virtual void moveToPhase(FinalsPhase phase) = 0;
+    virtual bool isComplete() const = 0;
+    // The time of the current stage.
+    virtual std::chrono::seconds phaseTime() const = 0;
+
+    // Subscribes the screen to the controller's event streams and notifiers.
+    virtual void attach(HomeScreenController& screen) = 0;
+    // Cancels those subscriptions; safe to call more than once.
+    virtual void detach() = 0;
+    // Releases the controller's timers and notifiers; safe to call more than once.
+    virtual void dispose() = 0;
+};
+
+} // namespace tarvex::solo

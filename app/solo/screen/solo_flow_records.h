@@ -1,0 +1,30 @@
+#pragma once
+
+#include "platform/json.h"
+
+#include <QString>
+
+#include <QCoroTask>
+
+namespace tarvex::solo
+{
+
+// What the shot and completion flows of the solo screen write: the zero-score review audit rows,
+// the completion of the session and the player's performance records.
+class SoloFlowRecords
+{
+public:
+    virtual ~SoloFlowRecords() = default;
+
+    // A new zero_review_log row; its id. Raises on failure.
+    virtual QCoro::Task<qint64> insertZeroReview(Json row) = 0;
+    // Sets the decision of a row still PENDING; the number of rows changed. Raises on failure.
+    virtual QCoro::Task<int> decideZeroReview(qint64 rowId, QString decision, qint64 decisionTs) = 0;
+    // Marks the session complete with the totals of its stored shots and counts it for the
+    // player ("practice": no player).
+    virtual QCoro::Task<> completeTrainingSession(QString sessionId, QString playerId, double score) = 0;
+    // The player's performance records after the completed session; nothing when none is set up.
+    virtual QCoro::Task<> updatePerformanceRecords(QString sessionId, QString playerId) = 0;
+};
+
+} // namespace tarvex::solo

@@ -1,0 +1,170 @@
+#pragma once
+
+#include "solo/screen/solo_finals_controller.h"
+#include "solo/screen/solo_rifle3p_controller.h"
+#include "solo/screen/solo_rifle3p_finals_controller.h"
+#include "training/shot.h"
+
+#include <QCoroTask>
+
+#include <memory>
+
+namespace tarvex::solo
+{
+
+class HomeScreenController;
+
+// What the solo screen calls on the challenge, historical and finals modes. Every method does
+// nothing by default, so the screen runs practice and the 40- and 60-shot matches on the base
+// class alone; a mode subsystem overrides what it takes part in.
+class SoloModeHooks
+{
+public:
+    virtual ~SoloModeHooks() = default;
+
+    // Mode starts, one per mode flag.
+    virtual void initTxChallenger(HomeScreenController& screen) { (void)screen; }
+    virtual void initTxSpread(HomeScreenController& screen) { (void)screen; }
+    virtual void initCatchMe(HomeScreenController& screen) { (void)screen; }
+    virtual void initShadowMatch(HomeScreenController& screen) { (void)screen; }
+    virtual void initChampSim(HomeScreenController& screen) { (void)screen; }
+    virtual void initRankMe(HomeScreenController& screen) { (void)screen; }
+    virtual void initTxFinals(HomeScreenController& screen) { (void)screen; }
+    virtual void initShadowFinals(HomeScreenController& screen) { (void)screen; }
+
+    // The controllers of the finals-type modes and the three-positions match; none by default.
+    virtual std::unique_ptr<SoloFinalsController> createFinalsController(HomeScreenController& screen)
+    {
+        (void)screen;
+        return {};
+    }
+    virtual std::unique_ptr<SoloRifle3PController> createRifle3PController(
+        HomeScreenController& screen, int shotsPerPosition)
+    {
+        (void)screen;
+        (void)shotsPerPosition;
+        return {};
+    }
+    virtual std::unique_ptr<SoloRifle3PFinalsController> createRifle3PFinalsController(
+        HomeScreenController& screen)
+    {
+        (void)screen;
+        return {};
+    }
+
+    // The 25 m course detection at start-up.
+    virtual void detect25mEvent(HomeScreenController& screen) { (void)screen; }
+
+    // Per-shot steps of the modes; each gets the recorded match shot.
+    virtual QCoro::Task<> onTxTrainerShot(HomeScreenController& screen, training::Shot shot)
+    {
+        (void)screen;
+        (void)shot;
+        co_return;
+    }
+    virtual QCoro::Task<> onTxSpreadShot(HomeScreenController& screen, training::Shot shot)
+    {
+        (void)screen;
+        (void)shot;
+        co_return;
+    }
+    virtual QCoro::Task<> onCatchMeShot(HomeScreenController& screen, training::Shot shot, bool isVirtual)
+    {
+        (void)screen;
+        (void)shot;
+        (void)isVirtual;
+        co_return;
+    }
+    virtual void onShadowMatchShot(HomeScreenController& screen, const training::Shot& shot)
+    {
+        (void)screen;
+        (void)shot;
+    }
+    virtual void onTxFinalsShot(HomeScreenController& screen, const training::Shot& shot)
+    {
+        (void)screen;
+        (void)shot;
+    }
+    virtual void onShadowFinalsShot(HomeScreenController& screen, const training::Shot& shot)
+    {
+        (void)screen;
+        (void)shot;
+    }
+
+    // Completions of the modes.
+    virtual QCoro::Task<> completeTXTrainerSession(HomeScreenController& screen)
+    {
+        (void)screen;
+        co_return;
+    }
+    virtual QCoro::Task<> completeCatchMeSession(HomeScreenController& screen)
+    {
+        (void)screen;
+        co_return;
+    }
+    virtual void completeShadowMatch(HomeScreenController& screen) { (void)screen; }
+    virtual void completeShadowFinals(HomeScreenController& screen) { (void)screen; }
+    virtual void completeChampSim(HomeScreenController& screen) { (void)screen; }
+    virtual void completeRankMe(HomeScreenController& screen) { (void)screen; }
+    virtual void completeTxFinals(HomeScreenController& screen) { (void)screen; }
+    // Opens the certificate from the match-complete card.
+    virtual void continueToCertificate(HomeScreenController& screen) { (void)screen; }
+
+    // Leaving the screen: the certificate timer and the Shadow modes' shot follow-up timers.
+    virtual void cancelModeTimers(HomeScreenController& screen) { (void)screen; }
+
+    // Finals windows of the shot intake and the late-shot rule.
+    virtual bool finalsBreakActive(HomeScreenController& screen) const
+    {
+        (void)screen;
+        return false;
+    }
+    virtual bool finalsLoadActive(HomeScreenController& screen) const
+    {
+        (void)screen;
+        return false;
+    }
+    virtual bool finalsTimeUp(HomeScreenController& screen) const
+    {
+        (void)screen;
+        return false;
+    }
+    virtual void completeSeriesOnShot(HomeScreenController& screen) { (void)screen; }
+    virtual bool rifle3PFinalsInSightingStage(HomeScreenController& screen) const
+    {
+        (void)screen;
+        return false;
+    }
+    virtual bool rifle3PFinalsBreakActive(HomeScreenController& screen) const
+    {
+        (void)screen;
+        return false;
+    }
+    virtual bool rifle3PFinalsLoadActive(HomeScreenController& screen) const
+    {
+        (void)screen;
+        return false;
+    }
+    virtual bool rifle3PFinalsLateShot(HomeScreenController& screen) const
+    {
+        (void)screen;
+        return false;
+    }
+    virtual void onRifle3PFinalsShot(HomeScreenController& screen, const training::Shot& shot)
+    {
+        (void)screen;
+        (void)shot;
+    }
+    // The three-positions match: every recorded shot, and the end of its initial sighting.
+    virtual void onRifle3PMatchShot(HomeScreenController& screen, const training::Shot& shot)
+    {
+        (void)screen;
+        (void)shot;
+    }
+    virtual void endRifle3PInitialSighting(HomeScreenController& screen) { (void)screen; }
+    // When match time begins.
+    virtual void startVirtualShotPlayback(HomeScreenController& screen) { (void)screen; }
+    virtual void startShadowMatch(HomeScreenController& screen) { (void)screen; }
+};
+
+} // namespace tarvex::solo

@@ -1,0 +1,60 @@
+#pragma once
+
+#include "players/player.h"
+#include "training/session.h"
+
+#include <QList>
+#include <QString>
+
+#include <optional>
+
+namespace tarvex::solo
+{
+
+class HomeScreenController;
+
+// What the solo screen calls on the neighbouring services that are not part of this application
+// build yet: the headband recording, the performance records, account sync, target set-up and the
+// automatic player-file backup. Every method does nothing by default.
+class SoloServiceHooks
+{
+public:
+    virtual ~SoloServiceHooks() = default;
+
+    // Headband link and biometric recording.
+    virtual bool headbandConnected() const { return false; }
+    virtual void startTrainingBiometrics(const QString& sessionId, const std::optional<QString>& playerId)
+    {
+        (void)sessionId;
+        (void)playerId;
+    }
+    virtual void stopTrainingBiometrics(const QString& sessionId) { (void)sessionId; }
+    // The stored focus level and eye blink back onto the shots of a restored session.
+    virtual void reattachShotReadings(training::Session& session) { (void)session; }
+    // The headband readings of all shots of a saved session.
+    virtual void writeShotReadings(const training::Session& session) { (void)session; }
+
+    // Performance records.
+    virtual void loadForPlayer(const QString& playerId, const QString& eventName)
+    {
+        (void)playerId;
+        (void)eventName;
+    }
+
+    // Account sync; unregistered means no cloud.
+    virtual bool accountSyncRegistered() const { return false; }
+    virtual void pushCompletedSession(const QString& sessionId, const QString& playerId)
+    {
+        (void)sessionId;
+        (void)playerId;
+    }
+
+    // Target set-up: the player's LED and paper settings to the target, every training aid off.
+    virtual void syncPlayerHardwareSettings(HomeScreenController& screen) { (void)screen; }
+    virtual void stopAllTrainingModes(HomeScreenController& screen) { (void)screen; }
+
+    // Automatic player-file backup when the application goes to the background.
+    virtual void backupPlayers(const QList<players::Player>& players) { (void)players; }
+};
+
+} // namespace tarvex::solo

@@ -1,0 +1,31 @@
+#pragma once
+
+#include "training/stored_names.h"
+
+namespace tarvex::solo
+{
+
+enum class StaminaMode { off, progressive, pyramid, focused };
+
+// Which training aid runs on the target. The aids exclude each other.
+struct TrainingAidState {
+    bool followThrough = false;
+    // The rhythm (tabata) programme.
+    bool rhythm = false;
+    StaminaMode staminaMode = StaminaMode::off;
+
+    // On clears the rhythm and stamina; off leaves them.
+    void setFollowThrough(bool on);
+    // Any mode but off clears the other two.
+    void setStaminaMode(StaminaMode mode);
+
+    bool operator==(const TrainingAidState&) const = default;
+};
+
+} // namespace tarvex::solo
+
+template <> struct tarvex::training::StoredNames<tarvex::solo::StaminaMode> {
+    static constexpr std::string_view prefix { "StaminaMode" };
+    static constexpr std::array<std::string_view, 4> names { "off", "progressive", "pyramid", "focused" };
+    static constexpr tarvex::solo::StaminaMode fallback = tarvex::solo::StaminaMode::off;
+};

@@ -1,0 +1,58 @@
+#include "solo/views/challenge_set_overlay.h"
+
+#include "solo/views/overlay_texts.h"
+#include "solo/views/panel_style.h"
+
+#include <QLabel>
+#include <QPainter>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include <numeric>
+
+namespace tarvex::solo
+{
+
+ChallengeSetOverlay::ChallengeSetOverlay(Inputs inputs, QWidget* parent)
+    : QWidget(parent)
+{
+    setObjectName(QStringLiteral("challengeSetOverlay"));
+    auto* column = new QVBoxLayout(this);
+    column->setAlignment(Qt::AlignCenter);
+    column->setSpacing(12);
+
+    QLabel* flag = styledLabel(QStringLiteral("\u2691"), 40, 400, soloColours::orange, this);
+    flag->setAlignment(Qt::AlignCenter);
+    flag->setFixedSize(80, 80);
+    flag->setStyleSheet(
+        flag->styleSheet() + QStringLiteral(" background: rgba(255, 152, 0, 40); border-radius: 40px;"));
+    column->addWidget(flag, 0, Qt::AlignHCenter);
+
+    const double virtualTotal
+        = std::accumulate(inputs.virtualScores.cbegin(), inputs.virtualScores.cend(), 0.0);
+    const int shots = static_cast<int>(inputs.virtualScores.size());
+    for (QLabel* label : { styledLabel(QStringLiteral("Challenge Set!"), 32, 800, soloColours::text, this,
+                               QStringLiteral("challengeSetTitle")),
+             styledLabel(challengeSetTotalsText(virtualTotal, inputs.targetTotal, inputs.event), 22, 700,
+                 soloColours::orange, this, QStringLiteral("challengeSetTotals")),
+             styledLabel(catchUpText(catchUpShots(shots)), 16, 500, QColor(255, 255, 255, 204), this,
+                 QStringLiteral("challengeSetCatchUp")) }) {
+        label->setAlignment(Qt::AlignCenter);
+        column->addWidget(label);
+    }
+
+    auto* start = new QPushButton(QStringLiteral("START"), this);
+    start->setObjectName(QStringLiteral("challengeStartButton"));
+    start->setFixedSize(qRound(inputs.buttonWidth), qRound(inputs.buttonHeight));
+    start->setStyleSheet(QStringLiteral("QPushButton { background: #3FB950; color: white; font-weight: 700; "
+                                        "font-size: 16px; letter-spacing: 2px; border-radius: 10px; }"));
+    connect(start, &QPushButton::clicked, this, &ChallengeSetOverlay::startPressed);
+    column->addWidget(start, 0, Qt::AlignHCenter);
+}
+
+void ChallengeSetOverlay::paintEvent(QPaintEvent*)
+{
+    QPainter(this).fillRect(rect(), QColor(0, 0, 0, 204));
+}
+
+} // namespace tarvex::solo

@@ -1,0 +1,60 @@
+#pragma once
+
+#include <QWidget>
+
+#include <optional>
+
+class QLabel;
+class QPushButton;
+
+namespace tarvex::solo
+{
+
+class CompactZoomControls;
+
+// The header's second row: zoom on the left; System, LED, Paper, Training and
+// Review in the middle; the connection block and the headband control on the
+// right. A compact window drops the button labels.
+class ControlBar : public QWidget
+{
+    Q_OBJECT
+
+public:
+    struct Inputs {
+        bool compact = false;
+        // Neither a 25 m pistol event nor a competition lane.
+        bool showTraining = true;
+        bool connected = false;
+        QString host;
+        quint16 port = 0;
+        std::optional<QString> targetName {};
+        double zoom = 1.0;
+        bool autoZoom = false;
+    };
+
+    explicit ControlBar(QWidget* parent = nullptr);
+
+    void setInputs(const Inputs& inputs);
+    QPushButton* button(const QString& label) const;
+    CompactZoomControls* zoomControls() const { return m_zoom; }
+    QString connectionText() const;
+
+Q_SIGNALS:
+    void systemPressed();
+    void ledPressed();
+    void paperPressed();
+    void trainingPressed();
+    void reviewPressed();
+    void connectionPressed();
+    void headbandPressed();
+
+private:
+    QPushButton* toolbarButton(const QString& icon, const QString& label);
+
+    CompactZoomControls* m_zoom;
+    QList<QPushButton*> m_buttons;
+    QPushButton* m_connection;
+    QPushButton* m_headband;
+};
+
+} // namespace tarvex::solo

@@ -1,0 +1,238 @@
+#include "solo/views/display_modes.h"
+
+#include "platform/debug_log.h"
+#include "platform/preference_store.h"
+#include "solo/screen/home_screen_controller.h"
+#include "solo/views/display_mode_rules.h"
+#include "target/ui/target_page_controller.h"
+
+namespace tarvex::solo
+{
+
+using training::MatchPhase;
+
+DisplayModes::DisplayModes(HomeScreenController& screen, Timings timings, QObject* parent)
+    : QObject(parent)
+    , m_screen(screen)
+    , m_timings(timings)
+{
+    m_refocus.setSingleShot(true);
+    m_refocus.setInterval(m_timings.refocus);
+    connect(&m_refocus, &QTimer::timeout, this, &DisplayModes::refocusAfterSeriesChange);
+    m_cardTimer.setSingleShot(true);
+    m_cardTimer.setInterval(m_timings.fullscreenShotCard);
+    connect(&m_cardTimer, &QTimer::timeout, this, [this] {
+        m_cardVisible = false;
+        Q_EMIT changed();
+    });
+    initSeriesPageController();
+}
+
+DisplayModes::~DisplayModes()
+{
+    dispose();
+}
+
+target::TargetPageController* DisplayModes::seriesPager() const
+{
+    return m_seriesPager.data();
+}
+
+target::TargetPageController* DisplayModes::fullscreenPager() const
+{
+    return m_fullscreenPager.data();
+}
+
+void DisplayModes::dispose()
+{
+    m_refocus.stop();
+    m_cardTimer.stop();
+}
+
+void DisplayModes::runHeader(double target)
+{
+    m_screen.state.headerValue = target;
+    Q_EMIT headerAnimationRequested(target);
+}
+
+void DisplayModes::initSeriesPageController()
+{
+    const HomeScreenState& state = m_screen.state;
+    const int page = pageForSeries(state.currentSeriesIndex, state.showSightingShots, state.series);
+    debugPrint(
+        QStringLiteral("\U0001F3AF Initializing PageController: initialPage=%1 (series %2, hasSighting=%3)")
+            .arg(page)
+            .arg(state.currentSeriesIndex + 1)
+            .arg(anySightingShots(state.series) ? QStringLiteral("true") : QStringLiteral("false")));
+    m_seriesPager = new target::TargetPageController(this);
+    m_seriesPager->jumpToPage(page);
+}
+
+void DisplayModes::rebuildSeriesPageController()
+{
+    if (m_seriesPager) {
+        // The view holding it lets go on its next rebuild.
+        m_seriesPager->deleteLater();
+    }
+    initSeriesPageController();
+}
+
+void DisplayModes::cycleDisplayMode(QSizeF window)
+{
+    HomeScreenState& state = m_screen.state;
+    if (state.fullscreenMode) {
+        rebuildSeriesPageController();
+        m_refocus.stop();
+        state.fullscreenMode = false;
+        state.focusMode = false;
+        state.shotTableCollapsed = false;
+        runHeader(1.0);
+        m_screen.requestUpdate();
+        return;
+    }
+    if (state.focusMode) {
+        enterFullscreen(window);
+        return;
+    }
+    state.focusMode = true;
+    state.shotTableCollapsed = true;
+    runHeader(0.0);
+    m_screen.requestUpdate();
+}
+
+void DisplayModes::enterFullscreen(QSizeF window)
+{
+    HomeScreenState& state = m_screen.state;
+    const int page = pageForSeries(state.currentSeriesIndex, state.showSightingShots, state.series);
+    if (m_fullscreenPager) {
+        m_fullscreenPager->deleteLater();
+    }
+    m_fullscreenPager = new target::TargetPageController(this);
+    m_fullscreenPager->jumpToPage(page);
+    state.fullscreenMode = true;
+    m_screen.requestUpdate();
+    resetFullscreenShotCard(window);
+}
+
+void DisplayModes::resetFullscreenShotCard(QSizeF window)
+{
+    m_screen.state.fullscreenShotInfoPosition = defaultFullscreenCardPosition(window);
+    // Replaces the default when both coordinates are stored.
+    m_screen.loadFullscreenShotInfoPosition();
+}
+
+void DisplayModes::leaveFullscreenToFocus()
+{
+    rebuildSeriesPageController();
+    m_screen.state.fullscreenMode = false;
+    m_screen.requestUpdate();
+}
+
+void DisplayModes::showBars()
+{
+    HomeScreenState& state = m_screen.state;
+    if (!state.focusMode) {
+        return;
+    }
+    m_refocus.stop();
+    state.focusMode = false;
+    runHeader(1.0);
+    m_screen.requestUpdate();
+}
+
+void DisplayModes::enterFocusMode()
+{
+    HomeScreenState& state = m_screen.state;
+    if (state.focusMode) {
+        return;
+    }
+    state.focusMode = true;
+    runHeader(0.0);
+    m_screen.requestUpdate();
+    PreferenceStore* preferences = m_screen.services().preferences;
+    if (preferences && !preferences->getBool(kTipShownKey)) {
+        Q_EMIT tipRequested(QStringLiteral("Bars hidden  -  swipe down or tap Focus button to cycle"), 4000);
+        preferences->setBool(kTipShownKey, true);
+    }
+}
+
+void DisplayModes::onSeriesChanged(int index)
+{
+    const HomeScreenState& state = m_screen.state;
+    if (m_programmatic) {
+        debugPrint(QStringLiteral("_onSeriesChanged: Ignoring programmatic page event (%1)").arg(index));
+        return;
+    }
+    const int count = static_cast<int>(state.series.size());
+    if (index < 0 || index >= count) {
+        debugPrint(QStringLiteral("_onSeriesChanged: Ignoring invalid index %1 (valid range: 0-%2)")
+                       .arg(index)
+                       .arg(count - 1));
+        return;
+    }
+    if (index == state.currentSeriesIndex) {
+        return;
+    }
+    debugPrint(QStringLiteral("_onSeriesChanged: Updating series index from %1 to %2")
+                   .arg(state.currentSeriesIndex)
+                   .arg(index));
+    m_screen.setCurrentSeriesIndex(index);
+    if (refocusesInMode(m_screen.mode()) && state.focusMode) {
+        showBars();
+        m_refocus.start();
+    }
+    m_screen.requestUpdate();
+}
+
+void DisplayModes::refocusAfterSeriesChange()
+{
+    if (!m_screen.isShown() || !refocusesInMode(m_screen.mode())
+        || m_screen.state.phase != MatchPhase::match) {
+        return;
+    }
+    enterFocusMode();
+    if (!m_screen.state.shotTableCollapsed) {
+        m_screen.state.shotTableCollapsed = true;
+        m_screen.requestUpdate();
+    }
+}
+
+void DisplayModes::syncSeriesFromFullscreen(int index)
+{
+    const HomeScreenState& state = m_screen.state;
+    if (m_programmatic || index < 0 || index >= state.series.size() || index == state.currentSeriesIndex) {
+        return;
+    }
+    debugPrint(QStringLiteral("Fullscreen: Syncing currentSeriesIndex from %1 to %2")
+                   .arg(state.currentSeriesIndex)
+                   .arg(index));
+    m_screen.setCurrentSeriesIndex(index);
+    m_screen.requestUpdate();
+}
+
+void DisplayModes::movePagers(int page)
+{
+    m_programmatic = true;
+    for (target::TargetPageController* pager : { m_seriesPager.data(), m_fullscreenPager.data() }) {
+        if (pager) {
+            pager->jumpToPage(page);
+        }
+    }
+    m_programmatic = false;
+}
+
+void DisplayModes::showFullscreenShotCard()
+{
+    m_cardVisible = true;
+    m_cardTimer.start();
+    Q_EMIT changed();
+}
+
+bool DisplayModes::onSightingPage() const
+{
+    const HomeScreenState& state = m_screen.state;
+    return state.showSightingShots && m_seriesPager && m_seriesPager->isAttached()
+        && m_seriesPager->currentPage() == 0 && anySightingShots(state.series);
+}
+
+} // namespace tarvex::solo

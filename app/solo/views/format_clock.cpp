@@ -1,0 +1,25 @@
+#include "solo/views/format_clock.h"
+
+namespace tarvex::solo
+{
+
+namespace
+{
+
+QString twoDigits(qint64 value)
+{
+    return QString::number(value).rightJustified(2, QLatin1Char('0'));
+}
+
+} // namespace
+
+QString formatClock(std::chrono::microseconds duration)
+{
+    const qint64 t = duration.count();
+    const qint64 hours = t / 3'600'000'000LL;
+    const qint64 minutes = t / 60'000'000LL - hours * 60;
+    const qint64 seconds = t / 1'000'000LL - (t / 60'000'000LL) * 60;
+    return twoDigits(hours) + QLatin1Char(':') + twoDigits(minutes) + QLatin1Char(':') + twoDigits(seconds);
+}
+
+} // namespace tarvex::solo

@@ -1,0 +1,13 @@
+#pragma once
+
+#include <QString>
+
+#include <chrono>
+
+namespace tarvex::solo
+{
+
+// "HH:MM:SS", each part at least two digits: 01:05:09, 100:00:00.
+QString formatClock(std::chrono::microseconds duration);
+
+} // namespace tarvex::solo

@@ -1,0 +1,984 @@
+#include "solo/views/home_screen.h"
+
+#include "audio/announcement_service.h"
+#include "audio/remote_switch_controller.h"
+#include "platform/debug_log.h"
+#include "shell/responsive_metrics.h"
+#include "shell/ui/animated_value.h"
+#include "shell/ui/contact_info_dialog.h"
+#include "shell/ui/help_guide_screen.h"
+#include "shell/ui/launch_screen.h"
+#include "shell/ui/match_selector_screen.h"
+#include "shell/ui/modal_overlay.h"
+#include "shell/ui/mode_selection_screen.h"
+#include "shell/ui/navigator.h"
+#include "shell/ui/not_available_page.h"
+#include "shell/ui/real_time_ticker.h"
+#include "shell/ui/role_screens.h"
+#include "shell/ui/snack_bar_messenger.h"
+#include "shell/ui/text_styles.h"
+#include "solo/screen/home_screen_controller.h"
+#include "solo/screen/match_completion.h"
+#include "solo/screen/shot_intake.h"
+#include "solo/screen/shot_recorder.h"
+#include "solo/screen/solo_finals_controller.h"
+#include "solo/screen/solo_mode_hooks.h"
+#include "solo/screen/solo_service_hooks.h"
+#include "solo/views/challenge_setup_overlay.h"
+#include "solo/views/change_match_mode_dialog.h"
+#include "solo/views/compact_zoom_controls.h"
+#include "solo/views/control_bar.h"
+#include "solo/views/countdown_banner.h"
+#include "solo/views/display_mode_button.h"
+#include "solo/views/display_mode_rules.h"
+#include "solo/views/finals_banner.h"
+#include "solo/views/finals_banner_texts.h"
+#include "solo/views/focus_strip.h"
+#include "solo/views/format_clock.h"
+#include "solo/views/fullscreen_page.h"
+#include "solo/views/match_complete_card.h"
+#include "solo/views/overlay_texts.h"
+#include "solo/views/panel_style.h"
+#include "solo/views/rapid_fire_target_panel.h"
+#include "solo/views/reset_match_dialog.h"
+#include "solo/views/saving_session_dialog.h"
+#include "solo/views/score_panel.h"
+#include "solo/views/shot_info_geometry.h"
+#include "solo/views/shot_info_panel.h"
+#include "solo/views/shot_table.h"
+#include "solo/views/spread_readouts.h"
+#include "solo/views/title_bar.h"
+#include "solo/views/zero_review_dialog.h"
+#include "target/device_info.h"
+#include "target/ui/rapid_fire_series_panel.h"
+#include "target/ui/series_grid.h"
+#include "target/ui/target_page_controller.h"
+#include "training/event_type.h"
+
+#include <QCoroTask>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace tarvex::solo
+{
+
+using training::MatchMode;
+using training::MatchPhase;
+using training::Shot;
+
+namespace
+{
+
+const QColor kSnackError(0xF8, 0x51, 0x49);
+const QColor kSnackPlain(0x32, 0x3A, 0x45);
+
+int shotCount(const QList<training::Series>& series)
+{
+    int count = 0;
+    for (const training::Series& one : series) {
+        count += static_cast<int>(one.shots.size() + one.sightingShots.size());
+    }
+    return count;
+}
+
+} // namespace
+
+HomeScreen::HomeScreen(HomeScreenController& controller, Options options, QWidget* parent)
+    : QWidget(parent)
+    , m_controller(controller)
+    , m_options(options)
+    , m_ticker(options.ticker ? options.ticker : new shell::RealTimeTicker(this))
+    , m_modes(new DisplayModes(controller, options.displayTimings, this))
+    , m_header(new shell::AnimatedValue(
+          m_ticker, 200, shell::curves::easeInOut, controller.state.headerValue, this))
+{
+    setObjectName(QStringLiteral("homeScreen"));
+    setAttribute(Qt::WA_StyledBackground);
+    setStyleSheet(QStringLiteral("#homeScreen { background: #0D1117; }"));
+    buildPage();
+    connectController();
+    QPointer<HomeScreen> self(this);
+    m_controller.shotIntake().setZeroReviewPrompt(
+        [self](ZeroReviewRequest request) { return askZeroReview(self.data(), std::move(request)); });
+    refresh();
+}
+
+HomeScreen::~HomeScreen()
+{
+    m_controller.shotIntake().setZeroReviewPrompt({});
+    m_modes->dispose();
+    if (m_controller.isShown()) {
+        m_controller.disposeHomeScreen();
+    }
+}
+
+bool HomeScreen::isCompact() const
+{
+    return std::min(width(), height()) < 600;
+}
+
+double HomeScreen::headerValue() const
+{
+    return m_header->value();
+}
+
+void HomeScreen::buildPage()
+{
+    m_page = new QWidget(this);
+    m_page->setObjectName(QStringLiteral("homePage"));
+    auto* column = new QVBoxLayout(m_page);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+
+    m_headerClip = new QWidget(m_page);
+    m_headerClip->setObjectName(QStringLiteral("collapsibleHeader"));
+    m_headerInner = new QWidget(m_headerClip);
+    auto* headerColumn = new QVBoxLayout(m_headerInner);
+    headerColumn->setContentsMargins(0, 0, 0, 0);
+    headerColumn->setSpacing(0);
+    m_titleBar = new TitleBar(m_options.battery,
+        { [this] { onBatteryLow(); }, [this] { onBatteryCritical(); }, [this] { onBatteryCriticalSave(); } },
+        m_ticker, m_headerInner);
+    headerColumn->addWidget(m_titleBar);
+    m_competitionBanner = new QWidget(m_headerInner);
+    m_competitionBanner->setObjectName(QStringLiteral("competitionBanner"));
+    m_competitionBanner->setVisible(false);
+    headerColumn->addWidget(m_competitionBanner);
+    m_controlBar = new ControlBar(m_headerInner);
+    headerColumn->addWidget(m_controlBar);
+    column->addWidget(m_headerClip);
+
+    m_focusStrip = new FocusStrip(m_page);
+    column->addWidget(m_focusStrip);
+
+    m_content = new QWidget(m_page);
+    m_content->setObjectName(QStringLiteral("contentArea"));
+    column->addWidget(m_content, 1);
+
+    m_targetPanel = new QWidget(m_content);
+    m_targetPanel->setObjectName(QStringLiteral("targetPanel"));
+    auto* targetRow = new QHBoxLayout(m_targetPanel);
+    targetRow->setContentsMargins(0, 0, 0, 0);
+
+    m_sideColumn = new QWidget(m_content);
+    m_sideColumn->setObjectName(QStringLiteral("sideColumn"));
+    auto* side = new QVBoxLayout(m_sideColumn);
+    side->setContentsMargins(8, 8, 8, 8);
+    side->setSpacing(8);
+    m_finalsBanner = new FinalsBanner(m_sideColumn);
+    side->addWidget(m_finalsBanner);
+    m_scorePanel = new ScorePanel(m_sideColumn);
+    side->addWidget(m_scorePanel);
+
+    m_fullscreen = new FullscreenPage(m_ticker, this);
+    m_fullscreen->setVisible(false);
+    m_shotInfo = new ShotInfoPanel(this);
+    m_modeButton = new DisplayModeButton(this);
+
+    // Title bar.
+    connect(m_titleBar, &TitleBar::modePressed, this, [this] { m_controller.showChangeMatchModeDialog(); });
+    connect(m_titleBar, &TitleBar::exitPressed, this, &HomeScreen::showExitDialog);
+    connect(m_titleBar, &TitleBar::connectionPressed, this,
+        [this] { openUnavailable(QStringLiteral("Target connection")); });
+    connect(m_titleBar, &TitleBar::helpPressed, this, &HomeScreen::openHelp);
+    connect(m_titleBar, &TitleBar::logoPressed, this, &HomeScreen::openContact);
+
+    // Control bar.
+    connect(m_controlBar, &ControlBar::systemPressed, this, &HomeScreen::onSystemPressed);
+    connect(m_controlBar, &ControlBar::ledPressed, this, [this] {
+        if (m_controller.shotIntake().devToolFiring()) {
+            m_controller.shotIntake().setDevToolFiring(false);
+            m_controller.requestUpdate();
+            debugPrint(QStringLiteral("[DevTool] Firing aborted by LED tap"));
+            return;
+        }
+        openUnavailable(QStringLiteral("LED settings"));
+    });
+    connect(m_controlBar, &ControlBar::paperPressed, this,
+        [this] { openUnavailable(QStringLiteral("Paper settings")); });
+    connect(m_controlBar, &ControlBar::trainingPressed, this,
+        [this] { openUnavailable(QStringLiteral("Training controls")); });
+    connect(m_controlBar, &ControlBar::reviewPressed, this, &HomeScreen::onReviewPressed);
+    connect(m_controlBar, &ControlBar::connectionPressed, this,
+        [this] { openUnavailable(QStringLiteral("Target connection")); });
+    connect(m_controlBar, &ControlBar::headbandPressed, this,
+        [this] { openUnavailable(QStringLiteral("Biometrics")); });
+
+    const auto toggleAutoZoom = [this] {
+        m_controller.state.autoZoom = !m_controller.state.autoZoom;
+        m_controller.requestUpdate();
+    };
+    const auto pickZoom = [this](double zoom) { onZoomChanged(zoom); };
+    for (CompactZoomControls* zoom : { m_controlBar->zoomControls(), m_focusStrip->zoomControls() }) {
+        connect(zoom, &CompactZoomControls::autoZoomToggled, this, toggleAutoZoom);
+        connect(zoom, &CompactZoomControls::zoomPicked, this, pickZoom);
+    }
+    connect(m_focusStrip, &FocusStrip::swipedDown, this, [this] { m_modes->showBars(); });
+
+    // Score panel switches.
+    connect(m_scorePanel, &ScorePanel::decimalScoringToggled, this, [this](bool on) {
+        m_controller.state.decimalScoring = on;
+        m_controller.requestUpdate();
+    });
+    connect(m_scorePanel, &ScorePanel::totalsToggled, this, [this](bool on) {
+        m_showTotals = on;
+        refresh();
+    });
+    connect(m_scorePanel, &ScorePanel::analysisToggled, this, [this](bool on) {
+        m_controller.state.showAnalysis = on;
+        m_controller.requestUpdate();
+    });
+
+    // Shot information panel.
+    connect(m_shotInfo, &ShotInfoPanel::dragStarted, this, [this] {
+        m_shotInfoDragging = true;
+        refresh();
+    });
+    connect(m_shotInfo, &ShotInfoPanel::dragMoved, this, [this](QPointF delta) {
+        const ShotInfoGeometry geometry { QSizeF(size()) };
+        m_controller.state.shotInfoPosition = geometry.dragged(m_controller.state.shotInfoPosition, delta);
+        refresh();
+    });
+    connect(m_shotInfo, &ShotInfoPanel::dragEnded, this, [this] {
+        m_shotInfoDragging = false;
+        m_controller.saveShotInfoPosition(m_controller.state.shotInfoPosition);
+        refresh();
+    });
+
+    // Display-mode button.
+    connect(m_modeButton, &DisplayModeButton::tapped, this, &HomeScreen::cycleDisplayMode);
+    connect(m_modeButton, &DisplayModeButton::dragged, this, [this](QPointF delta) {
+        const double inset = shell::ResponsiveMetrics::of(QSizeF(size())).headlineSize();
+        const QPointF current(m_buttonOffset.x() < 0 ? inset : m_buttonOffset.x(),
+            m_buttonOffset.y() < 0 ? inset : m_buttonOffset.y());
+        m_buttonOffset = draggedDisplayModeButton(current, delta, QSizeF(size()));
+        placeDisplayModeButton();
+    });
+
+    // Fullscreen page.
+    connect(m_fullscreen, &FullscreenPage::doubleTapped, this, [this] { m_modes->leaveFullscreenToFocus(); });
+    connect(m_fullscreen, &FullscreenPage::zoomPicked, this, [this](double zoom) {
+        m_controller.state.zoom = zoom;
+        m_controller.requestUpdate();
+    });
+    connect(m_fullscreen, &FullscreenPage::cardDragMoved, this, [this](QPointF delta) {
+        m_controller.state.fullscreenShotInfoPosition = clampedFullscreenCardPosition(
+            m_controller.state.fullscreenShotInfoPosition + delta, QSizeF(size()));
+        refresh();
+    });
+    connect(m_fullscreen, &FullscreenPage::cardDragEnded, this, [this] {
+        m_controller.saveFullscreenShotInfoPosition(m_controller.state.fullscreenShotInfoPosition);
+    });
+
+    connect(m_header, &shell::AnimatedValue::valueChanged, this, [this] { layoutHeader(); });
+}
+
+void HomeScreen::connectController()
+{
+    connect(&m_controller, &HomeScreenController::changed, this, &HomeScreen::refresh);
+    connect(&m_controller, &HomeScreenController::currentSeriesChanged, this, &HomeScreen::refresh);
+    connect(&m_controller, &HomeScreenController::snackBar, this, &HomeScreen::showSnackBar);
+    connect(&m_controller, &HomeScreenController::seriesPagerJumpRequested, this,
+        [this](int page) { m_modes->movePagers(page); });
+    connect(&m_controller, &HomeScreenController::navigateHome, this, &HomeScreen::goHome);
+    connect(&m_controller, &HomeScreenController::navigateToMatchSelection, this,
+        &HomeScreen::goToMatchSelection);
+    connect(&m_controller, &HomeScreenController::changeMatchModeDialogRequested, this,
+        [this] { runChangeMatchModeDialog(); });
+    connect(&m_controller, &HomeScreenController::resetConfirmationRequested, this,
+        [this] { runResetConfirmation(); });
+    connect(&m_controller, &HomeScreenController::savingDialogRequested, this, &HomeScreen::showSavingDialog);
+    connect(
+        &m_controller, &HomeScreenController::savingDialogDismissed, this, &HomeScreen::dismissSavingDialog);
+    ShotRecorder& recorder = m_controller.shotRecorder();
+    connect(&recorder, &ShotRecorder::seriesPagerMoveRequested, this,
+        [this](int page, bool) { m_modes->movePagers(page); });
+    connect(&recorder, &ShotRecorder::focusModeRequested, this, [this] { m_modes->enterFocusMode(); });
+    connect(&recorder, &ShotRecorder::fullscreenShotCardRequested, this,
+        [this](const training::Shot&) { m_modes->showFullscreenShotCard(); });
+
+    connect(m_modes, &DisplayModes::changed, this, &HomeScreen::refresh);
+    connect(m_modes, &DisplayModes::headerAnimationRequested, this,
+        [this](double target) { m_header->setTarget(target); });
+    connect(m_modes, &DisplayModes::tipRequested, this,
+        [this](const QString& text, int ms) { showSnackBar(text, false, ms); });
+    if (audio::RemoteSwitchController* remote = m_controller.remoteSwitch()) {
+        connect(remote, &audio::RemoteSwitchController::changed, this, &HomeScreen::refresh);
+    }
+}
+
+// ---- Build -------------------------------------------------------------------------------------
+
+void HomeScreen::refresh()
+{
+    if (m_refreshing) {
+        m_refreshAgain = true;
+        return;
+    }
+    m_refreshing = true;
+    do {
+        m_refreshAgain = false;
+        HomeScreenState& state = m_controller.state;
+        // A header value the display modes did not ask for (a lost link) applies at once.
+        if (state.headerValue != m_header->target()) {
+            m_header->jumpTo(state.headerValue);
+            m_modes->cancelRefocus();
+        }
+        placeShotInfo();
+        if (state.fullscreenMode) {
+            m_page->setVisible(false);
+            m_fullscreen->setVisible(true);
+            refreshFullscreen();
+        } else {
+            m_fullscreen->setVisible(false);
+            m_page->setVisible(true);
+            refreshPage();
+        }
+        m_shotInfo->setVisible(!state.fullscreenMode);
+        refreshOverlays();
+        m_modeButton->setMode(state.focusMode, state.fullscreenMode);
+        layoutStack();
+    } while (m_refreshAgain);
+    m_refreshing = false;
+}
+
+void HomeScreen::placeShotInfo()
+{
+    HomeScreenState& state = m_controller.state;
+    ShotInfoGeometry geometry { QSizeF(size()) };
+
+    ShotInfoPanelData data;
+    data.lastShot = state.lastShot;
+    data.dragging = m_shotInfoDragging;
+    data.phase = state.phase;
+    data.shotsRemaining = state.shotsRemaining;
+    data.shotCount = m_controller.preset().shotCount;
+    data.spreadMode = state.isTxSpread;
+    if (state.isTxSpread) {
+        const QList<Shot> spread = spreadShots({}, state.series);
+        data.groupSizeMm = currentGroupSize(spread);
+        data.spreadLimitMm = displaySpreadThreshold(0.0, m_controller.event(), std::nullopt);
+    }
+    data.is25mEvent = m_controller.event() && training::is25mEvent(*m_controller.event());
+    data.compact = geometry.compact;
+    data.width = geometry.width;
+    m_shotInfo->setData(data);
+    // A panel taller than the placement height still stays inside the window.
+    geometry.height = std::max(geometry.height, static_cast<double>(m_shotInfo->height()));
+
+    // The default place needs the real window: the first build on screen.
+    if (!m_shotInfoInitialised && isVisible() && width() > 0 && height() > 0) {
+        m_shotInfoInitialised = true;
+        state.shotInfoPosition = geometry.defaultPosition();
+        QPointer<HomeScreen> self(this);
+        QMetaObject::invokeMethod(
+            this,
+            [self] {
+                if (self && self->m_controller.isShown()) {
+                    self->m_controller.loadShotInfoPosition();
+                }
+            },
+            Qt::QueuedConnection);
+    }
+    const QPointF clamped = geometry.clamped(state.shotInfoPosition);
+    if (clamped != state.shotInfoPosition) {
+        state.shotInfoPosition = clamped;
+    }
+    m_shotInfo->move(state.shotInfoPosition.toPoint());
+}
+
+void HomeScreen::refreshPage()
+{
+    HomeScreenState& state = m_controller.state;
+    const bool compact = isCompact();
+    target::ConnectionHandler* link = m_controller.connection();
+    const std::optional<QString> targetName = link ? link->targetName() : std::nullopt;
+
+    m_titleBar->setInputs({ false, state.networkMode, state.isConnected, targetName, compact });
+    const bool is25m = m_controller.event() && training::is25mEvent(*m_controller.event());
+    m_controlBar->setInputs({ compact, !is25m, state.isConnected, state.targetHost, state.targetPort,
+        targetName, state.zoom, state.autoZoom });
+
+    m_focusStrip->setVisible(state.focusMode);
+    if (state.focusMode) {
+        std::optional<QString> notice;
+        if (link && link->deviceInfo()) {
+            notice = target::giftNoticeOf(*link->deviceInfo());
+        }
+        const QString series = isSightingSeriesLabel()
+            ? QStringLiteral("Sighting")
+            : QStringLiteral("Series %1").arg(state.currentSeriesIndex + 1);
+        m_focusStrip->setInputs(
+            { state.isConnected, targetName, notice, series, state.zoom, state.autoZoom });
+    }
+    refreshTargetPanel();
+    refreshSideColumn();
+    layoutHeader();
+}
+
+bool HomeScreen::isSightingSeriesLabel() const
+{
+    return m_modes->onSightingPage();
+}
+
+target::TargetDisplay::Inputs HomeScreen::targetInputs(bool fullscreen)
+{
+    const HomeScreenState& state = m_controller.state;
+    const MatchMode mode = m_controller.mode();
+    const auto metrics = shell::ResponsiveMetrics::of(QSizeF(size()));
+    target::TargetDisplay::Inputs inputs;
+    inputs.series = state.series;
+    inputs.currentSeriesIndex = state.currentSeriesIndex;
+    inputs.zoom = state.zoom;
+    inputs.targetType = state.targetType;
+    inputs.eventType = m_controller.event();
+    inputs.showGroupOverlay = state.showAnalysis;
+    inputs.showSightingPage = state.showSightingShots;
+    if (state.isRifle3PMatch) {
+        inputs.sightingSeriesIndex = state.currentSeriesIndex;
+    }
+    inputs.paperTint = false;
+    inputs.matchMode = mode;
+    inputs.phase = state.phase;
+    const bool issfFinal = training::isFinalsMode(mode) && (fullscreen || !state.isRifle3PFinals);
+    if (issfFinal && m_controller.finalsController()) {
+        inputs.finalsSighting = m_controller.finalsController()->phase() == FinalsPhase::sighting;
+    }
+    inputs.fallbackSize
+        = fullscreen ? height() * 0.95 : (metrics.isLandscape ? height() * 0.85 : width() * 0.85);
+    inputs.showRings = !state.isTxSpread;
+    if (state.isTxSpread) {
+        const QList<Shot> spread = spreadShots({}, state.series);
+        inputs.groupSize = currentGroupSize(spread);
+        inputs.thresholdDiameter = displaySpreadThreshold(0.0, m_controller.event(), std::nullopt);
+        if (const auto centre = spreadCircleCentre({}, spread)) {
+            inputs.centreX = centre->x();
+            inputs.centreY = centre->y();
+        }
+        inputs.groupShots = spread;
+    }
+    inputs.headbandConnected = m_controller.serviceHooks().headbandConnected();
+    inputs.shotTable = [this](const QList<Shot>& shots, bool spreadMode, bool showFocus) {
+        return buildShotTable(shots, spreadMode, showFocus);
+    };
+    if (fullscreen) {
+        inputs.pageController
+            = m_modes->fullscreenPager() ? m_modes->fullscreenPager() : m_modes->seriesPager();
+        inputs.onSeriesChanged = [this](int index) { m_modes->syncSeriesFromFullscreen(index); };
+        inputs.panelCollapsed = false;
+        inputs.hideHeader = false;
+    } else {
+        inputs.pageController = m_modes->seriesPager();
+        inputs.onSeriesChanged = [this](int index) { m_modes->onSeriesChanged(index); };
+        inputs.panelCollapsed = state.shotTableCollapsed;
+        inputs.onTogglePanel = [this] {
+            m_controller.state.shotTableCollapsed = !m_controller.state.shotTableCollapsed;
+            m_controller.requestUpdate();
+        };
+        inputs.hideHeader = state.focusMode;
+    }
+    inputs.onZoomChanged = [this](double zoom) { onZoomChanged(zoom); };
+    return inputs;
+}
+
+QWidget* HomeScreen::buildShotTable(const QList<Shot>& shots, bool spreadMode, bool showFocus)
+{
+    ShotTable::Inputs inputs;
+    inputs.shots = shots;
+    inputs.spreadMode = spreadMode;
+    inputs.showFocus = showFocus;
+    inputs.compact = isCompact();
+    inputs.scale = shell::ResponsiveMetrics::of(QSizeF(size())).scaleFactor();
+    return new ShotTable(inputs);
+}
+
+void HomeScreen::onZoomChanged(double zoom)
+{
+    m_controller.state.zoom = std::clamp(zoom, 1.0, 8.0);
+    m_controller.requestUpdate();
+}
+
+void HomeScreen::refreshTargetPanel()
+{
+    const HomeScreenState& state = m_controller.state;
+    const std::optional<training::EventType> playerEvent
+        = m_controller.presetPlayer() ? m_controller.presetPlayer()->eventType : std::nullopt;
+    const bool rapidFire = playerEvent == training::EventType::rapidFire25m;
+    auto* row = static_cast<QHBoxLayout*>(m_targetPanel->layout());
+    if (rapidFire) {
+        if (m_targetDisplay) {
+            delete m_targetDisplay;
+            m_targetDisplay = nullptr;
+        }
+        delete m_rapidFire;
+        m_rapidFire = new QWidget(m_targetPanel);
+        auto* parts = new QHBoxLayout(m_rapidFire);
+        const double spacing = shell::ResponsiveMetrics::of(QSizeF(size())).spacing();
+        parts->setContentsMargins(qRound(spacing), 0, qRound(spacing), 0);
+        const QList<Shot> shots = state.currentSeriesIndex < state.series.size()
+            ? state.series[state.currentSeriesIndex].shots
+            : QList<Shot> {};
+        const bool finals = training::isFinalsMode(m_controller.mode());
+        parts->addWidget(new RapidFireTargetPanel(shots, finals, 1.0, m_rapidFire));
+        parts->addWidget(new target::RapidFireSeriesPanel(
+                             { shots, state.isConnected, state.zoom, finals, false }, m_rapidFire),
+            1);
+        row->addWidget(m_rapidFire);
+        return;
+    }
+    delete m_rapidFire;
+    m_rapidFire = nullptr;
+    if (!m_targetDisplay) {
+        m_targetDisplay = new target::TargetDisplay(targetInputs(false), m_ticker, m_targetPanel);
+        row->addWidget(m_targetDisplay);
+    } else {
+        m_targetDisplay->setInputs(targetInputs(false));
+    }
+}
+
+void HomeScreen::refreshSideColumn()
+{
+    HomeScreenState& state = m_controller.state;
+    const MatchMode mode = m_controller.mode();
+    const auto metrics = shell::ResponsiveMetrics::of(QSizeF(size()));
+
+    std::optional<QString> banner;
+    if (training::isFinalsMode(mode) && !state.isRifle3PFinals) {
+        if (SoloFinalsController* finals = m_controller.finalsController()) {
+            IssfFinalsStage stage;
+            stage.phase = finals->phase();
+            stage.seriesIndex = state.currentSeriesIndex;
+            if (state.currentSeriesIndex < state.series.size()) {
+                stage.shotsInSeries = static_cast<int>(state.series[state.currentSeriesIndex].shots.size());
+            }
+            banner = issfFinalsBannerText(stage);
+        }
+    }
+    m_finalsBanner->setText(banner);
+
+    ScorePanelData data;
+    data.decimalScoring = state.decimalScoring;
+    data.showTotals = m_showTotals;
+    data.showAnalysis = state.showAnalysis;
+    data.spreadMode = state.isTxSpread;
+    data.trainerMode = state.isTXTrainerMode;
+    data.catchMe = state.isCatchMe;
+    data.player = m_controller.presetPlayer();
+    data.shotsFired = m_controller.preset().shotCount - state.shotsRemaining;
+    data.shotCount = m_controller.preset().shotCount;
+    data.totalScore = state.totalScore;
+    data.totalDecimalScore = state.totalDecimalScore;
+    if (state.isTxSpread) {
+        data.groupSizeMm = currentGroupSize(spreadShots({}, state.series));
+        data.spreadThresholdMm = displaySpreadThreshold(0.0, m_controller.event(), std::nullopt);
+    }
+    data.scale = metrics.isLargeDisplay() ? 1.0 : (metrics.shortestSide() >= 600 ? 0.9 : 0.8);
+    m_scorePanel->setData(data);
+
+    m_gridSeries = state.series;
+    const double gridWidth = m_sideColumn->width() > 0 ? m_sideColumn->width() : width() * 0.3;
+    target::SeriesGrid::Inputs grid;
+    grid.series = &m_gridSeries;
+    grid.currentSeriesIndex = state.currentSeriesIndex;
+    grid.showDecimals = state.decimalScoring;
+    grid.matchMode = mode;
+    grid.showSightingRow = state.showSightingShots;
+    grid.showTotals = m_showTotals && !state.isTxSpread;
+    grid.sizeScale = gridWidth < 300 ? 0.8 : (gridWidth < 400 ? 0.9 : 1.0);
+    grid.challengerMode = state.isTXTrainerMode;
+    grid.eventType = m_controller.event().value_or(training::EventType::airRifle10m);
+    grid.catchMeMode = state.isCatchMe;
+    grid.spreadMode = state.isTxSpread;
+    if (!m_seriesGrid) {
+        m_seriesGrid = new target::SeriesGrid(grid, m_ticker, m_sideColumn);
+        // The grid's empty space takes the screen's background, not the light default.
+        QPalette dark = m_seriesGrid->palette();
+        dark.setColor(QPalette::Window, soloColours::background);
+        dark.setColor(QPalette::Base, soloColours::background);
+        m_seriesGrid->setPalette(dark);
+        static_cast<QVBoxLayout*>(m_sideColumn->layout())->addWidget(m_seriesGrid, 1);
+    } else {
+        m_seriesGrid->setInputs(grid);
+    }
+}
+
+QString HomeScreen::clockText() const
+{
+    const HomeScreenState& state = m_controller.state;
+    const bool countDown = m_controller.mode() != MatchMode::practice
+        && m_controller.preset().timerMode == training::TimerMode::countDown;
+    return formatClock(countDown ? state.timeLeft : state.elapsed);
+}
+
+void HomeScreen::refreshFullscreen()
+{
+    HomeScreenState& state = m_controller.state;
+    const QPointF kept = clampedFullscreenCardPosition(state.fullscreenShotInfoPosition, QSizeF(size()));
+    if (kept != state.fullscreenShotInfoPosition) {
+        state.fullscreenShotInfoPosition = kept;
+    }
+    std::optional<FullscreenPage::Card> card;
+    if (m_modes->fullscreenShotCardVisible() && state.lastShot) {
+        card = FullscreenPage::Card { fullscreenCardTitle(state.currentSeriesIndex, state.lastShot->index),
+            fullscreenCardScore(*state.lastShot, state.decimalScoring), state.fullscreenShotInfoPosition };
+    }
+    m_fullscreen->setInputs(targetInputs(true), clockText(), state.zoom, card);
+}
+
+void HomeScreen::refreshOverlays()
+{
+    const HomeScreenState& state = m_controller.state;
+    MatchCompletion& completion = m_controller.matchCompletion();
+
+    if (completion.completionCardVisible() && !m_completeCard) {
+        const std::optional<players::Player> player = m_controller.presetPlayer();
+        m_completeCard = new MatchCompleteCard(player ? std::optional<QString>(player->name) : std::nullopt,
+            matchCompleteScoreText(state.decimalScoring, state.totalScore, state.totalDecimalScore,
+                m_controller.preset().shotCount),
+            m_ticker, this);
+        connect(m_completeCard, &MatchCompleteCard::certificateRequested, this,
+            [this] { m_controller.modeHooks().continueToCertificate(m_controller); });
+        m_completeCard->show();
+    } else if (!completion.completionCardVisible() && m_completeCard) {
+        delete m_completeCard;
+    }
+
+    const auto banner = [this](QPointer<CountdownBanner>& slot, bool shown, const QString& name,
+                            CountdownBanner::Inputs inputs, auto action) {
+        if (!shown) {
+            delete slot;
+            return;
+        }
+        if (!slot) {
+            slot = new CountdownBanner(name, inputs, this);
+            connect(slot, &CountdownBanner::buttonPressed, this, action);
+            slot->show();
+        } else {
+            slot->setInputs(inputs);
+        }
+    };
+    banner(m_completionBanner, completion.completionCountdownVisible(),
+        QStringLiteral("completionCountdownBanner"),
+        { QStringLiteral("\u2605"), QStringLiteral("MATCH COMPLETE"),
+            completionCountdownText(completion.completionCountdownSeconds()),
+            QStringLiteral("VIEW RESULTS NOW"), soloColours::amber, 0.6 },
+        [this] { m_controller.matchCompletion().finishCompletionCountdown(); });
+    audio::RemoteSwitchController* remote = m_controller.remoteSwitch();
+    banner(m_recordBanner, remote && remote->remoteArmed(), QStringLiteral("recordCountdownBanner"),
+        { QStringLiteral("\u25F7"), recordCountdownText(remote ? remote->remoteCountdown() : 0),
+            QStringLiteral("Fire a sighting shot to cancel"), QStringLiteral("NOW"), soloColours::orange,
+            0.7 },
+        [this] {
+            if (audio::RemoteSwitchController* armed = m_controller.remoteSwitch()) {
+                armed->fireRemoteSwitch();
+            }
+        });
+
+    const bool settingUp = state.isCatchMe && m_controller.shotIntake().challengeSettingUp();
+    if (settingUp && !m_challengeSetup) {
+        // Without the challenge's own session there are no virtual shots to count.
+        m_challengeSetup = new ChallengeSetupOverlay(0, 0, this);
+        m_challengeSetup->show();
+    } else if (!settingUp && m_challengeSetup) {
+        delete m_challengeSetup;
+    }
+}
+
+void HomeScreen::layoutHeader()
+{
+    const int natural = m_headerInner->sizeHint().height();
+    m_headerInner->setGeometry(0, 0, width(), natural);
+    m_headerClip->setFixedHeight(qRound(natural * std::clamp(m_header->value(), 0.0, 1.0)));
+}
+
+void HomeScreen::layoutStack()
+{
+    const QRect all = rect();
+    m_page->setGeometry(all);
+    m_fullscreen->setGeometry(all);
+
+    const auto metrics = shell::ResponsiveMetrics::of(QSizeF(size()));
+    const bool landscape = metrics.isLandscape;
+    const QRect content(QPoint(0, 0), m_content->size());
+    if (landscape) {
+        const int side = std::clamp(qRound(content.width() * 0.3), 260, 440);
+        m_targetPanel->setGeometry(0, 0, content.width() - side, content.height());
+        m_sideColumn->setGeometry(content.width() - side, 0, side, content.height());
+    } else {
+        const int target = std::min(content.height() * 6 / 10, qRound(width() * 0.95));
+        m_targetPanel->setGeometry(0, 0, content.width(), target);
+        m_sideColumn->setGeometry(0, target, content.width(), content.height() - target);
+    }
+    m_landscapeLayout = landscape;
+
+    // The floating layers, bottom to top.
+    m_shotInfo->raise();
+    placeDisplayModeButton();
+    for (QWidget* overlay :
+        { static_cast<QWidget*>(m_completeCard.data()), static_cast<QWidget*>(m_completionBanner.data()),
+            static_cast<QWidget*>(m_recordBanner.data()), m_challengeSetup.data() }) {
+        if (overlay == nullptr) {
+            continue;
+        }
+        if (overlay == m_completionBanner || overlay == m_recordBanner) {
+            const int top = qRound(metrics.headlineSize());
+            overlay->setGeometry(16, top, width() - 32, overlay->sizeHint().height());
+        } else {
+            overlay->setGeometry(all);
+        }
+        overlay->raise();
+    }
+}
+
+void HomeScreen::placeDisplayModeButton()
+{
+    const double inset = shell::ResponsiveMetrics::of(QSizeF(size())).headlineSize();
+    const double right = m_buttonOffset.x() < 0 ? inset : m_buttonOffset.x();
+    const double bottom = m_buttonOffset.y() < 0 ? inset : m_buttonOffset.y();
+    m_modeButton->adjustSize();
+    m_modeButton->move(
+        qRound(width() - right - m_modeButton->width()), qRound(height() - bottom - m_modeButton->height()));
+    m_modeButton->raise();
+}
+
+void HomeScreen::resizeEvent(QResizeEvent*)
+{
+    refresh();
+}
+
+void HomeScreen::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    refresh();
+}
+
+// ---- Actions -----------------------------------------------------------------------------------
+
+void HomeScreen::cycleDisplayMode()
+{
+    m_modes->cycleDisplayMode(QSizeF(size()));
+}
+
+void HomeScreen::onSystemPressed()
+{
+    // The console opens on the target as it is: its shot counter is not reset.
+    openUnavailable(QStringLiteral("Target console"));
+}
+
+void HomeScreen::onReviewPressed()
+{
+    if (shotCount(m_controller.state.series) == 0) {
+        showSnackBar(QStringLiteral("No shots in this session to review yet."), false, 2000);
+        return;
+    }
+    openUnavailable(QStringLiteral("Match report"));
+}
+
+void HomeScreen::openCertificate()
+{
+    MatchCompletion& completion = m_controller.matchCompletion();
+    completion.cancelCertificateTimer();
+    completion.hideCompletionCard();
+    openUnavailable(QStringLiteral("Certificate"));
+}
+
+void HomeScreen::showExitDialog()
+{
+    if (m_exitDialogOpen || !m_controller.isShown()) {
+        return;
+    }
+    shell::Navigator* navigator = shell::Navigator::of(this);
+    if (navigator && navigator->top() != this && !isAncestorOf(navigator->top())) {
+        return;
+    }
+    if (window()->findChild<shell::ModalOverlay*>() != nullptr) {
+        return;
+    }
+    m_exitDialogOpen = true;
+    auto* overlay = new shell::ModalOverlay(window(), shell::ModalOverlay::Kind::dialog);
+    overlay->setObjectName(QStringLiteral("exitTrainingDialog"));
+    overlay->setBarrierDismissible(false);
+    auto* content = new QWidget;
+    auto* column = new QVBoxLayout(content);
+    column->setContentsMargins(20, 18, 20, 12);
+    auto* title = new QLabel(QStringLiteral("Exit Training"), content);
+    shell::timesBoldStyle(20, Qt::white).applyTo(title);
+    column->addWidget(title);
+    auto* text = new QLabel(QStringLiteral("Return to the Tarvex home screen?"), content);
+    shell::arialStyle(400, QColor(0xE5, 0xE7, 0xEB), 15).applyTo(text);
+    column->addWidget(text);
+    auto* actions = new QHBoxLayout;
+    actions->addStretch();
+    auto* cancel = new QPushButton(QStringLiteral("Cancel"), content);
+    cancel->setObjectName(QStringLiteral("exitCancel"));
+    auto* exit = new QPushButton(QStringLiteral("Exit"), content);
+    exit->setObjectName(QStringLiteral("exitConfirm"));
+    exit->setStyleSheet(QStringLiteral("QPushButton { background: #21262D; color: white; border-radius: 8px; "
+                                       "padding: 6px 16px; font-weight: 700; }"));
+    actions->addWidget(cancel);
+    actions->addWidget(exit);
+    column->addLayout(actions);
+    overlay->setContent(content);
+    connect(cancel, &QPushButton::clicked, overlay, [overlay] { overlay->close(false); });
+    connect(exit, &QPushButton::clicked, overlay, [overlay] { overlay->close(true); });
+    QPointer<HomeScreen> self(this);
+    connect(overlay, &shell::ModalOverlay::finished, this, [self](std::optional<QVariant> value) {
+        if (!self) {
+            return;
+        }
+        self->m_exitDialogOpen = false;
+        if (value && value->toBool() && self->m_controller.isShown()) {
+            self->m_controller.saveSessionInBackground();
+            if (shell::Navigator* navigator = shell::Navigator::of(self)) {
+                navigator->replaceAll(new shell::LaunchScreen);
+            }
+        }
+    });
+    overlay->open();
+}
+
+void HomeScreen::speak(const QString& text)
+{
+    if (audio::AnnouncementService* announcer = m_controller.announcer()) {
+        QCoro::connect(announcer->announce(text), this, [] {});
+    }
+}
+
+void HomeScreen::onBatteryLow()
+{
+    speak(QStringLiteral("Battery low, 20 percent"));
+}
+
+void HomeScreen::onBatteryCritical()
+{
+    speak(QStringLiteral("Battery critical, 10 percent"));
+    m_modes->showBars();
+}
+
+void HomeScreen::onBatteryCriticalSave()
+{
+    speak(QStringLiteral("Battery critical, save your session"));
+    m_modes->showBars();
+    if (!m_controller.isShown()) {
+        return;
+    }
+    auto* overlay = new shell::ModalOverlay(window(), shell::ModalOverlay::Kind::dialog);
+    overlay->setObjectName(QStringLiteral("batteryCriticalDialog"));
+    auto* content = new QWidget;
+    auto* column = new QVBoxLayout(content);
+    column->setContentsMargins(20, 18, 20, 12);
+    auto* titleRow = new QHBoxLayout;
+    titleRow->setSpacing(8);
+    titleRow->addWidget(styledLabel(QStringLiteral("\u26A0"), 20, 400, soloColours::red, content));
+    titleRow->addWidget(styledLabel(QStringLiteral("Battery Critical"), 18, 700, Qt::white, content,
+        QStringLiteral("batteryCriticalTitle")));
+    titleRow->addStretch();
+    column->addLayout(titleRow);
+    column->addWidget(
+        styledLabel(QStringLiteral("Battery is below 5%. Please save your session or connect to power."), 14,
+            400, QColor(0xE5, 0xE7, 0xEB), content, QStringLiteral("batteryCriticalText")));
+    auto* ok = new QPushButton(QStringLiteral("OK"), content);
+    ok->setObjectName(QStringLiteral("batteryCriticalOk"));
+    auto* actions = new QHBoxLayout;
+    actions->addStretch();
+    actions->addWidget(ok);
+    column->addLayout(actions);
+    overlay->setContent(content);
+    connect(ok, &QPushButton::clicked, overlay, [overlay] { overlay->close(true); });
+    overlay->open();
+}
+
+void HomeScreen::openUnavailable(const QString& title)
+{
+    if (shell::Navigator* navigator = shell::Navigator::of(this)) {
+        navigator->push(new shell::NotAvailablePage(title));
+    }
+    Q_EMIT unavailablePageOpened(title);
+}
+
+QCoro::Task<> HomeScreen::runChangeMatchModeDialog()
+{
+    if (m_modeDialogOpen) {
+        co_return;
+    }
+    m_modeDialogOpen = true;
+    QPointer<HomeScreen> self(this);
+    const std::optional<ModeChangeChoice> choice
+        = co_await askModeChange(this, m_controller.mode(), m_controller.offeredModes());
+    if (!self) {
+        co_return;
+    }
+    m_modeDialogOpen = false;
+    if (choice) {
+        m_controller.chooseModeChange(choice->goHome, choice->targetMode);
+    }
+}
+
+QCoro::Task<> HomeScreen::runResetConfirmation()
+{
+    if (m_resetDialogOpen) {
+        co_return;
+    }
+    m_resetDialogOpen = true;
+    QPointer<HomeScreen> self(this);
+    const bool reset = co_await askResetMatch(this);
+    if (!self) {
+        co_return;
+    }
+    m_resetDialogOpen = false;
+    if (reset && m_controller.isShown()) {
+        m_controller.resetMatch();
+    }
+}
+
+void HomeScreen::showSavingDialog()
+{
+    if (!m_savingDialog) {
+        m_savingDialog = openSavingSessionDialog(this);
+    }
+}
+
+void HomeScreen::dismissSavingDialog()
+{
+    if (m_savingDialog) {
+        m_savingDialog->close(true);
+    }
+}
+
+void HomeScreen::goToMatchSelection(std::optional<MatchMode> preselected)
+{
+    if (shell::Navigator* navigator = shell::Navigator::of(this)) {
+        navigator->replaceAll(new shell::MatchSelectorScreen(m_controller.state.selectedPlayer, preselected));
+    }
+}
+
+void HomeScreen::goHome()
+{
+    if (shell::Navigator* navigator = shell::Navigator::of(this)) {
+        navigator->replaceAll(new shell::ModeSelectionScreen);
+        navigator->push(shell::buildPlayersHubScreen());
+    }
+}
+
+void HomeScreen::openHelp()
+{
+    if (shell::Navigator* navigator = shell::Navigator::of(this)) {
+        navigator->push(new shell::HelpGuideScreen);
+    }
+}
+
+void HomeScreen::openContact()
+{
+    QCoro::connect(shell::showContactInfo(this), this, [] {});
+}
+
+void HomeScreen::showSnackBar(const QString& text, bool error, int durationMs)
+{
+    shell::SnackBarMessenger::of(this)->showSnackBar(text, error ? kSnackError : kSnackPlain, durationMs);
+}
+
+} // namespace tarvex::solo

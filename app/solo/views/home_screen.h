@@ -1,0 +1,166 @@
+#pragma once
+
+#include "shell/battery_service.h"
+#include "solo/views/display_modes.h"
+#include "target/ui/target_display.h"
+#include "training/series.h"
+
+#include <QList>
+#include <QPointF>
+#include <QPointer>
+#include <QWidget>
+
+#include <QCoroTask>
+
+#include <optional>
+
+namespace tarvex::shell
+{
+class AnimatedValue;
+class FrameTicker;
+class ModalOverlay;
+} // namespace tarvex::shell
+
+namespace tarvex::target
+{
+class SeriesGrid;
+}
+
+namespace tarvex::solo
+{
+
+class ControlBar;
+class CountdownBanner;
+class DisplayModeButton;
+class FinalsBanner;
+class FocusStrip;
+class FullscreenPage;
+class HomeScreenController;
+class MatchCompleteCard;
+class ScorePanel;
+class ShotInfoPanel;
+class TitleBar;
+
+// The solo shooting screen: lays out the controller's state (header, focus
+// strip, target and side column, or the fullscreen page) with the floating
+// panels and overlays on top, and forwards every action to the controller or
+// its display modes.
+class HomeScreen : public QWidget
+{
+    Q_OBJECT
+
+public:
+    struct Options {
+        // Animations, battery readings and the certificate count; null for the wall clock.
+        shell::FrameTicker* ticker = nullptr;
+        shell::BatteryService* battery = nullptr;
+        DisplayModes::Timings displayTimings {};
+    };
+
+    HomeScreen(HomeScreenController& controller, Options options, QWidget* parent = nullptr);
+    ~HomeScreen() override;
+
+    HomeScreenController& controller() const { return m_controller; }
+    DisplayModes& displayModes() const { return *m_modes; }
+    // The window is compact: its shorter side is under 600.
+    bool isCompact() const;
+    // The header's size, 1 expanded to 0 collapsed.
+    double headerValue() const;
+    bool showTotals() const { return m_showTotals; }
+
+    // Every redraw starts here.
+    void refresh();
+
+    // Actions, as the controls run them.
+    void cycleDisplayMode();
+    void onReviewPressed();
+    void onSystemPressed();
+    void showExitDialog();
+    void onBatteryLow();
+    void onBatteryCritical();
+    void onBatteryCriticalSave();
+    void openCertificate();
+    void openHelp();
+    void openContact();
+
+Q_SIGNALS:
+    // A page of a later part of the application was opened on top (its title).
+    void unavailablePageOpened(const QString& title);
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void buildPage();
+    void connectController();
+    void layoutStack();
+    void layoutHeader();
+    void refreshPage();
+    void refreshFullscreen();
+    void refreshOverlays();
+    void placeShotInfo();
+    void placeDisplayModeButton();
+    target::TargetDisplay::Inputs targetInputs(bool fullscreen);
+    void refreshTargetPanel();
+    void refreshSideColumn();
+    QWidget* buildShotTable(const QList<training::Shot>& shots, bool spreadMode, bool showFocus);
+    void openUnavailable(const QString& title);
+    QCoro::Task<> runChangeMatchModeDialog();
+    QCoro::Task<> runResetConfirmation();
+    void showSavingDialog();
+    void dismissSavingDialog();
+    void goToMatchSelection(std::optional<training::MatchMode> preselected);
+    void goHome();
+    void speak(const QString& text);
+    void showSnackBar(const QString& text, bool error, int durationMs);
+    QString clockText() const;
+    bool isSightingSeriesLabel() const;
+    void onZoomChanged(double zoom);
+
+    HomeScreenController& m_controller;
+    Options m_options;
+    QPointer<shell::FrameTicker> m_ticker;
+    DisplayModes* m_modes;
+    shell::AnimatedValue* m_header;
+
+    QWidget* m_page = nullptr;
+    QWidget* m_headerClip = nullptr;
+    QWidget* m_headerInner = nullptr;
+    TitleBar* m_titleBar = nullptr;
+    QWidget* m_competitionBanner = nullptr;
+    ControlBar* m_controlBar = nullptr;
+    FocusStrip* m_focusStrip = nullptr;
+    QWidget* m_content = nullptr;
+    QWidget* m_targetPanel = nullptr;
+    target::TargetDisplay* m_targetDisplay = nullptr;
+    QWidget* m_rapidFire = nullptr;
+    QWidget* m_sideColumn = nullptr;
+    FinalsBanner* m_finalsBanner = nullptr;
+    ScorePanel* m_scorePanel = nullptr;
+    target::SeriesGrid* m_seriesGrid = nullptr;
+    QList<training::Series> m_gridSeries;
+
+    FullscreenPage* m_fullscreen = nullptr;
+    ShotInfoPanel* m_shotInfo = nullptr;
+    DisplayModeButton* m_modeButton = nullptr;
+    QPointer<MatchCompleteCard> m_completeCard;
+    QPointer<CountdownBanner> m_completionBanner;
+    QPointer<CountdownBanner> m_recordBanner;
+    QPointer<QWidget> m_challengeSetup;
+
+    bool m_showTotals = true;
+    bool m_shotInfoInitialised = false;
+    bool m_shotInfoDragging = false;
+    // Offsets from the right and bottom edges; negative: the default.
+    QPointF m_buttonOffset { -1.0, -1.0 };
+    bool m_exitDialogOpen = false;
+    bool m_modeDialogOpen = false;
+    bool m_resetDialogOpen = false;
+    QPointer<shell::ModalOverlay> m_savingDialog;
+    bool m_refreshing = false;
+    bool m_refreshAgain = false;
+    bool m_landscapeLayout = true;
+};
+
+} // namespace tarvex::solo

@@ -1,0 +1,558 @@
+#include "audio/announcement_service.h"
+#include "platform/preference_store.h"
+#include "players/player.h"
+#include "recording_speech_engine.h"
+#include "shell/battery_service.h"
+#include "shell/ui/battery_indicator.h"
+#include "shell/ui/bundled_fonts.h"
+#include "shell/ui/manual_ticker.h"
+#include "shell/ui/modal_overlay.h"
+#include "shell/ui/navigator.h"
+#include "shell/ui/not_available_page.h"
+#include "shell/ui/snack_bar_messenger.h"
+#include "solo/screen/home_screen_controller.h"
+#include "solo/screen/match_completion.h"
+#include "solo/views/display_mode_button.h"
+#include "solo/views/display_mode_rules.h"
+#include "solo/views/fullscreen_page.h"
+#include "solo/views/home_screen.h"
+#include "solo/views/match_complete_card.h"
+#include "solo/views/solo_view_hooks.h"
+#include "target/ui/target_display.h"
+#include "target/ui/target_page_controller.h"
+#include "target/ui/target_page_view.h"
+#include "tests/support/event_loop.h"
+#include "tests/support/fake_target.h"
+#include "tests/support/test_home.h"
+
+#include <QDir>
+#include <QLabel>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+
+#include <memory>
+
+using namespace tarvex;
+using namespace tarvex::solo;
+using training::EventType;
+using training::MatchMode;
+using training::MatchPhase;
+using training::Shot;
+
+namespace
+{
+
+// A battery whose level the test sets before each reading.
+class FakeBattery : public shell::BatteryService
+{
+public:
+    int level = 80;
+    std::optional<int> batteryLevel() override { return level; }
+    shell::BatteryState batteryState() override { return shell::BatteryState::discharging; }
+
+protected:
+    void stateWatchWanted(bool) override { }
+};
+
+Shot shotAt(
+    double x, double y, double decimal, training::ShotType type = training::ShotType::match, int index = 0)
+{
+    Shot shot;
+    shot.x = x;
+    shot.y = y;
+    shot.decimalScore = decimal;
+    shot.score = static_cast<int>(decimal);
+    shot.isInnerTen = decimal >= 10.3;
+    shot.type = type;
+    shot.index = index;
+    return shot;
+}
+
+// One solo screen in a navigator, talking to a fake target on loopback only.
+struct Screen {
+    explicit Screen(MatchMode mode = MatchMode::match60, QSize window = QSize(1280, 800))
+        : preferences(home.filePath(QStringLiteral("prefs.ini")))
+    {
+        if (!target.listen()) {
+            throw std::runtime_error("the fake target could not listen");
+        }
+        preferences.setString(QStringLiteral("connection_ip_address"), target.host());
+        preferences.setInt(QStringLiteral("connection_port"), target.port());
+        auto speech = std::make_unique<audio::test::RecordingSpeechEngine>();
+        engine = speech.get();
+        announcer = std::make_unique<audio::AnnouncementService>(std::move(speech));
+
+        auto player = std::make_shared<players::Player>();
+        player->name = QStringLiteral("Ada Marsh");
+        player->eventType = EventType::airRifle10m;
+        training::SessionTimingPreset preset = training::timingPresetFor(mode, EventType::airRifle10m);
+        preset.player = player;
+        preset.eventType = EventType::airRifle10m;
+
+        HomeScreenServices services;
+        services.preferences = &preferences;
+        services.announcer = announcer.get();
+        services.modeHooks = &hooks;
+        services.timings.autoSave = std::chrono::minutes(10);
+        services.connectionTiming.statusDelayMs = 10;
+        services.connectionTiming.echoFollowUpMs = 100;
+        services.connectionTiming.nameFallbackMs = 200;
+        services.flowTimings.autoCertificate = std::chrono::milliseconds(60);
+        controller = std::make_unique<HomeScreenController>(preset, std::nullopt, services);
+        controller->initHomeScreen();
+
+        HomeScreen::Options options;
+        options.ticker = &ticker;
+        options.battery = &battery;
+        options.displayTimings.refocus = std::chrono::milliseconds(60);
+        navigator = std::make_unique<shell::Navigator>();
+        navigator->resize(window);
+        screen = new HomeScreen(*controller, options);
+        hooks.setScreen(screen);
+        navigator->push(screen);
+        navigator->show();
+        QTest::qWait(0);
+    }
+
+    ~Screen()
+    {
+        navigator.reset();
+        controller.reset();
+    }
+
+    HomeScreenState& state() { return controller->state; }
+    DisplayModeButton* modeButton()
+    {
+        return screen->findChild<DisplayModeButton*>(QStringLiteral("displayModeButton"));
+    }
+    void tapModeButton() { QTest::mouseClick(modeButton(), Qt::LeftButton); }
+    template <typename T = QWidget> T* find(const QString& name) { return navigator->findChild<T*>(name); }
+    bool shown(const QString& name)
+    {
+        QWidget* widget = find(name);
+        return widget != nullptr && widget->isVisibleTo(navigator.get()) && widget->width() > 0
+            && widget->height() > 0;
+    }
+    // Six series of a 60-shot match; the first holds two sighting shots when asked.
+    void fillSeries(bool withSighting, int matchShots = 14)
+    {
+        state().series.clear();
+        for (int i = 0; i < 6; ++i) {
+            training::Series series;
+            series.index = i;
+            state().series.append(series);
+        }
+        if (withSighting) {
+            state().series[0].sightingShots = { shotAt(2, -1, 9.8, training::ShotType::sighting),
+                shotAt(-1, 2, 10.1, training::ShotType::sighting) };
+        }
+        double total = 0;
+        double decimals = 0;
+        for (int n = 0; n < matchShots; ++n) {
+            const double decimal = 9.4 + (n % 7) * 0.2;
+            Shot shot
+                = shotAt((n % 5) - 2.0, ((n * 3) % 7) - 3.0, decimal, training::ShotType::match, n % 10);
+            training::Series& series = state().series[n / 10];
+            series.shots.append(shot);
+            series.totalScore += shot.score;
+            series.decimalTotalScore += decimal;
+            total += shot.score;
+            decimals += decimal;
+            state().lastShot = shot;
+        }
+        state().totalScore = total;
+        state().totalDecimalScore = decimals;
+        state().shotsRemaining = 60 - matchShots;
+        state().currentSeriesIndex = matchShots / 10;
+        controller->requestUpdate();
+    }
+
+    test::TestHome home;
+    PreferenceStore preferences;
+    test::FakeTarget target;
+    audio::test::RecordingSpeechEngine* engine = nullptr;
+    std::unique_ptr<audio::AnnouncementService> announcer;
+    FakeBattery battery;
+    shell::ManualTicker ticker { nullptr, 1000 };
+    SoloViewHooks hooks;
+    std::unique_ptr<HomeScreenController> controller;
+    std::unique_ptr<shell::Navigator> navigator;
+    HomeScreen* screen = nullptr;
+};
+
+} // namespace
+
+class tst_HomeScreen : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase() { shell::registerBundledFonts(); }
+
+    void threeTapsCycleFocusFullscreenNormal();
+    void doubleTapInFullscreenReturnsToFocus();
+    void fullscreenOpensOnTheCurrentSeriesPage_data();
+    void fullscreenOpensOnTheCurrentSeriesPage();
+    void pagingInFocusModeShowsHeaderThenRefocuses();
+    void pagingInSightingKeepsHeaderShown();
+    void matchCompleteCardScore_data();
+    void matchCompleteCardScore();
+    void certificateOpensByItselfExceptInChallenges_data();
+    void certificateOpensByItselfExceptInChallenges();
+    void lowBatterySpokenOncePerFall();
+    void criticalBatteryInFocusModeShowsHeaderAndDialog();
+    void reviewBeforeFirstShotShowsSnackBar();
+    void systemOpensConsoleWithoutResettingShots();
+    void exitTwiceOpensOneDialog();
+    void compactWindowDropsButtonLabels();
+    void layoutAndReferencePictures_data();
+    void layoutAndReferencePictures();
+};
+
+void tst_HomeScreen::threeTapsCycleFocusFullscreenNormal()
+{
+    Screen s;
+    QCOMPARE(s.modeButton()->label(), QStringLiteral("Focus"));
+    s.tapModeButton();
+    QVERIFY(s.state().focusMode);
+    QVERIFY(s.state().shotTableCollapsed);
+    QVERIFY(!s.state().fullscreenMode);
+    QCOMPARE(s.modeButton()->label(), QStringLiteral("Full"));
+    s.ticker.advance(300);
+    QCOMPARE(s.screen->headerValue(), 0.0);
+    QVERIFY(s.shown(QStringLiteral("focusStrip")));
+
+    s.tapModeButton();
+    QVERIFY(s.state().fullscreenMode);
+    QCOMPARE(s.modeButton()->label(), QStringLiteral("Exit"));
+    QVERIFY(s.shown(QStringLiteral("fullscreenPage")));
+    QVERIFY(!s.shown(QStringLiteral("homePage")));
+    QVERIFY(!s.shown(QStringLiteral("shotInfoPanel")));
+
+    s.tapModeButton();
+    QVERIFY(!s.state().fullscreenMode);
+    QVERIFY(!s.state().focusMode);
+    QVERIFY(!s.state().shotTableCollapsed);
+    QCOMPARE(s.modeButton()->label(), QStringLiteral("Focus"));
+    s.ticker.advance(300);
+    QCOMPARE(s.screen->headerValue(), 1.0);
+    QVERIFY(s.shown(QStringLiteral("titleBar")));
+    QVERIFY(!s.shown(QStringLiteral("focusStrip")));
+}
+
+void tst_HomeScreen::doubleTapInFullscreenReturnsToFocus()
+{
+    Screen s;
+    s.fillSeries(false);
+    s.tapModeButton();
+    s.tapModeButton();
+    QVERIFY(s.state().fullscreenMode);
+    auto* page = s.find<FullscreenPage>(QStringLiteral("fullscreenPage"));
+    target::TargetDisplay* target = page->targetDisplay();
+    QVERIFY(target->pageCount() > 0);
+    target::TargetPageView* shown = target->page(s.screen->displayModes().fullscreenPager()->currentPage());
+    QVERIFY(shown);
+    QTest::mouseDClick(shown, Qt::LeftButton);
+    QVERIFY(!s.state().fullscreenMode);
+    QVERIFY(s.state().focusMode);
+    QCOMPARE(s.modeButton()->label(), QStringLiteral("Full"));
+}
+
+void tst_HomeScreen::fullscreenOpensOnTheCurrentSeriesPage_data()
+{
+    QTest::addColumn<bool>("sighting");
+    QTest::addColumn<int>("page");
+    QTest::newRow("sighting page leads") << true << 3;
+    QTest::newRow("no sighting shots") << false << 2;
+}
+
+void tst_HomeScreen::fullscreenOpensOnTheCurrentSeriesPage()
+{
+    QFETCH(bool, sighting);
+    QFETCH(int, page);
+    Screen s;
+    s.fillSeries(sighting, 25);
+    QCOMPARE(s.state().currentSeriesIndex, 2);
+    s.state().showSightingShots = true;
+    s.tapModeButton();
+    s.tapModeButton();
+    QVERIFY(s.screen->displayModes().fullscreenPager());
+    QCOMPARE(s.screen->displayModes().fullscreenPager()->currentPage(), page);
+
+    // Paging in fullscreen and leaving it shows that series in the main pager.
+    const int fifth = pageForSeries(4, true, s.state().series);
+    s.screen->displayModes().fullscreenPager()->jumpToPage(fifth);
+    QCOMPARE(s.state().currentSeriesIndex, 4);
+    s.tapModeButton();
+    QCOMPARE(s.screen->displayModes().seriesPager()->currentPage(), fifth);
+}
+
+void tst_HomeScreen::pagingInFocusModeShowsHeaderThenRefocuses()
+{
+    Screen s;
+    s.fillSeries(false, 25);
+    s.state().phase = MatchPhase::match;
+    // The pager follows the recorded shots to the third series.
+    s.screen->displayModes().movePagers(2);
+    QCOMPARE(s.state().currentSeriesIndex, 2);
+    s.tapModeButton();
+    QVERIFY(s.state().focusMode);
+
+    s.screen->displayModes().seriesPager()->jumpToPage(0);
+    QCOMPARE(s.state().currentSeriesIndex, 0);
+    QVERIFY(!s.state().focusMode);
+    s.ticker.advance(300);
+    QCOMPARE(s.screen->headerValue(), 1.0);
+    QVERIFY(s.screen->displayModes().refocusPending());
+
+    QVERIFY(test::waitUntil([&] { return s.state().focusMode; }, 2000));
+    QVERIFY(s.state().shotTableCollapsed);
+    s.ticker.advance(300);
+    QCOMPARE(s.screen->headerValue(), 0.0);
+    // The first return to focus mode explains the bars once.
+    QVERIFY(s.preferences.getBool(DisplayModes::kTipShownKey));
+}
+
+void tst_HomeScreen::pagingInSightingKeepsHeaderShown()
+{
+    Screen s;
+    s.fillSeries(false, 25);
+    s.state().phase = MatchPhase::sighting;
+    s.screen->displayModes().movePagers(2);
+    s.tapModeButton();
+    s.screen->displayModes().seriesPager()->jumpToPage(1);
+    QVERIFY(!s.state().focusMode);
+    test::spinFor(200);
+    QVERIFY(!s.state().focusMode);
+    QVERIFY(!s.screen->displayModes().refocusPending());
+}
+
+void tst_HomeScreen::matchCompleteCardScore_data()
+{
+    QTest::addColumn<bool>("decimal");
+    QTest::addColumn<double>("total");
+    QTest::addColumn<double>("decimalTotal");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("integer") << false << 586.6 << 0.0 << QStringLiteral("587/600");
+    QTest::newRow("decimal") << true << 0.0 << 612.44 << QStringLiteral("612.4/654.0");
+}
+
+void tst_HomeScreen::matchCompleteCardScore()
+{
+    QFETCH(bool, decimal);
+    QFETCH(double, total);
+    QFETCH(double, decimalTotal);
+    QFETCH(QString, text);
+    Screen s;
+    s.state().decimalScoring = decimal;
+    s.state().totalScore = total;
+    s.state().totalDecimalScore = decimalTotal;
+    s.controller->matchCompletion().showMatchCompleteOverlay();
+    auto* card = s.find<MatchCompleteCard>(QStringLiteral("matchCompleteCard"));
+    QVERIFY(card);
+    QVERIFY(s.shown(QStringLiteral("matchCompleteCard")));
+    QCOMPARE(card->scoreText(), text);
+    QCOMPARE(card->shooterName(), QStringLiteral("Ada Marsh"));
+}
+
+void tst_HomeScreen::certificateOpensByItselfExceptInChallenges_data()
+{
+    QTest::addColumn<QString>("mode");
+    QTest::addColumn<bool>("opens");
+    QTest::newRow("60-shot match") << QStringLiteral("match") << true;
+    QTest::newRow("VE Divodavodo") << QStringLiteral("trainer") << false;
+    QTest::newRow("Zirav Ov") << QStringLiteral("catchMe") << false;
+}
+
+void tst_HomeScreen::certificateOpensByItselfExceptInChallenges()
+{
+    QFETCH(QString, mode);
+    QFETCH(bool, opens);
+    Screen s;
+    s.state().isTXTrainerMode = mode == QLatin1String("trainer");
+    s.state().isCatchMe = mode == QLatin1String("catchMe");
+    QSignalSpy opened(s.screen, &HomeScreen::unavailablePageOpened);
+    s.controller->matchCompletion().showMatchCompleteOverlay();
+    QVERIFY(s.find(QStringLiteral("matchCompleteCard")));
+    if (opens) {
+        QVERIFY(test::waitForSignals(opened, 1, 2000));
+        QCOMPARE(opened.first().first().toString(), QStringLiteral("Certificate"));
+        QVERIFY(!s.find(QStringLiteral("matchCompleteCard")));
+        QCOMPARE(s.navigator->depth(), 2);
+    } else {
+        test::spinFor(250);
+        QCOMPARE(opened.size(), 0);
+        QVERIFY(s.find(QStringLiteral("matchCompleteCard")));
+        // The button still leads there.
+        QTest::mouseClick(s.find<QPushButton>(QStringLiteral("certificateButton")), Qt::LeftButton);
+        QCOMPARE(opened.size(), 1);
+        QCOMPARE(opened.first().first().toString(), QStringLiteral("Certificate"));
+    }
+}
+
+void tst_HomeScreen::lowBatterySpokenOncePerFall()
+{
+    Screen s;
+    QVERIFY(test::waitUntil([&] { return s.announcer->initialised(); }));
+    const QString line = QStringLiteral("Battery low, 20 percent");
+    for (int level : { 19, 15, 26, 20 }) {
+        s.battery.level = level;
+        s.ticker.advance(shell::BatteryIndicator::kPollMs);
+        QTest::qWait(0);
+    }
+    QVERIFY(test::waitUntil([&] { return s.engine->spoken.count(line) == 2; }, 2000));
+    // Levels 21 to 25 neither warn nor re-arm.
+    s.battery.level = 24;
+    s.ticker.advance(shell::BatteryIndicator::kPollMs);
+    s.battery.level = 19;
+    s.ticker.advance(shell::BatteryIndicator::kPollMs);
+    test::spinFor(50);
+    QCOMPARE(s.engine->spoken.count(line), 2);
+}
+
+void tst_HomeScreen::criticalBatteryInFocusModeShowsHeaderAndDialog()
+{
+    Screen s;
+    QVERIFY(test::waitUntil([&] { return s.announcer->initialised(); }));
+    s.tapModeButton();
+    QVERIFY(s.state().focusMode);
+    s.battery.level = 5;
+    s.ticker.advance(shell::BatteryIndicator::kPollMs);
+    QVERIFY(test::waitUntil(
+        [&] { return s.engine->spoken.contains(QStringLiteral("Battery critical, save your session")); },
+        2000));
+    QVERIFY(!s.state().focusMode);
+    s.ticker.advance(1000);
+    QCOMPARE(s.screen->headerValue(), 1.0);
+    auto* dialog
+        = s.screen->window()->findChild<shell::ModalOverlay*>(QStringLiteral("batteryCriticalDialog"));
+    QVERIFY(dialog);
+    QVERIFY(dialog->isBarrierDismissible());
+    QCOMPARE(dialog->findChild<QLabel*>(QStringLiteral("batteryCriticalTitle"))->text(),
+        QStringLiteral("Battery Critical"));
+    QCOMPARE(dialog->findChild<QLabel*>(QStringLiteral("batteryCriticalText"))->text(),
+        QStringLiteral("Battery is below 5%. Please save your session or connect to power."));
+}
+
+void tst_HomeScreen::reviewBeforeFirstShotShowsSnackBar()
+{
+    Screen s;
+    QSignalSpy opened(s.screen, &HomeScreen::unavailablePageOpened);
+    QTest::mouseClick(s.find<QPushButton>(QStringLiteral("reviewButton")), Qt::LeftButton);
+    QCOMPARE(opened.size(), 0);
+    QCOMPARE(s.navigator->depth(), 1);
+    auto* snack = shell::SnackBarMessenger::of(s.screen);
+    QCOMPARE(snack->currentText(), QStringLiteral("No shots in this session to review yet."));
+    QCOMPARE(snack->durationMs(), 2000);
+
+    s.fillSeries(false, 3);
+    QTest::mouseClick(s.find<QPushButton>(QStringLiteral("reviewButton")), Qt::LeftButton);
+    QCOMPARE(opened.size(), 1);
+    QCOMPARE(opened.first().first().toString(), QStringLiteral("Match report"));
+}
+
+void tst_HomeScreen::systemOpensConsoleWithoutResettingShots()
+{
+    Screen s;
+    QVERIFY(test::waitUntil([&] { return s.state().isConnected; }, 5000));
+    s.target.clearReceived();
+    QSignalSpy opened(s.screen, &HomeScreen::unavailablePageOpened);
+    QTest::mouseClick(s.find<QPushButton>(QStringLiteral("systemButton")), Qt::LeftButton);
+    QCOMPARE(opened.size(), 1);
+    QCOMPARE(opened.first().first().toString(), QStringLiteral("Target console"));
+    test::spinFor(100);
+    for (const QString& line : s.target.receivedLines()) {
+        QVERIFY2(!line.contains(QStringLiteral("TOTAL_SHOTS")), qPrintable(line));
+    }
+}
+
+void tst_HomeScreen::exitTwiceOpensOneDialog()
+{
+    Screen s;
+    auto* exit = s.find<QPushButton>(QStringLiteral("exitButton"));
+    QTest::mouseClick(exit, Qt::LeftButton);
+    s.screen->showExitDialog();
+    QCOMPARE(
+        s.screen->window()->findChildren<shell::ModalOverlay*>(QStringLiteral("exitTrainingDialog")).size(),
+        1);
+    auto* dialog = s.screen->window()->findChild<shell::ModalOverlay*>(QStringLiteral("exitTrainingDialog"));
+    QVERIFY(!dialog->isBarrierDismissible());
+    QPointer<shell::ModalOverlay> open(dialog);
+    dialog->findChild<QPushButton*>(QStringLiteral("exitCancel"))->click();
+    QVERIFY(test::waitUntil([&] {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        return open.isNull();
+    }));
+    // Cancel leaves the session running; Exit can be pressed again.
+    QVERIFY(s.controller->isShown());
+    s.screen->showExitDialog();
+    QCOMPARE(
+        s.screen->window()->findChildren<shell::ModalOverlay*>(QStringLiteral("exitTrainingDialog")).size(),
+        1);
+}
+
+void tst_HomeScreen::compactWindowDropsButtonLabels()
+{
+    Screen s(MatchMode::match60, QSize(1000, 599));
+    auto* system = s.find<QPushButton>(QStringLiteral("systemButton"));
+    QVERIFY(!system->text().contains(QStringLiteral("System")));
+    s.navigator->resize(1000, 600);
+    QTest::qWait(0);
+    QVERIFY(system->text().contains(QStringLiteral("System")));
+}
+
+void tst_HomeScreen::layoutAndReferencePictures_data()
+{
+    QTest::addColumn<QSize>("window");
+    QTest::newRow("landscape") << QSize(1280, 800);
+    QTest::newRow("portrait") << QSize(800, 1280);
+}
+
+void tst_HomeScreen::layoutAndReferencePictures()
+{
+    QFETCH(QSize, window);
+    Screen s(MatchMode::match60, window);
+    s.fillSeries(true, 23);
+    s.state().phase = MatchPhase::match;
+    s.screen->displayModes().movePagers(pageForSeries(2, true, s.state().series));
+    s.controller->requestUpdate();
+    QTest::qWait(0);
+
+    for (const char* name : { "titleBar", "controlBar", "targetPanel", "targetDisplay", "sideColumn",
+             "scorePanel", "seriesGrid", "shotInfoPanel", "displayModeButton" }) {
+        QVERIFY2(s.shown(QString::fromLatin1(name)), name);
+    }
+    for (const char* name : { "focusStrip", "fullscreenPage", "competitionBanner", "finalsBanner" }) {
+        QVERIFY2(!s.shown(QString::fromLatin1(name)), name);
+    }
+    QVERIFY(s.find<QPushButton>(QStringLiteral("systemButton"))->text().contains(QStringLiteral("System")));
+    QVERIFY(s.find<QPushButton>(QStringLiteral("trainingButton"))->isVisibleTo(s.navigator.get()));
+
+    const QRect target = s.find(QStringLiteral("targetPanel"))->geometry();
+    const QRect side = s.find(QStringLiteral("sideColumn"))->geometry();
+    if (window.width() > window.height()) {
+        QVERIFY(side.left() >= target.right());
+    } else {
+        QVERIFY(side.top() >= target.bottom());
+    }
+    // The shot panel starts in the bottom right corner, inside the window.
+    const QRect panel = s.find(QStringLiteral("shotInfoPanel"))->geometry();
+    QVERIFY(QRect(QPoint(0, 0), window).contains(panel));
+    QVERIFY(panel.right() > window.width() * 3 / 4);
+    QVERIFY(panel.bottom() > window.height() * 3 / 4);
+    QVERIFY(panel.height() > 60);
+
+    const QImage picture = s.navigator->grab().toImage();
+    QCOMPARE(picture.size(), window);
+    const QString name = QStringLiteral("solo_screen_%1x%2.png").arg(window.width()).arg(window.height());
+    const QString folder = qEnvironmentVariableIsSet("TARVEX_WRITE_REFERENCE_PICTURES")
+        ? QStringLiteral(TARVEX_SOLO_VIEWS_DATA_DIR)
+        : s.home.path();
+    QVERIFY(QDir().mkpath(folder));
+    QVERIFY(picture.save(QDir(folder).filePath(name)));
+    QVERIFY(QFile::exists(QDir(QStringLiteral(TARVEX_SOLO_VIEWS_DATA_DIR)).filePath(name)));
+}
+
+QTEST_MAIN(tst_HomeScreen)
+#include "tst_home_screen.moc"

@@ -1,0 +1,288 @@
+#include "shell/ui/manual_ticker.h"
+#include "solo/views/finals_banner.h"
+#include "solo/views/finals_command_badge.h"
+#include "solo/views/match_complete_card.h"
+#include "solo/views/min_score_readout.h"
+#include "solo/views/rapid_fire_target_panel.h"
+#include "solo/views/score_panel.h"
+#include "solo/views/shot_info_panel.h"
+#include "solo/views/shot_table.h"
+#include "tests/support/test_home.h"
+
+#include <QAbstractButton>
+#include <QLabel>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+
+using namespace tarvex::solo;
+using tarvex::training::EventType;
+using tarvex::training::MatchPhase;
+using tarvex::training::Shot;
+
+namespace
+{
+
+Shot shotAt(double x, double y, double decimal)
+{
+    Shot shot;
+    shot.x = x;
+    shot.y = y;
+    shot.decimalScore = decimal;
+    shot.score = static_cast<int>(decimal);
+    shot.isInnerTen = decimal >= 10.3;
+    return shot;
+}
+
+QString labelText(const QWidget& parent, const char* name)
+{
+    auto* label = parent.findChild<QLabel*>(QString::fromLatin1(name));
+    return label ? label->text() : QStringLiteral("<none>");
+}
+
+} // namespace
+
+class tst_SoloPanels : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init() { m_home = std::make_unique<tarvex::test::TestHome>(); }
+    void cleanup() { m_home.reset(); }
+
+    void shotInfoPanelBeforeFirstShot();
+    void shotInfoPanelAfterShot();
+    void shotInfoPanelMinimumAndSpread();
+    void shotTableRowsAndFocus();
+    void rapidFirePanelRows();
+    void scorePanelShowsShotsAndTotal();
+    void scorePanelSpreadAndFollowThrough();
+    void minScoreReadoutBeforeAndAfterShot();
+    void finalsBannerAndBadge();
+    void matchCompleteCardCountsDown();
+
+private:
+    std::unique_ptr<tarvex::test::TestHome> m_home;
+};
+
+void tst_SoloPanels::shotInfoPanelBeforeFirstShot()
+{
+    ShotInfoPanel panel;
+    ShotInfoPanelData data;
+    data.shotCount = 60;
+    panel.setData(data);
+    QCOMPARE(labelText(panel, "shotInfoReady"), QStringLiteral("\u25CB Ready to Shoot"));
+    QCOMPARE(labelText(panel, "shotInfoBadge"), QStringLiteral("Shot 0/60"));
+    QVERIFY(panel.findChild<QLabel*>(QStringLiteral("shotInfoDots")));
+    QVERIFY(panel.findChild<QLabel*>(QStringLiteral("shotInfoHint")));
+
+    data.dragging = true;
+    data.compact = true;
+    panel.setData(data);
+    QVERIFY(!panel.findChild<QLabel*>(QStringLiteral("shotInfoDots")));
+    QVERIFY(!panel.findChild<QLabel*>(QStringLiteral("shotInfoHint")));
+}
+
+void tst_SoloPanels::shotInfoPanelAfterShot()
+{
+    ShotInfoPanel panel;
+    ShotInfoPanelData data;
+    data.shotCount = 60;
+    data.shotsRemaining = 57;
+    data.phase = MatchPhase::match;
+    data.lastShot = shotAt(-0.4, -12.6, 10.4);
+    panel.setData(data);
+    QCOMPARE(labelText(panel, "shotInfoScore"), QStringLiteral("10"));
+    QCOMPARE(labelText(panel, "shotInfoDetail"), QStringLiteral("(10.4*)"));
+    QCOMPARE(labelText(panel, "shotInfoPosition"), QStringLiteral("x=-0, y=-13"));
+    QCOMPARE(labelText(panel, "shotInfoClock"), QStringLiteral("12o"));
+    QVERIFY(panel.findChild<QWidget*>(QStringLiteral("shotInfoArrow")));
+    QCOMPARE(labelText(panel, "shotInfoBadge"), QStringLiteral("Shot 3/60"));
+
+    // Sighting: no count badge; a compact window writes the hour with "o'clock".
+    data.phase = MatchPhase::sighting;
+    data.compact = true;
+    data.lastShot = shotAt(10, 0, 9.0);
+    panel.setData(data);
+    QVERIFY(!panel.findChild<QLabel*>(QStringLiteral("shotInfoBadge")));
+    QCOMPARE(labelText(panel, "shotInfoClock"), QStringLiteral("3o'clock"));
+    QVERIFY(!panel.findChild<QWidget*>(QStringLiteral("shotInfoArrow")));
+
+    // A 25 m shot shows the time the target reported.
+    data.is25mEvent = true;
+    Shot timed = shotAt(1, 1, 9.5);
+    timed.shotTime = 4.17;
+    data.lastShot = timed;
+    panel.setData(data);
+    QCOMPARE(labelText(panel, "shotInfoTime"), QStringLiteral("\u25F7 4.2s"));
+}
+
+void tst_SoloPanels::shotInfoPanelMinimumAndSpread()
+{
+    ShotInfoPanel panel;
+    ShotInfoPanelData data;
+    data.shotCount = 60;
+    data.lastShot = shotAt(0, 0, 9.9);
+    data.minScore = MinScoreView { EventType::airRifle10m, 10.0 };
+    panel.setData(data);
+    QCOMPARE(labelText(panel, "shotInfoScore"), QStringLiteral("9.9"));
+    QCOMPARE(labelText(panel, "shotInfoMinimum"), QStringLiteral("Min \u226510.0"));
+
+    data.minScore.reset();
+    data.spreadMode = true;
+    data.groupSizeMm = 0.0;
+    panel.setData(data);
+    QCOMPARE(labelText(panel, "shotInfoScore"), QStringLiteral("0.0 /  - mm"));
+    QCOMPARE(labelText(panel, "shotInfoCaption"), QStringLiteral("Spread / Limit"));
+}
+
+void tst_SoloPanels::shotTableRowsAndFocus()
+{
+    ShotTable table({ { shotAt(1, 0, 10.2), shotAt(0, 1, 10.1), shotAt(2, 2, 9.0) }, false, true,
+        { 70.0, std::nullopt, 81.0 }, false, 1.0 });
+    QCOMPARE(table.columnHeaders(), (QStringList { "No.", "Dec", "Int", "Dir", "Fo" }));
+    QCOMPARE(table.rowCount(), 3);
+    QCOMPARE(table.rowTexts(0), (QStringList { "#1", "10.2", "10", "70" }));
+    QCOMPARE(table.rowTexts(1), (QStringList { "#2", "10.1", "10", "-" }));
+    QVERIFY(table.isRowBold(0));
+    QVERIFY(!table.isRowBold(1));
+    QCOMPARE(table.summaryValue(QStringLiteral("Avg Focus")), QStringLiteral("76%"));
+    QCOMPARE(table.summaryValue(QStringLiteral("Total")), QStringLiteral("29.3 (29)"));
+    QCOMPARE(table.width(), 170 + 28);
+
+    ShotTable spread({ { shotAt(0, 0, 9), shotAt(3, 4, 9) }, true, true, { 50.0 }, true, 1.0 });
+    QCOMPARE(spread.columnHeaders(), (QStringList { "No.", "Spread", "Dir", "Fo" }));
+    QCOMPARE(spread.rowTexts(1), (QStringList { "#2", "5.0mm", "-" }));
+    QCOMPARE(spread.summaryValue(QStringLiteral("Avg Focus")), QString());
+    QCOMPARE(spread.summaryValue(QStringLiteral("Shots")), QStringLiteral("2"));
+}
+
+void tst_SoloPanels::rapidFirePanelRows()
+{
+    QList<Shot> shots;
+    for (const auto& [target, score] : QList<std::pair<int, double>> { { 1, 9.7 }, { 2, 9.6 }, { 4, 0.0 } }) {
+        Shot shot = shotAt(0, 0, score);
+        shot.targetNumber = target;
+        shot.shotTime = 3.456;
+        shots.append(shot);
+    }
+    RapidFireTargetPanel finals(shots, true);
+    QCOMPARE(finals.scoreText(1), QStringLiteral("9.7"));
+    QCOMPARE(finals.scoreColour(1), QColor(0x4C, 0xAF, 0x50));
+    QCOMPARE(finals.scoreColour(2), QColor(0xF4, 0x43, 0x36));
+    QCOMPARE(finals.scoreText(3), QStringLiteral("---"));
+    QCOMPARE(finals.timeText(3), QString());
+    QCOMPARE(finals.scoreText(4), QStringLiteral("0.0"));
+    QCOMPARE(finals.scoreColour(4), QColor(0x9E, 0x9E, 0x9E));
+    QCOMPARE(finals.timeText(1), QStringLiteral("3.46s"));
+
+    RapidFireTargetPanel practice(shots, false);
+    QCOMPARE(practice.scoreColour(2), QColor(0x8B, 0xC3, 0x4A));
+    RapidFireTargetPanel empty({}, false);
+    for (int n = 1; n <= 5; ++n) {
+        QCOMPARE(empty.scoreText(n), QStringLiteral("---"));
+    }
+}
+
+void tst_SoloPanels::scorePanelShowsShotsAndTotal()
+{
+    ScorePanel panel;
+    ScorePanelData data;
+    data.shotsFired = 12;
+    data.shotCount = 60;
+    data.decimalScoring = true;
+    data.totalDecimalScore = 124.56;
+    data.totalScore = 118;
+    panel.setData(data);
+    QCOMPARE(labelText(panel, "scoreShots"), QStringLiteral("Shots: 12/60"));
+    QCOMPARE(labelText(panel, "scoreTotal"), QStringLiteral("124.6"));
+    QCOMPARE(labelText(panel, "scoreCaption"), QStringLiteral("Decimal"));
+    QCOMPARE(labelText(panel, "scoreTitle"), QStringLiteral("Practice"));
+    QVERIFY(!panel.findChild<QWidget*>(QStringLiteral("followThroughSwitch")));
+
+    QSignalSpy decimal(&panel, &ScorePanel::decimalScoringToggled);
+    panel.findChild<QAbstractButton*>(QStringLiteral("decimalSwitch"))->click();
+    QCOMPARE(decimal.size(), 1);
+    QCOMPARE(decimal.first().first().toBool(), false);
+
+    data.decimalScoring = false;
+    panel.setData(data);
+    QCOMPARE(labelText(panel, "scoreTotal"), QStringLiteral("118"));
+    QCOMPARE(labelText(panel, "decimalSwitchLabel"), QStringLiteral("Integer"));
+}
+
+void tst_SoloPanels::scorePanelSpreadAndFollowThrough()
+{
+    ScorePanel panel;
+    ScorePanelData data;
+    data.spreadMode = true;
+    data.groupSizeMm = 0.0;
+    panel.setData(data);
+    QCOMPARE(labelText(panel, "scoreTotal"), QStringLiteral("0.0 /  - mm"));
+    QCOMPARE(labelText(panel, "scoreCaption"), QStringLiteral("Spread / Threshold"));
+    QVERIFY(!panel.findChild<QWidget*>(QStringLiteral("decimalSwitch")));
+    QVERIFY(panel.findChild<QWidget*>(QStringLiteral("analysisSwitch")));
+
+    data.spreadMode = false;
+    data.followThroughShown = true;
+    data.followThroughOn = true;
+    data.followThroughSeconds = 3;
+    panel.setData(data);
+    QCOMPARE(labelText(panel, "followThroughSwitchLabel"), QStringLiteral("FT 3s"));
+}
+
+void tst_SoloPanels::minScoreReadoutBeforeAndAfterShot()
+{
+    MinScoreReadout before({ EventType::airPistol10m, 7.0, std::nullopt, std::nullopt, 28.0 });
+    QCOMPARE(before.upperText(), QStringLiteral("\u22657"));
+    QCOMPARE(before.lowerText(), QStringLiteral("Min \u22657"));
+    MinScoreReadout low({ EventType::airPistol10m, 7.0, 6.9, std::nullopt, 28.0 });
+    QCOMPARE(low.upperText(), QStringLiteral("6.9"));
+    QCOMPARE(low.upperColour(), QColor(0xF8, 0x51, 0x49));
+    MinScoreReadout reached({ EventType::airPistol10m, 7.0, 7.0, std::nullopt, 28.0 });
+    QCOMPARE(reached.upperColour(), QColor(0x3F, 0xB9, 0x50));
+    MinScoreReadout champion({ EventType::airRifle10m, 10.0, std::nullopt, 632.0, 28.0 });
+    QCOMPARE(champion.lowerText(), QStringLiteral("Min \u226510.0 + 632"));
+}
+
+void tst_SoloPanels::finalsBannerAndBadge()
+{
+    FinalsBanner banner;
+    banner.setText(std::nullopt);
+    QVERIFY(banner.isHidden());
+    banner.setText(QStringLiteral("Series 2"));
+    QVERIFY(!banner.isHidden());
+    QCOMPARE(banner.text(), QStringLiteral("Series 2"));
+
+    FinalsCommandBadge badge;
+    badge.setInputs({ true, false, false });
+    QCOMPARE(badge.text(), QStringLiteral("LOAD"));
+    badge.setInputs({ false, true, false });
+    QCOMPARE(badge.text(), QStringLiteral("START"));
+    badge.setInputs({ true, false, true });
+    QVERIFY(badge.isHidden());
+}
+
+void tst_SoloPanels::matchCompleteCardCountsDown()
+{
+    tarvex::shell::ManualTicker ticker(nullptr, 100);
+    MatchCompleteCard card(std::nullopt, QStringLiteral("587/600"), &ticker);
+    QCOMPARE(card.shooterName(), QStringLiteral("Shooter"));
+    QCOMPARE(card.scoreText(), QStringLiteral("587/600"));
+    QCOMPARE(card.buttonLabel(), QStringLiteral("Continue to Certificate (15)"));
+    ticker.advance(1000);
+    QCOMPARE(card.buttonLabel(), QStringLiteral("Continue to Certificate (14)"));
+    ticker.advance(13000);
+    QCOMPARE(card.buttonLabel(), QStringLiteral("Continue to Certificate (1)"));
+    ticker.advance(1000);
+    QCOMPARE(card.buttonLabel(), QStringLiteral("Continue to Certificate"));
+    QCOMPARE(ticker.pendingCalls(), 0);
+    QCOMPARE(card.fade(), 1.0);
+
+    QSignalSpy pressed(&card, &MatchCompleteCard::certificateRequested);
+    card.findChild<QPushButton*>(QStringLiteral("certificateButton"))->click();
+    QCOMPARE(pressed.size(), 1);
+}
+
+QTEST_MAIN(tst_SoloPanels)
+#include "tst_solo_panels.moc"

@@ -1,0 +1,79 @@
+#pragma once
+
+#include "shell/ui/battery_indicator.h"
+#include "target/network_mode.h"
+
+#include <QPointer>
+#include <QTimer>
+#include <QWidget>
+
+#include <optional>
+
+class QLabel;
+class QPushButton;
+
+namespace tarvex::shell
+{
+class FrameTicker;
+}
+
+namespace tarvex::solo
+{
+
+// The first row of the solo screen's header: Mode, the pulsing logo, the link
+// status, Help, the date and time, the battery and Exit. Presses are reported.
+class TitleBar : public QWidget
+{
+    Q_OBJECT
+
+public:
+    struct Inputs {
+        // A competition lane holds the target: Mode is disabled.
+        bool competitionActive = false;
+        target::NetworkMode networkMode = target::NetworkMode::direct;
+        bool connected = false;
+        std::optional<QString> targetName {};
+        bool compact = false;
+    };
+
+    // ticker drives the battery readings and the logo pulse; null for the wall clock.
+    TitleBar(shell::BatteryService* battery, shell::BatteryIndicator::Warnings warnings,
+        shell::FrameTicker* ticker = nullptr, QWidget* parent = nullptr);
+
+    void setInputs(const Inputs& inputs);
+    QString clockText() const;
+    QPushButton* connectionStatus() const { return m_connection; }
+    shell::BatteryIndicator* battery() const { return m_battery; }
+    // 1.0 to 1.05 along the 12 s pulse.
+    double logoScale() const { return m_logoScale; }
+
+Q_SIGNALS:
+    void modePressed();
+    void logoPressed();
+    void connectionPressed();
+    void helpPressed();
+    void exitPressed();
+
+private:
+    QPushButton* framedButton(const QString& icon, const QString& caption, const QString& name);
+    void refreshClock();
+    void pulse();
+
+    QPointer<shell::FrameTicker> m_ticker;
+    QPushButton* m_mode;
+    QPushButton* m_logo;
+    QPushButton* m_connection;
+    QPushButton* m_help;
+    QLabel* m_clock;
+    shell::BatteryIndicator* m_battery;
+    QPushButton* m_exit;
+    QTimer m_clockTimer;
+    double m_logoScale = 1.0;
+    double m_logoBaseSize = 20.0;
+};
+
+// The header logo's pulse at a time into its 12 s cycle: ease in to 1 (4 parts),
+// hold (1), ease out to 0 (6), hold (1); 0 to 1.
+double logoPulseValue(qint64 msIntoCycle);
+
+} // namespace tarvex::solo

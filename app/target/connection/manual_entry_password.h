@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QString>
+
+#include <QCoroTask>
+
+namespace tarvex::target
+{
+
+class SecretStore;
+
+// The operator password that guards typing a target's address by hand (the
+// training screen's connection settings, the lane tablet's advanced
+// connection, the range dashboard's manual entry). It has no built-in value:
+// until an operator sets one, nothing matches. It lives in the secret store.
+class ManualEntryPassword
+{
+public:
+    static constexpr const char* kSecretKey = "manual_entry_password";
+
+    // The store must outlive this object and every task it started.
+    explicit ManualEntryPassword(SecretStore& secrets);
+
+    // The process-wide one over the system's secret store.
+    static ManualEntryPassword& instance();
+
+    // Two capital letters followed by three digits.
+    static bool isWellFormed(const QString& password);
+
+    // Compared exactly as typed: case-sensitive, nothing trimmed.
+    QCoro::Task<bool> matches(QString typed);
+    // False for a password of the wrong form or when it could not be stored.
+    QCoro::Task<bool> set(QString password);
+
+private:
+    SecretStore& m_secrets;
+};
+
+} // namespace tarvex::target

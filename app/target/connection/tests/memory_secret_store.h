@@ -1,0 +1,45 @@
+#pragma once
+
+#include "target/connection/secret_store.h"
+
+#include <QHash>
+
+namespace tarvex::target::test
+{
+
+// Secrets kept in memory; switched off, it behaves like a machine without a
+// secret service: writes fail and reads give nothing.
+class MemorySecretStore : public SecretStore
+{
+public:
+    QHash<QString, QString> values;
+    bool available = true;
+
+    QCoro::Task<bool> writeSecret(QString key, QString value) override
+    {
+        if (!available) {
+            co_return false;
+        }
+        values.insert(key, value);
+        co_return true;
+    }
+
+    QCoro::Task<std::optional<QString>> readSecret(QString key) override
+    {
+        if (!available || !values.contains(key)) {
+            co_return std::nullopt;
+        }
+        co_return values.value(key);
+    }
+
+    QCoro::Task<bool> removeSecret(QString key) override
+    {
+        if (!available) {
+            co_return false;
+        }
+        values.remove(key);
+        co_return true;
+    }
+};
+
+} // namespace tarvex::target::test

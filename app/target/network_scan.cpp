@@ -1,0 +1,1021 @@
+#include "target/network_scan.h"
+
+#include "platform/debug_log.h"
+#include "platform/network_environment.h"
+#include "target/saved_device_repo.h"
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QHostAddress>
+#include <QNetworkDatagram>
+#include <QStringDecoder>
+#include <QTcpSocket>
+#include <QUdpSocket>
+
+#include <QCoroTimer>
+
+#include <algorithm>
+#include <chrono>
+#include <coroutine>
+#include <exception>
+#include <memory>
+
+namespace tarvex::target
+{
+
+namespace
+{
+
+constexpr const char* kTag = "NetworkScan";
+const QByteArray kDiscoveryText = QByteArrayLiteral("TX_DISCOVER_V2");
+const QByteArray kEchoLine = QByteArrayLiteral("{\"ECHO\":1}\n");
+const QString kAnnouncePrefix = QStringLiteral("TARVEX_ANNOUNCE:");
+const QString kAccessPoint = QStringLiteral("192.168.109.109");
+const QString kAccessPointSubnet = QStringLiteral("192.168.109");
+const QString kAccessPointHost = QStringLiteral("109");
+constexpr int kAnnounceFields = 8;
+constexpr int kDefaultAnnouncePort = 10901;
+
+const QStringList& broadcastAddressTexts()
+{
+    static const QStringList addresses { QStringLiteral("255.255.255.255"), QStringLiteral("192.168.109.255"),
+        QStringLiteral("192.168.1.255"), QStringLiteral("192.168.0.255"), QStringLiteral("10.109.109.255") };
+    return addresses;
+}
+
+const QStringList& commonSubnets()
+{
+    static const QStringList subnets { QStringLiteral("192.168.1"), QStringLiteral("192.168.0"),
+        QStringLiteral("192.168.2"), QStringLiteral("192.168.4"), QStringLiteral("10.109.109"),
+        QStringLiteral("192.168.109") };
+    return subnets;
+}
+
+void log(const QString& text)
+{
+    debugLog(kTag, text);
+}
+
+QString errorText(std::exception_ptr error)
+{
+    try {
+        std::rethrow_exception(error);
+    } catch (const std::exception& e) {
+        return QString::fromUtf8(e.what());
+    } catch (...) {
+        return QStringLiteral("unknown error");
+    }
+}
+
+QString braced(const QStringList& items)
+{
+    return QLatin1Char('{') + items.join(QStringLiteral(", ")) + QLatin1Char('}');
+}
+
+QString boolText(bool value)
+{
+    return value ? QStringLiteral("true") : QStringLiteral("false");
+}
+
+// Strict UTF-8: malformed bytes give none.
+std::optional<QString> decodeUtf8(const QByteArray& bytes)
+{
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringConverter::Flag::Stateless);
+    QString text = decoder.decode(bytes);
+    if (decoder.hasError()) {
+        return std::nullopt;
+    }
+    return text;
+}
+
+QString ipv4Text(const QHostAddress& address)
+{
+    bool ok = false;
+    const quint32 value = address.toIPv4Address(&ok);
+    return ok ? QHostAddress(value).toString() : address.toString();
+}
+
+bool linkStateOn(const QString& field)
+{
+    const QString state = field.trimmed().toUpper();
+    return state == QLatin1String("GREEN") || state == QLatin1String("AMBER") || state == QLatin1String("1");
+}
+
+std::optional<qint64> announceVersionCode(const QString& field)
+{
+    QString text = field.trimmed();
+    if (text.startsWith(QLatin1Char('V')) || text.startsWith(QLatin1Char('v'))) {
+        text.remove(0, 1);
+    }
+    const QStringList parts = text.split(QLatin1Char('.'));
+    if (parts.size() < 3) {
+        return std::nullopt;
+    }
+    const auto part = [&parts](int index) {
+        bool ok = false;
+        const qint64 value = parts[index].toLongLong(&ok);
+        return ok ? value : 0;
+    };
+    return part(0) * 100 + part(1) * 10 + part(2);
+}
+
+struct DeleteLater {
+    void operator()(QObject* object) const { object->deleteLater(); }
+};
+using SocketPtr = std::unique_ptr<QTcpSocket, DeleteLater>;
+
+// Resumes the waiting coroutine at the socket's next event (state change, data,
+// error, deletion) or when the time is up. The resumption is queued, so the
+// socket has finished its own signal handling when the coroutine goes on.
+class SocketWait
+{
+public:
+    SocketWait(QTcpSocket* socket, qint64 ms)
+        : m_socket(socket)
+        , m_ms(static_cast<int>(std::clamp<qint64>(ms, 0, 24 * 3600 * 1000)))
+    {
+    }
+
+    bool await_ready() const noexcept { return m_socket.isNull(); }
+
+    void await_suspend(std::coroutine_handle<> waiting)
+    {
+        auto* relay = new QObject();
+        auto fired = std::make_shared<bool>(false);
+        auto fire = [relay, fired, waiting] {
+            if (*fired) {
+                return;
+            }
+            *fired = true;
+            relay->deleteLater();
+            QMetaObject::invokeMethod(
+                QCoreApplication::instance(), [waiting] { waiting.resume(); }, Qt::QueuedConnection);
+        };
+        QTimer::singleShot(m_ms, relay, fire);
+        QObject::connect(m_socket, &QAbstractSocket::stateChanged, relay, fire);
+        QObject::connect(m_socket, &QIODevice::readyRead, relay, fire);
+        QObject::connect(m_socket, &QAbstractSocket::errorOccurred, relay, fire);
+        QObject::connect(m_socket, &QObject::destroyed, relay, fire);
+    }
+
+    void await_resume() const noexcept { }
+
+private:
+    QPointer<QTcpSocket> m_socket;
+    int m_ms;
+};
+
+// Empty when the connection opened, else the reason it did not.
+QCoro::Task<QString> openConnection(QTcpSocket* socket, QString host, quint16 port, int timeoutMs)
+{
+    QPointer<QTcpSocket> guard(socket);
+    QDeadlineTimer deadline(timeoutMs);
+    socket->connectToHost(host, port);
+    while (guard && guard->state() != QAbstractSocket::ConnectedState) {
+        if (guard->state() == QAbstractSocket::UnconnectedState) {
+            co_return guard->errorString();
+        }
+        if (deadline.hasExpired()) {
+            guard->abort();
+            co_return QStringLiteral("Connection timed out");
+        }
+        co_await SocketWait(guard.data(), deadline.remainingTime());
+    }
+    co_return guard ? QString() : QStringLiteral("The connection was closed");
+}
+
+struct EchoAnswer {
+    std::optional<Json> reply;
+    QString text;
+    std::optional<QString> socketError;
+};
+
+// The first block of received data that reads as one JSON object; blocks that
+// do not are handed to `onUnreadable` and decide nothing. An error, the end of
+// the connection or the end of the window give no reply.
+QCoro::Task<EchoAnswer> readEchoAnswer(
+    QTcpSocket* socket, int windowMs, std::function<void(const QString&)> onUnreadable)
+{
+    QPointer<QTcpSocket> guard(socket);
+    QDeadlineTimer deadline(windowMs);
+    while (guard) {
+        if (guard->bytesAvailable() > 0) {
+            const QByteArray block = guard->readAll();
+            const std::optional<QString> text = decodeUtf8(block);
+            if (!text) {
+                if (onUnreadable) {
+                    onUnreadable(QStringLiteral("invalid UTF-8"));
+                }
+                continue;
+            }
+            const Json reply = parseJson(text->trimmed());
+            if (reply.is_object()) {
+                co_return EchoAnswer { reply, text->trimmed(), std::nullopt };
+            }
+            if (onUnreadable) {
+                onUnreadable(QStringLiteral("not a JSON object: ") + text->trimmed());
+            }
+            continue;
+        }
+        if (guard->state() != QAbstractSocket::ConnectedState) {
+            const bool ended = guard->error() == QAbstractSocket::RemoteHostClosedError
+                || guard->error() == QAbstractSocket::UnknownSocketError;
+            co_return EchoAnswer { std::nullopt, {},
+                ended ? std::nullopt : std::optional<QString>(guard->errorString()) };
+        }
+        if (deadline.hasExpired()) {
+            co_return EchoAnswer {};
+        }
+        co_await SocketWait(guard.data(), deadline.remainingTime());
+    }
+    co_return EchoAnswer {};
+}
+
+} // namespace
+
+NetworkScan::NetworkScan(SavedDeviceRepo* savedDevices, quint16 discoveryPort, quint16 probePort,
+    NetworkScanTiming timing, QObject* parent)
+    : QObject(parent)
+    , m_savedDevices(savedDevices)
+    , m_discoveryPort(discoveryPort)
+    , m_probePort(probePort)
+    , m_timing(timing)
+{
+    m_broadcastTimer.setInterval(m_timing.broadcastIntervalMs);
+    m_limitTimer.setSingleShot(true);
+    m_limitTimer.setInterval(m_timing.scanLimitMs);
+    m_publishTimer.setSingleShot(true);
+    m_publishTimer.setInterval(m_timing.publishDelayMs);
+    connect(&m_broadcastTimer, &QTimer::timeout, this, &NetworkScan::sendDiscoveryBroadcast);
+    connect(&m_limitTimer, &QTimer::timeout, this, &NetworkScan::completeScan);
+    connect(&m_publishTimer, &QTimer::timeout, this, &NetworkScan::publishNow);
+}
+
+NetworkScan::~NetworkScan()
+{
+    m_broadcastTimer.stop();
+    m_limitTimer.stop();
+    m_publishTimer.stop();
+}
+
+NetworkScan& NetworkScan::instance()
+{
+    static NetworkScan scan(&SavedDeviceRepo::instance());
+    return scan;
+}
+
+QString NetworkScan::statusText(ScanStatus status)
+{
+    return training::toStoredName(status);
+}
+
+// ---- the scan ----
+
+QCoro::Task<QList<DiscoveredDevice>> NetworkScan::startScan()
+{
+    if (m_running) {
+        log(QStringLiteral("Scan already in progress"));
+        // A copy: the task's promise moves from what it is given.
+        QList<DiscoveredDevice> current = m_devices;
+        co_return current;
+    }
+    m_running = true;
+    QPointer<NetworkScan> self(this);
+    ++m_scanGeneration;
+
+    co_await loadSavedIps();
+    if (!self) {
+        co_return {};
+    }
+
+    for (const QString& key : std::as_const(m_discoveredOrder)) {
+        insertKnown(key);
+    }
+    m_knownAtStart = m_knownSet;
+    m_previous = m_discovered;
+    QList<DiscoveredDevice> previousInOrder;
+    for (const QString& key : std::as_const(m_discoveredOrder)) {
+        previousInOrder.append(m_discovered.value(key));
+    }
+    m_discovered.clear();
+    m_discoveredOrder.clear();
+    m_lastError.reset();
+    m_rangeQueue.clear();
+    m_rangeInFlight = 0;
+    setStatus(ScanStatus::scanning);
+
+    std::stable_sort(previousInOrder.begin(), previousInOrder.end(),
+        [](const DiscoveredDevice& a, const DiscoveredDevice& b) { return a.laneNumber() < b.laneNumber(); });
+    m_devices = previousInOrder;
+    Q_EMIT devicesChanged(m_devices);
+
+    log(QStringLiteral("Starting network scan..."));
+    log(QStringLiteral("Known IPs to probe: ") + QString::number(m_knownIps.size()));
+
+    QString error;
+    try {
+        if (!openSocket(error)) {
+            throw std::runtime_error(error.toStdString());
+        }
+        m_broadcastsSent = 0;
+        sendDiscoveryBroadcast();
+        m_broadcastTimer.start();
+        probeKnownDevices();
+        m_limitTimer.start();
+    } catch (...) {
+        error = errorText(std::current_exception());
+        log(QStringLiteral("Error starting scan: ") + error);
+        log(QStringLiteral("Stack: ") + QStringLiteral("NetworkScan::startScan"));
+        m_lastError = error;
+        m_broadcastTimer.stop();
+        m_limitTimer.stop();
+        m_publishTimer.stop();
+        closeSocket();
+        m_running = false;
+        setStatus(ScanStatus::error);
+        co_return {};
+    }
+
+    co_await QCoro::sleepFor(std::chrono::milliseconds(m_timing.resultDelayMs));
+    if (!self) {
+        co_return {};
+    }
+    QList<DiscoveredDevice> result = m_devices;
+    co_return result;
+}
+
+QCoro::Task<> NetworkScan::loadSavedIps()
+{
+    if (!m_savedDevices) {
+        co_return;
+    }
+    QPointer<NetworkScan> self(this);
+    try {
+        const QList<SavedDevice> saved = co_await m_savedDevices->getAll();
+        if (!self) {
+            co_return;
+        }
+        for (const SavedDevice& device : saved) {
+            insertKnown(hostPortLabel(device.ip, device.port));
+        }
+        log(QStringLiteral("Loaded ") + QString::number(saved.size())
+            + QStringLiteral(" saved device IPs from DB"));
+    } catch (...) {
+        log(QStringLiteral("Failed to load saved IPs: ") + errorText(std::current_exception()));
+    }
+}
+
+void NetworkScan::completeScan()
+{
+    if (m_status != ScanStatus::scanning) {
+        return;
+    }
+    log(QStringLiteral("Scan complete. Found ") + QString::number(m_discovered.size())
+        + QStringLiteral(" device(s)"));
+    m_broadcastTimer.stop();
+    m_limitTimer.stop();
+    closeSocket();
+    if (m_publishPending) {
+        publishNow();
+    }
+    m_publishTimer.stop();
+    m_running = false;
+    setStatus(ScanStatus::completed);
+}
+
+void NetworkScan::stopScan()
+{
+    if (m_status != ScanStatus::scanning) {
+        return;
+    }
+    log(QStringLiteral("Stopping scan..."));
+    completeScan();
+}
+
+void NetworkScan::setStatus(ScanStatus status)
+{
+    if (m_status == status) {
+        return;
+    }
+    m_status = status;
+    Q_EMIT statusChanged(status);
+}
+
+// ---- the discovery datagram ----
+
+bool NetworkScan::openSocket(QString& error)
+{
+    closeSocket();
+    auto* socket = new QUdpSocket(this);
+    if (!socket->bind(NetworkEnvironment::bindAddress(), 0)) {
+        error = socket->errorString();
+        delete socket;
+        return false;
+    }
+    m_socket = socket;
+    log(QStringLiteral("UDP socket bound to port ") + QString::number(socket->localPort()));
+    connect(socket, &QUdpSocket::readyRead, this, &NetworkScan::onDatagrams);
+    connect(socket, &QUdpSocket::errorOccurred, this,
+        [socket] { log(QStringLiteral("Socket error: ") + socket->errorString()); });
+    return true;
+}
+
+void NetworkScan::closeSocket()
+{
+    if (m_socket == nullptr) {
+        return;
+    }
+    QUdpSocket* socket = m_socket;
+    m_socket = nullptr;
+    socket->disconnect(this);
+    socket->close();
+    socket->deleteLater();
+    log(QStringLiteral("Socket closed"));
+}
+
+void NetworkScan::sendDiscoveryBroadcast()
+{
+    if (m_socket == nullptr) {
+        return;
+    }
+    try {
+        QList<QHostAddress> wanted;
+        for (const QString& text : broadcastAddressTexts()) {
+            wanted.append(QHostAddress(text));
+        }
+        const QList<QHostAddress> targets = NetworkEnvironment::broadcastTargets(wanted);
+        for (const QHostAddress& target : targets) {
+            // A destination that cannot be reached is skipped; the others still get the datagram.
+            m_socket->writeDatagram(kDiscoveryText, target, m_discoveryPort);
+        }
+        log(QStringLiteral("Sent TX_DISCOVER_V2 broadcast"));
+    } catch (...) {
+        log(QStringLiteral("Error sending broadcast: ") + errorText(std::current_exception()));
+    }
+    // One at the start and one per interval up to the limit, also when a busy
+    // event loop lets the limit fire late.
+    if (++m_broadcastsSent > m_timing.scanLimitMs / std::max(1, m_timing.broadcastIntervalMs)) {
+        m_broadcastTimer.stop();
+    }
+}
+
+void NetworkScan::onDatagrams()
+{
+    // Everything pending is read: a socket with unread datagrams signals no more.
+    while (m_socket != nullptr && m_socket->hasPendingDatagrams()) {
+        try {
+            const QNetworkDatagram datagram = m_socket->receiveDatagram();
+            if (!datagram.isValid()) {
+                continue;
+            }
+            const QString sender = ipv4Text(datagram.senderAddress());
+            const std::optional<QString> decoded = decodeUtf8(datagram.data());
+            if (!decoded) {
+                throw std::runtime_error("invalid UTF-8");
+            }
+            const QString text = decoded->trimmed();
+            log(QStringLiteral("Received from ") + sender + QStringLiteral(": ") + text);
+            if (isAnnounce(text)) {
+                if (const auto device = parseAnnounce(sender, text)) {
+                    addOrUpdate(*device);
+                }
+            }
+        } catch (...) {
+            log(QStringLiteral("Error processing datagram: ") + errorText(std::current_exception()));
+        }
+    }
+}
+
+bool NetworkScan::isAnnounce(const QString& text)
+{
+    const QStringList fields = text.split(QLatin1Char(','));
+    if (fields.size() <= kAnnounceFields - 1) {
+        return false;
+    }
+    bool ok = false;
+    const int port = fields[3].trimmed().toInt(&ok);
+    return ok && port >= 1 && port <= 65535;
+}
+
+std::optional<DiscoveredDevice> NetworkScan::parseAnnounce(const QString& senderAddress, const QString& text)
+{
+    try {
+        QString body = text;
+        if (body.startsWith(kAnnouncePrefix)) {
+            body.remove(0, kAnnouncePrefix.size());
+        }
+        QStringList fields = body.split(QLatin1Char(','));
+        if (fields.size() < kAnnounceFields) {
+            return std::nullopt;
+        }
+        for (QString& field : fields) {
+            field = field.trimmed();
+        }
+        bool ok = false;
+        int port = fields[3].toInt(&ok);
+        if (!ok) {
+            port = kDefaultAnnouncePort;
+        }
+        qint64 totalShots = fields[5].toLongLong(&ok);
+        if (!ok) {
+            totalShots = 0;
+        }
+        const bool wifiOn = linkStateOn(fields[6]);
+        const bool lanOn = linkStateOn(fields[7]);
+        const NetworkMode mode = networkModeForIp(senderAddress);
+
+        log(QStringLiteral("Parsed device: ") + fields[0] + QStringLiteral(", STA:") + fields[1]
+            + QStringLiteral(", ETH:") + fields[2] + QStringLiteral(", WiFi:") + boolText(wifiOn)
+            + QStringLiteral(", LAN:") + boolText(lanOn) + QStringLiteral(", Mode:")
+            + networkModeLabel(mode));
+
+        DiscoveredDevice device;
+        device.ip = senderAddress;
+        device.port = port;
+        device.name = fields[0];
+        device.mode = mode;
+        device.versionCode = announceVersionCode(fields[4]);
+        if (wifiOn) {
+            device.staIp = fields[1];
+        }
+        if (lanOn) {
+            device.ethIp = fields[2];
+        }
+        device.lastSeen = QDateTime::currentDateTime();
+        device.raw = Json { { "NAME", fields[0] }, { "STA_IP", fields[1] }, { "ETH_IP", fields[2] },
+            { "PORT", port }, { "VERSION", fields[4] }, { "TOTAL_SHOTS", totalShots },
+            { "WIFI_STATE", wifiOn }, { "LAN_STATE", lanOn } };
+        return device;
+    } catch (...) {
+        log(QStringLiteral("Error parsing discovery response: ") + errorText(std::current_exception()));
+        return std::nullopt;
+    }
+}
+
+// ---- probes ----
+
+bool NetworkScan::mayContact(const QString& address) const
+{
+    const QHostAddress host(address);
+    return !host.isNull() && NetworkEnvironment::isAllowedPeer(host);
+}
+
+QCoro::Task<std::optional<DiscoveredDevice>> NetworkScan::probeDevice(QString address, quint16 port)
+{
+    if (isProtectedIp(address)) {
+        log(QStringLiteral("Skipping protected ip ") + address + QStringLiteral(" (no probe)"));
+        co_return std::nullopt;
+    }
+    log(QStringLiteral("Probing device at ") + address + QLatin1Char(':') + QString::number(port));
+    if (!mayContact(address)) {
+        log(QStringLiteral("Probe failed for ") + address + QStringLiteral(": not allowed on this network"));
+        co_return std::nullopt;
+    }
+    QPointer<NetworkScan> self(this);
+    SocketPtr socket(new QTcpSocket());
+    const QString error
+        = co_await openConnection(socket.get(), address, port, m_timing.probeConnectTimeoutMs);
+    if (!self) {
+        co_return std::nullopt;
+    }
+    if (!error.isEmpty()) {
+        log(QStringLiteral("Probe failed for ") + address + QStringLiteral(": ") + error);
+        co_return std::nullopt;
+    }
+    socket->write(kEchoLine);
+    const EchoAnswer answer = co_await readEchoAnswer(socket.get(), m_timing.probeReplyTimeoutMs,
+        [](const QString& why) { log(QStringLiteral("Error parsing probe response: ") + why); });
+    socket->abort();
+    if (!self) {
+        co_return std::nullopt;
+    }
+    if (answer.socketError) {
+        log(QStringLiteral("Probe socket error: ") + *answer.socketError);
+    }
+    if (!answer.reply) {
+        co_return std::nullopt;
+    }
+    log(QStringLiteral("Probe response: ") + answer.text);
+    std::optional<DiscoveredDevice> device = DiscoveredDevice::fromEcho(address, *answer.reply);
+    if (!device) {
+        log(QStringLiteral("Error parsing probe response: NAME, STA_IP or ETH_IP is not text"));
+        co_return std::nullopt;
+    }
+    device->port = port;
+    co_return device;
+}
+
+void NetworkScan::probeKnownDevices()
+{
+    log(QStringLiteral("TCP probing ") + QString::number(m_knownIps.size())
+        + QStringLiteral(" known devices..."));
+    const QStringList keys = m_knownIps;
+    for (const QString& key : keys) {
+        const QString host = key.section(QLatin1Char(':'), 0, 0);
+        if (isProtectedIp(key) || isProtectedIp(host)) {
+            log(QStringLiteral("Skipping live target ") + key + QStringLiteral(" (controller connected)"));
+            restorePrevious(key);
+            continue;
+        }
+        quint16 port = m_probePort;
+        bool ok = false;
+        if (const auto previous = m_previous.constFind(key); previous != m_previous.cend()) {
+            port = static_cast<quint16>(previous->port);
+        } else if (const int keyPort = key.section(QLatin1Char(':'), 1, 1).toInt(&ok); ok) {
+            port = static_cast<quint16>(keyPort);
+        }
+        log(QStringLiteral("TCP probing known device: ") + host + QLatin1Char(':') + QString::number(port));
+        QCoro::connect(probeKnown(key, host, port), this, [] {});
+    }
+    if (!m_knownSet.contains(kAccessPoint)) {
+        QCoro::connect(probeAccessPoint(), this, [] {});
+    }
+    QCoro::connect(detectLocalNetwork(), this, [] {});
+    scanSubnets();
+}
+
+QCoro::Task<> NetworkScan::probeKnown(QString key, QString host, quint16 port)
+{
+    QPointer<NetworkScan> self(this);
+    const std::optional<DiscoveredDevice> device = co_await probeDevice(host, port);
+    if (!self) {
+        co_return;
+    }
+    if (device) {
+        log(QStringLiteral("TCP probe SUCCESS: ") + device->displayName() + QStringLiteral(" @ ") + host);
+        addOrUpdate(*device);
+    } else {
+        log(QStringLiteral("TCP probe FAILED: ") + host + QStringLiteral(" (device offline?)"));
+        restorePrevious(key);
+    }
+}
+
+QCoro::Task<> NetworkScan::probeAccessPoint()
+{
+    log(QStringLiteral("TCP probing default AP: ") + kAccessPoint);
+    QPointer<NetworkScan> self(this);
+    const std::optional<DiscoveredDevice> device = co_await probeDevice(kAccessPoint, m_probePort);
+    if (self && device) {
+        log(QStringLiteral("Default AP found: ") + device->displayName());
+        addOrUpdate(*device);
+    }
+}
+
+void NetworkScan::restorePrevious(const QString& key)
+{
+    const auto previous = m_previous.constFind(key);
+    if (previous == m_previous.cend() || m_discovered.contains(key)) {
+        return;
+    }
+    m_discovered.insert(key, *previous);
+    m_discoveredOrder.append(key);
+    schedulePublish();
+}
+
+// ---- the sweep ----
+
+void NetworkScan::scanSubnets()
+{
+    log(QStringLiteral("Scanning common IP ranges via TCP..."));
+    QStringList learnt;
+    const auto learn = [this, &learnt](const QString& key) {
+        const QStringList parts = key.split(QLatin1Char('.'));
+        if (parts.size() != 4) {
+            return;
+        }
+        const QString subnet = parts.mid(0, 3).join(QLatin1Char('.'));
+        // Subnets the network environment rules out are not swept at all.
+        if (!learnt.contains(subnet) && mayContact(subnet + QStringLiteral(".1"))) {
+            learnt.append(subnet);
+        }
+    };
+    for (const QString& key : std::as_const(m_knownIps)) {
+        learn(key);
+    }
+    for (const QString& key : std::as_const(m_discoveredOrder)) {
+        learn(key);
+    }
+    log(QStringLiteral("Detected subnets from known devices: ") + braced(learnt));
+
+    QStringList subnets = learnt;
+    for (const QString& subnet : NetworkEnvironment::sweepSubnets(commonSubnets())) {
+        if (!subnets.contains(subnet)) {
+            subnets.append(subnet);
+        }
+    }
+    log(QStringLiteral("Scanning subnets: ") + braced(subnets));
+    for (const QString& subnet : std::as_const(subnets)) {
+        sweepSubnet(subnet, subnet == kAccessPointSubnet);
+    }
+}
+
+void NetworkScan::sweepSubnet(const QString& subnet, bool accessPointHostOnly)
+{
+    for (int host = 1; host <= 254; ++host) {
+        const QString hostText = QString::number(host);
+        if (accessPointHostOnly && hostText != kAccessPointHost) {
+            continue;
+        }
+        const QString address = subnet + QLatin1Char('.') + hostText;
+        const QString key = hostPortLabel(address, m_probePort);
+        if (m_knownSet.contains(address) || m_knownSet.contains(key) || m_discovered.contains(address)
+            || m_discovered.contains(key)) {
+            continue;
+        }
+        if (m_rangeInFlight < m_timing.maxRangeInFlight) {
+            probeRangeHost(address);
+        } else {
+            m_rangeQueue.append(address);
+        }
+    }
+}
+
+QCoro::Task<> NetworkScan::detectLocalNetwork()
+{
+    QPointer<NetworkScan> self(this);
+    // The interface list comes after the learnt and common subnets were handed out.
+    co_await QCoro::sleepFor(std::chrono::milliseconds(0));
+    if (!self) {
+        co_return;
+    }
+    try {
+        const QList<LocalInterface> interfaces = NetworkEnvironment::localInterfaces();
+        // Confined to loopback, the loopback network is the only local one there is.
+        const bool loopbackOnly = NetworkEnvironment::isLoopbackOnly();
+        for (const LocalInterface& entry : interfaces) {
+            if (entry.address.protocol() != QAbstractSocket::IPv4Protocol || entry.address.isLinkLocal()
+                || (entry.address.isLoopback() && !loopbackOnly)) {
+                continue;
+            }
+            const QString address = ipv4Text(entry.address);
+            const QStringList parts = address.split(QLatin1Char('.'));
+            if (parts.size() != 4) {
+                continue;
+            }
+            const QString subnet = parts.mid(0, 3).join(QLatin1Char('.'));
+            log(QStringLiteral("Detected local network: ") + address + QStringLiteral(" (subnet: ") + subnet
+                + QLatin1Char(')'));
+            sweepSubnet(subnet, false);
+        }
+    } catch (...) {
+        log(QStringLiteral("Error detecting network interfaces: ") + errorText(std::current_exception()));
+    }
+}
+
+void NetworkScan::probeRangeHost(const QString& address)
+{
+    if (isProtectedIp(address)) {
+        log(QStringLiteral("Skipping protected ip ") + address + QStringLiteral(" (no range probe)"));
+        QTimer::singleShot(0, this, &NetworkScan::advanceQueue);
+        return;
+    }
+    if (!mayContact(address)) {
+        QTimer::singleShot(0, this, &NetworkScan::advanceQueue);
+        return;
+    }
+    ++m_rangeInFlight;
+    QCoro::connect(rangeProbe(address, m_scanGeneration), this, [] {});
+}
+
+QCoro::Task<> NetworkScan::rangeProbe(QString address, quint64 generation)
+{
+    QPointer<NetworkScan> self(this);
+    SocketPtr socket(new QTcpSocket());
+    const QString error
+        = co_await openConnection(socket.get(), address, m_probePort, m_timing.rangeConnectTimeoutMs);
+    if (!self) {
+        co_return;
+    }
+    if (error.isEmpty()) {
+        log(QStringLiteral("TCP range scan found device at: ") + address);
+        socket->write(kEchoLine);
+    }
+    // The slot is held for the connection attempt only, not for the reply.
+    if (generation == m_scanGeneration) {
+        --m_rangeInFlight;
+        advanceQueue();
+    }
+    if (!error.isEmpty()) {
+        co_return;
+    }
+    const EchoAnswer answer = co_await readEchoAnswer(socket.get(), m_timing.rangeReplyWindowMs, {});
+    socket->abort();
+    if (!self || !answer.reply) {
+        co_return;
+    }
+    if (std::optional<DiscoveredDevice> device = DiscoveredDevice::fromEcho(address, *answer.reply)) {
+        device->port = m_probePort;
+        addOrUpdate(*device);
+    }
+}
+
+void NetworkScan::advanceQueue()
+{
+    while (!m_rangeQueue.isEmpty() && m_rangeInFlight < m_timing.maxRangeInFlight) {
+        probeRangeHost(m_rangeQueue.takeFirst());
+    }
+}
+
+QCoro::Task<> NetworkScan::localIps()
+{
+    try {
+        QStringList addresses;
+        const QList<QHostAddress> local = NetworkEnvironment::localIPv4Addresses();
+        for (const QHostAddress& address : local) {
+            addresses.append(ipv4Text(address));
+        }
+        m_localIpCache = addresses;
+        log(QStringLiteral("Local IPs: [") + addresses.join(QStringLiteral(", ")) + QLatin1Char(']'));
+    } catch (...) {
+        m_localIpCache.clear();
+        log(QStringLiteral("Error getting local interfaces: ") + errorText(std::current_exception()));
+    }
+    co_return;
+}
+
+QCoro::Task<bool> NetworkScan::isLocalSubnet(QString address)
+{
+    QPointer<NetworkScan> self(this);
+    if (m_localIpCache.isEmpty()) {
+        co_await localIps();
+        if (!self) {
+            co_return false;
+        }
+    }
+    const QStringList parts = address.split(QLatin1Char('.'));
+    if (parts.size() != 4) {
+        co_return false;
+    }
+    for (const QString& local : std::as_const(m_localIpCache)) {
+        const QStringList localParts = local.split(QLatin1Char('.'));
+        if (localParts.size() == 4 && localParts.mid(0, 3) == parts.mid(0, 3)) {
+            co_return true;
+        }
+    }
+    co_return false;
+}
+
+QCoro::Task<bool> NetworkScan::canConnect(QString address, quint16 port)
+{
+    if (!mayContact(address)) {
+        co_return false;
+    }
+    QPointer<NetworkScan> self(this);
+    SocketPtr socket(new QTcpSocket());
+    const QString error
+        = co_await openConnection(socket.get(), address, port, m_timing.reachabilityTimeoutMs);
+    socket->abort();
+    co_return self&& error.isEmpty();
+}
+
+// ---- found devices ----
+
+void NetworkScan::insertKnown(const QString& key)
+{
+    if (!m_knownSet.contains(key)) {
+        m_knownSet.insert(key);
+        m_knownIps.append(key);
+    }
+}
+
+void NetworkScan::addKnownIp(const QString& key)
+{
+    insertKnown(key);
+    log(QStringLiteral("Added known device IP: ") + key);
+}
+
+void NetworkScan::addOrUpdate(const DiscoveredDevice& device)
+{
+    const QString key = device.key();
+    const auto earlier = m_discovered.constFind(key);
+    const bool known = earlier != m_discovered.cend();
+    const bool unchanged = known && earlier->sameDataAs(device);
+    if (!known) {
+        m_discoveredOrder.append(key);
+    }
+    m_discovered.insert(key, device);
+    insertKnown(key);
+    if (unchanged) {
+        completeEarlyWhenAllFound();
+        return;
+    }
+    if (!known) {
+        log(QStringLiteral("NEW device found: ") + device.displayName() + QStringLiteral(" @ ") + device.ip);
+        publishNow();
+        Q_EMIT deviceFound(device);
+    } else {
+        log(QStringLiteral("Device info UPDATED: ") + device.displayName() + QStringLiteral(" @ ")
+            + device.ip);
+        schedulePublish();
+    }
+    QCoro::connect(autoSave(device), this, [] {});
+    completeEarlyWhenAllFound();
+}
+
+QCoro::Task<> NetworkScan::autoSave(DiscoveredDevice device)
+{
+    if (!m_savedDevices) {
+        co_return;
+    }
+    QPointer<NetworkScan> self(this);
+    QPointer<SavedDeviceRepo> repo = m_savedDevices;
+    try {
+        // Targets answer without credentials, so what one reports is taken as
+        // it is, but never over the user's own choice: a target saved as
+        // favourite or default keeps the name it was saved with. Its address
+        // cannot change here, as a find is always stored under its own address.
+        QString name = device.displayName();
+        const std::optional<SavedDevice> saved = co_await repo->findByIp(device.ip);
+        if (!self || !repo) {
+            co_return;
+        }
+        if (saved && (saved->isFavorite || saved->isDefault)) {
+            name = saved->name;
+        }
+        co_await repo->saveDiscovered(
+            device.ip, device.model, name, device.mode, device.port, device.versionCode);
+        if (!self) {
+            co_return;
+        }
+        log(QStringLiteral("Auto-saved device: ") + device.displayName() + QStringLiteral(" @ ") + device.ip);
+    } catch (...) {
+        log(QStringLiteral("Error auto-saving device: ") + errorText(std::current_exception()));
+    }
+}
+
+void NetworkScan::completeEarlyWhenAllFound()
+{
+    if (m_status != ScanStatus::scanning || m_knownAtStart.isEmpty()) {
+        return;
+    }
+    for (const QString& key : std::as_const(m_knownAtStart)) {
+        if (!m_discovered.contains(key)) {
+            return;
+        }
+    }
+    log(QStringLiteral("All ") + QString::number(m_knownAtStart.size())
+        + QStringLiteral(" known devices found — completing early"));
+    completeScan();
+}
+
+void NetworkScan::publishNow()
+{
+    m_publishTimer.stop();
+    m_publishPending = false;
+    QList<DiscoveredDevice> devices;
+    devices.reserve(m_discoveredOrder.size());
+    for (const QString& key : std::as_const(m_discoveredOrder)) {
+        devices.append(m_discovered.value(key));
+    }
+    std::stable_sort(devices.begin(), devices.end(),
+        [](const DiscoveredDevice& a, const DiscoveredDevice& b) { return a.laneNumber() < b.laneNumber(); });
+    m_devices = devices;
+    Q_EMIT devicesChanged(m_devices);
+}
+
+void NetworkScan::schedulePublish()
+{
+    m_publishPending = true;
+    m_publishTimer.start();
+}
+
+// ---- protected addresses ----
+
+void NetworkScan::lockHandshake(const QString& address)
+{
+    m_handshakeIp = address;
+    log(QStringLiteral("Handshake lock ON for ") + address + QStringLiteral(" (no probes)"));
+}
+
+void NetworkScan::unlockHandshake()
+{
+    if (m_handshakeIp) {
+        log(QStringLiteral("Handshake lock OFF for ") + *m_handshakeIp);
+    }
+    m_handshakeIp.reset();
+}
+
+void NetworkScan::lockAddress(const QString& address)
+{
+    m_lockedIps.insert(address);
+}
+
+void NetworkScan::unlockAddress(const QString& address)
+{
+    m_lockedIps.remove(address);
+}
+
+void NetworkScan::setProtectedIpsProvider(ProtectedIpsProvider provider)
+{
+    m_protectedIpsProvider = std::move(provider);
+}
+
+bool NetworkScan::isProtectedIp(const QString& address) const
+{
+    if (m_handshakeIp == address || m_lockedIps.contains(address)) {
+        return true;
+    }
+    return m_protectedIpsProvider && m_protectedIpsProvider().contains(address);
+}
+
+} // namespace tarvex::target

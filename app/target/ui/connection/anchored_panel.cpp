@@ -1,0 +1,115 @@
+#include "target/ui/connection/anchored_panel.h"
+
+#include <QCoreApplication>
+#include <QEvent>
+#include <QMouseEvent>
+
+#include <algorithm>
+#include <coroutine>
+#include <memory>
+
+namespace tarvex::target
+{
+
+AnchoredPanel::AnchoredPanel(QWidget* context, QWidget* content)
+    : QWidget(context != nullptr ? context->window() : nullptr)
+    , m_content(content)
+{
+    setObjectName(QStringLiteral("anchoredPanel"));
+    setAttribute(Qt::WA_NoSystemBackground, true);
+    if (content != nullptr) {
+        content->setParent(this);
+    }
+    if (parentWidget() != nullptr) {
+        setGeometry(parentWidget()->rect());
+    }
+    hide();
+}
+
+AnchoredPanel::~AnchoredPanel()
+{
+    if (!m_closed) {
+        m_closed = true;
+        Q_EMIT closed();
+    }
+}
+
+void AnchoredPanel::placeContent(const QRect& geometry)
+{
+    if (m_content) {
+        QRect place = geometry;
+        // Kept inside the window.
+        if (place.right() > rect().right()) {
+            place.moveRight(rect().right());
+        }
+        if (place.bottom() > rect().bottom()) {
+            place.setBottom(rect().bottom());
+        }
+        place.moveLeft(std::max(0, place.left()));
+        place.moveTop(std::max(0, place.top()));
+        m_content->setGeometry(place);
+    }
+}
+
+void AnchoredPanel::open()
+{
+    show();
+    raise();
+    if (m_content) {
+        m_content->show();
+    }
+}
+
+void AnchoredPanel::close()
+{
+    if (m_closed) {
+        return;
+    }
+    m_closed = true;
+    hide();
+    Q_EMIT closed();
+    deleteLater();
+}
+
+namespace
+{
+
+// Resumes from the event loop after the panel closed, also when it closed by
+// being destroyed; the application is the context so the resume survives it.
+struct ClosedAwaiter {
+    QPointer<AnchoredPanel> panel;
+
+    bool await_ready() const noexcept { return !panel || panel->isClosed(); }
+    void await_suspend(std::coroutine_handle<> waiting)
+    {
+        QCoreApplication* app = QCoreApplication::instance();
+        auto connection = std::make_shared<QMetaObject::Connection>();
+        *connection = QObject::connect(
+            panel.data(), &AnchoredPanel::closed, app,
+            [waiting, connection, app] {
+                QObject::disconnect(*connection);
+                QMetaObject::invokeMethod(
+                    app, [waiting] { waiting.resume(); }, Qt::QueuedConnection);
+            },
+            Qt::DirectConnection);
+    }
+    void await_resume() const noexcept { }
+};
+
+} // namespace
+
+QCoro::Task<> AnchoredPanel::closedTask()
+{
+    // A named awaiter: the compiler destroys a temporary one twice.
+    ClosedAwaiter awaiter { QPointer<AnchoredPanel>(this) };
+    co_await awaiter;
+}
+
+void AnchoredPanel::mousePressEvent(QMouseEvent* event)
+{
+    if (!m_content || !m_content->geometry().contains(event->position().toPoint())) {
+        close();
+    }
+}
+
+} // namespace tarvex::target

@@ -1,0 +1,399 @@
+#include "shell/ui/snack_bar_messenger.h"
+#include "target/connection/manual_entry_password.h"
+#include "target/connection/target_activity_monitor.h"
+#include "target/connection/tests/memory_secret_store.h"
+#include "target/connection_handler.h"
+#include "target/tests/task_runner.h"
+#include "target/ui/connection/connection_status_bar.h"
+#include "tests/support/event_loop.h"
+#include "tests/support/fake_target.h"
+#include "tests/support/test_home.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+#include <memory>
+
+using namespace tarvex::target;
+using tarvex::Json;
+using tarvex::shell::SnackBarMessenger;
+using tarvex::target::test::MemorySecretStore;
+using tarvex::target::test::runTask;
+using tarvex::test::FakeTarget;
+using tarvex::test::spinFor;
+using tarvex::test::waitUntil;
+
+namespace
+{
+
+ConnectionTiming quietLink()
+{
+    ConnectionTiming timing;
+    timing.statusDelayMs = 20;
+    timing.echoFollowUpMs = 3600000;
+    timing.nameFallbackMs = 3600000;
+    timing.keepAliveMs = 3600000;
+    return timing;
+}
+
+// A window with the training screen's status bar, its link and traffic mark.
+struct Bar {
+    tarvex::test::TestHome home;
+    QWidget window;
+    MemorySecretStore secrets;
+    ManualEntryPassword password { secrets };
+    TargetActivityMonitor activity;
+    std::unique_ptr<ConnectionHandler> link;
+    ConnectionStatusBar* bar = nullptr;
+    ConnectionStatusInputs inputs;
+    QList<std::pair<QString, int>> applied;
+    qint64 clock = 1000000;
+    QElapsedTimer sinceLastLine;
+
+    Bar()
+    {
+        window.resize(800, 600);
+        ConnectionCallbacks callbacks;
+        callbacks.onMessage = [this](const QString&) {
+            if (link && link->isConnected()) {
+                sinceLastLine.start();
+                activity.markTraffic();
+            }
+        };
+        link = std::make_unique<ConnectionHandler>(callbacks, ConnectionServices {}, quietLink());
+        inputs.host = QStringLiteral("192.168.109.109");
+        bar = new ConnectionStatusBar(
+            link.get(), &password,
+            [this](const QString& address, int port) {
+                applied.append({ address, port });
+            },
+            inputs, &window);
+        bar->setGeometry(20, 20, 400, 300);
+        bar->setClock([this] { return clock; });
+        bar->setLongPressRecognitionMs(10);
+        QObject::connect(&activity, &TargetActivityMonitor::activeChanged, bar, [this](bool active) {
+            inputs.traffic = active;
+            bar->setInputs(inputs);
+        });
+        window.show();
+    }
+
+    void set(bool connected, bool connecting)
+    {
+        inputs.connected = connected;
+        inputs.connecting = connecting;
+        bar->setInputs(inputs);
+    }
+
+    // A press on the badge held for the given time after it was recognised.
+    void hold(qint64 ms)
+    {
+        QTest::mousePress(bar->badge(), Qt::LeftButton, {}, bar->badge()->rect().center());
+        spinFor(40);
+        clock += ms;
+        QTest::mouseRelease(bar->badge(), Qt::LeftButton, {}, bar->badge()->rect().center());
+        spinFor(20);
+    }
+
+    QWidget* accessDialog() const
+    {
+        return window.findChild<QWidget*>(QStringLiteral("connectionSettingsAccessDialog"));
+    }
+
+    void typeAccess(const QString& text)
+    {
+        QWidget* dialog = accessDialog();
+        QVERIFY(dialog);
+        auto* field = dialog->findChild<QLineEdit*>(QStringLiteral("connectionSettingsAccessPassword"));
+        QCOMPARE(field->text(), QString());
+        QCOMPARE(field->echoMode(), QLineEdit::Password);
+        field->setText(text);
+        dialog->findChild<QPushButton*>(QStringLiteral("connectionSettingsAccessSubmit"))->click();
+    }
+
+    QString snack() const
+    {
+        SnackBarMessenger* messenger
+            = SnackBarMessenger::of(const_cast<QWidget*>(static_cast<const QWidget*>(&window)));
+        return messenger && messenger->isShowing() ? messenger->currentText() : QString();
+    }
+};
+
+} // namespace
+
+class tst_ConnectionStatusBar : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void theBadgeNamesTheLinksState_data()
+    {
+        QTest::addColumn<bool>("connected");
+        QTest::addColumn<bool>("connecting");
+        QTest::addColumn<bool>("traffic");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("label");
+        QTest::addColumn<QColor>("fill");
+        QTest::addColumn<QColor>("text");
+        QTest::addColumn<bool>("pulse");
+        QTest::addColumn<bool>("spinner");
+        QTest::addColumn<bool>("dot");
+        QTest::addColumn<bool>("chip");
+        const QColor white(Qt::white);
+        QTest::newRow("connecting") << false << true << false << ""
+                                    << "CONNECTING..." << QColor(0x2196F3) << white << true << true << false
+                                    << false;
+        QTest::newRow("connecting, traffic")
+            << false << true << true << ""
+            << "CONNECTING..." << QColor(0x2196F3) << white << true << false << true << false;
+        QTest::newRow("not connected")
+            << false << false << true << "Lane 4"
+            << "NOT CONNECTED" << QColor(0xF44336) << white << false << false << false << false;
+        QTest::newRow("no name yet") << true << false << false << ""
+                                     << "AUTHENTICATING..." << QColor(0xFFC107) << QColor(Qt::black) << false
+                                     << false << false << true;
+        QTest::newRow("named, talking")
+            << true << false << true << "Lane 4"
+            << "Lane 4" << QColor(0x4CAF50) << white << true << false << true << true;
+    }
+
+    void theBadgeNamesTheLinksState()
+    {
+        QFETCH(bool, connected);
+        QFETCH(bool, connecting);
+        QFETCH(bool, traffic);
+        QFETCH(QString, name);
+        QFETCH(QString, label);
+        QFETCH(QColor, fill);
+        QFETCH(QColor, text);
+        QFETCH(bool, pulse);
+        QFETCH(bool, spinner);
+        QFETCH(bool, dot);
+        QFETCH(bool, chip);
+        ConnectionStatusInputs inputs { connected, connecting, traffic, QStringLiteral("10.109.109.12"),
+            10901 };
+        const StatusBadgeLook look
+            = statusBadgeLook(inputs, name.isEmpty() ? std::nullopt : std::optional<QString>(name), true,
+                QStringLiteral("10.109.109.12"));
+        QCOMPARE(look.label, label);
+        QCOMPARE(look.fill, fill);
+        QCOMPARE(look.labelColour, text);
+        QCOMPARE(look.pulseWanted, pulse);
+        QCOMPARE(look.spinner, spinner);
+        QCOMPARE(look.dot, dot);
+        QCOMPARE(look.chip.has_value(), chip);
+        QCOMPARE(look.fontFamily == QLatin1String("ArmyBuster"), label == QLatin1String("NOT CONNECTED"));
+    }
+
+    void theChipShowsTheLinkKind_data()
+    {
+        QTest::addColumn<QString>("address");
+        QTest::addColumn<QString>("word");
+        QTest::newRow("LAN") << "10.109.109.12"
+                             << "LAN";
+        QTest::newRow("access point") << "192.168.109.109"
+                                      << "DIRECT";
+        QTest::newRow("no address") << ""
+                                    << "DIRECT";
+        QTest::newRow("range") << "192.168.1.50"
+                               << "RANGE";
+    }
+
+    void theChipShowsTheLinkKind()
+    {
+        QFETCH(QString, address);
+        QFETCH(QString, word);
+        ConnectionStatusInputs inputs { true, false, false, QString(), 10901 };
+        const StatusBadgeLook look = statusBadgeLook(inputs, QStringLiteral("T"), true,
+            address.isEmpty() ? std::nullopt : std::optional<QString>(address));
+        QVERIFY(look.chip);
+        QCOMPARE(networkModeLabel(*look.chip), word);
+        QVERIFY(!statusBadgeLook(inputs, QStringLiteral("T"), false, std::nullopt).chip);
+    }
+
+    void theNameReplacesAuthenticatingAsSoonAsItArrives()
+    {
+        Bar b;
+        FakeTarget target;
+        target.setEchoReply(std::nullopt);
+        QVERIFY(target.listen());
+        QVERIFY(runTask(b.link->connect(target.host(), target.port(), tarvex::training::TargetType::airPistol,
+                            std::nullopt))
+                    ->isConnected());
+        b.set(true, false);
+        QCOMPARE(b.bar->look().label, QStringLiteral("AUTHENTICATING..."));
+
+        target.sendJson(Json { { "NAME", "Lane 4" } });
+
+        QVERIFY(waitUntil([&] { return b.bar->badge()->look().label == QLatin1String("Lane 4"); }));
+        QCOMPARE(b.bar->badge()->look().state, StatusBadgeState::named);
+    }
+
+    void aBurstOfLinesKeepsThePulseUntilTheLinkFallsQuiet()
+    {
+        Bar b;
+        FakeTarget target;
+        QVERIFY(target.listen());
+        QVERIFY(runTask(b.link->connect(target.host(), target.port(), tarvex::training::TargetType::airPistol,
+                            std::nullopt))
+                    ->isConnected());
+        b.set(true, false);
+        QVERIFY(waitUntil([&] { return !b.bar->isPulsing(); }, 3000));
+
+        qint64 quietAtStop = -1;
+        QObject::connect(&b.activity, &TargetActivityMonitor::activeChanged, b.bar, [&](bool active) {
+            if (!active) {
+                quietAtStop = b.sinceLastLine.elapsed();
+            }
+        });
+        for (int i = 0; i < 8; ++i) {
+            target.sendJson(Json { { "STATUS", "ready" }, { "N", i } });
+            spinFor(60);
+            QVERIFY(b.bar->isPulsing());
+            QVERIFY(b.bar->badge()->pulsing());
+        }
+        QVERIFY(waitUntil([&] { return !b.bar->isPulsing(); }, 3000));
+        QVERIFY2(quietAtStop >= 300, qPrintable(QString::number(quietAtStop)));
+        QCOMPARE(b.bar->badge()->opacityValue(), 1.0);
+        QCOMPARE(b.bar->badge()->scaleValue(), 1.0);
+    }
+
+    void aBarCreatedWhilePulsingIsWantedStartsAtRest()
+    {
+        QWidget window;
+        ConnectionStatusInputs inputs { false, true, false, QStringLiteral("1.2.3.4"), 10901 };
+        ConnectionStatusBar bar(nullptr, nullptr, {}, inputs, &window);
+        QVERIFY(!bar.isPulsing());
+        inputs.connecting = false;
+        bar.setInputs(inputs);
+        inputs.connecting = true;
+        bar.setInputs(inputs);
+        QVERIFY(bar.isPulsing());
+    }
+
+    void onlyATenSecondPressOpensTheAccessDialog()
+    {
+        Bar b;
+        b.hold(9900);
+        QVERIFY(!b.accessDialog());
+        b.hold(10000);
+        QVERIFY(waitUntil([&] { return b.accessDialog() != nullptr; }));
+    }
+
+    void aShortTapIsTheHostsTap()
+    {
+        Bar b;
+        int taps = 0;
+        QObject::connect(b.bar, &ConnectionStatusBar::tapped, b.bar, [&] { ++taps; });
+        QTest::mouseClick(b.bar->badge(), Qt::LeftButton, {}, b.bar->badge()->rect().center());
+        QCOMPARE(taps, 1);
+        QVERIFY(!b.accessDialog());
+    }
+
+    void aWrongPasswordIsRefused_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::newRow("trailing space") << "KT502 ";
+        QTest::newRow("other") << "XX000";
+    }
+
+    void aWrongPasswordIsRefused()
+    {
+        QFETCH(QString, typed);
+        Bar b;
+        QVERIFY(*runTask(b.password.set(QStringLiteral("KT502"))));
+        b.hold(10000);
+        QVERIFY(waitUntil([&] { return b.accessDialog() != nullptr; }));
+        b.typeAccess(typed);
+        QVERIFY(waitUntil([&] { return b.snack() == QLatin1String("Incorrect password"); }));
+        QCOMPARE(SnackBarMessenger::of(&b.window)->background(), QColor(0xF44336));
+        QCOMPARE(SnackBarMessenger::of(&b.window)->durationMs(), 4000);
+        QVERIFY(!b.bar->isPanelOpen());
+    }
+
+    void withoutAPasswordSetNothingOpensThePanel()
+    {
+        Bar b;
+        b.hold(12000);
+        QVERIFY(waitUntil([&] { return b.accessDialog() != nullptr; }));
+        b.typeAccess(QString());
+        QVERIFY(waitUntil([&] { return b.snack() == QLatin1String("Incorrect password"); }));
+        QVERIFY(!b.bar->isPanelOpen());
+    }
+
+    void theRightPasswordOpensThePanel()
+    {
+        Bar b;
+        QVERIFY(*runTask(b.password.set(QStringLiteral("KT502"))));
+        b.hold(10000);
+        QVERIFY(waitUntil([&] { return b.accessDialog() != nullptr; }));
+        b.typeAccess(QStringLiteral("KT502"));
+        QVERIFY(waitUntil([&] { return b.bar->isPanelOpen(); }));
+        QVERIFY(waitUntil([&] { return b.bar->panelProgress() == 1.0; }));
+        QCOMPARE(b.bar->addressField()->text(), QStringLiteral("192.168.109.109"));
+    }
+
+    void applyTakesTheTypedEndpoint_data()
+    {
+        QTest::addColumn<QString>("address");
+        QTest::addColumn<QString>("port");
+        QTest::addColumn<int>("appliedPort");
+        QTest::newRow("typed port") << "10.109.109.105"
+                                    << "10950" << 10950;
+        QTest::newRow("letters") << "10.109.109.105"
+                                 << "abc" << 10901;
+        QTest::newRow("empty port") << "10.109.109.105"
+                                    << "" << 10901;
+        QTest::newRow("empty address") << ""
+                                       << "10950" << 0;
+    }
+
+    void applyTakesTheTypedEndpoint()
+    {
+        QFETCH(QString, address);
+        QFETCH(QString, port);
+        QFETCH(int, appliedPort);
+        Bar b;
+        b.bar->toggleSettingsPanel();
+        b.bar->addressField()->setText(address);
+        b.bar->portField()->setText(port);
+        b.bar->applyConnectionSettings();
+        if (appliedPort == 0) {
+            QVERIFY(b.applied.isEmpty());
+        } else {
+            QCOMPARE(b.applied, (QList<std::pair<QString, int>> { { address, appliedPort } }));
+        }
+        QVERIFY(!b.bar->isPanelOpen());
+    }
+
+    void resetPointsAtTheAccessPointAndKeepsThePanelOpen()
+    {
+        Bar b;
+        b.bar->toggleSettingsPanel();
+        b.bar->addressField()->setText(QStringLiteral("10.0.0.1"));
+        b.bar->portField()->setText(QStringLiteral("1"));
+        b.bar->resetConnectionSettings();
+        QCOMPARE(b.bar->addressField()->text(), QStringLiteral("192.168.109.109"));
+        QCOMPARE(b.bar->portField()->text(), QStringLiteral("10901"));
+        QCOMPARE(
+            b.applied, (QList<std::pair<QString, int>> { { QStringLiteral("192.168.109.109"), 10901 } }));
+        QVERIFY(b.bar->isPanelOpen());
+    }
+
+    void theFieldsFollowANewTarget()
+    {
+        Bar b;
+        b.bar->toggleSettingsPanel();
+        b.inputs.host = QStringLiteral("10.109.109.107");
+        b.inputs.port = 10950;
+        b.bar->setInputs(b.inputs);
+        QCOMPARE(b.bar->addressField()->text(), QStringLiteral("10.109.109.107"));
+        QCOMPARE(b.bar->portField()->text(), QStringLiteral("10950"));
+    }
+};
+
+QTEST_MAIN(tst_ConnectionStatusBar)
+#include "tst_connection_status_bar.moc"

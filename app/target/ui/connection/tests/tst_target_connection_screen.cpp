@@ -1,0 +1,190 @@
+#include "platform/preference_store.h"
+#include "shell/ui/snack_bar_messenger.h"
+#include "target/connection/manual_entry_password.h"
+#include "target/connection/tests/fake_tablet_link.h"
+#include "target/connection/tests/loopback_scan.h"
+#include "target/connection/tests/memory_secret_store.h"
+#include "target/tests/task_runner.h"
+#include "target/ui/connection/connection_mode_chip.h"
+#include "target/ui/connection/target_connection_screen.h"
+#include "tests/support/event_loop.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QToolButton>
+
+using namespace tarvex::target;
+using tarvex::PreferenceStore;
+using tarvex::target::test::FakeTabletLink;
+using tarvex::target::test::LoopbackScan;
+using tarvex::target::test::MemorySecretStore;
+using tarvex::target::test::runTask;
+using tarvex::test::waitUntil;
+
+namespace
+{
+
+struct Tablet {
+    LoopbackScan net;
+    PreferenceStore preferences { net.home.filePath(QStringLiteral("preferences.ini")) };
+    MemorySecretStore secrets;
+    ManualEntryPassword manualEntry { secrets };
+    FakeTabletLink link;
+    QWidget window;
+    TargetConnectionScreen* screen = nullptr;
+    int connected = 0;
+    int back = 0;
+
+    TargetConnectionScreen* open()
+    {
+        if (!net.scan) {
+            net.make();
+        }
+        window.resize(1000, 760);
+        screen = new TargetConnectionScreen(
+            link, *net.scan, preferences, manualEntry, [this] { ++connected; }, [this] { ++back; }, &window);
+        screen->setGeometry(window.rect());
+        window.show();
+        waitUntil([this] { return screen->controller().isInitialised(); });
+        return screen;
+    }
+
+    QString snack() { return tarvex::shell::SnackBarMessenger::of(&window)->currentText(); }
+
+    QWidget* visible(const char* name)
+    {
+        for (QWidget* w : window.findChildren<QWidget*>(QString::fromLatin1(name))) {
+            if (w->isVisible()) {
+                return w;
+            }
+        }
+        return nullptr;
+    }
+};
+
+} // namespace
+
+class tst_TargetConnectionScreen : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void directModeShowsTheDirectCardAndAnOfflineChip()
+    {
+        Tablet t;
+        t.link.connectionError = QStringLiteral("No route to target");
+        TargetConnectionScreen* screen = t.open();
+        QVERIFY(waitUntil([&] { return !screen->controller().isConnecting(); }));
+        QCOMPARE(screen->titleText(), QStringLiteral("Connect"));
+        QVERIFY(screen->showsChip());
+        QCOMPARE(screen->chip()->labelText(), QStringLiteral("OFFLINE"));
+        QCOMPARE(screen->bodyKind(), QStringLiteral("direct"));
+        QVERIFY(waitUntil([&] { return t.visible("directCardText") != nullptr; }));
+        auto* text = qobject_cast<QLabel*>(t.visible("directCardText"));
+        QVERIFY(text);
+        QCOMPARE(text->text(),
+            QStringLiteral(
+                "Join the target Wi-Fi (TX10.9-LANExx), then tap Connect.\n192.168.109.109:10901"));
+        QCOMPARE(screen->errorCardText(), QStringLiteral("No route to target"));
+    }
+
+    void rangeModeListsLanesAsTiles()
+    {
+        Tablet t;
+        t.preferences.setString(QStringLiteral("connection_mode"), QStringLiteral("range"));
+        t.net.addTarget(QStringLiteral("127.0.0.2"), QStringLiteral("Lane 7"));
+        t.net.addTarget(QStringLiteral("127.0.0.3"), QStringLiteral("LANE 112"));
+        TargetConnectionScreen* screen = t.open();
+        QCOMPARE(screen->titleText(), QStringLiteral("Select Lane"));
+        QVERIFY(waitUntil(
+            [&] { return !screen->controller().isScanning() && !screen->controller().isConnecting(); }));
+        QCOMPARE(screen->bodyKind(), QStringLiteral("lanes"));
+        QCOMPARE(screen->laneTitles(), QStringList({ "LANE 07", "LANE 112" }));
+    }
+
+    void nothingFoundOffersAnotherScan()
+    {
+        Tablet t;
+        t.preferences.setString(QStringLiteral("connection_mode"), QStringLiteral("lan"));
+        TargetConnectionScreen* screen = t.open();
+        QVERIFY(waitUntil([&] { return !screen->controller().isScanning(); }));
+        QVERIFY(waitUntil([&] { return t.visible("lanesScanAgainButton") != nullptr; }));
+        auto* empty = qobject_cast<QLabel*>(t.visible("lanesEmptyText"));
+        QVERIFY(empty);
+        QCOMPARE(empty->text(), QStringLiteral("No lanes found"));
+        QVERIFY(t.visible("lanesScanAgainButton"));
+    }
+
+    void theAdvancedCardNeedsThePassword()
+    {
+        Tablet t;
+        QVERIFY(*runTask(t.manualEntry.set(QStringLiteral("KT502"))));
+        TargetConnectionScreen* screen = t.open();
+        QVERIFY(waitUntil([&] { return !screen->controller().isConnecting(); }));
+
+        screen->openAdvancedAccess();
+        QWidget* dialog = t.visible("advancedAccessDialog");
+        QVERIFY(dialog);
+        dialog->findChild<QLineEdit*>(QStringLiteral("advancedAccessPassword"))
+            ->setText(QStringLiteral("kt502"));
+        dialog->findChild<QPushButton*>(QStringLiteral("advancedAccessSubmit"))->click();
+        QVERIFY(waitUntil([&] { return t.snack() == QLatin1String("Incorrect password"); }));
+        QVERIFY(!screen->showsAdvancedCard());
+
+        screen->openAdvancedAccess();
+        QVERIFY(waitUntil([&] { return t.visible("advancedAccessDialog") != nullptr; }));
+        auto* field = t.visible("advancedAccessDialog")
+                          ->findChild<QLineEdit*>(QStringLiteral("advancedAccessPassword"));
+        field->setText(QStringLiteral("KT502"));
+        QTest::keyClick(field, Qt::Key_Return);
+        QVERIFY(waitUntil([&] { return screen->showsAdvancedCard(); }));
+
+        auto* address = screen->findChild<QLineEdit*>(QStringLiteral("manualAddressField"));
+        auto* port = screen->findChild<QLineEdit*>(QStringLiteral("manualPortField"));
+        QCOMPARE(address->text(), QStringLiteral("192.168.109.109"));
+        address->setText(QStringLiteral(" 127.0.0.8 "));
+        port->setText(QString());
+        t.link.attempts.clear();
+        screen->findChild<QPushButton*>(QStringLiteral("manualConnect"))->click();
+        QVERIFY(waitUntil([&] { return !t.link.attempts.isEmpty(); }));
+        QCOMPARE(t.link.attempts.first(), qMakePair(QStringLiteral("127.0.0.8"), 10901));
+
+        screen->findChild<QToolButton*>(QStringLiteral("advancedClose"))->click();
+        QVERIFY(!screen->showsAdvancedCard());
+    }
+
+    void theModeDialogSwitchesAndStoresTheMode()
+    {
+        Tablet t;
+        TargetConnectionScreen* screen = t.open();
+        QVERIFY(waitUntil([&] { return !screen->controller().isConnecting(); }));
+        screen->openConnectionModeDialog();
+        QWidget* dialog = t.visible("connectionModeDialog");
+        QVERIFY(dialog);
+        QVERIFY(dialog->findChild<QPushButton*>(QStringLiteral("connectionModeRow_DIRECT"))
+                    ->property("current")
+                    .toBool());
+        dialog->findChild<QPushButton*>(QStringLiteral("connectionModeRow_LAN"))->click();
+        QVERIFY(waitUntil([&] { return screen->controller().mode() == NetworkMode::lan; }));
+        QCOMPARE(t.preferences.getString(QStringLiteral("connection_mode")), QStringLiteral("lan"));
+        QCOMPARE(screen->titleText(), QStringLiteral("Select Lane"));
+        QCOMPARE(t.link.resets, 1);
+    }
+
+    void aSuccessfulConnectionCallsTheConnectedAction()
+    {
+        Tablet t;
+        t.link.succeed = true;
+        TargetConnectionScreen* screen = t.open();
+        QVERIFY(waitUntil([&] { return t.connected == 1; }));
+        QVERIFY(!screen->controller().isConnecting());
+        screen->findChild<QToolButton*>(QStringLiteral("targetConnectionBack"))->click();
+        QCOMPARE(t.back, 1);
+    }
+};
+
+QTEST_MAIN(tst_TargetConnectionScreen)
+#include "tst_target_connection_screen.moc"

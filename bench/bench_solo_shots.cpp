@@ -1,0 +1,188 @@
+#include "platform/preference_store.h"
+#include "players/player.h"
+#include "players/player_repository.h"
+#include "solo/screen/database_solo_flow_records.h"
+#include "solo/screen/database_solo_store.h"
+#include "solo/screen/home_screen_controller.h"
+#include "solo/screen/shot_intake.h"
+#include "solo/screen/shot_recorder.h"
+#include "solo/screen/solo_store.h"
+#include "storage/database_helper.h"
+#include "tests/support/test_home.h"
+#include "training/session_metadata_store.h"
+#include "training/session_store.h"
+
+#include <QCoreApplication>
+
+#include <QCoroTask>
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <exception>
+#include <memory>
+
+using namespace std::chrono_literals;
+using namespace tarvex;
+using namespace tarvex::solo;
+
+namespace
+{
+
+QCoro::Task<> intoVoid(QCoro::Task<> task, std::exception_ptr* error, bool* done)
+{
+    try {
+        co_await std::move(task);
+    } catch (...) {
+        *error = std::current_exception();
+    }
+    *done = true;
+}
+
+template <typename T> QCoro::Task<> into(QCoro::Task<T> task, std::optional<T>* out, bool* done)
+{
+    *out = co_await std::move(task);
+    *done = true;
+}
+
+void spinUntil(const bool& done)
+{
+    while (!done) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    }
+}
+
+template <typename T> T finish(QCoro::Task<T> task)
+{
+    std::optional<T> out;
+    bool done = false;
+    into(std::move(task), &out, &done);
+    spinUntil(done);
+    return std::move(*out);
+}
+
+// Takes every write and keeps nothing: the shot road without the session save.
+class DiscardingStore : public SoloStore
+{
+public:
+    QCoro::Task<> saveSession(training::Session) override { co_return; }
+    QCoro::Task<> saveFinalsState(QString, Json) override { co_return; }
+    QCoro::Task<> saveThreePositionState(QString, Json) override { co_return; }
+    QCoro::Task<> updateSessionMetadata(training::SessionMetadata) override { co_return; }
+    QCoro::Task<Json> loadSessionMetadataRow(QString) override { co_return Json::object(); }
+    QCoro::Task<std::optional<Json>> loadFinalsState(QString) override { co_return std::nullopt; }
+    QCoro::Task<std::optional<Json>> loadThreePositionState(QString) override { co_return std::nullopt; }
+    QCoro::Task<int> updatePlayerColumns(QString, Json) override { co_return 0; }
+};
+
+// A temporary home with its database and one stored shooter; a new 60-shot match per run.
+struct Bench {
+    Bench()
+        : helper(storage::StorageSettings { home.filePath(QStringLiteral("tarvex.db")) })
+        , sessions(helper)
+        , metadata(sessions)
+        , players(helper)
+        , preferences(home.filePath(QStringLiteral("prefs.ini")))
+    {
+        finish(helper.database());
+        preferences.setString(QStringLiteral("connection_ip_address"), QStringLiteral("127.0.0.1"));
+        players::Player shooter;
+        shooter.name = QStringLiteral("Bench Shooter");
+        shooter.pin = QStringLiteral("1234");
+        shooter.eventType = training::EventType::airRifle10m;
+        player = finish(players.createPlayer(shooter)).value_or(shooter);
+        records = std::make_shared<DatabaseSoloFlowRecords>(sessions);
+    }
+
+    std::unique_ptr<HomeScreenController> openMatch(bool saving)
+    {
+        training::SessionTimingPreset preset;
+        preset.mode = training::MatchMode::match60;
+        preset.shotCount = 60;
+        preset.matchDuration = 75min;
+        preset.player = std::make_shared<const players::Player>(player);
+        HomeScreenServices services;
+        services.preferences = &preferences;
+        services.store = saving
+            ? std::shared_ptr<SoloStore>(std::make_shared<DatabaseSoloStore>(sessions, metadata))
+            : std::shared_ptr<SoloStore>(std::make_shared<DiscardingStore>());
+        services.players = &players;
+        services.flowRecords = records;
+        // The whole countdown is far away: only the shots are measured.
+        services.flowTimings.countdownTick = 1h;
+        auto screen = std::make_unique<HomeScreenController>(preset, std::nullopt, std::move(services));
+        screen->state.autoConnect = false;
+        screen->initHomeScreen();
+        return screen;
+    }
+
+    test::TestHome home;
+    storage::DatabaseHelper helper;
+    training::SessionStore sessions;
+    training::SessionMetadataStore metadata;
+    players::PlayerRepository players;
+    PreferenceStore preferences;
+    players::Player player;
+    std::shared_ptr<DatabaseSoloFlowRecords> records;
+};
+
+// From handing a shot to the intake to the session saved with it, 60 shots of one match. With
+// argument 0 the save writes nothing, which leaves the intake, gates and recording alone.
+void BM_SixtyShotsIntakeToSaved(benchmark::State& state)
+{
+    Bench bench;
+    const bool saving = state.range(0) != 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        std::unique_ptr<HomeScreenController> screen = bench.openMatch(saving);
+        state.ResumeTiming();
+        for (int i = 0; i < 60; ++i) {
+            training::Shot shot;
+            shot.x = 0.2 * (i % 7);
+            shot.y = -0.1 * (i % 5);
+            shot.decimalScore = 10.0 + 0.1 * (i % 6);
+            shot.score = 10;
+            std::exception_ptr error;
+            bool done = false;
+            intoVoid(screen->shotIntake().handleShot(shot), &error, &done);
+            spinUntil(done);
+            while (screen->state.needsSave) {
+                QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+            }
+        }
+        state.PauseTiming();
+        if (screen->shotRecorder().matchShotCount() != 60) {
+            state.SkipWithError("not all shots recorded");
+        }
+        screen.reset();
+        state.ResumeTiming();
+    }
+    state.SetItemsProcessed(state.iterations() * 60);
+    // Seconds per shot.
+    state.counters["per_shot"] = benchmark::Counter(static_cast<double>(state.iterations()) * 60.0,
+        benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_SixtyShotsIntakeToSaved)
+    ->Arg(1)
+    ->Arg(0)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(20);
+
+// The tagged and debug lines of every shot would otherwise be timed too.
+void silent(QtMsgType, const QMessageLogContext&, const QString&) { }
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    qInstallMessageHandler(silent);
+    ::benchmark::Initialize(&argc, argv);
+    if (::benchmark::ReportUnrecognizedArguments(argc, argv)) {
+        return 1;
+    }
+    ::benchmark::RunSpecifiedBenchmarks();
+    ::benchmark::Shutdown();
+    return 0;
+}
