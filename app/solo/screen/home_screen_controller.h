@@ -132,6 +132,7 @@ public:
     // Which address to connect to, the recovery after a lost link and the background scan.
     target::SoloConnection* soloConnection() const { return m_soloConnection.get(); }
     target::NetworkScan* networkScan() const { return m_scan; }
+    target::SavedDeviceRepo* savedDevices() const { return m_savedDevices; }
     // The 25 m course over the link: its commands, state messages and shot reports.
     target::Course25m* course25m() const { return m_course25m.get(); }
     // The target's training events: the stamina progressions.

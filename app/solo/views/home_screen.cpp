@@ -1,5 +1,10 @@
 #include "solo/views/home_screen.h"
 
+#include "target/saved_device_repo.h"
+#include "target/ui/connection/network_scan_dialog.h"
+
+#include "target/ui/connection/connection_dialogs.h"
+
 #include "audio/announcement_service.h"
 #include "audio/remote_switch_controller.h"
 #include "platform/debug_log.h"
@@ -292,6 +297,12 @@ void HomeScreen::connectController()
     connect(&m_controller, &HomeScreenController::resetConfirmationRequested, this,
         [this] { runResetConfirmation(); });
     connect(&m_controller, &HomeScreenController::savingDialogRequested, this, &HomeScreen::showSavingDialog);
+    connect(&m_controller, &HomeScreenController::selectTargetDialogRequested, this,
+        [this](const QList<target::DiscoveredDevice>& devices) { runSelectTargetDialog(devices); });
+    connect(&m_controller, &HomeScreenController::recoveryScanDialogRequested, this,
+        [this](const QString& notice) { runRecoveryScanDialog(notice); });
+    connect(&m_controller, &HomeScreenController::connectionIssueDialogRequested, this,
+        [this] { runConnectionIssueDialog(); });
     connect(
         &m_controller, &HomeScreenController::savingDialogDismissed, this, &HomeScreen::dismissSavingDialog);
     ShotRecorder& recorder = m_controller.shotRecorder();
@@ -916,6 +927,40 @@ QCoro::Task<> HomeScreen::runChangeMatchModeDialog()
     if (choice) {
         m_controller.chooseModeChange(choice->goHome, choice->targetMode);
     }
+}
+
+QCoro::Task<> HomeScreen::runSelectTargetDialog(QList<target::DiscoveredDevice> devices)
+{
+    QPointer<HomeScreen> self(this);
+    const std::optional<target::DiscoveredDevice> chosen
+        = co_await target::showSelectTargetDialog(this, devices);
+    if (self && m_controller.isShown()) {
+        m_controller.answerSelectTarget(chosen);
+    }
+}
+
+QCoro::Task<> HomeScreen::runRecoveryScanDialog(QString notice)
+{
+    target::NetworkScan* scan = m_controller.networkScan();
+    target::SavedDeviceRepo* saved = m_controller.savedDevices();
+    if (saved == nullptr) {
+        saved = &target::SavedDeviceRepo::instance();
+    }
+    if (scan == nullptr) {
+        m_controller.answerRecoveryScan(std::nullopt);
+        co_return;
+    }
+    QPointer<HomeScreen> self(this);
+    const std::optional<target::DiscoveredDevice> chosen = co_await target::showNetworkScanDialog(
+        this, *scan, *saved, true, notice, m_controller.connection());
+    if (self && m_controller.isShown()) {
+        m_controller.answerRecoveryScan(chosen);
+    }
+}
+
+QCoro::Task<> HomeScreen::runConnectionIssueDialog()
+{
+    co_await target::showConnectionIssueDialog(this);
 }
 
 QCoro::Task<> HomeScreen::runResetConfirmation()

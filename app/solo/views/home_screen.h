@@ -1,5 +1,7 @@
 #pragma once
 
+#include "target/discovered_device.h"
+
 #include "shell/battery_service.h"
 #include "solo/views/display_modes.h"
 #include "target/ui/target_display.h"
@@ -108,6 +110,9 @@ private:
     void openUnavailable(const QString& title);
     QCoro::Task<> runChangeMatchModeDialog();
     QCoro::Task<> runResetConfirmation();
+    QCoro::Task<> runSelectTargetDialog(QList<target::DiscoveredDevice> devices);
+    QCoro::Task<> runRecoveryScanDialog(QString notice);
+    QCoro::Task<> runConnectionIssueDialog();
     void showSavingDialog();
     void dismissSavingDialog();
     void goToMatchSelection(std::optional<training::MatchMode> preselected);

@@ -184,6 +184,7 @@ private Q_SLOTS:
     void resetConfirmation();
     void helpOpensGuide();
     void logoOpensContactInformation();
+    void linkDialogsOpenOnRequest();
 };
 
 void tst_HomeScreenDialogs::zeroReviewDecidesHeldAndQueuedShots_data()
@@ -387,4 +388,24 @@ void tst_HomeScreenDialogs::logoOpensContactInformation()
 }
 
 QTEST_MAIN(tst_HomeScreenDialogs)
+void tst_HomeScreenDialogs::linkDialogsOpenOnRequest()
+{
+    Screen s;
+    const auto shown = [&s](const char* name) {
+        return test::waitUntil([&] {
+            QWidget* content = s.navigator->window()->findChild<QWidget*>(QString::fromLatin1(name));
+            return content != nullptr && content->isVisible();
+        });
+    };
+    target::DiscoveredDevice lane;
+    lane.ip = QStringLiteral("127.0.0.2");
+    lane.name = QStringLiteral("Lane 2");
+    Q_EMIT s.controller->selectTargetDialogRequested({ lane });
+    QVERIFY(shown("selectTargetDialog"));
+    QCOMPARE(s.navigator->window()->findChildren<QWidget*>(QStringLiteral("selectTargetTile")).size(), 1);
+
+    Q_EMIT s.controller->connectionIssueDialogRequested();
+    QVERIFY(shown("connectionIssueDialog"));
+}
+
 #include "tst_home_screen_dialogs.moc"
