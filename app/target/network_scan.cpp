@@ -958,6 +958,33 @@ void NetworkScan::completeEarlyWhenAllFound()
     completeScan();
 }
 
+void NetworkScan::addManualDevice(const QString& address, const QString& name)
+{
+    for (const DiscoveredDevice& device : std::as_const(m_devices)) {
+        if (device.ip == address) {
+            log(QStringLiteral("Device ") + address + QStringLiteral(" already in list"));
+            return;
+        }
+    }
+    DiscoveredDevice device;
+    device.ip = address;
+    device.name = name;
+    device.mode = networkModeForIp(address);
+    device.lastSeen = QDateTime::currentDateTime();
+    insertKnown(address);
+    // Kept with the found ones, so a later publish of this scan still lists it.
+    const QString key = device.key();
+    if (!m_discovered.contains(key)) {
+        m_discoveredOrder.append(key);
+    }
+    m_discovered.insert(key, device);
+    QList<DiscoveredDevice> devices = m_devices;
+    devices.append(device);
+    m_devices = devices;
+    Q_EMIT devicesChanged(m_devices);
+    log(QStringLiteral("Manually added device: ") + name + QStringLiteral(" @ ") + address);
+}
+
 void NetworkScan::publishNow()
 {
     m_publishTimer.stop();

@@ -85,6 +85,8 @@ public:
     // Device keys (hostPortLabel) in the order they became known.
     QStringList knownIps() const { return m_knownIps; }
     void addKnownIp(const QString& key);
+    // A target typed in by hand: listed after the found ones and probed by every later scan.
+    void addManualDevice(const QString& address, const QString& name);
 
     void lockHandshake(const QString& address);
     void unlockHandshake();

@@ -169,6 +169,30 @@ private Q_SLOTS:
         QCOMPARE(s.saved().size(), 1);
     }
 
+    void addsATargetTypedByHand()
+    {
+        Scan s;
+        NetworkScan& scan = s.make();
+        LogCapture log;
+        QSignalSpy changed(&scan, &NetworkScan::devicesChanged);
+
+        scan.addManualDevice(QStringLiteral("127.0.0.9"), QStringLiteral("Target"));
+        QCOMPARE(changed.size(), 1);
+        QCOMPARE(scan.devices().size(), 1);
+        const DiscoveredDevice device = scan.devices().last();
+        QCOMPARE(device.ip, QStringLiteral("127.0.0.9"));
+        QCOMPARE(device.port, 10901);
+        QCOMPARE(device.name, std::optional<QString>(QStringLiteral("Target")));
+        QVERIFY(scan.knownIps().contains(QStringLiteral("127.0.0.9")));
+        QCOMPARE(log.count(QStringLiteral("[NetworkScan] Manually added device: Target @ 127.0.0.9")), 1);
+
+        // The same address again changes nothing.
+        scan.addManualDevice(QStringLiteral("127.0.0.9"), QStringLiteral("Other"));
+        QCOMPARE(changed.size(), 1);
+        QCOMPARE(scan.devices().size(), 1);
+        QCOMPARE(log.count(QStringLiteral("[NetworkScan] Device 127.0.0.9 already in list")), 1);
+    }
+
     void neverProbesProtectedAddresses()
     {
         Scan s;
