@@ -1,5 +1,9 @@
-# Thin wrappers over scripts/ and CMake.
+# Thin wrappers over scripts/ and CMake. Each kind of build has its own tree:
+# `make run` RelWithDebInfo in build/, `make test` the unoptimised Test type in
+# build-test/, `make bench` Release in build-bench/, `make test-asan` Debug with
+# sanitizers in build-asan/.
 BUILD_DIR ?= build
+TEST_BUILD_DIR ?= build-test
 ASAN_BUILD_DIR ?= build-asan
 BENCH_BUILD_DIR ?= build-bench
 
@@ -9,13 +13,14 @@ deps:
 	scripts/install-deps
 
 build: deps
-	scripts/build $(BUILD_DIR)
+	scripts/build $(BUILD_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo
 
 run: build
 	scripts/run $(BUILD_DIR)
 
-test: build
-	scripts/test $(BUILD_DIR)
+test: deps
+	scripts/build $(TEST_BUILD_DIR) -DCMAKE_BUILD_TYPE=Test
+	scripts/test $(TEST_BUILD_DIR)
 
 bench: deps
 	scripts/build $(BENCH_BUILD_DIR) -DCMAKE_BUILD_TYPE=Release -DTARVEX_BUILD_BENCH=ON -DTARVEX_BUILD_TESTS=ON
@@ -26,4 +31,4 @@ test-asan: deps
 	scripts/test $(ASAN_BUILD_DIR)
 
 clean:
-	rm -rf $(BUILD_DIR) $(ASAN_BUILD_DIR) $(BENCH_BUILD_DIR)
+	rm -rf $(BUILD_DIR) $(TEST_BUILD_DIR) $(ASAN_BUILD_DIR) $(BENCH_BUILD_DIR)

@@ -1,8 +1,75 @@
 # One place for what every module, test and benchmark shares: standard,
-# warnings, include root, sanitizers and the headless test environment.
+# warnings, include root, sanitizers, build cost and the headless test environment.
 
 set(TARVEX_APP_ROOT "${PROJECT_SOURCE_DIR}/app")
 set_property(GLOBAL PROPERTY TARVEX_MODULES "")
+
+# Files per unity batch of a module library (measured: larger batches stop paying
+# once a module has fewer batches than the machine has cores).
+set(TARVEX_UNITY_BATCH_SIZE 8 CACHE STRING "Sources per unity batch of a module library (0 turns unity builds off)")
+
+# Qt's test library puts the absolute source and build folders of every test on
+# its command line, so no test compile could be reused from a cache filled in
+# another folder. The tests get their folders from ctest's environment instead.
+if(TARGET Qt6::Test)
+  get_target_property(tarvex_qt_test_definitions Qt6::Test INTERFACE_COMPILE_DEFINITIONS)
+  list(FILTER tarvex_qt_test_definitions EXCLUDE REGEX "^QT_TESTCASE_")
+  set_target_properties(Qt6::Test PROPERTIES INTERFACE_COMPILE_DEFINITIONS "${tarvex_qt_test_definitions}")
+endif()
+
+# A faster linker when the machine has one.
+include(CheckLinkerFlag)
+foreach(tarvex_linker lld mold)
+  check_linker_flag(CXX "-fuse-ld=${tarvex_linker}" TARVEX_HAS_LINKER_${tarvex_linker})
+  if(TARVEX_HAS_LINKER_${tarvex_linker})
+    add_link_options("-fuse-ld=${tarvex_linker}")
+    break()
+  endif()
+endforeach()
+
+# The headers nearly every source reads, compiled once per target.
+set(TARVEX_PCH_CORE
+  <QByteArray> <QDateTime> <QDebug> <QHash> <QList> <QMap> <QObject> <QPointer> <QString>
+  <QStringList> <QTimer> <QVariant>
+  <algorithm> <chrono> <functional> <memory> <optional> <string> <utility> <vector>)
+set(TARVEX_PCH_WIDGETS
+  <QColor> <QFont> <QHBoxLayout> <QLabel> <QPainter> <QPushButton> <QVBoxLayout> <QWidget>)
+set(TARVEX_PCH_TEST <QSignalSpy> <QTest>)
+
+# tarvex_use_pch(TARGET [WIDGETS] [TEST])
+function(tarvex_use_pch target)
+  cmake_parse_arguments(ARG "WIDGETS;TEST" "" "" ${ARGN})
+  set(headers ${TARVEX_PCH_CORE})
+  if(ARG_WIDGETS)
+    list(APPEND headers ${TARVEX_PCH_WIDGETS})
+  endif()
+  if(ARG_TEST)
+    list(APPEND headers ${TARVEX_PCH_TEST})
+  endif()
+  target_precompile_headers(${target} PRIVATE ${headers})
+  # The moc aggregate of a target is mostly empty: loading the header costs more than it saves.
+  get_target_property(binary_dir ${target} BINARY_DIR)
+  set_source_files_properties("${binary_dir}/${target}_autogen/mocs_compilation.cpp"
+    PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
+endfunction()
+
+function(tarvex_links_widgets target out)
+  get_target_property(libraries ${target} LINK_LIBRARIES)
+  set(${out} OFF PARENT_SCOPE)
+  foreach(library IN LISTS libraries)
+    if(library STREQUAL "Qt6::Widgets")
+      set(${out} ON PARENT_SCOPE)
+    elseif(TARGET ${library} AND library MATCHES "^tarvex_")
+      get_target_property(type ${library} TYPE)
+      if(NOT type STREQUAL "INTERFACE_LIBRARY")
+        tarvex_links_widgets(${library} nested)
+        if(nested)
+          set(${out} ON PARENT_SCOPE)
+        endif()
+      endif()
+    endif()
+  endforeach()
+endfunction()
 
 function(tarvex_apply_common target)
   target_compile_features(${target} PUBLIC cxx_std_20)
@@ -14,7 +81,8 @@ function(tarvex_apply_common target)
 endfunction()
 
 # tarvex_add_module(NAME SOURCES ... [DEPENDS ...])
-# A static library tarvex_<NAME> (position independent) that tarvex_app links.
+# A static library tarvex_<NAME> (position independent) that tarvex_app links,
+# compiled in unity batches.
 function(tarvex_add_module name)
   cmake_parse_arguments(ARG "" "" "SOURCES;DEPENDS" ${ARGN})
   set(target tarvex_${name})
@@ -22,27 +90,83 @@ function(tarvex_add_module name)
   tarvex_apply_common(${target})
   target_include_directories(${target} PUBLIC "${TARVEX_APP_ROOT}")
   target_link_libraries(${target} PUBLIC ${ARG_DEPENDS})
+  if(TARVEX_UNITY_BATCH_SIZE GREATER 0)
+    set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${TARVEX_UNITY_BATCH_SIZE})
+    # GCC takes a source included into a batch for a header and then warns about
+    # every coroutine frame that holds a lambda; name clashes still fail the batch.
+    target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
+  endif()
   set_property(GLOBAL APPEND PROPERTY TARVEX_MODULES ${target})
 endfunction()
 
-# tarvex_add_test(NAME SOURCES ... [DEPENDS ...] [GUI])
-# A QTest executable registered with ctest, run headless on loopback only.
+# tarvex_add_test(NAME SOURCES ... [DEPENDS ...] [GUI] [ENVIRONMENT VAR=value ...] [NEEDS target ...])
+# One QTest class, registered with ctest under NAME. The classes of one folder
+# share one runner executable (built at the end of the folder); NAME selects the
+# class. The first source holds the class and ends in TARVEX_TEST_MAIN or one of
+# its variants (tests/support/test_runner.h). Tests find their data folder and
+# the source tree through TARVEX_TEST_DATA_DIR and TARVEX_SOURCE_DIR.
 function(tarvex_add_test name)
-  cmake_parse_arguments(ARG "GUI" "" "SOURCES;DEPENDS" ${ARGN})
+  cmake_parse_arguments(ARG "GUI" "" "SOURCES;DEPENDS;ENVIRONMENT;NEEDS" ${ARGN})
   if(NOT TARVEX_BUILD_TESTS)
     return()
   endif()
-  add_executable(${name} ${ARG_SOURCES})
-  tarvex_apply_common(${name})
-  target_include_directories(${name} PRIVATE "${TARVEX_APP_ROOT}" "${PROJECT_SOURCE_DIR}")
-  target_link_libraries(${name} PRIVATE ${ARG_DEPENDS} tarvex_test_support Qt6::Test)
-  if(ARG_GUI)
-    target_link_libraries(${name} PRIVATE Qt6::Widgets)
+  list(GET ARG_SOURCES 0 main_source)
+  get_filename_component(main_source "${main_source}" ABSOLUTE)
+  file(STRINGS "${main_source}" old_main REGEX "QTEST_(GUILESS_|APPLESS_)?MAIN")
+  if(old_main)
+    message(FATAL_ERROR "${main_source}: end a test with TARVEX_TEST_MAIN (tests/support/test_runner.h), not QTEST_MAIN")
   endif()
-  add_test(NAME ${name} COMMAND ${name})
+  set_source_files_properties("${main_source}" PROPERTIES COMPILE_DEFINITIONS "TARVEX_TEST_NAME=\"${name}\"")
+
+  get_directory_property(runner TARVEX_TEST_RUNNER)
+  if(NOT runner)
+    file(RELATIVE_PATH folder "${PROJECT_SOURCE_DIR}" "${CMAKE_CURRENT_SOURCE_DIR}")
+    string(REGEX REPLACE "^app/" "" folder "${folder}")
+    string(REGEX REPLACE "/?tests$" "" folder "${folder}")
+    string(REPLACE "/" "_" folder "${folder}")
+    set(runner "tests_${folder}")
+    set_directory_properties(PROPERTIES TARVEX_TEST_RUNNER ${runner})
+    cmake_language(DEFER CALL tarvex_finish_test_runner)
+  endif()
+  set_property(DIRECTORY APPEND PROPERTY TARVEX_TEST_SOURCES ${ARG_SOURCES})
+  set_property(DIRECTORY APPEND PROPERTY TARVEX_TEST_DEPENDS ${ARG_DEPENDS})
+  set_property(DIRECTORY APPEND PROPERTY TARVEX_TEST_NEEDS ${ARG_NEEDS})
+  if(ARG_GUI)
+    set_directory_properties(PROPERTIES TARVEX_TEST_GUI ON)
+  endif()
+
+  add_test(NAME ${name} COMMAND ${runner} ${name})
   set_tests_properties(${name} PROPERTIES
-    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;TARVEX_NETWORK=loopback;QT_LOGGING_RULES=*.debug=true;TARVEX_TEST_HARNESS=1"
+    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;TARVEX_NETWORK=loopback;QT_LOGGING_RULES=*.debug=true;TARVEX_TEST_HARNESS=1;TARVEX_TEST_DATA_DIR=${CMAKE_CURRENT_SOURCE_DIR}/data;TARVEX_SOURCE_DIR=${PROJECT_SOURCE_DIR};${ARG_ENVIRONMENT}"
     TIMEOUT 120)
+endfunction()
+
+# Deferred to the end of a folder that registered tests: its runner executable.
+function(tarvex_finish_test_runner)
+  get_directory_property(runner TARVEX_TEST_RUNNER)
+  get_directory_property(sources TARVEX_TEST_SOURCES)
+  get_directory_property(depends TARVEX_TEST_DEPENDS)
+  get_directory_property(needs TARVEX_TEST_NEEDS)
+  get_directory_property(gui TARVEX_TEST_GUI)
+  list(REMOVE_DUPLICATES sources)
+  list(REMOVE_DUPLICATES depends)
+  add_executable(${runner} ${sources})
+  tarvex_apply_common(${runner})
+  target_include_directories(${runner} PRIVATE "${TARVEX_APP_ROOT}" "${PROJECT_SOURCE_DIR}")
+  target_link_libraries(${runner} PRIVATE ${depends} tarvex_test_main tarvex_test_support Qt6::Test)
+  if(gui)
+    target_link_libraries(${runner} PRIVATE Qt6::Widgets)
+  endif()
+  if(needs)
+    list(REMOVE_DUPLICATES needs)
+    add_dependencies(${runner} ${needs})
+  endif()
+  tarvex_links_widgets(${runner} widgets)
+  if(widgets)
+    tarvex_use_pch(${runner} WIDGETS TEST)
+  else()
+    tarvex_use_pch(${runner} TEST)
+  endif()
 endfunction()
 
 # tarvex_add_bench(NAME SOURCES ... [DEPENDS ...])

@@ -15,7 +15,7 @@ namespace tarvex::audio
 namespace
 {
 
-const QString kTag = QStringLiteral("HomeScreen");
+const QString kAnnouncementPreferencesStoreTag = QStringLiteral("HomeScreen");
 
 shell::AnnouncementPreferencesBlob envelopeOf(const players::Player& player)
 {
@@ -53,7 +53,7 @@ QCoro::Task<> AnnouncementPreferencesStore::loadAnnouncementPreferences()
         if (self) {
             const QString error = currentErrorText();
             AppLogger::log(
-                QStringLiteral("Error loading announcement preferences: ") + error, kTag, LogLevel::error);
+                QStringLiteral("Error loading announcement preferences: ") + error, kAnnouncementPreferencesStoreTag, LogLevel::error);
             log(QStringLiteral("⚠️ Warning: Could not load audio settings"));
         }
     }
@@ -82,13 +82,13 @@ QCoro::Task<> AnnouncementPreferencesStore::saveAnnouncementPreferences()
         if (written) {
             log(QStringLiteral(">> Audio settings saved: ") + shell::announcementSummaryLabel(snapshot));
         } else {
-            AppLogger::log(QStringLiteral("No rows updated for player: ") + id, kTag, LogLevel::error);
+            AppLogger::log(QStringLiteral("No rows updated for player: ") + id, kAnnouncementPreferencesStoreTag, LogLevel::error);
             log(QStringLiteral("⚠️ Warning: Could not save audio settings"));
         }
     } catch (...) {
         if (self) {
             AppLogger::log(QStringLiteral("Error saving announcement preferences: ") + currentErrorText(),
-                kTag, LogLevel::error);
+                kAnnouncementPreferencesStoreTag, LogLevel::error);
             log(QStringLiteral("⚠️ Warning: Could not save audio settings"));
         }
     }
@@ -112,7 +112,7 @@ QCoro::Task<> AnnouncementPreferencesStore::saveVoicePreferences(shell::VoicePre
             co_return;
         }
         if (!written) {
-            AppLogger::log(QStringLiteral("No rows updated for player: ") + id, kTag, LogLevel::error);
+            AppLogger::log(QStringLiteral("No rows updated for player: ") + id, kAnnouncementPreferencesStoreTag, LogLevel::error);
         }
         co_await m_announcer.applyVoicePreferences(voice);
         if (!self) {
@@ -126,7 +126,7 @@ QCoro::Task<> AnnouncementPreferencesStore::saveVoicePreferences(shell::VoicePre
                     : QStringLiteral("⚠️ Warning: Could not save voice settings"));
     } catch (...) {
         if (self) {
-            AppLogger::log(QStringLiteral("Error saving voice preferences: ") + currentErrorText(), kTag,
+            AppLogger::log(QStringLiteral("Error saving voice preferences: ") + currentErrorText(), kAnnouncementPreferencesStoreTag,
                 LogLevel::error);
             log(QStringLiteral("⚠️ Warning: Could not save voice settings"));
         }

@@ -78,4 +78,13 @@ bool jsonBool(const Json& object, const char* key, bool fallback)
     return fallback;
 }
 
+const Json* jsonMember(const Json& object, const char* key)
+{
+    if (!object.is_object()) {
+        return nullptr;
+    }
+    const auto it = object.find(key);
+    return it == object.end() ? nullptr : &*it;
+}
+
 } // namespace tarvex

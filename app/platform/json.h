@@ -23,6 +23,8 @@ QString jsonString(const Json& object, const char* key, const QString& fallback 
 qint64 jsonInt(const Json& object, const char* key, qint64 fallback = 0);
 double jsonDouble(const Json& object, const char* key, double fallback = 0.0);
 bool jsonBool(const Json& object, const char* key, bool fallback = false);
+// The member under key; null when it is missing or the value is not an object.
+const Json* jsonMember(const Json& object, const char* key);
 
 } // namespace tarvex
 

@@ -5,6 +5,7 @@
 #include "storage/database.h"
 #include "storage/database_exception.h"
 #include "training/record_values.h"
+#include "platform/error_text.h"
 
 #include <QDateTime>
 #include <QHash>
@@ -20,15 +21,10 @@ namespace
 
 using storage::Database;
 
-constexpr char kTag[] = "PlayerRepository";
+constexpr char kPlayerRepositoryTag[] = "PlayerRepository";
 const QString kPlayers = QStringLiteral("players");
 const QString kById = QStringLiteral("id = ?");
 const QString kByActivity = QStringLiteral("lastActive DESC");
-
-QString errorText(const std::exception& e)
-{
-    return QString::fromUtf8(e.what());
-}
 
 void requireAlive(const QPointer<PlayerRepository>& self)
 {
@@ -115,7 +111,7 @@ QCoro::Task<std::optional<Player>> PlayerRepository::getPlayerWithEvents(QString
         }
         co_return player;
     } catch (const std::exception& e) {
-        debugLog(kTag, QStringLiteral("Error getting player ") + id + QStringLiteral(": ") + errorText(e));
+        debugLog(kPlayerRepositoryTag, QStringLiteral("Error getting player ") + id + QStringLiteral(": ") + errorText(e));
         co_return std::nullopt;
     }
 }
@@ -168,13 +164,13 @@ QCoro::Task<QList<Player>> PlayerRepository::getRecentPlayers()
         try {
             players = attachEvents(*db, players);
         } catch (const std::exception& e) {
-            debugLog(kTag, QStringLiteral("Error attaching player events: ") + errorText(e));
+            debugLog(kPlayerRepositoryTag, QStringLiteral("Error attaching player events: ") + errorText(e));
         }
         m_players = players;
         emit changed();
         co_return players;
     } catch (const std::exception& e) {
-        debugLog(kTag, QStringLiteral("Error loading players: ") + errorText(e));
+        debugLog(kPlayerRepositoryTag, QStringLiteral("Error loading players: ") + errorText(e));
         co_return QList<Player> {};
     }
 }
@@ -191,7 +187,7 @@ QCoro::Task<QList<Player>> PlayerRepository::getRecentlyActivePlayers()
         }
         co_return players;
     } catch (const std::exception& e) {
-        debugLog(kTag, QStringLiteral("Error getting recent players: ") + errorText(e));
+        debugLog(kPlayerRepositoryTag, QStringLiteral("Error getting recent players: ") + errorText(e));
         co_return QList<Player> {};
     }
 }
@@ -207,10 +203,10 @@ QCoro::Task<QList<Player>> PlayerRepository::getPlayersForRange(int metres)
         }
         std::stable_sort(players.begin(), players.end(),
             [](const Player& a, const Player& b) { return a.lastActive > b.lastActive; });
-        debugLog(kTag, QStringLiteral("Found %1 players for distance %2").arg(players.size()).arg(metres));
+        debugLog(kPlayerRepositoryTag, QStringLiteral("Found %1 players for distance %2").arg(players.size()).arg(metres));
         co_return players;
     } catch (const std::exception& e) {
-        debugLog(kTag, QStringLiteral("Error getting players by distance: ") + errorText(e));
+        debugLog(kPlayerRepositoryTag, QStringLiteral("Error getting players by distance: ") + errorText(e));
         co_return QList<Player> {};
     }
 }
@@ -293,10 +289,10 @@ QCoro::Task<std::optional<Player>> PlayerRepository::createPlayer(Player player)
         co_await insertPlayerRow(player);
         requireAlive(self);
         co_await getRecentPlayers();
-        debugLog(kTag, QStringLiteral("Created player: ") + player.name);
+        debugLog(kPlayerRepositoryTag, QStringLiteral("Created player: ") + player.name);
         co_return player;
     } catch (const std::exception& e) {
-        debugLog(kTag, QStringLiteral("Error creating player: ") + errorText(e));
+        debugLog(kPlayerRepositoryTag, QStringLiteral("Error creating player: ") + errorText(e));
         co_return std::nullopt;
     }
 }
@@ -315,10 +311,10 @@ QCoro::Task<bool> PlayerRepository::updatePlayer(Player player)
         }
         syncPlayerEvents(*db, player.id, events, player.eventType);
         co_await getRecentPlayers();
-        debugLog(kTag, QStringLiteral("Updated player: ") + player.name);
+        debugLog(kPlayerRepositoryTag, QStringLiteral("Updated player: ") + player.name);
         co_return true;
     } catch (const std::exception& e) {
-        debugLog(kTag, QStringLiteral("Error updating player: ") + errorText(e));
+        debugLog(kPlayerRepositoryTag, QStringLiteral("Error updating player: ") + errorText(e));
         co_return false;
     }
 }
@@ -333,10 +329,10 @@ QCoro::Task<bool> PlayerRepository::deletePlayer(QString id)
             co_return false;
         }
         co_await getRecentPlayers();
-        debugLog(kTag, QStringLiteral("Deleted player: ") + id);
+        debugLog(kPlayerRepositoryTag, QStringLiteral("Deleted player: ") + id);
         co_return true;
     } catch (const std::exception& e) {
-        debugLog(kTag, QStringLiteral("Error deleting player: ") + errorText(e));
+        debugLog(kPlayerRepositoryTag, QStringLiteral("Error deleting player: ") + errorText(e));
         co_return false;
     }
 }

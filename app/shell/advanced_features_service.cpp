@@ -5,6 +5,7 @@
 #include "platform/preference_store.h"
 #include "storage/database.h"
 #include "storage/database_helper.h"
+#include "platform/error_text.h"
 
 #include <QPointer>
 
@@ -16,21 +17,16 @@ namespace tarvex::shell
 namespace
 {
 
-const QString kTag = QStringLiteral("AdvancedFeatures");
+const QString kAdvancedFeaturesServiceTag = QStringLiteral("AdvancedFeatures");
 
 void log(const QString& message, LogLevel level = LogLevel::info, std::optional<QString> error = {})
 {
-    AppLogger::log(message, kTag, level, std::move(error));
+    AppLogger::log(message, kAdvancedFeaturesServiceTag, level, std::move(error));
 }
 
 QString key(const char* name)
 {
     return QString::fromLatin1(name);
-}
-
-QString errorText(const std::exception& e)
-{
-    return QString::fromUtf8(e.what());
 }
 
 } // namespace

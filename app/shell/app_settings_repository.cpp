@@ -3,6 +3,7 @@
 #include "platform/debug_log.h"
 #include "shell/controller_pin.h"
 #include "storage/database_helper.h"
+#include "platform/error_text.h"
 
 #include <QPointer>
 
@@ -34,11 +35,6 @@ const std::array<const char*, 10> kLaterColumns {
 void line(const QString& text)
 {
     debugPrint(QStringLiteral("[AppSettingsRepository] ") + text);
-}
-
-QString errorText(const std::exception& e)
-{
-    return QString::fromUtf8(e.what());
 }
 
 class RepositoryGone : public std::runtime_error

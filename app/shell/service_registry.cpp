@@ -13,6 +13,7 @@
 #include "target/saved_device_repo.h"
 #include "training/session_repository.h"
 #include "training/session_store.h"
+#include "platform/bool_text.h"
 
 namespace tarvex::shell
 {
@@ -20,15 +21,11 @@ namespace tarvex::shell
 namespace
 {
 
-void line(const char* text)
+void registryLine(const char* text)
 {
     debugPrint(QString::fromUtf8(text));
 }
 
-QString boolText(bool value)
-{
-    return value ? QStringLiteral("true") : QStringLiteral("false");
-}
 
 storage::PreferenceDefaults preferenceDefaults()
 {
@@ -83,7 +80,7 @@ void registerCloudServices(ServiceLocator& locator)
     Q_UNUSED(locator);
     try {
         if (!CloudBackend::anyAppExists()) {
-            line("[ServiceLocator] Firebase not initialized — auth/cloud disabled");
+            registryLine("[ServiceLocator] Firebase not initialized — auth/cloud disabled");
             return;
         }
         // The account and club clients register here, with the accounts module.
@@ -98,7 +95,7 @@ void registerCloudServices(ServiceLocator& locator)
 QCoro::Task<void> runServiceLocator()
 {
     auto& locator = ServiceLocator::instance();
-    line("[ServiceLocator] Initializing services...");
+    registryLine("[ServiceLocator] Initializing services...");
 
     // The one helper exists already; the locator only hands it out. The
     // built-in players are seeded with these blobs when the file is created.
@@ -108,12 +105,12 @@ QCoro::Task<void> runServiceLocator()
         std::shared_ptr<storage::DatabaseHelper>(&helper, [](storage::DatabaseHelper*) {}));
     co_await locator.lookup<storage::DatabaseHelper>()->database();
     co_await helper.logDatabaseStats();
-    line("[ServiceLocator] Database initialized");
+    registryLine("[ServiceLocator] Database initialized");
 
     locator.registerLazySingleton<players::PlayerRepository>([&locator] {
         return std::make_shared<players::PlayerRepository>(*locator.lookup<storage::DatabaseHelper>());
     });
-    line("[ServiceLocator] PlayerRepository registered");
+    registryLine("[ServiceLocator] PlayerRepository registered");
 
     // The write side of the training records, one per database helper.
     locator.registerLazySingleton<training::SessionStore>([&locator] {
@@ -132,29 +129,29 @@ QCoro::Task<void> runServiceLocator()
                 players.reset();
             });
     });
-    line("[ServiceLocator] SessionRepository registered");
+    registryLine("[ServiceLocator] SessionRepository registered");
 
     locator.registerInstance<AppSettingsRepository>(AppSettingsRepository::instance());
     co_await locator.lookup<AppSettingsRepository>()->ensureAppSettingsTable();
-    line("[ServiceLocator] AppSettingsRepository registered");
+    registryLine("[ServiceLocator] AppSettingsRepository registered");
 
     // The one scan and its saved devices; the application owns both.
     locator.registerInstance<target::SavedDeviceRepo>(std::shared_ptr<target::SavedDeviceRepo>(
         &target::SavedDeviceRepo::instance(), [](target::SavedDeviceRepo*) {}));
     locator.registerInstance<target::NetworkScan>(
         std::shared_ptr<target::NetworkScan>(&target::NetworkScan::instance(), [](target::NetworkScan*) {}));
-    line("[ServiceLocator] NetworkScanService registered");
+    registryLine("[ServiceLocator] NetworkScanService registered");
 
     locator.registerLazySingleton<target::ConnectionHealth>([&locator] {
         return std::make_shared<target::ConnectionHealth>(locator.lookup<storage::DatabaseHelper>().get());
     });
-    line("[ServiceLocator] ConnectionHealthService registered");
+    registryLine("[ServiceLocator] ConnectionHealthService registered");
 
     registerFinalsBlock(locator);
 
     registerCloudServices(locator);
 
-    line("[ServiceLocator] All services initialized");
+    registryLine("[ServiceLocator] All services initialized");
     co_return;
 }
 

@@ -12,7 +12,7 @@ namespace tarvex::shell
 namespace
 {
 
-TrainingAppAnnouncementPreferences read(const Json& json)
+TrainingAppAnnouncementPreferences readAnnouncementPreferences(const Json& json)
 {
     using namespace prefjson;
     requireObject(json, QStringLiteral("TrainingAppAnnouncementPreferences"));
@@ -74,7 +74,7 @@ Json TrainingAppAnnouncementPreferences::toJson() const
 TrainingAppAnnouncementPreferences TrainingAppAnnouncementPreferences::fromJson(const Json& json)
 {
     try {
-        return read(json);
+        return readAnnouncementPreferences(json);
     } catch (const std::exception& error) {
         debugPrint(QStringLiteral("Error parsing TrainingAppAnnouncementPreferences: ")
             + QString::fromUtf8(error.what()));

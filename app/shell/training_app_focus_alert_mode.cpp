@@ -9,7 +9,7 @@ namespace tarvex::shell
 namespace
 {
 
-const std::array<std::pair<TrainingAppFocusAlertMode, const char*>, 3> storedNames { {
+const std::array<std::pair<TrainingAppFocusAlertMode, const char*>, 3> storedFocusAlertNames { {
     { TrainingAppFocusAlertMode::voice, "voice" },
     { TrainingAppFocusAlertMode::tone, "tone" },
     { TrainingAppFocusAlertMode::vibrate, "vibrate" },
@@ -19,7 +19,7 @@ const std::array<std::pair<TrainingAppFocusAlertMode, const char*>, 3> storedNam
 
 QString toStoredName(TrainingAppFocusAlertMode mode)
 {
-    for (const auto& [value, name] : storedNames) {
+    for (const auto& [value, name] : storedFocusAlertNames) {
         if (value == mode) {
             return QLatin1String(name);
         }
@@ -29,7 +29,7 @@ QString toStoredName(TrainingAppFocusAlertMode mode)
 
 TrainingAppFocusAlertMode focusAlertModeFromStoredName(const QString& name)
 {
-    for (const auto& [value, storedName] : storedNames) {
+    for (const auto& [value, storedName] : storedFocusAlertNames) {
         if (name == QLatin1String(storedName)) {
             return value;
         }

@@ -9,7 +9,7 @@ namespace tarvex::shell
 namespace
 {
 
-TrainingAppTrainingPreferences read(const Json& json)
+TrainingAppTrainingPreferences readTrainingPreferences(const Json& json)
 {
     using namespace prefjson;
     requireObject(json, QStringLiteral("TrainingAppTrainingPreferences"));
@@ -60,7 +60,7 @@ Json TrainingAppTrainingPreferences::toJson() const
 TrainingAppTrainingPreferences TrainingAppTrainingPreferences::fromJson(const Json& json)
 {
     try {
-        return read(json);
+        return readTrainingPreferences(json);
     } catch (const std::exception& error) {
         debugPrint(QStringLiteral("Error parsing TrainingAppTrainingPreferences: ")
             + QString::fromUtf8(error.what()));

@@ -1,6 +1,7 @@
 #include "shell/training_preferences.h"
 
 #include "shell/pref_json_fields.h"
+#include "platform/bool_text.h"
 
 namespace tarvex::shell
 {
@@ -8,10 +9,6 @@ namespace tarvex::shell
 namespace
 {
 
-QString boolText(bool value)
-{
-    return value ? QStringLiteral("true") : QStringLiteral("false");
-}
 
 } // namespace
 

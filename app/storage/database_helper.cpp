@@ -20,6 +20,7 @@
 
 #include <chrono>
 #include <cmath>
+#include "platform/error_text.h"
 
 namespace tarvex::storage
 {
@@ -33,10 +34,6 @@ std::unique_ptr<DatabaseHelper>& sharedInstance()
     return helper;
 }
 
-QString errorText(const std::exception& e)
-{
-    return QString::fromUtf8(e.what());
-}
 
 DatabaseException helperGone()
 {

@@ -10,6 +10,7 @@
 #include <QUuid>
 
 #include <algorithm>
+#include "platform/error_text.h"
 
 namespace tarvex::storage
 {
@@ -17,12 +18,8 @@ namespace tarvex::storage
 namespace
 {
 
-constexpr char kTag[] = "DATABASE RECOVERY";
+constexpr char kSessionRecoveryTag[] = "DATABASE RECOVERY";
 
-QString errorText(const std::exception& e)
-{
-    return QString::fromUtf8(e.what());
-}
 
 // The mode must be read before anything is written: a session without one is left as it is.
 int seriesCountOf(const Json& session)
@@ -71,15 +68,15 @@ enum class Repair { None, SeriesRebuilt, PlaceholderAdded };
 Repair recoverSession(Database& db, const Json& session, bool hasSightingTable)
 {
     const QString id = jsonString(session, "id");
-    debugLog(kTag, QStringLiteral("Checking session: ") + id);
+    debugLog(kSessionRecoveryTag, QStringLiteral("Checking session: ") + id);
     const QList<Json> series = db.query(QStringLiteral("series"), QStringLiteral("sessionId = ?"), { id });
 
     if (series.isEmpty()) {
-        debugLog(kTag, QStringLiteral("Found session without series: ") + id);
+        debugLog(kSessionRecoveryTag, QStringLiteral("Found session without series: ") + id);
         const QList<Json> metadata
             = db.query(QStringLiteral("session_metadata"), QStringLiteral("sessionId = ?"), { id });
         if (metadata.isEmpty()) {
-            debugLog(kTag, QStringLiteral("No metadata found for session: ") + id);
+            debugLog(kSessionRecoveryTag, QStringLiteral("No metadata found for session: ") + id);
             createRecoverySeries(db, id, session);
         } else {
             recoverSeriesFromMetadata(db, id, session, metadata.first());
@@ -94,7 +91,7 @@ Repair recoverSession(Database& db, const Json& session, bool hasSightingTable)
             return Repair::None;
         }
     }
-    debugLog(kTag, QStringLiteral("Session has series but no shots: ") + id);
+    debugLog(kSessionRecoveryTag, QStringLiteral("Session has series but no shots: ") + id);
     addPlaceholderShot(db, jsonString(series.first(), "id"));
     return Repair::PlaceholderAdded;
 }
@@ -127,7 +124,7 @@ void addPlaceholderShot(Database& db, const QString& seriesId)
     try {
         db.insert(QStringLiteral("shots"), placeholderShotRow(seriesId, epochMsNow()));
     } catch (const std::exception& e) {
-        debugLog(kTag, QStringLiteral("Error adding placeholder shot: ") + errorText(e));
+        debugLog(kSessionRecoveryTag, QStringLiteral("Error adding placeholder shot: ") + errorText(e));
         throw;
     }
 }
@@ -136,7 +133,7 @@ void recoverSeriesFromMetadata(
     Database& db, const QString& sessionId, const Json& session, const Json& metadata)
 {
     try {
-        debugLog(kTag, QStringLiteral("Recovering session from metadata: ") + sessionId);
+        debugLog(kSessionRecoveryTag, QStringLiteral("Recovering session from metadata: ") + sessionId);
         const int seriesCompleted = intOrZero(metadata, "seriesCompleted");
         const int shotsFired = intOrZero(metadata, "shotsFired");
         const int count = seriesCountOf(session);
@@ -160,9 +157,9 @@ void recoverSeriesFromMetadata(
                 }
             }
         }
-        debugLog(kTag, QStringLiteral("Successfully recovered session structure from metadata"));
+        debugLog(kSessionRecoveryTag, QStringLiteral("Successfully recovered session structure from metadata"));
     } catch (const std::exception& e) {
-        debugLog(kTag, QStringLiteral("Error recovering from metadata: ") + errorText(e));
+        debugLog(kSessionRecoveryTag, QStringLiteral("Error recovering from metadata: ") + errorText(e));
         throw;
     }
 }
@@ -170,7 +167,7 @@ void recoverSeriesFromMetadata(
 void createRecoverySeries(Database& db, const QString& sessionId, const Json& session)
 {
     try {
-        debugLog(kTag, QStringLiteral("Creating recovery series for session: ") + sessionId);
+        debugLog(kSessionRecoveryTag, QStringLiteral("Creating recovery series for session: ") + sessionId);
         const int count = seriesCountOf(session);
         const QString now = localIsoNow();
         for (int j = 0; j < count; ++j) {
@@ -195,9 +192,9 @@ void createRecoverySeries(Database& db, const QString& sessionId, const Json& se
             }
             db.insert(QStringLiteral("session_metadata"), row);
         }
-        debugLog(kTag, QStringLiteral("Successfully created %1 series for recovery").arg(count));
+        debugLog(kSessionRecoveryTag, QStringLiteral("Successfully created %1 series for recovery").arg(count));
     } catch (const std::exception& e) {
-        debugLog(kTag, QStringLiteral("Error creating recovery series: ") + errorText(e));
+        debugLog(kSessionRecoveryTag, QStringLiteral("Error creating recovery series: ") + errorText(e));
         throw;
     }
 }
@@ -207,7 +204,7 @@ QList<Json> recoverOrphanSessions(Database& db)
     QList<Json> repaired;
     try {
         const QList<Json> sessions = db.query(QStringLiteral("sessions"));
-        debugLog(kTag, QStringLiteral("Found %1 total sessions").arg(sessions.size()));
+        debugLog(kSessionRecoveryTag, QStringLiteral("Found %1 total sessions").arg(sessions.size()));
         const bool hasSightingTable = db.tableExists(QStringLiteral("sighting_shots"));
         for (const Json& session : sessions) {
             const QString id = jsonString(session, "id");
@@ -220,18 +217,18 @@ QList<Json> recoverOrphanSessions(Database& db)
                 tx.commit();
                 if (std::optional<Json> read = sessionWithSeries(db, id)) {
                     repaired.append(std::move(*read));
-                    debugLog(kTag,
+                    debugLog(kSessionRecoveryTag,
                         (repair == Repair::SeriesRebuilt
                                 ? QStringLiteral("Successfully recovered session: ")
                                 : QStringLiteral("Added placeholder shot to recover session: "))
                             + id);
                 }
             } catch (const std::exception& e) {
-                debugLog(kTag, QStringLiteral("Error checking session: ") + errorText(e));
+                debugLog(kSessionRecoveryTag, QStringLiteral("Error checking session: ") + errorText(e));
             }
         }
     } catch (const std::exception& e) {
-        debugLog(kTag, QStringLiteral("Error in recovery process: ") + errorText(e));
+        debugLog(kSessionRecoveryTag, QStringLiteral("Error in recovery process: ") + errorText(e));
         return {};
     }
     return repaired;

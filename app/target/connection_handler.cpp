@@ -33,7 +33,7 @@ using training::TargetType;
 namespace
 {
 
-constexpr const char* kTag = "ConnectionHandler";
+constexpr const char* kConnectionHandlerTag = "ConnectionHandler";
 const QString kEchoCommand = QStringLiteral(R"({"ECHO":1})");
 const QString kGetNameCommand = QStringLiteral(R"({"GET_NAME":0})");
 
@@ -147,7 +147,7 @@ QCoro::Task<ConnectResult> ConnectionHandler::connect(
     QString host, quint16 port, TargetType targetType, std::optional<EventType> eventType)
 {
     if (m_isConnecting) {
-        debugLog(kTag,
+        debugLog(kConnectionHandlerTag,
             QStringLiteral("connect() already in flight — ignoring duplicate call to ")
                 + hostPort(host, port));
         co_return ConnectResult { ConnectOutcome::alreadyConnecting, {} };
@@ -164,12 +164,12 @@ QCoro::Task<ConnectResult> ConnectionHandler::connect(
     m_lastTargetType = targetType;
     m_lastEventType = eventType;
 
-    debugLog(kTag, QStringLiteral("Attempting to connect to ") + hostPort(host, port));
-    debugLog(kTag,
+    debugLog(kConnectionHandlerTag, QStringLiteral("Attempting to connect to ") + hostPort(host, port));
+    debugLog(kConnectionHandlerTag,
         QStringLiteral("Target type: ") + training::valueName(targetType) + QStringLiteral(", Event type: ")
             + (eventType ? training::valueName(*eventType) : QStringLiteral("NULL")));
     if (eventType && needsConfirmedDevice(*eventType)) {
-        debugLog(kTag,
+        debugLog(kConnectionHandlerTag,
             QStringLiteral("⚠️ 25m/50m event selected - will require confirmed device compatibility"));
     }
     message(QStringLiteral("Initiating connection to target system at ") + hostPort(host, port)
@@ -201,7 +201,7 @@ QCoro::Task<ConnectResult> ConnectionHandler::connect(
         m_isConnected = true;
         m_linkUp = true;
         m_userDisconnected = false;
-        debugLog(kTag, QStringLiteral("Successfully connected to ") + hostPort(host, port));
+        debugLog(kConnectionHandlerTag, QStringLiteral("Successfully connected to ") + hostPort(host, port));
         setStatus(QStringLiteral("Connected successfully to target system"));
         message(QStringLiteral("Connected successfully to target system at ") + hostPort(host, port));
         if (m_services.scan != nullptr) {
@@ -211,7 +211,7 @@ QCoro::Task<ConnectResult> ConnectionHandler::connect(
         listenSocket();
         startKeepAlive();
         sendCommand(kEchoCommand);
-        debugLog(kTag, QStringLiteral("Sending initial ECHO command to get target name and detect hardware"));
+        debugLog(kConnectionHandlerTag, QStringLiteral("Sending initial ECHO command to get target name and detect hardware"));
         sendFollowUps();
     } catch (...) {
         co_return failConnect(host, port, exceptionText(std::current_exception()));
@@ -255,14 +255,14 @@ QCoro::Task<> ConnectionHandler::sendFollowUps()
     }
     if (m_isConnected) {
         sendCommand(kEchoCommand);
-        debugLog(kTag, QStringLiteral("Sending follow-up ECHO command"));
+        debugLog(kConnectionHandlerTag, QStringLiteral("Sending follow-up ECHO command"));
     }
     if (!co_await pause(std::max(0, nameAt - echoAt))) {
         co_return;
     }
     if (m_isConnected && !m_targetName) {
         sendCommand(kGetNameCommand);
-        debugLog(kTag, QStringLiteral("Requesting target name using fallback method"));
+        debugLog(kConnectionHandlerTag, QStringLiteral("Requesting target name using fallback method"));
     }
 }
 
@@ -314,7 +314,7 @@ bool ConnectionHandler::Wait::await_resume() const noexcept
 ConnectResult ConnectionHandler::failConnect(const QString& host, quint16 port, const QString& error)
 {
     debugLog(
-        kTag, QStringLiteral("Connection failed to ") + hostPort(host, port) + QStringLiteral(": ") + error);
+        kConnectionHandlerTag, QStringLiteral("Connection failed to ") + hostPort(host, port) + QStringLiteral(": ") + error);
     teardown(QStringLiteral("Disconnected"));
     message(QStringLiteral("Connection failed: ") + error);
     m_isConnecting = false;
@@ -361,7 +361,7 @@ QCoro::Task<bool> ConnectionHandler::reconnect()
         co_return false;
     }
     if (!m_lastHost || !m_lastPort || !m_lastTargetType) {
-        debugLog(kTag, QStringLiteral("Cannot reconnect: No previous connection parameters"));
+        debugLog(kConnectionHandlerTag, QStringLiteral("Cannot reconnect: No previous connection parameters"));
         co_return false;
     }
     m_isReconnecting = true;
@@ -370,13 +370,13 @@ QCoro::Task<bool> ConnectionHandler::reconnect()
     while (m_reconnectAttempts < kReconnectAttempts) {
         if (m_userDisconnected) {
             m_isReconnecting = false;
-            debugLog(kTag, QStringLiteral("Reconnect aborted: handler was disconnected"));
+            debugLog(kConnectionHandlerTag, QStringLiteral("Reconnect aborted: handler was disconnected"));
             co_return false;
         }
         const QString attempt = QStringLiteral("Reconnection attempt %1/%2")
                                     .arg(m_reconnectAttempts + 1)
                                     .arg(kReconnectAttempts);
-        debugLog(kTag, attempt);
+        debugLog(kConnectionHandlerTag, attempt);
         message(attempt);
 
         ConnectResult result = co_await connect(*m_lastHost, *m_lastPort, *m_lastTargetType, m_lastEventType);
@@ -385,7 +385,7 @@ QCoro::Task<bool> ConnectionHandler::reconnect()
         }
         if (result.outcome == ConnectOutcome::alreadyConnecting) {
             // Another connect owns the socket; its outcome is this attempt's outcome.
-            debugLog(kTag,
+            debugLog(kConnectionHandlerTag,
                 QStringLiteral("Reconnection attempt found a connect in flight; waiting for its result"));
             while (m_isConnecting) {
                 if (!co_await pause(20)) {
@@ -403,7 +403,7 @@ QCoro::Task<bool> ConnectionHandler::reconnect()
             co_return true;
         }
         const QString failure = QStringLiteral("Reconnection attempt failed: ") + result.error;
-        debugLog(kTag, failure);
+        debugLog(kConnectionHandlerTag, failure);
         message(failure);
         ++m_reconnectAttempts;
         if (!co_await pause(m_timing.reconnectWaitMs)) {
@@ -511,7 +511,7 @@ void ConnectionHandler::onSocketError()
     }
     const QString error = QStringLiteral("Socket error: ") + socket->errorString();
     try {
-        debugLog(kTag, error);
+        debugLog(kConnectionHandlerTag, error);
         message(QStringLiteral("Connection error: ") + error);
         teardown(QStringLiteral("Disconnected"));
         durationLine(QStringLiteral("connection error"));
@@ -521,14 +521,14 @@ void ConnectionHandler::onSocketError()
         teardown(QStringLiteral("Connection closed"));
     } catch (...) {
         debugLog(
-            kTag, QStringLiteral("Error while ending the link: ") + exceptionText(std::current_exception()));
+            kConnectionHandlerTag, QStringLiteral("Error while ending the link: ") + exceptionText(std::current_exception()));
     }
 }
 
 void ConnectionHandler::onSocketDone()
 {
     try {
-        debugLog(kTag, QStringLiteral("Socket connection closed"));
+        debugLog(kConnectionHandlerTag, QStringLiteral("Socket connection closed"));
         teardown(QStringLiteral("Connection closed"));
         durationLine(QStringLiteral("socket closed"));
         if (m_callbacks.onDisconnected) {
@@ -536,7 +536,7 @@ void ConnectionHandler::onSocketDone()
         }
     } catch (...) {
         debugLog(
-            kTag, QStringLiteral("Error while ending the link: ") + exceptionText(std::current_exception()));
+            kConnectionHandlerTag, QStringLiteral("Error while ending the link: ") + exceptionText(std::current_exception()));
     }
     if (!m_userDisconnected) {
         QCoro::connect(reconnect(), this, [](bool) {});
@@ -547,7 +547,7 @@ void ConnectionHandler::endWithProcessingError(const QString& error)
 {
     const QString text = QStringLiteral("Error processing data: ") + error;
     try {
-        debugLog(kTag, text);
+        debugLog(kConnectionHandlerTag, text);
         message(QStringLiteral("Connection error: ") + text);
         teardown(QStringLiteral("Disconnected"));
         durationLine(QStringLiteral("connection error"));
@@ -556,7 +556,7 @@ void ConnectionHandler::endWithProcessingError(const QString& error)
         }
     } catch (...) {
         debugLog(
-            kTag, QStringLiteral("Error while ending the link: ") + exceptionText(std::current_exception()));
+            kConnectionHandlerTag, QStringLiteral("Error while ending the link: ") + exceptionText(std::current_exception()));
     }
 }
 
@@ -660,7 +660,7 @@ void ConnectionHandler::onKeepAliveTick()
         keepAlive["KEEP_ALIVE"] = m_timing.keepAliveMs;
         sendCommand(jsonText(keepAlive));
     } catch (...) {
-        debugLog(kTag, QStringLiteral("Keep-alive failed: ") + exceptionText(std::current_exception()));
+        debugLog(kConnectionHandlerTag, QStringLiteral("Keep-alive failed: ") + exceptionText(std::current_exception()));
     }
 }
 
@@ -678,7 +678,7 @@ void ConnectionHandler::handleReceivedBytes(const QByteArray& bytes)
     QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
     const QString text = decoder.decode(bytes);
     if (decoder.hasError()) {
-        debugLog(kTag,
+        debugLog(kConnectionHandlerTag,
             QStringLiteral("Dropped a received chunk that is not valid UTF-8 (%1 bytes)").arg(bytes.size()));
         return;
     }
@@ -692,7 +692,7 @@ void ConnectionHandler::handleReceivedBytes(const QByteArray& bytes)
 void ConnectionHandler::handleData(const QString& chunk)
 {
     if (!chunk.contains(QLatin1String("\"KEEP_ALIVE\""))) {
-        debugLog(kTag, QStringLiteral("Received raw data: ") + chunk);
+        debugLog(kConnectionHandlerTag, QStringLiteral("Received raw data: ") + chunk);
         message(QStringLiteral(">> RECEIVED: ") + chunk);
         logTraffic(QStringLiteral("RECEIVED"), chunk);
     }
@@ -743,9 +743,9 @@ void ConnectionHandler::runFullChain(const Json& reply, const QString& repaired)
         return;
     }
     if (isEchoReply(reply)) {
-        debugLog(kTag, QStringLiteral("ECHO response detected, calling _handleEchoResponse"));
-        debugLog(kTag, QStringLiteral("ECHO data keys: ") + replyKeysText(reply));
-        debugLog(kTag, QStringLiteral("MODEL field: ") + replyMemberText(reply, "MODEL"));
+        debugLog(kConnectionHandlerTag, QStringLiteral("ECHO response detected, calling _handleEchoResponse"));
+        debugLog(kConnectionHandlerTag, QStringLiteral("ECHO data keys: ") + replyKeysText(reply));
+        debugLog(kConnectionHandlerTag, QStringLiteral("MODEL field: ") + replyMemberText(reply, "MODEL"));
         markConnectedAt();
         handleEchoResponse(reply);
         return;
@@ -862,9 +862,9 @@ void ConnectionHandler::handleEchoResponse(const Json& reply)
         }
         lockHandshakeIps(addresses);
         if (!info->model) {
-            debugLog(kTag, QStringLiteral("Legacy device detected (no MODEL field)"));
+            debugLog(kConnectionHandlerTag, QStringLiteral("Legacy device detected (no MODEL field)"));
         } else {
-            debugLog(kTag,
+            debugLog(kConnectionHandlerTag,
                 QStringLiteral("ESP32-S3 detected: Model=") + targetModelDisplayName(info->targetModel())
                     + QStringLiteral(", Version=") + deviceVersionLabel(*info) + QStringLiteral(", Network=")
                     + networkModeLabel(info->networkMode()));
@@ -876,7 +876,7 @@ void ConnectionHandler::handleEchoResponse(const Json& reply)
             checkCompatibility(info, *m_lastEventType);
         }
     } catch (...) {
-        debugLog(kTag,
+        debugLog(kConnectionHandlerTag,
             QStringLiteral("Error parsing ECHO device info: ") + exceptionText(std::current_exception()));
     }
 }
@@ -887,7 +887,7 @@ void ConnectionHandler::checkCompatibility(const DeviceInfoPtr& info, EventType 
     const QString modelName = targetModelDisplayName(model);
     const QString eventName = training::valueName(event);
     if (targetSupportsEvent(model, event)) {
-        debugLog(kTag,
+        debugLog(kConnectionHandlerTag,
             QStringLiteral("✅ Device compatible: ") + modelName + QStringLiteral(" supports ") + eventName);
         return;
     }
@@ -895,10 +895,10 @@ void ConnectionHandler::checkCompatibility(const DeviceInfoPtr& info, EventType 
     for (EventType each : supportedEventsOf(model)) {
         supported.append(training::valueName(each));
     }
-    debugLog(kTag, QStringLiteral("⚠️ INCOMPATIBLE DEVICE DETECTED!"));
-    debugLog(kTag,
+    debugLog(kConnectionHandlerTag, QStringLiteral("⚠️ INCOMPATIBLE DEVICE DETECTED!"));
+    debugLog(kConnectionHandlerTag,
         QStringLiteral("Model: ") + modelName + QStringLiteral(" does NOT support event: ") + eventName);
-    debugLog(kTag, QStringLiteral("Supported events: ") + supported.join(QStringLiteral(", ")));
+    debugLog(kConnectionHandlerTag, QStringLiteral("Supported events: ") + supported.join(QStringLiteral(", ")));
     m_incompatible = true;
     message(QStringLiteral("⚠️ INCOMPATIBLE TARGET: ") + modelName + QStringLiteral(" does not support ")
         + eventName + QStringLiteral(". Disconnecting."));
@@ -966,7 +966,7 @@ void ConnectionHandler::flushShots()
             try {
                 each.sink(each.shot);
             } catch (...) {
-                debugLog(kTag,
+                debugLog(kConnectionHandlerTag,
                     QStringLiteral("Calibration sink failed: ") + exceptionText(std::current_exception()));
             }
         }
@@ -975,7 +975,7 @@ void ConnectionHandler::flushShots()
                 m_callbacks.onShot(each.shot, each.reply);
             } catch (...) {
                 debugLog(
-                    kTag, QStringLiteral("Shot delivery failed: ") + exceptionText(std::current_exception()));
+                    kConnectionHandlerTag, QStringLiteral("Shot delivery failed: ") + exceptionText(std::current_exception()));
             }
         }
     }

@@ -15,10 +15,10 @@ namespace tarvex::target
 namespace
 {
 
-constexpr const char* kTag = "ConnectionHealth";
-const QString kTable = QStringLiteral("connection_events");
+constexpr const char* kConnectionHealthTag = "ConnectionHealth";
+const QString kConnectionEventsTable = QStringLiteral("connection_events");
 
-QString errorText(std::exception_ptr error)
+QString healthErrorText(std::exception_ptr error)
 {
     try {
         std::rethrow_exception(error);
@@ -69,7 +69,7 @@ void ConnectionHealth::logDisconnect(int lane, std::optional<QString> competitio
     event.relayId = std::move(relayId);
     publish(event);
 
-    debugLog(kTag,
+    debugLog(kConnectionHealthTag,
         QStringLiteral("Lane ") + QString::number(lane) + QStringLiteral(" DISCONNECTED (RSSI: ")
             + (rssiDbm ? QString::number(*rssiDbm) : QStringLiteral("unknown"))
             + QStringLiteral(" dBm, session: ")
@@ -94,7 +94,7 @@ void ConnectionHealth::logReconnect(int lane)
     event.downtime = downtime;
     publish(event);
 
-    debugLog(kTag,
+    debugLog(kConnectionHealthTag,
         QStringLiteral("Lane ") + QString::number(lane) + QStringLiteral(" RECONNECTED (downtime: ")
             + QString::number(downtime.count() / 1000) + QStringLiteral("s)"));
 }
@@ -121,7 +121,7 @@ void ConnectionHealth::logShotsRecovered(int lane, int shots)
         }
         event.shotsRecovered = shots;
         Q_EMIT changed();
-        debugLog(kTag,
+        debugLog(kConnectionHealthTag,
             QStringLiteral("Lane ") + QString::number(lane) + QStringLiteral(": ") + QString::number(shots)
                 + QStringLiteral(" shots recovered via sync"));
         return;
@@ -147,9 +147,9 @@ QCoro::Task<> ConnectionHealth::store(ConnectionEvent event)
         if (!self) {
             co_return;
         }
-        db->insert(kTable, event.toMap());
+        db->insert(kConnectionEventsTable, event.toMap());
     } catch (...) {
-        debugLog(kTag, QStringLiteral("DB persist error: ") + errorText(std::current_exception()));
+        debugLog(kConnectionHealthTag, QStringLiteral("DB persist error: ") + healthErrorText(std::current_exception()));
     }
 }
 

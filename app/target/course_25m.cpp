@@ -14,12 +14,6 @@ namespace
 
 const QString kLogTag = QStringLiteral("HomeScreen");
 
-const Json* member(const Json& object, const char* key)
-{
-    const auto it = object.find(key);
-    return it == object.end() ? nullptr : &*it;
-}
-
 int truncatedNumber(const Json& value, const char* key)
 {
     if (!value.is_number()) {
@@ -187,19 +181,19 @@ void Course25m::updateState(const Json& message)
         ~Redraw() { course->changed(); }
     } redraw { this };
 
-    if (const Json* state = member(message, "STATE"); state != nullptr && !state->is_null()) {
+    if (const Json* state = jsonMember(message, "STATE"); state != nullptr && !state->is_null()) {
         m_state.coursePhase = phaseFromState25m(textOf(*state, "STATE"));
     }
-    if (const Json* countdown = member(message, "C")) {
+    if (const Json* countdown = jsonMember(message, "C")) {
         m_state.countdownSeconds = truncatedNumber(*countdown, "C");
     }
-    if (const Json* series = member(message, "SERIES")) {
+    if (const Json* series = jsonMember(message, "SERIES")) {
         m_state.seriesNumber = truncatedNumber(*series, "SERIES");
     }
-    if (const Json* shots = member(message, "SHOTS")) {
+    if (const Json* shots = jsonMember(message, "SHOTS")) {
         m_state.seriesShots = truncatedNumber(*shots, "SHOTS");
     }
-    if (const Json* sighting = member(message, "SIGHTING")) {
+    if (const Json* sighting = jsonMember(message, "SIGHTING")) {
         if (sighting->is_null()) {
             m_state.sightingActive = false;
         } else if (sighting->is_boolean()) {
@@ -208,7 +202,7 @@ void Course25m::updateState(const Json& message)
             throw std::runtime_error("SIGHTING is not a flag");
         }
     }
-    if (const Json* stage = member(message, "STAGE"); stage != nullptr && !stage->is_null()) {
+    if (const Json* stage = jsonMember(message, "STAGE"); stage != nullptr && !stage->is_null()) {
         if (const auto named = stageFromWireName25m(textOf(*stage, "STAGE").toUpper())) {
             m_state.stage = *named;
         }
@@ -221,21 +215,21 @@ void Course25m::updateState(const Json& message)
 void Course25m::handle25mShot(const Json& message)
 {
     const double x
-        = realOf(member(message, "X"), "X").value_or(realOf(member(message, "x"), "x").value_or(0.0));
+        = realOf(jsonMember(message, "X"), "X").value_or(realOf(jsonMember(message, "x"), "x").value_or(0.0));
     const double y
-        = realOf(member(message, "Y"), "Y").value_or(realOf(member(message, "y"), "y").value_or(0.0));
+        = realOf(jsonMember(message, "Y"), "Y").value_or(realOf(jsonMember(message, "y"), "y").value_or(0.0));
     const std::optional<training::EventType> event = eventType();
 
     training::Shot shot;
     if (event == training::EventType::rapidFire25m && message.contains("shot") && message.contains("T")) {
-        if (const auto target = realOf(member(message, "T"), "T")) {
+        if (const auto target = realOf(jsonMember(message, "T"), "T")) {
             shot.targetNumber = static_cast<int>(std::trunc(*target));
         }
-        shot.shotTime = realOf(member(message, "time"), "time");
+        shot.shotTime = realOf(jsonMember(message, "time"), "time");
     } else {
-        shot.shotTime = realOf(member(message, "T"), "T");
+        shot.shotTime = realOf(jsonMember(message, "T"), "T");
         if (!shot.shotTime) {
-            shot.shotTime = realOf(member(message, "time"), "time");
+            shot.shotTime = realOf(jsonMember(message, "time"), "time");
         }
     }
 

@@ -14,16 +14,10 @@ namespace tarvex::target
 namespace
 {
 
-const Json* member(const Json& object, const char* key)
-{
-    const auto it = object.find(key);
-    return it == object.end() ? nullptr : &*it;
-}
-
 // Text fields whose wrong kind makes the whole reply unreadable.
 std::optional<QString> strictText(const Json& reply, const char* key)
 {
-    const Json* value = member(reply, key);
+    const Json* value = jsonMember(reply, key);
     if (value == nullptr || value->is_null()) {
         return std::nullopt;
     }
@@ -193,14 +187,14 @@ DeviceCapabilities DeviceCapabilities::fromEcho(const Json& reply)
     if (!reply.is_object()) {
         return capabilities;
     }
-    capabilities.followThrough = echo_value::toFeatureFlag(member(reply, "FEAT_FOLLOW_THROUGH"));
-    capabilities.tabata = echo_value::toFeatureFlag(member(reply, "FEAT_TABATA"));
-    capabilities.stamina = echo_value::toFeatureFlag(member(reply, "FEAT_STAMINA"));
-    capabilities.rapid = echo_value::toFeatureFlag(member(reply, "FEAT_RAPID"));
-    if (const Json* model = member(reply, "MODEL"); model != nullptr && model->is_number()) {
+    capabilities.followThrough = echo_value::toFeatureFlag(jsonMember(reply, "FEAT_FOLLOW_THROUGH"));
+    capabilities.tabata = echo_value::toFeatureFlag(jsonMember(reply, "FEAT_TABATA"));
+    capabilities.stamina = echo_value::toFeatureFlag(jsonMember(reply, "FEAT_STAMINA"));
+    capabilities.rapid = echo_value::toFeatureFlag(jsonMember(reply, "FEAT_RAPID"));
+    if (const Json* model = jsonMember(reply, "MODEL"); model != nullptr && model->is_number()) {
         capabilities.modelNumber = echo_value::toInteger(model);
     }
-    if (const Json* modelName = member(reply, "MODEL_NAME"); modelName != nullptr && modelName->is_string()) {
+    if (const Json* modelName = jsonMember(reply, "MODEL_NAME"); modelName != nullptr && modelName->is_string()) {
         capabilities.modelName = QString::fromStdString(modelName->get<std::string>());
     }
     return capabilities;
@@ -215,36 +209,36 @@ DeviceInfo DeviceInfo::fromEcho(const Json& reply, const std::optional<QString>&
         }
         DeviceInfo info;
         info.name = strictText(reply, "NAME");
-        info.model = toInteger(member(reply, "MODEL"));
-        info.productVersion = toInteger(member(reply, "TX_VERSION"));
-        info.gift = toLooseFlag(member(reply, "GIFT"));
-        if (const Json* owner = member(reply, "OWNER"); owner != nullptr && owner->is_string()) {
+        info.model = toInteger(jsonMember(reply, "MODEL"));
+        info.productVersion = toInteger(jsonMember(reply, "TX_VERSION"));
+        info.gift = toLooseFlag(jsonMember(reply, "GIFT"));
+        if (const Json* owner = jsonMember(reply, "OWNER"); owner != nullptr && owner->is_string()) {
             QString text = QString::fromStdString(owner->get<std::string>());
             if (!text.isEmpty()) {
                 info.owner = text;
             }
         }
-        info.fwBuild = toInteger(member(reply, "FW_BUILD"));
+        info.fwBuild = toInteger(jsonMember(reply, "FW_BUILD"));
         info.version = strictText(reply, "VERSION");
         info.staIp = strictText(reply, "STA_IP");
         info.ethIp = strictText(reply, "ETH_IP");
         strictText(reply, "AP_IP");
-        info.staConnected = toStrictFlag(member(reply, "STA_CONNECTED"));
-        info.staSsid = toLabel(member(reply, "STA_SSID"));
-        info.ctrlLocked = toStrictFlag(member(reply, "CTRL_LOCKED"));
-        info.doppler = toReal(member(reply, "DOPPLER"));
-        if (const Json* serial = member(reply, "SN"); serial != nullptr && !serial->is_null()) {
+        info.staConnected = toStrictFlag(jsonMember(reply, "STA_CONNECTED"));
+        info.staSsid = toLabel(jsonMember(reply, "STA_SSID"));
+        info.ctrlLocked = toStrictFlag(jsonMember(reply, "CTRL_LOCKED"));
+        info.doppler = toReal(jsonMember(reply, "DOPPLER"));
+        if (const Json* serial = jsonMember(reply, "SN"); serial != nullptr && !serial->is_null()) {
             info.serial = replyValueText(serial);
         }
-        info.totalShots = toInteger(member(reply, "TOTAL_SHOTS")).value_or(0);
-        info.motorSpeed = toReal(member(reply, "MOTOR_SPEED"));
-        info.motorPwm = toInteger(member(reply, "MOTOR_PWM"));
-        info.motorModel = toInteger(member(reply, "MOTOR_MODEL"));
-        if (const Json* exclusive = member(reply, "ETH_EXCLUSIVE")) {
+        info.totalShots = toInteger(jsonMember(reply, "TOTAL_SHOTS")).value_or(0);
+        info.motorSpeed = toReal(jsonMember(reply, "MOTOR_SPEED"));
+        info.motorPwm = toInteger(jsonMember(reply, "MOTOR_PWM"));
+        info.motorModel = toInteger(jsonMember(reply, "MOTOR_MODEL"));
+        if (const Json* exclusive = jsonMember(reply, "ETH_EXCLUSIVE")) {
             info.ethExclusive = toInteger(exclusive).value_or(0) != 0;
         }
         info.connectionIp = connectionIp;
-        info.mac = normalizeMac(member(reply, "MAC"));
+        info.mac = normalizeMac(jsonMember(reply, "MAC"));
         info.capabilities = DeviceCapabilities::fromEcho(reply);
         return info;
     } catch (const std::exception& error) {

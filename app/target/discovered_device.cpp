@@ -14,16 +14,10 @@ namespace
 constexpr int kTargetPort = 10901;
 constexpr int kNoLane = 999;
 
-const Json* member(const Json& object, const char* key)
-{
-    const auto it = object.find(key);
-    return it == object.end() ? nullptr : &*it;
-}
-
 // Present and not null, the value must be text; nullopt in `ok` means it was not.
 std::optional<QString> textMember(const Json& object, const char* key, bool& ok)
 {
-    const Json* value = member(object, key);
+    const Json* value = jsonMember(object, key);
     if (value == nullptr || value->is_null()) {
         return std::nullopt;
     }
@@ -74,17 +68,17 @@ std::optional<DiscoveredDevice> DiscoveredDevice::fromEcho(const QString& addres
     if (!readable) {
         return std::nullopt;
     }
-    if (const Json* model = member(reply, "MODEL"); model != nullptr) {
+    if (const Json* model = jsonMember(reply, "MODEL"); model != nullptr) {
         const bool integer = model->is_number_integer() || model->is_number_unsigned();
         device.model
             = targetModelForNumber(integer ? std::optional<qint64>(model->get<qint64>()) : std::nullopt);
     }
     device.mode = networkModeForIp(address);
-    device.versionCode = versionCodeOf(member(reply, "TX_VERSION"));
-    if (isNumberOne(member(reply, "STA_CONNECTED"))) {
+    device.versionCode = versionCodeOf(jsonMember(reply, "TX_VERSION"));
+    if (isNumberOne(jsonMember(reply, "STA_CONNECTED"))) {
         device.staIp = staIp;
     }
-    if (isNumberOne(member(reply, "ETH_LINK"))) {
+    if (isNumberOne(jsonMember(reply, "ETH_LINK"))) {
         device.ethIp = ethIp;
     }
     device.lastSeen = QDateTime::currentDateTime();

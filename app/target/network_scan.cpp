@@ -3,6 +3,7 @@
 #include "platform/debug_log.h"
 #include "platform/network_environment.h"
 #include "target/saved_device_repo.h"
+#include "platform/error_text.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
@@ -26,11 +27,11 @@ namespace tarvex::target
 namespace
 {
 
-constexpr const char* kTag = "NetworkScan";
+constexpr const char* kNetworkScanTag = "NetworkScan";
 const QByteArray kDiscoveryText = QByteArrayLiteral("TX_DISCOVER_V2");
 const QByteArray kEchoLine = QByteArrayLiteral("{\"ECHO\":1}\n");
 const QString kAnnouncePrefix = QStringLiteral("TARVEX_ANNOUNCE:");
-const QString kAccessPoint = QStringLiteral("192.168.109.109");
+const QString kAccessPointAddress = QStringLiteral("192.168.109.109");
 const QString kAccessPointSubnet = QStringLiteral("192.168.109");
 const QString kAccessPointHost = QStringLiteral("109");
 constexpr int kAnnounceFields = 8;
@@ -51,21 +52,11 @@ const QStringList& commonSubnets()
     return subnets;
 }
 
-void log(const QString& text)
+void scanLog(const QString& text)
 {
-    debugLog(kTag, text);
+    debugLog(kNetworkScanTag, text);
 }
 
-QString errorText(std::exception_ptr error)
-{
-    try {
-        std::rethrow_exception(error);
-    } catch (const std::exception& e) {
-        return QString::fromUtf8(e.what());
-    } catch (...) {
-        return QStringLiteral("unknown error");
-    }
-}
 
 QString braced(const QStringList& items)
 {
@@ -274,7 +265,7 @@ QString NetworkScan::statusText(ScanStatus status)
 QCoro::Task<QList<DiscoveredDevice>> NetworkScan::startScan()
 {
     if (m_running) {
-        log(QStringLiteral("Scan already in progress"));
+        scanLog(QStringLiteral("Scan already in progress"));
         // A copy: the task's promise moves from what it is given.
         QList<DiscoveredDevice> current = m_devices;
         co_return current;
@@ -309,8 +300,8 @@ QCoro::Task<QList<DiscoveredDevice>> NetworkScan::startScan()
     m_devices = previousInOrder;
     Q_EMIT devicesChanged(m_devices);
 
-    log(QStringLiteral("Starting network scan..."));
-    log(QStringLiteral("Known IPs to probe: ") + QString::number(m_knownIps.size()));
+    scanLog(QStringLiteral("Starting network scan..."));
+    scanLog(QStringLiteral("Known IPs to probe: ") + QString::number(m_knownIps.size()));
 
     QString error;
     try {
@@ -324,8 +315,8 @@ QCoro::Task<QList<DiscoveredDevice>> NetworkScan::startScan()
         m_limitTimer.start();
     } catch (...) {
         error = errorText(std::current_exception());
-        log(QStringLiteral("Error starting scan: ") + error);
-        log(QStringLiteral("Stack: ") + QStringLiteral("NetworkScan::startScan"));
+        scanLog(QStringLiteral("Error starting scan: ") + error);
+        scanLog(QStringLiteral("Stack: ") + QStringLiteral("NetworkScan::startScan"));
         m_lastError = error;
         m_broadcastTimer.stop();
         m_limitTimer.stop();
@@ -358,10 +349,10 @@ QCoro::Task<> NetworkScan::loadSavedIps()
         for (const SavedDevice& device : saved) {
             insertKnown(hostPortLabel(device.ip, device.port));
         }
-        log(QStringLiteral("Loaded ") + QString::number(saved.size())
+        scanLog(QStringLiteral("Loaded ") + QString::number(saved.size())
             + QStringLiteral(" saved device IPs from DB"));
     } catch (...) {
-        log(QStringLiteral("Failed to load saved IPs: ") + errorText(std::current_exception()));
+        scanLog(QStringLiteral("Failed to load saved IPs: ") + errorText(std::current_exception()));
     }
 }
 
@@ -370,7 +361,7 @@ void NetworkScan::completeScan()
     if (m_status != ScanStatus::scanning) {
         return;
     }
-    log(QStringLiteral("Scan complete. Found ") + QString::number(m_discovered.size())
+    scanLog(QStringLiteral("Scan complete. Found ") + QString::number(m_discovered.size())
         + QStringLiteral(" device(s)"));
     m_broadcastTimer.stop();
     m_limitTimer.stop();
@@ -388,7 +379,7 @@ void NetworkScan::stopScan()
     if (m_status != ScanStatus::scanning) {
         return;
     }
-    log(QStringLiteral("Stopping scan..."));
+    scanLog(QStringLiteral("Stopping scan..."));
     completeScan();
 }
 
@@ -413,10 +404,10 @@ bool NetworkScan::openSocket(QString& error)
         return false;
     }
     m_socket = socket;
-    log(QStringLiteral("UDP socket bound to port ") + QString::number(socket->localPort()));
+    scanLog(QStringLiteral("UDP socket bound to port ") + QString::number(socket->localPort()));
     connect(socket, &QUdpSocket::readyRead, this, &NetworkScan::onDatagrams);
     connect(socket, &QUdpSocket::errorOccurred, this,
-        [socket] { log(QStringLiteral("Socket error: ") + socket->errorString()); });
+        [socket] { scanLog(QStringLiteral("Socket error: ") + socket->errorString()); });
     return true;
 }
 
@@ -430,7 +421,7 @@ void NetworkScan::closeSocket()
     socket->disconnect(this);
     socket->close();
     socket->deleteLater();
-    log(QStringLiteral("Socket closed"));
+    scanLog(QStringLiteral("Socket closed"));
 }
 
 void NetworkScan::sendDiscoveryBroadcast()
@@ -448,9 +439,9 @@ void NetworkScan::sendDiscoveryBroadcast()
             // A destination that cannot be reached is skipped; the others still get the datagram.
             m_socket->writeDatagram(kDiscoveryText, target, m_discoveryPort);
         }
-        log(QStringLiteral("Sent TX_DISCOVER_V2 broadcast"));
+        scanLog(QStringLiteral("Sent TX_DISCOVER_V2 broadcast"));
     } catch (...) {
-        log(QStringLiteral("Error sending broadcast: ") + errorText(std::current_exception()));
+        scanLog(QStringLiteral("Error sending broadcast: ") + errorText(std::current_exception()));
     }
     // One at the start and one per interval up to the limit, also when a busy
     // event loop lets the limit fire late.
@@ -474,14 +465,14 @@ void NetworkScan::onDatagrams()
                 throw std::runtime_error("invalid UTF-8");
             }
             const QString text = decoded->trimmed();
-            log(QStringLiteral("Received from ") + sender + QStringLiteral(": ") + text);
+            scanLog(QStringLiteral("Received from ") + sender + QStringLiteral(": ") + text);
             if (isAnnounce(text)) {
                 if (const auto device = parseAnnounce(sender, text)) {
                     addOrUpdate(*device);
                 }
             }
         } catch (...) {
-            log(QStringLiteral("Error processing datagram: ") + errorText(std::current_exception()));
+            scanLog(QStringLiteral("Error processing datagram: ") + errorText(std::current_exception()));
         }
     }
 }
@@ -524,7 +515,7 @@ std::optional<DiscoveredDevice> NetworkScan::parseAnnounce(const QString& sender
         const bool lanOn = linkStateOn(fields[7]);
         const NetworkMode mode = networkModeForIp(senderAddress);
 
-        log(QStringLiteral("Parsed device: ") + fields[0] + QStringLiteral(", STA:") + fields[1]
+        scanLog(QStringLiteral("Parsed device: ") + fields[0] + QStringLiteral(", STA:") + fields[1]
             + QStringLiteral(", ETH:") + fields[2] + QStringLiteral(", WiFi:") + boolText(wifiOn)
             + QStringLiteral(", LAN:") + boolText(lanOn) + QStringLiteral(", Mode:")
             + networkModeLabel(mode));
@@ -547,7 +538,7 @@ std::optional<DiscoveredDevice> NetworkScan::parseAnnounce(const QString& sender
             { "WIFI_STATE", wifiOn }, { "LAN_STATE", lanOn } };
         return device;
     } catch (...) {
-        log(QStringLiteral("Error parsing discovery response: ") + errorText(std::current_exception()));
+        scanLog(QStringLiteral("Error parsing discovery response: ") + errorText(std::current_exception()));
         return std::nullopt;
     }
 }
@@ -563,12 +554,12 @@ bool NetworkScan::mayContact(const QString& address) const
 QCoro::Task<std::optional<DiscoveredDevice>> NetworkScan::probeDevice(QString address, quint16 port)
 {
     if (isProtectedIp(address)) {
-        log(QStringLiteral("Skipping protected ip ") + address + QStringLiteral(" (no probe)"));
+        scanLog(QStringLiteral("Skipping protected ip ") + address + QStringLiteral(" (no probe)"));
         co_return std::nullopt;
     }
-    log(QStringLiteral("Probing device at ") + address + QLatin1Char(':') + QString::number(port));
+    scanLog(QStringLiteral("Probing device at ") + address + QLatin1Char(':') + QString::number(port));
     if (!mayContact(address)) {
-        log(QStringLiteral("Probe failed for ") + address + QStringLiteral(": not allowed on this network"));
+        scanLog(QStringLiteral("Probe failed for ") + address + QStringLiteral(": not allowed on this network"));
         co_return std::nullopt;
     }
     QPointer<NetworkScan> self(this);
@@ -579,26 +570,26 @@ QCoro::Task<std::optional<DiscoveredDevice>> NetworkScan::probeDevice(QString ad
         co_return std::nullopt;
     }
     if (!error.isEmpty()) {
-        log(QStringLiteral("Probe failed for ") + address + QStringLiteral(": ") + error);
+        scanLog(QStringLiteral("Probe failed for ") + address + QStringLiteral(": ") + error);
         co_return std::nullopt;
     }
     socket->write(kEchoLine);
     const EchoAnswer answer = co_await readEchoAnswer(socket.get(), m_timing.probeReplyTimeoutMs,
-        [](const QString& why) { log(QStringLiteral("Error parsing probe response: ") + why); });
+        [](const QString& why) { scanLog(QStringLiteral("Error parsing probe response: ") + why); });
     socket->abort();
     if (!self) {
         co_return std::nullopt;
     }
     if (answer.socketError) {
-        log(QStringLiteral("Probe socket error: ") + *answer.socketError);
+        scanLog(QStringLiteral("Probe socket error: ") + *answer.socketError);
     }
     if (!answer.reply) {
         co_return std::nullopt;
     }
-    log(QStringLiteral("Probe response: ") + answer.text);
+    scanLog(QStringLiteral("Probe response: ") + answer.text);
     std::optional<DiscoveredDevice> device = DiscoveredDevice::fromEcho(address, *answer.reply);
     if (!device) {
-        log(QStringLiteral("Error parsing probe response: NAME, STA_IP or ETH_IP is not text"));
+        scanLog(QStringLiteral("Error parsing probe response: NAME, STA_IP or ETH_IP is not text"));
         co_return std::nullopt;
     }
     device->port = port;
@@ -607,13 +598,13 @@ QCoro::Task<std::optional<DiscoveredDevice>> NetworkScan::probeDevice(QString ad
 
 void NetworkScan::probeKnownDevices()
 {
-    log(QStringLiteral("TCP probing ") + QString::number(m_knownIps.size())
+    scanLog(QStringLiteral("TCP probing ") + QString::number(m_knownIps.size())
         + QStringLiteral(" known devices..."));
     const QStringList keys = m_knownIps;
     for (const QString& key : keys) {
         const QString host = key.section(QLatin1Char(':'), 0, 0);
         if (isProtectedIp(key) || isProtectedIp(host)) {
-            log(QStringLiteral("Skipping live target ") + key + QStringLiteral(" (controller connected)"));
+            scanLog(QStringLiteral("Skipping live target ") + key + QStringLiteral(" (controller connected)"));
             restorePrevious(key);
             continue;
         }
@@ -624,10 +615,10 @@ void NetworkScan::probeKnownDevices()
         } else if (const int keyPort = key.section(QLatin1Char(':'), 1, 1).toInt(&ok); ok) {
             port = static_cast<quint16>(keyPort);
         }
-        log(QStringLiteral("TCP probing known device: ") + host + QLatin1Char(':') + QString::number(port));
+        scanLog(QStringLiteral("TCP probing known device: ") + host + QLatin1Char(':') + QString::number(port));
         QCoro::connect(probeKnown(key, host, port), this, [] {});
     }
-    if (!m_knownSet.contains(kAccessPoint)) {
+    if (!m_knownSet.contains(kAccessPointAddress)) {
         QCoro::connect(probeAccessPoint(), this, [] {});
     }
     QCoro::connect(detectLocalNetwork(), this, [] {});
@@ -642,21 +633,21 @@ QCoro::Task<> NetworkScan::probeKnown(QString key, QString host, quint16 port)
         co_return;
     }
     if (device) {
-        log(QStringLiteral("TCP probe SUCCESS: ") + device->displayName() + QStringLiteral(" @ ") + host);
+        scanLog(QStringLiteral("TCP probe SUCCESS: ") + device->displayName() + QStringLiteral(" @ ") + host);
         addOrUpdate(*device);
     } else {
-        log(QStringLiteral("TCP probe FAILED: ") + host + QStringLiteral(" (device offline?)"));
+        scanLog(QStringLiteral("TCP probe FAILED: ") + host + QStringLiteral(" (device offline?)"));
         restorePrevious(key);
     }
 }
 
 QCoro::Task<> NetworkScan::probeAccessPoint()
 {
-    log(QStringLiteral("TCP probing default AP: ") + kAccessPoint);
+    scanLog(QStringLiteral("TCP probing default AP: ") + kAccessPointAddress);
     QPointer<NetworkScan> self(this);
-    const std::optional<DiscoveredDevice> device = co_await probeDevice(kAccessPoint, m_probePort);
+    const std::optional<DiscoveredDevice> device = co_await probeDevice(kAccessPointAddress, m_probePort);
     if (self && device) {
-        log(QStringLiteral("Default AP found: ") + device->displayName());
+        scanLog(QStringLiteral("Default AP found: ") + device->displayName());
         addOrUpdate(*device);
     }
 }
@@ -676,7 +667,7 @@ void NetworkScan::restorePrevious(const QString& key)
 
 void NetworkScan::scanSubnets()
 {
-    log(QStringLiteral("Scanning common IP ranges via TCP..."));
+    scanLog(QStringLiteral("Scanning common IP ranges via TCP..."));
     QStringList learnt;
     const auto learn = [this, &learnt](const QString& key) {
         const QStringList parts = key.split(QLatin1Char('.'));
@@ -695,7 +686,7 @@ void NetworkScan::scanSubnets()
     for (const QString& key : std::as_const(m_discoveredOrder)) {
         learn(key);
     }
-    log(QStringLiteral("Detected subnets from known devices: ") + braced(learnt));
+    scanLog(QStringLiteral("Detected subnets from known devices: ") + braced(learnt));
 
     QStringList subnets = learnt;
     for (const QString& subnet : NetworkEnvironment::sweepSubnets(commonSubnets())) {
@@ -703,7 +694,7 @@ void NetworkScan::scanSubnets()
             subnets.append(subnet);
         }
     }
-    log(QStringLiteral("Scanning subnets: ") + braced(subnets));
+    scanLog(QStringLiteral("Scanning subnets: ") + braced(subnets));
     for (const QString& subnet : std::as_const(subnets)) {
         sweepSubnet(subnet, subnet == kAccessPointSubnet);
     }
@@ -753,19 +744,19 @@ QCoro::Task<> NetworkScan::detectLocalNetwork()
                 continue;
             }
             const QString subnet = parts.mid(0, 3).join(QLatin1Char('.'));
-            log(QStringLiteral("Detected local network: ") + address + QStringLiteral(" (subnet: ") + subnet
+            scanLog(QStringLiteral("Detected local network: ") + address + QStringLiteral(" (subnet: ") + subnet
                 + QLatin1Char(')'));
             sweepSubnet(subnet, false);
         }
     } catch (...) {
-        log(QStringLiteral("Error detecting network interfaces: ") + errorText(std::current_exception()));
+        scanLog(QStringLiteral("Error detecting network interfaces: ") + errorText(std::current_exception()));
     }
 }
 
 void NetworkScan::probeRangeHost(const QString& address)
 {
     if (isProtectedIp(address)) {
-        log(QStringLiteral("Skipping protected ip ") + address + QStringLiteral(" (no range probe)"));
+        scanLog(QStringLiteral("Skipping protected ip ") + address + QStringLiteral(" (no range probe)"));
         QTimer::singleShot(0, this, &NetworkScan::advanceQueue);
         return;
     }
@@ -787,7 +778,7 @@ QCoro::Task<> NetworkScan::rangeProbe(QString address, quint64 generation)
         co_return;
     }
     if (error.isEmpty()) {
-        log(QStringLiteral("TCP range scan found device at: ") + address);
+        scanLog(QStringLiteral("TCP range scan found device at: ") + address);
         socket->write(kEchoLine);
     }
     // The slot is held for the connection attempt only, not for the reply.
@@ -825,10 +816,10 @@ QCoro::Task<> NetworkScan::localIps()
             addresses.append(ipv4Text(address));
         }
         m_localIpCache = addresses;
-        log(QStringLiteral("Local IPs: [") + addresses.join(QStringLiteral(", ")) + QLatin1Char(']'));
+        scanLog(QStringLiteral("Local IPs: [") + addresses.join(QStringLiteral(", ")) + QLatin1Char(']'));
     } catch (...) {
         m_localIpCache.clear();
-        log(QStringLiteral("Error getting local interfaces: ") + errorText(std::current_exception()));
+        scanLog(QStringLiteral("Error getting local interfaces: ") + errorText(std::current_exception()));
     }
     co_return;
 }
@@ -881,7 +872,7 @@ void NetworkScan::insertKnown(const QString& key)
 void NetworkScan::addKnownIp(const QString& key)
 {
     insertKnown(key);
-    log(QStringLiteral("Added known device IP: ") + key);
+    scanLog(QStringLiteral("Added known device IP: ") + key);
 }
 
 void NetworkScan::addOrUpdate(const DiscoveredDevice& device)
@@ -900,11 +891,11 @@ void NetworkScan::addOrUpdate(const DiscoveredDevice& device)
         return;
     }
     if (!known) {
-        log(QStringLiteral("NEW device found: ") + device.displayName() + QStringLiteral(" @ ") + device.ip);
+        scanLog(QStringLiteral("NEW device found: ") + device.displayName() + QStringLiteral(" @ ") + device.ip);
         publishNow();
         Q_EMIT deviceFound(device);
     } else {
-        log(QStringLiteral("Device info UPDATED: ") + device.displayName() + QStringLiteral(" @ ")
+        scanLog(QStringLiteral("Device info UPDATED: ") + device.displayName() + QStringLiteral(" @ ")
             + device.ip);
         schedulePublish();
     }
@@ -937,9 +928,9 @@ QCoro::Task<> NetworkScan::autoSave(DiscoveredDevice device)
         if (!self) {
             co_return;
         }
-        log(QStringLiteral("Auto-saved device: ") + device.displayName() + QStringLiteral(" @ ") + device.ip);
+        scanLog(QStringLiteral("Auto-saved device: ") + device.displayName() + QStringLiteral(" @ ") + device.ip);
     } catch (...) {
-        log(QStringLiteral("Error auto-saving device: ") + errorText(std::current_exception()));
+        scanLog(QStringLiteral("Error auto-saving device: ") + errorText(std::current_exception()));
     }
 }
 
@@ -953,7 +944,7 @@ void NetworkScan::completeEarlyWhenAllFound()
             return;
         }
     }
-    log(QStringLiteral("All ") + QString::number(m_knownAtStart.size())
+    scanLog(QStringLiteral("All ") + QString::number(m_knownAtStart.size())
         + QStringLiteral(" known devices found — completing early"));
     completeScan();
 }
@@ -962,7 +953,7 @@ void NetworkScan::addManualDevice(const QString& address, const QString& name)
 {
     for (const DiscoveredDevice& device : std::as_const(m_devices)) {
         if (device.ip == address) {
-            log(QStringLiteral("Device ") + address + QStringLiteral(" already in list"));
+            scanLog(QStringLiteral("Device ") + address + QStringLiteral(" already in list"));
             return;
         }
     }
@@ -982,7 +973,7 @@ void NetworkScan::addManualDevice(const QString& address, const QString& name)
     devices.append(device);
     m_devices = devices;
     Q_EMIT devicesChanged(m_devices);
-    log(QStringLiteral("Manually added device: ") + name + QStringLiteral(" @ ") + address);
+    scanLog(QStringLiteral("Manually added device: ") + name + QStringLiteral(" @ ") + address);
 }
 
 void NetworkScan::publishNow()
@@ -1011,13 +1002,13 @@ void NetworkScan::schedulePublish()
 void NetworkScan::lockHandshake(const QString& address)
 {
     m_handshakeIp = address;
-    log(QStringLiteral("Handshake lock ON for ") + address + QStringLiteral(" (no probes)"));
+    scanLog(QStringLiteral("Handshake lock ON for ") + address + QStringLiteral(" (no probes)"));
 }
 
 void NetworkScan::unlockHandshake()
 {
     if (m_handshakeIp) {
-        log(QStringLiteral("Handshake lock OFF for ") + *m_handshakeIp);
+        scanLog(QStringLiteral("Handshake lock OFF for ") + *m_handshakeIp);
     }
     m_handshakeIp.reset();
 }

@@ -21,7 +21,7 @@ bool holdsOne(const Json& row, const char* key)
     return it != row.end() && it->is_number() && it->get<double>() == 1.0;
 }
 
-Json textOrNull(const std::optional<QString>& text)
+Json nullableText(const std::optional<QString>& text)
 {
     return text ? Json(*text) : Json(nullptr);
 }
@@ -56,8 +56,8 @@ Json SavedDevice::toMap() const
     row["connection_count"] = connectionCount;
     row["is_favorite"] = isFavorite ? 1 : 0;
     row["is_default"] = isDefault ? 1 : 0;
-    row["firmware_version"] = textOrNull(firmwareVersion);
-    row["serial_number"] = textOrNull(serialNumber);
+    row["firmware_version"] = nullableText(firmwareVersion);
+    row["serial_number"] = nullableText(serialNumber);
     return row;
 }
 

@@ -20,16 +20,16 @@ using storage::Database;
 namespace
 {
 
-constexpr const char* kTag = "SavedDeviceRepo";
-const QString kTable = QStringLiteral("saved_devices");
+constexpr const char* kSavedDeviceRepoTag = "SavedDeviceRepo";
+const QString kSavedDevicesTable = QStringLiteral("saved_devices");
 const QList<Json> kMarked { Json(1) };
 
-void log(const QString& text)
+void repoLog(const QString& text)
 {
-    debugLog(kTag, text);
+    debugLog(kSavedDeviceRepoTag, text);
 }
 
-QString errorText(std::exception_ptr error)
+QString repoErrorText(std::exception_ptr error)
 {
     try {
         std::rethrow_exception(error);
@@ -63,12 +63,12 @@ std::optional<SavedDevice> firstRow(const QList<Json>& rows)
 // Throwing look-ups, for the operations that must not mistake a failure for "not found".
 std::optional<SavedDevice> rowByIp(Database& db, const QString& address)
 {
-    return firstRow(db.query(kTable, QStringLiteral("ip_address = ?"), { Json(address) }, {}, 1));
+    return firstRow(db.query(kSavedDevicesTable, QStringLiteral("ip_address = ?"), { Json(address) }, {}, 1));
 }
 
 std::optional<SavedDevice> rowById(Database& db, const QString& id)
 {
-    return firstRow(db.query(kTable, QStringLiteral("id = ?"), { Json(id) }, {}, 1));
+    return firstRow(db.query(kSavedDevicesTable, QStringLiteral("id = ?"), { Json(id) }, {}, 1));
 }
 
 } // namespace
@@ -119,9 +119,9 @@ QCoro::Task<QList<SavedDevice>> SavedDeviceRepo::readList(
         if (!self) {
             co_return {};
         }
-        co_return readRows(db->query(kTable, where, args, orderBy, limit));
+        co_return readRows(db->query(kSavedDevicesTable, where, args, orderBy, limit));
     } catch (...) {
-        log(QString::fromUtf8(failureText) + errorText(std::current_exception()));
+        repoLog(QString::fromUtf8(failureText) + repoErrorText(std::current_exception()));
     }
     co_return {};
 }
@@ -130,7 +130,7 @@ QCoro::Task<QList<SavedDevice>> SavedDeviceRepo::getAll()
 {
     const QString order = QStringLiteral("last_connected DESC, name ASC");
     const QList<SavedDevice> devices = co_await readList({}, {}, order, -1, "Error loading devices: ");
-    log(QStringLiteral("Loaded %1 saved devices").arg(devices.size()));
+    repoLog(QStringLiteral("Loaded %1 saved devices").arg(devices.size()));
     co_return devices;
 }
 
@@ -140,7 +140,7 @@ QCoro::Task<QList<SavedDevice>> SavedDeviceRepo::getFavorites()
     const QString order = QStringLiteral("last_connected DESC");
     const QList<SavedDevice> devices
         = co_await readList(where, kMarked, order, -1, "Error loading favorites: ");
-    log(QStringLiteral("Loaded %1 favorite devices").arg(devices.size()));
+    repoLog(QStringLiteral("Loaded %1 favorite devices").arg(devices.size()));
     co_return devices;
 }
 
@@ -150,7 +150,7 @@ QCoro::Task<QList<SavedDevice>> SavedDeviceRepo::getDefaultDevices()
     const QString order = QStringLiteral("last_connected DESC");
     const QList<SavedDevice> devices
         = co_await readList(where, kMarked, order, -1, "Error getting default devices: ");
-    log(QStringLiteral("Found %1 default device(s)").arg(devices.size()));
+    repoLog(QStringLiteral("Found %1 default device(s)").arg(devices.size()));
     co_return devices;
 }
 
@@ -161,7 +161,7 @@ QCoro::Task<QList<SavedDevice>> SavedDeviceRepo::getRecent()
     const QString order = QStringLiteral("last_connected DESC");
     const QList<SavedDevice> devices
         = co_await readList(where, QList<Json>() << Json(since), order, 10, "Error loading recent devices: ");
-    log(QStringLiteral("Loaded %1 recent devices").arg(devices.size()));
+    repoLog(QStringLiteral("Loaded %1 recent devices").arg(devices.size()));
     co_return devices;
 }
 
@@ -173,13 +173,13 @@ QCoro::Task<std::optional<SavedDevice>> SavedDeviceRepo::getDefault()
         if (!self) {
             co_return std::nullopt;
         }
-        auto device = firstRow(db->query(kTable, QStringLiteral("is_default = ?"), { Json(1) }, {}, 1));
+        auto device = firstRow(db->query(kSavedDevicesTable, QStringLiteral("is_default = ?"), { Json(1) }, {}, 1));
         if (device) {
-            log(QStringLiteral("Found default device: ") + device->name);
+            repoLog(QStringLiteral("Found default device: ") + device->name);
         }
         co_return device;
     } catch (...) {
-        log(QStringLiteral("Error getting default device: ") + errorText(std::current_exception()));
+        repoLog(QStringLiteral("Error getting default device: ") + repoErrorText(std::current_exception()));
     }
     co_return std::nullopt;
 }
@@ -194,7 +194,7 @@ QCoro::Task<std::optional<SavedDevice>> SavedDeviceRepo::findByIp(QString addres
         }
         co_return rowByIp(*db, address);
     } catch (...) {
-        log(QStringLiteral("Error finding device by IP: ") + errorText(std::current_exception()));
+        repoLog(QStringLiteral("Error finding device by IP: ") + repoErrorText(std::current_exception()));
     }
     co_return std::nullopt;
 }
@@ -209,7 +209,7 @@ QCoro::Task<std::optional<SavedDevice>> SavedDeviceRepo::findById(QString id)
         }
         co_return rowById(*db, id);
     } catch (...) {
-        log(QStringLiteral("Error finding device by ID: ") + errorText(std::current_exception()));
+        repoLog(QStringLiteral("Error finding device by ID: ") + repoErrorText(std::current_exception()));
     }
     co_return std::nullopt;
 }
@@ -227,20 +227,20 @@ QCoro::Task<SavedDevice> SavedDeviceRepo::insert(SavedDevice device)
             if (device.id.isEmpty()) {
                 device.id = newId();
             }
-            db->insert(kTable, device.toMap());
-            log(QStringLiteral("Inserted device: ") + device.name + QStringLiteral(" (") + device.ip
+            db->insert(kSavedDevicesTable, device.toMap());
+            repoLog(QStringLiteral("Inserted device: ") + device.name + QStringLiteral(" (") + device.ip
                 + QLatin1Char(')'));
             co_return device;
         }
         device.id = existing->id;
         device.createdAt = existing->createdAt;
         device.isFavorite = existing->isFavorite;
-        db->update(kTable, device.toMap(), QStringLiteral("id = ?"), { Json(device.id) });
-        log(QStringLiteral("Updated device: ") + device.name + QStringLiteral(" (") + device.ip
+        db->update(kSavedDevicesTable, device.toMap(), QStringLiteral("id = ?"), { Json(device.id) });
+        repoLog(QStringLiteral("Updated device: ") + device.name + QStringLiteral(" (") + device.ip
             + QLatin1Char(')'));
         co_return device;
     } catch (...) {
-        log(QStringLiteral("Error upserting device: ") + errorText(std::current_exception()));
+        repoLog(QStringLiteral("Error upserting device: ") + repoErrorText(std::current_exception()));
         throw;
     }
 }
@@ -287,7 +287,7 @@ QCoro::Task<std::optional<SavedDevice>> SavedDeviceRepo::saveDiscovered(QString 
         }
         co_return stored;
     } catch (...) {
-        log(QStringLiteral("Error saving discovered device: ") + errorText(std::current_exception()));
+        repoLog(QStringLiteral("Error saving discovered device: ") + repoErrorText(std::current_exception()));
     }
     co_return std::nullopt;
 }
@@ -310,12 +310,12 @@ QCoro::Task<bool> SavedDeviceRepo::toggleMark(
         const bool mark = !current;
         Json values = Json::object();
         values[column] = mark ? 1 : 0;
-        db->update(kTable, values, QStringLiteral("id = ?"), { Json(id) });
-        log(QString::fromUtf8(logText) + id + QStringLiteral(": ")
+        db->update(kSavedDevicesTable, values, QStringLiteral("id = ?"), { Json(id) });
+        repoLog(QString::fromUtf8(logText) + id + QStringLiteral(": ")
             + (mark ? QStringLiteral("true") : QStringLiteral("false")));
         co_return mark;
     } catch (...) {
-        log(QString::fromUtf8(failureText) + errorText(std::current_exception()));
+        repoLog(QString::fromUtf8(failureText) + repoErrorText(std::current_exception()));
     }
     co_return false;
 }
@@ -339,11 +339,11 @@ QCoro::Task<bool> SavedDeviceRepo::remove(QString id)
         if (!self) {
             co_return false;
         }
-        const int count = db->remove(kTable, QStringLiteral("id = ?"), { Json(id) });
-        log(QStringLiteral("Deleted device: %1 (count: %2)").arg(id).arg(count));
+        const int count = db->remove(kSavedDevicesTable, QStringLiteral("id = ?"), { Json(id) });
+        repoLog(QStringLiteral("Deleted device: %1 (count: %2)").arg(id).arg(count));
         co_return count > 0;
     } catch (...) {
-        log(QStringLiteral("Error deleting device: ") + errorText(std::current_exception()));
+        repoLog(QStringLiteral("Error deleting device: ") + repoErrorText(std::current_exception()));
     }
     co_return false;
 }
@@ -360,14 +360,14 @@ QCoro::Task<int> SavedDeviceRepo::mergeDuplicates()
         const QList<Json> groups = db->rawQuery(QStringLiteral(
             "SELECT ip_address, COUNT(*) as count FROM saved_devices GROUP BY ip_address HAVING count > 1"));
         if (groups.isEmpty()) {
-            log(QStringLiteral("No duplicates found"));
+            repoLog(QStringLiteral("No duplicates found"));
             co_return 0;
         }
         for (const Json& group : groups) {
             const QString address = group["ip_address"].get<QString>();
             // One address at a time, whole: a mark is never lost with a half-done group.
             removed += db->transaction([&](Database& tx) {
-                const QList<Json> rows = tx.query(kTable, QStringLiteral("ip_address = ?"), { Json(address) },
+                const QList<Json> rows = tx.query(kSavedDevicesTable, QStringLiteral("ip_address = ?"), { Json(address) },
                     QStringLiteral("connection_count DESC, created_at DESC"), -1,
                     { QStringLiteral("id"), QStringLiteral("is_favorite"), QStringLiteral("is_default") });
                 int deleted = 0;
@@ -377,8 +377,8 @@ QCoro::Task<int> SavedDeviceRepo::mergeDuplicates()
                     const QString id = rows[i]["id"].get<QString>();
                     favorite = favorite || rows[i]["is_favorite"] == 1;
                     isDefault = isDefault || rows[i]["is_default"] == 1;
-                    tx.remove(kTable, QStringLiteral("id = ?"), { Json(id) });
-                    log(QStringLiteral("Removed duplicate device: ") + address + QStringLiteral(" (id: ") + id
+                    tx.remove(kSavedDevicesTable, QStringLiteral("id = ?"), { Json(id) });
+                    repoLog(QStringLiteral("Removed duplicate device: ") + address + QStringLiteral(" (id: ") + id
                         + QLatin1Char(')'));
                     ++deleted;
                 }
@@ -390,15 +390,15 @@ QCoro::Task<int> SavedDeviceRepo::mergeDuplicates()
                     marks["is_default"] = 1;
                 }
                 if (!marks.empty()) {
-                    tx.update(kTable, marks, QStringLiteral("id = ?"), { rows[0]["id"] });
+                    tx.update(kSavedDevicesTable, marks, QStringLiteral("id = ?"), { rows[0]["id"] });
                 }
                 return deleted;
             });
         }
-        log(QStringLiteral("Cleaned up %1 duplicate devices").arg(removed));
+        repoLog(QStringLiteral("Cleaned up %1 duplicate devices").arg(removed));
         co_return removed;
     } catch (...) {
-        log(QStringLiteral("Error cleaning up duplicates: ") + errorText(std::current_exception()));
+        repoLog(QStringLiteral("Error cleaning up duplicates: ") + repoErrorText(std::current_exception()));
     }
     co_return 0;
 }
@@ -471,7 +471,7 @@ QCoro::Task<std::optional<SavedDeviceLists>> SavedDeviceRepo::deviceManagerLists
         std::copy_if(others.begin(), others.end(), std::back_inserter(lists.others), live);
         co_return lists;
     } catch (...) {
-        debugPrint(QStringLiteral("Error loading saved devices: ") + errorText(std::current_exception()));
+        debugPrint(QStringLiteral("Error loading saved devices: ") + repoErrorText(std::current_exception()));
     }
     co_return std::nullopt;
 }
@@ -495,7 +495,7 @@ QCoro::Task<std::optional<SavedDevicesInfo>> SavedDeviceRepo::scanDialogInfo()
         co_return info;
     } catch (...) {
         debugPrint(
-            QStringLiteral("Error loading saved devices info: ") + errorText(std::current_exception()));
+            QStringLiteral("Error loading saved devices info: ") + repoErrorText(std::current_exception()));
     }
     co_return std::nullopt;
 }
@@ -536,7 +536,7 @@ QCoro::Task<std::optional<SavedDevice>> recordIdentifiedTarget(
         debugLog("HomeScreen", QStringLiteral("Saved device to repository: ") + stored.name);
         co_return stored;
     } catch (...) {
-        debugLog("HomeScreen", QStringLiteral("Error saving device: ") + errorText(std::current_exception()));
+        debugLog("HomeScreen", QStringLiteral("Error saving device: ") + repoErrorText(std::current_exception()));
     }
     co_return std::nullopt;
 }

@@ -20,7 +20,7 @@ using training::Shot;
 namespace
 {
 
-constexpr const char* kTag = "ConnectionHandler";
+constexpr const char* kShotReportParserTag = "ConnectionHandler";
 
 bool gatedEvent(EventType event)
 {
@@ -38,12 +38,6 @@ bool gatedEvent(EventType event)
         return false;
     }
     return false;
-}
-
-const Json* member(const Json& object, const char* key)
-{
-    const auto it = object.find(key);
-    return it == object.end() ? nullptr : &*it;
 }
 
 double numberOrZero(const Json* value)
@@ -133,14 +127,14 @@ bool ShotReportParser::passesCompatibilityGate(const ShotContext& context, bool 
 
 std::optional<Shot> ShotReportParser::parseCurrent(const Json& reply, const ShotContext& context)
 {
-    debugLog(kTag, QStringLiteral("Processing shot data: ") + jsonText(reply));
+    debugLog(kShotReportParserTag, QStringLiteral("Processing shot data: ") + jsonText(reply));
     message(QStringLiteral(">> PROCESSING SHOT: x=") + replyMemberText(reply, "x") + QStringLiteral(", y=")
         + replyMemberText(reply, "y"));
     if (!passesCompatibilityGate(context, false)) {
         return std::nullopt;
     }
-    const Json* xValue = member(reply, "x");
-    const Json* yValue = member(reply, "y");
+    const Json* xValue = jsonMember(reply, "x");
+    const Json* yValue = jsonMember(reply, "y");
     if (xValue == nullptr || yValue == nullptr) {
         message(QStringLiteral(">> ERROR: Invalid shot data: missing x/y coordinates"));
         return std::nullopt;
@@ -148,12 +142,12 @@ std::optional<Shot> ShotReportParser::parseCurrent(const Json& reply, const Shot
     try {
         const double x = numberOrZero(xValue);
         const double y = numberOrZero(yValue);
-        const Json* missValue = member(reply, "miss");
+        const Json* missValue = jsonMember(reply, "miss");
         const bool miss = isMissValue(missValue);
         if (miss) {
             const QString value = replyValueText(missValue);
             message(QStringLiteral(">> MISS SHOT DETECTED: miss=") + value + QStringLiteral(" -> Score=0"));
-            debugLog(kTag,
+            debugLog(kShotReportParserTag,
                 QStringLiteral("CRITICAL FIX: Miss shot detected (miss=") + value
                     + QStringLiteral("), forcing score to 0"));
         }
@@ -176,16 +170,16 @@ std::optional<Shot> ShotReportParser::parseCurrent(const Json& reply, const Shot
             }
         }
 
-        int score = integerScore(member(reply, "score"));
-        double decimalScore = numberOrZero(member(reply, "decimalScore"));
-        bool innerTen = innerTenFlag(member(reply, "isInnerTen"));
+        int score = integerScore(jsonMember(reply, "score"));
+        double decimalScore = numberOrZero(jsonMember(reply, "decimalScore"));
+        bool innerTen = innerTenFlag(jsonMember(reply, "isInnerTen"));
         const double distance = std::sqrt(x * x + y * y);
 
         if (miss) {
             innerTen = false;
             score = 0;
             decimalScore = 0.0;
-            debugLog(kTag,
+            debugLog(kShotReportParserTag,
                 QStringLiteral("CRITICAL FIX: Miss shot - forced score to 0 (was potentially ")
                     + realText(distance) + QStringLiteral(" distance)"));
         } else if (score == 0 && decimalScore == 0.0) {
@@ -213,7 +207,7 @@ std::optional<Shot> ShotReportParser::parseCurrent(const Json& reply, const Shot
         shot.angle = 0.0;
         shot.miss = miss;
         shot.wasUndone = false;
-        debugLog(kTag,
+        debugLog(kShotReportParserTag,
             QStringLiteral("Created shot: x=") + realText(shot.x) + QStringLiteral(", y=") + realText(shot.y)
                 + QStringLiteral(", score=") + QString::number(score) + QStringLiteral(", decimal=")
                 + realText(decimalScore) + QStringLiteral(", distance=") + realText(distance));
@@ -221,7 +215,7 @@ std::optional<Shot> ShotReportParser::parseCurrent(const Json& reply, const Shot
         return shot;
     } catch (const std::exception& error) {
         const QString text = QString::fromUtf8(error.what());
-        debugLog(kTag, QStringLiteral("Error processing shot: ") + text);
+        debugLog(kShotReportParserTag, QStringLiteral("Error processing shot: ") + text);
         message(QStringLiteral(">> ERROR: Processing shot failed: ") + text);
         return std::nullopt;
     }
@@ -229,12 +223,12 @@ std::optional<Shot> ShotReportParser::parseCurrent(const Json& reply, const Shot
 
 std::optional<Shot> ShotReportParser::parseLegacy(const Json& reply, const ShotContext& context)
 {
-    debugLog(kTag, QStringLiteral("Processing legacy shot data: ") + jsonText(reply));
+    debugLog(kShotReportParserTag, QStringLiteral("Processing legacy shot data: ") + jsonText(reply));
     message(QStringLiteral(">> PROCESSING LEGACY SHOT: ") + replyMemberText(reply, "shot"));
     if (!passesCompatibilityGate(context, true)) {
         return std::nullopt;
     }
-    const Json* inner = member(reply, "shot");
+    const Json* inner = jsonMember(reply, "shot");
     if (inner == nullptr) {
         message(QStringLiteral(">> ERROR: Missing shot data in legacy format"));
         return std::nullopt;
@@ -243,8 +237,8 @@ std::optional<Shot> ShotReportParser::parseLegacy(const Json& reply, const ShotC
         message(QStringLiteral(">> ERROR: Invalid legacy shot data format"));
         return std::nullopt;
     }
-    const Json* xValue = member(*inner, "x");
-    const Json* yValue = member(*inner, "y");
+    const Json* xValue = jsonMember(*inner, "x");
+    const Json* yValue = jsonMember(*inner, "y");
     if (xValue == nullptr || yValue == nullptr) {
         message(QStringLiteral(">> ERROR: Invalid legacy shot data: missing x/y coordinates"));
         return std::nullopt;
@@ -252,13 +246,13 @@ std::optional<Shot> ShotReportParser::parseLegacy(const Json& reply, const ShotC
     try {
         const double x = numberOrZero(xValue);
         const double y = numberOrZero(yValue);
-        const Json* missValue = member(*inner, "miss");
+        const Json* missValue = jsonMember(*inner, "miss");
         const bool miss = isMissValue(missValue);
         if (miss) {
             const QString value = replyValueText(missValue);
             message(QStringLiteral(">> LEGACY MISS SHOT DETECTED: miss=") + value
                 + QStringLiteral(" -> Score=0"));
-            debugLog(kTag,
+            debugLog(kShotReportParserTag,
                 QStringLiteral("CRITICAL FIX: Legacy miss shot detected (miss=") + value
                     + QStringLiteral("), forcing score to 0"));
         }
@@ -287,7 +281,7 @@ std::optional<Shot> ShotReportParser::parseLegacy(const Json& reply, const ShotC
             shot.y = 0.0 - y;
             shot.type = training::ShotType::match;
             shot.miss = true;
-            debugLog(kTag,
+            debugLog(kShotReportParserTag,
                 QStringLiteral("CRITICAL FIX: Legacy miss shot - forced score to 0 (coordinates: x=")
                     + realText(x) + QStringLiteral(", y=") + realText(y) + QLatin1Char(')'));
         } else {
@@ -300,7 +294,7 @@ std::optional<Shot> ShotReportParser::parseLegacy(const Json& reply, const ShotC
                 QStringLiteral(">> FILTERED: Invalid legacy shot data detected with invalid coordinates"));
             return std::nullopt;
         }
-        debugLog(kTag,
+        debugLog(kShotReportParserTag,
             QStringLiteral("Created legacy shot: x=") + realText(shot.x) + QStringLiteral(", y=")
                 + realText(shot.y) + QStringLiteral(", score=") + QString::number(shot.score)
                 + QStringLiteral(", decimal=") + realText(shot.decimalScore));
@@ -308,7 +302,7 @@ std::optional<Shot> ShotReportParser::parseLegacy(const Json& reply, const ShotC
         return shot;
     } catch (const std::exception& error) {
         const QString text = QString::fromUtf8(error.what());
-        debugLog(kTag, QStringLiteral("Error processing legacy shot: ") + text);
+        debugLog(kShotReportParserTag, QStringLiteral("Error processing legacy shot: ") + text);
         message(QStringLiteral(">> ERROR: Processing legacy shot failed: ") + text);
         return std::nullopt;
     }

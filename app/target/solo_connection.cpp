@@ -26,7 +26,7 @@ const QString kAccessPointText = QString::fromLatin1(SoloConnection::kAccessPoin
 const QString kAccessPointNetwork = QStringLiteral("192.168.109.");
 constexpr int kMaxActiveTargetAttempts = 3;
 
-QString hostPort(const QString& host, quint16 port)
+QString soloHostPort(const QString& host, quint16 port)
 {
     return host + QLatin1Char(':') + QString::number(port);
 }
@@ -242,7 +242,7 @@ QCoro::Task<> SoloConnection::connectByModeSteps()
         if (!m_targetConnected) {
             setTarget(host, port);
             changed();
-            log(QStringLiteral("Direct (AP) mode — connecting to ") + hostPort(host, port)
+            log(QStringLiteral("Direct (AP) mode — connecting to ") + soloHostPort(host, port)
                 + QStringLiteral(" (no scan)"));
             co_await connectToTarget();
         }
@@ -423,7 +423,7 @@ QCoro::Task<> SoloConnection::connectToTarget()
     }
     m_targetConnecting = true;
     changed();
-    log(QStringLiteral("Connecting to target at ") + hostPort(m_targetHost, m_targetPort)
+    log(QStringLiteral("Connecting to target at ") + soloHostPort(m_targetHost, m_targetPort)
         + QStringLiteral("..."));
 
     QPointer<NetworkScan> scan = m_scan;
@@ -570,7 +570,7 @@ QCoro::Task<> SoloConnection::recoverConnection()
     }
 
     if (m_selectedMode == NetworkMode::direct) {
-        log(QStringLiteral("Recovery: retrying direct AP (") + hostPort(m_targetHost, m_targetPort)
+        log(QStringLiteral("Recovery: retrying direct AP (") + soloHostPort(m_targetHost, m_targetPort)
             + QStringLiteral(")..."));
         const bool ok = co_await connectAt(m_targetHost, m_targetPort);
         if (!self || m_targetConnected) {

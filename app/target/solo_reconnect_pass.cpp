@@ -8,8 +8,8 @@ namespace tarvex::target
 namespace
 {
 
-const QString kAccessPoint = QStringLiteral("192.168.109.109");
-constexpr int kAccessPointPort = 10901;
+const QString kReconnectAccessPoint = QStringLiteral("192.168.109.109");
+constexpr int kReconnectAccessPointPort = 10901;
 
 } // namespace
 
@@ -34,11 +34,11 @@ QCoro::Task<> soloReconnectBackgroundScanTick(SoloReconnectRoles roles)
                 candidates.append(endpoint);
             }
         };
-        if (co_await roles.isLocalSubnet(kAccessPoint)) {
-            add(SavedEndpoint { kAccessPoint, kAccessPointPort, QStringLiteral("Direct AP") });
+        if (co_await roles.isLocalSubnet(kReconnectAccessPoint)) {
+            add(SavedEndpoint { kReconnectAccessPoint, kReconnectAccessPointPort, QStringLiteral("Direct AP") });
         }
         if (const std::optional<SavedEndpoint> active = roles.activeTarget();
-            active && active->address != kAccessPoint && co_await roles.isLocalSubnet(active->address)) {
+            active && active->address != kReconnectAccessPoint && co_await roles.isLocalSubnet(active->address)) {
             add(*active);
         }
         const QList<SavedEndpoint> saved = co_await roles.savedCandidates();

@@ -1,6 +1,9 @@
 #include "training/record_values.h"
 
+#include "training/record_error.h"
+
 #include <QLocale>
+#include <QUuid>
 
 #include <cmath>
 #include <limits>
@@ -143,6 +146,25 @@ const Json& member(const Json& object, const char* key)
     }
     const auto it = object.find(key);
     return it == object.end() ? null : *it;
+}
+
+QString requiredText(const Json& row, const char* key)
+{
+    const Json& value = member(row, key);
+    if (!value.is_string()) {
+        throw RecordError(QStringLiteral("%1 is not a text").arg(QLatin1String(key)));
+    }
+    return QString::fromStdString(value.get<std::string>());
+}
+
+QString newRandomId()
+{
+    return QUuid::createUuid().toString(QUuid::WithoutBraces);
+}
+
+qint64 wholeSeconds(std::chrono::milliseconds span)
+{
+    return std::chrono::duration_cast<std::chrono::seconds>(span).count();
 }
 
 bool hasMember(const Json& object, const char* key)

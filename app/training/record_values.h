@@ -6,6 +6,7 @@
 #include <QDateTime>
 #include <QString>
 
+#include <chrono>
 #include <optional>
 
 // Value conversions shared by the record readers and writers. Stored rows are
@@ -44,6 +45,13 @@ bool isIntegerOne(const Json& value);
 // Member lookup that treats a non-object as empty; null when missing.
 const Json& member(const Json& object, const char* key);
 bool hasMember(const Json& object, const char* key);
+// The text under key; a RecordError naming the key when it is not a text.
+QString requiredText(const Json& row, const char* key);
+
+// A fresh random identifier (a UUID without braces).
+QString newRandomId();
+// A span in whole seconds, truncated.
+qint64 wholeSeconds(std::chrono::milliseconds span);
 
 // The text form of any value: a string as it is, anything else as JSON text.
 QString textOf(const Json& value);

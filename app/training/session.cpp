@@ -11,19 +11,6 @@ namespace tarvex::training
 namespace
 {
 
-qint64 wholeSeconds(std::chrono::milliseconds span)
-{
-    return std::chrono::duration_cast<std::chrono::seconds>(span).count();
-}
-
-QString requiredText(const Json& row, const char* key)
-{
-    const Json& value = member(row, key);
-    if (!value.is_string()) {
-        throw RecordError(QStringLiteral("%1 is not a text").arg(QLatin1String(key)));
-    }
-    return QString::fromStdString(value.get<std::string>());
-}
 
 QDateTime requiredTime(const Json& value, const char* key)
 {

@@ -10,6 +10,7 @@
 #include <QPointer>
 
 #include <stdexcept>
+#include "platform/error_text.h"
 
 namespace tarvex::training
 {
@@ -23,10 +24,6 @@ using storage::DatabaseException;
 const QString kMetadata = QStringLiteral("session_metadata");
 const QString kBySession = QStringLiteral("sessionId = ?");
 
-QString errorText(const std::exception& e)
-{
-    return QString::fromUtf8(e.what());
-}
 
 QString now()
 {

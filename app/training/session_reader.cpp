@@ -8,6 +8,7 @@
 
 #include <QPointer>
 #include <QUuid>
+#include "platform/error_text.h"
 
 namespace tarvex::training
 {
@@ -17,24 +18,11 @@ namespace
 
 using storage::Database;
 
-QString errorText(const std::exception& e)
-{
-    return QString::fromUtf8(e.what());
-}
 
 const QString kShots = QStringLiteral("shots");
 const QString kSightingShots = QStringLiteral("sighting_shots");
 const QString kBySeries = QStringLiteral("seriesId = ?");
 const QString kByShotIndex = QStringLiteral("shotIndex ASC");
-
-QString requiredText(const Json& row, const char* key)
-{
-    const Json& value = member(row, key);
-    if (!value.is_string()) {
-        throw RecordError(QStringLiteral("%1 is not a text").arg(QLatin1String(key)));
-    }
-    return QString::fromStdString(value.get<std::string>());
-}
 
 int anyWhole(const Json& row, const char* key)
 {
@@ -66,7 +54,7 @@ int storedInteger(const Json& row, const char* key)
     return static_cast<int>(value.get<qint64>());
 }
 
-double storedReal(const Json& row, const char* key)
+double storedSessionReal(const Json& row, const char* key)
 {
     const Json& value = member(row, key);
     if (!value.is_number()) {
@@ -90,10 +78,6 @@ QString sessionIdText(const Json& row)
     return textOf(member(row, "id"));
 }
 
-QString newRandomId()
-{
-    return QUuid::createUuid().toString(QUuid::WithoutBraces);
-}
 
 // The series of a session as getSessionsByMatchType and the strict reads build them.
 Series storedSeries(const Json& row, const QString& sessionId, bool withTimes)
@@ -101,7 +85,7 @@ Series storedSeries(const Json& row, const QString& sessionId, bool withTimes)
     Series series { .id = textOf(member(row, "id")), .sessionId = sessionId };
     series.index = storedInteger(row, "seriesIndex");
     series.totalScore = storedInteger(row, "totalScore");
-    series.decimalTotalScore = storedReal(row, "decimalTotalScore");
+    series.decimalTotalScore = storedSessionReal(row, "decimalTotalScore");
     series.isComplete = isIntegerOne(member(row, "isComplete"));
     if (withTimes) {
         series.startTime = optionalTime(row, "startTime");

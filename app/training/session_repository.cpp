@@ -14,6 +14,7 @@
 
 #include <array>
 #include <chrono>
+#include "platform/error_text.h"
 
 namespace tarvex::training
 {
@@ -23,26 +24,18 @@ namespace
 
 using storage::Database;
 
-constexpr char kTag[] = "SessionRepository";
+constexpr char kSessionRepositoryTag[] = "SessionRepository";
 constexpr int kShotAttempts = 4;
 constexpr std::array<int, 3> kShotRetryPauses { 10, 30, 100 };
 
-QString errorText(const std::exception& e)
-{
-    return QString::fromUtf8(e.what());
-}
 
-QString newRandomId()
-{
-    return QUuid::createUuid().toString(QUuid::WithoutBraces);
-}
 
 void logLine(const QString& text)
 {
-    debugLog(kTag, text);
+    debugLog(kSessionRepositoryTag, text);
 }
 
-void requireAlive(const QPointer<SessionRepository>& self)
+void requireRepository(const QPointer<SessionRepository>& self)
 {
     if (!self) {
         throw std::runtime_error("session repository went away");
@@ -213,9 +206,9 @@ QCoro::Task<std::optional<QString>> SessionRepository::saveSession(SessionSaveRe
             .isPaused = false,
         };
         co_await m_store.saveSessionCritical(session);
-        requireAlive(self);
+        requireRepository(self);
         co_await updatePlayerStats(request.playerId);
-        requireAlive(self);
+        requireRepository(self);
         requestAccountSync(sessionId, request.playerId);
         notifySessionCompleted(sessionId, request.playerId);
         logLine(QStringLiteral("Session saved successfully: ") + sessionId);
@@ -257,9 +250,9 @@ QCoro::Task<std::optional<QString>> SessionRepository::startLaneSession(
             .isPaused = false,
         };
         co_await m_store.saveSessionCritical(session);
-        requireAlive(self);
+        requireRepository(self);
         co_await stampAcademyIdentity(isSimulation, sessionId, simSourceRef);
-        requireAlive(self);
+        requireRepository(self);
 
         m_laneSessions.insert(lane, sessionId);
         m_laneSeries.insert(lane, seriesId);
@@ -318,7 +311,7 @@ QCoro::Task<bool> SessionRepository::registerExistingLaneSession(int lane, Event
     QPointer<SessionRepository> self(this);
     try {
         Database* db = co_await m_store.helper().database();
-        requireAlive(self);
+        requireRepository(self);
         const QList<Json> last = db->query(QStringLiteral("series"), QStringLiteral("sessionId = ?"),
             { sessionId }, QStringLiteral("seriesIndex DESC"), 1, { QStringLiteral("id") });
         QString seriesId;
@@ -367,7 +360,7 @@ QCoro::Task<bool> SessionRepository::saveLaneShot(bool isSighting, int lane, Sho
         QString error;
         try {
             Database* db = co_await m_store.helper().database();
-            requireAlive(self);
+            requireRepository(self);
             db->insert(table, row);
             logLine(QStringLiteral("Shot saved: ") + realText(shot.decimalScore) + QStringLiteral(" (")
                 + (isSighting ? QStringLiteral("sighting") : QStringLiteral("match")) + QLatin1Char(')'));
@@ -407,7 +400,7 @@ QCoro::Task<> SessionRepository::finishLaneSession(int lane, int totalScore, dou
     QPointer<SessionRepository> self(this);
     try {
         Database* db = co_await m_store.helper().database();
-        requireAlive(self);
+        requireRepository(self);
         const Json playerId = db->transaction(
             [&](Database& tx) {
                 if (seriesId) {
@@ -429,7 +422,7 @@ QCoro::Task<> SessionRepository::finishLaneSession(int lane, int totalScore, dou
         if (playerId.is_string()) {
             const QString player = textOf(playerId);
             co_await updatePlayerStats(player);
-            requireAlive(self);
+            requireRepository(self);
             requestAccountSync(*sessionId, player);
             notifySessionCompleted(*sessionId, player);
         }
@@ -445,7 +438,7 @@ QCoro::Task<> SessionRepository::updatePlayerStats(QString playerId)
     QPointer<SessionRepository> self(this);
     try {
         const std::optional<int> sessions = co_await m_players.addCompletedSession(playerId);
-        requireAlive(self);
+        requireRepository(self);
         if (!sessions) {
             logLine(QStringLiteral("Player not found: ") + playerId);
             co_return;
@@ -525,7 +518,7 @@ QCoro::Task<QList<Session>> SessionRepository::searchSessions(std::optional<QStr
     QPointer<SessionRepository> self(this);
     try {
         Database* db = co_await m_store.helper().database();
-        requireAlive(self);
+        requireRepository(self);
         QStringList conditions;
         QList<Json> args;
         if (playerId) {
@@ -554,7 +547,7 @@ QCoro::Task<QList<Session>> SessionRepository::searchSessions(std::optional<QStr
         QList<Session> sessions;
         for (const Json& row : rows) {
             std::optional<Session> session = co_await m_reader.recoverSession(textOf(member(row, "id")));
-            requireAlive(self);
+            requireRepository(self);
             if (session) {
                 sessions.append(std::move(*session));
             }

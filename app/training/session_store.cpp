@@ -10,6 +10,7 @@
 
 #include <chrono>
 #include <cmath>
+#include "platform/error_text.h"
 
 namespace tarvex::training
 {
@@ -22,15 +23,7 @@ using storage::DatabaseException;
 
 constexpr int kSaveAttempts = 3;
 
-QString errorText(const std::exception& e)
-{
-    return QString::fromUtf8(e.what());
-}
 
-qint64 wholeSeconds(std::chrono::milliseconds span)
-{
-    return std::chrono::duration_cast<std::chrono::seconds>(span).count();
-}
 
 bool isValidShot(const Shot& shot)
 {

@@ -10,12 +10,12 @@ namespace tarvex::training
 namespace
 {
 
-Json optionalReal(const std::optional<double>& value)
+Json nullableReal(const std::optional<double>& value)
 {
     return value ? Json(*value) : Json(nullptr);
 }
 
-Json optionalText(const std::optional<QString>& value)
+Json nullableText(const std::optional<QString>& value)
 {
     return value ? Json(*value) : Json(nullptr);
 }
@@ -67,8 +67,8 @@ Json Shot::toMap() const
     map["miss"] = miss;
     map["was_undone"] = wasUndone ? 1 : 0;
     map["undo_timestamp"] = epochMsJson(undoTimestamp);
-    map["undo_reason"] = optionalText(undoReason);
-    map["original_score"] = optionalReal(originalScore);
+    map["undo_reason"] = nullableText(undoReason);
+    map["original_score"] = nullableReal(originalScore);
     return map;
 }
 
@@ -109,8 +109,8 @@ Json Shot::toRow(const QString& seriesId) const
     row["shotIndex"] = index;
     row["was_undone"] = wasUndone ? 1 : 0;
     row["undo_timestamp"] = epochMsJson(undoTimestamp);
-    row["undo_reason"] = optionalText(undoReason);
-    row["original_score"] = optionalReal(originalScore);
+    row["undo_reason"] = nullableText(undoReason);
+    row["original_score"] = nullableReal(originalScore);
     return row;
 }
 

@@ -16,9 +16,9 @@ namespace tarvex::training
 namespace
 {
 
-constexpr char kTag[] = "SoloSessionRecorder";
+constexpr char kSoloSessionRecorderTag[] = "SoloSessionRecorder";
 
-void requireAlive(const QPointer<SoloSessionRecorder>& self)
+void requireRecorder(const QPointer<SoloSessionRecorder>& self)
 {
     if (!self) {
         throw std::runtime_error("solo session recorder went away");
@@ -92,7 +92,7 @@ QCoro::Task<> SoloSessionRecorder::enqueue(Step step)
         failure = QStringLiteral("unknown error");
     }
     if (self && failure) {
-        debugLog(kTag, QStringLiteral("operation failed: ") + *failure + QLatin1Char('\n'));
+        debugLog(kSoloSessionRecorderTag, QStringLiteral("operation failed: ") + *failure + QLatin1Char('\n'));
         fail(*failure);
     }
     mine->open();
@@ -148,14 +148,14 @@ QCoro::Task<> SoloSessionRecorder::startStep(
     QPointer<SoloSessionRecorder> self(this);
     if (m_recording) {
         co_await completionStep(std::nullopt);
-        requireAlive(self);
+        requireRecorder(self);
     }
     const std::optional<QString> sessionId
         = co_await m_repository.startLaneSession(event, kLane, mode, playerId, simSourceRef, isSimulation);
-    requireAlive(self);
+    requireRecorder(self);
     if (!sessionId) {
         fail(QStringLiteral("Could not start a recorded session for ") + playerId);
-        debugLog(kTag,
+        debugLog(kSoloSessionRecorderTag,
             QStringLiteral("startLaneSession returned null — solo session for ") + playerId
                 + QStringLiteral(" is NOT being recorded"));
         co_return;
@@ -169,7 +169,7 @@ QCoro::Task<> SoloSessionRecorder::startStep(
         .simSourceRef = simSourceRef,
         .isSimulation = isSimulation,
     };
-    debugLog(kTag,
+    debugLog(kSoloSessionRecorderTag,
         QStringLiteral("recording solo session ") + *sessionId + QStringLiteral(" (") + eventShortName(event)
             + QLatin1Char(' ') + valueName(mode) + QStringLiteral(", lane %1)").arg(kLane));
     emit changed();
@@ -185,7 +185,7 @@ QCoro::Task<> SoloSessionRecorder::shotStep(bool isSighting, Shot shot, int shot
     }
     QPointer<SoloSessionRecorder> self(this);
     const bool saved = co_await m_repository.saveLaneShot(isSighting, kLane, shot, shotIndex);
-    requireAlive(self);
+    requireRecorder(self);
     if (!saved) {
         m_lastError = QStringLiteral("A shot could not be saved");
         emit changed();
@@ -206,7 +206,7 @@ QCoro::Task<> SoloSessionRecorder::completionStep(std::optional<QList<Shot>> mat
         shots = *matchShots;
     } else {
         const std::optional<Session> session = co_await m_repository.getSession(recording.sessionId);
-        requireAlive(self);
+        requireRecorder(self);
         if (session) {
             for (const Series& series : session->series) {
                 shots.append(series.shots);
@@ -223,8 +223,8 @@ QCoro::Task<> SoloSessionRecorder::completionStep(std::optional<QList<Shot>> mat
     }
 
     co_await m_repository.finishLaneSession(kLane, total, decimalTotal);
-    requireAlive(self);
-    debugLog(kTag,
+    requireRecorder(self);
+    debugLog(kSoloSessionRecorderTag,
         QStringLiteral("completed ") + recording.sessionId
             + QStringLiteral(": %1 shots, %2 (%3)")
                   .arg(shots.size())
@@ -244,7 +244,7 @@ QCoro::Task<> SoloSessionRecorder::abandonStep()
     QPointer<SoloSessionRecorder> self(this);
     const QString sessionId = m_recording->sessionId;
     const std::optional<Session> session = co_await m_repository.getSession(sessionId);
-    requireAlive(self);
+    requireRecorder(self);
     qsizetype count = 0;
     if (session) {
         for (const Series& series : session->series) {
@@ -254,13 +254,13 @@ QCoro::Task<> SoloSessionRecorder::abandonStep()
     if (count == 0) {
         m_repository.clearLane(kLane);
         co_await m_repository.deleteSession(sessionId);
-        requireAlive(self);
+        requireRecorder(self);
         m_recording.reset();
-        debugLog(kTag, QStringLiteral("abandoned empty session ") + sessionId);
+        debugLog(kSoloSessionRecorderTag, QStringLiteral("abandoned empty session ") + sessionId);
         emit changed();
         co_return;
     }
-    debugLog(kTag,
+    debugLog(kSoloSessionRecorderTag,
         QStringLiteral("abandon with %1 shots — completing ").arg(count) + sessionId
             + QStringLiteral(" rather than losing them"));
     co_await completionStep(std::nullopt);

@@ -6,6 +6,7 @@
 #include <QLibraryInfo>
 #include <QTest>
 #include <QWidget>
+#include "tests/support/test_runner.h"
 
 using tarvex::host::AppLibrary;
 
@@ -29,7 +30,7 @@ private slots:
         tarvex::test::TestHome home;
         qputenv("TARVEX_FAKE_APP_LIFECYCLE", "answer");
         AppLibrary library;
-        QVERIFY2(library.load(QStringLiteral(TARVEX_FAKE_APP_LIBRARY)), qPrintable(library.errorString()));
+        QVERIFY2(library.load(qEnvironmentVariable("TARVEX_FAKE_APP_LIBRARY")), qPrintable(library.errorString()));
 
         tarvex::channel::MessengerLink link;
         QWidget content;
@@ -60,5 +61,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(tst_AppLibrary)
+TARVEX_TEST_MAIN(tst_AppLibrary)
 #include "tst_app_library.moc"

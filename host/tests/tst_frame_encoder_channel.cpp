@@ -6,6 +6,7 @@
 #include "tests/support/event_loop.h"
 
 #include <QTest>
+#include "tests/support/test_runner.h"
 
 using tarvex::channel::MessengerLink;
 using tarvex::channel::MethodChannel;
@@ -42,5 +43,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(tst_FrameEncoderChannel)
+TARVEX_TEST_GUILESS_MAIN(tst_FrameEncoderChannel)
 #include "tst_frame_encoder_channel.moc"

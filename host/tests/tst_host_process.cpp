@@ -5,6 +5,7 @@
 #include <QProcess>
 #include <QTest>
 #include <memory>
+#include "tests/support/test_runner.h"
 
 using tarvex::test::spinFor;
 using tarvex::test::waitUntil;
@@ -18,7 +19,7 @@ class HostRun
 public:
     explicit HostRun(const QProcessEnvironment& environment)
     {
-        m_process.setProgram(QStringLiteral(TARVEX_HOST_EXECUTABLE));
+        m_process.setProgram(qEnvironmentVariable("TARVEX_HOST_EXECUTABLE"));
         m_process.setProcessEnvironment(environment);
         QObject::connect(&m_process, &QProcess::readyReadStandardOutput, &m_process,
             [this] { m_stdout += m_process.readAllStandardOutput(); });
@@ -79,7 +80,7 @@ QProcessEnvironment hostEnvironment()
 QProcessEnvironment fakeAppEnvironment(const QString& lifecycle)
 {
     QProcessEnvironment environment = hostEnvironment();
-    environment.insert(QStringLiteral("TARVEX_APP_LIBRARY"), QStringLiteral(TARVEX_FAKE_APP_LIBRARY));
+    environment.insert(QStringLiteral("TARVEX_APP_LIBRARY"), qEnvironmentVariable("TARVEX_FAKE_APP_LIBRARY"));
     environment.insert(QStringLiteral("TARVEX_FAKE_APP_LIFECYCLE"), lifecycle);
     return environment;
 }
@@ -132,7 +133,7 @@ private slots:
         QTest::addColumn<QString>("lifecycle");
         QTest::addColumn<QByteArray>("message");
         QTest::newRow("missing library") << m_missingLibrary << QString() << QByteArray("cannot load");
-        QTest::newRow("entry point fails") << QStringLiteral(TARVEX_FAKE_APP_LIBRARY)
+        QTest::newRow("entry point fails") << qEnvironmentVariable("TARVEX_FAKE_APP_LIBRARY")
                                            << QStringLiteral("fail") << QByteArray("failed to start");
     }
 
@@ -171,5 +172,5 @@ private:
     const QString m_missingLibrary = QStringLiteral("/nonexistent/libtarvex_app.so");
 };
 
-QTEST_GUILESS_MAIN(tst_HostProcess)
+TARVEX_TEST_GUILESS_MAIN(tst_HostProcess)
 #include "tst_host_process.moc"

@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QSignalSpy>
 #include <QTest>
+#include "tests/support/test_runner.h"
 
 using tarvex::host::MainWindow;
 
@@ -70,5 +71,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(tst_MainWindow)
+TARVEX_TEST_MAIN(tst_MainWindow)
 #include "tst_main_window.moc"

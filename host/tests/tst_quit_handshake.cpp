@@ -13,6 +13,7 @@
 #include <QTest>
 #include <chrono>
 #include <memory>
+#include "tests/support/test_runner.h"
 
 using namespace std::chrono_literals;
 using tarvex::channel::MessengerLink;
@@ -236,5 +237,5 @@ private:
     std::unique_ptr<tarvex::test::TestHome> m_home;
 };
 
-QTEST_MAIN(tst_QuitHandshake)
+TARVEX_TEST_MAIN(tst_QuitHandshake)
 #include "tst_quit_handshake.moc"

@@ -5,6 +5,7 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <csignal>
+#include "tests/support/test_runner.h"
 
 using tarvex::host::TerminationSignalWatcher;
 
@@ -67,5 +68,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(tst_TerminationSignalWatcher)
+TARVEX_TEST_GUILESS_MAIN(tst_TerminationSignalWatcher)
 #include "tst_termination_signal_watcher.moc"

@@ -7,6 +7,7 @@
 #include <QTest>
 
 #include <cmath>
+#include "tests/support/test_runner.h"
 
 using tarvex::analysis::EnclosingCircle;
 using tarvex::analysis::ShotGroupStats;
@@ -300,5 +301,5 @@ void tst_ShotGroupStats::statsOfGroup()
     QVERIFY(std::abs(stats.radiusMm * 2.0 - stats.groupSizeMm) < 1e-12);
 }
 
-QTEST_GUILESS_MAIN(tst_ShotGroupStats)
+TARVEX_TEST_GUILESS_MAIN(tst_ShotGroupStats)
 #include "tst_shot_group_stats.moc"

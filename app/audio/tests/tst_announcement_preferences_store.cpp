@@ -12,6 +12,7 @@
 #include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTest>
+#include "tests/support/test_runner.h"
 
 using tarvex::Json;
 using tarvex::audio::AnnouncementPreferencesStore;
@@ -211,5 +212,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(tst_AnnouncementPreferencesStore)
+TARVEX_TEST_GUILESS_MAIN(tst_AnnouncementPreferencesStore)
 #include "tst_announcement_preferences_store.moc"

@@ -8,6 +8,7 @@
 
 #include <QSignalSpy>
 #include <QTest>
+#include "tests/support/test_runner.h"
 
 using namespace std::chrono_literals;
 using tarvex::Json;
@@ -351,5 +352,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(tst_AnnouncementService)
+TARVEX_TEST_GUILESS_MAIN(tst_AnnouncementService)
 #include "tst_announcement_service.moc"

@@ -8,6 +8,7 @@
 
 #include <QSignalSpy>
 #include <QTest>
+#include "tests/support/test_runner.h"
 
 using tarvex::audio::AnnouncementService;
 using tarvex::audio::AudioCue25m;
@@ -149,5 +150,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(tst_AudioCue25m)
+TARVEX_TEST_GUILESS_MAIN(tst_AudioCue25m)
 #include "tst_audio_cue_25m.moc"

@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QFile>
 #include <QTest>
+#include "tests/support/test_runner.h"
 
 using tarvex::audio::MusicBackend;
 using tarvex::audio::MusicTrack;
@@ -136,5 +137,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(tst_MusicBackend)
+TARVEX_TEST_GUILESS_MAIN(tst_MusicBackend)
 #include "tst_music_backend.moc"

@@ -5,6 +5,7 @@
 #include <QTest>
 
 #include <vector>
+#include "tests/support/test_runner.h"
 
 using tarvex::audio::PocketSphinxDecoder;
 
@@ -55,5 +56,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(tst_PocketSphinxDecoder)
+TARVEX_TEST_GUILESS_MAIN(tst_PocketSphinxDecoder)
 #include "tst_pocket_sphinx_decoder.moc"

@@ -16,6 +16,7 @@
 
 #include <cstdlib>
 #include <vector>
+#include "tests/support/test_runner.h"
 
 using tarvex::audio::QtSpeechEngine;
 using tarvex::audio::test::runTask;
@@ -218,5 +219,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(tst_QtSpeechEngine)
+TARVEX_TEST_GUILESS_MAIN(tst_QtSpeechEngine)
 #include "tst_qt_speech_engine.moc"

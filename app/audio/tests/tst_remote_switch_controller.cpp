@@ -8,6 +8,7 @@
 #include <QKeyEvent>
 #include <QTest>
 #include <QWindow>
+#include "tests/support/test_runner.h"
 
 using tarvex::PreferenceStore;
 using tarvex::audio::RemoteSwitchController;
@@ -307,5 +308,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(tst_RemoteSwitchController)
+TARVEX_TEST_MAIN(tst_RemoteSwitchController)
 #include "tst_remote_switch_controller.moc"

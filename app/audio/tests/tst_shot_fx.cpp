@@ -11,6 +11,7 @@
 #include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTest>
+#include "tests/support/test_runner.h"
 
 Q_DECLARE_METATYPE(tarvex::audio::ShotFxLevel)
 Q_DECLARE_METATYPE(tarvex::audio::AcademyAudioLevel)
@@ -281,5 +282,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(tst_ShotFx)
+TARVEX_TEST_GUILESS_MAIN(tst_ShotFx)
 #include "tst_shot_fx.moc"

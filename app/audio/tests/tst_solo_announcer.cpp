@@ -8,6 +8,7 @@
 
 #include <QSignalSpy>
 #include <QTest>
+#include "tests/support/test_runner.h"
 
 using namespace std::chrono_literals;
 using tarvex::Json;
@@ -256,5 +257,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(tst_SoloAnnouncer)
+TARVEX_TEST_GUILESS_MAIN(tst_SoloAnnouncer)
 #include "tst_solo_announcer.moc"

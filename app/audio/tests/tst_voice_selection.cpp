@@ -6,6 +6,7 @@
 #include "tests/support/test_home.h"
 
 #include <QTest>
+#include "tests/support/test_runner.h"
 
 Q_DECLARE_METATYPE(tarvex::Json)
 
@@ -292,5 +293,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(tst_VoiceSelection)
+TARVEX_TEST_GUILESS_MAIN(tst_VoiceSelection)
 #include "tst_voice_selection.moc"

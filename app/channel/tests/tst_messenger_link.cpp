@@ -5,6 +5,7 @@
 #include <QTest>
 #include <QTimer>
 #include <stdexcept>
+#include "tests/support/test_runner.h"
 
 using tarvex::channel::BinaryReply;
 using tarvex::channel::MessengerLink;
@@ -140,5 +141,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(tst_MessengerLink)
+TARVEX_TEST_GUILESS_MAIN(tst_MessengerLink)
 #include "tst_messenger_link.moc"

@@ -7,6 +7,7 @@
 #include <QTest>
 #include <QTimer>
 #include <stdexcept>
+#include "tests/support/test_runner.h"
 
 using tarvex::channel::BinaryReply;
 using tarvex::channel::MessengerLink;
@@ -187,5 +188,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(tst_MethodChannel)
+TARVEX_TEST_GUILESS_MAIN(tst_MethodChannel)
 #include "tst_method_channel.moc"

@@ -3,6 +3,7 @@
 #include <QTest>
 #include <cmath>
 #include <limits>
+#include "tests/support/test_runner.h"
 
 using tarvex::channel::StandardMessageCodec;
 using tarvex::channel::Value;
@@ -226,5 +227,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(tst_StandardMessageCodec)
+TARVEX_TEST_GUILESS_MAIN(tst_StandardMessageCodec)
 #include "tst_standard_message_codec.moc"

@@ -1,6 +1,7 @@
 #include "channel/standard_method_codec.h"
 
 #include <QTest>
+#include "tests/support/test_runner.h"
 
 using tarvex::channel::MethodCall;
 using tarvex::channel::MethodResult;
@@ -158,5 +159,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(tst_StandardMethodCodec)
+TARVEX_TEST_GUILESS_MAIN(tst_StandardMethodCodec)
 #include "tst_standard_method_codec.moc"

@@ -10,6 +10,7 @@
 #include <QRegularExpression>
 #include <QTest>
 #include <memory>
+#include "tests/support/test_runner.h"
 
 using tarvex::AppLogger;
 using tarvex::Json;
@@ -349,5 +350,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(tst_AppLogger)
+TARVEX_TEST_GUILESS_MAIN(tst_AppLogger)
 #include "tst_app_logger.moc"

@@ -1,6 +1,7 @@
 #include "platform/json.h"
 
 #include <QTest>
+#include "tests/support/test_runner.h"
 
 using tarvex::Json;
 
@@ -70,5 +71,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(tst_Json)
+TARVEX_TEST_GUILESS_MAIN(tst_Json)
 #include "tst_json.moc"

@@ -3,6 +3,7 @@
 #include "tests/support/test_home.h"
 
 #include <QTest>
+#include "tests/support/test_runner.h"
 
 using tarvex::LocalInterface;
 using tarvex::NetworkEnvironment;
@@ -115,5 +116,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(tst_NetworkEnvironment)
+TARVEX_TEST_GUILESS_MAIN(tst_NetworkEnvironment)
 #include "tst_network_environment.moc"

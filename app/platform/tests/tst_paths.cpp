@@ -7,6 +7,7 @@
 #include <QFileInfo>
 #include <QTest>
 #include <optional>
+#include "tests/support/test_runner.h"
 
 using tarvex::Paths;
 
@@ -156,5 +157,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(tst_Paths)
+TARVEX_TEST_GUILESS_MAIN(tst_Paths)
 #include "tst_paths.moc"

@@ -5,6 +5,7 @@
 #include <QFileInfo>
 #include <QTest>
 #include <limits>
+#include "tests/support/test_runner.h"
 
 using tarvex::PreferenceStore;
 
@@ -116,5 +117,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(tst_PreferenceStore)
+TARVEX_TEST_GUILESS_MAIN(tst_PreferenceStore)
 #include "tst_preference_store.moc"

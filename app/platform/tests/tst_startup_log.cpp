@@ -4,6 +4,7 @@
 
 #include <QRegularExpression>
 #include <QTest>
+#include "tests/support/test_runner.h"
 
 class tst_StartupLog : public QObject
 {
@@ -40,5 +41,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(tst_StartupLog)
+TARVEX_TEST_GUILESS_MAIN(tst_StartupLog)
 #include "tst_startup_log.moc"

@@ -6,6 +6,7 @@
 #include <QTest>
 
 #include <memory>
+#include "tests/support/test_runner.h"
 
 // Json has no QTest printer; compare the text forms.
 #define QCOMPARE_JSON(actual, expected) QCOMPARE(tarvex::jsonText(actual), tarvex::jsonText(expected))
@@ -119,5 +120,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(tst_BuiltInPlayers)
+TARVEX_TEST_GUILESS_MAIN(tst_BuiltInPlayers)
 #include "tst_built_in_players.moc"

@@ -5,6 +5,7 @@
 #include <QTest>
 
 #include <memory>
+#include "tests/support/test_runner.h"
 
 using namespace tarvex::players;
 using tarvex::Json;
@@ -79,5 +80,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(tst_PlayerEvent)
+TARVEX_TEST_GUILESS_MAIN(tst_PlayerEvent)
 #include "tst_player_event.moc"

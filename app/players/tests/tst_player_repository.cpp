@@ -12,6 +12,7 @@
 #include <QTest>
 
 #include <memory>
+#include "tests/support/test_runner.h"
 
 using namespace tarvex::players;
 using tarvex::Json;
@@ -318,5 +319,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(tst_PlayerRepository)
+TARVEX_TEST_GUILESS_MAIN(tst_PlayerRepository)
 #include "tst_player_repository.moc"

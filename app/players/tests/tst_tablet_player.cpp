@@ -5,6 +5,7 @@
 #include <QTest>
 
 #include <memory>
+#include "tests/support/test_runner.h"
 
 using namespace tarvex::players;
 using tarvex::training::EventType;
@@ -55,5 +56,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(tst_TabletPlayer)
+TARVEX_TEST_GUILESS_MAIN(tst_TabletPlayer)
 #include "tst_tablet_player.moc"

@@ -12,6 +12,7 @@
 
 #include <memory>
 #include <stdexcept>
+#include "tests/support/test_runner.h"
 
 using tarvex::Json;
 using tarvex::PreferenceStore;
@@ -241,5 +242,5 @@ void tst_AdvancedFeaturesService::failedAuditRowDoesNotStopTheUnlock()
     QCOMPARE(PreferenceStore(m_prefs).getInt(QStringLiteral("advanced_features_attempts")), 1);
 }
 
-QTEST_GUILESS_MAIN(tst_AdvancedFeaturesService)
+TARVEX_TEST_GUILESS_MAIN(tst_AdvancedFeaturesService)
 #include "tst_advanced_features_service.moc"

@@ -2,6 +2,7 @@
 #include "shell/boot_destination.h"
 
 #include <QTest>
+#include "tests/support/test_runner.h"
 
 using namespace tarvex;
 using namespace tarvex::shell;
@@ -175,5 +176,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(tst_AppSettings)
+TARVEX_TEST_GUILESS_MAIN(tst_AppSettings)
 #include "tst_app_settings.moc"

@@ -11,6 +11,7 @@
 
 #include <functional>
 #include <memory>
+#include "tests/support/test_runner.h"
 
 using namespace tarvex;
 using namespace tarvex::shell;
@@ -297,5 +298,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(tst_AppSettingsRepository)
+TARVEX_TEST_GUILESS_MAIN(tst_AppSettingsRepository)
 #include "tst_app_settings_repository.moc"

@@ -2,6 +2,7 @@
 #include "tests/support/test_home.h"
 
 #include <QTest>
+#include "tests/support/test_runner.h"
 
 using namespace tarvex::shell;
 
@@ -80,5 +81,5 @@ void tst_AvatarAsset::pathForKeyAndId()
     QCOMPARE(avatarAssetFor(key, id), path);
 }
 
-QTEST_GUILESS_MAIN(tst_AvatarAsset)
+TARVEX_TEST_GUILESS_MAIN(tst_AvatarAsset)
 #include "tst_avatar_asset.moc"

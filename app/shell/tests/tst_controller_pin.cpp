@@ -1,6 +1,7 @@
 #include "shell/controller_pin.h"
 
 #include <QTest>
+#include "tests/support/test_runner.h"
 
 using namespace tarvex::shell;
 
@@ -76,5 +77,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(tst_ControllerPin)
+TARVEX_TEST_GUILESS_MAIN(tst_ControllerPin)
 #include "tst_controller_pin.moc"

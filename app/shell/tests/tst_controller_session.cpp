@@ -5,6 +5,7 @@
 #include <QTest>
 
 #include <stdexcept>
+#include "tests/support/test_runner.h"
 
 using namespace tarvex::shell;
 
@@ -59,5 +60,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(tst_ControllerSession)
+TARVEX_TEST_GUILESS_MAIN(tst_ControllerSession)
 #include "tst_controller_session.moc"

@@ -8,6 +8,7 @@
 #include <QTest>
 
 #include <memory>
+#include "tests/support/test_runner.h"
 
 using namespace tarvex::shell;
 using tarvex::shell::test::FakeLivePublishing;
@@ -242,5 +243,5 @@ void tst_ControllerSettingsPresenter::eventsFollowTheRangeType()
         QStringLiteral("Off — no data is sent for practice sessions"));
 }
 
-QTEST_GUILESS_MAIN(tst_ControllerSettingsPresenter)
+TARVEX_TEST_GUILESS_MAIN(tst_ControllerSettingsPresenter)
 #include "tst_controller_settings_presenter.moc"

@@ -5,6 +5,8 @@
 #include <QTest>
 
 #include <zlib.h>
+#include "tests/support/test_paths.h"
+#include "tests/support/test_runner.h"
 
 using namespace tarvex::shell;
 
@@ -17,7 +19,7 @@ const QByteArray kDefaultKey
 
 QByteArray readFixture(const char* name)
 {
-    QFile file(QStringLiteral(TARVEX_SHELL_TEST_DATA "/") + QLatin1String(name));
+    QFile file(tarvex::test::testDataPath(QLatin1String(name)));
     if (!file.open(QIODevice::ReadOnly)) {
         return {};
     }
@@ -147,5 +149,5 @@ void tst_DataPackReader::scramblingIsItsOwnInverse()
     QCOMPARE(unscramblePackPayload(QByteArray()), QByteArray());
 }
 
-QTEST_GUILESS_MAIN(tst_DataPackReader)
+TARVEX_TEST_GUILESS_MAIN(tst_DataPackReader)
 #include "tst_data_pack_reader.moc"

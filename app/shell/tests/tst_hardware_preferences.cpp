@@ -4,6 +4,7 @@
 
 #include <QTest>
 #include <memory>
+#include "tests/support/test_runner.h"
 
 using namespace tarvex::shell;
 using tarvex::Json;
@@ -95,5 +96,5 @@ private:
     std::unique_ptr<tarvex::test::TestHome> m_home;
 };
 
-QTEST_GUILESS_MAIN(tst_HardwarePreferences)
+TARVEX_TEST_GUILESS_MAIN(tst_HardwarePreferences)
 #include "tst_hardware_preferences.moc"

@@ -2,6 +2,7 @@
 
 #include <QSet>
 #include <QTest>
+#include "tests/support/test_runner.h"
 
 using namespace tarvex::shell;
 
@@ -175,5 +176,5 @@ void tst_HelpTopics::categoriesHaveTheirAccents()
     QCOMPARE(helpCategories().last().name, QStringLiteral("About"));
 }
 
-QTEST_GUILESS_MAIN(tst_HelpTopics)
+TARVEX_TEST_GUILESS_MAIN(tst_HelpTopics)
 #include "tst_help_topics.moc"

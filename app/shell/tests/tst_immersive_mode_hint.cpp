@@ -3,6 +3,7 @@
 #include "tests/support/test_home.h"
 
 #include <QTest>
+#include "tests/support/test_runner.h"
 
 using namespace tarvex::shell;
 
@@ -36,5 +37,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(tst_ImmersiveModeHint)
+TARVEX_TEST_GUILESS_MAIN(tst_ImmersiveModeHint)
 #include "tst_immersive_mode_hint.moc"

@@ -12,6 +12,7 @@
 #include <chrono>
 #include <memory>
 #include <stdexcept>
+#include "tests/support/test_runner.h"
 
 using namespace std::chrono_literals;
 using tarvex::channel::MessengerLink;
@@ -208,5 +209,5 @@ private:
     std::unique_ptr<tarvex::test::TestHome> m_home;
 };
 
-QTEST_GUILESS_MAIN(tst_LifecycleHandler)
+TARVEX_TEST_GUILESS_MAIN(tst_LifecycleHandler)
 #include "tst_lifecycle_handler.moc"

@@ -4,6 +4,7 @@
 
 #include <QTest>
 #include <memory>
+#include "tests/support/test_runner.h"
 
 using namespace tarvex::shell;
 using tarvex::Json;
@@ -411,5 +412,5 @@ private:
     std::unique_ptr<tarvex::test::TestHome> m_home;
 };
 
-QTEST_GUILESS_MAIN(tst_PrefBlobEnvelope)
+TARVEX_TEST_GUILESS_MAIN(tst_PrefBlobEnvelope)
 #include "tst_pref_blob_envelope.moc"

@@ -14,6 +14,7 @@
 #include <concepts>
 #include <functional>
 #include <limits>
+#include "tests/support/test_runner.h"
 
 using namespace tarvex::shell;
 
@@ -162,5 +163,5 @@ void tst_RecordEquality::notANumberEqualsNothing()
     QVERIFY(!(announcement == sameAnnouncement));
 }
 
-QTEST_GUILESS_MAIN(tst_RecordEquality)
+TARVEX_TEST_GUILESS_MAIN(tst_RecordEquality)
 #include "tst_record_equality.moc"

@@ -7,6 +7,7 @@
 
 #include <chrono>
 #include <stdexcept>
+#include "tests/support/test_runner.h"
 
 using namespace tarvex;
 using namespace tarvex::shell;
@@ -132,5 +133,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(tst_ScreenPlayerRefresh)
+TARVEX_TEST_GUILESS_MAIN(tst_ScreenPlayerRefresh)
 #include "tst_screen_player_refresh.moc"

@@ -1,6 +1,7 @@
 #include "shell/service_locator.h"
 
 #include <QTest>
+#include "tests/support/test_runner.h"
 
 using tarvex::shell::ServiceLocator;
 using tarvex::shell::ServiceNotRegistered;
@@ -98,5 +99,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(tst_ServiceLocator)
+TARVEX_TEST_GUILESS_MAIN(tst_ServiceLocator)
 #include "tst_service_locator.moc"

@@ -13,6 +13,7 @@
 
 #include <QCoroTask>
 #include <QTest>
+#include "tests/support/test_runner.h"
 
 using namespace tarvex;
 using namespace tarvex::shell;
@@ -108,5 +109,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(tst_ServiceRegistry)
+TARVEX_TEST_GUILESS_MAIN(tst_ServiceRegistry)
 #include "tst_service_registry.moc"

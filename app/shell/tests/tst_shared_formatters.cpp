@@ -6,6 +6,7 @@
 
 #include <QKeyEvent>
 #include <QTest>
+#include "tests/support/test_runner.h"
 
 using namespace tarvex::shell;
 using namespace std::chrono_literals;
@@ -109,5 +110,5 @@ void tst_SharedFormatters::consoleLogUsesSourceName()
         QStringList({ QStringLiteral("[AppLogger] stage 2 reached"), QStringLiteral("[CatchMe] streak 4") }));
 }
 
-QTEST_MAIN(tst_SharedFormatters)
+TARVEX_TEST_MAIN(tst_SharedFormatters)
 #include "tst_shared_formatters.moc"

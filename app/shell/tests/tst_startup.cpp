@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QFile>
 #include <QTest>
+#include "tests/support/test_runner.h"
 
 using namespace tarvex::shell;
 
@@ -123,5 +124,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(tst_Startup)
+TARVEX_TEST_GUILESS_MAIN(tst_Startup)
 #include "tst_startup.moc"

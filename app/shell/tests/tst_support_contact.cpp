@@ -3,6 +3,7 @@
 
 #include <QTest>
 #include <QUrlQuery>
+#include "tests/support/test_runner.h"
 
 using namespace tarvex::shell;
 using tarvex::shell::test::RecordingSystemActions;
@@ -76,5 +77,5 @@ void tst_SupportContact::supportEmailWithoutEmailProgramRaises()
     QVERIFY(actions.opened.isEmpty());
 }
 
-QTEST_GUILESS_MAIN(tst_SupportContact)
+TARVEX_TEST_GUILESS_MAIN(tst_SupportContact)
 #include "tst_support_contact.moc"

@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QSignalSpy>
 #include <QTest>
+#include "tests/support/test_runner.h"
 
 using namespace tarvex::shell;
 
@@ -119,5 +120,5 @@ void tst_SysfsBatteryService::reportsStateChangesWhileWatched()
     QCOMPARE(changes.size(), 1);
 }
 
-QTEST_GUILESS_MAIN(tst_SysfsBatteryService)
+TARVEX_TEST_GUILESS_MAIN(tst_SysfsBatteryService)
 #include "tst_sysfs_battery_service.moc"

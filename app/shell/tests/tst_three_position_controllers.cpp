@@ -7,6 +7,7 @@
 
 #include <memory>
 #include <stdexcept>
+#include "tests/support/test_runner.h"
 
 using namespace tarvex::shell;
 
@@ -151,5 +152,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(tst_ThreePositionControllers)
+TARVEX_TEST_GUILESS_MAIN(tst_ThreePositionControllers)
 #include "tst_three_position_controllers.moc"

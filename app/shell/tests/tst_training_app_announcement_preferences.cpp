@@ -6,6 +6,7 @@
 
 #include <QTest>
 #include <memory>
+#include "tests/support/test_runner.h"
 
 using namespace tarvex::shell;
 using tarvex::Json;
@@ -131,5 +132,5 @@ private:
     std::unique_ptr<tarvex::test::TestHome> m_home;
 };
 
-QTEST_GUILESS_MAIN(tst_TrainingAppAnnouncementPreferences)
+TARVEX_TEST_GUILESS_MAIN(tst_TrainingAppAnnouncementPreferences)
 #include "tst_training_app_announcement_preferences.moc"

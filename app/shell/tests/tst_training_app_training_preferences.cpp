@@ -6,6 +6,7 @@
 
 #include <QTest>
 #include <memory>
+#include "tests/support/test_runner.h"
 
 using namespace tarvex::shell;
 using tarvex::Json;
@@ -204,5 +205,5 @@ private:
     std::unique_ptr<tarvex::test::TestHome> m_home;
 };
 
-QTEST_GUILESS_MAIN(tst_TrainingAppTrainingPreferences)
+TARVEX_TEST_GUILESS_MAIN(tst_TrainingAppTrainingPreferences)
 #include "tst_training_app_training_preferences.moc"

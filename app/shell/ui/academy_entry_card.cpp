@@ -5,6 +5,7 @@
 #include "shell/ui/bundled_fonts.h"
 #include "shell/ui/elided_lines.h"
 #include "shell/ui/real_time_ticker.h"
+#include "shell/ui/paint_helpers.h"
 
 #include <QFontMetricsF>
 #include <QMouseEvent>
@@ -21,22 +22,17 @@ namespace tarvex::shell
 namespace
 {
 
-constexpr double kGlowRoom = 6.0;
-constexpr double kRadius = 16.0;
+constexpr double kAcademyGlowRoom = 6.0;
+constexpr double kAcademyRadius = 16.0;
 constexpr double kTileGap = 8.0;
-const QColor kFace(0x16, 0x1B, 0x22);
+const QColor kAcademyFace(0x16, 0x1B, 0x22);
 const QColor kText(0xF0, 0xF6, 0xFC);
 const QColor kMuted(0x8B, 0x94, 0x9E);
 const QColor kLockedPill(0x6E, 0x76, 0x81);
 const QColor kTileFace(0x21, 0x26, 0x2D);
 
-QColor withAlpha(QColor colour, int alpha)
-{
-    colour.setAlpha(std::clamp(alpha, 0, 255));
-    return colour;
-}
 
-QColor mix(const QColor& a, const QColor& b, double t)
+QColor mixOpaque(const QColor& a, const QColor& b, double t)
 {
     return QColor::fromRgbF(float(a.redF() + (b.redF() - a.redF()) * t),
         float(a.greenF() + (b.greenF() - a.greenF()) * t), float(a.blueF() + (b.blueF() - a.blueF()) * t));
@@ -80,7 +76,7 @@ protected:
         const double glow = clock != nullptr ? AcademyEntryCard::tileGlow(m_index, clock->value()) : 0.0;
         const QRectF box = QRectF(rect()).adjusted(1, 1, -1, -1);
         painter.setPen(QPen(withAlpha(kAcademyGold, int(90 + 165 * glow)), 1.0 + glow));
-        painter.setBrush(mix(kTileFace, kAcademyGold, 0.06 + 0.22 * glow));
+        painter.setBrush(mixOpaque(kTileFace, kAcademyGold, 0.06 + 0.22 * glow));
         painter.drawRoundedRect(box, 10, 10);
 
         QFont label(kArialFamily);
@@ -288,7 +284,7 @@ void AcademyEntryCard::resizeEvent(QResizeEvent* event)
 
 QRectF AcademyEntryCard::tilesArea() const
 {
-    const QRectF face = QRectF(rect()).adjusted(kGlowRoom, kGlowRoom, -kGlowRoom, -kGlowRoom);
+    const QRectF face = QRectF(rect()).adjusted(kAcademyGlowRoom, kAcademyGlowRoom, -kAcademyGlowRoom, -kAcademyGlowRoom);
     const double pad = std::clamp(face.width() * 0.04, 10.0, 24.0);
     const double height = std::min(face.height() * 0.4, 2 * 96.0 + kTileGap);
     return QRectF(face.left() + pad, face.bottom() - pad - height, face.width() - 2 * pad, height);
@@ -316,18 +312,18 @@ void AcademyEntryCard::paintEvent(QPaintEvent*)
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing, true);
     const double h = m_highlight->value();
-    const QRectF face = QRectF(rect()).adjusted(kGlowRoom, kGlowRoom, -kGlowRoom, -kGlowRoom);
-    const QColor edge = mix(kAcademyGold, Qt::white, h);
+    const QRectF face = QRectF(rect()).adjusted(kAcademyGlowRoom, kAcademyGlowRoom, -kAcademyGlowRoom, -kAcademyGlowRoom);
+    const QColor edge = mixOpaque(kAcademyGold, Qt::white, h);
 
     for (int ring = 3; ring >= 1; --ring) {
         const double grow = ring * 1.8;
         painter.setPen(Qt::NoPen);
         painter.setBrush(withAlpha(edge, int((lit() ? 60 : 36) / ring)));
-        painter.drawRoundedRect(face.adjusted(-grow, -grow, grow, grow), kRadius + grow, kRadius + grow);
+        painter.drawRoundedRect(face.adjusted(-grow, -grow, grow, grow), kAcademyRadius + grow, kAcademyRadius + grow);
     }
     QPainterPath shape;
-    shape.addRoundedRect(face, kRadius, kRadius);
-    painter.fillPath(shape, kFace);
+    shape.addRoundedRect(face, kAcademyRadius, kAcademyRadius);
+    painter.fillPath(shape, kAcademyFace);
     painter.fillPath(shape, withAlpha(kAcademyGold, 18));
     painter.setBrush(Qt::NoBrush);
     painter.setPen(QPen(edge, 1.5 + 0.5 * h));

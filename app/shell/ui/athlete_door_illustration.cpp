@@ -1,6 +1,7 @@
 #include "shell/ui/athlete_door_illustration.h"
 
 #include "shell/ui/cubic.h"
+#include "shell/ui/paint_helpers.h"
 
 #include <QLinearGradient>
 #include <QPainter>
@@ -14,14 +15,10 @@ namespace tarvex::shell
 namespace
 {
 
-constexpr double kCycleSeconds = 14.0;
+constexpr double kAthleteCycleSeconds = 14.0;
 constexpr double kStepSeconds = 1.4;
 constexpr int kShots = 10;
 
-double unit(double ratio)
-{
-    return std::clamp(ratio, 0.0, 1.0);
-}
 
 } // namespace
 
@@ -64,7 +61,7 @@ void AthleteDoorIllustration::paint(QPainter& painter, const QSizeF& size) const
     const double grow = unit(m_in.grow);
     const double reveal = unit(m_in.reveal);
 
-    const double t = kCycleSeconds * m_in.phase;
+    const double t = kAthleteCycleSeconds * m_in.phase;
     const int k = std::clamp(int(std::floor(t / kStepSeconds)), 0, kShots - 1);
     const double tau = t - kStepSeconds * k;
 

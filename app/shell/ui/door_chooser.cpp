@@ -8,6 +8,7 @@
 #include "shell/ui/door_panel.h"
 #include "shell/ui/focusable_door.h"
 #include "shell/ui/real_time_ticker.h"
+#include "shell/ui/paint_helpers.h"
 
 #include <QMouseEvent>
 #include <QPainter>
@@ -25,10 +26,6 @@ constexpr double kImpactMs = 400;
 constexpr double kRevealFromMs = 1400;
 constexpr double kRevealMs = 600;
 
-double unit(double ratio)
-{
-    return std::clamp(ratio, 0.0, 1.0);
-}
 
 QRectF lerpRect(const QRectF& from, const QRectF& to, double t)
 {

@@ -3,6 +3,7 @@
 #include "shell/ui/animated_value.h"
 #include "shell/ui/animation_clock.h"
 #include "shell/ui/cubic.h"
+#include "shell/ui/paint_helpers.h"
 
 #include <QFontMetricsF>
 #include <QLinearGradient>
@@ -17,11 +18,6 @@ namespace tarvex::shell
 namespace
 {
 
-QColor withAlpha(QColor colour, int alpha)
-{
-    colour.setAlpha(alpha);
-    return colour;
-}
 
 QFont sizedFont(QFont font, double pixels)
 {

@@ -52,7 +52,7 @@ QPainterPath star(QPointF centre, double outer, double inner)
 }
 
 // Shapes are laid out on a 24 x 24 grid and scaled into the box.
-void paintOnGrid(QPainter& p, HomeIcon icon)
+void paintHomeIcon(QPainter& p, HomeIcon icon)
 {
     switch (icon) {
     case HomeIcon::medal:
@@ -167,7 +167,7 @@ void paintHomeIcon(QPainter& painter, HomeIcon icon, const QRectF& box, const QC
     pen.setJoinStyle(Qt::RoundJoin);
     painter.setPen(pen);
     painter.setBrush(Qt::NoBrush);
-    paintOnGrid(painter, icon);
+    paintHomeIcon(painter, icon);
     painter.restore();
 }
 

@@ -5,6 +5,7 @@
 #include "shell/ui/bundled_fonts.h"
 #include "shell/ui/elided_lines.h"
 #include "shell/ui/real_time_ticker.h"
+#include "shell/ui/paint_helpers.h"
 
 #include <QFontMetricsF>
 #include <QMouseEvent>
@@ -19,18 +20,13 @@ namespace tarvex::shell
 namespace
 {
 
-constexpr double kGlowRoom = 6.0;
-constexpr double kRadius = 14.0;
-const QColor kFace(0xFF, 0xFF, 0xFF);
+constexpr double kCardGlowRoom = 6.0;
+constexpr double kCardRadius = 14.0;
+const QColor kCardFace(0xFF, 0xFF, 0xFF);
 const QColor kPlainBorder(0xC9, 0xCE, 0xD6);
 const QColor kTitle(0x1F, 0x23, 0x28);
 const QColor kSubtitle(0x57, 0x60, 0x6A);
 
-QColor withAlpha(QColor colour, int alpha)
-{
-    colour.setAlpha(std::clamp(alpha, 0, 255));
-    return colour;
-}
 
 QColor mix(const QColor& a, const QColor& b, double t)
 {
@@ -127,7 +123,7 @@ void MatchModeCard::mouseReleaseEvent(QMouseEvent* event)
 
 QRectF MatchModeCard::faceRect() const
 {
-    return QRectF(rect()).adjusted(kGlowRoom, kGlowRoom, -kGlowRoom, -kGlowRoom);
+    return QRectF(rect()).adjusted(kCardGlowRoom, kCardGlowRoom, -kCardGlowRoom, -kCardGlowRoom);
 }
 
 QFont MatchModeCard::subtitleFont() const
@@ -161,18 +157,18 @@ void MatchModeCard::paintEvent(QPaintEvent*)
             const double grow = ring * 1.8;
             painter.setPen(Qt::NoPen);
             painter.setBrush(withAlpha(accentColour, int(h * pulse * 40 / ring)));
-            painter.drawRoundedRect(face.adjusted(-grow, -grow, grow, grow), kRadius + grow, kRadius + grow);
+            painter.drawRoundedRect(face.adjusted(-grow, -grow, grow, grow), kCardRadius + grow, kCardRadius + grow);
         }
     }
     if (h < 1.0) {
         painter.setPen(Qt::NoPen);
         painter.setBrush(withAlpha(Qt::black, int((1.0 - h) * 40)));
-        painter.drawRoundedRect(face.translated(0, 2.5), kRadius, kRadius);
+        painter.drawRoundedRect(face.translated(0, 2.5), kCardRadius, kCardRadius);
     }
 
     QPainterPath shape;
-    shape.addRoundedRect(face, kRadius, kRadius);
-    painter.fillPath(shape, kFace);
+    shape.addRoundedRect(face, kCardRadius, kCardRadius);
+    painter.fillPath(shape, kCardFace);
     painter.fillPath(shape, withAlpha(accentColour, lit() ? 34 : 22));
     painter.save();
     painter.setClipPath(shape);

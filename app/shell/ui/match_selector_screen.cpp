@@ -51,7 +51,7 @@ const QColor kMutedInk(0x57, 0x60, 0x6A);
 const QColor kPanelFill(0xF6, 0xF8, 0xFA);
 const QColor kPanelBorder(0xD0, 0xD7, 0xDE);
 
-bool isTenMetreAir(const std::optional<EventType>& event)
+bool isTenMetreAirEvent(const std::optional<EventType>& event)
 {
     return event && (*event == EventType::airPistol10m || *event == EventType::airRifle10m);
 }
@@ -608,7 +608,7 @@ void MatchSelectorScreen::maybeOpenAcademyTour()
         return;
     }
     // The stored event decides here, not the event of the cards.
-    if (!isTenMetreAir(m_selectedPlayer->eventType)) {
+    if (!isTenMetreAirEvent(m_selectedPlayer->eventType)) {
         return;
     }
     if (!AcademyTourService::shared().shouldShowTour(*m_selectedPlayer)) {

@@ -9,6 +9,7 @@
 #include "shell/ui/shell_icon.h"
 #include "shell/ui/training_door.h"
 #include "shell/ui/version_footer.h"
+#include "shell/ui/dark_theme.h"
 
 #include <QPainter>
 #include <QPointer>
@@ -21,7 +22,6 @@ namespace tarvex::shell
 namespace
 {
 
-const QColor kPageBackground(0x0D, 0x11, 0x17);
 
 std::function<std::unique_ptr<ShotSoundPlayer>()>& defaultShotSound()
 {
@@ -143,7 +143,7 @@ ModeSelectionScreen::ModeSelectionScreen(Options options, QWidget* parent)
 void ModeSelectionScreen::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
-    painter.fillRect(rect(), kPageBackground);
+    painter.fillRect(rect(), palette::background);
 }
 
 void ModeSelectionScreen::resizeEvent(QResizeEvent* event)

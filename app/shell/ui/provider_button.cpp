@@ -14,10 +14,10 @@ namespace
 {
 
 // A white arc of stroke 2 that turns with the clock.
-class Spinner : public QWidget
+class ProviderSpinner : public QWidget
 {
 public:
-    Spinner(AnimationClock* clock, QWidget* parent)
+    ProviderSpinner(AnimationClock* clock, QWidget* parent)
         : QWidget(parent)
         , m_clock(clock)
     {
@@ -79,7 +79,7 @@ ProviderButton::ProviderButton(const QString& label, const QIcon& icon, bool bus
     row->addWidget(m_textLabel);
     outer->addStretch(1);
     outer->addWidget(m_content);
-    m_spinner = new Spinner(m_spin, this);
+    m_spinner = new ProviderSpinner(m_spin, this);
     m_spinner->setObjectName(QStringLiteral("providerButtonSpinner"));
     outer->addWidget(m_spinner);
     outer->addStretch(1);

@@ -1,6 +1,7 @@
 #include "shell/ui/range_door_illustration.h"
 
 #include "shell/ui/cubic.h"
+#include "shell/ui/paint_helpers.h"
 
 #include <QLinearGradient>
 #include <QPainter>
@@ -14,13 +15,9 @@ namespace tarvex::shell
 namespace
 {
 
-constexpr double kCycleSeconds = 14.0;
+constexpr double kRangeCycleSeconds = 14.0;
 const QColor kBandHoleColour { 0xF2, 0xF1, 0xED };
 
-double unit(double ratio)
-{
-    return std::clamp(ratio, 0.0, 1.0);
-}
 
 RangeDoorIllustration::ShotTimes computeShotTimes()
 {
@@ -74,7 +71,7 @@ void RangeDoorIllustration::paint(QPainter& painter, const QSizeF& size) const
     if (!(wc > 0) || !(hc > 0)) {
         return;
     }
-    const double t = kCycleSeconds * m_phase;
+    const double t = kRangeCycleSeconds * m_phase;
     // On very low canvases the lower bound wins over 0.31 of the height.
     const double b = std::max(40.0, std::min(0.148 * wc, 0.31 * hc));
     const double hb = b / 0.68;

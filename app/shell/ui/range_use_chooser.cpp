@@ -8,6 +8,7 @@
 #include "shell/ui/role_screens.h"
 #include "shell/ui/shell_icon.h"
 #include "shell/ui/text_styles.h"
+#include "shell/ui/dark_theme.h"
 
 #include <QLabel>
 #include <QPainter>
@@ -22,7 +23,6 @@ namespace tarvex::shell
 namespace
 {
 
-const QColor kPageBackground(0x0D, 0x11, 0x17);
 
 } // namespace
 
@@ -122,7 +122,7 @@ void RangeUseChooser::goHome()
 void RangeUseChooser::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
-    painter.fillRect(rect(), kPageBackground);
+    painter.fillRect(rect(), palette::background);
 }
 
 void RangeUseChooser::resizeEvent(QResizeEvent* event)

@@ -29,7 +29,6 @@ namespace tarvex::shell
 namespace
 {
 
-const QColor kPageBackground(0x0D, 0x11, 0x17);
 
 // The screen of the navigator that holds widget is the top one.
 bool isOnTop(const QWidget* widget)
@@ -233,7 +232,7 @@ bool RoleChooserScreen::eventFilter(QObject* watched, QEvent* event)
 void RoleChooserScreen::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
-    painter.fillRect(rect(), kPageBackground);
+    painter.fillRect(rect(), palette::background);
 }
 
 void RoleChooserScreen::resizeEvent(QResizeEvent* event)

@@ -11,7 +11,7 @@ namespace
 {
 
 // Shapes are laid out on a 24 x 24 grid and scaled into the box.
-void paintOnGrid(QPainter& p, ShellIcon icon)
+void paintShellIcon(QPainter& p, ShellIcon icon)
 {
     switch (icon) {
     case ShellIcon::targetCross:
@@ -127,7 +127,7 @@ void paintShellIcon(QPainter& painter, ShellIcon icon, const QRectF& box, const 
     pen.setJoinStyle(Qt::RoundJoin);
     painter.setPen(pen);
     painter.setBrush(Qt::NoBrush);
-    paintOnGrid(painter, icon);
+    paintShellIcon(painter, icon);
     painter.restore();
 }
 

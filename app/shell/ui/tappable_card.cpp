@@ -1,4 +1,5 @@
 #include "shell/ui/tappable_card.h"
+#include "shell/ui/paint_helpers.h"
 
 #include <QKeyEvent>
 #include <QPainter>
@@ -12,11 +13,6 @@ namespace
 const QColor kCardFill(0x16, 0x1B, 0x22);
 const QColor kCardBorder(0x30, 0x36, 0x3D);
 
-QColor withAlpha(QColor colour, int alpha)
-{
-    colour.setAlpha(alpha);
-    return colour;
-}
 
 } // namespace
 

@@ -35,6 +35,7 @@
 
 #include <algorithm>
 #include <exception>
+#include "platform/error_text.h"
 
 namespace tarvex::solo
 {
@@ -47,24 +48,20 @@ using namespace std::chrono_literals;
 namespace
 {
 
-const QString kTag = QStringLiteral("HomeScreen");
+const QString kHomeScreenControllerTag = QStringLiteral("HomeScreen");
 const QString kPracticePlayerId = QStringLiteral("practice");
 const QString kDefaultTargetHost = QStringLiteral("192.168.109.109");
 
 void logLine(const QString& message, LogLevel level = LogLevel::info)
 {
-    AppLogger::log(message, kTag, level);
+    AppLogger::log(message, kHomeScreenControllerTag, level);
 }
 
 void logError(const QString& message)
 {
-    AppLogger::log(message, kTag, LogLevel::error);
+    AppLogger::log(message, kHomeScreenControllerTag, LogLevel::error);
 }
 
-QString errorText(const std::exception& error)
-{
-    return QString::fromUtf8(error.what());
-}
 
 qint64 wholeSeconds(std::chrono::milliseconds duration)
 {

@@ -11,6 +11,8 @@
 #include "training/record_values.h"
 
 #include <QPointer>
+#include "platform/error_text.h"
+#include "platform/bool_text.h"
 
 namespace tarvex::solo
 {
@@ -18,18 +20,10 @@ namespace tarvex::solo
 namespace
 {
 
-const QString kTag = QStringLiteral("HomeScreen");
+const QString kMatchCompletionTag = QStringLiteral("HomeScreen");
 const QString kThankYou = QStringLiteral("Match complete. Thank you for shooting.");
 
-QString flagText(bool value)
-{
-    return value ? QStringLiteral("true") : QStringLiteral("false");
-}
 
-QString errorText(const std::exception& e)
-{
-    return QString::fromUtf8(e.what());
-}
 
 } // namespace
 
@@ -95,7 +89,7 @@ QCoro::Task<> MatchCompletion::handleMatchComplete()
     try {
         debugPrint(QStringLiteral("[HomeScreen] ⚡ _handleMatchComplete() called  -  currentPhase=%1, mode=%2")
                        .arg(training::toStoredName(state.phase), training::toStoredName(mode)));
-        AppLogger::log(QStringLiteral("Match complete"), kTag);
+        AppLogger::log(QStringLiteral("Match complete"), kMatchCompletionTag);
         m_screen.appendTargetLog(QStringLiteral("Match complete - no more shots will be counted"));
 
         const std::optional<players::Player> player = m_screen.presetPlayer();
@@ -109,7 +103,7 @@ QCoro::Task<> MatchCompletion::handleMatchComplete()
             SoloModeHooks& hooks = m_screen.modeHooks();
             if (!state.isTXTrainerMode) {
                 debugPrint(QStringLiteral("[HomeScreen] Not VO Rerurav mode (_isTXTrainerMode=%1)")
-                               .arg(flagText(state.isTXTrainerMode)));
+                               .arg(boolText(state.isTXTrainerMode)));
             } else {
                 debugPrint(QStringLiteral(
                     "[HomeScreen] 🎯 VE Divodavodo: setting completion pending  -  %1 total shots")
@@ -152,7 +146,7 @@ QCoro::Task<> MatchCompletion::handleMatchComplete()
         updatePerformanceRecords();
     } catch (const std::exception& e) {
         if (self) {
-            AppLogger::log(QStringLiteral("Error completing match: ") + errorText(e), kTag, LogLevel::error);
+            AppLogger::log(QStringLiteral("Error completing match: ") + errorText(e), kMatchCompletionTag, LogLevel::error);
         }
     }
 }
@@ -182,7 +176,7 @@ QCoro::Task<> MatchCompletion::runCompletion(std::shared_ptr<SoloFlowRecords> re
             debugPrint(QStringLiteral("[HomeScreen] ERROR completing session: ") + errorText(e));
         } else {
             AppLogger::log(
-                QStringLiteral("Error completing practice session: ") + errorText(e), kTag, LogLevel::error);
+                QStringLiteral("Error completing practice session: ") + errorText(e), kMatchCompletionTag, LogLevel::error);
         }
     }
     if (!self) {
@@ -282,11 +276,11 @@ void MatchCompletion::showMatchCompleteOverlay()
     m_screen.appendTargetLog(kThankYou);
 
     if (state.isTXTrainerMode) {
-        AppLogger::log(QStringLiteral("VE Divodavodo mode: Skipping auto-certificate timer"), kTag);
+        AppLogger::log(QStringLiteral("VE Divodavodo mode: Skipping auto-certificate timer"), kMatchCompletionTag);
         return;
     }
     if (state.isCatchMe) {
-        AppLogger::log(QStringLiteral("Zirav Ov mode: Skipping auto-certificate timer"), kTag);
+        AppLogger::log(QStringLiteral("Zirav Ov mode: Skipping auto-certificate timer"), kMatchCompletionTag);
         return;
     }
     if (!state.isShadowMatch && !state.isShadowFinals && !state.isChampionshipSim && !state.isRankMe
@@ -294,7 +288,7 @@ void MatchCompletion::showMatchCompleteOverlay()
         m_autoCertificateTimer.start(m_timings.autoCertificate);
         return;
     }
-    AppLogger::log(QStringLiteral("Competition mode: Skipping match complete overlay"), kTag);
+    AppLogger::log(QStringLiteral("Competition mode: Skipping match complete overlay"), kMatchCompletionTag);
     hideCompletionCard();
 }
 
@@ -339,7 +333,7 @@ QCoro::Task<> MatchCompletion::runPerformanceRecords(
         co_await records->updatePerformanceRecords(sessionId, playerId);
     } catch (const std::exception& e) {
         AppLogger::log(
-            QStringLiteral("Error updating performance records: ") + errorText(e), kTag, LogLevel::error);
+            QStringLiteral("Error updating performance records: ") + errorText(e), kMatchCompletionTag, LogLevel::error);
     }
 }
 

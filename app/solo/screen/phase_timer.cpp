@@ -6,6 +6,7 @@
 #include "solo/screen/match_completion.h"
 #include "solo/screen/solo_mode_hooks.h"
 #include "solo/screen/solo_rifle3p_controller.h"
+#include "platform/bool_text.h"
 
 #include <QDate>
 #include <QPointer>
@@ -36,10 +37,6 @@ QCoro::Task<> speakInOrder(QPointer<audio::AnnouncementService> announcer, QStri
     }
 }
 
-QString flagText(bool value)
-{
-    return value ? QStringLiteral("true") : QStringLiteral("false");
-}
 
 } // namespace
 
@@ -319,7 +316,7 @@ void PhaseTimer::tabataTick()
     m_secondsLeft -= 1;
     debugPrint(QStringLiteral("Tabata timer: %1 seconds remaining. Current phase: %2. Is rest: %3")
                    .arg(m_secondsLeft)
-                   .arg(training::toStoredName(tabata.currentPhase), flagText(m_isRest)));
+                   .arg(training::toStoredName(tabata.currentPhase), boolText(m_isRest)));
     if (!m_isRest) {
         if (m_secondsLeft < 1) {
             m_isRest = true;

@@ -10,6 +10,7 @@
 #include "solo/screen/zero_score_review.h"
 #include "target/target_model.h"
 #include "training/record_values.h"
+#include "platform/bool_text.h"
 
 #include <QCoreApplication>
 #include <QPointer>
@@ -26,12 +27,8 @@ namespace tarvex::solo
 namespace
 {
 
-const QString kTag = QStringLiteral("HomeScreen");
+const QString kShotIntakeTag = QStringLiteral("HomeScreen");
 
-QString flagText(bool value)
-{
-    return value ? QStringLiteral("true") : QStringLiteral("false");
-}
 
 } // namespace
 
@@ -199,7 +196,7 @@ QCoro::Task<> ShotIntake::gateAndProcess(training::Shot shot, ShotOrigin origin)
     try {
         debugPrint(
             QStringLiteral("[_handleShot] Processing shot: score=%1, virtual=%2, phase=%3, remaining=%4")
-                .arg(training::realText(shot.decimalScore), flagText(origin.isVirtual),
+                .arg(training::realText(shot.decimalScore), boolText(origin.isVirtual),
                     training::toStoredName(state.phase))
                 .arg(state.shotsRemaining));
 
@@ -312,7 +309,7 @@ QCoro::Task<> ShotIntake::runShotProcessing(training::Shot shot, ShotOrigin orig
     }
 
     debugPrint(QStringLiteral("🔍 SHOT PROCESSING: _isTXTrainerMode = %1, matchMode = %2, shotType = %3")
-                   .arg(flagText(state.isTXTrainerMode), training::toStoredName(m_screen.mode()),
+                   .arg(boolText(state.isTXTrainerMode), training::toStoredName(m_screen.mode()),
                        training::toStoredName(recorded.type)));
 
     const bool isMatchShot = recorded.type == training::ShotType::match;
@@ -380,7 +377,7 @@ void ShotIntake::reportFailure(const QString& error)
 {
     debugPrint(QStringLiteral("[_handleShot] ❌ ERROR: ") + error + QLatin1Char('\n'));
     AppLogger::log(
-        QStringLiteral("Error handling shot: ") + error + QLatin1Char('\n'), kTag, LogLevel::error);
+        QStringLiteral("Error handling shot: ") + error + QLatin1Char('\n'), kShotIntakeTag, LogLevel::error);
     m_screen.appendTargetLog(QStringLiteral("Error recording shot"));
     AppLogger::logSessionData(
         m_screen.state.sessionId, QStringLiteral("SHOT_PROCESSING_ERROR"), Json { { "error", error } });

@@ -19,7 +19,7 @@ namespace tarvex::solo
 namespace
 {
 
-const QString kTag = QStringLiteral("HomeScreen");
+const QString kShotRecorderTag = QStringLiteral("HomeScreen");
 
 QString oneDecimal(double value)
 {
@@ -300,7 +300,7 @@ void ShotRecorder::advanceSeriesWhenFull()
         m_screen.requestUpdate();
         return;
     }
-    AppLogger::log(QStringLiteral("%1: Reached max shots (%2)").arg(maxShotsLabel(mode)).arg(limit), kTag);
+    AppLogger::log(QStringLiteral("%1: Reached max shots (%2)").arg(maxShotsLabel(mode)).arg(limit), kShotRecorderTag);
     m_screen.matchCompletion().handleMatchComplete();
 }
 

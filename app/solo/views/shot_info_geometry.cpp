@@ -11,7 +11,7 @@ namespace
 {
 
 // std::clamp is undefined for an empty range; the window then wins over the margin.
-double clampTo(double value, double low, double high)
+double clampBetween(double value, double low, double high)
 {
     return std::max(std::min(value, high), std::min(low, high));
 }
@@ -38,14 +38,14 @@ QPointF ShotInfoGeometry::defaultPosition() const
 
 QPointF ShotInfoGeometry::clamped(QPointF position) const
 {
-    return { clampTo(position.x(), 0.0, std::max(0.0, window.width() - width)),
-        clampTo(position.y(), inset, std::max(0.0, window.height() - height)) };
+    return { clampBetween(position.x(), 0.0, std::max(0.0, window.width() - width)),
+        clampBetween(position.y(), inset, std::max(0.0, window.height() - height)) };
 }
 
 QPointF ShotInfoGeometry::dragged(QPointF position, QPointF delta) const
 {
-    return { clampTo(position.x() + delta.x(), -0.6 * dragWidth, window.width() - 0.4 * dragWidth),
-        clampTo(position.y() + delta.y(), inset, window.height() - 0.4 * height) };
+    return { clampBetween(position.x() + delta.x(), -0.6 * dragWidth, window.width() - 0.4 * dragWidth),
+        clampBetween(position.y() + delta.y(), inset, window.height() - 0.4 * height) };
 }
 
 } // namespace tarvex::solo

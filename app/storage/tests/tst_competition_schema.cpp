@@ -10,6 +10,7 @@
 #include <memory>
 #include <set>
 #include <utility>
+#include "tests/support/test_runner.h"
 
 using tarvex::storage::competitionSchemaStatements;
 using tarvex::storage::markAccountLinkSynced;
@@ -502,5 +503,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(tst_CompetitionSchema)
+TARVEX_TEST_GUILESS_MAIN(tst_CompetitionSchema)
 #include "tst_competition_schema.moc"

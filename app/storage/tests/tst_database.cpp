@@ -4,6 +4,7 @@
 #include <SQLiteCpp/Exception.h>
 
 #include <QTest>
+#include "tests/support/test_runner.h"
 
 using tarvex::Json;
 using tarvex::storage::ConflictAction;
@@ -215,5 +216,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(tst_Database)
+TARVEX_TEST_GUILESS_MAIN(tst_Database)
 #include "tst_database.moc"

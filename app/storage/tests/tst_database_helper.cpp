@@ -15,6 +15,8 @@
 #include <QTest>
 
 #include <chrono>
+#include "tests/support/test_paths.h"
+#include "tests/support/test_runner.h"
 
 using tarvex::Json;
 using tarvex::storage::Database;
@@ -133,7 +135,7 @@ private Q_SLOTS:
         QCOMPARE(db->userVersion(), 77);
         QCOMPARE(db->queryValue(QStringLiteral("PRAGMA foreign_keys")).get<int>(), 1);
 
-        const QString golden = QFINDTESTDATA("data/schema_v77.sql");
+        const QString golden = tarvex::test::testDataPath(QStringLiteral("schema_v77.sql"));
         QVERIFY(!golden.isEmpty());
         QFile file(golden);
         QVERIFY(file.open(QIODevice::ReadOnly | QIODevice::Text));
@@ -565,5 +567,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(tst_DatabaseHelper)
+TARVEX_TEST_GUILESS_MAIN(tst_DatabaseHelper)
 #include "tst_database_helper.moc"

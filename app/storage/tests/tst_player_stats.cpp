@@ -5,6 +5,7 @@
 #include "tests/support/test_home.h"
 
 #include <QTest>
+#include "tests/support/test_runner.h"
 
 using tarvex::Json;
 using tarvex::storage::Database;
@@ -115,5 +116,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(tst_PlayerStats)
+TARVEX_TEST_GUILESS_MAIN(tst_PlayerStats)
 #include "tst_player_stats.moc"

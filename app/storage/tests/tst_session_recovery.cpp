@@ -9,6 +9,7 @@
 
 #include <QTest>
 #include <QUuid>
+#include "tests/support/test_runner.h"
 
 using tarvex::Json;
 using tarvex::jsonDouble;
@@ -286,5 +287,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(tst_SessionRecovery)
+TARVEX_TEST_GUILESS_MAIN(tst_SessionRecovery)
 #include "tst_session_recovery.moc"

@@ -6,6 +6,7 @@
 #include "tests/support/test_home.h"
 
 #include <QTest>
+#include "tests/support/test_runner.h"
 
 using tarvex::Json;
 using tarvex::storage::Database;
@@ -113,5 +114,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(tst_SessionSchemaRepair)
+TARVEX_TEST_GUILESS_MAIN(tst_SessionSchemaRepair)
 #include "tst_session_schema_repair.moc"

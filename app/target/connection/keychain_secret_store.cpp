@@ -15,7 +15,7 @@ namespace tarvex::target
 namespace
 {
 
-constexpr const char* kTag = "SecretStore";
+constexpr const char* kKeychainSecretStoreTag = "SecretStore";
 
 struct JobDeleter {
     void operator()(QKeychain::Job* job) const { job->deleteLater(); }
@@ -43,12 +43,12 @@ template <typename J> QCoro::Task<bool> run(J* job, std::chrono::milliseconds ti
         co_return false;
     }
     if (!result.has_value()) {
-        debugLog(kTag, QString::fromLatin1(what) + QStringLiteral(" timed out"));
+        debugLog(kKeychainSecretStoreTag, QString::fromLatin1(what) + QStringLiteral(" timed out"));
         co_return false;
     }
     if (job->error() != QKeychain::NoError) {
         if (job->error() != QKeychain::EntryNotFound) {
-            debugLog(kTag, QString::fromLatin1(what) + QStringLiteral(" failed: ") + job->errorString());
+            debugLog(kKeychainSecretStoreTag, QString::fromLatin1(what) + QStringLiteral(" failed: ") + job->errorString());
         }
         co_return false;
     }

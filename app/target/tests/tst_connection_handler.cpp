@@ -14,6 +14,7 @@
 #include <QTest>
 
 #include <memory>
+#include "tests/support/test_runner.h"
 
 using namespace tarvex::target;
 using tarvex::Json;
@@ -622,5 +623,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(tst_ConnectionHandler)
+TARVEX_TEST_GUILESS_MAIN(tst_ConnectionHandler)
 #include "tst_connection_handler.moc"

@@ -10,6 +10,7 @@
 
 #include <QSignalSpy>
 #include <QTest>
+#include "tests/support/test_runner.h"
 
 using namespace tarvex::target;
 using tarvex::Json;
@@ -203,5 +204,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(tst_ConnectionHealth)
+TARVEX_TEST_GUILESS_MAIN(tst_ConnectionHealth)
 #include "tst_connection_health.moc"

@@ -7,6 +7,7 @@
 #include "training/ring_band_geometry.h"
 
 #include <QTest>
+#include "tests/support/test_runner.h"
 
 using namespace tarvex::target;
 using tarvex::Json;
@@ -344,5 +345,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(tst_Course25m)
+TARVEX_TEST_GUILESS_MAIN(tst_Course25m)
 #include "tst_course_25m.moc"

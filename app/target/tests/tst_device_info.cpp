@@ -13,6 +13,7 @@
 
 #include <QSignalSpy>
 #include <QTest>
+#include "tests/support/test_runner.h"
 
 using namespace tarvex::target;
 using tarvex::Json;
@@ -449,5 +450,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(tst_DeviceInfo)
+TARVEX_TEST_GUILESS_MAIN(tst_DeviceInfo)
 #include "tst_device_info.moc"

@@ -11,6 +11,7 @@
 #include <QTest>
 
 #include <cmath>
+#include "tests/support/test_runner.h"
 
 using namespace tarvex::target;
 using tarvex::Json;
@@ -291,5 +292,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(tst_MessageFraming)
+TARVEX_TEST_GUILESS_MAIN(tst_MessageFraming)
 #include "tst_message_framing.moc"

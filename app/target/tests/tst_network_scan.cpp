@@ -14,6 +14,7 @@
 
 #include <list>
 #include <memory>
+#include "tests/support/test_runner.h"
 
 using namespace tarvex::target;
 using tarvex::Json;
@@ -496,5 +497,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(tst_NetworkScan)
+TARVEX_TEST_GUILESS_MAIN(tst_NetworkScan)
 #include "tst_network_scan.moc"

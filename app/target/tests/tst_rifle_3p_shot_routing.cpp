@@ -2,6 +2,7 @@
 
 #include <QStringList>
 #include <QTest>
+#include "tests/support/test_runner.h"
 
 using namespace tarvex::target;
 using tarvex::training::Position3PPhase;
@@ -71,5 +72,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(tst_Rifle3PShotRouting)
+TARVEX_TEST_GUILESS_MAIN(tst_Rifle3PShotRouting)
 #include "tst_rifle_3p_shot_routing.moc"

@@ -9,6 +9,7 @@
 #include <QTest>
 
 #include <memory>
+#include "tests/support/test_runner.h"
 
 using namespace tarvex::target;
 using tarvex::Json;
@@ -360,5 +361,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(tst_SavedDeviceRepo)
+TARVEX_TEST_GUILESS_MAIN(tst_SavedDeviceRepo)
 #include "tst_saved_device_repo.moc"

@@ -1,6 +1,7 @@
 #include "target/set_comp_command.h"
 
 #include <QTest>
+#include "tests/support/test_runner.h"
 
 using namespace tarvex::target;
 using tarvex::Json;
@@ -77,5 +78,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(tst_SetCompCommand)
+TARVEX_TEST_GUILESS_MAIN(tst_SetCompCommand)
 #include "tst_set_comp_command.moc"

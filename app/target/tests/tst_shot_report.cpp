@@ -12,6 +12,7 @@
 
 #include <cmath>
 #include <memory>
+#include "tests/support/test_runner.h"
 
 using namespace tarvex::target;
 using tarvex::Json;
@@ -386,5 +387,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(tst_ShotReport)
+TARVEX_TEST_GUILESS_MAIN(tst_ShotReport)
 #include "tst_shot_report.moc"

@@ -16,6 +16,7 @@
 
 #include <list>
 #include <memory>
+#include "tests/support/test_runner.h"
 
 using namespace tarvex::target;
 using tarvex::Json;
@@ -440,5 +441,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(tst_SoloConnection)
+TARVEX_TEST_GUILESS_MAIN(tst_SoloConnection)
 #include "tst_solo_connection.moc"

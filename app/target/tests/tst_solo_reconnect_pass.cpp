@@ -3,6 +3,7 @@
 #include "target/solo_reconnect_pass.h"
 
 #include <QTest>
+#include "tests/support/test_runner.h"
 
 using namespace tarvex::target;
 using tarvex::target::test::runTask;
@@ -114,5 +115,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(tst_SoloReconnectPass)
+TARVEX_TEST_GUILESS_MAIN(tst_SoloReconnectPass)
 #include "tst_solo_reconnect_pass.moc"

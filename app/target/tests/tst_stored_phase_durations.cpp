@@ -3,6 +3,7 @@
 #include "tests/support/test_home.h"
 
 #include <QTest>
+#include "tests/support/test_runner.h"
 
 using namespace tarvex::target;
 using tarvex::PreferenceStore;
@@ -62,5 +63,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(tst_StoredPhaseDurations)
+TARVEX_TEST_GUILESS_MAIN(tst_StoredPhaseDurations)
 #include "tst_stored_phase_durations.moc"

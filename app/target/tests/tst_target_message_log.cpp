@@ -2,6 +2,7 @@
 
 #include <QSignalSpy>
 #include <QTest>
+#include "tests/support/test_runner.h"
 
 using tarvex::target::TargetMessageLog;
 
@@ -60,5 +61,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(tst_TargetMessageLog)
+TARVEX_TEST_GUILESS_MAIN(tst_TargetMessageLog)
 #include "tst_target_message_log.moc"

@@ -4,6 +4,7 @@
 #include "tests/support/event_loop.h"
 
 #include <QTest>
+#include "tests/support/test_runner.h"
 
 using namespace tarvex::target;
 using tarvex::Json;
@@ -125,5 +126,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(tst_TrainingEventHandler)
+TARVEX_TEST_GUILESS_MAIN(tst_TrainingEventHandler)
 #include "tst_training_event_handler.moc"

@@ -3,6 +3,7 @@
 #include "shell/responsive_metrics.h"
 #include "target/ui/faces/overlay_target_painter.h"
 #include "target/ui/target_face_view.h"
+#include "shell/ui/paint_helpers.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -19,12 +20,12 @@ using training::Shot;
 namespace
 {
 
-const QColor kGreen { 76, 175, 80 };
+const QColor kRapidGreen { 76, 175, 80 };
 const QColor kLightGreen { 139, 195, 74 };
 const QColor kYellow { 255, 235, 59 };
-const QColor kOrange { 255, 152, 0 };
-const QColor kRed { 244, 67, 54 };
-const QColor kGrey { 158, 158, 158 };
+const QColor kRapidOrange { 255, 152, 0 };
+const QColor kRapidRed { 244, 67, 54 };
+const QColor kRapidGrey { 158, 158, 158 };
 const QColor kDimmed { 0x8B, 0x94, 0x9E };
 const QColor kFaint { 0x6E, 0x76, 0x81 };
 constexpr double kCalibre = 5.6;
@@ -127,11 +128,6 @@ QLabel* label(const QString& text, double size, int weight, QColor colour, QWidg
     return l;
 }
 
-QColor withAlpha(QColor colour, int alpha)
-{
-    colour.setAlpha(alpha);
-    return colour;
-}
 
 } // namespace
 
@@ -191,13 +187,13 @@ QString RapidFireSeriesPanel::seriesTotalText(const QList<Shot>& shots)
 QColor RapidFireSeriesPanel::scoreColour(double x, bool isFinals)
 {
     if (x == 0.0) {
-        return kGrey;
+        return kRapidGrey;
     }
     if (x >= 10.0) {
-        return kGreen;
+        return kRapidGreen;
     }
     if (isFinals) {
-        return x >= 9.7 ? kGreen : kRed;
+        return x >= 9.7 ? kRapidGreen : kRapidRed;
     }
     if (x >= 9.0) {
         return kLightGreen;
@@ -206,22 +202,22 @@ QColor RapidFireSeriesPanel::scoreColour(double x, bool isFinals)
         return kYellow;
     }
     if (x >= 7.0) {
-        return kOrange;
+        return kRapidOrange;
     }
-    return kRed;
+    return kRapidRed;
 }
 
 QColor RapidFireSeriesPanel::targetColour(int target)
 {
     switch (target) {
     case 1:
-        return kRed;
+        return kRapidRed;
     case 2:
         return QColor(33, 150, 243);
     case 3:
-        return kGreen;
+        return kRapidGreen;
     case 4:
-        return kOrange;
+        return kRapidOrange;
     default:
         return QColor(156, 39, 176);
     }
@@ -270,7 +266,7 @@ void RapidFireSeriesPanel::buildOverview()
     }
     const int faceSide = std::max(1, qRound(std::min(0.7 * w, 0.55 * h)));
     auto* seriesFace = new FramedFace(targetShots, m_inputs,
-        m_inputs.isGreen ? withAlpha(kGreen, 128) : QColor(255, 255, 255, 26), 2.0, m_inputs.isGreen,
+        m_inputs.isGreen ? shell::withAlpha(kRapidGreen, 128) : QColor(255, 255, 255, 26), 2.0, m_inputs.isGreen,
         m_content);
     seriesFace->setObjectName(QStringLiteral("seriesFace"));
     seriesFace->setFixedSize(faceSide, faceSide);

@@ -31,7 +31,7 @@ const QColor kGrey { 139, 148, 158 };
 const QColor kRed { 244, 67, 54 };
 const QColor kGreen { 76, 175, 80 };
 const QColor kOrange { 255, 152, 0 };
-const QColor kSightingBlue { 88, 166, 255 };
+const QColor kGridSightingBlue { 88, 166, 255 };
 constexpr int kRevealMs = 5000;
 
 QColor alpha(QColor colour, int a)
@@ -205,11 +205,11 @@ protected:
         eye.moveTo(c.x() - w / 2, c.y());
         eye.quadTo(c.x(), c.y() - w * 0.55, c.x() + w / 2, c.y());
         eye.quadTo(c.x(), c.y() + w * 0.55, c.x() - w / 2, c.y());
-        p.setPen(QPen(kSightingBlue, std::max(1.0, w / 12)));
+        p.setPen(QPen(kGridSightingBlue, std::max(1.0, w / 12)));
         p.setBrush(Qt::NoBrush);
         p.drawPath(eye);
         p.setPen(Qt::NoPen);
-        p.setBrush(kSightingBlue);
+        p.setBrush(kGridSightingBlue);
         p.drawEllipse(c, w * 0.14, w * 0.14);
     }
 };
@@ -482,7 +482,7 @@ QWidget* SeriesGrid::buildSightingRow(const Metrics& m, const QList<Shot>& shots
     const double pad = 2.0;
     row->resize(qRound(m.innerWidth), qRound(headerHeight + lines * m.cellHeight + 3 * pad));
 
-    auto* header = new GridRow(kSightingBlue, kSightingBlue, 0.5, row);
+    auto* header = new GridRow(kGridSightingBlue, kGridSightingBlue, 0.5, row);
     header->setGeometry(0, 0, row->width(), qRound(headerHeight));
     QLabel* title = makeLabel(QStringLiteral("Sighting"), m.labelFont, QFont::DemiBold, Qt::white, header);
     title->setGeometry(0, 0, std::max(qRound(m.labelWidth), title->sizeHint().width()), qRound(headerHeight));
@@ -493,7 +493,7 @@ QWidget* SeriesGrid::buildSightingRow(const Metrics& m, const QList<Shot>& shots
     }
     QLabel* total
         = makeLabel(m_inputs.showDecimals ? QString::number(sum, 'f', 1) : QString::number(sum, 'f', 0),
-            m.labelFont, QFont::Bold, kSightingBlue, header);
+            m.labelFont, QFont::Bold, kGridSightingBlue, header);
     total->setObjectName(QStringLiteral("sightingTotal"));
     total->setStyleSheet(
         total->styleSheet() + QStringLiteral("background: white; border-radius: 4px; padding: 0 6px;"));

@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <memory>
+#include "tests/support/test_runner.h"
 
 using namespace tarvex::training;
 
@@ -48,5 +49,5 @@ private Q_SLOTS:
     void passesNotANumberThrough() { QVERIFY(std::isnan(truncateDecimalScore(std::nan("")))); }
 };
 
-QTEST_GUILESS_MAIN(tst_DecimalScore)
+TARVEX_TEST_GUILESS_MAIN(tst_DecimalScore)
 #include "tst_decimal_score.moc"

@@ -10,6 +10,7 @@
 
 #include <functional>
 #include <memory>
+#include "tests/support/test_runner.h"
 
 using namespace tarvex::training;
 
@@ -302,5 +303,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(tst_EventRules)
+TARVEX_TEST_GUILESS_MAIN(tst_EventRules)
 #include "tst_event_rules.moc"

@@ -5,6 +5,7 @@
 #include <QTest>
 
 #include <memory>
+#include "tests/support/test_runner.h"
 
 using namespace tarvex::training;
 
@@ -56,5 +57,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(tst_MillisecondIdSource)
+TARVEX_TEST_GUILESS_MAIN(tst_MillisecondIdSource)
 #include "tst_millisecond_id_source.moc"

@@ -4,6 +4,7 @@
 #include <QTest>
 
 #include <memory>
+#include "tests/support/test_runner.h"
 
 // Json has no QTest printer; compare the text forms.
 #define QCOMPARE_JSON(actual, expected) QCOMPARE(tarvex::jsonText(actual), tarvex::jsonText(expected))
@@ -97,5 +98,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(tst_Series)
+TARVEX_TEST_GUILESS_MAIN(tst_Series)
 #include "tst_series.moc"

@@ -4,6 +4,7 @@
 #include <QTest>
 
 #include <memory>
+#include "tests/support/test_runner.h"
 
 using namespace tarvex::training;
 
@@ -74,5 +75,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(tst_SeriesWindows)
+TARVEX_TEST_GUILESS_MAIN(tst_SeriesWindows)
 #include "tst_series_windows.moc"

@@ -6,6 +6,7 @@
 #include <QTest>
 
 #include <memory>
+#include "tests/support/test_runner.h"
 
 // Json has no QTest printer; compare the text forms.
 #define QCOMPARE_JSON(actual, expected) QCOMPARE(tarvex::jsonText(actual), tarvex::jsonText(expected))
@@ -207,5 +208,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(tst_Session)
+TARVEX_TEST_GUILESS_MAIN(tst_Session)
 #include "tst_session.moc"

@@ -6,6 +6,7 @@
 #include "training/session_metadata_store.h"
 
 #include <QTest>
+#include "tests/support/test_runner.h"
 
 using namespace tarvex::training;
 using namespace tarvex::training::test;
@@ -231,5 +232,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(tst_SessionMetadataStore)
+TARVEX_TEST_GUILESS_MAIN(tst_SessionMetadataStore)
 #include "tst_session_metadata_store.moc"

@@ -6,6 +6,7 @@
 #include "training/shot_row_decoders.h"
 
 #include <QTest>
+#include "tests/support/test_runner.h"
 
 using namespace tarvex::training;
 using namespace tarvex::training::test;
@@ -252,5 +253,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(tst_SessionReader)
+TARVEX_TEST_GUILESS_MAIN(tst_SessionReader)
 #include "tst_session_reader.moc"

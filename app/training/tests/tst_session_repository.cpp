@@ -6,6 +6,7 @@
 #include <QTest>
 
 #include <SQLiteCpp/Database.h>
+#include "tests/support/test_runner.h"
 
 using namespace tarvex::training;
 using namespace tarvex::training::test;
@@ -355,5 +356,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(tst_SessionRepository)
+TARVEX_TEST_GUILESS_MAIN(tst_SessionRepository)
 #include "tst_session_repository.moc"

@@ -9,6 +9,7 @@
 
 #include <cmath>
 #include <limits>
+#include "tests/support/test_runner.h"
 
 using namespace tarvex::training;
 using namespace tarvex::training::test;
@@ -261,5 +262,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(tst_SessionStore)
+TARVEX_TEST_GUILESS_MAIN(tst_SessionStore)
 #include "tst_session_store.moc"

@@ -5,6 +5,7 @@
 #include <QTest>
 
 #include <memory>
+#include "tests/support/test_runner.h"
 
 using namespace tarvex::training;
 using std::chrono::minutes;
@@ -186,5 +187,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(tst_SessionTimingPreset)
+TARVEX_TEST_GUILESS_MAIN(tst_SessionTimingPreset)
 #include "tst_session_timing_preset.moc"

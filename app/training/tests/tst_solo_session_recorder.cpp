@@ -7,6 +7,7 @@
 
 #include <QSignalSpy>
 #include <QTest>
+#include "tests/support/test_runner.h"
 
 using namespace tarvex::training;
 using namespace tarvex::training::test;
@@ -188,5 +189,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(tst_SoloSessionRecorder)
+TARVEX_TEST_GUILESS_MAIN(tst_SoloSessionRecorder)
 #include "tst_solo_session_recorder.moc"

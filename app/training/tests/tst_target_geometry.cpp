@@ -8,6 +8,7 @@
 
 #include <cmath>
 #include <memory>
+#include "tests/support/test_runner.h"
 
 using namespace tarvex::training;
 
@@ -125,5 +126,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(tst_TargetGeometry)
+TARVEX_TEST_GUILESS_MAIN(tst_TargetGeometry)
 #include "tst_target_geometry.moc"

@@ -12,6 +12,7 @@
 #include <QPushButton>
 #include <QSlider>
 #include <QTest>
+#include "tests/support/test_runner.h"
 
 using tarvex::Json;
 using tarvex::audio::AnnouncementService;
@@ -187,5 +188,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(tst_AnnouncementSettingsMenu)
+TARVEX_TEST_MAIN(tst_AnnouncementSettingsMenu)
 #include "tst_announcement_settings_menu.moc"

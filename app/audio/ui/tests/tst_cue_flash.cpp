@@ -5,6 +5,7 @@
 
 #include <QImage>
 #include <QTest>
+#include "tests/support/test_runner.h"
 
 using tarvex::audio::AudioCue25m;
 using tarvex::audio::test::RecordingPlayerFactory;
@@ -45,5 +46,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(tst_CueFlash)
+TARVEX_TEST_MAIN(tst_CueFlash)
 #include "tst_cue_flash.moc"

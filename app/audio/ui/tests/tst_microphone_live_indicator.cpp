@@ -2,6 +2,7 @@
 #include "recording_speech_recognizer.h"
 
 #include <QTest>
+#include "tests/support/test_runner.h"
 
 using tarvex::audio::test::RecordingSpeechRecognizer;
 using tarvex::audio::ui::MicrophoneLiveIndicator;
@@ -38,5 +39,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(tst_MicrophoneLiveIndicator)
+TARVEX_TEST_MAIN(tst_MicrophoneLiveIndicator)
 #include "tst_microphone_live_indicator.moc"

@@ -19,6 +19,7 @@
 
 #include <chrono>
 #include <memory>
+#include "tests/support/test_runner.h"
 
 using tarvex::PreferenceStore;
 using tarvex::shell::AdvancedFeaturesDialog;
@@ -249,5 +250,5 @@ void tst_AdvancedFeaturesDialog::buttonsWaitWhileTheUnlockRuns()
     QCOMPARE(activationRows(), 1);
 }
 
-QTEST_MAIN(tst_AdvancedFeaturesDialog)
+TARVEX_TEST_MAIN(tst_AdvancedFeaturesDialog)
 #include "tst_advanced_features_dialog.moc"

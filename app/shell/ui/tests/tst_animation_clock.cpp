@@ -7,6 +7,7 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <memory>
+#include "tests/support/test_runner.h"
 
 using namespace tarvex::shell;
 
@@ -191,5 +192,5 @@ void tst_AnimationClock::animatedValueEasesFromWhereItIs()
     QCOMPARE(value.value(), 1.0);
 }
 
-QTEST_GUILESS_MAIN(tst_AnimationClock)
+TARVEX_TEST_GUILESS_MAIN(tst_AnimationClock)
 #include "tst_animation_clock.moc"

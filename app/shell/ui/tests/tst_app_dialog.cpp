@@ -10,6 +10,7 @@
 #include <QTest>
 #include <QVBoxLayout>
 #include <memory>
+#include "tests/support/test_runner.h"
 
 using namespace tarvex::shell;
 
@@ -237,5 +238,5 @@ void tst_AppDialog::sheetContentIsUnderTheLightTheme()
     overlay->dismiss();
 }
 
-QTEST_MAIN(tst_AppDialog)
+TARVEX_TEST_MAIN(tst_AppDialog)
 #include "tst_app_dialog.moc"

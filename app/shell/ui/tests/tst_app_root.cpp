@@ -18,6 +18,7 @@
 #include <QLabel>
 #include <QMainWindow>
 #include <QTest>
+#include "tests/support/test_runner.h"
 
 using namespace tarvex;
 using namespace tarvex::shell;
@@ -114,5 +115,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(tst_AppRoot)
+TARVEX_TEST_MAIN(tst_AppRoot)
 #include "tst_app_root.moc"

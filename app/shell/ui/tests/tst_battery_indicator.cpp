@@ -4,6 +4,7 @@
 #include "tests/support/test_home.h"
 
 #include <QTest>
+#include "tests/support/test_runner.h"
 
 using namespace tarvex::shell;
 using tarvex::shell::test::FakeBatteryService;
@@ -182,5 +183,5 @@ void tst_BatteryIndicator::removalCancelsPollAndSubscription()
     m_battery->setState(BatteryState::charging);
 }
 
-QTEST_MAIN(tst_BatteryIndicator)
+TARVEX_TEST_MAIN(tst_BatteryIndicator)
 #include "tst_battery_indicator.moc"

@@ -21,6 +21,7 @@
 #include <QTest>
 
 #include <memory>
+#include "tests/support/test_runner.h"
 
 using namespace tarvex::shell;
 using tarvex::shell::test::FakeLivePublishing;
@@ -258,5 +259,5 @@ void tst_ControllerSettingsDialog::unreachableDatabaseKeepsTheProgressAndCloseSt
     QVERIFY(waitUntil([this] { return m_closed; }));
 }
 
-QTEST_MAIN(tst_ControllerSettingsDialog)
+TARVEX_TEST_MAIN(tst_ControllerSettingsDialog)
 #include "tst_controller_settings_dialog.moc"

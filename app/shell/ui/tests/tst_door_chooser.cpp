@@ -14,6 +14,8 @@
 #include <QTest>
 #include <memory>
 #include <stdexcept>
+#include "tests/support/test_paths.h"
+#include "tests/support/test_runner.h"
 
 using namespace tarvex::shell;
 
@@ -499,7 +501,7 @@ void tst_DoorChooser::firstLaunchScreenMatchesReference()
     DoorChooser* chooser = makeChooser(QSize(600, 800));
     m_ticker->advance(3000);
     const QImage shot = render(m_window.get());
-    const QString reference = QStringLiteral(TARVEX_SHELL_UI_TEST_DATA "/first_launch_600x800.png");
+    const QString reference = tarvex::test::testDataPath(QStringLiteral("first_launch_600x800.png"));
     if (qEnvironmentVariableIsSet("TARVEX_WRITE_REFERENCE_IMAGES")) {
         QVERIFY(shot.save(reference));
     }
@@ -510,5 +512,5 @@ void tst_DoorChooser::firstLaunchScreenMatchesReference()
     Q_UNUSED(chooser);
 }
 
-QTEST_MAIN(tst_DoorChooser)
+TARVEX_TEST_MAIN(tst_DoorChooser)
 #include "tst_door_chooser.moc"

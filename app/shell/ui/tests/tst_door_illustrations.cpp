@@ -6,6 +6,7 @@
 #include <QPainter>
 #include <QTest>
 #include <cmath>
+#include "tests/support/test_runner.h"
 
 using namespace tarvex::shell;
 
@@ -246,5 +247,5 @@ void tst_DoorIllustrations::tinyCanvasesDoNotCrash()
     athleteAt(1.0).paint(painter, QSizeF(0, 0));
 }
 
-QTEST_MAIN(tst_DoorIllustrations)
+TARVEX_TEST_MAIN(tst_DoorIllustrations)
 #include "tst_door_illustrations.moc"

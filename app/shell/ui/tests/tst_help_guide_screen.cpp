@@ -20,6 +20,7 @@
 #include <QVBoxLayout>
 
 #include <memory>
+#include "tests/support/test_runner.h"
 
 using namespace tarvex::shell;
 using tarvex::shell::test::RecordingSystemActions;
@@ -377,5 +378,5 @@ void tst_HelpGuideScreen::contactInfoDialogShowsTheRowsAndCloses()
     QTRY_VERIFY(m_window->findChild<ContactInfoDialog*>() == nullptr);
 }
 
-QTEST_MAIN(tst_HelpGuideScreen)
+TARVEX_TEST_MAIN(tst_HelpGuideScreen)
 #include "tst_help_guide_screen.moc"

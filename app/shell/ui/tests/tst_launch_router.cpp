@@ -9,6 +9,7 @@
 
 #include <QApplication>
 #include <QTest>
+#include "tests/support/test_runner.h"
 
 using namespace tarvex;
 using namespace tarvex::shell;
@@ -167,5 +168,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(tst_LaunchRouter)
+TARVEX_TEST_MAIN(tst_LaunchRouter)
 #include "tst_launch_router.moc"

@@ -8,6 +8,7 @@
 #include <QTest>
 
 #include <memory>
+#include "tests/support/test_runner.h"
 
 using namespace tarvex;
 using namespace tarvex::shell;
@@ -263,5 +264,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(tst_MatchModeCardPanel)
+TARVEX_TEST_MAIN(tst_MatchModeCardPanel)
 #include "tst_match_mode_card_panel.moc"

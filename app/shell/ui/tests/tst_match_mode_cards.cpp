@@ -5,6 +5,7 @@
 #include "shell/ui/player_category_text.h"
 
 #include <QTest>
+#include "tests/support/test_runner.h"
 
 using namespace tarvex;
 using namespace tarvex::shell;
@@ -241,5 +242,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(tst_MatchModeCards)
+TARVEX_TEST_MAIN(tst_MatchModeCards)
 #include "tst_match_mode_cards.moc"

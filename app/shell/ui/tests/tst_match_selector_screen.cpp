@@ -22,6 +22,7 @@
 #include <QToolButton>
 
 #include <stdexcept>
+#include "tests/support/test_runner.h"
 
 using namespace tarvex;
 using namespace tarvex::shell;
@@ -578,5 +579,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(tst_MatchSelectorScreen)
+TARVEX_TEST_MAIN(tst_MatchSelectorScreen)
 #include "tst_match_selector_screen.moc"

@@ -14,6 +14,7 @@
 #include <QDir>
 #include <QTest>
 #include <QToolButton>
+#include "tests/support/test_runner.h"
 
 using namespace tarvex;
 using namespace tarvex::shell;
@@ -141,5 +142,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(tst_ModeSelectionScreen)
+TARVEX_TEST_MAIN(tst_ModeSelectionScreen)
 #include "tst_mode_selection_screen.moc"

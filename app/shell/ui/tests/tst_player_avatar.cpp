@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QImage>
 #include <QTest>
+#include "tests/support/test_runner.h"
 
 using namespace tarvex::shell;
 
@@ -111,5 +112,5 @@ void tst_PlayerAvatar::cropIsRoundAndSmooth()
     QVERIFY(partial);
 }
 
-QTEST_MAIN(tst_PlayerAvatar)
+TARVEX_TEST_MAIN(tst_PlayerAvatar)
 #include "tst_player_avatar.moc"

@@ -7,6 +7,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <QVBoxLayout>
+#include "tests/support/test_runner.h"
 
 using namespace tarvex::shell;
 
@@ -92,5 +93,5 @@ void tst_PopWithItem::rowOnAScreenPopsTheScreen()
     QVERIFY(!popWithItem(&loose, 1));
 }
 
-QTEST_MAIN(tst_PopWithItem)
+TARVEX_TEST_MAIN(tst_PopWithItem)
 #include "tst_pop_with_item.moc"

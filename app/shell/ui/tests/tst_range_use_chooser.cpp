@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <QToolButton>
+#include "tests/support/test_runner.h"
 
 using namespace tarvex;
 using namespace tarvex::shell;
@@ -178,5 +179,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(tst_RangeUseChooser)
+TARVEX_TEST_MAIN(tst_RangeUseChooser)
 #include "tst_range_use_chooser.moc"

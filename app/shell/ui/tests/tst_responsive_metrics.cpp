@@ -4,6 +4,7 @@
 #include <QTest>
 #include <cmath>
 #include <limits>
+#include "tests/support/test_runner.h"
 
 using tarvex::shell::ResponsiveMetrics;
 
@@ -237,5 +238,5 @@ void tst_ResponsiveMetrics::scaleHelpersKeepBetweenBounds()
     QCOMPARE(m.scaleByHeight(fraction, min, max), byHeight);
 }
 
-QTEST_GUILESS_MAIN(tst_ResponsiveMetrics)
+TARVEX_TEST_GUILESS_MAIN(tst_ResponsiveMetrics)
 #include "tst_responsive_metrics.moc"

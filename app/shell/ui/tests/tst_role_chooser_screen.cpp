@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <QToolButton>
+#include "tests/support/test_runner.h"
 
 using namespace tarvex;
 using namespace tarvex::shell;
@@ -193,5 +194,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(tst_RoleChooserScreen)
+TARVEX_TEST_MAIN(tst_RoleChooserScreen)
 #include "tst_role_chooser_screen.moc"

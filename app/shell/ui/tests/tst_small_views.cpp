@@ -9,6 +9,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QTest>
+#include "tests/support/test_runner.h"
 
 using namespace tarvex::shell;
 
@@ -294,5 +295,5 @@ void tst_SmallViews::doorActivatesOnEnterAndSpace()
     QCOMPARE(activations, 3);
 }
 
-QTEST_MAIN(tst_SmallViews)
+TARVEX_TEST_MAIN(tst_SmallViews)
 #include "tst_small_views.moc"

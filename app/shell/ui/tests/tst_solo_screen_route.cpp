@@ -7,6 +7,7 @@
 #include <QTest>
 
 #include <stdexcept>
+#include "tests/support/test_runner.h"
 
 using namespace tarvex;
 using namespace tarvex::shell;
@@ -90,5 +91,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(tst_SoloScreenRoute)
+TARVEX_TEST_MAIN(tst_SoloScreenRoute)
 #include "tst_solo_screen_route.moc"

@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QTest>
 #include <QVBoxLayout>
+#include "tests/support/test_runner.h"
 
 using namespace tarvex::shell;
 
@@ -185,5 +186,5 @@ void tst_Themes::appThemeDataPutsChildUnderLightTheme()
     QVERIFY(appThemeData(nullptr) == nullptr);
 }
 
-QTEST_MAIN(tst_Themes)
+TARVEX_TEST_MAIN(tst_Themes)
 #include "tst_themes.moc"

@@ -38,7 +38,7 @@ using storage::test::run;
 using storage::test::start;
 
 // Every call the screen makes on the modes, as "onCatchMeShot 9.5", "completeShadowMatch", ...
-class RecordingModeHooks : public SoloModeHooks
+class FlowModeHooks : public SoloModeHooks
 {
 public:
     QStringList calls;
@@ -124,7 +124,7 @@ public:
     void dispose() override { }
 };
 
-class FinalsModeHooks : public RecordingModeHooks
+class FinalsModeHooks : public FlowModeHooks
 {
 public:
     FinalsPhase phase = FinalsPhase::firstStage;

@@ -6,6 +6,7 @@
 
 #include <QSignalSpy>
 #include <QTest>
+#include "tests/support/test_runner.h"
 
 using namespace tarvex;
 using namespace tarvex::solo;
@@ -228,5 +229,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(tst_HomeScreenLeaving)
+TARVEX_TEST_GUILESS_MAIN(tst_HomeScreenLeaving)
 #include "tst_home_screen_leaving.moc"

@@ -8,6 +8,7 @@
 #include <QHostAddress>
 #include <QSignalSpy>
 #include <QTest>
+#include "tests/support/test_runner.h"
 
 namespace tarvex::solo::test
 {
@@ -231,5 +232,5 @@ private Q_SLOTS:
 
 } // namespace tarvex::solo::test
 
-QTEST_GUILESS_MAIN(tarvex::solo::test::tst_home_screen_link)
+TARVEX_TEST_GUILESS_MAIN(tarvex::solo::test::tst_home_screen_link)
 #include "tst_home_screen_link.moc"

@@ -5,6 +5,7 @@
 #include "tests/support/log_capture.h"
 
 #include <QTest>
+#include "tests/support/test_runner.h"
 
 using namespace tarvex;
 using namespace tarvex::solo;
@@ -190,5 +191,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(tst_HomeScreenRestore)
+TARVEX_TEST_GUILESS_MAIN(tst_HomeScreenRestore)
 #include "tst_home_screen_restore.moc"

@@ -8,6 +8,7 @@
 
 #include <QSignalSpy>
 #include <QTest>
+#include "tests/support/test_runner.h"
 
 using namespace tarvex;
 using namespace tarvex::solo;
@@ -374,5 +375,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(tst_HomeScreenSaving)
+TARVEX_TEST_GUILESS_MAIN(tst_HomeScreenSaving)
 #include "tst_home_screen_saving.moc"

@@ -7,6 +7,7 @@
 
 #include <QTest>
 #include <QUuid>
+#include "tests/support/test_runner.h"
 
 using namespace tarvex;
 using namespace tarvex::solo;
@@ -342,5 +343,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(tst_HomeScreenStartup)
+TARVEX_TEST_GUILESS_MAIN(tst_HomeScreenStartup)
 #include "tst_home_screen_startup.moc"

@@ -4,6 +4,7 @@
 #include "solo/screen/training_aid_state.h"
 
 #include <QTest>
+#include "tests/support/test_runner.h"
 
 using namespace tarvex;
 using namespace tarvex::solo;
@@ -94,5 +95,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(tst_HomeScreenState)
+TARVEX_TEST_GUILESS_MAIN(tst_HomeScreenState)
 #include "tst_home_screen_state.moc"

@@ -2,6 +2,7 @@
 #include "tests/support/log_capture.h"
 
 #include <QTest>
+#include "tests/support/test_runner.h"
 
 using namespace tarvex;
 using namespace tarvex::solo;
@@ -35,7 +36,7 @@ private Q_SLOTS:
 
     void countdownEndsInCompletionAndCertificate()
     {
-        auto& hooks = f->makeHooks<RecordingModeHooks>();
+        auto& hooks = f->makeHooks<FlowModeHooks>();
         const players::Player player = f->storePlayer();
         HomeScreenController& screen = f->open(FlowFixture::preset(MatchMode::match60, 60), &hooks, player);
         MatchCompletion& completion = screen.matchCompletion();
@@ -97,7 +98,7 @@ private Q_SLOTS:
 
     void presetWithoutPlayerCompletesAsPracticeWithoutModeSteps()
     {
-        auto& hooks = f->makeHooks<RecordingModeHooks>();
+        auto& hooks = f->makeHooks<FlowModeHooks>();
         HomeScreenController& screen = f->open(FlowFixture::preset(MatchMode::championshipSim, 10), &hooks);
         screen.state.isChampionshipSim = true;
         fillSeries(screen, 10);
@@ -109,7 +110,7 @@ private Q_SLOTS:
 
     void shadowMatchCompletesThroughFallbackWithoutAShot()
     {
-        auto& hooks = f->makeHooks<RecordingModeHooks>();
+        auto& hooks = f->makeHooks<FlowModeHooks>();
         HomeScreenController& screen
             = f->open(FlowFixture::preset(MatchMode::shadowMatch, 60), &hooks, f->storePlayer());
         QVERIFY(screen.state.isShadowMatch);
@@ -126,7 +127,7 @@ private Q_SLOTS:
 
     void shadowMatchEndedDuringAShotCompletesAfterItsShotStepOnce()
     {
-        auto& hooks = f->makeHooks<RecordingModeHooks>();
+        auto& hooks = f->makeHooks<FlowModeHooks>();
         HomeScreenController& screen
             = f->open(FlowFixture::preset(MatchMode::shadowMatch, 60), &hooks, f->storePlayer());
         SoloFlowTimings timings = fastTimings();
@@ -148,5 +149,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(tst_MatchCompletion)
+TARVEX_TEST_GUILESS_MAIN(tst_MatchCompletion)
 #include "tst_match_completion.moc"

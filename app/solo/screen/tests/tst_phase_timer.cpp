@@ -1,6 +1,7 @@
 #include "flow_fixture.h"
 
 #include <QTest>
+#include "tests/support/test_runner.h"
 
 using namespace tarvex;
 using namespace tarvex::solo;
@@ -197,5 +198,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(tst_PhaseTimer)
+TARVEX_TEST_GUILESS_MAIN(tst_PhaseTimer)
 #include "tst_phase_timer.moc"

@@ -3,6 +3,7 @@
 #include "tests/support/log_capture.h"
 
 #include <QTest>
+#include "tests/support/test_runner.h"
 
 using namespace tarvex;
 using namespace tarvex::solo;
@@ -254,7 +255,7 @@ private Q_SLOTS:
 
     void laterShotWaitsForAwaitedModeStep()
     {
-        auto& hooks = f->makeHooks<RecordingModeHooks>();
+        auto& hooks = f->makeHooks<FlowModeHooks>();
         hooks.catchMeStepTime = 30ms;
         HomeScreenController& screen
             = f->open(FlowFixture::preset(MatchMode::catchMe, 60), &hooks, f->storePlayer());
@@ -275,7 +276,7 @@ private Q_SLOTS:
 
     void recordingFailureStopsModeStepAndSave()
     {
-        auto& hooks = f->makeHooks<RecordingModeHooks>();
+        auto& hooks = f->makeHooks<FlowModeHooks>();
         HomeScreenController& screen
             = f->open(FlowFixture::preset(MatchMode::catchMe, 60), &hooks, f->storePlayer());
         screen.state.series.clear();
@@ -301,5 +302,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(tst_ShotIntake)
+TARVEX_TEST_GUILESS_MAIN(tst_ShotIntake)
 #include "tst_shot_intake.moc"

@@ -2,6 +2,7 @@
 #include "tests/support/fake_target.h"
 
 #include <QTest>
+#include "tests/support/test_runner.h"
 
 using namespace tarvex;
 using namespace tarvex::solo;
@@ -107,5 +108,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(tst_SoloShotFlow)
+TARVEX_TEST_GUILESS_MAIN(tst_SoloShotFlow)
 #include "tst_solo_shot_flow.moc"

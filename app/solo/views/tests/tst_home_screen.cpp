@@ -32,6 +32,8 @@
 #include <QTest>
 
 #include <memory>
+#include "tests/support/test_paths.h"
+#include "tests/support/test_runner.h"
 
 using namespace tarvex;
 using namespace tarvex::solo;
@@ -547,12 +549,12 @@ void tst_HomeScreen::layoutAndReferencePictures()
     QCOMPARE(picture.size(), window);
     const QString name = QStringLiteral("solo_screen_%1x%2.png").arg(window.width()).arg(window.height());
     const QString folder = qEnvironmentVariableIsSet("TARVEX_WRITE_REFERENCE_PICTURES")
-        ? QStringLiteral(TARVEX_SOLO_VIEWS_DATA_DIR)
+        ? tarvex::test::testDataPath()
         : s.home.path();
     QVERIFY(QDir().mkpath(folder));
     QVERIFY(picture.save(QDir(folder).filePath(name)));
-    QVERIFY(QFile::exists(QDir(QStringLiteral(TARVEX_SOLO_VIEWS_DATA_DIR)).filePath(name)));
+    QVERIFY(QFile::exists(QDir(tarvex::test::testDataPath()).filePath(name)));
 }
 
-QTEST_MAIN(tst_HomeScreen)
+TARVEX_TEST_MAIN(tst_HomeScreen)
 #include "tst_home_screen.moc"

@@ -25,6 +25,7 @@
 #include <QTest>
 
 #include <memory>
+#include "tests/support/test_runner.h"
 
 using namespace tarvex;
 using namespace tarvex::solo;
@@ -387,7 +388,7 @@ void tst_HomeScreenDialogs::logoOpensContactInformation()
     QCOMPARE(s.navigator->top(), s.screen.data());
 }
 
-QTEST_MAIN(tst_HomeScreenDialogs)
+TARVEX_TEST_MAIN(tst_HomeScreenDialogs)
 void tst_HomeScreenDialogs::linkDialogsOpenOnRequest()
 {
     Screen s;

@@ -14,6 +14,7 @@
 #include <QTest>
 
 #include <chrono>
+#include "tests/support/test_runner.h"
 
 using namespace tarvex::solo;
 using tarvex::training::EventType;
@@ -419,5 +420,5 @@ void tst_SoloFormat::finalsStageLabels()
     QCOMPARE(actual, expected);
 }
 
-QTEST_APPLESS_MAIN(tst_SoloFormat)
+TARVEX_TEST_APPLESS_MAIN(tst_SoloFormat)
 #include "tst_solo_format.moc"

@@ -14,6 +14,7 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
+#include "tests/support/test_runner.h"
 
 using namespace tarvex::solo;
 using tarvex::training::EventType;
@@ -284,5 +285,5 @@ void tst_SoloPanels::matchCompleteCardCountsDown()
     QCOMPARE(pressed.size(), 1);
 }
 
-QTEST_MAIN(tst_SoloPanels)
+TARVEX_TEST_MAIN(tst_SoloPanels)
 #include "tst_solo_panels.moc"

@@ -4,6 +4,7 @@
 #include "target/discovered_device.h"
 
 #include <QTest>
+#include "tests/support/test_runner.h"
 
 using namespace tarvex::target;
 
@@ -192,5 +193,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(tst_ConnectionLabels)
+TARVEX_TEST_GUILESS_MAIN(tst_ConnectionLabels)
 #include "tst_connection_labels.moc"

@@ -7,6 +7,7 @@
 
 #include <QSignalSpy>
 #include <QTest>
+#include "tests/support/test_runner.h"
 
 using namespace tarvex::target;
 using tarvex::target::test::LoopbackScan;
@@ -159,5 +160,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(tst_DeviceManagerState)
+TARVEX_TEST_GUILESS_MAIN(tst_DeviceManagerState)
 #include "tst_device_manager_state.moc"

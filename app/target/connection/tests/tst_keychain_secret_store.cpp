@@ -5,6 +5,7 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QTest>
+#include "tests/support/test_runner.h"
 
 using namespace tarvex::target;
 using tarvex::target::test::runTask;
@@ -45,5 +46,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(tst_KeychainSecretStore)
+TARVEX_TEST_GUILESS_MAIN(tst_KeychainSecretStore)
 #include "tst_keychain_secret_store.moc"

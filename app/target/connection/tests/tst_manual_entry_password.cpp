@@ -4,6 +4,7 @@
 #include "target/tests/task_runner.h"
 
 #include <QTest>
+#include "tests/support/test_runner.h"
 
 using namespace tarvex::target;
 using tarvex::target::test::MemorySecretStore;
@@ -64,5 +65,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(tst_ManualEntryPassword)
+TARVEX_TEST_GUILESS_MAIN(tst_ManualEntryPassword)
 #include "tst_manual_entry_password.moc"

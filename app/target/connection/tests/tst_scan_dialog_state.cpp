@@ -8,6 +8,7 @@
 
 #include <QSignalSpy>
 #include <QTest>
+#include "tests/support/test_runner.h"
 
 using namespace tarvex::target;
 using tarvex::Json;
@@ -254,5 +255,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(tst_ScanDialogState)
+TARVEX_TEST_GUILESS_MAIN(tst_ScanDialogState)
 #include "tst_scan_dialog_state.moc"

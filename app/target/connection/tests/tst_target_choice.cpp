@@ -1,6 +1,7 @@
 #include "target/connection/target_choice.h"
 
 #include <QTest>
+#include "tests/support/test_runner.h"
 
 using namespace tarvex::target;
 
@@ -58,5 +59,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(tst_TargetChoice)
+TARVEX_TEST_GUILESS_MAIN(tst_TargetChoice)
 #include "tst_target_choice.moc"

@@ -11,6 +11,7 @@
 
 #include <QSignalSpy>
 #include <QTest>
+#include "tests/support/test_runner.h"
 
 using namespace tarvex::target;
 using tarvex::PreferenceStore;
@@ -302,5 +303,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(tst_TargetConnectionController)
+TARVEX_TEST_GUILESS_MAIN(tst_TargetConnectionController)
 #include "tst_target_connection_controller.moc"

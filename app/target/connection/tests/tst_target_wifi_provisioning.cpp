@@ -15,6 +15,7 @@
 #include <QTest>
 
 #include <memory>
+#include "tests/support/test_runner.h"
 
 using namespace tarvex::target;
 using tarvex::Json;
@@ -259,5 +260,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(tst_TargetWifiProvisioning)
+TARVEX_TEST_GUILESS_MAIN(tst_TargetWifiProvisioning)
 #include "tst_target_wifi_provisioning.moc"

@@ -7,6 +7,7 @@
 #include "tests/support/test_home.h"
 
 #include <QTest>
+#include "tests/support/test_runner.h"
 
 using namespace tarvex::target;
 using tarvex::target::test::FakeTrainingHost;
@@ -187,5 +188,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(tst_TrainingConnectionActions)
+TARVEX_TEST_GUILESS_MAIN(tst_TrainingConnectionActions)
 #include "tst_training_connection_actions.moc"

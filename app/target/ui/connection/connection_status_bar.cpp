@@ -39,7 +39,7 @@ constexpr int kBadgeMaxWidth = 150;
 constexpr int kBadgeHeight = 28;
 constexpr int kLabelPixelSize = 11;
 constexpr int kDotSize = 6;
-constexpr int kPanelWidth = 300;
+constexpr int kStatusPanelWidth = 300;
 const QString kDefaultHost = QString::fromLatin1(kDirectApAddress);
 const QString kDefaultPortText = QStringLiteral("10901");
 
@@ -54,7 +54,7 @@ QFont badgeFont(const StatusBadgeLook& look, int pixelSize)
     return font;
 }
 
-QFont chipFont()
+QFont statusChipFont()
 {
     QFont font;
     font.setBold(true);
@@ -67,7 +67,7 @@ int chipWidth(const StatusBadgeLook& look)
     if (!look.chip) {
         return 0;
     }
-    return 4 + 12 + 2 + QFontMetrics(chipFont()).horizontalAdvance(networkModeLabel(*look.chip)) + 6;
+    return 4 + 12 + 2 + QFontMetrics(statusChipFont()).horizontalAdvance(networkModeLabel(*look.chip)) + 6;
 }
 
 int leadWidth(const StatusBadgeLook& look)
@@ -222,7 +222,7 @@ void StatusBadge::paintEvent(QPaintEvent*)
         p.drawRoundedRect(chipBox, 4, 4);
         paintConnectionIcon(p, networkModeIcon(*m_look.chip),
             QRectF(chipBox.left() + 2, chipBox.top() + 2, 12, 12), Qt::white);
-        p.setFont(chipFont());
+        p.setFont(statusChipFont());
         p.setPen(Qt::white);
         p.drawText(
             chipBox.adjusted(16, 0, 0, 0), Qt::AlignVCenter | Qt::AlignLeft, networkModeLabel(*m_look.chip));
@@ -564,7 +564,7 @@ void ConnectionStatusBar::resizeEvent(QResizeEvent* event)
 void ConnectionStatusBar::updatePanelGeometry()
 {
     const int available = width();
-    m_panel->setFixedWidth(available > 350 ? kPanelWidth : std::max(0, available * 9 / 10));
+    m_panel->setFixedWidth(available > 350 ? kStatusPanelWidth : std::max(0, available * 9 / 10));
     const int full = m_panel->layout()->sizeHint().height();
     m_panel->setMaximumHeight(static_cast<int>(full * m_panelProgress));
     m_panel->setVisible(m_panelProgress > 0.0);

@@ -12,13 +12,13 @@ namespace tarvex::target::overlay
 namespace
 {
 
-const QColor kOtherShot { 0x8B, 0x94, 0x9E };
-const QColor kSightingMark { 0x8B, 0x94, 0x9E };
+const QColor kOverlayOtherShot { 0x8B, 0x94, 0x9E };
+const QColor kOverlaySightingMark { 0x8B, 0x94, 0x9E };
 const QColor kBlue { 0x21, 0x96, 0xF3 };
-const QColor kRed { 0xF4, 0x43, 0x36 };
-const QColor kGreen { 0x4C, 0xAF, 0x50 };
+const QColor kOverlayRed { 0xF4, 0x43, 0x36 };
+const QColor kOverlayGreen { 0x4C, 0xAF, 0x50 };
 
-QColor withAlpha(QColor colour, double alpha)
+QColor withOpacity(QColor colour, double alpha)
 {
     colour.setAlphaF(static_cast<float>(std::clamp(alpha, 0.0, 1.0)));
     return colour;
@@ -62,10 +62,10 @@ template <TargetFace Face> void TenMetreFacePainter<Face>::paint(QPainter& paint
         drawRings(painter, geometry, centre, s);
     }
     drawOpponentShots(painter, centre, s);
-    drawShots(painter, m_shots, centre, s, { 4.5, kOtherShot, m_options.markerColour, 0 });
+    drawShots(painter, m_shots, centre, s, { 4.5, kOverlayOtherShot, m_options.markerColour, 0 });
     drawGroupTarget(painter, centre, s);
     if (m_sightingMark) {
-        drawSightingMark(painter, size, kSightingMark);
+        drawSightingMark(painter, size, kOverlaySightingMark);
     }
     painter.restore();
 }
@@ -85,10 +85,10 @@ void TenMetreFacePainter<Face>::drawOpponentShots(QPainter& painter, QPointF cen
         const QPointF at = centre + QPointF(opponent[i].x * s, opponent[i].y * s);
         const double radius = newest ? (1.0 + 0.15 * emphasis) * r : r;
         painter.setPen(Qt::NoPen);
-        painter.setBrush(withAlpha(kBlue, newest ? 0.4 + 0.4 * emphasis : 0.35));
+        painter.setBrush(withOpacity(kBlue, newest ? 0.4 + 0.4 * emphasis : 0.35));
         painter.drawEllipse(at, radius, radius);
         face_drawing::drawCentredText(
-            painter, at, QString::number(i + 1), 1.1 * r, true, withAlpha(Qt::white, newest ? 0.9 : 0.6));
+            painter, at, QString::number(i + 1), 1.1 * r, true, withOpacity(Qt::white, newest ? 0.9 : 0.6));
     }
 }
 
@@ -101,7 +101,7 @@ void TenMetreFacePainter<Face>::drawGroupTarget(QPainter& painter, QPointF centr
     const double thresholdRadius = *m_options.thresholdDiameter / 2.0 * s;
     const QList<training::Shot>& group = m_options.groupShots ? *m_options.groupShots : m_shots;
     const auto drawThreshold = [&](QPointF at) {
-        drawCircle(painter, at, thresholdRadius, withAlpha(kBlue, 0.1), withAlpha(kBlue, 0.5), 1.5 * s);
+        drawCircle(painter, at, thresholdRadius, withOpacity(kBlue, 0.1), withOpacity(kBlue, 0.5), 1.5 * s);
     };
     if (group.isEmpty()) {
         if (m_options.centreX && m_options.centreY) {
@@ -116,10 +116,10 @@ void TenMetreFacePainter<Face>::drawGroupTarget(QPainter& painter, QPointF centr
     const QPointF at = centre + QPointF(circle.centreX * s, circle.centreY * s);
     drawThreshold(at);
     if (m_shots.size() > 1) {
-        const QColor colour = *m_options.thresholdDiameter < 2.0 * circle.radius ? kRed : kGreen;
-        drawCircle(painter, at, circle.radius * s, withAlpha(colour, 0.08), withAlpha(colour, 0.8), 2.0 * s);
+        const QColor colour = *m_options.thresholdDiameter < 2.0 * circle.radius ? kOverlayRed : kOverlayGreen;
+        drawCircle(painter, at, circle.radius * s, withOpacity(colour, 0.08), withOpacity(colour, 0.8), 2.0 * s);
     }
-    painter.setPen(QPen(withAlpha(Qt::white, 0.5), 0.5 * s));
+    painter.setPen(QPen(withOpacity(Qt::white, 0.5), 0.5 * s));
     const double arm = 2.0 * s;
     painter.drawLine(at - QPointF(arm, 0), at + QPointF(arm, 0));
     painter.drawLine(at - QPointF(0, arm), at + QPointF(0, arm));
@@ -148,7 +148,7 @@ CalibreFacePainter<Face>::CalibreFacePainter(
 template <TargetFace Face> void CalibreFacePainter<Face>::paint(QPainter& painter, QSizeF size) const
 {
     face_drawing::drawPlainFace(painter, Face, size, m_zoom, m_paperTint, m_shots,
-        { m_calibre, kOtherShot, std::nullopt, 0 }, m_sightingMark, kSightingMark);
+        { m_calibre, kOverlayOtherShot, std::nullopt, 0 }, m_sightingMark, kOverlaySightingMark);
 }
 
 template <TargetFace Face> bool CalibreFacePainter<Face>::differsFrom(const TargetPainter& previous) const

@@ -15,6 +15,8 @@
 #include <QTest>
 
 #include <cmath>
+#include "tests/support/test_paths.h"
+#include "tests/support/test_runner.h"
 
 using namespace tarvex::target;
 using tarvex::training::Shot;
@@ -91,7 +93,7 @@ bool near(QColor actual, QColor expected, int tolerance = 6)
 
 QString referencePath(const QString& name)
 {
-    return QStringLiteral(TARVEX_TARGET_UI_TEST_DATA "/%1.png").arg(name);
+    return tarvex::test::testDataPath(QStringLiteral("%1.png").arg(name));
 }
 
 } // namespace
@@ -127,8 +129,8 @@ void tst_FacePainters::initTestCase()
 {
     // The bundled sans face, so that pictures do not depend on the machine's fonts.
     const int regular
-        = QFontDatabase::addApplicationFont(QStringLiteral(TARVEX_FONTS "/LiberationSans-Regular.ttf"));
-    QFontDatabase::addApplicationFont(QStringLiteral(TARVEX_FONTS "/LiberationSans-Bold.ttf"));
+        = QFontDatabase::addApplicationFont(tarvex::test::sourcePath(QStringLiteral("assets/fonts/LiberationSans-Regular.ttf")));
+    QFontDatabase::addApplicationFont(tarvex::test::sourcePath(QStringLiteral("assets/fonts/LiberationSans-Bold.ttf")));
     QVERIFY(regular >= 0);
     QFont font(QFontDatabase::applicationFontFamilies(regular).value(0));
     font.setHintingPreference(QFont::PreferNoHinting);
@@ -394,5 +396,5 @@ void tst_FacePainters::repaintsWheneverAnInputChanges()
                 .differsFrom(ShotGroupOverlayPainter(three, 1.0, TargetType::airPistol)));
 }
 
-QTEST_MAIN(tst_FacePainters)
+TARVEX_TEST_MAIN(tst_FacePainters)
 #include "tst_face_painters.moc"

@@ -9,6 +9,7 @@
 #include <QTest>
 
 #include <cmath>
+#include "tests/support/test_runner.h"
 
 using namespace tarvex::target;
 using tarvex::training::EventType;
@@ -259,5 +260,5 @@ void tst_PainterFactory::autoZoomForShots()
     QCOMPARE(log.count(QStringLiteral("AutoZoom:")), 0);
 }
 
-QTEST_GUILESS_MAIN(tst_PainterFactory)
+TARVEX_TEST_GUILESS_MAIN(tst_PainterFactory)
 #include "tst_painter_factory.moc"

@@ -7,6 +7,7 @@
 
 #include <QLabel>
 #include <QTest>
+#include "tests/support/test_runner.h"
 
 using namespace tarvex::target;
 using tarvex::training::Shot;
@@ -166,5 +167,5 @@ void tst_RapidFireSeriesPanel::zoomStaysOpenAcrossRebuilds()
     QVERIFY(panel.findChild<QWidget*>(QStringLiteral("rapidFireOverview")));
 }
 
-QTEST_MAIN(tst_RapidFireSeriesPanel)
+TARVEX_TEST_MAIN(tst_RapidFireSeriesPanel)
 #include "tst_rapid_fire_series_panel.moc"

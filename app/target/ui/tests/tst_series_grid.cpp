@@ -8,6 +8,7 @@
 #include <QScrollArea>
 #include <QSet>
 #include <QTest>
+#include "tests/support/test_runner.h"
 
 using namespace tarvex::target;
 using tarvex::training::EventType;
@@ -323,5 +324,5 @@ void tst_SeriesGrid::catchMeFillFollowsTheRequiredAverage()
     QCOMPARE(fill.alpha(), alpha);
 }
 
-QTEST_MAIN(tst_SeriesGrid)
+TARVEX_TEST_MAIN(tst_SeriesGrid)
 #include "tst_series_grid.moc"

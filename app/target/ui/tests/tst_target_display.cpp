@@ -10,6 +10,7 @@
 
 #include <QApplication>
 #include <QTest>
+#include "tests/support/test_runner.h"
 
 using namespace tarvex::target;
 using tarvex::training::EventType;
@@ -372,5 +373,5 @@ void tst_TargetDisplay::panelSlidesWhenCollapsed()
     QVERIFY(!display.findChild<QWidget*>(QStringLiteral("shotTablePanel"))->isVisible());
 }
 
-QTEST_MAIN(tst_TargetDisplay)
+TARVEX_TEST_MAIN(tst_TargetDisplay)
 #include "tst_target_display.moc"

@@ -6,6 +6,7 @@
 #include "tests/support/test_home.h"
 
 #include <QTest>
+#include "tests/support/test_runner.h"
 
 using namespace tarvex::target;
 using tarvex::training::EventType;
@@ -157,5 +158,5 @@ void tst_ZoomableTargetView::ownerZoomIsAdoptedOnlyWhenItChanges()
     QCOMPARE(view.offset(), QPointF());
 }
 
-QTEST_MAIN(tst_ZoomableTargetView)
+TARVEX_TEST_MAIN(tst_ZoomableTargetView)
 #include "tst_zoomable_target_view.moc"

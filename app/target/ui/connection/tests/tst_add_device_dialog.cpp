@@ -5,6 +5,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+#include "tests/support/test_runner.h"
 
 using namespace tarvex::target;
 using tarvex::test::waitUntil;
@@ -118,5 +119,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(tst_AddDeviceDialog)
+TARVEX_TEST_MAIN(tst_AddDeviceDialog)
 #include "tst_add_device_dialog.moc"

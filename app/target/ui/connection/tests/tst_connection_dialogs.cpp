@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <QToolButton>
+#include "tests/support/test_runner.h"
 
 using namespace tarvex::target;
 using tarvex::target::test::startTask;
@@ -179,5 +180,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(tst_ConnectionDialogs)
+TARVEX_TEST_MAIN(tst_ConnectionDialogs)
 #include "tst_connection_dialogs.moc"

@@ -14,6 +14,7 @@
 #include <QTest>
 
 #include <memory>
+#include "tests/support/test_runner.h"
 
 using namespace tarvex::target;
 using tarvex::Json;
@@ -170,5 +171,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(tst_ConnectionIssueDialog)
+TARVEX_TEST_MAIN(tst_ConnectionIssueDialog)
 #include "tst_connection_issue_dialog.moc"

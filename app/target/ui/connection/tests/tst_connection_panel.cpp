@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
+#include "tests/support/test_runner.h"
 
 using namespace tarvex::target;
 using tarvex::test::waitUntil;
@@ -166,5 +167,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(tst_ConnectionPanel)
+TARVEX_TEST_MAIN(tst_ConnectionPanel)
 #include "tst_connection_panel.moc"

@@ -16,6 +16,7 @@
 #include <QTest>
 
 #include <memory>
+#include "tests/support/test_runner.h"
 
 using namespace tarvex::target;
 using tarvex::Json;
@@ -395,5 +396,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(tst_ConnectionStatusBar)
+TARVEX_TEST_MAIN(tst_ConnectionStatusBar)
 #include "tst_connection_status_bar.moc"

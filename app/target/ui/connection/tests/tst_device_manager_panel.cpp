@@ -13,6 +13,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+#include "tests/support/test_runner.h"
 
 using namespace tarvex::target;
 using tarvex::shell::SnackBarMessenger;
@@ -247,5 +248,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(tst_DeviceManagerPanel)
+TARVEX_TEST_MAIN(tst_DeviceManagerPanel)
 #include "tst_device_manager_panel.moc"

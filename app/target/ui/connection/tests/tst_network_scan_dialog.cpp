@@ -12,6 +12,8 @@
 #include <QPushButton>
 #include <QTest>
 #include <QToolButton>
+#include "tests/support/test_paths.h"
+#include "tests/support/test_runner.h"
 
 using namespace tarvex::target;
 using tarvex::target::test::LoopbackScan;
@@ -25,7 +27,7 @@ namespace
 
 QString referencePath()
 {
-    return QStringLiteral(TARVEX_CONNECTION_UI_TEST_DATA) + QStringLiteral("/network_scan_dialog.png");
+    return tarvex::test::testDataPath(QStringLiteral("network_scan_dialog.png"));
 }
 
 ScanDialogTiming scaledDialogTiming()
@@ -107,7 +109,7 @@ private Q_SLOTS:
 
         const QImage picture = dialog->grab().toImage();
         if (qEnvironmentVariableIsSet("TARVEX_UPDATE_REFERENCES")) {
-            QDir().mkpath(QStringLiteral(TARVEX_CONNECTION_UI_TEST_DATA));
+            QDir().mkpath(tarvex::test::testDataPath());
             QVERIFY(picture.save(referencePath()));
         }
         const QImage reference(referencePath());
@@ -244,5 +246,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(tst_NetworkScanDialog)
+TARVEX_TEST_MAIN(tst_NetworkScanDialog)
 #include "tst_network_scan_dialog.moc"

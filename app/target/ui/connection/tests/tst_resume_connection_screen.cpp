@@ -5,6 +5,7 @@
 #include <QTest>
 
 #include <memory>
+#include "tests/support/test_runner.h"
 
 using namespace tarvex::target;
 using tarvex::test::spinFor;
@@ -81,5 +82,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(tst_ResumeConnectionScreen)
+TARVEX_TEST_MAIN(tst_ResumeConnectionScreen)
 #include "tst_resume_connection_screen.moc"

@@ -7,6 +7,7 @@
 #include <QTest>
 #include <QTextDocument>
 #include <QToolButton>
+#include "tests/support/test_runner.h"
 
 using namespace tarvex::target;
 using tarvex::test::waitUntil;
@@ -136,5 +137,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(tst_SavedDeviceCard)
+TARVEX_TEST_MAIN(tst_SavedDeviceCard)
 #include "tst_saved_device_card.moc"

@@ -15,6 +15,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <QToolButton>
+#include "tests/support/test_runner.h"
 
 using namespace tarvex::target;
 using tarvex::PreferenceStore;
@@ -186,5 +187,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(tst_TargetConnectionScreen)
+TARVEX_TEST_MAIN(tst_TargetConnectionScreen)
 #include "tst_target_connection_screen.moc"

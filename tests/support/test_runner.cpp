@@ -1,0 +1,49 @@
+#include "tests/support/test_runner.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace tarvex::test
+{
+
+namespace
+{
+
+std::map<std::string, TestBody>& testCases()
+{
+    static std::map<std::string, TestBody> cases;
+    return cases;
+}
+
+} // namespace
+
+bool registerTestCase(const char* name, TestBody body)
+{
+    if (!testCases().emplace(name, body).second) {
+        std::fprintf(stderr, "test runner: two test cases are named %s\n", name);
+        std::abort();
+    }
+    return true;
+}
+
+int runRegisteredTest(int argc, char** argv)
+{
+    const auto found = argc > 1 ? testCases().find(argv[1]) : testCases().end();
+    if (found == testCases().end()) {
+        std::fprintf(stderr, "usage: %s TEST [QTest options]\ntest cases:\n", argc > 0 ? argv[0] : "runner");
+        for (const auto& [name, body] : testCases())
+            std::fprintf(stderr, "  %s\n", name.c_str());
+        return 2;
+    }
+    std::vector<char*> arguments;
+    arguments.push_back(argv[0]);
+    for (int i = 2; i < argc; ++i)
+        arguments.push_back(argv[i]);
+    arguments.push_back(nullptr);
+    return found->second(static_cast<int>(arguments.size()) - 1, arguments.data());
+}
+
+} // namespace tarvex::test

@@ -1,0 +1,6 @@
+#include "tests/support/test_runner.h"
+
+int main(int argc, char** argv)
+{
+    return tarvex::test::runRegisteredTest(argc, argv);
+}
