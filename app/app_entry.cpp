@@ -1,6 +1,6 @@
 #include "audio/ui/door_shot_sound.h"
 #include "channel/host_interface.h"
-#include "shell/ui/app_main.h"
+#include "app_main.h"
 #include "solo/views/solo_screen_registration.h"
 
 extern "C" __attribute__((visibility("default"))) int tarvex_app_start(
@@ -11,6 +11,6 @@ extern "C" __attribute__((visibility("default"))) int tarvex_app_start(
     }
     tarvex::audio::DoorShotSound::install();
     tarvex::solo::registerSoloScreen();
-    tarvex::shell::startApplication(*host);
+    tarvex::startApplication(*host);
     return 0;
 }

@@ -3,7 +3,7 @@
 #include "platform/startup_log.h"
 #include "shell/cloud_backend.h"
 #include "shell/service_locator.h"
-#include "shell/ui/app_main.h"
+#include "app_main.h"
 #include "shell/ui/app_root.h"
 #include "shell/ui/dark_theme.h"
 #include "shell/ui/launch_screen.h"

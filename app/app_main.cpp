@@ -1,4 +1,4 @@
-#include "shell/ui/app_main.h"
+#include "app_main.h"
 
 #include "platform/app_logger.h"
 #include "platform/debug_log.h"
@@ -14,7 +14,9 @@
 #include <QPointer>
 #include <QVBoxLayout>
 
-namespace tarvex::shell {
+namespace tarvex {
+
+using namespace shell;
 
 namespace {
 
@@ -90,4 +92,4 @@ void startApplication(const channel::HostInterface& host)
     [](channel::HostInterface h) -> QCoro::Task<void> { co_await runApplication(h); }(host);
 }
 
-}  // namespace tarvex::shell
+}  // namespace tarvex
