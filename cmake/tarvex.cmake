@@ -17,6 +17,10 @@ if(TARGET Qt6::Test)
   set_target_properties(Qt6::Test PROPERTIES INTERFACE_COMPILE_DEFINITIONS "${tarvex_qt_test_definitions}")
 endif()
 
+# Resources without file times: rcc's later formats embed each file's mtime, which
+# differs in every clone, so no resource compile could come from the cache.
+set(CMAKE_AUTORCC_OPTIONS --format-version 1)
+
 # A faster linker when the machine has one.
 include(CheckLinkerFlag)
 foreach(tarvex_linker lld mold)
@@ -121,8 +125,8 @@ function(tarvex_add_test name)
   get_directory_property(runner TARVEX_TEST_RUNNER)
   if(NOT runner)
     file(RELATIVE_PATH folder "${PROJECT_SOURCE_DIR}" "${CMAKE_CURRENT_SOURCE_DIR}")
-    string(REGEX REPLACE "^app/" "" folder "${folder}")
     string(REGEX REPLACE "/?tests$" "" folder "${folder}")
+    string(REGEX REPLACE "^app/" "" folder "${folder}")
     string(REPLACE "/" "_" folder "${folder}")
     set(runner "tests_${folder}")
     set_directory_properties(PROPERTIES TARVEX_TEST_RUNNER ${runner})
