@@ -18,7 +18,10 @@ public:
     }
 
     QCoro::Task<> prepare() override { co_return; }
-    QCoro::Task<> setLanguage(QString language) override { return m_engine->setLanguage(std::move(language)); }
+    QCoro::Task<> setLanguage(QString language) override
+    {
+        return m_engine->setLanguage(std::move(language));
+    }
     QCoro::Task<> setPitch(double pitch) override { return m_engine->setPitch(pitch); }
     QCoro::Task<> setSpeechRate(double rate) override { return m_engine->setSpeechRate(rate); }
     QCoro::Task<> setVolume(double volume) override { return m_engine->setVolume(volume); }
@@ -39,7 +42,8 @@ private:
 } // namespace
 
 AnnouncementService::AnnouncementService(std::unique_ptr<SpeechEngine> engine, QObject* parent)
-    : AnnouncerCore(std::make_unique<DirectSpeechAccess>(engine ? std::move(engine) : std::make_unique<QtSpeechEngine>()),
+    : AnnouncerCore(
+        std::make_unique<DirectSpeechAccess>(engine ? std::move(engine) : std::make_unique<QtSpeechEngine>()),
         AnnouncerPolicy::soloScreen(), parent)
 {
 }
@@ -53,8 +57,8 @@ QCoro::Task<> AnnouncementService::announceMatchWelcome(std::chrono::millisecond
     QString matchName, QString shooterName, std::optional<std::chrono::milliseconds> sightingTime,
     int shotCount)
 {
-    return welcome(matchDuration, std::move(matchName), std::move(shooterName), std::nullopt, sightingTime,
-        shotCount);
+    return welcome(
+        matchDuration, std::move(matchName), std::move(shooterName), std::nullopt, sightingTime, shotCount);
 }
 
 } // namespace tarvex::audio

@@ -60,8 +60,8 @@ void AnnouncerCore::write(Level level, const QString& text) const
     }
 }
 
-void AnnouncerCore::logEvent(
-    Level level, const QString& record, const QString& debugLine, Level singleLevel, const QString& singleLine) const
+void AnnouncerCore::logEvent(Level level, const QString& record, const QString& debugLine, Level singleLevel,
+    const QString& singleLine) const
 {
     if (m_policy.oneLinePerEvent) {
         write(singleLevel, singleLine);
@@ -230,8 +230,8 @@ QCoro::Task<> AnnouncerCore::welcome(std::chrono::milliseconds matchDuration, QS
     m_log.info(QStringLiteral("Attempting to announce match welcome"));
     if (!m_enabled) {
         const QString skipped = QStringLiteral("🔇 announceMatchWelcome: skipped (announcements disabled)");
-        logEvent(Level::info, QStringLiteral("Announcements disabled, skipping welcome"), skipped, Level::info,
-            skipped);
+        logEvent(Level::info, QStringLiteral("Announcements disabled, skipping welcome"), skipped,
+            Level::info, skipped);
         co_return;
     }
     if (!m_initialised) {
@@ -304,29 +304,27 @@ QCoro::Task<> AnnouncerCore::applyPreferences(shell::TrainingAppAnnouncementPref
 
 QCoro::Task<> AnnouncerCore::setRate(double rate)
 {
-    QPointer<AnnouncerCore> self(this);
     m_rate = rate;
-    try {
-        co_await m_engine->setSpeechRate(rate);
-    } catch (...) {
-        if (self) {
-            const QString error = currentErrorText();
-            m_log.severe(QStringLiteral("Error setting rate: ") + error);
-            setLastError(error);
-        }
-    }
+    co_await engineSetting(
+        [this, rate] { return m_engine->setSpeechRate(rate); }, QStringLiteral("Error setting rate: "));
 }
 
 QCoro::Task<> AnnouncerCore::setVolume(double volume)
 {
-    QPointer<AnnouncerCore> self(this);
     m_volume = volume;
+    co_await engineSetting(
+        [this, volume] { return m_engine->setVolume(volume); }, QStringLiteral("Error setting volume: "));
+}
+
+QCoro::Task<> AnnouncerCore::engineSetting(std::function<QCoro::Task<>()> call, QString failure)
+{
+    QPointer<AnnouncerCore> self(this);
     try {
-        co_await m_engine->setVolume(volume);
+        co_await call();
     } catch (...) {
         if (self) {
             const QString error = currentErrorText();
-            m_log.severe(QStringLiteral("Error setting volume: ") + error);
+            m_log.severe(failure + error);
             setLastError(error);
         }
     }
@@ -340,10 +338,11 @@ QCoro::Task<> AnnouncerCore::applyVoicePreferences(shell::VoicePreferences voice
     }
     m_log.info(QStringLiteral("🎙️ Applying voice preferences: ") + voicePreferenceLabel(voice));
     if (!supportsVoiceSelection()) {
-        const QString skipping = QStringLiteral("macOS < 13 detected  -  skipping voice selection to avoid native crash");
+        const QString skipping
+            = QStringLiteral("macOS < 13 detected  -  skipping voice selection to avoid native crash");
         logEvent(Level::warning, skipping,
-            QStringLiteral("⚠️ Skipping voice selection on macOS < 13 (using system default)"), Level::warning,
-            QStringLiteral("⚠️ ") + skipping);
+            QStringLiteral("⚠️ Skipping voice selection on macOS < 13 (using system default)"),
+            Level::warning, QStringLiteral("⚠️ ") + skipping);
         co_return;
     }
     try {
@@ -372,8 +371,8 @@ QCoro::Task<> AnnouncerCore::applyVoicePreferences(shell::VoicePreferences voice
         if (self) {
             const QString error = currentErrorText();
             const QString failed = QStringLiteral("Error applying voice preferences: ") + error;
-            logEvent(Level::severe, failed, QStringLiteral("❌ Voice application error: ") + error, Level::severe,
-                QStringLiteral("❌ ") + failed);
+            logEvent(Level::severe, failed, QStringLiteral("❌ Voice application error: ") + error,
+                Level::severe, QStringLiteral("❌ ") + failed);
             setLastError(error);
         }
     }

@@ -17,6 +17,7 @@
 #include <QCoroTask>
 
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -144,6 +145,8 @@ private:
         const QString& singleLine) const;
     void write(Level level, const QString& text) const;
     QCoro::Task<> ownStop();
+    // One engine setting; a failure is logged as the text plus the error and kept in lastError.
+    QCoro::Task<> engineSetting(std::function<QCoro::Task<>()> call, QString failure);
     // Speaks only while enabled and initialised; drops the line otherwise.
     void speak(const QString& text);
     QCoro::Task<> speakNow(QString text);

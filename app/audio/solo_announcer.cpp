@@ -16,7 +16,10 @@ public:
     }
 
     QCoro::Task<> prepare() override { return m_gateway->prepare(); }
-    QCoro::Task<> setLanguage(QString language) override { return m_gateway->setLanguage(std::move(language)); }
+    QCoro::Task<> setLanguage(QString language) override
+    {
+        return m_gateway->setLanguage(std::move(language));
+    }
     QCoro::Task<> setPitch(double pitch) override { return m_gateway->setPitch(pitch); }
     QCoro::Task<> setSpeechRate(double rate) override { return m_gateway->setSpeechRate(rate); }
     QCoro::Task<> setVolume(double volume) override { return m_gateway->setVolume(volume); }
@@ -39,7 +42,8 @@ private:
 } // namespace
 
 SoloAnnouncer::SoloAnnouncer(std::unique_ptr<TtsGateway> gateway, QObject* parent)
-    : AnnouncerCore(std::make_unique<GatewaySpeechAccess>(std::move(gateway)), AnnouncerPolicy::laneDisplay(), parent)
+    : AnnouncerCore(
+        std::make_unique<GatewaySpeechAccess>(std::move(gateway)), AnnouncerPolicy::laneDisplay(), parent)
 {
 }
 
@@ -47,8 +51,8 @@ QCoro::Task<> SoloAnnouncer::announceMatchWelcome(std::chrono::milliseconds matc
     QString shooterName, std::optional<std::chrono::milliseconds> preparationTime,
     std::optional<std::chrono::milliseconds> sightingTime, int shotCount)
 {
-    return welcome(
-        matchDuration, std::move(matchName), std::move(shooterName), preparationTime, sightingTime, shotCount);
+    return welcome(matchDuration, std::move(matchName), std::move(shooterName), preparationTime, sightingTime,
+        shotCount);
 }
 
 } // namespace tarvex::audio

@@ -40,12 +40,15 @@ private Q_SLOTS:
         QTest::newRow("solo: recovery retry") << QVariant(solo.recoveryRetryMs) << QVariant(5000);
         QTest::newRow("solo: recovery check") << QVariant(solo.recoveryCheckMs) << QVariant(5000);
         QTest::newRow("solo: background scan") << QVariant(solo.backgroundScanMs) << QVariant(5000);
-        QTest::newRow("solo: connect-by-mode retry") << QVariant(solo.connectByModeRetryMs) << QVariant(10000);
+        QTest::newRow("solo: connect-by-mode retry")
+            << QVariant(solo.connectByModeRetryMs) << QVariant(10000);
         QTest::newRow("solo: connection issue") << QVariant(solo.connectionIssueMs) << QVariant(40000);
 
         using tarvex::audio::spokenDuration;
-        QTest::newRow("spoken: 45 s") << QVariant(spokenDuration(45s)) << QVariant(QStringLiteral("0 minutes"));
-        QTest::newRow("spoken: 1 min") << QVariant(spokenDuration(1min)) << QVariant(QStringLiteral("1 minute"));
+        QTest::newRow("spoken: 45 s")
+            << QVariant(spokenDuration(45s)) << QVariant(QStringLiteral("0 minutes"));
+        QTest::newRow("spoken: 1 min")
+            << QVariant(spokenDuration(1min)) << QVariant(QStringLiteral("1 minute"));
         QTest::newRow("spoken: 60 min")
             << QVariant(spokenDuration(60min)) << QVariant(QStringLiteral("1 hour and 0 minutes"));
         QTest::newRow("spoken: 125 min")

@@ -316,7 +316,8 @@ private Q_SLOTS:
         FakeTarget found;
         QVERIFY(found.listen(0, QStringLiteral("127.0.0.3")));
         QVERIFY(found.listenForDiscovery(0, QStringLiteral("127.0.0.3")));
-        Solo s(QStringLiteral("127.0.0.2"), FakeTarget::defaultEchoReply(), found.discoveryPort(), found.port());
+        Solo s(
+            QStringLiteral("127.0.0.2"), FakeTarget::defaultEchoReply(), found.discoveryPort(), found.port());
         s.link.target.refuseConnections();
         PreferenceStore preferences;
         preferences.setString(QStringLiteral("connection_mode"), tarvex::training::valueName(mode));
