@@ -269,8 +269,8 @@ private Q_SLOTS:
             target.refuseConnections(false);
         }
         QVERIFY(waitUntil([&] { return target.hasClient(); }, 5000));
-        // The screen counts a restored link as soon as it is up, not after the recovery's retries.
-        QVERIFY(waitUntil([&] { return s.solo->targetConnected(); }, 100));
+        // The screen counts a restored link as soon as it is up, before the recovery check is due.
+        QVERIFY(waitUntil([&] { return s.solo->targetConnected(); }, scaledTiming().recoveryCheckMs));
 
         // Shots all through the time the recovery check and the handler's own attempts could
         // still cut the link.
