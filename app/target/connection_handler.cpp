@@ -141,6 +141,13 @@ ConnectionHandler::~ConnectionHandler()
     }
 }
 
+QString ConnectionTiming::keepAliveCommand() const
+{
+    Json keepAlive = Json::object();
+    keepAlive["KEEP_ALIVE"] = keepAliveMs;
+    return jsonText(keepAlive);
+}
+
 // ---- connect, disconnect, reconnect ----
 
 QCoro::Task<ConnectResult> ConnectionHandler::connect(
@@ -373,6 +380,11 @@ QCoro::Task<bool> ConnectionHandler::reconnect()
             debugLog(kConnectionHandlerTag, QStringLiteral("Reconnect aborted: handler was disconnected"));
             co_return false;
         }
+        if (m_isConnected) {
+            // Another connect brought the link back; a further attempt would cut it.
+            m_isReconnecting = false;
+            co_return true;
+        }
         const QString attempt = QStringLiteral("Reconnection attempt %1/%2")
                                     .arg(m_reconnectAttempts + 1)
                                     .arg(kReconnectAttempts);
@@ -383,7 +395,8 @@ QCoro::Task<bool> ConnectionHandler::reconnect()
         if (!self || m_destroying) {
             co_return false;
         }
-        if (result.outcome == ConnectOutcome::alreadyConnecting) {
+        const bool ownConnect = result.outcome != ConnectOutcome::alreadyConnecting;
+        if (!ownConnect) {
             // Another connect owns the socket; its outcome is this attempt's outcome.
             debugLog(kConnectionHandlerTag,
                 QStringLiteral("Reconnection attempt found a connect in flight; waiting for its result"));
@@ -400,6 +413,9 @@ QCoro::Task<bool> ConnectionHandler::reconnect()
         }
         if (result.isConnected()) {
             m_isReconnecting = false;
+            if (ownConnect) {
+                Q_EMIT reconnected();
+            }
             co_return true;
         }
         const QString failure = QStringLiteral("Reconnection attempt failed: ") + result.error;
@@ -656,9 +672,7 @@ void ConnectionHandler::onKeepAliveTick()
         return;
     }
     try {
-        Json keepAlive = Json::object();
-        keepAlive["KEEP_ALIVE"] = m_timing.keepAliveMs;
-        sendCommand(jsonText(keepAlive));
+        sendCommand(m_timing.keepAliveCommand());
     } catch (...) {
         debugLog(kConnectionHandlerTag, QStringLiteral("Keep-alive failed: ") + exceptionText(std::current_exception()));
     }

@@ -46,6 +46,9 @@ struct ConnectionTiming {
     int echoFollowUpMs = 5000;
     int nameFallbackMs = 10000;
     int reconnectWaitMs = 2000;
+
+    // The keep-alive line, which names its own period in milliseconds.
+    QString keepAliveCommand() const;
 };
 
 // What the owner is told. Every callback may be left empty.
@@ -157,6 +160,9 @@ Q_SIGNALS:
     void deviceInfoChanged(tarvex::target::DeviceInfoPtr info);
     // Only when the name differs from the last one told.
     void targetNameChanged(const QString& name);
+    // The link is up again through the handler's own reconnection, which the
+    // onDisconnected callback gave no word of.
+    void reconnected();
 
 private:
     QCoro::Task<QString> openSocket(QTcpSocket* socket, QString host, quint16 port);

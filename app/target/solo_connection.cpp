@@ -1,5 +1,7 @@
 #include "target/solo_connection.h"
 
+#include "platform/app_logger.h"
+#include "platform/network_environment.h"
 #include "platform/preference_store.h"
 #include "target/connection_handler.h"
 #include "target/connection_preferences.h"
@@ -10,6 +12,7 @@
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
+#include <QHostAddress>
 
 #include <algorithm>
 #include <chrono>
@@ -25,6 +28,7 @@ namespace
 const QString kAccessPointText = QString::fromLatin1(SoloConnection::kAccessPoint);
 const QString kAccessPointNetwork = QStringLiteral("192.168.109.");
 constexpr int kMaxActiveTargetAttempts = 3;
+const QString kSoloConnectionLogTag = QStringLiteral("HomeScreen");
 
 QString soloHostPort(const QString& host, quint16 port)
 {
@@ -132,10 +136,20 @@ SoloConnection::SoloConnection(ConnectionHandler& handler, NetworkScan& scan, Sa
         }
     });
     connect(&m_recoveryCheckTimer, &QTimer::timeout, this, [this] {
-        // The screen's own mark decides: a link the handler brought back by
-        // itself is never reported, so the ladder connects it again.
-        if (shown() && !m_targetConnected) {
-            startRecovery();
+        if (!shown() || m_targetConnected) {
+            return;
+        }
+        // A link the handler brought back by itself is left as it is: connecting
+        // it again would cut it, and the shots sent meanwhile with it.
+        if (m_handler.isConnected()) {
+            takeLiveLink();
+            return;
+        }
+        startRecovery();
+    });
+    connect(&m_handler, &ConnectionHandler::reconnected, this, [this] {
+        if (shown() && !m_targetConnected && m_handler.isConnected()) {
+            takeLiveLink();
         }
     });
     connect(&m_clockTicker, &QTimer::timeout, this, [this] {
@@ -223,7 +237,21 @@ QCoro::Task<> SoloConnection::connectByMode()
     m_retryTimer.stop();
     QPointer<SoloConnection> self(this);
     try {
-        co_await connectByModeSteps();
+        const bool direct = m_selectedMode == NetworkMode::direct;
+        if (NetworkEnvironment::isLoopbackOnly() && direct && mayDial(m_targetHost)) {
+            // The target's own access point is off limits here: a stored loopback
+            // address is the target.
+            if (!m_targetConnected) {
+                co_await connectToTarget();
+            }
+        } else {
+            if (!direct && !mayDial(m_targetHost) && m_dialRefusal != refusalText(m_targetHost)) {
+                // Told, but no reason to stop: these modes search the network, and
+                // confined to loopback that is 127.0.0.0/8.
+                refuseDial(m_targetHost);
+            }
+            co_await connectByModeSteps();
+        }
     } catch (...) {
         // Nothing the search does may end the screen's flow; the retry or the recovery goes on.
     }
@@ -387,6 +415,10 @@ QCoro::Task<std::optional<DiscoveredDevice>> SoloConnection::chooseTarget(QList<
 
 QCoro::Task<bool> SoloConnection::connectAt(QString host, quint16 port)
 {
+    if (m_handler.isConnected()) {
+        // The handler's own reconnection won meanwhile; a connect now would first cut it.
+        co_return true;
+    }
     if (host != m_targetHost || port != m_targetPort) {
         setTarget(host, port);
         changed();
@@ -421,6 +453,12 @@ QCoro::Task<> SoloConnection::connectToTarget()
         }
         co_return;
     }
+    if (!mayDial(m_targetHost)) {
+        // Refused before any packet: no failed connect, so no recovery retries it.
+        refuseDial(m_targetHost);
+        co_return;
+    }
+    setDialRefusal(QString());
     m_targetConnecting = true;
     changed();
     log(QStringLiteral("Connecting to target at ") + soloHostPort(m_targetHost, m_targetPort)
@@ -476,6 +514,7 @@ QCoro::Task<> SoloConnection::connectToTarget()
 
 void SoloConnection::onTargetConnected()
 {
+    setDialRefusal(QString());
     log(QStringLiteral("Successfully connected to target system"));
     m_nameFallbackTimer.start();
     m_connectionIssueTimer.start();
@@ -563,6 +602,10 @@ QCoro::Task<> SoloConnection::recoverConnection()
     QPointer<SoloConnection> self(this);
     if (goneOrConnected() || m_recoverySuppressed) {
         cancelRecoveryTimers();
+        co_return;
+    }
+    if (m_handler.isConnected()) {
+        takeLiveLink();
         co_return;
     }
     if (!m_scan) {
@@ -721,6 +764,15 @@ QCoro::Task<> SoloConnection::recoverConnection()
     }
 }
 
+void SoloConnection::takeLiveLink()
+{
+    m_recoveryCheckTimer.stop();
+    if (m_recoveryStep != RecoveryStep::idle) {
+        log(QStringLiteral("Recovery: connection already restored"));
+    }
+    onRecoverySucceeded();
+}
+
 void SoloConnection::onRecoverySucceeded()
 {
     cancelRecoveryTimers();
@@ -863,6 +915,40 @@ QCoro::Task<> SoloConnection::backgroundScanTick()
     }
     if (self) {
         m_backgroundScanBusy = false;
+    }
+}
+
+// ---- dialling on a loopback-only network ----
+
+bool SoloConnection::mayDial(const QString& host)
+{
+    if (!NetworkEnvironment::isLoopbackOnly() || host == QLatin1String("localhost")) {
+        return true;
+    }
+    const QHostAddress address(host);
+    return !address.isNull() && address.isLoopback();
+}
+
+QString SoloConnection::refusalText(const QString& host)
+{
+    return QStringLiteral("Not connecting to %1: loopback-only network").arg(host);
+}
+
+void SoloConnection::refuseDial(const QString& host)
+{
+    AppLogger::log(
+        QStringLiteral("Not connecting to %1: only loopback addresses are allowed on this network").arg(host),
+        kSoloConnectionLogTag, LogLevel::warning);
+    const QString refusal = refusalText(host);
+    log(refusal);
+    setDialRefusal(refusal);
+}
+
+void SoloConnection::setDialRefusal(const QString& refusal)
+{
+    if (m_dialRefusal != refusal) {
+        m_dialRefusal = refusal;
+        Q_EMIT dialRefusalChanged(refusal);
     }
 }
 

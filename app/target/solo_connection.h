@@ -78,6 +78,7 @@ struct SoloConnectionHooks {
 class SoloConnection : public QObject
 {
     Q_OBJECT
+    Q_PROPERTY(QString dialRefusal READ dialRefusal NOTIFY dialRefusalChanged)
 
 public:
     static constexpr const char* kAccessPoint = "192.168.109.109";
@@ -122,6 +123,15 @@ public:
     // A challenge replaces the screen: set before its disconnect.
     void setRecoverySuppressed(bool suppressed) { m_recoverySuppressed = suppressed; }
 
+    // Off loopback every address may be dialled; confined to loopback
+    // (TARVEX_NETWORK=loopback) only 127.0.0.0/8 and localhost may.
+    static bool mayDial(const QString& host);
+    // What the screen says about an address that may not be dialled.
+    static QString refusalText(const QString& host);
+    // The refusal of the last address the flow would have dialled, empty once
+    // a connect is under way or made; dialRefusalChanged tells each change.
+    QString dialRefusal() const { return m_dialRefusal; }
+
     QString targetHost() const { return m_targetHost; }
     quint16 targetPort() const { return m_targetPort; }
     void setTarget(const QString& host, quint16 port);
@@ -143,8 +153,15 @@ public:
     int ledBrightness() const { return m_ledBrightness; }
     const SoloConnectionTiming& timing() const { return m_timing; }
 
+Q_SIGNALS:
+    void dialRefusalChanged(const QString& refusal);
+
 private:
     QCoro::Task<bool> connectAt(QString host, quint16 port);
+    void refuseDial(const QString& host);
+    void setDialRefusal(const QString& refusal);
+    // The handler is up by itself (its own reconnection): the screen counts it connected.
+    void takeLiveLink();
     QCoro::Task<> connectByModeSteps();
     void retryRecoveryLater();
     void nextRecoveryStep();
@@ -177,6 +194,7 @@ private:
     bool m_chooserOpen = false;
     bool m_scanDialogOpen = false;
     int m_ledBrightness = 75;
+    QString m_dialRefusal;
 
     QTimer m_recoveryTimer;
     QTimer m_retryTimer;

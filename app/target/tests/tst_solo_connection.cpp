@@ -1,5 +1,6 @@
 #include "solo_link.h"
 
+#include "platform/network_environment.h"
 #include "platform/preference_store.h"
 #include "storage/database_helper.h"
 #include "target/connection_preferences.h"
@@ -11,6 +12,7 @@
 #include "tests/support/fake_target.h"
 
 #include <QElapsedTimer>
+#include <QSignalSpy>
 #include <QTcpServer>
 #include <QTest>
 
@@ -91,8 +93,9 @@ struct Solo {
     std::function<void()> onAfterConnected;
 
     explicit Solo(const QString& host = QStringLiteral("127.0.0.2"),
-        const Json& echo = FakeTarget::defaultEchoReply(), quint16 discoveryPort = 0, quint16 probePort = 0)
-        : link(host, echo)
+        const Json& echo = FakeTarget::defaultEchoReply(), quint16 discoveryPort = 0, quint16 probePort = 0,
+        ConnectionTiming linkTiming = tarvex::target::test::fastTiming())
+        : link(host, echo, linkTiming)
     {
         clock.start();
         scan = std::make_unique<NetworkScan>(&repo, discoveryPort != 0 ? discoveryPort : unusedPort(),
@@ -218,6 +221,134 @@ private Q_SLOTS:
         QCOMPARE(s.afterConnected, 2);
     }
 
+    void aLinkBackAfterAClosedTargetLosesNoShot_data()
+    {
+        QTest::addColumn<int>("awayMs");
+        QTest::addColumn<int>("reconnectWaitMs");
+        // Back at once: the handler's own reconnection restores the link before the recovery
+        // check, which must leave it alone.
+        QTest::newRow("handler reconnects") << 0 << 40;
+        // Away past the check: the ladder connects first, between two of the handler's attempts,
+        // and the handler's next attempt must leave that link alone.
+        QTest::newRow("ladder reconnects") << 400 << 300;
+    }
+
+    void aLinkBackAfterAClosedTargetLosesNoShot()
+    {
+        QFETCH(int, awayMs);
+        QFETCH(int, reconnectWaitMs);
+        ConnectionTiming linkTiming = tarvex::target::test::fastTiming();
+        linkTiming.reconnectWaitMs = reconnectWaitMs;
+        Solo s(QStringLiteral("127.0.0.2"), FakeTarget::defaultEchoReply(), 0, 0, linkTiming);
+        QVERIFY(s.connectTo(NetworkMode::range));
+        FakeTarget& target = s.link.target;
+
+        // What the target sent while a client was there, by the shot's x coordinate.
+        QList<double> sent;
+        int next = 0;
+        const auto sendShot = [&] {
+            ++next;
+            if (target.hasClient()) {
+                const double x = next * 0.25;
+                target.sendShot(x, 1.0);
+                sent.append(x);
+            }
+        };
+        for (int shot = 0; shot < 10; ++shot) {
+            sendShot();
+        }
+        QVERIFY(waitUntil([&] { return s.link.recorder.shots.size() == 10; }));
+
+        if (awayMs > 0) {
+            target.refuseConnections();
+        }
+        target.closeClient();
+        QVERIFY(waitUntil([&] { return s.link.recorder.disconnects == 1; }));
+        if (awayMs > 0) {
+            spinFor(awayMs);
+            target.refuseConnections(false);
+        }
+        QVERIFY(waitUntil([&] { return target.hasClient(); }, 5000));
+        // The screen counts a restored link as soon as it is up, before the recovery check is due.
+        QVERIFY(waitUntil([&] { return s.solo->targetConnected(); }, scaledTiming().recoveryCheckMs));
+
+        // Shots all through the time the recovery check and the handler's own attempts could
+        // still cut the link.
+        QElapsedTimer shooting;
+        shooting.start();
+        while (shooting.elapsed() < 1200) {
+            sendShot();
+            spinFor(20);
+        }
+        QVERIFY(waitUntil([&] { return s.link.recorder.shots.size() >= sent.size(); }));
+        spinFor(100);
+
+        QList<double> received;
+        for (const tarvex::training::Shot& shot : std::as_const(s.link.recorder.shots)) {
+            received.append(shot.x);
+        }
+        QCOMPARE(received, sent);
+        QVERIFY(sent.size() > 40);
+        QCOMPARE(target.connectionCount(), 2);
+        QVERIFY(s.solo->targetConnected());
+        QCOMPARE(s.solo->recoveryStep(), RecoveryStep::idle);
+        QCOMPARE(s.link.recorder.disconnects, 1);
+        QCOMPARE(s.link.recorder.count(QStringLiteral("Disconnected from target system")), 0);
+        // The hardware settings go out again on the restored link.
+        QCOMPARE(s.afterConnected, 2);
+        if (awayMs == 0) {
+            QVERIFY(!s.log.contains(QStringLiteral("Starting connection recovery...")));
+        }
+    }
+
+    void loopbackRefusesTheDefaultAddressButStillScans_data()
+    {
+        QTest::addColumn<NetworkMode>("mode");
+        QTest::newRow("range") << NetworkMode::range;
+        QTest::newRow("lan") << NetworkMode::lan;
+        QTest::newRow("direct") << NetworkMode::direct;
+    }
+
+    void loopbackRefusesTheDefaultAddressButStillScans()
+    {
+        QFETCH(NetworkMode, mode);
+        QVERIFY(tarvex::NetworkEnvironment::isLoopbackOnly());
+        FakeTarget found;
+        QVERIFY(found.listen(0, QStringLiteral("127.0.0.3")));
+        QVERIFY(found.listenForDiscovery(0, QStringLiteral("127.0.0.3")));
+        Solo s(
+            QStringLiteral("127.0.0.2"), FakeTarget::defaultEchoReply(), found.discoveryPort(), found.port());
+        s.link.target.refuseConnections();
+        PreferenceStore preferences;
+        preferences.setString(QStringLiteral("connection_mode"), tarvex::training::valueName(mode));
+        s.solo->loadConnectionSettings(preferences);
+        QCOMPARE(s.solo->targetHost(), QStringLiteral("192.168.109.109"));
+        QSignalSpy refusals(s.solo.get(), &SoloConnection::dialRefusalChanged);
+
+        runTask(s.solo->connectByMode(), 15000);
+
+        const QString refusal = QStringLiteral("Not connecting to 192.168.109.109: loopback-only network");
+        QVERIFY(s.log.contains(refusal));
+        QVERIFY(!refusals.isEmpty());
+        QCOMPARE(refusals.first().first().toString(), refusal);
+        if (mode == NetworkMode::direct) {
+            QVERIFY(!s.log.contains(QStringLiteral("Scanning for DIRECT targets...")));
+            QVERIFY(!s.link.handler->lastHost().has_value());
+            QVERIFY(!s.solo->targetConnected());
+            QCOMPARE(s.solo->dialRefusal(), refusal);
+            return;
+        }
+        QCOMPARE(s.log.at(s.indexOf(refusal) + 1),
+            QStringLiteral("Scanning for ") + networkModeLabel(mode) + QStringLiteral(" targets..."));
+        QVERIFY(s.solo->targetConnected());
+        QCOMPARE(s.solo->activeTargetHost(), std::optional<QString>(QStringLiteral("127.0.0.3")));
+        QCOMPARE(found.connectionCount() >= 1, true);
+        QVERIFY(found.hasClient());
+        // Connected: the status bar has nothing left to refuse.
+        QCOMPARE(s.solo->dialRefusal(), QString());
+        QCOMPARE(refusals.last().first().toString(), QString());
+    }
+
     void directModeConnectsToTheAccessPointOnly_data()
     {
         QTest::addColumn<QString>("host");
@@ -239,18 +370,20 @@ private Q_SLOTS:
         Solo s;
         s.solo->setSelectedMode(NetworkMode::direct);
         s.solo->setTarget(host, static_cast<quint16>(port));
+        QSignalSpy refusals(s.solo.get(), &SoloConnection::dialRefusalChanged);
         runTask(s.solo->connectByMode());
         QCOMPARE(s.log.first(), connectLine);
-        // Off loopback the link refuses before any packet; the direct ladder retries.
-        QVERIFY(s.log.at(2).startsWith(QStringLiteral("Connection failed: ")));
-        QVERIFY(waitUntil([&] {
-            return s.log.count(QStringLiteral("Recovery: retrying direct AP (")
-                       + connectLine.section(QLatin1Char(' '), 6, 6) + QStringLiteral(")..."))
-                >= 2;
-        }));
+        // Confined to loopback the address is refused before any packet; a refusal is no failed
+        // connect, so no recovery retries it.
+        const QString dialled = connectLine.section(QLatin1Char(' '), 6, 6).section(QLatin1Char(':'), 0, 0);
+        const QString refusal = QStringLiteral("Not connecting to %1: loopback-only network").arg(dialled);
+        QCOMPARE(s.log.at(1), refusal);
+        QCOMPARE(s.solo->dialRefusal(), refusal);
+        QCOMPARE(refusals.size(), 1);
+        spinFor(scaledTiming().recoveryRetryMs * 3);
+        QVERIFY(!s.log.contains(QStringLiteral("Starting connection recovery...")));
+        QVERIFY(!s.link.handler->lastHost().has_value());
         QCOMPARE(s.scan->status(), ScanStatus::idle);
-        QVERIFY(!s.log.contains(QStringLiteral("Recovery: Skipping AP (different subnet)")));
-        s.solo->cancelRecoveryTimers();
     }
 
     void aSuppressedRecoveryDoesNotStart()
@@ -323,7 +456,9 @@ private Q_SLOTS:
         s.chooserPick = pick;
 
         runTask(s.solo->connectByMode(), 15000);
-        QCOMPARE(s.log.first(), QStringLiteral("Scanning for LAN targets..."));
+        // Confined to loopback the stored default address is refused; the search goes on.
+        QCOMPARE(s.log.first(), QStringLiteral("Not connecting to 192.168.109.109: loopback-only network"));
+        QCOMPARE(s.log.at(1), QStringLiteral("Scanning for LAN targets..."));
         QVERIFY(s.log.contains(QStringLiteral("No LAN targets — found 2 on RANGE. Switching mode...")));
         QCOMPARE(s.chooserLists.size(), chooser ? 1 : 0);
         if (chooser) {

@@ -108,8 +108,12 @@ private Q_SLOTS:
         }
         QVERIFY(tarvex::test::waitUntil([&] { return screen->state.isConnected; }));
 
+        // Away for a while: a target back at once is taken up by the link's own reconnection,
+        // and the ladder has nothing to do.
+        f.target->refuseConnections();
         f.target->closeClient();
         QVERIFY(tarvex::test::waitUntil([&] { return logHas(*screen, steps.constLast()); }, 5000));
+        f.target->refuseConnections(false);
         qsizetype at = -1;
         const QStringList lines = screen->state.targetLog;
         for (const QString& step : steps) {
