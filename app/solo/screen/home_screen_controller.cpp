@@ -7,7 +7,6 @@
 #include "platform/error_text.h"
 #include "platform/preference_store.h"
 #include "players/player_repository.h"
-#include "solo/screen/finals_completion.h"
 #include "solo/screen/match_completion.h"
 #include "solo/screen/match_setup.h"
 #include "solo/screen/mode_change_flow.h"
@@ -16,8 +15,11 @@
 #include "solo/screen/session_saver.h"
 #include "solo/screen/shot_intake.h"
 #include "solo/screen/shot_recorder.h"
+#include "solo/screen/solo_mode_controllers.h"
 #include "solo/screen/solo_mode_hooks.h"
+#include "solo/screen/solo_mode_starts.h"
 #include "solo/screen/solo_profile_settings.h"
+#include "solo/screen/solo_remote_switch.h"
 #include "solo/screen/solo_service_hooks.h"
 #include "solo/screen/solo_store.h"
 #include "solo/screen/solo_target_link.h"
@@ -92,6 +94,7 @@ HomeScreenController::HomeScreenController(training::SessionTimingPreset preset,
         m_serviceHooks = m_ownServiceHooks.get();
     }
     state.selectedPlayer = presetPlayer();
+    m_controllers = std::make_unique<SoloModeControllers>(state, m_preset);
 
     SoloTargetLink::Services link;
     link.preferences = m_services.preferences;
@@ -119,13 +122,6 @@ HomeScreenController::HomeScreenController(training::SessionTimingPreset preset,
     connect(m_targetLink.get(), &SoloTargetLink::connectedToTarget, this, [this] {
         m_serviceHooks->syncPlayerHardwareSettings(*this);
     });
-    connect(m_targetLink.get(), &SoloTargetLink::disconnected, this, [this] {
-        if (state.focusMode) {
-            state.headerValue = 1.0;
-            state.focusMode = false;
-        }
-        state.shotTableCollapsed = false;
-    });
     connect(m_targetLink.get(), &SoloTargetLink::shotReceived, this,
         [this](const training::Shot& shot, const ShotOrigin& origin) { m_shotIntake->handleShot(shot, origin); });
 
@@ -148,13 +144,8 @@ HomeScreenController::HomeScreenController(training::SessionTimingPreset preset,
     m_sessionSaver = std::make_unique<SessionSaver>(state, m_preset, m_services.store,
         m_ownServiceHooks ? nullptr : m_serviceHooks, m_services.timings.sessionWriteLimit,
         m_services.timings.autoSave);
-    m_sessionSaver->setSources({ [this] { return finalsStateForSave(); },
-        [this]() -> std::optional<Json> {
-            if (state.isRifle3PMatch && rifle3PController()) {
-                return rifle3PController()->stateToMap();
-            }
-            return std::nullopt;
-        } });
+    m_sessionSaver->setSources({ [this] { return m_controllers->finalsStateForSave(); },
+        [this] { return m_controllers->threePositionStateForSave(); } });
 
     m_shotIntake = std::make_unique<ShotIntake>(*this);
     m_shotRecorder = std::make_unique<ShotRecorder>(*this);
@@ -169,7 +160,7 @@ HomeScreenController::HomeScreenController(training::SessionTimingPreset preset,
     restored.isShown = [this] { return m_shown; };
     restored.finalsController = [this] { return finalsController(); };
     restored.rifle3PController = [this] { return rifle3PController(); };
-    restored.shotsPerPosition = [this] { return seriesShotCapacity(); };
+    restored.shotsPerPosition = [this] { return m_controllers->shotsPerPosition(); };
     restored.startClock = [this] { m_phaseTimer->startClockTicker(); };
     m_restore = std::make_unique<SessionRestore>(state, m_preset, m_services.store, std::move(restored));
     connect(m_restore.get(), &SessionRestore::changed, this, &HomeScreenController::requestUpdate);
@@ -201,6 +192,21 @@ HomeScreenController::~HomeScreenController()
     }
     // The link's last callbacks find the screen disposed but still whole.
     m_targetLink.reset();
+}
+
+SoloFinalsController* HomeScreenController::finalsController() const
+{
+    return m_controllers->finals();
+}
+
+SoloRifle3PController* HomeScreenController::rifle3PController() const
+{
+    return m_controllers->rifle3P();
+}
+
+SoloRifle3PFinalsController* HomeScreenController::rifle3PFinalsController() const
+{
+    return m_controllers->rifle3PFinals();
 }
 
 std::optional<players::Player> HomeScreenController::presetPlayer() const
@@ -287,9 +293,9 @@ void HomeScreenController::initHomeScreen()
 
     if (training::isFinalsMode(m_preset.mode)) {
         try {
-            m_finalsController = m_modeHooks->createFinalsController(*this);
-            if (m_finalsController && !state.isRifle3PFinals) {
-                m_finalsController->moveToPhase(FinalsPhase::sighting);
+            m_controllers->createFinals(*m_modeHooks, *this);
+            if (finalsController() && !state.isRifle3PFinals) {
+                finalsController()->moveToPhase(FinalsPhase::sighting);
                 state.showSightingShots = true;
                 initializeFinalsState();
             } else if (state.isRifle3PFinals) {
@@ -334,7 +340,7 @@ void HomeScreenController::initHomeScreen()
 
     startMode();
     m_modeHooks->detect25mEvent(*this);
-    setUpThreePositions();
+    m_controllers->createThreePositions(*m_modeHooks, *this, playerEvent());
 
     if (state.selectedPlayer) {
         QTimer::singleShot(0, this, [this]() {
@@ -352,27 +358,7 @@ void HomeScreenController::createRemoteSwitch()
         return;
     }
     try {
-        audio::RemoteSwitchScreen screen;
-        screen.isShown = [this]() { return m_shown; };
-        screen.isSightingPeriod = [this]() { return state.phase == MatchPhase::sighting; };
-        screen.shotCount = [this]() {
-            int count = 0;
-            for (const training::Series& series : state.series) {
-                count += static_cast<int>(series.shots.size() + series.sightingShots.size());
-            }
-            return count;
-        };
-        screen.startMatch = [this]() { m_phaseTimer->skipPhase(); };
-        screen.speak = [this](const QString& text) {
-            if (m_services.announcer) {
-                m_services.announcer->announce(text);
-            }
-        };
-        screen.appendTargetLog = [this](const QString& line) { appendTargetLog(line); };
-        screen.rebuild = [this]() { requestUpdate(); };
-        m_remoteSwitch = std::make_unique<audio::RemoteSwitchController>(
-            std::move(screen), *m_services.preferences, *m_services.recogniser);
-        m_remoteSwitch->loadVoiceSwitch();
+        m_remoteSwitch = makeSoloRemoteSwitch(*this, *m_services.preferences, *m_services.recogniser);
         state.voiceSwitchEnabled = m_remoteSwitch->voiceSwitchEnabled();
         if (QCoreApplication::instance()) {
             QCoreApplication::instance()->installEventFilter(m_remoteSwitch.get());
@@ -380,19 +366,6 @@ void HomeScreenController::createRemoteSwitch()
     } catch (const std::exception& e) {
         logError(QStringLiteral("Error creating the remote switch: ") + errorText(e));
     }
-}
-
-std::optional<Json> HomeScreenController::finalsStateForSave() const
-{
-    if (!training::isFinalsMode(m_preset.mode) || state.isRifle3PFinals || !m_finalsController) {
-        return std::nullopt;
-    }
-    Json finals = Json::object();
-    finals["currentPhase"] = training::toStoredName(m_finalsController->phase());
-    finals["timeLimit"] = static_cast<qint64>(state.timeLeft.count());
-    finals[kFinalsCompleteKey] = isComplete(m_finalsController->phase());
-    finals["playerId"] = state.selectedPlayer ? state.selectedPlayer->id : QStringLiteral("practice");
-    return finals;
 }
 
 void HomeScreenController::initializeMatchState()
@@ -459,81 +432,22 @@ int HomeScreenController::initialSeriesPage() const
 
 void HomeScreenController::startMode()
 {
-    struct ModeStart {
-        MatchMode mode;
-        bool HomeScreenState::*flag;
-        const char* text;
-        void (SoloModeHooks::*start)(HomeScreenController&);
-    };
-    static const ModeStart starts[] = {
-        { MatchMode::txAcademy, &HomeScreenState::isTXTrainerMode,
-            "VE Divodavodo mode detected via TX Academy", &SoloModeHooks::initTxChallenger },
-        { MatchMode::txSpread, &HomeScreenState::isTxSpread, "DI Vedevu mode detected",
-            &SoloModeHooks::initTxSpread },
-        { MatchMode::catchMe, &HomeScreenState::isCatchMe, "Zirav Ov mode detected",
-            &SoloModeHooks::initCatchMe },
-        { MatchMode::shadowMatch, &HomeScreenState::isShadowMatch, "Vidovu Rizod mode detected",
-            &SoloModeHooks::initShadowMatch },
-        { MatchMode::championshipSim, &HomeScreenState::isChampionshipSim, "Championship Sim mode detected",
-            &SoloModeHooks::initChampSim },
-        { MatchMode::rankMe, &HomeScreenState::isRankMe, "Zive Da mode detected",
-            &SoloModeHooks::initRankMe },
-        { MatchMode::txFinalsComp, &HomeScreenState::isTxFinalsComp, "TX Finals Competition mode detected",
-            &SoloModeHooks::initTxFinals },
-        { MatchMode::shadowFinals, &HomeScreenState::isShadowFinals, "Rizuro Vorize mode detected",
-            &SoloModeHooks::initShadowFinals },
-    };
-    for (const ModeStart& start : starts) {
-        if (start.mode != m_preset.mode) {
-            continue;
-        }
-        state.*start.flag = true;
-        logLine(QString::fromUtf8(start.text));
-        try {
-            (m_modeHooks->*start.start)(*this);
-        } catch (const std::exception& e) {
-            logError(QStringLiteral("Error starting the mode: ") + errorText(e));
-        }
+    const SoloModeStart* start = soloModeStartFor(m_preset.mode);
+    if (!start) {
+        return;
     }
-}
-
-void HomeScreenController::setUpThreePositions()
-{
-    const bool rifle3P = playerEvent() == EventType::rifle3P50m;
-    state.isRifle3PMatch
-        = rifle3P && m_preset.mode != MatchMode::practice && !training::isFinalsMode(m_preset.mode);
+    state.*start->flag = true;
+    logLine(QString::fromUtf8(start->text));
     try {
-        if (state.isRifle3PMatch) {
-            debugPrint(QStringLiteral("50m Rifle 3-Position event detected"));
-            m_threePositions.rifle3P = m_modeHooks->createRifle3PController(*this, seriesShotCapacity());
-        }
-        if (state.isRifle3PFinals) {
-            debugPrint(QStringLiteral("50m Rifle 3-Position FINALS detected"));
-            m_threePositions.finals3P = m_modeHooks->createRifle3PFinalsController(*this);
-        }
+        (m_modeHooks->*start->start)(*this);
     } catch (const std::exception& e) {
-        logError(QStringLiteral("Error creating the three-positions controller: ") + errorText(e));
+        logError(QStringLiteral("Error starting the mode: ") + errorText(e));
     }
-}
-
-// Shots per position of a three-positions match.
-int HomeScreenController::seriesShotCapacity() const
-{
-    return std::clamp(m_preset.shotCount / 3, 10, 20);
 }
 
 std::chrono::seconds HomeScreenController::matchTimeFor(MatchPhase phase) const
 {
-    if (training::isFinalsMode(m_preset.mode)) {
-        if (state.isRifle3PFinals && rifle3PFinalsController()) {
-            return rifle3PFinalsController()->phaseTime();
-        }
-        if (m_finalsController) {
-            return m_finalsController->phaseTime();
-        }
-        return 0s;
-    }
-    return phaseTimeFor(m_preset, phase);
+    return m_controllers->finalsPhaseTime().value_or(phaseTimeFor(m_preset, phase));
 }
 
 void HomeScreenController::setCurrentSeriesIndex(int index)
@@ -559,12 +473,12 @@ QCoro::Task<> HomeScreenController::initializeFinalsState()
             logError(QStringLiteral("Cannot initialize finals state - session ID is empty"));
             co_return;
         }
-        if (!m_shown || !m_finalsController) {
+        if (!m_shown || !finalsController()) {
             co_return;
         }
-        m_finalsController->attach(*this);
-        m_finalsController->moveToPhase(FinalsPhase::sighting);
-        if (m_finalsController->phase() == FinalsPhase::sighting) {
+        finalsController()->attach(*this);
+        finalsController()->moveToPhase(FinalsPhase::sighting);
+        if (finalsController()->phase() == FinalsPhase::sighting) {
             state.showSightingShots = true;
             requestUpdate();
             QTimer::singleShot(0, this, [this]() {
@@ -612,7 +526,7 @@ void HomeScreenController::cleanUpForModeChange()
     QString failure;
     try {
         stopScreenTimers();
-        disposeFinalsController();
+        m_controllers->disposeFinals();
     } catch (const std::exception& e) {
         failure = errorText(e);
     }
@@ -679,34 +593,6 @@ void HomeScreenController::stopScreenTimers()
     m_matchCompletion->cancelTimers();
 }
 
-void HomeScreenController::disposeFinalsController()
-{
-    if (!training::isFinalsMode(m_preset.mode)) {
-        return;
-    }
-    if (!state.isRifle3PFinals) {
-        try {
-            if (m_finalsController) {
-                m_finalsController->detach();
-                m_finalsController->dispose();
-            }
-        } catch (const std::exception& e) {
-            logError(QStringLiteral("Error disposing finals controller: ") + errorText(e));
-        }
-        return;
-    }
-    try {
-        if (m_finalsController) {
-            m_finalsController->dispose();
-        }
-        if (rifle3PFinalsController()) {
-            rifle3PFinalsController()->dispose();
-        }
-    } catch (const std::exception& e) {
-        debugPrint(QStringLiteral("Warning: finalsController dispose failed: ") + errorText(e));
-    }
-}
-
 void HomeScreenController::disposeConnection()
 {
     m_targetLink->shutDown();
@@ -744,9 +630,9 @@ void HomeScreenController::disposeHomeScreen()
         disposeConnection();
         m_targetLink->closeLog();
         m_phaseTimer->stopTabataTick();
-        disposeFinalsController();
+        m_controllers->disposeFinals();
         m_modeChange->closeSavingDialog();
-        disposeRifle3PControllers(m_threePositions);
+        m_controllers->release();
     } catch (const std::exception& e) {
         logError(QStringLiteral("Error during disposal: ") + errorText(e));
     }

@@ -6,7 +6,6 @@
 #include "solo/screen/solo_profile_settings.h"
 #include "solo/screen/solo_target_link.h"
 #include "solo/screen/solo_flow_timings.h"
-#include "solo/screen/three_position_controllers.h"
 #include "target/connection_handler.h"
 #include "target/device_capabilities.h"
 #include "target/discovered_device.h"
@@ -65,6 +64,7 @@ class ShotIntake;
 class ShotRecorder;
 class SoloFinalsController;
 class SoloFlowRecords;
+class SoloModeControllers;
 class SoloModeHooks;
 class SoloProfileSettings;
 class SoloRifle3PController;
@@ -150,9 +150,9 @@ public:
     target::Course25m* course25m() const { return m_targetLink->course25m(); }
     // The target's training events: the stamina progressions.
     target::TrainingEventHandler* trainingEvents() const { return m_targetLink->trainingEvents(); }
-    SoloFinalsController* finalsController() const { return m_finalsController.get(); }
-    SoloRifle3PController* rifle3PController() const { return m_threePositions.rifle3P.get(); }
-    SoloRifle3PFinalsController* rifle3PFinalsController() const { return m_threePositions.finals3P.get(); }
+    SoloFinalsController* finalsController() const;
+    SoloRifle3PController* rifle3PController() const;
+    SoloRifle3PFinalsController* rifle3PFinalsController() const;
     audio::RemoteSwitchController* remoteSwitch() const { return m_remoteSwitch.get(); }
 
     ShotIntake& shotIntake() const { return *m_shotIntake; }
@@ -255,15 +255,11 @@ private:
     void createSessionMetadata(const std::optional<training::Session>& resume);
     void createRemoteSwitch();
     void startTargetLink();
-    std::optional<Json> finalsStateForSave() const;
     void startMode();
-    void setUpThreePositions();
     QCoro::Task<> refreshPlayer() { return m_profileSettings->refreshPlayer(); }
     void cleanUpForModeChange();
     void stopScreenTimers();
-    void disposeFinalsController();
     void disposeConnection();
-    int seriesShotCapacity() const;
 
     training::SessionTimingPreset m_preset;
     std::optional<training::Session> m_resumeSession;
@@ -278,8 +274,7 @@ private:
     std::unique_ptr<SessionSaver> m_sessionSaver;
     std::unique_ptr<ModeChangeFlow> m_modeChange;
     std::unique_ptr<SessionRestore> m_restore;
-    std::unique_ptr<SoloFinalsController> m_finalsController;
-    ThreePositionControllers<SoloRifle3PController, SoloRifle3PFinalsController> m_threePositions;
+    std::unique_ptr<SoloModeControllers> m_controllers;
     std::unique_ptr<audio::RemoteSwitchController> m_remoteSwitch;
 
     std::unique_ptr<ShotIntake> m_shotIntake;

@@ -1,5 +1,6 @@
 #include "solo/screen/match_setup.h"
 
+#include "players/player.h"
 #include "training/event_rules.h"
 
 namespace tarvex::solo

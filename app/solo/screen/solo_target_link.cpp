@@ -86,7 +86,12 @@ void SoloTargetLink::start()
             return;
         }
         m_state.isConnected = false;
-        Q_EMIT disconnected();
+        // The screen's header and shot table come back, so the lost link shows.
+        if (m_state.focusMode) {
+            m_state.headerValue = 1.0;
+            m_state.focusMode = false;
+        }
+        m_state.shotTableCollapsed = false;
         Q_EMIT linkChanged();
         if (m_soloConnection) {
             m_soloConnection->onLinkLost();

@@ -95,7 +95,6 @@ Q_SIGNALS:
     void shotReceived(const tarvex::training::Shot& shot, const tarvex::solo::ShotOrigin& origin);
     // The link's state or the state fields it owns changed; the screen redraws.
     void linkChanged();
-    void disconnected();
     // Connected to the target: the screen pushes its hardware settings.
     void connectedToTarget();
     void targetLogLine(const QString& line);
