@@ -312,9 +312,8 @@ QCoro::Task<> ShotIntake::gateAndProcess(training::Shot shot, ShotOrigin origin)
 QCoro::Task<> ShotIntake::runShotProcessing(training::Shot shot, ShotOrigin origin)
 {
     QPointer<ShotIntake> self(this);
-    // Recording runs in its own turn of the event loop.
-    co_await QCoro::sleepFor(std::chrono::milliseconds(0));
-    if (!self || !m_screen.isShown()) {
+    // Recorded at once: a timer turn here only delayed the shot on the screen.
+    if (!m_screen.isShown()) {
         debugPrint(QStringLiteral("[_handleShot] BLOCKED: not mounted in microtask"));
         co_return;
     }
@@ -391,6 +390,10 @@ QCoro::Task<> ShotIntake::runShotProcessing(training::Shot shot, ShotOrigin orig
     }
 
     state.needsSave = true;
+    // The screen shows the shot before the save, which runs its write on this thread.
+    if (QCoreApplication::instance()) {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateRequest);
+    }
     m_screen.saveSessionInBackground();
 }
 
