@@ -6,6 +6,7 @@
 #include "solo/screen/database_solo_flow_records.h"
 #include "solo/screen/database_solo_store.h"
 #include "solo/screen/home_screen_controller.h"
+#include "solo/screen/solo_target_link.h"
 #include "solo/views/home_screen.h"
 #include "solo/views/solo_view_hooks.h"
 #include "storage/database_helper.h"
@@ -208,6 +209,15 @@ void BM_ShotLatency(benchmark::State& state)
             return rows.isEmpty() ? 0 : static_cast<int>(rows.first()["n"].get<qint64>());
         };
 
+        // When the link handed the shot to the screen.
+        qint64 linkAt = -1;
+        const QElapsedTimer* linkClock = nullptr;
+        QObject::connect(&controller->targetLink(), &SoloTargetLink::shotReceived, screen, [&] {
+            if (linkClock && linkAt < 0) {
+                linkAt = linkClock->nsecsElapsed();
+            }
+        });
+        std::vector<double> toLink;
         std::vector<double> toScreen;
         std::vector<double> toDatabase;
         // When the screen's state first held the shot, as seen between event-loop passes.
@@ -217,6 +227,8 @@ void BM_ShotLatency(benchmark::State& state)
             QElapsedTimer clock;
             clock.start();
             watch.arm(&clock);
+            linkClock = &clock;
+            linkAt = -1;
             target.sendShot(0.1 * (i % 9), -0.1 * (i % 7));
             qint64 storedAt = -1;
             qint64 recordedAt = -1;
@@ -234,8 +246,16 @@ void BM_ShotLatency(benchmark::State& state)
                 qApp->removeEventFilter(&watch);
                 return;
             }
+            // The save's last writes end before the next shot, so each shot meets an idle loop.
+            spinUntil([&] { return !controller->state.needsSave; });
+            {
+                QElapsedTimer idle;
+                idle.start();
+                spinUntil([&] { return idle.elapsed() >= 20; });
+            }
             toScreen.push_back(static_cast<double>(watch.paintedAtNs()) / 1e6);
             toRecord.push_back(static_cast<double>(recordedAt) / 1e6);
+            toLink.push_back(static_cast<double>(linkAt) / 1e6);
             toDatabase.push_back(static_cast<double>(storedAt) / 1e6);
         }
         qApp->removeEventFilter(&watch);
@@ -243,6 +263,7 @@ void BM_ShotLatency(benchmark::State& state)
         state.counters["screen_p50_ms"] = percentile(toScreen, 0.5);
         state.counters["screen_p99_ms"] = percentile(toScreen, 0.99);
         state.counters["recorded_p50_ms"] = percentile(toRecord, 0.5);
+        state.counters["link_p50_ms"] = percentile(toLink, 0.5);
         state.counters["db_p50_ms"] = percentile(toDatabase, 0.5);
         state.counters["db_p99_ms"] = percentile(toDatabase, 0.99);
         state.counters["tcp_rtt_p50_ms"] = percentile(bare, 0.5);

@@ -235,10 +235,19 @@ void SoloTargetLink::takeConnectionState()
     if (!m_soloConnection || !m_shown) {
         return;
     }
-    m_state.targetHost = m_soloConnection->targetHost();
-    m_state.targetPort = m_soloConnection->targetPort();
-    m_state.networkMode = m_soloConnection->selectedMode();
-    m_state.isConnected = m_soloConnection->targetConnected();
+    const QString host = m_soloConnection->targetHost();
+    const quint16 port = m_soloConnection->targetPort();
+    const target::NetworkMode mode = m_soloConnection->selectedMode();
+    const bool connected = m_soloConnection->targetConnected();
+    // The flow reports after every target message; only a change redraws the screen.
+    if (host == m_state.targetHost && port == m_state.targetPort && mode == m_state.networkMode
+        && connected == m_state.isConnected) {
+        return;
+    }
+    m_state.targetHost = host;
+    m_state.targetPort = port;
+    m_state.networkMode = mode;
+    m_state.isConnected = connected;
     Q_EMIT linkChanged();
 }
 
@@ -393,7 +402,8 @@ void SoloTargetLink::appendTargetLog(const QString& text)
     const QString line
         = QDateTime::currentDateTime().toString(QStringLiteral("HH:mm:ss")) + QStringLiteral(": ") + text;
     m_state.targetLog.append(line);
-    Q_EMIT linkChanged();
+    // No redraw: no view of the screen shows the log, and a redraw per line of the target's
+    // messages held every shot back behind several of them.
     if (!m_logClosed) {
         Q_EMIT targetLogLine(line);
     }
