@@ -2,6 +2,9 @@
 
 #include "players/player.h"
 #include "solo/screen/home_screen_state.h"
+#include "solo/screen/session_saver.h"
+#include "solo/screen/solo_profile_settings.h"
+#include "solo/screen/solo_target_link.h"
 #include "solo/screen/solo_flow_timings.h"
 #include "target/connection_handler.h"
 #include "target/device_capabilities.h"
@@ -53,16 +56,22 @@ namespace tarvex::solo
 {
 
 class MatchCompletion;
+class ModeChangeFlow;
 class PhaseTimer;
+class SessionRestore;
+class SessionSaver;
 class ShotIntake;
 class ShotRecorder;
 class SoloFinalsController;
 class SoloFlowRecords;
+class SoloModeControllers;
 class SoloModeHooks;
+class SoloProfileSettings;
 class SoloRifle3PController;
 class SoloRifle3PFinalsController;
 class SoloServiceHooks;
 class SoloStore;
+class SoloTargetLink;
 
 // The waits of start-up, saving and leaving. Tests shorten them.
 struct HomeScreenTimings {
@@ -88,8 +97,7 @@ struct HomeScreenServices {
     SoloServiceHooks* serviceHooks = nullptr;
     target::ConnectionServices connectionServices {};
     target::ConnectionTiming connectionTiming {};
-    // Null: the registered scan and saved devices, else a scan of the screen's own without saved
-    // devices.
+    // Null: a scan of the screen's own over the saved devices below.
     target::NetworkScan* networkScan = nullptr;
     target::SavedDeviceRepo* savedDevices = nullptr;
     target::SoloConnectionTiming soloConnectionTiming {};
@@ -98,9 +106,10 @@ struct HomeScreenServices {
     std::shared_ptr<SoloFlowRecords> flowRecords {};
 };
 
-// The logic of the one-shooter match screen: its state, start-up, saving, restore and leaving,
-// the target link and the flows of a shot. Widgets listen to changed() and call the entry points;
-// navigation and dialogs go out as signals.
+// The logic of the one-shooter match screen: its state, start-up, restore, mode change, reset and
+// leaving, and the finals and three-positions controllers. It owns the target link, the profile
+// settings and the session saver, and the flows of a shot. Widgets listen to changed() and call
+// the entry points; navigation and dialogs go out as signals.
 class HomeScreenController : public QObject
 {
     Q_OBJECT
@@ -128,18 +137,22 @@ public:
     SoloServiceHooks& serviceHooks() const { return *m_serviceHooks; }
     audio::AnnouncementService* announcer() const { return m_services.announcer; }
 
-    target::ConnectionHandler* connection() const { return m_connection.get(); }
+    SoloTargetLink& targetLink() const { return *m_targetLink; }
+    SoloProfileSettings& profileSettings() const { return *m_profileSettings; }
+    SessionSaver& sessionSaver() const { return *m_sessionSaver; }
+
+    target::ConnectionHandler* connection() const { return m_targetLink->connection(); }
     // Which address to connect to, the recovery after a lost link and the background scan.
-    target::SoloConnection* soloConnection() const { return m_soloConnection.get(); }
-    target::NetworkScan* networkScan() const { return m_scan; }
-    target::SavedDeviceRepo* savedDevices() const { return m_savedDevices; }
+    target::SoloConnection* soloConnection() const { return m_targetLink->soloConnection(); }
+    target::NetworkScan* networkScan() const { return m_targetLink->networkScan(); }
+    target::SavedDeviceRepo* savedDevices() const { return m_targetLink->savedDevices(); }
     // The 25 m course over the link: its commands, state messages and shot reports.
-    target::Course25m* course25m() const { return m_course25m.get(); }
+    target::Course25m* course25m() const { return m_targetLink->course25m(); }
     // The target's training events: the stamina progressions.
-    target::TrainingEventHandler* trainingEvents() const { return m_trainingEvents.get(); }
-    SoloFinalsController* finalsController() const { return m_finalsController.get(); }
-    SoloRifle3PController* rifle3PController() const { return m_rifle3PController.get(); }
-    SoloRifle3PFinalsController* rifle3PFinalsController() const { return m_rifle3PFinalsController.get(); }
+    target::TrainingEventHandler* trainingEvents() const { return m_targetLink->trainingEvents(); }
+    SoloFinalsController* finalsController() const;
+    SoloRifle3PController* rifle3PController() const;
+    SoloRifle3PFinalsController* rifle3PFinalsController() const;
     audio::RemoteSwitchController* remoteSwitch() const { return m_remoteSwitch.get(); }
 
     ShotIntake& shotIntake() const { return *m_shotIntake; }
@@ -153,11 +166,9 @@ public:
     bool isShown() const { return m_shown; }
     void disposeHomeScreen();
 
-    // Writes the session, its finals and three-positions state and its metadata; each write has
-    // its own time limit and a failed one does not stop the next. Never raises.
-    QCoro::Task<> saveSessionState();
-    // Starts saveSessionState without waiting; nextTurn starts it on the next event-loop turn.
-    void saveSessionInBackground(bool nextTurn = false);
+    // The session saver's saves (SessionSaver).
+    QCoro::Task<> saveSessionState() { return m_sessionSaver->saveSessionState(); }
+    void saveSessionInBackground(bool nextTurn = false) { m_sessionSaver->saveSessionInBackground(nextTurn); }
     QCoro::Task<> initializeFromSession(training::Session session);
     QCoro::Task<> initializeFinalsState();
 
@@ -168,7 +179,7 @@ public:
     // The dialog's choice, after it closed: waits a moment, then changeMode while still shown.
     void chooseModeChange(bool goHome, std::optional<training::MatchMode> targetMode);
     QCoro::Task<> changeMode(bool goHome, std::optional<training::MatchMode> targetMode);
-    bool savingDialogShown() const { return m_savingDialogShown; }
+    bool savingDialogShown() const;
 
     // Asks the view for the "Reset Match" confirmation; resetMatch is its "Reset".
     void confirmResetMatch();
@@ -182,34 +193,34 @@ public:
     // True when the session's match mode is match40, match60 or a finals-type mode.
     bool isMatchTypeMode() const;
 
-    // Target link.
-    QCoro::Task<> connectByMode();
-    QCoro::Task<> connectToTarget();
-    void sendTargetCommand(const QString& text);
-    void appendTargetLog(const QString& text);
+    // Target link (SoloTargetLink).
+    QCoro::Task<> connectByMode() { return m_targetLink->connectByMode(); }
+    QCoro::Task<> connectToTarget() { return m_targetLink->connectToTarget(); }
+    void sendTargetCommand(const QString& text) { m_targetLink->sendTargetCommand(text); }
+    void appendTargetLog(const QString& text) { m_targetLink->appendTargetLog(text); }
     // The answers of the target dialogs; none when closed without a choice.
-    void answerSelectTarget(const std::optional<target::DiscoveredDevice>& device);
-    void answerRecoveryScan(const std::optional<target::DiscoveredDevice>& device);
-    target::DeviceCapabilities currentTargetCapabilities() const;
+    void answerSelectTarget(const std::optional<target::DiscoveredDevice>& device) { m_targetLink->answerSelectTarget(device); }
+    void answerRecoveryScan(const std::optional<target::DiscoveredDevice>& device) { m_targetLink->answerRecoveryScan(device); }
+    target::DeviceCapabilities currentTargetCapabilities() const { return m_targetLink->currentTargetCapabilities(); }
 
     // Application lifecycle.
     void handleApplicationPaused();
     void handleApplicationResumed();
 
-    // Player preferences.
-    QCoro::Task<> loadProfileSettings(players::Player player);
-    QCoro::Task<> saveFollowThroughDuration(int seconds);
-    QCoro::Task<> setPaperMode(bool stepped);
-    QCoro::Task<> applyPaperSettings(Json settings);
-    QCoro::Task<> saveLedBrightness(int percent);
-    void loadShotInfoPosition();
-    void loadFullscreenShotInfoPosition();
-    void saveShotInfoPosition(QPointF position);
-    void saveFullscreenShotInfoPosition(QPointF position);
-    void loadHeadbandPanelVisibility();
-    void saveShotReviewVisible(bool visible);
-    void saveLiveWidgetVisible(bool visible);
-    void saveConnectionTarget(const QString& host, quint16 port);
+    // Player preferences (SoloProfileSettings).
+    QCoro::Task<> loadProfileSettings(players::Player player) { return m_profileSettings->loadProfileSettings(std::move(player)); }
+    QCoro::Task<> saveFollowThroughDuration(int seconds) { return m_profileSettings->saveFollowThroughDuration(seconds); }
+    QCoro::Task<> setPaperMode(bool stepped) { return m_profileSettings->setPaperMode(stepped); }
+    QCoro::Task<> applyPaperSettings(Json settings) { return m_profileSettings->applyPaperSettings(std::move(settings)); }
+    QCoro::Task<> saveLedBrightness(int percent) { return m_profileSettings->saveLedBrightness(percent); }
+    void loadShotInfoPosition() { m_profileSettings->loadShotInfoPosition(); }
+    void loadFullscreenShotInfoPosition() { m_profileSettings->loadFullscreenShotInfoPosition(); }
+    void saveShotInfoPosition(QPointF position) { m_profileSettings->saveShotInfoPosition(position); }
+    void saveFullscreenShotInfoPosition(QPointF position) { m_profileSettings->saveFullscreenShotInfoPosition(position); }
+    void loadHeadbandPanelVisibility() { m_profileSettings->loadHeadbandPanelVisibility(); }
+    void saveShotReviewVisible(bool visible) { m_profileSettings->saveShotReviewVisible(visible); }
+    void saveLiveWidgetVisible(bool visible) { m_profileSettings->saveLiveWidgetVisible(visible); }
+    void saveConnectionTarget(const QString& host, quint16 port) { m_profileSettings->saveConnectionTarget(host, port); }
 
     // A screen update: one changed() after a group of field changes.
     void requestUpdate();
@@ -240,46 +251,15 @@ Q_SIGNALS:
     void disposed();
 
 private:
-    struct SaveSnapshot;
-    // One request of a target dialog and its answer.
-    struct DialogAnswer {
-        bool answered = false;
-        std::optional<target::DiscoveredDevice> device;
-    };
-    SaveSnapshot snapshotForSave() const;
-    static QCoro::Task<> runSave(
-        SaveSnapshot snapshot, std::shared_ptr<SoloStore> store, QPointer<HomeScreenController> screen);
-
-    void setTargetTypeFromPreset();
     void initializeMatchState();
     void createSessionMetadata(const std::optional<training::Session>& resume);
-    void createConnection();
-    void loadConnectionPreferences();
-    void createNetworkScan();
-    void createSoloConnection();
-    void createCourseHandlers();
-    target::SoloConnectionHooks soloConnectionHooks();
-    void pushConnectionTarget();
-    void takeConnectionState();
-    bool mayDial(const QString& host) const;
-    void refuseDial(const QString& host);
-    QCoro::Task<std::optional<target::DiscoveredDevice>> askSelectTarget(
-        QList<target::DiscoveredDevice> devices);
-    QCoro::Task<std::optional<target::DiscoveredDevice>> askRecoveryScan(QString notice);
-    static void answer(
-        std::shared_ptr<DialogAnswer>& pending, const std::optional<target::DiscoveredDevice>& device);
-    void setDecimalScoring();
+    void createRemoteSwitch();
+    void startTargetLink();
     void startMode();
-    void setUpThreePositions();
-    QCoro::Task<> refreshPlayer();
-    QCoro::Task<> autoDisableTrainingOnProfileLoad(players::Player player);
-    QCoro::Task<> savePlayerProfile(players::Player player, QString what);
-    QCoro::Task<> runChangeMode(bool goHome, std::optional<training::MatchMode> targetMode);
-    void closeSavingDialog();
+    QCoro::Task<> refreshPlayer() { return m_profileSettings->refreshPlayer(); }
+    void cleanUpForModeChange();
     void stopScreenTimers();
-    void disposeFinalsController();
     void disposeConnection();
-    int seriesShotCapacity() const;
 
     training::SessionTimingPreset m_preset;
     std::optional<training::Session> m_resumeSession;
@@ -289,20 +269,12 @@ private:
     SoloModeHooks* m_modeHooks = nullptr;
     SoloServiceHooks* m_serviceHooks = nullptr;
 
-    std::unique_ptr<target::ConnectionHandler> m_connection;
-    std::unique_ptr<target::NetworkScan> m_ownScan;
-    std::shared_ptr<target::NetworkScan> m_sharedScan;
-    target::NetworkScan* m_scan = nullptr;
-    target::SavedDeviceRepo* m_savedDevices = nullptr;
-    std::shared_ptr<target::SavedDeviceRepo> m_sharedSavedDevices;
-    std::unique_ptr<target::SoloConnection> m_soloConnection;
-    std::shared_ptr<DialogAnswer> m_selectTargetAnswer;
-    std::shared_ptr<DialogAnswer> m_recoveryScanAnswer;
-    std::unique_ptr<target::Course25m> m_course25m;
-    std::unique_ptr<target::TrainingEventHandler> m_trainingEvents;
-    std::unique_ptr<SoloFinalsController> m_finalsController;
-    std::unique_ptr<SoloRifle3PController> m_rifle3PController;
-    std::unique_ptr<SoloRifle3PFinalsController> m_rifle3PFinalsController;
+    std::unique_ptr<SoloTargetLink> m_targetLink;
+    std::unique_ptr<SoloProfileSettings> m_profileSettings;
+    std::unique_ptr<SessionSaver> m_sessionSaver;
+    std::unique_ptr<ModeChangeFlow> m_modeChange;
+    std::unique_ptr<SessionRestore> m_restore;
+    std::unique_ptr<SoloModeControllers> m_controllers;
     std::unique_ptr<audio::RemoteSwitchController> m_remoteSwitch;
 
     std::unique_ptr<ShotIntake> m_shotIntake;
@@ -310,13 +282,9 @@ private:
     std::unique_ptr<PhaseTimer> m_phaseTimer;
     std::unique_ptr<MatchCompletion> m_matchCompletion;
 
-    QTimer m_autoSaveTimer;
-    QTimer m_emergencyTimer;
     bool m_initialised = false;
     bool m_shown = true;
     bool m_disposed = false;
-    bool m_savingDialogShown = false;
-    bool m_targetLogClosed = false;
 };
 
 } // namespace tarvex::solo

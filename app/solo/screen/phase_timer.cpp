@@ -263,6 +263,13 @@ void PhaseTimer::advancePhase()
     }
 }
 
+void PhaseTimer::skipPhase()
+{
+    if (m_screen.state.phase == MatchPhase::sighting) {
+        advancePhase();
+    }
+}
+
 void PhaseTimer::togglePause()
 {
     HomeScreenState& state = m_screen.state;

@@ -31,6 +31,8 @@ public:
     void onTimerTick();
     // Ends the current phase.
     void advancePhase();
+    // The shooter's "Skip to Next Phase": ends the sighting; in any other phase it does nothing.
+    void skipPhase();
     void togglePause();
     // Speaks and logs the text once per key and day, only when the time left is exactly second.
     void announceOnce(int second, const QString& key, const QString& text);

@@ -137,21 +137,35 @@ void ShotIntake::flashShotIndicator()
     m_flashTimer.start(m_timings.shotFlash);
 }
 
+bool ShotIntake::needsZeroReview(const training::Shot& shot, const ShotOrigin& origin) const
+{
+    const std::optional<training::EventType> event = sessionEvent();
+    return !origin.isVirtual && !origin.injected && shot.decimalScore == 0.0 && event
+        && (*event == training::EventType::airPistol10m || *event == training::EventType::airRifle10m);
+}
+
 QCoro::Task<> ShotIntake::handleShot(training::Shot shot, ShotOrigin origin)
 {
     flashShotIndicator();
+    // An open review holds back only its own zero and zeros behind it (each needs its own
+    // review); every other shot is recorded and saved as it arrives, so quitting during the
+    // review loses nothing.
+    const bool duringReview = zeroReviewActive() && !needsZeroReview(shot, origin);
     auto entry = std::make_shared<QueuedShot>(QueuedShot { shot, origin });
-    m_waiting.append(entry);
-    if (zeroReviewActive()) {
+    if (!duringReview) {
+        m_waiting.append(entry);
+    }
+    if (zeroReviewActive() && !duringReview) {
         m_queuedDuringReview.append(entry);
         debugPrint(QStringLiteral("[_handleShot] queued shot during zero review"));
         m_screen.requestUpdate();
     }
 
     QPointer<ShotIntake> self(this);
-    const std::shared_ptr<Turn> previous = m_tail;
+    std::shared_ptr<Turn>& tail = duringReview ? m_reviewTail : m_tail;
+    const std::shared_ptr<Turn> previous = tail;
     const auto mine = std::make_shared<Turn>();
-    m_tail = mine;
+    tail = mine;
     if (previous) {
         co_await previous->wait();
     }
@@ -164,6 +178,14 @@ QCoro::Task<> ShotIntake::handleShot(training::Shot shot, ShotOrigin origin)
         m_screen.requestUpdate();
     }
 
+    if (duringReview) {
+        try {
+            co_await gateAndProcess(std::move(shot), std::move(origin));
+        } catch (...) {
+        }
+        mine->open();
+        co_return;
+    }
     m_busy = true;
     try {
         co_await gateAndProcess(std::move(shot), std::move(origin));
@@ -262,8 +284,7 @@ QCoro::Task<> ShotIntake::gateAndProcess(training::Shot shot, ShotOrigin origin)
             }
         }
 
-        if (!origin.isVirtual && !origin.injected && shot.decimalScore == 0.0 && event
-            && (*event == training::EventType::airPistol10m || *event == training::EventType::airRifle10m)) {
+        if (event && needsZeroReview(shot, origin)) {
             const ZeroReviewDecision decision = co_await m_review->review(shot, origin.rawMessage, *event);
             if (!self) {
                 co_return;
@@ -291,9 +312,8 @@ QCoro::Task<> ShotIntake::gateAndProcess(training::Shot shot, ShotOrigin origin)
 QCoro::Task<> ShotIntake::runShotProcessing(training::Shot shot, ShotOrigin origin)
 {
     QPointer<ShotIntake> self(this);
-    // Recording runs in its own turn of the event loop.
-    co_await QCoro::sleepFor(std::chrono::milliseconds(0));
-    if (!self || !m_screen.isShown()) {
+    // Recorded at once: a timer turn here only delayed the shot on the screen.
+    if (!m_screen.isShown()) {
         debugPrint(QStringLiteral("[_handleShot] BLOCKED: not mounted in microtask"));
         co_return;
     }
@@ -370,6 +390,10 @@ QCoro::Task<> ShotIntake::runShotProcessing(training::Shot shot, ShotOrigin orig
     }
 
     state.needsSave = true;
+    // The screen shows the shot before the save, which runs its write on this thread.
+    if (QCoreApplication::instance()) {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateRequest);
+    }
     m_screen.saveSessionInBackground();
 }
 

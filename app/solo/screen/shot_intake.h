@@ -29,8 +29,9 @@ struct QueuedShot {
 };
 
 // The one entry of every shot into the solo screen. Shots run one after another in arrival order:
-// a shot that arrives while an earlier one is still being reviewed or processed waits behind it,
-// so nothing overtakes a zero under review or a mode step that is still running.
+// a shot that arrives while an earlier one is still being processed waits behind it. A zero-score
+// review holds back only zeros: other shots that arrive while it is open are recorded and saved
+// at once, in their own order.
 class ShotIntake : public QObject
 {
     Q_OBJECT
@@ -48,7 +49,9 @@ public:
     void setZeroReviewPrompt(ZeroReviewPrompt prompt);
 
     bool zeroReviewActive() const;
-    // Shots that arrived during an open review and wait for its decision, oldest first.
+    // Zeros of a 10 m event that are neither virtual nor injected.
+    bool needsZeroReview(const training::Shot& shot, const ShotOrigin& origin) const;
+    // Zeros that arrived during an open review and wait for its decision, oldest first.
     QList<QueuedShot> queuedShots() const;
     // Shots are being handled and more wait behind them.
     bool drainingShotQueue() const { return m_busy && !m_waiting.isEmpty(); }
@@ -81,6 +84,8 @@ private:
     std::unique_ptr<ZeroScoreReview> m_review;
     QTimer m_flashTimer;
     std::shared_ptr<Turn> m_tail;
+    // Shots recorded while a review is open keep their order among themselves.
+    std::shared_ptr<Turn> m_reviewTail;
     QList<std::shared_ptr<QueuedShot>> m_waiting;
     QList<std::shared_ptr<QueuedShot>> m_queuedDuringReview;
     bool m_busy = false;

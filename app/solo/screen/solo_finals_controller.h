@@ -19,7 +19,6 @@ public:
     virtual FinalsPhase phase() const = 0;
     // Enters the phase with its stage time.
     virtual void moveToPhase(FinalsPhase phase) = 0;
-    virtual bool isComplete() const = 0;
     // The time of the current stage.
     virtual std::chrono::seconds phaseTime() const = 0;
 

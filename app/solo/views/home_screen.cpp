@@ -47,6 +47,7 @@
 #include "solo/views/rapid_fire_target_panel.h"
 #include "solo/views/reset_match_dialog.h"
 #include "solo/views/saving_session_dialog.h"
+#include "solo/views/phase_control_row.h"
 #include "solo/views/score_panel.h"
 #include "solo/views/shot_info_geometry.h"
 #include "solo/views/shot_info_panel.h"
@@ -178,6 +179,7 @@ void HomeScreen::buildPage()
     side->addWidget(m_finalsBanner);
     m_scorePanel = new ScorePanel(m_sideColumn);
     side->addWidget(m_scorePanel);
+    side->addWidget(new PhaseControlRow(m_controller, m_sideColumn));
 
     m_fullscreen = new FullscreenPage(m_ticker, this);
     m_fullscreen->setVisible(false);

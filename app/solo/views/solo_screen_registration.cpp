@@ -11,6 +11,8 @@
 #include "solo/screen/home_screen_controller.h"
 #include "solo/views/home_screen.h"
 #include "solo/views/solo_view_hooks.h"
+#include "target/network_scan.h"
+#include "target/saved_device_repo.h"
 #include "training/session_metadata_store.h"
 #include "training/session_store.h"
 
@@ -28,6 +30,8 @@ class ScreenResources : public QObject
 public:
     using QObject::QObject;
     std::unique_ptr<PreferenceStore> preferences;
+    std::shared_ptr<target::NetworkScan> scan;
+    std::shared_ptr<target::SavedDeviceRepo> savedDevices;
     SoloViewHooks hooks;
 };
 
@@ -65,6 +69,11 @@ QWidget* buildSoloScreen(
     services.preferences = resources->preferences.get();
     services.modeHooks = &resources->hooks;
     services.announcer = lookupOrNull<audio::AnnouncementService>(locator).get();
+    // The registered scan and saved devices; kept alive by the screen's resources.
+    resources->scan = lookupOrNull<target::NetworkScan>(locator);
+    resources->savedDevices = lookupOrNull<target::SavedDeviceRepo>(locator);
+    services.networkScan = resources->scan.get();
+    services.savedDevices = resources->savedDevices.get();
     if (auto players = lookupOrNull<players::PlayerRepository>(locator)) {
         services.players = players.get();
     }

@@ -117,7 +117,6 @@ public:
     FinalsPhase current = FinalsPhase::firstStage;
     FinalsPhase phase() const override { return current; }
     void moveToPhase(FinalsPhase phase) override { current = phase; }
-    bool isComplete() const override { return false; }
     std::chrono::seconds phaseTime() const override { return finalsPhaseTime(current); }
     void attach(HomeScreenController&) override { }
     void detach() override { }

@@ -90,7 +90,6 @@ class FakeFinalsController : public SoloFinalsController
 {
 public:
     FinalsPhase currentPhase = FinalsPhase::firstStage;
-    bool complete = false;
     int attachCount = 0;
     int detachCount = 0;
     int disposeCount = 0;
@@ -102,7 +101,6 @@ public:
         currentPhase = phase;
         moves.append(phase);
     }
-    bool isComplete() const override { return complete; }
     std::chrono::seconds phaseTime() const override { return finalsPhaseTime(currentPhase); }
     void attach(HomeScreenController&) override { ++attachCount; }
     void detach() override { ++detachCount; }

@@ -46,18 +46,18 @@ private Q_SLOTS:
     void init() { f = std::make_unique<FlowFixture>(); }
     void cleanup() { f.reset(); }
 
-    void zeroReviewKeepsQueuedShotsInArrivalOrder_data()
+    void shotsDuringZeroReviewAreRecordedAtOnce_data()
     {
         QTest::addColumn<ZeroReviewDecision>("decision");
         QTest::addColumn<QList<double>>("recorded");
         QTest::addColumn<QString>("logLine");
-        QTest::newRow("accept") << ZeroReviewDecision::acceptZero << QList<double> { 0.0, 9.1, 8.2 }
+        QTest::newRow("accept") << ZeroReviewDecision::acceptZero << QList<double> { 9.1, 8.2, 0.0 }
                                 << QStringLiteral("0.0 confirmed as a real miss");
         QTest::newRow("reshoot") << ZeroReviewDecision::reshoot << QList<double> { 9.1, 8.2 }
                                  << QStringLiteral(
                                         "Reshoot granted — 0.0 discarded. Check earthing & paper setting.");
     }
-    void zeroReviewKeepsQueuedShotsInArrivalOrder()
+    void shotsDuringZeroReviewAreRecordedAtOnce()
     {
         QFETCH(ZeroReviewDecision, decision);
         QFETCH(QList<double>, recorded);
@@ -76,15 +76,17 @@ private Q_SLOTS:
         QVERIFY(screen.shotIntake().zeroReviewActive());
         auto second = start(screen.shotIntake().handleShot(FlowFixture::shot(9.1)));
         auto third = start(screen.shotIntake().handleShot(FlowFixture::shot(8.2)));
-        tarvex::test::spinFor(20);
-        QCOMPARE(screen.shotIntake().queuedShots().size(), 2);
-        QCOMPARE(log.count(QStringLiteral("[_handleShot] queued shot during zero review")), 2);
-        QVERIFY(f->matchScores().isEmpty());
+        // Recorded while the dialog is still open; only the zero waits for its decision.
+        QVERIFY(tarvex::test::waitUntil([&] { return second->done && third->done; }));
+        QVERIFY(screen.shotIntake().zeroReviewActive());
+        QVERIFY(screen.shotIntake().queuedShots().isEmpty());
+        QCOMPARE(log.count(QStringLiteral("[_handleShot] queued shot during zero review")), 0);
+        QCOMPARE(f->matchScores(), (QList<double> { 9.1, 8.2 }));
         QCOMPARE(held.request.shotNumber, 1);
         QCOMPARE(held.request.sensorN, std::optional<qint64>(120));
 
         held.answer = decision;
-        QVERIFY(tarvex::test::waitUntil([&] { return zero->done && second->done && third->done; }));
+        QVERIFY(tarvex::test::waitUntil([&] { return zero->done; }));
         QCOMPARE(f->matchScores(), recorded);
         QVERIFY(!screen.shotIntake().zeroReviewActive());
         QVERIFY(screen.shotIntake().queuedShots().isEmpty());
@@ -100,6 +102,43 @@ private Q_SLOTS:
         QCOMPARE(QString::fromStdString(row["eventType"].get<std::string>()), QStringLiteral("airPistol10m"));
         QCOMPARE(row["sensorW"].get<qint64>(), 101);
         QVERIFY(row["decisionTs"].is_number());
+    }
+
+    // The review is open when the screen closes: every shot that came meanwhile is in the database.
+    void quittingDuringZeroReviewLosesNoShot()
+    {
+        const players::Player player = f->storePlayer();
+        HomeScreenController& screen = f->open(FlowFixture::preset(MatchMode::match60, 60), nullptr, player);
+        HeldReview held;
+        screen.shotIntake().setZeroReviewPrompt(
+            [&held](ZeroReviewRequest request) { return waitForAnswer(&held, std::move(request)); });
+        auto zero = start(screen.shotIntake().handleShot(FlowFixture::shot(0.0)));
+        QVERIFY(tarvex::test::waitUntil([&held] { return held.asked; }));
+        const QList<double> scores { 9.1, 8.2, 10.4, 7.7, 9.9 };
+        for (double score : scores) {
+            screen.shotIntake().handleShot(FlowFixture::shot(score));
+        }
+        const QString sessionId = screen.state.sessionId;
+        const auto storedScores = [this, &sessionId] {
+            QList<double> stored;
+            for (const Json& row : f->db->rawQuery(QStringLiteral(
+                     "SELECT sh.decimalScore FROM shots sh JOIN series se ON sh.seriesId = se.id "
+                     "WHERE se.sessionId = ? ORDER BY sh.id"),
+                     { Json(sessionId) })) {
+                stored.append(row["decimalScore"].get<double>());
+            }
+            return stored;
+        };
+        QVERIFY(tarvex::test::waitUntil([&] { return storedScores().size() == scores.size(); }));
+        QVERIFY(screen.shotIntake().zeroReviewActive());
+
+        f->screen->disposeHomeScreen();
+        f->screen.reset();
+        tarvex::test::spinFor(20);
+        QCOMPARE(storedScores(), scores);
+        held.answer = ZeroReviewDecision::acceptZero;
+        tarvex::test::spinFor(20);
+        QVERIFY(zero->done);
     }
 
     void zeroWithoutReviewWhenNotTenMetreOrInjected_data()

@@ -192,7 +192,7 @@ void tst_HomeScreenDialogs::zeroReviewDecidesHeldAndQueuedShots_data()
 {
     QTest::addColumn<QString>("button");
     QTest::addColumn<QList<double>>("recorded");
-    QTest::newRow("accept") << QStringLiteral("zeroReviewAccept") << QList<double> { 0.0, 9.5, 10.2 };
+    QTest::newRow("accept") << QStringLiteral("zeroReviewAccept") << QList<double> { 9.5, 10.2, 0.0 };
     QTest::newRow("reshoot") << QStringLiteral("zeroReviewReshoot") << QList<double> { 9.5, 10.2 };
 }
 
@@ -210,12 +210,12 @@ void tst_HomeScreenDialogs::zeroReviewDecidesHeldAndQueuedShots()
                 ->text()
                 .startsWith(QStringLiteral("Shot 1 (match)")));
 
-    // Shots arriving while the dialog is open wait for the decision.
+    // Shots arriving while the dialog is open are recorded at once; only the zero waits.
     s.fire(shotOf(9.5));
     s.fire(shotOf(10.2, -2.0, 0.5));
-    test::spinFor(50);
-    QVERIFY(s.matchScores().isEmpty());
-    QCOMPARE(s.controller->shotIntake().queuedShots().size(), 2);
+    QVERIFY(test::waitUntil([&] { return s.matchScores().size() == 2; }));
+    QCOMPARE(s.matchScores(), (QList<double> { 9.5, 10.2 }));
+    QVERIFY(s.controller->shotIntake().queuedShots().isEmpty());
 
     s.click(dialog, button);
     QVERIFY(test::waitUntil([&] { return s.handled == 3; }));

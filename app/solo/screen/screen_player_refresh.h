@@ -9,7 +9,7 @@
 #include <exception>
 #include <functional>
 
-namespace tarvex::shell
+namespace tarvex::solo
 {
 
 // The record the solo screen holds after refreshing its player from storage:
@@ -63,4 +63,4 @@ QCoro::Task<PlayerRecord> refreshScreenPlayerRecord(std::function<QCoro::Task<QL
     co_return current;
 }
 
-} // namespace tarvex::shell
+} // namespace tarvex::solo

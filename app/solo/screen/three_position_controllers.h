@@ -5,7 +5,7 @@
 
 #include <memory>
 
-namespace tarvex::shell
+namespace tarvex::solo
 {
 
 // The 50 m three-positions controllers of the solo screen with the screen's
@@ -66,4 +66,4 @@ void disposeRifle3PControllers(ThreePositionControllers<MatchController, FinalCo
     held.finals3P.reset();
 }
 
-} // namespace tarvex::shell
+} // namespace tarvex::solo

@@ -1,5 +1,5 @@
-#include "shell/finals_completion.h"
-#include "shell/three_position_controllers.h"
+#include "solo/screen/finals_completion.h"
+#include "solo/screen/three_position_controllers.h"
 
 #include <QPointer>
 #include <QStringList>
@@ -9,7 +9,7 @@
 #include <stdexcept>
 #include "tests/support/test_runner.h"
 
-using namespace tarvex::shell;
+using namespace tarvex::solo;
 
 namespace
 {

@@ -1,6 +1,6 @@
 #pragma once
 
-namespace tarvex::shell
+namespace tarvex::solo
 {
 
 // The solo final is complete exactly in its last phase; the session save
@@ -12,4 +12,4 @@ template <typename Phase> constexpr bool isComplete(Phase phase)
     return phase == Phase::completed;
 }
 
-} // namespace tarvex::shell
+} // namespace tarvex::solo

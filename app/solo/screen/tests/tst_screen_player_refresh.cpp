@@ -1,4 +1,4 @@
-#include "shell/screen_player_refresh.h"
+#include "solo/screen/screen_player_refresh.h"
 #include "tests/support/log_capture.h"
 #include "tests/support/test_home.h"
 
@@ -10,7 +10,7 @@
 #include "tests/support/test_runner.h"
 
 using namespace tarvex;
-using namespace tarvex::shell;
+using namespace tarvex::solo;
 
 namespace
 {

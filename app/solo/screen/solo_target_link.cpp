@@ -1,0 +1,445 @@
+#include "solo/screen/solo_target_link.h"
+
+#include "platform/app_logger.h"
+#include "platform/error_text.h"
+#include "platform/network_environment.h"
+#include "platform/preference_store.h"
+#include "solo/screen/home_screen_state.h"
+#include "target/course_25m.h"
+#include "target/network_scan.h"
+#include "target/saved_device_repo.h"
+#include "target/training_event_handler.h"
+
+#include <QDateTime>
+#include <QHostAddress>
+#include <QPointer>
+
+#include <QCoroSignal>
+
+namespace tarvex::solo
+{
+
+namespace
+{
+
+const QString kSoloTargetLinkTag = QStringLiteral("HomeScreen");
+const QString kSoloTargetLinkDefaultHost = QStringLiteral("192.168.109.109");
+
+bool isLoopbackHost(const QString& host)
+{
+    if (host == QLatin1String("localhost")) {
+        return true;
+    }
+    const QHostAddress address(host);
+    return !address.isNull() && address.isLoopback();
+}
+
+} // namespace
+
+SoloTargetLink::SoloTargetLink(HomeScreenState& state, Services services, EventSource playerEvent, QObject* parent)
+    : QObject(parent)
+    , m_state(state)
+    , m_services(std::move(services))
+    , m_playerEvent(std::move(playerEvent))
+{
+}
+
+SoloTargetLink::~SoloTargetLink()
+{
+    // Their last callbacks find the link shut down but still whole; the connection flow goes
+    // first, as it works on the link.
+    m_soloConnection.reset();
+    m_connection.reset();
+}
+
+void SoloTargetLink::setDialogListeners(std::function<bool()> selectTarget, std::function<bool()> recoveryScan)
+{
+    m_selectTargetListened = std::move(selectTarget);
+    m_recoveryScanListened = std::move(recoveryScan);
+}
+
+void SoloTargetLink::start()
+{
+    if (m_started) {
+        return;
+    }
+    m_started = true;
+    target::ConnectionCallbacks callbacks;
+    callbacks.onMessage = [this](const QString& line) {
+        if (m_shown) {
+            appendTargetLog(line);
+            if (m_soloConnection) {
+                m_soloConnection->noteTargetMessage(line);
+            }
+        }
+    };
+    callbacks.onShot = [this](const training::Shot& shot, const std::optional<Json>& reply) {
+        if (!m_shown) {
+            return;
+        }
+        ShotOrigin origin;
+        origin.rawMessage = reply;
+        Q_EMIT shotReceived(shot, origin);
+    };
+    callbacks.onDisconnected = [this]() {
+        if (!m_shown) {
+            return;
+        }
+        m_state.isConnected = false;
+        // The screen's header and shot table come back, so the lost link shows.
+        if (m_state.focusMode) {
+            m_state.headerValue = 1.0;
+            m_state.focusMode = false;
+        }
+        m_state.shotTableCollapsed = false;
+        Q_EMIT linkChanged();
+        if (m_soloConnection) {
+            m_soloConnection->onLinkLost();
+        }
+    };
+    callbacks.onIncompatible = [this](const target::DeviceInfo&, training::EventType event) {
+        if (m_shown) {
+            appendTargetLog(QStringLiteral("Target cannot score ") + training::valueName(event));
+        }
+    };
+    createNetworkScan();
+    target::ConnectionServices connectionServices = m_services.connectionServices;
+    if (!connectionServices.scan) {
+        // The scan leaves alone the address the link holds.
+        connectionServices.scan = m_scan;
+    }
+    m_connection = std::make_unique<target::ConnectionHandler>(
+        std::move(callbacks), connectionServices, m_services.connectionTiming);
+    m_state.isConnected = false;
+    // The screen's own connected mark comes from the connection flow: a link the handler brought
+    // back by itself is not counted until the recovery has connected it again.
+    connect(m_connection.get(), &target::ConnectionHandler::linkStatusChanged, this, [this](target::LinkStatus) {
+        if (m_shown) {
+            Q_EMIT linkChanged();
+        }
+    });
+    connect(m_connection.get(), &target::ConnectionHandler::deviceInfoChanged, this, [this](target::DeviceInfoPtr) {
+        if (m_shown) {
+            Q_EMIT linkChanged();
+        }
+    });
+    m_soloConnection = std::make_unique<target::SoloConnection>(
+        *m_connection, *m_scan, m_savedDevices, soloConnectionHooks(), m_services.soloConnectionTiming);
+    m_soloConnection->setPreferenceStore(m_services.preferences);
+    pushConnectionTarget();
+    createCourseHandlers();
+    loadConnectionPreferences();
+}
+
+void SoloTargetLink::createCourseHandlers()
+{
+    target::Course25mHooks course;
+    course.sendCommand = [this](const QString& text) { sendTargetCommand(text); };
+    course.isShown = [this] { return m_shown; };
+    course.isConnected = [this] { return m_state.isConnected; };
+    course.eventType = [this] { return m_playerEvent ? m_playerEvent() : std::nullopt; };
+    course.handleShot = [this](const training::Shot& shot) {
+        if (m_shown) {
+            Q_EMIT shotReceived(shot, ShotOrigin {});
+        }
+    };
+    course.changed = [this] {
+        if (m_shown) {
+            Q_EMIT linkChanged();
+        }
+    };
+    m_course25m = std::make_unique<target::Course25m>(std::move(course));
+    m_connection->set25mMessageHandler([this](const QString& text) {
+        if (m_shown && m_course25m) {
+            m_course25m->handle25mMessage(text);
+        }
+    });
+
+    target::TrainingEventHooks training;
+    training.isShown = [this] { return m_shown; };
+    training.sendSettings = [this](const Json& settings) {
+        if (m_connection) {
+            m_connection->sendSettings(settings);
+        }
+    };
+    training.log = [this](const QString& text) {
+        if (m_shown) {
+            appendTargetLog(text);
+        }
+    };
+    m_trainingEvents = std::make_unique<target::TrainingEventHandler>(std::move(training));
+    m_connection->setTrainingEventHandler([this](const Json& event) {
+        if (m_shown && m_trainingEvents) {
+            m_trainingEvents->handleTrainingEvent(event);
+        }
+    });
+}
+
+void SoloTargetLink::createNetworkScan()
+{
+    m_savedDevices = m_services.savedDevices;
+    m_scan = m_services.networkScan;
+    if (!m_scan) {
+        m_ownScan = std::make_unique<target::NetworkScan>(m_savedDevices);
+        m_scan = m_ownScan.get();
+    }
+}
+
+target::SoloConnectionHooks SoloTargetLink::soloConnectionHooks()
+{
+    target::SoloConnectionHooks hooks;
+    hooks.isShown = [this] { return m_shown; };
+    hooks.log = [this](const QString& text) {
+        if (m_shown) {
+            appendTargetLog(text);
+        }
+    };
+    hooks.targetType = [this] { return m_state.targetType; };
+    hooks.eventType = [this] { return m_playerEvent ? m_playerEvent() : std::nullopt; };
+    hooks.chooseTarget
+        = [this](QList<target::DiscoveredDevice> devices) { return askSelectTarget(std::move(devices)); };
+    hooks.openScanDialog = [this](QString notice) { return askRecoveryScan(std::move(notice)); };
+    hooks.showConnectionIssue = [this] {
+        if (m_shown) {
+            Q_EMIT connectionIssueDialogRequested();
+        }
+    };
+    hooks.afterConnected = [this] {
+        if (m_shown) {
+            Q_EMIT connectedToTarget();
+            if (m_course25m) {
+                // Only a running 25 m course sends it.
+                m_course25m->send25mEventCommand();
+            }
+        }
+    };
+    hooks.changed = [this] { takeConnectionState(); };
+    return hooks;
+}
+
+void SoloTargetLink::pushConnectionTarget()
+{
+    if (!m_soloConnection) {
+        return;
+    }
+    // An address the network may not reach never becomes the flow's target, so no retry of the
+    // ladder dials it either.
+    if (mayDial(m_state.targetHost)) {
+        m_soloConnection->setTarget(m_state.targetHost, m_state.targetPort);
+    }
+    m_soloConnection->setSelectedMode(m_state.networkMode);
+}
+
+void SoloTargetLink::takeConnectionState()
+{
+    if (!m_soloConnection || !m_shown) {
+        return;
+    }
+    const QString host = m_soloConnection->targetHost();
+    const quint16 port = m_soloConnection->targetPort();
+    const target::NetworkMode mode = m_soloConnection->selectedMode();
+    const bool connected = m_soloConnection->targetConnected();
+    // The flow reports after every target message; only a change redraws the screen.
+    if (host == m_state.targetHost && port == m_state.targetPort && mode == m_state.networkMode
+        && connected == m_state.isConnected) {
+        return;
+    }
+    m_state.targetHost = host;
+    m_state.targetPort = port;
+    m_state.networkMode = mode;
+    m_state.isConnected = connected;
+    Q_EMIT linkChanged();
+}
+
+bool SoloTargetLink::mayDial(const QString& host) const
+{
+    return !NetworkEnvironment::isLoopbackOnly() || isLoopbackHost(host);
+}
+
+QCoro::Task<std::optional<target::DiscoveredDevice>> SoloTargetLink::askSelectTarget(
+    QList<target::DiscoveredDevice> devices)
+{
+    if (!m_shown || !m_selectTargetListened || !m_selectTargetListened()) {
+        co_return std::nullopt;
+    }
+    QPointer<SoloTargetLink> self(this);
+    auto pending = std::make_shared<DialogAnswer>();
+    m_selectTargetAnswer = pending;
+    Q_EMIT selectTargetDialogRequested(devices);
+    while (!pending->answered) {
+        co_await qCoro(this, &SoloTargetLink::selectTargetAnswered);
+        if (!self) {
+            co_return std::nullopt;
+        }
+    }
+    if (!m_shown) {
+        co_return std::nullopt;
+    }
+    co_return pending->device;
+}
+
+QCoro::Task<std::optional<target::DiscoveredDevice>> SoloTargetLink::askRecoveryScan(QString notice)
+{
+    if (!m_shown || !m_recoveryScanListened || !m_recoveryScanListened()) {
+        co_return std::nullopt;
+    }
+    QPointer<SoloTargetLink> self(this);
+    auto pending = std::make_shared<DialogAnswer>();
+    m_recoveryScanAnswer = pending;
+    Q_EMIT recoveryScanDialogRequested(notice);
+    while (!pending->answered) {
+        co_await qCoro(this, &SoloTargetLink::recoveryScanAnswered);
+        if (!self) {
+            co_return std::nullopt;
+        }
+    }
+    if (!m_shown) {
+        co_return std::nullopt;
+    }
+    co_return pending->device;
+}
+
+void SoloTargetLink::answer(std::shared_ptr<DialogAnswer>& pending, const std::optional<target::DiscoveredDevice>& device)
+{
+    if (!pending) {
+        return;
+    }
+    // The dialog may answer before its request returned; the flag keeps that answer.
+    pending->answered = true;
+    pending->device = device;
+    pending.reset();
+}
+
+void SoloTargetLink::answerSelectTarget(const std::optional<target::DiscoveredDevice>& device)
+{
+    answer(m_selectTargetAnswer, device);
+    Q_EMIT selectTargetAnswered(device);
+}
+
+void SoloTargetLink::answerRecoveryScan(const std::optional<target::DiscoveredDevice>& device)
+{
+    answer(m_recoveryScanAnswer, device);
+    Q_EMIT recoveryScanAnswered(device);
+}
+
+void SoloTargetLink::loadConnectionPreferences()
+{
+    PreferenceStore* preferences = m_services.preferences;
+    if (!preferences) {
+        return;
+    }
+    m_state.targetHost = preferences->getString(QStringLiteral("connection_ip_address"), kSoloTargetLinkDefaultHost);
+    const int port = preferences->getInt(QStringLiteral("connection_port"), target::kDefaultTargetPort);
+    m_state.targetPort = (port > 0 && port <= 65535) ? static_cast<quint16>(port) : target::kDefaultTargetPort;
+    const QString mode = preferences->getString(QStringLiteral("connection_mode"));
+    if (mode == QLatin1String("lan")) {
+        m_state.networkMode = target::NetworkMode::lan;
+    } else if (mode == QLatin1String("range") || mode == QLatin1String("sta")) {
+        m_state.networkMode = target::NetworkMode::range;
+    } else {
+        m_state.networkMode = target::NetworkMode::direct;
+    }
+    m_state.ledBrightness = preferences->getInt(QStringLiteral("led_brightness"), 75);
+    pushConnectionTarget();
+}
+
+QCoro::Task<> SoloTargetLink::connectByMode()
+{
+    if (!m_shown || !m_soloConnection) {
+        co_return;
+    }
+    pushConnectionTarget();
+    const QString host = m_state.targetHost;
+    if (NetworkEnvironment::isLoopbackOnly()) {
+        if (!mayDial(host)) {
+            refuseDial(host);
+            co_return;
+        }
+        // The direct mode would go to the target's own access point, which is off limits here:
+        // the stored loopback address is the target.
+        if (m_state.networkMode == target::NetworkMode::direct) {
+            if (!m_soloConnection->targetConnected()) {
+                co_await m_soloConnection->connectToTarget();
+            }
+            co_return;
+        }
+    }
+    co_await m_soloConnection->connectByMode();
+}
+
+QCoro::Task<> SoloTargetLink::connectToTarget()
+{
+    if (!m_shown || !m_soloConnection) {
+        co_return;
+    }
+    if (!m_soloConnection->targetConnected()) {
+        pushConnectionTarget();
+        if (!mayDial(m_state.targetHost)) {
+            refuseDial(m_state.targetHost);
+            co_return;
+        }
+    }
+    co_await m_soloConnection->connectToTarget();
+}
+
+void SoloTargetLink::refuseDial(const QString& host)
+{
+    AppLogger::log(
+        QStringLiteral("Not connecting to %1: only loopback addresses are allowed on this network").arg(host),
+        kSoloTargetLinkTag, LogLevel::warning);
+    appendTargetLog(QStringLiteral("Not connecting to %1: loopback-only network").arg(host));
+}
+
+void SoloTargetLink::sendTargetCommand(const QString& text)
+{
+    if (m_connection) {
+        m_connection->sendCommand(text);
+    }
+}
+
+void SoloTargetLink::appendTargetLog(const QString& text)
+{
+    const QString line
+        = QDateTime::currentDateTime().toString(QStringLiteral("HH:mm:ss")) + QStringLiteral(": ") + text;
+    m_state.targetLog.append(line);
+    // No redraw: no view of the screen shows the log, and a redraw per line of the target's
+    // messages held every shot back behind several of them.
+    if (!m_logClosed) {
+        Q_EMIT targetLogLine(line);
+    }
+}
+
+target::DeviceCapabilities SoloTargetLink::currentTargetCapabilities() const
+{
+    if (m_connection) {
+        if (const target::DeviceInfoPtr info = m_connection->deviceInfo()) {
+            return info->capabilities;
+        }
+    }
+    return target::DeviceCapabilities {};
+}
+
+void SoloTargetLink::shutDown()
+{
+    if (!m_connection) {
+        return;
+    }
+    QObject::disconnect(m_connection.get(), nullptr, this, nullptr);
+    if (m_soloConnection) {
+        // Nothing may dial again once the screen is gone.
+        m_soloConnection->setRecoverySuppressed(true);
+        m_soloConnection->cancelRecoveryTimers();
+        m_soloConnection->stopBackgroundScan();
+    }
+    // A user disconnect: the link stays down, and the object lives on for whoever still reads it.
+    m_connection->disconnect();
+    if (m_soloConnection) {
+        m_soloConnection->onLinkLost();
+    }
+    m_state.isConnected = false;
+    // Dialogs still open give up their answer.
+    answerSelectTarget(std::nullopt);
+    answerRecoveryScan(std::nullopt);
+}
+
+} // namespace tarvex::solo

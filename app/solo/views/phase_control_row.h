@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QWidget>
+
+class QPushButton;
+
+namespace tarvex::solo
+{
+
+class HomeScreenController;
+class TimerControls;
+
+// The phase control row of the solo screen's side column: the match clock with pause / resume and,
+// in practice, reset; and outside the finals modes, while the session is not in its match phase,
+// "Skip to Next Phase". Hidden once the session is complete. Redraws itself on the controller's
+// changes.
+class PhaseControlRow : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit PhaseControlRow(HomeScreenController& controller, QWidget* parent = nullptr);
+
+    void refresh();
+
+private:
+    HomeScreenController& m_controller;
+    TimerControls* m_timer;
+    QPushButton* m_skip;
+};
+
+} // namespace tarvex::solo

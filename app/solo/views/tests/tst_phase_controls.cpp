@@ -1,0 +1,206 @@
+#include "audio/announcement_service.h"
+#include "platform/preference_store.h"
+#include "players/player.h"
+#include "recording_speech_engine.h"
+#include "shell/ui/manual_ticker.h"
+#include "shell/ui/navigator.h"
+#include "solo/screen/home_screen_controller.h"
+#include "solo/views/home_screen.h"
+#include "solo/views/solo_view_hooks.h"
+#include "solo/views/timer_controls.h"
+#include "tests/support/event_loop.h"
+#include "tests/support/fake_target.h"
+#include "tests/support/test_home.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
+
+#include <memory>
+#include "tests/support/test_runner.h"
+
+using namespace tarvex;
+using namespace tarvex::solo;
+using training::MatchMode;
+using training::MatchPhase;
+
+namespace
+{
+
+// A solo screen in a navigator, linked to a fake target on loopback.
+struct PhaseScreen {
+    explicit PhaseScreen(MatchMode mode, bool sighting)
+        : preferences(home.filePath(QStringLiteral("prefs.ini")))
+    {
+        if (!target.listen()) {
+            throw std::runtime_error("the fake target could not listen");
+        }
+        preferences.setString(QStringLiteral("connection_ip_address"), target.host());
+        preferences.setInt(QStringLiteral("connection_port"), target.port());
+        announcer = std::make_unique<audio::AnnouncementService>(
+            std::make_unique<audio::test::RecordingSpeechEngine>());
+
+        auto player = std::make_shared<players::Player>();
+        player->name = QStringLiteral("Ada Marsh");
+        player->eventType = training::EventType::airRifle10m;
+        training::SessionTimingPreset preset = training::timingPresetFor(mode, training::EventType::airRifle10m);
+        preset.player = player;
+        preset.eventType = training::EventType::airRifle10m;
+        preset.includeSighting = sighting;
+
+        HomeScreenServices services;
+        services.preferences = &preferences;
+        services.announcer = announcer.get();
+        services.modeHooks = &hooks;
+        services.timings.autoSave = std::chrono::minutes(10);
+        services.connectionTiming.statusDelayMs = 10;
+        services.connectionTiming.echoFollowUpMs = 100;
+        services.connectionTiming.nameFallbackMs = 200;
+        controller = std::make_unique<HomeScreenController>(preset, std::nullopt, services);
+        controller->initHomeScreen();
+
+        HomeScreen::Options options;
+        options.ticker = &ticker;
+        navigator = std::make_unique<shell::Navigator>();
+        navigator->resize(1280, 800);
+        screen = new HomeScreen(*controller, options);
+        hooks.setScreen(screen);
+        navigator->push(screen);
+        navigator->show();
+        QTest::qWait(0);
+    }
+
+    ~PhaseScreen()
+    {
+        navigator.reset();
+        controller.reset();
+    }
+
+    template <typename T = QWidget> T* find(const QString& name) { return navigator->findChild<T*>(name); }
+    bool visible(const QString& name)
+    {
+        QWidget* widget = find(name);
+        return widget && widget->isVisibleTo(navigator.get());
+    }
+    int shots(bool sighting) const
+    {
+        int count = 0;
+        for (const training::Series& series : controller->state.series) {
+            count += static_cast<int>(sighting ? series.sightingShots.size() : series.shots.size());
+        }
+        return count;
+    }
+
+    tarvex::test::TestHome home;
+    PreferenceStore preferences;
+    tarvex::test::FakeTarget target;
+    std::unique_ptr<audio::AnnouncementService> announcer;
+    SoloViewHooks hooks;
+    shell::ManualTicker ticker;
+    std::unique_ptr<HomeScreenController> controller;
+    std::unique_ptr<shell::Navigator> navigator;
+    HomeScreen* screen = nullptr;
+};
+
+} // namespace
+
+class tst_PhaseControls : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    // A 60-shot match leaves its 15 minutes of sighting by the skip button; shots then count.
+    void skipEndsTheSightingOfAMatch()
+    {
+        PhaseScreen s(MatchMode::match60, true);
+        QCOMPARE(s.controller->state.phase, MatchPhase::sighting);
+        QVERIFY(tarvex::test::waitUntil([&s] { return s.controller->state.isConnected; }, 5000));
+        QVERIFY(s.visible(QStringLiteral("phaseControlRow")));
+        QCOMPARE(s.find<QLabel>(QStringLiteral("timerClock"))->text(), QStringLiteral("00:15:00"));
+
+        s.target.sendShot(1.0, 1.0);
+        QVERIFY(tarvex::test::waitUntil([&s] { return s.shots(true) == 1; }));
+        auto* skip = s.find<QPushButton>(QStringLiteral("skipPhaseButton"));
+        QVERIFY(skip && s.visible(QStringLiteral("skipPhaseButton")));
+        QCOMPARE(skip->toolTip(), QStringLiteral("Skip to Next Phase"));
+        QTest::mouseClick(skip, Qt::LeftButton);
+
+        QCOMPARE(s.controller->state.phase, MatchPhase::match);
+        QVERIFY(!s.visible(QStringLiteral("skipPhaseButton")));
+        QCOMPARE(s.find<QLabel>(QStringLiteral("timerClock"))->text(),
+            formatClockOf(s.controller->state.timeLeft));
+        s.target.sendShot(0.5, 0.5);
+        QVERIFY(tarvex::test::waitUntil([&s] { return s.shots(false) == 1; }));
+        QCOMPARE(s.shots(true), 1);
+    }
+
+    void pauseButtonTogglesTheClock()
+    {
+        PhaseScreen s(MatchMode::match40, false);
+        auto* pause = s.find<QPushButton>(QStringLiteral("timerPauseButton"));
+        QVERIFY(pause && s.visible(QStringLiteral("timerPauseButton")));
+        QVERIFY(!s.visible(QStringLiteral("timerResetButton")));
+        QCOMPARE(pause->property("showsPlay").toBool(), false);
+        QTest::mouseClick(pause, Qt::LeftButton);
+        QVERIFY(s.controller->state.isPaused);
+        QCOMPARE(pause->property("showsPlay").toBool(), true);
+        QVERIFY(s.controller->state.targetLog.join(QLatin1Char('\n')).contains(QStringLiteral("Timer paused")));
+        QTest::mouseClick(pause, Qt::LeftButton);
+        QVERIFY(!s.controller->state.isPaused);
+        QCOMPARE(pause->property("showsPlay").toBool(), false);
+    }
+
+    void practiceShowsResetAndNoSkip()
+    {
+        PhaseScreen s(MatchMode::practice, false);
+        auto* reset = s.find<QPushButton>(QStringLiteral("timerResetButton"));
+        QVERIFY(reset && s.visible(QStringLiteral("timerResetButton")));
+        QCOMPARE(reset->toolTip(), QStringLiteral("Reset match (will clear all shots and start from first series)"));
+        // Practice runs in its match phase from the start: nothing to skip.
+        QVERIFY(!s.visible(QStringLiteral("skipPhaseButton")));
+    }
+
+    void skipInPreparationChangesNothing()
+    {
+        PhaseScreen s(MatchMode::match60, true);
+        s.controller->state.phase = MatchPhase::preparation;
+        s.controller->requestUpdate();
+        QTest::mouseClick(s.find<QPushButton>(QStringLiteral("skipPhaseButton")), Qt::LeftButton);
+        QCOMPARE(s.controller->state.phase, MatchPhase::preparation);
+    }
+
+    void rowIsGoneOnceComplete()
+    {
+        PhaseScreen s(MatchMode::match40, false);
+        s.controller->state.phase = MatchPhase::complete;
+        s.controller->requestUpdate();
+        QVERIFY(!s.visible(QStringLiteral("phaseControlRow")));
+    }
+
+    void clockText_data()
+    {
+        QTest::addColumn<qint64>("seconds");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("zero") << qint64(0) << QStringLiteral("00:00:00");
+        QTest::newRow("1 h 5 min 9 s") << qint64(3909) << QStringLiteral("01:05:09");
+        QTest::newRow("100 h") << qint64(360000) << QStringLiteral("100:00:00");
+    }
+    void clockText()
+    {
+        QFETCH(qint64, seconds);
+        TimerControls controls;
+        controls.setInputs({ false, std::chrono::seconds(seconds), false, false });
+        QTEST(controls.clockText(), "text");
+    }
+
+private:
+    static QString formatClockOf(std::chrono::seconds time)
+    {
+        TimerControls controls;
+        controls.setInputs({ false, time, false, false });
+        return controls.clockText();
+    }
+};
+
+TARVEX_TEST_MAIN(tst_PhaseControls)
+#include "tst_phase_controls.moc"
