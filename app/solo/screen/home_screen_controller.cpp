@@ -66,12 +66,6 @@ qint64 wholeSeconds(std::chrono::milliseconds duration)
     return std::chrono::duration_cast<std::chrono::seconds>(duration).count();
 }
 
-// The pause of the flows' fixed waits; a timer of its own, so it ends even when the screen goes.
-QCoro::Task<> pause(std::chrono::milliseconds duration)
-{
-    co_await QCoro::sleepFor(duration);
-}
-
 } // namespace
 
 HomeScreenController::HomeScreenController(training::SessionTimingPreset preset,

@@ -11,7 +11,6 @@
 #include "target/training_event_handler.h"
 
 #include <QDateTime>
-#include <QHostAddress>
 #include <QPointer>
 
 #include <QCoroSignal>
@@ -25,14 +24,6 @@ namespace
 const QString kSoloTargetLinkTag = QStringLiteral("HomeScreen");
 const QString kSoloTargetLinkDefaultHost = QStringLiteral("192.168.109.109");
 
-bool isLoopbackHost(const QString& host)
-{
-    if (host == QLatin1String("localhost")) {
-        return true;
-    }
-    const QHostAddress address(host);
-    return !address.isNull() && address.isLoopback();
-}
 
 } // namespace
 
@@ -222,11 +213,8 @@ void SoloTargetLink::pushConnectionTarget()
     if (!m_soloConnection) {
         return;
     }
-    // An address the network may not reach never becomes the flow's target, so no retry of the
-    // ladder dials it either.
-    if (mayDial(m_state.targetHost)) {
-        m_soloConnection->setTarget(m_state.targetHost, m_state.targetPort);
-    }
+    // The flow itself refuses what a loopback-only network may not reach.
+    m_soloConnection->setTarget(m_state.targetHost, m_state.targetPort);
     m_soloConnection->setSelectedMode(m_state.networkMode);
 }
 
@@ -251,10 +239,6 @@ void SoloTargetLink::takeConnectionState()
     Q_EMIT linkChanged();
 }
 
-bool SoloTargetLink::mayDial(const QString& host) const
-{
-    return !NetworkEnvironment::isLoopbackOnly() || isLoopbackHost(host);
-}
 
 QCoro::Task<std::optional<target::DiscoveredDevice>> SoloTargetLink::askSelectTarget(
     QList<target::DiscoveredDevice> devices)
@@ -349,21 +333,6 @@ QCoro::Task<> SoloTargetLink::connectByMode()
         co_return;
     }
     pushConnectionTarget();
-    const QString host = m_state.targetHost;
-    if (NetworkEnvironment::isLoopbackOnly()) {
-        if (!mayDial(host)) {
-            refuseDial(host);
-            co_return;
-        }
-        // The direct mode would go to the target's own access point, which is off limits here:
-        // the stored loopback address is the target.
-        if (m_state.networkMode == target::NetworkMode::direct) {
-            if (!m_soloConnection->targetConnected()) {
-                co_await m_soloConnection->connectToTarget();
-            }
-            co_return;
-        }
-    }
     co_await m_soloConnection->connectByMode();
 }
 
@@ -374,20 +343,8 @@ QCoro::Task<> SoloTargetLink::connectToTarget()
     }
     if (!m_soloConnection->targetConnected()) {
         pushConnectionTarget();
-        if (!mayDial(m_state.targetHost)) {
-            refuseDial(m_state.targetHost);
-            co_return;
-        }
     }
     co_await m_soloConnection->connectToTarget();
-}
-
-void SoloTargetLink::refuseDial(const QString& host)
-{
-    AppLogger::log(
-        QStringLiteral("Not connecting to %1: only loopback addresses are allowed on this network").arg(host),
-        kSoloTargetLinkTag, LogLevel::warning);
-    appendTargetLog(QStringLiteral("Not connecting to %1: loopback-only network").arg(host));
 }
 
 void SoloTargetLink::sendTargetCommand(const QString& text)

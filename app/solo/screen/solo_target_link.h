@@ -116,8 +116,6 @@ private:
     target::SoloConnectionHooks soloConnectionHooks();
     void pushConnectionTarget();
     void takeConnectionState();
-    bool mayDial(const QString& host) const;
-    void refuseDial(const QString& host);
     QCoro::Task<std::optional<target::DiscoveredDevice>> askSelectTarget(QList<target::DiscoveredDevice> devices);
     QCoro::Task<std::optional<target::DiscoveredDevice>> askRecoveryScan(QString notice);
     static void answer(std::shared_ptr<DialogAnswer>& pending, const std::optional<target::DiscoveredDevice>& device);
