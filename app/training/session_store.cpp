@@ -215,10 +215,17 @@ const SessionStore::SavedRows* SessionStore::unchangedSince(Database& db, const 
 {
     for (const SavedRows& saved : m_saved) {
         if (saved.sessionId == sessionId) {
-            if (saved.tableChanges == seriesTableChanges(db) && saved.dataVersion == dataVersion(db)) {
-                return &saved;
+            if (saved.tableChanges != seriesTableChanges(db) || saved.dataVersion != dataVersion(db)) {
+                return nullptr;
             }
-            return nullptr;
+            // The counters start again with a new connection; the rows themselves tell a file that
+            // is not the one last written.
+            Database::Statement series
+                = db.prepare(std::string_view("SELECT COUNT(*) FROM \"series\" WHERE sessionId = ?"));
+            series.bind(1, sessionId);
+            const bool same = series.step()
+                && series.columnInt64(0) == static_cast<std::int64_t>(saved.rows.series.size());
+            return same ? &saved : nullptr;
         }
     }
     return nullptr;

@@ -106,7 +106,8 @@ QDateTime strictTime(const Json& value)
 
 Shot decodeShotFields(const ShotFields& fields, ShotType type, ShotRowVariant variant, ShotTimeLog log)
 {
-    Shot shot;
+    // Named so that the clock is not read for a time that the row then sets.
+    Shot shot { .timestamp = QDateTime() };
     shot.type = type;
     shot.x = storedReal(fields.x, "x");
     shot.y = storedReal(fields.y, "y");
