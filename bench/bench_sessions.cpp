@@ -12,7 +12,12 @@
 
 #include <benchmark/benchmark.h>
 
+#include <sqlite3.h>
+
 #include <exception>
+#include <stdexcept>
+#include <string>
+#include <vector>
 #include <memory>
 
 using tarvex::Json;
@@ -221,6 +226,267 @@ void BM_GetSessionsForPlayer500(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * 500);
 }
 BENCHMARK(BM_GetSessionsForPlayer500)
+    ->Args({ 0, 0 })
+    ->Args({ 60, 0 })
+    ->Args({ 60, 1 })
+    ->Unit(benchmark::kMillisecond);
+
+// The bare-SQLite reference: a second connection to the same file with the settings the application
+// gives its own (WAL, foreign keys, busy timeout, SQLite's default synchronous level), and statements
+// compiled once, as a hand-written program would.
+class BareConnection
+{
+public:
+    explicit BareConnection(const QString& path)
+    {
+        sqlite3_open_v2(path.toUtf8().constData(), &m_db, SQLITE_OPEN_READWRITE, nullptr);
+        sqlite3_busy_timeout(m_db, Database::kBusyTimeoutMs);
+        exec("PRAGMA journal_mode = WAL");
+        exec("PRAGMA foreign_keys = ON");
+    }
+    ~BareConnection()
+    {
+        for (sqlite3_stmt* statement : m_statements) {
+            sqlite3_finalize(statement);
+        }
+        sqlite3_close(m_db);
+    }
+
+    void exec(const char* sql) { sqlite3_exec(m_db, sql, nullptr, nullptr, nullptr); }
+
+    sqlite3_stmt* prepare(const char* sql)
+    {
+        sqlite3_stmt* statement = nullptr;
+        if (sqlite3_prepare_v2(m_db, sql, -1, &statement, nullptr) != SQLITE_OK) {
+            throw std::runtime_error(sqlite3_errmsg(m_db));
+        }
+        m_statements.push_back(statement);
+        return statement;
+    }
+
+    // Steps to the end, touching every column of every row; the number of rows.
+    static int drain(sqlite3_stmt* statement, std::int64_t* checksum)
+    {
+        int rows = 0;
+        while (sqlite3_step(statement) == SQLITE_ROW) {
+            ++rows;
+            for (int i = 0, n = sqlite3_column_count(statement); i < n; ++i) {
+                switch (sqlite3_column_type(statement, i)) {
+                case SQLITE_INTEGER:
+                    *checksum += sqlite3_column_int64(statement, i);
+                    break;
+                case SQLITE_FLOAT:
+                    *checksum += static_cast<std::int64_t>(sqlite3_column_double(statement, i));
+                    break;
+                case SQLITE_TEXT:
+                    *checksum += sqlite3_column_bytes(statement, i)
+                        + (sqlite3_column_text(statement, i)[0] & 1);
+                    break;
+                default:
+                    break;
+                }
+            }
+        }
+        sqlite3_reset(statement);
+        return rows;
+    }
+
+    static void bindText(sqlite3_stmt* statement, int index, const std::string& text)
+    {
+        sqlite3_bind_text(statement, index, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
+    }
+
+    static void run(sqlite3_stmt* statement)
+    {
+        sqlite3_step(statement);
+        sqlite3_reset(statement);
+    }
+
+private:
+    sqlite3* m_db = nullptr;
+    std::vector<sqlite3_stmt*> m_statements;
+};
+
+// The statements of one critical save, written straight through the C API.
+struct BareSave {
+    explicit BareSave(BareConnection& c)
+        : db(c)
+        , playerExists(c.prepare("SELECT COUNT(*) as count FROM players WHERE id = ?"))
+        , sightingTable(c.prepare("SELECT name FROM sqlite_master WHERE type='table' AND name=?"))
+        , player(c.prepare("SELECT eventType, isAirPistol FROM players WHERE id = ?"))
+        , session(c.prepare("INSERT INTO sessions (id, playerId, matchType, targetType, eventType, status, "
+                            "totalScore, totalDecimalScore, startTime, duration, remainingTime, shotsRemaining, "
+                            "currentPhase, isPaused, lastUpdated, createdAt, updatedAt) VALUES (?, ?, ?, ?, ?, "
+                            "?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?) ON CONFLICT (id) DO UPDATE SET playerId = "
+                            "excluded.playerId, matchType = excluded.matchType, targetType = "
+                            "excluded.targetType, eventType = excluded.eventType, status = excluded.status, "
+                            "totalScore = excluded.totalScore, totalDecimalScore = excluded.totalDecimalScore, "
+                            "startTime = excluded.startTime, duration = excluded.duration, remainingTime = "
+                            "excluded.remainingTime, shotsRemaining = excluded.shotsRemaining, currentPhase = "
+                            "excluded.currentPhase, isPaused = excluded.isPaused, lastUpdated = "
+                            "excluded.lastUpdated, createdAt = excluded.createdAt, updatedAt = "
+                            "excluded.updatedAt"))
+        , deleteShots(c.prepare("DELETE FROM shots WHERE seriesId IN (SELECT id FROM series WHERE sessionId = ?)"))
+        , deleteSighting(
+              c.prepare("DELETE FROM sighting_shots WHERE seriesId IN (SELECT id FROM series WHERE sessionId = ?)"))
+        , deleteSeries(c.prepare("DELETE FROM series WHERE sessionId = ?"))
+        , series(c.prepare("INSERT OR REPLACE INTO series (id, sessionId, seriesIndex, totalScore, "
+                           "decimalTotalScore, isComplete, isSighting, undo_count, last_undo_time, position) "
+                           "VALUES (?, ?, ?, ?, ?, ?, 0, ?, NULL, NULL)"))
+        , shot(c.prepare("INSERT INTO shots (seriesId, x, y, score, decimalScore, isInnerTen, timestamp, "
+                         "shotIndex, was_undone, undo_timestamp, undo_reason, original_score) VALUES (?, ?, ?, "
+                         "?, ?, ?, ?, ?, ?, ?, ?, ?)"))
+    {
+    }
+
+    void save(const Session& s)
+    {
+        const std::string id = s.id.toStdString();
+        const std::string playerId = s.playerId.toStdString();
+        std::int64_t checksum = 0;
+        BareConnection::bindText(playerExists, 1, playerId);
+        BareConnection::drain(playerExists, &checksum);
+        db.exec("BEGIN EXCLUSIVE");
+        BareConnection::bindText(sightingTable, 1, "sighting_shots");
+        BareConnection::drain(sightingTable, &checksum);
+        BareConnection::bindText(player, 1, playerId);
+        BareConnection::drain(player, &checksum);
+        const std::string now = QDateTime::currentDateTime().toString(Qt::ISODateWithMs).toStdString();
+        const std::string start = s.startTime.toString(Qt::ISODateWithMs).toStdString();
+        BareConnection::bindText(session, 1, id);
+        BareConnection::bindText(session, 2, playerId);
+        BareConnection::bindText(session, 3, "MatchMode.match60");
+        BareConnection::bindText(session, 4, "TargetType.airRifle");
+        BareConnection::bindText(session, 5, "airRifle10m");
+        BareConnection::bindText(session, 6, s.status.toStdString());
+        sqlite3_bind_double(session, 7, s.totalScore);
+        sqlite3_bind_double(session, 8, s.totalDecimalScore);
+        BareConnection::bindText(session, 9, start);
+        sqlite3_bind_int64(session, 10, 0);
+        sqlite3_bind_int64(session, 11, 0);
+        sqlite3_bind_int64(session, 12, 0);
+        BareConnection::bindText(session, 13, "MatchPhase.preparation");
+        sqlite3_bind_int64(session, 14, 0);
+        BareConnection::bindText(session, 15, now);
+        BareConnection::bindText(session, 16, start);
+        BareConnection::bindText(session, 17, now);
+        BareConnection::run(session);
+        for (sqlite3_stmt* remove : { deleteShots, deleteSighting, deleteSeries }) {
+            BareConnection::bindText(remove, 1, id);
+            BareConnection::run(remove);
+        }
+        for (const Series& one : s.series) {
+            const std::string seriesId = one.id.toStdString();
+            BareConnection::bindText(series, 1, seriesId);
+            BareConnection::bindText(series, 2, id);
+            sqlite3_bind_int64(series, 3, one.index);
+            sqlite3_bind_int64(series, 4, one.totalScore);
+            sqlite3_bind_double(series, 5, one.decimalTotalScore);
+            sqlite3_bind_int64(series, 6, one.shots.size() >= 10 ? 1 : 0);
+            sqlite3_bind_int64(series, 7, one.undoCount);
+            BareConnection::run(series);
+            for (const Shot& fired : one.shots) {
+                BareConnection::bindText(shot, 1, seriesId);
+                sqlite3_bind_double(shot, 2, fired.x);
+                sqlite3_bind_double(shot, 3, fired.y);
+                sqlite3_bind_int64(shot, 4, fired.score);
+                sqlite3_bind_double(shot, 5, fired.decimalScore);
+                sqlite3_bind_int64(shot, 6, fired.isInnerTen ? 1 : 0);
+                sqlite3_bind_int64(shot, 7, fired.timestamp.toMSecsSinceEpoch());
+                sqlite3_bind_int64(shot, 8, fired.index);
+                sqlite3_bind_int64(shot, 9, 0);
+                sqlite3_bind_null(shot, 10);
+                sqlite3_bind_null(shot, 11);
+                sqlite3_bind_null(shot, 12);
+                BareConnection::run(shot);
+            }
+        }
+        db.exec("COMMIT");
+        benchmark::DoNotOptimize(checksum);
+    }
+
+    BareConnection& db;
+    sqlite3_stmt* playerExists;
+    sqlite3_stmt* sightingTable;
+    sqlite3_stmt* player;
+    sqlite3_stmt* session;
+    sqlite3_stmt* deleteShots;
+    sqlite3_stmt* deleteSighting;
+    sqlite3_stmt* deleteSeries;
+    sqlite3_stmt* series;
+    sqlite3_stmt* shot;
+};
+
+void BM_BareSaveSession(benchmark::State& state)
+{
+    Fixture f;
+    prepare(f, state);
+    SessionStore::ensureSightingShotsTable(*f.db);
+    BareConnection bare(f.db->path());
+    BareSave save(bare);
+    for (auto _ : state) {
+        save.save(sixtyShotSession(QUuid::createUuid().toString(QUuid::WithoutBraces)));
+    }
+    state.SetItemsProcessed(state.iterations() * 60);
+}
+BENCHMARK(BM_BareSaveSession)->Args({ 0, 0 })->Args({ 500, 0 })->Args({ 500, 1 })->Unit(benchmark::kMicrosecond);
+
+void BM_BareResaveSession(benchmark::State& state)
+{
+    Fixture f;
+    prepare(f, state);
+    SessionStore::ensureSightingShotsTable(*f.db);
+    BareConnection bare(f.db->path());
+    BareSave save(bare);
+    const Session session = sixtyShotSession(QStringLiteral("resaved"));
+    for (auto _ : state) {
+        save.save(session);
+    }
+    state.SetItemsProcessed(state.iterations() * 60);
+}
+BENCHMARK(BM_BareResaveSession)->Args({ 0, 0 })->Args({ 500, 0 })->Args({ 500, 1 })->Unit(benchmark::kMicrosecond);
+
+// The queries of getSessionsForPlayer, every column of every row read through the C API.
+void BM_BareGetSessionsForPlayer500(benchmark::State& state)
+{
+    Fixture f;
+    f.addHistory(500, static_cast<int>(state.range(0)));
+    if (state.range(1) != 0) {
+        f.addLookupIndexes();
+    }
+    SessionStore::ensureSightingShotsTable(*f.db);
+    BareConnection bare(f.db->path());
+    sqlite3_stmt* sessions = bare.prepare("SELECT * FROM \"sessions\" WHERE playerId = ? ORDER BY startTime DESC");
+    sqlite3_stmt* sightingTable
+        = bare.prepare("SELECT name FROM sqlite_master WHERE type='table' AND name=?");
+    sqlite3_stmt* series = bare.prepare("SELECT r.* FROM series r WHERE r.sessionId IN (SELECT id FROM sessions "
+                                        "WHERE playerId = ?) ORDER BY r.sessionId, r.seriesIndex ASC, r.rowid");
+    sqlite3_stmt* shots = bare.prepare(
+        "SELECT s.* FROM \"shots\" s JOIN series r ON s.seriesId = r.id WHERE r.sessionId IN (SELECT id FROM "
+        "sessions WHERE playerId = ?) ORDER BY s.seriesId, s.shotIndex ASC, s.rowid");
+    sqlite3_stmt* sighting = bare.prepare(
+        "SELECT s.* FROM \"sighting_shots\" s JOIN series r ON s.seriesId = r.id WHERE r.sessionId IN (SELECT id "
+        "FROM sessions WHERE playerId = ?) ORDER BY s.seriesId, s.shotIndex ASC, s.rowid");
+    const std::string player = "builtin-guest";
+    for (auto _ : state) {
+        std::int64_t checksum = 0;
+        BareConnection::bindText(sessions, 1, player);
+        const int count = BareConnection::drain(sessions, &checksum);
+        BareConnection::bindText(sightingTable, 1, "sighting_shots");
+        BareConnection::drain(sightingTable, &checksum);
+        for (sqlite3_stmt* statement : { series, shots, sighting }) {
+            BareConnection::bindText(statement, 1, player);
+            BareConnection::drain(statement, &checksum);
+        }
+        benchmark::DoNotOptimize(checksum);
+        if (count != 500) {
+            state.SkipWithError("not all sessions read");
+            break;
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * 500);
+}
+BENCHMARK(BM_BareGetSessionsForPlayer500)
     ->Args({ 0, 0 })
     ->Args({ 60, 0 })
     ->Args({ 60, 1 })

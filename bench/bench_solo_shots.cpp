@@ -11,6 +11,7 @@
 #include "tests/support/test_home.h"
 #include "training/session_metadata_store.h"
 #include "training/session_store.h"
+#include "training/session_timing_preset.h"
 
 #include <QCoreApplication>
 
@@ -100,6 +101,18 @@ struct Bench {
         preset.mode = training::MatchMode::match60;
         preset.shotCount = 60;
         preset.matchDuration = 75min;
+        return open(preset, saving);
+    }
+
+    // Open-ended, up to the 999-shot cap.
+    std::unique_ptr<HomeScreenController> openPractice()
+    {
+        return open(
+            training::timingPresetFor(training::MatchMode::practice, training::EventType::airRifle10m), true);
+    }
+
+    std::unique_ptr<HomeScreenController> open(training::SessionTimingPreset preset, bool saving)
+    {
         preset.player = std::make_shared<const players::Player>(player);
         HomeScreenServices services;
         services.preferences = &preferences;
@@ -126,28 +139,43 @@ struct Bench {
     std::shared_ptr<DatabaseSoloFlowRecords> records;
 };
 
+// One shot handed to the intake, until the session is saved with it; its milliseconds.
+double fireShot(HomeScreenController& screen, int i)
+{
+    training::Shot shot;
+    shot.x = 0.2 * (i % 7);
+    shot.y = -0.1 * (i % 5);
+    shot.decimalScore = 10.0 + 0.1 * (i % 6);
+    shot.score = 10;
+    const auto start = std::chrono::steady_clock::now();
+    std::exception_ptr error;
+    bool done = false;
+    intoVoid(screen.shotIntake().handleShot(shot), &error, &done);
+    spinUntil(done);
+    while (screen.state.needsSave) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    }
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+}
+
 // From handing a shot to the intake to the session saved with it, 60 shots of one match. With
 // argument 0 the save writes nothing, which leaves the intake, gates and recording alone.
 void BM_SixtyShotsIntakeToSaved(benchmark::State& state)
 {
     Bench bench;
     const bool saving = state.range(0) != 0;
+    double first = 0.0;
+    double last = 0.0;
     for (auto _ : state) {
         state.PauseTiming();
         std::unique_ptr<HomeScreenController> screen = bench.openMatch(saving);
         state.ResumeTiming();
         for (int i = 0; i < 60; ++i) {
-            training::Shot shot;
-            shot.x = 0.2 * (i % 7);
-            shot.y = -0.1 * (i % 5);
-            shot.decimalScore = 10.0 + 0.1 * (i % 6);
-            shot.score = 10;
-            std::exception_ptr error;
-            bool done = false;
-            intoVoid(screen->shotIntake().handleShot(shot), &error, &done);
-            spinUntil(done);
-            while (screen->state.needsSave) {
-                QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+            const double ms = fireShot(*screen, i);
+            if (i == 0) {
+                first += ms;
+            } else if (i == 59) {
+                last += ms;
             }
         }
         state.PauseTiming();
@@ -161,6 +189,10 @@ void BM_SixtyShotsIntakeToSaved(benchmark::State& state)
     // Seconds per shot.
     state.counters["per_shot"] = benchmark::Counter(static_cast<double>(state.iterations()) * 60.0,
         benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    const double runs = static_cast<double>(state.iterations());
+    state.counters["shot1_ms"] = first / runs;
+    state.counters["shot60_ms"] = last / runs;
+    state.counters["shot60_per_shot1"] = first > 0 ? last / first : 0.0;
 }
 BENCHMARK(BM_SixtyShotsIntakeToSaved)
     ->Arg(1)
@@ -168,6 +200,46 @@ BENCHMARK(BM_SixtyShotsIntakeToSaved)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
     ->Iterations(20);
+
+// A practice on a real database file, saved after every shot, up to the given shot: the mean time of
+// the first ten shots and of the last ten.
+void BM_PracticeShotsFirstAndLastTen(benchmark::State& state)
+{
+    Bench bench;
+    const int shots = static_cast<int>(state.range(0));
+    double first = 0.0;
+    double last = 0.0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        std::unique_ptr<HomeScreenController> screen = bench.openPractice();
+        state.ResumeTiming();
+        for (int i = 0; i < shots; ++i) {
+            const double ms = fireShot(*screen, i);
+            if (i < 10) {
+                first += ms;
+            } else if (i >= shots - 10) {
+                last += ms;
+            }
+        }
+        state.PauseTiming();
+        if (screen->shotRecorder().matchShotCount() != shots) {
+            state.SkipWithError("not all shots recorded");
+        }
+        screen.reset();
+        state.ResumeTiming();
+    }
+    const double runs = static_cast<double>(state.iterations()) * 10.0;
+    state.counters["first10_ms"] = first / runs;
+    state.counters["last10_ms"] = last / runs;
+    state.counters["last_per_first"] = first > 0 ? last / first : 0.0;
+}
+BENCHMARK(BM_PracticeShotsFirstAndLastTen)
+    ->Arg(300)
+    ->Arg(600)
+    ->Arg(999)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(1);
 
 // The tagged and debug lines of every shot would otherwise be timed too.
 void silent(QtMsgType, const QMessageLogContext&, const QString&) { }

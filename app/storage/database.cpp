@@ -1,8 +1,11 @@
 #include "storage/database.h"
 
-#include <SQLiteCpp/Statement.h>
+#include <SQLiteCpp/Exception.h>
 
 #include <sqlite3.h>
+
+#include <cstring>
+#include <vector>
 
 namespace tarvex::storage
 {
@@ -15,78 +18,64 @@ std::string utf8(const QString& text)
     return text.toStdString();
 }
 
-void bindValue(SQLite::Statement& statement, int index, const Json& value)
-{
-    switch (value.type()) {
-    case Json::value_t::null:
-    case Json::value_t::discarded:
-        statement.bind(index);
-        break;
-    case Json::value_t::boolean:
-        statement.bind(index, value.get<bool>() ? 1 : 0);
-        break;
-    case Json::value_t::number_integer:
-        statement.bind(index, static_cast<int64_t>(value.get<std::int64_t>()));
-        break;
-    case Json::value_t::number_unsigned:
-        statement.bind(index, static_cast<int64_t>(value.get<std::uint64_t>()));
-        break;
-    case Json::value_t::number_float:
-        statement.bind(index, value.get<double>());
-        break;
-    case Json::value_t::string:
-        statement.bind(index, value.get_ref<const std::string&>());
-        break;
-    case Json::value_t::binary: {
-        const auto& bytes = value.get_binary();
-        statement.bind(index, bytes.data(), static_cast<int>(bytes.size()));
-        break;
-    }
-    case Json::value_t::array:
-    case Json::value_t::object:
-        statement.bind(index, value.dump(-1, ' ', false, Json::error_handler_t::replace));
-        break;
-    }
-}
-
-void bindAll(SQLite::Statement& statement, const QList<Json>& args, int first = 1)
+void bindAll(Database::Statement& statement, const QList<Json>& args, int first = 1)
 {
     int index = first;
     for (const Json& arg : args) {
-        bindValue(statement, index++, arg);
+        statement.bind(index++, arg);
     }
 }
 
-Json columnValue(const SQLite::Column& column)
-{
-    switch (column.getType()) {
-    case SQLITE_INTEGER:
-        return static_cast<std::int64_t>(column.getInt64());
-    case SQLITE_FLOAT:
-        return column.getDouble();
-    case SQLITE_TEXT:
-        return column.getString();
-    case SQLITE_BLOB: {
-        const auto* data = static_cast<const std::uint8_t*>(column.getBlob());
-        return Json::binary(std::vector<std::uint8_t>(data, data + column.getBytes()));
-    }
-    default:
-        return nullptr;
-    }
-}
-
-QList<Json> readRows(SQLite::Statement& statement)
+QList<Json> readRows(Database::Statement& statement)
 {
     QList<Json> rows;
-    const int count = statement.getColumnCount();
-    while (statement.executeStep()) {
+    std::vector<std::string> names;
+    while (statement.step()) {
+        if (names.empty()) {
+            // Read after the first step: a statement recompiled for a changed schema may have other columns.
+            const int count = statement.columnCount();
+            names.reserve(count);
+            for (int i = 0; i < count; ++i) {
+                names.emplace_back(statement.columnName(i));
+            }
+        }
         Json row = Json::object();
-        for (int i = 0; i < count; ++i) {
-            row[statement.getColumnName(i)] = columnValue(statement.getColumn(i));
+        for (int i = 0; i < static_cast<int>(names.size()); ++i) {
+            row[names[i]] = statement.columnJson(i);
         }
         rows.append(std::move(row));
     }
     return rows;
+}
+
+bool changesSchema(int action)
+{
+    switch (action) {
+    case SQLITE_ALTER_TABLE:
+    case SQLITE_ATTACH:
+    case SQLITE_DETACH:
+    case SQLITE_CREATE_INDEX:
+    case SQLITE_CREATE_TABLE:
+    case SQLITE_CREATE_TEMP_INDEX:
+    case SQLITE_CREATE_TEMP_TABLE:
+    case SQLITE_CREATE_TEMP_TRIGGER:
+    case SQLITE_CREATE_TEMP_VIEW:
+    case SQLITE_CREATE_TRIGGER:
+    case SQLITE_CREATE_VIEW:
+    case SQLITE_CREATE_VTABLE:
+    case SQLITE_DROP_INDEX:
+    case SQLITE_DROP_TABLE:
+    case SQLITE_DROP_TEMP_INDEX:
+    case SQLITE_DROP_TEMP_TABLE:
+    case SQLITE_DROP_TEMP_TRIGGER:
+    case SQLITE_DROP_TEMP_VIEW:
+    case SQLITE_DROP_TRIGGER:
+    case SQLITE_DROP_VIEW:
+    case SQLITE_DROP_VTABLE:
+        return true;
+    default:
+        return false;
+    }
 }
 
 const char* conflictClause(ConflictAction action)
@@ -108,10 +97,326 @@ Database::Database(const QString& path, bool foreignKeys)
     : m_path(path)
     , m_db(utf8(path), SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE, kBusyTimeoutMs)
 {
+    sqlite3_set_authorizer(m_db.getHandle(), &Database::authorize, this);
+    sqlite3_update_hook(m_db.getHandle(), &Database::rowChanged, this);
     m_db.exec("PRAGMA journal_mode = WAL");
     if (foreignKeys) {
         enableForeignKeys();
     }
+}
+
+Database::~Database()
+{
+    clearStatementCache();
+    sqlite3_update_hook(m_db.getHandle(), nullptr, nullptr);
+    sqlite3_set_authorizer(m_db.getHandle(), nullptr, nullptr);
+}
+
+int Database::authorize(void* self, int action, const char* first, const char*, const char*, const char*)
+{
+    auto* db = static_cast<Database*>(self);
+    if (changesSchema(action)) {
+        db->m_schemaChanged = true;
+    }
+    switch (action) {
+    case SQLITE_DROP_TABLE:
+    case SQLITE_DROP_TEMP_TABLE:
+    case SQLITE_DROP_VIEW:
+    case SQLITE_DROP_TEMP_VIEW:
+        // A drop asks next for the right to delete the table's rows, and a refusal cancels the drop.
+        db->m_dropping = first ? first : "";
+        break;
+    case SQLITE_DELETE:
+        if (first && db->m_dropping == first) {
+            db->m_dropping.clear();
+        } else if (first && std::strncmp(first, "sqlite_", 7) != 0) {
+            // Still deletes, but row by row instead of truncating the table, so that rowChanged sees
+            // every row.
+            return SQLITE_IGNORE;
+        }
+        break;
+    default:
+        break;
+    }
+    return SQLITE_OK;
+}
+
+void Database::rowChanged(void* self, int, const char*, const char* table, long long)
+{
+    ++static_cast<Database*>(self)->m_rowChanges[table];
+}
+
+std::uint64_t Database::rowChanges(std::string_view table) const
+{
+    const auto found = m_rowChanges.find(std::string(table));
+    return found == m_rowChanges.end() ? 0 : found->second;
+}
+
+struct Database::Statement::Slot {
+    sqlite3_stmt* stmt = nullptr;
+    bool busy = false;
+    // Compiled from DDL: never cached, and the cache is dropped once it has run.
+    bool changesSchema = false;
+
+    ~Slot() { sqlite3_finalize(stmt); }
+};
+
+Database::Statement Database::prepare(const QString& sql)
+{
+    return prepare(std::string_view(utf8(sql)));
+}
+
+Database::Statement Database::prepare(std::string_view sql)
+{
+    if (m_schemaChanged) {
+        clearStatementCache();
+    }
+    ++m_statementsRun;
+    std::string key(sql);
+    const auto found = m_statements.find(key);
+    if (found != m_statements.end() && !found->second.first->busy) {
+        m_recent.splice(m_recent.begin(), m_recent, found->second.second);
+        found->second.first->busy = true;
+        return Statement(*this, found->second.first);
+    }
+
+    auto slot = std::make_shared<Statement::Slot>();
+    m_schemaChanged = false;
+    const int rc = sqlite3_prepare_v2(
+        m_db.getHandle(), key.data(), static_cast<int>(key.size()), &slot->stmt, nullptr);
+    slot->changesSchema = m_schemaChanged;
+    m_schemaChanged = false;
+    if (rc != SQLITE_OK) {
+        throw SQLite::Exception(m_db.getHandle(), rc);
+    }
+    ++m_statementsPrepared;
+    slot->busy = true;
+    // One that is busy already (a nested run of the same text) gets a private copy.
+    if (found == m_statements.end() && !slot->changesSchema && slot->stmt) {
+        m_recent.push_front(key);
+        m_statements.emplace(std::move(key), std::make_pair(slot, m_recent.begin()));
+        if (m_statements.size() > kStatementCacheSize) {
+            // A statement still in use lives on with its holder and is finalised when released.
+            m_statements.erase(m_recent.back());
+            m_recent.pop_back();
+        }
+    }
+    return Statement(*this, std::move(slot));
+}
+
+void Database::clearStatementCache()
+{
+    m_statements.clear();
+    m_recent.clear();
+    m_schemaChanged = false;
+}
+
+Database::Statement::Statement(Database& db, std::shared_ptr<Slot> slot)
+    : m_db(&db)
+    , m_slot(std::move(slot))
+{
+}
+
+Database::Statement::Statement(Statement&& other) noexcept
+    : m_db(other.m_db)
+    , m_slot(std::move(other.m_slot))
+{
+}
+
+Database::Statement::~Statement()
+{
+    if (!m_slot || !m_slot->stmt) {
+        return;
+    }
+    sqlite3_reset(m_slot->stmt);
+    sqlite3_clear_bindings(m_slot->stmt);
+    m_slot->busy = false;
+}
+
+void Database::Statement::check(int rc) const
+{
+    if (rc != SQLITE_OK) {
+        throw SQLite::Exception(m_db->m_db.getHandle(), rc);
+    }
+}
+
+void Database::Statement::bind(int index, const Json& value)
+{
+    switch (value.type()) {
+    case Json::value_t::null:
+    case Json::value_t::discarded:
+        bindNull(index);
+        break;
+    case Json::value_t::boolean:
+        bind(index, static_cast<std::int64_t>(value.get<bool>() ? 1 : 0));
+        break;
+    case Json::value_t::number_integer:
+        bind(index, static_cast<std::int64_t>(value.get<std::int64_t>()));
+        break;
+    case Json::value_t::number_unsigned:
+        bind(index, static_cast<std::int64_t>(value.get<std::uint64_t>()));
+        break;
+    case Json::value_t::number_float:
+        bind(index, value.get<double>());
+        break;
+    case Json::value_t::string:
+        bind(index, std::string_view(value.get_ref<const std::string&>()));
+        break;
+    case Json::value_t::binary: {
+        const auto& bytes = value.get_binary();
+        check(sqlite3_bind_blob(
+            m_slot->stmt, index, bytes.data(), static_cast<int>(bytes.size()), SQLITE_TRANSIENT));
+        break;
+    }
+    case Json::value_t::array:
+    case Json::value_t::object:
+        bind(index, std::string_view(value.dump(-1, ' ', false, Json::error_handler_t::replace)));
+        break;
+    }
+}
+
+void Database::Statement::bind(int index, std::int64_t value)
+{
+    check(sqlite3_bind_int64(m_slot->stmt, index, value));
+}
+
+void Database::Statement::bind(int index, double value)
+{
+    check(sqlite3_bind_double(m_slot->stmt, index, value));
+}
+
+void Database::Statement::bind(int index, const QString& text)
+{
+    const QByteArray bytes = text.toUtf8();
+    check(sqlite3_bind_text(m_slot->stmt, index, bytes.constData(), static_cast<int>(bytes.size()),
+        SQLITE_TRANSIENT));
+}
+
+void Database::Statement::bind(int index, std::string_view text)
+{
+    check(sqlite3_bind_text(
+        m_slot->stmt, index, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT));
+}
+
+void Database::Statement::bindNull(int index)
+{
+    check(sqlite3_bind_null(m_slot->stmt, index));
+}
+
+bool Database::Statement::step()
+{
+    if (!m_slot->stmt) {
+        // Empty SQL text compiles to no statement; it has no rows.
+        return false;
+    }
+    const int rc = sqlite3_step(m_slot->stmt);
+    if (rc == SQLITE_ROW) {
+        return true;
+    }
+    if (rc == SQLITE_DONE) {
+        if (m_slot->changesSchema) {
+            m_db->m_schemaChanged = true;
+        }
+        return false;
+    }
+    throw SQLite::Exception(m_db->m_db.getHandle(), rc);
+}
+
+int Database::Statement::exec()
+{
+    if (step()) {
+        throw SQLite::Exception("exec() does not expect results. Use executeStep.");
+    }
+    return sqlite3_changes(m_db->m_db.getHandle());
+}
+
+int Database::Statement::columnCount() const
+{
+    return m_slot->stmt ? sqlite3_column_count(m_slot->stmt) : 0;
+}
+
+int Database::Statement::columnIndex(std::string_view name) const
+{
+    const int count = columnCount();
+    for (int i = 0; i < count; ++i) {
+        if (name == sqlite3_column_name(m_slot->stmt, i)) {
+            return i;
+        }
+    }
+    return -1;
+}
+
+const char* Database::Statement::columnName(int column) const
+{
+    return sqlite3_column_name(m_slot->stmt, column);
+}
+
+int Database::Statement::columnType(int column) const
+{
+    return column < 0 ? SQLITE_NULL : sqlite3_column_type(m_slot->stmt, column);
+}
+
+std::int64_t Database::Statement::columnInt64(int column) const
+{
+    return column < 0 ? 0 : sqlite3_column_int64(m_slot->stmt, column);
+}
+
+double Database::Statement::columnDouble(int column) const
+{
+    return column < 0 ? 0.0 : sqlite3_column_double(m_slot->stmt, column);
+}
+
+QString Database::Statement::columnText(int column) const
+{
+    if (column < 0) {
+        return {};
+    }
+    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(m_slot->stmt, column));
+    return QString::fromUtf8(text, sqlite3_column_bytes(m_slot->stmt, column));
+}
+
+std::string Database::Statement::columnUtf8(int column) const
+{
+    if (column < 0) {
+        return {};
+    }
+    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(m_slot->stmt, column));
+    return text ? std::string(text, static_cast<std::size_t>(sqlite3_column_bytes(m_slot->stmt, column)))
+                : std::string();
+}
+
+std::string_view Database::Statement::columnView(int column) const
+{
+    if (column < 0) {
+        return {};
+    }
+    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(m_slot->stmt, column));
+    return text ? std::string_view(text, static_cast<std::size_t>(sqlite3_column_bytes(m_slot->stmt, column)))
+                : std::string_view();
+}
+
+Json Database::Statement::columnJson(int column) const
+{
+    switch (columnType(column)) {
+    case SQLITE_INTEGER:
+        return static_cast<std::int64_t>(sqlite3_column_int64(m_slot->stmt, column));
+    case SQLITE_FLOAT:
+        return sqlite3_column_double(m_slot->stmt, column);
+    case SQLITE_TEXT:
+        return columnUtf8(column);
+    case SQLITE_BLOB: {
+        const auto* data = static_cast<const std::uint8_t*>(sqlite3_column_blob(m_slot->stmt, column));
+        return Json::binary(
+            std::vector<std::uint8_t>(data, data + sqlite3_column_bytes(m_slot->stmt, column)));
+    }
+    default:
+        return nullptr;
+    }
+}
+
+bool Database::inTransaction()
+{
+    return !sqlite3_get_autocommit(m_db.getHandle());
 }
 
 void Database::enableForeignKeys()
@@ -176,19 +481,19 @@ QList<Json> Database::query(const QString& table, const QString& where, const QL
 
 QList<Json> Database::rawQuery(const QString& sql, const QList<Json>& args)
 {
-    SQLite::Statement statement(m_db, utf8(sql));
+    Statement statement = prepare(sql);
     bindAll(statement, args);
     return readRows(statement);
 }
 
 Json Database::queryValue(const QString& sql, const QList<Json>& args)
 {
-    SQLite::Statement statement(m_db, utf8(sql));
+    Statement statement = prepare(sql);
     bindAll(statement, args);
-    if (!statement.executeStep() || statement.getColumnCount() == 0) {
+    if (!statement.step() || statement.columnCount() == 0) {
         return nullptr;
     }
-    return columnValue(statement.getColumn(0));
+    return statement.columnJson(0);
 }
 
 qint64 Database::insert(const QString& table, const Json& row, ConflictAction onConflict)
@@ -208,7 +513,7 @@ qint64 Database::insert(const QString& table, const Json& row, ConflictAction on
         sql += QStringLiteral(" (") + names.join(QStringLiteral(", ")) + QStringLiteral(") VALUES (")
             + marks.join(QStringLiteral(", ")) + QLatin1Char(')');
     }
-    SQLite::Statement statement(m_db, utf8(sql));
+    Statement statement = prepare(sql);
     bindAll(statement, values);
     if (statement.exec() == 0) {
         return 0;
@@ -275,7 +580,7 @@ int Database::remove(const QString& table, const QString& where, const QList<Jso
 
 int Database::execute(const QString& sql, const QList<Json>& args)
 {
-    SQLite::Statement statement(m_db, utf8(sql));
+    Statement statement = prepare(sql);
     bindAll(statement, args);
     return statement.exec();
 }

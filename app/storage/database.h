@@ -8,8 +8,15 @@
 
 #include <SQLiteCpp/Database.h>
 
+#include <cstdint>
+#include <list>
+#include <memory>
 #include <string>
+#include <string_view>
 #include <type_traits>
+#include <unordered_map>
+
+struct sqlite3_stmt;
 
 namespace tarvex::storage
 {
@@ -26,21 +33,91 @@ enum class TransactionBehavior { Deferred, Immediate, Exclusive };
 //
 // Json arrays and objects are stored as their JSON text, booleans as 0 or 1, binary values as blobs.
 // Every call throws SQLite::Exception on failure.
+//
+// Compiled statements are kept in a small least-recently-used cache keyed by their SQL text, so a
+// statement that runs per row or per shot is compiled once. The cache is emptied whenever the
+// schema changes through this connection; a change made by another connection is picked up by
+// SQLite itself, which recompiles a statement from its text before it next runs.
 class Database
 {
 public:
     static constexpr int kBusyTimeoutMs = 3000;
+    static constexpr std::size_t kStatementCacheSize = 64;
+
+    // One run of a prepared statement: bind, step, read columns by index. Taken from the cache and
+    // handed back reset, with its bindings cleared, when it goes out of scope. Errors throw
+    // SQLite::Exception with SQLite's own message.
+    class Statement
+    {
+    public:
+        Statement(Statement&& other) noexcept;
+        Statement& operator=(Statement&&) = delete;
+        Statement(const Statement&) = delete;
+        ~Statement();
+
+        void bind(int index, const Json& value);
+        void bind(int index, std::int64_t value);
+        void bind(int index, int value) { bind(index, static_cast<std::int64_t>(value)); }
+        void bind(int index, double value);
+        void bind(int index, const QString& text);
+        void bind(int index, std::string_view text);
+        void bindNull(int index);
+
+        // True while there is a row.
+        bool step();
+        // Runs to the end; the number of rows changed. A statement that yields rows is an error.
+        int exec();
+
+        int columnCount() const;
+        // -1 when the statement has no column of that name.
+        int columnIndex(std::string_view name) const;
+        const char* columnName(int column) const;
+        // SQLITE_INTEGER, SQLITE_FLOAT, SQLITE_TEXT, SQLITE_BLOB or SQLITE_NULL (also for column -1).
+        int columnType(int column) const;
+        std::int64_t columnInt64(int column) const;
+        double columnDouble(int column) const;
+        QString columnText(int column) const;
+        std::string columnUtf8(int column) const;
+        // Valid until the next step; empty for column -1 and NULL.
+        std::string_view columnView(int column) const;
+        // The value as Json, the form the row maps carry; null for column -1.
+        Json columnJson(int column) const;
+
+    private:
+        friend class Database;
+        struct Slot;
+        Statement(Database& db, std::shared_ptr<Slot> slot);
+        void check(int rc) const;
+
+        Database* m_db;
+        std::shared_ptr<Slot> m_slot;
+    };
 
     // Opens (creating when missing) the file read-write in WAL mode with a busy timeout. Foreign keys
     // are switched on unless the caller wants them off until its schema work is done.
     explicit Database(const QString& path, bool foreignKeys = true);
 
+    ~Database();
     Database(const Database&) = delete;
     Database& operator=(const Database&) = delete;
+
+    // The compiled statement for the SQL text, from the cache when it is there.
+    Statement prepare(std::string_view sql);
+    Statement prepare(const QString& sql);
+    void clearStatementCache();
+    // Statements compiled on this connection so far (cache misses); for tests and benchmarks.
+    std::uint64_t statementsPrepared() const { return m_statementsPrepared; }
+    // Statement runs begun through prepare() and the helpers below.
+    std::uint64_t statementsRun() const { return m_statementsRun; }
+    // Rows inserted, updated or deleted in the table through this connection, cascades included,
+    // since it opened; counts only grow, also for work later rolled back.
+    std::uint64_t rowChanges(std::string_view table) const;
 
     QString path() const { return m_path; }
     SQLite::Database& handle() { return m_db; }
 
+    // True while a transaction is open on the connection.
+    bool inTransaction();
     void enableForeignKeys();
     int userVersion();
     void setUserVersion(int version);
@@ -102,9 +179,22 @@ public:
     static QString quoteIdentifier(const QString& name);
 
 private:
+    static int authorize(void* self, int action, const char* first, const char*, const char*, const char*);
+    static void rowChanged(void* self, int op, const char* database, const char* table, long long rowid);
+
     QString m_path;
     SQLite::Database m_db;
     int m_savepointCounter = 0;
+
+    // Declared after m_db, so the statements are finalised before the connection closes.
+    using SlotPtr = std::shared_ptr<Statement::Slot>;
+    std::list<std::string> m_recent;
+    std::unordered_map<std::string, std::pair<SlotPtr, std::list<std::string>::iterator>> m_statements;
+    bool m_schemaChanged = false;
+    std::string m_dropping;
+    std::uint64_t m_statementsPrepared = 0;
+    std::uint64_t m_statementsRun = 0;
+    std::unordered_map<std::string, std::uint64_t> m_rowChanges;
 };
 
 } // namespace tarvex::storage

@@ -8,6 +8,10 @@
 
 #include <QPointer>
 #include <QUuid>
+
+#include <string>
+#include <unordered_map>
+#include <vector>
 #include "platform/error_text.h"
 
 namespace tarvex::training
@@ -24,29 +28,26 @@ const QString kSightingShots = QStringLiteral("sighting_shots");
 const QString kBySeries = QStringLiteral("seriesId = ?");
 const QString kByShotIndex = QStringLiteral("shotIndex ASC");
 
-int anyWhole(const Json& row, const char* key)
+int anyWholeValue(const Json& value, const char* key)
 {
-    const auto whole = tryInteger(member(row, key));
+    const auto whole = tryInteger(value);
     if (!whole) {
-        throw RecordError(
-            QStringLiteral("%1 is not a number: %2").arg(QLatin1String(key), textOf(member(row, key))));
+        throw RecordError(QStringLiteral("%1 is not a number: %2").arg(QLatin1String(key), textOf(value)));
     }
     return static_cast<int>(*whole);
 }
 
-double anyReal(const Json& row, const char* key)
+double anyRealValue(const Json& value, const char* key)
 {
-    const auto real = tryReal(member(row, key));
+    const auto real = tryReal(value);
     if (!real) {
-        throw RecordError(
-            QStringLiteral("%1 is not a number: %2").arg(QLatin1String(key), textOf(member(row, key))));
+        throw RecordError(QStringLiteral("%1 is not a number: %2").arg(QLatin1String(key), textOf(value)));
     }
     return *real;
 }
 
-int storedInteger(const Json& row, const char* key)
+int storedIntegerValue(const Json& value, const char* key)
 {
-    const Json& value = member(row, key);
     if (!value.is_number_integer()) {
         throw RecordError(
             QStringLiteral("%1 is not a stored integer: %2").arg(QLatin1String(key), textOf(value)));
@@ -54,9 +55,8 @@ int storedInteger(const Json& row, const char* key)
     return static_cast<int>(value.get<qint64>());
 }
 
-double storedSessionReal(const Json& row, const char* key)
+double storedSessionRealValue(const Json& value, const char* key)
 {
-    const Json& value = member(row, key);
     if (!value.is_number()) {
         throw RecordError(
             QStringLiteral("%1 is not a stored real: %2").arg(QLatin1String(key), textOf(value)));
@@ -64,9 +64,16 @@ double storedSessionReal(const Json& row, const char* key)
     return value.get<double>();
 }
 
-std::optional<QDateTime> optionalTime(const Json& row, const char* key)
+QString requiredTextValue(const Json& value, const char* key)
 {
-    const Json& value = member(row, key);
+    if (!value.is_string()) {
+        throw RecordError(QStringLiteral("%1 is not a text").arg(QLatin1String(key)));
+    }
+    return QString::fromStdString(value.get<std::string>());
+}
+
+std::optional<QDateTime> optionalTimeValue(const Json& value)
+{
     if (value.is_null()) {
         return std::nullopt;
     }
@@ -78,125 +85,265 @@ QString sessionIdText(const Json& row)
     return textOf(member(row, "id"));
 }
 
+// The columns of one `series` row that the readers use; a missing column is null.
+struct StoredSeriesRow {
+    Json id;
+    Json seriesIndex;
+    Json totalScore;
+    Json decimalTotalScore;
+    Json isComplete;
+    Json startTime;
+    Json endTime;
+};
 
 // The series of a session as getSessionsByMatchType and the strict reads build them.
-Series storedSeries(const Json& row, const QString& sessionId, bool withTimes)
+Series storedSeries(const StoredSeriesRow& row, const QString& sessionId, bool withTimes)
 {
-    Series series { .id = textOf(member(row, "id")), .sessionId = sessionId };
-    series.index = storedInteger(row, "seriesIndex");
-    series.totalScore = storedInteger(row, "totalScore");
-    series.decimalTotalScore = storedSessionReal(row, "decimalTotalScore");
-    series.isComplete = isIntegerOne(member(row, "isComplete"));
+    Series series { .id = textOf(row.id), .sessionId = sessionId };
+    series.index = storedIntegerValue(row.seriesIndex, "seriesIndex");
+    series.totalScore = storedIntegerValue(row.totalScore, "totalScore");
+    series.decimalTotalScore = storedSessionRealValue(row.decimalTotalScore, "decimalTotalScore");
+    series.isComplete = isIntegerOne(row.isComplete);
     if (withTimes) {
-        series.startTime = optionalTime(row, "startTime");
-        series.endTime = optionalTime(row, "endTime");
+        series.startTime = optionalTimeValue(row.startTime);
+        series.endTime = optionalTimeValue(row.endTime);
     }
     return series;
 }
 
-// Series with shots where every row must decode with the variant; the first failure raises.
-QList<Series> readSeriesWith(Database& db, const QString& sessionId, ShotRowVariant variant, bool withTimes)
+// The series rows of many sessions from one query, grouped by session id in query order.
+struct BulkSeriesRows {
+    std::unordered_map<std::string, std::vector<StoredSeriesRow>> bySession;
+    std::optional<QString> error;
+};
+
+// The shots of many series from one query, decoded as they come and grouped by series id.
+struct BulkShotGroup {
+    QList<Shot> shots;
+    // Lines the tolerant reader prints for rows it leaves out, printed with their series.
+    QStringList failures;
+    // The first row a lenient or strict reader could not decode.
+    std::optional<QString> firstError;
+};
+
+struct BulkShots {
+    std::unordered_map<std::string, BulkShotGroup> bySeries;
+    std::optional<QString> error;
+
+    const BulkShotGroup* of(const std::string& seriesId) const
+    {
+        const auto found = bySeries.find(seriesId);
+        return found == bySeries.end() ? nullptr : &found->second;
+    }
+};
+
+// Which sessions a bulk read covers: an SQL list of session ids ("?" or a sub-select) and its arguments.
+struct SessionSet {
+    QString ids;
+    QList<Json> args;
+};
+
+void bindSessionSet(Database::Statement& statement, const SessionSet& set)
 {
-    const bool hasSightingTable = db.tableExists(kSightingShots);
-    QList<Series> result;
-    const QList<Json> rows = db.query(QStringLiteral("series"), QStringLiteral("sessionId = ?"),
-        { sessionId }, QStringLiteral("seriesIndex ASC"));
-    for (const Json& row : rows) {
-        Series series = storedSeries(row, sessionId, withTimes);
-        const Json id = member(row, "id");
-        for (const Json& shot : db.query(kShots, kBySeries, { id }, kByShotIndex)) {
-            series.shots.append(decodeShotRow(shot, ShotType::match, variant));
-        }
-        if (hasSightingTable) {
-            for (const Json& shot : db.query(kSightingShots, kBySeries, { id }, kByShotIndex)) {
-                series.sightingShots.append(decodeShotRow(shot, ShotType::sighting, variant));
+    int index = 1;
+    for (const Json& arg : set.args) {
+        statement.bind(index++, arg);
+    }
+}
+
+Json readRowMap(const Database::Statement& statement)
+{
+    Json row = Json::object();
+    for (int i = 0; i < statement.columnCount(); ++i) {
+        row[statement.columnName(i)] = statement.columnJson(i);
+    }
+    return row;
+}
+
+BulkSeriesRows readBulkSeriesRows(Database& db, const SessionSet& set)
+{
+    BulkSeriesRows result;
+    try {
+        Database::Statement statement = db.prepare(QStringLiteral("SELECT r.* FROM series r WHERE r.sessionId IN (")
+            + set.ids + QStringLiteral(") ORDER BY r.sessionId, r.seriesIndex ASC, r.rowid"));
+        bindSessionSet(statement, set);
+        int id = -1, sessionId = -1, index = -1, total = -1, decimal = -1, complete = -1, start = -1, end = -1;
+        bool looked = false;
+        std::string current;
+        std::vector<StoredSeriesRow>* group = nullptr;
+        while (statement.step()) {
+            if (!looked) {
+                id = statement.columnIndex("id");
+                sessionId = statement.columnIndex("sessionId");
+                index = statement.columnIndex("seriesIndex");
+                total = statement.columnIndex("totalScore");
+                decimal = statement.columnIndex("decimalTotalScore");
+                complete = statement.columnIndex("isComplete");
+                start = statement.columnIndex("startTime");
+                end = statement.columnIndex("endTime");
+                looked = true;
             }
+            const std::string_view key = statement.columnView(sessionId);
+            if (!group || key != current) {
+                current.assign(key);
+                group = &result.bySession[current];
+            }
+            group->push_back(StoredSeriesRow { statement.columnJson(id), statement.columnJson(index),
+                statement.columnJson(total), statement.columnJson(decimal), statement.columnJson(complete),
+                statement.columnJson(start), statement.columnJson(end) });
         }
-        result.append(series);
+    } catch (const std::exception& e) {
+        result.bySession.clear();
+        result.error = errorText(e);
     }
     return result;
 }
 
-QList<Json> shotRows(
-    Database& db, const QString& table, const Json& seriesId, const QString& kind, const QString& id)
+BulkShots readBulkShots(Database& db, const QString& table, const SessionSet& set, ShotType type, ShotRowVariant variant)
 {
+    BulkShots result;
+    const bool tolerant = variant == ShotRowVariant::tolerant;
+    const ShotTimeLog timeLog = tolerant && type == ShotType::match ? ShotTimeLog::unreadable : ShotTimeLog::none;
     try {
-        return db.query(table, kBySeries, { seriesId }, kByShotIndex);
+        Database::Statement statement = db.prepare(QStringLiteral("SELECT s.* FROM ") + Database::quoteIdentifier(table)
+            + QStringLiteral(" s JOIN series r ON s.seriesId = r.id WHERE r.sessionId IN (") + set.ids
+            + QStringLiteral(") ORDER BY s.seriesId, s.shotIndex ASC, s.rowid"));
+        bindSessionSet(statement, set);
+        int seriesId = -1, x = -1, y = -1, decimal = -1, score = -1, index = -1, inner = -1, time = -1, undo = -1;
+        bool looked = false;
+        std::string current;
+        BulkShotGroup* group = nullptr;
+        while (statement.step()) {
+            if (!looked) {
+                seriesId = statement.columnIndex("seriesId");
+                x = statement.columnIndex("x");
+                y = statement.columnIndex("y");
+                decimal = statement.columnIndex("decimalScore");
+                score = statement.columnIndex("score");
+                index = statement.columnIndex("shotIndex");
+                inner = statement.columnIndex("isInnerTen");
+                time = statement.columnIndex("timestamp");
+                undo = statement.columnIndex("undo_reason");
+                looked = true;
+            }
+            const std::string_view key = statement.columnView(seriesId);
+            if (!group || key != current) {
+                current.assign(key);
+                group = &result.bySeries[current];
+            }
+            if (!tolerant && group->firstError) {
+                continue;
+            }
+            const Json xValue = statement.columnJson(x);
+            const Json yValue = statement.columnJson(y);
+            const Json decimalValue = statement.columnJson(decimal);
+            const Json scoreValue = statement.columnJson(score);
+            const Json indexValue = statement.columnJson(index);
+            const Json innerValue = statement.columnJson(inner);
+            const Json timeValue = statement.columnJson(time);
+            const Json undoValue = statement.columnJson(undo);
+            try {
+                group->shots.append(decodeShotFields(ShotFields { .x = xValue,
+                                                         .y = yValue,
+                                                         .decimalScore = decimalValue,
+                                                         .score = scoreValue,
+                                                         .shotIndex = indexValue,
+                                                         .isInnerTen = innerValue,
+                                                         .timestamp = timeValue,
+                                                         .undoReason = undoValue },
+                    type, variant, timeLog));
+            } catch (const std::exception& e) {
+                if (!tolerant) {
+                    group->firstError = errorText(e);
+                } else if (type == ShotType::match) {
+                    group->failures.append(QStringLiteral("Error processing match shot: ") + errorText(e));
+                    group->failures.append(QStringLiteral("Problematic shot data: ") + jsonText(readRowMap(statement)));
+                } else {
+                    group->failures.append(QStringLiteral("Error processing sighting shot: ") + errorText(e));
+                }
+            }
+        }
     } catch (const std::exception& e) {
+        result.bySeries.clear();
+        result.error = errorText(e);
+    }
+    return result;
+}
+
+// Everything the tolerant series reader needs for a set of sessions, read with a fixed number of
+// queries however many sessions and series there are.
+struct TolerantSeriesData {
+    QString ensureLine;
+    BulkSeriesRows series;
+    BulkShots shots;
+    BulkShots sightingShots;
+};
+
+TolerantSeriesData readTolerantSeriesData(Database& db, const SessionSet& set)
+{
+    TolerantSeriesData data;
+    try {
+        SessionStore::ensureSightingShotsTable(db);
+        data.ensureLine = QStringLiteral("Ensured sighting_shots table exists before retrieving series");
+    } catch (const std::exception& e) {
+        data.ensureLine = QStringLiteral("Error ensuring sighting_shots table exists: ") + errorText(e);
+    }
+    data.series = readBulkSeriesRows(db, set);
+    if (!data.series.bySession.empty()) {
+        data.shots = readBulkShots(db, kShots, set, ShotType::match, ShotRowVariant::tolerant);
+        data.sightingShots = readBulkShots(db, kSightingShots, set, ShotType::sighting, ShotRowVariant::tolerant);
+    }
+    return data;
+}
+
+QList<Shot> tolerantShotsOf(const BulkShots& shots, const std::string& seriesId, const QString& kind, const QString& id)
+{
+    if (shots.error) {
         debugPrint(QStringLiteral("Error retrieving ") + kind + QStringLiteral(" shots for series ") + id
-            + QStringLiteral(": ") + errorText(e));
+            + QStringLiteral(": ") + *shots.error);
         return {};
     }
+    const BulkShotGroup* group = shots.of(seriesId);
+    if (!group) {
+        return {};
+    }
+    for (const QString& line : group->failures) {
+        debugPrint(line);
+    }
+    return group->shots;
 }
 
-} // namespace
-
-SessionReader::SessionReader(SessionStore& store, QObject* parent)
-    : QObject(parent)
-    , m_store(store)
-{
-}
-
-QList<Series> SessionReader::readSeries(Database& db, const QString& sessionId)
+// The tolerant series of one session from data read for many.
+QList<Series> tolerantSeriesOf(const TolerantSeriesData& data, const QString& sessionId)
 {
     debugPrint(QString());
     debugPrint(QStringLiteral("=== Retrieving series for session: ") + sessionId + QStringLiteral(" ==="));
-    try {
-        SessionStore::ensureSightingShotsTable(db);
-        debugPrint(QStringLiteral("Ensured sighting_shots table exists before retrieving series"));
-    } catch (const std::exception& e) {
-        debugPrint(QStringLiteral("Error ensuring sighting_shots table exists: ") + errorText(e));
-    }
+    debugPrint(data.ensureLine);
 
     QList<Series> result;
-    try {
-        const QList<Json> rows = db.query(QStringLiteral("series"), QStringLiteral("sessionId = ?"),
-            { sessionId }, QStringLiteral("seriesIndex ASC"));
+    if (data.series.error) {
+        debugPrint(QStringLiteral("Error retrieving series data: ") + *data.series.error);
+    } else {
+        static const std::vector<StoredSeriesRow> kNoSeriesRows;
+        const auto found = data.series.bySession.find(sessionId.toStdString());
+        const std::vector<StoredSeriesRow>& rows = found == data.series.bySession.end() ? kNoSeriesRows : found->second;
         debugPrint(QStringLiteral("Found %1 series rows").arg(rows.size()));
-        for (const Json& row : rows) {
-            const QString seriesId = textOf(member(row, "id"));
+        for (const StoredSeriesRow& row : rows) {
+            const QString seriesId = textOf(row.id);
+            const std::string key = row.id.is_string() ? row.id.get<std::string>() : std::string();
             try {
-                const QList<Json> matchRows
-                    = shotRows(db, kShots, member(row, "id"), QStringLiteral("match"), seriesId);
-                const QList<Json> sightingRows
-                    = shotRows(db, kSightingShots, member(row, "id"), QStringLiteral("sighting"), seriesId);
-                debugPrint(QStringLiteral("Series %1: %2 match shot rows, %3 sighting shot rows")
-                               .arg(seriesId)
-                               .arg(matchRows.size())
-                               .arg(sightingRows.size()));
-                if (!matchRows.isEmpty()) {
-                    debugPrint(QStringLiteral("First match shot row: ") + jsonText(matchRows.first()));
-                }
-                if (!sightingRows.isEmpty()) {
-                    debugPrint(QStringLiteral("First sighting shot row: ") + jsonText(sightingRows.first()));
-                }
+                QList<Shot> shots = row.id.is_string()
+                    ? tolerantShotsOf(data.shots, key, QStringLiteral("match"), seriesId) : QList<Shot> {};
+                QList<Shot> sightingShots = row.id.is_string()
+                    ? tolerantShotsOf(data.sightingShots, key, QStringLiteral("sighting"), seriesId) : QList<Shot> {};
 
-                QList<Shot> shots;
-                for (const Json& shot : matchRows) {
-                    try {
-                        shots.append(decodeShotRow(shot, ShotType::match, ShotRowVariant::tolerant, true));
-                    } catch (const std::exception& e) {
-                        debugPrint(QStringLiteral("Error processing match shot: ") + errorText(e));
-                        debugPrint(QStringLiteral("Problematic shot data: ") + jsonText(shot));
-                    }
-                }
-                QList<Shot> sightingShots;
-                for (const Json& shot : sightingRows) {
-                    try {
-                        sightingShots.append(
-                            decodeShotRow(shot, ShotType::sighting, ShotRowVariant::tolerant));
-                    } catch (const std::exception& e) {
-                        debugPrint(QStringLiteral("Error processing sighting shot: ") + errorText(e));
-                    }
-                }
-
-                Series series { .id = requiredText(row, "id"), .sessionId = sessionId };
-                series.index = anyWhole(row, "seriesIndex");
-                series.totalScore = anyWhole(row, "totalScore");
-                series.decimalTotalScore = anyReal(row, "decimalTotalScore");
-                series.isComplete = isIntegerOne(member(row, "isComplete"));
-                series.startTime = optionalTime(row, "startTime");
-                series.endTime = optionalTime(row, "endTime");
+                Series series { .id = requiredTextValue(row.id, "id"), .sessionId = sessionId };
+                series.index = anyWholeValue(row.seriesIndex, "seriesIndex");
+                series.totalScore = anyWholeValue(row.totalScore, "totalScore");
+                series.decimalTotalScore = anyRealValue(row.decimalTotalScore, "decimalTotalScore");
+                series.isComplete = isIntegerOne(row.isComplete);
+                series.startTime = optionalTimeValue(row.startTime);
+                series.endTime = optionalTimeValue(row.endTime);
                 series.shots = std::move(shots);
                 series.sightingShots = std::move(sightingShots);
                 result.append(std::move(series));
@@ -204,8 +351,8 @@ QList<Series> SessionReader::readSeries(Database& db, const QString& sessionId)
                 debugPrint(QStringLiteral("Error processing series ") + seriesId + QStringLiteral(": ")
                     + errorText(e));
                 try {
-                    Series fallback { .id = requiredText(row, "id"), .sessionId = sessionId };
-                    fallback.index = anyWhole(row, "seriesIndex");
+                    Series fallback { .id = requiredTextValue(row.id, "id"), .sessionId = sessionId };
+                    fallback.index = anyWholeValue(row.seriesIndex, "seriesIndex");
                     result.append(std::move(fallback));
                     debugPrint(QStringLiteral("Added fallback empty series ") + seriesId
                         + QStringLiteral(" to result list after error"));
@@ -214,15 +361,13 @@ QList<Series> SessionReader::readSeries(Database& db, const QString& sessionId)
                 }
             }
         }
-        if (result.isEmpty() && !rows.isEmpty()) {
+        if (result.isEmpty() && !rows.empty()) {
             debugPrint(QStringLiteral("WARNING: No valid series were processed. Creating default series."));
-            for (qsizetype i = 0; i < rows.size(); ++i) {
+            for (std::size_t i = 0; i < rows.size(); ++i) {
                 result.append(
                     Series { .id = newRandomId(), .sessionId = sessionId, .index = static_cast<int>(i) });
             }
         }
-    } catch (const std::exception& e) {
-        debugPrint(QStringLiteral("Error retrieving series data: ") + errorText(e));
     }
 
     debugPrint(QStringLiteral("Returning %1 series for session ").arg(result.size()) + sessionId
@@ -238,9 +383,78 @@ QList<Series> SessionReader::readSeries(Database& db, const QString& sessionId)
     return result;
 }
 
+// The series that the lenient and strict readers build for many sessions at once.
+struct StoredSeriesData {
+    BulkSeriesRows series;
+    BulkShots shots;
+    BulkShots sightingShots;
+    bool hasSightingTable = false;
+};
+
+StoredSeriesData readStoredSeriesData(Database& db, const SessionSet& set, ShotRowVariant variant)
+{
+    StoredSeriesData data;
+    data.hasSightingTable = db.tableExists(kSightingShots);
+    data.series = readBulkSeriesRows(db, set);
+    if (data.series.error) {
+        throw RecordError(*data.series.error);
+    }
+    data.shots = readBulkShots(db, kShots, set, ShotType::match, variant);
+    if (data.shots.error) {
+        throw RecordError(*data.shots.error);
+    }
+    if (data.hasSightingTable) {
+        data.sightingShots = readBulkShots(db, kSightingShots, set, ShotType::sighting, variant);
+        if (data.sightingShots.error) {
+            throw RecordError(*data.sightingShots.error);
+        }
+    }
+    return data;
+}
+
+// Raises the first error a row of the session's series gave, in the order the rows are read.
+QList<Series> storedSeriesOf(const StoredSeriesData& data, const QString& sessionId, bool withTimes)
+{
+    QList<Series> result;
+    const auto found = data.series.bySession.find(sessionId.toStdString());
+    if (found == data.series.bySession.end()) {
+        return result;
+    }
+    for (const StoredSeriesRow& row : found->second) {
+        Series series = storedSeries(row, sessionId, withTimes);
+        const std::string key = row.id.is_string() ? row.id.get<std::string>() : std::string();
+        for (const BulkShots* shots : { &data.shots, &data.sightingShots }) {
+            if (const BulkShotGroup* group = row.id.is_string() ? shots->of(key) : nullptr) {
+                if (group->firstError) {
+                    throw RecordError(*group->firstError);
+                }
+                (shots == &data.shots ? series.shots : series.sightingShots) = group->shots;
+            }
+        }
+        result.append(std::move(series));
+    }
+    return result;
+}
+
+} // namespace
+
+SessionReader::SessionReader(SessionStore& store, QObject* parent)
+    : QObject(parent)
+    , m_store(store)
+{
+}
+
+QList<Series> SessionReader::readSeries(Database& db, const QString& sessionId)
+{
+    const TolerantSeriesData data = readTolerantSeriesData(db, SessionSet { QStringLiteral("?"), { sessionId } });
+    return tolerantSeriesOf(data, sessionId);
+}
+
 QList<Series> SessionReader::readSeriesStrict(Database& db, const QString& sessionId)
 {
-    return readSeriesWith(db, sessionId, ShotRowVariant::strict, true);
+    const StoredSeriesData data
+        = readStoredSeriesData(db, SessionSet { QStringLiteral("?"), { sessionId } }, ShotRowVariant::strict);
+    return storedSeriesOf(data, sessionId, true);
 }
 
 std::optional<Session> SessionReader::readSession(Database& db, const QString& sessionId)
@@ -252,6 +466,32 @@ std::optional<Session> SessionReader::readSession(Database& db, const QString& s
     return Session::fromMap(rows.first(), readSeries(db, sessionId));
 }
 
+QList<Session> SessionReader::recoverSessionsWhere(
+    Database& db, const QString& where, const QList<Json>& args, int limit)
+{
+    const QString order = QStringLiteral("startTime DESC");
+    const QList<Json> rows = db.query(QStringLiteral("sessions"), where, args, order, limit);
+    QList<Session> sessions;
+    if (rows.isEmpty()) {
+        return sessions;
+    }
+    QList<Json> setArgs = args;
+    setArgs.append(limit);
+    const TolerantSeriesData data = readTolerantSeriesData(db,
+        SessionSet { QStringLiteral("SELECT id FROM sessions")
+                + (where.isEmpty() ? QString() : QStringLiteral(" WHERE ") + where)
+                + QStringLiteral(" ORDER BY ") + order + QStringLiteral(" LIMIT ?"),
+            setArgs });
+    for (const Json& row : rows) {
+        try {
+            sessions.append(Session::fromMap(row, tolerantSeriesOf(data, sessionIdText(row))));
+        } catch (const std::exception& e) {
+            debugPrint(QStringLiteral("Error recovering session: ") + errorText(e));
+        }
+    }
+    return sessions;
+}
+
 QCoro::Task<QList<Session>> SessionReader::getSessionsForPlayer(QString playerId)
 {
     try {
@@ -260,8 +500,13 @@ QCoro::Task<QList<Session>> SessionReader::getSessionsForPlayer(QString playerId
         const QList<Json> rows = db->query(QStringLiteral("sessions"), QStringLiteral("playerId = ?"),
             { playerId }, QStringLiteral("startTime DESC"));
         sessions.reserve(rows.size());
+        if (rows.isEmpty()) {
+            co_return sessions;
+        }
+        const TolerantSeriesData data = readTolerantSeriesData(*db,
+            SessionSet { QStringLiteral("SELECT id FROM sessions WHERE playerId = ?"), { playerId } });
         for (const Json& row : rows) {
-            sessions.append(Session::fromMap(row, readSeries(*db, sessionIdText(row))));
+            sessions.append(Session::fromMap(row, tolerantSeriesOf(data, sessionIdText(row))));
         }
         co_return sessions;
     } catch (const std::exception& e) {
@@ -357,11 +602,26 @@ QCoro::Task<QList<Session>> SessionReader::getSessionsByMatchType(QString player
                 = tx.query(QStringLiteral("sessions"), QStringLiteral("playerId = ? AND matchType = ?"),
                     { playerId, matchType }, QStringLiteral("startTime DESC"));
             debugPrint(QStringLiteral("Found %1 sessions").arg(rows.size()));
+            if (rows.isEmpty()) {
+                return sessions;
+            }
+            std::optional<StoredSeriesData> data;
+            QString readError;
+            try {
+                data = readStoredSeriesData(tx,
+                    SessionSet { QStringLiteral("SELECT id FROM sessions WHERE playerId = ? AND matchType = ?"),
+                        { playerId, matchType } },
+                    ShotRowVariant::lenient);
+            } catch (const std::exception& e) {
+                readError = errorText(e);
+            }
             for (const Json& row : rows) {
                 try {
+                    if (!data) {
+                        throw RecordError(readError);
+                    }
                     const QString sessionId = sessionIdText(row);
-                    sessions.append(
-                        Session::fromMap(row, readSeriesWith(tx, sessionId, ShotRowVariant::lenient, false)));
+                    sessions.append(Session::fromMap(row, storedSeriesOf(*data, sessionId, false)));
                 } catch (const std::exception& e) {
                     debugPrint(QStringLiteral("Error loading session: ") + errorText(e));
                 }

@@ -51,6 +51,10 @@ public:
     static QList<Series> readSeriesStrict(storage::Database& db, const QString& sessionId);
     // Nothing when there is no such row; raises when it cannot be read.
     static std::optional<Session> readSession(storage::Database& db, const QString& sessionId);
+    // The sessions that match the condition, newest first and at most limit, each read as
+    // recoverSession reads one; a session that cannot be read is logged as it does and left out.
+    static QList<Session> recoverSessionsWhere(
+        storage::Database& db, const QString& where, const QList<Json>& args, int limit);
 
 private:
     SessionStore& m_store;

@@ -541,17 +541,9 @@ QCoro::Task<QList<Session>> SessionRepository::searchSessions(std::optional<QStr
             conditions.append(QStringLiteral("totalDecimalScore >= ?"));
             args.append(*minDecimalTotal);
         }
-        const QList<Json> rows
-            = db->query(QStringLiteral("sessions"), conditions.join(QStringLiteral(" AND ")), args,
-                QStringLiteral("startTime DESC"), 500, { QStringLiteral("id") });
-        QList<Session> sessions;
-        for (const Json& row : rows) {
-            std::optional<Session> session = co_await m_reader.recoverSession(textOf(member(row, "id")));
-            requireRepository(self);
-            if (session) {
-                sessions.append(std::move(*session));
-            }
-        }
+        // All in one read: the sessions, then their series and shots with a fixed number of queries.
+        const QList<Session> sessions = SessionReader::recoverSessionsWhere(
+            *db, conditions.join(QStringLiteral(" AND ")), args, 500);
         co_return sessions;
     } catch (const std::exception& e) {
         logLine(QStringLiteral("searchSessions error: ") + errorText(e));

@@ -7,6 +7,10 @@
 #include "training/record_values.h"
 
 #include <QDateTime>
+#include <QHash>
+#include <QSet>
+
+#include <algorithm>
 
 #include <chrono>
 #include <cmath>
@@ -25,19 +29,44 @@ constexpr int kSaveAttempts = 3;
 
 
 
-bool isValidShot(const Shot& shot)
+constexpr std::size_t kSavedSessions = 4;
+
+std::uint64_t seriesTableChanges(Database& db)
 {
-    // A decimal score that is not a number is let through: only negative values mark a broken shot.
-    return !std::isnan(shot.x) && !std::isnan(shot.y) && shot.score >= 0 && !(shot.decimalScore < 0);
+    return db.rowChanges("series") + db.rowChanges("shots") + db.rowChanges("sighting_shots");
 }
 
-QString seriesRowId(const Session& session, const Series& series)
+std::int64_t dataVersion(Database& db)
 {
-    if (!series.id.isEmpty()) {
-        return series.id;
-    }
-    return session.id + QLatin1Char('_') + QStringLiteral("%1").arg(series.index, 2, 10, QLatin1Char('0'));
+    Database::Statement version = db.prepare(std::string_view("PRAGMA data_version"));
+    return version.step() ? version.columnInt64(0) : 0;
 }
+
+void logSeries(const SessionRows::Series& series)
+{
+    debugPrint(QStringLiteral("💾 Processing series ") + QString::number(series.seriesIndex)
+        + QStringLiteral(" (ID: ") + series.id + QLatin1Char(')'));
+    debugPrint(QStringLiteral("   Match shots: %1").arg(series.shots.size()));
+    debugPrint(QStringLiteral("   Sighting shots: %1").arg(series.sightingShots.size()));
+}
+
+bool extendsPrefix(const std::vector<SessionRows::Shot>& before, const std::vector<SessionRows::Shot>& now)
+{
+    return before.size() <= now.size() && std::equal(before.begin(), before.end(), now.begin());
+}
+
+constexpr char kUpsertSession[] = "INSERT INTO \"sessions\" (\"id\", \"playerId\", \"matchType\", "
+    "\"targetType\", \"eventType\", \"status\", \"totalScore\", \"totalDecimalScore\", \"startTime\", "
+    "\"duration\", \"remainingTime\", \"shotsRemaining\", \"currentPhase\", \"isPaused\", "
+    "\"lastUpdated\", \"createdAt\", \"updatedAt\") VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, "
+    "?, ?) ON CONFLICT (\"id\") DO UPDATE SET \"playerId\" = excluded.\"playerId\", \"matchType\" = "
+    "excluded.\"matchType\", \"targetType\" = excluded.\"targetType\", \"eventType\" = "
+    "excluded.\"eventType\", \"status\" = excluded.\"status\", \"totalScore\" = excluded.\"totalScore\", "
+    "\"totalDecimalScore\" = excluded.\"totalDecimalScore\", \"startTime\" = excluded.\"startTime\", "
+    "\"duration\" = excluded.\"duration\", \"remainingTime\" = excluded.\"remainingTime\", "
+    "\"shotsRemaining\" = excluded.\"shotsRemaining\", \"currentPhase\" = excluded.\"currentPhase\", "
+    "\"isPaused\" = excluded.\"isPaused\", \"lastUpdated\" = excluded.\"lastUpdated\", \"createdAt\" = "
+    "excluded.\"createdAt\", \"updatedAt\" = excluded.\"updatedAt\"";
 
 SessionStore* checked(const QPointer<SessionStore>& self)
 {
@@ -122,15 +151,29 @@ QCoro::Task<> SessionStore::saveSessionCritical(Session session)
                     + QStringLiteral(" does not exist. Cannot save session."));
             }
             // Named first: GCC 12 destroys a lambda written inside a co_await expression twice.
-            auto write = [self, &session](Database& tx) {
-                self->writeSession(tx, session);
+            std::optional<SessionRows> written;
+            auto write = [self, &session, &written](Database& tx) {
+                const SavedRows* previous
+                    = self->m_writesOnlyChanges ? self->unchangedSince(tx, session.id) : nullptr;
+                written = self->writeSession(tx, session, previous);
                 return true;
             };
             co_await checked(self)->runTransaction(
                 QStringLiteral("save_session_") + session.id, std::move(write));
+            Database* db = co_await checked(self)->m_helper.database();
+            // Inside a caller's transaction the rows are not final until that one commits.
+            if (written && !db->inTransaction()) {
+                checked(self)->rememberSaved(*db, session.id, std::move(*written));
+            } else {
+                checked(self)->forgetSaved(session.id);
+            }
             saved = true;
         } catch (const std::exception& e) {
             lastError = errorText(e);
+            if (self) {
+                // Whatever the attempt left, the next one rewrites everything.
+                self->forgetSaved(session.id);
+            }
         }
         if (saved) {
             debugPrint(QStringLiteral("🎉 Session ") + session.id
@@ -162,18 +205,70 @@ QCoro::Task<> SessionStore::saveSessionCritical(Session session)
     throw DatabaseException(QStringLiteral("CRITICAL: Failed to save session after 3 attempts"), lastError);
 }
 
-void SessionStore::writeSession(Database& db, const Session& session)
+void SessionStore::setWritesOnlyChanges(bool on)
+{
+    m_writesOnlyChanges = on;
+    m_saved.clear();
+}
+
+const SessionStore::SavedRows* SessionStore::unchangedSince(Database& db, const QString& sessionId) const
+{
+    for (const SavedRows& saved : m_saved) {
+        if (saved.sessionId == sessionId) {
+            if (saved.tableChanges != seriesTableChanges(db) || saved.dataVersion != dataVersion(db)) {
+                return nullptr;
+            }
+            // The counters start again with a new connection; the rows themselves tell a file that
+            // is not the one last written.
+            Database::Statement series
+                = db.prepare(std::string_view("SELECT COUNT(*) FROM \"series\" WHERE sessionId = ?"));
+            series.bind(1, sessionId);
+            const bool same = series.step()
+                && series.columnInt64(0) == static_cast<std::int64_t>(saved.rows.series.size());
+            return same ? &saved : nullptr;
+        }
+    }
+    return nullptr;
+}
+
+void SessionStore::rememberSaved(Database& db, const QString& sessionId, SessionRows rows)
+{
+    forgetSaved(sessionId);
+    if (!m_writesOnlyChanges || rows.repeatsIds) {
+        return;
+    }
+    m_saved.insert(m_saved.begin(),
+        SavedRows { sessionId, std::move(rows), seriesTableChanges(db), dataVersion(db) });
+    if (m_saved.size() > kSavedSessions) {
+        m_saved.pop_back();
+    }
+}
+
+void SessionStore::forgetSaved(const QString& sessionId)
+{
+    std::erase_if(m_saved, [&sessionId](const SavedRows& saved) { return saved.sessionId == sessionId; });
+}
+
+SessionRows SessionStore::writeSession(Database& db, const Session& session, const SavedRows* previous)
 {
     QString eventType = QStringLiteral("airPistol10m");
-    const QList<Json> players = db.query(QStringLiteral("players"), QStringLiteral("id = ?"),
-        { session.playerId }, {}, -1, { QStringLiteral("eventType"), QStringLiteral("isAirPistol") });
-    if (!players.isEmpty()) {
-        const QString stored = jsonString(players.first(), "eventType");
+    std::optional<Json> storedEvent;
+    Json isAirPistol;
+    {
+        Database::Statement player = db.prepare(
+            std::string_view("SELECT \"eventType\", \"isAirPistol\" FROM \"players\" WHERE id = ?"));
+        player.bind(1, session.playerId);
+        if (player.step()) {
+            storedEvent = player.columnJson(0);
+            isAirPistol = player.columnJson(1);
+        }
+    }
+    if (storedEvent) {
+        const QString stored = storedEvent->is_string() ? storedEvent->get<QString>() : QString();
         if (!stored.isEmpty()) {
             eventType = stored;
         } else {
-            eventType = isIntegerOne(member(players.first(), "isAirPistol")) ? QStringLiteral("airPistol10m")
-                                                                             : QStringLiteral("airRifle10m");
+            eventType = isIntegerOne(isAirPistol) ? QStringLiteral("airPistol10m") : QStringLiteral("airRifle10m");
             db.update(QStringLiteral("players"), Json { { "eventType", eventType } },
                 QStringLiteral("id = ?"), { session.playerId });
             debugPrint(QStringLiteral("🔧 Fixed NULL eventType for player ") + session.playerId
@@ -181,34 +276,38 @@ void SessionStore::writeSession(Database& db, const Session& session)
         }
     }
 
-    const QString now = isoText(QDateTime::currentDateTime());
-    Json row = Json::object();
-    row["id"] = session.id;
-    row["playerId"] = session.playerId;
-    row["matchType"] = toStoredName(session.matchType);
-    row["targetType"] = toStoredName(session.targetType);
-    row["eventType"] = eventType;
-    row["status"] = session.status;
-    row["totalScore"] = session.totalScore;
-    row["totalDecimalScore"] = session.totalDecimalScore;
-    row["startTime"] = isoJson(session.startTime);
-    row["duration"] = wholeSeconds(session.duration);
-    row["remainingTime"] = wholeSeconds(session.remainingTime);
-    row["shotsRemaining"] = session.shotsRemaining;
-    row["currentPhase"] = toStoredName(session.currentPhase);
-    row["isPaused"] = session.isPaused ? 1 : 0;
-    row["lastUpdated"] = now;
-    row["createdAt"] = isoJson(session.startTime);
-    row["updatedAt"] = now;
     // An update in place: a replacing insert would delete the row first and take with it, through
     // the cascades, the metadata, notes and mode results of the session, and reset its other columns.
-    db.upsert(QStringLiteral("sessions"), row, { QStringLiteral("id") });
+    const QString now = isoText(QDateTime::currentDateTime());
+    {
+        Database::Statement upsert = db.prepare(std::string_view(kUpsertSession));
+        upsert.bind(1, session.id);
+        upsert.bind(2, session.playerId);
+        upsert.bind(3, toStoredName(session.matchType));
+        upsert.bind(4, toStoredName(session.targetType));
+        upsert.bind(5, eventType);
+        upsert.bind(6, session.status);
+        upsert.bind(7, session.totalScore);
+        upsert.bind(8, session.totalDecimalScore);
+        upsert.bind(9, isoJson(session.startTime));
+        upsert.bind(10, static_cast<std::int64_t>(wholeSeconds(session.duration)));
+        upsert.bind(11, static_cast<std::int64_t>(wholeSeconds(session.remainingTime)));
+        upsert.bind(12, session.shotsRemaining);
+        upsert.bind(13, toStoredName(session.currentPhase));
+        upsert.bind(14, session.isPaused ? 1 : 0);
+        upsert.bind(15, now);
+        upsert.bind(16, isoJson(session.startTime));
+        upsert.bind(17, now);
+        upsert.exec();
+    }
 
-    saveSeriesAndShotsRobust(db, session);
+    SessionRows rows = saveSeriesAndShotsRobust(db, session, previous);
     debugPrint(QStringLiteral("✅ CRITICAL SESSION SAVE COMPLETED SUCCESSFULLY"));
+    return rows;
 }
 
-void SessionStore::saveSeriesAndShotsRobust(Database& db, const Session& session)
+SessionRows SessionStore::saveSeriesAndShotsRobust(
+    Database& db, const Session& session, const SavedRows* previous)
 {
     try {
         debugPrint(QStringLiteral("💾 Saving %1 series with comprehensive error handling")
@@ -217,53 +316,69 @@ void SessionStore::saveSeriesAndShotsRobust(Database& db, const Session& session
         if (!db.tableExists(QStringLiteral("sighting_shots"))) {
             ensureSightingShotsTable(db);
         }
-        const QString ofSession = QStringLiteral("seriesId IN (SELECT id FROM series WHERE sessionId = ?)");
-        db.remove(QStringLiteral("shots"), ofSession, { session.id });
-        db.remove(QStringLiteral("sighting_shots"), ofSession, { session.id });
-        db.remove(QStringLiteral("series"), QStringLiteral("sessionId = ?"), { session.id });
+        SessionRows rows = SessionRows::of(session);
+        const std::string sessionId = session.id.toStdString();
 
-        const int completeAt = shotsPerSeriesForMode(session.matchType);
-        for (const Series& series : session.series) {
-            const QString id = seriesRowId(session, series);
-            debugPrint(QStringLiteral("💾 Processing series ") + QString::number(series.index)
-                + QStringLiteral(" (ID: ") + id + QLatin1Char(')'));
-            debugPrint(QStringLiteral("   Match shots: %1").arg(series.shots.size()));
-            debugPrint(QStringLiteral("   Sighting shots: %1").arg(series.sightingShots.size()));
-
-            const Json map = series.toMap();
-            Json row = Json::object();
-            row["id"] = id;
-            row["sessionId"] = session.id;
-            row["seriesIndex"] = series.index;
-            row["totalScore"] = series.totalScore;
-            row["decimalTotalScore"] = series.decimalTotalScore;
-            row["isComplete"] = series.shots.size() >= completeAt ? 1 : 0;
-            row["isSighting"] = 0;
-            row["undo_count"] = member(map, "undo_count");
-            row["last_undo_time"] = member(map, "last_undo_time");
-            row["position"] = member(map, "position");
-            db.insert(QStringLiteral("series"), row, storage::ConflictAction::Replace);
-
-            for (qsizetype j = 0; j < series.shots.size(); ++j) {
-                const Shot& shot = series.shots[j];
-                if (!isValidShot(shot)) {
-                    debugPrint(QStringLiteral("⚠️  Skipping invalid shot at index ") + QString::number(j)
-                        + QStringLiteral(": ") + jsonText(shot.toMap()));
-                    continue;
-                }
-                db.insert(QStringLiteral("shots"), shot.toRow(id));
+        if (!previous || rows.repeatsIds) {
+            for (const char* sql :
+                { "DELETE FROM \"shots\" WHERE seriesId IN (SELECT id FROM series WHERE sessionId = ?)",
+                    "DELETE FROM \"sighting_shots\" WHERE seriesId IN (SELECT id FROM series WHERE sessionId = ?)",
+                    "DELETE FROM \"series\" WHERE sessionId = ?" }) {
+                Database::Statement remove = db.prepare(std::string_view(sql));
+                remove.bind(1, std::string_view(sessionId));
+                remove.exec();
             }
-            for (qsizetype j = 0; j < series.sightingShots.size(); ++j) {
-                const Shot& shot = series.sightingShots[j];
-                if (!isValidShot(shot)) {
-                    debugPrint(QStringLiteral("⚠️  Skipping invalid sighting shot at index ")
-                        + QString::number(j) + QStringLiteral(": ") + jsonText(shot.toMap()));
+            for (const SessionRows::Series& series : rows.series) {
+                logSeries(series);
+                SessionRows::insertSeries(db, sessionId, series);
+            }
+        } else {
+            // Only the difference to the last save; series that went away first, as a rewrite would.
+            QHash<QString, const SessionRows::Series*> before;
+            for (const SessionRows::Series& series : previous->rows.series) {
+                before.insert(series.id, &series);
+            }
+            QSet<QString> now;
+            for (const SessionRows::Series& series : rows.series) {
+                now.insert(series.id);
+            }
+            for (const SessionRows::Series& series : previous->rows.series) {
+                if (!now.contains(series.id)) {
+                    SessionRows::deleteSeries(db, series.idUtf8);
+                }
+            }
+            for (const SessionRows::Series& series : rows.series) {
+                const SessionRows::Series* old = before.value(series.id);
+                if (!old) {
+                    logSeries(series);
+                    SessionRows::insertSeries(db, sessionId, series);
                     continue;
                 }
-                db.insert(QStringLiteral("sighting_shots"), shot.toRow(id));
+                if (!extendsPrefix(old->shots, series.shots)
+                    || !extendsPrefix(old->sightingShots, series.sightingShots)) {
+                    // A shot taken back or changed: this series is written again as a whole.
+                    logSeries(series);
+                    SessionRows::deleteSeries(db, series.idUtf8);
+                    SessionRows::insertSeries(db, sessionId, series);
+                    continue;
+                }
+                const bool rowChanged = !series.sameRow(*old);
+                const bool newShots = old->shots.size() < series.shots.size()
+                    || old->sightingShots.size() < series.sightingShots.size();
+                if (!rowChanged && !newShots) {
+                    continue;
+                }
+                logSeries(series);
+                if (rowChanged) {
+                    SessionRows::updateSeries(db, series);
+                }
+                SessionRows::insertShots(db, "shots", series.idUtf8, series.shots, old->shots.size());
+                SessionRows::insertShots(
+                    db, "sighting_shots", series.idUtf8, series.sightingShots, old->sightingShots.size());
             }
         }
         debugPrint(QStringLiteral("✅ Batch save completed successfully for all series and shots"));
+        return rows;
     } catch (const std::exception& e) {
         debugPrint(QStringLiteral("❌ Error in _saveSeriesAndShotsRobust: ") + errorText(e));
         throw DatabaseException(QStringLiteral("Failed to save series and shots"), errorText(e));
@@ -274,6 +389,7 @@ QCoro::Task<> SessionStore::deleteSession(QString sessionId)
 {
     try {
         Database* db = co_await m_helper.database();
+        forgetSaved(sessionId);
         db->transaction(
             [&sessionId](Database& tx) {
                 tx.remove(QStringLiteral("sessions"), QStringLiteral("id = ?"), { sessionId });

@@ -4,6 +4,7 @@
 #include "storage/database_helper.h"
 #include "training/retry_wait.h"
 #include "training/session.h"
+#include "training/session_rows.h"
 
 #include <QObject>
 #include <QPointer>
@@ -45,7 +46,14 @@ public:
     // replacing whatever series and shots the session had. Three attempts with pauses of 100 and
     // 400 ms; after the third failure the session schema is repaired and DatabaseException
     // "CRITICAL: Failed to save session after 3 attempts" is raised, with the last error as details.
+    //
+    // A session saved again (the solo screen saves after every shot) has only what changed since its
+    // last save written: new shots, the series rows that changed, the session row. The rows left are
+    // those a full rewrite leaves, shot row ids aside; anything else that wrote to the series and
+    // shot tables in between, and a failed attempt, make the next save a full rewrite.
     QCoro::Task<> saveSessionCritical(Session session);
+    // Off: every save rewrites all series and shots (the reference the tests compare with).
+    void setWritesOnlyChanges(bool on);
 
     // Deletes the session; its series, shots, metadata and notes go by the cascades. Raises on failure.
     QCoro::Task<> deleteSession(QString sessionId);
@@ -63,12 +71,28 @@ private:
     void endTransaction(const QString& id, const QString* error);
 
     QCoro::Task<bool> playerExists(QString playerId);
-    void writeSession(storage::Database& db, const Session& session);
-    void saveSeriesAndShotsRobust(storage::Database& db, const Session& session);
+    // What the last successful save of a session wrote, and the state of the tables right after it.
+    struct SavedRows {
+        QString sessionId;
+        SessionRows rows;
+        std::uint64_t tableChanges = 0;
+        std::int64_t dataVersion = 0;
+    };
+
+    SessionRows writeSession(storage::Database& db, const Session& session, const SavedRows* previous);
+    SessionRows saveSeriesAndShotsRobust(
+        storage::Database& db, const Session& session, const SavedRows* previous);
+    // The saved rows of the session when nothing has touched its tables since.
+    const SavedRows* unchangedSince(storage::Database& db, const QString& sessionId) const;
+    void rememberSaved(storage::Database& db, const QString& sessionId, SessionRows rows);
+    void forgetSaved(const QString& sessionId);
 
     storage::DatabaseHelper& m_helper;
     RetryWait m_wait;
     QStringList m_activeTransactions;
+    bool m_writesOnlyChanges = true;
+    // The most recently saved sessions, newest first; a few, since one screen saves at a time.
+    std::vector<SavedRows> m_saved;
 };
 
 template <typename Action>

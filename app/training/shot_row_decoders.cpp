@@ -11,9 +11,8 @@ namespace tarvex::training
 namespace
 {
 
-double storedReal(const Json& row, const char* key)
+double storedReal(const Json& value, const char* key)
 {
-    const Json& value = member(row, key);
     if (!value.is_number()) {
         throw RecordError(
             QStringLiteral("%1 is not a stored number: %2").arg(QLatin1String(key), textOf(value)));
@@ -21,9 +20,8 @@ double storedReal(const Json& row, const char* key)
     return value.get<double>();
 }
 
-int storedWhole(const Json& row, const char* key, ShotRowVariant variant)
+int storedWhole(const Json& value, const char* key, ShotRowVariant variant)
 {
-    const Json& value = member(row, key);
     if (variant == ShotRowVariant::tolerant) {
         if (const auto whole = tryInteger(value)) {
             return static_cast<int>(*whole);
@@ -48,11 +46,11 @@ QString kindOf(const Json& value)
     return QString::fromLatin1(value.type_name());
 }
 
-QDateTime tolerantTime(const Json& value, bool logTimes)
+QDateTime tolerantTime(const Json& value, bool logTimes, bool logReadTimes)
 {
     if (value.is_number_integer()) {
         const QDateTime time = fromEpoch(value.get<qint64>());
-        if (logTimes) {
+        if (logTimes && logReadTimes) {
             debugPrint(QStringLiteral("Parsed integer timestamp: ") + textOf(value) + QStringLiteral(" -> ")
                 + isoText(time));
         }
@@ -106,34 +104,49 @@ QDateTime strictTime(const Json& value)
 
 } // namespace
 
-Shot decodeShotRow(const Json& row, ShotType type, ShotRowVariant variant, bool logTimes)
+Shot decodeShotFields(const ShotFields& fields, ShotType type, ShotRowVariant variant, ShotTimeLog log)
 {
-    Shot shot;
+    // Named so that the clock is not read for a time that the row then sets.
+    Shot shot { .timestamp = QDateTime() };
     shot.type = type;
-    shot.x = storedReal(row, "x");
-    shot.y = storedReal(row, "y");
-    shot.decimalScore = storedReal(row, "decimalScore");
-    shot.score = storedWhole(row, "score", variant);
-    shot.index = storedWhole(row, "shotIndex", variant);
-    shot.isInnerTen = isIntegerOne(member(row, "isInnerTen"));
+    shot.x = storedReal(fields.x, "x");
+    shot.y = storedReal(fields.y, "y");
+    shot.decimalScore = storedReal(fields.decimalScore, "decimalScore");
+    shot.score = storedWhole(fields.score, "score", variant);
+    shot.index = storedWhole(fields.shotIndex, "shotIndex", variant);
+    shot.isInnerTen = isIntegerOne(fields.isInnerTen);
 
-    const Json& time = member(row, "timestamp");
     switch (variant) {
     case ShotRowVariant::tolerant:
-        shot.timestamp = tolerantTime(time, logTimes);
+        shot.timestamp
+            = tolerantTime(fields.timestamp, log != ShotTimeLog::none, log == ShotTimeLog::everyTime);
         break;
     case ShotRowVariant::lenient:
-        shot.timestamp = lenientTime(time);
+        shot.timestamp = lenientTime(fields.timestamp);
         break;
     case ShotRowVariant::strict:
-        shot.timestamp = strictTime(time);
+        shot.timestamp = strictTime(fields.timestamp);
         break;
     }
 
-    if (storage::isPlaceholderShot(row)) {
+    if (fields.undoReason.is_string()
+        && fields.undoReason.get_ref<const std::string&>() == storage::kPlaceholderShotReason) {
         shot.undoReason = QString::fromLatin1(storage::kPlaceholderShotReason);
     }
     return shot;
+}
+
+Shot decodeShotRow(const Json& row, ShotType type, ShotRowVariant variant, bool logTimes)
+{
+    return decodeShotFields(ShotFields { .x = member(row, "x"),
+                                .y = member(row, "y"),
+                                .decimalScore = member(row, "decimalScore"),
+                                .score = member(row, "score"),
+                                .shotIndex = member(row, "shotIndex"),
+                                .isInnerTen = member(row, "isInnerTen"),
+                                .timestamp = member(row, "timestamp"),
+                                .undoReason = member(row, "undo_reason") },
+        type, variant, logTimes ? ShotTimeLog::everyTime : ShotTimeLog::none);
 }
 
 bool isPlaceholderShot(const Shot& shot)

@@ -25,6 +25,25 @@ enum class ShotRowVariant { tolerant, lenient, strict };
 // read. With logTimes set, says how the time was read.
 Shot decodeShotRow(const Json& row, ShotType type, ShotRowVariant variant, bool logTimes = false);
 
+// The columns of one shot row that the decoders read; a missing column is null.
+struct ShotFields {
+    const Json& x;
+    const Json& y;
+    const Json& decimalScore;
+    const Json& score;
+    const Json& shotIndex;
+    const Json& isInnerTen;
+    const Json& timestamp;
+    const Json& undoReason;
+};
+
+// Which of the tolerant decoder's time lines are printed: none, only those for a time it could not
+// read, or also one per time it read.
+enum class ShotTimeLog { none, unreadable, everyTime };
+
+// decodeShotRow for values read straight from a statement's columns.
+Shot decodeShotFields(const ShotFields& fields, ShotType type, ShotRowVariant variant, ShotTimeLog log);
+
 // A shot that session recovery wrote in place of a lost one.
 bool isPlaceholderShot(const Shot& shot);
 // The shots that are not placeholders, in order.

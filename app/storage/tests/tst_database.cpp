@@ -214,6 +214,108 @@ private Q_SLOTS:
         outer.rollback();
         QCOMPARE(db().query(QStringLiteral("parent")).size(), 0);
     }
+
+    void repeatedStatementsAreCompiledOnce()
+    {
+        db().insert(QStringLiteral("parent"), Json { { "id", "a" }, { "name", "x" } });
+        const auto before = db().statementsPrepared();
+        for (int i = 0; i < 20; ++i) {
+            db().insert(QStringLiteral("parent"), Json { { "id", QString::number(i) }, { "name", "x" } });
+            QCOMPARE(db().query(QStringLiteral("parent"), QStringLiteral("id = ?"), { QString::number(i) })
+                         .size(),
+                1);
+        }
+        QCOMPARE(db().statementsPrepared() - before, 1u);
+        // Bindings do not leak from one run into the next.
+        QCOMPARE(db().queryValue(QStringLiteral("SELECT COUNT(*) FROM parent WHERE n IS NULL")).get<int>(), 21);
+    }
+
+    // A cached statement read after the table changed sees the table as it is now, whichever
+    // connection changed it.
+    void cachedStatementFollowsSchemaChange_data()
+    {
+        QTest::addColumn<bool>("otherConnection");
+        QTest::newRow("this connection") << false;
+        QTest::newRow("another connection") << true;
+    }
+    void cachedStatementFollowsSchemaChange()
+    {
+        QFETCH(bool, otherConnection);
+        db().insert(QStringLiteral("parent"), Json { { "id", "a" }, { "name", "x" } });
+        QCOMPARE(db().query(QStringLiteral("parent")).first().size(), 3u);
+
+        const QString alter = QStringLiteral("ALTER TABLE parent ADD COLUMN added TEXT DEFAULT 'new'");
+        if (otherConnection) {
+            Database other(m_home->filePath(QStringLiteral("t.db")));
+            other.execute(alter);
+        } else {
+            db().execute(alter);
+        }
+        const QList<Json> rows = db().query(QStringLiteral("parent"));
+        QCOMPARE(rows.size(), 1);
+        QCOMPARE(rows.first().size(), 4u);
+        QCOMPARE(rows.first()["added"].get<std::string>(), "new");
+
+        db().execute(QStringLiteral("DROP TABLE child"));
+        db().execute(QStringLiteral("CREATE TABLE child (id INTEGER PRIMARY KEY, other TEXT)"));
+        db().insert(QStringLiteral("child"), Json { { "other", "o" } });
+        QCOMPARE(db().query(QStringLiteral("child")).first()["other"].get<std::string>(), "o");
+    }
+
+    void statementsBeyondTheCacheStillRun()
+    {
+        for (int i = 0; i < static_cast<int>(Database::kStatementCacheSize) + 10; ++i) {
+            QCOMPARE(db().queryValue(QStringLiteral("SELECT %1").arg(i)).get<int>(), i);
+        }
+        QCOMPARE(db().queryValue(QStringLiteral("SELECT 0")).get<int>(), 0);
+    }
+
+    void sameTextCanRunNested()
+    {
+        db().insert(QStringLiteral("parent"), Json { { "id", "a" }, { "name", "x" } });
+        db().insert(QStringLiteral("parent"), Json { { "id", "b" }, { "name", "y" } });
+        Database::Statement outer = db().prepare(std::string_view("SELECT id FROM parent ORDER BY id"));
+        QStringList seen;
+        while (outer.step()) {
+            Database::Statement inner = db().prepare(std::string_view("SELECT id FROM parent ORDER BY id"));
+            QVERIFY(inner.step());
+            seen.append(outer.columnText(0) + inner.columnText(0));
+        }
+        QCOMPARE(seen, QStringList({ QStringLiteral("aa"), QStringLiteral("ba") }));
+    }
+
+    void everyChangedRowIsCounted()
+    {
+        db().insert(QStringLiteral("parent"), Json { { "id", "a" }, { "name", "x" } });
+        db().insert(QStringLiteral("child"), Json { { "parentId", "a" } });
+        db().insert(QStringLiteral("child"), Json { { "parentId", "a" } });
+        QCOMPARE(db().rowChanges("child"), 2u);
+        // Through the cascade, and a delete of the whole table, which SQLite could otherwise truncate.
+        db().remove(QStringLiteral("parent"), QStringLiteral("id = ?"), { QStringLiteral("a") });
+        QCOMPARE(db().rowChanges("child"), 4u);
+        db().execute(QStringLiteral("PRAGMA foreign_keys = OFF"));
+        db().insert(QStringLiteral("child"), Json { { "parentId", "b" } });
+        db().insert(QStringLiteral("child"), Json { { "parentId", "c" } });
+        db().execute(QStringLiteral("DELETE FROM child"));
+        QCOMPARE(db().query(QStringLiteral("child")).size(), 0);
+        QCOMPARE(db().rowChanges("child"), 8u);
+        QCOMPARE(db().rowChanges("parent"), 2u);
+    }
+
+    void errorsKeepSqliteMessages()
+    {
+        db().insert(QStringLiteral("parent"), Json { { "id", "a" }, { "name", "x" } });
+        for (int i = 0; i < 2; ++i) {
+            try {
+                db().insert(QStringLiteral("parent"), Json { { "id", "a" }, { "name", "x" } });
+                QFAIL("duplicate key accepted");
+            } catch (const SQLite::Exception& e) {
+                QCOMPARE(QString::fromUtf8(e.what()), QStringLiteral("UNIQUE constraint failed: parent.id"));
+            }
+        }
+        QVERIFY_THROWS_EXCEPTION(SQLite::Exception, db().execute(QStringLiteral("SELECT * FROM parent")));
+        QVERIFY_THROWS_EXCEPTION(SQLite::Exception, db().query(QStringLiteral("missing")));
+    }
 };
 
 TARVEX_TEST_GUILESS_MAIN(tst_Database)

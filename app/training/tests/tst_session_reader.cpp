@@ -236,6 +236,90 @@ private Q_SLOTS:
         QVERIFY(!run(reader->recoverSession(QStringLiteral("s2")))->value.value_or(std::nullopt));
     }
 
+    // However many sessions a player has, the bulk readers run the same statements.
+    void playerReadsRunAFixedNumberOfStatements()
+    {
+        tarvex::storage::test::insertPlayer(*f->db, QStringLiteral("p2"));
+        const auto sessionsOf = [this](const QString& player, int count) {
+            for (int n = 0; n < count; ++n) {
+                Session session = sessionWithShots(player + QString::number(n), 3, 2);
+                session.playerId = player;
+                session.startTime = session.startTime.addSecs(60 * n);
+                Series second { .id = session.id + QStringLiteral("-ser2"), .index = 1 };
+                second.shots = session.series[0].shots;
+                session.series.append(second);
+                save(session);
+            }
+        };
+        sessionsOf(QStringLiteral("p1"), 5);
+        sessionsOf(QStringLiteral("p2"), 50);
+
+        struct Counts {
+            std::uint64_t prepared;
+            std::uint64_t run;
+        };
+        const auto measure = [this](const QString& player, int expected, bool byMatchType) {
+            f->db->clearStatementCache();
+            const auto prepared = f->db->statementsPrepared();
+            const auto runs = f->db->statementsRun();
+            const QList<Session> sessions = byMatchType
+                ? *run(reader->getSessionsByMatchType(player, MatchMode::match60))->value
+                : *run(reader->getSessionsForPlayer(player))->value;
+            [&] {
+                QCOMPARE(sessions.size(), expected);
+                for (const Session& session : sessions) {
+                    QCOMPARE(session.series.size(), 2);
+                    QCOMPARE(session.series[0].shots.size(), 3);
+                    QCOMPARE(session.series[0].sightingShots.size(), 2);
+                    QCOMPARE(session.series[1].shots.size(), 3);
+                }
+                // Newest first, as before.
+                QCOMPARE(sessions.first().id, player + QString::number(expected - 1));
+            }();
+            return Counts { f->db->statementsPrepared() - prepared, f->db->statementsRun() - runs };
+        };
+        for (const bool byMatchType : { false, true }) {
+            const Counts few = measure(QStringLiteral("p1"), 5, byMatchType);
+            const Counts many = measure(QStringLiteral("p2"), 50, byMatchType);
+            QCOMPARE(many.prepared, few.prepared);
+            QCOMPARE(many.run, few.run);
+            QVERIFY(few.prepared <= 8);
+        }
+    }
+
+    // Damage in one stored session of several: the same lines and results as one read per session.
+    void damagedSessionAmongManyIsTreatedAlone()
+    {
+        useLaxTables(*f->db);
+        for (const char* id : { "a", "b", "c" }) {
+            Session session = sessionWithShots(QLatin1String(id), 3);
+            session.startTime = session.startTime.addSecs(id[0] - 'a');
+            save(session);
+        }
+        f->db->execute(QStringLiteral("UPDATE shots SET score = 'abc' WHERE seriesId = 'b-ser' AND shotIndex = 1"));
+        f->db->execute(QStringLiteral("DELETE FROM series WHERE id = 'c-ser'"));
+
+        tarvex::test::LogCapture log;
+        const QList<Session> all = *run(reader->getSessionsForPlayer(QStringLiteral("p1")))->value;
+        QCOMPARE(all.size(), 3);
+        QCOMPARE(all[0].id, QStringLiteral("c"));
+        QCOMPARE(all[0].series.size(), 0);
+        QCOMPARE(all[1].series[0].shots.size(), 2);
+        QCOMPARE(all[2].series[0].shots.size(), 3);
+        QCOMPARE(log.count(QStringLiteral("Error processing match shot: score is not a stored integer: abc")), 1);
+        QCOMPARE(log.count(QStringLiteral("Problematic shot data: {\"id\":")), 1);
+        QCOMPARE(log.count(QStringLiteral("=== Retrieving series for session: ")), 3);
+        QCOMPARE(log.count(QStringLiteral("Returning 0 series for session c with shot counts:")), 1);
+
+        log.clear();
+        const QList<Session> lenient
+            = *run(reader->getSessionsByMatchType(QStringLiteral("p1"), MatchMode::match60))->value;
+        QCOMPARE(lenient.size(), 2);
+        QCOMPARE(lenient[0].id, QStringLiteral("c"));
+        QCOMPARE(lenient[1].id, QStringLiteral("a"));
+        QCOMPARE(log.count(QStringLiteral("Error loading session: score is not a stored integer: abc")), 1);
+    }
+
     void readsSeriesTimesAndFlagsStrictly()
     {
         save(sessionWithShots(QStringLiteral("s1"), 10));

@@ -69,6 +69,47 @@ int count(tarvex::storage::Database* db, const QString& sql)
     return static_cast<int>(db->queryValue(sql).get<qint64>());
 }
 
+// Every row a save leaves for the session, shot row ids and the save times aside, in a stable order.
+QStringList storedRows(tarvex::storage::Database* db)
+{
+    QStringList rows;
+    for (const QString& sql : { QStringLiteral("SELECT * FROM sessions ORDER BY id"),
+             QStringLiteral("SELECT * FROM series ORDER BY id"),
+             QStringLiteral("SELECT * FROM shots ORDER BY seriesId, shotIndex, id"),
+             QStringLiteral("SELECT * FROM sighting_shots ORDER BY seriesId, shotIndex, id") }) {
+        for (Json row : db->rawQuery(sql)) {
+            if (row.contains("seriesId")) {
+                row.erase("id");
+            }
+            row.erase("lastUpdated");
+            row.erase("updatedAt");
+            rows.append(tarvex::jsonText(row));
+        }
+    }
+    return rows;
+}
+
+// One more shot of a 10-shot-series match as the solo screen records it.
+void addShot(Session& session, int n)
+{
+    if (session.series.isEmpty() || session.series.last().shots.size() >= 10) {
+        session.series.append(Series { .index = static_cast<int>(session.series.size()) });
+    }
+    Series& series = session.series.last();
+    Shot shot = shotAt(static_cast<int>(series.shots.size()), 9 + n % 2, 9.1 + (n % 9) * 0.1);
+    shot.timestamp = QDateTime::fromMSecsSinceEpoch(1'700'000'000'000 + 1000LL * n);
+    if (n == 40) {
+        // Kept on screen but never stored.
+        shot.x = std::numeric_limits<double>::quiet_NaN();
+    }
+    series.shots.append(shot);
+    series.totalScore += shot.score;
+    series.decimalTotalScore += shot.decimalScore;
+    session.totalScore += shot.score;
+    session.totalDecimalScore += shot.decimalScore;
+    session.shotsRemaining = 100 - n;
+}
+
 } // namespace
 
 class tst_SessionStore : public QObject
@@ -76,6 +117,8 @@ class tst_SessionStore : public QObject
     Q_OBJECT
 
     std::unique_ptr<SessionFixture> f;
+
+    void save(const Session& session) { QVERIFY(!run(f->store->saveSessionCritical(session))->error); }
 
 private Q_SLOTS:
     void init()
@@ -259,6 +302,80 @@ private Q_SLOTS:
         for (const char* table : { "sessions", "series", "shots", "sighting_shots", "session_metadata" }) {
             QCOMPARE(count(f->db, QStringLiteral("SELECT COUNT(*) FROM ") + QLatin1String(table)), 0);
         }
+    }
+    // A session saved after every shot leaves exactly the rows of a full rewrite after each save,
+    // through sighters, an undo, series changes and a shot that is never stored.
+    void savesAfterEachShotLeaveTheRowsOfAFullRewrite()
+    {
+        SessionFixture full;
+        tarvex::storage::test::insertPlayer(*full.db, QStringLiteral("p1"));
+        full.store->setWritesOnlyChanges(false);
+        const auto saveBoth = [&](const Session& session) {
+            save(session);
+            QVERIFY(!run(full.store->saveSessionCritical(session))->error);
+            QCOMPARE(storedRows(f->db), storedRows(full.db));
+        };
+
+        Session session = sessionOf(QStringLiteral("p1"), {});
+        session.status = QString(kSessionInProgress);
+        session.currentPhase = MatchPhase::sighting;
+        saveBoth(session);
+        session.series.append(Series { .index = 0 });
+        for (int i = 0; i < 3; ++i) {
+            Shot sighter = shotAt(i, 8, 8.4);
+            sighter.type = ShotType::sighting;
+            session.series.last().sightingShots.append(sighter);
+            saveBoth(session);
+        }
+        session.currentPhase = MatchPhase::match;
+        for (int n = 1; n <= 100; ++n) {
+            addShot(session, n);
+            if (n == 25) {
+                // Taken back before the next save arrives.
+                saveBoth(session);
+                Series& series = session.series.last();
+                const Shot taken = series.shots.takeLast();
+                series.totalScore -= taken.score;
+                series.decimalTotalScore -= taken.decimalScore;
+                series.undoCount += 1;
+                session.totalScore -= taken.score;
+            }
+            const auto before = f->db->rowChanges("shots");
+            saveBoth(session);
+            if (n > 30 && n % 10 != 0) {
+                // Only the new shot was written.
+                QCOMPARE(f->db->rowChanges("shots") - before, 1u);
+            }
+        }
+        session.status = QString(kSessionComplete);
+        session.currentPhase = MatchPhase::complete;
+        saveBoth(session);
+
+        // Something else changed the shots in between: the next save rewrites them all.
+        f->db->execute(QStringLiteral("DELETE FROM shots WHERE shotIndex = 3"));
+        saveBoth(session);
+        QVERIFY(!run(f->store->deleteSession(session.id))->error);
+        QVERIFY(!run(full.store->deleteSession(session.id))->error);
+        saveBoth(session);
+        // Fewer series the next time.
+        session.series.removeLast();
+        saveBoth(session);
+    }
+
+    // After a failed attempt the retry writes everything again.
+    void failedSaveMakesTheNextOneFull()
+    {
+        Session session = sessionOf(QStringLiteral("p1"), { seriesOf(QStringLiteral("ser-a"), 0, 3) });
+        save(session);
+        f->db->execute(QStringLiteral(
+            "CREATE TRIGGER refuse BEFORE INSERT ON shots WHEN NEW.shotIndex = 3 BEGIN SELECT RAISE(ABORT, 'no'); END"));
+        session.series[0].shots.append(shotAt(3));
+        QVERIFY(run(f->store->saveSessionCritical(session))->error);
+        f->db->execute(QStringLiteral("DROP TRIGGER refuse"));
+        const auto before = f->db->rowChanges("shots");
+        save(session);
+        QCOMPARE(count(f->db, QStringLiteral("SELECT COUNT(*) FROM shots")), 4);
+        QVERIFY(f->db->rowChanges("shots") - before >= 7u);
     }
 };
 
