@@ -14,8 +14,6 @@ SignalWait::SignalWait(qint64 ms)
 {
 }
 
-SignalWait::~SignalWait() = default;
-
 void SignalWait::watch(QObject* sender, Connector connect)
 {
     m_senders.emplace_back(sender);

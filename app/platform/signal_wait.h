@@ -21,8 +21,6 @@ class SignalWait
 {
 public:
     explicit SignalWait(qint64 ms);
-    SignalWait(SignalWait&&) noexcept = default;
-    ~SignalWait();
 
     template <typename Sender, typename Signal> SignalWait&& on(Sender* sender, Signal signal) &&
     {

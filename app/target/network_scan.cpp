@@ -4,6 +4,7 @@
 #include "platform/network_environment.h"
 #include "target/saved_device_repo.h"
 #include "platform/error_text.h"
+#include "platform/signal_wait.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
@@ -115,46 +116,14 @@ struct DeleteLater {
 };
 using SocketPtr = std::unique_ptr<QTcpSocket, DeleteLater>;
 
-// Resumes the waiting coroutine at the socket's next event (state change, data,
-// error, deletion) or when the time is up. The resumption is queued, so the
-// socket has finished its own signal handling when the coroutine goes on.
-class SocketWait
+// Awaited as a named local: GCC 12 can destroy a temporary of a co_await expression twice.
+SignalWait socketEvent(QTcpSocket* socket, qint64 ms)
 {
-public:
-    SocketWait(QTcpSocket* socket, qint64 ms)
-        : m_socket(socket)
-        , m_ms(static_cast<int>(std::clamp<qint64>(ms, 0, 24 * 3600 * 1000)))
-    {
-    }
-
-    bool await_ready() const noexcept { return m_socket.isNull(); }
-
-    void await_suspend(std::coroutine_handle<> waiting)
-    {
-        auto* relay = new QObject();
-        auto fired = std::make_shared<bool>(false);
-        auto fire = [relay, fired, waiting] {
-            if (*fired) {
-                return;
-            }
-            *fired = true;
-            relay->deleteLater();
-            QMetaObject::invokeMethod(
-                QCoreApplication::instance(), [waiting] { waiting.resume(); }, Qt::QueuedConnection);
-        };
-        QTimer::singleShot(m_ms, relay, fire);
-        QObject::connect(m_socket, &QAbstractSocket::stateChanged, relay, fire);
-        QObject::connect(m_socket, &QIODevice::readyRead, relay, fire);
-        QObject::connect(m_socket, &QAbstractSocket::errorOccurred, relay, fire);
-        QObject::connect(m_socket, &QObject::destroyed, relay, fire);
-    }
-
-    void await_resume() const noexcept { }
-
-private:
-    QPointer<QTcpSocket> m_socket;
-    int m_ms;
-};
+    return SignalWait(ms)
+        .on(socket, &QAbstractSocket::stateChanged)
+        .on(socket, &QIODevice::readyRead)
+        .on(socket, &QAbstractSocket::errorOccurred);
+}
 
 // Empty when the connection opened, else the reason it did not.
 QCoro::Task<QString> openConnection(QTcpSocket* socket, QString host, quint16 port, int timeoutMs)
@@ -170,7 +139,8 @@ QCoro::Task<QString> openConnection(QTcpSocket* socket, QString host, quint16 po
             guard->abort();
             co_return QStringLiteral("Connection timed out");
         }
-        co_await SocketWait(guard.data(), deadline.remainingTime());
+        SignalWait event = socketEvent(guard.data(), deadline.remainingTime());
+        co_await event;
     }
     co_return guard ? QString() : QStringLiteral("The connection was closed");
 }
@@ -217,7 +187,8 @@ QCoro::Task<EchoAnswer> readEchoAnswer(
         if (deadline.hasExpired()) {
             co_return EchoAnswer {};
         }
-        co_await SocketWait(guard.data(), deadline.remainingTime());
+        SignalWait event = socketEvent(guard.data(), deadline.remainingTime());
+        co_await event;
     }
     co_return EchoAnswer {};
 }

@@ -7,6 +7,7 @@
 #include "target/connection_preferences.h"
 #include "target/network_scan.h"
 #include "target/saved_device_repo.h"
+#include "platform/signal_wait.h"
 
 #include <QCoroTimer>
 
@@ -34,45 +35,6 @@ QString soloHostPort(const QString& host, quint16 port)
 {
     return host + QLatin1Char(':') + QString::number(port);
 }
-
-// Resumes the waiting coroutine at the scan's next publication of its devices,
-// or when the time is up. The resumption is queued, so the scan has finished
-// its publication when the coroutine goes on.
-class DevicesWait
-{
-public:
-    DevicesWait(NetworkScan* scan, qint64 ms)
-        : m_scan(scan)
-        , m_ms(static_cast<int>(std::clamp<qint64>(ms, 0, 3600 * 1000)))
-    {
-    }
-
-    bool await_ready() const noexcept { return m_scan.isNull(); }
-
-    void await_suspend(std::coroutine_handle<> waiting)
-    {
-        auto* relay = new QObject();
-        auto fired = std::make_shared<bool>(false);
-        auto fire = [relay, fired, waiting] {
-            if (*fired) {
-                return;
-            }
-            *fired = true;
-            relay->deleteLater();
-            QMetaObject::invokeMethod(
-                QCoreApplication::instance(), [waiting] { waiting.resume(); }, Qt::QueuedConnection);
-        };
-        QTimer::singleShot(m_ms, relay, fire);
-        QObject::connect(m_scan, &NetworkScan::devicesChanged, relay, fire);
-        QObject::connect(m_scan, &QObject::destroyed, relay, fire);
-    }
-
-    void await_resume() const noexcept { }
-
-private:
-    QPointer<NetworkScan> m_scan;
-    int m_ms;
-};
 
 QString modeDescription(NetworkMode mode)
 {
@@ -300,7 +262,10 @@ QCoro::Task<> SoloConnection::connectByModeSteps()
             // Every found device has a mode; the first one ends the wait.
             QDeadlineTimer deadline(m_timing.discoveryWaitMs);
             while (self && m_scan && m_scan->devices().isEmpty() && !deadline.hasExpired()) {
-                co_await DevicesWait(m_scan.data(), deadline.remainingTime());
+                // Named: GCC 12 can destroy a temporary of a co_await expression twice.
+                SignalWait published
+                    = SignalWait(deadline.remainingTime()).on(m_scan.data(), &NetworkScan::devicesChanged);
+                co_await published;
             }
             if (self && m_scan && !m_scan->devices().isEmpty()) {
                 co_await QCoro::sleepFor(std::chrono::milliseconds(m_timing.discoverySettleMs));

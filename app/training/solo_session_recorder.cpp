@@ -3,6 +3,7 @@
 #include "platform/debug_log.h"
 #include "training/session_repository.h"
 #include "training/shot_row_decoders.h"
+#include "platform/one_shot_gate.h"
 
 #include <QCoreApplication>
 #include <QPointer>
@@ -27,40 +28,6 @@ void requireRecorder(const QPointer<SoloSessionRecorder>& self)
 
 } // namespace
 
-// Opens once, when the operation it belongs to has finished; the next operation in the queue
-// waits on it. Waiters resume on the next pass of the event loop, never inside open().
-class SoloSessionRecorder::Gate
-{
-public:
-    struct Awaiter {
-        Gate& gate;
-        bool await_ready() const noexcept { return gate.m_open; }
-        void await_suspend(std::coroutine_handle<> waiter) { gate.m_waiters.push_back(waiter); }
-        void await_resume() const noexcept { }
-    };
-
-    Awaiter wait() { return Awaiter { *this }; }
-
-    void open()
-    {
-        m_open = true;
-        const std::vector<std::coroutine_handle<>> waiters = std::move(m_waiters);
-        m_waiters.clear();
-        for (std::coroutine_handle<> waiter : waiters) {
-            if (QCoreApplication* app = QCoreApplication::instance()) {
-                QMetaObject::invokeMethod(
-                    app, [waiter] { waiter.resume(); }, Qt::QueuedConnection);
-            } else {
-                waiter.resume();
-            }
-        }
-    }
-
-private:
-    bool m_open = false;
-    std::vector<std::coroutine_handle<>> m_waiters;
-};
-
 SoloSessionRecorder::SoloSessionRecorder(SessionRepository& repository, QObject* parent)
     : QObject(parent)
     , m_repository(repository)
@@ -72,8 +39,8 @@ SoloSessionRecorder::~SoloSessionRecorder() = default;
 QCoro::Task<> SoloSessionRecorder::enqueue(Step step)
 {
     QPointer<SoloSessionRecorder> self(this);
-    const std::shared_ptr<Gate> previous = m_tail;
-    const auto mine = std::make_shared<Gate>();
+    const std::shared_ptr<OneShotGate> previous = m_tail;
+    const auto mine = std::make_shared<OneShotGate>();
     m_tail = mine;
     if (previous) {
         co_await previous->wait();

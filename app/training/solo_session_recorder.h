@@ -16,6 +16,11 @@
 #include <memory>
 #include <optional>
 
+namespace tarvex
+{
+class OneShotGate;
+}
+
 namespace tarvex::training
 {
 
@@ -63,7 +68,6 @@ Q_SIGNALS:
     void changed();
 
 private:
-    class Gate;
     using Step = std::function<QCoro::Task<>()>;
 
     QCoro::Task<> enqueue(Step step);
@@ -79,7 +83,7 @@ private:
     bool m_isActive = false;
     std::optional<SoloRecording> m_recording;
     std::optional<QString> m_lastError;
-    std::shared_ptr<Gate> m_tail;
+    std::shared_ptr<OneShotGate> m_tail;
 };
 
 } // namespace tarvex::training

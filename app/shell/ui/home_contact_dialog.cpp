@@ -122,9 +122,11 @@ QCoro::Task<void> showHomeContactInformation(
     if (!actions) {
         actions = systemActions();
     }
-    co_await showAppDialog(context, [actions, contact](ModalOverlay* overlay) {
+    // Named: GCC 12 can destroy a temporary of a co_await expression twice.
+    ModalBuilder build = [actions, contact](ModalOverlay* overlay) {
         return new HomeContactDialog(overlay, actions, contact);
-    });
+    };
+    co_await showAppDialog(context, std::move(build));
 }
 
 } // namespace tarvex::shell

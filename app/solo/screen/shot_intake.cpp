@@ -11,6 +11,7 @@
 #include "target/target_model.h"
 #include "training/record_values.h"
 #include "platform/bool_text.h"
+#include "platform/one_shot_gate.h"
 
 #include <QCoreApplication>
 #include <QPointer>
@@ -31,40 +32,6 @@ const QString kShotIntakeTag = QStringLiteral("HomeScreen");
 
 
 } // namespace
-
-// Opens once, when the shot it belongs to is done; the next shot waits on it. Waiters resume on
-// the next pass of the event loop, never inside open().
-class ShotIntake::Turn
-{
-public:
-    struct Awaiter {
-        Turn& turn;
-        bool await_ready() const noexcept { return turn.m_open; }
-        void await_suspend(std::coroutine_handle<> waiter) { turn.m_waiters.push_back(waiter); }
-        void await_resume() const noexcept { }
-    };
-
-    Awaiter wait() { return Awaiter { *this }; }
-
-    void open()
-    {
-        m_open = true;
-        const std::vector<std::coroutine_handle<>> waiters = std::move(m_waiters);
-        m_waiters.clear();
-        for (std::coroutine_handle<> waiter : waiters) {
-            if (QCoreApplication* app = QCoreApplication::instance()) {
-                QMetaObject::invokeMethod(
-                    app, [waiter] { waiter.resume(); }, Qt::QueuedConnection);
-            } else {
-                waiter.resume();
-            }
-        }
-    }
-
-private:
-    bool m_open = false;
-    std::vector<std::coroutine_handle<>> m_waiters;
-};
 
 ShotIntake::ShotIntake(HomeScreenController& screen)
     : m_screen(screen)
@@ -162,9 +129,9 @@ QCoro::Task<> ShotIntake::handleShot(training::Shot shot, ShotOrigin origin)
     }
 
     QPointer<ShotIntake> self(this);
-    std::shared_ptr<Turn>& tail = duringReview ? m_reviewTail : m_tail;
-    const std::shared_ptr<Turn> previous = tail;
-    const auto mine = std::make_shared<Turn>();
+    std::shared_ptr<OneShotGate>& tail = duringReview ? m_reviewTail : m_tail;
+    const std::shared_ptr<OneShotGate> previous = tail;
+    const auto mine = std::make_shared<OneShotGate>();
     tail = mine;
     if (previous) {
         co_await previous->wait();

@@ -16,6 +16,11 @@
 #include <memory>
 #include <optional>
 
+namespace tarvex
+{
+class OneShotGate;
+}
+
 namespace tarvex::solo
 {
 
@@ -72,7 +77,6 @@ public:
     void cancelTimers();
 
 private:
-    class Turn;
 
     QCoro::Task<> gateAndProcess(training::Shot shot, ShotOrigin origin);
     QCoro::Task<> runShotProcessing(training::Shot shot, ShotOrigin origin);
@@ -83,9 +87,9 @@ private:
     SoloFlowTimings m_timings;
     std::unique_ptr<ZeroScoreReview> m_review;
     QTimer m_flashTimer;
-    std::shared_ptr<Turn> m_tail;
+    std::shared_ptr<OneShotGate> m_tail;
     // Shots recorded while a review is open keep their order among themselves.
-    std::shared_ptr<Turn> m_reviewTail;
+    std::shared_ptr<OneShotGate> m_reviewTail;
     QList<std::shared_ptr<QueuedShot>> m_waiting;
     QList<std::shared_ptr<QueuedShot>> m_queuedDuringReview;
     bool m_busy = false;
