@@ -22,7 +22,10 @@ QString realText(double value)
         return QString::number(value, 'g', QLocale::FloatingPointShortest);
     }
     QString text;
-    if (magnitude < 1e15) {
+    if (magnitude == 0.0) {
+        // The formatter shows negative zero without its sign.
+        text = QStringLiteral("0");
+    } else if (magnitude < 1e15) {
         // Every shot line shows its numbers: the standard shortest form is the same text, made
         // without the locale machinery.
         char digits[64];
