@@ -1,13 +1,16 @@
 # Thin wrappers over scripts/ and CMake. Each kind of build has its own tree:
 # `make run` RelWithDebInfo in build/, `make test` the unoptimised Test type in
 # build-test/, `make bench` Release in build-bench/, `make test-asan` Debug with
-# sanitizers in build-asan/.
+# sanitizers in build-asan/, `make fuzz` the libFuzzer targets (clang) in
+# build-fuzz/, each run for FUZZ_SECONDS.
 BUILD_DIR ?= build
 TEST_BUILD_DIR ?= build-test
 ASAN_BUILD_DIR ?= build-asan
 BENCH_BUILD_DIR ?= build-bench
+FUZZ_BUILD_DIR ?= build-fuzz
+FUZZ_SECONDS ?= 60
 
-.PHONY: deps build run test bench test-asan clean
+.PHONY: deps build run test bench test-asan fuzz clean
 
 deps:
 	scripts/install-deps
@@ -30,5 +33,8 @@ test-asan: deps
 	scripts/build $(ASAN_BUILD_DIR) -DCMAKE_BUILD_TYPE=Debug -DTARVEX_SANITIZE=ON
 	scripts/test $(ASAN_BUILD_DIR)
 
+fuzz: deps
+	FUZZ_SECONDS=$(FUZZ_SECONDS) FUZZ_BUILD_DIR=$(FUZZ_BUILD_DIR) scripts/fuzz
+
 clean:
-	rm -rf $(BUILD_DIR) $(TEST_BUILD_DIR) $(ASAN_BUILD_DIR) $(BENCH_BUILD_DIR)
+	rm -rf $(BUILD_DIR) $(TEST_BUILD_DIR) $(ASAN_BUILD_DIR) $(BENCH_BUILD_DIR) $(FUZZ_BUILD_DIR)

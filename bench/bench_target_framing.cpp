@@ -4,10 +4,13 @@
 #include <QByteArray>
 #include <QCoreApplication>
 #include <QList>
+#include <QLoggingCategory>
 
 #include <benchmark/benchmark.h>
+#include <nlohmann/json.hpp>
 
 #include <random>
+#include <string>
 
 using tarvex::target::ConnectionCallbacks;
 using tarvex::target::ConnectionHandler;
@@ -64,9 +67,17 @@ QList<QByteArray> randomChunks(const QByteArray& stream)
     return chunks;
 }
 
+// Debug output as the logging rules set it: off (the second argument 0), or
+// on with every line built and handed to a handler that drops it.
+void setDebugOutput(bool on)
+{
+    QLoggingCategory::setFilterRules(on ? QStringLiteral("*.debug=true") : QStringLiteral("*.debug=false"));
+}
+
 void BM_FramingAndShotParsing(benchmark::State& state)
 {
     const int shots = static_cast<int>(state.range(0));
+    setDebugOutput(state.range(1) != 0);
     const QByteArray stream = shotStream(shots);
     const QList<QByteArray> chunks = randomChunks(stream);
     DeviceDetection detection;
@@ -101,9 +112,49 @@ void BM_FramingAndShotParsing(benchmark::State& state)
     benchmark::DoNotOptimize(lines);
 }
 
+// The bare reference: the same reads, joined and cut at line feeds, each line
+// given to nlohmann::json::parse and nothing else done.
+void BM_BareJsonParse(benchmark::State& state)
+{
+    const int shots = static_cast<int>(state.range(0));
+    const QByteArray stream = shotStream(shots);
+    const QList<QByteArray> chunks = randomChunks(stream);
+    std::string pending;
+    for (auto _ : state) {
+        qint64 objects = 0;
+        for (const QByteArray& chunk : chunks) {
+            pending.append(chunk.constData(), std::size_t(chunk.size()));
+            std::size_t from = 0;
+            for (std::size_t end = pending.find('\n'); end != std::string::npos;
+                 end = pending.find('\n', from)) {
+                const nlohmann::json value
+                    = nlohmann::json::parse(pending.data() + from, pending.data() + end, nullptr, false);
+                objects += value.is_object() ? 1 : 0;
+                from = end + 1;
+            }
+            pending.erase(0, from);
+        }
+        if (objects != shots) {
+            state.SkipWithError("not every line parsed");
+            break;
+        }
+        benchmark::DoNotOptimize(objects);
+    }
+    state.SetItemsProcessed(state.iterations() * shots);
+    state.SetBytesProcessed(state.iterations() * stream.size());
+    state.SetComplexityN(shots);
+}
+
 } // namespace
 
 BENCHMARK(BM_FramingAndShotParsing)
+    ->Args({ 1000, 0 })
+    ->Args({ 10000, 0 })
+    ->Args({ 100000, 0 })
+    ->Unit(benchmark::kMillisecond)
+    ->Complexity(benchmark::oN);
+BENCHMARK(BM_FramingAndShotParsing)->Args({ 10000, 1 })->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BareJsonParse)
     ->Arg(1000)
     ->Arg(10000)
     ->Arg(100000)
@@ -112,7 +163,7 @@ BENCHMARK(BM_FramingAndShotParsing)
 
 int main(int argc, char** argv)
 {
-    // Every chunk and shot writes debug lines; the benchmark measures the work, not the terminal.
+    // With debug output on, every chunk and shot writes debug lines; the benchmark measures the work, not the terminal.
     qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString&) {});
     QCoreApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);

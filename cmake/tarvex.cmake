@@ -98,7 +98,9 @@ function(tarvex_add_module name)
     set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${TARVEX_UNITY_BATCH_SIZE})
     # GCC takes a source included into a batch for a header and then warns about
     # every coroutine frame that holds a lambda; name clashes still fail the batch.
-    target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
+    if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+      target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
+    endif()
   endif()
   set_property(GLOBAL APPEND PROPERTY TARVEX_MODULES ${target})
 endfunction()

@@ -1,5 +1,7 @@
 #include "channel/standard_message_codec.h"
 
+#include <QStringDecoder>
+
 #include <QtEndian>
 #include <cstring>
 #include <limits>
@@ -211,6 +213,12 @@ private:
         if (!need(alignment - mod)) {
             return false;
         }
+        // The writer pads with zeros; anything else would not encode back to these bytes.
+        for (qsizetype i = 0; i < alignment - mod; ++i) {
+            if (m_buffer.at(m_pos + i) != '\0') {
+                return fail(QStringLiteral("padding is not zero"));
+            }
+        }
         m_pos += alignment - mod;
         return true;
     }
@@ -258,11 +266,17 @@ private:
             if (!readRaw(v)) {
                 return false;
             }
+            if (v < 254) {
+                return fail(QStringLiteral("size not in its shortest form"));
+            }
             out = v;
         } else {
             quint32 v = 0;
             if (!readRaw(v)) {
                 return false;
+            }
+            if (v <= 0xFFFF) {
+                return fail(QStringLiteral("size not in its shortest form"));
             }
             out = static_cast<qsizetype>(v);
         }
@@ -340,10 +354,18 @@ std::optional<Value> Reader::readValue(int depth)
             return std::nullopt;
         }
         const QByteArray bytes = m_buffer.mid(m_pos, size);
-        m_pos += size;
         if (type == kString) {
-            return Value(QString::fromUtf8(bytes));
+            // Replacing bad sequences would hand on a different text than was sent.
+            QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+            QString text = decoder.decode(bytes);
+            if (decoder.hasError()) {
+                fail(QStringLiteral("text is not valid UTF-8"));
+                return std::nullopt;
+            }
+            m_pos += size;
+            return Value(std::move(text));
         }
+        m_pos += size;
         return Value(bytes);
     }
     case kInt32List:

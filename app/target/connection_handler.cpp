@@ -2,6 +2,7 @@
 
 #include "platform/app_logger.h"
 #include "platform/debug_log.h"
+#include "platform/debug_log_switch.h"
 #include "platform/network_environment.h"
 #include "target/connection/secret_masking.h"
 #include "target/connection_duration.h"
@@ -20,6 +21,7 @@
 #include <QTime>
 
 #include <chrono>
+#include <limits>
 #include <stdexcept>
 #include <utility>
 
@@ -40,6 +42,38 @@ const QString kGetNameCommand = QStringLiteral(R"({"GET_NAME":0})");
 QString hostPort(const QString& host, quint16 port)
 {
     return host + QLatin1Char(':') + QString::number(port);
+}
+
+// The local time of a traffic line, "HH:mm:ss.zzz". Reads come many to the
+// second: the local time of day is looked up once per second (time zones change
+// only on whole seconds) and the text is built by hand.
+QString trafficClockText()
+{
+    static qint64 cachedSecond = std::numeric_limits<qint64>::min();
+    static int cachedSecondOfDay = 0;
+    const qint64 now = QDateTime::currentMSecsSinceEpoch();
+    const qint64 second = now >= 0 ? now / 1000 : (now - 999) / 1000;
+    if (second != cachedSecond) {
+        cachedSecond = second;
+        const QTime local = QDateTime::fromMSecsSinceEpoch(second * 1000).time();
+        cachedSecondOfDay = local.hour() * 3600 + local.minute() * 60 + local.second();
+    }
+    const int millisecond = int(now - second * 1000);
+    char16_t text[12];
+    const auto put = [&text](int at, int value, int digits) {
+        for (int i = digits - 1; i >= 0; --i) {
+            text[at + i] = char16_t(u'0' + value % 10);
+            value /= 10;
+        }
+    };
+    put(0, cachedSecondOfDay / 3600, 2);
+    text[2] = u':';
+    put(3, cachedSecondOfDay / 60 % 60, 2);
+    text[5] = u':';
+    put(6, cachedSecondOfDay % 60, 2);
+    text[8] = u'.';
+    put(9, millisecond, 3);
+    return QString(reinterpret_cast<const QChar*>(text), 12);
 }
 
 bool isCourse25mEvent(EventType event)
@@ -681,8 +715,8 @@ void ConnectionHandler::onKeepAliveTick()
 void ConnectionHandler::logTraffic(const QString& label, const QString& payload)
 {
     const QString arrow = label == QLatin1String("SENT") ? QStringLiteral(">>") : QStringLiteral("<<");
-    message(arrow + QLatin1Char(' ') + label + QStringLiteral(" [")
-        + QTime::currentTime().toString(QStringLiteral("HH:mm:ss.zzz")) + QStringLiteral("]: ") + payload);
+    message(arrow + QLatin1Char(' ') + label + QStringLiteral(" [") + trafficClockText()
+        + QStringLiteral("]: ") + payload);
 }
 
 // ---- receiving ----
@@ -706,12 +740,15 @@ void ConnectionHandler::handleReceivedBytes(const QByteArray& bytes)
 void ConnectionHandler::handleData(const QString& chunk)
 {
     if (!chunk.contains(QLatin1String("\"KEEP_ALIVE\""))) {
-        debugLog(kConnectionHandlerTag, QStringLiteral("Received raw data: ") + chunk);
+        if (debugLogEnabled()) {
+            debugLog(kConnectionHandlerTag, QStringLiteral("Received raw data: ") + chunk);
+        }
         message(QStringLiteral(">> RECEIVED: ") + chunk);
         logTraffic(QStringLiteral("RECEIVED"), chunk);
     }
     const QString repaired = repairDoubledCommas(chunk);
-    const Json reply = parseReply(repaired);
+    // A piece of a message cannot parse whole; most reads of a busy link are pieces.
+    const Json reply = mayBeWholeObject(repaired) ? parseReply(repaired) : Json(Json::value_t::discarded);
     if (!reply.is_object()) {
         processBuffer(repaired);
         return;
@@ -781,15 +818,18 @@ void ConnectionHandler::runFullChain(const Json& reply, const QString& repaired)
 
 void ConnectionHandler::processBuffer(const QString& text)
 {
-    m_receiveBuffer = repairDoubledCommas(m_receiveBuffer + text);
+    m_receiveBuffer.append(text);
+    // Taken out while it is cut, so that the object views stay valid even when a callback
+    // tears the link down (which empties the buffer); put back, less what was cut, after.
+    QString cutting = repairDoubledCommas(std::exchange(m_receiveBuffer, QString()));
     const quint64 generation = m_bufferGeneration;
     qsizetype consumed = 0;
     while (true) {
-        const auto span = findNextObject(m_receiveBuffer, consumed);
+        const auto span = findNextObject(cutting, consumed);
         if (!span) {
             break;
         }
-        const QString objectText = m_receiveBuffer.mid(span->start, span->end - span->start);
+        const QStringView objectText = QStringView(cutting).sliced(span->start, span->end - span->start);
         consumed = span->end;
         try {
             QString error;
@@ -807,16 +847,17 @@ void ConnectionHandler::processBuffer(const QString& text)
             return;
         }
     }
-    if (consumed > 0) {
-        m_receiveBuffer.remove(0, consumed);
-    }
+    cutting.remove(0, consumed);
+    m_receiveBuffer = std::move(cutting);
     if (m_receiveBuffer.size() > kReceiveBufferLimit) {
-        message(QStringLiteral("Buffer overflow detected, clearing buffer"));
+        const QString overflow = QStringLiteral("Buffer overflow detected, clearing buffer");
+        message(overflow);
+        AppLogger::log(overflow, QStringLiteral("TARGET"), LogLevel::warning);
         m_receiveBuffer.clear();
     }
 }
 
-void ConnectionHandler::runBufferChain(const Json& reply, const QString& objectText)
+void ConnectionHandler::runBufferChain(const Json& reply, QStringView objectText)
 {
     if (isOtaResponse(reply)) {
         debugPrint(QStringLiteral(">> OTA RESPONSE DETECTED (buffered)"));
@@ -842,7 +883,7 @@ void ConnectionHandler::runBufferChain(const Json& reply, const QString& objectT
         processLegacyShot(reply);
         return;
     }
-    message(QStringLiteral("Received: ") + objectText);
+    message(QStringLiteral("Received: ") + objectText.toString());
 }
 
 void ConnectionHandler::takeTargetName(const Json& reply, const char* debugPrefix)

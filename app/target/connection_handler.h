@@ -203,7 +203,7 @@ private:
 
     void processBuffer(const QString& text);
     void runFullChain(const Json& reply, const QString& repaired);
-    void runBufferChain(const Json& reply, const QString& objectText);
+    void runBufferChain(const Json& reply, QStringView objectText);
     void takeTargetName(const Json& reply, const char* debugPrefix);
     void handleEchoResponse(const Json& reply);
     void checkCompatibility(const DeviceInfoPtr& info, training::EventType event);

@@ -5,7 +5,8 @@ namespace tarvex::target
 
 QString repairDoubledCommas(QString text)
 {
-    if (!text.contains(QLatin1Char(','))) {
+    // Most texts have commas but no doubled ones: no copy then.
+    if (!text.contains(QLatin1String(",,")) && !text.contains(QLatin1String(", ,"))) {
         return text;
     }
     text.replace(QLatin1String(", ,"), QLatin1String(",,"));
@@ -24,6 +25,33 @@ std::optional<ObjectSpan> findNextObject(QStringView buffer, qsizetype from)
         return std::nullopt;
     }
     return ObjectSpan { start, close + 1 };
+}
+
+namespace
+{
+
+bool isJsonSpace(QChar c)
+{
+    return c == QLatin1Char(' ') || c == QLatin1Char('\t') || c == QLatin1Char('\n') || c == QLatin1Char('\r');
+}
+
+} // namespace
+
+bool mayBeWholeObject(QStringView text)
+{
+    qsizetype first = 0;
+    qsizetype last = text.size();
+    // The JSON reader skips a byte order mark at the very start.
+    if (first < last && text[first] == QChar(0xFEFF)) {
+        ++first;
+    }
+    while (first < last && isJsonSpace(text[first])) {
+        ++first;
+    }
+    while (last > first && isJsonSpace(text[last - 1])) {
+        --last;
+    }
+    return last - first >= 2 && text[first] == QLatin1Char('{') && text[last - 1] == QLatin1Char('}');
 }
 
 } // namespace tarvex::target

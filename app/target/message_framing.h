@@ -20,4 +20,9 @@ struct ObjectSpan {
 };
 std::optional<ObjectSpan> findNextObject(QStringView buffer, qsizetype from = 0);
 
+// False when the text cannot be exactly one JSON object: past an optional byte
+// order mark and JSON white space it must start with "{" and end with "}".
+// Lets a chunk that is plainly a piece of a message skip the whole-chunk parse.
+bool mayBeWholeObject(QStringView text);
+
 } // namespace tarvex::target

@@ -163,11 +163,25 @@ void restoreInfinities(Json& value)
     }
 }
 
+// Replies are nearly always ASCII: narrowing them directly saves the general encoder.
+std::string utf8Of(QStringView text)
+{
+    std::string out(std::size_t(text.size()), '\0');
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t unit = text[i].unicode();
+        if (unit >= 0x80) {
+            return text.toString().toStdString();
+        }
+        out[std::size_t(i)] = char(unit);
+    }
+    return out;
+}
+
 } // namespace
 
-Json parseReply(const QString& text, QString* error)
+Json parseReply(QStringView text, QString* error)
 {
-    const std::string utf8 = text.toStdString();
+    const std::string utf8 = utf8Of(text);
     // Most failures are partial chunks; only an exponent or a long digit run can overflow,
     // and only then is the slower parse that names its error worth running.
     if (error == nullptr) {

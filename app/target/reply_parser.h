@@ -3,6 +3,7 @@
 #include "platform/json.h"
 
 #include <QString>
+#include <QStringView>
 
 namespace tarvex::target
 {
@@ -11,6 +12,6 @@ namespace tarvex::target
 // for a double (1e999) as infinities instead of failing the whole reply, so
 // the shot check can see and report the corrupted coordinates. Gives a
 // discarded value when the text is not JSON; `error` then says why.
-Json parseReply(const QString& text, QString* error = nullptr);
+Json parseReply(QStringView text, QString* error = nullptr);
 
 } // namespace tarvex::target

@@ -1,6 +1,8 @@
 #include "target/shot_report_parser.h"
 
+#include "platform/app_logger.h"
 #include "platform/debug_log.h"
+#include "platform/debug_log_switch.h"
 #include "target/legacy_shot.h"
 #include "target/reply_text.h"
 #include "target/target_model.h"
@@ -8,7 +10,9 @@
 
 #include <QTime>
 
+#include <array>
 #include <cmath>
+#include <memory>
 #include <stdexcept>
 
 namespace tarvex::target
@@ -21,6 +25,7 @@ namespace
 {
 
 constexpr const char* kShotReportParserTag = "ConnectionHandler";
+constexpr std::size_t kEventTypeCount = 9;
 
 bool gatedEvent(EventType event)
 {
@@ -43,6 +48,19 @@ bool gatedEvent(EventType event)
 double numberOrZero(const Json* value)
 {
     return value != nullptr && value->is_number() ? value->get<double>() : 0.0;
+}
+
+// Quoted and escaped unless a number, so that a target's text cannot forge log lines.
+QString receivedText(const Json& value)
+{
+    return value.is_number() ? realText(value.get<double>()) : jsonText(value);
+}
+
+// A score the target sent; one too large to be a number (1e999) reads as not sent.
+double finiteOrZero(const Json* value)
+{
+    const double number = numberOrZero(value);
+    return std::isfinite(number) ? number : 0.0;
 }
 
 bool isMissValue(const Json* value)
@@ -73,14 +91,19 @@ bool innerTenFlag(const Json* value)
     return value->get<bool>();
 }
 
-std::unique_ptr<training::TargetGeometry> fallbackGeometry(const ShotContext& context)
+// The scoring face of a report without scores. The faces never change: one of each, made once.
+const training::TargetGeometry& fallbackGeometry(const ShotContext& context)
 {
-    if (context.event) {
-        return training::targetGeometryFor(*context.event);
-    }
-    return training::targetGeometryFor(context.targetType == training::TargetType::airPistol
-            ? EventType::airPistol10m
-            : EventType::airRifle10m);
+    static const auto faces = [] {
+        std::array<std::unique_ptr<training::TargetGeometry>, kEventTypeCount> made;
+        for (std::size_t i = 0; i < made.size(); ++i) {
+            made[i] = training::targetGeometryFor(static_cast<EventType>(i));
+        }
+        return made;
+    }();
+    const EventType event = context.event.value_or(
+        context.targetType == training::TargetType::airPistol ? EventType::airPistol10m : EventType::airRifle10m);
+    return *faces[static_cast<std::size_t>(event)];
 }
 
 } // namespace
@@ -127,7 +150,9 @@ bool ShotReportParser::passesCompatibilityGate(const ShotContext& context, bool 
 
 std::optional<Shot> ShotReportParser::parseCurrent(const Json& reply, const ShotContext& context)
 {
-    debugLog(kShotReportParserTag, QStringLiteral("Processing shot data: ") + jsonText(reply));
+    if (debugLogEnabled()) {
+        debugLog(kShotReportParserTag, QStringLiteral("Processing shot data: ") + jsonText(reply));
+    }
     message(QStringLiteral(">> PROCESSING SHOT: x=") + replyMemberText(reply, "x") + QStringLiteral(", y=")
         + replyMemberText(reply, "y"));
     if (!passesCompatibilityGate(context, false)) {
@@ -151,12 +176,15 @@ std::optional<Shot> ShotReportParser::parseCurrent(const Json& reply, const Shot
                 QStringLiteral("CRITICAL FIX: Miss shot detected (miss=") + value
                     + QStringLiteral("), forcing score to 0"));
         }
+        if (!xValue->is_number() || !yValue->is_number()) {
+            // Read as 0 they would make a centre shot of 10.9 out of a damaged report.
+            filterCorrupt(receivedText(*xValue), receivedText(*yValue), false);
+            return std::nullopt;
+        }
 
         bool invalid = false;
         if (!std::isfinite(x) || !std::isfinite(y)) {
-            message(QStringLiteral(">> CRITICAL: Invalid coordinate values detected (x=") + realText(x)
-                + QStringLiteral(", y=") + realText(y) + QLatin1Char(')'));
-            reportCorruptCoordinates(x, y);
+            criticalCoordinates(realText(x), realText(y));
             invalid = true;
         }
         if (x == 0.0 && y == 0.0) {
@@ -171,7 +199,7 @@ std::optional<Shot> ShotReportParser::parseCurrent(const Json& reply, const Shot
         }
 
         int score = integerScore(jsonMember(reply, "score"));
-        double decimalScore = numberOrZero(jsonMember(reply, "decimalScore"));
+        double decimalScore = finiteOrZero(jsonMember(reply, "decimalScore"));
         bool innerTen = innerTenFlag(jsonMember(reply, "isInnerTen"));
         const double distance = std::sqrt(x * x + y * y);
 
@@ -179,38 +207,42 @@ std::optional<Shot> ShotReportParser::parseCurrent(const Json& reply, const Shot
             innerTen = false;
             score = 0;
             decimalScore = 0.0;
-            debugLog(kShotReportParserTag,
-                QStringLiteral("CRITICAL FIX: Miss shot - forced score to 0 (was potentially ")
-                    + realText(distance) + QStringLiteral(" distance)"));
+            if (debugLogEnabled()) {
+                debugLog(kShotReportParserTag,
+                    QStringLiteral("CRITICAL FIX: Miss shot - forced score to 0 (was potentially ")
+                        + realText(distance) + QStringLiteral(" distance)"));
+            }
         } else if (score == 0 && decimalScore == 0.0) {
-            const auto geometry = fallbackGeometry(context);
-            const training::PositionScore scored = training::scorePosition(*geometry, x, y);
+            const training::PositionScore scored = training::scorePosition(fallbackGeometry(context), x, y);
             score = scored.score;
             decimalScore = scored.decimalScore;
             innerTen = scored.isInnerTen;
         }
 
         if (invalid) {
-            message(QStringLiteral(">> FILTERED: Invalid shot data detected with invalid coordinates"));
+            filteredLine(false);
             return std::nullopt;
         }
 
-        Shot shot;
-        shot.x = x;
-        shot.y = 0.0 - y;
-        shot.score = score;
-        shot.decimalScore = decimalScore;
-        shot.isInnerTen = innerTen;
-        shot.type = training::ShotType::match;
-        shot.index = 0;
-        shot.radius = 0.0;
-        shot.angle = 0.0;
-        shot.miss = miss;
-        shot.wasUndone = false;
-        debugLog(kShotReportParserTag,
-            QStringLiteral("Created shot: x=") + realText(shot.x) + QStringLiteral(", y=") + realText(shot.y)
-                + QStringLiteral(", score=") + QString::number(score) + QStringLiteral(", decimal=")
-                + realText(decimalScore) + QStringLiteral(", distance=") + realText(distance));
+        // Every member named, so that no default "now" is looked up besides the parse time.
+        const Shot shot { .x = x,
+            .y = 0.0 - y,
+            .score = score,
+            .decimalScore = decimalScore,
+            .isInnerTen = innerTen,
+            .timestamp = parseTime(),
+            .type = training::ShotType::match,
+            .index = 0,
+            .radius = 0.0,
+            .angle = 0.0,
+            .miss = miss,
+            .wasUndone = false };
+        if (debugLogEnabled()) {
+            debugLog(kShotReportParserTag,
+                QStringLiteral("Created shot: x=") + realText(shot.x) + QStringLiteral(", y=") + realText(shot.y)
+                    + QStringLiteral(", score=") + QString::number(score) + QStringLiteral(", decimal=")
+                    + realText(decimalScore) + QStringLiteral(", distance=") + realText(distance));
+        }
         message(shotLine(shot, distance));
         return shot;
     } catch (const std::exception& error) {
@@ -223,7 +255,9 @@ std::optional<Shot> ShotReportParser::parseCurrent(const Json& reply, const Shot
 
 std::optional<Shot> ShotReportParser::parseLegacy(const Json& reply, const ShotContext& context)
 {
-    debugLog(kShotReportParserTag, QStringLiteral("Processing legacy shot data: ") + jsonText(reply));
+    if (debugLogEnabled()) {
+        debugLog(kShotReportParserTag, QStringLiteral("Processing legacy shot data: ") + jsonText(reply));
+    }
     message(QStringLiteral(">> PROCESSING LEGACY SHOT: ") + replyMemberText(reply, "shot"));
     if (!passesCompatibilityGate(context, true)) {
         return std::nullopt;
@@ -255,13 +289,16 @@ std::optional<Shot> ShotReportParser::parseLegacy(const Json& reply, const ShotC
             debugLog(kShotReportParserTag,
                 QStringLiteral("CRITICAL FIX: Legacy miss shot detected (miss=") + value
                     + QStringLiteral("), forcing score to 0"));
+            // Only a miss would read them as 0; any other shot fails on them below.
+            if (!xValue->is_number() || !yValue->is_number()) {
+                filterCorrupt(receivedText(*xValue), receivedText(*yValue), true);
+                return std::nullopt;
+            }
         }
 
         bool invalid = false;
         if (!std::isfinite(x) || !std::isfinite(y)) {
-            message(QStringLiteral(">> CRITICAL: Invalid coordinate values detected (x=") + realText(x)
-                + QStringLiteral(", y=") + realText(y) + QLatin1Char(')'));
-            reportCorruptCoordinates(x, y);
+            criticalCoordinates(realText(x), realText(y));
             invalid = true;
         }
         if (x == 0.0 && y == 0.0) {
@@ -290,8 +327,7 @@ std::optional<Shot> ShotReportParser::parseLegacy(const Json& reply, const ShotC
         }
 
         if (invalid) {
-            message(
-                QStringLiteral(">> FILTERED: Invalid legacy shot data detected with invalid coordinates"));
+            filteredLine(true);
             return std::nullopt;
         }
         debugLog(kShotReportParserTag,
@@ -308,9 +344,39 @@ std::optional<Shot> ShotReportParser::parseLegacy(const Json& reply, const ShotC
     }
 }
 
+void ShotReportParser::criticalCoordinates(const QString& x, const QString& y)
+{
+    logged(QStringLiteral(">> CRITICAL: Invalid coordinate values detected (x=") + x + QStringLiteral(", y=") + y
+        + QLatin1Char(')'));
+    reportCorruptCoordinates(x, y);
+}
+
+void ShotReportParser::filterCorrupt(const QString& x, const QString& y, bool legacy)
+{
+    criticalCoordinates(x, y);
+    filteredLine(legacy);
+}
+
+void ShotReportParser::filteredLine(bool legacy)
+{
+    logged(legacy ? QStringLiteral(">> FILTERED: Invalid legacy shot data detected with invalid coordinates")
+                  : QStringLiteral(">> FILTERED: Invalid shot data detected with invalid coordinates"));
+}
+
+void ShotReportParser::logged(const QString& text) const
+{
+    message(text);
+    AppLogger::log(text, QStringLiteral("TARGET"), LogLevel::warning);
+}
+
 void ShotReportParser::reportCorruptCoordinates(double x, double y)
 {
-    const QString coordinates = QStringLiteral("x=") + realText(x) + QStringLiteral(", y=") + realText(y);
+    reportCorruptCoordinates(realText(x), realText(y));
+}
+
+void ShotReportParser::reportCorruptCoordinates(const QString& x, const QString& y)
+{
+    const QString coordinates = QStringLiteral("x=") + x + QStringLiteral(", y=") + y;
     debugPrint(QStringLiteral("=== DATA CORRUPTION DETECTED ==="));
     debugPrint(QStringLiteral("Time: ") + QTime::currentTime().toString(QStringLiteral("HH:mm:ss")));
     debugPrint(QStringLiteral("Raw coordinates: ") + coordinates);
@@ -321,7 +387,7 @@ void ShotReportParser::reportCorruptCoordinates(double x, double y)
     debugPrint(QString(37, QLatin1Char('=')));
 
     message(QStringLiteral(">> ⚠️  DATA CORRUPTION DETECTED! ⚠️"));
-    message(QStringLiteral(">> Raw Data: ") + coordinates);
+    logged(QStringLiteral(">> Raw Data: ") + coordinates);
     message(QStringLiteral(">> ⚡ DIAGNOSTIC: This indicates data corruption"));
     message(QStringLiteral(">> 🔧 SOLUTION: Factory reset required"));
     message(QStringLiteral(">> 📋 CHECKLIST:"));
@@ -337,7 +403,7 @@ void ShotReportParser::reportCorruptCoordinates(double x, double y)
         return;
     }
     const QString password = m_factoryResetPassword ? m_factoryResetPassword() : QString();
-    message(QStringLiteral(">> ⚠️  MULTIPLE CORRUPTIONS DETECTED (") + QString::number(m_corruptionCount)
+    logged(QStringLiteral(">> ⚠️  MULTIPLE CORRUPTIONS DETECTED (") + QString::number(m_corruptionCount)
         + QStringLiteral(" times)"));
     message(QStringLiteral(">> 🚨 CRITICAL: Factory reset required immediately!"));
     message(QStringLiteral(">> 📋 FACTORY RESET STEPS:"));
@@ -353,12 +419,24 @@ void ShotReportParser::reportCorruptCoordinates(double x, double y)
     m_corruptionCount = 0;
 }
 
+QDateTime ShotReportParser::parseTime()
+{
+    // The local time needs a time-zone lookup (a file check each time); reports that
+    // arrive within one millisecond share the one lookup, which gives the same time.
+    const qint64 now = QDateTime::currentMSecsSinceEpoch();
+    if (now != m_parseTimeMs || !m_parseTime.isValid()) {
+        m_parseTimeMs = now;
+        m_parseTime = QDateTime::fromMSecsSinceEpoch(now, Qt::LocalTime);
+    }
+    return m_parseTime;
+}
+
 QString ShotReportParser::shotLine(const Shot& shot, double distance)
 {
-    return QStringLiteral(">> SHOT DETECTED: Score=") + QString::number(shot.decimalScore, 'f', 1)
+    return QStringLiteral(">> SHOT DETECTED: Score=") + fixedText(shot.decimalScore, 1)
         + (shot.isInnerTen ? QStringLiteral("*") : QString()) + QStringLiteral(" | x=") + realText(shot.x)
         + QStringLiteral(", y=") + realText(shot.y) + QStringLiteral(" | distance=")
-        + QString::number(distance, 'f', 2);
+        + fixedText(distance, 2);
 }
 
 QString ShotReportParser::maskedSecret(const QString& secret)

@@ -6,6 +6,7 @@
 #include "training/session_enums.h"
 #include "training/shot.h"
 
+#include <QDateTime>
 #include <QString>
 
 #include <functional>
@@ -40,6 +41,8 @@ public:
 
     // The invalid-coordinate report; every third one in a row gets the reset steps.
     void reportCorruptCoordinates(double x, double y);
+    // The same with the coordinates as received (a text where a number belongs).
+    void reportCorruptCoordinates(const QString& x, const QString& y);
     int corruptionCount() const { return m_corruptionCount; }
 
     // ">> SHOT DETECTED: Score=10.4 | x=1.2, y=0.8 | distance=1.44"
@@ -51,10 +54,20 @@ private:
     // False (with its lines) when a 25 m or 50 m event cannot be confirmed for the device.
     bool passesCompatibilityGate(const ShotContext& context, bool legacy);
     void message(const QString& text) const;
+    // A line that also goes to the application log, where support can read it.
+    void logged(const QString& text) const;
+    void criticalCoordinates(const QString& x, const QString& y);
+    void filterCorrupt(const QString& x, const QString& y, bool legacy);
+    void filteredLine(bool legacy);
+
+    // The local time of parsing, as QDateTime::currentDateTime() gives it.
+    QDateTime parseTime();
 
     MessageSink m_onMessage;
     SecretSource m_factoryResetPassword;
     int m_corruptionCount = 0;
+    qint64 m_parseTimeMs = 0;
+    QDateTime m_parseTime;
 };
 
 } // namespace tarvex::target

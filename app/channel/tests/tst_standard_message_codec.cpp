@@ -188,6 +188,13 @@ private slots:
         QTest::newRow("truncated size") << hex("07 fe 01");
         QTest::newRow("trailing byte") << hex("03 01000000 00");
         QTest::newRow("two values") << hex("00 00");
+        // Each of these would decode to a value that encodes to other bytes.
+        QTest::newRow("size 3 in the two-byte form") << hex("07 fe 0300 616263");
+        QTest::newRow("size 300 in the four-byte form") << (hex("08 ff 2c010000") + QByteArray(300, 'a'));
+        QTest::newRow("float64 padding not zero") << hex("06 00000000000001 000000000000f03f");
+        QTest::newRow("int32 list padding not zero") << hex("09 01 00ff 01000000");
+        QTest::newRow("text that is not UTF-8") << hex("07 02 c328");
+        QTest::newRow("text with a lone surrogate") << hex("07 03 eda080");
     }
 
     void rejectsMalformedInput()

@@ -1,16 +1,23 @@
 #include "link_recorder.h"
 
+#include "platform/app_logger.h"
 #include "target/connection_handler.h"
 #include "target/device_detection.h"
 #include "target/message_framing.h"
 #include "target/reply_parser.h"
+#include "target/reply_text.h"
 #include "tests/support/event_loop.h"
 #include "tests/support/log_capture.h"
 #include "tests/support/test_home.h"
 
 #include <QTest>
 
+#include <QLocale>
+#include <QRegularExpression>
+#include <QTime>
+
 #include <cmath>
+#include <random>
 #include "tests/support/test_runner.h"
 
 using namespace tarvex::target;
@@ -278,6 +285,109 @@ private Q_SLOTS:
 
         QVERIFY(log.contains(QStringLiteral("Error processing JSON message: ")));
         QCOMPARE(receiver.handler.targetName(), QStringLiteral("K"));
+    }
+
+    void trafficLinesCarryTheLocalTime()
+    {
+        Receiver receiver;
+        const QTime before = QTime::currentTime();
+        receiver.handler.logTraffic(QStringLiteral("RECEIVED"), QStringLiteral("payload"));
+        const QTime after = QTime::currentTime();
+
+        const QStringList lines = receiver.recorder.messages;
+        QCOMPARE(lines.size(), 1);
+        static const QRegularExpression form(QStringLiteral(R"(^<< RECEIVED \[(\d\d:\d\d:\d\d\.\d\d\d)\]: payload$)"));
+        const QRegularExpressionMatch match = form.match(lines.first());
+        QVERIFY2(match.hasMatch(), qPrintable(lines.first()));
+        const QTime shown = QTime::fromString(match.captured(1), QStringLiteral("HH:mm:ss.zzz"));
+        QVERIFY(shown.isValid());
+        // Across midnight the clock wraps; otherwise the line's time lies between the two readings.
+        if (before <= after) {
+            QVERIFY2(before <= shown && shown <= after, qPrintable(match.captured(1)));
+        }
+    }
+
+    void numbersShowTheirShortestForm()
+    {
+        // The formatter's own shortest form, which the log lines have always shown.
+        const auto reference = [](double value) {
+            QString text = QString::number(value, 'f', QLocale::FloatingPointShortest);
+            if (!text.contains(QLatin1Char('.'))) {
+                text += QStringLiteral(".0");
+            }
+            return text;
+        };
+        std::mt19937_64 random(5);
+        std::uniform_real_distribution<double> exponent(-6.0, 21.0);
+        std::uniform_int_distribution<int> digits(0, 17);
+        QList<double> values { 0.0, -0.0, 1.0, -2.5, 0.1, 1.2, -0.8, 10.9, 1e-6, 999999999999999.9, 1e15, 123456.000001 };
+        for (int i = 0; i < 20000; ++i) {
+            const double value = std::pow(10.0, exponent(random)) * (i % 2 == 0 ? 1 : -1);
+            values.append(value);
+            // Round numbers like those a target sends: few digits after the point.
+            const double scale = std::pow(10.0, digits(random) % 4);
+            values.append(std::round(value * scale) / scale);
+        }
+        for (const double value : std::as_const(values)) {
+            if (std::fabs(value) != 0.0 && (std::fabs(value) >= 1e21 || std::fabs(value) < 1e-6)) {
+                continue;
+            }
+            QCOMPARE(realText(value), reference(value));
+        }
+        QList<double> fixed { 0.0, -0.0, 0.125, 0.375, 2.5, 9.5, 9.75, 10.25, 99.995, 0.05, 0.005, 1.44, 10.9,
+            0.95, 9.95, 99.5, 999.875, -0.125, -2.5, 1e15, 3e300 };
+        for (int i = 0; i < 20000; ++i) {
+            fixed.append(std::ldexp(double(i), -3));
+            fixed.append(values.at(i % values.size()));
+        }
+        for (const double value : std::as_const(fixed)) {
+            for (const int decimals : { 0, 1, 2 }) {
+                QCOMPARE(fixedText(value, decimals), QString::number(value, 'f', decimals));
+            }
+        }
+        QCOMPARE(realText(1e999 * 0.0), QStringLiteral("NaN"));
+        QCOMPARE(realText(-INFINITY), QStringLiteral("-Infinity"));
+        QCOMPARE(realText(1e21), QStringLiteral("1e+21"));
+    }
+
+    void onlyAPossibleWholeObjectIsParsedWhole_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("possible");
+        QTest::newRow("object") << QStringLiteral(R"({"x":1})") << true;
+        QTest::newRow("white space around") << QStringLiteral(" \t\r\n{}\n ") << true;
+        QTest::newRow("byte order mark first") << QStringLiteral("\uFEFF{}") << true;
+        QTest::newRow("two objects") << QStringLiteral("{}\n{}") << true;
+        QTest::newRow("piece") << QStringLiteral(R"({"x":1,"y")") << false;
+        QTest::newRow("end of one") << QStringLiteral(R"(:2})") << false;
+        QTest::newRow("array") << QStringLiteral("[{}]") << false;
+        QTest::newRow("lone brace") << QStringLiteral("{") << false;
+        QTest::newRow("empty") << QString() << false;
+        QTest::newRow("other white space") << QStringLiteral("\u00A0{}") << false;
+    }
+
+    void onlyAPossibleWholeObjectIsParsedWhole()
+    {
+        QFETCH(QString, text);
+        QFETCH(bool, possible);
+        QCOMPARE(mayBeWholeObject(text), possible);
+        // Never says no to a text the reader would take as one object.
+        if (parseReply(text).is_object()) {
+            QVERIFY(possible);
+        }
+    }
+
+    void aBufferOverflowIsAlsoWrittenToTheApplicationLog()
+    {
+        tarvex::AppLogger::resetForTests();
+        Receiver receiver;
+
+        receiver.feed({ QByteArray(ConnectionHandler::kReceiveBufferLimit + 1, 'z') });
+
+        const QString appLog = tarvex::AppLogger::readAppLog();
+        QVERIFY2(appLog.contains(QStringLiteral("[TARGET] [WARNING] Buffer overflow detected, clearing buffer")),
+            qPrintable(appLog));
+        QVERIFY(receiver.handler.receiveBuffer().isEmpty());
     }
 
     void aTargetNameOfTheWrongKindSendsTheChunkToTheBuffer()

@@ -1,5 +1,6 @@
 #include "link_recorder.h"
 
+#include "platform/app_logger.h"
 #include "target/connection_handler.h"
 #include "target/device_detection.h"
 #include "target/reply_parser.h"
@@ -137,11 +138,36 @@ private Q_SLOTS:
         QTest::newRow("miss true is not a miss")
             << q(R"({"x":8.0,"y":0.0,"miss":true})") << AP << tAP << kNone << true << 10 << 10.0 << false
             << false << 8.0 << 0.0 << QStringList { "..." };
-        QTest::newRow("a text coordinate reads as 0")
-            << q(R"({"x":"3","y":4.0})") << AP << tAP << kNone << true << 10 << 10.5 << true << false << 0.0
-            << -4.0
-            << QStringList { ">> PROCESSING SHOT: x=3, y=4.0",
-                   ">> SHOT DETECTED: Score=10.5* | x=0.0, y=-4.0 | distance=4.00" };
+        // Read as 0 it would be recorded as a shot at the centre: a damaged report records nothing.
+        QTest::newRow("a text coordinate is a corrupted report")
+            << q(R"({"x":"3","y":4.0})") << AP << tAP << kNone << false << 0 << 0.0 << false << false << 0.0
+            << 0.0
+            << QStringList { "...", ">> PROCESSING SHOT: x=3, y=4.0",
+                   ">> CRITICAL: Invalid coordinate values detected (x=\"3\", y=4.0)",
+                   ">> Raw Data: x=\"3\", y=4.0",
+                   ">> FILTERED: Invalid shot data detected with invalid coordinates" };
+        QTest::newRow("null coordinates are a corrupted report")
+            << q(R"({"x":null,"y":null})") << AP << tAP << kNone << false << 0 << 0.0 << false << false
+            << 0.0 << 0.0
+            << QStringList { "...", ">> CRITICAL: Invalid coordinate values detected (x=null, y=null)",
+                   ">> FILTERED: Invalid shot data detected with invalid coordinates" };
+        QTest::newRow("a coordinate object is a corrupted report, a miss too")
+            << q(R"({"x":1.0,"y":{"v":2},"miss":1})") << AP << tAP << kNone << false << 0 << 0.0 << false
+            << false << 0.0 << 0.0
+            << QStringList { "...", ">> MISS SHOT DETECTED: miss=1 -> Score=0",
+                   ">> CRITICAL: Invalid coordinate values detected (x=1.0, y={\"v\":2})",
+                   ">> FILTERED: Invalid shot data detected with invalid coordinates" };
+        QTest::newRow("a negative overflow is reported and filtered")
+            << q(R"({"x":0.5,"y":-1e999,"score":9})") << AP << tAP << kNone << false << 0 << 0.0 << false
+            << false << 0.0 << 0.0
+            << QStringList { "...", ">> CRITICAL: Invalid coordinate values detected (x=0.5, y=-Infinity)",
+                   ">> FILTERED: Invalid shot data detected with invalid coordinates" };
+        QTest::newRow("negative zero is the centre")
+            << q(R"({"x":-0.0,"y":-0.0})") << AP << tAP << kNone << true << 10 << 10.9 << true << false << 0.0
+            << 0.0 << QStringList { "...", ">> NOTE: Valid center shot detected (0,0)" };
+        QTest::newRow("an overflowing decimal score reads as not sent")
+            << q(R"({"x":8.0,"y":0.0,"decimalScore":1e999})") << AP << tAP << kNone << true << 10 << 10.0
+            << false << false << 8.0 << 0.0 << QStringList { "..." };
         QTest::newRow("an overflowing coordinate is reported and filtered")
             << q(R"({"x":1e999,"y":2.0})") << AP << tAP << kNone << false << 0 << 0.0 << false << false << 0.0
             << 0.0
@@ -270,6 +296,16 @@ private Q_SLOTS:
         QTest::newRow("a text coordinate fails")
             << q(R"({"shot":{"x":"3","y":4.0}})") << tAR << false << 0 << 0.0 << false << false << 0 << 0.0
             << QStringList { "...", ">> PROCESSING LEGACY SHOT: {\"x\":\"3\",\"y\":4.0}" };
+        QTest::newRow("a text coordinate on a miss is a corrupted report")
+            << q(R"({"shot":{"x":"3","y":4.0,"miss":1}})") << tAR << false << 0 << 0.0 << false << false << 0
+            << 0.0
+            << QStringList { "...", ">> LEGACY MISS SHOT DETECTED: miss=1 -> Score=0",
+                   ">> CRITICAL: Invalid coordinate values detected (x=\"3\", y=4.0)",
+                   ">> FILTERED: Invalid legacy shot data detected with invalid coordinates" };
+        QTest::newRow("an overflowing legacy coordinate is filtered")
+            << q(R"({"shot":{"x":2.0,"y":1e999}})") << tAR << false << 0 << 0.0 << false << false << 0 << 0.0
+            << QStringList { "...", ">> CRITICAL: Invalid coordinate values detected (x=2.0, y=Infinity)",
+                   ">> FILTERED: Invalid legacy shot data detected with invalid coordinates" };
         QTest::newRow("zero point with an error flag")
             << q(R"({"shot":{"x":0,"y":0,"error":1}})") << tAR << false << 0 << 0.0 << false << false << 0
             << 0.0
@@ -344,6 +380,25 @@ private Q_SLOTS:
         for (const QString& line : messages + log.lines()) {
             QVERIFY2(!line.contains(QLatin1String("s3cret")), qPrintable(line));
         }
+    }
+
+    void corruptionAndFilteredLinesAlsoGoToTheApplicationLog()
+    {
+        tarvex::AppLogger::resetForTests();
+        QStringList messages;
+        ShotReportParser parser([&](const QString& text) { messages.append(text); });
+        parser.parseCurrent(parseReply(QStringLiteral(R"({"x":"abc","y":2.0})")), contextOf(AP, tAP, kNone));
+        parser.parseCurrent(parseReply(QStringLiteral(R"({"x":0,"y":0,"error":1})")), contextOf(AP, tAP, kNone));
+        parser.parseCurrent(parseReply(QStringLiteral(R"({"x":1.5,"y":2.0})")), contextOf(AP, tAP, kNone));
+
+        const QString appLog = tarvex::AppLogger::readAppLog();
+        QVERIFY2(appLog.contains(QStringLiteral(
+                     "[TARGET] [WARNING] >> CRITICAL: Invalid coordinate values detected (x=\"abc\", y=2.0)")),
+            qPrintable(appLog));
+        QCOMPARE(appLog.count(QStringLiteral(">> FILTERED: Invalid shot data detected with invalid coordinates")), 2);
+        QVERIFY(appLog.contains(QStringLiteral(">> Raw Data: x=\"abc\", y=2.0")));
+        // A good shot leaves nothing there.
+        QVERIFY(!appLog.contains(QStringLiteral("SHOT DETECTED")));
     }
 
     void anUnsetResetPasswordIsShownAsUnset()

@@ -1,0 +1,28 @@
+#include "fuzz_entries.h"
+
+#include <array>
+#include <utility>
+
+namespace tarvex::fuzz
+{
+
+Entry entryNamed(const QString& name)
+{
+    static const std::array<std::pair<const char*, Entry>, 7> entries { {
+        { "target_framing", &targetFraming },
+        { "shot_report", &shotReport },
+        { "message_codec", &messageCodec },
+        { "method_codec", &methodCodec },
+        { "pref_blob", &prefBlob },
+        { "data_pack", &dataPack },
+        { "shot_rows", &shotRows },
+    } };
+    for (const auto& [each, entry] : entries) {
+        if (name == QLatin1String(each)) {
+            return entry;
+        }
+    }
+    return nullptr;
+}
+
+} // namespace tarvex::fuzz

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QByteArrayView>
+#include <QString>
+
+namespace tarvex::fuzz
+{
+
+// One entry per parser of outside input. Each feeds one input to the real code
+// and checks what that code promises; a broken promise raises
+// PropertyViolation. Errors the real callers catch are caught here too, so
+// that only crashes, sanitizer reports, hangs and broken promises surface.
+// The entries need a QCoreApplication.
+using Entry = void (*)(QByteArrayView input);
+
+// The target link's receive path: byte 0 chooses the owner's handlers, the rest
+// is cut at every 0xFF byte into socket reads.
+void targetFraming(QByteArrayView input);
+// Shot reports (both forms) and ECHO replies: byte 0 chooses event, target type
+// and device model, the rest is one reply.
+void shotReport(QByteArrayView input);
+// The standard message codec: what decodes encodes back to the same bytes.
+void messageCodec(QByteArrayView input);
+// The method codec through a method channel: calls and reply envelopes round
+// trip; a call that does not decode is answered "bad_message".
+void methodCodec(QByteArrayView input);
+// The two player preference blob codecs: decoding never fails, and a blob
+// written back reads back the same.
+void prefBlob(QByteArrayView input);
+// The data-pack reader, on the pack as given and on its payload scrambled with
+// the build's key (so plain gzip reaches the inflater).
+void dataPack(QByteArrayView input);
+// Stored rows of sessions, series and shots, as a JSON row map (numbers too
+// large for a double kept as infinities, as a REAL column can hold them).
+void shotRows(QByteArrayView input);
+
+// Name to entry, for the replay tests and the fuzz targets; none for an unknown name.
+Entry entryNamed(const QString& name);
+
+} // namespace tarvex::fuzz
