@@ -216,8 +216,8 @@ void HomeScreenController::initHomeScreen()
                 }
             });
     }
-    if (m_services.preferences && m_services.recogniser
-        && audio::loadVoiceSwitchEnabled(*m_services.preferences)) {
+    // The remote keys work whatever the voice switch's preference; it decides only the listening.
+    if (m_services.preferences && m_services.recogniser) {
         try {
             audio::RemoteSwitchScreen screen;
             screen.isShown = [this]() { return m_shown; };

@@ -1,5 +1,6 @@
 #include "solo/views/home_screen.h"
 
+#include "target/connection/training_connection_actions.h"
 #include "target/saved_device_repo.h"
 #include "target/ui/connection/network_scan_dialog.h"
 
@@ -36,6 +37,8 @@
 #include "solo/views/countdown_banner.h"
 #include "solo/views/display_mode_button.h"
 #include "solo/views/display_mode_rules.h"
+#include "solo/views/battery_critical_dialog.h"
+#include "solo/views/exit_training_dialog.h"
 #include "solo/views/finals_banner.h"
 #include "solo/views/finals_banner_texts.h"
 #include "solo/views/focus_strip.h"
@@ -51,6 +54,8 @@
 #include "solo/views/shot_info_geometry.h"
 #include "solo/views/shot_info_panel.h"
 #include "solo/views/shot_table.h"
+#include "solo/views/solo_connection_host.h"
+#include "solo/views/solo_connection_menu.h"
 #include "solo/views/spread_readouts.h"
 #include "solo/views/title_bar.h"
 #include "solo/views/zero_review_dialog.h"
@@ -100,6 +105,7 @@ HomeScreen::HomeScreen(HomeScreenController& controller, Options options, QWidge
     , m_modes(new DisplayModes(controller, options.displayTimings, this))
     , m_header(new shell::AnimatedValue(
           m_ticker, 200, shell::curves::easeInOut, controller.state.headerValue, this))
+    , m_connectionMenu(new SoloConnectionMenu(controller, this, options.staSetup))
 {
     setObjectName(QStringLiteral("homeScreen"));
     setAttribute(Qt::WA_StyledBackground);
@@ -145,9 +151,14 @@ void HomeScreen::buildPage()
     auto* headerColumn = new QVBoxLayout(m_headerInner);
     headerColumn->setContentsMargins(0, 0, 0, 0);
     headerColumn->setSpacing(0);
+    SoloConnectionHost* host = &m_connectionMenu->host();
+    TitleBarLink link { m_controller.connection(), m_options.password,
+        [host](const QString& address, int port) {
+            QCoro::connect(target::updateConnectionSettings(host, address, port), host, [] {});
+        } };
     m_titleBar = new TitleBar(m_options.battery,
         { [this] { onBatteryLow(); }, [this] { onBatteryCritical(); }, [this] { onBatteryCriticalSave(); } },
-        m_ticker, m_headerInner);
+        m_ticker, m_headerInner, std::move(link));
     headerColumn->addWidget(m_titleBar);
     m_competitionBanner = new QWidget(m_headerInner);
     m_competitionBanner->setObjectName(QStringLiteral("competitionBanner"));
@@ -187,8 +198,7 @@ void HomeScreen::buildPage()
     // Title bar.
     connect(m_titleBar, &TitleBar::modePressed, this, [this] { m_controller.showChangeMatchModeDialog(); });
     connect(m_titleBar, &TitleBar::exitPressed, this, &HomeScreen::showExitDialog);
-    connect(m_titleBar, &TitleBar::connectionPressed, this,
-        [this] { openUnavailable(QStringLiteral("Target connection")); });
+    connect(m_titleBar, &TitleBar::connectionPressed, this, &HomeScreen::openConnectionPopup);
     connect(m_titleBar, &TitleBar::helpPressed, this, &HomeScreen::openHelp);
     connect(m_titleBar, &TitleBar::logoPressed, this, &HomeScreen::openContact);
 
@@ -208,8 +218,7 @@ void HomeScreen::buildPage()
     connect(m_controlBar, &ControlBar::trainingPressed, this,
         [this] { openUnavailable(QStringLiteral("Training controls")); });
     connect(m_controlBar, &ControlBar::reviewPressed, this, &HomeScreen::onReviewPressed);
-    connect(m_controlBar, &ControlBar::connectionPressed, this,
-        [this] { openUnavailable(QStringLiteral("Target connection")); });
+    connect(m_controlBar, &ControlBar::connectionPressed, this, &HomeScreen::openConnectionPopup);
     connect(m_controlBar, &ControlBar::headbandPressed, this,
         [this] { openUnavailable(QStringLiteral("Biometrics")); });
 
@@ -409,7 +418,8 @@ void HomeScreen::refreshPage()
     target::ConnectionHandler* link = m_controller.connection();
     const std::optional<QString> targetName = link ? link->targetName() : std::nullopt;
 
-    m_titleBar->setInputs({ false, state.networkMode, state.isConnected, targetName, compact });
+    m_titleBar->setInputs(
+        { false, state.networkMode, state.isConnected, targetName, compact, m_connectionMenu->statusInputs() });
     const bool is25m = m_controller.event() && training::is25mEvent(*m_controller.event());
     m_controlBar->setInputs({ compact, !is25m, state.isConnected, state.targetHost, state.targetPort,
         targetName, state.zoom, state.autoZoom });
@@ -810,32 +820,7 @@ void HomeScreen::showExitDialog()
         return;
     }
     m_exitDialogOpen = true;
-    auto* overlay = new shell::ModalOverlay(window(), shell::ModalOverlay::Kind::dialog);
-    overlay->setObjectName(QStringLiteral("exitTrainingDialog"));
-    overlay->setBarrierDismissible(false);
-    auto* content = new QWidget;
-    auto* column = new QVBoxLayout(content);
-    column->setContentsMargins(20, 18, 20, 12);
-    auto* title = new QLabel(QStringLiteral("Exit Training"), content);
-    shell::timesBoldStyle(20, Qt::white).applyTo(title);
-    column->addWidget(title);
-    auto* text = new QLabel(QStringLiteral("Return to the Tarvex home screen?"), content);
-    shell::arialStyle(400, QColor(0xE5, 0xE7, 0xEB), 15).applyTo(text);
-    column->addWidget(text);
-    auto* actions = new QHBoxLayout;
-    actions->addStretch();
-    auto* cancel = new QPushButton(QStringLiteral("Cancel"), content);
-    cancel->setObjectName(QStringLiteral("exitCancel"));
-    auto* exit = new QPushButton(QStringLiteral("Exit"), content);
-    exit->setObjectName(QStringLiteral("exitConfirm"));
-    exit->setStyleSheet(QStringLiteral("QPushButton { background: #21262D; color: white; border-radius: 8px; "
-                                       "padding: 6px 16px; font-weight: 700; }"));
-    actions->addWidget(cancel);
-    actions->addWidget(exit);
-    column->addLayout(actions);
-    overlay->setContent(content);
-    connect(cancel, &QPushButton::clicked, overlay, [overlay] { overlay->close(false); });
-    connect(exit, &QPushButton::clicked, overlay, [overlay] { overlay->close(true); });
+    shell::ModalOverlay* overlay = openExitTrainingDialog(this);
     QPointer<HomeScreen> self(this);
     connect(overlay, &shell::ModalOverlay::finished, this, [self](std::optional<QVariant> value) {
         if (!self) {
@@ -849,7 +834,6 @@ void HomeScreen::showExitDialog()
             }
         }
     });
-    overlay->open();
 }
 
 void HomeScreen::speak(const QString& text)
@@ -877,30 +861,7 @@ void HomeScreen::onBatteryCriticalSave()
     if (!m_controller.isShown()) {
         return;
     }
-    auto* overlay = new shell::ModalOverlay(window(), shell::ModalOverlay::Kind::dialog);
-    overlay->setObjectName(QStringLiteral("batteryCriticalDialog"));
-    auto* content = new QWidget;
-    auto* column = new QVBoxLayout(content);
-    column->setContentsMargins(20, 18, 20, 12);
-    auto* titleRow = new QHBoxLayout;
-    titleRow->setSpacing(8);
-    titleRow->addWidget(styledLabel(QStringLiteral("\u26A0"), 20, 400, soloColours::red, content));
-    titleRow->addWidget(styledLabel(QStringLiteral("Battery Critical"), 18, 700, Qt::white, content,
-        QStringLiteral("batteryCriticalTitle")));
-    titleRow->addStretch();
-    column->addLayout(titleRow);
-    column->addWidget(
-        styledLabel(QStringLiteral("Battery is below 5%. Please save your session or connect to power."), 14,
-            400, QColor(0xE5, 0xE7, 0xEB), content, QStringLiteral("batteryCriticalText")));
-    auto* ok = new QPushButton(QStringLiteral("OK"), content);
-    ok->setObjectName(QStringLiteral("batteryCriticalOk"));
-    auto* actions = new QHBoxLayout;
-    actions->addStretch();
-    actions->addWidget(ok);
-    column->addLayout(actions);
-    overlay->setContent(content);
-    connect(ok, &QPushButton::clicked, overlay, [overlay] { overlay->close(true); });
-    overlay->open();
+    openBatteryCriticalDialog(this);
 }
 
 void HomeScreen::openUnavailable(const QString& title)
@@ -943,10 +904,7 @@ QCoro::Task<> HomeScreen::runRecoveryScanDialog(QString notice)
 {
     target::NetworkScan* scan = m_controller.networkScan();
     target::SavedDeviceRepo* saved = m_controller.savedDevices();
-    if (saved == nullptr) {
-        saved = &target::SavedDeviceRepo::instance();
-    }
-    if (scan == nullptr) {
+    if (scan == nullptr || saved == nullptr) {
         m_controller.answerRecoveryScan(std::nullopt);
         co_return;
     }
@@ -1007,6 +965,11 @@ void HomeScreen::goHome()
         navigator->replaceAll(new shell::ModeSelectionScreen);
         navigator->push(shell::buildPlayersHubScreen());
     }
+}
+
+void HomeScreen::openConnectionPopup()
+{
+    m_connectionMenu->openConnectionPopup(m_titleBar->connectionStatus());
 }
 
 void HomeScreen::openHelp()

@@ -32,6 +32,7 @@
 #include <QTest>
 
 #include <memory>
+#include "tests/support/picture_compare.h"
 #include "tests/support/test_paths.h"
 #include "tests/support/test_runner.h"
 
@@ -548,12 +549,8 @@ void tst_HomeScreen::layoutAndReferencePictures()
     const QImage picture = s.navigator->grab().toImage();
     QCOMPARE(picture.size(), window);
     const QString name = QStringLiteral("solo_screen_%1x%2.png").arg(window.width()).arg(window.height());
-    const QString folder = qEnvironmentVariableIsSet("TARVEX_WRITE_REFERENCE_PICTURES")
-        ? tarvex::test::testDataPath()
-        : s.home.path();
-    QVERIFY(QDir().mkpath(folder));
-    QVERIFY(picture.save(QDir(folder).filePath(name)));
-    QVERIFY(QFile::exists(QDir(tarvex::test::testDataPath()).filePath(name)));
+    const QString mismatch = tarvex::test::referencePictureMismatch(picture, tarvex::test::testDataPath(name));
+    QVERIFY2(mismatch.isEmpty(), qPrintable(mismatch));
 }
 
 TARVEX_TEST_MAIN(tst_HomeScreen)
