@@ -54,6 +54,22 @@ QString referencePictureMismatch(
     }
     const QString kept = QDir::current().filePath(QFileInfo(referencePath).completeBaseName() + QStringLiteral(".actual.png"));
     actual.save(kept);
+    if (difference.sizesMatch) {
+        // The differing pixels in red over a faded copy of the reference, to see where they are.
+        QImage marks = expected.convertToFormat(QImage::Format_ARGB32);
+        const QImage a = actual.convertToFormat(QImage::Format_ARGB32);
+        for (int y = 0; y < marks.height(); ++y) {
+            for (int x = 0; x < marks.width(); ++x) {
+                const QRgb p = a.pixel(x, y);
+                const QRgb q = marks.pixel(x, y);
+                const bool differs = std::abs(qRed(p) - qRed(q)) > channelTolerance
+                    || std::abs(qGreen(p) - qGreen(q)) > channelTolerance
+                    || std::abs(qBlue(p) - qBlue(q)) > channelTolerance;
+                marks.setPixel(x, y, differs ? qRgb(255, 0, 0) : qRgb(qGray(q) / 3, qGray(q) / 3, qGray(q) / 3));
+            }
+        }
+        marks.save(QDir::current().filePath(QFileInfo(referencePath).completeBaseName() + QStringLiteral(".diff.png")));
+    }
     if (!difference.sizesMatch) {
         return QStringLiteral("size %1x%2, reference %3x%4 (picture kept at %5)")
             .arg(actual.width())

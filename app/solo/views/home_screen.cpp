@@ -44,6 +44,7 @@
 #include "solo/views/focus_strip.h"
 #include "solo/views/format_clock.h"
 #include "solo/views/fullscreen_page.h"
+#include "solo/views/fullscreen_shot_card.h"
 #include "solo/views/match_complete_card.h"
 #include "solo/views/overlay_texts.h"
 #include "solo/views/panel_style.h"
@@ -394,6 +395,11 @@ void HomeScreen::placeShotInfo()
     if (!m_shotInfoInitialised && isVisible() && width() > 0 && height() > 0) {
         m_shotInfoInitialised = true;
         state.shotInfoPosition = geometry.defaultPosition();
+        // Upright, the bottom of the window holds the series grid: the panel sits at the target's foot.
+        if (!shell::ResponsiveMetrics::of(QSizeF(size())).isLandscape && !geometry.compact) {
+            const int targetFoot = m_content->mapTo(this, QPoint(0, portraitTargetHeight())).y();
+            state.shotInfoPosition.setY(std::min(state.shotInfoPosition.y(), targetFoot - geometry.inset - geometry.height));
+        }
         QPointer<HomeScreen> self(this);
         QMetaObject::invokeMethod(
             this,
@@ -730,7 +736,7 @@ void HomeScreen::layoutStack()
         m_targetPanel->setGeometry(0, 0, content.width() - side, content.height());
         m_sideColumn->setGeometry(content.width() - side, 0, side, content.height());
     } else {
-        const int target = std::min(content.height() * 6 / 10, qRound(width() * 0.95));
+        const int target = portraitTargetHeight();
         m_targetPanel->setGeometry(0, 0, content.width(), target);
         m_sideColumn->setGeometry(0, target, content.width(), content.height() - target);
     }
@@ -755,14 +761,31 @@ void HomeScreen::layoutStack()
     }
 }
 
+int HomeScreen::portraitTargetHeight() const
+{
+    return std::min(m_content->height() * 6 / 10, qRound(width() * 0.95));
+}
+
 void HomeScreen::placeDisplayModeButton()
 {
     const double inset = shell::ResponsiveMetrics::of(QSizeF(size())).headlineSize();
     const double right = m_buttonOffset.x() < 0 ? inset : m_buttonOffset.x();
     const double bottom = m_buttonOffset.y() < 0 ? inset : m_buttonOffset.y();
     m_modeButton->adjustSize();
-    m_modeButton->move(
+    QPoint place(
         qRound(width() - right - m_modeButton->width()), qRound(height() - bottom - m_modeButton->height()));
+    // In its default corner the button would lie over the shot panel (or the full view's last-shot
+    // card): it waits just above it instead. A place the user dragged it to is kept.
+    const bool defaultPlace = m_buttonOffset.y() < 0;
+    QWidget* floating = m_controller.state.fullscreenMode ? static_cast<QWidget*>(m_fullscreen->shotCard())
+                                                          : static_cast<QWidget*>(m_shotInfo);
+    if (defaultPlace && floating->isVisibleTo(this)) {
+        const QRect panel(floating->mapTo(this, QPoint(0, 0)), floating->size());
+        if (QRect(place, m_modeButton->size()).intersects(panel)) {
+            place.setY(std::max(0, panel.top() - 8 - m_modeButton->height()));
+        }
+    }
+    m_modeButton->move(place);
     m_modeButton->raise();
 }
 

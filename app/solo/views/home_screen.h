@@ -113,6 +113,8 @@ private:
     void refreshOverlays();
     void placeShotInfo();
     void placeDisplayModeButton();
+    // Upright, the target panel's share of the content.
+    int portraitTargetHeight() const;
     target::TargetDisplay::Inputs targetInputs(bool fullscreen);
     void refreshTargetPanel();
     void refreshSideColumn();
