@@ -44,7 +44,7 @@ namespace
 // starts on the default direct address, which loopback-only refuses. A fake
 // target listens on 127.0.0.2 and a scan of loopback addresses is at hand.
 struct LinkScreen {
-    LinkScreen()
+    explicit LinkScreen(std::optional<training::Session> resume = std::nullopt)
         : preferences(net.home.filePath(QStringLiteral("prefs.ini")))
     {
         Json echo = test::FakeTarget::defaultEchoReply();
@@ -76,7 +76,10 @@ struct LinkScreen {
         services.connectionTiming.statusDelayMs = 10;
         services.connectionTiming.echoFollowUpMs = 100;
         services.connectionTiming.nameFallbackMs = 200;
-        controller = std::make_unique<HomeScreenController>(preset, std::nullopt, services);
+        if (resume) {
+            resume->playerId = player->id;
+        }
+        controller = std::make_unique<HomeScreenController>(preset, resume, services);
         controller->initHomeScreen();
 
         HomeScreen::Options options;
@@ -308,6 +311,49 @@ private Q_SLOTS:
         pressKey(s, key);
         QVERIFY(test::waitUntil([&] { return s.state().phase == MatchPhase::match; }));
         QVERIFY(!remote->remoteArmed());
+    }
+
+    void aResumedSessionOpensWithItsShots()
+    {
+        training::Session session;
+        session.matchType = MatchMode::match40;
+        session.targetType = training::TargetType::airRifle;
+        session.currentPhase = MatchPhase::match;
+        session.startTime = QDateTime::currentDateTime().addSecs(-600);
+        session.remainingTime = std::chrono::minutes(40);
+        for (int s = 0; s < 4; ++s) {
+            training::Series series;
+            series.index = s;
+            session.series.append(series);
+        }
+        for (int n = 0; n < 3; ++n) {
+            training::Shot shot;
+            shot.x = n;
+            shot.decimalScore = 10.1;
+            shot.score = 10;
+            shot.type = training::ShotType::sighting;
+            shot.index = n;
+            session.series[0].sightingShots.append(shot);
+        }
+        for (int n = 0; n < 12; ++n) {
+            training::Shot shot;
+            shot.y = n * 0.1;
+            shot.decimalScore = 10.2;
+            shot.score = 10;
+            shot.type = training::ShotType::match;
+            shot.index = n % 10;
+            session.series[n / 10].shots.append(shot);
+        }
+        session.shotsRemaining = 28;
+        LinkScreen s(session);
+        QTest::qWait(200);
+        QVERIFY(s.screen->isVisible());
+        int shots = 0;
+        for (const training::Series& series : s.state().series) {
+            shots += static_cast<int>(series.shots.size());
+        }
+        QCOMPARE(shots, 12);
+        s.navigator->grab();
     }
 
     void remoteKeyDuringTheMatchIsLeftToTheScreen()
