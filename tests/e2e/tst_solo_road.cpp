@@ -190,7 +190,8 @@ private Q_SLOTS:
             QVERIFY(waitUntil([&] { return !app.shown(QStringLiteral("recordCountdownBanner")); }, 5000));
             spinFor(300);
             fire(target, 12, fired);
-            spinFor(500);
+            // Every shot has reached the screen well before the user quits.
+            spinFor(2000);
             QVERIFY(app.closeAndWait());
         }
 
