@@ -206,11 +206,6 @@ private Q_SLOTS:
             QCOMPARE(db.execAndGet("SELECT COUNT(*) FROM sighting_shots").getInt(), 3);
             QCOMPARE(db.execAndGet("SELECT COUNT(*) FROM shots").getInt(), 12);
         }
-        if (!qEnvironmentVariableIsSet("TARVEX_E2E_RESUME")) {
-            QSKIP("continuing the session: the restored solo screen of the running application aborts with "
-                  "a heap corruption at its first paint (malloc: unsorted double linked list corrupted); "
-                  "set TARVEX_E2E_RESUME=1 to run the rest of the road");
-        }
 
         {
             RunningApp app(home.path(), driver);

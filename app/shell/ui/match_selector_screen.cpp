@@ -508,7 +508,8 @@ QCoro::Task<> MatchSelectorScreen::showMatchModeDialog(MatchMode mode)
     }
     QPointer<MatchSelectorScreen> self(this);
     const MatchModeCardData data = matchModeCardData(mode, players::primaryEventType(*m_selectedPlayer));
-    const std::optional<QVariant> choice = co_await showAppDialog(this, [data, mode](ModalOverlay* overlay) {
+    // Named, not a temporary of the co_await expression: GCC destroys such temporaries twice.
+    ModalBuilder builder = [data, mode](ModalOverlay* overlay) {
         auto* content = new QWidget;
         content->setObjectName(QStringLiteral("matchModeDialog"));
         auto* layout = new QVBoxLayout(content);
@@ -544,7 +545,8 @@ QCoro::Task<> MatchSelectorScreen::showMatchModeDialog(MatchMode mode)
         buttons->addWidget(start);
         layout->addLayout(buttons);
         return content;
-    });
+    };
+    const std::optional<QVariant> choice = co_await showAppDialog(this, std::move(builder));
     if (!self || !self->isShown() || !choice) {
         co_return;
     }

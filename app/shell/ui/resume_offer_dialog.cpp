@@ -52,7 +52,8 @@ QCoro::Task<std::optional<ResumeChoice>> askResumeSession(
     QWidget* context, training::Session session, QString modeTitle)
 {
     const QString text = resumeOfferText(session, modeTitle);
-    const std::optional<QVariant> choice = co_await showAppDialog(context, [text](ModalOverlay* overlay) {
+    // Named, not a temporary of the co_await expression: GCC destroys such temporaries twice.
+    ModalBuilder builder = [text](ModalOverlay* overlay) {
         auto* content = new QWidget;
         content->setObjectName(QStringLiteral("resumeOfferDialog"));
         auto* layout = new QVBoxLayout(content);
@@ -78,7 +79,8 @@ QCoro::Task<std::optional<ResumeChoice>> askResumeSession(
         buttons->addWidget(resume);
         layout->addLayout(buttons);
         return content;
-    });
+    };
+    const std::optional<QVariant> choice = co_await showAppDialog(context, std::move(builder));
     if (!choice) {
         co_return std::nullopt;
     }

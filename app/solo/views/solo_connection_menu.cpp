@@ -182,7 +182,8 @@ QCoro::Task<> SoloConnectionMenu::setUpTargetWifi()
     if (m_staSetup == nullptr || !m_screen) {
         co_return;
     }
-    co_await target::configureTargetWifi(m_host, m_staSetup, target::targetWifiDialogs(m_screen));
+    target::TargetWifiDialogs dialogs = target::targetWifiDialogs(m_screen);
+    co_await target::configureTargetWifi(m_host, m_staSetup, std::move(dialogs));
 }
 
 } // namespace tarvex::solo

@@ -236,9 +236,11 @@ QCoro::Task<> openConnectionPanel(QWidget* anchor, DeviceInfoPtr info, bool conn
     NetworkMode mode, ConnectionPanelActions actions)
 {
     auto* panel = new ConnectionPanel(std::move(info), connected, host, mode, std::move(actions));
-    co_await showAnchoredPopover(anchor, panel, kPanelWidth, [panel](AnchoredPanel& floating) {
+    // Named, not a temporary of the co_await expression: GCC destroys such temporaries twice.
+    std::function<void(AnchoredPanel&)> wire = [panel](AnchoredPanel& floating) {
         QObject::connect(panel, &ConnectionPanel::closeRequested, &floating, &AnchoredPanel::close);
-    }, kRaise);
+    };
+    co_await showAnchoredPopover(anchor, panel, kPanelWidth, std::move(wire), kRaise);
 }
 
 } // namespace tarvex::target

@@ -94,14 +94,15 @@ QCoro::Task<std::optional<TypedEndpoint>> askConnectionSettings(QWidget* anchor,
 {
     auto answer = std::make_shared<std::optional<TypedEndpoint>>();
     auto* popover = new ConnectionSettingsPopover(host, port);
-    co_await showAnchoredPopover(anchor, popover, kSettingsPopoverWidth,
-        [popover, answer](AnchoredPanel& floating) {
-            QObject::connect(popover, &ConnectionSettingsPopover::closedWith, &floating,
-                [answer, panel = &floating](std::optional<TypedEndpoint> endpoint) {
-                    *answer = std::move(endpoint);
-                    panel->close();
-                });
-        });
+    // Named, not a temporary of the co_await expression: GCC destroys such temporaries twice.
+    std::function<void(AnchoredPanel&)> wire = [popover, answer](AnchoredPanel& floating) {
+        QObject::connect(popover, &ConnectionSettingsPopover::closedWith, &floating,
+            [answer, panel = &floating](std::optional<TypedEndpoint> endpoint) {
+                *answer = std::move(endpoint);
+                panel->close();
+            });
+    };
+    co_await showAnchoredPopover(anchor, popover, kSettingsPopoverWidth, std::move(wire));
     co_return *answer;
 }
 
