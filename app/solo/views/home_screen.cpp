@@ -1,10 +1,8 @@
 #include "solo/views/home_screen.h"
+#include "solo/views/home_screen_dialogs.h"
 
 #include "target/connection/training_connection_actions.h"
 #include "target/saved_device_repo.h"
-#include "target/ui/connection/network_scan_dialog.h"
-
-#include "target/ui/connection/connection_dialogs.h"
 
 #include "audio/announcement_service.h"
 #include "audio/remote_switch_controller.h"
@@ -31,7 +29,6 @@
 #include "solo/screen/solo_mode_hooks.h"
 #include "solo/screen/solo_service_hooks.h"
 #include "solo/views/challenge_setup_overlay.h"
-#include "solo/views/change_match_mode_dialog.h"
 #include "solo/views/compact_zoom_controls.h"
 #include "solo/views/control_bar.h"
 #include "solo/views/countdown_banner.h"
@@ -49,8 +46,6 @@
 #include "solo/views/overlay_texts.h"
 #include "solo/views/panel_style.h"
 #include "solo/views/rapid_fire_target_panel.h"
-#include "solo/views/reset_match_dialog.h"
-#include "solo/views/saving_session_dialog.h"
 #include "solo/views/score_panel.h"
 #include "solo/views/shot_info_geometry.h"
 #include "solo/views/shot_info_panel.h"
@@ -302,19 +297,7 @@ void HomeScreen::connectController()
     connect(&m_controller, &HomeScreenController::navigateHome, this, &HomeScreen::goHome);
     connect(&m_controller, &HomeScreenController::navigateToMatchSelection, this,
         &HomeScreen::goToMatchSelection);
-    connect(&m_controller, &HomeScreenController::changeMatchModeDialogRequested, this,
-        [this] { runChangeMatchModeDialog(); });
-    connect(&m_controller, &HomeScreenController::resetConfirmationRequested, this,
-        [this] { runResetConfirmation(); });
-    connect(&m_controller, &HomeScreenController::savingDialogRequested, this, &HomeScreen::showSavingDialog);
-    connect(&m_controller, &HomeScreenController::selectTargetDialogRequested, this,
-        [this](const QList<target::DiscoveredDevice>& devices) { runSelectTargetDialog(devices); });
-    connect(&m_controller, &HomeScreenController::recoveryScanDialogRequested, this,
-        [this](const QString& notice) { runRecoveryScanDialog(notice); });
-    connect(&m_controller, &HomeScreenController::connectionIssueDialogRequested, this,
-        [this] { runConnectionIssueDialog(); });
-    connect(
-        &m_controller, &HomeScreenController::savingDialogDismissed, this, &HomeScreen::dismissSavingDialog);
+    new HomeScreenDialogs(m_controller, this);
     ShotRecorder& recorder = m_controller.shotRecorder();
     connect(&recorder, &ShotRecorder::seriesPagerMoveRequested, this,
         [this](int page, bool) { m_modes->movePagers(page); });
@@ -893,86 +876,6 @@ void HomeScreen::openUnavailable(const QString& title)
         navigator->push(new shell::NotAvailablePage(title));
     }
     Q_EMIT unavailablePageOpened(title);
-}
-
-QCoro::Task<> HomeScreen::runChangeMatchModeDialog()
-{
-    if (m_modeDialogOpen) {
-        co_return;
-    }
-    m_modeDialogOpen = true;
-    QPointer<HomeScreen> self(this);
-    const std::optional<ModeChangeChoice> choice
-        = co_await askModeChange(this, m_controller.mode(), m_controller.offeredModes());
-    if (!self) {
-        co_return;
-    }
-    m_modeDialogOpen = false;
-    if (choice) {
-        m_controller.chooseModeChange(choice->goHome, choice->targetMode);
-    }
-}
-
-QCoro::Task<> HomeScreen::runSelectTargetDialog(QList<target::DiscoveredDevice> devices)
-{
-    QPointer<HomeScreen> self(this);
-    const std::optional<target::DiscoveredDevice> chosen
-        = co_await target::showSelectTargetDialog(this, devices);
-    if (self && m_controller.isShown()) {
-        m_controller.answerSelectTarget(chosen);
-    }
-}
-
-QCoro::Task<> HomeScreen::runRecoveryScanDialog(QString notice)
-{
-    target::NetworkScan* scan = m_controller.networkScan();
-    target::SavedDeviceRepo* saved = m_controller.savedDevices();
-    if (scan == nullptr || saved == nullptr) {
-        m_controller.answerRecoveryScan(std::nullopt);
-        co_return;
-    }
-    QPointer<HomeScreen> self(this);
-    const std::optional<target::DiscoveredDevice> chosen = co_await target::showNetworkScanDialog(
-        this, *scan, *saved, true, notice, m_controller.connection());
-    if (self && m_controller.isShown()) {
-        m_controller.answerRecoveryScan(chosen);
-    }
-}
-
-QCoro::Task<> HomeScreen::runConnectionIssueDialog()
-{
-    co_await target::showConnectionIssueDialog(this);
-}
-
-QCoro::Task<> HomeScreen::runResetConfirmation()
-{
-    if (m_resetDialogOpen) {
-        co_return;
-    }
-    m_resetDialogOpen = true;
-    QPointer<HomeScreen> self(this);
-    const bool reset = co_await askResetMatch(this);
-    if (!self) {
-        co_return;
-    }
-    m_resetDialogOpen = false;
-    if (reset && m_controller.isShown()) {
-        m_controller.resetMatch();
-    }
-}
-
-void HomeScreen::showSavingDialog()
-{
-    if (!m_savingDialog) {
-        m_savingDialog = openSavingSessionDialog(this);
-    }
-}
-
-void HomeScreen::dismissSavingDialog()
-{
-    if (m_savingDialog) {
-        m_savingDialog->close(true);
-    }
 }
 
 void HomeScreen::goToMatchSelection(std::optional<MatchMode> preselected)

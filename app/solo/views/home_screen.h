@@ -120,13 +120,6 @@ private:
     void refreshSideColumn();
     QWidget* buildShotTable(const QList<training::Shot>& shots, bool spreadMode, bool showFocus);
     void openUnavailable(const QString& title);
-    QCoro::Task<> runChangeMatchModeDialog();
-    QCoro::Task<> runResetConfirmation();
-    QCoro::Task<> runSelectTargetDialog(QList<target::DiscoveredDevice> devices);
-    QCoro::Task<> runRecoveryScanDialog(QString notice);
-    QCoro::Task<> runConnectionIssueDialog();
-    void showSavingDialog();
-    void dismissSavingDialog();
     void goToMatchSelection(std::optional<training::MatchMode> preselected);
     void goHome();
     void speak(const QString& text);
@@ -173,9 +166,6 @@ private:
     // Offsets from the right and bottom edges; negative: the default.
     QPointF m_buttonOffset { -1.0, -1.0 };
     bool m_exitDialogOpen = false;
-    bool m_modeDialogOpen = false;
-    bool m_resetDialogOpen = false;
-    QPointer<shell::ModalOverlay> m_savingDialog;
     bool m_refreshing = false;
     bool m_refreshAgain = false;
     bool m_landscapeLayout = true;
