@@ -5,9 +5,11 @@
 #include "host/main_window.h"
 #include "host/quit_handshake.h"
 #include "host/termination_signal_watcher.h"
+#include "host/test_driver.h"
 
 #include <QApplication>
 #include <cstdio>
+#include <memory>
 
 using namespace tarvex;
 
@@ -51,5 +53,9 @@ int main(int argc, char** argv)
     }
 
     window.show();
+    std::unique_ptr<host::TestDriver> driver;
+    if (qEnvironmentVariableIsSet("TARVEX_TEST_DRIVER")) {
+        driver = std::make_unique<host::TestDriver>(qEnvironmentVariable("TARVEX_TEST_DRIVER"), &window);
+    }
     return app.exec();
 }

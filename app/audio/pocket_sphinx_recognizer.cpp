@@ -1,5 +1,7 @@
 #include "audio/pocket_sphinx_recognizer.h"
 
+#include "platform/debug_log.h"
+
 #include <QAudioFormat>
 #include <QMediaDevices>
 
@@ -28,9 +30,17 @@ PocketSphinxRecognizer::~PocketSphinxRecognizer()
 QCoro::Task<bool> PocketSphinxRecognizer::initialise()
 {
     if (QMediaDevices::defaultAudioInput().isNull()) {
+        debugPrint(QStringLiteral("[PocketSphinxRecognizer] No microphone: voice switch unavailable, "
+                                  "remote keys still work"));
         co_return false;
     }
-    co_return m_decoder.open();
+    if (!m_decoder.open()) {
+        debugPrint(QStringLiteral("[PocketSphinxRecognizer] English speech model not loaded from %1: "
+                                  "voice switch unavailable, remote keys still work")
+                       .arg(PocketSphinxDecoder::modelDirectory()));
+        co_return false;
+    }
+    co_return true;
 }
 
 void PocketSphinxRecognizer::listen(

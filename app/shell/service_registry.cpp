@@ -1,5 +1,8 @@
 #include "shell/service_registry.h"
 
+#include "audio/announcement_service.h"
+#include "audio/audio_cue_25m.h"
+#include "audio/pocket_sphinx_recognizer.h"
 #include "platform/debug_log.h"
 #include "players/player_repository.h"
 #include "shell/app_settings_repository.h"
@@ -7,6 +10,7 @@
 #include "shell/player_preference_blobs.h"
 #include "shell/process_state.h"
 #include "shell/service_locator.h"
+#include "shell/sysfs_battery_service.h"
 #include "storage/database_helper.h"
 #include "target/connection_health.h"
 #include "target/network_scan.h"
@@ -146,6 +150,18 @@ QCoro::Task<void> runServiceLocator()
         return std::make_shared<target::ConnectionHealth>(locator.lookup<storage::DatabaseHelper>().get());
     });
     registryLine("[ServiceLocator] ConnectionHealthService registered");
+
+    // The process-wide voice, microphone, battery and 25 m cues: every screen shares one of each.
+    locator.registerLazySingleton<audio::AnnouncementService>(
+        [] { return std::make_shared<audio::AnnouncementService>(); });
+    registryLine("[ServiceLocator] AnnouncementService registered");
+    locator.registerLazySingleton<audio::SpeechRecognizer>(
+        [] { return std::make_shared<audio::PocketSphinxRecognizer>(); });
+    registryLine("[ServiceLocator] PocketSphinxRecognizer registered");
+    locator.registerLazySingleton<BatteryService>([] { return std::make_shared<SysfsBatteryService>(); });
+    registryLine("[ServiceLocator] BatteryService registered");
+    locator.registerLazySingleton<audio::AudioCue25m>([] { return std::make_shared<audio::AudioCue25m>(); });
+    registryLine("[ServiceLocator] AudioCue25m registered");
 
     registerFinalsBlock(locator);
 

@@ -21,6 +21,7 @@
 #include "shell/ui/player_category_text.h"
 #include "shell/ui/role_screens.h"
 #include "shell/ui/snack_bar_messenger.h"
+#include "shell/ui/resume_offer_dialog.h"
 #include "shell/ui/solo_home_screens.h"
 #include "shell/ui/solo_screen_route.h"
 
@@ -507,7 +508,8 @@ QCoro::Task<> MatchSelectorScreen::showMatchModeDialog(MatchMode mode)
     }
     QPointer<MatchSelectorScreen> self(this);
     const MatchModeCardData data = matchModeCardData(mode, players::primaryEventType(*m_selectedPlayer));
-    const std::optional<QVariant> choice = co_await showAppDialog(this, [data, mode](ModalOverlay* overlay) {
+    // Named, not a temporary of the co_await expression: GCC destroys such temporaries twice.
+    ModalBuilder builder = [data, mode](ModalOverlay* overlay) {
         auto* content = new QWidget;
         content->setObjectName(QStringLiteral("matchModeDialog"));
         auto* layout = new QVBoxLayout(content);
@@ -543,7 +545,8 @@ QCoro::Task<> MatchSelectorScreen::showMatchModeDialog(MatchMode mode)
         buttons->addWidget(start);
         layout->addLayout(buttons);
         return content;
-    });
+    };
+    const std::optional<QVariant> choice = co_await showAppDialog(this, std::move(builder));
     if (!self || !self->isShown() || !choice) {
         co_return;
     }
@@ -564,22 +567,48 @@ void MatchSelectorScreen::loadSessionsForMode()
     openSessionBrowser(*nav, *m_selectedPlayer, *m_selectedMode);
 }
 
-void MatchSelectorScreen::startSelectedMode()
+QCoro::Task<> MatchSelectorScreen::startSelectedMode()
 {
     if (!m_selectedMode || !m_selectedPlayer) {
-        return;
+        co_return;
     }
     if (*m_selectedMode == MatchMode::txAcademy) {
         if (isAcademyAvailable()) {
             startAcademy();
         }
-        return;
+        co_return;
+    }
+    const MatchMode mode = *m_selectedMode;
+    const Player player = *m_selectedPlayer;
+    std::optional<training::Session> resume;
+    QPointer<MatchSelectorScreen> self(this);
+    const SoloResumeHooks& hooks = soloResumeHooks();
+    if (hooks.latestInProgress) {
+        const std::optional<training::Session> open = co_await hooks.latestInProgress(player.id, mode);
+        if (!self || !isShown()) {
+            co_return;
+        }
+        if (open) {
+            const MatchModeCardData data = matchModeCardData(mode, players::primaryEventType(player));
+            const std::optional<ResumeChoice> choice = co_await askResumeSession(this, *open, data.title);
+            if (!self || !isShown() || !choice) {
+                co_return;
+            }
+            if (*choice == ResumeChoice::continueSession) {
+                resume = open;
+            } else if (hooks.abandon) {
+                co_await hooks.abandon(*open);
+                if (!self || !isShown()) {
+                    co_return;
+                }
+            }
+        }
     }
     Navigator* nav = navigator();
     if (nav == nullptr) {
-        return;
+        co_return;
     }
-    openSoloScreen(*nav, players::timingPresetForPlayer(*m_selectedMode, *m_selectedPlayer));
+    openSoloScreen(*nav, players::timingPresetForPlayer(mode, player), resume);
 }
 
 void MatchSelectorScreen::startAcademy()
@@ -605,6 +634,10 @@ void MatchSelectorScreen::startAcademy()
 void MatchSelectorScreen::maybeOpenAcademyTour()
 {
     if (m_tourOpened || !isShown() || !m_selectedPlayer) {
+        return;
+    }
+    // Without a tour to show, a "not available" page would only cover the home at every visit.
+    if (!soloHomeScreens().academyTour) {
         return;
     }
     // The stored event decides here, not the event of the cards.

@@ -68,7 +68,7 @@ public:
     QWidget* titleButton() const { return m_title; }
 
     void onMatchModeSelected(training::MatchMode mode);
-    void startSelectedMode();
+    QCoro::Task<> startSelectedMode();
     void startAcademy();
     void loadSessionsForMode();
     void maybeOpenAcademyTour();

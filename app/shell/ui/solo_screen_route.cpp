@@ -16,7 +16,23 @@ SoloScreenFactory& registeredFactory()
     return factory;
 }
 
+SoloResumeHooks& registeredResumeHooks()
+{
+    static SoloResumeHooks hooks;
+    return hooks;
+}
+
 } // namespace
+
+void setSoloResumeHooks(SoloResumeHooks hooks)
+{
+    registeredResumeHooks() = std::move(hooks);
+}
+
+const SoloResumeHooks& soloResumeHooks()
+{
+    return registeredResumeHooks();
+}
 
 void setSoloScreenFactory(SoloScreenFactory factory)
 {

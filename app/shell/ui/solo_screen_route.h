@@ -5,6 +5,8 @@
 
 #include <QWidget>
 
+#include <QCoroTask>
+
 #include <functional>
 #include <optional>
 
@@ -28,5 +30,16 @@ bool hasSoloScreenFactory();
 // logged and changes nothing; false then.
 bool openSoloScreen(Navigator& navigator, const training::SessionTimingPreset& preset,
     const std::optional<training::Session>& resume = std::nullopt);
+
+// What the solo module answers before a new session starts: the player's
+// latest unfinished session of a mode, and the end of one the user leaves.
+struct SoloResumeHooks {
+    std::function<QCoro::Task<std::optional<training::Session>>(QString playerId, training::MatchMode mode)>
+        latestInProgress;
+    std::function<QCoro::Task<>(training::Session session)> abandon;
+};
+
+void setSoloResumeHooks(SoloResumeHooks hooks);
+const SoloResumeHooks& soloResumeHooks();
 
 } // namespace tarvex::shell

@@ -348,7 +348,8 @@ void HomeScreenController::initHomeScreen()
 
 void HomeScreenController::createRemoteSwitch()
 {
-    if (!m_services.preferences || !m_services.recogniser || !audio::loadVoiceSwitchEnabled(*m_services.preferences)) {
+    // The remote keys work whatever the voice switch's preference; it decides only the listening.
+    if (!m_services.preferences || !m_services.recogniser) {
         return;
     }
     try {

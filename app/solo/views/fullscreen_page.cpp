@@ -62,6 +62,8 @@ void FullscreenPage::setInputs(target::TargetDisplay::Inputs target, const QStri
         m_target = new target::TargetDisplay(std::move(target), m_ticker, this);
         m_target->setObjectName(QStringLiteral("fullscreenTargetDisplay"));
         m_target->lower();
+        // Made after the page was shown: a child does not show itself then.
+        m_target->show();
     } else {
         m_target->setInputs(std::move(target));
     }

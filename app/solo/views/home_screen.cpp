@@ -1,9 +1,8 @@
 #include "solo/views/home_screen.h"
+#include "solo/views/home_screen_dialogs.h"
 
+#include "target/connection/training_connection_actions.h"
 #include "target/saved_device_repo.h"
-#include "target/ui/connection/network_scan_dialog.h"
-
-#include "target/ui/connection/connection_dialogs.h"
 
 #include "audio/announcement_service.h"
 #include "audio/remote_switch_controller.h"
@@ -30,28 +29,30 @@
 #include "solo/screen/solo_mode_hooks.h"
 #include "solo/screen/solo_service_hooks.h"
 #include "solo/views/challenge_setup_overlay.h"
-#include "solo/views/change_match_mode_dialog.h"
 #include "solo/views/compact_zoom_controls.h"
 #include "solo/views/control_bar.h"
 #include "solo/views/countdown_banner.h"
 #include "solo/views/display_mode_button.h"
 #include "solo/views/display_mode_rules.h"
+#include "solo/views/battery_critical_dialog.h"
+#include "solo/views/exit_training_dialog.h"
 #include "solo/views/finals_banner.h"
 #include "solo/views/finals_banner_texts.h"
 #include "solo/views/focus_strip.h"
 #include "solo/views/format_clock.h"
 #include "solo/views/fullscreen_page.h"
+#include "solo/views/fullscreen_shot_card.h"
 #include "solo/views/match_complete_card.h"
 #include "solo/views/overlay_texts.h"
 #include "solo/views/panel_style.h"
 #include "solo/views/rapid_fire_target_panel.h"
-#include "solo/views/reset_match_dialog.h"
-#include "solo/views/saving_session_dialog.h"
 #include "solo/views/phase_control_row.h"
 #include "solo/views/score_panel.h"
 #include "solo/views/shot_info_geometry.h"
 #include "solo/views/shot_info_panel.h"
 #include "solo/views/shot_table.h"
+#include "solo/views/solo_connection_host.h"
+#include "solo/views/solo_connection_menu.h"
 #include "solo/views/spread_readouts.h"
 #include "solo/views/title_bar.h"
 #include "solo/views/zero_review_dialog.h"
@@ -101,6 +102,7 @@ HomeScreen::HomeScreen(HomeScreenController& controller, Options options, QWidge
     , m_modes(new DisplayModes(controller, options.displayTimings, this))
     , m_header(new shell::AnimatedValue(
           m_ticker, 200, shell::curves::easeInOut, controller.state.headerValue, this))
+    , m_connectionMenu(new SoloConnectionMenu(controller, this, options.staSetup))
 {
     setObjectName(QStringLiteral("homeScreen"));
     setAttribute(Qt::WA_StyledBackground);
@@ -146,9 +148,14 @@ void HomeScreen::buildPage()
     auto* headerColumn = new QVBoxLayout(m_headerInner);
     headerColumn->setContentsMargins(0, 0, 0, 0);
     headerColumn->setSpacing(0);
+    SoloConnectionHost* host = &m_connectionMenu->host();
+    TitleBarLink link { m_controller.connection(), m_options.password,
+        [host](const QString& address, int port) {
+            QCoro::connect(target::updateConnectionSettings(host, address, port), host, [] {});
+        } };
     m_titleBar = new TitleBar(m_options.battery,
         { [this] { onBatteryLow(); }, [this] { onBatteryCritical(); }, [this] { onBatteryCriticalSave(); } },
-        m_ticker, m_headerInner);
+        m_ticker, m_headerInner, std::move(link));
     headerColumn->addWidget(m_titleBar);
     m_competitionBanner = new QWidget(m_headerInner);
     m_competitionBanner->setObjectName(QStringLiteral("competitionBanner"));
@@ -189,8 +196,7 @@ void HomeScreen::buildPage()
     // Title bar.
     connect(m_titleBar, &TitleBar::modePressed, this, [this] { m_controller.showChangeMatchModeDialog(); });
     connect(m_titleBar, &TitleBar::exitPressed, this, &HomeScreen::showExitDialog);
-    connect(m_titleBar, &TitleBar::connectionPressed, this,
-        [this] { openUnavailable(QStringLiteral("Target connection")); });
+    connect(m_titleBar, &TitleBar::connectionPressed, this, &HomeScreen::openConnectionPopup);
     connect(m_titleBar, &TitleBar::helpPressed, this, &HomeScreen::openHelp);
     connect(m_titleBar, &TitleBar::logoPressed, this, &HomeScreen::openContact);
 
@@ -210,8 +216,7 @@ void HomeScreen::buildPage()
     connect(m_controlBar, &ControlBar::trainingPressed, this,
         [this] { openUnavailable(QStringLiteral("Training controls")); });
     connect(m_controlBar, &ControlBar::reviewPressed, this, &HomeScreen::onReviewPressed);
-    connect(m_controlBar, &ControlBar::connectionPressed, this,
-        [this] { openUnavailable(QStringLiteral("Target connection")); });
+    connect(m_controlBar, &ControlBar::connectionPressed, this, &HomeScreen::openConnectionPopup);
     connect(m_controlBar, &ControlBar::headbandPressed, this,
         [this] { openUnavailable(QStringLiteral("Biometrics")); });
 
@@ -294,19 +299,7 @@ void HomeScreen::connectController()
     connect(&m_controller, &HomeScreenController::navigateHome, this, &HomeScreen::goHome);
     connect(&m_controller, &HomeScreenController::navigateToMatchSelection, this,
         &HomeScreen::goToMatchSelection);
-    connect(&m_controller, &HomeScreenController::changeMatchModeDialogRequested, this,
-        [this] { runChangeMatchModeDialog(); });
-    connect(&m_controller, &HomeScreenController::resetConfirmationRequested, this,
-        [this] { runResetConfirmation(); });
-    connect(&m_controller, &HomeScreenController::savingDialogRequested, this, &HomeScreen::showSavingDialog);
-    connect(&m_controller, &HomeScreenController::selectTargetDialogRequested, this,
-        [this](const QList<target::DiscoveredDevice>& devices) { runSelectTargetDialog(devices); });
-    connect(&m_controller, &HomeScreenController::recoveryScanDialogRequested, this,
-        [this](const QString& notice) { runRecoveryScanDialog(notice); });
-    connect(&m_controller, &HomeScreenController::connectionIssueDialogRequested, this,
-        [this] { runConnectionIssueDialog(); });
-    connect(
-        &m_controller, &HomeScreenController::savingDialogDismissed, this, &HomeScreen::dismissSavingDialog);
+    new HomeScreenDialogs(m_controller, this);
     ShotRecorder& recorder = m_controller.shotRecorder();
     connect(&recorder, &ShotRecorder::seriesPagerMoveRequested, this,
         [this](int page, bool) { m_modes->movePagers(page); });
@@ -387,6 +380,11 @@ void HomeScreen::placeShotInfo()
     if (!m_shotInfoInitialised && isVisible() && width() > 0 && height() > 0) {
         m_shotInfoInitialised = true;
         state.shotInfoPosition = geometry.defaultPosition();
+        // Upright, the bottom of the window holds the series grid: the panel sits at the target's foot.
+        if (!shell::ResponsiveMetrics::of(QSizeF(size())).isLandscape && !geometry.compact) {
+            const int targetFoot = m_content->mapTo(this, QPoint(0, portraitTargetHeight())).y();
+            state.shotInfoPosition.setY(std::min(state.shotInfoPosition.y(), targetFoot - geometry.inset - geometry.height));
+        }
         QPointer<HomeScreen> self(this);
         QMetaObject::invokeMethod(
             this,
@@ -411,7 +409,8 @@ void HomeScreen::refreshPage()
     target::ConnectionHandler* link = m_controller.connection();
     const std::optional<QString> targetName = link ? link->targetName() : std::nullopt;
 
-    m_titleBar->setInputs({ false, state.networkMode, state.isConnected, targetName, compact });
+    m_titleBar->setInputs(
+        { false, state.networkMode, state.isConnected, targetName, compact, m_connectionMenu->statusInputs() });
     const bool is25m = m_controller.event() && training::is25mEvent(*m_controller.event());
     m_controlBar->setInputs({ compact, !is25m, state.isConnected, state.targetHost, state.targetPort,
         targetName, state.zoom, state.autoZoom });
@@ -722,7 +721,7 @@ void HomeScreen::layoutStack()
         m_targetPanel->setGeometry(0, 0, content.width() - side, content.height());
         m_sideColumn->setGeometry(content.width() - side, 0, side, content.height());
     } else {
-        const int target = std::min(content.height() * 6 / 10, qRound(width() * 0.95));
+        const int target = portraitTargetHeight();
         m_targetPanel->setGeometry(0, 0, content.width(), target);
         m_sideColumn->setGeometry(0, target, content.width(), content.height() - target);
     }
@@ -747,14 +746,31 @@ void HomeScreen::layoutStack()
     }
 }
 
+int HomeScreen::portraitTargetHeight() const
+{
+    return std::min(m_content->height() * 6 / 10, qRound(width() * 0.95));
+}
+
 void HomeScreen::placeDisplayModeButton()
 {
     const double inset = shell::ResponsiveMetrics::of(QSizeF(size())).headlineSize();
     const double right = m_buttonOffset.x() < 0 ? inset : m_buttonOffset.x();
     const double bottom = m_buttonOffset.y() < 0 ? inset : m_buttonOffset.y();
     m_modeButton->adjustSize();
-    m_modeButton->move(
+    QPoint place(
         qRound(width() - right - m_modeButton->width()), qRound(height() - bottom - m_modeButton->height()));
+    // In its default corner the button would lie over the shot panel (or the full view's last-shot
+    // card): it waits just above it instead. A place the user dragged it to is kept.
+    const bool defaultPlace = m_buttonOffset.y() < 0;
+    QWidget* floating = m_controller.state.fullscreenMode ? static_cast<QWidget*>(m_fullscreen->shotCard())
+                                                          : static_cast<QWidget*>(m_shotInfo);
+    if (defaultPlace && floating->isVisibleTo(this)) {
+        const QRect panel(floating->mapTo(this, QPoint(0, 0)), floating->size());
+        if (QRect(place, m_modeButton->size()).intersects(panel)) {
+            place.setY(std::max(0, panel.top() - 8 - m_modeButton->height()));
+        }
+    }
+    m_modeButton->move(place);
     m_modeButton->raise();
 }
 
@@ -812,32 +828,7 @@ void HomeScreen::showExitDialog()
         return;
     }
     m_exitDialogOpen = true;
-    auto* overlay = new shell::ModalOverlay(window(), shell::ModalOverlay::Kind::dialog);
-    overlay->setObjectName(QStringLiteral("exitTrainingDialog"));
-    overlay->setBarrierDismissible(false);
-    auto* content = new QWidget;
-    auto* column = new QVBoxLayout(content);
-    column->setContentsMargins(20, 18, 20, 12);
-    auto* title = new QLabel(QStringLiteral("Exit Training"), content);
-    shell::timesBoldStyle(20, Qt::white).applyTo(title);
-    column->addWidget(title);
-    auto* text = new QLabel(QStringLiteral("Return to the Tarvex home screen?"), content);
-    shell::arialStyle(400, QColor(0xE5, 0xE7, 0xEB), 15).applyTo(text);
-    column->addWidget(text);
-    auto* actions = new QHBoxLayout;
-    actions->addStretch();
-    auto* cancel = new QPushButton(QStringLiteral("Cancel"), content);
-    cancel->setObjectName(QStringLiteral("exitCancel"));
-    auto* exit = new QPushButton(QStringLiteral("Exit"), content);
-    exit->setObjectName(QStringLiteral("exitConfirm"));
-    exit->setStyleSheet(QStringLiteral("QPushButton { background: #21262D; color: white; border-radius: 8px; "
-                                       "padding: 6px 16px; font-weight: 700; }"));
-    actions->addWidget(cancel);
-    actions->addWidget(exit);
-    column->addLayout(actions);
-    overlay->setContent(content);
-    connect(cancel, &QPushButton::clicked, overlay, [overlay] { overlay->close(false); });
-    connect(exit, &QPushButton::clicked, overlay, [overlay] { overlay->close(true); });
+    shell::ModalOverlay* overlay = openExitTrainingDialog(this);
     QPointer<HomeScreen> self(this);
     connect(overlay, &shell::ModalOverlay::finished, this, [self](std::optional<QVariant> value) {
         if (!self) {
@@ -851,7 +842,6 @@ void HomeScreen::showExitDialog()
             }
         }
     });
-    overlay->open();
 }
 
 void HomeScreen::speak(const QString& text)
@@ -879,30 +869,7 @@ void HomeScreen::onBatteryCriticalSave()
     if (!m_controller.isShown()) {
         return;
     }
-    auto* overlay = new shell::ModalOverlay(window(), shell::ModalOverlay::Kind::dialog);
-    overlay->setObjectName(QStringLiteral("batteryCriticalDialog"));
-    auto* content = new QWidget;
-    auto* column = new QVBoxLayout(content);
-    column->setContentsMargins(20, 18, 20, 12);
-    auto* titleRow = new QHBoxLayout;
-    titleRow->setSpacing(8);
-    titleRow->addWidget(styledLabel(QStringLiteral("\u26A0"), 20, 400, soloColours::red, content));
-    titleRow->addWidget(styledLabel(QStringLiteral("Battery Critical"), 18, 700, Qt::white, content,
-        QStringLiteral("batteryCriticalTitle")));
-    titleRow->addStretch();
-    column->addLayout(titleRow);
-    column->addWidget(
-        styledLabel(QStringLiteral("Battery is below 5%. Please save your session or connect to power."), 14,
-            400, QColor(0xE5, 0xE7, 0xEB), content, QStringLiteral("batteryCriticalText")));
-    auto* ok = new QPushButton(QStringLiteral("OK"), content);
-    ok->setObjectName(QStringLiteral("batteryCriticalOk"));
-    auto* actions = new QHBoxLayout;
-    actions->addStretch();
-    actions->addWidget(ok);
-    column->addLayout(actions);
-    overlay->setContent(content);
-    connect(ok, &QPushButton::clicked, overlay, [overlay] { overlay->close(true); });
-    overlay->open();
+    openBatteryCriticalDialog(this);
 }
 
 void HomeScreen::openUnavailable(const QString& title)
@@ -911,89 +878,6 @@ void HomeScreen::openUnavailable(const QString& title)
         navigator->push(new shell::NotAvailablePage(title));
     }
     Q_EMIT unavailablePageOpened(title);
-}
-
-QCoro::Task<> HomeScreen::runChangeMatchModeDialog()
-{
-    if (m_modeDialogOpen) {
-        co_return;
-    }
-    m_modeDialogOpen = true;
-    QPointer<HomeScreen> self(this);
-    const std::optional<ModeChangeChoice> choice
-        = co_await askModeChange(this, m_controller.mode(), m_controller.offeredModes());
-    if (!self) {
-        co_return;
-    }
-    m_modeDialogOpen = false;
-    if (choice) {
-        m_controller.chooseModeChange(choice->goHome, choice->targetMode);
-    }
-}
-
-QCoro::Task<> HomeScreen::runSelectTargetDialog(QList<target::DiscoveredDevice> devices)
-{
-    QPointer<HomeScreen> self(this);
-    const std::optional<target::DiscoveredDevice> chosen
-        = co_await target::showSelectTargetDialog(this, devices);
-    if (self && m_controller.isShown()) {
-        m_controller.answerSelectTarget(chosen);
-    }
-}
-
-QCoro::Task<> HomeScreen::runRecoveryScanDialog(QString notice)
-{
-    target::NetworkScan* scan = m_controller.networkScan();
-    target::SavedDeviceRepo* saved = m_controller.savedDevices();
-    if (saved == nullptr) {
-        saved = &target::SavedDeviceRepo::instance();
-    }
-    if (scan == nullptr) {
-        m_controller.answerRecoveryScan(std::nullopt);
-        co_return;
-    }
-    QPointer<HomeScreen> self(this);
-    const std::optional<target::DiscoveredDevice> chosen = co_await target::showNetworkScanDialog(
-        this, *scan, *saved, true, notice, m_controller.connection());
-    if (self && m_controller.isShown()) {
-        m_controller.answerRecoveryScan(chosen);
-    }
-}
-
-QCoro::Task<> HomeScreen::runConnectionIssueDialog()
-{
-    co_await target::showConnectionIssueDialog(this);
-}
-
-QCoro::Task<> HomeScreen::runResetConfirmation()
-{
-    if (m_resetDialogOpen) {
-        co_return;
-    }
-    m_resetDialogOpen = true;
-    QPointer<HomeScreen> self(this);
-    const bool reset = co_await askResetMatch(this);
-    if (!self) {
-        co_return;
-    }
-    m_resetDialogOpen = false;
-    if (reset && m_controller.isShown()) {
-        m_controller.resetMatch();
-    }
-}
-
-void HomeScreen::showSavingDialog()
-{
-    if (!m_savingDialog) {
-        m_savingDialog = openSavingSessionDialog(this);
-    }
-}
-
-void HomeScreen::dismissSavingDialog()
-{
-    if (m_savingDialog) {
-        m_savingDialog->close(true);
-    }
 }
 
 void HomeScreen::goToMatchSelection(std::optional<MatchMode> preselected)
@@ -1009,6 +893,11 @@ void HomeScreen::goHome()
         navigator->replaceAll(new shell::ModeSelectionScreen);
         navigator->push(shell::buildPlayersHubScreen());
     }
+}
+
+void HomeScreen::openConnectionPopup()
+{
+    m_connectionMenu->openConnectionPopup(m_titleBar->connectionStatus());
 }
 
 void HomeScreen::openHelp()

@@ -25,8 +25,10 @@ class ModalOverlay;
 
 namespace tarvex::target
 {
+class ManualEntryPassword;
 class SeriesGrid;
-}
+class StaSetupStore;
+} // namespace tarvex::target
 
 namespace tarvex::solo
 {
@@ -41,6 +43,7 @@ class HomeScreenController;
 class MatchCompleteCard;
 class ScorePanel;
 class ShotInfoPanel;
+class SoloConnectionMenu;
 class TitleBar;
 
 // The solo shooting screen: lays out the controller's state (header, focus
@@ -57,6 +60,10 @@ public:
         shell::FrameTicker* ticker = nullptr;
         shell::BatteryService* battery = nullptr;
         DisplayModes::Timings displayTimings {};
+        // The status bar's hidden settings panel asks for it; null matches nothing.
+        target::ManualEntryPassword* password = nullptr;
+        // The target's Wi-Fi setup keeps the router's name and password there; null offers none.
+        target::StaSetupStore* staSetup = nullptr;
     };
 
     HomeScreen(HomeScreenController& controller, Options options, QWidget* parent = nullptr);
@@ -64,6 +71,7 @@ public:
 
     HomeScreenController& controller() const { return m_controller; }
     DisplayModes& displayModes() const { return *m_modes; }
+    SoloConnectionMenu& connectionMenu() const { return *m_connectionMenu; }
     // The window is compact: its shorter side is under 600.
     bool isCompact() const;
     // The header's size, 1 expanded to 0 collapsed.
@@ -84,6 +92,8 @@ public:
     void openCertificate();
     void openHelp();
     void openContact();
+    // The title bar's status and the control bar's connection block open it.
+    void openConnectionPopup();
 
 Q_SIGNALS:
     // A page of a later part of the application was opened on top (its title).
@@ -103,18 +113,13 @@ private:
     void refreshOverlays();
     void placeShotInfo();
     void placeDisplayModeButton();
+    // Upright, the target panel's share of the content.
+    int portraitTargetHeight() const;
     target::TargetDisplay::Inputs targetInputs(bool fullscreen);
     void refreshTargetPanel();
     void refreshSideColumn();
     QWidget* buildShotTable(const QList<training::Shot>& shots, bool spreadMode, bool showFocus);
     void openUnavailable(const QString& title);
-    QCoro::Task<> runChangeMatchModeDialog();
-    QCoro::Task<> runResetConfirmation();
-    QCoro::Task<> runSelectTargetDialog(QList<target::DiscoveredDevice> devices);
-    QCoro::Task<> runRecoveryScanDialog(QString notice);
-    QCoro::Task<> runConnectionIssueDialog();
-    void showSavingDialog();
-    void dismissSavingDialog();
     void goToMatchSelection(std::optional<training::MatchMode> preselected);
     void goHome();
     void speak(const QString& text);
@@ -128,6 +133,7 @@ private:
     QPointer<shell::FrameTicker> m_ticker;
     DisplayModes* m_modes;
     shell::AnimatedValue* m_header;
+    SoloConnectionMenu* m_connectionMenu;
 
     QWidget* m_page = nullptr;
     QWidget* m_headerClip = nullptr;
@@ -160,9 +166,6 @@ private:
     // Offsets from the right and bottom edges; negative: the default.
     QPointF m_buttonOffset { -1.0, -1.0 };
     bool m_exitDialogOpen = false;
-    bool m_modeDialogOpen = false;
-    bool m_resetDialogOpen = false;
-    QPointer<shell::ModalOverlay> m_savingDialog;
     bool m_refreshing = false;
     bool m_refreshAgain = false;
     bool m_landscapeLayout = true;

@@ -134,6 +134,8 @@ void ScorePanel::rebuild()
     }
     shooterRow->addWidget(result);
     column->addWidget(shooter);
+    // Shown now, not on the layout's next turn: a refresh must not blank the panel for a frame.
+    m_content->show();
 }
 
 } // namespace tarvex::solo

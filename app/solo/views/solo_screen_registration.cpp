@@ -1,19 +1,25 @@
 #include "solo/views/solo_screen_registration.h"
 
 #include "audio/announcement_service.h"
+#include "audio/speech_recognizer.h"
 #include "platform/preference_store.h"
 #include "players/player_repository.h"
+#include "shell/battery_service.h"
 #include "shell/service_locator.h"
-#include "shell/sysfs_battery_service.h"
 #include "shell/ui/solo_screen_route.h"
 #include "solo/screen/database_solo_flow_records.h"
 #include "solo/screen/database_solo_store.h"
 #include "solo/screen/home_screen_controller.h"
 #include "solo/views/home_screen.h"
+#include "solo/screen/solo_resume.h"
 #include "solo/views/solo_view_hooks.h"
+#include "target/connection/keychain_secret_store.h"
+#include "target/connection/manual_entry_password.h"
+#include "target/connection/sta_setup_store.h"
 #include "target/network_scan.h"
 #include "target/saved_device_repo.h"
 #include "training/session_metadata_store.h"
+#include "training/session_repository.h"
 #include "training/session_store.h"
 
 #include <memory>
@@ -30,9 +36,16 @@ class ScreenResources : public QObject
 public:
     using QObject::QObject;
     std::unique_ptr<PreferenceStore> preferences;
+    SoloViewHooks hooks;
+    // The registered services the screen uses, kept alive with it.
+    std::shared_ptr<audio::AnnouncementService> announcer;
+    std::shared_ptr<audio::SpeechRecognizer> recogniser;
+    std::shared_ptr<shell::BatteryService> battery;
     std::shared_ptr<target::NetworkScan> scan;
     std::shared_ptr<target::SavedDeviceRepo> savedDevices;
-    SoloViewHooks hooks;
+    std::unique_ptr<target::KeychainSecretStore> secrets;
+    std::unique_ptr<target::ManualEntryPassword> password;
+    std::unique_ptr<target::StaSetupStore> staSetup;
 };
 
 template <typename T> std::shared_ptr<T> lookupOrNull(shell::ServiceLocator& locator)
@@ -53,25 +66,23 @@ QWidget* buildSoloScreen(
     const training::SessionTimingPreset& preset, const std::optional<training::Session>& resume)
 {
     shell::ServiceLocator& locator = shell::ServiceLocator::instance();
-    if (!locator.isRegistered<audio::AnnouncementService>()) {
-        locator.registerLazySingleton<audio::AnnouncementService>(
-            [] { return std::make_shared<audio::AnnouncementService>(); });
-    }
-    if (!locator.isRegistered<shell::BatteryService>()) {
-        locator.registerLazySingleton<shell::BatteryService>(
-            [] { return std::make_shared<shell::SysfsBatteryService>(); });
-    }
 
     auto* resources = new ScreenResources;
     resources->preferences = std::make_unique<PreferenceStore>();
+    resources->announcer = lookupOrNull<audio::AnnouncementService>(locator);
+    resources->recogniser = lookupOrNull<audio::SpeechRecognizer>(locator);
+    resources->battery = lookupOrNull<shell::BatteryService>(locator);
+    resources->scan = lookupOrNull<target::NetworkScan>(locator);
+    resources->savedDevices = lookupOrNull<target::SavedDeviceRepo>(locator);
+    resources->secrets = std::make_unique<target::KeychainSecretStore>();
+    resources->password = std::make_unique<target::ManualEntryPassword>(*resources->secrets);
+    resources->staSetup = std::make_unique<target::StaSetupStore>(*resources->preferences, *resources->secrets);
 
     HomeScreenServices services;
     services.preferences = resources->preferences.get();
     services.modeHooks = &resources->hooks;
-    services.announcer = lookupOrNull<audio::AnnouncementService>(locator).get();
-    // The registered scan and saved devices; kept alive by the screen's resources.
-    resources->scan = lookupOrNull<target::NetworkScan>(locator);
-    resources->savedDevices = lookupOrNull<target::SavedDeviceRepo>(locator);
+    services.announcer = resources->announcer.get();
+    services.recogniser = resources->recogniser.get();
     services.networkScan = resources->scan.get();
     services.savedDevices = resources->savedDevices.get();
     if (auto players = lookupOrNull<players::PlayerRepository>(locator)) {
@@ -91,7 +102,9 @@ QWidget* buildSoloScreen(
     // Start-up runs before the first build, so the pagers open on the restored series.
     controller->initHomeScreen();
     HomeScreen::Options options;
-    options.battery = lookupOrNull<shell::BatteryService>(locator).get();
+    options.battery = resources->battery.get();
+    options.password = resources->password.get();
+    options.staSetup = resources->staSetup.get();
     auto* screen = new HomeScreen(*controller, options);
     resources->hooks.setScreen(screen);
     // Deleted after the screen's own teardown has disposed the controller.
@@ -103,6 +116,24 @@ QWidget* buildSoloScreen(
 void registerSoloScreen()
 {
     shell::setSoloScreenFactory(&buildSoloScreen);
+    shell::SoloResumeHooks hooks;
+    hooks.latestInProgress
+        = [](QString playerId, training::MatchMode mode) -> QCoro::Task<std::optional<training::Session>> {
+        auto store = lookupOrNull<training::SessionStore>(shell::ServiceLocator::instance());
+        if (!store) {
+            co_return std::nullopt;
+        }
+        SoloResume resume(*store);
+        co_return co_await resume.latestInProgressSession(std::move(playerId), mode);
+    };
+    hooks.abandon = [](training::Session session) -> QCoro::Task<> {
+        auto store = lookupOrNull<training::SessionStore>(shell::ServiceLocator::instance());
+        if (store) {
+            SoloResume resume(*store);
+            co_await resume.abandonSession(session.id);
+        }
+    };
+    shell::setSoloResumeHooks(std::move(hooks));
 }
 
 } // namespace tarvex::solo

@@ -45,12 +45,13 @@ double logoPulseValue(qint64 msIntoCycle)
 }
 
 TitleBar::TitleBar(shell::BatteryService* battery, shell::BatteryIndicator::Warnings warnings,
-    shell::FrameTicker* ticker, QWidget* parent)
+    shell::FrameTicker* ticker, QWidget* parent, TitleBarLink link)
     : QWidget(parent)
     , m_ticker(ticker ? ticker : new shell::RealTimeTicker(this))
     , m_mode(framedButton(QStringLiteral("\u2630"), QStringLiteral("Mode"), QStringLiteral("modeButton")))
     , m_logo(new QPushButton(this))
-    , m_connection(new QPushButton(this))
+    , m_connection(new target::ConnectionStatusBar(
+          link.handler, link.password, std::move(link.applySettings), {}, this))
     , m_help(framedButton(QStringLiteral("?"), QStringLiteral("Help"), QStringLiteral("helpButton")))
     , m_clock(new QLabel(this))
     , m_battery(new shell::BatteryIndicator(battery, std::move(warnings), m_ticker, this))
@@ -71,8 +72,6 @@ TitleBar::TitleBar(shell::BatteryService* battery, shell::BatteryIndicator::Warn
     m_logo->setStyleSheet(
         QStringLiteral("QPushButton { color: white; background: transparent; border: none; }"));
 
-    m_connection->setObjectName(QStringLiteral("connectionStatus"));
-    m_connection->setCursor(Qt::PointingHandCursor);
 
     m_clock->setObjectName(QStringLiteral("headerClock"));
     m_clock->setStyleSheet(
@@ -99,7 +98,7 @@ TitleBar::TitleBar(shell::BatteryService* battery, shell::BatteryIndicator::Warn
 
     connect(m_mode, &QPushButton::clicked, this, &TitleBar::modePressed);
     connect(m_logo, &QPushButton::clicked, this, &TitleBar::logoPressed);
-    connect(m_connection, &QPushButton::clicked, this, &TitleBar::connectionPressed);
+    connect(m_connection, &target::ConnectionStatusBar::tapped, this, &TitleBar::connectionPressed);
     connect(m_help, &QPushButton::clicked, this, &TitleBar::helpPressed);
     connect(m_exit, &QPushButton::clicked, this, &TitleBar::exitPressed);
 
@@ -129,13 +128,7 @@ void TitleBar::setInputs(const Inputs& inputs)
     m_mode->setEnabled(!inputs.competitionActive);
     m_help->setText(inputs.compact ? m_help->property("icon").toString()
                                    : m_help->property("icon").toString() + QStringLiteral(" Help"));
-    const QString link = inputs.connected ? inputs.targetName.value_or(QStringLiteral("Connected"))
-                                          : QStringLiteral("Disconnected");
-    m_connection->setText(QStringLiteral("\u25CF ") + target::networkModeLabel(inputs.networkMode)
-        + QStringLiteral("  ") + link);
-    m_connection->setStyleSheet(kFramed
-        + QStringLiteral(" QPushButton#connectionStatus { color: %1; }")
-              .arg(inputs.connected ? QStringLiteral("#3FB950") : QStringLiteral("#F85149")));
+    m_connection->setInputs(inputs.link);
     m_logoBaseSize = inputs.compact ? 16.0 : 22.0;
     m_logoScale = 0.0;
     pulse();

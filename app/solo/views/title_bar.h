@@ -2,6 +2,7 @@
 
 #include "shell/ui/battery_indicator.h"
 #include "target/network_mode.h"
+#include "target/ui/connection/connection_status_bar.h"
 
 #include <QPointer>
 #include <QTimer>
@@ -20,6 +21,13 @@ class FrameTicker;
 namespace tarvex::solo
 {
 
+// What the title bar's link status needs of the screen's link; all may be null.
+struct TitleBarLink {
+    target::ConnectionHandler* handler = nullptr;
+    target::ManualEntryPassword* password = nullptr;
+    target::ConnectionStatusBar::ApplySettings applySettings {};
+};
+
 // The first row of the solo screen's header: Mode, the pulsing logo, the link
 // status, Help, the date and time, the battery and Exit. Presses are reported.
 class TitleBar : public QWidget
@@ -34,15 +42,16 @@ public:
         bool connected = false;
         std::optional<QString> targetName {};
         bool compact = false;
+        target::ConnectionStatusInputs link {};
     };
 
     // ticker drives the battery readings and the logo pulse; null for the wall clock.
     TitleBar(shell::BatteryService* battery, shell::BatteryIndicator::Warnings warnings,
-        shell::FrameTicker* ticker = nullptr, QWidget* parent = nullptr);
+        shell::FrameTicker* ticker = nullptr, QWidget* parent = nullptr, TitleBarLink link = {});
 
     void setInputs(const Inputs& inputs);
     QString clockText() const;
-    QPushButton* connectionStatus() const { return m_connection; }
+    target::ConnectionStatusBar* connectionStatus() const { return m_connection; }
     shell::BatteryIndicator* battery() const { return m_battery; }
     // 1.0 to 1.05 along the 12 s pulse.
     double logoScale() const { return m_logoScale; }
@@ -62,7 +71,7 @@ private:
     QPointer<shell::FrameTicker> m_ticker;
     QPushButton* m_mode;
     QPushButton* m_logo;
-    QPushButton* m_connection;
+    target::ConnectionStatusBar* m_connection;
     QPushButton* m_help;
     QLabel* m_clock;
     shell::BatteryIndicator* m_battery;

@@ -12,6 +12,8 @@
 
 #include <QTest>
 
+#include <limits>
+
 #include <QLocale>
 #include <QRegularExpression>
 #include <QTime>
@@ -345,7 +347,7 @@ private Q_SLOTS:
                 QCOMPARE(fixedText(value, decimals), QString::number(value, 'f', decimals));
             }
         }
-        QCOMPARE(realText(1e999 * 0.0), QStringLiteral("NaN"));
+        QCOMPARE(realText(std::numeric_limits<double>::quiet_NaN()), QStringLiteral("NaN"));
         QCOMPARE(realText(-INFINITY), QStringLiteral("-Infinity"));
         QCOMPARE(realText(1e21), QStringLiteral("1e+21"));
     }

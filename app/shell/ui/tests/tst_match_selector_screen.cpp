@@ -256,14 +256,14 @@ private Q_SLOTS:
         QCOMPARE(home->cardPanel()->modes().size(), 4);
     }
 
-    void tourWithoutTheAcademyOpensTheNotAvailablePage()
+    void withoutATourTheHomeOpensNoPageByItself()
     {
         HomeFixture h;
         auto* home = h.open(shooter(QStringLiteral("Dana"), EventType::airRifle10m, false));
-        QVERIFY(tarvex::test::waitUntil([&] { return h.f.nav->depth() == 2; }));
-        QCOMPARE(h.f.notAvailableText(), QStringLiteral("Academy tour is not available yet."));
-        QVERIFY(home->tourOpened());
-        QCOMPARE(AcademyTourService::shared().eventGroupCode(), std::optional(QStringLiteral("ARW")));
+        tarvex::test::spinFor(300);
+        // A "not available" page on every visit would only cover the home.
+        QCOMPARE(h.f.nav->depth(), 1);
+        QVERIFY(!home->tourOpened());
     }
 
     void startingAModeOpensTheShootingScreenWithPlayerEventAndMode_data()

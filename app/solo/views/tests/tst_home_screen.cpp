@@ -15,9 +15,11 @@
 #include "solo/views/display_mode_button.h"
 #include "solo/views/display_mode_rules.h"
 #include "solo/views/fullscreen_page.h"
+#include "solo/views/fullscreen_shot_card.h"
 #include "solo/views/home_screen.h"
 #include "solo/views/match_complete_card.h"
 #include "solo/views/solo_view_hooks.h"
+#include "target/ui/connection/connection_status_bar.h"
 #include "target/ui/target_display.h"
 #include "target/ui/target_page_controller.h"
 #include "target/ui/target_page_view.h"
@@ -32,6 +34,7 @@
 #include <QTest>
 
 #include <memory>
+#include "tests/support/picture_compare.h"
 #include "tests/support/test_paths.h"
 #include "tests/support/test_runner.h"
 
@@ -86,6 +89,8 @@ struct Screen {
         announcer = std::make_unique<audio::AnnouncementService>(std::move(speech));
 
         auto player = std::make_shared<players::Player>();
+        // A fixed id: the avatar's colour follows it.
+        player->id = QStringLiteral("p-ada");
         player->name = QStringLiteral("Ada Marsh");
         player->eventType = EventType::airRifle10m;
         training::SessionTimingPreset preset = training::timingPresetFor(mode, EventType::airRifle10m);
@@ -210,6 +215,7 @@ private Q_SLOTS:
     void compactWindowDropsButtonLabels();
     void layoutAndReferencePictures_data();
     void layoutAndReferencePictures();
+    void fullViewDrawsTheTargetAndLeavesTheNormalViewWhole();
 };
 
 void tst_HomeScreen::threeTapsCycleFocusFullscreenNormal()
@@ -457,7 +463,11 @@ void tst_HomeScreen::reviewBeforeFirstShotShowsSnackBar()
 void tst_HomeScreen::systemOpensConsoleWithoutResettingShots()
 {
     Screen s;
-    QVERIFY(test::waitUntil([&] { return s.state().isConnected; }, 5000));
+    QVERIFY(test::waitUntil([&] {
+        return s.state().isConnected
+            && s.find<target::ConnectionStatusBar>(QStringLiteral("connectionStatusBar"))->look().state
+            == target::StatusBadgeState::named;
+    }, 5000));
     s.target.clearReceived();
     QSignalSpy opened(s.screen, &HomeScreen::unavailablePageOpened);
     QTest::mouseClick(s.find<QPushButton>(QStringLiteral("systemButton")), Qt::LeftButton);
@@ -533,27 +543,95 @@ void tst_HomeScreen::layoutAndReferencePictures()
 
     const QRect target = s.find(QStringLiteral("targetPanel"))->geometry();
     const QRect side = s.find(QStringLiteral("sideColumn"))->geometry();
-    if (window.width() > window.height()) {
-        QVERIFY(side.left() >= target.right());
-    } else {
-        QVERIFY(side.top() >= target.bottom());
-    }
-    // The shot panel starts in the bottom right corner, inside the window.
-    const QRect panel = s.find(QStringLiteral("shotInfoPanel"))->geometry();
+    const auto box = [&](const QString& name) {
+        QWidget* widget = s.find(name);
+        return QRect(widget->mapTo(s.navigator.get(), QPoint(0, 0)), widget->size());
+    };
+    const QRect panel = box(QStringLiteral("shotInfoPanel"));
     QVERIFY(QRect(QPoint(0, 0), window).contains(panel));
     QVERIFY(panel.right() > window.width() * 3 / 4);
-    QVERIFY(panel.bottom() > window.height() * 3 / 4);
     QVERIFY(panel.height() > 60);
+    if (window.width() > window.height()) {
+        QVERIFY(side.left() >= target.right());
+        // The shot panel starts in the bottom right corner.
+        QVERIFY(panel.bottom() > window.height() * 3 / 4);
+    } else {
+        QVERIFY(side.top() >= target.bottom());
+        // Upright it waits at the target's foot, clear of the series grid.
+        QVERIFY2(!panel.intersects(box(QStringLiteral("seriesGrid"))), "the shot panel leaves the series grid free");
+    }
+    QVERIFY2(!panel.intersects(box(QStringLiteral("displayModeButton"))), "Focus is not over the shot panel");
+
+    // What changes from run to run: the wall clock and the fake target's port.
+    QVERIFY(test::waitUntil([&] {
+        return s.state().isConnected
+            && s.find<target::ConnectionStatusBar>(QStringLiteral("connectionStatusBar"))->look().state
+            == target::StatusBadgeState::named;
+    }, 5000));
+    // Panels rebuilt on the last refresh show themselves on the next turn of the event loop.
+    QTest::qWait(50);
+    s.find<QLabel>(QStringLiteral("headerClock"))->setText(QStringLiteral("01-02-2026  09:05:03"));
 
     const QImage picture = s.navigator->grab().toImage();
     QCOMPARE(picture.size(), window);
     const QString name = QStringLiteral("solo_screen_%1x%2.png").arg(window.width()).arg(window.height());
-    const QString folder = qEnvironmentVariableIsSet("TARVEX_WRITE_REFERENCE_PICTURES")
-        ? tarvex::test::testDataPath()
-        : s.home.path();
-    QVERIFY(QDir().mkpath(folder));
-    QVERIFY(picture.save(QDir(folder).filePath(name)));
-    QVERIFY(QFile::exists(QDir(tarvex::test::testDataPath()).filePath(name)));
+    // The link badge's animation and the fake target's port move a few glyphs between runs; a
+    // moved panel changes tens of thousands of pixels.
+    const QString mismatch
+        = tarvex::test::referencePictureMismatch(picture, tarvex::test::testDataPath(name), 48, 0.005);
+    QVERIFY2(mismatch.isEmpty(), qPrintable(mismatch));
+}
+
+void tst_HomeScreen::fullViewDrawsTheTargetAndLeavesTheNormalViewWhole()
+{
+    Screen s;
+    s.fillSeries(true, 13);
+    s.state().phase = MatchPhase::match;
+    s.controller->requestUpdate();
+    QTest::qWait(0);
+    const auto drawnPage = [](target::TargetDisplay* display) -> target::TargetPageView* {
+        if (display == nullptr || !display->isVisible()) {
+            return nullptr;
+        }
+        for (int i = 0; i < display->pageCount(); ++i) {
+            target::TargetPageView* page = display->page(i);
+            if (page && page->isVisible() && page->width() > 100 && page->height() > 100) {
+                return page;
+            }
+        }
+        return nullptr;
+    };
+    QVERIFY(drawnPage(s.find<target::TargetDisplay>(QStringLiteral("targetDisplay"))));
+
+    s.tapModeButton();
+    s.tapModeButton();
+    QVERIFY(s.state().fullscreenMode);
+    s.screen->displayModes().showFullscreenShotCard();
+    s.controller->requestUpdate();
+    QTest::qWait(0);
+    auto* page = s.find<FullscreenPage>(QStringLiteral("fullscreenPage"));
+    target::TargetPageView* drawn = drawnPage(page->targetDisplay());
+    QVERIFY2(drawn, "the full view draws the target");
+    // The page shows the face: its middle is not the page's dark background.
+    const QImage full = s.navigator->grab().toImage();
+    const QPoint middle = drawn->mapTo(s.navigator.get(), drawn->rect().center());
+    QVERIFY(full.pixelColor(middle) != QColor(0x0D, 0x11, 0x17));
+    QWidget* card = page->shotCard();
+    QVERIFY(card->isVisible());
+    const QRect cardBox(card->mapTo(s.navigator.get(), QPoint(0, 0)), card->size());
+    const QRect exitBox(s.modeButton()->mapTo(s.navigator.get(), QPoint(0, 0)), s.modeButton()->size());
+    QCOMPARE(s.modeButton()->label(), QStringLiteral("Exit"));
+    QVERIFY2(!exitBox.intersects(cardBox), "Exit leaves the last-shot card free");
+
+    s.tapModeButton();
+    QVERIFY(!s.state().fullscreenMode);
+    QTest::qWait(0);
+    for (const char* name : { "homePage", "titleBar", "controlBar", "targetPanel", "targetDisplay", "sideColumn",
+             "scorePanel", "seriesGrid", "shotInfoPanel", "displayModeButton" }) {
+        QVERIFY2(s.shown(QString::fromLatin1(name)), name);
+    }
+    QVERIFY(!s.shown(QStringLiteral("fullscreenPage")));
+    QVERIFY2(drawnPage(s.find<target::TargetDisplay>(QStringLiteral("targetDisplay"))), "the normal view is whole again");
 }
 
 TARVEX_TEST_MAIN(tst_HomeScreen)

@@ -112,4 +112,27 @@ void AnchoredPanel::mousePressEvent(QMouseEvent* event)
     }
 }
 
+QCoro::Task<> showAnchoredPopover(
+    QWidget* anchor, QWidget* popover, int width, std::function<void(AnchoredPanel&)> wire, int raise)
+{
+    constexpr int kSpacing = 8;
+    if (anchor == nullptr || anchor->width() <= 0 || anchor->height() <= 0) {
+        delete popover;
+        co_return;
+    }
+    QPointer<AnchoredPanel> floating = new AnchoredPanel(anchor, popover);
+    if (wire) {
+        wire(*floating);
+    }
+    QWidget* window = anchor->window();
+    const QPoint topLeft = anchor->mapTo(window, QPoint(0, 0));
+    const int height = popover->sizeHint().height();
+    const int above = topLeft.y() - raise - kSpacing;
+    const int top = above >= 0 ? above : topLeft.y() + anchor->height();
+    const int left = std::clamp(topLeft.x(), 0, std::max(0, window->width() - width));
+    floating->placeContent(QRect(left, top, width, height));
+    floating->open();
+    co_await floating->closedTask();
+}
+
 } // namespace tarvex::target

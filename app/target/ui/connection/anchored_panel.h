@@ -5,6 +5,8 @@
 
 #include <QCoroTask>
 
+#include <functional>
+
 namespace tarvex::target
 {
 
@@ -39,5 +41,13 @@ private:
     QPointer<QWidget> m_content;
     bool m_closed = false;
 };
+
+// Opens the popover over the anchor's window with its left edge at the anchor's:
+// raise units plus one spacing unit above the anchor, or just under it when
+// that would leave the window. wire connects the popover's own close request to
+// the panel. Completes when the popover has closed; nothing when the anchor is
+// not laid out.
+QCoro::Task<> showAnchoredPopover(QWidget* anchor, QWidget* popover, int width,
+    std::function<void(AnchoredPanel&)> wire = {}, int raise = 200);
 
 } // namespace tarvex::target

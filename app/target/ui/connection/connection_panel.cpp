@@ -21,7 +21,6 @@ namespace
 {
 
 constexpr int kPanelWidth = 300;
-constexpr int kSpacing = 8;
 constexpr int kRaise = 200;
 
 QPushButton* actionButton(const QString& text, ConnectionIcon icon, const QColor& colour, QWidget* parent,
@@ -94,6 +93,12 @@ ConnectionPanel::ConnectionPanel(DeviceInfoPtr info, bool connected, const QStri
             m_actions.disconnect);
     }
     layout->addLayout(row);
+    if (m_actions.settings) {
+        QPushButton* settings = makeTextButton(QStringLiteral("Connection Settings"), this,
+            connection_colours::text, QStringLiteral("connectionPanelSettings"));
+        connect(settings, &QPushButton::clicked, this, [this] { run(m_actions.settings); });
+        layout->addWidget(settings);
+    }
     if (m_connected) {
         QPushButton* wifi = makeFilledButton(QStringLiteral("WiFi Setup"), this, connection_colours::green,
             QStringLiteral("connectionPanelWifiSetup"));
@@ -230,20 +235,12 @@ void ConnectionPanel::paintEvent(QPaintEvent*)
 QCoro::Task<> openConnectionPanel(QWidget* anchor, DeviceInfoPtr info, bool connected, const QString& host,
     NetworkMode mode, ConnectionPanelActions actions)
 {
-    if (anchor == nullptr) {
-        co_return;
-    }
     auto* panel = new ConnectionPanel(std::move(info), connected, host, mode, std::move(actions));
-    QPointer<AnchoredPanel> floating = new AnchoredPanel(anchor, panel);
-    QObject::connect(panel, &ConnectionPanel::closeRequested, floating, &AnchoredPanel::close);
-    QWidget* window = anchor->window();
-    const QPoint topLeft = anchor->mapTo(window, QPoint(0, 0));
-    const int height = panel->sizeHint().height();
-    const int above = topLeft.y() - kRaise - kSpacing;
-    const int top = above >= 0 ? above : topLeft.y() + anchor->height();
-    floating->placeContent(QRect(topLeft.x(), top, kPanelWidth, height));
-    floating->open();
-    co_await floating->closedTask();
+    // Named, not a temporary of the co_await expression: GCC destroys such temporaries twice.
+    std::function<void(AnchoredPanel&)> wire = [panel](AnchoredPanel& floating) {
+        QObject::connect(panel, &ConnectionPanel::closeRequested, &floating, &AnchoredPanel::close);
+    };
+    co_await showAnchoredPopover(anchor, panel, kPanelWidth, std::move(wire), kRaise);
 }
 
 } // namespace tarvex::target

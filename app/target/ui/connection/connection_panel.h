@@ -23,6 +23,8 @@ struct ConnectionPanelActions {
     std::function<void()> disconnect;
     std::function<void()> connectDirect;
     std::function<void()> wifiSetup;
+    // The typed address and port of the target; the button shows when given.
+    std::function<void()> settings;
 };
 
 // The training screen's small floating panel over its link: the linked

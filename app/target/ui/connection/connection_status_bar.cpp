@@ -381,6 +381,8 @@ void ConnectionStatusBar::setInputs(const ConnectionStatusInputs& inputs)
         m_port->setText(QString::number(inputs.port));
     }
     m_inputs = inputs;
+    m_caption->setText(inputs.notice.isEmpty() ? QStringLiteral("Target Status") : inputs.notice);
+    m_caption->setToolTip(inputs.notice);
     if (wanted && !wasWanted) {
         startPulse();
     } else if (!wanted && wasWanted) {

@@ -35,6 +35,8 @@ struct ConnectionStatusInputs {
     bool traffic = false;
     QString host;
     int port = 10901;
+    // Why the link is not being set up (a refused address); shown instead of the caption.
+    QString notice;
 
     bool operator==(const ConnectionStatusInputs&) const = default;
 };

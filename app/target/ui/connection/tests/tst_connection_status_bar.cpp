@@ -175,7 +175,7 @@ private Q_SLOTS:
         QFETCH(bool, dot);
         QFETCH(bool, chip);
         ConnectionStatusInputs inputs { connected, connecting, traffic, QStringLiteral("10.109.109.12"),
-            10901 };
+            10901, QString() };
         const StatusBadgeLook look
             = statusBadgeLook(inputs, name.isEmpty() ? std::nullopt : std::optional<QString>(name), true,
                 QStringLiteral("10.109.109.12"));
@@ -207,7 +207,7 @@ private Q_SLOTS:
     {
         QFETCH(QString, address);
         QFETCH(QString, word);
-        ConnectionStatusInputs inputs { true, false, false, QString(), 10901 };
+        ConnectionStatusInputs inputs { true, false, false, QString(), 10901, QString() };
         const StatusBadgeLook look = statusBadgeLook(inputs, QStringLiteral("T"), true,
             address.isEmpty() ? std::nullopt : std::optional<QString>(address));
         QVERIFY(look.chip);
@@ -265,7 +265,7 @@ private Q_SLOTS:
     void aBarCreatedWhilePulsingIsWantedStartsAtRest()
     {
         QWidget window;
-        ConnectionStatusInputs inputs { false, true, false, QStringLiteral("1.2.3.4"), 10901 };
+        ConnectionStatusInputs inputs { false, true, false, QStringLiteral("1.2.3.4"), 10901, QString() };
         ConnectionStatusBar bar(nullptr, nullptr, {}, inputs, &window);
         QVERIFY(!bar.isPulsing());
         inputs.connecting = false;

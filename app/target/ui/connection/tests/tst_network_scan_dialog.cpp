@@ -12,6 +12,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <QToolButton>
+#include "tests/support/picture_compare.h"
 #include "tests/support/test_paths.h"
 #include "tests/support/test_runner.h"
 
@@ -108,13 +109,8 @@ private Q_SLOTS:
         }
 
         const QImage picture = dialog->grab().toImage();
-        if (qEnvironmentVariableIsSet("TARVEX_UPDATE_REFERENCES")) {
-            QDir().mkpath(tarvex::test::testDataPath());
-            QVERIFY(picture.save(referencePath()));
-        }
-        const QImage reference(referencePath());
-        QVERIFY2(!reference.isNull(), qPrintable(referencePath()));
-        QCOMPARE(reference.size(), picture.size());
+        const QString mismatch = tarvex::test::referencePictureMismatch(picture, referencePath());
+        QVERIFY2(mismatch.isEmpty(), qPrintable(mismatch));
     }
 
     void theStarMarksADefaultAndSavesIt()

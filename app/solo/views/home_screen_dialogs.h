@@ -1,0 +1,48 @@
+#pragma once
+
+#include "target/discovered_device.h"
+
+#include <QList>
+#include <QObject>
+#include <QPointer>
+#include <QWidget>
+
+#include <QCoroTask>
+
+namespace tarvex::shell
+{
+class ModalOverlay;
+}
+
+namespace tarvex::solo
+{
+
+class HomeScreenController;
+
+// The dialogs the solo screen's controller asks for: change of mode, reset,
+// the choice of a target, the recovery scan, the connection issue and the
+// saving notice. Each answer goes back to the controller.
+class HomeScreenDialogs : public QObject
+{
+    Q_OBJECT
+
+public:
+    HomeScreenDialogs(HomeScreenController& controller, QWidget* screen);
+
+private:
+    QCoro::Task<> runChangeMatchModeDialog();
+    QCoro::Task<> runResetConfirmation();
+    QCoro::Task<> runSelectTargetDialog(QList<target::DiscoveredDevice> devices);
+    QCoro::Task<> runRecoveryScanDialog(QString notice);
+    QCoro::Task<> runConnectionIssueDialog();
+    void showSavingDialog();
+    void dismissSavingDialog();
+
+    HomeScreenController& m_controller;
+    QPointer<QWidget> m_screen;
+    bool m_modeDialogOpen = false;
+    bool m_resetDialogOpen = false;
+    QPointer<shell::ModalOverlay> m_savingDialog;
+};
+
+} // namespace tarvex::solo

@@ -1,0 +1,370 @@
+#include "audio/announcement_service.h"
+#include "audio/remote_switch_controller.h"
+#include "platform/preference_store.h"
+#include "players/player.h"
+#include "recording_speech_engine.h"
+#include "recording_speech_recognizer.h"
+#include "shell/ui/bundled_fonts.h"
+#include "shell/ui/manual_ticker.h"
+#include "shell/ui/navigator.h"
+#include "solo/screen/home_screen_controller.h"
+#include "solo/views/home_screen.h"
+#include "solo/views/solo_connection_menu.h"
+#include "solo/views/solo_view_hooks.h"
+#include "target/connection/tests/loopback_scan.h"
+#include "target/ui/connection/connection_panel.h"
+#include "target/ui/connection/connection_settings_popover.h"
+#include "target/ui/connection/connection_status_bar.h"
+#include "target/ui/connection/device_manager_panel.h"
+#include "target/ui/connection/network_scan_dialog.h"
+#include "tests/support/event_loop.h"
+#include "tests/support/fake_target.h"
+#include "tests/support/test_home.h"
+
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+
+#include <memory>
+#include "tests/support/test_runner.h"
+
+using namespace tarvex;
+using namespace tarvex::solo;
+using training::EventType;
+using training::MatchMode;
+using training::MatchPhase;
+
+namespace
+{
+
+// A solo screen on a fresh machine: nothing stored about the target, so it
+// starts on the default direct address, which loopback-only refuses. A fake
+// target listens on 127.0.0.2 and a scan of loopback addresses is at hand.
+struct LinkScreen {
+    explicit LinkScreen(std::optional<training::Session> resume = std::nullopt)
+        : preferences(net.home.filePath(QStringLiteral("prefs.ini")))
+    {
+        Json echo = test::FakeTarget::defaultEchoReply();
+        echo["NAME"] = "Lane 2";
+        target.setEchoReply(echo);
+        if (!target.listen(0, QStringLiteral("127.0.0.2"))) {
+            throw std::runtime_error("the fake target could not listen");
+        }
+        announcer = std::make_unique<audio::AnnouncementService>(
+            std::make_unique<audio::test::RecordingSpeechEngine>());
+        // No microphone here: the voice switch cannot listen, the keys must still work.
+        recogniser.available = false;
+
+        auto player = std::make_shared<players::Player>();
+        player->name = QStringLiteral("Ada Marsh");
+        player->eventType = EventType::airRifle10m;
+        training::SessionTimingPreset preset = training::timingPresetFor(MatchMode::match40, EventType::airRifle10m);
+        preset.player = player;
+        preset.eventType = EventType::airRifle10m;
+
+        HomeScreenServices services;
+        services.preferences = &preferences;
+        services.announcer = announcer.get();
+        services.recogniser = &recogniser;
+        services.modeHooks = &hooks;
+        services.networkScan = &net.make();
+        services.savedDevices = &net.repo;
+        services.timings.autoSave = std::chrono::minutes(10);
+        services.connectionTiming.statusDelayMs = 10;
+        services.connectionTiming.echoFollowUpMs = 100;
+        services.connectionTiming.nameFallbackMs = 200;
+        if (resume) {
+            resume->playerId = player->id;
+        }
+        controller = std::make_unique<HomeScreenController>(preset, resume, services);
+        controller->initHomeScreen();
+
+        HomeScreen::Options options;
+        options.ticker = &ticker;
+        navigator = std::make_unique<shell::Navigator>();
+        navigator->resize(1280, 800);
+        screen = new HomeScreen(*controller, options);
+        hooks.setScreen(screen);
+        navigator->push(screen);
+        navigator->show();
+        QTest::qWait(0);
+    }
+
+    ~LinkScreen()
+    {
+        navigator.reset();
+        controller.reset();
+    }
+
+    HomeScreenState& state() { return controller->state; }
+    template <typename T = QWidget> T* find(const QString& name) { return navigator->findChild<T*>(name); }
+    template <typename T> T* shownChild(const QString& name)
+    {
+        for (T* widget : navigator->findChildren<T*>(name)) {
+            if (widget->isVisible()) {
+                return widget;
+            }
+        }
+        return nullptr;
+    }
+    target::ConnectionStatusBar* statusBar() { return find<target::ConnectionStatusBar>(QStringLiteral("connectionStatusBar")); }
+    void tapStatusBar() { QTest::mouseClick(statusBar()->badge(), Qt::LeftButton); }
+    target::ConnectionPanel* openPanel()
+    {
+        // A panel that just closed finishes on the next turn of the event loop.
+        test::waitUntil([&] { return !screen->connectionMenu().popupOpen(); });
+        tapStatusBar();
+        target::ConnectionPanel* panel = nullptr;
+        test::waitUntil([&] { return (panel = shownChild<target::ConnectionPanel>(QStringLiteral("connectionPanel"))); });
+        return panel;
+    }
+    void clickIn(QWidget* where, const QString& button)
+    {
+        auto* found = where->findChild<QPushButton*>(button);
+        QVERIFY2(found != nullptr, qPrintable(button));
+        QTest::mouseClick(found, Qt::LeftButton);
+    }
+    QString caption() { return find<QLabel>(QStringLiteral("connectionStatusCaption"))->text(); }
+
+    target::test::LoopbackScan net;
+    PreferenceStore preferences;
+    test::FakeTarget target;
+    std::unique_ptr<audio::AnnouncementService> announcer;
+    audio::test::RecordingSpeechRecognizer recogniser;
+    shell::ManualTicker ticker { nullptr, 1000 };
+    SoloViewHooks hooks;
+    std::unique_ptr<HomeScreenController> controller;
+    std::unique_ptr<shell::Navigator> navigator;
+    QPointer<HomeScreen> screen;
+};
+
+// A key press and release at the window, as a keyboard or a remote sends them (QTest has no
+// names for the media keys).
+void pressKey(LinkScreen& s, int key)
+{
+    QWindow* window = s.navigator->windowHandle();
+    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+    QCoreApplication::sendEvent(window, &press);
+    QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier);
+    QCoreApplication::sendEvent(window, &release);
+}
+
+} // namespace
+
+class tst_HomeScreenConnection : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase() { shell::registerBundledFonts(); }
+
+    void bothLinkControlsOpenTheConnectionPanel_data()
+    {
+        QTest::addColumn<QString>("control");
+        QTest::newRow("title bar status") << QStringLiteral("connectionStatusBar");
+        QTest::newRow("control bar block") << QStringLiteral("connectionBlock");
+    }
+
+    void bothLinkControlsOpenTheConnectionPanel()
+    {
+        QFETCH(QString, control);
+        LinkScreen s;
+        QSignalSpy unavailable(s.screen.data(), &HomeScreen::unavailablePageOpened);
+        QWidget* pressed = s.find(control);
+        QVERIFY(pressed);
+        if (auto* bar = qobject_cast<target::ConnectionStatusBar*>(pressed)) {
+            pressed = bar->badge();
+        }
+        QTest::mouseClick(pressed, Qt::LeftButton);
+        QVERIFY(test::waitUntil([&] { return s.shownChild<target::ConnectionPanel>(QStringLiteral("connectionPanel")); }));
+        auto* panel = s.shownChild<target::ConnectionPanel>(QStringLiteral("connectionPanel"));
+        // Not connected in direct mode: the panel offers the access point, and a typed address.
+        QCOMPARE(panel->actionTexts(), QStringList { QStringLiteral("Connect") });
+        QVERIFY(panel->findChild<QPushButton*>(QStringLiteral("connectionPanelSettings")));
+        // The panel opens at the status bar, below it as the bar sits at the top.
+        const QPoint bar = s.statusBar()->mapTo(s.navigator.get(), QPoint(0, 0));
+        const QPoint at = panel->mapTo(s.navigator.get(), QPoint(0, 0));
+        QVERIFY2(at.y() > bar.y() + s.statusBar()->height() - 1, qPrintable(QStringLiteral("%1 %2").arg(at.y()).arg(bar.y())));
+        QCOMPARE(unavailable.count(), 0);
+        QVERIFY(!s.navigator->findChild<QWidget*>(QStringLiteral("notAvailablePage")));
+    }
+
+    void loopbackRefusesTheDefaultAddressAndATypedOneConnects()
+    {
+        LinkScreen s;
+        QCOMPARE(s.state().targetHost, QStringLiteral("192.168.109.109"));
+        QCOMPARE(s.caption(), QStringLiteral("Not connecting to 192.168.109.109: loopback-only network"));
+        QCOMPARE(s.statusBar()->look().state, target::StatusBadgeState::notConnected);
+        QCOMPARE(s.target.connectionCount(), 0);
+
+        target::ConnectionPanel* panel = s.openPanel();
+        QVERIFY(panel);
+        s.clickIn(panel, QStringLiteral("connectionPanelSettings"));
+        target::ConnectionSettingsPopover* popover = nullptr;
+        QVERIFY(test::waitUntil([&] {
+            return (popover = s.shownChild<target::ConnectionSettingsPopover>(QStringLiteral("connectionSettingsPopover")));
+        }));
+        QCOMPARE(popover->addressField()->text(), QStringLiteral("192.168.109.109"));
+        popover->addressField()->clear();
+        QTest::keyClicks(popover->addressField(), QStringLiteral("127.0.0.2"));
+        popover->portField()->clear();
+        QTest::keyClicks(popover->portField(), QString::number(s.target.port()));
+        s.clickIn(popover, QStringLiteral("connectionSettingsPopoverConnect"));
+
+        QVERIFY(test::waitUntil([&] { return s.state().isConnected; }, 5000));
+        QCOMPARE(s.target.connectionCount(), 1);
+        QCOMPARE(s.preferences.getString(QStringLiteral("connection_ip_address")), QStringLiteral("127.0.0.2"));
+        QCOMPARE(s.preferences.getInt(QStringLiteral("connection_port")), int(s.target.port()));
+        QVERIFY(test::waitUntil([&] { return s.statusBar()->look().state == target::StatusBadgeState::named; }, 5000));
+        QCOMPARE(s.statusBar()->look().label, QStringLiteral("Lane 2"));
+        QCOMPARE(s.caption(), QStringLiteral("Target Status"));
+
+        // Connected, the panel names the target and offers to drop the link.
+        panel = s.openPanel();
+        QVERIFY(panel);
+        QVERIFY(panel->actionTexts().contains(QStringLiteral("Disconnect")));
+        s.clickIn(panel, QStringLiteral("connectionPanelDisconnect"));
+        QVERIFY(test::waitUntil([&] { return !s.state().isConnected && !s.target.hasClient(); }, 5000));
+    }
+
+    void emptyTypedAddressIsRefusedInThePopover()
+    {
+        LinkScreen s;
+        target::ConnectionPanel* panel = s.openPanel();
+        QVERIFY(panel);
+        s.clickIn(panel, QStringLiteral("connectionPanelSettings"));
+        target::ConnectionSettingsPopover* popover = nullptr;
+        QVERIFY(test::waitUntil([&] {
+            return (popover = s.shownChild<target::ConnectionSettingsPopover>(QStringLiteral("connectionSettingsPopover")));
+        }));
+        popover->addressField()->setText(QStringLiteral("   "));
+        s.clickIn(popover, QStringLiteral("connectionSettingsPopoverConnect"));
+        QCOMPARE(popover->errorText(), QStringLiteral("Enter an IP address"));
+        QVERIFY(popover->isVisible());
+        QCOMPARE(s.state().targetHost, QStringLiteral("192.168.109.109"));
+    }
+
+    void rangeModeOffersScanAndSavedTargets()
+    {
+        LinkScreen s;
+        s.net.addTarget(QStringLiteral("127.0.0.3"), QStringLiteral("Lane 3"));
+        target::ConnectionPanel* panel = s.openPanel();
+        QVERIFY(panel);
+        s.clickIn(panel, QStringLiteral("connectionPanelMode_RANGE"));
+        QVERIFY(test::waitUntil([&] { return s.state().networkMode == target::NetworkMode::range; }));
+        QCOMPARE(s.preferences.getString(QStringLiteral("connection_mode")), QStringLiteral("range"));
+
+        panel = s.openPanel();
+        QVERIFY(panel);
+        QCOMPARE(panel->actionTexts(), (QStringList { QStringLiteral("Scan"), QStringLiteral("Saved") }));
+        s.clickIn(panel, QStringLiteral("connectionPanelSaved"));
+        QVERIFY(test::waitUntil([&] { return s.shownChild<target::DeviceManagerPanel>(QStringLiteral("deviceManagerPanel")); }));
+        s.shownChild<target::DeviceManagerPanel>(QStringLiteral("deviceManagerPanel"))->closeRequested();
+        QVERIFY(test::waitUntil([&] { return !s.shownChild<target::DeviceManagerPanel>(QStringLiteral("deviceManagerPanel")); }));
+
+        panel = s.openPanel();
+        QVERIFY(panel);
+        s.clickIn(panel, QStringLiteral("connectionPanelScan"));
+        target::NetworkScanDialog* dialog = nullptr;
+        QVERIFY(test::waitUntil([&] { return (dialog = s.shownChild<target::NetworkScanDialog>(QStringLiteral("networkScanDialog"))); }));
+        QVERIFY(test::waitUntil([&] { return !dialog->rows().isEmpty(); }, 5000));
+        QCOMPARE(dialog->rows().first()->device().ip, QStringLiteral("127.0.0.3"));
+        QTest::mouseClick(dialog->rows().first(), Qt::LeftButton);
+        QVERIFY(test::waitUntil([&] { return s.state().isConnected; }, 5000));
+        QCOMPARE(s.state().targetHost, QStringLiteral("127.0.0.3"));
+        QVERIFY(s.net.targets.front().hasClient());
+    }
+
+    void remoteKeysArmDuringSightingWithTheVoiceSwitchOff_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::newRow("Enter") << int(Qt::Key_Return);
+        QTest::newRow("numpad Enter") << int(Qt::Key_Enter);
+        QTest::newRow("Space") << int(Qt::Key_Space);
+        QTest::newRow("Arrow Up") << int(Qt::Key_Up);
+        QTest::newRow("Arrow Down") << int(Qt::Key_Down);
+        QTest::newRow("Page Up") << int(Qt::Key_PageUp);
+        QTest::newRow("Page Down") << int(Qt::Key_PageDown);
+        QTest::newRow("Volume Up") << int(Qt::Key_VolumeUp);
+        QTest::newRow("Play/Pause") << int(Qt::Key_MediaTogglePlayPause);
+        QTest::newRow("Select") << int(Qt::Key_Select);
+    }
+
+    void remoteKeysArmDuringSightingWithTheVoiceSwitchOff()
+    {
+        QFETCH(int, key);
+        LinkScreen s;
+        QVERIFY(!s.preferences.getBool(QStringLiteral("training_voice_switch_enabled")));
+        audio::RemoteSwitchController* remote = s.controller->remoteSwitch();
+        QVERIFY2(remote, "the key handler exists with the voice switch off");
+        s.state().phase = MatchPhase::sighting;
+        s.controller->requestUpdate();
+        QTest::qWait(0);
+
+        pressKey(s, key);
+        QVERIFY(remote->remoteArmed());
+        QVERIFY(test::waitUntil([&] { return s.shownChild<QWidget>(QStringLiteral("recordCountdownBanner")); }));
+        // A second press records at once.
+        pressKey(s, key);
+        QVERIFY(test::waitUntil([&] { return s.state().phase == MatchPhase::match; }));
+        QVERIFY(!remote->remoteArmed());
+    }
+
+    void aResumedSessionOpensWithItsShots()
+    {
+        training::Session session;
+        session.matchType = MatchMode::match40;
+        session.targetType = training::TargetType::airRifle;
+        session.currentPhase = MatchPhase::match;
+        session.startTime = QDateTime::currentDateTime().addSecs(-600);
+        session.remainingTime = std::chrono::minutes(40);
+        for (int s = 0; s < 4; ++s) {
+            training::Series series;
+            series.index = s;
+            session.series.append(series);
+        }
+        for (int n = 0; n < 3; ++n) {
+            training::Shot shot;
+            shot.x = n;
+            shot.decimalScore = 10.1;
+            shot.score = 10;
+            shot.type = training::ShotType::sighting;
+            shot.index = n;
+            session.series[0].sightingShots.append(shot);
+        }
+        for (int n = 0; n < 12; ++n) {
+            training::Shot shot;
+            shot.y = n * 0.1;
+            shot.decimalScore = 10.2;
+            shot.score = 10;
+            shot.type = training::ShotType::match;
+            shot.index = n % 10;
+            session.series[n / 10].shots.append(shot);
+        }
+        session.shotsRemaining = 28;
+        LinkScreen s(session);
+        QTest::qWait(200);
+        QVERIFY(s.screen->isVisible());
+        int shots = 0;
+        for (const training::Series& series : s.state().series) {
+            shots += static_cast<int>(series.shots.size());
+        }
+        QCOMPARE(shots, 12);
+        s.navigator->grab();
+    }
+
+    void remoteKeyDuringTheMatchIsLeftToTheScreen()
+    {
+        LinkScreen s;
+        s.state().phase = MatchPhase::match;
+        pressKey(s, Qt::Key_Return);
+        QVERIFY(!s.controller->remoteSwitch()->remoteArmed());
+        QCOMPARE(s.state().phase, MatchPhase::match);
+    }
+};
+
+TARVEX_TEST_MAIN(tst_HomeScreenConnection)
+#include "tst_home_screen_connection.moc"

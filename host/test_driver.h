@@ -1,0 +1,45 @@
+#pragma once
+
+#include <QLocalServer>
+#include <QObject>
+#include <QPointer>
+
+class QLocalSocket;
+class QWidget;
+
+namespace tarvex::host
+{
+
+// Drives the running window from an end-to-end test, only when the
+// TARVEX_TEST_DRIVER environment variable names a local socket to listen on.
+// One command per line, words separated by tabs; one reply line each, "ok"
+// with a value or "error" with the reason:
+//   find NAME            whether a shown widget has that object name (1 or 0)
+//   click NAME           a mouse press and release at the widget's centre
+//   type NAME TEXT       focus, select all, erase, then the text as key presses
+//   key KEY              a key press and release at the window (Qt key name: Return, Space, Up)
+//   text NAME            the widget's text
+//   close                closes the window, as its close button does
+// Nothing is reachable from another user: the socket lives in the user's
+// runtime folder and accepts this user only.
+class TestDriver : public QObject
+{
+    Q_OBJECT
+
+public:
+    TestDriver(QString socketName, QWidget* window, QObject* parent = nullptr);
+    ~TestDriver() override;
+
+    bool isListening() const { return m_server.isListening(); }
+    // Runs one command line; the reply without its line feed.
+    QString run(const QString& line);
+
+private:
+    void onConnection();
+    static QWidget* shownWidget(const QString& name);
+
+    QLocalServer m_server;
+    QPointer<QWidget> m_window;
+};
+
+} // namespace tarvex::host
