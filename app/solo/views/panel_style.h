@@ -1,5 +1,7 @@
 #pragma once
 
+#include "shell/ui/dark_theme.h"
+
 #include <QColor>
 #include <QString>
 
@@ -9,17 +11,18 @@ class QWidget;
 namespace tarvex::solo
 {
 
-// The one dark palette of the solo screen's panels.
+// The solo screen's panels in the application's dark palette, plus the few
+// colours only they use.
 namespace soloColours
 {
-inline const QColor background { 0x0D, 0x11, 0x17 };
-inline const QColor surface { 0x16, 0x1B, 0x22 };
-inline const QColor raised { 0x21, 0x26, 0x2D };
-inline const QColor muted { 0x8B, 0x94, 0x9E };
+inline const QColor& background = shell::palette::background;
+inline const QColor& surface = shell::palette::card;
+inline const QColor& raised = shell::palette::border;
+inline const QColor& muted = shell::palette::textMuted;
 inline const QColor text { 0xFF, 0xFF, 0xFF };
-inline const QColor blue { 0x58, 0xA6, 0xFF };
-inline const QColor green { 0x3F, 0xB9, 0x50 };
-inline const QColor red { 0xF8, 0x51, 0x49 };
+inline const QColor& blue = shell::palette::secondary;
+inline const QColor& green = shell::palette::success;
+inline const QColor& red = shell::palette::error;
 inline const QColor orange { 0xFF, 0x98, 0x00 };
 inline const QColor amber { 0xFF, 0xC1, 0x07 };
 } // namespace soloColours

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "shell/ui/dark_theme.h"
 #include "target/connection/scan_dialog_state.h"
 
 #include <QColor>
@@ -23,9 +24,9 @@ inline const QColor blue { 0x21, 0x96, 0xF3 };
 inline const QColor cyan { 0x00, 0xBC, 0xD4 };
 inline const QColor grey { 0x9E, 0x9E, 0x9E };
 inline const QColor darkCard { 0x1E, 0x24, 0x2C };
-inline const QColor darkSurface { 0x16, 0x1B, 0x22 };
-inline const QColor text { 0xF0, 0xF6, 0xFC };
-inline const QColor textDim { 0x8B, 0x94, 0x9E };
+inline const QColor& darkSurface = shell::palette::card;
+inline const QColor& text = shell::palette::text;
+inline const QColor& textDim = shell::palette::textMuted;
 } // namespace connection_colours
 
 // Green for a success, orange for a removal or missing input, red for a failure.
