@@ -5,13 +5,18 @@
 #include <SQLiteCpp/SQLiteCpp.h>
 
 #include <QDirIterator>
+#include <QFile>
 #include <QLocalSocket>
 #include <QProcess>
 #include <QTest>
 #include <QUuid>
 
+#include <cmath>
+#include <limits>
+
 #include "tests/support/test_runner.h"
 
+using tarvex::Json;
 using tarvex::test::FakeTarget;
 using tarvex::test::spinFor;
 using tarvex::test::waitUntil;
@@ -98,11 +103,33 @@ private:
     QLocalSocket m_socket;
 };
 
+QString fileIn(const QString& home, const QString& name)
+{
+    QDirIterator found(home, { name }, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    return found.hasNext() ? found.next() : QString();
+}
+
 QString databaseIn(const QString& home)
 {
-    QDirIterator found(
-        home, { QStringLiteral("tarvex.db") }, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
-    return found.hasNext() ? found.next() : QString();
+    return fileIn(home, QStringLiteral("tarvex.db"));
+}
+
+// Rows of shots and sighting shots at that x; every shot of these roads has its own x.
+int rowsAtX(SQLite::Database& db, double x)
+{
+    int rows = 0;
+    for (const char* table : { "shots", "sighting_shots" }) {
+        SQLite::Statement query(db, std::string("SELECT COUNT(*) FROM ") + table + " WHERE abs(x - ?) < 1e-6");
+        query.bind(1, x);
+        query.executeStep();
+        rows += query.getColumn(0).getInt();
+    }
+    return rows;
+}
+
+int countOf(SQLite::Database& db, const char* sql)
+{
+    return db.execAndGet(sql).getInt();
 }
 
 } // namespace
@@ -133,6 +160,47 @@ private:
             return false;
         }
         return app.click(QStringLiteral("matchModeDialogStart"));
+    }
+
+    // The status bar's connection block, the panel's settings and the typed loopback address.
+    bool connectThroughPanel(RunningApp& app, FakeTarget& target)
+    {
+        if (!app.waitShown(QStringLiteral("homeScreen")) || !app.click(QStringLiteral("connectionBlock"))
+            || !app.waitShown(QStringLiteral("connectionPanelSettings"))
+            || !app.click(QStringLiteral("connectionPanelSettings"))
+            || !app.waitShown(QStringLiteral("connectionSettingsPopoverAddress"))
+            || !app.type(QStringLiteral("connectionSettingsPopoverAddress"), target.host())
+            || !app.type(QStringLiteral("connectionSettingsPopoverPort"), QString::number(target.port()))
+            || !app.click(QStringLiteral("connectionSettingsPopoverConnect"))) {
+            return false;
+        }
+        return waitUntil([&] { return target.hasClient(); }, 10000) && waitUntil([&] {
+            return app.text(QStringLiteral("connectionStatusCaption")) == QLatin1String("Target Status");
+        }, 10000);
+    }
+
+    // Ends sighting with the phase row's button, as a user does.
+    bool skipSighting(RunningApp& app)
+    {
+        if (!app.waitShown(QStringLiteral("skipPhaseButton"), 5000) || !app.click(QStringLiteral("skipPhaseButton"))) {
+            return false;
+        }
+        return waitUntil([&] { return !app.shown(QStringLiteral("skipPhaseButton")); }, 5000);
+    }
+
+    // Shots with an x of their own, all inside the ten ring's neighbourhood.
+    static double uniqueX(int index) { return 0.1 * (index - 20); }
+    void fireUnique(FakeTarget& target, int count, int& fired, QList<double>* sent = nullptr)
+    {
+        for (int i = 0; i < count; ++i) {
+            const double x = uniqueX(fired);
+            target.sendShot(x, 0.3);
+            if (sent != nullptr) {
+                sent->append(x);
+            }
+            ++fired;
+            spinFor(150);
+        }
     }
 
     void fire(FakeTarget& target, int count, int& fired)
@@ -170,24 +238,10 @@ private Q_SLOTS:
             }, 10000));
             QCOMPARE(target.connectionCount(), 0);
 
-            QVERIFY(app.click(QStringLiteral("connectionBlock")));
-            QVERIFY(app.waitShown(QStringLiteral("connectionPanelSettings")));
-            QVERIFY(app.click(QStringLiteral("connectionPanelSettings")));
-            QVERIFY(app.waitShown(QStringLiteral("connectionSettingsPopoverAddress")));
-            QVERIFY(app.type(QStringLiteral("connectionSettingsPopoverAddress"), QStringLiteral("127.0.0.2")));
-            QVERIFY(app.type(QStringLiteral("connectionSettingsPopoverPort"), QString::number(target.port())));
-            QVERIFY(app.click(QStringLiteral("connectionSettingsPopoverConnect")));
-            QVERIFY(waitUntil([&] { return target.hasClient(); }, 10000));
-            QVERIFY(waitUntil([&] {
-                return app.text(QStringLiteral("connectionStatusCaption")) == QLatin1String("Target Status");
-            }, 10000));
+            QVERIFY(connectThroughPanel(app, target));
 
             fire(target, 3, fired);
-            // The remote keys: the first arms the switch, the second records at once.
-            QVERIFY(app.key(QStringLiteral("Return")));
-            QVERIFY(app.waitShown(QStringLiteral("recordCountdownBanner"), 5000));
-            QVERIFY(app.key(QStringLiteral("Return")));
-            QVERIFY(waitUntil([&] { return !app.shown(QStringLiteral("recordCountdownBanner")); }, 5000));
+            QVERIFY(skipSighting(app));
             spinFor(300);
             fire(target, 12, fired);
             // Every shot has reached the screen well before the user quits.
@@ -238,21 +292,176 @@ private Q_SLOTS:
 
     void badInputOnTheSameRoad()
     {
-        QSKIP("corrupted reports (text coordinates, a 100,000-character line, NaN, 1e999) are refused and "
-              "logged to app.log by the shot report parser of the target link, built in another part of "
-              "this work; this road runs once that part is merged");
+        if (qEnvironmentVariable("TARVEX_HOST_EXECUTABLE").isEmpty()) {
+            QSKIP("run through ctest: TARVEX_HOST_EXECUTABLE names the tarvex executable");
+        }
+        tarvex::test::TestHome home;
+        FakeTarget target;
+        QVERIFY(target.listen(0, QStringLiteral("127.0.0.2")));
+        const QString driver = QStringLiteral("tarvex-e2e-") + QUuid::createUuid().toString(QUuid::Id128);
+        int fired = 0;
+        QList<double> good;
+        {
+            RunningApp app(home.path(), driver);
+            QVERIFY(openFortyShotMatch(app));
+            QVERIFY(connectThroughPanel(app, target));
+            fireUnique(target, 3, fired, &good);
+            QVERIFY(skipSighting(app));
+            fireUnique(target, 4, fired, &good);
+
+            // Text coordinates, in the shape of the target's own reports.
+            target.sendJson(Json { { "x", "abc" }, { "y", "1.5" } });
+            spinFor(300);
+            // A 100,000-character line that never closes its object.
+            QByteArray longLine = "{\"x\":1.5,\"y\":2.5,\"pad\":\"";
+            longLine.append(QByteArray(100000 - longLine.size(), 'a'));
+            QCOMPARE(longLine.size(), 100000);
+            target.sendRaw(longLine + '\n');
+            spinFor(500);
+            // NaN as a JSON writer puts it (null), and as a bare token no JSON reader takes.
+            target.sendShot(std::numeric_limits<double>::quiet_NaN(), 1.5);
+            spinFor(300);
+            target.sendRaw(QByteArrayLiteral("{\"x\":NaN,\"y\":1.5}\n"));
+            spinFor(300);
+            target.sendRaw(QByteArrayLiteral("{\"x\":1e999,\"y\":1.5}\n"));
+            spinFor(300);
+
+            // The link is still up and takes good shots as before.
+            fireUnique(target, 4, fired, &good);
+            spinFor(2000);
+            QCOMPARE(app.text(QStringLiteral("connectionStatusCaption")), QStringLiteral("Target Status"));
+            QVERIFY(app.closeAndWait());
+        }
+
+        const QString path = databaseIn(home.path());
+        QVERIFY2(!path.isEmpty(), "tarvex.db was written");
+        SQLite::Database db(path.toStdString(), SQLite::OPEN_READONLY);
+        QCOMPARE(countOf(db, "SELECT COUNT(*) FROM sessions"), 1);
+        QCOMPARE(countOf(db, "SELECT COUNT(*) FROM sighting_shots"), 3);
+        QCOMPARE(countOf(db, "SELECT COUNT(*) FROM shots"), 8);
+        for (const double x : std::as_const(good)) {
+            QVERIFY2(rowsAtX(db, x) == 1, qPrintable(QStringLiteral("the good shot at x=%1 is stored once").arg(x)));
+        }
+        // None of the bad reports left a row, nor a score of the centre.
+        QCOMPARE(rowsAtX(db, 1.5), 0);
+        QCOMPARE(countOf(db, "SELECT COUNT(*) FROM shots WHERE x = 0 AND y = 0"), 0);
+
+        const QString logPath = fileIn(home.path(), QStringLiteral("app.log"));
+        QVERIFY2(!logPath.isEmpty(), "app.log was written");
+        QFile logFile(logPath);
+        QVERIFY(logFile.open(QIODevice::ReadOnly));
+        const QStringList lines = QString::fromUtf8(logFile.readAll()).split(QLatin1Char('\n'));
+        const auto logged = [&](const QString& text) {
+            for (const QString& line : lines) {
+                if (line.contains(QLatin1String("[TARGET]")) && line.contains(text)) {
+                    return true;
+                }
+            }
+            return false;
+        };
+        QVERIFY(logged(QStringLiteral(">> CRITICAL: Invalid coordinate values detected (x=\"abc\", y=\"1.5\")")));
+        QVERIFY(logged(QStringLiteral("Buffer overflow detected, clearing buffer")));
+        QVERIFY(logged(QStringLiteral(">> CRITICAL: Invalid coordinate values detected (x=null, y=1.5)")));
+        QVERIFY(logged(QStringLiteral(">> CRITICAL: Invalid coordinate values detected (x=Infinity, y=1.5)")));
     }
 
     void zeroReviewLeftOpenWhileShotsArrive()
     {
-        QSKIP("shots saved while the zero-score review is open come with the shot recorder's change in "
-              "another part of this work; this road runs once that part is merged");
+        if (qEnvironmentVariable("TARVEX_HOST_EXECUTABLE").isEmpty()) {
+            QSKIP("run through ctest: TARVEX_HOST_EXECUTABLE names the tarvex executable");
+        }
+        tarvex::test::TestHome home;
+        FakeTarget target;
+        QVERIFY(target.listen(0, QStringLiteral("127.0.0.2")));
+        const QString driver = QStringLiteral("tarvex-e2e-") + QUuid::createUuid().toString(QUuid::Id128);
+        int fired = 0;
+        QList<double> before;
+        QList<double> duringReview;
+        {
+            RunningApp app(home.path(), driver);
+            QVERIFY(openFortyShotMatch(app));
+            QVERIFY(connectThroughPanel(app, target));
+            fireUnique(target, 3, fired);
+            QVERIFY(skipSighting(app));
+            fireUnique(target, 4, fired, &before);
+
+            // Far outside every 10 m face: a 0.0, which asks the shooter.
+            target.sendShot(90.0, 0.0);
+            QVERIFY(app.waitShown(QStringLiteral("zeroReviewDialog"), 5000));
+            fireUnique(target, 5, fired, &duringReview);
+            spinFor(1500);
+            QVERIFY2(app.shown(QStringLiteral("zeroReviewDialog")), "the review is still open");
+            QVERIFY(app.closeAndWait());
+        }
+
+        const QString path = databaseIn(home.path());
+        QVERIFY2(!path.isEmpty(), "tarvex.db was written");
+        SQLite::Database db(path.toStdString(), SQLite::OPEN_READONLY);
+        QCOMPARE(countOf(db, "SELECT COUNT(*) FROM sessions"), 1);
+        QCOMPARE(countOf(db, "SELECT COUNT(*) FROM sighting_shots"), 3);
+        for (const double x : std::as_const(before)) {
+            QVERIFY2(rowsAtX(db, x) == 1, qPrintable(QStringLiteral("the shot at x=%1 is stored once").arg(x)));
+        }
+        for (const double x : std::as_const(duringReview)) {
+            QVERIFY2(rowsAtX(db, x) == 1,
+                qPrintable(QStringLiteral("the shot at x=%1, sent during the review, is stored once").arg(x)));
+        }
+        QVERIFY(countOf(db, "SELECT COUNT(*) FROM shots") >= before.size() + duringReview.size());
     }
 
     void linkDroppedAfterTheTenthShot()
     {
-        QSKIP("reconnection without loss comes with the recovery ladder's change in another part of this "
-              "work; this road runs once that part is merged");
+        if (qEnvironmentVariable("TARVEX_HOST_EXECUTABLE").isEmpty()) {
+            QSKIP("run through ctest: TARVEX_HOST_EXECUTABLE names the tarvex executable");
+        }
+        tarvex::test::TestHome home;
+        FakeTarget target;
+        QVERIFY(target.listen(0, QStringLiteral("127.0.0.2")));
+        const QString driver = QStringLiteral("tarvex-e2e-") + QUuid::createUuid().toString(QUuid::Id128);
+        int fired = 0;
+        {
+            RunningApp app(home.path(), driver);
+            QVERIFY(openFortyShotMatch(app));
+            QVERIFY(connectThroughPanel(app, target));
+            fireUnique(target, 3, fired);
+            QVERIFY(skipSighting(app));
+            fireUnique(target, 7, fired);
+            spinFor(500);
+
+            // The target drops its link after the tenth shot and is away for a while.
+            target.refuseConnections(true);
+            target.closeClient();
+            QVERIFY(waitUntil([&] { return !target.hasClient(); }, 5000));
+            fireUnique(target, 2, fired);
+            spinFor(3000);
+            const int connectionsBefore = target.connectionCount();
+            target.refuseConnections(false);
+            QVERIFY(waitUntil([&] { return target.connectionCount() > connectionsBefore && target.hasClient(); },
+                20000));
+            // Shots from the moment the link is back, through the time the screen's recovery runs.
+            fireUnique(target, 15, fired);
+            spinFor(6000);
+            fireUnique(target, 3, fired);
+            spinFor(2000);
+            QCOMPARE(app.text(QStringLiteral("connectionStatusCaption")), QStringLiteral("Target Status"));
+            QVERIFY(app.closeAndWait());
+        }
+
+        const QList<Json> delivered = target.deliveredShotReports();
+        QCOMPARE(delivered.size(), 28);
+        const QString path = databaseIn(home.path());
+        QVERIFY2(!path.isEmpty(), "tarvex.db was written");
+        SQLite::Database db(path.toStdString(), SQLite::OPEN_READONLY);
+        QCOMPARE(countOf(db, "SELECT COUNT(*) FROM sessions"), 1);
+        QCOMPARE(countOf(db, "SELECT COUNT(*) FROM sighting_shots") + countOf(db, "SELECT COUNT(*) FROM shots"),
+            static_cast<int>(delivered.size()));
+        for (const Json& report : delivered) {
+            const double x = report["x"].get<double>();
+            QVERIFY2(rowsAtX(db, x) == 1, qPrintable(QStringLiteral("the shot at x=%1 is stored once").arg(x)));
+        }
+        // The two sent while no link was open reached nothing and left nothing.
+        QCOMPARE(rowsAtX(db, uniqueX(10)), 0);
+        QCOMPARE(rowsAtX(db, uniqueX(11)), 0);
     }
 };
 

@@ -231,12 +231,30 @@ void FakeTarget::writeNextChunk()
 
 void FakeTarget::writeToClients(const QByteArray& bytes)
 {
+    bool delivered = false;
     for (const QPointer<QTcpSocket>& client : std::as_const(m_clients)) {
         if (client && client->state() == QAbstractSocket::ConnectedState) {
             client->write(bytes);
             client->flush();
+            delivered = true;
         }
     }
+    if (delivered) {
+        m_delivered.append(bytes);
+    }
+}
+
+QList<Json> FakeTarget::deliveredShotReports() const
+{
+    QList<Json> reports;
+    const QList<QByteArray> lines = m_delivered.join().split('\n');
+    for (const QByteArray& line : lines) {
+        const Json value = Json::parse(line.toStdString(), nullptr, false);
+        if (value.is_object() && value.contains("x") && value.contains("y")) {
+            reports.append(value);
+        }
+    }
+    return reports;
 }
 
 void FakeTarget::closeClient()

@@ -69,6 +69,11 @@ public:
     // last write), one write every gapMs so that each tends to arrive as its own read.
     void sendRaw(const QByteArray& bytes, const QList<int>& chunkSizes = {}, int gapMs = 20);
     bool isSending() const { return !m_pendingChunks.isEmpty(); }
+    // Every write that reached at least one open link, as it was written;
+    // what was sent while no client was attached is not there.
+    QList<QByteArray> deliveredWrites() const { return m_delivered; }
+    // The shot reports among the delivered lines ({"x":..,"y":..} objects), in order.
+    QList<Json> deliveredShotReports() const;
 
     // A silent target still reads and records, but answers nothing.
     void goSilent(bool silent = true) { m_silent = silent; }
@@ -128,6 +133,7 @@ private:
     bool m_silent = false;
     QHash<QString, Json> m_replies;
     QList<QByteArray> m_pendingChunks;
+    QList<QByteArray> m_delivered;
     int m_gapMs = 20;
 };
 
