@@ -22,7 +22,6 @@ namespace
 {
 
 const QString kSoloTargetLinkTag = QStringLiteral("HomeScreen");
-const QString kSoloTargetLinkDefaultHost = QStringLiteral("192.168.109.109");
 
 
 } // namespace
@@ -312,7 +311,8 @@ void SoloTargetLink::loadConnectionPreferences()
     if (!preferences) {
         return;
     }
-    m_state.targetHost = preferences->getString(QStringLiteral("connection_ip_address"), kSoloTargetLinkDefaultHost);
+    m_state.targetHost = preferences->getString(
+        QStringLiteral("connection_ip_address"), QString::fromLatin1(target::SoloConnection::kAccessPoint));
     const int port = preferences->getInt(QStringLiteral("connection_port"), target::kDefaultTargetPort);
     m_state.targetPort = (port > 0 && port <= 65535) ? static_cast<quint16>(port) : target::kDefaultTargetPort;
     const QString mode = preferences->getString(QStringLiteral("connection_mode"));
