@@ -1,50 +1,14 @@
 #include "channel/method_channel.h"
 
 #include "channel/standard_method_codec.h"
+#include "platform/one_shot_gate.h"
 
 #include <QCoreApplication>
-#include <coroutine>
-#include <exception>
 #include <memory>
 #include <optional>
 
 namespace tarvex::channel
 {
-
-namespace
-{
-
-class InvokeAwaiter
-{
-public:
-    InvokeAwaiter(MethodChannel channel, QString method, Value arguments)
-        : m_channel(std::move(channel))
-        , m_method(std::move(method))
-        , m_arguments(std::move(arguments))
-    {
-    }
-
-    bool await_ready() const noexcept { return false; }
-
-    void await_suspend(std::coroutine_handle<> waiting)
-    {
-        auto result = m_result;
-        m_channel.invokeMethod(m_method, m_arguments, [result, waiting](const MethodResult& answer) {
-            *result = answer;
-            waiting.resume();
-        });
-    }
-
-    MethodResult await_resume() { return std::move(**m_result); }
-
-private:
-    MethodChannel m_channel;
-    QString m_method;
-    Value m_arguments;
-    std::shared_ptr<std::optional<MethodResult>> m_result = std::make_shared<std::optional<MethodResult>>();
-};
-
-} // namespace
 
 MethodChannel::MethodChannel(const QString& name, BinaryMessenger* messenger)
     : m_name(name)
@@ -77,7 +41,19 @@ void MethodChannel::invokeMethod(
 
 QCoro::Task<MethodResult> MethodChannel::invokeMethodAsync(QString method, Value arguments) const
 {
-    co_return co_await InvokeAwaiter(*this, std::move(method), std::move(arguments));
+    // Shared with the callback, which may come after this frame is gone.
+    struct Pending {
+        OneShotGate answered;
+        std::optional<MethodResult> result;
+    };
+    auto pending = std::make_shared<Pending>();
+    invokeMethod(method, arguments, [pending](const MethodResult& answer) {
+        pending->result = answer;
+        pending->answered.open();
+    });
+    OneShotGate::Awaiter answered = pending->answered.wait();
+    co_await answered;
+    co_return std::move(*pending->result);
 }
 
 void MethodChannel::setMethodCallHandler(MethodCallHandler handler) const

@@ -14,6 +14,13 @@ SignalWait::SignalWait(qint64 ms)
 {
 }
 
+SignalWait SignalWait::withoutLimit()
+{
+    SignalWait wait(0);
+    wait.m_ms = -1;
+    return wait;
+}
+
 void SignalWait::watch(QObject* sender, Connector connect)
 {
     m_senders.emplace_back(sender);
@@ -39,7 +46,9 @@ void SignalWait::await_suspend(std::coroutine_handle<> waiting)
         QMetaObject::invokeMethod(
             QCoreApplication::instance(), [waiting] { waiting.resume(); }, Qt::QueuedConnection);
     };
-    QTimer::singleShot(m_ms, relay, fire);
+    if (m_ms >= 0) {
+        QTimer::singleShot(m_ms, relay, fire);
+    }
     for (std::size_t i = 0; i < m_senders.size(); ++i) {
         m_connectors[i](relay, fire);
         QObject::connect(m_senders[i].data(), &QObject::destroyed, relay, fire);

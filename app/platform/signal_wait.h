@@ -21,6 +21,8 @@ class SignalWait
 {
 public:
     explicit SignalWait(qint64 ms);
+    // No time limit: only a signal or a destruction ends the wait.
+    static SignalWait withoutLimit();
 
     template <typename Sender, typename Signal> SignalWait&& on(Sender* sender, Signal signal) &&
     {

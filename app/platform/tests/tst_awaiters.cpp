@@ -40,6 +40,9 @@ private Q_SLOTS:
         QTest::newRow("second watched signal") << Event::otherSignal << qint64(5000) << qint64(2000);
         QTest::newRow("sender destroyed") << Event::destroyed << qint64(5000) << qint64(2000);
         QTest::newRow("time is up") << Event::none << qint64(50) << qint64(2000);
+        // A negative limit stands for withoutLimit(): only the event at 20 ms ends it.
+        QTest::newRow("no limit, signal") << Event::signal << qint64(-1) << qint64(2000);
+        QTest::newRow("no limit, sender destroyed") << Event::destroyed << qint64(-1) << qint64(2000);
     }
 
     void signalWaitEndsAtTheFirstEvent()
@@ -67,11 +70,17 @@ private Q_SLOTS:
         QElapsedTimer clock;
         clock.start();
         QCoro::waitFor([](Beacon* b, qint64 ms) -> QCoro::Task<> {
-            co_await SignalWait(ms).on(b, &Beacon::pinged).on(b, &Beacon::other);
+            SignalWait wait = (ms < 0 ? SignalWait::withoutLimit() : SignalWait(ms))
+                                  .on(b, &Beacon::pinged)
+                                  .on(b, &Beacon::other);
+            co_await wait;
         }(beacon, limitMs));
         QVERIFY(clock.elapsed() < atMostMs);
         if (event == Event::none) {
             QVERIFY(clock.elapsed() >= 40);
+        }
+        if (limitMs < 0) {
+            QVERIFY(clock.elapsed() >= 15);
         }
         delete beacon;
     }

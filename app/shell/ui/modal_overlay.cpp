@@ -1,5 +1,7 @@
 #include "shell/ui/modal_overlay.h"
 
+#include "platform/signal_wait.h"
+
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -100,35 +102,17 @@ void ModalOverlay::finish(std::optional<QVariant> value)
     deleteLater();
 }
 
-ModalOverlay::ResultAwaiter::ResultAwaiter(ModalOverlay* overlay)
-    : m_overlay(overlay)
+QCoro::Task<std::optional<QVariant>> ModalOverlay::result()
 {
-    if (overlay == nullptr) {
-        m_done = true;
-    } else if (overlay->isFinished()) {
-        m_done = true;
-        m_value = overlay->m_result;
+    if (m_finished) {
+        co_return m_result;
     }
-}
-
-void ModalOverlay::ResultAwaiter::await_suspend(std::coroutine_handle<> waiting)
-{
-    QCoreApplication* app = QCoreApplication::instance();
-    if (!m_overlay || app == nullptr) {
-        waiting.resume();
-        return;
-    }
-    // The application is the context so that the resume survives the overlay.
-    auto connection = std::make_shared<QMetaObject::Connection>();
-    *connection = QObject::connect(
-        m_overlay.data(), &ModalOverlay::finished, app,
-        [this, waiting, connection, app](std::optional<QVariant> value) {
-            QObject::disconnect(*connection);
-            m_value = std::move(value);
-            QMetaObject::invokeMethod(
-                app, [waiting] { waiting.resume(); }, Qt::QueuedConnection);
-        },
-        Qt::DirectConnection);
+    // Shared with the connection: the overlay may be gone when this goes on.
+    auto value = std::make_shared<std::optional<QVariant>>();
+    connect(this, &ModalOverlay::finished, this, [value](std::optional<QVariant> v) { *value = std::move(v); });
+    SignalWait finishing = SignalWait::withoutLimit().on(this, &ModalOverlay::finished);
+    co_await finishing;
+    co_return std::move(*value);
 }
 
 void ModalOverlay::place()

@@ -3,7 +3,7 @@
 #include <QPointer>
 #include <QVariant>
 #include <QWidget>
-#include <coroutine>
+#include <QCoroTask>
 #include <optional>
 
 namespace tarvex::shell
@@ -40,23 +40,10 @@ public:
     void close(const QVariant& value);
     void dismiss();
 
-    // co_await overlay->result(): the value it finished with. The waiting
-    // coroutine resumes from the event loop, never inside the close call or
-    // the overlay's destruction.
-    class ResultAwaiter
-    {
-    public:
-        explicit ResultAwaiter(ModalOverlay* overlay);
-        bool await_ready() const noexcept { return m_done; }
-        void await_suspend(std::coroutine_handle<> waiting);
-        std::optional<QVariant> await_resume() { return std::move(m_value); }
-
-    private:
-        QPointer<ModalOverlay> m_overlay;
-        std::optional<QVariant> m_value;
-        bool m_done = false;
-    };
-    ResultAwaiter result() { return ResultAwaiter(this); }
+    // co_await overlay->result(): the value it finished with (none when it was
+    // dismissed or destroyed). The waiting coroutine goes on from the event
+    // loop, never inside the close call or the overlay's destruction.
+    QCoro::Task<std::optional<QVariant>> result();
 
 Q_SIGNALS:
     void finished(std::optional<QVariant> value);

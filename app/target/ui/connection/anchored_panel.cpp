@@ -1,5 +1,7 @@
 #include "target/ui/connection/anchored_panel.h"
 
+#include "platform/signal_wait.h"
+
 #include <QCoreApplication>
 #include <QEvent>
 #include <QMouseEvent>
@@ -71,38 +73,14 @@ void AnchoredPanel::close()
     deleteLater();
 }
 
-namespace
-{
-
-// Resumes from the event loop after the panel closed, also when it closed by
-// being destroyed; the application is the context so the resume survives it.
-struct ClosedAwaiter {
-    QPointer<AnchoredPanel> panel;
-
-    bool await_ready() const noexcept { return !panel || panel->isClosed(); }
-    void await_suspend(std::coroutine_handle<> waiting)
-    {
-        QCoreApplication* app = QCoreApplication::instance();
-        auto connection = std::make_shared<QMetaObject::Connection>();
-        *connection = QObject::connect(
-            panel.data(), &AnchoredPanel::closed, app,
-            [waiting, connection, app] {
-                QObject::disconnect(*connection);
-                QMetaObject::invokeMethod(
-                    app, [waiting] { waiting.resume(); }, Qt::QueuedConnection);
-            },
-            Qt::DirectConnection);
-    }
-    void await_resume() const noexcept { }
-};
-
-} // namespace
-
 QCoro::Task<> AnchoredPanel::closedTask()
 {
-    // A named awaiter: the compiler destroys a temporary one twice.
-    ClosedAwaiter awaiter { QPointer<AnchoredPanel>(this) };
-    co_await awaiter;
+    if (m_closed) {
+        co_return;
+    }
+    // Also ends when the panel is destroyed without closing.
+    SignalWait closing = SignalWait::withoutLimit().on(this, &AnchoredPanel::closed);
+    co_await closing;
 }
 
 void AnchoredPanel::mousePressEvent(QMouseEvent* event)
