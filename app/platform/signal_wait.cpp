@@ -29,7 +29,8 @@ void SignalWait::watch(QObject* sender, Connector connect)
 
 bool SignalWait::await_ready() const noexcept
 {
-    return std::any_of(m_senders.begin(), m_senders.end(), [](const QPointer<QObject>& s) { return s.isNull(); });
+    return std::any_of(
+        m_senders.begin(), m_senders.end(), [](const QPointer<QObject>& s) { return s.isNull(); });
 }
 
 void SignalWait::await_suspend(std::coroutine_handle<> waiting)

@@ -1,10 +1,10 @@
 #include "shell/ui/home_icon.h"
 
+#include "shell/ui/line_icon.h"
 #include "shell/ui/shell_icon.h"
 
 #include <QPainter>
 #include <QPainterPath>
-#include <QPixmap>
 
 #include <cmath>
 #include <numbers>
@@ -154,32 +154,12 @@ void paintHomeIcon(QPainter& painter, HomeIcon icon, const QRectF& box, const QC
         paintShellIcon(painter, *shared, box, colour);
         return;
     }
-    if (box.isEmpty()) {
-        return;
-    }
-    painter.save();
-    painter.setRenderHint(QPainter::Antialiasing, true);
-    const double side = std::min(box.width(), box.height());
-    painter.translate(box.center().x() - side / 2, box.center().y() - side / 2);
-    painter.scale(side / 24.0, side / 24.0);
-    QPen pen(colour, 1.8);
-    pen.setCapStyle(Qt::RoundCap);
-    pen.setJoinStyle(Qt::RoundJoin);
-    painter.setPen(pen);
-    painter.setBrush(Qt::NoBrush);
-    paintHomeIcon(painter, icon);
-    painter.restore();
+    paintLineIcon(painter, box, colour, {}, [icon](QPainter& p) { paintHomeIcon(p, icon); });
 }
 
 QIcon homeIcon(HomeIcon icon, const QColor& colour, int size)
 {
-    QPixmap pixmap(size * 2, size * 2);
-    pixmap.setDevicePixelRatio(2.0);
-    pixmap.fill(Qt::transparent);
-    QPainter painter(&pixmap);
-    paintHomeIcon(painter, icon, QRectF(0, 0, size, size), colour);
-    painter.end();
-    return QIcon(pixmap);
+    return lineIcon(size, [&](QPainter& p, const QRectF& box) { paintHomeIcon(p, icon, box, colour); });
 }
 
 } // namespace tarvex::shell

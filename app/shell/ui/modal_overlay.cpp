@@ -109,7 +109,8 @@ QCoro::Task<std::optional<QVariant>> ModalOverlay::result()
     }
     // Shared with the connection: the overlay may be gone when this goes on.
     auto value = std::make_shared<std::optional<QVariant>>();
-    connect(this, &ModalOverlay::finished, this, [value](std::optional<QVariant> v) { *value = std::move(v); });
+    connect(
+        this, &ModalOverlay::finished, this, [value](std::optional<QVariant> v) { *value = std::move(v); });
     SignalWait finishing = SignalWait::withoutLimit().on(this, &ModalOverlay::finished);
     co_await finishing;
     co_return std::move(*value);

@@ -1,9 +1,9 @@
 #pragma once
 
+#include <QCoroTask>
 #include <QPointer>
 #include <QVariant>
 #include <QWidget>
-#include <QCoroTask>
 #include <optional>
 
 namespace tarvex::shell

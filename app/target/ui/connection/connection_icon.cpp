@@ -1,10 +1,10 @@
 #include "target/ui/connection/connection_icon.h"
 
+#include "shell/ui/line_icon.h"
 #include "target/connection/connection_labels.h"
 
 #include <QPainter>
 #include <QPainterPath>
-#include <QPixmap>
 
 #include <cmath>
 
@@ -266,28 +266,15 @@ void paintOnGrid(QPainter& p, ConnectionIcon icon, const QColor& colour)
 
 void paintConnectionIcon(QPainter& painter, ConnectionIcon icon, const QRectF& box, const QColor& colour)
 {
-    painter.save();
-    painter.setRenderHint(QPainter::Antialiasing, true);
-    painter.translate(box.topLeft());
-    painter.scale(box.width() / 24.0, box.height() / 24.0);
-    QPen pen(colour, 2.0);
-    pen.setCapStyle(Qt::RoundCap);
-    pen.setJoinStyle(Qt::RoundJoin);
-    painter.setPen(pen);
-    painter.setBrush(Qt::NoBrush);
-    paintOnGrid(painter, icon, colour);
-    painter.restore();
+    constexpr shell::LineIconGrid kGrid { 2.0, false };
+    shell::paintLineIcon(
+        painter, box, colour, kGrid, [icon, colour](QPainter& p) { paintOnGrid(p, icon, colour); });
 }
 
 QIcon connectionIcon(ConnectionIcon icon, const QColor& colour, int size)
 {
-    QPixmap pixmap(size * 2, size * 2);
-    pixmap.setDevicePixelRatio(2.0);
-    pixmap.fill(Qt::transparent);
-    QPainter painter(&pixmap);
-    paintConnectionIcon(painter, icon, QRectF(0, 0, size, size), colour);
-    painter.end();
-    return QIcon(pixmap);
+    return shell::lineIcon(
+        size, [&](QPainter& p, const QRectF& box) { paintConnectionIcon(p, icon, box, colour); });
 }
 
 ConnectionIcon networkModeIcon(std::optional<NetworkMode> mode)
