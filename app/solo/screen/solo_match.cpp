@@ -59,6 +59,15 @@ int SoloMatch::matchShotCount() const
     return shots;
 }
 
+int SoloMatch::allShotCount() const
+{
+    int shots = 0;
+    for (const training::Series& series : state.series) {
+        shots += static_cast<int>(series.shots.size() + series.sightingShots.size());
+    }
+    return shots;
+}
+
 int SoloMatch::initialSeriesPage() const
 {
     bool hasSighting = false;

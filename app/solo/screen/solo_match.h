@@ -43,6 +43,8 @@ public:
 
     // Match shots of all series.
     int matchShotCount() const;
+    // Match and sighting shots of all series.
+    int allShotCount() const;
     // The pager's first page: the current series, after the sighting page when one leads.
     int initialSeriesPage() const;
     void setCurrentSeriesIndex(int index);

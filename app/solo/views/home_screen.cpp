@@ -61,15 +61,6 @@ namespace
 const QColor kSnackError(0xF8, 0x51, 0x49);
 const QColor kSnackPlain(0x32, 0x3A, 0x45);
 
-int shotCount(const QList<training::Series>& series)
-{
-    int count = 0;
-    for (const training::Series& one : series) {
-        count += static_cast<int>(one.shots.size() + one.sightingShots.size());
-    }
-    return count;
-}
-
 } // namespace
 
 HomeScreen::HomeScreen(HomeScreenController& controller, Options options, QWidget* parent)
@@ -512,7 +503,7 @@ void HomeScreen::onSystemPressed()
 
 void HomeScreen::onReviewPressed()
 {
-    if (shotCount(m_controller.state.series) == 0) {
+    if (m_controller.match().allShotCount() == 0) {
         showSnackBar(QStringLiteral("No shots in this session to review yet."), false, 2000);
         return;
     }

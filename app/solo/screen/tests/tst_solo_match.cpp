@@ -110,6 +110,8 @@ private Q_SLOTS:
         match.state.currentSeriesIndex = 1;
         match.state.announcedCallouts.insert(QStringLiteral("10min_1"), true);
         match.state.needsSave = false;
+        QCOMPARE(match.matchShotCount(), 1);
+        QCOMPARE(match.allShotCount(), 2);
         QSignalSpy series(&match, &SoloMatch::currentSeriesChanged);
 
         match.clearShots(1234s);
@@ -117,6 +119,7 @@ private Q_SLOTS:
         QTEST(match.state.phase, "phase");
         QCOMPARE(match.state.timeLeft, 1234s);
         QCOMPARE(match.matchShotCount(), 0);
+        QCOMPARE(match.allShotCount(), 0);
         QVERIFY(match.state.series[0].sightingShots.isEmpty());
         QCOMPARE(match.state.series[1].decimalTotalScore, 0.0);
         QCOMPARE(match.state.totalDecimalScore, 0.0);
