@@ -7,6 +7,7 @@
 #include "platform/error_text.h"
 #include "platform/preference_store.h"
 #include "players/player_repository.h"
+#include "solo/screen/bound_mode_hooks.h"
 #include "solo/screen/match_completion.h"
 #include "solo/screen/match_setup.h"
 #include "solo/screen/mode_change_flow.h"
@@ -61,17 +62,13 @@ void logError(const QString& message)
     AppLogger::log(message, kHomeScreenControllerTag, LogLevel::error);
 }
 
-qint64 wholeSeconds(std::chrono::milliseconds duration)
-{
-    return std::chrono::duration_cast<std::chrono::seconds>(duration).count();
-}
-
 } // namespace
 
 HomeScreenController::HomeScreenController(training::SessionTimingPreset preset,
     std::optional<training::Session> resumeSession, HomeScreenServices services, QObject* parent)
     : QObject(parent)
-    , m_preset(std::move(preset))
+    , m_match(std::move(preset))
+    , state(m_match.state)
     , m_resumeSession(std::move(resumeSession))
     , m_services(std::move(services))
 {
@@ -87,9 +84,15 @@ HomeScreenController::HomeScreenController(training::SessionTimingPreset preset,
         m_ownServiceHooks = std::make_unique<SoloServiceHooks>();
         m_serviceHooks = m_ownServiceHooks.get();
     }
-    state.selectedPlayer = presetPlayer();
-    m_controllers = std::make_unique<SoloModeControllers>(state, m_preset);
+    m_controllers = std::make_unique<SoloModeControllers>(state, m_match.preset());
+    connect(&m_match, &SoloMatch::changed, this, &HomeScreenController::changed);
+    connect(&m_match, &SoloMatch::currentSeriesChanged, this, &HomeScreenController::currentSeriesChanged);
+    createCollaborators();
+    createShotRoad();
+}
 
+void HomeScreenController::createCollaborators()
+{
     SoloTargetLink::Services link;
     link.preferences = m_services.preferences;
     link.connectionServices = m_services.connectionServices;
@@ -116,8 +119,6 @@ HomeScreenController::HomeScreenController(training::SessionTimingPreset preset,
     connect(m_targetLink.get(), &SoloTargetLink::connectedToTarget, this, [this] {
         m_serviceHooks->syncPlayerHardwareSettings(*this);
     });
-    connect(m_targetLink.get(), &SoloTargetLink::shotReceived, this,
-        [this](const training::Shot& shot, const ShotOrigin& origin) { m_shotIntake->handleShot(shot, origin); });
 
     SoloProfileSettings::Services profile;
     profile.preferences = m_services.preferences;
@@ -135,33 +136,24 @@ HomeScreenController::HomeScreenController(training::SessionTimingPreset preset,
         [this] { m_serviceHooks->stopAllTrainingModes(*this); });
 
     // Only hooks that outlive the screen go with a save; the screen's own no-op hooks stay behind.
-    m_sessionSaver = std::make_unique<SessionSaver>(state, m_preset, m_services.store,
+    m_sessionSaver = std::make_unique<SessionSaver>(state, m_match.preset(), m_services.store,
         m_ownServiceHooks ? nullptr : m_serviceHooks, m_services.timings.sessionWriteLimit,
         m_services.timings.autoSave);
     m_sessionSaver->setSources({ [this] { return m_controllers->finalsStateForSave(); },
         [this] { return m_controllers->threePositionStateForSave(); } });
 
-    m_shotIntake = std::make_unique<ShotIntake>(*this);
-    m_shotRecorder = std::make_unique<ShotRecorder>(*this);
-    m_phaseTimer = std::make_unique<PhaseTimer>(*this);
-    m_matchCompletion = std::make_unique<MatchCompletion>(*this);
-    m_shotIntake->setTimings(m_services.flowTimings);
-    m_shotRecorder->setTimings(m_services.flowTimings);
-    m_phaseTimer->setTimings(m_services.flowTimings);
-    m_matchCompletion->setTimings(m_services.flowTimings);
-
     SessionRestore::Screen restored;
-    restored.isShown = [this] { return m_shown; };
+    restored.isShown = [this] { return isShown(); };
     restored.finalsController = [this] { return finalsController(); };
     restored.rifle3PController = [this] { return rifle3PController(); };
     restored.shotsPerPosition = [this] { return m_controllers->shotsPerPosition(); };
     restored.startClock = [this] { m_phaseTimer->startClockTicker(); };
-    m_restore = std::make_unique<SessionRestore>(state, m_preset, m_services.store, std::move(restored));
+    m_restore = std::make_unique<SessionRestore>(state, m_match.preset(), m_services.store, std::move(restored));
     connect(m_restore.get(), &SessionRestore::changed, this, &HomeScreenController::requestUpdate);
     connect(m_restore.get(), &SessionRestore::currentSeriesChanged, this, &HomeScreenController::currentSeriesChanged);
 
     ModeChangeFlow::Steps steps;
-    steps.isShown = [this] { return m_shown; };
+    steps.isShown = [this] { return isShown(); };
     steps.save = [this] { return saveSessionState(); };
     steps.saveLater = [this] { saveSessionInBackground(true); };
     steps.isConnected = [this] { return state.isConnected && connection(); };
@@ -177,6 +169,40 @@ HomeScreenController::HomeScreenController(training::SessionTimingPreset preset,
         &HomeScreenController::navigateToMatchSelection);
     connect(m_modeChange.get(), &ModeChangeFlow::snackBar, this, &HomeScreenController::snackBar);
     connect(m_modeChange.get(), &ModeChangeFlow::changed, this, &HomeScreenController::requestUpdate);
+}
+
+// A shot goes from the link through the intake and the recorder to the saver; the flows report
+// back by signals and none of them crosses the controller.
+void HomeScreenController::createShotRoad()
+{
+    m_boundHooks = std::make_unique<BoundModeHooks>(*m_modeHooks, *this);
+    SoloTargetLink& link = *m_targetLink;
+    const auto log = [&link](const QString& text) { link.appendTargetLog(text); };
+    const SoloFlowParts flow { m_match, *m_boundHooks, *m_controllers, m_services.announcer };
+    m_phaseTimer = std::make_unique<PhaseTimer>(flow);
+    m_shotRecorder = std::make_unique<ShotRecorder>(flow);
+    m_matchCompletion = std::make_unique<MatchCompletion>(
+        m_match, *m_boundHooks, *m_phaseTimer, m_services.flowRecords, m_services.announcer);
+    m_shotIntake = std::make_unique<ShotIntake>(ShotIntake::Road { m_match, *m_boundHooks, *m_controllers, link,
+        *m_shotRecorder, *m_matchCompletion, *m_sessionSaver, m_services.flowRecords });
+    m_shotIntake->setTimings(m_services.flowTimings);
+    m_shotRecorder->setTimings(m_services.flowTimings);
+    m_phaseTimer->setTimings(m_services.flowTimings);
+    m_matchCompletion->setTimings(m_services.flowTimings);
+
+    MatchCompletion* completion = m_matchCompletion.get();
+    const auto complete = [completion] { completion->handleMatchComplete(); };
+    connect(m_phaseTimer.get(), &PhaseTimer::matchTimeUp, completion, complete);
+    connect(m_shotRecorder.get(), &ShotRecorder::matchFilled, completion, complete);
+    SessionSaver* saver = m_sessionSaver.get();
+    connect(m_phaseTimer.get(), &PhaseTimer::saveRequested, this, [saver] { saver->saveSessionInBackground(); });
+    connect(m_phaseTimer.get(), &PhaseTimer::logLine, &link, log);
+    connect(m_shotRecorder.get(), &ShotRecorder::logLine, &link, log);
+    connect(m_matchCompletion.get(), &MatchCompletion::logLine, &link, log);
+    connect(m_shotIntake.get(), &ShotIntake::logLine, &link, log);
+    ShotIntake* intake = m_shotIntake.get();
+    connect(&link, &SoloTargetLink::shotReceived, intake,
+        [intake](const training::Shot& shot, const ShotOrigin& origin) { intake->handleShot(shot, origin); });
 }
 
 HomeScreenController::~HomeScreenController()
@@ -203,41 +229,6 @@ SoloRifle3PFinalsController* HomeScreenController::rifle3PFinalsController() con
     return m_controllers->rifle3PFinals();
 }
 
-std::optional<players::Player> HomeScreenController::presetPlayer() const
-{
-    if (!m_preset.player) {
-        return std::nullopt;
-    }
-    return *m_preset.player;
-}
-
-std::optional<EventType> HomeScreenController::event() const
-{
-    if (m_preset.eventType) {
-        return m_preset.eventType;
-    }
-    return playerEvent();
-}
-
-std::optional<EventType> HomeScreenController::playerEvent() const
-{
-    if (!m_preset.player) {
-        return std::nullopt;
-    }
-    return players::primaryEventType(*m_preset.player);
-}
-
-bool HomeScreenController::isMatchTypeMode() const
-{
-    return m_preset.mode == MatchMode::match40 || m_preset.mode == MatchMode::match60
-        || training::isFinalsMode(m_preset.mode);
-}
-
-void HomeScreenController::requestUpdate()
-{
-    Q_EMIT changed();
-}
-
 // ---- Start-up ---------------------------------------------------------------------------------
 
 void HomeScreenController::initHomeScreen()
@@ -262,7 +253,7 @@ void HomeScreenController::initHomeScreen()
 
     state.tabata = TabataState {};
     state.headerValue = 1.0;
-    state.targetType = targetTypeForPreset(m_preset);
+    state.targetType = targetTypeForPreset(preset());
 
     if (!m_resumeSession) {
         state.sessionId = QUuid::createUuid().toString(QUuid::WithoutBraces);
@@ -280,12 +271,12 @@ void HomeScreenController::initHomeScreen()
                    .arg(state.currentSeriesIndex + 1)
                    .arg(initialSeriesPage() != state.currentSeriesIndex ? QStringLiteral("true")
                                                                         : QStringLiteral("false")));
-    createSessionMetadata(m_resumeSession);
+    m_match.createSessionMetadata(m_resumeSession);
 
     const std::optional<EventType> playersEvent = playerEvent();
-    state.isRifle3PFinals = playersEvent == EventType::rifle3P50m && training::isFinalsMode(m_preset.mode);
+    state.isRifle3PFinals = playersEvent == EventType::rifle3P50m && training::isFinalsMode(mode());
 
-    if (training::isFinalsMode(m_preset.mode)) {
+    if (training::isFinalsMode(mode())) {
         try {
             m_controllers->createFinals(*m_modeHooks, *this);
             if (finalsController() && !state.isRifle3PFinals) {
@@ -302,7 +293,7 @@ void HomeScreenController::initHomeScreen()
 
     if (!m_resumeSession && (state.phase == MatchPhase::preparation || state.phase == MatchPhase::sighting)) {
         QTimer::singleShot(0, this, [this]() {
-            if (m_shown && state.showSightingShots) {
+            if (isShown() && state.showSightingShots) {
                 Q_EMIT seriesPagerJumpRequested(0);
             }
         });
@@ -318,15 +309,15 @@ void HomeScreenController::initHomeScreen()
     m_targetLink->start();
     requestUpdate();
     QTimer::singleShot(0, this, [this]() {
-        if (m_shown && state.autoConnect && !state.isConnected) {
+        if (isShown() && state.autoConnect && !state.isConnected) {
             connectByMode();
         }
     });
 
-    state.decimalScoring = decimalScoringFor(m_preset, playerEvent());
+    state.decimalScoring = decimalScoringFor(preset(), playerEvent());
 
     state.seriesPageIndex = state.currentSeriesIndex;
-    state.selectedPlayer = presetPlayer();
+    state.selectedPlayer = m_match.presetPlayer();
     if (state.selectedPlayer) {
         const QString eventName = event() ? training::valueName(*event()) : QString();
         m_serviceHooks->loadForPlayer(state.selectedPlayer->id, eventName);
@@ -338,7 +329,7 @@ void HomeScreenController::initHomeScreen()
 
     if (state.selectedPlayer) {
         QTimer::singleShot(0, this, [this]() {
-            if (m_shown) {
+            if (isShown()) {
                 refreshPlayer();
             }
         });
@@ -365,69 +356,18 @@ void HomeScreenController::createRemoteSwitch()
 
 void HomeScreenController::initializeMatchState()
 {
-    const MatchMode mode = m_preset.mode;
-    if (training::isFinalsMode(mode)) {
-        state.phase = MatchPhase::match;
-        state.timeLeft = 0s;
-    } else if (mode == MatchMode::practice) {
-        state.phase = MatchPhase::match;
-        state.timeLeft = 0s;
-        state.elapsed = 0s;
-        state.isPaused = false;
-    } else {
-        state.phase = m_preset.includeSighting ? MatchPhase::sighting : MatchPhase::match;
-        state.timeLeft = matchTimeFor(state.phase);
-    }
-    state.startTime = QDateTime::currentDateTime();
-    state.elapsed = 0s;
-    state.shotsRemaining = m_preset.shotCount;
-
-    const int seriesCount = seriesCountFor(m_preset, event());
-    state.series.clear();
-    for (int i = 0; i < seriesCount; ++i) {
-        training::Series series;
-        series.id = QUuid::createUuid().toString(QUuid::WithoutBraces);
-        series.sessionId = state.sessionId;
-        series.index = i;
-        state.series.append(series);
-    }
-    state.currentSeriesIndex = 0;
+    m_match.startNewMatch([this](MatchPhase phase) { return matchTimeFor(phase); });
     m_phaseTimer->startClockTicker();
     requestUpdate();
     logLine(QStringLiteral("Match initialized: %1, phase=%2, %3 series, %4 shots")
-                .arg(training::valueName(mode), training::valueName(state.phase))
+                .arg(training::valueName(mode()), training::valueName(state.phase))
                 .arg(state.series.size())
-                .arg(m_preset.shotCount));
-}
-
-void HomeScreenController::createSessionMetadata(const std::optional<training::Session>& resume)
-{
-    training::SessionMetadata metadata;
-    metadata.id = training::SessionMetadata::idForSession(state.sessionId);
-    metadata.sessionId = state.sessionId;
-    metadata.seriesCompleted = 0;
-    metadata.shotsFired = 0;
-    metadata.timeElapsed = 0;
-    metadata.timeRemaining = static_cast<int>(
-        resume ? wholeSeconds(resume->remainingTime) : static_cast<qint64>(state.timeLeft.count()));
-    state.sessionMetadata = metadata;
-}
-
-int HomeScreenController::initialSeriesPage() const
-{
-    bool hasSighting = false;
-    for (const training::Series& series : state.series) {
-        if (!series.sightingShots.isEmpty()) {
-            hasSighting = true;
-            break;
-        }
-    }
-    return state.currentSeriesIndex + ((state.showSightingShots && hasSighting) ? 1 : 0);
+                .arg(preset().shotCount));
 }
 
 void HomeScreenController::startMode()
 {
-    const SoloModeStart* start = soloModeStartFor(m_preset.mode);
+    const SoloModeStart* start = soloModeStartFor(mode());
     if (!start) {
         return;
     }
@@ -442,13 +382,7 @@ void HomeScreenController::startMode()
 
 std::chrono::seconds HomeScreenController::matchTimeFor(MatchPhase phase) const
 {
-    return m_controllers->finalsPhaseTime().value_or(phaseTimeFor(m_preset, phase));
-}
-
-void HomeScreenController::setCurrentSeriesIndex(int index)
-{
-    state.currentSeriesIndex = index;
-    Q_EMIT currentSeriesChanged(index);
+    return m_controllers->matchTimeFor(phase);
 }
 
 QCoro::Task<> HomeScreenController::initializeFromSession(training::Session session)
@@ -468,7 +402,7 @@ QCoro::Task<> HomeScreenController::initializeFinalsState()
             logError(QStringLiteral("Cannot initialize finals state - session ID is empty"));
             co_return;
         }
-        if (!m_shown || !finalsController()) {
+        if (!isShown() || !finalsController()) {
             co_return;
         }
         finalsController()->attach(*this);
@@ -477,7 +411,7 @@ QCoro::Task<> HomeScreenController::initializeFinalsState()
             state.showSightingShots = true;
             requestUpdate();
             QTimer::singleShot(0, this, [this]() {
-                if (m_shown) {
+                if (isShown()) {
                     Q_EMIT seriesPagerJumpRequested(0);
                 }
             });
@@ -491,12 +425,12 @@ QCoro::Task<> HomeScreenController::initializeFinalsState()
 
 QList<MatchMode> HomeScreenController::offeredModes() const
 {
-    return offeredModesFor(m_preset, playerEvent());
+    return offeredModesFor(preset(), playerEvent());
 }
 
 void HomeScreenController::showChangeMatchModeDialog()
 {
-    if (m_shown) {
+    if (isShown()) {
         Q_EMIT changeMatchModeDialogRequested();
     }
 }
@@ -541,35 +475,16 @@ void HomeScreenController::cleanUpForModeChange()
 
 void HomeScreenController::confirmResetMatch()
 {
-    if (m_shown) {
+    if (isShown()) {
         Q_EMIT resetConfirmationRequested();
     }
 }
 
 void HomeScreenController::resetMatch()
 {
-    state.timeLeft = matchTimeFor(state.phase);
-    state.elapsed = 0s;
-    state.shotsRemaining = m_preset.shotCount;
-    state.totalScore = 0.0;
-    state.totalDecimalScore = 0.0;
-    for (training::Series& series : state.series) {
-        series.shots.clear();
-        series.sightingShots.clear();
-        series.totalScore = 0;
-        series.decimalTotalScore = 0.0;
-    }
     // A pending move to the next series would put the first shot after the reset there.
     m_shotRecorder->setNextSeriesIndex(0);
-    setCurrentSeriesIndex(0);
-    if (state.phase == MatchPhase::match) {
-        state.phase = m_preset.includePreparation ? MatchPhase::preparation
-            : m_preset.includeSighting            ? MatchPhase::sighting
-                                                  : MatchPhase::match;
-    }
-    state.announcedCallouts.clear();
-    // The cleared session replaces the stored one at the next save.
-    state.needsSave = true;
+    m_match.clearShots(matchTimeFor(state.phase));
     requestUpdate();
 
     const QString text = QStringLiteral("Match has been reset");
@@ -603,7 +518,7 @@ void HomeScreenController::disposeHomeScreen()
     if (m_services.announcer) {
         m_services.announcer->stop();
     }
-    m_shown = false;
+    m_match.setShown(false);
     m_targetLink->setShown(false);
     m_profileSettings->setShown(false);
     try {
@@ -639,7 +554,7 @@ void HomeScreenController::disposeHomeScreen()
 
 void HomeScreenController::handleApplicationPaused()
 {
-    if (!m_shown) {
+    if (!isShown()) {
         return;
     }
     logLine(QStringLiteral("App entering background - forcing session save"));
@@ -653,7 +568,7 @@ void HomeScreenController::handleApplicationPaused()
 
 void HomeScreenController::handleApplicationResumed()
 {
-    if (m_shown && state.autoConnect && !state.isConnected) {
+    if (isShown() && state.autoConnect && !state.isConnected) {
         connectByMode();
     }
 }

@@ -3,6 +3,7 @@
 #include "players/player.h"
 #include "solo/screen/home_screen_state.h"
 #include "solo/screen/session_saver.h"
+#include "solo/screen/solo_match.h"
 #include "solo/screen/solo_profile_settings.h"
 #include "solo/screen/solo_target_link.h"
 #include "solo/screen/solo_flow_timings.h"
@@ -55,6 +56,7 @@ class TrainingEventHandler;
 namespace tarvex::solo
 {
 
+class BoundModeHooks;
 class MatchCompletion;
 class ModeChangeFlow;
 class PhaseTimer;
@@ -106,31 +108,35 @@ struct HomeScreenServices {
     std::shared_ptr<SoloFlowRecords> flowRecords {};
 };
 
-// The logic of the one-shooter match screen: its state, start-up, restore, mode change, reset and
-// leaving, and the finals and three-positions controllers. It owns the target link, the profile
-// settings and the session saver, and the flows of a shot. Widgets listen to changed() and call
-// the entry points; navigation and dialogs go out as signals.
+// The logic of the one-shooter match screen: start-up, restore, mode change, reset and leaving,
+// and the finals and three-positions controllers. It owns the match (SoloMatch), the target link,
+// the profile settings, the session saver and the flows of a shot, and wires them to each other;
+// a shot goes from the link to the database without passing through it. Widgets listen to
+// changed() and call the entry points; navigation and dialogs go out as signals.
 class HomeScreenController : public QObject
 {
     Q_OBJECT
+
+    // First: the state reference below is bound to it.
+    SoloMatch m_match;
 
 public:
     HomeScreenController(training::SessionTimingPreset preset, std::optional<training::Session> resumeSession,
         HomeScreenServices services, QObject* parent = nullptr);
     ~HomeScreenController() override;
 
-    // The screen's state; flows change it and then call requestUpdate().
-    HomeScreenState state;
+    // The match's state (SoloMatch); flows change it and then call requestUpdate().
+    HomeScreenState& state;
 
-    const training::SessionTimingPreset& preset() const { return m_preset; }
-    training::MatchMode mode() const { return m_preset.mode; }
+    SoloMatch& match() { return m_match; }
+    const training::SessionTimingPreset& preset() const { return m_match.preset(); }
+    training::MatchMode mode() const { return m_match.mode(); }
     // The preset's event, else the preset player's primary event.
-    std::optional<training::EventType> event() const;
-    // The event of the selected player (else the preset's player), for the rules that go by the
-    // player's event.
-    std::optional<training::EventType> playerEvent() const;
+    std::optional<training::EventType> event() const { return m_match.event(); }
+    // The event of the preset's player, for the rules that go by the player's event.
+    std::optional<training::EventType> playerEvent() const { return m_match.playerEvent(); }
     // The player of the preset, when there is one.
-    std::optional<players::Player> presetPlayer() const;
+    std::optional<players::Player> presetPlayer() const { return m_match.presetPlayer(); }
     const HomeScreenServices& services() const { return m_services; }
     const HomeScreenTimings& timings() const { return m_services.timings; }
     SoloModeHooks& modeHooks() const { return *m_modeHooks; }
@@ -163,7 +169,7 @@ public:
     // Start-up: runs once, returns at once; its asynchronous steps finish later.
     void initHomeScreen();
     // False once the screen is disposed; every flow checks it after each wait.
-    bool isShown() const { return m_shown; }
+    bool isShown() const { return m_match.isShown(); }
     void disposeHomeScreen();
 
     // The session saver's saves (SessionSaver).
@@ -187,11 +193,11 @@ public:
 
     // The time of a phase when it begins.
     std::chrono::seconds matchTimeFor(training::MatchPhase phase) const;
-    void setCurrentSeriesIndex(int index);
+    void setCurrentSeriesIndex(int index) { m_match.setCurrentSeriesIndex(index); }
     // The pager's first page: the current series, after the sighting page when one leads.
-    int initialSeriesPage() const;
+    int initialSeriesPage() const { return m_match.initialSeriesPage(); }
     // True when the session's match mode is match40, match60 or a finals-type mode.
-    bool isMatchTypeMode() const;
+    bool isMatchTypeMode() const { return m_match.isMatchTypeMode(); }
 
     // Target link (SoloTargetLink).
     QCoro::Task<> connectByMode() { return m_targetLink->connectByMode(); }
@@ -223,7 +229,7 @@ public:
     void saveConnectionTarget(const QString& host, quint16 port) { m_profileSettings->saveConnectionTarget(host, port); }
 
     // A screen update: one changed() after a group of field changes.
-    void requestUpdate();
+    void requestUpdate() { m_match.requestUpdate(); }
 
 Q_SIGNALS:
     void changed();
@@ -251,8 +257,9 @@ Q_SIGNALS:
     void disposed();
 
 private:
+    void createCollaborators();
+    void createShotRoad();
     void initializeMatchState();
-    void createSessionMetadata(const std::optional<training::Session>& resume);
     void createRemoteSwitch();
     void startTargetLink();
     void startMode();
@@ -261,7 +268,6 @@ private:
     void stopScreenTimers();
     void disposeConnection();
 
-    training::SessionTimingPreset m_preset;
     std::optional<training::Session> m_resumeSession;
     HomeScreenServices m_services;
     std::unique_ptr<SoloModeHooks> m_ownModeHooks;
@@ -277,13 +283,13 @@ private:
     std::unique_ptr<SoloModeControllers> m_controllers;
     std::unique_ptr<audio::RemoteSwitchController> m_remoteSwitch;
 
+    std::unique_ptr<BoundModeHooks> m_boundHooks;
     std::unique_ptr<ShotIntake> m_shotIntake;
     std::unique_ptr<ShotRecorder> m_shotRecorder;
     std::unique_ptr<PhaseTimer> m_phaseTimer;
     std::unique_ptr<MatchCompletion> m_matchCompletion;
 
     bool m_initialised = false;
-    bool m_shown = true;
     bool m_disposed = false;
 };
 

@@ -76,6 +76,9 @@ struct HomeScreenState {
     bool isRankMe = false;
     bool isTxFinalsComp = false;
     bool isShadowFinals = false;
+    // Zirav Ov's virtual playback is being set up: hardware shots are held off, and a shot does
+    // not resume a paused clock.
+    bool challengeSettingUp = false;
 
     // Training aids and panels.
     TrainingAidState trainingAidState {};

@@ -3,11 +3,10 @@
 #include "audio/announcement_service.h"
 #include "platform/app_logger.h"
 #include "platform/debug_log.h"
-#include "solo/screen/home_screen_controller.h"
+#include "solo/screen/bound_mode_hooks.h"
 #include "solo/screen/phase_timer.h"
-#include "solo/screen/shot_recorder.h"
 #include "solo/screen/solo_flow_records.h"
-#include "solo/screen/solo_mode_hooks.h"
+#include "solo/screen/solo_match.h"
 #include "training/record_values.h"
 
 #include <QPointer>
@@ -27,14 +26,20 @@ const QString kThankYou = QStringLiteral("Match complete. Thank you for shooting
 
 } // namespace
 
-MatchCompletion::MatchCompletion(HomeScreenController& screen)
-    : m_screen(screen)
+MatchCompletion::MatchCompletion(SoloMatch& match, BoundModeHooks& hooks, PhaseTimer& clock,
+    std::shared_ptr<SoloFlowRecords> records, audio::AnnouncementService* announcer, QObject* parent)
+    : QObject(parent)
+    , m_match(match)
+    , m_hooks(hooks)
+    , m_clock(clock)
+    , m_records(std::move(records))
+    , m_announcer(announcer)
 {
     connect(&m_countdownTimer, &QTimer::timeout, this, [this] { completionCountdownTick(); });
     m_autoCertificateTimer.setSingleShot(true);
     connect(&m_autoCertificateTimer, &QTimer::timeout, this, [this] {
-        if (m_screen.isShown() && m_cardVisible) {
-            m_screen.modeHooks().continueToCertificate(m_screen);
+        if (m_match.isShown() && m_cardVisible) {
+            m_hooks.continueToCertificate();
         }
     });
 }
@@ -67,16 +72,16 @@ bool MatchCompletion::takeShadowFinalsCompletion()
 
 QCoro::Task<> MatchCompletion::handleMatchComplete()
 {
-    HomeScreenState& state = m_screen.state;
-    const training::MatchMode mode = m_screen.mode();
+    HomeScreenState& state = m_match.state;
+    const training::MatchMode mode = m_match.mode();
     if (mode == training::MatchMode::practice
-        && m_screen.shotRecorder().matchShotCount() < m_screen.preset().shotCount) {
+        && m_match.matchShotCount() < m_match.preset().shotCount) {
         co_return;
     }
 
     state.phase = training::MatchPhase::complete;
-    m_screen.phaseTimer().stopClockTicker();
-    m_screen.requestUpdate();
+    m_clock.stopClockTicker();
+    m_match.requestUpdate();
 
     if (!m_resultsShown) {
         if (!m_countdownVisible) {
@@ -90,9 +95,9 @@ QCoro::Task<> MatchCompletion::handleMatchComplete()
         debugPrint(QStringLiteral("[HomeScreen] ⚡ _handleMatchComplete() called  -  currentPhase=%1, mode=%2")
                        .arg(training::toStoredName(state.phase), training::toStoredName(mode)));
         AppLogger::log(QStringLiteral("Match complete"), kMatchCompletionTag);
-        m_screen.appendTargetLog(QStringLiteral("Match complete - no more shots will be counted"));
+        Q_EMIT logLine(QStringLiteral("Match complete - no more shots will be counted"));
 
-        const std::optional<players::Player> player = m_screen.presetPlayer();
+        const std::optional<players::Player> player = m_match.presetPlayer();
         if (!player) {
             startCompletion(QStringLiteral("practice"), false);
         } else {
@@ -100,21 +105,20 @@ QCoro::Task<> MatchCompletion::handleMatchComplete()
                            .arg(player->id, training::realText(state.totalDecimalScore)));
             startCompletion(player->id, true);
 
-            SoloModeHooks& hooks = m_screen.modeHooks();
             if (!state.isTXTrainerMode) {
                 debugPrint(QStringLiteral("[HomeScreen] Not VO Rerurav mode (_isTXTrainerMode=%1)")
                                .arg(boolText(state.isTXTrainerMode)));
             } else {
                 debugPrint(QStringLiteral(
                     "[HomeScreen] 🎯 VE Divodavodo: setting completion pending  -  %1 total shots")
-                               .arg(m_screen.shotRecorder().matchShotCount()));
+                               .arg(m_match.matchShotCount()));
                 m_trainerPending = true;
                 startFallback(Fallback::trainer);
             }
             if (state.isCatchMe) {
                 debugPrint(QStringLiteral("[HomeScreen] 🎯 Zirav Ov: calling _completeCatchMeSession()"));
-                co_await hooks.completeCatchMeSession(m_screen);
-                if (!self || !m_screen.isShown()) {
+                co_await m_hooks.completeCatchMeSession();
+                if (!self || !m_match.isShown()) {
                     co_return;
                 }
             }
@@ -125,15 +129,15 @@ QCoro::Task<> MatchCompletion::handleMatchComplete()
             }
             if (state.isChampionshipSim) {
                 debugPrint(QStringLiteral("[HomeScreen] 🎯 Championship Sim: completing session"));
-                hooks.completeChampSim(m_screen);
+                m_hooks.completeChampSim();
             }
             if (state.isRankMe) {
                 debugPrint(QStringLiteral("[HomeScreen] Zive Da: completing session"));
-                hooks.completeRankMe(m_screen);
+                m_hooks.completeRankMe();
             }
             if (state.isTxFinalsComp) {
                 debugPrint(QStringLiteral("[HomeScreen] TX Finals: completing session"));
-                hooks.completeTxFinals(m_screen);
+                m_hooks.completeTxFinals();
             }
             if (state.isShadowFinals) {
                 debugPrint(QStringLiteral("[HomeScreen] Rizuro Vorize: setting completion pending"));
@@ -153,12 +157,12 @@ QCoro::Task<> MatchCompletion::handleMatchComplete()
 
 void MatchCompletion::startCompletion(const QString& playerId, bool withPlayer)
 {
-    const std::shared_ptr<SoloFlowRecords> records = m_screen.services().flowRecords;
+    const std::shared_ptr<SoloFlowRecords> records = m_records;
     if (!records) {
         return;
     }
     m_completing = true;
-    runCompletion(records, m_screen.state.sessionId, playerId, m_screen.state.totalDecimalScore, withPlayer);
+    runCompletion(records, m_match.state.sessionId, playerId, m_match.state.totalDecimalScore, withPlayer);
 }
 
 QCoro::Task<> MatchCompletion::runCompletion(std::shared_ptr<SoloFlowRecords> records, QString sessionId,
@@ -196,28 +200,27 @@ void MatchCompletion::startFallback(Fallback which)
     timer->setSingleShot(true);
     connect(timer, &QTimer::timeout, this, [this, timer, which] {
         timer->deleteLater();
-        if (!m_screen.isShown()) {
+        if (!m_match.isShown()) {
             return;
         }
-        SoloModeHooks& hooks = m_screen.modeHooks();
         switch (which) {
         case Fallback::trainer:
             if (takeTrainerCompletion()) {
                 debugPrint(QStringLiteral(
                     "[HomeScreen] VO Rerurav completion fallback triggered (non-shot completion)"));
-                hooks.completeTXTrainerSession(m_screen);
+                m_hooks.completeTXTrainerSession();
             }
             break;
         case Fallback::shadowMatch:
             if (takeShadowMatchCompletion()) {
                 debugPrint(QStringLiteral("[HomeScreen] Vidovu Rizod completion fallback triggered"));
-                hooks.completeShadowMatch(m_screen);
+                m_hooks.completeShadowMatch();
             }
             break;
         case Fallback::shadowFinals:
             if (takeShadowFinalsCompletion()) {
                 debugPrint(QStringLiteral("[HomeScreen] Rizuro Vorize completion fallback triggered"));
-                hooks.completeShadowFinals(m_screen);
+                m_hooks.completeShadowFinals();
             }
             break;
         }
@@ -230,23 +233,23 @@ void MatchCompletion::announceMatchComplete()
     m_countdownTimer.stop();
     m_countdownSeconds = kCountdownSeconds;
     m_countdownVisible = true;
-    m_screen.requestUpdate();
-    if (audio::AnnouncementService* announcer = m_screen.announcer()) {
-        announcer->announce(QStringLiteral("Match complete."));
+    m_match.requestUpdate();
+    if (m_announcer) {
+        m_announcer->announce(QStringLiteral("Match complete."));
     }
-    m_screen.appendTargetLog(QStringLiteral("Match complete - results in 30 seconds"));
+    Q_EMIT logLine(QStringLiteral("Match complete - results in 30 seconds"));
     m_countdownTimer.start(m_timings.countdownTick);
 }
 
 void MatchCompletion::completionCountdownTick()
 {
-    if (!m_screen.isShown()) {
+    if (!m_match.isShown()) {
         m_countdownTimer.stop();
         return;
     }
     if (m_countdownSeconds > 1) {
         m_countdownSeconds -= 1;
-        m_screen.requestUpdate();
+        m_match.requestUpdate();
         return;
     }
     m_countdownTimer.stop();
@@ -255,25 +258,25 @@ void MatchCompletion::completionCountdownTick()
 
 void MatchCompletion::finishCompletionCountdown()
 {
-    if (!m_countdownVisible || !m_screen.isShown()) {
+    if (!m_countdownVisible || !m_match.isShown()) {
         return;
     }
     m_countdownTimer.stop();
     m_countdownVisible = false;
-    m_screen.requestUpdate();
+    m_match.requestUpdate();
     m_resultsShown = true;
     handleMatchComplete();
 }
 
 void MatchCompletion::showMatchCompleteOverlay()
 {
-    const HomeScreenState& state = m_screen.state;
+    const HomeScreenState& state = m_match.state;
     m_cardVisible = true;
-    m_screen.requestUpdate();
-    if (audio::AnnouncementService* announcer = m_screen.announcer()) {
-        announcer->announce(kThankYou);
+    m_match.requestUpdate();
+    if (m_announcer) {
+        m_announcer->announce(kThankYou);
     }
-    m_screen.appendTargetLog(kThankYou);
+    Q_EMIT logLine(kThankYou);
 
     if (state.isTXTrainerMode) {
         AppLogger::log(QStringLiteral("VE Divodavodo mode: Skipping auto-certificate timer"), kMatchCompletionTag);
@@ -296,7 +299,7 @@ void MatchCompletion::hideCompletionCard()
 {
     m_cardVisible = false;
     m_autoCertificateTimer.stop();
-    m_screen.requestUpdate();
+    m_match.requestUpdate();
 }
 
 void MatchCompletion::cancelCertificateTimer()
@@ -304,18 +307,18 @@ void MatchCompletion::cancelCertificateTimer()
     m_countdownTimer.stop();
     m_countdownVisible = false;
     m_resultsShown = false;
-    m_screen.requestUpdate();
+    m_match.requestUpdate();
 }
 
 void MatchCompletion::updatePerformanceRecords()
 {
-    const HomeScreenState& state = m_screen.state;
+    const HomeScreenState& state = m_match.state;
     const std::optional<players::Player> player
-        = state.selectedPlayer ? state.selectedPlayer : m_screen.presetPlayer();
-    if (!player || m_screen.shotRecorder().matchShotCount() == 0) {
+        = state.selectedPlayer ? state.selectedPlayer : m_match.presetPlayer();
+    if (!player || m_match.matchShotCount() == 0) {
         return;
     }
-    const std::shared_ptr<SoloFlowRecords> records = m_screen.services().flowRecords;
+    const std::shared_ptr<SoloFlowRecords> records = m_records;
     if (!records) {
         return;
     }

@@ -12,11 +12,18 @@
 #include <optional>
 #include <utility>
 
+namespace tarvex::audio
+{
+class AnnouncementService;
+}
+
 namespace tarvex::solo
 {
 
-class HomeScreenController;
+class BoundModeHooks;
+class PhaseTimer;
 class SoloFlowRecords;
+class SoloMatch;
 
 // The one place a solo session ends. The first call freezes the session and starts the 30-second
 // countdown; the call at its end (or on "VIEW RESULTS NOW") completes the session in the database,
@@ -28,7 +35,8 @@ class MatchCompletion : public QObject
 public:
     static constexpr int kCountdownSeconds = 30;
 
-    explicit MatchCompletion(HomeScreenController& screen);
+    MatchCompletion(SoloMatch& match, BoundModeHooks& hooks, PhaseTimer& clock,
+        std::shared_ptr<SoloFlowRecords> records, audio::AnnouncementService* announcer, QObject* parent = nullptr);
     ~MatchCompletion() override;
 
     // Never raises.
@@ -61,6 +69,9 @@ public:
     void setTimings(const SoloFlowTimings& timings) { m_timings = timings; }
     void cancelTimers();
 
+Q_SIGNALS:
+    void logLine(const QString& text);
+
 private:
     enum class Fallback { trainer, shadowMatch, shadowFinals };
 
@@ -72,7 +83,11 @@ private:
     // Completes the mode a moment later when no shot step has done it.
     void startFallback(Fallback which);
 
-    HomeScreenController& m_screen;
+    SoloMatch& m_match;
+    BoundModeHooks& m_hooks;
+    PhaseTimer& m_clock;
+    std::shared_ptr<SoloFlowRecords> m_records;
+    audio::AnnouncementService* m_announcer;
     SoloFlowTimings m_timings;
     QTimer m_countdownTimer;
     QTimer m_autoCertificateTimer;

@@ -2,10 +2,9 @@
 
 #include "audio/announcement_service.h"
 #include "platform/debug_log.h"
-#include "solo/screen/home_screen_controller.h"
-#include "solo/screen/match_completion.h"
-#include "solo/screen/solo_mode_hooks.h"
-#include "solo/screen/solo_rifle3p_controller.h"
+#include "solo/screen/bound_mode_hooks.h"
+#include "solo/screen/solo_match.h"
+#include "solo/screen/solo_mode_controllers.h"
 #include "platform/bool_text.h"
 
 #include <QDate>
@@ -40,14 +39,15 @@ QCoro::Task<> speakInOrder(QPointer<audio::AnnouncementService> announcer, QStri
 
 } // namespace
 
-PhaseTimer::PhaseTimer(HomeScreenController& screen)
-    : m_screen(screen)
+PhaseTimer::PhaseTimer(SoloFlowParts flow, QObject* parent)
+    : QObject(parent)
+    , m_flow(flow)
 {
     m_clock.setInterval(m_timings.clockTick);
     connect(&m_clock, &QTimer::timeout, this, [this] {
-        if (m_screen.isShown()) {
+        if (m_flow.match.isShown()) {
             onTimerTick();
-            m_screen.requestUpdate();
+            m_flow.match.requestUpdate();
         }
     });
     m_tabataTimer.setInterval(m_timings.rhythmTick);
@@ -55,14 +55,14 @@ PhaseTimer::PhaseTimer(HomeScreenController& screen)
     m_announcerRestore.setSingleShot(true);
     // The match commands are spoken with the announcer on; a shooter who had it off gets it off again.
     connect(&m_announcerRestore, &QTimer::timeout, this, [this] {
-        if (audio::AnnouncementService* announcer = m_screen.announcer()) {
-            announcer->setEnabled(false);
+        if (m_flow.announcer) {
+            m_flow.announcer->setEnabled(false);
         }
     });
     m_playbackStart.setSingleShot(true);
     connect(&m_playbackStart, &QTimer::timeout, this, [this] {
-        if (m_screen.isShown()) {
-            m_screen.modeHooks().startVirtualShotPlayback(m_screen);
+        if (m_flow.match.isShown()) {
+            m_flow.hooks.startVirtualShotPlayback();
         }
     });
 }
@@ -88,9 +88,9 @@ void PhaseTimer::startClockTicker()
 {
     m_clock.stop();
     m_clock.start(m_timings.clockTick);
-    if (m_screen.mode() == MatchMode::practice) {
-        m_screen.state.isPaused = false;
-        m_screen.requestUpdate();
+    if (m_flow.match.mode() == MatchMode::practice) {
+        m_flow.match.state.isPaused = false;
+        m_flow.match.requestUpdate();
     }
 }
 
@@ -101,11 +101,11 @@ void PhaseTimer::stopClockTicker()
 
 void PhaseTimer::onTimerTick()
 {
-    HomeScreenState& state = m_screen.state;
+    HomeScreenState& state = m_flow.match.state;
     if (state.isPaused) {
         return;
     }
-    const MatchMode mode = m_screen.mode();
+    const MatchMode mode = m_flow.match.mode();
     if (mode == MatchMode::practice) {
         state.elapsed += 1s;
         return;
@@ -116,8 +116,8 @@ void PhaseTimer::onTimerTick()
             return;
         }
         if (isIssfMatch(mode) && state.phase == MatchPhase::match) {
-            if (audio::AnnouncementService* announcer = m_screen.announcer()) {
-                announcer->announce(QStringLiteral("STOP"));
+            if (m_flow.announcer) {
+                m_flow.announcer->announce(QStringLiteral("STOP"));
             }
         }
         advancePhase();
@@ -141,19 +141,19 @@ void PhaseTimer::onTimerTick()
     }
     if (issf && state.timeLeft == 30s) {
         if (state.phase == MatchPhase::preparation) {
-            m_screen.appendTargetLog(QStringLiteral("30 seconds remaining in preparation"));
+            Q_EMIT logLine(QStringLiteral("30 seconds remaining in preparation"));
         } else if (state.phase == MatchPhase::sighting) {
-            if (audio::AnnouncementService* announcer = m_screen.announcer()) {
-                announcer->announce(QStringLiteral("30 SECONDS"));
+            if (m_flow.announcer) {
+                m_flow.announcer->announce(QStringLiteral("30 SECONDS"));
             }
-            m_screen.appendTargetLog(QStringLiteral("30 seconds remaining in preparation and sighting time"));
+            Q_EMIT logLine(QStringLiteral("30 seconds remaining in preparation and sighting time"));
         }
     }
 }
 
 void PhaseTimer::announceOnce(int second, const QString& key, const QString& text)
 {
-    HomeScreenState& state = m_screen.state;
+    HomeScreenState& state = m_flow.match.state;
     if (state.timeLeft.count() != second) {
         return;
     }
@@ -162,33 +162,33 @@ void PhaseTimer::announceOnce(int second, const QString& key, const QString& tex
         return;
     }
     state.announcedCallouts.insert(stored, true);
-    m_screen.appendTargetLog(text);
-    if (audio::AnnouncementService* announcer = m_screen.announcer()) {
-        announcer->speakIfEnabled(text);
+    Q_EMIT logLine(text);
+    if (m_flow.announcer) {
+        m_flow.announcer->speakIfEnabled(text);
     }
 }
 
 void PhaseTimer::beginSightingTime()
 {
-    HomeScreenState& state = m_screen.state;
+    HomeScreenState& state = m_flow.match.state;
     state.needsSave = true;
     const bool wasSighting = state.phase == MatchPhase::sighting;
     state.phase = MatchPhase::sighting;
     state.announcedCallouts.clear();
-    m_screen.requestUpdate();
+    m_flow.match.requestUpdate();
     if (!wasSighting) {
-        if (audio::AnnouncementService* announcer = m_screen.announcer()) {
-            announcer->speakIfEnabled(QStringLiteral("Sighting time begins now."));
+        if (m_flow.announcer) {
+            m_flow.announcer->speakIfEnabled(QStringLiteral("Sighting time begins now."));
         }
-        m_screen.appendTargetLog(QStringLiteral("Sighting time begins now."));
+        Q_EMIT logLine(QStringLiteral("Sighting time begins now."));
     }
 }
 
 void PhaseTimer::advancePhase()
 {
-    HomeScreenState& state = m_screen.state;
-    const MatchMode mode = m_screen.mode();
-    audio::AnnouncementService* announcer = m_screen.announcer();
+    HomeScreenState& state = m_flow.match.state;
+    const MatchMode mode = m_flow.match.mode();
+    audio::AnnouncementService* announcer = m_flow.announcer;
 
     switch (state.phase) {
     case MatchPhase::preparation: {
@@ -199,28 +199,28 @@ void PhaseTimer::advancePhase()
                         QStringLiteral("PREPARATION TIME COMPLETE. LOAD... FIRE!") }
                     : QStringList { QStringLiteral("PREPARATION TIME COMPLETE. LOAD... FIRE!") });
         }
-        m_screen.appendTargetLog(
+        Q_EMIT logLine(
             QStringLiteral("Preparation time complete. Preparation and sighting time begins now."));
         if (isIssfMatch(mode)) {
-            m_screen.appendTargetLog(QStringLiteral("Preparation time complete. Sighting time begins now."));
+            Q_EMIT logLine(QStringLiteral("Preparation time complete. Sighting time begins now."));
         }
         beginSightingTime();
-        state.timeLeft = m_screen.preset().sightingDuration;
+        state.timeLeft = m_flow.match.preset().sightingDuration;
         state.showSightingShots = true;
-        m_screen.requestUpdate();
+        m_flow.match.requestUpdate();
         break;
     }
     case MatchPhase::sighting: {
         state.showSightingShots = false;
         state.phase = MatchPhase::match;
-        state.timeLeft = m_screen.matchTimeFor(MatchPhase::match);
+        state.timeLeft = m_flow.controllers.matchTimeFor(MatchPhase::match);
         state.announcedCallouts.clear();
         if (state.isCatchMe) {
             state.isPaused = true;
         }
-        m_screen.requestUpdate();
-        if (m_screen.rifle3PController()) {
-            m_screen.modeHooks().endRifle3PInitialSighting(m_screen);
+        m_flow.match.requestUpdate();
+        if (m_flow.controllers.rifle3P()) {
+            m_flow.hooks.endRifle3PInitialSighting();
         }
         const bool wasEnabled = announcer && announcer->enabled();
         if (announcer) {
@@ -232,13 +232,13 @@ void PhaseTimer::advancePhase()
                     { QStringLiteral("END OF PREPARATION AND SIGHTING...STOP"),
                         QStringLiteral("MATCH FIRING...START") });
             }
-            m_screen.appendTargetLog(
+            Q_EMIT logLine(
                 QStringLiteral("End of preparation and sighting. Match firing starts now."));
         } else {
             if (announcer) {
                 announcer->announce(QStringLiteral("Sighting time complete. Match time begins now."));
             }
-            m_screen.appendTargetLog(QStringLiteral("Sighting time complete. Match time begins now."));
+            Q_EMIT logLine(QStringLiteral("Sighting time complete. Match time begins now."));
         }
         if (announcer && !wasEnabled) {
             m_announcerRestore.start(m_timings.announcerRestore);
@@ -247,16 +247,16 @@ void PhaseTimer::advancePhase()
             m_playbackStart.start(m_timings.virtualPlaybackDelay);
         }
         if (state.isShadowMatch) {
-            m_screen.modeHooks().startShadowMatch(m_screen);
+            m_flow.hooks.startShadowMatch();
         }
         break;
     }
     case MatchPhase::match:
-        m_screen.matchCompletion().handleMatchComplete();
+        Q_EMIT matchTimeUp();
         if (announcer) {
             announcer->announce(QStringLiteral("Match complete. Thank you for shooting."));
         }
-        m_screen.appendTargetLog(QStringLiteral("Match complete. Thank you for shooting."));
+        Q_EMIT logLine(QStringLiteral("Match complete. Thank you for shooting."));
         break;
     case MatchPhase::complete:
         break;
@@ -265,19 +265,19 @@ void PhaseTimer::advancePhase()
 
 void PhaseTimer::skipPhase()
 {
-    if (m_screen.state.phase == MatchPhase::sighting) {
+    if (m_flow.match.state.phase == MatchPhase::sighting) {
         advancePhase();
     }
 }
 
 void PhaseTimer::togglePause()
 {
-    HomeScreenState& state = m_screen.state;
+    HomeScreenState& state = m_flow.match.state;
     state.needsSave = true;
     const bool wasPaused = state.isPaused;
     state.isPaused = !wasPaused;
-    m_screen.requestUpdate();
-    m_screen.appendTargetLog(wasPaused ? QStringLiteral("Timer resumed") : QStringLiteral("Timer paused"));
+    m_flow.match.requestUpdate();
+    Q_EMIT logLine(wasPaused ? QStringLiteral("Timer resumed") : QStringLiteral("Timer paused"));
     if (state.tabata.isEnabled) {
         if (wasPaused) {
             resumeTabata();
@@ -285,7 +285,7 @@ void PhaseTimer::togglePause()
             pauseTabata();
         }
     }
-    m_screen.saveSessionInBackground();
+    Q_EMIT saveRequested();
 }
 
 void PhaseTimer::pauseTabata()
@@ -295,7 +295,7 @@ void PhaseTimer::pauseTabata()
 
 void PhaseTimer::resumeTabata()
 {
-    if (m_screen.state.tabata.isEnabled) {
+    if (m_flow.match.state.tabata.isEnabled) {
         startTabataTick();
     }
 }
@@ -319,7 +319,7 @@ void PhaseTimer::setTabataCounters(int secondsLeft, bool isRest)
 
 void PhaseTimer::tabataTick()
 {
-    TabataState& tabata = m_screen.state.tabata;
+    TabataState& tabata = m_flow.match.state.tabata;
     m_secondsLeft -= 1;
     debugPrint(QStringLiteral("Tabata timer: %1 seconds remaining. Current phase: %2. Is rest: %3")
                    .arg(m_secondsLeft)
@@ -349,7 +349,7 @@ void PhaseTimer::tabataTick()
         tabata.currentPhase = TabataPhase::firing;
     }
     tabata.remainingTime = std::chrono::seconds(m_secondsLeft);
-    m_screen.requestUpdate();
+    m_flow.match.requestUpdate();
 }
 
 } // namespace tarvex::solo

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "solo/screen/solo_flow_parts.h"
 #include "solo/screen/solo_flow_timings.h"
 
 #include <QObject>
@@ -9,7 +10,6 @@
 namespace tarvex::solo
 {
 
-class HomeScreenController;
 
 // The solo screen's own match clock: counts the phase down once a second (practice counts up),
 // gives the timed call-outs and moves the session on when the time is up. Also runs the rhythm
@@ -19,7 +19,7 @@ class PhaseTimer : public QObject
     Q_OBJECT
 
 public:
-    explicit PhaseTimer(HomeScreenController& screen);
+    explicit PhaseTimer(SoloFlowParts flow, QObject* parent = nullptr);
     ~PhaseTimer() override;
 
     // Restarts the one-second ticker; in practice it also clears the pause.
@@ -52,10 +52,17 @@ public:
     void setTimings(const SoloFlowTimings& timings);
     void cancelTimers();
 
+Q_SIGNALS:
+    // The match time ran out: the match ends.
+    void matchTimeUp();
+    // The pause changed: the session is saved in the background.
+    void saveRequested();
+    void logLine(const QString& text);
+
 private:
     void beginSightingTime();
 
-    HomeScreenController& m_screen;
+    SoloFlowParts m_flow;
     SoloFlowTimings m_timings;
     QTimer m_clock;
     QTimer m_tabataTimer;

@@ -2,11 +2,14 @@
 
 #include "platform/app_logger.h"
 #include "platform/debug_log.h"
-#include "solo/screen/home_screen_controller.h"
+#include "solo/screen/bound_mode_hooks.h"
 #include "solo/screen/match_completion.h"
+#include "solo/screen/session_saver.h"
 #include "solo/screen/shot_recorder.h"
 #include "solo/screen/solo_finals_controller.h"
-#include "solo/screen/solo_mode_hooks.h"
+#include "solo/screen/solo_match.h"
+#include "solo/screen/solo_mode_controllers.h"
+#include "solo/screen/solo_target_link.h"
 #include "solo/screen/zero_score_review.h"
 #include "target/target_model.h"
 #include "training/record_values.h"
@@ -33,14 +36,15 @@ const QString kShotIntakeTag = QStringLiteral("HomeScreen");
 
 } // namespace
 
-ShotIntake::ShotIntake(HomeScreenController& screen)
-    : m_screen(screen)
-    , m_review(std::make_unique<ZeroScoreReview>(screen))
+ShotIntake::ShotIntake(Road road, QObject* parent)
+    : QObject(parent)
+    , m_road(road)
+    , m_review(std::make_unique<ZeroScoreReview>(road.match, road.recorder, road.records))
 {
     m_flashTimer.setSingleShot(true);
     connect(&m_flashTimer, &QTimer::timeout, this, [this] {
-        m_screen.state.shotFlash = false;
-        m_screen.requestUpdate();
+        m_road.match.state.shotFlash = false;
+        m_road.match.requestUpdate();
     });
 }
 
@@ -66,27 +70,32 @@ QList<QueuedShot> ShotIntake::queuedShots() const
     return shots;
 }
 
+bool ShotIntake::challengeSettingUp() const
+{
+    return m_road.match.state.challengeSettingUp;
+}
+
 void ShotIntake::setChallengeSettingUp(bool on)
 {
-    m_challengeSettingUp = on;
-    m_screen.requestUpdate();
+    m_road.match.state.challengeSettingUp = on;
+    m_road.match.requestUpdate();
 }
 
 void ShotIntake::setChallengeAwaitingStart(bool on)
 {
     m_challengeAwaitingStart = on;
-    m_screen.requestUpdate();
+    m_road.match.requestUpdate();
 }
 
 void ShotIntake::setDevToolFiring(bool on)
 {
     m_devToolFiring = on;
-    m_screen.requestUpdate();
+    m_road.match.requestUpdate();
 }
 
 std::optional<training::EventType> ShotIntake::sessionEvent() const
 {
-    return m_screen.event();
+    return m_road.match.event();
 }
 
 void ShotIntake::cancelTimers()
@@ -96,11 +105,11 @@ void ShotIntake::cancelTimers()
 
 void ShotIntake::flashShotIndicator()
 {
-    if (!m_screen.state.isConnected || !m_screen.isShown()) {
+    if (!m_road.match.state.isConnected || !m_road.match.isShown()) {
         return;
     }
-    m_screen.state.shotFlash = true;
-    m_screen.requestUpdate();
+    m_road.match.state.shotFlash = true;
+    m_road.match.requestUpdate();
     m_flashTimer.start(m_timings.shotFlash);
 }
 
@@ -125,7 +134,7 @@ QCoro::Task<> ShotIntake::handleShot(training::Shot shot, ShotOrigin origin)
     if (zeroReviewActive() && !duringReview) {
         m_queuedDuringReview.append(entry);
         debugPrint(QStringLiteral("[_handleShot] queued shot during zero review"));
-        m_screen.requestUpdate();
+        m_road.match.requestUpdate();
     }
 
     QPointer<ShotIntake> self(this);
@@ -142,7 +151,7 @@ QCoro::Task<> ShotIntake::handleShot(training::Shot shot, ShotOrigin origin)
     }
     m_waiting.removeOne(entry);
     if (m_queuedDuringReview.removeOne(entry)) {
-        m_screen.requestUpdate();
+        m_road.match.requestUpdate();
     }
 
     if (duringReview) {
@@ -167,8 +176,8 @@ QCoro::Task<> ShotIntake::handleShot(training::Shot shot, ShotOrigin origin)
 
 QCoro::Task<> ShotIntake::gateAndProcess(training::Shot shot, ShotOrigin origin)
 {
-    HomeScreenState& state = m_screen.state;
-    if ((m_challengeSettingUp || m_challengeAwaitingStart) && !origin.isVirtual) {
+    HomeScreenState& state = m_road.match.state;
+    if ((m_road.match.state.challengeSettingUp || m_challengeAwaitingStart) && !origin.isVirtual) {
         debugPrint(QStringLiteral("[_handleShot] BLOCKED: hardware shot during virtual playback"));
         co_return;
     }
@@ -177,7 +186,7 @@ QCoro::Task<> ShotIntake::gateAndProcess(training::Shot shot, ShotOrigin origin)
         co_return;
     }
     if (state.phase == training::MatchPhase::complete) {
-        m_screen.appendTargetLog(QStringLiteral("Shot ignored - match is already complete"));
+        Q_EMIT logLine(QStringLiteral("Shot ignored - match is already complete"));
         co_return;
     }
 
@@ -190,12 +199,12 @@ QCoro::Task<> ShotIntake::gateAndProcess(training::Shot shot, ShotOrigin origin)
                 .arg(state.shotsRemaining));
 
         const std::optional<training::EventType> event = sessionEvent();
-        if (const target::ConnectionHandler* link = m_screen.connection(); link && event) {
+        if (const target::ConnectionHandler* link = m_road.link.connection(); link && event) {
             if (const target::DeviceInfoPtr info = link->deviceInfo()) {
                 const target::TargetModel model = info->targetModel();
                 if (!target::targetSupportsEvent(model, *event)) {
                     const QString eventName = training::toStoredName(*event);
-                    m_screen.appendTargetLog(
+                    Q_EMIT logLine(
                         QStringLiteral("Shot ignored - device incompatible with ") + eventName);
                     debugPrint(QStringLiteral("[HomeScreen] Shot blocked: %1 does not support %2")
                                    .arg(target::targetModelDisplayName(model), eventName));
@@ -204,48 +213,47 @@ QCoro::Task<> ShotIntake::gateAndProcess(training::Shot shot, ShotOrigin origin)
             }
         }
 
-        if (training::isFinalsMode(m_screen.mode())) {
-            SoloModeHooks& hooks = m_screen.modeHooks();
+        if (training::isFinalsMode(m_road.match.mode())) {
             const QString position
                 = training::realText(shot.x) + QStringLiteral(", ") + training::realText(shot.y);
-            if (!state.isRifle3PFinals || !m_screen.rifle3PFinalsController()) {
-                const SoloFinalsController* finals = m_screen.finalsController();
+            if (!state.isRifle3PFinals || !m_road.controllers.rifle3PFinals()) {
+                const SoloFinalsController* finals = m_road.controllers.finals();
                 const bool sighting = finals && finals->phase() == FinalsPhase::sighting;
                 if (!sighting) {
-                    if (hooks.finalsBreakActive(m_screen)) {
-                        m_screen.appendTargetLog(QStringLiteral("Shot ignored - break period active"));
+                    if (m_road.hooks.finalsBreakActive()) {
+                        Q_EMIT logLine(QStringLiteral("Shot ignored - break period active"));
                         debugPrint(QStringLiteral("Shot ignored during break period: ") + position);
                         co_return;
                     }
-                    if (hooks.finalsLoadActive(m_screen)) {
-                        m_screen.appendTargetLog(QStringLiteral("Shot ignored - load command active"));
+                    if (m_road.hooks.finalsLoadActive()) {
+                        Q_EMIT logLine(QStringLiteral("Shot ignored - load command active"));
                         debugPrint(QStringLiteral("Shot ignored during load command: ") + position);
                         co_return;
                     }
                 }
-            } else if (!hooks.rifle3PFinalsInSightingStage(m_screen)) {
-                if (hooks.rifle3PFinalsBreakActive(m_screen)) {
-                    m_screen.appendTargetLog(QStringLiteral("Shot ignored - break period active"));
+            } else if (!m_road.hooks.rifle3PFinalsInSightingStage()) {
+                if (m_road.hooks.rifle3PFinalsBreakActive()) {
+                    Q_EMIT logLine(QStringLiteral("Shot ignored - break period active"));
                     debugPrint(QStringLiteral("Shot ignored during 3P finals break: ") + position);
                     co_return;
                 }
-                if (hooks.rifle3PFinalsLoadActive(m_screen)) {
-                    m_screen.appendTargetLog(QStringLiteral("Shot ignored - load command active"));
+                if (m_road.hooks.rifle3PFinalsLoadActive()) {
+                    Q_EMIT logLine(QStringLiteral("Shot ignored - load command active"));
                     debugPrint(QStringLiteral("Shot ignored during 3P finals load: ") + position);
                     co_return;
                 }
             }
         }
 
-        if (m_screen.mode() == training::MatchMode::practice) {
-            const int limit = m_screen.preset().shotCount;
-            if (m_screen.shotRecorder().matchShotCount() >= limit) {
-                m_screen.appendTargetLog(
+        if (m_road.match.mode() == training::MatchMode::practice) {
+            const int limit = m_road.match.preset().shotCount;
+            if (m_road.match.matchShotCount() >= limit) {
+                Q_EMIT logLine(
                     QStringLiteral("Shot ignored - maximum shot count reached (%1)").arg(limit));
                 debugPrint(QStringLiteral("Practice mode: Maximum shots (%1) already reached. Shot ignored.")
                                .arg(limit));
                 if (state.phase != training::MatchPhase::complete) {
-                    m_screen.matchCompletion().handleMatchComplete();
+                    m_road.completion.handleMatchComplete();
                 }
                 co_return;
             }
@@ -257,11 +265,11 @@ QCoro::Task<> ShotIntake::gateAndProcess(training::Shot shot, ShotOrigin origin)
                 co_return;
             }
             if (decision == ZeroReviewDecision::reshoot) {
-                m_screen.appendTargetLog(
+                Q_EMIT logLine(
                     QStringLiteral("Reshoot granted — 0.0 discarded. Check earthing & paper setting."));
                 co_return;
             }
-            m_screen.appendTargetLog(QStringLiteral("0.0 confirmed as a real miss"));
+            Q_EMIT logLine(QStringLiteral("0.0 confirmed as a real miss"));
         }
 
         co_await runShotProcessing(std::move(shot), std::move(origin));
@@ -280,80 +288,78 @@ QCoro::Task<> ShotIntake::runShotProcessing(training::Shot shot, ShotOrigin orig
 {
     QPointer<ShotIntake> self(this);
     // Recorded at once: a timer turn here only delayed the shot on the screen.
-    if (!m_screen.isShown()) {
+    if (!m_road.match.isShown()) {
         debugPrint(QStringLiteral("[_handleShot] BLOCKED: not mounted in microtask"));
         co_return;
     }
 
-    HomeScreenState& state = m_screen.state;
+    HomeScreenState& state = m_road.match.state;
     training::Shot recorded;
     try {
-        recorded = m_screen.shotRecorder().recordShot(shot);
-        m_screen.requestUpdate();
+        recorded = m_road.recorder.recordShot(shot);
+        m_road.match.requestUpdate();
     } catch (const std::exception& e) {
         debugPrint(QStringLiteral("[_handleShot] setState failed: ") + QString::fromUtf8(e.what()));
         co_return;
     }
 
     debugPrint(QStringLiteral("🔍 SHOT PROCESSING: _isTXTrainerMode = %1, matchMode = %2, shotType = %3")
-                   .arg(boolText(state.isTXTrainerMode), training::toStoredName(m_screen.mode()),
+                   .arg(boolText(state.isTXTrainerMode), training::toStoredName(m_road.match.mode()),
                        training::toStoredName(recorded.type)));
 
     const bool isMatchShot = recorded.type == training::ShotType::match;
-    SoloModeHooks& hooks = m_screen.modeHooks();
-    MatchCompletion& completion = m_screen.matchCompletion();
-    const auto stillShown = [&self, this] { return self && m_screen.isShown(); };
+    const auto stillShown = [&self, this] { return self && m_road.match.isShown(); };
 
     if (state.isTXTrainerMode) {
         if (isMatchShot) {
-            co_await hooks.onTxTrainerShot(m_screen, recorded);
+            co_await m_road.hooks.onTxTrainerShot(recorded);
             if (!stillShown()) {
                 co_return;
             }
         }
-        if (completion.takeTrainerCompletion()) {
+        if (m_road.completion.takeTrainerCompletion()) {
             debugPrint(QStringLiteral("[HomeScreen] VO Rerurav completing AFTER processShot (race fix)"));
-            co_await hooks.completeTXTrainerSession(m_screen);
+            co_await m_road.hooks.completeTXTrainerSession();
             if (!stillShown()) {
                 co_return;
             }
         }
     }
     if (state.isTxSpread && isMatchShot) {
-        co_await hooks.onTxSpreadShot(m_screen, recorded);
+        co_await m_road.hooks.onTxSpreadShot(recorded);
         if (!stillShown()) {
             co_return;
         }
     }
     if (state.isCatchMe && isMatchShot) {
-        co_await hooks.onCatchMeShot(m_screen, recorded, origin.isVirtual);
+        co_await m_road.hooks.onCatchMeShot(recorded, origin.isVirtual);
         if (!stillShown()) {
             co_return;
         }
     }
     if (state.isShadowMatch) {
         if (isMatchShot) {
-            hooks.onShadowMatchShot(m_screen, recorded);
+            m_road.hooks.onShadowMatchShot(recorded);
         }
-        if (completion.takeShadowMatchCompletion()) {
+        if (m_road.completion.takeShadowMatchCompletion()) {
             debugPrint(QStringLiteral("[HomeScreen] Vidovu Rizod completing AFTER processShot (race fix)"));
-            hooks.completeShadowMatch(m_screen);
+            m_road.hooks.completeShadowMatch();
         }
     }
     if (state.isTxFinalsComp && isMatchShot) {
-        hooks.onTxFinalsShot(m_screen, recorded);
+        m_road.hooks.onTxFinalsShot(recorded);
     }
     if (state.isShadowFinals) {
         if (isMatchShot) {
-            hooks.onShadowFinalsShot(m_screen, recorded);
+            m_road.hooks.onShadowFinalsShot(recorded);
         }
-        if (completion.takeShadowFinalsCompletion()) {
+        if (m_road.completion.takeShadowFinalsCompletion()) {
             debugPrint(QStringLiteral("[HomeScreen] Rizuro Vorize completing AFTER processShot (race fix)"));
-            hooks.completeShadowFinals(m_screen);
+            m_road.hooks.completeShadowFinals();
         }
     }
-    if (state.isRifle3PMatch && m_screen.rifle3PController()) {
-        hooks.onRifle3PMatchShot(m_screen, recorded);
+    if (state.isRifle3PMatch && m_road.controllers.rifle3P()) {
+        m_road.hooks.onRifle3PMatchShot(recorded);
     }
 
     state.needsSave = true;
@@ -361,7 +367,7 @@ QCoro::Task<> ShotIntake::runShotProcessing(training::Shot shot, ShotOrigin orig
     if (QCoreApplication::instance()) {
         QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateRequest);
     }
-    m_screen.saveSessionInBackground();
+    m_road.saver.saveSessionInBackground();
 }
 
 void ShotIntake::reportFailure(const QString& error)
@@ -369,9 +375,9 @@ void ShotIntake::reportFailure(const QString& error)
     debugPrint(QStringLiteral("[_handleShot] ❌ ERROR: ") + error + QLatin1Char('\n'));
     AppLogger::log(
         QStringLiteral("Error handling shot: ") + error + QLatin1Char('\n'), kShotIntakeTag, LogLevel::error);
-    m_screen.appendTargetLog(QStringLiteral("Error recording shot"));
+    Q_EMIT logLine(QStringLiteral("Error recording shot"));
     AppLogger::logSessionData(
-        m_screen.state.sessionId, QStringLiteral("SHOT_PROCESSING_ERROR"), Json { { "error", error } });
+        m_road.match.state.sessionId, QStringLiteral("SHOT_PROCESSING_ERROR"), Json { { "error", error } });
 }
 
 } // namespace tarvex::solo

@@ -24,7 +24,14 @@ class OneShotGate;
 namespace tarvex::solo
 {
 
-class HomeScreenController;
+class BoundModeHooks;
+class MatchCompletion;
+class SessionSaver;
+class ShotRecorder;
+class SoloFlowRecords;
+class SoloMatch;
+class SoloModeControllers;
+class SoloTargetLink;
 class ZeroScoreReview;
 
 // A shot waiting for its turn on the shot road.
@@ -42,7 +49,19 @@ class ShotIntake : public QObject
     Q_OBJECT
 
 public:
-    explicit ShotIntake(HomeScreenController& screen);
+    // What a shot passes through on its way from the link to the database.
+    struct Road {
+        SoloMatch& match;
+        BoundModeHooks& hooks;
+        const SoloModeControllers& controllers;
+        const SoloTargetLink& link;
+        ShotRecorder& recorder;
+        MatchCompletion& completion;
+        SessionSaver& saver;
+        std::shared_ptr<SoloFlowRecords> records;
+    };
+
+    explicit ShotIntake(Road road, QObject* parent = nullptr);
     ~ShotIntake() override;
 
     // Finishes when this shot has been gated and, when it passed, recorded, handed to the mode and
@@ -62,7 +81,7 @@ public:
     bool drainingShotQueue() const { return m_busy && !m_waiting.isEmpty(); }
 
     // Zirav Ov virtual playback, its "Challenge Set" wait and the developer simulator.
-    bool challengeSettingUp() const { return m_challengeSettingUp; }
+    bool challengeSettingUp() const;
     void setChallengeSettingUp(bool on);
     bool challengeAwaitingStart() const { return m_challengeAwaitingStart; }
     void setChallengeAwaitingStart(bool on);
@@ -76,6 +95,9 @@ public:
     // Disposal: the shot indicator timer stops.
     void cancelTimers();
 
+Q_SIGNALS:
+    void logLine(const QString& text);
+
 private:
 
     QCoro::Task<> gateAndProcess(training::Shot shot, ShotOrigin origin);
@@ -83,7 +105,7 @@ private:
     void flashShotIndicator();
     void reportFailure(const QString& error);
 
-    HomeScreenController& m_screen;
+    Road m_road;
     SoloFlowTimings m_timings;
     std::unique_ptr<ZeroScoreReview> m_review;
     QTimer m_flashTimer;
@@ -93,7 +115,6 @@ private:
     QList<std::shared_ptr<QueuedShot>> m_waiting;
     QList<std::shared_ptr<QueuedShot>> m_queuedDuringReview;
     bool m_busy = false;
-    bool m_challengeSettingUp = false;
     bool m_challengeAwaitingStart = false;
     bool m_devToolFiring = false;
 };

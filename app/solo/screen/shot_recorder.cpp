@@ -3,11 +3,10 @@
 #include "audio/announcement_service.h"
 #include "platform/app_logger.h"
 #include "platform/debug_log.h"
-#include "solo/screen/home_screen_controller.h"
-#include "solo/screen/match_completion.h"
-#include "solo/screen/shot_intake.h"
+#include "solo/screen/bound_mode_hooks.h"
 #include "solo/screen/solo_finals_controller.h"
-#include "solo/screen/solo_mode_hooks.h"
+#include "solo/screen/solo_match.h"
+#include "solo/screen/solo_mode_controllers.h"
 #include "solo/screen/solo_rifle3p_controller.h"
 #include "training/record_values.h"
 
@@ -54,12 +53,13 @@ int count(const QList<training::Shot>& shots)
 
 } // namespace
 
-ShotRecorder::ShotRecorder(HomeScreenController& screen)
-    : m_screen(screen)
+ShotRecorder::ShotRecorder(SoloFlowParts flow, QObject* parent)
+    : QObject(parent)
+    , m_flow(flow)
 {
     m_autoZoomTimer.setSingleShot(true);
     connect(&m_autoZoomTimer, &QTimer::timeout, this, [this] {
-        if (m_screen.isShown()) {
+        if (m_flow.match.isShown()) {
             emit autoZoomDue();
         }
     });
@@ -74,32 +74,28 @@ void ShotRecorder::cancelTimers()
 
 int ShotRecorder::matchShotCount() const
 {
-    int shots = 0;
-    for (const training::Series& series : m_screen.state.series) {
-        shots += count(series.shots);
-    }
-    return shots;
+    return m_flow.match.matchShotCount();
 }
 
 bool ShotRecorder::isIssfFinal() const
 {
-    return training::isFinalsMode(m_screen.mode())
-        && (!m_screen.state.isRifle3PFinals || !m_screen.rifle3PFinalsController());
+    return training::isFinalsMode(m_flow.match.mode())
+        && (!m_flow.match.state.isRifle3PFinals || !m_flow.controllers.rifle3PFinals());
 }
 
 bool ShotRecorder::isRifle3PFinal() const
 {
-    return training::isFinalsMode(m_screen.mode()) && m_screen.state.isRifle3PFinals
-        && m_screen.rifle3PFinalsController();
+    return training::isFinalsMode(m_flow.match.mode()) && m_flow.match.state.isRifle3PFinals
+        && m_flow.controllers.rifle3PFinals();
 }
 
 bool ShotRecorder::inFinalsSightingStage() const
 {
     if (isRifle3PFinal()) {
-        return m_screen.modeHooks().rifle3PFinalsInSightingStage(m_screen);
+        return m_flow.hooks.rifle3PFinalsInSightingStage();
     }
     if (isIssfFinal()) {
-        const SoloFinalsController* finals = m_screen.finalsController();
+        const SoloFinalsController* finals = m_flow.controllers.finals();
         return finals && finals->phase() == FinalsPhase::sighting;
     }
     return false;
@@ -107,14 +103,14 @@ bool ShotRecorder::inFinalsSightingStage() const
 
 bool ShotRecorder::isInSightingWindow() const
 {
-    if (m_screen.state.phase == training::MatchPhase::sighting) {
+    if (m_flow.match.state.phase == training::MatchPhase::sighting) {
         return true;
     }
     if (inFinalsSightingStage()) {
         return true;
     }
-    if (m_screen.state.isRifle3PMatch) {
-        if (const SoloRifle3PController* rifle = m_screen.rifle3PController()) {
+    if (m_flow.match.state.isRifle3PMatch) {
+        if (const SoloRifle3PController* rifle = m_flow.controllers.rifle3P()) {
             return rifle->isInitialSighting() || rifle->isSightingPhase();
         }
     }
@@ -123,25 +119,25 @@ bool ShotRecorder::isInSightingWindow() const
 
 int ShotRecorder::stageShotLimit() const
 {
-    const std::optional<training::EventType> event = m_screen.event();
+    const std::optional<training::EventType> event = m_flow.match.event();
     if (event == training::EventType::rapidFire25m) {
         return 5;
     }
     if (event && training::is25mEvent(*event)) {
         return 5;
     }
-    if (training::isFinalsMode(m_screen.mode())) {
-        return m_screen.state.currentSeriesIndex <= 1 ? 5 : 2;
+    if (training::isFinalsMode(m_flow.match.mode())) {
+        return m_flow.match.state.currentSeriesIndex <= 1 ? 5 : 2;
     }
     return 10;
 }
 
 training::Shot ShotRecorder::recordShot(const training::Shot& incoming)
 {
-    HomeScreenState& state = m_screen.state;
+    HomeScreenState& state = m_flow.match.state;
 
     if (state.currentSeriesIndex < m_nextSeriesIndex) {
-        m_screen.setCurrentSeriesIndex(m_nextSeriesIndex);
+        m_flow.match.setCurrentSeriesIndex(m_nextSeriesIndex);
         debugPrint(QStringLiteral("Moving to next series: %1").arg(state.currentSeriesIndex));
     }
 
@@ -178,15 +174,15 @@ training::Shot ShotRecorder::recordShot(const training::Shot& incoming)
             { "decimalScore", shot.decimalScore }, { "isInnerTen", shot.isInnerTen },
             { "seriesIndex", target }, { "shotIndex", shot.index } });
 
-    if (audio::AnnouncementService* announcer = m_screen.announcer()) {
-        announcer->announceShot(shot,
+    if (m_flow.announcer) {
+        m_flow.announcer->announceShot(shot,
             state.targetType == training::TargetType::airRifle ? training::TargetType::airRifle
                                                                : training::TargetType::airPistol);
     }
 
     if (sighting) {
         series.sightingShots.append(shot);
-        m_screen.appendTargetLog(QStringLiteral("Sighting: ") + oneDecimal(shot.decimalScore));
+        emit logLine(QStringLiteral("Sighting: ") + oneDecimal(shot.decimalScore));
     } else {
         recordMatchShot(shot, target);
     }
@@ -197,29 +193,28 @@ training::Shot ShotRecorder::recordShot(const training::Shot& incoming)
         countRhythmShot();
     }
 
-    if (state.isPaused && !m_screen.shotIntake().challengeSettingUp() && state.isConnected
+    if (state.isPaused && !state.challengeSettingUp && state.isConnected
         && state.phase != training::MatchPhase::complete
         && state.phase != training::MatchPhase::preparation) {
         state.isPaused = false;
-        m_screen.appendTargetLog(QStringLiteral("Timer automatically resumed - shot detected"));
+        emit logLine(QStringLiteral("Timer automatically resumed - shot detected"));
         debugPrint(QStringLiteral("Auto-resuming timer on shot - player is actively shooting"));
     }
 
     m_autoZoomTimer.start(m_timings.autoZoomDelay);
-    m_screen.requestUpdate();
+    m_flow.match.requestUpdate();
     return shot;
 }
 
 void ShotRecorder::recordMatchShot(training::Shot& shot, int target)
 {
-    HomeScreenState& state = m_screen.state;
-    SoloModeHooks& hooks = m_screen.modeHooks();
-    const bool finalsMode = training::isFinalsMode(m_screen.mode());
+    HomeScreenState& state = m_flow.match.state;
+    const bool finalsMode = training::isFinalsMode(m_flow.match.mode());
     const bool finalsSighting = inFinalsSightingStage();
 
     if (finalsMode && !finalsSighting) {
-        const bool late3P = isRifle3PFinal() && hooks.rifle3PFinalsLateShot(m_screen);
-        const bool lateIssf = isIssfFinal() && hooks.finalsTimeUp(m_screen);
+        const bool late3P = isRifle3PFinal() && m_flow.hooks.rifle3PFinalsLateShot();
+        const bool lateIssf = isIssfFinal() && m_flow.hooks.finalsTimeUp();
         if (late3P || lateIssf) {
             const QString position
                 = training::realText(shot.x) + QStringLiteral(", ") + training::realText(shot.y);
@@ -230,9 +225,9 @@ void ShotRecorder::recordMatchShot(training::Shot& shot, int target)
             zero.type = training::ShotType::match;
             zero.index = shot.index;
             shot = zero;
-            m_screen.appendTargetLog(QStringLiteral("Late shot - scored as zero"));
-            if (audio::AnnouncementService* announcer = m_screen.announcer()) {
-                announcer->announce(QStringLiteral("Late shot, zero"));
+            emit logLine(QStringLiteral("Late shot - scored as zero"));
+            if (m_flow.announcer) {
+                m_flow.announcer->announce(QStringLiteral("Late shot, zero"));
             }
             debugPrint((late3P ? QStringLiteral("Late shot scored as zero (3P finals): ")
                                : QStringLiteral("Late shot scored as zero: "))
@@ -248,17 +243,17 @@ void ShotRecorder::recordMatchShot(training::Shot& shot, int target)
     state.totalScore += shot.score;
     state.totalDecimalScore += shot.decimalScore;
     state.shotsRemaining -= 1;
-    m_screen.appendTargetLog(QStringLiteral("Match: ") + oneDecimal(shot.decimalScore));
+    emit logLine(QStringLiteral("Match: ") + oneDecimal(shot.decimalScore));
 
     if (isRifle3PFinal()) {
-        hooks.onRifle3PFinalsShot(m_screen, shot);
+        m_flow.hooks.onRifle3PFinalsShot(shot);
         return;
     }
     if (isIssfFinal()) {
-        const SoloFinalsController* finals = m_screen.finalsController();
+        const SoloFinalsController* finals = m_flow.controllers.finals();
         const FinalsPhase phase = finals ? finals->phase() : FinalsPhase::sighting;
         if (finals && (phase == FinalsPhase::firstStage || phase == FinalsPhase::secondStage)) {
-            hooks.completeSeriesOnShot(m_screen);
+            m_flow.hooks.completeSeriesOnShot();
             return;
         }
     }
@@ -269,8 +264,8 @@ void ShotRecorder::recordMatchShot(training::Shot& shot, int target)
 
 void ShotRecorder::advanceSeriesWhenFull()
 {
-    HomeScreenState& state = m_screen.state;
-    const training::MatchMode mode = m_screen.mode();
+    HomeScreenState& state = m_flow.match.state;
+    const training::MatchMode mode = m_flow.match.mode();
     if (training::isFinalsMode(mode)) {
         return;
     }
@@ -279,14 +274,14 @@ void ShotRecorder::advanceSeriesWhenFull()
     if (mode == training::MatchMode::match60 || mode == training::MatchMode::match40) {
         if (current < last) {
             m_nextSeriesIndex = current + 1;
-            m_screen.requestUpdate();
+            m_flow.match.requestUpdate();
         } else {
-            m_screen.matchCompletion().handleMatchComplete();
+            emit matchFilled();
         }
         return;
     }
 
-    const int limit = m_screen.preset().shotCount;
+    const int limit = m_flow.match.preset().shotCount;
     const int fired = matchShotCount();
     if (fired < limit) {
         if (current >= last) {
@@ -297,35 +292,35 @@ void ShotRecorder::advanceSeriesWhenFull()
             state.shotsRemaining = limit - fired;
         }
         m_nextSeriesIndex = current + 1;
-        m_screen.requestUpdate();
+        m_flow.match.requestUpdate();
         return;
     }
     AppLogger::log(QStringLiteral("%1: Reached max shots (%2)").arg(maxShotsLabel(mode)).arg(limit), kShotRecorderTag);
-    m_screen.matchCompletion().handleMatchComplete();
+    emit matchFilled();
 }
 
 void ShotRecorder::countRhythmShot()
 {
-    TabataState& tabata = m_screen.state.tabata;
+    TabataState& tabata = m_flow.match.state.tabata;
     if (tabata.currentPhase != TabataPhase::firing) {
         return;
     }
     tabata.totalShots += 1;
     tabata.lastShotTime = QDateTime::currentDateTime();
-    m_screen.requestUpdate();
+    m_flow.match.requestUpdate();
 }
 
 void ShotRecorder::updateDisplayAfterShot(const training::Shot& recorded)
 {
-    HomeScreenState& state = m_screen.state;
+    HomeScreenState& state = m_flow.match.state;
     state.lastShot = recorded;
-    m_screen.requestUpdate();
+    m_flow.match.requestUpdate();
 
-    if (m_screen.isMatchTypeMode() && state.phase == training::MatchPhase::match && !state.focusMode) {
+    if (m_flow.match.isMatchTypeMode() && state.phase == training::MatchPhase::match && !state.focusMode) {
         emit focusModeRequested();
         if (!state.shotTableCollapsed) {
             state.shotTableCollapsed = true;
-            m_screen.requestUpdate();
+            m_flow.match.requestUpdate();
         }
     }
 
@@ -343,7 +338,7 @@ void ShotRecorder::updateDisplayAfterShot(const training::Shot& recorded)
 
 bool ShotRecorder::sightingPageShown() const
 {
-    const HomeScreenState& state = m_screen.state;
+    const HomeScreenState& state = m_flow.match.state;
     if (!state.showSightingShots) {
         return false;
     }

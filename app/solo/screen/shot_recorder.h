@@ -1,5 +1,6 @@
 #pragma once
 
+#include "solo/screen/solo_flow_parts.h"
 #include "solo/screen/solo_flow_timings.h"
 #include "training/shot.h"
 
@@ -9,7 +10,6 @@
 namespace tarvex::solo
 {
 
-class HomeScreenController;
 
 // Turns a shot that passed the gates into the session's record: sighting or match shot of the
 // current series, the totals and shots remaining, the series advance and the late-shot rule of
@@ -19,7 +19,7 @@ class ShotRecorder : public QObject
     Q_OBJECT
 
 public:
-    explicit ShotRecorder(HomeScreenController& screen);
+    explicit ShotRecorder(SoloFlowParts flow, QObject* parent = nullptr);
     ~ShotRecorder() override;
 
     // Runs inside one screen update; the recorded shot is what the mode steps see. Raises when the
@@ -55,6 +55,9 @@ Q_SIGNALS:
     void focusModeRequested();
     // A while after a shot: the automatic zoom may follow the group.
     void autoZoomDue();
+    // The last series filled or the shot limit was reached: the match ends.
+    void matchFilled();
+    void logLine(const QString& text);
 
 private:
     bool isIssfFinal() const;
@@ -63,7 +66,7 @@ private:
     void recordMatchShot(training::Shot& shot, int target);
     bool sightingPageShown() const;
 
-    HomeScreenController& m_screen;
+    SoloFlowParts m_flow;
     SoloFlowTimings m_timings;
     int m_nextSeriesIndex = 0;
     QTimer m_autoZoomTimer;

@@ -5,6 +5,7 @@
 #include "platform/error_text.h"
 #include "solo/screen/finals_completion.h"
 #include "solo/screen/home_screen_state.h"
+#include "solo/screen/match_setup.h"
 #include "solo/screen/solo_finals_controller.h"
 #include "solo/screen/solo_mode_hooks.h"
 #include "solo/screen/solo_rifle3p_controller.h"
@@ -131,6 +132,11 @@ void SoloModeControllers::disposeFinals()
 void SoloModeControllers::release()
 {
     disposeRifle3PControllers(m_threePositions);
+}
+
+std::chrono::seconds SoloModeControllers::matchTimeFor(training::MatchPhase phase) const
+{
+    return finalsPhaseTime().value_or(phaseTimeFor(m_preset, phase));
 }
 
 } // namespace tarvex::solo

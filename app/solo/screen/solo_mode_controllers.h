@@ -3,6 +3,7 @@
 #include "platform/json.h"
 #include "solo/screen/three_position_controllers.h"
 #include "training/event_type.h"
+#include "training/session_enums.h"
 #include "training/session_timing_preset.h"
 
 #include <chrono>
@@ -40,6 +41,8 @@ public:
     int shotsPerPosition() const;
     // In the finals modes the time of the controller's current phase; none outside them.
     std::optional<std::chrono::seconds> finalsPhaseTime() const;
+    // The time of a phase when it begins: the finals controller's, else the preset's.
+    std::chrono::seconds matchTimeFor(training::MatchPhase phase) const;
     std::optional<Json> finalsStateForSave() const;
     std::optional<Json> threePositionStateForSave() const;
 

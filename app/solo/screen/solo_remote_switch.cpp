@@ -15,13 +15,7 @@ std::unique_ptr<audio::RemoteSwitchController> makeSoloRemoteSwitch(
     audio::RemoteSwitchScreen hooks;
     hooks.isShown = [owner]() { return owner->isShown(); };
     hooks.isSightingPeriod = [owner]() { return owner->state.phase == training::MatchPhase::sighting; };
-    hooks.shotCount = [owner]() {
-        int count = 0;
-        for (const training::Series& series : owner->state.series) {
-            count += static_cast<int>(series.shots.size() + series.sightingShots.size());
-        }
-        return count;
-    };
+    hooks.shotCount = [owner]() { return owner->match().allShotCount(); };
     hooks.startMatch = [owner]() { owner->phaseTimer().skipPhase(); };
     hooks.speak = [owner](const QString& text) {
         if (audio::AnnouncementService* announcer = owner->announcer()) {

@@ -2,9 +2,9 @@
 
 #include "platform/debug_log.h"
 #include "shell/hardware_preferences.h"
-#include "solo/screen/home_screen_controller.h"
 #include "solo/screen/shot_recorder.h"
 #include "solo/screen/solo_flow_records.h"
+#include "solo/screen/solo_match.h"
 
 #include <QDateTime>
 #include <QPointer>
@@ -50,19 +50,19 @@ template <typename T> Json valueOrNull(const std::optional<T>& value)
 class ActiveGuard
 {
 public:
-    ActiveGuard(QPointer<ZeroScoreReview> review, bool& flag, HomeScreenController& screen)
+    ActiveGuard(QPointer<ZeroScoreReview> review, bool& flag, SoloMatch& match)
         : m_review(std::move(review))
         , m_flag(flag)
-        , m_screen(screen)
+        , m_match(match)
     {
         m_flag = true;
-        m_screen.requestUpdate();
+        m_match.requestUpdate();
     }
     ~ActiveGuard()
     {
         if (m_review) {
             m_flag = false;
-            m_screen.requestUpdate();
+            m_match.requestUpdate();
         }
     }
     ActiveGuard(const ActiveGuard&) = delete;
@@ -71,7 +71,7 @@ public:
 private:
     QPointer<ZeroScoreReview> m_review;
     bool& m_flag;
-    HomeScreenController& m_screen;
+    SoloMatch& m_match;
 };
 
 } // namespace
@@ -82,19 +82,23 @@ QString zeroReviewDecisionName(ZeroReviewDecision decision)
                                                    : QStringLiteral("ACCEPT_ZERO");
 }
 
-ZeroScoreReview::ZeroScoreReview(HomeScreenController& screen)
-    : m_screen(screen)
+ZeroScoreReview::ZeroScoreReview(
+    SoloMatch& match, const ShotRecorder& recorder, std::shared_ptr<SoloFlowRecords> records, QObject* parent)
+    : QObject(parent)
+    , m_match(match)
+    , m_recorder(recorder)
+    , m_records(std::move(records))
 {
 }
 
 ZeroReviewRequest ZeroScoreReview::buildRequest(
     const training::Shot& shot, const std::optional<Json>& rawMessage, training::EventType event) const
 {
-    const HomeScreenState& state = m_screen.state;
+    const HomeScreenState& state = m_match.state;
     ZeroReviewRequest request;
     request.shot = shot;
     request.event = event;
-    request.isSighting = m_screen.shotRecorder().isInSightingWindow();
+    request.isSighting = m_recorder.isInSightingWindow();
     if (request.isSighting) {
         const int index = state.currentSeriesIndex;
         const int sighting = index >= 0 && index < state.series.size()
@@ -102,7 +106,7 @@ ZeroReviewRequest ZeroScoreReview::buildRequest(
             : 0;
         request.shotNumber = sighting + 1;
     } else {
-        request.shotNumber = m_screen.shotRecorder().matchShotCount() + 1;
+        request.shotNumber = m_recorder.matchShotCount() + 1;
     }
     request.sensorN = integerMember(rawMessage, "N");
     request.sensorE = integerMember(rawMessage, "E");
@@ -124,12 +128,12 @@ QCoro::Task<ZeroReviewDecision> ZeroScoreReview::review(
     training::Shot shot, std::optional<Json> rawMessage, training::EventType event)
 {
     QPointer<ZeroScoreReview> self(this);
-    ActiveGuard active(self, m_active, m_screen);
+    ActiveGuard active(self, m_active, m_match);
     try {
         const ZeroReviewRequest request = buildRequest(shot, rawMessage, event);
         const qint64 heldTs = QDateTime::currentMSecsSinceEpoch();
         const std::optional<qint64> rowId = co_await writePendingRow(request, heldTs);
-        if (!self || !m_screen.isShown()) {
+        if (!self || !m_match.isShown()) {
             co_return ZeroReviewDecision::acceptZero;
         }
 
@@ -155,11 +159,11 @@ QCoro::Task<ZeroReviewDecision> ZeroScoreReview::review(
 
 QCoro::Task<std::optional<qint64>> ZeroScoreReview::writePendingRow(ZeroReviewRequest request, qint64 heldTs)
 {
-    const std::shared_ptr<SoloFlowRecords> records = m_screen.services().flowRecords;
+    const std::shared_ptr<SoloFlowRecords> records = m_records;
     if (!records) {
         co_return std::nullopt;
     }
-    const HomeScreenState& state = m_screen.state;
+    const HomeScreenState& state = m_match.state;
     Json row = Json::object();
     row["mode"] = "solo";
     row["lane"] = 0;
@@ -193,7 +197,7 @@ QCoro::Task<std::optional<qint64>> ZeroScoreReview::writePendingRow(ZeroReviewRe
 
 QCoro::Task<> ZeroScoreReview::recordDecision(qint64 rowId, ZeroReviewDecision decision)
 {
-    const std::shared_ptr<SoloFlowRecords> records = m_screen.services().flowRecords;
+    const std::shared_ptr<SoloFlowRecords> records = m_records;
     if (!records) {
         co_return;
     }

@@ -9,12 +9,15 @@
 
 #include <QCoroTask>
 
+#include <memory>
 #include <optional>
 
 namespace tarvex::solo
 {
 
-class HomeScreenController;
+class ShotRecorder;
+class SoloFlowRecords;
+class SoloMatch;
 
 // The review of a 0.0 on a 10 m event: writes a PENDING row to zero_review_log, asks the shooter
 // and records the decision on that row. Active for its whole run, also when it fails.
@@ -23,7 +26,8 @@ class ZeroScoreReview : public QObject
     Q_OBJECT
 
 public:
-    explicit ZeroScoreReview(HomeScreenController& screen);
+    ZeroScoreReview(SoloMatch& match, const ShotRecorder& recorder, std::shared_ptr<SoloFlowRecords> records,
+        QObject* parent = nullptr);
 
     void setPrompt(ZeroReviewPrompt prompt) { m_prompt = std::move(prompt); }
     bool isActive() const { return m_active; }
@@ -40,7 +44,9 @@ private:
     QCoro::Task<std::optional<qint64>> writePendingRow(ZeroReviewRequest request, qint64 heldTs);
     QCoro::Task<> recordDecision(qint64 rowId, ZeroReviewDecision decision);
 
-    HomeScreenController& m_screen;
+    SoloMatch& m_match;
+    const ShotRecorder& m_recorder;
+    std::shared_ptr<SoloFlowRecords> m_records;
     ZeroReviewPrompt m_prompt;
     bool m_active = false;
 };

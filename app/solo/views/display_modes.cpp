@@ -2,7 +2,8 @@
 
 #include "platform/debug_log.h"
 #include "platform/preference_store.h"
-#include "solo/screen/home_screen_controller.h"
+#include "solo/screen/solo_match.h"
+#include "solo/screen/solo_profile_settings.h"
 #include "solo/views/display_mode_rules.h"
 #include "target/ui/target_page_controller.h"
 
@@ -11,9 +12,12 @@ namespace tarvex::solo
 
 using training::MatchPhase;
 
-DisplayModes::DisplayModes(HomeScreenController& screen, Timings timings, QObject* parent)
+DisplayModes::DisplayModes(
+    SoloMatch& match, SoloProfileSettings& profile, PreferenceStore* preferences, Timings timings, QObject* parent)
     : QObject(parent)
-    , m_screen(screen)
+    , m_match(match)
+    , m_profile(profile)
+    , m_preferences(preferences)
     , m_timings(timings)
 {
     m_refocus.setSingleShot(true);
@@ -51,13 +55,13 @@ void DisplayModes::dispose()
 
 void DisplayModes::runHeader(double target)
 {
-    m_screen.state.headerValue = target;
+    m_match.state.headerValue = target;
     Q_EMIT headerAnimationRequested(target);
 }
 
 void DisplayModes::initSeriesPageController()
 {
-    const HomeScreenState& state = m_screen.state;
+    const HomeScreenState& state = m_match.state;
     const int page = pageForSeries(state.currentSeriesIndex, state.showSightingShots, state.series);
     debugPrint(
         QStringLiteral("\U0001F3AF Initializing PageController: initialPage=%1 (series %2, hasSighting=%3)")
@@ -79,7 +83,7 @@ void DisplayModes::rebuildSeriesPageController()
 
 void DisplayModes::cycleDisplayMode(QSizeF window)
 {
-    HomeScreenState& state = m_screen.state;
+    HomeScreenState& state = m_match.state;
     if (state.fullscreenMode) {
         rebuildSeriesPageController();
         m_refocus.stop();
@@ -87,7 +91,7 @@ void DisplayModes::cycleDisplayMode(QSizeF window)
         state.focusMode = false;
         state.shotTableCollapsed = false;
         runHeader(1.0);
-        m_screen.requestUpdate();
+        m_match.requestUpdate();
         return;
     }
     if (state.focusMode) {
@@ -97,12 +101,12 @@ void DisplayModes::cycleDisplayMode(QSizeF window)
     state.focusMode = true;
     state.shotTableCollapsed = true;
     runHeader(0.0);
-    m_screen.requestUpdate();
+    m_match.requestUpdate();
 }
 
 void DisplayModes::enterFullscreen(QSizeF window)
 {
-    HomeScreenState& state = m_screen.state;
+    HomeScreenState& state = m_match.state;
     const int page = pageForSeries(state.currentSeriesIndex, state.showSightingShots, state.series);
     if (m_fullscreenPager) {
         m_fullscreenPager->deleteLater();
@@ -110,46 +114,46 @@ void DisplayModes::enterFullscreen(QSizeF window)
     m_fullscreenPager = new target::TargetPageController(this);
     m_fullscreenPager->jumpToPage(page);
     state.fullscreenMode = true;
-    m_screen.requestUpdate();
+    m_match.requestUpdate();
     resetFullscreenShotCard(window);
 }
 
 void DisplayModes::resetFullscreenShotCard(QSizeF window)
 {
-    m_screen.state.fullscreenShotInfoPosition = defaultFullscreenCardPosition(window);
+    m_match.state.fullscreenShotInfoPosition = defaultFullscreenCardPosition(window);
     // Replaces the default when both coordinates are stored.
-    m_screen.loadFullscreenShotInfoPosition();
+    m_profile.loadFullscreenShotInfoPosition();
 }
 
 void DisplayModes::leaveFullscreenToFocus()
 {
     rebuildSeriesPageController();
-    m_screen.state.fullscreenMode = false;
-    m_screen.requestUpdate();
+    m_match.state.fullscreenMode = false;
+    m_match.requestUpdate();
 }
 
 void DisplayModes::showBars()
 {
-    HomeScreenState& state = m_screen.state;
+    HomeScreenState& state = m_match.state;
     if (!state.focusMode) {
         return;
     }
     m_refocus.stop();
     state.focusMode = false;
     runHeader(1.0);
-    m_screen.requestUpdate();
+    m_match.requestUpdate();
 }
 
 void DisplayModes::enterFocusMode()
 {
-    HomeScreenState& state = m_screen.state;
+    HomeScreenState& state = m_match.state;
     if (state.focusMode) {
         return;
     }
     state.focusMode = true;
     runHeader(0.0);
-    m_screen.requestUpdate();
-    PreferenceStore* preferences = m_screen.services().preferences;
+    m_match.requestUpdate();
+    PreferenceStore* preferences = m_preferences;
     if (preferences && !preferences->getBool(kTipShownKey)) {
         Q_EMIT tipRequested(QStringLiteral("Bars hidden  -  swipe down or tap Focus button to cycle"), 4000);
         preferences->setBool(kTipShownKey, true);
@@ -158,7 +162,7 @@ void DisplayModes::enterFocusMode()
 
 void DisplayModes::onSeriesChanged(int index)
 {
-    const HomeScreenState& state = m_screen.state;
+    const HomeScreenState& state = m_match.state;
     if (m_programmatic) {
         debugPrint(QStringLiteral("_onSeriesChanged: Ignoring programmatic page event (%1)").arg(index));
         return;
@@ -176,38 +180,38 @@ void DisplayModes::onSeriesChanged(int index)
     debugPrint(QStringLiteral("_onSeriesChanged: Updating series index from %1 to %2")
                    .arg(state.currentSeriesIndex)
                    .arg(index));
-    m_screen.setCurrentSeriesIndex(index);
-    if (refocusesInMode(m_screen.mode()) && state.focusMode) {
+    m_match.setCurrentSeriesIndex(index);
+    if (refocusesInMode(m_match.mode()) && state.focusMode) {
         showBars();
         m_refocus.start();
     }
-    m_screen.requestUpdate();
+    m_match.requestUpdate();
 }
 
 void DisplayModes::refocusAfterSeriesChange()
 {
-    if (!m_screen.isShown() || !refocusesInMode(m_screen.mode())
-        || m_screen.state.phase != MatchPhase::match) {
+    if (!m_match.isShown() || !refocusesInMode(m_match.mode())
+        || m_match.state.phase != MatchPhase::match) {
         return;
     }
     enterFocusMode();
-    if (!m_screen.state.shotTableCollapsed) {
-        m_screen.state.shotTableCollapsed = true;
-        m_screen.requestUpdate();
+    if (!m_match.state.shotTableCollapsed) {
+        m_match.state.shotTableCollapsed = true;
+        m_match.requestUpdate();
     }
 }
 
 void DisplayModes::syncSeriesFromFullscreen(int index)
 {
-    const HomeScreenState& state = m_screen.state;
+    const HomeScreenState& state = m_match.state;
     if (m_programmatic || index < 0 || index >= state.series.size() || index == state.currentSeriesIndex) {
         return;
     }
     debugPrint(QStringLiteral("Fullscreen: Syncing currentSeriesIndex from %1 to %2")
                    .arg(state.currentSeriesIndex)
                    .arg(index));
-    m_screen.setCurrentSeriesIndex(index);
-    m_screen.requestUpdate();
+    m_match.setCurrentSeriesIndex(index);
+    m_match.requestUpdate();
 }
 
 void DisplayModes::movePagers(int page)
@@ -230,7 +234,7 @@ void DisplayModes::showFullscreenShotCard()
 
 bool DisplayModes::onSightingPage() const
 {
-    const HomeScreenState& state = m_screen.state;
+    const HomeScreenState& state = m_match.state;
     return state.showSightingShots && m_seriesPager && m_seriesPager->isAttached()
         && m_seriesPager->currentPage() == 0 && anySightingShots(state.series);
 }

@@ -7,6 +7,11 @@
 
 #include <chrono>
 
+namespace tarvex
+{
+class PreferenceStore;
+}
+
 namespace tarvex::target
 {
 class TargetPageController;
@@ -15,7 +20,8 @@ class TargetPageController;
 namespace tarvex::solo
 {
 
-class HomeScreenController;
+class SoloMatch;
+class SoloProfileSettings;
 
 // Normal, focus and fullscreen display of the solo screen: the transitions, the
 // series pagers, the return to focus mode after browsing and the fullscreen
@@ -33,7 +39,9 @@ public:
 
     static inline const QString kTipShownKey = QStringLiteral("immersive_mode_tooltip_shown");
 
-    DisplayModes(HomeScreenController& screen, Timings timings, QObject* parent = nullptr);
+    // preferences may be null: the focus tip is then not remembered.
+    DisplayModes(SoloMatch& match, SoloProfileSettings& profile, PreferenceStore* preferences, Timings timings,
+        QObject* parent = nullptr);
     ~DisplayModes() override;
 
     // The display-mode button: normal to focus, focus to fullscreen, fullscreen to normal.
@@ -78,7 +86,9 @@ private:
     void resetFullscreenShotCard(QSizeF window);
     void runHeader(double target);
 
-    HomeScreenController& m_screen;
+    SoloMatch& m_match;
+    SoloProfileSettings& m_profile;
+    PreferenceStore* m_preferences;
     Timings m_timings;
     QPointer<target::TargetPageController> m_seriesPager;
     QPointer<target::TargetPageController> m_fullscreenPager;

@@ -2,7 +2,6 @@
 #include "solo/views/home_screen_dialogs.h"
 
 #include "target/connection/training_connection_actions.h"
-#include "target/saved_device_repo.h"
 
 #include "audio/announcement_service.h"
 #include "audio/remote_switch_controller.h"
@@ -11,61 +10,40 @@
 #include "shell/ui/animated_value.h"
 #include "shell/ui/contact_info_dialog.h"
 #include "shell/ui/help_guide_screen.h"
-#include "shell/ui/launch_screen.h"
 #include "shell/ui/match_selector_screen.h"
-#include "shell/ui/modal_overlay.h"
 #include "shell/ui/mode_selection_screen.h"
 #include "shell/ui/navigator.h"
 #include "shell/ui/not_available_page.h"
 #include "shell/ui/real_time_ticker.h"
 #include "shell/ui/role_screens.h"
 #include "shell/ui/snack_bar_messenger.h"
-#include "shell/ui/text_styles.h"
 #include "solo/screen/home_screen_controller.h"
 #include "solo/screen/match_completion.h"
 #include "solo/screen/shot_intake.h"
 #include "solo/screen/shot_recorder.h"
-#include "solo/screen/solo_finals_controller.h"
-#include "solo/screen/solo_mode_hooks.h"
-#include "solo/screen/solo_service_hooks.h"
-#include "solo/views/challenge_setup_overlay.h"
 #include "solo/views/compact_zoom_controls.h"
 #include "solo/views/control_bar.h"
-#include "solo/views/countdown_banner.h"
 #include "solo/views/display_mode_button.h"
 #include "solo/views/display_mode_rules.h"
 #include "solo/views/battery_critical_dialog.h"
-#include "solo/views/exit_training_dialog.h"
-#include "solo/views/finals_banner.h"
-#include "solo/views/finals_banner_texts.h"
 #include "solo/views/focus_strip.h"
 #include "solo/views/format_clock.h"
 #include "solo/views/fullscreen_page.h"
 #include "solo/views/fullscreen_shot_card.h"
-#include "solo/views/match_complete_card.h"
-#include "solo/views/overlay_texts.h"
-#include "solo/views/panel_style.h"
-#include "solo/views/rapid_fire_target_panel.h"
-#include "solo/views/phase_control_row.h"
-#include "solo/views/score_panel.h"
 #include "solo/views/shot_info_geometry.h"
 #include "solo/views/shot_info_panel.h"
-#include "solo/views/shot_table.h"
 #include "solo/views/solo_connection_host.h"
 #include "solo/views/solo_connection_menu.h"
+#include "solo/views/solo_screen_overlays.h"
+#include "solo/views/solo_side_column.h"
+#include "solo/views/solo_target_pane.h"
 #include "solo/views/spread_readouts.h"
 #include "solo/views/title_bar.h"
 #include "solo/views/zero_review_dialog.h"
 #include "target/device_info.h"
-#include "target/ui/rapid_fire_series_panel.h"
-#include "target/ui/series_grid.h"
-#include "target/ui/target_page_controller.h"
 #include "training/event_type.h"
 
 #include <QCoroTask>
-#include <QHBoxLayout>
-#include <QLabel>
-#include <QPushButton>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -83,15 +61,6 @@ namespace
 const QColor kSnackError(0xF8, 0x51, 0x49);
 const QColor kSnackPlain(0x32, 0x3A, 0x45);
 
-int shotCount(const QList<training::Series>& series)
-{
-    int count = 0;
-    for (const training::Series& one : series) {
-        count += static_cast<int>(one.shots.size() + one.sightingShots.size());
-    }
-    return count;
-}
-
 } // namespace
 
 HomeScreen::HomeScreen(HomeScreenController& controller, Options options, QWidget* parent)
@@ -99,10 +68,12 @@ HomeScreen::HomeScreen(HomeScreenController& controller, Options options, QWidge
     , m_controller(controller)
     , m_options(options)
     , m_ticker(options.ticker ? options.ticker : new shell::RealTimeTicker(this))
-    , m_modes(new DisplayModes(controller, options.displayTimings, this))
+    , m_modes(new DisplayModes(controller.match(), controller.profileSettings(), controller.services().preferences,
+          options.displayTimings, this))
     , m_header(new shell::AnimatedValue(
           m_ticker, 200, shell::curves::easeInOut, controller.state.headerValue, this))
-    , m_connectionMenu(new SoloConnectionMenu(controller, this, options.staSetup))
+    , m_connectionMenu(new SoloConnectionMenu(controller.match(), controller.targetLink(),
+          controller.services().preferences, this, options.staSetup))
 {
     setObjectName(QStringLiteral("homeScreen"));
     setAttribute(Qt::WA_StyledBackground);
@@ -172,26 +143,14 @@ void HomeScreen::buildPage()
     m_content->setObjectName(QStringLiteral("contentArea"));
     column->addWidget(m_content, 1);
 
-    m_targetPanel = new QWidget(m_content);
-    m_targetPanel->setObjectName(QStringLiteral("targetPanel"));
-    auto* targetRow = new QHBoxLayout(m_targetPanel);
-    targetRow->setContentsMargins(0, 0, 0, 0);
-
-    m_sideColumn = new QWidget(m_content);
-    m_sideColumn->setObjectName(QStringLiteral("sideColumn"));
-    auto* side = new QVBoxLayout(m_sideColumn);
-    side->setContentsMargins(8, 8, 8, 8);
-    side->setSpacing(8);
-    m_finalsBanner = new FinalsBanner(m_sideColumn);
-    side->addWidget(m_finalsBanner);
-    m_scorePanel = new ScorePanel(m_sideColumn);
-    side->addWidget(m_scorePanel);
-    side->addWidget(new PhaseControlRow(m_controller, m_sideColumn));
+    m_targetPanel = new SoloTargetPane(m_controller, *m_modes, m_ticker, *this, m_content);
+    m_sideColumn = new SoloSideColumn(m_controller, m_ticker, m_content);
 
     m_fullscreen = new FullscreenPage(m_ticker, this);
     m_fullscreen->setVisible(false);
     m_shotInfo = new ShotInfoPanel(this);
     m_modeButton = new DisplayModeButton(this);
+    m_overlays = new SoloScreenOverlays(m_controller, m_ticker, *this);
 
     // Title bar.
     connect(m_titleBar, &TitleBar::modePressed, this, [this] { m_controller.showChangeMatchModeDialog(); });
@@ -224,25 +183,17 @@ void HomeScreen::buildPage()
         m_controller.state.autoZoom = !m_controller.state.autoZoom;
         m_controller.requestUpdate();
     };
-    const auto pickZoom = [this](double zoom) { onZoomChanged(zoom); };
+    const auto pickZoom = [this](double zoom) { m_targetPanel->zoomTo(zoom); };
     for (CompactZoomControls* zoom : { m_controlBar->zoomControls(), m_focusStrip->zoomControls() }) {
         connect(zoom, &CompactZoomControls::autoZoomToggled, this, toggleAutoZoom);
         connect(zoom, &CompactZoomControls::zoomPicked, this, pickZoom);
     }
     connect(m_focusStrip, &FocusStrip::swipedDown, this, [this] { m_modes->showBars(); });
 
-    // Score panel switches.
-    connect(m_scorePanel, &ScorePanel::decimalScoringToggled, this, [this](bool on) {
-        m_controller.state.decimalScoring = on;
-        m_controller.requestUpdate();
-    });
-    connect(m_scorePanel, &ScorePanel::totalsToggled, this, [this](bool on) {
+    // The score panel's totals switch.
+    connect(m_sideColumn, &SoloSideColumn::totalsToggled, this, [this](bool on) {
         m_showTotals = on;
         refresh();
-    });
-    connect(m_scorePanel, &ScorePanel::analysisToggled, this, [this](bool on) {
-        m_controller.state.showAnalysis = on;
-        m_controller.requestUpdate();
     });
 
     // Shot information panel.
@@ -299,7 +250,7 @@ void HomeScreen::connectController()
     connect(&m_controller, &HomeScreenController::navigateHome, this, &HomeScreen::goHome);
     connect(&m_controller, &HomeScreenController::navigateToMatchSelection, this,
         &HomeScreen::goToMatchSelection);
-    new HomeScreenDialogs(m_controller, this);
+    m_dialogs = new HomeScreenDialogs(m_controller, this);
     ShotRecorder& recorder = m_controller.shotRecorder();
     connect(&recorder, &ShotRecorder::seriesPagerMoveRequested, this,
         [this](int page, bool) { m_modes->movePagers(page); });
@@ -427,195 +378,14 @@ void HomeScreen::refreshPage()
         m_focusStrip->setInputs(
             { state.isConnected, targetName, notice, series, state.zoom, state.autoZoom });
     }
-    refreshTargetPanel();
-    refreshSideColumn();
+    m_targetPanel->refresh();
+    m_sideColumn->refresh(QSizeF(size()), m_showTotals);
     layoutHeader();
 }
 
 bool HomeScreen::isSightingSeriesLabel() const
 {
     return m_modes->onSightingPage();
-}
-
-target::TargetDisplay::Inputs HomeScreen::targetInputs(bool fullscreen)
-{
-    const HomeScreenState& state = m_controller.state;
-    const MatchMode mode = m_controller.mode();
-    const auto metrics = shell::ResponsiveMetrics::of(QSizeF(size()));
-    target::TargetDisplay::Inputs inputs;
-    inputs.series = state.series;
-    inputs.currentSeriesIndex = state.currentSeriesIndex;
-    inputs.zoom = state.zoom;
-    inputs.targetType = state.targetType;
-    inputs.eventType = m_controller.event();
-    inputs.showGroupOverlay = state.showAnalysis;
-    inputs.showSightingPage = state.showSightingShots;
-    if (state.isRifle3PMatch) {
-        inputs.sightingSeriesIndex = state.currentSeriesIndex;
-    }
-    inputs.paperTint = false;
-    inputs.matchMode = mode;
-    inputs.phase = state.phase;
-    const bool issfFinal = training::isFinalsMode(mode) && (fullscreen || !state.isRifle3PFinals);
-    if (issfFinal && m_controller.finalsController()) {
-        inputs.finalsSighting = m_controller.finalsController()->phase() == FinalsPhase::sighting;
-    }
-    inputs.fallbackSize
-        = fullscreen ? height() * 0.95 : (metrics.isLandscape ? height() * 0.85 : width() * 0.85);
-    inputs.showRings = !state.isTxSpread;
-    if (state.isTxSpread) {
-        const QList<Shot> spread = spreadShots({}, state.series);
-        inputs.groupSize = currentGroupSize(spread);
-        inputs.thresholdDiameter = displaySpreadThreshold(0.0, m_controller.event(), std::nullopt);
-        if (const auto centre = spreadCircleCentre({}, spread)) {
-            inputs.centreX = centre->x();
-            inputs.centreY = centre->y();
-        }
-        inputs.groupShots = spread;
-    }
-    inputs.headbandConnected = m_controller.serviceHooks().headbandConnected();
-    inputs.shotTable = [this](const QList<Shot>& shots, bool spreadMode, bool showFocus) {
-        return buildShotTable(shots, spreadMode, showFocus);
-    };
-    if (fullscreen) {
-        inputs.pageController
-            = m_modes->fullscreenPager() ? m_modes->fullscreenPager() : m_modes->seriesPager();
-        inputs.onSeriesChanged = [this](int index) { m_modes->syncSeriesFromFullscreen(index); };
-        inputs.panelCollapsed = false;
-        inputs.hideHeader = false;
-    } else {
-        inputs.pageController = m_modes->seriesPager();
-        inputs.onSeriesChanged = [this](int index) { m_modes->onSeriesChanged(index); };
-        inputs.panelCollapsed = state.shotTableCollapsed;
-        inputs.onTogglePanel = [this] {
-            m_controller.state.shotTableCollapsed = !m_controller.state.shotTableCollapsed;
-            m_controller.requestUpdate();
-        };
-        inputs.hideHeader = state.focusMode;
-    }
-    inputs.onZoomChanged = [this](double zoom) { onZoomChanged(zoom); };
-    return inputs;
-}
-
-QWidget* HomeScreen::buildShotTable(const QList<Shot>& shots, bool spreadMode, bool showFocus)
-{
-    ShotTable::Inputs inputs;
-    inputs.shots = shots;
-    inputs.spreadMode = spreadMode;
-    inputs.showFocus = showFocus;
-    inputs.compact = isCompact();
-    inputs.scale = shell::ResponsiveMetrics::of(QSizeF(size())).scaleFactor();
-    return new ShotTable(inputs);
-}
-
-void HomeScreen::onZoomChanged(double zoom)
-{
-    m_controller.state.zoom = std::clamp(zoom, 1.0, 8.0);
-    m_controller.requestUpdate();
-}
-
-void HomeScreen::refreshTargetPanel()
-{
-    const HomeScreenState& state = m_controller.state;
-    const std::optional<training::EventType> playerEvent
-        = m_controller.presetPlayer() ? m_controller.presetPlayer()->eventType : std::nullopt;
-    const bool rapidFire = playerEvent == training::EventType::rapidFire25m;
-    auto* row = static_cast<QHBoxLayout*>(m_targetPanel->layout());
-    if (rapidFire) {
-        if (m_targetDisplay) {
-            delete m_targetDisplay;
-            m_targetDisplay = nullptr;
-        }
-        delete m_rapidFire;
-        m_rapidFire = new QWidget(m_targetPanel);
-        auto* parts = new QHBoxLayout(m_rapidFire);
-        const double spacing = shell::ResponsiveMetrics::of(QSizeF(size())).spacing();
-        parts->setContentsMargins(qRound(spacing), 0, qRound(spacing), 0);
-        const QList<Shot> shots = state.currentSeriesIndex < state.series.size()
-            ? state.series[state.currentSeriesIndex].shots
-            : QList<Shot> {};
-        const bool finals = training::isFinalsMode(m_controller.mode());
-        parts->addWidget(new RapidFireTargetPanel(shots, finals, 1.0, m_rapidFire));
-        parts->addWidget(new target::RapidFireSeriesPanel(
-                             { shots, state.isConnected, state.zoom, finals, false }, m_rapidFire),
-            1);
-        row->addWidget(m_rapidFire);
-        return;
-    }
-    delete m_rapidFire;
-    m_rapidFire = nullptr;
-    if (!m_targetDisplay) {
-        m_targetDisplay = new target::TargetDisplay(targetInputs(false), m_ticker, m_targetPanel);
-        row->addWidget(m_targetDisplay);
-    } else {
-        m_targetDisplay->setInputs(targetInputs(false));
-    }
-}
-
-void HomeScreen::refreshSideColumn()
-{
-    HomeScreenState& state = m_controller.state;
-    const MatchMode mode = m_controller.mode();
-    const auto metrics = shell::ResponsiveMetrics::of(QSizeF(size()));
-
-    std::optional<QString> banner;
-    if (training::isFinalsMode(mode) && !state.isRifle3PFinals) {
-        if (SoloFinalsController* finals = m_controller.finalsController()) {
-            IssfFinalsStage stage;
-            stage.phase = finals->phase();
-            stage.seriesIndex = state.currentSeriesIndex;
-            if (state.currentSeriesIndex < state.series.size()) {
-                stage.shotsInSeries = static_cast<int>(state.series[state.currentSeriesIndex].shots.size());
-            }
-            banner = issfFinalsBannerText(stage);
-        }
-    }
-    m_finalsBanner->setText(banner);
-
-    ScorePanelData data;
-    data.decimalScoring = state.decimalScoring;
-    data.showTotals = m_showTotals;
-    data.showAnalysis = state.showAnalysis;
-    data.spreadMode = state.isTxSpread;
-    data.trainerMode = state.isTXTrainerMode;
-    data.catchMe = state.isCatchMe;
-    data.player = m_controller.presetPlayer();
-    data.shotsFired = m_controller.preset().shotCount - state.shotsRemaining;
-    data.shotCount = m_controller.preset().shotCount;
-    data.totalScore = state.totalScore;
-    data.totalDecimalScore = state.totalDecimalScore;
-    if (state.isTxSpread) {
-        data.groupSizeMm = currentGroupSize(spreadShots({}, state.series));
-        data.spreadThresholdMm = displaySpreadThreshold(0.0, m_controller.event(), std::nullopt);
-    }
-    data.scale = metrics.isLargeDisplay() ? 1.0 : (metrics.shortestSide() >= 600 ? 0.9 : 0.8);
-    m_scorePanel->setData(data);
-
-    m_gridSeries = state.series;
-    const double gridWidth = m_sideColumn->width() > 0 ? m_sideColumn->width() : width() * 0.3;
-    target::SeriesGrid::Inputs grid;
-    grid.series = &m_gridSeries;
-    grid.currentSeriesIndex = state.currentSeriesIndex;
-    grid.showDecimals = state.decimalScoring;
-    grid.matchMode = mode;
-    grid.showSightingRow = state.showSightingShots;
-    grid.showTotals = m_showTotals && !state.isTxSpread;
-    grid.sizeScale = gridWidth < 300 ? 0.8 : (gridWidth < 400 ? 0.9 : 1.0);
-    grid.challengerMode = state.isTXTrainerMode;
-    grid.eventType = m_controller.event().value_or(training::EventType::airRifle10m);
-    grid.catchMeMode = state.isCatchMe;
-    grid.spreadMode = state.isTxSpread;
-    if (!m_seriesGrid) {
-        m_seriesGrid = new target::SeriesGrid(grid, m_ticker, m_sideColumn);
-        // The grid's empty space takes the screen's background, not the light default.
-        QPalette dark = m_seriesGrid->palette();
-        dark.setColor(QPalette::Window, soloColours::background);
-        dark.setColor(QPalette::Base, soloColours::background);
-        m_seriesGrid->setPalette(dark);
-        static_cast<QVBoxLayout*>(m_sideColumn->layout())->addWidget(m_seriesGrid, 1);
-    } else {
-        m_seriesGrid->setInputs(grid);
-    }
 }
 
 QString HomeScreen::clockText() const
@@ -638,66 +408,12 @@ void HomeScreen::refreshFullscreen()
         card = FullscreenPage::Card { fullscreenCardTitle(state.currentSeriesIndex, state.lastShot->index),
             fullscreenCardScore(*state.lastShot, state.decimalScoring), state.fullscreenShotInfoPosition };
     }
-    m_fullscreen->setInputs(targetInputs(true), clockText(), state.zoom, card);
+    m_fullscreen->setInputs(m_targetPanel->targetInputs(true), clockText(), state.zoom, card);
 }
 
 void HomeScreen::refreshOverlays()
 {
-    const HomeScreenState& state = m_controller.state;
-    MatchCompletion& completion = m_controller.matchCompletion();
-
-    if (completion.completionCardVisible() && !m_completeCard) {
-        const std::optional<players::Player> player = m_controller.presetPlayer();
-        m_completeCard = new MatchCompleteCard(player ? std::optional<QString>(player->name) : std::nullopt,
-            matchCompleteScoreText(state.decimalScoring, state.totalScore, state.totalDecimalScore,
-                m_controller.preset().shotCount),
-            m_ticker, this);
-        connect(m_completeCard, &MatchCompleteCard::certificateRequested, this,
-            [this] { m_controller.modeHooks().continueToCertificate(m_controller); });
-        m_completeCard->show();
-    } else if (!completion.completionCardVisible() && m_completeCard) {
-        delete m_completeCard;
-    }
-
-    const auto banner = [this](QPointer<CountdownBanner>& slot, bool shown, const QString& name,
-                            CountdownBanner::Inputs inputs, auto action) {
-        if (!shown) {
-            delete slot;
-            return;
-        }
-        if (!slot) {
-            slot = new CountdownBanner(name, inputs, this);
-            connect(slot, &CountdownBanner::buttonPressed, this, action);
-            slot->show();
-        } else {
-            slot->setInputs(inputs);
-        }
-    };
-    banner(m_completionBanner, completion.completionCountdownVisible(),
-        QStringLiteral("completionCountdownBanner"),
-        { QStringLiteral("\u2605"), QStringLiteral("MATCH COMPLETE"),
-            completionCountdownText(completion.completionCountdownSeconds()),
-            QStringLiteral("VIEW RESULTS NOW"), soloColours::amber, 0.6 },
-        [this] { m_controller.matchCompletion().finishCompletionCountdown(); });
-    audio::RemoteSwitchController* remote = m_controller.remoteSwitch();
-    banner(m_recordBanner, remote && remote->remoteArmed(), QStringLiteral("recordCountdownBanner"),
-        { QStringLiteral("\u25F7"), recordCountdownText(remote ? remote->remoteCountdown() : 0),
-            QStringLiteral("Fire a sighting shot to cancel"), QStringLiteral("NOW"), soloColours::orange,
-            0.7 },
-        [this] {
-            if (audio::RemoteSwitchController* armed = m_controller.remoteSwitch()) {
-                armed->fireRemoteSwitch();
-            }
-        });
-
-    const bool settingUp = state.isCatchMe && m_controller.shotIntake().challengeSettingUp();
-    if (settingUp && !m_challengeSetup) {
-        // Without the challenge's own session there are no virtual shots to count.
-        m_challengeSetup = new ChallengeSetupOverlay(0, 0, this);
-        m_challengeSetup->show();
-    } else if (!settingUp && m_challengeSetup) {
-        delete m_challengeSetup;
-    }
+    m_overlays->refresh();
 }
 
 void HomeScreen::layoutHeader()
@@ -730,20 +446,7 @@ void HomeScreen::layoutStack()
     // The floating layers, bottom to top.
     m_shotInfo->raise();
     placeDisplayModeButton();
-    for (QWidget* overlay :
-        { static_cast<QWidget*>(m_completeCard.data()), static_cast<QWidget*>(m_completionBanner.data()),
-            static_cast<QWidget*>(m_recordBanner.data()), m_challengeSetup.data() }) {
-        if (overlay == nullptr) {
-            continue;
-        }
-        if (overlay == m_completionBanner || overlay == m_recordBanner) {
-            const int top = qRound(metrics.headlineSize());
-            overlay->setGeometry(16, top, width() - 32, overlay->sizeHint().height());
-        } else {
-            overlay->setGeometry(all);
-        }
-        overlay->raise();
-    }
+    m_overlays->place();
 }
 
 int HomeScreen::portraitTargetHeight() const
@@ -800,7 +503,7 @@ void HomeScreen::onSystemPressed()
 
 void HomeScreen::onReviewPressed()
 {
-    if (shotCount(m_controller.state.series) == 0) {
+    if (m_controller.match().allShotCount() == 0) {
         showSnackBar(QStringLiteral("No shots in this session to review yet."), false, 2000);
         return;
     }
@@ -817,31 +520,7 @@ void HomeScreen::openCertificate()
 
 void HomeScreen::showExitDialog()
 {
-    if (m_exitDialogOpen || !m_controller.isShown()) {
-        return;
-    }
-    shell::Navigator* navigator = shell::Navigator::of(this);
-    if (navigator && navigator->top() != this && !isAncestorOf(navigator->top())) {
-        return;
-    }
-    if (window()->findChild<shell::ModalOverlay*>() != nullptr) {
-        return;
-    }
-    m_exitDialogOpen = true;
-    shell::ModalOverlay* overlay = openExitTrainingDialog(this);
-    QPointer<HomeScreen> self(this);
-    connect(overlay, &shell::ModalOverlay::finished, this, [self](std::optional<QVariant> value) {
-        if (!self) {
-            return;
-        }
-        self->m_exitDialogOpen = false;
-        if (value && value->toBool() && self->m_controller.isShown()) {
-            self->m_controller.saveSessionInBackground();
-            if (shell::Navigator* navigator = shell::Navigator::of(self)) {
-                navigator->replaceAll(new shell::LaunchScreen);
-            }
-        }
-    });
+    m_dialogs->showExitDialog();
 }
 
 void HomeScreen::speak(const QString& text)

@@ -4,8 +4,7 @@
 
 #include "shell/battery_service.h"
 #include "solo/views/display_modes.h"
-#include "target/ui/target_display.h"
-#include "training/series.h"
+#include "training/match_mode.h"
 
 #include <QList>
 #include <QPointF>
@@ -26,7 +25,6 @@ class ModalOverlay;
 namespace tarvex::target
 {
 class ManualEntryPassword;
-class SeriesGrid;
 class StaSetupStore;
 } // namespace tarvex::target
 
@@ -34,16 +32,16 @@ namespace tarvex::solo
 {
 
 class ControlBar;
-class CountdownBanner;
 class DisplayModeButton;
-class FinalsBanner;
 class FocusStrip;
 class FullscreenPage;
 class HomeScreenController;
-class MatchCompleteCard;
-class ScorePanel;
+class HomeScreenDialogs;
 class ShotInfoPanel;
 class SoloConnectionMenu;
+class SoloScreenOverlays;
+class SoloSideColumn;
+class SoloTargetPane;
 class TitleBar;
 
 // The solo shooting screen: lays out the controller's state (header, focus
@@ -115,10 +113,6 @@ private:
     void placeDisplayModeButton();
     // Upright, the target panel's share of the content.
     int portraitTargetHeight() const;
-    target::TargetDisplay::Inputs targetInputs(bool fullscreen);
-    void refreshTargetPanel();
-    void refreshSideColumn();
-    QWidget* buildShotTable(const QList<training::Shot>& shots, bool spreadMode, bool showFocus);
     void openUnavailable(const QString& title);
     void goToMatchSelection(std::optional<training::MatchMode> preselected);
     void goHome();
@@ -126,7 +120,6 @@ private:
     void showSnackBar(const QString& text, bool error, int durationMs);
     QString clockText() const;
     bool isSightingSeriesLabel() const;
-    void onZoomChanged(double zoom);
 
     HomeScreenController& m_controller;
     Options m_options;
@@ -143,29 +136,20 @@ private:
     ControlBar* m_controlBar = nullptr;
     FocusStrip* m_focusStrip = nullptr;
     QWidget* m_content = nullptr;
-    QWidget* m_targetPanel = nullptr;
-    target::TargetDisplay* m_targetDisplay = nullptr;
-    QWidget* m_rapidFire = nullptr;
-    QWidget* m_sideColumn = nullptr;
-    FinalsBanner* m_finalsBanner = nullptr;
-    ScorePanel* m_scorePanel = nullptr;
-    target::SeriesGrid* m_seriesGrid = nullptr;
-    QList<training::Series> m_gridSeries;
+    SoloTargetPane* m_targetPanel = nullptr;
+    SoloSideColumn* m_sideColumn = nullptr;
 
     FullscreenPage* m_fullscreen = nullptr;
     ShotInfoPanel* m_shotInfo = nullptr;
     DisplayModeButton* m_modeButton = nullptr;
-    QPointer<MatchCompleteCard> m_completeCard;
-    QPointer<CountdownBanner> m_completionBanner;
-    QPointer<CountdownBanner> m_recordBanner;
-    QPointer<QWidget> m_challengeSetup;
+    SoloScreenOverlays* m_overlays = nullptr;
+    HomeScreenDialogs* m_dialogs = nullptr;
 
     bool m_showTotals = true;
     bool m_shotInfoInitialised = false;
     bool m_shotInfoDragging = false;
     // Offsets from the right and bottom edges; negative: the default.
     QPointF m_buttonOffset { -1.0, -1.0 };
-    bool m_exitDialogOpen = false;
     bool m_refreshing = false;
     bool m_refreshAgain = false;
     bool m_landscapeLayout = true;

@@ -1,8 +1,11 @@
 #include "solo/views/home_screen_dialogs.h"
 
+#include "shell/ui/launch_screen.h"
 #include "shell/ui/modal_overlay.h"
+#include "shell/ui/navigator.h"
 #include "solo/screen/home_screen_controller.h"
 #include "solo/views/change_match_mode_dialog.h"
+#include "solo/views/exit_training_dialog.h"
 #include "solo/views/reset_match_dialog.h"
 #include "solo/views/saving_session_dialog.h"
 #include "target/ui/connection/connection_dialogs.h"
@@ -101,6 +104,36 @@ QCoro::Task<> HomeScreenDialogs::runResetConfirmation()
     if (reset && m_controller.isShown()) {
         m_controller.resetMatch();
     }
+}
+
+void HomeScreenDialogs::showExitDialog()
+{
+    if (m_exitDialogOpen || !m_screen || !m_controller.isShown()) {
+        return;
+    }
+    QWidget* screen = m_screen;
+    shell::Navigator* navigator = shell::Navigator::of(screen);
+    if (navigator && navigator->top() != screen && !screen->isAncestorOf(navigator->top())) {
+        return;
+    }
+    if (screen->window()->findChild<shell::ModalOverlay*>() != nullptr) {
+        return;
+    }
+    m_exitDialogOpen = true;
+    shell::ModalOverlay* overlay = openExitTrainingDialog(screen);
+    QPointer<HomeScreenDialogs> self(this);
+    connect(overlay, &shell::ModalOverlay::finished, this, [self](std::optional<QVariant> value) {
+        if (!self) {
+            return;
+        }
+        self->m_exitDialogOpen = false;
+        if (value && value->toBool() && self->m_controller.isShown()) {
+            self->m_controller.saveSessionInBackground();
+            if (shell::Navigator* navigator = self->m_screen ? shell::Navigator::of(self->m_screen) : nullptr) {
+                navigator->replaceAll(new shell::LaunchScreen);
+            }
+        }
+    });
 }
 
 void HomeScreenDialogs::showSavingDialog()

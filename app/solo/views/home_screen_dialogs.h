@@ -29,6 +29,10 @@ class HomeScreenDialogs : public QObject
 public:
     HomeScreenDialogs(HomeScreenController& controller, QWidget* screen);
 
+    // The title bar's exit: on "yes" the session is saved in the background and the start screen
+    // replaces the stack. Only from the top page, and never over another modal.
+    void showExitDialog();
+
 private:
     QCoro::Task<> runChangeMatchModeDialog();
     QCoro::Task<> runResetConfirmation();
@@ -42,6 +46,7 @@ private:
     QPointer<QWidget> m_screen;
     bool m_modeDialogOpen = false;
     bool m_resetDialogOpen = false;
+    bool m_exitDialogOpen = false;
     QPointer<shell::ModalOverlay> m_savingDialog;
 };
 

@@ -1,5 +1,6 @@
 #include "solo/views/phase_control_row.h"
 
+#include "audio/ui/microphone_live_indicator.h"
 #include "shell/responsive_metrics.h"
 #include "solo/screen/home_screen_controller.h"
 #include "solo/screen/phase_timer.h"
@@ -32,6 +33,10 @@ PhaseControlRow::PhaseControlRow(HomeScreenController& controller, QWidget* pare
     row->setSpacing(8);
     row->addWidget(m_timer, 1);
     row->addWidget(m_skip);
+    // Beside the skip: the voice switch's "go for record" moves on from the sighting as well.
+    if (audio::SpeechRecognizer* recogniser = m_controller.services().recogniser) {
+        row->addWidget(new audio::ui::MicrophoneLiveIndicator(*recogniser, this));
+    }
 
     connect(m_timer, &TimerControls::togglePauseRequested, this, [this] { m_controller.phaseTimer().togglePause(); });
     connect(m_timer, &TimerControls::resetRequested, this, [this] { m_controller.confirmResetMatch(); });

@@ -12,8 +12,8 @@ class TimerControls;
 
 // The phase control row of the solo screen's side column: the match clock with pause / resume and,
 // in practice, reset; and outside the finals modes, while the session is not in its match phase,
-// "Skip to Next Phase". Hidden once the session is complete. Redraws itself on the controller's
-// changes.
+// "Skip to Next Phase"; and while the speech recogniser listens, the live microphone. Hidden once
+// the session is complete. Redraws itself on the controller's changes.
 class PhaseControlRow : public QWidget
 {
     Q_OBJECT

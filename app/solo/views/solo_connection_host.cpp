@@ -1,7 +1,8 @@
 #include "solo/views/solo_connection_host.h"
 
 #include "platform/preference_store.h"
-#include "solo/screen/home_screen_controller.h"
+#include "solo/screen/solo_match.h"
+#include "solo/screen/solo_target_link.h"
 #include "target/solo_connection.h"
 
 #include <algorithm>
@@ -9,9 +10,12 @@
 namespace tarvex::solo
 {
 
-SoloConnectionHost::SoloConnectionHost(HomeScreenController& controller, QObject* parent)
+SoloConnectionHost::SoloConnectionHost(
+    SoloMatch& match, SoloTargetLink& link, PreferenceStore* preferences, QObject* parent)
     : QObject(parent)
-    , m_controller(controller)
+    , m_match(match)
+    , m_link(link)
+    , m_preferences(preferences)
 {
 }
 
@@ -19,78 +23,78 @@ SoloConnectionHost::~SoloConnectionHost() = default;
 
 bool SoloConnectionHost::isShown() const
 {
-    return m_controller.isShown();
+    return m_match.isShown();
 }
 
 QString SoloConnectionHost::host() const
 {
-    return m_controller.state.targetHost;
+    return m_match.state.targetHost;
 }
 
 int SoloConnectionHost::port() const
 {
-    return m_controller.state.targetPort;
+    return m_match.state.targetPort;
 }
 
 void SoloConnectionHost::setEndpoint(const QString& host, int port)
 {
-    m_controller.state.targetHost = host;
-    m_controller.state.targetPort = static_cast<quint16>(std::clamp(port, 1, 65535));
-    m_controller.requestUpdate();
+    m_match.state.targetHost = host;
+    m_match.state.targetPort = static_cast<quint16>(std::clamp(port, 1, 65535));
+    m_match.requestUpdate();
 }
 
 void SoloConnectionHost::setActiveTarget(const QString& host, int port)
 {
-    if (target::SoloConnection* solo = m_controller.soloConnection()) {
+    if (target::SoloConnection* solo = m_link.soloConnection()) {
         solo->setActiveTarget(host, static_cast<quint16>(std::clamp(port, 1, 65535)));
     }
 }
 
 target::NetworkMode SoloConnectionHost::mode() const
 {
-    return m_controller.state.networkMode;
+    return m_match.state.networkMode;
 }
 
 void SoloConnectionHost::setMode(target::NetworkMode mode)
 {
-    m_controller.state.networkMode = mode;
-    if (target::SoloConnection* solo = m_controller.soloConnection()) {
+    m_match.state.networkMode = mode;
+    if (target::SoloConnection* solo = m_link.soloConnection()) {
         solo->setSelectedMode(mode);
     }
-    m_controller.requestUpdate();
+    m_match.requestUpdate();
 }
 
 bool SoloConnectionHost::isConnected() const
 {
-    return m_controller.state.isConnected;
+    return m_match.state.isConnected;
 }
 
 void SoloConnectionHost::markNotConnected()
 {
-    m_controller.state.isConnected = false;
-    m_controller.requestUpdate();
+    m_match.state.isConnected = false;
+    m_match.requestUpdate();
 }
 
 bool SoloConnectionHost::autoConnect() const
 {
-    return m_controller.state.autoConnect;
+    return m_match.state.autoConnect;
 }
 
 void SoloConnectionHost::setStayDisconnected(bool stay)
 {
-    if (target::SoloConnection* solo = m_controller.soloConnection()) {
+    if (target::SoloConnection* solo = m_link.soloConnection()) {
         solo->setRecoverySuppressed(stay);
     }
 }
 
 target::ConnectionHandler* SoloConnectionHost::connectionHandler()
 {
-    return m_controller.connection();
+    return m_link.connection();
 }
 
 PreferenceStore& SoloConnectionHost::preferences()
 {
-    if (PreferenceStore* shared = m_controller.services().preferences) {
+    if (PreferenceStore* shared = m_preferences) {
         return *shared;
     }
     if (!m_ownPreferences) {
@@ -101,31 +105,31 @@ PreferenceStore& SoloConnectionHost::preferences()
 
 void SoloConnectionHost::appendTargetLog(const QString& line)
 {
-    m_controller.appendTargetLog(line);
+    m_link.appendTargetLog(line);
 }
 
 void SoloConnectionHost::cancelBackgroundScanTimer()
 {
-    if (target::SoloConnection* solo = m_controller.soloConnection()) {
+    if (target::SoloConnection* solo = m_link.soloConnection()) {
         solo->stopBackgroundScan();
     }
 }
 
 void SoloConnectionHost::cancelRecoveryTimers()
 {
-    if (target::SoloConnection* solo = m_controller.soloConnection()) {
+    if (target::SoloConnection* solo = m_link.soloConnection()) {
         solo->cancelRecoveryTimers();
     }
 }
 
 QCoro::Task<> SoloConnectionHost::connectToTarget()
 {
-    return m_controller.connectToTarget();
+    return m_link.connectToTarget();
 }
 
 QCoro::Task<> SoloConnectionHost::connectByMode()
 {
-    return m_controller.connectByMode();
+    return m_link.connectByMode();
 }
 
 QCoro::Task<> SoloConnectionHost::disconnectTarget()
@@ -135,7 +139,7 @@ QCoro::Task<> SoloConnectionHost::disconnectTarget()
     cancelBackgroundScanTimer();
     // The user chose to be off the target: no recovery brings the link back by itself.
     setStayDisconnected(true);
-    if (target::ConnectionHandler* link = m_controller.connection()) {
+    if (target::ConnectionHandler* link = m_link.connection()) {
         co_await link->disconnect();
     }
     if (self && isShown()) {

@@ -15,16 +15,18 @@ class PreferenceStore;
 namespace tarvex::solo
 {
 
-class HomeScreenController;
+class SoloMatch;
+class SoloTargetLink;
 
 // The solo screen's link as the connection panels and the Wi-Fi setup use it:
-// the controller's target fields, its link and its recovery.
+// the match's target fields, the target link and its recovery.
 class SoloConnectionHost : public QObject, public target::TrainingConnectionHost
 {
     Q_OBJECT
 
 public:
-    explicit SoloConnectionHost(HomeScreenController& controller, QObject* parent = nullptr);
+    // preferences may be null: the host then keeps its own.
+    SoloConnectionHost(SoloMatch& match, SoloTargetLink& link, PreferenceStore* preferences, QObject* parent = nullptr);
     ~SoloConnectionHost() override;
 
     QObject* lifetime() override { return this; }
@@ -54,7 +56,9 @@ public:
     QCoro::Task<> disconnectTarget();
 
 private:
-    HomeScreenController& m_controller;
+    SoloMatch& m_match;
+    SoloTargetLink& m_link;
+    PreferenceStore* m_preferences;
     // Used only when the screen was built without a preference store.
     std::unique_ptr<PreferenceStore> m_ownPreferences;
 };

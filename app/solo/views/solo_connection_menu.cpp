@@ -1,6 +1,7 @@
 #include "solo/views/solo_connection_menu.h"
 
-#include "solo/screen/home_screen_controller.h"
+#include "solo/screen/solo_match.h"
+#include "solo/screen/solo_target_link.h"
 #include "solo/views/solo_connection_host.h"
 #include "target/connection/target_wifi_provisioning.h"
 #include "target/connection/training_connection_actions.h"
@@ -29,22 +30,23 @@ void startFlow(QCoro::Task<> task, QObject* context)
 
 } // namespace
 
-SoloConnectionMenu::SoloConnectionMenu(
-    HomeScreenController& controller, QWidget* screen, target::StaSetupStore* staSetup)
+SoloConnectionMenu::SoloConnectionMenu(SoloMatch& match, SoloTargetLink& link, PreferenceStore* preferences,
+    QWidget* screen, target::StaSetupStore* staSetup)
     : QObject(screen)
-    , m_controller(controller)
+    , m_match(match)
+    , m_link(link)
     , m_screen(screen)
-    , m_host(new SoloConnectionHost(controller, this))
+    , m_host(new SoloConnectionHost(match, link, preferences, this))
     , m_staSetup(staSetup)
 {
 }
 
 target::ConnectionStatusInputs SoloConnectionMenu::statusInputs() const
 {
-    const HomeScreenState& state = m_controller.state;
+    const HomeScreenState& state = m_match.state;
     target::ConnectionStatusInputs inputs;
     inputs.connected = state.isConnected;
-    const target::SoloConnection* solo = m_controller.soloConnection();
+    const target::SoloConnection* solo = m_link.soloConnection();
     inputs.connecting = !state.isConnected && solo && solo->targetConnecting();
     inputs.host = state.targetHost;
     inputs.port = state.targetPort;
@@ -56,7 +58,7 @@ target::ConnectionStatusInputs SoloConnectionMenu::statusInputs() const
 
 void SoloConnectionMenu::openConnectionPopup(QWidget* anchor)
 {
-    if (m_popupOpen || anchor == nullptr || !m_controller.isShown()) {
+    if (m_popupOpen || anchor == nullptr || !m_match.isShown()) {
         return;
     }
     startFlow(runConnectionPopup(anchor), this);
@@ -67,8 +69,8 @@ QCoro::Task<> SoloConnectionMenu::runConnectionPopup(QWidget* anchor)
     QPointer<SoloConnectionMenu> self(this);
     QPointer<QWidget> anchorGuard(anchor);
     m_popupOpen = true;
-    const HomeScreenState& state = m_controller.state;
-    target::ConnectionHandler* link = m_controller.connection();
+    const HomeScreenState& state = m_match.state;
+    target::ConnectionHandler* link = m_link.connection();
     target::DeviceInfoPtr info = link ? link->deviceInfo() : nullptr;
     SoloConnectionHost* host = m_host;
 
@@ -112,28 +114,28 @@ QCoro::Task<> SoloConnectionMenu::runConnectionPopup(QWidget* anchor)
 
 QCoro::Task<> SoloConnectionMenu::scanAndConnect()
 {
-    target::NetworkScan* scan = m_controller.networkScan();
-    target::SavedDeviceRepo* saved = m_controller.savedDevices();
+    target::NetworkScan* scan = m_link.networkScan();
+    target::SavedDeviceRepo* saved = m_link.savedDevices();
     if (scan == nullptr || saved == nullptr || !m_screen) {
         co_return;
     }
     QPointer<SoloConnectionMenu> self(this);
     const std::optional<target::DiscoveredDevice> chosen = co_await target::showNetworkScanDialog(
-        m_screen, *scan, *saved, false, std::nullopt, m_controller.connection());
-    if (self && chosen && m_controller.isShown()) {
+        m_screen, *scan, *saved, false, std::nullopt, m_link.connection());
+    if (self && chosen && m_match.isShown()) {
         co_await target::selectTargetEndpoint(m_host, chosen->ip, chosen->port);
     }
 }
 
 QCoro::Task<> SoloConnectionMenu::openSavedTargets(QWidget* anchor)
 {
-    target::NetworkScan* scan = m_controller.networkScan();
-    target::SavedDeviceRepo* saved = m_controller.savedDevices();
+    target::NetworkScan* scan = m_link.networkScan();
+    target::SavedDeviceRepo* saved = m_link.savedDevices();
     if (scan == nullptr || saved == nullptr) {
         co_return;
     }
-    const HomeScreenState& state = m_controller.state;
-    target::ConnectionHandler* link = m_controller.connection();
+    const HomeScreenState& state = m_match.state;
+    target::ConnectionHandler* link = m_link.connection();
     target::DeviceManagerLink linkState { link ? link->deviceInfo() : nullptr, state.isConnected,
         state.targetHost, state.targetPort };
     QPointer<SoloConnectionMenu> self(this);
@@ -158,8 +160,8 @@ QCoro::Task<> SoloConnectionMenu::typeTargetAddress(QWidget* anchor)
 {
     QPointer<SoloConnectionMenu> self(this);
     const std::optional<target::TypedEndpoint> typed
-        = co_await target::askConnectionSettings(anchor, m_controller.state.targetHost, m_controller.state.targetPort);
-    if (!self || !typed || !m_controller.isShown()) {
+        = co_await target::askConnectionSettings(anchor, m_match.state.targetHost, m_match.state.targetPort);
+    if (!self || !typed || !m_match.isShown()) {
         co_return;
     }
     // The typed target is also the one the recovery retries, and the user wants it linked.

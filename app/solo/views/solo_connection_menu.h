@@ -8,6 +8,11 @@
 
 #include <QCoroTask>
 
+namespace tarvex
+{
+class PreferenceStore;
+}
+
 namespace tarvex::target
 {
 class StaSetupStore;
@@ -16,8 +21,9 @@ class StaSetupStore;
 namespace tarvex::solo
 {
 
-class HomeScreenController;
 class SoloConnectionHost;
+class SoloMatch;
+class SoloTargetLink;
 
 // The solo screen's connection popup and what its actions open: the network
 // scan, the saved targets, a typed address and the target's Wi-Fi setup.
@@ -27,7 +33,8 @@ class SoloConnectionMenu : public QObject
 
 public:
     // staSetup may be null: no Wi-Fi setup is offered then.
-    SoloConnectionMenu(HomeScreenController& controller, QWidget* screen, target::StaSetupStore* staSetup);
+    SoloConnectionMenu(SoloMatch& match, SoloTargetLink& link, PreferenceStore* preferences, QWidget* screen,
+        target::StaSetupStore* staSetup);
 
     SoloConnectionHost& host() const { return *m_host; }
     // What the status bar shows for the link now.
@@ -46,7 +53,8 @@ public:
 private:
     QCoro::Task<> runConnectionPopup(QWidget* anchor);
 
-    HomeScreenController& m_controller;
+    SoloMatch& m_match;
+    SoloTargetLink& m_link;
     QPointer<QWidget> m_screen;
     SoloConnectionHost* m_host;
     target::StaSetupStore* m_staSetup;

@@ -1,7 +1,10 @@
 #include "audio/announcement_service.h"
+#include "audio/remote_switch_controller.h"
+#include "audio/ui/microphone_live_indicator.h"
 #include "platform/preference_store.h"
 #include "players/player.h"
 #include "recording_speech_engine.h"
+#include "recording_speech_recognizer.h"
 #include "shell/ui/manual_ticker.h"
 #include "shell/ui/navigator.h"
 #include "solo/screen/home_screen_controller.h"
@@ -29,9 +32,12 @@ namespace
 
 // A solo screen in a navigator, linked to a fake target on loopback.
 struct PhaseScreen {
-    explicit PhaseScreen(MatchMode mode, bool sighting)
+    // With a recogniser the screen has the voice switch, on when voiceSwitch is set.
+    explicit PhaseScreen(MatchMode mode, bool sighting, audio::SpeechRecognizer* recogniser = nullptr,
+        bool voiceSwitch = false)
         : preferences(home.filePath(QStringLiteral("prefs.ini")))
     {
+        preferences.setBool(QLatin1String(audio::voiceSwitchEnabledKey), voiceSwitch);
         if (!target.listen()) {
             throw std::runtime_error("the fake target could not listen");
         }
@@ -52,6 +58,7 @@ struct PhaseScreen {
         services.preferences = &preferences;
         services.announcer = announcer.get();
         services.modeHooks = &hooks;
+        services.recogniser = recogniser;
         services.timings.autoSave = std::chrono::minutes(10);
         services.connectionTiming.statusDelayMs = 10;
         services.connectionTiming.echoFollowUpMs = 100;
@@ -175,6 +182,42 @@ private Q_SLOTS:
         s.controller->state.phase = MatchPhase::complete;
         s.controller->requestUpdate();
         QVERIFY(!s.visible(QStringLiteral("phaseControlRow")));
+    }
+
+    // The live microphone sits in the phase row while the recogniser listens, and only then.
+    void microphoneShowsWhileListening()
+    {
+        audio::test::RecordingSpeechRecognizer recogniser;
+        PhaseScreen s(MatchMode::match60, true, &recogniser, true);
+        const QString name = QStringLiteral("microphoneLiveIndicator");
+        auto* indicator = s.find<audio::ui::MicrophoneLiveIndicator>(name);
+        QVERIFY(indicator);
+        QCOMPARE(indicator->parentWidget()->objectName(), QStringLiteral("phaseControlRow"));
+        QVERIFY(tarvex::test::waitUntil([&] { return recogniser.listening; }));
+        QVERIFY(s.visible(name));
+
+        s.controller->remoteSwitch()->toggleVoiceSwitch();
+        QVERIFY(!recogniser.listening);
+        QVERIFY(!s.visible(name));
+        s.controller->remoteSwitch()->toggleVoiceSwitch();
+        QVERIFY(tarvex::test::waitUntil([&] { return recogniser.listening; }));
+        QVERIFY(s.visible(name));
+    }
+
+    void microphoneHiddenWithTheVoiceSwitchOff()
+    {
+        audio::test::RecordingSpeechRecognizer recogniser;
+        PhaseScreen s(MatchMode::match60, true, &recogniser, false);
+        QVERIFY(s.find(QStringLiteral("microphoneLiveIndicator")));
+        QTest::qWait(50);
+        QVERIFY(!recogniser.listening);
+        QVERIFY(!s.visible(QStringLiteral("microphoneLiveIndicator")));
+    }
+
+    void noMicrophoneWithoutARecogniser()
+    {
+        PhaseScreen s(MatchMode::match60, true);
+        QVERIFY(!s.find(QStringLiteral("microphoneLiveIndicator")));
     }
 
     void clockText_data()

@@ -1,0 +1,156 @@
+#include "solo/views/solo_target_pane.h"
+
+#include "shell/responsive_metrics.h"
+#include "shell/ui/frame_ticker.h"
+#include "solo/screen/home_screen_controller.h"
+#include "solo/screen/solo_finals_controller.h"
+#include "solo/screen/solo_service_hooks.h"
+#include "solo/views/display_modes.h"
+#include "solo/views/rapid_fire_target_panel.h"
+#include "solo/views/shot_table.h"
+#include "solo/views/spread_readouts.h"
+#include "target/ui/rapid_fire_series_panel.h"
+#include "target/ui/target_page_controller.h"
+#include "training/event_type.h"
+
+#include <QHBoxLayout>
+
+#include <algorithm>
+
+namespace tarvex::solo
+{
+
+using training::Shot;
+
+SoloTargetPane::SoloTargetPane(HomeScreenController& controller, DisplayModes& modes, shell::FrameTicker* ticker,
+    const QWidget& screen, QWidget* parent)
+    : QWidget(parent)
+    , m_controller(controller)
+    , m_modes(modes)
+    , m_ticker(ticker)
+    , m_screen(screen)
+{
+    setObjectName(QStringLiteral("targetPanel"));
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(0, 0, 0, 0);
+}
+
+void SoloTargetPane::zoomTo(double zoom)
+{
+    m_controller.state.zoom = std::clamp(zoom, 1.0, 8.0);
+    m_controller.requestUpdate();
+}
+
+target::TargetDisplay::Inputs SoloTargetPane::targetInputs(bool fullscreen)
+{
+    const HomeScreenState& state = m_controller.state;
+    const training::MatchMode mode = m_controller.mode();
+    const QSize size = m_screen.size();
+    const auto metrics = shell::ResponsiveMetrics::of(QSizeF(size));
+    target::TargetDisplay::Inputs inputs;
+    inputs.series = state.series;
+    inputs.currentSeriesIndex = state.currentSeriesIndex;
+    inputs.zoom = state.zoom;
+    inputs.targetType = state.targetType;
+    inputs.eventType = m_controller.event();
+    inputs.showGroupOverlay = state.showAnalysis;
+    inputs.showSightingPage = state.showSightingShots;
+    if (state.isRifle3PMatch) {
+        inputs.sightingSeriesIndex = state.currentSeriesIndex;
+    }
+    inputs.paperTint = false;
+    inputs.matchMode = mode;
+    inputs.phase = state.phase;
+    const bool issfFinal = training::isFinalsMode(mode) && (fullscreen || !state.isRifle3PFinals);
+    if (issfFinal && m_controller.finalsController()) {
+        inputs.finalsSighting = m_controller.finalsController()->phase() == FinalsPhase::sighting;
+    }
+    inputs.fallbackSize = fullscreen ? size.height() * 0.95
+                                     : (metrics.isLandscape ? size.height() * 0.85 : size.width() * 0.85);
+    inputs.showRings = !state.isTxSpread;
+    if (state.isTxSpread) {
+        const QList<Shot> spread = spreadShots({}, state.series);
+        inputs.groupSize = currentGroupSize(spread);
+        inputs.thresholdDiameter = displaySpreadThreshold(0.0, m_controller.event(), std::nullopt);
+        if (const auto centre = spreadCircleCentre({}, spread)) {
+            inputs.centreX = centre->x();
+            inputs.centreY = centre->y();
+        }
+        inputs.groupShots = spread;
+    }
+    inputs.headbandConnected = m_controller.serviceHooks().headbandConnected();
+    inputs.shotTable = [this](const QList<Shot>& shots, bool spreadMode, bool showFocus) {
+        return buildShotTable(shots, spreadMode, showFocus);
+    };
+    if (fullscreen) {
+        inputs.pageController = m_modes.fullscreenPager() ? m_modes.fullscreenPager() : m_modes.seriesPager();
+        inputs.onSeriesChanged = [this](int index) { m_modes.syncSeriesFromFullscreen(index); };
+        inputs.panelCollapsed = false;
+        inputs.hideHeader = false;
+    } else {
+        inputs.pageController = m_modes.seriesPager();
+        inputs.onSeriesChanged = [this](int index) { m_modes.onSeriesChanged(index); };
+        inputs.panelCollapsed = state.shotTableCollapsed;
+        inputs.onTogglePanel = [this] {
+            m_controller.state.shotTableCollapsed = !m_controller.state.shotTableCollapsed;
+            m_controller.requestUpdate();
+        };
+        inputs.hideHeader = state.focusMode;
+    }
+    inputs.onZoomChanged = [this](double zoom) { zoomTo(zoom); };
+    return inputs;
+}
+
+QWidget* SoloTargetPane::buildShotTable(const QList<Shot>& shots, bool spreadMode, bool showFocus)
+{
+    const QSize size = m_screen.size();
+    ShotTable::Inputs inputs;
+    inputs.shots = shots;
+    inputs.spreadMode = spreadMode;
+    inputs.showFocus = showFocus;
+    inputs.compact = std::min(size.width(), size.height()) < 600;
+    inputs.scale = shell::ResponsiveMetrics::of(QSizeF(size)).scaleFactor();
+    return new ShotTable(inputs);
+}
+
+void SoloTargetPane::refresh()
+{
+    const std::optional<training::EventType> playerEvent
+        = m_controller.presetPlayer() ? m_controller.presetPlayer()->eventType : std::nullopt;
+    if (playerEvent == training::EventType::rapidFire25m) {
+        showRapidFire();
+        return;
+    }
+    delete m_rapidFire;
+    m_rapidFire = nullptr;
+    if (!m_targetDisplay) {
+        m_targetDisplay = new target::TargetDisplay(targetInputs(false), m_ticker, this);
+        layout()->addWidget(m_targetDisplay);
+    } else {
+        m_targetDisplay->setInputs(targetInputs(false));
+    }
+}
+
+void SoloTargetPane::showRapidFire()
+{
+    const HomeScreenState& state = m_controller.state;
+    if (m_targetDisplay) {
+        delete m_targetDisplay;
+        m_targetDisplay = nullptr;
+    }
+    delete m_rapidFire;
+    m_rapidFire = new QWidget(this);
+    auto* parts = new QHBoxLayout(m_rapidFire);
+    const double spacing = shell::ResponsiveMetrics::of(QSizeF(m_screen.size())).spacing();
+    parts->setContentsMargins(qRound(spacing), 0, qRound(spacing), 0);
+    const QList<Shot> shots = state.currentSeriesIndex < state.series.size()
+        ? state.series[state.currentSeriesIndex].shots
+        : QList<Shot> {};
+    const bool finals = training::isFinalsMode(m_controller.mode());
+    parts->addWidget(new RapidFireTargetPanel(shots, finals, 1.0, m_rapidFire));
+    parts->addWidget(
+        new target::RapidFireSeriesPanel({ shots, state.isConnected, state.zoom, finals, false }, m_rapidFire), 1);
+    layout()->addWidget(m_rapidFire);
+}
+
+} // namespace tarvex::solo
