@@ -11,6 +11,7 @@
 #include <QTest>
 #include <QUuid>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -112,6 +113,26 @@ QString fileIn(const QString& home, const QString& name)
 QString databaseIn(const QString& home)
 {
     return fileIn(home, QStringLiteral("tarvex.db"));
+}
+
+const QString kTextCoordinates
+    = QStringLiteral(">> CRITICAL: Invalid coordinate values detected (x=\"abc\", y=\"1.5\")");
+const QString kOverflow = QStringLiteral("Buffer overflow detected, clearing buffer");
+const QString kNullCoordinates = QStringLiteral(">> CRITICAL: Invalid coordinate values detected (x=null, y=1.5)");
+const QString kInfiniteCoordinates
+    = QStringLiteral(">> CRITICAL: Invalid coordinate values detected (x=Infinity, y=1.5)");
+
+// True when app.log holds a target line with the text.
+bool targetLogged(const QString& home, const QString& text)
+{
+    QFile logFile(fileIn(home, QStringLiteral("app.log")));
+    if (!logFile.open(QIODevice::ReadOnly)) {
+        return false;
+    }
+    const QStringList lines = QString::fromUtf8(logFile.readAll()).split(QLatin1Char('\n'));
+    return std::any_of(lines.begin(), lines.end(), [&](const QString& line) {
+        return line.contains(QLatin1String("[TARGET]")) && line.contains(text);
+    });
 }
 
 // Rows of shots and sighting shots at that x; every shot of these roads has its own x.
@@ -309,22 +330,27 @@ private Q_SLOTS:
             QVERIFY(skipSighting(app));
             fireUnique(target, 4, fired, &good);
 
-            // Text coordinates, in the shape of the target's own reports.
+            // Text coordinates, in the shape of the target's own reports. Each bad report is
+            // sent once the app has logged the one before: a busy machine may otherwise hand
+            // the app the unclosed long line and the next report in one read.
+            const auto loggedSoon = [&](const QString& text) {
+                return waitUntil([&] { return targetLogged(home.path(), text); }, 15000);
+            };
             target.sendJson(Json { { "x", "abc" }, { "y", "1.5" } });
-            spinFor(300);
+            QVERIFY(loggedSoon(kTextCoordinates));
             // A 100,000-character line that never closes its object.
             QByteArray longLine = "{\"x\":1.5,\"y\":2.5,\"pad\":\"";
             longLine.append(QByteArray(100000 - longLine.size(), 'a'));
             QCOMPARE(longLine.size(), 100000);
             target.sendRaw(longLine + '\n');
-            spinFor(500);
+            QVERIFY(loggedSoon(kOverflow));
             // NaN as a JSON writer puts it (null), and as a bare token no JSON reader takes.
             target.sendShot(std::numeric_limits<double>::quiet_NaN(), 1.5);
-            spinFor(300);
+            QVERIFY(loggedSoon(kNullCoordinates));
             target.sendRaw(QByteArrayLiteral("{\"x\":NaN,\"y\":1.5}\n"));
             spinFor(300);
             target.sendRaw(QByteArrayLiteral("{\"x\":1e999,\"y\":1.5}\n"));
-            spinFor(300);
+            QVERIFY(loggedSoon(kInfiniteCoordinates));
 
             // The link is still up and takes good shots as before.
             fireUnique(target, 4, fired, &good);
@@ -346,23 +372,10 @@ private Q_SLOTS:
         QCOMPARE(rowsAtX(db, 1.5), 0);
         QCOMPARE(countOf(db, "SELECT COUNT(*) FROM shots WHERE x = 0 AND y = 0"), 0);
 
-        const QString logPath = fileIn(home.path(), QStringLiteral("app.log"));
-        QVERIFY2(!logPath.isEmpty(), "app.log was written");
-        QFile logFile(logPath);
-        QVERIFY(logFile.open(QIODevice::ReadOnly));
-        const QStringList lines = QString::fromUtf8(logFile.readAll()).split(QLatin1Char('\n'));
-        const auto logged = [&](const QString& text) {
-            for (const QString& line : lines) {
-                if (line.contains(QLatin1String("[TARGET]")) && line.contains(text)) {
-                    return true;
-                }
-            }
-            return false;
-        };
-        QVERIFY(logged(QStringLiteral(">> CRITICAL: Invalid coordinate values detected (x=\"abc\", y=\"1.5\")")));
-        QVERIFY(logged(QStringLiteral("Buffer overflow detected, clearing buffer")));
-        QVERIFY(logged(QStringLiteral(">> CRITICAL: Invalid coordinate values detected (x=null, y=1.5)")));
-        QVERIFY(logged(QStringLiteral(">> CRITICAL: Invalid coordinate values detected (x=Infinity, y=1.5)")));
+        QVERIFY(targetLogged(home.path(), kTextCoordinates));
+        QVERIFY(targetLogged(home.path(), kOverflow));
+        QVERIFY(targetLogged(home.path(), kNullCoordinates));
+        QVERIFY(targetLogged(home.path(), kInfiniteCoordinates));
     }
 
     void zeroReviewLeftOpenWhileShotsArrive()
