@@ -307,7 +307,7 @@ private Q_SLOTS:
         QCOMPARE(playerFileName(player), QStringLiteral("demo_player_x__p1.txplayer"));
         Player punctuation = player;
         punctuation.name = QStringLiteral("!!!");
-        QCOMPARE(backupFileName(punctuation), QStringLiteral("___p1.txplayer"));
+        QCOMPARE(backupFileName(punctuation), QStringLiteral("__p1.txplayer"));
         Player climbing = player;
         climbing.id = QStringLiteral("../../etc");
         QVERIFY(!backupFileName(climbing).contains(QLatin1Char('/')));

@@ -202,6 +202,8 @@ private Q_SLOTS:
         player.name = QStringLiteral("Renamed");
         player.age = 40;
         player.email = QStringLiteral("other@me.org");
+        // The record's events list wins over the additional events when it is loaded.
+        player.events.clear();
         player.additionalEventTypes = { EventType::airPistol10m };
         finished(inDatabaseTransaction(*m_helper, player));
         const Json after = row(QStringLiteral("upd-2"));
