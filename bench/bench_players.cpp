@@ -32,7 +32,8 @@ using namespace tarvex::training;
 namespace
 {
 
-template <typename T> QCoro::Task<> playersInto(QCoro::Task<T> task, std::optional<T>* out, std::exception_ptr* error, bool* done)
+template <typename T>
+QCoro::Task<> playersInto(QCoro::Task<T> task, std::optional<T>* out, std::exception_ptr* error, bool* done)
 {
     try {
         *out = co_await std::move(task);
@@ -125,14 +126,17 @@ PlayerFixture& fixture(int sessions)
         qputenv("HOME", slot->dir.path().toUtf8());
         qputenv("XDG_DATA_HOME", slot->dir.filePath(QStringLiteral("data")).toUtf8());
         slot->home = std::make_unique<PlayersHome>(slot->dir.filePath(QStringLiteral("source.db")));
-        slot->player = Player { .id = QStringLiteral("bench-player"), .name = QStringLiteral("Bench Player"),
+        slot->player = Player { .id = QStringLiteral("bench-player"),
+            .name = QStringLiteral("Bench Player"),
             .pin = QStringLiteral("1234") };
         playersFinish(slot->home->players->createPlayer(slot->player));
         for (int i = 0; i < sessions; ++i) {
-            playersFinish(voidAsBool(slot->home->store->saveSessionCritical(benchSession(i, slot->player.id))));
+            playersFinish(
+                voidAsBool(slot->home->store->saveSessionCritical(benchSession(i, slot->player.id))));
         }
         slot->file = slot->dir.filePath(QStringLiteral("bench.txplayer"));
-        PlayerFileService::writeDocument(slot->file, playersFinish(slot->home->files->buildPlayerExportMap(slot->player)));
+        PlayerFileService::writeDocument(
+            slot->file, playersFinish(slot->home->files->buildPlayerExportMap(slot->player)));
     }
     return *slot;
 }
@@ -142,7 +146,8 @@ void BM_ExportPlayer(benchmark::State& state)
     PlayerFixture& f = fixture(static_cast<int>(state.range(0)));
     const QString target = f.dir.filePath(QStringLiteral("export.txplayer"));
     for (auto _ : state) {
-        PlayerFileService::writeDocument(target, playersFinish(f.home->files->buildPlayerExportMap(f.player)));
+        PlayerFileService::writeDocument(
+            target, playersFinish(f.home->files->buildPlayerExportMap(f.player)));
     }
     state.counters["file_bytes"] = static_cast<double>(QFileInfo(target).size());
     state.SetItemsProcessed(state.iterations() * state.range(0));
@@ -155,9 +160,11 @@ void BM_ImportPlayer(benchmark::State& state)
     int run = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        auto target = std::make_unique<PlayersHome>(f.dir.filePath(QStringLiteral("import-%1.db").arg(run++)));
+        auto target
+            = std::make_unique<PlayersHome>(f.dir.filePath(QStringLiteral("import-%1.db").arg(run++)));
         state.ResumeTiming();
-        const auto result = playersFinish(target->files->importFiles({ { QStringLiteral("bench.txplayer"), f.file } }));
+        const auto result
+            = playersFinish(target->files->importFiles({ { QStringLiteral("bench.txplayer"), f.file } }));
         state.PauseTiming();
         if (result.isEmpty() || !result.first().second.endsWith(QStringLiteral("imported successfully."))) {
             state.SkipWithError("the import failed");
@@ -184,7 +191,12 @@ void BM_BareJsonParseAndDump(benchmark::State& state)
     state.counters["file_bytes"] = static_cast<double>(text.size());
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
-BENCHMARK(BM_BareJsonParseAndDump)->Arg(125)->Arg(250)->Arg(500)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_BareJsonParseAndDump)
+    ->Arg(125)
+    ->Arg(250)
+    ->Arg(500)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(5);
 
 void playersSilent(QtMsgType, const QMessageLogContext&, const QString&) { }
 

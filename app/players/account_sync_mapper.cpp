@@ -26,14 +26,15 @@ QCoro::Task<AccountBundle> AccountSyncMapper::buildAccountBundle(QString playerI
     QList<Json> maps;
     try {
         storage::Database* db = co_await m_helper.database();
-        for (const training::Session& session :
-            training::SessionReader::recoverSessionsWhere(*db, QStringLiteral("playerId = ?"), { playerId }, -1)) {
+        for (const training::Session& session : training::SessionReader::recoverSessionsWhere(
+                 *db, QStringLiteral("playerId = ?"), { playerId }, -1)) {
             maps.append(session.toTransferMap());
         }
     } catch (const std::exception& e) {
         debugLog("AccountSyncMapper", QStringLiteral("Error reading sessions: ") + errorText(e));
     }
-    const Json file = buildPlayerTransferMap(*player, maps, std::nullopt, {}, QDateTime::currentDateTimeUtc());
+    const Json file
+        = buildPlayerTransferMap(*player, maps, std::nullopt, {}, QDateTime::currentDateTimeUtc());
     if (const Json* profile = jsonMember(file, "player")) {
         bundle.player = *profile;
         bundle.player.erase("pin");

@@ -26,17 +26,17 @@ void writeClubJoinRows(storage::Database& db, const PlayerClub& club, const QStr
     const QString now = training::isoText(QDateTime::currentDateTime());
     db.insert(QStringLiteral("club_memberships"),
         Json { { "id", training::newRandomId() }, { "clubId", club.id }, { "profileId", playerId },
-        { "roles", "athlete" }, { "coachScope", nullptr }, { "status", "active" }, { "createdAt", now },
-        { "leftAt", nullptr } },
+            { "roles", "athlete" }, { "coachScope", nullptr }, { "status", "active" }, { "createdAt", now },
+            { "leftAt", nullptr } },
         storage::ConflictAction::Replace);
     db.insert(QStringLiteral("share_grants"),
         Json { { "id", training::newRandomId() }, { "profileId", playerId }, { "granteeType", "club" },
-        { "granteeId", club.id }, { "scope", "all" }, { "createdAt", now }, { "revokedAt", nullptr } },
+            { "granteeId", club.id }, { "scope", "all" }, { "createdAt", now }, { "revokedAt", nullptr } },
         storage::ConflictAction::Replace);
     db.insert(QStringLiteral("club_audit_log"),
         Json { { "id", training::newRandomId() }, { "clubId", club.id }, { "actorUid", club.ownerUid },
-        { "action", "addPlayer" }, { "targetProfileId", playerId }, { "detail", nullptr },
-        { "createdAt", now } },
+            { "action", "addPlayer" }, { "targetProfileId", playerId }, { "detail", nullptr },
+            { "createdAt", now } },
         storage::ConflictAction::Replace);
 }
 
@@ -106,7 +106,8 @@ QCoro::Task<std::optional<PlayerClub>> loadDefaultClub(PlayerClubSource* source)
     }
 }
 
-QCoro::Task<> autoJoinClub(storage::DatabaseHelper& helper, PlayerRepository& players, PlayerClub club, QString playerId)
+QCoro::Task<> autoJoinClub(
+    storage::DatabaseHelper& helper, PlayerRepository& players, PlayerClub club, QString playerId)
 {
     try {
         storage::Database* db = co_await helper.database();

@@ -67,7 +67,8 @@ Player playerFromForm(const AddPlayerForm& form, const std::optional<Player>& ed
 QCoro::Task<std::optional<PlayerClub>> loadDefaultClub(PlayerClubSource* source);
 // Membership, share grant and audit row for a new player, then the club's name on the player.
 // A failure is logged and stops the remaining steps; nothing is raised.
-QCoro::Task<> autoJoinClub(storage::DatabaseHelper& helper, PlayerRepository& players, PlayerClub club, QString playerId);
+QCoro::Task<> autoJoinClub(
+    storage::DatabaseHelper& helper, PlayerRepository& players, PlayerClub club, QString playerId);
 
 // The result of "SAVE": none when saved, else the messages to show.
 struct AddPlayerSaveResult {

@@ -239,12 +239,12 @@ Json convertAthleteResults(const Json& document)
         const EventType eventType = *code;
         const QString subevent = textOr(event, "subevent", QStringLiteral("Qualification"));
         const Json& numShots = entryOf(event, "num_shots");
-        const qint64 matchLength = numShots.is_number() ? training::toInteger(numShots)
-                                                        : static_cast<qint64>(shots.size());
+        const qint64 matchLength
+            = numShots.is_number() ? training::toInteger(numShots) : static_cast<qint64>(shots.size());
         const training::MatchMode mode = subevent == QLatin1String("Final") ? training::MatchMode::finals
-            : matchLength >= 60                                               ? training::MatchMode::match60
-            : matchLength >= 40                                               ? training::MatchMode::match40
-                                                                              : training::MatchMode::practice;
+            : matchLength >= 60                                             ? training::MatchMode::match60
+            : matchLength >= 40                                             ? training::MatchMode::match40
+                                                                            : training::MatchMode::practice;
         const auto geometry = training::targetGeometryFor(eventType);
         const auto rapidFire = training::targetGeometryFor(EventType::rapidFire25m);
         const bool splitGeometry = eventType == EventType::sportsPistol25m
@@ -269,7 +269,8 @@ Json convertAthleteResults(const Json& document)
             const training::PositionScore score = training::scorePosition(used, x, y);
             std::optional<QDateTime> time;
             if (entryOf(shot, "timestamp").is_string()) {
-                time = training::parseIsoDateTime(QString::fromStdString(entryOf(shot, "timestamp").get<std::string>()));
+                time = training::parseIsoDateTime(
+                    QString::fromStdString(entryOf(shot, "timestamp").get<std::string>()));
             }
             times.append(time.value_or(now));
             totalScore += score.score;
@@ -281,7 +282,8 @@ Json convertAthleteResults(const Json& document)
 
         Json series = Json::array();
         qsizetype next = 0;
-        const QList<int> sizes = seriesSizes(static_cast<int>(shotMaps.size()), subevent, eventType, entryOf(event, "series"));
+        const QList<int> sizes
+            = seriesSizes(static_cast<int>(shotMaps.size()), subevent, eventType, entryOf(event, "series"));
         for (qsizetype s = 0; s < sizes.size(); ++s) {
             Json list = Json::array();
             int seriesTotal = 0;
@@ -294,11 +296,12 @@ Json convertAthleteResults(const Json& document)
                 seriesDecimal += shot["decimalScore"].get<double>();
                 list.push_back(std::move(shot));
             }
-            series.push_back(Json { { "id", training::newRandomId() }, { "sessionId", sessionId }, { "index", s },
-                { "totalScore", seriesTotal }, { "decimalTotalScore", floorTenth(seriesDecimal) },
-                { "isComplete", true }, { "startTime", training::isoJson(times[first]) },
-                { "endTime", training::isoJson(times[next - 1]) }, { "shots", std::move(list) },
-                { "sightingShots", Json::array() } });
+            series.push_back(
+                Json { { "id", training::newRandomId() }, { "sessionId", sessionId }, { "index", s },
+                    { "totalScore", seriesTotal }, { "decimalTotalScore", floorTenth(seriesDecimal) },
+                    { "isComplete", true }, { "startTime", training::isoJson(times[first]) },
+                    { "endTime", training::isoJson(times[next - 1]) }, { "shots", std::move(list) },
+                    { "sightingShots", Json::array() } });
         }
 
         const std::optional<QDateTime> date = textOr(competition, "date", {}).isEmpty()
@@ -310,9 +313,10 @@ Json convertAthleteResults(const Json& document)
             { "matchType", training::toStoredName(mode) },
             { "targetType", training::toStoredName(targetTypeFor(eventType)) },
             { "eventType", training::toStoredName(eventType) }, { "status", "complete" },
-            { "totalScore", static_cast<double>(totalScore) }, { "totalDecimalScore", floorTenth(decimalSum) },
-            { "startTime", training::isoJson(start) }, { "lastUpdated", training::isoJson(last) },
-            { "duration", start.secsTo(last) }, { "includedPrepTime", false }, { "includedSightingTime", false },
+            { "totalScore", static_cast<double>(totalScore) },
+            { "totalDecimalScore", floorTenth(decimalSum) }, { "startTime", training::isoJson(start) },
+            { "lastUpdated", training::isoJson(last) }, { "duration", start.secsTo(last) },
+            { "includedPrepTime", false }, { "includedSightingTime", false },
             { "currentPhase", "MatchPhase.complete" }, { "remainingTime", 0 }, { "shotsRemaining", 0 },
             { "isPaused", false }, { "series", std::move(series) } });
 
@@ -335,9 +339,9 @@ Json convertAthleteResults(const Json& document)
 
     Json events = Json::array();
     for (const EventTally& tally : tallies) {
-        events.push_back(Json { { "eventType", training::toStoredName(tally.event) }, { "isPrimary", tally.event == primary },
-            { "bestScore", tally.bestQualification.value_or(0.0) }, { "avgScore", 0.0 },
-            { "totalSessions", tally.sessions }, { "lastUsedAt", nowText } });
+        events.push_back(Json { { "eventType", training::toStoredName(tally.event) },
+            { "isPrimary", tally.event == primary }, { "bestScore", tally.bestQualification.value_or(0.0) },
+            { "avgScore", 0.0 }, { "totalSessions", tally.sessions }, { "lastUsedAt", nowText } });
     }
     const Json player { { "id", playerId }, { "name", textOr(athlete, "name", QStringLiteral("Unknown")) },
         { "age", 25 }, { "isAirPistol", primary == EventType::airPistol10m ? 1 : 0 },
@@ -347,9 +351,9 @@ Json convertAthleteResults(const Json& document)
         { "totalTrainingTime", 0 }, { "pin", newPlaceholderPin() }, { "category", "" }, { "dob", nullptr },
         { "mobile", nullptr }, { "email", nullptr }, { "club", nullptr }, { "state", nullptr },
         { "country", textOr(athlete, "nation", QString()) }, { "profileVersion", 29 },
-        { "undo_system_enabled", 0 }, { "undo_system_enabled_date", nullptr }, { "undo_system_reason", nullptr },
-        { "trainingPreferences", nullptr }, { "announcementPreferences", nullptr },
-        { "hardwarePreferences", nullptr } };
+        { "undo_system_enabled", 0 }, { "undo_system_enabled_date", nullptr },
+        { "undo_system_reason", nullptr }, { "trainingPreferences", nullptr },
+        { "announcementPreferences", nullptr }, { "hardwarePreferences", nullptr } };
     return Json { { "exportVersion", "2.0" }, { "exportDate", nowText }, { "player", player },
         { "playerEvents", std::move(events) }, { "sessions", std::move(sessions) } };
 }

@@ -23,7 +23,8 @@ const ColumnMapping kBlinkColumns { { "seriesId", "series_id" } };
 const ColumnMapping kRpeakColumns { { "seriesId", "series_id" }, { "sampleTime", "sample_time" },
     { "rrSamples", "rr_samples" }, { "rrMs", "rr_ms" } };
 const ColumnMapping kEcgColumns { { "seriesId", "series_id" }, { "bpm", "bpm" }, { "quality", "quality" } };
-const ColumnMapping kEmgColumns { { "seriesId", "series_id" }, { "envelope", "envelope" }, { "quality", "quality" } };
+const ColumnMapping kEmgColumns { { "seriesId", "series_id" }, { "envelope", "envelope" },
+    { "quality", "quality" } };
 
 // A number truncated toward zero; the fallback for null; raises for any other kind.
 qint64 wholeOf(const Json& value, qint64 fallback)
@@ -83,7 +84,8 @@ QList<Json> windowRows(const Json& list, const QString& sessionId, const char* t
         row["series_id"] = field("seriesId");
         row["shot_timestamp"] = wholeOf(field("shotTimestamp"), 0);
         row["fs"] = realOf(field("fs"), nullptr);
-        row["break_index"] = field("breakIndex").is_null() ? Json(nullptr) : Json(wholeOf(field("breakIndex"), 0));
+        row["break_index"]
+            = field("breakIndex").is_null() ? Json(nullptr) : Json(wholeOf(field("breakIndex"), 0));
         row[textKey] = textFormOf(field(textKey));
         rows.append(std::move(row));
     }
@@ -100,9 +102,11 @@ const Json& keyOf(const Json& object, const char* key)
     return it == object.end() ? none : *it;
 }
 
-bool hasRowOfSession(storage::Database& db, const QString& table, const char* column, const QString& sessionId)
+bool hasRowOfSession(
+    storage::Database& db, const QString& table, const char* column, const QString& sessionId)
 {
-    return !db.query(table, storage::Database::quoteIdentifier(QString::fromLatin1(column)) + QStringLiteral(" = ?"),
+    return !db.query(table,
+                  storage::Database::quoteIdentifier(QString::fromLatin1(column)) + QStringLiteral(" = ?"),
                   { sessionId }, {}, 1, { QString::fromLatin1(column) })
                 .isEmpty();
 }
@@ -203,7 +207,8 @@ std::optional<double> nearestFocusSample(
 
 bool blinkNear(const QList<qint64>& blinkTimes, qint64 t)
 {
-    return std::any_of(blinkTimes.cbegin(), blinkTimes.cend(), [t](qint64 blink) { return std::llabs(blink - t) <= 500; });
+    return std::any_of(
+        blinkTimes.cbegin(), blinkTimes.cend(), [t](qint64 blink) { return std::llabs(blink - t) <= 500; });
 }
 
 void collectSampleTimestamps(const QList<Json>& rows, const char* key, QList<qint64>& target)
@@ -284,11 +289,12 @@ void backfillShotFocusFromStreams(storage::Database& db, const QString& sessionI
         QList<qint64> focusTimes;
         QList<std::optional<double>> focusValues;
         for (const Json& row : db.rawQuery(
-                 QStringLiteral("SELECT timestamp, focus FROM focus_samples WHERE session_id = ? ORDER BY timestamp"),
+                 QStringLiteral(
+                     "SELECT timestamp, focus FROM focus_samples WHERE session_id = ? ORDER BY timestamp"),
                  { sessionId })) {
             focusTimes.append(wholeOf(row["timestamp"], 0));
-            focusValues.append(row["focus"].is_number() ? std::optional<double>(row["focus"].get<double>())
-                                                        : std::nullopt);
+            focusValues.append(
+                row["focus"].is_number() ? std::optional<double>(row["focus"].get<double>()) : std::nullopt);
         }
         if (focusTimes.isEmpty()) {
             return;
@@ -302,8 +308,9 @@ void backfillShotFocusFromStreams(storage::Database& db, const QString& sessionI
             const QString name = QString::fromLatin1(table);
             const QList<Json> shots = db.rawQuery(QStringLiteral("SELECT rowid AS shotRow, timestamp FROM ")
                     + storage::Database::quoteIdentifier(name)
-                    + QStringLiteral(" WHERE focus_level IS NULL AND seriesId IN (SELECT id FROM series WHERE "
-                                     "sessionId = ?)"),
+                    + QStringLiteral(
+                        " WHERE focus_level IS NULL AND seriesId IN (SELECT id FROM series WHERE "
+                        "sessionId = ?)"),
                 { sessionId });
             for (const Json& shot : shots) {
                 const qint64 t = wholeOf(shot["timestamp"], 0);

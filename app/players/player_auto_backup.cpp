@@ -13,7 +13,6 @@
 #include <QFileInfo>
 #include <QPointer>
 
-
 namespace tarvex::players
 {
 
@@ -24,7 +23,8 @@ const QString kAutoBackupTag = QStringLiteral("AutoBackup");
 
 } // namespace
 
-PlayerAutoBackup::PlayerAutoBackup(PlayerFileService& files, PreferenceStore& preferences, Clock now, QObject* parent)
+PlayerAutoBackup::PlayerAutoBackup(
+    PlayerFileService& files, PreferenceStore& preferences, Clock now, QObject* parent)
     : QObject(parent)
     , m_files(files)
     , m_preferences(preferences)
@@ -40,8 +40,8 @@ std::optional<QString> PlayerAutoBackup::backupDirectory()
     }
     const QString folder = *home + QStringLiteral("/Documents/") + QStringLiteral("Tarvex/auto_backups");
     if (!QDir().mkpath(folder)) {
-        AppLogger::log(QStringLiteral("Failed to resolve backup directory: cannot create ") + folder, kAutoBackupTag,
-            LogLevel::error);
+        AppLogger::log(QStringLiteral("Failed to resolve backup directory: cannot create ") + folder,
+            kAutoBackupTag, LogLevel::error);
         return std::nullopt;
     }
     return folder;
@@ -62,7 +62,8 @@ QCoro::Task<bool> PlayerAutoBackup::autoBackupPlayers(QList<Player> players)
         const std::optional<QString> folder = backupDirectory();
         if (!folder) {
             // Nothing could be written: the next transition tries again.
-            AppLogger::log(QStringLiteral("Auto-backup failed: no backup folder"), kAutoBackupTag, LogLevel::error);
+            AppLogger::log(
+                QStringLiteral("Auto-backup failed: no backup folder"), kAutoBackupTag, LogLevel::error);
             m_running = false;
             co_return true;
         }
@@ -87,17 +88,18 @@ QCoro::Task<bool> PlayerAutoBackup::autoBackupPlayers(QList<Player> players)
                     QFile::copy(photo, copy);
                 }
             } catch (const std::exception& e) {
-                AppLogger::log(QStringLiteral("Failed to back up player ") + player.name + QStringLiteral(": ")
-                        + errorText(e),
+                AppLogger::log(QStringLiteral("Failed to back up player ") + player.name
+                        + QStringLiteral(": ") + errorText(e),
                     kAutoBackupTag, LogLevel::warning);
             }
         }
         m_preferences.setInt64(QString::fromLatin1(kClockKey), m_now());
         m_preferences.sync();
-        AppLogger::log(QStringLiteral("Auto-backup completed for %1 player(s)").arg(players.size()), kAutoBackupTag,
-            LogLevel::info);
+        AppLogger::log(QStringLiteral("Auto-backup completed for %1 player(s)").arg(players.size()),
+            kAutoBackupTag, LogLevel::info);
     } catch (const std::exception& e) {
-        AppLogger::log(QStringLiteral("Auto-backup failed: ") + errorText(e), kAutoBackupTag, LogLevel::error);
+        AppLogger::log(
+            QStringLiteral("Auto-backup failed: ") + errorText(e), kAutoBackupTag, LogLevel::error);
     }
     if (self) {
         m_running = false;

@@ -30,7 +30,8 @@ public:
     static constexpr qint64 kMinimumGapMs = 1800000;
     static constexpr char kClockKey[] = "auto_backup_last_timestamp";
 
-    PlayerAutoBackup(PlayerFileService& files, PreferenceStore& preferences, Clock now = {}, QObject* parent = nullptr);
+    PlayerAutoBackup(
+        PlayerFileService& files, PreferenceStore& preferences, Clock now = {}, QObject* parent = nullptr);
 
     // Never fails. True when a run took place.
     QCoro::Task<bool> autoBackupPlayers(QList<Player> players);

@@ -28,7 +28,8 @@ const Json& fieldOf(const Json& object, const char* key)
 
 [[noreturn]] void wrongKind(const char* key)
 {
-    throw RecordError(QStringLiteral("\"") + QString::fromLatin1(key) + QStringLiteral("\" has the wrong type"));
+    throw RecordError(
+        QStringLiteral("\"") + QString::fromLatin1(key) + QStringLiteral("\" has the wrong type"));
 }
 
 std::optional<QString> optionalTextField(const Json& object, const char* key)
@@ -48,7 +49,8 @@ double numberField(const Json& object, const char* key, std::optional<double> fa
     const Json& value = fieldOf(object, key);
     if (value.is_null()) {
         if (!fallback) {
-            throw RecordError(QStringLiteral("\"") + QString::fromLatin1(key) + QStringLiteral("\" is missing"));
+            throw RecordError(
+                QStringLiteral("\"") + QString::fromLatin1(key) + QStringLiteral("\" is missing"));
         }
         return *fallback;
     }
@@ -73,12 +75,14 @@ qint64 wholeField(const Json& object, const char* key, std::optional<qint64> fal
     }
     if (value.is_null()) {
         if (!fallback) {
-            throw RecordError(QStringLiteral("\"") + QString::fromLatin1(key) + QStringLiteral("\" is missing"));
+            throw RecordError(
+                QStringLiteral("\"") + QString::fromLatin1(key) + QStringLiteral("\" is missing"));
         }
         return *fallback;
     }
-    return value.is_number_unsigned() ? static_cast<qint64>(std::min<std::uint64_t>(value.get<std::uint64_t>(), 9000000000000000ULL))
-                                      : value.get<qint64>();
+    return value.is_number_unsigned()
+        ? static_cast<qint64>(std::min<std::uint64_t>(value.get<std::uint64_t>(), 9000000000000000ULL))
+        : value.get<qint64>();
 }
 
 bool boolField(const Json& object, const char* key)
@@ -102,7 +106,8 @@ std::optional<QDateTime> timeField(const Json& object, const char* key)
     }
     std::optional<QDateTime> time = training::parseIsoDateTime(*text);
     if (!time) {
-        throw RecordError(QStringLiteral("\"") + QString::fromLatin1(key) + QStringLiteral("\" is not a time"));
+        throw RecordError(
+            QStringLiteral("\"") + QString::fromLatin1(key) + QStringLiteral("\" is not a time"));
     }
     return time;
 }
@@ -123,7 +128,8 @@ QString entryId(const Json& entry)
     return id.is_string() ? QString::fromStdString(id.get<std::string>()) : QStringLiteral("<unknown>");
 }
 
-training::Series decodeSeries(const Json& entry, training::Session& session, const ImportWarning& warn, int& skipped)
+training::Series decodeSeries(
+    const Json& entry, training::Session& session, const ImportWarning& warn, int& skipped)
 {
     if (!entry.is_object()) {
         throw RecordError(QStringLiteral("a series is not an object"));
@@ -154,7 +160,8 @@ training::Series decodeSeries(const Json& entry, training::Session& session, con
         for (const Json& shotMap : *list) {
             try {
                 training::Shot shot = PlayerBundleCodec::shotFromFileMap(shotMap);
-                (shot.type == training::ShotType::sighting ? series.sightingShots : series.shots).append(shot);
+                (shot.type == training::ShotType::sighting ? series.sightingShots : series.shots)
+                    .append(shot);
             } catch (const std::exception& e) {
                 ++skipped;
                 warn(QString::fromLatin1(message) + series.id + QStringLiteral(" (session ") + session.id
@@ -166,7 +173,8 @@ training::Series decodeSeries(const Json& entry, training::Session& session, con
     return series;
 }
 
-training::Session decodeSession(const Json& entry, const QString& playerId, const ImportWarning& warn, int& skipped)
+training::Session decodeSession(
+    const Json& entry, const QString& playerId, const ImportWarning& warn, int& skipped)
 {
     if (!entry.is_object()) {
         throw RecordError(QStringLiteral("a session is not an object"));
@@ -237,11 +245,12 @@ QList<PlayerEvent> decodeEvents(const Json& file, const Player& player)
                 PlayerEvent event;
                 event.playerId = player.id;
                 const Json& name = fieldOf(entry, "eventType");
-                event.eventType = name.is_string()
-                    ? training::tryFromValueName<training::EventType>(QString::fromStdString(name.get<std::string>()))
-                          .value_or(training::EventType::airPistol10m)
-                    : training::EventType::airPistol10m;
-                event.isPrimary = fieldOf(entry, "isPrimary").is_boolean() && fieldOf(entry, "isPrimary").get<bool>();
+                event.eventType = name.is_string() ? training::tryFromValueName<training::EventType>(
+                                      QString::fromStdString(name.get<std::string>()))
+                                                         .value_or(training::EventType::airPistol10m)
+                                                   : training::EventType::airPistol10m;
+                event.isPrimary
+                    = fieldOf(entry, "isPrimary").is_boolean() && fieldOf(entry, "isPrimary").get<bool>();
                 event.bestScore = numberField(entry, "bestScore", 0.0);
                 event.avgScore = numberField(entry, "avgScore", 0.0);
                 event.totalSessions = static_cast<int>(wholeField(entry, "totalSessions", 0));
@@ -296,8 +305,9 @@ training::Shot PlayerBundleCodec::shotFromFileMap(const Json& map)
     shot.timestamp = *time;
     shot.index = static_cast<int>(wholeField(map, "index", 0));
     const Json& type = fieldOf(map, "type");
-    shot.type = type.is_string() && type.get<std::string>() == "ShotType.sighting" ? training::ShotType::sighting
-                                                                                 : training::ShotType::match;
+    shot.type = type.is_string() && type.get<std::string>() == "ShotType.sighting"
+        ? training::ShotType::sighting
+        : training::ShotType::match;
     // The headband values are checked here; the biometrics subsystem keeps them.
     numberField(map, "focusLevel", 0.0);
     boolField(map, "eyeBlinkDetected");

@@ -31,8 +31,10 @@ QCoro::Task<> touchPlayerLastActive(storage::DatabaseHelper& helper, QString pla
             co_return;
         }
         debugPrint(QStringLiteral("Found player: ") + jsonString(rows.first(), "name"));
-        db->update(QStringLiteral("players"), Json { { "lastActive", now } }, QStringLiteral("id = ?"), { playerId });
-        const QList<Json> after = db->query(QStringLiteral("players"), QStringLiteral("id = ?"), { playerId });
+        db->update(QStringLiteral("players"), Json { { "lastActive", now } }, QStringLiteral("id = ?"),
+            { playerId });
+        const QList<Json> after
+            = db->query(QStringLiteral("players"), QStringLiteral("id = ?"), { playerId });
         debugPrint(QStringLiteral("Update successful:"));
         if (!after.isEmpty()) {
             debugPrint(QStringLiteral("- Name: ") + jsonString(after.first(), "name"));
@@ -45,7 +47,8 @@ QCoro::Task<> touchPlayerLastActive(storage::DatabaseHelper& helper, QString pla
     }
 }
 
-QCoro::Task<> touchPlayerEventLastUsed(storage::DatabaseHelper& helper, QString playerId, training::EventType event)
+QCoro::Task<> touchPlayerEventLastUsed(
+    storage::DatabaseHelper& helper, QString playerId, training::EventType event)
 {
     try {
         storage::Database* db = co_await helper.database();

@@ -19,7 +19,8 @@ namespace tarvex::players
 
 // Never fail; a missing player is only logged.
 QCoro::Task<> touchPlayerLastActive(storage::DatabaseHelper& helper, QString playerId);
-QCoro::Task<> touchPlayerEventLastUsed(storage::DatabaseHelper& helper, QString playerId, training::EventType event);
+QCoro::Task<> touchPlayerEventLastUsed(
+    storage::DatabaseHelper& helper, QString playerId, training::EventType event);
 
 // What the profile screen's export shows: "Saved to " and the path, or (as an error) "Export
 // failed: " and the error; none when the save dialog was cancelled.

@@ -16,8 +16,8 @@ QString lowerCasedName(const QString& name)
     out.reserve(name.size());
     for (const QChar c : name) {
         const bool kept = (c >= QLatin1Char('a') && c <= QLatin1Char('z'))
-            || (c >= QLatin1Char('A') && c <= QLatin1Char('Z')) || (c >= QLatin1Char('0') && c <= QLatin1Char('9'))
-            || c == QLatin1Char('_');
+            || (c >= QLatin1Char('A') && c <= QLatin1Char('Z'))
+            || (c >= QLatin1Char('0') && c <= QLatin1Char('9')) || c == QLatin1Char('_');
         out.append(kept ? c : QLatin1Char('_'));
     }
     return out.toLower();
@@ -41,7 +41,8 @@ QString interactiveExportFileName(const Player& player)
 
 QString backupFileName(const Player& player)
 {
-    return cleanedPlayerName(player.name) + QLatin1Char('_') + cleanedPlayerName(player.id) + kPlayerFileSuffix;
+    return cleanedPlayerName(player.name) + QLatin1Char('_') + cleanedPlayerName(player.id)
+        + kPlayerFileSuffix;
 }
 
 QString playerFileName(const Player& player)
@@ -61,7 +62,8 @@ QString storedPhotoPrefix(const QString& playerId)
 
 bool isSafeRecordId(const QString& id)
 {
-    if (id.contains(QLatin1Char('/')) || id.contains(QLatin1Char('\\')) || id.contains(QStringLiteral(".."))) {
+    if (id.contains(QLatin1Char('/')) || id.contains(QLatin1Char('\\'))
+        || id.contains(QStringLiteral(".."))) {
         return false;
     }
     for (const QChar c : id) {

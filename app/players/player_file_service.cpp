@@ -33,7 +33,8 @@ namespace
 {
 
 constexpr char kPlayerFileTag[] = "PlayerFileService";
-const QString kInvalidFileType = QStringLiteral("Invalid file type. Only .txplayer and .json files are supported.");
+const QString kInvalidFileType
+    = QStringLiteral("Invalid file type. Only .txplayer and .json files are supported.");
 
 Json fullSessionObject(const training::Session& session)
 {
@@ -65,14 +66,14 @@ Json fullSessionObject(const training::Session& session)
 Json eventObject(const PlayerEvent& event)
 {
     return Json { { "eventType", training::toStoredName(event.eventType) }, { "isPrimary", event.isPrimary },
-        { "bestScore", event.bestScore }, { "avgScore", event.avgScore }, { "totalSessions", event.totalSessions },
-        { "lastUsedAt", training::isoJson(event.lastUsedAt) } };
+        { "bestScore", event.bestScore }, { "avgScore", event.avgScore },
+        { "totalSessions", event.totalSessions }, { "lastUsedAt", training::isoJson(event.lastUsedAt) } };
 }
 
 bool isBareFileName(const QString& name)
 {
-    return !name.isEmpty() && name != QLatin1String(".") && name != QLatin1String("..") && isSafeRecordId(name)
-        && QFileInfo(name).fileName() == name;
+    return !name.isEmpty() && name != QLatin1String(".") && name != QLatin1String("..")
+        && isSafeRecordId(name) && QFileInfo(name).fileName() == name;
 }
 
 bool hasPlayerFileSuffix(const QString& name)
@@ -84,7 +85,8 @@ bool hasPlayerFileSuffix(const QString& name)
 // A fresh id for one that is taken: the old id, "_import_" and the milliseconds.
 QString importedId(const QString& id, const std::function<bool(const QString&)>& taken)
 {
-    const QString base = id + QStringLiteral("_import_") + QString::number(QDateTime::currentMSecsSinceEpoch());
+    const QString base
+        = id + QStringLiteral("_import_") + QString::number(QDateTime::currentMSecsSinceEpoch());
     QString candidate = base;
     for (int n = 2; taken(candidate); ++n) {
         candidate = base + QLatin1Char('_') + QString::number(n);
@@ -141,7 +143,8 @@ void PlayerFileService::writeDocument(const QString& path, const Json& document,
     QSaveFile file(path);
     const QByteArray bytes = QByteArray::fromStdString(document.dump(indent));
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
-        throw std::runtime_error(("Cannot write " + path + QStringLiteral(": ") + file.errorString()).toStdString());
+        throw std::runtime_error(
+            ("Cannot write " + path + QStringLiteral(": ") + file.errorString()).toStdString());
     }
 }
 
@@ -162,7 +165,8 @@ Json PlayerFileService::exportPlayerFile(const QList<training::Session>& session
         }
         sessionList.push_back(std::move(object));
     }
-    return Json { { "exportVersion", "2.1" }, { "exportDate", training::isoJson(QDateTime::currentDateTime()) },
+    return Json { { "exportVersion", "2.1" },
+        { "exportDate", training::isoJson(QDateTime::currentDateTime()) },
         { "player", std::move(playerObject) }, { "playerEvents", std::move(eventList) },
         { "sessions", std::move(sessionList) } };
 }
@@ -174,7 +178,8 @@ QCoro::Task<PlayerFileService::ExportDocument> PlayerFileService::buildExportDoc
     QList<training::Session> sessions;
     try {
         storage::Database* db = co_await m_helper.database();
-        sessions = training::SessionReader::recoverSessionsWhere(*db, QStringLiteral("playerId = ?"), { player.id }, -1);
+        sessions = training::SessionReader::recoverSessionsWhere(
+            *db, QStringLiteral("playerId = ?"), { player.id }, -1);
     } catch (const std::exception& e) {
         debugLog(kPlayerFileTag, QStringLiteral("Error reading sessions for export: ") + errorText(e));
         out.sessionsRead = false;
@@ -274,12 +279,14 @@ QCoro::Task<QString> PlayerFileService::importPlayerData(Json file)
             throw training::RecordError(QStringLiteral("the file has no player"));
         }
         debugLog(kPlayerFileTag,
-            QStringLiteral("Import file version: ") + jsonString(file, "exportVersion", QStringLiteral("1.0")));
+            QStringLiteral("Import file version: ")
+                + jsonString(file, "exportVersion", QStringLiteral("1.0")));
         photos = restorePlayerPhoto(file["player"]);
         PlayerBundle bundle = PlayerBundleCodec::decodePlayerBundle(file, logImportWarning);
         Player& player = bundle.player;
         debugLog(kPlayerFileTag,
-            QStringLiteral("Importing player: ") + player.name + QStringLiteral(" (") + player.id + QLatin1Char(')'));
+            QStringLiteral("Importing player: ") + player.name + QStringLiteral(" (") + player.id
+                + QLatin1Char(')'));
 
         storage::Database* db = co_await m_helper.database();
         int sessionsNotStored = bundle.skippedSessions;
@@ -287,8 +294,10 @@ QCoro::Task<QString> PlayerFileService::importPlayerData(Json file)
         {
             storage::Database::Transaction tx(*db, storage::TransactionBehavior::Immediate);
             if (rowExists(*db, QStringLiteral("players"), player.id)) {
-                player.id = importedId(player.id, [db](const QString& id) { return rowExists(*db, QStringLiteral("players"), id); });
-                debugLog(kPlayerFileTag, QStringLiteral("Creating new player with modified ID: ") + player.id);
+                player.id = importedId(player.id,
+                    [db](const QString& id) { return rowExists(*db, QStringLiteral("players"), id); });
+                debugLog(
+                    kPlayerFileTag, QStringLiteral("Creating new player with modified ID: ") + player.id);
             }
             co_await m_players.insertPlayerRow(player);
             if (!self) {
@@ -300,7 +309,8 @@ QCoro::Task<QString> PlayerFileService::importPlayerData(Json file)
                     insertPlayerEventRow(*db, event);
                 } catch (const std::exception& e) {
                     ++eventsNotStored;
-                    debugLog(kPlayerFileTag, QStringLiteral("Error persisting player event: ") + errorText(e));
+                    debugLog(
+                        kPlayerFileTag, QStringLiteral("Error persisting player event: ") + errorText(e));
                 }
             }
             debugLog(kPlayerFileTag, QStringLiteral("Imported %1 player events").arg(bundle.events.size()));
@@ -311,10 +321,10 @@ QCoro::Task<QString> PlayerFileService::importPlayerData(Json file)
                 const QString fileId = session.id;
                 session.playerId = player.id;
                 // An id another session holds would move that session (and its series) to this player.
-                if (rowExists(*db, QStringLiteral("sessions"), session.id) || storedIds.contains(session.id)) {
-                    session.id = importedId(session.id, [db](const QString& id) {
-                        return rowExists(*db, QStringLiteral("sessions"), id);
-                    });
+                if (rowExists(*db, QStringLiteral("sessions"), session.id)
+                    || storedIds.contains(session.id)) {
+                    session.id = importedId(session.id,
+                        [db](const QString& id) { return rowExists(*db, QStringLiteral("sessions"), id); });
                 }
                 for (training::Series& series : session.series) {
                     series.sessionId = session.id;
@@ -351,19 +361,22 @@ QCoro::Task<QString> PlayerFileService::importPlayerData(Json file)
                     backfillShotFocusFromStreams(*db, sessionId);
                     ++withBiometrics;
                 } catch (const std::exception& e) {
-                    debugLog(kPlayerFileTag, QStringLiteral("Import: biometrics failed for session ") + sessionId
+                    debugLog(kPlayerFileTag,
+                        QStringLiteral("Import: biometrics failed for session ") + sessionId
                             + QStringLiteral(": ") + errorText(e));
                 }
             }
             if (!bundle.biometrics.isEmpty()) {
-                debugLog(kPlayerFileTag, QStringLiteral("Imported biometrics for %1 session(s)").arg(withBiometrics));
+                debugLog(kPlayerFileTag,
+                    QStringLiteral("Imported biometrics for %1 session(s)").arg(withBiometrics));
             }
             tx.commit();
         }
         co_await m_players.getRecentPlayers();
         if (sessionsNotStored > 0 || eventsNotStored > 0 || bundle.skippedParts > 0) {
-            co_return QStringLiteral("Error: Player %1 imported, but %2 session(s), %3 event(s) and %4 series or "
-                                     "shot(s) were not stored.")
+            co_return QStringLiteral(
+                "Error: Player %1 imported, but %2 session(s), %3 event(s) and %4 series or "
+                "shot(s) were not stored.")
                 .arg(player.name)
                 .arg(sessionsNotStored)
                 .arg(eventsNotStored)
@@ -415,7 +428,8 @@ QCoro::Task<PlayerFileService::ImportResult> PlayerFileService::importFiles(QLis
             }
             if (co_await m_players.playerExists(id)) {
                 message = QStringLiteral("Player with ID ") + id
-                    + QStringLiteral(" already exists. Use the \"Import with options\" function to handle duplicates.");
+                    + QStringLiteral(
+                        " already exists. Use the \"Import with options\" function to handle duplicates.");
             } else {
                 if (!self) {
                     throw std::runtime_error("player file service went away");
@@ -423,8 +437,9 @@ QCoro::Task<PlayerFileService::ImportResult> PlayerFileService::importFiles(QLis
                 message = co_await importPlayerData(std::move(map));
             }
         } catch (const std::exception& e) {
-            debugLog(kPlayerFileTag, QStringLiteral("Error importing player from ") + picked.name
-                    + QStringLiteral(": ") + errorText(e));
+            debugLog(kPlayerFileTag,
+                QStringLiteral("Error importing player from ") + picked.name + QStringLiteral(": ")
+                    + errorText(e));
             message = QStringLiteral("Error: ") + errorText(e);
         }
         result.append({ picked.name, message });
@@ -432,14 +447,16 @@ QCoro::Task<PlayerFileService::ImportResult> PlayerFileService::importFiles(QLis
     co_return result;
 }
 
-QCoro::Task<PlayerFileService::ImportResult> PlayerFileService::importPlayerFile(shell::SystemActions& actions)
+QCoro::Task<PlayerFileService::ImportResult> PlayerFileService::importPlayerFile(
+    shell::SystemActions& actions)
 {
     const QString title = QStringLiteral("Import Players");
     QList<shell::PickedFile> files;
     try {
         files = actions.openFiles(title, playerExportFolder().value_or(QString()), QString());
     } catch (const std::exception& e) {
-        debugLog(kPlayerFileTag, QStringLiteral("Error configuring file picker with directory: ") + errorText(e));
+        debugLog(
+            kPlayerFileTag, QStringLiteral("Error configuring file picker with directory: ") + errorText(e));
         files = actions.openFiles(title, QString(), QString());
     }
     if (files.isEmpty()) {
@@ -452,8 +469,9 @@ QCoro::Task<PlayerFileService::ImportResult> PlayerFileService::importPlayerFile
 QCoro::Task<QString> PlayerFileService::exportPlayerWithDialog(Player player, shell::SystemActions& actions)
 {
     try {
-        debugLog(kPlayerFileTag, QStringLiteral("Starting export for player: ") + player.name + QStringLiteral(" (")
-                + player.id + QLatin1Char(')'));
+        debugLog(kPlayerFileTag,
+            QStringLiteral("Starting export for player: ") + player.name + QStringLiteral(" (") + player.id
+                + QLatin1Char(')'));
         const Json document = co_await buildPlayerExportMap(player);
         const QString name = interactiveExportFileName(player);
         const std::optional<QString> start = playerExportFolder();
@@ -467,7 +485,8 @@ QCoro::Task<QString> PlayerFileService::exportPlayerWithDialog(Player player, sh
         if (const std::optional<QString> folder = playerExportDirectory()) {
             const QString copy = QDir(*folder).filePath(photoCopyFileName(player.id));
             const QString beside = QFileInfo(*chosen).absoluteDir().filePath(photoCopyFileName(player.id));
-            if (QFileInfo(copy).isFile() && QFileInfo(copy).absoluteFilePath() != QFileInfo(beside).absoluteFilePath()) {
+            if (QFileInfo(copy).isFile()
+                && QFileInfo(copy).absoluteFilePath() != QFileInfo(beside).absoluteFilePath()) {
                 QFile::remove(beside);
                 if (QFile::copy(copy, beside)) {
                     QFile::remove(copy);

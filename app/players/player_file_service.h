@@ -36,8 +36,9 @@ public:
     // One message per picked file, in the order picked.
     using ImportResult = QList<QPair<QString, QString>>;
 
-    PlayerFileService(storage::DatabaseHelper& helper, PlayerRepository& players, training::SessionStore& sessions,
-        std::shared_ptr<PlayerFileBiometrics> biometrics = {}, QObject* parent = nullptr);
+    PlayerFileService(storage::DatabaseHelper& helper, PlayerRepository& players,
+        training::SessionStore& sessions, std::shared_ptr<PlayerFileBiometrics> biometrics = {},
+        QObject* parent = nullptr);
 
     // The document and whether the player's sessions could be read at all (a session that cannot be
     // decoded is left out with its log line; a failed read leaves them all out).

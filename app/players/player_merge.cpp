@@ -40,8 +40,8 @@ void moveReferencingRows(storage::Database& tx, const QString& keptId, const QSt
             continue;
         }
         // OR IGNORE: where the kept player already holds that unique key, its own row stays.
-        tx.execute(QStringLiteral("UPDATE OR IGNORE ") + quoted(table) + QStringLiteral(" SET ") + quoted(column)
-                + QStringLiteral(" = ? WHERE ") + quoted(column) + QStringLiteral(" = ?"),
+        tx.execute(QStringLiteral("UPDATE OR IGNORE ") + quoted(table) + QStringLiteral(" SET ")
+                + quoted(column) + QStringLiteral(" = ? WHERE ") + quoted(column) + QStringLiteral(" = ?"),
             { keptId, mergedId });
     }
 }
@@ -50,15 +50,19 @@ void moveReferencingRows(storage::Database& tx, const QString& keptId, const QSt
 
 void mergePlayerProfiles(storage::Database& tx, const QString& keptId, const QString& mergedId)
 {
-    tx.update(QStringLiteral("sessions"), Json { { "playerId", keptId } }, QStringLiteral("playerId = ?"), { mergedId });
-    debugLog(kPlayerMergeTag, QStringLiteral("Reassigned sessions from ") + mergedId + QStringLiteral(" to ") + keptId);
+    tx.update(QStringLiteral("sessions"), Json { { "playerId", keptId } }, QStringLiteral("playerId = ?"),
+        { mergedId });
+    debugLog(kPlayerMergeTag,
+        QStringLiteral("Reassigned sessions from ") + mergedId + QStringLiteral(" to ") + keptId);
 
     QSet<QString> keptEvents;
-    for (const Json& row : tx.query(QStringLiteral("player_events"), QStringLiteral("playerId = ?"), { keptId })) {
+    for (const Json& row :
+        tx.query(QStringLiteral("player_events"), QStringLiteral("playerId = ?"), { keptId })) {
         keptEvents.insert(jsonString(row, "eventType"));
     }
     const QString now = training::isoText(QDateTime::currentDateTime());
-    for (const Json& row : tx.query(QStringLiteral("player_events"), QStringLiteral("playerId = ?"), { mergedId })) {
+    for (const Json& row :
+        tx.query(QStringLiteral("player_events"), QStringLiteral("playerId = ?"), { mergedId })) {
         const QString event = jsonString(row, "eventType");
         if (keptEvents.contains(event)) {
             continue;
@@ -74,19 +78,21 @@ void mergePlayerProfiles(storage::Database& tx, const QString& keptId, const QSt
         keptEvents.insert(event);
     }
     const QList<Json> keptRows = tx.query(QStringLiteral("players"), QStringLiteral("id = ?"), { keptId });
-    const QList<Json> mergedRows = tx.query(QStringLiteral("players"), QStringLiteral("id = ?"), { mergedId });
+    const QList<Json> mergedRows
+        = tx.query(QStringLiteral("players"), QStringLiteral("id = ?"), { mergedId });
     if (!mergedRows.isEmpty()) {
         // The merge preview promises the merged player's primary event.
         const QString primary = jsonString(mergedRows.first(), "eventType");
         if (!primary.isEmpty() && !keptEvents.contains(primary)) {
             tx.insert(QStringLiteral("player_events"),
-                PlayerEvent { .playerId = keptId,
-                    .eventType = training::fromStoredName<training::EventType>(primary) }
+                PlayerEvent {
+                    .playerId = keptId, .eventType = training::fromStoredName<training::EventType>(primary) }
                     .toMap(),
                 storage::ConflictAction::Ignore);
         }
     }
-    debugLog(kPlayerMergeTag, QStringLiteral("Copied events from ") + mergedId + QStringLiteral(" to ") + keptId);
+    debugLog(
+        kPlayerMergeTag, QStringLiteral("Copied events from ") + mergedId + QStringLiteral(" to ") + keptId);
 
     if (!keptRows.isEmpty() && !mergedRows.isEmpty()) {
         Json adopted = Json::object();
@@ -109,16 +115,19 @@ void updatePlayerEventStats(storage::Database& db, const QString& playerId, cons
 {
     try {
         const QList<Json> rows = db.rawQuery(
-            QStringLiteral("SELECT COUNT(*) AS count, MAX(totalDecimalScore) AS best, AVG(totalDecimalScore) AS avg "
-                           "FROM sessions WHERE playerId = ? AND eventType = ? AND status = 'complete'"),
+            QStringLiteral(
+                "SELECT COUNT(*) AS count, MAX(totalDecimalScore) AS best, AVG(totalDecimalScore) AS avg "
+                "FROM sessions WHERE playerId = ? AND eventType = ? AND status = 'complete'"),
             { playerId, eventName });
         const Json row = rows.isEmpty() ? Json::object() : rows.first();
         const qint64 count = training::toInteger(row["count"]);
         const double best = training::toReal(row["best"]);
         const double avg = count < 1 ? 0.0 : std::round(10.0 * training::toReal(row["avg"])) / 10.0;
-        db.update(QStringLiteral("player_events"), Json { { "totalSessions", count }, { "bestScore", best }, { "avgScore", avg } },
+        db.update(QStringLiteral("player_events"),
+            Json { { "totalSessions", count }, { "bestScore", best }, { "avgScore", avg } },
             QStringLiteral("playerId = ? AND eventType = ?"), { playerId, eventName });
-        debugLog(kPlayerMergeTag, QStringLiteral("Updated stats for ") + playerId + QLatin1Char('/') + eventName
+        debugLog(kPlayerMergeTag,
+            QStringLiteral("Updated stats for ") + playerId + QLatin1Char('/') + eventName
                 + QStringLiteral(": %1 sessions, best: %2").arg(count).arg(best));
     } catch (const std::exception& e) {
         debugLog(kPlayerMergeTag, QStringLiteral("Error updating player event stats: ") + errorText(e));
@@ -149,7 +158,8 @@ QCoro::Task<> mergeProfiles(storage::DatabaseHelper& helper, QString keptId, QSt
     } catch (const std::exception& e) {
         debugLog(kPlayerMergeTag, QStringLiteral("Error recomputing player totals: ") + errorText(e));
     }
-    debugLog(kPlayerMergeTag, QStringLiteral("Profile merge complete: ") + mergedId + QStringLiteral(" \u2192 ") + keptId);
+    debugLog(kPlayerMergeTag,
+        QStringLiteral("Profile merge complete: ") + mergedId + QStringLiteral(" \u2192 ") + keptId);
 }
 
 ProfileMergeFlow::ProfileMergeFlow(

@@ -36,7 +36,8 @@ enum class MergeStep { selectPlayer, verifyPin, preview, merging, done };
 class ProfileMergeFlow
 {
 public:
-    ProfileMergeFlow(storage::DatabaseHelper& helper, PlayerRepository& players, QString keptId, QString mergedId);
+    ProfileMergeFlow(
+        storage::DatabaseHelper& helper, PlayerRepository& players, QString keptId, QString mergedId);
 
     MergeStep step() const { return m_step; }
     const QString& pinError() const { return m_pinError; }

@@ -38,7 +38,8 @@ std::optional<QString> encodePlayerPhoto(const QString& path)
         return std::nullopt;
     }
     if (!file.open(QIODevice::ReadOnly)) {
-        debugPrint(QStringLiteral("photo_codec: encode failed for ") + path + QStringLiteral(": ") + file.errorString());
+        debugPrint(QStringLiteral("photo_codec: encode failed for ") + path + QStringLiteral(": ")
+            + file.errorString());
         return std::nullopt;
     }
     const QByteArray bytes = file.readAll();
@@ -47,9 +48,8 @@ std::optional<QString> encodePlayerPhoto(const QString& path)
         return std::nullopt;
     }
     if (image.width() > kLongestSide || image.height() > kLongestSide) {
-        image = image.width() < image.height()
-            ? image.scaledToHeight(kLongestSide, Qt::SmoothTransformation)
-            : image.scaledToWidth(kLongestSide, Qt::SmoothTransformation);
+        image = image.width() < image.height() ? image.scaledToHeight(kLongestSide, Qt::SmoothTransformation)
+                                               : image.scaledToWidth(kLongestSide, Qt::SmoothTransformation);
     }
     QByteArray jpeg;
     QBuffer buffer(&jpeg);
@@ -62,7 +62,8 @@ std::optional<QString> encodePlayerPhoto(const QString& path)
 
 std::optional<QString> decodePlayerPhoto(const QString& base64, const QString& playerId)
 {
-    const auto decoded = QByteArray::fromBase64Encoding(base64.toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
+    const auto decoded
+        = QByteArray::fromBase64Encoding(base64.toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
     const QString folder = playerPhotosDirectory();
     QString reason;
     if (!decoded || decoded.decoded.isEmpty()) {
@@ -75,17 +76,20 @@ std::optional<QString> decodePlayerPhoto(const QString& base64, const QString& p
     const QString target = folder + QLatin1Char('/') + name;
     if (reason.isEmpty()) {
         QSaveFile out(target);
-        if (!out.open(QIODevice::WriteOnly) || out.write(decoded.decoded) != decoded.decoded.size() || !out.commit()) {
+        if (!out.open(QIODevice::WriteOnly) || out.write(decoded.decoded) != decoded.decoded.size()
+            || !out.commit()) {
             reason = out.errorString();
         }
     }
     if (!reason.isEmpty()) {
         debugLog(kPhotoCodecTag,
-            QStringLiteral("photo_codec: save failed for player ") + playerId + QStringLiteral(": ") + reason);
+            QStringLiteral("photo_codec: save failed for player ") + playerId + QStringLiteral(": ")
+                + reason);
         return std::nullopt;
     }
     const QDir dir(folder);
-    for (const QString& other : dir.entryList({ storedPhotoPrefix(playerId) + QLatin1Char('*') }, QDir::Files)) {
+    for (const QString& other :
+        dir.entryList({ storedPhotoPrefix(playerId) + QLatin1Char('*') }, QDir::Files)) {
         if (other != name) {
             QFile::remove(dir.filePath(other));
         }

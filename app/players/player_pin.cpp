@@ -64,7 +64,8 @@ QCoro::Task<bool> verifyPlayerPin(storage::DatabaseHelper& helper, QString playe
         }
         const bool ok = playerPinMatches(stored, entered);
         debugLog(kPlayerPinTag,
-            QStringLiteral("PIN verification: ") + (ok ? QStringLiteral("success") : QStringLiteral("failed")));
+            QStringLiteral("PIN verification: ")
+                + (ok ? QStringLiteral("success") : QStringLiteral("failed")));
         if (ok && !shell::isSaltedPin(stored)) {
             try {
                 db->update(QStringLiteral("players"), Json { { "pin", shell::saltPin(stored) } },
@@ -92,8 +93,8 @@ QCoro::Task<> updatePlayerPin(storage::DatabaseHelper& helper, QString playerId,
         storage::Database* db = co_await helper.database();
         // An empty PIN column would make the row unreadable; a placeholder is no PIN as well.
         const QString stored = pin.isEmpty() ? newPlaceholderPin() : shell::saltPin(pin);
-        if (db->update(QStringLiteral("players"), Json { { "pin", stored } }, QStringLiteral("id = ?"),
-                { playerId })
+        if (db->update(
+                QStringLiteral("players"), Json { { "pin", stored } }, QStringLiteral("id = ?"), { playerId })
             == 0) {
             throw std::runtime_error("No player found with ID: " + playerId.toStdString());
         }

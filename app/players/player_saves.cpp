@@ -75,8 +75,8 @@ void updatePlayerValidated(storage::Database& tx, const Player& player)
             row[key] = map[key];
         }
         row["additionalEventTypes"] = additionalEventsText(player, events);
-        for (const char* key : { "gender", "photoPath", "avatarId", "updatedAt", "lastActive", "totalSessions",
-                 "bestScore", "averageScore", "totalTrainingTime" }) {
+        for (const char* key : { "gender", "photoPath", "avatarId", "updatedAt", "lastActive",
+                 "totalSessions", "bestScore", "averageScore", "totalTrainingTime" }) {
             row[key] = map[key];
         }
         row["pin"] = playerPinStorageForm(player.pin);
@@ -102,7 +102,8 @@ QCoro::Task<> inDatabaseTransaction(storage::DatabaseHelper& helper, Player play
         storage::TransactionBehavior::Immediate);
 }
 
-QCoro::Task<> updatePlayerProfile(storage::DatabaseHelper& helper, QString playerId, PlayerProfileValues values)
+QCoro::Task<> updatePlayerProfile(
+    storage::DatabaseHelper& helper, QString playerId, PlayerProfileValues values)
 {
     try {
         const Json columns = profileUpdateColumns(values);
@@ -112,7 +113,8 @@ QCoro::Task<> updatePlayerProfile(storage::DatabaseHelper& helper, QString playe
         storage::Database* db = co_await helper.database();
         db->update(QStringLiteral("players"), columns, QStringLiteral("id = ?"), { playerId });
         debugLog(kPlayerSavesTag,
-            QStringLiteral("Updated player profile for ") + playerId + QStringLiteral(": ") + jsonText(columns));
+            QStringLiteral("Updated player profile for ") + playerId + QStringLiteral(": ")
+                + jsonText(columns));
     } catch (const std::exception& e) {
         debugLog(kPlayerSavesTag, QStringLiteral("Error updating player profile: ") + errorText(e));
         throw;
@@ -129,7 +131,8 @@ QCoro::Task<> insertPlayerEvent(storage::DatabaseHelper& helper, PlayerEvent eve
     try {
         storage::Database* db = co_await helper.database();
         insertPlayerEventRow(*db, event);
-        debugLog(kPlayerSavesTag, QStringLiteral("Inserted player event: ") + training::toStoredName(event.eventType)
+        debugLog(kPlayerSavesTag,
+            QStringLiteral("Inserted player event: ") + training::toStoredName(event.eventType)
                 + QStringLiteral(" for ") + event.playerId);
     } catch (const std::exception& e) {
         debugLog(kPlayerSavesTag, QStringLiteral("Error inserting player event: ") + errorText(e));

@@ -34,7 +34,8 @@ struct PlayerProfileValues {
 
 // The columns of a profile save: texts trimmed (empty as null), `dob` with `age`, and `lastActive`
 // whenever any column was built.
-Json profileUpdateColumns(const PlayerProfileValues& values, const QDateTime& now = QDateTime::currentDateTime());
+Json profileUpdateColumns(
+    const PlayerProfileValues& values, const QDateTime& now = QDateTime::currentDateTime());
 
 // Checks the name and age and writes the player's row (date of birth, contact, club, location,
 // profile version and undo columns untouched) and its event rows on the caller's transaction.
@@ -45,7 +46,8 @@ void updatePlayerValidated(storage::Database& tx, const Player& player);
 QCoro::Task<> inDatabaseTransaction(storage::DatabaseHelper& helper, Player player);
 
 // Writes only the values given; nothing without any. Raises on failure.
-QCoro::Task<> updatePlayerProfile(storage::DatabaseHelper& helper, QString playerId, PlayerProfileValues values);
+QCoro::Task<> updatePlayerProfile(
+    storage::DatabaseHelper& helper, QString playerId, PlayerProfileValues values);
 // Inserts the row unless the player has the event already. Never raises.
 QCoro::Task<> insertPlayerEvent(storage::DatabaseHelper& helper, PlayerEvent event);
 // The same on the caller's connection; false when a row existed. Raises on failure.

@@ -52,8 +52,9 @@ QString eventNameOf(const Player& player)
 
 } // namespace
 
-Json buildPlayerTransferMap(const Player& player, const QList<Json>& sessionMaps, const std::optional<QString>& photo,
-    const QHash<QString, Json>& biometrics, const QDateTime& exportTimeUtc)
+Json buildPlayerTransferMap(const Player& player, const QList<Json>& sessionMaps,
+    const std::optional<QString>& photo, const QHash<QString, Json>& biometrics,
+    const QDateTime& exportTimeUtc)
 {
     const Json now = utcText(exportTimeUtc);
     const Json eventName = eventNameOf(player);
@@ -64,8 +65,8 @@ Json buildPlayerTransferMap(const Player& player, const QList<Json>& sessionMaps
     for (const Json& map : sessionMaps) {
         const double decimal = decimalTotalOf(map);
         const bool complete = valueOr(map, "status", Json("completed")) == Json("complete");
-        const bool practice
-            = valueOr(map, "matchType", Json()) == Json(training::toStoredName(training::MatchMode::practice).toStdString());
+        const bool practice = valueOr(map, "matchType", Json())
+            == Json(training::toStoredName(training::MatchMode::practice).toStdString());
         if (complete && decimal > 0.0) {
             best = std::max(best, decimal);
             if (!practice) {
@@ -89,7 +90,8 @@ Json buildPlayerTransferMap(const Player& player, const QList<Json>& sessionMaps
         object["simSourceRef"] = valueOr(map, "simSourceRef", Json());
         const Json& series = transferField(map, "series");
         object["series"] = series.is_array() ? series : Json::array();
-        const QString id = object["id"].is_string() ? QString::fromStdString(object["id"].get<std::string>()) : QString();
+        const QString id
+            = object["id"].is_string() ? QString::fromStdString(object["id"].get<std::string>()) : QString();
         const auto given = biometrics.constFind(id);
         Json bio = given != biometrics.cend() ? *given : transferField(map, "biometrics");
         if (bio.is_object() && !bio.empty()) {
@@ -121,7 +123,8 @@ Json buildPlayerTransferMap(const Player& player, const QList<Json>& sessionMaps
         profile["photoBase64"] = *photo;
     }
     const Json event { { "eventType", eventName }, { "isPrimary", true }, { "bestScore", best },
-        { "avgScore", average }, { "totalSessions", static_cast<int>(sessions.size()) }, { "lastUsedAt", now } };
+        { "avgScore", average }, { "totalSessions", static_cast<int>(sessions.size()) },
+        { "lastUsedAt", now } };
     return Json { { "exportVersion", "2.1" }, { "exportDate", now }, { "player", std::move(profile) },
         { "playerEvents", Json::array({ event }) }, { "sessions", std::move(sessions) } };
 }
@@ -137,8 +140,9 @@ PlayerTransferService::PlayerTransferService(
 QCoro::Task<QString> PlayerTransferService::exportPlayerToFile(Player player)
 {
     const AccountBundle bundle = co_await m_mapper.buildAccountBundle(player.id);
-    const std::optional<QString> photo
-        = player.photoPath && !player.photoPath->isEmpty() ? encodePlayerPhoto(*player.photoPath) : std::nullopt;
+    const std::optional<QString> photo = player.photoPath && !player.photoPath->isEmpty()
+        ? encodePlayerPhoto(*player.photoPath)
+        : std::nullopt;
     QList<Json> ids;
     for (const Json& session : bundle.sessions) {
         ids.append(Json { { "id", session.contains("id") ? session["id"] : Json() } });

@@ -23,8 +23,9 @@ namespace tarvex::players
 // The transfer layout (two-space indent, UTC times, the short player form) from a player and its
 // session maps. Best is the highest positive decimal total of the complete sessions; average the
 // mean of the positive decimal totals of the complete non-practice sessions, to one decimal.
-Json buildPlayerTransferMap(const Player& player, const QList<Json>& sessionMaps, const std::optional<QString>& photo,
-    const QHash<QString, Json>& biometrics, const QDateTime& exportTimeUtc);
+Json buildPlayerTransferMap(const Player& player, const QList<Json>& sessionMaps,
+    const std::optional<QString>& photo, const QHash<QString, Json>& biometrics,
+    const QDateTime& exportTimeUtc);
 
 // Writes transfer-layout files into the temporary folder: the profile screen's export and the
 // backups taken before a database migration.

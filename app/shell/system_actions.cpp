@@ -31,7 +31,8 @@ std::shared_ptr<PickerDialogs>& installedPickerDialogs()
 class DesktopSystemActions : public SystemActions
 {
 public:
-    QList<PickedFile> openFiles(const QString& title, const QString& startFolder, const QString& filter) override
+    QList<PickedFile> openFiles(
+        const QString& title, const QString& startFolder, const QString& filter) override
     {
         QList<PickedFile> files;
         if (const auto& dialogs = installedPickerDialogs()) {
@@ -42,7 +43,8 @@ public:
         return files;
     }
 
-    std::optional<QString> saveFile(const QString& title, const QString& proposedPath, const QString& filter) override
+    std::optional<QString> saveFile(
+        const QString& title, const QString& proposedPath, const QString& filter) override
     {
         const auto& dialogs = installedPickerDialogs();
         return dialogs ? dialogs->saveFile(title, proposedPath, filter) : std::nullopt;

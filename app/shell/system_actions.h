@@ -35,13 +35,16 @@ class PickerDialogs
 public:
     virtual ~PickerDialogs() = default;
     // Empty when cancelled. Throws std::runtime_error when the dialog cannot start there.
-    virtual QStringList openFiles(const QString& title, const QString& startFolder, const QString& filter) = 0;
+    virtual QStringList openFiles(const QString& title, const QString& startFolder, const QString& filter)
+        = 0;
     virtual std::optional<QString> saveFile(
-        const QString& title, const QString& proposedPath, const QString& filter) = 0;
+        const QString& title, const QString& proposedPath, const QString& filter)
+        = 0;
     virtual std::optional<QString> chooseFolder(const QString& title, const QString& startFolder) = 0;
     virtual std::optional<QString> pickImage(const QString& title) = 0;
     virtual std::optional<QDate> pickDate(
-        const QString& helpText, const QDate& first, const QDate& last, const QDate& initial) = 0;
+        const QString& helpText, const QDate& first, const QDate& last, const QDate& initial)
+        = 0;
 };
 
 void setPickerDialogs(std::shared_ptr<PickerDialogs> dialogs);
@@ -67,7 +70,8 @@ public:
 
     // Several files of any type; empty when cancelled. An empty start folder is
     // the dialog's own. Throws std::runtime_error when it cannot start in the folder.
-    virtual QList<PickedFile> openFiles(const QString& title, const QString& startFolder, const QString& filter)
+    virtual QList<PickedFile> openFiles(
+        const QString& title, const QString& startFolder, const QString& filter)
     {
         (void)title;
         (void)startFolder;
@@ -75,7 +79,8 @@ public:
         return {};
     }
     // The chosen path; none when cancelled. The proposed path is folder and name.
-    virtual std::optional<QString> saveFile(const QString& title, const QString& proposedPath, const QString& filter)
+    virtual std::optional<QString> saveFile(
+        const QString& title, const QString& proposedPath, const QString& filter)
     {
         (void)title;
         (void)proposedPath;

@@ -27,7 +27,8 @@ void playerImport(QByteArrayView input)
     try {
         if (players::isAthleteResultsDocument(document)) {
             document = players::convertAthleteResults(document);
-            promise(document.is_object() && document["sessions"].is_array(), "a converted document has sessions");
+            promise(
+                document.is_object() && document["sessions"].is_array(), "a converted document has sessions");
         }
         const players::PlayerBundle bundle
             = players::PlayerBundleCodec::decodePlayerBundle(document, [](const QString&, const QString&) {});
@@ -35,7 +36,8 @@ void playerImport(QByteArrayView input)
         for (const training::Session& session : bundle.sessions) {
             promise(players::isSafeRecordId(session.id), "a decoded session id names no path");
             promise(session.playerId == bundle.player.id, "a decoded session belongs to the decoded player");
-            promise(session.status != QLatin1String("completed"), "an imported finished session reads complete");
+            promise(
+                session.status != QLatin1String("completed"), "an imported finished session reads complete");
         }
         for (auto it = bundle.biometrics.cbegin(); it != bundle.biometrics.cend(); ++it) {
             try {
@@ -49,7 +51,8 @@ void playerImport(QByteArrayView input)
     } catch (const std::runtime_error&) {
         // A file that fails as a whole gets its "Error: " message.
     } catch (const std::exception& e) {
-        throw PropertyViolation(QStringLiteral("the import decoder raised an unexpected error: ") + QString::fromUtf8(e.what()));
+        throw PropertyViolation(
+            QStringLiteral("the import decoder raised an unexpected error: ") + QString::fromUtf8(e.what()));
     }
 }
 

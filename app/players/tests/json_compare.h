@@ -12,7 +12,7 @@ namespace QTest
 inline bool qCompare(const tarvex::Json& actual, const tarvex::Json& expected, const char* actualText,
     const char* expectedText, const char* file, int line)
 {
-    return qCompare(QString::fromStdString(actual.dump()), QString::fromStdString(expected.dump()), actualText,
-        expectedText, file, line);
+    return qCompare(QString::fromStdString(actual.dump()), QString::fromStdString(expected.dump()),
+        actualText, expectedText, file, line);
 }
 } // namespace QTest

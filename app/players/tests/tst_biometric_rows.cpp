@@ -1,5 +1,5 @@
-#include "players/tests/json_compare.h"
 #include "players/biometric_rows.h"
+#include "players/tests/json_compare.h"
 
 #include <QTest>
 
@@ -22,7 +22,8 @@ private Q_SLOTS:
         QTest::addColumn<qint64>("t");
         QTest::addColumn<double>("expected");
         QTest::addColumn<bool>("found");
-        QTest::newRow("equal distance takes the earlier") << QList<qint64> { 1000, 5000 } << qint64(3000) << 0.1 << true;
+        QTest::newRow("equal distance takes the earlier")
+            << QList<qint64> { 1000, 5000 } << qint64(3000) << 0.1 << true;
         QTest::newRow("2001 ms away is none") << QList<qint64> { 5001 } << qint64(3000) << 0.0 << false;
         QTest::newRow("after every sample") << QList<qint64> { 1000, 5000 } << qint64(6500) << 0.5 << true;
         QTest::newRow("before every sample") << QList<qint64> { 1000, 5000 } << qint64(0) << 0.1 << true;
@@ -54,19 +55,23 @@ private Q_SLOTS:
     void sampleTimestamps()
     {
         QList<qint64> target;
-        collectSampleTimestamps({ Json { { "t", 1500.7 } }, Json { { "t", 0 } }, Json { { "t", -5 } },
-                                    Json { { "t", 0.9 } }, Json::object(), Json { { "t", nullptr } }, Json { { "t", 3 } } },
+        collectSampleTimestamps(
+            { Json { { "t", 1500.7 } }, Json { { "t", 0 } }, Json { { "t", -5 } }, Json { { "t", 0.9 } },
+                Json::object(), Json { { "t", nullptr } }, Json { { "t", 3 } } },
             "t", target);
         QCOMPARE(target, (QList<qint64> { 1500, 3 }));
-        QVERIFY_THROWS_EXCEPTION(std::exception, collectSampleTimestamps({ Json { { "t", "x" } } }, "t", target));
+        QVERIFY_THROWS_EXCEPTION(
+            std::exception, collectSampleTimestamps({ Json { { "t", "x" } } }, "t", target));
     }
 
     void columnarBlocks()
     {
-        const Json focus { { "timestamp", { 1, 2, 3 } }, { "focus", { 0.4, 0.5 } }, { "seriesId", { "a", "b", "c" } } };
-        const BiometricRowSet rows = biometricSectionToRows(Json { { "focusSamples", focus },
-                                                               { "rpeaks", Json { { "timestamp", Json::array() }, { "rrMs", { 1 } } } },
-                                                               { "shotEmgWindows", { Json { { "seriesId", "a" }, { "envelope", { 1, 2 } } }, 7 } } },
+        const Json focus { { "timestamp", { 1, 2, 3 } }, { "focus", { 0.4, 0.5 } },
+            { "seriesId", { "a", "b", "c" } } };
+        const BiometricRowSet rows = biometricSectionToRows(
+            Json { { "focusSamples", focus },
+                { "rpeaks", Json { { "timestamp", Json::array() }, { "rrMs", { 1 } } } },
+                { "shotEmgWindows", { Json { { "seriesId", "a" }, { "envelope", { 1, 2 } } }, 7 } } },
             QStringLiteral("s1"));
         QCOMPARE(rows.focusRows.size(), 3);
         for (const Json& row : rows.focusRows) {
@@ -81,7 +86,8 @@ private Q_SLOTS:
         QCOMPARE(rows.shotEmgWindows[0]["envelope"], Json("[1,2]"));
         QVERIFY(rows.shotEmgWindows[0]["fs"].is_null());
         QVERIFY_THROWS_EXCEPTION(std::exception,
-            biometricSectionToRows(Json { { "blinkEvents", Json { { "timestamp", { "soon" } } } } }, QStringLiteral("s1")));
+            biometricSectionToRows(
+                Json { { "blinkEvents", Json { { "timestamp", { "soon" } } } } }, QStringLiteral("s1")));
     }
 };
 

@@ -1,13 +1,14 @@
 #include "platform/app_logger.h"
 #include "platform/preference_store.h"
-#include "players/tests/task_finish.h"
 #include "players/player_auto_backup.h"
 #include "players/player_file_names.h"
 #include "players/player_file_service.h"
 #include "players/player_repository.h"
+#include "players/tests/players_test_home.h"
+#include "players/tests/task_finish.h"
+#include "shell/service_locator.h"
 #include "storage/database.h"
 #include "storage/database_helper.h"
-#include "shell/service_locator.h"
 #include "tests/support/event_loop.h"
 #include "tests/support/log_capture.h"
 #include "tests/support/test_home.h"
@@ -23,8 +24,9 @@
 #include "tests/support/test_runner.h"
 
 using namespace tarvex::players;
-using tarvex::players::test::finished;
 using tarvex::Json;
+using tarvex::players::test::finished;
+using tarvex::players::test::PlayersTestHome;
 using tarvex::storage::Database;
 using tarvex::storage::DatabaseHelper;
 
@@ -39,59 +41,42 @@ class tst_PlayerAutoBackup : public QObject
 {
     Q_OBJECT
 
-    std::unique_ptr<tarvex::test::TestHome> m_home;
-    std::unique_ptr<DatabaseHelper> m_helper;
-    std::unique_ptr<PlayerRepository> m_repo;
-    std::unique_ptr<tarvex::training::SessionStore> m_store;
-    std::unique_ptr<PlayerFileService> m_files;
+    std::unique_ptr<PlayersTestHome> m_h;
     std::unique_ptr<tarvex::PreferenceStore> m_preferences;
     std::unique_ptr<PlayerAutoBackup> m_backup;
     qint64 m_now = 1700000000000;
-    Database* m_db = nullptr;
 
-    QString folder() const { return m_home->filePath(QStringLiteral("Documents/Tarvex/auto_backups")); }
+    QString folder() const { return m_h->home.filePath(QStringLiteral("Documents/Tarvex/auto_backups")); }
     Player addPlayer(const QString& id, const QString& name)
     {
         Player player { .id = id, .name = name, .pin = QStringLiteral("1234") };
-        [&] { QVERIFY(finished(m_repo->createPlayer(player))); }();
-        return *finished(m_repo->getPlayerById(id));
+        [&] { QVERIFY(finished(m_h->players->createPlayer(player))); }();
+        return *finished(m_h->players->getPlayerById(id));
     }
     void addSession(const QString& id, const QString& playerId, const QString& start)
     {
-        m_db->insert(QStringLiteral("sessions"),
+        m_h->db->insert(QStringLiteral("sessions"),
             Json { { "id", id }, { "playerId", playerId }, { "matchType", "MatchMode.match60" },
-                { "status", "complete" }, { "totalScore", 500 }, { "totalDecimalScore", 520.5 }, { "startTime", start },
-                { "currentPhase", "MatchPhase.complete" }, { "lastUpdated", start }, { "createdAt", start },
-                { "updatedAt", start } });
+                { "status", "complete" }, { "totalScore", 500 }, { "totalDecimalScore", 520.5 },
+                { "startTime", start }, { "currentPhase", "MatchPhase.complete" }, { "lastUpdated", start },
+                { "createdAt", start }, { "updatedAt", start } });
     }
     bool run(const QList<Player>& players) { return finished(m_backup->autoBackupPlayers(players)); }
 
 private Q_SLOTS:
     void init()
     {
-        m_home = std::make_unique<tarvex::test::TestHome>();
-        tarvex::AppLogger::resetForTests();
-        m_helper = std::make_unique<DatabaseHelper>(
-            tarvex::storage::StorageSettings { m_home->filePath(QStringLiteral("tarvex.db")) });
-        m_repo = std::make_unique<PlayerRepository>(*m_helper);
-        m_store = std::make_unique<tarvex::training::SessionStore>(*m_helper);
-        m_files = std::make_unique<PlayerFileService>(*m_helper, *m_repo, *m_store);
-        m_preferences = std::make_unique<tarvex::PreferenceStore>(m_home->filePath(QStringLiteral("prefs.ini")));
-        m_backup = std::make_unique<PlayerAutoBackup>(*m_files, *m_preferences, [this] { return m_now; });
-        m_db = finished(m_helper->database());
-        QVERIFY(m_db);
+        m_h = std::make_unique<PlayersTestHome>();
+        m_preferences
+            = std::make_unique<tarvex::PreferenceStore>(m_h->home.filePath(QStringLiteral("prefs.ini")));
+        m_backup = std::make_unique<PlayerAutoBackup>(*m_h->files, *m_preferences, [this] { return m_now; });
+        QVERIFY(m_h->db);
     }
     void cleanup()
     {
         m_backup.reset();
-        m_files.reset();
-        m_store.reset();
-        m_repo.reset();
-        m_helper.reset();
         m_preferences.reset();
-        tarvex::AppLogger::flush();
-        tarvex::AppLogger::resetForTests();
-        m_home.reset();
+        m_h.reset();
     }
 
     void atMostOneRunEveryThirtyMinutes()
@@ -117,9 +102,9 @@ private Q_SLOTS:
     {
         tarvex::test::LogCapture log;
         const QList<Player> players { addPlayer(QStringLiteral("p2"), QStringLiteral("Blocked")) };
-        QDir().mkpath(m_home->filePath(QStringLiteral("Documents")));
+        QDir().mkpath(m_h->home.filePath(QStringLiteral("Documents")));
         // A file where the Tarvex folder should be: the folder cannot be created.
-        QFile blocker(m_home->filePath(QStringLiteral("Documents/Tarvex")));
+        QFile blocker(m_h->home.filePath(QStringLiteral("Documents/Tarvex")));
         QVERIFY(blocker.open(QIODevice::WriteOnly));
         blocker.close();
         QVERIFY(run(players));
@@ -143,12 +128,12 @@ private Q_SLOTS:
         QCOMPARE(document["sessions"].size(), std::size_t(2));
 
         // The session read fails as a whole: the earlier good backup stays.
-        m_db->execute(QStringLiteral("ALTER TABLE sessions RENAME TO sessions_away"));
+        m_h->db->execute(QStringLiteral("ALTER TABLE sessions RENAME TO sessions_away"));
         m_now += 40 * kBackupMinute;
         QVERIFY(run({ player }));
         QVERIFY(written.open(QIODevice::ReadOnly));
         QCOMPARE(tarvex::parseJson(written.readAll())["sessions"].size(), std::size_t(2));
-        m_db->execute(QStringLiteral("ALTER TABLE sessions_away RENAME TO sessions"));
+        m_h->db->execute(QStringLiteral("ALTER TABLE sessions_away RENAME TO sessions"));
     }
 
     void backgroundTransitionRunsTheRegisteredBackup()
@@ -156,13 +141,13 @@ private Q_SLOTS:
         addPlayer(QStringLiteral("p4"), QStringLiteral("Background"));
         auto& locator = tarvex::shell::ServiceLocator::instance();
         // Without a registered backup the transition does nothing.
-        startAutoBackup(m_repo.get());
+        startAutoBackup(m_h->players.get());
         tarvex::test::spinFor(50);
         QVERIFY(!QDir(folder()).exists());
 
         locator.registerInstance<PlayerAutoBackup>(
             std::shared_ptr<PlayerAutoBackup>(m_backup.get(), [](PlayerAutoBackup*) {}));
-        startAutoBackup(m_repo.get());
+        startAutoBackup(m_h->players.get());
         const QString file = QDir(folder()).filePath(QStringLiteral("Background_p4.txplayer"));
         QVERIFY(tarvex::test::waitUntil([&file] { return QFile::exists(file); }));
         locator.unregister<PlayerAutoBackup>();

@@ -1,17 +1,18 @@
 #include "platform/app_logger.h"
 #include "platform/paths.h"
-#include "players/tests/task_finish.h"
-#include "players/tests/json_compare.h"
 #include "players/athlete_results.h"
 #include "players/player_bundle_codec.h"
 #include "players/player_data_actions.h"
 #include "players/player_file_names.h"
-#include "players/player_labels.h"
 #include "players/player_file_service.h"
+#include "players/player_labels.h"
 #include "players/player_photo_codec.h"
 #include "players/player_pin.h"
 #include "players/player_repository.h"
 #include "players/player_transfer_service.h"
+#include "players/tests/json_compare.h"
+#include "players/tests/players_test_home.h"
+#include "players/tests/task_finish.h"
 #include "shell/tests/recording_system_actions.h"
 #include "storage/database.h"
 #include "storage/database_helper.h"
@@ -36,8 +37,8 @@
 #include "tests/support/test_runner.h"
 
 using namespace tarvex::players;
-using tarvex::players::test::finished;
 using tarvex::Json;
+using tarvex::players::test::finished;
 using tarvex::storage::Database;
 using tarvex::storage::DatabaseHelper;
 using tarvex::training::EventType;
@@ -50,33 +51,10 @@ using tarvex::training::ShotType;
 namespace
 {
 
-// One application home with its database and services.
-struct FilesHome {
-    tarvex::test::TestHome home;
-    std::unique_ptr<DatabaseHelper> helper;
-    std::unique_ptr<PlayerRepository> players;
-    std::unique_ptr<tarvex::training::SessionStore> store;
-    std::unique_ptr<PlayerFileService> files;
-    Database* db = nullptr;
-
-    FilesHome()
-    {
-        tarvex::AppLogger::resetForTests();
-        qputenv("TMPDIR", home.path().toUtf8());
-        helper = std::make_unique<DatabaseHelper>(
-            tarvex::storage::StorageSettings { home.filePath(QStringLiteral("tarvex.db")) });
-        players = std::make_unique<PlayerRepository>(*helper);
-        store = std::make_unique<tarvex::training::SessionStore>(*helper);
-        store->setRetryWait([](std::chrono::milliseconds) -> QCoro::Task<> { co_return; });
-        files = std::make_unique<PlayerFileService>(*helper, *players, *store);
-        db = finished(helper->database());
-    }
-    ~FilesHome()
-    {
-        tarvex::AppLogger::flush();
-        tarvex::AppLogger::resetForTests();
-        qunsetenv("TMPDIR");
-    }
+// A home whose temporary folder lies inside it, so the transfer export writes nothing outside.
+struct FilesHome : tarvex::players::test::PlayersTestHome {
+    FilesHome() { qputenv("TMPDIR", home.path().toUtf8()); }
+    ~FilesHome() { qunsetenv("TMPDIR"); }
 
     // The rows a player file carries, without the columns the save stamps with its own time.
     QStringList dump(const QString& playerId)
@@ -92,20 +70,18 @@ struct FilesHome {
         };
         add(QStringLiteral("SELECT * FROM sessions WHERE playerId = ? ORDER BY id"),
             { QStringLiteral("createdAt"), QStringLiteral("updatedAt"), QStringLiteral("lastUpdated") });
-        add(QStringLiteral("SELECT * FROM series WHERE sessionId IN (SELECT id FROM sessions WHERE playerId = ?) "
-                           "ORDER BY id"),
+        add(QStringLiteral(
+                "SELECT * FROM series WHERE sessionId IN (SELECT id FROM sessions WHERE playerId = ?) "
+                "ORDER BY id"),
             {});
         for (const char* table : { "shots", "sighting_shots" }) {
             add(QStringLiteral("SELECT * FROM ") + QString::fromLatin1(table)
-                    + QStringLiteral(" WHERE seriesId IN (SELECT s.id FROM series s JOIN sessions n ON "
-                                     "s.sessionId = n.id WHERE n.playerId = ?) ORDER BY seriesId, timestamp, x"),
+                    + QStringLiteral(
+                        " WHERE seriesId IN (SELECT s.id FROM series s JOIN sessions n ON "
+                        "s.sessionId = n.id WHERE n.playerId = ?) ORDER BY seriesId, timestamp, x"),
                 { QStringLiteral("id") });
         }
         return lines;
-    }
-    int count(const QString& sql, const QList<Json>& args = {})
-    {
-        return static_cast<int>(db->queryValue(sql, args).get<qint64>());
     }
 };
 
@@ -205,7 +181,9 @@ private Q_SLOTS:
         {
             FilesHome a;
             QDir().mkpath(a.home.filePath(QStringLiteral("Downloads")));
-            Player player { .id = playerId, .name = QStringLiteral("Round Trip"), .pin = QStringLiteral("2580") };
+            Player player {
+                .id = playerId, .name = QStringLiteral("Round Trip"), .pin = QStringLiteral("2580")
+            };
             player.eventType = EventType::airRifle10m;
             player.isMale = false;
             player.additionalEventTypes = { EventType::airPistol10m };
@@ -213,8 +191,8 @@ private Q_SLOTS:
             QVERIFY(finished(a.players->createPlayer(player)));
             const QDateTime start(QDate(2024, 5, 1), QTime(10, 0));
             for (int i = 0; i < 3; ++i) {
-                finished(a.store->saveSessionCritical(
-                    sessionWithShots(QStringLiteral("rt-session-%1").arg(i), playerId, 2 + i, start.addDays(i))));
+                finished(a.store->saveSessionCritical(sessionWithShots(
+                    QStringLiteral("rt-session-%1").arg(i), playerId, 2 + i, start.addDays(i))));
             }
             dumpA = a.dump(playerId);
             QCOMPARE(a.count(QStringLiteral("SELECT COUNT(*) FROM sighting_shots")), 9);
@@ -244,25 +222,28 @@ private Q_SLOTS:
                 "photoPath", "avatarId", "lastActive", "createdAt", "updatedAt", "totalSessions", "bestScore",
                 "averageScore", "totalTrainingTime", "pin", "trainingPreferences", "announcementPreferences",
                 "hardwarePreferences", "isRightHanded", "undo_system_enabled", "undo_system_enabled_date",
-                "undo_system_reason", "dob", "mobile", "email", "club", "district", "state", "country", "coachName",
-                "profileVersion", "photoBase64" }));
+                "undo_system_reason", "dob", "mobile", "email", "club", "district", "state", "country",
+                "coachName", "profileVersion", "photoBase64" }));
         QCOMPARE(document["player"]["photoPath"], Json("player_1700000000001_photo.jpg"));
-        QVERIFY(!QString::fromStdString(document["player"]["pin"].get<std::string>()).contains(QStringLiteral("2580")));
+        QVERIFY(!QString::fromStdString(document["player"]["pin"].get<std::string>())
+                     .contains(QStringLiteral("2580")));
         QCOMPARE(keysOf(document["playerEvents"][0]),
-            (QStringList { "eventType", "isPrimary", "bestScore", "avgScore", "totalSessions", "lastUsedAt" }));
+            (QStringList {
+                "eventType", "isPrimary", "bestScore", "avgScore", "totalSessions", "lastUsedAt" }));
         QCOMPARE(document["sessions"].size(), std::size_t(3));
         QCOMPARE(document["sessions"][0]["id"], Json("rt-session-2"));
         QCOMPARE(keysOf(document["sessions"][0]),
-            (QStringList { "id", "playerId", "matchType", "targetType", "status", "totalScore", "totalDecimalScore",
-                "startTime", "lastUpdated", "duration", "includedPrepTime", "includedSightingTime", "currentPhase",
-                "remainingTime", "shotsRemaining", "isPaused", "series" }));
+            (QStringList { "id", "playerId", "matchType", "targetType", "status", "totalScore",
+                "totalDecimalScore", "startTime", "lastUpdated", "duration", "includedPrepTime",
+                "includedSightingTime", "currentPhase", "remainingTime", "shotsRemaining", "isPaused",
+                "series" }));
         const Json& series = document["sessions"][0]["series"][0];
         QCOMPARE(keysOf(series),
-            (QStringList { "id", "sessionId", "index", "totalScore", "decimalTotalScore", "isComplete", "startTime",
-                "endTime", "shots", "sightingShots" }));
+            (QStringList { "id", "sessionId", "index", "totalScore", "decimalTotalScore", "isComplete",
+                "startTime", "endTime", "shots", "sightingShots" }));
         QCOMPARE(keysOf(series["shots"][0]),
-            (QStringList { "x", "y", "score", "decimalScore", "timestamp", "isInnerTen", "type", "index", "focusLevel",
-                "eyeBlinkDetected" }));
+            (QStringList { "x", "y", "score", "decimalScore", "timestamp", "isInnerTen", "type", "index",
+                "focusLevel", "eyeBlinkDetected" }));
         QVERIFY(series["shots"][0]["focusLevel"].is_null());
         QCOMPARE(series["sightingShots"][0]["type"], Json("ShotType.sighting"));
 
@@ -281,7 +262,9 @@ private Q_SLOTS:
         QCOMPARE(first.size(), 1);
         QCOMPARE(first.first().second, QStringLiteral("Player Round Trip imported successfully."));
         QCOMPARE(b.dump(playerId), dumpA);
-        QCOMPARE(b.count(QStringLiteral("SELECT COUNT(*) FROM player_events WHERE playerId = ?"), { playerId }), 2);
+        QCOMPARE(
+            b.count(QStringLiteral("SELECT COUNT(*) FROM player_events WHERE playerId = ?"), { playerId }),
+            2);
         const QStringList photos = QDir(playerPhotosDirectory()).entryList(QDir::Files);
         QCOMPARE(photos.size(), 1);
         QVERIFY(photos.first().startsWith(QStringLiteral("player_1700000000001_photo_")));
@@ -289,8 +272,9 @@ private Q_SLOTS:
 
         const PlayerFileService::ImportResult second = finished(b.files->importPlayerFile(actions));
         QCOMPARE(second.first().second,
-            QStringLiteral("Player with ID 1700000000001 already exists. Use the \"Import with options\" function to "
-                           "handle duplicates."));
+            QStringLiteral(
+                "Player with ID 1700000000001 already exists. Use the \"Import with options\" function to "
+                "handle duplicates."));
         QCOMPARE(b.dump(playerId), dumpA);
         QCOMPARE(QDir(playerPhotosDirectory()).entryList(QDir::Files).size(), 1);
     }
@@ -298,7 +282,9 @@ private Q_SLOTS:
     void fileNamesOfTheThreeWriters()
     {
         FilesHome h;
-        Player player { .id = QStringLiteral("p1"), .name = QStringLiteral("Demo-Player X."), .pin = QStringLiteral("1234") };
+        Player player { .id = QStringLiteral("p1"),
+            .name = QStringLiteral("Demo-Player X."),
+            .pin = QStringLiteral("1234") };
         player.eventType = EventType::airRifle10m;
         player.isMale = false;
         QCOMPARE(playerCategoryLabel(player), QStringLiteral("AR 10mW"));
@@ -316,10 +302,12 @@ private Q_SLOTS:
         QVERIFY(finished(h.players->createPlayer(player)));
         AccountSyncMapper mapper(*h.players, *h.helper);
         PlayerTransferService transfer(mapper, *h.players);
-        finished(h.store->saveSessionCritical(
-            sessionWithShots(QStringLiteral("tr-1"), QStringLiteral("p1"), 1, QDateTime(QDate(2024, 1, 2), QTime(9, 0)))));
-        const QString path = finished(transfer.exportPlayerToFile(*finished(h.players->getPlayerWithEvents(QStringLiteral("p1")))));
-        QCOMPARE(path, QDir(tarvex::Paths::temporary()).filePath(QStringLiteral("demo_player_x__p1.txplayer")));
+        finished(h.store->saveSessionCritical(sessionWithShots(
+            QStringLiteral("tr-1"), QStringLiteral("p1"), 1, QDateTime(QDate(2024, 1, 2), QTime(9, 0)))));
+        const QString path = finished(
+            transfer.exportPlayerToFile(*finished(h.players->getPlayerWithEvents(QStringLiteral("p1")))));
+        QCOMPARE(
+            path, QDir(tarvex::Paths::temporary()).filePath(QStringLiteral("demo_player_x__p1.txplayer")));
         QFile file(path);
         QVERIFY(file.open(QIODevice::ReadOnly));
         const QByteArray text = file.readAll();
@@ -327,34 +315,41 @@ private Q_SLOTS:
         const Json document = tarvex::parseJson(text);
         QVERIFY(QString::fromStdString(document["exportDate"].get<std::string>()).endsWith(QLatin1Char('Z')));
         QCOMPARE(keysOf(document["player"]),
-            (QStringList { "id", "name", "age", "isAirPistol", "eventType", "gender", "pin", "createdAt", "updatedAt",
-                "lastActive", "totalSessions", "bestScore", "averageScore", "totalTrainingTime" }));
-        QCOMPARE(document["player"]["bestScore"].get<double>(), document["sessions"][0]["totalDecimalScore"].get<double>());
+            (QStringList { "id", "name", "age", "isAirPistol", "eventType", "gender", "pin", "createdAt",
+                "updatedAt", "lastActive", "totalSessions", "bestScore", "averageScore",
+                "totalTrainingTime" }));
+        QCOMPARE(document["player"]["bestScore"].get<double>(),
+            document["sessions"][0]["totalDecimalScore"].get<double>());
         QCOMPARE(document["sessions"][0]["decimalTotalScore"], document["sessions"][0]["totalDecimalScore"]);
         QCOMPARE(document["playerEvents"].size(), std::size_t(1));
 
         tarvex::shell::test::RecordingSystemActions actions;
         const QString chosen = h.home.filePath(QStringLiteral("saved.txplayer"));
         actions.saveFileAnswers = { chosen };
-        const ProfileExportOutcome outcome
-            = finished(exportPlayerFromProfile(transfer, *finished(h.players->getPlayerById(QStringLiteral("p1"))), actions));
+        const ProfileExportOutcome outcome = finished(exportPlayerFromProfile(
+            transfer, *finished(h.players->getPlayerById(QStringLiteral("p1"))), actions));
         QCOMPARE(outcome.message, QStringLiteral("Saved to ") + chosen);
         QCOMPARE(actions.pickerRequests.first().title, QStringLiteral("Save Player Export"));
         QVERIFY(QFile::exists(chosen));
 
         // The transfer layout reads back: "completed" is a finished session, an empty PIN is no PIN.
         FilesHome other;
-        const QString transferFile = copyFixture(QStringLiteral("transfer_layout.txplayer"), other.home.path());
-        const auto result = finished(other.files->importFiles({ { QStringLiteral("transfer_layout.txplayer"), transferFile } }));
+        const QString transferFile
+            = copyFixture(QStringLiteral("transfer_layout.txplayer"), other.home.path());
+        const auto result = finished(
+            other.files->importFiles({ { QStringLiteral("transfer_layout.txplayer"), transferFile } }));
         QCOMPARE(result.first().second, QStringLiteral("Player Transfer Layout imported successfully."));
-        QCOMPARE(other.count(QStringLiteral("SELECT COUNT(*) FROM sessions WHERE playerId = 'transfer-1' AND status = 'complete'")), 1);
+        QCOMPARE(other.count(QStringLiteral(
+                     "SELECT COUNT(*) FROM sessions WHERE playerId = 'transfer-1' AND status = 'complete'")),
+            1);
         QVERIFY(finished(verifyPlayerPin(*other.helper, QStringLiteral("transfer-1"), QStringLiteral("x"))));
     }
 
     void athleteDocuments()
     {
         FilesHome h;
-        const Json qualification = convertAthleteResults(readJson(tarvex::test::testDataPath(QStringLiteral("athlete_ar_qualification.json"))));
+        const Json qualification = convertAthleteResults(
+            readJson(tarvex::test::testDataPath(QStringLiteral("athlete_ar_qualification.json"))));
         QCOMPARE(qualification["exportVersion"], Json("2.0"));
         QCOMPARE(qualification["sessions"].size(), std::size_t(1));
         const Json& session = qualification["sessions"][0];
@@ -366,9 +361,11 @@ private Q_SLOTS:
         QCOMPARE(session["series"][0]["shots"][0]["x"].get<double>(), 0.5);
         QCOMPARE(session["series"][0]["shots"][0]["y"].get<double>(), -0.0);
         QCOMPARE(qualification["player"]["gender"], Json("female"));
-        QVERIFY(QString::fromStdString(qualification["player"]["pin"].get<std::string>()).startsWith(QStringLiteral("temp_pin_")));
+        QVERIFY(QString::fromStdString(qualification["player"]["pin"].get<std::string>())
+                    .startsWith(QStringLiteral("temp_pin_")));
 
-        const Json finalDocument = convertAthleteResults(readJson(tarvex::test::testDataPath(QStringLiteral("athlete_ap_final.json"))));
+        const Json finalDocument = convertAthleteResults(
+            readJson(tarvex::test::testDataPath(QStringLiteral("athlete_ap_final.json"))));
         QList<int> sizes;
         for (const Json& series : finalDocument["sessions"][0]["series"]) {
             sizes.append(static_cast<int>(series["shots"].size()));
@@ -387,24 +384,32 @@ private Q_SLOTS:
         QCOMPARE(genderFromEventCodes(competitions({ "ARW", "R3PM", "AP" })), QStringLiteral("female"));
         QCOMPARE(genderFromEventCodes(competitions({ "AP", "SP" })), QStringLiteral("male"));
         QCOMPARE(primaryEventFromCodes(competitions({ "AP", "AR", "AR", "APW" })), EventType::airPistol10m);
-        QCOMPARE(seriesSizes(12, QStringLiteral("Final"), EventType::sportsPistol25m, Json()), (QList<int> { 5, 5, 2 }));
-        QCOMPARE(seriesSizes(40, QStringLiteral("Other"), EventType::airRifle10m, Json::array({ 1, 2, 3, 4 })),
+        QCOMPARE(seriesSizes(12, QStringLiteral("Final"), EventType::sportsPistol25m, Json()),
+            (QList<int> { 5, 5, 2 }));
+        QCOMPARE(
+            seriesSizes(40, QStringLiteral("Other"), EventType::airRifle10m, Json::array({ 1, 2, 3, 4 })),
             (QList<int> { 10, 10, 10, 10 }));
-        QCOMPARE(seriesSizes(7, QStringLiteral("Other"), EventType::airRifle10m, Json()), (QList<int> { 5, 2 }));
+        QCOMPARE(
+            seriesSizes(7, QStringLiteral("Other"), EventType::airRifle10m, Json()), (QList<int> { 5, 2 }));
 
         const QString good = copyFixture(QStringLiteral("athlete_ar_qualification.json"), h.home.path());
         const QString bad = copyFixture(QStringLiteral("athlete_bad_competition.json"), h.home.path());
         const int before = h.count(QStringLiteral("SELECT COUNT(*) FROM players"));
-        const auto result = finished(h.files->importFiles({ { QStringLiteral("bad.json"), bad }, { QStringLiteral("good.json"), good } }));
+        const auto result = finished(h.files->importFiles(
+            { { QStringLiteral("bad.json"), bad }, { QStringLiteral("good.json"), good } }));
         QVERIFY(result[0].second.startsWith(QStringLiteral("Error: ")));
         QCOMPARE(result[1].second, QStringLiteral("Player Ida Foreign imported successfully."));
         QCOMPARE(h.count(QStringLiteral("SELECT COUNT(*) FROM players")), before + 1);
-        QCOMPARE(h.count(QStringLiteral("SELECT COUNT(*) FROM series WHERE sessionId IN (SELECT id FROM sessions WHERE matchType = 'MatchMode.match60')")), 6);
+        QCOMPARE(h.count(QStringLiteral("SELECT COUNT(*) FROM series WHERE sessionId IN (SELECT id FROM "
+                                        "sessions WHERE matchType = 'MatchMode.match60')")),
+            6);
         const QString newId = QString::fromStdString(
-            h.db->queryValue(QStringLiteral("SELECT id FROM players WHERE name = 'Ida Foreign'")).get<std::string>());
+            h.db->queryValue(QStringLiteral("SELECT id FROM players WHERE name = 'Ida Foreign'"))
+                .get<std::string>());
         // The converted player has no PIN yet: its first selection asks for one.
         QVERIFY(!playerHasPin(QString::fromStdString(
-            h.db->queryValue(QStringLiteral("SELECT pin FROM players WHERE id = ?"), { newId }).get<std::string>())));
+            h.db->queryValue(QStringLiteral("SELECT pin FROM players WHERE id = ?"), { newId })
+                .get<std::string>())));
     }
 
     void hostileFilesGetTheirMessages()
@@ -412,16 +417,19 @@ private Q_SLOTS:
         FilesHome h;
         tarvex::test::LogCapture log;
         // Another player's session whose id and series id the file reuses.
-        Player owner { .id = QStringLiteral("owner-1"), .name = QStringLiteral("Owner"), .pin = QStringLiteral("1111") };
+        Player owner {
+            .id = QStringLiteral("owner-1"), .name = QStringLiteral("Owner"), .pin = QStringLiteral("1111")
+        };
         QVERIFY(finished(h.players->createPlayer(owner)));
-        Session owned = sessionWithShots(QStringLiteral("s-shared"), QStringLiteral("owner-1"), 1, QDateTime(QDate(2024, 2, 2), QTime(8, 0)));
+        Session owned = sessionWithShots(QStringLiteral("s-shared"), QStringLiteral("owner-1"), 1,
+            QDateTime(QDate(2024, 2, 2), QTime(8, 0)));
         owned.series[0].id = QStringLiteral("ser-shared");
         finished(h.store->saveSessionCritical(owned));
 
-        const QStringList names { QStringLiteral("hostile_player_id.txplayer"), QStringLiteral("shared_session.txplayer"),
-            QStringLiteral("hostile_photo_path.txplayer"), QStringLiteral("truncated.txplayer"),
-            QStringLiteral("not_a_player.pdf"), QStringLiteral("hostile_paused_int.txplayer"),
-            QStringLiteral("no_sessions_list.txplayer") };
+        const QStringList names { QStringLiteral("hostile_player_id.txplayer"),
+            QStringLiteral("shared_session.txplayer"), QStringLiteral("hostile_photo_path.txplayer"),
+            QStringLiteral("truncated.txplayer"), QStringLiteral("not_a_player.pdf"),
+            QStringLiteral("hostile_paused_int.txplayer"), QStringLiteral("no_sessions_list.txplayer") };
         QList<tarvex::shell::PickedFile> picked;
         for (const QString& name : names) {
             picked.append({ name, copyFixture(name, h.home.path()) });
@@ -447,22 +455,33 @@ private Q_SLOTS:
         QCOMPARE(result[1].second, QStringLiteral("Player Session Taker imported successfully."));
         QCOMPARE(result[2].second, QStringLiteral("Player Photo Thief imported successfully."));
         QVERIFY(result[3].second.startsWith(QStringLiteral("Error: ")));
-        QCOMPARE(result[4].second, QStringLiteral("Invalid file type. Only .txplayer and .json files are supported."));
+        QCOMPARE(result[4].second,
+            QStringLiteral("Invalid file type. Only .txplayer and .json files are supported."));
         QVERIFY2(result[5].second.startsWith(QStringLiteral("Error")), qPrintable(result[5].second));
         QVERIFY(result[5].second.contains(QStringLiteral("1 session(s)")));
         QVERIFY(result[6].second.startsWith(QStringLiteral("Error importing player data: ")));
 
         // Three players came in; the climber, the truncated and the failed file added none.
         QCOMPARE(h.count(QStringLiteral("SELECT COUNT(*) FROM players")), playersBefore + 3);
-        QCOMPARE(h.count(QStringLiteral("SELECT COUNT(*) FROM players WHERE id IN ('../x', 'trunc-1', 'nolist-1')")), 0);
+        QCOMPARE(h.count(QStringLiteral(
+                     "SELECT COUNT(*) FROM players WHERE id IN ('../x', 'trunc-1', 'nolist-1')")),
+            0);
         // The other player's session keeps its player and its shots.
-        QCOMPARE(QString::fromStdString(h.db->queryValue(QStringLiteral("SELECT playerId FROM sessions WHERE id = 's-shared'")).get<std::string>()),
+        QCOMPARE(QString::fromStdString(
+                     h.db->queryValue(QStringLiteral("SELECT playerId FROM sessions WHERE id = 's-shared'"))
+                         .get<std::string>()),
             QStringLiteral("owner-1"));
         QCOMPARE(h.count(QStringLiteral("SELECT COUNT(*) FROM shots WHERE seriesId = 'ser-shared'")), 10);
-        QCOMPARE(h.count(QStringLiteral("SELECT COUNT(*) FROM sessions WHERE playerId = 'taker-1' AND id LIKE 's-shared_import_%'")), 1);
-        QCOMPARE(h.count(QStringLiteral("SELECT COUNT(*) FROM shots WHERE seriesId IN (SELECT id FROM series WHERE sessionId LIKE 's-shared_import_%')")), 2);
+        QCOMPARE(
+            h.count(QStringLiteral(
+                "SELECT COUNT(*) FROM sessions WHERE playerId = 'taker-1' AND id LIKE 's-shared_import_%'")),
+            1);
+        QCOMPARE(h.count(QStringLiteral("SELECT COUNT(*) FROM shots WHERE seriesId IN (SELECT id FROM series "
+                                        "WHERE sessionId LIKE 's-shared_import_%')")),
+            2);
         // The photo path was dropped; no photo file remains of any of them.
-        QVERIFY(h.db->queryValue(QStringLiteral("SELECT photoPath FROM players WHERE id = 'photo-1'")).is_null());
+        QVERIFY(
+            h.db->queryValue(QStringLiteral("SELECT photoPath FROM players WHERE id = 'photo-1'")).is_null());
         QCOMPARE(QDir(playerPhotosDirectory()).entryList(QDir::Files).size(), 0);
         // The bad session is skipped and named; the good one of that file is stored.
         QVERIFY(log.contains(QStringLiteral("Skipped malformed session s-bad")));
@@ -489,7 +508,8 @@ private Q_SLOTS:
         const QImage back = QImage::fromData(QByteArray::fromBase64(encoded->toLatin1()), "JPEG");
         QCOMPARE(back.size(), QSize(300, 400));
         const QString tall = writeImage(h.home.filePath(QStringLiteral("tall.png")), 600, 1200);
-        QCOMPARE(QImage::fromData(QByteArray::fromBase64(encodePlayerPhoto(tall)->toLatin1())).size(), QSize(256, 512));
+        QCOMPARE(QImage::fromData(QByteArray::fromBase64(encodePlayerPhoto(tall)->toLatin1())).size(),
+            QSize(256, 512));
         QVERIFY(!encodePlayerPhoto(h.home.filePath(QStringLiteral("missing.png"))));
         QFile text(h.home.filePath(QStringLiteral("notes.png")));
         QVERIFY(text.open(QIODevice::WriteOnly));
@@ -501,14 +521,16 @@ private Q_SLOTS:
         QTest::qWait(2);
         const std::optional<QString> second = decodePlayerPhoto(*encoded, QStringLiteral("ph-1"));
         QVERIFY(first && second);
-        QCOMPARE(QDir(playerPhotosDirectory()).entryList(QDir::Files), QStringList { QFileInfo(*second).fileName() });
+        QCOMPARE(QDir(playerPhotosDirectory()).entryList(QDir::Files),
+            QStringList { QFileInfo(*second).fileName() });
         QVERIFY(!decodePlayerPhoto(QStringLiteral("***not base64***"), QStringLiteral("ph-1")));
     }
 
     void bundleDecoderSkipsAndDefaults()
     {
         QStringList warnings;
-        const ImportWarning warn = [&warnings](const QString& message, const QString&) { warnings.append(message); };
+        const ImportWarning warn
+            = [&warnings](const QString& message, const QString&) { warnings.append(message); };
         Json file = readJson(tarvex::test::testDataPath(QStringLiteral("hostile_paused_int.txplayer")));
         file["sessions"][0]["series"][0]["shots"][1].erase("timestamp");
         file["sessions"][0].erase("startTime");
@@ -526,15 +548,16 @@ private Q_SLOTS:
         QVERIFY(!bundle.events[0].isPrimary);
         QCOMPARE(warnings.size(), 2);
         QVERIFY(warnings.contains(QStringLiteral("Skipped malformed session s-bad")));
-        QVERIFY(warnings.contains(QStringLiteral("Skipped malformed shot in series ser-good (session s-good)")));
+        QVERIFY(
+            warnings.contains(QStringLiteral("Skipped malformed shot in series ser-good (session s-good)")));
 
         const Shot plain = PlayerBundleCodec::shotFromFileMap(Json { { "x", 1 }, { "y", 2 }, { "score", 9 },
             { "decimalScore", 9.5 }, { "timestamp", "2024-01-01T10:00:00" } });
         QCOMPARE(plain.type, ShotType::match);
         QVERIFY(!plain.isInnerTen);
         QVERIFY_THROWS_EXCEPTION(std::exception,
-            PlayerBundleCodec::shotFromFileMap(Json { { "x", "1" }, { "y", 2 }, { "score", 9 }, { "decimalScore", 9.5 },
-                { "timestamp", "2024-01-01T10:00:00" } }));
+            PlayerBundleCodec::shotFromFileMap(Json { { "x", "1" }, { "y", 2 }, { "score", 9 },
+                { "decimalScore", 9.5 }, { "timestamp", "2024-01-01T10:00:00" } }));
     }
 };
 

@@ -18,7 +18,8 @@ namespace
 
 const QDate kLabelsToday(2024, 6, 15);
 
-Player labelPlayer(std::optional<EventType> event, bool male, std::optional<QDate> dob, bool airPistol = false)
+Player labelPlayer(
+    std::optional<EventType> event, bool male, std::optional<QDate> dob, bool airPistol = false)
 {
     Player player { .id = QStringLiteral("p1"), .name = QStringLiteral("Someone") };
     player.eventType = event;
@@ -44,7 +45,8 @@ private Q_SLOTS:
             << labelPlayer(EventType::airRifle10m, false, QDate(2004, 1, 1)) << "AR 10mWJunior";
         QTest::newRow("masters man, no event, pistol flag")
             << labelPlayer(std::nullopt, true, QDate(1974, 3, 3), true) << "APMMasters";
-        QTest::newRow("woman without birth date") << labelPlayer(EventType::airRifle10m, false, {}) << "AR 10mW";
+        QTest::newRow("woman without birth date")
+            << labelPlayer(EventType::airRifle10m, false, {}) << "AR 10mW";
         QTest::newRow("no event, rifle") << labelPlayer(std::nullopt, false, {}) << "ARW";
     }
     void categoryLabel()
@@ -116,7 +118,8 @@ private Q_SLOTS:
 
     void onlyBuiltInIdsGetTheStar()
     {
-        QCOMPARE(favouritePrefix(QString(kGuestPlayerId), QStringLiteral("Guest")), QStringLiteral("\u2605 Guest"));
+        QCOMPARE(favouritePrefix(QString(kGuestPlayerId), QStringLiteral("Guest")),
+            QStringLiteral("\u2605 Guest"));
         QCOMPARE(favouritePrefix(QStringLiteral("1700000000000"), QStringLiteral("\u2605 Star")),
             QStringLiteral("\u2605 Star"));
         QCOMPARE(favouritePrefix(QStringLiteral("p1"), QStringLiteral("Ann")), QStringLiteral("Ann"));

@@ -1,7 +1,8 @@
-#include "players/tests/task_finish.h"
-#include "players/tests/json_compare.h"
 #include "players/player_merge.h"
 #include "players/player_repository.h"
+#include "players/tests/json_compare.h"
+#include "players/tests/players_test_home.h"
+#include "players/tests/task_finish.h"
 #include "storage/database.h"
 #include "storage/database_helper.h"
 #include "tests/support/test_home.h"
@@ -15,8 +16,9 @@
 #include "tests/support/test_runner.h"
 
 using namespace tarvex::players;
-using tarvex::players::test::finished;
 using tarvex::Json;
+using tarvex::players::test::finished;
+using tarvex::players::test::PlayersTestHome;
 using tarvex::storage::Database;
 using tarvex::storage::DatabaseHelper;
 using tarvex::training::EventType;
@@ -25,69 +27,62 @@ class tst_PlayerMerge : public QObject
 {
     Q_OBJECT
 
-    std::unique_ptr<tarvex::test::TestHome> m_home;
-    std::unique_ptr<DatabaseHelper> m_helper;
-    std::unique_ptr<PlayerRepository> m_repo;
-    Database* m_db = nullptr;
+    std::unique_ptr<PlayersTestHome> m_h;
 
     void addPlayer(const QString& id, EventType primary, QList<EventType> more)
     {
         Player player { .id = id, .name = id, .pin = QStringLiteral("1234") };
         player.eventType = primary;
         player.additionalEventTypes = std::move(more);
-        QVERIFY(finished(m_repo->createPlayer(player)));
+        QVERIFY(finished(m_h->players->createPlayer(player)));
     }
     void addSession(const QString& id, const QString& playerId, double decimal, const QString& event)
     {
-        m_db->insert(QStringLiteral("sessions"),
-            Json { { "id", id }, { "playerId", playerId }, { "matchType", "MatchMode.match60" }, { "eventType", event },
-                { "targetType", "TargetType.airRifle" }, { "status", "complete" }, { "totalScore", static_cast<int>(decimal) }, { "totalDecimalScore", decimal },
+        m_h->db->insert(QStringLiteral("sessions"),
+            Json { { "id", id }, { "playerId", playerId }, { "matchType", "MatchMode.match60" },
+                { "eventType", event }, { "targetType", "TargetType.airRifle" }, { "status", "complete" },
+                { "totalScore", static_cast<int>(decimal) }, { "totalDecimalScore", decimal },
                 { "startTime", "2024-03-01T10:00:00" }, { "currentPhase", "MatchPhase.complete" },
                 { "lastUpdated", "2024-03-01T10:30:00" }, { "createdAt", "2024-03-01T10:00:00" },
                 { "updatedAt", "2024-03-01T10:30:00" } });
     }
     void addProgress(const QString& id, const QString& playerId, const QString& event, int wins)
     {
-        m_db->insert(QStringLiteral("tx_trainer_progress"),
-            Json { { "id", id }, { "playerId", playerId }, { "eventType", event }, { "currentStage", "bronze" },
-                { "totalWins", wins }, { "lastPlayed", "2024-03-01" }, { "createdAt", "2024-03-01" },
-                { "updatedAt", "2024-03-01" } });
+        m_h->db->insert(QStringLiteral("tx_trainer_progress"),
+            Json { { "id", id }, { "playerId", playerId }, { "eventType", event },
+                { "currentStage", "bronze" }, { "totalWins", wins }, { "lastPlayed", "2024-03-01" },
+                { "createdAt", "2024-03-01" }, { "updatedAt", "2024-03-01" } });
     }
     QStringList dumpAll()
     {
         QStringList lines;
-        for (const Json& table : m_db->rawQuery(
-                 QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite_%' ORDER BY name"))) {
+        for (const Json& table :
+            m_h->db->rawQuery(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' AND name "
+                                             "NOT LIKE 'sqlite_%' ORDER BY name"))) {
             const QString name = QString::fromStdString(table["name"].get<std::string>());
-            for (const Json& row : m_db->rawQuery(QStringLiteral("SELECT * FROM ") + Database::quoteIdentifier(name))) {
+            for (const Json& row :
+                m_h->db->rawQuery(QStringLiteral("SELECT * FROM ") + Database::quoteIdentifier(name))) {
                 lines.append(name + QLatin1Char(' ') + QString::fromStdString(row.dump()));
             }
         }
         lines.sort();
         return lines;
     }
-    Json playerRow(const QString& id)
-    {
-        const QList<Json> rows = m_db->query(QStringLiteral("players"), QStringLiteral("id = ?"), { id });
-        return rows.isEmpty() ? Json() : rows.first();
-    }
-    int count(const QString& sql) { return static_cast<int>(m_db->queryValue(sql).get<qint64>()); }
+    Json playerRow(const QString& id) { return m_h->playerRow(id); }
+    int count(const QString& sql) { return m_h->count(sql); }
 
 private Q_SLOTS:
     void init()
     {
-        m_home = std::make_unique<tarvex::test::TestHome>();
-        m_helper = std::make_unique<DatabaseHelper>(
-            tarvex::storage::StorageSettings { m_home->filePath(QStringLiteral("tarvex.db")) });
-        m_repo = std::make_unique<PlayerRepository>(*m_helper);
-        m_db = finished(m_helper->database());
-        QVERIFY(m_db);
+        m_h = std::make_unique<PlayersTestHome>();
+        QVERIFY(m_h->db);
         addPlayer(QStringLiteral("K"), EventType::airRifle10m, {});
         addPlayer(QStringLiteral("M"), EventType::rifle3P50m, { EventType::airRifle10m });
-        m_db->execute(QStringLiteral("UPDATE players SET email = 'k@club.org' WHERE id = 'K'"));
-        m_db->execute(QStringLiteral("UPDATE players SET mobile = '5550100', email = 'm@club.org', dob = "
-                                     "'1990-04-04T00:00:00.000', club = '' WHERE id = 'M'"));
-        m_db->execute(QStringLiteral("UPDATE player_events SET bestScore = 600.5, totalSessions = 7 WHERE playerId = 'M'"));
+        m_h->db->execute(QStringLiteral("UPDATE players SET email = 'k@club.org' WHERE id = 'K'"));
+        m_h->db->execute(QStringLiteral("UPDATE players SET mobile = '5550100', email = 'm@club.org', dob = "
+                                        "'1990-04-04T00:00:00.000', club = '' WHERE id = 'M'"));
+        m_h->db->execute(QStringLiteral(
+            "UPDATE player_events SET bestScore = 600.5, totalSessions = 7 WHERE playerId = 'M'"));
         addSession(QStringLiteral("k-1"), QStringLiteral("K"), 610.2, QStringLiteral("airRifle10m"));
         addSession(QStringLiteral("m-1"), QStringLiteral("M"), 620.4, QStringLiteral("airRifle10m"));
         addSession(QStringLiteral("m-2"), QStringLiteral("M"), 580.0, QStringLiteral("rifle3P50m"));
@@ -95,33 +90,42 @@ private Q_SLOTS:
         addProgress(QStringLiteral("prog-k3"), QStringLiteral("K"), QStringLiteral("rifle3P50m"), 1);
         addProgress(QStringLiteral("prog-m3"), QStringLiteral("M"), QStringLiteral("rifle3P50m"), 9);
     }
-    void cleanup()
-    {
-        m_repo.reset();
-        m_helper.reset();
-        m_home.reset();
-    }
+    void cleanup() { m_h.reset(); }
 
     void mergeMovesEverythingOfTheMergedPlayer()
     {
-        finished(mergeProfiles(*m_helper, QStringLiteral("K"), QStringLiteral("M")));
+        finished(mergeProfiles(*m_h->helper, QStringLiteral("K"), QStringLiteral("M")));
         QVERIFY(playerRow(QStringLiteral("M")).is_null());
         QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM sessions WHERE playerId = 'K'")), 3);
         QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM player_events WHERE playerId = 'M'")), 0);
         // Only the missing event was copied, with its statistics, then recomputed from the sessions.
         QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM player_events WHERE playerId = 'K'")), 2);
-        QCOMPARE(count(QStringLiteral("SELECT totalSessions FROM player_events WHERE playerId = 'K' AND eventType = 'rifle3P50m'")), 1);
-        QCOMPARE(count(QStringLiteral("SELECT isPrimary FROM player_events WHERE playerId = 'K' AND eventType = 'rifle3P50m'")), 0);
-        QCOMPARE(count(QStringLiteral("SELECT totalSessions FROM player_events WHERE playerId = 'K' AND eventType = 'airRifle10m'")), 2);
+        QCOMPARE(
+            count(QStringLiteral(
+                "SELECT totalSessions FROM player_events WHERE playerId = 'K' AND eventType = 'rifle3P50m'")),
+            1);
+        QCOMPARE(
+            count(QStringLiteral(
+                "SELECT isPrimary FROM player_events WHERE playerId = 'K' AND eventType = 'rifle3P50m'")),
+            0);
+        QCOMPARE(count(QStringLiteral("SELECT totalSessions FROM player_events WHERE playerId = 'K' AND "
+                                      "eventType = 'airRifle10m'")),
+            2);
         const Json kept = playerRow(QStringLiteral("K"));
         QCOMPARE(kept["mobile"], Json("5550100"));
         QCOMPARE(kept["email"], Json("k@club.org"));
         QCOMPARE(kept["dob"], Json("1990-04-04T00:00:00.000"));
         QCOMPARE(kept["club"], Json(""));
         // The merged player's progress row is the kept player's now; where K had one, K's stays.
-        QCOMPARE(QString::fromStdString(m_db->queryValue(QStringLiteral("SELECT playerId FROM tx_trainer_progress WHERE id = 'prog-m'")).get<std::string>()),
+        QCOMPARE(
+            QString::fromStdString(m_h->db
+                                       ->queryValue(QStringLiteral(
+                                           "SELECT playerId FROM tx_trainer_progress WHERE id = 'prog-m'"))
+                                       .get<std::string>()),
             QStringLiteral("K"));
-        QCOMPARE(count(QStringLiteral("SELECT totalWins FROM tx_trainer_progress WHERE playerId = 'K' AND eventType = 'rifle3P50m'")), 1);
+        QCOMPARE(count(QStringLiteral("SELECT totalWins FROM tx_trainer_progress WHERE playerId = 'K' AND "
+                                      "eventType = 'rifle3P50m'")),
+            1);
         QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM tx_trainer_progress WHERE id = 'prog-m3'")), 0);
         // K's totals count the sessions it holds now.
         QCOMPARE(kept["totalSessions"].get<int>(), 3);
@@ -132,14 +136,14 @@ private Q_SLOTS:
     {
         const QStringList before = dumpAll();
         QVERIFY_THROWS_EXCEPTION(std::runtime_error,
-            finished(mergeProfiles(*m_helper, QStringLiteral("K"), QStringLiteral("M"),
+            finished(mergeProfiles(*m_h->helper, QStringLiteral("K"), QStringLiteral("M"),
                 [](Database&) { throw std::runtime_error("forced"); })));
         QCOMPARE(dumpAll(), before);
     }
 
     void mergeFlowNeedsTheMergedPlayersPin()
     {
-        ProfileMergeFlow flow(*m_helper, *m_repo, QStringLiteral("K"), QStringLiteral("M"));
+        ProfileMergeFlow flow(*m_h->helper, *m_h->players, QStringLiteral("K"), QStringLiteral("M"));
         flow.start();
         finished(flow.verifyMergePin(QString()));
         QCOMPARE(flow.pinError(), QStringLiteral("Please enter the PIN"));

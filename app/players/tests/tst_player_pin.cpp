@@ -1,7 +1,8 @@
 #include "platform/app_logger.h"
-#include "players/tests/task_finish.h"
 #include "players/player_pin.h"
 #include "players/player_repository.h"
+#include "players/tests/players_test_home.h"
+#include "players/tests/task_finish.h"
 #include "shell/controller_pin.h"
 #include "storage/database.h"
 #include "storage/database_exception.h"
@@ -18,8 +19,9 @@
 #include "tests/support/test_runner.h"
 
 using namespace tarvex::players;
-using tarvex::players::test::finished;
 using tarvex::Json;
+using tarvex::players::test::finished;
+using tarvex::players::test::PlayersTestHome;
 using tarvex::storage::Database;
 using tarvex::storage::DatabaseHelper;
 
@@ -27,45 +29,31 @@ class tst_PlayerPin : public QObject
 {
     Q_OBJECT
 
-    std::unique_ptr<tarvex::test::TestHome> m_home;
-    std::unique_ptr<DatabaseHelper> m_helper;
-    std::unique_ptr<PlayerRepository> m_repo;
-    Database* m_db = nullptr;
+    std::unique_ptr<PlayersTestHome> m_h;
 
     QString storedPin(const QString& id)
     {
         return QString::fromStdString(
-            m_db->queryValue(QStringLiteral("SELECT pin FROM players WHERE id = ?"), { id }).get<std::string>());
+            m_h->db->queryValue(QStringLiteral("SELECT pin FROM players WHERE id = ?"), { id })
+                .get<std::string>());
     }
     void createPlayer(const QString& id, const QString& pin)
     {
         Player player { .id = id, .name = QStringLiteral("Pin Holder"), .pin = pin };
-        QVERIFY(finished(m_repo->createPlayer(player)).has_value());
+        QVERIFY(finished(m_h->players->createPlayer(player)).has_value());
     }
     bool verify(const QString& id, const QString& typed)
     {
-        return finished(verifyPlayerPin(*m_helper, id, typed));
+        return finished(verifyPlayerPin(*m_h->helper, id, typed));
     }
 
 private Q_SLOTS:
     void init()
     {
-        m_home = std::make_unique<tarvex::test::TestHome>();
-        tarvex::AppLogger::resetForTests();
-        m_helper = std::make_unique<DatabaseHelper>(
-            tarvex::storage::StorageSettings { m_home->filePath(QStringLiteral("tarvex.db")) });
-        m_repo = std::make_unique<PlayerRepository>(*m_helper);
-        m_db = finished(m_helper->database());
-        QVERIFY(m_db);
+        m_h = std::make_unique<PlayersTestHome>();
+        QVERIFY(m_h->db);
     }
-    void cleanup()
-    {
-        m_repo.reset();
-        m_helper.reset();
-        tarvex::AppLogger::flush();
-        tarvex::AppLogger::resetForTests();
-        m_home.reset();
-    }
+    void cleanup() { m_h.reset(); }
 
     void newPinIsStoredSaltedAndComparedExactly()
     {
@@ -93,7 +81,7 @@ private Q_SLOTS:
     void plainPinVerifiesAndIsThenSalted()
     {
         createPlayer(QStringLiteral("pin-b"), QStringLiteral("1111"));
-        m_db->execute(QStringLiteral("UPDATE players SET pin = '4321' WHERE id = 'pin-b'"));
+        m_h->db->execute(QStringLiteral("UPDATE players SET pin = '4321' WHERE id = 'pin-b'"));
         QVERIFY(!verify(QStringLiteral("pin-b"), QStringLiteral("4322")));
         QCOMPARE(storedPin(QStringLiteral("pin-b")), QStringLiteral("4321"));
         QVERIFY(verify(QStringLiteral("pin-b"), QStringLiteral("4321")));
@@ -116,7 +104,7 @@ private Q_SLOTS:
         createPlayer(QStringLiteral("pin-c"), QStringLiteral("2468"));
         const QString before = storedPin(QStringLiteral("pin-c"));
         try {
-            finished(updatePlayerPin(*m_helper, QStringLiteral("pin-c"), pin));
+            finished(updatePlayerPin(*m_h->helper, QStringLiteral("pin-c"), pin));
             QFAIL("the update did not fail");
         } catch (const tarvex::storage::DatabaseException& e) {
             QCOMPARE(e.message(), QStringLiteral("Failed to update PIN"));
@@ -129,16 +117,16 @@ private Q_SLOTS:
     void updateStoresSaltedAndEmptyRemovesThePin()
     {
         createPlayer(QStringLiteral("pin-d"), QStringLiteral("2468"));
-        finished(updatePlayerPin(*m_helper, QStringLiteral("pin-d"), QStringLiteral("9753")));
+        finished(updatePlayerPin(*m_h->helper, QStringLiteral("pin-d"), QStringLiteral("9753")));
         QVERIFY(!storedPin(QStringLiteral("pin-d")).contains(QStringLiteral("9753")));
         QVERIFY(verify(QStringLiteral("pin-d"), QStringLiteral("9753")));
         QVERIFY(!verify(QStringLiteral("pin-d"), QStringLiteral("2468")));
 
-        finished(updatePlayerPin(*m_helper, QStringLiteral("pin-d"), QString()));
+        finished(updatePlayerPin(*m_h->helper, QStringLiteral("pin-d"), QString()));
         QVERIFY(!playerHasPin(storedPin(QStringLiteral("pin-d"))));
         QVERIFY(verify(QStringLiteral("pin-d"), QStringLiteral("anything")));
         // The player stays readable.
-        QVERIFY(finished(m_repo->getPlayerById(QStringLiteral("pin-d"))).has_value());
+        QVERIFY(finished(m_h->players->getPlayerById(QStringLiteral("pin-d"))).has_value());
     }
 
     void placeholderCountsAsNoPin()

@@ -75,7 +75,8 @@ public:
         return true;
     }
 
-    QList<PickedFile> openFiles(const QString& title, const QString& startFolder, const QString& filter) override
+    QList<PickedFile> openFiles(
+        const QString& title, const QString& startFolder, const QString& filter) override
     {
         (void)filter;
         pickerRequests.append({ QStringLiteral("openFiles"), title, startFolder });
@@ -91,7 +92,8 @@ public:
         return files;
     }
 
-    std::optional<QString> saveFile(const QString& title, const QString& proposedPath, const QString& filter) override
+    std::optional<QString> saveFile(
+        const QString& title, const QString& proposedPath, const QString& filter) override
     {
         (void)filter;
         pickerRequests.append({ QStringLiteral("saveFile"), title, proposedPath });

@@ -85,14 +85,17 @@ private Q_SLOTS:
         dialogs->date = QDate(2001, 2, 3);
         setPickerDialogs(dialogs);
         const auto actions = makeDesktopSystemActions();
-        const QList<PickedFile> picked = actions->openFiles(QStringLiteral("Open"), QStringLiteral("/start"), QString());
+        const QList<PickedFile> picked
+            = actions->openFiles(QStringLiteral("Open"), QStringLiteral("/start"), QString());
         QCOMPARE(picked.size(), 2);
         QCOMPARE(picked[1].name, QStringLiteral("two.json"));
         QCOMPARE(picked[1].path, QStringLiteral("/data/two.json"));
         QCOMPARE(dialogs->folders, QStringList { QStringLiteral("/start") });
-        QCOMPARE(actions->saveFile(QStringLiteral("Save"), QStringLiteral("/x/a"), QString()), QStringLiteral("/x/a.chosen"));
+        QCOMPARE(actions->saveFile(QStringLiteral("Save"), QStringLiteral("/x/a"), QString()),
+            QStringLiteral("/x/a.chosen"));
         QCOMPARE(actions->pickImage(QStringLiteral("Image")), QStringLiteral("/pictures/me.png"));
-        QCOMPARE(actions->pickDate(QString(), QDate(1924, 1, 1), QDate(2016, 1, 1), QDate(2004, 1, 1)), QDate(2001, 2, 3));
+        QCOMPARE(actions->pickDate(QString(), QDate(1924, 1, 1), QDate(2016, 1, 1), QDate(2004, 1, 1)),
+            QDate(2001, 2, 3));
         QCOMPARE(dialogs->last, QDate(2016, 1, 1));
     }
 

@@ -35,7 +35,8 @@ public:
         return QFileDialog::getOpenFileNames(dialogParent(), title, startFolder, filter);
     }
 
-    std::optional<QString> saveFile(const QString& title, const QString& proposedPath, const QString& filter) override
+    std::optional<QString> saveFile(
+        const QString& title, const QString& proposedPath, const QString& filter) override
     {
         const QString path = QFileDialog::getSaveFileName(dialogParent(), title, proposedPath, filter);
         return path.isEmpty() ? std::nullopt : std::optional<QString>(path);
