@@ -1,6 +1,7 @@
 #include "players/athlete_results.h"
 
 #include "platform/debug_log.h"
+#include "players/file_json.h"
 #include "players/player_pin.h"
 #include "training/decimal_score.h"
 #include "training/match_mode.h"
@@ -21,13 +22,6 @@ namespace
 
 using training::EventType;
 
-const Json& entryOf(const Json& object, const char* key)
-{
-    static const Json none;
-    const auto it = object.find(key);
-    return it == object.end() ? none : *it;
-}
-
 void requireObject(const Json& value, const char* what)
 {
     if (!value.is_object()) {
@@ -37,7 +31,7 @@ void requireObject(const Json& value, const char* what)
 
 const Json& requiredArray(const Json& object, const char* key)
 {
-    const Json& value = entryOf(object, key);
+    const Json& value = fileField(object, key);
     if (!value.is_array()) {
         throw std::runtime_error(std::string("\"") + key + "\" is not a list");
     }
@@ -46,7 +40,7 @@ const Json& requiredArray(const Json& object, const char* key)
 
 QString textOr(const Json& object, const char* key, const QString& fallback)
 {
-    const Json& value = entryOf(object, key);
+    const Json& value = fileField(object, key);
     return value.is_string() ? QString::fromStdString(value.get<std::string>()) : fallback;
 }
 
@@ -54,7 +48,7 @@ QString textOr(const Json& object, const char* key, const QString& fallback)
 QString eventCodeOf(const Json& event)
 {
     requireObject(event, "an event");
-    const Json& code = entryOf(event, "event_code");
+    const Json& code = fileField(event, "event_code");
     if (!code.is_string()) {
         throw std::runtime_error("an event has no \"event_code\"");
     }
@@ -215,9 +209,9 @@ QList<int> seriesSizes(int shots, const QString& subevent, EventType event, cons
 Json convertAthleteResults(const Json& document)
 {
     requireObject(document, "the document");
-    const Json& athlete = entryOf(document, "athlete");
+    const Json& athlete = fileField(document, "athlete");
     requireObject(athlete, "\"athlete\"");
-    const Json& competitions = entryOf(document, "competitions");
+    const Json& competitions = fileField(document, "competitions");
     const QString playerId = QString::number(QDateTime::currentMSecsSinceEpoch());
     const EventType primary = primaryEventFromCodes(competitions);
     const QString gender = genderFromEventCodes(competitions);
@@ -232,13 +226,13 @@ Json convertAthleteResults(const Json& document)
             debugPrint(QStringLiteral("Unknown event code: ") + eventCodeOf(event));
             return;
         }
-        const Json& shots = entryOf(event, "shots");
+        const Json& shots = fileField(event, "shots");
         if (!shots.is_array() || shots.empty()) {
             return;
         }
         const EventType eventType = *code;
         const QString subevent = textOr(event, "subevent", QStringLiteral("Qualification"));
-        const Json& numShots = entryOf(event, "num_shots");
+        const Json& numShots = fileField(event, "num_shots");
         const qint64 matchLength
             = numShots.is_number() ? training::toInteger(numShots) : static_cast<qint64>(shots.size());
         const training::MatchMode mode = subevent == QLatin1String("Final") ? training::MatchMode::finals
@@ -258,8 +252,8 @@ Json convertAthleteResults(const Json& document)
         for (std::size_t i = 0; i < shots.size(); ++i) {
             const Json& shot = shots[i];
             requireObject(shot, "a shot");
-            const Json& sx = entryOf(shot, "x");
-            const Json& sy = entryOf(shot, "y");
+            const Json& sx = fileField(shot, "x");
+            const Json& sy = fileField(shot, "y");
             if (!sx.is_number() || !sy.is_number()) {
                 throw std::runtime_error("a shot has no numeric \"x\" and \"y\"");
             }
@@ -268,9 +262,9 @@ Json convertAthleteResults(const Json& document)
             const training::TargetGeometry& used = splitGeometry && i >= 30 ? *rapidFire : *geometry;
             const training::PositionScore score = training::scorePosition(used, x, y);
             std::optional<QDateTime> time;
-            if (entryOf(shot, "timestamp").is_string()) {
+            if (fileField(shot, "timestamp").is_string()) {
                 time = training::parseIsoDateTime(
-                    QString::fromStdString(entryOf(shot, "timestamp").get<std::string>()));
+                    QString::fromStdString(fileField(shot, "timestamp").get<std::string>()));
             }
             times.append(time.value_or(now));
             totalScore += score.score;
@@ -283,7 +277,7 @@ Json convertAthleteResults(const Json& document)
         Json series = Json::array();
         qsizetype next = 0;
         const QList<int> sizes
-            = seriesSizes(static_cast<int>(shotMaps.size()), subevent, eventType, entryOf(event, "series"));
+            = seriesSizes(static_cast<int>(shotMaps.size()), subevent, eventType, fileField(event, "series"));
         for (qsizetype s = 0; s < sizes.size(); ++s) {
             Json list = Json::array();
             int seriesTotal = 0;

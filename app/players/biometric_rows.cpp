@@ -2,6 +2,7 @@
 
 #include "platform/debug_log.h"
 #include "platform/error_text.h"
+#include "players/file_json.h"
 #include "training/record_error.h"
 
 #include <algorithm>
@@ -74,11 +75,7 @@ QList<Json> windowRows(const Json& list, const QString& sessionId, const char* t
         if (!element.is_object()) {
             continue;
         }
-        const auto field = [&element](const char* key) -> const Json& {
-            static const Json none;
-            const auto it = element.find(key);
-            return it == element.end() ? none : *it;
-        };
+        const auto field = [&element](const char* key) -> const Json& { return fileField(element, key); };
         Json row = Json::object();
         row["session_id"] = sessionId;
         row["series_id"] = field("seriesId");
@@ -90,16 +87,6 @@ QList<Json> windowRows(const Json& list, const QString& sessionId, const char* t
         rows.append(std::move(row));
     }
     return rows;
-}
-
-const Json& keyOf(const Json& object, const char* key)
-{
-    static const Json none;
-    if (!object.is_object()) {
-        return none;
-    }
-    const auto it = object.find(key);
-    return it == object.end() ? none : *it;
 }
 
 bool hasRowOfSession(
@@ -122,7 +109,7 @@ bool BiometricRowSet::isEmpty() const
 QList<Json> columnarToRows(const Json& block, const QString& sessionId, const ColumnMapping& mapping)
 {
     QList<Json> rows;
-    const Json& timestamps = keyOf(block, "timestamp");
+    const Json& timestamps = fileField(block, "timestamp");
     if (!timestamps.is_array() || timestamps.empty()) {
         return rows;
     }
@@ -130,7 +117,7 @@ QList<Json> columnarToRows(const Json& block, const QString& sessionId, const Co
     std::vector<const Json*> lists;
     for (const auto& [fileKey, column] : mapping) {
         (void)column;
-        const Json& list = keyOf(block, fileKey);
+        const Json& list = fileField(block, fileKey);
         lists.push_back(list.is_array() && list.size() == n ? &list : nullptr);
     }
     rows.reserve(static_cast<qsizetype>(n));
@@ -149,21 +136,21 @@ QList<Json> columnarToRows(const Json& block, const QString& sessionId, const Co
 BiometricRowSet biometricSectionToRows(const Json& section, const QString& sessionId)
 {
     BiometricRowSet set;
-    set.focusRows = columnarToRows(keyOf(section, "focusSamples"), sessionId, kFocusColumns);
+    set.focusRows = columnarToRows(fileField(section, "focusSamples"), sessionId, kFocusColumns);
     for (Json& row : set.focusRows) {
         row["focus"] = realOf(row["focus"], 0.0);
         row["distraction"] = realOf(row["distraction"], 0.0);
         row["blink_detected"] = wholeOf(row["blink_detected"], 0);
     }
-    set.blinkRows = columnarToRows(keyOf(section, "blinkEvents"), sessionId, kBlinkColumns);
-    set.rpeakRows = columnarToRows(keyOf(section, "rpeaks"), sessionId, kRpeakColumns);
+    set.blinkRows = columnarToRows(fileField(section, "blinkEvents"), sessionId, kBlinkColumns);
+    set.rpeakRows = columnarToRows(fileField(section, "rpeaks"), sessionId, kRpeakColumns);
     for (Json& row : set.rpeakRows) {
         row["sample_time"] = wholeOf(row["sample_time"], 0);
     }
-    set.ecgRows = columnarToRows(keyOf(section, "ecgSamples"), sessionId, kEcgColumns);
-    set.emgRows = columnarToRows(keyOf(section, "emgSamples"), sessionId, kEmgColumns);
-    set.shotEmgWindows = windowRows(keyOf(section, "shotEmgWindows"), sessionId, "envelope");
-    set.shotEcgWindows = windowRows(keyOf(section, "shotEcgWindows"), sessionId, "samples");
+    set.ecgRows = columnarToRows(fileField(section, "ecgSamples"), sessionId, kEcgColumns);
+    set.emgRows = columnarToRows(fileField(section, "emgSamples"), sessionId, kEmgColumns);
+    set.shotEmgWindows = windowRows(fileField(section, "shotEmgWindows"), sessionId, "envelope");
+    set.shotEcgWindows = windowRows(fileField(section, "shotEcgWindows"), sessionId, "samples");
     return set;
 }
 
@@ -214,7 +201,7 @@ bool blinkNear(const QList<qint64>& blinkTimes, qint64 t)
 void collectSampleTimestamps(const QList<Json>& rows, const char* key, QList<qint64>& target)
 {
     for (const Json& row : rows) {
-        const qint64 value = wholeOf(keyOf(row, key), 0);
+        const qint64 value = wholeOf(fileField(row, key), 0);
         if (value >= 1) {
             target.append(value);
         }

@@ -3,6 +3,7 @@
 #include "platform/app_logger.h"
 #include "platform/debug_log.h"
 #include "platform/error_text.h"
+#include "players/file_json.h"
 #include "players/player_file_names.h"
 #include "players/player_pin.h"
 #include "training/record_error.h"
@@ -19,13 +20,6 @@ namespace
 
 using training::RecordError;
 
-const Json& fieldOf(const Json& object, const char* key)
-{
-    static const Json none;
-    const auto it = object.find(key);
-    return it == object.end() ? none : *it;
-}
-
 [[noreturn]] void wrongKind(const char* key)
 {
     throw RecordError(
@@ -34,7 +28,7 @@ const Json& fieldOf(const Json& object, const char* key)
 
 std::optional<QString> optionalTextField(const Json& object, const char* key)
 {
-    const Json& value = fieldOf(object, key);
+    const Json& value = fileField(object, key);
     if (value.is_null()) {
         return std::nullopt;
     }
@@ -46,7 +40,7 @@ std::optional<QString> optionalTextField(const Json& object, const char* key)
 
 double numberField(const Json& object, const char* key, std::optional<double> fallback)
 {
-    const Json& value = fieldOf(object, key);
+    const Json& value = fileField(object, key);
     if (value.is_null()) {
         if (!fallback) {
             throw RecordError(
@@ -62,7 +56,7 @@ double numberField(const Json& object, const char* key, std::optional<double> fa
 
 qint64 wholeField(const Json& object, const char* key, std::optional<qint64> fallback)
 {
-    const Json& value = fieldOf(object, key);
+    const Json& value = fileField(object, key);
     if (!value.is_null() && value.is_number_float()) {
         const double real = value.get<double>();
         if (!std::isfinite(real) || std::fabs(real) > 9.0e15) {
@@ -87,7 +81,7 @@ qint64 wholeField(const Json& object, const char* key, std::optional<qint64> fal
 
 bool boolField(const Json& object, const char* key)
 {
-    const Json& value = fieldOf(object, key);
+    const Json& value = fileField(object, key);
     if (value.is_null()) {
         return false;
     }
@@ -124,7 +118,7 @@ template <typename E> E enumField(const Json& object, const char* key, E fallbac
 
 QString entryId(const Json& entry)
 {
-    const Json& id = entry.is_object() ? fieldOf(entry, "id") : Json();
+    const Json& id = entry.is_object() ? fileField(entry, "id") : Json();
     return id.is_string() ? QString::fromStdString(id.get<std::string>()) : QStringLiteral("<unknown>");
 }
 
@@ -135,8 +129,8 @@ training::Series decodeSeries(
         throw RecordError(QStringLiteral("a series is not an object"));
     }
     training::Series series { .id = optionalTextField(entry, "id").value_or(QStringLiteral("<unknown>")) };
-    const Json& shots = fieldOf(entry, "shots");
-    const Json& sighting = fieldOf(entry, "sightingShots");
+    const Json& shots = fileField(entry, "shots");
+    const Json& sighting = fileField(entry, "sightingShots");
     if (!shots.is_array() || !sighting.is_array()) {
         throw RecordError(QStringLiteral("a series needs \"shots\" and \"sightingShots\" lists"));
     }
@@ -148,7 +142,7 @@ training::Series decodeSeries(
     series.totalScore = static_cast<int>(wholeField(entry, "totalScore", 0));
     series.decimalTotalScore = numberField(entry, "decimalTotalScore", 0.0);
     // Not among the keys a reader needs, but kept so that a file reads back what it holds.
-    const Json& complete = fieldOf(entry, "isComplete");
+    const Json& complete = fileField(entry, "isComplete");
     series.isComplete = complete.is_boolean() && complete.get<bool>();
     series.startTime = timeField(entry, "startTime");
     series.endTime = timeField(entry, "endTime");
@@ -184,7 +178,7 @@ training::Session decodeSession(
         throw RecordError(QStringLiteral("invalid session id"));
     }
     session.playerId = playerId;
-    const Json& series = fieldOf(entry, "series");
+    const Json& series = fileField(entry, "series");
     if (!series.is_array()) {
         throw RecordError(QStringLiteral("\"series\" is not a list"));
     }
@@ -235,7 +229,7 @@ training::Session decodeSession(
 QList<PlayerEvent> decodeEvents(const Json& file, const Player& player)
 {
     QList<PlayerEvent> events;
-    const Json& list = fieldOf(file, "playerEvents");
+    const Json& list = fileField(file, "playerEvents");
     if (list.is_array()) {
         for (const Json& entry : list) {
             if (!entry.is_object()) {
@@ -244,17 +238,17 @@ QList<PlayerEvent> decodeEvents(const Json& file, const Player& player)
             try {
                 PlayerEvent event;
                 event.playerId = player.id;
-                const Json& name = fieldOf(entry, "eventType");
+                const Json& name = fileField(entry, "eventType");
                 event.eventType = name.is_string() ? training::tryFromValueName<training::EventType>(
                                       QString::fromStdString(name.get<std::string>()))
                                                          .value_or(training::EventType::airPistol10m)
                                                    : training::EventType::airPistol10m;
                 event.isPrimary
-                    = fieldOf(entry, "isPrimary").is_boolean() && fieldOf(entry, "isPrimary").get<bool>();
+                    = fileField(entry, "isPrimary").is_boolean() && fileField(entry, "isPrimary").get<bool>();
                 event.bestScore = numberField(entry, "bestScore", 0.0);
                 event.avgScore = numberField(entry, "avgScore", 0.0);
                 event.totalSessions = static_cast<int>(wholeField(entry, "totalSessions", 0));
-                const Json& lastUsed = fieldOf(entry, "lastUsedAt");
+                const Json& lastUsed = fileField(entry, "lastUsedAt");
                 event.lastUsedAt = lastUsed.is_string()
                     ? training::parseIsoDateTime(QString::fromStdString(lastUsed.get<std::string>()))
                     : std::nullopt;
@@ -280,7 +274,7 @@ void logImportWarning(const QString& message, const QString& error)
 Json PlayerBundleCodec::readablePlayerObject(const Json& player)
 {
     Json copy = player;
-    const Json& pin = fieldOf(copy, "pin");
+    const Json& pin = fileField(copy, "pin");
     if (!pin.is_string() || pin.get<std::string>().empty()) {
         copy["pin"] = newPlaceholderPin();
     }
@@ -304,7 +298,7 @@ training::Shot PlayerBundleCodec::shotFromFileMap(const Json& map)
     }
     shot.timestamp = *time;
     shot.index = static_cast<int>(wholeField(map, "index", 0));
-    const Json& type = fieldOf(map, "type");
+    const Json& type = fileField(map, "type");
     shot.type = type.is_string() && type.get<std::string>() == "ShotType.sighting"
         ? training::ShotType::sighting
         : training::ShotType::match;
@@ -319,7 +313,7 @@ PlayerBundle PlayerBundleCodec::decodePlayerBundle(const Json& file, const Impor
     if (!file.is_object()) {
         throw RecordError(QStringLiteral("the file is not a JSON object"));
     }
-    const Json& playerObject = fieldOf(file, "player");
+    const Json& playerObject = fileField(file, "player");
     if (!playerObject.is_object()) {
         throw RecordError(QStringLiteral("the file has no player"));
     }
@@ -328,14 +322,14 @@ PlayerBundle PlayerBundleCodec::decodePlayerBundle(const Json& file, const Impor
         throw RecordError(QStringLiteral("invalid player id"));
     }
     bundle.events = decodeEvents(file, bundle.player);
-    const Json& sessions = fieldOf(file, "sessions");
+    const Json& sessions = fileField(file, "sessions");
     if (!sessions.is_array()) {
         throw RecordError(QStringLiteral("the file has no \"sessions\" list"));
     }
     for (const Json& entry : sessions) {
         try {
             bundle.sessions.append(decodeSession(entry, bundle.player.id, warn, bundle.skippedParts));
-            const Json& biometrics = fieldOf(entry, "biometrics");
+            const Json& biometrics = fileField(entry, "biometrics");
             if (biometrics.is_object()) {
                 bundle.biometrics.insert(bundle.sessions.last().id, biometrics);
             }

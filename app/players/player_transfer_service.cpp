@@ -2,6 +2,7 @@
 
 #include "platform/debug_log.h"
 #include "platform/paths.h"
+#include "players/file_json.h"
 #include "players/player_file_names.h"
 #include "players/player_file_service.h"
 #include "players/player_photo_codec.h"
@@ -23,24 +24,16 @@ Json utcText(const QDateTime& time)
     return time.toUTC().toString(Qt::ISODateWithMs);
 }
 
-// The map's value, null when it has none.
-const Json& transferField(const Json& map, const char* key)
-{
-    static const Json none;
-    const auto it = map.find(key);
-    return it == map.end() ? none : *it;
-}
-
 Json valueOr(const Json& map, const char* key, const Json& fallback)
 {
-    const Json& value = transferField(map, key);
+    const Json& value = fileField(map, key);
     return value.is_null() ? fallback : value;
 }
 
 double decimalTotalOf(const Json& map)
 {
-    const Json& first = transferField(map, "decimalTotalScore");
-    const Json& value = first.is_null() ? transferField(map, "totalDecimalScore") : first;
+    const Json& first = fileField(map, "decimalTotalScore");
+    const Json& value = first.is_null() ? fileField(map, "totalDecimalScore") : first;
     return value.is_number() ? value.get<double>() : 0.0;
 }
 
@@ -88,12 +81,12 @@ Json buildPlayerTransferMap(const Player& player, const QList<Json>& sessionMaps
         object["createdAt"] = valueOr(map, "createdAt", now);
         object["currentPhase"] = valueOr(map, "currentPhase", Json("completed"));
         object["simSourceRef"] = valueOr(map, "simSourceRef", Json());
-        const Json& series = transferField(map, "series");
+        const Json& series = fileField(map, "series");
         object["series"] = series.is_array() ? series : Json::array();
         const QString id
             = object["id"].is_string() ? QString::fromStdString(object["id"].get<std::string>()) : QString();
         const auto given = biometrics.constFind(id);
-        Json bio = given != biometrics.cend() ? *given : transferField(map, "biometrics");
+        Json bio = given != biometrics.cend() ? *given : fileField(map, "biometrics");
         if (bio.is_object() && !bio.empty()) {
             object["biometrics"] = std::move(bio);
         }
