@@ -6,6 +6,7 @@
 #include "shell/service_registry.h"
 #include "shell/ui/app_root.h"
 #include "shell/ui/dark_theme.h"
+#include "shell/ui/desktop_picker_dialogs.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -48,6 +49,7 @@ QCoro::Task<AppRoot*> runApplication(channel::HostInterface host)
         applyDarkTheme(*app);
     }
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    installDesktopPickerDialogs();
 
     startCloudBackend();
     debugPrint(QStringLiteral("[startup] On macOS/Linux: ensure `ulimit -n 4096` for >256 sockets. "

@@ -21,6 +21,18 @@ Json zeroStats()
 
 } // namespace
 
+QString additionalEventsText(const Player& player, const QList<training::EventType>& events)
+{
+    QStringList names;
+    for (training::EventType event : events) {
+        if (player.eventType && event == *player.eventType) {
+            continue;
+        }
+        names.append(training::toStoredName(event));
+    }
+    return names.join(QLatin1Char(','));
+}
+
 QList<PlayerEvent> readPlayerEvents(storage::Database& db, const QString& playerId)
 {
     QList<PlayerEvent> events;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/json.h"
+#include "players/player.h"
 #include "players/player_event.h"
 #include "storage/database.h"
 #include "training/event_type.h"
@@ -17,6 +18,9 @@ namespace tarvex::players
 
 // Used events first, most recently used first; then the never-used ones, newest added first.
 inline constexpr char kPlayerEventOrder[] = "lastUsedAt IS NULL, lastUsedAt DESC, addedAt DESC";
+
+// The events of the list other than the player's primary one, as `additionalEventTypes` stores them.
+QString additionalEventsText(const Player& player, const QList<training::EventType>& events);
 
 // The player's rows in reading order. Errors pass to the caller.
 QList<PlayerEvent> readPlayerEvents(storage::Database& db, const QString& playerId);

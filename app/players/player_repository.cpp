@@ -2,6 +2,7 @@
 
 #include "platform/debug_log.h"
 #include "players/player_event_table.h"
+#include "players/player_pin.h"
 #include "storage/database.h"
 #include "storage/database_exception.h"
 #include "training/record_values.h"
@@ -31,19 +32,6 @@ void requireAlive(const QPointer<PlayerRepository>& self)
     if (!self) {
         throw std::runtime_error("player repository went away");
     }
-}
-
-// The events of the list other than the primary one, as stored.
-QString additionalEventsText(const Player& player, const QList<training::EventType>& events)
-{
-    QStringList names;
-    for (training::EventType event : events) {
-        if (player.eventType && event == *player.eventType) {
-            continue;
-        }
-        names.append(training::toStoredName(event));
-    }
-    return names.join(QLatin1Char(','));
 }
 
 QList<Player> attachEvents(Database& db, QList<Player> players)
@@ -259,10 +247,11 @@ QCoro::Task<QString> PlayerRepository::insertPlayerRow(Player player)
         row["averageScore"] = 0.0;
         row["totalTrainingTime"] = 0;
         for (const char* key :
-            { "pin", "trainingPreferences", "announcementPreferences", "hardwarePreferences", "coachName",
+            { "trainingPreferences", "announcementPreferences", "hardwarePreferences", "coachName",
                 "isRightHanded", "dob", "mobile", "email", "club", "district", "state", "country" }) {
             row[key] = map[key];
         }
+        row["pin"] = playerPinStorageForm(player.pin);
 
         debugPrint(QStringLiteral("Inserting player with data:"));
         const Json masked = maskedPin(row);
@@ -306,6 +295,7 @@ QCoro::Task<bool> PlayerRepository::updatePlayer(Player player)
         const QList<training::EventType> events = storedEventTypes(player);
         Json row = player.toMap();
         row["additionalEventTypes"] = additionalEventsText(player, events);
+        row["pin"] = playerPinStorageForm(player.pin);
         if (db->update(kPlayers, row, kById, { player.id }) == 0) {
             co_return false;
         }

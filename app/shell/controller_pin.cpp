@@ -40,7 +40,7 @@ QByteArray digestOf(QStringView saltHex, const QString& digits)
 {
     QCryptographicHash hash(QCryptographicHash::Sha256);
     hash.addData(saltHex.toLatin1());
-    hash.addData(digits.toLatin1());
+    hash.addData(digits.toUtf8());
     return hash.result().toHex();
 }
 
@@ -71,6 +71,11 @@ bool isPlainControllerPin(const QString& stored)
 
 bool isSaltedControllerPin(const QString& stored)
 {
+    return isSaltedPin(stored);
+}
+
+bool isSaltedPin(const QString& stored)
+{
     const qsizetype at = stored.indexOf(kSeparator);
     if (at < 0) {
         return false;
@@ -82,6 +87,11 @@ bool isSaltedControllerPin(const QString& stored)
 }
 
 QString saltControllerPin(const QString& digits)
+{
+    return saltPin(digits);
+}
+
+QString saltPin(const QString& digits)
 {
     std::array<quint32, kSaltBytes / 4> words {};
     QRandomGenerator::system()->fillRange(words.data(), static_cast<qsizetype>(words.size()));
@@ -95,15 +105,28 @@ QString controllerPinStorageForm(const QString& stored)
     return isPlainControllerPin(stored) ? saltControllerPin(stored) : stored;
 }
 
+bool saltedPinMatches(const QString& stored, const QString& typed)
+{
+    if (!isSaltedPin(stored)) {
+        return false;
+    }
+    const qsizetype at = stored.indexOf(kSeparator);
+    const QByteArray expected = stored.mid(at + 1).toLatin1();
+    return sameBytes(digestOf(QStringView(stored).left(at), typed), expected);
+}
+
+bool samePinText(const QString& a, const QString& b)
+{
+    return sameBytes(a.toUtf8(), b.toUtf8());
+}
+
 bool controllerPinMatches(const QString& stored, const QString& typed)
 {
-    if (isSaltedControllerPin(stored)) {
-        const qsizetype at = stored.indexOf(kSeparator);
-        const QByteArray expected = stored.mid(at + 1).toLatin1();
-        return sameBytes(digestOf(QStringView(stored).left(at), typed), expected);
+    if (isSaltedPin(stored)) {
+        return saltedPinMatches(stored, typed);
     }
     if (isPlainControllerPin(stored)) {
-        return sameBytes(stored.toLatin1(), typed.toLatin1());
+        return samePinText(stored, typed);
     }
     return false;
 }

@@ -5,6 +5,16 @@
 namespace tarvex::shell
 {
 
+// The salted form every PIN is kept in (the controller PIN and the players' PINs):
+// "<salt hex>$<sha256 hex>", the digest taken over the salt's hex text followed by the PIN.
+bool isSaltedPin(const QString& stored);
+// With a fresh salt from the system's random generator.
+QString saltPin(const QString& pin);
+// Whether the typed text opens a salted value. Compared without stopping at the first difference.
+bool saltedPinMatches(const QString& stored, const QString& typed);
+// Exact comparison of two texts that does not stop at the first difference.
+bool samePinText(const QString& a, const QString& b);
+
 // The controller PIN is kept only salted: "<salt hex>$<sha256 hex>", where the
 // digest is taken over the salt's hex text followed by the digits. Settings
 // rows of an older form may still hold the plain digits.

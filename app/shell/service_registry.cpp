@@ -4,7 +4,12 @@
 #include "audio/audio_cue_25m.h"
 #include "audio/pocket_sphinx_recognizer.h"
 #include "platform/debug_log.h"
+#include "platform/preference_store.h"
+#include "players/account_sync_mapper.h"
+#include "players/player_auto_backup.h"
+#include "players/player_file_service.h"
 #include "players/player_repository.h"
+#include "players/player_transfer_service.h"
 #include "shell/app_settings_repository.h"
 #include "shell/cloud_backend.h"
 #include "shell/player_preference_blobs.h"
@@ -134,6 +139,54 @@ QCoro::Task<void> runServiceLocator()
             });
     });
     registryLine("[ServiceLocator] SessionRepository registered");
+
+    locator.registerLazySingleton<players::AccountSyncMapper>([&locator] {
+        auto players = locator.lookup<players::PlayerRepository>();
+        auto helper = locator.lookup<storage::DatabaseHelper>();
+        auto mapper = std::make_shared<players::AccountSyncMapper>(*players, *helper);
+        return std::shared_ptr<players::AccountSyncMapper>(
+            mapper.get(), [mapper, players, helper](players::AccountSyncMapper*) mutable {
+                mapper.reset();
+                players.reset();
+            });
+    });
+    registryLine("[ServiceLocator] AccountSyncMapper registered");
+    locator.registerLazySingleton<players::PlayerTransferService>([&locator] {
+        auto mapper = locator.lookup<players::AccountSyncMapper>();
+        auto players = locator.lookup<players::PlayerRepository>();
+        auto transfer = std::make_shared<players::PlayerTransferService>(*mapper, *players);
+        return std::shared_ptr<players::PlayerTransferService>(
+            transfer.get(), [transfer, mapper, players](players::PlayerTransferService*) mutable {
+                transfer.reset();
+                mapper.reset();
+                players.reset();
+            });
+    });
+    registryLine("[ServiceLocator] PlayerTransferService registered");
+    // Player files and their automatic backup, one of each for the application.
+    locator.registerLazySingleton<players::PlayerFileService>([&locator] {
+        auto helper = locator.lookup<storage::DatabaseHelper>();
+        auto players = locator.lookup<players::PlayerRepository>();
+        auto store = locator.lookup<training::SessionStore>();
+        auto files = std::make_shared<players::PlayerFileService>(*helper, *players, *store);
+        return std::shared_ptr<players::PlayerFileService>(
+            files.get(), [files, helper, players, store](players::PlayerFileService*) mutable {
+                files.reset();
+                players.reset();
+                store.reset();
+            });
+    });
+    locator.registerLazySingleton<players::PlayerAutoBackup>([&locator] {
+        auto files = locator.lookup<players::PlayerFileService>();
+        auto preferences = std::make_shared<PreferenceStore>();
+        auto backup = std::make_shared<players::PlayerAutoBackup>(*files, *preferences);
+        return std::shared_ptr<players::PlayerAutoBackup>(
+            backup.get(), [backup, files, preferences](players::PlayerAutoBackup*) mutable {
+                backup.reset();
+                files.reset();
+                preferences.reset();
+            });
+    });
 
     locator.registerInstance<AppSettingsRepository>(AppSettingsRepository::instance());
     co_await locator.lookup<AppSettingsRepository>()->ensureAppSettingsTable();

@@ -3,9 +3,16 @@
 #include "shell/app_version.h"
 #include "shell/service_locator.h"
 
+#include "platform/debug_log.h"
+#include "platform/paths.h"
+
+#include <QClipboard>
 #include <QCoreApplication>
 #include <QDesktopServices>
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
+#include <QGuiApplication>
 
 #include <stdexcept>
 
@@ -15,9 +22,60 @@ namespace tarvex::shell
 namespace
 {
 
+std::shared_ptr<PickerDialogs>& installedPickerDialogs()
+{
+    static std::shared_ptr<PickerDialogs> dialogs;
+    return dialogs;
+}
+
 class DesktopSystemActions : public SystemActions
 {
 public:
+    QList<PickedFile> openFiles(
+        const QString& title, const QString& startFolder, const QString& filter) override
+    {
+        QList<PickedFile> files;
+        if (const auto& dialogs = installedPickerDialogs()) {
+            for (const QString& path : dialogs->openFiles(title, startFolder, filter)) {
+                files.append(PickedFile { QFileInfo(path).fileName(), path });
+            }
+        }
+        return files;
+    }
+
+    std::optional<QString> saveFile(
+        const QString& title, const QString& proposedPath, const QString& filter) override
+    {
+        const auto& dialogs = installedPickerDialogs();
+        return dialogs ? dialogs->saveFile(title, proposedPath, filter) : std::nullopt;
+    }
+
+    std::optional<QString> chooseFolder(const QString& title, const QString& startFolder) override
+    {
+        const auto& dialogs = installedPickerDialogs();
+        return dialogs ? dialogs->chooseFolder(title, startFolder) : std::nullopt;
+    }
+
+    std::optional<QString> pickImage(const QString& title) override
+    {
+        const auto& dialogs = installedPickerDialogs();
+        return dialogs ? dialogs->pickImage(title) : std::nullopt;
+    }
+
+    std::optional<QDate> pickDate(
+        const QString& helpText, const QDate& first, const QDate& last, const QDate& initial) override
+    {
+        const auto& dialogs = installedPickerDialogs();
+        return dialogs ? dialogs->pickDate(helpText, first, last, initial) : std::nullopt;
+    }
+
+    void setClipboardText(const QString& text) override
+    {
+        if (qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
+            QGuiApplication::clipboard()->setText(text);
+        }
+    }
+
     bool canOpenUrl(const QUrl& url) override
     {
         // The desktop gives no way to ask ahead; a well-formed link is handed on.
@@ -51,6 +109,32 @@ public:
 };
 
 } // namespace
+
+void setPickerDialogs(std::shared_ptr<PickerDialogs> dialogs)
+{
+    installedPickerDialogs() = std::move(dialogs);
+}
+
+std::optional<QString> SystemActions::share(const QString& path, const QString& subject)
+{
+    (void)subject;
+    const QFileInfo source(path);
+    const QString folder = Paths::downloads();
+    if (!source.isFile() || folder.isEmpty() || !QDir().mkpath(folder)) {
+        debugLog("SystemActions", QStringLiteral("Share failed for ") + path);
+        return std::nullopt;
+    }
+    const QString copy = QDir(folder).filePath(source.fileName());
+    if (QFileInfo(copy).absoluteFilePath() != source.absoluteFilePath()) {
+        QFile::remove(copy);
+        if (!QFile::copy(path, copy)) {
+            debugLog("SystemActions", QStringLiteral("Share failed for ") + path);
+            return std::nullopt;
+        }
+    }
+    revealFile(copy);
+    return copy;
+}
 
 std::shared_ptr<SystemActions> makeDesktopSystemActions()
 {

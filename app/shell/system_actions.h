@@ -1,10 +1,14 @@
 #pragma once
 
 #include <QCoroTask>
+#include <QDate>
+#include <QList>
 #include <QString>
+#include <QStringList>
 #include <QUrl>
 
 #include <memory>
+#include <optional>
 
 namespace tarvex::shell
 {
@@ -18,8 +22,36 @@ struct AppVersionInfo {
     QString text() const { return version + QLatin1Char('+') + buildNumber; }
 };
 
+// One file the user picked.
+struct PickedFile {
+    QString name;
+    QString path;
+};
+
+// The dialogs of the desktop (file, folder, image and date pickers). The widget
+// layer installs them; without them every picker answers as cancelled.
+class PickerDialogs
+{
+public:
+    virtual ~PickerDialogs() = default;
+    // Empty when cancelled. Throws std::runtime_error when the dialog cannot start there.
+    virtual QStringList openFiles(const QString& title, const QString& startFolder, const QString& filter)
+        = 0;
+    virtual std::optional<QString> saveFile(
+        const QString& title, const QString& proposedPath, const QString& filter)
+        = 0;
+    virtual std::optional<QString> chooseFolder(const QString& title, const QString& startFolder) = 0;
+    virtual std::optional<QString> pickImage(const QString& title) = 0;
+    virtual std::optional<QDate> pickDate(
+        const QString& helpText, const QDate& first, const QDate& last, const QDate& initial)
+        = 0;
+};
+
+void setPickerDialogs(std::shared_ptr<PickerDialogs> dialogs);
+
 // What screens ask of the desktop: hand a link to the program that takes its
-// scheme, show a file in the file manager, name the application's version.
+// scheme, show a file in the file manager, name the application's version, pick
+// files, folders, images and dates, share a file and fill the clipboard.
 // Screens go through this interface so that tests record the requests instead
 // of launching programs.
 class SystemActions
@@ -35,6 +67,51 @@ public:
     virtual bool revealFile(const QString& path) = 0;
     // Throws std::runtime_error when the version cannot be told.
     virtual QCoro::Task<AppVersionInfo> appVersion() = 0;
+
+    // Several files of any type; empty when cancelled. An empty start folder is
+    // the dialog's own. Throws std::runtime_error when it cannot start in the folder.
+    virtual QList<PickedFile> openFiles(
+        const QString& title, const QString& startFolder, const QString& filter)
+    {
+        (void)title;
+        (void)startFolder;
+        (void)filter;
+        return {};
+    }
+    // The chosen path; none when cancelled. The proposed path is folder and name.
+    virtual std::optional<QString> saveFile(
+        const QString& title, const QString& proposedPath, const QString& filter)
+    {
+        (void)title;
+        (void)proposedPath;
+        (void)filter;
+        return std::nullopt;
+    }
+    virtual std::optional<QString> chooseFolder(const QString& title, const QString& startFolder)
+    {
+        (void)title;
+        (void)startFolder;
+        return std::nullopt;
+    }
+    virtual std::optional<QString> pickImage(const QString& title)
+    {
+        (void)title;
+        return std::nullopt;
+    }
+    // A date from first to last, starting at initial; none when cancelled.
+    virtual std::optional<QDate> pickDate(
+        const QString& helpText, const QDate& first, const QDate& last, const QDate& initial)
+    {
+        (void)helpText;
+        (void)first;
+        (void)last;
+        (void)initial;
+        return std::nullopt;
+    }
+    // Saves a copy of the file into the downloads folder and reveals it; the copy's path, or none
+    // when it could not be made.
+    virtual std::optional<QString> share(const QString& path, const QString& subject);
+    virtual void setClipboardText(const QString& text) { (void)text; }
 };
 
 // The desktop's own actions, through QDesktopServices.

@@ -34,6 +34,10 @@ void dataPack(QByteArrayView input);
 // large for a double kept as infinities, as a REAL column can hold them).
 void shotRows(QByteArrayView input);
 
+// The one player-file import decoder: player files of both layouts and the
+// foreign athlete-results document.
+void playerImport(QByteArrayView input);
+
 // Name to entry, for the replay tests and the fuzz targets; none for an unknown name.
 Entry entryNamed(const QString& name);
 

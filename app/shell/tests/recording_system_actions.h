@@ -3,6 +3,8 @@
 #include "shell/system_actions.h"
 
 #include <QCoroTimer>
+#include <QFile>
+#include <QFileInfo>
 #include <QList>
 #include <QStringList>
 
@@ -30,6 +32,31 @@ public:
     bool holdVersion = false;
     int versionRequests = 0;
 
+    // One picker request: which picker, its title and its folder or proposed path.
+    struct PickerRequest {
+        QString picker;
+        QString title;
+        QString place;
+    };
+    QList<PickerRequest> pickerRequests;
+    // The answers, used in turn; an empty list answers as cancelled.
+    QList<QStringList> openFilesAnswers;
+    // openFiles throws when asked to start in a folder (the retry without one is still answered).
+    bool openFilesFailsInFolder = false;
+    QList<std::optional<QString>> saveFileAnswers;
+    QList<std::optional<QString>> folderAnswers;
+    QList<std::optional<QString>> imageAnswers;
+    QList<std::optional<QDate>> dateAnswers;
+    struct DateRequest {
+        QString helpText;
+        QDate first;
+        QDate last;
+        QDate initial;
+    };
+    QList<DateRequest> dateRequests;
+    QStringList shared;
+    QStringList clipboard;
+
     bool canOpenUrl(const QUrl& url) override
     {
         checked << url;
@@ -47,6 +74,60 @@ public:
         revealed << path;
         return true;
     }
+
+    QList<PickedFile> openFiles(
+        const QString& title, const QString& startFolder, const QString& filter) override
+    {
+        (void)filter;
+        pickerRequests.append({ QStringLiteral("openFiles"), title, startFolder });
+        if (openFilesFailsInFolder && !startFolder.isEmpty()) {
+            throw std::runtime_error("cannot start in the folder");
+        }
+        QList<PickedFile> files;
+        if (!openFilesAnswers.isEmpty()) {
+            for (const QString& path : openFilesAnswers.takeFirst()) {
+                files.append(PickedFile { QFileInfo(path).fileName(), path });
+            }
+        }
+        return files;
+    }
+
+    std::optional<QString> saveFile(
+        const QString& title, const QString& proposedPath, const QString& filter) override
+    {
+        (void)filter;
+        pickerRequests.append({ QStringLiteral("saveFile"), title, proposedPath });
+        return saveFileAnswers.isEmpty() ? std::nullopt : saveFileAnswers.takeFirst();
+    }
+
+    std::optional<QString> chooseFolder(const QString& title, const QString& startFolder) override
+    {
+        pickerRequests.append({ QStringLiteral("chooseFolder"), title, startFolder });
+        return folderAnswers.isEmpty() ? std::nullopt : folderAnswers.takeFirst();
+    }
+
+    std::optional<QString> pickImage(const QString& title) override
+    {
+        pickerRequests.append({ QStringLiteral("pickImage"), title, {} });
+        return imageAnswers.isEmpty() ? std::nullopt : imageAnswers.takeFirst();
+    }
+
+    std::optional<QDate> pickDate(
+        const QString& helpText, const QDate& first, const QDate& last, const QDate& initial) override
+    {
+        dateRequests.append({ helpText, first, last, initial });
+        return dateAnswers.isEmpty() ? std::nullopt : dateAnswers.takeFirst();
+    }
+
+    // Records the file and keeps it where it is; reveals nothing.
+    std::optional<QString> share(const QString& path, const QString& subject) override
+    {
+        (void)subject;
+        shared << path;
+        return QFileInfo(path).isFile() ? std::optional<QString>(path) : std::nullopt;
+    }
+
+    void setClipboardText(const QString& text) override { clipboard << text; }
 
     QCoro::Task<AppVersionInfo> appVersion() override
     {

@@ -5,6 +5,8 @@
 #include "shell/process_state.h"
 #include "shell/service_locator.h"
 #include "shell/service_registry.h"
+#include "players/player_auto_backup.h"
+#include "players/player_transfer_service.h"
 #include "storage/database_helper.h"
 #include "tests/support/event_loop.h"
 #include "tests/support/log_capture.h"
@@ -45,6 +47,8 @@ private Q_SLOTS:
         QVERIFY(locator.isRegistered<AppSettingsRepository>());
         QVERIFY(locator.isRegistered<players::PlayerRepository>());
         QVERIFY(locator.isRegistered<training::SessionRepository>());
+        QVERIFY(locator.lookup<players::PlayerTransferService>() != nullptr);
+        QVERIFY(locator.lookup<players::PlayerAutoBackup>() != nullptr);
         // Lazy singletons: built on the first lookup, the same one afterwards.
         auto sessions = locator.lookup<training::SessionRepository>();
         QVERIFY(sessions != nullptr);
@@ -58,6 +62,8 @@ private Q_SLOTS:
             QStringLiteral("[ServiceLocator] Database initialized"),
             QStringLiteral("[ServiceLocator] PlayerRepository registered"),
             QStringLiteral("[ServiceLocator] SessionRepository registered"),
+            QStringLiteral("[ServiceLocator] AccountSyncMapper registered"),
+            QStringLiteral("[ServiceLocator] PlayerTransferService registered"),
             QStringLiteral("[AppSettingsRepository] Creating app_settings table..."),
             QStringLiteral("[ServiceLocator] AppSettingsRepository registered"),
             QStringLiteral("[ServiceLocator] Firebase not initialized — auth/cloud disabled"),

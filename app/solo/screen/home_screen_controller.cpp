@@ -6,6 +6,7 @@
 #include "platform/debug_log.h"
 #include "platform/error_text.h"
 #include "platform/preference_store.h"
+#include "players/player_auto_backup.h"
 #include "players/player_repository.h"
 #include "solo/screen/bound_mode_hooks.h"
 #include "solo/screen/match_completion.h"
@@ -559,6 +560,7 @@ void HomeScreenController::handleApplicationPaused()
     }
     logLine(QStringLiteral("App entering background - forcing session save"));
     saveSessionInBackground();
+    players::startAutoBackup(m_services.players);
     if (m_services.players && !m_ownServiceHooks) {
         SoloServiceHooks* hooks = m_serviceHooks;
         QCoro::connect(m_services.players->getAllPlayers(), this,

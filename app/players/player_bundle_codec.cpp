@@ -1,0 +1,344 @@
+#include "players/player_bundle_codec.h"
+
+#include "platform/app_logger.h"
+#include "platform/debug_log.h"
+#include "platform/error_text.h"
+#include "players/file_json.h"
+#include "players/player_file_names.h"
+#include "players/player_pin.h"
+#include "training/record_error.h"
+#include "training/record_values.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace tarvex::players
+{
+
+namespace
+{
+
+using training::RecordError;
+
+[[noreturn]] void wrongKind(const char* key)
+{
+    throw RecordError(
+        QStringLiteral("\"") + QString::fromLatin1(key) + QStringLiteral("\" has the wrong type"));
+}
+
+std::optional<QString> optionalTextField(const Json& object, const char* key)
+{
+    const Json& value = fileField(object, key);
+    if (value.is_null()) {
+        return std::nullopt;
+    }
+    if (!value.is_string()) {
+        wrongKind(key);
+    }
+    return QString::fromStdString(value.get<std::string>());
+}
+
+double numberField(const Json& object, const char* key, std::optional<double> fallback)
+{
+    const Json& value = fileField(object, key);
+    if (value.is_null()) {
+        if (!fallback) {
+            throw RecordError(
+                QStringLiteral("\"") + QString::fromLatin1(key) + QStringLiteral("\" is missing"));
+        }
+        return *fallback;
+    }
+    if (!value.is_number()) {
+        wrongKind(key);
+    }
+    return value.get<double>();
+}
+
+qint64 wholeField(const Json& object, const char* key, std::optional<qint64> fallback)
+{
+    const Json& value = fileField(object, key);
+    if (!value.is_null() && value.is_number_float()) {
+        const double real = value.get<double>();
+        if (!std::isfinite(real) || std::fabs(real) > 9.0e15) {
+            wrongKind(key);
+        }
+        return static_cast<qint64>(std::trunc(real));
+    }
+    if (!value.is_null() && !value.is_number_integer()) {
+        wrongKind(key);
+    }
+    if (value.is_null()) {
+        if (!fallback) {
+            throw RecordError(
+                QStringLiteral("\"") + QString::fromLatin1(key) + QStringLiteral("\" is missing"));
+        }
+        return *fallback;
+    }
+    return value.is_number_unsigned()
+        ? static_cast<qint64>(std::min<std::uint64_t>(value.get<std::uint64_t>(), 9000000000000000ULL))
+        : value.get<qint64>();
+}
+
+bool boolField(const Json& object, const char* key)
+{
+    const Json& value = fileField(object, key);
+    if (value.is_null()) {
+        return false;
+    }
+    if (!value.is_boolean()) {
+        wrongKind(key);
+    }
+    return value.get<bool>();
+}
+
+// An ISO time; raises for a text that is not one.
+std::optional<QDateTime> timeField(const Json& object, const char* key)
+{
+    const std::optional<QString> text = optionalTextField(object, key);
+    if (!text) {
+        return std::nullopt;
+    }
+    std::optional<QDateTime> time = training::parseIsoDateTime(*text);
+    if (!time) {
+        throw RecordError(
+            QStringLiteral("\"") + QString::fromLatin1(key) + QStringLiteral("\" is not a time"));
+    }
+    return time;
+}
+
+template <typename E> E enumField(const Json& object, const char* key, E fallback, QStringList& nullFields)
+{
+    const std::optional<QString> text = optionalTextField(object, key);
+    if (!text) {
+        nullFields.append(QString::fromLatin1(key));
+        return fallback;
+    }
+    return training::tryFromStoredName<E>(*text).value_or(fallback);
+}
+
+QString entryId(const Json& entry)
+{
+    const Json& id = entry.is_object() ? fileField(entry, "id") : Json();
+    return id.is_string() ? QString::fromStdString(id.get<std::string>()) : QStringLiteral("<unknown>");
+}
+
+training::Series decodeSeries(
+    const Json& entry, training::Session& session, const ImportWarning& warn, int& skipped)
+{
+    if (!entry.is_object()) {
+        throw RecordError(QStringLiteral("a series is not an object"));
+    }
+    training::Series series { .id = optionalTextField(entry, "id").value_or(QStringLiteral("<unknown>")) };
+    const Json& shots = fileField(entry, "shots");
+    const Json& sighting = fileField(entry, "sightingShots");
+    if (!shots.is_array() || !sighting.is_array()) {
+        throw RecordError(QStringLiteral("a series needs \"shots\" and \"sightingShots\" lists"));
+    }
+    if (!optionalTextField(entry, "sessionId")) {
+        throw RecordError(QStringLiteral("\"sessionId\" is missing"));
+    }
+    series.sessionId = session.id;
+    series.index = static_cast<int>(wholeField(entry, "index", 0));
+    series.totalScore = static_cast<int>(wholeField(entry, "totalScore", 0));
+    series.decimalTotalScore = numberField(entry, "decimalTotalScore", 0.0);
+    // Not among the keys a reader needs, but kept so that a file reads back what it holds.
+    const Json& complete = fileField(entry, "isComplete");
+    series.isComplete = complete.is_boolean() && complete.get<bool>();
+    series.startTime = timeField(entry, "startTime");
+    series.endTime = timeField(entry, "endTime");
+    const std::pair<const Json*, const char*> lists[] = {
+        { &shots, "Skipped malformed shot in series " },
+        { &sighting, "Skipped malformed sighting shot in series " },
+    };
+    for (const auto& [list, message] : lists) {
+        for (const Json& shotMap : *list) {
+            try {
+                training::Shot shot = PlayerBundleCodec::shotFromFileMap(shotMap);
+                (shot.type == training::ShotType::sighting ? series.sightingShots : series.shots)
+                    .append(shot);
+            } catch (const std::exception& e) {
+                ++skipped;
+                warn(QString::fromLatin1(message) + series.id + QStringLiteral(" (session ") + session.id
+                        + QLatin1Char(')'),
+                    errorText(e));
+            }
+        }
+    }
+    return series;
+}
+
+training::Session decodeSession(
+    const Json& entry, const QString& playerId, const ImportWarning& warn, int& skipped)
+{
+    if (!entry.is_object()) {
+        throw RecordError(QStringLiteral("a session is not an object"));
+    }
+    training::Session session { .id = optionalTextField(entry, "id").value_or(QStringLiteral("<unknown>")) };
+    if (!isSafeRecordId(session.id)) {
+        throw RecordError(QStringLiteral("invalid session id"));
+    }
+    session.playerId = playerId;
+    const Json& series = fileField(entry, "series");
+    if (!series.is_array()) {
+        throw RecordError(QStringLiteral("\"series\" is not a list"));
+    }
+    QStringList nullFields;
+    const std::optional<QDateTime> start = timeField(entry, "startTime");
+    if (!start) {
+        nullFields.append(QStringLiteral("startTime"));
+    }
+    session.startTime = start.value_or(QDateTime::fromMSecsSinceEpoch(0));
+    const std::optional<QDateTime> last = timeField(entry, "lastUpdated");
+    if (!last) {
+        nullFields.append(QStringLiteral("lastUpdated"));
+    }
+    session.lastUpdated = last.value_or(session.startTime);
+    session.matchType = enumField(entry, "matchType", training::MatchMode::practice, nullFields);
+    session.targetType = enumField(entry, "targetType", training::TargetType::airPistol, nullFields);
+    const QString status = optionalTextField(entry, "status").value_or(QString(training::kSessionComplete));
+    // The transfer layout's "completed" is a finished session.
+    session.status = status == QLatin1String("completed") ? QString(training::kSessionComplete) : status;
+    session.totalScore = numberField(entry, "totalScore", 0.0);
+    session.totalDecimalScore = numberField(entry, "totalDecimalScore", 0.0);
+    session.duration = std::chrono::seconds(wholeField(entry, "duration", 0));
+    session.remainingTime = std::chrono::seconds(wholeField(entry, "remainingTime", 0));
+    session.includedPrepTime = boolField(entry, "includedPrepTime");
+    session.includedSightingTime = boolField(entry, "includedSightingTime");
+    session.isPaused = boolField(entry, "isPaused");
+    QStringList unused;
+    session.currentPhase = enumField(entry, "currentPhase", training::MatchPhase::preparation, unused);
+    session.shotsRemaining = static_cast<int>(wholeField(entry, "shotsRemaining", 0));
+    for (const Json& one : series) {
+        try {
+            session.series.append(decodeSeries(one, session, warn, skipped));
+        } catch (const std::exception& e) {
+            ++skipped;
+            warn(QStringLiteral("Skipped malformed series ") + entryId(one) + QStringLiteral(" (session ")
+                    + session.id + QLatin1Char(')'),
+                errorText(e));
+        }
+    }
+    if (!nullFields.isEmpty()) {
+        debugPrint(QStringLiteral("PlayerBundleCodec: imported session ") + session.id
+            + QStringLiteral(" with null field(s) [") + nullFields.join(QStringLiteral(", "))
+            + QStringLiteral("] \u2014 defaults applied"));
+    }
+    return session;
+}
+
+QList<PlayerEvent> decodeEvents(const Json& file, const Player& player)
+{
+    QList<PlayerEvent> events;
+    const Json& list = fileField(file, "playerEvents");
+    if (list.is_array()) {
+        for (const Json& entry : list) {
+            if (!entry.is_object()) {
+                continue;
+            }
+            try {
+                PlayerEvent event;
+                event.playerId = player.id;
+                const Json& name = fileField(entry, "eventType");
+                event.eventType = name.is_string() ? training::tryFromValueName<training::EventType>(
+                                      QString::fromStdString(name.get<std::string>()))
+                                                         .value_or(training::EventType::airPistol10m)
+                                                   : training::EventType::airPistol10m;
+                event.isPrimary
+                    = fileField(entry, "isPrimary").is_boolean() && fileField(entry, "isPrimary").get<bool>();
+                event.bestScore = numberField(entry, "bestScore", 0.0);
+                event.avgScore = numberField(entry, "avgScore", 0.0);
+                event.totalSessions = static_cast<int>(wholeField(entry, "totalSessions", 0));
+                const Json& lastUsed = fileField(entry, "lastUsedAt");
+                event.lastUsedAt = lastUsed.is_string()
+                    ? training::parseIsoDateTime(QString::fromStdString(lastUsed.get<std::string>()))
+                    : std::nullopt;
+                events.append(event);
+            } catch (const std::exception&) {
+                // An entry that cannot be read is left out without a message.
+            }
+        }
+    }
+    if (!list.is_array() || list.empty()) {
+        events.append(PlayerEvent { .playerId = player.id, .eventType = primaryEventType(player) });
+    }
+    return events;
+}
+
+} // namespace
+
+void logImportWarning(const QString& message, const QString& error)
+{
+    AppLogger::log(message + QStringLiteral(": ") + error, QStringLiteral("TXPLAYER"), LogLevel::warning);
+}
+
+Json PlayerBundleCodec::readablePlayerObject(const Json& player)
+{
+    Json copy = player;
+    const Json& pin = fileField(copy, "pin");
+    if (!pin.is_string() || pin.get<std::string>().empty()) {
+        copy["pin"] = newPlaceholderPin();
+    }
+    return copy;
+}
+
+training::Shot PlayerBundleCodec::shotFromFileMap(const Json& map)
+{
+    if (!map.is_object()) {
+        throw RecordError(QStringLiteral("a shot is not an object"));
+    }
+    training::Shot shot;
+    shot.x = numberField(map, "x", std::nullopt);
+    shot.y = numberField(map, "y", std::nullopt);
+    shot.decimalScore = numberField(map, "decimalScore", std::nullopt);
+    shot.score = static_cast<int>(wholeField(map, "score", std::nullopt));
+    shot.isInnerTen = boolField(map, "isInnerTen");
+    const std::optional<QDateTime> time = timeField(map, "timestamp");
+    if (!time) {
+        throw RecordError(QStringLiteral("\"timestamp\" is missing"));
+    }
+    shot.timestamp = *time;
+    shot.index = static_cast<int>(wholeField(map, "index", 0));
+    const Json& type = fileField(map, "type");
+    shot.type = type.is_string() && type.get<std::string>() == "ShotType.sighting"
+        ? training::ShotType::sighting
+        : training::ShotType::match;
+    // The headband values are checked here; the biometrics subsystem keeps them.
+    numberField(map, "focusLevel", 0.0);
+    boolField(map, "eyeBlinkDetected");
+    return shot;
+}
+
+PlayerBundle PlayerBundleCodec::decodePlayerBundle(const Json& file, const ImportWarning& warn)
+{
+    if (!file.is_object()) {
+        throw RecordError(QStringLiteral("the file is not a JSON object"));
+    }
+    const Json& playerObject = fileField(file, "player");
+    if (!playerObject.is_object()) {
+        throw RecordError(QStringLiteral("the file has no player"));
+    }
+    PlayerBundle bundle { .player = Player::fromMap(readablePlayerObject(playerObject)) };
+    if (!isSafeRecordId(bundle.player.id) || bundle.player.id.isEmpty()) {
+        throw RecordError(QStringLiteral("invalid player id"));
+    }
+    bundle.events = decodeEvents(file, bundle.player);
+    const Json& sessions = fileField(file, "sessions");
+    if (!sessions.is_array()) {
+        throw RecordError(QStringLiteral("the file has no \"sessions\" list"));
+    }
+    for (const Json& entry : sessions) {
+        try {
+            bundle.sessions.append(decodeSession(entry, bundle.player.id, warn, bundle.skippedParts));
+            const Json& biometrics = fileField(entry, "biometrics");
+            if (biometrics.is_object()) {
+                bundle.biometrics.insert(bundle.sessions.last().id, biometrics);
+            }
+        } catch (const std::exception& e) {
+            ++bundle.skippedSessions;
+            warn(QStringLiteral("Skipped malformed session ") + entryId(entry), errorText(e));
+        }
+    }
+    return bundle;
+}
+
+} // namespace tarvex::players

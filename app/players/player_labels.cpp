@@ -1,0 +1,113 @@
+#include "players/player_labels.h"
+
+#include "players/built_in_players.h"
+#include "players/player_form_rules.h"
+#include "training/match_mode_titles.h"
+
+namespace tarvex::players
+{
+
+namespace
+{
+
+const QString kSeniorCategory = QStringLiteral("Senior");
+
+} // namespace
+
+QString eventShortCode(training::EventType event)
+{
+    return training::eventShortName(event);
+}
+
+QString eventTypeDisplayName(training::EventType event)
+{
+    return training::eventFullName(event);
+}
+
+int eventDistance(training::EventType event)
+{
+    return training::eventDistanceMetres(event);
+}
+
+QString matchModeTitle(training::MatchMode mode)
+{
+    return training::matchModeTitle(mode);
+}
+
+int plannedShotCount(training::MatchMode mode)
+{
+    return training::plannedShotCount(mode);
+}
+
+QString ageCategoryFor(const Player& player, int referenceYear)
+{
+    if (!player.dob || !player.dob->isValid()) {
+        return kSeniorCategory;
+    }
+    const int years = referenceYear - player.dob->year();
+    if (years >= 70) {
+        return QStringLiteral("Super Masters");
+    }
+    if (years >= 60) {
+        return QStringLiteral("Senior Masters");
+    }
+    if (years >= 45) {
+        return QStringLiteral("Masters");
+    }
+    if (years >= 22) {
+        return kSeniorCategory;
+    }
+    if (years >= 19) {
+        return QStringLiteral("Junior");
+    }
+    if (years >= 17) {
+        return QStringLiteral("Youth");
+    }
+    return QStringLiteral("Sub Youth");
+}
+
+QString ageCategory(const Player& player, const QDate& today)
+{
+    return ageCategoryFor(player, today.year());
+}
+
+int playerAge(const Player& player, const QDate& today)
+{
+    if (!player.dob || !player.dob->isValid()) {
+        return player.age;
+    }
+    return ageFromDateOfBirth(player.dob, today);
+}
+
+QString playerCategoryLabel(const Player& player, const QDate& today)
+{
+    const QString code = player.eventType
+        ? eventShortCode(*player.eventType)
+        : (player.isAirPistol ? QStringLiteral("AP") : QStringLiteral("AR"));
+    const QString category = ageCategory(player, today);
+    return code + (player.isMale ? QStringLiteral("M") : QStringLiteral("W"))
+        + (category == kSeniorCategory ? QString() : category);
+}
+
+QString eventFullName(const Player& player, const QDate& today)
+{
+    const QString event = player.eventType
+        ? eventTypeDisplayName(*player.eventType)
+        : (player.isAirPistol ? QStringLiteral("Air Pistol") : QStringLiteral("Air Rifle"));
+    return (player.isMale ? QStringLiteral("Men") : QStringLiteral("Women")) + QLatin1Char(' ')
+        + ageCategory(player, today) + QLatin1Char(' ') + event;
+}
+
+QString favouritePrefix(const QString& playerId, const QString& displayName)
+{
+    return isBuiltInPlayerId(playerId) ? QStringLiteral("\u2605 ") + displayName : displayName;
+}
+
+QString formatTrainingTime(const Player& player)
+{
+    const int minutes = player.totalTrainingTime;
+    return QString::number(minutes / 60) + QStringLiteral("h ") + QString::number(minutes % 60)
+        + QLatin1Char('m');
+}
+
+} // namespace tarvex::players

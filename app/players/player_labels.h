@@ -1,0 +1,40 @@
+#pragma once
+
+#include "players/player.h"
+#include "training/event_type.h"
+#include "training/match_mode.h"
+
+#include <QDate>
+#include <QString>
+
+// The texts that name a player's class, shared by every player list and screen. Pure functions of
+// their arguments and the date.
+namespace tarvex::players
+{
+
+// "AP 10m", "R 50m Prone", ...
+QString eventShortCode(training::EventType event);
+// "10m Air Pistol", "50m Rifle 3P", ...
+QString eventTypeDisplayName(training::EventType event);
+// 10, 25 or 50 metres.
+int eventDistance(training::EventType event);
+QString matchModeTitle(training::MatchMode mode);
+int plannedShotCount(training::MatchMode mode);
+
+// By calendar years (the reference year minus the birth year): "Super Masters" from 70,
+// "Senior Masters", "Masters", "Senior" (22 to 44, and without a birth date), "Junior", "Youth",
+// "Sub Youth" (16 and under).
+QString ageCategoryFor(const Player& player, int referenceYear);
+QString ageCategory(const Player& player, const QDate& today = QDate::currentDate());
+// Whole years by birthdays; the stored age without a birth date.
+int playerAge(const Player& player, const QDate& today = QDate::currentDate());
+// "AR 10mW", "APMMasters": short code, "M" or "W", the age category unless "Senior".
+QString playerCategoryLabel(const Player& player, const QDate& today = QDate::currentDate());
+// "Women Sub Youth 25m Sports Pistol".
+QString eventFullName(const Player& player, const QDate& today = QDate::currentDate());
+// "★ " before the name of a built-in profile; other names unchanged.
+QString favouritePrefix(const QString& playerId, const QString& displayName);
+// "2h 5m" for 125 minutes.
+QString formatTrainingTime(const Player& player);
+
+} // namespace tarvex::players

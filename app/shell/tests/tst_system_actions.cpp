@@ -1,0 +1,122 @@
+#include "shell/system_actions.h"
+#include "tests/support/test_home.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTest>
+
+#include <memory>
+#include <stdexcept>
+
+#include "tests/support/test_runner.h"
+
+using namespace tarvex::shell;
+
+namespace
+{
+
+// Answers every dialog and records the requests.
+class ScriptedPickerDialogs : public PickerDialogs
+{
+public:
+    QStringList folders;
+    QStringList files;
+    std::optional<QDate> date;
+    QDate first;
+    QDate last;
+
+    QStringList openFiles(const QString&, const QString& startFolder, const QString&) override
+    {
+        folders << startFolder;
+        return files;
+    }
+    std::optional<QString> saveFile(const QString&, const QString& proposedPath, const QString&) override
+    {
+        return proposedPath + QStringLiteral(".chosen");
+    }
+    std::optional<QString> chooseFolder(const QString&, const QString&) override { return std::nullopt; }
+    std::optional<QString> pickImage(const QString&) override { return QStringLiteral("/pictures/me.png"); }
+    std::optional<QDate> pickDate(const QString&, const QDate& from, const QDate& to, const QDate&) override
+    {
+        first = from;
+        last = to;
+        return date;
+    }
+};
+
+// The base share, with the reveal recorded instead of opening a file manager.
+class RevealRecorder : public SystemActions
+{
+public:
+    QStringList revealed;
+    bool canOpenUrl(const QUrl&) override { return false; }
+    bool openUrl(const QUrl&) override { return false; }
+    bool revealFile(const QString& path) override
+    {
+        revealed << path;
+        return true;
+    }
+    QCoro::Task<AppVersionInfo> appVersion() override { co_return AppVersionInfo {}; }
+};
+
+} // namespace
+
+class tst_SystemActions : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void cleanup() { setPickerDialogs(nullptr); }
+
+    void pickersAnswerCancelledWithoutDialogs()
+    {
+        const auto actions = makeDesktopSystemActions();
+        QVERIFY(actions->openFiles(QStringLiteral("Open"), QString(), QString()).isEmpty());
+        QVERIFY(!actions->saveFile(QStringLiteral("Save"), QStringLiteral("a.txt"), QString()));
+        QVERIFY(!actions->chooseFolder(QStringLiteral("Folder"), QString()));
+        QVERIFY(!actions->pickImage(QStringLiteral("Image")));
+        QVERIFY(!actions->pickDate(QString(), QDate(2000, 1, 1), QDate(2001, 1, 1), QDate(2000, 6, 1)));
+    }
+
+    void pickersGoThroughTheInstalledDialogs()
+    {
+        auto dialogs = std::make_shared<ScriptedPickerDialogs>();
+        dialogs->files = { QStringLiteral("/data/one.txplayer"), QStringLiteral("/data/two.json") };
+        dialogs->date = QDate(2001, 2, 3);
+        setPickerDialogs(dialogs);
+        const auto actions = makeDesktopSystemActions();
+        const QList<PickedFile> picked
+            = actions->openFiles(QStringLiteral("Open"), QStringLiteral("/start"), QString());
+        QCOMPARE(picked.size(), 2);
+        QCOMPARE(picked[1].name, QStringLiteral("two.json"));
+        QCOMPARE(picked[1].path, QStringLiteral("/data/two.json"));
+        QCOMPARE(dialogs->folders, QStringList { QStringLiteral("/start") });
+        QCOMPARE(actions->saveFile(QStringLiteral("Save"), QStringLiteral("/x/a"), QString()),
+            QStringLiteral("/x/a.chosen"));
+        QCOMPARE(actions->pickImage(QStringLiteral("Image")), QStringLiteral("/pictures/me.png"));
+        QCOMPARE(actions->pickDate(QString(), QDate(1924, 1, 1), QDate(2016, 1, 1), QDate(2004, 1, 1)),
+            QDate(2001, 2, 3));
+        QCOMPARE(dialogs->last, QDate(2016, 1, 1));
+    }
+
+    void shareSavesACopyInDownloads()
+    {
+        tarvex::test::TestHome home;
+        QDir().mkpath(home.filePath(QStringLiteral("Downloads")));
+        const QString source = home.filePath(QStringLiteral("report.csv"));
+        QFile file(source);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("a,b\n");
+        file.close();
+        RevealRecorder actions;
+        const std::optional<QString> copy = actions.share(source, QStringLiteral("Report"));
+        QVERIFY(copy);
+        QVERIFY(QFile::exists(*copy));
+        QCOMPARE(*copy, home.filePath(QStringLiteral("Downloads/report.csv")));
+        QCOMPARE(actions.revealed, QStringList { *copy });
+        QVERIFY(!actions.share(home.filePath(QStringLiteral("missing.csv")), QString()));
+    }
+};
+
+TARVEX_TEST_GUILESS_MAIN(tst_SystemActions)
+#include "tst_system_actions.moc"

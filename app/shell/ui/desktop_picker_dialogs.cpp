@@ -1,0 +1,88 @@
+#include "shell/ui/desktop_picker_dialogs.h"
+
+#include "shell/system_actions.h"
+
+#include <QApplication>
+#include <QCalendarWidget>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QLabel>
+#include <QVBoxLayout>
+
+#include <stdexcept>
+
+namespace tarvex::shell
+{
+
+namespace
+{
+
+QWidget* dialogParent()
+{
+    return QApplication::activeWindow();
+}
+
+class DesktopPickerDialogs : public PickerDialogs
+{
+public:
+    QStringList openFiles(const QString& title, const QString& startFolder, const QString& filter) override
+    {
+        if (!startFolder.isEmpty() && !QFileInfo(startFolder).isDir()) {
+            throw std::runtime_error("the folder does not exist");
+        }
+        return QFileDialog::getOpenFileNames(dialogParent(), title, startFolder, filter);
+    }
+
+    std::optional<QString> saveFile(
+        const QString& title, const QString& proposedPath, const QString& filter) override
+    {
+        const QString path = QFileDialog::getSaveFileName(dialogParent(), title, proposedPath, filter);
+        return path.isEmpty() ? std::nullopt : std::optional<QString>(path);
+    }
+
+    std::optional<QString> chooseFolder(const QString& title, const QString& startFolder) override
+    {
+        const QString path = QFileDialog::getExistingDirectory(dialogParent(), title, startFolder);
+        return path.isEmpty() ? std::nullopt : std::optional<QString>(path);
+    }
+
+    std::optional<QString> pickImage(const QString& title) override
+    {
+        const QString path = QFileDialog::getOpenFileName(
+            dialogParent(), title, {}, QStringLiteral("Images (*.png *.jpg *.jpeg *.bmp *.gif *.webp)"));
+        return path.isEmpty() ? std::nullopt : std::optional<QString>(path);
+    }
+
+    std::optional<QDate> pickDate(
+        const QString& helpText, const QDate& first, const QDate& last, const QDate& initial) override
+    {
+        QDialog dialog(dialogParent());
+        dialog.setObjectName(QStringLiteral("datePickerDialog"));
+        auto* layout = new QVBoxLayout(&dialog);
+        layout->addWidget(new QLabel(helpText, &dialog));
+        auto* calendar = new QCalendarWidget(&dialog);
+        calendar->setObjectName(QStringLiteral("datePickerCalendar"));
+        calendar->setDateRange(first, last);
+        calendar->setSelectedDate(initial);
+        layout->addWidget(calendar);
+        auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
+        QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
+        QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+        layout->addWidget(buttons);
+        if (dialog.exec() != QDialog::Accepted) {
+            return std::nullopt;
+        }
+        return calendar->selectedDate();
+    }
+};
+
+} // namespace
+
+void installDesktopPickerDialogs()
+{
+    setPickerDialogs(std::make_shared<DesktopPickerDialogs>());
+}
+
+} // namespace tarvex::shell
