@@ -1,3 +1,4 @@
+#include "bench/bare_connection.h"
 #include "platform/preference_store.h"
 #include "players/player.h"
 #include "players/player_repository.h"
@@ -14,6 +15,7 @@
 #include "training/session_timing_preset.h"
 
 #include <QCoreApplication>
+#include <QUuid>
 
 #include <QCoroTask>
 
@@ -240,6 +242,48 @@ BENCHMARK(BM_PracticeShotsFirstAndLastTen)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
     ->Iterations(1);
+
+// The bare-SQLite reference for the figures above: per shot only the rows the shot adds, written in
+// one exclusive transaction through the C API on the same file; shots 1 and 60, the first and last ten.
+void BM_BareShotSaves(benchmark::State& state)
+{
+    Bench bench;
+    bench::BareConnection bare(bench.helper.databasePath());
+    const int shots = static_cast<int>(state.range(0));
+    double shot1 = 0.0;
+    double shot60 = 0.0;
+    double first = 0.0;
+    double last = 0.0;
+    std::int64_t timestamp = 1'741'079'702'123;
+    for (auto _ : state) {
+        bench::BareShotSave save(bare, QUuid::createUuid().toString(QUuid::WithoutBraces).toStdString(),
+            bench.player.id.toStdString());
+        for (int i = 0; i < shots; ++i) {
+            const auto start = std::chrono::steady_clock::now();
+            save.save(i, ++timestamp);
+            const double ms
+                = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+            shot1 += i == 0 ? ms : 0.0;
+            shot60 += i == 59 ? ms : 0.0;
+            first += i < 10 ? ms : 0.0;
+            last += i >= shots - 10 ? ms : 0.0;
+        }
+    }
+    const double runs = static_cast<double>(state.iterations());
+    state.counters["shot1_ms"] = shot1 / runs;
+    state.counters["shot60_ms"] = shot60 / runs;
+    state.counters["first10_ms"] = first / runs / 10.0;
+    state.counters["last10_ms"] = last / runs / 10.0;
+    state.counters["last_per_first"] = first > 0 ? last / first : 0.0;
+}
+BENCHMARK(BM_BareShotSaves)
+    ->Arg(60)
+    ->Arg(300)
+    ->Arg(600)
+    ->Arg(999)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(3);
 
 // The tagged and debug lines of every shot would otherwise be timed too.
 void silent(QtMsgType, const QMessageLogContext&, const QString&) { }
