@@ -1,3 +1,4 @@
+#include "bench/bare_connection.h"
 #include "storage/database_helper.h"
 
 #include <QCoreApplication>
@@ -124,6 +125,85 @@ void BM_WriteSixtyShotSession(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * 60);
 }
 BENCHMARK(BM_WriteSixtyShotSession)->Unit(benchmark::kMicrosecond);
+
+// The bare-SQLite reference: the same rows in one transaction through the C API, statements
+// compiled once, on a second connection to the same file.
+void BM_BareWriteSixtyShotSession(benchmark::State& state)
+{
+    QTemporaryDir dir;
+    DatabaseHelper helper(StorageSettings { dir.filePath(QStringLiteral("tarvex.db")) });
+    if (!openNow(helper)) {
+        state.SkipWithError("open failed");
+        return;
+    }
+    using tarvex::bench::BareConnection;
+    BareConnection bare(helper.databasePath());
+    sqlite3_stmt* session
+        = bare.prepare("INSERT INTO sessions (id, playerId, matchType, targetType, eventType, status, "
+                       "startTime, currentPhase, "
+                       "lastUpdated, createdAt, updatedAt) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
+    sqlite3_stmt* series
+        = bare.prepare("INSERT INTO series (id, sessionId, seriesIndex, isComplete, startTime, "
+                       "endTime) VALUES (?, ?, ?, ?, ?, ?)");
+    sqlite3_stmt* shot = bare.prepare("INSERT INTO shots (seriesId, x, y, score, decimalScore, isInnerTen, "
+                                      "timestamp, shotIndex) VALUES (?, ?, ?, ?, ?, ?, ?, ?)");
+    sqlite3_stmt* totals
+        = bare.prepare("UPDATE sessions SET totalScore = ?, totalDecimalScore = ? WHERE id = ?");
+    sqlite3_stmt* metadata = bare.prepare(
+        "INSERT INTO session_metadata (id, sessionId, seriesCompleted, shotsFired) VALUES (?, ?, ?, ?)");
+    const std::string now = "2025-03-04T09:15:02.123";
+    std::int64_t timestamp = 1741079702123;
+    for (auto _ : state) {
+        const std::string sessionId = QUuid::createUuid().toString(QUuid::WithoutBraces).toStdString();
+        bare.exec("BEGIN");
+        int column = 0;
+        for (const std::string& text :
+            { sessionId, std::string("builtin-guest"), std::string("MatchMode.match60"),
+                std::string("TargetType.airRifle"), std::string("airRifle10m"), std::string("complete"), now,
+                std::string("MatchPhase.complete"), now, now, now }) {
+            BareConnection::bindText(session, ++column, text);
+        }
+        BareConnection::run(session);
+        int total = 0;
+        double decimalTotal = 0.0;
+        for (int s = 0; s < 6; ++s) {
+            const std::string seriesId = QUuid::createUuid().toString(QUuid::WithoutBraces).toStdString();
+            BareConnection::bindText(series, 1, seriesId);
+            BareConnection::bindText(series, 2, sessionId);
+            sqlite3_bind_int64(series, 3, s);
+            sqlite3_bind_int64(series, 4, 1);
+            BareConnection::bindText(series, 5, now);
+            BareConnection::bindText(series, 6, now);
+            BareConnection::run(series);
+            for (int i = 0; i < 10; ++i) {
+                const double decimal = 9.5 + (i % 5) * 0.2;
+                BareConnection::bindText(shot, 1, seriesId);
+                sqlite3_bind_double(shot, 2, 1.25 * i);
+                sqlite3_bind_double(shot, 3, -0.5 * s);
+                sqlite3_bind_int64(shot, 4, int(decimal));
+                sqlite3_bind_double(shot, 5, decimal);
+                sqlite3_bind_int64(shot, 6, decimal >= 10.2 ? 1 : 0);
+                sqlite3_bind_int64(shot, 7, ++timestamp);
+                sqlite3_bind_int64(shot, 8, i);
+                BareConnection::run(shot);
+                total += int(decimal);
+                decimalTotal += decimal;
+            }
+        }
+        sqlite3_bind_int64(totals, 1, total);
+        sqlite3_bind_double(totals, 2, decimalTotal);
+        BareConnection::bindText(totals, 3, sessionId);
+        BareConnection::run(totals);
+        BareConnection::bindText(metadata, 1, sessionId + "_meta");
+        BareConnection::bindText(metadata, 2, sessionId);
+        sqlite3_bind_int64(metadata, 3, 6);
+        sqlite3_bind_int64(metadata, 4, 60);
+        BareConnection::run(metadata);
+        bare.exec("COMMIT");
+    }
+    state.SetItemsProcessed(state.iterations() * 60);
+}
+BENCHMARK(BM_BareWriteSixtyShotSession)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 

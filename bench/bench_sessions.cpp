@@ -1,3 +1,4 @@
+#include "bench/bare_connection.h"
 #include "storage/database.h"
 #include "storage/database_helper.h"
 #include "training/session.h"
@@ -21,6 +22,7 @@
 #include <memory>
 
 using tarvex::Json;
+using namespace tarvex::bench;
 using tarvex::storage::Database;
 using tarvex::storage::DatabaseHelper;
 using tarvex::storage::StorageSettings;
@@ -231,82 +233,6 @@ BENCHMARK(BM_GetSessionsForPlayer500)
     ->Args({ 60, 1 })
     ->Unit(benchmark::kMillisecond);
 
-// The bare-SQLite reference: a second connection to the same file with the settings the application
-// gives its own (WAL, foreign keys, busy timeout, SQLite's default synchronous level), and statements
-// compiled once, as a hand-written program would.
-class BareConnection
-{
-public:
-    explicit BareConnection(const QString& path)
-    {
-        sqlite3_open_v2(path.toUtf8().constData(), &m_db, SQLITE_OPEN_READWRITE, nullptr);
-        sqlite3_busy_timeout(m_db, Database::kBusyTimeoutMs);
-        exec("PRAGMA journal_mode = WAL");
-        exec("PRAGMA foreign_keys = ON");
-    }
-    ~BareConnection()
-    {
-        for (sqlite3_stmt* statement : m_statements) {
-            sqlite3_finalize(statement);
-        }
-        sqlite3_close(m_db);
-    }
-
-    void exec(const char* sql) { sqlite3_exec(m_db, sql, nullptr, nullptr, nullptr); }
-
-    sqlite3_stmt* prepare(const char* sql)
-    {
-        sqlite3_stmt* statement = nullptr;
-        if (sqlite3_prepare_v2(m_db, sql, -1, &statement, nullptr) != SQLITE_OK) {
-            throw std::runtime_error(sqlite3_errmsg(m_db));
-        }
-        m_statements.push_back(statement);
-        return statement;
-    }
-
-    // Steps to the end, touching every column of every row; the number of rows.
-    static int drain(sqlite3_stmt* statement, std::int64_t* checksum)
-    {
-        int rows = 0;
-        while (sqlite3_step(statement) == SQLITE_ROW) {
-            ++rows;
-            for (int i = 0, n = sqlite3_column_count(statement); i < n; ++i) {
-                switch (sqlite3_column_type(statement, i)) {
-                case SQLITE_INTEGER:
-                    *checksum += sqlite3_column_int64(statement, i);
-                    break;
-                case SQLITE_FLOAT:
-                    *checksum += static_cast<std::int64_t>(sqlite3_column_double(statement, i));
-                    break;
-                case SQLITE_TEXT:
-                    *checksum += sqlite3_column_bytes(statement, i)
-                        + (sqlite3_column_text(statement, i)[0] & 1);
-                    break;
-                default:
-                    break;
-                }
-            }
-        }
-        sqlite3_reset(statement);
-        return rows;
-    }
-
-    static void bindText(sqlite3_stmt* statement, int index, const std::string& text)
-    {
-        sqlite3_bind_text(statement, index, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
-    }
-
-    static void run(sqlite3_stmt* statement)
-    {
-        sqlite3_step(statement);
-        sqlite3_reset(statement);
-    }
-
-private:
-    sqlite3* m_db = nullptr;
-    std::vector<sqlite3_stmt*> m_statements;
-};
-
 // The statements of one critical save, written straight through the C API.
 struct BareSave {
     explicit BareSave(BareConnection& c)
@@ -314,28 +240,14 @@ struct BareSave {
         , playerExists(c.prepare("SELECT COUNT(*) as count FROM players WHERE id = ?"))
         , sightingTable(c.prepare("SELECT name FROM sqlite_master WHERE type='table' AND name=?"))
         , player(c.prepare("SELECT eventType, isAirPistol FROM players WHERE id = ?"))
-        , session(c.prepare("INSERT INTO sessions (id, playerId, matchType, targetType, eventType, status, "
-                            "totalScore, totalDecimalScore, startTime, duration, remainingTime, shotsRemaining, "
-                            "currentPhase, isPaused, lastUpdated, createdAt, updatedAt) VALUES (?, ?, ?, ?, ?, "
-                            "?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?) ON CONFLICT (id) DO UPDATE SET playerId = "
-                            "excluded.playerId, matchType = excluded.matchType, targetType = "
-                            "excluded.targetType, eventType = excluded.eventType, status = excluded.status, "
-                            "totalScore = excluded.totalScore, totalDecimalScore = excluded.totalDecimalScore, "
-                            "startTime = excluded.startTime, duration = excluded.duration, remainingTime = "
-                            "excluded.remainingTime, shotsRemaining = excluded.shotsRemaining, currentPhase = "
-                            "excluded.currentPhase, isPaused = excluded.isPaused, lastUpdated = "
-                            "excluded.lastUpdated, createdAt = excluded.createdAt, updatedAt = "
-                            "excluded.updatedAt"))
-        , deleteShots(c.prepare("DELETE FROM shots WHERE seriesId IN (SELECT id FROM series WHERE sessionId = ?)"))
-        , deleteSighting(
-              c.prepare("DELETE FROM sighting_shots WHERE seriesId IN (SELECT id FROM series WHERE sessionId = ?)"))
+        , session(c.prepare(kBareSessionUpsert))
+        , deleteShots(
+              c.prepare("DELETE FROM shots WHERE seriesId IN (SELECT id FROM series WHERE sessionId = ?)"))
+        , deleteSighting(c.prepare(
+              "DELETE FROM sighting_shots WHERE seriesId IN (SELECT id FROM series WHERE sessionId = ?)"))
         , deleteSeries(c.prepare("DELETE FROM series WHERE sessionId = ?"))
-        , series(c.prepare("INSERT OR REPLACE INTO series (id, sessionId, seriesIndex, totalScore, "
-                           "decimalTotalScore, isComplete, isSighting, undo_count, last_undo_time, position) "
-                           "VALUES (?, ?, ?, ?, ?, ?, 0, ?, NULL, NULL)"))
-        , shot(c.prepare("INSERT INTO shots (seriesId, x, y, score, decimalScore, isInnerTen, timestamp, "
-                         "shotIndex, was_undone, undo_timestamp, undo_reason, original_score) VALUES (?, ?, ?, "
-                         "?, ?, ?, ?, ?, ?, ?, ?, ?)"))
+        , series(c.prepare(kBareSeriesInsert))
+        , shot(c.prepare(kBareShotInsert))
     {
     }
 

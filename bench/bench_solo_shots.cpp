@@ -1,3 +1,4 @@
+#include "bench/bare_connection.h"
 #include "platform/preference_store.h"
 #include "players/player.h"
 #include "players/player_repository.h"
@@ -14,12 +15,14 @@
 #include "training/session_timing_preset.h"
 
 #include <QCoreApplication>
+#include <QUuid>
 
 #include <QCoroTask>
 
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <ctime>
 #include <exception>
 #include <memory>
 
@@ -139,23 +142,63 @@ struct Bench {
     std::shared_ptr<DatabaseSoloFlowRecords> records;
 };
 
-// One shot handed to the intake, until the session is saved with it; its milliseconds.
-double fireShot(HomeScreenController& screen, int i)
+// Milliseconds of the wall clock and of this thread's processor time: on a shared disk the commit's
+// wait for the file dominates the first, the work the second.
+struct Took {
+    double wall = 0.0;
+    double cpu = 0.0;
+
+    Took& operator+=(const Took& other)
+    {
+        wall += other.wall;
+        cpu += other.cpu;
+        return *this;
+    }
+};
+
+double threadCpuMs()
+{
+    timespec now {};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
+}
+
+template <typename Work> Took timed(Work&& work)
+{
+    const auto start = std::chrono::steady_clock::now();
+    const double cpuStart = threadCpuMs();
+    work();
+    return Took { std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count(),
+        threadCpuMs() - cpuStart };
+}
+
+// The mean of the first and last ten as counters, beside their ratio.
+void reportTens(benchmark::State& state, const Took& first, const Took& last, double runs)
+{
+    state.counters["first10_ms"] = first.wall / runs / 10.0;
+    state.counters["last10_ms"] = last.wall / runs / 10.0;
+    state.counters["first10_cpu_ms"] = first.cpu / runs / 10.0;
+    state.counters["last10_cpu_ms"] = last.cpu / runs / 10.0;
+    state.counters["last_per_first_cpu"] = first.cpu > 0 ? last.cpu / first.cpu : 0.0;
+}
+
+// One shot handed to the intake, until the session is saved with it.
+Took fireShot(HomeScreenController& screen, int i)
 {
     training::Shot shot;
     shot.x = 0.2 * (i % 7);
     shot.y = -0.1 * (i % 5);
     shot.decimalScore = 10.0 + 0.1 * (i % 6);
     shot.score = 10;
-    const auto start = std::chrono::steady_clock::now();
-    std::exception_ptr error;
-    bool done = false;
-    intoVoid(screen.shotIntake().handleShot(shot), &error, &done);
-    spinUntil(done);
-    while (screen.state.needsSave) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    }
-    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    return timed([&] {
+        std::exception_ptr error;
+        bool done = false;
+        intoVoid(screen.shotIntake().handleShot(shot), &error, &done);
+        spinUntil(done);
+        while (screen.state.needsSave) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        }
+    });
 }
 
 // From handing a shot to the intake to the session saved with it, 60 shots of one match. With
@@ -164,18 +207,18 @@ void BM_SixtyShotsIntakeToSaved(benchmark::State& state)
 {
     Bench bench;
     const bool saving = state.range(0) != 0;
-    double first = 0.0;
-    double last = 0.0;
+    Took first;
+    Took last;
     for (auto _ : state) {
         state.PauseTiming();
         std::unique_ptr<HomeScreenController> screen = bench.openMatch(saving);
         state.ResumeTiming();
         for (int i = 0; i < 60; ++i) {
-            const double ms = fireShot(*screen, i);
+            const Took took = fireShot(*screen, i);
             if (i == 0) {
-                first += ms;
+                first += took;
             } else if (i == 59) {
-                last += ms;
+                last += took;
             }
         }
         state.PauseTiming();
@@ -190,9 +233,11 @@ void BM_SixtyShotsIntakeToSaved(benchmark::State& state)
     state.counters["per_shot"] = benchmark::Counter(static_cast<double>(state.iterations()) * 60.0,
         benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
     const double runs = static_cast<double>(state.iterations());
-    state.counters["shot1_ms"] = first / runs;
-    state.counters["shot60_ms"] = last / runs;
-    state.counters["shot60_per_shot1"] = first > 0 ? last / first : 0.0;
+    state.counters["shot1_ms"] = first.wall / runs;
+    state.counters["shot60_ms"] = last.wall / runs;
+    state.counters["shot1_cpu_ms"] = first.cpu / runs;
+    state.counters["shot60_cpu_ms"] = last.cpu / runs;
+    state.counters["shot60_per_shot1_cpu"] = first.cpu > 0 ? last.cpu / first.cpu : 0.0;
 }
 BENCHMARK(BM_SixtyShotsIntakeToSaved)
     ->Arg(1)
@@ -207,18 +252,18 @@ void BM_PracticeShotsFirstAndLastTen(benchmark::State& state)
 {
     Bench bench;
     const int shots = static_cast<int>(state.range(0));
-    double first = 0.0;
-    double last = 0.0;
+    Took first;
+    Took last;
     for (auto _ : state) {
         state.PauseTiming();
         std::unique_ptr<HomeScreenController> screen = bench.openPractice();
         state.ResumeTiming();
         for (int i = 0; i < shots; ++i) {
-            const double ms = fireShot(*screen, i);
+            const Took took = fireShot(*screen, i);
             if (i < 10) {
-                first += ms;
+                first += took;
             } else if (i >= shots - 10) {
-                last += ms;
+                last += took;
             }
         }
         state.PauseTiming();
@@ -228,10 +273,7 @@ void BM_PracticeShotsFirstAndLastTen(benchmark::State& state)
         screen.reset();
         state.ResumeTiming();
     }
-    const double runs = static_cast<double>(state.iterations()) * 10.0;
-    state.counters["first10_ms"] = first / runs;
-    state.counters["last10_ms"] = last / runs;
-    state.counters["last_per_first"] = first > 0 ? last / first : 0.0;
+    reportTens(state, first, last, static_cast<double>(state.iterations()));
 }
 BENCHMARK(BM_PracticeShotsFirstAndLastTen)
     ->Arg(300)
@@ -240,6 +282,45 @@ BENCHMARK(BM_PracticeShotsFirstAndLastTen)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
     ->Iterations(1);
+
+// The bare-SQLite reference for the figures above: per shot only the rows the shot adds, written in
+// one exclusive transaction through the C API on the same file; shots 1 and 60, the first and last ten.
+void BM_BareShotSaves(benchmark::State& state)
+{
+    Bench bench;
+    bench::BareConnection bare(bench.helper.databasePath());
+    const int shots = static_cast<int>(state.range(0));
+    Took shot1;
+    Took shot60;
+    Took first;
+    Took last;
+    std::int64_t timestamp = 1'741'079'702'123;
+    for (auto _ : state) {
+        bench::BareShotSave save(bare, QUuid::createUuid().toString(QUuid::WithoutBraces).toStdString(),
+            bench.player.id.toStdString());
+        for (int i = 0; i < shots; ++i) {
+            const Took took = timed([&] { save.save(i, ++timestamp); });
+            shot1 += i == 0 ? took : Took {};
+            shot60 += i == 59 ? took : Took {};
+            first += i < 10 ? took : Took {};
+            last += i >= shots - 10 ? took : Took {};
+        }
+    }
+    const double runs = static_cast<double>(state.iterations());
+    state.counters["shot1_ms"] = shot1.wall / runs;
+    state.counters["shot60_ms"] = shot60.wall / runs;
+    state.counters["shot1_cpu_ms"] = shot1.cpu / runs;
+    state.counters["shot60_cpu_ms"] = shot60.cpu / runs;
+    reportTens(state, first, last, runs);
+}
+BENCHMARK(BM_BareShotSaves)
+    ->Arg(60)
+    ->Arg(300)
+    ->Arg(600)
+    ->Arg(999)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(3);
 
 // The tagged and debug lines of every shot would otherwise be timed too.
 void silent(QtMsgType, const QMessageLogContext&, const QString&) { }

@@ -9,8 +9,14 @@
 
 #include <QUuid>
 
-#include <algorithm>
+#include <sqlite3.h>
+
 #include "platform/error_text.h"
+#include <algorithm>
+#include <string>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
 
 namespace tarvex::storage
 {
@@ -95,6 +101,76 @@ Repair recoverSession(Database& db, const Json& session, bool hasSightingTable)
     addPlaceholderShot(db, jsonString(series.first(), "id"));
     return Repair::PlaceholderAdded;
 }
+
+// Which sessions are sound (a series holding a shot or a sighting shot), from one read of every
+// series and one of every table of shots, however many sessions there are. A session the scan
+// cannot vouch for is checked on its own, row by row.
+class RecoveryScan
+{
+public:
+    RecoveryScan(Database& db, bool hasSightingTable)
+    {
+        try {
+            {
+                // The order a session's own series read gives, so "first series" means the same.
+                Database::Statement series = db.prepare(
+                    std::string_view("SELECT \"id\", \"sessionId\" FROM \"series\" ORDER BY rowid"));
+                while (series.step()) {
+                    if (series.columnType(1) != SQLITE_TEXT) {
+                        continue;
+                    }
+                    const std::string sessionId(series.columnView(1));
+                    if (series.columnType(0) != SQLITE_TEXT) {
+                        m_unsure.insert(sessionId);
+                        continue;
+                    }
+                    m_seriesBySession[sessionId].emplace_back(series.columnView(0));
+                }
+            }
+            readSeriesWithShots(db, "SELECT DISTINCT \"seriesId\" FROM \"shots\"");
+            if (hasSightingTable) {
+                readSeriesWithShots(db, "SELECT DISTINCT \"seriesId\" FROM \"sighting_shots\"");
+            }
+            m_read = true;
+        } catch (const std::exception&) {
+            // The sessions are then checked one by one, which reports the error for each.
+            m_read = false;
+        }
+    }
+
+    bool isSound(const QString& sessionId) const
+    {
+        if (!m_read) {
+            return false;
+        }
+        const std::string key = sessionId.toStdString();
+        if (m_unsure.contains(key)) {
+            return false;
+        }
+        const auto found = m_seriesBySession.find(key);
+        if (found == m_seriesBySession.end()) {
+            return false;
+        }
+        return std::any_of(found->second.begin(), found->second.end(),
+            [this](const std::string& seriesId) { return m_seriesWithShots.contains(seriesId); });
+    }
+
+private:
+    void readSeriesWithShots(Database& db, const char* sql)
+    {
+        Database::Statement shots = db.prepare(std::string_view(sql));
+        while (shots.step()) {
+            if (shots.columnType(0) == SQLITE_TEXT) {
+                m_seriesWithShots.emplace(shots.columnView(0));
+            }
+        }
+    }
+
+    bool m_read = false;
+    std::unordered_map<std::string, std::vector<std::string>> m_seriesBySession;
+    std::unordered_set<std::string> m_unsure;
+    std::unordered_set<std::string> m_seriesWithShots;
+};
 
 QList<Json> childRows(Database& db, const QString& table, const QString& seriesId)
 {
@@ -206,8 +282,13 @@ QList<Json> recoverOrphanSessions(Database& db)
         const QList<Json> sessions = db.query(QStringLiteral("sessions"));
         debugLog(kSessionRecoveryTag, QStringLiteral("Found %1 total sessions").arg(sessions.size()));
         const bool hasSightingTable = db.tableExists(QStringLiteral("sighting_shots"));
+        const RecoveryScan scan(db, hasSightingTable);
         for (const Json& session : sessions) {
             const QString id = jsonString(session, "id");
+            if (scan.isSound(id)) {
+                debugLog(kSessionRecoveryTag, QStringLiteral("Checking session: ") + id);
+                continue;
+            }
             try {
                 Database::Transaction tx(db);
                 const Repair repair = recoverSession(db, session, hasSightingTable);

@@ -78,8 +78,8 @@ Session Session::fromMap(const Json& row, QList<Series> series)
     debugPrint(QStringLiteral("Match Type: ") + textOf(member(row, "matchType")));
     const qsizetype seriesCount = series.size();
     try {
-        // Named so that no fresh UUID is drawn for a record read from a row.
-        Session session { .id = {} };
+        // Named so that no fresh UUID is drawn and the clock is not read for a record read from a row.
+        Session session { .id = {}, .lastUpdated = QDateTime() };
         session.id = requiredText(row, "id");
         session.playerId = requiredText(row, "playerId");
 

@@ -1,6 +1,7 @@
 #include "training/session_reader.h"
 
 #include "platform/debug_log.h"
+#include "storage/placeholder_shot.h"
 #include "training/record_error.h"
 #include "training/record_values.h"
 #include "training/session_store.h"
@@ -8,6 +9,8 @@
 
 #include <QPointer>
 #include <QUuid>
+
+#include <sqlite3.h>
 
 #include <string>
 #include <unordered_map>
@@ -199,6 +202,17 @@ BulkSeriesRows readBulkSeriesRows(Database& db, const SessionSet& set)
     return result;
 }
 
+bool isTypedShotRow(
+    const Database::Statement& statement, int x, int y, int decimal, int score, int index, int time)
+{
+    const auto isNumber = [&statement](int column) {
+        const int type = statement.columnType(column);
+        return type == SQLITE_INTEGER || type == SQLITE_FLOAT;
+    };
+    return isNumber(x) && isNumber(y) && isNumber(decimal) && statement.columnType(score) == SQLITE_INTEGER
+        && statement.columnType(index) == SQLITE_INTEGER && statement.columnType(time) == SQLITE_INTEGER;
+}
+
 BulkShots readBulkShots(Database& db, const QString& table, const SessionSet& set, ShotType type, ShotRowVariant variant)
 {
     BulkShots result;
@@ -233,6 +247,27 @@ BulkShots readBulkShots(Database& db, const QString& table, const SessionSet& se
             }
             if (!tolerant && group->firstError) {
                 continue;
+            }
+            if (isTypedShotRow(statement, x, y, decimal, score, index, time)) {
+                try {
+                    const std::string_view reason = statement.columnType(undo) == SQLITE_TEXT
+                        ? statement.columnView(undo)
+                        : std::string_view();
+                    group->shots.append(
+                        decodeTypedShot(TypedShotFields { .x = statement.columnDouble(x),
+                                            .y = statement.columnDouble(y),
+                                            .decimalScore = statement.columnDouble(decimal),
+                                            .score = statement.columnInt64(score),
+                                            .shotIndex = statement.columnInt64(index),
+                                            .timestamp = statement.columnInt64(time),
+                                            .isInnerTen = statement.columnType(inner) == SQLITE_INTEGER
+                                                && statement.columnInt64(inner) == 1,
+                                            .placeholder = reason == storage::kPlaceholderShotReason },
+                            type));
+                    continue;
+                } catch (const std::exception&) {
+                    // Read again below, which reports it as any other unreadable row.
+                }
             }
             const Json xValue = statement.columnJson(x);
             const Json yValue = statement.columnJson(y);

@@ -4,6 +4,7 @@
 #include "training/event_rules.h"
 #include "training/record_values.h"
 
+#include <QHash>
 #include <QSet>
 
 #include <cmath>
@@ -28,7 +29,22 @@ QString storedSeriesId(const training::Session& session, const training::Series&
     return session.id + QLatin1Char('_') + QStringLiteral("%1").arg(series.index, 2, 10, QLatin1Char('0'));
 }
 
-std::vector<SessionRows::Shot> shotRowsOf(const QList<training::Shot>& shots, const char* skipLine)
+// A local time's milliseconds cost a zone lookup each time, and the solo screen saves every shot of
+// the session again after each new one: a shot whose time is the one of the earlier row at its
+// place takes that row's milliseconds.
+std::int64_t epochMsOf(const QDateTime& time, const std::vector<SessionRows::Shot>* earlier, std::size_t at)
+{
+    if (earlier && at < earlier->size()) {
+        const SessionRows::Shot& row = (*earlier)[at];
+        if (row.time.isValid() && row.time == time) {
+            return row.timestamp;
+        }
+    }
+    return time.toMSecsSinceEpoch();
+}
+
+std::vector<SessionRows::Shot> shotRowsOf(
+    const QList<training::Shot>& shots, const char* skipLine, const std::vector<SessionRows::Shot>* earlier)
 {
     std::vector<SessionRows::Shot> rows;
     rows.reserve(static_cast<std::size_t>(shots.size()));
@@ -44,14 +60,32 @@ std::vector<SessionRows::Shot> shotRowsOf(const QList<training::Shot>& shots, co
             .score = shot.score,
             .decimalScore = shot.decimalScore,
             .isInnerTen = shot.isInnerTen ? 1 : 0,
-            .timestamp = shot.timestamp.toMSecsSinceEpoch(),
+            .timestamp = epochMsOf(shot.timestamp, earlier, rows.size()),
             .shotIndex = shot.index,
             .wasUndone = shot.wasUndone ? 1 : 0,
             .undoTimestamp = epochMsJson(shot.undoTimestamp),
             .undoReason = shot.undoReason ? Json(*shot.undoReason) : Json(nullptr),
-            .originalScore = shot.originalScore ? Json(*shot.originalScore) : Json(nullptr) });
+            .originalScore = shot.originalScore ? Json(*shot.originalScore) : Json(nullptr),
+            .time = shot.timestamp });
     }
     return rows;
+}
+
+const SessionRows::Series* earlierSeries(const SessionRows* earlier, std::size_t at, const QString& id,
+    QHash<QString, const SessionRows::Series*>& byId)
+{
+    if (!earlier) {
+        return nullptr;
+    }
+    if (at < earlier->series.size() && earlier->series[at].id == id) {
+        return &earlier->series[at];
+    }
+    if (byId.isEmpty()) {
+        for (const SessionRows::Series& series : earlier->series) {
+            byId.insert(series.id, &series);
+        }
+    }
+    return byId.value(id);
 }
 
 constexpr char kInsertSeries[] = "INSERT OR REPLACE INTO \"series\" (\"id\", \"sessionId\", \"seriesIndex\", "
@@ -65,6 +99,14 @@ constexpr char kUpdateSeries[] = "UPDATE \"series\" SET \"seriesIndex\" = ?, \"t
 
 } // namespace
 
+bool SessionRows::Shot::operator==(const Shot& other) const
+{
+    return x == other.x && y == other.y && score == other.score && decimalScore == other.decimalScore
+        && isInnerTen == other.isInnerTen && timestamp == other.timestamp && shotIndex == other.shotIndex
+        && wasUndone == other.wasUndone && undoTimestamp == other.undoTimestamp
+        && undoReason == other.undoReason && originalScore == other.originalScore;
+}
+
 bool SessionRows::Series::sameRow(const Series& other) const
 {
     return id == other.id && seriesIndex == other.seriesIndex && totalScore == other.totalScore
@@ -72,23 +114,27 @@ bool SessionRows::Series::sameRow(const Series& other) const
         && undoCount == other.undoCount;
 }
 
-SessionRows SessionRows::of(const training::Session& session)
+SessionRows SessionRows::of(const training::Session& session, const SessionRows* earlier)
 {
     SessionRows rows;
     rows.series.reserve(static_cast<std::size_t>(session.series.size()));
     const int completeAt = shotsPerSeriesForMode(session.matchType);
     QSet<QString> ids;
+    QHash<QString, const Series*> earlierById;
     for (const training::Series& series : session.series) {
         Series row;
         row.id = storedSeriesId(session, series);
+        const Series* before = earlierSeries(earlier, rows.series.size(), row.id, earlierById);
         row.idUtf8 = row.id.toStdString();
         row.seriesIndex = series.index;
         row.totalScore = series.totalScore;
         row.decimalTotalScore = series.decimalTotalScore;
         row.isComplete = series.shots.size() >= completeAt ? 1 : 0;
         row.undoCount = series.undoCount;
-        row.shots = shotRowsOf(series.shots, "⚠️  Skipping invalid shot at index ");
-        row.sightingShots = shotRowsOf(series.sightingShots, "⚠️  Skipping invalid sighting shot at index ");
+        row.shots = shotRowsOf(
+            series.shots, "⚠️  Skipping invalid shot at index ", before ? &before->shots : nullptr);
+        row.sightingShots = shotRowsOf(series.sightingShots,
+            "⚠️  Skipping invalid sighting shot at index ", before ? &before->sightingShots : nullptr);
         if (ids.contains(row.id)) {
             rows.repeatsIds = true;
         }

@@ -4,6 +4,7 @@
 #include "storage/database.h"
 #include "training/session.h"
 
+#include <QDateTime>
 #include <QString>
 
 #include <cstdint>
@@ -32,8 +33,12 @@ public:
         Json undoTimestamp;
         Json undoReason;
         Json originalScore;
+        // The shot's time as the session held it: a later save of the same shot takes `timestamp`
+        // from here instead of converting the time again.
+        QDateTime time;
 
-        bool operator==(const Shot& other) const = default;
+        // The same row; `time` is not part of it.
+        bool operator==(const Shot& other) const;
     };
 
     struct Series {
@@ -51,8 +56,9 @@ public:
         bool sameRow(const Series& other) const;
     };
 
-    // The rows of the session's series, leaving out (and logging) the shots the save skips.
-    static SessionRows of(const training::Session& session);
+    // The rows of the session's series, leaving out (and logging) the shots the save skips. Rows of
+    // an earlier save of the session lend the milliseconds of the shots whose time is unchanged.
+    static SessionRows of(const training::Session& session, const SessionRows* earlier = nullptr);
 
     std::vector<Series> series;
     // Two series of the list share an id: only a full rewrite stores them as the save does.

@@ -316,7 +316,7 @@ SessionRows SessionStore::saveSeriesAndShotsRobust(
         if (!db.tableExists(QStringLiteral("sighting_shots"))) {
             ensureSightingShotsTable(db);
         }
-        SessionRows rows = SessionRows::of(session);
+        SessionRows rows = SessionRows::of(session, previous ? &previous->rows : nullptr);
         const std::string sessionId = session.id.toStdString();
 
         if (!previous || rows.repeatsIds) {

@@ -19,6 +19,8 @@ struct Shot {
     // One decimal place, at most 10.9.
     double decimalScore = 0.0;
     bool isInnerTen = false;
+    // An instant: shots read from the database hold it in UTC, so date and time fields are read
+    // through toLocalTime().
     QDateTime timestamp = QDateTime::currentDateTime();
     ShotType type = ShotType::match;
     // Position within its series, as the producer numbers it.

@@ -33,12 +33,14 @@ int storedWhole(const Json& value, const char* key, ShotRowVariant variant)
         QStringLiteral("%1 is not a stored integer: %2").arg(QLatin1String(key), textOf(value)));
 }
 
+// Held as UTC, the same instant: the local form is made where a time is shown. Converting every
+// shot of a bulk read to local time on the way in was most of the read's cost.
 QDateTime fromEpoch(qint64 ms)
 {
-    if (const auto time = dateTimeFromEpochMs(ms)) {
-        return *time;
+    if (ms > kMaxEpochMs || ms < -kMaxEpochMs) {
+        throw RecordError(QStringLiteral("timestamp out of range: %1").arg(ms));
     }
-    throw RecordError(QStringLiteral("timestamp out of range: %1").arg(ms));
+    return QDateTime::fromMSecsSinceEpoch(ms, Qt::UTC);
 }
 
 QString kindOf(const Json& value)
@@ -131,6 +133,23 @@ Shot decodeShotFields(const ShotFields& fields, ShotType type, ShotRowVariant va
 
     if (fields.undoReason.is_string()
         && fields.undoReason.get_ref<const std::string&>() == storage::kPlaceholderShotReason) {
+        shot.undoReason = QString::fromLatin1(storage::kPlaceholderShotReason);
+    }
+    return shot;
+}
+
+Shot decodeTypedShot(const TypedShotFields& fields, ShotType type)
+{
+    Shot shot { .timestamp = QDateTime() };
+    shot.type = type;
+    shot.x = fields.x;
+    shot.y = fields.y;
+    shot.decimalScore = fields.decimalScore;
+    shot.score = static_cast<int>(fields.score);
+    shot.index = static_cast<int>(fields.shotIndex);
+    shot.isInnerTen = fields.isInnerTen;
+    shot.timestamp = fromEpoch(fields.timestamp);
+    if (fields.placeholder) {
         shot.undoReason = QString::fromLatin1(storage::kPlaceholderShotReason);
     }
     return shot;

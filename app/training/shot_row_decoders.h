@@ -44,6 +44,25 @@ enum class ShotTimeLog { none, unreadable, everyTime };
 // decodeShotRow for values read straight from a statement's columns.
 Shot decodeShotFields(const ShotFields& fields, ShotType type, ShotRowVariant variant, ShotTimeLog log);
 
+// The usual stored form of a shot row: numbers for `x`, `y` and `decimalScore`, integers for
+// `score`, `shotIndex` and `timestamp`.
+struct TypedShotFields {
+    double x = 0.0;
+    double y = 0.0;
+    double decimalScore = 0.0;
+    qint64 score = 0;
+    qint64 shotIndex = 0;
+    qint64 timestamp = 0;
+    // `isInnerTen` is the integer 1.
+    bool isInnerTen = false;
+    // `undo_reason` is the placeholder marker.
+    bool placeholder = false;
+};
+
+// What decodeShotFields gives for a row of the usual form, under every variant and without the
+// per-time log line; read without building a value per column.
+Shot decodeTypedShot(const TypedShotFields& fields, ShotType type);
+
 // A shot that session recovery wrote in place of a lost one.
 bool isPlaceholderShot(const Shot& shot);
 // The shots that are not placeholders, in order.

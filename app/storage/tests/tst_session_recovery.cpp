@@ -198,6 +198,54 @@ private Q_SLOTS:
         QCOMPARE(db().query(QStringLiteral("series")).size(), 2);
     }
 
+    // The pass finds the sound sessions with the same statements however many there are; only a
+    // session that needs repair is read and written on its own.
+    void scanDoesNotGrowWithSoundSessions()
+    {
+        createSightingShots(db());
+        const auto addSound = [this](const QString& prefix, int count) {
+            for (int n = 0; n < count; ++n) {
+                const QString id = prefix + QString::number(n);
+                insertSession(db(), id, QStringLiteral("p"), QStringLiteral("MatchMode.match60"));
+                insertSeries(db(), id + QStringLiteral("-a"), id, 0);
+                insertSeries(db(), id + QStringLiteral("-b"), id, 1);
+                insertShot(db(), n % 2 == 0 ? QStringLiteral("shots") : QStringLiteral("sighting_shots"),
+                    id + QStringLiteral("-b"), 9, 9.4, 0);
+            }
+        };
+        struct Counts {
+            std::uint64_t prepared;
+            std::uint64_t run;
+            int checked;
+        };
+        const auto pass = [this](const QString& orphan) {
+            insertSession(db(), orphan, QStringLiteral("p"), QStringLiteral("MatchMode.practice"));
+            db().clearStatementCache();
+            const auto prepared = db().statementsPrepared();
+            const auto runs = db().statementsRun();
+            LogCapture capture;
+            const QList<Json> repaired = recover();
+            [&] {
+                QCOMPARE(repaired.size(), 1);
+                QCOMPARE(jsonString(repaired.first(), "id"), orphan);
+            }();
+            return Counts { db().statementsPrepared() - prepared, db().statementsRun() - runs,
+                capture.count(QStringLiteral("[DATABASE RECOVERY] Checking session: ")) };
+        };
+
+        addSound(QStringLiteral("few"), 5);
+        const Counts few = pass(QStringLiteral("orphan-1"));
+        addSound(QStringLiteral("many"), 50);
+        const Counts many = pass(QStringLiteral("orphan-2"));
+        QCOMPARE(few.checked, 6);
+        QCOMPARE(many.checked, 57);
+        QCOMPARE(many.prepared, few.prepared);
+        QCOMPARE(many.run, few.run);
+        // The sound sessions were left as they were.
+        QCOMPARE(db().query(QStringLiteral("series"), QStringLiteral("sessionId LIKE 'many%'")).size(), 100);
+        QCOMPARE(db().query(QStringLiteral("shots")).size(), 28 + 2);
+    }
+
     void emptyTableGivesEmptyList()
     {
         LogCapture capture;

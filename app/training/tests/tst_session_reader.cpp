@@ -5,8 +5,12 @@
 #include "training/session_reader.h"
 #include "training/shot_row_decoders.h"
 
+#include "training/record_values.h"
+
 #include <QTest>
 #include "tests/support/test_runner.h"
+
+#include <ctime>
 
 using namespace tarvex::training;
 using namespace tarvex::training::test;
@@ -64,6 +68,34 @@ void useLaxTables(tarvex::storage::Database& db)
                        "shotIndex INTEGER, focus_level REAL, eye_blink_detected INTEGER, was_undone INTEGER "
                        "DEFAULT 0, undo_timestamp INTEGER, undo_reason TEXT, original_score REAL)"));
 }
+
+// Sets the process's time zone while it lives; the one before comes back after.
+class ZoneOverride
+{
+public:
+    explicit ZoneOverride(const QByteArray& zone)
+        : m_had(qEnvironmentVariableIsSet("TZ"))
+        , m_before(qgetenv("TZ"))
+    {
+        qputenv("TZ", zone);
+        tzset();
+    }
+    ~ZoneOverride()
+    {
+        if (m_had) {
+            qputenv("TZ", m_before);
+        } else {
+            qunsetenv("TZ");
+        }
+        tzset();
+    }
+    ZoneOverride(const ZoneOverride&) = delete;
+    ZoneOverride& operator=(const ZoneOverride&) = delete;
+
+private:
+    bool m_had;
+    QByteArray m_before;
+};
 
 } // namespace
 
@@ -158,6 +190,76 @@ private Q_SLOTS:
         const auto strict = run(reader->getSessionStrict(QStringLiteral("s1")))->value.value_or(std::nullopt);
         QVERIFY(strict);
         QCOMPARE(strict->series.size(), strictSeries);
+    }
+
+    void shotTimesReadAsTheyWereStoredAcrossZoneChanges_data()
+    {
+        QTest::addColumn<QByteArray>("zone");
+        QTest::newRow("Berlin") << QByteArray("Europe/Berlin");
+        QTest::newRow("New York") << QByteArray("America/New_York");
+        QTest::newRow("Lord Howe, half-hour shift") << QByteArray("Australia/Lord_Howe");
+        QTest::newRow("UTC") << QByteArray("UTC");
+    }
+    // Every reader gives each shot the instant it was stored with, and every form made from it (row,
+    // transfer map, local text) is the one the stored milliseconds give in local time: around the
+    // spring and autumn changes, in the repeated hour, and before 1970.
+    void shotTimesReadAsTheyWereStoredAcrossZoneChanges()
+    {
+        QFETCH(QByteArray, zone);
+        const ZoneOverride local(zone);
+        const QList<qint64> times { 1'743'296'399'999, 1'743'296'400'000, 1'743'298'200'000,
+            1'761'438'600'000, 1'761'442'200'000, 1'761'443'999'999, 1'759'536'000'000, 1'775'350'800'000,
+            -86'400'123, 0, 946'684'799'999 };
+        Session session = sessionWithShots(QStringLiteral("s1"), 0);
+        for (int i = 0; i < times.size(); ++i) {
+            session.series[0].shots.append(Shot { .x = 1.0,
+                .y = 2.0,
+                .score = 9,
+                .decimalScore = 9.5,
+                .timestamp = QDateTime::fromMSecsSinceEpoch(times[i]),
+                .index = i });
+        }
+        save(session);
+
+        const auto check = [&times](const QList<Shot>& shots) {
+            QCOMPARE(shots.size(), times.size());
+            for (int i = 0; i < times.size(); ++i) {
+                const Shot& shot = shots[i];
+                const QDateTime expected = QDateTime::fromMSecsSinceEpoch(times[i]);
+                QCOMPARE(shot.timestamp.toMSecsSinceEpoch(), times[i]);
+                QCOMPARE(shot.timestamp, expected);
+                QCOMPARE(isoText(shot.timestamp), isoText(expected));
+                QCOMPARE(shot.timestamp.toLocalTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz t")),
+                    expected.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz t")));
+                Shot asStored = shot;
+                asStored.timestamp = expected;
+                QCOMPARE(tarvex::jsonText(shot.toTransferMap()), tarvex::jsonText(asStored.toTransferMap()));
+                QCOMPARE(tarvex::jsonText(shot.toRow(QStringLiteral("s1-ser"))),
+                    tarvex::jsonText(asStored.toRow(QStringLiteral("s1-ser"))));
+                QCOMPARE(shot, asStored);
+            }
+        };
+        const QList<Session> all = *run(reader->getSessionsForPlayer(QStringLiteral("p1")))->value;
+        QCOMPARE(all.size(), 1);
+        check(all[0].series[0].shots);
+        const QList<Session> byMode
+            = *run(reader->getSessionsByMatchType(QStringLiteral("p1"), MatchMode::match60))->value;
+        QCOMPARE(byMode.size(), 1);
+        check(byMode[0].series[0].shots);
+        const auto strict = run(reader->getSessionStrict(QStringLiteral("s1")))->value.value_or(std::nullopt);
+        QVERIFY(strict);
+        check(strict->series[0].shots);
+
+        // Saved again as read, the rows stay the same.
+        const QList<Json> before = f->db->rawQuery(QStringLiteral("SELECT * FROM shots ORDER BY shotIndex"));
+        f->store->setWritesOnlyChanges(false);
+        save(all[0]);
+        QList<Json> after = f->db->rawQuery(QStringLiteral("SELECT * FROM shots ORDER BY shotIndex"));
+        QCOMPARE(after.size(), before.size());
+        for (int i = 0; i < after.size(); ++i) {
+            after[i]["id"] = before[i]["id"];
+            QCOMPARE(tarvex::jsonText(after[i]), tarvex::jsonText(before[i]));
+        }
     }
 
     void seriesWithoutIndexGivesDefaultSeries()

@@ -362,6 +362,33 @@ private Q_SLOTS:
         saveBoth(session);
     }
 
+    void resaveStoresAShotTimeChangedInPlace_data()
+    {
+        QTest::addColumn<QDateTime>("time");
+        const qint64 stored = 1'700'000'000'001;
+        QTest::newRow("a second later") << QDateTime::fromMSecsSinceEpoch(stored + 1000);
+        QTest::newRow("an hour earlier") << QDateTime::fromMSecsSinceEpoch(stored - 3'600'000);
+        QTest::newRow("the same instant held in UTC") << QDateTime::fromMSecsSinceEpoch(stored, Qt::UTC);
+    }
+    // The next save of a shot whose time was changed in place stores the new time, as a full rewrite.
+    void resaveStoresAShotTimeChangedInPlace()
+    {
+        QFETCH(QDateTime, time);
+        SessionFixture full;
+        tarvex::storage::test::insertPlayer(*full.db, QStringLiteral("p1"));
+        full.store->setWritesOnlyChanges(false);
+        Session session = sessionOf(QStringLiteral("p1"), { seriesOf(QStringLiteral("ser-a"), 0, 3) });
+        save(session);
+        session.series[0].shots[1].timestamp = time;
+        session.series[0].shots.append(shotAt(3));
+        save(session);
+        QVERIFY(!run(full.store->saveSessionCritical(session))->error);
+        QCOMPARE(storedRows(f->db), storedRows(full.db));
+        QCOMPARE(f->db->queryValue(QStringLiteral("SELECT timestamp FROM shots WHERE shotIndex = 1"))
+                     .get<qint64>(),
+            time.toMSecsSinceEpoch());
+    }
+
     // After a failed attempt the retry writes everything again.
     void failedSaveMakesTheNextOneFull()
     {
