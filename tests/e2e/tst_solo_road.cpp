@@ -362,6 +362,7 @@ private Q_SLOTS:
         QVERIFY(logged(QStringLiteral(">> CRITICAL: Invalid coordinate values detected (x=\"abc\", y=\"1.5\")")));
         QVERIFY(logged(QStringLiteral("Buffer overflow detected, clearing buffer")));
         QVERIFY(logged(QStringLiteral(">> CRITICAL: Invalid coordinate values detected (x=null, y=1.5)")));
+        QVERIFY(logged(QStringLiteral(">> CRITICAL: Invalid coordinate values detected (x=NaN, y=1.5)")));
         QVERIFY(logged(QStringLiteral(">> CRITICAL: Invalid coordinate values detected (x=Infinity, y=1.5)")));
     }
 
