@@ -1,5 +1,6 @@
 #include "target/connection_handler.h"
 #include "target/device_detection.h"
+#include "target/target_message_log.h"
 
 #include <QByteArray>
 #include <QCoreApplication>
@@ -74,17 +75,26 @@ void setDebugOutput(bool on)
     QLoggingCategory::setFilterRules(on ? QStringLiteral("*.debug=true") : QStringLiteral("*.debug=false"));
 }
 
+// The third argument: 0 keeps every line on the target message log, which
+// writes a line out only when it is read; 1 writes every line out as text at
+// once, as a sink that takes text does.
 void BM_FramingAndShotParsing(benchmark::State& state)
 {
     const int shots = static_cast<int>(state.range(0));
     setDebugOutput(state.range(1) != 0);
+    const bool linesAsText = state.range(2) != 0;
     const QByteArray stream = shotStream(shots);
     const QList<QByteArray> chunks = randomChunks(stream);
     DeviceDetection detection;
     qint64 delivered = 0;
     qint64 lines = 0;
+    tarvex::target::TargetMessageLog messageLog;
     ConnectionCallbacks callbacks;
-    callbacks.onMessage = [&lines](const QString&) { ++lines; };
+    if (linesAsText) {
+        callbacks.onMessage = [&lines](const QString& text) { lines += text.size(); };
+    } else {
+        callbacks.onMessage = [&messageLog](const tarvex::target::TargetLogLine& line) { messageLog.append(line); };
+    }
     callbacks.onShot
         = [&delivered](const tarvex::training::Shot&, const std::optional<tarvex::Json>&) { ++delivered; };
     ConnectionServices services;
@@ -109,6 +119,9 @@ void BM_FramingAndShotParsing(benchmark::State& state)
     state.SetBytesProcessed(state.iterations() * stream.size());
     state.SetComplexityN(shots);
     state.counters["chunks"] = static_cast<double>(chunks.size());
+    if (!linesAsText && messageLog.lines().size() != messageLog.size()) {
+        state.SkipWithError("a message-log line did not read");
+    }
     benchmark::DoNotOptimize(lines);
 }
 
@@ -148,12 +161,15 @@ void BM_BareJsonParse(benchmark::State& state)
 } // namespace
 
 BENCHMARK(BM_FramingAndShotParsing)
-    ->Args({ 1000, 0 })
-    ->Args({ 10000, 0 })
-    ->Args({ 100000, 0 })
+    ->Args({ 1000, 0, 0 })
+    ->Args({ 10000, 0, 0 })
+    ->Args({ 100000, 0, 0 })
     ->Unit(benchmark::kMillisecond)
     ->Complexity(benchmark::oN);
-BENCHMARK(BM_FramingAndShotParsing)->Args({ 10000, 1 })->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FramingAndShotParsing)
+    ->Args({ 10000, 0, 1 })
+    ->Args({ 10000, 1, 0 })
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BareJsonParse)
     ->Arg(1000)
     ->Arg(10000)

@@ -4,6 +4,7 @@
 #include "platform/debug_log.h"
 #include "platform/debug_log_switch.h"
 #include "platform/network_environment.h"
+#include "platform/signal_wait.h"
 #include "target/connection/secret_masking.h"
 #include "target/connection_duration.h"
 #include "target/device_detection.h"
@@ -18,11 +19,11 @@
 #include <QHostAddress>
 #include <QStringDecoder>
 #include <QTcpSocket>
-#include <QTime>
 
 #include <chrono>
-#include <limits>
+#include <exception>
 #include <stdexcept>
+#include <string_view>
 #include <utility>
 
 namespace tarvex::target
@@ -44,36 +45,14 @@ QString hostPort(const QString& host, quint16 port)
     return host + QLatin1Char(':') + QString::number(port);
 }
 
-// The local time of a traffic line, "HH:mm:ss.zzz". Reads come many to the
-// second: the local time of day is looked up once per second (time zones change
-// only on whole seconds) and the text is built by hand.
-QString trafficClockText()
+bool isAsciiChunk(QByteArrayView bytes)
 {
-    static qint64 cachedSecond = std::numeric_limits<qint64>::min();
-    static int cachedSecondOfDay = 0;
-    const qint64 now = QDateTime::currentMSecsSinceEpoch();
-    const qint64 second = now >= 0 ? now / 1000 : (now - 999) / 1000;
-    if (second != cachedSecond) {
-        cachedSecond = second;
-        const QTime local = QDateTime::fromMSecsSinceEpoch(second * 1000).time();
-        cachedSecondOfDay = local.hour() * 3600 + local.minute() * 60 + local.second();
-    }
-    const int millisecond = int(now - second * 1000);
-    char16_t text[12];
-    const auto put = [&text](int at, int value, int digits) {
-        for (int i = digits - 1; i >= 0; --i) {
-            text[at + i] = char16_t(u'0' + value % 10);
-            value /= 10;
+    for (const char c : bytes) {
+        if (static_cast<unsigned char>(c) >= 0x80) {
+            return false;
         }
-    };
-    put(0, cachedSecondOfDay / 3600, 2);
-    text[2] = u':';
-    put(3, cachedSecondOfDay / 60 % 60, 2);
-    text[5] = u':';
-    put(6, cachedSecondOfDay % 60, 2);
-    text[8] = u'.';
-    put(9, millisecond, 3);
-    return QString(reinterpret_cast<const QChar*>(text), 12);
+    }
+    return true;
 }
 
 bool isCourse25mEvent(EventType event)
@@ -113,37 +92,6 @@ QString exceptionText(std::exception_ptr error)
 
 } // namespace
 
-struct ConnectionHandler::WaitState {
-    ConnectionHandler* handler = nullptr;
-    int ms = 0;
-    QPointer<QTcpSocket> socket;
-    QTimer timer;
-    QMetaObject::Connection socketConnection;
-    std::coroutine_handle<> waiting;
-    bool cancelled = false;
-    bool registered = false;
-
-    void unregister()
-    {
-        if (registered) {
-            handler->m_waits.removeOne(this);
-            registered = false;
-        }
-    }
-
-    void finish(bool cancel)
-    {
-        if (!waiting) {
-            return;
-        }
-        cancelled = cancel;
-        timer.stop();
-        QObject::disconnect(socketConnection);
-        unregister();
-        std::exchange(waiting, {}).resume();
-    }
-};
-
 ConnectionHandler::ConnectionHandler(
     ConnectionCallbacks callbacks, ConnectionServices services, ConnectionTiming timing, QObject* parent)
     : QObject(parent)
@@ -151,7 +99,7 @@ ConnectionHandler::ConnectionHandler(
     , m_services(std::move(services))
     , m_timing(timing)
     , m_detection(m_services.detection != nullptr ? m_services.detection : &DeviceDetection::instance())
-    , m_shotParser([this](const QString& text) { message(text); }, m_services.factoryResetPassword)
+    , m_shotParser([this](const TargetLogLine& line) { message(line); }, m_services.factoryResetPassword)
 {
     m_keepAliveTimer.setSingleShot(false);
     QObject::connect(&m_keepAliveTimer, &QTimer::timeout, this, [this] { onKeepAliveTick(); });
@@ -161,16 +109,13 @@ ConnectionHandler::ConnectionHandler(
 
 ConnectionHandler::~ConnectionHandler()
 {
+    // A coroutine waiting on the handler goes on from the event loop, sees it gone and ends.
     m_destroying = true;
-    // Every waiting coroutine ends now, seeing m_destroying, instead of waiting on a handler that is gone.
-    while (!m_waits.isEmpty()) {
-        m_waits.first()->finish(true);
-    }
     m_keepAliveTimer.stop();
     m_statusTimer.stop();
     cancelSubscription();
     if (m_socket) {
-        // The waits have ended already; nothing is flushed to a target the link no longer serves.
+        // Nothing is flushed to a target the link no longer serves.
         m_socket->abort();
     }
 }
@@ -224,7 +169,8 @@ QCoro::Task<ConnectResult> ConnectionHandler::connect(
     } else {
         socket = new QTcpSocket(this);
         m_socket = socket;
-        error = co_await openSocket(socket, host, port);
+        QCoro::Task<QString> opening = openSocket(socket, host, port);
+        error = co_await std::move(opening);
         if (!self || m_destroying) {
             co_return ConnectResult { ConnectOutcome::failed, QStringLiteral("The link was destroyed") };
         }
@@ -264,6 +210,7 @@ QCoro::Task<ConnectResult> ConnectionHandler::connect(
 
 QCoro::Task<QString> ConnectionHandler::openSocket(QTcpSocket* socket, QString host, quint16 port)
 {
+    QPointer<ConnectionHandler> self(this);
     QPointer<QTcpSocket> guard(socket);
     QDeadlineTimer deadline(m_timing.connectTimeoutMs);
     socket->connectToHost(host, port);
@@ -276,7 +223,10 @@ QCoro::Task<QString> ConnectionHandler::openSocket(QTcpSocket* socket, QString h
             guard->abort();
             co_return QStringLiteral("Connection timed out");
         }
-        if (!co_await Wait(this, static_cast<int>(remaining), guard.data())) {
+        // Ends early when the socket changes state or goes (it goes with the handler).
+        SignalWait wait = SignalWait(remaining).on(guard.data(), &QAbstractSocket::stateChanged);
+        co_await wait;
+        if (!self || m_destroying) {
             co_return QStringLiteral("The link was destroyed");
         }
     }
@@ -286,70 +236,35 @@ QCoro::Task<QString> ConnectionHandler::openSocket(QTcpSocket* socket, QString h
     co_return QString();
 }
 
+QCoro::Task<bool> ConnectionHandler::pause(int ms)
+{
+    QPointer<ConnectionHandler> self(this);
+    SignalWait wait = SignalWait(ms).on(this, &QObject::destroyed);
+    co_await wait;
+    co_return self && !m_destroying;
+}
+
 // The follow-ups are not cancelled by a teardown: each looks at the link when it is due.
 QCoro::Task<> ConnectionHandler::sendFollowUps()
 {
     const int echoAt = m_timing.echoFollowUpMs;
     const int nameAt = m_timing.nameFallbackMs;
-    if (!co_await pause(echoAt)) {
+    QCoro::Task<bool> echoDue = pause(echoAt);
+    if (!co_await std::move(echoDue)) {
         co_return;
     }
     if (m_isConnected) {
         sendCommand(kEchoCommand);
         debugLog(kConnectionHandlerTag, QStringLiteral("Sending follow-up ECHO command"));
     }
-    if (!co_await pause(std::max(0, nameAt - echoAt))) {
+    QCoro::Task<bool> nameDue = pause(std::max(0, nameAt - echoAt));
+    if (!co_await std::move(nameDue)) {
         co_return;
     }
     if (m_isConnected && !m_targetName) {
         sendCommand(kGetNameCommand);
         debugLog(kConnectionHandlerTag, QStringLiteral("Requesting target name using fallback method"));
     }
-}
-
-ConnectionHandler::Wait::Wait(ConnectionHandler* handler, int ms, QTcpSocket* socket)
-    : m_state(std::make_unique<WaitState>())
-{
-    m_state->handler = handler;
-    m_state->ms = std::max(0, ms);
-    m_state->socket = socket;
-    m_state->timer.setSingleShot(true);
-}
-
-ConnectionHandler::Wait::Wait(Wait&&) noexcept = default;
-
-ConnectionHandler::Wait::~Wait()
-{
-    if (m_state) {
-        QObject::disconnect(m_state->socketConnection);
-        m_state->unregister();
-    }
-}
-
-bool ConnectionHandler::Wait::await_ready() const noexcept
-{
-    return m_state->handler->m_destroying;
-}
-
-void ConnectionHandler::Wait::await_suspend(std::coroutine_handle<> waiting)
-{
-    WaitState* state = m_state.get();
-    state->waiting = waiting;
-    state->handler->m_waits.append(state);
-    state->registered = true;
-    QObject::connect(&state->timer, &QTimer::timeout, &state->timer, [state] { state->finish(false); });
-    if (state->socket) {
-        // Queued: the waiting coroutine goes on from the event loop, not inside the socket's own signal.
-        state->socketConnection = QObject::connect(
-            state->socket.data(), &QAbstractSocket::stateChanged, &state->timer,
-            [state] { state->finish(false); }, Qt::QueuedConnection);
-    }
-    state->timer.start(state->ms);
-}
-
-bool ConnectionHandler::Wait::await_resume() const noexcept
-{
-    return !m_state->cancelled && !m_state->handler->m_destroying;
 }
 
 ConnectResult ConnectionHandler::failConnect(const QString& host, quint16 port, const QString& error)
@@ -425,7 +340,8 @@ QCoro::Task<bool> ConnectionHandler::reconnect()
         debugLog(kConnectionHandlerTag, attempt);
         message(attempt);
 
-        ConnectResult result = co_await connect(*m_lastHost, *m_lastPort, *m_lastTargetType, m_lastEventType);
+        QCoro::Task<ConnectResult> connecting = connect(*m_lastHost, *m_lastPort, *m_lastTargetType, m_lastEventType);
+        ConnectResult result = co_await std::move(connecting);
         if (!self || m_destroying) {
             co_return false;
         }
@@ -435,7 +351,8 @@ QCoro::Task<bool> ConnectionHandler::reconnect()
             debugLog(kConnectionHandlerTag,
                 QStringLiteral("Reconnection attempt found a connect in flight; waiting for its result"));
             while (m_isConnecting) {
-                if (!co_await pause(20)) {
+                QCoro::Task<bool> paused = pause(20);
+                if (!co_await std::move(paused)) {
                     co_return false;
                 }
             }
@@ -456,7 +373,8 @@ QCoro::Task<bool> ConnectionHandler::reconnect()
         debugLog(kConnectionHandlerTag, failure);
         message(failure);
         ++m_reconnectAttempts;
-        if (!co_await pause(m_timing.reconnectWaitMs)) {
+        QCoro::Task<bool> waited = pause(m_timing.reconnectWaitMs);
+        if (!co_await std::move(waited)) {
             co_return false;
         }
     }
@@ -714,46 +632,83 @@ void ConnectionHandler::onKeepAliveTick()
 
 void ConnectionHandler::logTraffic(const QString& label, const QString& payload)
 {
-    const QString arrow = label == QLatin1String("SENT") ? QStringLiteral(">>") : QStringLiteral("<<");
-    message(arrow + QLatin1Char(' ') + label + QStringLiteral(" [") + trafficClockText()
-        + QStringLiteral("]: ") + payload);
+    message(TargetLogLine::traffic(label, QDateTime::currentMSecsSinceEpoch(), payload));
 }
 
 // ---- receiving ----
 
 void ConnectionHandler::handleReceivedBytes(const QByteArray& bytes)
 {
-    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    const QString text = decoder.decode(bytes);
-    if (decoder.hasError()) {
-        debugLog(kConnectionHandlerTag,
-            QStringLiteral("Dropped a received chunk that is not valid UTF-8 (%1 bytes)").arg(bytes.size()));
+    QByteArray utf8 = bytes;
+    // Nearly every read is ASCII, which is UTF-8 as it stands; any other goes through the
+    // strict decoder (which also drops a byte order mark at the start, as before).
+    if (!isAsciiChunk(bytes)) {
+        QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+        const QString text = decoder.decode(bytes);
+        if (decoder.hasError()) {
+            debugLog(kConnectionHandlerTag,
+                QStringLiteral("Dropped a received chunk that is not valid UTF-8 (%1 bytes)").arg(bytes.size()));
+            return;
+        }
+        utf8 = text.toUtf8();
+    }
+    QPointer<ConnectionHandler> self(this);
+    ++m_chunkDepth;
+    try {
+        handleChunk(utf8);
+    } catch (...) {
+        if (self) {
+            endWithProcessingError(exceptionText(std::current_exception()));
+        }
+    }
+    if (!self) {
         return;
     }
-    try {
-        handleData(text);
-    } catch (...) {
-        endWithProcessingError(exceptionText(std::current_exception()));
-    }
+    --m_chunkDepth;
+    deliverPendingShots();
 }
 
 void ConnectionHandler::handleData(const QString& chunk)
 {
-    if (!chunk.contains(QLatin1String("\"KEEP_ALIVE\""))) {
-        if (debugLogEnabled()) {
-            debugLog(kConnectionHandlerTag, QStringLiteral("Received raw data: ") + chunk);
-        }
-        message(QStringLiteral(">> RECEIVED: ") + chunk);
-        logTraffic(QStringLiteral("RECEIVED"), chunk);
+    QPointer<ConnectionHandler> self(this);
+    ++m_chunkDepth;
+    std::exception_ptr failure;
+    try {
+        handleChunk(chunk.toUtf8());
+    } catch (...) {
+        failure = std::current_exception();
     }
-    const QString repaired = repairDoubledCommas(chunk);
+    if (self) {
+        --m_chunkDepth;
+        deliverPendingShots();
+    }
+    if (failure) {
+        std::rethrow_exception(failure);
+    }
+}
+
+void ConnectionHandler::handleChunk(const QByteArray& chunk)
+{
+    if (std::string_view(chunk.constData(), std::size_t(chunk.size())).find("\"KEEP_ALIVE\"") == std::string_view::npos) {
+        if (debugLogEnabled()) {
+            debugLog(kConnectionHandlerTag, QStringLiteral("Received raw data: ") + QString::fromUtf8(chunk));
+        }
+        message(TargetLogLine::received(chunk));
+        message(TargetLogLine::traffic(QStringLiteral("RECEIVED"), QDateTime::currentMSecsSinceEpoch(), chunk));
+    }
+    const QByteArray repaired = repairDoubledCommas(chunk);
     // A piece of a message cannot parse whole; most reads of a busy link are pieces.
-    const Json reply = mayBeWholeObject(repaired) ? parseReply(repaired) : Json(Json::value_t::discarded);
+    Json reply = mayBeWholeObject(repaired) ? parseReply(QByteArrayView(repaired)) : Json(Json::value_t::discarded);
     if (!reply.is_object()) {
+        // A whole report with a bare NaN or Infinity is reported here; only so does the
+        // older form (an object inside) reach the check at all.
+        if (reply.is_discarded() && mayBeWholeObject(repaired) && takeNonFiniteReport(repaired)) {
+            return;
+        }
         processBuffer(repaired);
         return;
     }
-    message(QStringLiteral(">> RECEIVED JSON: ") + jsonText(reply, 2));
+    message(TargetLogLine::receivedJson(repaired));
     try {
         runFullChain(reply, repaired);
     } catch (...) {
@@ -761,14 +716,16 @@ void ConnectionHandler::handleData(const QString& chunk)
     }
 }
 
-void ConnectionHandler::runFullChain(const Json& reply, const QString& repaired)
+void ConnectionHandler::runFullChain(Json& reply, const QByteArray& repaired)
 {
-    if (isOtaResponse(reply)) {
+    // The keys are looked at once; a relay or training handler may not change the reply.
+    const unsigned keys = replyKeys(reply);
+    if (hasOtaKeys(keys)) {
         debugPrint(QStringLiteral(">> OTA RESPONSE DETECTED"));
         handleOtaReply(reply);
         return;
     }
-    if (reply.contains("type") && m_onRelayMessage) {
+    if ((keys & kReplyType) != 0 && m_onRelayMessage) {
         const QString type = textOrNull(reply, "type").value_or(QString());
         m_onRelayMessage(reply);
         if (isAcknowledgedRelayType(type)) {
@@ -778,22 +735,22 @@ void ConnectionHandler::runFullChain(const Json& reply, const QString& repaired)
             return;
         }
     }
-    if (m_lastEventType && isCourse25mEvent(*m_lastEventType) && m_on25mMessage && is25mMessage(reply)) {
+    if (m_lastEventType && isCourse25mEvent(*m_lastEventType) && m_on25mMessage && has25mKeys(keys)) {
         debugPrint(QStringLiteral(">> 25m PROTOCOL MESSAGE DETECTED"));
-        m_on25mMessage(repaired);
+        m_on25mMessage(QString::fromUtf8(repaired));
         return;
     }
-    if (m_onTrainingEvent && isTrainingEvent(reply)) {
+    if (m_onTrainingEvent && hasTrainingEventKeys(keys)) {
         m_onTrainingEvent(reply);
     }
-    if (reply.contains("NAME")) {
+    if ((keys & kReplyName) != 0) {
         takeTargetName(reply, ">> TARGET NAME DETECTED: ");
     }
-    if (!m_incompatible && reply.contains("x") && reply.contains("y")) {
-        processShot(reply);
+    if (!m_incompatible && hasShotReportKeys(keys)) {
+        takeShot(std::move(reply));
         return;
     }
-    if (isEchoReply(reply)) {
+    if (hasEchoKeys(keys)) {
         debugLog(kConnectionHandlerTag, QStringLiteral("ECHO response detected, calling _handleEchoResponse"));
         debugLog(kConnectionHandlerTag, QStringLiteral("ECHO data keys: ") + replyKeysText(reply));
         debugLog(kConnectionHandlerTag, QStringLiteral("MODEL field: ") + replyMemberText(reply, "MODEL"));
@@ -801,27 +758,27 @@ void ConnectionHandler::runFullChain(const Json& reply, const QString& repaired)
         handleEchoResponse(reply);
         return;
     }
-    if (!m_incompatible && reply.contains("VERSION")) {
+    if (!m_incompatible && (keys & kReplyVersion) != 0) {
         handleVersionReply(reply);
         return;
     }
-    if (!m_incompatible && reply.contains("STATUS")) {
+    if (!m_incompatible && (keys & kReplyStatus) != 0) {
         handleStatusReply(reply);
         return;
     }
-    if (!m_incompatible && reply.contains("shot")) {
+    if (!m_incompatible && (keys & kReplyShot) != 0) {
         processLegacyShot(reply);
         return;
     }
-    message(QStringLiteral(">> PARSED: ") + jsonText(reply));
+    message(TargetLogLine::parsed(repaired));
 }
 
-void ConnectionHandler::processBuffer(const QString& text)
+void ConnectionHandler::processBuffer(const QByteArray& text)
 {
     m_receiveBuffer.append(text);
     // Taken out while it is cut, so that the object views stay valid even when a callback
     // tears the link down (which empties the buffer); put back, less what was cut, after.
-    QString cutting = repairDoubledCommas(std::exchange(m_receiveBuffer, QString()));
+    QByteArray cutting = repairDoubledCommas(std::exchange(m_receiveBuffer, QByteArray()));
     const quint64 generation = m_bufferGeneration;
     qsizetype consumed = 0;
     while (true) {
@@ -829,15 +786,17 @@ void ConnectionHandler::processBuffer(const QString& text)
         if (!span) {
             break;
         }
-        const QStringView objectText = QStringView(cutting).sliced(span->start, span->end - span->start);
+        const QByteArrayView objectText = QByteArrayView(cutting).sliced(span->start, span->end - span->start);
         consumed = span->end;
         try {
+            // Why an object does not parse is only told on the debug output.
             QString error;
-            const Json reply = parseReply(objectText, &error);
-            if (reply.is_discarded()) {
-                throw std::runtime_error(error.toStdString());
+            Json reply = parseReply(objectText, debugLogEnabled() ? &error : nullptr);
+            if (!reply.is_discarded()) {
+                runBufferChain(reply, objectText);
+            } else if (!takeNonFiniteReport(objectText)) {
+                debugPrint(QStringLiteral("Error processing JSON message: ") + error);
             }
-            runBufferChain(reply, objectText);
         } catch (...) {
             debugPrint(
                 QStringLiteral("Error processing JSON message: ") + exceptionText(std::current_exception()));
@@ -849,7 +808,8 @@ void ConnectionHandler::processBuffer(const QString& text)
     }
     cutting.remove(0, consumed);
     m_receiveBuffer = std::move(cutting);
-    if (m_receiveBuffer.size() > kReceiveBufferLimit) {
+    // The limit counts characters; a buffer of no more bytes than that is within it.
+    if (m_receiveBuffer.size() > kReceiveBufferLimit && utf16Length(m_receiveBuffer) > kReceiveBufferLimit) {
         const QString overflow = QStringLiteral("Buffer overflow detected, clearing buffer");
         message(overflow);
         AppLogger::log(overflow, QStringLiteral("TARGET"), LogLevel::warning);
@@ -857,17 +817,41 @@ void ConnectionHandler::processBuffer(const QString& text)
     }
 }
 
-void ConnectionHandler::runBufferChain(const Json& reply, QStringView objectText)
+bool ConnectionHandler::takeNonFiniteReport(QByteArrayView objectText)
 {
-    if (isOtaResponse(reply)) {
+    // Only a shot report is taken so: its check reports the corrupted coordinates and
+    // records nothing. Any other reply with such a word stays not JSON.
+    if (m_incompatible || (!objectText.contains("NaN") && !objectText.contains("Infinity"))) {
+        return false;
+    }
+    Json reply = parseReplyWithBareNonFinite(objectText);
+    const unsigned keys = replyKeys(reply);
+    if (!reply.is_object() || hasOtaKeys(keys) || (keys & kReplyName) != 0 || hasEchoKeys(keys)) {
+        return false;
+    }
+    if (hasShotReportKeys(keys)) {
+        takeShot(std::move(reply));
+        return true;
+    }
+    if ((keys & kReplyShot) != 0) {
+        processLegacyShot(reply);
+        return true;
+    }
+    return false;
+}
+
+void ConnectionHandler::runBufferChain(Json& reply, QByteArrayView objectText)
+{
+    const unsigned keys = replyKeys(reply);
+    if (hasOtaKeys(keys)) {
         debugPrint(QStringLiteral(">> OTA RESPONSE DETECTED (buffered)"));
         handleOtaReply(reply);
         return;
     }
-    if (reply.contains("NAME")) {
+    if ((keys & kReplyName) != 0) {
         takeTargetName(reply, ">> TARGET NAME DETECTED IN BUFFER: ");
     }
-    if (isEchoReply(reply)) {
+    if (hasEchoKeys(keys)) {
         debugPrint(QStringLiteral("[Buffer] ECHO response detected in buffered data"));
         debugPrint(QStringLiteral("[Buffer] ECHO data keys: ") + replyKeysText(reply));
         debugPrint(QStringLiteral("[Buffer] MODEL field: ") + replyMemberText(reply, "MODEL"));
@@ -875,15 +859,15 @@ void ConnectionHandler::runBufferChain(const Json& reply, QStringView objectText
         handleEchoResponse(reply);
         return;
     }
-    if (!m_incompatible && reply.contains("x") && reply.contains("y")) {
-        processShot(reply);
+    if (!m_incompatible && hasShotReportKeys(keys)) {
+        takeShot(std::move(reply));
         return;
     }
-    if (!m_incompatible && reply.contains("shot")) {
+    if (!m_incompatible && (keys & kReplyShot) != 0) {
         processLegacyShot(reply);
         return;
     }
-    message(QStringLiteral("Received: ") + objectText.toString());
+    message(TargetLogLine::bufferedObject(objectText.toByteArray()));
 }
 
 void ConnectionHandler::takeTargetName(const Json& reply, const char* debugPrefix)
@@ -985,8 +969,13 @@ ShotContext ConnectionHandler::shotContext() const
 
 void ConnectionHandler::processShot(const Json& reply)
 {
+    takeShot(Json(reply));
+}
+
+void ConnectionHandler::takeShot(Json&& reply)
+{
     if (auto shot = m_shotParser.parseCurrent(reply, shotContext())) {
-        deliverShot(*shot, reply);
+        deliverShot(*shot, std::move(reply));
     }
 }
 
@@ -999,41 +988,63 @@ void ConnectionHandler::processLegacyShot(const Json& reply)
 
 void ConnectionHandler::deliverShot(const Shot& shot, std::optional<Json> reply)
 {
-    // Delivered after the chunk is handled, in arrival order, each to the sink first.
+    // Handed over once the chunk is handled, in arrival order, each to the sink first.
     PendingShot pending { shot, std::move(reply), {}, {} };
     if (m_calibrationSink && m_calibrationContext) {
         pending.sinkContext = m_calibrationContext;
         pending.sink = m_calibrationSink;
     }
-    m_pendingShots.append(std::move(pending));
-    if (!m_deliveryScheduled) {
-        m_deliveryScheduled = true;
-        QTimer::singleShot(0, this, [this] { flushShots(); });
+    m_pendingShots.push_back(std::move(pending));
+    if (m_chunkDepth == 0) {
+        // Not inside a chunk (a report handed in by itself): its handling is done now.
+        deliverPendingShots();
     }
 }
 
-void ConnectionHandler::flushShots()
+void ConnectionHandler::deliverPendingShots()
 {
-    m_deliveryScheduled = false;
-    const QList<PendingShot> pending = std::exchange(m_pendingShots, {});
-    for (const PendingShot& each : pending) {
-        if (each.sink && each.sinkContext) {
-            try {
-                each.sink(each.shot);
-            } catch (...) {
-                debugLog(kConnectionHandlerTag,
-                    QStringLiteral("Calibration sink failed: ") + exceptionText(std::current_exception()));
-            }
-        }
-        if (m_callbacks.onShot) {
-            try {
-                m_callbacks.onShot(each.shot, each.reply);
-            } catch (...) {
-                debugLog(
-                    kConnectionHandlerTag, QStringLiteral("Shot delivery failed: ") + exceptionText(std::current_exception()));
-            }
-        }
+    // No timer turn: the shot goes on to the screen in the same pass of the event loop.
+    if (m_chunkDepth > 0 || m_delivering) {
+        return;
     }
+    QPointer<ConnectionHandler> self(this);
+    m_delivering = true;
+    // The owner's callback may end the handler; the shots after it go with it.
+    const std::function<void(const Shot&, const std::optional<Json>&)> onShot = m_callbacks.onShot;
+    // Shots a callback's own chunk gives wait for those before them.
+    while (!m_pendingShots.empty()) {
+        // Swapped, not copied: both lists keep their room for the next chunks.
+        std::vector<PendingShot> pending;
+        pending.swap(m_deliveringShots);
+        pending.swap(m_pendingShots);
+        for (const PendingShot& each : pending) {
+            if (each.sink && each.sinkContext) {
+                try {
+                    each.sink(each.shot);
+                } catch (...) {
+                    debugLog(kConnectionHandlerTag,
+                        QStringLiteral("Calibration sink failed: ") + exceptionText(std::current_exception()));
+                }
+            }
+            if (!self) {
+                return;
+            }
+            if (onShot) {
+                try {
+                    onShot(each.shot, each.reply);
+                } catch (...) {
+                    debugLog(kConnectionHandlerTag,
+                        QStringLiteral("Shot delivery failed: ") + exceptionText(std::current_exception()));
+                }
+            }
+            if (!self) {
+                return;
+            }
+        }
+        pending.clear();
+        pending.swap(m_deliveringShots);
+    }
+    m_delivering = false;
 }
 
 // ---- owner hooks ----
@@ -1094,10 +1105,10 @@ void ConnectionHandler::publishLinkStatus()
     Q_EMIT linkStatusChanged(m_linkStatus);
 }
 
-void ConnectionHandler::message(const QString& text) const
+void ConnectionHandler::message(const TargetLogLine& line) const
 {
     if (m_callbacks.onMessage) {
-        m_callbacks.onMessage(text);
+        m_callbacks.onMessage(line);
     }
 }
 

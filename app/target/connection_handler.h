@@ -4,6 +4,7 @@
 #include "target/device_info.h"
 #include "target/link_status.h"
 #include "target/shot_report_parser.h"
+#include "target/target_log_line.h"
 #include "training/event_type.h"
 #include "training/session_enums.h"
 #include "training/shot.h"
@@ -21,10 +22,10 @@
 
 #include <QCoroTask>
 
-#include <coroutine>
 #include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
 class QTcpSocket;
 
@@ -53,8 +54,9 @@ struct ConnectionTiming {
 
 // What the owner is told. Every callback may be left empty.
 struct ConnectionCallbacks {
-    // One line for the target message log.
-    std::function<void(const QString&)> onMessage;
+    // One line for the target message log; it is written out only when read
+    // (a sink that takes a QString reads every line).
+    std::function<void(const TargetLogLine&)> onMessage;
     // A scored shot and, for the current reply form, the reply it came from.
     std::function<void(const training::Shot&, const std::optional<Json>&)> onShot;
     // The link was lost or the user disconnected.
@@ -147,7 +149,7 @@ public:
     std::optional<quint16> lastPort() const { return m_lastPort; }
     std::optional<training::TargetType> lastTargetType() const { return m_lastTargetType; }
     std::optional<training::EventType> lastEventType() const { return m_lastEventType; }
-    QString receiveBuffer() const { return m_receiveBuffer; }
+    QString receiveBuffer() const { return QString::fromUtf8(m_receiveBuffer); }
     QSet<QString> lockedIps() const { return m_lockedIps; }
     int corruptionCount() const { return m_shotParser.corruptionCount(); }
     const ConnectionTiming& timing() const { return m_timing; }
@@ -167,26 +169,9 @@ Q_SIGNALS:
 private:
     QCoro::Task<QString> openSocket(QTcpSocket* socket, QString host, quint16 port);
     QCoro::Task<> sendFollowUps();
+    // True after the time; false when the handler went meanwhile.
+    QCoro::Task<bool> pause(int ms);
 
-    // A wait of the handler's coroutines: ends after its time, early when the
-    // socket it watches changes state, and with false when the handler is
-    // destroyed meanwhile, so no coroutine waits on a handler that is gone.
-    struct WaitState;
-    class Wait
-    {
-    public:
-        Wait(ConnectionHandler* handler, int ms, QTcpSocket* socket = nullptr);
-        Wait(Wait&&) noexcept;
-        ~Wait();
-
-        bool await_ready() const noexcept;
-        void await_suspend(std::coroutine_handle<> waiting);
-        bool await_resume() const noexcept;
-
-    private:
-        std::unique_ptr<WaitState> m_state;
-    };
-    Wait pause(int ms) { return Wait(this, ms); }
     ConnectResult failConnect(const QString& host, quint16 port, const QString& error);
     bool isAllowedHost(const QString& host) const;
 
@@ -201,9 +186,14 @@ private:
     void endWithProcessingError(const QString& error);
     void durationLine(const QString& reason);
 
-    void processBuffer(const QString& text);
-    void runFullChain(const Json& reply, const QString& repaired);
-    void runBufferChain(const Json& reply, QStringView objectText);
+    void handleChunk(const QByteArray& chunk);
+    void processBuffer(const QByteArray& text);
+    void runFullChain(Json& reply, const QByteArray& repaired);
+    void runBufferChain(Json& reply, QByteArrayView objectText);
+    // A shot report that is JSON but for a bare NaN or Infinity goes to the shot check,
+    // which reports it as corrupted; false for anything else.
+    bool takeNonFiniteReport(QByteArrayView objectText);
+    void takeShot(Json&& reply);
     void takeTargetName(const Json& reply, const char* debugPrefix);
     void handleEchoResponse(const Json& reply);
     void checkCompatibility(const DeviceInfoPtr& info, training::EventType event);
@@ -211,7 +201,8 @@ private:
     void handleStatusReply(const Json& reply);
     void handleOtaReply(const Json& reply);
     void deliverShot(const training::Shot& shot, std::optional<Json> reply);
-    void flushShots();
+    // Hands over the shots of the chunks handled so far, once the outermost chunk is done.
+    void deliverPendingShots();
     ShotContext shotContext() const;
 
     void setTargetName(const std::optional<QString>& name);
@@ -219,7 +210,7 @@ private:
     void setStatus(const QString& text);
     void publishLinkStatus();
     void onKeepAliveTick();
-    void message(const QString& text) const;
+    void message(const TargetLogLine& line) const;
 
     ConnectionCallbacks m_callbacks;
     ConnectionServices m_services;
@@ -252,7 +243,8 @@ private:
     DeviceInfoPtr m_deviceInfo;
     std::optional<QString> m_statusText;
     LinkStatus m_linkStatus;
-    QString m_receiveBuffer;
+    // UTF-8: every chunk is checked whole before it is added.
+    QByteArray m_receiveBuffer;
     // Counts teardowns, so a buffer pass notices its buffer was emptied under it.
     quint64 m_bufferGeneration = 0;
     std::optional<QDateTime> m_connectedAt;
@@ -268,9 +260,11 @@ private:
         QPointer<QObject> sinkContext;
         std::function<void(const training::Shot&)> sink;
     };
-    QList<PendingShot> m_pendingShots;
-    QList<WaitState*> m_waits;
-    bool m_deliveryScheduled = false;
+    std::vector<PendingShot> m_pendingShots;
+    std::vector<PendingShot> m_deliveringShots;
+    // Chunks being handled; their shots are handed over when the outermost one is done.
+    int m_chunkDepth = 0;
+    bool m_delivering = false;
 };
 
 } // namespace tarvex::target

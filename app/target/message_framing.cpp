@@ -1,57 +1,93 @@
 #include "target/message_framing.h"
 
+#include <cstring>
+#include <utility>
+
 namespace tarvex::target
 {
 
-QString repairDoubledCommas(QString text)
+namespace
 {
-    // Most texts have commas but no doubled ones: no copy then.
-    if (!text.contains(QLatin1String(",,")) && !text.contains(QLatin1String(", ,"))) {
+
+// Where a doubled comma (",," or ", ,") starts at or after `from`; -1 when there is none.
+qsizetype doubledCommaAt(QByteArrayView text, qsizetype from)
+{
+    const char* const begin = text.data();
+    const char* const end = begin + text.size();
+    const char* at = begin + from;
+    while (at < end) {
+        const auto* comma = static_cast<const char*>(std::memchr(at, ',', std::size_t(end - at)));
+        if (comma == nullptr) {
+            return -1;
+        }
+        const qsizetype rest = end - comma;
+        if (rest >= 2 && (comma[1] == ',' || (rest >= 3 && comma[1] == ' ' && comma[2] == ','))) {
+            return comma - begin;
+        }
+        at = comma + 1;
+    }
+    return -1;
+}
+
+bool isJsonSpace(char c)
+{
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r';
+}
+
+} // namespace
+
+QByteArray repairDoubledCommas(QByteArray text)
+{
+    // Most texts have commas but no doubled ones: one scan and no copy then.
+    if (doubledCommaAt(text, 0) < 0) {
         return text;
     }
-    text.replace(QLatin1String(", ,"), QLatin1String(",,"));
-    text.replace(QLatin1String(",,"), QLatin1String(","));
+    text.replace(", ,", ",,");
+    text.replace(",,", ",");
     return text;
 }
 
-std::optional<ObjectSpan> findNextObject(QStringView buffer, qsizetype from)
+std::optional<ObjectSpan> findNextObject(QByteArrayView buffer, qsizetype from)
 {
-    const qsizetype start = buffer.indexOf(QLatin1Char('{'), from);
+    const qsizetype start = buffer.indexOf('{', from);
     if (start < 0) {
         return std::nullopt;
     }
-    const qsizetype close = buffer.indexOf(QLatin1Char('}'), start);
+    const qsizetype close = buffer.indexOf('}', start);
     if (close < 0) {
         return std::nullopt;
     }
     return ObjectSpan { start, close + 1 };
 }
 
-namespace
-{
-
-bool isJsonSpace(QChar c)
-{
-    return c == QLatin1Char(' ') || c == QLatin1Char('\t') || c == QLatin1Char('\n') || c == QLatin1Char('\r');
-}
-
-} // namespace
-
-bool mayBeWholeObject(QStringView text)
+bool mayBeWholeObject(QByteArrayView utf8)
 {
     qsizetype first = 0;
-    qsizetype last = text.size();
+    qsizetype last = utf8.size();
     // The JSON reader skips a byte order mark at the very start.
-    if (first < last && text[first] == QChar(0xFEFF)) {
+    if (utf8.startsWith("\xEF\xBB\xBF")) {
+        first = 3;
+    }
+    while (first < last && isJsonSpace(utf8[first])) {
         ++first;
     }
-    while (first < last && isJsonSpace(text[first])) {
-        ++first;
-    }
-    while (last > first && isJsonSpace(text[last - 1])) {
+    while (last > first && isJsonSpace(utf8[last - 1])) {
         --last;
     }
-    return last - first >= 2 && text[first] == QLatin1Char('{') && text[last - 1] == QLatin1Char('}');
+    return last - first >= 2 && utf8[first] == '{' && utf8[last - 1] == '}';
+}
+
+qsizetype utf16Length(QByteArrayView utf8)
+{
+    qsizetype units = 0;
+    for (const char c : utf8) {
+        const auto byte = static_cast<unsigned char>(c);
+        // Every lead byte starts a character; one of four bytes needs a surrogate pair.
+        if ((byte & 0xC0) != 0x80) {
+            units += byte >= 0xF0 ? 2 : 1;
+        }
+    }
+    return units;
 }
 
 } // namespace tarvex::target

@@ -1,7 +1,7 @@
 #pragma once
 
-#include <QString>
-#include <QStringView>
+#include <QByteArray>
+#include <QByteArrayView>
 
 #include <optional>
 
@@ -9,7 +9,7 @@ namespace tarvex::target
 {
 
 // Targets are tolerated when they double a separator: ", ," and ",," read as ",".
-QString repairDoubledCommas(QString text);
+QByteArray repairDoubledCommas(QByteArray text);
 
 // Where the next object of a receive buffer lies: from the first "{" at or
 // after `from` to the first "}" after that, inclusive (`end` is one past it).
@@ -18,11 +18,14 @@ struct ObjectSpan {
     qsizetype start = 0;
     qsizetype end = 0;
 };
-std::optional<ObjectSpan> findNextObject(QStringView buffer, qsizetype from = 0);
+std::optional<ObjectSpan> findNextObject(QByteArrayView buffer, qsizetype from = 0);
 
 // False when the text cannot be exactly one JSON object: past an optional byte
 // order mark and JSON white space it must start with "{" and end with "}".
 // Lets a chunk that is plainly a piece of a message skip the whole-chunk parse.
-bool mayBeWholeObject(QStringView text);
+bool mayBeWholeObject(QByteArrayView utf8);
+
+// The length of UTF-8 text in UTF-16 code units, the characters of a QString.
+qsizetype utf16Length(QByteArrayView utf8);
 
 } // namespace tarvex::target

@@ -3,6 +3,7 @@
 #include <charconv>
 #include <limits>
 #include <string>
+#include <string_view>
 #include <system_error>
 
 namespace tarvex::target
@@ -18,6 +19,8 @@ const std::string kPositiveMarker = "\x01tarvex-overflow+\x01";
 const std::string kNegativeMarker = "\x01tarvex-overflow-\x01";
 const std::string kPositiveMarkerText = "\\u0001tarvex-overflow+\\u0001";
 const std::string kNegativeMarkerText = "\\u0001tarvex-overflow-\\u0001";
+const std::string kNanMarker = "\x01tarvex-nan\x01";
+const std::string kNanMarkerText = "\\u0001tarvex-nan\\u0001";
 
 bool isNumberChar(char c)
 {
@@ -90,16 +93,67 @@ bool mayOverflow(const std::string& text)
     return false;
 }
 
-// Rewrites every number token that overflows a double as a marker text;
-// false when there was none (the failure had another cause).
-bool markOverflowingNumbers(const std::string& text, std::string& out)
+bool startsWithWord(const std::string& text, std::size_t at, std::string_view word)
+{
+    if (text.compare(at, word.size(), word) != 0) {
+        return false;
+    }
+    const std::size_t after = at + word.size();
+    if (after >= text.size()) {
+        return true;
+    }
+    const char next = text[after];
+    return !((next >= 'a' && next <= 'z') || (next >= 'A' && next <= 'Z') || (next >= '0' && next <= '9')
+        || next == '_');
+}
+
+// Rewrites every number token that overflows a double as a marker text, and with
+// `bareWords` also the words NaN, Infinity and -Infinity where a value stands;
+// false when nothing was rewritten (the failure had another cause).
+bool markNonFinite(const std::string& text, std::string& out, bool bareWords)
 {
     out.clear();
     out.reserve(text.size() + 32);
     bool marked = false;
     bool inString = false;
+    const auto putMarker = [&out, &marked](const std::string& marker) {
+        out.push_back('"');
+        out += marker;
+        out.push_back('"');
+        marked = true;
+    };
+    // Where a value stands: after a colon, or first or after a comma in an array.
+    std::string open;
+    char previous = '\0';
     for (std::size_t i = 0; i < text.size();) {
         const char c = text[i];
+        if (!inString && c != ' ' && c != '\t' && c != '\n' && c != '\r') {
+            const bool valueHere = previous == ':'
+                || (!open.empty() && open.back() == '[' && (previous == '[' || previous == ','));
+            previous = c;
+            if (c == '{' || c == '[') {
+                open.push_back(c);
+            } else if ((c == '}' || c == ']') && !open.empty()) {
+                open.pop_back();
+            }
+            if (bareWords && valueHere) {
+                if (startsWithWord(text, i, "NaN")) {
+                    putMarker(kNanMarkerText);
+                    i += 3;
+                    continue;
+                }
+                if (startsWithWord(text, i, "Infinity")) {
+                    putMarker(kPositiveMarkerText);
+                    i += 8;
+                    continue;
+                }
+                if (startsWithWord(text, i, "-Infinity")) {
+                    putMarker(kNegativeMarkerText);
+                    i += 9;
+                    continue;
+                }
+            }
+        }
         if (inString) {
             out.push_back(c);
             if (c == '\\' && i + 1 < text.size()) {
@@ -127,11 +181,7 @@ bool markOverflowingNumbers(const std::string& text, std::string& out)
             const char* last = text.data() + end;
             const auto result = std::from_chars(first, last, value);
             if (result.ec == std::errc::result_out_of_range && result.ptr == last && overflows(first, last)) {
-                const std::string& marker = *first == '-' ? kNegativeMarkerText : kPositiveMarkerText;
-                out.push_back('"');
-                out += marker;
-                out.push_back('"');
-                marked = true;
+                putMarker(*first == '-' ? kNegativeMarkerText : kPositiveMarkerText);
                 i = end;
                 continue;
             }
@@ -145,7 +195,7 @@ bool markOverflowingNumbers(const std::string& text, std::string& out)
     return marked;
 }
 
-void restoreInfinities(Json& value)
+void restoreNonFinite(Json& value)
 {
     if (value.is_string()) {
         const auto& text = value.get_ref<const std::string&>();
@@ -153,71 +203,93 @@ void restoreInfinities(Json& value)
             value = std::numeric_limits<double>::infinity();
         } else if (text == kNegativeMarker) {
             value = -std::numeric_limits<double>::infinity();
+        } else if (text == kNanMarker) {
+            value = std::numeric_limits<double>::quiet_NaN();
         }
         return;
     }
     if (value.is_structured()) {
         for (auto& item : value) {
-            restoreInfinities(item);
+            restoreNonFinite(item);
         }
     }
 }
 
-// Replies are nearly always ASCII: narrowing them directly saves the general encoder.
-std::string utf8Of(QStringView text)
+// The reader's own words for why the text is not JSON.
+QString replyParseError(const char* first, const char* last)
 {
-    std::string out(std::size_t(text.size()), '\0');
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const char16_t unit = text[i].unicode();
-        if (unit >= 0x80) {
-            return text.toString().toStdString();
-        }
-        out[std::size_t(i)] = char(unit);
+    try {
+        const Json unused = Json::parse(first, last);
+        (void)unused;
+    } catch (const Json::exception& failure) {
+        return QString::fromUtf8(failure.what());
     }
-    return out;
+    return {};
+}
+
+Json parseMarked(const std::string& text, bool bareWords, QString* error)
+{
+    std::string marked;
+    if (!markNonFinite(text, marked, bareWords)) {
+        return Json(Json::value_t::discarded);
+    }
+    Json value = Json::parse(marked, nullptr, false);
+    if (value.is_discarded()) {
+        if (error != nullptr) {
+            *error = replyParseError(marked.data(), marked.data() + marked.size());
+        }
+        return value;
+    }
+    restoreNonFinite(value);
+    return value;
 }
 
 } // namespace
 
-Json parseReply(QStringView text, QString* error)
+Json parseReply(QByteArrayView utf8, QString* error)
 {
-    const std::string utf8 = utf8Of(text);
-    // Most failures are partial chunks; only an exponent or a long digit run can overflow,
-    // and only then is the slower parse that names its error worth running.
-    if (error == nullptr) {
-        Json quick = Json::parse(utf8, nullptr, false);
-        if (!quick.is_discarded()) {
-            return quick;
+    const char* first = utf8.data();
+    const char* last = first + utf8.size();
+    Json value = Json::parse(first, last, nullptr, false);
+    if (!value.is_discarded()) {
+        return value;
+    }
+    // Most failures are partial chunks; only an exponent or a long digit run can overflow.
+    const std::string text(first, last);
+    if (mayOverflow(text)) {
+        QString markedError;
+        value = parseMarked(text, false, &markedError);
+        if (!value.is_discarded()) {
+            return value;
         }
-        if (!mayOverflow(utf8)) {
-            return quick;
+        if (error != nullptr && !markedError.isEmpty()) {
+            *error = markedError;
+            return value;
         }
     }
-    try {
-        return Json::parse(utf8);
-    } catch (const Json::out_of_range& overflow) {
-        std::string marked;
-        if (markOverflowingNumbers(utf8, marked)) {
-            try {
-                Json value = Json::parse(marked);
-                restoreInfinities(value);
-                return value;
-            } catch (const Json::exception& second) {
-                if (error != nullptr) {
-                    *error = QString::fromUtf8(second.what());
-                }
-                return Json(Json::value_t::discarded);
-            }
-        }
-        if (error != nullptr) {
-            *error = QString::fromUtf8(overflow.what());
-        }
-    } catch (const Json::exception& failure) {
-        if (error != nullptr) {
-            *error = QString::fromUtf8(failure.what());
-        }
+    if (error != nullptr) {
+        *error = replyParseError(first, last);
     }
     return Json(Json::value_t::discarded);
+}
+
+Json parseReply(QStringView text, QString* error)
+{
+    // Replies are nearly always ASCII: narrowing them directly saves the general encoder.
+    QByteArray utf8(text.size(), Qt::Uninitialized);
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t unit = text[i].unicode();
+        if (unit >= 0x80) {
+            return parseReply(QByteArrayView(text.toUtf8()), error);
+        }
+        utf8[i] = char(unit);
+    }
+    return parseReply(QByteArrayView(utf8), error);
+}
+
+Json parseReplyWithBareNonFinite(QByteArrayView utf8)
+{
+    return parseMarked(std::string(utf8.data(), std::size_t(utf8.size())), true, nullptr);
 }
 
 } // namespace tarvex::target

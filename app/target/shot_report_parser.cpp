@@ -106,6 +106,42 @@ const training::TargetGeometry& fallbackGeometry(const ShotContext& context)
     return *faces[static_cast<std::size_t>(event)];
 }
 
+// The members of a current-form report that the parser reads.
+struct CurrentReportMembers {
+    const Json* x = nullptr;
+    const Json* y = nullptr;
+    const Json* miss = nullptr;
+    const Json* score = nullptr;
+    const Json* decimalScore = nullptr;
+    const Json* isInnerTen = nullptr;
+    bool error = false;
+};
+
+CurrentReportMembers currentReportMembers(const Json& reply)
+{
+    CurrentReportMembers members;
+    for (auto it = reply.begin(); it != reply.end(); ++it) {
+        const std::string& key = it.key();
+        const Json* value = &*it;
+        if (key == "x") {
+            members.x = value;
+        } else if (key == "y") {
+            members.y = value;
+        } else if (key == "miss") {
+            members.miss = value;
+        } else if (key == "score") {
+            members.score = value;
+        } else if (key == "decimalScore") {
+            members.decimalScore = value;
+        } else if (key == "isInnerTen") {
+            members.isInnerTen = value;
+        } else if (key == "error") {
+            members.error = true;
+        }
+    }
+    return members;
+}
+
 } // namespace
 
 ShotReportParser::ShotReportParser(MessageSink onMessage, SecretSource factoryResetPassword)
@@ -114,10 +150,10 @@ ShotReportParser::ShotReportParser(MessageSink onMessage, SecretSource factoryRe
 {
 }
 
-void ShotReportParser::message(const QString& text) const
+void ShotReportParser::message(const TargetLogLine& line) const
 {
     if (m_onMessage) {
-        m_onMessage(text);
+        m_onMessage(line);
     }
 }
 
@@ -153,13 +189,17 @@ std::optional<Shot> ShotReportParser::parseCurrent(const Json& reply, const Shot
     if (debugLogEnabled()) {
         debugLog(kShotReportParserTag, QStringLiteral("Processing shot data: ") + jsonText(reply));
     }
-    message(QStringLiteral(">> PROCESSING SHOT: x=") + replyMemberText(reply, "x") + QStringLiteral(", y=")
-        + replyMemberText(reply, "y"));
+    // One pass over the members finds every key the report may hold.
+    CurrentReportMembers members;
+    if (reply.is_object()) {
+        members = currentReportMembers(reply);
+    }
+    message(TargetLogLine::processingShot(members.x, members.y));
     if (!passesCompatibilityGate(context, false)) {
         return std::nullopt;
     }
-    const Json* xValue = jsonMember(reply, "x");
-    const Json* yValue = jsonMember(reply, "y");
+    const Json* xValue = members.x;
+    const Json* yValue = members.y;
     if (xValue == nullptr || yValue == nullptr) {
         message(QStringLiteral(">> ERROR: Invalid shot data: missing x/y coordinates"));
         return std::nullopt;
@@ -167,14 +207,15 @@ std::optional<Shot> ShotReportParser::parseCurrent(const Json& reply, const Shot
     try {
         const double x = numberOrZero(xValue);
         const double y = numberOrZero(yValue);
-        const Json* missValue = jsonMember(reply, "miss");
+        const Json* missValue = members.miss;
         const bool miss = isMissValue(missValue);
         if (miss) {
-            const QString value = replyValueText(missValue);
-            message(QStringLiteral(">> MISS SHOT DETECTED: miss=") + value + QStringLiteral(" -> Score=0"));
-            debugLog(kShotReportParserTag,
-                QStringLiteral("CRITICAL FIX: Miss shot detected (miss=") + value
-                    + QStringLiteral("), forcing score to 0"));
+            message(TargetLogLine::missDetected(*missValue, false));
+            if (debugLogEnabled()) {
+                debugLog(kShotReportParserTag,
+                    QStringLiteral("CRITICAL FIX: Miss shot detected (miss=") + replyValueText(missValue)
+                        + QStringLiteral("), forcing score to 0"));
+            }
         }
         if (!xValue->is_number() || !yValue->is_number()) {
             // Read as 0 they would make a centre shot of 10.9 out of a damaged report.
@@ -190,7 +231,7 @@ std::optional<Shot> ShotReportParser::parseCurrent(const Json& reply, const Shot
         if (x == 0.0 && y == 0.0) {
             if (miss) {
                 message(QStringLiteral(">> MISS SHOT: (0,0) coordinates due to miss condition"));
-            } else if (reply.contains("error")) {
+            } else if (members.error) {
                 message(QStringLiteral(">> WARNING: (0,0) coordinates with explicit error flag"));
                 invalid = true;
             } else {
@@ -198,9 +239,9 @@ std::optional<Shot> ShotReportParser::parseCurrent(const Json& reply, const Shot
             }
         }
 
-        int score = integerScore(jsonMember(reply, "score"));
-        double decimalScore = finiteOrZero(jsonMember(reply, "decimalScore"));
-        bool innerTen = innerTenFlag(jsonMember(reply, "isInnerTen"));
+        int score = integerScore(members.score);
+        double decimalScore = finiteOrZero(members.decimalScore);
+        bool innerTen = innerTenFlag(members.isInnerTen);
         const double distance = std::sqrt(x * x + y * y);
 
         if (miss) {
@@ -243,7 +284,7 @@ std::optional<Shot> ShotReportParser::parseCurrent(const Json& reply, const Shot
                     + QStringLiteral(", score=") + QString::number(score) + QStringLiteral(", decimal=")
                     + realText(decimalScore) + QStringLiteral(", distance=") + realText(distance));
         }
-        message(shotLine(shot, distance));
+        message(TargetLogLine::shotDetected(shot.decimalScore, shot.isInnerTen, shot.x, shot.y, distance));
         return shot;
     } catch (const std::exception& error) {
         const QString text = QString::fromUtf8(error.what());
@@ -283,12 +324,12 @@ std::optional<Shot> ShotReportParser::parseLegacy(const Json& reply, const ShotC
         const Json* missValue = jsonMember(*inner, "miss");
         const bool miss = isMissValue(missValue);
         if (miss) {
-            const QString value = replyValueText(missValue);
-            message(QStringLiteral(">> LEGACY MISS SHOT DETECTED: miss=") + value
-                + QStringLiteral(" -> Score=0"));
-            debugLog(kShotReportParserTag,
-                QStringLiteral("CRITICAL FIX: Legacy miss shot detected (miss=") + value
-                    + QStringLiteral("), forcing score to 0"));
+            message(TargetLogLine::missDetected(*missValue, true));
+            if (debugLogEnabled()) {
+                debugLog(kShotReportParserTag,
+                    QStringLiteral("CRITICAL FIX: Legacy miss shot detected (miss=") + replyValueText(missValue)
+                        + QStringLiteral("), forcing score to 0"));
+            }
             // Only a miss would read them as 0; any other shot fails on them below.
             if (!xValue->is_number() || !yValue->is_number()) {
                 filterCorrupt(receivedText(*xValue), receivedText(*yValue), true);
@@ -334,7 +375,8 @@ std::optional<Shot> ShotReportParser::parseLegacy(const Json& reply, const ShotC
             QStringLiteral("Created legacy shot: x=") + realText(shot.x) + QStringLiteral(", y=")
                 + realText(shot.y) + QStringLiteral(", score=") + QString::number(shot.score)
                 + QStringLiteral(", decimal=") + realText(shot.decimalScore));
-        message(shotLine(shot, std::sqrt(x * x + y * y)));
+        message(TargetLogLine::shotDetected(
+            shot.decimalScore, shot.isInnerTen, shot.x, shot.y, std::sqrt(x * x + y * y)));
         return shot;
     } catch (const std::exception& error) {
         const QString text = QString::fromUtf8(error.what());
@@ -433,10 +475,7 @@ QDateTime ShotReportParser::parseTime()
 
 QString ShotReportParser::shotLine(const Shot& shot, double distance)
 {
-    return QStringLiteral(">> SHOT DETECTED: Score=") + fixedText(shot.decimalScore, 1)
-        + (shot.isInnerTen ? QStringLiteral("*") : QString()) + QStringLiteral(" | x=") + realText(shot.x)
-        + QStringLiteral(", y=") + realText(shot.y) + QStringLiteral(" | distance=")
-        + fixedText(distance, 2);
+    return TargetLogLine::shotDetected(shot.decimalScore, shot.isInnerTen, shot.x, shot.y, distance).text();
 }
 
 QString ShotReportParser::maskedSecret(const QString& secret)

@@ -2,6 +2,7 @@
 
 #include "platform/json.h"
 #include "target/device_info.h"
+#include "target/target_log_line.h"
 #include "training/event_type.h"
 #include "training/session_enums.h"
 #include "training/shot.h"
@@ -28,7 +29,7 @@ struct ShotContext {
 class ShotReportParser
 {
 public:
-    using MessageSink = std::function<void(const QString&)>;
+    using MessageSink = std::function<void(const TargetLogLine&)>;
     // Gives the factory-reset password setting; it is only ever shown masked.
     using SecretSource = std::function<QString()>;
 
@@ -53,7 +54,7 @@ public:
 private:
     // False (with its lines) when a 25 m or 50 m event cannot be confirmed for the device.
     bool passesCompatibilityGate(const ShotContext& context, bool legacy);
-    void message(const QString& text) const;
+    void message(const TargetLogLine& line) const;
     // A line that also goes to the application log, where support can read it.
     void logged(const QString& text) const;
     void criticalCoordinates(const QString& x, const QString& y);

@@ -1,8 +1,12 @@
 #pragma once
 
+#include "target/target_log_line.h"
+
 #include <QObject>
 #include <QString>
 #include <QStringList>
+
+#include <deque>
 
 namespace tarvex::target
 {
@@ -10,6 +14,8 @@ namespace tarvex::target
 // The solo screen's visible list of target protocol lines. Dotted IPv4
 // addresses are shown as "*.*.*.*"; the oldest lines go beyond the limit.
 // Every appended line is also published on the line stream until it is closed.
+// Lines are kept as they come and written out when read, or when the stream
+// has a listener.
 class TargetMessageLog : public QObject
 {
     Q_OBJECT
@@ -19,8 +25,9 @@ public:
 
     explicit TargetMessageLog(QObject* parent = nullptr);
 
-    void append(const QString& text);
-    QStringList lines() const { return m_lines; }
+    void append(const TargetLogLine& line);
+    QStringList lines() const;
+    int size() const { return static_cast<int>(m_lines.size()); }
     void closeStream() { m_streamClosed = true; }
     bool isStreamClosed() const { return m_streamClosed; }
 
@@ -29,9 +36,15 @@ public:
 Q_SIGNALS:
     void lineAppended(const QString& line);
 
+protected:
+    void connectNotify(const QMetaMethod& signal) override;
+    void disconnectNotify(const QMetaMethod& signal) override;
+
 private:
-    QStringList m_lines;
+    std::deque<TargetLogLine> m_lines;
     bool m_streamClosed = false;
+    // Kept up to date by the connect notices: a look-up per line costs more than the rest of it.
+    bool m_streamListened = false;
 };
 
 } // namespace tarvex::target

@@ -37,7 +37,11 @@ void shotReport(QByteArrayView input)
     if (!text) {
         return;
     }
-    const Json reply = target::parseReply(*text);
+    Json reply = target::parseReply(*text);
+    if (reply.is_discarded()) {
+        // The link takes a report with a bare NaN or Infinity to report it as corrupted.
+        reply = target::parseReplyWithBareNonFinite(input.sliced(1));
+    }
     if (!reply.is_object()) {
         return;
     }

@@ -33,7 +33,7 @@ void targetFraming(QByteArrayView input)
     target::ConnectionCallbacks callbacks;
     // Every line ends on the screen's message log, which masks addresses in it.
     target::TargetMessageLog messageLog;
-    callbacks.onMessage = [&messageLog](const QString& line) { messageLog.append(line); };
+    callbacks.onMessage = [&messageLog](const target::TargetLogLine& line) { messageLog.append(line); };
     callbacks.onShot = [&](const training::Shot& shot, const std::optional<Json>&) {
         ++shots;
         badShot = badShot || !std::isfinite(shot.x) || !std::isfinite(shot.y);
@@ -72,6 +72,8 @@ void targetFraming(QByteArrayView input)
     }
     QCoreApplication::processEvents();
     promise(!badShot, "a shot with a non-finite coordinate was delivered");
+    // The log writes its lines out only when read: every kept line must read.
+    promise(messageLog.lines().size() == messageLog.size(), "a message-log line did not read");
 }
 
 } // namespace tarvex::fuzz

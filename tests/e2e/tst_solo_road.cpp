@@ -119,6 +119,7 @@ const QString kTextCoordinates
     = QStringLiteral(">> CRITICAL: Invalid coordinate values detected (x=\"abc\", y=\"1.5\")");
 const QString kOverflow = QStringLiteral("Buffer overflow detected, clearing buffer");
 const QString kNullCoordinates = QStringLiteral(">> CRITICAL: Invalid coordinate values detected (x=null, y=1.5)");
+const QString kNanCoordinates = QStringLiteral(">> CRITICAL: Invalid coordinate values detected (x=NaN, y=1.5)");
 const QString kInfiniteCoordinates
     = QStringLiteral(">> CRITICAL: Invalid coordinate values detected (x=Infinity, y=1.5)");
 
@@ -348,7 +349,7 @@ private Q_SLOTS:
             target.sendShot(std::numeric_limits<double>::quiet_NaN(), 1.5);
             QVERIFY(loggedSoon(kNullCoordinates));
             target.sendRaw(QByteArrayLiteral("{\"x\":NaN,\"y\":1.5}\n"));
-            spinFor(300);
+            QVERIFY(loggedSoon(kNanCoordinates));
             target.sendRaw(QByteArrayLiteral("{\"x\":1e999,\"y\":1.5}\n"));
             QVERIFY(loggedSoon(kInfiniteCoordinates));
 
@@ -375,6 +376,7 @@ private Q_SLOTS:
         QVERIFY(targetLogged(home.path(), kTextCoordinates));
         QVERIFY(targetLogged(home.path(), kOverflow));
         QVERIFY(targetLogged(home.path(), kNullCoordinates));
+        QVERIFY(targetLogged(home.path(), kNanCoordinates));
         QVERIFY(targetLogged(home.path(), kInfiniteCoordinates));
     }
 

@@ -102,7 +102,7 @@ private Q_SLOTS:
     {
         QFETCH(QString, text);
         QFETCH(QString, repaired);
-        QCOMPARE(repairDoubledCommas(text), repaired);
+        QCOMPARE(repairDoubledCommas(text.toUtf8()), repaired.toUtf8());
     }
 
     void keepsOverflowingNumbersAsInfinities()
@@ -372,7 +372,7 @@ private Q_SLOTS:
     {
         QFETCH(QString, text);
         QFETCH(bool, possible);
-        QCOMPARE(mayBeWholeObject(text), possible);
+        QCOMPARE(mayBeWholeObject(text.toUtf8()), possible);
         // Never says no to a text the reader would take as one object.
         if (parseReply(text).is_object()) {
             QVERIFY(possible);
@@ -401,6 +401,89 @@ private Q_SLOTS:
         QCOMPARE(receiver.recorder.timeless().mid(2),
             QStringList({ QStringLiteral(">> RECEIVED JSON: {\n  \"NAME\": 5\n}") }));
         QVERIFY(!receiver.handler.targetName());
+    }
+
+    void aBareNonFiniteCoordinateIsACorruptedReport_data()
+    {
+        QTest::addColumn<QByteArray>("chunk");
+        QTest::addColumn<QString>("critical");
+        QTest::newRow("NaN x, whole") << QByteArray("{\"x\":NaN,\"y\":1.5}\n")
+                                     << QStringLiteral("(x=NaN, y=1.5)");
+        QTest::newRow("Infinity y, with scores") << QByteArray("{\"x\":2,\"y\":Infinity,\"score\":9}")
+                                                << QStringLiteral("(x=2.0, y=Infinity)");
+        QTest::newRow("-Infinity, behind another report")
+            << QByteArray("{\"ECHO\":1}\n{\"x\": -Infinity ,\"y\":0}\n") << QStringLiteral("(x=-Infinity, y=0.0)");
+        QTest::newRow("older form") << QByteArray("{\"shot\":{\"x\":NaN,\"y\":1}}")
+                                    << QStringLiteral("(x=NaN, y=1.0)");
+    }
+
+    void aBareNonFiniteCoordinateIsACorruptedReport()
+    {
+        QFETCH(QByteArray, chunk);
+        QFETCH(QString, critical);
+        tarvex::AppLogger::resetForTests();
+        Receiver receiver;
+
+        receiver.feed({ chunk });
+
+        QVERIFY(receiver.recorder.shots.isEmpty());
+        const QString line = QStringLiteral(">> CRITICAL: Invalid coordinate values detected ") + critical;
+        QVERIFY2(receiver.recorder.has(line), qPrintable(receiver.recorder.messages.join(QLatin1Char('\n'))));
+        QVERIFY(receiver.recorder.hasPrefix(QStringLiteral(">> FILTERED: Invalid ")));
+        const QString appLog = tarvex::AppLogger::readAppLog();
+        QVERIFY2(appLog.contains(QStringLiteral("[TARGET] [WARNING] ") + line), qPrintable(appLog));
+        QCOMPARE(receiver.handler.corruptionCount(), 1);
+    }
+
+    void aBareNonFiniteWordOutsideAShotReportIsStillNotJson_data()
+    {
+        QTest::addColumn<QByteArray>("chunk");
+        QTest::newRow("in a name reply") << QByteArray("{\"NAME\":NaN}");
+        QTest::newRow("in an ECHO reply") << QByteArray("{\"ECHO\":1,\"x\":NaN,\"y\":1}");
+        QTest::newRow("where a key stands") << QByteArray("{NaN:1,\"x\":1,\"y\":2}");
+        QTest::newRow("part of a longer word") << QByteArray("{\"x\":NaNa,\"y\":2}");
+    }
+
+    void aBareNonFiniteWordOutsideAShotReportIsStillNotJson()
+    {
+        QFETCH(QByteArray, chunk);
+        Receiver receiver;
+        tarvex::test::LogCapture log;
+
+        receiver.feed({ chunk });
+
+        QVERIFY(receiver.recorder.shots.isEmpty());
+        QVERIFY(!receiver.recorder.hasPrefix(QStringLiteral(">> CRITICAL")));
+        QVERIFY(!receiver.handler.targetName());
+        QCOMPARE(receiver.handler.corruptionCount(), 0);
+        QVERIFY(log.contains(QStringLiteral("Error processing JSON message: ")));
+    }
+
+    void shotsAreHandedOverWhenTheirChunkIsDoneWithoutATimerTurn()
+    {
+        Receiver receiver;
+        QList<qsizetype> linesAtDelivery;
+        ConnectionCallbacks callbacks = receiver.recorder.callbacks();
+        const auto record = callbacks.onShot;
+        callbacks.onShot = [&](const tarvex::training::Shot& shot, const std::optional<Json>& reply) {
+            linesAtDelivery.append(receiver.recorder.messages.size());
+            record(shot, reply);
+        };
+        ConnectionHandler handler(callbacks, receiver.services(), fastTiming());
+
+        handler.handleReceivedBytes(QByteArray("{\"x\":1.0,\"y\":2.0}\n{\"x\":3.0,\"y\":4.0}\n"));
+
+        // Both shots are out before the call returns, in order, each after the whole chunk's lines.
+        QCOMPARE(receiver.recorder.shots.size(), 2);
+        QCOMPARE(receiver.recorder.shots[0].x, 1.0);
+        QCOMPARE(receiver.recorder.shots[1].x, 3.0);
+        QVERIFY(receiver.recorder.shotReplies[1].has_value());
+        QCOMPARE((*receiver.recorder.shotReplies[1])["y"].get<double>(), 4.0);
+        const qsizetype all = receiver.recorder.messages.size();
+        QCOMPARE(linesAtDelivery, QList<qsizetype>({ all, all }));
+        const QStringList shotLines
+            = receiver.recorder.messages.filter(QRegularExpression(QStringLiteral("^>> SHOT DETECTED: ")));
+        QCOMPARE(shotLines.size(), 2);
     }
 };
 

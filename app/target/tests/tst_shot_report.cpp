@@ -426,10 +426,10 @@ private Q_SLOTS:
         auto wizard = std::make_unique<QObject>();
         handler.setCalibrationSink(wizard.get(), [&](const Shot&) { order.append(QStringLiteral("sink")); });
 
+        // Each chunk's shot is handed over as soon as the chunk is handled, with no timer turn.
         handler.handleData(QStringLiteral(R"({"x":1.0,"y":1.0})"));
+        QCOMPARE(order, QStringList({ "sink", "owner with reply" }));
         handler.handleData(QStringLiteral(R"({"shot":{"x":1.0,"y":1.0}})"));
-        QVERIFY(order.isEmpty());
-        QVERIFY(tarvex::test::waitUntil([&] { return order.size() == 4; }));
         QCOMPARE(order, QStringList({ "sink", "owner with reply", "sink", "owner" }));
 
         // A closed wizard gets nothing more.
