@@ -8,7 +8,7 @@ namespace tarvex::fuzz
 
 Entry entryNamed(const QString& name)
 {
-    static const std::array<std::pair<const char*, Entry>, 7> entries { {
+    static const std::array<std::pair<const char*, Entry>, 8> entries { {
         { "target_framing", &targetFraming },
         { "shot_report", &shotReport },
         { "message_codec", &messageCodec },
@@ -16,6 +16,7 @@ Entry entryNamed(const QString& name)
         { "pref_blob", &prefBlob },
         { "data_pack", &dataPack },
         { "shot_rows", &shotRows },
+        { "range_intake", &rangeIntake },
     } };
     for (const auto& [each, entry] : entries) {
         if (name == QLatin1String(each)) {
