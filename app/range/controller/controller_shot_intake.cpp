@@ -180,9 +180,19 @@ void ControllerShotIntake::endBatch()
     if (m_batchDepth > 0) {
         --m_batchDepth;
     }
-    if (m_batchDepth == 0) {
-        flush();
+    if (m_batchDepth > 0 || m_flushQueued || m_queue.empty()) {
+        return;
     }
+    // After the other reads of this event-loop pass: their shots share the transaction. A posted
+    // call, not a timer: it runs before the loop waits again.
+    m_flushQueued = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            m_flushQueued = false;
+            flush();
+        },
+        Qt::QueuedConnection);
 }
 
 void ControllerShotIntake::flush()

@@ -67,7 +67,8 @@ public:
     bool hasActiveLaneSession(int lane) const;
     static double currentSeriesTotal(const LaneState& lane);
 
-    // Shots added between begin and end share one commit, made at the end.
+    // Shots added between begin and end share one commit, made once the event loop has
+    // handled the other reads of the same pass.
     void beginBatch() { ++m_batchDepth; }
     void endBatch();
     int pendingCommits() const { return static_cast<int>(m_queue.size()); }
@@ -123,6 +124,7 @@ private:
     std::deque<PendingShot> m_queue;
     int m_batchDepth = 0;
     bool m_committing = false;
+    bool m_flushQueued = false;
     QSet<int> m_completing;
     QHash<int, InnerTenCount> m_innerTens;
     QTimer m_retryTimer;

@@ -180,6 +180,14 @@ std::optional<qint64> LaneManager::journal(Json entry)
     return m_journal->appendJournal(entry);
 }
 
+void LaneManager::announcePhase(int lane, training::MatchPhase phase)
+{
+    journal(Json { { "type", "lane_phase" }, { "lane", lane }, { "phase", training::valueName(phase) } });
+    if (m_onPhase) {
+        m_onPhase(lane, phase);
+    }
+}
+
 bool LaneManager::updateLane(int lane, const ChangeFunction& change)
 {
     const auto it = m_lanes.find(lane);
@@ -300,10 +308,7 @@ void LaneManager::startLaneSession(int lane, training::MatchPhase phase, std::op
     if (!updated) {
         return;
     }
-    journal(Json { { "type", "lane_phase" }, { "lane", lane }, { "phase", training::valueName(phase) } });
-    if (m_onPhase) {
-        m_onPhase(lane, phase);
-    }
+    announcePhase(lane, phase);
     laneManagerLog(QStringLiteral("Started session on lane %1 (phase: %2)").arg(lane).arg(phaseText(phase)));
 }
 
@@ -321,10 +326,7 @@ void LaneManager::changeLanePhase(int lane, training::MatchPhase phase)
     if (!updated) {
         return;
     }
-    journal(Json { { "type", "lane_phase" }, { "lane", lane }, { "phase", training::valueName(phase) } });
-    if (m_onPhase) {
-        m_onPhase(lane, phase);
-    }
+    announcePhase(lane, phase);
     laneManagerLog(QStringLiteral("Phase changed to %1 on lane %2").arg(phaseText(phase)).arg(lane));
 }
 
@@ -342,10 +344,7 @@ void LaneManager::completeLaneSession(int lane)
     if (!updated) {
         return;
     }
-    journal(Json { { "type", "lane_phase" }, { "lane", lane }, { "phase", "complete" } });
-    if (m_onPhase) {
-        m_onPhase(lane, training::MatchPhase::complete);
-    }
+    announcePhase(lane, training::MatchPhase::complete);
     laneManagerLog(QStringLiteral("Completed session on lane %1").arg(lane));
 }
 

@@ -136,6 +136,8 @@ private:
     // Stores the record and runs the observable, summary and notification steps.
     void store(Entry& entry, LaneState next);
     std::optional<qint64> journal(Json entry);
+    // The lane_phase journal entry, then onPhase.
+    void announcePhase(int lane, training::MatchPhase phase);
     LaneState addShotTo(Entry& entry, const training::Shot& shot, bool isSighting, bool& added);
 
     std::unordered_map<int, Entry> m_lanes;

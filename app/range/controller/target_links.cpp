@@ -595,7 +595,10 @@ void TargetLinks::unregisterLaneSocket(const QString& targetKey)
     if (const auto laneIt = m_laneByTarget.constFind(targetKey); laneIt != m_laneByTarget.constEnd()) {
         const int lane = *laneIt;
         const LaneState* state = m_lanes.lanePointer(lane);
-        const std::optional<qint64> rssi = state != nullptr ? state->rssi : std::nullopt;
+        std::optional<int> lastRssi;
+        if (state != nullptr && state->rssi.has_value()) {
+            lastRssi = static_cast<int>(state->rssi.value());
+        }
         const bool sessionActive = state != nullptr && state->isSessionActive;
         m_lanes.updateLane(lane, [](const LaneState& current) {
             LaneChanges c;
@@ -605,7 +608,6 @@ void TargetLinks::unregisterLaneSocket(const QString& targetKey)
             c.statusMessage = QStringLiteral("Disconnected - reconnecting...");
             return current.with(c);
         });
-        const std::optional<int> lastRssi = rssi ? std::optional<int>(static_cast<int>(*rssi)) : std::nullopt;
         if (m_health) {
             const auto ids = m_competitionIds ? m_competitionIds() : std::pair<std::optional<QString>, std::optional<QString>>();
             m_health->logDisconnect(lane, ids.first, lastRssi, ids.second, sessionActive);

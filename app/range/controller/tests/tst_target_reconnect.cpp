@@ -148,6 +148,13 @@ private Q_SLOTS:
         impostor.setIdentity(QStringLiteral("Lane 01"), laneMacFor(1));
         impostor.setLockMode(FakeTarget::LockMode::grant);
         scan.addKnownIp(QStringLiteral("127.0.0.51:%1").arg(impostor.port()));
+        // The scan's probe is answered with the lane's MAC, the controller's own ECHO with another.
+        int echoes = 0;
+        connect(&impostor, &FakeTarget::lineReceived, this, [&](const QString& line) {
+            if (line == QStringLiteral("{\"ECHO\":1}") && ++echoes == 2) {
+                impostor.setIdentity(QStringLiteral("Lane 01"), QStringLiteral("11:22:33:44:55:66"));
+            }
+        });
         ControllerFixture f(reconnectTiming(), &scan);
         FakeTarget& target = f.addTarget(1, 92);
         QVERIFY(f.registerTarget(target, QStringLiteral("Lane 01")));
@@ -157,7 +164,6 @@ private Q_SLOTS:
             return std::any_of(scan.devices().begin(), scan.devices().end(),
                 [](const tarvex::target::DiscoveredDevice& d) { return d.ip == QStringLiteral("127.0.0.51"); });
         }, 8000));
-        impostor.setIdentity(QStringLiteral("Lane 01"), QStringLiteral("11:22:33:44:55:66"));
         QVERIFY(tarvex::test::waitUntil(
             [&] { return log.contains(QStringLiteral("answered ECHO with another MAC, not followed")); }, 5000));
         tarvex::test::spinFor(400);
