@@ -11,9 +11,9 @@
 #include "tests/support/event_loop.h"
 #include "tests/support/fake_target.h"
 #include "tests/support/test_home.h"
+#include "training/session_player_access.h"
 #include "training/session_repository.h"
 #include "training/session_store.h"
-#include "training/session_player_access.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -84,8 +84,8 @@ public:
         parts.sessions = &m_repository;
         parts.database = &m_helper;
         m_controller = std::make_unique<ControllerService>(parts, timing);
-        QObject::connect(&m_controller->shotIntake(), &ControllerShotIntake::shotCommitted, &m_controller->shotIntake(),
-            [this](int, const training::Shot&, bool) { ++m_committed; });
+        QObject::connect(&m_controller->shotIntake(), &ControllerShotIntake::shotCommitted,
+            &m_controller->shotIntake(), [this](int, const training::Shot&, bool) { ++m_committed; });
         for (int lane = 1; lane <= lanes; ++lane) {
             auto target = std::make_unique<test::FakeTarget>();
             // 127.0.1.x, 127.0.2.x, ...: every lane its own loopback address.
@@ -94,9 +94,10 @@ public:
                 std::fprintf(stderr, "cannot listen on %s\n", qPrintable(host));
                 std::abort();
             }
-            target->setIdentity(QStringLiteral("Lane %1").arg(lane), QStringLiteral("AA:BB:CC:00:%1:%2")
-                                                                          .arg(lane / 256, 2, 16, QLatin1Char('0'))
-                                                                          .arg(lane % 256, 2, 16, QLatin1Char('0')));
+            target->setIdentity(QStringLiteral("Lane %1").arg(lane),
+                QStringLiteral("AA:BB:CC:00:%1:%2")
+                    .arg(lane / 256, 2, 16, QLatin1Char('0'))
+                    .arg(lane % 256, 2, 16, QLatin1Char('0')));
             target->setLockMode(test::FakeTarget::LockMode::grant);
             m_targets.push_back(std::move(target));
         }
@@ -151,7 +152,8 @@ public:
         while (m_committed < target) {
             QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
             if (clock.elapsed() > 20000) {
-                std::fprintf(stderr, "wave %d: %d of %d shots committed\n", shot, m_committed - (target - m_lanes), m_lanes);
+                std::fprintf(stderr, "wave %d: %d of %d shots committed\n", shot,
+                    m_committed - (target - m_lanes), m_lanes);
                 std::abort();
             }
         }
@@ -264,7 +266,13 @@ void BM_RangeShotRoad(benchmark::State& state)
     state.counters["first_shot_us"] = f.firstNs / 1000.0;
     state.counters["shot60_us"] = f.sixtiethNs / 1000.0;
 }
-BENCHMARK(BM_RangeShotRoad)->Arg(8)->Arg(80)->Arg(256)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RangeShotRoad)
+    ->Arg(8)
+    ->Arg(80)
+    ->Arg(256)
+    ->UseManualTime()
+    ->Iterations(3)
+    ->Unit(benchmark::kMillisecond);
 
 // Bare reference: json::parse of the same lines.
 void BM_BareJsonParse(benchmark::State& state)
@@ -291,12 +299,14 @@ BENCHMARK(BM_BareJsonParse);
 void BM_BareSqliteInsert(benchmark::State& state)
 {
     test::TestHome home;
-    SQLite::Database db(home.filePath(QStringLiteral("bare.db")).toStdString(), SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE);
+    SQLite::Database db(
+        home.filePath(QStringLiteral("bare.db")).toStdString(), SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE);
     db.exec("PRAGMA journal_mode = WAL");
     db.exec("CREATE TABLE shots (id INTEGER PRIMARY KEY, seriesId TEXT, x REAL, y REAL, score INTEGER, "
             "decimalScore REAL, isInnerTen INTEGER, timestamp INTEGER, shotIndex INTEGER)");
-    SQLite::Statement insert(db, "INSERT INTO shots (seriesId, x, y, score, decimalScore, isInnerTen, timestamp, "
-                                 "shotIndex) VALUES (?, ?, ?, ?, ?, ?, ?, ?)");
+    SQLite::Statement insert(db,
+        "INSERT INTO shots (seriesId, x, y, score, decimalScore, isInnerTen, timestamp, "
+        "shotIndex) VALUES (?, ?, ?, ?, ?, ?, ?, ?)");
     qint64 rows = 0;
     QElapsedTimer clock;
     clock.start();
@@ -329,14 +339,16 @@ void closingNote()
     const double bare = bareParseNs() + bareInsertNs();
     std::printf("\nRange shot road (framing, router, intake, commit, hand-off) over loopback sockets:\n");
     for (const auto& [lanes, f] : figures()) {
-        std::printf("  %3d lanes: %8.1f us/shot wall (%.1f us CPU, fake targets included), %7.0f shots/s; "
-                    "1st shot %.1f us, 60th shot %.1f us (%.2fx); CPU %.1fx the bare parse+insert (%.2f us)\n",
+        std::printf(
+            "  %3d lanes: %8.1f us/shot wall (%.1f us CPU, fake targets included), %7.0f shots/s; "
+            "1st shot %.1f us, 60th shot %.1f us (%.2fx); CPU %.1fx the bare parse+insert (%.2f us)\n",
             lanes, f.perShotNs / 1000.0, f.cpuPerShotNs / 1000.0, 1e9 / f.perShotNs, f.firstNs / 1000.0,
             f.sixtiethNs / 1000.0, f.sixtiethNs / f.firstNs, f.cpuPerShotNs / bare, bare / 1000.0);
     }
     if (figures().count(8) && figures().count(256)) {
         std::printf("  per-shot cost at 256 lanes is %.2fx that at 8 (wall), %.2fx (CPU)\n",
-            figures()[256].perShotNs / figures()[8].perShotNs, figures()[256].cpuPerShotNs / figures()[8].cpuPerShotNs);
+            figures()[256].perShotNs / figures()[8].perShotNs,
+            figures()[256].cpuPerShotNs / figures()[8].cpuPerShotNs);
     }
 }
 

@@ -50,12 +50,14 @@ bool isMiss(const Json& object)
     const auto lower = object.find("miss");
     if (lower != object.end()) {
         if (lower->is_number() && lower->get<double>() == 1.0) {
-            debugPrint(QStringLiteral("CRITICAL FIX: Shot.fromJsonWithEventType - Miss shot detected (miss=%1)")
-                           .arg(jsonValueText(*lower)));
+            debugPrint(
+                QStringLiteral("CRITICAL FIX: Shot.fromJsonWithEventType - Miss shot detected (miss=%1)")
+                    .arg(jsonValueText(*lower)));
             return true;
         }
         if (lower->is_boolean() && lower->get<bool>()) {
-            debugPrint(QStringLiteral("CRITICAL FIX: Shot.fromJsonWithEventType - Miss shot detected (miss=true)"));
+            debugPrint(
+                QStringLiteral("CRITICAL FIX: Shot.fromJsonWithEventType - Miss shot detected (miss=true)"));
             return true;
         }
         return false;

@@ -11,8 +11,8 @@
 
 #include <cmath>
 #include <set>
-#include <tuple>
 #include <stdexcept>
+#include <tuple>
 #include <utility>
 
 namespace tarvex::fuzz
@@ -27,8 +27,9 @@ constexpr qint64 kSentinelBaseMs = 4102444800000;
 QByteArray sentinelLine(int k)
 {
     // A line feed first: the sentinel is never read as a relayed (">") object.
-    return QByteArrayLiteral("\n{\"x\":") + QByteArray::number(100 + k) + QByteArrayLiteral(".25,\"y\":-7.5,\"ts\":")
-        + QByteArray::number(kSentinelBaseMs + k) + QByteArrayLiteral(",\"shot\":1}\n");
+    return QByteArrayLiteral("\n{\"x\":") + QByteArray::number(100 + k)
+        + QByteArrayLiteral(".25,\"y\":-7.5,\"ts\":") + QByteArray::number(kSentinelBaseMs + k)
+        + QByteArrayLiteral(",\"shot\":1}\n");
 }
 
 } // namespace
@@ -54,7 +55,8 @@ void rangeIntake(QByteArrayView input)
         taken.insert({ shot.timestamp.toMSecsSinceEpoch(), shot.x, shot.y });
     });
     range::TargetRouteHandlers handlers;
-    handlers.shot = [&intake](const QString&, int lane, const Json& object) { intake.handleTargetShot(lane, object); };
+    handlers.shot
+        = [&intake](const QString&, int lane, const Json& object) { intake.handleTargetShot(lane, object); };
     handlers.displayRelay = [](const QString&, int, const Json&) {};
     const range::TargetMessageRouter router(handlers);
     range::TargetFrameReader reader;

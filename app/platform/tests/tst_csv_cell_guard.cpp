@@ -13,16 +13,26 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("field");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("equals") << "=SUM(A1)" << "'=SUM(A1)";
-        QTest::newRow("plus") << "+1" << "'+1";
-        QTest::newRow("minus") << "-80 dBm" << "'-80 dBm";
-        QTest::newRow("at") << "@cmd" << "'@cmd";
-        QTest::newRow("tab") << "\tx" << "'\tx";
-        QTest::newRow("carriage return") << "\rx" << "'\rx";
-        QTest::newRow("plain") << "Lane 01" << "Lane 01";
-        QTest::newRow("inner equals") << "a=b" << "a=b";
-        QTest::newRow("empty") << "" << "";
-        QTest::newRow("leading blank") << " =1" << " =1";
+        QTest::newRow("equals") << "=SUM(A1)"
+                                << "'=SUM(A1)";
+        QTest::newRow("plus") << "+1"
+                              << "'+1";
+        QTest::newRow("minus") << "-80 dBm"
+                               << "'-80 dBm";
+        QTest::newRow("at") << "@cmd"
+                            << "'@cmd";
+        QTest::newRow("tab") << "\tx"
+                             << "'\tx";
+        QTest::newRow("carriage return") << "\rx"
+                                         << "'\rx";
+        QTest::newRow("plain") << "Lane 01"
+                               << "Lane 01";
+        QTest::newRow("inner equals") << "a=b"
+                                      << "a=b";
+        QTest::newRow("empty") << ""
+                               << "";
+        QTest::newRow("leading blank") << " =1"
+                                       << " =1";
     }
     void guardsFormulaStarts()
     {

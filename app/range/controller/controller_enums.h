@@ -52,7 +52,8 @@ template <> struct tarvex::training::StoredNames<tarvex::range::SessionType> {
 
 template <> struct tarvex::training::StoredNames<tarvex::range::LaneStatus> {
     static constexpr std::string_view prefix { "LaneStatus" };
-    static constexpr std::array<std::string_view, 5> names { "empty", "ready", "live", "paused", "completed" };
+    static constexpr std::array<std::string_view, 5> names { "empty", "ready", "live", "paused",
+        "completed" };
     static constexpr tarvex::range::LaneStatus fallback = tarvex::range::LaneStatus::empty;
 };
 
@@ -65,9 +66,10 @@ template <> struct tarvex::training::StoredNames<tarvex::range::ControllerWorkfl
 
 template <> struct tarvex::training::StoredNames<tarvex::range::RelayLoadAction> {
     static constexpr std::string_view prefix { "RelayLoadAction" };
-    static constexpr std::array<std::string_view, 4> names { "goLive", "confirmPartial", "blockedNothingStarted",
-        "blockedAllFailed" };
-    static constexpr tarvex::range::RelayLoadAction fallback = tarvex::range::RelayLoadAction::blockedNothingStarted;
+    static constexpr std::array<std::string_view, 4> names { "goLive", "confirmPartial",
+        "blockedNothingStarted", "blockedAllFailed" };
+    static constexpr tarvex::range::RelayLoadAction fallback
+        = tarvex::range::RelayLoadAction::blockedNothingStarted;
 };
 
 template <> struct tarvex::training::StoredNames<tarvex::range::EndStage> {

@@ -127,8 +127,8 @@ class DisplayFanOut
 public:
     virtual ~DisplayFanOut() = default;
     virtual int tvClientCount() const = 0;
-    virtual void sendShotToTvs(int lane, int rank, const QString& shooter, const Json& shot, double seriesTotal,
-        double total)
+    virtual void sendShotToTvs(
+        int lane, int rank, const QString& shooter, const Json& shot, double seriesTotal, double total)
         = 0;
     virtual void sendLaneSessionStop(int lane, const Json& data) = 0;
 };

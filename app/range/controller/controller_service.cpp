@@ -47,7 +47,8 @@ ControllerService::ControllerService(ControllerParts parts, ControllerTiming tim
     , m_timing(timing)
 {
     m_controllerId = QStringLiteral("ctrl_") + QString::number(QDateTime::currentMSecsSinceEpoch());
-    m_links = std::make_unique<TargetLinks>(m_lanes, m_opsLog, parts.health, parts.scan, m_stressTest, timing.links);
+    m_links = std::make_unique<TargetLinks>(
+        m_lanes, m_opsLog, parts.health, parts.scan, m_stressTest, timing.links);
     m_intake = std::make_unique<ControllerShotIntake>(m_lanes, m_opsLog, parts.sessions, parts.database,
         orDefault<CompetitionRepository>(parts.competition, m_noCompetition),
         orDefault<UsbBackupService>(parts.usbBackup, m_noUsbBackup),
@@ -60,13 +61,16 @@ ControllerService::ControllerService(ControllerParts parts, ControllerTiming tim
     m_links->setAfterReconnect([this](int lane) { afterReconnect(lane); });
     m_links->setCompetitionIds([this] {
         return std::pair<std::optional<QString>, std::optional<QString>>(
-            m_competition.active && m_competition.competition ? std::optional<QString>(m_competition.competition->id)
-                                                              : std::nullopt,
-            m_competition.active && m_competition.relay ? std::optional<QString>(m_competition.relay->id) : std::nullopt);
+            m_competition.active && m_competition.competition
+                ? std::optional<QString>(m_competition.competition->id)
+                : std::nullopt,
+            m_competition.active && m_competition.relay ? std::optional<QString>(m_competition.relay->id)
+                                                        : std::nullopt);
     });
     if (m_scan) {
         QPointer<TargetLinks> links = m_links.get();
-        m_scan->setProtectedIpsProvider([links] { return links ? links->protectedHosts() : QSet<QString>(); });
+        m_scan->setProtectedIpsProvider(
+            [links] { return links ? links->protectedHosts() : QSet<QString>(); });
     }
     m_watcher = connect(&m_lanes, &LaneManager::changed, this, [this] { onLanesChanged(); });
     serviceLog(QStringLiteral("Initialized"));
@@ -92,7 +96,8 @@ void ControllerService::wireRouter()
     handlers.phantomGate = [this](int lane, const Json& object) {
         return m_stressTest.isRunning() && m_stressTest.takesPhantom(lane, object);
     };
-    handlers.shot = [this](const QString&, int lane, const Json& object) { m_intake->handleTargetShot(lane, object); };
+    handlers.shot
+        = [this](const QString&, int lane, const Json& object) { m_intake->handleTargetShot(lane, object); };
     handlers.otaReply = [this](const QString& key, const Json& object) {
         if (m_ota.isUpdating()) {
             m_ota.deliverReply(key, object);
@@ -108,7 +113,7 @@ void ControllerService::wireRouter()
         const auto type = object.find("type");
         serviceLog(QStringLiteral("Unknown relay type: ")
             + (type != object.end() && type->is_string() ? QString::fromStdString(type->get<std::string>())
-                                                           : QStringLiteral("null")));
+                                                         : QStringLiteral("null")));
     };
     m_router.setHandlers(std::move(handlers));
     m_links->setObjectHandler([this](const QString& key, int lane, const Json& object, bool relayMark) {
@@ -179,7 +184,8 @@ ControllerStatus ControllerService::status() const
     if (!m_competition.active || !m_competition.competition || m_competition.competition->name.isEmpty()) {
         status.activity = QStringLiteral("Idle");
     } else if (m_competition.relay) {
-        status.activity = m_competition.competition->name + QStringLiteral(" · Relay %1 LIVE").arg(m_competition.relay->number);
+        status.activity = m_competition.competition->name
+            + QStringLiteral(" · Relay %1 LIVE").arg(m_competition.relay->number);
     } else {
         status.activity = m_competition.competition->name;
     }
@@ -210,7 +216,8 @@ QSet<int> ControllerService::takePendingReconcileLanes()
     return lanes;
 }
 
-void ControllerService::setRelayClockHooks(std::function<bool()> relayInSighting, std::function<void()> switchToMatch)
+void ControllerService::setRelayClockHooks(
+    std::function<bool()> relayInSighting, std::function<void()> switchToMatch)
 {
     m_relayInSighting = std::move(relayInSighting);
     m_switchToMatch = std::move(switchToMatch);
@@ -223,7 +230,8 @@ void ControllerService::setDisplayRelayHandler(std::function<void(const QString&
 
 void ControllerService::onLanesChanged()
 {
-    if (!m_competition.active || m_competition.assignments.isEmpty() || !m_relayInSighting || !m_switchToMatch) {
+    if (!m_competition.active || m_competition.assignments.isEmpty() || !m_relayInSighting
+        || !m_switchToMatch) {
         return;
     }
     if (!m_relayInSighting()) {

@@ -72,7 +72,8 @@ class ControllerService : public QObject
     Q_OBJECT
 
 public:
-    explicit ControllerService(ControllerParts parts, ControllerTiming timing = {}, QObject* parent = nullptr);
+    explicit ControllerService(
+        ControllerParts parts, ControllerTiming timing = {}, QObject* parent = nullptr);
     ~ControllerService() override;
 
     const QString& controllerId() const { return m_controllerId; }
@@ -100,8 +101,10 @@ public:
     // The relay clock's side of the sighting-exit watcher; empty until the relay clock exists.
     void setRelayClockHooks(std::function<bool()> relayInSighting, std::function<void()> switchToMatch);
 
-    // Display messages relayed by a target ("type" objects and ">" lines); until the relay exists they are logged.
-    void setDisplayRelayHandler(std::function<void(const QString& targetKey, int lane, const Json& object)> handler);
+    // Display messages relayed by a target ("type" objects and ">" lines); until the relay exists they are
+    // logged.
+    void setDisplayRelayHandler(
+        std::function<void(const QString& targetKey, int lane, const Json& object)> handler);
 
     // Settings read at start-up (zero-score review switch, controller name); completes when applied.
     QCoro::Task<> loadSettings();

@@ -28,9 +28,10 @@ void intakeLog(const QString& text)
 
 } // namespace
 
-ControllerShotIntake::ControllerShotIntake(LaneManager& lanes, OpsLog& opsLog, training::SessionRepository* sessions,
-    storage::DatabaseHelper* database, CompetitionRepository& competition, UsbBackupService& usbBackup,
-    LivePublishing& livePublishing, DisplayFanOut& displays, ShotIntakeTiming timing, QObject* parent)
+ControllerShotIntake::ControllerShotIntake(LaneManager& lanes, OpsLog& opsLog,
+    training::SessionRepository* sessions, storage::DatabaseHelper* database,
+    CompetitionRepository& competition, UsbBackupService& usbBackup, LivePublishing& livePublishing,
+    DisplayFanOut& displays, ShotIntakeTiming timing, QObject* parent)
     : QObject(parent)
     , m_lanes(lanes)
     , m_opsLog(opsLog)
@@ -86,8 +87,8 @@ void ControllerShotIntake::handleTargetShot(int lane, const Json& object)
         intakeLog(QStringLiteral("Shot received but no event type on lane %1").arg(lane));
         return;
     }
-    const training::Shot shot
-        = target::shotFromJsonWithEventType(object, *state->eventType, static_cast<int>(state->matchShotCount));
+    const training::Shot shot = target::shotFromJsonWithEventType(
+        object, *state->eventType, static_cast<int>(state->matchShotCount));
     const bool isSighting = state->phase == training::MatchPhase::sighting;
     addShotToLane(lane, shot, object, isSighting);
 }
@@ -123,7 +124,8 @@ int ControllerShotIntake::innerTensOf(const LaneState& lane)
     return counted.count;
 }
 
-void ControllerShotIntake::addShotToLane(int lane, const training::Shot& shot, const Json& raw, bool isSighting)
+void ControllerShotIntake::addShotToLane(
+    int lane, const training::Shot& shot, const Json& raw, bool isSighting)
 {
     const LaneState* before = m_lanes.lanePointer(lane);
     if (before == nullptr) {
@@ -134,7 +136,8 @@ void ControllerShotIntake::addShotToLane(int lane, const training::Shot& shot, c
     pending.shot = shot;
     pending.raw = raw;
     pending.isSighting = isSighting;
-    pending.countBefore = static_cast<int>(isSighting ? before->sightingShots.size() : before->matchShots.size());
+    pending.countBefore
+        = static_cast<int>(isSighting ? before->sightingShots.size() : before->matchShots.size());
     pending.matchCountBefore = before->matchShotCount;
     if (!m_lanes.addShot(lane, shot, isSighting)) {
         return;
@@ -208,7 +211,8 @@ QCoro::Task<> ControllerShotIntake::commitPending()
     QPointer<ControllerShotIntake> self(this);
     m_committing = true;
     while (!m_queue.empty()) {
-        std::vector<PendingShot> batch(std::make_move_iterator(m_queue.begin()), std::make_move_iterator(m_queue.end()));
+        std::vector<PendingShot> batch(
+            std::make_move_iterator(m_queue.begin()), std::make_move_iterator(m_queue.end()));
         m_queue.clear();
         const bool committed = co_await writeBatch(batch);
         if (!self) {
@@ -216,7 +220,8 @@ QCoro::Task<> ControllerShotIntake::commitPending()
         }
         if (!committed) {
             // Back in front of anything that came meanwhile, in their order.
-            m_queue.insert(m_queue.begin(), std::make_move_iterator(batch.begin()), std::make_move_iterator(batch.end()));
+            m_queue.insert(m_queue.begin(), std::make_move_iterator(batch.begin()),
+                std::make_move_iterator(batch.end()));
             m_committing = false;
             m_retryTimer.start();
             co_return;
@@ -249,8 +254,8 @@ QCoro::Task<bool> ControllerShotIntake::writeBatch(std::vector<PendingShot>& bat
         storage::Database::Transaction transaction(*db, storage::TransactionBehavior::Immediate);
         for (const PendingShot& pending : batch) {
             if (pending.saveTraining && m_sessions && m_sessions->hasActiveSession(pending.lane)) {
-                const bool saved
-                    = co_await m_sessions->saveLaneShot(pending.isSighting, pending.lane, pending.shot, pending.countBefore);
+                const bool saved = co_await m_sessions->saveLaneShot(
+                    pending.isSighting, pending.lane, pending.shot, pending.countBefore);
                 if (!self) {
                     co_return false;
                 }
@@ -265,7 +270,9 @@ QCoro::Task<bool> ControllerShotIntake::writeBatch(std::vector<PendingShot>& bat
         transaction.commit();
         co_return true;
     } catch (const std::exception& e) {
-        intakeLog(QStringLiteral("Shot commit failed, kept for retry (%1 shots): %2").arg(batch.size()).arg(errorText(e)));
+        intakeLog(QStringLiteral("Shot commit failed, kept for retry (%1 shots): %2")
+                      .arg(batch.size())
+                      .arg(errorText(e)));
         co_return false;
     }
 }
@@ -297,8 +304,9 @@ void ControllerShotIntake::handOn(const PendingShot& pending)
     const LaneState* state = m_lanes.lanePointer(lane);
     if (m_displays.tvClientCount() > 0 && state != nullptr) {
         const QString shooter = state->shooter ? state->shooter->name : QStringLiteral("Lane %1").arg(lane);
-        const Json tvShot { { "x", shot.x }, { "y", shot.y }, { "score", shot.score }, { "decimalScore", shot.decimalScore },
-            { "isInnerTen", shot.isInnerTen }, { "isSighting", pending.isSighting } };
+        const Json tvShot { { "x", shot.x }, { "y", shot.y }, { "score", shot.score },
+            { "decimalScore", shot.decimalScore }, { "isInnerTen", shot.isInnerTen },
+            { "isSighting", pending.isSighting } };
         m_displays.sendShotToTvs(lane, 0, shooter, tvShot, currentSeriesTotal(*state), state->totalScore);
         scheduleScoreboardRefresh();
     }
@@ -306,14 +314,17 @@ void ControllerShotIntake::handOn(const PendingShot& pending)
     if (competitionMode && state != nullptr) {
         if (pending.assignmentId && !pending.isSighting) {
             m_competitionRepository.updateAssignmentScores(*pending.assignmentId, innerTensOf(*state),
-                static_cast<int>(state->matchShotCount), state->totalScore, static_cast<double>(state->totalScoreInt));
+                static_cast<int>(state->matchShotCount), state->totalScore,
+                static_cast<double>(state->totalScoreInt));
         }
         if (m_livePublishing.isLivePublishingEnabled()) {
             Json series = Json::array();
             for (const SeriesPtr& one : state->series) {
-                series.push_back(Json { { "score", one->decimalTotalScore }, { "scoreInt", one->totalScore } });
+                series.push_back(
+                    Json { { "score", one->decimalTotalScore }, { "scoreInt", one->totalScore } });
             }
-            const Json payload { { "lane", lane }, { "shooter", state->shooter ? state->shooter->name : QString() },
+            const Json payload { { "lane", lane },
+                { "shooter", state->shooter ? state->shooter->name : QString() },
                 { "totalScore", state->totalScore }, { "totalScoreInt", state->totalScoreInt },
                 { "matchShotCount", state->matchShotCount }, { "isSighting", pending.isSighting },
                 { "shot", shot.toMap() }, { "series", series } };
@@ -321,14 +332,16 @@ void ControllerShotIntake::handOn(const PendingShot& pending)
             m_livePublishing.pushLeaderboardEntry(payload);
         }
         if (m_usbBackup.isEnabled() && pending.assignmentId) {
-            const int count = static_cast<int>(pending.isSighting ? state->sightingShots.size() : state->matchShots.size());
-            const int seriesSize
-                = m_competition->relayEvent ? training::shotsPerSeriesForEvent(*m_competition->relayEvent) : 10;
+            const int count = static_cast<int>(
+                pending.isSighting ? state->sightingShots.size() : state->matchShots.size());
+            const int seriesSize = m_competition->relayEvent
+                ? training::shotsPerSeriesForEvent(*m_competition->relayEvent)
+                : 10;
             const int seriesNumber = pending.isSighting ? 0 : (count - 1) / seriesSize + 1;
-            m_usbBackup.writeCompShot(Json { { "assignmentId", *pending.assignmentId }, { "isInnerTen", shot.isInnerTen },
-                { "isSighter", pending.isSighting }, { "lane", lane }, { "seriesNumber", seriesNumber },
-                { "decimalScore", shot.decimalScore }, { "score", shot.score }, { "x", shot.x }, { "y", shot.y },
-                { "shotNumber", count } });
+            m_usbBackup.writeCompShot(Json { { "assignmentId", *pending.assignmentId },
+                { "isInnerTen", shot.isInnerTen }, { "isSighter", pending.isSighting }, { "lane", lane },
+                { "seriesNumber", seriesNumber }, { "decimalScore", shot.decimalScore },
+                { "score", shot.score }, { "x", shot.x }, { "y", shot.y }, { "shotNumber", count } });
         }
     }
     Q_EMIT shotCommitted(lane, shot, pending.isSighting);
@@ -338,7 +351,8 @@ void ControllerShotIntake::handOn(const PendingShot& pending)
         const LaneState* done = m_lanes.lanePointer(lane);
         if (done != nullptr) {
             m_displays.sendLaneSessionStop(lane,
-                Json { { "reason", "COMPLETED" }, { "totalScore", done->totalScore }, { "totalShots", done->matchShotCount } });
+                Json { { "reason", "COMPLETED" }, { "totalScore", done->totalScore },
+                    { "totalShots", done->matchShotCount } });
         }
         Q_EMIT scoreboardRefreshRequested();
         intakeLog(QStringLiteral("Lane %1 session auto-completed (shot limit reached)").arg(lane));
@@ -351,7 +365,8 @@ void ControllerShotIntake::handOn(const PendingShot& pending)
 
 void ControllerShotIntake::completeLaneAssignment(int lane)
 {
-    const Assignment* assignment = m_competition != nullptr ? m_competition->assignmentForLane(lane) : nullptr;
+    const Assignment* assignment
+        = m_competition != nullptr ? m_competition->assignmentForLane(lane) : nullptr;
     if (assignment == nullptr || !assignment->id) {
         return;
     }

@@ -34,9 +34,10 @@ QList<LaneHealthSummary> laneHealthSummaries(const target::ConnectionHealth& hea
     for (int lane : std::as_const(lanes)) {
         summaries.append(laneHealthSummary(health, lane));
     }
-    std::stable_sort(summaries.begin(), summaries.end(), [](const LaneHealthSummary& a, const LaneHealthSummary& b) {
-        return a.disconnects != b.disconnects ? a.disconnects > b.disconnects : a.lane < b.lane;
-    });
+    std::stable_sort(
+        summaries.begin(), summaries.end(), [](const LaneHealthSummary& a, const LaneHealthSummary& b) {
+            return a.disconnects != b.disconnects ? a.disconnects > b.disconnects : a.lane < b.lane;
+        });
     return summaries;
 }
 

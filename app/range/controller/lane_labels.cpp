@@ -77,8 +77,8 @@ QString lastShotLabel(const LaneState& lane)
     if (lane.useDecimal) {
         return oneDecimal(last.decimalScore);
     }
-    return QString::number(last.score) + (last.isInnerTen ? QStringLiteral("*") : QString()) + QStringLiteral(" (")
-        + oneDecimal(last.decimalScore) + QLatin1Char(')');
+    return QString::number(last.score) + (last.isInnerTen ? QStringLiteral("*") : QString())
+        + QStringLiteral(" (") + oneDecimal(last.decimalScore) + QLatin1Char(')');
 }
 
 QString totalLabel(const LaneState& lane)
@@ -86,7 +86,8 @@ QString totalLabel(const LaneState& lane)
     if (lane.useDecimal) {
         return oneDecimal(lane.totalScore);
     }
-    return QString::number(lane.totalScoreInt) + QStringLiteral(" (") + oneDecimal(lane.totalScore) + QLatin1Char(')');
+    return QString::number(lane.totalScoreInt) + QStringLiteral(" (") + oneDecimal(lane.totalScore)
+        + QLatin1Char(')');
 }
 
 } // namespace tarvex::range

@@ -157,7 +157,8 @@ void LaneManager::publishSummary()
 {
     m_connectedLaneCount.set(m_counts.connected);
     m_activeLaneCount.set(m_counts.active);
-    m_allConfiguredConnected.set(m_counts.configured > 0 && m_counts.configuredPassing == m_counts.configured);
+    m_allConfiguredConnected.set(
+        m_counts.configured > 0 && m_counts.configuredPassing == m_counts.configured);
 }
 
 void LaneManager::store(Entry& entry, LaneState next)
@@ -257,7 +258,8 @@ void LaneManager::configureLane(int lane, const players::Player& shooter, traini
                            boolText(decimal), training::toStoredName(ruleSet)));
 }
 
-players::Player LaneManager::shooterFromPlayer(const CompPlayer& source, const QString& defaultPin, QDate today)
+players::Player LaneManager::shooterFromPlayer(
+    const CompPlayer& source, const QString& defaultPin, QDate today)
 {
     players::Player player;
     player.id = source.id;
@@ -531,7 +533,8 @@ bool LaneManager::addShot(int lane, const training::Shot& shot, bool isSighting)
         return false;
     }
     if (m_journal != nullptr) {
-        journal(Json { { "type", "lane_shot" }, { "lane", lane }, { "shot", shot.toMap() }, { "isSighting", isSighting } });
+        journal(Json { { "type", "lane_shot" }, { "lane", lane }, { "shot", shot.toMap() },
+            { "isSighting", isSighting } });
     }
     if (m_onShot) {
         m_onShot(lane, shot, isSighting);
@@ -567,13 +570,14 @@ std::optional<int> LaneManager::voidMatchShot(int lane, int index)
     if (!removed) {
         return std::nullopt;
     }
-    const Json message { { "type", "lane_shot_void" }, { "lane", lane }, { "shot_index", index }, { "sighting", false },
-        { "kind", "violation" } };
+    const Json message { { "type", "lane_shot_void" }, { "lane", lane }, { "shot_index", index },
+        { "sighting", false }, { "kind", "violation" } };
     journal(message);
     if (m_onShotVoid) {
         m_onShotVoid(lane, message);
     }
-    laneManagerLog(QStringLiteral("Shot voided on lane %1 at index %2 (kind: violation)").arg(lane).arg(index));
+    laneManagerLog(
+        QStringLiteral("Shot voided on lane %1 at index %2 (kind: violation)").arg(lane).arg(index));
     return index;
 }
 

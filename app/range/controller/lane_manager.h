@@ -36,7 +36,8 @@ public:
     using ChangeFunction = std::function<LaneState(const LaneState&)>;
     using ShotCallback = std::function<void(int lane, const training::Shot& shot, bool isSighting)>;
     using PhaseCallback = std::function<void(int lane, training::MatchPhase phase)>;
-    using TimerCallback = std::function<void(int lane, bool paused, qint64 elapsedSeconds, training::MatchPhase phase)>;
+    using TimerCallback
+        = std::function<void(int lane, bool paused, qint64 elapsedSeconds, training::MatchPhase phase)>;
     using MessageCallback = std::function<void(int lane, const Json& message)>;
 
     explicit LaneManager(QObject* parent = nullptr);
@@ -55,8 +56,8 @@ public:
     // False when the lane is missing (logged).
     bool updateLane(int lane, const ChangeFunction& change);
     bool addOrUpdateLane(int lane, std::optional<QString> targetIp = std::nullopt);
-    void configureLane(int lane, const players::Player& shooter, training::EventType event, SessionType sessionType,
-        RuleSet ruleSet, bool requestedDecimal);
+    void configureLane(int lane, const players::Player& shooter, training::EventType event,
+        SessionType sessionType, RuleSet ruleSet, bool requestedDecimal);
     // defaultPin is the range's default shooter PIN setting (no built-in value).
     static players::Player shooterFromPlayer(
         const CompPlayer& player, const QString& defaultPin, QDate today = QDate::currentDate());
@@ -74,7 +75,8 @@ public:
     bool addShot(int lane, const training::Shot& shot, bool isSighting = false);
     std::optional<int> voidMatchShot(int lane, int index);
     std::optional<int> voidLastShot(int lane, bool isSighting);
-    void restoreLaneState(int lane, const QList<training::Shot>& matchShots, const QList<training::Shot>& sightingShots);
+    void restoreLaneState(
+        int lane, const QList<training::Shot>& matchShots, const QList<training::Shot>& sightingShots);
 
     void setJournal(LaneJournalSink* journal) { m_journal = journal; }
     void setOnShot(ShotCallback callback) { m_onShot = std::move(callback); }

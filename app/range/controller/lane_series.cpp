@@ -7,8 +7,8 @@
 namespace tarvex::range
 {
 
-int laneSeriesSize(std::optional<training::EventType> event, std::optional<SessionType> sessionType,
-    qint64 seriesIndex)
+int laneSeriesSize(
+    std::optional<training::EventType> event, std::optional<SessionType> sessionType, qint64 seriesIndex)
 {
     if (sessionType == SessionType::finals) {
         return seriesIndex < 2 ? 5 : 2;
@@ -64,8 +64,8 @@ SeriesList emptySeries(int count)
     return SeriesList(std::move(items));
 }
 
-SeriesList rebuildSeries(const std::vector<training::Shot>& matchShots, std::optional<training::EventType> event,
-    std::optional<SessionType> sessionType)
+SeriesList rebuildSeries(const std::vector<training::Shot>& matchShots,
+    std::optional<training::EventType> event, std::optional<SessionType> sessionType)
 {
     std::vector<SeriesPtr> items;
     std::size_t next = 0;
@@ -80,7 +80,8 @@ SeriesList rebuildSeries(const std::vector<training::Shot>& matchShots, std::opt
     }
     if (!items.empty()) {
         const auto lastIndex = static_cast<qint64>(items.size() - 1);
-        // The size of the last position, looked up again: finals count fives while fewer than three series exist.
+        // The size of the last position, looked up again: finals count fives while fewer than three series
+        // exist.
         const int size = sessionType == SessionType::finals ? (items.size() < 3 ? 5 : 2)
                                                             : laneSeriesSize(event, sessionType, lastIndex);
         if (items.back()->shots.size() >= size) {

@@ -27,7 +27,8 @@ template <typename T> void takeOptional(std::optional<T>& field, const std::opti
     }
 }
 
-template <typename T> void takePointer(std::shared_ptr<const T>& field, const std::optional<std::shared_ptr<const T>>& change)
+template <typename T>
+void takePointer(std::shared_ptr<const T>& field, const std::optional<std::shared_ptr<const T>>& change)
 {
     if (change && *change) {
         field = *change;
@@ -154,8 +155,8 @@ std::vector<training::Shot> LaneState::currentSeriesShots() const
     if (matchShots.empty()) {
         return {};
     }
-    const std::size_t from = std::min(
-        matchShots.size(), static_cast<std::size_t>(currentSeriesNumber() - 1) * static_cast<std::size_t>(seriesSize()));
+    const std::size_t from = std::min(matchShots.size(),
+        static_cast<std::size_t>(currentSeriesNumber() - 1) * static_cast<std::size_t>(seriesSize()));
     return std::vector<training::Shot>(matchShots.begin() + from, matchShots.end());
 }
 

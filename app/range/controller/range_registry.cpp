@@ -35,11 +35,11 @@ void registerRangeServices(shell::ServiceLocator& locator)
 {
     locator.registerLazySingleton<LaneManager>([] { return std::make_shared<LaneManager>(); });
     debugPrint(QStringLiteral("[ServiceLocator] LaneManager registered"));
-    locator.registerLazySingleton<OpsLog>([&locator] {
-        return std::make_shared<OpsLog>(lookupOrNull<storage::DatabaseHelper>(locator));
-    });
+    locator.registerLazySingleton<OpsLog>(
+        [&locator] { return std::make_shared<OpsLog>(lookupOrNull<storage::DatabaseHelper>(locator)); });
     debugPrint(QStringLiteral("[ServiceLocator] OpsLog registered"));
-    locator.registerLazySingleton<CompetitionRepository>([] { return std::make_shared<NullCompetitionRepository>(); });
+    locator.registerLazySingleton<CompetitionRepository>(
+        [] { return std::make_shared<NullCompetitionRepository>(); });
     locator.registerLazySingleton<UsbBackupService>([] { return std::make_shared<InactiveUsbBackup>(); });
     locator.registerLazySingleton<LivePublishing>([] { return std::make_shared<DisabledLivePublishing>(); });
     locator.registerLazySingleton<StressTestService>([] { return std::make_shared<IdleStressTest>(); });
@@ -71,9 +71,8 @@ void registerRangeServices(shell::ServiceLocator& locator)
         auto service = std::make_shared<ControllerService>(parts);
         // The service holds its collaborators by reference; keep them alive with it.
         return std::shared_ptr<ControllerService>(service.get(),
-            [service, lanes, opsLog, competition, usb, live, stress, ota, displays](ControllerService*) mutable {
-                service.reset();
-            });
+            [service, lanes, opsLog, competition, usb, live, stress, ota, displays](
+                ControllerService*) mutable { service.reset(); });
     });
     debugPrint(QStringLiteral("[ServiceLocator] ControllerService registered"));
 }

@@ -45,13 +45,15 @@ TargetFrameReader::Result TargetFrameReader::appendText(const QString& text)
     m_buffer.append(text);
     scan(result);
     // Each retry gives up one open object; a bounded number keeps a chunk of braces cheap.
-    for (int retry = 0; retry < kOverflowRescans && pendingSize() > kBufferLimit && m_objectStart >= 0; ++retry) {
+    for (int retry = 0; retry < kOverflowRescans && pendingSize() > kBufferLimit && m_objectStart >= 0;
+         ++retry) {
         const qsizetype next = m_buffer.indexOf(QLatin1Char('{'), m_objectStart + 1);
         if (next < 0) {
             break;
         }
         // Keep a relay mark that stands right before the next object.
-        const qsizetype keepFrom = next > m_consumed && m_buffer.at(next - 1) == QLatin1Char('>') ? next - 1 : next;
+        const qsizetype keepFrom
+            = next > m_consumed && m_buffer.at(next - 1) == QLatin1Char('>') ? next - 1 : next;
         result.dropped += keepFrom - m_consumed;
         m_consumed = keepFrom;
         resetScanAt(m_consumed);

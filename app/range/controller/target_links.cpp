@@ -79,7 +79,8 @@ quint16 portOfKey(const QString& key)
     }
     bool ok = false;
     const int port = key.mid(colon + 1).toInt(&ok);
-    return ok && port > 0 && port <= 65535 ? static_cast<quint16>(port) : static_cast<quint16>(kDefaultTargetPort);
+    return ok && port > 0 && port <= 65535 ? static_cast<quint16>(port)
+                                           : static_cast<quint16>(kDefaultTargetPort);
 }
 
 // The MAC a reply or a scanned device reports, normalised; none without one.
@@ -124,8 +125,8 @@ QCoro::Task<QString> openTargetSocket(QPointer<QTcpSocket> socket, QString host,
 
 // Feeds what the socket delivers to take until it says stop or the deadline passes.
 // False when the socket went away or closed first.
-QCoro::Task<bool> readUntil(QPointer<QTcpSocket> socket, QDeadlineTimer deadline,
-    std::function<bool(const QByteArray&)> take)
+QCoro::Task<bool> readUntil(
+    QPointer<QTcpSocket> socket, QDeadlineTimer deadline, std::function<bool(const QByteArray&)> take)
 {
     while (true) {
         if (!socket) {
@@ -183,7 +184,9 @@ QString rangeLabel(shell::RangeType range)
 
 bool isModelCompatible(qint64 model, shell::RangeType range)
 {
-    const int distance = range == shell::RangeType::range25m ? 25 : range == shell::RangeType::range50m ? 50 : 10;
+    const int distance = range == shell::RangeType::range25m ? 25
+        : range == shell::RangeType::range50m                ? 50
+                                                             : 10;
     switch (model) {
     case 1:
     case 4:
@@ -206,7 +209,8 @@ bool isStaleLockReply(const Json& reply)
     const auto grace = reply.find("CTRL_GRACE");
     const bool isLocked = locked != reply.end() && locked->is_boolean() && locked->get<bool>();
     const bool inGrace = grace != reply.end()
-        && ((grace->is_boolean() && grace->get<bool>()) || (grace->is_string() && grace->get_ref<const std::string&>() == "true"));
+        && ((grace->is_boolean() && grace->get<bool>())
+            || (grace->is_string() && grace->get_ref<const std::string&>() == "true"));
     return isLocked && inGrace;
 }
 
@@ -279,7 +283,8 @@ int TargetLinks::parseLaneNumber(const target::DiscoveredDevice& device)
         if (!ok) {
             n = 0;
         }
-        if (parts[0] == QLatin1String("10") && parts[1] == QLatin1String("109") && parts[2] == QLatin1String("109")) {
+        if (parts[0] == QLatin1String("10") && parts[1] == QLatin1String("109")
+            && parts[2] == QLatin1String("109")) {
             return n < 100 ? n : n - 100;
         }
         if (parts[0] == QLatin1String("192") && parts[1] == QLatin1String("168")) {
@@ -367,7 +372,8 @@ QCoro::Task<Json> TargetLinks::echoWindow(QPointer<QTcpSocket> socket, QString p
     co_return reply;
 }
 
-QCoro::Task<std::optional<Json>> TargetLinks::sendAndAwaitAck(QPointer<QTcpSocket> socket, Json command, QString ackName)
+QCoro::Task<std::optional<Json>> TargetLinks::sendAndAwaitAck(
+    QPointer<QTcpSocket> socket, Json command, QString ackName)
 {
     std::optional<Json> reply;
     FlatObjectCollector collector;
@@ -439,11 +445,12 @@ QCoro::Task<bool> TargetLinks::registerTargetSocket(
 {
     QPointer<TargetLinks> self(this);
     const QString key = target::hostPortLabel(device.ip, device.port);
-    const QString label = device.name && !device.name->isEmpty() ? *device.name : target::laneLabelForIp(device.ip);
+    const QString label
+        = device.name && !device.name->isEmpty() ? *device.name : target::laneLabelForIp(device.ip);
     QPointer<QTcpSocket> socket = new QTcpSocket(this);
     try {
-        const QString error = co_await openTargetSocket(socket, device.ip, static_cast<quint16>(device.port),
-            m_timing.connectTimeoutMs);
+        const QString error = co_await openTargetSocket(
+            socket, device.ip, static_cast<quint16>(device.port), m_timing.connectTimeoutMs);
         if (!self) {
             co_return false;
         }
@@ -480,12 +487,15 @@ QCoro::Task<bool> TargetLinks::registerTargetSocket(
             const qint64 number = model->get<qint64>();
             if (m_selectedRange && !isModelCompatible(number, *m_selectedRange)) {
                 const QString range = rangeLabel(*m_selectedRange);
-                linkLog(QStringLiteral("Connection rejected - Model %1 incompatible with %2").arg(number).arg(range));
+                linkLog(QStringLiteral("Connection rejected - Model %1 incompatible with %2")
+                            .arg(number)
+                            .arg(range));
                 destroySocket(socket);
                 if (onUserMessage) {
-                    onUserMessage(QStringLiteral("Incompatible Target Model\n\n%1 is not compatible with %2.\n\n"
-                                                 "Please select the correct range type or use a compatible target.")
-                                      .arg(targetModelLabel(number), range));
+                    onUserMessage(
+                        QStringLiteral("Incompatible Target Model\n\n%1 is not compatible with %2.\n\n"
+                                       "Please select the correct range type or use a compatible target.")
+                            .arg(targetModelLabel(number), range));
                 }
                 co_return false;
             }
@@ -498,8 +508,9 @@ QCoro::Task<bool> TargetLinks::registerTargetSocket(
             destroySocket(socket);
             linkLog(QStringLiteral("CTRL_LOCK rejected for %1").arg(label));
             if (onUserMessage) {
-                onUserMessage(QStringLiteral("Target still locked by the previous session.\n\n"
-                                             "Wait up to 2 minutes for it to release, or power-cycle the target."));
+                onUserMessage(
+                    QStringLiteral("Target still locked by the previous session.\n\n"
+                                   "Wait up to 2 minutes for it to release, or power-cycle the target."));
             }
             co_return false;
         }
@@ -507,7 +518,8 @@ QCoro::Task<bool> TargetLinks::registerTargetSocket(
         sendSyncTime(socket, label);
         const TargetMotorSettings motor = readMotorSettings(reply);
         linkLog(QStringLiteral("Motor config for %1: ").arg(label) + motorSettingsText(motor));
-        auto info = std::make_shared<const target::DeviceInfo>(target::DeviceInfo::fromEcho(reply, device.ip));
+        auto info
+            = std::make_shared<const target::DeviceInfo>(target::DeviceInfo::fromEcho(reply, device.ip));
         const bool existed = m_lanes.hasLane(lane);
         if (!existed) {
             m_lanes.addOrUpdateLane(lane, key);
@@ -609,7 +621,8 @@ void TargetLinks::unregisterLaneSocket(const QString& targetKey)
             return current.with(c);
         });
         if (m_health) {
-            const auto ids = m_competitionIds ? m_competitionIds() : std::pair<std::optional<QString>, std::optional<QString>>();
+            const auto ids = m_competitionIds ? m_competitionIds()
+                                              : std::pair<std::optional<QString>, std::optional<QString>>();
             m_health->logDisconnect(lane, ids.first, lastRssi, ids.second, sessionActive);
         }
         m_opsLog.logTargetDisconnected(lane, hostOfKey(targetKey), lastRssi);
@@ -771,7 +784,8 @@ QCoro::Task<> TargetLinks::unlockAllForExit()
     QDeadlineTimer deadline(m_timing.exitFlushMs);
     while (true) {
         sockets.removeIf([](const QPointer<QTcpSocket>& socket) {
-            return !socket || socket->bytesToWrite() == 0 || socket->state() != QAbstractSocket::ConnectedState;
+            return !socket || socket->bytesToWrite() == 0
+                || socket->state() != QAbstractSocket::ConnectedState;
         });
         const qint64 remaining = deadline.remainingTime();
         if (sockets.isEmpty() || remaining <= 0) {
@@ -823,7 +837,8 @@ void TargetLinks::livenessTick()
         shots += static_cast<int>(lane.matchShots.size() + lane.sightingShots.size());
     }
     const OpsSummary figures = m_opsLog.logFigures();
-    m_opsLog.setLiveCounts(configured, connected, configured, displays, figures.tvTotal, figures.tvConnected, active, shots);
+    m_opsLog.setLiveCounts(
+        configured, connected, configured, displays, figures.tvTotal, figures.tvConnected, active, shots);
     if (!m_links.isEmpty()) {
         sendToLanes(Json { { "GET_STATUS", 1 } });
     }
@@ -848,7 +863,8 @@ std::optional<QString> TargetLinks::findMovedTarget(int lane, const QString& key
     for (const target::DiscoveredDevice& device : m_scan->devices()) {
         const std::optional<QString> found = reportedMac(device.raw);
         const QString candidate = device.key();
-        if (found && *found == *mac && candidate != key && device.ip != hostOfKey(key) && !m_links.contains(candidate)) {
+        if (found && *found == *mac && candidate != key && device.ip != hostOfKey(key)
+            && !m_links.contains(candidate)) {
             return candidate;
         }
     }
@@ -869,7 +885,8 @@ QCoro::Task<> TargetLinks::autoReconnectTick()
             continue;
         }
         const int attempts = m_reconnectAttempts.value(key, 0) + 1;
-        linkLog(QStringLiteral("Auto-reconnecting lane %1 (%2) - attempt %3").arg(lane).arg(key).arg(attempts));
+        linkLog(
+            QStringLiteral("Auto-reconnecting lane %1 (%2) - attempt %3").arg(lane).arg(key).arg(attempts));
         m_reconnectAttempts.insert(key, attempts);
         if (attempts >= 5) {
             if (const std::optional<QString> moved = findMovedTarget(lane, key)) {
@@ -881,12 +898,15 @@ QCoro::Task<> TargetLinks::autoReconnectTick()
                         co_return;
                     }
                     if (followed) {
-                        linkLog(QStringLiteral("MAC-follow: lane %1 target moved %2 → %3").arg(lane).arg(key, *moved));
+                        linkLog(QStringLiteral("MAC-follow: lane %1 target moved %2 → %3")
+                                    .arg(lane)
+                                    .arg(key, *moved));
                         m_opsLog.logTargetMoved(lane, key, *moved);
                         m_reconnectAttempts.remove(key);
                     }
                 } catch (const std::exception& e) {
-                    linkLog(QStringLiteral("MAC-follow reconnect failed for %1: %2").arg(*moved, errorText(e)));
+                    linkLog(
+                        QStringLiteral("MAC-follow reconnect failed for %1: %2").arg(*moved, errorText(e)));
                 }
                 // A target that did not prove the MAC leaves the lane on its own address.
                 if (followed) {
@@ -907,7 +927,8 @@ QCoro::Task<> TargetLinks::autoReconnectTick()
     }
 }
 
-QCoro::Task<bool> TargetLinks::reconnectTarget(QString targetKey, int lane, std::optional<QString> requiredMac)
+QCoro::Task<bool> TargetLinks::reconnectTarget(
+    QString targetKey, int lane, std::optional<QString> requiredMac)
 {
     QPointer<TargetLinks> self(this);
     QPointer<QTcpSocket> socket = new QTcpSocket(this);
@@ -936,7 +957,8 @@ QCoro::Task<bool> TargetLinks::reconnectTarget(QString targetKey, int lane, std:
         if (requiredMac) {
             const std::optional<QString> answered = reportedMac(reply);
             if (!answered || *answered != *requiredMac) {
-                linkLog(QStringLiteral("MAC-follow: %1 answered ECHO with another MAC, not followed").arg(targetKey));
+                linkLog(QStringLiteral("MAC-follow: %1 answered ECHO with another MAC, not followed")
+                            .arg(targetKey));
                 destroySocket(socket);
                 co_return false;
             }
@@ -967,7 +989,8 @@ QCoro::Task<bool> TargetLinks::reconnectTarget(QString targetKey, int lane, std:
         }
         registerLaneSocket(targetKey, socket, lane);
         m_lanes.setLaneConnected(lane, true);
-        auto info = std::make_shared<const target::DeviceInfo>(target::DeviceInfo::fromEcho(reply, hostOfKey(targetKey)));
+        auto info = std::make_shared<const target::DeviceInfo>(
+            target::DeviceInfo::fromEcho(reply, hostOfKey(targetKey)));
         m_lanes.updateLane(lane, [&](const LaneState& state) {
             LaneChanges c;
             c.deviceInfo = info;

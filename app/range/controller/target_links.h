@@ -70,25 +70,30 @@ class TargetLinks : public QObject
     Q_OBJECT
 
 public:
-    using ObjectHandler = std::function<void(const QString& targetKey, int lane, const Json& object, bool relayMark)>;
+    using ObjectHandler
+        = std::function<void(const QString& targetKey, int lane, const Json& object, bool relayMark)>;
     using UserMessage = std::function<void(const QString& text)>;
     using CompetitionIds = std::function<std::pair<std::optional<QString>, std::optional<QString>>()>;
 
-    TargetLinks(LaneManager& lanes, OpsLog& opsLog, target::ConnectionHealth* health, target::NetworkScan* scan,
-        StressTestService& stressTest, TargetLinkTiming timing = {}, QObject* parent = nullptr);
+    TargetLinks(LaneManager& lanes, OpsLog& opsLog, target::ConnectionHealth* health,
+        target::NetworkScan* scan, StressTestService& stressTest, TargetLinkTiming timing = {},
+        QObject* parent = nullptr);
     ~TargetLinks() override;
 
     // Every decoded object of a registered target, in arrival order.
     void setObjectHandler(ObjectHandler handler) { m_objectHandler = std::move(handler); }
     // Runs once after every received chunk, when its objects have been handed on.
     void setAfterChunk(std::function<void()> afterChunk) { m_afterChunk = std::move(afterChunk); }
-    void setAfterReconnect(std::function<void(int lane)> afterReconnect) { m_afterReconnect = std::move(afterReconnect); }
+    void setAfterReconnect(std::function<void(int lane)> afterReconnect)
+    {
+        m_afterReconnect = std::move(afterReconnect);
+    }
     void setCompetitionIds(CompetitionIds ids) { m_competitionIds = std::move(ids); }
     void setSelectedRange(std::optional<shell::RangeType> range) { m_selectedRange = range; }
     std::optional<shell::RangeType> selectedRange() const { return m_selectedRange; }
 
-    QCoro::Task<bool> registerTargetSocket(target::DiscoveredDevice device, std::optional<int> laneOverride = std::nullopt,
-        UserMessage onUserMessage = {});
+    QCoro::Task<bool> registerTargetSocket(target::DiscoveredDevice device,
+        std::optional<int> laneOverride = std::nullopt, UserMessage onUserMessage = {});
     void registerLaneSocket(const QString& targetKey, QTcpSocket* socket, int lane);
     void unregisterLaneSocket(const QString& targetKey);
     void onTargetData(const QString& targetKey, const QByteArray& bytes);
@@ -104,7 +109,8 @@ public:
     void livenessTick();
     QCoro::Task<> autoReconnectTick();
     // requiredMac: the target must answer ECHO with this MAC (MAC-follow).
-    QCoro::Task<bool> reconnectTarget(QString targetKey, int lane, std::optional<QString> requiredMac = std::nullopt);
+    QCoro::Task<bool> reconnectTarget(
+        QString targetKey, int lane, std::optional<QString> requiredMac = std::nullopt);
 
     void startTimers();
     void stopTimers();
@@ -132,7 +138,8 @@ private:
         qint64 lastSeenMs = 0;
     };
 
-    QCoro::Task<std::optional<Json>> sendAndAwaitAck(QPointer<QTcpSocket> socket, Json command, QString ackName);
+    QCoro::Task<std::optional<Json>> sendAndAwaitAck(
+        QPointer<QTcpSocket> socket, Json command, QString ackName);
     QCoro::Task<bool> acquireCtrlLock(QPointer<QTcpSocket> socket);
     QCoro::Task<Json> echoWindow(QPointer<QTcpSocket> socket, QString parseErrorPrefix);
     void sendSyncTime(QTcpSocket* socket, const QString& label);

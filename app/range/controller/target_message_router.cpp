@@ -53,7 +53,8 @@ TargetMessageRouter::TargetMessageRouter(TargetRouteHandlers handlers)
 
 bool TargetMessageRouter::isShotObject(const Json& object)
 {
-    return object.is_object() && has(object, "x") && has(object, "y") && (has(object, "shot") || !has(object, "wifi"));
+    return object.is_object() && has(object, "x") && has(object, "y")
+        && (has(object, "shot") || !has(object, "wifi"));
 }
 
 void TargetMessageRouter::route(const QString& targetKey, int lane, const Json& object, bool relayMark) const
@@ -102,10 +103,12 @@ void TargetMessageRouter::route(const QString& targetKey, int lane, const Json& 
     }
     // 5. Wi-Fi status.
     const auto type = object.find("type");
-    const bool statusType = type != object.end() && type->is_string() && type->get_ref<const std::string&>() == "status";
+    const bool statusType
+        = type != object.end() && type->is_string() && type->get_ref<const std::string&>() == "status";
     if (statusType && has(object, "wifi")) {
         const Json& wifi = object["wifi"];
-        const Json* rssi = wifi.is_object() && wifi.contains("rssi") && !wifi["rssi"].is_null() ? &wifi["rssi"] : nullptr;
+        const Json* rssi
+            = wifi.is_object() && wifi.contains("rssi") && !wifi["rssi"].is_null() ? &wifi["rssi"] : nullptr;
         if (rssi != nullptr && !rssi->is_number()) {
             throw std::invalid_argument("rssi is not a number");
         }
@@ -117,9 +120,10 @@ void TargetMessageRouter::route(const QString& targetKey, int lane, const Json& 
             }
             dbm = static_cast<int>(std::trunc(value));
         }
-        debugLog(kRouterTag, QStringLiteral("Lane %1 WiFi RSSI: %2 dBm")
-                                 .arg(lane)
-                                 .arg(dbm ? QString::number(*dbm) : QStringLiteral("null")));
+        debugLog(kRouterTag,
+            QStringLiteral("Lane %1 WiFi RSSI: %2 dBm")
+                .arg(lane)
+                .arg(dbm ? QString::number(*dbm) : QStringLiteral("null")));
         if (dbm && *dbm < -1 && m_handlers.rssi) {
             m_handlers.rssi(lane, *dbm);
         }
@@ -133,7 +137,8 @@ void TargetMessageRouter::route(const QString& targetKey, int lane, const Json& 
         return;
     }
     // 8. Practice Black Box.
-    if (m_handlers.hasPracticeBlackBox && m_handlers.hasPracticeBlackBox() && (has(object, "ACK") || has(object, "CS"))) {
+    if (m_handlers.hasPracticeBlackBox && m_handlers.hasPracticeBlackBox()
+        && (has(object, "ACK") || has(object, "CS"))) {
         if (m_handlers.offerToBlackBox && m_handlers.offerToBlackBox(lane, object)) {
             return;
         }

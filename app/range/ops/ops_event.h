@@ -71,9 +71,10 @@ struct OpsSummary {
 template <> struct tarvex::training::StoredNames<tarvex::range::OpsEventType> {
     static constexpr std::string_view prefix {};
     static constexpr std::array<std::string_view, 21> names { "ackFailed", "displayConnected", "displayLost",
-        "espConnected", "espDisconnected", "espReconnected", "espRssiWarning", "juryCorrection", "relayCompleted",
-        "sessionPaused", "sessionResumed", "shotRejected", "shotSynced", "stressTestCompleted", "stressTestIssue",
-        "stressTestStarted", "timeExtended", "tvConnected", "tvDisconnected", "usbBackupSynced", "zeroScore" };
+        "espConnected", "espDisconnected", "espReconnected", "espRssiWarning", "juryCorrection",
+        "relayCompleted", "sessionPaused", "sessionResumed", "shotRejected", "shotSynced",
+        "stressTestCompleted", "stressTestIssue", "stressTestStarted", "timeExtended", "tvConnected",
+        "tvDisconnected", "usbBackupSynced", "zeroScore" };
     static constexpr tarvex::range::OpsEventType fallback = tarvex::range::OpsEventType::espConnected;
 };
 

@@ -21,7 +21,8 @@ namespace
 constexpr const char* kOpsLogTag = "OpsLog";
 
 const QString kOpsEventsTable = QStringLiteral(
-    "CREATE TABLE IF NOT EXISTS ops_events (id INTEGER PRIMARY KEY AUTOINCREMENT, timestamp INTEGER NOT NULL, "
+    "CREATE TABLE IF NOT EXISTS ops_events (id INTEGER PRIMARY KEY AUTOINCREMENT, timestamp INTEGER NOT "
+    "NULL, "
     "type TEXT NOT NULL, severity TEXT NOT NULL, lane_number INTEGER, device_id TEXT, message TEXT NOT NULL, "
     "data TEXT)");
 
@@ -60,9 +61,10 @@ bool writeTextFile(const QString& path, const QString& text, QString& error)
 Json OpsSummary::toJson() const
 {
     return Json { { "esp32Connected", esp32Connected }, { "esp32Total", esp32Total },
-        { "displayConnected", displayConnected }, { "displayTotal", displayTotal }, { "tvConnected", tvConnected },
-        { "tvTotal", tvTotal }, { "activeLanes", activeLanes }, { "totalShots", totalShots },
-        { "disconnections", disconnections }, { "shotsRecovered", shotsRecovered }, { "ackFailures", ackFailures },
+        { "displayConnected", displayConnected }, { "displayTotal", displayTotal },
+        { "tvConnected", tvConnected }, { "tvTotal", tvTotal }, { "activeLanes", activeLanes },
+        { "totalShots", totalShots }, { "disconnections", disconnections },
+        { "shotsRecovered", shotsRecovered }, { "ackFailures", ackFailures },
         { "sensorRejections", sensorRejections } };
 }
 
@@ -161,8 +163,8 @@ void OpsLog::logAckFailed(int lane, const QString& wireName)
 
 void OpsLog::logDisplayConnected(int lane)
 {
-    addOpsEvent(makeEvent(
-        OpsEventType::displayConnected, OpsEventSeverity::info, lane, std::nullopt, QStringLiteral("Display connected")));
+    addOpsEvent(makeEvent(OpsEventType::displayConnected, OpsEventSeverity::info, lane, std::nullopt,
+        QStringLiteral("Display connected")));
 }
 
 void OpsLog::logDisplayLost(int lane)
@@ -173,8 +175,8 @@ void OpsLog::logDisplayLost(int lane)
 
 void OpsLog::logTargetConnected(int lane, const QString& deviceId)
 {
-    addOpsEvent(makeEvent(
-        OpsEventType::espConnected, OpsEventSeverity::info, lane, deviceId, QStringLiteral("Target connected")));
+    addOpsEvent(makeEvent(OpsEventType::espConnected, OpsEventSeverity::info, lane, deviceId,
+        QStringLiteral("Target connected")));
 }
 
 void OpsLog::logTargetDisconnected(int lane, const QString& deviceId, std::optional<int> lastRssi)
@@ -186,7 +188,8 @@ void OpsLog::logTargetDisconnected(int lane, const QString& deviceId, std::optio
         message += QStringLiteral(" (RSSI: %1 dBm)").arg(*lastRssi);
         data = Json { { "rssiDbm", *lastRssi } };
     }
-    addOpsEvent(makeEvent(OpsEventType::espDisconnected, OpsEventSeverity::critical, lane, deviceId, message, data));
+    addOpsEvent(
+        makeEvent(OpsEventType::espDisconnected, OpsEventSeverity::critical, lane, deviceId, message, data));
 }
 
 void OpsLog::logTargetReconnected(int lane, const QString& deviceId)
@@ -221,8 +224,8 @@ void OpsLog::logRelayCompleted(int relayNumber)
 
 void OpsLog::logSessionPaused()
 {
-    addOpsEvent(makeEvent(
-        OpsEventType::sessionPaused, OpsEventSeverity::info, std::nullopt, std::nullopt, QStringLiteral("Session paused")));
+    addOpsEvent(makeEvent(OpsEventType::sessionPaused, OpsEventSeverity::info, std::nullopt, std::nullopt,
+        QStringLiteral("Session paused")));
 }
 
 void OpsLog::logSessionResumed()
@@ -287,8 +290,8 @@ void OpsLog::logZeroScore(int lane, bool isSighting, int shotNumber)
         Json { { "zeroCount", count }, { "shotNumber", shotNumber }, { "phase", phase } }));
 }
 
-void OpsLog::setLiveCounts(int esp32Total, int esp32Connected, int displayTotal, int displayConnected, int tvTotal,
-    int tvConnected, int activeLanes, int totalShots)
+void OpsLog::setLiveCounts(int esp32Total, int esp32Connected, int displayTotal, int displayConnected,
+    int tvTotal, int tvConnected, int activeLanes, int totalShots)
 {
     m_live.esp32Total = esp32Total;
     m_live.esp32Connected = esp32Connected;

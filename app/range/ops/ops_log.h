@@ -66,8 +66,8 @@ public:
     void logUsbBackupSynced();
     void logZeroScore(int lane, bool isSighting, int shotNumber);
 
-    void setLiveCounts(int esp32Total, int esp32Connected, int displayTotal, int displayConnected, int tvTotal,
-        int tvConnected, int activeLanes, int totalShots);
+    void setLiveCounts(int esp32Total, int esp32Connected, int displayTotal, int displayConnected,
+        int tvTotal, int tvConnected, int activeLanes, int totalShots);
     void setTvCounts(int tvTotal, int tvConnected);
     OpsSummary logFigures() const;
 

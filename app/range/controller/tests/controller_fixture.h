@@ -43,7 +43,8 @@ inline QString laneMacFor(int n)
 
 // A home, a database, a training-record repository and a controller over them.
 struct ControllerFixture {
-    explicit ControllerFixture(ControllerTiming timing = fastControllerTiming(), target::NetworkScan* scan = nullptr)
+    explicit ControllerFixture(
+        ControllerTiming timing = fastControllerTiming(), target::NetworkScan* scan = nullptr)
         : repository(std::make_unique<training::SessionRepository>(*session.store, session.players))
         , opsLog(session.helper.get(), {}, session.home->filePath(QStringLiteral("docs")))
         , health(session.helper.get())
@@ -78,7 +79,8 @@ struct ControllerFixture {
         return *targets.back();
     }
 
-    static target::DiscoveredDevice deviceOf(const tarvex::test::FakeTarget& target, std::optional<QString> name = {})
+    static target::DiscoveredDevice deviceOf(
+        const tarvex::test::FakeTarget& target, std::optional<QString> name = {})
     {
         target::DiscoveredDevice device;
         device.ip = target.host();
@@ -100,7 +102,8 @@ struct ControllerFixture {
                 *message = text;
             }
         };
-        const auto done = run(controller->links().registerTargetSocket(deviceOf(target, name), lane, onMessage), 10000);
+        const auto done
+            = run(controller->links().registerTargetSocket(deviceOf(target, name), lane, onMessage), 10000);
         return done->done && done->value.value_or(false);
     }
 
@@ -109,7 +112,9 @@ struct ControllerFixture {
     {
         const QString player = QStringLiteral("player%1").arg(lane);
         storage::test::insertPlayer(*session.db, player);
-        return run(repository->startLaneSession(event, lane, mode, player))->value.value_or(std::nullopt).value_or(QString());
+        return run(repository->startLaneSession(event, lane, mode, player))
+            ->value.value_or(std::nullopt)
+            .value_or(QString());
     }
 
     training::test::SessionFixture session;

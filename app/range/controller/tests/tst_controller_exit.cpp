@@ -60,9 +60,11 @@ private Q_SLOTS:
         QVERIFY(done->done);
         QVERIFY2(elapsed < 700, qPrintable(QString::number(elapsed)));
         QVERIFY(elapsed >= 350);
-        QVERIFY(log.contains(QStringLiteral("[ControllerService] App exit — releasing CTRL_LOCK on all targets + stopping server")));
+        QVERIFY(log.contains(QStringLiteral(
+            "[ControllerService] App exit — releasing CTRL_LOCK on all targets + stopping server")));
         QVERIFY(tarvex::test::waitUntil([&] {
-            return a.countReceived(QStringLiteral("{\"CTRL_UNLOCK\":1}")) == 2 && b.countReceived(QStringLiteral("{\"CTRL_UNLOCK\":1}")) == 2;
+            return a.countReceived(QStringLiteral("{\"CTRL_UNLOCK\":1}")) == 2
+                && b.countReceived(QStringLiteral("{\"CTRL_UNLOCK\":1}")) == 2;
         }));
         QVERIFY(f.controller->links().targetKeys().isEmpty());
 
@@ -101,19 +103,23 @@ private Q_SLOTS:
         QVERIFY(target.listen(0, QStringLiteral("127.0.0.103")));
         target.setIdentity(QStringLiteral("Lane 01"), laneMacFor(1));
         target.setLockMode(FakeTarget::LockMode::grant);
-        const auto registered = run(controller->links().registerTargetSocket(ControllerFixture::deviceOf(target, QStringLiteral("Lane 01"))));
+        const auto registered = run(controller->links().registerTargetSocket(
+            ControllerFixture::deviceOf(target, QStringLiteral("Lane 01"))));
         QVERIFY(registered->value.value_or(false));
 
-        tarvex::channel::MethodChannel lifecycle(QString::fromLatin1(tarvex::channel::kLifecycleChannel), link.hostSide());
+        tarvex::channel::MethodChannel lifecycle(
+            QString::fromLatin1(tarvex::channel::kLifecycleChannel), link.hostSide());
         QElapsedTimer clock;
         clock.start();
         const bool answered = QCoro::waitFor([&lifecycle]() -> QCoro::Task<bool> {
-            const tarvex::channel::MethodResult reply = co_await lifecycle.invokeMethodAsync(QStringLiteral("appWillTerminate"));
+            const tarvex::channel::MethodResult reply
+                = co_await lifecycle.invokeMethodAsync(QStringLiteral("appWillTerminate"));
             co_return reply.isSuccess();
         }());
         QVERIFY(answered);
         QVERIFY2(clock.elapsed() < 2000, qPrintable(QString::number(clock.elapsed())));
-        QVERIFY(tarvex::test::waitUntil([&] { return target.countReceived(QStringLiteral("{\"CTRL_UNLOCK\":1}")) >= 1; }));
+        QVERIFY(tarvex::test::waitUntil(
+            [&] { return target.countReceived(QStringLiteral("{\"CTRL_UNLOCK\":1}")) >= 1; }));
         QVERIFY(controller->isExiting());
         controller.reset();
     }

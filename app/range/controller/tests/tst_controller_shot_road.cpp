@@ -51,7 +51,8 @@ tarvex::players::Player shooterFor(int lane)
     return player;
 }
 
-qint64 committedShotRows(const QString& path, const QString& sessionId, const QString& table = QStringLiteral("shots"))
+qint64 committedShotRows(
+    const QString& path, const QString& sessionId, const QString& table = QStringLiteral("shots"))
 {
     // A second connection sees only what is committed.
     SQLite::Database db(path.toStdString(), SQLite::OPEN_READONLY);
@@ -78,7 +79,8 @@ private Q_SLOTS:
         for (int lane = 1; lane <= 12; ++lane) {
             FakeTarget& target = f.addTarget(lane, 60 + lane);
             QVERIFY(f.registerTarget(target, QStringLiteral("Lane %1").arg(lane, 2, 10, QLatin1Char('0'))));
-            f.lanes.configureLane(lane, shooterFor(lane), EventType::airRifle10m, SessionType::match60, RuleSet::issf, true);
+            f.lanes.configureLane(
+                lane, shooterFor(lane), EventType::airRifle10m, SessionType::match60, RuleSet::issf, true);
             f.lanes.startLaneSession(lane, MatchPhase::match);
             sessions.append(f.openTrainingSession(lane, EventType::airRifle10m, MatchMode::match60));
             QVERIFY(!sessions.last().isEmpty());
@@ -106,7 +108,8 @@ private Q_SLOTS:
             double total = 0.0;
             qint64 totalInt = 0;
             for (int i = 0; i < 60; ++i) {
-                const auto shot = tarvex::target::shotFromJsonWithEventType(laneShot(lane, i), EventType::airRifle10m, 0);
+                const auto shot
+                    = tarvex::target::shotFromJsonWithEventType(laneShot(lane, i), EventType::airRifle10m, 0);
                 total += shot.decimalScore;
                 totalInt += shot.score;
                 QCOMPARE(state.matchShots[static_cast<std::size_t>(i)].timestamp, shot.timestamp);
@@ -130,12 +133,15 @@ private Q_SLOTS:
         ControllerFixture f;
         FakeTarget& target = f.addTarget(2, 80);
         QVERIFY(f.registerTarget(target, QStringLiteral("Lane 02")));
-        f.lanes.configureLane(2, shooterFor(2), EventType::airRifle10m, SessionType::unlimited, RuleSet::issf, true);
+        f.lanes.configureLane(
+            2, shooterFor(2), EventType::airRifle10m, SessionType::unlimited, RuleSet::issf, true);
         f.lanes.startLaneSession(2, MatchPhase::match);
         const QString session = f.openTrainingSession(2, EventType::airRifle10m, MatchMode::practice);
         QList<qint64> rowsAtHandOff;
         connect(&f.controller->shotIntake(), &ControllerShotIntake::shotCommitted, this,
-            [&](int, const tarvex::training::Shot&, bool) { rowsAtHandOff.append(committedShotRows(f.session.path(), session)); });
+            [&](int, const tarvex::training::Shot&, bool) {
+                rowsAtHandOff.append(committedShotRows(f.session.path(), session));
+            });
         target.sendRaw(lines(2, 0, 5), { 1000 }, 5);
         QVERIFY(tarvex::test::waitUntil([&] { return rowsAtHandOff.size() == 5; }));
         // One chunk, one transaction: all five were committed before the first hand-off.
@@ -152,16 +158,18 @@ private Q_SLOTS:
         ControllerFixture f(timing);
         FakeTarget& target = f.addTarget(3, 81);
         QVERIFY(f.registerTarget(target, QStringLiteral("Lane 03")));
-        f.lanes.configureLane(3, shooterFor(3), EventType::airRifle10m, SessionType::unlimited, RuleSet::issf, true);
+        f.lanes.configureLane(
+            3, shooterFor(3), EventType::airRifle10m, SessionType::unlimited, RuleSet::issf, true);
         f.lanes.startLaneSession(3, MatchPhase::match);
         const QString session = f.openTrainingSession(3, EventType::airRifle10m, MatchMode::practice);
-        f.session.db->execute(QStringLiteral(
-            "CREATE TRIGGER refuse_shots BEFORE INSERT ON shots BEGIN SELECT RAISE(ABORT, 'disk trouble'); END"));
+        f.session.db->execute(QStringLiteral("CREATE TRIGGER refuse_shots BEFORE INSERT ON shots BEGIN "
+                                             "SELECT RAISE(ABORT, 'disk trouble'); END"));
         int handedOn = 0;
         connect(&f.controller->shotIntake(), &ControllerShotIntake::shotCommitted, this,
             [&handedOn](int, const tarvex::training::Shot&, bool) { ++handedOn; });
         target.sendRaw(lines(3, 0, 3), { 1000 }, 5);
-        QVERIFY(tarvex::test::waitUntil([&] { return log.contains(QStringLiteral("Shot commit failed, kept for retry")); }));
+        QVERIFY(tarvex::test::waitUntil(
+            [&] { return log.contains(QStringLiteral("Shot commit failed, kept for retry")); }));
         target.sendRaw(lines(3, 3, 6), { 1000 }, 5);
         tarvex::test::spinFor(200);
         QCOMPARE(handedOn, 0);
@@ -169,8 +177,9 @@ private Q_SLOTS:
         f.session.db->execute(QStringLiteral("DROP TRIGGER refuse_shots"));
         QVERIFY(tarvex::test::waitUntil([&] { return handedOn == 6; }));
         const QList<tarvex::Json> rows = f.session.db->rawQuery(
-            QStringLiteral("SELECT s.timestamp FROM shots s JOIN series se ON s.seriesId = se.id WHERE se.sessionId = ? "
-                           "ORDER BY s.id"),
+            QStringLiteral(
+                "SELECT s.timestamp FROM shots s JOIN series se ON s.seriesId = se.id WHERE se.sessionId = ? "
+                "ORDER BY s.id"),
             { session });
         QCOMPARE(rows.size(), 6);
         for (int i = 0; i < 6; ++i) {
@@ -184,7 +193,8 @@ private Q_SLOTS:
         ControllerFixture f;
         FakeTarget& target = f.addTarget(5, 82);
         QVERIFY(f.registerTarget(target, QStringLiteral("Lane 05")));
-        f.lanes.configureLane(5, shooterFor(5), EventType::airRifle10m, SessionType::unlimited, RuleSet::issf, true);
+        f.lanes.configureLane(
+            5, shooterFor(5), EventType::airRifle10m, SessionType::unlimited, RuleSet::issf, true);
         f.lanes.startLaneSession(5, MatchPhase::match);
         const QString session = f.openTrainingSession(5, EventType::airRifle10m, MatchMode::practice);
 
@@ -212,10 +222,13 @@ private Q_SLOTS:
         stream += valid(2);
         stream += QByteArray("\xff\xfe\xc3(");
         stream += valid(2);
-        stream += "{\"x\":\"left\",\"y\":1,\"ts\":1}" "\n";
-        stream += "{\"x\":1,\"y\":[2],\"ts\":2}" "\n";
+        stream += "{\"x\":\"left\",\"y\":1,\"ts\":1}"
+                  "\n";
+        stream += "{\"x\":1,\"y\":[2],\"ts\":2}"
+                  "\n";
         stream += valid(2);
-        stream += ">{\"x\":4.5,\"y\":1.5,\"ts\":3}" "\n";
+        stream += ">{\"x\":4.5,\"y\":1.5,\"ts\":3}"
+                  "\n";
         stream += valid(2);
         stream += "{" + QByteArray(10001, 'a') + "\n";
         stream += valid(2);
@@ -228,7 +241,8 @@ private Q_SLOTS:
         stream += valid(3);
         target.sendRaw(stream, { 13, 700, 4096, 99, 8000, 1, 2, 3, 12000, 333 }, 3);
         QVERIFY(tarvex::test::waitUntil([&] { return !target.isSending(); }, 20000));
-        QVERIFY(tarvex::test::waitUntil([&] { return f.lanes.getLane(5)->matchShotCount == expected; }, 10000));
+        QVERIFY(
+            tarvex::test::waitUntil([&] { return f.lanes.getLane(5)->matchShotCount == expected; }, 10000));
         tarvex::test::spinFor(200);
         const LaneState state = *f.lanes.getLane(5);
         QCOMPARE(state.matchShotCount, qint64(expected));
@@ -238,7 +252,8 @@ private Q_SLOTS:
         }
         QCOMPARE(committedShotRows(f.session.path(), session), qint64(expected));
         QVERIFY(log.contains(QStringLiteral("[ControllerService] JSON parse error: shot x is not a number")));
-        QVERIFY(log.contains(QStringLiteral("[ControllerService] Problematic JSON: {\"x\":\"left\",\"y\":1,\"ts\":1}")));
+        QVERIFY(log.contains(
+            QStringLiteral("[ControllerService] Problematic JSON: {\"x\":\"left\",\"y\":1,\"ts\":1}")));
         QVERIFY(log.contains(QStringLiteral("[ControllerService] Unknown relay type: null")));
         QVERIFY(log.contains(QStringLiteral("over 10000 characters: dropped")));
     }
@@ -252,10 +267,12 @@ private Q_SLOTS:
         QVERIFY(log.contains(QStringLiteral("[ControllerService] Shot received for unknown lane 9")));
         f.lanes.addOrUpdateLane(9);
         intake.handleTargetShot(9, laneShot(9, 0));
-        QVERIFY(log.contains(QStringLiteral("[ControllerService] Shot received but session not active on lane 9")));
+        QVERIFY(log.contains(
+            QStringLiteral("[ControllerService] Shot received but session not active on lane 9")));
         f.lanes.startLaneSession(9, MatchPhase::preparation);
         intake.handleTargetShot(9, laneShot(9, 0));
-        QVERIFY(log.contains(QStringLiteral("[ControllerService] Shot received but no event type on lane 9")));
+        QVERIFY(
+            log.contains(QStringLiteral("[ControllerService] Shot received but no event type on lane 9")));
         f.lanes.updateLane(9, [](const LaneState& s) {
             LaneChanges c;
             c.eventType = EventType::airRifle10m;
@@ -271,10 +288,13 @@ private Q_SLOTS:
         ControllerFixture f;
         f.controller->shotIntake().setZeroReviewEnabled(false);
         f.lanes.addOrUpdateLane(6);
-        f.lanes.configureLane(6, shooterFor(6), EventType::airRifle10m, SessionType::unlimited, RuleSet::issf, true);
+        f.lanes.configureLane(
+            6, shooterFor(6), EventType::airRifle10m, SessionType::unlimited, RuleSet::issf, true);
         f.lanes.startLaneSession(6, MatchPhase::match);
-        f.controller->shotIntake().handleTargetShot(6, Json { { "x", 80.0 }, { "y", 0.0 }, { "ts", kBaseMs } });
-        f.controller->shotIntake().handleTargetShot(6, Json { { "x", 81.0 }, { "y", 0.0 }, { "ts", kBaseMs + 5 } });
+        f.controller->shotIntake().handleTargetShot(
+            6, Json { { "x", 80.0 }, { "y", 0.0 }, { "ts", kBaseMs } });
+        f.controller->shotIntake().handleTargetShot(
+            6, Json { { "x", 81.0 }, { "y", 0.0 }, { "ts", kBaseMs + 5 } });
         const QList<OpsEvent> events = f.opsLog.allOpsEvents();
         QCOMPARE(events.size(), 2);
         QCOMPARE(events[0].message, QStringLiteral("Zero score on shot #1 (match) — verify with shooter!"));
@@ -313,12 +333,14 @@ private Q_SLOTS:
         context.active = true;
         context.competition = CompetitionInfo { QStringLiteral("c1"), QStringLiteral("Open"), true };
         context.relay = RelayInfo { QStringLiteral("r1"), 2 };
-        context.assignments.append(Assignment { QStringLiteral("a7"), 7, {}, EventType::sportsPistol25m, QStringLiteral("shooting") });
+        context.assignments.append(Assignment {
+            QStringLiteral("a7"), 7, {}, EventType::sportsPistol25m, QStringLiteral("shooting") });
         context.laneEvents.insert(7, EventType::sportsPistol25m);
         controller.setCompetitionContext(context);
         QCOMPARE(controller.status().activity, QStringLiteral("Open · Relay 2 LIVE"));
         lanes.addOrUpdateLane(7);
-        lanes.configureLane(7, shooterFor(7), EventType::sportsPistol25m, SessionType::match60, RuleSet::issf, false);
+        lanes.configureLane(
+            7, shooterFor(7), EventType::sportsPistol25m, SessionType::match60, RuleSet::issf, false);
         lanes.startLaneSession(7, MatchPhase::sighting);
         ControllerShotIntake& intake = controller.shotIntake();
         intake.handleTargetShot(7, laneShot(7, 0));
@@ -332,7 +354,8 @@ private Q_SLOTS:
         QCOMPARE(competition.shots[1].seriesNumber, 0);
         QCOMPARE(competition.shots[12].shotNumber, 11);
         QCOMPARE(competition.shots[12].seriesNumber, 3);
-        QVERIFY(std::all_of(competition.inTransaction.begin(), competition.inTransaction.end(), [](bool in) { return in; }));
+        QVERIFY(std::all_of(
+            competition.inTransaction.begin(), competition.inTransaction.end(), [](bool in) { return in; }));
         QCOMPARE(competition.scores.size(), 11);
         QCOMPARE(competition.scores.last().second, 11);
     }

@@ -134,7 +134,8 @@ private Q_SLOTS:
         CompPlayer noBirthday;
         noBirthday.id = QStringLiteral("c1");
         noBirthday.name = QStringLiteral("Chen");
-        const auto first = LaneManager::shooterFromPlayer(noBirthday, QStringLiteral("4321"), QDate(2026, 6, 10));
+        const auto first
+            = LaneManager::shooterFromPlayer(noBirthday, QStringLiteral("4321"), QDate(2026, 6, 10));
         QCOMPARE(first.age, 25);
         QCOMPARE(first.pin, QStringLiteral("4321"));
         QCOMPARE(first.id, QStringLiteral("c1"));
@@ -210,7 +211,8 @@ private Q_SLOTS:
         lanes.laneObservable(5)->addListener([&order](const LaneState& lane) {
             order.append(QStringLiteral("lane:") + QString::number(lane.isSessionActive));
         });
-        lanes.activeLaneCount().addListener([&order](int count) { order.append(QStringLiteral("active:%1").arg(count)); });
+        lanes.activeLaneCount().addListener(
+            [&order](int count) { order.append(QStringLiteral("active:%1").arg(count)); });
         connect(&lanes, &LaneManager::changed, this, [&order] { order.append(QStringLiteral("notify")); });
         lanes.setOnPhase([&order, &lanes, &journal](int lane, MatchPhase) {
             order.append(QStringLiteral("callback:") + QString::number(lanes.getLane(lane)->isSessionActive)
@@ -304,7 +306,8 @@ private Q_SLOTS:
         QCOMPARE(static_cast<int>(journal.entries.size()), stored ? 2 : 1);
         QCOMPARE(after.matchShotCount, stored ? qint64(2) : qint64(1));
         QCOMPARE(after.totalScore, stored ? 20.6 : before.totalScore);
-        QCOMPARE(log.contains(QStringLiteral("[LaneManager] Dedup: skipping duplicate shot on lane 1")), !stored);
+        QCOMPARE(
+            log.contains(QStringLiteral("[LaneManager] Dedup: skipping duplicate shot on lane 1")), !stored);
     }
 
     void sameShotAsSightingAndMatchIsKeptInBoth()
@@ -341,14 +344,14 @@ private Q_SLOTS:
         QTest::addColumn<int>("shots");
         QTest::addColumn<QList<int>>("sizes");
         QTest::addColumn<int>("current");
-        QTest::newRow("10 m, ten shots") << 2 << int(EventType::airRifle10m) << 10
-                                         << QList<int> { 10, 0, 0, 0, 0, 0 } << 1;
-        QTest::newRow("10 m, eleven shots") << 2 << int(EventType::airRifle10m) << 11
-                                            << QList<int> { 10, 1, 0, 0, 0, 0 } << 1;
-        QTest::newRow("10 m, sixty shots") << 2 << int(EventType::airRifle10m) << 60
-                                           << QList<int> { 10, 10, 10, 10, 10, 10, 0 } << 6;
-        QTest::newRow("finals fives then twos") << 3 << int(EventType::airRifle10m) << 14
-                                                << QList<int> { 5, 5, 2, 2, 0, 0, 0, 0, 0 } << 4;
+        QTest::newRow("10 m, ten shots")
+            << 2 << int(EventType::airRifle10m) << 10 << QList<int> { 10, 0, 0, 0, 0, 0 } << 1;
+        QTest::newRow("10 m, eleven shots")
+            << 2 << int(EventType::airRifle10m) << 11 << QList<int> { 10, 1, 0, 0, 0, 0 } << 1;
+        QTest::newRow("10 m, sixty shots")
+            << 2 << int(EventType::airRifle10m) << 60 << QList<int> { 10, 10, 10, 10, 10, 10, 0 } << 6;
+        QTest::newRow("finals fives then twos")
+            << 3 << int(EventType::airRifle10m) << 14 << QList<int> { 5, 5, 2, 2, 0, 0, 0, 0, 0 } << 4;
         QTest::newRow("25 m fives") << 0 << int(EventType::sportsPistol25m) << 12
                                     << QList<int> { 5, 5, 2, 0, 0, 0 } << 2;
     }
@@ -364,7 +367,8 @@ private Q_SLOTS:
         for (int i = 0; i < shots; ++i) {
             const double decimal = 9.0 + (i % 19) / 10.0;
             expected += decimal;
-            QVERIFY(lanes.addShot(1, shotAt(1700000000000000 + i * 1000000, i * 0.1, 0.2, int(decimal), decimal)));
+            QVERIFY(lanes.addShot(
+                1, shotAt(1700000000000000 + i * 1000000, i * 0.1, 0.2, int(decimal), decimal)));
         }
         const LaneState lane = *lanes.getLane(1);
         QTEST(seriesSizes(lane), "sizes");
@@ -450,13 +454,14 @@ private Q_SLOTS:
         QTEST(seriesSizes(lane), "sizes");
         QTEST(static_cast<int>(lane.currentSeriesIndex), "current");
         QCOMPARE(lane.matchShotCount, qint64(shots));
-        QCOMPARE(lane.totalScore, 10.3 * 0 + [&] {
-            double t = 0.0;
-            for (const Shot& s : match) {
-                t += s.decimalScore;
-            }
-            return t;
-        }());
+        QCOMPARE(
+            lane.totalScore, 10.3 * 0 + [&] {
+                double t = 0.0;
+                for (const Shot& s : match) {
+                    t += s.decimalScore;
+                }
+                return t;
+            }());
         // Restored shots count as held: a copy is a duplicate.
         if (shots > 0) {
             QVERIFY(!lanes.addShot(1, match.front()));

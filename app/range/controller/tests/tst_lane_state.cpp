@@ -221,7 +221,8 @@ private Q_SLOTS:
         QCOMPARE(relayLoadActionFor(3, 1), RelayLoadAction::confirmPartial);
         QCOMPARE(relayLoadActionFor(0, 2), RelayLoadAction::blockedAllFailed);
         QCOMPARE(relayLoadActionFor(0, 0), RelayLoadAction::blockedNothingStarted);
-        QCOMPARE(tarvex::training::toStoredName(RelayLoadAction::goLive), QStringLiteral("RelayLoadAction.goLive"));
+        QCOMPARE(tarvex::training::toStoredName(RelayLoadAction::goLive),
+            QStringLiteral("RelayLoadAction.goLive"));
     }
 
     void motorSettingsFromEcho_data()
@@ -234,8 +235,8 @@ private Q_SLOTS:
         QTest::newRow("no keys") << "{}" << 3 << false << 200 << 0;
         QTest::newRow("ramp 0") << "{\"MOTOR_RAMP\":0}" << 3 << false << 200 << 0;
         QTest::newRow("ramp 2") << "{\"MOTOR_RAMP\":2}" << 3 << false << 200 << 0;
-        QTest::newRow("all") << "{\"MOTOR_PWM\":45.7,\"MOTOR_RAMP\":1,\"PAPER_TIME\":350,\"PAPER_ECO\":2}" << 45 << true
-                             << 350 << 2;
+        QTest::newRow("all") << "{\"MOTOR_PWM\":45.7,\"MOTOR_RAMP\":1,\"PAPER_TIME\":350,\"PAPER_ECO\":2}"
+                             << 45 << true << 350 << 2;
     }
     void motorSettingsFromEcho()
     {
@@ -248,7 +249,8 @@ private Q_SLOTS:
     }
     void motorSettingOfTheWrongTypeFails()
     {
-        QVERIFY_THROWS_EXCEPTION(std::invalid_argument, readMotorSettings(tarvex::parseJson(QStringLiteral("{\"MOTOR_PWM\":\"fast\"}"))));
+        QVERIFY_THROWS_EXCEPTION(std::invalid_argument,
+            readMotorSettings(tarvex::parseJson(QStringLiteral("{\"MOTOR_PWM\":\"fast\"}"))));
     }
 };
 

@@ -53,15 +53,16 @@ private Q_SLOTS:
         QTest::addColumn<QString>("pending");
         QTest::newRow("two in one") << QStringList { "{\"a\":1}\n{\"b\":2}\n" }
                                     << QStringList { "{\"a\":1}", "{\"b\":2}" } << "\n";
-        QTest::newRow("split nested") << QStringList { "{\"a\":{\"b\"", ":1}}" }
-                                      << QStringList { "{\"a\":{\"b\":1}}" } << "";
-        QTest::newRow("split inside string") << QStringList { "{\"s\":\"}\\", "\"}\"}x" }
-                                             << QStringList { "{\"s\":\"}\\\"}\"}" } << "x";
-        QTest::newRow("text before discarded") << QStringList { "junk{\"a\":1}" } << QStringList { "{\"a\":1}" } << "";
+        QTest::newRow("split nested")
+            << QStringList { "{\"a\":{\"b\"", ":1}}" } << QStringList { "{\"a\":{\"b\":1}}" } << "";
+        QTest::newRow("split inside string")
+            << QStringList { "{\"s\":\"}\\", "\"}\"}x" } << QStringList { "{\"s\":\"}\\\"}\"}" } << "x";
+        QTest::newRow("text before discarded")
+            << QStringList { "junk{\"a\":1}" } << QStringList { "{\"a\":1}" } << "";
         QTest::newRow("relay mark") << QStringList { ">{\"type\":\"DISPLAY_PING\"}{\"x\":1}" }
                                     << QStringList { ">{\"type\":\"DISPLAY_PING\"}", "{\"x\":1}" } << "";
-        QTest::newRow("relay mark in the chunk before") << QStringList { "{\"a\":1}>", "{\"b\":2}" }
-                                                        << QStringList { "{\"a\":1}", ">{\"b\":2}" } << "";
+        QTest::newRow("relay mark in the chunk before")
+            << QStringList { "{\"a\":1}>", "{\"b\":2}" } << QStringList { "{\"a\":1}", ">{\"b\":2}" } << "";
         QTest::newRow("open object waits") << QStringList { "{\"a\":" } << QStringList {} << "{\"a\":";
     }
     void cutsObjectsAcrossChunks()

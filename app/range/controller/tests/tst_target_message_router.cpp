@@ -1,7 +1,7 @@
 #include "range/controller/target_message_router.h"
 #include "target/range_shot_parser.h"
-#include "training/target_geometry.h"
 #include "tests/support/log_capture.h"
+#include "training/target_geometry.h"
 
 #include <QTest>
 
@@ -29,13 +29,15 @@ TargetRouteHandlers recordingHandlers(Routed& routed)
     h.otaReply = [&routed](const QString&, const Json&) { routed.calls.append(QStringLiteral("ota")); };
     h.pausedForOta = [&routed] { return routed.paused; };
     h.rssi = [&routed](int, int dbm) { routed.calls.append(QStringLiteral("rssi:%1").arg(dbm)); };
-    h.displayRelay = [&routed](const QString&, int, const Json&) { routed.calls.append(QStringLiteral("relay")); };
+    h.displayRelay
+        = [&routed](const QString&, int, const Json&) { routed.calls.append(QStringLiteral("relay")); };
     h.hasPracticeBlackBox = [&routed] { return routed.blackBox; };
     h.offerToBlackBox = [&routed](int, const Json&) {
         routed.calls.append(QStringLiteral("blackbox"));
         return routed.blackBoxTakes;
     };
-    h.competitionAck = [&routed](const QString&, const Json&) { routed.calls.append(QStringLiteral("comp")); };
+    h.competitionAck
+        = [&routed](const QString&, const Json&) { routed.calls.append(QStringLiteral("comp")); };
     return h;
 }
 
@@ -53,24 +55,28 @@ private Q_SLOTS:
         QTest::addColumn<bool>("paused");
         QTest::addColumn<QStringList>("calls");
         QTest::newRow("shot") << "{\"x\":1,\"y\":2}" << false << false << QStringList { "shot" };
-        QTest::newRow("x y wifi is not a shot") << "{\"x\":1,\"y\":2,\"wifi\":{}}" << false << false << QStringList {};
-        QTest::newRow("x y wifi shot") << "{\"x\":1,\"y\":2,\"wifi\":{},\"shot\":1}" << false << false
-                                       << QStringList { "shot" };
-        QTest::newRow("relayed shot goes to the relay only") << "{\"x\":1,\"y\":2}" << true << false
-                                                             << QStringList { "relay" };
+        QTest::newRow("x y wifi is not a shot")
+            << "{\"x\":1,\"y\":2,\"wifi\":{}}" << false << false << QStringList {};
+        QTest::newRow("x y wifi shot")
+            << "{\"x\":1,\"y\":2,\"wifi\":{},\"shot\":1}" << false << false << QStringList { "shot" };
+        QTest::newRow("relayed shot goes to the relay only")
+            << "{\"x\":1,\"y\":2}" << true << false << QStringList { "relay" };
         QTest::newRow("reject") << "{\"REJECT\":true}" << false << false << QStringList { "reject" };
         QTest::newRow("reject false") << "{\"REJECT\":false}" << false << false << QStringList {};
         QTest::newRow("ota") << "{\"OTA_ACK\":1}" << false << false << QStringList { "ota" };
         QTest::newRow("paused shot") << "{\"x\":1,\"y\":2}" << false << true << QStringList { "shot" };
-        QTest::newRow("paused relay request") << "{\"type\":\"SYNC_REQUEST\"}" << false << true << QStringList {};
+        QTest::newRow("paused relay request")
+            << "{\"type\":\"SYNC_REQUEST\"}" << false << true << QStringList {};
         QTest::newRow("rssi") << "{\"type\":\"status\",\"wifi\":{\"rssi\":-76.6}}" << false << false
                               << QStringList { "rssi:-76" };
-        QTest::newRow("rssi -1 ignored") << "{\"type\":\"status\",\"wifi\":{\"rssi\":-1}}" << false << false
-                                         << QStringList {};
-        QTest::newRow("status without wifi") << "{\"type\":\"status\"}" << false << false << QStringList { "relay" };
+        QTest::newRow("rssi -1 ignored")
+            << "{\"type\":\"status\",\"wifi\":{\"rssi\":-1}}" << false << false << QStringList {};
+        QTest::newRow("status without wifi")
+            << "{\"type\":\"status\"}" << false << false << QStringList { "relay" };
         QTest::newRow("comp ack") << "{\"ACK\":\"COMP_CHECK\"}" << false << false << QStringList { "comp" };
         QTest::newRow("black box record") << "{\"CS\":1}" << false << false << QStringList { "comp" };
-        QTest::newRow("keep alive ack dropped") << "{\"ACK\":\"KEEP_ALIVE\"}" << false << false << QStringList {};
+        QTest::newRow("keep alive ack dropped")
+            << "{\"ACK\":\"KEEP_ALIVE\"}" << false << false << QStringList {};
     }
     void routesByKeys()
     {
@@ -89,7 +95,8 @@ private Q_SLOTS:
         Routed routed;
         routed.blackBox = true;
         TargetMessageRouter router(recordingHandlers(routed));
-        router.route(QStringLiteral("k"), 1, tarvex::parseJson(QStringLiteral("{\"ACK\":\"COMP_CHECK\"}")), false);
+        router.route(
+            QStringLiteral("k"), 1, tarvex::parseJson(QStringLiteral("{\"ACK\":\"COMP_CHECK\"}")), false);
         QCOMPARE(routed.calls, (QStringList { "blackbox", "comp" }));
         routed.calls.clear();
         routed.blackBoxTakes = true;
@@ -102,10 +109,12 @@ private Q_SLOTS:
         tarvex::test::LogCapture log;
         Routed routed;
         TargetMessageRouter router(recordingHandlers(routed));
-        router.route(QStringLiteral("k"), 4, tarvex::parseJson(QStringLiteral("{\"NAME\":\"a\",\"B\":2}")), false);
+        router.route(
+            QStringLiteral("k"), 4, tarvex::parseJson(QStringLiteral("{\"NAME\":\"a\",\"B\":2}")), false);
         QVERIFY(log.contains(QStringLiteral("[ControllerService] Lane 4 message: NAME, B")));
         QVERIFY_THROWS_EXCEPTION(std::invalid_argument,
-            router.route(QStringLiteral("k"), 4, tarvex::parseJson(QStringLiteral("{\"type\":\"status\",\"wifi\":{\"rssi\":\"x\"}}")), false));
+            router.route(QStringLiteral("k"), 4,
+                tarvex::parseJson(QStringLiteral("{\"type\":\"status\",\"wifi\":{\"rssi\":\"x\"}}")), false));
     }
 
     void parsesShots_data()
@@ -118,7 +127,8 @@ private Q_SLOTS:
         QTest::newRow("left") << "{\"x\":-3,\"y\":0}" << false << 3.0 << 180.0 << 0.0;
         QTest::newRow("up") << "{\"x\":0,\"y\":5}" << false << 5.0 << 90.0 << -5.0;
         QTest::newRow("centre") << "{\"x\":0,\"y\":0}" << false << 0.0 << 0.0 << 0.0;
-        QTest::newRow("miss 0 and Miss 1") << "{\"x\":1,\"y\":0,\"miss\":0,\"Miss\":1}" << false << 1.0 << 0.0 << 0.0;
+        QTest::newRow("miss 0 and Miss 1")
+            << "{\"x\":1,\"y\":0,\"miss\":0,\"Miss\":1}" << false << 1.0 << 0.0 << 0.0;
         QTest::newRow("miss true") << "{\"x\":1,\"y\":0,\"miss\":true}" << true << 0.0 << 0.0 << 0.0;
         QTest::newRow("Miss true") << "{\"x\":1,\"y\":0,\"Miss\":true}" << false << 1.0 << 0.0 << 0.0;
         QTest::newRow("Miss 1") << "{\"x\":1,\"y\":0,\"Miss\":1}" << true << 0.0 << 0.0 << 0.0;
@@ -148,7 +158,8 @@ private Q_SLOTS:
         for (double r = 0.0; r < 20.0; r += 0.37) {
             const double uncut = geometry->decimalScoreAt(r);
             const auto shot = tarvex::target::shotFromJsonWithEventType(
-                Json { { "x", r }, { "y", 0.0 }, { "ts", 1700000000123 }, { "type", "sighter" } }, EventType::airRifle10m, 0);
+                Json { { "x", r }, { "y", 0.0 }, { "ts", 1700000000123 }, { "type", "sighter" } },
+                EventType::airRifle10m, 0);
             QVERIFY(shot.decimalScore <= uncut + 1e-9);
             QVERIFY(uncut - shot.decimalScore < 0.1);
             QCOMPARE(shot.score, static_cast<int>(std::floor(shot.decimalScore + 1e-9)));

@@ -67,14 +67,16 @@ private Q_SLOTS:
         FakeTarget& target = f.addTarget(1, 90);
         QVERIFY(f.registerTarget(target, QStringLiteral("Lane 01")));
         target.sendJson(Json { { "type", "status" }, { "wifi", Json { { "rssi", -80 } } } });
-        QVERIFY(tarvex::test::waitUntil([&] { return f.lanes.getLane(1)->rssi == std::optional<qint64>(-80); }));
+        QVERIFY(
+            tarvex::test::waitUntil([&] { return f.lanes.getLane(1)->rssi == std::optional<qint64>(-80); }));
         QCOMPARE(f.health.rssiSamples().value(1), QList<int> { -80 });
 
         target.refuseConnections(true);
         target.closeClient();
         QVERIFY(tarvex::test::waitUntil([&] { return !f.lanes.getLane(1)->connected; }));
         const LaneState lost = *f.lanes.getLane(1);
-        QCOMPARE(lost.statusMessage, std::optional<QString>(QStringLiteral("Disconnected - reconnecting...")));
+        QCOMPARE(
+            lost.statusMessage, std::optional<QString>(QStringLiteral("Disconnected - reconnecting...")));
         QCOMPARE(lost.rssi, std::optional<qint64>(0));
         QVERIFY(!lost.targetIdentified);
         QCOMPARE(f.controller->links().laneForIp(ControllerFixture::keyOf(target)), std::optional(1));
@@ -95,7 +97,8 @@ private Q_SLOTS:
         QVERIFY(tarvex::test::waitUntil([&] { return f.lanes.getLane(1)->connected; }, 5000));
         QCOMPARE(target.countReceived(QStringLiteral("{\"CTRL_LOCK\":1}")), 2);
         QVERIFY(!f.lanes.getLane(1)->targetIdentified);
-        QVERIFY(log.contains(QStringLiteral("Auto-reconnected lane 1 (") + ControllerFixture::keyOf(target) + QStringLiteral(") with CTRL_LOCK")));
+        QVERIFY(log.contains(QStringLiteral("Auto-reconnected lane 1 (") + ControllerFixture::keyOf(target)
+            + QStringLiteral(") with CTRL_LOCK")));
         QCOMPARE(f.opsLog.allOpsEvents().last().message, QStringLiteral("Target reconnected"));
         QCOMPARE(f.controller->links().reconnectAttempts(ControllerFixture::keyOf(target)), 0);
         const LaneHealthSummary summary = laneHealthSummary(f.health, 1);
@@ -126,13 +129,14 @@ private Q_SLOTS:
         QVERIFY(tarvex::test::waitUntil([&] { return f.lanes.getLane(1)->connected; }, 8000));
         const QString newKey = ControllerFixture::keyOf(moved);
         QCOMPARE(f.lanes.getLane(1)->targetIp, std::optional(newKey));
-        QVERIFY(log.contains(QStringLiteral("MAC-follow: lane 1 target moved ") + ControllerFixture::keyOf(target)
-            + QStringLiteral(" → ") + newKey));
+        QVERIFY(log.contains(QStringLiteral("MAC-follow: lane 1 target moved ")
+            + ControllerFixture::keyOf(target) + QStringLiteral(" → ") + newKey));
         bool followed = false;
         for (const OpsEvent& event : f.opsLog.allOpsEvents()) {
             followed = followed
                 || event.message
-                    == QStringLiteral("Target moved %1 → %2 (followed by MAC)").arg(ControllerFixture::keyOf(target), newKey);
+                    == QStringLiteral("Target moved %1 → %2 (followed by MAC)")
+                           .arg(ControllerFixture::keyOf(target), newKey);
         }
         QVERIFY(followed);
         QCOMPARE(log.count(QStringLiteral("[NetworkScan] Scan already in progress")), 0);
@@ -160,12 +164,17 @@ private Q_SLOTS:
         QVERIFY(f.registerTarget(target, QStringLiteral("Lane 01")));
         target.refuseConnections(true);
         target.closeClient();
-        QVERIFY(tarvex::test::waitUntil([&] {
-            return std::any_of(scan.devices().begin(), scan.devices().end(),
-                [](const tarvex::target::DiscoveredDevice& d) { return d.ip == QStringLiteral("127.0.0.51"); });
-        }, 8000));
         QVERIFY(tarvex::test::waitUntil(
-            [&] { return log.contains(QStringLiteral("answered ECHO with another MAC, not followed")); }, 5000));
+            [&] {
+                return std::any_of(scan.devices().begin(), scan.devices().end(),
+                    [](const tarvex::target::DiscoveredDevice& d) {
+                        return d.ip == QStringLiteral("127.0.0.51");
+                    });
+            },
+            8000));
+        QVERIFY(tarvex::test::waitUntil(
+            [&] { return log.contains(QStringLiteral("answered ECHO with another MAC, not followed")); },
+            5000));
         tarvex::test::spinFor(400);
         QVERIFY(!f.lanes.getLane(1)->connected);
         QCOMPARE(f.lanes.getLane(1)->targetIp, std::optional(ControllerFixture::keyOf(target)));
@@ -187,9 +196,12 @@ private Q_SLOTS:
         f.controller->links().livenessTick();
         QVERIFY(!f.lanes.getLane(2)->connected);
         QVERIFY(f.lanes.getLane(3)->connected);
-        QVERIFY(log.contains(QStringLiteral("Liveness check failed for ") + ControllerFixture::keyOf(target)));
-        QVERIFY(tarvex::test::waitUntil([&] { return other.countReceived(QStringLiteral("{\"GET_NAME\":0}")) == 1; }));
-        QVERIFY(tarvex::test::waitUntil([&] { return other.countReceived(QStringLiteral("{\"GET_STATUS\":1}")) == 1; }));
+        QVERIFY(
+            log.contains(QStringLiteral("Liveness check failed for ") + ControllerFixture::keyOf(target)));
+        QVERIFY(tarvex::test::waitUntil(
+            [&] { return other.countReceived(QStringLiteral("{\"GET_NAME\":0}")) == 1; }));
+        QVERIFY(tarvex::test::waitUntil(
+            [&] { return other.countReceived(QStringLiteral("{\"GET_STATUS\":1}")) == 1; }));
         const OpsSummary figures = f.opsLog.logFigures();
         QCOMPARE(figures.disconnections, 1);
     }
@@ -200,9 +212,11 @@ private Q_SLOTS:
         f.lanes.addOrUpdateLane(4, QStringLiteral("127.0.0.4"));
         tarvex::players::Player shooter;
         shooter.name = QStringLiteral("D");
-        f.lanes.configureLane(4, shooter, tarvex::training::EventType::airRifle10m, SessionType::match60, RuleSet::issf, true);
+        f.lanes.configureLane(
+            4, shooter, tarvex::training::EventType::airRifle10m, SessionType::match60, RuleSet::issf, true);
         f.lanes.addOrUpdateLane(5, QStringLiteral("127.0.0.5"));
-        f.lanes.configureLane(5, shooter, tarvex::training::EventType::airRifle10m, SessionType::match60, RuleSet::issf, true);
+        f.lanes.configureLane(
+            5, shooter, tarvex::training::EventType::airRifle10m, SessionType::match60, RuleSet::issf, true);
         const qint64 now = nowMicros();
         f.lanes.updateLane(4, [now](const LaneState& s) {
             LaneChanges c;

@@ -22,21 +22,25 @@ private Q_SLOTS:
         std::vector<std::shared_ptr<tarvex::storage::test::Started<bool>>> started;
         for (int lane = 1; lane <= 12; ++lane) {
             FakeTarget& target = f.addTarget(lane, lane + 1);
-            target.setEchoReply(Json { { "ECHO", 1 }, { "NAME", QStringLiteral("Lane %1").arg(lane, 2, 10, QLatin1Char('0')).toStdString() },
+            target.setEchoReply(Json { { "ECHO", 1 },
+                { "NAME", QStringLiteral("Lane %1").arg(lane, 2, 10, QLatin1Char('0')).toStdString() },
                 { "MODEL", 1 }, { "MAC", laneMacFor(lane).toStdString() }, { "MOTOR_PWM", 40 + lane },
                 { "MOTOR_RAMP", 1 }, { "PAPER_TIME", 300 }, { "PAPER_ECO", 1 } });
         }
         for (int lane = 1; lane <= 12; ++lane) {
             FakeTarget& target = *f.targets[static_cast<std::size_t>(lane - 1)];
-            started.push_back(start(f.controller->links().registerTargetSocket(
-                ControllerFixture::deviceOf(target, QStringLiteral("Lane %1").arg(lane, 2, 10, QLatin1Char('0'))))));
+            started.push_back(start(f.controller->links().registerTargetSocket(ControllerFixture::deviceOf(
+                target, QStringLiteral("Lane %1").arg(lane, 2, 10, QLatin1Char('0'))))));
         }
-        QVERIFY(tarvex::test::waitUntil([&] {
-            return std::all_of(started.begin(), started.end(), [](const auto& s) { return s->done; });
-        }, 15000));
+        QVERIFY(tarvex::test::waitUntil(
+            [&] {
+                return std::all_of(started.begin(), started.end(), [](const auto& s) { return s->done; });
+            },
+            15000));
         for (int lane = 1; lane <= 12; ++lane) {
             const FakeTarget& target = *f.targets[static_cast<std::size_t>(lane - 1)];
-            QVERIFY2(started[static_cast<std::size_t>(lane - 1)]->value.value_or(false), qPrintable(QString::number(lane)));
+            QVERIFY2(started[static_cast<std::size_t>(lane - 1)]->value.value_or(false),
+                qPrintable(QString::number(lane)));
             // SYNC_TIME is written last; it may still be on its way.
             QVERIFY(tarvex::test::waitUntil([&target] { return target.receivedLines().size() >= 3; }));
             const QStringList lines = target.receivedLines();
@@ -52,7 +56,8 @@ private Q_SLOTS:
             QCOMPARE(state->targetIp, std::optional(ControllerFixture::keyOf(target)));
             QVERIFY(state->deviceInfo);
             QCOMPARE(state->deviceInfo->mac, std::optional(laneMacFor(lane)));
-            QCOMPARE(state->deviceInfo->name, std::optional(QStringLiteral("Lane %1").arg(lane, 2, 10, QLatin1Char('0'))));
+            QCOMPARE(state->deviceInfo->name,
+                std::optional(QStringLiteral("Lane %1").arg(lane, 2, 10, QLatin1Char('0'))));
             QCOMPARE(state->motorSettings.motorPwm, 40 + lane);
             QVERIFY(state->motorSettings.motorRamp);
             QCOMPARE(state->motorSettings.paperTime, 300);
@@ -95,9 +100,12 @@ private Q_SLOTS:
         QCOMPARE(f.registerTarget(target, QStringLiteral("Lane 03"), std::nullopt, &message), admitted);
         QCOMPARE(f.lanes.hasLane(3), admitted);
         if (!admitted && model == 2) {
-            QCOMPARE(message, QStringLiteral("Incompatible Target Model\n\nModel 2 (25m/50m Target) is not compatible "
-                                             "with 10m Range.\n\nPlease select the correct range type or use a compatible target."));
-            QVERIFY(log.contains(QStringLiteral("[ControllerService] Connection rejected - Model 2 incompatible with 10m Range")));
+            QCOMPARE(message,
+                QStringLiteral(
+                    "Incompatible Target Model\n\nModel 2 (25m/50m Target) is not compatible "
+                    "with 10m Range.\n\nPlease select the correct range type or use a compatible target."));
+            QVERIFY(log.contains(QStringLiteral(
+                "[ControllerService] Connection rejected - Model 2 incompatible with 10m Range")));
             QCOMPARE(target.countReceived(QStringLiteral("{\"CTRL_LOCK\":1}")), 0);
         }
     }
@@ -110,8 +118,10 @@ private Q_SLOTS:
         target.setLockMode(FakeTarget::LockMode::refuseWithGrace);
         QVERIFY(f.registerTarget(target, QStringLiteral("Lane 04")));
         QCOMPARE(target.receivedLines().mid(0, 5),
-            (QStringList { "{\"ECHO\":1}", "{\"CTRL_LOCK\":1}", "{\"CTRL_STATUS\":1}", "{\"CTRL_UNLOCK\":1}", "{\"CTRL_LOCK\":1}" }));
-        QVERIFY(log.contains(QStringLiteral("CTRL_LOCK rejected but owner is gone (grace) — reclaiming stale lock")));
+            (QStringList { "{\"ECHO\":1}", "{\"CTRL_LOCK\":1}", "{\"CTRL_STATUS\":1}", "{\"CTRL_UNLOCK\":1}",
+                "{\"CTRL_LOCK\":1}" }));
+        QVERIFY(log.contains(
+            QStringLiteral("CTRL_LOCK rejected but owner is gone (grace) — reclaiming stale lock")));
         QVERIFY(f.lanes.getLane(4)->connected);
     }
 
@@ -122,8 +132,9 @@ private Q_SLOTS:
         target.setLockMode(FakeTarget::LockMode::refuse);
         QString message;
         QVERIFY(!f.registerTarget(target, QStringLiteral("Lane 05"), std::nullopt, &message));
-        QCOMPARE(message, QStringLiteral("Target still locked by the previous session.\n\nWait up to 2 minutes for it "
-                                         "to release, or power-cycle the target."));
+        QCOMPARE(message,
+            QStringLiteral("Target still locked by the previous session.\n\nWait up to 2 minutes for it "
+                           "to release, or power-cycle the target."));
         QVERIFY(!f.lanes.hasLane(5));
         QCOMPARE(target.countReceived(QStringLiteral("{\"CTRL_UNLOCK\":1}")), 0);
         QVERIFY(f.controller->links().targetKeys().isEmpty());
@@ -148,7 +159,8 @@ private Q_SLOTS:
         const auto done = run(f.controller->links().registerTargetSocket(device));
         QVERIFY(done->done);
         QVERIFY(!done->value.value_or(true));
-        QVERIFY(log.contains(QStringLiteral("[ControllerService] Failed to connect to 192.168.1.105: peer 192.168.1.105 is not allowed")));
+        QVERIFY(log.contains(QStringLiteral(
+            "[ControllerService] Failed to connect to 192.168.1.105: peer 192.168.1.105 is not allowed")));
     }
 
     void aSecondRegistrationOfAKeyOnlyMarksTheLane()
@@ -169,16 +181,26 @@ private Q_SLOTS:
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("address");
         QTest::addColumn<int>("lane");
-        QTest::newRow("Lane 07") << "Lane 07" << "127.0.0.9" << 7;
-        QTest::newRow("lane12") << "lane12" << "127.0.0.9" << 12;
-        QTest::newRow("Target 3A") << "Target 3A" << "127.0.0.9" << 3;
-        QTest::newRow("192.168.1.105") << "Range" << "192.168.1.105" << 5;
-        QTest::newRow("192.168.1.99") << "" << "192.168.1.99" << 99;
-        QTest::newRow("192.168.1.251") << "" << "192.168.1.251" << 251;
-        QTest::newRow("10.109.109.112") << "" << "10.109.109.112" << 12;
-        QTest::newRow("10.109.109.42") << "" << "10.109.109.42" << 42;
-        QTest::newRow("172.16.0.9") << "" << "172.16.0.9" << 9;
-        QTest::newRow("three parts") << "" << "10.0.1" << 0;
+        QTest::newRow("Lane 07") << "Lane 07"
+                                 << "127.0.0.9" << 7;
+        QTest::newRow("lane12") << "lane12"
+                                << "127.0.0.9" << 12;
+        QTest::newRow("Target 3A") << "Target 3A"
+                                   << "127.0.0.9" << 3;
+        QTest::newRow("192.168.1.105") << "Range"
+                                       << "192.168.1.105" << 5;
+        QTest::newRow("192.168.1.99") << ""
+                                      << "192.168.1.99" << 99;
+        QTest::newRow("192.168.1.251") << ""
+                                       << "192.168.1.251" << 251;
+        QTest::newRow("10.109.109.112") << ""
+                                        << "10.109.109.112" << 12;
+        QTest::newRow("10.109.109.42") << ""
+                                       << "10.109.109.42" << 42;
+        QTest::newRow("172.16.0.9") << ""
+                                    << "172.16.0.9" << 9;
+        QTest::newRow("three parts") << ""
+                                     << "10.0.1" << 0;
     }
     void laneNumbers()
     {
@@ -209,9 +231,11 @@ private Q_SLOTS:
         broken->abort();
         broken->blockSignals(false);
         QCOMPARE(f.controller->links().sendToLanes(Json { { "GET_STATUS", 1 } }), 2);
-        QVERIFY(tarvex::test::waitUntil([&] { return b.countReceived(QStringLiteral("{\"GET_NAME\":0}")) == 1; }));
+        QVERIFY(tarvex::test::waitUntil(
+            [&] { return b.countReceived(QStringLiteral("{\"GET_NAME\":0}")) == 1; }));
         run(f.controller->links().releaseTarget(ControllerFixture::keyOf(a)));
-        QVERIFY(tarvex::test::waitUntil([&] { return a.countReceived(QStringLiteral("{\"CTRL_UNLOCK\":1}")) == 1; }));
+        QVERIFY(tarvex::test::waitUntil(
+            [&] { return a.countReceived(QStringLiteral("{\"CTRL_UNLOCK\":1}")) == 1; }));
         QVERIFY(!f.lanes.getLane(1)->connected);
         QVERIFY(!f.controller->links().laneForIp(ControllerFixture::keyOf(a)));
         // A released target is not a lost one: no disconnect event.

@@ -64,7 +64,8 @@ private Q_SLOTS:
         for (const OpsEvent& event : log.allOpsEvents()) {
             messages.append(QStringLiteral("%1:%2").arg(*event.lane).arg(event.message));
         }
-        QCOMPARE(messages, (QStringList { "3:RSSI weak: -80 dBm", "4:RSSI weak: -80 dBm", "3:RSSI weak: -80 dBm" }));
+        QCOMPARE(messages,
+            (QStringList { "3:RSSI weak: -80 dBm", "4:RSSI weak: -80 dBm", "3:RSSI weak: -80 dBm" }));
         QCOMPARE(log.allOpsEvents().front().data->at("rssiDbm").get<int>(), -80);
     }
 
@@ -85,7 +86,8 @@ private Q_SLOTS:
     {
         OpsLog log(nullptr);
         QStringList alerts;
-        log.setAlertNotifier([&alerts](std::optional<int>, const QString& message) { alerts.append(message); });
+        log.setAlertNotifier(
+            [&alerts](std::optional<int>, const QString& message) { alerts.append(message); });
         log.logTargetDisconnected(1, QStringLiteral("127.0.0.2"), std::nullopt);
         log.logTargetDisconnected(1, QStringLiteral("127.0.0.2"), 0);
         log.reportSensorFailures(5, QStringLiteral("S2"));
@@ -122,8 +124,8 @@ private Q_SLOTS:
         const QString stamp = clock.now.toString(Qt::ISODateWithMs);
         QCOMPARE(log.buildOpsCsv(),
             QStringLiteral("Timestamp,Type,Severity,Lane,Device,Message\n") + stamp
-                + QStringLiteral(",tvDisconnected,warning,,tv-1,\"'=HYPERLINK('x';'y') disconnected\"\n") + stamp
-                + QStringLiteral(",espConnected,info,3,'-127.0.0.3,\"Target connected\"\n"));
+                + QStringLiteral(",tvDisconnected,warning,,tv-1,\"'=HYPERLINK('x';'y') disconnected\"\n")
+                + stamp + QStringLiteral(",espConnected,info,3,'-127.0.0.3,\"Target connected\"\n"));
     }
 
     void relaySnapshotFileAndReset()
@@ -139,7 +141,8 @@ private Q_SLOTS:
         const QString csv = log.buildOpsCsv();
         const std::optional<QString> path = log.saveRelayOpsSnapshot(3);
         QVERIFY(path);
-        QCOMPARE(QFileInfo(*path).fileName(), QStringLiteral("OpsLog_State_Open_AR_10m_Relay03_2026-12-17_0930.csv"));
+        QCOMPARE(QFileInfo(*path).fileName(),
+            QStringLiteral("OpsLog_State_Open_AR_10m_Relay03_2026-12-17_0930.csv"));
         QCOMPARE(QFileInfo(*path).absolutePath(), QDir(docs).filePath(QStringLiteral("ops_logs")));
         QFile file(*path);
         QVERIFY(file.open(QIODevice::ReadOnly));
@@ -153,7 +156,8 @@ private Q_SLOTS:
         QCOMPARE(log.recurringIssues(), (QMap<int, QList<int>> { { 3, { 3, 4 } } }));
         QCOMPARE(log.savedSnapshots().size(), 2);
         log.setCompetitionLabel(std::nullopt);
-        QCOMPARE(log.relaySnapshotFileName(12, clock.now), QStringLiteral("OpsLog_Relay12_2026-12-17_0930.csv"));
+        QCOMPARE(
+            log.relaySnapshotFileName(12, clock.now), QStringLiteral("OpsLog_Relay12_2026-12-17_0930.csv"));
     }
 
     void manualExportName()
@@ -170,21 +174,26 @@ private Q_SLOTS:
     void eventsAreWrittenToTheDatabase()
     {
         tarvex::test::TestHome home;
-        tarvex::storage::DatabaseHelper helper(tarvex::storage::StorageSettings { home.filePath(QStringLiteral("tarvex.db")) });
-        tarvex::storage::Database* db = tarvex::storage::test::run(helper.database())->value.value_or(nullptr);
+        tarvex::storage::DatabaseHelper helper(
+            tarvex::storage::StorageSettings { home.filePath(QStringLiteral("tarvex.db")) });
+        tarvex::storage::Database* db
+            = tarvex::storage::test::run(helper.database())->value.value_or(nullptr);
         QVERIFY(db);
         OpsLog log(&helper);
         QVERIFY(!db->tableExists(QStringLiteral("ops_events")));
         log.logTargetDisconnected(2, QStringLiteral("127.0.0.2"), -80);
         log.logTargetConnected(2, QStringLiteral("127.0.0.2"));
         QVERIFY(tarvex::test::waitUntil([&] { return log.persistedCount() == 2; }));
-        const QList<tarvex::Json> rows = db->query(QStringLiteral("ops_events"), {}, {}, QStringLiteral("id"));
+        const QList<tarvex::Json> rows
+            = db->query(QStringLiteral("ops_events"), {}, {}, QStringLiteral("id"));
         QCOMPARE(rows.size(), 2);
         QCOMPARE(rows[0]["type"].get<std::string>(), std::string("espDisconnected"));
         QCOMPARE(rows[0]["severity"].get<std::string>(), std::string("critical"));
         QCOMPARE(rows[0]["lane_number"].get<int>(), 2);
         QCOMPARE(rows[0]["message"].get<std::string>(), std::string("Target disconnected (RSSI: -80 dBm)"));
-        QCOMPARE(tarvex::parseJson(QString::fromStdString(rows[0]["data"].get<std::string>()))["rssiDbm"].get<int>(), -80);
+        QCOMPARE(tarvex::parseJson(QString::fromStdString(rows[0]["data"].get<std::string>()))["rssiDbm"]
+                     .get<int>(),
+            -80);
         QVERIFY(rows[1]["data"].is_null());
     }
 
@@ -192,8 +201,10 @@ private Q_SLOTS:
     {
         tarvex::test::LogCapture capture;
         tarvex::test::TestHome home;
-        tarvex::storage::DatabaseHelper helper(tarvex::storage::StorageSettings { home.filePath(QStringLiteral("tarvex.db")) });
-        tarvex::storage::Database* db = tarvex::storage::test::run(helper.database())->value.value_or(nullptr);
+        tarvex::storage::DatabaseHelper helper(
+            tarvex::storage::StorageSettings { home.filePath(QStringLiteral("tarvex.db")) });
+        tarvex::storage::Database* db
+            = tarvex::storage::test::run(helper.database())->value.value_or(nullptr);
         QVERIFY(db);
         db->execute(QStringLiteral("CREATE TABLE ops_events (id INTEGER PRIMARY KEY, other TEXT)"));
         OpsLog log(&helper);
