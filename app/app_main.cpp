@@ -2,6 +2,10 @@
 
 #include "platform/app_logger.h"
 #include "platform/debug_log.h"
+#include "range/controller/range_registry.h"
+#include "shell/lifecycle_handler.h"
+#include "shell/process_state.h"
+#include "shell/service_locator.h"
 #include "shell/startup.h"
 #include "shell/service_registry.h"
 #include "shell/ui/app_root.h"
@@ -59,12 +63,18 @@ QCoro::Task<AppRoot*> runApplication(channel::HostInterface host)
 
     AppRoot* root = nullptr;
     StartupHooks hooks;
-    hooks.runRegistry = [] { return runServiceLocator(); };
+    hooks.runRegistry = []() -> QCoro::Task<void> {
+        co_await runServiceLocator();
+        range::registerRangeServices(ServiceLocator::instance());
+        // The controller service starts with the controller role.
+        setOnControllerActivated([] { range::startControllerService(ServiceLocator::instance()); });
+    };
     hooks.showRoot = [&root, area, messenger = host.messenger](const BootHandoff& handoff) {
         if (!area) {
             return;
         }
         root = new AppRoot(migrationSummaryText(handoff.result), messenger, area);
+        root->lifecycle().addExitStep([] { return range::releaseTargetsForExit(); });
         if (area->window() != nullptr) {
             area->window()->setWindowTitle(QString::fromLatin1(AppRoot::kTitle));
         }

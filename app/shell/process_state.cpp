@@ -8,6 +8,7 @@ namespace
 
 struct ProcessValues {
     bool controllerActive = false;
+    std::function<void()> onControllerActivated;
     AfterSessionCompleted afterSessionCompleted;
     bool finalsLdStandingsEnabled = true;
     int finalsChampionHoldSeconds = 6;
@@ -28,7 +29,16 @@ bool controllerActive()
 
 void setControllerActive(bool active)
 {
+    const bool starting = active && !values().controllerActive;
     values().controllerActive = active;
+    if (starting && values().onControllerActivated) {
+        values().onControllerActivated();
+    }
+}
+
+void setOnControllerActivated(std::function<void()> slot)
+{
+    values().onControllerActivated = std::move(slot);
 }
 
 const AfterSessionCompleted& afterSessionCompleted()

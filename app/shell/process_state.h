@@ -13,6 +13,8 @@ namespace tarvex::shell
 // Set while the range controller role chosen in this process has not ended.
 bool controllerActive();
 void setControllerActive(bool active);
+// Run when controllerActive turns true: the range module starts its controller service there.
+void setOnControllerActivated(std::function<void()> slot);
 
 // Updates a player's performance records after a completed session; empty
 // means no update.

@@ -37,6 +37,11 @@ void shotRows(QByteArrayView input);
 // The one player-file import decoder: player files of both layouts and the
 // foreign athlete-results document.
 void playerImport(QByteArrayView input);
+// The range controller's receive path: the line reader cuts the input (split at
+// every 0xFF byte into reads), the router and the shot intake take the shots;
+// after every read that leaves no object open a known shot follows, and each
+// of those must be taken exactly once.
+void rangeIntake(QByteArrayView input);
 
 // Name to entry, for the replay tests and the fuzz targets; none for an unknown name.
 Entry entryNamed(const QString& name);

@@ -281,6 +281,9 @@ void FakeTarget::onNewConnection()
     while (QTcpSocket* socket = m_server->nextPendingConnection()) {
         socket->setParent(this);
         socket->setSocketOption(QAbstractSocket::LowDelayOption, 1);
+        if (m_readingPaused) {
+            socket->setReadBufferSize(1);
+        }
         ++m_connectionCount;
         m_clients.removeIf([](const QPointer<QTcpSocket>& client) { return client.isNull(); });
         m_clients.append(socket);
@@ -294,8 +297,73 @@ void FakeTarget::onNewConnection()
     }
 }
 
+void FakeTarget::setLockMode(LockMode mode)
+{
+    m_lockMode = mode;
+    m_locked = false;
+}
+
+void FakeTarget::setIdentity(const QString& name, const QString& mac)
+{
+    Json echo = m_replies.value(QStringLiteral("ECHO"), defaultEchoReply());
+    echo["NAME"] = name.toStdString();
+    echo["MAC"] = mac.toStdString();
+    m_replies.insert(QStringLiteral("ECHO"), echo);
+}
+
+void FakeTarget::pauseReading(bool paused)
+{
+    m_readingPaused = paused;
+    for (const QPointer<QTcpSocket>& client : std::as_const(m_clients)) {
+        if (client) {
+            client->setReadBufferSize(paused ? 1 : 0);
+            if (!paused) {
+                onReadable(client);
+            }
+        }
+    }
+}
+
+bool FakeTarget::answerLock(const Json& command)
+{
+    if (m_lockMode == LockMode::none) {
+        return false;
+    }
+    if (command.contains("CTRL_LOCK")) {
+        const bool granted = m_lockMode == LockMode::grant;
+        m_locked = m_locked || granted;
+        sendJson(Json { { "ACK", "CTRL_LOCK" }, { "OK", granted } });
+        return true;
+    }
+    if (command.contains("CTRL_STATUS")) {
+        Json status { { "ACK", "CTRL_STATUS" } };
+        if (m_lockMode == LockMode::grant) {
+            status["CTRL_LOCKED"] = m_locked;
+            status["CTRL_GRACE"] = false;
+        } else {
+            status["CTRL_LOCKED"] = true;
+            status["CTRL_GRACE"] = m_lockMode == LockMode::refuseWithGrace ? Json("true") : Json(false);
+        }
+        sendJson(status);
+        return true;
+    }
+    if (command.contains("CTRL_UNLOCK")) {
+        if (m_lockMode == LockMode::refuseWithGrace) {
+            // The stale owner's lock is released; the next CTRL_LOCK is granted.
+            m_lockMode = LockMode::grant;
+        }
+        m_locked = false;
+        sendJson(Json { { "ACK", "CTRL_UNLOCK" } });
+        return true;
+    }
+    return false;
+}
+
 void FakeTarget::onReadable(QTcpSocket* socket)
 {
+    if (m_readingPaused) {
+        return;
+    }
     const QByteArray bytes = socket->readAll();
     m_data.append(bytes);
     QByteArray& partial = m_partial[socket];
@@ -317,6 +385,9 @@ void FakeTarget::answer(const QString& line)
     }
     const Json command = Json::parse(line.toStdString(), nullptr, false);
     if (!command.is_object()) {
+        return;
+    }
+    if (answerLock(command)) {
         return;
     }
     for (auto it = command.begin(); it != command.end(); ++it) {

@@ -75,6 +75,21 @@ public:
     // The shot reports among the delivered lines ({"x":..,"y":..} objects), in order.
     QList<Json> deliveredShotReports() const;
 
+    // The controller lock (CTRL_LOCK, CTRL_STATUS, CTRL_UNLOCK). none leaves those
+    // commands to setReply; grant locks for whoever asks; refuse reports another
+    // controller holding the lock; refuseWithGrace reports it held by an owner
+    // that is gone, releases it on CTRL_UNLOCK and grants the next CTRL_LOCK.
+    enum class LockMode { none, grant, refuse, refuseWithGrace };
+    void setLockMode(LockMode mode);
+    LockMode lockMode() const { return m_lockMode; }
+    bool isLocked() const { return m_locked; }
+
+    // The name and MAC this target reports in its ECHO reply.
+    void setIdentity(const QString& name, const QString& mac);
+
+    // A target that stops reading: what the peer writes stays in the socket buffers.
+    void pauseReading(bool paused = true);
+
     // A silent target still reads and records, but answers nothing.
     void goSilent(bool silent = true) { m_silent = silent; }
     // The target closes every open link.
@@ -115,6 +130,7 @@ private:
     void writeToClients(const QByteArray& bytes);
     void writeNextChunk();
     void onDiscoveryDatagrams();
+    bool answerLock(const Json& command);
 
     QTcpServer* m_server = nullptr;
     QString m_host = QString::fromLatin1(kHost);
@@ -135,6 +151,9 @@ private:
     QList<QByteArray> m_pendingChunks;
     QList<QByteArray> m_delivered;
     int m_gapMs = 20;
+    LockMode m_lockMode = LockMode::none;
+    bool m_locked = false;
+    bool m_readingPaused = false;
 };
 
 } // namespace tarvex::test

@@ -25,6 +25,7 @@ public:
     ~AppRoot() override;
 
     Navigator* navigator() const { return m_navigator; }
+    LifecycleHandler& lifecycle() const { return *m_lifecycle; }
     SnackBarMessenger* messenger() const { return m_snackBar; }
     bool firstFrameDrawn() const { return m_firstFrameDrawn; }
 

@@ -1,0 +1,144 @@
+#pragma once
+
+#include "platform/json.h"
+#include "range/controller/competition_records.h"
+
+#include <QSet>
+#include <QString>
+
+namespace tarvex::storage
+{
+class Database;
+} // namespace tarvex::storage
+
+namespace tarvex::range
+{
+
+// The competition repository as the shot road uses it. The default stores
+// nothing; the competition module implements it.
+class CompetitionRepository
+{
+public:
+    virtual ~CompetitionRepository() = default;
+    // Inside the caller's transaction on db; false when the assignment already
+    // holds that shot number. Throws on a database error.
+    virtual bool saveCompShot(storage::Database& db, const CompShot& shot) = 0;
+    virtual void updateAssignmentScores(const QString& assignmentId, int innerTens, int shotsFired,
+        double totalDecimalScore, double totalScore)
+        = 0;
+    virtual void completeAssignment(const QString& assignmentId) = 0;
+};
+
+class NullCompetitionRepository : public CompetitionRepository
+{
+public:
+    bool saveCompShot(storage::Database&, const CompShot&) override { return false; }
+    void updateAssignmentScores(const QString&, int, int, double, double) override { }
+    void completeAssignment(const QString&) override { }
+};
+
+// The removable-drive backup as the controller calls it. The default is inactive.
+class UsbBackupService
+{
+public:
+    virtual ~UsbBackupService() = default;
+    virtual bool isEnabled() const = 0;
+    virtual void writeCompShot(const Json& row) = 0;
+};
+
+class InactiveUsbBackup : public UsbBackupService
+{
+public:
+    bool isEnabled() const override { return false; }
+    void writeCompShot(const Json&) override { }
+};
+
+// Live result publishing. The default reports publishing disabled and sends nothing.
+class LivePublishing
+{
+public:
+    virtual ~LivePublishing() = default;
+    virtual bool isLivePublishingEnabled() const = 0;
+    virtual void pushLaneShot(const Json& payload) = 0;
+    virtual void pushLeaderboardEntry(const Json& payload) = 0;
+};
+
+class DisabledLivePublishing : public LivePublishing
+{
+public:
+    bool isLivePublishingEnabled() const override { return false; }
+    void pushLaneShot(const Json&) override { }
+    void pushLeaderboardEntry(const Json&) override { }
+};
+
+// The range stress test and the firmware update, as the controller reads them.
+// Until their subsystem exists nothing is running.
+class StressTestService
+{
+public:
+    virtual ~StressTestService() = default;
+    virtual bool isRunning() const = 0;
+    virtual QSet<int> lanesUnderTest() const = 0;
+    virtual void countDisconnect(int lane) = 0;
+    virtual void countReconnect(int lane) = 0;
+    virtual void countRssi(int lane, int dbm) = 0;
+    // True when the phantom gate takes the shot.
+    virtual bool takesPhantom(int lane, const Json& shot) = 0;
+};
+
+class IdleStressTest : public StressTestService
+{
+public:
+    bool isRunning() const override { return false; }
+    QSet<int> lanesUnderTest() const override { return {}; }
+    void countDisconnect(int) override { }
+    void countReconnect(int) override { }
+    void countRssi(int, int) override { }
+    bool takesPhantom(int, const Json&) override { return false; }
+};
+
+class OtaService
+{
+public:
+    virtual ~OtaService() = default;
+    virtual bool isUpdating() const = 0;
+    virtual void deliverReply(const QString& address, const Json& reply) = 0;
+};
+
+class IdleOta : public OtaService
+{
+public:
+    bool isUpdating() const override { return false; }
+    void deliverReply(const QString&, const Json&) override { }
+};
+
+// The lane journal (the display link server's): appends an entry and gives its sequence number.
+class LaneJournalSink
+{
+public:
+    virtual ~LaneJournalSink() = default;
+    virtual qint64 appendJournal(const Json& entry) = 0;
+};
+
+// The displays and TVs that the shot road hands committed shots to; the
+// display link server implements it. The default has no clients.
+class DisplayFanOut
+{
+public:
+    virtual ~DisplayFanOut() = default;
+    virtual int tvClientCount() const = 0;
+    virtual void sendShotToTvs(
+        int lane, int rank, const QString& shooter, const Json& shot, double seriesTotal, double total)
+        = 0;
+    virtual void sendLaneSessionStop(int lane, const Json& data) = 0;
+};
+
+class NoDisplays : public DisplayFanOut
+{
+public:
+    int tvClientCount() const override { return 0; }
+    void sendShotToTvs(int, int, const QString&, const Json&, double, double) override { }
+    void sendLaneSessionStop(int, const Json&) override { }
+};
+
+} // namespace tarvex::range

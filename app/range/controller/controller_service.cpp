@@ -1,0 +1,304 @@
+#include "range/controller/controller_service.h"
+
+#include "platform/bool_text.h"
+#include "platform/debug_log.h"
+#include "platform/error_text.h"
+#include "range/controller/lane_manager.h"
+#include "range/ops/ops_log.h"
+#include "shell/app_settings_repository.h"
+#include "target/connection_health.h"
+#include "target/network_scan.h"
+
+#include <QDateTime>
+#include <QHostInfo>
+#include <QTimer>
+
+namespace tarvex::range
+{
+
+namespace
+{
+
+constexpr const char* kControllerServiceTag = "ControllerService";
+constexpr int kRssiHistory = 100;
+constexpr int kWeakRssiBelow = -75;
+
+void serviceLog(const QString& text)
+{
+    debugLog(kControllerServiceTag, text);
+}
+
+template <typename T> T& orDefault(T* given, T& fallback)
+{
+    return given != nullptr ? *given : fallback;
+}
+
+} // namespace
+
+ControllerService::ControllerService(ControllerParts parts, ControllerTiming timing, QObject* parent)
+    : QObject(parent)
+    , m_lanes(*parts.lanes)
+    , m_opsLog(*parts.opsLog)
+    , m_settings(parts.settings)
+    , m_health(parts.health)
+    , m_scan(parts.scan)
+    , m_stressTest(orDefault<StressTestService>(parts.stressTest, m_noStressTest))
+    , m_ota(orDefault<OtaService>(parts.ota, m_noOta))
+    , m_timing(timing)
+{
+    m_controllerId = QStringLiteral("ctrl_") + QString::number(QDateTime::currentMSecsSinceEpoch());
+    m_links = std::make_unique<TargetLinks>(
+        m_lanes, m_opsLog, parts.health, parts.scan, m_stressTest, timing.links);
+    m_intake = std::make_unique<ControllerShotIntake>(m_lanes, m_opsLog, parts.sessions, parts.database,
+        orDefault<CompetitionRepository>(parts.competition, m_noCompetition),
+        orDefault<UsbBackupService>(parts.usbBackup, m_noUsbBackup),
+        orDefault<LivePublishing>(parts.livePublishing, m_noLivePublishing),
+        orDefault<DisplayFanOut>(parts.displays, m_noDisplays), timing.intake);
+    m_intake->setCompetitionContext(&m_competition);
+    connect(m_links.get(), &TargetLinks::changed, this, &ControllerService::changed);
+
+    wireRouter();
+    m_links->setAfterReconnect([this](int lane) { afterReconnect(lane); });
+    m_links->setCompetitionIds([this] {
+        return std::pair<std::optional<QString>, std::optional<QString>>(
+            m_competition.active && m_competition.competition
+                ? std::optional<QString>(m_competition.competition->id)
+                : std::nullopt,
+            m_competition.active && m_competition.relay ? std::optional<QString>(m_competition.relay->id)
+                                                        : std::nullopt);
+    });
+    if (m_scan) {
+        QPointer<TargetLinks> links = m_links.get();
+        m_scan->setProtectedIpsProvider(
+            [links] { return links ? links->protectedHosts() : QSet<QString>(); });
+    }
+    m_watcher = connect(&m_lanes, &LaneManager::changed, this, [this] { onLanesChanged(); });
+    serviceLog(QStringLiteral("Initialized"));
+    m_links->startTimers();
+    m_hostName = QHostInfo::localHostName();
+    loadSettings();
+    // The display link server comes later; until then targets and lanes work without tablets.
+    serviceLog(QStringLiteral("Lane Display setup failed: display link server not available"));
+}
+
+ControllerService::~ControllerService()
+{
+    dispose();
+    if (m_scan) {
+        m_scan->setProtectedIpsProvider({});
+    }
+}
+
+void ControllerService::wireRouter()
+{
+    QPointer<ControllerService> self(this);
+    TargetRouteHandlers handlers;
+    handlers.phantomGate = [this](int lane, const Json& object) {
+        return m_stressTest.isRunning() && m_stressTest.takesPhantom(lane, object);
+    };
+    handlers.shot
+        = [this](const QString&, int lane, const Json& object) { m_intake->handleTargetShot(lane, object); };
+    handlers.otaReply = [this](const QString& key, const Json& object) {
+        if (m_ota.isUpdating()) {
+            m_ota.deliverReply(key, object);
+        }
+    };
+    handlers.pausedForOta = [this] { return m_ota.isUpdating(); };
+    handlers.rssi = [this](int lane, int dbm) { onRssi(lane, dbm); };
+    handlers.displayRelay = [this](const QString& key, int lane, const Json& object) {
+        if (m_displayRelay) {
+            m_displayRelay(key, lane, object);
+            return;
+        }
+        const auto type = object.find("type");
+        serviceLog(QStringLiteral("Unknown relay type: ")
+            + (type != object.end() && type->is_string() ? QString::fromStdString(type->get<std::string>())
+                                                         : QStringLiteral("null")));
+    };
+    m_router.setHandlers(std::move(handlers));
+    m_links->setObjectHandler([this](const QString& key, int lane, const Json& object, bool relayMark) {
+        if (!m_inChunk) {
+            m_inChunk = true;
+            m_intake->beginBatch();
+        }
+        m_router.route(key, lane, object, relayMark);
+    });
+    m_links->setAfterChunk([this] {
+        if (m_inChunk) {
+            m_inChunk = false;
+            m_intake->endBatch();
+        }
+    });
+}
+
+void ControllerService::onRssi(int lane, int dbm)
+{
+    m_lanes.updateLane(lane, [dbm](const LaneState& state) {
+        LaneChanges c;
+        c.rssi = dbm;
+        return state.with(c);
+    });
+    if (m_health) {
+        QList<int>& samples = m_health->rssiSamples()[lane];
+        samples.append(dbm);
+        while (samples.size() > kRssiHistory) {
+            samples.removeFirst();
+        }
+    }
+    if (dbm < kWeakRssiBelow) {
+        m_opsLog.warnWeakRssi(lane, dbm);
+    }
+    if (m_stressTest.isRunning()) {
+        m_stressTest.countRssi(lane, dbm);
+    }
+}
+
+QCoro::Task<> ControllerService::loadSettings()
+{
+    if (!m_settings) {
+        co_return;
+    }
+    QPointer<ControllerService> self(this);
+    try {
+        const shell::AppSettings settings = co_await m_settings->loadAppSettings();
+        if (!self) {
+            co_return;
+        }
+        m_intake->setZeroReviewEnabled(settings.zeroReviewEnabled);
+        serviceLog(QStringLiteral("zeroReviewEnabled=") + boolText(settings.zeroReviewEnabled));
+        if (settings.controllerName && !settings.controllerName->trimmed().isEmpty()) {
+            m_controllerName = settings.controllerName->trimmed();
+        }
+    } catch (const std::exception& e) {
+        serviceLog(QStringLiteral("Settings not loaded (ignored): ") + errorText(e));
+    }
+}
+
+ControllerStatus ControllerService::status() const
+{
+    ControllerStatus status;
+    status.hostName = m_hostName;
+    status.controllerName = m_controllerName ? *m_controllerName
+        : !m_hostName.isEmpty()              ? m_hostName
+                                             : QStringLiteral("Range Controller");
+    if (!m_competition.active || !m_competition.competition || m_competition.competition->name.isEmpty()) {
+        status.activity = QStringLiteral("Idle");
+    } else if (m_competition.relay) {
+        status.activity = m_competition.competition->name
+            + QStringLiteral(" · Relay %1 LIVE").arg(m_competition.relay->number);
+    } else {
+        status.activity = m_competition.competition->name;
+    }
+    status.laneCount = static_cast<int>(m_lanes.getConnectedLanes().size());
+    return status;
+}
+
+void ControllerService::selectRange(std::optional<shell::RangeType> range)
+{
+    m_links->setSelectedRange(range);
+    Q_EMIT changed();
+}
+
+void ControllerService::setCompetitionContext(CompetitionContext context)
+{
+    m_competition = std::move(context);
+    if (m_competition.competition && m_competition.relayEvent) {
+        m_opsLog.setCompetitionLabel(m_competition.competition->name + QLatin1Char('_')
+            + training::eventShortName(*m_competition.relayEvent));
+    }
+    Q_EMIT changed();
+}
+
+QSet<int> ControllerService::takePendingReconcileLanes()
+{
+    QSet<int> lanes;
+    lanes.swap(m_pendingReconcileLanes);
+    return lanes;
+}
+
+void ControllerService::setRelayClockHooks(
+    std::function<bool()> relayInSighting, std::function<void()> switchToMatch)
+{
+    m_relayInSighting = std::move(relayInSighting);
+    m_switchToMatch = std::move(switchToMatch);
+}
+
+void ControllerService::setDisplayRelayHandler(std::function<void(const QString&, int, const Json&)> handler)
+{
+    m_displayRelay = std::move(handler);
+}
+
+void ControllerService::onLanesChanged()
+{
+    if (!m_competition.active || m_competition.assignments.isEmpty() || !m_relayInSighting
+        || !m_switchToMatch) {
+        return;
+    }
+    if (!m_relayInSighting()) {
+        return;
+    }
+    bool anyActive = false;
+    for (const Assignment& assignment : std::as_const(m_competition.assignments)) {
+        const LaneState* lane = m_lanes.lanePointer(assignment.laneNumber);
+        if (lane == nullptr || !lane->isSessionActive) {
+            continue;
+        }
+        anyActive = true;
+        if (lane->phase == training::MatchPhase::sighting) {
+            return;
+        }
+    }
+    if (!anyActive) {
+        return;
+    }
+    serviceLog(QStringLiteral("All active lanes left sighting — header → MATCH"));
+    m_switchToMatch();
+}
+
+void ControllerService::afterReconnect(int lane)
+{
+    if (!m_competition.active) {
+        return;
+    }
+    QPointer<ControllerService> self(this);
+    QTimer::singleShot(m_timing.reconcileDelayMs, this, [self, lane] {
+        if (!self || self->m_competition.assignmentForLane(lane) == nullptr) {
+            return;
+        }
+        self->m_pendingReconcileLanes.insert(lane);
+        Q_EMIT self->changed();
+    });
+}
+
+void ControllerService::dispose()
+{
+    if (m_disposed) {
+        return;
+    }
+    m_disposed = true;
+    m_links->stopTimers();
+    m_links->closeAllTargetSockets();
+    QObject::disconnect(m_watcher);
+}
+
+QCoro::Task<> ControllerService::shutdownForExit()
+{
+    if (m_exiting) {
+        co_return;
+    }
+    m_exiting = true;
+    serviceLog(QStringLiteral("App exit — releasing CTRL_LOCK on all targets + stopping server"));
+    QPointer<ControllerService> self(this);
+    try {
+        m_links->stopTimers();
+        co_await m_links->unlockAllForExit();
+        if (!self) {
+            co_return;
+        }
+        m_links->closeAllTargetSockets();
+    } catch (const std::exception& e) {
+        serviceLog(QStringLiteral("Exit release error (ignored): ") + errorText(e));
+    }
+}
+
+} // namespace tarvex::range

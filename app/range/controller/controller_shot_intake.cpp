@@ -1,0 +1,382 @@
+#include "range/controller/controller_shot_intake.h"
+
+#include "platform/debug_log.h"
+#include "platform/debug_log_switch.h"
+#include "platform/error_text.h"
+#include "range/controller/lane_manager.h"
+#include "range/ops/ops_log.h"
+#include "storage/database.h"
+#include "storage/database_helper.h"
+#include "target/range_shot_parser.h"
+#include "training/event_rules.h"
+#include "training/session_repository.h"
+
+#include <stdexcept>
+
+namespace tarvex::range
+{
+
+namespace
+{
+
+constexpr const char* kShotIntakeTag = "ControllerService";
+
+void intakeLog(const QString& text)
+{
+    debugLog(kShotIntakeTag, text);
+}
+
+} // namespace
+
+ControllerShotIntake::ControllerShotIntake(LaneManager& lanes, OpsLog& opsLog,
+    training::SessionRepository* sessions, storage::DatabaseHelper* database,
+    CompetitionRepository& competition, UsbBackupService& usbBackup, LivePublishing& livePublishing,
+    DisplayFanOut& displays, ShotIntakeTiming timing, QObject* parent)
+    : QObject(parent)
+    , m_lanes(lanes)
+    , m_opsLog(opsLog)
+    , m_sessions(sessions)
+    , m_database(database)
+    , m_competitionRepository(competition)
+    , m_usbBackup(usbBackup)
+    , m_livePublishing(livePublishing)
+    , m_displays(displays)
+    , m_timing(timing)
+{
+    m_retryTimer.setSingleShot(true);
+    m_retryTimer.setInterval(m_timing.commitRetryMs);
+    connect(&m_retryTimer, &QTimer::timeout, this, [this] { flush(); });
+    m_scoreboardTimer.setSingleShot(true);
+    m_scoreboardTimer.setInterval(m_timing.scoreboardDebounceMs);
+    connect(&m_scoreboardTimer, &QTimer::timeout, this, [this] { Q_EMIT scoreboardRefreshRequested(); });
+}
+
+ControllerShotIntake::~ControllerShotIntake()
+{
+    m_retryTimer.stop();
+    m_scoreboardTimer.stop();
+}
+
+bool ControllerShotIntake::hasActiveLaneSession(int lane) const
+{
+    return m_sessions && m_sessions->hasActiveSession(lane);
+}
+
+double ControllerShotIntake::currentSeriesTotal(const LaneState& lane)
+{
+    double total = 0.0;
+    for (const training::Shot& shot : lane.currentSeriesShots()) {
+        total += shot.decimalScore;
+    }
+    return total;
+}
+
+void ControllerShotIntake::handleTargetShot(int lane, const Json& object)
+{
+    const LaneState* state = m_lanes.lanePointer(lane);
+    if (state == nullptr) {
+        intakeLog(QStringLiteral("Shot received for unknown lane %1").arg(lane));
+        return;
+    }
+    // A lane at its shot limit is complete from its last shot on, even before that shot's commit.
+    if (!state->isSessionActive || m_completing.contains(lane)) {
+        intakeLog(QStringLiteral("Shot received but session not active on lane %1").arg(lane));
+        return;
+    }
+    if (!state->eventType) {
+        intakeLog(QStringLiteral("Shot received but no event type on lane %1").arg(lane));
+        return;
+    }
+    const training::Shot shot = target::shotFromJsonWithEventType(
+        object, *state->eventType, static_cast<int>(state->matchShotCount));
+    const bool isSighting = state->phase == training::MatchPhase::sighting;
+    addShotToLane(lane, shot, object, isSighting);
+}
+
+int ControllerShotIntake::seriesSizeForCompetition(int lane) const
+{
+    if (m_competition != nullptr) {
+        const auto event = m_competition->laneEvents.constFind(lane);
+        if (event != m_competition->laneEvents.constEnd()) {
+            return training::shotsPerSeriesForEvent(*event);
+        }
+        if (m_competition->relayEvent) {
+            return training::shotsPerSeriesForEvent(*m_competition->relayEvent);
+        }
+    }
+    return 10;
+}
+
+int ControllerShotIntake::innerTensOf(const LaneState& lane)
+{
+    InnerTenCount& counted = m_innerTens[static_cast<int>(lane.lane)];
+    const ShotList& shots = lane.matchShots;
+    if (counted.backing == shots.backingId() && counted.size + 1 == shots.size()) {
+        counted.count += shots.back().isInnerTen ? 1 : 0;
+    } else if (counted.backing != shots.backingId() || counted.size != shots.size()) {
+        counted.count = 0;
+        for (const training::Shot& shot : shots) {
+            counted.count += shot.isInnerTen ? 1 : 0;
+        }
+    }
+    counted.backing = shots.backingId();
+    counted.size = shots.size();
+    return counted.count;
+}
+
+void ControllerShotIntake::addShotToLane(
+    int lane, const training::Shot& shot, const Json& raw, bool isSighting)
+{
+    const LaneState* before = m_lanes.lanePointer(lane);
+    if (before == nullptr) {
+        return;
+    }
+    PendingShot pending;
+    pending.lane = lane;
+    pending.shot = shot;
+    pending.raw = raw;
+    pending.isSighting = isSighting;
+    pending.countBefore
+        = static_cast<int>(isSighting ? before->sightingShots.size() : before->matchShots.size());
+    pending.matchCountBefore = before->matchShotCount;
+    if (!m_lanes.addShot(lane, shot, isSighting)) {
+        return;
+    }
+    const LaneState* after = m_lanes.lanePointer(lane);
+    pending.saveTraining = hasActiveLaneSession(lane);
+    if (m_competition != nullptr && m_competition->active && after != nullptr) {
+        const Assignment* assignment = m_competition->assignmentForLane(lane);
+        if (assignment != nullptr && assignment->id) {
+            CompShot comp;
+            comp.assignmentId = *assignment->id;
+            if (isSighting) {
+                comp.shotNumber = -static_cast<int>(after->sightingShots.size());
+                comp.seriesNumber = 0;
+            } else {
+                comp.shotNumber = static_cast<int>(after->matchShotCount);
+                comp.seriesNumber = (comp.shotNumber - 1) / seriesSizeForCompetition(lane) + 1;
+            }
+            comp.x = shot.x;
+            comp.y = shot.y;
+            comp.score = shot.score;
+            comp.decimalScore = shot.decimalScore;
+            comp.isInnerTen = shot.isInnerTen;
+            comp.isSighter = isSighting;
+            comp.voided = false;
+            comp.timestamp = QDateTime::currentDateTime();
+            pending.compShot = comp;
+            pending.assignmentId = assignment->id;
+        }
+    }
+    if (after != nullptr && after->shotLimitReached()) {
+        pending.completes = true;
+        m_completing.insert(lane);
+    }
+    m_queue.push_back(std::move(pending));
+    if (m_batchDepth == 0) {
+        flush();
+    }
+}
+
+void ControllerShotIntake::endBatch()
+{
+    if (m_batchDepth > 0) {
+        --m_batchDepth;
+    }
+    if (m_batchDepth > 0 || m_flushQueued || m_queue.empty()) {
+        return;
+    }
+    // After the other reads of this event-loop pass: their shots share the transaction. A posted
+    // call, not a timer: it runs before the loop waits again.
+    m_flushQueued = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            m_flushQueued = false;
+            flush();
+        },
+        Qt::QueuedConnection);
+}
+
+void ControllerShotIntake::flush()
+{
+    if (m_committing || m_queue.empty()) {
+        return;
+    }
+    commitPending();
+}
+
+QCoro::Task<> ControllerShotIntake::commitPending()
+{
+    QPointer<ControllerShotIntake> self(this);
+    m_committing = true;
+    while (!m_queue.empty()) {
+        std::vector<PendingShot> batch(
+            std::make_move_iterator(m_queue.begin()), std::make_move_iterator(m_queue.end()));
+        m_queue.clear();
+        const bool committed = co_await writeBatch(batch);
+        if (!self) {
+            co_return;
+        }
+        if (!committed) {
+            // Back in front of anything that came meanwhile, in their order.
+            m_queue.insert(m_queue.begin(), std::make_move_iterator(batch.begin()),
+                std::make_move_iterator(batch.end()));
+            m_committing = false;
+            m_retryTimer.start();
+            co_return;
+        }
+        for (const PendingShot& pending : batch) {
+            handOn(pending);
+            if (!self) {
+                co_return;
+            }
+        }
+    }
+    m_committing = false;
+}
+
+QCoro::Task<bool> ControllerShotIntake::writeBatch(std::vector<PendingShot>& batch)
+{
+    bool anyRows = false;
+    for (const PendingShot& pending : batch) {
+        anyRows = anyRows || pending.saveTraining || pending.compShot;
+    }
+    if (!anyRows || !m_database) {
+        co_return true;
+    }
+    QPointer<ControllerShotIntake> self(this);
+    try {
+        storage::Database* db = co_await m_database->database();
+        if (!self) {
+            co_return false;
+        }
+        storage::Database::Transaction transaction(*db, storage::TransactionBehavior::Immediate);
+        for (const PendingShot& pending : batch) {
+            if (pending.saveTraining && m_sessions && m_sessions->hasActiveSession(pending.lane)) {
+                const bool saved = co_await m_sessions->saveLaneShot(
+                    pending.isSighting, pending.lane, pending.shot, pending.countBefore);
+                if (!self) {
+                    co_return false;
+                }
+                if (!saved) {
+                    throw std::runtime_error("the lane's training shot was not saved");
+                }
+            }
+            if (pending.compShot) {
+                m_competitionRepository.saveCompShot(*db, *pending.compShot);
+            }
+        }
+        transaction.commit();
+        co_return true;
+    } catch (const std::exception& e) {
+        intakeLog(QStringLiteral("Shot commit failed, kept for retry (%1 shots): %2")
+                      .arg(batch.size())
+                      .arg(errorText(e)));
+        co_return false;
+    }
+}
+
+void ControllerShotIntake::handOn(const PendingShot& pending)
+{
+    const int lane = pending.lane;
+    const training::Shot& shot = pending.shot;
+    const QString phase = pending.isSighting ? QStringLiteral("sighting") : QStringLiteral("match");
+    if (debugLogEnabled()) {
+        intakeLog(QStringLiteral("Shot added to lane %1: score=%2, x=%3, y=%4, phase=%5, total=%6")
+                      .arg(lane)
+                      .arg(shot.decimalScore)
+                      .arg(shot.x)
+                      .arg(shot.y)
+                      .arg(phase)
+                      .arg(pending.matchCountBefore + 1));
+    }
+    if (pending.compShot) {
+        intakeLog(QStringLiteral("Competition %1 saved: lane %2, shot #%3, score=%4")
+                      .arg(pending.isSighting ? QStringLiteral("sighter") : QStringLiteral("shot"))
+                      .arg(lane)
+                      .arg(pending.compShot->shotNumber)
+                      .arg(shot.decimalScore));
+    }
+    if (shot.score == 0 && !m_zeroReviewEnabled) {
+        m_opsLog.logZeroScore(lane, pending.isSighting, pending.countBefore + 1);
+    }
+    const LaneState* state = m_lanes.lanePointer(lane);
+    if (m_displays.tvClientCount() > 0 && state != nullptr) {
+        const QString shooter = state->shooter ? state->shooter->name : QStringLiteral("Lane %1").arg(lane);
+        const Json tvShot { { "x", shot.x }, { "y", shot.y }, { "score", shot.score },
+            { "decimalScore", shot.decimalScore }, { "isInnerTen", shot.isInnerTen },
+            { "isSighting", pending.isSighting } };
+        m_displays.sendShotToTvs(lane, 0, shooter, tvShot, currentSeriesTotal(*state), state->totalScore);
+        scheduleScoreboardRefresh();
+    }
+    const bool competitionMode = m_competition != nullptr && m_competition->active;
+    if (competitionMode && state != nullptr) {
+        if (pending.assignmentId && !pending.isSighting) {
+            m_competitionRepository.updateAssignmentScores(*pending.assignmentId, innerTensOf(*state),
+                static_cast<int>(state->matchShotCount), state->totalScore,
+                static_cast<double>(state->totalScoreInt));
+        }
+        if (m_livePublishing.isLivePublishingEnabled()) {
+            Json series = Json::array();
+            for (const SeriesPtr& one : state->series) {
+                series.push_back(
+                    Json { { "score", one->decimalTotalScore }, { "scoreInt", one->totalScore } });
+            }
+            const Json payload { { "lane", lane },
+                { "shooter", state->shooter ? state->shooter->name : QString() },
+                { "totalScore", state->totalScore }, { "totalScoreInt", state->totalScoreInt },
+                { "matchShotCount", state->matchShotCount }, { "isSighting", pending.isSighting },
+                { "shot", shot.toMap() }, { "series", series } };
+            m_livePublishing.pushLaneShot(payload);
+            m_livePublishing.pushLeaderboardEntry(payload);
+        }
+        if (m_usbBackup.isEnabled() && pending.assignmentId) {
+            const int count = static_cast<int>(
+                pending.isSighting ? state->sightingShots.size() : state->matchShots.size());
+            const int seriesSize = m_competition->relayEvent
+                ? training::shotsPerSeriesForEvent(*m_competition->relayEvent)
+                : 10;
+            const int seriesNumber = pending.isSighting ? 0 : (count - 1) / seriesSize + 1;
+            m_usbBackup.writeCompShot(Json { { "assignmentId", *pending.assignmentId },
+                { "isInnerTen", shot.isInnerTen }, { "isSighter", pending.isSighting }, { "lane", lane },
+                { "seriesNumber", seriesNumber }, { "decimalScore", shot.decimalScore },
+                { "score", shot.score }, { "x", shot.x }, { "y", shot.y }, { "shotNumber", count } });
+        }
+    }
+    Q_EMIT shotCommitted(lane, shot, pending.isSighting);
+    if (pending.completes) {
+        m_completing.remove(lane);
+        m_lanes.completeLaneSession(lane);
+        const LaneState* done = m_lanes.lanePointer(lane);
+        if (done != nullptr) {
+            m_displays.sendLaneSessionStop(lane,
+                Json { { "reason", "COMPLETED" }, { "totalScore", done->totalScore },
+                    { "totalShots", done->matchShotCount } });
+        }
+        Q_EMIT scoreboardRefreshRequested();
+        intakeLog(QStringLiteral("Lane %1 session auto-completed (shot limit reached)").arg(lane));
+        if (competitionMode) {
+            completeLaneAssignment(lane);
+        }
+        Q_EMIT laneAutoCompleted(lane);
+    }
+}
+
+void ControllerShotIntake::completeLaneAssignment(int lane)
+{
+    const Assignment* assignment
+        = m_competition != nullptr ? m_competition->assignmentForLane(lane) : nullptr;
+    if (assignment == nullptr || !assignment->id) {
+        return;
+    }
+    m_competitionRepository.completeAssignment(*assignment->id);
+    intakeLog(QStringLiteral("Competition assignment completed: lane %1").arg(lane));
+}
+
+void ControllerShotIntake::scheduleScoreboardRefresh()
+{
+    m_scoreboardTimer.start();
+}
+
+} // namespace tarvex::range

@@ -1,0 +1,134 @@
+#pragma once
+
+#include "platform/json.h"
+#include "range/controller/competition_context.h"
+#include "range/controller/controller_seams.h"
+#include "range/controller/lane_state.h"
+#include "training/shot.h"
+
+#include <QHash>
+#include <QObject>
+#include <QPointer>
+#include <QSet>
+#include <QTimer>
+
+#include <QCoroTask>
+
+#include <deque>
+#include <functional>
+#include <optional>
+#include <vector>
+
+namespace tarvex::storage
+{
+class DatabaseHelper;
+} // namespace tarvex::storage
+
+namespace tarvex::training
+{
+class SessionRepository;
+} // namespace tarvex::training
+
+namespace tarvex::range
+{
+
+class LaneManager;
+class OpsLog;
+
+struct ShotIntakeTiming {
+    int scoreboardDebounceMs = 100;
+    // Pause before a failed commit is tried again.
+    int commitRetryMs = 250;
+};
+
+// The road of one target shot inside the controller: the gates, the lane, then
+// the commit of its rows (training shot and, in a competition, comp_shots) in
+// one short transaction, and only after the commit the hand-offs (TVs, live
+// results, USB backup, shot-limit completion). Shots of one received chunk
+// share the transaction; a failed commit keeps its rows queued in order and
+// tries again, and nothing of a shot goes on before it is committed.
+class ControllerShotIntake : public QObject
+{
+    Q_OBJECT
+
+public:
+    ControllerShotIntake(LaneManager& lanes, OpsLog& opsLog, training::SessionRepository* sessions,
+        storage::DatabaseHelper* database, CompetitionRepository& competition, UsbBackupService& usbBackup,
+        LivePublishing& livePublishing, DisplayFanOut& displays, ShotIntakeTiming timing = {},
+        QObject* parent = nullptr);
+    ~ControllerShotIntake() override;
+
+    void setCompetitionContext(const CompetitionContext* context) { m_competition = context; }
+    void setZeroReviewEnabled(bool enabled) { m_zeroReviewEnabled = enabled; }
+    bool zeroReviewEnabled() const { return m_zeroReviewEnabled; }
+
+    void handleTargetShot(int lane, const Json& object);
+    void addShotToLane(int lane, const training::Shot& shot, const Json& raw, bool isSighting);
+    bool hasActiveLaneSession(int lane) const;
+    static double currentSeriesTotal(const LaneState& lane);
+
+    // Shots added between begin and end share one commit, made once the event loop has
+    // handled the other reads of the same pass.
+    void beginBatch() { ++m_batchDepth; }
+    void endBatch();
+    int pendingCommits() const { return static_cast<int>(m_queue.size()); }
+    bool isCompleting(int lane) const { return m_completing.contains(lane); }
+
+    void scheduleScoreboardRefresh();
+
+Q_SIGNALS:
+    // A shot whose rows are committed, after its hand-offs.
+    void shotCommitted(int lane, const tarvex::training::Shot& shot, bool isSighting);
+    void scoreboardRefreshRequested();
+    void laneAutoCompleted(int lane);
+
+private:
+    struct PendingShot {
+        int lane = 0;
+        training::Shot shot;
+        Json raw;
+        bool isSighting = false;
+        int countBefore = 0;
+        qint64 matchCountBefore = 0;
+        bool saveTraining = false;
+        std::optional<CompShot> compShot;
+        std::optional<QString> assignmentId;
+        bool completes = false;
+    };
+    struct InnerTenCount {
+        const void* backing = nullptr;
+        std::size_t size = 0;
+        int count = 0;
+    };
+
+    void flush();
+    QCoro::Task<> commitPending();
+    QCoro::Task<bool> writeBatch(std::vector<PendingShot>& batch);
+    void handOn(const PendingShot& pending);
+    int seriesSizeForCompetition(int lane) const;
+    int innerTensOf(const LaneState& lane);
+    void completeLaneAssignment(int lane);
+
+    LaneManager& m_lanes;
+    OpsLog& m_opsLog;
+    QPointer<training::SessionRepository> m_sessions;
+    QPointer<storage::DatabaseHelper> m_database;
+    CompetitionRepository& m_competitionRepository;
+    UsbBackupService& m_usbBackup;
+    LivePublishing& m_livePublishing;
+    DisplayFanOut& m_displays;
+    ShotIntakeTiming m_timing;
+    const CompetitionContext* m_competition = nullptr;
+    bool m_zeroReviewEnabled = true;
+
+    std::deque<PendingShot> m_queue;
+    int m_batchDepth = 0;
+    bool m_committing = false;
+    bool m_flushQueued = false;
+    QSet<int> m_completing;
+    QHash<int, InnerTenCount> m_innerTens;
+    QTimer m_retryTimer;
+    QTimer m_scoreboardTimer;
+};
+
+} // namespace tarvex::range

@@ -1,0 +1,159 @@
+#pragma once
+
+#include "platform/json.h"
+#include "range/controller/competition_records.h"
+#include "range/controller/controller_seams.h"
+#include "range/controller/lane_state.h"
+#include "range/controller/observable_value.h"
+
+#include <QDate>
+#include <QList>
+#include <QObject>
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+namespace tarvex::range
+{
+
+// The controller's one registry of lanes (0 to 500). Every change of a lane
+// runs through updateLane: the new record is stored, the lane's observable and
+// the summary observables are set, listeners are told, and only then do the
+// operations journal and call back. A shot costs the same whatever the number
+// of lanes or of shots already held: duplicates are found by hash, totals and
+// summary counts move by differences.
+class LaneManager : public QObject
+{
+    Q_OBJECT
+
+public:
+    static constexpr int kMaxLane = 500;
+
+    using ChangeFunction = std::function<LaneState(const LaneState&)>;
+    using ShotCallback = std::function<void(int lane, const training::Shot& shot, bool isSighting)>;
+    using PhaseCallback = std::function<void(int lane, training::MatchPhase phase)>;
+    using TimerCallback
+        = std::function<void(int lane, bool paused, qint64 elapsedSeconds, training::MatchPhase phase)>;
+    using MessageCallback = std::function<void(int lane, const Json& message)>;
+
+    explicit LaneManager(QObject* parent = nullptr);
+    ~LaneManager() override;
+
+    std::optional<LaneState> getLane(int lane) const;
+    // The current record without a copy; null when the lane is missing. Valid until the next change.
+    const LaneState* lanePointer(int lane) const;
+    bool hasLane(int lane) const { return m_lanes.count(lane) > 0; }
+    QList<int> laneNumbers() const;
+    QList<LaneState> allLanes() const;
+    QList<LaneState> getConnectedLanes() const;
+    QList<LaneState> getActiveLanes() const;
+    QList<LaneState> getConfiguredLanes() const;
+
+    // False when the lane is missing (logged).
+    bool updateLane(int lane, const ChangeFunction& change);
+    bool addOrUpdateLane(int lane, std::optional<QString> targetIp = std::nullopt);
+    void configureLane(int lane, const players::Player& shooter, training::EventType event,
+        SessionType sessionType, RuleSet ruleSet, bool requestedDecimal);
+    // defaultPin is the range's default shooter PIN setting (no built-in value).
+    static players::Player shooterFromPlayer(
+        const CompPlayer& player, const QString& defaultPin, QDate today = QDate::currentDate());
+    void startLaneSession(int lane, training::MatchPhase phase = training::MatchPhase::sighting,
+        std::optional<qint64> startUs = std::nullopt);
+    void changeLanePhase(int lane, training::MatchPhase phase);
+    void completeLaneSession(int lane);
+    void restoreLaneTimer(int lane, qint64 elapsedUs, training::MatchPhase phase, bool paused);
+    void setLaneConnected(int lane, bool connected);
+    void removeLane(int lane);
+    void clearLaneConfig(int lane);
+    void rollbackShooterConfig(const QList<int>& lanes);
+
+    // Shot intake.
+    bool addShot(int lane, const training::Shot& shot, bool isSighting = false);
+    std::optional<int> voidMatchShot(int lane, int index);
+    std::optional<int> voidLastShot(int lane, bool isSighting);
+    void restoreLaneState(
+        int lane, const QList<training::Shot>& matchShots, const QList<training::Shot>& sightingShots);
+
+    void setJournal(LaneJournalSink* journal) { m_journal = journal; }
+    void setOnShot(ShotCallback callback) { m_onShot = std::move(callback); }
+    void setOnPhase(PhaseCallback callback) { m_onPhase = std::move(callback); }
+    void setOnTimer(TimerCallback callback) { m_onTimer = std::move(callback); }
+    void setOnShotVoid(MessageCallback callback) { m_onShotVoid = std::move(callback); }
+    void setOnShotOverride(MessageCallback callback) { m_onShotOverride = std::move(callback); }
+
+    ObservableValue<int>& connectedLaneCount() { return m_connectedLaneCount; }
+    ObservableValue<int>& activeLaneCount() { return m_activeLaneCount; }
+    ObservableValue<bool>& allConfiguredConnected() { return m_allConfiguredConnected; }
+    // Null when the lane is missing.
+    ObservableValue<LaneState>* laneObservable(int lane);
+
+    void dispose();
+
+Q_SIGNALS:
+    // After every change of the lane table.
+    void changed();
+
+private:
+    struct ShotKey {
+        qint64 ms = 0;
+        quint64 x = 0;
+        quint64 y = 0;
+        bool operator==(const ShotKey&) const = default;
+    };
+    struct ShotKeyHash {
+        std::size_t operator()(const ShotKey& key) const noexcept;
+    };
+    // The (millisecond, x, y) keys of one version of a shot list.
+    struct ShotKeyIndex {
+        ShotList indexed;
+        std::unordered_set<ShotKey, ShotKeyHash> keys;
+        bool covers(const ShotList& list) const
+        {
+            return list.backingId() == indexed.backingId() && list.size() == indexed.size();
+        }
+        void rebuild(const ShotList& list);
+    };
+    struct Entry {
+        LaneState state;
+        std::unique_ptr<ObservableValue<LaneState>> observable;
+        ShotKeyIndex matchKeys;
+        ShotKeyIndex sightingKeys;
+    };
+    struct Counts {
+        int connected = 0;
+        int active = 0;
+        int configured = 0;
+        int configuredPassing = 0;
+    };
+
+    static ShotKey keyOf(const training::Shot& shot);
+    QList<LaneState> lanesWhere(const std::function<bool(const LaneState&)>& keep) const;
+    static bool isValidLane(int lane);
+    void countIn(const LaneState& state, int sign);
+    void publishSummary();
+    // Stores the record and runs the observable, summary and notification steps.
+    void store(Entry& entry, LaneState next);
+    std::optional<qint64> journal(Json entry);
+    // The lane_phase journal entry, then onPhase.
+    void announcePhase(int lane, training::MatchPhase phase);
+    LaneState addShotTo(Entry& entry, const training::Shot& shot, bool isSighting, bool& added);
+
+    std::unordered_map<int, Entry> m_lanes;
+    std::vector<int> m_order;
+    Counts m_counts;
+    ObservableValue<int> m_connectedLaneCount { 0 };
+    ObservableValue<int> m_activeLaneCount { 0 };
+    ObservableValue<bool> m_allConfiguredConnected { false };
+    LaneJournalSink* m_journal = nullptr;
+    ShotCallback m_onShot;
+    PhaseCallback m_onPhase;
+    TimerCallback m_onTimer;
+    MessageCallback m_onShotVoid;
+    MessageCallback m_onShotOverride;
+};
+
+} // namespace tarvex::range

@@ -1,0 +1,103 @@
+#include "range/controller/range_registry.h"
+
+#include "platform/debug_log.h"
+#include "range/controller/controller_seams.h"
+#include "range/controller/controller_service.h"
+#include "range/controller/lane_manager.h"
+#include "range/ops/ops_log.h"
+#include "shell/app_settings_repository.h"
+#include "shell/service_locator.h"
+#include "storage/database_helper.h"
+#include "target/connection_health.h"
+#include "target/network_scan.h"
+#include "training/session_repository.h"
+
+namespace tarvex::range
+{
+
+namespace
+{
+
+std::weak_ptr<ControllerService>& runningSlot()
+{
+    static std::weak_ptr<ControllerService> running;
+    return running;
+}
+
+template <typename T> T* lookupOrNull(shell::ServiceLocator& locator)
+{
+    return locator.isRegistered<T>() ? locator.lookup<T>().get() : nullptr;
+}
+
+} // namespace
+
+void registerRangeServices(shell::ServiceLocator& locator)
+{
+    locator.registerLazySingleton<LaneManager>([] { return std::make_shared<LaneManager>(); });
+    debugPrint(QStringLiteral("[ServiceLocator] LaneManager registered"));
+    locator.registerLazySingleton<OpsLog>(
+        [&locator] { return std::make_shared<OpsLog>(lookupOrNull<storage::DatabaseHelper>(locator)); });
+    debugPrint(QStringLiteral("[ServiceLocator] OpsLog registered"));
+    locator.registerLazySingleton<CompetitionRepository>(
+        [] { return std::make_shared<NullCompetitionRepository>(); });
+    locator.registerLazySingleton<UsbBackupService>([] { return std::make_shared<InactiveUsbBackup>(); });
+    locator.registerLazySingleton<LivePublishing>([] { return std::make_shared<DisabledLivePublishing>(); });
+    locator.registerLazySingleton<StressTestService>([] { return std::make_shared<IdleStressTest>(); });
+    locator.registerLazySingleton<OtaService>([] { return std::make_shared<IdleOta>(); });
+    locator.registerLazySingleton<DisplayFanOut>([] { return std::make_shared<NoDisplays>(); });
+    locator.registerLazySingleton<ControllerService>([&locator] {
+        ControllerParts parts;
+        auto lanes = locator.lookup<LaneManager>();
+        auto opsLog = locator.lookup<OpsLog>();
+        auto competition = locator.lookup<CompetitionRepository>();
+        auto usb = locator.lookup<UsbBackupService>();
+        auto live = locator.lookup<LivePublishing>();
+        auto stress = locator.lookup<StressTestService>();
+        auto ota = locator.lookup<OtaService>();
+        auto displays = locator.lookup<DisplayFanOut>();
+        parts.lanes = lanes.get();
+        parts.opsLog = opsLog.get();
+        parts.sessions = lookupOrNull<training::SessionRepository>(locator);
+        parts.database = lookupOrNull<storage::DatabaseHelper>(locator);
+        parts.settings = lookupOrNull<shell::AppSettingsRepository>(locator);
+        parts.health = lookupOrNull<target::ConnectionHealth>(locator);
+        parts.scan = lookupOrNull<target::NetworkScan>(locator);
+        parts.competition = competition.get();
+        parts.usbBackup = usb.get();
+        parts.livePublishing = live.get();
+        parts.stressTest = stress.get();
+        parts.ota = ota.get();
+        parts.displays = displays.get();
+        auto service = std::make_shared<ControllerService>(parts);
+        // The service holds its collaborators by reference; keep them alive with it.
+        return std::shared_ptr<ControllerService>(service.get(),
+            [service, lanes, opsLog, competition, usb, live, stress, ota, displays](
+                ControllerService*) mutable { service.reset(); });
+    });
+    debugPrint(QStringLiteral("[ServiceLocator] ControllerService registered"));
+}
+
+std::shared_ptr<ControllerService> startControllerService(shell::ServiceLocator& locator)
+{
+    if (!locator.isRegistered<ControllerService>()) {
+        return nullptr;
+    }
+    std::shared_ptr<ControllerService> service = locator.lookup<ControllerService>();
+    runningSlot() = service;
+    return service;
+}
+
+std::shared_ptr<ControllerService> runningControllerService()
+{
+    return runningSlot().lock();
+}
+
+QCoro::Task<void> releaseTargetsForExit()
+{
+    std::shared_ptr<ControllerService> service = runningControllerService();
+    if (service) {
+        co_await service->shutdownForExit();
+    }
+}
+
+} // namespace tarvex::range

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QCoroTask>
+
+#include <memory>
+
+namespace tarvex::shell
+{
+class ServiceLocator;
+} // namespace tarvex::shell
+
+namespace tarvex::range
+{
+
+class ControllerService;
+
+// Registers the range controller's services after the shell's: the lane
+// registry, the operations log, the seams that later subsystems fill (each
+// with a default that does nothing) and the controller service itself, built
+// lazily. Needs the database, training, settings, health and scan services.
+void registerRangeServices(shell::ServiceLocator& locator);
+
+// Builds (on first use) and starts the controller service; the controller role calls it.
+std::shared_ptr<ControllerService> startControllerService(shell::ServiceLocator& locator);
+// The controller service when it was started in this process.
+std::shared_ptr<ControllerService> runningControllerService();
+
+// The application's exit step in the controller role: releases every target.
+QCoro::Task<void> releaseTargetsForExit();
+
+} // namespace tarvex::range

@@ -1,0 +1,171 @@
+#pragma once
+
+#include "platform/json.h"
+#include "range/controller/target_frame_reader.h"
+#include "range/controller/target_motor_settings.h"
+#include "shell/range_type.h"
+#include "target/discovered_device.h"
+
+#include <QHash>
+#include <QObject>
+#include <QPointer>
+#include <QSet>
+#include <QString>
+#include <QStringList>
+#include <QTimer>
+
+#include <QCoroTask>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+class QTcpSocket;
+
+namespace tarvex::target
+{
+class ConnectionHealth;
+class NetworkScan;
+} // namespace tarvex::target
+
+namespace tarvex::range
+{
+
+class LaneManager;
+class OpsLog;
+class StressTestService;
+
+// Every wait and interval of the target links, in milliseconds; the defaults
+// are the protocol's.
+struct TargetLinkTiming {
+    int connectTimeoutMs = 5000;
+    int echoWindowMs = 500;
+    int ackTimeoutMs = 800;
+    int reconnectConnectTimeoutMs = 3000;
+    int reconnectDecisionMs = 1000;
+    int releaseWaitMs = 100;
+    int autoReconnectIntervalMs = 2000;
+    int livenessIntervalMs = 120000;
+    int exitFlushMs = 400;
+    int displayHeartbeatLimitMs = 60000;
+};
+
+// "Model 2 (25m/50m Target)"; empty for a number outside 1 to 4.
+QString targetModelLabel(qint64 model);
+// A MODEL outside 1 to 4 suits every range.
+bool isModelCompatible(qint64 model, shell::RangeType range);
+// "10m Range", "25m Range", "50m Range".
+QString rangeLabel(shell::RangeType range);
+// A status reply whose owner is gone: CTRL_LOCKED true and CTRL_GRACE true or "true".
+bool isStaleLockReply(const Json& reply);
+
+// The controller's link to every lane target: one socket per target key
+// (hostPortLabel of address and port), registration with ECHO, model check,
+// controller lock and clock sync, the line reader that frames the stream and
+// hands each object on, the sends, release, liveness probes and automatic
+// reconnection (following a target that moved by its MAC). Only peers that
+// NetworkEnvironment allows are dialled. Log lines carry the controller's tag.
+class TargetLinks : public QObject
+{
+    Q_OBJECT
+
+public:
+    using ObjectHandler
+        = std::function<void(const QString& targetKey, int lane, const Json& object, bool relayMark)>;
+    using UserMessage = std::function<void(const QString& text)>;
+    using CompetitionIds = std::function<std::pair<std::optional<QString>, std::optional<QString>>()>;
+
+    TargetLinks(LaneManager& lanes, OpsLog& opsLog, target::ConnectionHealth* health,
+        target::NetworkScan* scan, StressTestService& stressTest, TargetLinkTiming timing = {},
+        QObject* parent = nullptr);
+    ~TargetLinks() override;
+
+    // Every decoded object of a registered target, in arrival order.
+    void setObjectHandler(ObjectHandler handler) { m_objectHandler = std::move(handler); }
+    // Runs once after every received chunk, when its objects have been handed on.
+    void setAfterChunk(std::function<void()> afterChunk) { m_afterChunk = std::move(afterChunk); }
+    void setAfterReconnect(std::function<void(int lane)> afterReconnect)
+    {
+        m_afterReconnect = std::move(afterReconnect);
+    }
+    void setCompetitionIds(CompetitionIds ids) { m_competitionIds = std::move(ids); }
+    void setSelectedRange(std::optional<shell::RangeType> range) { m_selectedRange = range; }
+    std::optional<shell::RangeType> selectedRange() const { return m_selectedRange; }
+
+    QCoro::Task<bool> registerTargetSocket(target::DiscoveredDevice device,
+        std::optional<int> laneOverride = std::nullopt, UserMessage onUserMessage = {});
+    void registerLaneSocket(const QString& targetKey, QTcpSocket* socket, int lane);
+    void unregisterLaneSocket(const QString& targetKey);
+    void onTargetData(const QString& targetKey, const QByteArray& bytes);
+
+    bool sendToLane(int lane, const Json& command);
+    bool sendToIp(const QString& targetKey, const Json& command);
+    int sendToLanes(const Json& command);
+    QCoro::Task<> releaseTarget(QString targetKey);
+    void closeAllTargetSockets();
+    // CTRL_UNLOCK to every target, then waits for the writes at most exitFlushMs.
+    QCoro::Task<> unlockAllForExit();
+
+    void livenessTick();
+    QCoro::Task<> autoReconnectTick();
+    // requiredMac: the target must answer ECHO with this MAC (MAC-follow).
+    QCoro::Task<bool> reconnectTarget(
+        QString targetKey, int lane, std::optional<QString> requiredMac = std::nullopt);
+
+    void startTimers();
+    void stopTimers();
+
+    static int parseLaneNumber(const target::DiscoveredDevice& device);
+    QString targetIdForLane(int lane) const;
+    std::optional<int> laneForIp(const QString& targetKey) const;
+    QStringList targetKeys() const { return m_links.keys(); }
+    bool hasSocket(const QString& targetKey) const { return m_links.contains(targetKey); }
+    int reconnectAttempts(const QString& targetKey) const { return m_reconnectAttempts.value(targetKey, 0); }
+    // Hosts of the registered targets: the scan must not probe them.
+    QSet<QString> protectedHosts() const;
+    const TargetLinkTiming& timing() const { return m_timing; }
+    // The open socket of a key (tests simulate a broken link through it).
+    QTcpSocket* socketFor(const QString& targetKey) const;
+
+Q_SIGNALS:
+    void changed();
+
+private:
+    struct Link {
+        QPointer<QTcpSocket> socket;
+        QList<QMetaObject::Connection> connections;
+        TargetFrameReader reader;
+        qint64 lastSeenMs = 0;
+    };
+
+    QCoro::Task<std::optional<Json>> sendAndAwaitAck(
+        QPointer<QTcpSocket> socket, Json command, QString ackName);
+    QCoro::Task<bool> acquireCtrlLock(QPointer<QTcpSocket> socket);
+    QCoro::Task<Json> echoWindow(QPointer<QTcpSocket> socket, QString parseErrorPrefix);
+    void sendSyncTime(QTcpSocket* socket, const QString& label);
+    void destroySocket(QTcpSocket* socket);
+    void onSocketLost(const QString& targetKey);
+    void cancelSubscription(Link& link);
+    std::optional<QString> findMovedTarget(int lane, const QString& key) const;
+    std::optional<QString> laneMac(int lane) const;
+
+    LaneManager& m_lanes;
+    OpsLog& m_opsLog;
+    QPointer<target::ConnectionHealth> m_health;
+    QPointer<target::NetworkScan> m_scan;
+    StressTestService& m_stressTest;
+    TargetLinkTiming m_timing;
+    std::optional<shell::RangeType> m_selectedRange;
+    ObjectHandler m_objectHandler;
+    std::function<void()> m_afterChunk;
+    std::function<void(int)> m_afterReconnect;
+    CompetitionIds m_competitionIds;
+
+    QHash<QString, std::shared_ptr<Link>> m_links;
+    QHash<QString, int> m_laneByTarget;
+    QHash<QString, int> m_reconnectAttempts;
+    QTimer m_autoReconnectTimer;
+    QTimer m_livenessTimer;
+};
+
+} // namespace tarvex::range

@@ -1,0 +1,365 @@
+#include "controller_fixture.h"
+#include "target/range_shot_parser.h"
+#include "tests/support/event_loop.h"
+#include "tests/support/log_capture.h"
+
+#include <QSignalSpy>
+#include <QTest>
+
+#include <SQLiteCpp/Database.h>
+
+#include "tests/support/test_runner.h"
+
+using namespace tarvex::range;
+using namespace tarvex::range::test;
+using tarvex::Json;
+using tarvex::test::FakeTarget;
+using tarvex::training::EventType;
+using tarvex::training::MatchMode;
+using tarvex::training::MatchPhase;
+
+namespace
+{
+
+constexpr qint64 kBaseMs = 1765000000000;
+
+Json laneShot(int lane, int i)
+{
+    Json shot { { "x", ((i * 7) % 13) * 0.31 - 1.9 }, { "y", ((i * 5) % 11) * 0.27 - 1.4 },
+        { "ts", kBaseMs + lane * 1000000 + i * 1000 } };
+    if (i == 17) {
+        // A closing brace and an escaped quote inside a string must not end the object.
+        shot["note"] = "a}b\"c{";
+    }
+    return shot;
+}
+
+QByteArray lines(int lane, int from, int to)
+{
+    QByteArray bytes;
+    for (int i = from; i < to; ++i) {
+        bytes += QByteArray::fromStdString(laneShot(lane, i).dump()) + '\n';
+    }
+    return bytes;
+}
+
+tarvex::players::Player shooterFor(int lane)
+{
+    tarvex::players::Player player;
+    player.id = QStringLiteral("player%1").arg(lane);
+    player.name = QStringLiteral("Shooter %1").arg(lane);
+    return player;
+}
+
+qint64 committedShotRows(
+    const QString& path, const QString& sessionId, const QString& table = QStringLiteral("shots"))
+{
+    // A second connection sees only what is committed.
+    SQLite::Database db(path.toStdString(), SQLite::OPEN_READONLY);
+    SQLite::Statement query(db,
+        ("SELECT COUNT(*) FROM " + table.toStdString()
+            + " s JOIN series se ON s.seriesId = se.id WHERE se.sessionId = ?")
+            .c_str());
+    query.bind(1, sessionId.toStdString());
+    query.executeStep();
+    return query.getColumn(0).getInt64();
+}
+
+} // namespace
+
+class tst_ControllerShotRoad : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void sixtyShotsOnTwelveLanesEndToEnd()
+    {
+        ControllerFixture f;
+        QStringList sessions;
+        for (int lane = 1; lane <= 12; ++lane) {
+            FakeTarget& target = f.addTarget(lane, 60 + lane);
+            QVERIFY(f.registerTarget(target, QStringLiteral("Lane %1").arg(lane, 2, 10, QLatin1Char('0'))));
+            f.lanes.configureLane(
+                lane, shooterFor(lane), EventType::airRifle10m, SessionType::match60, RuleSet::issf, true);
+            f.lanes.startLaneSession(lane, MatchPhase::match);
+            sessions.append(f.openTrainingSession(lane, EventType::airRifle10m, MatchMode::match60));
+            QVERIFY(!sessions.last().isEmpty());
+        }
+        QSignalSpy completed(&f.controller->shotIntake(), &ControllerShotIntake::laneAutoCompleted);
+        for (int lane = 1; lane <= 12; ++lane) {
+            FakeTarget& target = *f.targets[static_cast<std::size_t>(lane - 1)];
+            // Shots 0-39, then 20-59 again: every shot of 20-39 arrives twice.
+            QByteArray bytes = lines(lane, 0, 40) + lines(lane, 20, 60);
+            target.sendRaw(bytes, { 37, 120, 333, 64, 500, 91, 777, 250, 1000 }, 5);
+        }
+        QVERIFY(tarvex::test::waitUntil([&] { return completed.count() == 12; }, 20000));
+        tarvex::test::spinFor(100);
+        for (int lane = 1; lane <= 12; ++lane) {
+            const LaneState state = *f.lanes.getLane(lane);
+            QCOMPARE(state.matchShotCount, qint64(60));
+            QCOMPARE(state.matchShots.size(), std::size_t(60));
+            QCOMPARE(state.phase, MatchPhase::complete);
+            QVERIFY(!state.isSessionActive);
+            int full = 0;
+            for (const SeriesPtr& series : state.series) {
+                full += series->shots.size() == 10 ? 1 : 0;
+            }
+            QCOMPARE(full, 6);
+            double total = 0.0;
+            qint64 totalInt = 0;
+            for (int i = 0; i < 60; ++i) {
+                const auto shot
+                    = tarvex::target::shotFromJsonWithEventType(laneShot(lane, i), EventType::airRifle10m, 0);
+                total += shot.decimalScore;
+                totalInt += shot.score;
+                QCOMPARE(state.matchShots[static_cast<std::size_t>(i)].timestamp, shot.timestamp);
+            }
+            QCOMPARE(state.totalScore, total);
+            QCOMPARE(state.totalScoreInt, totalInt);
+            QCOMPARE(committedShotRows(f.session.path(), sessions[lane - 1]), qint64(60));
+        }
+        QCOMPARE(f.controller->shotIntake().pendingCommits(), 0);
+
+        // Sent again after the end: nothing changes.
+        FakeTarget& first = *f.targets.front();
+        first.sendRaw(lines(1, 0, 60), { 400 }, 5);
+        tarvex::test::spinFor(300);
+        QCOMPARE(f.lanes.getLane(1)->matchShotCount, qint64(60));
+        QCOMPARE(committedShotRows(f.session.path(), sessions[0]), qint64(60));
+    }
+
+    void aShotIsCommittedBeforeItGoesOn()
+    {
+        ControllerFixture f;
+        FakeTarget& target = f.addTarget(2, 80);
+        QVERIFY(f.registerTarget(target, QStringLiteral("Lane 02")));
+        f.lanes.configureLane(
+            2, shooterFor(2), EventType::airRifle10m, SessionType::unlimited, RuleSet::issf, true);
+        f.lanes.startLaneSession(2, MatchPhase::match);
+        const QString session = f.openTrainingSession(2, EventType::airRifle10m, MatchMode::practice);
+        QList<qint64> rowsAtHandOff;
+        connect(&f.controller->shotIntake(), &ControllerShotIntake::shotCommitted, this,
+            [&](int, const tarvex::training::Shot&, bool) {
+                rowsAtHandOff.append(committedShotRows(f.session.path(), session));
+            });
+        target.sendRaw(lines(2, 0, 5), { 1000 }, 5);
+        QVERIFY(tarvex::test::waitUntil([&] { return rowsAtHandOff.size() == 5; }));
+        // One chunk, one transaction: all five were committed before the first hand-off.
+        QCOMPARE(rowsAtHandOff, (QList<qint64> { 5, 5, 5, 5, 5 }));
+    }
+
+    void aFailedCommitIsRetriedInOrder()
+    {
+        tarvex::test::LogCapture log;
+        ShotIntakeTiming intake;
+        intake.commitRetryMs = 50;
+        ControllerTiming timing = fastControllerTiming();
+        timing.intake = intake;
+        ControllerFixture f(timing);
+        FakeTarget& target = f.addTarget(3, 81);
+        QVERIFY(f.registerTarget(target, QStringLiteral("Lane 03")));
+        f.lanes.configureLane(
+            3, shooterFor(3), EventType::airRifle10m, SessionType::unlimited, RuleSet::issf, true);
+        f.lanes.startLaneSession(3, MatchPhase::match);
+        const QString session = f.openTrainingSession(3, EventType::airRifle10m, MatchMode::practice);
+        f.session.db->execute(QStringLiteral("CREATE TRIGGER refuse_shots BEFORE INSERT ON shots BEGIN "
+                                             "SELECT RAISE(ABORT, 'disk trouble'); END"));
+        int handedOn = 0;
+        connect(&f.controller->shotIntake(), &ControllerShotIntake::shotCommitted, this,
+            [&handedOn](int, const tarvex::training::Shot&, bool) { ++handedOn; });
+        target.sendRaw(lines(3, 0, 3), { 1000 }, 5);
+        QVERIFY(tarvex::test::waitUntil(
+            [&] { return log.contains(QStringLiteral("Shot commit failed, kept for retry")); }));
+        target.sendRaw(lines(3, 3, 6), { 1000 }, 5);
+        tarvex::test::spinFor(200);
+        QCOMPARE(handedOn, 0);
+        QCOMPARE(f.lanes.getLane(3)->matchShotCount, qint64(6));
+        f.session.db->execute(QStringLiteral("DROP TRIGGER refuse_shots"));
+        QVERIFY(tarvex::test::waitUntil([&] { return handedOn == 6; }));
+        const QList<tarvex::Json> rows = f.session.db->rawQuery(
+            QStringLiteral(
+                "SELECT s.timestamp FROM shots s JOIN series se ON s.seriesId = se.id WHERE se.sessionId = ? "
+                "ORDER BY s.id"),
+            { session });
+        QCOMPARE(rows.size(), 6);
+        for (int i = 0; i < 6; ++i) {
+            QCOMPARE(rows[i]["timestamp"].get<qint64>(), kBaseMs + 3 * 1000000 + i * 1000);
+        }
+    }
+
+    void badInputCostsNoValidShot()
+    {
+        tarvex::test::LogCapture log;
+        ControllerFixture f;
+        FakeTarget& target = f.addTarget(5, 82);
+        QVERIFY(f.registerTarget(target, QStringLiteral("Lane 05")));
+        f.lanes.configureLane(
+            5, shooterFor(5), EventType::airRifle10m, SessionType::unlimited, RuleSet::issf, true);
+        f.lanes.startLaneSession(5, MatchPhase::match);
+        const QString session = f.openTrainingSession(5, EventType::airRifle10m, MatchMode::practice);
+
+        int next = 0;
+        int expected = 0;
+        const auto valid = [&](int count) {
+            QByteArray bytes = lines(5, next, next + count);
+            next += count;
+            expected += count;
+            return bytes;
+        };
+        QByteArray noise;
+        quint32 seed = 12345;
+        for (int i = 0; i < 300; ++i) {
+            seed = seed * 1103515245u + 12345u;
+            char c = static_cast<char>((seed >> 16) & 0xff);
+            if (c == '{' || c == '}' || c == '"' || c == '>') {
+                c = '#';
+            }
+            noise.append(c);
+        }
+        QByteArray stream;
+        stream += valid(3);
+        stream += noise;
+        stream += valid(2);
+        stream += QByteArray("\xff\xfe\xc3(");
+        stream += valid(2);
+        stream += "{\"x\":\"left\",\"y\":1,\"ts\":1}"
+                  "\n";
+        stream += "{\"x\":1,\"y\":[2],\"ts\":2}"
+                  "\n";
+        stream += valid(2);
+        stream += ">{\"x\":4.5,\"y\":1.5,\"ts\":3}"
+                  "\n";
+        stream += valid(2);
+        stream += "{" + QByteArray(10001, 'a') + "\n";
+        stream += valid(2);
+        // A stray brace, and one truncated object: the shots behind them come out at the limit.
+        stream += "{\n";
+        stream += valid(150);
+        stream += "{\"x\":1.0,\"y\":";
+        stream += valid(150);
+        stream += QByteArray(10001, ' ');
+        stream += valid(3);
+        target.sendRaw(stream, { 13, 700, 4096, 99, 8000, 1, 2, 3, 12000, 333 }, 3);
+        QVERIFY(tarvex::test::waitUntil([&] { return !target.isSending(); }, 20000));
+        QVERIFY(
+            tarvex::test::waitUntil([&] { return f.lanes.getLane(5)->matchShotCount == expected; }, 10000));
+        tarvex::test::spinFor(200);
+        const LaneState state = *f.lanes.getLane(5);
+        QCOMPARE(state.matchShotCount, qint64(expected));
+        for (int i = 0; i < expected; ++i) {
+            QCOMPARE(state.matchShots[static_cast<std::size_t>(i)].timestamp.toMSecsSinceEpoch(),
+                kBaseMs + 5 * 1000000 + i * 1000);
+        }
+        QCOMPARE(committedShotRows(f.session.path(), session), qint64(expected));
+        QVERIFY(log.contains(QStringLiteral("[ControllerService] JSON parse error: shot x is not a number")));
+        QVERIFY(log.contains(
+            QStringLiteral("[ControllerService] Problematic JSON: {\"x\":\"left\",\"y\":1,\"ts\":1}")));
+        QVERIFY(log.contains(QStringLiteral("[ControllerService] Unknown relay type: null")));
+        QVERIFY(log.contains(QStringLiteral("over 10000 characters: dropped")));
+    }
+
+    void gatesOfTheShotIntake()
+    {
+        tarvex::test::LogCapture log;
+        ControllerFixture f;
+        ControllerShotIntake& intake = f.controller->shotIntake();
+        intake.handleTargetShot(9, laneShot(9, 0));
+        QVERIFY(log.contains(QStringLiteral("[ControllerService] Shot received for unknown lane 9")));
+        f.lanes.addOrUpdateLane(9);
+        intake.handleTargetShot(9, laneShot(9, 0));
+        QVERIFY(log.contains(
+            QStringLiteral("[ControllerService] Shot received but session not active on lane 9")));
+        f.lanes.startLaneSession(9, MatchPhase::preparation);
+        intake.handleTargetShot(9, laneShot(9, 0));
+        QVERIFY(
+            log.contains(QStringLiteral("[ControllerService] Shot received but no event type on lane 9")));
+        f.lanes.updateLane(9, [](const LaneState& s) {
+            LaneChanges c;
+            c.eventType = EventType::airRifle10m;
+            return s.with(c);
+        });
+        intake.handleTargetShot(9, laneShot(9, 0));
+        // The preparation phase records match shots.
+        QCOMPARE(f.lanes.getLane(9)->matchShotCount, qint64(1));
+    }
+
+    void zeroScoresAreReportedWhenTheReviewIsOff()
+    {
+        ControllerFixture f;
+        f.controller->shotIntake().setZeroReviewEnabled(false);
+        f.lanes.addOrUpdateLane(6);
+        f.lanes.configureLane(
+            6, shooterFor(6), EventType::airRifle10m, SessionType::unlimited, RuleSet::issf, true);
+        f.lanes.startLaneSession(6, MatchPhase::match);
+        f.controller->shotIntake().handleTargetShot(
+            6, Json { { "x", 80.0 }, { "y", 0.0 }, { "ts", kBaseMs } });
+        f.controller->shotIntake().handleTargetShot(
+            6, Json { { "x", 81.0 }, { "y", 0.0 }, { "ts", kBaseMs + 5 } });
+        const QList<OpsEvent> events = f.opsLog.allOpsEvents();
+        QCOMPARE(events.size(), 2);
+        QCOMPARE(events[0].message, QStringLiteral("Zero score on shot #1 (match) — verify with shooter!"));
+        QCOMPARE(events[1].message, QStringLiteral("2 zero scores — HARDWARE CHECK REQUIRED!"));
+    }
+
+    void competitionShotsAreNumberedAndSavedInTheSameCommit()
+    {
+        struct RecordingCompetition : CompetitionRepository {
+            bool saveCompShot(tarvex::storage::Database& db, const CompShot& shot) override
+            {
+                inTransaction.append(db.inTransaction());
+                shots.append(shot);
+                return true;
+            }
+            void updateAssignmentScores(const QString&, int innerTens, int fired, double, double) override
+            {
+                scores.append({ innerTens, fired });
+            }
+            void completeAssignment(const QString& id) override { completed.append(id); }
+            QList<CompShot> shots;
+            QList<bool> inTransaction;
+            QList<std::pair<int, int>> scores;
+            QStringList completed;
+        } competition;
+        tarvex::training::test::SessionFixture dbFixture;
+        LaneManager lanes;
+        OpsLog ops(nullptr);
+        ControllerParts parts;
+        parts.lanes = &lanes;
+        parts.opsLog = &ops;
+        parts.database = dbFixture.helper.get();
+        parts.competition = &competition;
+        ControllerService controller(parts, fastControllerTiming());
+        CompetitionContext context;
+        context.active = true;
+        context.competition = CompetitionInfo { QStringLiteral("c1"), QStringLiteral("Open"), true };
+        context.relay = RelayInfo { QStringLiteral("r1"), 2 };
+        context.assignments.append(Assignment {
+            QStringLiteral("a7"), 7, {}, EventType::sportsPistol25m, QStringLiteral("shooting") });
+        context.laneEvents.insert(7, EventType::sportsPistol25m);
+        controller.setCompetitionContext(context);
+        QCOMPARE(controller.status().activity, QStringLiteral("Open · Relay 2 LIVE"));
+        lanes.addOrUpdateLane(7);
+        lanes.configureLane(
+            7, shooterFor(7), EventType::sportsPistol25m, SessionType::match60, RuleSet::issf, false);
+        lanes.startLaneSession(7, MatchPhase::sighting);
+        ControllerShotIntake& intake = controller.shotIntake();
+        intake.handleTargetShot(7, laneShot(7, 0));
+        intake.handleTargetShot(7, laneShot(7, 1));
+        lanes.changeLanePhase(7, MatchPhase::match);
+        for (int i = 2; i < 13; ++i) {
+            intake.handleTargetShot(7, laneShot(7, i));
+        }
+        QCOMPARE(competition.shots.size(), 13);
+        QCOMPARE(competition.shots[1].shotNumber, -2);
+        QCOMPARE(competition.shots[1].seriesNumber, 0);
+        QCOMPARE(competition.shots[12].shotNumber, 11);
+        QCOMPARE(competition.shots[12].seriesNumber, 3);
+        QVERIFY(std::all_of(
+            competition.inTransaction.begin(), competition.inTransaction.end(), [](bool in) { return in; }));
+        QCOMPARE(competition.scores.size(), 11);
+        QCOMPARE(competition.scores.last().second, 11);
+    }
+};
+
+TARVEX_TEST_GUILESS_MAIN(tst_ControllerShotRoad)
+#include "tst_controller_shot_road.moc"

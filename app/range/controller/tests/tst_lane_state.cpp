@@ -1,0 +1,258 @@
+#include "range/controller/lane_labels.h"
+#include "range/controller/lane_state.h"
+
+#include <QTest>
+
+#include "tests/support/test_runner.h"
+
+using namespace tarvex::range;
+using tarvex::training::EventType;
+using tarvex::training::MatchPhase;
+using tarvex::training::Shot;
+
+namespace
+{
+
+constexpr qint64 kSecond = 1000000;
+
+LaneState laneWithShots(SessionType type, int shots)
+{
+    LaneState lane = LaneState::forLane(4);
+    lane.sessionType = type;
+    lane.eventType = EventType::airRifle10m;
+    std::vector<Shot> list;
+    for (int i = 0; i < shots; ++i) {
+        Shot shot;
+        shot.decimalScore = 10.0;
+        shot.score = 10;
+        list.push_back(shot);
+    }
+    lane.matchShots = ShotList(list);
+    lane.matchShotCount = shots;
+    return lane;
+}
+
+} // namespace
+
+class tst_LaneState : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void sessionTypeTable_data()
+    {
+        QTest::addColumn<int>("type");
+        QTest::addColumn<QString>("label");
+        QTest::addColumn<int>("limit");
+        QTest::addColumn<qint64>("sighting");
+        QTest::addColumn<qint64>("match");
+        QTest::addColumn<int>("series");
+        QTest::newRow("unlimited") << 0 << "Unlimited" << -1 << qint64(0) << qint64(86400) << 6;
+        QTest::newRow("match40") << 1 << "40-Shot" << 40 << qint64(900) << qint64(3000) << 4;
+        QTest::newRow("match60") << 2 << "60-Shot" << 60 << qint64(900) << qint64(4500) << 6;
+        QTest::newRow("finals") << 3 << "Finals" << -1 << qint64(300) << qint64(2700) << 9;
+    }
+    void sessionTypeTable()
+    {
+        QFETCH(int, type);
+        const SessionTypeRules& rules = sessionTypeRules(static_cast<SessionType>(type));
+        QTEST(rules.label, "label");
+        QTEST(rules.shotLimit.value_or(-1), "limit");
+        QTEST(static_cast<qint64>(rules.sightingTime.count() / kSecond), "sighting");
+        QTEST(static_cast<qint64>(rules.matchTime.count() / kSecond), "match");
+        QTEST(rules.seriesAtStart, "series");
+        QCOMPARE(tarvex::training::toStoredName(static_cast<SessionType>(type)),
+            QStringLiteral("SessionType.") + tarvex::training::valueName(static_cast<SessionType>(type)));
+    }
+
+    void copyWithKeepsWhatIsNotGivenAndCannotClear()
+    {
+        LaneState lane = LaneState::forLane(7);
+        lane.targetIp = QStringLiteral("127.0.0.7");
+        lane.statusMessage = QStringLiteral("Disconnected - reconnecting...");
+        LaneChanges changes;
+        changes.connected = true;
+        const LaneState next = lane.with(changes);
+        QCOMPARE(next.lane, qint64(7));
+        QCOMPARE(next.targetPort, qint64(10901));
+        QVERIFY(next.connected);
+        QCOMPARE(next.targetIp, lane.targetIp);
+        QCOMPARE(next.statusMessage, lane.statusMessage);
+        QVERIFY(!lane.connected);
+        QCOMPARE(lane.toString(), QStringLiteral("LaneState(lane: 7, connected: false, shooter: null)"));
+    }
+
+    void shotListsAreSharedBetweenVersions()
+    {
+        LaneState first = LaneState::forLane(1);
+        Shot shot;
+        LaneChanges add;
+        add.matchShots = first.matchShots.appended(shot);
+        const LaneState second = first.with(add);
+        LaneChanges again;
+        again.matchShots = second.matchShots.appended(shot);
+        const LaneState third = second.with(again);
+        QVERIFY(third.matchShots.sharesBackingWith(second.matchShots));
+        QCOMPARE(second.matchShots.size(), std::size_t(1));
+        QCOMPARE(third.matchShots.size(), std::size_t(2));
+        // Appending to an older version copies, leaving the newer one as it was.
+        const ShotList branch = second.matchShots.appended(shot);
+        QVERIFY(!branch.sharesBackingWith(third.matchShots));
+        QCOMPARE(third.matchShots.size(), std::size_t(2));
+        QCOMPARE(branch.size(), std::size_t(2));
+    }
+
+    void clockValues()
+    {
+        LaneState lane = laneWithShots(SessionType::match60, 0);
+        lane.isSessionActive = true;
+        lane.phaseDuration = 10 * kSecond;
+        lane.timerStartedAt = 100 * kSecond;
+        lane.accumulatedElapsed = 2 * kSecond;
+        QCOMPARE(lane.elapsedTime(105 * kSecond), 7 * kSecond);
+        QCOMPARE(lane.remainingTime(105 * kSecond), 3 * kSecond);
+        QVERIFY(!lane.isTimeUp(105 * kSecond));
+        QCOMPARE(lane.remainingTime(200 * kSecond), qint64(0));
+        QVERIFY(lane.isTimeUp(200 * kSecond));
+        lane.isPaused = true;
+        QCOMPARE(lane.elapsedTime(500 * kSecond), 2 * kSecond);
+        LaneState untimed = laneWithShots(SessionType::unlimited, 0);
+        untimed.isSessionActive = true;
+        untimed.phaseDuration = kSecond;
+        untimed.timerStartedAt = 0;
+        QVERIFY(!untimed.isTimeUp(100 * kSecond));
+    }
+
+    void seriesSizeIgnoresFinals_data()
+    {
+        QTest::addColumn<int>("type");
+        QTest::addColumn<int>("event");
+        QTest::addColumn<int>("size");
+        QTest::newRow("finals air rifle") << 3 << int(EventType::airRifle10m) << 10;
+        QTest::newRow("match60 sport pistol") << 2 << int(EventType::sportsPistol25m) << 5;
+        QTest::newRow("finals rapid fire") << 3 << int(EventType::rapidFire25m) << 5;
+    }
+    void seriesSizeIgnoresFinals()
+    {
+        QFETCH(int, type);
+        QFETCH(int, event);
+        LaneState lane = laneWithShots(static_cast<SessionType>(type), 23);
+        lane.eventType = static_cast<EventType>(event);
+        QTEST(lane.seriesSize(), "size");
+        const int size = lane.seriesSize();
+        QCOMPARE(lane.currentSeriesNumber(), 22 / size + 1);
+        QCOMPARE(static_cast<int>(lane.currentSeriesShots().size()), 23 - (22 / size) * size);
+    }
+
+    void shotCountLabels_data()
+    {
+        QTest::addColumn<int>("type");
+        QTest::addColumn<QString>("label");
+        QTest::newRow("match60") << 2 << "12/60";
+        QTest::newRow("unlimited") << 0 << "12 shots";
+        QTest::newRow("finals") << 3 << "12 shots";
+    }
+    void shotCountLabels()
+    {
+        QFETCH(int, type);
+        QTEST(shotCountLabel(laneWithShots(static_cast<SessionType>(type), 12)), "label");
+    }
+
+    void clockLabels_data()
+    {
+        QTest::addColumn<qint64>("seconds");
+        QTest::addColumn<QString>("label");
+        QTest::newRow("59:59") << qint64(59 * 60 + 59) << "59:59";
+        QTest::newRow("1 h 5 s") << qint64(3605) << "01:00:05";
+        QTest::newRow("zero") << qint64(0) << "00:00";
+    }
+    void clockLabels()
+    {
+        QFETCH(qint64, seconds);
+        QTEST(clockLabel(seconds * kSecond), "label");
+    }
+
+    void shotAndTotalLabels()
+    {
+        LaneState lane = laneWithShots(SessionType::match60, 0);
+        QCOMPARE(lastShotLabel(lane), QStringLiteral("-"));
+        Shot inner;
+        inner.score = 10;
+        inner.decimalScore = 10.4;
+        inner.isInnerTen = true;
+        lane.matchShots = ShotList({ inner });
+        QCOMPARE(lastShotLabel(lane), QStringLiteral("10* (10.4)"));
+        Shot nine;
+        nine.score = 9;
+        nine.decimalScore = 9.6;
+        lane.matchShots = ShotList({ inner, nine });
+        QCOMPARE(lastShotLabel(lane), QStringLiteral("9 (9.6)"));
+        lane.useDecimal = true;
+        QCOMPARE(lastShotLabel(lane), QStringLiteral("9.6"));
+        lane.totalScore = 20.0;
+        lane.totalScoreInt = 19;
+        QCOMPARE(totalLabel(lane), QStringLiteral("20.0"));
+        lane.useDecimal = false;
+        QCOMPARE(totalLabel(lane), QStringLiteral("19 (20.0)"));
+    }
+
+    void laneStatuses()
+    {
+        LaneState lane = laneWithShots(SessionType::match60, 0);
+        lane.shooter = std::make_shared<const tarvex::players::Player>();
+        QCOMPARE(laneStatus(lane), LaneStatus::empty);
+        lane.connected = true;
+        QCOMPARE(laneStatus(lane), LaneStatus::ready);
+        lane.isSessionActive = true;
+        QCOMPARE(laneStatus(lane), LaneStatus::live);
+        lane.isPaused = true;
+        QCOMPARE(laneStatus(lane), LaneStatus::paused);
+        lane.connected = false;
+        QCOMPARE(laneStatus(lane), LaneStatus::empty);
+        lane.connected = true;
+        lane.isSessionActive = false;
+        lane.phase = MatchPhase::complete;
+        QCOMPARE(laneStatus(lane), LaneStatus::completed);
+    }
+
+    void relayLoadActions()
+    {
+        QCOMPARE(relayLoadActionFor(3, 0), RelayLoadAction::goLive);
+        QCOMPARE(relayLoadActionFor(3, 1), RelayLoadAction::confirmPartial);
+        QCOMPARE(relayLoadActionFor(0, 2), RelayLoadAction::blockedAllFailed);
+        QCOMPARE(relayLoadActionFor(0, 0), RelayLoadAction::blockedNothingStarted);
+        QCOMPARE(tarvex::training::toStoredName(RelayLoadAction::goLive),
+            QStringLiteral("RelayLoadAction.goLive"));
+    }
+
+    void motorSettingsFromEcho_data()
+    {
+        QTest::addColumn<QString>("reply");
+        QTest::addColumn<int>("pwm");
+        QTest::addColumn<bool>("ramp");
+        QTest::addColumn<int>("paper");
+        QTest::addColumn<int>("eco");
+        QTest::newRow("no keys") << "{}" << 3 << false << 200 << 0;
+        QTest::newRow("ramp 0") << "{\"MOTOR_RAMP\":0}" << 3 << false << 200 << 0;
+        QTest::newRow("ramp 2") << "{\"MOTOR_RAMP\":2}" << 3 << false << 200 << 0;
+        QTest::newRow("all") << "{\"MOTOR_PWM\":45.7,\"MOTOR_RAMP\":1,\"PAPER_TIME\":350,\"PAPER_ECO\":2}"
+                             << 45 << true << 350 << 2;
+    }
+    void motorSettingsFromEcho()
+    {
+        QFETCH(QString, reply);
+        const TargetMotorSettings settings = readMotorSettings(tarvex::parseJson(reply));
+        QTEST(settings.motorPwm, "pwm");
+        QTEST(settings.motorRamp, "ramp");
+        QTEST(settings.paperTime, "paper");
+        QTEST(settings.paperEco, "eco");
+    }
+    void motorSettingOfTheWrongTypeFails()
+    {
+        QVERIFY_THROWS_EXCEPTION(std::invalid_argument,
+            readMotorSettings(tarvex::parseJson(QStringLiteral("{\"MOTOR_PWM\":\"fast\"}"))));
+    }
+};
+
+TARVEX_TEST_APPLESS_MAIN(tst_LaneState)
+#include "tst_lane_state.moc"

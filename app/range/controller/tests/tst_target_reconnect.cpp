@@ -1,0 +1,245 @@
+#include "controller_fixture.h"
+#include "range/controller/lane_health_summary.h"
+#include "tests/support/event_loop.h"
+#include "tests/support/log_capture.h"
+
+#include <QSignalSpy>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTest>
+
+#include "tests/support/test_runner.h"
+
+using namespace tarvex::range;
+using namespace tarvex::range::test;
+using tarvex::Json;
+using tarvex::test::FakeTarget;
+
+namespace
+{
+
+ControllerTiming reconnectTiming()
+{
+    ControllerTiming timing = fastControllerTiming();
+    // The 2 s tick, scaled down.
+    timing.links.autoReconnectIntervalMs = 150;
+    return timing;
+}
+
+tarvex::target::NetworkScanTiming quickScan()
+{
+    tarvex::target::NetworkScanTiming timing;
+    timing.broadcastIntervalMs = 50;
+    timing.scanLimitMs = 600;
+    timing.resultDelayMs = 650;
+    timing.publishDelayMs = 10;
+    timing.probeConnectTimeoutMs = 300;
+    timing.probeReplyTimeoutMs = 300;
+    timing.rangeConnectTimeoutMs = 50;
+    timing.rangeReplyWindowMs = 50;
+    timing.reachabilityTimeoutMs = 100;
+    return timing;
+}
+
+quint16 unusedPort()
+{
+    QTcpServer server;
+    server.listen(QHostAddress(QStringLiteral("127.0.0.1")), 0);
+    return server.serverPort();
+}
+
+qint64 connectionEventRows(tarvex::storage::Database& db)
+{
+    return db.queryValue(QStringLiteral("SELECT COUNT(*) FROM connection_events")).get<qint64>();
+}
+
+} // namespace
+
+class tst_TargetReconnect : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void lostLinkIsRecordedAndRedialled()
+    {
+        tarvex::test::LogCapture log;
+        ControllerFixture f(reconnectTiming());
+        FakeTarget& target = f.addTarget(1, 90);
+        QVERIFY(f.registerTarget(target, QStringLiteral("Lane 01")));
+        target.sendJson(Json { { "type", "status" }, { "wifi", Json { { "rssi", -80 } } } });
+        QVERIFY(
+            tarvex::test::waitUntil([&] { return f.lanes.getLane(1)->rssi == std::optional<qint64>(-80); }));
+        QCOMPARE(f.health.rssiSamples().value(1), QList<int> { -80 });
+
+        target.refuseConnections(true);
+        target.closeClient();
+        QVERIFY(tarvex::test::waitUntil([&] { return !f.lanes.getLane(1)->connected; }));
+        const LaneState lost = *f.lanes.getLane(1);
+        QCOMPARE(
+            lost.statusMessage, std::optional<QString>(QStringLiteral("Disconnected - reconnecting...")));
+        QCOMPARE(lost.rssi, std::optional<qint64>(0));
+        QVERIFY(!lost.targetIdentified);
+        QCOMPARE(f.controller->links().laneForIp(ControllerFixture::keyOf(target)), std::optional(1));
+        bool found = false;
+        for (const OpsEvent& event : f.opsLog.allOpsEvents()) {
+            if (event.type == OpsEventType::espDisconnected) {
+                QCOMPARE(event.message, QStringLiteral("Target disconnected (RSSI: -80 dBm)"));
+                QCOMPARE(event.severity, OpsEventSeverity::critical);
+                found = true;
+            }
+        }
+        QVERIFY(found);
+        QVERIFY(tarvex::test::waitUntil([&] { return connectionEventRows(*f.session.db) >= 1; }));
+
+        QVERIFY(tarvex::test::waitUntil([&] { return log.contains(QStringLiteral("attempt 3")); }, 5000));
+        QVERIFY(!f.lanes.getLane(1)->connected);
+        target.refuseConnections(false);
+        QVERIFY(tarvex::test::waitUntil([&] { return f.lanes.getLane(1)->connected; }, 5000));
+        QCOMPARE(target.countReceived(QStringLiteral("{\"CTRL_LOCK\":1}")), 2);
+        QVERIFY(!f.lanes.getLane(1)->targetIdentified);
+        QVERIFY(log.contains(QStringLiteral("Auto-reconnected lane 1 (") + ControllerFixture::keyOf(target)
+            + QStringLiteral(") with CTRL_LOCK")));
+        QCOMPARE(f.opsLog.allOpsEvents().last().message, QStringLiteral("Target reconnected"));
+        QCOMPARE(f.controller->links().reconnectAttempts(ControllerFixture::keyOf(target)), 0);
+        const LaneHealthSummary summary = laneHealthSummary(f.health, 1);
+        QCOMPARE(summary.disconnects, 1);
+        QVERIFY(!summary.currentlyDown);
+        QCOMPARE(disconnectEventCount(f.health), 1);
+        QCOMPARE(laneHealthSummaries(f.health).size(), 1);
+    }
+
+    void fifthAttemptScansAndTheMacIsFollowed()
+    {
+        tarvex::test::LogCapture log;
+        tarvex::test::TestHome home;
+        tarvex::target::NetworkScan scan(nullptr, unusedPort(), unusedPort(), quickScan());
+        FakeTarget moved;
+        QVERIFY(moved.listen(0, QStringLiteral("127.0.0.50")));
+        moved.setIdentity(QStringLiteral("Lane 01"), laneMacFor(1));
+        moved.setLockMode(FakeTarget::LockMode::grant);
+        scan.addKnownIp(QStringLiteral("127.0.0.50:%1").arg(moved.port()));
+        ControllerFixture f(reconnectTiming(), &scan);
+        FakeTarget& target = f.addTarget(1, 91);
+        QVERIFY(f.registerTarget(target, QStringLiteral("Lane 01")));
+        QSignalSpy scanStatus(&scan, &tarvex::target::NetworkScan::statusChanged);
+        target.refuseConnections(true);
+        target.closeClient();
+        QVERIFY(tarvex::test::waitUntil([&] { return log.contains(QStringLiteral("attempt 5")); }, 5000));
+        QVERIFY(tarvex::test::waitUntil([&] { return scanStatus.count() > 0; }, 2000));
+        QVERIFY(tarvex::test::waitUntil([&] { return f.lanes.getLane(1)->connected; }, 8000));
+        const QString newKey = ControllerFixture::keyOf(moved);
+        QCOMPARE(f.lanes.getLane(1)->targetIp, std::optional(newKey));
+        QVERIFY(log.contains(QStringLiteral("MAC-follow: lane 1 target moved ")
+            + ControllerFixture::keyOf(target) + QStringLiteral(" → ") + newKey));
+        bool followed = false;
+        for (const OpsEvent& event : f.opsLog.allOpsEvents()) {
+            followed = followed
+                || event.message
+                    == QStringLiteral("Target moved %1 → %2 (followed by MAC)")
+                           .arg(ControllerFixture::keyOf(target), newKey);
+        }
+        QVERIFY(followed);
+        QCOMPARE(log.count(QStringLiteral("[NetworkScan] Scan already in progress")), 0);
+    }
+
+    void aTargetThatAnswersWithAnotherMacIsNotFollowed()
+    {
+        tarvex::test::LogCapture log;
+        tarvex::test::TestHome home;
+        tarvex::target::NetworkScan scan(nullptr, unusedPort(), unusedPort(), quickScan());
+        FakeTarget impostor;
+        QVERIFY(impostor.listen(0, QStringLiteral("127.0.0.51")));
+        impostor.setIdentity(QStringLiteral("Lane 01"), laneMacFor(1));
+        impostor.setLockMode(FakeTarget::LockMode::grant);
+        scan.addKnownIp(QStringLiteral("127.0.0.51:%1").arg(impostor.port()));
+        // The scan's probe is answered with the lane's MAC, the controller's own ECHO with another.
+        int echoes = 0;
+        connect(&impostor, &FakeTarget::lineReceived, this, [&](const QString& line) {
+            if (line == QStringLiteral("{\"ECHO\":1}") && ++echoes == 2) {
+                impostor.setIdentity(QStringLiteral("Lane 01"), QStringLiteral("11:22:33:44:55:66"));
+            }
+        });
+        ControllerFixture f(reconnectTiming(), &scan);
+        FakeTarget& target = f.addTarget(1, 92);
+        QVERIFY(f.registerTarget(target, QStringLiteral("Lane 01")));
+        target.refuseConnections(true);
+        target.closeClient();
+        QVERIFY(tarvex::test::waitUntil(
+            [&] {
+                return std::any_of(scan.devices().begin(), scan.devices().end(),
+                    [](const tarvex::target::DiscoveredDevice& d) {
+                        return d.ip == QStringLiteral("127.0.0.51");
+                    });
+            },
+            8000));
+        QVERIFY(tarvex::test::waitUntil(
+            [&] { return log.contains(QStringLiteral("answered ECHO with another MAC, not followed")); },
+            5000));
+        tarvex::test::spinFor(400);
+        QVERIFY(!f.lanes.getLane(1)->connected);
+        QCOMPARE(f.lanes.getLane(1)->targetIp, std::optional(ControllerFixture::keyOf(target)));
+        QCOMPARE(impostor.countReceived(QStringLiteral("{\"CTRL_LOCK\":1}")), 0);
+    }
+
+    void aFailedLivenessWriteDropsTheTargetAtOnce()
+    {
+        tarvex::test::LogCapture log;
+        ControllerFixture f;
+        FakeTarget& target = f.addTarget(2, 93);
+        FakeTarget& other = f.addTarget(3, 94);
+        QVERIFY(f.registerTarget(target, QStringLiteral("Lane 02")));
+        QVERIFY(f.registerTarget(other, QStringLiteral("Lane 03")));
+        QTcpSocket* socket = f.controller->links().socketFor(ControllerFixture::keyOf(target));
+        socket->blockSignals(true);
+        socket->abort();
+        socket->blockSignals(false);
+        f.controller->links().livenessTick();
+        QVERIFY(!f.lanes.getLane(2)->connected);
+        QVERIFY(f.lanes.getLane(3)->connected);
+        QVERIFY(
+            log.contains(QStringLiteral("Liveness check failed for ") + ControllerFixture::keyOf(target)));
+        QVERIFY(tarvex::test::waitUntil(
+            [&] { return other.countReceived(QStringLiteral("{\"GET_NAME\":0}")) == 1; }));
+        QVERIFY(tarvex::test::waitUntil(
+            [&] { return other.countReceived(QStringLiteral("{\"GET_STATUS\":1}")) == 1; }));
+        const OpsSummary figures = f.opsLog.logFigures();
+        QCOMPARE(figures.disconnections, 1);
+    }
+
+    void staleDisplayHeartbeatIsMarkedLost()
+    {
+        ControllerFixture f;
+        f.lanes.addOrUpdateLane(4, QStringLiteral("127.0.0.4"));
+        tarvex::players::Player shooter;
+        shooter.name = QStringLiteral("D");
+        f.lanes.configureLane(
+            4, shooter, tarvex::training::EventType::airRifle10m, SessionType::match60, RuleSet::issf, true);
+        f.lanes.addOrUpdateLane(5, QStringLiteral("127.0.0.5"));
+        f.lanes.configureLane(
+            5, shooter, tarvex::training::EventType::airRifle10m, SessionType::match60, RuleSet::issf, true);
+        const qint64 now = nowMicros();
+        f.lanes.updateLane(4, [now](const LaneState& s) {
+            LaneChanges c;
+            c.displayConnected = true;
+            c.lastDisplayContact = now - 61 * 1000000LL;
+            return s.with(c);
+        });
+        f.lanes.updateLane(5, [now](const LaneState& s) {
+            LaneChanges c;
+            c.displayConnected = true;
+            c.lastDisplayContact = now - 30 * 1000000LL;
+            return s.with(c);
+        });
+        f.controller->links().livenessTick();
+        QVERIFY(!f.lanes.getLane(4)->displayConnected);
+        QVERIFY(f.lanes.getLane(5)->displayConnected);
+        QCOMPARE(f.opsLog.allOpsEvents().last().message, QStringLiteral("Display heartbeat lost"));
+        const OpsSummary figures = f.opsLog.logFigures();
+        QCOMPARE(figures.esp32Total, 2);
+        QCOMPARE(figures.esp32Connected, 2);
+        QCOMPARE(figures.displayConnected, 1);
+    }
+};
+
+TARVEX_TEST_GUILESS_MAIN(tst_TargetReconnect)
+#include "tst_target_reconnect.moc"

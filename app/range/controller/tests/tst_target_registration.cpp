@@ -1,0 +1,249 @@
+#include "controller_fixture.h"
+#include "tests/support/event_loop.h"
+#include "tests/support/log_capture.h"
+
+#include <QTest>
+
+#include "tests/support/test_runner.h"
+
+using namespace tarvex::range;
+using namespace tarvex::range::test;
+using tarvex::Json;
+using tarvex::test::FakeTarget;
+
+class tst_TargetRegistration : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void twelveTargetsRegisterInOrder()
+    {
+        ControllerFixture f;
+        std::vector<std::shared_ptr<tarvex::storage::test::Started<bool>>> started;
+        for (int lane = 1; lane <= 12; ++lane) {
+            FakeTarget& target = f.addTarget(lane, lane + 1);
+            target.setEchoReply(Json { { "ECHO", 1 },
+                { "NAME", QStringLiteral("Lane %1").arg(lane, 2, 10, QLatin1Char('0')).toStdString() },
+                { "MODEL", 1 }, { "MAC", laneMacFor(lane).toStdString() }, { "MOTOR_PWM", 40 + lane },
+                { "MOTOR_RAMP", 1 }, { "PAPER_TIME", 300 }, { "PAPER_ECO", 1 } });
+        }
+        for (int lane = 1; lane <= 12; ++lane) {
+            FakeTarget& target = *f.targets[static_cast<std::size_t>(lane - 1)];
+            started.push_back(start(f.controller->links().registerTargetSocket(ControllerFixture::deviceOf(
+                target, QStringLiteral("Lane %1").arg(lane, 2, 10, QLatin1Char('0'))))));
+        }
+        QVERIFY(tarvex::test::waitUntil(
+            [&] {
+                return std::all_of(started.begin(), started.end(), [](const auto& s) { return s->done; });
+            },
+            15000));
+        for (int lane = 1; lane <= 12; ++lane) {
+            const FakeTarget& target = *f.targets[static_cast<std::size_t>(lane - 1)];
+            QVERIFY2(started[static_cast<std::size_t>(lane - 1)]->value.value_or(false),
+                qPrintable(QString::number(lane)));
+            // SYNC_TIME is written last; it may still be on its way.
+            QVERIFY(tarvex::test::waitUntil([&target] { return target.receivedLines().size() >= 3; }));
+            const QStringList lines = target.receivedLines();
+            QCOMPARE(lines[0], QStringLiteral("{\"ECHO\":1}"));
+            QCOMPARE(lines[1], QStringLiteral("{\"CTRL_LOCK\":1}"));
+            QVERIFY(lines[2].startsWith(QStringLiteral("{\"SYNC_TIME\":")));
+            const qint64 t = tarvex::parseJson(lines[2])["SYNC_TIME"].get<qint64>();
+            QVERIFY(qAbs(t - QDateTime::currentMSecsSinceEpoch()) < 60000);
+            const std::optional<LaneState> state = f.lanes.getLane(lane);
+            QVERIFY(state);
+            QVERIFY(state->connected);
+            QVERIFY(state->targetIdentified);
+            QCOMPARE(state->targetIp, std::optional(ControllerFixture::keyOf(target)));
+            QVERIFY(state->deviceInfo);
+            QCOMPARE(state->deviceInfo->mac, std::optional(laneMacFor(lane)));
+            QCOMPARE(state->deviceInfo->name,
+                std::optional(QStringLiteral("Lane %1").arg(lane, 2, 10, QLatin1Char('0'))));
+            QCOMPARE(state->motorSettings.motorPwm, 40 + lane);
+            QVERIFY(state->motorSettings.motorRamp);
+            QCOMPARE(state->motorSettings.paperTime, 300);
+            QCOMPARE(state->motorSettings.paperEco, 1);
+            QVERIFY(target.isLocked());
+            QCOMPARE(f.controller->links().targetIdForLane(lane), laneMacFor(lane));
+        }
+        QCOMPARE(f.lanes.connectedLaneCount().value(), 12);
+        QCOMPARE(f.opsLog.allOpsEvents().size(), 12);
+        QCOMPARE(f.opsLog.allOpsEvents().front().message, QStringLiteral("Target connected"));
+    }
+
+    void modelsAreCheckedAgainstTheRange_data()
+    {
+        QTest::addColumn<int>("model");
+        QTest::addColumn<int>("range");
+        QTest::addColumn<bool>("admitted");
+        QTest::newRow("model 2 on 10 m") << 2 << int(tarvex::shell::RangeType::range10m) << false;
+        QTest::newRow("model 2 on 25 m") << 2 << int(tarvex::shell::RangeType::range25m) << true;
+        QTest::newRow("model 2 on 50 m") << 2 << int(tarvex::shell::RangeType::range50m) << true;
+        QTest::newRow("model 7 on 10 m") << 7 << int(tarvex::shell::RangeType::range10m) << true;
+        QTest::newRow("model 1 on 50 m") << 1 << int(tarvex::shell::RangeType::range50m) << false;
+        QTest::newRow("model 2 without a range") << 2 << -1 << true;
+    }
+    void modelsAreCheckedAgainstTheRange()
+    {
+        QFETCH(int, model);
+        QFETCH(int, range);
+        QFETCH(bool, admitted);
+        tarvex::test::LogCapture log;
+        ControllerFixture f;
+        if (range >= 0) {
+            f.controller->selectRange(static_cast<tarvex::shell::RangeType>(range));
+        }
+        FakeTarget& target = f.addTarget(3, 30);
+        Json echo = FakeTarget::defaultEchoReply();
+        echo["MODEL"] = model;
+        target.setEchoReply(echo);
+        QString message;
+        QCOMPARE(f.registerTarget(target, QStringLiteral("Lane 03"), std::nullopt, &message), admitted);
+        QCOMPARE(f.lanes.hasLane(3), admitted);
+        if (!admitted && model == 2) {
+            QCOMPARE(message,
+                QStringLiteral(
+                    "Incompatible Target Model\n\nModel 2 (25m/50m Target) is not compatible "
+                    "with 10m Range.\n\nPlease select the correct range type or use a compatible target."));
+            QVERIFY(log.contains(QStringLiteral(
+                "[ControllerService] Connection rejected - Model 2 incompatible with 10m Range")));
+            QCOMPARE(target.countReceived(QStringLiteral("{\"CTRL_LOCK\":1}")), 0);
+        }
+    }
+
+    void staleLockIsReclaimed()
+    {
+        tarvex::test::LogCapture log;
+        ControllerFixture f;
+        FakeTarget& target = f.addTarget(4, 31);
+        target.setLockMode(FakeTarget::LockMode::refuseWithGrace);
+        QVERIFY(f.registerTarget(target, QStringLiteral("Lane 04")));
+        QCOMPARE(target.receivedLines().mid(0, 5),
+            (QStringList { "{\"ECHO\":1}", "{\"CTRL_LOCK\":1}", "{\"CTRL_STATUS\":1}", "{\"CTRL_UNLOCK\":1}",
+                "{\"CTRL_LOCK\":1}" }));
+        QVERIFY(log.contains(
+            QStringLiteral("CTRL_LOCK rejected but owner is gone (grace) — reclaiming stale lock")));
+        QVERIFY(f.lanes.getLane(4)->connected);
+    }
+
+    void liveLockIsNotTakenOver()
+    {
+        ControllerFixture f;
+        FakeTarget& target = f.addTarget(5, 32);
+        target.setLockMode(FakeTarget::LockMode::refuse);
+        QString message;
+        QVERIFY(!f.registerTarget(target, QStringLiteral("Lane 05"), std::nullopt, &message));
+        QCOMPARE(message,
+            QStringLiteral("Target still locked by the previous session.\n\nWait up to 2 minutes for it "
+                           "to release, or power-cycle the target."));
+        QVERIFY(!f.lanes.hasLane(5));
+        QCOMPARE(target.countReceived(QStringLiteral("{\"CTRL_UNLOCK\":1}")), 0);
+        QVERIFY(f.controller->links().targetKeys().isEmpty());
+    }
+
+    void silentTargetIsNotRegistered()
+    {
+        ControllerFixture f;
+        FakeTarget& target = f.addTarget(6, 33);
+        target.goSilent();
+        QVERIFY(!f.registerTarget(target, QStringLiteral("Lane 06")));
+        QVERIFY(!f.lanes.hasLane(6));
+    }
+
+    void peersOutsideLoopbackAreNeverDialled()
+    {
+        tarvex::test::LogCapture log;
+        ControllerFixture f;
+        tarvex::target::DiscoveredDevice device;
+        device.ip = QStringLiteral("192.168.1.105");
+        device.name = QStringLiteral("Lane 05");
+        const auto done = run(f.controller->links().registerTargetSocket(device));
+        QVERIFY(done->done);
+        QVERIFY(!done->value.value_or(true));
+        QVERIFY(log.contains(QStringLiteral(
+            "[ControllerService] Failed to connect to 192.168.1.105: peer 192.168.1.105 is not allowed")));
+    }
+
+    void aSecondRegistrationOfAKeyOnlyMarksTheLane()
+    {
+        ControllerFixture f;
+        FakeTarget& target = f.addTarget(7, 34);
+        QVERIFY(f.registerTarget(target, QStringLiteral("Lane 07")));
+        f.lanes.setLaneConnected(7, false);
+        tarvex::test::LogCapture log;
+        QVERIFY(f.registerTarget(target, QStringLiteral("Lane 07")));
+        QVERIFY(log.contains(QStringLiteral("already connected, updating lane")));
+        QVERIFY(f.lanes.getLane(7)->connected);
+        QCOMPARE(target.countReceived(QStringLiteral("{\"ECHO\":1}")), 1);
+    }
+
+    void laneNumbers_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("address");
+        QTest::addColumn<int>("lane");
+        QTest::newRow("Lane 07") << "Lane 07"
+                                 << "127.0.0.9" << 7;
+        QTest::newRow("lane12") << "lane12"
+                                << "127.0.0.9" << 12;
+        QTest::newRow("Target 3A") << "Target 3A"
+                                   << "127.0.0.9" << 3;
+        QTest::newRow("192.168.1.105") << "Range"
+                                       << "192.168.1.105" << 5;
+        QTest::newRow("192.168.1.99") << ""
+                                      << "192.168.1.99" << 99;
+        QTest::newRow("192.168.1.251") << ""
+                                       << "192.168.1.251" << 251;
+        QTest::newRow("10.109.109.112") << ""
+                                        << "10.109.109.112" << 12;
+        QTest::newRow("10.109.109.42") << ""
+                                       << "10.109.109.42" << 42;
+        QTest::newRow("172.16.0.9") << ""
+                                    << "172.16.0.9" << 9;
+        QTest::newRow("three parts") << ""
+                                     << "10.0.1" << 0;
+    }
+    void laneNumbers()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, address);
+        tarvex::target::DiscoveredDevice device;
+        device.ip = address;
+        if (!name.isEmpty()) {
+            device.name = name;
+        }
+        QTEST(TargetLinks::parseLaneNumber(device), "lane");
+    }
+
+    void sendsAndRelease()
+    {
+        ControllerFixture f;
+        FakeTarget& a = f.addTarget(1, 40);
+        FakeTarget& b = f.addTarget(2, 41);
+        FakeTarget& c = f.addTarget(3, 42);
+        QVERIFY(f.registerTarget(a, QStringLiteral("Lane 01")));
+        QVERIFY(f.registerTarget(b, QStringLiteral("Lane 02")));
+        QVERIFY(f.registerTarget(c, QStringLiteral("Lane 03")));
+        QVERIFY(f.controller->links().sendToLane(2, Json { { "GET_NAME", 0 } }));
+        QVERIFY(!f.controller->links().sendToLane(9, Json { { "GET_NAME", 0 } }));
+        // One socket that cannot be written: not counted.
+        QTcpSocket* broken = f.controller->links().socketFor(ControllerFixture::keyOf(c));
+        broken->blockSignals(true);
+        broken->abort();
+        broken->blockSignals(false);
+        QCOMPARE(f.controller->links().sendToLanes(Json { { "GET_STATUS", 1 } }), 2);
+        QVERIFY(tarvex::test::waitUntil(
+            [&] { return b.countReceived(QStringLiteral("{\"GET_NAME\":0}")) == 1; }));
+        run(f.controller->links().releaseTarget(ControllerFixture::keyOf(a)));
+        QVERIFY(tarvex::test::waitUntil(
+            [&] { return a.countReceived(QStringLiteral("{\"CTRL_UNLOCK\":1}")) == 1; }));
+        QVERIFY(!f.lanes.getLane(1)->connected);
+        QVERIFY(!f.controller->links().laneForIp(ControllerFixture::keyOf(a)));
+        // A released target is not a lost one: no disconnect event.
+        for (const OpsEvent& event : f.opsLog.allOpsEvents()) {
+            QVERIFY(event.type != OpsEventType::espDisconnected);
+        }
+    }
+};
+
+TARVEX_TEST_GUILESS_MAIN(tst_TargetRegistration)
+#include "tst_target_registration.moc"
