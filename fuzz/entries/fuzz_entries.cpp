@@ -1,6 +1,5 @@
 #include "fuzz_entries.h"
 
-#include <array>
 #include <utility>
 
 namespace tarvex::fuzz
@@ -8,7 +7,7 @@ namespace tarvex::fuzz
 
 Entry entryNamed(const QString& name)
 {
-    static const std::array<std::pair<const char*, Entry>, 8> entries { {
+    static const std::pair<const char*, Entry> entries[] = {
         { "target_framing", &targetFraming },
         { "shot_report", &shotReport },
         { "message_codec", &messageCodec },
@@ -18,7 +17,7 @@ Entry entryNamed(const QString& name)
         { "shot_rows", &shotRows },
         { "player_import", &playerImport },
         { "range_intake", &rangeIntake },
-    } };
+    };
     for (const auto& [each, entry] : entries) {
         if (name == QLatin1String(each)) {
             return entry;
