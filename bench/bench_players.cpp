@@ -1,3 +1,4 @@
+#include "bench/silent_bench_main.h"
 #include "platform/json.h"
 #include "players/player.h"
 #include "players/player_file_service.h"
@@ -198,19 +199,9 @@ BENCHMARK(BM_BareJsonParseAndDump)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(5);
 
-void playersSilent(QtMsgType, const QMessageLogContext&, const QString&) { }
-
 } // namespace
 
 int main(int argc, char** argv)
 {
-    QCoreApplication app(argc, argv);
-    qInstallMessageHandler(playersSilent);
-    ::benchmark::Initialize(&argc, argv);
-    if (::benchmark::ReportUnrecognizedArguments(argc, argv)) {
-        return 1;
-    }
-    ::benchmark::RunSpecifiedBenchmarks();
-    ::benchmark::Shutdown();
-    return 0;
+    return tarvex::bench::runSilentBenchmarks<QCoreApplication>(argc, argv);
 }

@@ -1,4 +1,5 @@
 #include "bench/bare_connection.h"
+#include "bench/silent_bench_main.h"
 #include "storage/database.h"
 #include "storage/database_helper.h"
 #include "training/session.h"
@@ -16,10 +17,10 @@
 #include <sqlite3.h>
 
 #include <exception>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <vector>
-#include <memory>
 
 using tarvex::Json;
 using namespace tarvex::bench;
@@ -341,7 +342,11 @@ void BM_BareSaveSession(benchmark::State& state)
     }
     state.SetItemsProcessed(state.iterations() * 60);
 }
-BENCHMARK(BM_BareSaveSession)->Args({ 0, 0 })->Args({ 500, 0 })->Args({ 500, 1 })->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BareSaveSession)
+    ->Args({ 0, 0 })
+    ->Args({ 500, 0 })
+    ->Args({ 500, 1 })
+    ->Unit(benchmark::kMicrosecond);
 
 void BM_BareResaveSession(benchmark::State& state)
 {
@@ -356,7 +361,11 @@ void BM_BareResaveSession(benchmark::State& state)
     }
     state.SetItemsProcessed(state.iterations() * 60);
 }
-BENCHMARK(BM_BareResaveSession)->Args({ 0, 0 })->Args({ 500, 0 })->Args({ 500, 1 })->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BareResaveSession)
+    ->Args({ 0, 0 })
+    ->Args({ 500, 0 })
+    ->Args({ 500, 1 })
+    ->Unit(benchmark::kMicrosecond);
 
 // The queries of getSessionsForPlayer, every column of every row read through the C API.
 void BM_BareGetSessionsForPlayer500(benchmark::State& state)
@@ -368,17 +377,20 @@ void BM_BareGetSessionsForPlayer500(benchmark::State& state)
     }
     SessionStore::ensureSightingShotsTable(*f.db);
     BareConnection bare(f.db->path());
-    sqlite3_stmt* sessions = bare.prepare("SELECT * FROM \"sessions\" WHERE playerId = ? ORDER BY startTime DESC");
+    sqlite3_stmt* sessions
+        = bare.prepare("SELECT * FROM \"sessions\" WHERE playerId = ? ORDER BY startTime DESC");
     sqlite3_stmt* sightingTable
         = bare.prepare("SELECT name FROM sqlite_master WHERE type='table' AND name=?");
-    sqlite3_stmt* series = bare.prepare("SELECT r.* FROM series r WHERE r.sessionId IN (SELECT id FROM sessions "
-                                        "WHERE playerId = ?) ORDER BY r.sessionId, r.seriesIndex ASC, r.rowid");
+    sqlite3_stmt* series
+        = bare.prepare("SELECT r.* FROM series r WHERE r.sessionId IN (SELECT id FROM sessions "
+                       "WHERE playerId = ?) ORDER BY r.sessionId, r.seriesIndex ASC, r.rowid");
     sqlite3_stmt* shots = bare.prepare(
         "SELECT s.* FROM \"shots\" s JOIN series r ON s.seriesId = r.id WHERE r.sessionId IN (SELECT id FROM "
         "sessions WHERE playerId = ?) ORDER BY s.seriesId, s.shotIndex ASC, s.rowid");
-    sqlite3_stmt* sighting = bare.prepare(
-        "SELECT s.* FROM \"sighting_shots\" s JOIN series r ON s.seriesId = r.id WHERE r.sessionId IN (SELECT id "
-        "FROM sessions WHERE playerId = ?) ORDER BY s.seriesId, s.shotIndex ASC, s.rowid");
+    sqlite3_stmt* sighting
+        = bare.prepare("SELECT s.* FROM \"sighting_shots\" s JOIN series r ON s.seriesId = r.id WHERE "
+                       "r.sessionId IN (SELECT id "
+                       "FROM sessions WHERE playerId = ?) ORDER BY s.seriesId, s.shotIndex ASC, s.rowid");
     const std::string player = "builtin-guest";
     for (auto _ : state) {
         std::int64_t checksum = 0;
@@ -404,20 +416,9 @@ BENCHMARK(BM_BareGetSessionsForPlayer500)
     ->Args({ 60, 1 })
     ->Unit(benchmark::kMillisecond);
 
-// Every tagged and debug line of the save and read paths would otherwise be timed too.
-void silent(QtMsgType, const QMessageLogContext&, const QString&) { }
-
 } // namespace
 
 int main(int argc, char** argv)
 {
-    QCoreApplication app(argc, argv);
-    qInstallMessageHandler(silent);
-    ::benchmark::Initialize(&argc, argv);
-    if (::benchmark::ReportUnrecognizedArguments(argc, argv)) {
-        return 1;
-    }
-    ::benchmark::RunSpecifiedBenchmarks();
-    ::benchmark::Shutdown();
-    return 0;
+    return tarvex::bench::runSilentBenchmarks<QCoreApplication>(argc, argv);
 }

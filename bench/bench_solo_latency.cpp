@@ -1,4 +1,5 @@
 #include "audio/announcement_service.h"
+#include "bench/silent_bench_main.h"
 #include "platform/preference_store.h"
 #include "players/player.h"
 #include "players/player_repository.h"
@@ -100,7 +101,8 @@ std::vector<double> bareRoundTrips()
     server.listen(QHostAddress::LocalHost, 0);
     QTcpSocket client;
     client.connectToHost(QHostAddress::LocalHost, server.serverPort());
-    spinUntil([&] { return server.hasPendingConnections() || client.state() == QAbstractSocket::ConnectedState; });
+    spinUntil(
+        [&] { return server.hasPendingConnections() || client.state() == QAbstractSocket::ConnectedState; });
     spinUntil([&] { return server.hasPendingConnections(); });
     QTcpSocket* peer = server.nextPendingConnection();
     QObject::connect(peer, &QTcpSocket::readyRead, peer, [peer] { peer->write(peer->readAll()); });
@@ -128,7 +130,8 @@ void BM_ShotLatency(benchmark::State& state)
 {
     for (auto _ : state) {
         tarvex::test::TestHome home;
-        storage::DatabaseHelper helper(storage::StorageSettings { home.filePath(QStringLiteral("tarvex.db")) });
+        storage::DatabaseHelper helper(
+            storage::StorageSettings { home.filePath(QStringLiteral("tarvex.db")) });
         training::SessionStore sessions(helper);
         training::SessionMetadataStore metadata(sessions);
         players::PlayerRepository players(helper);
@@ -148,7 +151,8 @@ void BM_ShotLatency(benchmark::State& state)
         preferences.setString(QStringLiteral("connection_ip_address"), target.host());
         preferences.setInt(QStringLiteral("connection_port"), target.port());
 
-        training::SessionTimingPreset preset = training::timingPresetFor(training::MatchMode::practice, std::nullopt);
+        training::SessionTimingPreset preset
+            = training::timingPresetFor(training::MatchMode::practice, std::nullopt);
         preset.shotCount = kShots + 10;
         players::Player shooter;
         shooter.name = QStringLiteral("Bench Shooter");
@@ -203,9 +207,10 @@ void BM_ShotLatency(benchmark::State& state)
         qApp->installEventFilter(&watch);
         const QString sessionId = controller->state.sessionId;
         const auto storedShots = [&] {
-            const QList<Json> rows = db->rawQuery(QStringLiteral("SELECT COUNT(*) AS n FROM shots sh JOIN series se "
-                                                                 "ON sh.seriesId = se.id WHERE se.sessionId = ?"),
-                { Json(sessionId) });
+            const QList<Json> rows
+                = db->rawQuery(QStringLiteral("SELECT COUNT(*) AS n FROM shots sh JOIN series se "
+                                              "ON sh.seriesId = se.id WHERE se.sessionId = ?"),
+                    { Json(sessionId) });
             return rows.isEmpty() ? 0 : static_cast<int>(rows.first()["n"].get<qint64>());
         };
 
@@ -242,7 +247,8 @@ void BM_ShotLatency(benchmark::State& state)
                 return storedAt >= 0 && watch.paintedAtNs() >= 0;
             });
             if (!ok) {
-                state.SkipWithError(storedAt < 0 ? "a shot was not stored in time" : "a shot was not drawn in time");
+                state.SkipWithError(
+                    storedAt < 0 ? "a shot was not stored in time" : "a shot was not drawn in time");
                 qApp->removeEventFilter(&watch);
                 return;
             }
@@ -277,20 +283,10 @@ void BM_ShotLatency(benchmark::State& state)
 }
 BENCHMARK(BM_ShotLatency)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-void silent(QtMsgType, const QMessageLogContext&, const QString&) { }
-
 } // namespace
 
 int main(int argc, char** argv)
 {
     qputenv("TARVEX_NETWORK", "loopback");
-    QApplication app(argc, argv);
-    qInstallMessageHandler(silent);
-    ::benchmark::Initialize(&argc, argv);
-    if (::benchmark::ReportUnrecognizedArguments(argc, argv)) {
-        return 1;
-    }
-    ::benchmark::RunSpecifiedBenchmarks();
-    ::benchmark::Shutdown();
-    return 0;
+    return tarvex::bench::runSilentBenchmarks<QApplication>(argc, argv);
 }

@@ -1,4 +1,5 @@
 #include "bench/bare_connection.h"
+#include "bench/silent_bench_main.h"
 #include "platform/preference_store.h"
 #include "players/player.h"
 #include "players/player_repository.h"
@@ -322,20 +323,9 @@ BENCHMARK(BM_BareShotSaves)
     ->UseRealTime()
     ->Iterations(3);
 
-// The tagged and debug lines of every shot would otherwise be timed too.
-void silent(QtMsgType, const QMessageLogContext&, const QString&) { }
-
 } // namespace
 
 int main(int argc, char** argv)
 {
-    QCoreApplication app(argc, argv);
-    qInstallMessageHandler(silent);
-    ::benchmark::Initialize(&argc, argv);
-    if (::benchmark::ReportUnrecognizedArguments(argc, argv)) {
-        return 1;
-    }
-    ::benchmark::RunSpecifiedBenchmarks();
-    ::benchmark::Shutdown();
-    return 0;
+    return tarvex::bench::runSilentBenchmarks<QCoreApplication>(argc, argv);
 }

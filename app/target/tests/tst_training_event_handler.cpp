@@ -52,6 +52,8 @@ private Q_SLOTS:
         link.handler->setTrainingEventHandler(
             [&events](const Json& event) { events.handleTrainingEvent(event); });
         QVERIFY(link.connect(tarvex::training::EventType::airPistol10m));
+        // The target's events count once it has answered ECHO; one sent before is read as part of that answer.
+        QVERIFY(waitUntil([&] { return link.handler->deviceInfo() != nullptr; }));
         events.startProgression(config(10, 30, 7, true));
         QCOMPARE(events.progression()->holdTime, 10);
 

@@ -218,6 +218,8 @@ private Q_SLOTS:
         QVERIFY(runTask(
             link.connect(lost.host(), lost.port(), tarvex::training::TargetType::airPistol, std::nullopt))
                     ->isConnected());
+        // A message sent before the target answered ECHO is read as part of that answer.
+        QVERIFY(waitUntil([&] { return link.deviceInfo() != nullptr; }));
         QVERIFY(!d.state->showReconnected());
         lost.sendJson(Json { { "VERSION", "2.5.1" } });
         QVERIFY(waitUntil([&] { return d.state->showReconnected(); }));
