@@ -224,6 +224,8 @@ void tst_AppDialog::dialogIsDarkWithGoldTextButtons()
     const QImage image = surface->grab().toImage();
     QCOMPARE(QColor(image.pixel(image.width() / 2, 8)).rgb(), appDialogColours::background.rgb());
     overlay->dismiss();
+    // The waiting coroutine writes the outcome on a later loop pass; it must not outlive this frame.
+    QVERIFY(tarvex::test::waitUntil([&] { return outcome.has_value(); }));
 }
 
 void tst_AppDialog::sheetContentIsUnderTheLightTheme()
@@ -236,6 +238,7 @@ void tst_AppDialog::sheetContentIsUnderTheLightTheme()
     label->ensurePolished();
     QCOMPARE(label->palette().color(QPalette::WindowText), appLightScheme().onSurface);
     overlay->dismiss();
+    QVERIFY(tarvex::test::waitUntil([&] { return outcome.has_value(); }));
 }
 
 TARVEX_TEST_MAIN(tst_AppDialog)
