@@ -1,4 +1,5 @@
 #include "controller_fixture.h"
+#include "platform/network_environment.h"
 #include "tests/support/event_loop.h"
 #include "tests/support/log_capture.h"
 
@@ -151,6 +152,9 @@ private Q_SLOTS:
 
     void peersOutsideLoopbackAreNeverDialled()
     {
+        // The address below must meet the loopback-only refusal, however the runner was started.
+        qputenv("TARVEX_NETWORK", "loopback");
+        QVERIFY(tarvex::NetworkEnvironment::isLoopbackOnly());
         tarvex::test::LogCapture log;
         ControllerFixture f;
         tarvex::target::DiscoveredDevice device;
