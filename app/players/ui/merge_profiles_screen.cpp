@@ -311,7 +311,10 @@ void MergeProfilesScreen::render()
     m_pin->setParent(this);
     m_pin->hide();
     if (m_page != nullptr) {
+        // Out of the screen at once (a slot inside it may still be running), deleted later.
         m_body->removeWidget(m_page);
+        m_page->hide();
+        m_page->setParent(nullptr);
         m_page->deleteLater();
     }
     switch (m_step) {
