@@ -1,6 +1,6 @@
+#include "app_main.h"
 #include "audio/ui/door_shot_sound.h"
 #include "channel/host_interface.h"
-#include "app_main.h"
 #include "players/ui/player_screen_registration.h"
 #include "solo/views/solo_screen_registration.h"
 

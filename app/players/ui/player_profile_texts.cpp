@@ -67,7 +67,8 @@ QString sessionScoreText(const training::Session& session)
     if (std::isnan(decimal) || decimal <= 0.0 || decimal == double(whole)) {
         return QString::number(whole);
     }
-    return QString::number(whole) + QStringLiteral(" (") + QString::number(decimal, 'f', 1) + QLatin1Char(')');
+    return QString::number(whole) + QStringLiteral(" (") + QString::number(decimal, 'f', 1)
+        + QLatin1Char(')');
 }
 
 bool sessionHasShots(const training::Session& session)

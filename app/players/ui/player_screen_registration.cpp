@@ -8,9 +8,8 @@ namespace tarvex::players
 
 void registerPlayerScreens()
 {
-    shell::soloHomeScreens().playerProfile = [](const Player& player) -> QWidget* {
-        return new PlayerStatsScreen(player);
-    };
+    shell::soloHomeScreens().playerProfile
+        = [](const Player& player) -> QWidget* { return new PlayerStatsScreen(player); };
 }
 
 } // namespace tarvex::players

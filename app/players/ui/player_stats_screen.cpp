@@ -10,8 +10,8 @@
 #include "players/ui/profile_photo_editor.h"
 #include "players/ui/profile_pin_change.h"
 #include "shell/ui/dark_theme.h"
-#include "shell/ui/mode_selection_screen.h"
 #include "shell/ui/modal_overlay.h"
+#include "shell/ui/mode_selection_screen.h"
 #include "shell/ui/navigator.h"
 #include "shell/ui/player_avatar.h"
 #include "solo/views/exit_training_dialog.h"
@@ -109,8 +109,10 @@ PlayerStatsScreen::PlayerStatsScreen(Player player, ProfileServices services, QW
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
     auto* bar = new PlayerScreenBar(QStringLiteral("Player Profile"), this);
-    QToolButton* pin = bar->addAction(QStringLiteral("changePinButton"), QStringLiteral("\U0001F6E1"), QStringLiteral("Change PIN"));
-    QToolButton* exit = bar->addAction(QStringLiteral("exitButton"), QStringLiteral("\u2715"), QStringLiteral("Exit"));
+    QToolButton* pin = bar->addAction(
+        QStringLiteral("changePinButton"), QStringLiteral("\U0001F6E1"), QStringLiteral("Change PIN"));
+    QToolButton* exit
+        = bar->addAction(QStringLiteral("exitButton"), QStringLiteral("\u2715"), QStringLiteral("Exit"));
     exit->setStyleSheet(QStringLiteral("QToolButton { background: #EEF0F3; border-radius: 8px; }"));
     column->addWidget(bar);
     m_bodyLayout = new QVBoxLayout;
@@ -223,7 +225,8 @@ void PlayerStatsScreen::rebuild()
                 return;
             }
             [](QPointer<PlayerStatsScreen> screen) -> QCoro::Task<> {
-                const std::optional<QString> stored = co_await screen->m_photo->saveProfilePhoto(screen, screen->m_player.id);
+                const std::optional<QString> stored
+                    = co_await screen->m_photo->saveProfilePhoto(screen, screen->m_player.id);
                 if (screen && stored) {
                     Player changed = screen->m_player;
                     changed.photoPath = stored;
@@ -283,7 +286,8 @@ QWidget* PlayerStatsScreen::buildHeader()
     auto* row = new QHBoxLayout(card);
     QPointer<PlayerStatsScreen> self(this);
     const int screenWidth = window() ? window()->width() : width();
-    row->addWidget(new ProfileHeaderPicture(m_player, m_photo->pendingPhotoPath(), profilePictureSize(screenWidth),
+    row->addWidget(new ProfileHeaderPicture(
+        m_player, m_photo->pendingPhotoPath(), profilePictureSize(screenWidth),
         [self] {
             if (self) {
                 self->m_photo->openUpdatePhotoDialog(self, self->m_player);
@@ -295,7 +299,8 @@ QWidget* PlayerStatsScreen::buildHeader()
     name->setObjectName(QStringLiteral("profileName"));
     name->setStyleSheet(QStringLiteral("font-weight: 700; font-size: 22px;"));
     texts->addWidget(name);
-    auto* chip = new QLabel(eventFullName(m_player) + QStringLiteral(" - ") + playerCategoryLabel(m_player), card);
+    auto* chip
+        = new QLabel(eventFullName(m_player) + QStringLiteral(" - ") + playerCategoryLabel(m_player), card);
     chip->setObjectName(QStringLiteral("profileCategory"));
     chip->setStyleSheet(QStringLiteral("background: #E8F0FE; border-radius: 10px; padding: 3px 10px;"));
     texts->addWidget(chip, 0, Qt::AlignLeft);
@@ -320,14 +325,7 @@ QWidget* PlayerStatsScreen::buildStats()
         { QStringLiteral("Total Training Time"), formatTrainingTime(m_player) },
     };
     for (const auto& [label, value] : rows) {
-        auto* row = new QHBoxLayout;
-        row->addWidget(new QLabel(label, card));
-        row->addStretch();
-        auto* shown = new QLabel(value, card);
-        shown->setObjectName(QStringLiteral("stat_") + label);
-        shown->setStyleSheet(QStringLiteral("font-weight: 700;"));
-        row->addWidget(shown);
-        column->addLayout(row);
+        addProfileInfoRow(column, label, value, QStringLiteral("stat_") + label, card);
     }
     return card;
 }

@@ -25,7 +25,8 @@ namespace
 QWidget* eventsCardRow(const PlayerEvent* event, training::EventType type, QWidget* parent, int index)
 {
     auto* row = new QWidget(parent);
-    row->setObjectName(event ? QStringLiteral("eventsCardRow%1").arg(index) : QStringLiteral("eventsCardLegacy"));
+    row->setObjectName(
+        event ? QStringLiteral("eventsCardRow%1").arg(index) : QStringLiteral("eventsCardLegacy"));
     auto* layout = new QHBoxLayout(row);
     layout->setContentsMargins(0, 4, 0, 4);
     layout->addWidget(new EventChip(type, row));
@@ -111,7 +112,8 @@ QCoro::Task<> ProfileEventsCard::addEvent()
     const QString playerId = m_player.id;
     ProfileServices services = m_services;
     // Named, not a temporary of the co_await expression: GCC 12 destroys those twice.
-    const shell::ModalBuilder builder = [self, available, playerId, services](shell::ModalOverlay* overlay) -> QWidget* {
+    const shell::ModalBuilder builder
+        = [self, available, playerId, services](shell::ModalOverlay* overlay) -> QWidget* {
         overlay->setObjectName(QStringLiteral("addEventDialog"));
         auto* content = new QWidget;
         auto* column = new QVBoxLayout(content);
@@ -126,48 +128,36 @@ QCoro::Task<> ProfileEventsCard::addEvent()
         }
         choice->setCurrentIndex(0);
         column->addWidget(choice);
-        auto* buttons = new QHBoxLayout;
-        buttons->addStretch();
-        auto* cancel = new QPushButton(QStringLiteral("Cancel"), content);
-        cancel->setObjectName(QStringLiteral("addEventCancel"));
-        cancel->setFlat(true);
-        auto* addButton = new QPushButton(QStringLiteral("Add"), content);
-        addButton->setObjectName(QStringLiteral("addEventConfirm"));
-        buttons->addWidget(cancel);
-        buttons->addWidget(addButton);
-        column->addLayout(buttons);
+        QPushButton* addButton = addProfileDialogButtons(column, overlay, QStringLiteral("addEventCancel"),
+            QStringLiteral("addEventConfirm"), QStringLiteral("Add"), content);
         QPointer<shell::ModalOverlay> where(overlay);
-        QObject::connect(cancel, &QPushButton::clicked, content, [where] {
-            if (where) {
-                where->dismiss();
-            }
-        });
-        QObject::connect(addButton, &QPushButton::clicked, content, [self, where, choice, playerId, services] {
-            const training::EventType type
-                = training::fromStoredName<training::EventType>(choice->currentData().toString());
-            // addSelectedEvent: the insert, the fresh list, then the dialog closes.
-            [](QPointer<ProfileEventsCard> card, QPointer<shell::ModalOverlay> dialog, QString id,
-                training::EventType event, ProfileServices s) -> QCoro::Task<> {
-                try {
-                    if (!s.helper || !s.players) {
-                        throw std::runtime_error("the player records are not available");
+        QObject::connect(
+            addButton, &QPushButton::clicked, content, [self, where, choice, playerId, services] {
+                const training::EventType type
+                    = training::fromStoredName<training::EventType>(choice->currentData().toString());
+                // addSelectedEvent: the insert, the fresh list, then the dialog closes.
+                [](QPointer<ProfileEventsCard> card, QPointer<shell::ModalOverlay> dialog, QString id,
+                    training::EventType event, ProfileServices s) -> QCoro::Task<> {
+                    try {
+                        if (!s.helper || !s.players) {
+                            throw std::runtime_error("the player records are not available");
+                        }
+                        const PlayerEvent row { .playerId = id, .eventType = event };
+                        co_await insertPlayerEvent(*s.helper, row);
+                        const QList<PlayerEvent> events = co_await s.players->getPlayerEvents(id);
+                        if (card) {
+                            Q_EMIT card->eventsChanged(events);
+                        }
+                        if (dialog) {
+                            dialog->close(true);
+                        }
+                    } catch (const std::exception& e) {
+                        if (dialog) {
+                            showProfileNotice(dialog, QStringLiteral("Error: ") + errorText(e));
+                        }
                     }
-                    const PlayerEvent row { .playerId = id, .eventType = event };
-                    co_await insertPlayerEvent(*s.helper, row);
-                    const QList<PlayerEvent> events = co_await s.players->getPlayerEvents(id);
-                    if (card) {
-                        Q_EMIT card->eventsChanged(events);
-                    }
-                    if (dialog) {
-                        dialog->close(true);
-                    }
-                } catch (const std::exception& e) {
-                    if (dialog) {
-                        showProfileNotice(dialog, QStringLiteral("Error: ") + errorText(e));
-                    }
-                }
-            }(self, where, playerId, type, services);
-        });
+                }(self, where, playerId, type, services);
+            });
         return content;
     };
     co_await shell::showAppDialog(this, builder);

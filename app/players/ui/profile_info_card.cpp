@@ -39,7 +39,8 @@ struct EditProfileInfoForm {
     bool isRightHanded = true;
 };
 
-QLineEdit* editInfoField(const QString& name, const QString& label, const std::optional<QString>& value, QWidget* parent)
+QLineEdit* editInfoField(
+    const QString& name, const QString& label, const std::optional<QString>& value, QWidget* parent)
 {
     auto* field = new QLineEdit(value.value_or(QString()), parent);
     field->setObjectName(name);
@@ -95,23 +96,18 @@ ProfileInfoCard::ProfileInfoCard(const Player& player, ProfileServices services,
     const QList<std::pair<QString, QString>> rows {
         { QStringLiteral("Date of Birth"), profileDateOfBirthText(m_player.dob) },
         { QStringLiteral("Age"),
-            QString::number(playerAge(m_player)) + QStringLiteral(" (") + ageCategory(m_player) + QLatin1Char(')') },
+            QString::number(playerAge(m_player)) + QStringLiteral(" (") + ageCategory(m_player)
+                + QLatin1Char(')') },
         { QStringLiteral("Gender"), m_player.isMale ? QStringLiteral("Male") : QStringLiteral("Female") },
-        { QStringLiteral("Dominant Hand"), m_player.isRightHanded ? QStringLiteral("Right") : QStringLiteral("Left") },
+        { QStringLiteral("Dominant Hand"),
+            m_player.isRightHanded ? QStringLiteral("Right") : QStringLiteral("Left") },
         { QStringLiteral("Mobile"), profileValueText(m_player.mobile) },
         { QStringLiteral("Email"), profileValueText(m_player.email) },
         { QStringLiteral("Club"), profileValueText(m_player.club) },
         { QStringLiteral("Location"), profileLocationText(m_player.state, m_player.country) },
     };
     for (const auto& [label, value] : rows) {
-        auto* row = new QHBoxLayout;
-        row->addWidget(new QLabel(label, this));
-        row->addStretch();
-        auto* shown = new QLabel(value, this);
-        shown->setObjectName(QStringLiteral("info_") + label);
-        shown->setStyleSheet(QStringLiteral("font-weight: 700;"));
-        row->addWidget(shown);
-        column->addLayout(row);
+        addProfileInfoRow(column, label, value, QStringLiteral("info_") + label, this);
     }
     auto* edit = new QPushButton(QStringLiteral("\u270E  Edit Profile Info"), this);
     edit->setObjectName(QStringLiteral("editProfileInfoButton"));
@@ -141,7 +137,8 @@ QCoro::Task<> ProfileInfoCard::editProfileInfo()
     form->isMale = player.isMale;
     form->isRightHanded = player.isRightHanded;
     // Named, not a temporary of the co_await expression: GCC 12 destroys those twice.
-    const shell::ModalBuilder builder = [self, player, services, form](shell::ModalOverlay* overlay) -> QWidget* {
+    const shell::ModalBuilder builder
+        = [self, player, services, form](shell::ModalOverlay* overlay) -> QWidget* {
         overlay->setObjectName(QStringLiteral("editProfileInfoDialog"));
         auto* content = new QWidget;
         auto* outer = new QVBoxLayout(content);
@@ -151,15 +148,19 @@ QCoro::Task<> ProfileInfoCard::editProfileInfo()
         outer->addWidget(title);
         auto* body = new QWidget;
         auto* column = new QVBoxLayout(body);
-        column->addWidget(new DateOfBirthField(player.dob, [form](const QDate& date) { form->dob = date; }, body));
-        form->mobile = editInfoField(QStringLiteral("editMobile"), QStringLiteral("Mobile"), player.mobile, body);
+        column->addWidget(new DateOfBirthField(
+            player.dob, [form](const QDate& date) { form->dob = date; }, body));
+        form->mobile
+            = editInfoField(QStringLiteral("editMobile"), QStringLiteral("Mobile"), player.mobile, body);
         form->mobile->setInputMethodHints(Qt::ImhDialableCharactersOnly);
         form->email = editInfoField(QStringLiteral("editEmail"), QStringLiteral("Email"), player.email, body);
         form->email->setInputMethodHints(Qt::ImhEmailCharactersOnly);
         form->club = editInfoField(QStringLiteral("editClub"), QStringLiteral("Club"), player.club, body);
-        form->coach = editInfoField(QStringLiteral("editCoach"), QStringLiteral("Coach Name"), player.coachName, body);
+        form->coach = editInfoField(
+            QStringLiteral("editCoach"), QStringLiteral("Coach Name"), player.coachName, body);
         form->state = editInfoField(QStringLiteral("editState"), QStringLiteral("State"), player.state, body);
-        form->country = editInfoField(QStringLiteral("editCountry"), QStringLiteral("Country"), player.country, body);
+        form->country
+            = editInfoField(QStringLiteral("editCountry"), QStringLiteral("Country"), player.country, body);
         for (QLineEdit* field : { form->mobile, form->email, form->club, form->coach }) {
             column->addWidget(field);
         }
@@ -168,33 +169,22 @@ QCoro::Task<> ProfileInfoCard::editProfileInfo()
         location->addWidget(form->country);
         column->addLayout(location);
         column->addWidget(new QLabel(QStringLiteral("Gender"), body));
-        column->addWidget(editInfoToggle(QStringLiteral("editGender"), QStringLiteral("Male"), QStringLiteral("Female"),
-            player.isMale, [form](bool male) { form->isMale = male; }, body));
+        column->addWidget(editInfoToggle(
+            QStringLiteral("editGender"), QStringLiteral("Male"), QStringLiteral("Female"), player.isMale,
+            [form](bool male) { form->isMale = male; }, body));
         column->addWidget(new QLabel(QStringLiteral("Dominant Hand"), body));
-        column->addWidget(editInfoToggle(QStringLiteral("editHand"), QStringLiteral("Right"), QStringLiteral("Left"),
-            player.isRightHanded, [form](bool right) { form->isRightHanded = right; }, body));
+        column->addWidget(editInfoToggle(
+            QStringLiteral("editHand"), QStringLiteral("Right"), QStringLiteral("Left"), player.isRightHanded,
+            [form](bool right) { form->isRightHanded = right; }, body));
         auto* scroll = new QScrollArea(content);
         scroll->setFrameShape(QFrame::NoFrame);
         scroll->setWidgetResizable(true);
         scroll->setWidget(body);
         scroll->setMinimumHeight(std::min(body->sizeHint().height(), 420));
         outer->addWidget(scroll, 1);
-        auto* buttons = new QHBoxLayout;
-        buttons->addStretch();
-        auto* cancel = new QPushButton(QStringLiteral("Cancel"), content);
-        cancel->setObjectName(QStringLiteral("editProfileCancel"));
-        cancel->setFlat(true);
-        auto* save = new QPushButton(QStringLiteral("Save"), content);
-        save->setObjectName(QStringLiteral("editProfileSave"));
-        buttons->addWidget(cancel);
-        buttons->addWidget(save);
-        outer->addLayout(buttons);
+        QPushButton* save = addProfileDialogButtons(outer, overlay, QStringLiteral("editProfileCancel"),
+            QStringLiteral("editProfileSave"), QStringLiteral("Save"), content);
         QPointer<shell::ModalOverlay> where(overlay);
-        QObject::connect(cancel, &QPushButton::clicked, content, [where] {
-            if (where) {
-                where->dismiss();
-            }
-        });
         QObject::connect(save, &QPushButton::clicked, content, [self, where, player, services, form] {
             // saveProfileInfo: store, read back, then close.
             [](QPointer<ProfileInfoCard> card, QPointer<shell::ModalOverlay> dialog, Player stored,

@@ -72,8 +72,9 @@ QCoro::Task<> ProfilePhotoEditor::openUpdatePhotoDialog(QWidget* screen, Player 
         auto* buttons = new QHBoxLayout;
         buttons->addStretch();
         QPointer<shell::ModalOverlay> dialog(overlay);
-        for (const auto& [name, text] : { std::pair { "updatePhotoCancel", "Cancel" },
-                 std::pair { "updatePhotoAvatar", "Choose Avatar" }, std::pair { "updatePhotoChange", "Change Photo" } }) {
+        for (const auto& [name, text] :
+            { std::pair { "updatePhotoCancel", "Cancel" }, std::pair { "updatePhotoAvatar", "Choose Avatar" },
+                std::pair { "updatePhotoChange", "Change Photo" } }) {
             auto* button = new QPushButton(QString::fromLatin1(text), content);
             button->setObjectName(QString::fromLatin1(name));
             button->setFlat(true);

@@ -37,8 +37,8 @@ struct PinChangeDialog {
     QPushButton* action;
 };
 
-PinChangeDialog pinChangeDialog(const QString& title, const QString& actionText, const QList<QLineEdit*>& fields,
-    shell::ModalOverlay* overlay)
+PinChangeDialog pinChangeDialog(const QString& title, const QString& actionText,
+    const QList<QLineEdit*>& fields, shell::ModalOverlay* overlay)
 {
     auto* content = new QWidget;
     auto* column = new QVBoxLayout(content);
@@ -50,22 +50,8 @@ PinChangeDialog pinChangeDialog(const QString& title, const QString& actionText,
         field->setParent(content);
         column->addWidget(field);
     }
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    auto* cancel = new QPushButton(QStringLiteral("Cancel"), content);
-    cancel->setObjectName(QStringLiteral("pinDialogCancel"));
-    cancel->setFlat(true);
-    auto* action = new QPushButton(actionText, content);
-    action->setObjectName(QStringLiteral("pinDialogAction"));
-    buttons->addWidget(cancel);
-    buttons->addWidget(action);
-    column->addLayout(buttons);
-    QPointer<shell::ModalOverlay> where(overlay);
-    QObject::connect(cancel, &QPushButton::clicked, content, [where] {
-        if (where) {
-            where->dismiss();
-        }
-    });
+    QPushButton* action = addProfileDialogButtons(column, overlay, QStringLiteral("pinDialogCancel"),
+        QStringLiteral("pinDialogAction"), actionText, content);
     // The typed PINs go with the dialog.
     QObject::connect(overlay, &shell::ModalOverlay::finished, content, [fields] {
         for (QLineEdit* field : fields) {
@@ -86,23 +72,26 @@ QCoro::Task<bool> changePinFlow(QWidget* screen, ProfileServices services, QStri
     // Named, not a temporary of the co_await expression: GCC 12 destroys those twice.
     const shell::ModalBuilder verifyBuilder = [services, playerId](shell::ModalOverlay* overlay) -> QWidget* {
         overlay->setObjectName(QStringLiteral("verifyCurrentPinDialog"));
-        QLineEdit* current = pinChangeField(QStringLiteral("currentPin"), QStringLiteral("Current PIN"), nullptr);
-        const PinChangeDialog dialog
-            = pinChangeDialog(QStringLiteral("Verify Current PIN"), QStringLiteral("Verify"), { current }, overlay);
+        QLineEdit* current
+            = pinChangeField(QStringLiteral("currentPin"), QStringLiteral("Current PIN"), nullptr);
+        const PinChangeDialog dialog = pinChangeDialog(
+            QStringLiteral("Verify Current PIN"), QStringLiteral("Verify"), { current }, overlay);
         QPointer<shell::ModalOverlay> where(overlay);
-        QObject::connect(dialog.action, &QPushButton::clicked, dialog.content, [where, current, services, playerId] {
-            // verifyCurrentPin: the check behind a busy indicator; its answer closes the dialog.
-            [](QPointer<shell::ModalOverlay> dialog, QString typed, ProfileServices s, QString id) -> QCoro::Task<> {
-                bool accepted = false;
-                {
-                    ProfileBusy busy(dialog ? dialog->parentWidget() : nullptr);
-                    accepted = co_await verifyPlayerPin(*s.helper, id, typed);
-                }
-                if (dialog) {
-                    dialog->close(accepted);
-                }
-            }(where, current->text(), services, playerId);
-        });
+        QObject::connect(
+            dialog.action, &QPushButton::clicked, dialog.content, [where, current, services, playerId] {
+                // verifyCurrentPin: the check behind a busy indicator; its answer closes the dialog.
+                [](QPointer<shell::ModalOverlay> dialog, QString typed, ProfileServices s,
+                    QString id) -> QCoro::Task<> {
+                    bool accepted = false;
+                    {
+                        ProfileBusy busy(dialog ? dialog->parentWidget() : nullptr);
+                        accepted = co_await verifyPlayerPin(*s.helper, id, typed);
+                    }
+                    if (dialog) {
+                        dialog->close(accepted);
+                    }
+                }(where, current->text(), services, playerId);
+            });
         return dialog.content;
     };
     const std::optional<QVariant> verified = co_await shell::showAppDialog(screen, verifyBuilder);
@@ -115,39 +104,43 @@ QCoro::Task<bool> changePinFlow(QWidget* screen, ProfileServices services, QStri
     }
     const shell::ModalBuilder changeBuilder = [services, playerId](shell::ModalOverlay* overlay) -> QWidget* {
         overlay->setObjectName(QStringLiteral("changePinDialog"));
-        QLineEdit* fresh = pinChangeField(QStringLiteral("newPin"), QStringLiteral("New PIN (4 digits)"), nullptr);
-        QLineEdit* confirm = pinChangeField(QStringLiteral("confirmPin"), QStringLiteral("Confirm New PIN"), nullptr);
-        const PinChangeDialog dialog
-            = pinChangeDialog(QStringLiteral("Change PIN"), QStringLiteral("Update"), { fresh, confirm }, overlay);
+        QLineEdit* fresh
+            = pinChangeField(QStringLiteral("newPin"), QStringLiteral("New PIN (4 digits)"), nullptr);
+        QLineEdit* confirm
+            = pinChangeField(QStringLiteral("confirmPin"), QStringLiteral("Confirm New PIN"), nullptr);
+        const PinChangeDialog dialog = pinChangeDialog(
+            QStringLiteral("Change PIN"), QStringLiteral("Update"), { fresh, confirm }, overlay);
         QPointer<shell::ModalOverlay> where(overlay);
-        QObject::connect(dialog.action, &QPushButton::clicked, dialog.content, [where, fresh, confirm, services, playerId] {
-            if (const std::optional<QString> error = newPinError(fresh->text(), confirm->text())) {
-                showProfileNotice(where, *error);
-                return;
-            }
-            // submitNewPin: the store behind a busy indicator; the dialog stays open on a failure.
-            [](QPointer<shell::ModalOverlay> dialog, QString pin, ProfileServices s, QString id) -> QCoro::Task<> {
-                std::optional<QString> failure;
-                {
-                    ProfileBusy busy(dialog ? dialog->parentWidget() : nullptr);
-                    try {
-                        co_await updatePlayerPin(*s.helper, id, pin);
-                    } catch (const std::exception& e) {
-                        failure = QStringLiteral("Error updating PIN: ") + errorText(e);
+        QObject::connect(dialog.action, &QPushButton::clicked, dialog.content,
+            [where, fresh, confirm, services, playerId] {
+                if (const std::optional<QString> error = newPinError(fresh->text(), confirm->text())) {
+                    showProfileNotice(where, *error);
+                    return;
+                }
+                // submitNewPin: the store behind a busy indicator; the dialog stays open on a failure.
+                [](QPointer<shell::ModalOverlay> dialog, QString pin, ProfileServices s,
+                    QString id) -> QCoro::Task<> {
+                    std::optional<QString> failure;
+                    {
+                        ProfileBusy busy(dialog ? dialog->parentWidget() : nullptr);
+                        try {
+                            co_await updatePlayerPin(*s.helper, id, pin);
+                        } catch (const std::exception& e) {
+                            failure = QStringLiteral("Error updating PIN: ") + errorText(e);
+                        }
                     }
-                }
-                if (!dialog) {
-                    co_return;
-                }
-                if (failure) {
-                    showProfileNotice(dialog, *failure);
-                    co_return;
-                }
-                QWidget* window = dialog->parentWidget();
-                dialog->close(true);
-                showProfileNotice(window, QStringLiteral("PIN updated successfully"));
-            }(where, fresh->text().trimmed(), services, playerId);
-        });
+                    if (!dialog) {
+                        co_return;
+                    }
+                    if (failure) {
+                        showProfileNotice(dialog, *failure);
+                        co_return;
+                    }
+                    QWidget* window = dialog->parentWidget();
+                    dialog->close(true);
+                    showProfileNotice(window, QStringLiteral("PIN updated successfully"));
+                }(where, fresh->text().trimmed(), services, playerId);
+            });
         return dialog.content;
     };
     const std::optional<QVariant> changed = co_await shell::showAppDialog(self, changeBuilder);

@@ -5,8 +5,10 @@
 #include "shell/ui/snack_bar_messenger.h"
 #include "training/session_repository.h"
 
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QProgressBar>
+#include <QPushButton>
 #include <QVBoxLayout>
 
 namespace tarvex::players
@@ -24,11 +26,46 @@ ProfileServices ProfileServices::registered()
     }
     if (locator.isRegistered<training::SessionRepository>()) {
         std::shared_ptr<training::SessionRepository> sessions = locator.lookup<training::SessionRepository>();
-        services.sessionsForPlayer = [sessions](QString playerId) {
-            return sessions->getSessionsForPlayer(std::move(playerId));
-        };
+        services.sessionsForPlayer
+            = [sessions](QString playerId) { return sessions->getSessionsForPlayer(std::move(playerId)); };
     }
     return services;
+}
+
+QLabel* addProfileInfoRow(QVBoxLayout* column, const QString& label, const QString& value,
+    const QString& valueName, QWidget* parent)
+{
+    auto* row = new QHBoxLayout;
+    row->addWidget(new QLabel(label, parent));
+    row->addStretch();
+    auto* shown = new QLabel(value, parent);
+    shown->setObjectName(valueName);
+    shown->setStyleSheet(QStringLiteral("font-weight: 700;"));
+    row->addWidget(shown);
+    column->addLayout(row);
+    return shown;
+}
+
+QPushButton* addProfileDialogButtons(QVBoxLayout* column, shell::ModalOverlay* overlay,
+    const QString& cancelName, const QString& actionName, const QString& actionText, QWidget* parent)
+{
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    auto* cancel = new QPushButton(QStringLiteral("Cancel"), parent);
+    cancel->setObjectName(cancelName);
+    cancel->setFlat(true);
+    auto* action = new QPushButton(actionText, parent);
+    action->setObjectName(actionName);
+    buttons->addWidget(cancel);
+    buttons->addWidget(action);
+    column->addLayout(buttons);
+    QPointer<shell::ModalOverlay> where(overlay);
+    QObject::connect(cancel, &QPushButton::clicked, parent, [where] {
+        if (where) {
+            where->dismiss();
+        }
+    });
+    return action;
 }
 
 void showProfileNotice(QWidget* widget, const QString& text)

@@ -12,6 +12,9 @@
 #include <functional>
 #include <memory>
 
+class QLabel;
+class QPushButton;
+class QVBoxLayout;
 class QWidget;
 
 namespace tarvex::shell
@@ -32,6 +35,13 @@ struct ProfileServices {
     // The registry's database, player repository and training records.
     static ProfileServices registered();
 };
+
+// One line of a card: the label on the left, the value in bold on the right; the value's label.
+QLabel* addProfileInfoRow(QVBoxLayout* column, const QString& label, const QString& value,
+    const QString& valueName, QWidget* parent);
+// The right-aligned "Cancel" (dismisses the overlay) and action buttons of a dialog; the action button.
+QPushButton* addProfileDialogButtons(QVBoxLayout* column, shell::ModalOverlay* overlay,
+    const QString& cancelName, const QString& actionName, const QString& actionText, QWidget* parent);
 
 // A plain 4-second snack bar on the window of the widget.
 void showProfileNotice(QWidget* widget, const QString& text);

@@ -29,7 +29,8 @@ SessionsByMode groupSessionsByMode(QList<training::Session> sessions)
     return grouped;
 }
 
-ProfileSessionHistory::ProfileSessionHistory(const SessionsByMode& sessions, const Player& player, QWidget* parent)
+ProfileSessionHistory::ProfileSessionHistory(
+    const SessionsByMode& sessions, const Player& player, QWidget* parent)
     : QWidget(parent)
 {
     setObjectName(QStringLiteral("profileSessionHistory"));

@@ -20,6 +20,7 @@
 
 #include <QAbstractButton>
 #include <QCoroTask>
+#include <QStringList>
 #include <QTest>
 #include <QWidget>
 
@@ -27,6 +28,29 @@
 
 namespace tarvex::players::test
 {
+
+// A stored-looking shooter: name, PIN and primary event.
+inline Player screenShooter(
+    const QString& name, training::EventType event, const QString& pin = QStringLiteral("1234"))
+{
+    Player player;
+    player.name = name;
+    player.pin = pin;
+    player.eventType = event;
+    return player;
+}
+
+// The columns whose values differ between two rows of one table.
+inline QStringList changedColumns(const Json& before, const Json& after)
+{
+    QStringList changed;
+    for (auto it = after.begin(); it != after.end(); ++it) {
+        if (!before.contains(it.key()) || before[it.key()] != it.value()) {
+            changed << QString::fromStdString(it.key());
+        }
+    }
+    return changed;
+}
 
 // A shown window with a navigator over a fresh home; the database, the player repository and
 // recording system actions are registered where the player screens look them up.
@@ -50,7 +74,8 @@ struct PlayerScreenFixture {
         sessionStore = std::make_shared<training::SessionStore>(*helper);
         sessions = std::make_shared<training::SessionRepository>(*sessionStore, *players);
         auto& locator = shell::ServiceLocator::instance();
-        locator.registerInstance<shell::AppSettingsRepository>(std::make_shared<shell::AppSettingsRepository>(*helper));
+        locator.registerInstance<shell::AppSettingsRepository>(
+            std::make_shared<shell::AppSettingsRepository>(*helper));
         locator.registerInstance<training::SessionStore>(sessionStore);
         locator.registerInstance<training::SessionRepository>(sessions);
         locator.registerInstance<storage::DatabaseHelper>(helper);
@@ -82,7 +107,10 @@ struct PlayerScreenFixture {
         return *QCoro::waitFor(players->getPlayerWithEvents(player.id));
     }
 
-    void saveSession(const training::Session& session) { QCoro::waitFor(sessionStore->saveSessionCritical(session)); }
+    void saveSession(const training::Session& session)
+    {
+        QCoro::waitFor(sessionStore->saveSessionCritical(session));
+    }
 
     Json row(const QString& id)
     {

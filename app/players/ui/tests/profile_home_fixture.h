@@ -40,7 +40,8 @@ struct ProfileHomeFixture : PlayerScreenFixture {
             return nullptr;
         }
         QTest::mouseClick(home->playerButton(), Qt::LeftButton);
-        if (!tarvex::test::waitUntil([&] { return inOverlay(QStringLiteral("playerOptionsProfile")) != nullptr; })) {
+        if (!tarvex::test::waitUntil(
+                [&] { return inOverlay(QStringLiteral("playerOptionsProfile")) != nullptr; })) {
             return nullptr;
         }
         QTest::mouseClick(inOverlay(QStringLiteral("playerOptionsProfile")), Qt::LeftButton);
@@ -52,7 +53,8 @@ struct ProfileHomeFixture : PlayerScreenFixture {
         return profile && !profile->isLoading() ? profile : nullptr;
     }
 
-    static training::Shot matchShot(int score, double decimal, training::ShotType type = training::ShotType::match)
+    static training::Shot matchShot(
+        int score, double decimal, training::ShotType type = training::ShotType::match)
     {
         training::Shot shot;
         shot.score = score;

@@ -1,5 +1,5 @@
-#include "profile_home_fixture.h"
 #include "players/ui/merge_profiles_screen.h"
+#include "profile_home_fixture.h"
 #include "tests/support/log_capture.h"
 
 #include <QLineEdit>
@@ -20,11 +20,7 @@ namespace
 
 Player mergeShooter(const QString& name, EventType event, const QString& pin)
 {
-    Player player;
-    player.name = name;
-    player.pin = pin;
-    player.eventType = event;
-    return player;
+    return tarvex::players::test::screenShooter(name, event, pin);
 }
 
 struct MergePair {
@@ -36,7 +32,8 @@ struct MergePair {
 MergePair storeMergePair(ProfileHomeFixture& f)
 {
     f.db().execute(QStringLiteral("DELETE FROM players WHERE id = 'builtin-guest'"));
-    Player kept = f.store(mergeShooter(QStringLiteral("Kira"), EventType::airPistol10m, QStringLiteral("1111")));
+    Player kept
+        = f.store(mergeShooter(QStringLiteral("Kira"), EventType::airPistol10m, QStringLiteral("1111")));
     Player merged = mergeShooter(QStringLiteral("Mira"), EventType::rifleProne50m, QStringLiteral("5678"));
     merged.mobile = QStringLiteral("+91 90000 12345");
     merged.dob = QDate(2001, 8, 14);
@@ -44,8 +41,10 @@ MergePair storeMergePair(ProfileHomeFixture& f)
     using F = ProfileHomeFixture;
     const QDateTime start = QDateTime::currentDateTime().addDays(-2);
     f.session(kept, MatchMode::match60, TargetType::airPistol, 550, 560.1, start, { F::matchShot(9, 9.4) });
-    f.session(merged, MatchMode::match60, TargetType::airRifle, 600, 612.4, start.addSecs(60), { F::matchShot(10, 10.4) });
-    f.session(merged, MatchMode::practice, TargetType::airPistol, 300, 0, start.addSecs(120), { F::matchShot(8, 8.1) });
+    f.session(merged, MatchMode::match60, TargetType::airRifle, 600, 612.4, start.addSecs(60),
+        { F::matchShot(10, 10.4) });
+    f.session(merged, MatchMode::practice, TargetType::airPistol, 300, 0, start.addSecs(120),
+        { F::matchShot(8, 8.1) });
     f.db().execute(QStringLiteral("UPDATE players SET totalSessions = 2 WHERE id = ?"), { merged.id });
     merged.totalSessions = 2;
     return { kept, merged };
@@ -59,6 +58,19 @@ int candidateIndex(MergeProfilesScreen* screen, const QString& id)
         }
     }
     return -1;
+}
+
+// "Merge Profiles" of the profile; the merge screen once its candidates are in.
+MergeProfilesScreen* openMergeFromProfile(ProfileHomeFixture& f, PlayerStatsScreen* profile)
+{
+    QTest::mouseClick(
+        profile->findChild<QPushButton*>(QStringLiteral("mergeProfilesButton")), Qt::LeftButton);
+    MergeProfilesScreen* merge = nullptr;
+    tarvex::test::waitUntil([&] {
+        merge = qobject_cast<MergeProfilesScreen*>(f.nav->top());
+        return merge && !merge->isLoading();
+    });
+    return merge && !merge->isLoading() ? merge : nullptr;
 }
 
 QString mergeText(QWidget* screen, const QString& name)
@@ -78,16 +90,14 @@ private Q_SLOTS:
     {
         ProfileHomeFixture f;
         f.db().execute(QStringLiteral("DELETE FROM players WHERE id = 'builtin-guest'"));
-        const Player alone = f.store(mergeShooter(QStringLiteral("Solo"), EventType::airPistol10m, QStringLiteral("1234")));
+        const Player alone
+            = f.store(mergeShooter(QStringLiteral("Solo"), EventType::airPistol10m, QStringLiteral("1234")));
         PlayerStatsScreen* profile = f.viewProfile(alone);
         QVERIFY(profile);
-        QTest::mouseClick(profile->findChild<QPushButton*>(QStringLiteral("mergeProfilesButton")), Qt::LeftButton);
-        MergeProfilesScreen* merge = nullptr;
-        QVERIFY(tarvex::test::waitUntil([&] {
-            merge = qobject_cast<MergeProfilesScreen*>(f.nav->top());
-            return merge && !merge->isLoading();
-        }));
-        QCOMPARE(mergeText(merge, QStringLiteral("mergeNone")), QStringLiteral("No other players to merge with"));
+        MergeProfilesScreen* merge = openMergeFromProfile(f, profile);
+        QVERIFY(merge);
+        QCOMPARE(
+            mergeText(merge, QStringLiteral("mergeNone")), QStringLiteral("No other players to merge with"));
         QCOMPARE(mergeText(merge, QStringLiteral("screenTitle")), QStringLiteral("Merge Profiles"));
         // Back without a result leaves the profile as it was.
         merge->findChild<QAbstractButton*>(QStringLiteral("screenBack"))->click();
@@ -101,16 +111,14 @@ private Q_SLOTS:
         const MergePair pair = storeMergePair(f);
         PlayerStatsScreen* profile = f.viewProfile(pair.kept);
         QVERIFY(profile);
-        QTest::mouseClick(profile->findChild<QPushButton*>(QStringLiteral("mergeProfilesButton")), Qt::LeftButton);
-        MergeProfilesScreen* merge = nullptr;
-        QVERIFY(tarvex::test::waitUntil([&] {
-            merge = qobject_cast<MergeProfilesScreen*>(f.nav->top());
-            return merge && !merge->isLoading();
-        }));
-        QCOMPARE(mergeText(merge, QStringLiteral("mergeHeading")), QStringLiteral("Select a player to merge into Kira"));
+        MergeProfilesScreen* merge = openMergeFromProfile(f, profile);
+        QVERIFY(merge);
+        QCOMPARE(mergeText(merge, QStringLiteral("mergeHeading")),
+            QStringLiteral("Select a player to merge into Kira"));
         const int index = candidateIndex(merge, pair.merged.id);
         QVERIFY(index >= 0);
-        QTest::mouseClick(merge->findChild<QPushButton*>(QStringLiteral("mergeCandidate%1").arg(index)), Qt::LeftButton);
+        QTest::mouseClick(
+            merge->findChild<QPushButton*>(QStringLiteral("mergeCandidate%1").arg(index)), Qt::LeftButton);
         QVERIFY(tarvex::test::waitUntil([&] { return merge->step() == MergeStep::verifyPin; }));
         auto* pin = merge->findChild<QLineEdit*>(QStringLiteral("mergePin"));
         QCOMPARE(pin->echoMode(), QLineEdit::Password);
@@ -119,13 +127,15 @@ private Q_SLOTS:
             tarvex::test::LogCapture log;
             QTest::mouseClick(merge->findChild<QPushButton*>(QStringLiteral("mergeVerify")), Qt::LeftButton);
             QVERIFY(tarvex::test::waitUntil([&] { return !merge->pinError().isEmpty(); }));
-            QCOMPARE(mergeText(merge, QStringLiteral("mergePinError")), QStringLiteral("Please enter the PIN"));
+            QCOMPARE(
+                mergeText(merge, QStringLiteral("mergePinError")), QStringLiteral("Please enter the PIN"));
             QCOMPARE(log.count(QStringLiteral("PIN verification")), 0);
         }
         pin = merge->findChild<QLineEdit*>(QStringLiteral("mergePin"));
         pin->setText(QStringLiteral("0000"));
         QTest::keyClick(pin, Qt::Key_Return);
-        QVERIFY(tarvex::test::waitUntil([&] { return merge->pinError() == QStringLiteral("Incorrect PIN"); }));
+        QVERIFY(
+            tarvex::test::waitUntil([&] { return merge->pinError() == QStringLiteral("Incorrect PIN"); }));
         QCOMPARE(mergeText(merge, QStringLiteral("mergePinError")), QStringLiteral("Incorrect PIN"));
         pin = merge->findChild<QLineEdit*>(QStringLiteral("mergePin"));
         pin->setText(QStringLiteral("5678"));
@@ -133,7 +143,8 @@ private Q_SLOTS:
         QVERIFY(tarvex::test::waitUntil([&] { return merge->step() == MergeStep::preview; }));
         QVERIFY(tarvex::test::waitUntil([&] { return !merge->chosen()->events.isEmpty(); }));
         QStringList lines;
-        for (int i = 0; auto* line = merge->findChild<QLabel*>(QStringLiteral("mergeImpactLine%1").arg(i)); ++i) {
+        for (int i = 0; auto* line = merge->findChild<QLabel*>(QStringLiteral("mergeImpactLine%1").arg(i));
+             ++i) {
             lines << line->text();
         }
         QCOMPARE(lines,
@@ -148,29 +159,37 @@ private Q_SLOTS:
         QCOMPARE(mergeText(merge, QStringLiteral("mergeDoneTitle")), QStringLiteral("Merge Complete"));
         QCOMPARE(mergeText(merge, QStringLiteral("mergeDoneText")),
             QStringLiteral("Mira's data has been merged into Kira's profile."));
-        QCOMPARE(f.db().queryValue(QStringLiteral("SELECT COUNT(*) FROM sessions WHERE playerId = ?"), { pair.kept.id })
+        QCOMPARE(f.db()
+                     .queryValue(
+                         QStringLiteral("SELECT COUNT(*) FROM sessions WHERE playerId = ?"), { pair.kept.id })
                      .get<qint64>(),
             3);
-        QCOMPARE(f.db().queryValue(QStringLiteral("SELECT COUNT(*) FROM players WHERE id = ?"), { pair.merged.id })
-                     .get<qint64>(),
+        QCOMPARE(
+            f.db()
+                .queryValue(QStringLiteral("SELECT COUNT(*) FROM players WHERE id = ?"), { pair.merged.id })
+                .get<qint64>(),
             0);
         const Json kept = f.row(pair.kept.id);
         QVERIFY(kept["totalSessions"] == Json(3));
         QCOMPARE(kept["bestScore"].get<double>(), 612.4);
         QCOMPARE(kept["averageScore"].get<double>(), 581.2);
         QVERIFY(kept["mobile"] == Json("+91 90000 12345"));
-        QCOMPARE(f.db().queryValue(QStringLiteral("SELECT COUNT(*) FROM player_events WHERE playerId = ? AND "
-                                                  "eventType = 'rifleProne50m'"),
+        QCOMPARE(f.db()
+                     .queryValue(QStringLiteral("SELECT COUNT(*) FROM player_events WHERE playerId = ? AND "
+                                                "eventType = 'rifleProne50m'"),
                          { pair.kept.id })
                      .get<qint64>(),
             1);
 
         QTest::mouseClick(merge->findChild<QPushButton*>(QStringLiteral("mergeDone")), Qt::LeftButton);
         QVERIFY(tarvex::test::waitUntil([&] { return f.nav->top() == profile; }));
-        QVERIFY(tarvex::test::waitUntil([&] { return profile->player().totalSessions == 3 && !profile->isLoading(); }));
+        QVERIFY(tarvex::test::waitUntil(
+            [&] { return profile->player().totalSessions == 3 && !profile->isLoading(); }));
         QVERIFY(tarvex::test::waitUntil([&] {
             auto* history = profile->findChild<ProfileSessionHistory*>();
-            return history && history->sectionTitles() == QStringList({ QStringLiteral("PRACTICE"), QStringLiteral("MATCH60") });
+            return history
+                && history->sectionTitles()
+                == QStringList({ QStringLiteral("PRACTICE"), QStringLiteral("MATCH60") });
         }));
     }
 
@@ -198,7 +217,9 @@ private Q_SLOTS:
         QCOMPARE(merge->step(), MergeStep::preview);
         QVERIFY(merge->findChild<QPushButton*>(QStringLiteral("mergeConfirm")));
         // Rolled back: the merged player and its sessions are where they were.
-        QCOMPARE(f.db().queryValue(QStringLiteral("SELECT COUNT(*) FROM sessions WHERE playerId = ?"), { pair.merged.id })
+        QCOMPARE(f.db()
+                     .queryValue(QStringLiteral("SELECT COUNT(*) FROM sessions WHERE playerId = ?"),
+                         { pair.merged.id })
                      .get<qint64>(),
             2);
         QVERIFY(!f.row(pair.merged.id).is_null());
@@ -225,7 +246,8 @@ private Q_SLOTS:
         QCOMPARE(lines,
             QStringList({ QStringLiteral("0 session(s) will be reassigned to K"),
                 QStringLiteral("1 new event(s) will be added: 50m Free Pistol"),
-                QStringLiteral("Email will be adopted: "), QStringLiteral("M's profile will be permanently deleted") }));
+                QStringLiteral("Email will be adopted: "),
+                QStringLiteral("M's profile will be permanently deleted") }));
         // The merged primary event leads when no row of the merged player carries it.
         merged.events.clear();
         merged.eventType = EventType::rifle3P50m;

@@ -1,4 +1,4 @@
-#include "profile_home_fixture.h"
+#include "platform/paths.h"
 #include "players/player_pin.h"
 #include "players/ui/avatar_chooser_dialog.h"
 #include "players/ui/avatar_photo_picker.h"
@@ -7,9 +7,9 @@
 #include "players/ui/profile_info_card.h"
 #include "players/ui/profile_photo_editor.h"
 #include "players/ui/profile_session_history.h"
+#include "profile_home_fixture.h"
 #include "shell/ui/mode_selection_screen.h"
 #include "shell/ui/player_avatar.h"
-#include "platform/paths.h"
 #include "tests/support/log_capture.h"
 
 #include <QComboBox>
@@ -31,22 +31,7 @@ namespace
 
 Player profileShooter(const QString& name, EventType event)
 {
-    Player player;
-    player.name = name;
-    player.pin = QStringLiteral("4321");
-    player.eventType = event;
-    return player;
-}
-
-QStringList rowDiff(const Json& before, const Json& after)
-{
-    QStringList changed;
-    for (auto it = after.begin(); it != after.end(); ++it) {
-        if (!before.contains(it.key()) || before[it.key()] != it.value()) {
-            changed << QString::fromStdString(it.key());
-        }
-    }
-    return changed;
+    return tarvex::players::test::screenShooter(name, event, QStringLiteral("4321"));
 }
 
 QString profileLabel(QWidget* screen, const QString& name)
@@ -99,9 +84,11 @@ private Q_SLOTS:
         // Newest first within a section.
         const QList<QPushButton*> cards = history->findChildren<QPushButton*>();
         QCOMPARE(cards.first()->objectName(), QStringLiteral("sessionCard_") + practice.id);
-        QCOMPARE(profileLabel(cards.first(), QStringLiteral("sessionStart")), sessionStartText(practice.startTime));
+        QCOMPARE(profileLabel(cards.first(), QStringLiteral("sessionStart")),
+            sessionStartText(practice.startTime));
 
-        QTest::mouseClick(history->findChild<QPushButton*>(QStringLiteral("sessionCard_") + match40.id), Qt::LeftButton);
+        QTest::mouseClick(
+            history->findChild<QPushButton*>(QStringLiteral("sessionCard_") + match40.id), Qt::LeftButton);
         QCOMPARE(f.notAvailableText(), QStringLiteral("Match report is not available yet."));
         f.nav->pop();
         QCOMPARE(f.nav->top(), profile);
@@ -123,9 +110,10 @@ private Q_SLOTS:
         QFETCH(QString, shown);
         ProfileHomeFixture f;
         Player player = f.store(profileShooter(QStringLiteral("Lena"), EventType::airPistol10m));
-        f.db().execute(QStringLiteral("UPDATE players SET bestScore = %1, totalTrainingTime = 725 WHERE id = '%2'")
-                           .arg(best)
-                           .arg(player.id));
+        f.db().execute(
+            QStringLiteral("UPDATE players SET bestScore = %1, totalTrainingTime = 725 WHERE id = '%2'")
+                .arg(best)
+                .arg(player.id));
         player = *QCoro::waitFor(f.players->getPlayerWithEvents(player.id));
         PlayerStatsScreen* profile = f.viewProfile(player);
         QVERIFY(profile);
@@ -153,8 +141,10 @@ private Q_SLOTS:
         QCOMPARE(info->valueOf(QStringLiteral("Mobile")), QStringLiteral("98765 43210"));
         const Json before = f.row(player.id);
 
-        QTest::mouseClick(info->findChild<QPushButton*>(QStringLiteral("editProfileInfoButton")), Qt::LeftButton);
-        QVERIFY(tarvex::test::waitUntil([&] { return f.inOverlay<QLineEdit>(QStringLiteral("editMobile")) != nullptr; }));
+        QTest::mouseClick(
+            info->findChild<QPushButton*>(QStringLiteral("editProfileInfoButton")), Qt::LeftButton);
+        QVERIFY(tarvex::test::waitUntil(
+            [&] { return f.inOverlay<QLineEdit>(QStringLiteral("editMobile")) != nullptr; }));
         f.inOverlay<QLineEdit>(QStringLiteral("editMobile"))->clear();
         f.inOverlay<QLineEdit>(QStringLiteral("editCoach"))->setText(QStringLiteral("  New Coach "));
         QVERIFY(f.clickInOverlay(QStringLiteral("editProfileSave")));
@@ -181,7 +171,8 @@ private Q_SLOTS:
         PlayerStatsScreen* profile = f.viewProfile(player);
         QVERIFY(profile);
         QTest::mouseClick(profile->findChild<QPushButton*>(QStringLiteral("addEventButton")), Qt::LeftButton);
-        QVERIFY(tarvex::test::waitUntil([&] { return f.inOverlay<QComboBox>(QStringLiteral("addEventChoice")) != nullptr; }));
+        QVERIFY(tarvex::test::waitUntil(
+            [&] { return f.inOverlay<QComboBox>(QStringLiteral("addEventChoice")) != nullptr; }));
         auto* choice = f.inOverlay<QComboBox>(QStringLiteral("addEventChoice"));
         QStringList names;
         for (int i = 0; i < choice->count(); ++i) {
@@ -190,7 +181,8 @@ private Q_SLOTS:
         QCOMPARE(names,
             QStringList({ QStringLiteral("10m Air Rifle"), QStringLiteral("25m Sports Pistol"),
                 QStringLiteral("25m Standard Pistol"), QStringLiteral("25m Centre Fire Pistol"),
-                QStringLiteral("25m Rapid Fire Pistol"), QStringLiteral("50m Rifle 3P"), QStringLiteral("50m Free Pistol") }));
+                QStringLiteral("25m Rapid Fire Pistol"), QStringLiteral("50m Rifle 3P"),
+                QStringLiteral("50m Free Pistol") }));
         QCOMPARE(choice->currentText(), QStringLiteral("10m Air Rifle"));
         choice->setCurrentIndex(5);
         QVERIFY(f.clickInOverlay(QStringLiteral("addEventConfirm")));
@@ -207,7 +199,9 @@ private Q_SLOTS:
             }
             return false;
         }));
-        QCOMPARE(f.db().queryValue(QStringLiteral("SELECT COUNT(*) FROM player_events WHERE playerId = ?"), { player.id })
+        QCOMPARE(f.db()
+                     .queryValue(QStringLiteral("SELECT COUNT(*) FROM player_events WHERE playerId = ?"),
+                         { player.id })
                      .get<qint64>(),
             3);
     }
@@ -239,7 +233,8 @@ private Q_SLOTS:
         auto* legacy = profile->findChild<QWidget*>(QStringLiteral("eventsCardLegacy"));
         QVERIFY(legacy);
         QCOMPARE(legacy->findChild<QLabel*>(QStringLiteral("eventChip"))->text(), QStringLiteral("R 50m 3P"));
-        QCOMPARE(profileLabel(legacy, QStringLiteral("eventStats")), QStringLiteral("Current event (legacy)"));
+        QCOMPARE(
+            profileLabel(legacy, QStringLiteral("eventStats")), QStringLiteral("Current event (legacy)"));
     }
 
     void pinChangeChecksAndStoresSalted()
@@ -253,7 +248,8 @@ private Q_SLOTS:
 
         // A wrong current PIN: the notice and no second dialog.
         pinButton->click();
-        QVERIFY(tarvex::test::waitUntil([&] { return f.inOverlay<QLineEdit>(QStringLiteral("currentPin")) != nullptr; }));
+        QVERIFY(tarvex::test::waitUntil(
+            [&] { return f.inOverlay<QLineEdit>(QStringLiteral("currentPin")) != nullptr; }));
         QCOMPARE(f.inOverlay<QLineEdit>(QStringLiteral("currentPin"))->echoMode(), QLineEdit::Password);
         f.inOverlay<QLineEdit>(QStringLiteral("currentPin"))->setText(QStringLiteral("1111"));
         QVERIFY(f.clickInOverlay(QStringLiteral("pinDialogAction")));
@@ -262,17 +258,21 @@ private Q_SLOTS:
         QCOMPARE(f.overlay(), nullptr);
 
         pinButton->click();
-        QVERIFY(tarvex::test::waitUntil([&] { return f.inOverlay<QLineEdit>(QStringLiteral("currentPin")) != nullptr; }));
+        QVERIFY(tarvex::test::waitUntil(
+            [&] { return f.inOverlay<QLineEdit>(QStringLiteral("currentPin")) != nullptr; }));
         f.inOverlay<QLineEdit>(QStringLiteral("currentPin"))->setText(QStringLiteral("4321"));
         QVERIFY(f.clickInOverlay(QStringLiteral("pinDialogAction")));
-        QVERIFY(tarvex::test::waitUntil([&] { return f.inOverlay<QLineEdit>(QStringLiteral("newPin")) != nullptr; }));
+        QVERIFY(tarvex::test::waitUntil(
+            [&] { return f.inOverlay<QLineEdit>(QStringLiteral("newPin")) != nullptr; }));
         auto* fresh = f.inOverlay<QLineEdit>(QStringLiteral("newPin"));
         auto* confirm = f.inOverlay<QLineEdit>(QStringLiteral("confirmPin"));
         QVERIFY(fresh->text().isEmpty() && confirm->text().isEmpty());
         const QList<std::tuple<QString, QString, QString>> refused {
             { QString(), QString(), QStringLiteral("PIN cannot be empty") },
-            { QStringLiteral(" 123"), QStringLiteral(" 123"), QStringLiteral("PIN must be exactly 4 digits") },
-            { QStringLiteral("12a4"), QStringLiteral("12a4"), QStringLiteral("PIN must be exactly 4 digits") },
+            { QStringLiteral(" 123"), QStringLiteral(" 123"),
+                QStringLiteral("PIN must be exactly 4 digits") },
+            { QStringLiteral("12a4"), QStringLiteral("12a4"),
+                QStringLiteral("PIN must be exactly 4 digits") },
             { QStringLiteral("0123"), QStringLiteral("0124"), QStringLiteral("PINs do not match") },
         };
         for (const auto& [typed, again, notice] : refused) {
@@ -286,7 +286,8 @@ private Q_SLOTS:
         fresh->setText(QStringLiteral("0123"));
         confirm->setText(QStringLiteral("0123"));
         QVERIFY(f.clickInOverlay(QStringLiteral("pinDialogAction")));
-        QVERIFY(tarvex::test::waitUntil([&] { return f.snackText() == QStringLiteral("PIN updated successfully"); }));
+        QVERIFY(tarvex::test::waitUntil(
+            [&] { return f.snackText() == QStringLiteral("PIN updated successfully"); }));
         QVERIFY(tarvex::test::waitUntil([&] { return f.overlay() == nullptr; }));
         const QString stored = QString::fromStdString(f.row(player.id)["pin"].get<std::string>());
         QVERIFY(stored != QStringLiteral("0123"));
@@ -316,26 +317,35 @@ private Q_SLOTS:
         QTest::qWait(5);
 
         QTest::mouseClick(profile->findChild<QWidget*>(QStringLiteral("profilePicture")), Qt::LeftButton);
-        QVERIFY(tarvex::test::waitUntil([&] { return f.inOverlay(QStringLiteral("updatePhotoChange")) != nullptr; }));
+        QVERIFY(tarvex::test::waitUntil(
+            [&] { return f.inOverlay(QStringLiteral("updatePhotoChange")) != nullptr; }));
         QVERIFY(f.clickInOverlay(QStringLiteral("updatePhotoChange")));
-        QVERIFY(tarvex::test::waitUntil([&] { return f.inOverlay<AvatarPhotoPicker>(QStringLiteral("avatarPhotoPicker")) != nullptr; }));
+        QVERIFY(tarvex::test::waitUntil(
+            [&] { return f.inOverlay<AvatarPhotoPicker>(QStringLiteral("avatarPhotoPicker")) != nullptr; }));
         auto* picker = f.inOverlay<AvatarPhotoPicker>(QStringLiteral("avatarPhotoPicker"));
         QTest::mouseClick(picker, Qt::LeftButton, {}, QPoint(picker->width() / 2, 40));
-        QVERIFY(tarvex::test::waitUntil([&] { return profile->findChild<QPushButton*>(QStringLiteral("saveChangesButton")) != nullptr; }));
+        QVERIFY(tarvex::test::waitUntil([&] {
+            return profile->findChild<QPushButton*>(QStringLiteral("saveChangesButton")) != nullptr;
+        }));
         QCOMPARE(f.snackText(), QStringLiteral("Photo updated successfully"));
         QVERIFY(profile->findChild<QPushButton*>(QStringLiteral("cancelChangesButton")));
         const QString pending = *profile->photo().pendingPhotoPath();
         QVERIFY(pending.startsWith(Paths::applicationDocuments() + QStringLiteral("/player_photo_")));
         QVERIFY(f.row(player.id) == before);
-        auto* shown = profile->findChild<QWidget*>(QStringLiteral("profilePicture"))->findChild<shell::PlayerAvatar*>();
+        auto* shown = profile->findChild<QWidget*>(QStringLiteral("profilePicture"))
+                          ->findChild<shell::PlayerAvatar*>();
         QVERIFY(shown && shown->showsPhoto());
         QCOMPARE(shown->sourcePath(), pending);
 
-        QTest::mouseClick(profile->findChild<QPushButton*>(QStringLiteral("saveChangesButton")), Qt::LeftButton);
-        QVERIFY(tarvex::test::waitUntil([&] { return f.snackText() == QStringLiteral("Profile updated successfully"); }));
-        QVERIFY(tarvex::test::waitUntil([&] { return !profile->findChild<QPushButton*>(QStringLiteral("saveChangesButton")); }));
+        QTest::mouseClick(
+            profile->findChild<QPushButton*>(QStringLiteral("saveChangesButton")), Qt::LeftButton);
+        QVERIFY(tarvex::test::waitUntil(
+            [&] { return f.snackText() == QStringLiteral("Profile updated successfully"); }));
+        QVERIFY(tarvex::test::waitUntil(
+            [&] { return !profile->findChild<QPushButton*>(QStringLiteral("saveChangesButton")); }));
         const Json after = f.row(player.id);
-        QCOMPARE(rowDiff(before, after), QStringList({ QStringLiteral("photoPath"), QStringLiteral("updatedAt") }));
+        QCOMPARE(tarvex::players::test::changedColumns(before, after),
+            QStringList({ QStringLiteral("photoPath"), QStringLiteral("updatedAt") }));
         QVERIFY(after["photoPath"] == Json(pending));
         QCOMPARE(profile->player().photoPath, std::optional<QString>(pending));
     }
@@ -348,23 +358,29 @@ private Q_SLOTS:
         player = f.store(player);
         PlayerStatsScreen* profile = f.viewProfile(player);
         QVERIFY(profile);
-        auto* shown = profile->findChild<QWidget*>(QStringLiteral("profilePicture"))->findChild<shell::PlayerAvatar*>();
+        auto* shown = profile->findChild<QWidget*>(QStringLiteral("profilePicture"))
+                          ->findChild<shell::PlayerAvatar*>();
         QVERIFY(shown && !shown->showsPhoto());
         QVERIFY(shown->sourcePath().contains(QStringLiteral("assets/avatars/av_")));
         const Json before = f.row(player.id);
         QTest::qWait(5);
 
         QTest::mouseClick(profile->findChild<QWidget*>(QStringLiteral("profilePicture")), Qt::LeftButton);
-        QVERIFY(tarvex::test::waitUntil([&] { return f.inOverlay(QStringLiteral("updatePhotoAvatar")) != nullptr; }));
+        QVERIFY(tarvex::test::waitUntil(
+            [&] { return f.inOverlay(QStringLiteral("updatePhotoAvatar")) != nullptr; }));
         QVERIFY(f.clickInOverlay(QStringLiteral("updatePhotoAvatar")));
-        QVERIFY(tarvex::test::waitUntil([&] { return f.inOverlay<AvatarChooserDialog>(QStringLiteral("avatarChooser")) != nullptr; }));
+        QVERIFY(tarvex::test::waitUntil(
+            [&] { return f.inOverlay<AvatarChooserDialog>(QStringLiteral("avatarChooser")) != nullptr; }));
         QCOMPARE(f.inOverlay<AvatarChooserDialog>(QStringLiteral("avatarChooser"))->columns(), 8);
         QVERIFY(f.clickInOverlay(QStringLiteral("avatarCell_av_21")));
-        QVERIFY(tarvex::test::waitUntil([&] { return profile->player().avatarId == QStringLiteral("av_21"); }));
+        QVERIFY(
+            tarvex::test::waitUntil([&] { return profile->player().avatarId == QStringLiteral("av_21"); }));
         const Json after = f.row(player.id);
-        QCOMPARE(rowDiff(before, after), QStringList({ QStringLiteral("avatarId"), QStringLiteral("updatedAt") }));
+        QCOMPARE(tarvex::players::test::changedColumns(before, after),
+            QStringList({ QStringLiteral("avatarId"), QStringLiteral("updatedAt") }));
         QVERIFY(tarvex::test::waitUntil([&] {
-            auto* avatar = profile->findChild<QWidget*>(QStringLiteral("profilePicture"))->findChild<shell::PlayerAvatar*>();
+            auto* avatar = profile->findChild<QWidget*>(QStringLiteral("profilePicture"))
+                               ->findChild<shell::PlayerAvatar*>();
             return avatar && avatar->sourcePath().endsWith(QStringLiteral("assets/avatars/av_21.png"));
         }));
         QVERIFY(!profile->findChild<QPushButton*>(QStringLiteral("saveChangesButton")));
@@ -376,8 +392,12 @@ private Q_SLOTS:
         const Player player = f.store(profileShooter(QStringLiteral("Xia"), EventType::airPistol10m));
         PlayerStatsScreen* profile = f.viewProfile(player);
         QVERIFY(profile);
+        QCOMPARE(profileLabel(profile, QStringLiteral("profileCategory")),
+            QStringLiteral("Men Senior 10m Air Pistol - AP 10mM"));
+        QCOMPARE(profileLabel(profile, QStringLiteral("screenTitle")), QStringLiteral("Player Profile"));
         profile->findChild<QAbstractButton*>(QStringLiteral("exitButton"))->click();
-        QVERIFY(tarvex::test::waitUntil([&] { return f.inOverlay(QStringLiteral("exitConfirm")) != nullptr; }));
+        QVERIFY(
+            tarvex::test::waitUntil([&] { return f.inOverlay(QStringLiteral("exitConfirm")) != nullptr; }));
         QVERIFY(f.clickInOverlay(QStringLiteral("exitConfirm")));
         QVERIFY(tarvex::test::waitUntil([&] { return f.nav->depth() == 1; }));
         QVERIFY(qobject_cast<shell::ModeSelectionScreen*>(f.nav->top()));
