@@ -1,5 +1,6 @@
 #include "app_main.h"
 #include "channel/messenger_link.h"
+#include "players/player_repository.h"
 #include "players/ui/player_screen_registration.h"
 #include "players/ui/player_stats_screen.h"
 #include "players/ui/profile_session_history.h"
@@ -130,6 +131,14 @@ private Q_SLOTS:
             return profile && !profile->isLoading();
         }));
         QCOMPARE(profile->player().id, QStringLiteral("builtin-guest"));
+        // The home hands over the player without its event rows; the profile shows the stored ones.
+        const auto storedEvents
+            = QCoro::waitFor(ServiceLocator::instance().lookup<players::PlayerRepository>()->getPlayerEvents(
+                QStringLiteral("builtin-guest")));
+        QVERIFY(!storedEvents.isEmpty());
+        QVERIFY(test::waitUntil([&] { return profile->player().events.size() == storedEvents.size(); }));
+        QVERIFY(profile->findChild<QWidget*>(QStringLiteral("eventsCardRow0")));
+        QVERIFY(!profile->findChild<QWidget*>(QStringLiteral("eventsCardLegacy")));
         auto* history = profile->findChild<players::ProfileSessionHistory*>();
         QVERIFY(history);
         QCOMPARE(history->sectionTitles(),

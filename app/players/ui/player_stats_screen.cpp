@@ -139,6 +139,26 @@ PlayerStatsScreen::PlayerStatsScreen(Player player, ProfileServices services, QW
     });
     rebuild();
     loadProfileSessions();
+    if (m_player.events.isEmpty()) {
+        loadPlayerEvents();
+    }
+}
+
+QCoro::Task<> PlayerStatsScreen::loadPlayerEvents()
+{
+    // Player lists hand over players without their event rows; the events card shows the stored ones.
+    QPointer<PlayerStatsScreen> self(this);
+    std::shared_ptr<PlayerRepository> players = m_services.players;
+    if (!players) {
+        co_return;
+    }
+    const QString playerId = m_player.id;
+    const QList<PlayerEvent> events = co_await players->getPlayerEvents(playerId);
+    if (self && !events.isEmpty() && m_player.id == playerId && m_player.events.isEmpty()) {
+        Player changed = m_player;
+        changed.events = events;
+        setPlayer(changed);
+    }
 }
 
 QCoro::Task<> PlayerStatsScreen::loadProfileSessions()

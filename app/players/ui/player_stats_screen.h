@@ -36,6 +36,7 @@ public:
     ProfilePhotoEditor& photo() const { return *m_photo; }
 
     QCoro::Task<> loadProfileSessions();
+    QCoro::Task<> loadPlayerEvents();
     QCoro::Task<> openMergeProfiles();
     QCoro::Task<> changePin();
     void confirmExit();
