@@ -16,6 +16,7 @@
 #include <QFile>
 #include <QImage>
 #include <QLineEdit>
+#include <QPointer>
 
 #include "tests/support/test_runner.h"
 
@@ -384,6 +385,42 @@ private Q_SLOTS:
             return avatar && avatar->sourcePath().endsWith(QStringLiteral("assets/avatars/av_21.png"));
         }));
         QVERIFY(!profile->findChild<QPushButton*>(QStringLiteral("saveChangesButton")));
+    }
+
+    void resultsForAClosedProfileAreDropped()
+    {
+        ProfileHomeFixture f;
+        const Player player = f.store(profileShooter(QStringLiteral("Yan"), EventType::airPistol10m));
+        QPointer<PlayerStatsScreen> profile = f.viewProfile(player);
+        QVERIFY(profile);
+        // The PIN check answers after the profile was left: no second dialog, no notice.
+        profile->findChild<QAbstractButton*>(QStringLiteral("changePinButton"))->click();
+        QVERIFY(tarvex::test::waitUntil(
+            [&] { return f.inOverlay<QLineEdit>(QStringLiteral("currentPin")) != nullptr; }));
+        f.inOverlay<QLineEdit>(QStringLiteral("currentPin"))->setText(QStringLiteral("4321"));
+        f.nav->pop();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(profile.isNull());
+        QVERIFY(f.clickInOverlay(QStringLiteral("pinDialogAction")));
+        QVERIFY(tarvex::test::waitUntil([&] { return f.overlay() == nullptr; }));
+        tarvex::test::spinFor(50);
+        QCOMPARE(f.overlay(), nullptr);
+        QCOMPARE(f.snackText(), QString());
+
+        // A profile save whose screen is gone still stores and closes its dialog.
+        profile = f.viewProfile(player);
+        QVERIFY(profile);
+        QTest::mouseClick(
+            profile->findChild<QPushButton*>(QStringLiteral("editProfileInfoButton")), Qt::LeftButton);
+        QVERIFY(tarvex::test::waitUntil(
+            [&] { return f.inOverlay<QLineEdit>(QStringLiteral("editClub")) != nullptr; }));
+        f.inOverlay<QLineEdit>(QStringLiteral("editClub"))->setText(QStringLiteral("Late Club"));
+        f.nav->pop();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(profile.isNull());
+        QVERIFY(f.clickInOverlay(QStringLiteral("editProfileSave")));
+        QVERIFY(tarvex::test::waitUntil([&] { return f.overlay() == nullptr; }));
+        QVERIFY(f.row(player.id)["club"] == Json("Late Club"));
     }
 
     void exitLeavesOnlyTheStartScreen()
