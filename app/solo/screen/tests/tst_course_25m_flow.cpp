@@ -8,7 +8,7 @@
 #include "tests/support/log_capture.h"
 
 #include "tests/support/test_runner.h"
-#include <QSignalSpy>
+#include <QProcess>
 #include <QTest>
 
 using namespace tarvex;
@@ -141,18 +141,28 @@ struct CourseRun {
         }
         return changes;
     }
+    // Read with the sqlite3 tool from the database file itself.
+    QString sqlite(const QString& query) const
+    {
+        QProcess tool;
+        tool.start(QStringLiteral("sqlite3"),
+            { QStringLiteral("-readonly"), f.home->filePath(QStringLiteral("tarvex.db")), query });
+        if (!tool.waitForFinished(10000) || tool.exitCode() != 0) {
+            return QStringLiteral("<sqlite3 failed: %1>").arg(QString::fromUtf8(tool.readAllStandardError()));
+        }
+        return QString::fromUtf8(tool.readAllStandardOutput()).trimmed();
+    }
     QString storedStatus() const
     {
-        const Json status = f.db->queryValue(
-            QStringLiteral("SELECT status FROM sessions WHERE id = ?"), { screen->state.sessionId });
-        return status.is_string() ? QString::fromStdString(status.get<std::string>()) : QString();
+        return sqlite(
+            QStringLiteral("SELECT status FROM sessions WHERE id = '%1';").arg(screen->state.sessionId));
     }
     int storedShots() const
     {
-        const Json count = f.db->queryValue(QStringLiteral("SELECT COUNT(*) FROM shots sh JOIN series se ON "
-                                                           "sh.seriesId = se.id WHERE se.sessionId = ?"),
-            { screen->state.sessionId });
-        return count.is_number() ? count.get<int>() : -1;
+        return sqlite(QStringLiteral("SELECT COUNT(*) FROM shots sh JOIN series se ON sh.seriesId = se.id "
+                                     "WHERE se.sessionId = '%1';")
+                          .arg(screen->state.sessionId))
+            .toInt();
     }
 };
 

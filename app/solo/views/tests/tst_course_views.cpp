@@ -392,6 +392,27 @@ private Q_SLOTS:
         QVERIFY(test::waitUntil([&] { return s.bar()->shotsText() == QLatin1String("3"); }));
     }
 
+    void aPracticeStageChosenInTheDialogIsWhatStarts()
+    {
+        CourseScreen s(EventType::standardPistol25m, MatchMode::practice);
+        QVERIFY(test::waitUntil([&] { return s.controller->connection()->deviceInfo() != nullptr; }, 5000));
+        QTest::mouseClick(s.barButton(QStringLiteral("courseStartButton")), Qt::LeftButton);
+        QVERIFY(s.waitForDialog(QStringLiteral("courseStartDialog")));
+        shell::ModalOverlay* dialog = s.dialog(QStringLiteral("courseStartDialog"));
+        press(dialog, QStringLiteral("courseStage_timed20s"));
+        // Nothing is applied before START.
+        QCOMPARE(s.course().stage, StageType25m::precision150s);
+        QCOMPARE(textOf(dialog, QStringLiteral("courseStartConfirm")), QStringLiteral("START 20s"));
+        press(dialog, QStringLiteral("courseStartConfirm"));
+        QVERIFY(test::waitUntil([&] {
+            return s.target.countReceived(QStringLiteral(
+                       R"({"START_SERIES":true,"SERIES_NUM":1,"RED_TIME":7,"GREEN_TIME":20,"MODE":"SERIES"})"))
+                == 1;
+        }));
+        QCOMPARE(s.course().stage, StageType25m::timed20s);
+        QCOMPARE(s.bar()->seriesText(), QStringLiteral("S1 • 20s"));
+    }
+
     void aRestoredSportMatchOffersTheRapidSeries()
     {
         CourseScreen s(EventType::sportsPistol25m, MatchMode::match60, sportMatch60After(7));
