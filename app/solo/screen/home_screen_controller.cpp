@@ -218,6 +218,14 @@ void HomeScreenController::createCourse25m()
     m_course25mFlow = std::make_unique<Course25mFlow>(m_match, *course25m(), m_services.announcer,
         [completion] { completion->handleMatchComplete(); }, m_services.cueSounds);
     Course25mFlow* flow = m_course25mFlow.get();
+    m_shotRecorder->setCourseShotLimit([flow]() -> std::optional<int> {
+        if (!flow->is25mEvent()) {
+            return std::nullopt;
+        }
+        // Free practice has no series limit.
+        const int limit = flow->seriesShotLimit();
+        return limit > 0 ? limit : 999999;
+    });
     course25m()->setScreenHooks([flow](target::CompetitionPhase25m phase) { flow->on25mPhaseChanged(phase); },
         [flow] { flow->complete25mStage(); });
 }

@@ -311,6 +311,23 @@ private Q_SLOTS:
             return c.f.speech->spoken.contains(QStringLiteral("Total ") + audio::spokenScore(total));
         }));
         QCOMPARE(c.course().seriesNumber, 2);
+
+        // The next custom series fills a series of its own, and its total is its own.
+        c.flow->start25mSeries();
+        c.f.speech->spoken.clear();
+        QVERIFY(c.shot(5.0, 5.0));
+        QVERIFY(c.shot(0.5, 0.5));
+        QVERIFY(c.shot(-2.0, 1.0));
+        QVERIFY(tarvex::test::waitUntil([&] { return c.commands().count(kStop) == 2; }));
+        QCOMPARE(c.screen->state.series[0].shots.size(), 3);
+        QCOMPARE(c.screen->state.series[1].shots.size(), 3);
+        double second = 0.0;
+        for (const training::Shot& shot : c.screen->state.series[1].shots) {
+            second += shot.decimalScore;
+        }
+        QVERIFY(tarvex::test::waitUntil([&] {
+            return c.f.speech->spoken.contains(QStringLiteral("Total ") + audio::spokenScore(second));
+        }));
     }
 
     void theEndOfASightingKeepsTheSeries()
