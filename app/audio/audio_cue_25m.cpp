@@ -5,6 +5,7 @@
 #include "audio/effect_sound_player.h"
 #include "audio/error_text.h"
 #include "platform/debug_log.h"
+#include "target/course_25m_commands.h"
 
 #include <cmath>
 #include <stdexcept>
@@ -25,28 +26,7 @@ QString spokenScore(double total)
 
 QString stageName25m(target::StageType25m stage)
 {
-    using target::StageType25m;
-    switch (stage) {
-    case StageType25m::sighting:
-        return QStringLiteral("Sighting");
-    case StageType25m::precision150s:
-        return QStringLiteral("150 Seconds");
-    case StageType25m::timed20s:
-        return QStringLiteral("20 Seconds");
-    case StageType25m::rapid10s:
-        return QStringLiteral("10 Seconds");
-    case StageType25m::precision240s:
-        return QStringLiteral("Precision (4 min)");
-    case StageType25m::rapid3s:
-        return QStringLiteral("Rapid (3s)");
-    case StageType25m::rapidFire8s:
-        return QStringLiteral("8 Seconds");
-    case StageType25m::rapidFire6s:
-        return QStringLiteral("6 Seconds");
-    case StageType25m::rapidFire4s:
-        return QStringLiteral("4 Seconds");
-    }
-    return {};
+    return target::stageLabel25m(stage);
 }
 
 AudioCue25m::AudioCue25m(SoundPlayerFactory factory, QObject* parent)

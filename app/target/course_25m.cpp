@@ -174,39 +174,37 @@ void Course25m::handle25mMessage(const QString& text)
 
 void Course25m::updateState(const Json& message)
 {
-    const CompetitionPhase25m before = m_state.coursePhase;
-    // A failing key leaves the keys before it applied; the redraw shows them either way.
-    struct Redraw {
-        Course25m* course;
-        ~Redraw() { course->changed(); }
-    } redraw { this };
-
+    // Every key is read into a copy first: a message with one bad key changes nothing.
+    Course25mState next = m_state;
     if (const Json* state = jsonMember(message, "STATE"); state != nullptr && !state->is_null()) {
-        m_state.coursePhase = phaseFromState25m(textOf(*state, "STATE"));
+        next.coursePhase = phaseFromState25m(textOf(*state, "STATE"));
     }
     if (const Json* countdown = jsonMember(message, "C")) {
-        m_state.countdownSeconds = truncatedNumber(*countdown, "C");
+        next.countdownSeconds = truncatedNumber(*countdown, "C");
     }
     if (const Json* series = jsonMember(message, "SERIES")) {
-        m_state.seriesNumber = truncatedNumber(*series, "SERIES");
+        next.seriesNumber = truncatedNumber(*series, "SERIES");
     }
     if (const Json* shots = jsonMember(message, "SHOTS")) {
-        m_state.seriesShots = truncatedNumber(*shots, "SHOTS");
+        next.seriesShots = truncatedNumber(*shots, "SHOTS");
     }
     if (const Json* sighting = jsonMember(message, "SIGHTING")) {
         if (sighting->is_null()) {
-            m_state.sightingActive = false;
+            next.sightingActive = false;
         } else if (sighting->is_boolean()) {
-            m_state.sightingActive = sighting->get<bool>();
+            next.sightingActive = sighting->get<bool>();
         } else {
             throw std::runtime_error("SIGHTING is not a flag");
         }
     }
     if (const Json* stage = jsonMember(message, "STAGE"); stage != nullptr && !stage->is_null()) {
         if (const auto named = stageFromWireName25m(textOf(*stage, "STAGE").toUpper())) {
-            m_state.stage = *named;
+            next.stage = *named;
         }
     }
+    const CompetitionPhase25m before = m_state.coursePhase;
+    m_state = next;
+    changed();
     if (m_state.coursePhase != before && m_hooks.onPhaseChanged) {
         m_hooks.onPhaseChanged(m_state.coursePhase);
     }
@@ -246,16 +244,25 @@ void Course25m::handle25mShot(const Json& message)
     m_state.seriesShots += 1;
     changed();
 
-    if (m_state.customTiming && !m_state.freeFire && !m_state.sightingActive && m_state.customShotCount < 5
-        && m_state.seriesShots >= m_state.customShotCount) {
+    const bool endsCustomSeries = m_state.customTiming && !m_state.freeFire && !m_state.sightingActive
+        && m_state.customShotCount < 5 && m_state.seriesShots >= m_state.customShotCount;
+    if (endsCustomSeries) {
         sendStop();
-        if (m_hooks.completeSeries) {
-            m_hooks.completeSeries();
-        }
     }
     if (m_hooks.handleShot) {
         m_hooks.handleShot(shot);
     }
+    // After the shot is recorded, so that the series total spoken at the end includes it.
+    if (endsCustomSeries && m_hooks.completeSeries) {
+        m_hooks.completeSeries();
+    }
+}
+
+void Course25m::setScreenHooks(
+    std::function<void(CompetitionPhase25m)> onPhaseChanged, std::function<void()> completeSeries)
+{
+    m_hooks.onPhaseChanged = std::move(onPhaseChanged);
+    m_hooks.completeSeries = std::move(completeSeries);
 }
 
 } // namespace tarvex::target

@@ -79,6 +79,10 @@ public:
     void changeStage(StageType25m stage);
     void sendStop();
 
+    // The screen's phase reactions and series end, given once the screen's course exists.
+    void setScreenHooks(
+        std::function<void(CompetitionPhase25m phase)> onPhaseChanged, std::function<void()> completeSeries);
+
     // The link's on25mMessage.
     void handle25mMessage(const QString& text);
     void handle25mShot(const Json& message);

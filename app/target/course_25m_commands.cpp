@@ -14,18 +14,30 @@ struct StageRow {
     StageType25m stage;
     const char* wireName;
     int seconds;
+    const char* label;
+    const char* shortLabel;
+    StageKind25m kind;
+    quint32 colour;
 };
 
+constexpr quint32 kStageBlue = 0xFF58A6FF;
+constexpr quint32 kStageAmber = 0xFFD29922;
+constexpr quint32 kStageRed = 0xFFF85149;
+constexpr quint32 kStagePurple = 0xFFA371F7;
+constexpr quint32 kStageGreen = 0xFF3FB950;
+
 constexpr std::array<StageRow, 9> kStages { {
-    { StageType25m::sighting, "SIGHTING", 300 },
-    { StageType25m::precision150s, "150SEC", 150 },
-    { StageType25m::timed20s, "20SEC", 20 },
-    { StageType25m::rapid10s, "10SEC", 10 },
-    { StageType25m::precision240s, "300SEC", 240 },
-    { StageType25m::rapid3s, "3SEC", 3 },
-    { StageType25m::rapidFire8s, "8SEC", 8 },
-    { StageType25m::rapidFire6s, "6SEC", 6 },
-    { StageType25m::rapidFire4s, "4SEC", 4 },
+    { StageType25m::sighting, "SIGHTING", 300, "Sighting", "SIG", StageKind25m::precision, kStageBlue },
+    { StageType25m::precision150s, "150SEC", 150, "150 Seconds", "150s", StageKind25m::precision,
+        kStageBlue },
+    { StageType25m::timed20s, "20SEC", 20, "20 Seconds", "20s", StageKind25m::timer, kStageAmber },
+    { StageType25m::rapid10s, "10SEC", 10, "10 Seconds", "10s", StageKind25m::rapid, kStageRed },
+    { StageType25m::precision240s, "300SEC", 240, "Precision (4 min)", "240s", StageKind25m::precision,
+        kStagePurple },
+    { StageType25m::rapid3s, "3SEC", 3, "Rapid (3s)", "3s", StageKind25m::rapid, kStagePurple },
+    { StageType25m::rapidFire8s, "8SEC", 8, "8 Seconds", "8s", StageKind25m::timer, kStageGreen },
+    { StageType25m::rapidFire6s, "6SEC", 6, "6 Seconds", "6s", StageKind25m::timer, kStageAmber },
+    { StageType25m::rapidFire4s, "4SEC", 4, "4 Seconds", "4s", StageKind25m::rapid, kStageRed },
 } };
 
 const StageRow& rowOf(StageType25m stage)
@@ -58,6 +70,26 @@ std::optional<StageType25m> stageFromWireName25m(const QString& wireName)
 int stageTime25m(StageType25m stage)
 {
     return rowOf(stage).seconds;
+}
+
+QString stageLabel25m(StageType25m stage)
+{
+    return QString::fromLatin1(rowOf(stage).label);
+}
+
+QString stageShortLabel25m(StageType25m stage)
+{
+    return QString::fromLatin1(rowOf(stage).shortLabel);
+}
+
+StageKind25m stageKind25m(StageType25m stage)
+{
+    return rowOf(stage).kind;
+}
+
+quint32 stageColour25m(StageType25m stage)
+{
+    return rowOf(stage).colour;
 }
 
 QString eventCode25m(std::optional<training::EventType> event)

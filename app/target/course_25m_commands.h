@@ -18,10 +18,20 @@ namespace tarvex::target
 // The 25 m course commands, each one object with its keys in the order the
 // target reads them. Times are whole seconds.
 
+// The icon a stage is drawn with.
+enum class StageKind25m { precision, timer, rapid };
+
 // "SIGHTING", "150SEC", ... "300SEC" for the 240-second precision stage.
 QString stageWireName25m(StageType25m stage);
 std::optional<StageType25m> stageFromWireName25m(const QString& wireName);
 int stageTime25m(StageType25m stage);
+// "Sighting", "150 Seconds", "Precision (4 min)", ...: dialogs and speech.
+QString stageLabel25m(StageType25m stage);
+// "SIG", "150s", "240s", ...: buttons and the course bar.
+QString stageShortLabel25m(StageType25m stage);
+StageKind25m stageKind25m(StageType25m stage);
+// 0xAARRGGBB: the stage's mark wherever it is drawn.
+quint32 stageColour25m(StageType25m stage);
 
 // "SPORTS_25M", "CENTREFIRE_25M", "RAPIDFIRE_25M", else "STANDARD_25M".
 QString eventCode25m(std::optional<training::EventType> event);

@@ -9,6 +9,7 @@
 #include "players/player_auto_backup.h"
 #include "players/player_repository.h"
 #include "solo/screen/bound_mode_hooks.h"
+#include "solo/screen/course_25m_flow.h"
 #include "solo/screen/match_completion.h"
 #include "solo/screen/match_setup.h"
 #include "solo/screen/mode_change_flow.h"
@@ -26,6 +27,7 @@
 #include "solo/screen/solo_store.h"
 #include "solo/screen/solo_target_link.h"
 #include "solo/screen/time_limit.h"
+#include "target/course_25m.h"
 #include "training/event_rules.h"
 
 #include <QCoreApplication>
@@ -206,6 +208,28 @@ void HomeScreenController::createShotRoad()
         [intake](const training::Shot& shot, const ShotOrigin& origin) { intake->handleShot(shot, origin); });
 }
 
+// The course over the link reports its phases and series ends to the screen's course flow.
+void HomeScreenController::createCourse25m()
+{
+    if (!course25m()) {
+        return;
+    }
+    MatchCompletion* completion = m_matchCompletion.get();
+    m_course25mFlow = std::make_unique<Course25mFlow>(m_match, *course25m(), m_services.announcer,
+        [completion] { completion->handleMatchComplete(); }, m_services.cueSounds);
+    Course25mFlow* flow = m_course25mFlow.get();
+    m_shotRecorder->setCourseShotLimit([flow]() -> std::optional<int> {
+        if (!flow->is25mEvent()) {
+            return std::nullopt;
+        }
+        // Free practice has no series limit.
+        const int limit = flow->seriesShotLimit();
+        return limit > 0 ? limit : 999999;
+    });
+    course25m()->setScreenHooks([flow](target::CompetitionPhase25m phase) { flow->on25mPhaseChanged(phase); },
+        [flow] { flow->complete25mStage(); });
+}
+
 HomeScreenController::~HomeScreenController()
 {
     if (!m_disposed) {
@@ -308,6 +332,7 @@ void HomeScreenController::initHomeScreen()
     }
 
     m_targetLink->start();
+    createCourse25m();
     requestUpdate();
     QTimer::singleShot(0, this, [this]() {
         if (isShown() && state.autoConnect && !state.isConnected) {
@@ -326,6 +351,9 @@ void HomeScreenController::initHomeScreen()
 
     startMode();
     m_modeHooks->detect25mEvent(*this);
+    if (m_course25mFlow) {
+        m_course25mFlow->detect25mEvent();
+    }
     m_controllers->createThreePositions(*m_modeHooks, *this, playerEvent());
 
     if (state.selectedPlayer) {

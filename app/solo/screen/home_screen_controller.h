@@ -1,5 +1,6 @@
 #pragma once
 
+#include "audio/sound_player.h"
 #include "players/player.h"
 #include "solo/screen/home_screen_state.h"
 #include "solo/screen/session_saver.h"
@@ -57,6 +58,7 @@ namespace tarvex::solo
 {
 
 class BoundModeHooks;
+class Course25mFlow;
 class MatchCompletion;
 class ModeChangeFlow;
 class PhaseTimer;
@@ -106,6 +108,8 @@ struct HomeScreenServices {
     HomeScreenTimings timings {};
     SoloFlowTimings flowTimings {};
     std::shared_ptr<SoloFlowRecords> flowRecords {};
+    // The 25 m course's start and stop beeps; empty plays them through QSoundEffect.
+    audio::SoundPlayerFactory cueSounds {};
 };
 
 // The logic of the one-shooter match screen: start-up, restore, mode change, reset and leaving,
@@ -165,6 +169,9 @@ public:
     ShotRecorder& shotRecorder() const { return *m_shotRecorder; }
     PhaseTimer& phaseTimer() const { return *m_phaseTimer; }
     MatchCompletion& matchCompletion() const { return *m_matchCompletion; }
+    // The screen's side of the 25 m course: stages, series ends, phase reactions. Made with the
+    // target link at start-up; null before.
+    Course25mFlow* course25mFlow() const { return m_course25mFlow.get(); }
 
     // Start-up: runs once, returns at once; its asynchronous steps finish later.
     void initHomeScreen();
@@ -259,6 +266,7 @@ Q_SIGNALS:
 private:
     void createCollaborators();
     void createShotRoad();
+    void createCourse25m();
     void initializeMatchState();
     void createRemoteSwitch();
     void startTargetLink();
@@ -288,6 +296,7 @@ private:
     std::unique_ptr<ShotRecorder> m_shotRecorder;
     std::unique_ptr<PhaseTimer> m_phaseTimer;
     std::unique_ptr<MatchCompletion> m_matchCompletion;
+    std::unique_ptr<Course25mFlow> m_course25mFlow;
 
     bool m_initialised = false;
     bool m_disposed = false;

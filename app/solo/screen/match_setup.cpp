@@ -3,6 +3,8 @@
 #include "players/player.h"
 #include "training/event_rules.h"
 
+#include <algorithm>
+
 namespace tarvex::solo
 {
 
@@ -52,6 +54,10 @@ int seriesCountFor(const training::SessionTimingPreset& preset, std::optional<Ev
             return 5;
         }
         return preset.shotCount / 10;
+    }
+    if (event && training::is25mEvent(*event) && (mode == MatchMode::match40 || mode == MatchMode::match60)) {
+        // Five-shot series: a 25 m match needs its whole course (12 or 6 series), not 6 or 4 of them.
+        return std::max(1, (preset.shotCount + 4) / 5);
     }
     if (mode == MatchMode::match40) {
         return 4;

@@ -124,6 +124,11 @@ int ShotRecorder::stageShotLimit() const
         return 5;
     }
     if (event && training::is25mEvent(*event)) {
+        if (m_courseShotLimit) {
+            if (const std::optional<int> course = m_courseShotLimit()) {
+                return *course;
+            }
+        }
         return 5;
     }
     if (training::isFinalsMode(m_flow.match.mode())) {

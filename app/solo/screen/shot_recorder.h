@@ -7,6 +7,9 @@
 #include <QObject>
 #include <QTimer>
 
+#include <functional>
+#include <optional>
+
 namespace tarvex::solo
 {
 
@@ -32,6 +35,8 @@ public:
 
     // Shots that fill the current series.
     int stageShotLimit() const;
+    // A 25 m course's own series length (custom shots, none in free practice), when it has one.
+    void setCourseShotLimit(std::function<std::optional<int>()> limit) { m_courseShotLimit = std::move(limit); }
     // The shot counts as a sighting shot.
     bool isInSightingWindow() const;
     // Marks the move to the next series (made at the next shot) or ends the session.
@@ -70,6 +75,7 @@ private:
     SoloFlowTimings m_timings;
     int m_nextSeriesIndex = 0;
     QTimer m_autoZoomTimer;
+    std::function<std::optional<int>()> m_courseShotLimit;
 };
 
 } // namespace tarvex::solo

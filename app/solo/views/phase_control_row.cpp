@@ -3,7 +3,9 @@
 #include "audio/ui/microphone_live_indicator.h"
 #include "shell/responsive_metrics.h"
 #include "solo/screen/home_screen_controller.h"
+#include "solo/screen/course_25m_flow.h"
 #include "solo/screen/phase_timer.h"
+#include "solo/views/course_bar.h"
 #include "solo/views/timer_controls.h"
 #include "training/event_rules.h"
 
@@ -32,6 +34,10 @@ PhaseControlRow::PhaseControlRow(HomeScreenController& controller, QWidget* pare
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(8);
     row->addWidget(m_timer, 1);
+    if (Course25mFlow* course = m_controller.course25mFlow()) {
+        m_courseBar = new CourseBar(*course, this);
+        row->addWidget(m_courseBar, 1);
+    }
     row->addWidget(m_skip);
     // Beside the skip: the voice switch's "go for record" moves on from the sighting as well.
     if (audio::SpeechRecognizer* recogniser = m_controller.services().recogniser) {
@@ -65,6 +71,13 @@ void PhaseControlRow::refresh()
     // The 25 m course shows its own bar; the skip belongs to the sighting steps outside the finals.
     const bool is25m = m_controller.event() && training::is25mEvent(*m_controller.event());
     m_timer->setVisible(!is25m);
+    const bool course = m_courseBar && m_controller.course25mFlow()->is25mEvent();
+    if (m_courseBar) {
+        m_courseBar->setVisible(course);
+        if (course) {
+            m_courseBar->refresh(inputs.compact);
+        }
+    }
     m_skip->setVisible(!training::isFinalsMode(mode) && state.phase != training::MatchPhase::match);
     setVisible(true);
 }

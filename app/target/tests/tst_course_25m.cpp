@@ -229,8 +229,11 @@ private Q_SLOTS:
                                << 7 << false << 1;
         QTest::newRow("unknown state")
             << QStringLiteral(R"({"STATE":"BLINK"})") << CompetitionPhase25m::idle << 0 << false << 0;
+        // One bad key and the whole message is dropped: no field changes, no reaction.
         QTest::newRow("null series") << QStringLiteral(R"({"STATE":"RED","SERIES":null})")
-                                     << CompetitionPhase25m::red << 0 << true << 0;
+                                     << CompetitionPhase25m::idle << 0 << true << 0;
+        QTest::newRow("shots as text") << QStringLiteral(R"({"STATE":"GREEN","C":5,"SHOTS":"two"})")
+                                       << CompetitionPhase25m::idle << 0 << true << 0;
         QTest::newRow("null state") << QStringLiteral(R"({"STATE":null,"C":3})") << CompetitionPhase25m::idle
                                     << 3 << false << 0;
         QTest::newRow("not json") << QStringLiteral("{\"STATE\":") << CompetitionPhase25m::idle << 0 << true
@@ -305,6 +308,63 @@ private Q_SLOTS:
         QCOMPARE(c.shots.last().decimalScore, rapid.decimalScore);
     }
 
+    void stagesCarryTheirNamesOnce_data()
+    {
+        QTest::addColumn<StageType25m>("stage");
+        QTest::addColumn<QString>("label");
+        QTest::addColumn<QString>("shortLabel");
+        QTest::addColumn<QString>("wireName");
+        QTest::addColumn<int>("seconds");
+        QTest::addColumn<StageKind25m>("kind");
+        QTest::addColumn<quint32>("colour");
+        QTest::newRow("sighting") << StageType25m::sighting << QStringLiteral("Sighting")
+                                  << QStringLiteral("SIG") << QStringLiteral("SIGHTING") << 300
+                                  << StageKind25m::precision << quint32(0xFF58A6FF);
+        QTest::newRow("150 s") << StageType25m::precision150s << QStringLiteral("150 Seconds")
+                               << QStringLiteral("150s") << QStringLiteral("150SEC") << 150
+                               << StageKind25m::precision << quint32(0xFF58A6FF);
+        QTest::newRow("20 s") << StageType25m::timed20s << QStringLiteral("20 Seconds")
+                              << QStringLiteral("20s") << QStringLiteral("20SEC") << 20 << StageKind25m::timer
+                              << quint32(0xFFD29922);
+        QTest::newRow("10 s") << StageType25m::rapid10s << QStringLiteral("10 Seconds")
+                              << QStringLiteral("10s") << QStringLiteral("10SEC") << 10 << StageKind25m::rapid
+                              << quint32(0xFFF85149);
+        // 240 s on the screen, "300SEC" on the wire.
+        QTest::newRow("precision") << StageType25m::precision240s << QStringLiteral("Precision (4 min)")
+                                   << QStringLiteral("240s") << QStringLiteral("300SEC") << 240
+                                   << StageKind25m::precision << quint32(0xFFA371F7);
+        QTest::newRow("rapid") << StageType25m::rapid3s << QStringLiteral("Rapid (3s)")
+                               << QStringLiteral("3s") << QStringLiteral("3SEC") << 3 << StageKind25m::rapid
+                               << quint32(0xFFA371F7);
+        QTest::newRow("8 s") << StageType25m::rapidFire8s << QStringLiteral("8 Seconds")
+                             << QStringLiteral("8s") << QStringLiteral("8SEC") << 8 << StageKind25m::timer
+                             << quint32(0xFF3FB950);
+        QTest::newRow("6 s") << StageType25m::rapidFire6s << QStringLiteral("6 Seconds")
+                             << QStringLiteral("6s") << QStringLiteral("6SEC") << 6 << StageKind25m::timer
+                             << quint32(0xFFD29922);
+        QTest::newRow("4 s") << StageType25m::rapidFire4s << QStringLiteral("4 Seconds")
+                             << QStringLiteral("4s") << QStringLiteral("4SEC") << 4 << StageKind25m::rapid
+                             << quint32(0xFFF85149);
+    }
+
+    void stagesCarryTheirNamesOnce()
+    {
+        QFETCH(StageType25m, stage);
+        QFETCH(QString, label);
+        QFETCH(QString, shortLabel);
+        QFETCH(QString, wireName);
+        QFETCH(int, seconds);
+        QFETCH(StageKind25m, kind);
+        QFETCH(quint32, colour);
+        QCOMPARE(stageLabel25m(stage), label);
+        QCOMPARE(stageShortLabel25m(stage), shortLabel);
+        QCOMPARE(stageWireName25m(stage), wireName);
+        QCOMPARE(stageFromWireName25m(wireName), std::optional<StageType25m>(stage));
+        QCOMPARE(stageTime25m(stage), seconds);
+        QCOMPARE(stageKind25m(stage), kind);
+        QCOMPARE(stageColour25m(stage), colour);
+    }
+
     void aCustomSeriesStopsOnItsLastShot()
     {
         SoloLink link(QStringLiteral("127.0.0.1"), SoloLink::model2Echo());
@@ -327,8 +387,8 @@ private Q_SLOTS:
             link.received(QStringLiteral("{\"STOP\"")), QStringList { QStringLiteral(R"({"STOP":true})") });
         QCOMPARE(c.calls,
             (QStringList { QStringLiteral("shot"), QStringLiteral("shot"),
-                QStringLiteral(R"(send {"STOP":true})"), QStringLiteral("complete"),
-                QStringLiteral("shot") }));
+                QStringLiteral(R"(send {"STOP":true})"), QStringLiteral("shot"),
+                QStringLiteral("complete") }));
     }
 
     void fiveShotSeriesNeedNoStop()

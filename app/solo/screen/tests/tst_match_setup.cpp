@@ -61,6 +61,12 @@ private Q_SLOTS:
         QTest::newRow("3P match of 120") << MatchMode::match60 << 120 << std::optional(EventType::rifle3P50m) << 12;
         QTest::newRow("3P final") << MatchMode::finals << 45 << std::optional(EventType::rifle3P50m) << 5;
         QTest::newRow("3P practice") << MatchMode::practice << 60 << std::optional(EventType::rifle3P50m) << 6;
+        // Five-shot series: the whole 25 m course fits.
+        QTest::newRow("25 m match of 60") << MatchMode::match60 << 60 << std::optional(EventType::standardPistol25m)
+                                          << 12;
+        QTest::newRow("25 m match of 30") << MatchMode::match40 << 30 << std::optional(EventType::sportsPistol25m)
+                                          << 6;
+        QTest::newRow("25 m practice") << MatchMode::practice << 60 << std::optional(EventType::rapidFire25m) << 6;
         QTest::newRow("practice without event") << MatchMode::practice << 60 << std::optional<EventType>() << 6;
     }
     void seriesCount()
