@@ -290,9 +290,11 @@ struct SeriesGrid::Metrics {
     bool operator==(const Metrics&) const = default;
 };
 
+// What places the rows, whatever their number.
 struct SeriesGrid::Layout {
     Metrics metrics;
     bool sightingRow;
+    int sightingLines;
     EventType event;
     MatchMode mode;
     int width;
@@ -317,6 +319,8 @@ struct SeriesGrid::BuiltSighting {
 struct SeriesGrid::Built {
     Layout layout;
     QWidget* content = nullptr;
+    // Where a row added below goes.
+    double nextY = 0.0;
     BuiltSighting sighting;
     std::vector<BuiltRow> rows;
 };
@@ -486,14 +490,33 @@ void SeriesGrid::rebuild()
         m = metricsFor(width() - m_scroll->verticalScrollBar()->sizeHint().width(), sighting.size());
     }
 
-    // The same rows in the same places: only what the shots changed is drawn again.
-    const Layout layout { m, m_hasSightingRow, event, mode, width() };
-    if (m_built && m_built->layout == layout && m_scroll->widget() == m_built->content) {
+    // The same rows in the same places, maybe with rows added below: only what the shots changed is
+    // drawn again, and only the new rows are built.
+    Metrics shape = m;
+    shape.rows = 0;
+    shape.contentHeight = 0.0;
+    const int sightingLines = static_cast<int>((sighting.size() + m.columns - 1) / m.columns);
+    const Layout layout { shape, m_hasSightingRow, sightingLines, event, mode, width() };
+    if (m_built && m_built->layout == layout && m_scroll->widget() == m_built->content
+        && m.rows >= static_cast<int>(m_built->rows.size())) {
         if (m_hasSightingRow) {
             showSightingRow(m, sighting, m_built->sighting);
         }
-        for (int i = 0; i < m.rows; ++i) {
+        const int kept = static_cast<int>(m_built->rows.size());
+        for (int i = 0; i < kept; ++i) {
             showSeriesRow(m, i, m_built->rows[i]);
+        }
+        if (m.rows > kept) {
+            m_built->rows.resize(m.rows);
+            for (int i = kept; i < m.rows; ++i) {
+                BuiltRow& row = m_built->rows[i];
+                buildSeriesRow(m, i, m_built->content, row);
+                row.row->setGeometry(qRound(m.spacing), qRound(m_built->nextY), qRound(m.innerWidth), row.row->height());
+                m_built->nextY += row.row->height() + m.gap;
+                row.row->show();
+            }
+            m_built->content->resize(std::max(1, width()), qRound(m_built->nextY));
+            m_scroll->setObjectName(QStringLiteral("series_grid_%1").arg(m_series.size()));
         }
         return;
     }
@@ -519,7 +542,8 @@ void SeriesGrid::rebuild()
         place(built->rows[i].row);
     }
     content->resize(std::max(1, width()), qRound(y));
-    // A different number of series builds the list anew.
+    built->nextY = y;
+    // Named by the number of series it shows.
     m_scroll->setObjectName(QStringLiteral("series_grid_%1").arg(m_series.size()));
     m_built = std::move(built);
     delete m_scroll->takeWidget();
