@@ -24,7 +24,10 @@
 
 #include <QCoroTask>
 
+#include <SQLiteCpp/Database.h>
+#include <SQLiteCpp/Statement.h>
 #include <benchmark/benchmark.h>
+#include <sqlite3.h>
 
 #include <algorithm>
 #include <chrono>
@@ -124,8 +127,78 @@ std::vector<double> bareRoundTrips()
     return ms;
 }
 
+// Notes when the shot's row is committed: SQLite calls the write-ahead-log hook once a commit is
+// in the log (and, synchronous, on disk). The count is read on a second connection, which sees
+// only committed rows. Checkpoints go on as SQLite's own hook runs them.
+class CommitWatch
+{
+public:
+    CommitWatch(storage::Database& db, const QString& sessionId)
+        : m_db(db.handle().getHandle())
+        , m_reader(db.path().toStdString(), SQLite::OPEN_READONLY)
+        , m_count(m_reader,
+              "SELECT COUNT(*) FROM shots sh JOIN series se ON sh.seriesId = se.id WHERE se.sessionId = ?")
+        , m_sessionId(sessionId.toStdString())
+    {
+        sqlite3_wal_hook(m_db, &CommitWatch::onCommit, this);
+    }
+    ~CommitWatch() { sqlite3_wal_autocheckpoint(m_db, 1000); }
+    CommitWatch(const CommitWatch&) = delete;
+    CommitWatch& operator=(const CommitWatch&) = delete;
+
+    void arm(const QElapsedTimer* clock, int expected)
+    {
+        m_clock = clock;
+        m_expected = expected;
+        m_committedAt = -1;
+    }
+    qint64 committedAtNs() const { return m_committedAt; }
+
+private:
+    static int onCommit(void* self, sqlite3* db, const char* name, int frames)
+    {
+        auto* watch = static_cast<CommitWatch*>(self);
+        if (watch->m_clock && watch->m_committedAt < 0 && watch->storedShots() >= watch->m_expected) {
+            watch->m_committedAt = watch->m_clock->nsecsElapsed();
+        }
+        if (frames >= 1000) {
+            sqlite3_wal_checkpoint(db, name);
+        }
+        return SQLITE_OK;
+    }
+    int storedShots()
+    {
+        m_count.reset();
+        m_count.bind(1, m_sessionId);
+        return m_count.executeStep() ? m_count.getColumn(0).getInt() : 0;
+    }
+
+    sqlite3* m_db;
+    SQLite::Database m_reader;
+    SQLite::Statement m_count;
+    std::string m_sessionId;
+    const QElapsedTimer* m_clock = nullptr;
+    int m_expected = 0;
+    qint64 m_committedAt = -1;
+};
+
+// A bare single-row commit in the same database file: what the disk takes for one durable write.
+std::vector<double> bareCommits(storage::Database& db)
+{
+    db.execute(QStringLiteral("CREATE TABLE IF NOT EXISTS bench_bare_commit (id INTEGER PRIMARY KEY, v REAL)"));
+    std::vector<double> ms;
+    for (int i = 0; i < kShots; ++i) {
+        QElapsedTimer clock;
+        clock.start();
+        db.execute(QStringLiteral("INSERT INTO bench_bare_commit (v) VALUES (?)"), { Json(0.1 * i) });
+        ms.push_back(static_cast<double>(clock.nsecsElapsed()) / 1e6);
+    }
+    return ms;
+}
+
 // 200 shots of a practice session from the fake target's socket write to the solo screen's paint
-// with the shot and to its row in tarvex.db.
+// with the shot and to its row in tarvex.db, beside a bare loopback round trip and a bare one-row
+// commit of the same run.
 void BM_ShotLatency(benchmark::State& state)
 {
     for (auto _ : state) {
@@ -214,6 +287,7 @@ void BM_ShotLatency(benchmark::State& state)
             return rows.isEmpty() ? 0 : static_cast<int>(rows.first()["n"].get<qint64>());
         };
 
+        CommitWatch commits(*db, sessionId);
         // When the link handed the shot to the screen.
         qint64 linkAt = -1;
         const QElapsedTimer* linkClock = nullptr;
@@ -222,9 +296,14 @@ void BM_ShotLatency(benchmark::State& state)
                 linkAt = linkClock->nsecsElapsed();
             }
         });
+        // The screen's redraws asked for while the shots are measured.
+        int updates = 0;
+        QObject::connect(controller.get(), &HomeScreenController::changed, screen, [&updates] { ++updates; });
         std::vector<double> toLink;
         std::vector<double> toScreen;
         std::vector<double> toDatabase;
+        // When the shot's row was committed.
+        std::vector<double> toCommit;
         // When the screen's state first held the shot, as seen between event-loop passes.
         std::vector<double> toRecord;
         for (int i = 0; i < kShots; ++i) {
@@ -232,6 +311,7 @@ void BM_ShotLatency(benchmark::State& state)
             QElapsedTimer clock;
             clock.start();
             watch.arm(&clock);
+            commits.arm(&clock, expected);
             linkClock = &clock;
             linkAt = -1;
             target.sendShot(0.1 * (i % 9), -0.1 * (i % 7));
@@ -244,7 +324,7 @@ void BM_ShotLatency(benchmark::State& state)
                 if (storedAt < 0 && storedShots() >= expected) {
                     storedAt = clock.nsecsElapsed();
                 }
-                return storedAt >= 0 && watch.paintedAtNs() >= 0;
+                return storedAt >= 0 && watch.paintedAtNs() >= 0 && commits.committedAtNs() >= 0;
             });
             if (!ok) {
                 state.SkipWithError(
@@ -263,20 +343,29 @@ void BM_ShotLatency(benchmark::State& state)
             toRecord.push_back(static_cast<double>(recordedAt) / 1e6);
             toLink.push_back(static_cast<double>(linkAt) / 1e6);
             toDatabase.push_back(static_cast<double>(storedAt) / 1e6);
+            toCommit.push_back(static_cast<double>(commits.committedAtNs()) / 1e6);
         }
         qApp->removeEventFilter(&watch);
         const std::vector<double> bare = bareRoundTrips();
+        const std::vector<double> bareCommitMs = bareCommits(*db);
         state.counters["screen_p50_ms"] = percentile(toScreen, 0.5);
         state.counters["screen_p99_ms"] = percentile(toScreen, 0.99);
         state.counters["recorded_p50_ms"] = percentile(toRecord, 0.5);
         state.counters["link_p50_ms"] = percentile(toLink, 0.5);
+        // Durable: the shot's row committed; db: the whole save of the session ended.
+        state.counters["durable_p50_ms"] = percentile(toCommit, 0.5);
+        state.counters["durable_p99_ms"] = percentile(toCommit, 0.99);
         state.counters["db_p50_ms"] = percentile(toDatabase, 0.5);
         state.counters["db_p99_ms"] = percentile(toDatabase, 0.99);
+        state.counters["updates_per_shot"] = static_cast<double>(updates) / kShots;
         state.counters["tcp_rtt_p50_ms"] = percentile(bare, 0.5);
         state.counters["tcp_rtt_p99_ms"] = percentile(bare, 0.99);
         const double bareP50 = std::max(percentile(bare, 0.5), 1e-6);
+        state.counters["commit_p50_ms"] = percentile(bareCommitMs, 0.5);
+        state.counters["commit_p99_ms"] = percentile(bareCommitMs, 0.99);
         state.counters["screen_p50_x_rtt"] = percentile(toScreen, 0.5) / bareP50;
         state.counters["db_p50_x_rtt"] = percentile(toDatabase, 0.5) / bareP50;
+        state.counters["durable_p50_x_rtt"] = percentile(toCommit, 0.5) / bareP50;
         navigator.close();
         controller->disposeHomeScreen();
     }

@@ -108,7 +108,12 @@ void HomeScreenController::createCollaborators()
         [this] { return isSignalConnected(QMetaMethod::fromSignal(&HomeScreenController::selectTargetDialogRequested)); },
         [this] { return isSignalConnected(QMetaMethod::fromSignal(&HomeScreenController::recoveryScanDialogRequested)); });
     connect(m_targetLink.get(), &SoloTargetLink::linkChanged, this, &HomeScreenController::requestUpdate);
-    connect(m_targetLink.get(), &SoloTargetLink::targetLogLine, this, &HomeScreenController::targetLogLine);
+    connect(m_targetLink.get(), &SoloTargetLink::targetLogLine, this, [this](const SoloTargetLog::Entry& entry) {
+        // Written out only for a listener.
+        if (isSignalConnected(QMetaMethod::fromSignal(&HomeScreenController::targetLogLine))) {
+            Q_EMIT targetLogLine(SoloTargetLog::written(entry.msecsSinceEpoch, entry.line.text()));
+        }
+    });
     connect(m_targetLink.get(), &SoloTargetLink::selectTargetDialogRequested, this,
         &HomeScreenController::selectTargetDialogRequested);
     connect(m_targetLink.get(), &SoloTargetLink::recoveryScanDialogRequested, this,

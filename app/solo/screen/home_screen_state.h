@@ -1,6 +1,7 @@
 #pragma once
 
 #include "players/player.h"
+#include "solo/screen/solo_target_log.h"
 #include "solo/screen/tabata_state.h"
 #include "solo/screen/training_aid_state.h"
 #include "target/network_mode.h"
@@ -33,7 +34,7 @@ struct HomeScreenState {
     bool autoConnect = true;
     // The LED brightness of the target settings, percent.
     int ledBrightness = 75;
-    QStringList targetLog {};
+    SoloTargetLog targetLog {};
     // Lit for 300 ms per incoming shot.
     bool shotFlash = false;
 

@@ -33,6 +33,45 @@ namespace
 
 const QString kShotIntakeTag = QStringLiteral("HomeScreen");
 
+} // namespace
+
+// Holds the match's updates over one stretch of a shot's processing that runs without waiting, so
+// that the screen redraws once for all the shot changed. Let go before every wait: a dialog or a
+// mode step that waits must not freeze the screen.
+class ShotIntake::UpdateHold
+{
+public:
+    explicit UpdateHold(SoloMatch& match)
+        : m_match(&match)
+    {
+        hold();
+    }
+    ~UpdateHold() { release(); }
+    UpdateHold(const UpdateHold&) = delete;
+    UpdateHold& operator=(const UpdateHold&) = delete;
+
+    void hold()
+    {
+        if (!m_held && m_match) {
+            m_match->holdUpdates();
+            m_held = true;
+        }
+    }
+    void release()
+    {
+        if (m_held && m_match) {
+            m_match->releaseUpdates();
+        }
+        m_held = false;
+    }
+
+private:
+    QPointer<SoloMatch> m_match;
+    bool m_held = false;
+};
+
+namespace
+{
 
 } // namespace
 
@@ -122,6 +161,7 @@ bool ShotIntake::needsZeroReview(const training::Shot& shot, const ShotOrigin& o
 
 QCoro::Task<> ShotIntake::handleShot(training::Shot shot, ShotOrigin origin)
 {
+    UpdateHold hold(m_road.match);
     flashShotIndicator();
     // An open review holds back only its own zero and zeros behind it (each needs its own
     // review); every other shot is recorded and saved as it arrives, so quitting during the
@@ -142,8 +182,10 @@ QCoro::Task<> ShotIntake::handleShot(training::Shot shot, ShotOrigin origin)
     const std::shared_ptr<OneShotGate> previous = tail;
     const auto mine = std::make_shared<OneShotGate>();
     tail = mine;
-    if (previous) {
+    if (previous && !previous->isOpen()) {
+        hold.release();
         co_await previous->wait();
+        hold.hold();
     }
     if (!self) {
         mine->open();
@@ -156,25 +198,27 @@ QCoro::Task<> ShotIntake::handleShot(training::Shot shot, ShotOrigin origin)
 
     if (duringReview) {
         try {
-            co_await gateAndProcess(std::move(shot), std::move(origin));
+            co_await gateAndProcess(std::move(shot), std::move(origin), hold);
         } catch (...) {
         }
+        hold.release();
         mine->open();
         co_return;
     }
     m_busy = true;
     try {
-        co_await gateAndProcess(std::move(shot), std::move(origin));
+        co_await gateAndProcess(std::move(shot), std::move(origin), hold);
     } catch (...) {
         // gateAndProcess reports its own failures; nothing may reach the caller.
     }
     if (self && m_tail == mine) {
         m_busy = false;
     }
+    hold.release();
     mine->open();
 }
 
-QCoro::Task<> ShotIntake::gateAndProcess(training::Shot shot, ShotOrigin origin)
+QCoro::Task<> ShotIntake::gateAndProcess(training::Shot shot, ShotOrigin origin, UpdateHold& hold)
 {
     HomeScreenState& state = m_road.match.state;
     if ((m_road.match.state.challengeSettingUp || m_challengeAwaitingStart) && !origin.isVirtual) {
@@ -260,7 +304,9 @@ QCoro::Task<> ShotIntake::gateAndProcess(training::Shot shot, ShotOrigin origin)
         }
 
         if (event && needsZeroReview(shot, origin)) {
+            hold.release();
             const ZeroReviewDecision decision = co_await m_review->review(shot, origin.rawMessage, *event);
+            hold.hold();
             if (!self) {
                 co_return;
             }
@@ -272,7 +318,7 @@ QCoro::Task<> ShotIntake::gateAndProcess(training::Shot shot, ShotOrigin origin)
             Q_EMIT logLine(QStringLiteral("0.0 confirmed as a real miss"));
         }
 
-        co_await runShotProcessing(std::move(shot), std::move(origin));
+        co_await runShotProcessing(std::move(shot), std::move(origin), hold);
     } catch (const std::exception& e) {
         if (self) {
             reportFailure(QString::fromUtf8(e.what()));
@@ -284,7 +330,7 @@ QCoro::Task<> ShotIntake::gateAndProcess(training::Shot shot, ShotOrigin origin)
     }
 }
 
-QCoro::Task<> ShotIntake::runShotProcessing(training::Shot shot, ShotOrigin origin)
+QCoro::Task<> ShotIntake::runShotProcessing(training::Shot shot, ShotOrigin origin, UpdateHold& hold)
 {
     QPointer<ShotIntake> self(this);
     // Recorded at once: a timer turn here only delayed the shot on the screen.
@@ -312,27 +358,35 @@ QCoro::Task<> ShotIntake::runShotProcessing(training::Shot shot, ShotOrigin orig
 
     if (state.isTXTrainerMode) {
         if (isMatchShot) {
+            hold.release();
             co_await m_road.hooks.onTxTrainerShot(recorded);
+            hold.hold();
             if (!stillShown()) {
                 co_return;
             }
         }
         if (m_road.completion.takeTrainerCompletion()) {
             debugPrint(QStringLiteral("[HomeScreen] VO Rerurav completing AFTER processShot (race fix)"));
+            hold.release();
             co_await m_road.hooks.completeTXTrainerSession();
+            hold.hold();
             if (!stillShown()) {
                 co_return;
             }
         }
     }
     if (state.isTxSpread && isMatchShot) {
+        hold.release();
         co_await m_road.hooks.onTxSpreadShot(recorded);
+        hold.hold();
         if (!stillShown()) {
             co_return;
         }
     }
     if (state.isCatchMe && isMatchShot) {
+        hold.release();
         co_await m_road.hooks.onCatchMeShot(recorded, origin.isVirtual);
+        hold.hold();
         if (!stillShown()) {
             co_return;
         }
@@ -363,7 +417,9 @@ QCoro::Task<> ShotIntake::runShotProcessing(training::Shot shot, ShotOrigin orig
     }
 
     state.needsSave = true;
-    // The screen shows the shot before the save, which runs its write on this thread.
+    // The screen shows the shot before the save, which runs its write on this thread: the one
+    // redraw of the shot is asked for here and painted at once.
+    hold.release();
     if (QCoreApplication::instance()) {
         QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateRequest);
     }

@@ -99,9 +99,10 @@ Q_SIGNALS:
     void logLine(const QString& text);
 
 private:
+    class UpdateHold;
 
-    QCoro::Task<> gateAndProcess(training::Shot shot, ShotOrigin origin);
-    QCoro::Task<> runShotProcessing(training::Shot shot, ShotOrigin origin);
+    QCoro::Task<> gateAndProcess(training::Shot shot, ShotOrigin origin, UpdateHold& hold);
+    QCoro::Task<> runShotProcessing(training::Shot shot, ShotOrigin origin, UpdateHold& hold);
     void flashShotIndicator();
     void reportFailure(const QString& error);
 

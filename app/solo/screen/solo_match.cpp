@@ -20,6 +20,24 @@ SoloMatch::SoloMatch(training::SessionTimingPreset preset, QObject* parent)
     state.selectedPlayer = presetPlayer();
 }
 
+void SoloMatch::requestUpdate()
+{
+    if (m_holds > 0) {
+        m_updatePending = true;
+        return;
+    }
+    Q_EMIT changed();
+}
+
+void SoloMatch::releaseUpdates()
+{
+    if (m_holds == 0 || --m_holds > 0 || !m_updatePending) {
+        return;
+    }
+    m_updatePending = false;
+    Q_EMIT changed();
+}
+
 std::optional<players::Player> SoloMatch::presetPlayer() const
 {
     if (!m_preset.player) {

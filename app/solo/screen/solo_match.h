@@ -57,8 +57,13 @@ public:
     // Every shot and score cleared; the session goes back to its first phase.
     void clearShots(std::chrono::seconds phaseTime);
 
-    // One changed() after a group of field changes.
-    void requestUpdate() { Q_EMIT changed(); }
+    // One changed() after a group of field changes; while updates are held, one when they are let go.
+    void requestUpdate();
+    // Holds every update until the matching releaseUpdates(), which sends one changed() if any was
+    // asked for: a shot's processing redraws the screen once. Never held across a wait.
+    void holdUpdates() { ++m_holds; }
+    void releaseUpdates();
+    bool updatesHeld() const { return m_holds > 0; }
 
 Q_SIGNALS:
     void changed();
@@ -67,6 +72,8 @@ Q_SIGNALS:
 private:
     training::SessionTimingPreset m_preset;
     bool m_shown = true;
+    int m_holds = 0;
+    bool m_updatePending = false;
 };
 
 } // namespace tarvex::solo

@@ -23,6 +23,20 @@ namespace
 
 const QString kSoloTargetLinkTag = QStringLiteral("HomeScreen");
 
+// The shot lines of the link never carry the target's name.
+bool mayHoldTargetAnswer(const target::TargetLogLine& line)
+{
+    using Kind = target::TargetLogLine::Kind;
+    switch (line.kind()) {
+    case Kind::processingShot:
+    case Kind::missDetected:
+    case Kind::legacyMissDetected:
+    case Kind::shotDetected:
+        return false;
+    default:
+        return true;
+    }
+}
 
 } // namespace
 
@@ -55,12 +69,15 @@ void SoloTargetLink::start()
     }
     m_started = true;
     target::ConnectionCallbacks callbacks;
-    callbacks.onMessage = [this](const QString& line) {
-        if (m_shown) {
-            appendTargetLog(line);
-            if (m_soloConnection) {
-                m_soloConnection->noteTargetMessage(line);
-            }
+    callbacks.onMessage = [this](const target::TargetLogLine& line) {
+        if (!m_shown) {
+            return;
+        }
+        appendTargetLog(line);
+        // Only a line that may hold the target's name answer is written out for the connection,
+        // and only until the target has answered.
+        if (m_soloConnection && !m_soloConnection->targetAnswered() && mayHoldTargetAnswer(line)) {
+            m_soloConnection->noteTargetMessage(line.text());
         }
     };
     callbacks.onShot = [this](const training::Shot& shot, const std::optional<Json>& reply) {
@@ -356,13 +373,17 @@ void SoloTargetLink::sendTargetCommand(const QString& text)
 
 void SoloTargetLink::appendTargetLog(const QString& text)
 {
-    const QString line
-        = QDateTime::currentDateTime().toString(QStringLiteral("HH:mm:ss")) + QStringLiteral(": ") + text;
-    m_state.targetLog.append(line);
+    appendTargetLog(target::TargetLogLine(text));
+}
+
+void SoloTargetLink::appendTargetLog(const target::TargetLogLine& line)
+{
+    const qint64 now = QDateTime::currentMSecsSinceEpoch();
+    m_state.targetLog.append(now, line);
     // No redraw: no view of the screen shows the log, and a redraw per line of the target's
     // messages held every shot back behind several of them.
     if (!m_logClosed) {
-        Q_EMIT targetLogLine(line);
+        Q_EMIT targetLogLine(SoloTargetLog::Entry { now, line });
     }
 }
 

@@ -1,10 +1,12 @@
 #pragma once
 
 #include "solo/screen/shot_origin.h"
+#include "solo/screen/solo_target_log.h"
 #include "target/connection_handler.h"
 #include "target/device_capabilities.h"
 #include "target/discovered_device.h"
 #include "target/solo_connection.h"
+#include "target/target_log_line.h"
 #include "training/event_type.h"
 #include "training/shot.h"
 
@@ -82,6 +84,8 @@ public:
     QCoro::Task<> connectToTarget();
     void sendTargetCommand(const QString& text);
     void appendTargetLog(const QString& text);
+    // Kept as it came: written out only when the log is read or a listener takes its lines.
+    void appendTargetLog(const target::TargetLogLine& line);
     target::DeviceCapabilities currentTargetCapabilities() const;
 
     // The answers of the target dialogs; none when closed without a choice.
@@ -97,7 +101,8 @@ Q_SIGNALS:
     void linkChanged();
     // Connected to the target: the screen pushes its hardware settings.
     void connectedToTarget();
-    void targetLogLine(const QString& line);
+    // A line as it came; the listener writes it out if it shows it.
+    void targetLogLine(const tarvex::solo::SoloTargetLog::Entry& entry);
     void selectTargetDialogRequested(const QList<tarvex::target::DiscoveredDevice>& devices);
     void recoveryScanDialogRequested(const QString& notice);
     void connectionIssueDialogRequested();

@@ -272,6 +272,11 @@ void HomeScreen::connectController()
 
 void HomeScreen::refresh()
 {
+    // A shot being processed holds the match's updates: its one redraw comes when they are let go.
+    if (m_controller.match().updatesHeld()) {
+        m_controller.match().requestUpdate();
+        return;
+    }
     if (m_refreshing) {
         m_refreshAgain = true;
         return;

@@ -25,10 +25,59 @@ ScorePanel::ScorePanel(QWidget* parent)
     rebuild();
 }
 
+namespace
+{
+
+// The same switches, shooter and kind of result: only the numbers may differ.
+bool sameScorePanelShape(const ScorePanelData& a, const ScorePanelData& b)
+{
+    const auto playerLook = [](const std::optional<players::Player>& p) {
+        return p ? std::optional(std::tuple(p->id, p->name, p->photoPath, p->avatarId)) : std::nullopt;
+    };
+    return a.decimalScoring == b.decimalScoring && a.showTotals == b.showTotals
+        && a.showAnalysis == b.showAnalysis && a.spreadMode == b.spreadMode && a.trainerMode == b.trainerMode
+        && a.catchMe == b.catchMe && a.followThroughShown == b.followThroughShown
+        && a.followThroughOn == b.followThroughOn && a.followThroughSeconds == b.followThroughSeconds
+        && playerLook(a.player) == playerLook(b.player) && a.shotCount == b.shotCount
+        && a.spreadThresholdMm == b.spreadThresholdMm && a.catchMeTarget == b.catchMeTarget
+        && !a.minScore && !b.minScore && a.scale == b.scale;
+}
+
+} // namespace
+
 void ScorePanel::setData(const ScorePanelData& data)
 {
+    // A shot changes the numbers only: their texts are set in place.
+    const bool textsOnly = m_content && sameScorePanelShape(m_data, data);
     m_data = data;
+    if (textsOnly) {
+        showTexts();
+        return;
+    }
     rebuild();
+}
+
+void ScorePanel::showTexts()
+{
+    const auto setText = [](QLabel* label, const QString& text) {
+        if (label && label->text() != text) {
+            label->setText(text);
+        }
+    };
+    if (!m_data.trainerMode && !m_data.catchMe) {
+        setText(m_shotsLabel, shotsFiredText(m_data.shotsFired, m_data.shotCount));
+    }
+    if (m_data.spreadMode) {
+        setText(m_resultLabel, spreadReadoutText(m_data.groupSizeMm, m_data.spreadThresholdMm));
+        const QColor colour = spreadExceedsLimit(m_data.groupSizeMm, m_data.spreadThresholdMm) ? soloColours::red
+                                                                                               : soloColours::text;
+        if (m_resultLabel && m_resultColour != colour) {
+            m_resultColour = colour;
+            styleLabel(m_resultLabel, 26 * m_data.scale, 700, colour);
+        }
+        return;
+    }
+    setText(m_resultLabel, scoreTotalText(m_data.decimalScoring, m_data.totalScore, m_data.totalDecimalScore));
 }
 
 void ScorePanel::addSwitch(QWidget* row, const QString& label, const QString& name, bool on,
@@ -49,6 +98,8 @@ void ScorePanel::addSwitch(QWidget* row, const QString& label, const QString& na
 void ScorePanel::rebuild()
 {
     delete m_content;
+    m_shotsLabel = nullptr;
+    m_resultLabel = nullptr;
     m_content = new QWidget(this);
     layout()->addWidget(m_content);
     const double s = m_data.scale;
@@ -99,8 +150,9 @@ void ScorePanel::rebuild()
     title->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     namesColumn->addWidget(title);
     if (!m_data.trainerMode && !m_data.catchMe) {
-        namesColumn->addWidget(styledLabel(shotsFiredText(m_data.shotsFired, m_data.shotCount), 12 * s, 500,
-            soloColours::muted, names, QStringLiteral("scoreShots")));
+        m_shotsLabel = styledLabel(shotsFiredText(m_data.shotsFired, m_data.shotCount), 12 * s, 500,
+            soloColours::muted, names, QStringLiteral("scoreShots"));
+        namesColumn->addWidget(m_shotsLabel);
     }
     shooterRow->addWidget(names, 1);
 
@@ -111,6 +163,8 @@ void ScorePanel::rebuild()
     const auto addResult = [&](const QString& big, const QColor& colour, const QString& caption) {
         QLabel* value = styledLabel(big, 26 * s, 700, colour, result, QStringLiteral("scoreTotal"));
         value->setAlignment(Qt::AlignRight);
+        m_resultLabel = value;
+        m_resultColour = colour;
         resultColumn->addWidget(value);
         QLabel* under
             = styledLabel(caption, 10 * s, 500, soloColours::muted, result, QStringLiteral("scoreCaption"));

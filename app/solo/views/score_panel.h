@@ -3,6 +3,7 @@
 #include "players/player.h"
 #include "solo/views/min_score_readout.h"
 
+#include <QColor>
 #include <QWidget>
 
 #include <optional>
@@ -61,11 +62,15 @@ Q_SIGNALS:
 
 private:
     void rebuild();
+    void showTexts();
     void addSwitch(QWidget* row, const QString& label, const QString& name, bool on,
         void (ScorePanel::*signal)(bool), bool highlighted = false);
 
     ScorePanelData m_data;
     QWidget* m_content = nullptr;
+    QLabel* m_shotsLabel = nullptr;
+    QLabel* m_resultLabel = nullptr;
+    QColor m_resultColour;
 };
 
 } // namespace tarvex::solo

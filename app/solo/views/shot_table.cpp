@@ -87,10 +87,47 @@ ShotTable::ShotTable(Inputs inputs, QWidget* parent)
         layout->setContentsMargins(4, 1, 4, 1);
         layout->addWidget(styledLabel(row.label, 11 * s, 500, soloColours::text, line));
         layout->addStretch();
-        layout->addWidget(styledLabel(row.value, 11 * s, 600, soloColours::text, line,
-            QStringLiteral("summary_") + QString(row.label).remove(QLatin1Char(' '))));
+        QLabel* value = styledLabel(row.value, 11 * s, 600, soloColours::text, line,
+            QStringLiteral("summary_") + QString(row.label).remove(QLatin1Char(' ')));
+        layout->addWidget(value);
         column->addWidget(line);
+        m_summaryLabels.append(row.label);
+        m_summaryValues.append(value);
     }
+}
+
+bool ShotTable::showShots(const QList<Shot>& shots)
+{
+    // The spread column of every row follows the whole group; focus levels come with new inputs.
+    const qsizetype shown = m_inputs.shots.size();
+    if (m_inputs.spreadMode || m_inputs.showFocus || shots.size() <= shown
+        || shots.mid(0, shown) != m_inputs.shots) {
+        return false;
+    }
+    const QList<ShotTableSummaryRow> summary
+        = shotTableSummary(shots, m_inputs.spreadMode, m_inputs.compact, m_inputs.showFocus, m_inputs.focusLevels);
+    if (summary.size() != m_summaryLabels.size()) {
+        return false;
+    }
+    for (qsizetype i = 0; i < summary.size(); ++i) {
+        if (summary[i].label != m_summaryLabels[i]) {
+            return false;
+        }
+    }
+    m_inputs.shots = shots;
+    auto* rowsLayout = static_cast<QVBoxLayout*>(m_rows->layout());
+    for (qsizetype i = shown; i < shots.size(); ++i) {
+        QWidget* row = buildRow(static_cast<int>(i), m_rows);
+        // Before the closing stretch.
+        rowsLayout->insertWidget(rowsLayout->count() - 1, row);
+        row->show();
+    }
+    for (qsizetype i = 0; i < summary.size(); ++i) {
+        if (m_summaryValues[i]->text() != summary[i].value) {
+            m_summaryValues[i]->setText(summary[i].value);
+        }
+    }
+    return true;
 }
 
 QList<ShotTable::Column> ShotTable::columns() const

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "target/ui/target_display_panel.h"
 #include "training/shot.h"
 
 #include <QList>
@@ -7,13 +8,16 @@
 
 #include <optional>
 
+class QLabel;
+
 namespace tarvex::solo
 {
 
 // The narrow list beside the target: a row per shot of the page on show and a
-// summary below; the score form, or the spread form of DI Vedevu. Stateless:
-// the target display builds a new one when its page changes.
-class ShotTable : public QWidget
+// summary below; the score form, or the spread form of DI Vedevu. The target
+// display builds a new one when its page changes; a shot added to the page
+// adds its row in place.
+class ShotTable : public QWidget, public target::TargetDisplayPanel
 {
     Q_OBJECT
 
@@ -29,6 +33,9 @@ public:
     };
 
     explicit ShotTable(Inputs inputs, QWidget* parent = nullptr);
+
+    // Takes shots that continue the ones shown (the same rows and more) in place.
+    bool showShots(const QList<training::Shot>& shots) override;
 
     const Inputs& inputs() const { return m_inputs; }
     QStringList columnHeaders() const;
@@ -49,6 +56,8 @@ private:
 
     Inputs m_inputs;
     QWidget* m_rows;
+    QList<QLabel*> m_summaryValues;
+    QStringList m_summaryLabels;
 };
 
 } // namespace tarvex::solo

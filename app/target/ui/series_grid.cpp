@@ -21,6 +21,8 @@ namespace tarvex::target
 using training::EventType;
 using training::MatchMode;
 using training::Shot;
+using series_grid_parts::GridCell;
+using series_grid_parts::GridRow;
 
 namespace
 {
@@ -58,6 +60,11 @@ QFont fontOf(double pixelSize, int weight)
     return font;
 }
 
+} // namespace
+
+namespace series_grid_parts
+{
+
 // One cell as drawn: a box with text, or a verdict dot. Its look is kept in
 // dynamic properties too ("text", "dot", "fill") for anyone inspecting it.
 class GridCell : public QWidget
@@ -78,19 +85,37 @@ public:
         std::optional<QColor> dot {};
         bool highTen = false;
         double dotCentreSize = 6.0;
+
+        bool operator==(const Look&) const = default;
     };
 
-    GridCell(Look look, std::function<void()> onTap, QWidget* parent)
+    explicit GridCell(QWidget* parent)
         : QWidget(parent)
-        , m_look(std::move(look))
-        , m_onTap(std::move(onTap))
     {
+    }
+
+    // A new look repaints the cell only when it differs from the one shown.
+    void setLook(Look look, std::function<void()> onTap)
+    {
+        const bool tappable = static_cast<bool>(onTap);
+        m_onTap = std::move(onTap);
+        if (tappable != m_tappable) {
+            m_tappable = tappable;
+            if (tappable) {
+                setCursor(Qt::PointingHandCursor);
+            } else {
+                unsetCursor();
+            }
+        }
+        if (m_shown && look == m_look) {
+            return;
+        }
+        m_look = std::move(look);
+        m_shown = true;
         setProperty("text", m_look.dot ? QString() : m_look.text);
         setProperty("dot", m_look.dot.has_value());
         setProperty("fill", m_look.dot ? *m_look.dot : m_look.fill);
-        if (m_onTap) {
-            setCursor(Qt::PointingHandCursor);
-        }
+        update();
     }
 
 protected:
@@ -156,6 +181,8 @@ private:
 
     Look m_look;
     std::function<void()> m_onTap;
+    bool m_tappable = false;
+    bool m_shown = false;
 };
 
 // A rounded row box; the current series stands out.
@@ -168,6 +195,17 @@ public:
         , m_border(border)
         , m_borderWidth(borderWidth)
     {
+    }
+
+    void setColours(QColor background, QColor border, double borderWidth)
+    {
+        if (background == m_background && border == m_border && borderWidth == m_borderWidth) {
+            return;
+        }
+        m_background = background;
+        m_border = border;
+        m_borderWidth = borderWidth;
+        update();
     }
 
 protected:
@@ -187,6 +225,11 @@ private:
     QColor m_border;
     double m_borderWidth;
 };
+
+} // namespace series_grid_parts
+
+namespace
+{
 
 // The sighting row's eye, drawn so that it needs no symbol font.
 class EyeSymbol : public QWidget
@@ -243,6 +286,43 @@ struct SeriesGrid::Metrics {
     double gap;
     double headerHeight;
     double contentHeight;
+
+    bool operator==(const Metrics&) const = default;
+};
+
+// What places the rows, whatever their number.
+struct SeriesGrid::Layout {
+    Metrics metrics;
+    bool sightingRow;
+    int sightingLines;
+    EventType event;
+    MatchMode mode;
+    int width;
+
+    bool operator==(const Layout&) const = default;
+};
+
+struct SeriesGrid::BuiltRow {
+    GridRow* row = nullptr;
+    QList<GridCell*> cells;
+    GridCell* total = nullptr;
+};
+
+struct SeriesGrid::BuiltSighting {
+    GridRow* row = nullptr;
+    GridRow* header = nullptr;
+    QLabel* total = nullptr;
+    QList<GridCell*> cells;
+};
+
+// The rows on show and what they were laid out for.
+struct SeriesGrid::Built {
+    Layout layout;
+    QWidget* content = nullptr;
+    // Where a row added below goes.
+    double nextY = 0.0;
+    BuiltSighting sighting;
+    std::vector<BuiltRow> rows;
 };
 
 SeriesGrid::SeriesGrid(Inputs inputs, shell::FrameTicker* ticker, QWidget* parent)
@@ -259,9 +339,14 @@ SeriesGrid::SeriesGrid(Inputs inputs, shell::FrameTicker* ticker, QWidget* paren
     m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_scroll->setWidgetResizable(false);
     connect(
-        &shell::PaletteNotifier::instance(), &shell::PaletteNotifier::changed, this, [this] { rebuild(); });
+        &shell::PaletteNotifier::instance(), &shell::PaletteNotifier::changed, this, [this] {
+            m_built.reset();
+            rebuild();
+        });
     rebuild();
 }
+
+SeriesGrid::~SeriesGrid() = default;
 
 void SeriesGrid::setInputs(Inputs inputs)
 {
@@ -405,7 +490,41 @@ void SeriesGrid::rebuild()
         m = metricsFor(width() - m_scroll->verticalScrollBar()->sizeHint().width(), sighting.size());
     }
 
+    // The same rows in the same places, maybe with rows added below: only what the shots changed is
+    // drawn again, and only the new rows are built.
+    Metrics shape = m;
+    shape.rows = 0;
+    shape.contentHeight = 0.0;
+    const int sightingLines = static_cast<int>((sighting.size() + m.columns - 1) / m.columns);
+    const Layout layout { shape, m_hasSightingRow, sightingLines, event, mode, width() };
+    if (m_built && m_built->layout == layout && m_scroll->widget() == m_built->content
+        && m.rows >= static_cast<int>(m_built->rows.size())) {
+        if (m_hasSightingRow) {
+            showSightingRow(m, sighting, m_built->sighting);
+        }
+        const int kept = static_cast<int>(m_built->rows.size());
+        for (int i = 0; i < kept; ++i) {
+            showSeriesRow(m, i, m_built->rows[i]);
+        }
+        if (m.rows > kept) {
+            m_built->rows.resize(m.rows);
+            for (int i = kept; i < m.rows; ++i) {
+                BuiltRow& row = m_built->rows[i];
+                buildSeriesRow(m, i, m_built->content, row);
+                row.row->setGeometry(qRound(m.spacing), qRound(m_built->nextY), qRound(m.innerWidth), row.row->height());
+                m_built->nextY += row.row->height() + m.gap;
+                row.row->show();
+            }
+            m_built->content->resize(std::max(1, width()), qRound(m_built->nextY));
+            m_scroll->setObjectName(QStringLiteral("series_grid_%1").arg(m_series.size()));
+        }
+        return;
+    }
+
+    auto built = std::make_unique<Built>();
+    built->layout = layout;
     auto* content = new QWidget;
+    built->content = content;
     content->setObjectName(QStringLiteral("seriesGridRows"));
     double y = 0.0;
     const double gap = m.gap;
@@ -414,24 +533,27 @@ void SeriesGrid::rebuild()
         y += row->height() + gap;
     };
     if (m_hasSightingRow) {
-        place(buildSightingRow(m, sighting, content));
+        buildSightingRow(m, sighting, content, built->sighting);
+        place(built->sighting.row);
     }
+    built->rows.resize(m.rows);
     for (int i = 0; i < m.rows; ++i) {
-        place(buildSeriesRow(m, i, content));
+        buildSeriesRow(m, i, content, built->rows[i]);
+        place(built->rows[i].row);
     }
     content->resize(std::max(1, width()), qRound(y));
-    // A different number of series builds the list anew.
+    built->nextY = y;
+    // Named by the number of series it shows.
     m_scroll->setObjectName(QStringLiteral("series_grid_%1").arg(m_series.size()));
+    m_built = std::move(built);
     delete m_scroll->takeWidget();
     m_scroll->setWidget(content);
 }
 
-QWidget* SeriesGrid::buildSeriesRow(const Metrics& m, int i, QWidget* parent)
+void SeriesGrid::buildSeriesRow(const Metrics& m, int i, QWidget* parent, BuiltRow& built)
 {
-    const training::Series& series = m_series[i];
-    const bool current = i == m_inputs.currentSeriesIndex;
-    auto* row = new GridRow(current ? kLight : kDark, kLight, current ? 1.0 : 0.5, parent);
-    row->setObjectName(QStringLiteral("series_%1_%2").arg(series.id).arg(series.shots.size()));
+    auto* row = new GridRow(kDark, kLight, 0.5, parent);
+    built.row = row;
     const double pad = 2.0;
     row->resize(qRound(m.innerWidth), qRound(m.cellHeight + 2 * pad));
 
@@ -441,6 +563,25 @@ QWidget* SeriesGrid::buildSeriesRow(const Metrics& m, int i, QWidget* parent)
 
     const int cells = cellsInRow(m_inputs.matchMode, m_inputs.eventType, i);
     for (int j = 0; j < cells; ++j) {
+        auto* cell = new GridCell(row);
+        cell->setObjectName(QStringLiteral("cell_%1_%2").arg(i).arg(j));
+        cell->setGeometry(
+            qRound(m.labelWidth + j * m.cellWidth), qRound(pad), qRound(m.cellWidth), qRound(m.cellHeight));
+        built.cells.append(cell);
+    }
+    showSeriesRow(m, i, built);
+}
+
+void SeriesGrid::showSeriesRow(const Metrics& m, int i, BuiltRow& built)
+{
+    const training::Series& series = m_series[i];
+    const bool current = i == m_inputs.currentSeriesIndex;
+    GridRow* row = built.row;
+    row->setColours(current ? kLight : kDark, kLight, current ? 1.0 : 0.5);
+    row->setObjectName(QStringLiteral("series_%1_%2").arg(series.id).arg(series.shots.size()));
+    const double pad = 2.0;
+
+    for (int j = 0; j < built.cells.size(); ++j) {
         const QString key = QStringLiteral("%1_%2").arg(i).arg(j);
         const Shot* shot = j < series.shots.size() ? &series.shots[j] : nullptr;
         std::optional<bool> verdict;
@@ -448,33 +589,39 @@ QWidget* SeriesGrid::buildSeriesRow(const Metrics& m, int i, QWidget* parent)
             const double size = j == 0 ? 0.0 : analysis::groupSizeMm(series.shots.mid(0, j + 1), false);
             verdict = !(m_inputs.spreadThreshold && size > *m_inputs.spreadThreshold);
         }
-        QWidget* cell = buildCell(m, shot, key, false, verdict, row);
-        cell->setObjectName(QStringLiteral("cell_") + key);
-        cell->setGeometry(
-            qRound(m.labelWidth + j * m.cellWidth), qRound(pad), qRound(m.cellWidth), qRound(m.cellHeight));
+        showCell(m, shot, key, false, verdict, built.cells[j]);
     }
 
-    if (m_inputs.showTotals && !series.shots.isEmpty()) {
-        const QString total = m_inputs.showDecimals ? QString::number(series.decimalTotalScore, 'f', 1)
-                                                    : QString::number(series.totalScore);
-        GridCell::Look look;
-        look.text = total;
-        look.fontSize = 0.9 * m.scoreFont;
-        look.weight = QFont::Bold;
-        look.fill = current ? kGrey : kLight;
-        look.border = QColor(255, 255, 255, 90);
-        look.borderWidth = 1.0;
-        auto* box = new GridCell(look, {}, row);
-        box->setObjectName(QStringLiteral("seriesTotal"));
-        box->setGeometry(qRound(m.labelWidth + m.columns * m.cellWidth + 0.25 * m.spacing), qRound(pad),
-            qRound(m.totalWidth), qRound(m.cellHeight));
+    if (!m_inputs.showTotals || series.shots.isEmpty()) {
+        delete built.total;
+        built.total = nullptr;
+        return;
     }
-    return row;
+    const QString total = m_inputs.showDecimals ? QString::number(series.decimalTotalScore, 'f', 1)
+                                                : QString::number(series.totalScore);
+    GridCell::Look look;
+    look.text = total;
+    look.fontSize = 0.9 * m.scoreFont;
+    look.weight = QFont::Bold;
+    look.fill = current ? kGrey : kLight;
+    look.border = QColor(255, 255, 255, 90);
+    look.borderWidth = 1.0;
+    if (built.total) {
+        built.total->setLook(look, {});
+        return;
+    }
+    built.total = new GridCell(row);
+    built.total->setLook(look, {});
+    built.total->setObjectName(QStringLiteral("seriesTotal"));
+    built.total->setGeometry(qRound(m.labelWidth + m.columns * m.cellWidth + 0.25 * m.spacing), qRound(pad),
+        qRound(m.totalWidth), qRound(m.cellHeight));
+    built.total->show();
 }
 
-QWidget* SeriesGrid::buildSightingRow(const Metrics& m, const QList<Shot>& shots, QWidget* parent)
+void SeriesGrid::buildSightingRow(const Metrics& m, const QList<Shot>& shots, QWidget* parent, BuiltSighting& built)
 {
     auto* row = new GridRow(kLight, kLight, 0.5, parent);
+    built.row = row;
     row->setObjectName(QStringLiteral("sightingRow"));
     const double headerHeight = m.headerHeight;
     const int perLine = m.columns;
@@ -483,44 +630,74 @@ QWidget* SeriesGrid::buildSightingRow(const Metrics& m, const QList<Shot>& shots
     row->resize(qRound(m.innerWidth), qRound(headerHeight + lines * m.cellHeight + 3 * pad));
 
     auto* header = new GridRow(kGridSightingBlue, kGridSightingBlue, 0.5, row);
+    built.header = header;
     header->setGeometry(0, 0, row->width(), qRound(headerHeight));
     QLabel* title = makeLabel(QStringLiteral("Sighting"), m.labelFont, QFont::DemiBold, Qt::white, header);
     title->setGeometry(0, 0, std::max(qRound(m.labelWidth), title->sizeHint().width()), qRound(headerHeight));
+
+    QLabel* total = makeLabel(QString(), m.labelFont, QFont::Bold, kGridSightingBlue, header);
+    built.total = total;
+    total->setObjectName(QStringLiteral("sightingTotal"));
+    total->setStyleSheet(
+        total->styleSheet() + QStringLiteral("background: white; border-radius: 4px; padding: 0 6px;"));
+
+    auto* eye = new EyeSymbol(row);
+    eye->setGeometry(0, qRound(headerHeight + pad), qRound(m.labelWidth), qRound(m.cellHeight));
+    showSightingRow(m, shots, built);
+}
+
+void SeriesGrid::showSightingRow(const Metrics& m, const QList<Shot>& shots, BuiltSighting& built)
+{
+    const double headerHeight = m.headerHeight;
+    const int perLine = m.columns;
+    const double pad = 2.0;
 
     double sum = 0.0;
     for (const Shot& shot : shots) {
         sum += m_inputs.showDecimals ? shot.decimalScore : shot.score;
     }
-    QLabel* total
-        = makeLabel(m_inputs.showDecimals ? QString::number(sum, 'f', 1) : QString::number(sum, 'f', 0),
-            m.labelFont, QFont::Bold, kGridSightingBlue, header);
-    total->setObjectName(QStringLiteral("sightingTotal"));
-    total->setStyleSheet(
-        total->styleSheet() + QStringLiteral("background: white; border-radius: 4px; padding: 0 6px;"));
-    total->adjustSize();
-    total->move(header->width() - total->width() - 4, qRound((headerHeight - total->height()) / 2));
+    const QString totalText
+        = m_inputs.showDecimals ? QString::number(sum, 'f', 1) : QString::number(sum, 'f', 0);
+    if (built.total->text() != totalText) {
+        built.total->setText(totalText);
+        built.total->adjustSize();
+        built.total->move(
+            built.header->width() - built.total->width() - 4, qRound((headerHeight - built.total->height()) / 2));
+    }
 
-    auto* eye = new EyeSymbol(row);
-    eye->setGeometry(0, qRound(headerHeight + pad), qRound(m.labelWidth), qRound(m.cellHeight));
-
-    for (qsizetype k = 0; k < shots.size(); ++k) {
-        std::optional<bool> verdict;
-        if (m_inputs.spreadMode) {
-            verdict = true;
-        }
-        QWidget* cell = buildCell(m, &shots[k], QStringLiteral("0_0"), true, verdict, row);
+    while (built.cells.size() > shots.size()) {
+        delete built.cells.takeLast();
+    }
+    while (built.cells.size() < shots.size()) {
+        const auto k = built.cells.size();
+        auto* cell = new GridCell(built.row);
         cell->setObjectName(QStringLiteral("sighting_cell_%1").arg(k));
         const int line = static_cast<int>(k / perLine);
         const int column = static_cast<int>(k % perLine);
         cell->setGeometry(qRound(m.labelWidth + column * m.cellWidth),
             qRound(headerHeight + pad + line * m.cellHeight), qRound(m.cellWidth), qRound(m.cellHeight));
+        cell->show();
+        built.cells.append(cell);
     }
-    return row;
+    for (qsizetype k = 0; k < shots.size(); ++k) {
+        std::optional<bool> verdict;
+        if (m_inputs.spreadMode) {
+            verdict = true;
+        }
+        showCell(m, &shots[k], QStringLiteral("0_0"), true, verdict, built.cells[k]);
+    }
 }
 
-QWidget* SeriesGrid::buildCell(const Metrics& m, const Shot* shot, const QString& key, bool sighting,
-    std::optional<bool> spreadVerdict, QWidget* parent)
+void SeriesGrid::showCell(const Metrics& m, const Shot* shot, const QString& key, bool sighting,
+    std::optional<bool> spreadVerdict, GridCell* cell)
 {
+    // The 25 m shot time is kept as a property too.
+    const auto show = [cell](const GridCell::Look& look, std::function<void()> onTap) {
+        if (!look.secondLine.isEmpty() || cell->property("time").isValid()) {
+            cell->setProperty("time", look.secondLine.isEmpty() ? QVariant() : QVariant(look.secondLine));
+        }
+        cell->setLook(look, std::move(onTap));
+    };
     const double f = m.scoreFont;
     GridCell::Look look;
     look.fontSize = f;
@@ -532,7 +709,8 @@ QWidget* SeriesGrid::buildCell(const Metrics& m, const Shot* shot, const QString
         look.weight = QFont::Normal;
         look.border = kLight;
         look.borderWidth = 1.0;
-        return new GridCell(look, {}, parent);
+        show(look, {});
+        return;
     }
     const bool showDecimals = m_inputs.showDecimals;
     const double v = sighting ? (showDecimals ? shot->decimalScore : shot->score)
@@ -550,12 +728,14 @@ QWidget* SeriesGrid::buildCell(const Metrics& m, const Shot* shot, const QString
         const QColor colour = spreadVerdict.value_or(true) ? kGreen : kRed;
         if (!revealed) {
             look.dot = colour;
-            return new GridCell(look, tap, parent);
+            show(look, tap);
+            return;
         }
         look.text = oneDecimal;
         look.fill = kLight;
         look.border = kLight;
-        return new GridCell(look, tap, parent);
+        show(look, tap);
+        return;
     }
     if (m_inputs.challengerMode) {
         const bool hit = m_inputs.challengerStage && m_inputs.binaryScorer
@@ -563,7 +743,8 @@ QWidget* SeriesGrid::buildCell(const Metrics& m, const Shot* shot, const QString
         const QColor colour = hit ? kGreen : kRed;
         if (!revealed) {
             look.dot = colour;
-            return new GridCell(look, tap, parent);
+            show(look, tap);
+            return;
         }
         look.text = oneDecimal;
         look.textColour = colour;
@@ -571,7 +752,8 @@ QWidget* SeriesGrid::buildCell(const Metrics& m, const Shot* shot, const QString
         look.border = colour;
         look.borderWidth = 1.0;
         look.radius = 4.0;
-        return new GridCell(look, tap, parent);
+        show(look, tap);
+        return;
     }
     const QString text = sighting ? withStar(v != std::floor(v) || showDecimals ? QString::number(v, 'f', 1)
                                                                                 : QString::number(v, 'f', 0),
@@ -582,7 +764,8 @@ QWidget* SeriesGrid::buildCell(const Metrics& m, const Shot* shot, const QString
         const double required = *m_inputs.catchMeRequired;
         const QColor colour = v >= required + 0.5 ? kGreen : v >= required - 0.5 ? kOrange : kRed;
         look.fill = look.highTen ? colour : alpha(colour, 50);
-        return new GridCell(look, {}, parent);
+        show(look, {});
+        return;
     }
     look.fill = look.highTen ? kLight : kDark;
     if (training::is25mEvent(m_inputs.eventType) && shot->shotTime) {
@@ -591,11 +774,7 @@ QWidget* SeriesGrid::buildCell(const Metrics& m, const Shot* shot, const QString
         look.secondFontSize = 0.55 * f;
         look.secondColour = look.highTen ? QColor(255, 255, 255, 179) : kGrey;
     }
-    auto* cell = new GridCell(look, {}, parent);
-    if (!look.secondLine.isEmpty()) {
-        cell->setProperty("time", look.secondLine);
-    }
-    return cell;
+    show(look, {});
 }
 
 } // namespace tarvex::target

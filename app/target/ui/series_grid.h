@@ -11,6 +11,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 class QScrollArea;
@@ -22,6 +23,12 @@ class FrameTicker;
 
 namespace tarvex::target
 {
+
+namespace series_grid_parts
+{
+class GridCell;
+class GridRow;
+} // namespace series_grid_parts
 
 // The solo screen's table of the whole session: a row per series with its
 // label, a cell per shot and the total, the current series highlighted, and
@@ -58,7 +65,9 @@ public:
     };
 
     explicit SeriesGrid(Inputs inputs, shell::FrameTicker* ticker = nullptr, QWidget* parent = nullptr);
+    ~SeriesGrid() override;
 
+    // Rows laid out as before keep their widgets: only cells whose look changed are drawn again.
     void setInputs(Inputs inputs);
 
     static int rowCountFor(training::MatchMode mode, training::EventType event, qsizetype seriesCount);
@@ -78,12 +87,20 @@ protected:
 
 private:
     struct Metrics;
+    struct Layout;
+    struct BuiltRow;
+    struct BuiltSighting;
+    struct Built;
     Metrics metricsFor(double width, qsizetype sightingShots) const;
+    // The rows laid out anew, or brought up to date when their layout is the same.
     void rebuild();
-    QWidget* buildSeriesRow(const Metrics& m, int i, QWidget* parent);
-    QWidget* buildSightingRow(const Metrics& m, const QList<training::Shot>& shots, QWidget* parent);
-    QWidget* buildCell(const Metrics& m, const training::Shot* shot, const QString& key, bool sighting,
-        std::optional<bool> verdict, QWidget* parent);
+    void buildSeriesRow(const Metrics& m, int i, QWidget* parent, BuiltRow& built);
+    void showSeriesRow(const Metrics& m, int i, BuiltRow& built);
+    void buildSightingRow(
+        const Metrics& m, const QList<training::Shot>& shots, QWidget* parent, BuiltSighting& built);
+    void showSightingRow(const Metrics& m, const QList<training::Shot>& shots, BuiltSighting& built);
+    void showCell(const Metrics& m, const training::Shot* shot, const QString& key, bool sighting,
+        std::optional<bool> verdict, series_grid_parts::GridCell* cell);
 
     Inputs m_inputs;
     QList<training::Series> m_series;
@@ -94,6 +111,7 @@ private:
     // Bumped on every tap, so that only the latest timer of a cell hides it.
     QHash<QString, quint64> m_revealGeneration;
     quint64 m_nextGeneration = 0;
+    std::unique_ptr<Built> m_built;
 };
 
 } // namespace tarvex::target

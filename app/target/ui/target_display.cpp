@@ -9,6 +9,7 @@
 #include "target/ui/faces/face_drawing.h"
 #include "target/ui/faces/painter_factory.h"
 #include "target/ui/faces/shot_group_overlay_painter.h"
+#include "target/ui/target_display_panel.h"
 #include "target/ui/target_page_controller.h"
 #include "target/ui/target_page_view.h"
 
@@ -238,18 +239,29 @@ void TargetDisplay::rebuild()
     QFont titleFont = m_title->font();
     titleFont.setBold(true);
     titleFont.setPixelSize(qRound(metrics.isLandscape ? metrics.titleFontSize() : metrics.bodyFontSize()));
-    m_title->setFont(titleFont);
-    m_title->setStyleSheet(
-        QStringLiteral("color: white; background: #161B22; border-radius: 8px; padding: 4px 14px;"));
+    // Set only when they change: a style sheet set again restyles the label on every shot.
+    if (titleFont != m_title->font()) {
+        m_title->setFont(titleFont);
+    }
+    const QString titleStyle
+        = QStringLiteral("color: white; background: #161B22; border-radius: 8px; padding: 4px 14px;");
+    if (m_title->styleSheet() != titleStyle) {
+        m_title->setStyleSheet(titleStyle);
+    }
     QString title = onSightingPage() ? QStringLiteral("Sighting Shots")
                                      : QStringLiteral("Series %1").arg(m_inputs.currentSeriesIndex + 1);
     if (isSightingPhase()) {
         title.clear();
     }
-    m_title->setText(title);
+    if (m_title->text() != title) {
+        m_title->setText(title);
+    }
 
     m_handle->setVisible(static_cast<bool>(m_inputs.onTogglePanel));
-    m_chevron->setText(m_inputs.panelCollapsed ? QStringLiteral("\u203A") : QStringLiteral("\u2039"));
+    const QString chevron = m_inputs.panelCollapsed ? QStringLiteral("\u203A") : QStringLiteral("\u2039");
+    if (m_chevron->text() != chevron) {
+        m_chevron->setText(chevron);
+    }
 
     rebuildPanel();
     rebuildPages();
@@ -266,8 +278,16 @@ void TargetDisplay::rebuildPanel()
         shots = m_inputs.series[m_inputs.currentSeriesIndex].shots;
     }
     const std::pair<bool, bool> flags { !m_inputs.showRings, showFocus() };
-    if (m_panelContent && m_panelFlags == flags && m_panelShots == shots) {
-        return;
+    if (m_panelContent && m_panelFlags == flags) {
+        if (m_panelShots == shots) {
+            return;
+        }
+        // A shot more on the same page: the panel adds its row.
+        auto* panel = dynamic_cast<TargetDisplayPanel*>(m_panelContent);
+        if (panel && panel->showShots(shots)) {
+            m_panelShots = shots;
+            return;
+        }
     }
     delete m_panelContent;
     m_panelContent = m_inputs.shotTable ? m_inputs.shotTable(shots, flags.first, flags.second) : nullptr;
@@ -322,11 +342,30 @@ void TargetDisplay::rebuildPages()
         return std::make_unique<ShotGroupOverlayPainter>(shots, m_displayedZoom, m_inputs.targetType);
     };
 
+    m_pageSources.resize(m_pages.size());
+    // A page whose painters would be built from what they were built from last time keeps them.
+    const auto unchanged = [&](int index, PageSource source) {
+        source.zoom = m_displayedZoom;
+        source.eventType = m_inputs.eventType;
+        source.targetType = m_inputs.targetType;
+        source.paperTint = m_inputs.paperTint;
+        source.courseStage = m_inputs.courseStage;
+        source.groupOverlay = m_inputs.showGroupOverlay;
+        if (m_pageSources[index] == source) {
+            return true;
+        }
+        m_pageSources[index] = std::move(source);
+        return false;
+    };
+
     int pageIndex = 0;
     if (m_hasSightingPage) {
-        TargetPageView* view = m_pages[pageIndex++];
-        view->setKey(QStringLiteral("sighting_%1").arg(m_sighting.size()));
-        view->setPainters(faceFor(m_sighting, true, group), overlayFor(m_sighting));
+        const int index = pageIndex++;
+        TargetPageView* view = m_pages[index];
+        if (!unchanged(index, PageSource { .shots = m_sighting, .sightingMark = true, .options = group })) {
+            view->setKey(QStringLiteral("sighting_%1").arg(m_sighting.size()));
+            view->setPainters(faceFor(m_sighting, true, group), overlayFor(m_sighting));
+        }
     }
     const bool sightingMark = seriesSightingMark();
     const int seriesCount = static_cast<int>(m_inputs.series.size());
@@ -334,6 +373,7 @@ void TargetDisplay::rebuildPages()
         TargetPageView* view = m_pages[pageIndex];
         if (i < 0 || i >= seriesCount) {
             logLine(QStringLiteral("Series index %1 out of bounds (%2 series)").arg(i).arg(seriesCount));
+            m_pageSources[pageIndex].reset();
             view->setKey(QStringLiteral("series_unavailable_%1").arg(i));
             view->showUnavailable();
             continue;
@@ -343,6 +383,9 @@ void TargetDisplay::rebuildPages()
         if (m_inputs.opponentShotsBySeries && i < m_inputs.opponentShotsBySeries->size() && !sightingMark) {
             options.opponentShots = m_inputs.opponentShotsBySeries->at(i);
             options.opponentEmphasis = emphasis();
+        }
+        if (unchanged(pageIndex, PageSource { .shots = shots, .sightingMark = sightingMark, .options = options })) {
+            continue;
         }
         const qsizetype opponentCount = options.opponentShots ? options.opponentShots->size() : 0;
         view->setKey(QStringLiteral("series_%1_%2_opp%3").arg(i).arg(shots.size()).arg(opponentCount));

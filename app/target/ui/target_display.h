@@ -1,6 +1,7 @@
 #pragma once
 
 #include "target/stage_type_25m.h"
+#include "target/ui/faces/overlay_options.h"
 #include "training/event_type.h"
 #include "training/match_mode.h"
 #include "training/series.h"
@@ -13,6 +14,7 @@
 
 #include <functional>
 #include <optional>
+#include <vector>
 
 class QLabel;
 
@@ -81,7 +83,8 @@ public:
     explicit TargetDisplay(Inputs inputs, shell::FrameTicker* ticker = nullptr, QWidget* parent = nullptr);
     ~TargetDisplay() override;
 
-    // The owner's rebuild with fresh inputs.
+    // The owner's rebuild with fresh inputs: pages whose shots and look are the same keep their
+    // painters, and the shot table adds a new shot's row in place.
     void setInputs(Inputs inputs);
 
     double displayedZoom() const { return m_displayedZoom; }
@@ -134,6 +137,21 @@ private:
     QLabel* m_title;
     QWidget* m_pager;
     QList<TargetPageView*> m_pages;
+    // What each page's painters were built from.
+    struct PageSource {
+        QList<training::Shot> shots;
+        bool sightingMark = false;
+        TenMetreOverlayOptions options {};
+        double zoom = 1.0;
+        std::optional<training::EventType> eventType {};
+        training::TargetType targetType = training::TargetType::airPistol;
+        bool paperTint = false;
+        std::optional<StageType25m> courseStage {};
+        bool groupOverlay = false;
+
+        bool operator==(const PageSource&) const = default;
+    };
+    std::vector<std::optional<PageSource>> m_pageSources;
     shell::AnimatedValue* m_panelAnimation;
     shell::AnimationClock* m_pulse = nullptr;
     QPointF m_handlePressAt;

@@ -2,6 +2,7 @@
 #include "tests/support/fake_target.h"
 #include "tests/support/log_capture.h"
 
+#include <QSignalSpy>
 #include <QTest>
 #include "tests/support/test_runner.h"
 
@@ -42,9 +43,71 @@ class tst_ShotIntake : public QObject
 
     std::unique_ptr<FlowFixture> f;
 
+    // A 60-shot match whose first shot, a zero, waits in its review for the test's answer.
+    HomeScreenController& openWithZeroInReview(HeldReview& held, std::shared_ptr<storage::test::Started<void>>& zero)
+    {
+        const players::Player player = f->storePlayer();
+        HomeScreenController& screen = f->open(FlowFixture::preset(MatchMode::match60, 60), nullptr, player);
+        screen.shotIntake().setZeroReviewPrompt(
+            [&held](ZeroReviewRequest request) { return waitForAnswer(&held, std::move(request)); });
+        zero = start(screen.shotIntake().handleShot(FlowFixture::shot(0.0)));
+        tarvex::test::waitUntil([&held] { return held.asked; });
+        return screen;
+    }
+
 private Q_SLOTS:
     void init() { f = std::make_unique<FlowFixture>(); }
     void cleanup() { f.reset(); }
+
+    // One redraw per shot, whatever the shot changed on its way: the series, the pager, the totals.
+    void aShotRedrawsTheScreenOnce_data()
+    {
+        QTest::addColumn<MatchMode>("mode");
+        QTest::addColumn<bool>("sighting");
+        QTest::addColumn<int>("shotsBefore");
+        QTest::newRow("sighting shot") << MatchMode::match60 << true << 0;
+        QTest::newRow("match shot") << MatchMode::match60 << false << 3;
+        QTest::newRow("the shot that fills a series") << MatchMode::match40 << false << 9;
+        QTest::newRow("the first shot of the next series") << MatchMode::match40 << false << 10;
+        QTest::newRow("practice: a new series") << MatchMode::practice << false << 9;
+    }
+    void aShotRedrawsTheScreenOnce()
+    {
+        QFETCH(MatchMode, mode);
+        QFETCH(bool, sighting);
+        QFETCH(int, shotsBefore);
+        const players::Player player = f->storePlayer();
+        HomeScreenController& screen = f->open(FlowFixture::preset(mode, 60, sighting), nullptr, player);
+        QCOMPARE(screen.state.phase == MatchPhase::sighting, sighting);
+        for (int i = 0; i < shotsBefore; ++i) {
+            run(screen.shotIntake().handleShot(FlowFixture::shot(9.0)));
+        }
+        QSignalSpy changed(&screen, &HomeScreenController::changed);
+        QSignalSpy seriesChanged(&screen, &HomeScreenController::currentSeriesChanged);
+        auto shot = start(screen.shotIntake().handleShot(FlowFixture::shot(9.5)));
+        QVERIFY(shot->done);
+        QCOMPARE(changed.size(), 1);
+        QCOMPARE(screen.match().allShotCount(), shotsBefore + 1);
+        QCOMPARE(seriesChanged.size(), shotsBefore == 10 ? 1 : 0);
+        QVERIFY(!screen.match().updatesHeld());
+    }
+
+    // A review that waits lets the screen's updates through: the screen is not frozen meanwhile.
+    void aWaitingReviewHoldsNoUpdate()
+    {
+        HeldReview held;
+        std::shared_ptr<storage::test::Started<void>> zero;
+        HomeScreenController& screen = openWithZeroInReview(held, zero);
+        QVERIFY(held.asked);
+        QVERIFY(!screen.match().updatesHeld());
+        QSignalSpy changed(&screen, &HomeScreenController::changed);
+        screen.requestUpdate();
+        QCOMPARE(changed.size(), 1);
+        held.answer = ZeroReviewDecision::acceptZero;
+        QVERIFY(tarvex::test::waitUntil([&] { return zero->done; }));
+        QVERIFY(!screen.match().updatesHeld());
+        QCOMPARE(f->matchScores(), QList<double> { 0.0 });
+    }
 
     void shotsDuringZeroReviewAreRecordedAtOnce_data()
     {
@@ -107,13 +170,10 @@ private Q_SLOTS:
     // The review is open when the screen closes: every shot that came meanwhile is in the database.
     void quittingDuringZeroReviewLosesNoShot()
     {
-        const players::Player player = f->storePlayer();
-        HomeScreenController& screen = f->open(FlowFixture::preset(MatchMode::match60, 60), nullptr, player);
         HeldReview held;
-        screen.shotIntake().setZeroReviewPrompt(
-            [&held](ZeroReviewRequest request) { return waitForAnswer(&held, std::move(request)); });
-        auto zero = start(screen.shotIntake().handleShot(FlowFixture::shot(0.0)));
-        QVERIFY(tarvex::test::waitUntil([&held] { return held.asked; }));
+        std::shared_ptr<storage::test::Started<void>> zero;
+        HomeScreenController& screen = openWithZeroInReview(held, zero);
+        QVERIFY(held.asked);
         const QList<double> scores { 9.1, 8.2, 10.4, 7.7, 9.9 };
         for (double score : scores) {
             screen.shotIntake().handleShot(FlowFixture::shot(score));

@@ -47,6 +47,35 @@ class tst_SoloMatch : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
+    // Held updates come out as one changed() when the outermost hold is let go, none when no
+    // update was asked for.
+    void heldUpdatesComeOutOnce()
+    {
+        SoloMatch match(soloMatchPreset(MatchMode::match60, false));
+        QSignalSpy changed(&match, &SoloMatch::changed);
+        match.holdUpdates();
+        match.releaseUpdates();
+        QCOMPARE(changed.size(), 0);
+
+        match.holdUpdates();
+        match.requestUpdate();
+        match.holdUpdates();
+        match.requestUpdate();
+        match.releaseUpdates();
+        QCOMPARE(changed.size(), 0);
+        QVERIFY(match.updatesHeld());
+        match.requestUpdate();
+        match.releaseUpdates();
+        QCOMPARE(changed.size(), 1);
+        QVERIFY(!match.updatesHeld());
+
+        // A release without a hold changes nothing; updates go out at once again.
+        match.releaseUpdates();
+        QCOMPARE(changed.size(), 1);
+        match.requestUpdate();
+        QCOMPARE(changed.size(), 2);
+    }
+
     void startNewMatch_data()
     {
         QTest::addColumn<MatchMode>("mode");

@@ -45,6 +45,30 @@ private Q_SLOTS:
         target.reset();
     }
 
+    // The lines a shot report makes are kept as they came and read as the link would have written
+    // them.
+    void shotReportLinesAreKeptAsTheyCame()
+    {
+        HomeScreenController& screen
+            = f->open(FlowFixture::preset(MatchMode::match60, 60), nullptr, f->storePlayer());
+        run(screen.connectToTarget());
+        QVERIFY(tarvex::test::waitUntil([&] { return screen.state.isConnected; }));
+        const qsizetype before = screen.state.targetLog.size();
+        sendShots(1, 9.4);
+        QVERIFY(tarvex::test::waitUntil([&] { return screen.shotRecorder().matchShotCount() == 1; }));
+
+        QList<target::TargetLogLine::Kind> kinds;
+        for (qsizetype i = before; i < screen.state.targetLog.size(); ++i) {
+            const SoloTargetLog::Entry& entry = screen.state.targetLog.entry(i);
+            kinds.append(entry.line.kind());
+            QCOMPARE(screen.state.targetLog.at(i), SoloTargetLog::written(entry.msecsSinceEpoch, entry.line.text()));
+        }
+        QVERIFY(kinds.contains(target::TargetLogLine::Kind::received));
+        QVERIFY(kinds.contains(target::TargetLogLine::Kind::processingShot));
+        QVERIFY(kinds.contains(target::TargetLogLine::Kind::shotDetected));
+        QCOMPARE(screen.state.targetLog.filter(QStringLiteral(">> SHOT DETECTED: Score=9.4")).size(), 1);
+    }
+
     void sixtyShotMatchWithSightingEndsCompleteInTheDatabase()
     {
         HomeScreenController& screen

@@ -58,6 +58,10 @@ private Q_SLOTS:
     void rapidFirePanelRows();
     void scorePanelShowsShotsAndTotal();
     void scorePanelSpreadAndFollowThrough();
+    void scorePanelShotChangesTextsInPlace_data();
+    void scorePanelShotChangesTextsInPlace();
+    void shotTableAddsAShotInPlace_data();
+    void shotTableAddsAShotInPlace();
     void minScoreReadoutBeforeAndAfterShot();
     void finalsBannerAndBadge();
     void matchCompleteCardCountsDown();
@@ -230,6 +234,94 @@ void tst_SoloPanels::scorePanelSpreadAndFollowThrough()
     data.followThroughSeconds = 3;
     panel.setData(data);
     QCOMPARE(labelText(panel, "followThroughSwitchLabel"), QStringLiteral("FT 3s"));
+}
+
+void tst_SoloPanels::scorePanelShotChangesTextsInPlace_data()
+{
+    QTest::addColumn<bool>("spread");
+    QTest::addColumn<bool>("decimalsAfter");
+    QTest::addColumn<bool>("inPlace");
+    QTest::newRow("a shot") << false << true << true;
+    QTest::newRow("a spread shot past the limit") << true << true << true;
+    QTest::newRow("scoring switched") << false << false << false;
+}
+
+void tst_SoloPanels::scorePanelShotChangesTextsInPlace()
+{
+    QFETCH(bool, spread);
+    QFETCH(bool, decimalsAfter);
+    QFETCH(bool, inPlace);
+    ScorePanelData data;
+    data.spreadMode = spread;
+    data.spreadThresholdMm = 5.0;
+    data.groupSizeMm = 2.0;
+    data.shotCount = 60;
+    data.shotsFired = 3;
+    data.totalScore = 27;
+    data.totalDecimalScore = 28.4;
+    ScorePanel panel;
+    panel.resize(360, 120);
+    panel.setData(data);
+    const QWidget* switches = panel.findChild<QWidget*>(QStringLiteral("scoreSwitchRow"));
+
+    data.shotsFired = 4;
+    data.totalScore = 37;
+    data.totalDecimalScore = 38.9;
+    data.groupSizeMm = 6.5;
+    data.decimalScoring = decimalsAfter;
+    panel.setData(data);
+    ScorePanel fresh;
+    fresh.resize(360, 120);
+    fresh.setData(data);
+
+    QCOMPARE(panel.findChild<QWidget*>(QStringLiteral("scoreSwitchRow")) == switches, inPlace);
+    for (const char* name : { "scoreShots", "scoreTotal", "scoreCaption", "scoreTitle" }) {
+        QCOMPARE(labelText(panel, name), labelText(fresh, name));
+    }
+    QCOMPARE(panel.findChild<QLabel*>(QStringLiteral("scoreTotal"))->styleSheet(),
+        fresh.findChild<QLabel*>(QStringLiteral("scoreTotal"))->styleSheet());
+    panel.show();
+    fresh.show();
+    QCoreApplication::sendPostedEvents();
+    QCOMPARE(panel.grab().toImage(), fresh.grab().toImage());
+}
+
+void tst_SoloPanels::shotTableAddsAShotInPlace_data()
+{
+    QTest::addColumn<bool>("spread");
+    QTest::addColumn<bool>("inPlace");
+    QTest::newRow("score form") << false << true;
+    // Every row's running spread follows the group.
+    QTest::newRow("spread form") << true << false;
+}
+
+void tst_SoloPanels::shotTableAddsAShotInPlace()
+{
+    QFETCH(bool, spread);
+    QFETCH(bool, inPlace);
+    const QList<Shot> two { shotAt(1, 0, 10.2), shotAt(0, 1, 9.1) };
+    const QList<Shot> three = two + QList<Shot> { shotAt(2, 2, 8.4) };
+    ShotTable table({ two, spread, false, {}, false, 1.0 });
+    table.resize(170, 400);
+    QCOMPARE(table.showShots(three), inPlace);
+    QCOMPARE(table.showShots(two), false);
+    if (!inPlace) {
+        return;
+    }
+    ShotTable fresh({ three, spread, false, {}, false, 1.0 });
+    fresh.resize(170, 400);
+    QCOMPARE(table.rowCount(), 3);
+    for (int row = 0; row < 3; ++row) {
+        QCOMPARE(table.rowTexts(row), fresh.rowTexts(row));
+        QCOMPARE(table.isRowBold(row), fresh.isRowBold(row));
+    }
+    for (const QString& label : { QStringLiteral("Last Shot"), QStringLiteral("Total"), QStringLiteral("Max Spread") }) {
+        QCOMPARE(table.summaryValue(label), fresh.summaryValue(label));
+    }
+    table.show();
+    fresh.show();
+    QCoreApplication::sendPostedEvents();
+    QCOMPARE(table.grab().toImage(), fresh.grab().toImage());
 }
 
 void tst_SoloPanels::minScoreReadoutBeforeAndAfterShot()

@@ -48,6 +48,128 @@ QList<QWidget*> rows(const SeriesGrid& grid)
     return found;
 }
 
+QList<Shot> scores(std::initializer_list<double> decimals)
+{
+    QList<Shot> shots;
+    for (double decimal : decimals) {
+        shots.append(scored(decimal, decimal / 10.0, -decimal / 20.0, decimal >= 10.3));
+    }
+    return shots;
+}
+
+// Every widget of the rows as it shows: names, places, texts and looks, in child order.
+void describeRows(const QWidget* widget, const QString& indent, QStringList& out)
+{
+    for (const QObject* child : widget->children()) {
+        const auto* w = qobject_cast<const QWidget*>(child);
+        if (!w) {
+            continue;
+        }
+        const QRect g = w->geometry();
+        QString line = indent + w->objectName()
+            + QStringLiteral(" %1,%2 %3x%4").arg(g.x()).arg(g.y()).arg(g.width()).arg(g.height())
+            + (w->isHidden() ? QStringLiteral(" hidden") : QString());
+        for (const char* name : { "text", "dot", "fill", "time" }) {
+            const QVariant value = w->property(name);
+            if (value.isValid()) {
+                line += QLatin1Char(' ') + QLatin1String(name) + QLatin1Char('=') + value.toString();
+            }
+        }
+        if (const auto* label = qobject_cast<const QLabel*>(w)) {
+            line += QStringLiteral(" label=") + label->text();
+        }
+        if (w->testAttribute(Qt::WA_SetCursor)) {
+            line += QStringLiteral(" cursor=%1").arg(w->cursor().shape());
+        }
+        out.append(line);
+        describeRows(w, indent + QStringLiteral("  "), out);
+    }
+}
+
+QStringList describe(const SeriesGrid& grid)
+{
+    QStringList out;
+    const auto* scroll = grid.findChild<QScrollArea*>();
+    out.append(scroll->objectName());
+    describeRows(scroll->widget(), QString(), out);
+    return out;
+}
+
+// One change of the session the grid follows.
+struct GridChange {
+    const char* name;
+    MatchMode mode;
+    QList<Series> before;
+    int beforeIndex;
+    QList<Series> after;
+    int afterIndex;
+    bool decimalsBefore = false;
+    bool decimalsAfter = false;
+    // The rows are kept and only brought up to date.
+    bool inPlace = true;
+};
+
+Series seriesOf(QList<Shot> shots, QList<Shot> sighting = {})
+{
+    Series series;
+    series.shots = shots;
+    series.sightingShots = sighting;
+    for (const Shot& shot : shots) {
+        series.totalScore += shot.score;
+        series.decimalTotalScore += shot.decimalScore;
+    }
+    return series;
+}
+
+// Up to the grid's rows, with fixed ids: the grid adds no placeholders of its own.
+QList<Series> padded(QList<Series> series, MatchMode mode)
+{
+    const int rows = SeriesGrid::rowCountFor(mode, EventType::airRifle10m, series.size());
+    for (qsizetype i = 0; i < series.size(); ++i) {
+        series[i].id = QStringLiteral("s%1").arg(i);
+        series[i].index = static_cast<int>(i);
+    }
+    while (series.size() < rows) {
+        Series placeholder;
+        placeholder.id = QStringLiteral("s%1").arg(series.size());
+        placeholder.index = static_cast<int>(series.size());
+        series.append(placeholder);
+    }
+    return series;
+}
+
+QList<GridChange> gridChanges()
+{
+    const QList<Shot> ten = scores({ 9.1, 10.4, 8.7, 10.9, 9.9, 7.2, 10.0, 9.5, 10.2, 8.8 });
+    const Series empty;
+    return {
+        { "appending a shot", MatchMode::match60, { seriesOf(scores({ 9.1, 10.4, 8.7 })) }, 0,
+            { seriesOf(scores({ 9.1, 10.4, 8.7, 10.6 })) }, 0 },
+        { "the first shot brings the total", MatchMode::match60, { empty }, 0, { seriesOf(scores({ 7.3 })) }, 0 },
+        { "a shot of a new series", MatchMode::match60, { seriesOf(ten), empty }, 0,
+            { seriesOf(ten), seriesOf(scores({ 10.1 })) }, 1 },
+        { "practice grows a row", MatchMode::practice, QList<Series>(6, empty) << seriesOf(ten), 6,
+            QList<Series>(6, empty) << seriesOf(ten) << seriesOf(scores({ 9.0 })), 7 },
+        { "a reset leaves fewer rows", MatchMode::practice, QList<Series>(7, seriesOf(ten)), 6,
+            QList<Series>(6, empty), 0, false, false, false },
+        { "undo of the last shot", MatchMode::match60, { seriesOf(scores({ 9.1, 10.4, 8.7, 10.6 })) }, 0,
+            { seriesOf(scores({ 9.1, 10.4, 8.7 })) }, 0 },
+        { "the only shot deleted", MatchMode::match40, { seriesOf(scores({ 9.1 })) }, 0, { empty }, 0 },
+        { "a sighting shot more", MatchMode::match60, { seriesOf({}, scores({ 8.1, 9.2 })) }, 0,
+            { seriesOf({}, scores({ 8.1, 9.2, 10.5 })) }, 0 },
+        { "the first sighting shot", MatchMode::match60, { empty }, 0, { seriesOf({}, scores({ 8.1 })) }, 0,
+            false, false, false },
+        { "a sighting line more", MatchMode::match60, { seriesOf({}, ten) }, 0,
+            { seriesOf({}, ten + scores({ 9.9 })) }, 0, false, false, false },
+        { "sighting to match", MatchMode::match60, { seriesOf({}, scores({ 8.1, 9.2, 10.5 })) }, 0,
+            { seriesOf(scores({ 9.6 }), scores({ 8.1, 9.2, 10.5 })) }, 0 },
+        { "restore of a session", MatchMode::match60, QList<Series>(6, empty), 0,
+            { seriesOf(ten), seriesOf(ten), seriesOf(scores({ 10.1, 9.9 })) }, 2 },
+        { "decimal scoring switched on", MatchMode::match60, { seriesOf(ten), seriesOf(scores({ 9.9 })) }, 1,
+            { seriesOf(ten), seriesOf(scores({ 9.9 })) }, 1, false, true },
+    };
+}
+
 } // namespace
 
 class tst_SeriesGrid : public QObject
@@ -78,6 +200,9 @@ private Q_SLOTS:
     void challengerCellRevealsForFiveSeconds();
     void catchMeFillFollowsTheRequiredAverage_data();
     void catchMeFillFollowsTheRequiredAverage();
+    void updateInPlaceEqualsAFullBuild_data();
+    void updateInPlaceEqualsAFullBuild();
+    void revealInPlaceRedrawsOnlyTheTappedCell();
 
 private:
     std::unique_ptr<tarvex::test::TestHome> m_home;
@@ -326,3 +451,74 @@ void tst_SeriesGrid::catchMeFillFollowsTheRequiredAverage()
 
 TARVEX_TEST_MAIN(tst_SeriesGrid)
 #include "tst_series_grid.moc"
+
+void tst_SeriesGrid::updateInPlaceEqualsAFullBuild_data()
+{
+    QTest::addColumn<int>("change");
+    const QList<GridChange> changes = gridChanges();
+    for (int i = 0; i < changes.size(); ++i) {
+        QTest::newRow(changes[i].name) << i;
+    }
+}
+
+void tst_SeriesGrid::updateInPlaceEqualsAFullBuild()
+{
+    QFETCH(int, change);
+    GridChange c = gridChanges().at(change);
+    c.before = padded(c.before, c.mode);
+    c.after = padded(c.after, c.mode);
+    const auto inputs = [&](QList<Series>* series, int index, bool decimals) {
+        return SeriesGrid::Inputs { .series = series,
+            .currentSeriesIndex = index,
+            .showDecimals = decimals,
+            .matchMode = c.mode,
+            .showSightingRow = true,
+            .eventType = EventType::airRifle10m };
+    };
+
+    QList<Series> followed = c.before;
+    SeriesGrid updated(inputs(&followed, c.beforeIndex, c.decimalsBefore), m_ticker.get());
+    updated.resize(420, 900);
+    updated.show();
+    const QWidget* rowsBefore = updated.findChild<QScrollArea*>()->widget();
+    const QWidget* cellBefore = cell(updated, QStringLiteral("0_0"));
+    followed = c.after;
+    updated.setInputs(inputs(&followed, c.afterIndex, c.decimalsAfter));
+
+    QList<Series> fresh = c.after;
+    SeriesGrid built(inputs(&fresh, c.afterIndex, c.decimalsAfter), m_ticker.get());
+    built.resize(420, 900);
+    built.show();
+
+    QCOMPARE(updated.findChild<QScrollArea*>()->widget() == rowsBefore, c.inPlace);
+    if (c.inPlace) {
+        QCOMPARE(cell(updated, QStringLiteral("0_0")), cellBefore);
+    }
+    QCOMPARE(followed, fresh);
+    QCOMPARE(updated.hasSightingRow(), built.hasSightingRow());
+    QCOMPARE(describe(updated), describe(built));
+    QCOMPARE(updated.grab().toImage(), built.grab().toImage());
+}
+
+void tst_SeriesGrid::revealInPlaceRedrawsOnlyTheTappedCell()
+{
+    QList<Series> series(6);
+    series[0].shots = { scored(9.0), scored(7.0) };
+    const SeriesGrid::Inputs inputs { .series = &series,
+        .matchMode = MatchMode::txSpread,
+        .eventType = EventType::airRifle10m,
+        .spreadMode = true,
+        .spreadThreshold = 5.0 };
+    SeriesGrid grid(inputs, m_ticker.get());
+    grid.resize(420, 600);
+    grid.show();
+    const QWidget* tapped = cell(grid, QStringLiteral("0_1"));
+    grid.tapCell(QStringLiteral("0_1"));
+    QCOMPARE(cell(grid, QStringLiteral("0_1")), tapped);
+    QCOMPARE(tapped->property("text").toString(), QStringLiteral("7.0"));
+    QVERIFY(!tapped->property("dot").toBool());
+    QCOMPARE(tapped->cursor().shape(), Qt::PointingHandCursor);
+    QVERIFY(cell(grid, QStringLiteral("0_0"))->property("dot").toBool());
+    m_ticker->advance(5000);
+    QVERIFY(tapped->property("dot").toBool());
+}

@@ -1,6 +1,7 @@
 #include "target/ui/faces/overlay_target_painter.h"
 #include "target/ui/faces/shot_group_overlay_painter.h"
 #include "target/ui/target_display.h"
+#include "target/ui/target_display_panel.h"
 #include "target/ui/target_page_controller.h"
 #include "target/ui/target_page_view.h"
 
@@ -55,6 +56,29 @@ const overlay::AirPistolTargetPainter* pistolFace(TargetPageView* page)
     return page ? dynamic_cast<const overlay::AirPistolTargetPainter*>(page->facePainter()) : nullptr;
 }
 
+// A shot table that says which shots it was shown and whether it takes a change in place.
+class RecordingShotPanel : public QWidget, public TargetDisplayPanel
+{
+public:
+    RecordingShotPanel(QList<Shot> shots, bool takesChanges)
+        : m_takesChanges(takesChanges)
+    {
+        shown.append(shots);
+    }
+    bool showShots(const QList<Shot>& shots) override
+    {
+        if (!m_takesChanges) {
+            return false;
+        }
+        shown.append(shots);
+        return true;
+    }
+    QList<QList<Shot>> shown;
+
+private:
+    bool m_takesChanges;
+};
+
 } // namespace
 
 class tst_TargetDisplay : public QObject
@@ -78,6 +102,9 @@ private Q_SLOTS:
     void panelHandleFlings_data();
     void panelHandleFlings();
     void panelSlidesWhenCollapsed();
+    void aShotRedrawsOnlyItsOwnPage();
+    void shotTablePanelTakesAShotInPlace_data();
+    void shotTablePanelTakesAShotInPlace();
 
 private:
     TargetDisplay::Inputs baseInputs(bool withSighters = true);
@@ -375,3 +402,82 @@ void tst_TargetDisplay::panelSlidesWhenCollapsed()
 
 TARVEX_TEST_MAIN(tst_TargetDisplay)
 #include "tst_target_display.moc"
+
+void tst_TargetDisplay::aShotRedrawsOnlyItsOwnPage()
+{
+    const TargetDisplay::Inputs inputs = baseInputs();
+    TargetDisplay display(inputs, m_ticker.get());
+    display.resize(900, 600);
+    QList<const TargetPainter*> before;
+    for (int i = 0; i < display.pageCount(); ++i) {
+        before.append(display.page(i)->facePainter());
+    }
+
+    TargetDisplay::Inputs next = inputs;
+    next.series[2].shots.append(shotAt(1.5, 0.5));
+    display.setInputs(next);
+
+    for (int i = 0; i < display.pageCount(); ++i) {
+        QVERIFY2((display.page(i)->facePainter() == before[i]) == (i != 3), qPrintable(QString::number(i)));
+    }
+    QCOMPARE(display.page(3)->key(), QStringLiteral("series_2_4_opp0"));
+    QCOMPARE(pistolFace(display.page(3))->shots().size(), 4);
+
+    // The same as a display built with those inputs.
+    TargetPageController otherPager;
+    next.pageController = &otherPager;
+    TargetDisplay fresh(next, m_ticker.get());
+    fresh.resize(900, 600);
+    for (int i = 0; i < display.pageCount(); ++i) {
+        QCOMPARE(display.page(i)->key(), fresh.page(i)->key());
+        QVERIFY(!display.page(i)->facePainter()->differsFrom(*fresh.page(i)->facePainter()));
+    }
+
+    // A new zoom draws every page again.
+    next.pageController = m_controller.get();
+    next.zoom = 3.0;
+    const TargetPainter* first = display.page(0)->facePainter();
+    display.setInputs(next);
+    QVERIFY(display.page(0)->facePainter() != first);
+}
+
+void tst_TargetDisplay::shotTablePanelTakesAShotInPlace_data()
+{
+    QTest::addColumn<bool>("takesChanges");
+    QTest::newRow("in place") << true;
+    QTest::newRow("built anew") << false;
+}
+
+void tst_TargetDisplay::shotTablePanelTakesAShotInPlace()
+{
+    QFETCH(bool, takesChanges);
+    QList<RecordingShotPanel*> built;
+    TargetDisplay::Inputs inputs = baseInputs(false);
+    inputs.currentSeriesIndex = 1;
+    const auto factory = [&built, takesChanges](const QList<Shot>& shots, bool, bool) {
+        auto* panel = new RecordingShotPanel(shots, takesChanges);
+        built.append(panel);
+        return panel;
+    };
+    inputs.shotTable = factory;
+    m_controller->jumpToPage(1);
+    TargetDisplay display(inputs, m_ticker.get());
+    display.resize(900, 600);
+    QCOMPARE(built.size(), 1);
+    QCOMPARE(built.first()->shown.last().size(), 2);
+
+    // Nothing new on the page: the panel is left as it is.
+    display.setInputs(inputs);
+    QCOMPARE(built.size(), 1);
+    QCOMPARE(built.first()->shown.size(), 1);
+
+    inputs.series[1].shots.append(shotAt(2.5, 1.0));
+    display.setInputs(inputs);
+    QCOMPARE(built.size(), takesChanges ? 1 : 2);
+    QCOMPARE(built.last()->shown.last(), inputs.series[1].shots);
+    int panels = 0;
+    for (QWidget* child : display.findChildren<QWidget*>()) {
+        panels += dynamic_cast<RecordingShotPanel*>(child) ? 1 : 0;
+    }
+    QCOMPARE(panels, 1);
+}
