@@ -9,6 +9,11 @@ ASAN_BUILD_DIR ?= build-asan
 BENCH_BUILD_DIR ?= build-bench
 FUZZ_BUILD_DIR ?= build-fuzz
 FUZZ_SECONDS ?= 60
+# clang compiles the unoptimised test and sanitizer builds in about a third of
+# GCC's time; without it they fall back to the default compiler.
+FAST_CXX ?= $(shell command -v clang++ 2>/dev/null)
+FAST_CC ?= $(shell command -v clang 2>/dev/null)
+FAST_COMPILER = $(if $(FAST_CXX),-DCMAKE_CXX_COMPILER=$(FAST_CXX) -DCMAKE_C_COMPILER=$(FAST_CC))
 
 .PHONY: deps build run test bench test-asan fuzz clean
 
@@ -22,7 +27,7 @@ run: build
 	scripts/run $(BUILD_DIR)
 
 test: deps
-	scripts/build $(TEST_BUILD_DIR) -DCMAKE_BUILD_TYPE=Test
+	scripts/build $(TEST_BUILD_DIR) -DCMAKE_BUILD_TYPE=Test $(FAST_COMPILER)
 	scripts/test $(TEST_BUILD_DIR)
 
 bench: deps
@@ -30,7 +35,7 @@ bench: deps
 	scripts/bench $(BENCH_BUILD_DIR)
 
 test-asan: deps
-	scripts/build $(ASAN_BUILD_DIR) -DCMAKE_BUILD_TYPE=Debug -DTARVEX_SANITIZE=ON
+	scripts/build $(ASAN_BUILD_DIR) -DCMAKE_BUILD_TYPE=Debug -DTARVEX_SANITIZE=ON $(FAST_COMPILER)
 	scripts/test $(ASAN_BUILD_DIR)
 
 fuzz: deps

@@ -1,5 +1,8 @@
 #include "tests/support/test_runner.h"
 
+#include <QCoreApplication>
+#include <QEvent>
+
 #include <cstdio>
 #include <cstdlib>
 #include <map>
@@ -44,6 +47,18 @@ int runRegisteredTest(int argc, char** argv)
         arguments.push_back(argv[i]);
     arguments.push_back(nullptr);
     return found->second(static_cast<int>(arguments.size()) - 1, arguments.data());
+}
+
+void finishPendingWork()
+{
+    if (QCoreApplication::instance() == nullptr) {
+        return;
+    }
+    // A resumed coroutine can queue the next step, so go round a few times.
+    for (int round = 0; round < 8; ++round) {
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
 }
 
 } // namespace tarvex::test

@@ -17,6 +17,11 @@ bool registerTestCase(const char* name, TestBody body);
 // lists the cases and fails.
 int runRegisteredTest(int argc, char** argv);
 
+// Delivers what the last test left queued (deferred deletes, coroutines resumed
+// from the event loop) before the application object goes, as the running
+// application's loop would; otherwise their frames are reported as leaks.
+void finishPendingWork();
+
 } // namespace tarvex::test
 
 // TARVEX_TEST_NAME, the ctest name, is defined by tarvex_add_test on the test's first source.
@@ -27,9 +32,14 @@ int runRegisteredTest(int argc, char** argv);
     {                                                                                                         \
         QT_PREPEND_NAMESPACE(QTest::Internal::callInitMain)<TestObject>();                                    \
         __VA_ARGS__                                                                                           \
-        TestObject tc;                                                                                        \
-        QTest::setMainSourcePath(__FILE__);                                                                   \
-        return QTest::qExec(&tc, argc, argv);                                                                 \
+        int result = 0;                                                                                       \
+        {                                                                                                     \
+            TestObject tc;                                                                                    \
+            QTest::setMainSourcePath(__FILE__);                                                               \
+            result = QTest::qExec(&tc, argc, argv);                                                           \
+        }                                                                                                     \
+        ::tarvex::test::finishPendingWork();                                                                  \
+        return result;                                                                                        \
     }                                                                                                         \
     [[maybe_unused]] const bool tarvexTestCaseRegistered                                                      \
         = ::tarvex::test::registerTestCase(TARVEX_TEST_NAME, &tarvexRunTestCase);                             \

@@ -135,6 +135,8 @@ public:
     SoloMatch& match() { return m_match; }
     const training::SessionTimingPreset& preset() const { return m_match.preset(); }
     training::MatchMode mode() const { return m_match.mode(); }
+    // QObject's event handler stays reachable beside the accessor below.
+    using QObject::event;
     // The preset's event, else the preset player's primary event.
     std::optional<training::EventType> event() const { return m_match.event(); }
     // The event of the preset's player, for the rules that go by the player's event.

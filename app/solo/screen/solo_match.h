@@ -29,6 +29,8 @@ public:
 
     const training::SessionTimingPreset& preset() const { return m_preset; }
     training::MatchMode mode() const { return m_preset.mode; }
+    // QObject's event handler stays reachable beside the accessor below.
+    using QObject::event;
     // The preset's event, else the preset player's primary event.
     std::optional<training::EventType> event() const;
     // The event of the preset's player, for the rules that go by the player's event.

@@ -51,7 +51,7 @@ ShotTable::ShotTable(Inputs inputs, QWidget* parent)
         headerRow->addWidget(label);
         headerRow->addStretch();
     }
-    headerRow->takeAt(headerRow->count() - 1);
+    delete headerRow->takeAt(headerRow->count() - 1);
     column->addWidget(header);
 
     auto* rowsLayout = new QVBoxLayout(m_rows);
@@ -206,7 +206,7 @@ QWidget* ShotTable::buildRow(int i, QWidget* parent)
         cell(focus ? QString::number(std::lround(*focus)) : QStringLiteral("-"), 28, 600,
             focus ? soloColours::text : soloColours::muted, QStringLiteral("cellFo"));
     }
-    layout->takeAt(layout->count() - 1);
+    delete layout->takeAt(layout->count() - 1);
     return row;
 }
 
