@@ -52,7 +52,7 @@ QStringList addPlayerFormErrors(const AddPlayerForm& form)
 {
     QStringList errors;
     for (const std::optional<QString>& message : { validatePlayerName(form.name), validatePlayerPin(form.pin),
-             validateOptionalEmail(form.email), validateOptionalMobile(form.mobile) }) {
+             validateEmail(form.email), validateMobile(form.mobile) }) {
         if (message) {
             errors.append(*message);
         }

@@ -11,6 +11,9 @@ using training::EventType;
 Json PlayerEvent::toMap() const
 {
     Json row = Json::object();
+    if (id) {
+        row["id"] = *id;
+    }
     row["playerId"] = playerId;
     row["eventType"] = training::toStoredName(eventType);
     row["isPrimary"] = isPrimary ? 1 : 0;

@@ -25,7 +25,7 @@ struct PlayerEvent {
     QDateTime addedAt = QDateTime::currentDateTime();
     std::optional<QDateTime> lastUsedAt {};
 
-    // The row without `id`, which the table counts itself.
+    // The row; `id` only when set (the table counts it otherwise).
     Json toMap() const;
     // Tolerant reader of a row; raises RecordError only for a player id that is not text.
     static PlayerEvent fromMap(const Json& row);

@@ -28,26 +28,43 @@ std::optional<QString> validatePlayerPin(const QString& pin)
     return std::nullopt;
 }
 
-std::optional<QString> validateOptionalEmail(const QString& email)
+namespace
 {
-    if (email.trimmed().isEmpty()) {
+
+// The white space of ECMAScript patterns, which PCRE's own \s (ASCII only) falls short of.
+const QString kFormRulesSpace = QStringLiteral(
+    "\\t\\n\\x{0B}\\f\\r "
+    "\\x{A0}\\x{1680}\\x{2000}-\\x{200A}\\x{2028}\\x{2029}\\x{202F}\\x{205F}\\x{3000}\\x{FEFF}");
+
+bool isBlankFormText(const std::optional<QString>& text)
+{
+    return !text || text->trimmed().isEmpty();
+}
+
+} // namespace
+
+// Word and digit classes stay ASCII (no Unicode properties); \z ends only at the very end, where "$"
+// would also match before a final newline.
+std::optional<QString> validateEmail(const std::optional<QString>& email)
+{
+    if (isBlankFormText(email)) {
         return std::nullopt;
     }
-    static const QRegularExpression pattern(QStringLiteral("^[\\w.\\-]+@[\\w.\\-]+\\.\\w{2,}$"));
-    if (!pattern.match(email.trimmed()).hasMatch()) {
+    static const QRegularExpression pattern(QStringLiteral("^[\\w.\\-]+@[\\w.\\-]+\\.\\w{2,}\\z"));
+    if (!pattern.match(*email).hasMatch()) {
         return QStringLiteral("Enter a valid email address");
     }
     return std::nullopt;
 }
 
-std::optional<QString> validateOptionalMobile(const QString& mobile)
+std::optional<QString> validateMobile(const std::optional<QString>& mobile)
 {
-    if (mobile.trimmed().isEmpty()) {
+    if (isBlankFormText(mobile)) {
         return std::nullopt;
     }
-    QString compact = mobile;
+    QString compact = *mobile;
     compact.remove(QLatin1Char(' '));
-    static const QRegularExpression pattern(QStringLiteral("^[\\+]?[\\d\\s\\-]{7,15}$"));
+    static const QRegularExpression pattern(QStringLiteral("^[+]?[\\d%1\\-]{7,15}\\z").arg(kFormRulesSpace));
     if (!pattern.match(compact).hasMatch()) {
         return QStringLiteral("Enter a valid mobile number");
     }

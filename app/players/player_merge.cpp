@@ -162,6 +162,12 @@ QCoro::Task<> mergeProfiles(storage::DatabaseHelper& helper, QString keptId, QSt
         QStringLiteral("Profile merge complete: ") + mergedId + QStringLiteral(" \u2192 ") + keptId);
 }
 
+QString mergeStepText(MergeStep step)
+{
+    static const char* const names[] = { "selectPlayer", "verifyPin", "preview", "merging", "done" };
+    return QStringLiteral("_MergeStep.") + QLatin1String(names[static_cast<int>(step)]);
+}
+
 ProfileMergeFlow::ProfileMergeFlow(
     storage::DatabaseHelper& helper, PlayerRepository& players, QString keptId, QString mergedId)
     : m_helper(helper)
@@ -198,7 +204,7 @@ QCoro::Task<> ProfileMergeFlow::confirmProfileMerge()
     m_step = MergeStep::merging;
     m_notice.reset();
     try {
-        co_await mergeProfiles(m_helper, m_keptId, m_mergedId);
+        co_await mergeProfiles(m_helper, m_keptId, m_mergedId, m_beforeCommit);
         m_result = co_await m_players.getPlayerById(m_keptId);
         m_step = MergeStep::done;
     } catch (const std::exception& e) {

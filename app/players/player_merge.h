@@ -32,6 +32,8 @@ QCoro::Task<> mergeProfiles(storage::DatabaseHelper& helper, QString keptId, QSt
 
 // The steps of the merge screen's two actions.
 enum class MergeStep { selectPlayer, verifyPin, preview, merging, done };
+// "_MergeStep.preview", ...
+QString mergeStepText(MergeStep step);
 
 class ProfileMergeFlow
 {
@@ -47,6 +49,8 @@ public:
     const std::optional<Player>& result() const { return m_result; }
 
     void start() { m_step = MergeStep::verifyPin; }
+    // Runs last inside the merge transaction (tests force failures there).
+    void setBeforeCommit(std::function<void(storage::Database&)> hook) { m_beforeCommit = std::move(hook); }
     // Behind "Verify".
     QCoro::Task<> verifyMergePin(QString pin);
     // Behind "Confirm Merge".
@@ -61,6 +65,7 @@ private:
     QString m_pinError;
     std::optional<QString> m_notice;
     std::optional<Player> m_result;
+    std::function<void(storage::Database&)> m_beforeCommit;
 };
 
 } // namespace tarvex::players

@@ -4,8 +4,8 @@
 
 #include <QTest>
 
-#include <memory>
 #include "tests/support/test_runner.h"
+#include <memory>
 
 using namespace tarvex::players;
 using tarvex::Json;
@@ -37,6 +37,27 @@ private Q_SLOTS:
         QCOMPARE(event.addedAt, QDateTime(QDate(2025, 1, 1), QTime(9, 0)));
         QCOMPARE(event.lastUsedAt, std::optional(QDateTime(QDate(2025, 2, 1), QTime(9, 0))));
         QCOMPARE(PlayerEvent::fromMap(event.toMap()).lastUsedAt, event.lastUsedAt);
+    }
+
+    void writesColumnsInRowOrderWithIdOnlyWhenSet()
+    {
+        PlayerEvent event { .playerId = QStringLiteral("p1"), .eventType = EventType::rifleProne50m };
+        const tarvex::Json fresh = event.toMap();
+        QStringList keys;
+        for (auto it = fresh.begin(); it != fresh.end(); ++it) {
+            keys << QString::fromStdString(it.key());
+        }
+        const QStringList columns { QStringLiteral("playerId"), QStringLiteral("eventType"),
+            QStringLiteral("isPrimary"), QStringLiteral("bestScore"), QStringLiteral("avgScore"),
+            QStringLiteral("totalSessions"), QStringLiteral("addedAt"), QStringLiteral("lastUsedAt") };
+        QCOMPARE(keys, columns);
+        QVERIFY(fresh["eventType"] == tarvex::Json("rifleProne50m"));
+        QVERIFY(fresh["isPrimary"] == tarvex::Json(0));
+        QVERIFY(fresh["lastUsedAt"].is_null());
+        event.id = 12;
+        const tarvex::Json row = event.toMap();
+        QCOMPARE(QString::fromStdString(row.begin().key()), QStringLiteral("id"));
+        QVERIFY(row["id"] == tarvex::Json(12));
     }
 
     void readsSparseRowsWithDefaults()

@@ -1,0 +1,56 @@
+#include "players/ui/picture_source_sheet.h"
+
+#include "shell/ui/modal_overlay.h"
+#include "shell/ui/themed_bottom_sheet.h"
+
+#include <QPointer>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace tarvex::players
+{
+
+PictureSourceSheet::PictureSourceSheet(shell::ModalOverlay* overlay, QWidget* parent)
+    : QWidget(parent)
+{
+    setObjectName(QStringLiteral("pictureSourceSheet"));
+    setAttribute(Qt::WA_StyledBackground);
+    setStyleSheet(QStringLiteral("#pictureSourceSheet { background: white; border-top-left-radius: 16px; "
+                                 "border-top-right-radius: 16px; }"
+                                 "QPushButton { text-align: left; padding: 14px 20px; border: none; "
+                                 "font-size: 15px; color: #1F2328; background: transparent; }"));
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 8, 0, 16);
+    column->setSpacing(0);
+    QPointer<shell::ModalOverlay> where(overlay);
+    const auto addRow
+        = [&](const QString& name, const QString& icon, const QString& text, const QString& answer) {
+              auto* row = new QPushButton(icon + QStringLiteral("  ") + text, this);
+              row->setObjectName(name);
+              row->setCursor(Qt::PointingHandCursor);
+              column->addWidget(row);
+              connect(row, &QPushButton::clicked, this, [where, answer] {
+                  if (where) {
+                      where->close(answer);
+                  }
+              });
+          };
+    addRow(QStringLiteral("pictureSourceAvatar"), QStringLiteral("\u263A"), QStringLiteral("Choose avatar"),
+        QStringLiteral("avatar"));
+    addRow(QStringLiteral("pictureSourcePhoto"), QStringLiteral("\U0001F5BC"), QStringLiteral("Choose photo"),
+        QStringLiteral("photo"));
+}
+
+QCoro::Task<std::optional<QString>> showPictureSourceSheet(QWidget* context)
+{
+    // Named, not a temporary of the co_await expression: GCC 12 destroys those twice.
+    const shell::ModalBuilder builder
+        = [](shell::ModalOverlay* overlay) -> QWidget* { return new PictureSourceSheet(overlay); };
+    const std::optional<QVariant> answer = co_await shell::showThemedBottomSheet(context, builder);
+    if (!answer) {
+        co_return std::nullopt;
+    }
+    co_return answer->toString();
+}
+
+} // namespace tarvex::players
