@@ -2,6 +2,8 @@
 
 #include "players/player_form_rules.h"
 #include "players/player_labels.h"
+#include "players/ui/avatar_photo_picker.h"
+#include "players/ui/date_of_birth_field.h"
 #include "players/ui/player_dialog_frame.h"
 #include "players/ui/player_management_screen.h"
 #include "shell/ui/modal_overlay.h"
@@ -116,6 +118,8 @@ void AddNewPlayerDialog::buildForm(QVBoxLayout* form)
 
     m_dateSlot = new QHBoxLayout;
     form->addLayout(m_dateSlot);
+    m_dateSlot->addWidget(new DateOfBirthField(
+        m_screen.draft().dateOfBirth, [this](const QDate& date) { m_screen.draft().dateOfBirth = date; }, this));
 
     QLineEdit* pin = textField(QStringLiteral("PIN (Required)"), QStringLiteral("addPlayerPin"), &NewPlayerDraft::pin, form);
     pin->setEchoMode(QLineEdit::Password);
@@ -238,16 +242,53 @@ bool AddNewPlayerDialog::validateFields()
     const std::optional<QString> name = draft.name.trimmed().isEmpty()
         ? std::optional<QString>(QStringLiteral("Please enter a name"))
         : std::nullopt;
-    const std::optional<QString> mobile = validateOptionalMobile(draft.mobile);
-    const std::optional<QString> email = validateOptionalEmail(draft.email);
+    const std::optional<QString> mobile = validateMobile(draft.mobile);
+    const std::optional<QString> email = validateEmail(draft.email);
     showFieldError(m_nameError, name);
     showFieldError(m_mobileError, mobile);
     showFieldError(m_emailError, email);
     return !name && !mobile && !email;
 }
 
+void AddNewPlayerDialog::rebuildPicture()
+{
+    while (QLayoutItem* item = m_pictureSlot->takeAt(0)) {
+        if (QWidget* old = item->widget()) {
+            old->hide();
+            old->deleteLater();
+        }
+        delete item;
+    }
+    const NewPlayerDraft& draft = m_screen.draft();
+    AvatarPhotoPicker::Options options;
+    options.photoPath = draft.photoPath;
+    options.isMale = draft.isMale;
+    options.seedId = draft.provisionalId;
+    options.avatarId = draft.avatarId;
+    options.diameter = 88;
+    options.label = QStringLiteral("Change Avatar / Photo");
+    QPointer<AddNewPlayerDialog> self(this);
+    options.onPhoto = [self](const QString& path) {
+        if (self) {
+            self->m_screen.draft().photoPath = path;
+            self->redraw();
+        }
+    };
+    options.onAvatar = [self](const QString& avatarId) {
+        if (self) {
+            self->m_screen.draft().avatarId = avatarId;
+            self->m_screen.draft().photoPath.reset();
+            self->redraw();
+        }
+    };
+    auto* picker = new AvatarPhotoPicker(options, this);
+    picker->setObjectName(QStringLiteral("addPlayerPicture"));
+    m_pictureSlot->addWidget(picker);
+}
+
 void AddNewPlayerDialog::redraw()
 {
+    rebuildPicture();
     const NewPlayerDraft& draft = m_screen.draft();
     m_male->setStyleSheet(toggleStyle(draft.isMale));
     m_female->setStyleSheet(toggleStyle(!draft.isMale));

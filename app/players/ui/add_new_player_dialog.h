@@ -43,6 +43,7 @@ private:
     void buildForm(QVBoxLayout* form);
     void redraw();
     void rebuildEventList();
+    void rebuildPicture();
     QLineEdit* textField(const QString& label, const QString& name, QString NewPlayerDraft::*field,
         QVBoxLayout* form, QLabel** error = nullptr);
 

@@ -6,6 +6,9 @@
 #include "players/player_file_service.h"
 #include "players/player_repository.h"
 #include "players/ui/add_new_player_dialog.h"
+#include "players/ui/complete_profile_screen.h"
+#include "players/ui/event_selection_sheet.h"
+#include "players/ui/player_result_screen.h"
 #include "players/ui/player_actions.h"
 #include "players/ui/player_card.h"
 #include "players/ui/player_file_flows.h"
@@ -86,9 +89,19 @@ PlayerScreenServices PlayerScreenServices::fromRegistry()
     return services;
 }
 
+PlayerFlowPages defaultPlayerFlowPages()
+{
+    PlayerFlowPages pages;
+    pages.chooseEvent = [](QWidget* context, Player player) { return showEventSelection(context, std::move(player)); };
+    pages.completeProfile = [](shell::Navigator& navigator, Player player) {
+        return pushForPlayer(navigator, new CompleteProfileScreen(std::move(player)));
+    };
+    return pages;
+}
+
 PlayerFlowPages& playerFlowPages()
 {
-    static PlayerFlowPages pages;
+    static PlayerFlowPages pages = defaultPlayerFlowPages();
     return pages;
 }
 

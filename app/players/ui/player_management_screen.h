@@ -72,6 +72,8 @@ struct PlayerFlowPages {
     std::function<QCoro::Task<std::optional<Player>>(shell::Navigator& navigator, Player player)>
         completeProfile;
 };
+// The event sheet and the profile completion screen.
+PlayerFlowPages defaultPlayerFlowPages();
 PlayerFlowPages& playerFlowPages();
 
 // The list of local shooters: search, select, add, import and export, and the way to train, edit

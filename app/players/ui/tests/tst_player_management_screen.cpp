@@ -292,7 +292,7 @@ private Q_SLOTS:
         QVERIFY(tarvex::test::waitUntil([asked] { return *asked == 1; }));
         tarvex::test::spinFor(100);
         QCOMPARE(h.nav->top(), screen);
-        playerFlowPages().completeProfile = {};
+        playerFlowPages() = defaultPlayerFlowPages();
     }
 
     void aPlayerNeverAskedForTheHandGetsTheCompletionDialog()

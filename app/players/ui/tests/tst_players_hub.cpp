@@ -276,6 +276,69 @@ private Q_SLOTS:
             [&] { return app.nav()->top()->objectName() == QStringLiteral("match_selector_") + mia; }, 5000));
     }
 
+    void aPlayerWithTwoEventsChoosesOneAndDismissingTrainsOnTheFirst()
+    {
+        RunningApp app;
+        PlayerManagementScreen* list = app.openAthleteSpace();
+        QVERIFY(list != nullptr);
+        QVERIFY(clickShown(list, QStringLiteral("addPlayerButton")));
+        QVERIFY(tarvex::test::waitUntil([&] { return shownWidget(list, QStringLiteral("addNewPlayerDialog")) != nullptr; }));
+        shownWidget<QLineEdit>(list, QStringLiteral("addPlayerName"))->setText(QStringLiteral("Duo Event"));
+        shownWidget<QLineEdit>(list, QStringLiteral("addPlayerPin"))->setText(QStringLiteral("1111"));
+        QVERIFY(clickShown(list, QStringLiteral("addPlayerRight")));
+        QVERIFY(clickShown(list, QStringLiteral("addPlayerMoreEvents")));
+        QVERIFY(clickShown(list, QStringLiteral("addPlayerExtra_airRifle10m")));
+        QVERIFY(clickShown(list, QStringLiteral("addPlayerSubmit")));
+        QVERIFY(tarvex::test::waitUntil([&] { return snackText(list) == QStringLiteral("Player added successfully"); }));
+        const QString id = app.idOf(QStringLiteral("Duo Event"));
+        QCOMPARE(app.count(QStringLiteral("SELECT COUNT(*) FROM player_events WHERE playerId = ?"), id), 2);
+
+        QVERIFY(tapCard(list, id));
+        QVERIFY(answerPin(list, QStringLiteral("1111")));
+        QWidget* sheet = nullptr;
+        QVERIFY(tarvex::test::waitUntil(
+            [&] { return (sheet = shownWidget(list, QStringLiteral("eventSelectionSheet"))) != nullptr; }, 5000));
+        auto* overlay = qobject_cast<shell::ModalOverlay*>(sheet->parentWidget()->parentWidget());
+        QVERIFY(overlay != nullptr);
+        overlay->dismiss();
+        QVERIFY(tarvex::test::waitUntil(
+            [&] { return app.nav()->top()->objectName() == QStringLiteral("match_selector_") + id; }, 5000));
+        auto* home = qobject_cast<shell::MatchSelectorScreen*>(app.nav()->top());
+        // The first of the player's events: the primary one, used last.
+        QCOMPARE(home->selectedPlayer()->selectedEventType, std::optional(training::EventType::airPistol10m));
+    }
+
+    void anOlderProfileGoesThroughTheCompletionScreenAndLeavingItKeepsTheHub()
+    {
+        RunningApp app;
+        PlayerManagementScreen* list = app.openAthleteSpace();
+        QVERIFY(list != nullptr);
+        app.addPlayer(list, QStringLiteral("Old Timer"), QStringLiteral("2020"), QStringLiteral("addPlayerRight"));
+        QVERIFY(tarvex::test::waitUntil([&] { return snackText(list) == QStringLiteral("Player added successfully"); }));
+        const QString id = app.idOf(QStringLiteral("Old Timer"));
+        app.db().rawQuery(QStringLiteral("UPDATE players SET profileVersion = 0 WHERE id = ?"), { id });
+        list->reloadPlayerList();
+
+        QVERIFY(tapCard(list, id));
+        QVERIFY(answerPin(list, QStringLiteral("2020")));
+        QVERIFY(clickShown(list, QStringLiteral("profileCompletionContinue")));
+        QVERIFY(tarvex::test::waitUntil([&] { return app.nav()->top()->objectName() == QStringLiteral("completeProfileScreen"); }));
+        QVERIFY(clickShown(app.nav()->top(), QStringLiteral("screenBack")));
+        QVERIFY(tarvex::test::waitUntil([&] { return app.nav()->top()->findChild<PlayersHubScreen*>() != nullptr; }));
+        tarvex::test::spinFor(100);
+        QVERIFY(qobject_cast<shell::MatchSelectorScreen*>(app.nav()->top()) == nullptr);
+
+        // Completed, the selection goes on to the home.
+        QVERIFY(tapCard(list, id));
+        QVERIFY(answerPin(list, QStringLiteral("2020")));
+        QVERIFY(clickShown(list, QStringLiteral("profileCompletionContinue")));
+        QVERIFY(tarvex::test::waitUntil([&] { return app.nav()->top()->objectName() == QStringLiteral("completeProfileScreen"); }));
+        QVERIFY(clickShown(app.nav()->top(), QStringLiteral("skipProfileButton")));
+        QVERIFY(tarvex::test::waitUntil(
+            [&] { return app.nav()->top()->objectName() == QStringLiteral("match_selector_") + id; }, 5000));
+        QCOMPARE(app.count(QStringLiteral("SELECT profileVersion FROM players WHERE id = ?"), id), 1);
+    }
+
     void coachesAndClubAreNotAvailableYet()
     {
         RunningApp app;
