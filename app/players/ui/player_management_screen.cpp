@@ -28,6 +28,8 @@
 #include "storage/database_helper.h"
 
 #include <QHBoxLayout>
+#include <QPainter>
+#include <QPainterPath>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
@@ -58,6 +60,46 @@ QToolButton* appBarButton(const QString& tip, const QString& name, const QIcon& 
     button->setAutoRaise(true);
     button->setCursor(Qt::PointingHandCursor);
     return button;
+}
+
+enum class BarGlyph { shield, magnifier, checklist, close };
+
+// Line icons of the app bar that the shell's sets do not have.
+QIcon barGlyph(BarGlyph glyph)
+{
+    QPixmap pixmap(48, 48);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(Qt::white, 3.5, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    switch (glyph) {
+    case BarGlyph::shield: {
+        QPainterPath path;
+        path.moveTo(24, 6);
+        path.lineTo(39, 12);
+        path.cubicTo(39, 28, 33, 37, 24, 42);
+        path.cubicTo(15, 37, 9, 28, 9, 12);
+        path.closeSubpath();
+        painter.drawPath(path);
+        break;
+    }
+    case BarGlyph::magnifier:
+        painter.drawEllipse(QPointF(21, 21), 11, 11);
+        painter.drawLine(QPointF(29, 29), QPointF(40, 40));
+        break;
+    case BarGlyph::checklist:
+        for (int row = 0; row < 3; ++row) {
+            const double y = 12 + row * 12;
+            painter.drawRect(QRectF(8, y - 4, 8, 8));
+            painter.drawLine(QPointF(22, y), QPointF(40, y));
+        }
+        break;
+    case BarGlyph::close:
+        painter.drawLine(QPointF(13, 13), QPointF(35, 35));
+        painter.drawLine(QPointF(35, 13), QPointF(13, 35));
+        break;
+    }
+    return QIcon(pixmap);
 }
 
 template <typename T> std::shared_ptr<T> registeredOrNull()
@@ -253,7 +295,7 @@ void PlayerManagementScreen::buildAppBar(QVBoxLayout* root)
     }, bar);
     layout->addWidget(account);
     auto* security = appBarButton(QStringLiteral("Security Settings"), QStringLiteral("securitySettingsButton"),
-        style()->standardIcon(QStyle::SP_VistaShield), bar);
+        barGlyph(BarGlyph::shield), bar);
     connect(security, &QToolButton::clicked, this, [this] { openPinSettings(); });
     layout->addWidget(security);
 
@@ -268,7 +310,7 @@ void PlayerManagementScreen::buildAppBar(QVBoxLayout* root)
     layout->addWidget(m_exportSelected);
 
     m_searchToggle = appBarButton(QString(), QStringLiteral("searchToggleButton"),
-        style()->standardIcon(QStyle::SP_FileDialogContentsView), bar);
+        barGlyph(BarGlyph::magnifier), bar);
     connect(m_searchToggle, &QToolButton::clicked, this, [this] { setSearching(!m_searching); });
     layout->addWidget(m_searchToggle);
     m_import = appBarButton(QStringLiteral("Import Players"), QStringLiteral("importPlayersButton"),
@@ -277,7 +319,7 @@ void PlayerManagementScreen::buildAppBar(QVBoxLayout* root)
     layout->addWidget(m_import);
 
     m_selectionToggle = appBarButton(QStringLiteral("Select Multiple"), QStringLiteral("selectionToggleButton"),
-        style()->standardIcon(QStyle::SP_FileDialogListView), bar);
+        barGlyph(BarGlyph::checklist), bar);
     connect(m_selectionToggle, &QToolButton::clicked, this, [this] { toggleSelectionMode(); });
     layout->addWidget(m_selectionToggle);
 
@@ -288,7 +330,7 @@ void PlayerManagementScreen::buildAppBar(QVBoxLayout* root)
     connect(help, &QPushButton::clicked, this, [this] { openHelp(); });
     layout->addWidget(help);
     auto* exit = appBarButton(QStringLiteral("Exit"), QStringLiteral("exitButton"),
-        style()->standardIcon(QStyle::SP_DialogCloseButton), bar);
+        barGlyph(BarGlyph::close), bar);
     connect(exit, &QToolButton::clicked, this, [this] { openExitDialog(); });
     layout->addWidget(exit);
     root->addWidget(bar);

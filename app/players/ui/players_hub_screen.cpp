@@ -69,9 +69,13 @@ QWidget* PlayersHubScreen::page(int tab) const
     }
 }
 
-void registerPlayersHub()
+void registerPlayersHub(PlayerFlowTimings timings)
 {
-    shell::roleScreens().playersHub = [] { return new PlayersHubScreen; };
+    shell::roleScreens().playersHub = [timings] {
+        PlayerScreenServices services = PlayerScreenServices::fromRegistry();
+        services.timings = timings;
+        return new PlayersHubScreen(std::move(services));
+    };
 }
 
 } // namespace tarvex::players

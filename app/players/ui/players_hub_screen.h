@@ -36,7 +36,7 @@ private:
     QWidget* m_club = nullptr;
 };
 
-// Puts the hub in as the shell's athlete space.
-void registerPlayersHub();
+// Puts the hub in as the shell's athlete space; its list runs with the given limits.
+void registerPlayersHub(PlayerFlowTimings timings = {});
 
 } // namespace tarvex::players

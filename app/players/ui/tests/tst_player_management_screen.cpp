@@ -80,11 +80,9 @@ private Q_SLOTS:
     {
         QTest::addColumn<std::optional<QDate>>("dob");
         QTest::addColumn<int>("age");
-        const QDate today(2026, 12, 17);
         QTest::newRow("no date") << std::optional<QDate>() << 25;
         QTest::newRow("birthday today") << std::optional<QDate>(QDate(2000, 12, 17)) << 26;
         QTest::newRow("birthday tomorrow") << std::optional<QDate>(QDate(2000, 12, 18)) << 25;
-        Q_UNUSED(today);
     }
 
     void newPlayerTakesTheDraftTrimmedWithItsAgeAndEvents()
@@ -169,7 +167,10 @@ private Q_SLOTS:
             QStringLiteral("Deselect All"));
         screen->toggleSelectionMode();
         QVERIFY(screen->selectedIds().isEmpty());
-        QVERIFY(clickShown(screen, QStringLiteral("playerListClearSearch")) || screen->visiblePlayers().size() == 1);
+        screen->setSearchQuery(QStringLiteral("zzz"));
+        QVERIFY(clickShown(screen, QStringLiteral("playerListClearSearch")));
+        QVERIFY(!screen->searchQuery());
+        QCOMPARE(screen->visiblePlayers().size(), all);
     }
 
     void failedReadShowsTheErrorAndKeepsTheList()
@@ -403,9 +404,6 @@ private Q_SLOTS:
     void importWithoutFilesSaysSoAndDoesNotReload()
     {
         PlayersUiHome h;
-        PlayerManagementScreen* screen = h.openList(10);
-        int reads = 0;
-        QObject::connect(screen, &QObject::objectNameChanged, screen, [] {});
         PlayerScreenServices services = h.services(10);
         auto count = std::make_shared<int>(0);
         PlayerRepository* repo = h.players.get();
@@ -421,7 +419,6 @@ private Q_SLOTS:
         QVERIFY(tarvex::test::waitUntil([&] { return snackText(counted) == QStringLiteral("No files selected"); }));
         tarvex::test::spinFor(100);
         QCOMPARE(*count, 1);
-        Q_UNUSED(reads);
     }
 
     void pinSettingsSwitchIsStoredAndTheCardSaysWhatTheScreensDo()

@@ -4,6 +4,7 @@
 #include "players/ui/players_hub_screen.h"
 #include "players/ui/tests/players_ui_fixture.h"
 #include "shell/cloud_backend.h"
+#include "tests/support/log_capture.h"
 #include "shell/service_locator.h"
 #include "shell/ui/app_root.h"
 #include "shell/ui/door_chooser.h"
@@ -19,6 +20,8 @@
 #include "storage/database_helper.h"
 
 #include <QCheckBox>
+#include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QToolButton>
 #include <QMainWindow>
@@ -44,9 +47,9 @@ struct RunningApp {
     shell::AppRoot* root = nullptr;
     std::shared_ptr<RecordingActions> actions = std::make_shared<RecordingActions>();
 
-    RunningApp()
+    explicit RunningApp(PlayerFlowTimings timings = {})
     {
-        registerPlayersHub();
+        registerPlayersHub(timings);
         auto* area = new QWidget;
         window.setCentralWidget(area);
         window.resize(1280, 800);
@@ -337,6 +340,78 @@ private Q_SLOTS:
         QVERIFY(tarvex::test::waitUntil(
             [&] { return app.nav()->top()->objectName() == QStringLiteral("match_selector_") + id; }, 5000));
         QCOMPARE(app.count(QStringLiteral("SELECT profileVersion FROM players WHERE id = ?"), id), 1);
+    }
+
+    void theLimitsHoldFromTheStartScreen()
+    {
+        tarvex::test::LogCapture log;
+        // A tenth: 1 s around a card tap's PIN, 12 s for the prompt itself.
+        RunningApp app(PlayerFlowTimings {}.scaledDown(10));
+        PlayerManagementScreen* list = app.openAthleteSpace();
+        QVERIFY(list != nullptr);
+        app.addPlayer(list, QStringLiteral("Tim Limit"), QStringLiteral("8080"), QStringLiteral("addPlayerRight"));
+        QVERIFY(tarvex::test::waitUntil([&] { return snackText(list) == QStringLiteral("Player added successfully"); }));
+        const QString id = app.idOf(QStringLiteral("Tim Limit"));
+
+        QVERIFY(tapCard(list, id));
+        QVERIFY(answerPin(list, QString()));
+        QCOMPARE(snackText(list), QStringLiteral("Please enter a PIN"));
+        QVERIFY(tarvex::test::waitUntil([&] { return log.contains(QStringLiteral("PIN verification timed out")); }, 3000));
+        QVERIFY(answerPin(list, QStringLiteral("8080")));
+        tarvex::test::spinFor(300);
+        QVERIFY(app.nav()->top()->findChild<PlayersHubScreen*>() != nullptr);
+
+        QWidget* card = shownWidget(list, QStringLiteral("playerCard_") + id);
+        QTest::mouseClick(card->findChild<QToolButton*>(QStringLiteral("playerCardDelete")), Qt::LeftButton);
+        tarvex::test::spinFor(1500);
+        QVERIFY(answerPin(list, QStringLiteral("8080")));
+        QVERIFY(tarvex::test::waitUntil([&] { return shownWidget(list, QStringLiteral("deletePlayerDialog")) != nullptr; }));
+        QVERIFY(clickShown(list, QStringLiteral("deletePlayerCancel")));
+        QCOMPARE(app.count(QStringLiteral("SELECT COUNT(*) FROM players WHERE id = ?"), id), 1);
+    }
+
+    void filesGoOutAndComeInFromTheStartScreen()
+    {
+        RunningApp app;
+        PlayerManagementScreen* list = app.openAthleteSpace();
+        QVERIFY(list != nullptr);
+        app.addPlayer(list, QStringLiteral("Flo Files"), QStringLiteral("5151"), QStringLiteral("addPlayerLeft"));
+        QVERIFY(tarvex::test::waitUntil([&] { return snackText(list) == QStringLiteral("Player added successfully"); }));
+        const QString id = app.idOf(QStringLiteral("Flo Files"));
+
+        // With nothing picked the import only says so.
+        QVERIFY(clickShown(list, QStringLiteral("importPlayersButton")));
+        QVERIFY(tarvex::test::waitUntil([&] { return snackText(list) == QStringLiteral("No files selected"); }));
+        QVERIFY(!list->loadState().isLoading);
+
+        const QString path = QDir(app.home.path()).filePath(QStringLiteral("flo.txplayer"));
+        app.actions->saveAnswer = path;
+        QWidget* card = shownWidget(list, QStringLiteral("playerCard_") + id);
+        QTest::mouseClick(card->findChild<QToolButton*>(QStringLiteral("playerCardExport")), Qt::LeftButton);
+        QVERIFY(answerPin(list, QStringLiteral("5151")));
+        QVERIFY(tarvex::test::waitUntil([&] { return shownWidget(list, QStringLiteral("exportSuccessDialog")) != nullptr; }));
+        QCOMPARE(shownWidget<QLabel>(list, QStringLiteral("exportSuccessFile"))->text(), QStringLiteral("File: ") + path);
+        QVERIFY(app.actions->proposed.last().endsWith(QStringLiteral("Flo Files_AP 10mM_") + id + QStringLiteral(".txplayer")));
+        QVERIFY(clickShown(list, QStringLiteral("exportSuccessOk")));
+
+        // The file back in, once the player is gone, beside a file of the wrong kind.
+        QVERIFY(QCoro::waitFor(shell::ServiceLocator::instance().lookup<PlayerRepository>()->deletePlayer(id)));
+        const QString pdf = QDir(app.home.path()).filePath(QStringLiteral("notes.pdf"));
+        QFile other(pdf);
+        QVERIFY(other.open(QIODevice::WriteOnly));
+        other.write("%PDF-1.4");
+        other.close();
+        app.actions->picked = { { QStringLiteral("flo.txplayer"), path }, { QStringLiteral("notes.pdf"), pdf } };
+        list->reloadPlayerList();
+        QVERIFY(tarvex::test::waitUntil([&] { return shownWidget(list, QStringLiteral("playerCard_") + id) == nullptr; }));
+        QVERIFY(clickShown(list, QStringLiteral("importPlayersButton")));
+        QVERIFY(tarvex::test::waitUntil([&] { return shownWidget(list, QStringLiteral("importResultsDialog")) != nullptr; }));
+        QWidget* ok = shownWidget(list, QStringLiteral("importRowOk"));
+        QWidget* failed = shownWidget(list, QStringLiteral("importRowFailed"));
+        QVERIFY(ok != nullptr && failed != nullptr);
+        QCOMPARE(ok->findChild<QLabel*>(QStringLiteral("importRowTitle"))->text(), QStringLiteral("flo.txplayer"));
+        QCOMPARE(failed->findChild<QLabel*>(QStringLiteral("importRowTitle"))->text(), QStringLiteral("notes.pdf"));
+        QVERIFY(tarvex::test::waitUntil([&] { return shownWidget(list, QStringLiteral("playerCard_") + id) != nullptr; }));
     }
 
     void coachesAndClubAreNotAvailableYet()
