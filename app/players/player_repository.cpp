@@ -248,8 +248,7 @@ QCoro::Task<QString> PlayerRepository::insertPlayerRow(Player player)
         row["totalTrainingTime"] = 0;
         for (const char* key :
             { "trainingPreferences", "announcementPreferences", "hardwarePreferences", "coachName",
-                "isRightHanded", "dob", "mobile", "email", "club", "district", "state", "country",
-                "profileVersion" }) {
+                "isRightHanded", "dob", "mobile", "email", "club", "district", "state", "country" }) {
             row[key] = map[key];
         }
         row["pin"] = playerPinStorageForm(player.pin);

@@ -5,6 +5,7 @@
 #include "players/new_player_draft.h"
 #include "players/player_essentials.h"
 #include "players/player_repository.h"
+#include "players/player_saves.h"
 #include "players/ui/add_new_player_dialog.h"
 #include "players/ui/player_management_dialogs.h"
 #include "players/ui/player_management_screen.h"
@@ -58,6 +59,12 @@ QCoro::Task<> saveNewPlayer(QPointer<PlayerManagementScreen> screen)
             throw std::runtime_error("No player repository");
         }
         co_await services.players->insertPlayerRow(player);
+        // The insert leaves the profile version at the column's default.
+        if (services.helper != nullptr) {
+            PlayerProfileValues completed;
+            completed.profileVersion = player.profileVersion;
+            co_await updatePlayerProfile(*services.helper, player.id, completed);
+        }
         markHandednessAsked(*services.preferences, player.id);
         if (!screenShown(screen)) {
             co_return;
@@ -84,21 +91,13 @@ QCoro::Task<> editPlayerProfile(QPointer<PlayerManagementScreen> screen, Player 
     }
     const PlayerFlowTimings timings = screen->services().timings;
     try {
-        bool verified = false;
-        try {
-            verified = co_await withinLimit(checkPlayerPin(screen, player), timings.flowPinLimit,
-                QStringLiteral("PIN verification timed out for profile edit"));
-        } catch (const solo::TimeLimitExceeded&) {
-            debugLog(kPlayerActionsTag, QStringLiteral("PIN verification timed out for profile edit"));
-            verified = false;
-        } catch (const std::exception& e) {
-            debugLog(kPlayerActionsTag, QStringLiteral("PIN verification error for profile edit: ") + errorText(e));
-            if (screenShown(screen)) {
-                screen->showErrorBar(QStringLiteral("PIN verification failed: ") + errorText(e));
-            }
+        const std::optional<bool> verified = co_await checkPlayerPinWithin(screen, player, timings.flowPinLimit,
+            { QStringLiteral("PIN verification timed out for profile edit"),
+                QStringLiteral("PIN verification error for profile edit: ") });
+        if (!verified) {
             co_return;
         }
-        if (!verified) {
+        if (!*verified) {
             debugLog(kPlayerActionsTag, QStringLiteral("PIN verification failed for profile edit"));
             co_return;
         }

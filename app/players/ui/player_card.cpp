@@ -1,6 +1,7 @@
 #include "players/ui/player_card.h"
 
 #include "players/player_labels.h"
+#include "players/ui/player_dialog_frame.h"
 #include "shell/ui/dark_theme.h"
 #include "shell/ui/player_avatar.h"
 
@@ -20,17 +21,6 @@ namespace tarvex::players
 namespace
 {
 
-QToolButton* cardButton(const QString& tip, const QString& name, const QIcon& icon, QWidget* parent)
-{
-    auto* button = new QToolButton(parent);
-    button->setObjectName(name);
-    button->setToolTip(tip);
-    button->setIcon(icon);
-    button->setIconSize(QSize(22, 22));
-    button->setAutoRaise(true);
-    button->setCursor(Qt::PointingHandCursor);
-    return button;
-}
 
 } // namespace
 
@@ -72,11 +62,11 @@ PlayerCard::PlayerCard(const Player& player, bool selectionMode, bool selected, 
     layout->addLayout(texts, 1);
 
     if (!selectionMode) {
-        auto* edit = cardButton(QStringLiteral("Edit Player"), QStringLiteral("playerCardEdit"),
+        auto* edit = playerIconButton(QStringLiteral("Edit Player"), QStringLiteral("playerCardEdit"),
             style()->standardIcon(QStyle::SP_FileDialogDetailedView), this);
-        auto* exportButton = cardButton(QStringLiteral("Export Player"), QStringLiteral("playerCardExport"),
+        auto* exportButton = playerIconButton(QStringLiteral("Export Player"), QStringLiteral("playerCardExport"),
             style()->standardIcon(QStyle::SP_ArrowDown), this);
-        auto* remove = cardButton(QStringLiteral("Delete Player"), QStringLiteral("playerCardDelete"),
+        auto* remove = playerIconButton(QStringLiteral("Delete Player"), QStringLiteral("playerCardDelete"),
             style()->standardIcon(QStyle::SP_TrashIcon), this);
         layout->addWidget(edit);
         layout->addWidget(exportButton);

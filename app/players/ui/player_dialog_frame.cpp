@@ -1,6 +1,7 @@
 #include "players/ui/player_dialog_frame.h"
 
 #include <QPushButton>
+#include <QToolButton>
 
 namespace tarvex::players
 {
@@ -18,6 +19,18 @@ shell::ModalOverlay* openPlayerDialog(QWidget* context, const shell::ModalBuilde
     overlay->setContent(builder ? builder(overlay) : nullptr);
     overlay->open();
     return overlay;
+}
+
+QToolButton* playerIconButton(const QString& tip, const QString& objectName, const QIcon& icon, QWidget* parent)
+{
+    auto* button = new QToolButton(parent);
+    button->setObjectName(objectName);
+    button->setToolTip(tip);
+    button->setIcon(icon);
+    button->setIconSize(QSize(22, 22));
+    button->setAutoRaise(true);
+    button->setCursor(Qt::PointingHandCursor);
+    return button;
 }
 
 QPushButton* playerDialogButton(const QString& text, const QString& objectName, bool flat, QWidget* parent)

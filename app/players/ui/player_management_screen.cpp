@@ -18,6 +18,7 @@
 #include "shell/service_locator.h"
 #include "shell/system_actions.h"
 #include "shell/ui/account_menu_button.h"
+#include "players/ui/player_dialog_frame.h"
 #include "shell/ui/dark_theme.h"
 #include "shell/ui/help_guide_screen.h"
 #include "shell/ui/home_icon.h"
@@ -50,17 +51,6 @@ constexpr char kPlayerManagementTag[] = "PlayerManagement";
 
 enum BodyPage { loadingPage, errorPage, emptyPage, listPage };
 
-QToolButton* appBarButton(const QString& tip, const QString& name, const QIcon& icon, QWidget* parent)
-{
-    auto* button = new QToolButton(parent);
-    button->setObjectName(name);
-    button->setToolTip(tip);
-    button->setIcon(icon);
-    button->setIconSize(QSize(22, 22));
-    button->setAutoRaise(true);
-    button->setCursor(Qt::PointingHandCursor);
-    return button;
-}
 
 enum class BarGlyph { shield, magnifier, checklist, close };
 
@@ -294,31 +284,31 @@ void PlayerManagementScreen::buildAppBar(QVBoxLayout* root)
         }
     }, bar);
     layout->addWidget(account);
-    auto* security = appBarButton(QStringLiteral("Security Settings"), QStringLiteral("securitySettingsButton"),
+    auto* security = playerIconButton(QStringLiteral("Security Settings"), QStringLiteral("securitySettingsButton"),
         barGlyph(BarGlyph::shield), bar);
     connect(security, &QToolButton::clicked, this, [this] { openPinSettings(); });
     layout->addWidget(security);
 
-    m_selectAll = appBarButton(QStringLiteral("Select All"), QStringLiteral("selectAllButton"),
+    m_selectAll = playerIconButton(QStringLiteral("Select All"), QStringLiteral("selectAllButton"),
         style()->standardIcon(QStyle::SP_DialogApplyButton), bar);
     connect(m_selectAll, &QToolButton::clicked, this, [this] { toggleSelectAll(); });
     layout->addWidget(m_selectAll);
-    m_exportSelected = appBarButton(QStringLiteral("Export Selected"), QStringLiteral("exportSelectedButton"),
+    m_exportSelected = playerIconButton(QStringLiteral("Export Selected"), QStringLiteral("exportSelectedButton"),
         style()->standardIcon(QStyle::SP_ArrowDown), bar);
     connect(m_exportSelected, &QToolButton::clicked, this,
         [this] { exportSelectedPlayers(QPointer<PlayerManagementScreen>(this)); });
     layout->addWidget(m_exportSelected);
 
-    m_searchToggle = appBarButton(QString(), QStringLiteral("searchToggleButton"),
+    m_searchToggle = playerIconButton(QString(), QStringLiteral("searchToggleButton"),
         barGlyph(BarGlyph::magnifier), bar);
     connect(m_searchToggle, &QToolButton::clicked, this, [this] { setSearching(!m_searching); });
     layout->addWidget(m_searchToggle);
-    m_import = appBarButton(QStringLiteral("Import Players"), QStringLiteral("importPlayersButton"),
+    m_import = playerIconButton(QStringLiteral("Import Players"), QStringLiteral("importPlayersButton"),
         style()->standardIcon(QStyle::SP_ArrowUp), bar);
     connect(m_import, &QToolButton::clicked, this, [this] { runPlayerImport(QPointer<PlayerManagementScreen>(this)); });
     layout->addWidget(m_import);
 
-    m_selectionToggle = appBarButton(QStringLiteral("Select Multiple"), QStringLiteral("selectionToggleButton"),
+    m_selectionToggle = playerIconButton(QStringLiteral("Select Multiple"), QStringLiteral("selectionToggleButton"),
         barGlyph(BarGlyph::checklist), bar);
     connect(m_selectionToggle, &QToolButton::clicked, this, [this] { toggleSelectionMode(); });
     layout->addWidget(m_selectionToggle);
@@ -329,7 +319,7 @@ void PlayerManagementScreen::buildAppBar(QVBoxLayout* root)
                             .arg(shell::palette::border.name()));
     connect(help, &QPushButton::clicked, this, [this] { openHelp(); });
     layout->addWidget(help);
-    auto* exit = appBarButton(QStringLiteral("Exit"), QStringLiteral("exitButton"),
+    auto* exit = playerIconButton(QStringLiteral("Exit"), QStringLiteral("exitButton"),
         barGlyph(BarGlyph::close), bar);
     connect(exit, &QToolButton::clicked, this, [this] { openExitDialog(); });
     layout->addWidget(exit);

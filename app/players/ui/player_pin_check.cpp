@@ -97,4 +97,21 @@ QCoro::Task<bool> checkPlayerPin(QPointer<PlayerManagementScreen> screen, Player
     }
 }
 
+QCoro::Task<std::optional<bool>> checkPlayerPinWithin(QPointer<PlayerManagementScreen> screen, Player player,
+    std::chrono::milliseconds limit, FlowPinLimitLines lines)
+{
+    try {
+        co_return co_await withinLimit(checkPlayerPin(screen, std::move(player)), limit, lines.timedOut);
+    } catch (const solo::TimeLimitExceeded&) {
+        debugLog(kPinCheckTag, lines.timedOut);
+        co_return false;
+    } catch (const std::exception& e) {
+        debugLog(kPinCheckTag, lines.errorPrefix + errorText(e));
+        if (stillShown(screen)) {
+            screen->showErrorBar(QStringLiteral("PIN verification failed: ") + errorText(e));
+        }
+        co_return std::nullopt;
+    }
+}
+
 } // namespace tarvex::players

@@ -52,21 +52,12 @@ QCoro::Task<> selectPlayerForTraining(QPointer<PlayerManagementScreen> screen, P
         const bool requirePin = screen->requirePin();
 
         if (requirePin) {
-            bool verified = false;
-            try {
-                verified = co_await withinLimit(
-                    checkPlayerPin(screen, player), timings.flowPinLimit, QStringLiteral("PIN verification timed out"));
-            } catch (const solo::TimeLimitExceeded&) {
-                debugLog(kSelectionTag, QStringLiteral("PIN verification timed out"));
-                verified = false;
-            } catch (const std::exception& e) {
-                debugLog(kSelectionTag, QStringLiteral("PIN verification error: ") + errorText(e));
-                if (selectionShown(screen)) {
-                    screen->showErrorBar(QStringLiteral("PIN verification failed: ") + errorText(e));
-                }
+            const std::optional<bool> verified = co_await checkPlayerPinWithin(screen, player, timings.flowPinLimit,
+                { QStringLiteral("PIN verification timed out"), QStringLiteral("PIN verification error: ") });
+            if (!verified) {
                 co_return;
             }
-            if (!verified) {
+            if (!*verified) {
                 debugLog(kSelectionTag, QStringLiteral("PIN verification failed - user cancelled or wrong PIN"));
                 co_return;
             }

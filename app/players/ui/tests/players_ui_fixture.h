@@ -174,6 +174,8 @@ struct PlayersUiHome {
         player.eventType = training::EventType::airPistol10m;
         player.additionalEventTypes = extra;
         QCoro::waitFor(players->insertPlayerRow(player));
+        // The insert leaves the version at its column default.
+        db().rawQuery(QStringLiteral("UPDATE players SET profileVersion = ? WHERE id = ?"), { profileVersion, player.id });
         preferences->setBool(QStringLiteral("handedness_asked_") + player.id, true);
         return player;
     }

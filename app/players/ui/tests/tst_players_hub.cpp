@@ -15,6 +15,7 @@
 #include "shell/ui/not_available_page.h"
 #include "shell/ui/training_door.h"
 #include "shell/ui/dark_theme.h"
+#include "solo/screen/player_preference_lookups.h"
 #include "storage/built_in_players.h"
 #include "storage/database.h"
 #include "storage/database_helper.h"
@@ -314,6 +315,10 @@ private Q_SLOTS:
     void anOlderProfileGoesThroughTheCompletionScreenAndLeavingItKeepsTheHub()
     {
         RunningApp app;
+        {
+            PreferenceStore preferences;
+            solo::setPlayerPinRequired(preferences, false);
+        }
         PlayerManagementScreen* list = app.openAthleteSpace();
         QVERIFY(list != nullptr);
         app.addPlayer(list, QStringLiteral("Old Timer"), QStringLiteral("2020"), QStringLiteral("addPlayerRight"));
@@ -322,9 +327,12 @@ private Q_SLOTS:
         app.db().rawQuery(QStringLiteral("UPDATE players SET profileVersion = 0 WHERE id = ?"), { id });
         list->reloadPlayerList();
 
+        QVERIFY(tarvex::test::waitUntil([&] { return !list->requirePin(); }));
         QVERIFY(tapCard(list, id));
+        // Asked once although the rule is off, then the intro.
         QVERIFY(answerPin(list, QStringLiteral("2020")));
         QVERIFY(clickShown(list, QStringLiteral("profileCompletionContinue")));
+        QVERIFY(shownWidget(list, QStringLiteral("pinPromptDialog")) == nullptr);
         QVERIFY(tarvex::test::waitUntil([&] { return app.nav()->top()->objectName() == QStringLiteral("completeProfileScreen"); }));
         QVERIFY(clickShown(app.nav()->top(), QStringLiteral("screenBack")));
         QVERIFY(tarvex::test::waitUntil([&] { return app.nav()->top()->findChild<PlayersHubScreen*>() != nullptr; }));
