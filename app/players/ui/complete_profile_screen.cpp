@@ -211,8 +211,6 @@ QCoro::Task<> CompleteProfileScreen::completeProfile()
         co_return;
     }
     setSaving(true);
-    QPointer<CompleteProfileScreen> self(this);
-    std::shared_ptr<storage::DatabaseHelper> helper = m_helper;
     PlayerProfileValues values;
     values.mobile = m_mobile->text();
     values.email = m_email->text();
@@ -238,6 +236,33 @@ QCoro::Task<> CompleteProfileScreen::completeProfile()
         updated.dob = m_dob;
         updated.age = ageInYears(*m_dob);
     }
+    // Named, not temporaries of the co_await expression: GCC 12 destroys those twice.
+    const std::function<QString(const QString&)> failure
+        = [](const QString& error) { return QStringLiteral("Error saving profile: ") + error; };
+    co_await saveAndClose(values, events, updated, failure);
+}
+
+QCoro::Task<> CompleteProfileScreen::skipProfileCompletion()
+{
+    if (m_saving) {
+        co_return;
+    }
+    setSaving(true);
+    Player updated = m_player;
+    updated.profileVersion = 1;
+    const PlayerProfileValues versionOnly { .profileVersion = 1 };
+    const QList<training::EventType> noEvents;
+    const std::function<QString(const QString&)> failure
+        = [](const QString&) { return QStringLiteral("Couldn't skip - please retry"); };
+    co_await saveAndClose(versionOnly, noEvents, updated, failure);
+}
+
+QCoro::Task<> CompleteProfileScreen::saveAndClose(PlayerProfileValues values,
+    QList<training::EventType> events, Player updated,
+    std::function<QString(const QString& error)> failureText)
+{
+    QPointer<CompleteProfileScreen> self(this);
+    std::shared_ptr<storage::DatabaseHelper> helper = m_helper;
     try {
         if (!helper) {
             throw std::runtime_error("the database is not available");
@@ -250,37 +275,7 @@ QCoro::Task<> CompleteProfileScreen::completeProfile()
         }
     } catch (const std::exception& e) {
         if (self) {
-            notify(QStringLiteral("Error saving profile: ") + errorText(e));
-            setSaving(false);
-        }
-        co_return;
-    }
-    if (!self) {
-        co_return;
-    }
-    setSaving(false);
-    finish(updated);
-}
-
-QCoro::Task<> CompleteProfileScreen::skipProfileCompletion()
-{
-    if (m_saving) {
-        co_return;
-    }
-    setSaving(true);
-    QPointer<CompleteProfileScreen> self(this);
-    std::shared_ptr<storage::DatabaseHelper> helper = m_helper;
-    Player updated = m_player;
-    updated.profileVersion = 1;
-    try {
-        if (!helper) {
-            throw std::runtime_error("the database is not available");
-        }
-        const PlayerProfileValues versionOnly { .profileVersion = 1 };
-        co_await updatePlayerProfile(*helper, updated.id, versionOnly);
-    } catch (const std::exception&) {
-        if (self) {
-            notify(QStringLiteral("Couldn't skip - please retry"));
+            notify(failureText(errorText(e)));
             setSaving(false);
         }
         co_return;

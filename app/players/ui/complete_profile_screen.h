@@ -1,6 +1,7 @@
 #pragma once
 
 #include "players/player.h"
+#include "players/player_saves.h"
 #include "players/ui/player_result_screen.h"
 #include "storage/database_helper.h"
 #include "training/event_type.h"
@@ -10,6 +11,7 @@
 #include <QList>
 #include <QMap>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -45,6 +47,9 @@ public:
     QCoro::Task<> skipProfileCompletion();
 
 private:
+    // Stores the values and events, then closes with the updated player; the failure's text otherwise.
+    QCoro::Task<> saveAndClose(PlayerProfileValues values, QList<training::EventType> events, Player updated,
+        std::function<QString(const QString& error)> failureText);
     QLineEdit* addField(const QString& name, const QString& label, const std::optional<QString>& value);
     void setSaving(bool saving);
     bool validateFields();

@@ -3,6 +3,7 @@
 #include "platform/error_text.h"
 #include "players/player_labels.h"
 #include "players/ui/player_screen_bar.h"
+#include "players/ui/profile_services.h"
 #include "shell/service_locator.h"
 #include "shell/ui/dark_theme.h"
 #include "shell/ui/player_avatar.h"
@@ -57,14 +58,7 @@ QWidget* mergeProfileCard(const QString& tag, const QColor& tagColour, const Pla
     column->addWidget(mergeLabel(eventTypeDisplayName(primaryEventType(player)), QStringLiteral("cardEvent"),
         QStringLiteral("color: #6B7280;"), card));
     const auto statRow = [&](const QString& label, const QString& value) {
-        auto* row = new QHBoxLayout;
-        row->addWidget(new QLabel(label, card));
-        row->addStretch();
-        auto* v = new QLabel(value, card);
-        v->setObjectName(QStringLiteral("cardStat") + label);
-        v->setStyleSheet(QStringLiteral("font-weight: 600;"));
-        row->addWidget(v);
-        column->addLayout(row);
+        addProfileInfoRow(column, label, value, QStringLiteral("cardStat") + label, card);
     };
     statRow(QStringLiteral("Sessions"), QString::number(player.totalSessions));
     statRow(QStringLiteral("Best"), QString::number(player.bestScore, 'f', 1));
@@ -311,7 +305,10 @@ void MergeProfilesScreen::render()
     m_pin->setParent(this);
     m_pin->hide();
     if (m_page != nullptr) {
+        // Out of the screen at once (a slot inside it may still be running), deleted later.
         m_body->removeWidget(m_page);
+        m_page->hide();
+        m_page->setParent(nullptr);
         m_page->deleteLater();
     }
     switch (m_step) {

@@ -10,9 +10,9 @@
 #include "players/ui/player_management_dialogs.h"
 #include "players/ui/player_management_screen.h"
 #include "players/ui/player_pin_check.h"
+#include "players/ui/player_stats_screen.h"
 #include "shell/ui/modal_overlay.h"
 #include "shell/ui/navigator.h"
-#include "shell/ui/solo_home_screens.h"
 
 #include <QCoroTimer>
 
@@ -113,7 +113,7 @@ QCoro::Task<> editPlayerProfile(QPointer<PlayerManagementScreen> screen, Player 
             throw std::runtime_error("No navigator");
         }
         // Not awaited: nothing runs when the user comes back.
-        shell::openPlayerProfile(*nav, player);
+        nav->push(new PlayerStatsScreen(player));
     } catch (const std::exception& e) {
         debugLog(kPlayerActionsTag, QStringLiteral("Error in _editPlayerProfile: ") + errorText(e));
         debugLog(kPlayerActionsTag, QStringLiteral("Stack trace: "));

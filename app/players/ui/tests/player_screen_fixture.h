@@ -5,6 +5,7 @@
 #include "platform/json.h"
 #include "players/player.h"
 #include "players/player_repository.h"
+#include "shell/app_settings_repository.h"
 #include "shell/service_locator.h"
 #include "shell/system_actions.h"
 #include "shell/ui/modal_overlay.h"
@@ -14,9 +15,12 @@
 #include "storage/database_helper.h"
 #include "tests/support/event_loop.h"
 #include "tests/support/test_home.h"
+#include "training/session_repository.h"
+#include "training/session_store.h"
 
 #include <QAbstractButton>
 #include <QCoroTask>
+#include <QStringList>
 #include <QTest>
 #include <QWidget>
 
@@ -25,12 +29,37 @@
 namespace tarvex::players::test
 {
 
+// A stored-looking shooter: name, PIN and primary event.
+inline Player screenShooter(
+    const QString& name, training::EventType event, const QString& pin = QStringLiteral("1234"))
+{
+    Player player;
+    player.name = name;
+    player.pin = pin;
+    player.eventType = event;
+    return player;
+}
+
+// The columns whose values differ between two rows of one table.
+inline QStringList changedColumns(const Json& before, const Json& after)
+{
+    QStringList changed;
+    for (auto it = after.begin(); it != after.end(); ++it) {
+        if (!before.contains(it.key()) || before[it.key()] != it.value()) {
+            changed << QString::fromStdString(it.key());
+        }
+    }
+    return changed;
+}
+
 // A shown window with a navigator over a fresh home; the database, the player repository and
 // recording system actions are registered where the player screens look them up.
 struct PlayerScreenFixture {
     tarvex::test::TestHome home;
     std::shared_ptr<storage::DatabaseHelper> helper;
     std::shared_ptr<PlayerRepository> players;
+    std::shared_ptr<training::SessionStore> sessionStore;
+    std::shared_ptr<training::SessionRepository> sessions;
     std::shared_ptr<shell::test::RecordingSystemActions> actions
         = std::make_shared<shell::test::RecordingSystemActions>();
     QWidget window;
@@ -42,7 +71,13 @@ struct PlayerScreenFixture {
         helper = std::make_shared<storage::DatabaseHelper>(
             storage::StorageSettings { home.filePath(QStringLiteral("tarvex.db")) });
         players = std::make_shared<PlayerRepository>(*helper);
+        sessionStore = std::make_shared<training::SessionStore>(*helper);
+        sessions = std::make_shared<training::SessionRepository>(*sessionStore, *players);
         auto& locator = shell::ServiceLocator::instance();
+        locator.registerInstance<shell::AppSettingsRepository>(
+            std::make_shared<shell::AppSettingsRepository>(*helper));
+        locator.registerInstance<training::SessionStore>(sessionStore);
+        locator.registerInstance<training::SessionRepository>(sessions);
         locator.registerInstance<storage::DatabaseHelper>(helper);
         locator.registerInstance<PlayerRepository>(players);
         locator.registerInstance<shell::SystemActions>(actions);
@@ -70,6 +105,11 @@ struct PlayerScreenFixture {
     {
         QCoro::waitFor(players->insertPlayerRow(player));
         return *QCoro::waitFor(players->getPlayerWithEvents(player.id));
+    }
+
+    void saveSession(const training::Session& session)
+    {
+        QCoro::waitFor(sessionStore->saveSessionCritical(session));
     }
 
     Json row(const QString& id)

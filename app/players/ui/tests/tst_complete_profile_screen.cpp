@@ -29,18 +29,6 @@ Player incompleteShooter()
     return player;
 }
 
-// The columns whose values differ between two rows.
-QStringList changedColumns(const Json& before, const Json& after)
-{
-    QStringList changed;
-    for (auto it = after.begin(); it != after.end(); ++it) {
-        if (!before.contains(it.key()) || before[it.key()] != it.value()) {
-            changed << QString::fromStdString(it.key());
-        }
-    }
-    return changed;
-}
-
 struct OpenedCompletion {
     CompleteProfileScreen* screen;
     QCoro::Task<std::optional<Player>> result;
@@ -73,7 +61,7 @@ private Q_SLOTS:
         QVERIFY(back);
         QCOMPARE(back->profileVersion, 1);
         const Json after = f.row(player.id);
-        QCOMPARE(changedColumns(before, after),
+        QCOMPARE(tarvex::players::test::changedColumns(before, after),
             QStringList({ QStringLiteral("lastActive"), QStringLiteral("profileVersion") }));
         QVERIFY(after["profileVersion"] == Json(1));
         QCOMPARE(f.nav->depth(), 1);

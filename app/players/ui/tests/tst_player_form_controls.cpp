@@ -27,11 +27,7 @@ namespace
 
 Player formShooter(const QString& name, EventType event)
 {
-    Player player;
-    player.name = name;
-    player.pin = QStringLiteral("1234");
-    player.eventType = event;
-    return player;
+    return tarvex::players::test::screenShooter(name, event);
 }
 
 QString writeFormPhoto(const QString& path)

@@ -1,6 +1,7 @@
 #include "app_main.h"
 #include "channel/messenger_link.h"
 #include "platform/preference_store.h"
+#include "players/ui/player_stats_screen.h"
 #include "players/ui/players_hub_screen.h"
 #include "players/ui/tests/players_ui_fixture.h"
 #include "shell/cloud_backend.h"
@@ -253,6 +254,9 @@ private Q_SLOTS:
         const int depth = app.nav()->depth();
         QVERIFY(answerPin(list, QStringLiteral("2468")));
         QVERIFY(tarvex::test::waitUntil([&] { return app.nav()->depth() == depth + 1; }));
+        auto* profile = qobject_cast<PlayerStatsScreen*>(app.nav()->top());
+        QVERIFY(profile != nullptr);
+        QCOMPARE(profile->player().id, id);
         QVERIFY(app.nav()->pop());
 
         card = shownWidget(list, QStringLiteral("playerCard_") + id);

@@ -1,0 +1,62 @@
+#pragma once
+
+#include "players/player_repository.h"
+#include "storage/database_helper.h"
+#include "training/session.h"
+
+#include <QCoroTask>
+#include <QList>
+#include <QPointer>
+#include <QString>
+
+#include <functional>
+#include <memory>
+
+class QLabel;
+class QPushButton;
+class QVBoxLayout;
+class QWidget;
+
+namespace tarvex::shell
+{
+class ModalOverlay;
+}
+
+namespace tarvex::players
+{
+
+// What the profile screen and its sections read and write through.
+struct ProfileServices {
+    std::shared_ptr<storage::DatabaseHelper> helper {};
+    std::shared_ptr<PlayerRepository> players {};
+    // The player's sessions with their series and shots, newest first.
+    std::function<QCoro::Task<QList<training::Session>>(QString playerId)> sessionsForPlayer {};
+
+    // The registry's database, player repository and training records.
+    static ProfileServices registered();
+};
+
+// One line of a card: the label on the left, the value in bold on the right; the value's label.
+QLabel* addProfileInfoRow(QVBoxLayout* column, const QString& label, const QString& value,
+    const QString& valueName, QWidget* parent);
+// The right-aligned "Cancel" (dismisses the overlay) and action buttons of a dialog; the action button.
+QPushButton* addProfileDialogButtons(QVBoxLayout* column, shell::ModalOverlay* overlay,
+    const QString& cancelName, const QString& actionName, const QString& actionText, QWidget* parent);
+
+// A plain 4-second snack bar on the window of the widget.
+void showProfileNotice(QWidget* widget, const QString& text);
+
+// A busy indicator over the window that cannot be dismissed; it goes with this object.
+class ProfileBusy
+{
+public:
+    explicit ProfileBusy(QWidget* context);
+    ~ProfileBusy();
+    ProfileBusy(const ProfileBusy&) = delete;
+    ProfileBusy& operator=(const ProfileBusy&) = delete;
+
+private:
+    QPointer<shell::ModalOverlay> m_overlay;
+};
+
+} // namespace tarvex::players

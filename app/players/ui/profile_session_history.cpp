@@ -1,0 +1,118 @@
+#include "players/ui/profile_session_history.h"
+
+#include "players/ui/player_profile_texts.h"
+#include "shell/ui/navigator.h"
+#include "shell/ui/not_available_page.h"
+#include "training/stored_names.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace tarvex::players
+{
+
+SessionsByMode groupSessionsByMode(QList<training::Session> sessions)
+{
+    SessionsByMode grouped;
+    for (training::Session& session : sessions) {
+        grouped[training::toStoredName(session.matchType)].append(std::move(session));
+    }
+    for (QList<training::Session>& list : grouped) {
+        std::stable_sort(list.begin(), list.end(),
+            [](const training::Session& a, const training::Session& b) { return a.startTime > b.startTime; });
+    }
+    return grouped;
+}
+
+ProfileSessionHistory::ProfileSessionHistory(
+    const SessionsByMode& sessions, const Player& player, QWidget* parent)
+    : QWidget(parent)
+{
+    setObjectName(QStringLiteral("profileSessionHistory"));
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    auto* heading = new QLabel(QStringLiteral("\u23F2  Recent Sessions"), this);
+    heading->setObjectName(QStringLiteral("recentSessionsHeading"));
+    heading->setStyleSheet(QStringLiteral("font-weight: 700; font-size: 16px;"));
+    column->addWidget(heading);
+    if (sessions.isEmpty()) {
+        auto* none = new QLabel(QStringLiteral("No sessions found"), this);
+        none->setObjectName(QStringLiteral("noSessions"));
+        none->setStyleSheet(QStringLiteral("color: #6B7280;"));
+        column->addWidget(none);
+        return;
+    }
+    QPointer<ProfileSessionHistory> self(this);
+    for (training::MatchMode mode : training::allValues<training::MatchMode>()) {
+        QList<training::Session> shown;
+        for (const training::Session& session : sessions.value(training::toStoredName(mode))) {
+            if (sessionHasShots(session)) {
+                shown << session;
+            }
+        }
+        if (shown.isEmpty()) {
+            continue;
+        }
+        const QString title = sessionSectionTitle(mode);
+        m_sections << title;
+        auto* section = new QLabel(title, this);
+        section->setObjectName(QStringLiteral("sessionSection_") + title);
+        section->setStyleSheet(QStringLiteral("font-weight: 700; color: #6B7280; margin-top: 8px;"));
+        column->addWidget(section);
+        for (const training::Session& session : shown) {
+            auto* card = new QPushButton(this);
+            card->setObjectName(QStringLiteral("sessionCard_") + session.id);
+            card->setCursor(Qt::PointingHandCursor);
+            card->setStyleSheet(QStringLiteral("QPushButton { background: white; border: 1px solid #E5E7EB; "
+                                               "border-radius: 10px; text-align: left; }"));
+            auto* row = new QHBoxLayout(card);
+            row->setContentsMargins(12, 8, 12, 8);
+            const bool complete = session.status == training::kSessionComplete;
+            auto* badge = new QLabel(complete ? QStringLiteral("\u2714") : QStringLiteral("\u23F1"), card);
+            badge->setObjectName(QStringLiteral("sessionBadge"));
+            badge->setProperty("complete", complete);
+            badge->setFixedSize(32, 32);
+            badge->setAlignment(Qt::AlignCenter);
+            badge->setStyleSheet(complete
+                    ? QStringLiteral("background: #DCFCE7; color: #2E7D32; border-radius: 16px;")
+                    : QStringLiteral("background: #FFEDD5; color: #EA580C; border-radius: 16px;"));
+            row->addWidget(badge);
+            auto* texts = new QVBoxLayout;
+            auto* score = new QLabel(QStringLiteral("Score: ") + sessionScoreText(session), card);
+            score->setObjectName(QStringLiteral("sessionScore"));
+            score->setStyleSheet(QStringLiteral("font-weight: 700;"));
+            texts->addWidget(score);
+            auto* start = new QLabel(sessionStartText(session.startTime), card);
+            start->setObjectName(QStringLiteral("sessionStart"));
+            start->setStyleSheet(QStringLiteral("color: #6B7280;"));
+            texts->addWidget(start);
+            row->addLayout(texts, 1);
+            for (QLabel* label : card->findChildren<QLabel*>()) {
+                label->setAttribute(Qt::WA_TransparentForMouseEvents);
+            }
+            card->setMinimumHeight(row->sizeHint().height());
+            column->addWidget(card);
+            connect(card, &QPushButton::clicked, this, [self, session, player] {
+                if (self) {
+                    openSessionReport(self, session, player);
+                }
+            });
+        }
+    }
+}
+
+void openSessionReport(QWidget* from, const training::Session& session, const Player& player)
+{
+    (void)session;
+    (void)player;
+    if (shell::Navigator* navigator = shell::Navigator::of(from)) {
+        navigator->push(new shell::NotAvailablePage(QStringLiteral("Match report")));
+    }
+}
+
+} // namespace tarvex::players

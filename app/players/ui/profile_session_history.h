@@ -1,0 +1,38 @@
+#pragma once
+
+#include "players/player.h"
+#include "training/session.h"
+
+#include <QList>
+#include <QMap>
+#include <QString>
+#include <QWidget>
+
+namespace tarvex::players
+{
+
+// The sessions of a player under the stored name of their mode, each list newest first.
+using SessionsByMode = QMap<QString, QList<training::Session>>;
+SessionsByMode groupSessionsByMode(QList<training::Session> sessions);
+
+// "Recent Sessions": one section per mode in the declared order of the modes, one card per session
+// that holds a match shot. A card opens the session's match report.
+class ProfileSessionHistory : public QWidget
+{
+    Q_OBJECT
+
+public:
+    ProfileSessionHistory(const SessionsByMode& sessions, const Player& player, QWidget* parent = nullptr);
+
+    // The section titles in order ("PRACTICE", "MATCH40", ...).
+    QStringList sectionTitles() const { return m_sections; }
+
+private:
+    QStringList m_sections;
+};
+
+// The match report of the session on top of the navigator of from; until the report exists, a page
+// that says so.
+void openSessionReport(QWidget* from, const training::Session& session, const Player& player);
+
+} // namespace tarvex::players

@@ -1,0 +1,445 @@
+#include "platform/paths.h"
+#include "players/player_pin.h"
+#include "players/ui/avatar_chooser_dialog.h"
+#include "players/ui/avatar_photo_picker.h"
+#include "players/ui/player_profile_texts.h"
+#include "players/ui/profile_events_card.h"
+#include "players/ui/profile_info_card.h"
+#include "players/ui/profile_photo_editor.h"
+#include "players/ui/profile_session_history.h"
+#include "profile_home_fixture.h"
+#include "shell/ui/mode_selection_screen.h"
+#include "shell/ui/player_avatar.h"
+#include "tests/support/log_capture.h"
+
+#include <QComboBox>
+#include <QFile>
+#include <QImage>
+#include <QLineEdit>
+#include <QPointer>
+
+#include "tests/support/test_runner.h"
+
+using namespace tarvex;
+using namespace tarvex::players;
+using tarvex::players::test::ProfileHomeFixture;
+using training::EventType;
+using training::MatchMode;
+using training::TargetType;
+
+namespace
+{
+
+Player profileShooter(const QString& name, EventType event)
+{
+    return tarvex::players::test::screenShooter(name, event, QStringLiteral("4321"));
+}
+
+QString profileLabel(QWidget* screen, const QString& name)
+{
+    auto* label = screen->findChild<QLabel*>(name);
+    return label ? label->text() : QStringLiteral("<missing %1>").arg(name);
+}
+
+} // namespace
+
+class TstPlayerStatsScreen : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void viewProfileShowsSessionsByModeWithOneScoreEach()
+    {
+        ProfileHomeFixture f;
+        const Player player = f.store(profileShooter(QStringLiteral("Kiran"), EventType::airRifle10m));
+        const QDateTime t0 = QDateTime::currentDateTime().addDays(-3);
+        using F = ProfileHomeFixture;
+        const auto finals = f.session(player, MatchMode::finals, TargetType::airRifle, 95, 0, t0,
+            { F::matchShot(10, 10.4), F::matchShot(9, 9.8) });
+        const auto match40 = f.session(player, MatchMode::match40, TargetType::airRifle, 391, 404.7,
+            t0.addSecs(60), { F::matchShot(10, 10.2) });
+        const auto olderPractice = f.session(player, MatchMode::practice, TargetType::airRifle, 0, 0,
+            t0.addSecs(120), { F::matchShot(9, 9.5), F::matchShot(10, 10.1) });
+        const auto practice = f.session(player, MatchMode::practice, TargetType::airPistol, 0, 0,
+            t0.addSecs(600), { F::matchShot(8, 8.5) });
+        const auto sightingOnly = f.session(player, MatchMode::match60, TargetType::airRifle, 0, 0,
+            t0.addSecs(900), {}, { F::matchShot(10, 10.5, training::ShotType::sighting) });
+
+        PlayerStatsScreen* profile = f.viewProfile(player);
+        QVERIFY(profile);
+        auto* history = profile->findChild<ProfileSessionHistory*>();
+        QVERIFY(history);
+        QCOMPARE(history->sectionTitles(),
+            QStringList({ QStringLiteral("PRACTICE"), QStringLiteral("MATCH40"), QStringLiteral("FINALS") }));
+        const auto cardScore = [&](const training::Session& s) {
+            auto* card = history->findChild<QPushButton*>(QStringLiteral("sessionCard_") + s.id);
+            return card ? card->findChild<QLabel*>(QStringLiteral("sessionScore"))->text() : QString();
+        };
+        QCOMPARE(cardScore(match40), QStringLiteral("Score: 391 (404.7)"));
+        // Decimal total 0 with a whole total: the whole total.
+        QCOMPARE(cardScore(finals), QStringLiteral("Score: 95"));
+        // Both totals 0: from the shots, air rifle outside the 40-shot match by the decimal total.
+        QCOMPARE(cardScore(olderPractice), QStringLiteral("Score: 19.6"));
+        QCOMPARE(cardScore(practice), QStringLiteral("Score: 8 (8.5)"));
+        QVERIFY(!history->findChild<QPushButton*>(QStringLiteral("sessionCard_") + sightingOnly.id));
+        // Newest first within a section.
+        const QList<QPushButton*> cards = history->findChildren<QPushButton*>();
+        QCOMPARE(cards.first()->objectName(), QStringLiteral("sessionCard_") + practice.id);
+        QCOMPARE(profileLabel(cards.first(), QStringLiteral("sessionStart")),
+            sessionStartText(practice.startTime));
+
+        QTest::mouseClick(
+            history->findChild<QPushButton*>(QStringLiteral("sessionCard_") + match40.id), Qt::LeftButton);
+        QCOMPARE(f.notAvailableText(), QStringLiteral("Match report is not available yet."));
+        f.nav->pop();
+        QCOMPARE(f.nav->top(), profile);
+    }
+
+    void bestScoreShowsWholeOrOneDecimal_data()
+    {
+        QTest::addColumn<double>("best");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("596.0") << 596.0 << "596";
+        QTest::newRow("596.44") << 596.44 << "596.4";
+        QTest::newRow("596.96") << 596.96 << "597";
+        QTest::newRow("none") << 0.0 << "0";
+    }
+
+    void bestScoreShowsWholeOrOneDecimal()
+    {
+        QFETCH(double, best);
+        QFETCH(QString, shown);
+        ProfileHomeFixture f;
+        Player player = f.store(profileShooter(QStringLiteral("Lena"), EventType::airPistol10m));
+        f.db().execute(
+            QStringLiteral("UPDATE players SET bestScore = %1, totalTrainingTime = 725 WHERE id = '%2'")
+                .arg(best)
+                .arg(player.id));
+        player = *QCoro::waitFor(f.players->getPlayerWithEvents(player.id));
+        PlayerStatsScreen* profile = f.viewProfile(player);
+        QVERIFY(profile);
+        QCOMPARE(profileLabel(profile, QStringLiteral("stat_Best Score")), shown);
+        QCOMPARE(profileLabel(profile, QStringLiteral("stat_Average Score")), QStringLiteral("0.0"));
+        QCOMPARE(profileLabel(profile, QStringLiteral("stat_Total Training Time")), QStringLiteral("12h 5m"));
+        QCOMPARE(profileLabel(profile, QStringLiteral("noSessions")), QStringLiteral("No sessions found"));
+        QVERIFY(!profile->findChild<QPushButton*>(QStringLiteral("saveChangesButton")));
+    }
+
+    void clearedMobileIsStoredAsNullAndLocationDropsMissingCountry()
+    {
+        ProfileHomeFixture f;
+        Player player = profileShooter(QStringLiteral("Omar"), EventType::airPistol10m);
+        player.mobile = QStringLiteral("98765 43210");
+        player.state = QStringLiteral("Kerala");
+        player.coachName = QStringLiteral("Old Coach");
+        player.dob = QDate(1990, 3, 5);
+        player = f.store(player);
+        PlayerStatsScreen* profile = f.viewProfile(player);
+        QVERIFY(profile);
+        auto* info = profile->findChild<ProfileInfoCard*>();
+        QCOMPARE(info->valueOf(QStringLiteral("Date of Birth")), QStringLiteral("5/3/1990"));
+        QCOMPARE(info->valueOf(QStringLiteral("Location")), QStringLiteral("Kerala"));
+        QCOMPARE(info->valueOf(QStringLiteral("Mobile")), QStringLiteral("98765 43210"));
+        const Json before = f.row(player.id);
+
+        QTest::mouseClick(
+            info->findChild<QPushButton*>(QStringLiteral("editProfileInfoButton")), Qt::LeftButton);
+        QVERIFY(tarvex::test::waitUntil(
+            [&] { return f.inOverlay<QLineEdit>(QStringLiteral("editMobile")) != nullptr; }));
+        f.inOverlay<QLineEdit>(QStringLiteral("editMobile"))->clear();
+        f.inOverlay<QLineEdit>(QStringLiteral("editCoach"))->setText(QStringLiteral("  New Coach "));
+        QVERIFY(f.clickInOverlay(QStringLiteral("editProfileSave")));
+        QVERIFY(tarvex::test::waitUntil([&] { return f.overlay() == nullptr; }));
+        const Json after = f.row(player.id);
+        QVERIFY(after["mobile"].is_null());
+        QVERIFY(after["coachName"] == Json("New Coach"));
+        // The date was not touched: date of birth and age stay.
+        QVERIFY(after["dob"] == before["dob"]);
+        QVERIFY(after["age"] == before["age"]);
+        QVERIFY(tarvex::test::waitUntil([&] {
+            auto* card = profile->findChild<ProfileInfoCard*>();
+            return card && card->valueOf(QStringLiteral("Mobile")) == QStringLiteral("Not set");
+        }));
+        QCOMPARE(profile->player().mobile, std::optional<QString>());
+    }
+
+    void addEventListsTheOthersInOrderAndShowsAFreshRow()
+    {
+        ProfileHomeFixture f;
+        Player player = profileShooter(QStringLiteral("Ria"), EventType::airPistol10m);
+        player.additionalEventTypes = { EventType::rifleProne50m };
+        player = f.store(player);
+        PlayerStatsScreen* profile = f.viewProfile(player);
+        QVERIFY(profile);
+        QTest::mouseClick(profile->findChild<QPushButton*>(QStringLiteral("addEventButton")), Qt::LeftButton);
+        QVERIFY(tarvex::test::waitUntil(
+            [&] { return f.inOverlay<QComboBox>(QStringLiteral("addEventChoice")) != nullptr; }));
+        auto* choice = f.inOverlay<QComboBox>(QStringLiteral("addEventChoice"));
+        QStringList names;
+        for (int i = 0; i < choice->count(); ++i) {
+            names << choice->itemText(i);
+        }
+        QCOMPARE(names,
+            QStringList({ QStringLiteral("10m Air Rifle"), QStringLiteral("25m Sports Pistol"),
+                QStringLiteral("25m Standard Pistol"), QStringLiteral("25m Centre Fire Pistol"),
+                QStringLiteral("25m Rapid Fire Pistol"), QStringLiteral("50m Rifle 3P"),
+                QStringLiteral("50m Free Pistol") }));
+        QCOMPARE(choice->currentText(), QStringLiteral("10m Air Rifle"));
+        choice->setCurrentIndex(5);
+        QVERIFY(f.clickInOverlay(QStringLiteral("addEventConfirm")));
+        QVERIFY(tarvex::test::waitUntil([&] { return f.overlay() == nullptr; }));
+        QVERIFY(tarvex::test::waitUntil([&] { return profile->player().events.size() == 3; }));
+        auto* card = profile->findChild<ProfileEventsCard*>();
+        QVERIFY(tarvex::test::waitUntil([&] {
+            card = profile->findChild<ProfileEventsCard*>();
+            for (QLabel* name : card->findChildren<QLabel*>(QStringLiteral("eventName"))) {
+                if (name->text() == QStringLiteral("50m Rifle 3P")) {
+                    return name->parentWidget()->findChild<QLabel*>(QStringLiteral("eventStats"))->text()
+                        == QStringLiteral("0 sessions | PB: - | Avg: -");
+                }
+            }
+            return false;
+        }));
+        QCOMPARE(f.db()
+                     .queryValue(QStringLiteral("SELECT COUNT(*) FROM player_events WHERE playerId = ?"),
+                         { player.id })
+                     .get<qint64>(),
+            3);
+    }
+
+    void addEventWithAllNineShowsOnlyTheNotice()
+    {
+        ProfileHomeFixture f;
+        Player player = profileShooter(QStringLiteral("Sam"), EventType::airPistol10m);
+        player.additionalEventTypes = training::allValues<EventType>();
+        player.additionalEventTypes.removeAll(EventType::airPistol10m);
+        player = f.store(player);
+        QCOMPARE(player.events.size(), 9);
+        PlayerStatsScreen* profile = f.viewProfile(player);
+        QVERIFY(profile);
+        QTest::mouseClick(profile->findChild<QPushButton*>(QStringLiteral("addEventButton")), Qt::LeftButton);
+        QCOMPARE(f.snackText(), QStringLiteral("All events already added"));
+        QCOMPARE(f.overlay(), nullptr);
+    }
+
+    void legacyRowWithoutEventRecords()
+    {
+        ProfileHomeFixture f;
+        Player player = profileShooter(QStringLiteral("Tom"), EventType::rifle3P50m);
+        player = f.store(player);
+        f.db().execute(QStringLiteral("DELETE FROM player_events"));
+        player.events.clear();
+        PlayerStatsScreen* profile = f.viewProfile(player);
+        QVERIFY(profile);
+        auto* legacy = profile->findChild<QWidget*>(QStringLiteral("eventsCardLegacy"));
+        QVERIFY(legacy);
+        QCOMPARE(legacy->findChild<QLabel*>(QStringLiteral("eventChip"))->text(), QStringLiteral("R 50m 3P"));
+        QCOMPARE(
+            profileLabel(legacy, QStringLiteral("eventStats")), QStringLiteral("Current event (legacy)"));
+    }
+
+    void pinChangeChecksAndStoresSalted()
+    {
+        ProfileHomeFixture f;
+        const Player player = f.store(profileShooter(QStringLiteral("Uma"), EventType::airPistol10m));
+        PlayerStatsScreen* profile = f.viewProfile(player);
+        QVERIFY(profile);
+        auto* pinButton = profile->findChild<QAbstractButton*>(QStringLiteral("changePinButton"));
+        QCOMPARE(pinButton->toolTip(), QStringLiteral("Change PIN"));
+
+        // A wrong current PIN: the notice and no second dialog.
+        pinButton->click();
+        QVERIFY(tarvex::test::waitUntil(
+            [&] { return f.inOverlay<QLineEdit>(QStringLiteral("currentPin")) != nullptr; }));
+        QCOMPARE(f.inOverlay<QLineEdit>(QStringLiteral("currentPin"))->echoMode(), QLineEdit::Password);
+        f.inOverlay<QLineEdit>(QStringLiteral("currentPin"))->setText(QStringLiteral("1111"));
+        QVERIFY(f.clickInOverlay(QStringLiteral("pinDialogAction")));
+        QVERIFY(tarvex::test::waitUntil([&] { return f.snackText() == QStringLiteral("Incorrect PIN"); }));
+        tarvex::test::spinFor(30);
+        QCOMPARE(f.overlay(), nullptr);
+
+        pinButton->click();
+        QVERIFY(tarvex::test::waitUntil(
+            [&] { return f.inOverlay<QLineEdit>(QStringLiteral("currentPin")) != nullptr; }));
+        f.inOverlay<QLineEdit>(QStringLiteral("currentPin"))->setText(QStringLiteral("4321"));
+        QVERIFY(f.clickInOverlay(QStringLiteral("pinDialogAction")));
+        QVERIFY(tarvex::test::waitUntil(
+            [&] { return f.inOverlay<QLineEdit>(QStringLiteral("newPin")) != nullptr; }));
+        auto* fresh = f.inOverlay<QLineEdit>(QStringLiteral("newPin"));
+        auto* confirm = f.inOverlay<QLineEdit>(QStringLiteral("confirmPin"));
+        QVERIFY(fresh->text().isEmpty() && confirm->text().isEmpty());
+        const QList<std::tuple<QString, QString, QString>> refused {
+            { QString(), QString(), QStringLiteral("PIN cannot be empty") },
+            { QStringLiteral(" 123"), QStringLiteral(" 123"),
+                QStringLiteral("PIN must be exactly 4 digits") },
+            { QStringLiteral("12a4"), QStringLiteral("12a4"),
+                QStringLiteral("PIN must be exactly 4 digits") },
+            { QStringLiteral("0123"), QStringLiteral("0124"), QStringLiteral("PINs do not match") },
+        };
+        for (const auto& [typed, again, notice] : refused) {
+            fresh->setText(typed);
+            confirm->setText(again);
+            QVERIFY(f.clickInOverlay(QStringLiteral("pinDialogAction")));
+            QCOMPARE(f.snackText(), notice);
+            QCOMPARE(f.overlay()->objectName(), QStringLiteral("changePinDialog"));
+        }
+        tarvex::test::LogCapture log;
+        fresh->setText(QStringLiteral("0123"));
+        confirm->setText(QStringLiteral("0123"));
+        QVERIFY(f.clickInOverlay(QStringLiteral("pinDialogAction")));
+        QVERIFY(tarvex::test::waitUntil(
+            [&] { return f.snackText() == QStringLiteral("PIN updated successfully"); }));
+        QVERIFY(tarvex::test::waitUntil([&] { return f.overlay() == nullptr; }));
+        const QString stored = QString::fromStdString(f.row(player.id)["pin"].get<std::string>());
+        QVERIFY(stored != QStringLiteral("0123"));
+        QVERIFY(!stored.contains(QStringLiteral("0123")));
+        QVERIFY(QCoro::waitFor(verifyPlayerPin(*f.helper, player.id, QStringLiteral("0123"))));
+        QVERIFY(!QCoro::waitFor(verifyPlayerPin(*f.helper, player.id, QStringLiteral("4321"))));
+        for (const QString& line : log.lines()) {
+            QVERIFY2(!line.contains(QStringLiteral("0123")), qPrintable(line));
+        }
+        QVERIFY(tarvex::test::waitUntil([&] { return profile->player().pin == stored; }));
+    }
+
+    void pickedPhotoWaitsAndSaveChangesOnlyPhotoPath()
+    {
+        ProfileHomeFixture f;
+        Player player = profileShooter(QStringLiteral("Vik"), EventType::airPistol10m);
+        player.avatarId = QStringLiteral("av_04");
+        player = f.store(player);
+        PlayerStatsScreen* profile = f.viewProfile(player);
+        QVERIFY(profile);
+        const QString source = f.home.filePath(QStringLiteral("face.png"));
+        QImage image(60, 60, QImage::Format_RGB32);
+        image.fill(Qt::blue);
+        QVERIFY(image.save(source, "PNG"));
+        f.actions->imageAnswers << source;
+        const Json before = f.row(player.id);
+        QTest::qWait(5);
+
+        QTest::mouseClick(profile->findChild<QWidget*>(QStringLiteral("profilePicture")), Qt::LeftButton);
+        QVERIFY(tarvex::test::waitUntil(
+            [&] { return f.inOverlay(QStringLiteral("updatePhotoChange")) != nullptr; }));
+        QVERIFY(f.clickInOverlay(QStringLiteral("updatePhotoChange")));
+        QVERIFY(tarvex::test::waitUntil(
+            [&] { return f.inOverlay<AvatarPhotoPicker>(QStringLiteral("avatarPhotoPicker")) != nullptr; }));
+        auto* picker = f.inOverlay<AvatarPhotoPicker>(QStringLiteral("avatarPhotoPicker"));
+        QTest::mouseClick(picker, Qt::LeftButton, {}, QPoint(picker->width() / 2, 40));
+        QVERIFY(tarvex::test::waitUntil([&] {
+            return profile->findChild<QPushButton*>(QStringLiteral("saveChangesButton")) != nullptr;
+        }));
+        QCOMPARE(f.snackText(), QStringLiteral("Photo updated successfully"));
+        QVERIFY(profile->findChild<QPushButton*>(QStringLiteral("cancelChangesButton")));
+        const QString pending = *profile->photo().pendingPhotoPath();
+        QVERIFY(pending.startsWith(Paths::applicationDocuments() + QStringLiteral("/player_photo_")));
+        QVERIFY(f.row(player.id) == before);
+        auto* shown = profile->findChild<QWidget*>(QStringLiteral("profilePicture"))
+                          ->findChild<shell::PlayerAvatar*>();
+        QVERIFY(shown && shown->showsPhoto());
+        QCOMPARE(shown->sourcePath(), pending);
+
+        QTest::mouseClick(
+            profile->findChild<QPushButton*>(QStringLiteral("saveChangesButton")), Qt::LeftButton);
+        QVERIFY(tarvex::test::waitUntil(
+            [&] { return f.snackText() == QStringLiteral("Profile updated successfully"); }));
+        QVERIFY(tarvex::test::waitUntil(
+            [&] { return !profile->findChild<QPushButton*>(QStringLiteral("saveChangesButton")); }));
+        const Json after = f.row(player.id);
+        QCOMPARE(tarvex::players::test::changedColumns(before, after),
+            QStringList({ QStringLiteral("photoPath"), QStringLiteral("updatedAt") }));
+        QVERIFY(after["photoPath"] == Json(pending));
+        QCOMPARE(profile->player().photoPath, std::optional<QString>(pending));
+    }
+
+    void avatarIsStoredAtOnceAndAMissingPhotoShowsTheBuiltInAvatar()
+    {
+        ProfileHomeFixture f;
+        Player player = profileShooter(QStringLiteral("Wen"), EventType::airPistol10m);
+        player.photoPath = f.home.filePath(QStringLiteral("deleted.jpg"));
+        player = f.store(player);
+        PlayerStatsScreen* profile = f.viewProfile(player);
+        QVERIFY(profile);
+        auto* shown = profile->findChild<QWidget*>(QStringLiteral("profilePicture"))
+                          ->findChild<shell::PlayerAvatar*>();
+        QVERIFY(shown && !shown->showsPhoto());
+        QVERIFY(shown->sourcePath().contains(QStringLiteral("assets/avatars/av_")));
+        const Json before = f.row(player.id);
+        QTest::qWait(5);
+
+        QTest::mouseClick(profile->findChild<QWidget*>(QStringLiteral("profilePicture")), Qt::LeftButton);
+        QVERIFY(tarvex::test::waitUntil(
+            [&] { return f.inOverlay(QStringLiteral("updatePhotoAvatar")) != nullptr; }));
+        QVERIFY(f.clickInOverlay(QStringLiteral("updatePhotoAvatar")));
+        QVERIFY(tarvex::test::waitUntil(
+            [&] { return f.inOverlay<AvatarChooserDialog>(QStringLiteral("avatarChooser")) != nullptr; }));
+        QCOMPARE(f.inOverlay<AvatarChooserDialog>(QStringLiteral("avatarChooser"))->columns(), 8);
+        QVERIFY(f.clickInOverlay(QStringLiteral("avatarCell_av_21")));
+        QVERIFY(
+            tarvex::test::waitUntil([&] { return profile->player().avatarId == QStringLiteral("av_21"); }));
+        const Json after = f.row(player.id);
+        QCOMPARE(tarvex::players::test::changedColumns(before, after),
+            QStringList({ QStringLiteral("avatarId"), QStringLiteral("updatedAt") }));
+        QVERIFY(tarvex::test::waitUntil([&] {
+            auto* avatar = profile->findChild<QWidget*>(QStringLiteral("profilePicture"))
+                               ->findChild<shell::PlayerAvatar*>();
+            return avatar && avatar->sourcePath().endsWith(QStringLiteral("assets/avatars/av_21.png"));
+        }));
+        QVERIFY(!profile->findChild<QPushButton*>(QStringLiteral("saveChangesButton")));
+    }
+
+    void resultsForAClosedProfileAreDropped()
+    {
+        ProfileHomeFixture f;
+        const Player player = f.store(profileShooter(QStringLiteral("Yan"), EventType::airPistol10m));
+        QPointer<PlayerStatsScreen> profile = f.viewProfile(player);
+        QVERIFY(profile);
+        // The PIN check answers after the profile was left: no second dialog, no notice.
+        profile->findChild<QAbstractButton*>(QStringLiteral("changePinButton"))->click();
+        QVERIFY(tarvex::test::waitUntil(
+            [&] { return f.inOverlay<QLineEdit>(QStringLiteral("currentPin")) != nullptr; }));
+        f.inOverlay<QLineEdit>(QStringLiteral("currentPin"))->setText(QStringLiteral("4321"));
+        f.nav->pop();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(profile.isNull());
+        QVERIFY(f.clickInOverlay(QStringLiteral("pinDialogAction")));
+        QVERIFY(tarvex::test::waitUntil([&] { return f.overlay() == nullptr; }));
+        tarvex::test::spinFor(50);
+        QCOMPARE(f.overlay(), nullptr);
+        QCOMPARE(f.snackText(), QString());
+
+        // A profile save whose screen is gone still stores and closes its dialog.
+        profile = f.viewProfile(player);
+        QVERIFY(profile);
+        QTest::mouseClick(
+            profile->findChild<QPushButton*>(QStringLiteral("editProfileInfoButton")), Qt::LeftButton);
+        QVERIFY(tarvex::test::waitUntil(
+            [&] { return f.inOverlay<QLineEdit>(QStringLiteral("editClub")) != nullptr; }));
+        f.inOverlay<QLineEdit>(QStringLiteral("editClub"))->setText(QStringLiteral("Late Club"));
+        f.nav->pop();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(profile.isNull());
+        QVERIFY(f.clickInOverlay(QStringLiteral("editProfileSave")));
+        QVERIFY(tarvex::test::waitUntil([&] { return f.overlay() == nullptr; }));
+        QVERIFY(f.row(player.id)["club"] == Json("Late Club"));
+    }
+
+    void exitLeavesOnlyTheStartScreen()
+    {
+        ProfileHomeFixture f;
+        const Player player = f.store(profileShooter(QStringLiteral("Xia"), EventType::airPistol10m));
+        PlayerStatsScreen* profile = f.viewProfile(player);
+        QVERIFY(profile);
+        QCOMPARE(profileLabel(profile, QStringLiteral("profileCategory")),
+            QStringLiteral("Men Senior 10m Air Pistol - AP 10mM"));
+        QCOMPARE(profileLabel(profile, QStringLiteral("screenTitle")), QStringLiteral("Player Profile"));
+        profile->findChild<QAbstractButton*>(QStringLiteral("exitButton"))->click();
+        QVERIFY(
+            tarvex::test::waitUntil([&] { return f.inOverlay(QStringLiteral("exitConfirm")) != nullptr; }));
+        QVERIFY(f.clickInOverlay(QStringLiteral("exitConfirm")));
+        QVERIFY(tarvex::test::waitUntil([&] { return f.nav->depth() == 1; }));
+        QVERIFY(qobject_cast<shell::ModeSelectionScreen*>(f.nav->top()));
+    }
+};
+
+TARVEX_TEST_MAIN(TstPlayerStatsScreen)
+#include "tst_player_stats_screen.moc"

@@ -1,0 +1,161 @@
+#include "app_main.h"
+#include "channel/messenger_link.h"
+#include "players/player_repository.h"
+#include "players/ui/player_screen_registration.h"
+#include "players/ui/player_stats_screen.h"
+#include "players/ui/profile_session_history.h"
+#include "shell/cloud_backend.h"
+#include "shell/service_locator.h"
+#include "shell/ui/app_root.h"
+#include "shell/ui/door_chooser.h"
+#include "shell/ui/door_panel.h"
+#include "shell/ui/match_selector_screen.h"
+#include "shell/ui/modal_overlay.h"
+#include "shell/ui/mode_selection_screen.h"
+#include "shell/ui/navigator.h"
+#include "shell/ui/not_available_page.h"
+#include "shell/ui/solo_home_screens.h"
+#include "shell/ui/training_door.h"
+#include "tests/support/event_loop.h"
+#include "tests/support/test_home.h"
+#include "training/session_store.h"
+
+#include <QCoroTask>
+#include <QLabel>
+#include <QMainWindow>
+#include <QPushButton>
+#include <QTest>
+
+#include "tests/support/test_runner.h"
+
+using namespace tarvex;
+using namespace tarvex::shell;
+using training::MatchMode;
+using training::TargetType;
+
+namespace
+{
+
+training::Session guestSession(MatchMode mode, TargetType target, double whole, double decimal,
+    int minutesAgo, bool sightingOnly = false)
+{
+    training::Session session;
+    session.playerId = QStringLiteral("builtin-guest");
+    session.matchType = mode;
+    session.targetType = target;
+    session.status = training::kSessionComplete;
+    session.totalScore = whole;
+    session.totalDecimalScore = decimal;
+    session.startTime = QDateTime::currentDateTime().addSecs(-60 * minutesAgo);
+    training::Shot shot;
+    shot.score = 10;
+    shot.decimalScore = 10.3;
+    shot.type = sightingOnly ? training::ShotType::sighting : training::ShotType::match;
+    training::Series series;
+    series.sessionId = session.id;
+    (sightingOnly ? series.sightingShots : series.shots) << shot;
+    session.series = { series };
+    return session;
+}
+
+ModalOverlay* openOverlay(QWidget& window)
+{
+    for (ModalOverlay* overlay : window.findChildren<ModalOverlay*>()) {
+        if (overlay->isVisible() && !overlay->isFinished()) {
+            return overlay;
+        }
+    }
+    return nullptr;
+}
+
+} // namespace
+
+class TstPlayerProfileFromStart : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void cleanup()
+    {
+        soloHomeScreens() = {};
+        ServiceLocator::instance().reset();
+        CloudBackend::resetForTests();
+    }
+
+    void newUserOpensTheProfileFromTheSoloHome()
+    {
+        test::TestHome appHome;
+        channel::MessengerLink link;
+        QMainWindow window;
+        auto* area = new QWidget;
+        window.setCentralWidget(area);
+        window.resize(1280, 800);
+        window.show();
+        channel::HostInterface host;
+        host.contentArea = area;
+        host.messenger = link.appSide();
+        players::registerPlayerScreens();
+        AppRoot* root = QCoro::waitFor(runApplication(host));
+        QVERIFY(root != nullptr);
+        Navigator* nav = root->navigator();
+
+        // The seeded guest trains practice, a 40-shot match and finals; one session has only sighters.
+        auto store = ServiceLocator::instance().lookup<training::SessionStore>();
+        const training::Session match40
+            = guestSession(MatchMode::match40, TargetType::airRifle, 391, 404.7, 30);
+        for (const training::Session& session :
+            { guestSession(MatchMode::finals, TargetType::airRifle, 95, 0, 40), match40,
+                guestSession(MatchMode::practice, TargetType::airPistol, 10, 10.3, 20),
+                guestSession(MatchMode::match60, TargetType::airRifle, 0, 0, 10, true) }) {
+            QCoro::waitFor(store->saveSessionCritical(session));
+        }
+
+        QVERIFY(test::waitUntil(
+            [&] { return qobject_cast<ModeSelectionScreen*>(nav->top()) != nullptr; }, 15000));
+        static_cast<ModeSelectionScreen*>(nav->top())->doorChooser()->chooseDoor(0);
+        QVERIFY(test::waitUntil([&] { return qobject_cast<TrainingDoor*>(nav->top()) != nullptr; }, 10000));
+        auto* home = qobject_cast<MatchSelectorScreen*>(static_cast<TrainingDoor*>(nav->top())->content());
+        QVERIFY(home);
+        QVERIFY(test::waitUntil([&] { return home->cardPanel() != nullptr; }));
+        QTest::mouseClick(home->playerButton(), Qt::LeftButton);
+        QVERIFY(test::waitUntil([&] {
+            ModalOverlay* overlay = openOverlay(window);
+            return overlay && overlay->findChild<QPushButton*>(QStringLiteral("playerOptionsProfile"));
+        }));
+        QTest::mouseClick(
+            openOverlay(window)->findChild<QPushButton*>(QStringLiteral("playerOptionsProfile")),
+            Qt::LeftButton);
+        players::PlayerStatsScreen* profile = nullptr;
+        QVERIFY(test::waitUntil([&] {
+            profile = qobject_cast<players::PlayerStatsScreen*>(nav->top());
+            return profile && !profile->isLoading();
+        }));
+        QCOMPARE(profile->player().id, QStringLiteral("builtin-guest"));
+        // The home hands over the player without its event rows; the profile shows the stored ones.
+        const auto storedEvents
+            = QCoro::waitFor(ServiceLocator::instance().lookup<players::PlayerRepository>()->getPlayerEvents(
+                QStringLiteral("builtin-guest")));
+        QVERIFY(!storedEvents.isEmpty());
+        QVERIFY(test::waitUntil([&] { return profile->player().events.size() == storedEvents.size(); }));
+        QVERIFY(profile->findChild<QWidget*>(QStringLiteral("eventsCardRow0")));
+        QVERIFY(!profile->findChild<QWidget*>(QStringLiteral("eventsCardLegacy")));
+        auto* history = profile->findChild<players::ProfileSessionHistory*>();
+        QVERIFY(history);
+        QCOMPARE(history->sectionTitles(),
+            QStringList({ QStringLiteral("PRACTICE"), QStringLiteral("MATCH40"), QStringLiteral("FINALS") }));
+        auto* card = history->findChild<QPushButton*>(QStringLiteral("sessionCard_") + match40.id);
+        QVERIFY(card);
+        QCOMPARE(card->findChild<QLabel*>(QStringLiteral("sessionScore"))->text(),
+            QStringLiteral("Score: 391 (404.7)"));
+        QCOMPARE(history->findChildren<QPushButton*>().size(), 3);
+
+        QTest::mouseClick(card, Qt::LeftButton);
+        auto* page = qobject_cast<NotAvailablePage*>(nav->top());
+        QVERIFY(page);
+        QCOMPARE(page->findChild<QLabel*>(QStringLiteral("notAvailableText"))->text(),
+            QStringLiteral("Match report is not available yet."));
+    }
+};
+
+TARVEX_TEST_MAIN(TstPlayerProfileFromStart)
+#include "tst_player_profile_from_start.moc"
