@@ -2,6 +2,7 @@
 #include "audio/ui/door_shot_sound.h"
 #include "channel/host_interface.h"
 #include "players/ui/player_screen_registration.h"
+#include "players/ui/players_hub_screen.h"
 #include "solo/views/solo_screen_registration.h"
 
 extern "C" __attribute__((visibility("default"))) int tarvex_app_start(
@@ -13,6 +14,7 @@ extern "C" __attribute__((visibility("default"))) int tarvex_app_start(
     tarvex::audio::DoorShotSound::install();
     tarvex::solo::registerSoloScreen();
     tarvex::players::registerPlayerScreens();
+    tarvex::players::registerPlayersHub();
     tarvex::startApplication(*host);
     return 0;
 }

@@ -482,22 +482,61 @@ QCoro::Task<QString> PlayerFileService::exportPlayerWithDialog(Player player, sh
         }
         writeDocument(*chosen, document);
         debugLog(kPlayerFileTag, QStringLiteral("Player data exported to: ") + *chosen);
-        if (const std::optional<QString> folder = playerExportDirectory()) {
-            const QString copy = QDir(*folder).filePath(photoCopyFileName(player.id));
-            const QString beside = QFileInfo(*chosen).absoluteDir().filePath(photoCopyFileName(player.id));
-            if (QFileInfo(copy).isFile()
-                && QFileInfo(copy).absoluteFilePath() != QFileInfo(beside).absoluteFilePath()) {
-                QFile::remove(beside);
-                if (QFile::copy(copy, beside)) {
-                    QFile::remove(copy);
-                }
-            }
-        }
+        moveStagedPhotoInto(player.id, QFileInfo(*chosen).absolutePath());
         co_return *chosen;
     } catch (const std::exception& e) {
         debugLog(kPlayerFileTag, QStringLiteral("Error exporting player data: ") + errorText(e));
         co_return QStringLiteral("Error: ") + errorText(e);
     }
+}
+
+void PlayerFileService::moveStagedPhotoInto(const QString& playerId, const QString& folder)
+{
+    const std::optional<QString> staging = playerExportDirectory();
+    if (!staging) {
+        return;
+    }
+    const QString copy = QDir(*staging).filePath(photoCopyFileName(playerId));
+    const QString beside = QDir(folder).filePath(photoCopyFileName(playerId));
+    if (QFileInfo(copy).isFile() && QFileInfo(copy).absoluteFilePath() != QFileInfo(beside).absoluteFilePath()) {
+        QFile::remove(beside);
+        if (QFile::copy(copy, beside)) {
+            QFile::remove(copy);
+        }
+    }
+}
+
+QCoro::Task<PlayerFileService::SelectedExportResult> PlayerFileService::writeSelectedPlayerFiles(
+    QList<Player> players, shell::SystemActions& actions, QSet<QString> refused)
+{
+    const std::optional<QString> start = playerExportFolder();
+    const std::optional<QString> folder
+        = actions.chooseFolder(QStringLiteral("Choose export folder"), start.value_or(QString()));
+    if (!folder || folder->isEmpty()) {
+        co_return SelectedExportResult { { QStringLiteral("error"), QStringLiteral("Export cancelled") } };
+    }
+    SelectedExportResult results;
+    // A copy: the caller's list may change while the files are written.
+    for (const Player& player : std::as_const(players)) {
+        if (refused.contains(player.id)) {
+            results.append({ player.id, QStringLiteral("Error: PIN not verified") });
+            continue;
+        }
+        try {
+            const Json document = co_await buildPlayerExportMap(player);
+            const QString path = QDir(*folder).filePath(interactiveExportFileName(player));
+            writeDocument(path, document);
+            moveStagedPhotoInto(player.id, *folder);
+            results.append({ player.id, path });
+            debugLog(kPlayerFileTag,
+                QStringLiteral("Exported player ") + player.name + QStringLiteral(" to: ") + path);
+        } catch (const std::exception& e) {
+            debugLog(kPlayerFileTag,
+                QStringLiteral("Error exporting player ") + player.name + QStringLiteral(": ") + errorText(e));
+            results.append({ player.id, QStringLiteral("Error: ") + errorText(e) });
+        }
+    }
+    co_return results;
 }
 
 } // namespace tarvex::players

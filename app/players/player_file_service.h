@@ -14,6 +14,7 @@
 #include <QList>
 #include <QObject>
 #include <QPair>
+#include <QSet>
 #include <QString>
 
 #include <QCoroTask>
@@ -71,7 +72,18 @@ public:
     // The players screen's export: the path written, "Export cancelled" or "Error: " and the error.
     QCoro::Task<QString> exportPlayerWithDialog(Player player, shell::SystemActions& actions);
 
+    // One result per player id, in the players' order: the path written or "Error: " and the error.
+    using SelectedExportResult = QList<QPair<QString, QString>>;
+    // Asks for the folder, then writes each player's file there under its interactive name; one
+    // failure does not stop the others. {"error", "Export cancelled"} without a folder. A player
+    // whose id is in refused is not written: "Error: PIN not verified".
+    QCoro::Task<SelectedExportResult> writeSelectedPlayerFiles(
+        QList<Player> players, shell::SystemActions& actions, QSet<QString> refused = {});
+
 private:
+    // Moves the photo that building the export staged next to the player's file in folder.
+    static void moveStagedPhotoInto(const QString& playerId, const QString& folder);
+
     storage::DatabaseHelper& m_helper;
     PlayerRepository& m_players;
     training::SessionStore& m_sessions;

@@ -3,6 +3,7 @@
 #include "players/player_repository.h"
 #include "players/ui/player_screen_registration.h"
 #include "players/ui/player_stats_screen.h"
+#include "players/ui/players_hub_screen.h"
 #include "players/ui/profile_session_history.h"
 #include "shell/cloud_backend.h"
 #include "shell/service_locator.h"
@@ -18,10 +19,13 @@
 #include "shell/ui/training_door.h"
 #include "tests/support/event_loop.h"
 #include "tests/support/test_home.h"
+#include "storage/storage_settings.h"
 #include "training/session_store.h"
 
 #include <QCoroTask>
+#include <QAbstractButton>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMainWindow>
 #include <QPushButton>
 #include <QTest>
@@ -95,6 +99,7 @@ private Q_SLOTS:
         host.contentArea = area;
         host.messenger = link.appSide();
         players::registerPlayerScreens();
+        players::registerPlayersHub();
         AppRoot* root = QCoro::waitFor(runApplication(host));
         QVERIFY(root != nullptr);
         Navigator* nav = root->navigator();
@@ -114,8 +119,32 @@ private Q_SLOTS:
             [&] { return qobject_cast<ModeSelectionScreen*>(nav->top()) != nullptr; }, 15000));
         static_cast<ModeSelectionScreen*>(nav->top())->doorChooser()->chooseDoor(0);
         QVERIFY(test::waitUntil([&] { return qobject_cast<TrainingDoor*>(nav->top()) != nullptr; }, 10000));
-        auto* home = qobject_cast<MatchSelectorScreen*>(static_cast<TrainingDoor*>(nav->top())->content());
-        QVERIFY(home);
+        // Through the players hub: the guest, its PIN, its hand left for later and its first event.
+        QWidget* guestCard = nullptr;
+        QVERIFY(test::waitUntil([&] {
+            guestCard = nav->top()->findChild<QWidget*>(QStringLiteral("playerCard_builtin-guest"));
+            return guestCard && guestCard->isVisible();
+        }));
+        QTest::mouseClick(guestCard, Qt::LeftButton, {}, QPoint(8, guestCard->height() / 2));
+        const auto clickWhenShown = [&window](const QString& name) {
+            QAbstractButton* button = nullptr;
+            const bool shown = test::waitUntil([&] {
+                button = window.findChild<QAbstractButton*>(name);
+                return button && button->isVisible();
+            });
+            if (shown) {
+                QTest::mouseClick(button, Qt::LeftButton);
+            }
+            return shown;
+        };
+        QLineEdit* pin = nullptr;
+        QVERIFY(test::waitUntil([&] { return (pin = window.findChild<QLineEdit*>(QStringLiteral("pinPromptField"))) != nullptr; }));
+        pin->setText(storage::defaultGuestPin());
+        QVERIFY(clickWhenShown(QStringLiteral("pinPromptVerify")));
+        QVERIFY(clickWhenShown(QStringLiteral("completeProfileLater")));
+        QVERIFY(clickWhenShown(QStringLiteral("eventRow0")));
+        MatchSelectorScreen* home = nullptr;
+        QVERIFY(test::waitUntil([&] { return (home = qobject_cast<MatchSelectorScreen*>(nav->top())) != nullptr; }, 10000));
         QVERIFY(test::waitUntil([&] { return home->cardPanel() != nullptr; }));
         QTest::mouseClick(home->playerButton(), Qt::LeftButton);
         QVERIFY(test::waitUntil([&] {

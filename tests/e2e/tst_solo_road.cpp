@@ -168,6 +168,15 @@ private:
             return false;
         }
         app.click(QStringLiteral("doorChooserDoor0"));
+        // The players hub: the guest, its PIN, its hand left for later and its first event.
+        if (!app.waitShown(QStringLiteral("playerCard_builtin-guest")) || !app.click(QStringLiteral("playerCard_builtin-guest"))
+            || !app.waitShown(QStringLiteral("pinPromptField"))
+            || !app.type(QStringLiteral("pinPromptField"), qEnvironmentVariable("TARVEX_GUEST_PIN"))
+            || !app.click(QStringLiteral("pinPromptVerify")) || !app.waitShown(QStringLiteral("completeProfileLater"))
+            || !app.click(QStringLiteral("completeProfileLater")) || !app.waitShown(QStringLiteral("eventRow0"))
+            || !app.click(QStringLiteral("eventRow0"))) {
+            return false;
+        }
         if (!app.waitShown(QStringLiteral("matchModeCard_match40"))) {
             return false;
         }

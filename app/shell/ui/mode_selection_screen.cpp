@@ -1,5 +1,6 @@
 #include "shell/ui/mode_selection_screen.h"
 
+#include "shell/ui/account_menu_button.h"
 #include "shell/ui/athlete_door_illustration.h"
 #include "shell/ui/door_chooser.h"
 #include "shell/ui/door_panel.h"
@@ -110,7 +111,7 @@ ModeSelectionScreen::ModeSelectionScreen(Options options, QWidget* parent)
     : QWidget(parent)
     , m_doors(nullptr)
     , m_footer(new VersionFooter(this))
-    , m_account(new QToolButton(this))
+    , m_account(new AccountMenuButton({}, this))
 {
     setObjectName(QStringLiteral("modeSelectionScreen"));
     auto [athlete, range] = doors(this);
@@ -123,19 +124,6 @@ ModeSelectionScreen::ModeSelectionScreen(Options options, QWidget* parent)
     layout->addWidget(m_doors, 1);
     layout->addWidget(m_footer);
 
-    // Sign-in and the account live behind the root's named routes.
-    m_account->setObjectName(QStringLiteral("accountButton"));
-    m_account->setToolTip(QStringLiteral("Account"));
-    m_account->setIcon(shellIcon(ShellIcon::person, Qt::white, 24));
-    m_account->setIconSize(QSize(24, 24));
-    m_account->setAutoRaise(true);
-    m_account->setFocusPolicy(Qt::NoFocus);
-    m_account->setFixedSize(40, 40);
-    connect(m_account, &QToolButton::clicked, this, [this] {
-        if (Navigator* nav = Navigator::of(this)) {
-            nav->pushNamed(QStringLiteral("/login"));
-        }
-    });
     m_account->raise();
     placeAccountButton();
 }

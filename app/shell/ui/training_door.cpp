@@ -1,7 +1,6 @@
 #include "shell/ui/training_door.h"
 
 #include "platform/debug_log.h"
-#include "shell/ui/match_selector_screen.h"
 #include "shell/ui/role_screens.h"
 #include "shell/ui/settings_access.h"
 
@@ -24,9 +23,7 @@ QCoro::Task<void> persistTrainingDoor()
 
 TrainingDoor::TrainingDoor(QWidget* parent)
     : QWidget(parent)
-    // Until the players hub is built in, the athlete space opens on the solo
-    // trainer home with the most recently active player.
-    , m_content(roleScreens().playersHub ? buildPlayersHubScreen() : new MatchSelectorScreen)
+    , m_content(buildPlayersHubScreen())
 {
     setObjectName(QStringLiteral("trainingDoor"));
     auto* layout = new QVBoxLayout(this);

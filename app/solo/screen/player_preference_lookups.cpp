@@ -11,6 +11,12 @@ QCoro::Task<bool> isPlayerPinRequired(PreferenceStore& preferences)
     co_return preferences.getBool(QStringLiteral("require_player_pin"), true);
 }
 
+void setPlayerPinRequired(PreferenceStore& preferences, bool required)
+{
+    preferences.setBool(QStringLiteral("require_player_pin"), required);
+    preferences.sync();
+}
+
 shell::TrainingAppTrainingPreferences playerTrainingPreferences(const players::Player& player)
 {
     return shell::trainingPreferencesOf(

@@ -17,6 +17,8 @@ namespace tarvex::solo
 
 // The preference `require_player_pin`; true when it is absent.
 QCoro::Task<bool> isPlayerPinRequired(PreferenceStore& preferences);
+// Stores the rule under `require_player_pin`.
+void setPlayerPinRequired(PreferenceStore& preferences, bool required);
 
 // The player's preference blobs decoded; the defaults where a blob has no record.
 shell::TrainingAppTrainingPreferences playerTrainingPreferences(const players::Player& player);

@@ -6,6 +6,7 @@
 #include "shell/ui/match_selector_screen.h"
 #include "shell/ui/mode_selection_screen.h"
 #include "shell/ui/role_chooser_screen.h"
+#include "shell/ui/role_screens.h"
 #include "shell/ui/training_door.h"
 #include "shell/ui/version_footer.h"
 #include "tests/support/event_loop.h"
@@ -70,8 +71,9 @@ private Q_SLOTS:
         QCOMPARE(f.nav->depth(), 2);
         auto* door = qobject_cast<TrainingDoor*>(f.nav->top());
         QVERIFY(door != nullptr);
-        // Without the players hub the athlete space opens on the solo trainer home.
-        QVERIFY(qobject_cast<MatchSelectorScreen*>(door->content()) != nullptr);
+        // Without the players hub the athlete space says that it is not there yet.
+        QCOMPARE(f.notAvailableText(), QStringLiteral("Athlete space is not available yet."));
+        QVERIFY(qobject_cast<MatchSelectorScreen*>(door->content()) == nullptr);
         QVERIFY(test::waitUntil([&] { return f.column("app_mode") == QLatin1String("training"); }));
     }
 
@@ -101,7 +103,22 @@ private Q_SLOTS:
         QVERIFY(test::waitUntil([&] {
             return log.contains(QStringLiteral("[TrainingDoor] Could not persist appMode=training: "));
         }));
-        QVERIFY(qobject_cast<MatchSelectorScreen*>(static_cast<TrainingDoor*>(f.nav->top())->content()));
+        QVERIFY(static_cast<TrainingDoor*>(f.nav->top())->content() != nullptr);
+    }
+
+    void theAthleteDoorOpensTheRegisteredPlayersHub()
+    {
+        test::EntryScreenFixture f;
+        roleScreens().playersHub = [] {
+            auto* hub = new QWidget;
+            hub->setObjectName(QStringLiteral("hubStandIn"));
+            return hub;
+        };
+        f.nav->push(new TrainingDoor);
+        auto* door = qobject_cast<TrainingDoor*>(f.nav->top());
+        roleScreens().playersHub = {};
+        QVERIFY(door != nullptr);
+        QCOMPARE(door->content()->objectName(), QStringLiteral("hubStandIn"));
     }
 
     void accountButtonSitsOnTheAthleteDoor_data()

@@ -1,0 +1,106 @@
+#include "players/ui/player_card.h"
+
+#include "players/player_labels.h"
+#include "players/ui/player_dialog_frame.h"
+#include "shell/ui/dark_theme.h"
+#include "shell/ui/player_avatar.h"
+
+#include <QCheckBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <QStyle>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace tarvex::players
+{
+
+namespace
+{
+
+
+} // namespace
+
+PlayerCard::PlayerCard(const Player& player, bool selectionMode, bool selected, QWidget* parent)
+    : QWidget(parent)
+    , m_playerId(player.id)
+{
+    setObjectName(QStringLiteral("playerCard_") + player.id);
+    setCursor(Qt::PointingHandCursor);
+    auto* layout = new QHBoxLayout(this);
+    layout->setContentsMargins(16, 12, 12, 12);
+    layout->setSpacing(14);
+    if (selectionMode) {
+        auto* check = new QCheckBox(this);
+        check->setObjectName(QStringLiteral("playerCardCheck"));
+        check->setChecked(selected);
+        connect(check, &QCheckBox::clicked, this, [this] { Q_EMIT selectionToggled(); });
+        layout->addWidget(check);
+    }
+    layout->addWidget(shell::playerAvatar(player, 52, this));
+
+    auto* texts = new QVBoxLayout;
+    texts->setSpacing(2);
+    auto* name = new QLabel(player.name, this);
+    name->setObjectName(QStringLiteral("playerCardName"));
+    QFont bold = name->font();
+    bold.setBold(true);
+    bold.setPointSizeF(bold.pointSizeF() * 1.15);
+    name->setFont(bold);
+    auto* category = new QLabel(eventFullName(player), this);
+    category->setObjectName(QStringLiteral("playerCardCategory"));
+    category->setStyleSheet(QStringLiteral("color: %1;").arg(shell::palette::textMuted.name()));
+    auto* best = new QLabel(QStringLiteral("★ ") + bestScoreText(player.bestScore), this);
+    best->setObjectName(QStringLiteral("playerCardBest"));
+    best->setStyleSheet(QStringLiteral("color: #F2C94C;"));
+    texts->addWidget(name);
+    texts->addWidget(category);
+    texts->addWidget(best);
+    layout->addLayout(texts, 1);
+
+    if (!selectionMode) {
+        auto* edit = playerIconButton(QStringLiteral("Edit Player"), QStringLiteral("playerCardEdit"),
+            style()->standardIcon(QStyle::SP_FileDialogDetailedView), this);
+        auto* exportButton = playerIconButton(QStringLiteral("Export Player"), QStringLiteral("playerCardExport"),
+            style()->standardIcon(QStyle::SP_ArrowDown), this);
+        auto* remove = playerIconButton(QStringLiteral("Delete Player"), QStringLiteral("playerCardDelete"),
+            style()->standardIcon(QStyle::SP_TrashIcon), this);
+        layout->addWidget(edit);
+        layout->addWidget(exportButton);
+        layout->addWidget(remove);
+        connect(edit, &QToolButton::clicked, this, [this] { Q_EMIT editRequested(); });
+        connect(exportButton, &QToolButton::clicked, this, [this] { Q_EMIT exportRequested(); });
+        connect(remove, &QToolButton::clicked, this, [this] { Q_EMIT deleteRequested(); });
+    }
+}
+
+QString PlayerCard::bestScoreText(double best)
+{
+    return QStringLiteral("Best Score: ") + QString::number(best, 'f', 1);
+}
+
+void PlayerCard::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint())) {
+        Q_EMIT tapped();
+        event->accept();
+        return;
+    }
+    QWidget::mouseReleaseEvent(event);
+}
+
+void PlayerCard::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    QPainterPath path;
+    path.addRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 14, 14);
+    painter.fillPath(path, shell::palette::card);
+    painter.setPen(QPen(shell::palette::border, 1));
+    painter.drawPath(path);
+}
+
+} // namespace tarvex::players

@@ -1,0 +1,81 @@
+#include "players/ui/players_hub_screen.h"
+
+#include "shell/ui/not_available_page.h"
+#include "shell/ui/role_screens.h"
+
+#include <QStackedWidget>
+#include <QTabBar>
+#include <QVBoxLayout>
+
+namespace tarvex::players
+{
+
+PlayersHubScreen::PlayersHubScreen(PlayerScreenServices services, QWidget* parent)
+    : QWidget(parent)
+    , m_tabs(new QTabBar(this))
+    , m_pages(new QStackedWidget(this))
+    , m_players(new PlayerManagementScreen(std::move(services), m_pages))
+{
+    setObjectName(QStringLiteral("playersHub"));
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(m_pages, 1);
+    m_tabs->setObjectName(QStringLiteral("playersHubTabs"));
+    m_tabs->setExpanding(true);
+    m_tabs->setDrawBase(false);
+    m_tabs->addTab(QStringLiteral("Players"));
+    m_tabs->addTab(QStringLiteral("Coaches"));
+    m_tabs->addTab(QStringLiteral("Club"));
+    layout->addWidget(m_tabs);
+    m_pages->addWidget(m_players);
+    connect(m_tabs, &QTabBar::currentChanged, this, [this](int tab) { showTab(tab); });
+}
+
+void PlayersHubScreen::showTab(int tab)
+{
+    QWidget* shown = m_players;
+    if (tab == coachesTab) {
+        if (m_coaches == nullptr) {
+            // Until coaches and clubs exist on this machine.
+            m_coaches = new shell::NotAvailablePage(QStringLiteral("Coaches"), m_pages);
+            m_pages->addWidget(m_coaches);
+        }
+        shown = m_coaches;
+    } else if (tab == clubTab) {
+        if (m_club == nullptr) {
+            m_club = new shell::NotAvailablePage(QStringLiteral("Club"), m_pages);
+            m_pages->addWidget(m_club);
+        }
+        shown = m_club;
+    }
+    m_pages->setCurrentWidget(shown);
+    if (m_tabs->currentIndex() != tab) {
+        m_tabs->setCurrentIndex(tab);
+    }
+}
+
+QWidget* PlayersHubScreen::page(int tab) const
+{
+    switch (tab) {
+    case playersTab:
+        return m_players;
+    case coachesTab:
+        return m_coaches;
+    case clubTab:
+        return m_club;
+    default:
+        return nullptr;
+    }
+}
+
+void registerPlayersHub(PlayerFlowTimings timings)
+{
+    shell::roleScreens().playersHub = [timings] {
+        PlayerScreenServices services = PlayerScreenServices::fromRegistry();
+        services.timings = timings;
+        return new PlayersHubScreen(std::move(services));
+    };
+}
+
+} // namespace tarvex::players

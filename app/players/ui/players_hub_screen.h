@@ -1,0 +1,42 @@
+#pragma once
+
+#include "players/ui/player_management_screen.h"
+
+#include <QWidget>
+
+class QStackedWidget;
+class QTabBar;
+
+namespace tarvex::players
+{
+
+// The athlete space: the tabs "Players" (the player list), "Coaches" and "Club"; the last two are
+// built the first time they are shown.
+class PlayersHubScreen : public QWidget
+{
+    Q_OBJECT
+
+public:
+    enum Tab { playersTab, coachesTab, clubTab };
+
+    explicit PlayersHubScreen(PlayerScreenServices services = PlayerScreenServices::fromRegistry(),
+        QWidget* parent = nullptr);
+
+    PlayerManagementScreen* playerList() const { return m_players; }
+    QTabBar* tabBar() const { return m_tabs; }
+    void showTab(int tab);
+    // The page of a tab, null for one not built yet.
+    QWidget* page(int tab) const;
+
+private:
+    QTabBar* m_tabs;
+    QStackedWidget* m_pages;
+    PlayerManagementScreen* m_players;
+    QWidget* m_coaches = nullptr;
+    QWidget* m_club = nullptr;
+};
+
+// Puts the hub in as the shell's athlete space; its list runs with the given limits.
+void registerPlayersHub(PlayerFlowTimings timings = {});
+
+} // namespace tarvex::players
