@@ -12,6 +12,9 @@ LaneTabletClient::LaneTabletClient(int lane, QString tabletId, QObject* parent)
 
 void LaneTabletClient::hello(std::optional<qint64> resumeFrom)
 {
+    if (resumeFrom) {
+        m_lastSeq = *resumeFrom;
+    }
     sendJson(Json { { "type", "hello" }, { "role", "laneDisplay" }, { "lane", m_lane }, { "tablet_id", m_tabletId },
         { "client_version", "1.0.1+3" }, { "resume_from_seq", resumeFrom.value_or(m_lastSeq) } });
 }

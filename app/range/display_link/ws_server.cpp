@@ -186,7 +186,9 @@ void WsServer::stopWsServer()
     m_sweepTimer.stop();
     QObject::disconnect(m_registryConnection);
     if (m_registry) {
-        for (const LaneDisplayClientPtr& client : m_registry->clients()) {
+        // A close can end its socket at once, which takes the client out of the registry.
+        const std::vector<LaneDisplayClientPtr> clients = m_registry->clients();
+        for (const LaneDisplayClientPtr& client : clients) {
             if (client->close) {
                 client->close();
             }
@@ -630,7 +632,8 @@ void WsServer::broadcastSessionReset()
         sendJson(tv->socket, message);
     }
     if (m_registry) {
-        for (const LaneDisplayClientPtr& client : m_registry->clients()) {
+        const std::vector<LaneDisplayClientPtr> clients = m_registry->clients();
+        for (const LaneDisplayClientPtr& client : clients) {
             if (client->send) {
                 client->send(message);
             }

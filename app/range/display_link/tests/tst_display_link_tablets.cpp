@@ -125,6 +125,7 @@ private Q_SLOTS:
         auto from7 = connectTablet(f, 1, QStringLiteral("a"), 7);
         QVERIFY(from7);
         QVERIFY(waitUntil([&] { return from7->countOfType(QStringLiteral("lane_shot")) == 5; }));
+        tarvex::test::spinFor(50);
         QCOMPARE(from7->frames().first()["current_seq"].get<qint64>(), qint64(12));
         QCOMPARE(seqsOf(from7->framesOfType(QStringLiteral("lane_shot"))), range(8, 12));
         QCOMPARE(from7->countOfType(QStringLiteral("lane_snapshot")), 0);
