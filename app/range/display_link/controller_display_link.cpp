@@ -151,8 +151,9 @@ int ControllerDisplayLink::tvClientCount() const
 void ControllerDisplayLink::sendShotToTvs(
     int lane, int rank, const QString& shooter, const Json& shot, double seriesTotal, double total)
 {
+    const int known = rank > 0 || !m_scoreboard ? rank : m_scoreboard->lastRank(lane);
     const Json message { { "type", "shot" }, { "lane", lane }, { "shooter", shooter }, { "shot", shot },
-        { "total", total }, { "seriesTotal", seriesTotal }, { "rank", rank } };
+        { "total", total }, { "seriesTotal", seriesTotal }, { "rank", known } };
     const QString text = QString::fromStdString(message.dump());
     for (const TvClientPtr& tv : m_server->tvClients()) {
         m_server->sendText(tv->socket, text);

@@ -85,20 +85,6 @@ Scoreboard::RowKey Scoreboard::keyOf(const LaneState& lane)
     return key;
 }
 
-int Scoreboard::innerTensOf(const LaneState& lane)
-{
-    const RowKey key = keyOf(lane);
-    const auto cached = m_rows.constFind(static_cast<int>(lane.lane));
-    if (cached != m_rows.constEnd() && cached->key == key) {
-        return cached->innerTens;
-    }
-    int count = 0;
-    for (const training::Shot& shot : lane.matchShots) {
-        count += shot.isInnerTen ? 1 : 0;
-    }
-    return count;
-}
-
 std::vector<const LaneState*> Scoreboard::rankedConfiguredLanes() const
 {
     std::vector<std::pair<const LaneState*, int>> lanes;
@@ -394,6 +380,10 @@ void Scoreboard::refreshScoreboard()
         }
     }
     const Json ranked = buildLeaderboard(rows);
+    m_lastRank.clear();
+    for (const Json& row : ranked) {
+        m_lastRank.insert(row.value("lane", 0), row.value("rank", 0));
+    }
     m_server.tvSessions().routeScoreUpdate(lanes, ranked, scoreboardTitle(), false,
         m_competition.relay ? m_competition.relay->number : 0, scoreboardTimer());
     for (const TvClientPtr& tv : m_server.tvClients()) {

@@ -41,6 +41,9 @@ public:
     void sendConfigUpdate();
     void setScoreboardTitle(std::optional<QString> title);
     void resetPositionThrottle() { m_lastPositionMs.reset(); }
+    void setClock(std::function<qint64()> nowMs) { m_nowMs = std::move(nowMs); }
+    // The rank of the last refresh (0 before one): what a per-shot message may carry without ranking again.
+    int lastRank(int lane) const { return m_lastRank.value(lane, 0); }
 
 private:
     struct RowKey {
@@ -63,7 +66,6 @@ private:
     };
     static RowKey keyOf(const LaneState& lane);
     std::vector<const LaneState*> rankedConfiguredLanes() const;
-    int innerTensOf(const LaneState& lane);
     qint64 now() const;
 
     LaneManager& m_lanes;
@@ -73,7 +75,7 @@ private:
     std::optional<qint64> m_lastPositionMs;
     QHash<int, QString> m_lastPositionText;
     QHash<int, CachedRow> m_rows;
-    QHash<int, int> m_innerTens;
+    QHash<int, int> m_lastRank;
     std::optional<QString> m_title;
 };
 

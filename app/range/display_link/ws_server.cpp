@@ -605,7 +605,7 @@ void WsServer::answerDiscovery(const QByteArray& datagram, const QHostAddress& s
         answer["wsPort"] = port();
         answer["ip"] = chooseAdvertisedIp(known, primary, senderIp);
         answer["sessionId"] = m_sessionId;
-        if (NetworkEnvironment::isAllowedPeer(sender)) {
+        if (m_discovery != nullptr && NetworkEnvironment::isAllowedPeer(sender)) {
             m_discovery->writeDatagram(QByteArray::fromStdString(answer.dump()), sender, senderPort);
         }
     } catch (const std::exception& e) {

@@ -126,6 +126,10 @@ public:
     void broadcastTimerUpdate(const Json& payload);
     void broadcastSessionReset();
 
+    // One text frame from a socket (the socket may be gone: the frame's effects still run).
+    void route(QWebSocket* socket, const QString& text);
+    // One discovery datagram; the answer goes back only from a bound responder.
+    void answerDiscovery(const QByteArray& datagram, const QHostAddress& sender, quint16 senderPort);
     // The 30 s pass; public so that tests run it at a chosen moment.
     void sweepStale();
     void detectLocalIps();
@@ -157,9 +161,7 @@ private:
     void onTcpConnection();
     void inspectHead(QTcpSocket* socket);
     void onWebSocket();
-    void route(QWebSocket* socket, const QString& text);
     void onDatagrams();
-    void answerDiscovery(const QByteArray& datagram, const QHostAddress& sender, quint16 senderPort);
 
     WsServerSettings m_settings;
     QTcpServer* m_listener = nullptr;
