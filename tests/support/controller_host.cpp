@@ -3,7 +3,7 @@
 // with (its tarvex.db), the targets of its command line registered on their
 // lanes and each lane shooting with an open training session.
 //   tarvex_controller_host [--ws-port N] [--discovery-port N] [--db PATH]
-//       [--session unlimited|match60] [--target HOST:PORT:LANE]...
+//       [--session unlimited|match60] [--max-tablets N] [--target HOST:PORT:LANE]...
 // It prints "ws-port N", "discovery-port N" and, once every target is
 // registered, "ready N" (the lanes that shoot), each on its own line.
 #include "platform/network_environment.h"
@@ -135,6 +135,7 @@ int main(int argc, char** argv)
     parser.addOption({ QStringLiteral("db"), QStringLiteral("database file"), QStringLiteral("path"),
         QDir::home().filePath(QStringLiteral("tarvex.db")) });
     parser.addOption({ QStringLiteral("session"), QStringLiteral("unlimited or match60"), QStringLiteral("type"), QStringLiteral("unlimited") });
+    parser.addOption({ QStringLiteral("max-tablets"), QStringLiteral("registered lane tablets at most"), QStringLiteral("count"), QStringLiteral("150") });
     parser.addOption({ QStringLiteral("target"), QStringLiteral("a lane target"), QStringLiteral("host:port:lane") });
     parser.process(app);
     QList<HostTarget> targets;
@@ -155,6 +156,7 @@ int main(int argc, char** argv)
     WsServerSettings settings;
     settings.port = static_cast<quint16>(parser.value(QStringLiteral("ws-port")).toUInt());
     settings.discoveryPort = static_cast<quint16>(parser.value(QStringLiteral("discovery-port")).toUInt());
+    settings.maxLaneDisplays = parser.value(QStringLiteral("max-tablets")).toInt();
     const SessionType type
         = parser.value(QStringLiteral("session")) == QLatin1String("match60") ? SessionType::match60 : SessionType::unlimited;
     Host host(parser.value(QStringLiteral("db")), settings);

@@ -85,7 +85,7 @@ void ControllerDisplayLink::wireLaneDisplayServices()
     }
     try {
         const QString sessionId = m_controller->controllerId();
-        m_registry = std::make_unique<LaneDisplayRegistry>();
+        m_registry = std::make_unique<LaneDisplayRegistry>(m_server->settings().maxLaneDisplays);
         m_journal = std::make_unique<LaneJournal>(m_database, sessionId);
         m_server->attachLaneDisplayServices(m_journal.get(), m_registry.get(), sessionId);
         m_lanes.setJournal(m_journal.get());

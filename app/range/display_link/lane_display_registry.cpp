@@ -5,8 +5,9 @@
 namespace tarvex::range
 {
 
-LaneDisplayRegistry::LaneDisplayRegistry(QObject* parent)
+LaneDisplayRegistry::LaneDisplayRegistry(int capacity, QObject* parent)
     : QObject(parent)
+    , m_capacity(capacity)
 {
 }
 
@@ -31,7 +32,7 @@ bool LaneDisplayRegistry::registerLaneDisplay(const LaneDisplayClientPtr& client
             old->close();
         }
     }
-    if (count() > kCapacity - 1) {
+    if (count() > m_capacity - 1) {
         return false;
     }
     m_order.push_back(client);

@@ -22,7 +22,8 @@ class LaneDisplayRegistry : public QObject
 public:
     static constexpr int kCapacity = 150;
 
-    explicit LaneDisplayRegistry(QObject* parent = nullptr);
+    explicit LaneDisplayRegistry(int capacity = kCapacity, QObject* parent = nullptr);
+    int capacity() const { return m_capacity; }
 
     // False (capacity_full) when 150 others are registered; an entry with the same
     // tablet_id is replaced first and its connection closed.
@@ -58,6 +59,7 @@ private:
     QHash<QString, LaneDisplayClientPtr> m_byId;
     QHash<int, QList<LaneDisplayClientPtr>> m_byLane;
     std::function<void(const LaneDisplayClientPtr&)> m_onReassigned;
+    int m_capacity = kCapacity;
 };
 
 } // namespace tarvex::range

@@ -50,6 +50,8 @@ struct WsServerSettings {
     qsizetype maxRequestHeadBytes = 16 * 1024;
     qint64 maxMessageBytes = 1024 * 1024;
     int sweepIntervalMs = 30000;
+    // Registered lane tablets at most (the registry's limit).
+    int maxLaneDisplays = 150;
 };
 
 // The four biometric hand-offs of the lane tablets' messages.
@@ -86,6 +88,7 @@ public:
     // The ports actually listened on (0 when not listening).
     quint16 port() const;
     quint16 discoveryPort() const;
+    const WsServerSettings& settings() const { return m_settings; }
 
     void setStatusProvider(std::function<DiscoveryStatus()> provider) { m_statusProvider = std::move(provider); }
     void setOnTvSetChanged(std::function<void()> callback) { m_onTvSetChanged = std::move(callback); }

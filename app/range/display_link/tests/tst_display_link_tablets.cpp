@@ -221,6 +221,40 @@ private Q_SLOTS:
         QVERIFY(checker.isArmed());
     }
 
+    void badTabletFramesLeaveTheValidOnesHandled()
+    {
+        DisplayLinkFixture f;
+        QVERIFY(f.startLanes(2));
+        auto noisy = connectTablet(f, 1, QStringLiteral("noisy"), 0);
+        auto calm = connectTablet(f, 2, QStringLiteral("calm"), 0);
+        QVERIFY(noisy->waitForType(QStringLiteral("lane_snapshot")) >= 0);
+        QVERIFY(calm->waitForType(QStringLiteral("lane_snapshot")) >= 0);
+        QRandomGenerator random(6);
+        QByteArray noise(10000, Qt::Uninitialized);
+        for (char& byte : noise) {
+            byte = static_cast<char>(random.bounded(256));
+        }
+        noisy->sendJson(Json { { "type", "sync_ack" }, { "lane", 1 }, { "seq", 1 } });
+        noisy->sendText(QString::fromLatin1(noise));
+        noisy->sendText(QStringLiteral("{\"type\":\"resume_req"));
+        noisy->sendText(QStringLiteral("[\"resume_request\"]"));
+        noisy->sendBinary(noise);
+        noisy->sendJson(Json { { "type", "test_ack" }, { "rendered_at_ms", "soon" } });
+        noisy->sendJson(Json { { "type", "lane_biometrics" }, { "focus", "high" } });
+        noisy->ping();
+        QVERIFY(noisy->waitForType(QStringLiteral("pong")) >= 0);
+        QCOMPARE(f.link->registry()->find(QStringLiteral("noisy"))->lastAckedSeq.value_or(-1), qint64(1));
+        // An oversized message closes that tablet only, with 1009.
+        noisy->sendText(QString(1024 * 1024 + 16, QLatin1Char('x')));
+        QVERIFY(noisy->waitClosed(10000));
+        QCOMPARE(int(noisy->closeCode()), int(QWebSocketProtocol::CloseCodeTooMuchData));
+        QVERIFY(waitUntil([&] { return f.link->registry()->find(QStringLiteral("noisy")) == nullptr; }));
+        f.sendShots(2, 0, 1);
+        QVERIFY(waitUntil([&] { return calm->countOfType(QStringLiteral("lane_shot")) == 1; }));
+        calm->ping();
+        QVERIFY(calm->waitForType(QStringLiteral("pong")) >= 0);
+    }
+
     void hundredLinkDropsLoseAndRepeatNothing()
     {
         DisplayLinkFixture f;
