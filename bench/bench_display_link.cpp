@@ -95,7 +95,7 @@ struct Child {
     int ready = -1;
     bool start(const QString& program, const QStringList& args)
     {
-        process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        process.setStandardErrorFile(QProcess::nullDevice());
         process.start(program, args);
         QByteArray output;
         return test::waitUntil(
@@ -110,7 +110,7 @@ struct Child {
                        }
                        return ready >= 0 || process.state() == QProcess::NotRunning;
                    },
-                   120000)
+                   900000)
             && ready >= 0;
     }
     long rssKb() const

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "range/controller/controller_service.h"
+#include "range/controller/tests/controller_fixture.h"
 #include "range/controller/lane_manager.h"
 #include "range/display_link/controller_display_link.h"
 #include "range/ops/ops_log.h"
@@ -18,20 +19,6 @@
 
 namespace tarvex::range::test
 {
-
-inline ControllerTiming displayLinkTiming()
-{
-    ControllerTiming timing;
-    timing.links.connectTimeoutMs = 2000;
-    timing.links.echoWindowMs = 150;
-    timing.links.ackTimeoutMs = 400;
-    timing.links.reconnectConnectTimeoutMs = 500;
-    timing.links.releaseWaitMs = 20;
-    timing.links.autoReconnectIntervalMs = 3600000;
-    timing.links.livenessIntervalMs = 3600000;
-    timing.reconcileDelayMs = 10;
-    return timing;
-}
 
 inline WsServerSettings displayLinkSettings()
 {
@@ -57,7 +44,7 @@ struct DisplayLinkFixture {
         parts.database = session.helper.get();
         parts.health = &health;
         parts.displays = link.get();
-        controller = std::make_unique<ControllerService>(parts, displayLinkTiming());
+        controller = std::make_unique<ControllerService>(parts, fastControllerTiming());
         link->attach(*controller);
         tarvex::test::waitUntil([this] { return link->isWired(); });
     }
