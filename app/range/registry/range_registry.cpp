@@ -13,6 +13,8 @@
 #include "target/network_scan.h"
 #include "training/session_repository.h"
 
+#include <QPointer>
+
 namespace tarvex::range
 {
 
@@ -23,6 +25,18 @@ std::weak_ptr<ControllerService>& runningSlot()
 {
     static std::weak_ptr<ControllerService> running;
     return running;
+}
+
+WsServerSettings& displayLinkSettingsSlot()
+{
+    static WsServerSettings settings;
+    return settings;
+}
+
+QPointer<ControllerDisplayLink>& displayLinkSlot()
+{
+    static QPointer<ControllerDisplayLink> link;
+    return link;
 }
 
 template <typename T> T* lookupOrNull(shell::ServiceLocator& locator)
@@ -56,7 +70,8 @@ void registerRangeServices(shell::ServiceLocator& locator)
         auto ota = locator.lookup<OtaService>();
         // The display link is the shot road's fan-out; it starts once the controller exists.
         auto displays = std::make_shared<ControllerDisplayLink>(
-            *lanes, *opsLog, lookupOrNull<storage::DatabaseHelper>(locator));
+            *lanes, *opsLog, lookupOrNull<storage::DatabaseHelper>(locator), displayLinkSettingsSlot());
+        displayLinkSlot() = displays.get();
         parts.lanes = lanes.get();
         parts.opsLog = opsLog.get();
         parts.sessions = lookupOrNull<training::SessionRepository>(locator);
@@ -98,11 +113,25 @@ std::shared_ptr<ControllerService> runningControllerService()
     return runningSlot().lock();
 }
 
+void setDisplayLinkSettings(WsServerSettings settings)
+{
+    displayLinkSettingsSlot() = std::move(settings);
+}
+
+ControllerDisplayLink* runningDisplayLink()
+{
+    return runningControllerService() ? displayLinkSlot().data() : nullptr;
+}
+
 QCoro::Task<void> releaseTargetsForExit()
 {
     std::shared_ptr<ControllerService> service = runningControllerService();
     if (service) {
         co_await service->shutdownForExit();
+        // Last, the display link server stops.
+        if (ControllerDisplayLink* link = displayLinkSlot().data()) {
+            link->server().stopWsServer();
+        }
     }
 }
 
