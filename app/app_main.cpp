@@ -2,7 +2,7 @@
 
 #include "platform/app_logger.h"
 #include "platform/debug_log.h"
-#include "range/controller/range_registry.h"
+#include "range/registry/range_registry.h"
 #include "shell/lifecycle_handler.h"
 #include "shell/process_state.h"
 #include "shell/service_locator.h"

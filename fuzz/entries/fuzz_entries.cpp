@@ -17,6 +17,7 @@ Entry entryNamed(const QString& name)
         { "shot_rows", &shotRows },
         { "player_import", &playerImport },
         { "range_intake", &rangeIntake },
+        { "display_link", &displayLink },
     };
     for (const auto& [each, entry] : entries) {
         if (name == QLatin1String(each)) {

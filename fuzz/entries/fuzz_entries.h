@@ -43,6 +43,11 @@ void playerImport(QByteArrayView input);
 // of those must be taken exactly once.
 void rangeIntake(QByteArrayView input);
 
+// The display link's outside input: byte 0 chooses the request-head peek, discovery
+// datagrams, TV and pending-socket frames, or a registered tablet's frames; the rest
+// is cut at every 0xFF byte. A valid message after the bad ones is still handled.
+void displayLink(QByteArrayView input);
+
 // Name to entry, for the replay tests and the fuzz targets; none for an unknown name.
 Entry entryNamed(const QString& name);
 

@@ -118,6 +118,10 @@ class LaneJournalSink
 public:
     virtual ~LaneJournalSink() = default;
     virtual qint64 appendJournal(const Json& entry) = 0;
+    // Inside the shot commit's open transaction: writes every entry not yet on disk and
+    // says how many; pendingCommitted(that count) after the commit, nothing after a rollback.
+    virtual int writePendingInTransaction(storage::Database&) { return 0; }
+    virtual void pendingCommitted(int) { }
 };
 
 // The displays and TVs that the shot road hands committed shots to; the

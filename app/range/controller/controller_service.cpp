@@ -77,8 +77,6 @@ ControllerService::ControllerService(ControllerParts parts, ControllerTiming tim
     m_links->startTimers();
     m_hostName = QHostInfo::localHostName();
     loadSettings();
-    // The display link server comes later; until then targets and lanes work without tablets.
-    serviceLog(QStringLiteral("Lane Display setup failed: display link server not available"));
 }
 
 ControllerService::~ControllerService()

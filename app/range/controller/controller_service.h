@@ -64,9 +64,9 @@ struct ControllerParts {
 // The hub of the range controller: identity and status, the links to every
 // lane target (liveness every 120 s, reconnection every 2 s), the router of
 // their messages, the shot road into the lanes and the database, and the
-// release of every target when the application ends. The display link server
-// and the lane-display wiring are not part of it yet: the controller runs with
-// targets and lanes and without tablets.
+// release of every target when the application ends. The display link (its
+// server, the lane journal and the tablets' and TVs' sessions) is wired to it
+// from outside, through its parts' display fan-out.
 class ControllerService : public QObject
 {
     Q_OBJECT

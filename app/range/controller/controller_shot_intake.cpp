@@ -242,6 +242,9 @@ QCoro::Task<bool> ControllerShotIntake::writeBatch(std::vector<PendingShot>& bat
     for (const PendingShot& pending : batch) {
         anyRows = anyRows || pending.saveTraining || pending.compShot;
     }
+    // The lane journal's entries ahead of these shots go into the same transaction.
+    LaneJournalSink* journal = m_lanes.journal();
+    anyRows = anyRows || journal != nullptr;
     if (!anyRows || !m_database) {
         co_return true;
     }
@@ -267,7 +270,12 @@ QCoro::Task<bool> ControllerShotIntake::writeBatch(std::vector<PendingShot>& bat
                 m_competitionRepository.saveCompShot(*db, *pending.compShot);
             }
         }
+        journal = m_lanes.journal();
+        const int journalled = journal != nullptr ? journal->writePendingInTransaction(*db) : 0;
         transaction.commit();
+        if (journal != nullptr) {
+            journal->pendingCommitted(journalled);
+        }
         co_return true;
     } catch (const std::exception& e) {
         intakeLog(QStringLiteral("Shot commit failed, kept for retry (%1 shots): %2")
@@ -376,7 +384,10 @@ void ControllerShotIntake::completeLaneAssignment(int lane)
 
 void ControllerShotIntake::scheduleScoreboardRefresh()
 {
-    m_scoreboardTimer.start();
+    // Not a restarting debounce: a busy range would starve the TVs.
+    if (!m_scoreboardTimer.isActive()) {
+        m_scoreboardTimer.start();
+    }
 }
 
 } // namespace tarvex::range

@@ -183,7 +183,7 @@ std::optional<qint64> LaneManager::journal(Json entry)
 
 void LaneManager::announcePhase(int lane, training::MatchPhase phase)
 {
-    journal(Json { { "type", "lane_phase" }, { "lane", lane }, { "phase", training::valueName(phase) } });
+    journal(Json { { "type", "lane_phase" }, { "lane", lane }, { "phase", training::valueName(phase).toUpper() } });
     if (m_onPhase) {
         m_onPhase(lane, phase);
     }

@@ -79,6 +79,7 @@ public:
         int lane, const QList<training::Shot>& matchShots, const QList<training::Shot>& sightingShots);
 
     void setJournal(LaneJournalSink* journal) { m_journal = journal; }
+    LaneJournalSink* journal() const { return m_journal; }
     void setOnShot(ShotCallback callback) { m_onShot = std::move(callback); }
     void setOnPhase(PhaseCallback callback) { m_onPhase = std::move(callback); }
     void setOnTimer(TimerCallback callback) { m_onTimer = std::move(callback); }

@@ -2,7 +2,7 @@
 #include "channel/messenger_link.h"
 #include "channel/method_channel.h"
 #include "controller_fixture.h"
-#include "range/controller/range_registry.h"
+#include "range/registry/range_registry.h"
 #include "shell/cloud_backend.h"
 #include "shell/process_state.h"
 #include "shell/service_locator.h"

@@ -221,7 +221,7 @@ private Q_SLOTS:
         lanes.startLaneSession(5, MatchPhase::sighting);
         QCOMPARE(order, (QStringList { "lane:1", "active:1", "notify", "callback:1:journal=1" }));
         QCOMPARE(journal.entries.front()["type"].get<std::string>(), std::string("lane_phase"));
-        QCOMPARE(journal.entries.front()["phase"].get<std::string>(), std::string("sighting"));
+        QCOMPARE(journal.entries.front()["phase"].get<std::string>(), std::string("SIGHTING"));
     }
 
     void summaryCountsFollowTheLanes()

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "range/display_link/ws_server.h"
+
 #include <QCoroTask>
 
 #include <memory>
@@ -13,6 +15,7 @@ namespace tarvex::range
 {
 
 class ControllerService;
+class ControllerDisplayLink;
 
 // Registers the range controller's services after the shell's: the lane
 // registry, the operations log, the seams that later subsystems fill (each
@@ -24,6 +27,12 @@ void registerRangeServices(shell::ServiceLocator& locator);
 std::shared_ptr<ControllerService> startControllerService(shell::ServiceLocator& locator);
 // The controller service when it was started in this process.
 std::shared_ptr<ControllerService> runningControllerService();
+
+// The address and ports the controller's display link server is built with (the
+// protocol's by default); set before the controller starts.
+void setDisplayLinkSettings(WsServerSettings settings);
+// The display link of the running controller service, when there is one.
+ControllerDisplayLink* runningDisplayLink();
 
 // The application's exit step in the controller role: releases every target.
 QCoro::Task<void> releaseTargetsForExit();

@@ -1,9 +1,10 @@
-#include "range/controller/range_registry.h"
+#include "range/registry/range_registry.h"
 
 #include "platform/debug_log.h"
 #include "range/controller/controller_seams.h"
 #include "range/controller/controller_service.h"
 #include "range/controller/lane_manager.h"
+#include "range/display_link/controller_display_link.h"
 #include "range/ops/ops_log.h"
 #include "shell/app_settings_repository.h"
 #include "shell/service_locator.h"
@@ -11,6 +12,8 @@
 #include "target/connection_health.h"
 #include "target/network_scan.h"
 #include "training/session_repository.h"
+
+#include <QPointer>
 
 namespace tarvex::range
 {
@@ -22,6 +25,18 @@ std::weak_ptr<ControllerService>& runningSlot()
 {
     static std::weak_ptr<ControllerService> running;
     return running;
+}
+
+WsServerSettings& displayLinkSettingsSlot()
+{
+    static WsServerSettings settings;
+    return settings;
+}
+
+QPointer<ControllerDisplayLink>& displayLinkSlot()
+{
+    static QPointer<ControllerDisplayLink> link;
+    return link;
 }
 
 template <typename T> T* lookupOrNull(shell::ServiceLocator& locator)
@@ -44,7 +59,6 @@ void registerRangeServices(shell::ServiceLocator& locator)
     locator.registerLazySingleton<LivePublishing>([] { return std::make_shared<DisabledLivePublishing>(); });
     locator.registerLazySingleton<StressTestService>([] { return std::make_shared<IdleStressTest>(); });
     locator.registerLazySingleton<OtaService>([] { return std::make_shared<IdleOta>(); });
-    locator.registerLazySingleton<DisplayFanOut>([] { return std::make_shared<NoDisplays>(); });
     locator.registerLazySingleton<ControllerService>([&locator] {
         ControllerParts parts;
         auto lanes = locator.lookup<LaneManager>();
@@ -54,7 +68,10 @@ void registerRangeServices(shell::ServiceLocator& locator)
         auto live = locator.lookup<LivePublishing>();
         auto stress = locator.lookup<StressTestService>();
         auto ota = locator.lookup<OtaService>();
-        auto displays = locator.lookup<DisplayFanOut>();
+        // The display link is the shot road's fan-out; it starts once the controller exists.
+        auto displays = std::make_shared<ControllerDisplayLink>(
+            *lanes, *opsLog, lookupOrNull<storage::DatabaseHelper>(locator), displayLinkSettingsSlot());
+        displayLinkSlot() = displays.get();
         parts.lanes = lanes.get();
         parts.opsLog = opsLog.get();
         parts.sessions = lookupOrNull<training::SessionRepository>(locator);
@@ -69,10 +86,14 @@ void registerRangeServices(shell::ServiceLocator& locator)
         parts.ota = ota.get();
         parts.displays = displays.get();
         auto service = std::make_shared<ControllerService>(parts);
+        displays->attach(*service);
         // The service holds its collaborators by reference; keep them alive with it.
         return std::shared_ptr<ControllerService>(service.get(),
             [service, lanes, opsLog, competition, usb, live, stress, ota, displays](
-                ControllerService*) mutable { service.reset(); });
+                ControllerService*) mutable {
+                displays->dispose();
+                service.reset();
+            });
     });
     debugPrint(QStringLiteral("[ServiceLocator] ControllerService registered"));
 }
@@ -92,11 +113,25 @@ std::shared_ptr<ControllerService> runningControllerService()
     return runningSlot().lock();
 }
 
+void setDisplayLinkSettings(WsServerSettings settings)
+{
+    displayLinkSettingsSlot() = std::move(settings);
+}
+
+ControllerDisplayLink* runningDisplayLink()
+{
+    return runningControllerService() ? displayLinkSlot().data() : nullptr;
+}
+
 QCoro::Task<void> releaseTargetsForExit()
 {
     std::shared_ptr<ControllerService> service = runningControllerService();
     if (service) {
         co_await service->shutdownForExit();
+        // Last, the display link server stops.
+        if (ControllerDisplayLink* link = displayLinkSlot().data()) {
+            link->server().stopWsServer();
+        }
     }
 }
 

@@ -1,0 +1,241 @@
+#include "range/display_link/controller_display_link.h"
+
+#include "platform/debug_log.h"
+#include "platform/error_text.h"
+#include "range/controller/controller_service.h"
+#include "range/controller/lane_manager.h"
+#include "range/display_link/lane_biometrics_hub.h"
+#include "range/display_link/lane_display_registry.h"
+#include "range/display_link/lane_display_sessions.h"
+#include "range/display_link/lane_journal.h"
+#include "range/display_link/lane_session_object.h"
+#include "range/display_link/lane_sync_checker.h"
+#include "range/display_link/scoreboard.h"
+#include "range/display_link/tv_sessions.h"
+#include "range/ops/ops_log.h"
+
+#include <QDateTime>
+#include <QTimer>
+
+namespace tarvex::range
+{
+
+namespace
+{
+
+void linkLog(const QString& text)
+{
+    debugLog("ControllerService", text);
+}
+
+} // namespace
+
+ControllerDisplayLink::ControllerDisplayLink(
+    LaneManager& lanes, OpsLog& opsLog, storage::DatabaseHelper* database, WsServerSettings settings, QObject* parent)
+    : QObject(parent)
+    , m_lanes(lanes)
+    , m_opsLog(opsLog)
+    , m_database(database)
+    , m_server(std::make_unique<WsServer>(std::move(settings)))
+{
+}
+
+ControllerDisplayLink::~ControllerDisplayLink()
+{
+    dispose();
+}
+
+void ControllerDisplayLink::attach(ControllerService& controller)
+{
+    m_controller = &controller;
+    m_scoreboard = std::make_unique<Scoreboard>(m_lanes, controller.competitionContext(), *m_server);
+    QPointer<ControllerService> service(&controller);
+    m_server->setStatusProvider([service] {
+        DiscoveryStatus status;
+        if (service) {
+            const ControllerStatus current = service->status();
+            status.controllerName = current.controllerName;
+            status.hostName = current.hostName;
+            status.activity = current.activity;
+            status.laneCount = current.laneCount;
+        }
+        return status;
+    });
+    m_server->setOnTvSetChanged([this] { pushStateToTvs(); });
+    m_server->setOnTvDisconnected([this](const QString& tvId, const QString& name) {
+        m_opsLog.logTvDisconnected(tvId, name);
+        m_opsLog.setTvCounts(m_server->tvClientCount(), m_server->tvClientCount());
+    });
+    connect(&controller.shotIntake(), &ControllerShotIntake::shotCommitted, this,
+        [this](int lane, const training::Shot&, bool) { release(lane, 1); });
+    connect(&controller.shotIntake(), &ControllerShotIntake::scoreboardRefreshRequested, this, [this] {
+        if (m_scoreboard) {
+            m_scoreboard->refreshScoreboard();
+        }
+    });
+    m_server->startWsServer();
+    // The wiring follows the start, as its own step.
+    QTimer::singleShot(0, this, [this] { wireLaneDisplayServices(); });
+}
+
+void ControllerDisplayLink::wireLaneDisplayServices()
+{
+    if (m_disposed || !m_controller) {
+        return;
+    }
+    try {
+        const QString sessionId = m_controller->controllerId();
+        m_registry = std::make_unique<LaneDisplayRegistry>(m_server->settings().maxLaneDisplays);
+        m_journal = std::make_unique<LaneJournal>(m_database, sessionId);
+        m_server->attachLaneDisplayServices(m_journal.get(), m_registry.get(), sessionId);
+        m_lanes.setJournal(m_journal.get());
+        m_lanes.setOnPhase([this](int lane, training::MatchPhase) { release(lane, 0); });
+        m_lanes.setOnTimer([this](int lane, bool paused, qint64 elapsed, training::MatchPhase phase) {
+            if (!m_journal) {
+                return;
+            }
+            Json message { { "type", "lane_timer" }, { "lane", lane }, { "isPaused", paused }, { "elapsed", elapsed },
+                { "phase", phaseText(phase) } };
+            m_journal->appendJournal(lane, message);
+            release(lane, 0);
+        });
+        m_lanes.setOnShotVoid([this](int lane, const Json&) { release(lane, 0); });
+        m_lanes.setOnShotOverride([this](int lane, const Json&) { release(lane, 0); });
+        QPointer<ControllerService> service = m_controller;
+        m_hub = std::make_unique<LaneBiometricsHub>();
+        LaneBiometricsHub* hub = m_hub.get();
+        m_server->setSnapshotBuilder([this, service, hub](int lane) {
+            return buildLaneSnapshot(m_lanes, service ? service->competitionContext() : m_noCompetition, hub, lane,
+                nowMicros());
+        });
+        BiometricsHandlers handlers;
+        handlers.sample = [hub](const Json& message) { hub->onLaneBiometrics(message); };
+        handlers.window = [hub](const Json& message) { hub->onLaneBiometricWindow(message); };
+        handlers.pairing = [hub](const Json& message) { hub->onLaneBiometricPairing(message); };
+        handlers.stream = [hub](const Json& message) { hub->onLaneBiometricStream(message); };
+        m_server->setBiometricsHandlers(std::move(handlers));
+        m_syncChecker = std::make_unique<LaneSyncChecker>(*m_registry, *m_journal);
+        m_server->setSyncChecker(m_syncChecker.get());
+        linkLog(QStringLiteral("Lane Display services wired (sessionId=%1, sync gated on registry count)").arg(sessionId));
+        Q_EMIT wired();
+    } catch (const std::exception& e) {
+        linkLog(QStringLiteral("Lane Display setup failed: ") + errorText(e));
+    }
+}
+
+void ControllerDisplayLink::release(int lane, int committedShots)
+{
+    if (!m_journal || !m_registry) {
+        return;
+    }
+    const std::vector<LaneJournalEntry> entries = m_journal->release(lane, committedShots);
+    if (entries.empty() || !m_registry->hasClientsOnLane(lane)) {
+        return;
+    }
+    const std::vector<LaneDisplayClientPtr> clients = m_registry->clientsForLane(lane);
+    for (const LaneJournalEntry& entry : entries) {
+        const QString text = QString::fromStdString(entry.payload.dump());
+        for (const LaneDisplayClientPtr& client : clients) {
+            if (client->sendText) {
+                client->sendText(text);
+            }
+        }
+    }
+}
+
+int ControllerDisplayLink::tvClientCount() const
+{
+    return m_server->tvClientCount();
+}
+
+void ControllerDisplayLink::sendShotToTvs(
+    int lane, int rank, const QString& shooter, const Json& shot, double seriesTotal, double total)
+{
+    const int known = rank > 0 || !m_scoreboard ? rank : m_scoreboard->lastRank(lane);
+    const Json message { { "type", "shot" }, { "lane", lane }, { "shooter", shooter }, { "shot", shot },
+        { "total", total }, { "seriesTotal", seriesTotal }, { "rank", known } };
+    const QString text = QString::fromStdString(message.dump());
+    for (const TvClientPtr& tv : m_server->tvClients()) {
+        m_server->sendText(tv->socket, text);
+    }
+}
+
+void ControllerDisplayLink::sendLaneSessionStop(int lane, const Json& data)
+{
+    if (!m_journal || !m_registry) {
+        return;
+    }
+    Json message { { "type", "lane_session_stop" }, { "lane", lane } };
+    for (auto it = data.begin(); it != data.end(); ++it) {
+        message[it.key()] = it.value();
+    }
+    m_journal->appendJournal(lane, message);
+    release(lane, 0);
+}
+
+void ControllerDisplayLink::sendLaneConfig(int lane)
+{
+    if (!m_journal || !m_registry || !m_controller) {
+        return;
+    }
+    const LaneState* state = m_lanes.lanePointer(lane);
+    if (state == nullptr) {
+        return;
+    }
+    const auto config = laneSessionConfig(*state, m_controller->competitionContext());
+    if (!config) {
+        return;
+    }
+    Json message { { "type", "lane_config" }, { "lane", lane }, { "data", config->toData() } };
+    m_journal->appendJournal(lane, message);
+    release(lane, 0);
+}
+
+void ControllerDisplayLink::pushStateToTvs()
+{
+    const int count = m_server->tvClientCount();
+    m_opsLog.setTvCounts(count, count);
+    if (count > 0) {
+        const TvClientPtr newest = m_server->tvClients().last();
+        OpsEvent event;
+        event.timestamp = QDateTime::currentDateTime();
+        event.type = OpsEventType::tvConnected;
+        event.severity = OpsEventSeverity::info;
+        event.deviceId = newest->tvId;
+        event.message = newest->name + QStringLiteral(" connected as ") + tv::tvRoleName(newest->role);
+        m_opsLog.addOpsEvent(event);
+    }
+    if (!m_lanes.laneNumbers().isEmpty() && m_scoreboard) {
+        m_scoreboard->sendConfigUpdate();
+        m_scoreboard->refreshScoreboard();
+        linkLog(QStringLiteral("Pushed current state to TV clients"));
+    }
+}
+
+void ControllerDisplayLink::dispose()
+{
+    if (m_disposed) {
+        return;
+    }
+    m_disposed = true;
+    if (m_syncChecker) {
+        m_syncChecker->stop();
+    }
+    if (m_hub) {
+        m_hub->dispose();
+    }
+    if (m_lanes.journal() == m_journal.get()) {
+        m_lanes.setJournal(nullptr);
+        m_lanes.setOnPhase({});
+        m_lanes.setOnTimer({});
+        m_lanes.setOnShotVoid({});
+        m_lanes.setOnShotOverride({});
+    }
+    if (m_journal) {
+        m_journal->deleteSessionFromDisk();
+        m_journal->closeJournal();
+    }
+    m_server->stopWsServer();
+}
+
+} // namespace tarvex::range

@@ -1,0 +1,88 @@
+#pragma once
+
+#include "range/controller/competition_context.h"
+#include "range/controller/controller_seams.h"
+#include "range/display_link/ws_server.h"
+
+#include <QObject>
+#include <QPointer>
+
+#include <memory>
+
+namespace tarvex::storage
+{
+class DatabaseHelper;
+} // namespace tarvex::storage
+
+namespace tarvex::range
+{
+
+class ControllerService;
+class LaneBiometricsHub;
+class LaneDisplayRegistry;
+class LaneJournal;
+class LaneManager;
+class LaneSyncChecker;
+class OpsLog;
+class Scoreboard;
+
+// The controller's side of the display link: it owns the server, hands it the
+// controller's status and TV callbacks, starts it, and then wires the
+// lane-display services (journal, registry, session id, snapshot builder,
+// biometrics hub, sync checker) and the lane messages. It is the display
+// fan-out of the shot road: a journalled lane message reaches the tablets only
+// once the shots ahead of it are committed.
+class ControllerDisplayLink : public QObject, public DisplayFanOut
+{
+    Q_OBJECT
+
+public:
+    ControllerDisplayLink(LaneManager& lanes, OpsLog& opsLog, storage::DatabaseHelper* database,
+        WsServerSettings settings = {}, QObject* parent = nullptr);
+    ~ControllerDisplayLink() override;
+
+    // Start-up: callbacks, server start, then (on the next turn of the loop) the wiring.
+    void attach(ControllerService& controller);
+    bool isWired() const { return m_journal != nullptr; }
+
+    WsServer& server() { return *m_server; }
+    LaneJournal* journal() const { return m_journal.get(); }
+    LaneDisplayRegistry* registry() const { return m_registry.get(); }
+    LaneSyncChecker* syncChecker() const { return m_syncChecker.get(); }
+    LaneBiometricsHub* biometricsHub() const { return m_hub.get(); }
+    Scoreboard* scoreboard() const { return m_scoreboard.get(); }
+
+    // DisplayFanOut.
+    int tvClientCount() const override;
+    void sendShotToTvs(
+        int lane, int rank, const QString& shooter, const Json& shot, double seriesTotal, double total) override;
+    void sendLaneSessionStop(int lane, const Json& data) override;
+
+    // lane_config (appended here) to the lane's tablets.
+    void sendLaneConfig(int lane);
+    void pushStateToTvs();
+    void dispose();
+
+Q_SIGNALS:
+    void wired();
+
+private:
+    void wireLaneDisplayServices();
+    // Sends the lane's entries that may now be seen, in order.
+    void release(int lane, int committedShots);
+
+    LaneManager& m_lanes;
+    OpsLog& m_opsLog;
+    QPointer<storage::DatabaseHelper> m_database;
+    QPointer<ControllerService> m_controller;
+    std::unique_ptr<WsServer> m_server;
+    std::unique_ptr<LaneDisplayRegistry> m_registry;
+    std::unique_ptr<LaneJournal> m_journal;
+    std::unique_ptr<LaneSyncChecker> m_syncChecker;
+    std::unique_ptr<LaneBiometricsHub> m_hub;
+    std::unique_ptr<Scoreboard> m_scoreboard;
+    CompetitionContext m_noCompetition;
+    bool m_disposed = false;
+};
+
+} // namespace tarvex::range

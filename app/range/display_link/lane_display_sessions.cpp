@@ -1,0 +1,324 @@
+#include "range/display_link/lane_display_sessions.h"
+
+#include "platform/bool_text.h"
+#include "platform/debug_log.h"
+#include "platform/error_text.h"
+#include "range/display_link/lane_display_registry.h"
+#include "range/display_link/lane_journal.h"
+#include "range/display_link/lane_sync_checker.h"
+#include "range/display_link/ws_server.h"
+
+#include <QPointer>
+#include <QWebSocket>
+
+#include <stdexcept>
+
+namespace tarvex::range
+{
+
+namespace
+{
+
+void laneDiag(const QString& text)
+{
+    debugPrint(QStringLiteral("[SYNC-DIAG] ") + text);
+}
+
+// Absent gives the fallback; present but not an integer is an error.
+qint64 integerField(const Json& message, const char* key, qint64 fallback)
+{
+    const auto found = message.find(key);
+    if (found == message.end()) {
+        return fallback;
+    }
+    if (!found->is_number_integer()) {
+        throw std::runtime_error(std::string(key) + " is not an integer");
+    }
+    return found->get<qint64>();
+}
+
+QString jsonTypeName(const Json& value)
+{
+    return QString::fromLatin1(value.type_name());
+}
+
+} // namespace
+
+LaneDisplaySessions::LaneDisplaySessions(WsServer& server)
+    : m_server(server)
+{
+}
+
+void LaneDisplaySessions::handleLaneDisplayHello(QWebSocket* socket, const Json& hello)
+{
+    qint64 lane = -1;
+    std::optional<QString> tabletId;
+    qint64 resumeFrom = 0;
+    try {
+        lane = integerField(hello, "lane", -1);
+        resumeFrom = integerField(hello, "resume_from_seq", 0);
+        const auto id = hello.find("tablet_id");
+        if (id != hello.end()) {
+            if (!id->is_string()) {
+                throw std::runtime_error("tablet_id is not text");
+            }
+            tabletId = QString::fromStdString(id->get<std::string>());
+        }
+    } catch (const std::exception& e) {
+        debugPrint(QStringLiteral("[WS Server] laneDisplay hello error: ") + errorText(e));
+        // Left in no list it would stay open for ever: close it.
+        m_server.forgetPeerAddress(socket);
+        m_server.closeSocket(socket);
+        return;
+    }
+    if (lane < kMinLane || lane > kMaxLane) {
+        m_server.sendJson(socket, Json { { "type", "error" }, { "code", "unknown_lane" }, { "lane", lane } });
+        m_server.forgetPeerAddress(socket);
+        m_server.closeSocket(socket);
+        return;
+    }
+    LaneJournal* journal = m_server.journal();
+    LaneDisplayRegistry* registry = m_server.registry();
+    if (journal == nullptr || registry == nullptr) {
+        m_server.sendJson(socket, Json { { "type", "error" }, { "code", "lane_display_not_ready" } });
+        m_server.forgetPeerAddress(socket);
+        m_server.closeSocket(socket);
+        return;
+    }
+    auto client = std::make_shared<LaneDisplayClient>();
+    client->tabletId = tabletId.value_or(QStringLiteral("unknown"));
+    client->lane = static_cast<int>(lane);
+    client->socket = socket;
+    QPointer<WsServer> server(&m_server);
+    QPointer<QWebSocket> guarded(socket);
+    client->send = [server, guarded](const Json& message) {
+        if (server && guarded) {
+            server->sendJson(guarded, message);
+        }
+    };
+    client->sendText = [server, guarded](const QString& text) {
+        if (server && guarded) {
+            server->sendText(guarded, text);
+        }
+    };
+    client->close = [guarded] {
+        if (guarded) {
+            guarded->close();
+        }
+    };
+    client->connectedAtMs = m_server.nowMs();
+    client->lastSeenMs = client->connectedAtMs;
+    if (!registry->registerLaneDisplay(client)) {
+        client->send(Json { { "type", "error" }, { "code", "capacity_full" } });
+        m_server.forgetPeerAddress(socket);
+        m_server.closeSocket(socket);
+        return;
+    }
+    const qint64 current = journal->releasedSeq(client->lane);
+    client->send(Json { { "type", "role_assigned" }, { "lane", lane }, { "session_id", m_server.sessionId() },
+        { "current_seq", current } });
+    if (resumeFrom == 0 || journal->needsSnapshot(client->lane, resumeFrom) || resumeFrom > current) {
+        sendLaneSnapshot(client, client->lane);
+    } else {
+        replayTo(client, resumeFrom);
+    }
+    m_server.recordLaneSocket(socket, client);
+}
+
+void LaneDisplaySessions::replayTo(const LaneDisplayClientPtr& client, qint64 fromSeq)
+{
+    LaneJournal* journal = m_server.journal();
+    if (journal == nullptr || !client->socket) {
+        return;
+    }
+    const qint64 released = journal->releasedSeq(client->lane);
+    for (const LaneJournalEntry& entry : journal->replayFrom(client->lane, fromSeq)) {
+        if (entry.seq > released) {
+            break;
+        }
+        client->send(entry.payload);
+    }
+}
+
+void LaneDisplaySessions::sendLaneSnapshot(const LaneDisplayClientPtr& client, int lane)
+{
+    LaneJournal* journal = m_server.journal();
+    if (journal == nullptr) {
+        return;
+    }
+    Json built = Json::object();
+    try {
+        if (m_server.snapshotBuilder()) {
+            built = m_server.snapshotBuilder()(lane);
+        }
+    } catch (const std::exception& e) {
+        laneDiag(QStringLiteral("!! snapshotBuilder THREW for lane=%1: %2").arg(lane).arg(errorText(e)));
+        built = Json::object();
+    }
+    const auto value = [&built](const char* key) {
+        const auto found = built.find(key);
+        return found == built.end() ? Json(nullptr) : *found;
+    };
+    const auto list = [&built](const char* key) {
+        const auto found = built.find(key);
+        return found == built.end() || !found->is_array() ? Json::array() : *found;
+    };
+    const Json shots = list("shots");
+    const Json sighters = list("sighting_shots");
+    const Json phase = value("phase");
+    laneDiag(QStringLiteral("_sendLaneSnapshot lane=%1 built.shots=%2 built.sighters=%3 built.phase=%4 built.hasConfig=%5")
+                 .arg(lane)
+                 .arg(shots.size())
+                 .arg(sighters.size())
+                 .arg(phase.is_string() ? QString::fromStdString(phase.get<std::string>()) : QStringLiteral("null"))
+                 .arg(boolText(value("session_config").is_object())));
+    try {
+        Json snapshot = Json::object();
+        snapshot["type"] = "lane_snapshot";
+        snapshot["lane"] = lane;
+        snapshot["seq"] = journal->releasedSeq(lane);
+        snapshot["session_id"] = m_server.sessionId();
+        snapshot["session_config"] = value("session_config");
+        snapshot["shots"] = shots;
+        snapshot["sighting_shots"] = sighters;
+        snapshot["phase"] = phase;
+        snapshot["timer_state"] = value("timer_state");
+        snapshot["active_review"] = value("active_review");
+        snapshot["finals_standings"] = value("finals_standings");
+        snapshot["biometrics"] = value("biometrics");
+        const auto shootoffs = built.find("finals_shootoffs");
+        if (shootoffs != built.end() && shootoffs->is_array() && !shootoffs->empty()) {
+            snapshot["finals_shootoffs"] = *shootoffs;
+        }
+        client->send(snapshot);
+    } catch (const std::exception& e) {
+        laneDiag(QStringLiteral("!! _sendLaneSnapshot.send THREW lane=%1: %2").arg(lane).arg(errorText(e)));
+    }
+}
+
+void LaneDisplaySessions::handleLaneDisplayInbound(const LaneDisplayClientPtr& client, const QString& text)
+{
+    client->lastSeenMs = m_server.nowMs();
+    Json message;
+    try {
+        message = Json::parse(text.toStdString());
+    } catch (const std::exception&) {
+        return;
+    }
+    if (!message.is_object()) {
+        return;
+    }
+    const auto typeIt = message.find("type");
+    const QString type = typeIt != message.end() && typeIt->is_string()
+        ? QString::fromStdString(typeIt->get<std::string>())
+        : QString();
+    try {
+        dispatch(client, type, message);
+    } catch (const std::exception& e) {
+        laneDiag(QStringLiteral("!! _handleLaneDisplayInbound THREW type=%1 tablet=%2 lane=%3: %4\n")
+                     .arg(type, client->tabletId)
+                     .arg(client->lane)
+                     .arg(errorText(e)));
+    }
+}
+
+void LaneDisplaySessions::dispatch(const LaneDisplayClientPtr& client, const QString& type, Json& message)
+{
+    const BiometricsHandlers& bio = m_server.biometricsHandlers();
+    if (type.startsWith(QLatin1String("lane_biometric"))) {
+        message["lane"] = client->lane;
+    }
+    if (type == QLatin1String("lane_biometrics")) {
+        if (bio.sample) {
+            bio.sample(message);
+        }
+        if (LaneDisplayRegistry* registry = m_server.registry()) {
+            for (const LaneDisplayClientPtr& other : registry->clientsForLane(client->lane)) {
+                if (other != client && other->send) {
+                    other->send(message);
+                }
+            }
+        }
+    } else if (type == QLatin1String("lane_biometric_window")) {
+        if (bio.window) {
+            bio.window(message);
+        }
+    } else if (type == QLatin1String("lane_biometric_pairing")) {
+        if (bio.pairing) {
+            bio.pairing(message);
+        }
+    } else if (type == QLatin1String("lane_biometric_stream")) {
+        if (bio.stream) {
+            bio.stream(message);
+        }
+    } else if (type == QLatin1String("resume_request")) {
+        handleResumeRequest(client, message);
+    } else if (type == QLatin1String("sync_ack")) {
+        const auto seq = message.find("seq");
+        const Json seqValue = seq == message.end() ? Json(nullptr) : *seq;
+        laneDiag(QStringLiteral("sync_ack from tablet=%1 lane=%2 seq=%3 (%4)")
+                     .arg(client->tabletId)
+                     .arg(client->lane)
+                     .arg(QString::fromStdString(seqValue.dump()), jsonTypeName(seqValue)));
+        client->lastAckedSeq = seqValue.is_number_integer() ? std::optional<qint64>(seqValue.get<qint64>())
+                                                            : std::nullopt;
+        if (LaneDisplayRegistry* registry = m_server.registry()) {
+            registry->notify();
+        }
+    } else if (type == QLatin1String("sync_request_self")) {
+        laneDiag(QStringLiteral("sync_request_self from tablet=%1 lane=%2").arg(client->tabletId).arg(client->lane));
+        if (LaneSyncChecker* checker = m_server.syncChecker()) {
+            checker->checkSingle(client);
+        }
+    } else if (type == QLatin1String("test_ack")) {
+        if (m_server.testAckHandler()) {
+            m_server.testAckHandler()(integerField(message, "rendered_at_ms", -1));
+        }
+    } else if (type == QLatin1String("ping")) {
+        client->send(Json { { "type", "pong" } });
+    }
+}
+
+void LaneDisplaySessions::handleResumeRequest(const LaneDisplayClientPtr& client, const Json& message)
+{
+    LaneJournal* journal = m_server.journal();
+    if (journal == nullptr) {
+        return;
+    }
+    const qint64 from = integerField(message, "from_seq", 0);
+    const qint64 now = m_server.nowMs();
+    if (client->lastResumeSeq == from && client->lastResumeAtMs && now - *client->lastResumeAtMs < 60000) {
+        ++client->resumeRepeat;
+    } else {
+        client->resumeRepeat = 1;
+    }
+    client->lastResumeSeq = from;
+    client->lastResumeAtMs = now;
+    const bool forced = client->resumeRepeat > 2;
+    laneDiag(QStringLiteral("resume_request from tablet=%1 lane=%2 from_seq=%3 currentSeq=%4 repeat=%5 forceSnapshot=%6")
+                 .arg(client->tabletId)
+                 .arg(client->lane)
+                 .arg(from)
+                 .arg(journal->releasedSeq(client->lane))
+                 .arg(client->resumeRepeat)
+                 .arg(boolText(forced)));
+    // A replay from 0 is complete only while the ring still holds seq 1.
+    const std::vector<LaneJournalEntry> kept = journal->replayFrom(client->lane, 0);
+    const bool lostFromStart = from == 0 && !kept.empty() && kept.front().seq > 1;
+    if (!forced && !journal->needsSnapshot(client->lane, from) && !lostFromStart) {
+        const std::vector<LaneJournalEntry> entries = journal->replayFrom(client->lane, from);
+        laneDiag(QStringLiteral("replayFrom returned %1 entries").arg(entries.size()));
+        replayTo(client, from);
+        return;
+    }
+    if (forced) {
+        laneDiag(QStringLiteral("resume-loop detected for tablet=%1 (from_seq=%2 x%3) — forcing snapshot")
+                     .arg(client->tabletId)
+                     .arg(from)
+                     .arg(client->resumeRepeat));
+    }
+    sendLaneSnapshot(client, client->lane);
+    client->resumeRepeat = 0;
+}
+
+} // namespace tarvex::range

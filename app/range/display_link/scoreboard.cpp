@@ -1,0 +1,417 @@
+#include "range/display_link/scoreboard.h"
+
+#include "platform/debug_log.h"
+#include "range/controller/lane_manager.h"
+#include "range/display_link/lane_display_registry.h"
+#include "range/display_link/lane_session_object.h"
+#include "range/display_link/tv_sessions.h"
+#include "range/display_link/ws_server.h"
+#include "training/event_type.h"
+
+#include <QDateTime>
+
+#include <algorithm>
+
+namespace tarvex::range
+{
+
+namespace
+{
+
+QString shooterName(const LaneState& lane)
+{
+    return lane.shooter && !lane.shooter->name.isEmpty() ? lane.shooter->name
+                                                         : QStringLiteral("Lane %1").arg(lane.lane);
+}
+
+QString statusText(const LaneState& lane)
+{
+    if (lane.isPaused) {
+        return QStringLiteral("paused");
+    }
+    if (lane.phase == training::MatchPhase::complete) {
+        return QStringLiteral("complete");
+    }
+    return lane.isSessionActive ? QStringLiteral("shooting") : QStringLiteral("waiting");
+}
+
+Json laneShotMap(const training::Shot& shot)
+{
+    return Json { { "x", shot.x }, { "y", shot.y }, { "score", shot.score }, { "decimalScore", shot.decimalScore },
+        { "isInnerTen", shot.isInnerTen } };
+}
+
+Json seriesShotMap(const training::Shot& shot)
+{
+    return Json { { "x", shot.x }, { "y", shot.y }, { "score", shot.decimalScore }, { "scoreInt", shot.score },
+        { "isInnerTen", shot.isInnerTen } };
+}
+
+double jsonNumber(const Json& row, const char* key)
+{
+    const auto found = row.find(key);
+    return found != row.end() && found->is_number() ? found->get<double>() : 0.0;
+}
+
+} // namespace
+
+Scoreboard::Scoreboard(
+    LaneManager& lanes, const CompetitionContext& competition, WsServer& server, std::function<qint64()> nowMs)
+    : m_lanes(lanes)
+    , m_competition(competition)
+    , m_server(server)
+    , m_nowMs(std::move(nowMs))
+{
+}
+
+qint64 Scoreboard::now() const
+{
+    return m_nowMs ? m_nowMs() : QDateTime::currentMSecsSinceEpoch();
+}
+
+Scoreboard::RowKey Scoreboard::keyOf(const LaneState& lane)
+{
+    RowKey key;
+    key.matchBacking = lane.matchShots.backingId();
+    key.matchSize = lane.matchShots.size();
+    key.sightingBacking = lane.sightingShots.backingId();
+    key.sightingSize = lane.sightingShots.size();
+    key.shooter = lane.shooter.get();
+    key.eventType = lane.eventType ? static_cast<int>(*lane.eventType) : -1;
+    key.sessionType = lane.sessionType ? static_cast<int>(*lane.sessionType) : -1;
+    key.phase = static_cast<int>(lane.phase);
+    key.paused = lane.isPaused;
+    key.active = lane.isSessionActive;
+    return key;
+}
+
+std::vector<const LaneState*> Scoreboard::rankedConfiguredLanes() const
+{
+    std::vector<std::pair<const LaneState*, int>> lanes;
+    for (int number : m_lanes.laneNumbers()) {
+        const LaneState* lane = m_lanes.lanePointer(number);
+        if (lane != nullptr && lane->isConfigured()) {
+            const auto cached = m_rows.constFind(number);
+            int tens = 0;
+            if (cached != m_rows.constEnd() && cached->key == keyOf(*lane)) {
+                tens = cached->innerTens;
+            } else {
+                for (const training::Shot& shot : lane->matchShots) {
+                    tens += shot.isInnerTen ? 1 : 0;
+                }
+            }
+            lanes.emplace_back(lane, tens);
+        }
+    }
+    std::stable_sort(lanes.begin(), lanes.end(), [](const auto& a, const auto& b) {
+        if (a.first->totalScore != b.first->totalScore) {
+            return a.first->totalScore > b.first->totalScore;
+        }
+        return a.second > b.second;
+    });
+    std::vector<const LaneState*> ranked;
+    ranked.reserve(lanes.size());
+    for (const auto& one : lanes) {
+        ranked.push_back(one.first);
+    }
+    return ranked;
+}
+
+int Scoreboard::rankOfLane(int lane) const
+{
+    const std::vector<const LaneState*> ranked = rankedConfiguredLanes();
+    for (std::size_t i = 0; i < ranked.size(); ++i) {
+        if (ranked[i]->lane == lane) {
+            return static_cast<int>(i) + 1;
+        }
+    }
+    return 0;
+}
+
+void Scoreboard::updateLanePositions()
+{
+    const qint64 at = now();
+    if (m_lastPositionMs && at - *m_lastPositionMs < 2000) {
+        return;
+    }
+    m_lastPositionMs = at;
+    const std::vector<const LaneState*> ranked = rankedConfiguredLanes();
+    const int total = static_cast<int>(ranked.size());
+    LaneDisplayRegistry* registry = m_server.registry();
+    for (int j = 0; j < total; ++j) {
+        const int lane = static_cast<int>(ranked[static_cast<std::size_t>(j)]->lane);
+        const QString text = QStringLiteral("%1/%2").arg(j + 1).arg(total);
+        if (m_lastPositionText.value(lane) == text) {
+            continue;
+        }
+        m_lastPositionText.insert(lane, text);
+        if (registry == nullptr || m_server.journal() == nullptr) {
+            continue;
+        }
+        const Json message { { "type", "lane_position" }, { "lane", lane }, { "rank", j + 1 },
+            { "totalShooters", total } };
+        for (const LaneDisplayClientPtr& client : registry->clientsForLane(lane)) {
+            client->send(message);
+        }
+    }
+}
+
+Json Scoreboard::buildLaneRow(const LaneState& lane)
+{
+    const int number = static_cast<int>(lane.lane);
+    const RowKey key = keyOf(lane);
+    const auto cached = m_rows.constFind(number);
+    if (cached != m_rows.constEnd() && cached->key == key) {
+        return cached->row;
+    }
+    Json row = Json::object();
+    row["lane"] = number;
+    row["shooter"] = shooterName(lane);
+    row["club"] = lane.shooter && lane.shooter->club ? *lane.shooter->club : QString();
+    Json bib = nullptr;
+    if (m_competition.active) {
+        if (const Assignment* assignment = m_competition.assignmentForLane(number); assignment && assignment->bibNumber) {
+            bib = *assignment->bibNumber;
+        }
+    }
+    row["bibNumber"] = bib;
+    row["event"] = lane.eventType ? training::eventFullName(*lane.eventType) : QString();
+    row["eventType"] = lane.eventType ? Json(training::valueName(*lane.eventType)) : Json(nullptr);
+    row["score"] = lane.totalScore;
+    row["scoreInt"] = lane.totalScoreInt;
+    row["useDecimal"] = lane.useDecimal;
+    const bool sighting = lane.phase == training::MatchPhase::sighting;
+    const ShotList& current = sighting ? lane.sightingShots : lane.matchShots;
+    row["lastShot"] = current.empty() ? 0.0 : current.back().decimalScore;
+    row["lastShotInt"] = current.empty() ? 0 : current.back().score;
+    row["seriesNum"] = lane.currentSeriesNumber();
+    row["shotsInSeries"] = static_cast<qint64>(lane.currentSeriesShots().size());
+    row["shotCount"] = lane.matchShotCount;
+    row["status"] = statusText(lane);
+    row["isSighting"] = sighting || lane.sessionType == SessionType::unlimited;
+    Json series = Json::array();
+    for (const SeriesPtr& one : lane.series) {
+        if (!one->shots.isEmpty()) {
+            series.push_back(Json { { "score", one->decimalTotalScore }, { "scoreInt", one->totalScore } });
+        }
+    }
+    row["seriesScores"] = series;
+    Json shots = Json::array();
+    for (const training::Shot& shot : current) {
+        shots.push_back(laneShotMap(shot));
+    }
+    row["shots"] = shots;
+    int tens = 0;
+    for (const training::Shot& shot : lane.matchShots) {
+        tens += shot.isInnerTen ? 1 : 0;
+    }
+    m_rows.insert(number, CachedRow { key, row, tens });
+    return row;
+}
+
+Json Scoreboard::buildLeaderboard(const std::vector<Json>& rows) const
+{
+    std::vector<Json> ranked;
+    ranked.reserve(rows.size());
+    for (const Json& source : rows) {
+        Json row = source;
+        const int number = row.value("lane", 0);
+        if (const LaneState* lane = m_lanes.lanePointer(number)) {
+            row["name"] = shooterName(*lane);
+            row["shotCount"] = lane->phase == training::MatchPhase::sighting
+                ? static_cast<qint64>(lane->sightingShots.size())
+                : lane->matchShotCount;
+            const auto cached = m_rows.constFind(number);
+            row["innerTens"] = cached != m_rows.constEnd() ? cached->innerTens : 0;
+        }
+        ranked.push_back(std::move(row));
+    }
+    std::stable_sort(ranked.begin(), ranked.end(), [](const Json& a, const Json& b) {
+        const double left = jsonNumber(a, "score");
+        const double right = jsonNumber(b, "score");
+        if (left != right) {
+            return left > right;
+        }
+        return jsonNumber(a, "innerTens") > jsonNumber(b, "innerTens");
+    });
+    Json list = Json::array();
+    for (std::size_t i = 0; i < ranked.size(); ++i) {
+        Json& row = ranked[i];
+        row["rank"] = static_cast<int>(i) + 1;
+        if (const LaneState* lane = m_lanes.lanePointer(row.value("lane", 0))) {
+            Json series = Json::array();
+            for (const SeriesPtr& one : lane->series) {
+                if (one->shots.isEmpty()) {
+                    continue;
+                }
+                Json entry { { "score", one->decimalTotalScore }, { "scoreInt", one->totalScore } };
+                entry["durationSecs"] = one->startTime && one->endTime
+                    ? Json(one->startTime->secsTo(*one->endTime))
+                    : Json(nullptr);
+                series.push_back(entry);
+            }
+            row["seriesScores"] = series;
+        }
+        list.push_back(std::move(row));
+    }
+    return list;
+}
+
+QString Scoreboard::scoreboardTitle() const
+{
+    if (m_title && !m_title->isEmpty()) {
+        return *m_title;
+    }
+    if (m_competition.active && m_competition.competition) {
+        return m_competition.competition->name + QStringLiteral(" | ")
+            + (m_competition.relayEvent ? training::eventFullName(*m_competition.relayEvent) : QString());
+    }
+    const QList<LaneState> configured = m_lanes.getConfiguredLanes();
+    if (configured.isEmpty() || !configured.first().eventType) {
+        return QStringLiteral("Training");
+    }
+    return training::eventFullName(*configured.first().eventType);
+}
+
+std::optional<Json> Scoreboard::scoreboardTimer() const
+{
+    const qint64 nowUs = now() * 1000;
+    for (int number : m_lanes.laneNumbers()) {
+        const LaneState* lane = m_lanes.lanePointer(number);
+        if (lane != nullptr && lane->isSessionActive) {
+            return Json { { "elapsed", lane->elapsedTime(nowUs) / 1000000 }, { "duration", lane->phaseDuration / 1000000 },
+                { "isPaused", lane->isPaused }, { "phase", phaseText(lane->phase) } };
+        }
+    }
+    return std::nullopt;
+}
+
+Json Scoreboard::buildLaneFocusData(int number) const
+{
+    const LaneState* lane = m_lanes.lanePointer(number);
+    if (lane == nullptr || !lane->isConfigured()) {
+        return Json::object();
+    }
+    const int size = std::max(1, lane->seriesSize());
+    Json focus = Json::object();
+    focus["event"] = training::eventFullName(*lane->eventType);
+    focus["eventType"] = training::valueName(*lane->eventType);
+    focus["relay"] = m_competition.relay ? m_competition.relay->number : 1;
+    focus["lane"] = number;
+    focus["shooter"] = lane->shooter->name;
+    focus["score"] = lane->totalScore;
+    focus["scoreInt"] = lane->totalScoreInt;
+    focus["useDecimal"] = lane->useDecimal;
+    focus["phase"] = phaseText(lane->phase);
+    const SessionType type = *lane->sessionType;
+    focus["sightingDurationSecs"] = type == SessionType::unlimited ? 0 : type == SessionType::finals ? 300 : 900;
+    focus["status"] = statusText(*lane);
+    focus["rank"] = rankOfLane(number);
+    focus["totalShooters"] = static_cast<int>(m_lanes.getConfiguredLanes().size());
+    Json series = Json::array();
+    Json run = Json::array();
+    double runScore = 0.0;
+    int runNumber = 1;
+    std::size_t index = 0;
+    for (const training::Shot& shot : lane->matchShots) {
+        run.push_back(seriesShotMap(shot));
+        runScore += shot.decimalScore;
+        ++index;
+        if (run.size() == static_cast<std::size_t>(size) || index == lane->matchShots.size()) {
+            series.push_back(Json { { "seriesNum", runNumber++ }, { "score", runScore }, { "shots", run } });
+            run = Json::array();
+            runScore = 0.0;
+        }
+    }
+    focus["series"] = series;
+    Json match = Json::array();
+    for (const training::Shot& shot : lane->matchShots) {
+        match.push_back(laneShotMap(shot));
+    }
+    Json sighting = Json::array();
+    for (const training::Shot& shot : lane->sightingShots) {
+        sighting.push_back(laneShotMap(shot));
+    }
+    focus["matchShots"] = match;
+    focus["sightingShots"] = sighting;
+    return focus;
+}
+
+Json Scoreboard::laneSummaryForTv(const LaneState& lane)
+{
+    return Json { { "lane", lane.lane }, { "shooter", shooterName(lane) },
+        { "event", lane.eventType ? training::eventFullName(*lane.eventType) : QString() },
+        { "session", lane.sessionType ? sessionTypeLabel(*lane.sessionType) : QString() } };
+}
+
+void Scoreboard::sendConfigUpdate()
+{
+    Json lanes = Json::array();
+    for (int number : m_lanes.laneNumbers()) {
+        if (const LaneState* lane = m_lanes.lanePointer(number)) {
+            lanes.push_back(laneSummaryForTv(*lane));
+        }
+    }
+    Json message { { "type", "config_update" }, { "event", scoreboardTitle() },
+        { "relay", m_competition.relay ? m_competition.relay->number : 0 }, { "lanes", lanes },
+        { "isCompetition", m_competition.active } };
+    if (m_competition.competition) {
+        message["competitionName"] = m_competition.competition->name;
+    }
+    const QString text = QString::fromStdString(message.dump());
+    for (const TvClientPtr& tv : m_server.tvClients()) {
+        m_server.sendText(tv->socket, text);
+    }
+}
+
+void Scoreboard::refreshScoreboard()
+{
+    updateLanePositions();
+    if (m_server.tvClientCount() == 0) {
+        return;
+    }
+    std::vector<Json> rows;
+    Json lanes = Json::array();
+    for (int number : m_lanes.laneNumbers()) {
+        const LaneState* lane = m_lanes.lanePointer(number);
+        if (lane != nullptr && lane->isConfigured()) {
+            rows.push_back(buildLaneRow(*lane));
+            lanes.push_back(rows.back());
+        }
+    }
+    const Json ranked = buildLeaderboard(rows);
+    m_lastRank.clear();
+    for (const Json& row : ranked) {
+        m_lastRank.insert(row.value("lane", 0), row.value("rank", 0));
+    }
+    m_server.tvSessions().routeScoreUpdate(lanes, ranked, scoreboardTitle(), false,
+        m_competition.relay ? m_competition.relay->number : 0, scoreboardTimer());
+    for (const TvClientPtr& tv : m_server.tvClients()) {
+        if (tv->role != tv::TvRole::singleLane || !tv->filter) {
+            continue;
+        }
+        const auto lane = tv->filter->find("lane");
+        if (lane == tv->filter->end() || !lane->is_number() || lane->get<double>() < 0) {
+            continue;
+        }
+        const Json focus = buildLaneFocusData(static_cast<int>(lane->get<double>()));
+        if (focus.empty()) {
+            continue;
+        }
+        Json message { { "type", "lane_focus_data" } };
+        for (auto it = focus.begin(); it != focus.end(); ++it) {
+            message[it.key()] = it.value();
+        }
+        m_server.sendJson(tv->socket, message);
+    }
+}
+
+void Scoreboard::setScoreboardTitle(std::optional<QString> title)
+{
+    m_title = std::move(title);
+    if (m_server.tvClientCount() > 0) {
+        refreshScoreboard();
+    }
+}
+
+} // namespace tarvex::range

@@ -1,0 +1,82 @@
+#pragma once
+
+#include "platform/json.h"
+#include "range/controller/competition_context.h"
+#include "range/controller/lane_state.h"
+
+#include <QHash>
+#include <QString>
+
+#include <functional>
+#include <optional>
+#include <vector>
+
+namespace tarvex::range
+{
+
+class LaneManager;
+class WsServer;
+
+// The range's scoreboard for the TVs and the tablets' positions: lane rows
+// (reused while a lane does not change), the leaderboard (total, then inner
+// tens), title, timer, single-lane focus data and the lane positions (at
+// most every 2 s, ranked in the leaderboard's order).
+class Scoreboard
+{
+public:
+    Scoreboard(LaneManager& lanes, const CompetitionContext& competition, WsServer& server,
+        std::function<qint64()> nowMs = {});
+
+    void refreshScoreboard();
+    void updateLanePositions();
+    // 1-based rank among the configured lanes in the leaderboard's order, 0 when not configured.
+    int rankOfLane(int lane) const;
+    Json buildLaneRow(const LaneState& lane);
+    Json buildLeaderboard(const std::vector<Json>& rows) const;
+    QString scoreboardTitle() const;
+    std::optional<Json> scoreboardTimer() const;
+    Json buildLaneFocusData(int lane) const;
+    static Json laneSummaryForTv(const LaneState& lane);
+    // config_update to every TV.
+    void sendConfigUpdate();
+    void setScoreboardTitle(std::optional<QString> title);
+    void resetPositionThrottle() { m_lastPositionMs.reset(); }
+    void setClock(std::function<qint64()> nowMs) { m_nowMs = std::move(nowMs); }
+    // The rank of the last refresh (0 before one): what a per-shot message may carry without ranking again.
+    int lastRank(int lane) const { return m_lastRank.value(lane, 0); }
+
+private:
+    struct RowKey {
+        const void* matchBacking = nullptr;
+        std::size_t matchSize = 0;
+        const void* sightingBacking = nullptr;
+        std::size_t sightingSize = 0;
+        const void* shooter = nullptr;
+        int eventType = -1;
+        int sessionType = -1;
+        int phase = 0;
+        bool paused = false;
+        bool active = false;
+        bool operator==(const RowKey&) const = default;
+    };
+    struct CachedRow {
+        RowKey key;
+        Json row;
+        int innerTens = 0;
+    };
+    static RowKey keyOf(const LaneState& lane);
+    std::vector<const LaneState*> rankedConfiguredLanes() const;
+    qint64 now() const;
+
+    LaneManager& m_lanes;
+    const CompetitionContext& m_competition;
+    WsServer& m_server;
+    std::function<qint64()> m_nowMs;
+    std::optional<qint64> m_lastPositionMs;
+    QHash<int, QString> m_lastPositionText;
+    QHash<int, CachedRow> m_rows;
+    QHash<int, int> m_lastRank;
+    std::optional<QString> m_title;
+};
+
+} // namespace tarvex::range

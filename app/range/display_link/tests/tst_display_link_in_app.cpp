@@ -1,0 +1,81 @@
+#include "app_main.h"
+#include "channel/messenger_link.h"
+#include "range/display_link/controller_display_link.h"
+#include "range/registry/range_registry.h"
+#include "shell/cloud_backend.h"
+#include "shell/process_state.h"
+#include "shell/service_locator.h"
+#include "shell/ui/app_root.h"
+#include "shell/ui/navigator.h"
+#include "shell/ui/role_chooser_screen.h"
+#include "tests/support/event_loop.h"
+#include "tests/support/lane_tablet_client.h"
+#include "tests/support/test_home.h"
+
+#include <QMainWindow>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QTest>
+
+#include "tests/support/test_runner.h"
+
+using namespace tarvex::range;
+using tarvex::Json;
+
+class tst_DisplayLinkInApp : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void cleanup()
+    {
+        tarvex::shell::setOnControllerActivated({});
+        tarvex::shell::setControllerActive(false);
+        tarvex::shell::ServiceLocator::instance().reset();
+        tarvex::shell::CloudBackend::resetForTests();
+        setDisplayLinkSettings({});
+    }
+
+    void theControllerRoleStartsTheServerForRealClients()
+    {
+        tarvex::test::TestHome home;
+        WsServerSettings settings;
+        settings.bindAddress = QHostAddress::LocalHost;
+        settings.port = 0;
+        settings.discoveryPort = 0;
+        setDisplayLinkSettings(settings);
+        tarvex::channel::MessengerLink link;
+        QMainWindow window;
+        auto* area = new QWidget;
+        window.setCentralWidget(area);
+        window.show();
+        tarvex::channel::HostInterface host;
+        host.contentArea = area;
+        host.messenger = link.appSide();
+        tarvex::shell::AppRoot* root = QCoro::waitFor(tarvex::runApplication(host));
+        QVERIFY(root != nullptr);
+        QVERIFY(runningDisplayLink() == nullptr);
+        tarvex::shell::chooseRangeController(root->navigator()->top());
+        ControllerDisplayLink* displayLink = runningDisplayLink();
+        QVERIFY(displayLink != nullptr);
+        QVERIFY(tarvex::test::waitUntil([&] { return displayLink->isWired(); }));
+        const quint16 port = displayLink->server().port();
+        QVERIFY(port != 0);
+        tarvex::test::LaneTabletClient tablet(7, QStringLiteral("app-tablet"));
+        QVERIFY(tablet.open(port));
+        tablet.hello(0);
+        QVERIFY(tablet.waitForType(QStringLiteral("lane_snapshot")) == 1);
+        QNetworkAccessManager http;
+        std::unique_ptr<QNetworkReply> reply(
+            http.get(QNetworkRequest(QUrl(QStringLiteral("http://127.0.0.1:%1/").arg(port)))));
+        QVERIFY(tarvex::test::waitUntil([&] { return reply->isFinished(); }));
+        QCOMPARE(reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(), 200);
+        QVERIFY(reply->readAll().contains("Operations Monitor"));
+        // The exit step releases the targets and then stops the server.
+        QCoro::waitFor(releaseTargetsForExit());
+        QVERIFY(tablet.waitClosed());
+    }
+};
+
+TARVEX_TEST_MAIN(tst_DisplayLinkInApp)
+#include "tst_display_link_in_app.moc"

@@ -1,0 +1,323 @@
+#include "display_link_fixture.h"
+#include "range/display_link/lane_display_registry.h"
+#include "range/display_link/lane_journal.h"
+#include "range/display_link/lane_sync_checker.h"
+#include "tests/support/lane_tablet_client.h"
+#include "tests/support/log_capture.h"
+
+#include <QRandomGenerator>
+#include <QTest>
+
+#include <SQLiteCpp/Database.h>
+
+#include "tests/support/test_runner.h"
+
+using namespace tarvex::range;
+using namespace tarvex::range::test;
+using tarvex::Json;
+using tarvex::test::LaneTabletClient;
+using tarvex::test::waitUntil;
+
+namespace
+{
+
+QStringList keysOf(const Json& object)
+{
+    QStringList keys;
+    for (auto it = object.begin(); it != object.end(); ++it) {
+        keys.append(QString::fromStdString(it.key()));
+    }
+    return keys;
+}
+
+QList<qint64> seqsOf(const QList<Json>& frames)
+{
+    QList<qint64> seqs;
+    for (const Json& frame : frames) {
+        seqs.append(frame.value("seq", qint64(-1)));
+    }
+    return seqs;
+}
+
+QList<qint64> range(qint64 from, qint64 to)
+{
+    QList<qint64> seqs;
+    for (qint64 i = from; i <= to; ++i) {
+        seqs.append(i);
+    }
+    return seqs;
+}
+
+std::unique_ptr<LaneTabletClient> connectTablet(DisplayLinkFixture& f, int lane, const QString& id, qint64 from)
+{
+    auto tablet = std::make_unique<LaneTabletClient>(lane, id);
+    if (!tablet->open(f.port())) {
+        return nullptr;
+    }
+    tablet->hello(from);
+    return tablet;
+}
+
+} // namespace
+
+class tst_DisplayLinkTablets : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void twelveLanesTwoTabletsEachFollowEveryShot()
+    {
+        DisplayLinkFixture f;
+        QVERIFY(f.startLanes(12));
+        std::vector<std::unique_ptr<LaneTabletClient>> tablets;
+        for (int lane = 1; lane <= 12; ++lane) {
+            for (int k = 0; k < 2; ++k) {
+                tablets.push_back(connectTablet(f, lane, QStringLiteral("tab-%1-%2").arg(lane).arg(k), 0));
+                QVERIFY(tablets.back());
+            }
+        }
+        for (const auto& tablet : tablets) {
+            QVERIFY(tablet->waitForType(QStringLiteral("lane_snapshot")) >= 0);
+        }
+        QCOMPARE(f.link->registry()->count(), 24);
+        for (int lane = 1; lane <= 12; ++lane) {
+            f.sendShots(lane, 0, 20);
+        }
+        QVERIFY(waitUntil(
+            [&] {
+                for (const auto& tablet : tablets) {
+                    if (tablet->countOfType(QStringLiteral("lane_shot")) < 20) {
+                        return false;
+                    }
+                }
+                return true;
+            },
+            20000));
+        for (const auto& tablet : tablets) {
+            const Json& first = tablet->frames().at(0);
+            QCOMPARE(first["type"].get<std::string>(), std::string("role_assigned"));
+            QCOMPARE(keysOf(first), QStringList({ "type", "lane", "session_id", "current_seq" }));
+            QCOMPARE(first["session_id"].get<std::string>(), f.controller->controllerId().toStdString());
+            const Json& snapshot = tablet->frames().at(1);
+            QCOMPARE(snapshot["type"].get<std::string>(), std::string("lane_snapshot"));
+            QCOMPARE(keysOf(snapshot),
+                QStringList({ "type", "lane", "seq", "session_id", "session_config", "shots", "sighting_shots",
+                    "phase", "timer_state", "active_review", "finals_standings", "biometrics" }));
+            QCOMPARE(snapshot["phase"].get<std::string>(), std::string("MATCH"));
+            QCOMPARE(snapshot["session_config"]["session"]["totalShots"].get<int>(), 999);
+            const QList<Json> shots = tablet->framesOfType(QStringLiteral("lane_shot"));
+            QCOMPARE(shots.size(), 20);
+            const qint64 base = snapshot["seq"].get<qint64>();
+            QCOMPARE(seqsOf(shots), range(base + 1, base + 20));
+            QCOMPARE(tablet->acceptedShots().size(), 20);
+            QCOMPARE(shots.first()["lane"].get<int>(), tablet->lane());
+            QCOMPARE(keysOf(shots.first()), QStringList({ "type", "lane", "shot", "isSighting", "seq" }));
+        }
+    }
+
+    void resumeRulesOnHelloAndRequest()
+    {
+        DisplayLinkFixture f;
+        QVERIFY(f.startLanes(1));
+        f.sendShots(1, 0, 11);
+        QVERIFY(waitUntil([&] { return f.link->journal()->releasedSeq(1) == 12; }, 10000));
+        // Seq 1 is the match phase, 2 to 12 the shots.
+        auto from7 = connectTablet(f, 1, QStringLiteral("a"), 7);
+        QVERIFY(from7);
+        QVERIFY(waitUntil([&] { return from7->countOfType(QStringLiteral("lane_shot")) == 5; }));
+        tarvex::test::spinFor(50);
+        QCOMPARE(from7->frames().first()["current_seq"].get<qint64>(), qint64(12));
+        QCOMPARE(seqsOf(from7->framesOfType(QStringLiteral("lane_shot"))), range(8, 12));
+        QCOMPARE(from7->countOfType(QStringLiteral("lane_snapshot")), 0);
+
+        auto from20 = connectTablet(f, 1, QStringLiteral("b"), 20);
+        QVERIFY(from20 && from20->waitForType(QStringLiteral("lane_snapshot")) == 1);
+        QCOMPARE(from20->framesOfType(QStringLiteral("lane_snapshot")).first()["shots"].size(), std::size_t(11));
+
+        // Resume requests for the same seq: two replays, then a snapshot; then counting starts again.
+        from7->clearFrames();
+        for (int i = 0; i < 4; ++i) {
+            from7->resume(10);
+            tarvex::test::spinFor(50);
+        }
+        QVERIFY(waitUntil([&] { return from7->frameCount() >= 2 + 1 + 2; }));
+        QCOMPARE(from7->countOfType(QStringLiteral("lane_snapshot")), 1);
+        QCOMPARE(from7->countOfType(QStringLiteral("lane_shot")), 6);
+        QCOMPARE(from7->frames().at(4)["type"].get<std::string>(), std::string("lane_snapshot"));
+        // A resume above the current seq is an empty replay.
+        from7->clearFrames();
+        from7->resume(40);
+        from7->ping();
+        QVERIFY(from7->waitForType(QStringLiteral("pong")) == 0);
+    }
+
+    void helloLaneLimitsCapacityAndReplacement()
+    {
+        DisplayLinkFixture f;
+        for (const auto& [lane, expected] : { std::pair(0, 0), std::pair(501, 501) }) {
+            auto tablet = connectTablet(f, lane, QStringLiteral("x"), 0);
+            QVERIFY(tablet);
+            QVERIFY(tablet->waitForType(QStringLiteral("error")) == 0);
+            QCOMPARE(tablet->frames().first()["code"].get<std::string>(), std::string("unknown_lane"));
+            QCOMPARE(tablet->frames().first()["lane"].get<int>(), expected);
+            QVERIFY(tablet->waitClosed());
+        }
+        tarvex::test::WsTestClient noLane;
+        QVERIFY(noLane.open(f.port()));
+        noLane.sendJson(Json { { "type", "hello" }, { "role", "laneDisplay" } });
+        QVERIFY(noLane.waitForType(QStringLiteral("error")) == 0);
+        QCOMPARE(noLane.frames().first()["lane"].get<int>(), -1);
+
+        std::vector<std::unique_ptr<LaneTabletClient>> tablets;
+        for (int i = 0; i < 150; ++i) {
+            tablets.push_back(connectTablet(f, 1 + i % 20, QStringLiteral("t%1").arg(i), 0));
+            QVERIFY(tablets.back());
+        }
+        QVERIFY(waitUntil([&] { return f.link->registry()->count() == 150; }, 10000));
+        auto extra = connectTablet(f, 5, QStringLiteral("t-extra"), 0);
+        QVERIFY(extra && extra->waitForType(QStringLiteral("error")) == 0);
+        QCOMPARE(extra->frames().first()["code"].get<std::string>(), std::string("capacity_full"));
+        QVERIFY(extra->waitClosed());
+        // A known tablet_id is taken in and its old socket closed.
+        auto again = connectTablet(f, 3, QStringLiteral("t7"), 0);
+        QVERIFY(again && again->waitForType(QStringLiteral("role_assigned")) == 0);
+        QVERIFY(tablets[7]->waitClosed());
+        tarvex::test::spinFor(100);
+        QCOMPARE(f.link->registry()->count(), 150);
+        QCOMPARE(f.link->registry()->find(QStringLiteral("t7"))->lane, 3);
+    }
+
+    void wrongTypedHelloIsClosedAndLogged()
+    {
+        tarvex::test::LogCapture log;
+        DisplayLinkFixture f;
+        tarvex::test::WsTestClient tablet;
+        QVERIFY(tablet.open(f.port()));
+        tablet.sendJson(Json { { "type", "hello" }, { "role", "laneDisplay" }, { "lane", "3" } });
+        QVERIFY(tablet.waitClosed());
+        QVERIFY(log.contains(QStringLiteral("[WS Server] laneDisplay hello error:")));
+        QCOMPARE(tablet.frameCount(), 0);
+        QCOMPARE(f.link->server().pendingSocketCount(), 0);
+    }
+
+    void syncAckDecidesTheLaneStatus()
+    {
+        DisplayLinkFixture f;
+        QVERIFY(f.startLanes(1));
+        auto a = connectTablet(f, 1, QStringLiteral("a"), 0);
+        auto b = connectTablet(f, 1, QStringLiteral("b"), 0);
+        QVERIFY(a->waitForType(QStringLiteral("lane_snapshot")) >= 0 && b->waitForType(QStringLiteral("lane_snapshot")) >= 0);
+        LaneSyncChecker& checker = *f.link->syncChecker();
+        QCOMPARE(checker.laneSyncStatus(1), LaneSyncStatus::pending);
+        QCOMPARE(checker.laneSyncStatus(2), LaneSyncStatus::none);
+        b->sendJson(Json { { "type", "sync_ack" }, { "lane", 1 }, { "seq", "1" } });
+        checker.checkLane(1);
+        QVERIFY(waitUntil([&] { return f.link->registry()->find(QStringLiteral("a"))->lastAckedSeq.has_value(); }));
+        tarvex::test::spinFor(100);
+        QCOMPARE(checker.laneSyncStatus(1), LaneSyncStatus::synced);
+        f.sendShots(1, 0, 1);
+        QVERIFY(waitUntil([&] { return a->countOfType(QStringLiteral("lane_shot")) == 1; }));
+        QCOMPARE(checker.laneSyncStatus(1), LaneSyncStatus::behind);
+        QVERIFY(checker.isArmed());
+    }
+
+    void badTabletFramesLeaveTheValidOnesHandled()
+    {
+        DisplayLinkFixture f;
+        QVERIFY(f.startLanes(2));
+        auto noisy = connectTablet(f, 1, QStringLiteral("noisy"), 0);
+        auto calm = connectTablet(f, 2, QStringLiteral("calm"), 0);
+        QVERIFY(noisy->waitForType(QStringLiteral("lane_snapshot")) >= 0);
+        QVERIFY(calm->waitForType(QStringLiteral("lane_snapshot")) >= 0);
+        QRandomGenerator random(6);
+        QByteArray noise(10000, Qt::Uninitialized);
+        for (char& byte : noise) {
+            byte = static_cast<char>(random.bounded(256));
+        }
+        noisy->sendJson(Json { { "type", "sync_ack" }, { "lane", 1 }, { "seq", 1 } });
+        noisy->sendText(QString::fromLatin1(noise));
+        noisy->sendText(QStringLiteral("{\"type\":\"resume_req"));
+        noisy->sendText(QStringLiteral("[\"resume_request\"]"));
+        noisy->sendBinary(noise);
+        noisy->sendJson(Json { { "type", "test_ack" }, { "rendered_at_ms", "soon" } });
+        noisy->sendJson(Json { { "type", "lane_biometrics" }, { "focus", "high" } });
+        noisy->ping();
+        QVERIFY(noisy->waitForType(QStringLiteral("pong")) >= 0);
+        QCOMPARE(f.link->registry()->find(QStringLiteral("noisy"))->lastAckedSeq.value_or(-1), qint64(1));
+        // An oversized message closes that tablet only, with 1009.
+        noisy->sendText(QString(1024 * 1024 + 16, QLatin1Char('x')));
+        QVERIFY(noisy->waitClosed(10000));
+        QCOMPARE(int(noisy->closeCode()), int(QWebSocketProtocol::CloseCodeTooMuchData));
+        QVERIFY(waitUntil([&] { return f.link->registry()->find(QStringLiteral("noisy")) == nullptr; }));
+        f.sendShots(2, 0, 1);
+        QVERIFY(waitUntil([&] { return calm->countOfType(QStringLiteral("lane_shot")) == 1; }));
+        calm->ping();
+        QVERIFY(calm->waitForType(QStringLiteral("pong")) >= 0);
+    }
+
+    void hundredLinkDropsLoseAndRepeatNothing()
+    {
+        DisplayLinkFixture f;
+        constexpr int kLanes = 8;
+        constexpr int kShots = 60;
+        QVERIFY(f.startLanes(kLanes, 100, SessionType::match60));
+        std::vector<std::unique_ptr<LaneTabletClient>> tablets;
+        for (int lane = 1; lane <= kLanes; ++lane) {
+            tablets.push_back(connectTablet(f, lane, QStringLiteral("drop-%1").arg(lane), 0));
+            QVERIFY(tablets.back() && tablets.back()->waitForType(QStringLiteral("lane_snapshot")) >= 0);
+        }
+        // Raw lane_shot seqs over every connection of each tablet.
+        std::vector<QList<qint64>> received(kLanes + 1);
+        std::vector<qint64> lastSeq(kLanes + 1, 0);
+        for (int lane = 1; lane <= kLanes; ++lane) {
+            lastSeq[lane] = tablets[lane - 1]->lastSeq();
+        }
+        QRandomGenerator random(28);
+        int drops = 0;
+        int sent = 0;
+        while (sent < kShots || drops < 100) {
+            if (sent < kShots) {
+                for (int lane = 1; lane <= kLanes; ++lane) {
+                    f.sendShots(lane, sent, sent + 1);
+                }
+                ++sent;
+            }
+            tarvex::test::spinFor(static_cast<int>(random.bounded(2, 15)));
+            for (int d = 0; d < 2 && drops < 100; ++d) {
+                const int lane = static_cast<int>(random.bounded(1, kLanes + 1));
+                LaneTabletClient& old = *tablets[lane - 1];
+                received[lane] += old.shotSeqs();
+                lastSeq[lane] = old.lastSeq();
+                old.abort();
+                ++drops;
+                auto fresh = std::make_unique<LaneTabletClient>(lane, old.tabletId());
+                fresh->setLastSeq(lastSeq[lane]);
+                QVERIFY(fresh->open(f.port()));
+                fresh->hello();
+                tablets[lane - 1] = std::move(fresh);
+            }
+        }
+        QVERIFY(waitUntil(
+            [&] {
+                for (int lane = 1; lane <= kLanes; ++lane) {
+                    if (tablets[lane - 1]->lastSeq() < f.link->journal()->currentSeq(lane)
+                        || f.link->journal()->releasedSeq(lane) < f.link->journal()->currentSeq(lane)) {
+                        return false;
+                    }
+                }
+                return true;
+            },
+            20000));
+        for (int lane = 1; lane <= kLanes; ++lane) {
+            QList<qint64> seqs = received[lane] + tablets[lane - 1]->shotSeqs();
+            std::sort(seqs.begin(), seqs.end());
+            QVERIFY2(std::adjacent_find(seqs.begin(), seqs.end()) == seqs.end(), "a seq arrived twice");
+            QCOMPARE(seqs.size(), kShots);
+            QCOMPARE(f.target(lane).deliveredShotReports().size(), kShots);
+            QCOMPARE(f.lanes.getLane(lane)->matchShotCount, qint64(kShots));
+        }
+    }
+};
+
+TARVEX_TEST_MAIN(tst_DisplayLinkTablets)
+#include "tst_display_link_tablets.moc"

@@ -1,0 +1,246 @@
+#include "display_link_fixture.h"
+#include "range/display_link/scoreboard.h"
+#include "range/display_link/tv_sessions.h"
+#include "tests/support/lane_tablet_client.h"
+#include "tests/support/log_capture.h"
+#include "tests/support/tv_test_client.h"
+
+#include <QTest>
+
+#include "tests/support/test_runner.h"
+
+using namespace tarvex::range;
+using namespace tarvex::range::test;
+using tarvex::Json;
+using tarvex::test::LaneTabletClient;
+using tarvex::test::TvTestClient;
+using tarvex::test::waitUntil;
+
+namespace
+{
+
+QList<int> lanesOf(const Json& list)
+{
+    QList<int> lanes;
+    for (const Json& row : list) {
+        lanes.append(row.value("lane", -1));
+    }
+    return lanes;
+}
+
+tarvex::training::Shot scoredShot(double decimal, bool inner, int i)
+{
+    tarvex::training::Shot shot;
+    shot.x = 0.1 * i;
+    shot.y = 0.2;
+    shot.decimalScore = decimal;
+    shot.score = static_cast<int>(decimal);
+    shot.isInnerTen = inner;
+    shot.timestamp = QDateTime::fromMSecsSinceEpoch(1765000000000 + i * 1000);
+    return shot;
+}
+
+std::unique_ptr<TvTestClient> connectTv(DisplayLinkFixture& f, const QString& id, int number = 0,
+    const QString& role = QStringLiteral("auto"), const Json& filter = nullptr)
+{
+    auto tv = std::make_unique<TvTestClient>(id, QStringLiteral("Screen ") + id);
+    if (!tv->open(f.port())) {
+        return nullptr;
+    }
+    tv->hello(number, role, filter);
+    if (tv->waitForType(QStringLiteral("role_assigned")) < 0) {
+        return nullptr;
+    }
+    return tv;
+}
+
+} // namespace
+
+class tst_DisplayLinkTvs : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void numbersAreRefusedWhileHeldAndTakenFromGhosts()
+    {
+        DisplayLinkFixture f;
+        auto holder = connectTv(f, QStringLiteral("tv-a"), 5);
+        QVERIFY(holder);
+        QCOMPARE(holder->frames().first()["tvNumber"].get<int>(), 5);
+        // The holder as if it spoke from another address.
+        f.link->server().tvById(QStringLiteral("tv-a"))->ip = QStringLiteral("127.0.0.9");
+        auto second = connectTv(f, QStringLiteral("tv-b"), 5);
+        QVERIFY(second);
+        QCOMPARE(second->frames().first()["tvNumber"].get<int>(), 0);
+        QVERIFY(second->waitForType(QStringLiteral("number_rejected")) >= 0);
+        const Json rejected = second->framesOfType(QStringLiteral("number_rejected")).first();
+        QCOMPARE(rejected["requestedNumber"].get<int>(), 5);
+        QCOMPARE(rejected["reason"].get<std::string>(), std::string("Number 5 is already in use"));
+        QVERIFY(rejected["takenNumbers"] == Json::array({ 5 }));
+        // From the same address the holder is a ghost: evicted, and the number goes to the asker.
+        f.link->server().tvById(QStringLiteral("tv-a"))->ip = QStringLiteral("127.0.0.1");
+        tarvex::test::LogCapture log;
+        second->requestNumber(5);
+        QVERIFY(second->waitForType(QStringLiteral("number_assigned")) >= 0);
+        QVERIFY(holder->waitClosed());
+        QVERIFY(log.contains(QStringLiteral("[WS Server] Evicting ghost TV tv-a (Screen tv-a #5, same IP 127.0.0.1)")));
+        QCOMPARE(f.link->server().tvClientCount(), 1);
+        auto outOfRange = connectTv(f, QStringLiteral("tv-c"), 31);
+        QVERIFY(outOfRange);
+        QCOMPARE(outOfRange->frames().first()["tvNumber"].get<int>(), 0);
+        tarvex::test::spinFor(50);
+        QCOMPARE(outOfRange->countOfType(QStringLiteral("number_rejected")), 0);
+    }
+
+    void autoIsTheLeaderboardAndRolesGetTheirData()
+    {
+        DisplayLinkFixture f;
+        QVERIFY(f.startLanes(12));
+        auto board = connectTv(f, QStringLiteral("tv-auto"));
+        QVERIFY(board);
+        const Json assigned = board->frames().first();
+        QCOMPARE(assigned["role"].get<std::string>(), std::string("leaderboard"));
+        QCOMPARE(assigned["message"].get<std::string>(), std::string("Showing full leaderboard"));
+        QCOMPARE(assigned["assignedBy"].get<std::string>(), std::string("tv"));
+        auto top = connectTv(f, QStringLiteral("tv-top"), 0, QStringLiteral("top8"));
+        auto group = connectTv(f, QStringLiteral("tv-group"), 0, QStringLiteral("laneGroup"), Json { { "lanes", { 2, 4 } } });
+        auto custom = connectTv(f, QStringLiteral("tv-custom"), 0, QStringLiteral("custom"));
+        auto single = connectTv(f, QStringLiteral("tv-single"), 0, QStringLiteral("singleLane"), Json { { "lane", 3 } });
+        QVERIFY(top && group && custom && single);
+        QCOMPARE(group->frames().first()["message"].get<std::string>(), std::string("Showing lanes 2, 4"));
+        for (int lane = 1; lane <= 12; ++lane) {
+            f.sendShots(lane, 0, 3);
+        }
+        QVERIFY(waitUntil([&] { return f.lanes.getLane(12)->matchShotCount == 3; }, 10000));
+        for (auto* tv : { board.get(), top.get(), group.get(), custom.get(), single.get() }) {
+            tv->clearFrames();
+        }
+        f.link->scoreboard()->refreshScoreboard();
+        QVERIFY(top->waitForType(QStringLiteral("leaderboard_data")) >= 0);
+        QVERIFY(custom->waitForType(QStringLiteral("grid_data")) >= 0);
+        QVERIFY(single->waitForType(QStringLiteral("lane_focus_data")) >= 0);
+        QVERIFY(group->waitForType(QStringLiteral("grid_data")) >= 0);
+        QCOMPARE(top->framesOfType(QStringLiteral("leaderboard_data")).last()["rankings"].size(), std::size_t(8));
+        QCOMPARE(board->framesOfType(QStringLiteral("leaderboard_data")).last()["rankings"].size(), std::size_t(12));
+        QCOMPARE(lanesOf(group->framesOfType(QStringLiteral("grid_data")).last()["lanes"]), QList<int>({ 2, 4 }));
+        QCOMPARE(group->countOfType(QStringLiteral("leaderboard_data")), 0);
+        QStringList views;
+        for (const Json& frame : custom->frames()) {
+            const QString type = QString::fromStdString(frame.value("type", std::string()));
+            if (type == QLatin1String("leaderboard_data") || type == QLatin1String("grid_data")) {
+                views.append(type);
+            }
+        }
+        QVERIFY(views.size() >= 2 && views.size() % 2 == 0);
+        QCOMPARE(views.mid(0, 2), QStringList({ "leaderboard_data", "grid_data" }));
+        const Json focus = single->framesOfType(QStringLiteral("lane_focus_data")).last();
+        QCOMPARE(focus["lane"].get<int>(), 3);
+        QCOMPARE(focus["matchShots"].size(), std::size_t(3));
+        QCOMPARE(single->countOfType(QStringLiteral("leaderboard_data")), 0);
+    }
+
+    void equalTotalsRankByInnerTensEverywhere()
+    {
+        DisplayLinkFixture f;
+        QVERIFY(f.startLanes(3));
+        auto tablet = std::make_unique<LaneTabletClient>(1, QStringLiteral("tab-1"));
+        QVERIFY(tablet->open(f.port()));
+        tablet->hello(0);
+        QVERIFY(tablet->waitForType(QStringLiteral("lane_snapshot")) >= 0);
+        f.lanes.restoreLaneState(1, { scoredShot(10.0, false, 1), scoredShot(10.0, false, 2) }, {});
+        f.lanes.restoreLaneState(2, { scoredShot(10.0, true, 3), scoredShot(10.0, false, 4) }, {});
+        f.lanes.restoreLaneState(3, { scoredShot(9.0, true, 5) }, {});
+        // A TV's arrival brings it up to date: a refresh, positions first.
+        auto board = connectTv(f, QStringLiteral("tv-board"));
+        QVERIFY(board);
+        QVERIFY(board->waitForType(QStringLiteral("leaderboard_data")) >= 0);
+        const Json rankings = board->framesOfType(QStringLiteral("leaderboard_data")).last()["rankings"];
+        QCOMPARE(lanesOf(rankings), QList<int>({ 2, 1, 3 }));
+        QCOMPARE(rankings[0]["innerTens"].get<int>(), 1);
+        QCOMPARE(rankings[0]["rank"].get<int>(), 1);
+        QVERIFY(tablet->waitForType(QStringLiteral("lane_position")) >= 0);
+        const Json position = tablet->framesOfType(QStringLiteral("lane_position")).last();
+        QCOMPARE(position["rank"].get<int>(), 2);
+        QCOMPARE(position["totalShooters"].get<int>(), 3);
+        QVERIFY(!position.contains("seq"));
+    }
+
+    void positionsGoAtMostEveryTwoSeconds()
+    {
+        DisplayLinkFixture f;
+        QVERIFY(f.startLanes(2));
+        qint64 now = 1765000000000;
+        f.link->scoreboard()->setClock([&now] { return now; });
+        auto tablet = std::make_unique<LaneTabletClient>(2, QStringLiteral("tab-2"));
+        QVERIFY(tablet->open(f.port()));
+        tablet->hello(0);
+        QVERIFY(tablet->waitForType(QStringLiteral("lane_snapshot")) >= 0);
+        f.link->scoreboard()->resetPositionThrottle();
+        f.link->scoreboard()->refreshScoreboard();
+        QVERIFY(tablet->waitForType(QStringLiteral("lane_position")) >= 0);
+        f.lanes.restoreLaneState(2, { scoredShot(10.5, true, 1) }, {});
+        now += 1500;
+        f.link->scoreboard()->refreshScoreboard();
+        tarvex::test::spinFor(100);
+        QCOMPARE(tablet->countOfType(QStringLiteral("lane_position")), 1);
+        now += 600;
+        f.link->scoreboard()->refreshScoreboard();
+        QVERIFY(waitUntil([&] { return tablet->countOfType(QStringLiteral("lane_position")) == 2; }));
+        QCOMPARE(tablet->framesOfType(QStringLiteral("lane_position")).last()["rank"].get<int>(), 1);
+        // Unchanged ranks are not sent again.
+        now += 2100;
+        f.link->scoreboard()->refreshScoreboard();
+        tarvex::test::spinFor(100);
+        QCOMPARE(tablet->countOfType(QStringLiteral("lane_position")), 2);
+    }
+
+    void shotsReachTheTvsWithTheirRank()
+    {
+        DisplayLinkFixture f;
+        QVERIFY(f.startLanes(2));
+        auto board = connectTv(f, QStringLiteral("tv-shots"));
+        QVERIFY(board);
+        f.sendShots(1, 0, 2);
+        QVERIFY(waitUntil([&] { return board->countOfType(QStringLiteral("shot")) == 2; }, 10000));
+        const Json shot = board->framesOfType(QStringLiteral("shot")).first();
+        QCOMPARE(shot["lane"].get<int>(), 1);
+        QCOMPARE(shot["shooter"].get<std::string>(), std::string("Shooter 1"));
+        // The scoreboard follows within 100 ms of the first shot.
+        QVERIFY(board->waitForType(QStringLiteral("leaderboard_data"), 1000) >= 0);
+    }
+
+    void finalsTvGetsTheLastFinalsMessage()
+    {
+        DisplayLinkFixture f;
+        auto tv = connectTv(f, QStringLiteral("tv-f"));
+        QVERIFY(tv);
+        f.link->server().tvSessions().broadcastFinalsData(Json { { "stage", 2 } });
+        tarvex::test::spinFor(50);
+        QCOMPARE(tv->countOfType(QStringLiteral("finals_data")), 0);
+        tv->requestRole(QStringLiteral("finals"));
+        QVERIFY(tv->waitForType(QStringLiteral("finals_data")) >= 0);
+        const QList<tarvex::Json> frames = tv->frames();
+        const int finals = tv->waitForType(QStringLiteral("finals_data"));
+        QCOMPARE(frames.at(finals - 1)["type"].get<std::string>(), std::string("role_assigned"));
+        QCOMPARE(frames.at(finals)["stage"].get<int>(), 2);
+    }
+
+    void playlistsTakeTheFailingStorePath()
+    {
+        tarvex::test::LogCapture log;
+        DisplayLinkFixture f;
+        auto tv = connectTv(f, QStringLiteral("tv-p"));
+        QVERIFY(tv);
+        tv->sendJson(Json { { "type", "request_playlists" } });
+        tv->sendJson(Json { { "type", "share_playlist" }, { "playlist", { { "steps", Json::array({ { { "role", "top8" } } }) } } } });
+        tv->ping();
+        QVERIFY(tv->waitForType(QStringLiteral("pong")) >= 0);
+        QVERIFY(log.contains(QStringLiteral("[WS Server] Error sending playlists:")));
+        QVERIFY(log.contains(QStringLiteral("[WS Server] Error saving shared playlist:")));
+        QCOMPARE(tv->countOfType(QStringLiteral("playlist_library")), 0);
+        QCOMPARE(tv->countOfType(QStringLiteral("playlist_saved")), 0);
+    }
+};
+
+TARVEX_TEST_MAIN(tst_DisplayLinkTvs)
+#include "tst_display_link_tvs.moc"

@@ -1,0 +1,183 @@
+#include "range/display_link/lane_journal.h"
+#include "storage/database.h"
+#include "storage/tests/task_runner.h"
+#include "tests/support/event_loop.h"
+#include "tests/support/log_capture.h"
+#include "training/tests/session_fixture.h"
+
+#include <QTest>
+
+#include "tests/support/test_runner.h"
+
+using namespace tarvex::range;
+using tarvex::Json;
+using tarvex::storage::test::run;
+
+namespace
+{
+
+Json journalMessage(const char* type, int lane)
+{
+    return Json { { "type", type }, { "lane", lane } };
+}
+
+QList<qint64> seqsOf(const std::vector<LaneJournalEntry>& entries)
+{
+    QList<qint64> seqs;
+    for (const LaneJournalEntry& entry : entries) {
+        seqs.append(entry.seq);
+    }
+    return seqs;
+}
+
+QList<qint64> rowSeqs(tarvex::storage::Database& db, int lane)
+{
+    QList<qint64> seqs;
+    for (const Json& row : db.rawQuery(
+             QStringLiteral("SELECT seq FROM lane_journal WHERE lane = ? ORDER BY id"), { Json(lane) })) {
+        seqs.append(row["seq"].get<qint64>());
+    }
+    return seqs;
+}
+
+} // namespace
+
+class tst_LaneJournal : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void numbersPerLaneIntoTheCallersMap()
+    {
+        LaneJournal journal(nullptr, QStringLiteral("ctrl_1"));
+        Json first = journalMessage("lane_shot", 3);
+        QCOMPARE(journal.appendJournal(3, first), qint64(1));
+        QCOMPARE(first["seq"].get<qint64>(), qint64(1));
+        Json untyped { { "lane", 3 } };
+        QCOMPARE(journal.appendJournal(3, untyped), qint64(2));
+        Json other = journalMessage("lane_phase", 4);
+        QCOMPARE(journal.appendJournal(4, other), qint64(1));
+        const std::vector<LaneJournalEntry> entries = journal.replayFrom(3, 0);
+        QCOMPARE(entries.size(), std::size_t(2));
+        QCOMPARE(entries[1].msgType, QStringLiteral("unknown"));
+        QCOMPARE(entries[1].payload["seq"].get<qint64>(), qint64(2));
+        QCOMPARE(journal.currentSeq(3), qint64(2));
+        QCOMPARE(journal.currentSeq(5), qint64(0));
+        QVERIFY(journal.replayFrom(5, 0).empty());
+        QVERIFY(!journal.needsSnapshot(5, 3));
+    }
+
+    void ringKeepsTheLastThousand_data()
+    {
+        QTest::addColumn<qint64>("from");
+        QTest::addColumn<bool>("snapshot");
+        QTest::newRow("0") << qint64(0) << false;
+        QTest::newRow("3") << qint64(3) << true;
+        QTest::newRow("4") << qint64(4) << true;
+        QTest::newRow("5") << qint64(5) << false;
+        QTest::newRow("1000") << qint64(1000) << false;
+    }
+    void ringKeepsTheLastThousand()
+    {
+        QFETCH(qint64, from);
+        QFETCH(bool, snapshot);
+        LaneJournal journal(nullptr, QStringLiteral("ctrl_1"));
+        for (int i = 0; i < 1005; ++i) {
+            Json message = journalMessage("lane_shot", 1);
+            journal.appendJournal(1, message);
+        }
+        QCOMPARE(journal.replayFrom(1, 0).front().seq, qint64(6));
+        QCOMPARE(journal.replayFrom(1, 0).size(), std::size_t(1000));
+        QCOMPARE(journal.needsSnapshot(1, from), snapshot);
+        QCOMPARE(seqsOf(journal.replayFrom(1, 1000)), QList<qint64>({ 1001, 1002, 1003, 1004, 1005 }));
+    }
+
+    void releaseHoldsShotsUntilCommitted()
+    {
+        LaneJournal journal(nullptr, QStringLiteral("ctrl_1"));
+        Json phase = journalMessage("lane_phase", 2);
+        journal.appendJournal(2, phase);
+        Json shotA = journalMessage("lane_shot", 2);
+        journal.appendJournal(2, shotA);
+        Json voided = journalMessage("lane_shot_void", 2);
+        journal.appendJournal(2, voided);
+        Json shotB = journalMessage("lane_shot", 2);
+        journal.appendJournal(2, shotB);
+        // The phase goes at once; the void waits behind the first shot.
+        QCOMPARE(seqsOf(journal.release(2, 0)), QList<qint64>({ 1 }));
+        QCOMPARE(journal.releasedSeq(2), qint64(1));
+        QCOMPARE(seqsOf(journal.release(2, 1)), QList<qint64>({ 2, 3 }));
+        QCOMPARE(seqsOf(journal.release(2, 0)), QList<qint64>());
+        QCOMPARE(seqsOf(journal.release(2, 1)), QList<qint64>({ 4 }));
+        QCOMPARE(journal.releasedSeq(2), qint64(4));
+        QCOMPARE(journal.currentSeq(2), qint64(4));
+    }
+
+    void batchFlushWritesRowsAndRequeuesAFailedBatchInOrder()
+    {
+        tarvex::training::test::SessionFixture session;
+        LaneJournal journal(session.helper.get(), QStringLiteral("ctrl_7"));
+        for (int i = 0; i < 3; ++i) {
+            Json message = journalMessage("lane_shot", 1);
+            journal.appendJournal(1, message);
+        }
+        session.db->execute(QStringLiteral("ALTER TABLE lane_journal RENAME TO lane_journal_away"));
+        tarvex::test::LogCapture log;
+        run(journal.flushJournal());
+        QVERIFY(log.contains(QStringLiteral("[LaneJournal] flush failed, re-queuing 3 entries:")));
+        run(journal.flushJournal());
+        QCOMPARE(log.count(QStringLiteral("[LaneJournal] flush failed, re-queuing 3 entries:")), 2);
+        Json later = journalMessage("lane_phase", 1);
+        journal.appendJournal(1, later);
+        session.db->execute(QStringLiteral("ALTER TABLE lane_journal_away RENAME TO lane_journal"));
+        run(journal.flushJournal());
+        QCOMPARE(journal.pendingCount(), 0);
+        QCOMPARE(rowSeqs(*session.db, 1), QList<qint64>({ 1, 2, 3, 4 }));
+        // A second flush of the same rows (a re-queued batch that did land) is ignored by the key.
+        const Json payload = session.db->queryValue(
+            QStringLiteral("SELECT payload FROM lane_journal WHERE seq = 4"));
+        QCOMPARE(Json::parse(payload.get<std::string>())["type"].get<std::string>(), std::string("lane_phase"));
+        run(journal.deleteSessionFromDisk());
+        QVERIFY(rowSeqs(*session.db, 1).isEmpty());
+    }
+
+    void pendingEntriesJoinTheCallersTransaction()
+    {
+        tarvex::training::test::SessionFixture session;
+        LaneJournal journal(session.helper.get(), QStringLiteral("ctrl_8"));
+        Json a = journalMessage("lane_shot", 5);
+        journal.appendJournal(5, a);
+        {
+            tarvex::storage::Database::Transaction transaction(*session.db);
+            QCOMPARE(journal.writePendingInTransaction(*session.db), 1);
+            transaction.rollback();
+        }
+        QCOMPARE(journal.pendingCount(), 1);
+        QVERIFY(rowSeqs(*session.db, 5).isEmpty());
+        Json b = journalMessage("lane_shot", 5);
+        journal.appendJournal(5, b);
+        {
+            tarvex::storage::Database::Transaction transaction(*session.db);
+            const int written = journal.writePendingInTransaction(*session.db);
+            transaction.commit();
+            journal.pendingCommitted(written);
+        }
+        QCOMPARE(journal.pendingCount(), 0);
+        QCOMPARE(rowSeqs(*session.db, 5), QList<qint64>({ 1, 2 }));
+    }
+
+    void resetStartsEveryLaneAgain()
+    {
+        LaneJournal journal(nullptr, QStringLiteral("ctrl_1"));
+        Json message = journalMessage("lane_shot", 1);
+        journal.appendJournal(1, message);
+        journal.resetJournal();
+        QCOMPARE(journal.currentSeq(1), qint64(0));
+        QCOMPARE(journal.pendingCount(), 0);
+        Json again = journalMessage("lane_shot", 1);
+        QCOMPARE(journal.appendJournal(1, again), qint64(1));
+    }
+};
+
+TARVEX_TEST_MAIN(tst_LaneJournal)
+#include "tst_lane_journal.moc"

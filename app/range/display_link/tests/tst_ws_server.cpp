@@ -1,0 +1,381 @@
+#include "range/display_link/lane_display_registry.h"
+#include "range/display_link/lane_journal.h"
+#include "range/display_link/ws_server.h"
+#include "tests/support/event_loop.h"
+#include "tests/support/lane_tablet_client.h"
+#include "tests/support/log_capture.h"
+#include "tests/support/tv_test_client.h"
+
+#include <QNetworkAccessManager>
+#include <QNetworkDatagram>
+#include <QNetworkReply>
+#include <QTcpSocket>
+#include <QTest>
+#include <QUdpSocket>
+
+#include <memory>
+
+#include "tests/support/test_runner.h"
+
+using namespace tarvex::range;
+using tarvex::Json;
+using tarvex::test::LaneTabletClient;
+using tarvex::test::TvTestClient;
+using tarvex::test::WsTestClient;
+using tarvex::test::waitUntil;
+
+namespace
+{
+
+WsServerSettings loopbackSettings()
+{
+    WsServerSettings settings;
+    settings.bindAddress = QHostAddress::LocalHost;
+    settings.port = 0;
+    settings.discoveryPort = 0;
+    return settings;
+}
+
+// The answer to one datagram from 127.0.0.1, or nothing within the wait.
+std::optional<QByteArray> askDiscovery(quint16 port, const QByteArray& datagram, int waitMs = 1500)
+{
+    QUdpSocket socket;
+    socket.bind(QHostAddress::LocalHost, 0);
+    socket.writeDatagram(datagram, QHostAddress::LocalHost, port);
+    if (!waitUntil([&] { return socket.hasPendingDatagrams(); }, waitMs)) {
+        return std::nullopt;
+    }
+    return socket.receiveDatagram().data();
+}
+
+QByteArray rawExchange(quint16 port, const QByteArray& request)
+{
+    QTcpSocket socket;
+    socket.connectToHost(QHostAddress::LocalHost, port);
+    if (!waitUntil([&] { return socket.state() == QAbstractSocket::ConnectedState; }, 3000)) {
+        return {};
+    }
+    socket.write(request);
+    QByteArray answer;
+    waitUntil(
+        [&] {
+            answer += socket.readAll();
+            return socket.state() == QAbstractSocket::UnconnectedState || answer.contains("</html>")
+                || (answer.contains("\r\n\r\n") && !answer.startsWith("HTTP/1.1 200"));
+        },
+        3000);
+    return answer;
+}
+
+QStringList keysOf(const Json& object)
+{
+    QStringList keys;
+    for (auto it = object.begin(); it != object.end(); ++it) {
+        keys.append(QString::fromStdString(it.key()));
+    }
+    return keys;
+}
+
+struct ServerFixture {
+    explicit ServerFixture(WsServerSettings settings = loopbackSettings())
+        : server(std::move(settings))
+    {
+        server.setClock([this] { return nowMs; });
+        server.startWsServer();
+    }
+    void wire()
+    {
+        journal = std::make_unique<LaneJournal>(nullptr, QStringLiteral("ctrl_1"));
+        server.attachLaneDisplayServices(journal.get(), &registry, QStringLiteral("ctrl_1"));
+    }
+    qint64 nowMs = 1765000000000;
+    LaneDisplayRegistry registry;
+    std::unique_ptr<LaneJournal> journal;
+    WsServer server;
+};
+
+} // namespace
+
+class tst_WsServer : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void oneListenerServesPageAndWebSocketAtOnce()
+    {
+        ServerFixture f;
+        QVERIFY(f.server.port() != 0);
+        WsTestClient ws;
+        QVERIFY(ws.open(f.server.port()));
+        QNetworkAccessManager http;
+        std::unique_ptr<QNetworkReply> reply(
+            http.get(QNetworkRequest(QUrl(QStringLiteral("http://127.0.0.1:%1/favicon.ico").arg(f.server.port())))));
+        ws.sendJson(Json { { "type", "ping" } });
+        QVERIFY(waitUntil([&] { return reply->isFinished(); }));
+        QCOMPARE(reply->error(), QNetworkReply::NoError);
+        QCOMPARE(reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(), 200);
+        QCOMPARE(reply->header(QNetworkRequest::ContentTypeHeader).toString(), QStringLiteral("text/html; charset=utf-8"));
+        const QByteArray page = reply->readAll();
+        QVERIFY(page.contains("Tarvex — Operations Monitor"));
+        QVERIFY(ws.waitForType(QStringLiteral("pong")) >= 0);
+        QCOMPARE(f.server.pendingSocketCount(), 1);
+    }
+
+    void upgradeHeadersOfAnotherVersionGetThePage_data()
+    {
+        QTest::addColumn<QByteArray>("request");
+        QTest::addColumn<bool>("page");
+        const QByteArray upgrade = "Connection: keep-alive, Upgrade\r\nUpgrade: websocket\r\n"
+                                   "Sec-WebSocket-Key: dGhlIHNhbXBsZSBub25jZQ==\r\n";
+        QTest::newRow("version 8") << QByteArray("GET /ws HTTP/1.1\r\nHost: x\r\n" + upgrade
+                                                 + "Sec-WebSocket-Version: 8\r\n\r\n")
+                                   << true;
+        QTest::newRow("no key") << QByteArray("GET / HTTP/1.1\r\nHost: x\r\nConnection: Upgrade\r\n"
+                                              "Upgrade: websocket\r\nSec-WebSocket-Version: 13\r\n\r\n")
+                                << true;
+        QTest::newRow("post") << QByteArray("POST / HTTP/1.1\r\nHost: x\r\nContent-Length: 0\r\n" + upgrade
+                                            + "Sec-WebSocket-Version: 13\r\n\r\n")
+                              << true;
+        QTest::newRow("version 13") << QByteArray("GET / HTTP/1.1\r\nHost: x\r\n" + upgrade
+                                                  + "Sec-WebSocket-Version: 13\r\n\r\n")
+                                    << false;
+    }
+    void upgradeHeadersOfAnotherVersionGetThePage()
+    {
+        QFETCH(QByteArray, request);
+        QFETCH(bool, page);
+        ServerFixture f;
+        const QByteArray answer = rawExchange(f.server.port(), request);
+        if (page) {
+            QVERIFY2(answer.startsWith("HTTP/1.1 200"), answer.left(200).constData());
+            QVERIFY(answer.contains("Operations Monitor"));
+        } else {
+            QVERIFY2(answer.startsWith("HTTP/1.1 101"), answer.left(200).constData());
+        }
+    }
+
+    void oversizedRequestHeadGets431()
+    {
+        WsServerSettings settings = loopbackSettings();
+        settings.maxRequestHeadBytes = 1024;
+        ServerFixture f(settings);
+        const QByteArray answer
+            = rawExchange(f.server.port(), "GET / HTTP/1.1\r\nX-Fill: " + QByteArray(4000, 'a') + "\r\n\r\n");
+        QVERIFY2(answer.startsWith("HTTP/1.1 431"), answer.left(100).constData());
+        // The next client is served as usual.
+        WsTestClient ws;
+        QVERIFY(ws.open(f.server.port()));
+    }
+
+    void discoveryAnswersWithKeysInOrder()
+    {
+        tarvex::test::LogCapture log;
+        ServerFixture f;
+        f.server.setSessionId(QStringLiteral("ctrl_42"));
+        f.server.setStatusProvider([] {
+            DiscoveryStatus status;
+            status.controllerName = QStringLiteral("Range A");
+            status.hostName = QStringLiteral("host");
+            status.activity = QStringLiteral("Idle");
+            status.laneCount = 3;
+            return status;
+        });
+        const auto answer = askDiscovery(f.server.discoveryPort(), R"({"TX_LD_DISCOVER":true,"name":"t"})");
+        QVERIFY(answer);
+        const Json json = Json::parse(answer->toStdString());
+        QCOMPARE(keysOf(json),
+            QStringList({ "TX_LD_WELCOME", "controllerName", "hostName", "activity", "laneCount", "wsPort", "ip",
+                "sessionId" }));
+        QCOMPARE(json["wsPort"].get<int>(), int(f.server.port()));
+        QCOMPARE(json["controllerName"].get<std::string>(), std::string("Range A"));
+        QCOMPARE(json["laneCount"].get<int>(), 3);
+        QCOMPARE(json["ip"].get<std::string>(), std::string("127.0.0.1"));
+        QCOMPARE(json["sessionId"].get<std::string>(), std::string("ctrl_42"));
+        QVERIFY(log.contains(QStringLiteral("[WS Server] LaneDisplay discovery from 127.0.0.1")));
+    }
+
+    void discoveryAsksAndNonAnswers_data()
+    {
+        QTest::addColumn<QByteArray>("datagram");
+        QTest::addColumn<QString>("answerKey");
+        QTest::addColumn<QString>("logLine");
+        QTest::newRow("both flags") << QByteArray(R"({"TX_LD_DISCOVER":true,"TX_TV_DISCOVER":true})")
+                                    << "TX_TV_WELCOME" << "[WS Server] TV discovery from 127.0.0.1";
+        QTest::newRow("list") << QByteArray(R"([{"TX_LD_DISCOVER":true}])") << QString()
+                              << "[WS Server] UDP parse error:";
+        QTest::newRow("bad utf-8") << QByteArray("{\"TX_LD_DISCOVER\":true,\"n\":\"\xff\xfe\"}") << QString()
+                                   << "[WS Server] UDP parse error:";
+        QTest::newRow("flag false") << QByteArray(R"({"TX_LD_DISCOVER":false})") << QString() << QString();
+        QTest::newRow("not json") << QByteArray("TX_DISCOVER_V2") << QString() << "[WS Server] UDP parse error:";
+    }
+    void discoveryAsksAndNonAnswers()
+    {
+        QFETCH(QByteArray, datagram);
+        QFETCH(QString, answerKey);
+        QFETCH(QString, logLine);
+        tarvex::test::LogCapture log;
+        ServerFixture f;
+        const auto answer = askDiscovery(f.server.discoveryPort(), datagram, answerKey.isEmpty() ? 400 : 1500);
+        if (answerKey.isEmpty()) {
+            QVERIFY(!answer);
+        } else {
+            QVERIFY(answer);
+            QVERIFY(Json::parse(answer->toStdString()).contains(answerKey.toStdString()));
+        }
+        if (!logLine.isEmpty()) {
+            QVERIFY(log.contains(logLine));
+        }
+    }
+
+    void advertisedAddressByLeadingParts_data()
+    {
+        QTest::addColumn<QStringList>("local");
+        QTest::addColumn<QString>("sender");
+        QTest::addColumn<QString>("expected");
+        const QStringList two { "192.168.1.20", "10.0.0.5" };
+        QTest::newRow("same /8 and more") << two << "10.0.0.77" << "10.0.0.5";
+        QTest::newRow("nothing shared") << two << "172.16.0.9" << "192.168.1.20";
+        QTest::newRow("no local address") << QStringList() << "10.1.2.3" << "10.1.2.3";
+        QTest::newRow("tie goes to the first") << QStringList { "10.1.0.1", "10.2.0.1" } << "10.9.9.9" << "10.1.0.1";
+    }
+    void advertisedAddressByLeadingParts()
+    {
+        QFETCH(QStringList, local);
+        QFETCH(QString, sender);
+        QFETCH(QString, expected);
+        const std::optional<QString> primary = local.isEmpty() ? std::nullopt : std::optional<QString>(local.first());
+        QCOMPARE(chooseAdvertisedIp(local, primary, sender), expected);
+    }
+
+    void localAddressesComeFromTheInterfaceList()
+    {
+        using tarvex::LocalInterface;
+        ServerFixture f;
+        QList<LocalInterface> interfaces;
+        const auto add = [&](const char* name, const char* ip, bool loopback) {
+            LocalInterface one;
+            one.name = QString::fromLatin1(name);
+            one.address = QHostAddress(QString::fromLatin1(ip));
+            one.isLoopback = loopback;
+            interfaces.append(one);
+        };
+        add("lo", "127.0.0.1", true);
+        add("wlan0", "192.168.1.20", false);
+        add("eth0", "10.0.0.5", false);
+        f.server.setInterfaceSource([interfaces] { return interfaces; });
+        f.server.detectLocalIps();
+        QCOMPARE(f.server.localIps(), QStringList({ "192.168.1.20", "10.0.0.5" }));
+        QCOMPARE(f.server.primaryIp().value_or(QString()), QStringLiteral("192.168.1.20"));
+        QCOMPARE(chooseAdvertisedIp(f.server.localIps(), f.server.primaryIp(), QStringLiteral("10.0.0.77")),
+            QStringLiteral("10.0.0.5"));
+    }
+
+    void laneHelloBeforeWiringIsNotReady()
+    {
+        ServerFixture f;
+        LaneTabletClient tablet(3, QStringLiteral("tab-3"));
+        QVERIFY(tablet.open(f.server.port()));
+        tablet.hello(0);
+        QVERIFY(tablet.waitForType(QStringLiteral("error")) >= 0);
+        QCOMPARE(tablet.framesOfType(QStringLiteral("error")).first()["code"].get<std::string>(),
+            std::string("lane_display_not_ready"));
+        QVERIFY(tablet.waitClosed());
+    }
+
+    void sweepKeepsNinetySecondsAndDropsMore()
+    {
+        ServerFixture f;
+        TvTestClient exact(QStringLiteral("tv-exact"));
+        TvTestClient late(QStringLiteral("tv-late"));
+        WsTestClient silent;
+        QVERIFY(exact.open(f.server.port()) && late.open(f.server.port()));
+        late.hello();
+        QVERIFY(late.waitForType(QStringLiteral("role_assigned")) >= 0);
+        f.nowMs += 1;
+        exact.hello();
+        QVERIFY(exact.waitForType(QStringLiteral("role_assigned")) >= 0);
+        QVERIFY(silent.open(f.server.port()));
+        QVERIFY(waitUntil([&] { return f.server.pendingSocketCount() == 1; }));
+        QCOMPARE(f.server.tvClientCount(), 2);
+        // The hello-less socket came 1 ms after the late TV: 60 s after it, it stays.
+        f.nowMs += 60000;
+        f.server.sweepStale();
+        QCOMPARE(f.server.pendingSocketCount(), 1);
+        f.nowMs += 1;
+        f.server.sweepStale();
+        QCOMPARE(f.server.pendingSocketCount(), 0);
+        QVERIFY(silent.waitClosed());
+        // 90 s after the exact TV's hello, and 90 s and 1 ms after the late one's.
+        f.nowMs += 90000 - 60001;
+        tarvex::test::LogCapture log;
+        f.server.sweepStale();
+        QCOMPARE(f.server.tvClientCount(), 1);
+        QCOMPARE(f.server.tvClients().first()->tvId, QStringLiteral("tv-exact"));
+        QVERIFY(log.contains(QStringLiteral("[WS Server] Sweeping stale TV TV #0 (tv-late) — silent for 90s")));
+        QVERIFY(late.waitClosed());
+        QVERIFY(exact.isOpen());
+    }
+
+    void pingOnlySocketStaysPendingAndIsSwept()
+    {
+        ServerFixture f;
+        WsTestClient pinger;
+        QVERIFY(pinger.open(f.server.port()));
+        f.nowMs += 61000;
+        pinger.sendJson(Json { { "type", "ping" } });
+        QVERIFY(pinger.waitForType(QStringLiteral("pong")) >= 0);
+        f.server.sweepStale();
+        QVERIFY(pinger.waitClosed());
+    }
+
+    void badFramesAreDroppedWithoutHarmToOthers()
+    {
+        tarvex::test::LogCapture log;
+        WsServerSettings settings = loopbackSettings();
+        settings.maxMessageBytes = 64 * 1024;
+        ServerFixture f(settings);
+        WsTestClient bad;
+        WsTestClient good;
+        QVERIFY(bad.open(f.server.port()) && good.open(f.server.port()));
+        bad.sendText(QStringLiteral("[1,2,3]"));
+        bad.sendText(QStringLiteral("{\"type\":"));
+        bad.sendBinary(QByteArray(100, '\x01'));
+        bad.sendText(QStringLiteral("{\"type\":\"hello\",\"tvId\":7}"));
+        bad.sendJson(Json { { "type", "ping" } });
+        QVERIFY(bad.waitForType(QStringLiteral("pong")) >= 0);
+        QVERIFY(log.count(QStringLiteral("[WS Server] Parse error:")) >= 4);
+        QCOMPARE(f.server.tvClientCount(), 0);
+        bad.sendText(QString(70 * 1024, QLatin1Char('x')));
+        QVERIFY(bad.waitClosed());
+        QCOMPARE(int(bad.closeCode()), int(QWebSocketProtocol::CloseCodeTooMuchData));
+        good.sendJson(Json { { "type", "ping" } });
+        QVERIFY(good.waitForType(QStringLiteral("pong")) >= 0);
+        QVERIFY(good.isOpen());
+    }
+
+    void stopClosesClientsAndNeverStartedStopIsSilent()
+    {
+        {
+            tarvex::test::LogCapture log;
+            WsServer never(loopbackSettings());
+            never.stopWsServer();
+            QVERIFY(!log.contains(QStringLiteral("[WS Server] Stopped")));
+        }
+        ServerFixture f;
+        TvTestClient tv(QStringLiteral("tv-1"));
+        QVERIFY(tv.open(f.server.port()));
+        tv.hello();
+        QVERIFY(tv.waitForType(QStringLiteral("role_assigned")) >= 0);
+        f.server.broadcastTimerUpdate(Json { { "elapsed", 5 }, { "duration", 60 }, { "isPaused", false }, { "phase", "MATCH" } });
+        QVERIFY(tv.waitForType(QStringLiteral("timer_update")) >= 0);
+        QCOMPARE(keysOf(tv.framesOfType(QStringLiteral("timer_update")).first()),
+            QStringList({ "type", "elapsed", "duration", "isPaused", "phase" }));
+        f.server.stopWsServer();
+        QVERIFY(tv.waitClosed());
+        QCOMPARE(f.server.tvClientCount(), 0);
+        QCOMPARE(f.server.port(), quint16(0));
+    }
+};
+
+TARVEX_TEST_MAIN(tst_WsServer)
+#include "tst_ws_server.moc"

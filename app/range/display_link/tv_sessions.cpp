@@ -1,0 +1,461 @@
+#include "range/display_link/tv_sessions.h"
+
+#include "platform/debug_log.h"
+#include "platform/error_text.h"
+#include "range/display_link/playlist_repo.h"
+#include "range/display_link/ws_server.h"
+
+#include <QPointer>
+#include <QWebSocket>
+
+#include <algorithm>
+#include <cmath>
+#include <stdexcept>
+
+namespace tarvex::range
+{
+
+namespace
+{
+
+void tvLog(const QString& text)
+{
+    debugPrint(QStringLiteral("[WS Server] ") + text);
+}
+
+std::optional<QString> textField(const Json& message, const char* key)
+{
+    const auto found = message.find(key);
+    if (found == message.end()) {
+        return std::nullopt;
+    }
+    if (!found->is_string()) {
+        throw std::runtime_error(std::string(key) + " is not text");
+    }
+    return QString::fromStdString(found->get<std::string>());
+}
+
+std::optional<Json> mapField(const Json& message, const char* key)
+{
+    const auto found = message.find(key);
+    if (found == message.end() || found->is_null()) {
+        return std::nullopt;
+    }
+    if (!found->is_object()) {
+        throw std::runtime_error(std::string(key) + " is not a map");
+    }
+    return *found;
+}
+
+int numberField(const Json& message, const char* key)
+{
+    const auto found = message.find(key);
+    if (found == message.end()) {
+        return 0;
+    }
+    if (!found->is_number()) {
+        throw std::runtime_error(std::string(key) + " is not a number");
+    }
+    const double value = std::trunc(found->get<double>());
+    return value < -1e6 || value > 1e6 ? 0 : static_cast<int>(value);
+}
+
+Json rejection(int number, const QList<int>& taken)
+{
+    Json numbers = Json::array();
+    for (int one : taken) {
+        numbers.push_back(one);
+    }
+    return Json { { "type", "number_rejected" }, { "requestedNumber", number },
+        { "reason", QStringLiteral("Number %1 is already in use").arg(number) }, { "takenNumbers", numbers } };
+}
+
+} // namespace
+
+TvSessions::TvSessions(WsServer& server)
+    : m_server(server)
+{
+}
+
+QString TvSessions::roleMessage(tv::TvRole role, const std::optional<Json>& filter)
+{
+    switch (role) {
+    case tv::TvRole::leaderboard:
+        return QStringLiteral("Showing full leaderboard");
+    case tv::TvRole::top8:
+        return QStringLiteral("Showing Top 8");
+    case tv::TvRole::multiLane:
+        return QStringLiteral("Showing all lanes");
+    case tv::TvRole::laneGroup: {
+        QStringList lanes;
+        if (filter) {
+            const auto list = filter->find("lanes");
+            if (list != filter->end() && list->is_array()) {
+                for (const Json& lane : *list) {
+                    lanes.append(lane.is_string() ? QString::fromStdString(lane.get<std::string>())
+                                                  : QString::fromStdString(lane.dump()));
+                }
+            }
+        }
+        return QStringLiteral("Showing lanes ") + lanes.join(QStringLiteral(", "));
+    }
+    case tv::TvRole::singleLane: {
+        QString lane = QStringLiteral("?");
+        if (filter) {
+            const auto found = filter->find("lane");
+            if (found != filter->end() && !found->is_null()) {
+                lane = found->is_string() ? QString::fromStdString(found->get<std::string>())
+                                          : QString::fromStdString(found->dump());
+            }
+        }
+        return QStringLiteral("Showing lane ") + lane;
+    }
+    case tv::TvRole::custom:
+        return QStringLiteral("Custom rotation");
+    case tv::TvRole::operations:
+        return QStringLiteral("Operations monitor");
+    case tv::TvRole::finals:
+        return QStringLiteral("Showing the final");
+    }
+    return QString();
+}
+
+void TvSessions::handleTvHello(QWebSocket* socket, const Json& hello)
+{
+    const QString tvId = textField(hello, "tvId").value_or(
+        QStringLiteral("tv-") + QString::number(m_server.nowMs()));
+    const QString name = textField(hello, "name").value_or(QStringLiteral("TV Display"));
+    int requested = numberField(hello, "tvNumber");
+    if (requested < 1 || requested > 30) {
+        requested = 0;
+    }
+    const std::optional<QString> preferred = textField(hello, "preferredRole");
+    const std::optional<Json> filter = mapField(hello, "filter");
+    m_server.endPending(socket);
+    const QString ip = m_server.peerAddressOf(socket);
+    int number = requested;
+    if (requested >= 1 && isTvNumberTaken(requested, tvId, ip)) {
+        tvLog(QStringLiteral("TV number %1 already taken, rejecting for %2").arg(requested).arg(tvId));
+        number = 0;
+    }
+    auto tv = std::make_shared<TvClient>();
+    tv->tvId = tvId;
+    tv->name = name;
+    tv->tvNumber = number;
+    tv->role = tv::tvRoleOrLeaderboard(preferred.value_or(QString()));
+    tv->filter = filter;
+    tv->socket = socket;
+    tv->ip = ip;
+    tv->lastSeenMs = m_server.nowMs();
+    const TvClientPtr old = m_server.tvById(tvId);
+    m_server.addTv(tv);
+    if (old && old->socket != socket) {
+        tvLog(QStringLiteral("TV %1 reconnected — closing its old socket").arg(tvId));
+        m_server.forgetPeerAddress(old->socket);
+        m_server.closeSocket(old->socket);
+    }
+    tvLog(QStringLiteral("TV registered: %1 #%2 (%3) as %4").arg(name).arg(number).arg(tvId, tv::tvRoleName(tv->role)));
+    m_server.notifyChanged();
+    sendRoleAssigned(tv, QStringLiteral("tv"));
+    if (requested > 0 && number == 0) {
+        m_server.sendJson(socket, rejection(requested, takenNumbers()));
+    }
+    m_server.tvSetChanged();
+}
+
+void TvSessions::sendRoleAssigned(const TvClientPtr& tv, const QString& assignedBy)
+{
+    m_server.sendJson(tv->socket,
+        Json { { "type", "role_assigned" }, { "role", tv::tvRoleName(tv->role) }, { "tvNumber", tv->tvNumber },
+            { "filter", tv->filter ? *tv->filter : Json(nullptr) }, { "message", roleMessage(tv->role, tv->filter) },
+            { "assignedBy", assignedBy } });
+    if (tv->role == tv::TvRole::finals && m_lastFinals) {
+        m_server.sendJson(tv->socket, *m_lastFinals);
+    }
+}
+
+bool TvSessions::isTvNumberTaken(int number, const QString& askingTvId, const std::optional<QString>& ip)
+{
+    TvClientPtr holder;
+    for (const TvClientPtr& tv : m_server.tvClients()) {
+        if (tv->tvId != askingTvId && tv->tvNumber == number) {
+            holder = tv;
+            break;
+        }
+    }
+    if (!holder) {
+        return false;
+    }
+    const bool sameIp = ip && *ip != QLatin1String("unknown") && *ip == holder->ip;
+    if (m_server.nowMs() - holder->lastSeenMs <= 90000 && !sameIp) {
+        return true;
+    }
+    tvLog(QStringLiteral("Evicting ghost TV %1 (%2 #%3, %4)")
+              .arg(holder->tvId, holder->name)
+              .arg(number)
+              .arg(sameIp ? QStringLiteral("same IP ") + *ip : QStringLiteral("stale")));
+    m_server.closeSocket(holder->socket);
+    m_server.socketClosed(holder->socket);
+    return false;
+}
+
+QList<int> TvSessions::takenNumbers() const
+{
+    QList<int> numbers;
+    for (const TvClientPtr& tv : m_server.tvClients()) {
+        if (tv->tvNumber > 0) {
+            numbers.append(tv->tvNumber);
+        }
+    }
+    std::sort(numbers.begin(), numbers.end());
+    return numbers;
+}
+
+void TvSessions::handleRequestRole(QWebSocket* socket, const Json& message)
+{
+    const TvClientPtr tv = m_server.tvBySocket(socket);
+    if (!tv) {
+        return;
+    }
+    const std::optional<QString> roleName = textField(message, "role");
+    if (!roleName) {
+        return;
+    }
+    const tv::TvRole role = tv::tvRoleOrLeaderboard(*roleName);
+    const std::optional<Json> filter = mapField(message, "filter");
+    if (role == tv::TvRole::custom) {
+        const auto playlist = message.find("playlist");
+        if (playlist != message.end()) {
+            tv->playlist = playlist->is_object() && playlist->contains("steps") ? std::optional<Json>(*playlist)
+                                                                              : std::nullopt;
+        }
+    } else {
+        tv->playlist.reset();
+    }
+    tv->role = role;
+    tv->filter = filter;
+    tvLog(QStringLiteral("TV %1 requested role: %2").arg(tv->name, tv::tvRoleName(role)));
+    m_server.notifyChanged();
+    sendRoleAssigned(tv, QStringLiteral("tv"));
+    m_server.tvSetChanged();
+}
+
+void TvSessions::handleRename(QWebSocket* socket, const Json& message)
+{
+    const TvClientPtr tv = m_server.tvBySocket(socket);
+    const auto id = message.find("tvId");
+    const auto name = message.find("name");
+    if (!tv || id == message.end() || name == message.end() || !id->is_string() || !name->is_string()) {
+        return;
+    }
+    const QString tvId = QString::fromStdString(id->get<std::string>());
+    if (tvId != tv->tvId) {
+        return;
+    }
+    tv->name = QString::fromStdString(name->get<std::string>());
+    tvLog(QStringLiteral("TV %1 renamed to %2").arg(tvId, tv->name));
+    m_server.notifyChanged();
+}
+
+void TvSessions::handleRequestNumber(QWebSocket* socket, const Json& message)
+{
+    const TvClientPtr tv = m_server.tvBySocket(socket);
+    if (!tv) {
+        return;
+    }
+    const int number = numberField(message, "tvNumber");
+    if (number < 1 || number > 30) {
+        return;
+    }
+    if (isTvNumberTaken(number, tv->tvId, tv->ip)) {
+        m_server.sendJson(socket, rejection(number, takenNumbers()));
+        return;
+    }
+    tv->tvNumber = number;
+    tvLog(QStringLiteral("TV %1 claimed number %2").arg(tv->name).arg(number));
+    m_server.notifyChanged();
+    m_server.sendJson(socket, Json { { "type", "number_assigned" }, { "tvNumber", number } });
+}
+
+QCoro::Task<> TvSessions::handleRequestPlaylists(QWebSocket* socket)
+{
+    if (!m_server.tvBySocket(socket)) {
+        co_return;
+    }
+    QPointer<WsServer> server(&m_server);
+    QPointer<QWebSocket> guarded(socket);
+    try {
+        const QList<Json> playlists = co_await m_server.playlistRepo().loadAll();
+        if (!server || !guarded) {
+            co_return;
+        }
+        Json list = Json::array();
+        for (const Json& playlist : playlists) {
+            list.push_back(playlist);
+        }
+        server->sendJson(guarded, Json { { "type", "playlist_library" }, { "playlists", list } });
+    } catch (const std::exception& e) {
+        tvLog(QStringLiteral("Error sending playlists: ") + errorText(e));
+    }
+}
+
+QCoro::Task<> TvSessions::handleSharePlaylist(QWebSocket* socket, Json message)
+{
+    const TvClientPtr tv = m_server.tvBySocket(socket);
+    if (!tv) {
+        co_return;
+    }
+    const auto playlist = message.find("playlist");
+    if (playlist == message.end() || !playlist->is_object()) {
+        co_return;
+    }
+    const auto steps = playlist->find("steps");
+    if (steps == playlist->end() || !steps->is_array() || steps->empty()) {
+        co_return;
+    }
+    QPointer<WsServer> server(&m_server);
+    QPointer<QWebSocket> guarded(socket);
+    try {
+        QString name = textField(message, "name").value_or(textField(*playlist, "name").value_or(QString()));
+        const Json saved = co_await m_server.playlistRepo().save(*playlist, name);
+        if (!server || !guarded) {
+            co_return;
+        }
+        tvLog(QStringLiteral("Playlist \"%1\" shared by %2").arg(jsonString(saved, "name"), tv->name));
+        server->sendJson(guarded,
+            Json { { "type", "playlist_saved" }, { "id", jsonString(saved, "id") }, { "name", jsonString(saved, "name") } });
+        server->notifyChanged();
+    } catch (const std::exception& e) {
+        tvLog(QStringLiteral("Error saving shared playlist: ") + errorText(e));
+    }
+}
+
+void TvSessions::assignTvRole(const QString& tvId, tv::TvRole role, std::optional<Json> filter)
+{
+    const TvClientPtr tv = m_server.tvById(tvId);
+    if (!tv) {
+        return;
+    }
+    tv->role = role;
+    tv->filter = std::move(filter);
+    tvLog(QStringLiteral("Controller set %1 to %2").arg(tv->name, tv::tvRoleName(role)));
+    m_server.notifyChanged();
+    sendRoleAssigned(tv, QStringLiteral("controller"));
+}
+
+bool TvSessions::setTvNumber(const QString& tvId, int number)
+{
+    const TvClientPtr tv = m_server.tvById(tvId);
+    if (!tv || (number > 0 && isTvNumberTaken(number, tvId, std::nullopt))) {
+        return false;
+    }
+    tv->tvNumber = number;
+    tvLog(QStringLiteral("Controller set TV %1 to number %2").arg(tvId).arg(number));
+    m_server.notifyChanged();
+    m_server.sendJson(tv->socket, Json { { "type", "number_assigned" }, { "tvNumber", number } });
+    return true;
+}
+
+void TvSessions::broadcastFinalsData(const Json& payload)
+{
+    Json message { { "type", "finals_data" } };
+    for (auto it = payload.begin(); it != payload.end(); ++it) {
+        message[it.key()] = it.value();
+    }
+    m_lastFinals = message;
+    for (const TvClientPtr& tv : m_server.tvClients()) {
+        if (tv->role == tv::TvRole::finals) {
+            m_server.sendJson(tv->socket, message);
+        }
+    }
+}
+
+void TvSessions::routeScoreUpdate(const Json& lanes, const Json& rankings, const QString& event, bool isFinals,
+    int relayNumber, const std::optional<Json>& timer)
+{
+    const auto leaderboard = [&](const Json& list) {
+        Json message { { "type", "leaderboard_data" }, { "event", event }, { "relay", relayNumber },
+            { "rankings", list }, { "isFinals", isFinals } };
+        if (timer) {
+            message["timer"] = *timer;
+        }
+        return QString::fromStdString(message.dump());
+    };
+    const auto grid = [&](const Json& list) {
+        Json message { { "type", "grid_data" }, { "event", event }, { "relay", relayNumber }, { "lanes", list } };
+        if (timer) {
+            message["timer"] = *timer;
+        }
+        return QString::fromStdString(message.dump());
+    };
+    // Built once per refresh and shared by the TVs of a role.
+    std::optional<QString> fullBoard;
+    std::optional<QString> topBoard;
+    std::optional<QString> fullGrid;
+    for (const TvClientPtr& tv : m_server.tvClients()) {
+        try {
+            switch (tv->role) {
+            case tv::TvRole::leaderboard:
+                fullBoard = fullBoard ? fullBoard : leaderboard(rankings);
+                m_server.sendText(tv->socket, *fullBoard);
+                break;
+            case tv::TvRole::top8: {
+                if (!topBoard) {
+                    Json top = Json::array();
+                    for (std::size_t i = 0; i < rankings.size() && i < 8; ++i) {
+                        top.push_back(rankings[i]);
+                    }
+                    topBoard = leaderboard(top);
+                }
+                m_server.sendText(tv->socket, *topBoard);
+                break;
+            }
+            case tv::TvRole::multiLane:
+                fullGrid = fullGrid ? fullGrid : grid(lanes);
+                m_server.sendText(tv->socket, *fullGrid);
+                break;
+            case tv::TvRole::laneGroup: {
+                Json picked = Json::array();
+                const Json* wanted = nullptr;
+                if (tv->filter) {
+                    const auto list = tv->filter->find("lanes");
+                    if (list != tv->filter->end() && list->is_array()) {
+                        wanted = &*list;
+                    }
+                }
+                if (wanted != nullptr) {
+                    for (const Json& row : lanes) {
+                        const auto lane = row.find("lane");
+                        if (lane == row.end() || !lane->is_number()) {
+                            continue;
+                        }
+                        for (const Json& one : *wanted) {
+                            if (one.is_number() && one.get<double>() == lane->get<double>()) {
+                                picked.push_back(row);
+                                break;
+                            }
+                        }
+                    }
+                }
+                m_server.sendText(tv->socket, grid(picked));
+                break;
+            }
+            case tv::TvRole::custom:
+                fullBoard = fullBoard ? fullBoard : leaderboard(rankings);
+                fullGrid = fullGrid ? fullGrid : grid(lanes);
+                m_server.sendText(tv->socket, *fullBoard);
+                m_server.sendText(tv->socket, *fullGrid);
+                break;
+            case tv::TvRole::singleLane:
+            case tv::TvRole::operations:
+            case tv::TvRole::finals:
+                break;
+            }
+        } catch (const std::exception& e) {
+            tvLog(QStringLiteral("score-update routing failed for %1 (%2): %3")
+                      .arg(tv->name, tv::tvRoleName(tv->role), errorText(e)));
+        }
+    }
+}
+
+} // namespace tarvex::range

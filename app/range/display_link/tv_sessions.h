@@ -1,0 +1,53 @@
+#pragma once
+
+#include "platform/json.h"
+#include "range/display_link/tv_client.h"
+
+#include <QList>
+#include <QString>
+
+#include <QCoroTask>
+
+#include <optional>
+
+class QWebSocket;
+
+namespace tarvex::range
+{
+
+class WsServer;
+
+// The controller's side of the TV screens' sessions: hello, roles, display
+// numbers 1 to 30 with ghost eviction, rename, playlists and the routing of
+// scoreboard data by role.
+class TvSessions
+{
+public:
+    explicit TvSessions(WsServer& server);
+
+    void handleTvHello(QWebSocket* socket, const Json& hello);
+    void handleRequestRole(QWebSocket* socket, const Json& message);
+    void handleRename(QWebSocket* socket, const Json& message);
+    void handleRequestNumber(QWebSocket* socket, const Json& message);
+    QCoro::Task<> handleRequestPlaylists(QWebSocket* socket);
+    QCoro::Task<> handleSharePlaylist(QWebSocket* socket, Json message);
+
+    void sendRoleAssigned(const TvClientPtr& tv, const QString& assignedBy);
+    bool isTvNumberTaken(int number, const QString& askingTvId, const std::optional<QString>& ip);
+    QList<int> takenNumbers() const;
+    void assignTvRole(const QString& tvId, tv::TvRole role, std::optional<Json> filter = std::nullopt);
+    bool setTvNumber(const QString& tvId, int number);
+    void broadcastFinalsData(const Json& payload);
+    const std::optional<Json>& lastFinalsMessage() const { return m_lastFinals; }
+    // Each TV the data of its role; a failure for one TV leaves the others served.
+    void routeScoreUpdate(const Json& lanes, const Json& rankings, const QString& event, bool isFinals,
+        int relayNumber, const std::optional<Json>& timer);
+
+    static QString roleMessage(tv::TvRole role, const std::optional<Json>& filter);
+
+private:
+    WsServer& m_server;
+    std::optional<Json> m_lastFinals;
+};
+
+} // namespace tarvex::range

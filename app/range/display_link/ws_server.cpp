@@ -1,0 +1,644 @@
+#include "range/display_link/ws_server.h"
+
+#include "platform/debug_log.h"
+#include "platform/error_text.h"
+#include "range/display_link/hand_off_server.h"
+#include "range/display_link/lane_display_registry.h"
+#include "range/display_link/lane_display_sessions.h"
+#include "range/display_link/lane_journal.h"
+#include "range/display_link/lane_sync_checker.h"
+#include "range/display_link/ops_page.h"
+#include "range/display_link/playlist_repo.h"
+#include "range/display_link/request_head.h"
+#include "range/display_link/tv_sessions.h"
+
+#include <QDateTime>
+#include <QHttpServer>
+#include <QHttpServerResponder>
+#include <QNetworkDatagram>
+#include <QStringDecoder>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QUdpSocket>
+#include <QWebSocket>
+#include <QWebSocketServer>
+
+#include <stdexcept>
+
+namespace tarvex::range
+{
+
+namespace
+{
+
+void wsLog(const QString& text)
+{
+    debugPrint(QStringLiteral("[WS Server] ") + text);
+}
+
+int sharedLeadingParts(const QString& a, const QString& b)
+{
+    const QStringList left = a.split(QLatin1Char('.'));
+    const QStringList right = b.split(QLatin1Char('.'));
+    int shared = 0;
+    for (int i = 0; i < 4 && i < left.size() && i < right.size(); ++i) {
+        if (left[i] != right[i]) {
+            break;
+        }
+        ++shared;
+    }
+    return shared;
+}
+
+QString senderText(const QHostAddress& address)
+{
+    bool isV4 = false;
+    const quint32 v4 = address.toIPv4Address(&isV4);
+    return isV4 ? QHostAddress(v4).toString() : address.toString();
+}
+
+} // namespace
+
+QString chooseAdvertisedIp(
+    const QStringList& localIps, const std::optional<QString>& primaryIp, const QString& senderIp)
+{
+    QString best;
+    int bestShared = 0;
+    for (const QString& ip : localIps) {
+        const int shared = sharedLeadingParts(ip, senderIp);
+        if (shared > bestShared) {
+            best = ip;
+            bestShared = shared;
+        }
+    }
+    if (bestShared > 0) {
+        return best;
+    }
+    if (primaryIp) {
+        return *primaryIp;
+    }
+    return senderIp;
+}
+
+WsServer::WsServer(WsServerSettings settings, QObject* parent)
+    : QObject(parent)
+    , m_settings(std::move(settings))
+    , m_noPlaylists(std::make_unique<UnavailablePlaylistRepo>())
+    , m_playlists(m_noPlaylists.get())
+    , m_tvSessions(std::make_unique<TvSessions>(*this))
+    , m_laneSessions(std::make_unique<LaneDisplaySessions>(*this))
+{
+    m_sweepTimer.setInterval(m_settings.sweepIntervalMs);
+    connect(&m_sweepTimer, &QTimer::timeout, this, [this] { sweepStale(); });
+}
+
+WsServer::~WsServer()
+{
+    stopWsServer();
+}
+
+void WsServer::setSyncChecker(LaneSyncChecker* checker)
+{
+    m_syncChecker = checker;
+}
+
+LaneJournal* WsServer::journal() const
+{
+    return m_journal.data();
+}
+
+LaneDisplayRegistry* WsServer::registry() const
+{
+    return m_registry.data();
+}
+
+LaneSyncChecker* WsServer::syncChecker() const
+{
+    return m_syncChecker.data();
+}
+
+void WsServer::setPlaylistRepo(PlaylistRepo* repo)
+{
+    m_playlists = repo != nullptr ? repo : m_noPlaylists.get();
+}
+
+qint64 WsServer::nowMs() const
+{
+    return m_clock ? m_clock() : QDateTime::currentMSecsSinceEpoch();
+}
+
+quint16 WsServer::port() const
+{
+    return m_listener != nullptr ? m_listener->serverPort() : 0;
+}
+
+quint16 WsServer::discoveryPort() const
+{
+    return m_discovery != nullptr ? m_discovery->localPort() : 0;
+}
+
+void WsServer::startWsServer()
+{
+    if (m_listener == nullptr) {
+        auto* listener = new QTcpServer(this);
+        if (listener->listen(m_settings.bindAddress, m_settings.port)) {
+            m_listener = listener;
+            m_webSockets = new QWebSocketServer(
+                QStringLiteral("Tarvex display link"), QWebSocketServer::NonSecureMode, this);
+            connect(m_webSockets, &QWebSocketServer::newConnection, this, &WsServer::onWebSocket);
+            m_http = new QHttpServer(this);
+            m_handOff = new HandOffServer(m_http);
+            m_http->setMissingHandler([](const QHttpServerRequest&, QHttpServerResponder&& responder) {
+                try {
+                    responder.write(opsPageHtml(), QByteArrayLiteral("text/html; charset=utf-8"));
+                } catch (const std::exception& e) {
+                    wsLog(QStringLiteral("Failed to serve ops page: ") + errorText(e));
+                }
+            });
+            m_http->bind(m_handOff);
+            connect(m_listener, &QTcpServer::newConnection, this, &WsServer::onTcpConnection);
+            connect(m_listener, &QTcpServer::acceptError, this,
+                [this](QAbstractSocket::SocketError) { wsLog(QStringLiteral("Error: ") + m_listener->errorString()); });
+            wsLog(QStringLiteral("WebSocket started on port %1").arg(m_listener->serverPort()));
+        } else {
+            wsLog(QStringLiteral("Failed to start WebSocket: ") + listener->errorString());
+            delete listener;
+        }
+    }
+    auto* discovery = new QUdpSocket(this);
+    if (discovery->bind(m_settings.bindAddress, m_settings.discoveryPort)) {
+        m_discovery = discovery;
+        connect(m_discovery, &QUdpSocket::readyRead, this, &WsServer::onDatagrams);
+        wsLog(QStringLiteral("UDP discovery listener on port %1").arg(m_discovery->localPort()));
+    } else {
+        wsLog(QStringLiteral("UDP listener failed: ") + discovery->errorString());
+        delete discovery;
+    }
+    detectLocalIps();
+    m_sweepTimer.start();
+}
+
+void WsServer::stopWsServer()
+{
+    if (m_listener == nullptr && m_discovery == nullptr) {
+        return;
+    }
+    m_sweepTimer.stop();
+    QObject::disconnect(m_registryConnection);
+    if (m_registry) {
+        // A close can end its socket at once, which takes the client out of the registry.
+        const std::vector<LaneDisplayClientPtr> clients = m_registry->clients();
+        for (const LaneDisplayClientPtr& client : clients) {
+            if (client->close) {
+                client->close();
+            }
+        }
+    }
+    const QList<TvClientPtr> tvs = m_tvs;
+    const QList<QWebSocket*> pending = m_pending;
+    const QList<QWebSocket*> lanes = m_laneClientsBySocket.keys();
+    m_tvs.clear();
+    m_pending.clear();
+    m_pendingSince.clear();
+    m_laneClientsBySocket.clear();
+    m_remoteIpBySocket.clear();
+    for (const TvClientPtr& tv : tvs) {
+        closeSocket(tv->socket);
+    }
+    for (QWebSocket* socket : pending) {
+        closeSocket(socket);
+    }
+    for (QWebSocket* socket : lanes) {
+        closeSocket(socket);
+    }
+    if (m_discovery != nullptr) {
+        m_discovery->close();
+        m_discovery->deleteLater();
+        m_discovery = nullptr;
+    }
+    if (m_listener != nullptr) {
+        m_listener->close();
+        m_listener->deleteLater();
+        m_listener = nullptr;
+    }
+    if (m_webSockets != nullptr) {
+        m_webSockets->close();
+        m_webSockets->deleteLater();
+        m_webSockets = nullptr;
+    }
+    if (m_http != nullptr) {
+        m_http->deleteLater();
+        m_http = nullptr;
+        m_handOff = nullptr;
+    }
+    Q_EMIT changed();
+    wsLog(QStringLiteral("Stopped"));
+}
+
+void WsServer::attachLaneDisplayServices(LaneJournal* journal, LaneDisplayRegistry* registry, QString sessionId)
+{
+    m_journal = journal;
+    m_registry = registry;
+    m_sessionId = std::move(sessionId);
+    QObject::disconnect(m_registryConnection);
+    if (registry != nullptr) {
+        m_registryConnection = connect(registry, &LaneDisplayRegistry::changed, this, &WsServer::changed);
+        QPointer<WsServer> self(this);
+        registry->setReassignmentCallback([self](const LaneDisplayClientPtr& client) {
+            if (self) {
+                self->m_laneSessions->sendLaneSnapshot(client, client->lane);
+            }
+        });
+    }
+}
+
+void WsServer::onTcpConnection()
+{
+    while (m_listener != nullptr && m_listener->hasPendingConnections()) {
+        QTcpSocket* socket = m_listener->nextPendingConnection();
+        socket->setParent(this);
+        auto connection = std::make_shared<QMetaObject::Connection>();
+        *connection = connect(socket, &QTcpSocket::readyRead, this, [this, socket, connection] {
+            inspectHead(socket);
+        });
+        connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
+        if (socket->bytesAvailable() > 0) {
+            inspectHead(socket);
+        }
+    }
+}
+
+void WsServer::inspectHead(QTcpSocket* socket)
+{
+    // Peeked, not read: the server that takes the connection reads the head itself.
+    const QByteArray head = socket->peek(m_settings.maxRequestHeadBytes + 4);
+    const RequestHeadKind kind = classifyRequestHead(head, m_settings.maxRequestHeadBytes);
+    if (kind == RequestHeadKind::incomplete) {
+        return;
+    }
+    QObject::disconnect(socket, &QTcpSocket::readyRead, this, nullptr);
+    QObject::disconnect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
+    if (kind == RequestHeadKind::tooLarge) {
+        socket->write(QByteArrayLiteral("HTTP/1.1 431 Request Header Fields Too Large\r\n"
+                                        "Content-Length: 0\r\nConnection: close\r\n\r\n"));
+        socket->disconnectFromHost();
+        connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
+        return;
+    }
+    if (kind == RequestHeadKind::webSocketUpgrade && m_webSockets != nullptr) {
+        m_webSockets->handleConnection(socket);
+        return;
+    }
+    if (m_handOff != nullptr) {
+        m_handOff->handOff(socket);
+    } else {
+        socket->abort();
+        socket->deleteLater();
+    }
+}
+
+void WsServer::onWebSocket()
+{
+    while (m_webSockets != nullptr && m_webSockets->hasPendingConnections()) {
+        QWebSocket* socket = m_webSockets->nextPendingConnection();
+        if (socket == nullptr) {
+            continue;
+        }
+        socket->setParent(this);
+        // Over the limit the socket closes with 1009 (too much data).
+        socket->setMaxAllowedIncomingMessageSize(static_cast<quint64>(m_settings.maxMessageBytes));
+        socket->setMaxAllowedIncomingFrameSize(static_cast<quint64>(m_settings.maxMessageBytes));
+        const QHostAddress peer = socket->peerAddress();
+        m_remoteIpBySocket.insert(socket, peer.isNull() ? QStringLiteral("unknown") : senderText(peer));
+        wsLog(QStringLiteral("New WebSocket connection"));
+        m_pending.append(socket);
+        m_pendingSince.insert(socket, nowMs());
+        connect(socket, &QWebSocket::textMessageReceived, this,
+            [this, socket](const QString& text) { route(socket, text); });
+        connect(socket, &QWebSocket::binaryMessageReceived, this,
+            [](const QByteArray&) { wsLog(QStringLiteral("Parse error: binary frame dropped")); });
+        connect(socket, &QWebSocket::disconnected, this, [this, socket] {
+            socketClosed(socket);
+            socket->deleteLater();
+        });
+    }
+}
+
+void WsServer::route(QWebSocket* socket, const QString& text)
+{
+    if (const LaneDisplayClientPtr client = m_laneClientsBySocket.value(socket)) {
+        m_laneSessions->handleLaneDisplayInbound(client, text);
+        return;
+    }
+    try {
+        const Json message = Json::parse(text.toStdString());
+        if (!message.is_object()) {
+            throw std::runtime_error("not a JSON object");
+        }
+        if (const TvClientPtr tv = tvBySocket(socket)) {
+            tv->lastSeenMs = nowMs();
+        }
+        const auto typeIt = message.find("type");
+        const QString type = typeIt != message.end() && typeIt->is_string()
+            ? QString::fromStdString(typeIt->get<std::string>())
+            : QString();
+        if (type == QLatin1String("hello")) {
+            const auto role = message.find("role");
+            if (role != message.end() && role->is_string() && role->get<std::string>() == "laneDisplay") {
+                endPending(socket);
+                m_laneSessions->handleLaneDisplayHello(socket, message);
+            } else {
+                m_tvSessions->handleTvHello(socket, message);
+            }
+        } else if (type == QLatin1String("request_role")) {
+            m_tvSessions->handleRequestRole(socket, message);
+        } else if (type == QLatin1String("rename")) {
+            m_tvSessions->handleRename(socket, message);
+        } else if (type == QLatin1String("request_number")) {
+            m_tvSessions->handleRequestNumber(socket, message);
+        } else if (type == QLatin1String("share_playlist")) {
+            m_tvSessions->handleSharePlaylist(socket, message);
+        } else if (type == QLatin1String("request_playlists")) {
+            m_tvSessions->handleRequestPlaylists(socket);
+        } else if (type == QLatin1String("ping")) {
+            sendJson(socket, Json { { "type", "pong" } });
+        }
+    } catch (const std::exception& e) {
+        wsLog(QStringLiteral("Parse error: ") + errorText(e));
+    }
+}
+
+void WsServer::sendJson(QWebSocket* socket, const Json& message)
+{
+    try {
+        sendText(socket, QString::fromStdString(message.dump()));
+    } catch (const std::exception&) {
+        // A message that cannot be encoded is dropped; other clients go on.
+    }
+}
+
+void WsServer::sendText(QWebSocket* socket, const QString& text)
+{
+    if (socket != nullptr && socket->isValid()) {
+        socket->sendTextMessage(text);
+    }
+}
+
+QString WsServer::peerAddressOf(QWebSocket* socket) const
+{
+    return m_remoteIpBySocket.value(socket, QStringLiteral("unknown"));
+}
+
+void WsServer::endPending(QWebSocket* socket)
+{
+    m_pending.removeAll(socket);
+    m_pendingSince.remove(socket);
+}
+
+void WsServer::recordLaneSocket(QWebSocket* socket, const LaneDisplayClientPtr& client)
+{
+    m_laneClientsBySocket.insert(socket, client);
+}
+
+void WsServer::closeSocket(QWebSocket* socket)
+{
+    if (socket != nullptr) {
+        socket->close();
+    }
+}
+
+void WsServer::socketClosed(QWebSocket* socket)
+{
+    endPending(socket);
+    m_remoteIpBySocket.remove(socket);
+    const auto lane = m_laneClientsBySocket.find(socket);
+    if (lane != m_laneClientsBySocket.end()) {
+        const LaneDisplayClientPtr client = lane.value();
+        m_laneClientsBySocket.erase(lane);
+        if (m_registry) {
+            m_registry->removeLaneDisplay(client);
+        }
+    }
+    QList<TvClientPtr> removed;
+    for (auto it = m_tvs.begin(); it != m_tvs.end();) {
+        if ((*it)->socket == socket) {
+            removed.append(*it);
+            it = m_tvs.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    for (const TvClientPtr& tv : removed) {
+        wsLog(QStringLiteral("TV disconnected: %1 (%2 remaining)").arg(tv->tvId).arg(m_tvs.size()));
+        if (m_onTvDisconnected) {
+            m_onTvDisconnected(tv->tvId, tv->name.isEmpty() ? QStringLiteral("TV") : tv->name);
+        }
+    }
+    if (!removed.isEmpty()) {
+        Q_EMIT changed();
+    }
+}
+
+void WsServer::addTv(const TvClientPtr& tv)
+{
+    for (auto it = m_tvs.begin(); it != m_tvs.end(); ++it) {
+        if ((*it)->tvId == tv->tvId) {
+            *it = tv;
+            return;
+        }
+    }
+    m_tvs.append(tv);
+}
+
+TvClientPtr WsServer::tvBySocket(QWebSocket* socket) const
+{
+    for (const TvClientPtr& tv : m_tvs) {
+        if (tv->socket == socket) {
+            return tv;
+        }
+    }
+    return nullptr;
+}
+
+TvClientPtr WsServer::tvById(const QString& tvId) const
+{
+    for (const TvClientPtr& tv : m_tvs) {
+        if (tv->tvId == tvId) {
+            return tv;
+        }
+    }
+    return nullptr;
+}
+
+void WsServer::removeTvEntry(const TvClientPtr& tv)
+{
+    m_tvs.removeAll(tv);
+}
+
+void WsServer::tvSetChanged()
+{
+    if (m_onTvSetChanged) {
+        m_onTvSetChanged();
+    }
+}
+
+void WsServer::sweepStale()
+{
+    const qint64 now = nowMs();
+    const QList<TvClientPtr> tvs = m_tvs;
+    for (const TvClientPtr& tv : tvs) {
+        if (now - tv->lastSeenMs > 90000) {
+            wsLog(QStringLiteral("Sweeping stale TV %1 #%2 (%3) — silent for %4s")
+                      .arg(tv->name)
+                      .arg(tv->tvNumber)
+                      .arg(tv->tvId)
+                      .arg((now - tv->lastSeenMs) / 1000));
+            closeSocket(tv->socket);
+            socketClosed(tv->socket);
+        }
+    }
+    const QList<QWebSocket*> pending = m_pending;
+    for (QWebSocket* socket : pending) {
+        if (now - m_pendingSince.value(socket, now) > 60000) {
+            wsLog(QStringLiteral("Sweeping unknown client (no hello within 60s)"));
+            closeSocket(socket);
+            socketClosed(socket);
+        }
+    }
+    if (m_registry) {
+        const std::vector<LaneDisplayClientPtr> clients = m_registry->clients();
+        for (const LaneDisplayClientPtr& client : clients) {
+            if (now - client->lastSeenMs > 90000) {
+                wsLog(QStringLiteral("Sweeping stale Lane Display %1 (lane %2) — silent for %3s")
+                          .arg(client->tabletId)
+                          .arg(client->lane)
+                          .arg((now - client->lastSeenMs) / 1000));
+                if (client->close) {
+                    client->close();
+                }
+                m_registry->removeLaneDisplay(client);
+            }
+        }
+    }
+}
+
+void WsServer::detectLocalIps()
+{
+    try {
+        QStringList ips;
+        const QList<LocalInterface> interfaces
+            = m_interfaces ? m_interfaces() : NetworkEnvironment::localInterfaces();
+        for (const LocalInterface& local : interfaces) {
+            if (local.isLoopback || local.address.isLoopback()
+                || local.address.protocol() != QAbstractSocket::IPv4Protocol) {
+                continue;
+            }
+            ips.append(local.address.toString());
+        }
+        m_localIps = ips;
+        if (!ips.isEmpty()) {
+            m_primaryIp = ips.first();
+            wsLog(QStringLiteral("Local IPs: ") + ips.join(QStringLiteral(", ")));
+        }
+        m_lastIpDetectionMs = nowMs();
+    } catch (const std::exception& e) {
+        wsLog(QStringLiteral("IP detection failed: ") + errorText(e));
+    }
+}
+
+void WsServer::onDatagrams()
+{
+    while (m_discovery != nullptr && m_discovery->hasPendingDatagrams()) {
+        const QNetworkDatagram datagram = m_discovery->receiveDatagram(64 * 1024);
+        answerDiscovery(datagram.data(), datagram.senderAddress(), static_cast<quint16>(datagram.senderPort()));
+    }
+}
+
+void WsServer::answerDiscovery(const QByteArray& datagram, const QHostAddress& sender, quint16 senderPort)
+{
+    try {
+        QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+        const QString text = decoder.decode(datagram);
+        if (decoder.hasError()) {
+            throw std::runtime_error("malformed UTF-8");
+        }
+        const Json request = Json::parse(text.toStdString());
+        if (!request.is_object()) {
+            throw std::runtime_error("not a JSON object");
+        }
+        const auto isTrue = [&request](const char* key) {
+            const auto found = request.find(key);
+            return found != request.end() && found->is_boolean() && found->get<bool>();
+        };
+        const char* answerKey = nullptr;
+        QString kind;
+        if (isTrue("TX_TV_DISCOVER")) {
+            answerKey = "TX_TV_WELCOME";
+            kind = QStringLiteral("TV");
+        } else if (isTrue("TX_LD_DISCOVER")) {
+            answerKey = "TX_LD_WELCOME";
+            kind = QStringLiteral("LaneDisplay");
+        } else {
+            return;
+        }
+        const QString senderIp = senderText(sender);
+        wsLog(QStringLiteral("%1 discovery from %2").arg(kind, senderIp));
+        const qint64 now = nowMs();
+        const QStringList known = m_localIps;
+        const std::optional<QString> primary = m_primaryIp;
+        if (!m_lastIpDetectionMs || now - *m_lastIpDetectionMs >= 31000) {
+            m_lastIpDetectionMs = now;
+            QPointer<WsServer> self(this);
+            QTimer::singleShot(0, this, [self] {
+                if (self) {
+                    self->detectLocalIps();
+                }
+            });
+        }
+        const DiscoveryStatus status = m_statusProvider ? m_statusProvider() : DiscoveryStatus {};
+        Json answer = Json::object();
+        answer[answerKey] = true;
+        answer["controllerName"] = status.controllerName;
+        answer["hostName"] = status.hostName;
+        answer["activity"] = status.activity;
+        answer["laneCount"] = status.laneCount;
+        answer["wsPort"] = port();
+        answer["ip"] = chooseAdvertisedIp(known, primary, senderIp);
+        answer["sessionId"] = m_sessionId;
+        if (m_discovery != nullptr && NetworkEnvironment::isAllowedPeer(sender)) {
+            m_discovery->writeDatagram(QByteArray::fromStdString(answer.dump()), sender, senderPort);
+        }
+    } catch (const std::exception& e) {
+        wsLog(QStringLiteral("UDP parse error: ") + errorText(e));
+    }
+}
+
+void WsServer::broadcastTimerUpdate(const Json& payload)
+{
+    Json message { { "type", "timer_update" } };
+    for (auto it = payload.begin(); it != payload.end(); ++it) {
+        message[it.key()] = it.value();
+    }
+    const QString text = QString::fromStdString(message.dump());
+    for (const TvClientPtr& tv : m_tvs) {
+        sendText(tv->socket, text);
+    }
+}
+
+void WsServer::broadcastSessionReset()
+{
+    const Json message { { "type", "session_reset" } };
+    for (const TvClientPtr& tv : m_tvs) {
+        sendJson(tv->socket, message);
+    }
+    if (m_registry) {
+        const std::vector<LaneDisplayClientPtr> clients = m_registry->clients();
+        for (const LaneDisplayClientPtr& client : clients) {
+            if (client->send) {
+                client->send(message);
+            }
+        }
+    }
+}
+
+} // namespace tarvex::range

@@ -1,0 +1,205 @@
+#pragma once
+
+#include "platform/json.h"
+#include "platform/network_environment.h"
+#include "range/display_link/lane_display_client.h"
+#include "range/display_link/tv_client.h"
+
+#include <QHash>
+#include <QHostAddress>
+#include <QList>
+#include <QObject>
+#include <QPointer>
+#include <QStringList>
+#include <QTimer>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+class QHttpServer;
+class QTcpServer;
+class QTcpSocket;
+class QUdpSocket;
+class QWebSocket;
+class QWebSocketServer;
+
+namespace tarvex::range
+{
+
+class HandOffServer;
+class LaneDisplayRegistry;
+class LaneDisplaySessions;
+class LaneJournal;
+class LaneSyncChecker;
+class PlaylistRepo;
+class TvSessions;
+
+// What discovery answers tell of the controller.
+struct DiscoveryStatus {
+    QString controllerName = QStringLiteral("Range Controller");
+    QString hostName;
+    QString activity = QStringLiteral("Idle");
+    int laneCount = 0;
+};
+
+struct WsServerSettings {
+    QHostAddress bindAddress = NetworkEnvironment::bindAddress();
+    quint16 port = 11090;
+    quint16 discoveryPort = 11091;
+    qsizetype maxRequestHeadBytes = 16 * 1024;
+    qint64 maxMessageBytes = 1024 * 1024;
+    int sweepIntervalMs = 30000;
+    // Registered lane tablets at most (the registry's limit).
+    int maxLaneDisplays = 150;
+};
+
+// The four biometric hand-offs of the lane tablets' messages.
+struct BiometricsHandlers {
+    std::function<void(const Json&)> sample;
+    std::function<void(const Json&)> window;
+    std::function<void(const Json&)> pairing;
+    std::function<void(const Json&)> stream;
+};
+
+// The advertised address: the local one sharing the most leading parts with
+// the sender (at least the first; the first wins a tie), else the primary,
+// else the sender's own.
+QString chooseAdvertisedIp(const QStringList& localIps, const std::optional<QString>& primaryIp,
+    const QString& senderIp);
+
+// The controller's end of the display link: HTTP and WebSocket on one TCP
+// port (the operations page for every request that is not an opening
+// handshake), the UDP discovery responder, the table of pending, lane-display
+// and TV sockets, inbound routing, the 30 s stale sweep and the broadcasts to
+// every screen. It knows nothing of the controller: the controller hands it
+// the status provider, the TV callbacks and the snapshot builder.
+class WsServer : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit WsServer(WsServerSettings settings = {}, QObject* parent = nullptr);
+    ~WsServer() override;
+
+    void startWsServer();
+    void stopWsServer();
+    bool isRunning() const { return m_listener != nullptr || m_discovery != nullptr; }
+    // The ports actually listened on (0 when not listening).
+    quint16 port() const;
+    quint16 discoveryPort() const;
+    const WsServerSettings& settings() const { return m_settings; }
+
+    void setStatusProvider(std::function<DiscoveryStatus()> provider) { m_statusProvider = std::move(provider); }
+    void setOnTvSetChanged(std::function<void()> callback) { m_onTvSetChanged = std::move(callback); }
+    void setOnTvDisconnected(std::function<void(const QString&, const QString&)> callback)
+    {
+        m_onTvDisconnected = std::move(callback);
+    }
+    void attachLaneDisplayServices(LaneJournal* journal, LaneDisplayRegistry* registry, QString sessionId);
+    void setSessionId(QString sessionId) { m_sessionId = std::move(sessionId); }
+    const QString& sessionId() const { return m_sessionId; }
+    void setSnapshotBuilder(std::function<Json(int)> builder) { m_snapshotBuilder = std::move(builder); }
+    void setSyncChecker(LaneSyncChecker* checker);
+    void setBiometricsHandlers(BiometricsHandlers handlers) { m_biometrics = std::move(handlers); }
+    void setTestAckHandler(std::function<void(qint64)> handler) { m_testAck = std::move(handler); }
+    void setPlaylistRepo(PlaylistRepo* repo);
+
+    LaneJournal* journal() const;
+    LaneDisplayRegistry* registry() const;
+    LaneSyncChecker* syncChecker() const;
+    const std::function<Json(int)>& snapshotBuilder() const { return m_snapshotBuilder; }
+    const BiometricsHandlers& biometricsHandlers() const { return m_biometrics; }
+    const std::function<void(qint64)>& testAckHandler() const { return m_testAck; }
+    PlaylistRepo& playlistRepo() const { return *m_playlists; }
+    TvSessions& tvSessions() { return *m_tvSessions; }
+    LaneDisplaySessions& laneSessions() { return *m_laneSessions; }
+
+    // Read-only views.
+    const QList<TvClientPtr>& tvClients() const { return m_tvs; }
+    int tvClientCount() const { return static_cast<int>(m_tvs.size()); }
+    int pendingSocketCount() const { return static_cast<int>(m_pending.size()); }
+    int laneSocketCount() const { return static_cast<int>(m_laneClientsBySocket.size()); }
+    QStringList localIps() const { return m_localIps; }
+    std::optional<QString> primaryIp() const { return m_primaryIp; }
+
+    // One text frame; encoding and write errors are swallowed.
+    void sendJson(QWebSocket* socket, const Json& message);
+    void sendText(QWebSocket* socket, const QString& text);
+    void broadcastTimerUpdate(const Json& payload);
+    void broadcastSessionReset();
+
+    // One text frame from a socket (the socket may be gone: the frame's effects still run).
+    void route(QWebSocket* socket, const QString& text);
+    // One discovery datagram; the answer goes back only from a bound responder.
+    void answerDiscovery(const QByteArray& datagram, const QHostAddress& sender, quint16 senderPort);
+    // The 30 s pass; public so that tests run it at a chosen moment.
+    void sweepStale();
+    void detectLocalIps();
+    // Milliseconds since the epoch; tests replace it.
+    void setClock(std::function<qint64()> clock) { m_clock = std::move(clock); }
+    // Where the interface list comes from (tests give a fixed list; nothing is sent).
+    void setInterfaceSource(std::function<QList<LocalInterface>()> source) { m_interfaces = std::move(source); }
+    qint64 nowMs() const;
+
+    // For the session handlers.
+    QString peerAddressOf(QWebSocket* socket) const;
+    void forgetPeerAddress(QWebSocket* socket) { m_remoteIpBySocket.remove(socket); }
+    void endPending(QWebSocket* socket);
+    void recordLaneSocket(QWebSocket* socket, const LaneDisplayClientPtr& client);
+    void closeSocket(QWebSocket* socket);
+    // Removal from every table; harmless twice.
+    void socketClosed(QWebSocket* socket);
+    void addTv(const TvClientPtr& tv);
+    TvClientPtr tvBySocket(QWebSocket* socket) const;
+    TvClientPtr tvById(const QString& tvId) const;
+    void removeTvEntry(const TvClientPtr& tv);
+    void notifyChanged() { Q_EMIT changed(); }
+    void tvSetChanged();
+
+Q_SIGNALS:
+    void changed();
+
+private:
+    void onTcpConnection();
+    void inspectHead(QTcpSocket* socket);
+    void onWebSocket();
+    void onDatagrams();
+
+    WsServerSettings m_settings;
+    QTcpServer* m_listener = nullptr;
+    QUdpSocket* m_discovery = nullptr;
+    QWebSocketServer* m_webSockets = nullptr;
+    QHttpServer* m_http = nullptr;
+    HandOffServer* m_handOff = nullptr;
+    QTimer m_sweepTimer;
+
+    QList<TvClientPtr> m_tvs;
+    QList<QWebSocket*> m_pending;
+    QHash<QWebSocket*, qint64> m_pendingSince;
+    QHash<QWebSocket*, LaneDisplayClientPtr> m_laneClientsBySocket;
+    QHash<QWebSocket*, QString> m_remoteIpBySocket;
+    std::optional<QString> m_primaryIp;
+    QStringList m_localIps;
+    std::optional<qint64> m_lastIpDetectionMs;
+
+    QPointer<LaneJournal> m_journal;
+    QPointer<LaneDisplayRegistry> m_registry;
+    QPointer<LaneSyncChecker> m_syncChecker;
+    QMetaObject::Connection m_registryConnection;
+    QString m_sessionId;
+    std::function<Json(int)> m_snapshotBuilder;
+    BiometricsHandlers m_biometrics;
+    std::function<void(qint64)> m_testAck;
+    std::function<DiscoveryStatus()> m_statusProvider;
+    std::function<void()> m_onTvSetChanged;
+    std::function<void(const QString&, const QString&)> m_onTvDisconnected;
+    std::function<qint64()> m_clock;
+    std::function<QList<LocalInterface>()> m_interfaces;
+    std::unique_ptr<PlaylistRepo> m_noPlaylists;
+    PlaylistRepo* m_playlists = nullptr;
+    std::unique_ptr<TvSessions> m_tvSessions;
+    std::unique_ptr<LaneDisplaySessions> m_laneSessions;
+};
+
+} // namespace tarvex::range
