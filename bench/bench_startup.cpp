@@ -6,7 +6,7 @@
 #include "platform/app_logger.h"
 #include "shell/cloud_backend.h"
 #include "shell/service_locator.h"
-#include "shell/ui/app_main.h"
+#include "app_main.h"
 #include "shell/ui/app_root.h"
 #include "storage/database_helper.h"
 #include "tests/support/event_loop.h"
@@ -48,7 +48,7 @@ void BM_StartupToFirstFrame(benchmark::State& state)
         host.messenger = link.appSide();
         state.ResumeTiming();
 
-        shell::AppRoot* root = QCoro::waitFor(shell::runApplication(host));
+        shell::AppRoot* root = QCoro::waitFor(runApplication(host));
         const bool drawn = root != nullptr && test::waitUntil([root] { return root->firstFrameDrawn(); }, 10000);
 
         state.PauseTiming();
