@@ -1,5 +1,7 @@
 #include "solo/screen/match_completion.h"
 
+#include "storage/built_in_players.h"
+
 #include "audio/announcement_service.h"
 #include "platform/app_logger.h"
 #include "platform/debug_log.h"
@@ -99,7 +101,7 @@ QCoro::Task<> MatchCompletion::handleMatchComplete()
 
         const std::optional<players::Player> player = m_match.presetPlayer();
         if (!player) {
-            startCompletion(QStringLiteral("practice"), false);
+            startCompletion(QString::fromLatin1(storage::kGuestPlayerId), false);
         } else {
             debugPrint(QStringLiteral("[HomeScreen] Player=%1, score=%2")
                            .arg(player->id, training::realText(state.totalDecimalScore)));

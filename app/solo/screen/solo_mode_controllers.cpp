@@ -1,5 +1,7 @@
 #include "solo/screen/solo_mode_controllers.h"
 
+#include "storage/built_in_players.h"
+
 #include "platform/app_logger.h"
 #include "platform/debug_log.h"
 #include "platform/error_text.h"
@@ -88,7 +90,7 @@ std::optional<Json> SoloModeControllers::finalsStateForSave() const
     finals["currentPhase"] = training::toStoredName(m_finals->phase());
     finals["timeLimit"] = static_cast<qint64>(m_state.timeLeft.count());
     finals[kFinalsCompleteKey] = isComplete(m_finals->phase());
-    finals["playerId"] = m_state.selectedPlayer ? m_state.selectedPlayer->id : QStringLiteral("practice");
+    finals["playerId"] = m_state.selectedPlayer ? m_state.selectedPlayer->id : QString::fromLatin1(storage::kGuestPlayerId);
     return finals;
 }
 

@@ -90,7 +90,11 @@ void SoloSideColumn::refresh(QSizeF screenSize, bool showTotals)
 void SoloSideColumn::refreshSeriesGrid(QSizeF screenSize, bool showTotals)
 {
     const HomeScreenState& state = m_controller.state;
+    // Recovery's stand-ins for lost shots keep their place in the match but have no value to show.
     m_gridSeries = state.series;
+    for (training::Series& series : m_gridSeries) {
+        series.shots.removeIf([](const training::Shot& shot) { return shot.isPlaceholder(); });
+    }
     const double gridWidth = width() > 0 ? width() : screenSize.width() * 0.3;
     target::SeriesGrid::Inputs grid;
     grid.series = &m_gridSeries;
