@@ -25,6 +25,7 @@
 #include "solo/screen/solo_service_hooks.h"
 #include "solo/screen/solo_store.h"
 #include "solo/screen/solo_target_link.h"
+#include "solo/screen/solo_training_aids.h"
 #include "solo/screen/time_limit.h"
 #include "training/event_rules.h"
 
@@ -90,6 +91,7 @@ HomeScreenController::HomeScreenController(training::SessionTimingPreset preset,
     connect(&m_match, &SoloMatch::currentSeriesChanged, this, &HomeScreenController::currentSeriesChanged);
     createCollaborators();
     createShotRoad();
+    createTrainingAids();
 }
 
 void HomeScreenController::createCollaborators()
@@ -204,6 +206,15 @@ void HomeScreenController::createShotRoad()
     ShotIntake* intake = m_shotIntake.get();
     connect(&link, &SoloTargetLink::shotReceived, intake,
         [intake](const training::Shot& shot, const ShotOrigin& origin) { intake->handleShot(shot, origin); });
+}
+
+void HomeScreenController::createTrainingAids()
+{
+    SoloTrainingAids::Parts parts { state, *m_targetLink, *m_profileSettings, *m_phaseTimer, *m_serviceHooks,
+        [this] { return isShown(); }, [this] { requestUpdate(); } };
+    const HomeScreenTimings& t = m_services.timings;
+    m_trainingAids = std::make_unique<SoloTrainingAids>(
+        std::move(parts), SoloTrainingAids::Timings { t.trainingProgrammesOff, t.followThroughRestore });
 }
 
 HomeScreenController::~HomeScreenController()
