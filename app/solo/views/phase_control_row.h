@@ -2,7 +2,9 @@
 
 #include <QWidget>
 
+class QAction;
 class QPushButton;
+class QToolButton;
 
 namespace tarvex::solo
 {
@@ -12,7 +14,8 @@ class TimerControls;
 
 // The phase control row of the solo screen's side column: the match clock with pause / resume and,
 // in practice, reset; and outside the finals modes, while the session is not in its match phase,
-// "Skip to Next Phase"; and while the speech recogniser listens, the live microphone. Hidden once
+// "Skip to Next Phase" with the voice switch menu beside it; and while the speech recogniser
+// listens, the live microphone. Hidden once
 // the session is complete. Redraws itself on the controller's changes.
 class PhaseControlRow : public QWidget
 {
@@ -23,10 +26,20 @@ public:
 
     void refresh();
 
+    QToolButton* voiceSwitchMenuButton() const { return m_voiceMenu; }
+    // The menu's one entry: "Voice switch ON" or "Voice switch OFF".
+    QAction* voiceSwitchEntry() const { return m_voiceEntry; }
+
 private:
+    void toggleVoiceSwitch();
+
     HomeScreenController& m_controller;
     TimerControls* m_timer;
     QPushButton* m_skip;
+    QToolButton* m_voiceMenu;
+    QAction* m_voiceEntry;
+    // Lit at the menu button's top right corner while the voice switch is on.
+    QWidget* m_voiceDot;
 };
 
 } // namespace tarvex::solo
