@@ -32,6 +32,12 @@ struct StaminaRunState {
     int step = 0;
 };
 
+// The target's time between two settings lines.
+struct TrainingAidTimings {
+    std::chrono::milliseconds afterProgrammesOff { 50 };
+    std::chrono::milliseconds beforeRestore { 100 };
+};
+
 // The training aids of the target as the solo screen runs them: follow-through, the rhythm
 // (tabata) timer and the stamina drill, at most one at a time; what the target sheets send and the
 // headband control's callbacks. Settings go to the target over the screen's link, which reports a
@@ -50,11 +56,7 @@ public:
         std::function<bool()> isShown;
         std::function<void()> requestUpdate;
     };
-    // The target's time between two settings lines.
-    struct Timings {
-        std::chrono::milliseconds afterProgrammesOff { 50 };
-        std::chrono::milliseconds beforeRestore { 100 };
-    };
+    using Timings = TrainingAidTimings;
 
     explicit SoloTrainingAids(Parts parts, Timings timings = {}, QObject* parent = nullptr);
 

@@ -1,11 +1,15 @@
 #include "solo/screen/tests/solo_test_fixture.h"
 
+#include "audio/announcement_service.h"
+#include "recording_speech_engine.h"
 #include "solo/screen/phase_timer.h"
 #include "solo/screen/player_preference_lookups.h"
 #include "solo/screen/solo_training_aids.h"
 #include "tests/support/event_loop.h"
 
 #include <QElapsedTimer>
+
+#include <algorithm>
 #include <QTest>
 #include "tests/support/test_runner.h"
 
@@ -249,6 +253,58 @@ private Q_SLOTS:
         aids.onHeadbandConnected();
         QVERIFY(screen->state.shotReviewVisible);
         QVERIFY(screen->state.liveWidgetVisible);
+    }
+
+    // The speaker control's switch: the announcer's settings go into the player's envelope.
+    void speakerOffIsStoredForThePlayer()
+    {
+        SoloFixture f;
+        audio::AnnouncementService announcer(std::make_unique<audio::test::RecordingSpeechEngine>());
+        const players::Player player = playerWithFollowThrough(f, 3);
+        HomeScreenServices services = f.services();
+        services.announcer = &announcer;
+        auto screen = std::make_unique<HomeScreenController>(
+            SoloFixture::preset(MatchMode::practice, false, player), std::nullopt, services);
+        screen->state.autoConnect = false;
+        screen->initHomeScreen();
+        screen->state.selectedPlayer = player;
+
+        announcer.setEnabled(false);
+        run(screen->saveAnnouncementPreferences());
+        const QList<players::Player> all = run(f.players->getAllPlayers())->value.value_or(QList<players::Player> {});
+        const auto stored = std::find_if(all.begin(), all.end(), [&](const players::Player& p) { return p.id == player.id; });
+        QVERIFY(stored != all.end());
+        QVERIFY(!playerAnnouncementPreferences(*stored).isEnabled);
+        QVERIFY(!playerAnnouncementPreferences(*screen->state.selectedPlayer).isEnabled);
+        // The training slot of the other envelope is untouched.
+        QCOMPARE(playerTrainingPreferences(*stored).followThroughDuration, 3);
+        QVERIFY(!screen->state.targetLog.filter(QStringLiteral(">> Audio settings saved: ")).isEmpty());
+
+        shell::VoicePreferences voice;
+        voice.gender = QStringLiteral("female");
+        voice.accent = QStringLiteral("uk");
+        run(screen->saveVoicePreferences(voice));
+        const QList<players::Player> again = run(f.players->getAllPlayers())->value.value_or(QList<players::Player> {});
+        const auto revoiced = std::find_if(again.begin(), again.end(), [&](const players::Player& p) { return p.id == player.id; });
+        QCOMPARE(playerAnnouncementPreferences(*revoiced).voicePreferences.gender, QStringLiteral("female"));
+        QVERIFY(!playerAnnouncementPreferences(*revoiced).isEnabled);
+        QVERIFY(!screen->state.targetLog.filter(QStringLiteral(">> Voice changed to: ")).isEmpty());
+    }
+
+    void speakerWithoutAPlayerStoresNothing()
+    {
+        SoloFixture f;
+        audio::AnnouncementService announcer(std::make_unique<audio::test::RecordingSpeechEngine>());
+        auto store = std::make_shared<FakeSoloStore>();
+        HomeScreenServices services = f.services(store);
+        services.announcer = &announcer;
+        auto screen = std::make_unique<HomeScreenController>(
+            SoloFixture::preset(MatchMode::practice), std::nullopt, services);
+        screen->state.autoConnect = false;
+        screen->initHomeScreen();
+        announcer.setEnabled(false);
+        run(screen->saveAnnouncementPreferences());
+        QVERIFY(store->playerColumns.isEmpty());
     }
 
     void paperCommandGoesOutAndIsStored()
