@@ -54,5 +54,6 @@ private:
     void startPositionSighting();
     void confirmSightingSkip(training::RiflePosition position);
     void startMatch();
+};
 
 } // namespace tarvex::solo

@@ -46,7 +46,7 @@ ZoomSpeakerBlock::ZoomSpeakerBlock(QWidget* parent)
     : QWidget(parent)
     , m_slider(new QSlider(Qt::Horizontal, this))
     , m_label(new QLabel(this))
-    , m_auto(new QPushButton(QStringLiteral("\u26F6"), this))
+    , m_auto(new QPushButton(QStringLiteral("\u2194"), this))
     , m_autoCaption(new QLabel(QStringLiteral("Auto"), this))
     , m_divider(new QWidget(this))
 {
@@ -58,8 +58,8 @@ ZoomSpeakerBlock::ZoomSpeakerBlock(QWidget* parent)
     auto* zoomColumn = new QVBoxLayout;
     zoomColumn->setSpacing(0);
     auto* sliderRow = new QHBoxLayout;
-    auto* icon = new QLabel(QStringLiteral("\U0001F50D"), this);
-    styleLabel(icon, 12, 500, soloColours::text);
+    auto* icon = new QLabel(QStringLiteral("+"), this);
+    styleLabel(icon, 16, 700, soloColours::text);
     m_slider->setObjectName(QStringLiteral("zoomSlider"));
     m_slider->setRange(0, kZoomBlockSteps);
     m_slider->setMinimumWidth(70);

@@ -422,15 +422,17 @@ void tst_HomeScreen::layoutAndReferencePictures()
     };
     const QRect panel = box(QStringLiteral("shotInfoPanel"));
     QVERIFY(QRect(QPoint(0, 0), window).contains(panel));
-    QVERIFY(panel.right() > window.width() * 3 / 4);
     QVERIFY(panel.height() > 60);
     // One row in both orientations: the side column right of the target pane.
     QVERIFY(side.left() >= target.right());
     QCOMPARE(side.top(), target.top());
     // The shot panel starts in the bottom right corner.
     QVERIFY(panel.bottom() > window.height() * 3 / 4);
-    if (window.width() < window.height()) {
+    if (window.width() > window.height()) {
+        QVERIFY(panel.right() > window.width() * 3 / 4);
+    } else {
         // Upright it waits in the target pane's corner, clear of the series grid.
+        QVERIFY(panel.right() <= box(QStringLiteral("targetPanel")).right());
         QVERIFY2(!panel.intersects(box(QStringLiteral("seriesGrid"))), "the shot panel leaves the series grid free");
     }
     // The whole face lies inside its pane: the page that draws it is square and within the pane.
