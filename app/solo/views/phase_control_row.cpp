@@ -96,7 +96,8 @@ void PhaseControlRow::refresh()
     const bool skipShown = !training::isFinalsMode(mode) && state.phase != training::MatchPhase::match;
     m_skip->setVisible(skipShown);
     m_voiceMenu->setVisible(skipShown);
-    const bool voiceOn = state.voiceSwitchEnabled;
+    const audio::RemoteSwitchController* remote = m_controller.remoteSwitch();
+    const bool voiceOn = remote ? remote->voiceSwitchEnabled() : state.voiceSwitchEnabled;
     m_voiceEntry->setText(voiceOn ? QStringLiteral("🎤 Voice switch ON") : QStringLiteral("🔇 Voice switch OFF"));
     m_voiceDot->setVisible(voiceOn);
     m_voiceDot->move(m_voiceMenu->width() - 4 - m_voiceDot->width(), 4);

@@ -243,6 +243,23 @@ private Q_SLOTS:
         QVERIFY(!recogniser.listening);
     }
 
+    // Without a microphone or model the entry goes back to OFF and the screen goes on.
+    void voiceSwitchWithoutRecognitionStaysOff()
+    {
+        audio::test::RecordingSpeechRecognizer recogniser;
+        recogniser.available = false;
+        PhaseScreen s(MatchMode::match60, true, &recogniser, false);
+        QAction* entry = s.find<QAction>(QStringLiteral("voiceSwitchEntry"));
+        QVERIFY(entry);
+        entry->trigger();
+        QVERIFY(tarvex::test::waitUntil([&] { return recogniser.initialiseCalls > 0; }));
+        QVERIFY(tarvex::test::waitUntil([&] { return entry->text().endsWith(QStringLiteral("Voice switch OFF")); }));
+        QVERIFY(!s.controller->remoteSwitch()->voiceSwitchEnabled());
+        QVERIFY(!recogniser.listening);
+        QVERIFY(!s.visible(QStringLiteral("voiceSwitchDot")));
+        QVERIFY(s.visible(QStringLiteral("phaseControlRow")));
+    }
+
     void noMicrophoneWithoutARecogniser()
     {
         PhaseScreen s(MatchMode::match60, true);
