@@ -1,7 +1,5 @@
 #include "solo/screen/match_completion.h"
 
-#include "storage/built_in_players.h"
-
 #include "audio/announcement_service.h"
 #include "platform/app_logger.h"
 #include "platform/debug_log.h"
@@ -9,6 +7,7 @@
 #include "solo/screen/phase_timer.h"
 #include "solo/screen/solo_flow_records.h"
 #include "solo/screen/solo_match.h"
+#include "storage/built_in_players.h"
 #include "training/record_values.h"
 
 #include <QPointer>

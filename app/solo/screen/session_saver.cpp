@@ -1,13 +1,12 @@
 #include "solo/screen/session_saver.h"
 
-#include "storage/built_in_players.h"
-
 #include "platform/app_logger.h"
 #include "platform/error_text.h"
 #include "solo/screen/home_screen_state.h"
 #include "solo/screen/solo_service_hooks.h"
 #include "solo/screen/solo_store.h"
 #include "solo/screen/time_limit.h"
+#include "storage/built_in_players.h"
 
 #include <exception>
 

@@ -1,7 +1,5 @@
 #include "solo/screen/solo_mode_controllers.h"
 
-#include "storage/built_in_players.h"
-
 #include "platform/app_logger.h"
 #include "platform/debug_log.h"
 #include "platform/error_text.h"
@@ -12,6 +10,7 @@
 #include "solo/screen/solo_mode_hooks.h"
 #include "solo/screen/solo_rifle3p_controller.h"
 #include "solo/screen/solo_rifle3p_finals_controller.h"
+#include "storage/built_in_players.h"
 
 #include <algorithm>
 #include <exception>

@@ -1,8 +1,7 @@
 #include "target/ui/faces/auto_zoom.h"
 
-#include "training/shot_row_decoders.h"
-
 #include "platform/debug_log.h"
+#include "training/shot_row_decoders.h"
 
 #include <algorithm>
 #include <cmath>

@@ -2,7 +2,6 @@
 
 #include "target/ui/faces/basic_target_painter.h"
 #include "target/ui/faces/overlay_target_painter.h"
-#include "training/shot_row_decoders.h"
 
 namespace tarvex::target
 {
@@ -17,8 +16,6 @@ double calibreFor(EventType event)
 std::unique_ptr<TargetPainter> targetFaceFor(
     EventType event, QList<training::Shot> shots, double zoom, BasicFaceOptions options)
 {
-    // Recovery's stand-ins for lost shots are never drawn.
-    shots = training::realShots(shots);
     const auto make = [&]<class Painter>() -> std::unique_ptr<TargetPainter> {
         return std::make_unique<Painter>(
             std::move(shots), zoom, options.paperTint, options.sightingMark, options.shotNumberOffset);
@@ -41,8 +38,6 @@ std::unique_ptr<TargetPainter> targetFaceFor(
 std::unique_ptr<TargetPainter> buildTargetPainter(
     EventType event, QList<training::Shot> shots, double zoom, OverlayFaceOptions options)
 {
-    // Recovery's stand-ins for lost shots are never drawn.
-    shots = training::realShots(shots);
     const auto calibred = [&]<class Painter>() -> std::unique_ptr<TargetPainter> {
         return std::make_unique<Painter>(
             std::move(shots), zoom, options.paperTint, options.sightingMark, calibreFor(event));
@@ -75,8 +70,6 @@ std::unique_ptr<TargetPainter> buildTargetPainter(
 std::unique_ptr<TargetPainter> fallbackFacePainter(bool paperTint, QList<training::Shot> shots,
     training::TargetType targetType, double zoom, bool sightingMark, TenMetreOverlayOptions group)
 {
-    // Recovery's stand-ins for lost shots are never drawn.
-    shots = training::realShots(shots);
     group.opponentShots.reset();
     group.opponentEmphasis = 1.0;
     group.markerColour.reset();

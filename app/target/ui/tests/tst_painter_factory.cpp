@@ -3,9 +3,12 @@
 #include "target/ui/faces/overlay_target_painter.h"
 #include "target/ui/faces/painter_factory.h"
 
+#include "storage/placeholder_shot.h"
 #include "tests/support/log_capture.h"
 #include "tests/support/test_home.h"
 
+#include <QImage>
+#include <QPainter>
 #include <QTest>
 
 #include <cmath>
@@ -78,6 +81,8 @@ private Q_SLOTS:
     void autoZoomFor();
     void autoZoomForShots_data();
     void autoZoomForShots();
+    void placeholdersAreNotDrawnNorZoomedTo_data();
+    void placeholdersAreNotDrawnNorZoomedTo();
 
 private:
     std::unique_ptr<tarvex::test::TestHome> m_home;
@@ -258,6 +263,45 @@ void tst_PainterFactory::autoZoomForShots()
     tarvex::test::LogCapture log;
     QVERIFY(std::abs(tarvex::target::autoZoomForShots(shots, event) - zoom) < 1e-12);
     QCOMPARE(log.count(QStringLiteral("AutoZoom:")), 0);
+}
+
+void tst_PainterFactory::placeholdersAreNotDrawnNorZoomedTo_data()
+{
+    QTest::addColumn<EventType>("event");
+    QTest::newRow("10 m air rifle") << EventType::airRifle10m;
+    QTest::newRow("25 m precision") << EventType::centreFire25m;
+    QTest::newRow("50 m rifle") << EventType::rifleProne50m;
+}
+
+// Recovery's stand-ins sit at the centre; a face holding only them looks like an empty one, and
+// the automatic zoom goes by the real shots alone.
+void tst_PainterFactory::placeholdersAreNotDrawnNorZoomedTo()
+{
+    QFETCH(EventType, event);
+    QList<Shot> standIns;
+    for (int i = 0; i < 7; ++i) {
+        Shot shot = shotAt(0, 0);
+        shot.score = 10;
+        shot.undoReason = QString::fromLatin1(tarvex::storage::kPlaceholderShotReason);
+        standIns.append(shot);
+    }
+    const auto render = [event](const QList<Shot>& shots, bool basicFace) {
+        QImage image(300, 300, QImage::Format_ARGB32);
+        image.fill(Qt::transparent);
+        QPainter painter(&image);
+        const std::unique_ptr<TargetPainter> face = basicFace ? targetFaceFor(event, shots, 1.0, {})
+                                                              : buildTargetPainter(event, shots, 1.0, {});
+        face->paint(painter, QSizeF(300, 300));
+        return image;
+    };
+    for (const bool basicFace : { true, false }) {
+        QCOMPARE(render(standIns, basicFace), render({}, basicFace));
+    }
+    QList<Shot> mixed = standIns;
+    mixed.append(shotAt(12, -9));
+    QCOMPARE(autoZoomFor(mixed, event, 8.0), autoZoomFor({ shotAt(12, -9) }, event, 8.0));
+    QCOMPARE(autoZoomForShots(mixed, event), autoZoomForShots({ shotAt(12, -9) }, event));
+    QCOMPARE(autoZoomForShots(standIns, event), 1.0);
 }
 
 TARVEX_TEST_GUILESS_MAIN(tst_PainterFactory)
