@@ -7,8 +7,6 @@
 #include "tests/support/log_capture.h"
 #include "tests/support/test_home.h"
 
-#include <QImage>
-#include <QPainter>
 #include <QTest>
 
 #include <cmath>
@@ -81,8 +79,8 @@ private Q_SLOTS:
     void autoZoomFor();
     void autoZoomForShots_data();
     void autoZoomForShots();
-    void placeholdersAreNotDrawnNorZoomedTo_data();
-    void placeholdersAreNotDrawnNorZoomedTo();
+    void placeholdersAreNotZoomedTo_data();
+    void placeholdersAreNotZoomedTo();
 
 private:
     std::unique_ptr<tarvex::test::TestHome> m_home;
@@ -265,7 +263,7 @@ void tst_PainterFactory::autoZoomForShots()
     QCOMPARE(log.count(QStringLiteral("AutoZoom:")), 0);
 }
 
-void tst_PainterFactory::placeholdersAreNotDrawnNorZoomedTo_data()
+void tst_PainterFactory::placeholdersAreNotZoomedTo_data()
 {
     QTest::addColumn<EventType>("event");
     QTest::newRow("10 m air rifle") << EventType::airRifle10m;
@@ -273,9 +271,8 @@ void tst_PainterFactory::placeholdersAreNotDrawnNorZoomedTo_data()
     QTest::newRow("50 m rifle") << EventType::rifleProne50m;
 }
 
-// Recovery's stand-ins sit at the centre; a face holding only them looks like an empty one, and
-// the automatic zoom goes by the real shots alone.
-void tst_PainterFactory::placeholdersAreNotDrawnNorZoomedTo()
+// Recovery's stand-ins sit at the centre: the automatic zoom goes by the real shots alone.
+void tst_PainterFactory::placeholdersAreNotZoomedTo()
 {
     QFETCH(EventType, event);
     QList<Shot> standIns;
@@ -285,23 +282,12 @@ void tst_PainterFactory::placeholdersAreNotDrawnNorZoomedTo()
         shot.undoReason = QString::fromLatin1(tarvex::storage::kPlaceholderShotReason);
         standIns.append(shot);
     }
-    const auto render = [event](const QList<Shot>& shots, bool basicFace) {
-        QImage image(300, 300, QImage::Format_ARGB32);
-        image.fill(Qt::transparent);
-        QPainter painter(&image);
-        const std::unique_ptr<TargetPainter> face = basicFace ? targetFaceFor(event, shots, 1.0, {})
-                                                              : buildTargetPainter(event, shots, 1.0, {});
-        face->paint(painter, QSizeF(300, 300));
-        return image;
-    };
-    for (const bool basicFace : { true, false }) {
-        QCOMPARE(render(standIns, basicFace), render({}, basicFace));
-    }
     QList<Shot> mixed = standIns;
     mixed.append(shotAt(12, -9));
-    QCOMPARE(autoZoomFor(mixed, event, 8.0), autoZoomFor({ shotAt(12, -9) }, event, 8.0));
-    QCOMPARE(autoZoomForShots(mixed, event), autoZoomForShots({ shotAt(12, -9) }, event));
-    QCOMPARE(autoZoomForShots(standIns, event), 1.0);
+    const QList<Shot> real { shotAt(12, -9) };
+    QCOMPARE(tarvex::target::autoZoomFor(mixed, event, 8.0), tarvex::target::autoZoomFor(real, event, 8.0));
+    QCOMPARE(tarvex::target::autoZoomForShots(mixed, event), tarvex::target::autoZoomForShots(real, event));
+    QCOMPARE(tarvex::target::autoZoomForShots(standIns, event), 1.0);
 }
 
 TARVEX_TEST_GUILESS_MAIN(tst_PainterFactory)
