@@ -11,6 +11,7 @@
 #include "shell/ui/app_root.h"
 #include "shell/ui/dark_theme.h"
 #include "shell/ui/desktop_picker_dialogs.h"
+#include "storage/database_helper.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -68,6 +69,9 @@ QCoro::Task<AppRoot*> runApplication(channel::HostInterface host)
         range::registerRangeServices(ServiceLocator::instance());
         // The controller service starts with the controller role.
         setOnControllerActivated([] { range::startControllerService(ServiceLocator::instance()); });
+    };
+    hooks.recoverSessions = []() -> QCoro::Task<void> {
+        co_await recoverSessionsAtStartup(storage::DatabaseHelper::instance());
     };
     hooks.showRoot = [&root, area, messenger = host.messenger](const BootHandoff& handoff) {
         if (!area) {

@@ -106,7 +106,7 @@ EnclosingCircle minEnclosingCircle(const QList<training::Shot>& shots, bool only
     QList<QPointF> points;
     points.reserve(shots.size());
     for (const training::Shot& shot : shots) {
-        if (!onlyHits || shot.score > 0) {
+        if (!shot.isPlaceholder() && (!onlyHits || shot.score > 0)) {
             points.append(QPointF(shot.x, shot.y));
         }
     }

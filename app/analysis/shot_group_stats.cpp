@@ -2,6 +2,7 @@
 
 #include "analysis/enclosing_circle.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace tarvex::analysis
@@ -14,7 +15,7 @@ QList<training::Shot> hitsOf(const QList<training::Shot>& shots)
 {
     QList<training::Shot> hits;
     for (const training::Shot& shot : shots) {
-        if (shot.score > 0) {
+        if (shot.score > 0 && !shot.isPlaceholder()) {
             hits.append(shot);
         }
     }
@@ -53,7 +54,7 @@ QPointF meanPointOfImpact(const QList<training::Shot>& shots)
     double sumY = 0.0;
     int count = 0;
     for (const training::Shot& shot : shots) {
-        if (shot.score > 0) {
+        if (shot.score > 0 && !shot.isPlaceholder()) {
             sumX += shot.x;
             sumY += shot.y;
             ++count;
@@ -67,7 +68,9 @@ QPointF meanPointOfImpact(const QList<training::Shot>& shots)
 
 double groupSizeMm(const QList<training::Shot>& shots, bool onlyHits)
 {
-    if (shots.size() < 2) {
+    const auto real = std::count_if(
+        shots.begin(), shots.end(), [](const training::Shot& shot) { return !shot.isPlaceholder(); });
+    if (real < 2) {
         return 0.0;
     }
     return 2.0 * minEnclosingCircle(shots, onlyHits).radius;

@@ -101,7 +101,23 @@ void RemoteSwitchController::startVoiceSwitch()
             }
         },
         *m_recogniser);
+    connect(m_voiceSwitch.get(), &VoiceRemoteSwitch::unavailable, this, &RemoteSwitchController::voiceSwitchUnavailable);
     m_voiceSwitch->start();
+}
+
+void RemoteSwitchController::voiceSwitchUnavailable()
+{
+    log(QStringLiteral("Voice switch unavailable: speech recognition could not start (no microphone or "
+                       "speech model)"));
+    m_voiceSwitchEnabled = false;
+    if (m_voiceSwitch) {
+        // Its own check is still running.
+        m_voiceSwitch->stop();
+        m_voiceSwitch.release()->deleteLater();
+    }
+    if (shown()) {
+        rebuild();
+    }
 }
 
 bool RemoteSwitchController::onRemoteKey(const QKeyEvent& event)

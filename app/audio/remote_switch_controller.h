@@ -98,6 +98,8 @@ private:
     void speak(const QString& text);
     void log(const QString& line);
     bool shouldListen() const;
+    // Without a microphone or model the switch goes off again; its stored choice stays.
+    void voiceSwitchUnavailable();
 
     RemoteSwitchScreen m_screen;
     PreferenceStore& m_preferences;

@@ -59,6 +59,10 @@ QCoro::Task<> VoiceRemoteSwitch::update()
         m_available = available;
         if (!m_available) {
             m_gaveUp = true;
+            Q_EMIT unavailable();
+            if (!self) {
+                co_return;
+            }
         }
     }
     if (!m_available || m_switchStopped || !m_recogniser) {

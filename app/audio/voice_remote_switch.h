@@ -44,6 +44,10 @@ public:
     bool switchStopped() const { return m_switchStopped; }
     bool updating() const { return m_updateTimer.isActive(); }
 
+Q_SIGNALS:
+    // Recognition could not be initialised (no microphone or speech model): the switch gave up.
+    void unavailable();
+
 private:
     std::function<bool()> m_shouldListen;
     std::function<void()> m_onPhrase;

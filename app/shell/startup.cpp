@@ -3,6 +3,7 @@
 #include "platform/debug_log.h"
 #include "platform/startup_log.h"
 #include "shell/cloud_backend.h"
+#include "storage/database_helper.h"
 
 namespace tarvex::shell {
 
@@ -17,12 +18,24 @@ void startCloudBackend()
     }
 }
 
+QCoro::Task<int> recoverSessionsAtStartup(storage::DatabaseHelper& helper)
+{
+    const QList<Json> repaired = co_await helper.recoverOrphanSessions();
+    if (!repaired.isEmpty()) {
+        debugPrint(QStringLiteral("[startup] Recovered %1 session(s) with lost shots").arg(repaired.size()));
+    }
+    co_return static_cast<int>(repaired.size());
+}
+
 QCoro::Task<BootHandoff> runBootAndRegistry(const StartupHooks& hooks, const BootDependencies& deps)
 {
     BootHandoff handoff;
     handoff.result = co_await evaluateBoot(deps);
     if (hooks.runRegistry) {
         co_await hooks.runRegistry();
+    }
+    if (hooks.recoverSessions) {
+        co_await hooks.recoverSessions();
     }
     if (handoff.result.status == MigrationBootStatus::migrated && hooks.postMigrationSafetyNet) {
         handoff.afterFirstFrame = hooks.postMigrationSafetyNet;

@@ -5,6 +5,10 @@
 #include <QCoroTask>
 #include <functional>
 
+namespace tarvex::storage {
+class DatabaseHelper;
+}
+
 namespace tarvex::shell {
 
 // What start-up keeps after the boot gate.
@@ -22,10 +26,16 @@ struct StartupHooks {
     std::function<QCoro::Task<void>()> postMigrationSafetyNet;
     // Runs the service registry.
     std::function<QCoro::Task<void>()> runRegistry;
+    // Repairs the sessions whose series or shots were lost, before any screen lists or resumes them.
+    std::function<QCoro::Task<void>()> recoverSessions;
 };
 
-// Steps after the process is prepared: boot gate, registry, root view.
+// Steps after the process is prepared: boot gate, registry, session recovery, root view.
 QCoro::Task<BootHandoff> runBootAndRegistry(const StartupHooks& hooks, const BootDependencies& deps);
+
+// The start-up recovery of lost sessions over the helper's database; the number repaired. Never
+// throws.
+QCoro::Task<int> recoverSessionsAtStartup(storage::DatabaseHelper& helper);
 
 // Starts the optional cloud backend; a failure leaves the application offline-only.
 void startCloudBackend();

@@ -332,10 +332,6 @@ QCoro::Task<> SessionMetadataStore::completeTrainingSession(QString sessionId, Q
         values["lastUpdated"] = now();
         db->update(QStringLiteral("sessions"), values, QStringLiteral("id = ?"), { sessionId });
 
-        if (playerId == QLatin1String("practice")) {
-            debugPrint(QStringLiteral("Practice session - not updating player stats"));
-            co_return;
-        }
         const QList<Json> players
             = db->query(QStringLiteral("players"), QStringLiteral("id = ?"), { playerId });
         if (players.isEmpty()) {

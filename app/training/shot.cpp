@@ -1,6 +1,7 @@
 #include "training/shot.h"
 
 #include "platform/debug_log.h"
+#include "storage/placeholder_shot.h"
 #include "training/record_error.h"
 #include "training/record_values.h"
 
@@ -162,6 +163,11 @@ Shot Shot::fromMap(const Json& map)
         debugPrint(QStringLiteral("Map contents: ") + jsonText(map));
         return fallback();
     }
+}
+
+bool Shot::isPlaceholder() const
+{
+    return undoReason == QLatin1String(storage::kPlaceholderShotReason);
 }
 
 } // namespace tarvex::training

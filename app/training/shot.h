@@ -54,6 +54,10 @@ struct Shot {
     // All numbers 0, not an inner ten, timestamp now, a match shot.
     static Shot fallback();
 
+    // Session recovery wrote it in place of a lost shot: it keeps its place in its series but
+    // never counts, is never drawn and never analysed.
+    bool isPlaceholder() const;
+
     bool operator==(const Shot& other) const = default;
 };
 

@@ -170,7 +170,7 @@ Shot decodeShotRow(const Json& row, ShotType type, ShotRowVariant variant, bool 
 
 bool isPlaceholderShot(const Shot& shot)
 {
-    return shot.undoReason == QLatin1String(storage::kPlaceholderShotReason);
+    return shot.isPlaceholder();
 }
 
 QList<Shot> realShots(const QList<Shot>& shots)

@@ -1,6 +1,7 @@
 #include "analysis/enclosing_circle.h"
 #include "analysis/shot_group_stats.h"
 
+#include "storage/placeholder_shot.h"
 #include "tests/support/test_home.h"
 
 #include <QRandomGenerator>
@@ -117,6 +118,8 @@ private Q_SLOTS:
     void groupSize();
     void statsOfGroup_data();
     void statsOfGroup();
+    void placeholdersLeaveTheFiguresAlone_data();
+    void placeholdersLeaveTheFiguresAlone();
 
 private:
     std::unique_ptr<tarvex::test::TestHome> m_home;
@@ -299,6 +302,53 @@ void tst_ShotGroupStats::statsOfGroup()
     QVERIFY(std::abs(stats.centreY - centre.y()) < 1e-9);
     QVERIFY(std::abs(stats.groupSizeMm - groupSize) < 1e-9);
     QVERIFY(std::abs(stats.radiusMm * 2.0 - stats.groupSizeMm) < 1e-12);
+}
+
+// Recovery's stand-ins: centre shots scoring 10, marked by their undo reason.
+Shot placeholderShot()
+{
+    Shot shot = shotAt(0, 0, 10);
+    shot.decimalScore = 10.9;
+    shot.undoReason = QString::fromLatin1(tarvex::storage::kPlaceholderShotReason);
+    return shot;
+}
+
+void tst_ShotGroupStats::placeholdersLeaveTheFiguresAlone_data()
+{
+    QTest::addColumn<QList<Shot>>("real");
+    QTest::addColumn<int>("placeholders");
+
+    QTest::newRow("no real shot") << QList<Shot> {} << 7;
+    QTest::newRow("one real shot off centre") << QList<Shot> { shotAt(12, -4) } << 7;
+    QTest::newRow("two real shots") << QList<Shot> { shotAt(5, 5), shotAt(-3, 9) } << 1;
+    QTest::newRow("a group and a miss")
+        << QList<Shot> { shotAt(30, 30), shotAt(34, 28), shotAt(31, 35), shotAt(90, 0, 0) } << 7;
+}
+
+void tst_ShotGroupStats::placeholdersLeaveTheFiguresAlone()
+{
+    QFETCH(QList<Shot>, real);
+    QFETCH(int, placeholders);
+    QList<Shot> mixed;
+    for (int i = 0; i < placeholders; ++i) {
+        mixed.append(placeholderShot());
+    }
+    mixed.append(real);
+
+    const ShotGroupStats without(real);
+    const ShotGroupStats with(mixed);
+    QCOMPARE(with.mpiX, without.mpiX);
+    QCOMPARE(with.mpiY, without.mpiY);
+    QCOMPARE(with.meanRadiusMm, without.meanRadiusMm);
+    QCOMPARE(with.centreX, without.centreX);
+    QCOMPARE(with.centreY, without.centreY);
+    QCOMPARE(with.groupSizeMm, without.groupSizeMm);
+    QCOMPARE(tarvex::analysis::meanPointOfImpact(mixed), tarvex::analysis::meanPointOfImpact(real));
+    for (const bool onlyHits : { true, false }) {
+        QCOMPARE(tarvex::analysis::groupSizeMm(mixed, onlyHits), tarvex::analysis::groupSizeMm(real, onlyHits));
+        QCOMPARE(tarvex::analysis::minEnclosingCircle(mixed, onlyHits).radius,
+            tarvex::analysis::minEnclosingCircle(real, onlyHits).radius);
+    }
 }
 
 TARVEX_TEST_GUILESS_MAIN(tst_ShotGroupStats)

@@ -278,7 +278,9 @@ private Q_SLOTS:
     {
         m_recogniser->available = false;
         m_controller->toggleVoiceSwitch();
-        QVERIFY(waitUntil([this] { return m_controller->voiceSwitch()->gaveUp(); }));
+        // The switch gives up and goes back to off; the keys still work.
+        QVERIFY(waitUntil([this] { return !m_controller->voiceSwitchEnabled(); }));
+        QVERIFY(!m_controller->voiceSwitch());
         spinFor(2500);
         QCOMPARE(m_recogniser->initialiseCalls, 1);
         QCOMPARE(m_recogniser->listenCalls, 0);

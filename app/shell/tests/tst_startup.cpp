@@ -2,6 +2,9 @@
 #include "shell/cloud_backend.h"
 #include "shell/migration_boot_result.h"
 #include "shell/startup.h"
+#include "storage/database.h"
+#include "storage/database_helper.h"
+#include "storage/placeholder_shot.h"
 #include "tests/support/log_capture.h"
 #include "tests/support/test_home.h"
 
@@ -121,6 +124,54 @@ private Q_SLOTS:
         QCOMPARE(order, (QStringList { QStringLiteral("registry"), QStringLiteral("root") }));
         QCOMPARE(handoff.result.status, MigrationBootStatus::notNeeded);
         QVERIFY(!handoff.afterFirstFrame);
+    }
+
+    void bootRecoversSessionsAfterTheRegistryAndBeforeTheRoot()
+    {
+        QStringList order;
+        StartupHooks hooks;
+        hooks.runRegistry = [&order]() -> QCoro::Task<void> {
+            order << QStringLiteral("registry");
+            co_return;
+        };
+        hooks.recoverSessions = [&order]() -> QCoro::Task<void> {
+            order << QStringLiteral("recovery");
+            co_return;
+        };
+        hooks.showRoot = [&order](const BootHandoff&) { order << QStringLiteral("root"); };
+        runTask(runBootAndRegistry(hooks, BootDependencies {}));
+        QCOMPARE(order,
+            (QStringList { QStringLiteral("registry"), QStringLiteral("recovery"), QStringLiteral("root") }));
+    }
+
+    // A 60-shot match whose series were lost after 7 shots comes back with its six series, the
+    // first holding 7 stand-ins; a second start finds nothing to repair.
+    void startupRecoveryRepairsALostMatch()
+    {
+        tarvex::test::TestHome home;
+        tarvex::storage::DatabaseHelper helper(
+            tarvex::storage::StorageSettings { home.filePath(QStringLiteral("tarvex.db")) });
+        tarvex::storage::Database* db = runTask(helper.database());
+        QVERIFY(db);
+        db->insert(QStringLiteral("players"),
+            tarvex::Json { { "id", "p" }, { "name", "p" }, { "createdAt", "t" }, { "updatedAt", "t" },
+                { "pin", "1" } });
+        db->insert(QStringLiteral("sessions"),
+            tarvex::Json { { "id", "s1" }, { "playerId", "p" }, { "matchType", "MatchMode.match60" },
+                { "targetType", "TargetType.airPistol" }, { "status", "inProgress" }, { "totalScore", 0 },
+                { "totalDecimalScore", 0.0 }, { "startTime", "t" }, { "currentPhase", "MatchPhase.match" },
+                { "lastUpdated", "t" }, { "createdAt", "t" }, { "updatedAt", "t" } });
+        db->insert(QStringLiteral("session_metadata"),
+            tarvex::Json { { "id", "s1_meta" }, { "sessionId", "s1" }, { "seriesCompleted", 0 },
+                { "shotsFired", 7 }, { "timeElapsed", 120 }, { "timeRemaining", 3000 } });
+
+        QCOMPARE(runTask(recoverSessionsAtStartup(helper)), 1);
+        QCOMPARE(db->queryValue(QStringLiteral("SELECT COUNT(*) FROM series WHERE sessionId = 's1'")).get<int>(), 6);
+        QCOMPARE(db->queryValue(QStringLiteral("SELECT COUNT(*) FROM shots WHERE undo_reason = ?"),
+                       { QString::fromLatin1(tarvex::storage::kPlaceholderShotReason) })
+                     .get<int>(),
+            7);
+        QCOMPARE(runTask(recoverSessionsAtStartup(helper)), 0);
     }
 };
 

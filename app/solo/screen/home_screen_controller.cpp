@@ -26,6 +26,7 @@
 #include "solo/screen/solo_service_hooks.h"
 #include "solo/screen/solo_store.h"
 #include "solo/screen/solo_target_link.h"
+#include "solo/screen/solo_training_aids.h"
 #include "solo/screen/time_limit.h"
 #include "target/course_25m.h"
 #include "training/event_rules.h"
@@ -92,6 +93,7 @@ HomeScreenController::HomeScreenController(training::SessionTimingPreset preset,
     connect(&m_match, &SoloMatch::currentSeriesChanged, this, &HomeScreenController::currentSeriesChanged);
     createCollaborators();
     createShotRoad();
+    createTrainingAids();
 }
 
 void HomeScreenController::createCollaborators()
@@ -233,6 +235,15 @@ void HomeScreenController::createCourse25m()
     });
     course25m()->setScreenHooks([flow](target::CompetitionPhase25m phase) { flow->on25mPhaseChanged(phase); },
         [flow] { flow->complete25mStage(); });
+}
+
+void HomeScreenController::createTrainingAids()
+{
+    SoloTrainingAids::Parts parts { state, *m_targetLink, *m_profileSettings, *m_phaseTimer, *m_serviceHooks,
+        [this] { return isShown(); }, [this] { requestUpdate(); } };
+    const HomeScreenTimings& t = m_services.timings;
+    m_trainingAids = std::make_unique<SoloTrainingAids>(
+        std::move(parts), SoloTrainingAids::Timings { t.trainingProgrammesOff, t.followThroughRestore });
 }
 
 HomeScreenController::~HomeScreenController()

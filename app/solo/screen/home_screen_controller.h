@@ -76,6 +76,7 @@ class SoloRifle3PFinalsController;
 class SoloServiceHooks;
 class SoloStore;
 class SoloTargetLink;
+class SoloTrainingAids;
 
 // The waits of start-up, saving and leaving. Tests shorten them.
 struct HomeScreenTimings {
@@ -86,6 +87,9 @@ struct HomeScreenTimings {
     std::chrono::milliseconds savingDialogEmergency { 4000 };
     std::chrono::milliseconds modeChangeStep { 100 };
     std::chrono::milliseconds profileTrainingOff { 100 };
+    // Between the training aids' settings lines.
+    std::chrono::milliseconds trainingProgrammesOff { 50 };
+    std::chrono::milliseconds followThroughRestore { 100 };
 };
 
 // What the solo screen works with. Null services are skipped; null hooks fall back to the no-op
@@ -152,6 +156,8 @@ public:
     SoloTargetLink& targetLink() const { return *m_targetLink; }
     SoloProfileSettings& profileSettings() const { return *m_profileSettings; }
     SessionSaver& sessionSaver() const { return *m_sessionSaver; }
+    // Follow-through, rhythm and stamina on the target; the target sheets' and headband's callbacks.
+    SoloTrainingAids& trainingAids() const { return *m_trainingAids; }
 
     target::ConnectionHandler* connection() const { return m_targetLink->connection(); }
     // Which address to connect to, the recovery after a lost link and the background scan.
@@ -236,6 +242,8 @@ public:
     void saveShotReviewVisible(bool visible) { m_profileSettings->saveShotReviewVisible(visible); }
     void saveLiveWidgetVisible(bool visible) { m_profileSettings->saveLiveWidgetVisible(visible); }
     void saveConnectionTarget(const QString& host, quint16 port) { m_profileSettings->saveConnectionTarget(host, port); }
+    QCoro::Task<> saveVoicePreferences(shell::VoicePreferences voice) { return m_profileSettings->saveVoicePreferences(voice); }
+    QCoro::Task<> saveAnnouncementPreferences() { return m_profileSettings->saveAnnouncementPreferences(); }
 
     // A screen update: one changed() after a group of field changes.
     void requestUpdate() { m_match.requestUpdate(); }
@@ -271,6 +279,7 @@ private:
     void createCourse25m();
     void initializeMatchState();
     void createRemoteSwitch();
+    void createTrainingAids();
     void startTargetLink();
     void startMode();
     QCoro::Task<> refreshPlayer() { return m_profileSettings->refreshPlayer(); }
@@ -299,6 +308,7 @@ private:
     std::unique_ptr<PhaseTimer> m_phaseTimer;
     std::unique_ptr<MatchCompletion> m_matchCompletion;
     std::unique_ptr<Course25mFlow> m_course25mFlow;
+    std::unique_ptr<SoloTrainingAids> m_trainingAids;
 
     bool m_initialised = false;
     bool m_disposed = false;

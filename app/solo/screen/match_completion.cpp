@@ -7,6 +7,7 @@
 #include "solo/screen/phase_timer.h"
 #include "solo/screen/solo_flow_records.h"
 #include "solo/screen/solo_match.h"
+#include "storage/built_in_players.h"
 #include "training/record_values.h"
 
 #include <QPointer>
@@ -99,7 +100,7 @@ QCoro::Task<> MatchCompletion::handleMatchComplete()
 
         const std::optional<players::Player> player = m_match.presetPlayer();
         if (!player) {
-            startCompletion(QStringLiteral("practice"), false);
+            startCompletion(QString::fromLatin1(storage::kGuestPlayerId), false);
         } else {
             debugPrint(QStringLiteral("[HomeScreen] Player=%1, score=%2")
                            .arg(player->id, training::realText(state.totalDecimalScore)));

@@ -12,6 +12,7 @@
 
 #include <QCoroTimer>
 
+#include <algorithm>
 #include <exception>
 
 namespace tarvex::solo
@@ -59,6 +60,7 @@ QCoro::Task<> SessionRestore::restore(training::Session session)
         m_state.seriesPageIndex = index;
         m_state.totalScore = session.totalScore;
         m_state.totalDecimalScore = session.totalDecimalScore;
+        leavePlaceholdersOutOfTotals();
         Q_EMIT currentSeriesChanged(index);
         Q_EMIT changed();
 
@@ -140,6 +142,33 @@ QCoro::Task<> SessionRestore::restoreStoredParts(training::Session session)
             rifle->reconcileCounts(m_preset.shotCount - session.shotsRemaining, m_screen.shotsPerPosition());
         }
         m_state.showSightingShots = rifle->isInitialSighting() || rifle->isSightingPhase();
+    }
+}
+
+// A recovered session's stored totals may count the stand-ins of its lost shots; its totals are
+// then those of its real match shots.
+void SessionRestore::leavePlaceholdersOutOfTotals()
+{
+    const auto hasPlaceholder = [](const training::Series& series) {
+        return std::any_of(series.shots.begin(), series.shots.end(),
+            [](const training::Shot& shot) { return shot.isPlaceholder(); });
+    };
+    if (std::none_of(m_state.series.begin(), m_state.series.end(), hasPlaceholder)) {
+        return;
+    }
+    m_state.totalScore = 0.0;
+    m_state.totalDecimalScore = 0.0;
+    for (training::Series& series : m_state.series) {
+        series.totalScore = 0;
+        series.decimalTotalScore = 0.0;
+        for (const training::Shot& shot : series.shots) {
+            if (!shot.isPlaceholder()) {
+                series.totalScore += shot.score;
+                series.decimalTotalScore += shot.decimalScore;
+            }
+        }
+        m_state.totalScore += series.totalScore;
+        m_state.totalDecimalScore += series.decimalTotalScore;
     }
 }
 

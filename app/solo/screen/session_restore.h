@@ -45,6 +45,7 @@ Q_SIGNALS:
     void currentSeriesChanged(int index);
 
 private:
+    void leavePlaceholdersOutOfTotals();
     QCoro::Task<> restoreStoredParts(training::Session session);
 
     HomeScreenState& m_state;

@@ -6,6 +6,7 @@
 #include "solo/screen/solo_service_hooks.h"
 #include "solo/screen/solo_store.h"
 #include "solo/screen/time_limit.h"
+#include "storage/built_in_players.h"
 
 #include <exception>
 
@@ -16,7 +17,8 @@ namespace
 {
 
 const QString kSessionSaverTag = QStringLiteral("HomeScreen");
-const QString kSessionSaverPracticeId = QStringLiteral("practice");
+// A session without a player belongs to the built-in guest, whose row always exists.
+const QString kSessionSaverGuestId = QString::fromLatin1(storage::kGuestPlayerId);
 
 Json saveErrorData(const QString& error)
 {
@@ -71,7 +73,7 @@ training::Session SessionSaver::sessionForSave() const
     const QDateTime now = QDateTime::currentDateTime();
     training::Session session;
     session.id = m_state.sessionId;
-    session.playerId = m_state.selectedPlayer ? m_state.selectedPlayer->id : kSessionSaverPracticeId;
+    session.playerId = m_state.selectedPlayer ? m_state.selectedPlayer->id : kSessionSaverGuestId;
     session.matchType = m_preset.mode;
     session.targetType = m_state.targetType;
     session.status = m_state.phase == training::MatchPhase::complete ? QString(training::kSessionComplete)

@@ -21,6 +21,8 @@ public:
     virtual void moveToPhase(FinalsPhase phase) = 0;
     // The time of the current stage.
     virtual std::chrono::seconds phaseTime() const = 0;
+    // The shooter's "Skip Phase": ends the sighting.
+    virtual void skipPhaseManually() = 0;
 
     // Subscribes the screen to the controller's event streams and notifiers.
     virtual void attach(HomeScreenController& screen) = 0;

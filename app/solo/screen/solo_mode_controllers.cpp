@@ -10,6 +10,7 @@
 #include "solo/screen/solo_mode_hooks.h"
 #include "solo/screen/solo_rifle3p_controller.h"
 #include "solo/screen/solo_rifle3p_finals_controller.h"
+#include "storage/built_in_players.h"
 
 #include <algorithm>
 #include <exception>
@@ -88,7 +89,7 @@ std::optional<Json> SoloModeControllers::finalsStateForSave() const
     finals["currentPhase"] = training::toStoredName(m_finals->phase());
     finals["timeLimit"] = static_cast<qint64>(m_state.timeLeft.count());
     finals[kFinalsCompleteKey] = isComplete(m_finals->phase());
-    finals["playerId"] = m_state.selectedPlayer ? m_state.selectedPlayer->id : QStringLiteral("practice");
+    finals["playerId"] = m_state.selectedPlayer ? m_state.selectedPlayer->id : QString::fromLatin1(storage::kGuestPlayerId);
     return finals;
 }
 

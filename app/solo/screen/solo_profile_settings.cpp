@@ -1,6 +1,7 @@
 #include "solo/screen/solo_profile_settings.h"
 
 #include "audio/announcement_service.h"
+#include "audio/voice_selection.h"
 #include "platform/app_logger.h"
 #include "platform/debug_log.h"
 #include "platform/error_text.h"
@@ -210,6 +211,77 @@ QCoro::Task<> SoloProfileSettings::saveLedBrightness(int percent)
     if (self) {
         Q_EMIT logLine(QStringLiteral("LED brightness saved: %1%").arg(percent));
     }
+}
+
+QCoro::Task<> SoloProfileSettings::saveVoicePreferences(shell::VoicePreferences voice)
+{
+    QPointer<SoloProfileSettings> self(this);
+    if (!m_state.selectedPlayer) {
+        co_return;
+    }
+    try {
+        shell::TrainingAppAnnouncementPreferences preferences = playerAnnouncementPreferences(*m_state.selectedPlayer);
+        preferences.voicePreferences = voice;
+        const players::Player updated = withAnnouncementPreferences(*m_state.selectedPlayer, preferences);
+        co_await writeAnnouncementColumn(updated);
+        if (!self) {
+            co_return;
+        }
+        if (m_services.announcer) {
+            co_await m_services.announcer->applyVoicePreferences(voice);
+            if (!self) {
+                co_return;
+            }
+        }
+        m_state.selectedPlayer = updated;
+        if (m_shown) {
+            Q_EMIT changed();
+        }
+        Q_EMIT logLine(QStringLiteral(">> Voice changed to: ") + audio::voicePreferenceLabel(voice));
+    } catch (const std::exception& e) {
+        if (self) {
+            logProfileError(QStringLiteral("Error saving voice preferences: ") + errorText(e));
+            Q_EMIT logLine(QStringLiteral("⚠️ Warning: Could not save voice settings"));
+        }
+    }
+}
+
+QCoro::Task<> SoloProfileSettings::saveAnnouncementPreferences()
+{
+    QPointer<SoloProfileSettings> self(this);
+    if (!m_state.selectedPlayer || !m_services.announcer) {
+        co_return;
+    }
+    try {
+        const shell::TrainingAppAnnouncementPreferences preferences = m_services.announcer->preferencesSnapshot();
+        const players::Player updated = withAnnouncementPreferences(*m_state.selectedPlayer, preferences);
+        const int changedRows = co_await writeAnnouncementColumn(updated);
+        if (!self) {
+            co_return;
+        }
+        if (changedRows == 0) {
+            logProfileError(QStringLiteral("No rows updated for player: ") + updated.id);
+        }
+        m_state.selectedPlayer = updated;
+        Q_EMIT changed();
+        Q_EMIT logLine(QStringLiteral(">> Audio settings saved: ") + shell::announcementSummaryLabel(preferences));
+    } catch (const std::exception& e) {
+        if (self) {
+            logProfileError(QStringLiteral("Error saving announcement preferences: ") + errorText(e));
+            Q_EMIT logLine(QStringLiteral("⚠️ Warning: Could not save audio settings"));
+        }
+    }
+}
+
+QCoro::Task<int> SoloProfileSettings::writeAnnouncementColumn(players::Player player)
+{
+    if (!m_services.store) {
+        throw std::runtime_error("no database");
+    }
+    std::shared_ptr<SoloStore> store = m_services.store;
+    Json columns = Json::object();
+    columns["announcementPreferences"] = player.announcementPreferences;
+    co_return co_await store->updatePlayerColumns(player.id, columns);
 }
 
 QCoro::Task<> SoloProfileSettings::savePlayerProfile(players::Player player, QString what)

@@ -2,6 +2,7 @@
 
 #include "platform/json.h"
 #include "players/player.h"
+#include "shell/voice_preferences.h"
 
 #include <QObject>
 #include <QPointF>
@@ -64,6 +65,9 @@ public:
     QCoro::Task<> setPaperMode(bool stepped);
     QCoro::Task<> applyPaperSettings(Json settings);
     QCoro::Task<> saveLedBrightness(int percent);
+    // The announcer's voice and settings, stored in the player's announcement preferences.
+    QCoro::Task<> saveVoicePreferences(shell::VoicePreferences voice);
+    QCoro::Task<> saveAnnouncementPreferences();
 
     void loadShotInfoPosition();
     void loadFullscreenShotInfoPosition();
@@ -89,6 +93,8 @@ private:
     // Writes only the hardware preferences column: the totals and other columns of the row may
     // have changed since the screen read the player, and must not be put back.
     QCoro::Task<> savePlayerProfile(players::Player player, QString what);
+    // Writes only the announcement column; the rows changed.
+    QCoro::Task<int> writeAnnouncementColumn(players::Player player);
 
     HomeScreenState& m_state;
     Services m_services;

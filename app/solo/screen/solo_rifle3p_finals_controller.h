@@ -1,5 +1,7 @@
 #pragma once
 
+#include "training/discipline_enums.h"
+
 #include <chrono>
 
 namespace tarvex::solo
@@ -11,9 +13,18 @@ class SoloRifle3PFinalsController
 {
 public:
     virtual ~SoloRifle3PFinalsController() = default;
-
     // The time of the current phase.
     virtual std::chrono::seconds phaseTime() const = 0;
+    virtual training::Finals3PPhase phase() const = 0;
+    // The step inside the kneeling and prone block.
+    virtual training::KPBlockPosition step() const = 0;
+    // Only in the prone sighting step: the step becomes the prone match and the listeners are
+    // told; in any other step nothing happens.
+    virtual void startProneMatch() = 0;
+    // Ends the kneeling sighting.
+    virtual void skipKneelingSighting() = 0;
+    // Skips the sighting of the position the shooter just changed to.
+    virtual void skipRifle3PPosition() = 0;
     // Safe to call more than once.
     virtual void dispose() = 0;
 };

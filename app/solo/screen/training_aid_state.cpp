@@ -12,6 +12,36 @@ void TrainingAidState::setFollowThrough(bool on)
     }
 }
 
+void TrainingAidState::setRhythm(bool on)
+{
+    rhythm = on;
+    if (on) {
+        followThrough = false;
+        staminaMode = StaminaMode::off;
+    }
+}
+
+TrainingAidState TrainingAidState::withFollowThrough(bool on) const
+{
+    TrainingAidState copy = *this;
+    copy.setFollowThrough(on);
+    return copy;
+}
+
+TrainingAidState TrainingAidState::withRhythm(bool on) const
+{
+    TrainingAidState copy = *this;
+    copy.setRhythm(on);
+    return copy;
+}
+
+TrainingAidState TrainingAidState::withStaminaMode(StaminaMode mode) const
+{
+    TrainingAidState copy = *this;
+    copy.setStaminaMode(mode);
+    return copy;
+}
+
 void TrainingAidState::setStaminaMode(StaminaMode mode)
 {
     staminaMode = mode;

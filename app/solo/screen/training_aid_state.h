@@ -16,8 +16,15 @@ struct TrainingAidState {
 
     // On clears the rhythm and stamina; off leaves them.
     void setFollowThrough(bool on);
+    // On clears follow-through and stamina; off leaves them.
+    void setRhythm(bool on);
     // Any mode but off clears the other two.
     void setStaminaMode(StaminaMode mode);
+
+    // The same rules as copies; the receiver stays as it is.
+    TrainingAidState withFollowThrough(bool on) const;
+    TrainingAidState withRhythm(bool on) const;
+    TrainingAidState withStaminaMode(StaminaMode mode) const;
 
     bool operator==(const TrainingAidState&) const = default;
 };

@@ -1,7 +1,7 @@
 #include "solo/views/control_bar.h"
 
-#include "solo/views/compact_zoom_controls.h"
 #include "solo/views/panel_style.h"
+#include "solo/views/zoom_speaker_block.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -30,7 +30,7 @@ const QString kToolButton = QStringLiteral(
 
 ControlBar::ControlBar(QWidget* parent)
     : QWidget(parent)
-    , m_zoom(new CompactZoomControls(this))
+    , m_zoom(new ZoomSpeakerBlock(this))
     , m_connection(new QPushButton(this))
     , m_headband(new QPushButton(this))
 {
@@ -108,7 +108,7 @@ void ControlBar::setInputs(const Inputs& inputs)
         = inputs.connected ? inputs.targetName.value_or(inputs.host) : QStringLiteral("Not connected");
     m_connection->setText((inputs.connected ? QStringLiteral("\u25CF ") : QStringLiteral("\u25CB ")) + link
         + QLatin1Char('\n') + inputs.host + QLatin1Char(':') + QString::number(inputs.port));
-    m_zoom->setZoom(inputs.zoom, inputs.autoZoom);
+    m_zoom->setInputs(inputs.zoom, inputs.autoZoom, inputs.narrowZoom, inputs.announcerEnabled, inputs.voice);
 }
 
 QPushButton* ControlBar::button(const QString& label) const

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "shell/voice_preferences.h"
+
 #include <QWidget>
 
 #include <optional>
@@ -10,7 +12,7 @@ class QPushButton;
 namespace tarvex::solo
 {
 
-class CompactZoomControls;
+class ZoomSpeakerBlock;
 
 // The header's second row: zoom on the left; System, LED, Paper, Training and
 // Review in the middle; the connection block and the headband control on the
@@ -30,13 +32,17 @@ public:
         std::optional<QString> targetName {};
         double zoom = 1.0;
         bool autoZoom = false;
+        // The zoom block's own rule: its shorter side under 600 or its width under 1100.
+        bool narrowZoom = false;
+        bool announcerEnabled = true;
+        shell::VoicePreferences voice {};
     };
 
     explicit ControlBar(QWidget* parent = nullptr);
 
     void setInputs(const Inputs& inputs);
     QPushButton* button(const QString& label) const;
-    CompactZoomControls* zoomControls() const { return m_zoom; }
+    ZoomSpeakerBlock* zoomBlock() const { return m_zoom; }
     QString connectionText() const;
 
 Q_SIGNALS:
@@ -51,7 +57,7 @@ Q_SIGNALS:
 private:
     QPushButton* toolbarButton(const QString& icon, const QString& label);
 
-    CompactZoomControls* m_zoom;
+    ZoomSpeakerBlock* m_zoom;
     QList<QPushButton*> m_buttons;
     QPushButton* m_connection;
     QPushButton* m_headband;

@@ -19,6 +19,7 @@
 #include "shell/ui/snack_bar_messenger.h"
 #include "solo/screen/home_screen_controller.h"
 #include "solo/screen/match_completion.h"
+#include "solo/screen/player_preference_lookups.h"
 #include "solo/screen/shot_intake.h"
 #include "solo/screen/shot_recorder.h"
 #include "solo/views/compact_zoom_controls.h"
@@ -32,6 +33,7 @@
 #include "solo/views/fullscreen_shot_card.h"
 #include "solo/views/shot_info_geometry.h"
 #include "solo/views/shot_info_panel.h"
+#include "solo/views/solo_body_split.h"
 #include "solo/views/solo_connection_host.h"
 #include "solo/views/solo_connection_menu.h"
 #include "solo/views/solo_screen_overlays.h"
@@ -40,6 +42,7 @@
 #include "solo/views/spread_readouts.h"
 #include "solo/views/title_bar.h"
 #include "solo/views/zero_review_dialog.h"
+#include "solo/views/zoom_speaker_block.h"
 #include "target/device_info.h"
 #include "training/event_type.h"
 
@@ -184,10 +187,11 @@ void HomeScreen::buildPage()
         m_controller.requestUpdate();
     };
     const auto pickZoom = [this](double zoom) { m_targetPanel->zoomTo(zoom); };
-    for (CompactZoomControls* zoom : { m_controlBar->zoomControls(), m_focusStrip->zoomControls() }) {
-        connect(zoom, &CompactZoomControls::autoZoomToggled, this, toggleAutoZoom);
-        connect(zoom, &CompactZoomControls::zoomPicked, this, pickZoom);
-    }
+    connect(m_focusStrip->zoomControls(), &CompactZoomControls::autoZoomToggled, this, toggleAutoZoom);
+    connect(m_focusStrip->zoomControls(), &CompactZoomControls::zoomPicked, this, pickZoom);
+    connect(m_controlBar->zoomBlock(), &ZoomSpeakerBlock::autoZoomToggled, this, toggleAutoZoom);
+    connect(m_controlBar->zoomBlock(), &ZoomSpeakerBlock::zoomPicked, this, pickZoom);
+    attachSpeakerControl();
     connect(m_focusStrip, &FocusStrip::swipedDown, this, [this] { m_modes->showBars(); });
 
     // The score panel's totals switch.
@@ -238,6 +242,41 @@ void HomeScreen::buildPage()
     });
 
     connect(m_header, &shell::AnimatedValue::valueChanged, this, [this] { layoutHeader(); });
+}
+
+void HomeScreen::attachSpeakerControl()
+{
+    audio::AnnouncementService* announcer = m_controller.announcer();
+    if (!announcer) {
+        return;
+    }
+    QPointer<HomeScreen> self(this);
+    ZoomSpeakerBlock::Speaker speaker;
+    speaker.onSwitch = [self, announcer](bool enabled) {
+        if (!self) {
+            return;
+        }
+        announcer->setEnabled(enabled);
+        self->m_controller.requestUpdate();
+        QCoro::connect(self->m_controller.saveAnnouncementPreferences(), self.data(), [] {});
+    };
+    speaker.onChange = [self] {
+        if (self) {
+            QCoro::connect(self->m_controller.saveAnnouncementPreferences(), self.data(), [] {});
+        }
+    };
+    speaker.onVoice = [self](const shell::VoicePreferences& voice) {
+        if (self) {
+            QCoro::connect(self->m_controller.saveVoicePreferences(voice), self.data(), [] {});
+        }
+    };
+    m_controlBar->zoomBlock()->attachSpeaker(*announcer, std::move(speaker), currentVoiceChoice());
+}
+
+shell::VoicePreferences HomeScreen::currentVoiceChoice() const
+{
+    const std::optional<players::Player>& player = m_controller.state.selectedPlayer;
+    return player ? playerAnnouncementPreferences(*player).voicePreferences : shell::VoicePreferences {};
 }
 
 void HomeScreen::connectController()
@@ -336,10 +375,12 @@ void HomeScreen::placeShotInfo()
     if (!m_shotInfoInitialised && isVisible() && width() > 0 && height() > 0) {
         m_shotInfoInitialised = true;
         state.shotInfoPosition = geometry.defaultPosition();
-        // Upright, the bottom of the window holds the series grid: the panel sits at the target's foot.
+        // Upright, the side column's series grid runs down to the bottom: the panel waits in the
+        // target pane's corner, under the face.
         if (!shell::ResponsiveMetrics::of(QSizeF(size())).isLandscape && !geometry.compact) {
-            const int targetFoot = m_content->mapTo(this, QPoint(0, portraitTargetHeight())).y();
-            state.shotInfoPosition.setY(std::min(state.shotInfoPosition.y(), targetFoot - geometry.inset - geometry.height));
+            const int paneRight = bodySplitFor(QSizeF(size())).targetWidth(width());
+            state.shotInfoPosition.setX(
+                std::min(state.shotInfoPosition.x(), paneRight - geometry.inset - geometry.width));
         }
         QPointer<HomeScreen> self(this);
         QMetaObject::invokeMethod(
@@ -368,8 +409,12 @@ void HomeScreen::refreshPage()
     m_titleBar->setInputs(
         { false, state.networkMode, state.isConnected, targetName, compact, m_connectionMenu->statusInputs() });
     const bool is25m = m_controller.event() && training::is25mEvent(*m_controller.event());
-    m_controlBar->setInputs({ compact, !is25m, state.isConnected, state.targetHost, state.targetPort,
-        targetName, state.zoom, state.autoZoom });
+    ControlBar::Inputs bar { compact, !is25m, state.isConnected, state.targetHost, state.targetPort, targetName,
+        state.zoom, state.autoZoom };
+    bar.narrowZoom = isNarrowZoomBlock(QSizeF(size()));
+    bar.announcerEnabled = m_controller.announcer() ? m_controller.announcer()->enabled() : false;
+    bar.voice = currentVoiceChoice();
+    m_controlBar->setInputs(bar);
 
     m_focusStrip->setVisible(state.focusMode);
     if (state.focusMode) {
@@ -434,29 +479,16 @@ void HomeScreen::layoutStack()
     m_page->setGeometry(all);
     m_fullscreen->setGeometry(all);
 
-    const auto metrics = shell::ResponsiveMetrics::of(QSizeF(size()));
-    const bool landscape = metrics.isLandscape;
+    // The body is one row: the target pane and the side column share the width by their weights.
     const QRect content(QPoint(0, 0), m_content->size());
-    if (landscape) {
-        const int side = std::clamp(qRound(content.width() * 0.3), 260, 440);
-        m_targetPanel->setGeometry(0, 0, content.width() - side, content.height());
-        m_sideColumn->setGeometry(content.width() - side, 0, side, content.height());
-    } else {
-        const int target = portraitTargetHeight();
-        m_targetPanel->setGeometry(0, 0, content.width(), target);
-        m_sideColumn->setGeometry(0, target, content.width(), content.height() - target);
-    }
-    m_landscapeLayout = landscape;
+    const int target = bodySplitFor(QSizeF(size())).targetWidth(content.width());
+    m_targetPanel->setGeometry(0, 0, target, content.height());
+    m_sideColumn->setGeometry(target, 0, content.width() - target, content.height());
 
     // The floating layers, bottom to top.
     m_shotInfo->raise();
     placeDisplayModeButton();
     m_overlays->place();
-}
-
-int HomeScreen::portraitTargetHeight() const
-{
-    return std::min(m_content->height() * 6 / 10, qRound(width() * 0.95));
 }
 
 void HomeScreen::placeDisplayModeButton()

@@ -3,6 +3,7 @@
 #include "target/discovered_device.h"
 
 #include "shell/battery_service.h"
+#include "shell/voice_preferences.h"
 #include "solo/views/display_modes.h"
 #include "training/match_mode.h"
 
@@ -111,8 +112,9 @@ private:
     void refreshOverlays();
     void placeShotInfo();
     void placeDisplayModeButton();
-    // Upright, the target panel's share of the content.
-    int portraitTargetHeight() const;
+    void attachSpeakerControl();
+    // The voice of the selected player's announcement preferences; the default voice without one.
+    shell::VoicePreferences currentVoiceChoice() const;
     void openUnavailable(const QString& title);
     void goToMatchSelection(std::optional<training::MatchMode> preselected);
     void goHome();
@@ -152,7 +154,6 @@ private:
     QPointF m_buttonOffset { -1.0, -1.0 };
     bool m_refreshing = false;
     bool m_refreshAgain = false;
-    bool m_landscapeLayout = true;
 };
 
 } // namespace tarvex::solo

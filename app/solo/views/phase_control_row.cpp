@@ -1,5 +1,6 @@
 #include "solo/views/phase_control_row.h"
 
+#include "audio/remote_switch_controller.h"
 #include "audio/ui/microphone_live_indicator.h"
 #include "shell/responsive_metrics.h"
 #include "solo/screen/home_screen_controller.h"
@@ -9,9 +10,12 @@
 #include "solo/views/timer_controls.h"
 #include "training/event_rules.h"
 
+#include <QAction>
 #include <QHBoxLayout>
+#include <QMenu>
 #include <QPushButton>
 #include <QStyle>
+#include <QToolButton>
 
 namespace tarvex::solo
 {
@@ -21,6 +25,9 @@ PhaseControlRow::PhaseControlRow(HomeScreenController& controller, QWidget* pare
     , m_controller(controller)
     , m_timer(new TimerControls(this))
     , m_skip(new QPushButton(this))
+    , m_voiceMenu(new QToolButton(this))
+    , m_voiceEntry(new QAction(this))
+    , m_voiceDot(new QWidget(m_voiceMenu))
 {
     setObjectName(QStringLiteral("phaseControlRow"));
     m_skip->setObjectName(QStringLiteral("skipPhaseButton"));
@@ -39,6 +46,27 @@ PhaseControlRow::PhaseControlRow(HomeScreenController& controller, QWidget* pare
         row->addWidget(m_courseBar, 1);
     }
     row->addWidget(m_skip);
+
+    m_voiceMenu->setObjectName(QStringLiteral("voiceSwitchMenuButton"));
+    m_voiceMenu->setToolTip(QStringLiteral("Voice switch: say \"go for record\" to start record shots"));
+    m_voiceMenu->setText(QStringLiteral("▾"));
+    m_voiceMenu->setPopupMode(QToolButton::InstantPopup);
+    m_voiceMenu->setStyleSheet(QStringLiteral("QToolButton { background: #21262D; color: white; border: none; "
+                                              "border-radius: 8px; padding: 8px 10px; } "
+                                              "QToolButton::menu-indicator { image: none; }"));
+    auto* menu = new QMenu(m_voiceMenu);
+    menu->setObjectName(QStringLiteral("voiceSwitchMenu"));
+    menu->setStyleSheet(QStringLiteral("QMenu::item { min-height: 48px; padding: 0 16px; }"));
+    m_voiceEntry->setObjectName(QStringLiteral("voiceSwitchEntry"));
+    menu->addAction(m_voiceEntry);
+    m_voiceMenu->setMenu(menu);
+    connect(m_voiceEntry, &QAction::triggered, this, &PhaseControlRow::toggleVoiceSwitch);
+    m_voiceDot->setObjectName(QStringLiteral("voiceSwitchDot"));
+    m_voiceDot->setAttribute(Qt::WA_StyledBackground);
+    m_voiceDot->setAttribute(Qt::WA_TransparentForMouseEvents);
+    m_voiceDot->setStyleSheet(QStringLiteral("background: #3FB950; border-radius: 3px;"));
+    m_voiceDot->setFixedSize(7, 7);
+    row->addWidget(m_voiceMenu);
     // Beside the skip: the voice switch's "go for record" moves on from the sighting as well.
     if (audio::SpeechRecognizer* recogniser = m_controller.services().recogniser) {
         row->addWidget(new audio::ui::MicrophoneLiveIndicator(*recogniser, this));
@@ -78,8 +106,26 @@ void PhaseControlRow::refresh()
             m_courseBar->refresh(inputs.compact);
         }
     }
-    m_skip->setVisible(!training::isFinalsMode(mode) && state.phase != training::MatchPhase::match);
+    const bool skipShown = !training::isFinalsMode(mode) && state.phase != training::MatchPhase::match;
+    m_skip->setVisible(skipShown);
+    m_voiceMenu->setVisible(skipShown);
+    const audio::RemoteSwitchController* remote = m_controller.remoteSwitch();
+    const bool voiceOn = remote ? remote->voiceSwitchEnabled() : state.voiceSwitchEnabled;
+    m_voiceEntry->setText(voiceOn ? QStringLiteral("🎤 Voice switch ON") : QStringLiteral("🔇 Voice switch OFF"));
+    m_voiceDot->setVisible(voiceOn);
+    m_voiceDot->move(m_voiceMenu->width() - 4 - m_voiceDot->width(), 4);
     setVisible(true);
+}
+
+void PhaseControlRow::toggleVoiceSwitch()
+{
+    audio::RemoteSwitchController* remote = m_controller.remoteSwitch();
+    if (!remote) {
+        return;
+    }
+    remote->toggleVoiceSwitch();
+    m_controller.state.voiceSwitchEnabled = remote->voiceSwitchEnabled();
+    m_controller.requestUpdate();
 }
 
 } // namespace tarvex::solo

@@ -80,8 +80,17 @@ ShotTable::ShotTable(Inputs inputs, QWidget* parent)
     divider->setStyleSheet(QStringLiteral("background: #21262D;"));
     column->addWidget(divider);
 
-    for (const ShotTableSummaryRow& row : shotTableSummary(m_inputs.shots, m_inputs.spreadMode,
-             m_inputs.compact, m_inputs.showFocus, m_inputs.focusLevels)) {
+    // The figures under the rows leave recovery's stand-ins out, with their focus levels.
+    QList<Shot> counted;
+    QList<std::optional<double>> countedFocus;
+    for (qsizetype i = 0; i < m_inputs.shots.size(); ++i) {
+        if (!m_inputs.shots[i].isPlaceholder()) {
+            counted.append(m_inputs.shots[i]);
+            countedFocus.append(i < m_inputs.focusLevels.size() ? m_inputs.focusLevels[i] : std::nullopt);
+        }
+    }
+    for (const ShotTableSummaryRow& row :
+        shotTableSummary(counted, m_inputs.spreadMode, m_inputs.compact, m_inputs.showFocus, countedFocus)) {
         auto* line = new QWidget(this);
         auto* layout = new QHBoxLayout(line);
         layout->setContentsMargins(4, 1, 4, 1);
@@ -182,7 +191,16 @@ QWidget* ShotTable::buildRow(int i, QWidget* parent)
               layout->addStretch();
           };
     cell(QStringLiteral("#%1").arg(i + 1), 28, 600, soloColours::text, QStringLiteral("cellNo"));
-    if (m_inputs.spreadMode) {
+    if (shot.isPlaceholder()) {
+        // A shot lost before recovery: its place is kept, its value unknown.
+        const QString none = QStringLiteral("—");
+        if (m_inputs.spreadMode) {
+            cell(none, 60, 500, soloColours::muted, QStringLiteral("cellSpread"));
+        } else {
+            cell(none, 32, 500, soloColours::muted, QStringLiteral("cellDec"));
+            cell(none, 28, 500, soloColours::muted, QStringLiteral("cellInt"));
+        }
+    } else if (m_inputs.spreadMode) {
         cell(runningSpreadText(m_inputs.shots, i), 60, 500, soloColours::text, QStringLiteral("cellSpread"));
     } else {
         cell(QString::number(shot.decimalScore, 'f', 1), 32, shot.decimalScore >= 10.2 ? 700 : 500,

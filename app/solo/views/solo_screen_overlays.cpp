@@ -12,7 +12,16 @@
 #include "solo/views/match_complete_card.h"
 #include "solo/views/overlay_texts.h"
 #include "solo/views/panel_style.h"
+#include "solo/views/position_change_card.h"
+#include "solo/views/skip_sighting_dialog.h"
+#include "solo/views/start_match_button.h"
+#include "platform/debug_log.h"
+#include "solo/screen/solo_rifle3p_controller.h"
+#include "solo/screen/solo_rifle3p_finals_controller.h"
 
+#include <QPointer>
+#include <QPushButton>
+#include <QVBoxLayout>
 #include <QWidget>
 
 namespace tarvex::solo
@@ -75,6 +84,8 @@ void SoloScreenOverlays::refresh()
             }
         });
 
+    refreshThreePositions();
+
     const bool settingUp = state.isCatchMe && m_controller.shotIntake().challengeSettingUp();
     if (settingUp && !m_challengeSetup) {
         // Without the challenge's own session there are no virtual shots to count.
@@ -85,18 +96,154 @@ void SoloScreenOverlays::refresh()
     }
 }
 
+void SoloScreenOverlays::refreshThreePositions()
+{
+    HomeScreenState& state = m_controller.state;
+    SoloRifle3PController* rifle = state.isRifle3PMatch ? m_controller.rifle3PController() : nullptr;
+    SoloRifle3PFinalsController* final3P = state.isRifle3PFinals ? m_controller.rifle3PFinalsController() : nullptr;
+
+    std::optional<training::RiflePosition> pending;
+    if (state.positionChangePending && state.pendingPosition) {
+        pending = training::tryFromStoredName<training::RiflePosition>(*state.pendingPosition);
+    }
+    if (!pending || (!rifle && !final3P) || pending != m_positionChangeFor) {
+        // Later: the card's own button may be the one running now.
+        if (m_positionChange) {
+            m_positionChange->hide();
+            m_positionChange->deleteLater();
+        }
+        m_positionChange = nullptr;
+        m_positionChangeFor.reset();
+    }
+    if (pending && (rifle || final3P) && !m_positionChange) {
+        auto* backdrop = new QWidget(&m_screen);
+        backdrop->setObjectName(QStringLiteral("positionChangeBackdrop"));
+        backdrop->setAttribute(Qt::WA_StyledBackground);
+        backdrop->setStyleSheet(QStringLiteral("#positionChangeBackdrop { background: rgba(0, 0, 0, 138); }"));
+        auto* centre = new QVBoxLayout(backdrop);
+        const training::RiflePosition position = *pending;
+        PositionChangeCard::Inputs inputs { position, PositionChangeCard::positionBefore(position),
+            rifle ? rifle->state().targetShotsPerPosition : 10, [this] { startPositionSighting(); },
+            [this, position] { confirmSightingSkip(position); } };
+        centre->addWidget(new PositionChangeCard(std::move(inputs), backdrop), 0, Qt::AlignCenter);
+        m_positionChange = backdrop;
+        m_positionChangeFor = position;
+        backdrop->show();
+    }
+
+    std::optional<training::RiflePosition> startFor;
+    if (!state.positionChangePending) {
+        if (rifle) {
+            const Rifle3PState current = rifle->state();
+            if (current.currentPhase == training::Position3PPhase::sighting && !current.isInitialSighting) {
+                startFor = current.currentPosition;
+            }
+        } else if (final3P && final3P->phase() == training::Finals3PPhase::kneelingProneMatch
+            && final3P->step() == training::KPBlockPosition::proneSighting) {
+            startFor = training::RiflePosition::prone;
+        }
+    }
+    if (!startFor) {
+        if (m_startMatch) {
+            m_startMatch->hide();
+            m_startMatch->deleteLater();
+        }
+        m_startMatch = nullptr;
+    } else if (!m_startMatch) {
+        m_startMatch = new StartMatchButton(*startFor, &m_screen);
+        connect(m_startMatch, &QPushButton::clicked, this, &SoloScreenOverlays::startMatch);
+        m_startMatch->show();
+    } else {
+        m_startMatch->setPosition(*startFor);
+    }
+}
+
+void SoloScreenOverlays::startPositionSighting()
+{
+    HomeScreenState& state = m_controller.state;
+    if (state.isRifle3PMatch) {
+        if (SoloRifle3PController* rifle = m_controller.rifle3PController()) {
+            rifle->acknowledgePositionChange();
+        }
+    } else if (state.isRifle3PFinals && m_controller.rifle3PFinalsController()) {
+        debugPrint(QStringLiteral("🎯 3P Finals: Dismissed position prompt, sighting active"));
+    }
+    // The card goes on the next turn: its own button is still running.
+    QPointer<SoloScreenOverlays> self(this);
+    QMetaObject::invokeMethod(
+        this,
+        [self] {
+            if (self) {
+                self->m_controller.state.positionChangePending = false;
+                self->m_controller.requestUpdate();
+            }
+        },
+        Qt::QueuedConnection);
+}
+
+void SoloScreenOverlays::confirmSightingSkip(training::RiflePosition position)
+{
+    QPointer<SoloScreenOverlays> self(this);
+    QCoro::connect(askSkipSighting(&m_screen, position), this, [self](bool skip) {
+        if (!self || !skip) {
+            return;
+        }
+        HomeScreenState& state = self->m_controller.state;
+        if (state.isRifle3PMatch) {
+            if (SoloRifle3PController* rifle = self->m_controller.rifle3PController()) {
+                rifle->skipPositionSighting();
+            }
+        } else if (SoloRifle3PFinalsController* final3P = self->m_controller.rifle3PFinalsController()) {
+            final3P->skipRifle3PPosition();
+        }
+        state.positionChangePending = false;
+        state.pendingPosition.reset();
+        self->m_controller.requestUpdate();
+    });
+}
+
+void SoloScreenOverlays::startMatch()
+{
+    HomeScreenState& state = m_controller.state;
+    if (state.isRifle3PMatch) {
+        if (SoloRifle3PController* rifle = m_controller.rifle3PController()) {
+            rifle->startPositionMatch();
+            state.positionChangePending = false;
+            state.pendingPosition.reset();
+        }
+    } else if (SoloRifle3PFinalsController* final3P = m_controller.rifle3PFinalsController()) {
+        final3P->startProneMatch();
+    }
+    QPointer<SoloScreenOverlays> self(this);
+    QMetaObject::invokeMethod(
+        this,
+        [self] {
+            if (self) {
+                self->m_controller.requestUpdate();
+            }
+        },
+        Qt::QueuedConnection);
+}
+
 void SoloScreenOverlays::place()
 {
     const auto metrics = shell::ResponsiveMetrics::of(QSizeF(m_screen.size()));
     for (QWidget* overlay :
         { static_cast<QWidget*>(m_completeCard.data()), static_cast<QWidget*>(m_completionBanner.data()),
-            static_cast<QWidget*>(m_recordBanner.data()), m_challengeSetup.data() }) {
+            static_cast<QWidget*>(m_recordBanner.data()), m_positionChange.data(),
+            static_cast<QWidget*>(m_startMatch.data()), m_challengeSetup.data() }) {
         if (overlay == nullptr) {
             continue;
         }
-        if (overlay == m_completionBanner || overlay == m_recordBanner) {
+        if (overlay == m_positionChange) {
+            overlay->setGeometry(m_screen.rect());
+        } else if (overlay == m_completionBanner || overlay == m_recordBanner) {
             const int top = qRound(metrics.headlineSize());
             overlay->setGeometry(16, top, m_screen.width() - 32, overlay->sizeHint().height());
+        } else if (overlay == m_startMatch) {
+            const QSize size = overlay->sizeHint();
+            overlay->setGeometry(m_screen.width() - 16 - size.width(), m_screen.height() - 16 - size.height(),
+                size.width(), size.height());
         } else {
             overlay->setGeometry(m_screen.rect());
         }

@@ -1,7 +1,11 @@
 #pragma once
 
+#include "training/discipline_enums.h"
+
 #include <QObject>
 #include <QPointer>
+
+#include <optional>
 
 class QWidget;
 
@@ -16,9 +20,11 @@ namespace tarvex::solo
 class CountdownBanner;
 class HomeScreenController;
 class MatchCompleteCard;
+class StartMatchButton;
 
 // The layers over the whole solo screen: the match-complete card, the completion and record
-// countdown banners and the challenge set-up overlay. Each is made when it is due and removed when
+// countdown banners, the three-positions change card and "Start Match" button, and the challenge
+// set-up overlay. Each is made when it is due and removed when
 // it is not.
 class SoloScreenOverlays : public QObject
 {
@@ -39,6 +45,15 @@ private:
     QPointer<CountdownBanner> m_completionBanner;
     QPointer<CountdownBanner> m_recordBanner;
     QPointer<QWidget> m_challengeSetup;
+    // The change-of-position card on its backdrop, and the button that ends a sighting.
+    QPointer<QWidget> m_positionChange;
+    QPointer<StartMatchButton> m_startMatch;
+    std::optional<training::RiflePosition> m_positionChangeFor;
+
+    void refreshThreePositions();
+    void startPositionSighting();
+    void confirmSightingSkip(training::RiflePosition position);
+    void startMatch();
 };
 
 } // namespace tarvex::solo

@@ -8,13 +8,23 @@
 #include "solo/views/finals_banner_texts.h"
 #include "solo/views/panel_style.h"
 #include "solo/views/phase_control_row.h"
+#include "solo/views/rifle_3p_progress_panel.h"
+#include "solo/views/rifle_position_chip.h"
+#include "solo/views/toggle_switch.h"
+#include "solo/screen/solo_rifle3p_controller.h"
+#include "solo/screen/solo_rifle3p_finals_controller.h"
 #include "solo/views/score_panel.h"
 #include "solo/views/spread_readouts.h"
 #include "target/ui/series_grid.h"
 #include "training/event_type.h"
 
+#include <QHBoxLayout>
 #include <QPalette>
+#include <QPushButton>
+#include <QSignalBlocker>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace tarvex::solo
 {
@@ -26,14 +36,60 @@ SoloSideColumn::SoloSideColumn(HomeScreenController& controller, shell::FrameTic
     , m_finalsBanner(new FinalsBanner(this))
     , m_scorePanel(new ScorePanel(this))
     , m_phaseRow(new PhaseControlRow(controller, this))
+    , m_rifle3PRow(new QWidget(this))
+    , m_progress(new Rifle3PProgressPanel({}, m_rifle3PRow))
+    , m_chip(new RiflePositionChip({}, m_rifle3PRow))
+    , m_finalsSkip(new QPushButton(this))
+    , m_sightingRow(new QWidget(this))
+    , m_sightingSwitch(new ToggleSwitch(true, m_sightingRow))
 {
     setObjectName(QStringLiteral("sideColumn"));
     auto* side = new QVBoxLayout(this);
     side->setContentsMargins(8, 8, 8, 8);
     side->setSpacing(8);
-    side->addWidget(m_finalsBanner);
     side->addWidget(m_scorePanel);
+    side->addWidget(m_finalsBanner);
     side->addWidget(m_phaseRow);
+
+    m_rifle3PRow->setObjectName(QStringLiteral("rifle3PRow"));
+    auto* rifleRow = new QHBoxLayout(m_rifle3PRow);
+    rifleRow->setContentsMargins(0, 0, 0, 0);
+    rifleRow->addWidget(m_progress, 1);
+    rifleRow->addWidget(m_chip, 0, Qt::AlignVCenter);
+    side->addWidget(m_rifle3PRow);
+
+    m_finalsSkip->setObjectName(QStringLiteral("finalsSkipButton"));
+    m_finalsSkip->setCursor(Qt::PointingHandCursor);
+    m_finalsSkip->setStyleSheet(
+        QStringLiteral("background: #21262D; color: white; border: none; border-radius: 8px; padding: 8px 10px;"));
+    side->addWidget(m_finalsSkip);
+
+    m_sightingRow->setObjectName(QStringLiteral("showSightingShotsRow"));
+    auto* sightingRow = new QHBoxLayout(m_sightingRow);
+    sightingRow->setContentsMargins(4, 0, 4, 0);
+    sightingRow->addWidget(styledLabel(QStringLiteral("Show Sighting Shots"), 13, 500, soloColours::text, m_sightingRow,
+        QStringLiteral("showSightingShotsLabel")));
+    sightingRow->addStretch();
+    m_sightingSwitch->setObjectName(QStringLiteral("showSightingShotsSwitch"));
+    sightingRow->addWidget(m_sightingSwitch);
+    side->addWidget(m_sightingRow);
+
+    connect(m_finalsSkip, &QPushButton::clicked, this, [this] {
+        if (m_controller.state.isRifle3PFinals) {
+            if (SoloRifle3PFinalsController* finals = m_controller.rifle3PFinalsController()) {
+                finals->skipKneelingSighting();
+            }
+        } else if (SoloFinalsController* finals = m_controller.finalsController()) {
+            finals->skipPhaseManually();
+        }
+        m_controller.requestUpdate();
+    });
+    connect(m_sightingSwitch, &QAbstractButton::toggled, this, [this](bool on) {
+        if (m_controller.state.showSightingShots != on) {
+            m_controller.state.showSightingShots = on;
+            m_controller.requestUpdate();
+        }
+    });
 
     connect(m_scorePanel, &ScorePanel::decimalScoringToggled, this, [this](bool on) {
         m_controller.state.decimalScoring = on;
@@ -84,13 +140,68 @@ void SoloSideColumn::refresh(QSizeF screenSize, bool showTotals)
     }
     data.scale = metrics.isLargeDisplay() ? 1.0 : (metrics.shortestSide() >= 600 ? 0.9 : 0.8);
     m_scorePanel->setData(data);
+    refreshRifle3PRow();
+    refreshFinalsSkip();
+    refreshSightingSwitch(screenSize);
     refreshSeriesGrid(screenSize, showTotals);
+}
+
+void SoloSideColumn::refreshRifle3PRow()
+{
+    SoloRifle3PController* rifle = m_controller.state.isRifle3PMatch ? m_controller.rifle3PController() : nullptr;
+    m_rifle3PRow->setVisible(rifle != nullptr);
+    if (!rifle) {
+        return;
+    }
+    const Rifle3PState current = rifle->state();
+    m_progress->setInputs({ current.currentPosition, current.shotsInPosition, current.totalMatchShots,
+        current.isInitialSighting, current.targetShotsPerPosition });
+    m_chip->setInputs({ current.currentPosition, current.currentPhase, current.shotsInPosition,
+        current.isInitialSighting, current.targetShotsPerPosition });
+}
+
+void SoloSideColumn::refreshFinalsSkip()
+{
+    std::optional<QString> text;
+    if (training::isFinalsMode(m_controller.mode())) {
+        if (m_controller.state.isRifle3PFinals) {
+            const SoloRifle3PFinalsController* finals = m_controller.rifle3PFinalsController();
+            if (finals && finals->phase() == training::Finals3PPhase::kneelingSighting) {
+                text = QStringLiteral("Skip Sighting");
+            }
+        } else if (const SoloFinalsController* finals = m_controller.finalsController();
+                   finals && finals->phase() == FinalsPhase::sighting) {
+            text = QStringLiteral("⏭ Skip Phase");
+        }
+    }
+    m_finalsSkip->setText(text.value_or(QString()));
+    m_finalsSkip->setVisible(text.has_value());
+}
+
+void SoloSideColumn::refreshSightingSwitch(QSizeF screenSize)
+{
+    const HomeScreenState& state = m_controller.state;
+    const bool sightingShots = state.currentSeriesIndex >= 0 && state.currentSeriesIndex < state.series.size()
+        && !state.series[state.currentSeriesIndex].sightingShots.isEmpty();
+    m_sightingRow->setVisible(state.phase == training::MatchPhase::match && sightingShots);
+    {
+        const QSignalBlocker quiet(m_sightingSwitch);
+        m_sightingSwitch->setChecked(state.showSightingShots);
+    }
+    // Drawn at 80 % on small screens.
+    const QSize full = m_sightingSwitch->sizeHint();
+    const double scale = std::min(screenSize.width(), screenSize.height()) < 600 ? 0.8 : 1.0;
+    m_sightingSwitch->setFixedSize(qRound(full.width() * scale), qRound(full.height() * scale));
 }
 
 void SoloSideColumn::refreshSeriesGrid(QSizeF screenSize, bool showTotals)
 {
     const HomeScreenState& state = m_controller.state;
+    // Recovery's stand-ins for lost shots keep their place in the match but have no value to show.
     m_gridSeries = state.series;
+    for (training::Series& series : m_gridSeries) {
+        series.shots.removeIf([](const training::Shot& shot) { return shot.isPlaceholder(); });
+    }
     const double gridWidth = width() > 0 ? width() : screenSize.width() * 0.3;
     target::SeriesGrid::Inputs grid;
     grid.series = &m_gridSeries;

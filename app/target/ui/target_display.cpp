@@ -396,7 +396,8 @@ void TargetDisplay::rebuildPages()
 
 void TargetDisplay::layoutPages()
 {
-    const int available = m_pager->height();
+    // The face fits its pane by the smaller side, so that a wide pane shows it whole.
+    const int available = std::min(m_pager->width(), m_pager->height());
     const int side = available > 0 ? available : qRound(m_inputs.fallbackSize);
     const int current = std::clamp(currentPageIndex(), 0, std::max(0, pageCount() - 1));
     for (int i = 0; i < m_pages.size(); ++i) {

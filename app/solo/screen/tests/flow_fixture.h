@@ -118,6 +118,7 @@ public:
     FinalsPhase phase() const override { return current; }
     void moveToPhase(FinalsPhase phase) override { current = phase; }
     std::chrono::seconds phaseTime() const override { return finalsPhaseTime(current); }
+    void skipPhaseManually() override { }
     void attach(HomeScreenController&) override { }
     void detach() override { }
     void dispose() override { }

@@ -93,6 +93,7 @@ public:
     int attachCount = 0;
     int detachCount = 0;
     int disposeCount = 0;
+    int skipCount = 0;
     QList<FinalsPhase> moves;
 
     FinalsPhase phase() const override { return currentPhase; }
@@ -102,6 +103,7 @@ public:
         moves.append(phase);
     }
     std::chrono::seconds phaseTime() const override { return finalsPhaseTime(currentPhase); }
+    void skipPhaseManually() override { ++skipCount; }
     void attach(HomeScreenController&) override { ++attachCount; }
     void detach() override { ++detachCount; }
     void dispose() override { ++disposeCount; }

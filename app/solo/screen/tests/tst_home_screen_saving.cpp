@@ -134,7 +134,7 @@ private Q_SLOTS:
             screen->state.sessionMetadata.shotsFired, metadata == Outcome::succeed ? 10 : before.shotsFired);
         const Json finalsState = store->finalsStates.first();
         QCOMPARE(finalsState.at("currentPhase").get<QString>(), QStringLiteral("FinalsPhase.sighting"));
-        QCOMPARE(finalsState.at("playerId").get<QString>(), QStringLiteral("practice"));
+        QCOMPARE(finalsState.at("playerId").get<QString>(), QStringLiteral("builtin-guest"));
         store->gate->open();
     }
 
@@ -156,7 +156,7 @@ private Q_SLOTS:
         QCOMPARE(store->sessions.size(), 1);
         const training::Session saved = store->sessions.first();
         QCOMPARE(saved.id, screen->state.sessionId);
-        QCOMPARE(saved.playerId, QStringLiteral("practice"));
+        QCOMPARE(saved.playerId, QStringLiteral("builtin-guest"));
         QCOMPARE(saved.matchType, MatchMode::practice);
         QCOMPARE(saved.status, QStringLiteral("complete"));
         QCOMPARE(saved.totalDecimalScore, 99.4);

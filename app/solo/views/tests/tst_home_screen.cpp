@@ -19,6 +19,11 @@
 #include "solo/views/home_screen.h"
 #include "solo/views/match_complete_card.h"
 #include "solo/views/solo_view_hooks.h"
+#include "solo/views/shot_table.h"
+#include "solo/views/solo_body_split.h"
+#include "solo/views/zoom_speaker_block.h"
+#include "audio/ui/announcement_settings_menu.h"
+#include "target/ui/series_grid.h"
 #include "target/ui/connection/connection_status_bar.h"
 #include "target/ui/target_display.h"
 #include "target/ui/target_page_controller.h"
@@ -28,7 +33,9 @@
 #include "tests/support/test_home.h"
 #include "home_screen_test_screen.h"
 
+#include <QCheckBox>
 #include <QDir>
+#include <QFrame>
 #include <QLabel>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -74,6 +81,14 @@ private Q_SLOTS:
     void layoutAndReferencePictures_data();
     void layoutAndReferencePictures();
     void fullViewDrawsTheTargetAndLeavesTheNormalViewWhole();
+    void bodySplitWeights_data();
+    void bodySplitWeights();
+    void zoomLabelText_data();
+    void zoomLabelText();
+    void zoomBlockDropsItsTextsWhenNarrow_data();
+    void zoomBlockDropsItsTextsWhenNarrow();
+    void speakerSwitchTurnsTheAnnouncerOff();
+    void placeholderShotsAreNeitherDrawnNorCounted();
 };
 
 void tst_HomeScreen::threeTapsCycleFocusFullscreenNormal()
@@ -407,17 +422,34 @@ void tst_HomeScreen::layoutAndReferencePictures()
     };
     const QRect panel = box(QStringLiteral("shotInfoPanel"));
     QVERIFY(QRect(QPoint(0, 0), window).contains(panel));
-    QVERIFY(panel.right() > window.width() * 3 / 4);
     QVERIFY(panel.height() > 60);
+    // One row in both orientations: the side column right of the target pane.
+    QVERIFY(side.left() >= target.right());
+    QCOMPARE(side.top(), target.top());
+    // The shot panel starts in the bottom right corner.
+    QVERIFY(panel.bottom() > window.height() * 3 / 4);
     if (window.width() > window.height()) {
-        QVERIFY(side.left() >= target.right());
-        // The shot panel starts in the bottom right corner.
-        QVERIFY(panel.bottom() > window.height() * 3 / 4);
+        QVERIFY(panel.right() > window.width() * 3 / 4);
     } else {
-        QVERIFY(side.top() >= target.bottom());
-        // Upright it waits at the target's foot, clear of the series grid.
+        // Upright it waits in the target pane's corner, clear of the series grid.
+        QVERIFY(panel.right() <= box(QStringLiteral("targetPanel")).right());
         QVERIFY2(!panel.intersects(box(QStringLiteral("seriesGrid"))), "the shot panel leaves the series grid free");
     }
+    // The whole face lies inside its pane: the page that draws it is square and within the pane.
+    const QRect pane = box(QStringLiteral("targetPanel"));
+    QRect face;
+    auto* display = s.find<target::TargetDisplay>(QStringLiteral("targetDisplay"));
+    for (int i = 0; i < display->pageCount(); ++i) {
+        target::TargetPageView* page = display->page(i);
+        if (page && page->isVisibleTo(s.navigator.get())) {
+            face = QRect(page->mapTo(s.navigator.get(), QPoint(0, 0)), page->size());
+        }
+    }
+    QVERIFY(face.width() > 200);
+    QCOMPARE(face.width(), face.height());
+    QVERIFY2(pane.contains(face), qPrintable(QStringLiteral("face %1,%2 %3x%4 in pane %5,%6 %7x%8")
+                                           .arg(face.x()).arg(face.y()).arg(face.width()).arg(face.height())
+                                           .arg(pane.x()).arg(pane.y()).arg(pane.width()).arg(pane.height())));
     QVERIFY2(!panel.intersects(box(QStringLiteral("displayModeButton"))), "Focus is not over the shot panel");
 
     // What changes from run to run: the wall clock and the fake target's port.
@@ -490,6 +522,118 @@ void tst_HomeScreen::fullViewDrawsTheTargetAndLeavesTheNormalViewWhole()
     }
     QVERIFY(!s.shown(QStringLiteral("fullscreenPage")));
     QVERIFY2(drawnPage(s.find<target::TargetDisplay>(QStringLiteral("targetDisplay"))), "the normal view is whole again");
+}
+
+void tst_HomeScreen::bodySplitWeights_data()
+{
+    QTest::addColumn<QSize>("window");
+    QTest::addColumn<int>("target");
+    QTest::addColumn<int>("side");
+    QTest::newRow("500 wide") << QSize(500, 800) << 50 << 50;
+    QTest::newRow("700 wide") << QSize(700, 900) << 55 << 44;
+    QTest::newRow("1000 wide, landscape") << QSize(1000, 700) << 65 << 35;
+    QTest::newRow("1000 wide, portrait") << QSize(1000, 1400) << 57 << 42;
+    QTest::newRow("1280 by 800") << QSize(1280, 800) << 65 << 35;
+}
+
+void tst_HomeScreen::bodySplitWeights()
+{
+    QFETCH(QSize, window);
+    QFETCH(int, target);
+    QFETCH(int, side);
+    QCOMPARE(bodySplitFor(QSizeF(window)), (BodySplit { target, side }));
+
+    Screen s(MatchMode::match60, window);
+    const QRect pane = s.find(QStringLiteral("targetPanel"))->geometry();
+    const QRect column = s.find(QStringLiteral("sideColumn"))->geometry();
+    QCOMPARE(pane.width() + column.width(), window.width());
+    QCOMPARE(pane.width(), window.width() * target / (target + side));
+}
+
+void tst_HomeScreen::zoomLabelText_data()
+{
+    QTest::addColumn<double>("zoom");
+    QTest::addColumn<bool>("autoZoom");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("auto off") << 2.46 << false << QStringLiteral("Zoom:");
+    QTest::newRow("near a whole 3") << 3.004 << true << QStringLiteral("Zoom:");
+    QTest::newRow("whole 1") << 1.0 << true << QStringLiteral("Zoom:");
+    QTest::newRow("2.46 rounds up") << 2.46 << true << QStringLiteral("Zoom: 2.5x");
+    QTest::newRow("2.4") << 2.4 << true << QStringLiteral("Zoom: 2.4x");
+    QTest::newRow("6 is not one of the five") << 6.0 << true << QStringLiteral("Zoom: 6.0x");
+}
+
+void tst_HomeScreen::zoomLabelText()
+{
+    QFETCH(double, zoom);
+    QFETCH(bool, autoZoom);
+    QFETCH(QString, text);
+    QCOMPARE(zoomLabel(zoom, autoZoom), text);
+}
+
+void tst_HomeScreen::zoomBlockDropsItsTextsWhenNarrow_data()
+{
+    QTest::addColumn<QSize>("window");
+    QTest::addColumn<bool>("narrow");
+    QTest::newRow("1280 by 720") << QSize(1280, 720) << false;
+    QTest::newRow("1000 wide") << QSize(1000, 720) << true;
+    QTest::newRow("short side 599") << QSize(1280, 599) << true;
+}
+
+void tst_HomeScreen::zoomBlockDropsItsTextsWhenNarrow()
+{
+    QFETCH(QSize, window);
+    QFETCH(bool, narrow);
+    QCOMPARE(isNarrowZoomBlock(QSizeF(window)), narrow);
+    Screen s(MatchMode::match60, window);
+    for (const char* name : { "zoomLabel", "autoZoomCaption", "zoomSpeakerDivider" }) {
+        QVERIFY2(s.shown(QString::fromLatin1(name)) == !narrow, name);
+    }
+    QVERIFY(s.shown(QStringLiteral("zoomSlider")));
+    QVERIFY(s.shown(QStringLiteral("speakerControl")));
+}
+
+void tst_HomeScreen::speakerSwitchTurnsTheAnnouncerOff()
+{
+    Screen s;
+    auto* speaker = s.find<audio::ui::AnnouncementSettingsMenu>(QStringLiteral("speakerControl"));
+    QVERIFY(speaker);
+    QVERIFY(s.announcer->enabled());
+    speaker->openMenu();
+    QVERIFY(speaker->popup());
+    auto* enable = speaker->popup()->findChild<QCheckBox*>(QStringLiteral("enableAnnouncements"));
+    QVERIFY(enable);
+    enable->click();
+    QVERIFY(!s.announcer->enabled());
+    QVERIFY(!speaker->menuEnabled());
+}
+
+// Recovery's stand-ins keep their places (the next shot is the eighth) but the grid, the totals
+// and the shot table leave them out.
+void tst_HomeScreen::placeholderShotsAreNeitherDrawnNorCounted()
+{
+    Screen s;
+    s.fillSeries(false, 0);
+    for (int i = 0; i < 7; ++i) {
+        Shot stand = shotAt(0, 0, 10.9, training::ShotType::match, i);
+        stand.undoReason = QStringLiteral("recovery_placeholder");
+        s.state().series[0].shots.append(stand);
+    }
+    s.state().phase = MatchPhase::match;
+    s.state().currentSeriesIndex = 0;
+    s.state().shotsRemaining = 53;
+    s.controller->requestUpdate();
+    QTest::qWait(0);
+
+    auto* grid = s.find<target::SeriesGrid>(QStringLiteral("seriesGrid"));
+    QVERIFY(grid);
+    QCOMPARE(s.state().totalScore, 0.0);
+    ShotTable::Inputs rows;
+    rows.shots = s.state().series[0].shots;
+    const ShotTable table(rows);
+    QCOMPARE(table.rowCount(), 7);
+    QCOMPARE(table.rowTexts(0).value(1), QStringLiteral("\u2014"));
+    QCOMPARE(table.rowTexts(0).value(2), QStringLiteral("\u2014"));
 }
 
 TARVEX_TEST_MAIN(tst_HomeScreen)

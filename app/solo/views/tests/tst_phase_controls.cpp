@@ -15,8 +15,10 @@
 #include "tests/support/fake_target.h"
 #include "tests/support/test_home.h"
 
+#include <QAction>
 #include <QLabel>
 #include <QPushButton>
+#include <QToolButton>
 #include <QTest>
 
 #include <memory>
@@ -212,6 +214,50 @@ private Q_SLOTS:
         QTest::qWait(50);
         QVERIFY(!recogniser.listening);
         QVERIFY(!s.visible(QStringLiteral("microphoneLiveIndicator")));
+    }
+
+    // The menu beside the skip holds one entry; choosing it turns the switch on, stores it, starts
+    // the listening and lights the dot.
+    void voiceSwitchEntryTurnsTheSwitchOn()
+    {
+        audio::test::RecordingSpeechRecognizer recogniser;
+        PhaseScreen s(MatchMode::match60, true, &recogniser, false);
+        auto* menuButton = s.find<QToolButton>(QStringLiteral("voiceSwitchMenuButton"));
+        QVERIFY(menuButton && s.visible(QStringLiteral("voiceSwitchMenuButton")));
+        QCOMPARE(menuButton->toolTip(), QStringLiteral("Voice switch: say \"go for record\" to start record shots"));
+        QAction* entry = s.find<QAction>(QStringLiteral("voiceSwitchEntry"));
+        QVERIFY(entry);
+        QVERIFY(entry->text().endsWith(QStringLiteral("Voice switch OFF")));
+        QVERIFY(!s.visible(QStringLiteral("voiceSwitchDot")));
+
+        entry->trigger();
+        QVERIFY(entry->text().endsWith(QStringLiteral("Voice switch ON")));
+        QVERIFY(s.controller->state.voiceSwitchEnabled);
+        QVERIFY(s.preferences.getBool(QLatin1String(audio::voiceSwitchEnabledKey)));
+        QVERIFY(s.visible(QStringLiteral("voiceSwitchDot")));
+        QVERIFY(tarvex::test::waitUntil([&] { return recogniser.listening; }));
+
+        entry->trigger();
+        QVERIFY(entry->text().endsWith(QStringLiteral("Voice switch OFF")));
+        QVERIFY(!s.preferences.getBool(QLatin1String(audio::voiceSwitchEnabledKey)));
+        QVERIFY(!recogniser.listening);
+    }
+
+    // Without a microphone or model the entry goes back to OFF and the screen goes on.
+    void voiceSwitchWithoutRecognitionStaysOff()
+    {
+        audio::test::RecordingSpeechRecognizer recogniser;
+        recogniser.available = false;
+        PhaseScreen s(MatchMode::match60, true, &recogniser, false);
+        QAction* entry = s.find<QAction>(QStringLiteral("voiceSwitchEntry"));
+        QVERIFY(entry);
+        entry->trigger();
+        QVERIFY(tarvex::test::waitUntil([&] { return recogniser.initialiseCalls > 0; }));
+        QVERIFY(tarvex::test::waitUntil([&] { return entry->text().endsWith(QStringLiteral("Voice switch OFF")); }));
+        QVERIFY(!s.controller->remoteSwitch()->voiceSwitchEnabled());
+        QVERIFY(!recogniser.listening);
+        QVERIFY(!s.visible(QStringLiteral("voiceSwitchDot")));
+        QVERIFY(s.visible(QStringLiteral("phaseControlRow")));
     }
 
     void noMicrophoneWithoutARecogniser()

@@ -1,6 +1,7 @@
 #include "target/ui/faces/auto_zoom.h"
 
 #include "platform/debug_log.h"
+#include "training/shot_row_decoders.h"
 
 #include <algorithm>
 #include <cmath>
@@ -35,8 +36,9 @@ double visibleRadius(training::EventType event)
 
 } // namespace
 
-double autoZoomFor(const QList<training::Shot>& shots, training::EventType event, double maxZoom)
+double autoZoomFor(const QList<training::Shot>& allShots, training::EventType event, double maxZoom)
 {
+    const QList<training::Shot> shots = training::realShots(allShots);
     if (shots.isEmpty()) {
         return 1.0;
     }
@@ -57,8 +59,9 @@ double autoZoomFor(const QList<training::Shot>& shots, training::EventType event
     return zoom;
 }
 
-double autoZoomForShots(const QList<training::Shot>& shots, training::EventType event)
+double autoZoomForShots(const QList<training::Shot>& allShots, training::EventType event)
 {
+    const QList<training::Shot> shots = training::realShots(allShots);
     if (shots.isEmpty()) {
         return 1.0;
     }

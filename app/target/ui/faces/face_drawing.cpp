@@ -109,6 +109,10 @@ void drawShots(QPainter& painter, const QList<training::Shot>& shots, QPointF ce
     const double labelSize = 1.2 * radiusMm * s;
     for (qsizetype i = 0; i < shots.size(); ++i) {
         const training::Shot& shot = shots[i];
+        // Recovery's stand-ins for lost shots are not drawn; the real shots keep their numbers.
+        if (shot.isPlaceholder()) {
+            continue;
+        }
         const bool last = i == shots.size() - 1;
         const QColor colour = markers.allShots.value_or(last ? kLastShot : markers.otherShot);
         const QPointF at = centre + QPointF(shot.x * s, shot.y * s);

@@ -3,6 +3,7 @@
 #include "target/ui/faces/overlay_target_painter.h"
 #include "target/ui/faces/painter_factory.h"
 
+#include "storage/placeholder_shot.h"
 #include "tests/support/log_capture.h"
 #include "tests/support/test_home.h"
 
@@ -78,6 +79,8 @@ private Q_SLOTS:
     void autoZoomFor();
     void autoZoomForShots_data();
     void autoZoomForShots();
+    void placeholdersAreNotZoomedTo_data();
+    void placeholdersAreNotZoomedTo();
 
 private:
     std::unique_ptr<tarvex::test::TestHome> m_home;
@@ -258,6 +261,33 @@ void tst_PainterFactory::autoZoomForShots()
     tarvex::test::LogCapture log;
     QVERIFY(std::abs(tarvex::target::autoZoomForShots(shots, event) - zoom) < 1e-12);
     QCOMPARE(log.count(QStringLiteral("AutoZoom:")), 0);
+}
+
+void tst_PainterFactory::placeholdersAreNotZoomedTo_data()
+{
+    QTest::addColumn<EventType>("event");
+    QTest::newRow("10 m air rifle") << EventType::airRifle10m;
+    QTest::newRow("25 m precision") << EventType::centreFire25m;
+    QTest::newRow("50 m rifle") << EventType::rifleProne50m;
+}
+
+// Recovery's stand-ins sit at the centre: the automatic zoom goes by the real shots alone.
+void tst_PainterFactory::placeholdersAreNotZoomedTo()
+{
+    QFETCH(EventType, event);
+    QList<Shot> standIns;
+    for (int i = 0; i < 7; ++i) {
+        Shot shot = shotAt(0, 0);
+        shot.score = 10;
+        shot.undoReason = QString::fromLatin1(tarvex::storage::kPlaceholderShotReason);
+        standIns.append(shot);
+    }
+    QList<Shot> mixed = standIns;
+    mixed.append(shotAt(12, -9));
+    const QList<Shot> real { shotAt(12, -9) };
+    QCOMPARE(tarvex::target::autoZoomFor(mixed, event, 8.0), tarvex::target::autoZoomFor(real, event, 8.0));
+    QCOMPARE(tarvex::target::autoZoomForShots(mixed, event), tarvex::target::autoZoomForShots(real, event));
+    QCOMPARE(tarvex::target::autoZoomForShots(standIns, event), 1.0);
 }
 
 TARVEX_TEST_GUILESS_MAIN(tst_PainterFactory)

@@ -1,0 +1,119 @@
+#include "solo/views/position_change_card.h"
+
+#include "solo/views/rifle_position_style.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace tarvex::solo
+{
+
+using training::RiflePosition;
+
+namespace
+{
+
+QString iceland(int pixelSize, bool bold)
+{
+    return QStringLiteral("font-family: \"Iceland\"; font-size: %1px; font-weight: %2;")
+        .arg(pixelSize)
+        .arg(bold ? 700 : 400);
+}
+
+QLabel* badge(const QString& text, const QColor& colour, QWidget* parent, const QString& name)
+{
+    QLabel* label = icelandLabel(text, 13, true, Qt::white, parent, name);
+    label->setStyleSheet(label->styleSheet()
+        + QStringLiteral(" background: %1; border-radius: 10px; padding: 3px 10px;").arg(colour.name()));
+    return label;
+}
+
+} // namespace
+
+std::optional<RiflePosition> PositionChangeCard::positionBefore(RiflePosition position)
+{
+    switch (position) {
+    case RiflePosition::prone:
+        return RiflePosition::kneeling;
+    case RiflePosition::standing:
+        return RiflePosition::prone;
+    case RiflePosition::kneeling:
+        break;
+    }
+    return std::nullopt;
+}
+
+PositionChangeCard::PositionChangeCard(Inputs inputs, QWidget* parent)
+    : QWidget(parent)
+    , m_start(new QPushButton(QStringLiteral("\U0001F441 Start Sighting"), this))
+    , m_skip(new QPushButton(QStringLiteral("\u23ED Skip Sighting"), this))
+{
+    setObjectName(QStringLiteral("positionChangeCard"));
+    setAttribute(Qt::WA_StyledBackground);
+    const QColor colour = riflePositionColour(inputs.newPosition);
+    setStyleSheet(QStringLiteral("#positionChangeCard { background: white; border: 3px solid %1; border-radius: 16px; }")
+                      .arg(colour.name()));
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(24, 20, 24, 18);
+    column->setSpacing(10);
+    column->addWidget(badge(QStringLiteral("\u23F1 Timer is running!"), QColor(0xFF, 0x98, 0x00), this,
+                          QStringLiteral("timerRunningBadge")),
+        0, Qt::AlignCenter);
+    if (inputs.completedPosition) {
+        column->addWidget(badge(QStringLiteral("\u2713 %1: %2 shots completed")
+                                    .arg(riflePositionWord(*inputs.completedPosition))
+                                    .arg(inputs.completedShots),
+                              QColor(0x3F, 0xB9, 0x50), this, QStringLiteral("completedBadge")),
+            0, Qt::AlignCenter);
+    }
+    column->addWidget(icelandLabel(QStringLiteral("\u21C4 Change to ") + riflePositionWord(inputs.newPosition), 28,
+                          true, colour, this, QStringLiteral("changeToLabel")),
+        0, Qt::AlignCenter);
+    column->addWidget(icelandLabel(QStringLiteral("Sighting Phase"), 16, false, QColor(0x6E, 0x76, 0x81), this,
+                          QStringLiteral("sightingPhaseLabel")),
+        0, Qt::AlignCenter);
+
+    m_skip->setObjectName(QStringLiteral("skipSightingButton"));
+    m_skip->setStyleSheet(iceland(15, true)
+        + QStringLiteral(" color: #6E7681; background: white; border: 1px solid #8B949E; border-radius: 8px; "
+                         "padding: 8px 14px;"));
+    m_start->setObjectName(QStringLiteral("startSightingButton"));
+    m_start->setStyleSheet(iceland(15, true)
+        + QStringLiteral(" color: white; background: %1; border: none; border-radius: 8px; padding: 8px 14px;")
+              .arg(colour.name()));
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(m_skip);
+    buttons->addWidget(m_start);
+    column->addLayout(buttons);
+
+    QLabel* hint = icelandLabel(
+        QStringLiteral("Shoot sighting shots to adjust, then tap \"Start Match\" when ready"), 12, false,
+        QColor(0x8B, 0x94, 0x9E), this, QStringLiteral("positionChangeHint"));
+    hint->setAlignment(Qt::AlignCenter);
+    hint->setWordWrap(true);
+    column->addWidget(hint);
+
+    connect(m_start, &QPushButton::clicked, this, [action = std::move(inputs.onStartSighting)] {
+        if (action) {
+            action();
+        }
+    });
+    connect(m_skip, &QPushButton::clicked, this, [action = std::move(inputs.onSkipSighting)] {
+        if (action) {
+            action();
+        }
+    });
+}
+
+QStringList PositionChangeCard::texts() const
+{
+    QStringList all;
+    for (const QLabel* label : findChildren<QLabel*>()) {
+        all << label->text();
+    }
+    return all;
+}
+
+} // namespace tarvex::solo

@@ -1,0 +1,78 @@
+#include "solo/views/skip_sighting_dialog.h"
+
+#include "shell/ui/modal_overlay.h"
+#include "solo/views/rifle_position_style.h"
+#include "solo/views/solo_dialog.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace tarvex::solo
+{
+
+SkipSightingDialog::SkipSightingDialog(training::RiflePosition position, shell::ModalOverlay* overlay, QWidget* parent)
+    : QWidget(parent)
+{
+    setObjectName(QStringLiteral("skipSightingContent"));
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(20, 18, 20, 12);
+    column->setSpacing(10);
+    auto* title = new QHBoxLayout;
+    title->addWidget(icelandLabel(QStringLiteral("\u26A0"), 20, true, QColor(0xFF, 0x98, 0x00), this));
+    title->addWidget(icelandLabel(QStringLiteral("Skip Sighting?"), 20, true, Qt::white, this,
+        QStringLiteral("skipSightingTitle")));
+    title->addStretch();
+    column->addLayout(title);
+    QLabel* body = icelandLabel(QStringLiteral("Are you sure you want to skip sighting for ")
+            + riflePositionWord(position) + QStringLiteral(" position?"),
+        15, false, QColor(0xE5, 0xE7, 0xEB), this, QStringLiteral("skipSightingText"));
+    body->setWordWrap(true);
+    column->addWidget(body);
+    QLabel* info = icelandLabel(QStringLiteral("\u2139 Match shots will start immediately. Timer is still running!"),
+        13, false, QColor(0x1F, 0x6F, 0xEB), this, QStringLiteral("skipSightingInfo"));
+    info->setStyleSheet(info->styleSheet() + QStringLiteral(" background: #DDF4FF; border-radius: 8px; padding: 8px;"));
+    info->setWordWrap(true);
+    column->addWidget(info);
+
+    auto* actions = new QHBoxLayout;
+    actions->addStretch();
+    auto* cancel = dialogAction(QStringLiteral("Cancel"), QStringLiteral("skipSightingCancel"), false, this);
+    auto* confirm = new QPushButton(QStringLiteral("Skip & Start Match"), this);
+    confirm->setObjectName(QStringLiteral("skipSightingConfirm"));
+    confirm->setStyleSheet(QStringLiteral("QPushButton { font-family: \"Iceland\"; font-size: 15px; font-weight: 700; "
+                                          "color: white; background: %1; border: none; border-radius: 8px; "
+                                          "padding: 8px 14px; }")
+                               .arg(riflePositionColour(position).name()));
+    actions->addWidget(cancel);
+    actions->addWidget(confirm);
+    column->addLayout(actions);
+
+    QPointer<shell::ModalOverlay> open(overlay);
+    connect(cancel, &QPushButton::clicked, this, [open] {
+        if (open) {
+            open->close(false);
+        }
+    });
+    connect(confirm, &QPushButton::clicked, this, [open] {
+        if (open) {
+            open->close(true);
+        }
+    });
+}
+
+QCoro::Task<bool> askSkipSighting(QWidget* context, training::RiflePosition position)
+{
+    if (context == nullptr) {
+        co_return false;
+    }
+    QPointer<shell::ModalOverlay> overlay = openSoloDialog(
+        context, [position](shell::ModalOverlay* open) { return new SkipSightingDialog(position, open); },
+        QStringLiteral("skipSightingDialog"), false);
+    const std::optional<QVariant> value = co_await overlay->result();
+    co_return value && value->toBool();
+}
+
+} // namespace tarvex::solo

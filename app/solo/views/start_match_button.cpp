@@ -1,0 +1,24 @@
+#include "solo/views/start_match_button.h"
+
+#include "solo/views/rifle_position_style.h"
+
+namespace tarvex::solo
+{
+
+StartMatchButton::StartMatchButton(training::RiflePosition position, QWidget* parent)
+    : QPushButton(QStringLiteral("\u25B6 Start Match"), parent)
+{
+    setObjectName(QStringLiteral("startMatchButton"));
+    setCursor(Qt::PointingHandCursor);
+    setPosition(position);
+}
+
+void StartMatchButton::setPosition(training::RiflePosition position)
+{
+    setStyleSheet(QStringLiteral("QPushButton { font-family: \"Iceland\"; font-size: 16px; font-weight: 700; "
+                                 "color: white; background: %1; border: none; border-radius: 22px; "
+                                 "padding: 10px 20px; }")
+                      .arg(riflePositionColour(position).name()));
+}
+
+} // namespace tarvex::solo

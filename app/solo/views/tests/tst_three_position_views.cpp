@@ -1,0 +1,203 @@
+#include "shell/ui/modal_overlay.h"
+#include "solo/views/position_change_card.h"
+#include "solo/views/rifle_3p_progress_panel.h"
+#include "solo/views/rifle_position_chip.h"
+#include "solo/views/sensor_reading_tile.h"
+#include "solo/views/skip_sighting_dialog.h"
+#include "solo/views/start_match_button.h"
+#include "tests/support/event_loop.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
+
+#include <QCoroTask>
+
+#include <optional>
+#include "tests/support/test_runner.h"
+
+using namespace tarvex::solo;
+using tarvex::training::Position3PPhase;
+using tarvex::training::RiflePosition;
+
+using Column = Rifle3PProgressPanel::Column;
+
+Q_DECLARE_METATYPE(std::optional<int>)
+Q_DECLARE_METATYPE(Column)
+
+class tst_ThreePositionViews : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void chip_data()
+    {
+        QTest::addColumn<int>("position");
+        QTest::addColumn<int>("phase");
+        QTest::addColumn<int>("shots");
+        QTest::addColumn<bool>("initial");
+        QTest::addColumn<QString>("label");
+        QTest::addColumn<QString>("count");
+        QTest::addColumn<QColor>("background");
+
+        QTest::newRow("initial sighting") << int(RiflePosition::kneeling) << int(Position3PPhase::sighting) << 0
+                                          << true << "SIGHT" << QString() << QColor(0x21, 0x26, 0x2D);
+        QTest::newRow("prone sighting") << int(RiflePosition::prone) << int(Position3PPhase::sighting) << 0 << false
+                                        << "P-S" << QString() << QColor(0x3F, 0xB9, 0x50);
+        QTest::newRow("prone match, 7 of 20") << int(RiflePosition::prone) << int(Position3PPhase::match) << 7
+                                              << false << "P-M" << "7/20" << QColor(0x3F, 0xB9, 0x50);
+        QTest::newRow("standing match") << int(RiflePosition::standing) << int(Position3PPhase::match) << 20
+                                        << false << "S-M" << "20/20" << QColor(0xF8, 0x51, 0x49);
+    }
+
+    void chip()
+    {
+        QFETCH(int, position);
+        QFETCH(int, phase);
+        QFETCH(int, shots);
+        QFETCH(bool, initial);
+        QFETCH(QString, label);
+        QFETCH(QString, count);
+        QFETCH(QColor, background);
+        RiflePositionChip chip({ RiflePosition(position), Position3PPhase(phase), shots, initial, 20 });
+        QCOMPARE(chip.labelText(), label);
+        QCOMPARE(chip.countText(), count);
+        QCOMPARE(chip.background(), background);
+    }
+
+    void progressColumns_data()
+    {
+        QTest::addColumn<int>("position");
+        QTest::addColumn<int>("inPosition");
+        QTest::addColumn<int>("total");
+        QTest::addColumn<bool>("initial");
+        QTest::addColumn<QList<Column>>("columns");
+        QTest::addColumn<QString>("totalText");
+
+        QTest::newRow("start of a match") << int(RiflePosition::kneeling) << 0 << 0 << true
+                                          << QList<Column> { { 0, false, false }, { 0, false, false }, { 0, false, false } }
+                                          << "0 / 60 shots";
+        QTest::newRow("kneeling done, prone begins") << int(RiflePosition::prone) << 0 << 20 << false
+            << QList<Column> { { 20, true, false }, { 0, false, true }, { 0, false, false } } << "20 / 60 shots";
+        QTest::newRow("prone half way") << int(RiflePosition::prone) << 5 << 25 << false
+            << QList<Column> { { 20, true, false }, { 5, false, true }, { 0, false, false } } << "25 / 60 shots";
+        QTest::newRow("end of a 60-shot match") << int(RiflePosition::standing) << 20 << 60 << false
+            << QList<Column> { { 20, true, false }, { 20, true, false }, { 20, true, true } } << "60 / 60 shots";
+    }
+
+    void progressColumns()
+    {
+        QFETCH(int, position);
+        QFETCH(int, inPosition);
+        QFETCH(int, total);
+        QFETCH(bool, initial);
+        QFETCH(QList<Column>, columns);
+        QFETCH(QString, totalText);
+        const Rifle3PProgressPanel::Inputs inputs { RiflePosition(position), inPosition, total, initial, 20 };
+        QCOMPARE(Rifle3PProgressPanel::columnsFor(inputs), columns);
+        Rifle3PProgressPanel panel(inputs);
+        QCOMPARE(panel.totalText(), totalText);
+        QCOMPARE(panel.countTexts().value(0), QStringLiteral("%1/20").arg(columns[0].shots));
+    }
+
+    void changeCard_data()
+    {
+        QTest::addColumn<int>("position");
+        QTest::addColumn<int>("completedShots");
+        QTest::addColumn<QString>("completed");
+        QTest::addColumn<QString>("changeTo");
+
+        QTest::newRow("to kneeling") << int(RiflePosition::kneeling) << 20 << QString() << "\u21C4 Change to Kneeling";
+        QTest::newRow("standing after prone") << int(RiflePosition::standing) << 20
+                                              << "\u2713 Prone: 20 shots completed" << "\u21C4 Change to Standing";
+        QTest::newRow("30-shot match after kneeling") << int(RiflePosition::prone) << 10
+                                                      << "\u2713 Kneeling: 10 shots completed" << "\u21C4 Change to Prone";
+    }
+
+    void changeCard()
+    {
+        QFETCH(int, position);
+        QFETCH(int, completedShots);
+        QFETCH(QString, completed);
+        QFETCH(QString, changeTo);
+        int started = 0;
+        int skipped = 0;
+        const RiflePosition next = RiflePosition(position);
+        PositionChangeCard card({ next, PositionChangeCard::positionBefore(next), completedShots,
+            [&started] { ++started; }, [&skipped] { ++skipped; } });
+        const QStringList texts = card.texts();
+        QVERIFY(texts.contains(QStringLiteral("\u23F1 Timer is running!")));
+        QVERIFY(texts.contains(changeTo));
+        QVERIFY(texts.contains(QStringLiteral("Sighting Phase")));
+        QVERIFY(texts.contains(QStringLiteral("Shoot sighting shots to adjust, then tap \"Start Match\" when ready")));
+        QCOMPARE(card.findChild<QLabel*>(QStringLiteral("completedBadge")) != nullptr, !completed.isEmpty());
+        if (!completed.isEmpty()) {
+            QVERIFY(texts.contains(completed));
+        }
+        card.startSightingButton()->click();
+        card.skipSightingButton()->click();
+        QCOMPARE(started, 1);
+        QCOMPARE(skipped, 1);
+    }
+
+    void skipSightingDialogAnswers_data()
+    {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<bool>("answer");
+        QTest::newRow("cancel") << "skipSightingCancel" << false;
+        QTest::newRow("skip") << "skipSightingConfirm" << true;
+    }
+
+    void skipSightingDialogAnswers()
+    {
+        QFETCH(QString, button);
+        QFETCH(bool, answer);
+        QWidget window;
+        window.resize(800, 600);
+        window.show();
+        std::optional<bool> result;
+        QCoro::connect(askSkipSighting(&window, RiflePosition::prone), &window, [&result](bool value) { result = value; });
+        QVERIFY(tarvex::test::waitUntil([&] { return window.findChild<QPushButton*>(button) != nullptr; }));
+        auto* text = window.findChild<QLabel*>(QStringLiteral("skipSightingText"));
+        QVERIFY(text);
+        QCOMPARE(text->text(), QStringLiteral("Are you sure you want to skip sighting for Prone position?"));
+        window.findChild<QPushButton*>(button)->click();
+        QVERIFY(tarvex::test::waitUntil([&] { return result.has_value(); }));
+        QCOMPARE(*result, answer);
+    }
+
+    void startMatchButtonReadsStartMatch()
+    {
+        StartMatchButton button(RiflePosition::standing);
+        QVERIFY(button.text().endsWith(QStringLiteral("Start Match")));
+        QVERIFY(button.styleSheet().contains(QStringLiteral("#f85149")));
+    }
+
+    void sensorTiles_data()
+    {
+        QTest::addColumn<QString>("label");
+        QTest::addColumn<std::optional<int>>("reading");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("dead");
+        QTest::newRow("N 812") << "N" << std::optional<int>(812) << "812" << false;
+        QTest::newRow("E dead") << "E" << std::optional<int>(0) << "0" << true;
+        QTest::newRow("S 655") << "S" << std::optional<int>(655) << "655" << false;
+        QTest::newRow("W absent") << "W" << std::optional<int>() << "\u2014" << false;
+    }
+
+    void sensorTiles()
+    {
+        QFETCH(QString, label);
+        QFETCH(std::optional<int>, reading);
+        QFETCH(QString, text);
+        QFETCH(bool, dead);
+        SensorReadingTile tile(label, reading);
+        QCOMPARE(tile.readingText(), text);
+        QCOMPARE(tile.isDead(), dead);
+        QCOMPARE(tile.noteText(), dead ? QStringLiteral("SENSOR DEAD") : QString());
+        QCOMPARE(tile.findChild<QLabel*>(QStringLiteral("sensorLabel"))->text(), label);
+    }
+};
+
+TARVEX_TEST_MAIN(tst_ThreePositionViews)
+#include "tst_three_position_views.moc"
