@@ -9,6 +9,7 @@
 #include "shell/startup.h"
 #include "shell/service_registry.h"
 #include "shell/ui/app_root.h"
+#include "storage/database_helper.h"
 #include "shell/ui/dark_theme.h"
 #include "shell/ui/desktop_picker_dialogs.h"
 
@@ -60,6 +61,8 @@ QCoro::Task<AppRoot*> runApplication(channel::HostInterface host)
                               "See docs/lane_display_dual_mode_plan.md §10 risk #2."));
     // The desktop SQLite binding is the only one; wake lock, orientation and
     // system bars have no meaning for a desktop window.
+
+    prepareDatabaseHelper(storage::DatabaseHelper::instance());
 
     AppRoot* root = nullptr;
     StartupHooks hooks;
