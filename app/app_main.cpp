@@ -4,6 +4,9 @@
 #include "platform/debug_log.h"
 #include "range/controller/range_registry.h"
 #include "shell/lifecycle_handler.h"
+#include "shell/migration_diagnostics_share.h"
+#include "shell/migration_ui_controller.h"
+#include "shell/system_actions.h"
 #include "shell/process_state.h"
 #include "shell/service_locator.h"
 #include "shell/startup.h"
@@ -12,6 +15,9 @@
 #include "storage/database_helper.h"
 #include "shell/ui/dark_theme.h"
 #include "shell/ui/desktop_picker_dialogs.h"
+#include "shell/ui/migration_view.h"
+#include "players/player_transfer_service.h"
+#include "storage/migration_backup_service.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -64,17 +70,54 @@ QCoro::Task<AppRoot*> runApplication(channel::HostInterface host)
 
     prepareDatabaseHelper(storage::DatabaseHelper::instance());
 
+    // The migration screens exist only when the boot gate asks for them, and go when the root view comes.
+    QPointer<MigrationUiController> migration;
+    QPointer<MigrationView> migrationView;
+    BootDependencies deps;
+    deps.controller = [&migration, &migrationView, area]() -> MigrationUiController* {
+        if (!migration && area) {
+            migration = new MigrationUiController(
+                [](const QString& report) { return shareMigrationDiagnostics(report, *systemActions()); }, area);
+            migrationView = new MigrationView(*migration, area);
+            contentLayout(area)->addWidget(migrationView);
+            migrationView->show();
+        }
+        return migration.data();
+    };
+
     AppRoot* root = nullptr;
     StartupHooks hooks;
+    hooks.postMigrationSafetyNet = []() -> QCoro::Task<void> {
+        try {
+            auto transfer = ServiceLocator::instance().lookup<players::PlayerTransferService>();
+            storage::MigrationBackupService backup;
+            const storage::PlayerFileBackupResult saved
+                = co_await backup.backupPlayerFiles([transfer] { return transfer->exportAllPlayersToFiles(); });
+            debugPrint(QStringLiteral("[main] post-migration .txplayer safety net: %1 saved, %2 failed")
+                           .arg(saved.saved.size())
+                           .arg(saved.failed)
+                + (saved.error ? QStringLiteral(" (") + *saved.error + QLatin1Char(')') : QString()));
+        } catch (const std::exception& e) {
+            debugPrint(QStringLiteral("[main] post-migration .txplayer export skipped: ") + QString::fromStdString(e.what()));
+        }
+    };
     hooks.runRegistry = []() -> QCoro::Task<void> {
         co_await runServiceLocator();
         range::registerRangeServices(ServiceLocator::instance());
         // The controller service starts with the controller role.
         setOnControllerActivated([] { range::startControllerService(ServiceLocator::instance()); });
     };
-    hooks.showRoot = [&root, area, messenger = host.messenger](const BootHandoff& handoff) {
+    hooks.showRoot = [&root, &migration, &migrationView, area, messenger = host.messenger](const BootHandoff& handoff) {
         if (!area) {
             return;
+        }
+        if (migrationView) {
+            migrationView->hide();
+            migrationView->deleteLater();
+        }
+        if (migration) {
+            migration->dispose();
+            migration->deleteLater();
         }
         root = new AppRoot(migrationSummaryText(handoff.result), messenger, area);
         root->lifecycle().addExitStep([] { return range::releaseTargetsForExit(); });
@@ -89,7 +132,7 @@ QCoro::Task<AppRoot*> runApplication(channel::HostInterface host)
     };
 
     try {
-        co_await runBootAndRegistry(hooks, BootDependencies{});
+        co_await runBootAndRegistry(hooks, deps);
     } catch (const std::exception& e) {
         const QString error = QString::fromStdString(e.what());
         AppLogger::log(QStringLiteral("Start-up failed: ") + error, QStringLiteral("main"), LogLevel::critical);
