@@ -146,6 +146,7 @@ QCoro::Task<AppRoot*> runApplication(channel::HostInterface host)
 
 void startApplication(const channel::HostInterface& host)
 {
+    AppLogger::initialize();
     // Started, not awaited: the task keeps itself alive until it completes.
     [](channel::HostInterface h) -> QCoro::Task<void> { co_await runApplication(h); }(host);
 }

@@ -17,6 +17,8 @@ Entry entryNamed(const QString& name)
         { "shot_rows", &shotRows },
         { "player_import", &playerImport },
         { "range_intake", &rangeIntake },
+        { "migration_state", &migrationState },
+        { "training_db", &trainingDb },
     };
     for (const auto& [each, entry] : entries) {
         if (name == QLatin1String(each)) {

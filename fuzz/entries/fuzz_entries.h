@@ -43,6 +43,13 @@ void playerImport(QByteArrayView input);
 // of those must be taken exactly once.
 void rangeIntake(QByteArrayView input);
 
+// The migration state file beside the database: it always reads as an object, and a write keeps
+// the keys it does not name.
+void migrationState(QByteArrayView input);
+// A database file of any content where this edition keeps its own: fingerprinted without a change,
+// and when training-shaped, carried over to an outcome without touching the preserved file.
+void trainingDb(QByteArrayView input);
+
 // Name to entry, for the replay tests and the fuzz targets; none for an unknown name.
 Entry entryNamed(const QString& name);
 
