@@ -2,16 +2,22 @@
 
 #include "platform/app_logger.h"
 #include "platform/debug_log.h"
+#include "players/player_transfer_service.h"
 #include "range/registry/range_registry.h"
 #include "shell/lifecycle_handler.h"
+#include "shell/migration_diagnostics_share.h"
+#include "shell/migration_ui_controller.h"
 #include "shell/process_state.h"
 #include "shell/service_locator.h"
-#include "shell/startup.h"
 #include "shell/service_registry.h"
+#include "shell/startup.h"
+#include "shell/system_actions.h"
 #include "shell/ui/app_root.h"
 #include "shell/ui/dark_theme.h"
 #include "shell/ui/desktop_picker_dialogs.h"
+#include "shell/ui/migration_view.h"
 #include "storage/database_helper.h"
+#include "storage/migration_backup_service.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -62,8 +68,39 @@ QCoro::Task<AppRoot*> runApplication(channel::HostInterface host)
     // The desktop SQLite binding is the only one; wake lock, orientation and
     // system bars have no meaning for a desktop window.
 
+    prepareDatabaseHelper(storage::DatabaseHelper::instance());
+
+    // The migration screens exist only when the boot gate asks for them, and go when the root view comes.
+    QPointer<MigrationUiController> migration;
+    QPointer<MigrationView> migrationView;
+    BootDependencies deps;
+    deps.controller = [&migration, &migrationView, area]() -> MigrationUiController* {
+        if (!migration && area) {
+            migration = new MigrationUiController(
+                [](const QString& report) { return shareMigrationDiagnostics(report, *systemActions()); }, area);
+            migrationView = new MigrationView(*migration, area);
+            contentLayout(area)->addWidget(migrationView);
+            migrationView->show();
+        }
+        return migration.data();
+    };
+
     AppRoot* root = nullptr;
     StartupHooks hooks;
+    hooks.postMigrationSafetyNet = []() -> QCoro::Task<void> {
+        try {
+            auto transfer = ServiceLocator::instance().lookup<players::PlayerTransferService>();
+            storage::MigrationBackupService backup;
+            const storage::PlayerFileBackupResult saved
+                = co_await backup.backupPlayerFiles([transfer] { return transfer->exportAllPlayersToFiles(); });
+            debugPrint(QStringLiteral("[main] post-migration .txplayer safety net: %1 saved, %2 failed")
+                           .arg(saved.saved.size())
+                           .arg(saved.failed)
+                + (saved.error ? QStringLiteral(" (") + *saved.error + QLatin1Char(')') : QString()));
+        } catch (const std::exception& e) {
+            debugPrint(QStringLiteral("[main] post-migration .txplayer export skipped: ") + QString::fromStdString(e.what()));
+        }
+    };
     hooks.runRegistry = []() -> QCoro::Task<void> {
         co_await runServiceLocator();
         range::registerRangeServices(ServiceLocator::instance());
@@ -73,9 +110,17 @@ QCoro::Task<AppRoot*> runApplication(channel::HostInterface host)
     hooks.recoverSessions = []() -> QCoro::Task<void> {
         co_await recoverSessionsAtStartup(storage::DatabaseHelper::instance());
     };
-    hooks.showRoot = [&root, area, messenger = host.messenger](const BootHandoff& handoff) {
+    hooks.showRoot = [&root, &migration, &migrationView, area, messenger = host.messenger](const BootHandoff& handoff) {
         if (!area) {
             return;
+        }
+        if (migrationView) {
+            migrationView->hide();
+            migrationView->deleteLater();
+        }
+        if (migration) {
+            migration->dispose();
+            migration->deleteLater();
         }
         root = new AppRoot(migrationSummaryText(handoff.result), messenger, area);
         root->lifecycle().addExitStep([] { return range::releaseTargetsForExit(); });
@@ -90,7 +135,7 @@ QCoro::Task<AppRoot*> runApplication(channel::HostInterface host)
     };
 
     try {
-        co_await runBootAndRegistry(hooks, BootDependencies{});
+        co_await runBootAndRegistry(hooks, deps);
     } catch (const std::exception& e) {
         const QString error = QString::fromStdString(e.what());
         AppLogger::log(QStringLiteral("Start-up failed: ") + error, QStringLiteral("main"), LogLevel::critical);
@@ -104,6 +149,7 @@ QCoro::Task<AppRoot*> runApplication(channel::HostInterface host)
 
 void startApplication(const channel::HostInterface& host)
 {
+    AppLogger::initialize();
     // Started, not awaited: the task keeps itself alive until it completes.
     [](channel::HostInterface h) -> QCoro::Task<void> { co_await runApplication(h); }(host);
 }

@@ -236,6 +236,11 @@ void AppLogger::appendSessionLog(const QString& text)
     }
 }
 
+bool AppLogger::initialize()
+{
+    return initialise();
+}
+
 QString AppLogger::readAppLog()
 {
     try {

@@ -34,6 +34,10 @@ public:
     // The whole of app.log (queued entries written first); empty when missing or unreadable.
     static QString readAppLog();
 
+    // Sets the files up and rotates an oversized one. The first step of start-up, so that a start
+    // that logs nothing still rotates; later entries would do it too. False when there is no folder.
+    static bool initialize();
+
     // Writes everything queued now. Also runs when the application object goes away.
     static void flush();
 

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "shell/prefs_migrator.h"
+#include "storage/migration_vocabulary.h"
+
 #include <QString>
 #include <optional>
 
@@ -17,6 +20,8 @@ struct MigrationBootResult {
     int playersMigrated = 0;
     int sessionsMigrated = 0;
     QString diagnosticsReport;
+    std::optional<storage::TrainingMigrationResult> migration;
+    std::optional<PrefsMigrationReport> preferences;
 };
 
 // The one-line summary the root view shows once after a migration, or none.

@@ -101,6 +101,12 @@ void registerCloudServices(ServiceLocator& locator)
 
 } // namespace
 
+void prepareDatabaseHelper(storage::DatabaseHelper& helper)
+{
+    helper.setPreferenceDefaults(preferenceDefaults());
+    helper.useStandardUpgradeChain();
+}
+
 QCoro::Task<void> runServiceLocator()
 {
     auto& locator = ServiceLocator::instance();
@@ -109,7 +115,7 @@ QCoro::Task<void> runServiceLocator()
     // The one helper exists already; the locator only hands it out. The
     // built-in players are seeded with these blobs when the file is created.
     storage::DatabaseHelper& helper = storage::DatabaseHelper::instance();
-    helper.setPreferenceDefaults(preferenceDefaults());
+    prepareDatabaseHelper(helper);
     locator.registerInstance<storage::DatabaseHelper>(
         std::shared_ptr<storage::DatabaseHelper>(&helper, [](storage::DatabaseHelper*) {}));
     co_await locator.lookup<storage::DatabaseHelper>()->database();

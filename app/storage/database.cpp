@@ -95,7 +95,8 @@ const char* conflictClause(ConflictAction action)
 
 Database::Database(const QString& path, bool foreignKeys)
     : m_path(path)
-    , m_db(utf8(path), SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE, kBusyTimeoutMs)
+    // URI names let an ATTACH ask for a read-only file ("file:...?mode=ro").
+    , m_db(utf8(path), SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE | SQLite::OPEN_URI, kBusyTimeoutMs)
 {
     sqlite3_set_authorizer(m_db.getHandle(), &Database::authorize, this);
     sqlite3_update_hook(m_db.getHandle(), &Database::rowChanged, this);

@@ -7,6 +7,7 @@
 #include "storage/database_exception.h"
 #include "storage/player_stats.h"
 #include "storage/schema.h"
+#include "storage/schema_upgrader.h"
 #include "storage/session_recovery.h"
 #include "storage/session_schema_repair.h"
 
@@ -75,6 +76,16 @@ void DatabaseHelper::setPreferenceDefaults(PreferenceDefaults defaults)
 void DatabaseHelper::setUpgradeChain(UpgradeChain chain)
 {
     m_upgradeChain = std::move(chain);
+}
+
+void DatabaseHelper::useStandardUpgradeChain()
+{
+    m_upgradeChain = [this](Database& db, int oldVersion, int newVersion) {
+        UpgradeOptions options;
+        options.guestPin = m_settings.guestPin;
+        options.preferenceDefaults = m_preferenceDefaults;
+        return runSchemaUpgrade(db, oldVersion, newVersion, options);
+    };
 }
 
 QCoro::Task<Database*> DatabaseHelper::database()

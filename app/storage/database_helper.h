@@ -40,6 +40,9 @@ public:
     // Collaborators from the modules above storage; set them before the first open.
     void setPreferenceDefaults(PreferenceDefaults defaults);
     void setUpgradeChain(UpgradeChain chain);
+    // Installs the schema upgrade chain of this edition, seeding with this helper's guest PIN and the
+    // preference defaults set at the time of the open.
+    void useStandardUpgradeChain();
 
     QCoro::Task<Database*> database();
     bool isOpen() const { return m_db != nullptr; }

@@ -18,6 +18,8 @@ Entry entryNamed(const QString& name)
         { "player_import", &playerImport },
         { "range_intake", &rangeIntake },
         { "display_link", &displayLink },
+        { "migration_state", &migrationState },
+        { "training_db", &trainingDb },
     };
     for (const auto& [each, entry] : entries) {
         if (name == QLatin1String(each)) {

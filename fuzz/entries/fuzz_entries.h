@@ -47,6 +47,12 @@ void rangeIntake(QByteArrayView input);
 // datagrams, TV and pending-socket frames, or a registered tablet's frames; the rest
 // is cut at every 0xFF byte. A valid message after the bad ones is still handled.
 void displayLink(QByteArrayView input);
+// The migration state file beside the database: it always reads as an object, and a write keeps
+// the keys it does not name.
+void migrationState(QByteArrayView input);
+// A database file of any content where this edition keeps its own: fingerprinted without a change,
+// and when training-shaped, carried over to an outcome without touching the preserved file.
+void trainingDb(QByteArrayView input);
 
 // Name to entry, for the replay tests and the fuzz targets; none for an unknown name.
 Entry entryNamed(const QString& name);

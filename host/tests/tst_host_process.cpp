@@ -2,6 +2,8 @@
 #include "tests/support/test_home.h"
 
 #include <QElapsedTimer>
+#include <QLocalSocket>
+#include <QUuid>
 #include <QProcess>
 #include <QTest>
 #include <memory>
@@ -125,6 +127,43 @@ private slots:
         QCOMPARE(run.standardOutput().contains("fake app received appWillTerminate"), asked);
         QVERIFY2(elapsed >= minMs && elapsed <= maxMs,
             qPrintable(QStringLiteral("ended after %1 ms").arg(elapsed)));
+    }
+
+    // The user closes the real main window: the application is asked, and the host ends on its
+    // answer, or 2 s later when none comes.
+    void closingTheWindowGoesThroughTheHandshake_data()
+    {
+        QTest::addColumn<QString>("lifecycle");
+        QTest::addColumn<int>("minMs");
+        QTest::addColumn<int>("maxMs");
+        QTest::newRow("application answers") << QStringLiteral("answer") << 0 << 1500;
+        QTest::newRow("application never answers") << QStringLiteral("never") << 1750 << 2250;
+    }
+
+    void closingTheWindowGoesThroughTheHandshake()
+    {
+        QFETCH(QString, lifecycle);
+        QFETCH(int, minMs);
+        QFETCH(int, maxMs);
+        QProcessEnvironment environment = fakeAppEnvironment(lifecycle);
+        const QString driver = QStringLiteral("tarvex-close-") + QUuid::createUuid().toString(QUuid::Id128);
+        environment.insert(QStringLiteral("TARVEX_TEST_DRIVER"), driver);
+        HostRun run(environment);
+        QVERIFY2(run.waitForOutput("fake app ready"), qPrintable(run.output()));
+        QLocalSocket socket;
+        QVERIFY(waitUntil([&] {
+            socket.connectToServer(driver);
+            return socket.waitForConnected(100);
+        }, 10000));
+        QElapsedTimer clock;
+        clock.start();
+        socket.write("close\n");
+        socket.flush();
+        QVERIFY2(run.waitForExit(10000), qPrintable(run.output()));
+        const qint64 elapsed = clock.elapsed();
+        QCOMPARE(run.process().exitStatus(), QProcess::NormalExit);
+        QVERIFY(run.standardOutput().contains("fake app received appWillTerminate"));
+        QVERIFY2(elapsed >= minMs && elapsed <= maxMs, qPrintable(QStringLiteral("ended after %1 ms").arg(elapsed)));
     }
 
     void failsWhenTheLibraryCannotStart_data()

@@ -4,6 +4,8 @@
 #include "shell/ui/door_panel.h"
 #include "shell/ui/focusable_door.h"
 #include "shell/ui/manual_ticker.h"
+#include "shell/ui/mode_selection_screen.h"
+#include "shell/ui/version_footer.h"
 #include "shell/ui/range_door_illustration.h"
 #include "tests/support/test_home.h"
 
@@ -12,6 +14,8 @@
 #include <QImage>
 #include <QPainter>
 #include <QTest>
+#include <QToolButton>
+#include <QVBoxLayout>
 #include <memory>
 #include <stdexcept>
 #include "tests/support/test_paths.h"
@@ -496,10 +500,28 @@ void tst_DoorChooser::lowPanelHidesTagsAndTargets()
     QVERIFY(chooser->panel(0)->showsDetails());
 }
 
+// The first-launch picture is the real screen: doors, account button and version footer.
 void tst_DoorChooser::firstLaunchScreenMatchesReference()
 {
-    DoorChooser* chooser = makeChooser(QSize(600, 800));
+    m_window = std::make_unique<QWidget>();
+    QPalette page;
+    page.setColor(QPalette::Window, QColor(0x0D, 0x11, 0x17));
+    m_window->setPalette(page);
+    m_window->setAutoFillBackground(true);
+    m_window->resize(600, 800);
+    auto* layout = new QVBoxLayout(m_window.get());
+    layout->setContentsMargins(0, 0, 0, 0);
+    ModeSelectionScreen::Options options;
+    options.ticker = m_ticker.get();
+    options.shotSound = [this] { return std::make_unique<FakeShotSound>(&m_sound); };
+    auto* screen = new ModeSelectionScreen(options, m_window.get());
+    layout->addWidget(screen);
+    m_window->show();
+    QCoreApplication::processEvents();
+    QVERIFY(screen->accountButton()->isVisible());
+    QVERIFY(screen->footer()->isVisible());
     m_ticker->advance(3000);
+    QCoreApplication::processEvents();
     const QImage shot = render(m_window.get());
     const QString reference = tarvex::test::testDataPath(QStringLiteral("first_launch_600x800.png"));
     if (qEnvironmentVariableIsSet("TARVEX_WRITE_REFERENCE_IMAGES")) {
@@ -509,7 +531,6 @@ void tst_DoorChooser::firstLaunchScreenMatchesReference()
     QVERIFY2(!expected.isNull(), "reference picture missing");
     const double difference = meanChannelDifference(shot, expected);
     QVERIFY2(difference < 4.0, qPrintable(QStringLiteral("mean channel difference %1").arg(difference)));
-    Q_UNUSED(chooser);
 }
 
 TARVEX_TEST_MAIN(tst_DoorChooser)

@@ -1,0 +1,342 @@
+#include "storage/built_in_players.h"
+#include "storage/database.h"
+#include "storage/database_helper.h"
+#include "storage/schema_upgrader.h"
+#include "task_runner.h"
+#include "tests/support/log_capture.h"
+#include "tests/support/test_home.h"
+#include "tests/support/test_paths.h"
+#include "tests/support/test_runner.h"
+
+#include <QFile>
+#include <QMap>
+#include <QSet>
+#include <QTest>
+
+using tarvex::Json;
+using tarvex::storage::Database;
+using tarvex::storage::DatabaseHelper;
+using tarvex::storage::StorageSettings;
+using tarvex::test::LogCapture;
+
+namespace
+{
+
+// Tables with their column names, and the named indexes, of one database.
+struct SchemaShape {
+    QMap<QString, QSet<QString>> columns;
+    QSet<QString> indexes;
+};
+
+SchemaShape shapeOf(Database& db)
+{
+    SchemaShape shape;
+    for (const Json& row : db.rawQuery(QStringLiteral(
+             "SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite_%'"))) {
+        const QString table = row["name"].get<QString>();
+        const QStringList names = db.columnNames(table);
+        shape.columns.insert(table, QSet<QString>(names.cbegin(), names.cend()));
+    }
+    for (const Json& row : db.rawQuery(QStringLiteral(
+             "SELECT name FROM sqlite_master WHERE type = 'index' AND name NOT LIKE 'sqlite_%'"))) {
+        shape.indexes.insert(row["name"].get<QString>());
+    }
+    return shape;
+}
+
+SchemaShape goldenShape(const QString& folder)
+{
+    QFile file(tarvex::test::testDataPath(QStringLiteral("schema_v77.sql")));
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
+        return {};
+    }
+    Database golden(folder + QStringLiteral("/golden.db"));
+    for (const QString& statement : QString::fromUtf8(file.readAll()).split(QStringLiteral(";\n"), Qt::SkipEmptyParts)) {
+        if (!statement.contains(QLatin1String("sqlite_sequence"))) {
+            golden.execute(statement);
+        }
+    }
+    return shapeOf(golden);
+}
+
+Database* opened(DatabaseHelper& helper)
+{
+    auto result = tarvex::storage::test::run(helper.database());
+    if (!result->done || result->error || !result->value) {
+        return nullptr;
+    }
+    return *result->value;
+}
+
+int count(Database& db, const QString& sql, const QList<Json>& args = {})
+{
+    return static_cast<int>(db.queryValue(sql, args).get<qint64>());
+}
+
+} // namespace
+
+class tst_SchemaUpgrader : public QObject
+{
+    Q_OBJECT
+
+private:
+    std::unique_ptr<tarvex::test::TestHome> m_home;
+
+    QString dbPath() const { return m_home->filePath(QStringLiteral("tarvex.db")); }
+
+    bool placeFixture(int version)
+    {
+        const QString source = tarvex::test::testDataPath(QStringLiteral("upgrade/v%1.db").arg(version));
+        QFile::remove(dbPath());
+        return QFile::copy(source, dbPath()) && QFile::setPermissions(dbPath(), QFile::ReadOwner | QFile::WriteOwner);
+    }
+
+    std::unique_ptr<DatabaseHelper> standardHelper()
+    {
+        auto helper = std::make_unique<DatabaseHelper>(StorageSettings { dbPath() });
+        helper->useStandardUpgradeChain();
+        return helper;
+    }
+
+private Q_SLOTS:
+    void init() { m_home = std::make_unique<tarvex::test::TestHome>(); }
+    void cleanup() { m_home.reset(); }
+
+    void fixtureReachesTheCurrentSchema_data()
+    {
+        QTest::addColumn<int>("version");
+        for (int version : { 1, 16, 27, 30, 33, 41, 55, 69, 73, 76 }) {
+            QTest::addRow("v%d", version) << version;
+        }
+    }
+
+    void fixtureReachesTheCurrentSchema()
+    {
+        QFETCH(int, version);
+        const SchemaShape golden = goldenShape(m_home->filePath(QString()));
+        QVERIFY(!golden.columns.isEmpty());
+        QVERIFY(placeFixture(version));
+        {
+            Database before(dbPath());
+            QCOMPARE(before.userVersion(), version);
+        }
+
+        auto helper = standardHelper();
+        Database* db = opened(*helper);
+        QVERIFY(db);
+        QCOMPARE(db->userVersion(), 77);
+
+        SchemaShape shape = shapeOf(*db);
+        // The differences an upgraded file keeps: the undo table of step 16, the filter index of
+        // step 36, the partial bib index in place of a table rule, and two session_metadata columns
+        // the session code would add on first use.
+        // Every fixture passed step 16, 34 and 36 at some time, its own or the upgrade's.
+        QVERIFY(shape.columns.remove(QStringLiteral("undo_records")));
+        for (const char* index : { "idx_undo_records_series", "idx_undo_records_session", "idx_undo_records_timestamp",
+                 "idx_comp_events_filter", "idx_comp_players_bib" }) {
+            QVERIFY2(shape.indexes.remove(QLatin1String(index)), index);
+        }
+        shape.columns[QStringLiteral("session_metadata")].remove(QStringLiteral("finals_state"));
+        shape.columns[QStringLiteral("session_metadata")].remove(QStringLiteral("rifle_3p_state"));
+
+        const QStringList goldenTables = golden.columns.keys();
+        QCOMPARE(shape.columns.keys(), goldenTables);
+        for (const QString& table : goldenTables) {
+            const QSet<QString> missing = golden.columns.value(table) - shape.columns.value(table);
+            const QSet<QString> extra = shape.columns.value(table) - golden.columns.value(table);
+            QVERIFY2(missing.isEmpty(), qPrintable(table + QStringLiteral(" lacks ") + QStringList(missing.cbegin(), missing.cend()).join(QLatin1Char(','))));
+            QVERIFY2(extra.isEmpty(), qPrintable(table + QStringLiteral(" has extra ") + QStringList(extra.cbegin(), extra.cend()).join(QLatin1Char(','))));
+        }
+        const QSet<QString> missingIndexes = golden.indexes - shape.indexes;
+        const QSet<QString> extraIndexes = shape.indexes - golden.indexes;
+        QVERIFY2(missingIndexes.isEmpty(), qPrintable(QStringList(missingIndexes.cbegin(), missingIndexes.cend()).join(QLatin1Char(','))));
+        QVERIFY2(extraIndexes.isEmpty(), qPrintable(QStringList(extraIndexes.cbegin(), extraIndexes.cend()).join(QLatin1Char(','))));
+        QVERIFY(db->rawQuery(QStringLiteral("PRAGMA foreign_key_check")).isEmpty());
+
+        // The retired built-ins are gone with everything of theirs; the guest is there.
+        QCOMPARE(count(*db, QStringLiteral("SELECT COUNT(*) FROM players WHERE id LIKE 'builtin-m-%' OR id LIKE 'builtin-w-%'")), 0);
+        QCOMPARE(count(*db, QStringLiteral("SELECT COUNT(*) FROM sessions WHERE playerId = 'builtin-m-aldo'")), 0);
+        QCOMPARE(count(*db, QStringLiteral("SELECT COUNT(*) FROM player_events WHERE playerId = 'builtin-m-aldo'")), 0);
+        QCOMPARE(count(*db, QStringLiteral("SELECT COUNT(*) FROM players WHERE id = ?"), { QString::fromLatin1(tarvex::storage::kGuestPlayerId) }), 1);
+        // The athletes' own records survive.
+        QCOMPARE(count(*db, QStringLiteral("SELECT COUNT(*) FROM players WHERE id IN ('p-ada', 'p-ben')")), 2);
+        QCOMPARE(count(*db, QStringLiteral("SELECT COUNT(*) FROM shots")), 4);
+
+        // Saved with zero totals: the match shots give them, the sighting shot does not count.
+        const Json session = db->query(QStringLiteral("sessions"), QStringLiteral("id = ?"), { QStringLiteral("s-ada-1") }).value(0);
+        QCOMPARE(session["totalScore"].get<int>(), 19);
+        QCOMPARE(session["totalDecimalScore"].get<double>(), 19.8);
+    }
+
+    void oldFileGetsPlaceholderPinsAndFilledColumns()
+    {
+        QVERIFY(placeFixture(1));
+        auto helper = standardHelper();
+        Database* db = opened(*helper);
+        QVERIFY(db);
+        const Json ada = db->query(QStringLiteral("players"), QStringLiteral("id = ?"), { QStringLiteral("p-ada") }).value(0);
+        QCOMPARE(ada["pin"].get<QString>(), tarvex::storage::defaultPinPrefix() + QStringLiteral("p-ada"));
+        QVERIFY(tarvex::storage::isPlaceholderPin(ada["pin"].get<QString>()));
+        QVERIFY(!tarvex::storage::isPlaceholderPin(QStringLiteral("4711")));
+        QCOMPARE(tarvex::storage::defaultPinPrefix().size(), 12);
+        QCOMPARE(ada["eventType"].get<QString>(), QStringLiteral("airPistol10m"));
+        QVERIFY(ada["trainingPreferences"].get<QString>().startsWith(QLatin1String("{\"enableTimer\":true,")));
+        const Json ben = db->query(QStringLiteral("players"), QStringLiteral("id = ?"), { QStringLiteral("p-ben") }).value(0);
+        QCOMPARE(ben["eventType"].get<QString>(), QStringLiteral("airRifle10m"));
+        // Step 6 reads the match type; step 8 follows the target.
+        const Json session = db->query(QStringLiteral("sessions"), QStringLiteral("id = ?"), { QStringLiteral("s-ben-1") }).value(0);
+        QCOMPARE(session["targetType"].get<QString>(), QStringLiteral("TargetType.airRifle"));
+        QCOMPARE(session["eventType"].get<QString>(), QStringLiteral("airRifle10m"));
+        // Step 69 gives every player a primary event row.
+        QCOMPARE(count(*db, QStringLiteral("SELECT COUNT(*) FROM player_events WHERE playerId = 'p-ada' AND isPrimary = 1 AND eventType = 'airPistol10m'")), 1);
+    }
+
+    void competitionDataIsCarriedThroughTheRebuilds_data()
+    {
+        QTest::addColumn<int>("version");
+        for (int version : { 27, 30, 33 }) {
+            QTest::addRow("v%d", version) << version;
+        }
+    }
+
+    void competitionDataIsCarriedThroughTheRebuilds()
+    {
+        QFETCH(int, version);
+        QVERIFY(placeFixture(version));
+        auto helper = standardHelper();
+        Database* db = opened(*helper);
+        QVERIFY(db);
+        // The relay whose event is gone is dropped with its assignment and that assignment's shots.
+        QCOMPARE(count(*db, QStringLiteral("SELECT COUNT(*) FROM relays")), 1);
+        QCOMPARE(count(*db, QStringLiteral("SELECT COUNT(*) FROM relays WHERE id = 'r-1'")), 1);
+        QCOMPARE(count(*db, QStringLiteral("SELECT COUNT(*) FROM player_assignments")), 1);
+        QCOMPARE(count(*db, QStringLiteral("SELECT COUNT(*) FROM comp_shots")), 1);
+        const Json relay = db->query(QStringLiteral("relays")).value(0);
+        const Json group = db->query(QStringLiteral("relay_groups"), QStringLiteral("id = ?"), { relay["relayGroupId"] }).value(0);
+        QCOMPARE(group["competitionId"].get<QString>(), QStringLiteral("c-spring"));
+        QCOMPARE(group["eventType"].get<QString>(), QStringLiteral("airPistol10m"));
+        const Json event = db->query(QStringLiteral("comp_events")).value(0);
+        QCOMPARE(event["gender"].get<QString>(), QStringLiteral("men"));
+        QCOMPARE(event["participantCategory"].get<QString>(), QStringLiteral("open"));
+        QCOMPARE(event["ruleSet"].get<QString>(), QStringLiteral("issf"));
+        // Step 53 takes the event of the athlete's one registration.
+        QCOMPARE(db->query(QStringLiteral("player_assignments")).value(0)["eventType"].get<QString>(), QStringLiteral("airPistol10m"));
+        if (version >= 30) {
+            // Of two athletes with one bib the first entered stays.
+            QCOMPARE(count(*db, QStringLiteral("SELECT COUNT(*) FROM comp_players WHERE bibNumber = 7")), 1);
+            QCOMPARE(count(*db, QStringLiteral("SELECT COUNT(*) FROM comp_players WHERE id = 'cp-first'")), 1);
+            QCOMPARE(count(*db, QStringLiteral("SELECT COUNT(*) FROM comp_players")), 2);
+        }
+    }
+
+    void aVersion73FileRunsTheLastStepsNewestFirst()
+    {
+        QVERIFY(placeFixture(73));
+        auto helper = standardHelper();
+        LogCapture capture;
+        QVERIFY(opened(*helper));
+        const QStringList lines = capture.lines();
+        const auto at = [&lines](const QString& start) {
+            for (qsizetype i = 0; i < lines.size(); ++i) {
+                if (lines[i].startsWith(start)) {
+                    return i;
+                }
+            }
+            return qsizetype(-1);
+        };
+        const qsizetype v77 = at(QStringLiteral("✅ v77 removed 1 retired built-in players; Guest ensured"));
+        const qsizetype v76 = at(QStringLiteral("✅ v76 academy_mode_sessions ensured"));
+        const qsizetype v75 = at(QStringLiteral("✅ v75 backfilled 1 session totals + recomputed stats for 3 players"));
+        const qsizetype v74 = at(QStringLiteral("✅ v74 coach_links.assignedByClub added"));
+        QVERIFY2(v77 >= 0 && v76 > v77 && v75 > v76 && v74 > v75, qPrintable(lines.join(QLatin1Char('\n'))));
+        QVERIFY(at(QStringLiteral("✅ v73")) < 0);
+        QVERIFY(at(QStringLiteral("Database upgrade successful")) > v74);
+    }
+
+    void aFixtureAtSeventySixRemovesTheRetiredBuiltIns()
+    {
+        QVERIFY(placeFixture(76));
+        {
+            Database before(dbPath());
+            QCOMPARE(count(before, QStringLiteral("SELECT COUNT(*) FROM players WHERE id = 'builtin-m-aldo'")), 1);
+            QCOMPARE(count(before, QStringLiteral("SELECT COUNT(*) FROM shots sh JOIN series se ON sh.seriesId = se.id JOIN sessions s ON se.sessionId = s.id WHERE s.playerId = 'builtin-m-aldo'")), 1);
+        }
+        auto helper = standardHelper();
+        LogCapture capture;
+        Database* db = opened(*helper);
+        QVERIFY(db);
+        QVERIFY(capture.contains(QStringLiteral("✅ v77 removed 1 retired built-in players; Guest ensured")));
+        QVERIFY(!capture.contains(QStringLiteral("✅ v76")));
+        QCOMPARE(count(*db, QStringLiteral("SELECT COUNT(*) FROM series WHERE id = 'se-aldo-match'")), 0);
+        QCOMPARE(count(*db, QStringLiteral("SELECT COUNT(*) FROM shots")), 4);
+    }
+
+    void aStoppingStepKeepsTheOldVersionUntilTheNextStart()
+    {
+        QVERIFY(placeFixture(41));
+        {
+            DatabaseHelper helper(StorageSettings { dbPath() });
+            helper.setUpgradeChain([](Database& db, int oldVersion, int newVersion) {
+                tarvex::storage::UpgradeOptions options;
+                options.beforeStep = [](int step) {
+                    if (step == 55) {
+                        throw std::runtime_error("disk full");
+                    }
+                };
+                return tarvex::storage::runSchemaUpgrade(db, oldVersion, newVersion, options);
+            });
+            LogCapture capture;
+            Database* db = opened(helper);
+            QVERIFY(db);
+            QVERIFY(capture.contains(QStringLiteral("❌ Error in v55 upgrade (finals): disk full")));
+            QVERIFY(capture.contains(QStringLiteral("Error during database upgrade: disk full")));
+            QVERIFY(!capture.contains(QStringLiteral("✅ v56")));
+            QCOMPARE(db->userVersion(), 41);
+            // Everything the chain did before the failing step is rolled back with it.
+            QVERIFY(!db->tableExists(QStringLiteral("zero_review_log")));
+            QVERIFY(!db->tableExists(QStringLiteral("finals")));
+        }
+        auto helper = standardHelper();
+        Database* db = opened(*helper);
+        QVERIFY(db);
+        QCOMPARE(db->userVersion(), 77);
+        QVERIFY(db->tableExists(QStringLiteral("finals")));
+        QVERIFY(db->tableExists(QStringLiteral("academy_mode_sessions")));
+    }
+
+    void completedFinalsAreLocked()
+    {
+        QVERIFY(placeFixture(55));
+        auto helper = standardHelper();
+        Database* db = opened(*helper);
+        QVERIFY(db);
+        QCOMPARE(count(*db, QStringLiteral("SELECT isLocked FROM finals WHERE id = 'f-1'")), 1);
+    }
+
+    void deleteWithDependentsFollowsEveryRule()
+    {
+        Database db(dbPath(), false);
+        db.execute(QStringLiteral("CREATE TABLE parent (id TEXT PRIMARY KEY)"));
+        db.execute(QStringLiteral("CREATE TABLE child (id INTEGER PRIMARY KEY, parentId TEXT REFERENCES parent(id) ON DELETE CASCADE)"));
+        db.execute(QStringLiteral("CREATE TABLE grandchild (id INTEGER PRIMARY KEY, childId INTEGER REFERENCES child(id) ON DELETE CASCADE)"));
+        db.execute(QStringLiteral("CREATE TABLE note (id INTEGER PRIMARY KEY, parentId TEXT REFERENCES parent(id) ON DELETE SET NULL)"));
+        db.execute(QStringLiteral("CREATE TABLE audit (id INTEGER PRIMARY KEY, childId INTEGER REFERENCES child(id))"));
+        db.execute(QStringLiteral("INSERT INTO parent VALUES ('a'), ('b')"));
+        db.execute(QStringLiteral("INSERT INTO child VALUES (1, 'a'), (2, 'b')"));
+        db.execute(QStringLiteral("INSERT INTO grandchild VALUES (10, 1), (20, 2)"));
+        db.execute(QStringLiteral("INSERT INTO note VALUES (100, 'a'), (200, 'b')"));
+        db.execute(QStringLiteral("INSERT INTO audit VALUES (1000, 1), (2000, 2)"));
+
+        QCOMPARE(tarvex::storage::deleteWithDependents(db, QStringLiteral("parent"), QStringLiteral("id = ?"), { QStringLiteral("a") }), 1);
+        QCOMPARE(count(db, QStringLiteral("SELECT COUNT(*) FROM child")), 1);
+        QCOMPARE(count(db, QStringLiteral("SELECT COUNT(*) FROM grandchild WHERE id = 20")), 1);
+        QCOMPARE(count(db, QStringLiteral("SELECT COUNT(*) FROM grandchild")), 1);
+        QCOMPARE(count(db, QStringLiteral("SELECT COUNT(*) FROM audit")), 1);
+        QVERIFY(db.queryValue(QStringLiteral("SELECT parentId FROM note WHERE id = 100")).is_null());
+        QCOMPARE(db.queryValue(QStringLiteral("SELECT parentId FROM note WHERE id = 200")).get<QString>(), QStringLiteral("b"));
+        QVERIFY(db.rawQuery(QStringLiteral("PRAGMA foreign_key_check")).isEmpty());
+    }
+};
+
+TARVEX_TEST_GUILESS_MAIN(tst_SchemaUpgrader)
+#include "tst_schema_upgrader.moc"
