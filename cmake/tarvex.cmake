@@ -42,6 +42,11 @@ set(TARVEX_PCH_TEST <QSignalSpy> <QTest>)
 
 # tarvex_use_pch(TARGET [WIDGETS] [TEST])
 function(tarvex_use_pch target)
+  # clang parses these headers fast enough without one, and its precompiled header holds the
+  # absolute paths of the tree, so a clone in another folder would miss the cache on every compile.
+  if(CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+    return()
+  endif()
   cmake_parse_arguments(ARG "WIDGETS;TEST" "" "" ${ARGN})
   set(headers ${TARVEX_PCH_CORE})
   if(ARG_WIDGETS)

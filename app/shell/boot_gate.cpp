@@ -351,7 +351,7 @@ QCoro::Task<MigrationBootResult> BootGate::migrate(const BootEvaluation& evaluat
         storage::TrainingDbMigrator migrator = makeMigrator(evaluation.proDbPath, backup.get(), true);
         const TrainingMigrationResult outcome = co_await migrator.runMigration(evaluation.trainingDbPath.value_or(evaluation.proDbPath));
         if (outcome.outcome == TrainingMigrationOutcome::migrated || outcome.outcome == TrainingMigrationOutcome::alreadyDone) {
-            controller().setProgress({ storage::MigrationPhase::migratingPreferences });
+            controller().setProgress({ storage::MigrationPhase::migratingPreferences, QString(), 0, 0 });
             const std::optional<PrefsMigrationReport> preferences = co_await migratePreferences(QStringLiteral(
                 "[MigrationBoot] the preferences migration failed (non-blocking, the database migration already committed): "));
             writeMirror(QStringLiteral("done"));

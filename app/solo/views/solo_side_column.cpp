@@ -19,6 +19,7 @@
 #include "training/event_type.h"
 
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QPalette>
 #include <QPushButton>
 #include <QSignalBlocker>
