@@ -1,11 +1,51 @@
 #include "platform/json.h"
 
+#include <stdexcept>
+
 namespace tarvex
 {
 
+bool jsonNestingWithin(const char* first, const char* last, int limit)
+{
+    int depth = 0;
+    bool inString = false;
+    for (const char* at = first; at != last; ++at) {
+        const char c = *at;
+        if (inString) {
+            if (c == '\\' && at + 1 != last) {
+                ++at;
+            } else if (c == '"') {
+                inString = false;
+            }
+        } else if (c == '"') {
+            inString = true;
+        } else if (c == '[' || c == '{') {
+            if (++depth > limit) {
+                return false;
+            }
+        } else if (c == ']' || c == '}') {
+            --depth;
+        }
+    }
+    return true;
+}
+
 Json parseJson(const QByteArray& text)
 {
-    return Json::parse(text.constData(), text.constData() + text.size(), nullptr, false);
+    const char* first = text.constData();
+    const char* last = first + text.size();
+    if (!jsonNestingWithin(first, last)) {
+        return Json(Json::value_t::discarded);
+    }
+    return Json::parse(first, last, nullptr, false);
+}
+
+Json parseJsonOrThrow(const std::string& text)
+{
+    if (!jsonNestingWithin(text.data(), text.data() + text.size())) {
+        throw std::runtime_error("nested too deep");
+    }
+    return Json::parse(text);
 }
 
 Json parseJson(const QString& text)

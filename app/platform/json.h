@@ -11,9 +11,20 @@ namespace tarvex
 // Insertion-ordered JSON: protocols, files and row maps depend on key order.
 using Json = nlohmann::ordered_json;
 
-// Parses text without throwing; a discarded value means the text was not JSON.
+// Deeper than this, outside text is refused before it is parsed: reading, writing and
+// freeing a value recurse once per level, and no message or file of ours nests so deep.
+constexpr int kJsonNestingLimit = 64;
+
+// Whether the arrays and objects of the text (strings skipped) nest at most limit deep.
+bool jsonNestingWithin(const char* first, const char* last, int limit = kJsonNestingLimit);
+
+// Parses text without throwing; a discarded value means the text was not JSON (or nested
+// deeper than kJsonNestingLimit).
 Json parseJson(const QByteArray& text);
 Json parseJson(const QString& text);
+// The same for callers that handle bad text as an exception: throws Json::exception, or
+// std::runtime_error for text nested deeper than kJsonNestingLimit.
+Json parseJsonOrThrow(const std::string& text);
 
 // Compact (indent < 0) or indented text form as a QString.
 QString jsonText(const Json& value, int indent = -1);

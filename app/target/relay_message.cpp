@@ -96,7 +96,7 @@ std::optional<RelayMessage> parseRelayMessage(const QString& line)
         return std::nullopt;
     }
     try {
-        const Json object = Json::parse(text.toStdString());
+        const Json object = parseJsonOrThrow(text.toStdString());
         if (!object.is_object()) {
             throw std::runtime_error("not an object");
         }

@@ -250,6 +250,12 @@ Json parseReply(QByteArrayView utf8, QString* error)
 {
     const char* first = utf8.data();
     const char* last = first + utf8.size();
+    if (!jsonNestingWithin(first, last)) {
+        if (error != nullptr) {
+            *error = QStringLiteral("nested deeper than %1 levels").arg(kJsonNestingLimit);
+        }
+        return Json(Json::value_t::discarded);
+    }
     Json value = Json::parse(first, last, nullptr, false);
     if (!value.is_discarded()) {
         return value;

@@ -41,6 +41,37 @@ private Q_SLOTS:
         QCOMPARE(tarvex::parseJson(QStringLiteral(R"({"a":1})"))["a"].get<int>(), 1);
     }
 
+    // Reading, writing and freeing recurse per level: a deep line from a peer must not
+    // take the stack down, so it is refused before it is read.
+    void refusesTextNestedTooDeep_data()
+    {
+        QTest::addColumn<QByteArray>("text");
+        QTest::addColumn<bool>("read");
+        const auto nested = [](int depth, char open, char close) {
+            return QByteArray(depth, open) + QByteArray(depth, close);
+        };
+        QTest::newRow("arrays at the limit") << nested(tarvex::kJsonNestingLimit, '[', ']') << true;
+        QTest::newRow("arrays one deeper") << nested(tarvex::kJsonNestingLimit + 1, '[', ']') << false;
+        QTest::newRow("a hundred thousand deep") << nested(100000, '[', ']') << false;
+        QTest::newRow("brackets inside a string") << QByteArray(R"({"a":")") + QByteArray(1000, '[') + "\"}" << true;
+        QTest::newRow("escaped quote keeps the string open")
+            << QByteArray(R"({"a":"\")") + QByteArray(1000, '[') + "\"}" << true;
+    }
+
+    void refusesTextNestedTooDeep()
+    {
+        QFETCH(QByteArray, text);
+        QFETCH(bool, read);
+        QCOMPARE(!tarvex::parseJson(text).is_discarded(), read);
+        bool thrown = false;
+        try {
+            (void)tarvex::parseJsonOrThrow(text.toStdString());
+        } catch (const std::exception&) {
+            thrown = true;
+        }
+        QCOMPARE(thrown, !read);
+    }
+
     void readsMembersWithFallbacks_data()
     {
         QTest::addColumn<QString>("text");

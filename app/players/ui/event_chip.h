@@ -24,6 +24,8 @@ class EventChip : public QLabel
 public:
     explicit EventChip(training::EventType event, QWidget* parent = nullptr);
 
+    // QLabel's event handler stays reachable beside the accessor.
+    using QLabel::event;
     training::EventType event() const { return m_event; }
     EventChipColours colours() const { return eventChipColours(m_event); }
 

@@ -201,7 +201,7 @@ void LaneDisplaySessions::handleLaneDisplayInbound(const LaneDisplayClientPtr& c
     client->lastSeenMs = m_server.nowMs();
     Json message;
     try {
-        message = Json::parse(text.toStdString());
+        message = parseJsonOrThrow(text.toStdString());
     } catch (const std::exception&) {
         return;
     }

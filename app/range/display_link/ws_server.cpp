@@ -331,7 +331,7 @@ void WsServer::route(QWebSocket* socket, const QString& text)
         return;
     }
     try {
-        const Json message = Json::parse(text.toStdString());
+        const Json message = parseJsonOrThrow(text.toStdString());
         if (!message.is_object()) {
             throw std::runtime_error("not a JSON object");
         }
@@ -562,7 +562,7 @@ void WsServer::answerDiscovery(const QByteArray& datagram, const QHostAddress& s
         if (decoder.hasError()) {
             throw std::runtime_error("malformed UTF-8");
         }
-        const Json request = Json::parse(text.toStdString());
+        const Json request = parseJsonOrThrow(text.toStdString());
         if (!request.is_object()) {
             throw std::runtime_error("not a JSON object");
         }
