@@ -63,8 +63,8 @@ int runBareRelay(const QStringList& targets)
             });
         }
     });
-    for (const QString& spec : targets) {
-        const QStringList parts = spec.split(QLatin1Char(':'));
+    for (const QString& targetArg : targets) {
+        const QStringList parts = targetArg.split(QLatin1Char(':'));
         const int lane = parts[2].toInt();
         auto socket = std::make_unique<QTcpSocket>();
         QTcpSocket* raw = socket.get();
@@ -253,7 +253,7 @@ int main(int argc, char** argv)
         const int lanes = count.toInt();
         test::TestHome home;
         std::vector<std::unique_ptr<test::FakeTarget>> targets;
-        QStringList specs;
+        QStringList targetArgs;
         for (int lane = 1; lane <= lanes; ++lane) {
             auto target = std::make_unique<test::FakeTarget>();
             const QString host = QStringLiteral("127.0.%1.%2").arg(3 + lane / 250).arg(1 + lane % 250);
@@ -264,16 +264,16 @@ int main(int argc, char** argv)
             target->setIdentity(QStringLiteral("Lane %1").arg(lane),
                 QStringLiteral("AA:BB:CC:01:%1:%2").arg(lane / 256, 2, 16, QLatin1Char('0')).arg(lane % 256, 2, 16, QLatin1Char('0')));
             target->setLockMode(test::FakeTarget::LockMode::grant);
-            specs << QStringLiteral("%1:%2:%3").arg(host).arg(target->port()).arg(lane);
+            targetArgs << QStringLiteral("%1:%2:%3").arg(host).arg(target->port()).arg(lane);
             targets.push_back(std::move(target));
         }
         QStringList bareArgs { QStringLiteral("--bare-relay") };
         QStringList hostArgs { QStringLiteral("--ws-port"), QStringLiteral("0"), QStringLiteral("--discovery-port"),
             QStringLiteral("0"), QStringLiteral("--db"), home.filePath(QStringLiteral("tarvex.db")),
             QStringLiteral("--max-tablets"), QString::number(std::max(150, lanes)) };
-        for (const QString& spec : specs) {
-            bareArgs << QStringLiteral("--target") << spec;
-            hostArgs << QStringLiteral("--target") << spec;
+        for (const QString& targetArg : targetArgs) {
+            bareArgs << QStringLiteral("--target") << targetArg;
+            hostArgs << QStringLiteral("--target") << targetArg;
         }
         Result bare;
         {

@@ -139,8 +139,8 @@ int main(int argc, char** argv)
     parser.addOption({ QStringLiteral("target"), QStringLiteral("a lane target"), QStringLiteral("host:port:lane") });
     parser.process(app);
     QList<HostTarget> targets;
-    for (const QString& spec : parser.values(QStringLiteral("target"))) {
-        const QStringList parts = spec.split(QLatin1Char(':'));
+    for (const QString& targetArg : parser.values(QStringLiteral("target"))) {
+        const QStringList parts = targetArg.split(QLatin1Char(':'));
         HostTarget target;
         if (parts.size() == 3) {
             target.host = parts[0];
@@ -148,7 +148,7 @@ int main(int argc, char** argv)
             target.lane = parts[2].toInt();
         }
         if (target.port == 0 || target.lane < 1 || !NetworkEnvironment::isAllowedPeer(QHostAddress(target.host))) {
-            std::fprintf(stderr, "bad target %s\n", qPrintable(spec));
+            std::fprintf(stderr, "bad target %s\n", qPrintable(targetArg));
             return 2;
         }
         targets.append(target);
