@@ -1,10 +1,13 @@
 #include "target/ui/faces/calibration_overlay_painter.h"
 #include "target/ui/faces/painter_factory.h"
 
+#include "shell/ui/bundled_fonts.h"
+
 #include "tests/support/picture_compare.h"
 #include "tests/support/test_home.h"
 #include "tests/support/test_paths.h"
 
+#include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
 #include <QTest>
@@ -76,6 +79,7 @@ class tst_CalibrationOverlayPainter : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
+    void initTestCase();
     void init() { m_home = std::make_unique<tarvex::test::TestHome>(); }
     void cleanup() { m_home.reset(); }
 
@@ -93,6 +97,15 @@ private Q_SLOTS:
 private:
     std::unique_ptr<tarvex::test::TestHome> m_home;
 };
+
+void tst_CalibrationOverlayPainter::initTestCase()
+{
+    // The bundled sans face, so that the labels do not depend on the machine's fonts.
+    QVERIFY(tarvex::shell::registerBundledFonts());
+    QFont font(tarvex::shell::kArialFamily);
+    font.setHintingPreference(QFont::PreferNoHinting);
+    QGuiApplication::setFont(font);
+}
 
 void tst_CalibrationOverlayPainter::matchesReferencePicture()
 {

@@ -4,6 +4,7 @@
 #include "target/ui/faces/shot_group_overlay_painter.h"
 #include "target/ui/faces/split_target_face_painter.h"
 
+#include "target/ui/tests/face_shots.h"
 #include "tests/support/log_capture.h"
 #include "tests/support/test_home.h"
 
@@ -19,6 +20,7 @@
 #include "tests/support/test_runner.h"
 
 using namespace tarvex::target;
+using tarvex::target::test::shotAt;
 using tarvex::training::Shot;
 using tarvex::training::ShotType;
 using tarvex::training::TargetType;
@@ -29,16 +31,6 @@ namespace
 const QColor kLastGreen { 0x8B, 0xC3, 0x4A };
 const QColor kBasicGrey { 0x6B, 0x72, 0x80 };
 const QColor kOverlayGrey { 0x8B, 0x94, 0x9E };
-
-Shot shotAt(double x, double y, ShotType type = ShotType::match, int score = 9)
-{
-    Shot shot;
-    shot.x = x;
-    shot.y = y;
-    shot.type = type;
-    shot.score = score;
-    return shot;
-}
 
 // Two sighters then three match shots, spread over a face of the given ring-1 diameter.
 QList<Shot> fiveShots(double outerRing)

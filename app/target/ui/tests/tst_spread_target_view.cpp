@@ -3,6 +3,8 @@
 #include "target/ui/spread_target_view.h"
 #include "target/ui/zoom_badge.h"
 
+#include "target/ui/tests/face_shots.h"
+
 #include "tests/support/test_home.h"
 
 #include <QImage>
@@ -13,20 +15,12 @@
 #include <optional>
 
 using namespace tarvex::target;
+using tarvex::target::test::shotAt;
 using tarvex::training::EventType;
 using tarvex::training::Shot;
 
 namespace
 {
-
-Shot spreadShot(double x, double y)
-{
-    Shot shot;
-    shot.x = x;
-    shot.y = y;
-    shot.score = 9;
-    return shot;
-}
 
 QImage paintLayer(const TargetPainter& painter, int side = 408)
 {
@@ -51,7 +45,7 @@ bool isTransparent(const QImage& image)
 }
 
 // Two air pistol shots 20 mm apart on the horizontal: a group circle of 10 mm radius, 25 px at 408 px.
-const QList<Shot> kPair { spreadShot(-10, 0), spreadShot(10, 0) };
+const QList<Shot> kPair { shotAt(-10, 0), shotAt(10, 0) };
 
 } // namespace
 
@@ -156,7 +150,7 @@ void tst_SpreadTargetView::backdropDrawsTheBlackAlone()
 
 void tst_SpreadTargetView::newInputsRepaintAndSameInputsDoNot()
 {
-    const QList<Shot> three = kPair + QList<Shot> { spreadShot(0, 5) };
+    const QList<Shot> three = kPair + QList<Shot> { shotAt(0, 5) };
     const SpreadRingsPainter rings(EventType::airPistol10m, kPair, 20.0, 1.0);
     QVERIFY(!SpreadRingsPainter(EventType::airPistol10m, kPair, 20.0, 1.0).differsFrom(rings));
     QVERIFY(SpreadRingsPainter(EventType::airPistol10m, kPair, 21.0, 1.0).differsFrom(rings));
@@ -164,7 +158,7 @@ void tst_SpreadTargetView::newInputsRepaintAndSameInputsDoNot()
     QVERIFY(SpreadRingsPainter(EventType::airPistol10m, three, 20.0, 1.0).differsFrom(rings));
     QVERIFY(SpreadRingsPainter(EventType::airRifle10m, kPair, 20.0, 1.0).differsFrom(rings));
     // A list of the same length with a moved shot is a new input too.
-    QVERIFY(SpreadRingsPainter(EventType::airPistol10m, { spreadShot(-10, 0), spreadShot(12, 0) }, 20.0, 1.0)
+    QVERIFY(SpreadRingsPainter(EventType::airPistol10m, { shotAt(-10, 0), shotAt(12, 0) }, 20.0, 1.0)
                 .differsFrom(rings));
 
     const SpreadBackdropPainter backdrop(EventType::airPistol10m, kPair, 1.0, 0);
