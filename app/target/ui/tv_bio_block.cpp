@@ -255,11 +255,6 @@ void TvBioBlock::refreshLiveCard()
     }
 }
 
-QSize TvBioBlock::sizeHint() const
-{
-    return { QWidget::sizeHint().width(), height() };
-}
-
 void TvBioBlock::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);

@@ -61,8 +61,6 @@ public:
     // Opacity of a card during the cross-fade, 1 once it is over.
     double cardOpacity(const QWidget* card) const;
 
-    QSize sizeHint() const override;
-
 protected:
     void resizeEvent(QResizeEvent* event) override;
     void showEvent(QShowEvent* event) override;

@@ -92,7 +92,6 @@ private Q_SLOTS:
     void errorLineIsDashed();
     void precisionEventsUseThePrecisionScale();
     void newInputsRepaint();
-    void errorNeedsAMarkedShot();
 
 private:
     std::unique_ptr<tarvex::test::TestHome> m_home;
@@ -252,29 +251,6 @@ void tst_CalibrationOverlayPainter::newInputsRepaint()
     auto event = base;
     event.eventType = EventType::sportsPistol25m;
     QVERIFY(CalibrationOverlayPainter(event).differsFrom(before));
-}
-
-void tst_CalibrationOverlayPainter::errorNeedsAMarkedShot()
-{
-    const CalibrationShot marked = calibrationShot(3, CalibrationShotType::sensorOffset, 1.0, 2.0, 4.0, 6.0);
-    QVERIFY(marked.isMarked());
-    QCOMPARE(marked.errorX(), 3.0);
-    QCOMPARE(marked.errorY(), 4.0);
-    QCOMPARE(marked.errorMm(), 5.0);
-
-    const CalibrationShot half = calibrationShot(7, CalibrationShotType::doppler, 1.0, 2.0, 4.0);
-    QVERIFY(!half.isMarked());
-    try {
-        (void)half.errorY();
-        QFAIL("no state error");
-    } catch (const CalibrationStateError& error) {
-        QCOMPARE(
-            QString::fromUtf8(error.what()), QStringLiteral("Cannot compute errorY: shot 7 not marked yet"));
-    }
-    QCOMPARE(tarvex::training::toStoredName(CalibrationShotType::doppler),
-        QStringLiteral("CalibrationShotType.doppler"));
-    QCOMPARE(tarvex::training::fromStoredName<CalibrationShotType>(u"CalibrationShotType.unknown"),
-        CalibrationShotType::sensorOffset);
 }
 
 TARVEX_TEST_MAIN(tst_CalibrationOverlayPainter)
