@@ -2,6 +2,7 @@
 #include "target/ui/faces/painter_factory.h"
 
 #include "shell/ui/bundled_fonts.h"
+#include "target/ui/tests/face_test_support.h"
 
 #include "tests/support/picture_compare.h"
 #include "tests/support/test_home.h"
@@ -49,13 +50,14 @@ QList<CalibrationShot> fourShots()
 
 QImage paintOverlay(const CalibrationOverlayPainter::Inputs& inputs, bool withFace = false)
 {
-    QImage image(kSide, kSide, QImage::Format_ARGB32);
-    image.fill(Qt::transparent);
-    QPainter p(&image);
-    if (withFace) {
-        buildTargetPainter(inputs.eventType, {}, inputs.zoom)->paint(p, QSizeF(kSide, kSide));
+    const CalibrationOverlayPainter overlay(inputs);
+    if (!withFace) {
+        return tarvex::target::test::render(overlay, QSize(kSide, kSide));
     }
-    CalibrationOverlayPainter(inputs).paint(p, QSizeF(kSide, kSide));
+    QImage image = tarvex::target::test::render(
+        *buildTargetPainter(inputs.eventType, {}, inputs.zoom), QSize(kSide, kSide));
+    QPainter p(&image);
+    overlay.paint(p, QSizeF(kSide, kSide));
     p.end();
     return image;
 }

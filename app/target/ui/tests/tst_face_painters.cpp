@@ -4,7 +4,7 @@
 #include "target/ui/faces/shot_group_overlay_painter.h"
 #include "target/ui/faces/split_target_face_painter.h"
 
-#include "target/ui/tests/face_shots.h"
+#include "target/ui/tests/face_test_support.h"
 #include "tests/support/log_capture.h"
 #include "tests/support/test_home.h"
 
@@ -15,11 +15,12 @@
 #include <QPainter>
 #include <QTest>
 
-#include <cmath>
 #include "tests/support/test_paths.h"
 #include "tests/support/test_runner.h"
+#include <cmath>
 
 using namespace tarvex::target;
+using tarvex::target::test::render;
 using tarvex::target::test::shotAt;
 using tarvex::training::Shot;
 using tarvex::training::ShotType;
@@ -38,16 +39,6 @@ QList<Shot> fiveShots(double outerRing)
     const double u = outerRing / 16.0;
     return { shotAt(-2.2 * u, -1.6 * u, ShotType::sighting), shotAt(1.8 * u, -2.4 * u, ShotType::sighting),
         shotAt(0.6 * u, 0.4 * u), shotAt(-0.9 * u, 1.1 * u), shotAt(0.3 * u, -0.7 * u) };
-}
-
-QImage render(const TargetPainter& painter, QSize size, QColor under = Qt::transparent)
-{
-    QImage image(size, QImage::Format_ARGB32);
-    image.fill(under);
-    QPainter p(&image);
-    painter.paint(p, QSizeF(size));
-    p.end();
-    return image;
 }
 
 // Fraction of black disc coverage over the whole image, as a diameter in pixels.
@@ -120,9 +111,10 @@ private:
 void tst_FacePainters::initTestCase()
 {
     // The bundled sans face, so that pictures do not depend on the machine's fonts.
-    const int regular
-        = QFontDatabase::addApplicationFont(tarvex::test::sourcePath(QStringLiteral("assets/fonts/LiberationSans-Regular.ttf")));
-    QFontDatabase::addApplicationFont(tarvex::test::sourcePath(QStringLiteral("assets/fonts/LiberationSans-Bold.ttf")));
+    const int regular = QFontDatabase::addApplicationFont(
+        tarvex::test::sourcePath(QStringLiteral("assets/fonts/LiberationSans-Regular.ttf")));
+    QFontDatabase::addApplicationFont(
+        tarvex::test::sourcePath(QStringLiteral("assets/fonts/LiberationSans-Bold.ttf")));
     QVERIFY(regular >= 0);
     QFont font(QFontDatabase::applicationFontFamilies(regular).value(0));
     font.setHintingPreference(QFont::PreferNoHinting);

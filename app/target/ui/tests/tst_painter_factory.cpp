@@ -4,7 +4,7 @@
 #include "target/ui/faces/painter_factory.h"
 
 #include "storage/placeholder_shot.h"
-#include "target/ui/tests/face_shots.h"
+#include "target/ui/tests/face_test_support.h"
 #include "tests/support/log_capture.h"
 #include "tests/support/test_home.h"
 

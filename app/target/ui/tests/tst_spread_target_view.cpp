@@ -3,7 +3,7 @@
 #include "target/ui/spread_target_view.h"
 #include "target/ui/zoom_badge.h"
 
-#include "target/ui/tests/face_shots.h"
+#include "target/ui/tests/face_test_support.h"
 
 #include "tests/support/test_home.h"
 
@@ -22,14 +22,9 @@ using tarvex::training::Shot;
 namespace
 {
 
-QImage paintLayer(const TargetPainter& painter, int side = 408)
+QImage paintLayer(const TargetPainter& painter)
 {
-    QImage image(side, side, QImage::Format_ARGB32);
-    image.fill(Qt::transparent);
-    QPainter p(&image);
-    painter.paint(p, QSizeF(side, side));
-    p.end();
-    return image;
+    return tarvex::target::test::render(painter, QSize(408, 408));
 }
 
 bool isTransparent(const QImage& image)
