@@ -230,6 +230,51 @@ private Q_SLOTS:
         QVERIFY(test::waitUntil([&] { return !s.state().isConnected && !s.target.hasClient(); }, 5000));
     }
 
+    void theResetToTheDefaultTargetGoesThroughTheDialCheck()
+    {
+        LinkScreen s;
+        target::ConnectionPanel* panel = s.openPanel();
+        QVERIFY(panel);
+        s.clickIn(panel, QStringLiteral("connectionPanelSettings"));
+        target::ConnectionSettingsPopover* popover = nullptr;
+        QVERIFY(test::waitUntil([&] {
+            return (popover = s.shownChild<target::ConnectionSettingsPopover>(
+                        QStringLiteral("connectionSettingsPopover")));
+        }));
+        popover->addressField()->setText(QStringLiteral("127.0.0.2"));
+        popover->portField()->setText(QString::number(s.target.port()));
+        s.clickIn(popover, QStringLiteral("connectionSettingsPopoverConnect"));
+        QVERIFY(test::waitUntil([&] { return s.state().isConnected; }, 5000));
+
+        // Connected: nothing to reset.
+        panel = s.openPanel();
+        QVERIFY(panel);
+        QVERIFY(!panel->findChild<QPushButton*>(QStringLiteral("connectionPanelResetDefault")));
+        s.clickIn(panel, QStringLiteral("connectionPanelDisconnect"));
+        QVERIFY(test::waitUntil([&] { return !s.state().isConnected && !s.target.hasClient(); }, 5000));
+        const qsizetype linesBefore = s.target.receivedLines().size();
+        const qsizetype logBefore = s.state().targetLog.size();
+
+        // Off the link, the reset points the screen at the direct target and dials it, which
+        // loopback-only refuses before any packet.
+        panel = s.openPanel();
+        QVERIFY(panel);
+        s.clickIn(panel, QStringLiteral("connectionPanelResetDefault"));
+        QVERIFY(test::waitUntil([&] { return s.state().targetHost == QLatin1String("192.168.109.109"); }));
+        QCOMPARE(s.state().targetPort, quint16(10901));
+        const QString refusal = QStringLiteral("Not connecting to 192.168.109.109: loopback-only network");
+        QVERIFY(test::waitUntil([&] { return s.caption() == refusal; }));
+        test::spinFor(100);
+        QVERIFY(!s.state().isConnected);
+        QCOMPARE(s.target.connectionCount(), 1);
+        QCOMPARE(s.target.receivedLines().size(), linesBefore);
+        const QStringList log = s.state().targetLog.lines().mid(logBefore);
+        QVERIFY2(!log.filter(QStringLiteral(": loopback-only network")).isEmpty(),
+            qPrintable(log.join(QLatin1Char('\n'))));
+        QVERIFY2(log.filter(QStringLiteral("Connecting to target")).isEmpty(),
+            qPrintable(log.join(QLatin1Char('\n'))));
+    }
+
     void emptyTypedAddressIsRefusedInThePopover()
     {
         LinkScreen s;
