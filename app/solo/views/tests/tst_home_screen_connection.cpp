@@ -128,6 +128,23 @@ struct LinkScreen {
         QTest::mouseClick(found, Qt::LeftButton);
     }
     QString caption() { return find<QLabel>(QStringLiteral("connectionStatusCaption"))->text(); }
+    // The panel's "Connection Settings", as the user opens it; null when it did not show.
+    target::ConnectionSettingsPopover* openSettingsPopover()
+    {
+        target::ConnectionPanel* panel = openPanel();
+        auto* settings
+            = panel ? panel->findChild<QPushButton*>(QStringLiteral("connectionPanelSettings")) : nullptr;
+        if (settings == nullptr) {
+            return nullptr;
+        }
+        QTest::mouseClick(settings, Qt::LeftButton);
+        target::ConnectionSettingsPopover* popover = nullptr;
+        test::waitUntil([&] {
+            return (popover
+                = shownChild<target::ConnectionSettingsPopover>(QStringLiteral("connectionSettingsPopover")));
+        });
+        return popover;
+    }
 
     target::test::LoopbackScan net;
     PreferenceStore preferences;
@@ -200,13 +217,8 @@ private Q_SLOTS:
         QCOMPARE(s.statusBar()->look().state, target::StatusBadgeState::notConnected);
         QCOMPARE(s.target.connectionCount(), 0);
 
-        target::ConnectionPanel* panel = s.openPanel();
-        QVERIFY(panel);
-        s.clickIn(panel, QStringLiteral("connectionPanelSettings"));
-        target::ConnectionSettingsPopover* popover = nullptr;
-        QVERIFY(test::waitUntil([&] {
-            return (popover = s.shownChild<target::ConnectionSettingsPopover>(QStringLiteral("connectionSettingsPopover")));
-        }));
+        target::ConnectionSettingsPopover* popover = s.openSettingsPopover();
+        QVERIFY(popover);
         QCOMPARE(popover->addressField()->text(), QStringLiteral("192.168.109.109"));
         popover->addressField()->clear();
         QTest::keyClicks(popover->addressField(), QStringLiteral("127.0.0.2"));
@@ -223,7 +235,7 @@ private Q_SLOTS:
         QCOMPARE(s.caption(), QStringLiteral("Target Status"));
 
         // Connected, the panel names the target and offers to drop the link.
-        panel = s.openPanel();
+        target::ConnectionPanel* panel = s.openPanel();
         QVERIFY(panel);
         QVERIFY(panel->actionTexts().contains(QStringLiteral("Disconnect")));
         s.clickIn(panel, QStringLiteral("connectionPanelDisconnect"));
@@ -233,21 +245,15 @@ private Q_SLOTS:
     void theResetToTheDefaultTargetGoesThroughTheDialCheck()
     {
         LinkScreen s;
-        target::ConnectionPanel* panel = s.openPanel();
-        QVERIFY(panel);
-        s.clickIn(panel, QStringLiteral("connectionPanelSettings"));
-        target::ConnectionSettingsPopover* popover = nullptr;
-        QVERIFY(test::waitUntil([&] {
-            return (popover = s.shownChild<target::ConnectionSettingsPopover>(
-                        QStringLiteral("connectionSettingsPopover")));
-        }));
+        target::ConnectionSettingsPopover* popover = s.openSettingsPopover();
+        QVERIFY(popover);
         popover->addressField()->setText(QStringLiteral("127.0.0.2"));
         popover->portField()->setText(QString::number(s.target.port()));
         s.clickIn(popover, QStringLiteral("connectionSettingsPopoverConnect"));
         QVERIFY(test::waitUntil([&] { return s.state().isConnected; }, 5000));
 
         // Connected: nothing to reset.
-        panel = s.openPanel();
+        target::ConnectionPanel* panel = s.openPanel();
         QVERIFY(panel);
         QVERIFY(!panel->findChild<QPushButton*>(QStringLiteral("connectionPanelResetDefault")));
         s.clickIn(panel, QStringLiteral("connectionPanelDisconnect"));
@@ -278,13 +284,8 @@ private Q_SLOTS:
     void emptyTypedAddressIsRefusedInThePopover()
     {
         LinkScreen s;
-        target::ConnectionPanel* panel = s.openPanel();
-        QVERIFY(panel);
-        s.clickIn(panel, QStringLiteral("connectionPanelSettings"));
-        target::ConnectionSettingsPopover* popover = nullptr;
-        QVERIFY(test::waitUntil([&] {
-            return (popover = s.shownChild<target::ConnectionSettingsPopover>(QStringLiteral("connectionSettingsPopover")));
-        }));
+        target::ConnectionSettingsPopover* popover = s.openSettingsPopover();
+        QVERIFY(popover);
         popover->addressField()->setText(QStringLiteral("   "));
         s.clickIn(popover, QStringLiteral("connectionSettingsPopoverConnect"));
         QCOMPARE(popover->errorText(), QStringLiteral("Enter an IP address"));
