@@ -47,6 +47,15 @@ void ControllerService::setZeroReviewEnabled(bool enabled)
     m_intake->setZeroReviewEnabled(enabled);
 }
 
+Json ControllerService::activeReview(int lane) const
+{
+    const std::optional<ZeroReviewHold> hold = m_zeroReview.activeHold(lane);
+    if (!hold) {
+        return nullptr;
+    }
+    return Json { { "shotNum", m_zeroReviewShotByLane.value(lane, 0) }, { "isSighting", hold->isSighting } };
+}
+
 void ControllerService::resolveZeroReview(int lane, training::ZeroReviewAction action)
 {
     m_zeroReview.resolve(lane, action);

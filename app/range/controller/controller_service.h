@@ -150,6 +150,8 @@ public:
     ZeroReviewQueue& zeroReview() { return m_zeroReview; }
     training::ZeroReviewLog& zeroReviewLog() { return m_zeroReviewLog; }
     void setZeroReviewEnabled(bool enabled);
+    // {"shotNum", "isSighting"} of the lane's held review; null when it holds none.
+    Json activeReview(int lane) const;
     void resolveZeroReview(int lane, training::ZeroReviewAction action);
     // The PENDING review row of a held shot; failures are logged.
     QCoro::Task<> recordZeroReviewHold(ZeroReviewHold hold, std::optional<LaneState> lane, int shotNumber);

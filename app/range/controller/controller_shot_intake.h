@@ -59,6 +59,8 @@ public:
     ~ControllerShotIntake() override;
 
     void setCompetitionContext(const CompetitionContext* context) { m_competition = context; }
+    // Mirrors the controller's review switch (ControllerService::setZeroReviewEnabled): a zero
+    // recorded at once while the review is off is reported.
     void setZeroReviewEnabled(bool enabled) { m_zeroReviewEnabled = enabled; }
     bool zeroReviewEnabled() const { return m_zeroReviewEnabled; }
 

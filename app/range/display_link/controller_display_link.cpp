@@ -98,7 +98,7 @@ void ControllerDisplayLink::wireLaneDisplayServices()
         LaneBiometricsHub* hub = m_hub.get();
         m_server->setSnapshotBuilder([this, service, hub](int lane) {
             return buildLaneSnapshot(m_lanes, service ? service->competitionContext() : m_noCompetition, hub, lane,
-                nowMicros());
+                nowMicros(), service ? service->activeReview(lane) : Json(nullptr));
         });
         BiometricsHandlers handlers;
         handlers.sample = [hub](const Json& message) { hub->onLaneBiometrics(message); };

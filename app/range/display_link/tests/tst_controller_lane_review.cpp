@@ -169,6 +169,14 @@ private Q_SLOTS:
         QVERIFY(tablet->waitForType(QStringLiteral("lane_review_hold")) >= 0);
         QVERIFY(tablet->framesOfType(QStringLiteral("lane_review_hold")).first() == (Json { { "type", "lane_review_hold" }, { "lane", 3 }, { "shotNum", 2 }, { "isSighting", false } }));
 
+        // A tablet that comes now sees the review in its snapshot.
+        auto late = std::make_unique<LaneTabletClient>(3, QStringLiteral("late"));
+        QVERIFY(late->open(f.port()));
+        late->hello(0);
+        QVERIFY(late->waitForType(QStringLiteral("lane_snapshot")) >= 0);
+        QVERIFY(late->framesOfType(QStringLiteral("lane_snapshot")).first()["active_review"]
+            == (Json { { "shotNum", 2 }, { "isSighting", false } }));
+
         QList<Json> rows = reviewRows(f);
         QCOMPARE(rows.size(), 1);
         QCOMPARE(rows[0]["mode"].get<std::string>(), std::string("COMPETITION"));
@@ -195,6 +203,7 @@ private Q_SLOTS:
         QCOMPARE(laneScores(f, 3), expected);
         QVERIFY(!f.controller->zeroReview().hasHold(3));
         QCOMPARE(f.controller->zeroReview().queuedCount(3), 0);
+        QVERIFY(f.controller->activeReview(3).is_null());
 
         const std::string decision = zeroRecorded ? "accept" : "reshoot";
         QVERIFY(tablet->waitForType(QStringLiteral("lane_review_resolved")) >= 0);
