@@ -140,25 +140,26 @@ QCoro::Task<int> ZeroReviewLog::decidePendingReview(qint64 rowId, ZeroReviewActi
 {
     const Json values { { "decision", zeroReviewDecisionText(action) }, { "decisionTs", now() } };
     storage::Database* db = co_await helperOf(m_database).database();
-    co_return db->update(kZeroReviewTable, values, QStringLiteral("id = ? AND decision = ?"),
-        { rowId, kPendingDecision });
+    co_return db->update(
+        kZeroReviewTable, values, QStringLiteral("id = ? AND decision = ?"), { rowId, kPendingDecision });
 }
 
 QCoro::Task<> ZeroReviewLog::recordReviewDecision(qint64 rowId, ZeroReviewAction action)
 {
     const int changed = co_await decidePendingReview(rowId, action);
     if (changed == 0) {
-        throw std::runtime_error(QStringLiteral("zero_review_log row %1 is not PENDING (already decided or missing)")
-                                     .arg(rowId)
-                                     .toStdString());
+        throw std::runtime_error(
+            QStringLiteral("zero_review_log row %1 is not PENDING (already decided or missing)")
+                .arg(rowId)
+                .toStdString());
     }
 }
 
 QCoro::Task<QList<Json>> ZeroReviewLog::listWhere(QString where, QList<Json> args)
 {
     storage::Database* db = co_await helperOf(m_database).database();
-    co_return db->rawQuery(
-        QStringLiteral("SELECT * FROM zero_review_log WHERE ") + where + QStringLiteral(" ORDER BY heldTs DESC, id DESC"),
+    co_return db->rawQuery(QStringLiteral("SELECT * FROM zero_review_log WHERE ") + where
+            + QStringLiteral(" ORDER BY heldTs DESC, id DESC"),
         args);
 }
 

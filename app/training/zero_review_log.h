@@ -77,7 +77,8 @@ public:
 
     // A PENDING row with heldTs now; its id. Raises on failure.
     QCoro::Task<qint64> insertPendingReview(ZeroReviewEntry entry);
-    // The decision and decisionTs on the row while it is PENDING; the number of rows changed. Raises on failure.
+    // The decision and decisionTs on the row while it is PENDING; the number of rows changed. Raises on
+    // failure.
     QCoro::Task<int> decidePendingReview(qint64 rowId, ZeroReviewAction action);
     // As decidePendingReview; raises "zero_review_log row <id> is not PENDING (already decided or missing)"
     // when no row changed.

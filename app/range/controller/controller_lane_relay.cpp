@@ -9,7 +9,6 @@
 #include <QDateTime>
 #include <QPointer>
 
-
 namespace tarvex::range
 {
 
@@ -42,7 +41,8 @@ bool ControllerService::sendRelayLine(const target::RelayMessage& message)
     case TargetLinks::LineWrite::written:
         break;
     }
-    relayServiceLog(QStringLiteral("Sent to lane %1: %2").arg(message.lane).arg(target::relayWireName(message.type)));
+    relayServiceLog(
+        QStringLiteral("Sent to lane %1: %2").arg(message.lane).arg(target::relayWireName(message.type)));
     return true;
 }
 
@@ -93,7 +93,8 @@ QCoro::Task<bool> ControllerService::sendTimerResumeToLane(int lane)
 QString ControllerService::targetLabel(int lane) const
 {
     const LaneState* state = m_lanes.lanePointer(lane);
-    if (state != nullptr && state->deviceInfo && state->deviceInfo->name && !state->deviceInfo->name->isEmpty()) {
+    if (state != nullptr && state->deviceInfo && state->deviceInfo->name
+        && !state->deviceInfo->name->isEmpty()) {
         return *state->deviceInfo->name;
     }
     return QStringLiteral("Lane %1").arg(lane);
@@ -106,7 +107,8 @@ void ControllerService::handleSensorReject(int lane, const Json& reject)
     const qint64 sensors = read.sensors;
     const qint64 shotNum = read.shotNum;
     const QString label = targetLabel(lane);
-    QString message = QStringLiteral("%1: Shot #%2 rejected — Sensor %3 not responding (%4/4 sensors). Check sensor cable.")
+    QString message = QStringLiteral(
+        "%1: Shot #%2 rejected — Sensor %3 not responding (%4/4 sensors). Check sensor cable.")
                           .arg(label)
                           .arg(shotNum)
                           .arg(missing)

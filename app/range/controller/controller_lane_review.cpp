@@ -36,8 +36,9 @@ void ControllerService::wireZeroReview()
         return true;
     });
     m_zeroReview.setOnHold([this](const ZeroReviewHold& hold) { onZeroReviewHeld(hold); });
-    m_zeroReview.setOnResolved(
-        [this](const ZeroReviewHold& hold, training::ZeroReviewAction action) { onZeroReviewResolved(hold, action); });
+    m_zeroReview.setOnResolved([this](const ZeroReviewHold& hold, training::ZeroReviewAction action) {
+        onZeroReviewResolved(hold, action);
+    });
 }
 
 void ControllerService::setZeroReviewEnabled(bool enabled)
@@ -69,7 +70,8 @@ void ControllerService::onZeroReviewHeld(const ZeroReviewHold& hold)
         ? 0
         : static_cast<int>(hold.isSighting ? state->sightingShots.size() : state->matchShots.size());
     m_opsLog.logZeroScore(lane, hold.isSighting, shotNumber);
-    recordZeroReviewHold(hold, state != nullptr ? std::optional<LaneState>(*state) : std::nullopt, shotNumber);
+    recordZeroReviewHold(
+        hold, state != nullptr ? std::optional<LaneState>(*state) : std::nullopt, shotNumber);
     m_zeroReviewShotByLane.insert(lane, shotNumber);
     target::RelayMessage message;
     message.type = target::RelayMessageType::zeroReviewHold;
@@ -151,9 +153,10 @@ void ControllerService::onZeroReviewResolved(const ZeroReviewHold& hold, trainin
     message.data = Json { { "shotNum", shotNum }, { "decision", decision } };
     sendRelayMessage(message);
     m_displays.sendLaneDisplayMessage(lane,
-        Json { { "type", "lane_review_resolved" }, { "lane", lane }, { "shotNum", shotNum }, { "decision", decision } });
-    if (action == training::ZeroReviewAction::deleteReshoot && m_finals.hasCurrentFinal && m_finals.hasCurrentFinal()
-        && m_finals.allowRefire) {
+        Json { { "type", "lane_review_resolved" }, { "lane", lane }, { "shotNum", shotNum },
+            { "decision", decision } });
+    if (action == training::ZeroReviewAction::deleteReshoot && m_finals.hasCurrentFinal
+        && m_finals.hasCurrentFinal() && m_finals.allowRefire) {
         try {
             m_finals.allowRefire(lane);
         } catch (const std::exception& e) {

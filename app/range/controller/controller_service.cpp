@@ -66,10 +66,10 @@ ControllerService::ControllerService(ControllerParts parts, ControllerTiming tim
     m_intake = std::make_unique<ControllerShotIntake>(m_lanes, m_opsLog, parts.sessions, parts.database,
         orDefault<CompetitionRepository>(parts.competition, m_noCompetition),
         orDefault<UsbBackupService>(parts.usbBackup, m_noUsbBackup),
-        orDefault<LivePublishing>(parts.livePublishing, m_noLivePublishing),
-        m_displays, timing.intake);
+        orDefault<LivePublishing>(parts.livePublishing, m_noLivePublishing), m_displays, timing.intake);
     m_intake->setCompetitionContext(&m_competition);
-    m_relayClock = std::make_unique<RelayClock>(m_lanes, m_displays, m_competition, timing.relayClock, timing.clockMs);
+    m_relayClock
+        = std::make_unique<RelayClock>(m_lanes, m_displays, m_competition, timing.relayClock, timing.clockMs);
     // The relay clock is the sighting-exit watcher's clock until someone sets other hooks.
     m_relayInSighting = [this] {
         return m_relayClock->sessionType() && m_relayClock->isRunning()

@@ -14,8 +14,8 @@
 #include "target/relay_message.h"
 #include "training/zero_review_log.h"
 
-#include <QObject>
 #include <QHash>
+#include <QObject>
 #include <QPointer>
 #include <QSet>
 #include <QString>

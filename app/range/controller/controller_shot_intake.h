@@ -65,7 +65,8 @@ public:
     bool zeroReviewEnabled() const { return m_zeroReviewEnabled; }
 
     // True when it holds the shot back (the zero-score review); the shot then goes no further.
-    using HoldGate = std::function<bool(int lane, const training::Shot& shot, const Json& raw, bool isSighting)>;
+    using HoldGate
+        = std::function<bool(int lane, const training::Shot& shot, const Json& raw, bool isSighting)>;
     void setHoldGate(HoldGate gate) { m_holdGate = std::move(gate); }
 
     void handleTargetShot(int lane, const Json& object);

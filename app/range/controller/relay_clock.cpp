@@ -55,7 +55,8 @@ int relayShotsOf(training::MatchMode mode)
     return 24;
 }
 
-training::MatchMode longestMatchMode(const QList<training::MatchMode>& laneModes, training::MatchMode eventMode)
+training::MatchMode longestMatchMode(
+    const QList<training::MatchMode>& laneModes, training::MatchMode eventMode)
 {
     training::MatchMode kept = eventMode;
     for (training::MatchMode mode : laneModes) {
@@ -129,7 +130,8 @@ void RelayClock::armRelayClock(SessionType type)
     m_sightingExpiredFired = false;
     m_matchExpiredFired = false;
     m_clockState.set(RelayClockState { false, true, m_phase, Millis(m_duration), false, false });
-    relayClockLog(QStringLiteral("Relay timer ARMED (%1m %2)").arg(m_duration / 60000).arg(relayPhaseName(m_phase)));
+    relayClockLog(
+        QStringLiteral("Relay timer ARMED (%1m %2)").arg(m_duration / 60000).arg(relayPhaseName(m_phase)));
 }
 
 void RelayClock::onFirstLaneStarted(training::MatchPhase phase)
@@ -160,8 +162,9 @@ void RelayClock::relayClockTick()
 {
     publishRelayClock();
     if (m_displays.tvClientCount() > 0) {
-        const Json timer { { "elapsed", relayClockElapsed().count() / 1000 }, { "duration", m_duration / 1000 },
-            { "isPaused", m_paused }, { "phase", training::valueName(m_phase).toUpper() } };
+        const Json timer { { "elapsed", relayClockElapsed().count() / 1000 },
+            { "duration", m_duration / 1000 }, { "isPaused", m_paused },
+            { "phase", training::valueName(m_phase).toUpper() } };
         m_displays.sendTimerUpdateToTvs(timer);
     }
     if (m_competition.active && m_competition.relay) {

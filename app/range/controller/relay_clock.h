@@ -46,7 +46,8 @@ Millis relayPhaseDuration(SessionType type, training::MatchPhase phase);
 // The shots a match mode plans, to find the longest event of a relay.
 int relayShotsOf(training::MatchMode mode);
 // Starting from the event's mode, the lanes' modes in order; only a strictly larger total replaces.
-training::MatchMode longestMatchMode(const QList<training::MatchMode>& laneModes, training::MatchMode eventMode);
+training::MatchMode longestMatchMode(
+    const QList<training::MatchMode>& laneModes, training::MatchMode eventMode);
 // match40 → match40; finals, txFinalsComp and shadowFinals → finals; every other mode → match60.
 SessionType relaySessionTypeFor(training::MatchMode mode);
 // The TVs' timer of the first lane with an active session: elapsed and duration in whole seconds,

@@ -85,8 +85,8 @@ void SessionService::startMatch()
 {
     setState(SessionState::match);
     const std::optional<SessionType> type = m_sessionTypeSource ? m_sessionTypeSource() : std::nullopt;
-    m_timer.setMatchDuration(type ? relayPhaseDuration(*type, training::MatchPhase::match)
-                                  : TimerService::kDefaultMatchDuration);
+    m_timer.setMatchDuration(
+        type ? relayPhaseDuration(*type, training::MatchPhase::match) : TimerService::kDefaultMatchDuration);
     m_timer.startMatch();
     for (const LaneState& lane : m_lanes.getActiveLanes()) {
         m_lanes.changeLanePhase(static_cast<int>(lane.lane), training::MatchPhase::match);
@@ -108,7 +108,8 @@ void SessionService::stop()
 void SessionService::pause()
 {
     // A second pause would log the pause again and forget the state it came from.
-    if (m_state == SessionState::idle || m_state == SessionState::complete || m_state == SessionState::paused) {
+    if (m_state == SessionState::idle || m_state == SessionState::complete
+        || m_state == SessionState::paused) {
         return;
     }
     const SessionState previous = m_state;

@@ -29,7 +29,8 @@ class SessionService : public QObject
     Q_OBJECT
 
 public:
-    SessionService(LaneManager& lanes, TimerService& timer, OpsLog* opsLog = nullptr, QObject* parent = nullptr);
+    SessionService(
+        LaneManager& lanes, TimerService& timer, OpsLog* opsLog = nullptr, QObject* parent = nullptr);
     ~SessionService() override;
 
     SessionState state() const { return m_state; }
@@ -71,7 +72,7 @@ private:
 
 template <> struct tarvex::training::StoredNames<tarvex::range::SessionState> {
     static constexpr std::string_view prefix { "SessionState" };
-    static constexpr std::array<std::string_view, 6> names { "idle", "preparation", "sighting", "match", "paused",
-        "complete" };
+    static constexpr std::array<std::string_view, 6> names { "idle", "preparation", "sighting", "match",
+        "paused", "complete" };
     static constexpr tarvex::range::SessionState fallback = tarvex::range::SessionState::idle;
 };

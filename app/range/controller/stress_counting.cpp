@@ -104,7 +104,8 @@ void countStressSensorReject(StressTestService& stress, OpsLog& opsLog, int lane
         }
     }
     if (n == 1 || n == 3 || n == 5) {
-        opsLog.logStressTest(lane, QStringLiteral("Sensor reject (%1× total, missing %2)").arg(n).arg(missing), n > 4);
+        opsLog.logStressTest(
+            lane, QStringLiteral("Sensor reject (%1× total, missing %2)").arg(n).arg(missing), n > 4);
     }
 }
 
@@ -131,7 +132,8 @@ void countStressPhantom(StressTestService& stress, OpsLog& opsLog, int lane, dou
     }
 }
 
-bool isStressPhantom(StressTestService& stress, OpsLog& opsLog, const LaneManager& lanes, int lane, const Json& shot)
+bool isStressPhantom(
+    StressTestService& stress, OpsLog& opsLog, const LaneManager& lanes, int lane, const Json& shot)
 {
     if (!stress.isRunning() || !stress.lanesUnderTest().contains(lane)) {
         return false;
@@ -142,7 +144,8 @@ bool isStressPhantom(StressTestService& stress, OpsLog& opsLog, const LaneManage
     }
     const double score = phantomScore(shot);
     countStressPhantom(stress, opsLog, lane, score);
-    debugLog("ControllerService", QStringLiteral("Stress test phantom shot lane=%1 score=%2").arg(lane).arg(score));
+    debugLog("ControllerService",
+        QStringLiteral("Stress test phantom shot lane=%1 score=%2").arg(lane).arg(score));
     return true;
 }
 

@@ -29,6 +29,7 @@ void countStressSensorReject(StressTestService& stress, OpsLog& opsLog, int lane
 void countStressPhantom(StressTestService& stress, OpsLog& opsLog, int lane, double score);
 
 // True when the shot came from an idle lane under test: it is counted as a phantom and goes no further.
-bool isStressPhantom(StressTestService& stress, OpsLog& opsLog, const LaneManager& lanes, int lane, const Json& shot);
+bool isStressPhantom(
+    StressTestService& stress, OpsLog& opsLog, const LaneManager& lanes, int lane, const Json& shot);
 
 } // namespace tarvex::range

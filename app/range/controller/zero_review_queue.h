@@ -35,9 +35,11 @@ class ZeroReviewQueue : public QObject
     Q_OBJECT
 
 public:
-    using ReleaseCallback = std::function<void(int lane, const training::Shot& shot, const Json& raw, bool isSighting)>;
+    using ReleaseCallback
+        = std::function<void(int lane, const training::Shot& shot, const Json& raw, bool isSighting)>;
     using HoldCallback = std::function<void(const ZeroReviewHold& hold)>;
-    using ResolveCallback = std::function<void(const ZeroReviewHold& hold, training::ZeroReviewAction action)>;
+    using ResolveCallback
+        = std::function<void(const ZeroReviewHold& hold, training::ZeroReviewAction action)>;
 
     explicit ZeroReviewQueue(ReleaseCallback release, QObject* parent = nullptr);
 

@@ -2,8 +2,8 @@
 #include "storage/database.h"
 #include "training/zero_review_log.h"
 
-#include <QTest>
 #include "tests/support/test_runner.h"
+#include <QTest>
 
 using namespace tarvex::training;
 using namespace tarvex::training::test;
@@ -33,8 +33,8 @@ ZeroReviewEntry competitionEntry(int lane)
     entry.shotNumber = 4;
     entry.x = 1.5;
     entry.y = -2.25;
-    entry.sensors = parseSensorTimings(Json { { "N", 101.7 }, { "E", "broken" }, { "S", 303 }, { "T", 21.5 },
-        { "ts", qint64(1765000000123) } });
+    entry.sensors = parseSensorTimings(Json {
+        { "N", 101.7 }, { "E", "broken" }, { "S", 303 }, { "T", 21.5 }, { "ts", qint64(1765000000123) } });
     entry.sessionId = QStringLiteral("ctrl_1");
     entry.playerName = QStringLiteral("Anna");
     entry.playerId = integerId(QStringLiteral("12"));
@@ -90,7 +90,8 @@ private Q_SLOTS:
         QCOMPARE(row["decision"].get<std::string>(), std::string("ACCEPT_ZERO"));
         QCOMPARE(row["decisionTs"].get<qint64>(), qint64(2000));
         QCOMPARE(raisedText(run(log.recordReviewDecision(id + 50, ZeroReviewAction::acceptZero))->error),
-            QStringLiteral("zero_review_log row %1 is not PENDING (already decided or missing)").arg(id + 50));
+            QStringLiteral("zero_review_log row %1 is not PENDING (already decided or missing)")
+                .arg(id + 50));
     }
 
     void listsGiveTheNewestHeldFirst()

@@ -114,7 +114,9 @@ private Q_SLOTS:
         QCOMPARE(lane.sensorFailureCounts.value(QStringLiteral("N")), qint64(1));
         QCOMPARE(lane.sensorFailureCounts.value(QStringLiteral("E")), qint64(1));
         QCOMPARE(*lane.sensorWarning,
-            label + QStringLiteral(": Shot #5 rejected — Sensor N, E not responding (2/4 sensors). Check sensor cable."));
+            label
+                + QStringLiteral(
+                    ": Shot #5 rejected — Sensor N, E not responding (2/4 sensors). Check sensor cable."));
         QVERIFY(waitUntil([&] { return relayLinesOf(target, QStringLiteral("SHOT_REJECTED")).size() == 1; }));
         const Json line = relayLinesOf(target, QStringLiteral("SHOT_REJECTED")).first();
         QCOMPARE(line["lane"].get<int>(), 4);
@@ -126,13 +128,16 @@ private Q_SLOTS:
 
         target.sendJson(reject(QStringLiteral("N"), 3, 6));
         target.sendJson(reject(QStringLiteral("N"), 3, 7));
-        QVERIFY(waitUntil([&] { return f.lanes.getLane(4)->sensorFailureCounts.value(QStringLiteral("N")) == 3; }));
+        QVERIFY(waitUntil(
+            [&] { return f.lanes.getLane(4)->sensorFailureCounts.value(QStringLiteral("N")) == 3; }));
         lane = *f.lanes.getLane(4);
-        QCOMPARE(*lane.sensorWarning, label + QStringLiteral(": Sensor N has failed 3 times. Hardware check required!"));
+        QCOMPARE(*lane.sensorWarning,
+            label + QStringLiteral(": Sensor N has failed 3 times. Hardware check required!"));
 
         // Without MISSING the sensor is "?".
         target.sendJson(reject(std::nullopt, 3, 8));
-        QVERIFY(waitUntil([&] { return f.lanes.getLane(4)->sensorFailureCounts.contains(QStringLiteral("?")); }));
+        QVERIFY(
+            waitUntil([&] { return f.lanes.getLane(4)->sensorFailureCounts.contains(QStringLiteral("?")); }));
         const QList<OpsEvent> events = f.opsLog.allOpsEvents();
         QCOMPARE(events.last().type, OpsEventType::shotRejected);
         QCOMPARE(events.last().severity, OpsEventSeverity::critical);
@@ -178,7 +183,8 @@ private Q_SLOTS:
         // A lane with an active session shoots for real; a lane not under test is no phantom.
         tarvex::players::Player shooter;
         shooter.name = QStringLiteral("Real");
-        f.lanes.configureLane(2, shooter, EventType::airRifle10m, SessionType::unlimited, RuleSet::issf, true);
+        f.lanes.configureLane(
+            2, shooter, EventType::airRifle10m, SessionType::unlimited, RuleSet::issf, true);
         f.lanes.startLaneSession(2, MatchPhase::match);
         two.sendJson(Json { { "x", 0.2 }, { "y", 0.1 }, { "ts", 5000 } });
         QVERIFY(waitUntil([&] { return f.lanes.getLane(2)->matchShots.size() == 1; }));
@@ -202,7 +208,8 @@ private Q_SLOTS:
         QCOMPARE(stressMessages(log),
             (QStringList { QStringLiteral("Stress test: Disconnected (1× total)"),
                 QStringLiteral("Stress test: Disconnected (4× total)") }));
-        QCOMPARE(stressMessages(log, true), QStringList { QStringLiteral("Stress test: Disconnected (4× total)") });
+        QCOMPARE(stressMessages(log, true),
+            QStringList { QStringLiteral("Stress test: Disconnected (4× total)") });
 
         OpsLog rejects(nullptr, [&now] { return now; });
         for (int n = 1; n <= 7; ++n) {

@@ -8,11 +8,11 @@
 
 using namespace tarvex::range;
 using namespace tarvex::range::test;
+using std::chrono::milliseconds;
+using std::chrono::seconds;
 using tarvex::training::EventType;
 using tarvex::training::MatchMode;
 using tarvex::training::MatchPhase;
-using std::chrono::milliseconds;
-using std::chrono::seconds;
 
 Q_DECLARE_METATYPE(tarvex::training::MatchMode)
 Q_DECLARE_METATYPE(tarvex::range::SessionType)
@@ -99,11 +99,11 @@ private Q_SLOTS:
                                          << MatchMode::match40 << SessionType::match60;
         QTest::newRow("all finals") << QList<MatchMode> { MatchMode::finals, MatchMode::txFinalsComp }
                                     << MatchMode::finals << SessionType::finals;
-        QTest::newRow("a tie keeps the first") << QList<MatchMode> { MatchMode::shadowFinals }
-                                               << MatchMode::txFinalsComp << SessionType::finals;
+        QTest::newRow("a tie keeps the first")
+            << QList<MatchMode> { MatchMode::shadowFinals } << MatchMode::txFinalsComp << SessionType::finals;
         QTest::newRow("practice alone") << QList<MatchMode> {} << MatchMode::practice << SessionType::match60;
-        QTest::newRow("40 shots alone") << QList<MatchMode> { MatchMode::match40 } << MatchMode::match40
-                                        << SessionType::match40;
+        QTest::newRow("40 shots alone")
+            << QList<MatchMode> { MatchMode::match40 } << MatchMode::match40 << SessionType::match40;
     }
 
     void theRelayTakesItsLongestEvent()
@@ -180,7 +180,8 @@ private Q_SLOTS:
         QVERIFY(tarvex::test::waitUntil([&] { return laneSignals == 1; }, 1000));
         tarvex::test::spinFor(40);
         QCOMPARE(laneSignals, 1);
-        QCOMPARE(relay.expiredLanes().value(), (QMap<int, MatchPhase> { { 1, MatchPhase::match }, { 2, MatchPhase::match } }));
+        QCOMPARE(relay.expiredLanes().value(),
+            (QMap<int, MatchPhase> { { 1, MatchPhase::match }, { 2, MatchPhase::match } }));
         QCOMPARE(relay.clockState().value().remaining, milliseconds(0));
 
         // 300 s more, less the 20 s already past the end; running out again is signalled again.

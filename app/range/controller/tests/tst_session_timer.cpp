@@ -9,10 +9,10 @@
 
 using namespace tarvex::range;
 using namespace tarvex::range::test;
-using tarvex::training::EventType;
-using tarvex::training::MatchPhase;
 using std::chrono::milliseconds;
 using std::chrono::seconds;
+using tarvex::training::EventType;
+using tarvex::training::MatchPhase;
 
 Q_DECLARE_METATYPE(tarvex::range::SessionType)
 Q_DECLARE_METATYPE(std::optional<tarvex::range::SessionType>)
@@ -29,7 +29,8 @@ struct ScaledTimer {
     {
         now += by.count();
         const milliseconds before = timer.state().remaining;
-        tarvex::test::waitUntil([&] { return timer.state().remaining != before || !timer.state().isRunning; }, 1000);
+        tarvex::test::waitUntil(
+            [&] { return timer.state().remaining != before || !timer.state().isRunning; }, 1000);
     }
 };
 

@@ -1,7 +1,7 @@
 #include "display_link_fixture.h"
+#include "target/range_shot_parser.h"
 #include "tests/support/lane_tablet_client.h"
 #include "tests/support/log_capture.h"
-#include "target/range_shot_parser.h"
 
 #include <QTest>
 
@@ -41,7 +41,8 @@ Json zeroShot(qint64 ts)
 
 double scoreOf(const Json& shot)
 {
-    return tarvex::target::shotFromJsonWithEventType(shot, tarvex::training::EventType::airRifle10m, 0).decimalScore;
+    return tarvex::target::shotFromJsonWithEventType(shot, tarvex::training::EventType::airRifle10m, 0)
+        .decimalScore;
 }
 
 QList<double> laneScores(DisplayLinkFixture& f, int lane)
@@ -161,13 +162,16 @@ private Q_SLOTS:
         QCOMPARE(f.lanes.getLane(3)->matchShots.size(), std::size_t(2));
 
         // The hold reaches the direct tablet once, without msgId, and the WebSocket tablets.
-        QVERIFY(waitUntil([&] { return relayLines(f.target(3), QStringLiteral("ZERO_REVIEW_HOLD")).size() == 1; }));
+        QVERIFY(waitUntil(
+            [&] { return relayLines(f.target(3), QStringLiteral("ZERO_REVIEW_HOLD")).size() == 1; }));
         const Json hold = relayLines(f.target(3), QStringLiteral("ZERO_REVIEW_HOLD")).first();
         QVERIFY(!hold.contains("msgId"));
         QCOMPARE(hold["lane"].get<int>(), 3);
         QVERIFY(hold["data"] == (Json { { "shotNum", 2 }, { "isSighting", false } }));
         QVERIFY(tablet->waitForType(QStringLiteral("lane_review_hold")) >= 0);
-        QVERIFY(tablet->framesOfType(QStringLiteral("lane_review_hold")).first() == (Json { { "type", "lane_review_hold" }, { "lane", 3 }, { "shotNum", 2 }, { "isSighting", false } }));
+        QVERIFY(tablet->framesOfType(QStringLiteral("lane_review_hold")).first()
+            == (Json {
+                { "type", "lane_review_hold" }, { "lane", 3 }, { "shotNum", 2 }, { "isSighting", false } }));
 
         // A tablet that comes now sees the review in its snapshot.
         auto late = std::make_unique<LaneTabletClient>(3, QStringLiteral("late"));
@@ -194,7 +198,8 @@ private Q_SLOTS:
         QVERIFY(rows[0]["playerId"].is_null());
 
         f.controller->resolveZeroReview(3, action);
-        QList<double> expected { scoreOf(DisplayLinkFixture::shotFor(3, 0)), scoreOf(DisplayLinkFixture::shotFor(3, 1)) };
+        QList<double> expected { scoreOf(DisplayLinkFixture::shotFor(3, 0)),
+            scoreOf(DisplayLinkFixture::shotFor(3, 1)) };
         if (zeroRecorded) {
             expected.append(0.0);
         }
@@ -207,25 +212,32 @@ private Q_SLOTS:
 
         const std::string decision = zeroRecorded ? "accept" : "reshoot";
         QVERIFY(tablet->waitForType(QStringLiteral("lane_review_resolved")) >= 0);
-        QVERIFY(tablet->framesOfType(QStringLiteral("lane_review_resolved")).first() == (Json { { "type", "lane_review_resolved" }, { "lane", 3 }, { "shotNum", 2 }, { "decision", decision } }));
-        QVERIFY(waitUntil([&] { return relayLines(f.target(3), QStringLiteral("ZERO_REVIEW_RESOLVED")).size() == 1; }));
-        QVERIFY(relayLines(f.target(3), QStringLiteral("ZERO_REVIEW_RESOLVED")).first()["data"] == (Json { { "shotNum", 2 }, { "decision", decision } }));
+        QVERIFY(tablet->framesOfType(QStringLiteral("lane_review_resolved")).first()
+            == (Json { { "type", "lane_review_resolved" }, { "lane", 3 }, { "shotNum", 2 },
+                { "decision", decision } }));
+        QVERIFY(waitUntil(
+            [&] { return relayLines(f.target(3), QStringLiteral("ZERO_REVIEW_RESOLVED")).size() == 1; }));
+        QVERIFY(relayLines(f.target(3), QStringLiteral("ZERO_REVIEW_RESOLVED")).first()["data"]
+            == (Json { { "shotNum", 2 }, { "decision", decision } }));
         QVERIFY(waitUntil([&] { return reviewRows(f).first()["decision"].get<std::string>() != "PENDING"; }));
         rows = reviewRows(f);
-        QCOMPARE(rows[0]["decision"].get<std::string>(), std::string(zeroRecorded ? "ACCEPT_ZERO" : "RESHOOT"));
+        QCOMPARE(
+            rows[0]["decision"].get<std::string>(), std::string(zeroRecorded ? "ACCEPT_ZERO" : "RESHOOT"));
         QVERIFY(rows[0]["decisionTs"].is_number());
 
         // A second decision changes nothing, on the lane or in the log.
         f.controller->resolveZeroReview(3, ZeroReviewAction::acceptZero);
         QCOMPARE(laneScores(f, 3), expected);
-        const auto again = run(f.controller->zeroReviewLog().recordReviewDecision(1, ZeroReviewAction::acceptZero));
+        const auto again
+            = run(f.controller->zeroReviewLog().recordReviewDecision(1, ZeroReviewAction::acceptZero));
         QVERIFY(again->error);
         try {
             std::rethrow_exception(again->error);
         } catch (const std::exception& e) {
             QVERIFY(QString::fromUtf8(e.what()).contains(QStringLiteral("is not PENDING")));
         }
-        QCOMPARE(reviewRows(f)[0]["decision"].get<std::string>(), std::string(zeroRecorded ? "ACCEPT_ZERO" : "RESHOOT"));
+        QCOMPARE(reviewRows(f)[0]["decision"].get<std::string>(),
+            std::string(zeroRecorded ? "ACCEPT_ZERO" : "RESHOOT"));
     }
 
     void aQueuedZeroBecomesTheNextHold()
@@ -253,7 +265,8 @@ private Q_SLOTS:
         QCOMPARE(tablet->framesOfType(QStringLiteral("lane_review_hold")).last()["shotNum"].get<int>(), 2);
 
         f.controller->resolveZeroReview(2, ZeroReviewAction::deleteReshoot);
-        QCOMPARE(laneScores(f, 2), (QList<double> { 0.0, scoreOf(goodShot(0.4, 200)), scoreOf(goodShot(1.2, 400)) }));
+        QCOMPARE(laneScores(f, 2),
+            (QList<double> { 0.0, scoreOf(goodShot(0.4, 200)), scoreOf(goodShot(1.2, 400)) }));
         QVERIFY(!f.controller->zeroReview().hasHold(2));
         const QList<Json> rows = reviewRows(f);
         QCOMPARE(rows.size(), 3);
@@ -324,7 +337,8 @@ private Q_SLOTS:
         Json paused = tablet->framesOfType(QStringLiteral("lane_timer")).first();
         QVERIFY(paused["seq"].is_number());
         paused.erase("seq");
-        QVERIFY(paused == (Json { { "type", "lane_timer" }, { "lane", 1 }, { "isPaused", true }, { "elapsed", 754 },
+        QVERIFY(paused
+            == (Json { { "type", "lane_timer" }, { "lane", 1 }, { "isPaused", true }, { "elapsed", 754 },
                 { "phase", "MATCH" } }));
         const LaneTimerEntry entry = laneTimerEntry(*f.lanes.getLane(1), nowMicros() + 60000000);
         QCOMPARE(entry.lane, 1);
@@ -335,7 +349,8 @@ private Q_SLOTS:
         const Json resumed = tablet->framesOfType(QStringLiteral("lane_timer")).last();
         QCOMPARE(resumed["isPaused"].get<bool>(), false);
         QCOMPARE(resumed["elapsed"].get<int>(), 754);
-        QVERIFY(resumed["seq"].get<qint64>() > tablet->framesOfType(QStringLiteral("lane_timer")).first()["seq"].get<qint64>());
+        QVERIFY(resumed["seq"].get<qint64>()
+            > tablet->framesOfType(QStringLiteral("lane_timer")).first()["seq"].get<qint64>());
     }
 
     void timerPauseAndResumeReachTheDisplayThroughItsTarget()
@@ -343,9 +358,12 @@ private Q_SLOTS:
         DisplayLinkFixture f;
         QVERIFY(f.startLanes(1));
         // Without the reliable relay the line is written once and counts as not acknowledged.
-        QCOMPARE(run(f.controller->sendTimerPauseToLane(qint64(754900000), 1))->value, std::optional<bool>(false));
-        QVERIFY(waitUntil([&] { return relayLines(f.target(1), QStringLiteral("TIMER_PAUSE")).size() == 1; }));
-        QVERIFY(relayLines(f.target(1), QStringLiteral("TIMER_PAUSE")).first()["data"] == (Json { { "elapsed", 754 } }));
+        QCOMPARE(
+            run(f.controller->sendTimerPauseToLane(qint64(754900000), 1))->value, std::optional<bool>(false));
+        QVERIFY(
+            waitUntil([&] { return relayLines(f.target(1), QStringLiteral("TIMER_PAUSE")).size() == 1; }));
+        QVERIFY(relayLines(f.target(1), QStringLiteral("TIMER_PAUSE")).first()["data"]
+            == (Json { { "elapsed", 754 } }));
 
         QList<tarvex::target::RelayMessage> awaited;
         RelaySenders senders;
@@ -355,7 +373,8 @@ private Q_SLOTS:
         };
         f.controller->setRelaySenders(senders);
         QCOMPARE(run(f.controller->sendTimerResumeToLane(1))->value, std::optional<bool>(true));
-        QCOMPARE(run(f.controller->sendTimerPauseToLane(qint64(5000000), 1))->value, std::optional<bool>(false));
+        QCOMPARE(
+            run(f.controller->sendTimerPauseToLane(qint64(5000000), 1))->value, std::optional<bool>(false));
         QCOMPARE(awaited.size(), 2);
         QVERIFY(awaited[0].data == Json::object());
         QVERIFY(awaited[1].data == (Json { { "elapsed", 5 } }));
