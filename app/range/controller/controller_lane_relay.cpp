@@ -55,13 +55,11 @@ void ControllerService::sendRelayMessage(const target::RelayMessage& message)
     sendRelayLine(message);
 }
 
-QCoro::Task<bool> ControllerService::sendTimerPauseToLane(qint64 elapsedUs, int lane)
+QCoro::Task<bool> ControllerService::sendAwaitingAck(target::RelayMessage message)
 {
-    target::RelayMessage message;
-    message.type = target::RelayMessageType::timerPause;
-    message.lane = lane;
-    message.data = Json { { "elapsed", elapsedUs / 1000000 } };
-    laneRelayLog(QStringLiteral("Sending TIMER_PAUSE to lane %1...").arg(lane));
+    laneRelayLog(QStringLiteral("Sending %1 to lane %2...")
+                     .arg(target::relayWireName(message.type))
+                     .arg(message.lane));
     if (!m_relaySenders.sendAwaitAck) {
         sendRelayLine(message);
         co_return false;
@@ -69,8 +67,18 @@ QCoro::Task<bool> ControllerService::sendTimerPauseToLane(qint64 elapsedUs, int 
     try {
         co_return co_await m_relaySenders.sendAwaitAck(message);
     } catch (const std::exception&) {
+        // An error counts as not acknowledged.
         co_return false;
     }
+}
+
+QCoro::Task<bool> ControllerService::sendTimerPauseToLane(qint64 elapsedUs, int lane)
+{
+    target::RelayMessage message;
+    message.type = target::RelayMessageType::timerPause;
+    message.lane = lane;
+    message.data = Json { { "elapsed", elapsedUs / 1000000 } };
+    return sendAwaitingAck(std::move(message));
 }
 
 QCoro::Task<bool> ControllerService::sendTimerResumeToLane(int lane)
@@ -78,16 +86,7 @@ QCoro::Task<bool> ControllerService::sendTimerResumeToLane(int lane)
     target::RelayMessage message;
     message.type = target::RelayMessageType::timerResume;
     message.lane = lane;
-    laneRelayLog(QStringLiteral("Sending TIMER_RESUME to lane %1...").arg(lane));
-    if (!m_relaySenders.sendAwaitAck) {
-        sendRelayLine(message);
-        co_return false;
-    }
-    try {
-        co_return co_await m_relaySenders.sendAwaitAck(message);
-    } catch (const std::exception&) {
-        co_return false;
-    }
+    return sendAwaitingAck(std::move(message));
 }
 
 QString ControllerService::targetLabel(int lane) const

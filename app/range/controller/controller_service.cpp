@@ -70,6 +70,7 @@ ControllerService::ControllerService(ControllerParts parts, ControllerTiming tim
     m_intake->setCompetitionContext(&m_competition);
     m_relayClock
         = std::make_unique<RelayClock>(m_lanes, m_displays, m_competition, timing.relayClock, timing.clockMs);
+    connect(m_relayClock.get(), &RelayClock::phaseExpired, this, &ControllerService::changed);
     // The relay clock is the sighting-exit watcher's clock until someone sets other hooks.
     m_relayInSighting = [this] {
         return m_relayClock->sessionType() && m_relayClock->isRunning()

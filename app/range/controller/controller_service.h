@@ -183,6 +183,7 @@ private:
     void wireZeroReview();
     void onZeroReviewHeld(const ZeroReviewHold& hold);
     qint64 nowMs() const;
+    QCoro::Task<bool> sendAwaitingAck(target::RelayMessage message);
 
     // Stand-ins for the seams the parts leave empty; declared first, so they outlive their users.
     NullCompetitionRepository m_noCompetition;

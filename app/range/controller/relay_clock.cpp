@@ -3,6 +3,7 @@
 #include "platform/debug_log.h"
 #include "range/controller/controller_seams.h"
 #include "range/controller/lane_manager.h"
+#include "training/match_mode_titles.h"
 
 #include <QDateTime>
 
@@ -31,36 +32,12 @@ Millis relayPhaseDuration(SessionType type, training::MatchPhase phase)
     return std::chrono::duration_cast<Millis>(time);
 }
 
-int relayShotsOf(training::MatchMode mode)
-{
-    using training::MatchMode;
-    switch (mode) {
-    case MatchMode::practice:
-        return 999;
-    case MatchMode::match60:
-    case MatchMode::txAcademy:
-    case MatchMode::catchMe:
-    case MatchMode::txSpread:
-    case MatchMode::shadowMatch:
-    case MatchMode::championshipSim:
-    case MatchMode::rankMe:
-        return 60;
-    case MatchMode::match40:
-        return 40;
-    case MatchMode::finals:
-    case MatchMode::txFinalsComp:
-    case MatchMode::shadowFinals:
-        return 24;
-    }
-    return 24;
-}
-
 training::MatchMode longestMatchMode(
     const QList<training::MatchMode>& laneModes, training::MatchMode eventMode)
 {
     training::MatchMode kept = eventMode;
     for (training::MatchMode mode : laneModes) {
-        if (relayShotsOf(mode) > relayShotsOf(kept)) {
+        if (training::plannedShotCount(mode) > training::plannedShotCount(kept)) {
             kept = mode;
         }
     }

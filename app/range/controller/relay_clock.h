@@ -43,9 +43,8 @@ struct RelayClockTiming {
 // Sighting and match time of a session type: unlimited 0 / 86400 s, 40-shot 900 / 3000 s,
 // 60-shot 900 / 4500 s, finals 300 / 2700 s.
 Millis relayPhaseDuration(SessionType type, training::MatchPhase phase);
-// The shots a match mode plans, to find the longest event of a relay.
-int relayShotsOf(training::MatchMode mode);
-// Starting from the event's mode, the lanes' modes in order; only a strictly larger total replaces.
+// Starting from the event's mode, the lanes' modes in order; only a strictly larger planned shot
+// count replaces.
 training::MatchMode longestMatchMode(
     const QList<training::MatchMode>& laneModes, training::MatchMode eventMode);
 // match40 → match40; finals, txFinalsComp and shadowFinals → finals; every other mode → match60.

@@ -64,21 +64,6 @@ Json reject(std::optional<QString> missing, int sensors, int shotNum)
     return object;
 }
 
-QList<Json> relayLinesOf(const FakeTarget& target, const QString& type)
-{
-    QList<Json> out;
-    for (const QString& line : target.receivedLines()) {
-        if (!line.startsWith(QLatin1Char('>'))) {
-            continue;
-        }
-        const Json message = Json::parse(line.mid(1).toStdString(), nullptr, false);
-        if (message.is_object() && message.value("type", std::string()) == type.toStdString()) {
-            out.append(message);
-        }
-    }
-    return out;
-}
-
 // A controller like the fixture's, with a running stress test.
 void rebuildWithStress(ControllerFixture& f, StressTestService& stress)
 {

@@ -35,20 +35,6 @@ ControllerTiming scaledTiming(ScaledClock& clock)
     return timing;
 }
 
-CompetitionContext relayOnLanes(const QList<int>& lanes)
-{
-    CompetitionContext context;
-    context.active = true;
-    context.competition = CompetitionInfo { QStringLiteral("17"), QStringLiteral("Autumn Cup"), true };
-    context.relay = RelayInfo { QStringLiteral("relay-2"), 2 };
-    for (int lane : lanes) {
-        Assignment assignment;
-        assignment.laneNumber = lane;
-        context.assignments.append(assignment);
-    }
-    return context;
-}
-
 void activeLane(ControllerFixture& f, int lane, SessionType type)
 {
     f.lanes.addOrUpdateLane(lane);
@@ -123,7 +109,7 @@ private Q_SLOTS:
         int published = 0;
         relay.clockState().addListener([&](const RelayClockState&) { ++published; });
         relay.switchRelayClockToMatch();
-        f.controller->setCompetitionContext(relayOnLanes({ 1 }));
+        f.controller->setCompetitionContext(competitionRelayOn({ 1 }));
         relay.onFirstLaneStarted(MatchPhase::sighting);
         QVERIFY(!relay.isTicking());
         QCOMPARE(published, 0);
@@ -132,7 +118,7 @@ private Q_SLOTS:
         relay.armRelayClock(SessionType::match60);
         relay.onFirstLaneStarted(MatchPhase::sighting);
         QVERIFY(!relay.isTicking());
-        f.controller->setCompetitionContext(relayOnLanes({ 1 }));
+        f.controller->setCompetitionContext(competitionRelayOn({ 1 }));
 
         tarvex::test::LogCapture log;
         relay.armRelayClock(SessionType::match60);
@@ -156,7 +142,7 @@ private Q_SLOTS:
         activeLane(f, 1, SessionType::match60);
         activeLane(f, 2, SessionType::match60);
         activeLane(f, 3, SessionType::match60);
-        f.controller->setCompetitionContext(relayOnLanes({ 1, 2, 3 }));
+        f.controller->setCompetitionContext(competitionRelayOn({ 1, 2, 3 }));
         f.lanes.completeLaneSession(3);
         RelayClock& relay = f.controller->relayClock();
         int sightingSignals = 0;
@@ -222,7 +208,7 @@ private Q_SLOTS:
         ControllerFixture f(scaledTiming(clock));
         activeLane(f, 1, SessionType::match40);
         activeLane(f, 2, SessionType::match40);
-        f.controller->setCompetitionContext(relayOnLanes({ 1, 2 }));
+        f.controller->setCompetitionContext(competitionRelayOn({ 1, 2 }));
         RelayClock& relay = f.controller->relayClock();
         relay.armRelayClock(SessionType::match40);
         relay.onFirstLaneStarted(MatchPhase::sighting);

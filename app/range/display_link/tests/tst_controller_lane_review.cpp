@@ -2,6 +2,7 @@
 #include "target/range_shot_parser.h"
 #include "tests/support/lane_tablet_client.h"
 #include "tests/support/log_capture.h"
+#include "tests/support/tv_test_client.h"
 
 #include <QTest>
 
@@ -14,6 +15,7 @@ using namespace tarvex::range::test;
 using tarvex::Json;
 using tarvex::test::FakeTarget;
 using tarvex::test::LaneTabletClient;
+using tarvex::test::TvTestClient;
 using tarvex::test::waitUntil;
 using tarvex::training::MatchPhase;
 using tarvex::training::ZeroReviewAction;
@@ -54,20 +56,6 @@ QList<double> laneScores(DisplayLinkFixture& f, int lane)
     return scores;
 }
 
-CompetitionContext competitionOn(const QList<int>& lanes)
-{
-    CompetitionContext context;
-    context.active = true;
-    context.competition = CompetitionInfo { QStringLiteral("17"), QStringLiteral("Autumn Cup"), true };
-    context.relay = RelayInfo { QStringLiteral("relay-2"), 2 };
-    for (int lane : lanes) {
-        Assignment assignment;
-        assignment.laneNumber = lane;
-        context.assignments.append(assignment);
-    }
-    return context;
-}
-
 std::unique_ptr<LaneTabletClient> tabletOn(DisplayLinkFixture& f, int lane)
 {
     auto tablet = std::make_unique<LaneTabletClient>(lane, QStringLiteral("tab-%1").arg(lane));
@@ -79,21 +67,6 @@ std::unique_ptr<LaneTabletClient> tabletOn(DisplayLinkFixture& f, int lane)
         return nullptr;
     }
     return tablet;
-}
-
-QList<Json> relayLines(const FakeTarget& target, const QString& type)
-{
-    QList<Json> out;
-    for (const QString& line : target.receivedLines()) {
-        if (!line.startsWith(QLatin1Char('>'))) {
-            continue;
-        }
-        const Json message = Json::parse(line.mid(1).toStdString(), nullptr, false);
-        if (message.is_object() && message.value("type", std::string()) == type.toStdString()) {
-            out.append(message);
-        }
-    }
-    return out;
 }
 
 QList<Json> reviewRows(DisplayLinkFixture& f)
@@ -144,7 +117,7 @@ private Q_SLOTS:
         QFETCH(bool, zeroRecorded);
         DisplayLinkFixture f;
         QVERIFY(f.startLanes(3));
-        f.controller->setCompetitionContext(competitionOn({ 1, 2, 3 }));
+        f.controller->setCompetitionContext(competitionRelayOn({ 1, 2, 3 }));
         auto tablet = tabletOn(f, 3);
         QVERIFY(tablet);
         const Json first = goodShot(0.2, 1000);
@@ -163,8 +136,8 @@ private Q_SLOTS:
 
         // The hold reaches the direct tablet once, without msgId, and the WebSocket tablets.
         QVERIFY(waitUntil(
-            [&] { return relayLines(f.target(3), QStringLiteral("ZERO_REVIEW_HOLD")).size() == 1; }));
-        const Json hold = relayLines(f.target(3), QStringLiteral("ZERO_REVIEW_HOLD")).first();
+            [&] { return relayLinesOf(f.target(3), QStringLiteral("ZERO_REVIEW_HOLD")).size() == 1; }));
+        const Json hold = relayLinesOf(f.target(3), QStringLiteral("ZERO_REVIEW_HOLD")).first();
         QVERIFY(!hold.contains("msgId"));
         QCOMPARE(hold["lane"].get<int>(), 3);
         QVERIFY(hold["data"] == (Json { { "shotNum", 2 }, { "isSighting", false } }));
@@ -216,8 +189,8 @@ private Q_SLOTS:
             == (Json { { "type", "lane_review_resolved" }, { "lane", 3 }, { "shotNum", 2 },
                 { "decision", decision } }));
         QVERIFY(waitUntil(
-            [&] { return relayLines(f.target(3), QStringLiteral("ZERO_REVIEW_RESOLVED")).size() == 1; }));
-        QVERIFY(relayLines(f.target(3), QStringLiteral("ZERO_REVIEW_RESOLVED")).first()["data"]
+            [&] { return relayLinesOf(f.target(3), QStringLiteral("ZERO_REVIEW_RESOLVED")).size() == 1; }));
+        QVERIFY(relayLinesOf(f.target(3), QStringLiteral("ZERO_REVIEW_RESOLVED")).first()["data"]
             == (Json { { "shotNum", 2 }, { "decision", decision } }));
         QVERIFY(waitUntil([&] { return reviewRows(f).first()["decision"].get<std::string>() != "PENDING"; }));
         rows = reviewRows(f);
@@ -353,6 +326,23 @@ private Q_SLOTS:
             > tablet->framesOfType(QStringLiteral("lane_timer")).first()["seq"].get<qint64>());
     }
 
+    void eachRelayClockTickFeedsTheTvs()
+    {
+        DisplayLinkFixture f;
+        auto tv = std::make_unique<TvTestClient>(QStringLiteral("tv-1"), QStringLiteral("Screen 1"));
+        QVERIFY(tv->open(f.port()));
+        tv->hello();
+        QVERIFY(tv->waitForType(QStringLiteral("role_assigned")) >= 0);
+        RelayClock& relay = f.controller->relayClock();
+        relay.startRelayClock(SessionType::finals, MatchPhase::sighting);
+        relay.pauseRelayClock();
+        relay.relayClockTick();
+        QVERIFY(tv->waitForType(QStringLiteral("timer_update")) >= 0);
+        QVERIFY(tv->framesOfType(QStringLiteral("timer_update")).first()
+            == (Json { { "type", "timer_update" }, { "elapsed", 0 }, { "duration", 300 }, { "isPaused", true },
+                { "phase", "SIGHTING" } }));
+    }
+
     void timerPauseAndResumeReachTheDisplayThroughItsTarget()
     {
         DisplayLinkFixture f;
@@ -361,8 +351,8 @@ private Q_SLOTS:
         QCOMPARE(
             run(f.controller->sendTimerPauseToLane(qint64(754900000), 1))->value, std::optional<bool>(false));
         QVERIFY(
-            waitUntil([&] { return relayLines(f.target(1), QStringLiteral("TIMER_PAUSE")).size() == 1; }));
-        QVERIFY(relayLines(f.target(1), QStringLiteral("TIMER_PAUSE")).first()["data"]
+            waitUntil([&] { return relayLinesOf(f.target(1), QStringLiteral("TIMER_PAUSE")).size() == 1; }));
+        QVERIFY(relayLinesOf(f.target(1), QStringLiteral("TIMER_PAUSE")).first()["data"]
             == (Json { { "elapsed", 754 } }));
 
         QList<tarvex::target::RelayMessage> awaited;
