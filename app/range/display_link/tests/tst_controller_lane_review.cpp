@@ -339,8 +339,8 @@ private Q_SLOTS:
         relay.relayClockTick();
         QVERIFY(tv->waitForType(QStringLiteral("timer_update")) >= 0);
         QVERIFY(tv->framesOfType(QStringLiteral("timer_update")).first()
-            == (Json { { "type", "timer_update" }, { "elapsed", 0 }, { "duration", 300 }, { "isPaused", true },
-                { "phase", "SIGHTING" } }));
+            == (Json { { "type", "timer_update" }, { "elapsed", 0 }, { "duration", 300 },
+                { "isPaused", true }, { "phase", "SIGHTING" } }));
     }
 
     void timerPauseAndResumeReachTheDisplayThroughItsTarget()
