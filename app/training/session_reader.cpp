@@ -610,6 +610,21 @@ QCoro::Task<QList<Series>> SessionReader::getSeriesForSessionStrict(QString sess
     }
 }
 
+QCoro::Task<QList<Session>> SessionReader::scanSessionsForRecovery(QString playerId, MatchMode mode)
+{
+    QPointer<SessionReader> self(this);
+    QList<Session> sessions = co_await getSessionsByMatchType(playerId, mode);
+    if (!sessions.isEmpty() || !self) {
+        co_return sessions;
+    }
+    debugLog("DATABASE RECOVERY", QStringLiteral("No sessions found, attempting recovery..."));
+    co_await m_store.helper().recoverOrphanSessions();
+    if (!self) {
+        co_return QList<Session> {};
+    }
+    co_return co_await getSessionsByMatchType(std::move(playerId), mode);
+}
+
 QCoro::Task<QList<Session>> SessionReader::getSessionsByMatchType(QString playerId, MatchMode mode)
 {
     try {

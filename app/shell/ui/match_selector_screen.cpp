@@ -269,14 +269,7 @@ bool MatchSelectorScreen::isAcademyAvailable() const
 
 bool MatchSelectorScreen::isShown() const
 {
-    const QWidget* held = this;
-    for (QWidget* w = parentWidget(); w != nullptr; held = w, w = w->parentWidget()) {
-        if (auto* nav = qobject_cast<Navigator*>(w)) {
-            return nav->indexOf(const_cast<QWidget*>(held)) >= 0;
-        }
-    }
-    // Not inside a navigator: shown as long as it exists.
-    return true;
+    return isOnNavigator(this);
 }
 
 Navigator* MatchSelectorScreen::navigator() const

@@ -72,4 +72,15 @@ Navigator* Navigator::of(const QWidget* widget)
     return nullptr;
 }
 
+bool isOnNavigator(const QWidget* screen)
+{
+    const QWidget* held = screen;
+    for (QWidget* w = screen->parentWidget(); w != nullptr; held = w, w = w->parentWidget()) {
+        if (auto* nav = qobject_cast<Navigator*>(w)) {
+            return nav->indexOf(const_cast<QWidget*>(held)) >= 0;
+        }
+    }
+    return true;
+}
+
 }  // namespace tarvex::shell

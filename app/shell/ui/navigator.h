@@ -38,4 +38,8 @@ private:
     QHash<QString, RouteBuilder> m_routes;
 };
 
+// Whether a screen is still on the stack of the navigator that holds it; a
+// screen outside any navigator is shown as long as it exists.
+bool isOnNavigator(const QWidget* screen);
+
 }  // namespace tarvex::shell
