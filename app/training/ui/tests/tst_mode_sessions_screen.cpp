@@ -48,8 +48,7 @@ struct ModeSessionsFixture : ProfileHomeFixture {
 
     // A stored session of the player; its series hold the shots and sighters given.
     Session stored(MatchMode mode, TargetType target, const QString& status, const QDateTime& start, int shots,
-        int sighters = 0, int shotsRemaining = 0, std::chrono::milliseconds remaining = 0ms,
-        bool includedSighting = false)
+        int sighters = 0, int shotsRemaining = 0, std::chrono::milliseconds remaining = 0ms)
     {
         Session s;
         s.playerId = player.id;
@@ -61,7 +60,6 @@ struct ModeSessionsFixture : ProfileHomeFixture {
         s.totalDecimalScore = 101.26;
         s.shotsRemaining = shotsRemaining;
         s.remainingTime = remaining;
-        s.includedSightingTime = includedSighting;
         Series series;
         series.sessionId = s.id;
         for (int i = 0; i < shots; ++i) {
@@ -250,7 +248,6 @@ private Q_SLOTS:
         const QDateTime t0(QDate(2024, 3, 5), QTime(9, 7));
         const Session empty = f.stored(MatchMode::match60, TargetType::airPistol, QStringLiteral("in_progress"), t0, 0);
         const Session sightersOnly = f.stored(MatchMode::match60, TargetType::airPistol, QStringLiteral("in_progress"), t0.addSecs(60), 0, 3);
-        const Session sightersCounted = f.stored(MatchMode::match60, TargetType::airPistol, QStringLiteral("in_progress"), t0.addSecs(120), 0, 3, 0, 0ms, true);
         const Session shot = f.stored(MatchMode::match60, TargetType::airPistol, QStringLiteral("complete"), t0.addSecs(180), 1);
         const Session otherMode = f.stored(MatchMode::match40, TargetType::airPistol, QStringLiteral("in_progress"), t0, 0);
         const Player other = f.store(players::test::screenShooter(QStringLiteral("Ravi"), EventType::airPistol10m));
@@ -261,6 +258,9 @@ private Q_SLOTS:
         otherPlayers.series[0].sessionId = otherPlayers.id;
         f.saveSession(otherPlayers);
         QVERIFY(isEmptySession(sightersOnly));
+        // Sighters count once the session ran its sighting time.
+        Session sightersCounted = sightersOnly;
+        sightersCounted.includedSightingTime = true;
         QVERIFY(!isEmptySession(sightersCounted));
 
         ModeSessionsScreen* screen = f.loadSessions(MatchMode::match60);
@@ -275,12 +275,12 @@ private Q_SLOTS:
         QVERIFY(tarvex::test::waitUntil([&] { return f.snackText() == QStringLiteral("Deleted 2 empty sessions"); }));
         QVERIFY(tarvex::test::waitUntil([&] { return !screen->isLoading(); }));
         QCOMPARE(f.sessionCount(QStringLiteral("id IN ('") + empty.id + QStringLiteral("', '") + sightersOnly.id + QStringLiteral("')")), 0);
-        QCOMPARE(f.sessionCount(), 4);
-        QCOMPARE(screen->sessions().size(), 2);
+        QCOMPARE(f.sessionCount(), 3);
+        QCOMPARE(screen->sessions().size(), 1);
+        QCOMPARE(screen->sessions().first().id, shot.id);
         QVERIFY(log.contains(QStringLiteral("Attempting to clean empty sessions")));
         QVERIFY(log.contains(QStringLiteral("{deleted: 2, total: 2}")));
-        (void)shot;
-        (void)otherMode;
+        QCOMPARE(f.sessionCount(QStringLiteral("id IN ('") + otherMode.id + QStringLiteral("', 'other-player')")), 2);
     }
 
     void cleanupWithNothingEmptyAsksNothing()
