@@ -1,8 +1,8 @@
 #include "bench/bare_connection.h"
 #include "bench/silent_bench_main.h"
+#include "players/player_repository.h"
 #include "storage/database.h"
 #include "storage/database_helper.h"
-#include "players/player_repository.h"
 #include "training/session.h"
 #include "training/session_csv.h"
 #include "training/session_reader.h"
@@ -442,11 +442,13 @@ BENCHMARK(BM_SearchSessions500)->Unit(benchmark::kMillisecond);
 struct BareSearch {
     explicit BareSearch(BareConnection& bare)
         : sessions(bare.prepare("SELECT * FROM sessions ORDER BY startTime DESC LIMIT 500"))
-        , series(bare.prepare("SELECT r.* FROM series r WHERE r.sessionId IN (SELECT id FROM sessions ORDER BY "
-                              "startTime DESC LIMIT 500) ORDER BY r.sessionId, r.seriesIndex ASC, r.rowid"))
-        , shots(bare.prepare("SELECT s.* FROM shots s JOIN series r ON s.seriesId = r.id WHERE r.sessionId IN "
-                             "(SELECT id FROM sessions ORDER BY startTime DESC LIMIT 500) ORDER BY s.seriesId, "
-                             "s.shotIndex ASC, s.rowid"))
+        , series(
+              bare.prepare("SELECT r.* FROM series r WHERE r.sessionId IN (SELECT id FROM sessions ORDER BY "
+                           "startTime DESC LIMIT 500) ORDER BY r.sessionId, r.seriesIndex ASC, r.rowid"))
+        , shots(
+              bare.prepare("SELECT s.* FROM shots s JOIN series r ON s.seriesId = r.id WHERE r.sessionId IN "
+                           "(SELECT id FROM sessions ORDER BY startTime DESC LIMIT 500) ORDER BY s.seriesId, "
+                           "s.shotIndex ASC, s.rowid"))
         , sighting(bare.prepare("SELECT s.* FROM sighting_shots s JOIN series r ON s.seriesId = r.id WHERE "
                                 "r.sessionId IN (SELECT id FROM sessions ORDER BY startTime DESC LIMIT 500) "
                                 "ORDER BY s.seriesId, s.shotIndex ASC, s.rowid"))
@@ -512,11 +514,13 @@ void BM_BareSessionsCsv500(benchmark::State& state)
     f.addHistory(500, 60);
     SessionStore::ensureSightingShotsTable(*f.db);
     BareConnection bare(f.db->path());
-    sqlite3_stmt* rows = bare.prepare(
-        "SELECT s.id, s.playerId, s.matchType, s.targetType, s.status, s.startTime, s.duration, s.totalScore, "
-        "s.totalDecimalScore, (SELECT COUNT(*) FROM shots t JOIN series r ON t.seriesId = r.id WHERE r.sessionId "
-        "= s.id) + (SELECT COUNT(*) FROM sighting_shots t JOIN series r ON t.seriesId = r.id WHERE r.sessionId = "
-        "s.id) FROM sessions s ORDER BY s.startTime DESC LIMIT 500");
+    sqlite3_stmt* rows = bare.prepare("SELECT s.id, s.playerId, s.matchType, s.targetType, s.status, "
+                                      "s.startTime, s.duration, s.totalScore, "
+                                      "s.totalDecimalScore, (SELECT COUNT(*) FROM shots t JOIN series r ON "
+                                      "t.seriesId = r.id WHERE r.sessionId "
+                                      "= s.id) + (SELECT COUNT(*) FROM sighting_shots t JOIN series r ON "
+                                      "t.seriesId = r.id WHERE r.sessionId = "
+                                      "s.id) FROM sessions s ORDER BY s.startTime DESC LIMIT 500");
     std::size_t bytes = 0;
     for (auto _ : state) {
         std::string csv = "Session ID,Player,MatchType,Target,Status,Start,Duration (min),Total Score,Total "
@@ -532,7 +536,11 @@ void BM_BareSessionsCsv500(benchmark::State& state)
                 static_cast<long long>(sqlite3_column_int64(rows, 6) / 60), sqlite3_column_double(rows, 7),
                 sqlite3_column_double(rows, 8), static_cast<long long>(sqlite3_column_int64(rows, 9)));
             csv.append(text(0)).append(",Guest,").append(text(2)).append(",").append(text(3)).append(",");
-            csv.append(text(4)).append(",").append(start.substr(0, 10)).append(" ").append(start.substr(11, 5));
+            csv.append(text(4))
+                .append(",")
+                .append(start.substr(0, 10))
+                .append(" ")
+                .append(start.substr(11, 5));
             csv.append(numbers);
             ++count;
         }

@@ -34,18 +34,19 @@ QCoro::Task<ResumeListResult> loadSessionsForResume(SessionReader& reader, QStri
             QStringLiteral("Loaded %1 sessions for resume").arg(result.sessions.size()),
             Json { { "count", result.sessions.size() }, { "matchType", matchType } });
         if (result.sessions.isEmpty()) {
-            AppLogger::logSessionData(QString(), QStringLiteral("No sessions found for resume, triggering recovery"));
+            AppLogger::logSessionData(
+                QString(), QStringLiteral("No sessions found for resume, triggering recovery"));
             const QList<Json> repaired = co_await reader.store().helper().recoverOrphanSessions();
             if (!self) {
                 co_return result;
             }
             QList<Session> relevant;
             for (const Json& row : repaired) {
-                const QString rowPlayer = row.value("playerId", Json()).is_string()
-                    ? row["playerId"].get<QString>()
+                const QString rowPlayer
+                    = row.value("playerId", Json()).is_string() ? row["playerId"].get<QString>() : QString();
+                const QString rowMode = row.value("matchType", Json()).is_string()
+                    ? row["matchType"].get<QString>()
                     : QString();
-                const QString rowMode
-                    = row.value("matchType", Json()).is_string() ? row["matchType"].get<QString>() : QString();
                 if (rowPlayer != playerId || matchModeOfStoredText(rowMode) != mode) {
                     continue;
                 }

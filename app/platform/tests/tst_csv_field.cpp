@@ -47,16 +47,34 @@ private Q_SLOTS:
         QTest::addColumn<QString>("field");
         QTest::addColumn<QString>("quoted");
         QTest::addColumn<QString>("textCell");
-        QTest::newRow("plain") << "Asha" << "Asha" << "Asha";
-        QTest::newRow("comma") << "Rao, Asha" << "\"Rao, Asha\"" << "\"Rao, Asha\"";
-        QTest::newRow("quote doubled") << "The \"Ace\"" << "\"The \"\"Ace\"\"\"" << "\"The \"\"Ace\"\"\"";
-        QTest::newRow("line feed") << "a\nb" << "\"a\nb\"" << "\"a\nb\"";
-        QTest::newRow("carriage return alone is not quoted") << "a\rb" << "a\rb" << "a\rb";
-        QTest::newRow("empty") << "" << "" << "";
-        QTest::newRow("formula") << "=HYPERLINK(1)" << "=HYPERLINK(1)" << "'=HYPERLINK(1)";
+        QTest::newRow("plain") << "Asha"
+                               << "Asha"
+                               << "Asha";
+        QTest::newRow("comma") << "Rao, Asha"
+                               << "\"Rao, Asha\""
+                               << "\"Rao, Asha\"";
+        QTest::newRow("quote doubled") << "The \"Ace\""
+                                       << "\"The \"\"Ace\"\"\""
+                                       << "\"The \"\"Ace\"\"\"";
+        QTest::newRow("line feed") << "a\nb"
+                                   << "\"a\nb\""
+                                   << "\"a\nb\"";
+        QTest::newRow("carriage return alone is not quoted") << "a\rb"
+                                                             << "a\rb"
+                                                             << "a\rb";
+        QTest::newRow("empty") << ""
+                               << ""
+                               << "";
+        QTest::newRow("formula") << "=HYPERLINK(1)"
+                                 << "=HYPERLINK(1)"
+                                 << "'=HYPERLINK(1)";
         // The apostrophe goes inside the quotes.
-        QTest::newRow("formula with comma") << "=A1,B1" << "\"=A1,B1\"" << "\"'=A1,B1\"";
-        QTest::newRow("leading carriage return") << "\rx" << "\rx" << "'\rx";
+        QTest::newRow("formula with comma") << "=A1,B1"
+                                            << "\"=A1,B1\""
+                                            << "\"'=A1,B1\"";
+        QTest::newRow("leading carriage return") << "\rx"
+                                                 << "\rx"
+                                                 << "'\rx";
     }
     void quotesOnlyFieldsThatNeedIt()
     {

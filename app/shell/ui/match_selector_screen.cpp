@@ -19,9 +19,9 @@
 #include "shell/ui/navigator.h"
 #include "shell/ui/player_avatar.h"
 #include "shell/ui/player_category_text.h"
+#include "shell/ui/resume_offer_dialog.h"
 #include "shell/ui/role_screens.h"
 #include "shell/ui/snack_bar_messenger.h"
-#include "shell/ui/resume_offer_dialog.h"
 #include "shell/ui/solo_home_screens.h"
 #include "shell/ui/solo_screen_route.h"
 

@@ -1,6 +1,7 @@
 #include "shell/ui/navigator.h"
 
-namespace tarvex::shell {
+namespace tarvex::shell
+{
 
 Navigator::Navigator(QWidget* parent)
     : QStackedWidget(parent)
@@ -83,4 +84,4 @@ bool isOnNavigator(const QWidget* screen)
     return true;
 }
 
-}  // namespace tarvex::shell
+} // namespace tarvex::shell

@@ -44,8 +44,8 @@ QCoro::Task<std::optional<training::Session>> SoloResume::latestInProgressSessio
         // The list leaves sighting shots out; the restore needs the session whole.
         co_return co_await reader.getSessionById(latest->id);
     } catch (const std::exception& e) {
-        AppLogger::log(QStringLiteral("Error looking up a session to resume: ") + errorText(e), kSoloResumeTag,
-            LogLevel::error);
+        AppLogger::log(QStringLiteral("Error looking up a session to resume: ") + errorText(e),
+            kSoloResumeTag, LogLevel::error);
     }
     co_return std::nullopt;
 }

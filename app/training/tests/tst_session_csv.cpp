@@ -52,13 +52,13 @@ private Q_SLOTS:
     void twoSessionsMatchTheGoldenFile()
     {
         const QList<Session> sessions {
-            csvSession(QStringLiteral("sess-a"), QStringLiteral("p1"), MatchMode::match60, TargetType::airRifle,
-                QStringLiteral("complete"), QDateTime(QDate(2024, 3, 5), QTime(9, 7, 40)), 59min + 59s, 540, 0, 2,
-                1),
+            csvSession(QStringLiteral("sess-a"), QStringLiteral("p1"), MatchMode::match60,
+                TargetType::airRifle, QStringLiteral("complete"),
+                QDateTime(QDate(2024, 3, 5), QTime(9, 7, 40)), 59min + 59s, 540, 0, 2, 1),
             // Its player is gone.
             csvSession(QStringLiteral("sess-b"), QStringLiteral("p-gone"), MatchMode::practice,
-                TargetType::airPistol, QStringLiteral("in_progress"), QDateTime(QDate(2024, 3, 6), QTime(18, 30)),
-                10min, 543.5, 561.24, 1, 0),
+                TargetType::airPistol, QStringLiteral("in_progress"),
+                QDateTime(QDate(2024, 3, 6), QTime(18, 30)), 10min, 543.5, 561.24, 1, 0),
         };
         const QHash<QString, QString> names { { QStringLiteral("p1"), QStringLiteral("Rao, Asha") } };
         QFile golden(tarvex::test::testDataPath(QStringLiteral("practice_sessions.csv")));
@@ -70,20 +70,26 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("cell");
-        QTest::newRow("formula") << "=HYPERLINK(1)" << "'=HYPERLINK(1)";
-        QTest::newRow("at") << "@SUM" << "'@SUM";
-        QTest::newRow("quotes doubled") << "The \"Ace\"" << "\"The \"\"Ace\"\"\"";
-        QTest::newRow("formula with comma") << "=A1,B1" << "\"'=A1,B1\"";
-        QTest::newRow("line feed") << "Two\nLines" << "\"Two\nLines\"";
+        QTest::newRow("formula") << "=HYPERLINK(1)"
+                                 << "'=HYPERLINK(1)";
+        QTest::newRow("at") << "@SUM"
+                            << "'@SUM";
+        QTest::newRow("quotes doubled") << "The \"Ace\""
+                                        << "\"The \"\"Ace\"\"\"";
+        QTest::newRow("formula with comma") << "=A1,B1"
+                                            << "\"'=A1,B1\"";
+        QTest::newRow("line feed") << "Two\nLines"
+                                   << "\"Two\nLines\"";
     }
     void textCellsAreGuardedAndQuoted()
     {
         QFETCH(QString, name);
         QFETCH(QString, cell);
-        const Session session = csvSession(QStringLiteral("s"), QStringLiteral("p"), MatchMode::practice,
-            TargetType::airPistol, QStringLiteral("complete"), QDateTime(QDate(2024, 1, 2), QTime(3, 4)), 0min,
-            -5, -5, 0, 0);
-        const QString line = sessionsCsv({ session }, { { QStringLiteral("p"), name } }).section(QLatin1Char('\n'), 1);
+        const Session session
+            = csvSession(QStringLiteral("s"), QStringLiteral("p"), MatchMode::practice, TargetType::airPistol,
+                QStringLiteral("complete"), QDateTime(QDate(2024, 1, 2), QTime(3, 4)), 0min, -5, -5, 0, 0);
+        const QString line
+            = sessionsCsv({ session }, { { QStringLiteral("p"), name } }).section(QLatin1Char('\n'), 1);
         QVERIFY2(line.startsWith(QStringLiteral("s,") + cell + QLatin1Char(',')), qPrintable(line));
         // Numbers are written as formatted, never guarded.
         QVERIFY2(line.endsWith(QStringLiteral(",0,-5.0,-5.00,0\n")), qPrintable(line));
@@ -108,7 +114,9 @@ private Q_SLOTS:
             TargetType::airPistol, QStringLiteral("complete"), QDateTime(QDate(2024, 1, 2), QTime(3, 4)), 90s,
             whole, decimal, 0, 0);
         const QString line = sessionsCsv({ session }, {}).section(QLatin1Char('\n'), 1, 1);
-        QCOMPARE(line, QStringLiteral("s,Unknown,Practice,airPistol,complete,2024-01-02 03:04,1,") + tail + QStringLiteral(",0"));
+        QCOMPARE(line,
+            QStringLiteral("s,Unknown,Practice,airPistol,complete,2024-01-02 03:04,1,") + tail
+                + QStringLiteral(",0"));
     }
 };
 

@@ -17,8 +17,8 @@ namespace
 {
 
 // A session saved with no series at all, as a crash between the row and its series leaves it.
-void insertBareSession(SessionFixture& f, const QString& id, const QString& player, MatchMode mode,
-    const QDateTime& start)
+void insertBareSession(
+    SessionFixture& f, const QString& id, const QString& player, MatchMode mode, const QDateTime& start)
 {
     Session session;
     session.id = id;
@@ -104,7 +104,9 @@ private Q_SLOTS:
                 QStringLiteral("Recovery found 0 relevant sessions") }));
         QVERIFY(log.contains(QStringLiteral("No sessions found, attempting recovery...")));
         // The recovery did repair them: series of their modes.
-        QCOMPARE(f->db->queryValue(QStringLiteral("SELECT COUNT(*) FROM series WHERE sessionId = 'p1-40'")).get<qint64>(), 4);
+        QCOMPARE(f->db->queryValue(QStringLiteral("SELECT COUNT(*) FROM series WHERE sessionId = 'p1-40'"))
+                     .get<qint64>(),
+            4);
     }
 
     void storedModeTextsReadByStoredName_data()

@@ -46,7 +46,8 @@ const QColor kCleanupOrange { 0xF5, 0x9E, 0x0B };
 
 enum ModeSessionsPage { spinnerPage, emptyPage, listPage };
 
-QToolButton* modeBarButton(const QString& tip, const QString& name, QStyle::StandardPixmap icon, QWidget* parent)
+QToolButton* modeBarButton(
+    const QString& tip, const QString& name, QStyle::StandardPixmap icon, QWidget* parent)
 {
     auto* button = new QToolButton(parent);
     button->setObjectName(name);
@@ -74,7 +75,8 @@ ModeSessionsScreen::ModeSessionsScreen(players::Player player, MatchMode mode, Q
     root->setContentsMargins(0, 0, 0, 0);
     auto* bar = new QWidget(this);
     auto* barLayout = new QHBoxLayout(bar);
-    auto* back = modeBarButton(QStringLiteral("Back"), QStringLiteral("backButton"), QStyle::SP_ArrowBack, bar);
+    auto* back
+        = modeBarButton(QStringLiteral("Back"), QStringLiteral("backButton"), QStyle::SP_ArrowBack, bar);
     connect(back, &QToolButton::clicked, this, [this] {
         if (shell::Navigator* nav = shell::Navigator::of(this)) {
             nav->pop();
@@ -114,12 +116,14 @@ ModeSessionsScreen::ModeSessionsScreen(players::Player player, MatchMode mode, Q
         scroll->setWidget(list);
         pages->addWidget(scroll);
         m_pages[tab] = pages;
-        m_tabs->addTab(pages, style()->standardIcon(tab == 0 ? QStyle::SP_BrowserReload : QStyle::SP_DialogApplyButton),
+        m_tabs->addTab(pages,
+            style()->standardIcon(tab == 0 ? QStyle::SP_BrowserReload : QStyle::SP_DialogApplyButton),
             tab == 0 ? QStringLiteral("IN PROGRESS") : QStringLiteral("COMPLETED"));
     }
     root->addWidget(m_tabs, 1);
 
-    m_cleanFloating = new QPushButton(style()->standardIcon(QStyle::SP_TrashIcon), QStringLiteral("CLEAN EMPTY"), this);
+    m_cleanFloating
+        = new QPushButton(style()->standardIcon(QStyle::SP_TrashIcon), QStringLiteral("CLEAN EMPTY"), this);
     m_cleanFloating->setObjectName(QStringLiteral("cleanEmptyFloating"));
     connect(m_cleanFloating, &QPushButton::clicked, this, [this] { cleanEmptySessions(); });
     placeFloatingButton();
@@ -176,8 +180,8 @@ QWidget* ModeSessionsScreen::buildEmptyState(bool completed, QWidget* parent)
                         ->standardIcon(completed ? QStyle::SP_DialogApplyButton : QStyle::SP_BrowserReload)
                         .pixmap(64, 64));
     layout->addWidget(icon);
-    auto* text = new QLabel(
-        QStringLiteral("No ") + (completed ? QStringLiteral("completed") : QStringLiteral("in-progress"))
+    auto* text = new QLabel(QStringLiteral("No ")
+            + (completed ? QStringLiteral("completed") : QStringLiteral("in-progress"))
             + QStringLiteral(" sessions found"),
         box);
     text->setObjectName(QStringLiteral("emptyTitle"));
@@ -205,7 +209,8 @@ QWidget* ModeSessionsScreen::buildCard(const Session& session, QWidget* parent)
     headline->setObjectName(QStringLiteral("cardHeadline"));
     headline->setWordWrap(true);
     top->addWidget(headline, 1);
-    auto* remove = modeBarButton(QStringLiteral("Delete Session"), QStringLiteral("deleteSession"), QStyle::SP_TrashIcon, card);
+    auto* remove = modeBarButton(
+        QStringLiteral("Delete Session"), QStringLiteral("deleteSession"), QStyle::SP_TrashIcon, card);
     remove->setStyleSheet(QStringLiteral("color: %1;").arg(shell::palette::error.name()));
     connect(remove, &QToolButton::clicked, this, [this, session] { deleteOne(session); });
     top->addWidget(remove);
@@ -223,7 +228,8 @@ QWidget* ModeSessionsScreen::buildCard(const Session& session, QWidget* parent)
     layout->addWidget(bar);
 
     auto* facts = new QHBoxLayout;
-    auto* shots = new QLabel(shell::formatCountOfTotal(plannedShotCount(m_mode), modeSessionShotsDone(m_mode, session)), card);
+    auto* shots = new QLabel(
+        shell::formatCountOfTotal(plannedShotCount(m_mode), modeSessionShotsDone(m_mode, session)), card);
     shots->setObjectName(QStringLiteral("cardShots"));
     facts->addWidget(shots);
     if (!completed) {

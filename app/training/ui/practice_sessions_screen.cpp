@@ -42,7 +42,8 @@ enum PracticeChip { playerChip, eventChip, fromChip, toChip, minScoreChip };
 
 const char* const kChipNames[5] = { "playerChip", "eventChip", "fromChip", "toChip", "minScoreChip" };
 
-QToolButton* practiceAction(const QString& text, const QString& name, QStyle::StandardPixmap icon, QWidget* parent)
+QToolButton* practiceAction(
+    const QString& text, const QString& name, QStyle::StandardPixmap icon, QWidget* parent)
 {
     auto* button = new QToolButton(parent);
     button->setObjectName(name);
@@ -88,7 +89,8 @@ PracticeSessionsScreen::PracticeSessionsScreen(QWidget* parent)
     root->setContentsMargins(0, 0, 0, 0);
     auto* bar = new QWidget(this);
     auto* barLayout = new QHBoxLayout(bar);
-    auto* back = practiceAction(QStringLiteral("Back"), QStringLiteral("backButton"), QStyle::SP_ArrowBack, bar);
+    auto* back
+        = practiceAction(QStringLiteral("Back"), QStringLiteral("backButton"), QStyle::SP_ArrowBack, bar);
     connect(back, &QToolButton::clicked, this, [this] {
         if (shell::Navigator* nav = shell::Navigator::of(this)) {
             nav->pop();
@@ -99,16 +101,20 @@ PracticeSessionsScreen::PracticeSessionsScreen(QWidget* parent)
     m_title->setObjectName(QStringLiteral("practiceSessionsTitle"));
     m_title->setProperty("role", QStringLiteral("title"));
     barLayout->addWidget(m_title, 1);
-    m_selectAll = practiceAction(QStringLiteral("Select all"), QStringLiteral("selectAll"), QStyle::SP_DialogYesButton, bar);
+    m_selectAll = practiceAction(
+        QStringLiteral("Select all"), QStringLiteral("selectAll"), QStyle::SP_DialogYesButton, bar);
     connect(m_selectAll, &QToolButton::clicked, this, [this] {
         m_selection.selectAll(m_sessions);
         refresh();
     });
-    m_refresh = practiceAction(QStringLiteral("Refresh"), QStringLiteral("refresh"), QStyle::SP_BrowserReload, bar);
+    m_refresh
+        = practiceAction(QStringLiteral("Refresh"), QStringLiteral("refresh"), QStyle::SP_BrowserReload, bar);
     connect(m_refresh, &QToolButton::clicked, this, [this] { load(); });
-    m_export = practiceAction(QStringLiteral("Export CSV"), QStringLiteral("exportCsv"), QStyle::SP_DialogSaveButton, bar);
+    m_export = practiceAction(
+        QStringLiteral("Export CSV"), QStringLiteral("exportCsv"), QStyle::SP_DialogSaveButton, bar);
     connect(m_export, &QToolButton::clicked, this, [this] { exportSelectedCsv(); });
-    m_delete = practiceAction(QStringLiteral("Delete"), QStringLiteral("deleteSelected"), QStyle::SP_TrashIcon, bar);
+    m_delete = practiceAction(
+        QStringLiteral("Delete"), QStringLiteral("deleteSelected"), QStyle::SP_TrashIcon, bar);
     m_delete->setStyleSheet(QStringLiteral("color: %1;").arg(shell::palette::error.name()));
     connect(m_delete, &QToolButton::clicked, this, [this] { deleteSelected(); });
     m_clearSelection = practiceAction(
@@ -141,7 +147,8 @@ PracticeSessionsScreen::PracticeSessionsScreen(QWidget* parent)
     connect(m_chips[fromChip], &QPushButton::clicked, this, [this] { pickDateFilter(true); });
     connect(m_chips[toChip], &QPushButton::clicked, this, [this] { pickDateFilter(false); });
     connect(m_chips[minScoreChip], &QPushButton::clicked, this, [this] { pickMinScoreFilter(); });
-    m_clearFilters = new QPushButton(style()->standardIcon(QStyle::SP_DialogResetButton), QStringLiteral("Clear filters"), filters);
+    m_clearFilters = new QPushButton(
+        style()->standardIcon(QStyle::SP_DialogResetButton), QStringLiteral("Clear filters"), filters);
     m_clearFilters->setObjectName(QStringLiteral("clearFilters"));
     m_clearFilters->setFlat(true);
     connect(m_clearFilters, &QPushButton::clicked, this, [this] {
@@ -213,10 +220,10 @@ void PracticeSessionsScreen::refresh()
     m_delete->setVisible(selecting);
     m_clearSelection->setVisible(selecting);
 
-    const QString texts[5] = { m_filters.playerChipText(), m_filters.eventChipText(), m_filters.fromChipText(),
-        m_filters.toChipText(), m_filters.minScoreChipText() };
-    const bool set[5] = { m_filters.player.has_value(), m_filters.event.has_value(), m_filters.from.has_value(),
-        m_filters.to.has_value(), m_filters.minScore.has_value() };
+    const QString texts[5] = { m_filters.playerChipText(), m_filters.eventChipText(),
+        m_filters.fromChipText(), m_filters.toChipText(), m_filters.minScoreChipText() };
+    const bool set[5] = { m_filters.player.has_value(), m_filters.event.has_value(),
+        m_filters.from.has_value(), m_filters.to.has_value(), m_filters.minScore.has_value() };
     for (int chip = 0; chip < 5; ++chip) {
         m_chips[chip]->setText(texts[chip]);
         m_chips[chip]->setChecked(set[chip]);
@@ -329,8 +336,9 @@ QCoro::Task<> PracticeSessionsScreen::load()
     const PracticeSessionFilters filters = m_filters;
     QList<Session> sessions;
     if (sessionsRepo) {
-        sessions = co_await sessionsRepo->searchSessions(filters.player ? std::optional(filters.player->id) : std::nullopt,
-            filters.event, filters.from, filters.to, filters.minScore);
+        sessions = co_await sessionsRepo->searchSessions(
+            filters.player ? std::optional(filters.player->id) : std::nullopt, filters.event, filters.from,
+            filters.to, filters.minScore);
     }
     if (!self || !isShown()) {
         co_return;

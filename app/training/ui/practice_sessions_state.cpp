@@ -19,17 +19,20 @@ QString PracticeSessionFilters::eventChipText() const
 
 QString PracticeSessionFilters::fromChipText() const
 {
-    return from ? QStringLiteral("From ") + QLocale::c().toString(*from, QStringLiteral("MMM d")) : QStringLiteral("From");
+    return from ? QStringLiteral("From ") + QLocale::c().toString(*from, QStringLiteral("MMM d"))
+                : QStringLiteral("From");
 }
 
 QString PracticeSessionFilters::toChipText() const
 {
-    return to ? QStringLiteral("To ") + QLocale::c().toString(*to, QStringLiteral("MMM d")) : QStringLiteral("To");
+    return to ? QStringLiteral("To ") + QLocale::c().toString(*to, QStringLiteral("MMM d"))
+              : QStringLiteral("To");
 }
 
 QString PracticeSessionFilters::minScoreChipText() const
 {
-    return minScore ? QStringLiteral("\u2265 ") + QString::number(std::llround(*minScore)) : QStringLiteral("Min Score");
+    return minScore ? QStringLiteral("\u2265 ") + QString::number(std::llround(*minScore))
+                    : QStringLiteral("Min Score");
 }
 
 QDateTime startOfPickedDay(const QDate& day)

@@ -61,8 +61,10 @@ QCoro::Task<bool> askToConfirm(QWidget* context, ConfirmTexts texts)
         layout->addWidget(text);
         auto* buttons = new QHBoxLayout;
         buttons->addStretch(1);
-        buttons->addWidget(closingButton(texts.noLabel, QStringLiteral("confirmNo"), false, overlay, content));
-        QPushButton* yes = closingButton(texts.yesLabel, QStringLiteral("confirmYes"), true, overlay, content);
+        buttons->addWidget(
+            closingButton(texts.noLabel, QStringLiteral("confirmNo"), false, overlay, content));
+        QPushButton* yes
+            = closingButton(texts.yesLabel, QStringLiteral("confirmYes"), true, overlay, content);
         if (texts.yesIsDestructive) {
             yes->setStyleSheet(QStringLiteral("color: %1;").arg(shell::palette::error.name()));
         }
@@ -141,7 +143,8 @@ QCoro::Task<std::optional<players::Player>> pickPlayer(QWidget* context, QList<p
             [overlay](QListWidgetItem* item) { overlay->close(item->data(Qt::UserRole)); });
         auto* buttons = new QHBoxLayout;
         buttons->addStretch(1);
-        buttons->addWidget(closingButton(QStringLiteral("Cancel"), QStringLiteral("pickPlayerCancel"), {}, overlay, content));
+        buttons->addWidget(closingButton(
+            QStringLiteral("Cancel"), QStringLiteral("pickPlayerCancel"), {}, overlay, content));
         layout->addLayout(buttons);
         return content;
     };
@@ -206,7 +209,8 @@ QCoro::Task<std::optional<double>> askMinimumScore(QWidget* context, std::option
         layout->addWidget(field);
         auto* buttons = new QHBoxLayout;
         buttons->addStretch(1);
-        buttons->addWidget(closingButton(QStringLiteral("Cancel"), QStringLiteral("minScoreCancel"), {}, overlay, content));
+        buttons->addWidget(
+            closingButton(QStringLiteral("Cancel"), QStringLiteral("minScoreCancel"), {}, overlay, content));
         auto* apply = new QPushButton(QStringLiteral("Apply"), content);
         apply->setObjectName(QStringLiteral("minScoreApply"));
         apply->setFlat(true);

@@ -36,8 +36,9 @@ QString modeSessionHeadline(const QString& playerName, const Session& session)
 {
     const QString bullet = QStringLiteral(" \u2022 ");
     return playerName + bullet + matchModeTitle(session.matchType) + bullet + modeSessionScoreText(session)
-        + QStringLiteral(" pts ") + (isCompletedSession(session) ? QStringLiteral("\u2713") : QStringLiteral("\u25B6"))
-        + bullet + sessionCardDateText(session.startTime);
+        + QStringLiteral(" pts ")
+        + (isCompletedSession(session) ? QStringLiteral("\u2713") : QStringLiteral("\u25B6")) + bullet
+        + sessionCardDateText(session.startTime);
 }
 
 int modeSessionShotsDone(MatchMode screenMode, const Session& session)

@@ -36,19 +36,20 @@ struct ModeSessionsFixture : ProfileHomeFixture {
     ModeSessionsFixture()
     {
         registerTrainingScreens();
-        shell::setSoloScreenFactory([this](const SessionTimingPreset& preset, const std::optional<Session>& resume) {
-            opened.append({ preset, resume });
-            auto* solo = new QWidget;
-            solo->setObjectName(QStringLiteral("soloScreen"));
-            return solo;
-        });
+        shell::setSoloScreenFactory(
+            [this](const SessionTimingPreset& preset, const std::optional<Session>& resume) {
+                opened.append({ preset, resume });
+                auto* solo = new QWidget;
+                solo->setObjectName(QStringLiteral("soloScreen"));
+                return solo;
+            });
         player = store(players::test::screenShooter(QStringLiteral("Meera"), EventType::airPistol10m));
     }
     ~ModeSessionsFixture() { shell::setSoloScreenFactory({}); }
 
     // A stored session of the player; its series hold the shots and sighters given.
-    Session stored(MatchMode mode, TargetType target, const QString& status, const QDateTime& start, int shots,
-        int sighters = 0, int shotsRemaining = 0, std::chrono::milliseconds remaining = 0ms)
+    Session stored(MatchMode mode, TargetType target, const QString& status, const QDateTime& start,
+        int shots, int sighters = 0, int shotsRemaining = 0, std::chrono::milliseconds remaining = 0ms)
     {
         Session s;
         s.playerId = player.id;
@@ -87,7 +88,8 @@ struct ModeSessionsFixture : ProfileHomeFixture {
             return nullptr;
         }
         home->onMatchModeSelected(mode);
-        if (!tarvex::test::waitUntil([&] { return inOverlay(QStringLiteral("matchModeDialogLoad")) != nullptr; })) {
+        if (!tarvex::test::waitUntil(
+                [&] { return inOverlay(QStringLiteral("matchModeDialogLoad")) != nullptr; })) {
             return nullptr;
         }
         clickInOverlay(QStringLiteral("matchModeDialogLoad"));
@@ -136,11 +138,13 @@ private Q_SLOTS:
     void cardsShowProgressShotsAndDates()
     {
         ModeSessionsFixture f;
-        const Session practice = f.stored(MatchMode::practice, TargetType::airPistol, QStringLiteral("in_progress"),
-            QDateTime(QDate(2024, 3, 5), QTime(9, 7)), 3, 0, 12, 1h + 5min + 9s);
+        const Session practice
+            = f.stored(MatchMode::practice, TargetType::airPistol, QStringLiteral("in_progress"),
+                QDateTime(QDate(2024, 3, 5), QTime(9, 7)), 3, 0, 12, 1h + 5min + 9s);
         ModeSessionsScreen* screen = f.loadSessions(MatchMode::practice);
         QVERIFY(screen);
-        QCOMPARE(screen->findChild<QLabel*>(QStringLiteral("modeSessionsTitle"))->text(), QStringLiteral("Practice Sessions"));
+        QCOMPARE(screen->findChild<QLabel*>(QStringLiteral("modeSessionsTitle"))->text(),
+            QStringLiteral("Practice Sessions"));
         QCOMPARE(f.cardText(screen, practice, QStringLiteral("cardShots")), QStringLiteral("987"));
         QCOMPARE(f.cardText(screen, practice, QStringLiteral("cardTimeLeft")), QStringLiteral("01:05:09"));
         QCOMPARE(f.cardText(screen, practice, QStringLiteral("cardScore")), QStringLiteral("Score: 95"));
@@ -156,10 +160,13 @@ private Q_SLOTS:
     {
         ModeSessionsFixture f;
         const QDateTime t0(QDate(2024, 3, 5), QTime(9, 7));
-        const Session sixty = f.stored(MatchMode::match60, TargetType::airPistol, QStringLiteral("in_progress"), t0, 40, 0, 20);
+        const Session sixty = f.stored(
+            MatchMode::match60, TargetType::airPistol, QStringLiteral("in_progress"), t0, 40, 0, 20);
         // Not "complete", so still in progress.
-        const Session odd = f.stored(MatchMode::match60, TargetType::airRifle, QStringLiteral("completed"), t0.addSecs(60), 1, 0, 59);
-        const Session done = f.stored(MatchMode::match60, TargetType::airRifle, QStringLiteral("complete"), t0.addSecs(120), 60);
+        const Session odd = f.stored(
+            MatchMode::match60, TargetType::airRifle, QStringLiteral("completed"), t0.addSecs(60), 1, 0, 59);
+        const Session done = f.stored(
+            MatchMode::match60, TargetType::airRifle, QStringLiteral("complete"), t0.addSecs(120), 60);
         ModeSessionsScreen* screen = f.loadSessions(MatchMode::match60);
         QVERIFY(screen);
         QCOMPARE(f.cardText(screen, sixty, QStringLiteral("cardShots")), QStringLiteral("40/60"));
@@ -181,7 +188,8 @@ private Q_SLOTS:
         QCOMPARE(cards.first()->objectName(), QStringLiteral("sessionCard_") + odd.id);
 
         // View Details opens the match report's page.
-        QTest::mouseClick(f.card(screen, done)->findChild<QPushButton*>(QStringLiteral("viewDetails")), Qt::LeftButton);
+        QTest::mouseClick(
+            f.card(screen, done)->findChild<QPushButton*>(QStringLiteral("viewDetails")), Qt::LeftButton);
         QCOMPARE(f.notAvailableText(), QStringLiteral("Match report is not available yet."));
     }
 
@@ -193,7 +201,8 @@ private Q_SLOTS:
         QTest::newRow("air rifle") << int(TargetType::airRifle) << int(MatchMode::match60) << "101.3";
         QTest::newRow("air pistol") << int(TargetType::airPistol) << int(MatchMode::match60) << "95";
         QTest::newRow("air pistol finals") << int(TargetType::airPistol) << int(MatchMode::finals) << "101.3";
-        QTest::newRow("air pistol other finals") << int(TargetType::airPistol) << int(MatchMode::txFinalsComp) << "95";
+        QTest::newRow("air pistol other finals")
+            << int(TargetType::airPistol) << int(MatchMode::txFinalsComp) << "95";
     }
     void scoreTextsFollowTargetAndMode()
     {
@@ -211,12 +220,13 @@ private Q_SLOTS:
     void resumingPracticeRestoresItCountingUp()
     {
         ModeSessionsFixture f;
-        const Session practice = f.stored(MatchMode::practice, TargetType::airPistol, QStringLiteral("in_progress"),
-            QDateTime(QDate(2024, 3, 5), QTime(9, 7)), 3, 0, 996, 10min);
+        const Session practice = f.stored(MatchMode::practice, TargetType::airPistol,
+            QStringLiteral("in_progress"), QDateTime(QDate(2024, 3, 5), QTime(9, 7)), 3, 0, 996, 10min);
         ModeSessionsScreen* screen = f.loadSessions(MatchMode::practice);
         QVERIFY(screen);
         const int depth = f.nav->depth();
-        QTest::mouseClick(f.card(screen, practice)->findChild<QPushButton*>(QStringLiteral("resumeSession")), Qt::LeftButton);
+        QTest::mouseClick(f.card(screen, practice)->findChild<QPushButton*>(QStringLiteral("resumeSession")),
+            Qt::LeftButton);
         QCOMPARE(f.opened.size(), 1);
         QCOMPARE(f.opened[0].resume->id, practice.id);
         QCOMPARE(f.opened[0].resume->series[0].shots.size(), 3);
@@ -232,11 +242,12 @@ private Q_SLOTS:
     void resumingAMatchCountsDown()
     {
         ModeSessionsFixture f;
-        const Session sixty = f.stored(MatchMode::match60, TargetType::airPistol, QStringLiteral("in_progress"),
-            QDateTime(QDate(2024, 3, 5), QTime(9, 7)), 40, 0, 20, 30min);
+        const Session sixty = f.stored(MatchMode::match60, TargetType::airPistol,
+            QStringLiteral("in_progress"), QDateTime(QDate(2024, 3, 5), QTime(9, 7)), 40, 0, 20, 30min);
         ModeSessionsScreen* screen = f.loadSessions(MatchMode::match60);
         QVERIFY(screen);
-        QTest::mouseClick(f.card(screen, sixty)->findChild<QPushButton*>(QStringLiteral("resumeSession")), Qt::LeftButton);
+        QTest::mouseClick(
+            f.card(screen, sixty)->findChild<QPushButton*>(QStringLiteral("resumeSession")), Qt::LeftButton);
         QCOMPARE(f.opened.size(), 1);
         QCOMPARE(f.opened[0].preset.timerMode, TimerMode::countDown);
         QCOMPARE(f.opened[0].preset.preparationDuration, std::chrono::seconds(900));
@@ -246,11 +257,16 @@ private Q_SLOTS:
     {
         ModeSessionsFixture f;
         const QDateTime t0(QDate(2024, 3, 5), QTime(9, 7));
-        const Session empty = f.stored(MatchMode::match60, TargetType::airPistol, QStringLiteral("in_progress"), t0, 0);
-        const Session sightersOnly = f.stored(MatchMode::match60, TargetType::airPistol, QStringLiteral("in_progress"), t0.addSecs(60), 0, 3);
-        const Session shot = f.stored(MatchMode::match60, TargetType::airPistol, QStringLiteral("complete"), t0.addSecs(180), 1);
-        const Session otherMode = f.stored(MatchMode::match40, TargetType::airPistol, QStringLiteral("in_progress"), t0, 0);
-        const Player other = f.store(players::test::screenShooter(QStringLiteral("Ravi"), EventType::airPistol10m));
+        const Session empty
+            = f.stored(MatchMode::match60, TargetType::airPistol, QStringLiteral("in_progress"), t0, 0);
+        const Session sightersOnly = f.stored(
+            MatchMode::match60, TargetType::airPistol, QStringLiteral("in_progress"), t0.addSecs(60), 0, 3);
+        const Session shot = f.stored(
+            MatchMode::match60, TargetType::airPistol, QStringLiteral("complete"), t0.addSecs(180), 1);
+        const Session otherMode
+            = f.stored(MatchMode::match40, TargetType::airPistol, QStringLiteral("in_progress"), t0, 0);
+        const Player other
+            = f.store(players::test::screenShooter(QStringLiteral("Ravi"), EventType::airPistol10m));
         Session otherPlayers = empty;
         otherPlayers.id = QStringLiteral("other-player");
         otherPlayers.playerId = other.id;
@@ -266,31 +282,41 @@ private Q_SLOTS:
         ModeSessionsScreen* screen = f.loadSessions(MatchMode::match60);
         QVERIFY(screen);
         tarvex::test::LogCapture log;
-        QTest::mouseClick(screen->findChild<QPushButton*>(QStringLiteral("cleanEmptyFloating")), Qt::LeftButton);
-        QVERIFY(tarvex::test::waitUntil([&] { return f.inOverlay(QStringLiteral("confirmYes")) != nullptr; }));
+        QTest::mouseClick(
+            screen->findChild<QPushButton*>(QStringLiteral("cleanEmptyFloating")), Qt::LeftButton);
+        QVERIFY(
+            tarvex::test::waitUntil([&] { return f.inOverlay(QStringLiteral("confirmYes")) != nullptr; }));
         QCOMPARE(f.inOverlay<QLabel>(QStringLiteral("dialogText"))->text(),
             QStringLiteral("Found 2 sessions with no shots. Delete them all?"));
         QVERIFY(screen->isLoading());
         QVERIFY(f.answer(QStringLiteral("confirmYes")));
-        QVERIFY(tarvex::test::waitUntil([&] { return f.snackText() == QStringLiteral("Deleted 2 empty sessions"); }));
+        QVERIFY(tarvex::test::waitUntil(
+            [&] { return f.snackText() == QStringLiteral("Deleted 2 empty sessions"); }));
         QVERIFY(tarvex::test::waitUntil([&] { return !screen->isLoading(); }));
-        QCOMPARE(f.sessionCount(QStringLiteral("id IN ('") + empty.id + QStringLiteral("', '") + sightersOnly.id + QStringLiteral("')")), 0);
+        QCOMPARE(f.sessionCount(QStringLiteral("id IN ('") + empty.id + QStringLiteral("', '")
+                     + sightersOnly.id + QStringLiteral("')")),
+            0);
         QCOMPARE(f.sessionCount(), 3);
         QCOMPARE(screen->sessions().size(), 1);
         QCOMPARE(screen->sessions().first().id, shot.id);
         QVERIFY(log.contains(QStringLiteral("Attempting to clean empty sessions")));
         QVERIFY(log.contains(QStringLiteral("{deleted: 2, total: 2}")));
-        QCOMPARE(f.sessionCount(QStringLiteral("id IN ('") + otherMode.id + QStringLiteral("', 'other-player')")), 2);
+        QCOMPARE(
+            f.sessionCount(QStringLiteral("id IN ('") + otherMode.id + QStringLiteral("', 'other-player')")),
+            2);
     }
 
     void cleanupWithNothingEmptyAsksNothing()
     {
         ModeSessionsFixture f;
-        f.stored(MatchMode::match60, TargetType::airPistol, QStringLiteral("complete"), QDateTime(QDate(2024, 3, 5), QTime(9, 7)), 1);
+        f.stored(MatchMode::match60, TargetType::airPistol, QStringLiteral("complete"),
+            QDateTime(QDate(2024, 3, 5), QTime(9, 7)), 1);
         ModeSessionsScreen* screen = f.loadSessions(MatchMode::match60);
         QVERIFY(screen);
-        QTest::mouseClick(screen->findChild<QToolButton*>(QStringLiteral("cleanEmptySessions")), Qt::LeftButton);
-        QVERIFY(tarvex::test::waitUntil([&] { return f.snackText() == QStringLiteral("No empty sessions found"); }));
+        QTest::mouseClick(
+            screen->findChild<QToolButton*>(QStringLiteral("cleanEmptySessions")), Qt::LeftButton);
+        QVERIFY(tarvex::test::waitUntil(
+            [&] { return f.snackText() == QStringLiteral("No empty sessions found"); }));
         QVERIFY(f.overlay() == nullptr);
         QVERIFY(!screen->isLoading());
     }
@@ -298,7 +324,8 @@ private Q_SLOTS:
     void cancellingTheCleanupDeletesNothing()
     {
         ModeSessionsFixture f;
-        f.stored(MatchMode::match60, TargetType::airPistol, QStringLiteral("in_progress"), QDateTime(QDate(2024, 3, 5), QTime(9, 7)), 0);
+        f.stored(MatchMode::match60, TargetType::airPistol, QStringLiteral("in_progress"),
+            QDateTime(QDate(2024, 3, 5), QTime(9, 7)), 0);
         ModeSessionsScreen* screen = f.loadSessions(MatchMode::match60);
         QVERIFY(screen);
         screen->cleanEmptySessions();
@@ -312,15 +339,21 @@ private Q_SLOTS:
     {
         ModeSessionsFixture f;
         const QDateTime t0(QDate(2024, 3, 5), QTime(9, 7));
-        const Session a = f.stored(MatchMode::match60, TargetType::airPistol, QStringLiteral("complete"), t0, 2);
-        const Session b = f.stored(MatchMode::match60, TargetType::airPistol, QStringLiteral("complete"), t0.addSecs(60), 2);
+        const Session a
+            = f.stored(MatchMode::match60, TargetType::airPistol, QStringLiteral("complete"), t0, 2);
+        const Session b = f.stored(
+            MatchMode::match60, TargetType::airPistol, QStringLiteral("complete"), t0.addSecs(60), 2);
         ModeSessionsScreen* screen = f.loadSessions(MatchMode::match60);
         QVERIFY(screen);
-        QTest::mouseClick(f.card(screen, a)->findChild<QToolButton*>(QStringLiteral("deleteSession")), Qt::LeftButton);
-        QVERIFY(tarvex::test::waitUntil([&] { return f.inOverlay(QStringLiteral("confirmYes")) != nullptr; }));
-        QCOMPARE(f.inOverlay<QLabel>(QStringLiteral("dialogTitle"))->text(), QStringLiteral("Delete Session"));
+        QTest::mouseClick(
+            f.card(screen, a)->findChild<QToolButton*>(QStringLiteral("deleteSession")), Qt::LeftButton);
+        QVERIFY(
+            tarvex::test::waitUntil([&] { return f.inOverlay(QStringLiteral("confirmYes")) != nullptr; }));
+        QCOMPARE(
+            f.inOverlay<QLabel>(QStringLiteral("dialogTitle"))->text(), QStringLiteral("Delete Session"));
         QVERIFY(f.answer(QStringLiteral("confirmYes")));
-        QVERIFY(tarvex::test::waitUntil([&] { return screen->sessions().size() == 1 && !screen->isLoading(); }));
+        QVERIFY(
+            tarvex::test::waitUntil([&] { return screen->sessions().size() == 1 && !screen->isLoading(); }));
         QCOMPARE(screen->sessions().first().id, b.id);
         QCOMPARE(f.sessionCount(), 1);
         QCOMPARE(f.db().queryValue(QStringLiteral("SELECT COUNT(*) FROM shots")).get<qint64>(), 2);
@@ -332,10 +365,12 @@ private Q_SLOTS:
         ModeSessionsScreen* screen = f.loadSessions(MatchMode::match40);
         QVERIFY(screen);
         auto* inProgress = screen->findChild<QWidget*>(QStringLiteral("inProgressPages"));
-        QCOMPARE(inProgress->findChild<QLabel*>(QStringLiteral("emptyTitle"))->text(), QStringLiteral("No in-progress sessions found"));
+        QCOMPARE(inProgress->findChild<QLabel*>(QStringLiteral("emptyTitle"))->text(),
+            QStringLiteral("No in-progress sessions found"));
         QVERIFY(inProgress->findChild<QLabel*>(QStringLiteral("emptyTitle"))->isVisible());
         auto* completed = screen->findChild<QWidget*>(QStringLiteral("completedPages"));
-        QCOMPARE(completed->findChild<QLabel*>(QStringLiteral("emptyHint"))->text(), QStringLiteral("Complete sessions will appear here"));
+        QCOMPARE(completed->findChild<QLabel*>(QStringLiteral("emptyHint"))->text(),
+            QStringLiteral("Complete sessions will appear here"));
         QCOMPARE(screen->findChild<QTabWidget*>()->tabText(0), QStringLiteral("IN PROGRESS"));
     }
 };

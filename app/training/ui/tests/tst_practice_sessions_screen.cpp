@@ -38,8 +38,8 @@ struct PracticeFixture : players::test::PlayerScreenFixture {
             QDateTime(QDate(2024, 3, 8), QTime(8, 0)), 400.0, 1);
     }
 
-    Session stored(const Player& player, MatchMode mode, EventType event, const QDateTime& start, double decimal,
-        int shots)
+    Session stored(const Player& player, MatchMode mode, EventType event, const QDateTime& start,
+        double decimal, int shots)
     {
         Session s;
         s.playerId = player.id;
@@ -59,7 +59,8 @@ struct PracticeFixture : players::test::PlayerScreenFixture {
         }
         s.series = { series };
         saveSession(s);
-        db().execute(QStringLiteral("UPDATE sessions SET eventType = ? WHERE id = ?"), { toStoredName(event), s.id });
+        db().execute(
+            QStringLiteral("UPDATE sessions SET eventType = ? WHERE id = ?"), { toStoredName(event), s.id });
         return s;
     }
 
@@ -112,7 +113,8 @@ private Q_SLOTS:
         PracticeSessionsScreen* screen = f.open();
         QVERIFY(screen);
         QCOMPARE(f.listedIds(screen), QStringList({ f.raviMatch.id, f.ashaMatch.id, f.ashaPractice.id }));
-        QCOMPARE(screen->findChild<QLabel*>(QStringLiteral("sessionCount"))->text(), QStringLiteral("3 sessions"));
+        QCOMPARE(
+            screen->findChild<QLabel*>(QStringLiteral("sessionCount"))->text(), QStringLiteral("3 sessions"));
         QVERIFY(!screen->findChild<QWidget*>(QStringLiteral("clearFilters"))->isVisible());
         auto* row = screen->findChild<QWidget*>(QStringLiteral("sessionRow_") + f.ashaMatch.id);
         QCOMPARE(row->findChild<QLabel*>(QStringLiteral("rowPlayer"))->text(), QStringLiteral("Asha"));
@@ -126,11 +128,16 @@ private Q_SLOTS:
         QTest::addColumn<QString>("filter");
         QTest::addColumn<QString>("chip");
         QTest::addColumn<QStringList>("expected");
-        QTest::newRow("player") << "player" << "=HYPERLINK(1)" << QStringList { "ravi" };
-        QTest::newRow("event") << "event" << "AP 10m" << QStringList { "ashaMatch", "ashaPractice" };
-        QTest::newRow("from") << "from" << "From Mar 7" << QStringList { "ravi", "ashaMatch" };
-        QTest::newRow("to, the whole day") << "to" << "To Mar 7" << QStringList { "ashaMatch", "ashaPractice" };
-        QTest::newRow("minimum") << "minScore" << "\u2265 540" << QStringList { "ashaMatch", "ashaPractice" };
+        QTest::newRow("player") << "player"
+                                << "=HYPERLINK(1)" << QStringList { "ravi" };
+        QTest::newRow("event") << "event"
+                               << "AP 10m" << QStringList { "ashaMatch", "ashaPractice" };
+        QTest::newRow("from") << "from"
+                              << "From Mar 7" << QStringList { "ravi", "ashaMatch" };
+        QTest::newRow("to, the whole day") << "to"
+                                           << "To Mar 7" << QStringList { "ashaMatch", "ashaPractice" };
+        QTest::newRow("minimum") << "minScore"
+                                 << "\u2265 540" << QStringList { "ashaMatch", "ashaPractice" };
     }
     void eachFilterListsItsSessions()
     {
@@ -141,14 +148,17 @@ private Q_SLOTS:
         PracticeSessionsScreen* screen = f.open();
         QVERIFY(screen);
         const QHash<QString, QString> ids { { QStringLiteral("ravi"), f.raviMatch.id },
-            { QStringLiteral("ashaMatch"), f.ashaMatch.id }, { QStringLiteral("ashaPractice"), f.ashaPractice.id } };
+            { QStringLiteral("ashaMatch"), f.ashaMatch.id },
+            { QStringLiteral("ashaPractice"), f.ashaPractice.id } };
         if (filter == QLatin1String("player")) {
             f.click(screen, QStringLiteral("playerChip"));
             QVERIFY(f.waitForOverlay(QStringLiteral("pickPlayerList")));
             auto* list = f.overlay()->findChild<QListWidget*>(QStringLiteral("pickPlayerList"));
             // Plain character order: "=" sorts before letters.
             QCOMPARE(list->item(0)->text(), QStringLiteral("=HYPERLINK(1)"));
-            f.overlay()->findChild<QLineEdit*>(QStringLiteral("pickPlayerSearch"))->setText(QStringLiteral("hyper"));
+            f.overlay()
+                ->findChild<QLineEdit*>(QStringLiteral("pickPlayerSearch"))
+                ->setText(QStringLiteral("hyper"));
             QCOMPARE(list->count(), 1);
             Q_EMIT list->itemClicked(list->item(0));
         } else if (filter == QLatin1String("event")) {
@@ -164,14 +174,17 @@ private Q_SLOTS:
         } else {
             f.click(screen, QStringLiteral("minScoreChip"));
             QVERIFY(f.waitForOverlay(QStringLiteral("minScoreField")));
-            f.overlay()->findChild<QLineEdit*>(QStringLiteral("minScoreField"))->setText(QStringLiteral(" 540.4 "));
+            f.overlay()
+                ->findChild<QLineEdit*>(QStringLiteral("minScoreField"))
+                ->setText(QStringLiteral(" 540.4 "));
             QVERIFY(f.clickInOverlay(QStringLiteral("minScoreApply")));
         }
         QStringList wanted;
         for (const QString& key : expected) {
             wanted << ids.value(key);
         }
-        QVERIFY(tarvex::test::waitUntil([&] { return !screen->isLoading() && f.listedIds(screen) == wanted; }));
+        QVERIFY(
+            tarvex::test::waitUntil([&] { return !screen->isLoading() && f.listedIds(screen) == wanted; }));
         QCOMPARE(screen->findChild<QPushButton*>(filter + QStringLiteral("Chip"))->text(), chip);
         QVERIFY(screen->findChild<QWidget*>(QStringLiteral("clearFilters"))->isVisible());
         if (filter == QLatin1String("minScore")) {
@@ -179,7 +192,8 @@ private Q_SLOTS:
         }
 
         f.click(screen, QStringLiteral("clearFilters"));
-        QVERIFY(tarvex::test::waitUntil([&] { return !screen->isLoading() && screen->sessions().size() == 3; }));
+        QVERIFY(
+            tarvex::test::waitUntil([&] { return !screen->isLoading() && screen->sessions().size() == 3; }));
         QVERIFY(!screen->filters().anySet());
     }
 
@@ -202,9 +216,11 @@ private Q_SLOTS:
         // Cancel on the minimum removes it.
         f.click(screen, QStringLiteral("minScoreChip"));
         QVERIFY(f.waitForOverlay(QStringLiteral("minScoreField")));
-        QCOMPARE(f.overlay()->findChild<QLineEdit*>(QStringLiteral("minScoreField"))->text(), QStringLiteral("550"));
+        QCOMPARE(f.overlay()->findChild<QLineEdit*>(QStringLiteral("minScoreField"))->text(),
+            QStringLiteral("550"));
         QVERIFY(f.clickInOverlay(QStringLiteral("minScoreCancel")));
-        QVERIFY(tarvex::test::waitUntil([&] { return !screen->filters().minScore && screen->sessions().size() == 2; }));
+        QVERIFY(tarvex::test::waitUntil(
+            [&] { return !screen->filters().minScore && screen->sessions().size() == 2; }));
     }
 
     void selectionSurvivesOnlyForListedSessions()
@@ -220,7 +236,8 @@ private Q_SLOTS:
         f.click(screen, QStringLiteral("eventChip"));
         QVERIFY(f.waitForOverlay(QStringLiteral("pickEvent_airRifle10m")));
         QVERIFY(f.clickInOverlay(QStringLiteral("pickEvent_airRifle10m")));
-        QVERIFY(tarvex::test::waitUntil([&] { return !screen->isLoading() && screen->sessions().size() == 1; }));
+        QVERIFY(
+            tarvex::test::waitUntil([&] { return !screen->isLoading() && screen->sessions().size() == 1; }));
         QCOMPARE(title->text(), QStringLiteral("1 selected"));
         // Tapping the row unticks it.
         auto* row = screen->findChild<QWidget*>(QStringLiteral("sessionRow_") + f.raviMatch.id);
@@ -237,9 +254,11 @@ private Q_SLOTS:
         f.tick(screen, f.ashaPractice);
         f.click(screen, QStringLiteral("deleteSelected"));
         QVERIFY(f.waitForOverlay(QStringLiteral("confirmYes")));
-        QCOMPARE(f.overlay()->findChild<QLabel*>(QStringLiteral("dialogTitle"))->text(), QStringLiteral("Delete 2 session(s)?"));
+        QCOMPARE(f.overlay()->findChild<QLabel*>(QStringLiteral("dialogTitle"))->text(),
+            QStringLiteral("Delete 2 session(s)?"));
         QVERIFY(f.clickInOverlay(QStringLiteral("confirmYes")));
-        QVERIFY(tarvex::test::waitUntil([&] { return !screen->isLoading() && screen->sessions().size() == 1; }));
+        QVERIFY(
+            tarvex::test::waitUntil([&] { return !screen->isLoading() && screen->sessions().size() == 1; }));
         QCOMPARE(f.listedIds(screen), QStringList { f.raviMatch.id });
         QVERIFY(screen->selection().isEmpty());
         QCOMPARE(f.db().queryValue(QStringLiteral("SELECT COUNT(*) FROM sessions")).get<qint64>(), 1);
@@ -276,7 +295,8 @@ private Q_SLOTS:
         PracticeSessionsScreen* screen = f.open();
         QVERIFY(screen);
         screen->exportSelectedCsv();
-        QVERIFY(tarvex::test::waitUntil([&] { return f.snackText() == QStringLiteral("Select at least one session"); }));
+        QVERIFY(tarvex::test::waitUntil(
+            [&] { return f.snackText() == QStringLiteral("Select at least one session"); }));
         QVERIFY(f.actions->shared.isEmpty());
     }
 };
