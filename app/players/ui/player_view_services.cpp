@@ -1,0 +1,66 @@
+#include "players/ui/player_view_services.h"
+
+#include "platform/debug_log.h"
+#include "platform/error_text.h"
+#include "players/add_player_save.h"
+#include "players/player_pin.h"
+#include "players/player_repository.h"
+#include "players/player_transfer_service.h"
+#include "players/ui/pin_prompt_dialog.h"
+#include "players/ui/profile_services.h"
+#include "shell/service_locator.h"
+#include "shell/system_actions.h"
+#include "shell/ui/modal_overlay.h"
+#include "storage/database_helper.h"
+#include "training/session_repository.h"
+
+namespace tarvex::players
+{
+
+namespace
+{
+
+template <typename T> std::shared_ptr<T> registeredService()
+{
+    auto& locator = shell::ServiceLocator::instance();
+    return locator.isRegistered<T>() ? locator.lookup<T>() : nullptr;
+}
+
+} // namespace
+
+PlayerViewServices PlayerViewServices::registered()
+{
+    PlayerViewServices services;
+    services.helper = registeredService<storage::DatabaseHelper>();
+    services.players = registeredService<PlayerRepository>();
+    services.sessions = registeredService<training::SessionRepository>();
+    services.transfer = registeredService<PlayerTransferService>();
+    services.actions = shell::systemActions();
+    services.clubs = registeredPlayerClubSource();
+    return services;
+}
+
+QCoro::Task<bool> confirmPlayerPin(QPointer<QWidget> context, PlayerViewServices services, Player player)
+{
+    if (!playerHasPin(player.pin)) {
+        co_return true;
+    }
+    if (!context || !services.helper) {
+        co_return false;
+    }
+    QPointer<shell::ModalOverlay> prompt = PinPromptDialog::open(context, player.name);
+    if (!prompt) {
+        co_return false;
+    }
+    const std::optional<QVariant> answer = co_await prompt->result();
+    if (!context || !answer || answer->toString().isEmpty()) {
+        co_return false;
+    }
+    const bool matched = co_await verifyPlayerPin(*services.helper, player.id, answer->toString());
+    if (!matched && context) {
+        showProfileNotice(context, QStringLiteral("Incorrect PIN"));
+    }
+    co_return matched&& context;
+}
+
+} // namespace tarvex::players

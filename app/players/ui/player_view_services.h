@@ -1,0 +1,52 @@
+#pragma once
+
+#include "players/player.h"
+
+#include <QCoroTask>
+#include <QPointer>
+#include <QString>
+
+#include <memory>
+
+class QWidget;
+
+namespace tarvex::shell
+{
+class SystemActions;
+}
+
+namespace tarvex::storage
+{
+class DatabaseHelper;
+}
+
+namespace tarvex::training
+{
+class SessionRepository;
+}
+
+namespace tarvex::players
+{
+
+class PlayerClubSource;
+class PlayerRepository;
+class PlayerTransferService;
+
+// What the club and range player views read and write through; empty members are left out.
+struct PlayerViewServices {
+    std::shared_ptr<storage::DatabaseHelper> helper {};
+    std::shared_ptr<PlayerRepository> players {};
+    std::shared_ptr<training::SessionRepository> sessions {};
+    std::shared_ptr<PlayerTransferService> transfer {};
+    std::shared_ptr<shell::SystemActions> actions {};
+    std::shared_ptr<PlayerClubSource> clubs {};
+    // The registry's services; the desktop's system actions without registered ones.
+    static PlayerViewServices registered();
+};
+
+// Yes at once for a player without a PIN. Otherwise the PIN prompt over the window of context: a
+// dismissed prompt is no; a PIN that does not open the stored one is no with "Incorrect PIN" while
+// the context lives. Never raises.
+QCoro::Task<bool> confirmPlayerPin(QPointer<QWidget> context, PlayerViewServices services, Player player);
+
+} // namespace tarvex::players
