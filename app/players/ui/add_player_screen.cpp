@@ -6,6 +6,7 @@
 #include "players/player_labels.h"
 #include "players/player_pin.h"
 #include "players/player_repository.h"
+#include "players/ui/player_dialog_frame.h"
 #include "players/ui/player_screen_bar.h"
 #include "players/ui/profile_services.h"
 #include "shell/system_actions.h"
@@ -17,7 +18,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMouseEvent>
 #include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
@@ -58,34 +58,6 @@ QLabel* formHeading(const QString& text, QWidget* parent)
     return label;
 }
 
-// The tappable date row.
-class BirthDateRow : public QWidget
-{
-public:
-    BirthDateRow(std::function<void()> tapped, QWidget* parent)
-        : QWidget(parent)
-        , m_tapped(std::move(tapped))
-    {
-        setObjectName(QStringLiteral("addPlayerDob"));
-        setAttribute(Qt::WA_StyledBackground);
-        setCursor(Qt::PointingHandCursor);
-        setStyleSheet(QStringLiteral("#addPlayerDob { background: #EEF0F3; border-radius: 10px; }"));
-    }
-
-protected:
-    void mouseReleaseEvent(QMouseEvent* event) override
-    {
-        if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint())) {
-            m_tapped();
-            return;
-        }
-        QWidget::mouseReleaseEvent(event);
-    }
-
-private:
-    std::function<void()> m_tapped;
-};
-
 } // namespace
 
 QString birthDateRowText(const QDate& dob, const QDate& today)
@@ -117,10 +89,7 @@ AddPlayerScreen::AddPlayerScreen(std::optional<Player> edited, PlayerViewService
     layout->setSpacing(0);
     auto* bar
         = new PlayerScreenBar(m_edited ? QStringLiteral("Edit Player") : QStringLiteral("Add Player"), this);
-    m_ring = new QProgressBar(bar);
-    m_ring->setObjectName(QStringLiteral("addPlayerSaving"));
-    m_ring->setRange(0, 0);
-    m_ring->setTextVisible(false);
+    m_ring = playerBusyRing(QStringLiteral("addPlayerSaving"), bar);
     m_ring->setFixedSize(20, 20);
     m_ring->hide();
     bar->layout()->addWidget(m_ring);
@@ -164,13 +133,15 @@ void AddPlayerScreen::buildForm(QVBoxLayout* form)
 
     form->addWidget(formHeading(QStringLiteral("Date of Birth"), body));
     QPointer<AddPlayerScreen> self(this);
-    auto* dob = new BirthDateRow(
+    auto* dob = new PlayerTapArea(
         [self] {
             if (self) {
                 self->selectBirthDate();
             }
         },
         body);
+    dob->setObjectName(QStringLiteral("addPlayerDob"));
+    dob->setStyleSheet(QStringLiteral("#addPlayerDob { background: #EEF0F3; border-radius: 10px; }"));
     auto* dobLine = new QHBoxLayout(dob);
     dobLine->setContentsMargins(12, 10, 12, 10);
     dobLine->addWidget(new QLabel(QStringLiteral("\U0001F4C5"), dob));

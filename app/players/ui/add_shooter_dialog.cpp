@@ -9,7 +9,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollArea>
-#include <QTimer>
 #include <QVBoxLayout>
 
 namespace tarvex::players
@@ -164,14 +163,7 @@ shell::ModalOverlay* AddShooterDialog::open(QWidget* context, OnAdd onAdd)
         context,
         [onAdd = std::move(onAdd)](shell::ModalOverlay* where) { return new AddShooterDialog(where, onAdd); },
         true);
-    if (overlay != nullptr) {
-        QPointer<shell::ModalOverlay> shown(overlay);
-        QTimer::singleShot(0, overlay, [shown] {
-            if (shown && shown->content() != nullptr) {
-                shown->content()->setFocus(Qt::PopupFocusReason);
-            }
-        });
-    }
+    focusContentOnOpen(overlay);
     return overlay;
 }
 

@@ -2,6 +2,7 @@
 
 #include "players/player_labels.h"
 #include "players/player_repository.h"
+#include "players/ui/player_dialog_frame.h"
 #include "shell/ui/modal_overlay.h"
 #include "shell/ui/player_avatar.h"
 
@@ -11,7 +12,6 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QProgressBar>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QToolButton>
@@ -233,11 +233,7 @@ void PlayerPickerPanel::render()
     rows->setContentsMargins(0, 0, 0, 0);
     rows->setSpacing(4);
     if (m_loading) {
-        auto* ring = new QProgressBar(list);
-        ring->setObjectName(QStringLiteral("pickerLoading"));
-        ring->setRange(0, 0);
-        ring->setTextVisible(false);
-        rows->addWidget(ring);
+        rows->addWidget(playerBusyRing(QStringLiteral("pickerLoading"), list));
     } else if (m_all.isEmpty()) {
         rows->addWidget(
             pickerLabel(QStringLiteral("\U0001F6B7"), QString(), QStringLiteral("font-size: 32px;"), list), 0,

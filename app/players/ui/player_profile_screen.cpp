@@ -7,9 +7,11 @@
 #include "players/player_repository.h"
 #include "players/player_transfer_service.h"
 #include "players/ui/add_player_screen.h"
+#include "players/ui/player_dialog_frame.h"
 #include "players/ui/player_management_dialogs.h"
 #include "players/ui/player_profile_texts.h"
 #include "players/ui/player_screen_bar.h"
+#include "players/ui/player_view_services.h"
 #include "players/ui/profile_services.h"
 #include "players/ui/profile_session_history.h"
 #include "shell/shared_formatters.h"
@@ -27,13 +29,11 @@
 #include <QLabel>
 #include <QLocale>
 #include <QPointer>
-#include <QProgressBar>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include <algorithm>
 #include <cmath>
 #include <stdexcept>
 
@@ -109,16 +109,10 @@ PlayerProfileScreen::PlayerProfileScreen(Player player, PlayerViewServices servi
 QCoro::Task<> PlayerProfileScreen::loadPlayerSessions()
 {
     QPointer<PlayerProfileScreen> self(this);
-    const std::shared_ptr<training::SessionRepository> repository = m_services.sessions;
-    QList<training::Session> read;
-    if (repository) {
-        read = co_await repository->getSessionsForPlayer(m_player.id);
-    }
+    QList<training::Session> read = co_await sessionsNewestFirst(m_services.sessions, m_player.id);
     if (!self) {
         co_return;
     }
-    std::stable_sort(read.begin(), read.end(),
-        [](const training::Session& a, const training::Session& b) { return a.startTime > b.startTime; });
     m_sessions = std::move(read);
     m_loading = false;
     rebuild();
@@ -246,11 +240,7 @@ QWidget* PlayerProfileScreen::sessionsCard()
     QVBoxLayout* rows = nullptr;
     QWidget* frame = card(QStringLiteral("Recent Sessions"), QStringLiteral("profileSessionsCard"), &rows);
     if (m_loading) {
-        auto* ring = new QProgressBar(frame);
-        ring->setObjectName(QStringLiteral("profileSessionsLoading"));
-        ring->setRange(0, 0);
-        ring->setTextVisible(false);
-        rows->addWidget(ring, 0, Qt::AlignCenter);
+        rows->addWidget(playerBusyRing(QStringLiteral("profileSessionsLoading"), frame), 0, Qt::AlignCenter);
         return frame;
     }
     if (m_sessions.isEmpty()) {

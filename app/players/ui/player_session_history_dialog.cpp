@@ -3,6 +3,7 @@
 #include "players/player_labels.h"
 #include "players/ui/player_dialog_frame.h"
 #include "players/ui/player_profile_texts.h"
+#include "players/ui/player_view_services.h"
 #include "players/ui/profile_session_history.h"
 #include "shell/ui/modal_overlay.h"
 #include "shell/ui/player_avatar.h"
@@ -10,7 +11,6 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QMouseEvent>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScrollArea>
@@ -53,32 +53,6 @@ QWidget* historyFigure(const QString& value, const QString& label, const QString
         Qt::AlignHCenter);
     return figure;
 }
-
-// A row that reports a click, with its labels letting the click through.
-class HistoryRow : public QWidget
-{
-public:
-    HistoryRow(std::function<void()> tapped, QWidget* parent)
-        : QWidget(parent)
-        , m_tapped(std::move(tapped))
-    {
-        setCursor(Qt::PointingHandCursor);
-        setAttribute(Qt::WA_StyledBackground);
-    }
-
-protected:
-    void mouseReleaseEvent(QMouseEvent* event) override
-    {
-        if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()) && m_tapped) {
-            m_tapped();
-            return;
-        }
-        QWidget::mouseReleaseEvent(event);
-    }
-
-private:
-    std::function<void()> m_tapped;
-};
 
 } // namespace
 
@@ -159,15 +133,10 @@ shell::ModalOverlay* PlayerSessionHistoryDialog::open(
 QCoro::Task<> PlayerSessionHistoryDialog::loadHistorySessions()
 {
     QPointer<PlayerSessionHistoryDialog> self(this);
-    QList<training::Session> read;
-    if (m_repository) {
-        read = co_await m_repository->getSessionsForPlayer(m_player.id);
-    }
+    QList<training::Session> read = co_await sessionsNewestFirst(m_repository, m_player.id);
     if (!self) {
         co_return;
     }
-    std::stable_sort(read.begin(), read.end(),
-        [](const training::Session& a, const training::Session& b) { return a.startTime > b.startTime; });
     m_sessions = std::move(read);
     m_loading = false;
     render();
@@ -183,10 +152,7 @@ void PlayerSessionHistoryDialog::render()
     auto* column = new QVBoxLayout(page);
     column->setContentsMargins(0, 8, 0, 8);
     if (m_loading) {
-        auto* ring = new QProgressBar(page);
-        ring->setObjectName(QStringLiteral("historyLoading"));
-        ring->setRange(0, 0);
-        ring->setTextVisible(false);
+        QProgressBar* ring = playerBusyRing(QStringLiteral("historyLoading"), page);
         column->addStretch(1);
         column->addWidget(ring, 0, Qt::AlignCenter);
         column->addStretch(1);
@@ -238,7 +204,7 @@ void PlayerSessionHistoryDialog::render()
 QWidget* PlayerSessionHistoryDialog::sessionRow(const training::Session& session, QWidget* parent)
 {
     QPointer<PlayerSessionHistoryDialog> self(this);
-    auto* row = new HistoryRow(
+    auto* row = new PlayerTapArea(
         [self, session] {
             if (self) {
                 self->openSession(session);

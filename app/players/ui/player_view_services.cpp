@@ -14,6 +14,8 @@
 #include "storage/database_helper.h"
 #include "training/session_repository.h"
 
+#include <algorithm>
+
 namespace tarvex::players
 {
 
@@ -61,6 +63,18 @@ QCoro::Task<bool> confirmPlayerPin(QPointer<QWidget> context, PlayerViewServices
         showProfileNotice(context, QStringLiteral("Incorrect PIN"));
     }
     co_return matched&& context;
+}
+
+QCoro::Task<QList<training::Session>> sessionsNewestFirst(
+    std::shared_ptr<training::SessionRepository> repository, QString playerId)
+{
+    QList<training::Session> read;
+    if (repository) {
+        read = co_await repository->getSessionsForPlayer(playerId);
+    }
+    std::stable_sort(read.begin(), read.end(),
+        [](const training::Session& a, const training::Session& b) { return a.startTime > b.startTime; });
+    co_return read;
 }
 
 } // namespace tarvex::players

@@ -1,8 +1,10 @@
 #pragma once
 
 #include "players/player.h"
+#include "training/session.h"
 
 #include <QCoroTask>
+#include <QList>
 #include <QPointer>
 #include <QString>
 
@@ -48,5 +50,9 @@ struct PlayerViewServices {
 // dismissed prompt is no; a PIN that does not open the stored one is no with "Incorrect PIN" while
 // the context lives. Never raises.
 QCoro::Task<bool> confirmPlayerPin(QPointer<QWidget> context, PlayerViewServices services, Player player);
+
+// The player's stored sessions, newest first; empty without a repository or on a failed read.
+QCoro::Task<QList<training::Session>> sessionsNewestFirst(
+    std::shared_ptr<training::SessionRepository> repository, QString playerId);
 
 } // namespace tarvex::players
