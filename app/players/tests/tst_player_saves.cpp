@@ -152,7 +152,8 @@ private Q_SLOTS:
         keep.pin.clear();
         QCOMPARE(playerFromForm(keep, edited).pin, edited.pin);
         QVERIFY(addPlayerFormErrors(keep, true).isEmpty());
-        QCOMPARE(addPlayerFormErrors(keep), QStringList { QStringLiteral("PIN is required for every player") });
+        QCOMPARE(
+            addPlayerFormErrors(keep), QStringList { QStringLiteral("PIN is required for every player") });
     }
 
     void saveFormCreatesAndJoinsTheClub()

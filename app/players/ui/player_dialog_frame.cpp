@@ -1,5 +1,6 @@
 #include "players/ui/player_dialog_frame.h"
 
+#include <QLabel>
 #include <QMouseEvent>
 #include <QPointer>
 #include <QProgressBar>
@@ -36,6 +37,14 @@ void focusContentOnOpen(shell::ModalOverlay* overlay)
             shown->content()->setFocus(Qt::PopupFocusReason);
         }
     });
+}
+
+QLabel* playerLabel(const QString& text, const QString& objectName, const QString& style, QWidget* parent)
+{
+    auto* label = new QLabel(text, parent);
+    label->setObjectName(objectName);
+    label->setStyleSheet(style);
+    return label;
 }
 
 QProgressBar* playerBusyRing(const QString& objectName, QWidget* parent)

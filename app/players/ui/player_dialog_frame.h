@@ -8,7 +8,9 @@
 
 #include <functional>
 
+class QHBoxLayout;
 class QIcon;
+class QLabel;
 class QProgressBar;
 class QPushButton;
 class QToolButton;
@@ -22,6 +24,8 @@ namespace tarvex::players
 shell::ModalOverlay* openPlayerDialog(QWidget* context, const shell::ModalBuilder& builder, bool dismissible);
 // Focuses the overlay's content once it is shown, also after the overlay took the focus itself.
 void focusContentOnOpen(shell::ModalOverlay* overlay);
+// A label with its object name and style.
+QLabel* playerLabel(const QString& text, const QString& objectName, const QString& style, QWidget* parent);
 // The indeterminate busy indicator of the player screens.
 QProgressBar* playerBusyRing(const QString& objectName, QWidget* parent);
 

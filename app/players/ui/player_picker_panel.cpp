@@ -3,6 +3,7 @@
 #include "players/player_labels.h"
 #include "players/player_repository.h"
 #include "players/ui/player_dialog_frame.h"
+#include "players/ui/player_view_services.h"
 #include "shell/ui/modal_overlay.h"
 #include "shell/ui/player_avatar.h"
 
@@ -27,23 +28,9 @@ namespace
 
 constexpr int kPickerMaxHeight = 480;
 
-// The event code (or the category label without an event) and "M" or "W".
-QString pickerEventText(const Player& player)
-{
-    return player.eventType ? eventShortCode(*player.eventType) : playerCategoryLabel(player);
-}
-
 QString pickerGenderText(const Player& player)
 {
     return player.isMale ? QStringLiteral("M") : QStringLiteral("W");
-}
-
-QLabel* pickerLabel(const QString& text, const QString& name, const QString& style, QWidget* parent)
-{
-    auto* label = new QLabel(text, parent);
-    label->setObjectName(name);
-    label->setStyleSheet(style);
-    return label;
 }
 
 // A sheet row: title, subtitle and the action it runs.
@@ -56,12 +43,12 @@ QPushButton* pickerSheetRow(
     row->setCursor(Qt::PointingHandCursor);
     auto* line = new QHBoxLayout(row);
     line->setContentsMargins(12, 8, 12, 8);
-    line->addWidget(pickerLabel(glyph, QString(), QStringLiteral("font-size: 20px;"), row));
+    line->addWidget(playerLabel(glyph, QString(), QStringLiteral("font-size: 20px;"), row));
     auto* texts = new QVBoxLayout;
     texts->addWidget(
-        pickerLabel(title, name + QStringLiteral("Title"), QStringLiteral("font-weight: 600;"), row));
+        playerLabel(title, name + QStringLiteral("Title"), QStringLiteral("font-weight: 600;"), row));
     texts->addWidget(
-        pickerLabel(subtitle, name + QStringLiteral("Subtitle"), QStringLiteral("color: #8B949E;"), row));
+        playerLabel(subtitle, name + QStringLiteral("Subtitle"), QStringLiteral("color: #8B949E;"), row));
     line->addLayout(texts, 1);
     for (QLabel* label : row->findChildren<QLabel*>()) {
         label->setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -124,11 +111,11 @@ PlayerPickerPanel::PlayerPickerPanel(QWidget* anchor, int distance, Callbacks ca
     column->setContentsMargins(12, 10, 12, 10);
 
     auto* header = new QHBoxLayout;
-    header->addWidget(pickerLabel(QStringLiteral("\U0001F465"), QString(), QString(), m_panel));
-    header->addWidget(pickerLabel(QStringLiteral("PLAYERS"), QStringLiteral("pickerTitle"),
+    header->addWidget(playerLabel(QStringLiteral("\U0001F465"), QString(), QString(), m_panel));
+    header->addWidget(playerLabel(QStringLiteral("PLAYERS"), QStringLiteral("pickerTitle"),
         QStringLiteral("font-weight: 700;"), m_panel));
     header->addWidget(
-        pickerLabel(QString::number(distance) + QStringLiteral("m Range"), QStringLiteral("pickerDistance"),
+        playerLabel(QString::number(distance) + QStringLiteral("m Range"), QStringLiteral("pickerDistance"),
             QStringLiteral("font-size: 11px; background: #21262D; border-radius: 6px; padding: 2px 6px;"),
             m_panel));
     header->addStretch(1);
@@ -236,20 +223,20 @@ void PlayerPickerPanel::render()
         rows->addWidget(playerBusyRing(QStringLiteral("pickerLoading"), list));
     } else if (m_all.isEmpty()) {
         rows->addWidget(
-            pickerLabel(QStringLiteral("\U0001F6B7"), QString(), QStringLiteral("font-size: 32px;"), list), 0,
+            playerLabel(QStringLiteral("\U0001F6B7"), QString(), QStringLiteral("font-size: 32px;"), list), 0,
             Qt::AlignHCenter);
-        rows->addWidget(pickerLabel(QStringLiteral("No players for ") + QString::number(m_distance)
+        rows->addWidget(playerLabel(QStringLiteral("No players for ") + QString::number(m_distance)
                                 + QStringLiteral("m events"),
                             QStringLiteral("pickerEmpty"), QStringLiteral("font-weight: 600;"), list),
             0, Qt::AlignHCenter);
-        rows->addWidget(pickerLabel(QStringLiteral("Add a player to get started"), QString(),
+        rows->addWidget(playerLabel(QStringLiteral("Add a player to get started"), QString(),
                             QStringLiteral("color: #8B949E;"), list),
             0, Qt::AlignHCenter);
     } else if (m_search->text().isEmpty()) {
         auto* section = new QWidget(list);
         auto* line = new QHBoxLayout(section);
         line->setContentsMargins(0, 0, 0, 0);
-        line->addWidget(pickerLabel(m_showAll ? QStringLiteral("ALL PLAYERS") : QStringLiteral("RECENT"),
+        line->addWidget(playerLabel(m_showAll ? QStringLiteral("ALL PLAYERS") : QStringLiteral("RECENT"),
             QStringLiteral("pickerSection"),
             QStringLiteral("font-size: 11px; font-weight: 700; color: #8B949E;"), section));
         line->addStretch(1);
@@ -268,7 +255,7 @@ void PlayerPickerPanel::render()
             rows->addWidget(playerRow(player, list));
         }
     } else if (m_filtered.isEmpty()) {
-        rows->addWidget(pickerLabel(QStringLiteral("No matching players"), QStringLiteral("pickerNoMatch"),
+        rows->addWidget(playerLabel(QStringLiteral("No matching players"), QStringLiteral("pickerNoMatch"),
             QStringLiteral("color: #8B949E;"), list));
     } else {
         for (const Player& player : m_filtered) {
@@ -297,30 +284,30 @@ QWidget* PlayerPickerPanel::playerRow(const Player& player, QWidget* parent)
     line->addWidget(shell::playerAvatar(player, 36, row));
     auto* texts = new QVBoxLayout;
     texts->setSpacing(0);
-    texts->addWidget(pickerLabel(
+    texts->addWidget(playerLabel(
         player.name, QStringLiteral("pickerPlayerName"), QStringLiteral("font-weight: 700;"), row));
     auto* details = new QHBoxLayout;
-    details->addWidget(pickerLabel(pickerEventText(player), QStringLiteral("pickerPlayerEvent"),
+    details->addWidget(playerLabel(playerEventOrCategory(player), QStringLiteral("pickerPlayerEvent"),
         QStringLiteral("color: #8B949E; font-size: 12px;"), row));
-    details->addWidget(pickerLabel(pickerGenderText(player), QStringLiteral("pickerPlayerGender"),
+    details->addWidget(playerLabel(pickerGenderText(player), QStringLiteral("pickerPlayerGender"),
         QStringLiteral("color: #8B949E; font-size: 12px;"), row));
     details->addStretch(1);
     texts->addLayout(details);
     line->addLayout(texts, 1);
     auto* figures = new QVBoxLayout;
     figures->setSpacing(0);
-    figures->addWidget(pickerLabel(QString::number(player.totalSessions) + QStringLiteral(" sessions"),
+    figures->addWidget(playerLabel(QString::number(player.totalSessions) + QStringLiteral(" sessions"),
                            QStringLiteral("pickerPlayerSessions"), QStringLiteral("font-size: 12px;"), row),
         0, Qt::AlignRight);
     if (player.averageScore > 0) {
-        figures->addWidget(pickerLabel(QStringLiteral("Avg: ") + QString::number(player.averageScore, 'f', 1),
+        figures->addWidget(playerLabel(QStringLiteral("Avg: ") + QString::number(player.averageScore, 'f', 1),
                                QStringLiteral("pickerPlayerAverage"),
                                QStringLiteral("color: #8B949E; font-size: 12px;"), row),
             0, Qt::AlignRight);
     }
     line->addLayout(figures);
     line->addWidget(
-        pickerLabel(QStringLiteral("\u203A"), QString(), QStringLiteral("font-size: 18px;"), row));
+        playerLabel(QStringLiteral("\u203A"), QString(), QStringLiteral("font-size: 18px;"), row));
     for (QLabel* label : row->findChildren<QLabel*>()) {
         label->setAttribute(Qt::WA_TransparentForMouseEvents);
     }
@@ -348,15 +335,7 @@ void PlayerPickerPanel::openPlayerSheet(const Player& player)
                                         "16px; border-top-right-radius: 16px; }"));
     auto* column = new QVBoxLayout(sheet);
     column->setContentsMargins(16, 16, 16, 16);
-    auto* header = new QHBoxLayout;
-    header->addWidget(shell::playerAvatar(player, 48, sheet));
-    auto* names = new QVBoxLayout;
-    names->addWidget(pickerLabel(player.name, QStringLiteral("pickerSheetName"),
-        QStringLiteral("font-size: 20px; font-weight: 700;"), sheet));
-    names->addWidget(pickerLabel(pickerEventText(player) + QStringLiteral(" \u2022 ")
-            + QString::number(player.totalSessions) + QStringLiteral(" sessions"),
-        QStringLiteral("pickerSheetLine"), QStringLiteral("color: #8B949E;"), sheet));
-    header->addLayout(names, 1);
+    QHBoxLayout* header = playerSessionsHeader(player, 48, QStringLiteral("pickerSheet"), sheet);
     column->addLayout(header);
     QPushButton* assign = pickerSheetRow(QStringLiteral("\U0001F517"), QStringLiteral("Assign to Lane"),
         QStringLiteral("Connect this player to a target"), QStringLiteral("pickerAssign"), sheet);

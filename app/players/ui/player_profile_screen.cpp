@@ -51,14 +51,6 @@ bool hasText(const std::optional<QString>& value)
     return value && !value->isEmpty();
 }
 
-QLabel* profileLabel(const QString& text, const QString& name, const QString& style, QWidget* parent)
-{
-    auto* label = new QLabel(text, parent);
-    label->setObjectName(name);
-    label->setStyleSheet(style);
-    return label;
-}
-
 } // namespace
 
 QString shortestScoreText(double value)
@@ -129,7 +121,7 @@ QWidget* PlayerProfileScreen::card(const QString& title, const QString& name, QV
     auto* column = new QVBoxLayout(frame);
     column->setContentsMargins(14, 10, 14, 10);
     column->addWidget(
-        profileLabel(title, name + QStringLiteral("Title"), QStringLiteral("font-weight: 700;"), frame));
+        playerLabel(title, name + QStringLiteral("Title"), QStringLiteral("font-weight: 700;"), frame));
     *rows = column;
     m_column->addWidget(frame);
     return frame;
@@ -140,10 +132,10 @@ void PlayerProfileScreen::addRow(
 {
     QWidget* owner = rows->parentWidget();
     auto* line = new QHBoxLayout;
-    auto* caption = profileLabel(label, QString(), QStringLiteral("color: #6B7280;"), owner);
+    auto* caption = playerLabel(label, QString(), QStringLiteral("color: #6B7280;"), owner);
     caption->setFixedWidth(120);
     line->addWidget(caption);
-    line->addWidget(profileLabel(value, name, QString(), owner), 1);
+    line->addWidget(playerLabel(value, name, QString(), owner), 1);
     rows->addLayout(line);
 }
 
@@ -163,11 +155,11 @@ void PlayerProfileScreen::rebuild()
     auto* headerRow = new QHBoxLayout(header);
     headerRow->addWidget(shell::playerAvatar(m_player, 72, header));
     auto* names = new QVBoxLayout;
-    names->addWidget(profileLabel(m_player.name, QStringLiteral("profileName"),
+    names->addWidget(playerLabel(m_player.name, QStringLiteral("profileName"),
         QStringLiteral("font-size: 22px; font-weight: 700;"), header));
-    names->addWidget(profileLabel(eventFullName(m_player), QStringLiteral("profileEventName"),
+    names->addWidget(playerLabel(eventFullName(m_player), QStringLiteral("profileEventName"),
         QStringLiteral("color: #FF6B35;"), header));
-    names->addWidget(profileLabel(QStringLiteral("ID: ") + m_player.id, QStringLiteral("profileId"),
+    names->addWidget(playerLabel(QStringLiteral("ID: ") + m_player.id, QStringLiteral("profileId"),
         QStringLiteral("color: #8B949E; font-size: 11px;"), header));
     headerRow->addLayout(names, 1);
     m_column->addWidget(header);
@@ -244,7 +236,7 @@ QWidget* PlayerProfileScreen::sessionsCard()
         return frame;
     }
     if (m_sessions.isEmpty()) {
-        rows->addWidget(profileLabel(QStringLiteral("No sessions recorded"),
+        rows->addWidget(playerLabel(QStringLiteral("No sessions recorded"),
             QStringLiteral("profileNoSessions"), QStringLiteral("color: #6B7280;"), frame));
         return frame;
     }
@@ -259,15 +251,15 @@ QWidget* PlayerProfileScreen::sessionsCard()
         auto* line = new QHBoxLayout(row);
         line->setContentsMargins(4, 4, 4, 4);
         auto* texts = new QVBoxLayout;
-        texts->addWidget(profileLabel(matchModeTitle(session.matchType),
-            QStringLiteral("profileSessionTitle"), QStringLiteral("font-weight: 600;"), row));
-        texts->addWidget(profileLabel(
+        texts->addWidget(playerLabel(matchModeTitle(session.matchType), QStringLiteral("profileSessionTitle"),
+            QStringLiteral("font-weight: 600;"), row));
+        texts->addWidget(playerLabel(
             english.toString(session.startTime.date(), QStringLiteral("MMM d, yyyy")),
             QStringLiteral("profileSessionDate"), QStringLiteral("color: #6B7280; font-size: 12px;"), row));
         line->addLayout(texts, 1);
         const bool decimal = training::usesDecimalScoring(event, session.matchType);
-        line->addWidget(profileLabel(shell::formatScoreLabel(static_cast<int>(std::floor(session.totalScore)),
-                                         decimal, session.totalDecimalScore),
+        line->addWidget(playerLabel(shell::formatScoreLabel(static_cast<int>(std::floor(session.totalScore)),
+                                        decimal, session.totalDecimalScore),
             QStringLiteral("profileSessionScore"), QStringLiteral("font-weight: 700; color: #FF6B35;"), row));
         for (QLabel* label : row->findChildren<QLabel*>()) {
             label->setAttribute(Qt::WA_TransparentForMouseEvents);

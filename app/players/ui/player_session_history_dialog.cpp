@@ -6,7 +6,6 @@
 #include "players/ui/player_view_services.h"
 #include "players/ui/profile_session_history.h"
 #include "shell/ui/modal_overlay.h"
-#include "shell/ui/player_avatar.h"
 #include "training/session_repository.h"
 
 #include <QHBoxLayout>
@@ -25,31 +24,15 @@ namespace tarvex::players
 namespace
 {
 
-// The player's event code, or the category label without an event.
-QString historyEventLine(const Player& player)
-{
-    const QString event = player.eventType ? eventShortCode(*player.eventType) : playerCategoryLabel(player);
-    return event + QStringLiteral(" \u2022 ") + QString::number(player.totalSessions)
-        + QStringLiteral(" sessions");
-}
-
-QLabel* historyLabel(const QString& text, const QString& name, const QString& style, QWidget* parent)
-{
-    auto* label = new QLabel(text, parent);
-    label->setObjectName(name);
-    label->setStyleSheet(style);
-    return label;
-}
-
 QWidget* historyFigure(const QString& value, const QString& label, const QString& name, QWidget* parent)
 {
     auto* figure = new QWidget(parent);
     auto* column = new QVBoxLayout(figure);
     column->setContentsMargins(0, 0, 0, 0);
-    column->addWidget(historyLabel(value, name, QStringLiteral("font-size: 22px; font-weight: 700;"), figure),
+    column->addWidget(playerLabel(value, name, QStringLiteral("font-size: 22px; font-weight: 700;"), figure),
         0, Qt::AlignHCenter);
     column->addWidget(
-        historyLabel(label, QString(), QStringLiteral("font-size: 11px; color: #8B949E;"), figure), 0,
+        playerLabel(label, QString(), QStringLiteral("font-size: 11px; color: #8B949E;"), figure), 0,
         Qt::AlignHCenter);
     return figure;
 }
@@ -89,14 +72,7 @@ PlayerSessionHistoryDialog::PlayerSessionHistoryDialog(QWidget* opener, shell::M
     setObjectName(QStringLiteral("playerSessionHistoryDialog"));
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(24, 20, 24, 12);
-    auto* title = new QHBoxLayout;
-    title->addWidget(shell::playerAvatar(m_player, 40, this));
-    auto* names = new QVBoxLayout;
-    names->addWidget(historyLabel(m_player.name, QStringLiteral("historyPlayerName"),
-        QStringLiteral("font-size: 20px; font-weight: 700;"), this));
-    names->addWidget(historyLabel(historyEventLine(m_player), QStringLiteral("historyPlayerLine"),
-        QStringLiteral("color: #8B949E;"), this));
-    title->addLayout(names, 1);
+    QHBoxLayout* title = playerSessionsHeader(m_player, 40, QStringLiteral("historyPlayer"), this);
     outer->addLayout(title);
 
     m_content->setObjectName(QStringLiteral("historyContent"));
@@ -159,12 +135,12 @@ void PlayerSessionHistoryDialog::render()
     } else if (m_sessions.isEmpty()) {
         column->addStretch(1);
         column->addWidget(
-            historyLabel(QStringLiteral("\u23F2"), QString(), QStringLiteral("font-size: 40px;"), page), 0,
+            playerLabel(QStringLiteral("\u23F2"), QString(), QStringLiteral("font-size: 40px;"), page), 0,
             Qt::AlignHCenter);
-        column->addWidget(historyLabel(QStringLiteral("No sessions yet"), QStringLiteral("historyEmpty"),
+        column->addWidget(playerLabel(QStringLiteral("No sessions yet"), QStringLiteral("historyEmpty"),
                               QStringLiteral("font-size: 16px; font-weight: 600;"), page),
             0, Qt::AlignHCenter);
-        column->addWidget(historyLabel(QStringLiteral("Sessions will appear here after shooting"), QString(),
+        column->addWidget(playerLabel(QStringLiteral("Sessions will appear here after shooting"), QString(),
                               QStringLiteral("color: #8B949E;"), page),
             0, Qt::AlignHCenter);
         column->addStretch(1);
@@ -182,7 +158,7 @@ void PlayerSessionHistoryDialog::render()
         figures->addWidget(historyFigure(QString::number(m_player.averageScore, 'f', 1),
             QStringLiteral("Average"), QStringLiteral("historyAverageValue"), totals));
         column->addWidget(totals);
-        column->addWidget(historyLabel(QStringLiteral("RECENT SESSIONS"), QStringLiteral("historyListLabel"),
+        column->addWidget(playerLabel(QStringLiteral("RECENT SESSIONS"), QStringLiteral("historyListLabel"),
             QStringLiteral("font-size: 11px; font-weight: 700; color: #8B949E; margin-top: 8px;"), page));
         auto* scroll = new QScrollArea(page);
         scroll->setWidgetResizable(true);
@@ -215,22 +191,22 @@ QWidget* PlayerSessionHistoryDialog::sessionRow(const training::Session& session
     auto* line = new QHBoxLayout(row);
     line->setContentsMargins(4, 6, 4, 6);
     auto* score
-        = historyLabel(QString::number(session.totalDecimalScore, 'f', 1), QStringLiteral("historyScore"),
+        = playerLabel(QString::number(session.totalDecimalScore, 'f', 1), QStringLiteral("historyScore"),
             QStringLiteral("font-weight: 700; border: 1px solid #30363D; border-radius: 6px;"), row);
     score->setFixedSize(56, 56);
     score->setAlignment(Qt::AlignCenter);
     line->addWidget(score);
     auto* texts = new QVBoxLayout;
-    texts->addWidget(historyLabel(matchModeTitle(session.matchType), QStringLiteral("historyTitle"),
+    texts->addWidget(playerLabel(matchModeTitle(session.matchType), QStringLiteral("historyTitle"),
         QStringLiteral("font-weight: 600;"), row));
-    texts->addWidget(historyLabel(historyStartText(session.startTime), QStringLiteral("historyStart"),
+    texts->addWidget(playerLabel(historyStartText(session.startTime), QStringLiteral("historyStart"),
         QStringLiteral("color: #8B949E; font-size: 12px;"), row));
-    texts->addWidget(historyLabel(QString::number(sessionShotCount(session))
-            + QStringLiteral(" shots \u2022 ") + historyDurationText(session.duration),
+    texts->addWidget(playerLabel(QString::number(sessionShotCount(session)) + QStringLiteral(" shots \u2022 ")
+            + historyDurationText(session.duration),
         QStringLiteral("historyShots"), QStringLiteral("color: #8B949E; font-size: 12px;"), row));
     line->addLayout(texts, 1);
     const bool complete = session.status == training::kSessionComplete;
-    auto* chip = historyLabel(complete ? QStringLiteral("Complete") : QStringLiteral("In Progress"),
+    auto* chip = playerLabel(complete ? QStringLiteral("Complete") : QStringLiteral("In Progress"),
         QStringLiteral("historyStatus"),
         complete ? QStringLiteral(
             "color: #3FB950; border: 1px solid #3FB950; border-radius: 8px; padding: 2px 6px;")
@@ -240,7 +216,7 @@ QWidget* PlayerSessionHistoryDialog::sessionRow(const training::Session& session
     chip->setProperty("complete", complete);
     line->addWidget(chip);
     line->addWidget(
-        historyLabel(QStringLiteral("\u203A"), QString(), QStringLiteral("font-size: 18px;"), row));
+        playerLabel(QStringLiteral("\u203A"), QString(), QStringLiteral("font-size: 18px;"), row));
     for (QLabel* label : row->findChildren<QLabel*>()) {
         label->setAttribute(Qt::WA_TransparentForMouseEvents);
     }

@@ -3,16 +3,23 @@
 #include "platform/debug_log.h"
 #include "platform/error_text.h"
 #include "players/add_player_save.h"
+#include "players/player_labels.h"
 #include "players/player_pin.h"
 #include "players/player_repository.h"
 #include "players/player_transfer_service.h"
 #include "players/ui/pin_prompt_dialog.h"
+#include "players/ui/player_dialog_frame.h"
 #include "players/ui/profile_services.h"
 #include "shell/service_locator.h"
 #include "shell/system_actions.h"
 #include "shell/ui/modal_overlay.h"
+#include "shell/ui/player_avatar.h"
 #include "storage/database_helper.h"
 #include "training/session_repository.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QVBoxLayout>
 
 #include <algorithm>
 
@@ -63,6 +70,26 @@ QCoro::Task<bool> confirmPlayerPin(QPointer<QWidget> context, PlayerViewServices
         showProfileNotice(context, QStringLiteral("Incorrect PIN"));
     }
     co_return matched&& context;
+}
+
+QString playerEventOrCategory(const Player& player)
+{
+    return player.eventType ? eventShortCode(*player.eventType) : playerCategoryLabel(player);
+}
+
+QHBoxLayout* playerSessionsHeader(
+    const Player& player, double avatarSize, const QString& prefix, QWidget* parent)
+{
+    auto* header = new QHBoxLayout;
+    header->addWidget(shell::playerAvatar(player, avatarSize, parent));
+    auto* names = new QVBoxLayout;
+    names->addWidget(playerLabel(player.name, prefix + QStringLiteral("Name"),
+        QStringLiteral("font-size: 20px; font-weight: 700;"), parent));
+    names->addWidget(playerLabel(playerEventOrCategory(player) + QStringLiteral(" \u2022 ")
+            + QString::number(player.totalSessions) + QStringLiteral(" sessions"),
+        prefix + QStringLiteral("Line"), QStringLiteral("color: #8B949E;"), parent));
+    header->addLayout(names, 1);
+    return header;
 }
 
 QCoro::Task<QList<training::Session>> sessionsNewestFirst(

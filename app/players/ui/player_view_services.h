@@ -10,6 +10,7 @@
 
 #include <memory>
 
+class QHBoxLayout;
 class QWidget;
 
 namespace tarvex::shell
@@ -50,6 +51,13 @@ struct PlayerViewServices {
 // dismissed prompt is no; a PIN that does not open the stored one is no with "Incorrect PIN" while
 // the context lives. Never raises.
 QCoro::Task<bool> confirmPlayerPin(QPointer<QWidget> context, PlayerViewServices services, Player player);
+
+// The short code of the player's primary event, or its category label without one.
+QString playerEventOrCategory(const Player& player);
+// The title of the range's player sheets: the avatar, the name large and under it the event code or
+// category, " • ", the stored session count and " sessions". Labels named prefix + "Name" and "Line".
+QHBoxLayout* playerSessionsHeader(
+    const Player& player, double avatarSize, const QString& prefix, QWidget* parent);
 
 // The player's stored sessions, newest first; empty without a repository or on a failed read.
 QCoro::Task<QList<training::Session>> sessionsNewestFirst(
