@@ -181,6 +181,27 @@ private Q_SLOTS:
             playerPinMatches(QString::fromStdString(row["pin"].get<std::string>()), QStringLiteral("0421")));
     }
 
+    void failedSaveKeepsTheFormAndEnablesSave()
+    {
+        ClubScreensFixture f;
+        f.db().execute(QStringLiteral("CREATE TRIGGER refuse_players BEFORE INSERT ON players BEGIN SELECT "
+                                      "RAISE(ABORT, 'disk full'); END"));
+        auto result = std::make_shared<std::optional<std::optional<Player>>>();
+        AddPlayerScreen* screen = f.openForm(std::nullopt, result);
+        typeInto(screen, QStringLiteral("addPlayerName"), QStringLiteral("Lost"));
+        typeInto(screen, QStringLiteral("addPlayerPin"), QStringLiteral("1357"));
+        clickSave(screen);
+        QVERIFY(tarvex::test::waitUntil(
+            [&] { return f.snackText().startsWith(QStringLiteral("Error saving player: ")); }));
+        QVERIFY(!screen->isSaving());
+        auto* save = in<QToolButton>(screen, QStringLiteral("addPlayerSave"));
+        QVERIFY(save->isEnabled());
+        QCOMPARE(save->text(), QStringLiteral("SAVE"));
+        QCOMPARE(in<QLineEdit>(screen, QStringLiteral("addPlayerName"))->text(), QStringLiteral("Lost"));
+        QVERIFY(!result->has_value());
+        QCOMPARE(f.nav->top(), screen);
+    }
+
     void eventChipsKeepThePrimaryOutOfTheAdditional()
     {
         ClubScreensFixture f;
@@ -249,6 +270,10 @@ private Q_SLOTS:
         AddPlayerScreen* screen = f.openForm(stored, result);
         typeInto(screen, QStringLiteral("addPlayerPin"), QStringLiteral("9999"));
         clickSave(screen);
+        // The save runs from the tap on: SAVE gives way to the ring.
+        QVERIFY(screen->isSaving());
+        QVERIFY(!in<QToolButton>(screen, QStringLiteral("addPlayerSave"))->isEnabled());
+        QVERIFY(in<QWidget>(screen, QStringLiteral("addPlayerSaving"))->isVisibleTo(screen));
         QVERIFY(f.answerPin(QStringLiteral("1111")));
         QVERIFY(tarvex::test::waitUntil([&] { return f.snackText() == QStringLiteral("Incorrect PIN"); }));
         QVERIFY(tarvex::test::waitUntil([&] { return !screen->isSaving(); }));
