@@ -48,11 +48,19 @@ std::shared_ptr<PlayerClubSource> registeredPlayerClubSource()
     return locator.isRegistered<PlayerClubSource>() ? locator.lookup<PlayerClubSource>() : nullptr;
 }
 
-QStringList addPlayerFormErrors(const AddPlayerForm& form)
+std::optional<QString> addPlayerPinError(const QString& pin, bool editing)
+{
+    if (editing && pin.isEmpty()) {
+        return std::nullopt;
+    }
+    return validatePlayerPin(pin);
+}
+
+QStringList addPlayerFormErrors(const AddPlayerForm& form, bool editing)
 {
     QStringList errors;
-    for (const std::optional<QString>& message : { validatePlayerName(form.name), validatePlayerPin(form.pin),
-             validateEmail(form.email), validateMobile(form.mobile) }) {
+    for (const std::optional<QString>& message : { validatePlayerName(form.name),
+             addPlayerPinError(form.pin, editing), validateEmail(form.email), validateMobile(form.mobile) }) {
         if (message) {
             errors.append(*message);
         }
@@ -73,7 +81,9 @@ Player playerFromForm(const AddPlayerForm& form, const std::optional<Player>& ed
     player.isAirPistol = isAirPistolFlagFor(form.primaryEvent);
     player.isMale = form.isMale;
     player.isRightHanded = form.isRightHanded;
-    player.pin = form.pin.trimmed();
+    if (!edited || !form.pin.isEmpty()) {
+        player.pin = form.pin.trimmed();
+    }
     player.eventType = form.primaryEvent;
     player.additionalEventTypes = form.additionalEvents;
     player.events.clear();
@@ -124,7 +134,7 @@ QCoro::Task<AddPlayerSaveResult> saveAddPlayerForm(storage::DatabaseHelper& help
     AddPlayerForm form, std::optional<Player> edited, std::optional<PlayerClub> club)
 {
     AddPlayerSaveResult result;
-    result.fieldErrors = addPlayerFormErrors(form);
+    result.fieldErrors = addPlayerFormErrors(form, edited.has_value());
     if (!result.fieldErrors.isEmpty()) {
         co_return result;
     }
@@ -138,8 +148,10 @@ QCoro::Task<AddPlayerSaveResult> saveAddPlayerForm(storage::DatabaseHelper& help
             if (form.addToClub && club) {
                 co_await autoJoinClub(helper, players, *club, created->id);
             }
+            result.player = *created;
         } else {
             co_await players.updatePlayer(player);
+            result.player = player;
         }
         result.saved = true;
     } catch (const std::exception& e) {

@@ -56,10 +56,13 @@ struct AddPlayerForm {
     bool addToClub = false;
 };
 
+// The PIN field's message: an edit may leave it empty to keep the stored PIN.
+std::optional<QString> addPlayerPinError(const QString& pin, bool editing);
 // The field messages of the form; empty when it may be saved.
-QStringList addPlayerFormErrors(const AddPlayerForm& form);
+QStringList addPlayerFormErrors(const AddPlayerForm& form, bool editing = false);
 // The record the save writes. Editing keeps what the form does not show: avatar, last-active
-// time, totals, photo, preferences, undo settings and profile version.
+// time, totals, photo, preferences, undo settings and profile version; and the PIN when its field
+// was left empty.
 Player playerFromForm(const AddPlayerForm& form, const std::optional<Player>& edited,
     const QDate& today = QDate::currentDate());
 
@@ -73,6 +76,8 @@ QCoro::Task<> autoJoinClub(
 // The result of "SAVE": none when saved, else the messages to show.
 struct AddPlayerSaveResult {
     bool saved = false;
+    // The player as stored, once saved.
+    std::optional<Player> player {};
     QStringList fieldErrors {};
     // "Error saving player: " and the error.
     std::optional<QString> notice {};

@@ -13,6 +13,8 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
+
 namespace tarvex::players
 {
 
@@ -104,6 +106,14 @@ std::optional<QDate> pickDateOfBirth(shell::SystemActions& actions, const std::o
         start = bounds.latest;
     }
     return actions.pickDate(QStringLiteral("Select Date of Birth"), bounds.earliest, bounds.latest, start);
+}
+
+std::optional<QDate> selectBirthDate(
+    shell::SystemActions& actions, const std::optional<QDate>& current, const QDate& today)
+{
+    const QDate earliest(1940, 1, 1);
+    const QDate start = std::clamp(current.value_or(QDate(2000, 1, 1)), earliest, std::max(earliest, today));
+    return actions.pickDate(QStringLiteral("Select date of birth"), earliest, today, start);
 }
 
 PickedPhoto pickPlayerPhoto(shell::SystemActions& actions)

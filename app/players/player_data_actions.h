@@ -42,6 +42,10 @@ DateOfBirthBounds dateOfBirthBounds(const QDate& today = QDate::currentDate());
 // Starts at the current value, else the created value, else the default, kept inside the bounds.
 std::optional<QDate> pickDateOfBirth(shell::SystemActions& actions, const std::optional<QDate>& current,
     const std::optional<QDate>& initial = std::nullopt, const QDate& today = QDate::currentDate());
+// The full player form's picker: from 1 January 1940 to today, starting at the current value or
+// 1 January 2000, kept inside those bounds.
+std::optional<QDate> selectBirthDate(shell::SystemActions& actions, const std::optional<QDate>& current,
+    const QDate& today = QDate::currentDate());
 
 // A copy of the picked image in the application documents folder ("player_photo_<ms>.jpg"), or the
 // notice "Failed to pick image"; neither when nothing was picked.

@@ -44,7 +44,11 @@ QString ageCategoryFor(const Player& player, int referenceYear)
     if (!player.dob || !player.dob->isValid()) {
         return kSeniorCategory;
     }
-    const int years = referenceYear - player.dob->year();
+    return ageClassForAge(referenceYear - player.dob->year());
+}
+
+QString ageClassForAge(int years)
+{
     if (years >= 70) {
         return QStringLiteral("Super Masters");
     }

@@ -25,6 +25,9 @@ int plannedShotCount(training::MatchMode mode);
 // "Senior Masters", "Masters", "Senior" (22 to 44, and without a birth date), "Junior", "Youth",
 // "Sub Youth" (16 and under).
 QString ageCategoryFor(const Player& player, int referenceYear);
+// The same classes by an age in years: under 17 "Sub Youth", under 19 "Youth", under 22 "Junior", under
+// 45 "Senior", under 60 "Masters", under 70 "Senior Masters", else "Super Masters".
+QString ageClassForAge(int years);
 QString ageCategory(const Player& player, const QDate& today = QDate::currentDate());
 // Whole years by birthdays; the stored age without a birth date.
 int playerAge(const Player& player, const QDate& today = QDate::currentDate());

@@ -145,6 +145,15 @@ private Q_SLOTS:
         QCOMPARE(again.lastActive, edited.lastActive);
         QVERIFY(again.undo_system_enabled);
         QCOMPARE(again.profileVersion, 4);
+        QCOMPARE(again.pin, QStringLiteral("0123"));
+
+        // An edit whose PIN field stayed empty keeps the stored PIN; a new player needs one.
+        AddPlayerForm keep = form;
+        keep.pin.clear();
+        QCOMPARE(playerFromForm(keep, edited).pin, edited.pin);
+        QVERIFY(addPlayerFormErrors(keep, true).isEmpty());
+        QCOMPARE(
+            addPlayerFormErrors(keep), QStringList { QStringLiteral("PIN is required for every player") });
     }
 
     void saveFormCreatesAndJoinsTheClub()

@@ -10,7 +10,6 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
-#include <QTimer>
 #include <QVBoxLayout>
 
 namespace tarvex::players
@@ -63,15 +62,7 @@ shell::ModalOverlay* PinPromptDialog::open(QWidget* context, const QString& play
     shell::ModalOverlay* overlay = openPlayerDialog(
         context, [playerName](shell::ModalOverlay* where) { return new PinPromptDialog(playerName, where); },
         false);
-    if (overlay != nullptr) {
-        QPointer<shell::ModalOverlay> shown(overlay);
-        // Focused at once, also after the overlay took the focus itself.
-        QTimer::singleShot(0, overlay, [shown] {
-            if (shown && shown->content() != nullptr) {
-                shown->content()->setFocus(Qt::PopupFocusReason);
-            }
-        });
-    }
+    focusContentOnOpen(overlay);
     return overlay;
 }
 

@@ -1,6 +1,11 @@
 #include "players/ui/player_dialog_frame.h"
 
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPointer>
+#include <QProgressBar>
 #include <QPushButton>
+#include <QTimer>
 #include <QToolButton>
 
 namespace tarvex::players
@@ -19,6 +24,53 @@ shell::ModalOverlay* openPlayerDialog(QWidget* context, const shell::ModalBuilde
     overlay->setContent(builder ? builder(overlay) : nullptr);
     overlay->open();
     return overlay;
+}
+
+void focusContentOnOpen(shell::ModalOverlay* overlay)
+{
+    if (overlay == nullptr) {
+        return;
+    }
+    QPointer<shell::ModalOverlay> shown(overlay);
+    QTimer::singleShot(0, overlay, [shown] {
+        if (shown && shown->content() != nullptr) {
+            shown->content()->setFocus(Qt::PopupFocusReason);
+        }
+    });
+}
+
+QLabel* playerLabel(const QString& text, const QString& objectName, const QString& style, QWidget* parent)
+{
+    auto* label = new QLabel(text, parent);
+    label->setObjectName(objectName);
+    label->setStyleSheet(style);
+    return label;
+}
+
+QProgressBar* playerBusyRing(const QString& objectName, QWidget* parent)
+{
+    auto* ring = new QProgressBar(parent);
+    ring->setObjectName(objectName);
+    ring->setRange(0, 0);
+    ring->setTextVisible(false);
+    return ring;
+}
+
+PlayerTapArea::PlayerTapArea(std::function<void()> tapped, QWidget* parent)
+    : QWidget(parent)
+    , m_tapped(std::move(tapped))
+{
+    setCursor(Qt::PointingHandCursor);
+    setAttribute(Qt::WA_StyledBackground);
+}
+
+void PlayerTapArea::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()) && m_tapped) {
+        m_tapped();
+        return;
+    }
+    QWidget::mouseReleaseEvent(event);
 }
 
 QToolButton* playerIconButton(const QString& tip, const QString& objectName, const QIcon& icon, QWidget* parent)

@@ -4,11 +4,16 @@
 #include "shell/ui/modal_overlay.h"
 
 #include <QString>
+#include <QWidget>
 
+#include <functional>
+
+class QHBoxLayout;
 class QIcon;
+class QLabel;
+class QProgressBar;
 class QPushButton;
 class QToolButton;
-class QWidget;
 
 namespace tarvex::players
 {
@@ -17,6 +22,25 @@ namespace tarvex::players
 // gives its overlay (finished later with the value it is closed with); null without a context.
 // A dismissible dialog closes on a tap outside.
 shell::ModalOverlay* openPlayerDialog(QWidget* context, const shell::ModalBuilder& builder, bool dismissible);
+// Focuses the overlay's content once it is shown, also after the overlay took the focus itself.
+void focusContentOnOpen(shell::ModalOverlay* overlay);
+// A label with its object name and style.
+QLabel* playerLabel(const QString& text, const QString& objectName, const QString& style, QWidget* parent);
+// The indeterminate busy indicator of the player screens.
+QProgressBar* playerBusyRing(const QString& objectName, QWidget* parent);
+
+// An area that runs its action on a click released inside it.
+class PlayerTapArea : public QWidget
+{
+public:
+    explicit PlayerTapArea(std::function<void()> tapped, QWidget* parent = nullptr);
+
+protected:
+    void mouseReleaseEvent(QMouseEvent* event) override;
+
+private:
+    std::function<void()> m_tapped;
+};
 
 // A borderless icon button with its tooltip, for app bars and cards.
 QToolButton* playerIconButton(const QString& tip, const QString& objectName, const QIcon& icon, QWidget* parent);

@@ -81,6 +81,18 @@ bool sessionHasShots(const training::Session& session)
     return false;
 }
 
+int sessionShotCount(const training::Session& session)
+{
+    qsizetype count = 0;
+    for (const training::Series& series : session.series) {
+        count += series.shots.size();
+        if (session.includedSightingTime) {
+            count += series.sightingShots.size();
+        }
+    }
+    return static_cast<int>(count);
+}
+
 QString sessionStartText(const QDateTime& start)
 {
     return start.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));

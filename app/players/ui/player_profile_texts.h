@@ -22,6 +22,8 @@ bool usesDecimalTotal(const training::Session& session);
 QString sessionScoreText(const training::Session& session);
 // At least one match shot in one of its series (sighting shots do not count).
 bool sessionHasShots(const training::Session& session);
+// The match shots of all its series, with their sighting shots when the session included sighting time.
+int sessionShotCount(const training::Session& session);
 // "2024-05-01 14:03:22".
 QString sessionStartText(const QDateTime& start);
 // "MATCH60", "TXACADEMY".

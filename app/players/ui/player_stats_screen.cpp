@@ -3,6 +3,7 @@
 #include "platform/error_text.h"
 #include "players/player_labels.h"
 #include "players/ui/merge_profiles_screen.h"
+#include "players/ui/player_dialog_frame.h"
 #include "players/ui/player_profile_texts.h"
 #include "players/ui/player_screen_bar.h"
 #include "players/ui/profile_events_card.h"
@@ -37,13 +38,12 @@ namespace
 
 // The header picture: the pending photo when it can be read, else the stored picture; a tap runs
 // the given action.
-class ProfileHeaderPicture : public QWidget
+class ProfileHeaderPicture : public PlayerTapArea
 {
 public:
     ProfileHeaderPicture(const Player& player, const std::optional<QString>& pending, double side,
         std::function<void()> tapped, QWidget* parent)
-        : QWidget(parent)
-        , m_tapped(std::move(tapped))
+        : PlayerTapArea(std::move(tapped), parent)
     {
         setObjectName(QStringLiteral("profilePicture"));
         setCursor(Qt::PointingHandCursor);
@@ -66,19 +66,6 @@ public:
         badge->move(size - badgeSide, size - badgeSide);
         badge->setAttribute(Qt::WA_TransparentForMouseEvents);
     }
-
-protected:
-    void mouseReleaseEvent(QMouseEvent* event) override
-    {
-        if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()) && m_tapped) {
-            m_tapped();
-            return;
-        }
-        QWidget::mouseReleaseEvent(event);
-    }
-
-private:
-    std::function<void()> m_tapped;
 };
 
 QWidget* profileCard(const QString& name, QWidget* parent)
