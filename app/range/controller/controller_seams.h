@@ -135,6 +135,8 @@ public:
         int lane, int rank, const QString& shooter, const Json& shot, double seriesTotal, double total)
         = 0;
     virtual void sendLaneSessionStop(int lane, const Json& data) = 0;
+    // lane_config, the lane's session configuration, to its tablets.
+    virtual void sendLaneConfig(int lane) = 0;
 };
 
 class NoDisplays : public DisplayFanOut
@@ -143,6 +145,7 @@ public:
     int tvClientCount() const override { return 0; }
     void sendShotToTvs(int, int, const QString&, const Json&, double, double) override { }
     void sendLaneSessionStop(int, const Json&) override { }
+    void sendLaneConfig(int) override { }
 };
 
 } // namespace tarvex::range

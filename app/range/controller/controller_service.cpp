@@ -3,6 +3,8 @@
 #include "platform/bool_text.h"
 #include "platform/debug_log.h"
 #include "platform/error_text.h"
+#include "range/controller/display_relay.h"
+#include "range/controller/lane_commands.h"
 #include "range/controller/lane_manager.h"
 #include "range/ops/ops_log.h"
 #include "shell/app_settings_repository.h"
@@ -55,6 +57,15 @@ ControllerService::ControllerService(ControllerParts parts, ControllerTiming tim
         orDefault<LivePublishing>(parts.livePublishing, m_noLivePublishing),
         orDefault<DisplayFanOut>(parts.displays, m_noDisplays), timing.intake);
     m_intake->setCompetitionContext(&m_competition);
+    QPointer<TargetLinks> socketLinks = m_links.get();
+    m_relay = std::make_unique<ReliableRelay>(
+        m_lanes, m_opsLog,
+        [socketLinks](const QString& key) { return socketLinks ? socketLinks->socketFor(key) : nullptr; },
+        timing.relay);
+    m_commands = std::make_unique<LaneCommands>(
+        m_lanes, *m_relay, orDefault<DisplayFanOut>(parts.displays, m_noDisplays), m_competition);
+    m_displayRelayHandler
+        = std::make_unique<DisplayRelay>(m_lanes, m_opsLog, *m_relay, *m_commands, m_competition);
     connect(m_links.get(), &TargetLinks::changed, this, &ControllerService::changed);
 
     wireRouter();
@@ -108,10 +119,7 @@ void ControllerService::wireRouter()
             m_displayRelay(key, lane, object);
             return;
         }
-        const auto type = object.find("type");
-        serviceLog(QStringLiteral("Unknown relay type: ")
-            + (type != object.end() && type->is_string() ? QString::fromStdString(type->get<std::string>())
-                                                         : QStringLiteral("null")));
+        m_displayRelayHandler->handleDisplayRelay(lane, object);
     };
     m_router.setHandlers(std::move(handlers));
     m_links->setObjectHandler([this](const QString& key, int lane, const Json& object, bool relayMark) {
@@ -195,6 +203,18 @@ void ControllerService::selectRange(std::optional<shell::RangeType> range)
 {
     m_links->setSelectedRange(range);
     Q_EMIT changed();
+}
+
+void ControllerService::resetController()
+{
+    m_links->setSelectedRange(std::nullopt);
+    m_workflowState = ControllerWorkflowState::rangeSelection;
+    m_lanes.clearAllLanes();
+    if (m_commands->hooks().sessionReset) {
+        m_commands->hooks().sessionReset();
+    }
+    Q_EMIT changed();
+    serviceLog(QStringLiteral("Reset"));
 }
 
 void ControllerService::setCompetitionContext(CompetitionContext context)

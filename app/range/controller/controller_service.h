@@ -5,6 +5,7 @@
 #include "range/controller/controller_enums.h"
 #include "range/controller/controller_seams.h"
 #include "range/controller/controller_shot_intake.h"
+#include "range/controller/reliable_relay.h"
 #include "range/controller/target_links.h"
 #include "range/controller/target_message_router.h"
 
@@ -27,6 +28,8 @@ class AppSettingsRepository;
 namespace tarvex::range
 {
 
+class DisplayRelay;
+class LaneCommands;
 class LaneManager;
 class OpsLog;
 
@@ -41,6 +44,7 @@ struct ControllerStatus {
 struct ControllerTiming {
     TargetLinkTiming links;
     ShotIntakeTiming intake;
+    ReliableRelayTiming relay;
     int reconcileDelayMs = 200;
 };
 
@@ -86,11 +90,17 @@ public:
     TargetMessageRouter& router() { return m_router; }
     LaneManager& lanes() { return m_lanes; }
     OpsLog& opsLog() { return m_opsLog; }
+    ReliableRelay& relay() { return *m_relay; }
+    // Lane start, stop, pause and resume with the display's acknowledgement, and the lane setters.
+    LaneCommands& laneCommands() { return *m_commands; }
+    DisplayRelay& displayRelay() { return *m_displayRelayHandler; }
 
     // The range type chosen for this controller session; the model check uses it.
     void selectRange(std::optional<shell::RangeType> range);
     std::optional<shell::RangeType> selectedRange() const { return m_links->selectedRange(); }
     ControllerWorkflowState workflowState() const { return m_workflowState; }
+    // No range, no lanes, the session service idle, back at range selection.
+    void resetController();
 
     // The loaded relay (the competition run sets it); an inactive context leaves competition mode.
     void setCompetitionContext(CompetitionContext context);
@@ -101,8 +111,8 @@ public:
     // The relay clock's side of the sighting-exit watcher; empty until the relay clock exists.
     void setRelayClockHooks(std::function<bool()> relayInSighting, std::function<void()> switchToMatch);
 
-    // Display messages relayed by a target ("type" objects and ">" lines); until the relay exists they are
-    // logged.
+    // Display messages relayed by a target ("type" objects and ">" lines); the display relay answers them
+    // unless a handler is set here.
     void setDisplayRelayHandler(
         std::function<void(const QString& targetKey, int lane, const Json& object)> handler);
 
@@ -153,6 +163,9 @@ private:
 
     std::unique_ptr<TargetLinks> m_links;
     std::unique_ptr<ControllerShotIntake> m_intake;
+    std::unique_ptr<ReliableRelay> m_relay;
+    std::unique_ptr<LaneCommands> m_commands;
+    std::unique_ptr<DisplayRelay> m_displayRelayHandler;
     TargetMessageRouter m_router;
     std::function<bool()> m_relayInSighting;
     std::function<void()> m_switchToMatch;

@@ -1,0 +1,295 @@
+#include "range/controller/lane_commands.h"
+
+#include "platform/bool_text.h"
+#include "platform/debug_log.h"
+#include "range/controller/controller_seams.h"
+#include "range/controller/lane_manager.h"
+#include "range/controller/lane_session_config.h"
+#include "range/controller/reliable_relay.h"
+
+#include <vector>
+
+namespace tarvex::range
+{
+
+namespace
+{
+
+void commandLog(const QString& text)
+{
+    debugLog("ControllerService", text);
+}
+
+struct LaneTimerEntry {
+    int lane = 0;
+    qint64 elapsedSeconds = 0;
+};
+
+} // namespace
+
+target::RelayMessage buildSessionStartMessage(int lane, const QString& phase)
+{
+    target::RelayMessage message;
+    message.type = target::RelayMessageType::sessionStart;
+    message.lane = lane;
+    message.data = Json { { "phase", phase } };
+    return message;
+}
+
+target::RelayMessage buildSessionStopMessage(
+    int lane, const QString& reason, qint64 totalShots, double totalScore)
+{
+    target::RelayMessage message;
+    message.type = target::RelayMessageType::sessionStop;
+    message.lane = lane;
+    message.data = Json { { "reason", reason }, { "totalScore", totalScore }, { "totalShots", totalShots } };
+    return message;
+}
+
+LaneCommands::LaneCommands(LaneManager& lanes, ReliableRelay& relay, DisplayFanOut& displays,
+    const CompetitionContext& competition, QObject* parent)
+    : QObject(parent)
+    , m_lanes(lanes)
+    , m_relay(relay)
+    , m_displays(displays)
+    , m_competition(competition)
+{
+}
+
+bool LaneCommands::sendRelayMessage(int lane, const target::RelayMessage& message)
+{
+    return m_relay.reliableSend(lane, message);
+}
+
+bool LaneCommands::sendSessionStart(int lane, training::MatchPhase phase)
+{
+    commandLog(QStringLiteral("Sending SESSION_START to lane %1, phase: %2").arg(lane).arg(phaseText(phase)));
+    const bool sent = sendRelayMessage(lane, buildSessionStartMessage(lane, phaseText(phase)));
+    commandLog(QStringLiteral("SESSION_START sent result: ") + boolText(sent));
+    return sent;
+}
+
+bool LaneCommands::sendSessionConfig(int lane, bool toDisplays)
+{
+    const LaneState* state = m_lanes.lanePointer(lane);
+    if (state == nullptr) {
+        return false;
+    }
+    const std::optional<target::SessionConfigMessage> config = laneSessionConfig(*state, m_competition);
+    if (!config) {
+        return false;
+    }
+    if (toDisplays) {
+        m_displays.sendLaneConfig(lane);
+    }
+    return sendRelayMessage(lane, config->toRelayMessage(lane));
+}
+
+QCoro::Task<bool> LaneCommands::startLaneWithAck(int lane, training::MatchPhase phase)
+{
+    QPointer<LaneCommands> self(this);
+    const target::RelayMessage message = buildSessionStartMessage(lane, phaseText(phase));
+    commandLog(QStringLiteral("Sending SESSION_START to lane %1, waiting for ACK...").arg(lane));
+    const bool acked = co_await m_relay.reliableSendAwaitAck(lane, message);
+    if (!self) {
+        co_return acked;
+    }
+    commandLog(acked ? QStringLiteral("ACK received from lane %1, starting locally").arg(lane)
+                     : QStringLiteral("No ACK from lane %1, starting anyway").arg(lane));
+    m_lanes.startLaneSession(lane, phase);
+    if (m_hooks.laneStarted) {
+        m_hooks.laneStarted(phase);
+    }
+    commandLog(QStringLiteral("Lane %1 session started (ACKed: %2)").arg(lane).arg(boolText(acked)));
+    co_return acked;
+}
+
+QCoro::Task<bool> LaneCommands::stopLaneWithAck(int lane)
+{
+    const LaneState* state = m_lanes.lanePointer(lane);
+    if (state == nullptr) {
+        co_return false;
+    }
+    QPointer<LaneCommands> self(this);
+    const qint64 shots = state->matchShotCount;
+    const double total = state->totalScore;
+    m_displays.sendLaneSessionStop(
+        lane, Json { { "reason", "STOPPED" }, { "totalScore", total }, { "totalShots", shots } });
+    const target::RelayMessage message
+        = buildSessionStopMessage(lane, QStringLiteral("STOPPED"), shots, total);
+    commandLog(QStringLiteral("Sending SESSION_STOP to lane %1, waiting for ACK...").arg(lane));
+    const bool acked = co_await m_relay.reliableSendAwaitAck(lane, message);
+    if (!self) {
+        co_return acked;
+    }
+    commandLog(acked ? QStringLiteral("ACK received from lane %1, stopping locally").arg(lane)
+                     : QStringLiteral("No ACK from lane %1, stopping anyway").arg(lane));
+    m_lanes.stopLaneSession(lane);
+    Q_EMIT scoreboardRefreshRequested();
+    commandLog(QStringLiteral("Lane %1 stopped (ACKed: %2)").arg(lane).arg(boolText(acked)));
+    co_return acked;
+}
+
+QCoro::Task<bool> LaneCommands::sendTimerPause(int lane, qint64 elapsedSeconds)
+{
+    target::RelayMessage message;
+    message.type = target::RelayMessageType::timerPause;
+    message.lane = lane;
+    message.data = Json { { "elapsed", elapsedSeconds } };
+    return m_relay.reliableSendAwaitAck(lane, message);
+}
+
+QCoro::Task<bool> LaneCommands::sendTimerResume(int lane)
+{
+    target::RelayMessage message;
+    message.type = target::RelayMessageType::timerResume;
+    message.lane = lane;
+    return m_relay.reliableSendAwaitAck(lane, message);
+}
+
+QCoro::Task<bool> LaneCommands::pauseLaneWithAck(int lane)
+{
+    const LaneState* state = m_lanes.lanePointer(lane);
+    if (state == nullptr || !state->isSessionActive) {
+        co_return false;
+    }
+    QPointer<LaneCommands> self(this);
+    const qint64 elapsed = state->elapsedTime(nowMicros()) / 1000000;
+    commandLog(QStringLiteral("Sending TIMER_PAUSE to lane %1, waiting for ACK...").arg(lane));
+    const bool acked = co_await sendTimerPause(lane, elapsed);
+    if (!self) {
+        co_return acked;
+    }
+    commandLog(acked ? QStringLiteral("ACK received from lane %1, pausing locally").arg(lane)
+                     : QStringLiteral("No ACK from lane %1, pausing anyway").arg(lane));
+    m_lanes.pauseLaneTimer(lane);
+    Q_EMIT scoreboardRefreshRequested();
+    commandLog(QStringLiteral("Lane %1 paused (ACKed: %2)").arg(lane).arg(boolText(acked)));
+    co_return acked;
+}
+
+QCoro::Task<bool> LaneCommands::resumeLaneWithAck(int lane)
+{
+    const LaneState* state = m_lanes.lanePointer(lane);
+    if (state == nullptr || !state->isPaused) {
+        co_return false;
+    }
+    QPointer<LaneCommands> self(this);
+    commandLog(QStringLiteral("Sending TIMER_RESUME to lane %1, waiting for ACK...").arg(lane));
+    const bool acked = co_await sendTimerResume(lane);
+    if (!self) {
+        co_return acked;
+    }
+    commandLog(acked ? QStringLiteral("ACK received from lane %1, resuming locally").arg(lane)
+                     : QStringLiteral("No ACK from lane %1, resuming anyway").arg(lane));
+    m_lanes.resumeLaneTimer(lane);
+    Q_EMIT scoreboardRefreshRequested();
+    commandLog(QStringLiteral("Lane %1 resumed (ACKed: %2)").arg(lane).arg(boolText(acked)));
+    co_return acked;
+}
+
+QCoro::Task<bool> LaneCommands::awaitAllAcks(std::vector<QCoro::Task<bool>> sends)
+{
+    // The sends are already under way; this only collects their answers.
+    bool allAcked = true;
+    for (QCoro::Task<bool>& send : sends) {
+        bool acked = false;
+        try {
+            acked = co_await send;
+        } catch (const std::exception&) {
+            acked = false;
+        }
+        allAcked = allAcked && acked;
+    }
+    co_return allAcked;
+}
+
+QCoro::Task<bool> LaneCommands::pauseAllLanes()
+{
+    QPointer<LaneCommands> self(this);
+    std::vector<LaneTimerEntry> entries;
+    const qint64 now = nowMicros();
+    for (const LaneState& state : m_lanes.getActiveLanes()) {
+        entries.push_back(LaneTimerEntry { static_cast<int>(state.lane), state.elapsedTime(now) / 1000000 });
+    }
+    std::vector<QCoro::Task<bool>> sends;
+    for (const LaneTimerEntry& entry : entries) {
+        commandLog(QStringLiteral("Sending TIMER_PAUSE to lane %1...").arg(entry.lane));
+        sends.push_back(sendTimerPause(entry.lane, entry.elapsedSeconds));
+    }
+    const bool allAcked = co_await awaitAllAcks(std::move(sends));
+    if (!self) {
+        co_return allAcked;
+    }
+    if (m_hooks.allLanesPaused) {
+        m_hooks.allLanesPaused();
+    }
+    for (const LaneTimerEntry& entry : entries) {
+        m_lanes.pauseLaneTimer(entry.lane);
+    }
+    if (m_competition.active && m_hooks.pauseRelayClock) {
+        m_hooks.pauseRelayClock();
+    }
+    Q_EMIT scoreboardRefreshRequested();
+    commandLog(QStringLiteral("Session paused (all ACKed: %1)").arg(boolText(allAcked)));
+    co_return allAcked;
+}
+
+QCoro::Task<bool> LaneCommands::resumeAllLanes()
+{
+    QPointer<LaneCommands> self(this);
+    std::vector<int> paused;
+    for (const LaneState& state : m_lanes.getActiveLanes()) {
+        if (state.isPaused) {
+            paused.push_back(static_cast<int>(state.lane));
+        }
+    }
+    std::vector<QCoro::Task<bool>> sends;
+    for (int lane : paused) {
+        commandLog(QStringLiteral("Sending TIMER_RESUME to lane %1...").arg(lane));
+        sends.push_back(sendTimerResume(lane));
+    }
+    const bool allAcked = co_await awaitAllAcks(std::move(sends));
+    if (!self) {
+        co_return allAcked;
+    }
+    if (m_hooks.allLanesResumed) {
+        m_hooks.allLanesResumed();
+    }
+    for (int lane : paused) {
+        m_lanes.resumeLaneTimer(lane);
+    }
+    if (m_competition.active && m_hooks.resumeRelayClock) {
+        m_hooks.resumeRelayClock();
+    }
+    Q_EMIT scoreboardRefreshRequested();
+    commandLog(QStringLiteral("Session resumed (all ACKed: %1)").arg(boolText(allAcked)));
+    co_return allAcked;
+}
+
+void LaneCommands::setLaneSessionType(int lane, SessionType type)
+{
+    m_lanes.setLaneSessionType(lane, type);
+    sendSessionConfig(lane, true);
+    commandLog(
+        QStringLiteral("Updated session type to %1 for lane %2").arg(sessionTypeLabel(type)).arg(lane));
+}
+
+void LaneCommands::setLaneEvent(int lane, training::EventType event)
+{
+    m_lanes.setLaneEvent(lane, event);
+    sendSessionConfig(lane, true);
+    commandLog(
+        QStringLiteral("Updated event type to %1 for lane %2").arg(training::eventFullName(event)).arg(lane));
+}
+
+bool LaneCommands::relayShotOverride(int lane, int index, const training::Shot& newShot)
+{
+    target::RelayMessage message;
+    message.type = target::RelayMessageType::shotOverride;
+    message.lane = lane;
+    message.data = Json { { "shot_index", index }, { "new_shot", newShot.toMap() } };
+    return sendRelayMessage(lane, message);
+}
+
+} // namespace tarvex::range
