@@ -143,7 +143,11 @@ void DisplayRelay::handleDisplayRelay(int lane, const Json& object)
     if (!object.is_object()) {
         return;
     }
-    const QString type = textOf(object, "type");
+    // The type as text: a string as it is, any other value as its JSON, empty when missing.
+    const auto typeIt = object.find("type");
+    const QString type = typeIt == object.end() ? QString()
+        : typeIt->is_string()                   ? QString::fromStdString(typeIt->get<std::string>())
+                                                : QString::fromStdString(typeIt->dump());
     const auto named = object.find("lane");
     if (named != object.end() && named->is_number_integer()) {
         const auto namedLane = named->get<std::int64_t>();
