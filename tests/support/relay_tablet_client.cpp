@@ -80,7 +80,7 @@ void RelayTabletClient::onReadable()
         if (!message.is_object()) {
             continue;
         }
-        m_received.append(Received { message, m_clock.elapsed() });
+        m_received.append(Received { message, m_clock.elapsed(), QDateTime::currentMSecsSinceEpoch() });
         Q_EMIT relayReceived(message);
         acknowledge(message);
     }

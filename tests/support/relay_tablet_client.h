@@ -25,7 +25,9 @@ class RelayTabletClient : public QObject
 public:
     struct Received {
         Json message;
+        // Since connect, and since the epoch (to compare tablets).
         qint64 atMs = 0;
+        qint64 epochMs = 0;
     };
 
     explicit RelayTabletClient(int lane, QObject* parent = nullptr);

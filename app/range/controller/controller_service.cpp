@@ -203,6 +203,13 @@ void ControllerService::selectRange(std::optional<shell::RangeType> range)
 {
     m_links->setSelectedRange(range);
     Q_EMIT changed();
+    serviceLog(QStringLiteral("Selected range: ") + (range ? rangeLabel(*range) : QStringLiteral("null")));
+}
+
+void ControllerService::assignLaneContext(const Assignment& assignment, training::EventType event)
+{
+    m_competition.assignments.append(assignment);
+    m_competition.laneEvents.insert(assignment.laneNumber, event);
 }
 
 void ControllerService::resetController()

@@ -105,6 +105,8 @@ public:
     // The loaded relay (the competition run sets it); an inactive context leaves competition mode.
     void setCompetitionContext(CompetitionContext context);
     const CompetitionContext& competitionContext() const { return m_competition; }
+    // A shooter who joins the loaded relay late: the assignment and the lane's event are added.
+    void assignLaneContext(const Assignment& assignment, training::EventType event);
     QSet<int> pendingReconcileLanes() const { return m_pendingReconcileLanes; }
     QSet<int> takePendingReconcileLanes();
 

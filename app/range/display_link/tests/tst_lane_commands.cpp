@@ -6,7 +6,9 @@
 #include "tests/support/log_capture.h"
 
 #include <QElapsedTimer>
+
 #include <QTest>
+#include <limits>
 
 #include "tests/support/test_runner.h"
 
@@ -109,11 +111,16 @@ private Q_SLOTS:
         QCOMPARE(sessionPauses, 1);
         QCOMPARE(pausedAtHook, 0);
         QCOMPARE(r.pausedLanes(), 8);
+        qint64 firstArrival = std::numeric_limits<qint64>::max();
+        qint64 lastArrival = 0;
         for (int lane = 1; lane <= 8; ++lane) {
             const QList<Json> sent = r.relay(lane).receivedOfType(QStringLiteral("TIMER_PAUSE"));
             QCOMPARE(sent.size(), lane == 3 || lane == 6 ? 3 : 1);
-            QCOMPARE(r.relay(lane).received().at(0).atMs <= r.relay(1).received().at(0).atMs + 60, true);
+            firstArrival = std::min(firstArrival, r.relay(lane).received().at(0).epochMs);
+            lastArrival = std::max(lastArrival, r.relay(lane).received().at(0).epochMs);
         }
+        // Every first copy went out before any retry was due.
+        QVERIFY2(lastArrival - firstArrival < 80, qPrintable(QString::number(lastArrival - firstArrival)));
         for (int lane = 1; lane <= 2; ++lane) {
             QVERIFY(r.ws(lane).waitForType(QStringLiteral("lane_timer")) >= 0);
             const Json timer = r.ws(lane).framesOfType(QStringLiteral("lane_timer")).last();
@@ -271,8 +278,9 @@ private Q_SLOTS:
         LaneCommandHooks hooks;
         hooks.sessionReset = [&] { ++resets; };
         r.commands().setHooks(hooks);
-        r.f.controller->selectRange(tarvex::shell::RangeType::range10m);
         LogCapture log;
+        r.f.controller->selectRange(tarvex::shell::RangeType::range10m);
+        QVERIFY(log.contains(QStringLiteral("[ControllerService] Selected range: 10m Range")));
         r.f.controller->resetController();
         QVERIFY(r.f.lanes.laneNumbers().isEmpty());
         QCOMPARE(r.f.lanes.activeLaneCount().value(), 0);
@@ -281,6 +289,20 @@ private Q_SLOTS:
         QCOMPARE(resets, 1);
         QVERIFY(log.contains(QStringLiteral("[LaneManager] Cleared all lanes")));
         QVERIFY(log.contains(QStringLiteral("[ControllerService] Reset")));
+    }
+
+    void lateShooterJoinsTheRelayContext()
+    {
+        CommandRange r(0);
+        QVERIFY(r.ready);
+        Assignment assignment;
+        assignment.laneNumber = 4;
+        assignment.bibNumber = QStringLiteral("B-4");
+        r.f.controller->assignLaneContext(assignment, EventType::airPistol10m);
+        const CompetitionContext& context = r.f.controller->competitionContext();
+        QVERIFY(context.assignmentForLane(4) != nullptr);
+        QCOMPARE(context.assignmentForLane(4)->bibNumber, std::optional<QString>(QStringLiteral("B-4")));
+        QCOMPARE(context.laneEvents.value(4), EventType::airPistol10m);
     }
 };
 
