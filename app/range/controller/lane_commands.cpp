@@ -25,6 +25,28 @@ struct LaneTimerEntry {
     qint64 elapsedSeconds = 0;
 };
 
+target::RelayMessage timerPauseMessage(int lane, qint64 elapsedSeconds)
+{
+    target::RelayMessage message;
+    message.type = target::RelayMessageType::timerPause;
+    message.lane = lane;
+    message.data = Json { { "elapsed", elapsedSeconds } };
+    return message;
+}
+
+target::RelayMessage timerResumeMessage(int lane)
+{
+    target::RelayMessage message;
+    message.type = target::RelayMessageType::timerResume;
+    message.lane = lane;
+    return message;
+}
+
+QCoro::Task<bool> falseAtOnce()
+{
+    co_return false;
+}
+
 } // namespace
 
 target::RelayMessage buildSessionStartMessage(int lane, const QString& phase)
@@ -85,107 +107,76 @@ bool LaneCommands::sendSessionConfig(int lane, bool toDisplays)
     return sendRelayMessage(lane, config->toRelayMessage(lane));
 }
 
-QCoro::Task<bool> LaneCommands::startLaneWithAck(int lane, training::MatchPhase phase)
+QCoro::Task<bool> LaneCommands::runWithAck(
+    int lane, target::RelayMessage message, QString doing, QString done, std::function<void()> localChange)
 {
     QPointer<LaneCommands> self(this);
-    const target::RelayMessage message = buildSessionStartMessage(lane, phaseText(phase));
-    commandLog(QStringLiteral("Sending SESSION_START to lane %1, waiting for ACK...").arg(lane));
+    commandLog(QStringLiteral("Sending %1 to lane %2, waiting for ACK...")
+                   .arg(target::relayWireName(message.type))
+                   .arg(lane));
     const bool acked = co_await m_relay.reliableSendAwaitAck(lane, message);
     if (!self) {
         co_return acked;
     }
-    commandLog(acked ? QStringLiteral("ACK received from lane %1, starting locally").arg(lane)
-                     : QStringLiteral("No ACK from lane %1, starting anyway").arg(lane));
-    m_lanes.startLaneSession(lane, phase);
-    if (m_hooks.laneStarted) {
-        m_hooks.laneStarted(phase);
-    }
-    commandLog(QStringLiteral("Lane %1 session started (ACKed: %2)").arg(lane).arg(boolText(acked)));
+    commandLog(acked ? QStringLiteral("ACK received from lane %1, %2 locally").arg(lane).arg(doing)
+                     : QStringLiteral("No ACK from lane %1, %2 anyway").arg(lane).arg(doing));
+    localChange();
+    commandLog(QStringLiteral("Lane %1 %2 (ACKed: %3)").arg(lane).arg(done, boolText(acked)));
     co_return acked;
+}
+
+QCoro::Task<bool> LaneCommands::startLaneWithAck(int lane, training::MatchPhase phase)
+{
+    return runWithAck(lane, buildSessionStartMessage(lane, phaseText(phase)), QStringLiteral("starting"),
+        QStringLiteral("session started"), [this, lane, phase] {
+            m_lanes.startLaneSession(lane, phase);
+            if (m_hooks.laneStarted) {
+                m_hooks.laneStarted(phase);
+            }
+        });
 }
 
 QCoro::Task<bool> LaneCommands::stopLaneWithAck(int lane)
 {
     const LaneState* state = m_lanes.lanePointer(lane);
     if (state == nullptr) {
-        co_return false;
+        return falseAtOnce();
     }
-    QPointer<LaneCommands> self(this);
     const qint64 shots = state->matchShotCount;
     const double total = state->totalScore;
     m_displays.sendLaneSessionStop(
         lane, Json { { "reason", "STOPPED" }, { "totalScore", total }, { "totalShots", shots } });
-    const target::RelayMessage message
-        = buildSessionStopMessage(lane, QStringLiteral("STOPPED"), shots, total);
-    commandLog(QStringLiteral("Sending SESSION_STOP to lane %1, waiting for ACK...").arg(lane));
-    const bool acked = co_await m_relay.reliableSendAwaitAck(lane, message);
-    if (!self) {
-        co_return acked;
-    }
-    commandLog(acked ? QStringLiteral("ACK received from lane %1, stopping locally").arg(lane)
-                     : QStringLiteral("No ACK from lane %1, stopping anyway").arg(lane));
-    m_lanes.stopLaneSession(lane);
-    Q_EMIT scoreboardRefreshRequested();
-    commandLog(QStringLiteral("Lane %1 stopped (ACKed: %2)").arg(lane).arg(boolText(acked)));
-    co_return acked;
-}
-
-QCoro::Task<bool> LaneCommands::sendTimerPause(int lane, qint64 elapsedSeconds)
-{
-    target::RelayMessage message;
-    message.type = target::RelayMessageType::timerPause;
-    message.lane = lane;
-    message.data = Json { { "elapsed", elapsedSeconds } };
-    return m_relay.reliableSendAwaitAck(lane, message);
-}
-
-QCoro::Task<bool> LaneCommands::sendTimerResume(int lane)
-{
-    target::RelayMessage message;
-    message.type = target::RelayMessageType::timerResume;
-    message.lane = lane;
-    return m_relay.reliableSendAwaitAck(lane, message);
+    return runWithAck(lane, buildSessionStopMessage(lane, QStringLiteral("STOPPED"), shots, total),
+        QStringLiteral("stopping"), QStringLiteral("stopped"), [this, lane] {
+            m_lanes.stopLaneSession(lane);
+            Q_EMIT scoreboardRefreshRequested();
+        });
 }
 
 QCoro::Task<bool> LaneCommands::pauseLaneWithAck(int lane)
 {
     const LaneState* state = m_lanes.lanePointer(lane);
     if (state == nullptr || !state->isSessionActive) {
-        co_return false;
+        return falseAtOnce();
     }
-    QPointer<LaneCommands> self(this);
-    const qint64 elapsed = state->elapsedTime(nowMicros()) / 1000000;
-    commandLog(QStringLiteral("Sending TIMER_PAUSE to lane %1, waiting for ACK...").arg(lane));
-    const bool acked = co_await sendTimerPause(lane, elapsed);
-    if (!self) {
-        co_return acked;
-    }
-    commandLog(acked ? QStringLiteral("ACK received from lane %1, pausing locally").arg(lane)
-                     : QStringLiteral("No ACK from lane %1, pausing anyway").arg(lane));
-    m_lanes.pauseLaneTimer(lane);
-    Q_EMIT scoreboardRefreshRequested();
-    commandLog(QStringLiteral("Lane %1 paused (ACKed: %2)").arg(lane).arg(boolText(acked)));
-    co_return acked;
+    return runWithAck(lane, timerPauseMessage(lane, state->elapsedTime(nowMicros()) / 1000000),
+        QStringLiteral("pausing"), QStringLiteral("paused"), [this, lane] {
+            m_lanes.pauseLaneTimer(lane);
+            Q_EMIT scoreboardRefreshRequested();
+        });
 }
 
 QCoro::Task<bool> LaneCommands::resumeLaneWithAck(int lane)
 {
     const LaneState* state = m_lanes.lanePointer(lane);
     if (state == nullptr || !state->isPaused) {
-        co_return false;
+        return falseAtOnce();
     }
-    QPointer<LaneCommands> self(this);
-    commandLog(QStringLiteral("Sending TIMER_RESUME to lane %1, waiting for ACK...").arg(lane));
-    const bool acked = co_await sendTimerResume(lane);
-    if (!self) {
-        co_return acked;
-    }
-    commandLog(acked ? QStringLiteral("ACK received from lane %1, resuming locally").arg(lane)
-                     : QStringLiteral("No ACK from lane %1, resuming anyway").arg(lane));
-    m_lanes.resumeLaneTimer(lane);
-    Q_EMIT scoreboardRefreshRequested();
-    commandLog(QStringLiteral("Lane %1 resumed (ACKed: %2)").arg(lane).arg(boolText(acked)));
-    co_return acked;
+    return runWithAck(
+        lane, timerResumeMessage(lane), QStringLiteral("resuming"), QStringLiteral("resumed"), [this, lane] {
+            m_lanes.resumeLaneTimer(lane);
+            Q_EMIT scoreboardRefreshRequested();
+        });
 }
 
 QCoro::Task<bool> LaneCommands::awaitAllAcks(std::vector<QCoro::Task<bool>> sends)
@@ -215,7 +206,8 @@ QCoro::Task<bool> LaneCommands::pauseAllLanes()
     std::vector<QCoro::Task<bool>> sends;
     for (const LaneTimerEntry& entry : entries) {
         commandLog(QStringLiteral("Sending TIMER_PAUSE to lane %1...").arg(entry.lane));
-        sends.push_back(sendTimerPause(entry.lane, entry.elapsedSeconds));
+        sends.push_back(
+            m_relay.reliableSendAwaitAck(entry.lane, timerPauseMessage(entry.lane, entry.elapsedSeconds)));
     }
     const bool allAcked = co_await awaitAllAcks(std::move(sends));
     if (!self) {
@@ -247,7 +239,7 @@ QCoro::Task<bool> LaneCommands::resumeAllLanes()
     std::vector<QCoro::Task<bool>> sends;
     for (int lane : paused) {
         commandLog(QStringLiteral("Sending TIMER_RESUME to lane %1...").arg(lane));
-        sends.push_back(sendTimerResume(lane));
+        sends.push_back(m_relay.reliableSendAwaitAck(lane, timerResumeMessage(lane)));
     }
     const bool allAcked = co_await awaitAllAcks(std::move(sends));
     if (!self) {

@@ -75,8 +75,10 @@ Q_SIGNALS:
     void scoreboardRefreshRequested();
 
 private:
-    QCoro::Task<bool> sendTimerPause(int lane, qint64 elapsedSeconds);
-    QCoro::Task<bool> sendTimerResume(int lane);
+    // The wait, its log lines ("<doing> locally" / "<doing> anyway", "Lane <n> <done>") and then the local
+    // change.
+    QCoro::Task<bool> runWithAck(int lane, target::RelayMessage message, QString doing, QString done,
+        std::function<void()> localChange);
     QCoro::Task<bool> awaitAllAcks(std::vector<QCoro::Task<bool>> sends);
 
     LaneManager& m_lanes;

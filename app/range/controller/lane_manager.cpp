@@ -32,6 +32,25 @@ QString storedPhaseName(training::MatchPhase phase)
     return training::toStoredName(phase);
 }
 
+// The lane with a new match-shot list and everything counted from it: totals, series, shot count.
+LaneState withMatchShots(const LaneState& state, std::vector<training::Shot> shots)
+{
+    double total = 0.0;
+    qint64 totalInt = 0;
+    for (const training::Shot& shot : shots) {
+        total += shot.decimalScore;
+        totalInt += shot.score;
+    }
+    LaneChanges c;
+    c.series = rebuildSeries(shots, state.eventType, state.sessionType);
+    c.currentSeriesIndex = c.series->empty() ? 0 : static_cast<qint64>(c.series->size()) - 1;
+    c.matchShotCount = static_cast<qint64>(shots.size());
+    c.totalScore = total;
+    c.totalScoreInt = totalInt;
+    c.matchShots = ShotList(std::move(shots));
+    return state.with(c);
+}
+
 qint64 phaseDurationFor(std::optional<SessionType> type, training::MatchPhase phase, bool startingSession)
 {
     if (!type) {
@@ -374,39 +393,30 @@ void LaneManager::restoreLaneTimer(int lane, qint64 elapsedUs, training::MatchPh
 
 void LaneManager::pauseLaneTimer(int lane)
 {
-    const qint64 now = nowMicros();
-    qint64 accumulated = 0;
-    training::MatchPhase phase = training::MatchPhase::match;
-    const bool updated = updateLane(lane, [&](const LaneState& state) {
-        LaneChanges c;
-        accumulated = state.accumulatedElapsed;
-        if (state.timerStartedAt && !state.isPaused) {
-            accumulated += now - *state.timerStartedAt;
-        }
-        c.accumulatedElapsed = accumulated;
-        c.isPaused = true;
-        phase = state.phase;
-        return state.with(c);
-    });
-    if (!updated) {
-        return;
-    }
-    if (m_onTimer) {
-        m_onTimer(lane, true, accumulated / 1000000, phase);
-    }
-    laneManagerLog(QStringLiteral("Paused session on lane %1").arg(lane));
+    setLaneTimerPaused(lane, true);
 }
 
 void LaneManager::resumeLaneTimer(int lane)
+{
+    setLaneTimerPaused(lane, false);
+}
+
+void LaneManager::setLaneTimerPaused(int lane, bool paused)
 {
     const qint64 now = nowMicros();
     qint64 accumulated = 0;
     training::MatchPhase phase = training::MatchPhase::match;
     const bool updated = updateLane(lane, [&](const LaneState& state) {
         LaneChanges c;
-        c.timerStartedAt = now;
-        c.isPaused = false;
         accumulated = state.accumulatedElapsed;
+        if (paused && state.timerStartedAt && !state.isPaused) {
+            accumulated += now - *state.timerStartedAt;
+        }
+        if (!paused) {
+            c.timerStartedAt = now;
+        }
+        c.accumulatedElapsed = accumulated;
+        c.isPaused = paused;
         phase = state.phase;
         return state.with(c);
     });
@@ -414,9 +424,11 @@ void LaneManager::resumeLaneTimer(int lane)
         return;
     }
     if (m_onTimer) {
-        m_onTimer(lane, false, accumulated / 1000000, phase);
+        m_onTimer(lane, paused, accumulated / 1000000, phase);
     }
-    laneManagerLog(QStringLiteral("Resumed session on lane %1").arg(lane));
+    laneManagerLog(
+        (paused ? QStringLiteral("Paused session on lane %1") : QStringLiteral("Resumed session on lane %1"))
+            .arg(lane));
 }
 
 void LaneManager::stopLaneSession(int lane)
@@ -483,21 +495,8 @@ bool LaneManager::overrideShot(int lane, int index, const training::Shot& newSho
         }
         std::vector<training::Shot> shots = state.matchShots.toVector();
         shots[static_cast<std::size_t>(index)] = newShot;
-        double total = 0.0;
-        qint64 totalInt = 0;
-        for (const training::Shot& shot : shots) {
-            total += shot.decimalScore;
-            totalInt += shot.score;
-        }
-        LaneChanges c;
-        c.series = rebuildSeries(shots, state.eventType, state.sessionType);
-        c.currentSeriesIndex = c.series->empty() ? 0 : static_cast<qint64>(c.series->size()) - 1;
-        c.matchShotCount = static_cast<qint64>(shots.size());
-        c.totalScore = total;
-        c.totalScoreInt = totalInt;
-        c.matchShots = ShotList(std::move(shots));
         replaced = true;
-        return state.with(c);
+        return withMatchShots(state, std::move(shots));
     });
     if (!replaced) {
         // Nothing to correct: the tablets are not told about a shot that does not exist.
@@ -745,21 +744,8 @@ std::optional<int> LaneManager::voidMatchShot(int lane, int index)
         }
         std::vector<training::Shot> shots = state.matchShots.toVector();
         shots.erase(shots.begin() + index);
-        double total = 0.0;
-        qint64 totalInt = 0;
-        for (const training::Shot& shot : shots) {
-            total += shot.decimalScore;
-            totalInt += shot.score;
-        }
-        LaneChanges c;
-        c.series = rebuildSeries(shots, state.eventType, state.sessionType);
-        c.currentSeriesIndex = c.series->empty() ? 0 : static_cast<qint64>(c.series->size()) - 1;
-        c.matchShotCount = static_cast<qint64>(shots.size());
-        c.totalScore = total;
-        c.totalScoreInt = totalInt;
-        c.matchShots = ShotList(std::move(shots));
         removed = true;
-        return state.with(c);
+        return withMatchShots(state, std::move(shots));
     });
     if (!removed) {
         return std::nullopt;

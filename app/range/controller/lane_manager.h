@@ -156,6 +156,7 @@ private:
     std::optional<qint64> journal(Json entry);
     // The lane_phase journal entry, then onPhase.
     void announcePhase(int lane, training::MatchPhase phase);
+    void setLaneTimerPaused(int lane, bool paused);
     LaneState addShotTo(Entry& entry, const training::Shot& shot, bool isSighting, bool& added);
 
     std::unordered_map<int, Entry> m_lanes;
