@@ -20,7 +20,7 @@ void commandLog(const QString& text)
     debugLog("ControllerService", text);
 }
 
-struct LaneTimerEntry {
+struct PausingLane {
     int lane = 0;
     qint64 elapsedSeconds = 0;
 };
@@ -198,13 +198,13 @@ QCoro::Task<bool> LaneCommands::awaitAllAcks(std::vector<QCoro::Task<bool>> send
 QCoro::Task<bool> LaneCommands::pauseAllLanes()
 {
     QPointer<LaneCommands> self(this);
-    std::vector<LaneTimerEntry> entries;
+    std::vector<PausingLane> entries;
     const qint64 now = nowMicros();
     for (const LaneState& state : m_lanes.getActiveLanes()) {
-        entries.push_back(LaneTimerEntry { static_cast<int>(state.lane), state.elapsedTime(now) / 1000000 });
+        entries.push_back(PausingLane { static_cast<int>(state.lane), state.elapsedTime(now) / 1000000 });
     }
     std::vector<QCoro::Task<bool>> sends;
-    for (const LaneTimerEntry& entry : entries) {
+    for (const PausingLane& entry : entries) {
         commandLog(QStringLiteral("Sending TIMER_PAUSE to lane %1...").arg(entry.lane));
         sends.push_back(
             m_relay.reliableSendAwaitAck(entry.lane, timerPauseMessage(entry.lane, entry.elapsedSeconds)));
@@ -216,7 +216,7 @@ QCoro::Task<bool> LaneCommands::pauseAllLanes()
     if (m_hooks.allLanesPaused) {
         m_hooks.allLanesPaused();
     }
-    for (const LaneTimerEntry& entry : entries) {
+    for (const PausingLane& entry : entries) {
         m_lanes.pauseLaneTimer(entry.lane);
     }
     if (m_competition.active && m_hooks.pauseRelayClock) {

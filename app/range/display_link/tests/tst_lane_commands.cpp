@@ -145,6 +145,23 @@ private Q_SLOTS:
         QVERIFY(timer["seq"].get<qint64>() > pausedSeq);
     }
 
+    void aWaitingCommandHoldsUpNoOtherLane()
+    {
+        CommandRange r(2);
+        QVERIFY(r.ready);
+        r.relay(1).setSilent(true);
+        const auto stopping = start(r.commands().stopLaneWithAck(1));
+        const auto pausing = start(r.commands().pauseLaneWithAck(2));
+        QVERIFY(waitUntil([&] { return pausing->done; }, 1000));
+        QCOMPARE(pausing->value, std::optional<bool>(true));
+        QVERIFY(!stopping->done);
+        QVERIFY(r.f.lanes.lanePointer(2)->isPaused);
+        QVERIFY(r.f.lanes.lanePointer(1)->isSessionActive);
+        QVERIFY(waitUntil([&] { return stopping->done; }, 1000));
+        QCOMPARE(stopping->value, std::optional<bool>(false));
+        QVERIFY(!r.f.lanes.lanePointer(1)->isSessionActive);
+    }
+
     void pauseAllWithoutActiveLaneStillPausesTheSession()
     {
         CommandRange r(0);
