@@ -391,50 +391,59 @@ void LaneManager::restoreLaneTimer(int lane, qint64 elapsedUs, training::MatchPh
     }
 }
 
+void LaneManager::announceTimer(const LaneState& state)
+{
+    const int lane = static_cast<int>(state.lane);
+    const qint64 elapsedSeconds = state.accumulatedElapsed / 1000000;
+    journal(Json { { "type", "lane_timer" }, { "lane", lane }, { "isPaused", state.isPaused },
+        { "elapsed", elapsedSeconds }, { "phase", training::valueName(state.phase).toUpper() } });
+    if (m_onTimer) {
+        m_onTimer(lane, state.isPaused, elapsedSeconds, state.phase);
+    }
+}
+
 void LaneManager::pauseLaneTimer(int lane)
 {
-    setLaneTimerPaused(lane, true);
-}
-
-void LaneManager::resumeLaneTimer(int lane)
-{
-    setLaneTimerPaused(lane, false);
-}
-
-void LaneManager::setLaneTimerPaused(int lane, bool paused)
-{
     const qint64 now = nowMicros();
-    qint64 accumulated = 0;
-    training::MatchPhase phase = training::MatchPhase::match;
-    const bool updated = updateLane(lane, [&](const LaneState& state) {
+    const bool updated = updateLane(lane, [now](const LaneState& state) {
         LaneChanges c;
-        accumulated = state.accumulatedElapsed;
-        if (paused && state.timerStartedAt && !state.isPaused) {
-            accumulated += now - *state.timerStartedAt;
+        if (state.timerStartedAt && !state.isPaused) {
+            c.accumulatedElapsed = (now - *state.timerStartedAt) + state.accumulatedElapsed;
         }
-        if (!paused) {
-            c.timerStartedAt = now;
-        }
-        c.accumulatedElapsed = accumulated;
-        c.isPaused = paused;
-        phase = state.phase;
+        c.isPaused = true;
         return state.with(c);
     });
     if (!updated) {
         return;
     }
-    if (m_onTimer) {
-        m_onTimer(lane, paused, accumulated / 1000000, phase);
+    announceTimer(m_lanes.at(lane).state);
+    laneManagerLog(QStringLiteral("Paused session on lane %1").arg(lane));
+}
+
+void LaneManager::resumeLaneTimer(int lane)
+{
+    const qint64 now = nowMicros();
+    const bool updated = updateLane(lane, [now](const LaneState& state) {
+        LaneChanges c;
+        // A lane that was not paused keeps the time it has run so far.
+        if (state.timerStartedAt && !state.isPaused) {
+            c.accumulatedElapsed = (now - *state.timerStartedAt) + state.accumulatedElapsed;
+        }
+        c.timerStartedAt = now;
+        c.isPaused = false;
+        return state.with(c);
+    });
+    if (!updated) {
+        return;
     }
-    laneManagerLog(
-        (paused ? QStringLiteral("Paused session on lane %1") : QStringLiteral("Resumed session on lane %1"))
-            .arg(lane));
+    announceTimer(m_lanes.at(lane).state);
+    laneManagerLog(QStringLiteral("Resumed session on lane %1").arg(lane));
 }
 
 void LaneManager::stopLaneSession(int lane)
 {
     const qint64 now = nowMicros();
-    const bool updated = updateLane(lane, [&](const LaneState& state) {
+    const bool updated = updateLane(lane, [now](const LaneState& state) {
         LaneChanges c;
         c.phase = training::MatchPhase::complete;
         c.isSessionActive = false;

@@ -66,10 +66,10 @@ public:
     void changeLanePhase(int lane, training::MatchPhase phase);
     void completeLaneSession(int lane);
     void restoreLaneTimer(int lane, qint64 elapsedUs, training::MatchPhase phase, bool paused);
-    // The lane's timer stops counting (or counts on); the timer hook tells its tablets.
+    // The lane's clock stops or runs on; lane_timer is journalled and the timer callback told.
     void pauseLaneTimer(int lane);
     void resumeLaneTimer(int lane);
-    // Phase complete, session inactive, not paused, end time now.
+    // The range's stop: complete, inactive and not paused, with lane_phase "complete".
     void stopLaneSession(int lane);
     void setLaneSessionType(int lane, SessionType type);
     void setLaneEvent(int lane, training::EventType event);
@@ -154,9 +154,10 @@ private:
     // Stores the record and runs the observable, summary and notification steps.
     void store(Entry& entry, LaneState next);
     std::optional<qint64> journal(Json entry);
+    // The lane_timer journal entry, then onTimer.
+    void announceTimer(const LaneState& state);
     // The lane_phase journal entry, then onPhase.
     void announcePhase(int lane, training::MatchPhase phase);
-    void setLaneTimerPaused(int lane, bool paused);
     LaneState addShotTo(Entry& entry, const training::Shot& shot, bool isSighting, bool& added);
 
     std::unordered_map<int, Entry> m_lanes;

@@ -90,15 +90,14 @@ private Q_SLOTS:
         QVERIFY(r.ready);
         r.relay(3).setSilent(true);
         r.relay(6).setSilent(true);
-        int sessionPauses = 0;
-        int sessionResumes = 0;
+        SessionService& session = r.f.controller->sessionService();
+        session.startMatch();
         int pausedAtHook = -1;
-        LaneCommandHooks hooks;
-        hooks.allLanesPaused = [&] {
-            ++sessionPauses;
+        LaneCommandHooks hooks = r.commands().hooks();
+        hooks.allLanesPaused = [&r, &pausedAtHook, pauseSession = hooks.allLanesPaused] {
             pausedAtHook = r.pausedLanes();
+            pauseSession();
         };
-        hooks.allLanesResumed = [&] { ++sessionResumes; };
         r.commands().setHooks(hooks);
 
         QElapsedTimer clock;
@@ -108,8 +107,10 @@ private Q_SLOTS:
         QCOMPARE(paused->value, std::optional<bool>(false));
         // One failure time for all of them, not one after another.
         QVERIFY2(clock.elapsed() < 600, qPrintable(QString::number(clock.elapsed())));
-        QCOMPARE(sessionPauses, 1);
+        // The session service pauses before the lanes do.
+        QCOMPARE(session.state(), SessionState::paused);
         QCOMPARE(pausedAtHook, 0);
+        QCOMPARE(r.f.opsLog.allOpsEvents().last().type, OpsEventType::sessionPaused);
         QCOMPARE(r.pausedLanes(), 8);
         qint64 firstArrival = std::numeric_limits<qint64>::max();
         qint64 lastArrival = 0;
@@ -133,7 +134,8 @@ private Q_SLOTS:
             = r.ws(1).framesOfType(QStringLiteral("lane_timer")).last()["seq"].get<qint64>();
         const auto resumed = run(r.commands().resumeAllLanes(), 3000);
         QCOMPARE(resumed->value, std::optional<bool>(false));
-        QCOMPARE(sessionResumes, 1);
+        QCOMPARE(session.state(), SessionState::match);
+        QCOMPARE(r.f.opsLog.allOpsEvents().last().type, OpsEventType::sessionResumed);
         QCOMPARE(r.pausedLanes(), 0);
         for (int lane = 1; lane <= 8; ++lane) {
             QCOMPARE(r.relay(lane).receivedOfType(QStringLiteral("TIMER_RESUME")).size(),
@@ -162,17 +164,30 @@ private Q_SLOTS:
         QVERIFY(!r.f.lanes.lanePointer(1)->isSessionActive);
     }
 
+    void relayClockStartsWithTheFirstLaneAndPausesWithTheRange()
+    {
+        CommandRange r(2);
+        QVERIFY(r.ready);
+        r.f.controller->setCompetitionContext(competitionRelayOn({ 1, 2 }));
+        RelayClock& clock = r.f.controller->relayClock();
+        clock.armRelayClock(SessionType::match60);
+        QCOMPARE(run(r.commands().startLaneWithAck(1, MatchPhase::sighting), 2000)->value,
+            std::optional<bool>(true));
+        QVERIFY(clock.isRunning() && !clock.isArmed());
+        QCOMPARE(run(r.commands().pauseAllLanes(), 2000)->value, std::optional<bool>(true));
+        QVERIFY(clock.isPaused());
+        QCOMPARE(run(r.commands().resumeAllLanes(), 2000)->value, std::optional<bool>(true));
+        QVERIFY(clock.isRunning() && !clock.isPaused());
+    }
+
     void pauseAllWithoutActiveLaneStillPausesTheSession()
     {
         CommandRange r(0);
         QVERIFY(r.ready);
-        int sessionPauses = 0;
-        LaneCommandHooks hooks;
-        hooks.allLanesPaused = [&] { ++sessionPauses; };
-        r.commands().setHooks(hooks);
+        r.f.controller->sessionService().startMatch();
         const auto paused = run(r.commands().pauseAllLanes(), 1000);
         QCOMPARE(paused->value, std::optional<bool>(true));
-        QCOMPARE(sessionPauses, 1);
+        QCOMPARE(r.f.controller->sessionService().state(), SessionState::paused);
     }
 
     void commandsOnALaneInTheWrongStateSendNothing()
@@ -291,10 +306,7 @@ private Q_SLOTS:
     {
         CommandRange r(2);
         QVERIFY(r.ready);
-        int resets = 0;
-        LaneCommandHooks hooks;
-        hooks.sessionReset = [&] { ++resets; };
-        r.commands().setHooks(hooks);
+        r.f.controller->sessionService().startMatch();
         LogCapture log;
         r.f.controller->selectRange(tarvex::shell::RangeType::range10m);
         QVERIFY(log.contains(QStringLiteral("[ControllerService] Selected range: 10m Range")));
@@ -303,7 +315,7 @@ private Q_SLOTS:
         QCOMPARE(r.f.lanes.activeLaneCount().value(), 0);
         QCOMPARE(r.f.controller->workflowState(), ControllerWorkflowState::rangeSelection);
         QVERIFY(!r.f.controller->selectedRange().has_value());
-        QCOMPARE(resets, 1);
+        QCOMPARE(r.f.controller->sessionService().state(), SessionState::idle);
         QVERIFY(log.contains(QStringLiteral("[LaneManager] Cleared all lanes")));
         QVERIFY(log.contains(QStringLiteral("[ControllerService] Reset")));
     }
