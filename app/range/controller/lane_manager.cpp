@@ -817,22 +817,10 @@ void LaneManager::restoreLaneState(
         return;
     }
     updateLane(lane, [&](const LaneState& state) {
-        std::vector<training::Shot> match(matchShots.begin(), matchShots.end());
-        double total = 0.0;
-        qint64 totalInt = 0;
-        for (const training::Shot& shot : match) {
-            total += shot.decimalScore;
-            totalInt += shot.score;
-        }
         LaneChanges c;
-        c.series = rebuildSeries(match, state.eventType, state.sessionType);
-        c.currentSeriesIndex = static_cast<qint64>(c.series->size()) - 1;
-        c.totalScore = total;
-        c.totalScoreInt = totalInt;
-        c.matchShotCount = static_cast<qint64>(match.size());
-        c.matchShots = ShotList(std::move(match));
         c.sightingShots = ShotList(std::vector<training::Shot>(sightingShots.begin(), sightingShots.end()));
-        return state.with(c);
+        return withMatchShots(state, std::vector<training::Shot>(matchShots.begin(), matchShots.end()))
+            .with(c);
     });
     laneManagerLog(QStringLiteral("Restored lane %1: %2 match + %3 sighting shots")
                        .arg(lane)
