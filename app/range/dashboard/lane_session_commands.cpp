@@ -2,6 +2,7 @@
 
 #include "platform/debug_log.h"
 #include "range/controller/controller_service.h"
+#include "range/controller/lane_commands.h"
 #include "range/controller/lane_manager.h"
 #include "range/controller/target_links.h"
 #include "shell/shared_formatters.h"
@@ -47,40 +48,25 @@ QList<training::Shot> shotsOf(const ShotList& list)
 
 } // namespace
 
-// Until the controller's acknowledged commands exist, the lane changes at once and nothing is acknowledged.
 LaneCommandPort controllerLaneCommands(ControllerService& controller)
 {
     QPointer<ControllerService> service(&controller);
     LaneCommandPort port;
     port.startLaneWithAck = [service](int lane, training::MatchPhase phase) {
-        if (service) {
-            service->lanes().startLaneSession(lane, phase);
-        }
-        return answeredAtOnce(false);
+        return service ? service->laneCommands().startLaneWithAck(lane, phase) : answeredAtOnce(false);
     };
     port.stopLaneWithAck = [service](int lane) {
-        if (service) {
-            service->lanes().stopLaneSession(lane);
-        }
-        return answeredAtOnce(false);
+        return service ? service->laneCommands().stopLaneWithAck(lane) : answeredAtOnce(false);
     };
     port.pauseLaneWithAck = [service](int lane) {
-        if (service) {
-            service->lanes().pauseLaneTimer(lane);
-        }
-        return answeredAtOnce(false);
+        return service ? service->laneCommands().pauseLaneWithAck(lane) : answeredAtOnce(false);
     };
     port.resumeLaneWithAck = [service](int lane) {
-        if (service) {
-            service->lanes().resumeLaneTimer(lane);
-        }
-        return answeredAtOnce(false);
+        return service ? service->laneCommands().resumeLaneWithAck(lane) : answeredAtOnce(false);
     };
     port.skipSightingOnLane = [service](int lane) {
-        if (service) {
-            service->lanes().changeLanePhase(lane, training::MatchPhase::match);
-        }
-        return answeredAtOnce(false);
+        return service ? service->laneCommands().sendPhaseChangeWithAck(lane, training::MatchPhase::match)
+                       : answeredAtOnce(false);
     };
     port.sendToLane = [service](int lane, const Json& command) {
         return service && service->links().sendToLane(lane, command);
@@ -89,6 +75,7 @@ LaneCommandPort controllerLaneCommands(ControllerService& controller)
         = [service](int lane, const players::Player& shooter, training::EventType event, SessionType type) {
               if (service) {
                   service->lanes().configureLane(lane, shooter, event, type, RuleSet::issf, false);
+                  service->laneCommands().sendSessionConfig(lane);
               }
           };
     return port;
