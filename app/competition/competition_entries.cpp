@@ -39,12 +39,13 @@ bool genderFits(Gender eventGender, const CompPlayer& player)
 
 Json registrationRow(const QString& competitionId, const QString& eventId, const QString& playerId)
 {
-    return registrationToMap(CompRegistration { std::nullopt, competitionId, eventId, playerId,
-        QDateTime::currentDateTime() });
+    return registrationToMap(
+        CompRegistration { std::nullopt, competitionId, eventId, playerId, QDateTime::currentDateTime() });
 }
 
 // The distinct event types of the entrant's registrations in the competition.
-QStringList registeredTypesOf(Database& db, const QString& competitionId, const QString& playerId, bool numberedOnly)
+QStringList registeredTypesOf(
+    Database& db, const QString& competitionId, const QString& playerId, bool numberedOnly)
 {
     QStringList types;
     for (const Json& row : db.rawQuery(
@@ -58,7 +59,8 @@ QStringList registeredTypesOf(Database& db, const QString& competitionId, const 
 }
 
 constexpr const char* kEventLockedRelays
-    = "SELECT r.relayNumber FROM relays r JOIN relay_groups rg ON rg.id = r.relayGroupId WHERE rg.competitionId = ? "
+    = "SELECT r.relayNumber FROM relays r JOIN relay_groups rg ON rg.id = r.relayGroupId WHERE "
+      "rg.competitionId = ? "
       "AND rg.eventType = ? AND rg.filterGender = ? AND rg.filterRuleSet = ? AND r.isLocked = 1";
 
 } // namespace
@@ -109,20 +111,23 @@ QCoro::Task<bool> CompetitionRepository::deleteCompetition(QString competitionId
     }
     co_return orNeutral(prefix, false, [&] {
         refuseLocked(*db,
-            QStringLiteral("SELECT r.relayNumber FROM relays r JOIN relay_groups rg ON rg.id = r.relayGroupId WHERE "
-                           "rg.competitionId = ? AND r.isLocked = 1"),
+            QStringLiteral(
+                "SELECT r.relayNumber FROM relays r JOIN relay_groups rg ON rg.id = r.relayGroupId WHERE "
+                "rg.competitionId = ? AND r.isLocked = 1"),
             { competitionId });
         db->transaction([&](Database& tx) {
-            for (const Json& group : tx.query(QStringLiteral("relay_groups"), QStringLiteral("competitionId = ?"),
-                     { competitionId }, {}, -1, { QStringLiteral("id") })) {
+            for (const Json& group :
+                tx.query(QStringLiteral("relay_groups"), QStringLiteral("competitionId = ?"),
+                    { competitionId }, {}, -1, { QStringLiteral("id") })) {
                 const QString groupId = textOf(group["id"]);
-                for (const Json& relay : tx.query(QStringLiteral("relays"), QStringLiteral("relayGroupId = ?"),
-                         { groupId }, {}, -1, { QStringLiteral("id") })) {
+                for (const Json& relay : tx.query(QStringLiteral("relays"),
+                         QStringLiteral("relayGroupId = ?"), { groupId }, {}, -1, { QStringLiteral("id") })) {
                     deleteRelayAssignments(tx, textOf(relay["id"]));
                 }
                 tx.remove(QStringLiteral("relays"), QStringLiteral("relayGroupId = ?"), { groupId });
             }
-            for (const char* table : { "relay_groups", "comp_registrations", "comp_players", "comp_events" }) {
+            for (const char* table :
+                { "relay_groups", "comp_registrations", "comp_players", "comp_events" }) {
                 tx.remove(QString::fromLatin1(table), QStringLiteral("competitionId = ?"), { competitionId });
             }
             tx.remove(QStringLiteral("competitions"), QStringLiteral("id = ?"), { competitionId });
@@ -137,7 +142,7 @@ QCoro::Task<bool> CompetitionRepository::insertCompEvent(CompEvent event)
 {
     const QString prefix = QStringLiteral("[CompetitionRepo] Error inserting event: ");
     Database* db = co_await databaseOrNull(prefix);
-    co_return db && orNeutral(prefix, false, [&] {
+    co_return db&& orNeutral(prefix, false, [&] {
         db->insert(QStringLiteral("comp_events"), compEventToMap(event));
         return true;
     });
@@ -175,8 +180,9 @@ QCoro::Task<> CompetitionRepository::createSelectedEvents(
         const bool issf = competition.level == CompetitionLevel::national
             || competition.level == CompetitionLevel::international;
         const RuleSet ruleSet = issf ? RuleSet::issf : RuleSet::nr;
-        const training::MatchMode matchType = issf && !competition.useIssf40Shot ? training::MatchMode::match60
-                                                                                 : training::MatchMode::match40;
+        const training::MatchMode matchType = issf && !competition.useIssf40Shot
+            ? training::MatchMode::match60
+            : training::MatchMode::match40;
         db->transaction([&](Database& tx) {
             for (const auto& [eventType, gender] : pairs) {
                 tx.insert(QStringLiteral("comp_events"),
@@ -193,8 +199,9 @@ QCoro::Task<bool> CompetitionRepository::updateCompEvent(CompEvent event)
 {
     const QString prefix = QStringLiteral("[CompetitionRepo] Error updating event: ");
     Database* db = co_await databaseOrNull(prefix);
-    co_return db && orNeutral(prefix, false, [&] {
-        db->update(QStringLiteral("comp_events"), compEventToMap(event), QStringLiteral("id = ?"), { event.id });
+    co_return db&& orNeutral(prefix, false, [&] {
+        db->update(
+            QStringLiteral("comp_events"), compEventToMap(event), QStringLiteral("id = ?"), { event.id });
         return true;
     });
 }
@@ -207,7 +214,8 @@ QCoro::Task<bool> CompetitionRepository::deleteCompEvent(QString eventId)
         co_return false;
     }
     co_return orNeutral(prefix, false, [&] {
-        const QList<Json> rows = db->query(QStringLiteral("comp_events"), QStringLiteral("id = ?"), { eventId }, {}, 1);
+        const QList<Json> rows
+            = db->query(QStringLiteral("comp_events"), QStringLiteral("id = ?"), { eventId }, {}, 1);
         if (rows.isEmpty()) {
             return false;
         }
@@ -217,18 +225,22 @@ QCoro::Task<bool> CompetitionRepository::deleteCompEvent(QString eventId)
         refuseLocked(*db, QString::fromLatin1(kEventLockedRelays), scope);
         db->transaction([&](Database& tx) {
             // The groups serve every category of this type, gender and rule set: they go with the last one.
-            const bool shared = intOf(tx.queryValue(
-                                    QStringLiteral("SELECT COUNT(*) FROM comp_events WHERE competitionId = ? AND "
-                                                   "eventType = ? AND gender = ? AND ruleSet = ? AND id != ?"),
-                                    scope + QList<Json> { eventId }))
+            const bool shared
+                = intOf(tx.queryValue(
+                      QStringLiteral("SELECT COUNT(*) FROM comp_events WHERE competitionId = ? AND "
+                                     "eventType = ? AND gender = ? AND ruleSet = ? AND id != ?"),
+                      scope + QList<Json> { eventId }))
                 > 0;
             if (!shared) {
-                for (const Json& group : tx.query(QStringLiteral("relay_groups"),
-                         QStringLiteral("competitionId = ? AND eventType = ? AND filterGender = ? AND filterRuleSet = ?"),
-                         scope, {}, -1, { QStringLiteral("id") })) {
+                for (const Json& group :
+                    tx.query(QStringLiteral("relay_groups"),
+                        QStringLiteral(
+                            "competitionId = ? AND eventType = ? AND filterGender = ? AND filterRuleSet = ?"),
+                        scope, {}, -1, { QStringLiteral("id") })) {
                     const QString groupId = textOf(group["id"]);
-                    for (const Json& relay : tx.query(QStringLiteral("relays"), QStringLiteral("relayGroupId = ?"),
-                             { groupId }, {}, -1, { QStringLiteral("id") })) {
+                    for (const Json& relay :
+                        tx.query(QStringLiteral("relays"), QStringLiteral("relayGroupId = ?"), { groupId },
+                            {}, -1, { QStringLiteral("id") })) {
                         deleteRelayAssignments(tx, textOf(relay["id"]));
                     }
                     tx.remove(QStringLiteral("relays"), QStringLiteral("relayGroupId = ?"), { groupId });
@@ -242,8 +254,8 @@ QCoro::Task<bool> CompetitionRepository::deleteCompEvent(QString eventId)
     });
 }
 
-std::optional<CompEvent> CompetitionRepository::ensureCategoryEventIn(Database& db, ParticipantCategory category,
-    const QString& competitionId, EventType eventType, Gender gender)
+std::optional<CompEvent> CompetitionRepository::ensureCategoryEventIn(Database& db,
+    ParticipantCategory category, const QString& competitionId, EventType eventType, Gender gender)
 {
     if (category == ParticipantCategory::open) {
         return std::nullopt;
@@ -251,18 +263,22 @@ std::optional<CompEvent> CompetitionRepository::ensureCategoryEventIn(Database& 
     const QString where
         = QStringLiteral("competitionId = ? AND eventType = ? AND gender = ? AND participantCategory = ?");
     const QList<Json> own = db.query(QStringLiteral("comp_events"), where,
-        { competitionId, training::valueName(eventType), training::valueName(gender), training::valueName(category) },
+        { competitionId, training::valueName(eventType), training::valueName(gender),
+            training::valueName(category) },
         {}, 1);
     if (!own.isEmpty()) {
         return compEventFromMap(own.first());
     }
     const QList<Json> open = db.query(QStringLiteral("comp_events"), where,
-        { competitionId, training::valueName(eventType), training::valueName(gender), QStringLiteral("open") }, {}, 1);
+        { competitionId, training::valueName(eventType), training::valueName(gender),
+            QStringLiteral("open") },
+        {}, 1);
     if (open.isEmpty()) {
         return std::nullopt;
     }
     const CompEvent model = compEventFromMap(open.first());
-    const CompEvent event = newCompEvent(competitionId, eventType, model.matchType, gender, category, model.ruleSet);
+    const CompEvent event
+        = newCompEvent(competitionId, eventType, model.matchType, gender, category, model.ruleSet);
     db.insert(QStringLiteral("comp_events"), compEventToMap(event), ConflictAction::Ignore);
     return event;
 }
@@ -303,7 +319,7 @@ QCoro::Task<bool> CompetitionRepository::insertCompPlayer(CompPlayer player)
 {
     const QString prefix = QStringLiteral("[CompetitionRepo] Error inserting comp player: ");
     Database* db = co_await databaseOrNull(prefix);
-    co_return db && orNeutral(prefix, false, [&] {
+    co_return db&& orNeutral(prefix, false, [&] {
         db->insert(QStringLiteral("comp_players"), compPlayerToMap(player));
         return true;
     });
@@ -320,7 +336,8 @@ QCoro::Task<int> CompetitionRepository::bulkInsertCompPlayers(QList<CompPlayer> 
         const int count = db->transaction([&](Database& tx) {
             int inserted = 0;
             for (const CompPlayer& player : players) {
-                inserted += tx.insert(QStringLiteral("comp_players"), compPlayerToMap(player), ConflictAction::Ignore)
+                inserted += tx.insert(QStringLiteral("comp_players"), compPlayerToMap(player),
+                                ConflictAction::Ignore)
                         != 0
                     ? 1
                     : 0;
@@ -336,8 +353,9 @@ QCoro::Task<bool> CompetitionRepository::updateCompPlayer(CompPlayer player)
 {
     const QString prefix = QStringLiteral("[CompetitionRepo] Error updating comp player: ");
     Database* db = co_await databaseOrNull(prefix);
-    co_return db && orNeutral(prefix, false, [&] {
-        db->update(QStringLiteral("comp_players"), compPlayerToMap(player), QStringLiteral("id = ?"), { player.id });
+    co_return db&& orNeutral(prefix, false, [&] {
+        db->update(
+            QStringLiteral("comp_players"), compPlayerToMap(player), QStringLiteral("id = ?"), { player.id });
         return true;
     });
 }
@@ -346,10 +364,10 @@ QCoro::Task<bool> CompetitionRepository::deleteCompPlayer(QString playerId)
 {
     const QString prefix = QStringLiteral("[CompetitionRepo] Error deleting comp player: ");
     Database* db = co_await databaseOrNull(prefix);
-    co_return db && orNeutral(prefix, false, [&] {
+    co_return db&& orNeutral(prefix, false, [&] {
         db->transaction([&](Database& tx) {
-            for (const Json& row : tx.query(QStringLiteral("player_assignments"), QStringLiteral("playerId = ?"),
-                     { playerId }, {}, -1, { QStringLiteral("id") })) {
+            for (const Json& row : tx.query(QStringLiteral("player_assignments"),
+                     QStringLiteral("playerId = ?"), { playerId }, {}, -1, { QStringLiteral("id") })) {
                 deleteAssignmentChildren(tx, intOf(row["id"]));
             }
             tx.remove(QStringLiteral("player_assignments"), QStringLiteral("playerId = ?"), { playerId });
@@ -360,7 +378,8 @@ QCoro::Task<bool> CompetitionRepository::deleteCompPlayer(QString playerId)
     });
 }
 
-QCoro::Task<QList<CompPlayer>> CompetitionRepository::getPlayersForRelayGroup(QString competitionId, QString eventTypeName)
+QCoro::Task<QList<CompPlayer>> CompetitionRepository::getPlayersForRelayGroup(
+    QString competitionId, QString eventTypeName)
 {
     const QString prefix = QStringLiteral("[CompetitionRepo] Error getting players for relay group: ");
     Database* db = co_await databaseOrNull(prefix);
@@ -369,9 +388,10 @@ QCoro::Task<QList<CompPlayer>> CompetitionRepository::getPlayersForRelayGroup(QS
     }
     co_return orNeutral(prefix, QList<CompPlayer>(), [&] {
         return recordsOf<CompPlayer>(
-            db->rawQuery(QStringLiteral("SELECT DISTINCT cp.* FROM comp_players cp JOIN comp_registrations cr ON "
-                                        "cr.playerId = cp.id JOIN comp_events ce ON ce.id = cr.compEventId WHERE "
-                                        "ce.competitionId = ? AND ce.eventType = ? ORDER BY cp.bibNumber ASC"),
+            db->rawQuery(
+                QStringLiteral("SELECT DISTINCT cp.* FROM comp_players cp JOIN comp_registrations cr ON "
+                               "cr.playerId = cp.id JOIN comp_events ce ON ce.id = cr.compEventId WHERE "
+                               "ce.competitionId = ? AND ce.eventType = ? ORDER BY cp.bibNumber ASC"),
                 { competitionId, eventTypeName }),
             compPlayerFromMap);
     });
@@ -383,8 +403,9 @@ QCoro::Task<bool> CompetitionRepository::registerPlayer(CompRegistration registr
 {
     const QString prefix = QStringLiteral("[CompetitionRepo] Error registering player: ");
     Database* db = co_await databaseOrNull(prefix);
-    co_return db && orNeutral(prefix, false, [&] {
-        db->insert(QStringLiteral("comp_registrations"), registrationToMap(registration), ConflictAction::Ignore);
+    co_return db&& orNeutral(prefix, false, [&] {
+        db->insert(
+            QStringLiteral("comp_registrations"), registrationToMap(registration), ConflictAction::Ignore);
         return true;
     });
 }
@@ -393,7 +414,7 @@ QCoro::Task<bool> CompetitionRepository::unregisterPlayer(QString eventId, QStri
 {
     const QString prefix = QStringLiteral("[CompetitionRepo] Error unregistering player: ");
     Database* db = co_await databaseOrNull(prefix);
-    co_return db && orNeutral(prefix, false, [&] {
+    co_return db&& orNeutral(prefix, false, [&] {
         db->remove(QStringLiteral("comp_registrations"), QStringLiteral("compEventId = ? AND playerId = ?"),
             { eventId, playerId });
         return true;
@@ -410,8 +431,8 @@ QCoro::Task<int> CompetitionRepository::bulkUnregister(QString eventId, QStringL
     int total = 0;
     orLogged(prefix, [&] {
         for (const QString& playerId : playerIds) {
-            total += db->remove(QStringLiteral("comp_registrations"), QStringLiteral("compEventId = ? AND playerId = ?"),
-                { eventId, playerId });
+            total += db->remove(QStringLiteral("comp_registrations"),
+                QStringLiteral("compEventId = ? AND playerId = ?"), { eventId, playerId });
         }
     });
     co_return total;
@@ -425,23 +446,25 @@ QCoro::Task<QList<CompRegistration>> CompetitionRepository::getRegistrationsForE
         co_return {};
     }
     co_return orNeutral(prefix, QList<CompRegistration>(), [&] {
-        return recordsOf<CompRegistration>(db->query(QStringLiteral("comp_registrations"),
-                                               QStringLiteral("compEventId = ?"), { eventId },
-                                               QStringLiteral("registeredAt ASC")),
+        return recordsOf<CompRegistration>(
+            db->query(QStringLiteral("comp_registrations"), QStringLiteral("compEventId = ?"), { eventId },
+                QStringLiteral("registeredAt ASC")),
             registrationFromMap);
     });
 }
 
 QCoro::Task<int> CompetitionRepository::countRegistrationsForEvent(QString eventId)
 {
-    Database* db = co_await databaseOrNull(QStringLiteral("[CompetitionRepo] Error counting registrations: "));
+    Database* db
+        = co_await databaseOrNull(QStringLiteral("[CompetitionRepo] Error counting registrations: "));
     if (db == nullptr) {
         co_return 0;
     }
     try {
         co_return static_cast<int>(intOf(db->queryValue(
-            QStringLiteral("SELECT COUNT(*) FROM comp_registrations cr JOIN comp_players cp ON cp.id = cr.playerId "
-                           "WHERE cr.compEventId = ?"),
+            QStringLiteral(
+                "SELECT COUNT(*) FROM comp_registrations cr JOIN comp_players cp ON cp.id = cr.playerId "
+                "WHERE cr.compEventId = ?"),
             { eventId })));
     } catch (const std::exception&) {
         co_return 0;
@@ -457,8 +480,9 @@ QCoro::Task<int> CompetitionRepository::cleanupOrphanRegistrations(QString compe
     }
     co_return orNeutral(prefix, 0, [&] {
         const int deleted = db->execute(
-            QStringLiteral("DELETE FROM comp_registrations WHERE competitionId = ? AND playerId NOT IN (SELECT id FROM "
-                           "comp_players WHERE competitionId = ?)"),
+            QStringLiteral(
+                "DELETE FROM comp_registrations WHERE competitionId = ? AND playerId NOT IN (SELECT id FROM "
+                "comp_players WHERE competitionId = ?)"),
             { competitionId, competitionId });
         if (deleted > 0) {
             repoLine(QStringLiteral("Cleaned up %1 orphan registrations").arg(deleted));
@@ -505,13 +529,16 @@ QCoro::Task<int> CompetitionRepository::smartAutoRegister(QString competitionId)
                     : 0;
             }
         }
-        repoLine(QStringLiteral("Smart auto-register: %1 registrations for %2 players").arg(added).arg(players.size()));
+        repoLine(QStringLiteral("Smart auto-register: %1 registrations for %2 players")
+                     .arg(added)
+                     .arg(players.size()));
     });
     co_return added;
 }
 
-QStringList CompetitionRepository::lateRegisterIn(Database& db, const QString& competitionId, const QString& playerId,
-    const std::optional<QStringList>& eventTypeNames, const std::optional<QString>& ruleSetName)
+QStringList CompetitionRepository::lateRegisterIn(Database& db, const QString& competitionId,
+    const QString& playerId, const std::optional<QStringList>& eventTypeNames,
+    const std::optional<QString>& ruleSetName)
 {
     const QList<Json> playerRows
         = db.query(QStringLiteral("comp_players"), QStringLiteral("id = ?"), { playerId }, {}, 1);
@@ -547,8 +574,8 @@ QStringList CompetitionRepository::lateRegisterIn(Database& db, const QString& c
         compEventFromMap);
     for (const CompEvent& event : events) {
         if ((eventTypeNames && !eventTypeNames->contains(training::valueName(event.eventType)))
-            || (ruleSetName && *ruleSetName != training::valueName(event.ruleSet)) || !genderFits(event.gender, player)
-            || !eligible.contains(event.participantCategory)
+            || (ruleSetName && *ruleSetName != training::valueName(event.ruleSet))
+            || !genderFits(event.gender, player) || !eligible.contains(event.participantCategory)
             || (event.participantCategory == ParticipantCategory::para && !player.isPara)
             || (event.participantCategory == ParticipantCategory::deaf && !player.isDeaf)) {
             continue;
@@ -595,15 +622,16 @@ QCoro::Task<QStringList> CompetitionRepository::reRegisterPlayer(QString competi
             }
             const QList<Json> copy = tx.query(QStringLiteral("comp_registrations"),
                 QStringLiteral("playerId = ? AND competitionId = ?"), { playerId, competitionId });
-            tx.remove(QStringLiteral("comp_registrations"), QStringLiteral("playerId = ? AND competitionId = ?"),
-                { playerId, competitionId });
+            tx.remove(QStringLiteral("comp_registrations"),
+                QStringLiteral("playerId = ? AND competitionId = ?"), { playerId, competitionId });
             step(QStringLiteral("deleted"));
             QStringList result;
             try {
                 result = lateRegisterIn(tx, competitionId, playerId, types, std::nullopt);
                 step(QStringLiteral("registered"));
             } catch (const std::exception& e) {
-                repoLine(QStringLiteral("lateRegisterPlayer failed — restoring: ") + QString::fromUtf8(e.what()));
+                repoLine(
+                    QStringLiteral("lateRegisterPlayer failed — restoring: ") + QString::fromUtf8(e.what()));
                 throw;
             }
             if (result.isEmpty() && !copy.isEmpty()) {

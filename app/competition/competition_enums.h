@@ -44,14 +44,14 @@ template <typename E> E enumFromName(QStringView text)
 
 } // namespace tarvex::competition
 
-#define TARVEX_COMPETITION_ENUM(Type, Fallback, ...)                                                     \
-    template <> struct tarvex::training::StoredNames<tarvex::competition::Type> {                         \
-        static constexpr std::string_view prefix {};                                                      \
-        static constexpr std::array names { __VA_ARGS__ };                                                \
-        static constexpr tarvex::competition::Type fallback = tarvex::competition::Type::Fallback;        \
-    };                                                                                                    \
-    template <> struct tarvex::competition::EnumTitle<tarvex::competition::Type> {                        \
-        static constexpr const char* name = #Type;                                                        \
+#define TARVEX_COMPETITION_ENUM(Type, Fallback, ...)                                                         \
+    template <> struct tarvex::training::StoredNames<tarvex::competition::Type> {                            \
+        static constexpr std::string_view prefix {};                                                         \
+        static constexpr std::array names { __VA_ARGS__ };                                                   \
+        static constexpr tarvex::competition::Type fallback = tarvex::competition::Type::Fallback;           \
+    };                                                                                                       \
+    template <> struct tarvex::competition::EnumTitle<tarvex::competition::Type> {                           \
+        static constexpr const char* name = #Type;                                                           \
     };
 
 TARVEX_COMPETITION_ENUM(Gender, men, std::string_view("men"), std::string_view("women"))

@@ -129,8 +129,8 @@ QString compEventShortLabel(const CompEvent& event)
     if (event.matchNumber) {
         label += *event.matchNumber + QLatin1Char(' ');
     }
-    label += eventTypeShortCode(event.eventType) + QLatin1Char(' ') + QString::number(shotCountForMatch(event.matchType))
-        + QLatin1Char(' ');
+    label += eventTypeShortCode(event.eventType) + QLatin1Char(' ')
+        + QString::number(shotCountForMatch(event.matchType)) + QLatin1Char(' ');
     label += (event.gender == Gender::women ? QStringLiteral("W") : QStringLiteral("M")) + QLatin1Char(' ');
     label += categoryShortLabel(event.participantCategory) + QLatin1Char(' ');
     return label + ruleSetCode(event.ruleSet);
@@ -153,7 +153,8 @@ QString relayGroupDisplayName(const RelayGroup& group)
         parts.append(group.filterRuleSet->toUpper());
     }
     if (restricts(group.filterGender)) {
-        parts.append(*group.filterGender == QLatin1String("men") ? QStringLiteral("Men") : QStringLiteral("Women"));
+        parts.append(
+            *group.filterGender == QLatin1String("men") ? QStringLiteral("Men") : QStringLiteral("Women"));
     }
     if (group.filterIncludePara) {
         parts.append(QStringLiteral("Para"));
@@ -161,8 +162,8 @@ QString relayGroupDisplayName(const RelayGroup& group)
     if (group.filterIncludeDeaf) {
         parts.append(QStringLiteral("Deaf"));
     }
-    const training::EventType eventType
-        = training::tryFromValueName<training::EventType>(group.eventType).value_or(training::EventType::airRifle10m);
+    const training::EventType eventType = training::tryFromValueName<training::EventType>(group.eventType)
+                                              .value_or(training::EventType::airRifle10m);
     if (parts.isEmpty()) {
         return eventTypeDisplayName(eventType) + QStringLiteral(" Relays");
     }

@@ -263,8 +263,8 @@ Competition newCompetition(const QString& name, const QDateTime& startDate)
     return competition;
 }
 
-CompEvent newCompEvent(const QString& competitionId, training::EventType eventType, training::MatchMode matchType,
-    Gender gender, ParticipantCategory category, RuleSet ruleSet)
+CompEvent newCompEvent(const QString& competitionId, training::EventType eventType,
+    training::MatchMode matchType, Gender gender, ParticipantCategory category, RuleSet ruleSet)
 {
     CompEvent event;
     event.id = compEventIdNow();
@@ -462,10 +462,11 @@ CompPlayer compPlayerFromMap(const Json& map)
 Json compPlayerToMap(const CompPlayer& p)
 {
     return Json { { "id", p.id }, { "competitionId", p.competitionId }, { "name", p.name },
-        { "dob", dateOrNull(p.dob) }, { "gender", p.isMale ? "male" : "female" }, { "club", textOrNull(p.club) },
-        { "district", textOrNull(p.district) }, { "state", textOrNull(p.state) },
-        { "country", textOrNull(p.country) }, { "bibNumber", intOrNull(p.bibNumber) },
-        { "isPara", p.isPara ? 1 : 0 }, { "isDeaf", p.isDeaf ? 1 : 0 }, { "nraiId", textOrNull(p.nraiId) },
+        { "dob", dateOrNull(p.dob) }, { "gender", p.isMale ? "male" : "female" },
+        { "club", textOrNull(p.club) }, { "district", textOrNull(p.district) },
+        { "state", textOrNull(p.state) }, { "country", textOrNull(p.country) },
+        { "bibNumber", intOrNull(p.bibNumber) }, { "isPara", p.isPara ? 1 : 0 },
+        { "isDeaf", p.isDeaf ? 1 : 0 }, { "nraiId", textOrNull(p.nraiId) },
         { "mobile", textOrNull(p.mobile) }, { "email", textOrNull(p.email) },
         { "createdAt", compDateText(p.createdAt) } };
 }
@@ -516,8 +517,9 @@ Json relayGroupToMap(const RelayGroup& g)
     return Json { { "id", g.id }, { "competitionId", g.competitionId }, { "eventType", g.eventType },
         { "name", textOrNull(g.name) }, { "filterRuleSet", textOrNull(g.filterRuleSet) },
         { "filterWeapon", textOrNull(g.filterWeapon) }, { "filterGender", textOrNull(g.filterGender) },
-        { "filterIncludePara", g.filterIncludePara ? 1 : 0 }, { "filterIncludeDeaf", g.filterIncludeDeaf ? 1 : 0 },
-        { "sortOrder", g.sortOrder }, { "isCombined", g.isCombined ? 1 : 0 } };
+        { "filterIncludePara", g.filterIncludePara ? 1 : 0 },
+        { "filterIncludeDeaf", g.filterIncludeDeaf ? 1 : 0 }, { "sortOrder", g.sortOrder },
+        { "isCombined", g.isCombined ? 1 : 0 } };
 }
 
 Relay relayFromMap(const Json& map)
@@ -566,8 +568,9 @@ Assignment assignmentFromMap(const Json& map)
     a.endReason = optionalText(map, "endReason");
     a.completedAt = optionalDate(map, "completedAt");
     const Json* event = fieldOf(map, "eventType");
-    a.eventType = event && event->is_string() ? training::tryFromValueName<training::EventType>(event->get<QString>())
-                                              : std::nullopt;
+    a.eventType = event && event->is_string()
+        ? training::tryFromValueName<training::EventType>(event->get<QString>())
+        : std::nullopt;
     return a;
 }
 
@@ -658,7 +661,9 @@ QString textForm(const Relay& relay)
 
 QString textForm(const Assignment& assignment)
 {
-    return QStringLiteral("Assignment(lane %1, %2)").arg(assignment.laneNumber).arg(enumText(assignment.status));
+    return QStringLiteral("Assignment(lane %1, %2)")
+        .arg(assignment.laneNumber)
+        .arg(enumText(assignment.status));
 }
 
 QString textForm(const CompShot& shot)

@@ -144,8 +144,8 @@ struct CompShot {
 
 // Built with the table defaults and a fresh id.
 Competition newCompetition(const QString& name, const QDateTime& startDate);
-CompEvent newCompEvent(const QString& competitionId, training::EventType eventType, training::MatchMode matchType,
-    Gender gender, ParticipantCategory category, RuleSet ruleSet);
+CompEvent newCompEvent(const QString& competitionId, training::EventType eventType,
+    training::MatchMode matchType, Gender gender, ParticipantCategory category, RuleSet ruleSet);
 CompPlayer newCompPlayer(const QString& competitionId, const QString& name);
 RelayGroup newRelayGroup(const QString& competitionId, const QString& eventType);
 Relay newRelay(const QString& relayGroupId, int relayNumber);

@@ -24,17 +24,20 @@ QString nowText()
 void recomputeAssignmentTotals(Database& db, qint64 assignmentId)
 {
     const QList<Json> rows = db.rawQuery(
-        QStringLiteral("SELECT COALESCE(SUM(score), 0.0) AS total, COALESCE(SUM(decimalScore), 0.0) AS decimal, "
-                       "COALESCE(SUM(CASE WHEN decimalScore >= 10.2 THEN 1 ELSE 0 END), 0) AS tens, COUNT(*) AS n "
-                       "FROM comp_shots WHERE assignmentId = ? AND isSighter = 0 AND (isVoided IS NULL OR isVoided = 0)"),
+        QStringLiteral(
+            "SELECT COALESCE(SUM(score), 0.0) AS total, COALESCE(SUM(decimalScore), 0.0) AS decimal, "
+            "COALESCE(SUM(CASE WHEN decimalScore >= 10.2 THEN 1 ELSE 0 END), 0) AS tens, COUNT(*) AS n "
+            "FROM comp_shots WHERE assignmentId = ? AND isSighter = 0 AND (isVoided IS NULL OR isVoided = "
+            "0)"),
         { assignmentId });
     if (rows.isEmpty()) {
         return;
     }
     const Json& row = rows.first();
     db.update(QStringLiteral("player_assignments"),
-        Json { { "totalScore", row["total"].get<double>() }, { "totalDecimalScore", row["decimal"].get<double>() },
-            { "innerTens", intOf(row["tens"]) }, { "shotsFired", intOf(row["n"]) } },
+        Json { { "totalScore", row["total"].get<double>() },
+            { "totalDecimalScore", row["decimal"].get<double>() }, { "innerTens", intOf(row["tens"]) },
+            { "shotsFired", intOf(row["n"]) } },
         QStringLiteral("id = ?"), { assignmentId });
 }
 
@@ -44,14 +47,16 @@ QList<Json> shotRowsOf(Database& db, qint64 assignmentId, int shotNumber)
         { assignmentId, shotNumber });
 }
 
-Json correctionRow(qint64 assignmentId, int shotNumber, const char* type, const Json& stored, const QString& reason,
-    const QString& authorizedBy)
+Json correctionRow(qint64 assignmentId, int shotNumber, const char* type, const Json& stored,
+    const QString& reason, const QString& authorizedBy)
 {
     return Json { { "assignmentId", assignmentId }, { "shotNumber", shotNumber }, { "correctionType", type },
-        { "originalScore", stored.value("score", Json()) }, { "originalDecimalScore", stored.value("decimalScore", Json()) },
-        { "originalX", stored.value("x", Json()) }, { "originalY", stored.value("y", Json()) }, { "newScore", nullptr },
-        { "newDecimalScore", nullptr }, { "newX", nullptr }, { "newY", nullptr }, { "reason", reason },
-        { "authorizedBy", authorizedBy }, { "authorizedRole", nullptr }, { "timestamp", nowText() } };
+        { "originalScore", stored.value("score", Json()) },
+        { "originalDecimalScore", stored.value("decimalScore", Json()) },
+        { "originalX", stored.value("x", Json()) }, { "originalY", stored.value("y", Json()) },
+        { "newScore", nullptr }, { "newDecimalScore", nullptr }, { "newX", nullptr }, { "newY", nullptr },
+        { "reason", reason }, { "authorizedBy", authorizedBy }, { "authorizedRole", nullptr },
+        { "timestamp", nowText() } };
 }
 
 Json singleEventTypeFor(Database& db, const Json& row)
@@ -60,8 +65,9 @@ Json singleEventTypeFor(Database& db, const Json& row)
         return row["eventType"];
     }
     return db.queryValue(
-        QStringLiteral("SELECT MIN(ce.eventType) FROM comp_events ce JOIN comp_registrations cr ON cr.compEventId = "
-                       "ce.id WHERE cr.playerId = ? GROUP BY cr.playerId HAVING COUNT(DISTINCT ce.eventType) = 1"),
+        QStringLiteral(
+            "SELECT MIN(ce.eventType) FROM comp_events ce JOIN comp_registrations cr ON cr.compEventId = "
+            "ce.id WHERE cr.playerId = ? GROUP BY cr.playerId HAVING COUNT(DISTINCT ce.eventType) = 1"),
         { row["playerId"] });
 }
 
@@ -73,17 +79,18 @@ QCoro::Task<bool> CompetitionRepository::insertRelayGroup(RelayGroup group)
 {
     const QString prefix = QStringLiteral("[CompetitionRepo] Error inserting relay group: ");
     Database* db = co_await databaseOrNull(prefix);
-    co_return db && orNeutral(prefix, false, [&] {
+    co_return db&& orNeutral(prefix, false, [&] {
         db->insert(QStringLiteral("relay_groups"), relayGroupToMap(group));
         return true;
     });
 }
 
-QCoro::Task<RelayGroup> CompetitionRepository::getRelayGroupForEvent(QString competitionId, QString eventTypeName)
+QCoro::Task<RelayGroup> CompetitionRepository::getRelayGroupForEvent(
+    QString competitionId, QString eventTypeName)
 {
     Database* db = co_await m_database.database();
-    const QList<Json> rows = db->query(QStringLiteral("relay_groups"), QStringLiteral("competitionId = ? AND eventType = ?"),
-        { competitionId, eventTypeName }, {}, 1);
+    const QList<Json> rows = db->query(QStringLiteral("relay_groups"),
+        QStringLiteral("competitionId = ? AND eventType = ?"), { competitionId, eventTypeName }, {}, 1);
     if (!rows.isEmpty()) {
         co_return relayGroupFromMap(rows.first());
     }
@@ -100,7 +107,8 @@ QCoro::Task<bool> CompetitionRepository::deleteRelayGroup(QString relayGroupId)
         co_return false;
     }
     co_return orNeutral(prefix, false, [&] {
-        refuseLocked(*db, QStringLiteral("SELECT relayNumber FROM relays WHERE relayGroupId = ? AND isLocked = 1"),
+        refuseLocked(*db,
+            QStringLiteral("SELECT relayNumber FROM relays WHERE relayGroupId = ? AND isLocked = 1"),
             { relayGroupId });
         db->transaction([&](Database& tx) {
             for (const Json& relay : tx.query(QStringLiteral("relays"), QStringLiteral("relayGroupId = ?"),
@@ -118,7 +126,7 @@ QCoro::Task<bool> CompetitionRepository::insertRelay(Relay relay)
 {
     const QString prefix = QStringLiteral("[CompetitionRepo] Error inserting relay: ");
     Database* db = co_await databaseOrNull(prefix);
-    co_return db && orNeutral(prefix, false, [&] {
+    co_return db&& orNeutral(prefix, false, [&] {
         db->insert(QStringLiteral("relays"), relayToMap(relay));
         return true;
     });
@@ -128,7 +136,7 @@ QCoro::Task<bool> CompetitionRepository::updateRelay(Relay relay)
 {
     const QString prefix = QStringLiteral("[CompetitionRepo] Error updating relay: ");
     Database* db = co_await databaseOrNull(prefix);
-    co_return db && orNeutral(prefix, false, [&] {
+    co_return db&& orNeutral(prefix, false, [&] {
         db->update(QStringLiteral("relays"), relayToMap(relay), QStringLiteral("id = ?"), { relay.id });
         return true;
     });
@@ -156,8 +164,8 @@ QCoro::Task<int> CompetitionRepository::deletePendingRelays(QString relayGroupId
                 ids.append(row["id"]);
                 marks.append(QStringLiteral("?"));
             }
-            return tx.remove(
-                QStringLiteral("relays"), QStringLiteral("id IN (") + marks.join(QLatin1Char(',')) + QLatin1Char(')'), ids);
+            return tx.remove(QStringLiteral("relays"),
+                QStringLiteral("id IN (") + marks.join(QLatin1Char(',')) + QLatin1Char(')'), ids);
         });
     });
 }
@@ -171,8 +179,10 @@ QCoro::Task<std::optional<Json>> CompetitionRepository::getActiveRelay()
     }
     co_return orNeutral(prefix, std::optional<Json>(), [&]() -> std::optional<Json> {
         const QList<Json> rows = db->rawQuery(QStringLiteral(
-            "SELECT r.id AS relayId, r.relayGroupId, r.relayNumber, r.targetCount, r.startedAt, rg.competitionId, "
-            "rg.eventType, c.name AS compName, c.venue, c.status AS compStatus FROM relays r JOIN relay_groups rg ON "
+            "SELECT r.id AS relayId, r.relayGroupId, r.relayNumber, r.targetCount, r.startedAt, "
+            "rg.competitionId, "
+            "rg.eventType, c.name AS compName, c.venue, c.status AS compStatus FROM relays r JOIN "
+            "relay_groups rg ON "
             "rg.id = r.relayGroupId JOIN competitions c ON c.id = rg.competitionId WHERE r.status = 'active' "
             "ORDER BY r.startedAt IS NULL, r.startedAt DESC"));
         if (rows.isEmpty()) {
@@ -183,11 +193,13 @@ QCoro::Task<std::optional<Json>> CompetitionRepository::getActiveRelay()
             db->transaction([&](Database& tx) {
                 for (qsizetype i = 1; i < rows.size(); ++i) {
                     const Json relayId = rows[i]["relayId"];
-                    tx.update(QStringLiteral("relays"), Json { { "status", "completed" }, { "completedAt", nowText() } },
+                    tx.update(QStringLiteral("relays"),
+                        Json { { "status", "completed" }, { "completedAt", nowText() } },
                         QStringLiteral("id = ?"), { relayId });
                     tx.update(QStringLiteral("player_assignments"),
                         Json { { "status", "dnf" }, { "endReason", "relay_interrupted" } },
-                        QStringLiteral("relayId = ? AND status = ?"), { relayId, QStringLiteral("shooting") });
+                        QStringLiteral("relayId = ? AND status = ?"),
+                        { relayId, QStringLiteral("shooting") });
                 }
             });
         }
@@ -198,8 +210,8 @@ QCoro::Task<std::optional<Json>> CompetitionRepository::getActiveRelay()
 QCoro::Task<Relay> CompetitionRepository::createNextRelay(QString relayGroupId, int targetCount)
 {
     Database* db = co_await m_database.database();
-    const Json largest
-        = db->queryValue(QStringLiteral("SELECT MAX(relayNumber) FROM relays WHERE relayGroupId = ?"), { relayGroupId });
+    const Json largest = db->queryValue(
+        QStringLiteral("SELECT MAX(relayNumber) FROM relays WHERE relayGroupId = ?"), { relayGroupId });
     Relay relay = newRelay(relayGroupId, static_cast<int>(intOf(largest)) + 1);
     relay.targetCount = targetCount;
     co_await insertRelay(relay);
@@ -212,9 +224,10 @@ bool CompetitionRepository::deleteRelaysIn(Database& db, const QString& relayGro
         { relayGroupId });
     if (refuseResults) {
         // A bulk rebuild never destroys scores.
-        const QList<Json> scored = db.rawQuery(
-            QStringLiteral("SELECT relayNumber FROM relays WHERE relayGroupId = ? AND status IN ('active', 'completed')"),
-            { relayGroupId });
+        const QList<Json> scored
+            = db.rawQuery(QStringLiteral("SELECT relayNumber FROM relays WHERE relayGroupId = ? AND status "
+                                         "IN ('active', 'completed')"),
+                { relayGroupId });
         if (!scored.isEmpty()) {
             throw RelaysLockedException::withResults(relayNumbersOf(scored));
         }
@@ -267,7 +280,8 @@ QCoro::Task<bool> CompetitionRepository::deleteRelay(QString relayId)
         co_return false;
     }
     co_return orNeutral(prefix, false, [&] {
-        refuseLocked(*db, QStringLiteral("SELECT relayNumber FROM relays WHERE id = ? AND isLocked = 1"), { relayId });
+        refuseLocked(
+            *db, QStringLiteral("SELECT relayNumber FROM relays WHERE id = ? AND isLocked = 1"), { relayId });
         db->transaction([&](Database& tx) {
             deleteRelayAssignments(tx, relayId);
             tx.remove(QStringLiteral("relays"), QStringLiteral("id = ?"), { relayId });
@@ -279,7 +293,8 @@ QCoro::Task<bool> CompetitionRepository::deleteRelay(QString relayId)
 QCoro::Task<> CompetitionRepository::setRelayLocked(QString relayId, bool locked)
 {
     Database* db = co_await m_database.database();
-    db->update(QStringLiteral("relays"), Json { { "isLocked", locked ? 1 : 0 } }, QStringLiteral("id = ?"), { relayId });
+    db->update(QStringLiteral("relays"), Json { { "isLocked", locked ? 1 : 0 } }, QStringLiteral("id = ?"),
+        { relayId });
 }
 
 QCoro::Task<std::optional<RelayGroup>> CompetitionRepository::createFilteredRelayGroup(QString competitionId,
@@ -349,8 +364,9 @@ QCoro::Task<> CompetitionRepository::updateAssignmentEventType(qint64 assignment
         co_return;
     }
     orLogged(prefix, [&] {
-        db->update(QStringLiteral("player_assignments"), Json { { "eventType", training::valueName(eventType) } },
-            QStringLiteral("id = ?"), { assignmentId });
+        db->update(QStringLiteral("player_assignments"),
+            Json { { "eventType", training::valueName(eventType) } }, QStringLiteral("id = ?"),
+            { assignmentId });
     });
 }
 
@@ -362,8 +378,8 @@ QCoro::Task<> CompetitionRepository::updateAssignmentLane(qint64 assignmentId, i
         co_return;
     }
     orLogged(prefix, [&] {
-        db->update(QStringLiteral("player_assignments"), Json { { "laneNumber", laneNumber } }, QStringLiteral("id = ?"),
-            { assignmentId });
+        db->update(QStringLiteral("player_assignments"), Json { { "laneNumber", laneNumber } },
+            QStringLiteral("id = ?"), { assignmentId });
     });
 }
 
@@ -375,8 +391,9 @@ QCoro::Task<> CompetitionRepository::completeAssignment(qint64 assignmentId)
         co_return;
     }
     orLogged(prefix, [&] {
-        db->update(QStringLiteral("player_assignments"), Json { { "status", "completed" }, { "completedAt", nowText() } },
-            QStringLiteral("id = ?"), { assignmentId });
+        db->update(QStringLiteral("player_assignments"),
+            Json { { "status", "completed" }, { "completedAt", nowText() } }, QStringLiteral("id = ?"),
+            { assignmentId });
     });
 }
 
@@ -389,8 +406,9 @@ QCoro::Task<> CompetitionRepository::updateAssignmentScores(
         co_return;
     }
     orLogged(prefix, [&] {
-        db->execute(QStringLiteral("UPDATE player_assignments SET totalScore = ?, totalDecimalScore = ?, innerTens = ?, "
-                                   "shotsFired = ? WHERE id = ?"),
+        db->execute(QStringLiteral(
+                        "UPDATE player_assignments SET totalScore = ?, totalDecimalScore = ?, innerTens = ?, "
+                        "shotsFired = ? WHERE id = ?"),
             { totalScore, totalDecimalScore, innerTens, shotsFired, assignmentId });
     });
 }
@@ -410,13 +428,16 @@ QCoro::Task<bool> CompetitionRepository::swapAssignmentLanes(
 {
     const QString prefix = QStringLiteral("[CompetitionRepo] Error swapping lanes: ");
     Database* db = co_await databaseOrNull(prefix);
-    co_return db && orNeutral(prefix, false, [&] {
+    co_return db&& orNeutral(prefix, false, [&] {
         db->transaction([&](Database& tx) {
             const QString where = QStringLiteral("id = ?");
             // Lane -1 first, so the relay and lane pair stays unique at every step.
-            tx.update(QStringLiteral("player_assignments"), Json { { "laneNumber", -1 } }, where, { assignmentA });
-            tx.update(QStringLiteral("player_assignments"), Json { { "laneNumber", laneForB } }, where, { assignmentB });
-            tx.update(QStringLiteral("player_assignments"), Json { { "laneNumber", laneForA } }, where, { assignmentA });
+            tx.update(
+                QStringLiteral("player_assignments"), Json { { "laneNumber", -1 } }, where, { assignmentA });
+            tx.update(QStringLiteral("player_assignments"), Json { { "laneNumber", laneForB } }, where,
+                { assignmentB });
+            tx.update(QStringLiteral("player_assignments"), Json { { "laneNumber", laneForA } }, where,
+                { assignmentA });
         });
         return true;
     });
@@ -426,7 +447,7 @@ QCoro::Task<bool> CompetitionRepository::deleteAssignment(qint64 assignmentId)
 {
     const QString prefix = QStringLiteral("[CompetitionRepo] Error deleting assignment: ");
     Database* db = co_await databaseOrNull(prefix);
-    co_return db && orNeutral(prefix, false, [&] {
+    co_return db&& orNeutral(prefix, false, [&] {
         db->transaction([&](Database& tx) {
             deleteAssignmentChildren(tx, assignmentId);
             tx.remove(QStringLiteral("player_assignments"), QStringLiteral("id = ?"), { assignmentId });
@@ -439,7 +460,7 @@ QCoro::Task<bool> CompetitionRepository::deleteAssignments(QString relayId)
 {
     const QString prefix = QStringLiteral("[CompetitionRepo] Error deleting assignments: ");
     Database* db = co_await databaseOrNull(prefix);
-    co_return db && orNeutral(prefix, false, [&] {
+    co_return db&& orNeutral(prefix, false, [&] {
         db->transaction([&](Database& tx) { deleteRelayAssignments(tx, relayId); });
         return true;
     });
@@ -452,13 +473,14 @@ bool CompetitionRepository::saveCompShot(Database& db, const CompShot& shot)
     // Check and insert in one statement: two saves of one shot never both store it.
     const Json row = compShotToMap(shot);
     return db.execute(
-               QStringLiteral("INSERT INTO comp_shots (assignmentId, shotNumber, seriesNumber, x, y, score, "
-                              "decimalScore, isInnerTen, isSighter, isVoided, timestamp) SELECT ?, ?, ?, ?, ?, ?, ?, ?, "
-                              "?, ?, ? WHERE NOT EXISTS (SELECT 1 FROM comp_shots WHERE assignmentId = ? AND "
-                              "shotNumber = ?)"),
-               { row["assignmentId"], row["shotNumber"], row["seriesNumber"], row["x"], row["y"], row["score"],
-                   row["decimalScore"], row["isInnerTen"], row["isSighter"], row["isVoided"], row["timestamp"],
-                   row["assignmentId"], row["shotNumber"] })
+               QStringLiteral(
+                   "INSERT INTO comp_shots (assignmentId, shotNumber, seriesNumber, x, y, score, "
+                   "decimalScore, isInnerTen, isSighter, isVoided, timestamp) SELECT ?, ?, ?, ?, ?, ?, ?, ?, "
+                   "?, ?, ? WHERE NOT EXISTS (SELECT 1 FROM comp_shots WHERE assignmentId = ? AND "
+                   "shotNumber = ?)"),
+               { row["assignmentId"], row["shotNumber"], row["seriesNumber"], row["x"], row["y"],
+                   row["score"], row["decimalScore"], row["isInnerTen"], row["isSighter"], row["isVoided"],
+                   row["timestamp"], row["assignmentId"], row["shotNumber"] })
         == 1;
 }
 
@@ -466,14 +488,14 @@ QCoro::Task<bool> CompetitionRepository::saveCompShot(CompShot shot)
 {
     const QString prefix = QStringLiteral("[CompetitionRepo] Error inserting shot: ");
     Database* db = co_await databaseOrNull(prefix);
-    co_return db && orNeutral(prefix, false, [&] { return saveCompShot(*db, shot); });
+    co_return db&& orNeutral(prefix, false, [&] { return saveCompShot(*db, shot); });
 }
 
 QCoro::Task<bool> CompetitionRepository::insertCompShot(CompShot shot)
 {
     const QString prefix = QStringLiteral("[CompetitionRepo] Error inserting shot: ");
     Database* db = co_await databaseOrNull(prefix);
-    co_return db && orNeutral(prefix, false, [&] {
+    co_return db&& orNeutral(prefix, false, [&] {
         db->insert(QStringLiteral("comp_shots"), compShotToMap(shot));
         return true;
     });
@@ -484,7 +506,7 @@ QCoro::Task<bool> CompetitionRepository::voidShot(
 {
     const QString prefix = QStringLiteral("[CompetitionRepo] Void shot error: ");
     Database* db = co_await databaseOrNull(prefix);
-    co_return db && orNeutral(prefix, false, [&] {
+    co_return db&& orNeutral(prefix, false, [&] {
         return db->transaction([&](Database& tx) {
             const QList<Json> rows = shotRowsOf(tx, assignmentId, shotNumber);
             if (rows.isEmpty()) {
@@ -510,13 +532,14 @@ QCoro::Task<bool> CompetitionRepository::overrideShot(qint64 assignmentId, int s
 {
     const QString prefix = QStringLiteral("[CompetitionRepo] Override shot error: ");
     Database* db = co_await databaseOrNull(prefix);
-    co_return db && orNeutral(prefix, false, [&] {
+    co_return db&& orNeutral(prefix, false, [&] {
         return db->transaction([&](Database& tx) {
             const QList<Json> rows = shotRowsOf(tx, assignmentId, shotNumber);
             if (rows.isEmpty()) {
                 return false;
             }
-            Json correction = correctionRow(assignmentId, shotNumber, "override", rows.first(), reason, authorizedBy);
+            Json correction
+                = correctionRow(assignmentId, shotNumber, "override", rows.first(), reason, authorizedBy);
             correction["correctionType"] = "override";
             correction["newScore"] = newScore;
             correction["newDecimalScore"] = newDecimalScore;
@@ -525,15 +548,16 @@ QCoro::Task<bool> CompetitionRepository::overrideShot(qint64 assignmentId, int s
             tx.insert(QStringLiteral("shot_corrections"), correction);
             // The void mark is not touched: a voided shot stays voided.
             tx.update(QStringLiteral("comp_shots"),
-                Json { { "score", newScore }, { "decimalScore", newDecimalScore }, { "x", newX }, { "y", newY },
-                    { "isInnerTen", isInnerTen ? 1 : 0 } },
+                Json { { "score", newScore }, { "decimalScore", newDecimalScore }, { "x", newX },
+                    { "y", newY }, { "isInnerTen", isInnerTen ? 1 : 0 } },
                 QStringLiteral("assignmentId = ? AND shotNumber = ?"), { assignmentId, shotNumber });
             recomputeAssignmentTotals(tx, assignmentId);
             const Json before = rows.first().value("decimalScore", Json());
-            repoLine(QStringLiteral("Shot #%1 overridden: %2 → %3")
-                         .arg(shotNumber)
-                         .arg(before.is_number() ? QString::number(before.get<double>()) : QStringLiteral("null"))
-                         .arg(QString::number(newDecimalScore)));
+            repoLine(
+                QStringLiteral("Shot #%1 overridden: %2 → %3")
+                    .arg(shotNumber)
+                    .arg(before.is_number() ? QString::number(before.get<double>()) : QStringLiteral("null"))
+                    .arg(QString::number(newDecimalScore)));
             return true;
         });
     });
@@ -546,8 +570,8 @@ QCoro::Task<QList<Json>> CompetitionRepository::getShotCorrections(qint64 assign
         co_return {};
     }
     try {
-        co_return db->query(QStringLiteral("shot_corrections"), QStringLiteral("assignmentId = ?"), { assignmentId },
-            QStringLiteral("shotNumber ASC"));
+        co_return db->query(QStringLiteral("shot_corrections"), QStringLiteral("assignmentId = ?"),
+            { assignmentId }, QStringLiteral("shotNumber ASC"));
     } catch (const std::exception&) {
         co_return {};
     }
@@ -562,10 +586,11 @@ QCoro::Task<QList<Json>> CompetitionRepository::getSeriesBreakdown(qint64 assign
     }
     co_return orNeutral(prefix, QList<Json>(), [&] {
         return db->rawQuery(
-            QStringLiteral("SELECT seriesNumber, SUM(score) AS seriesIntegerScore, SUM(decimalScore) AS "
-                           "seriesDecimalScore, SUM(CASE WHEN decimalScore >= 10.2 THEN 1 ELSE 0 END) AS "
-                           "seriesInnerTens, COUNT(*) AS shotCount FROM comp_shots WHERE assignmentId = ? AND isSighter "
-                           "= 0 AND (isVoided IS NULL OR isVoided = 0) GROUP BY seriesNumber ORDER BY seriesNumber ASC"),
+            QStringLiteral(
+                "SELECT seriesNumber, SUM(score) AS seriesIntegerScore, SUM(decimalScore) AS "
+                "seriesDecimalScore, SUM(CASE WHEN decimalScore >= 10.2 THEN 1 ELSE 0 END) AS "
+                "seriesInnerTens, COUNT(*) AS shotCount FROM comp_shots WHERE assignmentId = ? AND isSighter "
+                "= 0 AND (isVoided IS NULL OR isVoided = 0) GROUP BY seriesNumber ORDER BY seriesNumber ASC"),
             { assignmentId });
     });
 }
@@ -576,7 +601,7 @@ QCoro::Task<bool> CompetitionRepository::recordLaneTransfer(qint64 assignmentId,
 {
     const QString prefix = QStringLiteral("[CompetitionRepo] Lane transfer error: ");
     Database* db = co_await databaseOrNull(prefix);
-    co_return db && orNeutral(prefix, false, [&] {
+    co_return db&& orNeutral(prefix, false, [&] {
         // The transfer row and the lane change stand or fall together.
         db->transaction([&](Database& tx) {
             tx.insert(QStringLiteral("lane_transfers"),
@@ -585,8 +610,8 @@ QCoro::Task<bool> CompetitionRepository::recordLaneTransfer(qint64 assignmentId,
                     { "reason", reason }, { "authorizedBy", authorizedBy ? Json(*authorizedBy) : Json() },
                     { "sighterTimeGrantedMs", 300000 }, { "matchTimeRemainingMs", matchTimeRemainingMs },
                     { "timestamp", nowText() } });
-            tx.update(QStringLiteral("player_assignments"), Json { { "laneNumber", toLane } }, QStringLiteral("id = ?"),
-                { assignmentId });
+            tx.update(QStringLiteral("player_assignments"), Json { { "laneNumber", toLane } },
+                QStringLiteral("id = ?"), { assignmentId });
         });
         repoLine(QStringLiteral("Lane transfer: %1 → %2").arg(fromLane).arg(toLane));
         return true;
@@ -600,8 +625,8 @@ QCoro::Task<QList<Json>> CompetitionRepository::getLaneTransfers(qint64 assignme
         co_return {};
     }
     try {
-        co_return db->query(QStringLiteral("lane_transfers"), QStringLiteral("assignmentId = ?"), { assignmentId },
-            QStringLiteral("timestamp ASC"));
+        co_return db->query(QStringLiteral("lane_transfers"), QStringLiteral("assignmentId = ?"),
+            { assignmentId }, QStringLiteral("timestamp ASC"));
     } catch (const std::exception&) {
         co_return {};
     }
@@ -609,7 +634,8 @@ QCoro::Task<QList<Json>> CompetitionRepository::getLaneTransfers(qint64 assignme
 
 // --- other reads ---
 
-QCoro::Task<QList<FinalsQualifier>> CompetitionRepository::getTopQualifiers(QString competitionId, EventType eventType)
+QCoro::Task<QList<FinalsQualifier>> CompetitionRepository::getTopQualifiers(
+    QString competitionId, EventType eventType)
 {
     const QString prefix = QStringLiteral("[CompetitionRepo] Error loading top qualifiers: ");
     Database* db = co_await databaseOrNull(prefix);
@@ -640,7 +666,8 @@ QCoro::Task<QList<FinalsQualifier>> CompetitionRepository::getTopQualifiers(QStr
                 }
                 FinalsQualifier entry;
                 entry.playerId = playerId;
-                entry.name = row.value("name", Json()).is_string() ? textOf(row["name"]) : QStringLiteral("Unknown");
+                entry.name
+                    = row.value("name", Json()).is_string() ? textOf(row["name"]) : QStringLiteral("Unknown");
                 if (row.value("bibNumber", Json()).is_number()) {
                     entry.bibNumber = static_cast<int>(intOf(row["bibNumber"]));
                 }
@@ -662,12 +689,14 @@ QCoro::Task<QList<FinalsQualifier>> CompetitionRepository::getTopQualifiers(QStr
                 }
             }
         }
-        std::stable_sort(entries.begin(), entries.end(), [decimal](const FinalsQualifier& a, const FinalsQualifier& b) {
-            if (decimal) {
-                return a.totalDecimalScore > b.totalDecimalScore;
-            }
-            return a.totalScore > b.totalScore || (a.totalScore == b.totalScore && a.innerTens > b.innerTens);
-        });
+        std::stable_sort(
+            entries.begin(), entries.end(), [decimal](const FinalsQualifier& a, const FinalsQualifier& b) {
+                if (decimal) {
+                    return a.totalDecimalScore > b.totalDecimalScore;
+                }
+                return a.totalScore > b.totalScore
+                    || (a.totalScore == b.totalScore && a.innerTens > b.innerTens);
+            });
         return entries.mid(0, 8);
     });
 }
@@ -680,7 +709,8 @@ QCoro::Task<std::optional<CompPlayer>> CompetitionRepository::getCompPlayer(QStr
         co_return std::nullopt;
     }
     co_return orNeutral(prefix, std::optional<CompPlayer>(), [&]() -> std::optional<CompPlayer> {
-        const QList<Json> rows = db->query(QStringLiteral("comp_players"), QStringLiteral("id = ?"), { playerId }, {}, 1);
+        const QList<Json> rows
+            = db->query(QStringLiteral("comp_players"), QStringLiteral("id = ?"), { playerId }, {}, 1);
         return rows.isEmpty() ? std::nullopt : std::optional(compPlayerFromMap(rows.first()));
     });
 }

@@ -84,7 +84,8 @@ QCoro::Task<Database*> CompetitionRepository::databaseOrNull(QString failurePref
 QList<Competition> CompetitionRepository::competitionsIn(Database& db)
 {
     return recordsOf<Competition>(
-        db.query(QStringLiteral("competitions"), {}, {}, QStringLiteral("startDate DESC")), competitionFromMap);
+        db.query(QStringLiteral("competitions"), {}, {}, QStringLiteral("startDate DESC")),
+        competitionFromMap);
 }
 
 QCoro::Task<QList<Competition>> CompetitionRepository::getCompetitions()
@@ -109,22 +110,25 @@ std::optional<Competition> CompetitionRepository::competitionIn(Database& db, co
 {
     return orNeutral(QStringLiteral("[CompetitionRepo] Error getting competition %1: ").arg(id),
         std::optional<Competition>(), [&]() -> std::optional<Competition> {
-            const QList<Json> rows = db.query(QStringLiteral("competitions"), QStringLiteral("id = ?"), { id }, {}, 1);
+            const QList<Json> rows
+                = db.query(QStringLiteral("competitions"), QStringLiteral("id = ?"), { id }, {}, 1);
             return rows.isEmpty() ? std::nullopt : std::optional(competitionFromMap(rows.first()));
         });
 }
 
 QCoro::Task<std::optional<Competition>> CompetitionRepository::getCompetition(QString competitionId)
 {
-    Database* db = co_await databaseOrNull(QStringLiteral("[CompetitionRepo] Error getting competition %1: ").arg(competitionId));
+    Database* db = co_await databaseOrNull(
+        QStringLiteral("[CompetitionRepo] Error getting competition %1: ").arg(competitionId));
     co_return db ? competitionIn(*db, competitionId) : std::nullopt;
 }
 
 QList<CompEvent> CompetitionRepository::compEventsIn(Database& db, const QString& competitionId)
 {
     return orNeutral(QStringLiteral("[CompetitionRepo] Error loading events: "), QList<CompEvent>(), [&] {
-        return recordsOf<CompEvent>(db.query(QStringLiteral("comp_events"), QStringLiteral("competitionId = ?"),
-                                        { competitionId }, QStringLiteral("createdAt ASC")),
+        return recordsOf<CompEvent>(
+            db.query(QStringLiteral("comp_events"), QStringLiteral("competitionId = ?"), { competitionId },
+                QStringLiteral("createdAt ASC")),
             compEventFromMap);
     });
 }
@@ -147,17 +151,20 @@ std::optional<CompEvent> CompetitionRepository::compEventIn(Database& db, const 
 
 QCoro::Task<std::optional<CompEvent>> CompetitionRepository::getCompEvent(QString eventId)
 {
-    Database* db = co_await databaseOrNull(QStringLiteral("[CompetitionRepo] Error getting comp event %1: ").arg(eventId));
+    Database* db = co_await databaseOrNull(
+        QStringLiteral("[CompetitionRepo] Error getting comp event %1: ").arg(eventId));
     co_return db ? compEventIn(*db, eventId) : std::nullopt;
 }
 
 QList<CompPlayer> CompetitionRepository::compPlayersIn(Database& db, const QString& competitionId)
 {
-    return orNeutral(QStringLiteral("[CompetitionRepo] Error loading comp players: "), QList<CompPlayer>(), [&] {
-        return recordsOf<CompPlayer>(db.query(QStringLiteral("comp_players"), QStringLiteral("competitionId = ?"),
-                                         { competitionId }, QStringLiteral("name ASC")),
-            compPlayerFromMap);
-    });
+    return orNeutral(
+        QStringLiteral("[CompetitionRepo] Error loading comp players: "), QList<CompPlayer>(), [&] {
+            return recordsOf<CompPlayer>(
+                db.query(QStringLiteral("comp_players"), QStringLiteral("competitionId = ?"),
+                    { competitionId }, QStringLiteral("name ASC")),
+                compPlayerFromMap);
+        });
 }
 
 QCoro::Task<QList<CompPlayer>> CompetitionRepository::getCompPlayers(QString competitionId)
@@ -184,9 +191,9 @@ QCoro::Task<QList<CompRegistration>> CompetitionRepository::getRegistrations(QSt
         co_return {};
     }
     co_return orNeutral(prefix, QList<CompRegistration>(), [&] {
-        return recordsOf<CompRegistration>(db->query(QStringLiteral("comp_registrations"),
-                                               QStringLiteral("competitionId = ?"), { competitionId },
-                                               QStringLiteral("registeredAt ASC")),
+        return recordsOf<CompRegistration>(
+            db->query(QStringLiteral("comp_registrations"), QStringLiteral("competitionId = ?"),
+                { competitionId }, QStringLiteral("registeredAt ASC")),
             registrationFromMap);
     });
 }
@@ -200,8 +207,9 @@ QCoro::Task<QList<CompPlayer>> CompetitionRepository::getRegisteredPlayersForEve
     }
     co_return orNeutral(prefix, QList<CompPlayer>(), [&] {
         return recordsOf<CompPlayer>(
-            db->rawQuery(QStringLiteral("SELECT cp.* FROM comp_players cp JOIN comp_registrations cr ON cr.playerId = "
-                                        "cp.id WHERE cr.compEventId = ? ORDER BY cp.name ASC"),
+            db->rawQuery(
+                QStringLiteral("SELECT cp.* FROM comp_players cp JOIN comp_registrations cr ON cr.playerId = "
+                               "cp.id WHERE cr.compEventId = ? ORDER BY cp.name ASC"),
                 { eventId }),
             compPlayerFromMap);
     });
@@ -209,11 +217,12 @@ QCoro::Task<QList<CompPlayer>> CompetitionRepository::getRegisteredPlayersForEve
 
 QList<RelayGroup> CompetitionRepository::relayGroupsIn(Database& db, const QString& competitionId)
 {
-    return orNeutral(QStringLiteral("[CompetitionRepo] Error loading relay groups: "), QList<RelayGroup>(), [&] {
-        return recordsOf<RelayGroup>(
-            db.query(QStringLiteral("relay_groups"), QStringLiteral("competitionId = ?"), { competitionId }),
-            relayGroupFromMap);
-    });
+    return orNeutral(
+        QStringLiteral("[CompetitionRepo] Error loading relay groups: "), QList<RelayGroup>(), [&] {
+            return recordsOf<RelayGroup>(db.query(QStringLiteral("relay_groups"),
+                                             QStringLiteral("competitionId = ?"), { competitionId }),
+                relayGroupFromMap);
+        });
 }
 
 QCoro::Task<QList<RelayGroup>> CompetitionRepository::getRelayGroups(QString competitionId)
@@ -255,11 +264,13 @@ QCoro::Task<QList<Relay>> CompetitionRepository::getRelaysForGroup(QString relay
 
 QList<Assignment> CompetitionRepository::assignmentsForRelayIn(Database& db, const QString& relayId)
 {
-    return orNeutral(QStringLiteral("[CompetitionRepo] Error loading assignments: "), QList<Assignment>(), [&] {
-        return recordsOf<Assignment>(db.query(QStringLiteral("player_assignments"), QStringLiteral("relayId = ?"),
-                                         { relayId }, QStringLiteral("laneNumber ASC")),
-            assignmentFromMap);
-    });
+    return orNeutral(
+        QStringLiteral("[CompetitionRepo] Error loading assignments: "), QList<Assignment>(), [&] {
+            return recordsOf<Assignment>(
+                db.query(QStringLiteral("player_assignments"), QStringLiteral("relayId = ?"), { relayId },
+                    QStringLiteral("laneNumber ASC")),
+                assignmentFromMap);
+        });
 }
 
 QCoro::Task<QList<Assignment>> CompetitionRepository::getAssignmentsForRelay(QString relayId)
@@ -293,7 +304,8 @@ QCoro::Task<int> CompetitionRepository::getNextBibNumber(QString competitionId)
     }
     co_return orNeutral(prefix, 1, [&] {
         const Json largest = db->queryValue(
-            QStringLiteral("SELECT MAX(bibNumber) FROM comp_players WHERE competitionId = ? AND bibNumber IS NOT NULL"),
+            QStringLiteral(
+                "SELECT MAX(bibNumber) FROM comp_players WHERE competitionId = ? AND bibNumber IS NOT NULL"),
             { competitionId });
         return largest.is_null() ? 1 : static_cast<int>(intOf(largest)) + 1;
     });
@@ -324,8 +336,9 @@ QCoro::Task<QHash<QString, int>> CompetitionRepository::countRegistrationsByEven
     co_return orNeutral(prefix, QHash<QString, int>(), [&] {
         QHash<QString, int> counts;
         const QList<Json> rows = db->rawQuery(
-            QStringLiteral("SELECT cr.compEventId AS eventId, COUNT(*) AS n FROM comp_registrations cr JOIN "
-                           "comp_players cp ON cp.id = cr.playerId WHERE cr.competitionId = ? GROUP BY cr.compEventId"),
+            QStringLiteral(
+                "SELECT cr.compEventId AS eventId, COUNT(*) AS n FROM comp_registrations cr JOIN "
+                "comp_players cp ON cp.id = cr.playerId WHERE cr.competitionId = ? GROUP BY cr.compEventId"),
             { competitionId });
         for (const Json& row : rows) {
             counts.insert(textOf(row["eventId"]), static_cast<int>(intOf(row["n"])));
@@ -344,15 +357,17 @@ QCoro::Task<CompetitionCounts> CompetitionRepository::getCompetitionCounts(QStri
     co_return orNeutral(prefix, CompetitionCounts(), [&] {
         CompetitionCounts counts;
         const QList<Json> rows = db->rawQuery(
-            QStringLiteral("SELECT COUNT(*) AS total, COALESCE(SUM(CASE WHEN r.status = 'completed' THEN 1 ELSE 0 "
-                           "END), 0) AS completed FROM relays r JOIN relay_groups rg ON rg.id = r.relayGroupId WHERE "
-                           "rg.competitionId = ?"),
+            QStringLiteral(
+                "SELECT COUNT(*) AS total, COALESCE(SUM(CASE WHEN r.status = 'completed' THEN 1 ELSE 0 "
+                "END), 0) AS completed FROM relays r JOIN relay_groups rg ON rg.id = r.relayGroupId WHERE "
+                "rg.competitionId = ?"),
             { competitionId });
         counts.totalRelays = static_cast<int>(intOf(rows.value(0).value("total", Json())));
         counts.completedRelays = static_cast<int>(intOf(rows.value(0).value("completed", Json())));
         counts.assignedPlayers = static_cast<int>(intOf(db->queryValue(
-            QStringLiteral("SELECT COUNT(DISTINCT pa.playerId) FROM player_assignments pa JOIN relays r ON r.id = "
-                           "pa.relayId JOIN relay_groups rg ON rg.id = r.relayGroupId WHERE rg.competitionId = ?"),
+            QStringLiteral(
+                "SELECT COUNT(DISTINCT pa.playerId) FROM player_assignments pa JOIN relays r ON r.id = "
+                "pa.relayId JOIN relay_groups rg ON rg.id = r.relayGroupId WHERE rg.competitionId = ?"),
             { competitionId })));
         return counts;
     });
@@ -367,8 +382,9 @@ QCoro::Task<RelayGroupProgress> CompetitionRepository::getRelayGroupProgress(QSt
             co_return {};
         }
         const QList<Json> rows = db->rawQuery(
-            QStringLiteral("SELECT COUNT(*) AS total, COALESCE(SUM(CASE WHEN status = 'completed' THEN 1 ELSE 0 "
-                           "END), 0) AS completed FROM relays WHERE relayGroupId = ?"),
+            QStringLiteral(
+                "SELECT COUNT(*) AS total, COALESCE(SUM(CASE WHEN status = 'completed' THEN 1 ELSE 0 "
+                "END), 0) AS completed FROM relays WHERE relayGroupId = ?"),
             { relayGroupId });
         co_return RelayGroupProgress { static_cast<int>(intOf(rows.value(0).value("total", Json()))),
             static_cast<int>(intOf(rows.value(0).value("completed", Json()))) };
@@ -386,11 +402,12 @@ QCoro::Task<RelayGroupStats> CompetitionRepository::getRelayGroupStats(QString r
             co_return {};
         }
         RelayGroupStats stats;
-        stats.relayCount = static_cast<int>(
-            intOf(db->queryValue(QStringLiteral("SELECT COUNT(*) FROM relays WHERE relayGroupId = ?"), { relayGroupId })));
+        stats.relayCount = static_cast<int>(intOf(db->queryValue(
+            QStringLiteral("SELECT COUNT(*) FROM relays WHERE relayGroupId = ?"), { relayGroupId })));
         stats.playerCount = static_cast<int>(intOf(db->queryValue(
-            QStringLiteral("SELECT COUNT(DISTINCT pa.playerId) FROM player_assignments pa JOIN relays r ON r.id = "
-                           "pa.relayId WHERE r.relayGroupId = ?"),
+            QStringLiteral(
+                "SELECT COUNT(DISTINCT pa.playerId) FROM player_assignments pa JOIN relays r ON r.id = "
+                "pa.relayId WHERE r.relayGroupId = ?"),
             { relayGroupId })));
         stats.completedRelays = static_cast<int>(intOf(db->queryValue(
             QStringLiteral("SELECT COUNT(*) FROM relays WHERE relayGroupId = ? AND status = 'completed'"),
@@ -413,8 +430,9 @@ QCoro::Task<QHash<QString, int>> CompetitionRepository::getAssignedCountsByGroup
         for (const RelayGroup& group : relayGroupsIn(*db, competitionId)) {
             counts.insert(group.id,
                 static_cast<int>(intOf(db->queryValue(
-                    QStringLiteral("SELECT COUNT(DISTINCT pa.playerId) FROM player_assignments pa JOIN relays r ON "
-                                   "r.id = pa.relayId WHERE r.relayGroupId = ?"),
+                    QStringLiteral(
+                        "SELECT COUNT(DISTINCT pa.playerId) FROM player_assignments pa JOIN relays r ON "
+                        "r.id = pa.relayId WHERE r.relayGroupId = ?"),
                     { group.id }))));
         }
         return counts;
@@ -452,12 +470,16 @@ QCoro::Task<QList<Json>> CompetitionRepository::getScoreboard(QString relayId)
     co_return orNeutral(prefix, QList<Json>(), [&] {
         QList<Json> rows = db->rawQuery(
             QStringLiteral(
-                "SELECT pa.id AS assignmentId, pa.playerId, pa.laneNumber, pa.totalScore, pa.totalDecimalScore, "
+                "SELECT pa.id AS assignmentId, pa.playerId, pa.laneNumber, pa.totalScore, "
+                "pa.totalDecimalScore, "
                 "%1 AS innerTens, pa.shotsFired, pa.status, pa.bibNumber, %2 AS eventType, "
-                "COALESCE(cp.name, p.name) AS name, COALESCE(cp.club, p.club) AS club, COALESCE(cp.dob, p.dob) AS dob, "
+                "COALESCE(cp.name, p.name) AS name, COALESCE(cp.club, p.club) AS club, COALESCE(cp.dob, "
+                "p.dob) AS dob, "
                 "COALESCE(cp.district, p.district) AS district, COALESCE(cp.state, p.state) AS state "
-                "FROM player_assignments pa JOIN relays r ON r.id = pa.relayId JOIN relay_groups rg ON rg.id = "
-                "r.relayGroupId LEFT JOIN comp_players cp ON cp.id = pa.playerId LEFT JOIN players p ON p.id = "
+                "FROM player_assignments pa JOIN relays r ON r.id = pa.relayId JOIN relay_groups rg ON rg.id "
+                "= "
+                "r.relayGroupId LEFT JOIN comp_players cp ON cp.id = pa.playerId LEFT JOIN players p ON p.id "
+                "= "
                 "pa.playerId WHERE pa.relayId = ? ORDER BY pa.totalDecimalScore DESC, innerTens DESC")
                 .arg(QLatin1String(kInnerTensOfAssignment), QLatin1String(kEffectiveEventType)),
             { relayId });
@@ -475,12 +497,16 @@ QList<Json> CompetitionRepository::eventResultsIn(Database& db, const QString& e
     return orNeutral(QStringLiteral("[CompetitionRepo] Error loading event results: "), QList<Json>(), [&] {
         QList<Json> rows = db.rawQuery(
             QStringLiteral(
-                "SELECT pa.id AS assignmentId, pa.playerId, pa.totalScore, pa.totalDecimalScore, %1 AS innerTens, "
+                "SELECT pa.id AS assignmentId, pa.playerId, pa.totalScore, pa.totalDecimalScore, %1 AS "
+                "innerTens, "
                 "pa.shotsFired, pa.status, pa.bibNumber, COALESCE(cp.name, p.name) AS name, "
                 "COALESCE(cp.club, p.club) AS club, COALESCE(cp.state, p.state) AS state, "
-                "COALESCE(cp.dob, p.dob) AS dob, COALESCE(cp.district, p.district) AS district, r.relayNumber "
-                "FROM player_assignments pa JOIN relays r ON r.id = pa.relayId JOIN relay_groups rg ON rg.id = "
-                "r.relayGroupId JOIN comp_registrations cr ON cr.playerId = pa.playerId AND cr.compEventId = ? "
+                "COALESCE(cp.dob, p.dob) AS dob, COALESCE(cp.district, p.district) AS district, "
+                "r.relayNumber "
+                "FROM player_assignments pa JOIN relays r ON r.id = pa.relayId JOIN relay_groups rg ON rg.id "
+                "= "
+                "r.relayGroupId JOIN comp_registrations cr ON cr.playerId = pa.playerId AND cr.compEventId = "
+                "? "
                 "LEFT JOIN comp_players cp ON cp.id = pa.playerId LEFT JOIN players p ON p.id = pa.playerId "
                 "WHERE pa.status != 'dns' AND %2 = ? ORDER BY pa.totalDecimalScore DESC, innerTens DESC")
                 .arg(QLatin1String(kInnerTensOfAssignment), QLatin1String(kEffectiveEventType)),
@@ -508,15 +534,17 @@ QCoro::Task<QList<Json>> CompetitionRepository::getMatchResults(QString eventId)
         co_return {};
     }
     co_return orNeutral(prefix, QList<Json>(), [&] {
-        const QString order
-            = event->ruleSet == RuleSet::nr ? QStringLiteral("pa.totalScore") : QStringLiteral("pa.totalDecimalScore");
+        const QString order = event->ruleSet == RuleSet::nr ? QStringLiteral("pa.totalScore")
+                                                            : QStringLiteral("pa.totalDecimalScore");
         return db->rawQuery(
             QStringLiteral(
-                "SELECT pa.id AS assignmentId, pa.playerId, pa.totalScore, pa.totalDecimalScore, %1 AS innerTens, "
+                "SELECT pa.id AS assignmentId, pa.playerId, pa.totalScore, pa.totalDecimalScore, %1 AS "
+                "innerTens, "
                 "pa.shotsFired, pa.status, pa.bibNumber, cp.name, cp.club, cp.district, cp.state, cp.dob, "
                 "cp.bibNumber AS playerBib, r.relayNumber FROM player_assignments pa JOIN relays r ON r.id = "
                 "pa.relayId JOIN relay_groups rg ON rg.id = r.relayGroupId JOIN comp_players cp ON cp.id = "
-                "pa.playerId JOIN comp_registrations cr ON cr.playerId = pa.playerId WHERE rg.competitionId = ? AND "
+                "pa.playerId JOIN comp_registrations cr ON cr.playerId = pa.playerId WHERE rg.competitionId "
+                "= ? AND "
                 "cr.compEventId = ? AND %2 = ? AND pa.status != 'dns' ORDER BY %3 DESC, innerTens DESC")
                 .arg(QLatin1String(kInnerTensOfAssignment), QLatin1String(kEffectiveEventType), order),
             { event->competitionId, eventId, training::valueName(event->eventType) });
@@ -538,13 +566,17 @@ QCoro::Task<QList<Json>> CompetitionRepository::getEventRoster(QString eventId)
         // The latest assignment of the event's type per entrant, found once through the index on the player.
         return db->rawQuery(
             QStringLiteral(
-                "WITH chosen AS (SELECT pa.playerId, MAX(pa.id) AS id FROM player_assignments pa JOIN relays r ON "
+                "WITH chosen AS (SELECT pa.playerId, MAX(pa.id) AS id FROM player_assignments pa JOIN relays "
+                "r ON "
                 "r.id = pa.relayId JOIN relay_groups rg ON rg.id = r.relayGroupId WHERE %1 = ? GROUP BY "
                 "pa.playerId) "
-                "SELECT cp.id AS playerId, cp.bibNumber, cp.name, cp.club, cp.district, cp.state, cp.dob, pa.id AS "
+                "SELECT cp.id AS playerId, cp.bibNumber, cp.name, cp.club, cp.district, cp.state, cp.dob, "
+                "pa.id AS "
                 "assignmentId, pa.totalScore, pa.totalDecimalScore, pa.shotsFired, pa.status, pa.laneNumber, "
-                "CASE WHEN pa.id IS NULL THEN 0 ELSE %2 END AS innerTens, r.relayNumber FROM comp_registrations cr "
-                "JOIN comp_players cp ON cp.id = cr.playerId LEFT JOIN chosen ON chosen.playerId = cp.id LEFT JOIN "
+                "CASE WHEN pa.id IS NULL THEN 0 ELSE %2 END AS innerTens, r.relayNumber FROM "
+                "comp_registrations cr "
+                "JOIN comp_players cp ON cp.id = cr.playerId LEFT JOIN chosen ON chosen.playerId = cp.id "
+                "LEFT JOIN "
                 "player_assignments pa ON pa.id = chosen.id LEFT JOIN relays r ON r.id = pa.relayId WHERE "
                 "cr.compEventId = ? ORDER BY cp.name ASC")
                 .arg(QLatin1String(kEffectiveEventType), QLatin1String(kInnerTensOfAssignment)),
@@ -556,66 +588,73 @@ QCoro::Task<QList<Json>> CompetitionRepository::getEventRoster(QString eventId)
 
 QList<CompPlayer> CompetitionRepository::filteredPlayersIn(Database& db, const FilterArgs& filter)
 {
-    return orNeutral(QStringLiteral("[CompetitionRepo] Error getting filtered players: "), QList<CompPlayer>(), [&] {
-        QStringList conditions { QStringLiteral("ce.competitionId = ?") };
-        QList<Json> args { filter.competitionId };
-        if (const auto ruleSet = restrictingFilter(filter.ruleSet)) {
-            conditions.append(QStringLiteral("ce.ruleSet = ?"));
-            args.append(*ruleSet);
-        }
-        if (const auto gender = restrictingFilter(filter.gender)) {
-            conditions.append(QStringLiteral("ce.gender = ?"));
-            args.append(*gender);
-        }
-        if (filter.weapon == QStringLiteral("Pistol")) {
-            conditions.append(QStringLiteral("ce.eventType IN ('airPistol10m','sportsPistol25m','standardPistol25m',"
-                                             "'centreFire25m','rapidFire25m','freePistol50m')"));
-        } else if (filter.weapon == QStringLiteral("Rifle")) {
-            conditions.append(QStringLiteral("ce.eventType IN ('airRifle10m','rifleProne50m','rifle3P50m')"));
-        }
-        QStringList terms;
-        if (filter.includePara) {
-            terms.append(QStringLiteral("cp.isPara = 1"));
-        }
-        if (filter.includeDeaf) {
-            terms.append(QStringLiteral("cp.isDeaf = 1"));
-        }
-        const QString category = terms.isEmpty()
-            ? QString()
-            : QStringLiteral(" AND (") + terms.join(QStringLiteral(" OR "))
-                + QStringLiteral(" OR (cp.isPara = 0 AND cp.isDeaf = 0))");
-        return recordsOf<CompPlayer>(
-            db.rawQuery(QStringLiteral("SELECT DISTINCT cp.* FROM comp_players cp JOIN comp_registrations cr ON "
-                                       "cr.playerId = cp.id JOIN comp_events ce ON ce.id = cr.compEventId WHERE ")
-                    + conditions.join(QStringLiteral(" AND ")) + category
-                    + QStringLiteral(" ORDER BY cp.bibNumber ASC"),
-                args),
-            compPlayerFromMap);
-    });
+    return orNeutral(
+        QStringLiteral("[CompetitionRepo] Error getting filtered players: "), QList<CompPlayer>(), [&] {
+            QStringList conditions { QStringLiteral("ce.competitionId = ?") };
+            QList<Json> args { filter.competitionId };
+            if (const auto ruleSet = restrictingFilter(filter.ruleSet)) {
+                conditions.append(QStringLiteral("ce.ruleSet = ?"));
+                args.append(*ruleSet);
+            }
+            if (const auto gender = restrictingFilter(filter.gender)) {
+                conditions.append(QStringLiteral("ce.gender = ?"));
+                args.append(*gender);
+            }
+            if (filter.weapon == QStringLiteral("Pistol")) {
+                conditions.append(
+                    QStringLiteral("ce.eventType IN ('airPistol10m','sportsPistol25m','standardPistol25m',"
+                                   "'centreFire25m','rapidFire25m','freePistol50m')"));
+            } else if (filter.weapon == QStringLiteral("Rifle")) {
+                conditions.append(
+                    QStringLiteral("ce.eventType IN ('airRifle10m','rifleProne50m','rifle3P50m')"));
+            }
+            QStringList terms;
+            if (filter.includePara) {
+                terms.append(QStringLiteral("cp.isPara = 1"));
+            }
+            if (filter.includeDeaf) {
+                terms.append(QStringLiteral("cp.isDeaf = 1"));
+            }
+            const QString category = terms.isEmpty()
+                ? QString()
+                : QStringLiteral(" AND (") + terms.join(QStringLiteral(" OR "))
+                    + QStringLiteral(" OR (cp.isPara = 0 AND cp.isDeaf = 0))");
+            return recordsOf<CompPlayer>(
+                db.rawQuery(
+                    QStringLiteral("SELECT DISTINCT cp.* FROM comp_players cp JOIN comp_registrations cr ON "
+                                   "cr.playerId = cp.id JOIN comp_events ce ON ce.id = cr.compEventId WHERE ")
+                        + conditions.join(QStringLiteral(" AND ")) + category
+                        + QStringLiteral(" ORDER BY cp.bibNumber ASC"),
+                    args),
+                compPlayerFromMap);
+        });
 }
 
 QCoro::Task<QList<CompPlayer>> CompetitionRepository::getFilteredPlayers(QString competitionId,
-    std::optional<QString> genderFilter, bool includeDeaf, bool includePara, std::optional<QString> ruleSetFilter,
-    std::optional<QString> weaponFilter)
+    std::optional<QString> genderFilter, bool includeDeaf, bool includePara,
+    std::optional<QString> ruleSetFilter, std::optional<QString> weaponFilter)
 {
-    Database* db = co_await databaseOrNull(QStringLiteral("[CompetitionRepo] Error getting filtered players: "));
+    Database* db
+        = co_await databaseOrNull(QStringLiteral("[CompetitionRepo] Error getting filtered players: "));
     if (db == nullptr) {
         co_return {};
     }
-    co_return filteredPlayersIn(
-        *db, FilterArgs { competitionId, genderFilter, includeDeaf, includePara, ruleSetFilter, weaponFilter });
+    co_return filteredPlayersIn(*db,
+        FilterArgs { competitionId, genderFilter, includeDeaf, includePara, ruleSetFilter, weaponFilter });
 }
 
 std::optional<CompetitionRepository::FilterArgs> CompetitionRepository::groupFilterIn(
     Database& db, const QString& relayGroupId)
 {
-    const QList<Json> rows = db.query(QStringLiteral("relay_groups"), QStringLiteral("id = ?"), { relayGroupId }, {}, 1);
+    const QList<Json> rows
+        = db.query(QStringLiteral("relay_groups"), QStringLiteral("id = ?"), { relayGroupId }, {}, 1);
     if (rows.isEmpty()) {
         return std::nullopt;
     }
     const RelayGroup group = relayGroupFromMap(rows.first());
     return FilterArgs { group.competitionId, restrictingFilter(group.filterGender), group.filterIncludeDeaf,
-        group.filterIncludePara, restrictingFilter(group.filterRuleSet), restrictingFilter(group.filterWeapon) };
+        group.filterIncludePara, restrictingFilter(group.filterRuleSet),
+        restrictingFilter(group.filterWeapon) };
 }
 
 QCoro::Task<QList<CompPlayer>> CompetitionRepository::getUnassignedPlayers(QString relayGroupId)
@@ -633,8 +672,9 @@ QCoro::Task<QList<CompPlayer>> CompetitionRepository::getUnassignedPlayers(QStri
         const QList<CompPlayer> filtered = filteredPlayersIn(*db, *filter);
         QSet<QString> assigned;
         for (const Json& row : db->rawQuery(
-                 QStringLiteral("SELECT DISTINCT pa.playerId FROM player_assignments pa JOIN relays r ON r.id = "
-                                "pa.relayId JOIN relay_groups rg ON rg.id = r.relayGroupId WHERE rg.competitionId = ?"),
+                 QStringLiteral(
+                     "SELECT DISTINCT pa.playerId FROM player_assignments pa JOIN relays r ON r.id = "
+                     "pa.relayId JOIN relay_groups rg ON rg.id = r.relayGroupId WHERE rg.competitionId = ?"),
                  { filter->competitionId })) {
             assigned.insert(textOf(row["playerId"]));
         }
@@ -648,7 +688,8 @@ QCoro::Task<QList<CompPlayer>> CompetitionRepository::getUnassignedPlayers(QStri
     });
 }
 
-QCoro::Task<QHash<QString, QSet<RuleSet>>> CompetitionRepository::getRegisteredRuleSetsByPlayer(QString competitionId)
+QCoro::Task<QHash<QString, QSet<RuleSet>>> CompetitionRepository::getRegisteredRuleSetsByPlayer(
+    QString competitionId)
 {
     const QString prefix = QStringLiteral("[CompetitionRepo] Error in getRegisteredRuleSetsByPlayer: ");
     Database* db = co_await databaseOrNull(prefix);
@@ -658,8 +699,9 @@ QCoro::Task<QHash<QString, QSet<RuleSet>>> CompetitionRepository::getRegisteredR
     co_return orNeutral(prefix, QHash<QString, QSet<RuleSet>>(), [&] {
         QHash<QString, QSet<RuleSet>> byPlayer;
         for (const Json& row : db->rawQuery(
-                 QStringLiteral("SELECT DISTINCT cr.playerId, ce.ruleSet FROM comp_registrations cr JOIN comp_events ce "
-                                "ON ce.id = cr.compEventId WHERE cr.competitionId = ?"),
+                 QStringLiteral(
+                     "SELECT DISTINCT cr.playerId, ce.ruleSet FROM comp_registrations cr JOIN comp_events ce "
+                     "ON ce.id = cr.compEventId WHERE cr.competitionId = ?"),
                  { competitionId })) {
             if (const auto ruleSet = training::tryFromValueName<RuleSet>(textOf(row["ruleSet"]))) {
                 byPlayer[textOf(row["playerId"])].insert(*ruleSet);
@@ -669,15 +711,17 @@ QCoro::Task<QHash<QString, QSet<RuleSet>>> CompetitionRepository::getRegisteredR
     });
 }
 
-QHash<QString, QList<EventType>> CompetitionRepository::registeredEventTypesIn(Database& db, const QString& competitionId)
+QHash<QString, QList<EventType>> CompetitionRepository::registeredEventTypesIn(
+    Database& db, const QString& competitionId)
 {
     return orNeutral(QStringLiteral("[CompetitionRepo] Error in getRegisteredEventTypesByPlayer: "),
         QHash<QString, QList<EventType>>(), [&] {
             QHash<QString, QList<EventType>> byPlayer;
-            for (const Json& row : db.rawQuery(
-                     QStringLiteral("SELECT DISTINCT cr.playerId, ce.eventType FROM comp_registrations cr JOIN "
-                                    "comp_events ce ON ce.id = cr.compEventId WHERE cr.competitionId = ?"),
-                     { competitionId })) {
+            for (const Json& row :
+                db.rawQuery(QStringLiteral(
+                                "SELECT DISTINCT cr.playerId, ce.eventType FROM comp_registrations cr JOIN "
+                                "comp_events ce ON ce.id = cr.compEventId WHERE cr.competitionId = ?"),
+                    { competitionId })) {
                 if (const auto type = training::tryFromValueName<EventType>(textOf(row["eventType"]))) {
                     byPlayer[textOf(row["playerId"])].append(*type);
                 }
@@ -689,21 +733,23 @@ QHash<QString, QList<EventType>> CompetitionRepository::registeredEventTypesIn(D
 QCoro::Task<QHash<QString, QList<EventType>>> CompetitionRepository::getRegisteredEventTypesByPlayer(
     QString competitionId)
 {
-    Database* db
-        = co_await databaseOrNull(QStringLiteral("[CompetitionRepo] Error in getRegisteredEventTypesByPlayer: "));
+    Database* db = co_await databaseOrNull(
+        QStringLiteral("[CompetitionRepo] Error in getRegisteredEventTypesByPlayer: "));
     co_return db ? registeredEventTypesIn(*db, competitionId) : QHash<QString, QList<EventType>>();
 }
 
-QHash<QString, QList<EventType>> CompetitionRepository::availableEventTypesIn(Database& db, const QString& competitionId)
+QHash<QString, QList<EventType>> CompetitionRepository::availableEventTypesIn(
+    Database& db, const QString& competitionId)
 {
     const QHash<QString, QList<EventType>> registered = registeredEventTypesIn(db, competitionId);
     return orNeutral(QStringLiteral("[CompetitionRepo] Error getAvailableEventTypesByPlayer: "),
         QHash<QString, QList<EventType>>(), [&] {
             QHash<QString, QSet<QString>> started;
             for (const Json& row : db.rawQuery(
-                     QStringLiteral("SELECT pa.playerId, %1 AS eventType, pa.status FROM player_assignments pa JOIN "
-                                    "relays r ON r.id = pa.relayId JOIN relay_groups rg ON rg.id = r.relayGroupId "
-                                    "WHERE rg.competitionId = ?")
+                     QStringLiteral(
+                         "SELECT pa.playerId, %1 AS eventType, pa.status FROM player_assignments pa JOIN "
+                         "relays r ON r.id = pa.relayId JOIN relay_groups rg ON rg.id = r.relayGroupId "
+                         "WHERE rg.competitionId = ?")
                          .arg(QLatin1String(kEffectiveEventType)),
                      { competitionId })) {
                 if (isStartedStatus(textOf(row["status"]))) {
@@ -729,7 +775,8 @@ QHash<QString, QList<EventType>> CompetitionRepository::availableEventTypesIn(Da
 QCoro::Task<QHash<QString, QList<EventType>>> CompetitionRepository::getAvailableEventTypesByPlayer(
     QString competitionId)
 {
-    Database* db = co_await databaseOrNull(QStringLiteral("[CompetitionRepo] Error getAvailableEventTypesByPlayer: "));
+    Database* db
+        = co_await databaseOrNull(QStringLiteral("[CompetitionRepo] Error getAvailableEventTypesByPlayer: "));
     co_return db ? availableEventTypesIn(*db, competitionId) : QHash<QString, QList<EventType>>();
 }
 
@@ -747,9 +794,10 @@ QHash<QString, PendingLane> earliestPendingLanes(Database& db, const QString& co
 {
     QHash<QString, PendingLane> earliest;
     for (const Json& row : db.rawQuery(
-             QStringLiteral("SELECT pa.playerId, pa.relayId, r.relayNumber, pa.laneNumber FROM player_assignments pa "
-                            "JOIN relays r ON r.id = pa.relayId JOIN relay_groups rg ON rg.id = r.relayGroupId WHERE "
-                            "rg.competitionId = ? AND r.status = 'pending' ORDER BY r.relayNumber ASC"),
+             QStringLiteral(
+                 "SELECT pa.playerId, pa.relayId, r.relayNumber, pa.laneNumber FROM player_assignments pa "
+                 "JOIN relays r ON r.id = pa.relayId JOIN relay_groups rg ON rg.id = r.relayGroupId WHERE "
+                 "rg.competitionId = ? AND r.status = 'pending' ORDER BY r.relayNumber ASC"),
              { competitionId })) {
         const QString player = textOf(row["playerId"]);
         if (!earliest.contains(player)) {
@@ -775,7 +823,8 @@ MovableShooter movableShooter(const CompPlayer& player, const QHash<QString, Pen
 
 } // namespace
 
-QCoro::Task<QList<MovableShooter>> CompetitionRepository::getMovableShootersForCompetition(QString competitionId)
+QCoro::Task<QList<MovableShooter>> CompetitionRepository::getMovableShootersForCompetition(
+    QString competitionId)
 {
     const QString prefix = QStringLiteral("[CompetitionRepo] Error getMovableShootersForCompetition: ");
     Database* db = co_await databaseOrNull(prefix);
@@ -785,9 +834,10 @@ QCoro::Task<QList<MovableShooter>> CompetitionRepository::getMovableShootersForC
     const QHash<QString, QList<EventType>> available = availableEventTypesIn(*db, competitionId);
     co_return orNeutral(prefix, QList<MovableShooter>(), [&] {
         const QList<CompPlayer> entrants = recordsOf<CompPlayer>(
-            db->rawQuery(QStringLiteral("SELECT DISTINCT cp.* FROM comp_players cp JOIN comp_registrations cr ON "
-                                        "cr.playerId = cp.id WHERE cr.competitionId = ? ORDER BY cp.bibNumber ASC, "
-                                        "cp.name ASC"),
+            db->rawQuery(
+                QStringLiteral("SELECT DISTINCT cp.* FROM comp_players cp JOIN comp_registrations cr ON "
+                               "cr.playerId = cp.id WHERE cr.competitionId = ? ORDER BY cp.bibNumber ASC, "
+                               "cp.name ASC"),
                 { competitionId }),
             compPlayerFromMap);
         const QHash<QString, PendingLane> pending = earliestPendingLanes(*db, competitionId);
@@ -816,9 +866,10 @@ QCoro::Task<QList<MovableShooter>> CompetitionRepository::getMovableShootersForR
         const QList<CompPlayer> filtered = filteredPlayersIn(*db, *filter);
         QSet<QString> started;
         for (const Json& row : db->rawQuery(
-                 QStringLiteral("SELECT DISTINCT pa.playerId FROM player_assignments pa JOIN relays r ON r.id = "
-                                "pa.relayId JOIN relay_groups rg ON rg.id = r.relayGroupId WHERE rg.competitionId = ? "
-                                "AND pa.status IN ('shooting', 'completed', 'dnf')"),
+                 QStringLiteral(
+                     "SELECT DISTINCT pa.playerId FROM player_assignments pa JOIN relays r ON r.id = "
+                     "pa.relayId JOIN relay_groups rg ON rg.id = r.relayGroupId WHERE rg.competitionId = ? "
+                     "AND pa.status IN ('shooting', 'completed', 'dnf')"),
                  { filter->competitionId })) {
             started.insert(textOf(row["playerId"]));
         }
@@ -844,12 +895,15 @@ QCoro::Task<QList<Json>> CompetitionRepository::getAllRelaysForCompetition(QStri
     }
     co_return orNeutral(prefix, QList<Json>(), [&] {
         return db->rawQuery(
-            QStringLiteral(
-                "SELECT r.id, r.relayNumber, r.status, r.targetCount, r.startedAt, r.completedAt, r.isLocked, "
-                "r.relayGroupId, rg.isCombined, (SELECT COUNT(*) FROM player_assignments pa WHERE pa.relayId = r.id) "
-                "AS laneCount, (SELECT GROUP_CONCAT(t, ',') FROM (SELECT DISTINCT %1 AS t FROM player_assignments pa "
-                "WHERE pa.relayId = r.id)) AS weapons FROM relays r JOIN relay_groups rg ON rg.id = r.relayGroupId "
-                "WHERE rg.competitionId = ? ORDER BY rg.isCombined DESC, r.relayNumber ASC")
+            QStringLiteral("SELECT r.id, r.relayNumber, r.status, r.targetCount, r.startedAt, r.completedAt, "
+                           "r.isLocked, "
+                           "r.relayGroupId, rg.isCombined, (SELECT COUNT(*) FROM player_assignments pa WHERE "
+                           "pa.relayId = r.id) "
+                           "AS laneCount, (SELECT GROUP_CONCAT(t, ',') FROM (SELECT DISTINCT %1 AS t FROM "
+                           "player_assignments pa "
+                           "WHERE pa.relayId = r.id)) AS weapons FROM relays r JOIN relay_groups rg ON rg.id "
+                           "= r.relayGroupId "
+                           "WHERE rg.competitionId = ? ORDER BY rg.isCombined DESC, r.relayNumber ASC")
                 .arg(QLatin1String(kEffectiveEventType)),
             { competitionId });
     });

@@ -112,13 +112,15 @@ public:
     QCoro::Task<QList<Json>> getEventRoster(QString eventId);
 
     // Null filters and "both" do not restrict.
-    QCoro::Task<QList<CompPlayer>> getFilteredPlayers(QString competitionId, std::optional<QString> genderFilter,
-        bool includeDeaf, bool includePara, std::optional<QString> ruleSetFilter,
-        std::optional<QString> weaponFilter);
+    QCoro::Task<QList<CompPlayer>> getFilteredPlayers(QString competitionId,
+        std::optional<QString> genderFilter, bool includeDeaf, bool includePara,
+        std::optional<QString> ruleSetFilter, std::optional<QString> weaponFilter);
     QCoro::Task<QList<CompPlayer>> getUnassignedPlayers(QString relayGroupId);
     QCoro::Task<QHash<QString, QSet<RuleSet>>> getRegisteredRuleSetsByPlayer(QString competitionId);
-    QCoro::Task<QHash<QString, QList<training::EventType>>> getRegisteredEventTypesByPlayer(QString competitionId);
-    QCoro::Task<QHash<QString, QList<training::EventType>>> getAvailableEventTypesByPlayer(QString competitionId);
+    QCoro::Task<QHash<QString, QList<training::EventType>>> getRegisteredEventTypesByPlayer(
+        QString competitionId);
+    QCoro::Task<QHash<QString, QList<training::EventType>>> getAvailableEventTypesByPlayer(
+        QString competitionId);
     QCoro::Task<QList<MovableShooter>> getMovableShootersForCompetition(QString competitionId);
     QCoro::Task<QList<MovableShooter>> getMovableShootersForRelay(QString relayGroupId);
 
@@ -133,7 +135,8 @@ public:
     QCoro::Task<bool> deleteCompetition(QString competitionId);
     QCoro::Task<bool> insertCompEvent(CompEvent event);
     QCoro::Task<int> bulkInsertCompEvents(QList<CompEvent> events);
-    QCoro::Task<> createSelectedEvents(Competition competition, QList<std::pair<training::EventType, Gender>> pairs);
+    QCoro::Task<> createSelectedEvents(
+        Competition competition, QList<std::pair<training::EventType, Gender>> pairs);
     QCoro::Task<bool> updateCompEvent(CompEvent event);
     QCoro::Task<bool> deleteCompEvent(QString eventId);
     QCoro::Task<std::optional<CompEvent>> ensureCategoryEvent(
@@ -152,7 +155,8 @@ public:
     QCoro::Task<int> cleanupOrphanRegistrations(QString competitionId);
     QCoro::Task<int> smartAutoRegister(QString competitionId);
     QCoro::Task<QStringList> lateRegisterPlayer(QString competitionId, QString playerId,
-        std::optional<QStringList> eventTypeNames = std::nullopt, std::optional<QString> ruleSetName = std::nullopt);
+        std::optional<QStringList> eventTypeNames = std::nullopt,
+        std::optional<QString> ruleSetName = std::nullopt);
     QCoro::Task<QStringList> reRegisterPlayer(QString competitionId, QString playerId);
 
     // Relay groups and relays
@@ -173,8 +177,8 @@ public:
     QCoro::Task<bool> deleteRelay(QString relayId);
     // Throws on a database failure.
     QCoro::Task<> setRelayLocked(QString relayId, bool locked);
-    QCoro::Task<std::optional<RelayGroup>> createFilteredRelayGroup(QString competitionId, QString eventTypeName,
-        std::optional<QString> genderFilter, bool includeDeaf, bool includePara,
+    QCoro::Task<std::optional<RelayGroup>> createFilteredRelayGroup(QString competitionId,
+        QString eventTypeName, std::optional<QString> genderFilter, bool includeDeaf, bool includePara,
         std::optional<QString> ruleSetFilter, std::optional<QString> weaponFilter);
 
     // Assignments
@@ -200,19 +204,25 @@ public:
     bool saveCompShot(storage::Database& db, const CompShot& shot);
     QCoro::Task<bool> insertCompShot(CompShot shot);
     QCoro::Task<bool> voidShot(qint64 assignmentId, int shotNumber, QString reason, QString authorizedBy);
-    QCoro::Task<bool> overrideShot(qint64 assignmentId, int shotNumber, double newScore, double newDecimalScore,
-        double newX, double newY, bool isInnerTen, QString reason, QString authorizedBy);
+    QCoro::Task<bool> overrideShot(qint64 assignmentId, int shotNumber, double newScore,
+        double newDecimalScore, double newX, double newY, bool isInnerTen, QString reason,
+        QString authorizedBy);
     QCoro::Task<QList<Json>> getShotCorrections(qint64 assignmentId);
     QCoro::Task<QList<Json>> getSeriesBreakdown(qint64 assignmentId);
-    QCoro::Task<bool> recordLaneTransfer(qint64 assignmentId, int fromLane, int toLane, int shotsFiredAtTransfer,
-        double scoreAtTransfer, QString reason, std::optional<QString> authorizedBy, qint64 matchTimeRemainingMs);
+    QCoro::Task<bool> recordLaneTransfer(qint64 assignmentId, int fromLane, int toLane,
+        int shotsFiredAtTransfer, double scoreAtTransfer, QString reason, std::optional<QString> authorizedBy,
+        qint64 matchTimeRemainingMs);
     QCoro::Task<QList<Json>> getLaneTransfers(qint64 assignmentId);
 
-    QCoro::Task<QList<FinalsQualifier>> getTopQualifiers(QString competitionId, training::EventType eventType);
+    QCoro::Task<QList<FinalsQualifier>> getTopQualifiers(
+        QString competitionId, training::EventType eventType);
     QCoro::Task<std::optional<CompPlayer>> getCompPlayer(QString playerId);
 
     // Runs between the steps of reRegisterPlayer's transaction (tests inject failures here).
-    void setReRegisterStepHook(std::function<void(const QString& step)> hook) { m_reRegisterHook = std::move(hook); }
+    void setReRegisterStepHook(std::function<void(const QString& step)> hook)
+    {
+        m_reRegisterHook = std::move(hook);
+    }
 
 Q_SIGNALS:
     // getCompetitions loaded a new list.
@@ -232,8 +242,10 @@ private:
     QList<Assignment> assignmentsForRelayIn(storage::Database& db, const QString& relayId);
     QList<Json> eventResultsIn(storage::Database& db, const QString& eventId);
     QList<CompPlayer> filteredPlayersIn(storage::Database& db, const FilterArgs& filter);
-    QHash<QString, QList<training::EventType>> registeredEventTypesIn(storage::Database& db, const QString& competitionId);
-    QHash<QString, QList<training::EventType>> availableEventTypesIn(storage::Database& db, const QString& competitionId);
+    QHash<QString, QList<training::EventType>> registeredEventTypesIn(
+        storage::Database& db, const QString& competitionId);
+    QHash<QString, QList<training::EventType>> availableEventTypesIn(
+        storage::Database& db, const QString& competitionId);
     std::optional<FilterArgs> groupFilterIn(storage::Database& db, const QString& relayGroupId);
     std::optional<CompEvent> ensureCategoryEventIn(storage::Database& db, ParticipantCategory category,
         const QString& competitionId, training::EventType eventType, Gender gender);

@@ -84,8 +84,8 @@ inline void deleteAssignmentChildren(storage::Database& db, qint64 assignmentId)
 // Every assignment of the relay with its shots, corrections and transfers.
 inline void deleteRelayAssignments(storage::Database& db, const QString& relayId)
 {
-    const QList<Json> rows = db.query(QStringLiteral("player_assignments"), QStringLiteral("relayId = ?"), { relayId },
-        {}, -1, { QStringLiteral("id") });
+    const QList<Json> rows = db.query(QStringLiteral("player_assignments"), QStringLiteral("relayId = ?"),
+        { relayId }, {}, -1, { QStringLiteral("id") });
     for (const Json& row : rows) {
         deleteAssignmentChildren(db, intOf(row.value("id", Json())));
     }

@@ -24,16 +24,17 @@ QString relayListText(QList<int> numbers)
 
 RelaysLockedException::RelaysLockedException(QList<int> relayNumbers)
     : RelaysLockedException(relayNumbers,
-          relayListText(relayNumbers)
-              + (relayNumbers.size() == 1 ? QStringLiteral(" is locked. Unlock it before deleting.")
-                                          : QStringLiteral(" are locked. Unlock them before deleting.")))
+        relayListText(relayNumbers)
+            + (relayNumbers.size() == 1 ? QStringLiteral(" is locked. Unlock it before deleting.")
+                                        : QStringLiteral(" are locked. Unlock them before deleting.")))
 {
 }
 
 RelaysLockedException RelaysLockedException::withResults(QList<int> relayNumbers)
 {
     return RelaysLockedException(relayNumbers,
-        relayListText(relayNumbers) + QStringLiteral(" already have results. Delete them from the relay list first."));
+        relayListText(relayNumbers)
+            + QStringLiteral(" already have results. Delete them from the relay list first."));
 }
 
 RelaysLockedException::RelaysLockedException(QList<int> relayNumbers, const QString& text)

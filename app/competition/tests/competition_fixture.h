@@ -33,7 +33,8 @@ struct CompetitionFixture {
 
     Competition competition(const QString& id = QStringLiteral("c1"))
     {
-        Competition c = newCompetition(QStringLiteral("Spring Open"), QDateTime(QDate(2026, 3, 1), QTime(9, 0)));
+        Competition c
+            = newCompetition(QStringLiteral("Spring Open"), QDateTime(QDate(2026, 3, 1), QTime(9, 0)));
         c.id = id;
         db->insert(QStringLiteral("competitions"), competitionToMap(c));
         return c;
@@ -42,12 +43,14 @@ struct CompetitionFixture {
     CompEvent event(const QString& competitionId, training::EventType type, RuleSet ruleSet = RuleSet::issf,
         ParticipantCategory category = ParticipantCategory::open, Gender gender = Gender::men)
     {
-        CompEvent e = newCompEvent(competitionId, type, training::MatchMode::match60, gender, category, ruleSet);
+        CompEvent e
+            = newCompEvent(competitionId, type, training::MatchMode::match60, gender, category, ruleSet);
         db->insert(QStringLiteral("comp_events"), compEventToMap(e));
         return e;
     }
 
-    CompPlayer player(const QString& competitionId, const QString& name, std::optional<int> bib = std::nullopt)
+    CompPlayer player(
+        const QString& competitionId, const QString& name, std::optional<int> bib = std::nullopt)
     {
         CompPlayer p = newCompPlayer(competitionId, name);
         p.bibNumber = bib;
@@ -58,7 +61,8 @@ struct CompetitionFixture {
     void registration(const CompEvent& e, const CompPlayer& p)
     {
         db->insert(QStringLiteral("comp_registrations"),
-            registrationToMap(CompRegistration { std::nullopt, e.competitionId, e.id, p.id, QDateTime::currentDateTime() }));
+            registrationToMap(CompRegistration {
+                std::nullopt, e.competitionId, e.id, p.id, QDateTime::currentDateTime() }));
     }
 
     RelayGroup group(const QString& competitionId, const QString& eventType = QStringLiteral("airRifle10m"))
@@ -68,7 +72,8 @@ struct CompetitionFixture {
         return g;
     }
 
-    Relay relay(const RelayGroup& g, int number, RelayStatus status = RelayStatus::pending, bool locked = false)
+    Relay relay(
+        const RelayGroup& g, int number, RelayStatus status = RelayStatus::pending, bool locked = false)
     {
         Relay r = newRelay(g.id, number);
         r.id += QStringLiteral("_") + QString::number(++relaySerial);
@@ -78,8 +83,8 @@ struct CompetitionFixture {
         return r;
     }
 
-    qint64 assignment(const Relay& r, const CompPlayer& p, int lane, AssignmentStatus status = AssignmentStatus::shooting,
-        double total = 0.0, double decimal = 0.0)
+    qint64 assignment(const Relay& r, const CompPlayer& p, int lane,
+        AssignmentStatus status = AssignmentStatus::shooting, double total = 0.0, double decimal = 0.0)
     {
         Assignment a;
         a.relayId = r.id;
@@ -103,7 +108,10 @@ struct CompetitionFixture {
         return s;
     }
 
-    qint64 count(const QString& table) { return db->queryValue(QStringLiteral("SELECT COUNT(*) FROM ") + table).get<qint64>(); }
+    qint64 count(const QString& table)
+    {
+        return db->queryValue(QStringLiteral("SELECT COUNT(*) FROM ") + table).get<qint64>();
+    }
 
     std::unique_ptr<tarvex::test::TestHome> home;
     std::unique_ptr<storage::DatabaseHelper> helper;

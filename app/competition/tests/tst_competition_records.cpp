@@ -17,9 +17,10 @@ namespace
 
 Json eventRow()
 {
-    return Json { { "id", "e1" }, { "competitionId", "c1" }, { "eventType", "airRifle10m" }, { "matchType", "match40" },
-        { "gender", "women" }, { "participantCategory", "junior" }, { "ruleSet", "nr" }, { "matchNumber", "3" },
-        { "finalsEnabled", 1 }, { "status", "active" }, { "createdAt", "2026-03-01T09:30:00.000" } };
+    return Json { { "id", "e1" }, { "competitionId", "c1" }, { "eventType", "airRifle10m" },
+        { "matchType", "match40" }, { "gender", "women" }, { "participantCategory", "junior" },
+        { "ruleSet", "nr" }, { "matchNumber", "3" }, { "finalsEnabled", 1 }, { "status", "active" },
+        { "createdAt", "2026-03-01T09:30:00.000" } };
 }
 
 Json competitionRow()
@@ -30,9 +31,8 @@ Json competitionRow()
 
 CompEvent juniorWomen()
 {
-    CompEvent event = newCompEvent(
-        QStringLiteral("c1"), EventType::airRifle10m, MatchMode::match60, Gender::women, ParticipantCategory::junior,
-        RuleSet::nr);
+    CompEvent event = newCompEvent(QStringLiteral("c1"), EventType::airRifle10m, MatchMode::match60,
+        Gender::women, ParticipantCategory::junior, RuleSet::nr);
     event.matchNumber = QStringLiteral("3");
     return event;
 }
@@ -49,14 +49,30 @@ private Q_SLOTS:
         QTest::addColumn<QString>("key");
         QTest::addColumn<QString>("valueJson");
         QTest::addColumn<QString>("read");
-        QTest::newRow("finals flag as JSON true") << "finalsEnabled" << "true" << "false";
-        QTest::newRow("finals flag as 1") << "finalsEnabled" << "1" << "true";
-        QTest::newRow("finals flag as 1.0") << "finalsEnabled" << "1.0" << "true";
-        QTest::newRow("finals flag as text") << "finalsEnabled" << "\"1\"" << "false";
-        QTest::newRow("rule set in capitals") << "ruleSet" << "\"NR\"" << "issf";
-        QTest::newRow("match type with its prefix") << "matchType" << "\"MatchMode.match40\"" << "match60";
-        QTest::newRow("bare match type") << "matchType" << "\"match40\"" << "match40";
-        QTest::newRow("unknown event type") << "eventType" << "\"10m Air Rifle\"" << "airPistol10m";
+        QTest::newRow("finals flag as JSON true") << "finalsEnabled"
+                                                  << "true"
+                                                  << "false";
+        QTest::newRow("finals flag as 1") << "finalsEnabled"
+                                          << "1"
+                                          << "true";
+        QTest::newRow("finals flag as 1.0") << "finalsEnabled"
+                                            << "1.0"
+                                            << "true";
+        QTest::newRow("finals flag as text") << "finalsEnabled"
+                                             << "\"1\""
+                                             << "false";
+        QTest::newRow("rule set in capitals") << "ruleSet"
+                                              << "\"NR\""
+                                              << "issf";
+        QTest::newRow("match type with its prefix") << "matchType"
+                                                    << "\"MatchMode.match40\""
+                                                    << "match60";
+        QTest::newRow("bare match type") << "matchType"
+                                         << "\"match40\""
+                                         << "match40";
+        QTest::newRow("unknown event type") << "eventType"
+                                            << "\"10m Air Rifle\""
+                                            << "airPistol10m";
     }
     void storedFieldsReadByTheirExactRules()
     {
@@ -68,8 +84,8 @@ private Q_SLOTS:
         const CompEvent event = compEventFromMap(row);
         const QString got = key == QLatin1String("finalsEnabled") ? (event.finalsEnabled ? "true" : "false")
             : key == QLatin1String("ruleSet")                     ? tarvex::training::valueName(event.ruleSet)
-            : key == QLatin1String("matchType")                   ? tarvex::training::valueName(event.matchType)
-                                                                  : tarvex::training::valueName(event.eventType);
+            : key == QLatin1String("matchType") ? tarvex::training::valueName(event.matchType)
+                                                : tarvex::training::valueName(event.eventType);
         QCOMPARE(got, read);
     }
 
@@ -145,9 +161,11 @@ private Q_SLOTS:
     {
         const QDateTime start(QDate(2026, 3, 1), QTime(9, 30));
         const Competition competition = newCompetition(QStringLiteral("Open"), start);
-        QCOMPARE(competitionToMap(competition)["startDate"].get<QString>(), QStringLiteral("2026-03-01T09:30:00.000"));
+        QCOMPARE(competitionToMap(competition)["startDate"].get<QString>(),
+            QStringLiteral("2026-03-01T09:30:00.000"));
         QCOMPARE(parseCompDate(QStringLiteral("2026-03-01 09:30:00")), std::optional(start));
-        QCOMPARE(parseCompDate(QStringLiteral("2026-03-01")), std::optional(QDateTime(QDate(2026, 3, 1), QTime(0, 0))));
+        QCOMPARE(parseCompDate(QStringLiteral("2026-03-01")),
+            std::optional(QDateTime(QDate(2026, 3, 1), QTime(0, 0))));
         QVERIFY(!parseCompDate(QStringLiteral("yesterday")));
         Json row { { "id", "p1" }, { "competitionId", "c1" }, { "name", "Ana" }, { "dob", "not a date" } };
         QVERIFY(!compPlayerFromMap(row).dob);
@@ -186,8 +204,8 @@ private Q_SLOTS:
         QCOMPARE(compEventTitle(event), QStringLiteral("3 - Women's 10m Air Rifle 60 - Junior (NR)"));
         QCOMPARE(compEventShortLabel(event), QStringLiteral("3 AR 10m 60 W Jr NR"));
         QCOMPARE(textForm(event), QStringLiteral("CompEvent(3 AR 10m 60 W Jr NR)"));
-        CompEvent open = newCompEvent(QStringLiteral("c1"), EventType::airPistol10m, MatchMode::practice, Gender::men,
-            ParticipantCategory::open, RuleSet::issf);
+        CompEvent open = newCompEvent(QStringLiteral("c1"), EventType::airPistol10m, MatchMode::practice,
+            Gender::men, ParticipantCategory::open, RuleSet::issf);
         QCOMPARE(compEventTitle(open), QStringLiteral("Men's 10m Air Pistol 999 (ISSF)"));
         QCOMPARE(compEventShortLabel(open), QStringLiteral("AP 10m 999 M Sr ISSF"));
 
@@ -197,7 +215,8 @@ private Q_SLOTS:
         group.filterRuleSet = QStringLiteral("issf");
         group.filterGender = QStringLiteral("men");
         group.filterIncludePara = true;
-        QCOMPARE(relayGroupDisplayName(group), QStringLiteral("AR 10m · Air Rifle - ISSF - Men - Para Relays"));
+        QCOMPARE(
+            relayGroupDisplayName(group), QStringLiteral("AR 10m · Air Rifle - ISSF - Men - Para Relays"));
         group.filterWeapon = QStringLiteral("rifle");
         group.eventType = QStringLiteral("laser");
         QVERIFY(relayGroupDisplayName(group).startsWith(QStringLiteral("AR 10m · Air Pistol")));
@@ -249,7 +268,8 @@ private Q_SLOTS:
     {
         QFETCH(QDateTime, end);
         QFETCH(int, count);
-        Competition competition = newCompetition(QStringLiteral("Open"), QDateTime(QDate(2026, 3, 1), QTime(9, 0)));
+        Competition competition
+            = newCompetition(QStringLiteral("Open"), QDateTime(QDate(2026, 3, 1), QTime(9, 0)));
         if (end.isValid()) {
             competition.endDate = end;
         }

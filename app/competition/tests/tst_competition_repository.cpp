@@ -132,7 +132,8 @@ private Q_SLOTS:
         QVERIFY(roster[1]["laneNumber"].is_null());
         QVERIFY(roster[1]["relayNumber"].is_null());
         QCOMPARE(roster[1]["innerTens"].get<int>(), 0);
-        QCOMPARE(namesOf(await(f.repo->getCompPlayers(QStringLiteral("c1")))), (QStringList { "Zed", "adam" }));
+        QCOMPARE(
+            namesOf(await(f.repo->getCompPlayers(QStringLiteral("c1")))), (QStringList { "Zed", "adam" }));
     }
 
     void includeParaAdmitsParaAndNeitherButNotDeafOnly()
@@ -153,8 +154,8 @@ private Q_SLOTS:
             f.registration(event, p);
         }
         const auto filtered = [&](bool includeDeaf, bool includePara, std::optional<QString> weapon) {
-            return namesOf(await(f.repo->getFilteredPlayers(
-                QStringLiteral("c1"), QStringLiteral("both"), includeDeaf, includePara, std::nullopt, weapon)));
+            return namesOf(await(f.repo->getFilteredPlayers(QStringLiteral("c1"), QStringLiteral("both"),
+                includeDeaf, includePara, std::nullopt, weapon)));
         };
         QCOMPARE(filtered(false, true, std::nullopt), (QStringList { "Para", "Neither" }));
         QCOMPARE(filtered(false, false, std::nullopt), (QStringList { "Para", "Deaf", "Neither" }));
@@ -181,7 +182,8 @@ private Q_SLOTS:
         f.assignment(f.relay(groupB, 2), ben, 5, AssignmentStatus::assigned);
         QCOMPARE(await(f.repo->getUnassignedPlayers(groupB.id)).size(), 0);
 
-        const QList<MovableShooter> wide = await(f.repo->getMovableShootersForCompetition(QStringLiteral("c1")));
+        const QList<MovableShooter> wide
+            = await(f.repo->getMovableShootersForCompetition(QStringLiteral("c1")));
         QCOMPARE(wide.size(), 2);
         QCOMPARE(wide[0].player.name, QStringLiteral("Ana"));
         QVERIFY(!wide[0].relayNumber);
@@ -215,11 +217,13 @@ private Q_SLOTS:
             await(f.repo->deleteCompetition(QStringLiteral("c1")));
             QFAIL("the delete went through");
         } catch (const RelaysLockedException& e) {
-            QCOMPARE(e.message(), QStringLiteral("Relay 2, Relay 5 are locked. Unlock them before deleting."));
+            QCOMPARE(
+                e.message(), QStringLiteral("Relay 2, Relay 5 are locked. Unlock them before deleting."));
         }
         QCOMPARE(f.count(QStringLiteral("relays")), 3);
         QCOMPARE(f.count(QStringLiteral("competitions")), 1);
-        QCOMPARE(RelaysLockedException({ 3 }).message(), QStringLiteral("Relay 3 is locked. Unlock it before deleting."));
+        QCOMPARE(RelaysLockedException({ 3 }).message(),
+            QStringLiteral("Relay 3 is locked. Unlock it before deleting."));
     }
 
     void deletingACompetitionLeavesNoChildRow()
@@ -233,10 +237,11 @@ private Q_SLOTS:
         const qint64 id = f.assignment(f.relay(f.group(QStringLiteral("c1")), 1), ana, 1);
         QVERIFY(await(f.repo->saveCompShot(f.shot(id, 1, 10.4))));
         QVERIFY(await(f.repo->voidShot(id, 1, QStringLiteral("cross fire"), QStringLiteral("RO"))));
-        QVERIFY(await(f.repo->recordLaneTransfer(id, 1, 4, 1, 10.0, QStringLiteral("jam"), std::nullopt, 60000)));
+        QVERIFY(
+            await(f.repo->recordLaneTransfer(id, 1, 4, 1, 10.0, QStringLiteral("jam"), std::nullopt, 60000)));
         QVERIFY(await(f.repo->deleteCompetition(QStringLiteral("c1"))));
-        for (const char* table : { "comp_events", "comp_players", "comp_registrations", "relay_groups", "relays",
-                 "player_assignments", "comp_shots", "shot_corrections", "lane_transfers" }) {
+        for (const char* table : { "comp_events", "comp_players", "comp_registrations", "relay_groups",
+                 "relays", "player_assignments", "comp_shots", "shot_corrections", "lane_transfers" }) {
             QCOMPARE(f.count(QString::fromLatin1(table)), 0);
         }
         QCOMPARE(f.count(QStringLiteral("competitions")), 1);
@@ -248,8 +253,8 @@ private Q_SLOTS:
         CompetitionFixture f;
         f.competition();
         const CompEvent open = f.event(QStringLiteral("c1"), EventType::airRifle10m);
-        const CompEvent junior
-            = f.event(QStringLiteral("c1"), EventType::airRifle10m, RuleSet::issf, ParticipantCategory::junior);
+        const CompEvent junior = f.event(
+            QStringLiteral("c1"), EventType::airRifle10m, RuleSet::issf, ParticipantCategory::junior);
         RelayGroup group = newRelayGroup(QStringLiteral("c1"), QStringLiteral("airRifle10m"));
         group.filterGender = QStringLiteral("men");
         group.filterRuleSet = QStringLiteral("issf");
@@ -318,7 +323,8 @@ private Q_SLOTS:
         f.competition();
         const CompPlayer ana = f.player(QStringLiteral("c1"), QStringLiteral("Ana"), 1);
         const qint64 id = f.assignment(f.relay(f.group(QStringLiteral("c1")), 1), ana, 1);
-        for (const auto& [number, score] : { std::pair { 1, 10.4 }, std::pair { 2, 10.6 }, std::pair { 3, 9.1 } }) {
+        for (const auto& [number, score] :
+            { std::pair { 1, 10.4 }, std::pair { 2, 10.6 }, std::pair { 3, 9.1 } }) {
             QVERIFY(await(f.repo->saveCompShot(f.shot(id, number, score))));
         }
         await(f.repo->recalculateAssignmentScores(id));
@@ -348,21 +354,24 @@ private Q_SLOTS:
         const qint64 id = f.assignment(f.relay(f.group(QStringLiteral("c1")), 1), ana, 1);
         QVERIFY(await(f.repo->saveCompShot(f.shot(id, 1, 9.8))));
         QVERIFY(await(f.repo->saveCompShot(f.shot(id, 2, 8.0))));
-        QVERIFY(await(f.repo->overrideShot(id, 1, 10, 10.3, 0.5, 0.5, false, QStringLiteral("mis-scored"),
-            QStringLiteral("RO"))));
+        QVERIFY(await(f.repo->overrideShot(
+            id, 1, 10, 10.3, 0.5, 0.5, false, QStringLiteral("mis-scored"), QStringLiteral("RO"))));
         QCOMPARE(assignmentRow(f, id)["innerTens"].get<int>(), 1);
-        QVERIFY(await(f.repo->overrideShot(id, 1, 10, 10.5, 0.2, 0.1, true, QStringLiteral("again"), QStringLiteral("RO"))));
+        QVERIFY(await(f.repo->overrideShot(
+            id, 1, 10, 10.5, 0.2, 0.1, true, QStringLiteral("again"), QStringLiteral("RO"))));
         const QList<Json> corrections = await(f.repo->getShotCorrections(id));
         QCOMPARE(corrections.size(), 2);
         QCOMPARE(corrections[1]["originalDecimalScore"].get<double>(), 10.3);
         QCOMPARE(corrections[1]["originalX"].get<double>(), 0.5);
         QVERIFY(await(f.repo->voidShot(id, 2, QStringLiteral("cross fire"), QStringLiteral("RO"))));
-        QVERIFY(await(f.repo->overrideShot(id, 2, 10, 10.9, 0, 0, true, QStringLiteral("fix"), QStringLiteral("RO"))));
+        QVERIFY(await(
+            f.repo->overrideShot(id, 2, 10, 10.9, 0, 0, true, QStringLiteral("fix"), QStringLiteral("RO"))));
         const QList<CompShot> shots = await(f.repo->getShotsForAssignment(id));
         QVERIFY(shots[1].isVoided);
         QCOMPARE(shots[1].decimalScore, 10.9);
         QCOMPARE(assignmentRow(f, id)["shotsFired"].get<int>(), 1);
-        QVERIFY(!await(f.repo->overrideShot(id, 5, 10, 10, 0, 0, false, QStringLiteral("x"), QStringLiteral("RO"))));
+        QVERIFY(!await(
+            f.repo->overrideShot(id, 5, 10, 10, 0, 0, false, QStringLiteral("x"), QStringLiteral("RO"))));
     }
 
     void onlyTheLatestActiveRelayStaysActive()
@@ -388,14 +397,16 @@ private Q_SLOTS:
         QVERIFY(active);
         QCOMPARE((*active)["relayId"].get<QString>(), relays[2].id);
         QCOMPARE((*active)["compName"].get<QString>(), QStringLiteral("Spring Open"));
-        QVERIFY(log.contains(QStringLiteral("[CompetitionRepo] WARNING: 3 active relays found, keeping most recent")));
+        QVERIFY(log.contains(
+            QStringLiteral("[CompetitionRepo] WARNING: 3 active relays found, keeping most recent")));
         const QList<Relay> stored = await(f.repo->getRelaysForGroup(group.id));
         QCOMPARE(stored[0].status, RelayStatus::completed);
         QCOMPARE(stored[1].status, RelayStatus::completed);
         QCOMPARE(stored[2].status, RelayStatus::active);
         for (int i = 0; i < 2; ++i) {
             QCOMPARE(assignmentRow(f, shooting[i])["status"].get<QString>(), QStringLiteral("dnf"));
-            QCOMPARE(assignmentRow(f, shooting[i])["endReason"].get<QString>(), QStringLiteral("relay_interrupted"));
+            QCOMPARE(assignmentRow(f, shooting[i])["endReason"].get<QString>(),
+                QStringLiteral("relay_interrupted"));
             QCOMPARE(assignmentRow(f, finished[i])["status"].get<QString>(), QStringLiteral("completed"));
         }
         QCOMPARE(assignmentRow(f, shooting[2])["status"].get<QString>(), QStringLiteral("shooting"));
@@ -424,7 +435,8 @@ private Q_SLOTS:
         f.competition();
         const RelayGroup locked = f.group(QStringLiteral("c1"));
         f.relay(locked, 1, RelayStatus::pending, true);
-        QVERIFY_THROWS_EXCEPTION(RelaysLockedException, await(f.repo->createRelaysForGroup(25, locked.id, 10)));
+        QVERIFY_THROWS_EXCEPTION(
+            RelaysLockedException, await(f.repo->createRelaysForGroup(25, locked.id, 10)));
         QCOMPARE(f.count(QStringLiteral("relays")), 1);
 
         const RelayGroup scored = f.group(QStringLiteral("c1"));
@@ -437,7 +449,8 @@ private Q_SLOTS:
             QFAIL("the rebuild went through");
         } catch (const RelaysLockedException& e) {
             QCOMPARE(e.message(),
-                QStringLiteral("Relay 1, Relay 2 already have results. Delete them from the relay list first."));
+                QStringLiteral(
+                    "Relay 1, Relay 2 already have results. Delete them from the relay list first."));
         }
         QCOMPARE(f.count(QStringLiteral("comp_shots")), 1);
         QCOMPARE(f.count(QStringLiteral("relays")), 3);
@@ -472,7 +485,8 @@ private Q_SLOTS:
     {
         CompetitionFixture f;
         QSignalSpy changed(f.repo.get(), &CompetitionRepository::competitionsChanged);
-        QVERIFY(await(f.repo->insertCompetition(newCompetition(QStringLiteral("Open"), QDateTime::currentDateTime()))));
+        QVERIFY(await(
+            f.repo->insertCompetition(newCompetition(QStringLiteral("Open"), QDateTime::currentDateTime()))));
         QCOMPARE(changed.size(), 1);
         QCOMPARE(await(f.repo->getCompetitions()).size(), 1);
         QCOMPARE(f.repo->competitions().size(), 1);

@@ -53,7 +53,7 @@ struct ControllerParts {
     shell::AppSettingsRepository* settings = nullptr;
     target::ConnectionHealth* health = nullptr;
     target::NetworkScan* scan = nullptr;
-    CompetitionRepository* competition = nullptr;
+    competition::CompetitionRepository* competition = nullptr;
     UsbBackupService* usbBackup = nullptr;
     LivePublishing* livePublishing = nullptr;
     StressTestService* stressTest = nullptr;
@@ -125,7 +125,6 @@ private:
     void afterReconnect(int lane);
 
     // Stand-ins for the seams the parts leave empty; declared first, so they outlive their users.
-    NullCompetitionRepository m_noCompetition;
     InactiveUsbBackup m_noUsbBackup;
     DisabledLivePublishing m_noLivePublishing;
     IdleStressTest m_noStressTest;

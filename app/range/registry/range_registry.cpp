@@ -1,5 +1,6 @@
 #include "range/registry/range_registry.h"
 
+#include "competition/competition_repository.h"
 #include "platform/debug_log.h"
 #include "range/controller/controller_seams.h"
 #include "range/controller/controller_service.h"
@@ -53,8 +54,6 @@ void registerRangeServices(shell::ServiceLocator& locator)
     locator.registerLazySingleton<OpsLog>(
         [&locator] { return std::make_shared<OpsLog>(lookupOrNull<storage::DatabaseHelper>(locator)); });
     debugPrint(QStringLiteral("[ServiceLocator] OpsLog registered"));
-    locator.registerLazySingleton<CompetitionRepository>(
-        [] { return std::make_shared<NullCompetitionRepository>(); });
     locator.registerLazySingleton<UsbBackupService>([] { return std::make_shared<InactiveUsbBackup>(); });
     locator.registerLazySingleton<LivePublishing>([] { return std::make_shared<DisabledLivePublishing>(); });
     locator.registerLazySingleton<StressTestService>([] { return std::make_shared<IdleStressTest>(); });
@@ -63,7 +62,7 @@ void registerRangeServices(shell::ServiceLocator& locator)
         ControllerParts parts;
         auto lanes = locator.lookup<LaneManager>();
         auto opsLog = locator.lookup<OpsLog>();
-        auto competition = locator.lookup<CompetitionRepository>();
+        auto competition = locator.lookup<competition::CompetitionRepository>();
         auto usb = locator.lookup<UsbBackupService>();
         auto live = locator.lookup<LivePublishing>();
         auto stress = locator.lookup<StressTestService>();
