@@ -455,8 +455,7 @@ QCoro::Task<QList<CompRegistration>> CompetitionRepository::getRegistrationsForE
 
 QCoro::Task<int> CompetitionRepository::countRegistrationsForEvent(QString eventId)
 {
-    Database* db
-        = co_await databaseOrNull(QStringLiteral("[CompetitionRepo] Error counting registrations: "));
+    Database* db = co_await databaseOrNull({});
     if (db == nullptr) {
         co_return 0;
     }

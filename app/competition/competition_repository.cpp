@@ -1,7 +1,6 @@
 #include "competition/competition_repository.h"
 
 #include "competition/competition_repository_support.h"
-#include "players/built_in_players.h"
 #include "shell/service_locator.h"
 #include "storage/database_helper.h"
 
@@ -34,20 +33,6 @@ std::optional<QString> restrictingFilter(const std::optional<QString>& filter)
     return filter && *filter != QLatin1String("both") ? filter : std::nullopt;
 }
 
-// A training player's name for a built-in profile that has no row.
-void fillBuiltInNames(QList<Json>& rows)
-{
-    for (Json& row : rows) {
-        const QString id = textOf(row.value("playerId", Json()));
-        if (row.value("name", Json()).is_null() && players::isBuiltInPlayerId(id)) {
-            const auto found = players::builtInAthletes().constFind(id);
-            if (found != players::builtInAthletes().constEnd()) {
-                row["name"] = found->name;
-            }
-        }
-    }
-}
-
 bool isStartedStatus(const QString& status)
 {
     return status == QLatin1String("shooting") || status == QLatin1String("completed")
@@ -74,7 +59,10 @@ QCoro::Task<Database*> CompetitionRepository::databaseOrNull(QString failurePref
         }
         co_return db;
     } catch (const std::exception& e) {
-        repoFailure(failurePrefix, e);
+        // The silent reads pass no prefix.
+        if (!failurePrefix.isEmpty()) {
+            repoFailure(failurePrefix, e);
+        }
         co_return nullptr;
     }
 }
@@ -483,7 +471,6 @@ QCoro::Task<QList<Json>> CompetitionRepository::getScoreboard(QString relayId)
                 "pa.playerId WHERE pa.relayId = ? ORDER BY pa.totalDecimalScore DESC, innerTens DESC")
                 .arg(QLatin1String(kInnerTensOfAssignment), QLatin1String(kEffectiveEventType)),
             { relayId });
-        fillBuiltInNames(rows);
         return rows;
     });
 }
@@ -511,7 +498,6 @@ QList<Json> CompetitionRepository::eventResultsIn(Database& db, const QString& e
                 "WHERE pa.status != 'dns' AND %2 = ? ORDER BY pa.totalDecimalScore DESC, innerTens DESC")
                 .arg(QLatin1String(kInnerTensOfAssignment), QLatin1String(kEffectiveEventType)),
             { eventId, training::valueName(event->eventType) });
-        fillBuiltInNames(rows);
         return rows;
     });
 }
