@@ -8,6 +8,7 @@
 // entrants over 25 relays, 60 shots each; the argument is N, so the time per entrant shows whether a
 // read grows with the square of the entrants.
 #include "bench/bare_connection.h"
+#include "bench/silent_bench_main.h"
 #include "competition/competition_repository.h"
 #include "storage/database_helper.h"
 
@@ -279,12 +280,5 @@ BENCHMARK(BM_BareMatchResults)->Arg(500)->Arg(1000)->Arg(2000)->Unit(benchmark::
 
 int main(int argc, char** argv)
 {
-    QCoreApplication app(argc, argv);
-    ::benchmark::Initialize(&argc, argv);
-    if (::benchmark::ReportUnrecognizedArguments(argc, argv)) {
-        return 1;
-    }
-    ::benchmark::RunSpecifiedBenchmarks();
-    ::benchmark::Shutdown();
-    return 0;
+    return tarvex::bench::runSilentBenchmarks<QCoreApplication>(argc, argv);
 }

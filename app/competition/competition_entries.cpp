@@ -69,94 +69,72 @@ constexpr const char* kEventLockedRelays
 
 QCoro::Task<bool> CompetitionRepository::insertCompetition(Competition competition)
 {
-    const QString prefix = QStringLiteral("[CompetitionRepo] Error inserting competition: ");
-    Database* db = co_await databaseOrNull(prefix);
-    if (db == nullptr) {
-        co_return false;
-    }
-    const bool inserted = orNeutral(prefix, false, [&] {
-        db->insert(QStringLiteral("competitions"), competitionToMap(competition));
-        return true;
-    });
-    if (inserted) {
+    const bool written = co_await guarded(
+        QStringLiteral("[CompetitionRepo] Error inserting competition: "), false, [=](Database& db) {
+            db.insert(QStringLiteral("competitions"), competitionToMap(competition));
+            return true;
+        });
+    if (written) {
         co_await getCompetitions();
     }
-    co_return inserted;
+    co_return written;
 }
 
 QCoro::Task<bool> CompetitionRepository::updateCompetition(Competition competition)
 {
-    const QString prefix = QStringLiteral("[CompetitionRepo] Error updating competition: ");
-    Database* db = co_await databaseOrNull(prefix);
-    if (db == nullptr) {
-        co_return false;
-    }
-    const bool updated = orNeutral(prefix, false, [&] {
-        db->update(QStringLiteral("competitions"), competitionToMap(competition), QStringLiteral("id = ?"),
-            { competition.id });
-        return true;
-    });
-    if (updated) {
+    const bool written = co_await guarded(
+        QStringLiteral("[CompetitionRepo] Error updating competition: "), false, [=](Database& db) {
+            db.update(QStringLiteral("competitions"), competitionToMap(competition), QStringLiteral("id = ?"),
+                { competition.id });
+            return true;
+        });
+    if (written) {
         co_await getCompetitions();
     }
-    co_return updated;
+    co_return written;
 }
 
 QCoro::Task<bool> CompetitionRepository::deleteCompetition(QString competitionId)
 {
-    const QString prefix = QStringLiteral("[CompetitionRepo] Error deleting competition: ");
-    Database* db = co_await databaseOrNull(prefix);
-    if (db == nullptr) {
-        co_return false;
-    }
-    co_return orNeutral(prefix, false, [&] {
-        refuseLocked(*db,
-            QStringLiteral(
-                "SELECT r.relayNumber FROM relays r JOIN relay_groups rg ON rg.id = r.relayGroupId WHERE "
-                "rg.competitionId = ? AND r.isLocked = 1"),
-            { competitionId });
-        db->transaction([&](Database& tx) {
-            for (const Json& group :
-                tx.query(QStringLiteral("relay_groups"), QStringLiteral("competitionId = ?"),
-                    { competitionId }, {}, -1, { QStringLiteral("id") })) {
-                const QString groupId = textOf(group["id"]);
-                for (const Json& relay : tx.query(QStringLiteral("relays"),
-                         QStringLiteral("relayGroupId = ?"), { groupId }, {}, -1, { QStringLiteral("id") })) {
-                    deleteRelayAssignments(tx, textOf(relay["id"]));
+    return guarded(
+        QStringLiteral("[CompetitionRepo] Error deleting competition: "), false, [=](Database& db) {
+            refuseLocked(db,
+                QStringLiteral(
+                    "SELECT r.relayNumber FROM relays r JOIN relay_groups rg ON rg.id = r.relayGroupId WHERE "
+                    "rg.competitionId = ? AND r.isLocked = 1"),
+                { competitionId });
+            db.transaction([&](Database& tx) {
+                for (const Json& group :
+                    tx.query(QStringLiteral("relay_groups"), QStringLiteral("competitionId = ?"),
+                        { competitionId }, {}, -1, { QStringLiteral("id") })) {
+                    const QString groupId = textOf(group["id"]);
+                    deleteGroupRelays(tx, groupId);
                 }
-                tx.remove(QStringLiteral("relays"), QStringLiteral("relayGroupId = ?"), { groupId });
-            }
-            for (const char* table :
-                { "relay_groups", "comp_registrations", "comp_players", "comp_events" }) {
-                tx.remove(QString::fromLatin1(table), QStringLiteral("competitionId = ?"), { competitionId });
-            }
-            tx.remove(QStringLiteral("competitions"), QStringLiteral("id = ?"), { competitionId });
+                for (const char* table :
+                    { "relay_groups", "comp_registrations", "comp_players", "comp_events" }) {
+                    tx.remove(
+                        QString::fromLatin1(table), QStringLiteral("competitionId = ?"), { competitionId });
+                }
+                tx.remove(QStringLiteral("competitions"), QStringLiteral("id = ?"), { competitionId });
+            });
+            return true;
         });
-        return true;
-    });
 }
 
 // --- events ---
 
 QCoro::Task<bool> CompetitionRepository::insertCompEvent(CompEvent event)
 {
-    const QString prefix = QStringLiteral("[CompetitionRepo] Error inserting event: ");
-    Database* db = co_await databaseOrNull(prefix);
-    co_return db&& orNeutral(prefix, false, [&] {
-        db->insert(QStringLiteral("comp_events"), compEventToMap(event));
+    return guarded(QStringLiteral("[CompetitionRepo] Error inserting event: "), false, [=](Database& db) {
+        db.insert(QStringLiteral("comp_events"), compEventToMap(event));
         return true;
     });
 }
 
 QCoro::Task<int> CompetitionRepository::bulkInsertCompEvents(QList<CompEvent> events)
 {
-    const QString prefix = QStringLiteral("[CompetitionRepo] Error bulk inserting events: ");
-    Database* db = co_await databaseOrNull(prefix);
-    if (db == nullptr) {
-        co_return 0;
-    }
-    co_return orNeutral(prefix, 0, [&] {
-        db->transaction([&](Database& tx) {
+    return guarded(QStringLiteral("[CompetitionRepo] Error bulk inserting events: "), 0, [=](Database& db) {
+        db.transaction([&](Database& tx) {
             for (const CompEvent& event : events) {
                 tx.insert(QStringLiteral("comp_events"), compEventToMap(event));
             }
@@ -197,10 +175,8 @@ QCoro::Task<> CompetitionRepository::createSelectedEvents(
 
 QCoro::Task<bool> CompetitionRepository::updateCompEvent(CompEvent event)
 {
-    const QString prefix = QStringLiteral("[CompetitionRepo] Error updating event: ");
-    Database* db = co_await databaseOrNull(prefix);
-    co_return db&& orNeutral(prefix, false, [&] {
-        db->update(
+    return guarded(QStringLiteral("[CompetitionRepo] Error updating event: "), false, [=](Database& db) {
+        db.update(
             QStringLiteral("comp_events"), compEventToMap(event), QStringLiteral("id = ?"), { event.id });
         return true;
     });
@@ -208,22 +184,17 @@ QCoro::Task<bool> CompetitionRepository::updateCompEvent(CompEvent event)
 
 QCoro::Task<bool> CompetitionRepository::deleteCompEvent(QString eventId)
 {
-    const QString prefix = QStringLiteral("[CompetitionRepo] Error deleting event: ");
-    Database* db = co_await databaseOrNull(prefix);
-    if (db == nullptr) {
-        co_return false;
-    }
-    co_return orNeutral(prefix, false, [&] {
+    return guarded(QStringLiteral("[CompetitionRepo] Error deleting event: "), false, [=](Database& db) {
         const QList<Json> rows
-            = db->query(QStringLiteral("comp_events"), QStringLiteral("id = ?"), { eventId }, {}, 1);
+            = db.query(QStringLiteral("comp_events"), QStringLiteral("id = ?"), { eventId }, {}, 1);
         if (rows.isEmpty()) {
             return false;
         }
         const CompEvent event = compEventFromMap(rows.first());
         const QList<Json> scope { event.competitionId, training::valueName(event.eventType),
             training::valueName(event.gender), training::valueName(event.ruleSet) };
-        refuseLocked(*db, QString::fromLatin1(kEventLockedRelays), scope);
-        db->transaction([&](Database& tx) {
+        refuseLocked(db, QString::fromLatin1(kEventLockedRelays), scope);
+        db.transaction([&](Database& tx) {
             // The groups serve every category of this type, gender and rule set: they go with the last one.
             const bool shared
                 = intOf(tx.queryValue(
@@ -238,12 +209,7 @@ QCoro::Task<bool> CompetitionRepository::deleteCompEvent(QString eventId)
                             "competitionId = ? AND eventType = ? AND filterGender = ? AND filterRuleSet = ?"),
                         scope, {}, -1, { QStringLiteral("id") })) {
                     const QString groupId = textOf(group["id"]);
-                    for (const Json& relay :
-                        tx.query(QStringLiteral("relays"), QStringLiteral("relayGroupId = ?"), { groupId },
-                            {}, -1, { QStringLiteral("id") })) {
-                        deleteRelayAssignments(tx, textOf(relay["id"]));
-                    }
-                    tx.remove(QStringLiteral("relays"), QStringLiteral("relayGroupId = ?"), { groupId });
+                    deleteGroupRelays(tx, groupId);
                     tx.remove(QStringLiteral("relay_groups"), QStringLiteral("id = ?"), { groupId });
                 }
             }
@@ -301,110 +267,94 @@ QCoro::Task<std::optional<CompEvent>> CompetitionRepository::ensureCategoryEvent
 QCoro::Task<std::optional<CompEvent>> CompetitionRepository::getEventByMatchNumber(
     QString competitionId, QString matchNumber)
 {
-    const QString prefix = QStringLiteral("[CompetitionRepo] Error getting event by match number: ");
-    Database* db = co_await databaseOrNull(prefix);
-    if (db == nullptr) {
-        co_return std::nullopt;
-    }
-    co_return orNeutral(prefix, std::optional<CompEvent>(), [&]() -> std::optional<CompEvent> {
-        const QList<Json> rows = db->query(QStringLiteral("comp_events"),
-            QStringLiteral("competitionId = ? AND matchNumber = ?"), { competitionId, matchNumber }, {}, 1);
-        return rows.isEmpty() ? std::nullopt : std::optional(compEventFromMap(rows.first()));
-    });
+    return guarded(QStringLiteral("[CompetitionRepo] Error getting event by match number: "),
+        std::optional<CompEvent>(), [=](Database& db) -> std::optional<CompEvent> {
+            return firstRecordOf<CompEvent>(db.query(QStringLiteral("comp_events"),
+                                                QStringLiteral("competitionId = ? AND matchNumber = ?"),
+                                                { competitionId, matchNumber }, {}, 1),
+                compEventFromMap);
+        });
 }
 
 // --- entrants ---
 
 QCoro::Task<bool> CompetitionRepository::insertCompPlayer(CompPlayer player)
 {
-    const QString prefix = QStringLiteral("[CompetitionRepo] Error inserting comp player: ");
-    Database* db = co_await databaseOrNull(prefix);
-    co_return db&& orNeutral(prefix, false, [&] {
-        db->insert(QStringLiteral("comp_players"), compPlayerToMap(player));
-        return true;
-    });
+    return guarded(
+        QStringLiteral("[CompetitionRepo] Error inserting comp player: "), false, [=](Database& db) {
+            db.insert(QStringLiteral("comp_players"), compPlayerToMap(player));
+            return true;
+        });
 }
 
 QCoro::Task<int> CompetitionRepository::bulkInsertCompPlayers(QList<CompPlayer> players)
 {
-    const QString prefix = QStringLiteral("[CompetitionRepo] Error bulk inserting comp players: ");
-    Database* db = co_await databaseOrNull(prefix);
-    if (db == nullptr) {
-        co_return 0;
-    }
-    co_return orNeutral(prefix, 0, [&] {
-        const int count = db->transaction([&](Database& tx) {
-            int inserted = 0;
-            for (const CompPlayer& player : players) {
-                inserted += tx.insert(QStringLiteral("comp_players"), compPlayerToMap(player),
-                                ConflictAction::Ignore)
-                        != 0
-                    ? 1
-                    : 0;
-            }
-            return inserted;
+    return guarded(
+        QStringLiteral("[CompetitionRepo] Error bulk inserting comp players: "), 0, [=](Database& db) {
+            const int count = db.transaction([&](Database& tx) {
+                int inserted = 0;
+                for (const CompPlayer& player : players) {
+                    inserted += tx.insert(QStringLiteral("comp_players"), compPlayerToMap(player),
+                                    ConflictAction::Ignore)
+                            != 0
+                        ? 1
+                        : 0;
+                }
+                return inserted;
+            });
+            repoLine(QStringLiteral("Bulk inserted %1 comp players").arg(count));
+            return count;
         });
-        repoLine(QStringLiteral("Bulk inserted %1 comp players").arg(count));
-        return count;
-    });
 }
 
 QCoro::Task<bool> CompetitionRepository::updateCompPlayer(CompPlayer player)
 {
-    const QString prefix = QStringLiteral("[CompetitionRepo] Error updating comp player: ");
-    Database* db = co_await databaseOrNull(prefix);
-    co_return db&& orNeutral(prefix, false, [&] {
-        db->update(
-            QStringLiteral("comp_players"), compPlayerToMap(player), QStringLiteral("id = ?"), { player.id });
-        return true;
-    });
+    return guarded(
+        QStringLiteral("[CompetitionRepo] Error updating comp player: "), false, [=](Database& db) {
+            db.update(QStringLiteral("comp_players"), compPlayerToMap(player), QStringLiteral("id = ?"),
+                { player.id });
+            return true;
+        });
 }
 
 QCoro::Task<bool> CompetitionRepository::deleteCompPlayer(QString playerId)
 {
-    const QString prefix = QStringLiteral("[CompetitionRepo] Error deleting comp player: ");
-    Database* db = co_await databaseOrNull(prefix);
-    co_return db&& orNeutral(prefix, false, [&] {
-        db->transaction([&](Database& tx) {
-            for (const Json& row : tx.query(QStringLiteral("player_assignments"),
-                     QStringLiteral("playerId = ?"), { playerId }, {}, -1, { QStringLiteral("id") })) {
-                deleteAssignmentChildren(tx, intOf(row["id"]));
-            }
-            tx.remove(QStringLiteral("player_assignments"), QStringLiteral("playerId = ?"), { playerId });
-            tx.remove(QStringLiteral("comp_registrations"), QStringLiteral("playerId = ?"), { playerId });
-            tx.remove(QStringLiteral("comp_players"), QStringLiteral("id = ?"), { playerId });
+    return guarded(
+        QStringLiteral("[CompetitionRepo] Error deleting comp player: "), false, [=](Database& db) {
+            db.transaction([&](Database& tx) {
+                for (const Json& row : tx.query(QStringLiteral("player_assignments"),
+                         QStringLiteral("playerId = ?"), { playerId }, {}, -1, { QStringLiteral("id") })) {
+                    deleteAssignmentChildren(tx, intOf(row["id"]));
+                }
+                tx.remove(QStringLiteral("player_assignments"), QStringLiteral("playerId = ?"), { playerId });
+                tx.remove(QStringLiteral("comp_registrations"), QStringLiteral("playerId = ?"), { playerId });
+                tx.remove(QStringLiteral("comp_players"), QStringLiteral("id = ?"), { playerId });
+            });
+            return true;
         });
-        return true;
-    });
 }
 
 QCoro::Task<QList<CompPlayer>> CompetitionRepository::getPlayersForRelayGroup(
     QString competitionId, QString eventTypeName)
 {
-    const QString prefix = QStringLiteral("[CompetitionRepo] Error getting players for relay group: ");
-    Database* db = co_await databaseOrNull(prefix);
-    if (db == nullptr) {
-        co_return {};
-    }
-    co_return orNeutral(prefix, QList<CompPlayer>(), [&] {
-        return recordsOf<CompPlayer>(
-            db->rawQuery(
-                QStringLiteral("SELECT DISTINCT cp.* FROM comp_players cp JOIN comp_registrations cr ON "
-                               "cr.playerId = cp.id JOIN comp_events ce ON ce.id = cr.compEventId WHERE "
-                               "ce.competitionId = ? AND ce.eventType = ? ORDER BY cp.bibNumber ASC"),
-                { competitionId, eventTypeName }),
-            compPlayerFromMap);
-    });
+    return guarded(QStringLiteral("[CompetitionRepo] Error getting players for relay group: "),
+        QList<CompPlayer>(), [=](Database& db) {
+            return recordsOf<CompPlayer>(
+                db.rawQuery(
+                    QStringLiteral("SELECT DISTINCT cp.* FROM comp_players cp JOIN comp_registrations cr ON "
+                                   "cr.playerId = cp.id JOIN comp_events ce ON ce.id = cr.compEventId WHERE "
+                                   "ce.competitionId = ? AND ce.eventType = ? ORDER BY cp.bibNumber ASC"),
+                    { competitionId, eventTypeName }),
+                compPlayerFromMap);
+        });
 }
 
 // --- registrations ---
 
 QCoro::Task<bool> CompetitionRepository::registerPlayer(CompRegistration registration)
 {
-    const QString prefix = QStringLiteral("[CompetitionRepo] Error registering player: ");
-    Database* db = co_await databaseOrNull(prefix);
-    co_return db&& orNeutral(prefix, false, [&] {
-        db->insert(
+    return guarded(QStringLiteral("[CompetitionRepo] Error registering player: "), false, [=](Database& db) {
+        db.insert(
             QStringLiteral("comp_registrations"), registrationToMap(registration), ConflictAction::Ignore);
         return true;
     });
@@ -412,13 +362,12 @@ QCoro::Task<bool> CompetitionRepository::registerPlayer(CompRegistration registr
 
 QCoro::Task<bool> CompetitionRepository::unregisterPlayer(QString eventId, QString playerId)
 {
-    const QString prefix = QStringLiteral("[CompetitionRepo] Error unregistering player: ");
-    Database* db = co_await databaseOrNull(prefix);
-    co_return db&& orNeutral(prefix, false, [&] {
-        db->remove(QStringLiteral("comp_registrations"), QStringLiteral("compEventId = ? AND playerId = ?"),
-            { eventId, playerId });
-        return true;
-    });
+    return guarded(
+        QStringLiteral("[CompetitionRepo] Error unregistering player: "), false, [=](Database& db) {
+            db.remove(QStringLiteral("comp_registrations"),
+                QStringLiteral("compEventId = ? AND playerId = ?"), { eventId, playerId });
+            return true;
+        });
 }
 
 QCoro::Task<int> CompetitionRepository::bulkUnregister(QString eventId, QStringList playerIds)
@@ -440,17 +389,13 @@ QCoro::Task<int> CompetitionRepository::bulkUnregister(QString eventId, QStringL
 
 QCoro::Task<QList<CompRegistration>> CompetitionRepository::getRegistrationsForEvent(QString eventId)
 {
-    const QString prefix = QStringLiteral("[CompetitionRepo] Error loading registrations: ");
-    Database* db = co_await databaseOrNull(prefix);
-    if (db == nullptr) {
-        co_return {};
-    }
-    co_return orNeutral(prefix, QList<CompRegistration>(), [&] {
-        return recordsOf<CompRegistration>(
-            db->query(QStringLiteral("comp_registrations"), QStringLiteral("compEventId = ?"), { eventId },
-                QStringLiteral("registeredAt ASC")),
-            registrationFromMap);
-    });
+    return guarded(QStringLiteral("[CompetitionRepo] Error loading registrations: "),
+        QList<CompRegistration>(), [=](Database& db) {
+            return recordsOf<CompRegistration>(
+                db.query(QStringLiteral("comp_registrations"), QStringLiteral("compEventId = ?"), { eventId },
+                    QStringLiteral("registeredAt ASC")),
+                registrationFromMap);
+        });
 }
 
 QCoro::Task<int> CompetitionRepository::countRegistrationsForEvent(QString eventId)
@@ -472,13 +417,8 @@ QCoro::Task<int> CompetitionRepository::countRegistrationsForEvent(QString event
 
 QCoro::Task<int> CompetitionRepository::cleanupOrphanRegistrations(QString competitionId)
 {
-    const QString prefix = QStringLiteral("[CompetitionRepo] Error cleaning orphans: ");
-    Database* db = co_await databaseOrNull(prefix);
-    if (db == nullptr) {
-        co_return 0;
-    }
-    co_return orNeutral(prefix, 0, [&] {
-        const int deleted = db->execute(
+    return guarded(QStringLiteral("[CompetitionRepo] Error cleaning orphans: "), 0, [=](Database& db) {
+        const int deleted = db.execute(
             QStringLiteral(
                 "DELETE FROM comp_registrations WHERE competitionId = ? AND playerId NOT IN (SELECT id FROM "
                 "comp_players WHERE competitionId = ?)"),

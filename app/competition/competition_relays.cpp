@@ -77,12 +77,11 @@ Json singleEventTypeFor(Database& db, const Json& row)
 
 QCoro::Task<bool> CompetitionRepository::insertRelayGroup(RelayGroup group)
 {
-    const QString prefix = QStringLiteral("[CompetitionRepo] Error inserting relay group: ");
-    Database* db = co_await databaseOrNull(prefix);
-    co_return db&& orNeutral(prefix, false, [&] {
-        db->insert(QStringLiteral("relay_groups"), relayGroupToMap(group));
-        return true;
-    });
+    return guarded(
+        QStringLiteral("[CompetitionRepo] Error inserting relay group: "), false, [=](Database& db) {
+            db.insert(QStringLiteral("relay_groups"), relayGroupToMap(group));
+            return true;
+        });
 }
 
 QCoro::Task<RelayGroup> CompetitionRepository::getRelayGroupForEvent(
@@ -101,56 +100,39 @@ QCoro::Task<RelayGroup> CompetitionRepository::getRelayGroupForEvent(
 
 QCoro::Task<bool> CompetitionRepository::deleteRelayGroup(QString relayGroupId)
 {
-    const QString prefix = QStringLiteral("[CompetitionRepo] Error deleting relay group: ");
-    Database* db = co_await databaseOrNull(prefix);
-    if (db == nullptr) {
-        co_return false;
-    }
-    co_return orNeutral(prefix, false, [&] {
-        refuseLocked(*db,
-            QStringLiteral("SELECT relayNumber FROM relays WHERE relayGroupId = ? AND isLocked = 1"),
-            { relayGroupId });
-        db->transaction([&](Database& tx) {
-            for (const Json& relay : tx.query(QStringLiteral("relays"), QStringLiteral("relayGroupId = ?"),
-                     { relayGroupId }, {}, -1, { QStringLiteral("id") })) {
-                deleteRelayAssignments(tx, textOf(relay["id"]));
-            }
-            tx.remove(QStringLiteral("relays"), QStringLiteral("relayGroupId = ?"), { relayGroupId });
-            tx.remove(QStringLiteral("relay_groups"), QStringLiteral("id = ?"), { relayGroupId });
+    return guarded(
+        QStringLiteral("[CompetitionRepo] Error deleting relay group: "), false, [=](Database& db) {
+            refuseLocked(db,
+                QStringLiteral("SELECT relayNumber FROM relays WHERE relayGroupId = ? AND isLocked = 1"),
+                { relayGroupId });
+            db.transaction([&](Database& tx) {
+                deleteGroupRelays(tx, relayGroupId);
+                tx.remove(QStringLiteral("relay_groups"), QStringLiteral("id = ?"), { relayGroupId });
+            });
+            return true;
         });
-        return true;
-    });
 }
 
 QCoro::Task<bool> CompetitionRepository::insertRelay(Relay relay)
 {
-    const QString prefix = QStringLiteral("[CompetitionRepo] Error inserting relay: ");
-    Database* db = co_await databaseOrNull(prefix);
-    co_return db&& orNeutral(prefix, false, [&] {
-        db->insert(QStringLiteral("relays"), relayToMap(relay));
+    return guarded(QStringLiteral("[CompetitionRepo] Error inserting relay: "), false, [=](Database& db) {
+        db.insert(QStringLiteral("relays"), relayToMap(relay));
         return true;
     });
 }
 
 QCoro::Task<bool> CompetitionRepository::updateRelay(Relay relay)
 {
-    const QString prefix = QStringLiteral("[CompetitionRepo] Error updating relay: ");
-    Database* db = co_await databaseOrNull(prefix);
-    co_return db&& orNeutral(prefix, false, [&] {
-        db->update(QStringLiteral("relays"), relayToMap(relay), QStringLiteral("id = ?"), { relay.id });
+    return guarded(QStringLiteral("[CompetitionRepo] Error updating relay: "), false, [=](Database& db) {
+        db.update(QStringLiteral("relays"), relayToMap(relay), QStringLiteral("id = ?"), { relay.id });
         return true;
     });
 }
 
 QCoro::Task<int> CompetitionRepository::deletePendingRelays(QString relayGroupId)
 {
-    const QString prefix = QStringLiteral("[CompetitionRepo] Error deleting pending relays: ");
-    Database* db = co_await databaseOrNull(prefix);
-    if (db == nullptr) {
-        co_return 0;
-    }
-    co_return orNeutral(prefix, 0, [&] {
-        return db->transaction([&](Database& tx) {
+    return guarded(QStringLiteral("[CompetitionRepo] Error deleting pending relays: "), 0, [=](Database& db) {
+        return db.transaction([&](Database& tx) {
             const QList<Json> rows = tx.query(QStringLiteral("relays"),
                 QStringLiteral("relayGroupId = ? AND status = ? AND isLocked = 0"),
                 { relayGroupId, QStringLiteral("pending") }, {}, -1, { QStringLiteral("id") });
@@ -172,39 +154,37 @@ QCoro::Task<int> CompetitionRepository::deletePendingRelays(QString relayGroupId
 
 QCoro::Task<std::optional<Json>> CompetitionRepository::getActiveRelay()
 {
-    const QString prefix = QStringLiteral("[CompetitionRepo] Error finding active relay: ");
-    Database* db = co_await databaseOrNull(prefix);
-    if (db == nullptr) {
-        co_return std::nullopt;
-    }
-    co_return orNeutral(prefix, std::optional<Json>(), [&]() -> std::optional<Json> {
-        const QList<Json> rows = db->rawQuery(QStringLiteral(
-            "SELECT r.id AS relayId, r.relayGroupId, r.relayNumber, r.targetCount, r.startedAt, "
-            "rg.competitionId, "
-            "rg.eventType, c.name AS compName, c.venue, c.status AS compStatus FROM relays r JOIN "
-            "relay_groups rg ON "
-            "rg.id = r.relayGroupId JOIN competitions c ON c.id = rg.competitionId WHERE r.status = 'active' "
-            "ORDER BY r.startedAt IS NULL, r.startedAt DESC"));
-        if (rows.isEmpty()) {
-            return std::nullopt;
-        }
-        if (rows.size() > 1) {
-            repoLine(QStringLiteral("WARNING: %1 active relays found, keeping most recent").arg(rows.size()));
-            db->transaction([&](Database& tx) {
-                for (qsizetype i = 1; i < rows.size(); ++i) {
-                    const Json relayId = rows[i]["relayId"];
-                    tx.update(QStringLiteral("relays"),
-                        Json { { "status", "completed" }, { "completedAt", nowText() } },
-                        QStringLiteral("id = ?"), { relayId });
-                    tx.update(QStringLiteral("player_assignments"),
-                        Json { { "status", "dnf" }, { "endReason", "relay_interrupted" } },
-                        QStringLiteral("relayId = ? AND status = ?"),
-                        { relayId, QStringLiteral("shooting") });
-                }
-            });
-        }
-        return rows.first();
-    });
+    return guarded(QStringLiteral("[CompetitionRepo] Error finding active relay: "), std::optional<Json>(),
+        [=](Database& db) -> std::optional<Json> {
+            const QList<Json> rows = db.rawQuery(QStringLiteral(
+                "SELECT r.id AS relayId, r.relayGroupId, r.relayNumber, r.targetCount, r.startedAt, "
+                "rg.competitionId, "
+                "rg.eventType, c.name AS compName, c.venue, c.status AS compStatus FROM relays r JOIN "
+                "relay_groups rg ON "
+                "rg.id = r.relayGroupId JOIN competitions c ON c.id = rg.competitionId WHERE r.status = "
+                "'active' "
+                "ORDER BY r.startedAt IS NULL, r.startedAt DESC"));
+            if (rows.isEmpty()) {
+                return std::nullopt;
+            }
+            if (rows.size() > 1) {
+                repoLine(
+                    QStringLiteral("WARNING: %1 active relays found, keeping most recent").arg(rows.size()));
+                db.transaction([&](Database& tx) {
+                    for (qsizetype i = 1; i < rows.size(); ++i) {
+                        const Json relayId = rows[i]["relayId"];
+                        tx.update(QStringLiteral("relays"),
+                            Json { { "status", "completed" }, { "completedAt", nowText() } },
+                            QStringLiteral("id = ?"), { relayId });
+                        tx.update(QStringLiteral("player_assignments"),
+                            Json { { "status", "dnf" }, { "endReason", "relay_interrupted" } },
+                            QStringLiteral("relayId = ? AND status = ?"),
+                            { relayId, QStringLiteral("shooting") });
+                    }
+                });
+            }
+            return rows.first();
+        });
 }
 
 QCoro::Task<Relay> CompetitionRepository::createNextRelay(QString relayGroupId, int targetCount)
@@ -233,13 +213,7 @@ bool CompetitionRepository::deleteRelaysIn(Database& db, const QString& relayGro
         }
     }
     return orNeutral(QStringLiteral("[CompetitionRepo] Error deleting relays: "), false, [&] {
-        db.transaction([&](Database& tx) {
-            for (const Json& relay : tx.query(QStringLiteral("relays"), QStringLiteral("relayGroupId = ?"),
-                     { relayGroupId }, {}, -1, { QStringLiteral("id") })) {
-                deleteRelayAssignments(tx, textOf(relay["id"]));
-            }
-            tx.remove(QStringLiteral("relays"), QStringLiteral("relayGroupId = ?"), { relayGroupId });
-        });
+        db.transaction([&](Database& tx) { deleteGroupRelays(tx, relayGroupId); });
         return true;
     });
 }
@@ -301,37 +275,29 @@ QCoro::Task<std::optional<RelayGroup>> CompetitionRepository::createFilteredRela
     QString eventTypeName, std::optional<QString> genderFilter, bool includeDeaf, bool includePara,
     std::optional<QString> ruleSetFilter, std::optional<QString> weaponFilter)
 {
-    const QString prefix = QStringLiteral("[CompetitionRepo] Error creating filtered relay group: ");
-    Database* db = co_await databaseOrNull(prefix);
-    if (db == nullptr) {
-        co_return std::nullopt;
-    }
-    co_return orNeutral(prefix, std::optional<RelayGroup>(), [&] {
-        RelayGroup group = newRelayGroup(competitionId, eventTypeName);
-        group.filterRuleSet = ruleSetFilter;
-        group.filterWeapon = weaponFilter;
-        group.filterGender = genderFilter;
-        group.filterIncludePara = includePara;
-        group.filterIncludeDeaf = includeDeaf;
-        db->insert(QStringLiteral("relay_groups"), relayGroupToMap(group));
-        return std::optional(group);
-    });
+    return guarded(QStringLiteral("[CompetitionRepo] Error creating filtered relay group: "),
+        std::optional<RelayGroup>(), [=](Database& db) {
+            RelayGroup group = newRelayGroup(competitionId, eventTypeName);
+            group.filterRuleSet = ruleSetFilter;
+            group.filterWeapon = weaponFilter;
+            group.filterGender = genderFilter;
+            group.filterIncludePara = includePara;
+            group.filterIncludeDeaf = includeDeaf;
+            db.insert(QStringLiteral("relay_groups"), relayGroupToMap(group));
+            return std::optional(group);
+        });
 }
 
 // --- assignments ---
 
 QCoro::Task<std::optional<qint64>> CompetitionRepository::insertAssignmentRow(Assignment assignment)
 {
-    const QString prefix = QStringLiteral("[CompetitionRepo] Error inserting assignment: ");
-    Database* db = co_await databaseOrNull(prefix);
-    if (db == nullptr) {
-        co_return std::nullopt;
-    }
-    co_return orNeutral(prefix, std::optional<qint64>(), [&] {
-        Json row = assignmentToMap(assignment);
-        row["eventType"] = singleEventTypeFor(*db, row);
-        return std::optional(db->insert(QStringLiteral("player_assignments"), row));
-    });
+    return guarded(QStringLiteral("[CompetitionRepo] Error inserting assignment: "), std::optional<qint64>(),
+        [=](Database& db) {
+            Json row = assignmentToMap(assignment);
+            row["eventType"] = singleEventTypeFor(db, row);
+            return std::optional(db.insert(QStringLiteral("player_assignments"), row));
+        });
 }
 
 QCoro::Task<bool> CompetitionRepository::insertAssignment(Assignment assignment)
@@ -342,56 +308,39 @@ QCoro::Task<bool> CompetitionRepository::insertAssignment(Assignment assignment)
 QCoro::Task<> CompetitionRepository::updateAssignmentStatus(
     qint64 assignmentId, AssignmentStatus status, std::optional<QString> endReason)
 {
-    const QString prefix = QStringLiteral("[CompetitionRepo] Error updating assignment status: ");
-    Database* db = co_await databaseOrNull(prefix);
-    if (db == nullptr) {
-        co_return;
-    }
-    orLogged(prefix, [&] {
-        Json values { { "status", training::valueName(status) } };
-        if (endReason) {
-            values["endReason"] = *endReason;
-        }
-        db->update(QStringLiteral("player_assignments"), values, QStringLiteral("id = ?"), { assignmentId });
-    });
+    return guardedDo(
+        QStringLiteral("[CompetitionRepo] Error updating assignment status: "), [=](Database& db) {
+            Json values { { "status", training::valueName(status) } };
+            if (endReason) {
+                values["endReason"] = *endReason;
+            }
+            db.update(
+                QStringLiteral("player_assignments"), values, QStringLiteral("id = ?"), { assignmentId });
+        });
 }
 
 QCoro::Task<> CompetitionRepository::updateAssignmentEventType(qint64 assignmentId, EventType eventType)
 {
-    const QString prefix = QStringLiteral("[CompetitionRepo] Error updating assignment eventType: ");
-    Database* db = co_await databaseOrNull(prefix);
-    if (db == nullptr) {
-        co_return;
-    }
-    orLogged(prefix, [&] {
-        db->update(QStringLiteral("player_assignments"),
-            Json { { "eventType", training::valueName(eventType) } }, QStringLiteral("id = ?"),
-            { assignmentId });
-    });
+    return guardedDo(
+        QStringLiteral("[CompetitionRepo] Error updating assignment eventType: "), [=](Database& db) {
+            db.update(QStringLiteral("player_assignments"),
+                Json { { "eventType", training::valueName(eventType) } }, QStringLiteral("id = ?"),
+                { assignmentId });
+        });
 }
 
 QCoro::Task<> CompetitionRepository::updateAssignmentLane(qint64 assignmentId, int laneNumber)
 {
-    const QString prefix = QStringLiteral("[CompetitionRepo] Error updating assignment lane: ");
-    Database* db = co_await databaseOrNull(prefix);
-    if (db == nullptr) {
-        co_return;
-    }
-    orLogged(prefix, [&] {
-        db->update(QStringLiteral("player_assignments"), Json { { "laneNumber", laneNumber } },
+    return guardedDo(QStringLiteral("[CompetitionRepo] Error updating assignment lane: "), [=](Database& db) {
+        db.update(QStringLiteral("player_assignments"), Json { { "laneNumber", laneNumber } },
             QStringLiteral("id = ?"), { assignmentId });
     });
 }
 
 QCoro::Task<> CompetitionRepository::completeAssignment(qint64 assignmentId)
 {
-    const QString prefix = QStringLiteral("[CompetitionRepo] Error completing assignment: ");
-    Database* db = co_await databaseOrNull(prefix);
-    if (db == nullptr) {
-        co_return;
-    }
-    orLogged(prefix, [&] {
-        db->update(QStringLiteral("player_assignments"),
+    return guardedDo(QStringLiteral("[CompetitionRepo] Error completing assignment: "), [=](Database& db) {
+        db.update(QStringLiteral("player_assignments"),
             Json { { "status", "completed" }, { "completedAt", nowText() } }, QStringLiteral("id = ?"),
             { assignmentId });
     });
@@ -400,36 +349,27 @@ QCoro::Task<> CompetitionRepository::completeAssignment(qint64 assignmentId)
 QCoro::Task<> CompetitionRepository::updateAssignmentScores(
     qint64 assignmentId, double totalScore, double totalDecimalScore, int innerTens, int shotsFired)
 {
-    const QString prefix = QStringLiteral("[CompetitionRepo] Error updating assignment scores: ");
-    Database* db = co_await databaseOrNull(prefix);
-    if (db == nullptr) {
-        co_return;
-    }
-    orLogged(prefix, [&] {
-        db->execute(QStringLiteral(
-                        "UPDATE player_assignments SET totalScore = ?, totalDecimalScore = ?, innerTens = ?, "
-                        "shotsFired = ? WHERE id = ?"),
-            { totalScore, totalDecimalScore, innerTens, shotsFired, assignmentId });
-    });
+    return guardedDo(
+        QStringLiteral("[CompetitionRepo] Error updating assignment scores: "), [=](Database& db) {
+            db.execute(
+                QStringLiteral(
+                    "UPDATE player_assignments SET totalScore = ?, totalDecimalScore = ?, innerTens = ?, "
+                    "shotsFired = ? WHERE id = ?"),
+                { totalScore, totalDecimalScore, innerTens, shotsFired, assignmentId });
+        });
 }
 
 QCoro::Task<> CompetitionRepository::recalculateAssignmentScores(qint64 assignmentId)
 {
-    const QString prefix = QStringLiteral("[CompetitionRepo] Error recalculating scores: ");
-    Database* db = co_await databaseOrNull(prefix);
-    if (db == nullptr) {
-        co_return;
-    }
-    orLogged(prefix, [&] { recomputeAssignmentTotals(*db, assignmentId); });
+    return guardedDo(QStringLiteral("[CompetitionRepo] Error recalculating scores: "),
+        [=](Database& db) { recomputeAssignmentTotals(db, assignmentId); });
 }
 
 QCoro::Task<bool> CompetitionRepository::swapAssignmentLanes(
     qint64 assignmentA, int laneForB, qint64 assignmentB, int laneForA)
 {
-    const QString prefix = QStringLiteral("[CompetitionRepo] Error swapping lanes: ");
-    Database* db = co_await databaseOrNull(prefix);
-    co_return db&& orNeutral(prefix, false, [&] {
-        db->transaction([&](Database& tx) {
+    return guarded(QStringLiteral("[CompetitionRepo] Error swapping lanes: "), false, [=](Database& db) {
+        db.transaction([&](Database& tx) {
             const QString where = QStringLiteral("id = ?");
             // Lane -1 first, so the relay and lane pair stays unique at every step.
             tx.update(
@@ -445,10 +385,8 @@ QCoro::Task<bool> CompetitionRepository::swapAssignmentLanes(
 
 QCoro::Task<bool> CompetitionRepository::deleteAssignment(qint64 assignmentId)
 {
-    const QString prefix = QStringLiteral("[CompetitionRepo] Error deleting assignment: ");
-    Database* db = co_await databaseOrNull(prefix);
-    co_return db&& orNeutral(prefix, false, [&] {
-        db->transaction([&](Database& tx) {
+    return guarded(QStringLiteral("[CompetitionRepo] Error deleting assignment: "), false, [=](Database& db) {
+        db.transaction([&](Database& tx) {
             deleteAssignmentChildren(tx, assignmentId);
             tx.remove(QStringLiteral("player_assignments"), QStringLiteral("id = ?"), { assignmentId });
         });
@@ -458,12 +396,11 @@ QCoro::Task<bool> CompetitionRepository::deleteAssignment(qint64 assignmentId)
 
 QCoro::Task<bool> CompetitionRepository::deleteAssignments(QString relayId)
 {
-    const QString prefix = QStringLiteral("[CompetitionRepo] Error deleting assignments: ");
-    Database* db = co_await databaseOrNull(prefix);
-    co_return db&& orNeutral(prefix, false, [&] {
-        db->transaction([&](Database& tx) { deleteRelayAssignments(tx, relayId); });
-        return true;
-    });
+    return guarded(
+        QStringLiteral("[CompetitionRepo] Error deleting assignments: "), false, [=](Database& db) {
+            db.transaction([&](Database& tx) { deleteRelayAssignments(tx, relayId); });
+            return true;
+        });
 }
 
 // --- shots, corrections and transfers ---
@@ -504,10 +441,8 @@ QCoro::Task<bool> CompetitionRepository::insertCompShot(CompShot shot)
 QCoro::Task<bool> CompetitionRepository::voidShot(
     qint64 assignmentId, int shotNumber, QString reason, QString authorizedBy)
 {
-    const QString prefix = QStringLiteral("[CompetitionRepo] Void shot error: ");
-    Database* db = co_await databaseOrNull(prefix);
-    co_return db&& orNeutral(prefix, false, [&] {
-        return db->transaction([&](Database& tx) {
+    return guarded(QStringLiteral("[CompetitionRepo] Void shot error: "), false, [=](Database& db) {
+        return db.transaction([&](Database& tx) {
             const QList<Json> rows = shotRowsOf(tx, assignmentId, shotNumber);
             if (rows.isEmpty()) {
                 return false;
@@ -530,10 +465,8 @@ QCoro::Task<bool> CompetitionRepository::voidShot(
 QCoro::Task<bool> CompetitionRepository::overrideShot(qint64 assignmentId, int shotNumber, double newScore,
     double newDecimalScore, double newX, double newY, bool isInnerTen, QString reason, QString authorizedBy)
 {
-    const QString prefix = QStringLiteral("[CompetitionRepo] Override shot error: ");
-    Database* db = co_await databaseOrNull(prefix);
-    co_return db&& orNeutral(prefix, false, [&] {
-        return db->transaction([&](Database& tx) {
+    return guarded(QStringLiteral("[CompetitionRepo] Override shot error: "), false, [=](Database& db) {
+        return db.transaction([&](Database& tx) {
             const QList<Json> rows = shotRowsOf(tx, assignmentId, shotNumber);
             if (rows.isEmpty()) {
                 return false;
@@ -579,31 +512,26 @@ QCoro::Task<QList<Json>> CompetitionRepository::getShotCorrections(qint64 assign
 
 QCoro::Task<QList<Json>> CompetitionRepository::getSeriesBreakdown(qint64 assignmentId)
 {
-    const QString prefix = QStringLiteral("[CompetitionRepo] Error loading series breakdown: ");
-    Database* db = co_await databaseOrNull(prefix);
-    if (db == nullptr) {
-        co_return {};
-    }
-    co_return orNeutral(prefix, QList<Json>(), [&] {
-        return db->rawQuery(
-            QStringLiteral(
-                "SELECT seriesNumber, SUM(score) AS seriesIntegerScore, SUM(decimalScore) AS "
-                "seriesDecimalScore, SUM(CASE WHEN decimalScore >= 10.2 THEN 1 ELSE 0 END) AS "
-                "seriesInnerTens, COUNT(*) AS shotCount FROM comp_shots WHERE assignmentId = ? AND isSighter "
-                "= 0 AND (isVoided IS NULL OR isVoided = 0) GROUP BY seriesNumber ORDER BY seriesNumber ASC"),
-            { assignmentId });
-    });
+    return guarded(QStringLiteral("[CompetitionRepo] Error loading series breakdown: "), QList<Json>(),
+        [=](Database& db) {
+            return db.rawQuery(
+                QStringLiteral("SELECT seriesNumber, SUM(score) AS seriesIntegerScore, SUM(decimalScore) AS "
+                               "seriesDecimalScore, SUM(CASE WHEN decimalScore >= 10.2 THEN 1 ELSE 0 END) AS "
+                               "seriesInnerTens, COUNT(*) AS shotCount FROM comp_shots WHERE assignmentId = "
+                               "? AND isSighter "
+                               "= 0 AND (isVoided IS NULL OR isVoided = 0) GROUP BY seriesNumber ORDER BY "
+                               "seriesNumber ASC"),
+                { assignmentId });
+        });
 }
 
 QCoro::Task<bool> CompetitionRepository::recordLaneTransfer(qint64 assignmentId, int fromLane, int toLane,
     int shotsFiredAtTransfer, double scoreAtTransfer, QString reason, std::optional<QString> authorizedBy,
     qint64 matchTimeRemainingMs)
 {
-    const QString prefix = QStringLiteral("[CompetitionRepo] Lane transfer error: ");
-    Database* db = co_await databaseOrNull(prefix);
-    co_return db&& orNeutral(prefix, false, [&] {
+    return guarded(QStringLiteral("[CompetitionRepo] Lane transfer error: "), false, [=](Database& db) {
         // The transfer row and the lane change stand or fall together.
-        db->transaction([&](Database& tx) {
+        db.transaction([&](Database& tx) {
             tx.insert(QStringLiteral("lane_transfers"),
                 Json { { "assignmentId", assignmentId }, { "fromLane", fromLane }, { "toLane", toLane },
                     { "shotsFiredAtTransfer", shotsFiredAtTransfer }, { "scoreAtTransfer", scoreAtTransfer },
@@ -637,82 +565,76 @@ QCoro::Task<QList<Json>> CompetitionRepository::getLaneTransfers(qint64 assignme
 QCoro::Task<QList<FinalsQualifier>> CompetitionRepository::getTopQualifiers(
     QString competitionId, EventType eventType)
 {
-    const QString prefix = QStringLiteral("[CompetitionRepo] Error loading top qualifiers: ");
-    Database* db = co_await databaseOrNull(prefix);
-    if (db == nullptr) {
-        co_return {};
-    }
-    co_return orNeutral(prefix, QList<FinalsQualifier>(), [&] {
-        const std::optional<Competition> competition = competitionIn(*db, competitionId);
-        const bool decimal
-            = competition && competition->useDecimalScoringForAR && eventType == EventType::airRifle10m;
-        const auto better = [decimal](const FinalsQualifier& a, const FinalsQualifier& b) {
-            if (decimal) {
-                return a.totalDecimalScore > b.totalDecimalScore;
-            }
-            return a.totalScore > b.totalScore || (a.totalScore == b.totalScore && a.innerTens > b.innerTens);
-        };
-        QList<FinalsQualifier> entries;
-        QHash<QString, qsizetype> index;
-        for (const CompEvent& event : compEventsIn(*db, competitionId)) {
-            if (event.eventType != eventType || event.ruleSet != RuleSet::issf
-                || event.participantCategory != ParticipantCategory::open) {
-                continue;
-            }
-            for (const Json& row : eventResultsIn(*db, event.id)) {
-                const QString playerId = textOf(row.value("playerId", Json()));
-                if (textOf(row.value("status", Json())) != QLatin1String("completed") || playerId.isEmpty()) {
-                    continue;
-                }
-                FinalsQualifier entry;
-                entry.playerId = playerId;
-                entry.name
-                    = row.value("name", Json()).is_string() ? textOf(row["name"]) : QStringLiteral("Unknown");
-                if (row.value("bibNumber", Json()).is_number()) {
-                    entry.bibNumber = static_cast<int>(intOf(row["bibNumber"]));
-                }
-                if (row.value("club", Json()).is_string()) {
-                    entry.club = textOf(row["club"]);
-                }
-                entry.totalDecimalScore = row.value("totalDecimalScore", Json()).is_number()
-                    ? row["totalDecimalScore"].get<double>()
-                    : 0.0;
-                entry.totalScore = static_cast<int>(intOf(row.value("totalScore", Json())));
-                entry.innerTens = static_cast<int>(intOf(row.value("innerTens", Json())));
-                entry.usesDecimal = decimal;
-                const auto found = index.constFind(playerId);
-                if (found == index.constEnd()) {
-                    index.insert(playerId, entries.size());
-                    entries.append(entry);
-                } else if (better(entry, entries[*found])) {
-                    entries[*found] = entry;
-                }
-            }
-        }
-        std::stable_sort(
-            entries.begin(), entries.end(), [decimal](const FinalsQualifier& a, const FinalsQualifier& b) {
+    return guarded(QStringLiteral("[CompetitionRepo] Error loading top qualifiers: "),
+        QList<FinalsQualifier>(), [=, this](Database& db) {
+            const std::optional<Competition> competition = competitionIn(db, competitionId);
+            const bool decimal
+                = competition && competition->useDecimalScoringForAR && eventType == EventType::airRifle10m;
+            const auto better = [decimal](const FinalsQualifier& a, const FinalsQualifier& b) {
                 if (decimal) {
                     return a.totalDecimalScore > b.totalDecimalScore;
                 }
                 return a.totalScore > b.totalScore
                     || (a.totalScore == b.totalScore && a.innerTens > b.innerTens);
-            });
-        return entries.mid(0, 8);
-    });
+            };
+            QList<FinalsQualifier> entries;
+            QHash<QString, qsizetype> index;
+            for (const CompEvent& event : compEventsIn(db, competitionId)) {
+                if (event.eventType != eventType || event.ruleSet != RuleSet::issf
+                    || event.participantCategory != ParticipantCategory::open) {
+                    continue;
+                }
+                for (const Json& row : eventResultsIn(db, event.id)) {
+                    const QString playerId = textOf(row.value("playerId", Json()));
+                    if (textOf(row.value("status", Json())) != QLatin1String("completed")
+                        || playerId.isEmpty()) {
+                        continue;
+                    }
+                    FinalsQualifier entry;
+                    entry.playerId = playerId;
+                    entry.name = row.value("name", Json()).is_string() ? textOf(row["name"])
+                                                                       : QStringLiteral("Unknown");
+                    if (row.value("bibNumber", Json()).is_number()) {
+                        entry.bibNumber = static_cast<int>(intOf(row["bibNumber"]));
+                    }
+                    if (row.value("club", Json()).is_string()) {
+                        entry.club = textOf(row["club"]);
+                    }
+                    entry.totalDecimalScore = row.value("totalDecimalScore", Json()).is_number()
+                        ? row["totalDecimalScore"].get<double>()
+                        : 0.0;
+                    entry.totalScore = static_cast<int>(intOf(row.value("totalScore", Json())));
+                    entry.innerTens = static_cast<int>(intOf(row.value("innerTens", Json())));
+                    entry.usesDecimal = decimal;
+                    const auto found = index.constFind(playerId);
+                    if (found == index.constEnd()) {
+                        index.insert(playerId, entries.size());
+                        entries.append(entry);
+                    } else if (better(entry, entries[*found])) {
+                        entries[*found] = entry;
+                    }
+                }
+            }
+            std::stable_sort(entries.begin(), entries.end(),
+                [decimal](const FinalsQualifier& a, const FinalsQualifier& b) {
+                    if (decimal) {
+                        return a.totalDecimalScore > b.totalDecimalScore;
+                    }
+                    return a.totalScore > b.totalScore
+                        || (a.totalScore == b.totalScore && a.innerTens > b.innerTens);
+                });
+            return entries.mid(0, 8);
+        });
 }
 
 QCoro::Task<std::optional<CompPlayer>> CompetitionRepository::getCompPlayer(QString playerId)
 {
-    const QString prefix = QStringLiteral("[CompetitionRepo] Error getting comp player %1: ").arg(playerId);
-    Database* db = co_await databaseOrNull(prefix);
-    if (db == nullptr) {
-        co_return std::nullopt;
-    }
-    co_return orNeutral(prefix, std::optional<CompPlayer>(), [&]() -> std::optional<CompPlayer> {
-        const QList<Json> rows
-            = db->query(QStringLiteral("comp_players"), QStringLiteral("id = ?"), { playerId }, {}, 1);
-        return rows.isEmpty() ? std::nullopt : std::optional(compPlayerFromMap(rows.first()));
-    });
+    return guarded(QStringLiteral("[CompetitionRepo] Error getting comp player %1: ").arg(playerId),
+        std::optional<CompPlayer>(), [=](Database& db) -> std::optional<CompPlayer> {
+            return firstRecordOf<CompPlayer>(
+                db.query(QStringLiteral("comp_players"), QStringLiteral("id = ?"), { playerId }, {}, 1),
+                compPlayerFromMap);
+        });
 }
 
 } // namespace tarvex::competition

@@ -96,12 +96,8 @@ QCoro::Task<QList<Competition>> CompetitionRepository::getCompetitions()
 
 std::optional<Competition> CompetitionRepository::competitionIn(Database& db, const QString& id)
 {
-    return orNeutral(QStringLiteral("[CompetitionRepo] Error getting competition %1: ").arg(id),
-        std::optional<Competition>(), [&]() -> std::optional<Competition> {
-            const QList<Json> rows
-                = db.query(QStringLiteral("competitions"), QStringLiteral("id = ?"), { id }, {}, 1);
-            return rows.isEmpty() ? std::nullopt : std::optional(competitionFromMap(rows.first()));
-        });
+    return recordById<Competition>(db, QStringLiteral("competitions"), id, competitionFromMap,
+        QStringLiteral("[CompetitionRepo] Error getting competition %1: ").arg(id));
 }
 
 QCoro::Task<std::optional<Competition>> CompetitionRepository::getCompetition(QString competitionId)
@@ -129,12 +125,8 @@ QCoro::Task<QList<CompEvent>> CompetitionRepository::getCompEvents(QString compe
 
 std::optional<CompEvent> CompetitionRepository::compEventIn(Database& db, const QString& eventId)
 {
-    return orNeutral(QStringLiteral("[CompetitionRepo] Error getting comp event %1: ").arg(eventId),
-        std::optional<CompEvent>(), [&]() -> std::optional<CompEvent> {
-            const QList<Json> rows
-                = db.query(QStringLiteral("comp_events"), QStringLiteral("id = ?"), { eventId }, {}, 1);
-            return rows.isEmpty() ? std::nullopt : std::optional(compEventFromMap(rows.first()));
-        });
+    return recordById<CompEvent>(db, QStringLiteral("comp_events"), eventId, compEventFromMap,
+        QStringLiteral("[CompetitionRepo] Error getting comp event %1: ").arg(eventId));
 }
 
 QCoro::Task<std::optional<CompEvent>> CompetitionRepository::getCompEvent(QString eventId)
@@ -173,34 +165,27 @@ QCoro::Task<QHash<QString, CompPlayer>> CompetitionRepository::getCompPlayerMap(
 
 QCoro::Task<QList<CompRegistration>> CompetitionRepository::getRegistrations(QString competitionId)
 {
-    const QString prefix = QStringLiteral("[CompetitionRepo] Error loading registrations: ");
-    Database* db = co_await databaseOrNull(prefix);
-    if (db == nullptr) {
-        co_return {};
-    }
-    co_return orNeutral(prefix, QList<CompRegistration>(), [&] {
-        return recordsOf<CompRegistration>(
-            db->query(QStringLiteral("comp_registrations"), QStringLiteral("competitionId = ?"),
-                { competitionId }, QStringLiteral("registeredAt ASC")),
-            registrationFromMap);
-    });
+    return guarded(QStringLiteral("[CompetitionRepo] Error loading registrations: "),
+        QList<CompRegistration>(), [=](Database& db) {
+            return recordsOf<CompRegistration>(
+                db.query(QStringLiteral("comp_registrations"), QStringLiteral("competitionId = ?"),
+                    { competitionId }, QStringLiteral("registeredAt ASC")),
+                registrationFromMap);
+        });
 }
 
 QCoro::Task<QList<CompPlayer>> CompetitionRepository::getRegisteredPlayersForEvent(QString eventId)
 {
-    const QString prefix = QStringLiteral("[CompetitionRepo] Error loading registered comp players: ");
-    Database* db = co_await databaseOrNull(prefix);
-    if (db == nullptr) {
-        co_return {};
-    }
-    co_return orNeutral(prefix, QList<CompPlayer>(), [&] {
-        return recordsOf<CompPlayer>(
-            db->rawQuery(
-                QStringLiteral("SELECT cp.* FROM comp_players cp JOIN comp_registrations cr ON cr.playerId = "
-                               "cp.id WHERE cr.compEventId = ? ORDER BY cp.name ASC"),
-                { eventId }),
-            compPlayerFromMap);
-    });
+    return guarded(QStringLiteral("[CompetitionRepo] Error loading registered comp players: "),
+        QList<CompPlayer>(), [=](Database& db) {
+            return recordsOf<CompPlayer>(
+                db.rawQuery(
+                    QStringLiteral(
+                        "SELECT cp.* FROM comp_players cp JOIN comp_registrations cr ON cr.playerId = "
+                        "cp.id WHERE cr.compEventId = ? ORDER BY cp.name ASC"),
+                    { eventId }),
+                compPlayerFromMap);
+        });
 }
 
 QList<RelayGroup> CompetitionRepository::relayGroupsIn(Database& db, const QString& competitionId)
@@ -269,34 +254,26 @@ QCoro::Task<QList<Assignment>> CompetitionRepository::getAssignmentsForRelay(QSt
 
 QCoro::Task<QList<CompShot>> CompetitionRepository::getShotsForAssignment(qint64 assignmentId)
 {
-    const QString prefix = QStringLiteral("[CompetitionRepo] Error loading shots: ");
-    Database* db = co_await databaseOrNull(prefix);
-    if (db == nullptr) {
-        co_return {};
-    }
-    co_return orNeutral(prefix, QList<CompShot>(), [&] {
-        return recordsOf<CompShot>(db->query(QStringLiteral("comp_shots"), QStringLiteral("assignmentId = ?"),
-                                       { assignmentId }, QStringLiteral("shotNumber ASC")),
-            compShotFromMap);
-    });
+    return guarded(
+        QStringLiteral("[CompetitionRepo] Error loading shots: "), QList<CompShot>(), [=](Database& db) {
+            return recordsOf<CompShot>(
+                db.query(QStringLiteral("comp_shots"), QStringLiteral("assignmentId = ?"), { assignmentId },
+                    QStringLiteral("shotNumber ASC")),
+                compShotFromMap);
+        });
 }
 
 // --- counts ---
 
 QCoro::Task<int> CompetitionRepository::getNextBibNumber(QString competitionId)
 {
-    const QString prefix = QStringLiteral("[CompetitionRepo] Error getting next comp player BIB: ");
-    Database* db = co_await databaseOrNull(prefix);
-    if (db == nullptr) {
-        co_return 1;
-    }
-    co_return orNeutral(prefix, 1, [&] {
-        const Json largest = db->queryValue(
-            QStringLiteral(
-                "SELECT MAX(bibNumber) FROM comp_players WHERE competitionId = ? AND bibNumber IS NOT NULL"),
-            { competitionId });
-        return largest.is_null() ? 1 : static_cast<int>(intOf(largest)) + 1;
-    });
+    return guarded(
+        QStringLiteral("[CompetitionRepo] Error getting next comp player BIB: "), 1, [=](Database& db) {
+            const Json largest = db.queryValue(QStringLiteral("SELECT MAX(bibNumber) FROM comp_players WHERE "
+                                                              "competitionId = ? AND bibNumber IS NOT NULL"),
+                { competitionId });
+            return largest.is_null() ? 1 : static_cast<int>(intOf(largest)) + 1;
+        });
 }
 
 QCoro::Task<int> CompetitionRepository::countCompPlayers(QString competitionId)
@@ -316,49 +293,43 @@ QCoro::Task<int> CompetitionRepository::countCompPlayers(QString competitionId)
 
 QCoro::Task<QHash<QString, int>> CompetitionRepository::countRegistrationsByEvent(QString competitionId)
 {
-    const QString prefix = QStringLiteral("[CompetitionRepo] Error counting registrations: ");
-    Database* db = co_await databaseOrNull(prefix);
-    if (db == nullptr) {
-        co_return {};
-    }
-    co_return orNeutral(prefix, QHash<QString, int>(), [&] {
-        QHash<QString, int> counts;
-        const QList<Json> rows = db->rawQuery(
-            QStringLiteral(
-                "SELECT cr.compEventId AS eventId, COUNT(*) AS n FROM comp_registrations cr JOIN "
-                "comp_players cp ON cp.id = cr.playerId WHERE cr.competitionId = ? GROUP BY cr.compEventId"),
-            { competitionId });
-        for (const Json& row : rows) {
-            counts.insert(textOf(row["eventId"]), static_cast<int>(intOf(row["n"])));
-        }
-        return counts;
-    });
+    return guarded(QStringLiteral("[CompetitionRepo] Error counting registrations: "), QHash<QString, int>(),
+        [=](Database& db) {
+            QHash<QString, int> counts;
+            const QList<Json> rows = db.rawQuery(
+                QStringLiteral(
+                    "SELECT cr.compEventId AS eventId, COUNT(*) AS n FROM comp_registrations cr JOIN "
+                    "comp_players cp ON cp.id = cr.playerId WHERE cr.competitionId = ? GROUP BY "
+                    "cr.compEventId"),
+                { competitionId });
+            for (const Json& row : rows) {
+                counts.insert(textOf(row["eventId"]), static_cast<int>(intOf(row["n"])));
+            }
+            return counts;
+        });
 }
 
 QCoro::Task<CompetitionCounts> CompetitionRepository::getCompetitionCounts(QString competitionId)
 {
-    const QString prefix = QStringLiteral("[CompetitionRepo] Error loading relay stats: ");
-    Database* db = co_await databaseOrNull(prefix);
-    if (db == nullptr) {
-        co_return {};
-    }
-    co_return orNeutral(prefix, CompetitionCounts(), [&] {
-        CompetitionCounts counts;
-        const QList<Json> rows = db->rawQuery(
-            QStringLiteral(
-                "SELECT COUNT(*) AS total, COALESCE(SUM(CASE WHEN r.status = 'completed' THEN 1 ELSE 0 "
-                "END), 0) AS completed FROM relays r JOIN relay_groups rg ON rg.id = r.relayGroupId WHERE "
-                "rg.competitionId = ?"),
-            { competitionId });
-        counts.totalRelays = static_cast<int>(intOf(rows.value(0).value("total", Json())));
-        counts.completedRelays = static_cast<int>(intOf(rows.value(0).value("completed", Json())));
-        counts.assignedPlayers = static_cast<int>(intOf(db->queryValue(
-            QStringLiteral(
-                "SELECT COUNT(DISTINCT pa.playerId) FROM player_assignments pa JOIN relays r ON r.id = "
-                "pa.relayId JOIN relay_groups rg ON rg.id = r.relayGroupId WHERE rg.competitionId = ?"),
-            { competitionId })));
-        return counts;
-    });
+    return guarded(QStringLiteral("[CompetitionRepo] Error loading relay stats: "), CompetitionCounts(),
+        [=](Database& db) {
+            CompetitionCounts counts;
+            const QList<Json> rows = db.rawQuery(
+                QStringLiteral(
+                    "SELECT COUNT(*) AS total, COALESCE(SUM(CASE WHEN r.status = 'completed' THEN 1 ELSE 0 "
+                    "END), 0) AS completed FROM relays r JOIN relay_groups rg ON rg.id = r.relayGroupId "
+                    "WHERE "
+                    "rg.competitionId = ?"),
+                { competitionId });
+            counts.totalRelays = static_cast<int>(intOf(rows.value(0).value("total", Json())));
+            counts.completedRelays = static_cast<int>(intOf(rows.value(0).value("completed", Json())));
+            counts.assignedPlayers = static_cast<int>(intOf(db.queryValue(
+                QStringLiteral(
+                    "SELECT COUNT(DISTINCT pa.playerId) FROM player_assignments pa JOIN relays r ON r.id = "
+                    "pa.relayId JOIN relay_groups rg ON rg.id = r.relayGroupId WHERE rg.competitionId = ?"),
+                { competitionId })));
+            return counts;
+        });
 }
 
 QCoro::Task<RelayGroupProgress> CompetitionRepository::getRelayGroupProgress(QString relayGroupId)
@@ -408,71 +379,61 @@ QCoro::Task<RelayGroupStats> CompetitionRepository::getRelayGroupStats(QString r
 
 QCoro::Task<QHash<QString, int>> CompetitionRepository::getAssignedCountsByGroup(QString competitionId)
 {
-    const QString prefix = QStringLiteral("[CompetitionRepo] Error getting assigned counts: ");
-    Database* db = co_await databaseOrNull(prefix);
-    if (db == nullptr) {
-        co_return {};
-    }
-    co_return orNeutral(prefix, QHash<QString, int>(), [&] {
-        QHash<QString, int> counts;
-        for (const RelayGroup& group : relayGroupsIn(*db, competitionId)) {
-            counts.insert(group.id,
-                static_cast<int>(intOf(db->queryValue(
-                    QStringLiteral(
-                        "SELECT COUNT(DISTINCT pa.playerId) FROM player_assignments pa JOIN relays r ON "
-                        "r.id = pa.relayId WHERE r.relayGroupId = ?"),
-                    { group.id }))));
-        }
-        return counts;
-    });
+    return guarded(QStringLiteral("[CompetitionRepo] Error getting assigned counts: "), QHash<QString, int>(),
+        [=, this](Database& db) {
+            QHash<QString, int> counts;
+            for (const RelayGroup& group : relayGroupsIn(db, competitionId)) {
+                counts.insert(group.id,
+                    static_cast<int>(intOf(db.queryValue(
+                        QStringLiteral(
+                            "SELECT COUNT(DISTINCT pa.playerId) FROM player_assignments pa JOIN relays r ON "
+                            "r.id = pa.relayId WHERE r.relayGroupId = ?"),
+                        { group.id }))));
+            }
+            return counts;
+        });
 }
 
 QCoro::Task<QHash<QString, int>> CompetitionRepository::getPlayerCountsByGroup(QString competitionId)
 {
-    const QString prefix = QStringLiteral("[CompetitionRepo] Error getting player counts: ");
-    Database* db = co_await databaseOrNull(prefix);
-    if (db == nullptr) {
-        co_return {};
-    }
-    co_return orNeutral(prefix, QHash<QString, int>(), [&] {
-        QHash<QString, int> counts;
-        for (const RelayGroup& group : relayGroupsIn(*db, competitionId)) {
-            const FilterArgs filter { group.competitionId, restrictingFilter(group.filterGender),
-                group.filterIncludeDeaf, group.filterIncludePara, restrictingFilter(group.filterRuleSet),
-                restrictingFilter(group.filterWeapon) };
-            counts.insert(group.id, static_cast<int>(filteredPlayersIn(*db, filter).size()));
-        }
-        return counts;
-    });
+    return guarded(QStringLiteral("[CompetitionRepo] Error getting player counts: "), QHash<QString, int>(),
+        [=, this](Database& db) {
+            QHash<QString, int> counts;
+            for (const RelayGroup& group : relayGroupsIn(db, competitionId)) {
+                const FilterArgs filter { group.competitionId, restrictingFilter(group.filterGender),
+                    group.filterIncludeDeaf, group.filterIncludePara, restrictingFilter(group.filterRuleSet),
+                    restrictingFilter(group.filterWeapon) };
+                counts.insert(group.id, static_cast<int>(filteredPlayersIn(db, filter).size()));
+            }
+            return counts;
+        });
 }
 
 // --- results and rosters ---
 
 QCoro::Task<QList<Json>> CompetitionRepository::getScoreboard(QString relayId)
 {
-    const QString prefix = QStringLiteral("[CompetitionRepo] Error loading scoreboard: ");
-    Database* db = co_await databaseOrNull(prefix);
-    if (db == nullptr) {
-        co_return {};
-    }
-    co_return orNeutral(prefix, QList<Json>(), [&] {
-        QList<Json> rows = db->rawQuery(
-            QStringLiteral(
-                "SELECT pa.id AS assignmentId, pa.playerId, pa.laneNumber, pa.totalScore, "
-                "pa.totalDecimalScore, "
-                "%1 AS innerTens, pa.shotsFired, pa.status, pa.bibNumber, %2 AS eventType, "
-                "COALESCE(cp.name, p.name) AS name, COALESCE(cp.club, p.club) AS club, COALESCE(cp.dob, "
-                "p.dob) AS dob, "
-                "COALESCE(cp.district, p.district) AS district, COALESCE(cp.state, p.state) AS state "
-                "FROM player_assignments pa JOIN relays r ON r.id = pa.relayId JOIN relay_groups rg ON rg.id "
-                "= "
-                "r.relayGroupId LEFT JOIN comp_players cp ON cp.id = pa.playerId LEFT JOIN players p ON p.id "
-                "= "
-                "pa.playerId WHERE pa.relayId = ? ORDER BY pa.totalDecimalScore DESC, innerTens DESC")
-                .arg(QLatin1String(kInnerTensOfAssignment), QLatin1String(kEffectiveEventType)),
-            { relayId });
-        return rows;
-    });
+    return guarded(
+        QStringLiteral("[CompetitionRepo] Error loading scoreboard: "), QList<Json>(), [=](Database& db) {
+            QList<Json> rows = db.rawQuery(
+                QStringLiteral(
+                    "SELECT pa.id AS assignmentId, pa.playerId, pa.laneNumber, pa.totalScore, "
+                    "pa.totalDecimalScore, "
+                    "%1 AS innerTens, pa.shotsFired, pa.status, pa.bibNumber, %2 AS eventType, "
+                    "COALESCE(cp.name, p.name) AS name, COALESCE(cp.club, p.club) AS club, COALESCE(cp.dob, "
+                    "p.dob) AS dob, "
+                    "COALESCE(cp.district, p.district) AS district, COALESCE(cp.state, p.state) AS state "
+                    "FROM player_assignments pa JOIN relays r ON r.id = pa.relayId JOIN relay_groups rg ON "
+                    "rg.id "
+                    "= "
+                    "r.relayGroupId LEFT JOIN comp_players cp ON cp.id = pa.playerId LEFT JOIN players p ON "
+                    "p.id "
+                    "= "
+                    "pa.playerId WHERE pa.relayId = ? ORDER BY pa.totalDecimalScore DESC, innerTens DESC")
+                    .arg(QLatin1String(kInnerTensOfAssignment), QLatin1String(kEffectiveEventType)),
+                { relayId });
+            return rows;
+        });
 }
 
 QList<Json> CompetitionRepository::eventResultsIn(Database& db, const QString& eventId)
@@ -645,56 +606,49 @@ std::optional<CompetitionRepository::FilterArgs> CompetitionRepository::groupFil
 
 QCoro::Task<QList<CompPlayer>> CompetitionRepository::getUnassignedPlayers(QString relayGroupId)
 {
-    const QString prefix = QStringLiteral("[CompetitionRepo] Error getting unassigned players: ");
-    Database* db = co_await databaseOrNull(prefix);
-    if (db == nullptr) {
-        co_return {};
-    }
-    co_return orNeutral(prefix, QList<CompPlayer>(), [&]() -> QList<CompPlayer> {
-        const std::optional<FilterArgs> filter = groupFilterIn(*db, relayGroupId);
-        if (!filter) {
-            return {};
-        }
-        const QList<CompPlayer> filtered = filteredPlayersIn(*db, *filter);
-        QSet<QString> assigned;
-        for (const Json& row : db->rawQuery(
-                 QStringLiteral(
-                     "SELECT DISTINCT pa.playerId FROM player_assignments pa JOIN relays r ON r.id = "
-                     "pa.relayId JOIN relay_groups rg ON rg.id = r.relayGroupId WHERE rg.competitionId = ?"),
-                 { filter->competitionId })) {
-            assigned.insert(textOf(row["playerId"]));
-        }
-        QList<CompPlayer> free;
-        for (const CompPlayer& player : filtered) {
-            if (!assigned.contains(player.id)) {
-                free.append(player);
+    return guarded(QStringLiteral("[CompetitionRepo] Error getting unassigned players: "),
+        QList<CompPlayer>(), [=, this](Database& db) -> QList<CompPlayer> {
+            const std::optional<FilterArgs> filter = groupFilterIn(db, relayGroupId);
+            if (!filter) {
+                return {};
             }
-        }
-        return free;
-    });
+            const QList<CompPlayer> filtered = filteredPlayersIn(db, *filter);
+            QSet<QString> assigned;
+            for (const Json& row : db.rawQuery(
+                     QStringLiteral(
+                         "SELECT DISTINCT pa.playerId FROM player_assignments pa JOIN relays r ON r.id = "
+                         "pa.relayId JOIN relay_groups rg ON rg.id = r.relayGroupId WHERE rg.competitionId = "
+                         "?"),
+                     { filter->competitionId })) {
+                assigned.insert(textOf(row["playerId"]));
+            }
+            QList<CompPlayer> free;
+            for (const CompPlayer& player : filtered) {
+                if (!assigned.contains(player.id)) {
+                    free.append(player);
+                }
+            }
+            return free;
+        });
 }
 
 QCoro::Task<QHash<QString, QSet<RuleSet>>> CompetitionRepository::getRegisteredRuleSetsByPlayer(
     QString competitionId)
 {
-    const QString prefix = QStringLiteral("[CompetitionRepo] Error in getRegisteredRuleSetsByPlayer: ");
-    Database* db = co_await databaseOrNull(prefix);
-    if (db == nullptr) {
-        co_return {};
-    }
-    co_return orNeutral(prefix, QHash<QString, QSet<RuleSet>>(), [&] {
-        QHash<QString, QSet<RuleSet>> byPlayer;
-        for (const Json& row : db->rawQuery(
-                 QStringLiteral(
-                     "SELECT DISTINCT cr.playerId, ce.ruleSet FROM comp_registrations cr JOIN comp_events ce "
-                     "ON ce.id = cr.compEventId WHERE cr.competitionId = ?"),
-                 { competitionId })) {
-            if (const auto ruleSet = training::tryFromValueName<RuleSet>(textOf(row["ruleSet"]))) {
-                byPlayer[textOf(row["playerId"])].insert(*ruleSet);
+    return guarded(QStringLiteral("[CompetitionRepo] Error in getRegisteredRuleSetsByPlayer: "),
+        QHash<QString, QSet<RuleSet>>(), [=](Database& db) {
+            QHash<QString, QSet<RuleSet>> byPlayer;
+            for (const Json& row :
+                db.rawQuery(QStringLiteral("SELECT DISTINCT cr.playerId, ce.ruleSet FROM comp_registrations "
+                                           "cr JOIN comp_events ce "
+                                           "ON ce.id = cr.compEventId WHERE cr.competitionId = ?"),
+                    { competitionId })) {
+                if (const auto ruleSet = training::tryFromValueName<RuleSet>(textOf(row["ruleSet"]))) {
+                    byPlayer[textOf(row["playerId"])].insert(*ruleSet);
+                }
             }
-        }
-        return byPlayer;
-    });
+            return byPlayer;
+        });
 }
 
 QHash<QString, QList<EventType>> CompetitionRepository::registeredEventTypesIn(
@@ -839,60 +793,54 @@ QCoro::Task<QList<MovableShooter>> CompetitionRepository::getMovableShootersForC
 
 QCoro::Task<QList<MovableShooter>> CompetitionRepository::getMovableShootersForRelay(QString relayGroupId)
 {
-    const QString prefix = QStringLiteral("[CompetitionRepo] Error getMovableShootersForRelay: ");
-    Database* db = co_await databaseOrNull(prefix);
-    if (db == nullptr) {
-        co_return {};
-    }
-    co_return orNeutral(prefix, QList<MovableShooter>(), [&]() -> QList<MovableShooter> {
-        const std::optional<FilterArgs> filter = groupFilterIn(*db, relayGroupId);
-        if (!filter) {
-            return {};
-        }
-        const QList<CompPlayer> filtered = filteredPlayersIn(*db, *filter);
-        QSet<QString> started;
-        for (const Json& row : db->rawQuery(
-                 QStringLiteral(
-                     "SELECT DISTINCT pa.playerId FROM player_assignments pa JOIN relays r ON r.id = "
-                     "pa.relayId JOIN relay_groups rg ON rg.id = r.relayGroupId WHERE rg.competitionId = ? "
-                     "AND pa.status IN ('shooting', 'completed', 'dnf')"),
-                 { filter->competitionId })) {
-            started.insert(textOf(row["playerId"]));
-        }
-        const QHash<QString, PendingLane> pending = earliestPendingLanes(*db, filter->competitionId);
-        QList<MovableShooter> shooters;
-        for (const CompPlayer& player : filtered) {
-            if (!started.contains(player.id)) {
-                shooters.append(movableShooter(player, pending));
+    return guarded(QStringLiteral("[CompetitionRepo] Error getMovableShootersForRelay: "),
+        QList<MovableShooter>(), [=, this](Database& db) -> QList<MovableShooter> {
+            const std::optional<FilterArgs> filter = groupFilterIn(db, relayGroupId);
+            if (!filter) {
+                return {};
             }
-        }
-        return shooters;
-    });
+            const QList<CompPlayer> filtered = filteredPlayersIn(db, *filter);
+            QSet<QString> started;
+            for (const Json& row : db.rawQuery(
+                     QStringLiteral(
+                         "SELECT DISTINCT pa.playerId FROM player_assignments pa JOIN relays r ON r.id = "
+                         "pa.relayId JOIN relay_groups rg ON rg.id = r.relayGroupId WHERE rg.competitionId = "
+                         "? "
+                         "AND pa.status IN ('shooting', 'completed', 'dnf')"),
+                     { filter->competitionId })) {
+                started.insert(textOf(row["playerId"]));
+            }
+            const QHash<QString, PendingLane> pending = earliestPendingLanes(db, filter->competitionId);
+            QList<MovableShooter> shooters;
+            for (const CompPlayer& player : filtered) {
+                if (!started.contains(player.id)) {
+                    shooters.append(movableShooter(player, pending));
+                }
+            }
+            return shooters;
+        });
 }
 
 // --- relays of a competition ---
 
 QCoro::Task<QList<Json>> CompetitionRepository::getAllRelaysForCompetition(QString competitionId)
 {
-    const QString prefix = QStringLiteral("[CompetitionRepo] Error getAllRelaysForCompetition: ");
-    Database* db = co_await databaseOrNull(prefix);
-    if (db == nullptr) {
-        co_return {};
-    }
-    co_return orNeutral(prefix, QList<Json>(), [&] {
-        return db->rawQuery(
-            QStringLiteral("SELECT r.id, r.relayNumber, r.status, r.targetCount, r.startedAt, r.completedAt, "
-                           "r.isLocked, "
-                           "r.relayGroupId, rg.isCombined, (SELECT COUNT(*) FROM player_assignments pa WHERE "
-                           "pa.relayId = r.id) "
-                           "AS laneCount, (SELECT GROUP_CONCAT(t, ',') FROM (SELECT DISTINCT %1 AS t FROM "
-                           "player_assignments pa "
-                           "WHERE pa.relayId = r.id)) AS weapons FROM relays r JOIN relay_groups rg ON rg.id "
-                           "= r.relayGroupId "
-                           "WHERE rg.competitionId = ? ORDER BY rg.isCombined DESC, r.relayNumber ASC")
-                .arg(QLatin1String(kEffectiveEventType)),
-            { competitionId });
-    });
+    return guarded(QStringLiteral("[CompetitionRepo] Error getAllRelaysForCompetition: "), QList<Json>(),
+        [=](Database& db) {
+            return db.rawQuery(
+                QStringLiteral(
+                    "SELECT r.id, r.relayNumber, r.status, r.targetCount, r.startedAt, r.completedAt, "
+                    "r.isLocked, "
+                    "r.relayGroupId, rg.isCombined, (SELECT COUNT(*) FROM player_assignments pa WHERE "
+                    "pa.relayId = r.id) "
+                    "AS laneCount, (SELECT GROUP_CONCAT(t, ',') FROM (SELECT DISTINCT %1 AS t FROM "
+                    "player_assignments pa "
+                    "WHERE pa.relayId = r.id)) AS weapons FROM relays r JOIN relay_groups rg ON rg.id "
+                    "= r.relayGroupId "
+                    "WHERE rg.competitionId = ? ORDER BY rg.isCombined DESC, r.relayNumber ASC")
+                    .arg(QLatin1String(kEffectiveEventType)),
+                { competitionId });
+        });
 }
 
 QCoro::Task<QList<RelayEntry>> CompetitionRepository::getRelaysWithAssignmentCounts(QString competitionId)

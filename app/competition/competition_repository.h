@@ -231,6 +231,10 @@ Q_SIGNALS:
 private:
     struct FilterArgs;
     QCoro::Task<storage::Database*> databaseOrNull(QString failurePrefix);
+    // Awaits the database and runs work(db); any failure but a refused delete is logged with the
+    // prefix and answers neutral.
+    template <typename T, typename Work> QCoro::Task<T> guarded(QString failurePrefix, T neutral, Work work);
+    template <typename Work> QCoro::Task<> guardedDo(QString failurePrefix, Work work);
 
     QList<Competition> competitionsIn(storage::Database& db);
     std::optional<Competition> competitionIn(storage::Database& db, const QString& id);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "competition/competition_repository.h"
 #include "competition/relays_locked_exception.h"
 #include "platform/debug_log.h"
 #include "platform/json.h"
@@ -8,7 +9,10 @@
 #include <QList>
 #include <QString>
 
+#include <QCoroTask>
+
 #include <exception>
+#include <optional>
 
 namespace tarvex::competition::detail
 {
@@ -73,6 +77,22 @@ inline QString textOf(const Json& value)
     return value.is_string() ? value.get<QString>() : QString();
 }
 
+template <typename Record, typename From>
+std::optional<Record> firstRecordOf(const QList<Json>& rows, From from)
+{
+    return rows.isEmpty() ? std::nullopt : std::optional<Record>(from(rows.first()));
+}
+
+// The row of that id as a record, or nothing; a failure is logged with the prefix.
+template <typename Record, typename From>
+std::optional<Record> recordById(
+    storage::Database& db, const QString& table, const QString& id, From from, const QString& failurePrefix)
+{
+    return orNeutral(failurePrefix, std::optional<Record>(), [&] {
+        return firstRecordOf<Record>(db.query(table, QStringLiteral("id = ?"), { id }, {}, 1), from);
+    });
+}
+
 // Shots, corrections and transfers of one assignment, children first: the last two have no cascade.
 inline void deleteAssignmentChildren(storage::Database& db, qint64 assignmentId)
 {
@@ -90,6 +110,17 @@ inline void deleteRelayAssignments(storage::Database& db, const QString& relayId
         deleteAssignmentChildren(db, intOf(row.value("id", Json())));
     }
     db.remove(QStringLiteral("player_assignments"), QStringLiteral("relayId = ?"), { relayId });
+}
+
+// Every relay of the group with everything below it; the group row stays.
+inline void deleteGroupRelays(storage::Database& db, const QString& relayGroupId)
+{
+    const QList<Json> relays = db.query(QStringLiteral("relays"), QStringLiteral("relayGroupId = ?"),
+        { relayGroupId }, {}, -1, { QStringLiteral("id") });
+    for (const Json& relay : relays) {
+        deleteRelayAssignments(db, textOf(relay.value("id", Json())));
+    }
+    db.remove(QStringLiteral("relays"), QStringLiteral("relayGroupId = ?"), { relayGroupId });
 }
 
 // Relay numbers of the first column of each row.
@@ -117,3 +148,26 @@ inline constexpr const char* kInnerTensOfAssignment
       "AND (cs.isVoided IS NULL OR cs.isVoided = 0) AND cs.decimalScore >= 10.2)";
 
 } // namespace tarvex::competition::detail
+
+namespace tarvex::competition
+{
+
+template <typename T, typename Work>
+QCoro::Task<T> CompetitionRepository::guarded(QString failurePrefix, T neutral, Work work)
+{
+    storage::Database* db = co_await databaseOrNull(failurePrefix);
+    if (db == nullptr) {
+        co_return neutral;
+    }
+    co_return detail::orNeutral(failurePrefix, std::move(neutral), [&] { return work(*db); });
+}
+
+template <typename Work> QCoro::Task<> CompetitionRepository::guardedDo(QString failurePrefix, Work work)
+{
+    storage::Database* db = co_await databaseOrNull(failurePrefix);
+    if (db != nullptr) {
+        detail::orLogged(failurePrefix, [&] { work(*db); });
+    }
+}
+
+} // namespace tarvex::competition
