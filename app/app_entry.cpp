@@ -4,6 +4,7 @@
 #include "players/ui/player_screen_registration.h"
 #include "players/ui/players_hub_screen.h"
 #include "solo/views/solo_screen_registration.h"
+#include "training/ui/training_screen_registration.h"
 
 extern "C" __attribute__((visibility("default"))) int tarvex_app_start(
     const tarvex::channel::HostInterface* host)
@@ -15,6 +16,7 @@ extern "C" __attribute__((visibility("default"))) int tarvex_app_start(
     tarvex::solo::registerSoloScreen();
     tarvex::players::registerPlayerScreens();
     tarvex::players::registerPlayersHub();
+    tarvex::training::registerTrainingScreens();
     tarvex::startApplication(*host);
     return 0;
 }

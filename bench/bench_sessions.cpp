@@ -1,9 +1,12 @@
 #include "bench/bare_connection.h"
 #include "bench/silent_bench_main.h"
+#include "players/player_repository.h"
 #include "storage/database.h"
 #include "storage/database_helper.h"
 #include "training/session.h"
+#include "training/session_csv.h"
 #include "training/session_reader.h"
+#include "training/session_repository.h"
 #include "training/session_store.h"
 
 #include <QCoreApplication>
@@ -16,6 +19,7 @@
 
 #include <sqlite3.h>
 
+#include <cstdio>
 #include <exception>
 #include <memory>
 #include <stdexcept>
@@ -415,6 +419,143 @@ BENCHMARK(BM_BareGetSessionsForPlayer500)
     ->Args({ 60, 0 })
     ->Args({ 60, 1 })
     ->Unit(benchmark::kMillisecond);
+
+// The practice sessions browser's read with no filter: the newest 500 sessions of every player.
+void BM_SearchSessions500(benchmark::State& state)
+{
+    Fixture f;
+    f.addHistory(500, 60);
+    tarvex::players::PlayerRepository players(*f.helper);
+    SessionRepository repository(*f.store, players);
+    for (auto _ : state) {
+        const QList<Session> sessions = finish(repository.searchSessions());
+        if (sessions.size() != 500) {
+            state.SkipWithError("not all sessions read");
+            break;
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * 500);
+}
+BENCHMARK(BM_SearchSessions500)->Unit(benchmark::kMillisecond);
+
+// Every column of the rows searchSessions reads, through the C API.
+struct BareSearch {
+    explicit BareSearch(BareConnection& bare)
+        : sessions(bare.prepare("SELECT * FROM sessions ORDER BY startTime DESC LIMIT 500"))
+        , series(
+              bare.prepare("SELECT r.* FROM series r WHERE r.sessionId IN (SELECT id FROM sessions ORDER BY "
+                           "startTime DESC LIMIT 500) ORDER BY r.sessionId, r.seriesIndex ASC, r.rowid"))
+        , shots(
+              bare.prepare("SELECT s.* FROM shots s JOIN series r ON s.seriesId = r.id WHERE r.sessionId IN "
+                           "(SELECT id FROM sessions ORDER BY startTime DESC LIMIT 500) ORDER BY s.seriesId, "
+                           "s.shotIndex ASC, s.rowid"))
+        , sighting(bare.prepare("SELECT s.* FROM sighting_shots s JOIN series r ON s.seriesId = r.id WHERE "
+                                "r.sessionId IN (SELECT id FROM sessions ORDER BY startTime DESC LIMIT 500) "
+                                "ORDER BY s.seriesId, s.shotIndex ASC, s.rowid"))
+    {
+    }
+    int run(std::int64_t* checksum)
+    {
+        const int count = BareConnection::drain(sessions, checksum);
+        for (sqlite3_stmt* statement : { series, shots, sighting }) {
+            BareConnection::drain(statement, checksum);
+        }
+        return count;
+    }
+    sqlite3_stmt* sessions;
+    sqlite3_stmt* series;
+    sqlite3_stmt* shots;
+    sqlite3_stmt* sighting;
+};
+
+void BM_BareSearchSessions500(benchmark::State& state)
+{
+    Fixture f;
+    f.addHistory(500, 60);
+    SessionStore::ensureSightingShotsTable(*f.db);
+    BareConnection bare(f.db->path());
+    BareSearch search(bare);
+    for (auto _ : state) {
+        std::int64_t checksum = 0;
+        const int count = search.run(&checksum);
+        benchmark::DoNotOptimize(checksum);
+        if (count != 500) {
+            state.SkipWithError("not all sessions read");
+            break;
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * 500);
+}
+BENCHMARK(BM_BareSearchSessions500)->Unit(benchmark::kMillisecond);
+
+// The export of all 500: the read, then the CSV text.
+void BM_SessionsCsv500(benchmark::State& state)
+{
+    Fixture f;
+    f.addHistory(500, 60);
+    tarvex::players::PlayerRepository players(*f.helper);
+    SessionRepository repository(*f.store, players);
+    const QHash<QString, QString> names { { QStringLiteral("builtin-guest"), QStringLiteral("Guest") } };
+    std::size_t bytes = 0;
+    for (auto _ : state) {
+        const QString csv = sessionsCsv(finish(repository.searchSessions()), names);
+        bytes = static_cast<std::size_t>(csv.toUtf8().size());
+        benchmark::DoNotOptimize(bytes);
+    }
+    state.counters["bytes"] = static_cast<double>(bytes);
+    state.SetItemsProcessed(state.iterations() * 500);
+}
+BENCHMARK(BM_SessionsCsv500)->Unit(benchmark::kMillisecond);
+
+// The same file from one SQL query with the shot counts, formatted with snprintf.
+void BM_BareSessionsCsv500(benchmark::State& state)
+{
+    Fixture f;
+    f.addHistory(500, 60);
+    SessionStore::ensureSightingShotsTable(*f.db);
+    BareConnection bare(f.db->path());
+    sqlite3_stmt* rows = bare.prepare("SELECT s.id, s.playerId, s.matchType, s.targetType, s.status, "
+                                      "s.startTime, s.duration, s.totalScore, "
+                                      "s.totalDecimalScore, (SELECT COUNT(*) FROM shots t JOIN series r ON "
+                                      "t.seriesId = r.id WHERE r.sessionId "
+                                      "= s.id) + (SELECT COUNT(*) FROM sighting_shots t JOIN series r ON "
+                                      "t.seriesId = r.id WHERE r.sessionId = "
+                                      "s.id) FROM sessions s ORDER BY s.startTime DESC LIMIT 500");
+    std::size_t bytes = 0;
+    for (auto _ : state) {
+        std::string csv = "Session ID,Player,MatchType,Target,Status,Start,Duration (min),Total Score,Total "
+                          "Decimal,Shot Count\n";
+        int count = 0;
+        while (sqlite3_step(rows) == SQLITE_ROW) {
+            const auto text = [rows](int column) {
+                return reinterpret_cast<const char*>(sqlite3_column_text(rows, column));
+            };
+            const std::string start(text(5));
+            char numbers[128];
+            std::snprintf(numbers, sizeof numbers, ",%lld,%.1f,%.2f,%lld\n",
+                static_cast<long long>(sqlite3_column_int64(rows, 6) / 60), sqlite3_column_double(rows, 7),
+                sqlite3_column_double(rows, 8), static_cast<long long>(sqlite3_column_int64(rows, 9)));
+            csv.append(text(0)).append(",Guest,").append(text(2)).append(",").append(text(3)).append(",");
+            csv.append(text(4))
+                .append(",")
+                .append(start.substr(0, 10))
+                .append(" ")
+                .append(start.substr(11, 5));
+            csv.append(numbers);
+            ++count;
+        }
+        sqlite3_reset(rows);
+        bytes = csv.size();
+        benchmark::DoNotOptimize(csv.data());
+        if (count != 500) {
+            state.SkipWithError("not all sessions read");
+            break;
+        }
+    }
+    state.counters["bytes"] = static_cast<double>(bytes);
+    state.SetItemsProcessed(state.iterations() * 500);
+}
+BENCHMARK(BM_BareSessionsCsv500)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -304,4 +304,9 @@ void AppLogger::resetForTests()
     s.flushScheduled = false;
 }
 
+void logError(const QString& message, const QString& error, std::optional<QString> stackTrace)
+{
+    AppLogger::log(message, QStringLiteral("APP"), LogLevel::error, error, std::move(stackTrace));
+}
+
 } // namespace tarvex

@@ -49,4 +49,7 @@ public:
     static void resetForTests();
 };
 
+// One error-level line under "APP", with the error and the stack trace as its extra lines.
+void logError(const QString& message, const QString& error, std::optional<QString> stackTrace = {});
+
 } // namespace tarvex

@@ -22,4 +22,12 @@ QString formatScoreLabel(int score, bool decimalOnly, double decimalScore)
     return QString::number(score) + QStringLiteral(" (") + decimal + QLatin1Char(')');
 }
 
+QString formatCountOfTotal(int total, int count)
+{
+    if (total >= 999) {
+        return QString::number(count);
+    }
+    return QString::number(count) + QLatin1Char('/') + QString::number(total);
+}
+
 } // namespace tarvex::shell

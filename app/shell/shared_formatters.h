@@ -14,4 +14,7 @@ QString formatDurationHms(std::chrono::microseconds duration);
 // digit after the point.
 QString formatScoreLabel(int score, bool decimalOnly, double decimalScore);
 
+// "40/60"; the count alone when the total is 999 or more (open-ended).
+QString formatCountOfTotal(int total, int count);
+
 } // namespace tarvex::shell

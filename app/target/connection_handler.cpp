@@ -848,6 +848,12 @@ void ConnectionHandler::runBufferChain(Json& reply, QByteArrayView objectText)
         handleOtaReply(reply);
         return;
     }
+    // A course report that shared its read with another would be lost here, and the course with it.
+    if (m_lastEventType && isCourse25mEvent(*m_lastEventType) && m_on25mMessage && has25mKeys(keys)) {
+        debugPrint(QStringLiteral(">> 25m PROTOCOL MESSAGE DETECTED (buffered)"));
+        m_on25mMessage(QString::fromUtf8(objectText));
+        return;
+    }
     if ((keys & kReplyName) != 0) {
         takeTargetName(reply, ">> TARGET NAME DETECTED IN BUFFER: ");
     }

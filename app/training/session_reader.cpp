@@ -12,10 +12,10 @@
 
 #include <sqlite3.h>
 
+#include "platform/error_text.h"
 #include <string>
 #include <unordered_map>
 #include <vector>
-#include "platform/error_text.h"
 
 namespace tarvex::training
 {
@@ -24,7 +24,6 @@ namespace
 {
 
 using storage::Database;
-
 
 const QString kShots = QStringLiteral("shots");
 const QString kSightingShots = QStringLiteral("sighting_shots");
@@ -167,10 +166,12 @@ BulkSeriesRows readBulkSeriesRows(Database& db, const SessionSet& set)
 {
     BulkSeriesRows result;
     try {
-        Database::Statement statement = db.prepare(QStringLiteral("SELECT r.* FROM series r WHERE r.sessionId IN (")
-            + set.ids + QStringLiteral(") ORDER BY r.sessionId, r.seriesIndex ASC, r.rowid"));
+        Database::Statement statement
+            = db.prepare(QStringLiteral("SELECT r.* FROM series r WHERE r.sessionId IN (") + set.ids
+                + QStringLiteral(") ORDER BY r.sessionId, r.seriesIndex ASC, r.rowid"));
         bindSessionSet(statement, set);
-        int id = -1, sessionId = -1, index = -1, total = -1, decimal = -1, complete = -1, start = -1, end = -1;
+        int id = -1, sessionId = -1, index = -1, total = -1, decimal = -1, complete = -1, start = -1,
+            end = -1;
         bool looked = false;
         std::string current;
         std::vector<StoredSeriesRow>* group = nullptr;
@@ -213,17 +214,21 @@ bool isTypedShotRow(
         && statement.columnType(index) == SQLITE_INTEGER && statement.columnType(time) == SQLITE_INTEGER;
 }
 
-BulkShots readBulkShots(Database& db, const QString& table, const SessionSet& set, ShotType type, ShotRowVariant variant)
+BulkShots readBulkShots(
+    Database& db, const QString& table, const SessionSet& set, ShotType type, ShotRowVariant variant)
 {
     BulkShots result;
     const bool tolerant = variant == ShotRowVariant::tolerant;
-    const ShotTimeLog timeLog = tolerant && type == ShotType::match ? ShotTimeLog::unreadable : ShotTimeLog::none;
+    const ShotTimeLog timeLog
+        = tolerant && type == ShotType::match ? ShotTimeLog::unreadable : ShotTimeLog::none;
     try {
-        Database::Statement statement = db.prepare(QStringLiteral("SELECT s.* FROM ") + Database::quoteIdentifier(table)
-            + QStringLiteral(" s JOIN series r ON s.seriesId = r.id WHERE r.sessionId IN (") + set.ids
-            + QStringLiteral(") ORDER BY s.seriesId, s.shotIndex ASC, s.rowid"));
+        Database::Statement statement
+            = db.prepare(QStringLiteral("SELECT s.* FROM ") + Database::quoteIdentifier(table)
+                + QStringLiteral(" s JOIN series r ON s.seriesId = r.id WHERE r.sessionId IN (") + set.ids
+                + QStringLiteral(") ORDER BY s.seriesId, s.shotIndex ASC, s.rowid"));
         bindSessionSet(statement, set);
-        int seriesId = -1, x = -1, y = -1, decimal = -1, score = -1, index = -1, inner = -1, time = -1, undo = -1;
+        int seriesId = -1, x = -1, y = -1, decimal = -1, score = -1, index = -1, inner = -1, time = -1,
+            undo = -1;
         bool looked = false;
         std::string current;
         BulkShotGroup* group = nullptr;
@@ -292,7 +297,8 @@ BulkShots readBulkShots(Database& db, const QString& table, const SessionSet& se
                     group->firstError = errorText(e);
                 } else if (type == ShotType::match) {
                     group->failures.append(QStringLiteral("Error processing match shot: ") + errorText(e));
-                    group->failures.append(QStringLiteral("Problematic shot data: ") + jsonText(readRowMap(statement)));
+                    group->failures.append(
+                        QStringLiteral("Problematic shot data: ") + jsonText(readRowMap(statement)));
                 } else {
                     group->failures.append(QStringLiteral("Error processing sighting shot: ") + errorText(e));
                 }
@@ -326,12 +332,14 @@ TolerantSeriesData readTolerantSeriesData(Database& db, const SessionSet& set)
     data.series = readBulkSeriesRows(db, set);
     if (!data.series.bySession.empty()) {
         data.shots = readBulkShots(db, kShots, set, ShotType::match, ShotRowVariant::tolerant);
-        data.sightingShots = readBulkShots(db, kSightingShots, set, ShotType::sighting, ShotRowVariant::tolerant);
+        data.sightingShots
+            = readBulkShots(db, kSightingShots, set, ShotType::sighting, ShotRowVariant::tolerant);
     }
     return data;
 }
 
-QList<Shot> tolerantShotsOf(const BulkShots& shots, const std::string& seriesId, const QString& kind, const QString& id)
+QList<Shot> tolerantShotsOf(
+    const BulkShots& shots, const std::string& seriesId, const QString& kind, const QString& id)
 {
     if (shots.error) {
         debugPrint(QStringLiteral("Error retrieving ") + kind + QStringLiteral(" shots for series ") + id
@@ -361,16 +369,19 @@ QList<Series> tolerantSeriesOf(const TolerantSeriesData& data, const QString& se
     } else {
         static const std::vector<StoredSeriesRow> kNoSeriesRows;
         const auto found = data.series.bySession.find(sessionId.toStdString());
-        const std::vector<StoredSeriesRow>& rows = found == data.series.bySession.end() ? kNoSeriesRows : found->second;
+        const std::vector<StoredSeriesRow>& rows
+            = found == data.series.bySession.end() ? kNoSeriesRows : found->second;
         debugPrint(QStringLiteral("Found %1 series rows").arg(rows.size()));
         for (const StoredSeriesRow& row : rows) {
             const QString seriesId = textOf(row.id);
             const std::string key = row.id.is_string() ? row.id.get<std::string>() : std::string();
             try {
                 QList<Shot> shots = row.id.is_string()
-                    ? tolerantShotsOf(data.shots, key, QStringLiteral("match"), seriesId) : QList<Shot> {};
+                    ? tolerantShotsOf(data.shots, key, QStringLiteral("match"), seriesId)
+                    : QList<Shot> {};
                 QList<Shot> sightingShots = row.id.is_string()
-                    ? tolerantShotsOf(data.sightingShots, key, QStringLiteral("sighting"), seriesId) : QList<Shot> {};
+                    ? tolerantShotsOf(data.sightingShots, key, QStringLiteral("sighting"), seriesId)
+                    : QList<Shot> {};
 
                 Series series { .id = requiredTextValue(row.id, "id"), .sessionId = sessionId };
                 series.index = anyWholeValue(row.seriesIndex, "seriesIndex");
@@ -481,7 +492,8 @@ SessionReader::SessionReader(SessionStore& store, QObject* parent)
 
 QList<Series> SessionReader::readSeries(Database& db, const QString& sessionId)
 {
-    const TolerantSeriesData data = readTolerantSeriesData(db, SessionSet { QStringLiteral("?"), { sessionId } });
+    const TolerantSeriesData data
+        = readTolerantSeriesData(db, SessionSet { QStringLiteral("?"), { sessionId } });
     return tolerantSeriesOf(data, sessionId);
 }
 
@@ -538,8 +550,8 @@ QCoro::Task<QList<Session>> SessionReader::getSessionsForPlayer(QString playerId
         if (rows.isEmpty()) {
             co_return sessions;
         }
-        const TolerantSeriesData data = readTolerantSeriesData(*db,
-            SessionSet { QStringLiteral("SELECT id FROM sessions WHERE playerId = ?"), { playerId } });
+        const TolerantSeriesData data = readTolerantSeriesData(
+            *db, SessionSet { QStringLiteral("SELECT id FROM sessions WHERE playerId = ?"), { playerId } });
         for (const Json& row : rows) {
             sessions.append(Session::fromMap(row, tolerantSeriesOf(data, sessionIdText(row))));
         }
@@ -610,6 +622,21 @@ QCoro::Task<QList<Series>> SessionReader::getSeriesForSessionStrict(QString sess
     }
 }
 
+QCoro::Task<QList<Session>> SessionReader::scanSessionsForRecovery(QString playerId, MatchMode mode)
+{
+    QPointer<SessionReader> self(this);
+    QList<Session> sessions = co_await getSessionsByMatchType(playerId, mode);
+    if (!sessions.isEmpty() || !self) {
+        co_return sessions;
+    }
+    debugLog("DATABASE RECOVERY", QStringLiteral("No sessions found, attempting recovery..."));
+    co_await m_store.helper().recoverOrphanSessions();
+    if (!self) {
+        co_return QList<Session> {};
+    }
+    co_return co_await getSessionsByMatchType(std::move(playerId), mode);
+}
+
 QCoro::Task<QList<Session>> SessionReader::getSessionsByMatchType(QString playerId, MatchMode mode)
 {
     try {
@@ -644,7 +671,8 @@ QCoro::Task<QList<Session>> SessionReader::getSessionsByMatchType(QString player
             QString readError;
             try {
                 data = readStoredSeriesData(tx,
-                    SessionSet { QStringLiteral("SELECT id FROM sessions WHERE playerId = ? AND matchType = ?"),
+                    SessionSet {
+                        QStringLiteral("SELECT id FROM sessions WHERE playerId = ? AND matchType = ?"),
                         { playerId, matchType } },
                     ShotRowVariant::lenient);
             } catch (const std::exception& e) {

@@ -32,6 +32,8 @@ class SessionReader : public QObject
 public:
     explicit SessionReader(SessionStore& store, QObject* parent = nullptr);
 
+    SessionStore& store() const { return m_store; }
+
     // Newest first. Any unreadable session empties the whole list.
     QCoro::Task<QList<Session>> getSessionsForPlayer(QString playerId);
     QCoro::Task<std::optional<Session>> getSessionById(QString sessionId);
@@ -41,6 +43,9 @@ public:
     QCoro::Task<QList<Series>> getSeriesForSessionStrict(QString sessionId);
     // Newest first, read in one exclusive transaction named "load_sessions_" + player id.
     QCoro::Task<QList<Session>> getSessionsByMatchType(QString playerId, MatchMode mode);
+    // getSessionsByMatchType; when that finds nothing, the orphan-session recovery runs once and the
+    // query is asked again. Never fails.
+    QCoro::Task<QList<Session>> scanSessionsForRecovery(QString playerId, MatchMode mode);
     // In series order; what could be read. Never fails.
     QCoro::Task<QList<Series>> getSeriesForSession(QString sessionId);
     QCoro::Task<> ensureSightingShotsTable();

@@ -105,7 +105,8 @@ SessionTimingPreset twentyFiveMetrePreset(MatchMode mode, EventType event)
         switch (event) {
         case EventType::standardPistol25m:
             match = full ? minutes(180) : minutes(60);
-            shots = full ? 60 : 20;
+            // The 30-shot match runs the half course of six series; other modes keep 20 shots.
+            shots = full ? 60 : (mode == MatchMode::match40 ? 30 : 20);
             break;
         case EventType::rapidFire25m:
             match = full ? minutes(90) : minutes(50);

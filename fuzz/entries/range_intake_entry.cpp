@@ -3,9 +3,11 @@
 
 #include "range/controller/controller_shot_intake.h"
 #include "range/controller/lane_manager.h"
+#include "range/controller/stress_counting.h"
 #include "range/controller/target_frame_reader.h"
 #include "range/controller/target_message_router.h"
 #include "range/ops/ops_log.h"
+#include "training/zero_review_log.h"
 
 #include <QCoreApplication>
 
@@ -54,8 +56,16 @@ void rangeIntake(QByteArrayView input)
         taken.insert({ shot.timestamp.toMSecsSinceEpoch(), shot.x, shot.y });
     });
     range::TargetRouteHandlers handlers;
-    handlers.shot
-        = [&intake](const QString&, int lane, const Json& object) { intake.handleTargetShot(lane, object); };
+    handlers.shot = [&intake](const QString&, int lane, const Json& object) {
+        // The zero-score review reads the same object's sensor timings.
+        const training::SensorTimings timings = training::parseSensorTimings(object);
+        promise(!timings.t || std::isfinite(*timings.t), "a sensor temperature is not finite");
+        intake.handleTargetShot(lane, object);
+    };
+    handlers.sensorReject = [](int, const Json& object) {
+        const range::SensorReject reject = range::readSensorReject(object);
+        promise(!reject.missing.isEmpty(), "a reject names no missing sensor");
+    };
     handlers.displayRelay = [](const QString&, int, const Json&) {};
     const range::TargetMessageRouter router(handlers);
     range::TargetFrameReader reader;

@@ -2,6 +2,7 @@
 
 #include "platform/json.h"
 
+#include <QHash>
 #include <QSet>
 #include <QString>
 
@@ -47,6 +48,20 @@ public:
     void pushLeaderboardEntry(const Json&) override { }
 };
 
+// What the controller counts for one lane under a range stress test.
+struct StressLaneCounters {
+    int sensorRejects = 0;
+    QHash<QString, int> missingSensors;
+    int phantoms = 0;
+    int phantomsHigh = 0;
+    int phantomsZero = 0;
+    int phantomsOther = 0;
+    int disconnects = 0;
+    // dBm; 0 is unset.
+    int rssiMin = 0;
+    int rssiMax = 0;
+};
+
 // The range stress test and the firmware update, as the controller reads them.
 // Until their subsystem exists nothing is running.
 class StressTestService
@@ -55,11 +70,9 @@ public:
     virtual ~StressTestService() = default;
     virtual bool isRunning() const = 0;
     virtual QSet<int> lanesUnderTest() const = 0;
-    virtual void countDisconnect(int lane) = 0;
+    // The counter record of a lane under test; null when it has none.
+    virtual StressLaneCounters* countersForLane(int lane) = 0;
     virtual void countReconnect(int lane) = 0;
-    virtual void countRssi(int lane, int dbm) = 0;
-    // True when the phantom gate takes the shot.
-    virtual bool takesPhantom(int lane, const Json& shot) = 0;
 };
 
 class IdleStressTest : public StressTestService
@@ -67,10 +80,8 @@ class IdleStressTest : public StressTestService
 public:
     bool isRunning() const override { return false; }
     QSet<int> lanesUnderTest() const override { return {}; }
-    void countDisconnect(int) override { }
+    StressLaneCounters* countersForLane(int) override { return nullptr; }
     void countReconnect(int) override { }
-    void countRssi(int, int) override { }
-    bool takesPhantom(int, const Json&) override { return false; }
 };
 
 class OtaService
@@ -111,6 +122,10 @@ public:
         int lane, int rank, const QString& shooter, const Json& shot, double seriesTotal, double total)
         = 0;
     virtual void sendLaneSessionStop(int lane, const Json& data) = 0;
+    // An unsequenced message (a zero review's hold or decision) to the lane's tablets.
+    virtual void sendLaneDisplayMessage(int, const Json&) { }
+    // timer_update to every TV.
+    virtual void sendTimerUpdateToTvs(const Json&) { }
 };
 
 class NoDisplays : public DisplayFanOut

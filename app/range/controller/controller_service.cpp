@@ -4,6 +4,7 @@
 #include "platform/debug_log.h"
 #include "platform/error_text.h"
 #include "range/controller/lane_manager.h"
+#include "range/controller/stress_counting.h"
 #include "range/ops/ops_log.h"
 #include "shell/app_settings_repository.h"
 #include "target/connection_health.h"
@@ -45,15 +46,49 @@ ControllerService::ControllerService(ControllerParts parts, ControllerTiming tim
     , m_stressTest(orDefault<StressTestService>(parts.stressTest, m_noStressTest))
     , m_ota(orDefault<OtaService>(parts.ota, m_noOta))
     , m_timing(timing)
+    , m_clockMs(timing.clockMs)
+    , m_displays(orDefault<DisplayFanOut>(parts.displays, m_noDisplays))
+    , m_zeroReview([this](int lane, const training::Shot& shot, const Json& raw, bool isSighting) {
+        m_intake->addShotToLane(lane, shot, raw, isSighting);
+    })
+    , m_zeroReviewLog(parts.database, timing.clockMs)
 {
+    if (parts.session != nullptr) {
+        m_session = parts.session;
+    } else {
+        m_ownTimer = std::make_unique<TimerService>(timing.sessionTimer, timing.clockMs);
+        m_ownSession = std::make_unique<SessionService>(m_lanes, *m_ownTimer, &m_opsLog);
+        m_session = m_ownSession.get();
+    }
     m_controllerId = QStringLiteral("ctrl_") + QString::number(QDateTime::currentMSecsSinceEpoch());
     m_links = std::make_unique<TargetLinks>(
         m_lanes, m_opsLog, parts.health, parts.scan, m_stressTest, timing.links);
     m_intake = std::make_unique<ControllerShotIntake>(m_lanes, m_opsLog, parts.sessions, parts.database,
-        parts.competition, orDefault<UsbBackupService>(parts.usbBackup, m_noUsbBackup),
-        orDefault<LivePublishing>(parts.livePublishing, m_noLivePublishing),
-        orDefault<DisplayFanOut>(parts.displays, m_noDisplays), timing.intake);
+        parts.competition,
+        orDefault<UsbBackupService>(parts.usbBackup, m_noUsbBackup),
+        orDefault<LivePublishing>(parts.livePublishing, m_noLivePublishing), m_displays, timing.intake);
     m_intake->setCompetitionContext(&m_competition);
+    m_relayClock
+        = std::make_unique<RelayClock>(m_lanes, m_displays, m_competition, timing.relayClock, timing.clockMs);
+    connect(m_relayClock.get(), &RelayClock::phaseExpired, this, &ControllerService::changed);
+    // The relay clock is the sighting-exit watcher's clock until someone sets other hooks.
+    m_relayInSighting = [this] {
+        return m_relayClock->sessionType() && m_relayClock->isRunning()
+            && m_relayClock->phase() == training::MatchPhase::sighting;
+    };
+    m_switchToMatch = [this] { m_relayClock->switchRelayClockToMatch(); };
+    m_session->setSessionTypeSource([this]() -> std::optional<SessionType> {
+        if (m_relayClock->sessionType()) {
+            return m_relayClock->sessionType();
+        }
+        for (const LaneState& lane : m_lanes.getActiveLanes()) {
+            if (lane.sessionType) {
+                return lane.sessionType;
+            }
+        }
+        return std::nullopt;
+    });
+    wireZeroReview();
     connect(m_links.get(), &TargetLinks::changed, this, &ControllerService::changed);
 
     wireRouter();
@@ -91,8 +126,9 @@ void ControllerService::wireRouter()
     QPointer<ControllerService> self(this);
     TargetRouteHandlers handlers;
     handlers.phantomGate = [this](int lane, const Json& object) {
-        return m_stressTest.isRunning() && m_stressTest.takesPhantom(lane, object);
+        return isStressPhantom(m_stressTest, m_opsLog, m_lanes, lane, object);
     };
+    handlers.sensorReject = [this](int lane, const Json& object) { handleSensorReject(lane, object); };
     handlers.shot
         = [this](const QString&, int lane, const Json& object) { m_intake->handleTargetShot(lane, object); };
     handlers.otaReply = [this](const QString& key, const Json& object) {
@@ -145,9 +181,7 @@ void ControllerService::onRssi(int lane, int dbm)
     if (dbm < kWeakRssiBelow) {
         m_opsLog.warnWeakRssi(lane, dbm);
     }
-    if (m_stressTest.isRunning()) {
-        m_stressTest.countRssi(lane, dbm);
-    }
+    countStressRssi(m_stressTest, lane, dbm);
 }
 
 QCoro::Task<> ControllerService::loadSettings()
@@ -161,7 +195,7 @@ QCoro::Task<> ControllerService::loadSettings()
         if (!self) {
             co_return;
         }
-        m_intake->setZeroReviewEnabled(settings.zeroReviewEnabled);
+        setZeroReviewEnabled(settings.zeroReviewEnabled);
         serviceLog(QStringLiteral("zeroReviewEnabled=") + boolText(settings.zeroReviewEnabled));
         if (settings.controllerName && !settings.controllerName->trimmed().isEmpty()) {
             m_controllerName = settings.controllerName->trimmed();
@@ -273,6 +307,7 @@ void ControllerService::dispose()
         return;
     }
     m_disposed = true;
+    m_relayClock->stopRelayClock();
     m_links->stopTimers();
     m_links->closeAllTargetSockets();
     QObject::disconnect(m_watcher);

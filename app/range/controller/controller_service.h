@@ -5,9 +5,16 @@
 #include "range/controller/controller_enums.h"
 #include "range/controller/controller_seams.h"
 #include "range/controller/controller_shot_intake.h"
+#include "range/controller/relay_clock.h"
+#include "range/controller/session_service.h"
 #include "range/controller/target_links.h"
 #include "range/controller/target_message_router.h"
+#include "range/controller/timer_service.h"
+#include "range/controller/zero_review_queue.h"
+#include "target/relay_message.h"
+#include "training/zero_review_log.h"
 
+#include <QHash>
 #include <QObject>
 #include <QPointer>
 #include <QSet>
@@ -42,6 +49,24 @@ struct ControllerTiming {
     TargetLinkTiming links;
     ShotIntakeTiming intake;
     int reconcileDelayMs = 200;
+    RelayClockTiming relayClock;
+    TimerTiming sessionTimer;
+    // The clocks' source in milliseconds since the epoch; the wall clock when empty.
+    std::function<qint64()> clockMs;
+};
+
+// How relay messages reach the tablet behind a lane's target. Until the reliable
+// relay fills them, a message is written once and an awaited one counts as not
+// acknowledged.
+struct RelaySenders {
+    std::function<void(const target::RelayMessage& message)> send;
+    std::function<QCoro::Task<bool>(target::RelayMessage message)> sendAwaitAck;
+};
+
+// The running final, as the zero review's reshoot reaches it; empty while no final exists.
+struct FinalsSlots {
+    std::function<bool()> hasCurrentFinal;
+    std::function<void(int lane)> allowRefire;
 };
 
 // Everything the controller is built from; the registry fills it, tests hand in their own.
@@ -59,6 +84,8 @@ struct ControllerParts {
     StressTestService* stressTest = nullptr;
     OtaService* ota = nullptr;
     DisplayFanOut* displays = nullptr;
+    // Without one the controller keeps its own session service and timer.
+    SessionService* session = nullptr;
 };
 
 // The hub of the range controller: identity and status, the links to every
@@ -98,13 +125,43 @@ public:
     QSet<int> pendingReconcileLanes() const { return m_pendingReconcileLanes; }
     QSet<int> takePendingReconcileLanes();
 
-    // The relay clock's side of the sighting-exit watcher; empty until the relay clock exists.
+    // The relay clock's side of the sighting-exit watcher; the controller's relay clock until set.
     void setRelayClockHooks(std::function<bool()> relayInSighting, std::function<void()> switchToMatch);
 
     // Display messages relayed by a target ("type" objects and ">" lines); until the relay exists they are
     // logged.
     void setDisplayRelayHandler(
         std::function<void(const QString& targetKey, int lane, const Json& object)> handler);
+
+    // The relay clock of a competition relay.
+    RelayClock& relayClock() { return *m_relayClock; }
+    SessionService& sessionService() { return *m_session; }
+
+    void setRelaySenders(RelaySenders senders) { m_relaySenders = std::move(senders); }
+    // Through the relay's repeats when it is wired, else written once.
+    void sendRelayMessage(const target::RelayMessage& message);
+    // Written once, without msgId, on the lane's registered target socket.
+    bool sendRelayLine(const target::RelayMessage& message);
+    // TIMER_PAUSE {"elapsed": whole seconds} / TIMER_RESUME; true when the lane's display acknowledged.
+    QCoro::Task<bool> sendTimerPauseToLane(qint64 elapsedUs, int lane);
+    QCoro::Task<bool> sendTimerResumeToLane(int lane);
+
+    // The zero-score review: held 0.0 shots and the decisions on them.
+    ZeroReviewQueue& zeroReview() { return m_zeroReview; }
+    training::ZeroReviewLog& zeroReviewLog() { return m_zeroReviewLog; }
+    void setZeroReviewEnabled(bool enabled);
+    // {"shotNum", "isSighting"} of the lane's held review; null when it holds none.
+    Json activeReview(int lane) const;
+    void resolveZeroReview(int lane, training::ZeroReviewAction action);
+    // The PENDING review row of a held shot; failures are logged.
+    QCoro::Task<> recordZeroReviewHold(ZeroReviewHold hold, std::optional<LaneState> lane, int shotNumber);
+    void onZeroReviewResolved(const ZeroReviewHold& hold, training::ZeroReviewAction action);
+    void setFinalsSlots(FinalsSlots finals) { m_finals = std::move(finals); }
+
+    // A target's reject record: warning, operations event, stress count, lane counts and SHOT_REJECTED.
+    void handleSensorReject(int lane, const Json& reject);
+    // The target's name from the lane's device information, else "Lane <lane>".
+    QString targetLabel(int lane) const;
 
     // Settings read at start-up (zero-score review switch, controller name); completes when applied.
     QCoro::Task<> loadSettings();
@@ -123,6 +180,10 @@ private:
     void onRssi(int lane, int dbm);
     void onLanesChanged();
     void afterReconnect(int lane);
+    void wireZeroReview();
+    void onZeroReviewHeld(const ZeroReviewHold& hold);
+    qint64 nowMs() const;
+    QCoro::Task<bool> sendAwaitingAck(target::RelayMessage message);
 
     // Stand-ins for the seams the parts leave empty; declared first, so they outlive their users.
     InactiveUsbBackup m_noUsbBackup;
@@ -150,9 +211,22 @@ private:
     bool m_disposed = false;
     bool m_inChunk = false;
 
+    std::function<qint64()> m_clockMs;
+    std::unique_ptr<TimerService> m_ownTimer;
+    std::unique_ptr<SessionService> m_ownSession;
+    SessionService* m_session = nullptr;
+    DisplayFanOut& m_displays;
+    RelaySenders m_relaySenders;
+    FinalsSlots m_finals;
+    ZeroReviewQueue m_zeroReview;
+    training::ZeroReviewLog m_zeroReviewLog;
+    QHash<int, qint64> m_zeroReviewRowByLane;
+    QHash<int, int> m_zeroReviewShotByLane;
+
     std::unique_ptr<TargetLinks> m_links;
     std::unique_ptr<ControllerShotIntake> m_intake;
     TargetMessageRouter m_router;
+    std::unique_ptr<RelayClock> m_relayClock;
     std::function<bool()> m_relayInSighting;
     std::function<void()> m_switchToMatch;
     std::function<void(const QString&, int, const Json&)> m_displayRelay;

@@ -91,6 +91,9 @@ void ControllerShotIntake::handleTargetShot(int lane, const Json& object)
     const training::Shot shot = target::shotFromJsonWithEventType(
         object, *state->eventType, static_cast<int>(state->matchShotCount));
     const bool isSighting = state->phase == training::MatchPhase::sighting;
+    if (m_holdGate && m_holdGate(lane, shot, object, isSighting)) {
+        return;
+    }
     addShotToLane(lane, shot, object, isSighting);
 }
 

@@ -64,8 +64,15 @@ public:
     ~ControllerShotIntake() override;
 
     void setCompetitionContext(const CompetitionContext* context) { m_competition = context; }
+    // Mirrors the controller's review switch (ControllerService::setZeroReviewEnabled): a zero
+    // recorded at once while the review is off is reported.
     void setZeroReviewEnabled(bool enabled) { m_zeroReviewEnabled = enabled; }
     bool zeroReviewEnabled() const { return m_zeroReviewEnabled; }
+
+    // True when it holds the shot back (the zero-score review); the shot then goes no further.
+    using HoldGate
+        = std::function<bool(int lane, const training::Shot& shot, const Json& raw, bool isSighting)>;
+    void setHoldGate(HoldGate gate) { m_holdGate = std::move(gate); }
 
     void handleTargetShot(int lane, const Json& object);
     void addShotToLane(int lane, const training::Shot& shot, const Json& raw, bool isSighting);
@@ -125,6 +132,7 @@ private:
     ShotIntakeTiming m_timing;
     const CompetitionContext* m_competition = nullptr;
     bool m_zeroReviewEnabled = true;
+    HoldGate m_holdGate;
 
     std::deque<PendingShot> m_queue;
     int m_batchDepth = 0;

@@ -370,6 +370,73 @@ void LaneManager::restoreLaneTimer(int lane, qint64 elapsedUs, training::MatchPh
     }
 }
 
+void LaneManager::announceTimer(const LaneState& state)
+{
+    const int lane = static_cast<int>(state.lane);
+    const qint64 elapsedSeconds = state.accumulatedElapsed / 1000000;
+    journal(Json { { "type", "lane_timer" }, { "lane", lane }, { "isPaused", state.isPaused },
+        { "elapsed", elapsedSeconds }, { "phase", training::valueName(state.phase).toUpper() } });
+    if (m_onTimer) {
+        m_onTimer(lane, state.isPaused, elapsedSeconds, state.phase);
+    }
+}
+
+void LaneManager::pauseLaneTimer(int lane)
+{
+    const qint64 now = nowMicros();
+    const bool updated = updateLane(lane, [now](const LaneState& state) {
+        LaneChanges c;
+        if (state.timerStartedAt && !state.isPaused) {
+            c.accumulatedElapsed = (now - *state.timerStartedAt) + state.accumulatedElapsed;
+        }
+        c.isPaused = true;
+        return state.with(c);
+    });
+    if (!updated) {
+        return;
+    }
+    announceTimer(m_lanes.at(lane).state);
+    laneManagerLog(QStringLiteral("Paused session on lane %1").arg(lane));
+}
+
+void LaneManager::resumeLaneTimer(int lane)
+{
+    const qint64 now = nowMicros();
+    const bool updated = updateLane(lane, [now](const LaneState& state) {
+        LaneChanges c;
+        // A lane that was not paused keeps the time it has run so far.
+        if (state.timerStartedAt && !state.isPaused) {
+            c.accumulatedElapsed = (now - *state.timerStartedAt) + state.accumulatedElapsed;
+        }
+        c.timerStartedAt = now;
+        c.isPaused = false;
+        return state.with(c);
+    });
+    if (!updated) {
+        return;
+    }
+    announceTimer(m_lanes.at(lane).state);
+    laneManagerLog(QStringLiteral("Resumed session on lane %1").arg(lane));
+}
+
+void LaneManager::stopLaneSession(int lane)
+{
+    const qint64 now = nowMicros();
+    const bool updated = updateLane(lane, [now](const LaneState& state) {
+        LaneChanges c;
+        c.phase = training::MatchPhase::complete;
+        c.isSessionActive = false;
+        c.isPaused = false;
+        c.sessionEndedAt = now;
+        return state.with(c);
+    });
+    if (!updated) {
+        return;
+    }
+    announcePhase(lane, training::MatchPhase::complete);
+    laneManagerLog(QStringLiteral("Stopped session on lane %1").arg(lane));
+}
+
 void LaneManager::setLaneConnected(int lane, bool connected)
 {
     updateLane(lane, [connected](const LaneState& state) {

@@ -66,6 +66,11 @@ public:
     void changeLanePhase(int lane, training::MatchPhase phase);
     void completeLaneSession(int lane);
     void restoreLaneTimer(int lane, qint64 elapsedUs, training::MatchPhase phase, bool paused);
+    // The lane's clock stops or runs on; lane_timer is journalled and the timer callback told.
+    void pauseLaneTimer(int lane);
+    void resumeLaneTimer(int lane);
+    // The range's stop: complete, inactive and not paused, with lane_phase "complete".
+    void stopLaneSession(int lane);
     void setLaneConnected(int lane, bool connected);
     void removeLane(int lane);
     void clearLaneConfig(int lane);
@@ -139,6 +144,8 @@ private:
     // Stores the record and runs the observable, summary and notification steps.
     void store(Entry& entry, LaneState next);
     std::optional<qint64> journal(Json entry);
+    // The lane_timer journal entry, then onTimer.
+    void announceTimer(const LaneState& state);
     // The lane_phase journal entry, then onPhase.
     void announcePhase(int lane, training::MatchPhase phase);
     LaneState addShotTo(Entry& entry, const training::Shot& shot, bool isSighting, bool& added);

@@ -123,6 +123,11 @@ qint64 LaneState::elapsedTime(qint64 nowUs) const
     return (nowUs - *timerStartedAt) + accumulatedElapsed;
 }
 
+LaneTimerEntry laneTimerEntry(const LaneState& state, qint64 nowUs)
+{
+    return LaneTimerEntry { state.elapsedTime(nowUs), static_cast<int>(state.lane) };
+}
+
 qint64 LaneState::remainingTime(qint64 nowUs) const
 {
     if (phaseDuration == 0) {

@@ -122,6 +122,13 @@ struct LaneChanges {
     std::optional<qint64> lastDisplayContact;
 };
 
+// What pause-all collects of an active lane: its elapsed time (microseconds) and its number.
+struct LaneTimerEntry {
+    qint64 elapsedUs = 0;
+    int lane = 0;
+};
+LaneTimerEntry laneTimerEntry(const LaneState& state, qint64 nowUs);
+
 // The wall clock in microseconds since the epoch.
 qint64 nowMicros();
 

@@ -6,6 +6,7 @@
 #include "platform/signal_wait.h"
 #include "range/controller/controller_seams.h"
 #include "range/controller/lane_manager.h"
+#include "range/controller/stress_counting.h"
 #include "range/ops/ops_log.h"
 #include "target/connection_health.h"
 #include "target/device_info.h"
@@ -627,7 +628,7 @@ void TargetLinks::unregisterLaneSocket(const QString& targetKey)
         }
         m_opsLog.logTargetDisconnected(lane, hostOfKey(targetKey), lastRssi);
         if (m_stressTest.isRunning()) {
-            m_stressTest.countDisconnect(lane);
+            countStressDisconnect(m_stressTest, m_opsLog, lane);
         }
         linkLog(QStringLiteral("Lane %1 DISCONNECTED (%2) - will auto-reconnect").arg(lane).arg(targetKey));
     }
@@ -692,6 +693,26 @@ bool TargetLinks::sendToLane(int lane, const Json& command)
     }
     linkLog(QStringLiteral("Sent to lane %1: %2").arg(lane).arg(commandText(command)));
     return true;
+}
+
+TargetLinks::LineWrite TargetLinks::writeLineToLane(int lane, const QByteArray& line, QString* error)
+{
+    const LaneState* state = m_lanes.lanePointer(lane);
+    if (state == nullptr || !state->targetIp) {
+        return LineWrite::noConnection;
+    }
+    const auto it = m_links.constFind(*state->targetIp);
+    if (it == m_links.constEnd() || !(*it)->socket
+        || (*it)->socket->state() != QAbstractSocket::ConnectedState) {
+        return LineWrite::noConnection;
+    }
+    if ((*it)->socket->write(line) < 0) {
+        if (error != nullptr) {
+            *error = (*it)->socket->errorString();
+        }
+        return LineWrite::failed;
+    }
+    return LineWrite::written;
 }
 
 bool TargetLinks::sendToIp(const QString& targetKey, const Json& command)

@@ -101,6 +101,9 @@ public:
     bool sendToLane(int lane, const Json& command);
     bool sendToIp(const QString& targetKey, const Json& command);
     int sendToLanes(const Json& command);
+    enum class LineWrite { noConnection, written, failed };
+    // A ready line (a relay line: ">" + JSON + newline) on the lane's registered target socket.
+    LineWrite writeLineToLane(int lane, const QByteArray& line, QString* error = nullptr);
     QCoro::Task<> releaseTarget(QString targetKey);
     void closeAllTargetSockets();
     // CTRL_UNLOCK to every target, then waits for the writes at most exitFlushMs.

@@ -90,15 +90,7 @@ void ControllerDisplayLink::wireLaneDisplayServices()
         m_server->attachLaneDisplayServices(m_journal.get(), m_registry.get(), sessionId);
         m_lanes.setJournal(m_journal.get());
         m_lanes.setOnPhase([this](int lane, training::MatchPhase) { release(lane, 0); });
-        m_lanes.setOnTimer([this](int lane, bool paused, qint64 elapsed, training::MatchPhase phase) {
-            if (!m_journal) {
-                return;
-            }
-            Json message { { "type", "lane_timer" }, { "lane", lane }, { "isPaused", paused }, { "elapsed", elapsed },
-                { "phase", phaseText(phase) } };
-            m_journal->appendJournal(lane, message);
-            release(lane, 0);
-        });
+        m_lanes.setOnTimer([this](int lane, bool, qint64, training::MatchPhase) { release(lane, 0); });
         m_lanes.setOnShotVoid([this](int lane, const Json&) { release(lane, 0); });
         m_lanes.setOnShotOverride([this](int lane, const Json&) { release(lane, 0); });
         QPointer<ControllerService> service = m_controller;
@@ -106,7 +98,7 @@ void ControllerDisplayLink::wireLaneDisplayServices()
         LaneBiometricsHub* hub = m_hub.get();
         m_server->setSnapshotBuilder([this, service, hub](int lane) {
             return buildLaneSnapshot(m_lanes, service ? service->competitionContext() : m_noCompetition, hub, lane,
-                nowMicros());
+                nowMicros(), service ? service->activeReview(lane) : Json(nullptr));
         });
         BiometricsHandlers handlers;
         handlers.sample = [hub](const Json& message) { hub->onLaneBiometrics(message); };
@@ -171,6 +163,24 @@ void ControllerDisplayLink::sendLaneSessionStop(int lane, const Json& data)
     }
     m_journal->appendJournal(lane, message);
     release(lane, 0);
+}
+
+void ControllerDisplayLink::sendLaneDisplayMessage(int lane, const Json& message)
+{
+    if (!m_registry || !m_registry->hasClientsOnLane(lane)) {
+        return;
+    }
+    const QString text = QString::fromStdString(message.dump());
+    for (const LaneDisplayClientPtr& client : m_registry->clientsForLane(lane)) {
+        if (client->sendText) {
+            client->sendText(text);
+        }
+    }
+}
+
+void ControllerDisplayLink::sendTimerUpdateToTvs(const Json& timer)
+{
+    m_server->broadcastTimerUpdate(timer);
 }
 
 void ControllerDisplayLink::sendLaneConfig(int lane)

@@ -97,7 +97,7 @@ std::optional<target::SessionConfigMessage> laneSessionConfig(
 }
 
 Json buildLaneSnapshot(const LaneManager& lanes, const CompetitionContext& competition,
-    const LaneBiometricsHub* biometrics, int laneNumber, qint64 nowUs)
+    const LaneBiometricsHub* biometrics, int laneNumber, qint64 nowUs, const Json& activeReview)
 {
     snapshotDiag(QStringLiteral("_buildLaneSnapshot ENTER lane=%1").arg(laneNumber));
     const LaneState* lane = lanes.lanePointer(laneNumber);
@@ -152,8 +152,8 @@ Json buildLaneSnapshot(const LaneManager& lanes, const CompetitionContext& compe
     snapshot["timer_state"] = timer;
     snapshot["shots"] = shots;
     snapshot["sighting_shots"] = sighters;
-    // The zero-review queue and the finals flow are not built yet: nothing held, no standings.
-    snapshot["active_review"] = nullptr;
+    snapshot["active_review"] = activeReview;
+    // The finals flow is not built yet: no standings.
     snapshot["finals_standings"] = nullptr;
     if (biometrics != nullptr) {
         if (const auto sample = biometrics->laneBiometrics(laneNumber)) {

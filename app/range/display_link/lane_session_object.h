@@ -24,7 +24,8 @@ std::optional<target::SessionConfigMessage> laneSessionConfig(
 QString phaseText(training::MatchPhase phase);
 
 // The content of a lane_snapshot for one lane (the server adds type, lane, seq and session id).
+// activeReview: the lane's held zero review ({shotNum, isSighting}), null when it holds none.
 Json buildLaneSnapshot(const LaneManager& lanes, const CompetitionContext& competition,
-    const LaneBiometricsHub* biometrics, int lane, qint64 nowUs);
+    const LaneBiometricsHub* biometrics, int lane, qint64 nowUs, const Json& activeReview = nullptr);
 
 } // namespace tarvex::range

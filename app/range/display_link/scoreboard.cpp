@@ -2,6 +2,7 @@
 
 #include "platform/debug_log.h"
 #include "range/controller/lane_manager.h"
+#include "range/controller/relay_clock.h"
 #include "range/display_link/lane_display_registry.h"
 #include "range/display_link/lane_session_object.h"
 #include "range/display_link/tv_sessions.h"
@@ -275,15 +276,7 @@ QString Scoreboard::scoreboardTitle() const
 
 std::optional<Json> Scoreboard::scoreboardTimer() const
 {
-    const qint64 nowUs = now() * 1000;
-    for (int number : m_lanes.laneNumbers()) {
-        const LaneState* lane = m_lanes.lanePointer(number);
-        if (lane != nullptr && lane->isSessionActive) {
-            return Json { { "elapsed", lane->elapsedTime(nowUs) / 1000000 }, { "duration", lane->phaseDuration / 1000000 },
-                { "isPaused", lane->isPaused }, { "phase", phaseText(lane->phase) } };
-        }
-    }
-    return std::nullopt;
+    return firstActiveLaneTimer(m_lanes, now() * 1000);
 }
 
 Json Scoreboard::buildLaneFocusData(int number) const

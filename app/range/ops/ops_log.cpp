@@ -1,6 +1,6 @@
 #include "range/ops/ops_log.h"
 
-#include "platform/csv_cell_guard.h"
+#include "platform/csv_field.h"
 #include "platform/debug_log.h"
 #include "platform/error_text.h"
 #include "platform/paths.h"

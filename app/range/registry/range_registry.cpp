@@ -54,6 +54,15 @@ void registerRangeServices(shell::ServiceLocator& locator)
     locator.registerLazySingleton<OpsLog>(
         [&locator] { return std::make_shared<OpsLog>(lookupOrNull<storage::DatabaseHelper>(locator)); });
     debugPrint(QStringLiteral("[ServiceLocator] OpsLog registered"));
+    locator.registerLazySingleton<TimerService>([] { return std::make_shared<TimerService>(); });
+    locator.registerLazySingleton<SessionService>([&locator] {
+        auto lanes = locator.lookup<LaneManager>();
+        auto timer = locator.lookup<TimerService>();
+        auto opsLog = locator.lookup<OpsLog>();
+        auto session = std::make_shared<SessionService>(*lanes, *timer, opsLog.get());
+        return std::shared_ptr<SessionService>(
+            session.get(), [session, lanes, timer, opsLog](SessionService*) mutable { session.reset(); });
+    });
     locator.registerLazySingleton<UsbBackupService>([] { return std::make_shared<InactiveUsbBackup>(); });
     locator.registerLazySingleton<LivePublishing>([] { return std::make_shared<DisabledLivePublishing>(); });
     locator.registerLazySingleton<StressTestService>([] { return std::make_shared<IdleStressTest>(); });
@@ -67,6 +76,7 @@ void registerRangeServices(shell::ServiceLocator& locator)
         auto live = locator.lookup<LivePublishing>();
         auto stress = locator.lookup<StressTestService>();
         auto ota = locator.lookup<OtaService>();
+        auto session = locator.lookup<SessionService>();
         // The display link is the shot road's fan-out; it starts once the controller exists.
         auto displays = std::make_shared<ControllerDisplayLink>(
             *lanes, *opsLog, lookupOrNull<storage::DatabaseHelper>(locator), displayLinkSettingsSlot());
@@ -84,11 +94,12 @@ void registerRangeServices(shell::ServiceLocator& locator)
         parts.stressTest = stress.get();
         parts.ota = ota.get();
         parts.displays = displays.get();
+        parts.session = session.get();
         auto service = std::make_shared<ControllerService>(parts);
         displays->attach(*service);
         // The service holds its collaborators by reference; keep them alive with it.
         return std::shared_ptr<ControllerService>(service.get(),
-            [service, lanes, opsLog, competition, usb, live, stress, ota, displays](
+            [service, lanes, opsLog, competition, usb, live, stress, ota, displays, session](
                 ControllerService*) mutable {
                 displays->dispose();
                 service.reset();

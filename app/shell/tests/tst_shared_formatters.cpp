@@ -20,6 +20,8 @@ private Q_SLOTS:
     void durations();
     void scoreLabels_data();
     void scoreLabels();
+    void countsOfTotals_data();
+    void countsOfTotals();
     void actionKeyPresses_data();
     void actionKeyPresses();
     void consoleLogUsesSourceName();
@@ -66,6 +68,25 @@ void tst_SharedFormatters::scoreLabels()
     QFETCH(double, decimal);
     QFETCH(QString, text);
     QCOMPARE(formatScoreLabel(score, decimalOnly, decimal), text);
+}
+
+void tst_SharedFormatters::countsOfTotals_data()
+{
+    QTest::addColumn<int>("total");
+    QTest::addColumn<int>("count");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("match") << 60 << 40 << QStringLiteral("40/60");
+    QTest::newRow("last planned total") << 998 << 3 << QStringLiteral("3/998");
+    QTest::newRow("open-ended") << 999 << 987 << QStringLiteral("987");
+    QTest::newRow("beyond") << 1200 << 5 << QStringLiteral("5");
+}
+
+void tst_SharedFormatters::countsOfTotals()
+{
+    QFETCH(int, total);
+    QFETCH(int, count);
+    QFETCH(QString, text);
+    QCOMPARE(formatCountOfTotal(total, count), text);
 }
 
 void tst_SharedFormatters::actionKeyPresses_data()

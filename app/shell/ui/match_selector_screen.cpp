@@ -19,9 +19,9 @@
 #include "shell/ui/navigator.h"
 #include "shell/ui/player_avatar.h"
 #include "shell/ui/player_category_text.h"
+#include "shell/ui/resume_offer_dialog.h"
 #include "shell/ui/role_screens.h"
 #include "shell/ui/snack_bar_messenger.h"
-#include "shell/ui/resume_offer_dialog.h"
 #include "shell/ui/solo_home_screens.h"
 #include "shell/ui/solo_screen_route.h"
 
@@ -269,14 +269,7 @@ bool MatchSelectorScreen::isAcademyAvailable() const
 
 bool MatchSelectorScreen::isShown() const
 {
-    const QWidget* held = this;
-    for (QWidget* w = parentWidget(); w != nullptr; held = w, w = w->parentWidget()) {
-        if (auto* nav = qobject_cast<Navigator*>(w)) {
-            return nav->indexOf(const_cast<QWidget*>(held)) >= 0;
-        }
-    }
-    // Not inside a navigator: shown as long as it exists.
-    return true;
+    return isOnNavigator(this);
 }
 
 Navigator* MatchSelectorScreen::navigator() const

@@ -1,6 +1,7 @@
 #include "shell/ui/navigator.h"
 
-namespace tarvex::shell {
+namespace tarvex::shell
+{
 
 Navigator::Navigator(QWidget* parent)
     : QStackedWidget(parent)
@@ -72,4 +73,15 @@ Navigator* Navigator::of(const QWidget* widget)
     return nullptr;
 }
 
-}  // namespace tarvex::shell
+bool isOnNavigator(const QWidget* screen)
+{
+    const QWidget* held = screen;
+    for (QWidget* w = screen->parentWidget(); w != nullptr; held = w, w = w->parentWidget()) {
+        if (auto* nav = qobject_cast<Navigator*>(w)) {
+            return nav->indexOf(const_cast<QWidget*>(held)) >= 0;
+        }
+    }
+    return true;
+}
+
+} // namespace tarvex::shell

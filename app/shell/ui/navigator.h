@@ -4,11 +4,13 @@
 #include <QStackedWidget>
 #include <functional>
 
-namespace tarvex::shell {
+namespace tarvex::shell
+{
 
 // The screen stack of the root view. A pushed screen returns to the one below
 // when popped; replace swaps the top; replaceAll starts a new stack (role screens).
-class Navigator : public QStackedWidget {
+class Navigator : public QStackedWidget
+{
     Q_OBJECT
 
 public:
@@ -38,4 +40,8 @@ private:
     QHash<QString, RouteBuilder> m_routes;
 };
 
-}  // namespace tarvex::shell
+// Whether a screen is still on the stack of the navigator that holds it; a
+// screen outside any navigator is shown as long as it exists.
+bool isOnNavigator(const QWidget* screen);
+
+} // namespace tarvex::shell

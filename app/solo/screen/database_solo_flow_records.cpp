@@ -1,27 +1,17 @@
 #include "solo/screen/database_solo_flow_records.h"
 
 #include "shell/process_state.h"
-#include "storage/database.h"
-#include "storage/database_helper.h"
 #include "training/session_metadata_store.h"
 #include "training/session_store.h"
 
-#include <stdexcept>
-
 namespace tarvex::solo
 {
-
-namespace
-{
-
-const QString kZeroReviewLog = QStringLiteral("zero_review_log");
-
-} // namespace
 
 DatabaseSoloFlowRecords::DatabaseSoloFlowRecords(
     training::SessionStore& sessions, training::SessionCompletedHookSource performanceRecords)
     : m_sessions(&sessions)
     , m_metadata(std::make_unique<training::SessionMetadataStore>(sessions))
+    , m_zeroReviews(std::make_unique<training::ZeroReviewLog>(&sessions.helper()))
     , m_performanceRecords(std::move(performanceRecords))
 {
 }
@@ -33,25 +23,14 @@ training::SessionCompletedHookSource DatabaseSoloFlowRecords::processPerformance
     return [] { return training::SessionCompletedHook(shell::afterSessionCompleted()); };
 }
 
-storage::DatabaseHelper& DatabaseSoloFlowRecords::helper() const
+QCoro::Task<qint64> DatabaseSoloFlowRecords::insertZeroReview(training::ZeroReviewEntry entry)
 {
-    if (!m_sessions) {
-        throw std::runtime_error("the session store is gone");
-    }
-    return m_sessions->helper();
+    co_return co_await m_zeroReviews->insertPendingReview(std::move(entry));
 }
 
-QCoro::Task<qint64> DatabaseSoloFlowRecords::insertZeroReview(Json row)
+QCoro::Task<int> DatabaseSoloFlowRecords::decideZeroReview(qint64 rowId, training::ZeroReviewAction action)
 {
-    storage::Database* db = co_await helper().database();
-    co_return db->insert(kZeroReviewLog, row);
-}
-
-QCoro::Task<int> DatabaseSoloFlowRecords::decideZeroReview(qint64 rowId, QString decision, qint64 decisionTs)
-{
-    storage::Database* db = co_await helper().database();
-    co_return db->update(kZeroReviewLog, Json { { "decision", decision }, { "decisionTs", decisionTs } },
-        QStringLiteral("id = ? AND decision = 'PENDING'"), { rowId });
+    co_return co_await m_zeroReviews->decidePendingReview(rowId, action);
 }
 
 QCoro::Task<> DatabaseSoloFlowRecords::completeTrainingSession(

@@ -7,11 +7,6 @@
 
 #include <memory>
 
-namespace tarvex::storage
-{
-class DatabaseHelper;
-}
-
 namespace tarvex::training
 {
 class SessionMetadataStore;
@@ -34,16 +29,15 @@ public:
     // The process-wide performance-record slot of the shell.
     static training::SessionCompletedHookSource processPerformanceRecords();
 
-    QCoro::Task<qint64> insertZeroReview(Json row) override;
-    QCoro::Task<int> decideZeroReview(qint64 rowId, QString decision, qint64 decisionTs) override;
+    QCoro::Task<qint64> insertZeroReview(training::ZeroReviewEntry entry) override;
+    QCoro::Task<int> decideZeroReview(qint64 rowId, training::ZeroReviewAction action) override;
     QCoro::Task<> completeTrainingSession(QString sessionId, QString playerId, double score) override;
     QCoro::Task<> updatePerformanceRecords(QString sessionId, QString playerId) override;
 
 private:
-    storage::DatabaseHelper& helper() const;
-
     QPointer<training::SessionStore> m_sessions;
     std::unique_ptr<training::SessionMetadataStore> m_metadata;
+    std::unique_ptr<training::ZeroReviewLog> m_zeroReviews;
     training::SessionCompletedHookSource m_performanceRecords;
 };
 

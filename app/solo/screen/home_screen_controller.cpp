@@ -233,6 +233,7 @@ void HomeScreenController::createCourse25m()
         const int limit = flow->seriesShotLimit();
         return limit > 0 ? limit : 999999;
     });
+    m_shotRecorder->setCourseSighting([flow] { return flow->is25mEvent() && flow->course().sightingActive; });
     course25m()->setScreenHooks([flow](target::CompetitionPhase25m phase) { flow->on25mPhaseChanged(phase); },
         [flow] { flow->complete25mStage(); });
 }

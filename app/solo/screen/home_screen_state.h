@@ -23,6 +23,14 @@
 namespace tarvex::solo
 {
 
+// A range controller's competition holding this screen's target; the relay handling sets it.
+struct CompetitionLaneState {
+    bool active = false;
+    int laneNumber = 0;
+    std::optional<QString> textLine {};
+    bool isPaused = false;
+};
+
 // The solo screen's shared state with the values it has before start-up. A flow that alone uses a
 // field keeps it in its own class; timers and controllers live in the controller.
 struct HomeScreenState {
@@ -32,6 +40,7 @@ struct HomeScreenState {
     target::NetworkMode networkMode = target::NetworkMode::direct;
     bool isConnected = false;
     bool autoConnect = true;
+    CompetitionLaneState competitionLaneState {};
     // The LED brightness of the target settings, percent.
     int ledBrightness = 75;
     SoloTargetLog targetLog {};

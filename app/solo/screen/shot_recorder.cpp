@@ -106,6 +106,9 @@ bool ShotRecorder::isInSightingWindow() const
     if (m_flow.match.state.phase == training::MatchPhase::sighting) {
         return true;
     }
+    if (m_courseSighting && m_courseSighting()) {
+        return true;
+    }
     if (inFinalsSightingStage()) {
         return true;
     }

@@ -37,6 +37,8 @@ public:
     int stageShotLimit() const;
     // A 25 m course's own series length (custom shots, none in free practice), when it has one.
     void setCourseShotLimit(std::function<std::optional<int>()> limit) { m_courseShotLimit = std::move(limit); }
+    // A 25 m course's sighting: the target's sighting cycle, whatever the session's phase.
+    void setCourseSighting(std::function<bool()> sighting) { m_courseSighting = std::move(sighting); }
     // The shot counts as a sighting shot.
     bool isInSightingWindow() const;
     // Marks the move to the next series (made at the next shot) or ends the session.
@@ -76,6 +78,7 @@ private:
     int m_nextSeriesIndex = 0;
     QTimer m_autoZoomTimer;
     std::function<std::optional<int>()> m_courseShotLimit;
+    std::function<bool()> m_courseSighting;
 };
 
 } // namespace tarvex::solo

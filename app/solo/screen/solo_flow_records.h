@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/json.h"
+#include "training/zero_review_log.h"
 
 #include <QString>
 
@@ -16,10 +17,10 @@ class SoloFlowRecords
 public:
     virtual ~SoloFlowRecords() = default;
 
-    // A new zero_review_log row; its id. Raises on failure.
-    virtual QCoro::Task<qint64> insertZeroReview(Json row) = 0;
+    // A new PENDING zero_review_log row; its id. Raises on failure.
+    virtual QCoro::Task<qint64> insertZeroReview(training::ZeroReviewEntry entry) = 0;
     // Sets the decision of a row still PENDING; the number of rows changed. Raises on failure.
-    virtual QCoro::Task<int> decideZeroReview(qint64 rowId, QString decision, qint64 decisionTs) = 0;
+    virtual QCoro::Task<int> decideZeroReview(qint64 rowId, training::ZeroReviewAction action) = 0;
     // Marks the session complete with the totals of its stored shots and counts it for the
     // player ("practice": no player).
     virtual QCoro::Task<> completeTrainingSession(QString sessionId, QString playerId, double score) = 0;

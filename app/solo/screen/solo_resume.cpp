@@ -3,6 +3,7 @@
 #include "platform/app_logger.h"
 #include "platform/error_text.h"
 #include "training/session_reader.h"
+#include "training/session_shot_counts.h"
 #include "training/session_store.h"
 
 #include <exception>
@@ -14,15 +15,6 @@ namespace
 {
 
 const QString kSoloResumeTag = QStringLiteral("SoloResume");
-
-qsizetype storedShotCount(const training::Session& session)
-{
-    qsizetype count = 0;
-    for (const training::Series& series : session.series) {
-        count += series.shots.size() + series.sightingShots.size();
-    }
-    return count;
-}
 
 } // namespace
 
@@ -52,8 +44,8 @@ QCoro::Task<std::optional<training::Session>> SoloResume::latestInProgressSessio
         // The list leaves sighting shots out; the restore needs the session whole.
         co_return co_await reader.getSessionById(latest->id);
     } catch (const std::exception& e) {
-        AppLogger::log(QStringLiteral("Error looking up a session to resume: ") + errorText(e), kSoloResumeTag,
-            LogLevel::error);
+        AppLogger::log(QStringLiteral("Error looking up a session to resume: ") + errorText(e),
+            kSoloResumeTag, LogLevel::error);
     }
     co_return std::nullopt;
 }
@@ -65,7 +57,7 @@ QCoro::Task<> SoloResume::abandonSession(QString sessionId)
     if (!session) {
         co_return;
     }
-    const qsizetype count = storedShotCount(*session);
+    const int count = training::storedShotCount(*session);
     if (count == 0) {
         co_await m_store.deleteSession(sessionId);
         AppLogger::log(QStringLiteral("abandoned empty session ") + sessionId, kSoloResumeTag);

@@ -6,7 +6,6 @@
 #include "solo/screen/solo_flow_records.h"
 #include "solo/screen/solo_match.h"
 
-#include <QDateTime>
 #include <QPointer>
 
 #include <stdexcept>
@@ -16,35 +15,6 @@ namespace tarvex::solo
 
 namespace
 {
-
-std::optional<qint64> integerMember(const std::optional<Json>& message, const char* key)
-{
-    if (!message || !message->is_object()) {
-        return std::nullopt;
-    }
-    const auto it = message->find(key);
-    if (it == message->end() || !it->is_number()) {
-        return std::nullopt;
-    }
-    return static_cast<qint64>(it->get<double>());
-}
-
-std::optional<double> realMember(const std::optional<Json>& message, const char* key)
-{
-    if (!message || !message->is_object()) {
-        return std::nullopt;
-    }
-    const auto it = message->find(key);
-    if (it == message->end() || !it->is_number()) {
-        return std::nullopt;
-    }
-    return it->get<double>();
-}
-
-template <typename T> Json valueOrNull(const std::optional<T>& value)
-{
-    return value ? Json(*value) : Json(nullptr);
-}
 
 // Clears the active flag however the review ends.
 class ActiveGuard
@@ -108,11 +78,12 @@ ZeroReviewRequest ZeroScoreReview::buildRequest(
     } else {
         request.shotNumber = m_recorder.matchShotCount() + 1;
     }
-    request.sensorN = integerMember(rawMessage, "N");
-    request.sensorE = integerMember(rawMessage, "E");
-    request.sensorS = integerMember(rawMessage, "S");
-    request.sensorW = integerMember(rawMessage, "W");
-    request.temperature = realMember(rawMessage, "T");
+    const training::SensorTimings sensors = training::parseSensorTimings(rawMessage);
+    request.sensorN = sensors.n;
+    request.sensorE = sensors.e;
+    request.sensorS = sensors.s;
+    request.sensorW = sensors.w;
+    request.temperature = sensors.t;
     if (state.selectedPlayer) {
         const shell::HardwarePreferences paper
             = shell::HardwarePreferences::fromColumn(Json(state.selectedPlayer->hardwarePreferences));
@@ -131,8 +102,7 @@ QCoro::Task<ZeroReviewDecision> ZeroScoreReview::review(
     ActiveGuard active(self, m_active, m_match);
     try {
         const ZeroReviewRequest request = buildRequest(shot, rawMessage, event);
-        const qint64 heldTs = QDateTime::currentMSecsSinceEpoch();
-        const std::optional<qint64> rowId = co_await writePendingRow(request, heldTs);
+        const std::optional<qint64> rowId = co_await writePendingRow(request);
         if (!self || !m_match.isShown()) {
             co_return ZeroReviewDecision::acceptZero;
         }
@@ -157,37 +127,39 @@ QCoro::Task<ZeroReviewDecision> ZeroScoreReview::review(
     co_return ZeroReviewDecision::acceptZero;
 }
 
-QCoro::Task<std::optional<qint64>> ZeroScoreReview::writePendingRow(ZeroReviewRequest request, qint64 heldTs)
+QCoro::Task<std::optional<qint64>> ZeroScoreReview::writePendingRow(ZeroReviewRequest request)
 {
     const std::shared_ptr<SoloFlowRecords> records = m_records;
     if (!records) {
         co_return std::nullopt;
     }
     const HomeScreenState& state = m_match.state;
-    Json row = Json::object();
-    row["mode"] = "solo";
-    row["lane"] = 0;
-    row["sessionId"] = state.sessionId.isEmpty() ? Json(nullptr) : Json(state.sessionId);
-    row["playerId"] = state.selectedPlayer ? Json(state.selectedPlayer->id) : Json(nullptr);
-    row["playerName"] = state.selectedPlayer ? Json(state.selectedPlayer->name) : Json(nullptr);
-    row["eventType"] = training::toStoredName(request.event);
-    row["shotNumber"] = request.shotNumber;
-    row["isSighting"] = request.isSighting ? 1 : 0;
-    row["x"] = request.shot.x;
-    row["y"] = request.shot.y;
-    row["sensorN"] = valueOrNull(request.sensorN);
-    row["sensorE"] = valueOrNull(request.sensorE);
-    row["sensorS"] = valueOrNull(request.sensorS);
-    row["sensorW"] = valueOrNull(request.sensorW);
-    row["tempC"] = valueOrNull(request.temperature);
-    row["paperMode"] = valueOrNull(request.paperMode);
-    row["paperTimeMs"] = valueOrNull(request.paperTimeMs);
-    row["stepTime"] = valueOrNull(request.stepTime);
-    row["stepCount"] = valueOrNull(request.stepCount);
-    row["decision"] = "PENDING";
-    row["heldTs"] = heldTs;
+    training::ZeroReviewEntry entry;
+    entry.mode = QStringLiteral("solo");
+    entry.lane = 0;
+    if (!state.sessionId.isEmpty()) {
+        entry.sessionId = state.sessionId;
+    }
+    if (state.selectedPlayer) {
+        entry.playerId = training::integerId(state.selectedPlayer->id);
+        entry.playerName = state.selectedPlayer->name;
+    }
+    entry.eventType = training::toStoredName(request.event);
+    entry.shotNumber = request.shotNumber;
+    entry.isSighting = request.isSighting;
+    entry.x = request.shot.x;
+    entry.y = request.shot.y;
+    entry.sensors.n = request.sensorN;
+    entry.sensors.e = request.sensorE;
+    entry.sensors.s = request.sensorS;
+    entry.sensors.w = request.sensorW;
+    entry.sensors.t = request.temperature;
+    entry.paperMode = request.paperMode;
+    entry.paperTimeMs = request.paperTimeMs;
+    entry.stepTime = request.stepTime;
+    entry.stepCount = request.stepCount;
     try {
-        co_return co_await records->insertZeroReview(std::move(row));
+        co_return co_await records->insertZeroReview(std::move(entry));
     } catch (const std::exception& e) {
         debugPrint(
             QStringLiteral("[ZeroShot] failed to write PENDING audit row: ") + QString::fromUtf8(e.what()));
@@ -202,8 +174,9 @@ QCoro::Task<> ZeroScoreReview::recordDecision(qint64 rowId, ZeroReviewDecision d
         co_return;
     }
     try {
-        const int changed = co_await records->decideZeroReview(
-            rowId, zeroReviewDecisionName(decision), QDateTime::currentMSecsSinceEpoch());
+        const int changed = co_await records->decideZeroReview(rowId,
+            decision == ZeroReviewDecision::reshoot ? training::ZeroReviewAction::deleteReshoot
+                                                    : training::ZeroReviewAction::acceptZero);
         if (changed == 0) {
             throw std::runtime_error(
                 QStringLiteral("zero_review_log row %1 already decided or missing").arg(rowId).toStdString());

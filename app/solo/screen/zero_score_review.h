@@ -41,7 +41,7 @@ public:
         const training::Shot& shot, const std::optional<Json>& rawMessage, training::EventType event) const;
 
 private:
-    QCoro::Task<std::optional<qint64>> writePendingRow(ZeroReviewRequest request, qint64 heldTs);
+    QCoro::Task<std::optional<qint64>> writePendingRow(ZeroReviewRequest request);
     QCoro::Task<> recordDecision(qint64 rowId, ZeroReviewDecision decision);
 
     SoloMatch& m_match;

@@ -406,11 +406,12 @@ void HomeScreen::refreshPage()
     target::ConnectionHandler* link = m_controller.connection();
     const std::optional<QString> targetName = link ? link->targetName() : std::nullopt;
 
-    m_titleBar->setInputs(
-        { false, state.networkMode, state.isConnected, targetName, compact, m_connectionMenu->statusInputs() });
+    const bool competition = state.competitionLaneState.active;
+    m_titleBar->setInputs({ competition, state.networkMode, state.isConnected, targetName, compact,
+        m_connectionMenu->statusInputs() });
     const bool is25m = m_controller.event() && training::is25mEvent(*m_controller.event());
-    ControlBar::Inputs bar { compact, !is25m, state.isConnected, state.targetHost, state.targetPort, targetName,
-        state.zoom, state.autoZoom };
+    ControlBar::Inputs bar { compact, !is25m && !competition, state.isConnected, state.targetHost,
+        state.targetPort, targetName, state.zoom, state.autoZoom };
     bar.narrowZoom = isNarrowZoomBlock(QSizeF(size()));
     bar.announcerEnabled = m_controller.announcer() ? m_controller.announcer()->enabled() : false;
     bar.voice = currentVoiceChoice();

@@ -72,9 +72,22 @@ PhaseControlRow::PhaseControlRow(HomeScreenController& controller, QWidget* pare
         row->addWidget(new audio::ui::MicrophoneLiveIndicator(*recogniser, this));
     }
 
-    connect(m_timer, &TimerControls::togglePauseRequested, this, [this] { m_controller.phaseTimer().togglePause(); });
-    connect(m_timer, &TimerControls::resetRequested, this, [this] { m_controller.confirmResetMatch(); });
-    connect(m_skip, &QPushButton::clicked, this, [this] { m_controller.phaseTimer().skipPhase(); });
+    // While a competition runs the lane, its clock and phases are the range controller's.
+    connect(m_timer, &TimerControls::togglePauseRequested, this, [this] {
+        if (!m_controller.state.competitionLaneState.active) {
+            m_controller.phaseTimer().togglePause();
+        }
+    });
+    connect(m_timer, &TimerControls::resetRequested, this, [this] {
+        if (!m_controller.state.competitionLaneState.active) {
+            m_controller.confirmResetMatch();
+        }
+    });
+    connect(m_skip, &QPushButton::clicked, this, [this] {
+        if (!m_controller.state.competitionLaneState.active) {
+            m_controller.phaseTimer().skipPhase();
+        }
+    });
     connect(&m_controller, &HomeScreenController::changed, this, &PhaseControlRow::refresh);
     refresh();
 }
@@ -108,6 +121,7 @@ void PhaseControlRow::refresh()
     }
     const bool skipShown = !training::isFinalsMode(mode) && state.phase != training::MatchPhase::match;
     m_skip->setVisible(skipShown);
+    m_skip->setEnabled(!state.competitionLaneState.active);
     m_voiceMenu->setVisible(skipShown);
     const audio::RemoteSwitchController* remote = m_controller.remoteSwitch();
     const bool voiceOn = remote ? remote->voiceSwitchEnabled() : state.voiceSwitchEnabled;

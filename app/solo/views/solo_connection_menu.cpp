@@ -99,6 +99,8 @@ QCoro::Task<> SoloConnectionMenu::runConnectionPopup(QWidget* anchor)
         }
     } else {
         actions.connectDirect = [host] { startFlow(target::connectDirectAp(host), host); };
+        // Any mode: the default direct target, dialled through the screen's own check.
+        actions.resetToDefault = [host] { startFlow(target::connectDirectAp(host), host); };
     }
     actions.settings = [self, anchorGuard] {
         if (self && anchorGuard) {

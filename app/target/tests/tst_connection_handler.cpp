@@ -548,6 +548,47 @@ private Q_SLOTS:
         }
     }
 
+    void course25mMessagesSharingAReadAllReachTheCourse_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QList<int>>("cuts");
+        QTest::addColumn<QStringList>("expected");
+        const QByteArray two = R"({"STATE":"RED","SERIES":2})"
+                               "\n"
+                               R"({"STATE":"GREEN","C":150})"
+                               "\n";
+        const QStringList states { QStringLiteral(R"({"STATE":"RED","SERIES":2})"),
+            QStringLiteral(R"({"STATE":"GREEN","C":150})") };
+        QTest::newRow("two states in one read") << two << QList<int> {} << states;
+        QTest::newRow("the second split over two reads") << two << QList<int> { 35 } << states;
+        QTest::newRow("a state and a shot") << QByteArray(R"({"STATE":"GREEN"})"
+                                                          "\n"
+                                                          R"({"S":1,"X":1.5,"Y":2.0})"
+                                                          "\n")
+                                            << QList<int> {}
+                                            << QStringList { QStringLiteral(R"({"STATE":"GREEN"})"),
+                                                   QStringLiteral(R"({"S":1,"X":1.5,"Y":2.0})") };
+    }
+
+    void course25mMessagesSharingAReadAllReachTheCourse()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QList<int>, cuts);
+        QFETCH(QStringList, expected);
+        Link link;
+        link.target.setEchoReply(Json { { "ECHO", 1 }, { "NAME", "TX-25" }, { "MODEL", 2 } });
+        QStringList course;
+        link.handler->set25mMessageHandler([&](const QString& text) { course.append(text.trimmed()); });
+        QVERIFY(link.connect(EventType::standardPistol25m)->isConnected());
+        QVERIFY(waitUntil([&] { return link.identified(); }));
+
+        link.target.sendRaw(bytes, cuts);
+        QVERIFY(waitUntil([&] { return course.size() == expected.size(); }));
+        spinFor(50);
+        QCOMPARE(course, expected);
+        QVERIFY(link.recorder.shots.isEmpty());
+    }
+
     void aTrainingEventWithANameUpdatesTheNameAfterwards()
     {
         Link link;

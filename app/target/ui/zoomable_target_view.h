@@ -1,6 +1,6 @@
 #pragma once
 
-#include "target/ui/zoom_pan_surface.h"
+#include "target/ui/owned_zoom_surface.h"
 #include "training/event_type.h"
 #include "training/shot.h"
 
@@ -13,12 +13,11 @@ namespace tarvex::target
 {
 
 class TargetPainter;
-class ZoomBadge;
 
 // A square target of the lane display and the TV's lane view: pinch between
 // 1x and 4x, pan while zoomed, double tap to reset. The zoom may belong to an
 // owner, which hears of every pinch end and reset.
-class ZoomableTargetView : public ZoomPanSurface
+class ZoomableTargetView : public OwnedZoomSurface
 {
     Q_OBJECT
 
@@ -39,25 +38,15 @@ public:
     // The owner's rebuild: a zoom other than the one it gave last time is adopted.
     void setInputs(Inputs inputs);
 
-    double scale() const { return zoomState().scale(); }
-    QPointF offset() const { return zoomState().offset(); }
-
 protected:
     void paintContent(QPainter& painter, double side) override;
-    void paintDecorations(QPainter& painter, const QRectF& square) override;
     bool allowsPinchUpdates() const override { return m_inputs.interactive; }
-    void onPinchEnded() override;
-    void onDoubleTap() override;
-    void onZoomStateChanged() override;
-    void resizeEvent(QResizeEvent* event) override;
 
 private:
     void rebuildFace();
-    void updateZoomBadge();
 
     Inputs m_inputs;
     std::unique_ptr<TargetPainter> m_face;
-    ZoomBadge* m_zoomBadge;
 };
 
 } // namespace tarvex::target

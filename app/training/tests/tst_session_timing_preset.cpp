@@ -103,17 +103,23 @@ private Q_SLOTS:
         const struct {
             EventType event;
             Row full;
+            // The 30-shot match: the half course, six series of five.
+            Row half;
             Row other;
         } twentyFive[] = {
-            { EventType::sportsPistol25m, { true, true, 120, 60, 15 }, { true, true, 60, 30, 10 } },
-            { EventType::standardPistol25m, { true, true, 180, 60, 15 }, { true, true, 60, 20, 10 } },
-            { EventType::centreFire25m, { true, true, 120, 60, 15 }, { true, true, 60, 30, 10 } },
-            { EventType::rapidFire25m, { true, true, 90, 60, 15 }, { true, true, 50, 30, 10 } },
+            { EventType::sportsPistol25m, { true, true, 120, 60, 15 }, { true, true, 60, 30, 10 },
+                { true, true, 60, 30, 10 } },
+            { EventType::standardPistol25m, { true, true, 180, 60, 15 }, { true, true, 60, 30, 10 },
+                { true, true, 60, 20, 10 } },
+            { EventType::centreFire25m, { true, true, 120, 60, 15 }, { true, true, 60, 30, 10 },
+                { true, true, 60, 30, 10 } },
+            { EventType::rapidFire25m, { true, true, 90, 60, 15 }, { true, true, 50, 30, 10 },
+                { true, true, 50, 30, 10 } },
         };
         for (const auto& table : twentyFive) {
             addPractice(table.event);
             addRow(table.event, MatchMode::match60, MatchMode::match60, table.full);
-            addRow(table.event, MatchMode::match40, MatchMode::match40, table.other);
+            addRow(table.event, MatchMode::match40, MatchMode::match40, table.half);
             addRow(table.event, MatchMode::finals, MatchMode::finals, table.other);
             addRow(table.event, MatchMode::catchMe, MatchMode::catchMe, table.other);
         }

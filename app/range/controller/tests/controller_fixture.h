@@ -36,6 +36,44 @@ inline ControllerTiming fastControllerTiming()
     return timing;
 }
 
+// An active competition (id "17", relay 2) over the given lanes.
+inline CompetitionContext competitionRelayOn(const QList<int>& lanes)
+{
+    CompetitionContext context;
+    context.active = true;
+    tarvex::competition::Competition competition;
+    competition.id = QStringLiteral("17");
+    competition.name = QStringLiteral("Autumn Cup");
+    competition.useDecimalScoringForAR = true;
+    context.competition = competition;
+    tarvex::competition::Relay relay;
+    relay.id = QStringLiteral("relay-2");
+    relay.relayNumber = 2;
+    context.relay = relay;
+    for (int lane : lanes) {
+        Assignment assignment;
+        assignment.laneNumber = lane;
+        context.assignments.append(assignment);
+    }
+    return context;
+}
+
+// The relay lines (">" + JSON) of one type the target received, in order.
+inline QList<Json> relayLinesOf(const tarvex::test::FakeTarget& target, const QString& type)
+{
+    QList<Json> out;
+    for (const QString& line : target.receivedLines()) {
+        if (!line.startsWith(QLatin1Char('>'))) {
+            continue;
+        }
+        const Json message = Json::parse(line.mid(1).toStdString(), nullptr, false);
+        if (message.is_object() && message.value("type", std::string()) == type.toStdString()) {
+            out.append(message);
+        }
+    }
+    return out;
+}
+
 inline QString laneMacFor(int n)
 {
     return QStringLiteral("AA:BB:CC:00:00:%1").arg(n, 2, 16, QLatin1Char('0')).toUpper();

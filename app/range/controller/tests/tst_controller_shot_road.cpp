@@ -287,7 +287,7 @@ private Q_SLOTS:
     void zeroScoresAreReportedWhenTheReviewIsOff()
     {
         ControllerFixture f;
-        f.controller->shotIntake().setZeroReviewEnabled(false);
+        f.controller->setZeroReviewEnabled(false);
         f.lanes.addOrUpdateLane(6);
         f.lanes.configureLane(
             6, shooterFor(6), EventType::airRifle10m, SessionType::unlimited, RuleSet::issf, true);

@@ -6,9 +6,9 @@
 #include "target/course_25m.h"
 #include "tests/support/fake_target.h"
 #include "tests/support/log_capture.h"
+#include "tests/support/sqlite_tool.h"
 
 #include "tests/support/test_runner.h"
-#include <QProcess>
 #include <QTest>
 
 using namespace tarvex;
@@ -144,13 +144,7 @@ struct CourseRun {
     // Read with the sqlite3 tool from the database file itself.
     QString sqlite(const QString& query) const
     {
-        QProcess tool;
-        tool.start(QStringLiteral("sqlite3"),
-            { QStringLiteral("-readonly"), f.home->filePath(QStringLiteral("tarvex.db")), query });
-        if (!tool.waitForFinished(10000) || tool.exitCode() != 0) {
-            return QStringLiteral("<sqlite3 failed: %1>").arg(QString::fromUtf8(tool.readAllStandardError()));
-        }
-        return QString::fromUtf8(tool.readAllStandardOutput()).trimmed();
+        return tarvex::test::sqliteRead(f.home->filePath(QStringLiteral("tarvex.db")), query);
     }
     QString storedStatus() const
     {
@@ -262,12 +256,19 @@ private Q_SLOTS:
         QVERIFY(c.connect());
         QCOMPARE(c.course().stage, StageType25m::rapidFire8s);
         for (int series = 1; series <= 4; ++series) {
+            const qsizetype before = c.commands().size();
             QVERIFY(c.series());
+            tarvex::test::spinFor(30);
+            const QStringList now = c.changesSince(before);
+            if (series == 2) {
+                QCOMPARE(now, QStringList { QStringLiteral(R"({"STAGE_CHANGE":"6SEC"})") });
+                QCOMPARE(c.course().stage, StageType25m::rapidFire6s);
+            } else if (series == 4) {
+                QCOMPARE(now, QStringList { QStringLiteral(R"({"STAGE_CHANGE":"4SEC"})") });
+            } else {
+                QVERIFY2(now.isEmpty(), qPrintable(now.join(QLatin1Char(' '))));
+            }
         }
-        tarvex::test::spinFor(30);
-        QCOMPARE(c.changesSince(0),
-            (QStringList { QStringLiteral(R"({"STAGE_CHANGE":"6SEC"})"),
-                QStringLiteral(R"({"STAGE_CHANGE":"4SEC"})") }));
         QCOMPARE(c.course().stage, StageType25m::rapidFire4s);
     }
 
@@ -349,6 +350,70 @@ private Q_SLOTS:
         QVERIFY(c.f.speech->spoken.filter(QStringLiteral("Total")).isEmpty());
         // The start button now starts series 1.
         QVERIFY(!c.flow->startButtonStartsSighting());
+    }
+
+    void aCourseSightingInTheMatchPhaseRecordsSightingShots()
+    {
+        CourseRun c(EventType::standardPistol25m, MatchMode::match60, 60);
+        QVERIFY(c.connect());
+        QCOMPARE(c.screen->state.phase, training::MatchPhase::match);
+        const int remaining = c.screen->state.shotsRemaining;
+        c.flow->start25mSighting();
+        QVERIFY(c.stateReached(QStringLiteral("GREEN"), CompetitionPhase25m::green));
+        QVERIFY(c.shot());
+        QVERIFY(c.shot(-4.0, 3.0));
+        QCOMPARE(c.sightingShots(), 2);
+        QCOMPARE(c.screen->shotRecorder().matchShotCount(), 0);
+        QCOMPARE(c.screen->state.series[0].sightingShots.at(1).index, 1);
+        QCOMPARE(c.screen->state.shotsRemaining, remaining);
+        QCOMPARE(c.screen->state.totalDecimalScore, 0.0);
+
+        // The sighting over, the first series takes match shots again.
+        c.target.sendJson(Json { { "STATE", "COMPLETE" }, { "SERIES", 1 }, { "SIGHTING", true } });
+        QVERIFY(tarvex::test::waitUntil(
+            [&] { return c.course().coursePhase == CompetitionPhase25m::seriesComplete; }));
+        c.flow->start25mSeries();
+        QVERIFY(c.stateReached(QStringLiteral("GREEN"), CompetitionPhase25m::green));
+        QVERIFY(c.shot());
+        QCOMPARE(c.sightingShots(), 2);
+        QCOMPARE(c.screen->shotRecorder().matchShotCount(), 1);
+        QCOMPARE(c.screen->state.shotsRemaining, remaining - 1);
+    }
+
+    void twoStatesInOneReadBothReachTheCourse()
+    {
+        CourseRun c(EventType::standardPistol25m, MatchMode::match60, 60);
+        QVERIFY(c.connect());
+        c.target.sendRaw(QByteArray(R"({"STATE":"RED"})"
+                                    "\n"
+                                    R"({"STATE":"GREEN","C":150})"
+                                    "\n"
+                                    R"({"STATE":"GREEN","C":149})"
+                                    "\n"));
+        QVERIFY(tarvex::test::waitUntil([&] { return c.course().countdownSeconds == 149; }));
+        QCOMPARE(c.course().coursePhase, CompetitionPhase25m::green);
+        QCOMPARE(c.startBeeps, 1);
+    }
+
+    void theStandardPistolHalfMatchShootsItsSixSeries()
+    {
+        const training::SessionTimingPreset half
+            = training::timingPresetFor(MatchMode::match40, EventType::standardPistol25m);
+        QCOMPARE(half.shotCount, 30);
+        CourseRun c(EventType::standardPistol25m, MatchMode::match40, half.shotCount);
+        QVERIFY(c.connect());
+        QCOMPARE(c.flow->totalSeries(), 6);
+        for (int series = 1; series <= 6; ++series) {
+            QVERIFY2(c.series(), qPrintable(QStringLiteral("series %1").arg(series)));
+            if (series < 6) {
+                QVERIFY(c.screen->state.phase != training::MatchPhase::complete);
+            }
+        }
+        QCOMPARE(c.course().coursePhase, CompetitionPhase25m::matchComplete);
+        QCOMPARE(c.screen->state.phase, training::MatchPhase::complete);
+        run(c.screen->saveSessionState());
+        QVERIFY(tarvex::test::waitUntil([&] { return c.storedStatus() == QLatin1String("complete"); }, 5000));
+        QCOMPARE(c.storedShots(), 30);
     }
 
     void aRestoredMatchGoesOnAfterItsLastFullSeries()

@@ -2,10 +2,12 @@
 
 #include "audio/announcement_service.h"
 #include "recording_speech_engine.h"
+#include "shell/player_preference_blobs.h"
 #include "solo/screen/phase_timer.h"
 #include "solo/screen/player_preference_lookups.h"
 #include "solo/screen/solo_training_aids.h"
 #include "tests/support/event_loop.h"
+#include "tests/support/sqlite_tool.h"
 
 #include <QElapsedTimer>
 
@@ -136,6 +138,14 @@ private Q_SLOTS:
         QVERIFY(!screen->state.trainingAidState.followThrough);
         QCOMPARE(storedFollowThrough(f, player.id), 0);
         QCOMPARE(playerTrainingPreferences(*screen->state.selectedPlayer).followThroughDuration, 0);
+        // The envelope in the file, as another reader finds it.
+        const QString column = tarvex::test::sqliteRead(f.home->filePath(QStringLiteral("tarvex.db")),
+            QStringLiteral("SELECT trainingPreferences FROM players WHERE id = '%1';").arg(player.id));
+        QVERIFY2(
+            !column.isEmpty() && !column.startsWith(QLatin1String("<sqlite3 failed")), qPrintable(column));
+        const auto envelope = shell::decodePrefBlob(shell::trainingPreferencesBlobCodec(), column);
+        QVERIFY2(envelope.training.has_value(), qPrintable(column));
+        QCOMPARE(envelope.training->followThroughDuration, 0);
     }
 
     void followThroughWithoutALinkSendsNothing()

@@ -1,4 +1,7 @@
+#include "audio/announcement_service.h"
+#include "audio/ui/announcement_settings_menu.h"
 #include "players/player_repository.h"
+#include "recording_speech_engine.h"
 #include "shell/player_preference_blobs.h"
 #include "shell/service_locator.h"
 #include "shell/ui/manual_ticker.h"
@@ -8,16 +11,24 @@
 #include "shell/ui/modal_overlay.h"
 #include "shell/ui/navigator.h"
 #include "shell/ui/solo_screen_route.h"
+#include "solo/screen/course_25m_flow.h"
+#include "solo/screen/home_screen_controller.h"
 #include "solo/views/course_bar.h"
 #include "solo/views/home_screen.h"
 #include "solo/views/solo_screen_registration.h"
 #include "storage/database_helper.h"
 #include "tests/support/event_loop.h"
+#include "tests/support/sqlite_tool.h"
 #include "tests/support/test_home.h"
+#include "training/session_store.h"
 
 #include "tests/support/test_runner.h"
+#include <QCheckBox>
 #include <QPushButton>
 #include <QTest>
+
+#include <optional>
+#include <stdexcept>
 
 using namespace tarvex;
 using training::EventType;
@@ -52,54 +63,148 @@ class tst_CourseReach : public QObject
 {
     Q_OBJECT
 
-private Q_SLOTS:
-    void aPistolMatchFromTheHomeOpensTheCourse()
-    {
+    // The registered screen's services, on a fresh home; the player is stored.
+    struct Home {
         test::TestHome home;
         storage::DatabaseHelper helper { storage::StorageSettings {
             home.filePath(QStringLiteral("tarvex.db")) } };
-        auto players = std::make_shared<players::PlayerRepository>(helper);
-        shell::ServiceLocator::instance().registerInstance<players::PlayerRepository>(players);
-        solo::registerSoloScreen();
-
+        std::shared_ptr<players::PlayerRepository> players
+            = std::make_shared<players::PlayerRepository>(helper);
+        std::shared_ptr<training::SessionStore> sessions = std::make_shared<training::SessionStore>(helper);
         players::Player player;
-        player.id = QStringLiteral("p-sport");
-        player.name = QStringLiteral("Mira Stone");
-        player.pin = QStringLiteral("1234");
-        player.eventType = EventType::sportsPistol25m;
-        player.trainingPreferences = tourDismissed();
-
         QWidget window;
-        window.resize(1280, 800);
-        auto* nav = new shell::Navigator(&window);
-        nav->resize(window.size());
-        window.show();
+        shell::Navigator* nav = nullptr;
         shell::ManualTicker ticker;
-        shell::MatchSelectorScreen::Options options;
-        options.ticker = &ticker;
-        auto* selector = new shell::MatchSelectorScreen(player, std::nullopt, options);
-        nav->push(selector);
-        QVERIFY(test::waitUntil([&] { return selector->cardPanel() != nullptr; }));
 
-        QTest::mouseClick(selector->cardPanel()->card(MatchMode::match60), Qt::LeftButton);
-        QVERIFY(test::waitUntil([&] { return openDialog(window) != nullptr; }));
-        auto* start = openDialog(window)->findChild<QPushButton*>(QStringLiteral("matchModeDialogStart"));
-        QVERIFY(start);
-        QTest::mouseClick(start, Qt::LeftButton);
+        explicit Home(EventType event)
+        {
+            shell::ServiceLocator& locator = shell::ServiceLocator::instance();
+            locator.registerInstance<players::PlayerRepository>(players);
+            locator.registerInstance<training::SessionStore>(sessions);
+            locator.registerInstance<audio::AnnouncementService>(std::make_shared<audio::AnnouncementService>(
+                std::make_unique<audio::test::RecordingSpeechEngine>()));
+            solo::registerSoloScreen();
+            player.id = QStringLiteral("p-pistol");
+            player.name = QStringLiteral("Mira Stone");
+            player.pin = QStringLiteral("1234");
+            player.eventType = event;
+            player.trainingPreferences = tourDismissed();
+            bool stored = false;
+            QCoro::connect(
+                players->insertPlayerRow(player), &window, [&stored](const QString&) { stored = true; });
+            if (!test::waitUntil([&] { return stored; })) {
+                throw std::runtime_error("the player was not stored");
+            }
+            window.resize(1280, 800);
+            nav = new shell::Navigator(&window);
+            nav->resize(window.size());
+            window.show();
+        }
 
-        QVERIFY(
-            test::waitUntil([&] { return qobject_cast<solo::HomeScreen*>(nav->top()) != nullptr; }, 5000));
-        auto* bar = nav->top()->findChild<solo::CourseBar*>(QStringLiteral("courseBar"));
-        QVERIFY(bar);
-        QVERIFY(test::waitUntil([&] { return bar->isVisibleTo(&window); }));
-        QCOMPARE(bar->seriesText(), QStringLiteral("S1 • 240s"));
-        QCOMPARE(bar->findChild<QPushButton*>(QStringLiteral("courseStartButton"))->text(),
+        ~Home()
+        {
+            while (nav->depth() > 1) {
+                nav->pop();
+            }
+            test::spinFor(50);
+            shell::setSoloScreenFactory({});
+            shell::ServiceLocator::instance().reset();
+        }
+
+        // The match card, its dialog's START, and the shooting screen.
+        solo::HomeScreen* startMatch(MatchMode mode)
+        {
+            shell::MatchSelectorScreen::Options options;
+            options.ticker = &ticker;
+            auto* selector = new shell::MatchSelectorScreen(player, std::nullopt, options);
+            nav->push(selector);
+            if (!test::waitUntil([&] { return selector->cardPanel() != nullptr; })) {
+                return nullptr;
+            }
+            QTest::mouseClick(selector->cardPanel()->card(mode), Qt::LeftButton);
+            if (!test::waitUntil([&] { return openDialog(window) != nullptr; })) {
+                return nullptr;
+            }
+            auto* start = openDialog(window)->findChild<QPushButton*>(QStringLiteral("matchModeDialogStart"));
+            if (start == nullptr) {
+                return nullptr;
+            }
+            QTest::mouseClick(start, Qt::LeftButton);
+            test::waitUntil([&] { return qobject_cast<solo::HomeScreen*>(nav->top()) != nullptr; }, 5000);
+            return qobject_cast<solo::HomeScreen*>(nav->top());
+        }
+
+        QString storedColumn(const QString& column) const
+        {
+            return test::sqliteRead(home.filePath(QStringLiteral("tarvex.db")),
+                QStringLiteral("SELECT %1 FROM players WHERE id = '%2';").arg(column, player.id));
+        }
+    };
+
+private Q_SLOTS:
+    void aPistolMatchFromTheHomeOpensTheCourse_data()
+    {
+        QTest::addColumn<EventType>("event");
+        QTest::addColumn<MatchMode>("mode");
+        QTest::addColumn<int>("shots");
+        QTest::addColumn<int>("series");
+        QTest::addColumn<QString>("bar");
+        QTest::newRow("sport pistol, 60 shots")
+            << EventType::sportsPistol25m << MatchMode::match60 << 60 << 12 << QStringLiteral("S1 • 240s");
+        // The half course its card promises: six series of five.
+        QTest::newRow("standard pistol, 30 shots")
+            << EventType::standardPistol25m << MatchMode::match40 << 30 << 6 << QStringLiteral("S1 • 150s");
+    }
+
+    void aPistolMatchFromTheHomeOpensTheCourse()
+    {
+        QFETCH(EventType, event);
+        QFETCH(MatchMode, mode);
+        QFETCH(int, shots);
+        QFETCH(int, series);
+        QFETCH(QString, bar);
+        Home h(event);
+        solo::HomeScreen* screen = h.startMatch(mode);
+        QVERIFY(screen);
+        auto* courseBar = screen->findChild<solo::CourseBar*>(QStringLiteral("courseBar"));
+        QVERIFY(courseBar);
+        QVERIFY(test::waitUntil([&] { return courseBar->isVisibleTo(&h.window); }));
+        QCOMPARE(courseBar->seriesText(), bar);
+        QCOMPARE(courseBar->findChild<QPushButton*>(QStringLiteral("courseStartButton"))->text(),
             QStringLiteral("SIGHT"));
+        QCOMPARE(screen->controller().state.shotsRemaining, shots);
+        QCOMPARE(screen->controller().course25mFlow()->totalSeries(), series);
+    }
 
-        nav->pop();
-        test::spinFor(50);
-        shell::setSoloScreenFactory({});
-        shell::ServiceLocator::instance().reset();
+    // The speaker control's switch, on the screen reached from the home: the player's stored
+    // announcement envelope says the announcer is off.
+    void theSpeakerSwitchedOffIsStoredForThePlayer()
+    {
+        Home h(EventType::standardPistol25m);
+        solo::HomeScreen* screen = h.startMatch(MatchMode::match60);
+        QVERIFY(screen);
+        auto* speaker
+            = screen->findChild<audio::ui::AnnouncementSettingsMenu*>(QStringLiteral("speakerControl"));
+        QVERIFY(speaker);
+        speaker->openMenu();
+        QVERIFY(speaker->popup());
+        auto* enable = speaker->popup()->findChild<QCheckBox*>(QStringLiteral("enableAnnouncements"));
+        QVERIFY(enable && enable->isChecked());
+        enable->click();
+
+        std::optional<bool> stored;
+        QVERIFY(test::waitUntil(
+            [&] {
+                const auto envelope = shell::decodePrefBlob(shell::announcementPreferencesBlobCodec(),
+                    h.storedColumn(QStringLiteral("announcementPreferences")));
+                stored = envelope.training ? std::optional<bool>(envelope.training->isEnabled) : std::nullopt;
+                return stored == false;
+            },
+            5000));
+        // The training slot of the other envelope is left as it was.
+        const auto training = shell::decodePrefBlob(
+            shell::trainingPreferencesBlobCodec(), h.storedColumn(QStringLiteral("trainingPreferences")));
+        QVERIFY(training.training && training.training->academyTour.tourDismissed);
     }
 };
 

@@ -41,10 +41,12 @@
 #include <QSignalSpy>
 #include <QTest>
 
-#include <memory>
 #include "tests/support/picture_compare.h"
 #include "tests/support/test_paths.h"
 #include "tests/support/test_runner.h"
+#include <cstdlib>
+#include <memory>
+#include <optional>
 
 using namespace tarvex;
 using namespace tarvex::solo;
@@ -464,6 +466,40 @@ void tst_HomeScreen::layoutAndReferencePictures()
 
     const QImage picture = s.navigator->grab().toImage();
     QCOMPARE(picture.size(), window);
+    if (window.width() > window.height()) {
+        // The outer ring as drawn: the first dark pixel met from each side of the face's page,
+        // through its centre. The whole ring lies in the pane and is as wide as it is high.
+        const QPoint centre = face.center();
+        const auto firstDark = [&](QPoint at, QPoint step) -> std::optional<QPoint> {
+            for (; face.contains(at); at += step) {
+                if (qGray(picture.pixel(at)) < 100) {
+                    return at;
+                }
+            }
+            return std::nullopt;
+        };
+        const auto left = firstDark(QPoint(face.left(), centre.y()), QPoint(1, 0));
+        const auto right = firstDark(QPoint(face.right(), centre.y()), QPoint(-1, 0));
+        const auto top = firstDark(QPoint(centre.x(), face.top()), QPoint(0, 1));
+        const auto bottom = firstDark(QPoint(centre.x(), face.bottom()), QPoint(0, -1));
+        QVERIFY(left && right && top && bottom);
+        const QRect ring(QPoint(left->x(), top->y()), QPoint(right->x(), bottom->y()));
+        QVERIFY2(ring.width() > face.width() * 9 / 10,
+            qPrintable(
+                QStringLiteral("outer ring %1 wide in a face of %2").arg(ring.width()).arg(face.width())));
+        QVERIFY2(pane.adjusted(1, 1, -1, -1).contains(ring),
+            qPrintable(QStringLiteral("outer ring %1,%2 %3x%4 in pane %5,%6 %7x%8")
+                           .arg(ring.x())
+                           .arg(ring.y())
+                           .arg(ring.width())
+                           .arg(ring.height())
+                           .arg(pane.x())
+                           .arg(pane.y())
+                           .arg(pane.width())
+                           .arg(pane.height())));
+        QVERIFY(std::abs(ring.width() - ring.height()) <= 2);
+        QVERIFY(std::abs((ring.left() - face.left()) - (face.right() - ring.right())) <= 2);
+    }
     const QString name = QStringLiteral("solo_screen_%1x%2.png").arg(window.width()).arg(window.height());
     // The link badge's animation and the fake target's port move a few glyphs between runs; a
     // moved panel changes tens of thousands of pixels.
@@ -634,6 +670,33 @@ void tst_HomeScreen::placeholderShotsAreNeitherDrawnNorCounted()
     QCOMPARE(table.rowCount(), 7);
     QCOMPARE(table.rowTexts(0).value(1), QStringLiteral("\u2014"));
     QCOMPARE(table.rowTexts(0).value(2), QStringLiteral("\u2014"));
+
+    // The face with the seven stand-ins draws as the face without them.
+    const auto facePicture = [&s]() -> QImage {
+        auto* display = s.find<target::TargetDisplay>(QStringLiteral("targetDisplay"));
+        for (int i = 0; i < display->pageCount(); ++i) {
+            target::TargetPageView* page = display->page(i);
+            if (page && page->isVisibleTo(s.navigator.get()) && page->width() > 100) {
+                return page->grab().toImage();
+            }
+        }
+        return {};
+    };
+    const QImage withStandIns = facePicture();
+    QVERIFY(!withStandIns.isNull());
+    const QList<Shot> standIns = s.state().series[0].shots;
+    s.state().series[0].shots.clear();
+    s.controller->requestUpdate();
+    QTest::qWait(0);
+    const QImage without = facePicture();
+    QCOMPARE(without.size(), withStandIns.size());
+    QVERIFY2(without == withStandIns, "a stand-in was drawn");
+    // A real shot in the centre is drawn.
+    s.state().series[0].shots = standIns;
+    s.state().series[0].shots.append(shotAt(0, 0, 10.9, training::ShotType::match, 7));
+    s.controller->requestUpdate();
+    QTest::qWait(0);
+    QVERIFY(facePicture() != without);
 }
 
 TARVEX_TEST_MAIN(tst_HomeScreen)

@@ -128,6 +128,23 @@ struct LinkScreen {
         QTest::mouseClick(found, Qt::LeftButton);
     }
     QString caption() { return find<QLabel>(QStringLiteral("connectionStatusCaption"))->text(); }
+    // The panel's "Connection Settings", as the user opens it; null when it did not show.
+    target::ConnectionSettingsPopover* openSettingsPopover()
+    {
+        target::ConnectionPanel* panel = openPanel();
+        auto* settings
+            = panel ? panel->findChild<QPushButton*>(QStringLiteral("connectionPanelSettings")) : nullptr;
+        if (settings == nullptr) {
+            return nullptr;
+        }
+        QTest::mouseClick(settings, Qt::LeftButton);
+        target::ConnectionSettingsPopover* popover = nullptr;
+        test::waitUntil([&] {
+            return (popover
+                = shownChild<target::ConnectionSettingsPopover>(QStringLiteral("connectionSettingsPopover")));
+        });
+        return popover;
+    }
 
     target::test::LoopbackScan net;
     PreferenceStore preferences;
@@ -200,13 +217,8 @@ private Q_SLOTS:
         QCOMPARE(s.statusBar()->look().state, target::StatusBadgeState::notConnected);
         QCOMPARE(s.target.connectionCount(), 0);
 
-        target::ConnectionPanel* panel = s.openPanel();
-        QVERIFY(panel);
-        s.clickIn(panel, QStringLiteral("connectionPanelSettings"));
-        target::ConnectionSettingsPopover* popover = nullptr;
-        QVERIFY(test::waitUntil([&] {
-            return (popover = s.shownChild<target::ConnectionSettingsPopover>(QStringLiteral("connectionSettingsPopover")));
-        }));
+        target::ConnectionSettingsPopover* popover = s.openSettingsPopover();
+        QVERIFY(popover);
         QCOMPARE(popover->addressField()->text(), QStringLiteral("192.168.109.109"));
         popover->addressField()->clear();
         QTest::keyClicks(popover->addressField(), QStringLiteral("127.0.0.2"));
@@ -223,23 +235,57 @@ private Q_SLOTS:
         QCOMPARE(s.caption(), QStringLiteral("Target Status"));
 
         // Connected, the panel names the target and offers to drop the link.
-        panel = s.openPanel();
+        target::ConnectionPanel* panel = s.openPanel();
         QVERIFY(panel);
         QVERIFY(panel->actionTexts().contains(QStringLiteral("Disconnect")));
         s.clickIn(panel, QStringLiteral("connectionPanelDisconnect"));
         QVERIFY(test::waitUntil([&] { return !s.state().isConnected && !s.target.hasClient(); }, 5000));
     }
 
+    void theResetToTheDefaultTargetGoesThroughTheDialCheck()
+    {
+        LinkScreen s;
+        target::ConnectionSettingsPopover* popover = s.openSettingsPopover();
+        QVERIFY(popover);
+        popover->addressField()->setText(QStringLiteral("127.0.0.2"));
+        popover->portField()->setText(QString::number(s.target.port()));
+        s.clickIn(popover, QStringLiteral("connectionSettingsPopoverConnect"));
+        QVERIFY(test::waitUntil([&] { return s.state().isConnected; }, 5000));
+
+        // Connected: nothing to reset.
+        target::ConnectionPanel* panel = s.openPanel();
+        QVERIFY(panel);
+        QVERIFY(!panel->findChild<QPushButton*>(QStringLiteral("connectionPanelResetDefault")));
+        s.clickIn(panel, QStringLiteral("connectionPanelDisconnect"));
+        QVERIFY(test::waitUntil([&] { return !s.state().isConnected && !s.target.hasClient(); }, 5000));
+        const qsizetype linesBefore = s.target.receivedLines().size();
+        const qsizetype logBefore = s.state().targetLog.size();
+
+        // Off the link, the reset points the screen at the direct target and dials it, which
+        // loopback-only refuses before any packet.
+        panel = s.openPanel();
+        QVERIFY(panel);
+        s.clickIn(panel, QStringLiteral("connectionPanelResetDefault"));
+        QVERIFY(test::waitUntil([&] { return s.state().targetHost == QLatin1String("192.168.109.109"); }));
+        QCOMPARE(s.state().targetPort, quint16(10901));
+        const QString refusal = QStringLiteral("Not connecting to 192.168.109.109: loopback-only network");
+        QVERIFY(test::waitUntil([&] { return s.caption() == refusal; }));
+        test::spinFor(100);
+        QVERIFY(!s.state().isConnected);
+        QCOMPARE(s.target.connectionCount(), 1);
+        QCOMPARE(s.target.receivedLines().size(), linesBefore);
+        const QStringList log = s.state().targetLog.lines().mid(logBefore);
+        QVERIFY2(!log.filter(QStringLiteral(": loopback-only network")).isEmpty(),
+            qPrintable(log.join(QLatin1Char('\n'))));
+        QVERIFY2(log.filter(QStringLiteral("Connecting to target")).isEmpty(),
+            qPrintable(log.join(QLatin1Char('\n'))));
+    }
+
     void emptyTypedAddressIsRefusedInThePopover()
     {
         LinkScreen s;
-        target::ConnectionPanel* panel = s.openPanel();
-        QVERIFY(panel);
-        s.clickIn(panel, QStringLiteral("connectionPanelSettings"));
-        target::ConnectionSettingsPopover* popover = nullptr;
-        QVERIFY(test::waitUntil([&] {
-            return (popover = s.shownChild<target::ConnectionSettingsPopover>(QStringLiteral("connectionSettingsPopover")));
-        }));
+        target::ConnectionSettingsPopover* popover = s.openSettingsPopover();
+        QVERIFY(popover);
         popover->addressField()->setText(QStringLiteral("   "));
         s.clickIn(popover, QStringLiteral("connectionSettingsPopoverConnect"));
         QCOMPARE(popover->errorText(), QStringLiteral("Enter an IP address"));

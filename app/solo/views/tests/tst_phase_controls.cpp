@@ -18,8 +18,9 @@
 #include <QAction>
 #include <QLabel>
 #include <QPushButton>
-#include <QToolButton>
+#include <QSignalSpy>
 #include <QTest>
+#include <QToolButton>
 
 #include <memory>
 #include "tests/support/test_runner.h"
@@ -176,6 +177,63 @@ private Q_SLOTS:
         s.controller->requestUpdate();
         QTest::mouseClick(s.find<QPushButton>(QStringLiteral("skipPhaseButton")), Qt::LeftButton);
         QCOMPARE(s.controller->state.phase, MatchPhase::preparation);
+    }
+
+    void aCompetitionLaneLocksTheRow_data()
+    {
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<bool>("sighting");
+        QTest::newRow("practice: pause and reset") << int(MatchMode::practice) << false;
+        QTest::newRow("match sighting: pause and skip") << int(MatchMode::match60) << true;
+    }
+
+    void aCompetitionLaneLocksTheRow()
+    {
+        QFETCH(int, mode);
+        QFETCH(bool, sighting);
+        PhaseScreen s(static_cast<MatchMode>(mode), sighting);
+        QSignalSpy resets(s.controller.get(), &HomeScreenController::resetConfirmationRequested);
+        s.controller->state.competitionLaneState.active = true;
+        s.controller->state.competitionLaneState.laneNumber = 4;
+        s.controller->requestUpdate();
+        tarvex::test::spinFor(10);
+        const MatchPhase phase = s.controller->state.phase;
+
+        auto* pause = s.find<QPushButton>(QStringLiteral("timerPauseButton"));
+        QVERIFY(pause && s.visible(QStringLiteral("timerPauseButton")));
+        // Pressable, but the range controller holds the clock.
+        QVERIFY(pause->isEnabled());
+        QTest::mouseClick(pause, Qt::LeftButton);
+        QVERIFY(!s.controller->state.isPaused);
+        if (s.visible(QStringLiteral("timerResetButton"))) {
+            QTest::mouseClick(s.find<QPushButton>(QStringLiteral("timerResetButton")), Qt::LeftButton);
+        }
+        auto* skip = s.find<QPushButton>(QStringLiteral("skipPhaseButton"));
+        if (s.visible(QStringLiteral("skipPhaseButton"))) {
+            QVERIFY(!skip->isEnabled());
+            skip->click();
+        }
+        QVERIFY(!s.find<QPushButton>(QStringLiteral("modeButton"))->isEnabled());
+        tarvex::test::spinFor(20);
+        QCOMPARE(resets.count(), 0);
+        QCOMPARE(s.controller->state.phase, phase);
+        QVERIFY(
+            !s.controller->state.targetLog.join(QLatin1Char('\n')).contains(QStringLiteral("Timer paused")));
+
+        // The competition over, the row is the shooter's again.
+        s.controller->state.competitionLaneState = {};
+        s.controller->requestUpdate();
+        tarvex::test::spinFor(10);
+        QTest::mouseClick(pause, Qt::LeftButton);
+        QVERIFY(s.controller->state.isPaused);
+        if (sighting) {
+            QVERIFY(skip->isEnabled());
+            QTest::mouseClick(skip, Qt::LeftButton);
+            QCOMPARE(s.controller->state.phase, MatchPhase::match);
+        } else {
+            QTest::mouseClick(s.find<QPushButton>(QStringLiteral("timerResetButton")), Qt::LeftButton);
+            QCOMPARE(resets.count(), 1);
+        }
     }
 
     void rowIsGoneOnceComplete()

@@ -99,6 +99,15 @@ ConnectionPanel::ConnectionPanel(DeviceInfoPtr info, bool connected, const QStri
         connect(settings, &QPushButton::clicked, this, [this] { run(m_actions.settings); });
         layout->addWidget(settings);
     }
+    if (m_actions.resetToDefault && !m_connected) {
+        QPushButton* reset = makeTextButton(QStringLiteral("Reset to Default"), this,
+            connection_colours::text, QStringLiteral("connectionPanelResetDefault"));
+        reset->setToolTip(QStringLiteral("Direct target %1, port %2")
+                              .arg(QLatin1String(kDirectApAddress))
+                              .arg(kDirectApPort));
+        connect(reset, &QPushButton::clicked, this, [this] { run(m_actions.resetToDefault); });
+        layout->addWidget(reset);
+    }
     if (m_connected) {
         QPushButton* wifi = makeFilledButton(QStringLiteral("WiFi Setup"), this, connection_colours::green,
             QStringLiteral("connectionPanelWifiSetup"));

@@ -25,6 +25,8 @@ struct ConnectionPanelActions {
     std::function<void()> wifiSetup;
     // The typed address and port of the target; the button shows when given.
     std::function<void()> settings;
+    // Back to the default direct target, then a connect; shown only while not connected.
+    std::function<void()> resetToDefault;
 };
 
 // The training screen's small floating panel over its link: the linked

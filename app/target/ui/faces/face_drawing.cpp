@@ -6,6 +6,7 @@
 #include <QPainter>
 #include <QPainterPath>
 
+#include <algorithm>
 #include <cmath>
 
 namespace tarvex::target::face_drawing
@@ -31,6 +32,19 @@ void fillCircle(QPainter& painter, QPointF centre, double radiusPx, const QColor
     painter.setBrush(colour);
     painter.drawEllipse(centre, radiusPx, radiusPx);
 }
+
+void fillAndStrokeCircle(
+    QPainter& painter, QPointF at, double radius, const QColor& fill, const QColor& outline, double width)
+{
+    fillCircle(painter, at, radius, fill);
+    painter.setPen(QPen(outline, width));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawEllipse(at, radius, radius);
+}
+
+const QColor kGroupBlue { 0x21, 0x96, 0xF3 };
+const QColor kGroupRed { 0xF4, 0x43, 0x36 };
+const QColor kGroupGreen { 0x4C, 0xAF, 0x50 };
 
 } // namespace
 
@@ -122,6 +136,34 @@ void drawShots(QPainter& painter, const QList<training::Shot>& shots, QPointF ce
             : QString::number(i + 1 + markers.numberOffset);
         drawCentredText(painter, at, label, labelSize, true, kShotLabel);
     }
+}
+
+QColor withOpacity(QColor colour, double alpha)
+{
+    colour.setAlphaF(static_cast<float>(std::clamp(alpha, 0.0, 1.0)));
+    return colour;
+}
+
+void drawThresholdCircle(QPainter& painter, QPointF at, double thresholdDiameter, double s)
+{
+    fillAndStrokeCircle(painter, at, thresholdDiameter / 2.0 * s, withOpacity(kGroupBlue, 0.1),
+        withOpacity(kGroupBlue, 0.5), 1.5 * s);
+}
+
+void drawGroupTarget(QPainter& painter, QPointF centre, double s, const analysis::EnclosingCircle& group,
+    double thresholdDiameter, bool groupCircle)
+{
+    const QPointF at = centre + QPointF(group.centreX * s, group.centreY * s);
+    drawThresholdCircle(painter, at, thresholdDiameter, s);
+    if (groupCircle) {
+        const QColor colour = thresholdDiameter < 2.0 * group.radius ? kGroupRed : kGroupGreen;
+        fillAndStrokeCircle(
+            painter, at, group.radius * s, withOpacity(colour, 0.08), withOpacity(colour, 0.8), 2.0 * s);
+    }
+    painter.setPen(QPen(withOpacity(Qt::white, 0.5), 0.5 * s));
+    const double arm = 2.0 * s;
+    painter.drawLine(at - QPointF(arm, 0), at + QPointF(arm, 0));
+    painter.drawLine(at - QPointF(0, arm), at + QPointF(0, arm));
 }
 
 void drawSightingMark(QPainter& painter, QSizeF size, const QColor& colour)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "analysis/enclosing_circle.h"
 #include "target/ui/faces/face_geometry.h"
 #include "training/shot.h"
 
@@ -46,6 +47,15 @@ void drawShots(QPainter& painter, const QList<training::Shot>& shots, QPointF ce
 
 // The triangle in the top-right corner.
 void drawSightingMark(QPainter& painter, QSizeF size, const QColor& colour);
+
+QColor withOpacity(QColor colour, double alpha);
+
+// The tinted circle of the group threshold (a diameter in millimetres) around a point.
+void drawThresholdCircle(QPainter& painter, QPointF at, double thresholdDiameter, double s);
+// The group target: the threshold circle on the group's centre, with groupCircle the group's
+// own circle (red when wider than the threshold, else green), and a white cross at the centre.
+void drawGroupTarget(QPainter& painter, QPointF centre, double s, const analysis::EnclosingCircle& group,
+    double thresholdDiameter, bool groupCircle);
 
 // A whole face without extras: background, black, rings, bars, the shots and,
 // when asked, the sighting mark, with the zoom clamped for the face.

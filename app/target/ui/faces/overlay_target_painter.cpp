@@ -14,26 +14,7 @@ namespace
 
 const QColor kOverlayOtherShot { 0x8B, 0x94, 0x9E };
 const QColor kOverlaySightingMark { 0x8B, 0x94, 0x9E };
-const QColor kBlue { 0x21, 0x96, 0xF3 };
-const QColor kOverlayRed { 0xF4, 0x43, 0x36 };
-const QColor kOverlayGreen { 0x4C, 0xAF, 0x50 };
-
-QColor withOpacity(QColor colour, double alpha)
-{
-    colour.setAlphaF(static_cast<float>(std::clamp(alpha, 0.0, 1.0)));
-    return colour;
-}
-
-void drawCircle(
-    QPainter& painter, QPointF at, double radius, const QColor& fill, const QColor& outline, double width)
-{
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(fill);
-    painter.drawEllipse(at, radius, radius);
-    painter.setPen(QPen(outline, width));
-    painter.setBrush(Qt::NoBrush);
-    painter.drawEllipse(at, radius, radius);
-}
+const QColor kOpponentBlue { 0x21, 0x96, 0xF3 };
 
 } // namespace
 
@@ -85,10 +66,10 @@ void TenMetreFacePainter<Face>::drawOpponentShots(QPainter& painter, QPointF cen
         const QPointF at = centre + QPointF(opponent[i].x * s, opponent[i].y * s);
         const double radius = newest ? (1.0 + 0.15 * emphasis) * r : r;
         painter.setPen(Qt::NoPen);
-        painter.setBrush(withOpacity(kBlue, newest ? 0.4 + 0.4 * emphasis : 0.35));
+        painter.setBrush(face_drawing::withOpacity(kOpponentBlue, newest ? 0.4 + 0.4 * emphasis : 0.35));
         painter.drawEllipse(at, radius, radius);
-        face_drawing::drawCentredText(
-            painter, at, QString::number(i + 1), 1.1 * r, true, withOpacity(Qt::white, newest ? 0.9 : 0.6));
+        face_drawing::drawCentredText(painter, at, QString::number(i + 1), 1.1 * r, true,
+            face_drawing::withOpacity(Qt::white, newest ? 0.9 : 0.6));
     }
 }
 
@@ -98,31 +79,20 @@ void TenMetreFacePainter<Face>::drawGroupTarget(QPainter& painter, QPointF centr
     if (!m_options.thresholdDiameter) {
         return;
     }
-    const double thresholdRadius = *m_options.thresholdDiameter / 2.0 * s;
     const QList<training::Shot>& group = m_options.groupShots ? *m_options.groupShots : m_shots;
-    const auto drawThreshold = [&](QPointF at) {
-        drawCircle(painter, at, thresholdRadius, withOpacity(kBlue, 0.1), withOpacity(kBlue, 0.5), 1.5 * s);
-    };
     if (group.isEmpty()) {
         if (m_options.centreX && m_options.centreY) {
-            drawThreshold(centre + QPointF(*m_options.centreX * s, *m_options.centreY * s));
+            face_drawing::drawThresholdCircle(painter,
+                centre + QPointF(*m_options.centreX * s, *m_options.centreY * s),
+                *m_options.thresholdDiameter, s);
         }
         return;
     }
     if (!m_options.groupSize) {
         return;
     }
-    const analysis::EnclosingCircle circle = analysis::minEnclosingCircle(group, false);
-    const QPointF at = centre + QPointF(circle.centreX * s, circle.centreY * s);
-    drawThreshold(at);
-    if (m_shots.size() > 1) {
-        const QColor colour = *m_options.thresholdDiameter < 2.0 * circle.radius ? kOverlayRed : kOverlayGreen;
-        drawCircle(painter, at, circle.radius * s, withOpacity(colour, 0.08), withOpacity(colour, 0.8), 2.0 * s);
-    }
-    painter.setPen(QPen(withOpacity(Qt::white, 0.5), 0.5 * s));
-    const double arm = 2.0 * s;
-    painter.drawLine(at - QPointF(arm, 0), at + QPointF(arm, 0));
-    painter.drawLine(at - QPointF(0, arm), at + QPointF(0, arm));
+    face_drawing::drawGroupTarget(painter, centre, s, analysis::minEnclosingCircle(group, false),
+        *m_options.thresholdDiameter, m_shots.size() > 1);
 }
 
 template <TargetFace Face> bool TenMetreFacePainter<Face>::differsFrom(const TargetPainter& previous) const

@@ -4,6 +4,7 @@
 #include "target/ui/faces/shot_group_overlay_painter.h"
 #include "target/ui/faces/split_target_face_painter.h"
 
+#include "target/ui/tests/face_test_support.h"
 #include "tests/support/log_capture.h"
 #include "tests/support/test_home.h"
 
@@ -14,11 +15,13 @@
 #include <QPainter>
 #include <QTest>
 
-#include <cmath>
 #include "tests/support/test_paths.h"
 #include "tests/support/test_runner.h"
+#include <cmath>
 
 using namespace tarvex::target;
+using tarvex::target::test::render;
+using tarvex::target::test::shotAt;
 using tarvex::training::Shot;
 using tarvex::training::ShotType;
 using tarvex::training::TargetType;
@@ -30,32 +33,12 @@ const QColor kLastGreen { 0x8B, 0xC3, 0x4A };
 const QColor kBasicGrey { 0x6B, 0x72, 0x80 };
 const QColor kOverlayGrey { 0x8B, 0x94, 0x9E };
 
-Shot shotAt(double x, double y, ShotType type = ShotType::match, int score = 9)
-{
-    Shot shot;
-    shot.x = x;
-    shot.y = y;
-    shot.type = type;
-    shot.score = score;
-    return shot;
-}
-
 // Two sighters then three match shots, spread over a face of the given ring-1 diameter.
 QList<Shot> fiveShots(double outerRing)
 {
     const double u = outerRing / 16.0;
     return { shotAt(-2.2 * u, -1.6 * u, ShotType::sighting), shotAt(1.8 * u, -2.4 * u, ShotType::sighting),
         shotAt(0.6 * u, 0.4 * u), shotAt(-0.9 * u, 1.1 * u), shotAt(0.3 * u, -0.7 * u) };
-}
-
-QImage render(const TargetPainter& painter, QSize size, QColor under = Qt::transparent)
-{
-    QImage image(size, QImage::Format_ARGB32);
-    image.fill(under);
-    QPainter p(&image);
-    painter.paint(p, QSizeF(size));
-    p.end();
-    return image;
 }
 
 // Fraction of black disc coverage over the whole image, as a diameter in pixels.
@@ -128,9 +111,10 @@ private:
 void tst_FacePainters::initTestCase()
 {
     // The bundled sans face, so that pictures do not depend on the machine's fonts.
-    const int regular
-        = QFontDatabase::addApplicationFont(tarvex::test::sourcePath(QStringLiteral("assets/fonts/LiberationSans-Regular.ttf")));
-    QFontDatabase::addApplicationFont(tarvex::test::sourcePath(QStringLiteral("assets/fonts/LiberationSans-Bold.ttf")));
+    const int regular = QFontDatabase::addApplicationFont(
+        tarvex::test::sourcePath(QStringLiteral("assets/fonts/LiberationSans-Regular.ttf")));
+    QFontDatabase::addApplicationFont(
+        tarvex::test::sourcePath(QStringLiteral("assets/fonts/LiberationSans-Bold.ttf")));
     QVERIFY(regular >= 0);
     QFont font(QFontDatabase::applicationFontFamilies(regular).value(0));
     font.setHintingPreference(QFont::PreferNoHinting);

@@ -4,30 +4,23 @@
 #include "target/ui/faces/painter_factory.h"
 
 #include "storage/placeholder_shot.h"
+#include "target/ui/tests/face_test_support.h"
 #include "tests/support/log_capture.h"
 #include "tests/support/test_home.h"
 
 #include <QTest>
 
-#include <cmath>
 #include "tests/support/test_runner.h"
+#include <cmath>
 
 using namespace tarvex::target;
+using tarvex::target::test::shotAt;
 using tarvex::training::EventType;
 using tarvex::training::Shot;
 using tarvex::training::TargetType;
 
 namespace
 {
-
-Shot shotAt(double x, double y)
-{
-    Shot shot;
-    shot.x = x;
-    shot.y = y;
-    shot.score = 9;
-    return shot;
-}
 
 // The painter's class and, for the 25/50 m overlay faces, its calibre.
 template <class Painter> bool isPainter(const TargetPainter& painter)

@@ -41,6 +41,7 @@ struct Recorder {
         a.disconnect = [this] { ran.append(QStringLiteral("disconnect")); };
         if (!connected) {
             a.connectDirect = [this] { ran.append(QStringLiteral("connect")); };
+            a.resetToDefault = [this] { ran.append(QStringLiteral("reset")); };
         } else {
             a.wifiSetup = [this] { ran.append(QStringLiteral("wifi")); };
         }
@@ -80,6 +81,17 @@ private Q_SLOTS:
             QStringLiteral("10.109.109.101"), static_cast<NetworkMode>(mode), r.actions(connected));
         QCOMPARE(panel.actionTexts(), actions);
         QCOMPARE(panel.showsTargetCard(), connected);
+        // The reset to the default direct target is offered in every mode, only while not connected.
+        auto* reset = panel.findChild<QPushButton*>(QStringLiteral("connectionPanelResetDefault"));
+        QCOMPARE(reset != nullptr, !connected);
+        if (reset) {
+            QCOMPARE(reset->text(), QStringLiteral("Reset to Default"));
+            bool closed = false;
+            connect(&panel, &ConnectionPanel::closeRequested, this, [&] { closed = true; });
+            reset->click();
+            QVERIFY(closed);
+            QCOMPARE(r.ran, QStringList { QStringLiteral("reset") });
+        }
     }
 
     void theTargetCardNamesTheLinkedTarget()

@@ -13,4 +13,12 @@ QString guardCsvCell(const QString& field);
 // True when guardCsvCell would change the field.
 bool csvCellNeedsGuard(const QString& field);
 
+// A field that holds a comma, a double quote or a line feed goes inside double
+// quotes with its double quotes doubled; any other field is unchanged.
+QString quoteCsvField(const QString& field);
+
+// A text cell of a CSV file: guarded, then quoted. Numbers the code formats
+// are written as they are and never go through here.
+QString csvTextField(const QString& field);
+
 } // namespace tarvex

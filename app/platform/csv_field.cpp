@@ -1,4 +1,4 @@
-#include "platform/csv_cell_guard.h"
+#include "platform/csv_field.h"
 
 namespace tarvex
 {
@@ -16,6 +16,22 @@ bool csvCellNeedsGuard(const QString& field)
 QString guardCsvCell(const QString& field)
 {
     return csvCellNeedsGuard(field) ? QLatin1Char('\'') + field : field;
+}
+
+QString quoteCsvField(const QString& field)
+{
+    if (!field.contains(QLatin1Char(',')) && !field.contains(QLatin1Char('"'))
+        && !field.contains(QLatin1Char('\n'))) {
+        return field;
+    }
+    QString doubled = field;
+    doubled.replace(QLatin1Char('"'), QStringLiteral("\"\""));
+    return QLatin1Char('"') + doubled + QLatin1Char('"');
+}
+
+QString csvTextField(const QString& field)
+{
+    return quoteCsvField(guardCsvCell(field));
 }
 
 } // namespace tarvex

@@ -1,0 +1,173 @@
+#include "app_main.h"
+#include "channel/messenger_link.h"
+#include "players/ui/player_screen_registration.h"
+#include "players/ui/players_hub_screen.h"
+#include "shell/cloud_backend.h"
+#include "shell/service_locator.h"
+#include "shell/ui/app_root.h"
+#include "shell/ui/door_chooser.h"
+#include "shell/ui/door_panel.h"
+#include "shell/ui/match_selector_screen.h"
+#include "shell/ui/modal_overlay.h"
+#include "shell/ui/mode_selection_screen.h"
+#include "shell/ui/navigator.h"
+#include "shell/ui/solo_home_screens.h"
+#include "shell/ui/solo_screen_route.h"
+#include "shell/ui/training_door.h"
+#include "solo/screen/home_screen_controller.h"
+#include "solo/views/home_screen.h"
+#include "solo/views/solo_screen_registration.h"
+#include "storage/storage_settings.h"
+#include "tests/support/event_loop.h"
+#include "tests/support/test_home.h"
+#include "training/session_store.h"
+#include "training/ui/mode_sessions_screen.h"
+#include "training/ui/training_screen_registration.h"
+
+#include <QAbstractButton>
+#include <QCoroTask>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMainWindow>
+#include <QPushButton>
+#include <QTest>
+
+#include "tests/support/test_runner.h"
+
+using namespace tarvex;
+using namespace tarvex::shell;
+using training::MatchMode;
+
+namespace
+{
+
+ModalOverlay* openOverlay(QWidget& window)
+{
+    for (ModalOverlay* overlay : window.findChildren<ModalOverlay*>()) {
+        if (overlay->isVisible() && !overlay->isFinished()) {
+            return overlay;
+        }
+    }
+    return nullptr;
+}
+
+} // namespace
+
+class TstSessionBrowserFromStart : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void cleanup()
+    {
+        soloHomeScreens() = {};
+        setSoloScreenFactory({});
+        ServiceLocator::instance().reset();
+        CloudBackend::resetForTests();
+    }
+
+    void loadSessionsResumesAPracticeSessionCountingUp()
+    {
+        test::TestHome appHome;
+        channel::MessengerLink link;
+        QMainWindow window;
+        auto* area = new QWidget;
+        window.setCentralWidget(area);
+        window.resize(1280, 800);
+        window.show();
+        channel::HostInterface host;
+        host.contentArea = area;
+        host.messenger = link.appSide();
+        solo::registerSoloScreen();
+        players::registerPlayerScreens();
+        players::registerPlayersHub();
+        training::registerTrainingScreens();
+        AppRoot* root = QCoro::waitFor(runApplication(host));
+        QVERIFY(root != nullptr);
+        Navigator* nav = root->navigator();
+
+        // The seeded guest left a practice session after three shots.
+        training::Session practice;
+        practice.playerId = QStringLiteral("builtin-guest");
+        practice.matchType = MatchMode::practice;
+        practice.startTime = QDateTime(QDate(2024, 3, 5), QTime(9, 7));
+        practice.shotsRemaining = 996;
+        practice.remainingTime = std::chrono::minutes(4);
+        practice.currentPhase = training::MatchPhase::match;
+        training::Series series;
+        series.sessionId = practice.id;
+        for (int i = 0; i < 3; ++i) {
+            training::Shot shot;
+            shot.score = 10;
+            shot.decimalScore = 10.2;
+            shot.index = i;
+            series.shots << shot;
+        }
+        practice.series = { series };
+        QCoro::waitFor(
+            ServiceLocator::instance().lookup<training::SessionStore>()->saveSessionCritical(practice));
+
+        QVERIFY(test::waitUntil(
+            [&] { return qobject_cast<ModeSelectionScreen*>(nav->top()) != nullptr; }, 15000));
+        static_cast<ModeSelectionScreen*>(nav->top())->doorChooser()->chooseDoor(0);
+        QVERIFY(test::waitUntil([&] { return qobject_cast<TrainingDoor*>(nav->top()) != nullptr; }, 10000));
+        QWidget* guestCard = nullptr;
+        QVERIFY(test::waitUntil([&] {
+            guestCard = nav->top()->findChild<QWidget*>(QStringLiteral("playerCard_builtin-guest"));
+            return guestCard && guestCard->isVisible();
+        }));
+        QTest::mouseClick(guestCard, Qt::LeftButton, {}, QPoint(8, guestCard->height() / 2));
+        const auto clickWhenShown = [&window](const QString& name) {
+            QAbstractButton* button = nullptr;
+            const bool shown = test::waitUntil([&] {
+                button = window.findChild<QAbstractButton*>(name);
+                return button && button->isVisible();
+            });
+            if (shown) {
+                QTest::mouseClick(button, Qt::LeftButton);
+            }
+            return shown;
+        };
+        QLineEdit* pin = nullptr;
+        QVERIFY(test::waitUntil([&] {
+            return (pin = window.findChild<QLineEdit*>(QStringLiteral("pinPromptField"))) != nullptr;
+        }));
+        pin->setText(storage::defaultGuestPin());
+        QVERIFY(clickWhenShown(QStringLiteral("pinPromptVerify")));
+        QVERIFY(clickWhenShown(QStringLiteral("completeProfileLater")));
+        QVERIFY(clickWhenShown(QStringLiteral("eventRow0")));
+        MatchSelectorScreen* home = nullptr;
+        QVERIFY(test::waitUntil(
+            [&] { return (home = qobject_cast<MatchSelectorScreen*>(nav->top())) != nullptr; }, 10000));
+        QVERIFY(test::waitUntil([&] { return home->cardPanel() != nullptr; }));
+
+        home->onMatchModeSelected(MatchMode::practice);
+        QVERIFY(test::waitUntil([&] {
+            ModalOverlay* overlay = openOverlay(window);
+            return overlay && overlay->findChild<QPushButton*>(QStringLiteral("matchModeDialogLoad"));
+        }));
+        QTest::mouseClick(openOverlay(window)->findChild<QPushButton*>(QStringLiteral("matchModeDialogLoad")),
+            Qt::LeftButton);
+        training::ModeSessionsScreen* browser = nullptr;
+        QVERIFY(test::waitUntil([&] {
+            browser = qobject_cast<training::ModeSessionsScreen*>(nav->top());
+            return browser && !browser->isLoading();
+        }));
+        QWidget* card = browser->findChild<QWidget*>(QStringLiteral("sessionCard_") + practice.id);
+        QVERIFY(card);
+        QCOMPARE(card->findChild<QLabel*>(QStringLiteral("cardShots"))->text(), QStringLiteral("3"));
+        const int depth = nav->depth();
+
+        QTest::mouseClick(card->findChild<QPushButton*>(QStringLiteral("resumeSession")), Qt::LeftButton);
+        solo::HomeScreen* solo = nullptr;
+        QVERIFY(
+            test::waitUntil([&] { return (solo = qobject_cast<solo::HomeScreen*>(nav->top())) != nullptr; }));
+        QCOMPARE(nav->depth(), depth);
+        solo::HomeScreenController& controller = solo->controller();
+        QCOMPARE(controller.preset().timerMode, training::TimerMode::countUp);
+        QVERIFY(test::waitUntil([&] { return controller.state.sessionId == practice.id; }, 10000));
+    }
+};
+
+TARVEX_TEST_MAIN(TstSessionBrowserFromStart)
+#include "tst_session_browser_from_start.moc"

@@ -1,0 +1,434 @@
+#include "training/ui/mode_sessions_screen.h"
+
+#include "platform/app_logger.h"
+#include "platform/debug_log.h"
+#include "platform/error_text.h"
+#include "shell/service_locator.h"
+#include "shell/shared_formatters.h"
+#include "shell/ui/dark_theme.h"
+#include "shell/ui/modal_overlay.h"
+#include "shell/ui/navigator.h"
+#include "shell/ui/not_available_page.h"
+#include "shell/ui/snack_bar_messenger.h"
+#include "shell/ui/solo_screen_route.h"
+#include "training/match_mode_titles.h"
+#include "training/session_reader.h"
+#include "training/session_resume_list.h"
+#include "training/session_shot_counts.h"
+#include "training/session_store.h"
+#include "training/session_timing_preset.h"
+#include "training/ui/stored_session_dialogs.h"
+#include "training/ui/stored_session_texts.h"
+
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPointer>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QStackedWidget>
+#include <QStyle>
+#include <QTabWidget>
+#include <QToolButton>
+
+#include <algorithm>
+#include <cmath>
+
+namespace tarvex::training
+{
+
+namespace
+{
+
+constexpr int kModeSnackMs = 4000;
+const QColor kCleanupOrange { 0xF5, 0x9E, 0x0B };
+
+enum ModeSessionsPage { spinnerPage, emptyPage, listPage };
+
+QToolButton* modeBarButton(
+    const QString& tip, const QString& name, QStyle::StandardPixmap icon, QWidget* parent)
+{
+    auto* button = new QToolButton(parent);
+    button->setObjectName(name);
+    button->setToolTip(tip);
+    button->setIcon(parent->style()->standardIcon(icon));
+    button->setAutoRaise(true);
+    return button;
+}
+
+} // namespace
+
+ModeSessionsScreen::ModeSessionsScreen(players::Player player, MatchMode mode, QWidget* parent)
+    : QWidget(parent)
+    , m_player(std::move(player))
+    , m_mode(mode)
+{
+    setObjectName(QStringLiteral("modeSessionsScreen"));
+    shell::ServiceLocator& locator = shell::ServiceLocator::instance();
+    if (locator.isRegistered<SessionStore>()) {
+        m_store = locator.lookup<SessionStore>();
+        m_reader = std::make_unique<SessionReader>(*m_store);
+    }
+
+    auto* root = new QVBoxLayout(this);
+    root->setContentsMargins(0, 0, 0, 0);
+    auto* bar = new QWidget(this);
+    auto* barLayout = new QHBoxLayout(bar);
+    auto* back
+        = modeBarButton(QStringLiteral("Back"), QStringLiteral("backButton"), QStyle::SP_ArrowBack, bar);
+    connect(back, &QToolButton::clicked, this, [this] {
+        if (shell::Navigator* nav = shell::Navigator::of(this)) {
+            nav->pop();
+        }
+    });
+    barLayout->addWidget(back);
+    auto* title = new QLabel(matchModeTitle(m_mode) + QStringLiteral(" Sessions"), bar);
+    title->setObjectName(QStringLiteral("modeSessionsTitle"));
+    title->setProperty("role", QStringLiteral("title"));
+    barLayout->addWidget(title, 1);
+    auto* clean = modeBarButton(QStringLiteral("Clean Empty Sessions"), QStringLiteral("cleanEmptySessions"),
+        QStyle::SP_TrashIcon, bar);
+    connect(clean, &QToolButton::clicked, this, [this] { cleanEmptySessions(); });
+    barLayout->addWidget(clean);
+    auto* refresh = modeBarButton(
+        QStringLiteral("Refresh Sessions"), QStringLiteral("refreshSessions"), QStyle::SP_BrowserReload, bar);
+    connect(refresh, &QToolButton::clicked, this, [this] { loadSessionsForResume(); });
+    barLayout->addWidget(refresh);
+    root->addWidget(bar);
+
+    m_tabs = new QTabWidget(this);
+    m_tabs->setObjectName(QStringLiteral("modeSessionsTabs"));
+    for (int tab = 0; tab < 2; ++tab) {
+        auto* pages = new QStackedWidget(m_tabs);
+        pages->setObjectName(tab == 0 ? QStringLiteral("inProgressPages") : QStringLiteral("completedPages"));
+        auto* spinner = new QProgressBar(pages);
+        spinner->setObjectName(QStringLiteral("loadingSpinner"));
+        spinner->setRange(0, 0);
+        pages->addWidget(spinner);
+        pages->addWidget(buildEmptyState(tab == 1, pages));
+        auto* scroll = new QScrollArea(pages);
+        scroll->setWidgetResizable(true);
+        auto* list = new QWidget(scroll);
+        list->setObjectName(tab == 0 ? QStringLiteral("inProgressList") : QStringLiteral("completedList"));
+        m_lists[tab] = new QVBoxLayout(list);
+        m_lists[tab]->addStretch(1);
+        scroll->setWidget(list);
+        pages->addWidget(scroll);
+        m_pages[tab] = pages;
+        m_tabs->addTab(pages,
+            style()->standardIcon(tab == 0 ? QStyle::SP_BrowserReload : QStyle::SP_DialogApplyButton),
+            tab == 0 ? QStringLiteral("IN PROGRESS") : QStringLiteral("COMPLETED"));
+    }
+    root->addWidget(m_tabs, 1);
+
+    m_cleanFloating
+        = new QPushButton(style()->standardIcon(QStyle::SP_TrashIcon), QStringLiteral("CLEAN EMPTY"), this);
+    m_cleanFloating->setObjectName(QStringLiteral("cleanEmptyFloating"));
+    connect(m_cleanFloating, &QPushButton::clicked, this, [this] { cleanEmptySessions(); });
+    placeFloatingButton();
+
+    rebuild();
+    loadSessionsForResume();
+}
+
+ModeSessionsScreen::~ModeSessionsScreen() = default;
+
+bool ModeSessionsScreen::isShown() const
+{
+    return shell::isOnNavigator(this);
+}
+
+void ModeSessionsScreen::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    placeFloatingButton();
+}
+
+void ModeSessionsScreen::placeFloatingButton()
+{
+    m_cleanFloating->adjustSize();
+    m_cleanFloating->move(width() - m_cleanFloating->width() - 16, height() - m_cleanFloating->height() - 16);
+    m_cleanFloating->raise();
+}
+
+void ModeSessionsScreen::showSnack(const QString& text, const QColor& colour)
+{
+    if (!isShown()) {
+        return;
+    }
+    if (shell::SnackBarMessenger* messenger = shell::SnackBarMessenger::of(this)) {
+        messenger->showSnackBar(text, colour, kModeSnackMs);
+    }
+}
+
+void ModeSessionsScreen::setLoading(bool loading)
+{
+    m_loading = loading;
+    rebuild();
+}
+
+QWidget* ModeSessionsScreen::buildEmptyState(bool completed, QWidget* parent)
+{
+    auto* box = new QWidget(parent);
+    box->setObjectName(QStringLiteral("emptyState"));
+    auto* layout = new QVBoxLayout(box);
+    layout->addStretch(1);
+    auto* icon = new QLabel(box);
+    icon->setAlignment(Qt::AlignCenter);
+    icon->setPixmap(style()
+                        ->standardIcon(completed ? QStyle::SP_DialogApplyButton : QStyle::SP_BrowserReload)
+                        .pixmap(64, 64));
+    layout->addWidget(icon);
+    auto* text = new QLabel(QStringLiteral("No ")
+            + (completed ? QStringLiteral("completed") : QStringLiteral("in-progress"))
+            + QStringLiteral(" sessions found"),
+        box);
+    text->setObjectName(QStringLiteral("emptyTitle"));
+    text->setAlignment(Qt::AlignCenter);
+    layout->addWidget(text);
+    auto* hint = new QLabel(completed ? QStringLiteral("Complete sessions will appear here")
+                                      : QStringLiteral("Sessions in progress will appear here"),
+        box);
+    hint->setObjectName(QStringLiteral("emptyHint"));
+    hint->setAlignment(Qt::AlignCenter);
+    layout->addWidget(hint);
+    layout->addStretch(1);
+    return box;
+}
+
+QWidget* ModeSessionsScreen::buildCard(const Session& session, QWidget* parent)
+{
+    const bool completed = isCompletedSession(session);
+    auto* card = new QFrame(parent);
+    card->setObjectName(QStringLiteral("sessionCard_") + session.id);
+    card->setFrameShape(QFrame::StyledPanel);
+    auto* layout = new QVBoxLayout(card);
+    auto* top = new QHBoxLayout;
+    auto* headline = new QLabel(modeSessionHeadline(m_player.name, session), card);
+    headline->setObjectName(QStringLiteral("cardHeadline"));
+    headline->setWordWrap(true);
+    top->addWidget(headline, 1);
+    auto* remove = modeBarButton(
+        QStringLiteral("Delete Session"), QStringLiteral("deleteSession"), QStyle::SP_TrashIcon, card);
+    remove->setStyleSheet(QStringLiteral("color: %1;").arg(shell::palette::error.name()));
+    connect(remove, &QToolButton::clicked, this, [this, session] { deleteOne(session); });
+    top->addWidget(remove);
+    layout->addLayout(top);
+
+    auto* bar = new QProgressBar(card);
+    bar->setObjectName(QStringLiteral("cardProgress"));
+    bar->setTextVisible(false);
+    if (const std::optional<double> progress = modeSessionProgress(m_mode, session)) {
+        bar->setRange(0, 1000);
+        bar->setValue(static_cast<int>(std::lround(std::clamp(*progress, 0.0, 1.0) * 1000)));
+    } else {
+        bar->setRange(0, 0);
+    }
+    layout->addWidget(bar);
+
+    auto* facts = new QHBoxLayout;
+    auto* shots = new QLabel(
+        shell::formatCountOfTotal(plannedShotCount(m_mode), modeSessionShotsDone(m_mode, session)), card);
+    shots->setObjectName(QStringLiteral("cardShots"));
+    facts->addWidget(shots);
+    if (!completed) {
+        auto* left = new QLabel(sessionTimeLeftText(session.remainingTime), card);
+        left->setObjectName(QStringLiteral("cardTimeLeft"));
+        facts->addWidget(left);
+    }
+    facts->addStretch(1);
+    auto* score = new QLabel(QStringLiteral("Score: ") + modeSessionScoreText(session), card);
+    score->setObjectName(QStringLiteral("cardScore"));
+    facts->addWidget(score);
+    layout->addLayout(facts);
+
+    auto* action = new QPushButton(
+        style()->standardIcon(completed ? QStyle::SP_FileDialogContentsView : QStyle::SP_MediaPlay),
+        completed ? QStringLiteral("View Details") : QStringLiteral("Resume Session"), card);
+    action->setObjectName(completed ? QStringLiteral("viewDetails") : QStringLiteral("resumeSession"));
+    connect(action, &QPushButton::clicked, this, [this, session, completed] {
+        if (completed) {
+            viewDetails(session);
+        } else {
+            resume(session);
+        }
+    });
+    layout->addWidget(action);
+    return card;
+}
+
+void ModeSessionsScreen::rebuild()
+{
+    for (int tab = 0; tab < 2; ++tab) {
+        QVBoxLayout* list = m_lists[tab];
+        while (list->count() > 1) {
+            QLayoutItem* item = list->takeAt(0);
+            delete item->widget();
+            delete item;
+        }
+        int cards = 0;
+        for (const Session& session : m_sessions) {
+            if (isCompletedSession(session) != (tab == 1)) {
+                continue;
+            }
+            list->insertWidget(cards++, buildCard(session, list->parentWidget()));
+        }
+        m_pages[tab]->setCurrentIndex(m_loading ? spinnerPage : cards == 0 ? emptyPage : listPage);
+    }
+}
+
+QCoro::Task<> ModeSessionsScreen::loadSessionsForResume()
+{
+    QPointer<ModeSessionsScreen> self(this);
+    setLoading(true);
+    if (!m_reader) {
+        setLoading(false);
+        co_return;
+    }
+    try {
+        ResumeListResult result = co_await training::loadSessionsForResume(*m_reader, m_player.id, m_mode);
+        if (!self) {
+            co_return;
+        }
+        m_sessions = std::move(result.sessions);
+        if (result.error) {
+            const QString message = QStringLiteral("Error loading sessions: ") + *result.error;
+            logError(message, *result.error, QString());
+            AppLogger::logSessionData(QString(), QStringLiteral("Error loading sessions for resume"),
+                Json { { "error", *result.error } });
+            showSnack(message, shell::palette::error);
+        }
+    } catch (const std::exception& e) {
+        if (self && isShown()) {
+            setLoading(false);
+        }
+        debugLog("ModeSessions", QStringLiteral("Error reporting a load failure: ") + errorText(e));
+        co_return;
+    }
+    if (isShown()) {
+        setLoading(false);
+    } else {
+        m_loading = false;
+    }
+}
+
+QCoro::Task<> ModeSessionsScreen::deleteOne(Session session)
+{
+    QPointer<ModeSessionsScreen> self(this);
+    const bool yes = co_await askToConfirm(this,
+        { QStringLiteral("Delete Session"),
+            QStringLiteral("Are you sure you want to delete this session? This action cannot be undone."),
+            QStringLiteral("CANCEL"), QStringLiteral("DELETE"), true });
+    if (!self || !yes || !isShown() || !m_store) {
+        co_return;
+    }
+    std::shared_ptr<SessionStore> store = m_store;
+    try {
+        co_await store->deleteSession(session.id);
+    } catch (const std::exception&) {
+        // The store has logged it; the card stays.
+        co_return;
+    }
+    if (self) {
+        loadSessionsForResume();
+    }
+}
+
+QCoro::Task<> ModeSessionsScreen::cleanEmptySessions()
+{
+    QPointer<ModeSessionsScreen> self(this);
+    setLoading(true);
+    const QString matchType = toStoredName(m_mode);
+    try {
+        AppLogger::logSessionData(QString(), QStringLiteral("Attempting to clean empty sessions"),
+            Json { { "playerId", m_player.id }, { "matchType", matchType } });
+        if (!m_reader) {
+            throw std::runtime_error("no session store");
+        }
+        const QList<Session> sessions = co_await m_reader->scanSessionsForRecovery(m_player.id, m_mode);
+        if (!self) {
+            co_return;
+        }
+        QList<Session> empty;
+        for (const Session& session : sessions) {
+            if (isEmptySession(session)) {
+                empty.append(session);
+            }
+        }
+        if (empty.isEmpty()) {
+            AppLogger::logSessionData(QString(), QStringLiteral("No empty sessions found to clean"));
+            showSnack(QStringLiteral("No empty sessions found"), kCleanupOrange);
+            setLoading(false);
+            co_return;
+        }
+        const bool yes = co_await askToConfirm(this,
+            { QStringLiteral("Clean Empty Sessions"),
+                QStringLiteral("Found %1 sessions with no shots. Delete them all?").arg(empty.size()),
+                QStringLiteral("CANCEL"), QStringLiteral("DELETE ALL"), true });
+        if (!self) {
+            co_return;
+        }
+        if (!yes || !isShown()) {
+            setLoading(false);
+            co_return;
+        }
+        QPointer<shell::ModalOverlay> progress
+            = openBlockingProgress(this, QStringLiteral("Deleting empty sessions..."));
+        std::shared_ptr<SessionStore> store = m_store;
+        int deleted = 0;
+        for (const Session& session : empty) {
+            try {
+                co_await store->deleteSession(session.id);
+                ++deleted;
+            } catch (const std::exception& e) {
+                AppLogger::log(QStringLiteral("Error deleting session ") + session.id + QStringLiteral(": ")
+                        + errorText(e),
+                    QStringLiteral("APP"), LogLevel::error);
+            }
+        }
+        if (progress) {
+            progress->close(QVariant());
+        }
+        if (!self) {
+            co_return;
+        }
+        AppLogger::logSessionData(QString(), QStringLiteral("Cleaned empty sessions"),
+            Json { { "deleted", deleted }, { "total", empty.size() } });
+        loadSessionsForResume();
+        showSnack(QStringLiteral("Deleted %1 empty sessions").arg(deleted), shell::palette::success);
+    } catch (const std::exception& e) {
+        if (!self) {
+            co_return;
+        }
+        const QString message = QStringLiteral("Error cleaning sessions: ") + errorText(e);
+        logError(message, errorText(e), QString());
+        showSnack(message, shell::palette::error);
+        setLoading(false);
+    }
+}
+
+void ModeSessionsScreen::resume(const Session& session)
+{
+    shell::Navigator* nav = shell::Navigator::of(this);
+    if (nav == nullptr) {
+        return;
+    }
+    SessionTimingPreset preset = resumePresetFor(session);
+    // Practice counts up on resume as it did when it started.
+    if (session.matchType == MatchMode::practice) {
+        preset.timerMode = TimerMode::countUp;
+    }
+    preset.player = std::make_shared<const players::Player>(m_player);
+    shell::openSoloScreen(*nav, preset, session);
+}
+
+void ModeSessionsScreen::viewDetails(const Session& session)
+{
+    (void)session;
+    if (shell::Navigator* nav = shell::Navigator::of(this)) {
+        nav->push(new shell::NotAvailablePage(QStringLiteral("Match report")));
+    }
+}
+
+} // namespace tarvex::training

@@ -1,0 +1,78 @@
+#include "training/ui/stored_session_texts.h"
+
+#include "shell/shared_formatters.h"
+#include "solo/views/format_clock.h"
+#include "training/match_mode_titles.h"
+#include "training/session_shot_counts.h"
+
+#include <QLocale>
+
+#include <cmath>
+
+namespace tarvex::training
+{
+
+QString modeSessionScoreText(const Session& session)
+{
+    const bool decimal = session.targetType == TargetType::airRifle
+        || (session.targetType == TargetType::airPistol && session.matchType == MatchMode::finals);
+    if (decimal) {
+        return QString::number(session.totalDecimalScore, 'f', 1);
+    }
+    return QString::number(std::llround(session.totalScore));
+}
+
+QString sessionCardDateText(const QDateTime& start)
+{
+    return QLocale::c().toString(start, QStringLiteral("dd MMM yyyy, HH:mm"));
+}
+
+bool isCompletedSession(const Session& session)
+{
+    return session.status == kSessionComplete;
+}
+
+QString modeSessionHeadline(const QString& playerName, const Session& session)
+{
+    const QString bullet = QStringLiteral(" \u2022 ");
+    return playerName + bullet + matchModeTitle(session.matchType) + bullet + modeSessionScoreText(session)
+        + QStringLiteral(" pts ")
+        + (isCompletedSession(session) ? QStringLiteral("\u2713") : QStringLiteral("\u25B6")) + bullet
+        + sessionCardDateText(session.startTime);
+}
+
+int modeSessionShotsDone(MatchMode screenMode, const Session& session)
+{
+    return plannedShotCount(screenMode) - session.shotsRemaining;
+}
+
+std::optional<double> modeSessionProgress(MatchMode screenMode, const Session& session)
+{
+    if (screenMode == MatchMode::practice) {
+        return std::nullopt;
+    }
+    return static_cast<double>(modeSessionShotsDone(screenMode, session)) / plannedShotCount(screenMode);
+}
+
+QString sessionTimeLeftText(std::chrono::milliseconds remaining)
+{
+    return solo::formatClock(remaining);
+}
+
+QString practiceSessionScoreText(const Session& session)
+{
+    const double decimal = session.totalDecimalScore;
+    // A value that is not a number counts as a decimal total.
+    const bool decimalOnly = std::isnan(decimal) || decimal != 0.0;
+    return shell::formatScoreLabel(static_cast<int>(std::llround(session.totalScore)), decimalOnly, decimal);
+}
+
+QString practiceSessionDetailLine(const Session& session)
+{
+    const QString dot = QStringLiteral("  \u00B7  ");
+    return QLocale::c().toString(session.startTime, QStringLiteral("yyyy-MM-dd HH:mm")) + dot
+        + matchModeTitle(session.matchType) + dot + QString::number(storedShotCount(session))
+        + QStringLiteral(" shots") + dot + session.status;
+}
+
+} // namespace tarvex::training
