@@ -553,34 +553,41 @@ QCoro::Task<QStringList> CompetitionRepository::reRegisterPlayer(QString competi
         }
     };
     // One transaction: a failure part-way leaves the old registrations as they were.
+    // Raised once the failure is logged as a restore: the rollback restores, nothing more is logged.
+    struct Restored {
+    };
     co_return orNeutral(prefix, QStringList(), [&]() -> QStringList {
-        return db->transaction([&](Database& tx) -> QStringList {
-            const QStringList types = registeredTypesOf(tx, competitionId, playerId, false);
-            if (types.isEmpty()) {
-                return {};
-            }
-            const QList<Json> copy = tx.query(QStringLiteral("comp_registrations"),
-                QStringLiteral("playerId = ? AND competitionId = ?"), { playerId, competitionId });
-            tx.remove(QStringLiteral("comp_registrations"),
-                QStringLiteral("playerId = ? AND competitionId = ?"), { playerId, competitionId });
-            step(QStringLiteral("deleted"));
-            QStringList result;
-            try {
-                result = lateRegisterIn(tx, competitionId, playerId, types, std::nullopt);
-                step(QStringLiteral("registered"));
-            } catch (const std::exception& e) {
-                repoLine(
-                    QStringLiteral("lateRegisterPlayer failed — restoring: ") + QString::fromUtf8(e.what()));
-                throw;
-            }
-            if (result.isEmpty() && !copy.isEmpty()) {
-                repoLine(QStringLiteral("Re-registration empty — restoring"));
-                for (const Json& row : copy) {
-                    tx.insert(QStringLiteral("comp_registrations"), row, ConflictAction::Ignore);
+        try {
+            return db->transaction([&](Database& tx) -> QStringList {
+                const QStringList types = registeredTypesOf(tx, competitionId, playerId, false);
+                if (types.isEmpty()) {
+                    return {};
                 }
-            }
-            return result;
-        });
+                const QList<Json> copy = tx.query(QStringLiteral("comp_registrations"),
+                    QStringLiteral("playerId = ? AND competitionId = ?"), { playerId, competitionId });
+                tx.remove(QStringLiteral("comp_registrations"),
+                    QStringLiteral("playerId = ? AND competitionId = ?"), { playerId, competitionId });
+                step(QStringLiteral("deleted"));
+                QStringList result;
+                try {
+                    result = lateRegisterIn(tx, competitionId, playerId, types, std::nullopt);
+                    step(QStringLiteral("registered"));
+                } catch (const std::exception& e) {
+                    repoLine(QStringLiteral("lateRegisterPlayer failed — restoring: ")
+                        + QString::fromUtf8(e.what()));
+                    throw Restored {};
+                }
+                if (result.isEmpty() && !copy.isEmpty()) {
+                    repoLine(QStringLiteral("Re-registration empty — restoring"));
+                    for (const Json& row : copy) {
+                        tx.insert(QStringLiteral("comp_registrations"), row, ConflictAction::Ignore);
+                    }
+                }
+                return result;
+            });
+        } catch (const Restored&) {
+            return {};
+        }
     });
 }
 

@@ -286,7 +286,13 @@ private Q_SLOTS:
                 throw std::runtime_error("disk full");
             }
         });
-        QCOMPARE(await(f.repo->reRegisterPlayer(QStringLiteral("c1"), young.id)), QStringList {});
+        {
+            tarvex::test::LogCapture failed;
+            QCOMPARE(await(f.repo->reRegisterPlayer(QStringLiteral("c1"), young.id)), QStringList {});
+            QCOMPARE(
+                failed.count(QStringLiteral("[CompetitionRepo] lateRegisterPlayer failed — restoring: ")), 1);
+            QVERIFY(!failed.contains(QStringLiteral("[CompetitionRepo] Error re-registering player: ")));
+        }
         QCOMPARE(f.db->query(QStringLiteral("comp_registrations")), before);
         QCOMPARE(f.count(QStringLiteral("comp_events")), 1);
         f.repo->setReRegisterStepHook({});
