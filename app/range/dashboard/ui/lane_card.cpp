@@ -267,6 +267,9 @@ void LaneCard::paintEvent(QPaintEvent*)
     const QRectF face = faceRect();
     if (m_face && face.width() > 4) {
         painter.save();
+        QPainterPath rounded;
+        rounded.addRoundedRect(face, 6, 6);
+        painter.setClipPath(rounded);
         painter.translate(face.topLeft());
         m_face->paint(painter, face.size());
         painter.restore();

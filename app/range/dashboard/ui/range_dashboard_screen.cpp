@@ -243,7 +243,7 @@ void RangeDashboardScreen::buildLayout()
         QString label;
         if (context.relay && context.relayEvent) {
             label = QStringLiteral("Relay %1 — %2")
-                        .arg(context.relay->number)
+                        .arg(context.relay->relayNumber)
                         .arg(training::eventFullName(*context.relayEvent));
         }
         m_relayHeader = new RelayClockHeader(
@@ -375,7 +375,7 @@ LaneCardInputs RangeDashboardScreen::inputsFor(int lane) const
     if (competition && m_services.controller) {
         for (const Assignment& assignment : m_services.controller->competitionContext().assignments) {
             if (assignment.laneNumber == lane && assignment.bibNumber) {
-                inputs.bibNumber = *assignment.bibNumber;
+                inputs.bibNumber = QString::number(*assignment.bibNumber);
             }
         }
     }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "range/dashboard/dashboard_layout.h"
 #include "range/dashboard/range_dashboard_presenter.h"
 #include "range/dashboard/ui/lane_grid.h"
 

@@ -16,6 +16,8 @@
 
 #include "tests/support/event_loop.h"
 #include "tests/support/log_capture.h"
+#include "tests/support/picture_compare.h"
+#include "tests/support/test_paths.h"
 #include "tests/support/test_runner.h"
 
 using namespace tarvex;
@@ -292,6 +294,68 @@ private Q_SLOTS:
         QCOMPARE(rig.screen->presenter().targetLanes().size(), 2);
         rig.screen->presenter().toggleSelectAllLanes();
         QVERIFY(rig.screen->presenter().selectedLanes().isEmpty());
+    }
+
+    void eightShootingLanesAtTwoWindowSizes_data()
+    {
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<QString>("reference");
+        QTest::newRow("1280x800") << QSize(1280, 800) << "dashboard_8_lanes_1280x800.png";
+        QTest::newRow("1920x1080") << QSize(1920, 1080) << "dashboard_8_lanes_1920x1080.png";
+    }
+    void eightShootingLanesAtTwoWindowSizes()
+    {
+        QFETCH(QSize, size);
+        QFETCH(QString, reference);
+        DashboardRig rig(size);
+        rig.fixture.controller->setControllerName(QStringLiteral("Range A"));
+        Q_EMIT rig.fixture.controller->changed();
+        for (int lane = 1; lane <= 8; ++lane) {
+            rig.fixture.lanes.addOrUpdateLane(lane, QStringLiteral("127.0.0.%1").arg(lane + 1));
+            rig.configure(lane, lane % 2 == 0 ? SessionType::match60 : SessionType::unlimited);
+            rig.fixture.lanes.startLaneSession(
+                lane, lane % 2 == 0 ? MatchPhase::sighting : MatchPhase::match);
+            rig.fixture.lanes.updateLane(lane, [lane](const LaneState& state) {
+                return state.with(LaneChanges { .rssi = -45 - 8 * (lane % 4) });
+            });
+            for (int shot = 0; shot < lane; ++shot) {
+                training::Shot hit;
+                hit.x = (shot % 3) * 1.5 - 1.5 + lane * 0.1;
+                hit.y = (shot % 2) * 2.0 - 1.0;
+                hit.score = 10 - shot % 2;
+                hit.decimalScore = 10.4 - shot * 0.3;
+                hit.timestamp = QDateTime::fromMSecsSinceEpoch(1765000000000 + lane * 1000 + shot);
+                rig.fixture.lanes.addShot(lane, hit, lane % 2 == 0);
+            }
+        }
+        rig.screen->presenter().selectLane(3);
+        rig.screen->presenter().toggleLaneSelection(5);
+        QVERIFY(tarvex::test::waitUntil([&rig] { return rig.screen->laneGrid()->lanes().size() == 8; }));
+        tarvex::test::spinFor(50);
+
+        // The regions of the page: app bar on top, the grid under it, the target controls slot under
+        // the grid, the lane panel at the right.
+        const auto frameOf = [&rig](QWidget* widget) {
+            return QRect(widget->mapTo(rig.screen, QPoint(0, 0)), widget->size());
+        };
+        const QRect bar = frameOf(rig.screen->appBar());
+        const QRect grid = frameOf(rig.screen->laneGrid()->parentWidget());
+        const QRect slot = frameOf(rig.screen->targetControlsSlot());
+        const QRect panel = frameOf(rig.screen->laneCommandPanel());
+        QCOMPARE(bar.top(), 0);
+        QCOMPARE(bar.width(), size.width());
+        QVERIFY(grid.top() >= bar.bottom());
+        QVERIFY(slot.top() >= grid.bottom());
+        QVERIFY(panel.left() >= grid.right());
+        QVERIFY(rig.screen->laneCommandPanel()->isVisible());
+        QCOMPARE(rig.screen->laneGrid()->columns(), 4);
+        const QRect first = frameOf(rig.screen->laneGrid()->card(1));
+        QCOMPARE(first.topLeft() - grid.topLeft(), QPoint(16, 16));
+        QCOMPARE(qRound(first.width() / double(first.height()) * 10), 11);
+
+        const QString why = tarvex::test::referencePictureMismatch(
+            rig.screen->grab().toImage(), tarvex::test::testDataPath(reference));
+        QVERIFY2(why.isEmpty(), qPrintable(why));
     }
 
     void identityChipNamesTheController()

@@ -1,0 +1,87 @@
+#include "app_main.h"
+#include "channel/messenger_link.h"
+#include "range/controller/controller_service.h"
+#include "range/controller/lane_manager.h"
+#include "range/dashboard/ui/dashboard_app_bar.h"
+#include "range/dashboard/ui/range_dashboard_screen.h"
+#include "range/registry/range_registry.h"
+#include "shell/cloud_backend.h"
+#include "shell/service_locator.h"
+#include "shell/ui/app_root.h"
+#include "shell/ui/modal_overlay.h"
+#include "shell/ui/mode_selection_screen.h"
+#include "shell/ui/navigator.h"
+#include "shell/ui/range_use_card.h"
+#include "shell/ui/range_use_chooser.h"
+#include "shell/ui/role_screens.h"
+#include "tests/support/event_loop.h"
+#include "tests/support/test_home.h"
+
+#include <QMainWindow>
+#include <QPushButton>
+#include <QTest>
+#include <QToolButton>
+
+#include "tests/support/test_runner.h"
+
+using namespace tarvex;
+using namespace tarvex::shell;
+
+class TstRangeDashboardFromStart : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void cleanup()
+    {
+        roleScreens().rangeDashboard = {};
+        ServiceLocator::instance().reset();
+        CloudBackend::resetForTests();
+    }
+
+    void practiceOpensTheDashboardAndHomeLeavesTheRangeSession()
+    {
+        test::TestHome appHome;
+        channel::MessengerLink link;
+        QMainWindow window;
+        auto* area = new QWidget;
+        window.setCentralWidget(area);
+        window.resize(1280, 800);
+        window.show();
+        channel::HostInterface host;
+        host.contentArea = area;
+        host.messenger = link.appSide();
+        range::registerRangeDashboard();
+        AppRoot* root = QCoro::waitFor(runApplication(host));
+        QVERIFY(root != nullptr);
+        Navigator* nav = root->navigator();
+        QVERIFY(test::waitUntil(
+            [&] { return qobject_cast<ModeSelectionScreen*>(nav->top()) != nullptr; }, 15000));
+
+        // The range-use chooser, as the controller set-up leaves it.
+        nav->replace(new RangeUseChooser);
+        RangeUseChooser* chooser = nullptr;
+        QVERIFY(test::waitUntil(
+            [&] { return (chooser = qobject_cast<RangeUseChooser*>(nav->top())) != nullptr; }));
+        chooser->cards().first()->activate();
+        range::RangeDashboardScreen* dashboard = nullptr;
+        QVERIFY(test::waitUntil(
+            [&] { return (dashboard = qobject_cast<range::RangeDashboardScreen*>(nav->top())) != nullptr; }));
+        QVERIFY(range::runningControllerService() != nullptr);
+        QCOMPARE(dashboard->appBar()->title(), QStringLiteral("10M RANGE DASHBOARD"));
+        QVERIFY(dashboard->emptyState()->isVisible());
+
+        QTest::mouseClick(dashboard->appBar()->homeButton(), Qt::LeftButton);
+        QPushButton* home = nullptr;
+        QVERIFY(test::waitUntil([&] {
+            home = window.findChild<QPushButton*>(QStringLiteral("homeConfirm"));
+            return home && home->isVisible();
+        }));
+        QTest::mouseClick(home, Qt::LeftButton);
+        QVERIFY(test::waitUntil([&] { return qobject_cast<RangeUseChooser*>(nav->top()) != nullptr; }));
+        QVERIFY(test::waitUntil([] { return range::runningControllerService() == nullptr; }));
+    }
+};
+
+TARVEX_TEST_MAIN(TstRangeDashboardFromStart)
+#include "tst_range_dashboard_from_start.moc"
