@@ -3,6 +3,7 @@
 #include "platform/debug_log.h"
 #include "players/player_repository.h"
 #include "players/ui/add_shooter_dialog.h"
+#include "players/ui/player_dialog_frame.h"
 #include "players/ui/player_picker_panel.h"
 #include "players/ui/player_session_history_dialog.h"
 #include "range/controller/controller_service.h"
@@ -56,22 +57,6 @@ constexpr int kOpsPort = 11090;
 template <typename T> std::shared_ptr<T> lookupIfRegistered(shell::ServiceLocator& locator)
 {
     return locator.isRegistered<T>() ? locator.lookup<T>() : nullptr;
-}
-
-shell::ModalOverlay* openDashboardDialog(
-    QWidget* context, const shell::ModalBuilder& builder, bool dismissible)
-{
-    if (context == nullptr) {
-        return nullptr;
-    }
-    auto* overlay = new shell::ModalOverlay(context, shell::ModalOverlay::Kind::dialog);
-    overlay->surface()->setAttribute(Qt::WA_StyledBackground, true);
-    overlay->surface()->setPalette(shell::appDialogPalette());
-    overlay->surface()->setStyleSheet(shell::appDialogStyleSheet());
-    overlay->setBarrierDismissible(dismissible);
-    overlay->setContent(builder(overlay));
-    overlay->open();
-    return overlay;
 }
 
 QLabel* dialogHeading(const QString& text, QWidget* parent)
@@ -669,7 +654,7 @@ QCoro::Task<> RangeDashboardScreen::addPlayer(players::Player player)
 QCoro::Task<> RangeDashboardScreen::runHomeFlow()
 {
     QPointer<RangeDashboardScreen> self(this);
-    shell::ModalOverlay* overlay = openDashboardDialog(
+    shell::ModalOverlay* overlay = players::openPlayerDialog(
         window(),
         [](shell::ModalOverlay* where) {
             auto* content = new QWidget;
@@ -714,7 +699,7 @@ QCoro::Task<> RangeDashboardScreen::runHomeFlow()
 QCoro::Task<> RangeDashboardScreen::runExitCompetitionFlow()
 {
     QPointer<RangeDashboardScreen> self(this);
-    shell::ModalOverlay* overlay = openDashboardDialog(
+    shell::ModalOverlay* overlay = players::openPlayerDialog(
         window(),
         [](shell::ModalOverlay* where) {
             auto* content = new QWidget;

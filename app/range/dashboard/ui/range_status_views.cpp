@@ -1,5 +1,7 @@
 #include "range/dashboard/ui/range_status_views.h"
 
+#include "players/ui/player_dialog_frame.h"
+
 #include "range/controller/controller_service.h"
 #include "range/dashboard/lane_card_model.h"
 #include "shell/app_settings_repository.h"
@@ -31,20 +33,6 @@ QString colourStyle(const QColor& colour, int pixels, bool bold)
         .arg(colour.name())
         .arg(pixels)
         .arg(bold ? QStringLiteral("font-weight: bold;") : QString());
-}
-
-shell::ModalOverlay* openStatusDialog(QWidget* context, const shell::ModalBuilder& builder)
-{
-    if (context == nullptr) {
-        return nullptr;
-    }
-    auto* overlay = new shell::ModalOverlay(context, shell::ModalOverlay::Kind::dialog);
-    overlay->surface()->setAttribute(Qt::WA_StyledBackground, true);
-    overlay->surface()->setPalette(shell::appDialogPalette());
-    overlay->surface()->setStyleSheet(shell::appDialogStyleSheet());
-    overlay->setContent(builder(overlay));
-    overlay->open();
-    return overlay;
 }
 
 } // namespace
@@ -283,58 +271,56 @@ QCoro::Task<> ControllerIdentityChip::openIdentityDialog()
     }
     const QString name = controllerDisplayName(*controller);
     const QStringList ips = m_localIps ? m_localIps() : QStringList();
-    QLineEdit* field = nullptr;
-    shell::ModalOverlay* overlay
-        = openStatusDialog(window(), [&field, name, ips](shell::ModalOverlay* where) {
-              auto* content = new QWidget;
-              content->setObjectName(QStringLiteral("controllerIdentityDialog"));
-              auto* column = new QVBoxLayout(content);
-              column->setContentsMargins(24, 24, 24, 16);
-              auto* title = new QLabel(QStringLiteral("This Range Controller"), content);
-              title->setStyleSheet(QStringLiteral("font-size: 18px; font-weight: bold;"));
-              column->addWidget(title);
-              column->addWidget(new QLabel(QStringLiteral("Addresses (port 11090):"), content));
-              if (ips.isEmpty()) {
-                  column->addWidget(new QLabel(QStringLiteral("No local IP detected"), content));
-              }
-              for (const QString& ip : ips) {
-                  auto* line = new QLabel(QStringLiteral("%1:%2").arg(ip).arg(kDisplayPort), content);
-                  line->setTextInteractionFlags(Qt::TextSelectableByMouse);
-                  column->addWidget(line);
-              }
-              column->addWidget(
-                  new QLabel(QStringLiteral("Controller name (shown in display pickers)"), content));
-              field = new QLineEdit(name, content);
-              field->setObjectName(QStringLiteral("controllerNameField"));
-              field->setPlaceholderText(QStringLiteral("e.g. Range A"));
-              column->addWidget(field);
-              auto* buttons = new QHBoxLayout;
-              buttons->addStretch(1);
-              auto* close = new QPushButton(QStringLiteral("Close"), content);
-              close->setFlat(true);
-              auto* save = new QPushButton(QStringLiteral("Save name"), content);
-              save->setObjectName(QStringLiteral("saveControllerName"));
-              buttons->addWidget(close);
-              buttons->addWidget(save);
-              column->addLayout(buttons);
-              QObject::connect(close, &QPushButton::clicked, where, [where] { where->close(false); });
-              QObject::connect(save, &QPushButton::clicked, where, [where] { where->close(true); });
-              return content;
-          });
+    shell::ModalOverlay* overlay = players::openPlayerDialog(
+        window(),
+        [name, ips](shell::ModalOverlay* where) {
+            auto* content = new QWidget;
+            content->setObjectName(QStringLiteral("controllerIdentityDialog"));
+            auto* column = new QVBoxLayout(content);
+            column->setContentsMargins(24, 24, 24, 16);
+            auto* title = new QLabel(QStringLiteral("This Range Controller"), content);
+            title->setStyleSheet(QStringLiteral("font-size: 18px; font-weight: bold;"));
+            column->addWidget(title);
+            column->addWidget(new QLabel(QStringLiteral("Addresses (port 11090):"), content));
+            if (ips.isEmpty()) {
+                column->addWidget(new QLabel(QStringLiteral("No local IP detected"), content));
+            }
+            for (const QString& ip : ips) {
+                auto* line = new QLabel(QStringLiteral("%1:%2").arg(ip).arg(kDisplayPort), content);
+                line->setTextInteractionFlags(Qt::TextSelectableByMouse);
+                column->addWidget(line);
+            }
+            column->addWidget(
+                new QLabel(QStringLiteral("Controller name (shown in display pickers)"), content));
+            auto* field = new QLineEdit(name, content);
+            field->setObjectName(QStringLiteral("controllerNameField"));
+            field->setPlaceholderText(QStringLiteral("e.g. Range A"));
+            column->addWidget(field);
+            auto* buttons = new QHBoxLayout;
+            buttons->addStretch(1);
+            auto* close = new QPushButton(QStringLiteral("Close"), content);
+            close->setFlat(true);
+            auto* save = new QPushButton(QStringLiteral("Save name"), content);
+            save->setObjectName(QStringLiteral("saveControllerName"));
+            buttons->addWidget(close);
+            buttons->addWidget(save);
+            column->addLayout(buttons);
+            QObject::connect(close, &QPushButton::clicked, where, [where] { where->close(QVariant()); });
+            // The typed name is the dialog's answer.
+            QObject::connect(save, &QPushButton::clicked, where,
+                [where, field] { where->close(QVariant(field->text())); });
+            return content;
+        },
+        true);
     if (overlay == nullptr) {
         co_return;
     }
-    QPointer<QLineEdit> typed(field);
-    const QString before = typed ? typed->text() : QString();
-    QPointer<QLineEdit> watch(field);
-    QString text = before;
-    QObject::connect(field, &QLineEdit::textChanged, overlay, [&text](const QString& now) { text = now; });
     const std::optional<QVariant> answer = co_await overlay->result();
-    if (!self || !answer || !answer->toBool()) {
+    if (!self || !answer || answer->typeId() != QMetaType::QString) {
         co_return;
     }
     if (std::shared_ptr<ControllerService> still = m_controller.lock()) {
-        saveControllerName(*still, m_settings, text);
+        saveControllerName(*still, m_settings, answer->toString());
     }
 }
 
@@ -343,34 +329,37 @@ QCoro::Task<bool> confirmMissingPrimaryDisplays(QWidget* context, QStringList li
     if (lines.isEmpty()) {
         co_return false;
     }
-    shell::ModalOverlay* overlay = openStatusDialog(context, [lines](shell::ModalOverlay* where) {
-        auto* content = new QWidget;
-        content->setObjectName(QStringLiteral("missingPrimaryDialog"));
-        auto* column = new QVBoxLayout(content);
-        column->setContentsMargins(24, 24, 24, 16);
-        auto* title = new QLabel(missingPrimaryTitle(static_cast<int>(lines.size())), content);
-        title->setObjectName(QStringLiteral("missingPrimaryTitle"));
-        title->setStyleSheet(QStringLiteral("font-size: 18px; font-weight: bold;"));
-        column->addWidget(title);
-        for (const QString& line : lines) {
-            column->addWidget(new QLabel(QStringLiteral("  •  ") + line, content));
-        }
-        auto* hint
-            = new QLabel(QStringLiteral("These shooters won't see scores at the firing line."), content);
-        hint->setStyleSheet(QStringLiteral("color: #8B949E;"));
-        column->addWidget(hint);
-        auto* buttons = new QHBoxLayout;
-        buttons->addStretch(1);
-        auto* cancel = new QPushButton(QStringLiteral("Cancel"), content);
-        cancel->setFlat(true);
-        auto* load = new QPushButton(QStringLiteral("Load Anyway"), content);
-        buttons->addWidget(cancel);
-        buttons->addWidget(load);
-        column->addLayout(buttons);
-        QObject::connect(cancel, &QPushButton::clicked, where, [where] { where->close(false); });
-        QObject::connect(load, &QPushButton::clicked, where, [where] { where->close(true); });
-        return content;
-    });
+    shell::ModalOverlay* overlay = players::openPlayerDialog(
+        context,
+        [lines](shell::ModalOverlay* where) {
+            auto* content = new QWidget;
+            content->setObjectName(QStringLiteral("missingPrimaryDialog"));
+            auto* column = new QVBoxLayout(content);
+            column->setContentsMargins(24, 24, 24, 16);
+            auto* title = new QLabel(missingPrimaryTitle(static_cast<int>(lines.size())), content);
+            title->setObjectName(QStringLiteral("missingPrimaryTitle"));
+            title->setStyleSheet(QStringLiteral("font-size: 18px; font-weight: bold;"));
+            column->addWidget(title);
+            for (const QString& line : lines) {
+                column->addWidget(new QLabel(QStringLiteral("  •  ") + line, content));
+            }
+            auto* hint
+                = new QLabel(QStringLiteral("These shooters won't see scores at the firing line."), content);
+            hint->setStyleSheet(QStringLiteral("color: #8B949E;"));
+            column->addWidget(hint);
+            auto* buttons = new QHBoxLayout;
+            buttons->addStretch(1);
+            auto* cancel = new QPushButton(QStringLiteral("Cancel"), content);
+            cancel->setFlat(true);
+            auto* load = new QPushButton(QStringLiteral("Load Anyway"), content);
+            buttons->addWidget(cancel);
+            buttons->addWidget(load);
+            column->addLayout(buttons);
+            QObject::connect(cancel, &QPushButton::clicked, where, [where] { where->close(false); });
+            QObject::connect(load, &QPushButton::clicked, where, [where] { where->close(true); });
+            return content;
+        },
+        true);
     if (overlay == nullptr) {
         co_return false;
     }

@@ -369,6 +369,19 @@ private Q_SLOTS:
         QCOMPARE(chip->text(), QStringLiteral("Range A · —:11090"));
         saveControllerName(*rig.fixture.controller, nullptr, QStringLiteral("   "));
         QVERIFY(!rig.fixture.controller->controllerName().has_value());
+
+        chip->openIdentityDialog();
+        QLineEdit* field = nullptr;
+        QVERIFY(tarvex::test::waitUntil([&] {
+            return (field = rig.navigator.findChild<QLineEdit*>(QStringLiteral("controllerNameField")))
+                != nullptr;
+        }));
+        QVERIFY(!field->text().isEmpty());
+        field->setText(QStringLiteral("Range B"));
+        QTest::mouseClick(
+            rig.navigator.findChild<QPushButton*>(QStringLiteral("saveControllerName")), Qt::LeftButton);
+        QVERIFY(
+            tarvex::test::waitUntil([&] { return chip->text().startsWith(QStringLiteral("Range B · ")); }));
     }
 
     void disposalRemovesTheHealthCallbackAndStopsTheTimer()
