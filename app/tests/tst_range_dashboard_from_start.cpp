@@ -1,5 +1,6 @@
 #include "app_main.h"
 #include "channel/messenger_link.h"
+#include "players/ui/player_picker_panel.h"
 #include "range/controller/controller_service.h"
 #include "range/controller/lane_manager.h"
 #include "range/dashboard/ui/dashboard_app_bar.h"
@@ -14,6 +15,7 @@
 #include "shell/ui/range_use_card.h"
 #include "shell/ui/range_use_chooser.h"
 #include "shell/ui/role_screens.h"
+#include "shell/ui/snack_bar_messenger.h"
 #include "tests/support/event_loop.h"
 #include "tests/support/test_home.h"
 
@@ -70,6 +72,28 @@ private Q_SLOTS:
         QVERIFY(range::runningControllerService() != nullptr);
         QCOMPARE(dashboard->appBar()->title(), QStringLiteral("10M RANGE DASHBOARD"));
         QVERIFY(dashboard->emptyState()->isVisible());
+
+        // The Players overlay: assigning needs a selected lane first.
+        auto* players
+            = qobject_cast<QToolButton*>(dashboard->appBar()->control(range::AppBarControl::players));
+        QTest::mouseClick(players, Qt::LeftButton);
+        QVERIFY(dashboard->playersOverlay() != nullptr);
+        QVERIFY(players->isChecked());
+        QVERIFY(test::waitUntil([&] { return !dashboard->playersOverlay()->allPlayers().isEmpty(); }));
+        dashboard->playersOverlay()->openPlayerSheet(dashboard->playersOverlay()->allPlayers().first());
+        QPushButton* assign = nullptr;
+        QVERIFY(test::waitUntil([&] {
+            assign = window.findChild<QPushButton*>(QStringLiteral("pickerAssign"));
+            return assign && assign->isVisible();
+        }));
+        QTest::mouseClick(assign, Qt::LeftButton);
+        QVERIFY(test::waitUntil([&] {
+            return SnackBarMessenger::of(dashboard)->currentText()
+                == QStringLiteral("Select a lane first to assign this player");
+        }));
+        QVERIFY(dashboard->presenter().showPlayersPanel());
+        QTest::mouseClick(players, Qt::LeftButton);
+        QVERIFY(test::waitUntil([&] { return dashboard->playersOverlay() == nullptr; }));
 
         QTest::mouseClick(dashboard->appBar()->homeButton(), Qt::LeftButton);
         QPushButton* home = nullptr;

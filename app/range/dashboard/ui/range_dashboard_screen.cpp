@@ -574,7 +574,12 @@ void RangeDashboardScreen::showNotice(const QString& text, const QColor& colour,
 void RangeDashboardScreen::showPlayersOverlay(bool shown)
 {
     if (!shown) {
-        delete m_playersOverlay.data();
+        // Its own buttons close it: it goes once their handlers have returned.
+        if (m_playersOverlay) {
+            m_playersOverlay->hide();
+            m_playersOverlay->deleteLater();
+            m_playersOverlay = nullptr;
+        }
         return;
     }
     if (m_playersOverlay) {
