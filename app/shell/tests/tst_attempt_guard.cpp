@@ -1,7 +1,7 @@
 #include "shell/attempt_guard.h"
 
-#include <QTest>
 #include "tests/support/test_runner.h"
+#include <QTest>
 
 using namespace tarvex::shell;
 

@@ -1,0 +1,289 @@
+#include "range/lanes/ui/controller_pin_dialogs.h"
+
+#include "shell/attempt_guard.h"
+#include "shell/controller_pin.h"
+#include "shell/ui/app_dialog.h"
+#include "shell/ui/dark_theme.h"
+#include "shell/ui/modal_overlay.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace tarvex::range
+{
+
+namespace
+{
+
+constexpr int kControllerPinMaxDigits = 6;
+
+QString digitsOnly(const QString& text)
+{
+    QString digits;
+    for (const QChar c : text) {
+        if (c >= QLatin1Char('0') && c <= QLatin1Char('9') && digits.size() < kControllerPinMaxDigits) {
+            digits.append(c);
+        }
+    }
+    return digits;
+}
+
+shell::ModalOverlay* openPinOverlay(QWidget* context, const shell::ModalBuilder& builder)
+{
+    if (context == nullptr) {
+        return nullptr;
+    }
+    auto* overlay = new shell::ModalOverlay(context, shell::ModalOverlay::Kind::dialog);
+    overlay->surface()->setAttribute(Qt::WA_StyledBackground, true);
+    overlay->surface()->setPalette(shell::appDialogPalette());
+    overlay->surface()->setStyleSheet(shell::appDialogStyleSheet());
+    overlay->setBarrierDismissible(false);
+    overlay->setContent(builder(overlay));
+    overlay->open();
+    QPointer<shell::ModalOverlay> shown(overlay);
+    QTimer::singleShot(0, overlay, [shown] {
+        if (shown && shown->content() != nullptr) {
+            shown->content()->setFocus(Qt::PopupFocusReason);
+        }
+    });
+    return overlay;
+}
+
+QLabel* pinDialogText(
+    const QString& text, const QString& objectName, int pointSize, bool bold, QWidget* parent)
+{
+    auto* label = new QLabel(text, parent);
+    label->setObjectName(objectName);
+    label->setWordWrap(true);
+    QFont font = label->font();
+    font.setPointSize(pointSize);
+    font.setBold(bold);
+    label->setFont(font);
+    return label;
+}
+
+QLabel* pinErrorLabel(QWidget* parent)
+{
+    auto* label = new QLabel(parent);
+    label->setObjectName(QStringLiteral("controllerPinError"));
+    label->setAlignment(Qt::AlignHCenter);
+    label->setWordWrap(true);
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::WindowText, shell::palette::error);
+    label->setPalette(palette);
+    label->setVisible(false);
+    return label;
+}
+
+QPushButton* pinDialogButton(const QString& text, const QString& objectName, bool flat, QWidget* parent)
+{
+    auto* button = new QPushButton(text, parent);
+    button->setObjectName(objectName);
+    button->setFlat(flat);
+    button->setMinimumHeight(40);
+    return button;
+}
+
+} // namespace
+
+QLineEdit* controllerPinField(const QString& hint, const QString& objectName, QWidget* parent)
+{
+    auto* field = new QLineEdit(parent);
+    field->setObjectName(objectName);
+    field->setPlaceholderText(hint);
+    field->setEchoMode(QLineEdit::Password);
+    // The length is cut by the digit filter, so a pasted text keeps its first six digits.
+    field->setAlignment(Qt::AlignCenter);
+    field->setInputMethodHints(Qt::ImhDigitsOnly | Qt::ImhHiddenText | Qt::ImhNoPredictiveText);
+    field->setStyleSheet(QStringLiteral("QLineEdit { lineedit-password-character: 8226; }"));
+    QFont font = field->font();
+    font.setPointSize(18);
+    font.setLetterSpacing(QFont::AbsoluteSpacing, 8);
+    field->setFont(font);
+    QObject::connect(field, &QLineEdit::textChanged, field, [field](const QString& text) {
+        const QString digits = digitsOnly(text);
+        if (digits != text) {
+            field->setText(digits);
+        }
+    });
+    return field;
+}
+
+ControllerPinSetupDialog::ControllerPinSetupDialog(shell::ModalOverlay* overlay, QWidget* parent)
+    : QWidget(parent)
+    , m_overlay(overlay)
+    , m_pin(controllerPinField(QStringLiteral("Enter PIN"), QStringLiteral("controllerPinField"), this))
+    , m_confirm(
+          controllerPinField(QStringLiteral("Confirm PIN"), QStringLiteral("controllerPinConfirm"), this))
+    , m_error(pinErrorLabel(this))
+{
+    setObjectName(QStringLiteral("controllerPinSetupDialog"));
+    setMinimumWidth(360);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(24, 24, 24, 16);
+    layout->setSpacing(12);
+    layout->addWidget(pinDialogText(
+        QStringLiteral("SET CONTROLLER PIN"), QStringLiteral("controllerPinTitle"), 16, true, this));
+    layout->addWidget(pinDialogText(QStringLiteral("Set a 4-6 digit PIN to protect controller access."),
+        QStringLiteral("controllerPinText"), 11, false, this));
+    layout->addWidget(m_pin);
+    layout->addWidget(m_confirm);
+    layout->addWidget(m_error);
+
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    auto* cancel
+        = pinDialogButton(QStringLiteral("CANCEL"), QStringLiteral("controllerPinCancel"), true, this);
+    auto* set = pinDialogButton(QStringLiteral("SET PIN"), QStringLiteral("controllerPinSet"), false, this);
+    buttons->addWidget(cancel);
+    buttons->addWidget(set);
+    layout->addLayout(buttons);
+    connect(cancel, &QPushButton::clicked, this, [this] {
+        if (m_overlay) {
+            m_overlay->dismiss();
+        }
+    });
+    connect(set, &QPushButton::clicked, this, &ControllerPinSetupDialog::submit);
+    connect(m_confirm, &QLineEdit::returnPressed, this, &ControllerPinSetupDialog::submit);
+    setFocusProxy(m_pin);
+}
+
+shell::ModalOverlay* ControllerPinSetupDialog::open(QWidget* context)
+{
+    return openPinOverlay(
+        context, [](shell::ModalOverlay* where) { return new ControllerPinSetupDialog(where); });
+}
+
+QCoro::Task<std::optional<QString>> ControllerPinSetupDialog::ask(QWidget* context)
+{
+    shell::ModalOverlay* overlay = open(context);
+    if (overlay == nullptr) {
+        co_return std::nullopt;
+    }
+    const std::optional<QVariant> value = co_await overlay->result();
+    if (!value) {
+        co_return std::nullopt;
+    }
+    co_return value->toString();
+}
+
+QString ControllerPinSetupDialog::errorText() const
+{
+    return m_error->isHidden() ? QString() : m_error->text();
+}
+
+void ControllerPinSetupDialog::showError(const QString& text)
+{
+    m_error->setText(text);
+    m_error->setVisible(!text.isEmpty());
+}
+
+void ControllerPinSetupDialog::submit()
+{
+    const QString pin = m_pin->text();
+    if (pin.size() < 4) {
+        showError(QStringLiteral("PIN must be at least 4 digits"));
+        return;
+    }
+    if (pin != m_confirm->text()) {
+        showError(QStringLiteral("PINs do not match"));
+        return;
+    }
+    showError({});
+    if (m_overlay) {
+        m_overlay->close(pin);
+    }
+}
+
+ControllerPinEntryDialog::ControllerPinEntryDialog(
+    QString storedPin, shell::ModalOverlay* overlay, QWidget* parent)
+    : QWidget(parent)
+    , m_storedPin(std::move(storedPin))
+    , m_overlay(overlay)
+    , m_pin(controllerPinField(QStringLiteral("Enter PIN"), QStringLiteral("controllerPinField"), this))
+    , m_error(pinErrorLabel(this))
+{
+    setObjectName(QStringLiteral("controllerPinEntryDialog"));
+    setMinimumWidth(360);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(24, 24, 24, 16);
+    layout->setSpacing(12);
+    layout->addWidget(pinDialogText(
+        QStringLiteral("ENTER CONTROLLER PIN"), QStringLiteral("controllerPinTitle"), 16, true, this));
+    layout->addWidget(pinDialogText(QStringLiteral("Enter your PIN to access controller mode."),
+        QStringLiteral("controllerPinText"), 11, false, this));
+    layout->addWidget(m_pin);
+    layout->addWidget(m_error);
+
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    auto* cancel
+        = pinDialogButton(QStringLiteral("CANCEL"), QStringLiteral("controllerPinCancel"), true, this);
+    auto* verify
+        = pinDialogButton(QStringLiteral("VERIFY"), QStringLiteral("controllerPinVerify"), false, this);
+    buttons->addWidget(cancel);
+    buttons->addWidget(verify);
+    layout->addLayout(buttons);
+    connect(cancel, &QPushButton::clicked, this, [this] {
+        if (m_overlay) {
+            m_overlay->dismiss();
+        }
+    });
+    connect(verify, &QPushButton::clicked, this, &ControllerPinEntryDialog::verify);
+    connect(m_pin, &QLineEdit::returnPressed, this, &ControllerPinEntryDialog::verify);
+    setFocusProxy(m_pin);
+}
+
+shell::ModalOverlay* ControllerPinEntryDialog::open(QWidget* context, const QString& storedPin)
+{
+    return openPinOverlay(context,
+        [storedPin](shell::ModalOverlay* where) { return new ControllerPinEntryDialog(storedPin, where); });
+}
+
+QCoro::Task<bool> ControllerPinEntryDialog::ask(QWidget* context, QString storedPin)
+{
+    shell::ModalOverlay* overlay = open(context, storedPin);
+    if (overlay == nullptr) {
+        co_return false;
+    }
+    const std::optional<QVariant> value = co_await overlay->result();
+    co_return value.has_value() && value->toBool();
+}
+
+QString ControllerPinEntryDialog::errorText() const
+{
+    return m_error->isHidden() ? QString() : m_error->text();
+}
+
+void ControllerPinEntryDialog::showError(const QString& text)
+{
+    m_error->setText(text);
+    m_error->setVisible(!text.isEmpty());
+}
+
+void ControllerPinEntryDialog::verify()
+{
+    shell::AttemptGuard& guard = shell::attemptGuard();
+    const QString typed = m_pin->text();
+    m_pin->clear();
+    if (const std::optional<QString> refusal = guard.check(shell::attemptKeys::controllerPin)) {
+        showError(*refusal);
+        return;
+    }
+    if (!shell::controllerPinMatches(m_storedPin, typed)) {
+        guard.recordFailure(shell::attemptKeys::controllerPin);
+        showError(QStringLiteral("Incorrect PIN"));
+        return;
+    }
+    guard.recordSuccess(shell::attemptKeys::controllerPin);
+    showError({});
+    if (m_overlay) {
+        m_overlay->close(true);
+    }
+}
+
+} // namespace tarvex::range
