@@ -1,6 +1,10 @@
 #include "range/lanes/quick_start_all.h"
 
+#include "range/controller/controller_service.h"
+#include "range/controller/lane_commands.h"
 #include "range/controller/lane_manager.h"
+
+#include <QPointer>
 
 #include <QCoroTask>
 
@@ -35,6 +39,35 @@ QString quickStartNotice(int laneCount, const QuickStartChoice& choice)
     return QStringLiteral("Started %1 lanes: %2 / %3")
         .arg(laneCount)
         .arg(training::eventShortName(choice.event), sessionTypeLabel(choice.sessionType));
+}
+
+namespace
+{
+
+QCoro::Task<bool> startThroughController(
+    QPointer<ControllerService> controller, int lane, training::MatchPhase phase)
+{
+    if (!controller) {
+        co_return false;
+    }
+    co_return co_await controller->laneCommands().startLaneWithAck(lane, phase);
+}
+
+} // namespace
+
+QuickStartLaneSteps controllerQuickStartSteps(ControllerService& controller)
+{
+    QPointer<ControllerService> service(&controller);
+    return { [service](int lane, const QuickStartChoice& choice) {
+                if (!service) {
+                    return;
+                }
+                service->lanes().configureLane(
+                    lane, choice.player, choice.event, choice.sessionType, RuleSet::issf, true);
+                service->laneCommands().sendSessionConfig(lane);
+            },
+        [service](
+            int lane, training::MatchPhase phase) { return startThroughController(service, lane, phase); } };
 }
 
 QCoro::Task<int> startLanesFromQuickStartAll(

@@ -17,6 +17,7 @@
 namespace tarvex::range
 {
 
+class ControllerService;
 class LaneManager;
 
 // One shooter, event and session type for every quick-start lane.
@@ -40,6 +41,12 @@ QList<int> quickStartLanes(const LaneManager& lanes, const QSet<int>& selected =
 training::MatchPhase quickStartPhase(SessionType type);
 // "Started <n> lanes: <short code> / <session label>".
 QString quickStartNotice(int laneCount, const QuickStartChoice& choice);
+
+// The controller's road: the lane gets the shooter, event and session type (ISSF rules, decimal scoring
+// where the event allows it, as outside a competition) and its session configuration is sent; the
+// start waits for the lane display's acknowledgement and starts the lane either way. The dashboard
+// may put its own start (with the lane's training record) in place of start.
+QuickStartLaneSteps controllerQuickStartSteps(ControllerService& controller);
 
 // Assigns the choice to every lane in order, then starts them all at once and waits for every start.
 // Returns the number of lanes started.

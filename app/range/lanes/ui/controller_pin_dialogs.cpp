@@ -21,7 +21,7 @@ namespace
 
 constexpr int kControllerPinMaxDigits = 6;
 
-QString digitsOnly(const QString& text)
+QString pinDigitsOnly(const QString& text)
 {
     QString digits;
     for (const QChar c : text) {
@@ -105,7 +105,7 @@ QLineEdit* controllerPinField(const QString& hint, const QString& objectName, QW
     font.setLetterSpacing(QFont::AbsoluteSpacing, 8);
     field->setFont(font);
     QObject::connect(field, &QLineEdit::textChanged, field, [field](const QString& text) {
-        const QString digits = digitsOnly(text);
+        const QString digits = pinDigitsOnly(text);
         if (digits != text) {
             field->setText(digits);
         }
