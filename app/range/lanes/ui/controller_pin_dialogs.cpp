@@ -9,8 +9,8 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
-#include <QTimer>
 #include <QVBoxLayout>
 
 namespace tarvex::range
@@ -32,24 +32,11 @@ QString pinDigitsOnly(const QString& text)
     return digits;
 }
 
+// Not closed by a tap outside; the PIN field takes the keyboard.
 shell::ModalOverlay* openPinOverlay(QWidget* context, const shell::ModalBuilder& builder)
 {
-    if (context == nullptr) {
-        return nullptr;
-    }
-    auto* overlay = new shell::ModalOverlay(context, shell::ModalOverlay::Kind::dialog);
-    overlay->surface()->setAttribute(Qt::WA_StyledBackground, true);
-    overlay->surface()->setPalette(shell::appDialogPalette());
-    overlay->surface()->setStyleSheet(shell::appDialogStyleSheet());
-    overlay->setBarrierDismissible(false);
-    overlay->setContent(builder(overlay));
-    overlay->open();
-    QPointer<shell::ModalOverlay> shown(overlay);
-    QTimer::singleShot(0, overlay, [shown] {
-        if (shown && shown->content() != nullptr) {
-            shown->content()->setFocus(Qt::PopupFocusReason);
-        }
-    });
+    shell::ModalOverlay* overlay = shell::openAppDialog(context, builder, false);
+    shell::focusAppDialogContent(overlay);
     return overlay;
 }
 
@@ -79,13 +66,29 @@ QLabel* pinErrorLabel(QWidget* parent)
     return label;
 }
 
-QPushButton* pinDialogButton(const QString& text, const QString& objectName, bool flat, QWidget* parent)
+// "CANCEL", which closes the dialog without an answer, and then the action button, along the bottom.
+QPushButton* addPinDialogButtons(QVBoxLayout* layout, const QString& action, const QString& actionName,
+    shell::ModalOverlay* overlay, QWidget* dialog)
 {
-    auto* button = new QPushButton(text, parent);
-    button->setObjectName(objectName);
-    button->setFlat(flat);
-    button->setMinimumHeight(40);
-    return button;
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    auto* cancel = new QPushButton(QStringLiteral("CANCEL"), dialog);
+    cancel->setObjectName(QStringLiteral("controllerPinCancel"));
+    cancel->setFlat(true);
+    auto* confirm = new QPushButton(action, dialog);
+    confirm->setObjectName(actionName);
+    for (QPushButton* button : { cancel, confirm }) {
+        button->setMinimumHeight(40);
+        buttons->addWidget(button);
+    }
+    layout->addLayout(buttons);
+    QPointer<shell::ModalOverlay> closing(overlay);
+    QObject::connect(cancel, &QPushButton::clicked, dialog, [closing] {
+        if (closing) {
+            closing->dismiss();
+        }
+    });
+    return confirm;
 }
 
 } // namespace
@@ -134,19 +137,8 @@ ControllerPinSetupDialog::ControllerPinSetupDialog(shell::ModalOverlay* overlay,
     layout->addWidget(m_confirm);
     layout->addWidget(m_error);
 
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    auto* cancel
-        = pinDialogButton(QStringLiteral("CANCEL"), QStringLiteral("controllerPinCancel"), true, this);
-    auto* set = pinDialogButton(QStringLiteral("SET PIN"), QStringLiteral("controllerPinSet"), false, this);
-    buttons->addWidget(cancel);
-    buttons->addWidget(set);
-    layout->addLayout(buttons);
-    connect(cancel, &QPushButton::clicked, this, [this] {
-        if (m_overlay) {
-            m_overlay->dismiss();
-        }
-    });
+    auto* set = addPinDialogButtons(
+        layout, QStringLiteral("SET PIN"), QStringLiteral("controllerPinSet"), m_overlay, this);
     connect(set, &QPushButton::clicked, this, &ControllerPinSetupDialog::submit);
     connect(m_confirm, &QLineEdit::returnPressed, this, &ControllerPinSetupDialog::submit);
     setFocusProxy(m_pin);
@@ -219,20 +211,8 @@ ControllerPinEntryDialog::ControllerPinEntryDialog(
     layout->addWidget(m_pin);
     layout->addWidget(m_error);
 
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    auto* cancel
-        = pinDialogButton(QStringLiteral("CANCEL"), QStringLiteral("controllerPinCancel"), true, this);
-    auto* verify
-        = pinDialogButton(QStringLiteral("VERIFY"), QStringLiteral("controllerPinVerify"), false, this);
-    buttons->addWidget(cancel);
-    buttons->addWidget(verify);
-    layout->addLayout(buttons);
-    connect(cancel, &QPushButton::clicked, this, [this] {
-        if (m_overlay) {
-            m_overlay->dismiss();
-        }
-    });
+    auto* verify = addPinDialogButtons(
+        layout, QStringLiteral("VERIFY"), QStringLiteral("controllerPinVerify"), m_overlay, this);
     connect(verify, &QPushButton::clicked, this, &ControllerPinEntryDialog::verify);
     connect(m_pin, &QLineEdit::returnPressed, this, &ControllerPinEntryDialog::verify);
     setFocusProxy(m_pin);

@@ -131,16 +131,11 @@ QuickStartAllDialog::QuickStartAllDialog(int laneCount, shell::RangeType range,
 shell::ModalOverlay* QuickStartAllDialog::open(
     QWidget* context, int laneCount, shell::RangeType range, players::PlayerRepository* players)
 {
-    if (context == nullptr) {
-        return nullptr;
-    }
-    auto* overlay = new shell::ModalOverlay(context, shell::ModalOverlay::Kind::dialog);
-    overlay->surface()->setAttribute(Qt::WA_StyledBackground, true);
-    overlay->surface()->setPalette(shell::appDialogPalette());
-    overlay->surface()->setStyleSheet(shell::appDialogStyleSheet());
-    overlay->setContent(new QuickStartAllDialog(laneCount, range, players, overlay));
-    overlay->open();
-    return overlay;
+    return shell::openAppDialog(
+        context,
+        [laneCount, range, players](
+            shell::ModalOverlay* where) { return new QuickStartAllDialog(laneCount, range, players, where); },
+        true);
 }
 
 QCoro::Task<std::optional<QuickStartChoice>> QuickStartAllDialog::ask(
