@@ -66,6 +66,18 @@ QLabel* pinErrorLabel(QWidget* parent)
     return label;
 }
 
+// The dialog's frame: its title and text above the fields.
+QVBoxLayout* pinDialogLayout(QWidget* dialog, const QString& title, const QString& text)
+{
+    dialog->setMinimumWidth(360);
+    auto* layout = new QVBoxLayout(dialog);
+    layout->setContentsMargins(24, 24, 24, 16);
+    layout->setSpacing(12);
+    layout->addWidget(pinDialogText(title, QStringLiteral("controllerPinTitle"), 16, true, dialog));
+    layout->addWidget(pinDialogText(text, QStringLiteral("controllerPinText"), 11, false, dialog));
+    return layout;
+}
+
 // "CANCEL", which closes the dialog without an answer, and then the action button, along the bottom.
 QPushButton* addPinDialogButtons(QVBoxLayout* layout, const QString& action, const QString& actionName,
     shell::ModalOverlay* overlay, QWidget* dialog)
@@ -125,14 +137,8 @@ ControllerPinSetupDialog::ControllerPinSetupDialog(shell::ModalOverlay* overlay,
     , m_error(pinErrorLabel(this))
 {
     setObjectName(QStringLiteral("controllerPinSetupDialog"));
-    setMinimumWidth(360);
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(24, 24, 24, 16);
-    layout->setSpacing(12);
-    layout->addWidget(pinDialogText(
-        QStringLiteral("SET CONTROLLER PIN"), QStringLiteral("controllerPinTitle"), 16, true, this));
-    layout->addWidget(pinDialogText(QStringLiteral("Set a 4-6 digit PIN to protect controller access."),
-        QStringLiteral("controllerPinText"), 11, false, this));
+    QVBoxLayout* layout = pinDialogLayout(this, QStringLiteral("SET CONTROLLER PIN"),
+        QStringLiteral("Set a 4-6 digit PIN to protect controller access."));
     layout->addWidget(m_pin);
     layout->addWidget(m_confirm);
     layout->addWidget(m_error);
@@ -200,14 +206,8 @@ ControllerPinEntryDialog::ControllerPinEntryDialog(
     , m_error(pinErrorLabel(this))
 {
     setObjectName(QStringLiteral("controllerPinEntryDialog"));
-    setMinimumWidth(360);
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(24, 24, 24, 16);
-    layout->setSpacing(12);
-    layout->addWidget(pinDialogText(
-        QStringLiteral("ENTER CONTROLLER PIN"), QStringLiteral("controllerPinTitle"), 16, true, this));
-    layout->addWidget(pinDialogText(QStringLiteral("Enter your PIN to access controller mode."),
-        QStringLiteral("controllerPinText"), 11, false, this));
+    QVBoxLayout* layout = pinDialogLayout(this, QStringLiteral("ENTER CONTROLLER PIN"),
+        QStringLiteral("Enter your PIN to access controller mode."));
     layout->addWidget(m_pin);
     layout->addWidget(m_error);
 
