@@ -273,6 +273,19 @@ private Q_SLOTS:
             QStringLiteral("controller"));
     }
 
+    void anEmptyStoredPinCountsAsNone()
+    {
+        RangeSetupFixture f;
+        QCoro::waitFor(f.settings->ensureAppSettingsTable());
+        f.db().rawQuery(QStringLiteral("INSERT OR REPLACE INTO app_settings (id, app_mode, controller_pin) "
+                                       "VALUES (1, 'training', '')"));
+        f.useFreshRepository();
+        f.tap(RangeType::range10m);
+        f.pressContinue();
+        QVERIFY(f.dialog<ControllerPinSetupDialog>() != nullptr);
+        QVERIFY(f.shownDialog<ControllerPinEntryDialog>() == nullptr);
+    }
+
     void wrongPinsAreLimitedAlsoAfterReopening()
     {
         RangeSetupFixture f;
