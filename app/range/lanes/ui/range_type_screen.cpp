@@ -73,7 +73,8 @@ RangeTypeCard::RangeTypeCard(
 {
     const QString name = shell::toStoredName(type);
     setObjectName(QStringLiteral("rangeTypeCard_") + name);
-    setMinimumSize(200, 260);
+    setMinimumSize(180, 260);
+    setMaximumSize(380, 420);
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(20, 20, 20, 20);
@@ -229,11 +230,17 @@ RangeTypeScreen::RangeTypeScreen(QWidget* parent)
         m_cards.append(card);
         cardRow->addWidget(card, 1);
     }
-    layout->addLayout(cardRow, 1);
+    layout->addStretch(1);
+    layout->addLayout(cardRow);
+    layout->addStretch(1);
 
     m_continue->setObjectName(QStringLiteral("rangeTypeContinue"));
     m_continue->setEnabled(false);
-    m_continue->setMinimumHeight(48);
+    m_continue->setMinimumSize(240, 48);
+    m_continue->setStyleSheet(
+        QStringLiteral("QPushButton { background: #58A6FF; color: #0D1117; border: none; border-radius: "
+                       "12px; font-weight: bold; }"
+                       "QPushButton:disabled { background: #21262D; color: #6E7681; }"));
     connect(m_continue, &QPushButton::clicked, this, [this] { continueToRange(); });
     layout->addWidget(m_continue, 0, Qt::AlignHCenter);
 }
