@@ -3,6 +3,8 @@
 #include "audio/announcement_service.h"
 #include "audio/audio_cue_25m.h"
 #include "audio/pocket_sphinx_recognizer.h"
+#include "competition/competition_repository.h"
+#include "platform/bool_text.h"
 #include "platform/debug_log.h"
 #include "platform/preference_store.h"
 #include "players/account_sync_mapper.h"
@@ -22,7 +24,6 @@
 #include "target/saved_device_repo.h"
 #include "training/session_repository.h"
 #include "training/session_store.h"
-#include "platform/bool_text.h"
 
 namespace tarvex::shell
 {
@@ -169,6 +170,14 @@ QCoro::Task<void> runServiceLocator()
             });
     });
     registryLine("[ServiceLocator] PlayerTransferService registered");
+    // The competition tables have one reader and writer for the whole application.
+    locator.registerLazySingleton<competition::CompetitionRepository>([&locator] {
+        auto helper = locator.lookup<storage::DatabaseHelper>();
+        auto repository = std::make_shared<competition::CompetitionRepository>(*helper);
+        return std::shared_ptr<competition::CompetitionRepository>(repository.get(),
+            [repository, helper](competition::CompetitionRepository*) mutable { repository.reset(); });
+    });
+    registryLine("[ServiceLocator] CompetitionRepository registered");
     // Player files and their automatic backup, one of each for the application.
     locator.registerLazySingleton<players::PlayerFileService>([&locator] {
         auto helper = locator.lookup<storage::DatabaseHelper>();

@@ -21,6 +21,7 @@ Entry entryNamed(const QString& name)
         { "display_relay", &displayRelay },
         { "migration_state", &migrationState },
         { "training_db", &trainingDb },
+        { "competition_records", &competitionRecords },
     };
     for (const auto& [each, entry] : entries) {
         if (name == QLatin1String(each)) {

@@ -61,4 +61,8 @@ void trainingDb(QByteArrayView input);
 // Name to entry, for the replay tests and the fuzz targets; none for an unknown name.
 Entry entryNamed(const QString& name);
 
+// The competition records' map readers, as the competition file gives them: each either refuses
+// the object with RecordError or reads a record that writes and reads back the same.
+void competitionRecords(QByteArrayView input);
+
 } // namespace tarvex::fuzz

@@ -40,11 +40,10 @@ void rangeIntake(QByteArrayView input)
 {
     range::LaneManager lanes;
     range::OpsLog opsLog(nullptr);
-    range::NullCompetitionRepository competition;
     range::InactiveUsbBackup usb;
     range::DisabledLivePublishing live;
     range::NoDisplays displays;
-    range::ControllerShotIntake intake(lanes, opsLog, nullptr, nullptr, competition, usb, live, displays);
+    range::ControllerShotIntake intake(lanes, opsLog, nullptr, nullptr, nullptr, usb, live, displays);
     lanes.addOrUpdateLane(1, QStringLiteral("127.0.0.2"));
     players::Player shooter;
     shooter.name = QStringLiteral("Fuzz");

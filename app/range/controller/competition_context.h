@@ -1,6 +1,7 @@
 #pragma once
 
-#include "range/controller/competition_records.h"
+#include "competition/competition_records.h"
+#include "training/event_type.h"
 
 #include <QHash>
 #include <QList>
@@ -10,11 +11,15 @@
 namespace tarvex::range
 {
 
+using competition::Assignment;
+using competition::CompPlayer;
+using competition::CompShot;
+
 // The controller's competition fields: the loaded relay and its lanes' events.
 struct CompetitionContext {
     bool active = false;
-    std::optional<CompetitionInfo> competition;
-    std::optional<RelayInfo> relay;
+    std::optional<competition::Competition> competition;
+    std::optional<competition::Relay> relay;
     QList<Assignment> assignments;
     QHash<int, training::EventType> laneEvents;
     std::optional<training::EventType> relayEvent;

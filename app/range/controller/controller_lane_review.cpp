@@ -95,7 +95,7 @@ QCoro::Task<> ControllerService::recordZeroReviewHold(
             entry.mode = QStringLiteral("COMPETITION");
             entry.competitionId = training::integerId(m_competition.competition->id);
             if (m_competition.relay) {
-                entry.relayNumber = m_competition.relay->number;
+                entry.relayNumber = m_competition.relay->relayNumber;
             }
         } else if (lane && lane->sessionType == SessionType::finals) {
             entry.mode = QStringLiteral("FINALS");

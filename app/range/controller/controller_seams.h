@@ -1,7 +1,6 @@
 #pragma once
 
 #include "platform/json.h"
-#include "range/controller/competition_records.h"
 
 #include <QHash>
 #include <QSet>
@@ -14,29 +13,6 @@ class Database;
 
 namespace tarvex::range
 {
-
-// The competition repository as the shot road uses it. The default stores
-// nothing; the competition module implements it.
-class CompetitionRepository
-{
-public:
-    virtual ~CompetitionRepository() = default;
-    // Inside the caller's transaction on db; false when the assignment already
-    // holds that shot number. Throws on a database error.
-    virtual bool saveCompShot(storage::Database& db, const CompShot& shot) = 0;
-    virtual void updateAssignmentScores(const QString& assignmentId, int innerTens, int shotsFired,
-        double totalDecimalScore, double totalScore)
-        = 0;
-    virtual void completeAssignment(const QString& assignmentId) = 0;
-};
-
-class NullCompetitionRepository : public CompetitionRepository
-{
-public:
-    bool saveCompShot(storage::Database&, const CompShot&) override { return false; }
-    void updateAssignmentScores(const QString&, int, int, double, double) override { }
-    void completeAssignment(const QString&) override { }
-};
 
 // The removable-drive backup as the controller calls it. The default is inactive.
 class UsbBackupService

@@ -66,7 +66,7 @@ ControllerService::ControllerService(ControllerParts parts, ControllerTiming tim
     m_links = std::make_unique<TargetLinks>(
         m_lanes, m_opsLog, parts.health, parts.scan, m_stressTest, timing.links);
     m_intake = std::make_unique<ControllerShotIntake>(m_lanes, m_opsLog, parts.sessions, parts.database,
-        orDefault<CompetitionRepository>(parts.competition, m_noCompetition),
+        parts.competition,
         orDefault<UsbBackupService>(parts.usbBackup, m_noUsbBackup),
         orDefault<LivePublishing>(parts.livePublishing, m_noLivePublishing), m_displays, timing.intake);
     m_intake->setCompetitionContext(&m_competition);
@@ -237,7 +237,7 @@ ControllerStatus ControllerService::status() const
         status.activity = QStringLiteral("Idle");
     } else if (m_competition.relay) {
         status.activity = m_competition.competition->name
-            + QStringLiteral(" · Relay %1 LIVE").arg(m_competition.relay->number);
+            + QStringLiteral(" · Relay %1 LIVE").arg(m_competition.relay->relayNumber);
     } else {
         status.activity = m_competition.competition->name;
     }

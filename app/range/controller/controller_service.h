@@ -82,7 +82,7 @@ struct ControllerParts {
     shell::AppSettingsRepository* settings = nullptr;
     target::ConnectionHealth* health = nullptr;
     target::NetworkScan* scan = nullptr;
-    CompetitionRepository* competition = nullptr;
+    competition::CompetitionRepository* competition = nullptr;
     UsbBackupService* usbBackup = nullptr;
     LivePublishing* livePublishing = nullptr;
     StressTestService* stressTest = nullptr;
@@ -198,7 +198,6 @@ private:
     QCoro::Task<bool> sendAwaitingAck(target::RelayMessage message);
 
     // Stand-ins for the seams the parts leave empty; declared first, so they outlive their users.
-    NullCompetitionRepository m_noCompetition;
     InactiveUsbBackup m_noUsbBackup;
     DisabledLivePublishing m_noLivePublishing;
     IdleStressTest m_noStressTest;

@@ -1,5 +1,6 @@
 #include "range/controller/controller_shot_intake.h"
 
+#include "competition/competition_repository.h"
 #include "platform/debug_log.h"
 #include "platform/debug_log_switch.h"
 #include "platform/error_text.h"
@@ -30,8 +31,8 @@ void intakeLog(const QString& text)
 
 ControllerShotIntake::ControllerShotIntake(LaneManager& lanes, OpsLog& opsLog,
     training::SessionRepository* sessions, storage::DatabaseHelper* database,
-    CompetitionRepository& competition, UsbBackupService& usbBackup, LivePublishing& livePublishing,
-    DisplayFanOut& displays, ShotIntakeTiming timing, QObject* parent)
+    competition::CompetitionRepository* competition, UsbBackupService& usbBackup,
+    LivePublishing& livePublishing, DisplayFanOut& displays, ShotIntakeTiming timing, QObject* parent)
     : QObject(parent)
     , m_lanes(lanes)
     , m_opsLog(opsLog)
@@ -165,7 +166,7 @@ void ControllerShotIntake::addShotToLane(
             comp.decimalScore = shot.decimalScore;
             comp.isInnerTen = shot.isInnerTen;
             comp.isSighter = isSighting;
-            comp.voided = false;
+            comp.isVoided = false;
             comp.timestamp = QDateTime::currentDateTime();
             pending.compShot = comp;
             pending.assignmentId = assignment->id;
@@ -269,8 +270,8 @@ QCoro::Task<bool> ControllerShotIntake::writeBatch(std::vector<PendingShot>& bat
                     throw std::runtime_error("the lane's training shot was not saved");
                 }
             }
-            if (pending.compShot) {
-                m_competitionRepository.saveCompShot(*db, *pending.compShot);
+            if (pending.compShot && m_competitionRepository) {
+                m_competitionRepository->saveCompShot(*db, *pending.compShot);
             }
         }
         journal = m_lanes.journal();
@@ -323,10 +324,11 @@ void ControllerShotIntake::handOn(const PendingShot& pending)
     }
     const bool competitionMode = m_competition != nullptr && m_competition->active;
     if (competitionMode && state != nullptr) {
-        if (pending.assignmentId && !pending.isSighting) {
-            m_competitionRepository.updateAssignmentScores(*pending.assignmentId, innerTensOf(*state),
-                static_cast<int>(state->matchShotCount), state->totalScore,
-                static_cast<double>(state->totalScoreInt));
+        if (pending.assignmentId && !pending.isSighting && m_competitionRepository) {
+            // Not awaited: the totals follow the shots, one short update each.
+            m_competitionRepository->updateAssignmentScores(*pending.assignmentId,
+                static_cast<double>(state->totalScoreInt), state->totalScore, innerTensOf(*state),
+                static_cast<int>(state->matchShotCount));
         }
         if (m_livePublishing.isLivePublishingEnabled()) {
             Json series = Json::array();
@@ -378,10 +380,10 @@ void ControllerShotIntake::completeLaneAssignment(int lane)
 {
     const Assignment* assignment
         = m_competition != nullptr ? m_competition->assignmentForLane(lane) : nullptr;
-    if (assignment == nullptr || !assignment->id) {
+    if (assignment == nullptr || !assignment->id || !m_competitionRepository) {
         return;
     }
-    m_competitionRepository.completeAssignment(*assignment->id);
+    m_competitionRepository->completeAssignment(*assignment->id);
     intakeLog(QStringLiteral("Competition assignment completed: lane %1").arg(lane));
 }
 

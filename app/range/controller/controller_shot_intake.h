@@ -24,6 +24,11 @@ namespace tarvex::storage
 class DatabaseHelper;
 } // namespace tarvex::storage
 
+namespace tarvex::competition
+{
+class CompetitionRepository;
+} // namespace tarvex::competition
+
 namespace tarvex::training
 {
 class SessionRepository;
@@ -53,9 +58,9 @@ class ControllerShotIntake : public QObject
 
 public:
     ControllerShotIntake(LaneManager& lanes, OpsLog& opsLog, training::SessionRepository* sessions,
-        storage::DatabaseHelper* database, CompetitionRepository& competition, UsbBackupService& usbBackup,
-        LivePublishing& livePublishing, DisplayFanOut& displays, ShotIntakeTiming timing = {},
-        QObject* parent = nullptr);
+        storage::DatabaseHelper* database, competition::CompetitionRepository* competition,
+        UsbBackupService& usbBackup, LivePublishing& livePublishing, DisplayFanOut& displays,
+        ShotIntakeTiming timing = {}, QObject* parent = nullptr);
     ~ControllerShotIntake() override;
 
     void setCompetitionContext(const CompetitionContext* context) { m_competition = context; }
@@ -99,7 +104,7 @@ private:
         qint64 matchCountBefore = 0;
         bool saveTraining = false;
         std::optional<CompShot> compShot;
-        std::optional<QString> assignmentId;
+        std::optional<qint64> assignmentId;
         bool completes = false;
     };
     struct InnerTenCount {
@@ -120,7 +125,7 @@ private:
     OpsLog& m_opsLog;
     QPointer<training::SessionRepository> m_sessions;
     QPointer<storage::DatabaseHelper> m_database;
-    CompetitionRepository& m_competitionRepository;
+    competition::CompetitionRepository* m_competitionRepository;
     UsbBackupService& m_usbBackup;
     LivePublishing& m_livePublishing;
     DisplayFanOut& m_displays;

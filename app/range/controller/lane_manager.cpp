@@ -284,14 +284,14 @@ players::Player LaneManager::shooterFromPlayer(
     players::Player player;
     player.id = source.id;
     player.name = source.name;
-    player.dob = source.dateOfBirth;
-    player.isMale = source.gender.compare(QStringLiteral("female"), Qt::CaseInsensitive) != 0;
+    player.dob = source.dob ? std::optional<QDate>(source.dob->date()) : std::nullopt;
+    player.isMale = source.isMale;
     player.club = source.club;
     player.district = source.district;
     player.state = source.state;
     player.country = source.country;
-    if (source.dateOfBirth && source.dateOfBirth->isValid()) {
-        const QDate dob = *source.dateOfBirth;
+    if (source.dob && source.dob->isValid()) {
+        const QDate dob = source.dob->date();
         int age = today.year() - dob.year();
         if (today.month() < dob.month() || (today.month() == dob.month() && today.day() < dob.day())) {
             --age;

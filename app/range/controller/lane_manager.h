@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/json.h"
-#include "range/controller/competition_records.h"
+#include "range/controller/competition_context.h"
 #include "range/controller/controller_seams.h"
 #include "range/controller/lane_state.h"
 #include "range/controller/observable_value.h"

@@ -47,7 +47,9 @@ std::optional<target::SessionConfigMessage> laneSessionConfig(
     config.shooter.state = lane.shooter->state;
     if (competition.active) {
         if (const Assignment* assignment = competition.assignmentForLane(static_cast<int>(lane.lane))) {
-            config.shooter.bibNumber = assignment->bibNumber;
+            if (assignment->bibNumber) {
+                config.shooter.bibNumber = QString::number(*assignment->bibNumber);
+            }
         }
     }
     const training::EventType event = *lane.eventType;
@@ -68,10 +70,10 @@ std::optional<target::SessionConfigMessage> laneSessionConfig(
     config.isCompetition = competition.active;
     if (competition.competition) {
         config.competitionName = competition.competition->name;
-        config.useDecimalScoringForAR = competition.competition->decimalScoring;
+        config.useDecimalScoringForAR = competition.competition->useDecimalScoringForAR;
     }
     if (competition.relay) {
-        config.relayNumber = competition.relay->number;
+        config.relayNumber = competition.relay->relayNumber;
     }
     return config;
 }

@@ -289,7 +289,7 @@ Json Scoreboard::buildLaneFocusData(int number) const
     Json focus = Json::object();
     focus["event"] = training::eventFullName(*lane->eventType);
     focus["eventType"] = training::valueName(*lane->eventType);
-    focus["relay"] = m_competition.relay ? m_competition.relay->number : 1;
+    focus["relay"] = m_competition.relay ? m_competition.relay->relayNumber : 1;
     focus["lane"] = number;
     focus["shooter"] = lane->shooter->name;
     focus["score"] = lane->totalScore;
@@ -346,7 +346,7 @@ void Scoreboard::sendConfigUpdate()
         }
     }
     Json message { { "type", "config_update" }, { "event", scoreboardTitle() },
-        { "relay", m_competition.relay ? m_competition.relay->number : 0 }, { "lanes", lanes },
+        { "relay", m_competition.relay ? m_competition.relay->relayNumber : 0 }, { "lanes", lanes },
         { "isCompetition", m_competition.active } };
     if (m_competition.competition) {
         message["competitionName"] = m_competition.competition->name;
@@ -378,7 +378,7 @@ void Scoreboard::refreshScoreboard()
         m_lastRank.insert(row.value("lane", 0), row.value("rank", 0));
     }
     m_server.tvSessions().routeScoreUpdate(lanes, ranked, scoreboardTitle(), false,
-        m_competition.relay ? m_competition.relay->number : 0, scoreboardTimer());
+        m_competition.relay ? m_competition.relay->relayNumber : 0, scoreboardTimer());
     for (const TvClientPtr& tv : m_server.tvClients()) {
         if (tv->role != tv::TvRole::singleLane || !tv->filter) {
             continue;

@@ -1,5 +1,6 @@
 #include "range/registry/range_registry.h"
 
+#include "competition/competition_repository.h"
 #include "platform/debug_log.h"
 #include "range/controller/controller_seams.h"
 #include "range/controller/controller_service.h"
@@ -62,8 +63,6 @@ void registerRangeServices(shell::ServiceLocator& locator)
         return std::shared_ptr<SessionService>(
             session.get(), [session, lanes, timer, opsLog](SessionService*) mutable { session.reset(); });
     });
-    locator.registerLazySingleton<CompetitionRepository>(
-        [] { return std::make_shared<NullCompetitionRepository>(); });
     locator.registerLazySingleton<UsbBackupService>([] { return std::make_shared<InactiveUsbBackup>(); });
     locator.registerLazySingleton<LivePublishing>([] { return std::make_shared<DisabledLivePublishing>(); });
     locator.registerLazySingleton<StressTestService>([] { return std::make_shared<IdleStressTest>(); });
@@ -72,7 +71,7 @@ void registerRangeServices(shell::ServiceLocator& locator)
         ControllerParts parts;
         auto lanes = locator.lookup<LaneManager>();
         auto opsLog = locator.lookup<OpsLog>();
-        auto competition = locator.lookup<CompetitionRepository>();
+        auto competition = locator.lookup<competition::CompetitionRepository>();
         auto usb = locator.lookup<UsbBackupService>();
         auto live = locator.lookup<LivePublishing>();
         auto stress = locator.lookup<StressTestService>();

@@ -1,12 +1,13 @@
+#include "competition/competition_repository.h"
+#include "players/player_auto_backup.h"
 #include "players/player_repository.h"
+#include "players/player_transfer_service.h"
 #include "shell/app_settings_repository.h"
 #include "shell/cloud_backend.h"
 #include "shell/player_preference_blobs.h"
 #include "shell/process_state.h"
 #include "shell/service_locator.h"
 #include "shell/service_registry.h"
-#include "players/player_auto_backup.h"
-#include "players/player_transfer_service.h"
 #include "storage/database_helper.h"
 #include "tests/support/event_loop.h"
 #include "tests/support/log_capture.h"
@@ -47,6 +48,7 @@ private Q_SLOTS:
         QVERIFY(locator.isRegistered<AppSettingsRepository>());
         QVERIFY(locator.isRegistered<players::PlayerRepository>());
         QVERIFY(locator.isRegistered<training::SessionRepository>());
+        QVERIFY(locator.lookup<tarvex::competition::CompetitionRepository>()->competitions().isEmpty());
         QVERIFY(locator.lookup<players::PlayerTransferService>() != nullptr);
         QVERIFY(locator.lookup<players::PlayerAutoBackup>() != nullptr);
         // Lazy singletons: built on the first lookup, the same one afterwards.
@@ -64,6 +66,7 @@ private Q_SLOTS:
             QStringLiteral("[ServiceLocator] SessionRepository registered"),
             QStringLiteral("[ServiceLocator] AccountSyncMapper registered"),
             QStringLiteral("[ServiceLocator] PlayerTransferService registered"),
+            QStringLiteral("[ServiceLocator] CompetitionRepository registered"),
             QStringLiteral("[AppSettingsRepository] Creating app_settings table..."),
             QStringLiteral("[ServiceLocator] AppSettingsRepository registered"),
             QStringLiteral("[ServiceLocator] Firebase not initialized — auth/cloud disabled"),

@@ -41,8 +41,15 @@ inline CompetitionContext competitionRelayOn(const QList<int>& lanes)
 {
     CompetitionContext context;
     context.active = true;
-    context.competition = CompetitionInfo { QStringLiteral("17"), QStringLiteral("Autumn Cup"), true };
-    context.relay = RelayInfo { QStringLiteral("relay-2"), 2 };
+    tarvex::competition::Competition competition;
+    competition.id = QStringLiteral("17");
+    competition.name = QStringLiteral("Autumn Cup");
+    competition.useDecimalScoringForAR = true;
+    context.competition = competition;
+    tarvex::competition::Relay relay;
+    relay.id = QStringLiteral("relay-2");
+    relay.relayNumber = 2;
+    context.relay = relay;
     for (int lane : lanes) {
         Assignment assignment;
         assignment.laneNumber = lane;

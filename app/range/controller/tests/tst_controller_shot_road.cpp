@@ -1,3 +1,4 @@
+#include "competition/competition_repository.h"
 #include "controller_fixture.h"
 #include "target/range_shot_parser.h"
 #include "tests/support/event_loop.h"
@@ -303,24 +304,27 @@ private Q_SLOTS:
 
     void competitionShotsAreNumberedAndSavedInTheSameCommit()
     {
-        struct RecordingCompetition : CompetitionRepository {
-            bool saveCompShot(tarvex::storage::Database& db, const CompShot& shot) override
-            {
-                inTransaction.append(db.inTransaction());
-                shots.append(shot);
-                return true;
-            }
-            void updateAssignmentScores(const QString&, int innerTens, int fired, double, double) override
-            {
-                scores.append({ innerTens, fired });
-            }
-            void completeAssignment(const QString& id) override { completed.append(id); }
-            QList<CompShot> shots;
-            QList<bool> inTransaction;
-            QList<std::pair<int, int>> scores;
-            QStringList completed;
-        } competition;
+        namespace comp = tarvex::competition;
         tarvex::training::test::SessionFixture dbFixture;
+        comp::CompetitionRepository competition(*dbFixture.helper);
+        // The relay's rows: the shots reference their assignment.
+        comp::Competition open = comp::newCompetition(QStringLiteral("Open"), QDateTime::currentDateTime());
+        dbFixture.db->insert(QStringLiteral("competitions"), comp::competitionToMap(open));
+        const comp::RelayGroup group = comp::newRelayGroup(open.id, QStringLiteral("sportsPistol25m"));
+        dbFixture.db->insert(QStringLiteral("relay_groups"), comp::relayGroupToMap(group));
+        comp::Relay relay = comp::newRelay(group.id, 2);
+        dbFixture.db->insert(QStringLiteral("relays"), comp::relayToMap(relay));
+        const comp::CompPlayer entrant = comp::newCompPlayer(open.id, QStringLiteral("Ana"));
+        dbFixture.db->insert(QStringLiteral("comp_players"), comp::compPlayerToMap(entrant));
+        Assignment assignment;
+        assignment.relayId = relay.id;
+        assignment.playerId = entrant.id;
+        assignment.laneNumber = 7;
+        assignment.status = comp::AssignmentStatus::shooting;
+        assignment.eventType = EventType::sportsPistol25m;
+        assignment.id
+            = dbFixture.db->insert(QStringLiteral("player_assignments"), comp::assignmentToMap(assignment));
+
         LaneManager lanes;
         OpsLog ops(nullptr);
         ControllerParts parts;
@@ -331,10 +335,9 @@ private Q_SLOTS:
         ControllerService controller(parts, fastControllerTiming());
         CompetitionContext context;
         context.active = true;
-        context.competition = CompetitionInfo { QStringLiteral("c1"), QStringLiteral("Open"), true };
-        context.relay = RelayInfo { QStringLiteral("r1"), 2 };
-        context.assignments.append(Assignment {
-            QStringLiteral("a7"), 7, {}, EventType::sportsPistol25m, QStringLiteral("shooting") });
+        context.competition = open;
+        context.relay = relay;
+        context.assignments.append(assignment);
         context.laneEvents.insert(7, EventType::sportsPistol25m);
         controller.setCompetitionContext(context);
         QCOMPARE(controller.status().activity, QStringLiteral("Open · Relay 2 LIVE"));
@@ -349,15 +352,19 @@ private Q_SLOTS:
         for (int i = 2; i < 13; ++i) {
             intake.handleTargetShot(7, laneShot(7, i));
         }
-        QCOMPARE(competition.shots.size(), 13);
-        QCOMPARE(competition.shots[1].shotNumber, -2);
-        QCOMPARE(competition.shots[1].seriesNumber, 0);
-        QCOMPARE(competition.shots[12].shotNumber, 11);
-        QCOMPARE(competition.shots[12].seriesNumber, 3);
-        QVERIFY(std::all_of(
-            competition.inTransaction.begin(), competition.inTransaction.end(), [](bool in) { return in; }));
-        QCOMPARE(competition.scores.size(), 11);
-        QCOMPARE(competition.scores.last().second, 11);
+        QVERIFY(tarvex::test::waitUntil([&] { return intake.pendingCommits() == 0; }));
+        const QList<comp::CompShot> shots = QCoro::waitFor(competition.getShotsForAssignment(*assignment.id));
+        QCOMPARE(shots.size(), 13);
+        QCOMPARE(shots[0].shotNumber, -2);
+        QCOMPARE(shots[0].seriesNumber, 0);
+        QVERIFY(shots[0].isSighter);
+        QCOMPARE(shots[12].shotNumber, 11);
+        QCOMPARE(shots[12].seriesNumber, 3);
+        // The running totals follow every match shot.
+        QVERIFY(tarvex::test::waitUntil([&] {
+            const QList<Assignment> stored = QCoro::waitFor(competition.getAssignmentsForRelay(relay.id));
+            return !stored.isEmpty() && stored[0].shotsFired == 11;
+        }));
     }
 };
 

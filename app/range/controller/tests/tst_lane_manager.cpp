@@ -140,9 +140,9 @@ private Q_SLOTS:
         QCOMPARE(first.pin, QStringLiteral("4321"));
         QCOMPARE(first.id, QStringLiteral("c1"));
         CompPlayer born = noBirthday;
-        born.dateOfBirth = QDate(2000, 6, 11);
+        born.dob = QDateTime(QDate(2000, 6, 11), QTime(0, 0));
         QCOMPARE(LaneManager::shooterFromPlayer(born, {}, QDate(2026, 6, 10)).age, 25);
-        born.dateOfBirth = QDate(2000, 6, 10);
+        born.dob = QDateTime(QDate(2000, 6, 10), QTime(0, 0));
         QCOMPARE(LaneManager::shooterFromPlayer(born, {}, QDate(2026, 6, 10)).age, 26);
     }
 

@@ -326,11 +326,11 @@ private Q_SLOTS:
         QVERIFY(r.ready);
         Assignment assignment;
         assignment.laneNumber = 4;
-        assignment.bibNumber = QStringLiteral("B-4");
+        assignment.bibNumber = 4;
         r.f.controller->assignLaneContext(assignment, EventType::airPistol10m);
         const CompetitionContext& context = r.f.controller->competitionContext();
         QVERIFY(context.assignmentForLane(4) != nullptr);
-        QCOMPARE(context.assignmentForLane(4)->bibNumber, std::optional<QString>(QStringLiteral("B-4")));
+        QCOMPARE(context.assignmentForLane(4)->bibNumber, std::optional<int>(4));
         QCOMPARE(context.laneEvents.value(4), EventType::airPistol10m);
     }
 };

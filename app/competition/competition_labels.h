@@ -1,0 +1,40 @@
+#pragma once
+
+#include "competition/competition_records.h"
+
+#include <QDateTime>
+#include <QList>
+#include <QString>
+
+namespace tarvex::competition
+{
+
+// "3 - Women's 10m Air Rifle 60 - Junior (NR)".
+QString compEventTitle(const CompEvent& event);
+// "3 AR 10m 60 W Jr NR".
+QString compEventShortLabel(const CompEvent& event);
+// The name, "All Relays", or the type and filters: "AR 10m · Air Rifle - ISSF - Men - Para Relays".
+QString relayGroupDisplayName(const RelayGroup& group);
+// "10m Air Rifle".
+QString eventTypeDisplayName(training::EventType eventType);
+// "AR 10m".
+QString eventTypeShortCode(training::EventType eventType);
+// 999, 60, 40 or 24.
+int shotCountForMatch(training::MatchMode matchType);
+
+// The category text of an event title ("" for open) and of a short label ("Sr" for open).
+QString categoryTitle(ParticipantCategory category);
+QString categoryShortLabel(ParticipantCategory category);
+
+// By para, deaf, then the calendar age in the reference year; never services.
+ParticipantCategory categoryForPlayer(const CompPlayer& player, int referenceYear);
+
+struct CompetitionDay {
+    int dayNumber = 1;
+    QDateTime date;
+};
+
+// One to ten days from the start date, each 24 hours after the last.
+QList<CompetitionDay> competitionDays(const Competition& competition);
+
+} // namespace tarvex::competition
