@@ -195,8 +195,14 @@ RangeTypeScreen::RangeTypeScreen(QWidget* parent)
 
     // Looked up once: every tap goes to the instance this screen holds.
     shell::ServiceLocator& locator = shell::ServiceLocator::instance();
-    if (locator.isRegistered<ControllerService>()) {
-        m_controller = locator.lookup<ControllerService>();
+    try {
+        if (locator.isRegistered<ControllerService>()) {
+            m_controller = locator.lookup<ControllerService>();
+        }
+    } catch (const std::exception& e) {
+        // Without the controller the choice is still saved; its targets are admitted once it runs.
+        debugLog(
+            kRangeTypeTag, QStringLiteral("Controller service unavailable: ") + QString::fromUtf8(e.what()));
     }
 
     auto* layout = new QVBoxLayout(this);

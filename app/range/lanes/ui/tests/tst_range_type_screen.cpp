@@ -1,3 +1,4 @@
+#include "competition/competition_repository.h"
 #include "range/controller/controller_service.h"
 #include "range/lanes/ui/controller_pin_dialogs.h"
 #include "range/lanes/ui/range_lane_screen_registration.h"
@@ -37,6 +38,8 @@ namespace
 struct RangeSetupFixture : test::EntryScreenFixture {
     RangeSetupFixture()
     {
+        shell::ServiceLocator::instance().registerInstance<competition::CompetitionRepository>(
+            std::make_shared<competition::CompetitionRepository>(helper));
         registerRangeServices(shell::ServiceLocator::instance());
         registerRangeLaneScreens();
         f().nav->push(new QWidget);
