@@ -3,6 +3,7 @@
 #include "channel/host_interface.h"
 #include "players/ui/player_screen_registration.h"
 #include "players/ui/players_hub_screen.h"
+#include "range/lanes/ui/range_lane_screen_registration.h"
 #include "solo/views/solo_screen_registration.h"
 #include "training/ui/training_screen_registration.h"
 
@@ -16,6 +17,7 @@ extern "C" __attribute__((visibility("default"))) int tarvex_app_start(
     tarvex::solo::registerSoloScreen();
     tarvex::players::registerPlayerScreens();
     tarvex::players::registerPlayersHub();
+    tarvex::range::registerRangeLaneScreens();
     tarvex::training::registerTrainingScreens();
     tarvex::startApplication(*host);
     return 0;
