@@ -161,14 +161,9 @@ TargetActions::TargetActions(ControllerService& controller, target::NetworkScan*
     , m_manualEntry(manualEntry)
     , m_timing(timing)
 {
-    m_autoConnectTimer.setInterval(m_timing.autoConnectIntervalMs);
-    connect(&m_autoConnectTimer, &QTimer::timeout, this, [this] { autoConnectTick(); });
 }
 
-TargetActions::~TargetActions()
-{
-    m_autoConnectTimer.stop();
-}
+TargetActions::~TargetActions() = default;
 
 bool TargetActions::shown() const
 {
@@ -195,25 +190,9 @@ bool TargetActions::isPracticeMode() const
     return !m_controller.competitionContext().active;
 }
 
-void TargetActions::toggleTargetSelection(const QString& address)
+QSet<QString> TargetActions::selectedTargetIps() const
 {
-    if (!m_selectedTargetIps.removeOne(address)) {
-        m_selectedTargetIps.append(address);
-    }
-    Q_EMIT changed();
-}
-
-void TargetActions::toggleSelectAllTargets(const QList<target::DiscoveredDevice>& available)
-{
-    if (m_selectedTargetIps.size() == available.size()) {
-        m_selectedTargetIps.clear();
-    } else {
-        m_selectedTargetIps.clear();
-        for (const target::DiscoveredDevice& device : available) {
-            m_selectedTargetIps.append(device.ip);
-        }
-    }
-    Q_EMIT changed();
+    return m_view.selectedTargetIps ? m_view.selectedTargetIps() : QSet<QString>();
 }
 
 QList<target::DiscoveredDevice> TargetActions::availableTargets() const
@@ -304,8 +283,7 @@ QCoro::Task<> TargetActions::connectTargets(QList<target::DiscoveredDevice> devi
     if (devices.isEmpty()) {
         co_return;
     }
-    if (!m_selectedTargetIps.isEmpty()) {
-        const QStringList selected = m_selectedTargetIps;
+    if (const QSet<QString> selected = selectedTargetIps(); !selected.isEmpty()) {
         devices.removeIf(
             [&selected](const target::DiscoveredDevice& device) { return !selected.contains(device.ip); });
         if (devices.isEmpty()) {
@@ -337,7 +315,9 @@ QCoro::Task<> TargetActions::connectTargets(QList<target::DiscoveredDevice> devi
     if (!self) {
         co_return;
     }
-    m_selectedTargetIps.clear();
+    if (m_view.clearSelectedTargetIps) {
+        m_view.clearSelectedTargetIps();
+    }
     Q_EMIT changed();
     if (!shown()) {
         co_return;
@@ -354,14 +334,13 @@ QCoro::Task<> TargetActions::connectTargets(QList<target::DiscoveredDevice> devi
     }
 }
 
-void TargetActions::startAutoConnect()
+bool TargetActions::autoConnectStep()
 {
-    m_autoConnectTimer.start();
-}
-
-void TargetActions::stopAutoConnect()
-{
-    m_autoConnectTimer.stop();
+    if (missingLanes().isEmpty()) {
+        return false;
+    }
+    autoConnectTick();
+    return true;
 }
 
 QList<int> TargetActions::missingLanes() const
@@ -394,11 +373,7 @@ QCoro::Task<> TargetActions::autoConnectTick()
 {
     QPointer<TargetActions> self(this);
     const QList<int> missing = missingLanes();
-    if (missing.isEmpty()) {
-        m_autoConnectTimer.stop();
-        co_return;
-    }
-    if (!m_scan) {
+    if (missing.isEmpty() || !m_scan) {
         co_return;
     }
     if (!m_scan->isScanning()) {

@@ -11,7 +11,6 @@
 #include <QSet>
 #include <QString>
 #include <QStringList>
-#include <QTimer>
 
 #include <QCoroTask>
 
@@ -30,7 +29,6 @@ class ControllerService;
 
 // Every wait of the target actions, in milliseconds; the defaults are the protocol's.
 struct TargetActionsTiming {
-    int autoConnectIntervalMs = 10000;
     int clearGapMs = 100;
     int clearAckTimeoutMs = 5000;
 };
@@ -46,8 +44,10 @@ struct TargetActionsView {
     std::function<void(const QString& text)> showConnectionFailure;
     // The clear confirmation; only an explicit true clears.
     std::function<QCoro::Task<bool>()> confirmClear;
-    // The dashboard's selected lane numbers.
+    // The dashboard's selections: lane numbers, and addresses among the available targets.
     std::function<QSet<int>()> selectedLanes;
+    std::function<QSet<QString>()> selectedTargetIps;
+    std::function<void()> clearSelectedTargetIps;
 };
 
 // The answer of a target's Black Box count check.
@@ -77,7 +77,7 @@ QString clearSummary(int cleared, int failed);
 // targets (one, the listed ones, and every 10 s the lanes that should be
 // connected), reconnecting a lane by the automatic reconnect's road, wiping
 // the targets' saved shots, the Black Box checks and the manual entry gate.
-// It owns the target selection and the connect flag the bar reads.
+// It owns the connect flag; the selections are the dashboard's.
 class TargetActions : public QObject
 {
     Q_OBJECT
@@ -102,11 +102,7 @@ public:
 
     bool isPracticeMode() const;
     bool connectInProgress() const { return m_connectInProgress; }
-    // In the order they were selected.
-    const QStringList& selectedTargetIps() const { return m_selectedTargetIps; }
-    void toggleTargetSelection(const QString& address);
-    // Selects every listed target, or none when all of them are selected.
-    void toggleSelectAllTargets(const QList<target::DiscoveredDevice>& available);
+    QSet<QString> selectedTargetIps() const;
 
     // Found devices that no lane uses, in the scan's order.
     QList<target::DiscoveredDevice> availableTargets() const;
@@ -117,10 +113,10 @@ public:
     QCoro::Task<> connectTarget(target::DiscoveredDevice device);
     QCoro::Task<> connectTargets(QList<target::DiscoveredDevice> devices);
 
-    // Runs autoConnectTick every interval until a tick finds no missing lane.
-    void startAutoConnect();
-    void stopAutoConnect();
-    bool isAutoConnectRunning() const { return m_autoConnectTimer.isActive(); }
+    // The dashboard's 10 s reconnect step: false when no lane that should be
+    // connected is missing (the timer stops); otherwise it starts a scan and the
+    // registrations of the found targets of those lanes, and says true.
+    bool autoConnectStep();
     QCoro::Task<> autoConnectTick();
 
     // ECHO, the controller lock and the clock sync on a new link; true when the lane is back.
@@ -135,7 +131,7 @@ public:
     void addManualTarget(const QString& address, const QString& name);
 
 Q_SIGNALS:
-    // The connect flag or the target selection changed.
+    // The connect flag changed, or a flow emptied the target selection.
     void changed();
     // A target answered a command that an action waits for.
     void ackArrived();
@@ -155,8 +151,6 @@ private:
     TargetActionsView m_view;
     BlackBoxAccess m_blackBox;
     bool m_connectInProgress = false;
-    QStringList m_selectedTargetIps;
-    QTimer m_autoConnectTimer;
 };
 
 } // namespace tarvex::range

@@ -32,7 +32,6 @@ TargetActionsTiming quickActions()
     TargetActionsTiming timing;
     timing.clearGapMs = 10;
     timing.clearAckTimeoutMs = 300;
-    timing.autoConnectIntervalMs = 50;
     return timing;
 }
 
@@ -48,6 +47,7 @@ struct ActionsFixture {
     bool confirmAnswer = true;
     bool shown = true;
     QSet<int> selectedLanes;
+    QSet<QString> selectedTargetIps;
 
     explicit ActionsFixture(tarvex::target::NetworkScan* scan = nullptr)
         : controller(fastControllerTiming(), scan)
@@ -61,6 +61,8 @@ struct ActionsFixture {
         view.showConnectionFailure = [this](const QString& text) { failures.append(text); };
         view.confirmClear = [this]() -> QCoro::Task<bool> { co_return confirmAnswer; };
         view.selectedLanes = [this] { return selectedLanes; };
+        view.selectedTargetIps = [this] { return selectedTargetIps; };
+        view.clearSelectedTargetIps = [this] { selectedTargetIps.clear(); };
         actions->setView(std::move(view));
     }
 
@@ -199,12 +201,11 @@ private Q_SLOTS:
             devices.append(ControllerFixture::deviceOf(
                 f.controller.addTarget(lane, lane + 1), QStringLiteral("Lane %1").arg(lane)));
         }
-        f.actions->toggleTargetSelection(devices[0].ip);
-        f.actions->toggleTargetSelection(devices[2].ip);
+        f.selectedTargetIps = { devices[0].ip, devices[2].ip };
         QVERIFY(run(f.actions->connectTargets(devices))->done);
         QCOMPARE(f.controller.lanes.getConnectedLanes().size(), 2);
         QVERIFY(!f.controller.lanes.hasLane(2));
-        QVERIFY(f.actions->selectedTargetIps().isEmpty());
+        QVERIFY(f.selectedTargetIps.isEmpty());
         QCOMPARE(f.notices.value(0).text, QStringLiteral("Connected to 2 targets"));
         QCOMPARE(f.notices.value(0).durationMs, 2000);
     }
@@ -258,9 +259,7 @@ private Q_SLOTS:
     void autoConnectStopsWhenNoLaneIsMissing()
     {
         ActionsFixture f;
-        f.actions->startAutoConnect();
-        QVERIFY(f.actions->isAutoConnectRunning());
-        QVERIFY(waitUntil([&] { return !f.actions->isAutoConnectRunning(); }, 2000));
+        QVERIFY(!f.actions->autoConnectStep());
     }
 
     void autoConnectBringsBackAConfiguredLane()
@@ -277,10 +276,10 @@ private Q_SLOTS:
         shooter.name = QStringLiteral("Shooter Three");
         f.controller.lanes.configureLane(
             3, shooter, tarvex::training::EventType::airRifle10m, SessionType::match60, RuleSet::issf, false);
-        run(f.actions->autoConnectTick());
-        QVERIFY(f.controller.lanes.getLane(3)->connected);
-        run(f.actions->autoConnectTick());
-        QVERIFY(!f.actions->isAutoConnectRunning());
+        QVERIFY(f.actions->autoConnectStep());
+        QVERIFY(waitUntil([&] { return f.controller.lanes.getLane(3)->connected; }));
+        QVERIFY(waitUntil([&] { return !scan.isScanning(); }));
+        QVERIFY(!f.actions->autoConnectStep());
     }
 
     void availableTargetsLeaveOutTheLanesTargets()

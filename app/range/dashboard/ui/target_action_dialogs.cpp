@@ -16,17 +16,17 @@ namespace tarvex::range
 namespace
 {
 
-namespace colours = target::connection_colours;
+namespace dialogColours = target::connection_colours;
 
-struct DialogFrame {
+struct ActionDialogFrame {
     QWidget* content = nullptr;
     QVBoxLayout* layout = nullptr;
     QHBoxLayout* buttons = nullptr;
 };
 
-DialogFrame dialogFrame(const QString& objectName)
+ActionDialogFrame actionDialogFrame(const QString& objectName)
 {
-    DialogFrame frame;
+    ActionDialogFrame frame;
     frame.content = new QWidget;
     frame.content->setObjectName(objectName);
     frame.content->setMinimumWidth(360);
@@ -36,22 +36,22 @@ DialogFrame dialogFrame(const QString& objectName)
     return frame;
 }
 
-void addButtonRow(DialogFrame& frame)
+void addActionDialogButtons(ActionDialogFrame& frame)
 {
     frame.buttons = new QHBoxLayout;
     frame.buttons->addStretch(1);
     frame.layout->addLayout(frame.buttons);
 }
 
-QLabel* bodyText(const QString& text, QWidget* parent, const QString& objectName)
+QLabel* actionDialogText(const QString& text, QWidget* parent, const QString& objectName)
 {
-    QLabel* label = target::makeLabel(text, parent, colours::text, 14, 400, objectName);
+    QLabel* label = target::makeLabel(text, parent, dialogColours::text, 14, 400, objectName);
     label->setWordWrap(true);
     return label;
 }
 
 // Closes the overlay with the value when the button is pressed.
-void closeWith(QPushButton* button, shell::ModalOverlay* overlay, const QVariant& value)
+void closeActionDialogWith(QPushButton* button, shell::ModalOverlay* overlay, const QVariant& value)
 {
     QPointer<shell::ModalOverlay> guard(overlay);
     QObject::connect(button, &QPushButton::clicked, button, [guard, value] {
@@ -67,20 +67,20 @@ QCoro::Task<bool> showClearSavedShotsDialog(QWidget* context)
 {
     const std::optional<QVariant> answer
         = co_await shell::showAppDialog(context, [](shell::ModalOverlay* overlay) {
-              DialogFrame frame = dialogFrame(QStringLiteral("clearSavedShotsDialog"));
+              ActionDialogFrame frame = actionDialogFrame(QStringLiteral("clearSavedShotsDialog"));
               frame.layout->addWidget(
                   target::makeLabel(QStringLiteral("Clear Saved Shots"), frame.content, Qt::white, 20, 600));
               frame.layout->addWidget(
-                  bodyText(QStringLiteral("This will delete ALL saved shots and session data from "
-                                          "every connected target.\n\nThis cannot be undone."),
+                  actionDialogText(QStringLiteral("This will delete ALL saved shots and session data from "
+                                                  "every connected target.\n\nThis cannot be undone."),
                       frame.content, QStringLiteral("clearSavedShotsText")));
-              addButtonRow(frame);
+              addActionDialogButtons(frame);
               QPushButton* cancel = target::makeTextButton(QStringLiteral("Cancel"), frame.content,
-                  colours::textDim, QStringLiteral("clearSavedShotsCancel"));
+                  dialogColours::textDim, QStringLiteral("clearSavedShotsCancel"));
               QPushButton* clear = target::makeFilledButton(QStringLiteral("Clear All"), frame.content,
-                  colours::red, QStringLiteral("clearSavedShotsConfirm"));
-              closeWith(cancel, overlay, false);
-              closeWith(clear, overlay, true);
+                  dialogColours::red, QStringLiteral("clearSavedShotsConfirm"));
+              closeActionDialogWith(cancel, overlay, false);
+              closeActionDialogWith(clear, overlay, true);
               frame.buttons->addWidget(cancel);
               frame.buttons->addWidget(clear);
               return frame.content;
@@ -91,18 +91,19 @@ QCoro::Task<bool> showClearSavedShotsDialog(QWidget* context)
 QCoro::Task<> showConnectionFailedDialog(QWidget* context, QString text)
 {
     co_await shell::showAppDialog(context, [&text](shell::ModalOverlay* overlay) {
-        DialogFrame frame = dialogFrame(QStringLiteral("connectionFailedDialog"));
+        ActionDialogFrame frame = actionDialogFrame(QStringLiteral("connectionFailedDialog"));
         auto* title = new QHBoxLayout;
-        title->addWidget(
-            new target::ConnectionIconView(target::ConnectionIcon::error, colours::red, 22, frame.content));
+        title->addWidget(new target::ConnectionIconView(
+            target::ConnectionIcon::error, dialogColours::red, 22, frame.content));
         title->addWidget(
             target::makeLabel(QStringLiteral("Connection Failed"), frame.content, Qt::white, 20, 600), 1);
         frame.layout->addLayout(title);
-        frame.layout->addWidget(bodyText(text, frame.content, QStringLiteral("connectionFailedText")));
-        addButtonRow(frame);
+        frame.layout->addWidget(
+            actionDialogText(text, frame.content, QStringLiteral("connectionFailedText")));
+        addActionDialogButtons(frame);
         QPushButton* ok = target::makeTextButton(QStringLiteral("OK"), frame.content,
             shell::appDialogColours::textButton, QStringLiteral("connectionFailedOk"));
-        closeWith(ok, overlay, true);
+        closeActionDialogWith(ok, overlay, true);
         frame.buttons->addWidget(ok);
         return frame.content;
     });
@@ -110,23 +111,24 @@ QCoro::Task<> showConnectionFailedDialog(QWidget* context, QString text)
 
 QCoro::Task<bool> showLiveSessionDialog(QWidget* context, LiveSessionPrompt prompt)
 {
-    const std::optional<QVariant> answer = co_await shell::showAppDialog(
-        context, [&prompt](shell::ModalOverlay* overlay) {
-            DialogFrame frame = dialogFrame(QStringLiteral("liveSessionDialog"));
-            frame.layout->addWidget(target::makeLabel(
-                prompt.title, frame.content, Qt::white, 20, 600, QStringLiteral("liveSessionTitle")));
-            frame.layout->addWidget(bodyText(prompt.text, frame.content, QStringLiteral("liveSessionText")));
-            addButtonRow(frame);
-            QPushButton* cancel = target::makeTextButton(QStringLiteral("CANCEL"), frame.content,
-                colours::textDim, QStringLiteral("liveSessionCancel"));
-            QPushButton* run = target::makeFilledButton(prompt.runLabel, frame.content,
-                shell::appDialogColours::primary, QStringLiteral("liveSessionRun"));
-            closeWith(cancel, overlay, false);
-            closeWith(run, overlay, true);
-            frame.buttons->addWidget(cancel);
-            frame.buttons->addWidget(run);
-            return frame.content;
-        });
+    const std::optional<QVariant> answer
+        = co_await shell::showAppDialog(context, [&prompt](shell::ModalOverlay* overlay) {
+              ActionDialogFrame frame = actionDialogFrame(QStringLiteral("liveSessionDialog"));
+              frame.layout->addWidget(target::makeLabel(
+                  prompt.title, frame.content, Qt::white, 20, 600, QStringLiteral("liveSessionTitle")));
+              frame.layout->addWidget(
+                  actionDialogText(prompt.text, frame.content, QStringLiteral("liveSessionText")));
+              addActionDialogButtons(frame);
+              QPushButton* cancel = target::makeTextButton(QStringLiteral("CANCEL"), frame.content,
+                  dialogColours::textDim, QStringLiteral("liveSessionCancel"));
+              QPushButton* run = target::makeFilledButton(prompt.runLabel, frame.content,
+                  shell::appDialogColours::primary, QStringLiteral("liveSessionRun"));
+              closeActionDialogWith(cancel, overlay, false);
+              closeActionDialogWith(run, overlay, true);
+              frame.buttons->addWidget(cancel);
+              frame.buttons->addWidget(run);
+              return frame.content;
+          });
     co_return answer && answer->typeId() == QMetaType::Bool && answer->toBool();
 }
 

@@ -30,7 +30,7 @@ namespace tarvex::range
 namespace
 {
 
-namespace colours = target::connection_colours;
+namespace barColours = target::connection_colours;
 
 const QColor kBarOrange { 0xFF, 0x98, 0x00 };
 const QColor kBarRed { 0xEF, 0x44, 0x44 };
@@ -41,15 +41,15 @@ QColor toneColour(NoticeTone tone)
 {
     switch (tone) {
     case NoticeTone::success:
-        return colours::green;
+        return barColours::green;
     case NoticeTone::partial:
-        return colours::orange;
+        return barColours::orange;
     case NoticeTone::failure:
-        return colours::red;
+        return barColours::red;
     case NoticeTone::plain:
         break;
     }
-    return colours::darkCard;
+    return barColours::darkCard;
 }
 
 QString pillStyle(const QColor& colour, bool highlighted)
@@ -60,7 +60,7 @@ QString pillStyle(const QColor& colour, bool highlighted)
         "QPushButton:disabled { background: transparent; color: %4; border-color: %4; }")
         .arg(target::cssColour(colour, highlighted ? 90 : 40),
             target::cssColour(colour == kBarRed ? colour : Qt::white), target::cssColour(colour, 160),
-            target::cssColour(colours::grey, 110));
+            target::cssColour(barColours::grey, 110));
 }
 
 struct ControlLook {
@@ -115,14 +115,15 @@ TargetCard::TargetCard(const target::DiscoveredDevice& device, QWidget* parent)
     layout->setContentsMargins(8, 6, 8, 6);
     layout->setSpacing(3);
     auto* top = new QHBoxLayout;
-    m_check = target::makeLabel(QString(), this, colours::text, 16, 400, QStringLiteral("targetCardCheck"));
+    m_check
+        = target::makeLabel(QString(), this, barColours::text, 16, 400, QStringLiteral("targetCardCheck"));
     top->addWidget(m_check);
     top->addStretch(1);
     top->addWidget(
         target::makeLabel(twoDigits(lane), this, kBarOrange, 24, 800, QStringLiteral("targetCardNumber")));
     layout->addLayout(top);
-    layout->addWidget(target::makeLabel(QStringLiteral("LANE %1").arg(lane), this, colours::textDim, 11, 700,
-        QStringLiteral("targetCardLane")));
+    layout->addWidget(target::makeLabel(QStringLiteral("LANE %1").arg(lane), this, barColours::textDim, 11,
+        700, QStringLiteral("targetCardLane")));
     m_badge = new target::ConnectionModeBadge(device.ip, target::targetAltLabel(device), false, this);
     layout->addWidget(m_badge, 0, Qt::AlignLeft);
     m_connect = target::makeFilledButton(
@@ -146,10 +147,10 @@ void TargetCard::paintEvent(QPaintEvent*)
     painter.setRenderHint(QPainter::Antialiasing);
     QPainterPath box;
     box.addRoundedRect(QRectF(rect()).adjusted(1, 1, -1, -1), 8, 8);
-    QColor fill = m_selected ? kBarOrange : colours::darkCard;
+    QColor fill = m_selected ? kBarOrange : barColours::darkCard;
     fill.setAlpha(m_selected ? 45 : 255);
     painter.fillPath(box, fill);
-    painter.setPen(QPen(m_selected ? kBarOrange : colours::grey.darker(180), m_selected ? 2 : 1));
+    painter.setPen(QPen(m_selected ? kBarOrange : barColours::grey.darker(180), m_selected ? 2 : 1));
     painter.drawPath(box);
 }
 
@@ -195,6 +196,15 @@ TargetControlsBar::TargetControlsBar(TargetControlsParts parts, QWidget* parent)
     view.selectedLanes = [self] {
         return self && self->m_parts.host.selectedLanes ? self->m_parts.host.selectedLanes() : QSet<int>();
     };
+    view.selectedTargetIps = [self] {
+        return self && self->m_parts.host.selectedTargetIps ? self->m_parts.host.selectedTargetIps()
+                                                            : QSet<QString>();
+    };
+    view.clearSelectedTargetIps = [self] {
+        if (self && self->m_parts.host.clearSelectedTargetIps) {
+            self->m_parts.host.clearSelectedTargetIps();
+        }
+    };
     m_actions->setView(std::move(view));
 
     auto* layout = new QVBoxLayout(this);
@@ -208,9 +218,9 @@ TargetControlsBar::TargetControlsBar(TargetControlsParts parts, QWidget* parent)
     m_chevron->setFixedSize(24, 24);
     header->addWidget(m_chevron);
     header->addWidget(
-        new target::ConnectionIconView(target::ConnectionIcon::radar, colours::textDim, 18, this));
-    m_title
-        = target::makeLabel(QString(), this, colours::text, 13, 800, QStringLiteral("targetControlsTitle"));
+        new target::ConnectionIconView(target::ConnectionIcon::radar, barColours::textDim, 18, this));
+    m_title = target::makeLabel(
+        QString(), this, barColours::text, 13, 800, QStringLiteral("targetControlsTitle"));
     header->addWidget(m_title);
     m_count
         = target::makeLabel(QString(), this, kBarOrange, 12, 800, QStringLiteral("availableTargetsCount"));
@@ -265,11 +275,17 @@ TargetControlsBar::TargetControlsBar(TargetControlsParts parts, QWidget* parent)
 
     // Every press reads the state at that moment; nothing is captured from a build.
     connect(m_chevron, &QPushButton::clicked, this, [this] {
-        m_expanded = !m_expanded;
+        if (m_parts.host.toggleAvailableTargetsExpanded) {
+            m_parts.host.toggleAvailableTargetsExpanded();
+        }
         refresh();
     });
-    connect(m_selectAllTargets, &QPushButton::clicked, this,
-        [this] { m_actions->toggleSelectAllTargets(m_actions->availableTargets()); });
+    connect(m_selectAllTargets, &QPushButton::clicked, this, [this] {
+        if (m_parts.host.toggleSelectAllTargets) {
+            m_parts.host.toggleSelectAllTargets(m_actions->availableTargets());
+        }
+        refresh();
+    });
     const auto on = [this](const char* name, std::function<void()> action) {
         connect(m_controls.value(QString::fromLatin1(name)), &QPushButton::clicked, this, std::move(action));
     };
@@ -350,7 +366,8 @@ void TargetControlsBar::refresh()
     const bool anyConnected = m_actions->anyConnected();
     const QSet<int> selectedLanes = host.selectedLanes ? host.selectedLanes() : QSet<int>();
     const QString suffix = suffixFor(selectedLanes);
-    const QStringList& selectedIps = m_actions->selectedTargetIps();
+    const QSet<QString> selectedIps = m_actions->selectedTargetIps();
+    const bool expanded = host.availableTargetsExpanded ? host.availableTargetsExpanded() : true;
     const bool hasAvailable = !available.isEmpty();
 
     bool canPause = false;
@@ -366,12 +383,14 @@ void TargetControlsBar::refresh()
 
     m_chevron->setVisible(hasAvailable);
     m_chevron->setIcon(target::connectionIcon(
-        m_expanded ? target::ConnectionIcon::expandMore : target::ConnectionIcon::chevronRight, colours::text,
-        18));
+        expanded ? target::ConnectionIcon::expandMore : target::ConnectionIcon::chevronRight,
+        barColours::text, 18));
     m_title->setText(hasAvailable ? QStringLiteral("AVAILABLE TARGETS") : QStringLiteral("TARGET CONTROLS"));
     m_count->setVisible(hasAvailable);
     m_count->setText(QString::number(available.size()));
     m_selectAllTargets->setVisible(hasAvailable);
+    m_selectAllTargets->setEnabled(bool(host.toggleSelectAllTargets));
+    m_chevron->setEnabled(bool(host.toggleAvailableTargetsExpanded));
     m_selectAllTargets->setText(selectedIps.size() == available.size() ? QStringLiteral("Deselect All")
                                                                        : QStringLiteral("Select All"));
 
@@ -402,7 +421,7 @@ void TargetControlsBar::refresh()
         true);
     set("zoomButton",
         { autoZoom ? QStringLiteral("Auto Zoom") : QStringLiteral("Manual Zoom"), true, true,
-            autoZoom ? kBarAccent : colours::grey, autoZoom, autoZoom ? Icon::add : Icon::arrowForward },
+            autoZoom ? kBarAccent : barColours::grey, autoZoom, autoZoom ? Icon::add : Icon::arrowForward },
         bool(host.toggleAutoZoom));
     set("quickStartAllButton",
         { QStringLiteral("Quick Start All"), anyConnected && practice, true, kBarGreen, false, Icon::send },
@@ -430,7 +449,7 @@ void TargetControlsBar::refresh()
             false, scanning ? Icon::history : Icon::search },
         m_parts.scan != nullptr);
 
-    m_cardArea->setVisible(m_expanded && hasAvailable);
+    m_cardArea->setVisible(expanded && hasAvailable);
     rebuildCards(available);
     for (TargetCard* card : std::as_const(m_cards)) {
         card->setState(selectedIps.contains(card->device().ip), !m_actions->connectInProgress());
@@ -456,8 +475,12 @@ void TargetControlsBar::rebuildCards(const QList<target::DiscoveredDevice>& avai
         m_cardRow->insertWidget(m_cardRow->count() - 1, card);
         m_cards.append(card);
         const QString address = device.ip;
-        connect(
-            card, &TargetCard::toggled, this, [this, address] { m_actions->toggleTargetSelection(address); });
+        connect(card, &TargetCard::toggled, this, [this, address] {
+            if (m_parts.host.toggleTargetSelection) {
+                m_parts.host.toggleTargetSelection(address);
+            }
+            refresh();
+        });
         connect(
             card, &TargetCard::connectRequested, this, [this, device] { m_actions->connectTarget(device); });
     }

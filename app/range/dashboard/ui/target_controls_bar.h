@@ -30,6 +30,13 @@ namespace tarvex::range
 struct TargetControlsHost {
     std::function<QSet<int>()> selectedLanes;
     std::function<void()> toggleSelectAllLanes;
+    std::function<QSet<QString>()> selectedTargetIps;
+    std::function<void(const QString& address)> toggleTargetSelection;
+    // Selects every listed target, or none when all of them are selected.
+    std::function<void(const QList<target::DiscoveredDevice>& listed)> toggleSelectAllTargets;
+    std::function<void()> clearSelectedTargetIps;
+    std::function<bool()> availableTargetsExpanded;
+    std::function<void()> toggleAvailableTargetsExpanded;
     std::function<bool()> autoZoom;
     std::function<void()> toggleAutoZoom;
     std::function<void()> quickStartTargetLanes;
@@ -98,7 +105,6 @@ public:
 
     // Redraws now (the dashboard's redraw calls it).
     void refresh();
-    bool isAvailableTargetsExpanded() const { return m_expanded; }
     QList<TargetCard*> targetCards() const { return m_cards; }
 
     // A new runner over the current target lanes, as each test press makes one.
@@ -119,7 +125,6 @@ private:
 
     TargetControlsParts m_parts;
     TargetActions* m_actions;
-    bool m_expanded = true;
     bool m_refreshQueued = false;
 
     QPushButton* m_chevron;

@@ -41,6 +41,8 @@ struct BarWindow {
     QWidget* slot = nullptr;
     TargetControlsBar* bar = nullptr;
     QSet<int> selectedLanes;
+    QSet<QString> selectedTargetIps;
+    bool expanded = true;
     bool autoZoom = true;
     int stops = 0;
 
@@ -72,6 +74,24 @@ struct BarWindow {
         parts.timing.clearAckTimeoutMs = 300;
         parts.testTiming.ledRestoreDelayMs = 200;
         parts.host.selectedLanes = [this] { return selectedLanes; };
+        parts.host.selectedTargetIps = [this] { return selectedTargetIps; };
+        parts.host.toggleTargetSelection = [this](const QString& address) {
+            if (!selectedTargetIps.remove(address)) {
+                selectedTargetIps.insert(address);
+            }
+        };
+        parts.host.toggleSelectAllTargets = [this](const QList<tarvex::target::DiscoveredDevice>& listed) {
+            const bool all = selectedTargetIps.size() == listed.size();
+            selectedTargetIps.clear();
+            for (const tarvex::target::DiscoveredDevice& device : listed) {
+                if (!all) {
+                    selectedTargetIps.insert(device.ip);
+                }
+            }
+        };
+        parts.host.clearSelectedTargetIps = [this] { selectedTargetIps.clear(); };
+        parts.host.availableTargetsExpanded = [this] { return expanded; };
+        parts.host.toggleAvailableTargetsExpanded = [this] { expanded = !expanded; };
         parts.host.autoZoom = [this] { return autoZoom; };
         parts.host.toggleAutoZoom = [this] { autoZoom = !autoZoom; };
         parts.host.stopTargetLanes = [this] { ++stops; };
