@@ -91,6 +91,30 @@ function(tarvex_apply_common target)
     endif()
     target_link_options(${target} PUBLIC -fsanitize=address,undefined)
   endif()
+  # Ninja reruns moc only when a file it has read before changes, so a source added to the
+  # target (by a pull or a merge) would never be moc'ed in an existing tree.
+  get_target_property(automoc ${target} AUTOMOC)
+  if(automoc)
+    # A deferred call reads its arguments when it runs, so the name goes in as text.
+    cmake_language(EVAL CODE "cmake_language(DEFER CALL tarvex_refresh_autogen [[${target}]])")
+  endif()
+endfunction()
+
+# Forgets the moc step's output when the target's source list changed since the last
+# configure, so the next build runs moc over the new sources.
+function(tarvex_refresh_autogen target)
+  get_target_property(sources ${target} SOURCES)
+  get_target_property(binary_dir ${target} BINARY_DIR)
+  set(list_file "${binary_dir}/CMakeFiles/${target}_autogen_sources.txt")
+  string(JOIN "\n" content ${sources})
+  set(previous "")
+  if(EXISTS "${list_file}")
+    file(READ "${list_file}" previous)
+  endif()
+  if(NOT content STREQUAL previous)
+    file(WRITE "${list_file}" "${content}")
+    file(REMOVE "${binary_dir}/${target}_autogen/timestamp")
+  endif()
 endfunction()
 
 # tarvex_add_module(NAME SOURCES ... [DEPENDS ...])

@@ -6,6 +6,7 @@
 #include <QDateTime>
 
 #include <array>
+#include <cmath>
 #include <stdexcept>
 
 namespace tarvex::target
@@ -14,11 +15,11 @@ namespace tarvex::target
 namespace
 {
 
-constexpr std::array<const char*, 24> kRelayMessageWireNames { "SESSION_CONFIG", "SESSION_START", "PHASE_CHANGE",
-    "TIMER_PAUSE", "TIMER_RESUME", "SESSION_STOP", "SHOT", "DISPLAY_PING", "DISPLAY_PONG", "DISPLAY_ACK",
-    "DISPLAY_HEARTBEAT", "SYNC_REQUEST", "SYNC_RESPONSE", "STATE_REQUEST", "STATE_RESPONSE", "SHOT_REJECTED",
-    "POSITION_UPDATE", "ZERO_REVIEW_HOLD", "ZERO_REVIEW_RESOLVED", "FINALS_TIMER", "FINALS_STANDINGS",
-    "SHOT_VOID", "SHOT_OVERRIDE", "UNKNOWN" };
+constexpr std::array<const char*, 24> kRelayMessageWireNames { "SESSION_CONFIG", "SESSION_START",
+    "PHASE_CHANGE", "TIMER_PAUSE", "TIMER_RESUME", "SESSION_STOP", "SHOT", "DISPLAY_PING", "DISPLAY_PONG",
+    "DISPLAY_ACK", "DISPLAY_HEARTBEAT", "SYNC_REQUEST", "SYNC_RESPONSE", "STATE_REQUEST", "STATE_RESPONSE",
+    "SHOT_REJECTED", "POSITION_UPDATE", "ZERO_REVIEW_HOLD", "ZERO_REVIEW_RESOLVED", "FINALS_TIMER",
+    "FINALS_STANDINGS", "SHOT_VOID", "SHOT_OVERRIDE", "UNKNOWN" };
 
 } // namespace
 
@@ -86,6 +87,26 @@ QString RelayMessage::debugText() const
         + QLatin1Char(')');
 }
 
+namespace
+{
+
+// A whole number of the line; a value that no integer holds breaks the line.
+qint64 relayInteger(const Json& value, double limit, const char* what)
+{
+    if (value.is_number_integer()) {
+        return value.get<qint64>();
+    }
+    if (value.is_number_float()) {
+        const double number = value.get<double>();
+        if (std::isfinite(number) && std::abs(number) <= limit) {
+            return static_cast<qint64>(number);
+        }
+    }
+    throw std::runtime_error(std::string(what) + " is not an integer");
+}
+
+} // namespace
+
 std::optional<RelayMessage> parseRelayMessage(const QString& line)
 {
     QString text = line.trimmed();
@@ -102,18 +123,20 @@ std::optional<RelayMessage> parseRelayMessage(const QString& line)
         }
         RelayMessage message;
         const auto type = object.find("type");
-        message.type = type == object.end() ? RelayMessageType::unknown
-                                            : relayTypeFromWireName(QString::fromStdString(type->get<std::string>()));
+        message.type = type == object.end()
+            ? RelayMessageType::unknown
+            : relayTypeFromWireName(QString::fromStdString(type->get<std::string>()));
         const auto lane = object.find("lane");
-        message.lane = lane == object.end() ? 0 : lane->get<int>();
+        message.lane = lane == object.end() ? 0 : static_cast<int>(relayInteger(*lane, 2147483647.0, "lane"));
         const auto data = object.find("data");
         if (data != object.end() && !data->is_object()) {
             throw std::runtime_error("data is not an object");
         }
         message.data = data == object.end() ? Json::object() : *data;
         const auto timestamp = object.find("timestamp");
-        message.timestamp
-            = timestamp == object.end() ? QDateTime::currentMSecsSinceEpoch() : timestamp->get<qint64>();
+        message.timestamp = timestamp == object.end()
+            ? QDateTime::currentMSecsSinceEpoch()
+            : relayInteger(*timestamp, 9007199254740992.0, "timestamp");
         const auto msgId = object.find("msgId");
         if (msgId != object.end()) {
             message.msgId = QString::fromStdString(msgId->get<std::string>());

@@ -18,6 +18,7 @@ Entry entryNamed(const QString& name)
         { "player_import", &playerImport },
         { "range_intake", &rangeIntake },
         { "display_link", &displayLink },
+        { "display_relay", &displayRelay },
         { "migration_state", &migrationState },
         { "training_db", &trainingDb },
     };

@@ -47,6 +47,10 @@ void rangeIntake(QByteArrayView input);
 // datagrams, TV and pending-socket frames, or a registered tablet's frames; the rest
 // is cut at every 0xFF byte. A valid message after the bad ones is still handled.
 void displayLink(QByteArrayView input);
+// Relay lines of a lane tablet through its target: each piece (cut at every 0xFF byte) is read
+// as the tablets read relay lines, which must write back to the same message, and handed to the
+// controller's display relay as lane 1's; no line acts for another lane or stays pending.
+void displayRelay(QByteArrayView input);
 // The migration state file beside the database: it always reads as an object, and a write keeps
 // the keys it does not name.
 void migrationState(QByteArrayView input);

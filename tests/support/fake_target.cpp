@@ -1,5 +1,6 @@
 #include "tests/support/fake_target.h"
 
+#include <QDateTime>
 #include <QHostAddress>
 #include <QNetworkDatagram>
 #include <QTcpServer>
@@ -183,6 +184,9 @@ Json FakeTarget::shotReport(double x, double y, const Json& extra)
             report[it.key()] = it.value();
         }
     }
+    if (!report.contains("ts")) {
+        report["ts"] = QDateTime::currentMSecsSinceEpoch();
+    }
     return report;
 }
 
@@ -332,7 +336,7 @@ bool FakeTarget::answerLock(const Json& command)
     if (command.contains("CTRL_LOCK")) {
         const bool granted = m_lockMode == LockMode::grant;
         m_locked = m_locked || granted;
-        sendJson(Json { { "ACK", "CTRL_LOCK" }, { "OK", granted } });
+        reply(Json { { "ACK", "CTRL_LOCK" }, { "OK", granted } });
         return true;
     }
     if (command.contains("CTRL_STATUS")) {
@@ -344,7 +348,7 @@ bool FakeTarget::answerLock(const Json& command)
             status["CTRL_LOCKED"] = true;
             status["CTRL_GRACE"] = m_lockMode == LockMode::refuseWithGrace ? Json("true") : Json(false);
         }
-        sendJson(status);
+        reply(status);
         return true;
     }
     if (command.contains("CTRL_UNLOCK")) {
@@ -353,7 +357,7 @@ bool FakeTarget::answerLock(const Json& command)
             m_lockMode = LockMode::grant;
         }
         m_locked = false;
-        sendJson(Json { { "ACK", "CTRL_UNLOCK" } });
+        reply(Json { { "ACK", "CTRL_UNLOCK" } });
         return true;
     }
     return false;
@@ -374,12 +378,44 @@ void FakeTarget::onReadable(QTcpSocket* socket)
         partial.remove(0, newline + 1);
         m_lines.append(line);
         Q_EMIT lineReceived(line);
-        answer(line);
+        if (m_relayMode && line.startsWith(QLatin1Char('>'))) {
+            passOn(line, socket);
+        } else {
+            answer(line, socket);
+        }
     }
 }
 
-void FakeTarget::answer(const QString& line)
+void FakeTarget::passOn(const QString& line, QTcpSocket* from)
 {
+    m_relayed.append(line);
+    const QByteArray bytes = line.toUtf8() + '\n';
+    for (const QPointer<QTcpSocket>& client : std::as_const(m_clients)) {
+        if (client && client != from && client->state() == QAbstractSocket::ConnectedState) {
+            client->write(bytes);
+            client->flush();
+        }
+    }
+}
+
+void FakeTarget::reply(const Json& value)
+{
+    if (!m_relayMode || !m_asking) {
+        sendJson(value);
+        return;
+    }
+    QByteArray bytes = QByteArray::fromStdString(value.dump());
+    bytes.append('\n');
+    if (m_asking->state() == QAbstractSocket::ConnectedState) {
+        m_asking->write(bytes);
+        m_asking->flush();
+        m_delivered.append(bytes);
+    }
+}
+
+void FakeTarget::answer(const QString& line, QTcpSocket* from)
+{
+    m_asking = from;
     if (m_silent) {
         return;
     }
@@ -391,9 +427,9 @@ void FakeTarget::answer(const QString& line)
         return;
     }
     for (auto it = command.begin(); it != command.end(); ++it) {
-        const auto reply = m_replies.constFind(QString::fromStdString(it.key()));
-        if (reply != m_replies.constEnd()) {
-            sendJson(*reply);
+        const auto found = m_replies.constFind(QString::fromStdString(it.key()));
+        if (found != m_replies.constEnd()) {
+            reply(*found);
             return;
         }
     }

@@ -60,7 +60,16 @@ public:
     // The reply to any command object that has `commandKey`; nothing removes it.
     void setReply(const QString& commandKey, std::optional<Json> reply);
 
-    // A current-form shot report: {"x":..,"y":..} followed by the extra members.
+    // Relay mode, for a lane tablet attached to the target beside the controller:
+    // replies go only to the client that asked, shot reports to every client,
+    // and a ">" line from one client is written unchanged to the others.
+    void setRelayMode(bool relay = true) { m_relayMode = relay; }
+    bool relayMode() const { return m_relayMode; }
+    // The ">" lines passed on, without their line feed, in order.
+    QStringList relayedLines() const { return m_relayed; }
+
+    // A current-form shot report: {"x":..,"y":..} followed by the extra members, and
+    // "ts" (now, in epoch milliseconds) unless the extras name one.
     static Json shotReport(double x, double y, const Json& extra = Json::object());
     void sendShot(double x, double y, const Json& extra = Json::object());
     // Compact JSON and a line feed.
@@ -126,7 +135,10 @@ Q_SIGNALS:
 private:
     void onNewConnection();
     void onReadable(QTcpSocket* socket);
-    void answer(const QString& line);
+    void answer(const QString& line, QTcpSocket* from);
+    // A reply to the client that asked in relay mode, else to every client.
+    void reply(const Json& value);
+    void passOn(const QString& line, QTcpSocket* from);
     void writeToClients(const QByteArray& bytes);
     void writeNextChunk();
     void onDiscoveryDatagrams();
@@ -154,6 +166,9 @@ private:
     LockMode m_lockMode = LockMode::none;
     bool m_locked = false;
     bool m_readingPaused = false;
+    bool m_relayMode = false;
+    QPointer<QTcpSocket> m_asking;
+    QStringList m_relayed;
 };
 
 } // namespace tarvex::test

@@ -150,6 +150,8 @@ public:
     virtual void sendLaneDisplayMessage(int, const Json&) { }
     // timer_update to every TV.
     virtual void sendTimerUpdateToTvs(const Json&) { }
+    // lane_config, the lane's session configuration, to its tablets.
+    virtual void sendLaneConfig(int lane) = 0;
 };
 
 class NoDisplays : public DisplayFanOut
@@ -158,6 +160,7 @@ public:
     int tvClientCount() const override { return 0; }
     void sendShotToTvs(int, int, const QString&, const Json&, double, double) override { }
     void sendLaneSessionStop(int, const Json&) override { }
+    void sendLaneConfig(int) override { }
 };
 
 } // namespace tarvex::range

@@ -3,6 +3,8 @@
 #include "platform/bool_text.h"
 #include "platform/debug_log.h"
 #include "platform/error_text.h"
+#include "range/controller/display_relay.h"
+#include "range/controller/lane_commands.h"
 #include "range/controller/lane_manager.h"
 #include "range/controller/stress_counting.h"
 #include "range/ops/ops_log.h"
@@ -68,6 +70,14 @@ ControllerService::ControllerService(ControllerParts parts, ControllerTiming tim
         orDefault<UsbBackupService>(parts.usbBackup, m_noUsbBackup),
         orDefault<LivePublishing>(parts.livePublishing, m_noLivePublishing), m_displays, timing.intake);
     m_intake->setCompetitionContext(&m_competition);
+    QPointer<TargetLinks> socketLinks = m_links.get();
+    m_relay = std::make_unique<ReliableRelay>(
+        m_lanes, m_opsLog,
+        [socketLinks](const QString& key) { return socketLinks ? socketLinks->socketFor(key) : nullptr; },
+        timing.relay);
+    m_commands = std::make_unique<LaneCommands>(m_lanes, *m_relay, m_displays, m_competition);
+    m_displayRelayHandler
+        = std::make_unique<DisplayRelay>(m_lanes, m_opsLog, *m_relay, *m_commands, m_competition);
     m_relayClock
         = std::make_unique<RelayClock>(m_lanes, m_displays, m_competition, timing.relayClock, timing.clockMs);
     connect(m_relayClock.get(), &RelayClock::phaseExpired, this, &ControllerService::changed);
@@ -89,6 +99,20 @@ ControllerService::ControllerService(ControllerParts parts, ControllerTiming tim
         return std::nullopt;
     });
     wireZeroReview();
+    m_relaySenders.send
+        = [this](const target::RelayMessage& message) { m_relay->reliableSend(message.lane, message); };
+    m_relaySenders.sendAwaitAck = [this](target::RelayMessage message) {
+        const int lane = message.lane;
+        return m_relay->reliableSendAwaitAck(lane, std::move(message));
+    };
+    LaneCommandHooks hooks;
+    hooks.laneStarted = [this](training::MatchPhase phase) { m_relayClock->onFirstLaneStarted(phase); };
+    hooks.allLanesPaused = [this] { m_session->pause(); };
+    hooks.allLanesResumed = [this] { m_session->resume(); };
+    hooks.pauseRelayClock = [this] { m_relayClock->pauseRelayClock(); };
+    hooks.resumeRelayClock = [this] { m_relayClock->resumeRelayClock(); };
+    hooks.sessionReset = [this] { m_session->reset(); };
+    m_commands->setHooks(std::move(hooks));
     connect(m_links.get(), &TargetLinks::changed, this, &ControllerService::changed);
 
     wireRouter();
@@ -143,10 +167,7 @@ void ControllerService::wireRouter()
             m_displayRelay(key, lane, object);
             return;
         }
-        const auto type = object.find("type");
-        serviceLog(QStringLiteral("Unknown relay type: ")
-            + (type != object.end() && type->is_string() ? QString::fromStdString(type->get<std::string>())
-                                                         : QStringLiteral("null")));
+        m_displayRelayHandler->handleDisplayRelay(lane, object);
     };
     m_router.setHandlers(std::move(handlers));
     m_links->setObjectHandler([this](const QString& key, int lane, const Json& object, bool relayMark) {
@@ -228,6 +249,25 @@ void ControllerService::selectRange(std::optional<shell::RangeType> range)
 {
     m_links->setSelectedRange(range);
     Q_EMIT changed();
+    serviceLog(QStringLiteral("Selected range: ") + (range ? rangeLabel(*range) : QStringLiteral("null")));
+}
+
+void ControllerService::assignLaneContext(const Assignment& assignment, training::EventType event)
+{
+    m_competition.assignments.append(assignment);
+    m_competition.laneEvents.insert(assignment.laneNumber, event);
+}
+
+void ControllerService::resetController()
+{
+    m_links->setSelectedRange(std::nullopt);
+    m_workflowState = ControllerWorkflowState::rangeSelection;
+    m_lanes.clearAllLanes();
+    if (m_commands->hooks().sessionReset) {
+        m_commands->hooks().sessionReset();
+    }
+    Q_EMIT changed();
+    serviceLog(QStringLiteral("Reset"));
 }
 
 void ControllerService::setCompetitionContext(CompetitionContext context)

@@ -6,6 +6,7 @@
 #include "range/controller/controller_seams.h"
 #include "range/controller/controller_shot_intake.h"
 #include "range/controller/relay_clock.h"
+#include "range/controller/reliable_relay.h"
 #include "range/controller/session_service.h"
 #include "range/controller/target_links.h"
 #include "range/controller/target_message_router.h"
@@ -34,6 +35,8 @@ class AppSettingsRepository;
 namespace tarvex::range
 {
 
+class DisplayRelay;
+class LaneCommands;
 class LaneManager;
 class OpsLog;
 
@@ -48,6 +51,7 @@ struct ControllerStatus {
 struct ControllerTiming {
     TargetLinkTiming links;
     ShotIntakeTiming intake;
+    ReliableRelayTiming relay;
     int reconcileDelayMs = 200;
     RelayClockTiming relayClock;
     TimerTiming sessionTimer;
@@ -113,23 +117,31 @@ public:
     TargetMessageRouter& router() { return m_router; }
     LaneManager& lanes() { return m_lanes; }
     OpsLog& opsLog() { return m_opsLog; }
+    ReliableRelay& relay() { return *m_relay; }
+    // Lane start, stop, pause and resume with the display's acknowledgement, and the lane setters.
+    LaneCommands& laneCommands() { return *m_commands; }
+    DisplayRelay& displayRelay() { return *m_displayRelayHandler; }
 
     // The range type chosen for this controller session; the model check uses it.
     void selectRange(std::optional<shell::RangeType> range);
     std::optional<shell::RangeType> selectedRange() const { return m_links->selectedRange(); }
     ControllerWorkflowState workflowState() const { return m_workflowState; }
+    // No range, no lanes, the session service idle, back at range selection.
+    void resetController();
 
     // The loaded relay (the competition run sets it); an inactive context leaves competition mode.
     void setCompetitionContext(CompetitionContext context);
     const CompetitionContext& competitionContext() const { return m_competition; }
+    // A shooter who joins the loaded relay late: the assignment and the lane's event are added.
+    void assignLaneContext(const Assignment& assignment, training::EventType event);
     QSet<int> pendingReconcileLanes() const { return m_pendingReconcileLanes; }
     QSet<int> takePendingReconcileLanes();
 
     // The relay clock's side of the sighting-exit watcher; the controller's relay clock until set.
     void setRelayClockHooks(std::function<bool()> relayInSighting, std::function<void()> switchToMatch);
 
-    // Display messages relayed by a target ("type" objects and ">" lines); until the relay exists they are
-    // logged.
+    // Display messages relayed by a target ("type" objects and ">" lines); the display relay answers them
+    // unless a handler is set here.
     void setDisplayRelayHandler(
         std::function<void(const QString& targetKey, int lane, const Json& object)> handler);
 
@@ -226,6 +238,9 @@ private:
 
     std::unique_ptr<TargetLinks> m_links;
     std::unique_ptr<ControllerShotIntake> m_intake;
+    std::unique_ptr<ReliableRelay> m_relay;
+    std::unique_ptr<LaneCommands> m_commands;
+    std::unique_ptr<DisplayRelay> m_displayRelayHandler;
     TargetMessageRouter m_router;
     std::unique_ptr<RelayClock> m_relayClock;
     std::function<bool()> m_relayInSighting;

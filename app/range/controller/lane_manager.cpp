@@ -27,9 +27,28 @@ quint64 exactBits(double value)
     return value == 0.0 ? 0 : std::bit_cast<quint64>(value);
 }
 
-QString phaseText(training::MatchPhase phase)
+QString storedPhaseName(training::MatchPhase phase)
 {
     return training::toStoredName(phase);
+}
+
+// The lane with a new match-shot list and everything counted from it: totals, series, shot count.
+LaneState withMatchShots(const LaneState& state, std::vector<training::Shot> shots)
+{
+    double total = 0.0;
+    qint64 totalInt = 0;
+    for (const training::Shot& shot : shots) {
+        total += shot.decimalScore;
+        totalInt += shot.score;
+    }
+    LaneChanges c;
+    c.series = rebuildSeries(shots, state.eventType, state.sessionType);
+    c.currentSeriesIndex = c.series->empty() ? 0 : static_cast<qint64>(c.series->size()) - 1;
+    c.matchShotCount = static_cast<qint64>(shots.size());
+    c.totalScore = total;
+    c.totalScoreInt = totalInt;
+    c.matchShots = ShotList(std::move(shots));
+    return state.with(c);
 }
 
 qint64 phaseDurationFor(std::optional<SessionType> type, training::MatchPhase phase, bool startingSession)
@@ -183,7 +202,8 @@ std::optional<qint64> LaneManager::journal(Json entry)
 
 void LaneManager::announcePhase(int lane, training::MatchPhase phase)
 {
-    journal(Json { { "type", "lane_phase" }, { "lane", lane }, { "phase", training::valueName(phase).toUpper() } });
+    journal(Json {
+        { "type", "lane_phase" }, { "lane", lane }, { "phase", training::valueName(phase).toUpper() } });
     if (m_onPhase) {
         m_onPhase(lane, phase);
     }
@@ -311,7 +331,8 @@ void LaneManager::startLaneSession(int lane, training::MatchPhase phase, std::op
         return;
     }
     announcePhase(lane, phase);
-    laneManagerLog(QStringLiteral("Started session on lane %1 (phase: %2)").arg(lane).arg(phaseText(phase)));
+    laneManagerLog(
+        QStringLiteral("Started session on lane %1 (phase: %2)").arg(lane).arg(storedPhaseName(phase)));
 }
 
 void LaneManager::changeLanePhase(int lane, training::MatchPhase phase)
@@ -329,7 +350,7 @@ void LaneManager::changeLanePhase(int lane, training::MatchPhase phase)
         return;
     }
     announcePhase(lane, phase);
-    laneManagerLog(QStringLiteral("Phase changed to %1 on lane %2").arg(phaseText(phase)).arg(lane));
+    laneManagerLog(QStringLiteral("Phase changed to %1 on lane %2").arg(storedPhaseName(phase)).arg(lane));
 }
 
 void LaneManager::completeLaneSession(int lane)
@@ -435,6 +456,120 @@ void LaneManager::stopLaneSession(int lane)
     }
     announcePhase(lane, training::MatchPhase::complete);
     laneManagerLog(QStringLiteral("Stopped session on lane %1").arg(lane));
+}
+
+void LaneManager::setLaneSessionType(int lane, SessionType type)
+{
+    if (updateLane(lane, [type](const LaneState& state) {
+            LaneChanges c;
+            c.sessionType = type;
+            return state.with(c);
+        })) {
+        laneManagerLog(
+            QStringLiteral("Set session type %1 for lane %2").arg(sessionTypeLabel(type)).arg(lane));
+    }
+}
+
+void LaneManager::setLaneEvent(int lane, training::EventType event)
+{
+    if (updateLane(lane, [event](const LaneState& state) {
+            LaneChanges c;
+            c.eventType = event;
+            return state.with(c);
+        })) {
+        laneManagerLog(
+            QStringLiteral("Set event %1 for lane %2").arg(training::eventFullName(event)).arg(lane));
+    }
+}
+
+void LaneManager::toggleDecimalScoring(int lane)
+{
+    updateLane(lane, [](const LaneState& state) {
+        LaneChanges c;
+        c.useDecimal = !state.useDecimal;
+        return state.with(c);
+    });
+    const LaneState* state = lanePointer(lane);
+    laneManagerLog(QStringLiteral("Toggled decimal scoring for lane %1: %2")
+                       .arg(lane)
+                       .arg(state != nullptr ? boolText(state->useDecimal) : QStringLiteral("null")));
+}
+
+bool LaneManager::overrideShot(int lane, int index, const training::Shot& newShot)
+{
+    bool replaced = false;
+    updateLane(lane, [&](const LaneState& state) {
+        if (index < 0 || static_cast<std::size_t>(index) >= state.matchShots.size()) {
+            return state;
+        }
+        std::vector<training::Shot> shots = state.matchShots.toVector();
+        shots[static_cast<std::size_t>(index)] = newShot;
+        replaced = true;
+        return withMatchShots(state, std::move(shots));
+    });
+    if (!replaced) {
+        // Nothing to correct: the tablets are not told about a shot that does not exist.
+        laneManagerLog(QStringLiteral("Shot override on lane %1 at index %2 ignored: no such shot")
+                           .arg(lane)
+                           .arg(index));
+        return false;
+    }
+    const Json message { { "type", "lane_shot_override" }, { "lane", lane }, { "shot_index", index },
+        { "new_shot", newShot.toMap() } };
+    journal(message);
+    if (m_onShotOverride) {
+        m_onShotOverride(lane, message);
+    }
+    laneManagerLog(QStringLiteral("Shot overridden on lane %1 at index %2").arg(lane).arg(index));
+    return true;
+}
+
+bool LaneManager::registerVirtualLane(int lane, training::EventType event, SessionType sessionType,
+    const players::Player& shooter, bool useDecimal)
+{
+    if (!isValidLane(lane)) {
+        laneManagerLog(
+            QStringLiteral("registerVirtualLane: invalid lane %1 (valid: 0-%2)").arg(lane).arg(kMaxLane));
+        return false;
+    }
+    if (m_lanes.count(lane) > 0) {
+        laneManagerLog(QStringLiteral("registerVirtualLane: lane %1 already registered").arg(lane));
+        return false;
+    }
+    LaneState fresh = LaneState::forLane(lane);
+    fresh.shooter = std::make_shared<const players::Player>(shooter);
+    fresh.eventType = event;
+    fresh.sessionType = sessionType;
+    fresh.useDecimal = useDecimal;
+    fresh.connected = true;
+    fresh.isSessionActive = true;
+    fresh.phase = training::MatchPhase::preparation;
+    fresh.sessionStartedAt = nowMicros();
+    Entry entry;
+    entry.state = fresh;
+    entry.observable = std::make_unique<ObservableValue<LaneState>>(fresh);
+    countIn(fresh, +1);
+    m_lanes.emplace(lane, std::move(entry));
+    m_order.push_back(lane);
+    publishSummary();
+    Q_EMIT changed();
+    laneManagerLog(QStringLiteral("Registered virtual lane %1 for %2").arg(lane).arg(shooter.name));
+    return true;
+}
+
+void LaneManager::clearAllLanes()
+{
+    for (auto& [number, entry] : m_lanes) {
+        if (entry.observable) {
+            entry.observable->dispose();
+        }
+    }
+    m_lanes.clear();
+    m_order.clear();
+    m_counts = {};
+    publishSummary();
+    Q_EMIT changed();
+    laneManagerLog(QStringLiteral("Cleared all lanes"));
 }
 
 void LaneManager::setLaneConnected(int lane, bool connected)
@@ -618,21 +753,8 @@ std::optional<int> LaneManager::voidMatchShot(int lane, int index)
         }
         std::vector<training::Shot> shots = state.matchShots.toVector();
         shots.erase(shots.begin() + index);
-        double total = 0.0;
-        qint64 totalInt = 0;
-        for (const training::Shot& shot : shots) {
-            total += shot.decimalScore;
-            totalInt += shot.score;
-        }
-        LaneChanges c;
-        c.series = rebuildSeries(shots, state.eventType, state.sessionType);
-        c.currentSeriesIndex = c.series->empty() ? 0 : static_cast<qint64>(c.series->size()) - 1;
-        c.matchShotCount = static_cast<qint64>(shots.size());
-        c.totalScore = total;
-        c.totalScoreInt = totalInt;
-        c.matchShots = ShotList(std::move(shots));
         removed = true;
-        return state.with(c);
+        return withMatchShots(state, std::move(shots));
     });
     if (!removed) {
         return std::nullopt;
@@ -695,22 +817,10 @@ void LaneManager::restoreLaneState(
         return;
     }
     updateLane(lane, [&](const LaneState& state) {
-        std::vector<training::Shot> match(matchShots.begin(), matchShots.end());
-        double total = 0.0;
-        qint64 totalInt = 0;
-        for (const training::Shot& shot : match) {
-            total += shot.decimalScore;
-            totalInt += shot.score;
-        }
         LaneChanges c;
-        c.series = rebuildSeries(match, state.eventType, state.sessionType);
-        c.currentSeriesIndex = static_cast<qint64>(c.series->size()) - 1;
-        c.totalScore = total;
-        c.totalScoreInt = totalInt;
-        c.matchShotCount = static_cast<qint64>(match.size());
-        c.matchShots = ShotList(std::move(match));
         c.sightingShots = ShotList(std::vector<training::Shot>(sightingShots.begin(), sightingShots.end()));
-        return state.with(c);
+        return withMatchShots(state, std::vector<training::Shot>(matchShots.begin(), matchShots.end()))
+            .with(c);
     });
     laneManagerLog(QStringLiteral("Restored lane %1: %2 match + %3 sighting shots")
                        .arg(lane)

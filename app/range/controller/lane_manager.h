@@ -71,6 +71,16 @@ public:
     void resumeLaneTimer(int lane);
     // The range's stop: complete, inactive and not paused, with lane_phase "complete".
     void stopLaneSession(int lane);
+    void setLaneSessionType(int lane, SessionType type);
+    void setLaneEvent(int lane, training::EventType event);
+    void toggleDecimalScoring(int lane);
+    // Replaces the match shot at index (an index outside the list changes nothing); the
+    // lane_shot_override message is journalled and handed on only for a shot that was replaced.
+    bool overrideShot(int lane, int index, const training::Shot& newShot);
+    // A lane without a target, connected and active from the start; false for a bad or taken number.
+    bool registerVirtualLane(int lane, training::EventType event, SessionType sessionType,
+        const players::Player& shooter, bool useDecimal);
+    void clearAllLanes();
     void setLaneConnected(int lane, bool connected);
     void removeLane(int lane);
     void clearLaneConfig(int lane);

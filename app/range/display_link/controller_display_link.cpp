@@ -3,6 +3,7 @@
 #include "platform/debug_log.h"
 #include "platform/error_text.h"
 #include "range/controller/controller_service.h"
+#include "range/controller/lane_commands.h"
 #include "range/controller/lane_manager.h"
 #include "range/display_link/lane_biometrics_hub.h"
 #include "range/display_link/lane_display_registry.h"
@@ -30,8 +31,8 @@ void linkLog(const QString& text)
 
 } // namespace
 
-ControllerDisplayLink::ControllerDisplayLink(
-    LaneManager& lanes, OpsLog& opsLog, storage::DatabaseHelper* database, WsServerSettings settings, QObject* parent)
+ControllerDisplayLink::ControllerDisplayLink(LaneManager& lanes, OpsLog& opsLog,
+    storage::DatabaseHelper* database, WsServerSettings settings, QObject* parent)
     : QObject(parent)
     , m_lanes(lanes)
     , m_opsLog(opsLog)
@@ -73,6 +74,11 @@ void ControllerDisplayLink::attach(ControllerService& controller)
             m_scoreboard->refreshScoreboard();
         }
     });
+    connect(&controller.laneCommands(), &LaneCommands::scoreboardRefreshRequested, this, [this] {
+        if (m_scoreboard) {
+            m_scoreboard->refreshScoreboard();
+        }
+    });
     m_server->startWsServer();
     // The wiring follows the start, as its own step.
     QTimer::singleShot(0, this, [this] { wireLaneDisplayServices(); });
@@ -97,8 +103,8 @@ void ControllerDisplayLink::wireLaneDisplayServices()
         m_hub = std::make_unique<LaneBiometricsHub>();
         LaneBiometricsHub* hub = m_hub.get();
         m_server->setSnapshotBuilder([this, service, hub](int lane) {
-            return buildLaneSnapshot(m_lanes, service ? service->competitionContext() : m_noCompetition, hub, lane,
-                nowMicros(), service ? service->activeReview(lane) : Json(nullptr));
+            return buildLaneSnapshot(m_lanes, service ? service->competitionContext() : m_noCompetition, hub,
+                lane, nowMicros(), service ? service->activeReview(lane) : Json(nullptr));
         });
         BiometricsHandlers handlers;
         handlers.sample = [hub](const Json& message) { hub->onLaneBiometrics(message); };
@@ -108,7 +114,8 @@ void ControllerDisplayLink::wireLaneDisplayServices()
         m_server->setBiometricsHandlers(std::move(handlers));
         m_syncChecker = std::make_unique<LaneSyncChecker>(*m_registry, *m_journal);
         m_server->setSyncChecker(m_syncChecker.get());
-        linkLog(QStringLiteral("Lane Display services wired (sessionId=%1, sync gated on registry count)").arg(sessionId));
+        linkLog(QStringLiteral("Lane Display services wired (sessionId=%1, sync gated on registry count)")
+                    .arg(sessionId));
         Q_EMIT wired();
     } catch (const std::exception& e) {
         linkLog(QStringLiteral("Lane Display setup failed: ") + errorText(e));

@@ -54,14 +54,14 @@ public:
 
     // DisplayFanOut.
     int tvClientCount() const override;
-    void sendShotToTvs(
-        int lane, int rank, const QString& shooter, const Json& shot, double seriesTotal, double total) override;
+    void sendShotToTvs(int lane, int rank, const QString& shooter, const Json& shot, double seriesTotal,
+        double total) override;
     void sendLaneSessionStop(int lane, const Json& data) override;
     void sendLaneDisplayMessage(int lane, const Json& message) override;
     void sendTimerUpdateToTvs(const Json& timer) override;
 
     // lane_config (appended here) to the lane's tablets.
-    void sendLaneConfig(int lane);
+    void sendLaneConfig(int lane) override;
     void pushStateToTvs();
     void dispose();
 

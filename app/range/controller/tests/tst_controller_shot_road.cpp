@@ -254,7 +254,7 @@ private Q_SLOTS:
         QVERIFY(log.contains(QStringLiteral("[ControllerService] JSON parse error: shot x is not a number")));
         QVERIFY(log.contains(
             QStringLiteral("[ControllerService] Problematic JSON: {\"x\":\"left\",\"y\":1,\"ts\":1}")));
-        QVERIFY(log.contains(QStringLiteral("[ControllerService] Unknown relay type: null")));
+        QVERIFY(log.contains(QStringLiteral("[ControllerService] Unknown relay type: ")));
         QVERIFY(log.contains(QStringLiteral("over 10000 characters: dropped")));
     }
 

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "range/controller/controller_service.h"
-#include "range/controller/tests/controller_fixture.h"
 #include "range/controller/lane_manager.h"
+#include "range/controller/tests/controller_fixture.h"
 #include "range/display_link/controller_display_link.h"
 #include "range/ops/ops_log.h"
 #include "storage/tests/fixture_rows.h"
@@ -31,11 +31,12 @@ inline WsServerSettings displayLinkSettings()
 
 // A home and database, the real controller over them and its display link on loopback port 0.
 struct DisplayLinkFixture {
-    DisplayLinkFixture()
+    explicit DisplayLinkFixture(ControllerTiming timing = fastControllerTiming())
         : repository(std::make_unique<training::SessionRepository>(*session.store, session.players))
         , opsLog(session.helper.get(), {}, session.home->filePath(QStringLiteral("docs")))
         , health(session.helper.get())
-        , link(std::make_unique<ControllerDisplayLink>(lanes, opsLog, session.helper.get(), displayLinkSettings()))
+        , link(std::make_unique<ControllerDisplayLink>(
+              lanes, opsLog, session.helper.get(), displayLinkSettings()))
     {
         ControllerParts parts;
         parts.lanes = &lanes;
@@ -44,7 +45,7 @@ struct DisplayLinkFixture {
         parts.database = session.helper.get();
         parts.health = &health;
         parts.displays = link.get();
-        controller = std::make_unique<ControllerService>(parts, fastControllerTiming());
+        controller = std::make_unique<ControllerService>(parts, timing);
         link->attach(*controller);
         tarvex::test::waitUntil([this] { return link->isWired(); });
     }
@@ -79,8 +80,8 @@ struct DisplayLinkFixture {
         device.ip = target.host();
         device.port = target.port();
         device.name = QStringLiteral("Lane %1").arg(lane, 2, 10, QLatin1Char('0'));
-        const auto done
-            = storage::test::run(controller->links().registerTargetSocket(device, lane, [](const QString&) {}), 10000);
+        const auto done = storage::test::run(
+            controller->links().registerTargetSocket(device, lane, [](const QString&) {}), 10000);
         return done->done && done->value.value_or(false);
     }
 
@@ -100,7 +101,8 @@ struct DisplayLinkFixture {
             if (!registerTarget(target, lane)) {
                 return false;
             }
-            lanes.configureLane(lane, shooterFor(lane), training::EventType::airRifle10m, type, RuleSet::issf, true);
+            lanes.configureLane(
+                lane, shooterFor(lane), training::EventType::airRifle10m, type, RuleSet::issf, true);
             lanes.startLaneSession(lane, training::MatchPhase::match);
         }
         return true;

@@ -1,4 +1,5 @@
 #include "display_link_fixture.h"
+#include "range/controller/tests/relay_lane_fixture.h"
 #include "target/range_shot_parser.h"
 #include "tests/support/lane_tablet_client.h"
 #include "tests/support/log_capture.h"
@@ -345,15 +346,16 @@ private Q_SLOTS:
 
     void timerPauseAndResumeReachTheDisplayThroughItsTarget()
     {
-        DisplayLinkFixture f;
+        DisplayLinkFixture f(scaledRelayTiming());
         QVERIFY(f.startLanes(1));
-        // Without the reliable relay the line is written once and counts as not acknowledged.
+        // The reliable relay writes the line three times to a display that never answers; not acknowledged.
         QCOMPARE(
             run(f.controller->sendTimerPauseToLane(qint64(754900000), 1))->value, std::optional<bool>(false));
         QVERIFY(
-            waitUntil([&] { return relayLinesOf(f.target(1), QStringLiteral("TIMER_PAUSE")).size() == 1; }));
-        QVERIFY(relayLinesOf(f.target(1), QStringLiteral("TIMER_PAUSE")).first()["data"]
-            == (Json { { "elapsed", 754 } }));
+            waitUntil([&] { return relayLinesOf(f.target(1), QStringLiteral("TIMER_PAUSE")).size() == 3; }));
+        const QList<Json> copies = relayLinesOf(f.target(1), QStringLiteral("TIMER_PAUSE"));
+        QVERIFY(copies.first()["data"] == (Json { { "elapsed", 754 } }));
+        QVERIFY(copies.first()["msgId"] == copies.last()["msgId"]);
 
         QList<tarvex::target::RelayMessage> awaited;
         RelaySenders senders;
