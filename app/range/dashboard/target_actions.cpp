@@ -225,8 +225,14 @@ bool TargetActions::anyConnected() const
 
 QList<LaneState> TargetActions::targetLanes() const
 {
-    const QSet<int> selected = m_view.selectedLanes ? m_view.selectedLanes() : QSet<int>();
     QList<LaneState> lanes;
+    forEachTargetLane([&lanes](const LaneState& lane) { lanes.append(lane); });
+    return lanes;
+}
+
+void TargetActions::forEachTargetLane(const std::function<void(const LaneState&)>& visit) const
+{
+    const QSet<int> selected = m_view.selectedLanes ? m_view.selectedLanes() : QSet<int>();
     const LaneManager& manager = m_controller.lanes();
     for (int number : manager.laneNumbers()) {
         const LaneState* lane = manager.lanePointer(number);
@@ -236,9 +242,8 @@ QList<LaneState> TargetActions::targetLanes() const
         if (!selected.isEmpty() && !selected.contains(number)) {
             continue;
         }
-        lanes.append(*lane);
+        visit(*lane);
     }
-    return lanes;
 }
 
 QCoro::Task<> TargetActions::connectTarget(target::DiscoveredDevice device)

@@ -109,6 +109,8 @@ public:
     bool anyConnected() const;
     // Connected lanes with a target address, limited to the selected lanes when there are any.
     QList<LaneState> targetLanes() const;
+    // The same lanes without copies; the records are valid only during the call.
+    void forEachTargetLane(const std::function<void(const LaneState&)>& visit) const;
 
     QCoro::Task<> connectTarget(target::DiscoveredDevice device);
     QCoro::Task<> connectTargets(QList<target::DiscoveredDevice> devices);

@@ -374,11 +374,11 @@ void TargetControlsBar::refresh()
     bool canResume = false;
     bool inSighting = false;
     if (practice) {
-        for (const LaneState& lane : m_actions->targetLanes()) {
+        m_actions->forEachTargetLane([&](const LaneState& lane) {
             canPause = canPause || (lane.isSessionActive && !lane.isPaused);
             canResume = canResume || lane.isPaused;
             inSighting = inSighting || (lane.isSessionActive && lane.phase == training::MatchPhase::sighting);
-        }
+        });
     }
 
     m_chevron->setVisible(hasAvailable);
