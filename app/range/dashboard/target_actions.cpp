@@ -30,11 +30,6 @@ void actionsLog(const QString& text)
     debugLog(kTargetActionsTag, text);
 }
 
-QString commandText(const Json& command)
-{
-    return QString::fromStdString(command.dump());
-}
-
 // The wrong-password limit of the manual entry gate: five wrong in a row
 // refuse further tries for 30 s, doubling up to 5 min; a right entry resets
 // it. Process-wide, so closing and reopening the gate does not reset it.
@@ -442,7 +437,7 @@ QCoro::Task<bool> TargetActions::sendAndAwaitAck(int lane, Json command, QString
     }
     AckWaiter waiter(m_controller, *state->targetIp, ackName.toStdString(), [this] { Q_EMIT ackArrived(); });
     if (!m_controller.links().sendToLane(lane, command)) {
-        throw std::runtime_error(("could not send " + commandText(command)).toStdString());
+        throw std::runtime_error("could not send " + command.dump());
     }
     QElapsedTimer waited;
     waited.start();

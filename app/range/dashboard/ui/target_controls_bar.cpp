@@ -41,11 +41,11 @@ QColor toneColour(NoticeTone tone)
 {
     switch (tone) {
     case NoticeTone::success:
-        return barColours::green;
+        return target::noticeColour(target::NoticeKind::success);
     case NoticeTone::partial:
-        return barColours::orange;
+        return target::noticeColour(target::NoticeKind::removal);
     case NoticeTone::failure:
-        return barColours::red;
+        return target::noticeColour(target::NoticeKind::failure);
     case NoticeTone::plain:
         break;
     }
