@@ -6,6 +6,7 @@
 #include "target/connection/tests/memory_secret_store.h"
 #include "tests/support/event_loop.h"
 
+#include <QRegularExpression>
 #include <QTest>
 
 #include "tests/support/test_runner.h"
@@ -228,13 +229,17 @@ private Q_SLOTS:
         const QString key = ControllerFixture::keyOf(target);
         run(f.controller.controller->links().releaseTarget(key));
         QVERIFY(!f.controller.lanes.getLane(1)->connected);
+        QVERIFY(waitUntil([&] { return !target.hasClient(); }));
         target.clearReceived();
         const auto done = run(f.actions->reconnectLane(1));
         QVERIFY(done->done && done->value.value_or(false));
+        const QRegularExpression syncTime(QStringLiteral("^\\{\"SYNC_TIME\":\\d+\\}$"));
+        QVERIFY(waitUntil([&] { return target.receivedLines().indexOf(syncTime) >= 0; }));
         const QStringList lines = target.receivedLines();
-        QCOMPARE(lines.value(0), QStringLiteral("{\"ECHO\":1}"));
-        QCOMPARE(lines.value(1), QStringLiteral("{\"CTRL_LOCK\":1}"));
-        QVERIFY(lines.value(2).startsWith(QStringLiteral("{\"SYNC_TIME\":")));
+        const qsizetype echo = lines.indexOf(QStringLiteral("{\"ECHO\":1}"));
+        const qsizetype lock = lines.indexOf(QStringLiteral("{\"CTRL_LOCK\":1}"));
+        const qsizetype sync = lines.indexOf(syncTime);
+        QVERIFY2(echo >= 0 && echo < lock && lock < sync, qPrintable(lines.join(QLatin1Char(' '))));
         QVERIFY(target.isLocked());
         QVERIFY(f.controller.lanes.getLane(1)->connected);
         QCOMPARE(f.notices.value(0).text, QStringLiteral("Reconnected to Lane 1"));

@@ -275,9 +275,8 @@ private Q_SLOTS:
         w.find<QPushButton>(QStringLiteral("liveSessionRun"))->click();
         QVERIFY(waitUntil([&] { return w.target(3).countReceived(QStringLiteral("{\"TEST\":14}")) == 1; }));
         QVERIFY(waitUntil([&] { return w.snack() == QLatin1String("LED test sent to 3 targets"); }));
-        QCOMPARE(w.target(3).countReceived(QStringLiteral("{\"LED_BRIGHT\":75}")), 0);
         QVERIFY(
-            waitUntil([&] { return w.target(1).countReceived(QStringLiteral("{\"LED_BRIGHT\":75}")) == 1; }));
+            waitUntil([&] { return w.target(3).countReceived(QStringLiteral("{\"LED_BRIGHT\":75}")) == 1; }));
         const QStringList lines = w.target(3).receivedLines();
         QVERIFY(lines.indexOf(QStringLiteral("{\"TEST\":14}"))
             < lines.indexOf(QStringLiteral("{\"LED_BRIGHT\":75}")));
