@@ -275,7 +275,7 @@ private Q_SLOTS:
         tarvex::target::NetworkScan& scan = scanHome.make();
         ActionsFixture f(&scan);
         run(scan.startScan());
-        QCOMPARE(scan.devices().size(), 1);
+        QVERIFY(waitUntil([&] { return scan.devices().size() == 1; }));
         f.controller.lanes.addOrUpdateLane(3);
         tarvex::players::Player shooter;
         shooter.name = QStringLiteral("Shooter Three");
@@ -296,6 +296,7 @@ private Q_SLOTS:
         tarvex::target::NetworkScan& scan = scanHome.make();
         ActionsFixture f(&scan);
         run(scan.startScan());
+        QVERIFY(waitUntil([&] { return scan.devices().size() == 2; }));
         QCOMPARE(f.actions->availableTargets().size(), 2);
         QVERIFY(run(f.actions->connectTarget(scan.devices().value(0)))->done);
         const QList<tarvex::target::DiscoveredDevice> left = f.actions->availableTargets();

@@ -115,6 +115,7 @@ struct BarWindow {
     void scanNow()
     {
         run(scan->startScan());
+        QVERIFY(waitUntil([&] { return scan->devices().size() == qsizetype(scanHome.targets.size()); }));
         bar->refresh();
     }
 
