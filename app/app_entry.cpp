@@ -4,6 +4,7 @@
 #include "players/ui/player_screen_registration.h"
 #include "players/ui/players_hub_screen.h"
 #include "range/dashboard/ui/range_dashboard_screen.h"
+#include "range/lanes/ui/range_lane_screen_registration.h"
 #include "solo/views/solo_screen_registration.h"
 #include "training/ui/training_screen_registration.h"
 
@@ -17,6 +18,7 @@ extern "C" __attribute__((visibility("default"))) int tarvex_app_start(
     tarvex::solo::registerSoloScreen();
     tarvex::players::registerPlayerScreens();
     tarvex::players::registerPlayersHub();
+    tarvex::range::registerRangeLaneScreens();
     tarvex::training::registerTrainingScreens();
     tarvex::range::registerRangeDashboard();
     tarvex::startApplication(*host);

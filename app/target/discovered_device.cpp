@@ -167,4 +167,14 @@ QString maskIpAddresses(const QString& text)
     return TargetMessageLog::maskAddresses(text);
 }
 
+std::optional<QString> targetAltLabel(const DiscoveredDevice& device)
+{
+    for (const std::optional<QString>& address : { device.staIp, device.ethIp }) {
+        if (address && !address->isEmpty() && *address != device.ip) {
+            return address;
+        }
+    }
+    return std::nullopt;
+}
+
 } // namespace tarvex::target

@@ -46,6 +46,10 @@ struct DiscoveredDevice {
 QString hostPortLabel(const QString& address, int port);
 // "Direct AP", "Lane012" and the like, else the address itself.
 QString laneLabelForIp(const QString& address);
+// The second address of the device: its Wi-Fi station address, else its
+// Ethernet address (each known only while that link is up), the first that
+// differs from its own address; none when neither does.
+std::optional<QString> targetAltLabel(const DiscoveredDevice& device);
 // Every dotted IPv4 address replaced by "*.*.*.*".
 QString maskIpAddresses(const QString& text);
 

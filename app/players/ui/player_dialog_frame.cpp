@@ -13,30 +13,12 @@ namespace tarvex::players
 
 shell::ModalOverlay* openPlayerDialog(QWidget* context, const shell::ModalBuilder& builder, bool dismissible)
 {
-    if (context == nullptr) {
-        return nullptr;
-    }
-    auto* overlay = new shell::ModalOverlay(context, shell::ModalOverlay::Kind::dialog);
-    overlay->surface()->setAttribute(Qt::WA_StyledBackground, true);
-    overlay->surface()->setPalette(shell::appDialogPalette());
-    overlay->surface()->setStyleSheet(shell::appDialogStyleSheet());
-    overlay->setBarrierDismissible(dismissible);
-    overlay->setContent(builder ? builder(overlay) : nullptr);
-    overlay->open();
-    return overlay;
+    return shell::openAppDialog(context, builder, dismissible);
 }
 
 void focusContentOnOpen(shell::ModalOverlay* overlay)
 {
-    if (overlay == nullptr) {
-        return;
-    }
-    QPointer<shell::ModalOverlay> shown(overlay);
-    QTimer::singleShot(0, overlay, [shown] {
-        if (shown && shown->content() != nullptr) {
-            shown->content()->setFocus(Qt::PopupFocusReason);
-        }
-    });
+    shell::focusAppDialogContent(overlay);
 }
 
 QLabel* playerLabel(const QString& text, const QString& objectName, const QString& style, QWidget* parent)
@@ -73,7 +55,8 @@ void PlayerTapArea::mouseReleaseEvent(QMouseEvent* event)
     QWidget::mouseReleaseEvent(event);
 }
 
-QToolButton* playerIconButton(const QString& tip, const QString& objectName, const QIcon& icon, QWidget* parent)
+QToolButton* playerIconButton(
+    const QString& tip, const QString& objectName, const QIcon& icon, QWidget* parent)
 {
     auto* button = new QToolButton(parent);
     button->setObjectName(objectName);

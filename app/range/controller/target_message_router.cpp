@@ -57,6 +57,18 @@ bool TargetMessageRouter::isShotObject(const Json& object)
         && (has(object, "shot") || !has(object, "wifi"));
 }
 
+int TargetMessageRouter::addAckWatcher(AckWatcher watcher)
+{
+    const int id = m_nextWatcher++;
+    m_ackWatchers.emplace(id, std::move(watcher));
+    return id;
+}
+
+void TargetMessageRouter::removeAckWatcher(int id)
+{
+    m_ackWatchers.erase(id);
+}
+
 void TargetMessageRouter::route(const QString& targetKey, int lane, const Json& object, bool relayMark) const
 {
     if (!object.is_object()) {
@@ -145,6 +157,13 @@ void TargetMessageRouter::route(const QString& targetKey, int lane, const Json& 
     }
     // 9. Competition ACK.
     if (isCompetitionAck(object)) {
+        if (!m_ackWatchers.empty()) {
+            // A copy: a watcher may remove itself.
+            const std::map<int, AckWatcher> watchers = m_ackWatchers;
+            for (const auto& [id, watcher] : watchers) {
+                watcher(targetKey, object);
+            }
+        }
         if (m_handlers.competitionAck) {
             m_handlers.competitionAck(targetKey, object);
         }

@@ -5,6 +5,7 @@
 #include <QString>
 
 #include <functional>
+#include <map>
 
 namespace tarvex::range
 {
@@ -36,7 +37,13 @@ class TargetMessageRouter
 public:
     explicit TargetMessageRouter(TargetRouteHandlers handlers = {});
 
+    using AckWatcher = std::function<void(const QString& targetKey, const Json& object)>;
+
     void setHandlers(TargetRouteHandlers handlers) { m_handlers = std::move(handlers); }
+    // Sees every competition acknowledgement before the session's hook (a wipe of
+    // the targets waits for its answers through one); the id removes it.
+    int addAckWatcher(AckWatcher watcher);
+    void removeAckWatcher(int id);
     TargetRouteHandlers& handlers() { return m_handlers; }
 
     void route(const QString& targetKey, int lane, const Json& object, bool relayMark) const;
@@ -46,6 +53,8 @@ public:
 
 private:
     TargetRouteHandlers m_handlers;
+    std::map<int, AckWatcher> m_ackWatchers;
+    int m_nextWatcher = 1;
 };
 
 } // namespace tarvex::range

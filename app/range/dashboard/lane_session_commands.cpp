@@ -416,28 +416,6 @@ QCoro::Task<> LaneSessionCommands::skipSightingTargetLanes(QSet<int> selected)
     }
 }
 
-QCoro::Task<> LaneSessionCommands::quickStartLanes(
-    QList<int> lanes, players::Player shooter, training::EventType event, SessionType type)
-{
-    QPointer<LaneSessionCommands> self(this);
-    if (lanes.isEmpty()) {
-        co_return;
-    }
-    for (int lane : lanes) {
-        if (m_port.assignShooterToLane) {
-            m_port.assignShooterToLane(lane, shooter, event, type);
-        }
-    }
-    co_await runAll(lanes, &LaneSessionCommands::startSessionOnLane);
-    if (!self) {
-        co_return;
-    }
-    notice(QStringLiteral("Started %1 lanes: %2 / %3")
-               .arg(lanes.size())
-               .arg(training::eventShortName(event), sessionTypeLongLabel(type)),
-        kSessionNoticeGreen, 4000);
-}
-
 QList<LaneState> LaneSessionCommands::finishedPracticeLanes() const
 {
     QList<LaneState> finished;

@@ -95,10 +95,6 @@ public:
     QCoro::Task<> pauseTargetLanes(QSet<int> selected);
     QCoro::Task<> resumeTargetLanes(QSet<int> selected);
     QCoro::Task<> skipSightingTargetLanes(QSet<int> selected);
-    // One shooter, event and session type on every lane, then all of them started.
-    QCoro::Task<> quickStartLanes(
-        QList<int> lanes, players::Player shooter, training::EventType event, SessionType type);
-
     // The finished lanes of the practice range: configured, with match shots, best first.
     QList<LaneState> finishedPracticeLanes() const;
     QCoro::Task<> practiceRangeFinish();

@@ -248,6 +248,20 @@ bool RangeDashboardPresenter::isTargetSelected(const target::DiscoveredDevice& d
     return m_selectedTargetIps.contains(device.ip);
 }
 
+void RangeDashboardPresenter::toggleTargetSelection(const QString& address)
+{
+    if (!m_selectedTargetIps.remove(address)) {
+        m_selectedTargetIps.insert(address);
+    }
+    Q_EMIT changed();
+}
+
+void RangeDashboardPresenter::clearSelectedTargetIps()
+{
+    m_selectedTargetIps.clear();
+    Q_EMIT changed();
+}
+
 void RangeDashboardPresenter::toggleAvailableTargetsExpanded()
 {
     m_availableTargetsExpanded = !m_availableTargetsExpanded;

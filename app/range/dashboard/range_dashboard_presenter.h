@@ -109,6 +109,8 @@ public:
     void toggleSelectAllLanes();
     void toggleSelectAllTargets(const QList<target::DiscoveredDevice>& listed);
     bool isTargetSelected(const target::DiscoveredDevice& device) const;
+    void toggleTargetSelection(const QString& address);
+    void clearSelectedTargetIps();
     void toggleAvailableTargetsExpanded();
 
     // The flags of Part-owned guards.

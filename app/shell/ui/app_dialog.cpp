@@ -1,6 +1,7 @@
 #include "shell/ui/app_dialog.h"
 
 #include <QPointer>
+#include <QTimer>
 #include <QWidget>
 
 namespace tarvex::shell
@@ -70,20 +71,51 @@ QLineEdit:focus, QTextEdit:focus, QPlainTextEdit:focus, QSpinBox:focus, QComboBo
             hex(c.surfaceVariant), hex(c.outline));
 }
 
+namespace
+{
+
+ModalOverlay* themedDialogOverlay(QWidget* context, bool dismissible)
+{
+    auto* overlay = new ModalOverlay(context, ModalOverlay::Kind::dialog);
+    overlay->surface()->setAttribute(Qt::WA_StyledBackground, true);
+    overlay->surface()->setPalette(appDialogPalette());
+    overlay->surface()->setStyleSheet(appDialogStyleSheet());
+    overlay->setBarrierDismissible(dismissible);
+    return overlay;
+}
+
+} // namespace
+
+ModalOverlay* openAppDialog(QWidget* context, const ModalBuilder& builder, bool dismissible)
+{
+    if (context == nullptr) {
+        return nullptr;
+    }
+    ModalOverlay* overlay = themedDialogOverlay(context, dismissible);
+    overlay->setContent(builder ? builder(overlay) : nullptr);
+    overlay->open();
+    return overlay;
+}
+
+void focusAppDialogContent(ModalOverlay* overlay)
+{
+    if (overlay == nullptr) {
+        return;
+    }
+    QPointer<ModalOverlay> shown(overlay);
+    QTimer::singleShot(0, overlay, [shown] {
+        if (shown && shown->content() != nullptr) {
+            shown->content()->setFocus(Qt::PopupFocusReason);
+        }
+    });
+}
+
 QCoro::Task<std::optional<QVariant>> showAppDialog(QWidget* context, ModalBuilder builder)
 {
     if (context == nullptr) {
         co_return std::nullopt;
     }
-    // Built once per call, before the dialog opens.
-    const QPalette palette = appDialogPalette();
-    const QString styleSheet = appDialogStyleSheet();
-
-    QPointer<ModalOverlay> overlay = new ModalOverlay(context, ModalOverlay::Kind::dialog);
-    overlay->surface()->setAttribute(Qt::WA_StyledBackground, true);
-    overlay->surface()->setPalette(palette);
-    overlay->surface()->setStyleSheet(styleSheet);
-    overlay->setBarrierDismissible(true);
+    QPointer<ModalOverlay> overlay = themedDialogOverlay(context, true);
     overlay->setContent(builder ? builder(overlay) : nullptr);
     if (!overlay || overlay->isFinished()) {
         co_return std::nullopt;

@@ -40,6 +40,12 @@ QPalette appDialogPalette();
 // text colour; icons on tiles are drawn in appDialogColours::tileIcon.
 QString appDialogStyleSheet();
 
+// Opens a modal dialog over the window of context under the dark gold theme
+// and hands back its overlay; null without a context.
+ModalOverlay* openAppDialog(QWidget* context, const ModalBuilder& builder, bool dismissible);
+// Gives the dialog's content the keyboard focus once the overlay is shown.
+void focusAppDialogContent(ModalOverlay* overlay);
+
 // Opens a modal dialog over the window of context, under the dark gold
 // theme; a tap outside closes it. Completes with the value it was closed
 // with, none when dismissed.

@@ -462,6 +462,33 @@ private Q_SLOTS:
         QCOMPARE(laneLabelForIp(address), label);
     }
 
+    void alternateAddressIsTheFirstOtherLinkThatIsUp_data()
+    {
+        QTest::addColumn<QString>("sta");
+        QTest::addColumn<QString>("eth");
+        QTest::addColumn<QString>("alternate");
+        QTest::newRow("station first") << "192.168.1.7" << "10.109.109.7" << "192.168.1.7";
+        QTest::newRow("station is the address") << "192.168.1.5" << "10.109.109.7" << "10.109.109.7";
+        QTest::newRow("only ethernet up") << QString() << "10.109.109.7" << "10.109.109.7";
+        QTest::newRow("none other") << "192.168.1.5" << QString() << QString();
+    }
+
+    void alternateAddressIsTheFirstOtherLinkThatIsUp()
+    {
+        QFETCH(QString, sta);
+        QFETCH(QString, eth);
+        QFETCH(QString, alternate);
+        DiscoveredDevice device;
+        device.ip = QStringLiteral("192.168.1.5");
+        if (!sta.isNull()) {
+            device.staIp = sta;
+        }
+        if (!eth.isNull()) {
+            device.ethIp = eth;
+        }
+        QCOMPARE(targetAltLabel(device).value_or(QString()), alternate);
+    }
+
     void keysAndMasks()
     {
         QCOMPARE(hostPortLabel(QStringLiteral("10.0.0.7"), 10901), QStringLiteral("10.0.0.7"));

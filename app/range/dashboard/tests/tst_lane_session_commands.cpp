@@ -236,22 +236,6 @@ private Q_SLOTS:
         QCOMPARE(lanes.getLane(1)->phase, MatchPhase::match);
     }
 
-    void quickStartAssignsAndStartsEveryLane()
-    {
-        LaneManager lanes;
-        RecordingPort port { lanes, {}, {} };
-        LaneSessionCommands commands(lanes, port.port(), nullptr);
-        QString shown;
-        commands.setNotice([&shown](const QString& text, const QColor&, int) { shown = text; });
-        connectLane(lanes, 1, std::nullopt);
-        connectLane(lanes, 2, std::nullopt);
-        run(commands.quickStartLanes(
-            { 1, 2 }, shooterNamed("Anna"), EventType::airRifle10m, SessionType::match60));
-        QCOMPARE(port.calls, QStringList({ "start 1 sighting", "start 2 sighting" }));
-        QCOMPARE(lanes.getLane(2)->shooter->name, QStringLiteral("Anna"));
-        QCOMPARE(shown, QStringLiteral("Started 2 lanes: AR 10m / 60-Shot"));
-    }
-
     void targetLanesAreConnectedLanesOfTheSelection()
     {
         LaneManager lanes;

@@ -11,9 +11,12 @@
 #include "range/controller/lane_manager.h"
 #include "range/dashboard/ui/dashboard_app_bar.h"
 #include "range/dashboard/ui/range_status_views.h"
+#include "range/dashboard/ui/target_controls_bar.h"
 #include "range/display_link/controller_display_link.h"
 #include "range/display_link/lane_display_registry.h"
 #include "range/display_link/lane_sync_checker.h"
+#include "range/lanes/quick_start_all.h"
+#include "range/lanes/ui/quick_start_all_dialog.h"
 #include "range/registry/range_registry.h"
 #include "shell/app_settings_repository.h"
 #include "shell/service_locator.h"
@@ -138,6 +141,7 @@ RangeDashboardScreen::RangeDashboardScreen(DashboardServices services, Options o
         });
     }
     watchDisplayLink();
+    fillTargetControls();
     rebuildGrid();
     redraw();
     m_presenter->start();
@@ -189,6 +193,48 @@ void RangeDashboardScreen::watchDisplayLink()
     } else {
         connect(m_displayLink, &ControllerDisplayLink::wired, this, wire);
     }
+}
+
+void RangeDashboardScreen::fillTargetControls()
+{
+    if (!m_services.controller) {
+        return;
+    }
+    RangeDashboardPresenter* presenter = m_presenter.get();
+    QPointer<RangeDashboardScreen> self(this);
+    TargetControlsHost host;
+    host.selectedLanes = [presenter] { return presenter->selectedLanes(); };
+    host.toggleSelectAllLanes = [presenter] { presenter->toggleSelectAllLanes(); };
+    host.selectedTargetIps = [presenter] { return presenter->selectedTargetIps(); };
+    host.toggleTargetSelection
+        = [presenter](const QString& address) { presenter->toggleTargetSelection(address); };
+    host.toggleSelectAllTargets = [presenter](const QList<target::DiscoveredDevice>& listed) {
+        presenter->toggleSelectAllTargets(listed);
+    };
+    host.clearSelectedTargetIps = [presenter] { presenter->clearSelectedTargetIps(); };
+    host.availableTargetsExpanded = [presenter] { return presenter->availableTargetsExpanded(); };
+    host.toggleAvailableTargetsExpanded = [presenter] { presenter->toggleAvailableTargetsExpanded(); };
+    host.autoZoom = [presenter] { return presenter->autoZoom(); };
+    host.toggleAutoZoom = [presenter] { presenter->setAutoZoom(!presenter->autoZoom()); };
+    host.quickStartTargetLanes = [self] {
+        if (self) {
+            self->quickStartTargetLanes();
+        }
+    };
+    host.pauseTargetLanes
+        = [presenter] { presenter->commands().pauseTargetLanes(presenter->selectedLanes()); };
+    host.resumeTargetLanes
+        = [presenter] { presenter->commands().resumeTargetLanes(presenter->selectedLanes()); };
+    host.skipSightingTargetLanes
+        = [presenter] { presenter->commands().skipSightingTargetLanes(presenter->selectedLanes()); };
+    host.stopTargetLanes = [presenter] { presenter->commands().stopTargetLanes(presenter->selectedLanes()); };
+    TargetControlsParts parts;
+    parts.controller = m_services.controller.get();
+    parts.scan = m_services.scan.get();
+    parts.host = std::move(host);
+    m_targetBar = fillTargetControlsSlot(m_targetControlsSlot, std::move(parts));
+    QPointer<TargetControlsBar> bar(m_targetBar);
+    m_presenter->setAutoConnectTick([bar] { return bar && bar->actions().autoConnectStep(); });
 }
 
 void RangeDashboardScreen::buildLayout()
@@ -448,6 +494,9 @@ void RangeDashboardScreen::redraw()
     m_sidePanel->setVisible(m_presenter->selectedLane() || m_presenter->showTvPanel()
         || m_presenter->showLaneDisplaysPanel() || m_presenter->showOpsMonitor());
     showPlayersOverlay(m_presenter->showPlayersPanel());
+    if (m_targetBar) {
+        m_targetBar->refresh();
+    }
 }
 
 void RangeDashboardScreen::onAppBarPressed(AppBarControl control)
@@ -777,15 +826,35 @@ void RangeDashboardScreen::showPracticeFinish(const QList<LaneState>& finished)
     openNotAvailable(QStringLiteral("Session summary"));
 }
 
+namespace
+{
+
+QCoro::Task<bool> startThroughDashboard(QPointer<RangeDashboardPresenter> presenter, int lane)
+{
+    if (presenter) {
+        co_await presenter->commands().startSessionOnLane(lane);
+    }
+    co_return presenter && presenter->lanes().lanePointer(lane) != nullptr
+        && presenter->lanes().lanePointer(lane)->isSessionActive;
+}
+
+} // namespace
+
 QCoro::Task<> openQuickStartAllDialog(RangeDashboardScreen* screen, QList<LaneState> lanes)
 {
-    Q_UNUSED(lanes);
-    if (screen != nullptr) {
-        if (shell::Navigator* nav = shell::Navigator::of(screen)) {
-            nav->push(new shell::NotAvailablePage(QStringLiteral("Quick Start All")));
-        }
+    if (screen == nullptr || !screen->presenter().services().controller) {
+        co_return;
     }
-    co_return;
+    QList<int> numbers;
+    for (const LaneState& lane : lanes) {
+        numbers.append(static_cast<int>(lane.lane));
+    }
+    RangeDashboardPresenter* presenter = &screen->presenter();
+    QuickStartLaneSteps steps = controllerQuickStartSteps(*presenter->services().controller);
+    QPointer<RangeDashboardPresenter> guarded(presenter);
+    steps.start = [guarded](int lane, training::MatchPhase) { return startThroughDashboard(guarded, lane); };
+    co_await runQuickStartAll(
+        screen, numbers, presenter->rangeType(), screen->playerRepository(), std::move(steps));
 }
 
 LaneCommandPanel::LaneCommandPanel(RangeDashboardPresenter& presenter, QWidget* parent)

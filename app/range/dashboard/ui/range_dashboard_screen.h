@@ -30,6 +30,7 @@ class ControllerDisplayLink;
 class DashboardAppBar;
 class RelayClockHeader;
 class LaneCommandPanel;
+class TargetControlsBar;
 
 // The range controller's main screen: the app bar, the lane column (relay
 // clock header in competition mode, the lane grid, the target controls slot)
@@ -56,11 +57,14 @@ public:
     QWidget* emptyState() const { return m_emptyState; }
     // The target controls bar goes here.
     QWidget* targetControlsSlot() const { return m_targetControlsSlot; }
+    // The bar in the slot; none without a controller.
+    TargetControlsBar* targetControlsBar() const { return m_targetBar; }
     LaneCommandPanel* laneCommandPanel() const { return m_lanePanel; }
     QWidget* sidePanel() const { return m_sidePanel; }
     RelayClockHeader* relayClockHeader() const { return m_relayHeader; }
     players::PlayerPickerPanel* playersOverlay() const;
     WidthClass widthClass() const { return m_widthClass; }
+    players::PlayerRepository* playerRepository() const { return m_options.players.get(); }
 
     // The flows the bars and panels start.
     QCoro::Task<> runHomeFlow();
@@ -89,6 +93,7 @@ private:
     void openOpsInBrowser();
     void showPracticeFinish(const QList<LaneState>& finished);
     void watchDisplayLink();
+    void fillTargetControls();
     bool isShown() const;
 
     DashboardServices m_services;
@@ -104,6 +109,7 @@ private:
     QScrollArea* m_scroll = nullptr;
     LaneGrid* m_grid = nullptr;
     QWidget* m_targetControlsSlot = nullptr;
+    TargetControlsBar* m_targetBar = nullptr;
     QWidget* m_sidePanel = nullptr;
     QVBoxLayout* m_sideColumn = nullptr;
     LaneCommandPanel* m_lanePanel = nullptr;
@@ -137,7 +143,8 @@ void registerRangeDashboard();
 // The dashboard over the services of the locator (the controller started on first use).
 QWidget* buildRangeDashboardScreen();
 
-// Opens the compact Quick Start dialog for the lanes; until it exists, a page saying so.
+// The compact Quick Start dialog for the lanes; each chosen lane is assigned through the controller and
+// started through the dashboard's own start (with its training record).
 QCoro::Task<> openQuickStartAllDialog(RangeDashboardScreen* screen, QList<LaneState> lanes);
 
 } // namespace tarvex::range

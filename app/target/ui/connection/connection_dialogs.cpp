@@ -350,17 +350,16 @@ TargetWifiDialogs targetWifiDialogs(QWidget* context)
     return dialogs;
 }
 
-QCoro::Task<std::optional<QString>> showAdvancedAccessDialog(QWidget* context)
+QCoro::Task<std::optional<QString>> showAdvancedAccessDialog(QWidget* context, QString prompt)
 {
     const std::optional<QVariant> result
-        = co_await shell::showAppDialog(context, [](shell::ModalOverlay* overlay) {
+        = co_await shell::showAppDialog(context, [&prompt](shell::ModalOverlay* overlay) {
               auto* content = new QWidget;
               content->setObjectName(QStringLiteral("advancedAccessDialog"));
               auto* layout = new QVBoxLayout(content);
               layout->setContentsMargins(24, 22, 24, 14);
               layout->addWidget(makeLabel(QStringLiteral("Advanced Access"), content, Qt::white, 20, 600));
-              layout->addWidget(makeLabel(QStringLiteral("Enter password for manual connection"), content,
-                  connection_colours::textDim, 13));
+              layout->addWidget(makeLabel(prompt, content, connection_colours::textDim, 13));
               auto* row = new QHBoxLayout;
               row->addWidget(
                   new ConnectionIconView(ConnectionIcon::lock, connection_colours::textDim, 18, content));

@@ -34,7 +34,9 @@ QCoro::Task<> showTargetJoiningWifiDialog(QWidget* context, QString ssid, bool r
 TargetWifiDialogs targetWifiDialogs(QWidget* context);
 
 // A password dialog; the typed text exactly as typed, none when cancelled.
-// Used for the manual-entry password of the lane tablet's connection screen.
-QCoro::Task<std::optional<QString>> showAdvancedAccessDialog(QWidget* context);
+// Used for the manual-entry password of the lane tablet's connection screen
+// and of the range dashboard, each with its own prompt.
+QCoro::Task<std::optional<QString>> showAdvancedAccessDialog(
+    QWidget* context, QString prompt = QStringLiteral("Enter password for manual connection"));
 
 } // namespace tarvex::target

@@ -1,0 +1,345 @@
+#include "range/lanes/ui/range_type_screen.h"
+
+#include "platform/debug_log.h"
+#include "range/controller/controller_service.h"
+#include "range/controller/target_links.h"
+#include "range/lanes/range_type_events.h"
+#include "range/lanes/ui/controller_pin_dialogs.h"
+#include "shell/app_settings_repository.h"
+#include "shell/controller_pin.h"
+#include "shell/controller_session.h"
+#include "shell/service_locator.h"
+#include "shell/ui/dark_theme.h"
+#include "shell/ui/mode_selection_screen.h"
+#include "shell/ui/navigator.h"
+#include "shell/ui/range_use_chooser.h"
+#include "shell/ui/settings_access.h"
+#include "shell/ui/shell_icon.h"
+#include "shell/ui/snack_bar_messenger.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPointer>
+#include <QPushButton>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace tarvex::range
+{
+
+namespace
+{
+
+constexpr const char* kRangeTypeTag = "RangeTypeScreen";
+
+QLabel* rangeCardLabel(const QString& text, int pointSize, bool bold, const QColor& colour, QWidget* parent)
+{
+    auto* label = new QLabel(text, parent);
+    QFont font = label->font();
+    font.setPointSize(pointSize);
+    font.setBold(bold);
+    label->setFont(font);
+    label->setAlignment(Qt::AlignHCenter);
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::WindowText, colour);
+    label->setPalette(palette);
+    label->setAttribute(Qt::WA_TransparentForMouseEvents);
+    return label;
+}
+
+} // namespace
+
+QColor RangeTypeCard::accent(shell::RangeType type)
+{
+    switch (type) {
+    case shell::RangeType::range25m:
+        return { 0xFF, 0x98, 0x00 };
+    case shell::RangeType::range50m:
+        return { 0xA3, 0x71, 0xF7 };
+    case shell::RangeType::range10m:
+        break;
+    }
+    return { 0x58, 0xA6, 0xFF };
+}
+
+RangeTypeCard::RangeTypeCard(
+    shell::RangeType type, std::function<void(shell::RangeType)> onTap, QWidget* parent)
+    : shell::TappableCard(parent)
+    , m_type(type)
+    , m_onTap(std::move(onTap))
+    , m_selected(nullptr)
+{
+    const QString name = shell::toStoredName(type);
+    setObjectName(QStringLiteral("rangeTypeCard_") + name);
+    setMinimumSize(180, 260);
+    setMaximumSize(380, 420);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(20, 20, 20, 20);
+    layout->setSpacing(6);
+    auto* symbol = new QLabel(this);
+    symbol->setAlignment(Qt::AlignHCenter);
+    symbol->setPixmap(shell::shellIcon(shell::ShellIcon::targetCross, accent(type), 48).pixmap(48, 48));
+    symbol->setAttribute(Qt::WA_TransparentForMouseEvents);
+    layout->addWidget(symbol);
+
+    auto* label = rangeCardLabel(rangeLabel(type), 18, true, shell::palette::text, this);
+    label->setObjectName(QStringLiteral("rangeTypeLabel"));
+    layout->addWidget(label);
+    const int metres = type == shell::RangeType::range10m ? 10 : type == shell::RangeType::range25m ? 25 : 50;
+    auto* distance = rangeCardLabel(
+        QString::number(metres) + QStringLiteral("m distance"), 11, false, shell::palette::textMuted, this);
+    distance->setObjectName(QStringLiteral("rangeTypeDistance"));
+    layout->addWidget(distance);
+    layout->addSpacing(8);
+    layout->addWidget(rangeCardLabel(QStringLiteral("Events:"), 10, true, shell::palette::textMuted, this));
+
+    const QList<training::EventType> events = eventsForRangeType(type);
+    for (qsizetype i = 0; i < events.size() && i < 3; ++i) {
+        auto* line
+            = rangeCardLabel(training::eventShortName(events[i]), 11, false, shell::palette::text, this);
+        line->setObjectName(QStringLiteral("rangeTypeEvent"));
+        m_eventLabels.append(line);
+        layout->addWidget(line);
+    }
+    if (events.size() > 3) {
+        auto* more = rangeCardLabel(
+            QStringLiteral("+%1 more").arg(events.size() - 3), 10, false, shell::palette::textMuted, this);
+        more->setObjectName(QStringLiteral("rangeTypeMore"));
+        m_eventLabels.append(more);
+        layout->addWidget(more);
+    }
+    layout->addStretch(1);
+    m_selected = rangeCardLabel(QStringLiteral("✓ Selected"), 11, true, accent(type), this);
+    m_selected->setObjectName(QStringLiteral("rangeTypeSelected"));
+    m_selected->setVisible(false);
+    layout->addWidget(m_selected);
+}
+
+QStringList RangeTypeCard::eventLines() const
+{
+    QStringList lines;
+    for (const QLabel* label : m_eventLabels) {
+        lines.append(label->text());
+    }
+    return lines;
+}
+
+void RangeTypeCard::setChosen(bool chosen)
+{
+    if (m_chosen == chosen) {
+        return;
+    }
+    m_chosen = chosen;
+    m_selected->setVisible(chosen);
+    update();
+}
+
+void RangeTypeCard::activate()
+{
+    if (m_onTap) {
+        m_onTap(m_type);
+    }
+}
+
+void RangeTypeCard::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QColor tint = accent(m_type);
+    if (m_chosen) {
+        const QRectF box = QRectF(rect()).adjusted(1.5, 1.5, -1.5, -1.5);
+        QColor fill = tint;
+        fill.setAlpha(40);
+        painter.setPen(QPen(tint, 3));
+        painter.setBrush(fill);
+        painter.drawRoundedRect(box, 16, 16);
+        return;
+    }
+    paintFrame(painter, 16, tint, m_pressed);
+}
+
+void RangeTypeCard::mousePressEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::LeftButton) {
+        m_pressed = true;
+        update();
+    }
+    QWidget::mousePressEvent(event);
+}
+
+void RangeTypeCard::mouseReleaseEvent(QMouseEvent* event)
+{
+    const bool wasPressed = m_pressed;
+    m_pressed = false;
+    update();
+    if (wasPressed && event->button() == Qt::LeftButton && rect().contains(event->position().toPoint())) {
+        activate();
+    }
+    QWidget::mouseReleaseEvent(event);
+}
+
+RangeTypeScreen::RangeTypeScreen(QWidget* parent)
+    : QWidget(parent)
+    , m_settings(shell::appSettingsRepository())
+    , m_back(new QToolButton(this))
+    , m_continue(new QPushButton(QStringLiteral("CONTINUE  →"), this))
+{
+    setObjectName(QStringLiteral("rangeTypeScreen"));
+    setAutoFillBackground(true);
+    QPalette background = palette();
+    background.setColor(QPalette::Window, shell::palette::background);
+    setPalette(background);
+
+    // Looked up once: every tap goes to the instance this screen holds.
+    shell::ServiceLocator& locator = shell::ServiceLocator::instance();
+    try {
+        if (locator.isRegistered<ControllerService>()) {
+            m_controller = locator.lookup<ControllerService>();
+        }
+    } catch (const std::exception& e) {
+        // Without the controller the choice is still saved; its targets are admitted once it runs.
+        debugLog(
+            kRangeTypeTag, QStringLiteral("Controller service unavailable: ") + QString::fromUtf8(e.what()));
+    }
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(24, 16, 24, 24);
+    layout->setSpacing(16);
+
+    auto* header = new QHBoxLayout;
+    m_back->setObjectName(QStringLiteral("rangeTypeBack"));
+    m_back->setToolTip(QStringLiteral("Back"));
+    m_back->setIcon(shell::shellIcon(shell::ShellIcon::arrowBack, Qt::white, 24));
+    m_back->setAutoRaise(true);
+    connect(m_back, &QToolButton::clicked, this, &RangeTypeScreen::goBack);
+    header->addWidget(m_back);
+    auto* question = new QLabel(QStringLiteral("What type of range are you managing?"), this);
+    question->setObjectName(QStringLiteral("rangeTypeQuestion"));
+    QFont questionFont = question->font();
+    questionFont.setPointSize(20);
+    questionFont.setBold(true);
+    question->setFont(questionFont);
+    QPalette questionPalette = question->palette();
+    questionPalette.setColor(QPalette::WindowText, shell::palette::text);
+    question->setPalette(questionPalette);
+    header->addWidget(question, 1);
+    layout->addLayout(header);
+
+    auto* cardRow = new QHBoxLayout;
+    cardRow->setSpacing(20);
+    for (shell::RangeType type : allRangeTypes()) {
+        auto* card = new RangeTypeCard(
+            type, [this](shell::RangeType tapped) { choose(tapped); }, this);
+        m_cards.append(card);
+        cardRow->addWidget(card, 1);
+    }
+    layout->addStretch(1);
+    layout->addLayout(cardRow);
+    layout->addStretch(1);
+
+    m_continue->setObjectName(QStringLiteral("rangeTypeContinue"));
+    m_continue->setEnabled(false);
+    m_continue->setMinimumSize(240, 48);
+    m_continue->setStyleSheet(
+        QStringLiteral("QPushButton { background: #58A6FF; color: #0D1117; border: none; border-radius: "
+                       "12px; font-weight: bold; }"
+                       "QPushButton:disabled { background: #21262D; color: #6E7681; }"));
+    connect(m_continue, &QPushButton::clicked, this, [this] { continueToRange(); });
+    layout->addWidget(m_continue, 0, Qt::AlignHCenter);
+}
+
+RangeTypeScreen::~RangeTypeScreen() = default;
+
+void RangeTypeScreen::choose(shell::RangeType type)
+{
+    m_chosen = type;
+    for (RangeTypeCard* card : m_cards) {
+        card->setChosen(card->rangeType() == type);
+    }
+    m_continue->setEnabled(true);
+    if (m_controller) {
+        m_controller->selectRange(type);
+    }
+}
+
+QCoro::Task<void> RangeTypeScreen::continueToRange()
+{
+    if (!m_chosen || m_continuing || !m_settings) {
+        co_return;
+    }
+    m_continuing = true;
+    QPointer<RangeTypeScreen> self(this);
+    std::shared_ptr<shell::AppSettingsRepository> settingsRepo = m_settings;
+
+    shell::AppSettings settings = co_await settingsRepo->loadAppSettings();
+    if (!self) {
+        co_return;
+    }
+    const QString stored = settings.controllerPin.value_or(QString());
+    QString pinToStore;
+    if (!stored.isEmpty()) {
+        const bool opened = co_await ControllerPinEntryDialog::ask(this, stored);
+        if (!self) {
+            co_return;
+        }
+        if (!opened) {
+            m_continuing = false;
+            co_return;
+        }
+        pinToStore = shell::controllerPinStorageForm(stored);
+    } else {
+        const std::optional<QString> pin = co_await ControllerPinSetupDialog::ask(this);
+        if (!self) {
+            co_return;
+        }
+        if (!pin) {
+            m_continuing = false;
+            co_return;
+        }
+        pinToStore = shell::saltControllerPin(*pin);
+    }
+
+    settings.appMode = shell::AppMode::controller;
+    settings.rangeType = *m_chosen;
+    settings.controllerPin = pinToStore;
+    bool saved = false;
+    QString failure;
+    try {
+        saved = co_await settingsRepo->saveAppSettings(settings);
+    } catch (const std::exception& e) {
+        failure = QString::fromUtf8(e.what());
+    }
+    if (!self) {
+        co_return;
+    }
+    if (!saved) {
+        // Moving on would leave a PIN the officer believes is set but was never stored.
+        debugLog(kRangeTypeTag,
+            QStringLiteral("Could not save the controller settings")
+                + (failure.isEmpty() ? QString() : QStringLiteral(": ") + failure));
+        if (shell::SnackBarMessenger* messenger = shell::SnackBarMessenger::of(this)) {
+            messenger->showSnackBar(
+                QStringLiteral("Could not save the controller settings. Please try again."),
+                shell::palette::error);
+        }
+        m_continuing = false;
+        co_return;
+    }
+    if (shell::Navigator* nav = shell::Navigator::of(this)) {
+        nav->replace(new shell::RangeUseChooser);
+    }
+}
+
+void RangeTypeScreen::goBack()
+{
+    if (shell::Navigator* nav = shell::Navigator::of(this)) {
+        nav->replace(new shell::ModeSelectionScreen);
+    }
+    // Nothing is saved; the controller started for this choice ends behind the door choice.
+    shell::endControllerSession();
+}
+
+} // namespace tarvex::range

@@ -1,0 +1,245 @@
+#include "players/player_repository.h"
+#include "range/controller/lane_manager.h"
+#include "range/lanes/ui/quick_start_all_dialog.h"
+#include "shell/ui/modal_overlay.h"
+#include "shell/ui/snack_bar_messenger.h"
+#include "storage/database_helper.h"
+#include "tests/support/event_loop.h"
+#include "tests/support/test_home.h"
+
+#include "tests/support/test_runner.h"
+#include <QComboBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
+
+using namespace tarvex;
+using namespace tarvex::range;
+using shell::RangeType;
+
+Q_DECLARE_METATYPE(tarvex::shell::RangeType)
+
+namespace
+{
+
+struct QuickStartFixture {
+    test::TestHome home;
+    storage::DatabaseHelper helper { storage::StorageSettings {
+        home.filePath(QStringLiteral("tarvex.db")) } };
+    players::PlayerRepository players { helper };
+    QWidget window;
+
+    QuickStartFixture()
+    {
+        window.resize(900, 500);
+        window.show();
+    }
+
+    void addPlayer(const QString& name)
+    {
+        players::Player player;
+        player.name = name;
+        player.pin = QStringLiteral("4711");
+        QVERIFY(!QCoro::waitFor(players.insertPlayerRow(player)).isEmpty());
+    }
+
+    // The built-in guest of a fresh database goes too.
+    void removeAllPlayers()
+    {
+        QCoro::waitFor(helper.database())->rawQuery(QStringLiteral("DELETE FROM players"));
+    }
+
+    int indexOf(const QuickStartAllDialog* dialog, const QString& name) const
+    {
+        for (qsizetype i = 0; i < dialog->players().size(); ++i) {
+            if (dialog->players()[i].name == name) {
+                return int(i);
+            }
+        }
+        return -1;
+    }
+
+    QuickStartAllDialog* dialog() const
+    {
+        QuickStartAllDialog* found = nullptr;
+        test::waitUntil([this, &found] {
+            found = window.findChild<QuickStartAllDialog*>();
+            return found != nullptr && found->isVisible();
+        });
+        return found;
+    }
+};
+
+// What the steps were asked, in order.
+struct RecordedSteps {
+    QStringList calls;
+    QuickStartLaneSteps steps()
+    {
+        return { [this](int lane, const QuickStartChoice& choice) {
+                    calls.append(QStringLiteral("assign %1 %2 %3")
+                                     .arg(lane)
+                                     .arg(choice.player.name, training::eventShortName(choice.event)));
+                },
+            [this](int lane, training::MatchPhase phase) -> QCoro::Task<bool> {
+                calls.append(QStringLiteral("start %1 %2").arg(lane).arg(training::toStoredName(phase)));
+                co_return true;
+            } };
+    }
+};
+
+} // namespace
+
+class tst_QuickStartAllDialog : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void offersTheEventsOfTheRange_data()
+    {
+        QTest::addColumn<RangeType>("range");
+        QTest::addColumn<QStringList>("chips");
+        QTest::newRow("10m") << RangeType::range10m << QStringList { "AP 10m", "AR 10m" };
+        QTest::newRow("25m") << RangeType::range25m
+                             << QStringList { "SP 25m", "STP 25m", "CFP 25m", "RFP 25m" };
+        QTest::newRow("50m") << RangeType::range50m << QStringList { "FP 50m", "R 50m Prone", "R 50m 3P" };
+    }
+
+    void offersTheEventsOfTheRange()
+    {
+        QFETCH(RangeType, range);
+        QFETCH(QStringList, chips);
+        QuickStartFixture f;
+        QuickStartAllDialog::open(&f.window, 3, range, &f.players);
+        QuickStartAllDialog* dialog = f.dialog();
+        QVERIFY(dialog != nullptr);
+        QStringList shown;
+        for (QPushButton* chip : dialog->eventChips()) {
+            shown.append(chip->text());
+        }
+        QCOMPARE(shown, chips);
+    }
+
+    void startNeedsAPlayerAndAnEvent()
+    {
+        QuickStartFixture f;
+        f.addPlayer(QStringLiteral("Anna Berg"));
+        QuickStartAllDialog::open(&f.window, 1, RangeType::range10m, &f.players);
+        QuickStartAllDialog* dialog = f.dialog();
+        QVERIFY(dialog != nullptr);
+        QCOMPARE(dialog->findChild<QLabel*>(QStringLiteral("quickStartTitle"))->text(),
+            QStringLiteral("▶  Quick Start All (1 lanes)"));
+        QCOMPARE(dialog->startButton()->text(), QStringLiteral("▶  Start 1 Lanes"));
+        QVERIFY(
+            test::waitUntil([&f, dialog] { return f.indexOf(dialog, QStringLiteral("Anna Berg")) >= 0; }));
+        auto* list = dialog->findChild<QComboBox*>(QStringLiteral("quickStartPlayer"));
+        QVERIFY(list->isVisible());
+        QCOMPARE(list->currentIndex(), -1);
+        QVERIFY(!dialog->startButton()->isEnabled());
+        dialog->selectPlayer(f.indexOf(dialog, QStringLiteral("Anna Berg")));
+        QVERIFY(!dialog->startButton()->isEnabled());
+        QTest::mouseClick(dialog->eventChips().at(1), Qt::LeftButton);
+        QVERIFY(dialog->startButton()->isEnabled());
+        QCOMPARE(dialog->selectedSessionType(), SessionType::unlimited);
+        // The chosen chip stays chosen when tapped again.
+        QTest::mouseClick(dialog->eventChips().at(1), Qt::LeftButton);
+        QCOMPARE(dialog->selectedEvent(), std::optional(training::EventType::airRifle10m));
+        QVERIFY(dialog->eventChips().at(1)->isChecked());
+    }
+
+    void withoutPlayersItSaysSo()
+    {
+        QuickStartFixture f;
+        f.removeAllPlayers();
+        QuickStartAllDialog::open(&f.window, 2, RangeType::range10m, &f.players);
+        QuickStartAllDialog* dialog = f.dialog();
+        QVERIFY(dialog != nullptr);
+        QTest::qWait(20);
+        QVERIFY(dialog->findChild<QLabel*>(QStringLiteral("quickStartNoPlayers"))->isVisible());
+        QVERIFY(!dialog->findChild<QComboBox*>(QStringLiteral("quickStartPlayer"))->isVisible());
+        dialog->selectEvent(training::EventType::airPistol10m);
+        QVERIFY(!dialog->startButton()->isEnabled());
+    }
+
+    void startAssignsEveryLaneThenStartsThem_data()
+    {
+        QTest::addColumn<QString>("mode");
+        QTest::addColumn<QString>("phase");
+        QTest::addColumn<QString>("label");
+        QTest::newRow("unlimited") << "quickStartMode_unlimited"
+                                   << "MatchPhase.match"
+                                   << "Unlimited";
+        QTest::newRow("60-shot") << "quickStartMode_match60"
+                                 << "MatchPhase.sighting"
+                                 << "60-Shot";
+        QTest::newRow("finals") << "quickStartMode_finals"
+                                << "MatchPhase.sighting"
+                                << "Finals";
+    }
+
+    void startAssignsEveryLaneThenStartsThem()
+    {
+        QFETCH(QString, mode);
+        QFETCH(QString, phase);
+        QFETCH(QString, label);
+        QuickStartFixture f;
+        f.addPlayer(QStringLiteral("Anna Berg"));
+        RecordedSteps recorded;
+        std::optional<int> started;
+        auto run = [&]() -> QCoro::Task<void> {
+            started = co_await runQuickStartAll(
+                &f.window, { 2, 5, 7 }, RangeType::range10m, &f.players, recorded.steps());
+        };
+        run();
+        QuickStartAllDialog* dialog = f.dialog();
+        QVERIFY(dialog != nullptr);
+        QVERIFY(
+            test::waitUntil([&f, dialog] { return f.indexOf(dialog, QStringLiteral("Anna Berg")) >= 0; }));
+        dialog->selectPlayer(f.indexOf(dialog, QStringLiteral("Anna Berg")));
+        QTest::mouseClick(
+            dialog->findChild<QPushButton*>(QStringLiteral("quickStartEvent_airRifle10m")), Qt::LeftButton);
+        QTest::mouseClick(dialog->findChild<QPushButton*>(mode), Qt::LeftButton);
+        QTest::mouseClick(dialog->startButton(), Qt::LeftButton);
+        QVERIFY(test::waitUntil([&started] { return started.has_value(); }));
+        QCOMPARE(*started, 3);
+        QVERIFY(!dialog->isVisible());
+        const QStringList expected { "assign 2 Anna Berg AR 10m", "assign 5 Anna Berg AR 10m",
+            "assign 7 Anna Berg AR 10m", "start 2 " + phase, "start 5 " + phase, "start 7 " + phase };
+        QCOMPARE(recorded.calls, expected);
+        auto* messenger = shell::SnackBarMessenger::of(&f.window);
+        QCOMPARE(messenger->currentText(), QStringLiteral("Started 3 lanes: AR 10m / ") + label);
+        QCOMPARE(messenger->durationMs(), 4000);
+    }
+
+    void cancelOrATapOutsideChangesNoLane()
+    {
+        QuickStartFixture f;
+        RecordedSteps recorded;
+        std::optional<int> started;
+        auto run = [&]() -> QCoro::Task<void> {
+            started = co_await runQuickStartAll(
+                &f.window, { 1 }, RangeType::range10m, &f.players, recorded.steps());
+        };
+        run();
+        QVERIFY(f.dialog() != nullptr);
+        auto* overlay = f.window.findChild<shell::ModalOverlay*>();
+        QVERIFY(overlay->isBarrierDismissible());
+        QTest::mouseClick(
+            f.dialog()->findChild<QPushButton*>(QStringLiteral("quickStartCancel")), Qt::LeftButton);
+        QVERIFY(test::waitUntil([&started] { return started.has_value(); }));
+        QCOMPARE(*started, 0);
+        QVERIFY(recorded.calls.isEmpty());
+    }
+
+    void noLaneOpensNoDialog()
+    {
+        QuickStartFixture f;
+        RecordedSteps recorded;
+        QCOMPARE(QCoro::waitFor(
+                     runQuickStartAll(&f.window, {}, RangeType::range10m, &f.players, recorded.steps())),
+            0);
+        QVERIFY(f.window.findChild<QuickStartAllDialog*>() == nullptr);
+    }
+};
+
+TARVEX_TEST_MAIN(tst_QuickStartAllDialog)
+#include "tst_quick_start_all_dialog.moc"

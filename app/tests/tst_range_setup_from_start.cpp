@@ -1,0 +1,107 @@
+#include "app_main.h"
+#include "channel/messenger_link.h"
+#include "range/controller/controller_service.h"
+#include "range/lanes/ui/controller_pin_dialogs.h"
+#include "range/lanes/ui/range_lane_screen_registration.h"
+#include "range/lanes/ui/range_type_screen.h"
+#include "range/registry/range_registry.h"
+#include "shell/cloud_backend.h"
+#include "shell/controller_pin.h"
+#include "shell/service_locator.h"
+#include "shell/ui/app_root.h"
+#include "shell/ui/door_chooser.h"
+#include "shell/ui/door_panel.h"
+#include "shell/ui/mode_selection_screen.h"
+#include "shell/ui/navigator.h"
+#include "shell/ui/range_use_chooser.h"
+#include "shell/ui/role_chooser_screen.h"
+#include "shell/ui/role_screens.h"
+#include "storage/database_helper.h"
+#include "tests/support/event_loop.h"
+#include "tests/support/sqlite_tool.h"
+#include "tests/support/test_home.h"
+
+#include <QCoroTask>
+#include <QLineEdit>
+#include <QMainWindow>
+#include <QPushButton>
+#include <QTest>
+
+#include "tests/support/test_runner.h"
+
+using namespace tarvex;
+using namespace tarvex::shell;
+
+class TstRangeSetupFromStart : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void cleanup()
+    {
+        roleScreens().controllerSetup = {};
+        ServiceLocator::instance().reset();
+        CloudBackend::resetForTests();
+    }
+
+    void newUserSetsTheRangeAndPinAndReachesTheRangeUseChooser()
+    {
+        test::TestHome appHome;
+        channel::MessengerLink link;
+        QMainWindow window;
+        auto* area = new QWidget;
+        window.setCentralWidget(area);
+        window.resize(1280, 800);
+        window.show();
+        channel::HostInterface host;
+        host.contentArea = area;
+        host.messenger = link.appSide();
+        range::registerRangeLaneScreens();
+        AppRoot* root = QCoro::waitFor(runApplication(host));
+        QVERIFY(root != nullptr);
+        Navigator* nav = root->navigator();
+
+        QVERIFY(test::waitUntil(
+            [&] { return qobject_cast<ModeSelectionScreen*>(nav->top()) != nullptr; }, 15000));
+        static_cast<ModeSelectionScreen*>(nav->top())->doorChooser()->chooseDoor(1);
+        QVERIFY(
+            test::waitUntil([&] { return qobject_cast<RoleChooserScreen*>(nav->top()) != nullptr; }, 10000));
+        QTest::mouseClick(static_cast<RoleChooserScreen*>(nav->top())->cardViews().first(), Qt::LeftButton);
+        auto* screen = qobject_cast<range::RangeTypeScreen*>(nav->top());
+        QVERIFY(screen != nullptr);
+        QVERIFY(!screen->continueButton()->isEnabled());
+
+        QTest::mouseClick(screen->cards().first(), Qt::LeftButton);
+        std::shared_ptr<range::ControllerService> controller = range::runningControllerService();
+        QVERIFY(controller);
+        QCOMPARE(controller->selectedRange(), std::optional(RangeType::range10m));
+        QTest::mouseClick(screen->continueButton(), Qt::LeftButton);
+
+        range::ControllerPinSetupDialog* dialog = nullptr;
+        QVERIFY(test::waitUntil([&] {
+            dialog = window.findChild<range::ControllerPinSetupDialog*>();
+            return dialog != nullptr && dialog->isVisible();
+        }));
+        QTest::keyClicks(
+            dialog->findChild<QLineEdit*>(QStringLiteral("controllerPinField")), QStringLiteral("5093"));
+        QTest::keyClicks(
+            dialog->findChild<QLineEdit*>(QStringLiteral("controllerPinConfirm")), QStringLiteral("5093"));
+        QTest::mouseClick(
+            dialog->findChild<QPushButton*>(QStringLiteral("controllerPinSet")), Qt::LeftButton);
+        QVERIFY(test::waitUntil([&] { return qobject_cast<RangeUseChooser*>(nav->top()) != nullptr; }));
+
+        const QString database = ServiceLocator::instance().lookup<storage::DatabaseHelper>()->databasePath();
+        QVERIFY(database.startsWith(appHome.path()));
+        const QString stored
+            = test::sqliteRead(database, QStringLiteral("SELECT controller_pin FROM app_settings"));
+        QVERIFY2(isSaltedControllerPin(stored), qPrintable(stored));
+        QVERIFY(controllerPinMatches(stored, QStringLiteral("5093")));
+        QCOMPARE(test::sqliteRead(
+                     database, QStringLiteral("SELECT app_mode || ' ' || range_type FROM app_settings")),
+            QStringLiteral("controller range10m"));
+        controller.reset();
+    }
+};
+
+TARVEX_TEST_MAIN(TstRangeSetupFromStart)
+#include "tst_range_setup_from_start.moc"
