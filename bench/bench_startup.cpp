@@ -9,6 +9,7 @@
 #include "app_main.h"
 #include "shell/ui/app_root.h"
 #include "storage/database_helper.h"
+#include "tests/support/app_window.h"
 #include "tests/support/event_loop.h"
 #include "tests/support/test_home.h"
 
@@ -37,15 +38,9 @@ void BM_StartupToFirstFrame(benchmark::State& state)
         state.PauseTiming();
         auto home = std::make_unique<test::TestHome>();
         resetProcess();
-        channel::MessengerLink link;
-        QMainWindow window;
-        auto* area = new QWidget;
-        window.setCentralWidget(area);
-        window.resize(1280, 800);
-        window.show();
-        channel::HostInterface host;
-        host.contentArea = area;
-        host.messenger = link.appSide();
+        test::AppWindow app;
+        QMainWindow& window = app.window;
+        channel::HostInterface& host = app.host;
         state.ResumeTiming();
 
         shell::AppRoot* root = QCoro::waitFor(runApplication(host));

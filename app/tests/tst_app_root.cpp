@@ -9,6 +9,7 @@
 #include "shell/ui/launch_screen.h"
 #include "shell/ui/navigator.h"
 #include "shell/ui/snack_bar_messenger.h"
+#include "tests/support/app_window.h"
 #include "tests/support/event_loop.h"
 #include "tests/support/log_capture.h"
 #include "tests/support/test_home.h"
@@ -38,16 +39,9 @@ private Q_SLOTS:
     {
         test::TestHome home;
         test::LogCapture capture;
-        channel::MessengerLink link;
-        QMainWindow window;
-        auto* area = new QWidget;
-        window.setCentralWidget(area);
-        window.resize(800, 600);
-        window.show();
-
-        channel::HostInterface host;
-        host.contentArea = area;
-        host.messenger = link.appSide();
+        test::AppWindow app(QSize(800, 600));
+        QMainWindow& window = app.window;
+        channel::HostInterface& host = app.host;
         AppRoot* root = QCoro::waitFor(runApplication(host));
 
         QVERIFY(root != nullptr);
@@ -63,7 +57,7 @@ private Q_SLOTS:
         QVERIFY(test::waitUntil([root] { return root->firstFrameDrawn(); }));
 
         // The root answers the host's quit question over the real channel.
-        channel::MethodChannel lifecycle(QString::fromLatin1(channel::kLifecycleChannel), link.hostSide());
+        channel::MethodChannel lifecycle(QString::fromLatin1(channel::kLifecycleChannel), app.link.hostSide());
         const bool answered = QCoro::waitFor([&lifecycle]() -> QCoro::Task<bool> {
             const channel::MethodResult reply
                 = co_await lifecycle.invokeMethodAsync(QStringLiteral("appWillTerminate"));

@@ -17,6 +17,7 @@
 #include "shell/ui/not_available_page.h"
 #include "shell/ui/solo_home_screens.h"
 #include "shell/ui/training_door.h"
+#include "tests/support/app_window.h"
 #include "tests/support/event_loop.h"
 #include "tests/support/test_home.h"
 #include "storage/storage_settings.h"
@@ -89,15 +90,9 @@ private Q_SLOTS:
     void newUserOpensTheProfileFromTheSoloHome()
     {
         test::TestHome appHome;
-        channel::MessengerLink link;
-        QMainWindow window;
-        auto* area = new QWidget;
-        window.setCentralWidget(area);
-        window.resize(1280, 800);
-        window.show();
-        channel::HostInterface host;
-        host.contentArea = area;
-        host.messenger = link.appSide();
+        test::AppWindow app;
+        QMainWindow& window = app.window;
+        channel::HostInterface& host = app.host;
         players::registerPlayerScreens();
         players::registerPlayersHub();
         AppRoot* root = QCoro::waitFor(runApplication(host));

@@ -17,6 +17,7 @@
 #include "shell/ui/role_chooser_screen.h"
 #include "shell/ui/role_screens.h"
 #include "storage/database_helper.h"
+#include "tests/support/app_window.h"
 #include "tests/support/event_loop.h"
 #include "tests/support/sqlite_tool.h"
 #include "tests/support/test_home.h"
@@ -47,15 +48,9 @@ private Q_SLOTS:
     void newUserSetsTheRangeAndPinAndReachesTheRangeUseChooser()
     {
         test::TestHome appHome;
-        channel::MessengerLink link;
-        QMainWindow window;
-        auto* area = new QWidget;
-        window.setCentralWidget(area);
-        window.resize(1280, 800);
-        window.show();
-        channel::HostInterface host;
-        host.contentArea = area;
-        host.messenger = link.appSide();
+        test::AppWindow app;
+        QMainWindow& window = app.window;
+        channel::HostInterface& host = app.host;
         range::registerRangeLaneScreens();
         AppRoot* root = QCoro::waitFor(runApplication(host));
         QVERIFY(root != nullptr);

@@ -18,6 +18,7 @@
 #include "solo/views/home_screen.h"
 #include "solo/views/solo_screen_registration.h"
 #include "storage/storage_settings.h"
+#include "tests/support/app_window.h"
 #include "tests/support/event_loop.h"
 #include "tests/support/test_home.h"
 #include "training/session_store.h"
@@ -69,15 +70,9 @@ private Q_SLOTS:
     void loadSessionsResumesAPracticeSessionCountingUp()
     {
         test::TestHome appHome;
-        channel::MessengerLink link;
-        QMainWindow window;
-        auto* area = new QWidget;
-        window.setCentralWidget(area);
-        window.resize(1280, 800);
-        window.show();
-        channel::HostInterface host;
-        host.contentArea = area;
-        host.messenger = link.appSide();
+        test::AppWindow app;
+        QMainWindow& window = app.window;
+        channel::HostInterface& host = app.host;
         solo::registerSoloScreen();
         players::registerPlayerScreens();
         players::registerPlayersHub();

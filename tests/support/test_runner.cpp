@@ -54,9 +54,10 @@ void finishPendingWork()
     if (QCoreApplication::instance() == nullptr) {
         return;
     }
-    // A resumed coroutine can queue the next step, so go round a few times.
+    // A resumed coroutine can queue the next step, so go round a few times. Zero-time timers
+    // count too: a coroutine parked on one would otherwise never end and its frame would leak.
     for (int round = 0; round < 8; ++round) {
-        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents(QEventLoop::AllEvents);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 }

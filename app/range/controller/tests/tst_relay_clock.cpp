@@ -102,11 +102,12 @@ private Q_SLOTS:
 
     void theFirstLaneStartSetsAnArmedCompetitionClockRunning()
     {
+        // The count outlives the controller, whose teardown still publishes to the listener.
+        int published = 0;
         ScaledClock clock;
         ControllerFixture f(scaledTiming(clock));
         RelayClock& relay = f.controller->relayClock();
         // Before arming nothing starts or switches.
-        int published = 0;
         relay.clockState().addListener([&](const RelayClockState&) { ++published; });
         relay.switchRelayClockToMatch();
         f.controller->setCompetitionContext(competitionRelayOn({ 1 }));

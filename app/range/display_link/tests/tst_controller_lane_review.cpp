@@ -51,7 +51,9 @@ double scoreOf(const Json& shot)
 QList<double> laneScores(DisplayLinkFixture& f, int lane)
 {
     QList<double> scores;
-    for (const tarvex::training::Shot& shot : f.lanes.getLane(lane)->matchShots) {
+    // The lane comes back as a copy: hold it, so the loop does not walk a destroyed temporary.
+    const auto state = f.lanes.getLane(lane);
+    for (const tarvex::training::Shot& shot : state->matchShots) {
         scores.append(shot.decimalScore);
     }
     return scores;
