@@ -1,5 +1,4 @@
 #include "app_main.h"
-#include "channel/messenger_link.h"
 #include "players/ui/player_picker_panel.h"
 #include "range/controller/controller_service.h"
 #include "range/controller/lane_manager.h"
@@ -16,6 +15,7 @@
 #include "shell/ui/range_use_chooser.h"
 #include "shell/ui/role_screens.h"
 #include "shell/ui/snack_bar_messenger.h"
+#include "tests/support/app_window.h"
 #include "tests/support/event_loop.h"
 #include "tests/support/test_home.h"
 
@@ -44,15 +44,9 @@ private Q_SLOTS:
     void practiceOpensTheDashboardAndHomeLeavesTheRangeSession()
     {
         test::TestHome appHome;
-        channel::MessengerLink link;
-        QMainWindow window;
-        auto* area = new QWidget;
-        window.setCentralWidget(area);
-        window.resize(1280, 800);
-        window.show();
-        channel::HostInterface host;
-        host.contentArea = area;
-        host.messenger = link.appSide();
+        test::AppWindow app;
+        QMainWindow& window = app.window;
+        channel::HostInterface& host = app.host;
         range::registerRangeDashboard();
         AppRoot* root = QCoro::waitFor(runApplication(host));
         QVERIFY(root != nullptr);
