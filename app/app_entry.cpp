@@ -3,6 +3,7 @@
 #include "channel/host_interface.h"
 #include "players/ui/player_screen_registration.h"
 #include "players/ui/players_hub_screen.h"
+#include "range/dashboard/ui/range_dashboard_screen.h"
 #include "range/lanes/ui/range_lane_screen_registration.h"
 #include "solo/views/solo_screen_registration.h"
 #include "training/ui/training_screen_registration.h"
@@ -19,6 +20,7 @@ extern "C" __attribute__((visibility("default"))) int tarvex_app_start(
     tarvex::players::registerPlayersHub();
     tarvex::range::registerRangeLaneScreens();
     tarvex::training::registerTrainingScreens();
+    tarvex::range::registerRangeDashboard();
     tarvex::startApplication(*host);
     return 0;
 }

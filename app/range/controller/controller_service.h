@@ -110,6 +110,8 @@ public:
     const QString& controllerId() const { return m_controllerId; }
     QString hostName() const { return m_hostName; }
     std::optional<QString> controllerName() const { return m_controllerName; }
+    // A custom name (none for the host's); the caller stores it and tells the listeners.
+    void setControllerName(std::optional<QString> name) { m_controllerName = std::move(name); }
     ControllerStatus status() const;
 
     TargetLinks& links() { return *m_links; }

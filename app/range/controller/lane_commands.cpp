@@ -58,6 +58,15 @@ target::RelayMessage buildSessionStartMessage(int lane, const QString& phase)
     return message;
 }
 
+target::RelayMessage buildPhaseChangeMessage(int lane, const QString& phase)
+{
+    target::RelayMessage message;
+    message.type = target::RelayMessageType::phaseChange;
+    message.lane = lane;
+    message.data = Json { { "phase", phase } };
+    return message;
+}
+
 target::RelayMessage buildSessionStopMessage(
     int lane, const QString& reason, qint64 totalShots, double totalScore)
 {
@@ -177,6 +186,15 @@ QCoro::Task<bool> LaneCommands::resumeLaneWithAck(int lane)
             m_lanes.resumeLaneTimer(lane);
             Q_EMIT scoreboardRefreshRequested();
         });
+}
+
+QCoro::Task<bool> LaneCommands::sendPhaseChangeWithAck(int lane, training::MatchPhase phase)
+{
+    if (m_lanes.lanePointer(lane) == nullptr) {
+        return falseAtOnce();
+    }
+    return runWithAck(lane, buildPhaseChangeMessage(lane, phaseText(phase)), QStringLiteral("changing phase"),
+        QStringLiteral("phase changed"), [this, lane, phase] { m_lanes.changeLanePhase(lane, phase); });
 }
 
 QCoro::Task<bool> LaneCommands::awaitAllAcks(std::vector<QCoro::Task<bool>> sends)

@@ -63,6 +63,8 @@ public:
     QCoro::Task<bool> stopLaneWithAck(int lane);
     QCoro::Task<bool> pauseLaneWithAck(int lane);
     QCoro::Task<bool> resumeLaneWithAck(int lane);
+    // PHASE_CHANGE to the lane's display; the lane's phase changes either way.
+    QCoro::Task<bool> sendPhaseChangeWithAck(int lane, training::MatchPhase phase);
     // True when every lane acknowledged.
     QCoro::Task<bool> pauseAllLanes();
     QCoro::Task<bool> resumeAllLanes();
@@ -88,6 +90,8 @@ private:
     LaneCommandHooks m_hooks;
 };
 
+// PHASE_CHANGE {phase}.
+target::RelayMessage buildPhaseChangeMessage(int lane, const QString& phase);
 // SESSION_START {phase}; SESSION_STOP {reason, totalScore, totalShots}.
 target::RelayMessage buildSessionStartMessage(int lane, const QString& phase);
 target::RelayMessage buildSessionStopMessage(

@@ -133,6 +133,33 @@ ControllerDisplayLink* runningDisplayLink()
     return runningControllerService() ? displayLinkSlot().data() : nullptr;
 }
 
+QCoro::Task<void> leaveCompetitionMode(shell::ServiceLocator& locator)
+{
+    std::shared_ptr<ControllerService> service = runningControllerService();
+    if (!service) {
+        co_return;
+    }
+    const auto step = [](const char* name, const std::function<void()>& run) {
+        try {
+            run();
+        } catch (const std::exception& error) {
+            debugPrint(QStringLiteral("[RangeRegistry] %1 failed: %2")
+                           .arg(QString::fromLatin1(name), QString::fromUtf8(error.what())));
+        }
+    };
+    step("reset", [&service] { service->resetController(); });
+    step("display link stop", [] {
+        if (ControllerDisplayLink* link = displayLinkSlot().data()) {
+            link->server().stopWsServer();
+        }
+    });
+    step("dispose", [&service] { service->dispose(); });
+    runningSlot().reset();
+    service.reset();
+    locator.resetLazySingleton<ControllerService>();
+    debugPrint(QStringLiteral("[RangeRegistry] Left the range session"));
+}
+
 QCoro::Task<void> releaseTargetsForExit()
 {
     std::shared_ptr<ControllerService> service = runningControllerService();

@@ -34,6 +34,11 @@ void setDisplayLinkSettings(WsServerSettings settings);
 // The display link of the running controller service, when there is one.
 ControllerDisplayLink* runningDisplayLink();
 
+// Leaves the range session (Home, Exit Competition): the running controller is reset, its display link
+// server stopped, the controller disposed and dropped from the locator, so the next range session builds
+// it afresh. Each step's failure is logged and the next one runs.
+QCoro::Task<void> leaveCompetitionMode(shell::ServiceLocator& locator);
+
 // The application's exit step in the controller role: releases every target.
 QCoro::Task<void> releaseTargetsForExit();
 

@@ -1,0 +1,264 @@
+#include "range/dashboard/ui/dashboard_app_bar.h"
+
+#include "range/dashboard/ui/range_status_views.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMenu>
+#include <QToolButton>
+
+namespace tarvex::range
+{
+
+namespace
+{
+
+const char* const kBarStyle = "#dashboardAppBar { background: #161B22; border-bottom: 1px solid #30363D; }"
+                              "#dashboardAppBar QToolButton { color: #C9D1D9; padding: 4px 8px; }"
+                              "#dashboardAppBar QToolButton:checked { color: #FF6B35; }"
+                              "#dashboardAppBar QToolButton:disabled { color: #484F58; }";
+
+QString chipText(int count, const char* what)
+{
+    return QStringLiteral("%1 %2").arg(count).arg(QLatin1String(what));
+}
+
+} // namespace
+
+DashboardAppBar::DashboardAppBar(AppBarActions actions, QWidget* parent)
+    : QWidget(parent)
+    , m_actions(std::move(actions))
+    , m_home(new QToolButton(this))
+    , m_title(new QLabel(this))
+    , m_row(new QHBoxLayout(this))
+    , m_controls(nullptr)
+{
+    setObjectName(QStringLiteral("dashboardAppBar"));
+    setAttribute(Qt::WA_StyledBackground, true);
+    setStyleSheet(QString::fromLatin1(kBarStyle));
+    m_home->setObjectName(QStringLiteral("homeButton"));
+    m_home->setText(QStringLiteral("⌂"));
+    m_home->setToolTip(QStringLiteral("Home"));
+    connect(m_home, &QToolButton::clicked, this, [this] {
+        if (m_actions.home) {
+            m_actions.home();
+        }
+    });
+    m_title->setObjectName(QStringLiteral("dashboardTitle"));
+    m_title->setStyleSheet(QStringLiteral("color: white; font-size: 16px; font-weight: bold;"));
+    m_row->setContentsMargins(8, 4, 8, 4);
+    m_row->addWidget(m_home);
+    m_row->addWidget(m_title);
+    m_row->addStretch(1);
+}
+
+QString DashboardAppBar::title() const
+{
+    return m_title->text();
+}
+
+void DashboardAppBar::show(const AppBarView& view)
+{
+    const QList<AppBarControl> wanted = appBarControls(view.facts);
+    const bool widthChanged = view.facts.width != m_view.facts.width;
+    m_view = view;
+    if (wanted != m_shown || widthChanged || m_controls == nullptr) {
+        m_shown = wanted;
+        rebuild();
+    }
+    update(view);
+}
+
+void DashboardAppBar::rebuild()
+{
+    delete m_controls;
+    m_widgets.clear();
+    m_controls = new QWidget(this);
+    auto* row = new QHBoxLayout(m_controls);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(4);
+    for (AppBarControl control : m_shown) {
+        if (QWidget* widget = make(control)) {
+            widget->setObjectName(appBarControlName(control));
+            row->addWidget(widget);
+            m_widgets.insert(control, widget);
+        }
+    }
+    m_row->addWidget(m_controls);
+}
+
+QToolButton* DashboardAppBar::button(AppBarControl control, const QString& wideText, const QString& tip)
+{
+    auto* tool = new QToolButton(m_controls);
+    // Below the wide class, and for the icon-only controls, a one-letter face with the tooltip.
+    tool->setText(isWide(m_view.facts.width) && !wideText.isEmpty() ? wideText : tip.left(1));
+    tool->setToolTip(tip);
+    connect(tool, &QToolButton::clicked, this, [this, control] {
+        if (m_actions.pressed) {
+            m_actions.pressed(control);
+        }
+    });
+    return tool;
+}
+
+QWidget* DashboardAppBar::make(AppBarControl control)
+{
+    switch (control) {
+    case AppBarControl::identityChip:
+        return m_actions.identityChip ? m_actions.identityChip(m_controls) : nullptr;
+    case AppBarControl::players: {
+        QToolButton* players = button(control, QStringLiteral("PLAYERS"), QStringLiteral("Players"));
+        players->setCheckable(true);
+        return players;
+    }
+    case AppBarControl::squads:
+        return button(control, {}, QStringLiteral("Squads"));
+    case AppBarControl::practiceFinals:
+        return button(control, {}, QStringLiteral("Practice Finals"));
+    case AppBarControl::academyHistory:
+        return button(control, {}, QStringLiteral("TX Academy History"));
+    case AppBarControl::pastSessions:
+        return button(control, {}, QStringLiteral("Past Sessions"));
+    case AppBarControl::scan:
+        return button(control, QStringLiteral("SCAN"), QStringLiteral("Scan"));
+    case AppBarControl::laneCounters: {
+        auto* counters = new QWidget(m_controls);
+        auto* row = new QHBoxLayout(counters);
+        row->setContentsMargins(4, 0, 4, 0);
+        auto* live = new QLabel(counters);
+        live->setObjectName(QStringLiteral("liveLanesChip"));
+        auto* known = new QLabel(counters);
+        known->setObjectName(QStringLiteral("knownLanesChip"));
+        known->setStyleSheet(QStringLiteral("color: #C9D1D9;"));
+        row->addWidget(live);
+        row->addWidget(known);
+        return counters;
+    }
+    case AppBarControl::laneDisplays: {
+        QToolButton* displays = button(control, QStringLiteral("Displays"), QStringLiteral("Lane Displays"));
+        displays->setCheckable(true);
+        return displays;
+    }
+    case AppBarControl::tvDisplays: {
+        QToolButton* tvs = button(control, QStringLiteral("TV"), QStringLiteral("TV Displays"));
+        tvs->setCheckable(true);
+        return tvs;
+    }
+    case AppBarControl::syncAllDisplays:
+        return button(control, {}, QStringLiteral("Sync all Lane Displays now"));
+    case AppBarControl::loadGauge:
+        return new ServerLoadGauge(m_controls);
+    case AppBarControl::opsButton:
+        return button(control, QStringLiteral("OPS"), QStringLiteral("Operations"));
+    case AppBarControl::opsBrowser:
+        return button(control, {}, QStringLiteral("Open Ops Monitor in browser"));
+    case AppBarControl::settings:
+        return button(control, {}, QStringLiteral("Settings"));
+    case AppBarControl::firmwareUpdate:
+        return button(control, {}, QStringLiteral("Firmware Update"));
+    case AppBarControl::stressTest:
+        return button(control, {}, QStringLiteral("Stress Test"));
+    case AppBarControl::zeroReviews:
+        return button(control, {}, QStringLiteral("Zero-Score Reviews"));
+    case AppBarControl::more: {
+        auto* more = new QToolButton(m_controls);
+        more->setText(QStringLiteral("⋮"));
+        more->setToolTip(QStringLiteral("More"));
+        more->setPopupMode(QToolButton::InstantPopup);
+        more->setMenu(new QMenu(more));
+        return more;
+    }
+    case AppBarControl::exitCompetition:
+        return button(control, {}, QStringLiteral("Exit Competition"));
+    }
+    return nullptr;
+}
+
+void DashboardAppBar::update(const AppBarView& view)
+{
+    const bool practice = !view.facts.competition;
+    m_home->setVisible(practice);
+    m_title->setText(dashboardTitle(view.facts.competition, view.rangeType));
+    const auto tool
+        = [this](AppBarControl control) { return qobject_cast<QToolButton*>(m_widgets.value(control)); };
+    if (QToolButton* players = tool(AppBarControl::players)) {
+        players->setChecked(view.playersHighlighted);
+    }
+    if (QToolButton* displays = tool(AppBarControl::laneDisplays)) {
+        displays->setChecked(view.laneDisplaysHighlighted);
+        const QString base = isWide(view.facts.width) ? QStringLiteral("Displays") : QStringLiteral("L");
+        displays->setText(view.facts.laneDisplayCount > 0
+                ? QStringLiteral("%1 (%2)").arg(base).arg(view.facts.laneDisplayCount)
+                : base);
+    }
+    if (QToolButton* tvs = tool(AppBarControl::tvDisplays)) {
+        tvs->setChecked(view.tvHighlighted);
+        const QString base = isWide(view.facts.width) ? QStringLiteral("TV") : QStringLiteral("T");
+        tvs->setText(view.tvCount > 0 ? QStringLiteral("%1 (%2)").arg(base).arg(view.tvCount) : base);
+    }
+    if (QToolButton* scan = tool(AppBarControl::scan)) {
+        scan->setEnabled(!view.scanning);
+        if (isWide(view.facts.width)) {
+            scan->setText(view.scanning ? QStringLiteral("SCANNING...") : QStringLiteral("SCAN"));
+        }
+    }
+    if (QToolButton* settings = tool(AppBarControl::settings)) {
+        settings->setEnabled(!view.facts.anySessionActive);
+        settings->setToolTip(settingsTooltip(view.facts));
+    }
+    if (QToolButton* firmware = tool(AppBarControl::firmwareUpdate)) {
+        firmware->setEnabled(firmwareEnabled(view.facts));
+        firmware->setToolTip(firmwareTooltip(view.facts));
+    }
+    if (QToolButton* stress = tool(AppBarControl::stressTest)) {
+        stress->setEnabled(stressTestEnabled(view.facts));
+        stress->setToolTip(stressTestTooltip(view.facts));
+        stress->setStyleSheet(view.facts.stressTestRunning ? QStringLiteral("color: #3FB950;") : QString());
+    }
+    if (QToolButton* more = tool(AppBarControl::more)) {
+        m_moreItems = moreMenuItems(view.facts);
+        QMenu* menu = more->menu();
+        menu->clear();
+        for (const MoreMenuItem& item : m_moreItems) {
+            QAction* action = menu->addAction(item.enabled || item.secondLine.isEmpty()
+                    ? item.label
+                    : item.label + QLatin1Char('\n') + item.secondLine);
+            action->setObjectName(item.value);
+            action->setEnabled(item.enabled);
+            const QString value = item.value;
+            connect(action, &QAction::triggered, this, [this, value] {
+                if (m_actions.moreChosen) {
+                    m_actions.moreChosen(value);
+                }
+            });
+        }
+    } else {
+        m_moreItems.clear();
+    }
+    showCounts(
+        view.liveLanes, view.knownLanes, view.connectedTargets, view.tvCount, view.facts.laneDisplayCount);
+}
+
+void DashboardAppBar::showCounts(
+    int liveLanes, int knownLanes, int connectedTargets, int tvCount, int laneDisplays)
+{
+    if (QWidget* counters = m_widgets.value(AppBarControl::laneCounters)) {
+        auto* live = counters->findChild<QLabel*>(QStringLiteral("liveLanesChip"));
+        auto* known = counters->findChild<QLabel*>(QStringLiteral("knownLanesChip"));
+        const QString liveText = chipText(liveLanes, "LIVE");
+        if (live->text() != liveText) {
+            live->setText(liveText);
+            live->setStyleSheet(liveLanes >= 1 ? QStringLiteral("color: #3FB950; font-weight: bold;")
+                                               : QStringLiteral("color: #6E7681;"));
+        }
+        const QString knownText = chipText(knownLanes, "LANES");
+        if (known->text() != knownText) {
+            known->setText(knownText);
+        }
+    }
+    if (auto* gauge = qobject_cast<ServerLoadGauge*>(m_widgets.value(AppBarControl::loadGauge))) {
+        gauge->setCounts(connectedTargets, tvCount, laneDisplays);
+    }
+}
+
+} // namespace tarvex::range

@@ -1,0 +1,77 @@
+#pragma once
+
+#include "range/dashboard/dashboard_layout.h"
+
+#include <QHash>
+#include <QWidget>
+
+#include <functional>
+
+class QLabel;
+class QToolButton;
+class QHBoxLayout;
+
+namespace tarvex::range
+{
+
+// What the app bar's controls do; an empty action does nothing.
+struct AppBarActions {
+    std::function<void()> home;
+    std::function<void(AppBarControl control)> pressed;
+    std::function<void(const QString& value)> moreChosen;
+    // The identity chip, made by the screen.
+    std::function<QWidget*(QWidget* parent)> identityChip;
+};
+
+// What the app bar shows besides the show and enable rules.
+struct AppBarView {
+    AppBarFacts facts;
+    shell::RangeType rangeType = shell::RangeType::range10m;
+    bool playersHighlighted = false;
+    bool laneDisplaysHighlighted = false;
+    bool tvHighlighted = false;
+    bool scanning = false;
+    int liveLanes = 0;
+    int knownLanes = 0;
+    int tvCount = 0;
+    int connectedTargets = 0;
+};
+
+// The dashboard's app bar: title, Home in practice mode, and the controls of
+// the mode and width class, left to right; the More menu below full width.
+class DashboardAppBar : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit DashboardAppBar(AppBarActions actions, QWidget* parent = nullptr);
+
+    // Rebuilds the row when the controls change, else updates them in place.
+    void show(const AppBarView& view);
+    // The live counts alone (lane counters, load gauge); cheap enough for every lane change.
+    void showCounts(int liveLanes, int knownLanes, int connectedTargets, int tvCount, int laneDisplays);
+
+    QList<AppBarControl> controls() const { return m_shown; }
+    QWidget* control(AppBarControl control) const { return m_widgets.value(control); }
+    QToolButton* homeButton() const { return m_home; }
+    QString title() const;
+    const QList<MoreMenuItem>& moreItems() const { return m_moreItems; }
+
+private:
+    void rebuild();
+    void update(const AppBarView& view);
+    QWidget* make(AppBarControl control);
+    QToolButton* button(AppBarControl control, const QString& wideText, const QString& tip);
+
+    AppBarActions m_actions;
+    AppBarView m_view;
+    QList<AppBarControl> m_shown;
+    QHash<AppBarControl, QWidget*> m_widgets;
+    QList<MoreMenuItem> m_moreItems;
+    QToolButton* m_home;
+    QLabel* m_title;
+    QHBoxLayout* m_row;
+    QWidget* m_controls;
+};
+
+} // namespace tarvex::range

@@ -1,0 +1,417 @@
+#include "range/dashboard/ui/lane_card.h"
+
+#include "shell/shared_formatters.h"
+#include "target/ui/faces/auto_zoom.h"
+#include "target/ui/faces/painter_factory.h"
+#include "target/ui/faces/target_painter.h"
+
+#include <QEvent>
+#include <QHelpEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <QToolTip>
+
+namespace tarvex::range
+{
+
+namespace
+{
+
+constexpr double kHeaderHeight = 26.0;
+constexpr double kFooterHeight = 58.0;
+constexpr double kPad = 6.0;
+constexpr qint64 kLongPressMs = 600;
+const QColor kCardPanel(0x16, 0x1B, 0x22);
+const QColor kFocusOrange(0xFF, 0x6B, 0x35);
+const QColor kCheckBlue(0x58, 0xA6, 0xFF);
+const QColor kDimGrey(0x6E, 0x76, 0x81);
+const QColor kAmber(0xD2, 0x99, 0x22);
+const QColor kGreen(0x3F, 0xB9, 0x50);
+const QColor kRed(0xF8, 0x51, 0x49);
+
+QList<training::Shot> faceShots(const LaneState& lane)
+{
+    QList<training::Shot> shots;
+    if (lane.phase == training::MatchPhase::sighting) {
+        for (const training::Shot& shot : lane.sightingShots) {
+            shots.append(shot);
+        }
+        return shots;
+    }
+    for (const training::Shot& shot : lane.currentSeriesShots()) {
+        shots.append(shot);
+    }
+    return shots;
+}
+
+bool isAirFace(const LaneState& lane)
+{
+    return lane.eventType
+        && (*lane.eventType == training::EventType::airPistol10m
+            || *lane.eventType == training::EventType::airRifle10m);
+}
+
+} // namespace
+
+LaneCard::LaneCard(LaneCardActions actions, QWidget* parent)
+    : QWidget(parent)
+    , m_actions(std::move(actions))
+{
+    setAttribute(Qt::WA_OpaquePaintEvent, false);
+    setMouseTracking(false);
+}
+
+LaneCard::~LaneCard() = default;
+
+void LaneCard::setInputs(LaneCardInputs inputs)
+{
+    m_inputs = std::move(inputs);
+    setObjectName(QStringLiteral("laneCard%1").arg(lane()));
+    rebuildFace();
+    update();
+}
+
+void LaneCard::setSyncStatus(LaneSyncStatus status)
+{
+    if (m_inputs.syncStatus != status) {
+        m_inputs.syncStatus = status;
+        update(syncChipRect().toAlignedRect());
+    }
+}
+
+bool LaneCard::showsFace() const
+{
+    return m_face != nullptr;
+}
+
+void LaneCard::rebuildFace()
+{
+    const LaneState& lane = m_inputs.laneState;
+    if (!isAirFace(lane)) {
+        m_face.reset();
+        return;
+    }
+    const QList<training::Shot> shots = faceShots(lane);
+    const double zoom = m_inputs.autoZoom ? target::autoZoomForShots(shots, *lane.eventType) : 1.0;
+    target::BasicFaceOptions options;
+    options.sightingMark = lane.phase == training::MatchPhase::sighting
+        || (lane.sessionType && *lane.sessionType == SessionType::unlimited);
+    options.shotNumberOffset = 0;
+    m_face = target::targetFaceFor(*lane.eventType, shots, zoom, options);
+}
+
+QString LaneCard::laneLabel() const
+{
+    return QStringLiteral("L%1").arg(lane());
+}
+
+QString LaneCard::bibText() const
+{
+    return m_inputs.bibNumber ? bibLabel(*m_inputs.bibNumber) : QString();
+}
+
+QString LaneCard::shooterText() const
+{
+    return m_inputs.laneState.shooter ? m_inputs.laneState.shooter->name : QStringLiteral("Tap to assign");
+}
+
+QString LaneCard::subtitleText() const
+{
+    return laneSubtitle(m_inputs.laneState, m_inputs.shooterClub);
+}
+
+QString LaneCard::progressText() const
+{
+    const CardStatus shown = status();
+    if (shown != CardStatus::live && shown != CardStatus::paused) {
+        return {};
+    }
+    return laneProgressText(m_inputs.laneState);
+}
+
+QString LaneCard::scoreText() const
+{
+    return progressText().isEmpty() ? QString() : laneProgressScore(m_inputs.laneState);
+}
+
+QString LaneCard::overlayText() const
+{
+    const LaneState& lane = m_inputs.laneState;
+    const CardStatus shown = status();
+    if (shown == CardStatus::disconnected) {
+        return QStringLiteral("DISCONNECTED");
+    }
+    if (m_inputs.canAddShooter && !lane.shooter && lane.connected && shown != CardStatus::done) {
+        return QStringLiteral("Add shooter");
+    }
+    if (shown == CardStatus::done) {
+        return shell::formatScoreLabel(
+            static_cast<int>(lane.totalScoreInt), lane.useDecimal, lane.totalScore);
+    }
+    return {};
+}
+
+QRectF LaneCard::checkBoxRect() const
+{
+    return QRectF(kPad, 5, 16, 16);
+}
+
+QRectF LaneCard::syncChipRect() const
+{
+    return QRectF(kPad + 40, 5, 16, 16);
+}
+
+QRectF LaneCard::shieldRect() const
+{
+    return QRectF(kPad + 60, 5, 16, 16);
+}
+
+QRectF LaneCard::faceRect() const
+{
+    const double available = height() - kHeaderHeight - kFooterHeight - 2 * kPad;
+    const double side = std::max(0.0, std::min(available, width() - 2 * kPad));
+    return QRectF((width() - side) / 2, kHeaderHeight + kPad, side, side);
+}
+
+void LaneCard::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const LaneState& lane = m_inputs.laneState;
+    const CardStatus shown = status();
+    const QColor colour = cardStatusColour(shown);
+    const QRectF frame = QRectF(rect()).adjusted(1, 1, -1, -1);
+
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(m_inputs.isFocused ? QColor(0x2A, 0x1E, 0x18) : kCardPanel);
+    painter.drawRoundedRect(frame, 8, 8);
+
+    // Header tinted with the status colour.
+    QColor tint = colour;
+    tint.setAlpha(40);
+    QPainterPath header;
+    header.addRoundedRect(QRectF(frame.left(), frame.top(), frame.width(), kHeaderHeight), 8, 8);
+    painter.fillPath(header, tint);
+
+    QFont font = painter.font();
+    font.setPixelSize(11);
+    painter.setFont(font);
+
+    // Check box.
+    const QRectF box = checkBoxRect();
+    painter.setPen(QPen(m_inputs.isChecked ? kCheckBlue : kDimGrey, 1.5));
+    painter.setBrush(m_inputs.isChecked ? kCheckBlue : Qt::transparent);
+    painter.drawRoundedRect(box.adjusted(2, 2, -2, -2), 2, 2);
+
+    // Signal slot.
+    const QRectF signal(kPad + 20, 5, 16, 16);
+    const int bars = signalBars(lane);
+    if (!lane.connected) {
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(kRed);
+        painter.drawEllipse(signal.center(), 3.5, 3.5);
+    } else if (bars > 0) {
+        painter.setPen(Qt::NoPen);
+        for (int bar = 0; bar < 4; ++bar) {
+            QColor barColour = bar < bars ? signalBarsColour(bars) : kDimGrey;
+            painter.setBrush(barColour);
+            const double barHeight = 3.0 + bar * 3.0;
+            painter.drawRect(QRectF(signal.left() + bar * 4, signal.bottom() - barHeight, 3, barHeight));
+        }
+    } else {
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(colour);
+        painter.drawEllipse(
+            signal.center(), shown == CardStatus::live ? 4.5 : 3.5, shown == CardStatus::live ? 4.5 : 3.5);
+    }
+
+    // Sync chip.
+    if (m_inputs.syncChipShown && m_inputs.syncStatus != LaneSyncStatus::none) {
+        const QColor chip = m_inputs.syncStatus == LaneSyncStatus::synced
+            ? kGreen
+            : (m_inputs.syncStatus == LaneSyncStatus::behind ? kAmber : kCheckBlue);
+        painter.setPen(QPen(chip, 1.5));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawEllipse(syncChipRect().adjusted(3, 3, -3, -3));
+    }
+    double x = shieldRect().left();
+    if (m_inputs.blackBoxArmed) {
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(kGreen);
+        painter.drawRoundedRect(shieldRect().adjusted(3, 2, -3, -2), 3, 3);
+        x = shieldRect().right() + 2;
+    }
+
+    // Lane label and the marks after it.
+    font.setBold(true);
+    font.setPixelSize(13);
+    painter.setFont(font);
+    painter.setPen(Qt::white);
+    const QRectF labelBox(x, 0, 40, kHeaderHeight);
+    painter.drawText(labelBox, Qt::AlignVCenter | Qt::AlignLeft, laneLabel());
+    double markX = x + painter.fontMetrics().horizontalAdvance(laneLabel()) + 4;
+    if (m_inputs.zeroReviewPending) {
+        painter.setPen(QPen(kAmber, 2));
+        painter.drawText(QRectF(markX, 0, 12, kHeaderHeight), Qt::AlignVCenter, QStringLiteral("!"));
+    }
+
+    // Status badge.
+    font.setPixelSize(10);
+    painter.setFont(font);
+    painter.setPen(colour);
+    painter.drawText(QRectF(frame.right() - 96, 0, 90, kHeaderHeight), Qt::AlignVCenter | Qt::AlignRight,
+        cardStatusText(shown));
+
+    // Target face and its overlay.
+    const QRectF face = faceRect();
+    if (m_face && face.width() > 4) {
+        painter.save();
+        QPainterPath rounded;
+        rounded.addRoundedRect(face, 6, 6);
+        painter.setClipPath(rounded);
+        painter.translate(face.topLeft());
+        m_face->paint(painter, face.size());
+        painter.restore();
+    } else {
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(QColor(0x0D, 0x11, 0x17));
+        painter.drawRoundedRect(face, 6, 6);
+    }
+    const QString overlay = overlayText();
+    if (!overlay.isEmpty()) {
+        const bool addTile = shown != CardStatus::disconnected && shown != CardStatus::done;
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(addTile ? QColor(0x3F, 0xB9, 0x50, 60)
+                                 : QColor(0, 0, 0, shown == CardStatus::disconnected ? 153 : 128));
+        painter.drawRoundedRect(face, 6, 6);
+        font.setPixelSize(shown == CardStatus::done ? 18 : 12);
+        painter.setFont(font);
+        painter.setPen(shown == CardStatus::disconnected ? kRed : Qt::white);
+        painter.drawText(face, Qt::AlignCenter, overlay);
+    }
+
+    // Footer.
+    double y = height() - kFooterHeight;
+    const QString progress = progressText();
+    font.setPixelSize(11);
+    if (!progress.isEmpty()) {
+        font.setBold(false);
+        painter.setFont(font);
+        painter.setPen(QColor(0xC9, 0xD1, 0xD9));
+        QString left = progress;
+        if (lane.phase == training::MatchPhase::sighting) {
+            left = QStringLiteral("SIGHT  ") + progress;
+        }
+        painter.drawText(QRectF(kPad, y, width() / 2.0, 16), Qt::AlignVCenter | Qt::AlignLeft, left);
+        font.setBold(true);
+        painter.setFont(font);
+        painter.setPen(kFocusOrange);
+        painter.drawText(QRectF(width() / 2.0, y, width() / 2.0 - kPad, 16),
+            Qt::AlignVCenter | Qt::AlignRight, scoreText());
+    }
+    y += 18;
+    double nameX = kPad;
+    if (m_inputs.bibNumber) {
+        font.setBold(true);
+        painter.setFont(font);
+        painter.setPen(kFocusOrange);
+        painter.drawText(QRectF(nameX, y, 40, 18), Qt::AlignVCenter | Qt::AlignLeft, bibText());
+        nameX += painter.fontMetrics().horizontalAdvance(bibText()) + 4;
+    }
+    font.setBold(lane.shooter != nullptr);
+    font.setItalic(lane.shooter == nullptr);
+    painter.setFont(font);
+    painter.setPen(lane.shooter ? Qt::white : kDimGrey);
+    painter.drawText(QRectF(nameX, y, width() - nameX - kPad, 18), Qt::AlignVCenter | Qt::AlignLeft,
+        painter.fontMetrics().elidedText(
+            shooterText(), Qt::ElideRight, static_cast<int>(width() - nameX - kPad)));
+    const QString subtitle = subtitleText();
+    if (!subtitle.isEmpty()) {
+        font.setBold(false);
+        font.setItalic(false);
+        font.setPixelSize(10);
+        painter.setFont(font);
+        painter.setPen(kFocusOrange);
+        painter.drawText(QRectF(kPad, y + 18, width() - 2 * kPad, 16), Qt::AlignVCenter | Qt::AlignLeft,
+            painter.fontMetrics().elidedText(subtitle, Qt::ElideRight, static_cast<int>(width() - 2 * kPad)));
+    }
+
+    // Frame: orange and stronger when focused.
+    painter.setBrush(Qt::NoBrush);
+    painter.setPen(QPen(m_inputs.isFocused ? kFocusOrange : colour, m_inputs.isFocused ? 2.5 : 1.0));
+    painter.drawRoundedRect(frame, 8, 8);
+}
+
+void LaneCard::mousePressEvent(QMouseEvent* event)
+{
+    m_pressed.start();
+    event->accept();
+}
+
+void LaneCard::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (!rect().contains(event->position().toPoint())) {
+        return;
+    }
+    const QPointF at = event->position();
+    const bool longPress = m_pressed.isValid() && m_pressed.elapsed() >= kLongPressMs;
+    m_pressed.invalidate();
+    const auto run = [](const std::function<void()>& action) {
+        if (action) {
+            action();
+        }
+    };
+    if (checkBoxRect().adjusted(-4, -4, 4, 4).contains(at)) {
+        run(m_actions.onToggleCheck);
+    } else if (m_inputs.syncChipShown && m_inputs.syncStatus != LaneSyncStatus::none
+        && syncChipRect().contains(at)) {
+        run(m_actions.onSyncChip);
+    } else if (m_inputs.blackBoxArmed && shieldRect().contains(at)) {
+        run(m_actions.onBlackBoxSync);
+    } else if (overlayText() == QStringLiteral("Add shooter") && faceRect().contains(at)) {
+        run(m_actions.onAddShooter);
+    } else if (longPress) {
+        if (m_inputs.canLongPress) {
+            run(m_actions.onLongPress);
+        }
+    } else {
+        run(m_actions.onTap);
+    }
+}
+
+QString LaneCard::tooltipAt(const QPointF& point) const
+{
+    const LaneState& lane = m_inputs.laneState;
+    if (QRectF(kPad + 20, 5, 16, 16).contains(point) && signalBars(lane) > 0) {
+        return QStringLiteral("%1 dBm").arg(*lane.rssi);
+    }
+    if (m_inputs.syncChipShown && syncChipRect().contains(point)) {
+        return syncChipTooltip(m_inputs.syncStatus);
+    }
+    if (m_inputs.blackBoxArmed && shieldRect().contains(point)) {
+        return QStringLiteral("Black Box armed — tap to sync shots from target");
+    }
+    if (m_inputs.zeroReviewPending && point.y() < kHeaderHeight) {
+        return QStringLiteral("Zero-score review pending");
+    }
+    return {};
+}
+
+bool LaneCard::event(QEvent* event)
+{
+    if (event->type() == QEvent::ToolTip) {
+        auto* help = static_cast<QHelpEvent*>(event);
+        const QString text = tooltipAt(help->pos());
+        if (text.isEmpty()) {
+            QToolTip::hideText();
+            event->ignore();
+        } else {
+            QToolTip::showText(help->globalPos(), text, this);
+        }
+        return true;
+    }
+    return QWidget::event(event);
+}
+
+} // namespace tarvex::range

@@ -1,0 +1,99 @@
+#pragma once
+
+#include "range/controller/lane_state.h"
+#include "range/dashboard/lane_card_model.h"
+
+#include <QElapsedTimer>
+#include <QRectF>
+#include <QWidget>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+namespace tarvex::target
+{
+class TargetPainter;
+} // namespace tarvex::target
+
+namespace tarvex::range
+{
+
+// What the dashboard gives a lane card.
+struct LaneCardInputs {
+    LaneState laneState;
+    bool isFocused = false;
+    bool isChecked = false;
+    bool autoZoom = true;
+    std::optional<QString> bibNumber;
+    std::optional<QString> shooterClub;
+    // The sync chip shows only when the display link has a registry and a sync checker.
+    bool syncChipShown = false;
+    LaneSyncStatus syncStatus = LaneSyncStatus::none;
+    bool zeroReviewPending = false;
+    bool blackBoxArmed = false;
+    bool canAddShooter = false;
+    bool canLongPress = false;
+};
+
+struct LaneCardActions {
+    std::function<void()> onTap;
+    std::function<void()> onToggleCheck;
+    std::function<void()> onBlackBoxSync;
+    std::function<void()> onSyncChip;
+    std::function<void()> onLongPress;
+    std::function<void()> onAddShooter;
+};
+
+// The tile of one lane: status, signal, sync chip, target face with its
+// overlay, progress, shooter. It keeps nothing but what it was last given and
+// the face painter made from it; everything is painted in one pass.
+class LaneCard : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit LaneCard(LaneCardActions actions, QWidget* parent = nullptr);
+    ~LaneCard() override;
+
+    void setInputs(LaneCardInputs inputs);
+    void setSyncStatus(LaneSyncStatus status);
+    const LaneCardInputs& inputs() const { return m_inputs; }
+    int lane() const { return static_cast<int>(m_inputs.laneState.lane); }
+
+    CardStatus status() const { return cardStatus(m_inputs.laneState); }
+    QString laneLabel() const;
+    QString bibText() const;
+    QString shooterText() const;
+    QString subtitleText() const;
+    // Empty while no progress row shows.
+    QString progressText() const;
+    QString scoreText() const;
+    // "DISCONNECTED", "Add shooter", the DONE score, or empty.
+    QString overlayText() const;
+    int signalBarCount() const { return signalBars(m_inputs.laneState); }
+    bool showsFace() const;
+
+    // Where the small controls sit, for taps and tooltips.
+    QRectF checkBoxRect() const;
+    QRectF syncChipRect() const;
+    QRectF shieldRect() const;
+    QRectF faceRect() const;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    bool event(QEvent* event) override;
+
+private:
+    void rebuildFace();
+    QString tooltipAt(const QPointF& point) const;
+
+    LaneCardActions m_actions;
+    LaneCardInputs m_inputs;
+    std::unique_ptr<target::TargetPainter> m_face;
+    QElapsedTimer m_pressed;
+};
+
+} // namespace tarvex::range

@@ -1,0 +1,91 @@
+#include "range/dashboard/ui/lane_grid.h"
+
+#include "range/dashboard/dashboard_layout.h"
+
+#include <cmath>
+
+namespace tarvex::range
+{
+
+LaneGrid::LaneGrid(InputsFor inputs, ActionsFor actions, QWidget* parent)
+    : QWidget(parent)
+    , m_inputs(std::move(inputs))
+    , m_actions(std::move(actions))
+{
+    setObjectName(QStringLiteral("laneGrid"));
+}
+
+void LaneGrid::setLanes(const QList<int>& lanes)
+{
+    for (auto it = m_cards.begin(); it != m_cards.end();) {
+        if (!lanes.contains(it.key())) {
+            delete it.value();
+            it = m_cards.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    for (int lane : lanes) {
+        if (!m_cards.contains(lane)) {
+            auto* card = new LaneCard(m_actions(lane), this);
+            card->setInputs(m_inputs(lane));
+            card->show();
+            m_cards.insert(lane, card);
+        }
+    }
+    m_order = lanes;
+    relayout();
+}
+
+void LaneGrid::updateLane(int lane)
+{
+    if (LaneCard* card = m_cards.value(lane)) {
+        card->setInputs(m_inputs(lane));
+    }
+}
+
+void LaneGrid::updateAll()
+{
+    for (int lane : m_order) {
+        updateLane(lane);
+    }
+}
+
+void LaneGrid::setLayoutWidth(int width)
+{
+    if (width != m_layoutWidth) {
+        m_layoutWidth = width;
+        relayout();
+    }
+}
+
+QSize LaneGrid::sizeHint() const
+{
+    return QSize(m_layoutWidth, m_height);
+}
+
+void LaneGrid::relayout()
+{
+    const int width = std::max(m_layoutWidth, 2 * kLaneGridMargin + 2 * 100);
+    m_columns = laneGridColumns(width, static_cast<int>(m_order.size()));
+    const double cardWidth
+        = (width - 2.0 * kLaneGridMargin - (m_columns - 1) * static_cast<double>(kLaneGridSpacing))
+        / m_columns;
+    const double cardHeight = cardWidth / kLaneCardAspect;
+    int index = 0;
+    for (int lane : m_order) {
+        const int row = index / m_columns;
+        const int column = index % m_columns;
+        const double x = kLaneGridMargin + column * (cardWidth + kLaneGridSpacing);
+        const double y = kLaneGridMargin + row * (cardHeight + kLaneGridSpacing);
+        m_cards.value(lane)->setGeometry(QRectF(x, y, cardWidth, cardHeight).toRect());
+        ++index;
+    }
+    const int rows = m_order.isEmpty() ? 0 : (static_cast<int>(m_order.size()) + m_columns - 1) / m_columns;
+    m_height = static_cast<int>(
+        std::ceil(2.0 * kLaneGridMargin + rows * cardHeight + std::max(0, rows - 1) * kLaneGridSpacing));
+    setMinimumHeight(m_height);
+    updateGeometry();
+}
+
+} // namespace tarvex::range

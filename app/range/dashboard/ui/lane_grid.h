@@ -1,0 +1,52 @@
+#pragma once
+
+#include "range/dashboard/ui/lane_card.h"
+
+#include <QHash>
+#include <QList>
+#include <QWidget>
+
+#include <functional>
+
+namespace tarvex::range
+{
+
+// The grid of lane cards: columns from the width and the number of lanes,
+// 16 pixels around, 12 between, cards 1.1 times as wide as high. Cards are
+// made and dropped only when lanes come or go; a lane's change reaches its
+// card alone.
+class LaneGrid : public QWidget
+{
+    Q_OBJECT
+
+public:
+    using InputsFor = std::function<LaneCardInputs(int lane)>;
+    using ActionsFor = std::function<LaneCardActions(int lane)>;
+
+    LaneGrid(InputsFor inputs, ActionsFor actions, QWidget* parent = nullptr);
+
+    // Lanes ascending; existing cards are kept.
+    void setLanes(const QList<int>& lanes);
+    void updateLane(int lane);
+    void updateAll();
+    LaneCard* card(int lane) const { return m_cards.value(lane); }
+    QList<int> lanes() const { return m_order; }
+    int columns() const { return m_columns; }
+    // The width the grid lays out for; the scroll area's viewport width.
+    void setLayoutWidth(int width);
+
+    QSize sizeHint() const override;
+
+private:
+    void relayout();
+
+    InputsFor m_inputs;
+    ActionsFor m_actions;
+    QHash<int, LaneCard*> m_cards;
+    QList<int> m_order;
+    int m_layoutWidth = 0;
+    int m_columns = 2;
+    int m_height = 0;
+};
+
+} // namespace tarvex::range

@@ -1,0 +1,150 @@
+#pragma once
+
+#include "range/dashboard/dashboard_layout.h"
+#include "range/dashboard/range_dashboard_presenter.h"
+#include "range/dashboard/ui/lane_grid.h"
+
+#include <QCoroTask>
+#include <QPointer>
+#include <QWidget>
+
+#include <memory>
+
+class QLabel;
+class QPushButton;
+class QScrollArea;
+class QStackedWidget;
+class QHBoxLayout;
+class QVBoxLayout;
+
+namespace tarvex::players
+{
+class PlayerPickerPanel;
+class PlayerRepository;
+} // namespace tarvex::players
+
+namespace tarvex::range
+{
+
+class ControllerDisplayLink;
+class DashboardAppBar;
+class RelayClockHeader;
+class LaneCommandPanel;
+class TargetControlsBar;
+
+// The range controller's main screen: the app bar, the lane column (relay
+// clock header in competition mode, the lane grid, the target controls slot)
+// and the side panels, with the Players overlay over it all. It lays out and
+// forwards; the presenter holds the state and the flows.
+class RangeDashboardScreen : public QWidget
+{
+    Q_OBJECT
+
+public:
+    struct Options {
+        DashboardTiming timing {};
+        // The display link whose registry, sync checker and TV count the screen shows.
+        ControllerDisplayLink* displayLink = nullptr;
+        std::shared_ptr<players::PlayerRepository> players;
+    };
+
+    RangeDashboardScreen(DashboardServices services, Options options, QWidget* parent = nullptr);
+    ~RangeDashboardScreen() override;
+
+    RangeDashboardPresenter& presenter() { return *m_presenter; }
+    DashboardAppBar* appBar() const { return m_appBar; }
+    LaneGrid* laneGrid() const { return m_grid; }
+    QWidget* emptyState() const { return m_emptyState; }
+    // The target controls bar goes here.
+    QWidget* targetControlsSlot() const { return m_targetControlsSlot; }
+    // The bar in the slot; none without a controller.
+    TargetControlsBar* targetControlsBar() const { return m_targetBar; }
+    LaneCommandPanel* laneCommandPanel() const { return m_lanePanel; }
+    QWidget* sidePanel() const { return m_sidePanel; }
+    RelayClockHeader* relayClockHeader() const { return m_relayHeader; }
+    players::PlayerPickerPanel* playersOverlay() const;
+    WidthClass widthClass() const { return m_widthClass; }
+    players::PlayerRepository* playerRepository() const { return m_options.players.get(); }
+
+    // The flows the bars and panels start.
+    QCoro::Task<> runHomeFlow();
+    QCoro::Task<> runExitCompetitionFlow();
+    QCoro::Task<> quickStartTargetLanes();
+    void showNotice(const QString& text, const QColor& colour, int durationMs);
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void buildLayout();
+    void redraw();
+    void rebuildGrid();
+    void redrawLane(int lane);
+    LaneCardInputs inputsFor(int lane) const;
+    LaneCardActions actionsFor(int lane);
+    void onAppBarPressed(AppBarControl control);
+    void onMoreChosen(const QString& value);
+    void showPlayersOverlay(bool shown);
+    QCoro::Task<> assignPlayer(players::Player player);
+    QCoro::Task<> addPlayer(players::Player player);
+    void openNotAvailable(const QString& title);
+    QCoro::Task<> openSettings();
+    void openOpsInBrowser();
+    void showPracticeFinish(const QList<LaneState>& finished);
+    void watchDisplayLink();
+    void fillTargetControls();
+    bool isShown() const;
+
+    DashboardServices m_services;
+    Options m_options;
+    std::unique_ptr<RangeDashboardPresenter> m_presenter;
+    QPointer<ControllerDisplayLink> m_displayLink;
+    WidthClass m_widthClass = WidthClass::narrow;
+    DashboardAppBar* m_appBar = nullptr;
+    QVBoxLayout* m_laneColumn = nullptr;
+    RelayClockHeader* m_relayHeader = nullptr;
+    QStackedWidget* m_gridStack = nullptr;
+    QWidget* m_emptyState = nullptr;
+    QScrollArea* m_scroll = nullptr;
+    LaneGrid* m_grid = nullptr;
+    QWidget* m_targetControlsSlot = nullptr;
+    TargetControlsBar* m_targetBar = nullptr;
+    QWidget* m_sidePanel = nullptr;
+    QVBoxLayout* m_sideColumn = nullptr;
+    LaneCommandPanel* m_lanePanel = nullptr;
+    QWidget* m_tvPanel = nullptr;
+    QWidget* m_laneDisplaysPanel = nullptr;
+    QWidget* m_opsPanel = nullptr;
+    QPointer<players::PlayerPickerPanel> m_playersOverlay;
+    QMetaObject::Connection m_registryConnection;
+};
+
+// The lane's actions while its detail panel is not built yet: start, pause,
+// resume, stop and skip sighting, and close.
+class LaneCommandPanel : public QWidget
+{
+    Q_OBJECT
+
+public:
+    LaneCommandPanel(RangeDashboardPresenter& presenter, QWidget* parent = nullptr);
+    void showLane(std::optional<int> lane);
+    std::optional<int> lane() const { return m_lane; }
+    QPushButton* button(const QString& objectName) const;
+
+private:
+    RangeDashboardPresenter& m_presenter;
+    std::optional<int> m_lane;
+    QLabel* m_title;
+};
+
+// Puts the dashboard in as the range-use chooser's "Practice" screen.
+void registerRangeDashboard();
+// The dashboard over the services of the locator (the controller started on first use).
+QWidget* buildRangeDashboardScreen();
+
+// The compact Quick Start dialog for the lanes; each chosen lane is assigned through the controller and
+// started through the dashboard's own start (with its training record).
+QCoro::Task<> openQuickStartAllDialog(RangeDashboardScreen* screen, QList<LaneState> lanes);
+
+} // namespace tarvex::range

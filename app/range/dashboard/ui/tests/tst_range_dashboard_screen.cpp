@@ -1,0 +1,402 @@
+#include "range/controller/lane_commands.h"
+#include "range/controller/tests/controller_fixture.h"
+#include "range/dashboard/ui/dashboard_app_bar.h"
+#include "range/dashboard/ui/range_dashboard_screen.h"
+#include "range/dashboard/ui/range_status_views.h"
+#include "shell/ui/modal_overlay.h"
+#include "shell/ui/navigator.h"
+#include "shell/ui/range_use_chooser.h"
+#include "shell/ui/snack_bar_messenger.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+#include <QToolButton>
+
+#include "tests/support/event_loop.h"
+#include "tests/support/log_capture.h"
+#include "tests/support/picture_compare.h"
+#include "tests/support/test_paths.h"
+#include "tests/support/test_runner.h"
+
+using namespace tarvex;
+using namespace tarvex::range;
+using training::EventType;
+using training::MatchPhase;
+
+Q_DECLARE_METATYPE(QList<AppBarControl>)
+
+namespace
+{
+
+template <typename T> std::shared_ptr<T> borrowed(T* object)
+{
+    return std::shared_ptr<T>(object, [](T*) {});
+}
+
+ControllerTiming dashboardTiming()
+{
+    ControllerTiming timing = range::test::fastControllerTiming();
+    timing.relay.retryMs = 50;
+    timing.relay.awaitLimitMs = 150;
+    return timing;
+}
+
+shell::ModalOverlay* openOverlay(QWidget& window)
+{
+    for (shell::ModalOverlay* overlay : window.findChildren<shell::ModalOverlay*>()) {
+        if (overlay->isVisible() && !overlay->isFinished()) {
+            return overlay;
+        }
+    }
+    return nullptr;
+}
+
+players::Player shooter(int lane)
+{
+    players::Player player;
+    player.id = QStringLiteral("player%1").arg(lane);
+    player.name = QStringLiteral("Shooter %1").arg(lane);
+    return player;
+}
+
+// A dashboard over a real controller, its database and loopback targets, in a navigator window.
+struct DashboardRig {
+    range::test::ControllerFixture fixture { dashboardTiming() };
+    shell::Navigator navigator;
+    RangeDashboardScreen* screen = nullptr;
+
+    explicit DashboardRig(QSize size = QSize(1280, 800))
+    {
+        navigator.resize(size);
+        navigator.show();
+        screen = new RangeDashboardScreen(services(), {});
+        navigator.push(screen);
+    }
+
+    DashboardServices services()
+    {
+        DashboardServices services;
+        services.controller = borrowed(fixture.controller.get());
+        services.lanes = borrowed(&fixture.lanes);
+        services.sessions = borrowed(fixture.repository.get());
+        services.health = borrowed(&fixture.health);
+        return services;
+    }
+
+    // Targets on 127.0.0.(lane + 1) as lanes 1..count.
+    bool connectTargets(int count)
+    {
+        for (int lane = 1; lane <= count; ++lane) {
+            tarvex::test::FakeTarget& target = fixture.addTarget(lane, lane + 1);
+            if (!fixture.registerTarget(target, std::nullopt, lane)) {
+                return false;
+            }
+        }
+        return tarvex::test::waitUntil([this, count] { return screen->laneGrid()->lanes().size() == count; });
+    }
+
+    tarvex::test::FakeTarget& target(int lane)
+    {
+        return *fixture.targets[static_cast<std::size_t>(lane - 1)];
+    }
+
+    void configure(int lane, SessionType type = SessionType::match60)
+    {
+        const players::Player player = shooter(lane);
+        storage::test::insertPlayer(*fixture.session.db, player.id);
+        fixture.lanes.configureLane(lane, player, EventType::airRifle10m, type, RuleSet::issf, false);
+    }
+
+    void clickLane(int lane)
+    {
+        LaneCard* card = screen->laneGrid()->card(lane);
+        QTest::mouseClick(card, Qt::LeftButton, {}, QPoint(card->width() / 2, card->height() / 2));
+    }
+    bool press(const QString& name)
+    {
+        auto* button = screen->laneCommandPanel()->button(name);
+        if (button == nullptr || !button->isEnabled()) {
+            return false;
+        }
+        QTest::mouseClick(button, Qt::LeftButton);
+        return true;
+    }
+};
+
+int completedSessions(range::test::ControllerFixture& fixture)
+{
+    auto count = fixture.session.db->prepare(
+        std::string_view("SELECT COUNT(*) FROM sessions WHERE status = 'complete'"));
+    return count.step() ? static_cast<int>(count.columnInt64(0)) : -1;
+}
+
+} // namespace
+
+class tst_RangeDashboardScreen : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void emptyRangeShowsTheScanState()
+    {
+        DashboardRig rig;
+        QVERIFY(rig.screen->emptyState()->isVisible());
+        QVERIFY(rig.screen->targetControlsSlot() != nullptr);
+        QCOMPARE(rig.screen->targetControlsSlot()->objectName(), QStringLiteral("targetControlsSlot"));
+        QCOMPARE(rig.screen->appBar()->title(), QStringLiteral("10M RANGE DASHBOARD"));
+    }
+
+    void connectedTargetsBecomeCardsAndAShotRedrawsItsCardOnly()
+    {
+        DashboardRig rig;
+        QVERIFY(rig.connectTargets(3));
+        QVERIFY(!rig.screen->emptyState()->isVisible());
+        QCOMPARE(rig.screen->laneGrid()->columns(), 2);
+        rig.configure(2, SessionType::unlimited);
+        LaneCard* card = rig.screen->laneGrid()->card(2);
+        QCOMPARE(card->status(), CardStatus::ready);
+
+        rig.clickLane(2);
+        QCOMPARE(rig.screen->presenter().selectedLane(), std::optional<int>(2));
+        QVERIFY(rig.screen->laneCommandPanel()->isVisible());
+        QVERIFY(rig.screen->laneGrid()->card(2)->inputs().isFocused);
+        tarvex::test::LogCapture log;
+        QVERIFY(rig.press(QStringLiteral("laneStart")));
+        QVERIFY(tarvex::test::waitUntil([card] { return card->status() == CardStatus::live; }));
+        QVERIFY(tarvex::test::waitUntil([&log] {
+            return log.contains(
+                QStringLiteral("[Dashboard] Started session on lane 2 (phase: MATCH, ACKed: false)"));
+        }));
+        QVERIFY(range::test::relayLinesOf(rig.target(2), QStringLiteral("SESSION_START")).size() >= 1);
+
+        QSignalSpy changed(&rig.screen->presenter(), &RangeDashboardPresenter::laneChanged);
+        QSignalSpy rebuilt(&rig.screen->presenter(), &RangeDashboardPresenter::laneSetChanged);
+        rig.target(2).sendShot(1.0, 1.5);
+        QVERIFY(
+            tarvex::test::waitUntil([card] { return card->progressText() == QStringLiteral("1 shots"); }));
+        for (const QList<QVariant>& signal : changed) {
+            QCOMPARE(signal.at(0).toInt(), 2);
+        }
+        QCOMPARE(rebuilt.count(), 0);
+        QVERIFY(!card->scoreText().isEmpty());
+    }
+
+    void stoppingAPracticeLaneSendsStopAndCompletesItsTrainingRecord()
+    {
+        DashboardRig rig;
+        QVERIFY(rig.connectTargets(1));
+        rig.configure(1);
+        rig.clickLane(1);
+        QVERIFY(rig.press(QStringLiteral("laneStart")));
+        QVERIFY(tarvex::test::waitUntil(
+            [&rig] { return rig.fixture.lanes.getLane(1)->isSessionActive == true; }));
+        QVERIFY(rig.fixture.repository->hasActiveSession(1));
+        QCOMPARE(rig.fixture.lanes.getLane(1)->phase, MatchPhase::sighting);
+        QVERIFY(tarvex::test::waitUntil([&rig] { return rig.press(QStringLiteral("laneSkipSighting")); }));
+        QVERIFY(tarvex::test::waitUntil(
+            [&rig] { return bool(rig.fixture.lanes.getLane(1)->phase == MatchPhase::match); }));
+        QVERIFY(!range::test::relayLinesOf(rig.target(1), QStringLiteral("PHASE_CHANGE")).isEmpty());
+        rig.target(1).sendShot(0.5, 0.5);
+        QVERIFY(tarvex::test::waitUntil(
+            [&rig] { return bool(rig.fixture.lanes.getLane(1)->matchShots.size() == 1); }));
+        rig.target(1).clearReceived();
+        QVERIFY(rig.press(QStringLiteral("laneStop")));
+        QVERIFY(tarvex::test::waitUntil(
+            [&rig] { return rig.target(1).countReceived(QStringLiteral("{\"STOP\":1}")) == 1; }));
+        QVERIFY(tarvex::test::waitUntil([&rig] { return completedSessions(rig.fixture) == 1; }));
+        QCOMPARE(rig.screen->laneGrid()->card(1)->status(), CardStatus::done);
+    }
+
+    void appBarControlsFollowTheWidth_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<bool>("wideText");
+        QTest::newRow("850") << 850 << false;
+        QTest::newRow("1200") << 1200 << true;
+        QTest::newRow("1600") << 1600 << true;
+    }
+    void appBarControlsFollowTheWidth()
+    {
+        QFETCH(int, width);
+        QFETCH(bool, wideText);
+        DashboardRig rig(QSize(width, 800));
+        QVERIFY(tarvex::test::waitUntil([&rig, width] { return rig.screen->width() == width; }));
+        AppBarFacts facts;
+        facts.width = widthClassFor(width);
+        QCOMPARE(rig.screen->appBar()->controls(), appBarControls(facts));
+        for (AppBarControl control : appBarControls(facts)) {
+            QVERIFY2(
+                rig.screen->appBar()->control(control) != nullptr, qPrintable(appBarControlName(control)));
+        }
+        auto* players = qobject_cast<QToolButton*>(rig.screen->appBar()->control(AppBarControl::players));
+        QCOMPARE(players->toolTip(), QStringLiteral("Players"));
+        QCOMPARE(players->text() == QStringLiteral("PLAYERS"), wideText);
+        QVERIFY(rig.screen->appBar()->homeButton()->isVisible());
+    }
+
+    void competitionModeHasNoHomeAndExitNeedsTheWord()
+    {
+        DashboardRig rig;
+        rig.fixture.controller->setCompetitionContext(range::test::competitionRelayOn({ 1 }));
+        auto* screen = new RangeDashboardScreen(rig.services(), {});
+        rig.navigator.replace(screen);
+        QVERIFY(
+            tarvex::test::waitUntil([&] { return rig.navigator.top() == screen && screen->isVisible(); }));
+        QCOMPARE(screen->appBar()->title(), QStringLiteral("COMPETITION DASHBOARD"));
+        QVERIFY(!screen->appBar()->homeButton()->isVisible());
+        QCOMPARE(screen->appBar()->controls().last(), AppBarControl::exitCompetition);
+
+        screen->runExitCompetitionFlow();
+        shell::ModalOverlay* overlay = nullptr;
+        QVERIFY(tarvex::test::waitUntil([&] { return (overlay = openOverlay(rig.navigator)) != nullptr; }));
+        auto* field = overlay->findChild<QLineEdit*>(QStringLiteral("exitConfirmField"));
+        auto* confirm = overlay->findChild<QPushButton*>(QStringLiteral("exitConfirm"));
+        field->setText(QStringLiteral("EXI"));
+        QTest::mouseClick(confirm, Qt::LeftButton);
+        tarvex::test::spinFor(50);
+        QVERIFY(!overlay->isFinished());
+        field->setText(QStringLiteral(" exit "));
+        QTest::mouseClick(confirm, Qt::LeftButton);
+        QVERIFY(tarvex::test::waitUntil(
+            [&] { return qobject_cast<shell::RangeUseChooser*>(rig.navigator.top()) != nullptr; }));
+        QCOMPARE(rig.navigator.depth(), 1);
+    }
+
+    void homeAsksFirst()
+    {
+        DashboardRig rig;
+        QTest::mouseClick(rig.screen->appBar()->homeButton(), Qt::LeftButton);
+        shell::ModalOverlay* overlay = nullptr;
+        QVERIFY(tarvex::test::waitUntil([&] { return (overlay = openOverlay(rig.navigator)) != nullptr; }));
+        QTest::mouseClick(overlay->findChild<QPushButton*>(QStringLiteral("homeCancel")), Qt::LeftButton);
+        tarvex::test::spinFor(50);
+        QCOMPARE(rig.navigator.top(), rig.screen);
+        QTest::mouseClick(rig.screen->appBar()->homeButton(), Qt::LeftButton);
+        QVERIFY(tarvex::test::waitUntil([&] { return (overlay = openOverlay(rig.navigator)) != nullptr; }));
+        QTest::mouseClick(overlay->findChild<QPushButton*>(QStringLiteral("homeConfirm")), Qt::LeftButton);
+        QVERIFY(tarvex::test::waitUntil(
+            [&] { return qobject_cast<shell::RangeUseChooser*>(rig.navigator.top()) != nullptr; }));
+    }
+
+    void selectAllTakesConnectedLanesOnly()
+    {
+        DashboardRig rig;
+        QVERIFY(rig.connectTargets(3));
+        rig.fixture.lanes.setLaneConnected(2, false);
+        QVERIFY(tarvex::test::waitUntil(
+            [&rig] { return rig.screen->laneGrid()->card(2)->status() == CardStatus::disconnected; }));
+        QCOMPARE(rig.screen->laneGrid()->card(2)->overlayText(), QStringLiteral("DISCONNECTED"));
+        rig.screen->presenter().toggleSelectAllLanes();
+        QCOMPARE(rig.screen->presenter().selectedLanes(), QSet<int>({ 1, 3 }));
+        QVERIFY(rig.screen->laneGrid()->card(3)->inputs().isChecked);
+        QCOMPARE(rig.screen->presenter().targetLanes().size(), 2);
+        rig.screen->presenter().toggleSelectAllLanes();
+        QVERIFY(rig.screen->presenter().selectedLanes().isEmpty());
+    }
+
+    void eightShootingLanesAtTwoWindowSizes_data()
+    {
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<QString>("reference");
+        QTest::newRow("1280x800") << QSize(1280, 800) << "dashboard_8_lanes_1280x800.png";
+        QTest::newRow("1920x1080") << QSize(1920, 1080) << "dashboard_8_lanes_1920x1080.png";
+    }
+    void eightShootingLanesAtTwoWindowSizes()
+    {
+        QFETCH(QSize, size);
+        QFETCH(QString, reference);
+        DashboardRig rig(size);
+        rig.fixture.controller->setControllerName(QStringLiteral("Range A"));
+        Q_EMIT rig.fixture.controller->changed();
+        for (int lane = 1; lane <= 8; ++lane) {
+            rig.fixture.lanes.addOrUpdateLane(lane, QStringLiteral("127.0.0.%1").arg(lane + 1));
+            rig.configure(lane, lane % 2 == 0 ? SessionType::match60 : SessionType::unlimited);
+            rig.fixture.lanes.startLaneSession(
+                lane, lane % 2 == 0 ? MatchPhase::sighting : MatchPhase::match);
+            rig.fixture.lanes.updateLane(lane, [lane](const LaneState& state) {
+                return state.with(LaneChanges { .rssi = -45 - 8 * (lane % 4) });
+            });
+            for (int shot = 0; shot < lane; ++shot) {
+                training::Shot hit;
+                hit.x = (shot % 3) * 1.5 - 1.5 + lane * 0.1;
+                hit.y = (shot % 2) * 2.0 - 1.0;
+                hit.score = 10 - shot % 2;
+                hit.decimalScore = 10.4 - shot * 0.3;
+                hit.timestamp = QDateTime::fromMSecsSinceEpoch(1765000000000 + lane * 1000 + shot);
+                rig.fixture.lanes.addShot(lane, hit, lane % 2 == 0);
+            }
+        }
+        rig.screen->presenter().selectLane(3);
+        rig.screen->presenter().toggleLaneSelection(5);
+        QVERIFY(tarvex::test::waitUntil([&rig] { return rig.screen->laneGrid()->lanes().size() == 8; }));
+        tarvex::test::spinFor(50);
+
+        // The regions of the page: app bar on top, the grid under it, the target controls slot under
+        // the grid, the lane panel at the right.
+        const auto frameOf = [&rig](QWidget* widget) {
+            return QRect(widget->mapTo(rig.screen, QPoint(0, 0)), widget->size());
+        };
+        const QRect bar = frameOf(rig.screen->appBar());
+        const QRect grid = frameOf(rig.screen->laneGrid()->parentWidget());
+        const QRect slot = frameOf(rig.screen->targetControlsSlot());
+        const QRect panel = frameOf(rig.screen->laneCommandPanel());
+        QCOMPARE(bar.top(), 0);
+        QCOMPARE(bar.width(), size.width());
+        QVERIFY(grid.top() >= bar.bottom());
+        QVERIFY(slot.top() >= grid.bottom());
+        QVERIFY(panel.left() >= grid.right());
+        QVERIFY(rig.screen->laneCommandPanel()->isVisible());
+        QCOMPARE(rig.screen->laneGrid()->columns(), 4);
+        const QRect first = frameOf(rig.screen->laneGrid()->card(1));
+        QCOMPARE(first.topLeft() - grid.topLeft(), QPoint(16, 16));
+        QCOMPARE(qRound(first.width() / double(first.height()) * 10), 11);
+
+        const QString why = tarvex::test::referencePictureMismatch(
+            rig.screen->grab().toImage(), tarvex::test::testDataPath(reference));
+        QVERIFY2(why.isEmpty(), qPrintable(why));
+    }
+
+    void identityChipNamesTheController()
+    {
+        DashboardRig rig;
+        auto* chip = qobject_cast<ControllerIdentityChip*>(
+            rig.screen->appBar()->control(AppBarControl::identityChip));
+        QVERIFY(chip != nullptr);
+        QVERIFY(chip->text().endsWith(QStringLiteral(" · —:11090")));
+        saveControllerName(*rig.fixture.controller, nullptr, QStringLiteral("  Range A "));
+        QCOMPARE(chip->text(), QStringLiteral("Range A · —:11090"));
+        saveControllerName(*rig.fixture.controller, nullptr, QStringLiteral("   "));
+        QVERIFY(!rig.fixture.controller->controllerName().has_value());
+
+        chip->openIdentityDialog();
+        QLineEdit* field = nullptr;
+        QVERIFY(tarvex::test::waitUntil([&] {
+            return (field = rig.navigator.findChild<QLineEdit*>(QStringLiteral("controllerNameField")))
+                != nullptr;
+        }));
+        QVERIFY(!field->text().isEmpty());
+        field->setText(QStringLiteral("Range B"));
+        QTest::mouseClick(
+            rig.navigator.findChild<QPushButton*>(QStringLiteral("saveControllerName")), Qt::LeftButton);
+        QVERIFY(
+            tarvex::test::waitUntil([&] { return chip->text().startsWith(QStringLiteral("Range B · ")); }));
+    }
+
+    void disposalRemovesTheHealthCallbackAndStopsTheTimer()
+    {
+        DashboardRig rig;
+        QVERIFY(rig.screen->presenter().isLaneReconnectTimerActive());
+        rig.navigator.replace(new QWidget);
+        QVERIFY(tarvex::test::waitUntil([&rig] { return rig.navigator.depth() == 1; }));
+        tarvex::test::spinFor(20);
+        target::ConnectionEvent event;
+        event.laneNumber = 4;
+        // Would reach a destroyed screen if the callback had stayed.
+        rig.fixture.health.recordEvent(event);
+    }
+};
+
+TARVEX_TEST_MAIN(tst_RangeDashboardScreen)
+#include "tst_range_dashboard_screen.moc"
