@@ -1,6 +1,8 @@
 #include "app_main.h"
 #include "channel/messenger_link.h"
 #include "range/controller/controller_service.h"
+#include "range/dashboard/ui/dashboard_app_bar.h"
+#include "range/dashboard/ui/range_dashboard_screen.h"
 #include "range/lanes/ui/controller_pin_dialogs.h"
 #include "range/lanes/ui/range_lane_screen_registration.h"
 #include "range/lanes/ui/range_type_screen.h"
@@ -13,6 +15,7 @@
 #include "shell/ui/door_panel.h"
 #include "shell/ui/mode_selection_screen.h"
 #include "shell/ui/navigator.h"
+#include "shell/ui/range_use_card.h"
 #include "shell/ui/range_use_chooser.h"
 #include "shell/ui/role_chooser_screen.h"
 #include "shell/ui/role_screens.h"
@@ -41,6 +44,7 @@ private Q_SLOTS:
     void cleanup()
     {
         roleScreens().controllerSetup = {};
+        roleScreens().rangeDashboard = {};
         ServiceLocator::instance().reset();
         CloudBackend::resetForTests();
     }
@@ -52,6 +56,7 @@ private Q_SLOTS:
         QMainWindow& window = app.window;
         channel::HostInterface& host = app.host;
         range::registerRangeLaneScreens();
+        range::registerRangeDashboard();
         AppRoot* root = QCoro::waitFor(runApplication(host));
         QVERIFY(root != nullptr);
         Navigator* nav = root->navigator();
@@ -94,6 +99,14 @@ private Q_SLOTS:
         QCOMPARE(test::sqliteRead(
                      database, QStringLiteral("SELECT app_mode || ' ' || range_type FROM app_settings")),
             QStringLiteral("controller range10m"));
+
+        // "Practice" opens the dashboard over the same running controller.
+        static_cast<RangeUseChooser*>(nav->top())->cards().first()->activate();
+        range::RangeDashboardScreen* dashboard = nullptr;
+        QVERIFY(test::waitUntil(
+            [&] { return (dashboard = qobject_cast<range::RangeDashboardScreen*>(nav->top())) != nullptr; }));
+        QCOMPARE(range::runningControllerService(), controller);
+        QCOMPARE(dashboard->appBar()->title(), QStringLiteral("10M RANGE DASHBOARD"));
         controller.reset();
     }
 };
