@@ -163,19 +163,27 @@ QCoro::Task<QList<Json>> ZeroReviewLog::listWhere(QString where, QList<Json> arg
         args);
 }
 
+// The filter and its argument are named locals: GCC 12 cannot build a braced list holding a
+// string literal inside a coroutine's co_await expression.
 QCoro::Task<QList<Json>> ZeroReviewLog::listPendingReviews()
 {
-    co_return co_await listWhere(QStringLiteral("decision = ?"), { kPendingDecision });
+    QString where = QStringLiteral("decision = ?");
+    QList<Json> args { Json(kPendingDecision) };
+    co_return co_await listWhere(std::move(where), std::move(args));
 }
 
 QCoro::Task<QList<Json>> ZeroReviewLog::listReviewsForSession(QString sessionId)
 {
-    co_return co_await listWhere(QStringLiteral("sessionId = ?"), { sessionId });
+    QString where = QStringLiteral("sessionId = ?");
+    QList<Json> args { Json(sessionId) };
+    co_return co_await listWhere(std::move(where), std::move(args));
 }
 
 QCoro::Task<QList<Json>> ZeroReviewLog::listReviewsForCompetition(qint64 competitionId)
 {
-    co_return co_await listWhere(QStringLiteral("competitionId = ?"), { competitionId });
+    QString where = QStringLiteral("competitionId = ?");
+    QList<Json> args { Json(competitionId) };
+    co_return co_await listWhere(std::move(where), std::move(args));
 }
 
 } // namespace tarvex::training

@@ -81,10 +81,11 @@ private Q_SLOTS:
         window.resize(800, 600);
         window.show();
         std::optional<bool> result;
-        auto asking = [](QWidget* where, std::optional<bool>& out) -> QCoro::Task<> {
-            out = co_await confirmMissingPrimaryDisplays(
-                where, { QStringLiteral("L3 Anna"), QStringLiteral("L4 Ben") });
-        }(&window, result);
+        // A named list: GCC 12 cannot build a braced list of literals inside a co_await expression.
+        const QStringList missing { QStringLiteral("L3 Anna"), QStringLiteral("L4 Ben") };
+        auto asking = [](QWidget* where, QStringList lanes, std::optional<bool>& out) -> QCoro::Task<> {
+            out = co_await confirmMissingPrimaryDisplays(where, lanes);
+        }(&window, missing, result);
         QLabel* title = nullptr;
         QVERIFY(tarvex::test::waitUntil([&] {
             return (title = window.findChild<QLabel*>(QStringLiteral("missingPrimaryTitle"))) != nullptr;

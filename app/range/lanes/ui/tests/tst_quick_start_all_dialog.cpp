@@ -185,9 +185,11 @@ private Q_SLOTS:
         f.addPlayer(QStringLiteral("Anna Berg"));
         RecordedSteps recorded;
         std::optional<int> started;
+        // A named list: GCC 12 cannot build a braced list inside a co_await expression.
+        const QList<int> lanes { 2, 5, 7 };
         auto run = [&]() -> QCoro::Task<void> {
             started = co_await runQuickStartAll(
-                &f.window, { 2, 5, 7 }, RangeType::range10m, &f.players, recorded.steps());
+                &f.window, lanes, RangeType::range10m, &f.players, recorded.steps());
         };
         run();
         QuickStartAllDialog* dialog = f.dialog();
@@ -215,9 +217,11 @@ private Q_SLOTS:
         QuickStartFixture f;
         RecordedSteps recorded;
         std::optional<int> started;
+        // A named list: GCC 12 cannot build a braced list inside a co_await expression.
+        const QList<int> lanes { 1 };
         auto run = [&]() -> QCoro::Task<void> {
             started = co_await runQuickStartAll(
-                &f.window, { 1 }, RangeType::range10m, &f.players, recorded.steps());
+                &f.window, lanes, RangeType::range10m, &f.players, recorded.steps());
         };
         run();
         QVERIFY(f.dialog() != nullptr);
