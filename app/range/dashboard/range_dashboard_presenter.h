@@ -113,8 +113,8 @@ public:
     void clearSelectedTargetIps();
     void toggleAvailableTargetsExpanded();
 
-    // The flags of Part-owned guards.
-    bool connectInProgress = false;
+    // Guards of the prompts the relay flows raise, so none opens twice. A connect in
+    // progress is the target actions' own flag.
     bool reviewDialogOpen = false;
     bool autoStartPromptActive = false;
     bool relayEndPromptShown = false;
