@@ -66,6 +66,14 @@ qint64 phaseDurationFor(std::optional<SessionType> type, training::MatchPhase ph
     return 0;
 }
 
+// A running lane timer's time so far folded into its total; pausing and resuming both keep it.
+void keepRunTime(const LaneState& state, qint64 now, LaneChanges& c)
+{
+    if (state.timerStartedAt && !state.isPaused) {
+        c.accumulatedElapsed = (now - *state.timerStartedAt) + state.accumulatedElapsed;
+    }
+}
+
 } // namespace
 
 std::size_t LaneManager::ShotKeyHash::operator()(const ShotKey& key) const noexcept
@@ -407,9 +415,7 @@ void LaneManager::pauseLaneTimer(int lane)
     const qint64 now = nowMicros();
     const bool updated = updateLane(lane, [now](const LaneState& state) {
         LaneChanges c;
-        if (state.timerStartedAt && !state.isPaused) {
-            c.accumulatedElapsed = (now - *state.timerStartedAt) + state.accumulatedElapsed;
-        }
+        keepRunTime(state, now, c);
         c.isPaused = true;
         return state.with(c);
     });
@@ -426,9 +432,7 @@ void LaneManager::resumeLaneTimer(int lane)
     const bool updated = updateLane(lane, [now](const LaneState& state) {
         LaneChanges c;
         // A lane that was not paused keeps the time it has run so far.
-        if (state.timerStartedAt && !state.isPaused) {
-            c.accumulatedElapsed = (now - *state.timerStartedAt) + state.accumulatedElapsed;
-        }
+        keepRunTime(state, now, c);
         c.timerStartedAt = now;
         c.isPaused = false;
         return state.with(c);

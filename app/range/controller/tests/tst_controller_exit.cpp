@@ -17,6 +17,7 @@
 #include <QMainWindow>
 #include <QTest>
 
+#include "tests/support/app_window.h"
 #include "tests/support/test_runner.h"
 
 using namespace tarvex::range;
@@ -79,14 +80,8 @@ private Q_SLOTS:
     void closingTheWindowInTheControllerRoleReleasesTheTargets()
     {
         tarvex::test::TestHome home;
-        tarvex::channel::MessengerLink link;
-        QMainWindow window;
-        auto* area = new QWidget;
-        window.setCentralWidget(area);
-        window.show();
-        tarvex::channel::HostInterface host;
-        host.contentArea = area;
-        host.messenger = link.appSide();
+        tarvex::test::AppWindow app;
+        tarvex::channel::HostInterface& host = app.host;
         tarvex::shell::AppRoot* root = QCoro::waitFor(tarvex::runApplication(host));
         QVERIFY(root != nullptr);
 
@@ -108,7 +103,7 @@ private Q_SLOTS:
         QVERIFY(registered->value.value_or(false));
 
         tarvex::channel::MethodChannel lifecycle(
-            QString::fromLatin1(tarvex::channel::kLifecycleChannel), link.hostSide());
+            QString::fromLatin1(tarvex::channel::kLifecycleChannel), app.link.hostSide());
         QElapsedTimer clock;
         clock.start();
         const bool answered = QCoro::waitFor([&lifecycle]() -> QCoro::Task<bool> {

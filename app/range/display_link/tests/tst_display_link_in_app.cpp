@@ -17,6 +17,7 @@
 #include <QNetworkReply>
 #include <QTest>
 
+#include "tests/support/app_window.h"
 #include "tests/support/test_runner.h"
 
 using namespace tarvex::range;
@@ -44,14 +45,8 @@ private Q_SLOTS:
         settings.port = 0;
         settings.discoveryPort = 0;
         setDisplayLinkSettings(settings);
-        tarvex::channel::MessengerLink link;
-        QMainWindow window;
-        auto* area = new QWidget;
-        window.setCentralWidget(area);
-        window.show();
-        tarvex::channel::HostInterface host;
-        host.contentArea = area;
-        host.messenger = link.appSide();
+        tarvex::test::AppWindow app;
+        tarvex::channel::HostInterface& host = app.host;
         tarvex::shell::AppRoot* root = QCoro::waitFor(tarvex::runApplication(host));
         QVERIFY(root != nullptr);
         QVERIFY(runningDisplayLink() == nullptr);
