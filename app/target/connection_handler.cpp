@@ -198,7 +198,8 @@ QCoro::Task<ConnectResult> ConnectionHandler::connect(
         listenSocket();
         startKeepAlive();
         sendCommand(kEchoCommand);
-        debugLog(kConnectionHandlerTag, QStringLiteral("Sending initial ECHO command to get target name and detect hardware"));
+        debugLog(kConnectionHandlerTag,
+            QStringLiteral("Sending initial ECHO command to get target name and detect hardware"));
         sendFollowUps();
     } catch (...) {
         co_return failConnect(host, port, exceptionText(std::current_exception()));
@@ -269,8 +270,8 @@ QCoro::Task<> ConnectionHandler::sendFollowUps()
 
 ConnectResult ConnectionHandler::failConnect(const QString& host, quint16 port, const QString& error)
 {
-    debugLog(
-        kConnectionHandlerTag, QStringLiteral("Connection failed to ") + hostPort(host, port) + QStringLiteral(": ") + error);
+    debugLog(kConnectionHandlerTag,
+        QStringLiteral("Connection failed to ") + hostPort(host, port) + QStringLiteral(": ") + error);
     teardown(QStringLiteral("Disconnected"));
     message(QStringLiteral("Connection failed: ") + error);
     m_isConnecting = false;
@@ -317,7 +318,8 @@ QCoro::Task<bool> ConnectionHandler::reconnect()
         co_return false;
     }
     if (!m_lastHost || !m_lastPort || !m_lastTargetType) {
-        debugLog(kConnectionHandlerTag, QStringLiteral("Cannot reconnect: No previous connection parameters"));
+        debugLog(
+            kConnectionHandlerTag, QStringLiteral("Cannot reconnect: No previous connection parameters"));
         co_return false;
     }
     m_isReconnecting = true;
@@ -340,7 +342,8 @@ QCoro::Task<bool> ConnectionHandler::reconnect()
         debugLog(kConnectionHandlerTag, attempt);
         message(attempt);
 
-        QCoro::Task<ConnectResult> connecting = connect(*m_lastHost, *m_lastPort, *m_lastTargetType, m_lastEventType);
+        QCoro::Task<ConnectResult> connecting
+            = connect(*m_lastHost, *m_lastPort, *m_lastTargetType, m_lastEventType);
         ConnectResult result = co_await std::move(connecting);
         if (!self || m_destroying) {
             co_return false;
@@ -488,8 +491,8 @@ void ConnectionHandler::onSocketError()
         }
         teardown(QStringLiteral("Connection closed"));
     } catch (...) {
-        debugLog(
-            kConnectionHandlerTag, QStringLiteral("Error while ending the link: ") + exceptionText(std::current_exception()));
+        debugLog(kConnectionHandlerTag,
+            QStringLiteral("Error while ending the link: ") + exceptionText(std::current_exception()));
     }
 }
 
@@ -503,8 +506,8 @@ void ConnectionHandler::onSocketDone()
             m_callbacks.onDisconnected();
         }
     } catch (...) {
-        debugLog(
-            kConnectionHandlerTag, QStringLiteral("Error while ending the link: ") + exceptionText(std::current_exception()));
+        debugLog(kConnectionHandlerTag,
+            QStringLiteral("Error while ending the link: ") + exceptionText(std::current_exception()));
     }
     if (!m_userDisconnected) {
         QCoro::connect(reconnect(), this, [](bool) {});
@@ -523,8 +526,8 @@ void ConnectionHandler::endWithProcessingError(const QString& error)
             m_callbacks.onDisconnected();
         }
     } catch (...) {
-        debugLog(
-            kConnectionHandlerTag, QStringLiteral("Error while ending the link: ") + exceptionText(std::current_exception()));
+        debugLog(kConnectionHandlerTag,
+            QStringLiteral("Error while ending the link: ") + exceptionText(std::current_exception()));
     }
 }
 
@@ -626,7 +629,8 @@ void ConnectionHandler::onKeepAliveTick()
     try {
         sendCommand(m_timing.keepAliveCommand());
     } catch (...) {
-        debugLog(kConnectionHandlerTag, QStringLiteral("Keep-alive failed: ") + exceptionText(std::current_exception()));
+        debugLog(kConnectionHandlerTag,
+            QStringLiteral("Keep-alive failed: ") + exceptionText(std::current_exception()));
     }
 }
 
@@ -647,7 +651,8 @@ void ConnectionHandler::handleReceivedBytes(const QByteArray& bytes)
         const QString text = decoder.decode(bytes);
         if (decoder.hasError()) {
             debugLog(kConnectionHandlerTag,
-                QStringLiteral("Dropped a received chunk that is not valid UTF-8 (%1 bytes)").arg(bytes.size()));
+                QStringLiteral("Dropped a received chunk that is not valid UTF-8 (%1 bytes)")
+                    .arg(bytes.size()));
             return;
         }
         utf8 = text.toUtf8();
@@ -689,16 +694,19 @@ void ConnectionHandler::handleData(const QString& chunk)
 
 void ConnectionHandler::handleChunk(const QByteArray& chunk)
 {
-    if (std::string_view(chunk.constData(), std::size_t(chunk.size())).find("\"KEEP_ALIVE\"") == std::string_view::npos) {
+    if (std::string_view(chunk.constData(), std::size_t(chunk.size())).find("\"KEEP_ALIVE\"")
+        == std::string_view::npos) {
         if (debugLogEnabled()) {
             debugLog(kConnectionHandlerTag, QStringLiteral("Received raw data: ") + QString::fromUtf8(chunk));
         }
         message(TargetLogLine::received(chunk));
-        message(TargetLogLine::traffic(QStringLiteral("RECEIVED"), QDateTime::currentMSecsSinceEpoch(), chunk));
+        message(
+            TargetLogLine::traffic(QStringLiteral("RECEIVED"), QDateTime::currentMSecsSinceEpoch(), chunk));
     }
     const QByteArray repaired = repairDoubledCommas(chunk);
     // A piece of a message cannot parse whole; most reads of a busy link are pieces.
-    Json reply = mayBeWholeObject(repaired) ? parseReply(QByteArrayView(repaired)) : Json(Json::value_t::discarded);
+    Json reply
+        = mayBeWholeObject(repaired) ? parseReply(QByteArrayView(repaired)) : Json(Json::value_t::discarded);
     if (!reply.is_object()) {
         // A whole report with a bare NaN or Infinity is reported here; only so does the
         // older form (an object inside) reach the check at all.
@@ -735,9 +743,7 @@ void ConnectionHandler::runFullChain(Json& reply, const QByteArray& repaired)
             return;
         }
     }
-    if (m_lastEventType && isCourse25mEvent(*m_lastEventType) && m_on25mMessage && has25mKeys(keys)) {
-        debugPrint(QStringLiteral(">> 25m PROTOCOL MESSAGE DETECTED"));
-        m_on25mMessage(QString::fromUtf8(repaired));
+    if (takeCourseMessage(keys, repaired, ">> 25m PROTOCOL MESSAGE DETECTED")) {
         return;
     }
     if (m_onTrainingEvent && hasTrainingEventKeys(keys)) {
@@ -751,7 +757,8 @@ void ConnectionHandler::runFullChain(Json& reply, const QByteArray& repaired)
         return;
     }
     if (hasEchoKeys(keys)) {
-        debugLog(kConnectionHandlerTag, QStringLiteral("ECHO response detected, calling _handleEchoResponse"));
+        debugLog(
+            kConnectionHandlerTag, QStringLiteral("ECHO response detected, calling _handleEchoResponse"));
         debugLog(kConnectionHandlerTag, QStringLiteral("ECHO data keys: ") + replyKeysText(reply));
         debugLog(kConnectionHandlerTag, QStringLiteral("MODEL field: ") + replyMemberText(reply, "MODEL"));
         markConnectedAt();
@@ -786,7 +793,8 @@ void ConnectionHandler::processBuffer(const QByteArray& text)
         if (!span) {
             break;
         }
-        const QByteArrayView objectText = QByteArrayView(cutting).sliced(span->start, span->end - span->start);
+        const QByteArrayView objectText
+            = QByteArrayView(cutting).sliced(span->start, span->end - span->start);
         consumed = span->end;
         try {
             // Why an object does not parse is only told on the debug output.
@@ -840,6 +848,16 @@ bool ConnectionHandler::takeNonFiniteReport(QByteArrayView objectText)
     return false;
 }
 
+bool ConnectionHandler::takeCourseMessage(unsigned keys, QByteArrayView text, const char* logLine)
+{
+    if (!m_lastEventType || !isCourse25mEvent(*m_lastEventType) || !m_on25mMessage || !has25mKeys(keys)) {
+        return false;
+    }
+    debugPrint(QString::fromLatin1(logLine));
+    m_on25mMessage(QString::fromUtf8(text));
+    return true;
+}
+
 void ConnectionHandler::runBufferChain(Json& reply, QByteArrayView objectText)
 {
     const unsigned keys = replyKeys(reply);
@@ -849,9 +867,7 @@ void ConnectionHandler::runBufferChain(Json& reply, QByteArrayView objectText)
         return;
     }
     // A course report that shared its read with another would be lost here, and the course with it.
-    if (m_lastEventType && isCourse25mEvent(*m_lastEventType) && m_on25mMessage && has25mKeys(keys)) {
-        debugPrint(QStringLiteral(">> 25m PROTOCOL MESSAGE DETECTED (buffered)"));
-        m_on25mMessage(QString::fromUtf8(objectText));
+    if (takeCourseMessage(keys, objectText, ">> 25m PROTOCOL MESSAGE DETECTED (buffered)")) {
         return;
     }
     if ((keys & kReplyName) != 0) {
@@ -943,7 +959,8 @@ void ConnectionHandler::checkCompatibility(const DeviceInfoPtr& info, EventType 
     debugLog(kConnectionHandlerTag, QStringLiteral("⚠️ INCOMPATIBLE DEVICE DETECTED!"));
     debugLog(kConnectionHandlerTag,
         QStringLiteral("Model: ") + modelName + QStringLiteral(" does NOT support event: ") + eventName);
-    debugLog(kConnectionHandlerTag, QStringLiteral("Supported events: ") + supported.join(QStringLiteral(", ")));
+    debugLog(
+        kConnectionHandlerTag, QStringLiteral("Supported events: ") + supported.join(QStringLiteral(", ")));
     m_incompatible = true;
     message(QStringLiteral("⚠️ INCOMPATIBLE TARGET: ") + modelName + QStringLiteral(" does not support ")
         + eventName + QStringLiteral(". Disconnecting."));
@@ -1029,7 +1046,8 @@ void ConnectionHandler::deliverPendingShots()
                     each.sink(each.shot);
                 } catch (...) {
                     debugLog(kConnectionHandlerTag,
-                        QStringLiteral("Calibration sink failed: ") + exceptionText(std::current_exception()));
+                        QStringLiteral("Calibration sink failed: ")
+                            + exceptionText(std::current_exception()));
                 }
             }
             if (!self) {

@@ -190,6 +190,8 @@ private:
     void processBuffer(const QByteArray& text);
     void runFullChain(Json& reply, const QByteArray& repaired);
     void runBufferChain(Json& reply, QByteArrayView objectText);
+    // Hands a 25 m course report to the course while one runs; false when it is not one.
+    bool takeCourseMessage(unsigned keys, QByteArrayView text, const char* logLine);
     // A shot report that is JSON but for a bare NaN or Infinity goes to the shot check,
     // which reports it as corrupted; false for anything else.
     bool takeNonFiniteReport(QByteArrayView objectText);
