@@ -298,7 +298,9 @@ QCoro::Task<QList<DiscoveredDevice>> NetworkScan::startScan()
         co_return {};
     }
 
-    co_await QCoro::sleepFor(std::chrono::milliseconds(m_timing.resultDelayMs));
+    // Ends early only when the scan itself goes, so a discarded scan leaves no wait behind.
+    SignalWait resultDelay = SignalWait(m_timing.resultDelayMs).on(this, &QObject::destroyed);
+    co_await resultDelay;
     if (!self) {
         co_return {};
     }

@@ -9,7 +9,6 @@
 #include "target/saved_device_repo.h"
 #include "platform/signal_wait.h"
 
-#include <QCoroTimer>
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
@@ -268,7 +267,8 @@ QCoro::Task<> SoloConnection::connectByModeSteps()
                 co_await published;
             }
             if (self && m_scan && !m_scan->devices().isEmpty()) {
-                co_await QCoro::sleepFor(std::chrono::milliseconds(m_timing.discoverySettleMs));
+                SignalWait settle = SignalWait(m_timing.discoverySettleMs).on(this, &QObject::destroyed);
+                co_await settle;
             }
         } catch (...) {
             // A failed wait is a wait that found nothing.
