@@ -117,6 +117,19 @@ function(tarvex_refresh_autogen target)
   endif()
 endfunction()
 
+# Compiles the target's sources in batches: the headers are parsed once per batch
+# instead of once per source, which is most of a source's compile time.
+function(tarvex_unity_batches target)
+  if(TARVEX_UNITY_BATCH_SIZE GREATER 0)
+    set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${TARVEX_UNITY_BATCH_SIZE})
+    # GCC takes a source included into a batch for a header and then warns about
+    # every coroutine frame that holds a lambda; name clashes still fail the batch.
+    if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+      target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
+    endif()
+  endif()
+endfunction()
+
 # tarvex_add_module(NAME SOURCES ... [DEPENDS ...])
 # A static library tarvex_<NAME> (position independent) that tarvex_app links,
 # compiled in unity batches.
@@ -127,14 +140,7 @@ function(tarvex_add_module name)
   tarvex_apply_common(${target})
   target_include_directories(${target} PUBLIC "${TARVEX_APP_ROOT}")
   target_link_libraries(${target} PUBLIC ${ARG_DEPENDS})
-  if(TARVEX_UNITY_BATCH_SIZE GREATER 0)
-    set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${TARVEX_UNITY_BATCH_SIZE})
-    # GCC takes a source included into a batch for a header and then warns about
-    # every coroutine frame that holds a lambda; name clashes still fail the batch.
-    if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
-      target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
-    endif()
-  endif()
+  tarvex_unity_batches(${target})
   set_property(GLOBAL APPEND PROPERTY TARVEX_MODULES ${target})
 endfunction()
 
@@ -155,7 +161,10 @@ function(tarvex_add_test name)
   if(old_main)
     message(FATAL_ERROR "${main_source}: end a test with TARVEX_TEST_MAIN (tests/support/test_runner.h), not QTEST_MAIN")
   endif()
-  set_source_files_properties("${main_source}" PROPERTIES COMPILE_DEFINITIONS "TARVEX_TEST_NAME=\"${name}\"")
+  get_filename_component(main_stem "${main_source}" NAME_WE)
+  if(NOT main_stem STREQUAL name)
+    message(FATAL_ERROR "${main_source}: a test is named after its first source (${main_stem}), not ${name}")
+  endif()
 
   get_directory_property(runner TARVEX_TEST_RUNNER)
   if(NOT runner)
@@ -191,6 +200,7 @@ function(tarvex_finish_test_runner)
   list(REMOVE_DUPLICATES depends)
   add_executable(${runner} ${sources})
   tarvex_apply_common(${runner})
+  tarvex_unity_batches(${runner})
   target_include_directories(${runner} PRIVATE "${TARVEX_APP_ROOT}" "${PROJECT_SOURCE_DIR}")
   target_link_libraries(${runner} PRIVATE ${depends} tarvex_test_main tarvex_test_support Qt6::Test)
   if(gui)

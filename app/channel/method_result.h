@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QMetaType>
+
 #include "channel/value.h"
 
 #include <QString>
@@ -44,3 +46,5 @@ private:
 };
 
 } // namespace tarvex::channel
+
+Q_DECLARE_METATYPE(tarvex::channel::MethodResult)

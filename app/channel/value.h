@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QMetaType>
+
 #include <QByteArray>
 #include <QList>
 #include <QString>
@@ -143,3 +145,5 @@ private:
 };
 
 } // namespace tarvex::channel
+
+Q_DECLARE_METATYPE(tarvex::channel::Value)

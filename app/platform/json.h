@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QMetaType>
+
 #include <QByteArray>
 #include <QDateTime>
 #include <QString>
@@ -83,3 +85,5 @@ template <> struct adl_serializer<QDateTime> {
 };
 
 } // namespace nlohmann
+
+Q_DECLARE_METATYPE(tarvex::Json)

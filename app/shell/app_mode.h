@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QMetaType>
+
 #include <QString>
 
 namespace tarvex::shell
@@ -15,3 +17,5 @@ AppMode appModeFromStoredName(const QString& name);
 QString toText(AppMode mode);
 
 } // namespace tarvex::shell
+
+Q_DECLARE_METATYPE(tarvex::shell::AppMode)

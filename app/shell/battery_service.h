@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QMetaType>
+
 #include <QObject>
 #include <optional>
 
@@ -37,3 +39,5 @@ private:
 };
 
 } // namespace tarvex::shell
+
+Q_DECLARE_METATYPE(tarvex::shell::BatteryState)

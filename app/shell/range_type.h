@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QMetaType>
+
 #include <QString>
 
 namespace tarvex::shell
@@ -17,3 +19,5 @@ QString distanceLabel(RangeType type);
 QString toText(RangeType type);
 
 } // namespace tarvex::shell
+
+Q_DECLARE_METATYPE(tarvex::shell::RangeType)

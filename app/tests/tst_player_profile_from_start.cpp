@@ -63,16 +63,6 @@ training::Session guestSession(MatchMode mode, TargetType target, double whole, 
     return session;
 }
 
-ModalOverlay* openOverlay(QWidget& window)
-{
-    for (ModalOverlay* overlay : window.findChildren<ModalOverlay*>()) {
-        if (overlay->isVisible() && !overlay->isFinished()) {
-            return overlay;
-        }
-    }
-    return nullptr;
-}
-
 } // namespace
 
 class TstPlayerProfileFromStart : public QObject
@@ -143,11 +133,11 @@ private Q_SLOTS:
         QVERIFY(test::waitUntil([&] { return home->cardPanel() != nullptr; }));
         QTest::mouseClick(home->playerButton(), Qt::LeftButton);
         QVERIFY(test::waitUntil([&] {
-            ModalOverlay* overlay = openOverlay(window);
+            ModalOverlay* overlay = tarvex::test::openOverlay(window);
             return overlay && overlay->findChild<QPushButton*>(QStringLiteral("playerOptionsProfile"));
         }));
         QTest::mouseClick(
-            openOverlay(window)->findChild<QPushButton*>(QStringLiteral("playerOptionsProfile")),
+            tarvex::test::openOverlay(window)->findChild<QPushButton*>(QStringLiteral("playerOptionsProfile")),
             Qt::LeftButton);
         players::PlayerStatsScreen* profile = nullptr;
         QVERIFY(test::waitUntil([&] {

@@ -42,16 +42,6 @@ using training::MatchMode;
 namespace
 {
 
-ModalOverlay* openOverlay(QWidget& window)
-{
-    for (ModalOverlay* overlay : window.findChildren<ModalOverlay*>()) {
-        if (overlay->isVisible() && !overlay->isFinished()) {
-            return overlay;
-        }
-    }
-    return nullptr;
-}
-
 } // namespace
 
 class TstSessionBrowserFromStart : public QObject
@@ -138,10 +128,10 @@ private Q_SLOTS:
 
         home->onMatchModeSelected(MatchMode::practice);
         QVERIFY(test::waitUntil([&] {
-            ModalOverlay* overlay = openOverlay(window);
+            ModalOverlay* overlay = tarvex::test::openOverlay(window);
             return overlay && overlay->findChild<QPushButton*>(QStringLiteral("matchModeDialogLoad"));
         }));
-        QTest::mouseClick(openOverlay(window)->findChild<QPushButton*>(QStringLiteral("matchModeDialogLoad")),
+        QTest::mouseClick(tarvex::test::openOverlay(window)->findChild<QPushButton*>(QStringLiteral("matchModeDialogLoad")),
             Qt::LeftButton);
         training::ModeSessionsScreen* browser = nullptr;
         QVERIFY(test::waitUntil([&] {

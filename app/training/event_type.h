@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QMetaType>
+
 #include "training/stored_names.h"
 
 namespace tarvex::training
@@ -39,3 +41,6 @@ bool is25mEvent(EventType event);
 bool is50mEvent(EventType event);
 
 } // namespace tarvex::training
+
+Q_DECLARE_METATYPE(tarvex::training::EventType)
+Q_DECLARE_METATYPE(std::optional<tarvex::training::EventType>)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QMetaType>
+
 #include "training/stored_names.h"
 
 namespace tarvex::training
@@ -48,3 +50,6 @@ bool isFinalsMode(MatchMode mode);
 MatchMode matchModeFromName(QStringView name);
 
 } // namespace tarvex::training
+
+Q_DECLARE_METATYPE(tarvex::training::MatchMode)
+Q_DECLARE_METATYPE(std::optional<tarvex::training::MatchMode>)

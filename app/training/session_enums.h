@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QMetaType>
+
 #include "training/stored_names.h"
 
 // The small enumerations a session and its shots carry.
@@ -40,3 +42,5 @@ template <> struct StoredNames<TimerMode> {
 };
 
 } // namespace tarvex::training
+
+Q_DECLARE_METATYPE(tarvex::training::TargetType)

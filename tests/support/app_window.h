@@ -2,6 +2,7 @@
 
 #include "channel/host_interface.h"
 #include "channel/messenger_link.h"
+#include "shell/ui/modal_overlay.h"
 
 #include <QMainWindow>
 #include <QSize>
@@ -28,5 +29,16 @@ struct AppWindow {
     QMainWindow window;
     channel::HostInterface host;
 };
+
+// The dialog or sheet now open in the window, if any.
+inline shell::ModalOverlay* openOverlay(QWidget& window)
+{
+    for (shell::ModalOverlay* overlay : window.findChildren<shell::ModalOverlay*>()) {
+        if (overlay->isVisible() && !overlay->isFinished()) {
+            return overlay;
+        }
+    }
+    return nullptr;
+}
 
 } // namespace tarvex::test

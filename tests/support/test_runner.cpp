@@ -23,10 +23,20 @@ std::map<std::string, TestBody>& testCases()
 
 } // namespace
 
-bool registerTestCase(const char* name, TestBody body)
+std::string testNameOfSource(const char* path)
+{
+    std::string name(path);
+    if (const auto slash = name.find_last_of("/\\"); slash != std::string::npos)
+        name.erase(0, slash + 1);
+    if (const auto dot = name.rfind('.'); dot != std::string::npos)
+        name.erase(dot);
+    return name;
+}
+
+bool registerTestCase(const std::string& name, TestBody body)
 {
     if (!testCases().emplace(name, body).second) {
-        std::fprintf(stderr, "test runner: two test cases are named %s\n", name);
+        std::fprintf(stderr, "test runner: two test cases are named %s\n", name.c_str());
         std::abort();
     }
     return true;

@@ -5,13 +5,18 @@
 
 #include <QTest>
 
+#include <string>
+
 namespace tarvex::test
 {
 
 using TestBody = int (*)(int argc, char** argv);
 
 // Called from static initialisers; a second class under one name aborts the runner.
-bool registerTestCase(const char* name, TestBody body);
+bool registerTestCase(const std::string& name, TestBody body);
+
+// "tst_x" of ".../tst_x.cpp".
+std::string testNameOfSource(const char* path);
 
 // argv[1] names the test case; the rest goes to QTest. Without a known name it
 // lists the cases and fails.
@@ -24,25 +29,29 @@ void finishPendingWork();
 
 } // namespace tarvex::test
 
-// TARVEX_TEST_NAME, the ctest name, is defined by tarvex_add_test on the test's first source.
+#define TARVEX_TEST_CONCAT_IMPL(a, b) a##b
+#define TARVEX_TEST_CONCAT(a, b) TARVEX_TEST_CONCAT_IMPL(a, b)
+
+// The case is registered under its source file's name (tst_x.cpp → tst_x), which is its
+// ctest name. One registration per file, uniquely named, so a folder's tests can share a
+// unity batch.
 #define TARVEX_TEST_CASE_IMPL(TestObject, ...)                                                                \
     namespace                                                                                                 \
     {                                                                                                         \
-    int tarvexRunTestCase(int argc, char** argv)                                                              \
-    {                                                                                                         \
-        QT_PREPEND_NAMESPACE(QTest::Internal::callInitMain)<TestObject>();                                    \
-        __VA_ARGS__                                                                                           \
-        int result = 0;                                                                                       \
-        {                                                                                                     \
-            TestObject tc;                                                                                    \
-            QTest::setMainSourcePath(__FILE__);                                                               \
-            result = QTest::qExec(&tc, argc, argv);                                                           \
-        }                                                                                                     \
-        ::tarvex::test::finishPendingWork();                                                                  \
-        return result;                                                                                        \
-    }                                                                                                         \
-    [[maybe_unused]] const bool tarvexTestCaseRegistered                                                      \
-        = ::tarvex::test::registerTestCase(TARVEX_TEST_NAME, &tarvexRunTestCase);                             \
+    [[maybe_unused]] const bool TARVEX_TEST_CONCAT(tarvexTestCaseRegistered, __COUNTER__)                     \
+        = ::tarvex::test::registerTestCase(::tarvex::test::testNameOfSource(__FILE__),                        \
+            [](int argc, char** argv) -> int {                                                                \
+                QT_PREPEND_NAMESPACE(QTest::Internal::callInitMain)<TestObject>();                            \
+                __VA_ARGS__                                                                                   \
+                int result = 0;                                                                               \
+                {                                                                                             \
+                    TestObject tc;                                                                            \
+                    QTest::setMainSourcePath(__FILE__);                                                       \
+                    result = QTest::qExec(&tc, argc, argv);                                                   \
+                }                                                                                             \
+                ::tarvex::test::finishPendingWork();                                                          \
+                return result;                                                                                \
+            });                                                                                               \
     }
 
 // The same application objects as QTEST_MAIN, QTEST_GUILESS_MAIN and QTEST_APPLESS_MAIN.

@@ -8,8 +8,6 @@
 #include <QTest>
 #include "tests/support/test_runner.h"
 
-Q_DECLARE_METATYPE(tarvex::Json)
-
 using tarvex::Json;
 using tarvex::audio::NamedLogger;
 using tarvex::shell::VoicePreferences;

@@ -20,8 +20,6 @@ using tarvex::channel::Value;
 using tarvex::test::spinFor;
 using tarvex::test::waitUntil;
 
-Q_DECLARE_METATYPE(tarvex::channel::MethodResult)
-
 namespace
 {
 

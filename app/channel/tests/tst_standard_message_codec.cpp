@@ -3,20 +3,14 @@
 #include <QTest>
 #include <cmath>
 #include <limits>
+#include "tests/support/hex_bytes.h"
 #include "tests/support/test_runner.h"
 
 using tarvex::channel::StandardMessageCodec;
 using tarvex::channel::Value;
 
-Q_DECLARE_METATYPE(tarvex::channel::Value)
-
 namespace
 {
-
-QByteArray hex(const char* text)
-{
-    return QByteArray::fromHex(QByteArray(text).replace(' ', ""));
-}
 
 Value mapOf(std::initializer_list<std::pair<Value, Value>> entries)
 {
@@ -90,25 +84,25 @@ private slots:
     {
         QTest::addColumn<Value>("value");
         QTest::addColumn<QByteArray>("bytes");
-        QTest::newRow("null") << Value() << hex("00");
-        QTest::newRow("true") << Value(true) << hex("01");
-        QTest::newRow("false") << Value(false) << hex("02");
-        QTest::newRow("int32 1") << Value(qint32(1)) << hex("03 01000000");
-        QTest::newRow("int32 -2") << Value(qint32(-2)) << hex("03 feffffff");
-        QTest::newRow("int64 1") << Value(qint64(1)) << hex("04 0100000000000000");
-        QTest::newRow("hello") << Value("hello") << hex("07 05 68656c6c6f");
+        QTest::newRow("null") << Value() << tarvex::test::hexBytes("00");
+        QTest::newRow("true") << Value(true) << tarvex::test::hexBytes("01");
+        QTest::newRow("false") << Value(false) << tarvex::test::hexBytes("02");
+        QTest::newRow("int32 1") << Value(qint32(1)) << tarvex::test::hexBytes("03 01000000");
+        QTest::newRow("int32 -2") << Value(qint32(-2)) << tarvex::test::hexBytes("03 feffffff");
+        QTest::newRow("int64 1") << Value(qint64(1)) << tarvex::test::hexBytes("04 0100000000000000");
+        QTest::newRow("hello") << Value("hello") << tarvex::test::hexBytes("07 05 68656c6c6f");
         // The float64 payload starts at offset 8: seven padding bytes after the type byte.
-        QTest::newRow("float64 1.0") << Value(1.0) << hex("06 00000000000000 000000000000f03f");
-        QTest::newRow("bytes") << Value(QByteArray("\x01\x02", 2)) << hex("08 02 0102");
-        QTest::newRow("int32 list") << Value(Value::Int32List { 1 }) << hex("09 01 0000 01000000");
+        QTest::newRow("float64 1.0") << Value(1.0) << tarvex::test::hexBytes("06 00000000000000 000000000000f03f");
+        QTest::newRow("bytes") << Value(QByteArray("\x01\x02", 2)) << tarvex::test::hexBytes("08 02 0102");
+        QTest::newRow("int32 list") << Value(Value::Int32List { 1 }) << tarvex::test::hexBytes("09 01 0000 01000000");
         QTest::newRow("int64 list") << Value(Value::Int64List { 1 })
-                                    << hex("0a 01 000000000000 0100000000000000");
+                                    << tarvex::test::hexBytes("0a 01 000000000000 0100000000000000");
         QTest::newRow("float64 list")
-            << Value(Value::Float64List { 1.0 }) << hex("0b 01 000000000000 000000000000f03f");
-        QTest::newRow("float32 list") << Value(Value::Float32List { 1.0f }) << hex("0e 01 0000 0000803f");
+            << Value(Value::Float64List { 1.0 }) << tarvex::test::hexBytes("0b 01 000000000000 000000000000f03f");
+        QTest::newRow("float32 list") << Value(Value::Float32List { 1.0f }) << tarvex::test::hexBytes("0e 01 0000 0000803f");
         QTest::newRow("list with float64")
-            << Value(Value::List { Value(1.0) }) << hex("0c 01 06 0000000000 000000000000f03f");
-        QTest::newRow("map") << mapOf({ { Value("a"), Value() } }) << hex("0d 01 07 01 61 00");
+            << Value(Value::List { Value(1.0) }) << tarvex::test::hexBytes("0c 01 06 0000000000 000000000000f03f");
+        QTest::newRow("map") << mapOf({ { Value("a"), Value() } }) << tarvex::test::hexBytes("0d 01 07 01 61 00");
     }
 
     void writesExactBytes()
@@ -126,7 +120,7 @@ private slots:
         QByteArray buffer;
         StandardMessageCodec::writeValue(buffer, Value("a"));
         StandardMessageCodec::writeValue(buffer, Value(2.0));
-        QCOMPARE(buffer.toHex(' '), hex("07 01 61 06 00000000 0000000000000040").toHex(' '));
+        QCOMPARE(buffer.toHex(' '), tarvex::test::hexBytes("07 01 61 06 00000000 0000000000000040").toHex(' '));
 
         qsizetype position = 0;
         QCOMPARE(StandardMessageCodec::readValue(buffer, position)->toString(), QStringLiteral("a"));
@@ -138,10 +132,10 @@ private slots:
     {
         QTest::addColumn<int>("size");
         QTest::addColumn<QByteArray>("sizeBytes");
-        QTest::newRow("253") << 253 << hex("fd");
-        QTest::newRow("254") << 254 << hex("fe fe00");
-        QTest::newRow("65535") << 65535 << hex("fe ffff");
-        QTest::newRow("65536") << 65536 << hex("ff 00000100");
+        QTest::newRow("253") << 253 << tarvex::test::hexBytes("fd");
+        QTest::newRow("254") << 254 << tarvex::test::hexBytes("fe fe00");
+        QTest::newRow("65535") << 65535 << tarvex::test::hexBytes("fe ffff");
+        QTest::newRow("65536") << 65536 << tarvex::test::hexBytes("ff 00000100");
     }
 
     void encodesSizesAtBoundaries()
@@ -174,27 +168,27 @@ private slots:
     void rejectsMalformedInput_data()
     {
         QTest::addColumn<QByteArray>("bytes");
-        QTest::newRow("type 5") << hex("05");
-        QTest::newRow("type 15") << hex("0f");
-        QTest::newRow("type 255") << hex("ff");
-        QTest::newRow("unknown type inside list") << hex("0c 02 00 05");
-        QTest::newRow("unknown type as map key") << hex("0d 01 10 00");
-        QTest::newRow("string longer than message") << hex("07 0a 616263");
-        QTest::newRow("bytes with uint32 size past end") << hex("08 ff ffffffff 00");
-        QTest::newRow("list count past end") << hex("0c ff ffffffff 00");
-        QTest::newRow("map count past end") << hex("0d 05 00 00");
-        QTest::newRow("int64 list past end") << hex("0a ff ffffffff 0000 0000000000000000");
-        QTest::newRow("float64 padding past end") << hex("06 0000");
-        QTest::newRow("truncated size") << hex("07 fe 01");
-        QTest::newRow("trailing byte") << hex("03 01000000 00");
-        QTest::newRow("two values") << hex("00 00");
+        QTest::newRow("type 5") << tarvex::test::hexBytes("05");
+        QTest::newRow("type 15") << tarvex::test::hexBytes("0f");
+        QTest::newRow("type 255") << tarvex::test::hexBytes("ff");
+        QTest::newRow("unknown type inside list") << tarvex::test::hexBytes("0c 02 00 05");
+        QTest::newRow("unknown type as map key") << tarvex::test::hexBytes("0d 01 10 00");
+        QTest::newRow("string longer than message") << tarvex::test::hexBytes("07 0a 616263");
+        QTest::newRow("bytes with uint32 size past end") << tarvex::test::hexBytes("08 ff ffffffff 00");
+        QTest::newRow("list count past end") << tarvex::test::hexBytes("0c ff ffffffff 00");
+        QTest::newRow("map count past end") << tarvex::test::hexBytes("0d 05 00 00");
+        QTest::newRow("int64 list past end") << tarvex::test::hexBytes("0a ff ffffffff 0000 0000000000000000");
+        QTest::newRow("float64 padding past end") << tarvex::test::hexBytes("06 0000");
+        QTest::newRow("truncated size") << tarvex::test::hexBytes("07 fe 01");
+        QTest::newRow("trailing byte") << tarvex::test::hexBytes("03 01000000 00");
+        QTest::newRow("two values") << tarvex::test::hexBytes("00 00");
         // Each of these would decode to a value that encodes to other bytes.
-        QTest::newRow("size 3 in the two-byte form") << hex("07 fe 0300 616263");
-        QTest::newRow("size 300 in the four-byte form") << (hex("08 ff 2c010000") + QByteArray(300, 'a'));
-        QTest::newRow("float64 padding not zero") << hex("06 00000000000001 000000000000f03f");
-        QTest::newRow("int32 list padding not zero") << hex("09 01 00ff 01000000");
-        QTest::newRow("text that is not UTF-8") << hex("07 02 c328");
-        QTest::newRow("text with a lone surrogate") << hex("07 03 eda080");
+        QTest::newRow("size 3 in the two-byte form") << tarvex::test::hexBytes("07 fe 0300 616263");
+        QTest::newRow("size 300 in the four-byte form") << (tarvex::test::hexBytes("08 ff 2c010000") + QByteArray(300, 'a'));
+        QTest::newRow("float64 padding not zero") << tarvex::test::hexBytes("06 00000000000001 000000000000f03f");
+        QTest::newRow("int32 list padding not zero") << tarvex::test::hexBytes("09 01 00ff 01000000");
+        QTest::newRow("text that is not UTF-8") << tarvex::test::hexBytes("07 02 c328");
+        QTest::newRow("text with a lone surrogate") << tarvex::test::hexBytes("07 03 eda080");
     }
 
     void rejectsMalformedInput()

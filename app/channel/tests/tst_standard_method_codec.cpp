@@ -1,6 +1,7 @@
 #include "channel/standard_method_codec.h"
 
 #include <QTest>
+#include "tests/support/hex_bytes.h"
 #include "tests/support/test_runner.h"
 
 using tarvex::channel::MethodCall;
@@ -8,16 +9,8 @@ using tarvex::channel::MethodResult;
 using tarvex::channel::StandardMethodCodec;
 using tarvex::channel::Value;
 
-Q_DECLARE_METATYPE(tarvex::channel::Value)
-Q_DECLARE_METATYPE(tarvex::channel::MethodResult)
-
 namespace
 {
-
-QByteArray hex(const char* text)
-{
-    return QByteArray::fromHex(QByteArray(text).replace(' ', ""));
-}
 
 Value startArguments()
 {
@@ -62,18 +55,18 @@ private slots:
     void writesMethodCallBytes()
     {
         QCOMPARE(StandardMethodCodec::encodeMethodCall({ QStringLiteral("go"), Value() }).toHex(' '),
-            hex("07 02 676f 00").toHex(' '));
+            tarvex::test::hexBytes("07 02 676f 00").toHex(' '));
     }
 
     void rejectsMalformedCalls_data()
     {
         QTest::addColumn<QByteArray>("bytes");
         QTest::newRow("empty") << QByteArray();
-        QTest::newRow("name is not text") << hex("03 01000000 00");
-        QTest::newRow("no arguments") << hex("07 01 61");
-        QTest::newRow("trailing bytes") << hex("07 01 61 00 00");
-        QTest::newRow("unknown type") << hex("07 01 61 11");
-        QTest::newRow("name past end") << hex("07 09 61");
+        QTest::newRow("name is not text") << tarvex::test::hexBytes("03 01000000 00");
+        QTest::newRow("no arguments") << tarvex::test::hexBytes("07 01 61");
+        QTest::newRow("trailing bytes") << tarvex::test::hexBytes("07 01 61 00 00");
+        QTest::newRow("unknown type") << tarvex::test::hexBytes("07 01 61 11");
+        QTest::newRow("name past end") << tarvex::test::hexBytes("07 09 61");
     }
 
     void rejectsMalformedCalls()
@@ -112,14 +105,14 @@ private slots:
     {
         QTest::addColumn<MethodResult>("result");
         QTest::addColumn<QByteArray>("bytes");
-        QTest::newRow("success null") << MethodResult::success() << hex("00 00");
+        QTest::newRow("success null") << MethodResult::success() << tarvex::test::hexBytes("00 00");
         // The envelope byte counts for alignment: six padding bytes before the float64.
         QTest::newRow("success 1.0") << MethodResult::success(Value(1.0))
-                                     << hex("00 06 000000000000 000000000000f03f");
+                                     << tarvex::test::hexBytes("00 06 000000000000 000000000000f03f");
         QTest::newRow("error") << MethodResult::error(QStringLiteral("c"), QStringLiteral("m"))
-                               << hex("01 07 01 63 07 01 6d 00");
+                               << tarvex::test::hexBytes("01 07 01 63 07 01 6d 00");
         QTest::newRow("error null message")
-            << MethodResult::error(QStringLiteral("c")) << hex("01 07 01 63 00 00");
+            << MethodResult::error(QStringLiteral("c")) << tarvex::test::hexBytes("01 07 01 63 00 00");
         QTest::newRow("not implemented") << MethodResult::notImplemented() << QByteArray();
     }
 
@@ -133,14 +126,14 @@ private slots:
     void rejectsMalformedEnvelopes_data()
     {
         QTest::addColumn<QByteArray>("bytes");
-        QTest::newRow("unknown envelope") << hex("02 00");
-        QTest::newRow("success without value") << hex("00");
-        QTest::newRow("success trailing") << hex("00 00 00");
-        QTest::newRow("error code not text") << hex("01 03 01000000 00 00");
-        QTest::newRow("error message not text") << hex("01 07 01 63 03 01000000 00");
-        QTest::newRow("error without details") << hex("01 07 01 63 00");
-        QTest::newRow("error trailing") << hex("01 07 01 63 00 00 00");
-        QTest::newRow("truncated value") << hex("00 07 05 6865");
+        QTest::newRow("unknown envelope") << tarvex::test::hexBytes("02 00");
+        QTest::newRow("success without value") << tarvex::test::hexBytes("00");
+        QTest::newRow("success trailing") << tarvex::test::hexBytes("00 00 00");
+        QTest::newRow("error code not text") << tarvex::test::hexBytes("01 03 01000000 00 00");
+        QTest::newRow("error message not text") << tarvex::test::hexBytes("01 07 01 63 03 01000000 00");
+        QTest::newRow("error without details") << tarvex::test::hexBytes("01 07 01 63 00");
+        QTest::newRow("error trailing") << tarvex::test::hexBytes("01 07 01 63 00 00 00");
+        QTest::newRow("truncated value") << tarvex::test::hexBytes("00 07 05 6865");
     }
 
     void rejectsMalformedEnvelopes()

@@ -16,9 +16,6 @@ using tarvex::Json;
 using tarvex::training::EventType;
 using tarvex::training::RecordError;
 
-Q_DECLARE_METATYPE(tarvex::training::EventType)
-Q_DECLARE_METATYPE(std::optional<tarvex::training::EventType>)
-
 namespace
 {
 

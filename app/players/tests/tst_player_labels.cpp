@@ -7,8 +7,6 @@
 #include "tests/support/test_runner.h"
 
 Q_DECLARE_METATYPE(tarvex::players::Player)
-Q_DECLARE_METATYPE(tarvex::training::MatchMode)
-
 using namespace tarvex::players;
 using tarvex::training::EventType;
 using tarvex::training::MatchMode;

@@ -10,8 +10,6 @@
 using namespace tarvex::players;
 using tarvex::training::EventType;
 
-Q_DECLARE_METATYPE(tarvex::training::EventType)
-
 class tst_TabletPlayer : public QObject
 {
     Q_OBJECT

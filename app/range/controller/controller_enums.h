@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QMetaType>
+
 #include "training/stored_names.h"
 
 #include <chrono>
@@ -89,3 +91,5 @@ template <> struct tarvex::training::StoredNames<tarvex::range::RuleSet> {
     static constexpr std::array<std::string_view, 2> names { "issf", "nr" };
     static constexpr tarvex::range::RuleSet fallback = tarvex::range::RuleSet::issf;
 };
+
+Q_DECLARE_METATYPE(tarvex::range::SessionType)

@@ -7,9 +7,6 @@
 using namespace tarvex;
 using namespace tarvex::shell;
 
-Q_DECLARE_METATYPE(tarvex::Json)
-Q_DECLARE_METATYPE(tarvex::shell::AppMode)
-Q_DECLARE_METATYPE(tarvex::shell::RangeType)
 Q_DECLARE_METATYPE(tarvex::shell::BootDestination)
 
 namespace

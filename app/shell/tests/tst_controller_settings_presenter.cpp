@@ -18,8 +18,6 @@ using tarvex::storage::StorageSettings;
 using tarvex::storage::test::run;
 
 Q_DECLARE_METATYPE(std::optional<QString>)
-Q_DECLARE_METATYPE(tarvex::shell::RangeType)
-
 class tst_ControllerSettingsPresenter : public QObject
 {
     Q_OBJECT

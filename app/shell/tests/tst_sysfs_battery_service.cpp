@@ -10,8 +10,6 @@
 
 using namespace tarvex::shell;
 
-Q_DECLARE_METATYPE(tarvex::shell::BatteryState)
-
 class tst_SysfsBatteryService : public QObject
 {
     Q_OBJECT

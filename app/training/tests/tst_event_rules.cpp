@@ -14,10 +14,6 @@
 
 using namespace tarvex::training;
 
-Q_DECLARE_METATYPE(tarvex::training::EventType)
-Q_DECLARE_METATYPE(tarvex::training::MatchMode)
-Q_DECLARE_METATYPE(tarvex::training::TargetType)
-
 namespace
 {
 

@@ -10,10 +10,7 @@
 using namespace tarvex::training;
 using std::chrono::minutes;
 
-Q_DECLARE_METATYPE(tarvex::training::MatchMode)
 Q_DECLARE_METATYPE(tarvex::training::TimerMode)
-Q_DECLARE_METATYPE(std::optional<tarvex::training::EventType>)
-
 namespace
 {
 

@@ -12,8 +12,6 @@
 
 using namespace tarvex::training;
 
-Q_DECLARE_METATYPE(tarvex::training::EventType)
-
 class tst_TargetGeometry : public QObject
 {
     Q_OBJECT

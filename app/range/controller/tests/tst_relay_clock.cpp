@@ -14,9 +14,6 @@ using tarvex::training::EventType;
 using tarvex::training::MatchMode;
 using tarvex::training::MatchPhase;
 
-Q_DECLARE_METATYPE(tarvex::training::MatchMode)
-Q_DECLARE_METATYPE(tarvex::range::SessionType)
-
 namespace
 {
 

@@ -14,7 +14,6 @@ using std::chrono::seconds;
 using tarvex::training::EventType;
 using tarvex::training::MatchPhase;
 
-Q_DECLARE_METATYPE(tarvex::range::SessionType)
 Q_DECLARE_METATYPE(std::optional<tarvex::range::SessionType>)
 
 namespace

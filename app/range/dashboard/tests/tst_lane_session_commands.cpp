@@ -91,7 +91,7 @@ training::Shot shotScoring(double decimal)
     return shot;
 }
 
-void run(QCoro::Task<> task)
+void runCommand(QCoro::Task<> task)
 {
     bool done = false;
     auto watcher = [](QCoro::Task<> t, bool& flag) -> QCoro::Task<> {
@@ -128,13 +128,13 @@ private Q_SLOTS:
         LaneSessionCommands commands(lanes, port.port(), nullptr);
         connectLane(lanes, 2, SessionType(type));
         test::LogCapture log;
-        run(commands.startSessionOnLane(2));
+        runCommand(commands.startSessionOnLane(2));
         QCOMPARE(port.calls, QStringList { call });
         QVERIFY(log.contains(QStringLiteral("[Dashboard] Starting session on lane 2, waiting for ACK...")));
         QVERIFY(log.contains(QStringLiteral("[Dashboard] Started session on lane 2 (") + logged + ")"));
         QVERIFY(lanes.getLane(2)->isSessionActive);
         // A live lane is not started again.
-        run(commands.startSessionOnLane(2));
+        runCommand(commands.startSessionOnLane(2));
         QCOMPARE(port.calls.size(), 1);
     }
 
@@ -144,8 +144,8 @@ private Q_SLOTS:
         RecordingPort port { lanes, {}, {} };
         LaneSessionCommands commands(lanes, port.port(), nullptr);
         connectLane(lanes, 1, std::nullopt);
-        run(commands.startSessionOnLane(1));
-        run(commands.startSessionOnLane(9));
+        runCommand(commands.startSessionOnLane(1));
+        runCommand(commands.startSessionOnLane(9));
         QVERIFY(port.calls.isEmpty());
     }
 
@@ -166,7 +166,7 @@ private Q_SLOTS:
         lanes.addShot(5, shotScoring(10.4));
         lanes.startLaneSession(6, MatchPhase::match);
         test::LogCapture log;
-        run(commands.stopTargetLanes({ 3, 5 }));
+        runCommand(commands.stopTargetLanes({ 3, 5 }));
         QCOMPARE(port.calls, QStringList { "stop 5" });
         QCOMPARE(port.direct.size(), 1);
         QCOMPARE(port.direct[0].first, 5);
@@ -187,14 +187,14 @@ private Q_SLOTS:
         connectLane(lanes, 2);
         lanes.startLaneSession(1, MatchPhase::match);
         lanes.startLaneSession(2, MatchPhase::match);
-        run(commands.pauseTargetLanes({}));
+        runCommand(commands.pauseTargetLanes({}));
         QCOMPARE(port.direct.size(), 4);
         QCOMPARE(std::count_if(port.direct.begin(), port.direct.end(),
                      [](const auto& entry) { return entry.first == 1 && entry.second == "{\"STOP\":1}"; }),
             2);
         QVERIFY(lanes.getLane(1)->isPaused);
         port.direct.clear();
-        run(commands.resumeTargetLanes({}));
+        runCommand(commands.resumeTargetLanes({}));
         QCOMPARE(port.direct.size(), 4);
         QCOMPARE(port.direct[0].second, QStringLiteral("{\"START\":1}"));
         QVERIFY(!lanes.getLane(2)->isPaused);
@@ -213,12 +213,12 @@ private Q_SLOTS:
         connectLane(lanes, 2);
         lanes.startLaneSession(1, MatchPhase::match);
         lanes.startLaneSession(2, MatchPhase::match);
-        run(commands.pauseTargetLanes({ 1 }));
+        runCommand(commands.pauseTargetLanes({ 1 }));
         QCOMPARE(paused, 0);
         QVERIFY(port.direct.isEmpty());
-        run(commands.pauseTargetLanes({}));
+        runCommand(commands.pauseTargetLanes({}));
         QCOMPARE(paused, 1);
-        run(commands.resumeTargetLanes({ 2 }));
+        runCommand(commands.resumeTargetLanes({ 2 }));
         QCOMPARE(resumed, 1);
     }
 
@@ -231,7 +231,7 @@ private Q_SLOTS:
         connectLane(lanes, 2);
         lanes.startLaneSession(1, MatchPhase::sighting);
         lanes.startLaneSession(2, MatchPhase::match);
-        run(commands.skipSightingTargetLanes({}));
+        runCommand(commands.skipSightingTargetLanes({}));
         QCOMPARE(port.calls, QStringList { "skip 1" });
         QCOMPARE(lanes.getLane(1)->phase, MatchPhase::match);
     }
@@ -261,7 +261,7 @@ private Q_SLOTS:
         LaneSessionCommands commands(lanes, port.port(), nullptr);
         connectLane(lanes, 4);
         test::LogCapture log;
-        run(commands.saveLaneSession(*lanes.getLane(4)));
+        runCommand(commands.saveLaneSession(*lanes.getLane(4)));
         QVERIFY(log.contains(QStringLiteral("[Dashboard] No shots to save for lane 4")));
     }
 

@@ -22,8 +22,6 @@ using tarvex::training::MatchPhase;
 using tarvex::training::ZeroReviewAction;
 
 Q_DECLARE_METATYPE(tarvex::training::ZeroReviewAction)
-Q_DECLARE_METATYPE(tarvex::range::SessionType)
-
 namespace
 {
 

@@ -10,6 +10,7 @@
 
 #include <SQLiteCpp/Database.h>
 
+#include "tests/support/json_keys.h"
 #include "tests/support/test_runner.h"
 
 using namespace tarvex::range;
@@ -20,15 +21,6 @@ using tarvex::test::waitUntil;
 
 namespace
 {
-
-QStringList keysOf(const Json& object)
-{
-    QStringList keys;
-    for (auto it = object.begin(); it != object.end(); ++it) {
-        keys.append(QString::fromStdString(it.key()));
-    }
-    return keys;
-}
 
 QList<qint64> seqsOf(const QList<Json>& frames)
 {
@@ -96,11 +88,11 @@ private Q_SLOTS:
         for (const auto& tablet : tablets) {
             const Json& first = tablet->frames().at(0);
             QCOMPARE(first["type"].get<std::string>(), std::string("role_assigned"));
-            QCOMPARE(keysOf(first), QStringList({ "type", "lane", "session_id", "current_seq" }));
+            QCOMPARE(tarvex::test::jsonKeys(first), QStringList({ "type", "lane", "session_id", "current_seq" }));
             QCOMPARE(first["session_id"].get<std::string>(), f.controller->controllerId().toStdString());
             const Json& snapshot = tablet->frames().at(1);
             QCOMPARE(snapshot["type"].get<std::string>(), std::string("lane_snapshot"));
-            QCOMPARE(keysOf(snapshot),
+            QCOMPARE(tarvex::test::jsonKeys(snapshot),
                 QStringList({ "type", "lane", "seq", "session_id", "session_config", "shots", "sighting_shots",
                     "phase", "timer_state", "active_review", "finals_standings", "biometrics" }));
             QCOMPARE(snapshot["phase"].get<std::string>(), std::string("MATCH"));
@@ -111,7 +103,7 @@ private Q_SLOTS:
             QCOMPARE(seqsOf(shots), range(base + 1, base + 20));
             QCOMPARE(tablet->acceptedShots().size(), 20);
             QCOMPARE(shots.first()["lane"].get<int>(), tablet->lane());
-            QCOMPARE(keysOf(shots.first()), QStringList({ "type", "lane", "shot", "isSighting", "seq" }));
+            QCOMPARE(tarvex::test::jsonKeys(shots.first()), QStringList({ "type", "lane", "shot", "isSighting", "seq" }));
         }
     }
 

@@ -15,6 +15,7 @@
 
 #include <memory>
 
+#include "tests/support/json_keys.h"
 #include "tests/support/test_runner.h"
 
 using namespace tarvex::range;
@@ -65,15 +66,6 @@ QByteArray rawExchange(quint16 port, const QByteArray& request)
         },
         3000);
     return answer;
-}
-
-QStringList keysOf(const Json& object)
-{
-    QStringList keys;
-    for (auto it = object.begin(); it != object.end(); ++it) {
-        keys.append(QString::fromStdString(it.key()));
-    }
-    return keys;
 }
 
 struct ServerFixture {
@@ -183,7 +175,7 @@ private Q_SLOTS:
         const auto answer = askDiscovery(f.server.discoveryPort(), R"({"TX_LD_DISCOVER":true,"name":"t"})");
         QVERIFY(answer);
         const Json json = Json::parse(answer->toStdString());
-        QCOMPARE(keysOf(json),
+        QCOMPARE(tarvex::test::jsonKeys(json),
             QStringList({ "TX_LD_WELCOME", "controllerName", "hostName", "activity", "laneCount", "wsPort", "ip",
                 "sessionId" }));
         QCOMPARE(json["wsPort"].get<int>(), int(f.server.port()));
@@ -368,7 +360,7 @@ private Q_SLOTS:
         QVERIFY(tv.waitForType(QStringLiteral("role_assigned")) >= 0);
         f.server.broadcastTimerUpdate(Json { { "elapsed", 5 }, { "duration", 60 }, { "isPaused", false }, { "phase", "MATCH" } });
         QVERIFY(tv.waitForType(QStringLiteral("timer_update")) >= 0);
-        QCOMPARE(keysOf(tv.framesOfType(QStringLiteral("timer_update")).first()),
+        QCOMPARE(tarvex::test::jsonKeys(tv.framesOfType(QStringLiteral("timer_update")).first()),
             QStringList({ "type", "elapsed", "duration", "isPaused", "phase" }));
         f.server.stopWsServer();
         QVERIFY(tv.waitClosed());

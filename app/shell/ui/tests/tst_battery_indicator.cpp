@@ -9,7 +9,6 @@
 using namespace tarvex::shell;
 using tarvex::shell::test::FakeBatteryService;
 
-Q_DECLARE_METATYPE(tarvex::shell::BatteryState)
 Q_DECLARE_METATYPE(tarvex::shell::BatteryIcon)
 
 class tst_BatteryIndicator : public QObject

@@ -14,9 +14,6 @@
 using namespace tarvex;
 using namespace tarvex::shell;
 
-Q_DECLARE_METATYPE(tarvex::shell::AppMode)
-Q_DECLARE_METATYPE(tarvex::shell::RangeType)
-
 namespace
 {
 

@@ -50,16 +50,14 @@ std::unique_ptr<MatchModeCardPanel> makePanel(
 
 } // namespace
 
-Q_DECLARE_METATYPE(tarvex::training::MatchMode)
-
 class tst_MatchModeCardPanel : public QObject
 {
     Q_OBJECT
 
-    std::unique_ptr<test::TestHome> m_home;
+    std::unique_ptr<tarvex::test::TestHome> m_home;
 
 private Q_SLOTS:
-    void init() { m_home = std::make_unique<test::TestHome>(); }
+    void init() { m_home = std::make_unique<tarvex::test::TestHome>(); }
     void cleanup() { m_home.reset(); }
 
     void layoutByShape_data()

@@ -36,10 +36,6 @@ QString trainingBlobWithTour(bool dismissed)
 
 } // namespace
 
-Q_DECLARE_METATYPE(tarvex::training::EventType)
-Q_DECLARE_METATYPE(tarvex::training::MatchMode)
-Q_DECLARE_METATYPE(std::optional<tarvex::training::EventType>)
-
 class tst_MatchModeCards : public QObject
 {
     Q_OBJECT

@@ -158,9 +158,6 @@ struct HomeFixture {
 
 } // namespace
 
-Q_DECLARE_METATYPE(tarvex::training::EventType)
-Q_DECLARE_METATYPE(tarvex::training::MatchMode)
-
 class tst_MatchSelectorScreen : public QObject
 {
     Q_OBJECT

@@ -16,7 +16,7 @@ using namespace tarvex::shell;
 namespace
 {
 
-RangeUseChooser* openChooser(test::EntryScreenFixture& f)
+RangeUseChooser* openRangeUseChooser(test::EntryScreenFixture& f)
 {
     auto* chooser = new RangeUseChooser;
     f.nav->push(chooser);
@@ -136,7 +136,7 @@ private Q_SLOTS:
         });
         for (int round = 1; round <= 2; ++round) {
             setControllerActive(started);
-            auto* chooser = openChooser(f);
+            auto* chooser = openRangeUseChooser(f);
             QCOMPARE(chooser->question()->text(), QStringLiteral("How do you want to use the range?"));
             QCOMPARE(chooser->homeButton()->text(), QStringLiteral("Home"));
             QTest::mouseClick(chooser->homeButton(), Qt::LeftButton);
@@ -150,7 +150,7 @@ private Q_SLOTS:
     {
         test::EntryScreenFixture f;
         f.nav->push(new QWidget);
-        auto* chooser = openChooser(f);
+        auto* chooser = openRangeUseChooser(f);
         QTest::mouseClick(chooser->cards().at(0), Qt::LeftButton);
         QCOMPARE(f.nav->depth(), 2);
         QCOMPARE(f.notAvailableText(), QStringLiteral("Range dashboard is not available yet."));
@@ -169,7 +169,7 @@ private Q_SLOTS:
         QFETCH(int, card);
         QFETCH(QString, page);
         test::EntryScreenFixture f;
-        auto* chooser = openChooser(f);
+        auto* chooser = openRangeUseChooser(f);
         QTest::mouseClick(chooser->cards().at(card), Qt::LeftButton);
         QCOMPARE(f.nav->depth(), 2);
         QCOMPARE(f.notAvailableText(), page);

@@ -18,7 +18,7 @@ using namespace tarvex::shell;
 namespace
 {
 
-RoleChooserScreen* openChooser(test::EntryScreenFixture& f)
+RoleChooserScreen* openRoleChooser(test::EntryScreenFixture& f)
 {
     f.nav->push(new QWidget);
     auto* chooser = new RoleChooserScreen;
@@ -54,7 +54,7 @@ private Q_SLOTS:
     void enterOnTheFocusedFirstCardTakesTheControllerRole()
     {
         test::EntryScreenFixture f;
-        auto* chooser = openChooser(f);
+        auto* chooser = openRoleChooser(f);
         QApplication::setActiveWindow(&f.window);
         RoleCardView* first = chooser->cardViews().first();
         QVERIFY(test::waitUntil([first] { return first->hasFocus(); }));
@@ -97,7 +97,7 @@ private Q_SLOTS:
         });
         setControllerActive(true);
 
-        auto* chooser = openChooser(f);
+        auto* chooser = openRoleChooser(f);
         QTest::mouseClick(chooser->cardViews().at(card), Qt::LeftButton);
         QVERIFY(test::waitUntil([&] { return !f.notAvailableText().isEmpty(); }));
         QCOMPARE(f.notAvailableText(), page);
@@ -119,7 +119,7 @@ private Q_SLOTS:
         f.db().execute(QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON app_settings "
                                       "BEGIN SELECT RAISE(ABORT, 'read-only settings'); END"));
         test::LogCapture log;
-        auto* chooser = openChooser(f);
+        auto* chooser = openRoleChooser(f);
         QTest::mouseClick(chooser->cardViews().at(1), Qt::LeftButton);
         QVERIFY(test::waitUntil([&] { return !f.notAvailableText().isEmpty(); }));
         QVERIFY(log.contains(QStringLiteral("[AppSettingsRepository] ❌ Error saving settings: ")));
@@ -139,7 +139,7 @@ private Q_SLOTS:
         QFETCH(int, card);
         QFETCH(QString, page);
         test::EntryScreenFixture f;
-        auto* chooser = openChooser(f);
+        auto* chooser = openRoleChooser(f);
         QTest::mouseClick(chooser->cardViews().at(card), Qt::LeftButton);
         QCOMPARE(f.nav->depth(), 3);
         QCOMPARE(f.notAvailableText(), page);
@@ -153,7 +153,7 @@ private Q_SLOTS:
     void backButtonReturnsToTheDoorChoice()
     {
         test::EntryScreenFixture f;
-        auto* chooser = openChooser(f);
+        auto* chooser = openRoleChooser(f);
         QCOMPARE(chooser->backButton()->toolTip(), QStringLiteral("Back"));
         QTest::mouseClick(chooser->backButton(), Qt::LeftButton);
         QCOMPARE(f.nav->depth(), 1);

@@ -16,14 +16,14 @@ class tst_SoloScreenRoute : public QObject
 {
     Q_OBJECT
 
-    std::unique_ptr<test::TestHome> m_home;
+    std::unique_ptr<tarvex::test::TestHome> m_home;
     std::unique_ptr<Navigator> m_nav;
     QWidget* m_start = nullptr;
 
 private Q_SLOTS:
     void init()
     {
-        m_home = std::make_unique<test::TestHome>();
+        m_home = std::make_unique<tarvex::test::TestHome>();
         m_nav = std::make_unique<Navigator>();
         m_start = new QWidget;
         m_nav->push(m_start);
@@ -80,7 +80,7 @@ private Q_SLOTS:
 
     void failingBuilderChangesNothing()
     {
-        test::LogCapture log;
+        tarvex::test::LogCapture log;
         setSoloScreenFactory(
             [](const auto&, const auto&) -> QWidget* { throw std::runtime_error("no target"); });
         QVERIFY(!openSoloScreen(*m_nav, training::SessionTimingPreset {}));

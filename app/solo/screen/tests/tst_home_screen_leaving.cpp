@@ -15,8 +15,6 @@ using training::MatchMode;
 using training::MatchPhase;
 using Outcome = FakeSoloStore::Outcome;
 
-Q_DECLARE_METATYPE(std::optional<tarvex::training::MatchMode>)
-
 class tst_HomeScreenLeaving : public QObject
 {
     Q_OBJECT

@@ -19,8 +19,6 @@ using training::MatchPhase;
 using Outcome = FakeSoloStore::Outcome;
 
 Q_DECLARE_METATYPE(tarvex::solo::test::FakeSoloStore::Outcome)
-Q_DECLARE_METATYPE(tarvex::Json)
-
 namespace
 {
 

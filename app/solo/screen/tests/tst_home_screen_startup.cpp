@@ -17,8 +17,6 @@ using training::MatchMode;
 using training::MatchPhase;
 using training::TargetType;
 
-Q_DECLARE_METATYPE(std::optional<tarvex::training::EventType>)
-
 class tst_HomeScreenStartup : public QObject
 {
     Q_OBJECT

@@ -13,11 +13,6 @@ using training::MatchPhase;
 using training::TargetType;
 using namespace std::chrono_literals;
 
-Q_DECLARE_METATYPE(tarvex::training::MatchMode)
-Q_DECLARE_METATYPE(tarvex::training::EventType)
-Q_DECLARE_METATYPE(std::optional<tarvex::training::EventType>)
-Q_DECLARE_METATYPE(tarvex::training::TargetType)
-
 namespace
 {
 

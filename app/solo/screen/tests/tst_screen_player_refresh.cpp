@@ -82,7 +82,7 @@ private Q_SLOTS:
 
     void shownScreenStoresWithARedraw()
     {
-        test::TestHome home;
+        tarvex::test::TestHome home;
         FakeScreen screen;
         const Record current { QStringLiteral("7"), QStringLiteral("old") };
         const Record result = QCoro::waitFor(refreshScreenPlayerRecord<Record>(
@@ -98,7 +98,7 @@ private Q_SLOTS:
 
     void screenClosedDuringTheReadIsAssignedWithoutRedraw()
     {
-        test::TestHome home;
+        tarvex::test::TestHome home;
         FakeScreen screen;
         const Record current { QStringLiteral("7"), QStringLiteral("old") };
         const Record result = QCoro::waitFor(refreshScreenPlayerRecord<Record>(
@@ -117,8 +117,8 @@ private Q_SLOTS:
 
     void failedReadIsLoggedAndKeepsTheCurrentRecord()
     {
-        test::TestHome home;
-        test::LogCapture log;
+        tarvex::test::TestHome home;
+        tarvex::test::LogCapture log;
         FakeScreen screen;
         const Record current { QStringLiteral("7"), QStringLiteral("old") };
         const Record result = QCoro::waitFor(refreshScreenPlayerRecord<Record>(

@@ -34,8 +34,6 @@ using training::MatchMode;
 using training::MatchPhase;
 using training::Shot;
 
-Q_DECLARE_METATYPE(std::optional<tarvex::training::MatchMode>)
-
 namespace
 {
 
@@ -52,8 +50,8 @@ Shot shotOf(double decimal, double x = 1.0, double y = -1.0)
 
 // One solo screen of a 10 m air rifle shooter in a navigator; its link goes to a fake target on
 // loopback only.
-struct Screen {
-    explicit Screen(MatchMode mode = MatchMode::match60)
+struct DialogsScreen {
+    explicit DialogsScreen(MatchMode mode = MatchMode::match60)
         : preferences(home.filePath(QStringLiteral("prefs.ini")))
     {
         if (!target.listen()) {
@@ -95,7 +93,7 @@ struct Screen {
         QTest::qWait(0);
     }
 
-    ~Screen()
+    ~DialogsScreen()
     {
         navigator.reset();
         controller.reset();
@@ -200,7 +198,7 @@ void tst_HomeScreenDialogs::zeroReviewDecidesHeldAndQueuedShots()
 {
     QFETCH(QString, button);
     QFETCH(QList<double>, recorded);
-    Screen s;
+    DialogsScreen s;
     s.state().phase = MatchPhase::match;
     s.fire(shotOf(0.0));
     QVERIFY(s.waitForDialog(QStringLiteral("zeroReviewDialog")));
@@ -226,7 +224,7 @@ void tst_HomeScreenDialogs::zeroReviewDecidesHeldAndQueuedShots()
 
 void tst_HomeScreenDialogs::modeDialogOffersOtherModes()
 {
-    Screen s(MatchMode::match60);
+    DialogsScreen s(MatchMode::match60);
     QTest::mouseClick(s.navigator->findChild<QPushButton*>(QStringLiteral("modeButton")), Qt::LeftButton);
     QVERIFY(s.waitForDialog(QStringLiteral("changeMatchModeDialog")));
     shell::ModalOverlay* dialog = s.dialog(QStringLiteral("changeMatchModeDialog"));
@@ -271,7 +269,7 @@ void tst_HomeScreenDialogs::modeChoiceNavigates()
     QFETCH(QString, button);
     QFETCH(bool, home);
     QFETCH(std::optional<MatchMode>, preselected);
-    Screen s(MatchMode::match60);
+    DialogsScreen s(MatchMode::match60);
     // The session is saved behind "Saving session..." before the screen is left; the screen's own
     // handlers run first, so these see the dialog as they left it.
     int savingShown = 0;
@@ -307,7 +305,7 @@ void tst_HomeScreenDialogs::modeChoiceNavigates()
 
 void tst_HomeScreenDialogs::modeDialogCancelStaysOnScreen()
 {
-    Screen s(MatchMode::match60);
+    DialogsScreen s(MatchMode::match60);
     QSignalSpy saving(s.controller.get(), &HomeScreenController::savingDialogRequested);
     s.controller->showChangeMatchModeDialog();
     QVERIFY(s.waitForDialog(QStringLiteral("changeMatchModeDialog")));
@@ -324,7 +322,7 @@ void tst_HomeScreenDialogs::modeDialogCancelStaysOnScreen()
 
 void tst_HomeScreenDialogs::savingDialogFollowsController()
 {
-    Screen s;
+    DialogsScreen s;
     Q_EMIT s.controller->savingDialogRequested();
     QVERIFY(s.waitForDialog(QStringLiteral("savingSessionDialog")));
     shell::ModalOverlay* dialog = s.dialog(QStringLiteral("savingSessionDialog"));
@@ -351,7 +349,7 @@ void tst_HomeScreenDialogs::resetConfirmation()
 {
     QFETCH(QString, button);
     QFETCH(bool, cleared);
-    Screen s;
+    DialogsScreen s;
     s.state().phase = MatchPhase::match;
     s.fire(shotOf(9.8));
     QVERIFY(test::waitUntil([&] { return s.handled == 1; }));
@@ -373,7 +371,7 @@ void tst_HomeScreenDialogs::resetConfirmation()
 
 void tst_HomeScreenDialogs::helpOpensGuide()
 {
-    Screen s;
+    DialogsScreen s;
     QTest::mouseClick(s.navigator->findChild<QPushButton*>(QStringLiteral("helpButton")), Qt::LeftButton);
     QVERIFY(qobject_cast<shell::HelpGuideScreen*>(s.navigator->top()) != nullptr);
     QCOMPARE(s.navigator->depth(), 2);
@@ -382,7 +380,7 @@ void tst_HomeScreenDialogs::helpOpensGuide()
 
 void tst_HomeScreenDialogs::logoOpensContactInformation()
 {
-    Screen s;
+    DialogsScreen s;
     QTest::mouseClick(s.navigator->findChild<QPushButton*>(QStringLiteral("logoButton")), Qt::LeftButton);
     QVERIFY(test::waitUntil([&] { return s.navigator->findChild<shell::ContactInfoDialog*>() != nullptr; }));
     QCOMPARE(s.navigator->top(), s.screen.data());
@@ -391,7 +389,7 @@ void tst_HomeScreenDialogs::logoOpensContactInformation()
 TARVEX_TEST_MAIN(tst_HomeScreenDialogs)
 void tst_HomeScreenDialogs::linkDialogsOpenOnRequest()
 {
-    Screen s;
+    DialogsScreen s;
     const auto shown = [&s](const char* name) {
         return test::waitUntil([&] {
             QWidget* content = s.navigator->window()->findChild<QWidget*>(QString::fromLatin1(name));

@@ -23,7 +23,7 @@ using tarvex::training::Shot;
 namespace
 {
 
-Shot shotAt(double x, double y, double decimal = 10.0)
+Shot formatShotAt(double x, double y, double decimal = 10.0)
 {
     Shot shot;
     shot.x = x;
@@ -247,7 +247,7 @@ void tst_SoloFormat::displayModeRules()
 
     QList<tarvex::training::Series> series(4);
     QCOMPARE(pageForSeries(2, true, series), 2);
-    series[0].sightingShots.append(shotAt(1, 1));
+    series[0].sightingShots.append(formatShotAt(1, 1));
     QCOMPARE(pageForSeries(2, true, series), 3);
     QCOMPARE(pageForSeries(2, false, series), 2);
 
@@ -256,7 +256,7 @@ void tst_SoloFormat::displayModeRules()
     QCOMPARE(draggedDisplayModeButton(QPointF(40, 40), QPointF(0, 5000), window).y(), 0.0);
     QCOMPARE(clampedFullscreenCardPosition(QPointF(2000, -5), window), QPointF(880, 0));
     QCOMPARE(fullscreenCardTitle(2, 6), QStringLiteral("S3 #7"));
-    Shot inner = shotAt(0, 0, 10.6);
+    Shot inner = formatShotAt(0, 0, 10.6);
     inner.isInnerTen = true;
     QCOMPARE(fullscreenCardScore(inner, true), QStringLiteral("10.6*"));
     QCOMPARE(fullscreenCardScore(inner, false), QStringLiteral("10*"));
@@ -288,7 +288,7 @@ void tst_SoloFormat::shotTableSummaryForms()
     QFETCH(QStringList, labels);
     QList<Shot> shots;
     if (withShots) {
-        shots = { shotAt(1, 0, 10.4), shotAt(0, 1, 9.5) };
+        shots = { formatShotAt(1, 0, 10.4), formatShotAt(0, 1, 9.5) };
     }
     QStringList actual;
     for (const auto& row : shotTableSummary(shots, spread, compact, true, { 70.0 })) {
@@ -308,12 +308,12 @@ void tst_SoloFormat::shotTableRunningSpreadAndFocus()
     QCOMPARE(empty[1].value, QStringLiteral("x=-, y=-"));
     QCOMPARE(empty[2].value, QStringLiteral("0.0 (0)"));
 
-    const QList<Shot> one { shotAt(3, 4, 10.2) };
+    const QList<Shot> one { formatShotAt(3, 4, 10.2) };
     QCOMPARE(runningSpreadText(one, 0), QStringLiteral("-"));
     QCOMPARE(maxSpreadMm(one), 0.0);
     QCOMPARE(meanRadiusMm(one), 0.0);
 
-    const QList<Shot> two { shotAt(0, 0, 10.4), shotAt(3, 4, 9.5) };
+    const QList<Shot> two { formatShotAt(0, 0, 10.4), formatShotAt(3, 4, 9.5) };
     QCOMPARE(runningSpreadText(two, 1), QStringLiteral("5.0mm"));
     const auto rows = shotTableSummary(two, false, false, false);
     QCOMPARE(rows[2].value, QStringLiteral("19.9 (19)"));
@@ -329,11 +329,11 @@ void tst_SoloFormat::rapidFireRowsTakeFirstShotPerTarget()
     QList<Shot> shots;
     for (const auto& [target, score] :
         QList<std::pair<int, double>> { { 4, 9.1 }, { 2, 8.0 }, { 1, 10.0 }, { 2, 7.0 } }) {
-        Shot shot = shotAt(0, 0, score);
+        Shot shot = formatShotAt(0, 0, score);
         shot.targetNumber = target;
         shots.append(shot);
     }
-    shots.append(shotAt(0, 0, 5.0));
+    shots.append(formatShotAt(0, 0, 5.0));
     const auto rows = rapidFireRowShots(shots);
     QCOMPARE(rows[0]->decimalScore, 10.0);
     QCOMPARE(rows[1]->decimalScore, 8.0);
@@ -372,11 +372,11 @@ void tst_SoloFormat::spreadThresholdFallsBackToStage()
     QCOMPARE(displaySpreadThreshold(0.0, EventType::airPistol10m, TXTrainerStage::beginner), 60.0);
     QCOMPARE(displaySpreadThreshold(0.0, EventType::airRifle10m, TXTrainerStage::pro), 3.5);
     QCOMPARE(displaySpreadThreshold(0.0, std::nullopt, std::nullopt), std::nullopt);
-    const QList<Shot> three { shotAt(0, 0), shotAt(5, 0), shotAt(0, 5) };
+    const QList<Shot> three { formatShotAt(0, 0), formatShotAt(5, 0), formatShotAt(0, 5) };
     QCOMPARE(currentGroupSize(three), 0.0);
     QVERIFY(!spreadCircleCentre({}, three));
     QList<Shot> four = three;
-    four.append(shotAt(5, 5));
+    four.append(formatShotAt(5, 5));
     QVERIFY(currentGroupSize(four) > 7.0);
     const auto centre = spreadCircleCentre({}, four);
     QVERIFY(centre);

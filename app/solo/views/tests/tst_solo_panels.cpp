@@ -24,7 +24,7 @@ using tarvex::training::Shot;
 namespace
 {
 
-Shot shotAt(double x, double y, double decimal)
+Shot panelShotAt(double x, double y, double decimal)
 {
     Shot shot;
     shot.x = x;
@@ -95,7 +95,7 @@ void tst_SoloPanels::shotInfoPanelAfterShot()
     data.shotCount = 60;
     data.shotsRemaining = 57;
     data.phase = MatchPhase::match;
-    data.lastShot = shotAt(-0.4, -12.6, 10.4);
+    data.lastShot = panelShotAt(-0.4, -12.6, 10.4);
     panel.setData(data);
     QCOMPARE(labelText(panel, "shotInfoScore"), QStringLiteral("10"));
     QCOMPARE(labelText(panel, "shotInfoDetail"), QStringLiteral("(10.4*)"));
@@ -107,7 +107,7 @@ void tst_SoloPanels::shotInfoPanelAfterShot()
     // Sighting: no count badge; a compact window writes the hour with "o'clock".
     data.phase = MatchPhase::sighting;
     data.compact = true;
-    data.lastShot = shotAt(10, 0, 9.0);
+    data.lastShot = panelShotAt(10, 0, 9.0);
     panel.setData(data);
     QVERIFY(!panel.findChild<QLabel*>(QStringLiteral("shotInfoBadge")));
     QCOMPARE(labelText(panel, "shotInfoClock"), QStringLiteral("3o'clock"));
@@ -115,7 +115,7 @@ void tst_SoloPanels::shotInfoPanelAfterShot()
 
     // A 25 m shot shows the time the target reported.
     data.is25mEvent = true;
-    Shot timed = shotAt(1, 1, 9.5);
+    Shot timed = panelShotAt(1, 1, 9.5);
     timed.shotTime = 4.17;
     data.lastShot = timed;
     panel.setData(data);
@@ -127,7 +127,7 @@ void tst_SoloPanels::shotInfoPanelMinimumAndSpread()
     ShotInfoPanel panel;
     ShotInfoPanelData data;
     data.shotCount = 60;
-    data.lastShot = shotAt(0, 0, 9.9);
+    data.lastShot = panelShotAt(0, 0, 9.9);
     data.minScore = MinScoreView { EventType::airRifle10m, 10.0 };
     panel.setData(data);
     QCOMPARE(labelText(panel, "shotInfoScore"), QStringLiteral("9.9"));
@@ -143,7 +143,7 @@ void tst_SoloPanels::shotInfoPanelMinimumAndSpread()
 
 void tst_SoloPanels::shotTableRowsAndFocus()
 {
-    ShotTable table({ { shotAt(1, 0, 10.2), shotAt(0, 1, 10.1), shotAt(2, 2, 9.0) }, false, true,
+    ShotTable table({ { panelShotAt(1, 0, 10.2), panelShotAt(0, 1, 10.1), panelShotAt(2, 2, 9.0) }, false, true,
         { 70.0, std::nullopt, 81.0 }, false, 1.0 });
     QCOMPARE(table.columnHeaders(), (QStringList { "No.", "Dec", "Int", "Dir", "Fo" }));
     QCOMPARE(table.rowCount(), 3);
@@ -155,7 +155,7 @@ void tst_SoloPanels::shotTableRowsAndFocus()
     QCOMPARE(table.summaryValue(QStringLiteral("Total")), QStringLiteral("29.3 (29)"));
     QCOMPARE(table.width(), 170 + 28);
 
-    ShotTable spread({ { shotAt(0, 0, 9), shotAt(3, 4, 9) }, true, true, { 50.0 }, true, 1.0 });
+    ShotTable spread({ { panelShotAt(0, 0, 9), panelShotAt(3, 4, 9) }, true, true, { 50.0 }, true, 1.0 });
     QCOMPARE(spread.columnHeaders(), (QStringList { "No.", "Spread", "Dir", "Fo" }));
     QCOMPARE(spread.rowTexts(1), (QStringList { "#2", "5.0mm", "-" }));
     QCOMPARE(spread.summaryValue(QStringLiteral("Avg Focus")), QString());
@@ -166,7 +166,7 @@ void tst_SoloPanels::rapidFirePanelRows()
 {
     QList<Shot> shots;
     for (const auto& [target, score] : QList<std::pair<int, double>> { { 1, 9.7 }, { 2, 9.6 }, { 4, 0.0 } }) {
-        Shot shot = shotAt(0, 0, score);
+        Shot shot = panelShotAt(0, 0, score);
         shot.targetNumber = target;
         shot.shotTime = 3.456;
         shots.append(shot);
@@ -299,8 +299,8 @@ void tst_SoloPanels::shotTableAddsAShotInPlace()
 {
     QFETCH(bool, spread);
     QFETCH(bool, inPlace);
-    const QList<Shot> two { shotAt(1, 0, 10.2), shotAt(0, 1, 9.1) };
-    const QList<Shot> three = two + QList<Shot> { shotAt(2, 2, 8.4) };
+    const QList<Shot> two { panelShotAt(1, 0, 10.2), panelShotAt(0, 1, 9.1) };
+    const QList<Shot> three = two + QList<Shot> { panelShotAt(2, 2, 8.4) };
     ShotTable table({ two, spread, false, {}, false, 1.0 });
     table.resize(170, 400);
     QCOMPARE(table.showShots(three), inPlace);

@@ -4,6 +4,7 @@
 #include "target/ui/target_display_panel.h"
 #include "target/ui/target_page_controller.h"
 #include "target/ui/target_page_view.h"
+#include "target/ui/tests/face_test_support.h"
 
 #include "shell/ui/manual_ticker.h"
 #include "tests/support/log_capture.h"
@@ -20,19 +21,11 @@ using tarvex::training::MatchPhase;
 using tarvex::training::Series;
 using tarvex::training::Shot;
 using tarvex::training::ShotType;
+using tarvex::target::test::shotAt;
 
 namespace
 {
 
-Shot shotAt(double x, double y, ShotType type = ShotType::match)
-{
-    Shot shot;
-    shot.x = x;
-    shot.y = y;
-    shot.type = type;
-    shot.score = 9;
-    return shot;
-}
 
 QList<Series> fourSeries(bool withSighters)
 {

@@ -17,8 +17,6 @@ using namespace tarvex;
 using namespace tarvex::range;
 using shell::RangeType;
 
-Q_DECLARE_METATYPE(tarvex::shell::RangeType)
-
 namespace
 {
 

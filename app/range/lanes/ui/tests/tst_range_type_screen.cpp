@@ -29,8 +29,6 @@ using namespace tarvex;
 using namespace tarvex::range;
 using shell::RangeType;
 
-Q_DECLARE_METATYPE(tarvex::shell::RangeType)
-
 namespace
 {
 

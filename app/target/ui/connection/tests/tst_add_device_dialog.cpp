@@ -13,12 +13,12 @@ using tarvex::test::waitUntil;
 namespace
 {
 
-struct Window {
+struct AddDeviceWindow {
     QWidget window;
     QList<std::pair<QString, QString>> added;
     bool done = false;
 
-    Window()
+    AddDeviceWindow()
     {
         window.resize(900, 640);
         window.show();
@@ -64,7 +64,7 @@ private Q_SLOTS:
     {
         QFETCH(QString, address);
         QFETCH(QString, error);
-        Window w;
+        AddDeviceWindow w;
         AddDeviceDialog* dialog = w.dialog();
         QVERIFY(dialog);
         QCOMPARE(dialog->nameField()->text(), QStringLiteral("Target"));
@@ -99,7 +99,7 @@ private Q_SLOTS:
         QFETCH(QString, address);
         QFETCH(QString, name);
         QFETCH(QString, addedName);
-        Window w;
+        AddDeviceWindow w;
         w.dialog()->addressField()->setText(address);
         w.dialog()->nameField()->setText(name);
         w.dialog()->findChild<QPushButton*>(QStringLiteral("addDeviceSubmit"))->click();
@@ -111,7 +111,7 @@ private Q_SLOTS:
 
     void cancelAddsNothing()
     {
-        Window w;
+        AddDeviceWindow w;
         w.dialog()->addressField()->setText(QStringLiteral("10.0.0.7"));
         w.dialog()->findChild<QPushButton*>(QStringLiteral("addDeviceCancel"))->click();
         QVERIFY(waitUntil([&] { return w.done; }));

@@ -27,9 +27,9 @@ DiscoveredDevice found(const QString& ip, const QString& name)
     return device;
 }
 
-struct Window {
+struct DialogWindow {
     QWidget window;
-    Window()
+    DialogWindow()
     {
         window.resize(1000, 760);
         window.show();
@@ -50,7 +50,7 @@ class tst_ConnectionDialogs : public QObject
 private Q_SLOTS:
     void selectTargetShowsOneTilePerCandidateInOrder()
     {
-        Window w;
+        DialogWindow w;
         auto result = startTask(showSelectTargetDialog(&w.window,
             { found(QStringLiteral("10.109.109.101"), QStringLiteral("Lane001")),
                 found(QStringLiteral("192.168.1.102"), QStringLiteral("Lane002")) }));
@@ -69,7 +69,7 @@ private Q_SLOTS:
 
     void selectTargetCancelGivesNone()
     {
-        Window w;
+        DialogWindow w;
         auto result = startTask(
             showSelectTargetDialog(&w.window, { found(QStringLiteral("10.0.0.1"), QStringLiteral("A")) }));
         w.find("selectTargetDialog")->findChild<QPushButton*>(QStringLiteral("selectTargetCancel"))->click();
@@ -108,7 +108,7 @@ private Q_SLOTS:
         QFETCH(QString, line);
         QFETCH(QString, word);
         QFETCH(QString, intro);
-        Window w;
+        DialogWindow w;
         TargetWifiSetupRequest request;
         request.ssid = QStringLiteral("Home");
         request.password = QStringLiteral("kept pass");
@@ -141,7 +141,7 @@ private Q_SLOTS:
 
     void wifiSetupCancelGivesNone()
     {
-        Window w;
+        DialogWindow w;
         auto result = startTask(showTargetWifiSetupDialog(&w.window, TargetWifiSetupRequest {}));
         w.find("targetWifiSetupDialog")
             ->findChild<QPushButton*>(QStringLiteral("targetWifiSetupCancel"))
@@ -168,7 +168,7 @@ private Q_SLOTS:
     {
         QFETCH(bool, rebootCapable);
         QFETCH(QString, text);
-        Window w;
+        DialogWindow w;
         bool done = false;
         QCoro::connect(showTargetJoiningWifiDialog(&w.window, QStringLiteral("Club"), rebootCapable),
             &w.window, [&] { done = true; });
