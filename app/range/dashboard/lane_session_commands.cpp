@@ -5,7 +5,9 @@
 #include "range/controller/lane_commands.h"
 #include "range/controller/lane_manager.h"
 #include "range/controller/target_links.h"
+#include "players/player_labels.h"
 #include "shell/shared_formatters.h"
+#include "training/event_rules.h"
 #include "training/session_repository.h"
 
 #include <QDateTime>
@@ -438,10 +440,30 @@ QCoro::Task<> LaneSessionCommands::practiceRangeFinish()
     if (finished.isEmpty()) {
         co_return;
     }
-    // The personal-record check belongs to the lane tools' service, which this build does not register.
-    commandLine(QStringLiteral("PR check skipped: no practice progress service"));
+    QPointer<LaneSessionCommands> self(this);
+    QList<PersonalRecordEntry> records;
+    for (const LaneState& lane : finished) {
+        if (!lane.isConfigured() || !m_progress) {
+            continue;
+        }
+        try {
+            const PersonalRecordResult result = co_await m_progress->checkPersonalRecord(
+                matchModeFor(lane.sessionType), lane.shooter->id, training::targetTypeForEvent(*lane.eventType),
+                lane.totalScore);
+            if (result.isPR) {
+                records.append({ lane.shooter->name,
+                    players::eventShortCode(*lane.eventType) + QLatin1Char(' ') + sessionTypeLabel(*lane.sessionType),
+                    result.current, result.previous });
+            }
+        } catch (const std::exception& error) {
+            commandLine(QStringLiteral("PR check failed for lane %1: %2").arg(lane.lane).arg(QString::fromUtf8(error.what())));
+        }
+        if (!self) {
+            co_return;
+        }
+    }
     if (m_finish && shown()) {
-        m_finish(finished);
+        m_finish(finished, records);
     }
 }
 
