@@ -1,11 +1,11 @@
 #include "range/dashboard/lane_session_commands.h"
 
 #include "platform/debug_log.h"
+#include "players/player_labels.h"
 #include "range/controller/controller_service.h"
 #include "range/controller/lane_commands.h"
 #include "range/controller/lane_manager.h"
 #include "range/controller/target_links.h"
-#include "players/player_labels.h"
 #include "shell/shared_formatters.h"
 #include "training/event_rules.h"
 #include "training/session_repository.h"
@@ -230,6 +230,9 @@ QCoro::Task<> LaneSessionCommands::stopSessionOnLane(int lane)
         co_return;
     }
     if (m_sessions && m_sessions->hasActiveSession(lane)) {
+        if (const std::optional<QString> id = m_sessions->laneSessionId(lane)) {
+            m_stoppedSessions.append(*id);
+        }
         co_await m_sessions->finishLaneSession(
             lane, static_cast<int>(taken->totalScoreInt), taken->totalScore);
     } else if (taken->shooter) {
@@ -262,6 +265,7 @@ QCoro::Task<> LaneSessionCommands::saveLaneSession(LaneState state)
     if (!self || !saved) {
         co_return;
     }
+    m_stoppedSessions.append(*saved);
     notice(QStringLiteral("Session saved: %1 - %2 (%3 shots)")
                .arg(state.shooter->name,
                    shell::formatScoreLabel(
@@ -356,6 +360,7 @@ QCoro::Task<> LaneSessionCommands::stopTargetLanes(QSet<int> selected)
         co_return;
     }
     const bool practice = !competition();
+    m_stoppedSessions.clear();
     co_await runAll(lanes, &LaneSessionCommands::stopSessionOnLane);
     if (self && practice) {
         co_await practiceRangeFinish();
@@ -447,16 +452,19 @@ QCoro::Task<> LaneSessionCommands::practiceRangeFinish()
             continue;
         }
         try {
-            const PersonalRecordResult result = co_await m_progress->checkPersonalRecord(
-                matchModeFor(lane.sessionType), lane.shooter->id, training::targetTypeForEvent(*lane.eventType),
-                lane.totalScore);
+            const PersonalRecordResult result
+                = co_await m_progress->checkPersonalRecord(matchModeFor(lane.sessionType), lane.shooter->id,
+                    training::targetTypeForEvent(*lane.eventType), lane.totalScore, m_stoppedSessions);
             if (result.isPR) {
                 records.append({ lane.shooter->name,
-                    players::eventShortCode(*lane.eventType) + QLatin1Char(' ') + sessionTypeLabel(*lane.sessionType),
+                    players::eventShortCode(*lane.eventType) + QLatin1Char(' ')
+                        + sessionTypeLabel(*lane.sessionType),
                     result.current, result.previous });
             }
         } catch (const std::exception& error) {
-            commandLine(QStringLiteral("PR check failed for lane %1: %2").arg(lane.lane).arg(QString::fromUtf8(error.what())));
+            commandLine(QStringLiteral("PR check failed for lane %1: %2")
+                            .arg(lane.lane)
+                            .arg(QString::fromUtf8(error.what())));
         }
         if (!self) {
             co_return;

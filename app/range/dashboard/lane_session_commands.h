@@ -119,6 +119,8 @@ private:
     NoticeAction m_notice;
     FinishAction m_finish;
     QPointer<PracticeProgressService> m_progress;
+    // The training records the last stop completed; the personal-record check leaves them out.
+    QStringList m_stoppedSessions;
     std::function<void()> m_pauseRelayClock;
     std::function<void()> m_resumeRelayClock;
 };

@@ -70,7 +70,8 @@ QString writeSquadCsvFile(const QString& csv, const QString& title, const QDateT
     const QString path = QDir(Paths::temporary()).filePath(name);
     QFile file(path);
     const QByteArray bytes = csv.toUtf8();
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(bytes) != bytes.size() || !file.flush()) {
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(bytes) != bytes.size()
+        || !file.flush()) {
         throw std::runtime_error(("cannot write " + path + ": " + file.errorString()).toStdString());
     }
     return path;

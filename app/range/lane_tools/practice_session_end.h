@@ -42,7 +42,7 @@ QString summaryRangeLabel(std::optional<shell::RangeType> range);
 QString writeSquadCsvFile(const QString& csv, const QString& title, const QDateTime& now);
 // Builds, writes and shares the session CSV with the text "<title> — Squad CSV". Throws
 // std::runtime_error on any failure.
-void exportSquadCsv(const QList<LaneState>& lanes, const QString& title, const QDateTime& now,
-    shell::SystemActions& actions);
+void exportSquadCsv(
+    const QList<LaneState>& lanes, const QString& title, const QDateTime& now, shell::SystemActions& actions);
 
 } // namespace tarvex::range

@@ -160,8 +160,8 @@ private Q_SLOTS:
         RecordingPort port { lanes, {}, {} };
         LaneSessionCommands commands(lanes, port.port(), nullptr);
         QList<LaneState> finished;
-        commands.setPracticeFinish(
-            [&finished](const QList<LaneState>& lanesDone, const QList<PersonalRecordEntry>&) { finished = lanesDone; });
+        commands.setPracticeFinish([&finished](const QList<LaneState>& lanesDone,
+                                       const QList<PersonalRecordEntry>&) { finished = lanesDone; });
         connectLane(lanes, 3);
         connectLane(lanes, 5);
         connectLane(lanes, 6);
@@ -187,7 +187,8 @@ private Q_SLOTS:
     void practiceFinishListsNewPersonalRecords()
     {
         test::TestHome home;
-        storage::DatabaseHelper helper(storage::StorageSettings { home.filePath(QStringLiteral("tarvex.db")) });
+        storage::DatabaseHelper helper(
+            storage::StorageSettings { home.filePath(QStringLiteral("tarvex.db")) });
         storage::Database* db = *storage::test::run(helper.database())->value;
         for (const char* id : { "lane3", "lane5", "lane6" }) {
             db->insert(QStringLiteral("players"),
@@ -197,10 +198,10 @@ private Q_SLOTS:
         const auto earlier = [db](const char* id, const char* player, double total) {
             db->insert(QStringLiteral("sessions"),
                 Json { { "id", id }, { "playerId", player }, { "matchType", "MatchMode.match60" },
-                    { "targetType", "TargetType.airRifle" }, { "status", "complete" }, { "totalDecimalScore", total },
-                    { "startTime", "2026-01-01T09:00:00" }, { "currentPhase", "MatchPhase.complete" },
-                    { "lastUpdated", "2026-01-01T10:00:00" }, { "createdAt", "2026-01-01T09:00:00" },
-                    { "updatedAt", "2026-01-01T10:00:00" } });
+                    { "targetType", "TargetType.airRifle" }, { "status", "complete" },
+                    { "totalDecimalScore", total }, { "startTime", "2026-01-01T09:00:00" },
+                    { "currentPhase", "MatchPhase.complete" }, { "lastUpdated", "2026-01-01T10:00:00" },
+                    { "createdAt", "2026-01-01T09:00:00" }, { "updatedAt", "2026-01-01T10:00:00" } });
         };
         earlier("s3", "lane3", 9.0);
         earlier("s6", "lane6", 20.0);

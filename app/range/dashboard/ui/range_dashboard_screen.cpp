@@ -15,8 +15,8 @@
 #include "range/display_link/controller_display_link.h"
 #include "range/display_link/lane_display_registry.h"
 #include "range/display_link/lane_sync_checker.h"
-#include "range/lanes/quick_start_all.h"
 #include "range/lane_tools/ui/session_complete_flow.h"
+#include "range/lanes/quick_start_all.h"
 #include "range/lanes/ui/quick_start_all_dialog.h"
 #include "range/registry/range_registry.h"
 #include "shell/app_settings_repository.h"
@@ -112,11 +112,12 @@ RangeDashboardScreen::RangeDashboardScreen(DashboardServices services, Options o
             self->showNotice(text, colour, ms);
         }
     });
-    commands.setPracticeFinish([self](const QList<LaneState>& finished, const QList<PersonalRecordEntry>& records) {
-        if (self) {
-            self->showPracticeFinish(finished, records);
-        }
-    });
+    commands.setPracticeFinish(
+        [self](const QList<LaneState>& finished, const QList<PersonalRecordEntry>& records) {
+            if (self) {
+                self->showPracticeFinish(finished, records);
+            }
+        });
     buildLayout();
     connect(m_presenter.get(), &RangeDashboardPresenter::changed, this, &RangeDashboardScreen::redraw);
     connect(m_presenter.get(), &RangeDashboardPresenter::laneSetChanged, this,

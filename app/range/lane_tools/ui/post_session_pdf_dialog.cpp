@@ -28,10 +28,12 @@ struct PdfOption {
 };
 
 constexpr PdfOption kPdfOptions[] {
-    { "generateBothOption", "Generate Both", "Per-shooter cards + squad leaderboard", PostSessionPdfChoice::both },
+    { "generateBothOption", "Generate Both", "Per-shooter cards + squad leaderboard",
+        PostSessionPdfChoice::both },
     { "perShooterOption", "Per-Shooter Cards", "One page per shooter, signature line",
         PostSessionPdfChoice::perShooterOnly },
-    { "leaderboardOption", "Squad Leaderboard", "One-page ranked results", PostSessionPdfChoice::leaderboardOnly },
+    { "leaderboardOption", "Squad Leaderboard", "One-page ranked results",
+        PostSessionPdfChoice::leaderboardOnly },
 };
 
 QIcon checkCircleIcon()
@@ -53,20 +55,23 @@ QPushButton* optionRow(const PdfOption& option, bool highlighted, QWidget* paren
     row->setMinimumHeight(56);
     const QString border = highlighted ? kOptionAccent.name() : QStringLiteral("#30363D");
     const QString fill = highlighted ? QStringLiteral("rgba(255,140,0,30)") : QStringLiteral("transparent");
-    row->setStyleSheet(QStringLiteral("QPushButton { border: 1px solid %1; border-radius: 8px; background: %2; "
-                                      "text-align: left; padding: 0; }")
-                           .arg(border, fill));
+    row->setStyleSheet(
+        QStringLiteral("QPushButton { border: 1px solid %1; border-radius: 8px; background: %2; "
+                       "text-align: left; padding: 0; }")
+            .arg(border, fill));
     auto* layout = new QHBoxLayout(row);
     layout->setContentsMargins(12, 8, 12, 8);
     auto* texts = new QVBoxLayout;
     texts->setSpacing(2);
     auto* title = new QLabel(QString::fromUtf8(option.title), row);
     title->setObjectName(QStringLiteral("optionTitle"));
-    title->setStyleSheet(QStringLiteral("color: %1; font-weight: 700; font-size: 14px; border: none; background: none;")
-                             .arg(highlighted ? kOptionAccent.name() : QStringLiteral("#E6EDF3")));
+    title->setStyleSheet(
+        QStringLiteral("color: %1; font-weight: 700; font-size: 14px; border: none; background: none;")
+            .arg(highlighted ? kOptionAccent.name() : QStringLiteral("#E6EDF3")));
     auto* subtitle = new QLabel(QString::fromUtf8(option.subtitle), row);
     subtitle->setObjectName(QStringLiteral("optionSubtitle"));
-    subtitle->setStyleSheet(QStringLiteral("color: #8B949E; font-size: 12px; border: none; background: none;"));
+    subtitle->setStyleSheet(
+        QStringLiteral("color: #8B949E; font-size: 12px; border: none; background: none;"));
     texts->addWidget(title);
     texts->addWidget(subtitle);
     layout->addLayout(texts, 1);
@@ -104,7 +109,8 @@ PostSessionPdfDialog::PostSessionPdfDialog(int shooterCount, const QList<Persona
     auto* count = new QLabel(shooterCountText(shooterCount), this);
     count->setObjectName(QStringLiteral("shooterCount"));
     column->addWidget(count);
-    auto* stopped = new QLabel(QStringLiteral("Stopped at ") + stoppedAt.toString(QStringLiteral("HH:mm")), this);
+    auto* stopped
+        = new QLabel(QStringLiteral("Stopped at ") + stoppedAt.toString(QStringLiteral("HH:mm")), this);
     stopped->setObjectName(QStringLiteral("stoppedAt"));
     column->addWidget(stopped);
     if (!records.isEmpty()) {

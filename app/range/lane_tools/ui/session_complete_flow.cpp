@@ -12,7 +12,8 @@ namespace tarvex::range
 {
 
 QCoro::Task<> runSessionCompleteFlow(QWidget* screen, QList<LaneState> finished,
-    QList<PersonalRecordEntry> records, std::optional<shell::RangeType> range, SessionSummaryScreen::Services summary)
+    QList<PersonalRecordEntry> records, std::optional<shell::RangeType> range,
+    SessionSummaryScreen::Services summary)
 {
     QPointer<QWidget> self(screen);
     const PostSessionPdfChoice choice = co_await PostSessionPdfDialog::ask(
@@ -22,7 +23,8 @@ QCoro::Task<> runSessionCompleteFlow(QWidget* screen, QList<LaneState> finished,
     }
     const QDateTime moment = summary.clock ? summary.clock() : QDateTime::currentDateTime();
     if (choice != PostSessionPdfChoice::later) {
-        std::shared_ptr<shell::SystemActions> actions = summary.actions ? summary.actions : shell::systemActions();
+        std::shared_ptr<shell::SystemActions> actions
+            = summary.actions ? summary.actions : shell::systemActions();
         makePostSessionPdfs(choice, finished, moment, practiceRangeName(range, moment.date()), *actions,
             [self](const QString& failure) { reports::showStatusSnack(self, failure, true); });
     }

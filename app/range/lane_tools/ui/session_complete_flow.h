@@ -13,6 +13,7 @@ namespace tarvex::range
 // (failures as red snack bars), then the session summary pushed onto the screen's navigator. Each
 // step runs only while the screen is still shown.
 QCoro::Task<> runSessionCompleteFlow(QWidget* screen, QList<LaneState> finished,
-    QList<PersonalRecordEntry> records, std::optional<shell::RangeType> range, SessionSummaryScreen::Services summary);
+    QList<PersonalRecordEntry> records, std::optional<shell::RangeType> range,
+    SessionSummaryScreen::Services summary);
 
 } // namespace tarvex::range

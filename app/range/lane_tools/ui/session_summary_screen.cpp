@@ -208,7 +208,8 @@ QWidget* SessionSummaryScreen::buildHeader(int participants)
     column->setContentsMargins(16, 12, 16, 8);
     column->setSpacing(10);
     auto* badge = summaryLabel(QStringLiteral("SESSION COMPLETE"), QStringLiteral("sessionCompleteBadge"),
-        QStringLiteral("color: white; background: %1; font-weight: 700; padding: 4px 10px; border-radius: 10px;")
+        QStringLiteral(
+            "color: white; background: %1; font-weight: 700; padding: 4px 10px; border-radius: 10px;")
             .arg(kSummaryGreen.name()),
         header);
     column->addWidget(badge, 0, Qt::AlignLeft);
@@ -242,9 +243,10 @@ QWidget* SessionSummaryScreen::buildResultCard(const LaneState& lane, int rank)
     auto* card = new QFrame(this);
     card->setObjectName(QStringLiteral("resultCard"));
     card->setProperty("rank", rank);
-    card->setStyleSheet(QStringLiteral("#resultCard { background: #161B22; border: %1px solid %2; border-radius: 10px; }")
-                            .arg(rank <= 3 ? 2 : 1)
-                            .arg(rank <= 3 ? colour.name() : QStringLiteral("#21262D")));
+    card->setStyleSheet(
+        QStringLiteral("#resultCard { background: #161B22; border: %1px solid %2; border-radius: 10px; }")
+            .arg(rank <= 3 ? 2 : 1)
+            .arg(rank <= 3 ? colour.name() : QStringLiteral("#21262D")));
     auto* row = new QHBoxLayout(card);
     row->setContentsMargins(12, 10, 16, 10);
     row->setSpacing(12);
@@ -282,10 +284,11 @@ QWidget* SessionSummaryScreen::buildResultCard(const LaneState& lane, int rank)
     auto* score = new QVBoxLayout;
     score->setSpacing(0);
     auto* total = summaryLabel(reports::practiceTotalText(lane), QStringLiteral("cardTotal"),
-        QStringLiteral("color: %1; font-weight: 700; font-size: 24px; border: none;").arg(colour.name()), card);
+        QStringLiteral("color: %1; font-weight: 700; font-size: 24px; border: none;").arg(colour.name()),
+        card);
     total->setAlignment(Qt::AlignRight);
-    auto* shots = summaryLabel(QStringLiteral("%1 shots").arg(lane.matchShots.size()), QStringLiteral("cardShots"),
-        QStringLiteral("color: #8B949E; font-size: 12px; border: none;"), card);
+    auto* shots = summaryLabel(QStringLiteral("%1 shots").arg(lane.matchShots.size()),
+        QStringLiteral("cardShots"), QStringLiteral("color: #8B949E; font-size: 12px; border: none;"), card);
     shots->setAlignment(Qt::AlignRight);
     score->addWidget(total);
     score->addWidget(shots);
@@ -293,19 +296,22 @@ QWidget* SessionSummaryScreen::buildResultCard(const LaneState& lane, int rank)
     return card;
 }
 
-void SessionSummaryScreen::exportPdf(const std::function<void(const QList<LaneState>&, const QDateTime&,
-        const QString&, shell::SystemActions&)>& exporter)
+void SessionSummaryScreen::exportPdf(const std::function<void(
+        const QList<LaneState>&, const QDateTime&, const QString&, shell::SystemActions&)>& exporter)
 {
-    const QList<LaneState> lanes = m_services.lanes ? summaryResultLanes(*m_services.lanes) : QList<LaneState>();
+    const QList<LaneState> lanes
+        = m_services.lanes ? summaryResultLanes(*m_services.lanes) : QList<LaneState>();
     if (lanes.isEmpty()) {
         reports::showStatusSnack(this, QStringLiteral("No lanes to export"));
         return;
     }
     try {
-        std::shared_ptr<shell::SystemActions> actions = m_services.actions ? m_services.actions : shell::systemActions();
+        std::shared_ptr<shell::SystemActions> actions
+            = m_services.actions ? m_services.actions : shell::systemActions();
         exporter(lanes, now(), sessionTitle(), *actions);
     } catch (const std::exception& error) {
-        reports::showStatusSnack(this, QStringLiteral("PDF failed: ") + QString::fromUtf8(error.what()), true);
+        reports::showStatusSnack(
+            this, QStringLiteral("PDF failed: ") + QString::fromUtf8(error.what()), true);
     }
 }
 
@@ -321,16 +327,19 @@ void SessionSummaryScreen::exportLeaderboard()
 
 void SessionSummaryScreen::exportCsv()
 {
-    const QList<LaneState> lanes = m_services.lanes ? summaryResultLanes(*m_services.lanes) : QList<LaneState>();
+    const QList<LaneState> lanes
+        = m_services.lanes ? summaryResultLanes(*m_services.lanes) : QList<LaneState>();
     if (lanes.isEmpty()) {
         reports::showStatusSnack(this, QStringLiteral("No lanes to export"));
         return;
     }
     try {
-        std::shared_ptr<shell::SystemActions> actions = m_services.actions ? m_services.actions : shell::systemActions();
+        std::shared_ptr<shell::SystemActions> actions
+            = m_services.actions ? m_services.actions : shell::systemActions();
         exportSquadCsv(lanes, sessionTitle(), now(), *actions);
     } catch (const std::exception& error) {
-        reports::showStatusSnack(this, QStringLiteral("CSV failed: ") + QString::fromUtf8(error.what()), true);
+        reports::showStatusSnack(
+            this, QStringLiteral("CSV failed: ") + QString::fromUtf8(error.what()), true);
     }
 }
 
@@ -340,8 +349,7 @@ void SessionSummaryScreen::startNewSession()
         m_services.controller->resetController();
     }
     if (shell::Navigator* nav = shell::Navigator::of(this)) {
-        while (nav->depth() > 1 && nav->pop()) {
-        }
+        while (nav->depth() > 1 && nav->pop()) { }
     }
 }
 

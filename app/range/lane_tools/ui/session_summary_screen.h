@@ -1,6 +1,7 @@
 #pragma once
 
 #include "range/controller/lane_state.h"
+#include "shell/range_type.h"
 
 #include <QDateTime>
 #include <QWidget>
@@ -52,8 +53,8 @@ private:
     std::optional<shell::RangeType> rangeType() const;
     QWidget* buildHeader(int participants);
     QWidget* buildResultCard(const LaneState& lane, int rank);
-    void exportPdf(const std::function<void(const QList<LaneState>&, const QDateTime&, const QString&,
-            shell::SystemActions&)>& exporter);
+    void exportPdf(const std::function<void(
+            const QList<LaneState>&, const QDateTime&, const QString&, shell::SystemActions&)>& exporter);
 
     Services m_services;
 };
