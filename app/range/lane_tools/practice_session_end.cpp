@@ -2,6 +2,7 @@
 
 #include "platform/paths.h"
 #include "range/controller/lane_manager.h"
+#include "range/controller/target_links.h"
 #include "reports/practice_lane_texts.h"
 #include "reports/practice_session_csv.h"
 #include "reports/practice_session_pdf.h"
@@ -49,18 +50,7 @@ QList<LaneState> summaryResultLanes(const LaneManager& lanes)
 
 QString summaryRangeLabel(std::optional<shell::RangeType> range)
 {
-    if (!range) {
-        return QStringLiteral("10m");
-    }
-    switch (*range) {
-    case shell::RangeType::range25m:
-        return QStringLiteral("25m Range");
-    case shell::RangeType::range50m:
-        return QStringLiteral("50m Range");
-    case shell::RangeType::range10m:
-        break;
-    }
-    return QStringLiteral("10m Range");
+    return range ? rangeLabel(*range) : QStringLiteral("10m");
 }
 
 QString writeSquadCsvFile(const QString& csv, const QString& title, const QDateTime& now)

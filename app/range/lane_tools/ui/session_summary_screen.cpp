@@ -296,8 +296,8 @@ QWidget* SessionSummaryScreen::buildResultCard(const LaneState& lane, int rank)
     return card;
 }
 
-void SessionSummaryScreen::exportPdf(const std::function<void(
-        const QList<LaneState>&, const QDateTime&, const QString&, shell::SystemActions&)>& exporter)
+void SessionSummaryScreen::runExport(const QString& failure,
+    const std::function<void(const QList<LaneState>&, shell::SystemActions&)>& exporter)
 {
     const QList<LaneState> lanes
         = m_services.lanes ? summaryResultLanes(*m_services.lanes) : QList<LaneState>();
@@ -308,39 +308,34 @@ void SessionSummaryScreen::exportPdf(const std::function<void(
     try {
         std::shared_ptr<shell::SystemActions> actions
             = m_services.actions ? m_services.actions : shell::systemActions();
-        exporter(lanes, now(), sessionTitle(), *actions);
+        exporter(lanes, *actions);
     } catch (const std::exception& error) {
-        reports::showStatusSnack(
-            this, QStringLiteral("PDF failed: ") + QString::fromUtf8(error.what()), true);
+        reports::showStatusSnack(this, failure + QString::fromUtf8(error.what()), true);
     }
 }
 
 void SessionSummaryScreen::exportScoresheets()
 {
-    exportPdf(&reports::exportPracticeScoresheets);
+    runExport(
+        QStringLiteral("PDF failed: "), [this](const QList<LaneState>& lanes, shell::SystemActions& actions) {
+            reports::exportPracticeScoresheets(lanes, now(), sessionTitle(), actions);
+        });
 }
 
 void SessionSummaryScreen::exportLeaderboard()
 {
-    exportPdf(&reports::exportSquadLeaderboard);
+    runExport(
+        QStringLiteral("PDF failed: "), [this](const QList<LaneState>& lanes, shell::SystemActions& actions) {
+            reports::exportSquadLeaderboard(lanes, now(), sessionTitle(), actions);
+        });
 }
 
 void SessionSummaryScreen::exportCsv()
 {
-    const QList<LaneState> lanes
-        = m_services.lanes ? summaryResultLanes(*m_services.lanes) : QList<LaneState>();
-    if (lanes.isEmpty()) {
-        reports::showStatusSnack(this, QStringLiteral("No lanes to export"));
-        return;
-    }
-    try {
-        std::shared_ptr<shell::SystemActions> actions
-            = m_services.actions ? m_services.actions : shell::systemActions();
-        exportSquadCsv(lanes, sessionTitle(), now(), *actions);
-    } catch (const std::exception& error) {
-        reports::showStatusSnack(
-            this, QStringLiteral("CSV failed: ") + QString::fromUtf8(error.what()), true);
-    }
+    runExport(
+        QStringLiteral("CSV failed: "), [this](const QList<LaneState>& lanes, shell::SystemActions& actions) {
+            exportSquadCsv(lanes, sessionTitle(), now(), actions);
+        });
 }
 
 void SessionSummaryScreen::startNewSession()

@@ -53,8 +53,9 @@ private:
     std::optional<shell::RangeType> rangeType() const;
     QWidget* buildHeader(int participants);
     QWidget* buildResultCard(const LaneState& lane, int rank);
-    void exportPdf(const std::function<void(
-            const QList<LaneState>&, const QDateTime&, const QString&, shell::SystemActions&)>& exporter);
+    // The lanes to export, or "No lanes to export"; a failure shows the text and the error.
+    void runExport(const QString& failure,
+        const std::function<void(const QList<LaneState>&, shell::SystemActions&)>& exporter);
 
     Services m_services;
 };
