@@ -217,6 +217,16 @@ private Q_SLOTS:
             QStringLiteral("[PdfHeaderBuilder] Could not load competition logo at ") + home.path()));
     }
 
+    void loadsTheProductLogos()
+    {
+        // The transparent logo is bundled; the framed one is optional and its absence is no error.
+        pdfLogoAsset();
+        QVERIFY(pdfLogoPicture().has_value());
+        QVERIFY(!pdfLogoPicture()->isNull());
+        const std::optional<QImage> framed = loadLogoAsset();
+        QVERIFY(!framed || framed->width() == 512);
+    }
+
     void footerCutsLongNameLists_data()
     {
         QTest::addColumn<QStringList>("names");

@@ -21,6 +21,7 @@
 #include <QPainter>
 #include <QPointer>
 #include <QPushButton>
+#include <QResizeEvent>
 #include <QScrollArea>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -201,7 +202,6 @@ QString SessionSummaryScreen::sessionTitle() const
 
 QWidget* SessionSummaryScreen::buildHeader(int participants)
 {
-    const bool wide = width() >= kSummaryWide;
     auto* header = new QWidget(this);
     header->setObjectName(QStringLiteral("summaryHeader"));
     auto* column = new QVBoxLayout(header);
@@ -214,7 +214,7 @@ QWidget* SessionSummaryScreen::buildHeader(int participants)
         header);
     column->addWidget(badge, 0, Qt::AlignLeft);
     auto* tiles = new QHBoxLayout;
-    tiles->setSpacing(wide ? 16 : 8);
+    m_tiles = tiles;
     const QList<std::pair<QString, QString>> values {
         { QStringLiteral("Practice"), QStringLiteral("Session Type") },
         { summaryRangeLabel(rangeType()), QStringLiteral("Range") },
@@ -227,8 +227,8 @@ QWidget* SessionSummaryScreen::buildHeader(int participants)
         tile->setStyleSheet(QStringLiteral("#summaryTile { background: #161B22; border: 1px solid #21262D; "
                                            "border-radius: 8px; }"));
         auto* inner = new QVBoxLayout(tile);
-        inner->addWidget(summaryLabel(value, QStringLiteral("tileValue"),
-            QStringLiteral("color: #E6EDF3; font-weight: 700; font-size: %1px;").arg(wide ? 20 : 16), tile));
+        inner->addWidget(new QLabel(value, tile));
+        inner->itemAt(0)->widget()->setObjectName(QStringLiteral("tileValue"));
         inner->addWidget(summaryLabel(caption, QStringLiteral("tileCaption"),
             QStringLiteral("color: #8B949E; font-size: 12px;"), tile));
         tiles->addWidget(tile, 1);
@@ -311,6 +311,21 @@ void SessionSummaryScreen::runExport(const QString& failure,
         exporter(lanes, *actions);
     } catch (const std::exception& error) {
         reports::showStatusSnack(this, failure + QString::fromUtf8(error.what()), true);
+    }
+}
+
+void SessionSummaryScreen::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    // From 900 pixels on only spacing and type grow.
+    const bool wide = width() >= kSummaryWide;
+    if (m_tiles != nullptr) {
+        m_tiles->setSpacing(wide ? 16 : 8);
+    }
+    const QString valueStyle
+        = QStringLiteral("color: #E6EDF3; font-weight: 700; font-size: %1px;").arg(wide ? 20 : 16);
+    for (QLabel* value : findChildren<QLabel*>(QStringLiteral("tileValue"))) {
+        value->setStyleSheet(valueStyle);
     }
 }
 

@@ -6,6 +6,8 @@
 #include <QDateTime>
 #include <QWidget>
 
+class QHBoxLayout;
+
 #include <QCoroTask>
 
 #include <functional>
@@ -48,6 +50,9 @@ public:
     void startNewSession();
     QCoro::Task<> exitRangeOperations();
 
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
 private:
     QDateTime now() const;
     std::optional<shell::RangeType> rangeType() const;
@@ -58,6 +63,7 @@ private:
         const std::function<void(const QList<LaneState>&, shell::SystemActions&)>& exporter);
 
     Services m_services;
+    QHBoxLayout* m_tiles = nullptr;
 };
 
 } // namespace tarvex::range

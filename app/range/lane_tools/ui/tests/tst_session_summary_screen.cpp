@@ -158,6 +158,25 @@ private Q_SLOTS:
         QCOMPARE(f.cards()[3]->findChild<QLabel*>(QStringLiteral("rankBadge"))->text(), QStringLiteral("4"));
     }
 
+    void growsItsTypeFrom900Pixels_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<QString>("size");
+        QTest::newRow("899") << 899 << "font-size: 16px";
+        QTest::newRow("900") << 900 << "font-size: 20px";
+    }
+    void growsItsTypeFrom900Pixels()
+    {
+        QFETCH(int, width);
+        QFETCH(QString, size);
+        SummaryFixture f;
+        f.open();
+        f.navigator.resize(width, 700);
+        QCoreApplication::processEvents();
+        QCOMPARE(f.screen->width(), width);
+        QVERIFY(f.screen->findChild<QLabel*>(QStringLiteral("tileValue"))->styleSheet().contains(size));
+    }
+
     void everyExportNeedsLanes_data()
     {
         QTest::addColumn<QString>("button");
