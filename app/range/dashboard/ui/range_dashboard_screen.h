@@ -23,6 +23,11 @@ class PlayerPickerPanel;
 class PlayerRepository;
 } // namespace tarvex::players
 
+namespace tarvex::shell
+{
+class SystemActions;
+} // namespace tarvex::shell
+
 namespace tarvex::range
 {
 
@@ -46,6 +51,8 @@ public:
         // The display link whose registry, sync checker and TV count the screen shows.
         ControllerDisplayLink* displayLink = nullptr;
         std::shared_ptr<players::PlayerRepository> players;
+        // The share sheet of the practice documents (the application's when empty).
+        std::shared_ptr<shell::SystemActions> actions;
     };
 
     RangeDashboardScreen(DashboardServices services, Options options, QWidget* parent = nullptr);
@@ -91,7 +98,7 @@ private:
     void openNotAvailable(const QString& title);
     QCoro::Task<> openSettings();
     void openOpsInBrowser();
-    void showPracticeFinish(const QList<LaneState>& finished);
+    void showPracticeFinish(const QList<LaneState>& finished, const QList<PersonalRecordEntry>& records);
     void watchDisplayLink();
     void fillTargetControls();
     bool isShown() const;
