@@ -224,7 +224,7 @@ private Q_SLOTS:
         lanes.addShot(3, shotScoring(9.5));
         lanes.addShot(5, shotScoring(10.4));
         lanes.addShot(6, shotScoring(10.0));
-        run(commands.stopTargetLanes({}));
+        runCommand(commands.stopTargetLanes({}));
         QCOMPARE(finishes, 1);
         QCOMPARE(records.size(), 2);
         QCOMPARE(records[0].name, QStringLiteral("Lane5"));
@@ -237,7 +237,7 @@ private Q_SLOTS:
         db->execute(QStringLiteral("DROP TABLE sessions"));
         lanes.startLaneSession(5, MatchPhase::match);
         test::LogCapture log;
-        run(commands.stopTargetLanes({ 5 }));
+        runCommand(commands.stopTargetLanes({ 5 }));
         QCOMPARE(finishes, 2);
         QVERIFY(records.isEmpty());
         // Lane 5 starts afresh without shots, so lanes 3 and 6 are the finished ones.
