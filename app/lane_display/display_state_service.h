@@ -1,0 +1,251 @@
+#pragma once
+
+#include "audio/solo_announcer.h"
+#include "lane_display/display_connection.h"
+#include "lane_display/display_state.h"
+#include "lane_display/lane_mode_adapter.h"
+#include "target/connection/tablet_target_link.h"
+#include "target/relay_message.h"
+#include "training/shot.h"
+#include "training/solo_session_recorder.h"
+
+#include <QList>
+#include <QObject>
+#include <QPointer>
+#include <QSet>
+#include <QString>
+#include <QTimer>
+
+#include <QCoroTask>
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace tarvex
+{
+class OneShotGate;
+} // namespace tarvex
+
+namespace tarvex::lane_display
+{
+
+class ZeroReviewLogWriter;
+
+// The service's own waits in milliseconds, beside the link's. Tests shorten them.
+struct DisplayServiceTiming {
+    DisplayLinkTiming link;
+    int controllerWaitMs = 3000;
+    int stateRequestMs = 5000;
+    int overrideTickMs = 1000;
+    int tickerMs = 1000;
+    int rejectNoticeMs = 5000;
+    int manualSyncMs = 6000;
+};
+
+// The shooter's answer about a held 0.0 shot.
+enum class ZeroShotDecision { acceptZero, reshoot };
+
+// What the zero-shot prompt shows.
+struct ZeroReviewPrompt {
+    int shotNumber = 0;
+    bool isSighting = false;
+    training::Shot shot;
+};
+
+// A call-out of the phase clock.
+struct CallOut {
+    int threshold = 0;
+    QString key;
+    QString text;
+    bool stage = false;
+};
+
+// The due call-outs, in table order.
+QList<CallOut> callOutsDue(
+    training::MatchMode mode, training::MatchPhase phase, qint64 durationSeconds, qint64 remainingSeconds);
+
+// A shot as relay and sync messages carry it; every field tolerant.
+training::Shot shotFromRecord(const Json& map);
+
+// The heart of a lane display: the tablet's picture of its lane, kept in step
+// through the lane's own target (relayed session messages, the target's shots)
+// or, without a controller, run by the tablet itself. Every change replaces
+// the DisplayState once and tells stateChanged; every handled event tells changed.
+class DisplayStateService : public target::TabletTargetLink
+{
+    Q_OBJECT
+
+public:
+    using Clock = std::function<qint64()>;
+    using ZeroDecisionPrompt = std::function<QCoro::Task<ZeroShotDecision>(ZeroReviewPrompt)>;
+    using PracticeSnapshotHook = std::function<void()>;
+
+    explicit DisplayStateService(target::NetworkScan* scan = nullptr,
+        target::DeviceDetection* detection = nullptr, DisplayServiceTiming timing = {}, Clock nowMs = {},
+        QObject* parent = nullptr);
+    ~DisplayStateService() override;
+
+    const DisplayState& state() const { return m_state; }
+    DisplayConnection& connection() { return *m_link; }
+    const DisplayConnection& connection() const { return *m_link; }
+
+    // Collaborators the screen sets right after construction.
+    void setRecorder(training::SoloSessionRecorder* recorder) { m_recorder = recorder; }
+    void setAnnouncer(audio::SoloAnnouncer* announcer) { m_announcer = announcer; }
+    void setZeroReviewLog(ZeroReviewLogWriter* writer) { m_zeroReviewLog = writer; }
+    ZeroDecisionPrompt zeroDecisionPrompt;
+    PracticeSnapshotHook practiceSnapshotHook;
+
+    // ---- TabletTargetLink ----
+    QCoro::Task<bool> connectDisplay(QString address, int port) override;
+    std::optional<QString> lastConnectionError() const override { return m_link->lastError(); }
+    std::optional<QString> stateError() const override { return m_state.errorMessage; }
+    bool isLinked() const override { return m_link->isUp(); }
+    void resetReconnect() override;
+
+    // ---- state ----
+    void updateDisplayState(const std::function<void(DisplayState&)>& change);
+    void resetDisplayState();
+    void resetForSnapshot();
+    void setShootOffs(QList<Json> rows);
+    void setOptions(const DisplayOptions& options);
+    void setShowSightingShots(bool show);
+    void assignLane(int lane);
+
+    // ---- lane and controller ----
+    void handleEcho(const Json& reply);
+    void requestSessionConfig(int lane);
+    void startControllerTimeout();
+    void onControllerTakeover();
+    void startStateSyncTimer();
+    void requestStateSync();
+    void requestSync();
+
+    // ---- relay dispatch ----
+    void handleRelayMessage(const target::RelayMessage& message);
+    void sendDisplayAck(const QString& msgId, const QString& type);
+
+    // ---- shots ----
+    void handleTargetShot(const Json& object);
+    void applyShot(const training::Shot& shot, bool isSighting, bool silent = false);
+    void runWhenReady(std::function<QCoro::Task<>(audio::SoloAnnouncer&)> work);
+    bool announcementsAllowed() const;
+    void silenceAnnouncer();
+    bool runsOwnSessionUnverified() const;
+
+    // ---- clock ----
+    void startPhase(training::MatchPhase phase, qint64 durationMs);
+    void changePhase(training::MatchPhase phase, qint64 durationMs);
+    void pauseClock(std::optional<qint64> elapsedMs = std::nullopt);
+    void resumeClock();
+    void setElapsed(qint64 elapsedMs, bool paused);
+    void endSession(const QString& reason);
+    void checkDrift(qint64 controllerElapsedSeconds, bool paused);
+    void showResultsReview();
+    void restartCallOutTicker();
+    void stopCallOutTicker();
+    void requestManualSync();
+
+    // ---- solo modes ----
+    void endSoloSession(SoloModeStopReason reason, bool clearBadge = true);
+    bool isModeHostValid(const SoloModeHost* host, const QString& operation) const;
+    // Attaches a mode with a fresh host (the start of a solo session).
+    SoloModeHost* attachModeAdapter(std::unique_ptr<LaneModeAdapter> adapter);
+
+    // ---- local practice ----
+    void setLocalPracticeRunning(bool running) { m_localPracticeRunning = running; }
+    bool localPracticeRunning() const { return m_localPracticeRunning; }
+
+    void dispose();
+
+    QString displayId() const { return m_displayId; }
+    bool standaloneMode() const { return m_standaloneMode; }
+    bool syncRequested() const { return m_syncRequested; }
+    bool disposed() const { return m_disposed; }
+    std::optional<int> overrideCountdown() const { return m_overrideCountdown; }
+    bool callOutTickerRunning() const { return m_callOutTicker.isActive(); }
+    bool stateSyncTimerRunning() const { return m_stateSyncTimer.isActive(); }
+    bool controllerTimeoutRunning() const { return m_controllerTimeoutTimer.isActive(); }
+    const QSet<QString>& announcedCallOuts() const { return m_announcedCallOuts; }
+    qint64 now() const;
+
+Q_SIGNALS:
+    // The DisplayState was replaced.
+    void stateChanged();
+
+private:
+    void notify();
+    void onConnectionState(DisplayConnectionState state);
+    void onConnectionError(const QString& text);
+    void runBlackBoxCountCheck();
+    int ourLane() const;
+    void applySessionConfig(const target::RelayMessage& message);
+    void startPracticeOverride(const target::RelayMessage& message);
+    void completePracticeOverride();
+    void endLocalPractice(const QString& cause);
+    void applySessionStart(const target::RelayMessage& message);
+    void applyPhaseChange(const target::RelayMessage& message);
+    void applyTimerPause(const target::RelayMessage& message);
+    void applyTimerResume(const target::RelayMessage& message);
+    void applyStateResponse(const Json& data);
+    void applySyncResponse(const Json& data);
+    void applySessionStop(const Json& data);
+    void applyRelayedShotMessage(const Json& data);
+    void applyShotRejected(int lane, const Json& data);
+    void applyShotOverride(const Json& data);
+    qint64 phaseDurationFor(training::MatchPhase phase) const;
+    void appendShot(const training::Shot& shot, bool isSighting);
+    void announceShot(const training::Shot& shot);
+    void clearStaleZeroReview();
+    void onCallOutTick();
+    void enqueueAnnouncer(
+        std::function<QCoro::Task<>(audio::SoloAnnouncer&)> work, const QString& failureText);
+
+    DisplayServiceTiming m_timing;
+    Clock m_now;
+    std::unique_ptr<DisplayConnection> m_link;
+    DisplayState m_state;
+
+    QTimer m_callOutTicker;
+    QTimer m_controllerTimeoutTimer;
+    QTimer m_stateSyncTimer;
+    QTimer m_manualSyncTimer;
+    QTimer m_overrideTimer;
+    QTimer m_rejectTimer;
+
+    QString m_displayId;
+    bool m_syncRequested = false;
+    bool m_standaloneMode = false;
+    bool m_localPracticeRunning = false;
+    std::optional<int> m_overrideCountdown;
+    std::optional<target::RelayMessage> m_overrideMessage;
+    QPointer<training::SoloSessionRecorder> m_recorder;
+    QPointer<audio::SoloAnnouncer> m_announcer;
+    std::shared_ptr<OneShotGate> m_announcerTail;
+    QSet<QString> m_announcedCallOuts;
+    std::unique_ptr<LaneModeAdapter> m_modeAdapter;
+    std::unique_ptr<SoloModeHost> m_modeHost;
+    // Hosts of detached modes stay, invalidated, for whoever still holds one.
+    std::vector<std::unique_ptr<SoloModeHost>> m_retiredHosts;
+    QSet<int> m_appliedShotNumbers;
+    std::optional<training::Shot> m_heldZeroShot;
+    bool m_heldZeroShotIsSighting = false;
+    QList<std::pair<bool, training::Shot>> m_reviewQueue;
+    ZeroReviewLogWriter* m_zeroReviewLog = nullptr;
+    bool m_soloReviewOpen = false;
+    bool m_soloReviewDraining = false;
+    QList<Json> m_soloReviewQueue;
+    int m_reviewEpoch = 0;
+    bool m_disposed = false;
+    // The largest shot distance of each list, kept as shots are appended.
+    struct SpreadCache {
+        const void* data = nullptr;
+        qsizetype size = -1;
+        double maxRadius = 0.0;
+    };
+    SpreadCache m_spread[2];
+};
+
+} // namespace tarvex::lane_display
