@@ -334,11 +334,13 @@ void DisplayStateService::applySyncResponse(const Json& data)
         serviceLog(QStringLiteral("Ignoring sync for %1 (I am %2)").arg(forDisplayId, m_displayId));
         return;
     }
-    if (!m_syncRequested) {
+    if (m_pendingSyncs == 0) {
         serviceLog(QStringLiteral("Ignoring unsolicited sync response"));
         return;
     }
-    m_syncRequested = false;
+    if (--m_pendingSyncs == 0) {
+        m_syncBaseline.reset();
+    }
     serviceLog(QStringLiteral("Sync response: ") + syncType);
     const Json* timer = jsonMember(data, "timer");
     const bool hasTimer = timer != nullptr && timer->is_object();

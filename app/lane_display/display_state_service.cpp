@@ -124,12 +124,27 @@ void DisplayStateService::resetReconnect()
     // No recovery is attached to the direct link yet: its own redial stops with the forgotten target.
 }
 
+void DisplayStateService::rememberSessionMode()
+{
+    const DisplayMode mode = m_state.mode;
+    if (mode == DisplayMode::sighting || mode == DisplayMode::match || mode == DisplayMode::paused
+        || mode == DisplayMode::configured) {
+        m_sessionModeBeforeDrop = mode;
+    }
+}
+
 void DisplayStateService::onConnectionState(DisplayConnectionState state)
 {
     serviceLog(QStringLiteral("Connection state: ") + training::toStoredName(state));
     switch (state) {
     case DisplayConnectionState::disconnected:
         stopCallOutTicker();
+        rememberSessionMode();
+        // Requests sent on the lost link get no answer.
+        m_pendingSyncs = 0;
+        if (!m_syncBaseline) {
+            m_syncBaseline = std::pair { m_state.matchShots.size(), m_state.sightingShots.size() };
+        }
         updateDisplayState([](DisplayState& s) {
             s.mode = DisplayMode::disconnected;
             s.controllerVerified = false;
@@ -138,17 +153,20 @@ void DisplayStateService::onConnectionState(DisplayConnectionState state)
     case DisplayConnectionState::connecting:
         updateDisplayState([](DisplayState& s) { s.mode = DisplayMode::connecting; });
         break;
-    case DisplayConnectionState::connected:
-        updateDisplayState([](DisplayState& s) {
+    case DisplayConnectionState::connected: {
+        // The session that ran before the link dropped runs on: the screen shows it again.
+        const std::optional<DisplayMode> kept = std::exchange(m_sessionModeBeforeDrop, std::nullopt);
+        updateDisplayState([kept](DisplayState& s) {
             const bool running = s.mode == DisplayMode::sighting || s.mode == DisplayMode::match
                 || s.mode == DisplayMode::paused || s.mode == DisplayMode::configured;
             if (!running) {
-                s.mode = DisplayMode::waiting;
+                s.mode = kept.value_or(DisplayMode::waiting);
             }
             s.controllerVerified = false;
         });
         runBlackBoxCountCheck();
         break;
+    }
     case DisplayConnectionState::verifying:
         break;
     case DisplayConnectionState::verified:
@@ -158,6 +176,7 @@ void DisplayStateService::onConnectionState(DisplayConnectionState state)
         }
         break;
     case DisplayConnectionState::error: {
+        rememberSessionMode();
         const QString error = m_link->lastError().value_or(QStringLiteral("Connection error"));
         updateDisplayState([&error](DisplayState& s) {
             s.mode = DisplayMode::error;
@@ -172,6 +191,7 @@ void DisplayStateService::onConnectionState(DisplayConnectionState state)
 void DisplayStateService::onConnectionError(const QString& text)
 {
     serviceLog(QStringLiteral("Error: ") + text);
+    rememberSessionMode();
     updateDisplayState([&text](DisplayState& s) {
         s.mode = DisplayMode::error;
         s.errorMessage = text;
@@ -192,22 +212,28 @@ void DisplayStateService::requestSync()
     target::RelayMessage message;
     message.type = target::RelayMessageType::syncRequest;
     message.lane = ourLane();
-    const auto lastMs = [](const QList<training::Shot>& shots) -> qint64 {
-        return shots.isEmpty() ? 0 : shots.last().timestamp.toMSecsSinceEpoch();
+    // After a drop only the shots held before it count: the controller then sends every shot since.
+    const qsizetype matchCount = m_syncBaseline ? std::min(m_syncBaseline->first, m_state.matchShots.size())
+                                                : m_state.matchShots.size();
+    const qsizetype sighterCount = m_syncBaseline
+        ? std::min(m_syncBaseline->second, m_state.sightingShots.size())
+        : m_state.sightingShots.size();
+    const auto lastMs = [](const QList<training::Shot>& shots, qsizetype count) -> qint64 {
+        return count == 0 ? 0 : shots.at(count - 1).timestamp.toMSecsSinceEpoch();
     };
     message.data = Json::object();
     message.data["displayId"] = m_displayId;
-    message.data["matchShotCount"] = m_state.matchShots.size();
-    message.data["sighterCount"] = m_state.sightingShots.size();
-    message.data["lastShotTimestamp"] = lastMs(m_state.matchShots);
-    message.data["lastSighterTimestamp"] = lastMs(m_state.sightingShots);
+    message.data["matchShotCount"] = matchCount;
+    message.data["sighterCount"] = sighterCount;
+    message.data["lastShotTimestamp"] = lastMs(m_state.matchShots, matchCount);
+    message.data["lastSighterTimestamp"] = lastMs(m_state.sightingShots, sighterCount);
     message.data["phase"] = training::valueName(m_state.phase).toUpper();
-    m_syncRequested = true;
+    ++m_pendingSyncs;
     m_link->sendRelay(message);
     serviceLog(QStringLiteral("Sync requested (%1): match=%2, sighters=%3")
                    .arg(m_displayId)
-                   .arg(m_state.matchShots.size())
-                   .arg(m_state.sightingShots.size()));
+                   .arg(matchCount)
+                   .arg(sighterCount));
 }
 
 // ---- lane and controller ----
@@ -326,6 +352,8 @@ void DisplayStateService::resetDisplayState()
     fresh.controllerVerified = m_state.controllerVerified;
     fresh.options = m_state.options;
     m_state = std::move(fresh);
+    m_sessionModeBeforeDrop.reset();
+    m_syncBaseline.reset();
     m_spread[0] = {};
     m_spread[1] = {};
     notify();

@@ -162,7 +162,8 @@ public:
 
     QString displayId() const { return m_displayId; }
     bool standaloneMode() const { return m_standaloneMode; }
-    bool syncRequested() const { return m_syncRequested; }
+    // A SYNC_REQUEST awaits its answer.
+    bool syncRequested() const { return m_pendingSyncs > 0; }
     bool disposed() const { return m_disposed; }
     std::optional<int> overrideCountdown() const { return m_overrideCountdown; }
     bool callOutTickerRunning() const { return m_callOutTicker.isActive(); }
@@ -177,6 +178,7 @@ Q_SIGNALS:
 
 private:
     void notify();
+    void rememberSessionMode();
     void onConnectionState(DisplayConnectionState state);
     void onConnectionError(const QString& text);
     void runBlackBoxCountCheck();
@@ -216,7 +218,8 @@ private:
     QTimer m_rejectTimer;
 
     QString m_displayId;
-    bool m_syncRequested = false;
+    // SYNC_REQUESTs sent on this link and not answered yet; each answer is applied in turn.
+    int m_pendingSyncs = 0;
     bool m_standaloneMode = false;
     bool m_localPracticeRunning = false;
     std::optional<int> m_overrideCountdown;
@@ -246,6 +249,11 @@ private:
         double maxRadius = 0.0;
     };
     SpreadCache m_spread[2];
+    // A running session's mode while the link is down, given back when it is up again.
+    std::optional<DisplayMode> m_sessionModeBeforeDrop;
+    // Shots held when the link went down, until a sync answer: what the tablet surely holds
+    // in full, so a sync covers every shot fired since, also those heard after the redial.
+    std::optional<std::pair<qsizetype, qsizetype>> m_syncBaseline;
 };
 
 } // namespace tarvex::lane_display
