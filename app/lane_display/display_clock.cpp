@@ -12,6 +12,8 @@ namespace tarvex::lane_display
 namespace
 {
 
+constexpr qint64 kSecondsLimit = 1000000000000;
+
 using training::MatchMode;
 using training::MatchPhase;
 
@@ -39,7 +41,10 @@ MatchPhase phaseFromText(const QString& text, MatchPhase fallback)
 qint64 integerOr(const Json& map, const char* key, qint64 fallback)
 {
     const Json* value = jsonMember(map, key);
-    return value != nullptr && value->is_number() ? static_cast<qint64>(value->get<double>()) : fallback;
+    // Seconds: held within a range whose milliseconds cannot overflow.
+    return value != nullptr && value->is_number()
+        ? std::clamp<qint64>(wholeNumber<qint64>(value->get<double>()), -kSecondsLimit, kSecondsLimit)
+        : fallback;
 }
 
 bool flagOr(const Json& map, const char* key, bool fallback)

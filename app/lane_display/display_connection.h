@@ -98,6 +98,8 @@ public:
     // The delay of the reconnect now scheduled, or none.
     std::optional<int> scheduledReconnectMs() const;
     const DisplayLinkTiming& timing() const { return m_timing; }
+    // A JSON object is being collected across lines.
+    bool collectingObject() const { return m_scanner.inObject(); }
 
     static QByteArray echoRequest();
 

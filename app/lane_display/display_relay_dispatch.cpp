@@ -58,7 +58,8 @@ std::optional<qint64> wholeSeconds(const Json& data, const char* key)
     if (value == nullptr || !value->is_number()) {
         return std::nullopt;
     }
-    return static_cast<qint64>(value->get<double>());
+    // Held within a range whose milliseconds cannot overflow.
+    return std::clamp<qint64>(wholeNumber<qint64>(value->get<double>()), -1000000000000, 1000000000000);
 }
 
 std::optional<int> bibNumberOf(const std::optional<QString>& text)
@@ -68,7 +69,7 @@ std::optional<int> bibNumberOf(const std::optional<QString>& text)
     }
     bool ok = false;
     const double value = text->toDouble(&ok);
-    return ok ? std::optional<int>(static_cast<int>(value)) : std::nullopt;
+    return ok ? std::optional<int>(wholeNumber<int>(value)) : std::nullopt;
 }
 
 // "DISPLAY_ACK" → "displayAck".

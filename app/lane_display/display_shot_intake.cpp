@@ -75,10 +75,10 @@ training::Shot shotFromRecord(const Json& map)
     }
     shot.x = numberOr(map, "x", 0.0);
     shot.y = numberOr(map, "y", 0.0);
-    shot.score = static_cast<int>(numberOr(map, "score", 0.0));
+    shot.score = wholeNumber<int>(numberOr(map, "score", 0.0));
     shot.decimalScore = numberOr(map, "decimalScore", 0.0);
     shot.isInnerTen = flexibleFlag(jsonMember(map, "isInnerTen"));
-    shot.timestamp = QDateTime::fromMSecsSinceEpoch(static_cast<qint64>(numberOr(map, "timestamp", 0.0)));
+    shot.timestamp = QDateTime::fromMSecsSinceEpoch(wholeNumber<qint64>(numberOr(map, "timestamp", 0.0)));
     shot.type = training::ShotType::match;
     shot.index = 0;
     return shot;
@@ -261,7 +261,7 @@ void DisplayStateService::applyShotOverride(const Json& data)
     const qsizetype length = m_state.matchShots.size();
     if (!(raw >= 0.0 && raw < static_cast<double>(length))) {
         serviceLog(QStringLiteral("SHOT_OVERRIDE shotIndex=%1 out of range (matchShots.length=%2) — no-op")
-                       .arg(static_cast<qint64>(std::trunc(raw)))
+                       .arg(wholeNumber<qint64>(raw))
                        .arg(length));
         return;
     }
