@@ -165,12 +165,18 @@ void DisplayStateService::handleRelayMessage(const target::RelayMessage& message
         break;
     case RelayMessageType::displayPong:
         break;
-    case RelayMessageType::positionUpdate:
     case RelayMessageType::zeroReviewHold:
+        applyZeroReviewHold(message.data);
+        break;
     case RelayMessageType::zeroReviewResolved:
+        applyZeroReviewResolved(message.data);
+        break;
+    case RelayMessageType::shotVoid:
+        applyShotVoid(message.data);
+        break;
+    case RelayMessageType::positionUpdate:
     case RelayMessageType::finalsTimer:
     case RelayMessageType::finalsStandings:
-    case RelayMessageType::shotVoid:
         serviceLog(QStringLiteral("Not handled on this tablet yet: ") + type);
         break;
     default:

@@ -93,6 +93,8 @@ void DisplayStateService::handleTargetShot(const Json& object)
     }
     if (m_soloReviewOpen) {
         m_soloReviewQueue.append(object);
+        serviceLog(
+            QStringLiteral("shot queued during solo zero review (queue=%1)").arg(m_soloReviewQueue.size()));
         return;
     }
     if (m_modeAdapter && m_modeAdapter->drivesTarget()) {
@@ -104,7 +106,9 @@ void DisplayStateService::handleTargetShot(const Json& object)
     const bool isSighting = m_state.phase == training::MatchPhase::sighting;
     const auto index
         = static_cast<int>(isSighting ? m_state.sightingShots.size() : m_state.matchShots.size());
-    training::Shot shot = target::shotFromJsonWithEventType(map, m_state.displayEventType(), index);
+    const training::Shot targetShot
+        = target::shotFromJsonWithEventType(map, m_state.displayEventType(), index);
+    training::Shot shot = targetShot;
     if (m_modeAdapter) {
         if (std::optional<training::Shot> replaced = m_modeAdapter->transformShot(shot, isSighting)) {
             shot = *replaced;
@@ -114,7 +118,7 @@ void DisplayStateService::handleTargetShot(const Json& object)
                    .arg(oneDecimal(shot.decimalScore), oneDecimal(shot.x), oneDecimal(shot.y),
                        isSighting ? QStringLiteral("sighting") : QStringLiteral("match"),
                        shot.miss ? QStringLiteral("MISS") : QString()));
-    applyShot(shot, isSighting);
+    zeroReviewGate(shot, targetShot, isSighting, object, index + 1);
 }
 
 void DisplayStateService::applyShot(const training::Shot& shot, bool isSighting, bool silent)
@@ -269,23 +273,6 @@ void DisplayStateService::applyShotOverride(const Json& data)
     const training::Shot replacement = shotFromRecord(*newShot);
     updateDisplayState([&](DisplayState& s) { s.matchShots[index] = replacement; });
     m_spread[1] = {};
-}
-
-void DisplayStateService::clearStaleZeroReview()
-{
-    m_heldZeroShot.reset();
-    m_heldZeroShotIsSighting = false;
-    m_reviewQueue.clear();
-    m_soloReviewQueue.clear();
-    m_soloReviewOpen = false;
-    m_soloReviewDraining = false;
-    ++m_reviewEpoch;
-    if (m_state.zeroReviewActive || m_state.zeroReviewShotNumber) {
-        updateDisplayState([](DisplayState& s) {
-            s.zeroReviewActive = false;
-            s.zeroReviewShotNumber.reset();
-        });
-    }
 }
 
 } // namespace tarvex::lane_display

@@ -4,6 +4,7 @@
 #include "lane_display/display_connection.h"
 #include "lane_display/display_state.h"
 #include "lane_display/lane_mode_adapter.h"
+#include "lane_display/zero_review_log_writer.h"
 #include "target/connection/tablet_target_link.h"
 #include "target/relay_message.h"
 #include "training/shot.h"
@@ -31,8 +32,6 @@ class OneShotGate;
 namespace tarvex::lane_display
 {
 
-class ZeroReviewLogWriter;
-
 // The service's own waits in milliseconds, beside the link's. Tests shorten them.
 struct DisplayServiceTiming {
     DisplayLinkTiming link;
@@ -44,14 +43,14 @@ struct DisplayServiceTiming {
     int manualSyncMs = 6000;
 };
 
-// The shooter's answer about a held 0.0 shot.
-enum class ZeroShotDecision { acceptZero, reshoot };
-
 // What the zero-shot prompt shows.
 struct ZeroReviewPrompt {
     int shotNumber = 0;
     bool isSighting = false;
-    training::Shot shot;
+    double x = 0.0;
+    double y = 0.0;
+    training::SensorTimings sensors;
+    std::optional<PaperSettingsSnapshot> paper;
 };
 
 // A call-out of the phase clock.
@@ -95,6 +94,7 @@ public:
     void setRecorder(training::SoloSessionRecorder* recorder) { m_recorder = recorder; }
     void setAnnouncer(audio::SoloAnnouncer* announcer) { m_announcer = announcer; }
     void setZeroReviewLog(ZeroReviewLogWriter* writer) { m_zeroReviewLog = writer; }
+    void setPaperSettings(std::optional<PaperSettingsSnapshot> paper) { m_paperSettings = paper; }
     ZeroDecisionPrompt zeroDecisionPrompt;
     PracticeSnapshotHook practiceSnapshotHook;
 
@@ -134,6 +134,13 @@ public:
     bool announcementsAllowed() const;
     void silenceAnnouncer();
     bool runsOwnSessionUnverified() const;
+
+    // ---- zero review ----
+    void dismissReshootNotice();
+    int reviewQueueLength() const { return static_cast<int>(m_reviewQueue.size()); }
+    bool holdsZeroShot() const { return m_heldZeroShot.has_value(); }
+    bool soloReviewOpen() const { return m_soloReviewOpen; }
+    int soloReviewQueueLength() const { return static_cast<int>(m_soloReviewQueue.size()); }
 
     // ---- clock ----
     void startPhase(training::MatchPhase phase, qint64 durationMs);
@@ -201,6 +208,16 @@ private:
     void appendShot(const training::Shot& shot, bool isSighting);
     void announceShot(const training::Shot& shot);
     void clearStaleZeroReview();
+    void zeroReviewGate(const training::Shot& modeShot, const training::Shot& targetShot, bool isSighting,
+        const Json& raw, int shotNumber);
+    void markZeroHeld(int shotNumber);
+    void closeZeroReviewOverlay(const std::optional<QString>& decision);
+    void drainReviewQueue();
+    QCoro::Task<> runSoloZeroReview(training::Shot shot, Json raw, bool isSighting, int shotNumber);
+    void drainSoloReviewQueue();
+    void applyZeroReviewHold(const Json& data);
+    void applyZeroReviewResolved(const Json& data);
+    void applyShotVoid(const Json& data);
     void onCallOutTick();
     void enqueueAnnouncer(
         std::function<QCoro::Task<>(audio::SoloAnnouncer&)> work, const QString& failureText);
@@ -237,6 +254,7 @@ private:
     bool m_heldZeroShotIsSighting = false;
     QList<std::pair<bool, training::Shot>> m_reviewQueue;
     ZeroReviewLogWriter* m_zeroReviewLog = nullptr;
+    std::optional<PaperSettingsSnapshot> m_paperSettings;
     bool m_soloReviewOpen = false;
     bool m_soloReviewDraining = false;
     QList<Json> m_soloReviewQueue;
