@@ -3,6 +3,7 @@
 #include "audio/solo_announcer.h"
 #include "lane_display/service_log.h"
 #include "platform/one_shot_gate.h"
+#include "target/range_shot_parser.h"
 #include "training/solo_session_recorder.h"
 
 #include <QDateTime>
@@ -65,8 +66,8 @@ DisplayStateService::DisplayStateService(target::NetworkScan* scan, target::Devi
     hooks.onEcho = [this](const Json& reply) { handleEcho(reply); };
     hooks.onTargetShot = [this](const Json& object) { handleTargetShot(object); };
     hooks.onError = [this](const QString& text) { onConnectionError(text); };
-    // The target's Black Box link claims its own replies once one is attached.
-    hooks.jsonInterceptor = [](const Json&) { return false; };
+    hooks.jsonInterceptor
+        = [this](const Json& map) { return m_blackBoxLink && m_blackBoxLink->handleTargetJson(map); };
     m_link->setHooks(std::move(hooks));
 }
 
@@ -199,9 +200,72 @@ void DisplayStateService::onConnectionError(const QString& text)
     Q_EMIT changed();
 }
 
+void DisplayStateService::attachBlackBoxLink(std::unique_ptr<target::TargetBlackBoxLink> link)
+{
+    dropBlackBoxLink();
+    m_blackBoxLink = std::move(link);
+    m_appliedShotNumbers.clear();
+    if (m_blackBoxLink) {
+        m_blackBoxLink->setShotHandler(
+            [this](const target::BlackBoxShot& shot) { applyRecoveredShot(shot); });
+    }
+}
+
+void DisplayStateService::dropBlackBoxLink()
+{
+    if (!m_blackBoxLink) {
+        return;
+    }
+    m_blackBoxLink->cancel();
+    // A count check may still be waiting inside it: it goes once that has unwound.
+    m_blackBoxLink.release()->deleteLater();
+}
+
 void DisplayStateService::runBlackBoxCountCheck()
 {
-    // Runs once the target's Black Box link is attached by a session the tablet runs itself.
+    if (m_blackBoxLink && m_blackBoxLink->armed()) {
+        checkBlackBoxCounts();
+    }
+}
+
+QCoro::Task<> DisplayStateService::checkBlackBoxCounts()
+{
+    QPointer<DisplayStateService> self(this);
+    QPointer<target::TargetBlackBoxLink> link(m_blackBoxLink.get());
+    const auto match = static_cast<int>(m_state.matchShots.size());
+    const auto sight = static_cast<int>(m_state.sightingShots.size());
+    const target::ReconcileResult result = co_await link->checkCounts(match, sight);
+    if (!self || m_disposed) {
+        co_return;
+    }
+    if (result.sent > 0) {
+        serviceLog(QStringLiteral("Black Box recovered %1 shots").arg(result.sent));
+    }
+}
+
+void DisplayStateService::applyRecoveredShot(const target::BlackBoxShot& recovered)
+{
+    if (m_appliedShotNumbers.contains(recovered.number)) {
+        serviceLog(QStringLiteral("Black Box shot %1 already applied — dropped").arg(recovered.number));
+        return;
+    }
+    m_appliedShotNumbers.insert(recovered.number);
+    Json map = Json::object();
+    map["x"] = recovered.x;
+    map["y"] = recovered.y;
+    if (recovered.ts.is_number_integer()) {
+        map["ts"] = recovered.ts;
+    }
+    const bool isSighting = recovered.sighter;
+    const auto index
+        = static_cast<int>(isSighting ? m_state.sightingShots.size() : m_state.matchShots.size());
+    try {
+        applyShot(target::shotFromJsonWithEventType(map, m_state.displayEventType(), index), isSighting);
+    } catch (const std::exception& e) {
+        serviceLog(QStringLiteral("Black Box shot %1 unreadable: %2")
+                       .arg(recovered.number)
+                       .arg(QString::fromUtf8(e.what())));
+    }
 }
 
 void DisplayStateService::requestSync()
@@ -296,6 +360,7 @@ void DisplayStateService::onControllerTakeover()
         m_recorder->complete();
     }
     endSoloSession(SoloModeStopReason::takeover);
+    dropBlackBoxLink();
     if (wasStandalone || modeWasActive) {
         silenceAnnouncer();
     }
@@ -457,6 +522,7 @@ void DisplayStateService::dispose()
     silenceAnnouncer();
     endSoloSession(SoloModeStopReason::disposed, false);
     clearStaleZeroReview();
+    dropBlackBoxLink();
     m_link->dispose();
 }
 

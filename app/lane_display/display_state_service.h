@@ -7,6 +7,7 @@
 #include "lane_display/zero_review_log_writer.h"
 #include "target/connection/tablet_target_link.h"
 #include "target/relay_message.h"
+#include "target/target_black_box.h"
 #include "training/shot.h"
 #include "training/solo_session_recorder.h"
 
@@ -155,6 +156,12 @@ public:
     void stopCallOutTicker();
     void requestManualSync();
 
+    // ---- the target's Black Box ----
+    // Attached by a session the tablet runs itself; its replies and recovered shots are taken
+    // from the target's stream before anything else.
+    void attachBlackBoxLink(std::unique_ptr<target::TargetBlackBoxLink> link);
+    target::TargetBlackBoxLink* blackBoxLink() const { return m_blackBoxLink.get(); }
+
     // ---- solo modes ----
     void endSoloSession(SoloModeStopReason reason, bool clearBadge = true);
     bool isModeHostValid(const SoloModeHost* host, const QString& operation) const;
@@ -189,6 +196,9 @@ private:
     void onConnectionState(DisplayConnectionState state);
     void onConnectionError(const QString& text);
     void runBlackBoxCountCheck();
+    QCoro::Task<> checkBlackBoxCounts();
+    void applyRecoveredShot(const target::BlackBoxShot& shot);
+    void dropBlackBoxLink();
     int ourLane() const;
     void applySessionConfig(const target::RelayMessage& message);
     void startPracticeOverride(const target::RelayMessage& message);
@@ -249,6 +259,7 @@ private:
     std::unique_ptr<SoloModeHost> m_modeHost;
     // Hosts of detached modes stay, invalidated, for whoever still holds one.
     std::vector<std::unique_ptr<SoloModeHost>> m_retiredHosts;
+    std::unique_ptr<target::TargetBlackBoxLink> m_blackBoxLink;
     QSet<int> m_appliedShotNumbers;
     std::optional<training::Shot> m_heldZeroShot;
     bool m_heldZeroShotIsSighting = false;

@@ -1,10 +1,12 @@
 #include "lane_display/tests/display_link_fixture.h"
 #include "platform/one_shot_gate.h"
+#include "platform/preference_store.h"
 #include "tests/support/log_capture.h"
 #include "tests/support/sqlite_tool.h"
 #include "training/tests/session_fixture.h"
 #include "training/zero_review_log.h"
 
+#include <QTemporaryDir>
 #include <QTest>
 
 #include "tests/support/test_runner.h"
@@ -279,6 +281,47 @@ private Q_SLOTS:
             QCOMPARE(v.link.state().shootOffs.first()["round"].get<int>(), 1);
             QCOMPARE(v.link.state().shootOffs.first()["score"].get<double>(), 9.5);
         }
+    }
+
+    void blackBoxRecoversWhatTheTabletMissed()
+    {
+        DisplayServiceTiming timing = fastDisplayTiming();
+        timing.link.reconnectFirstMs = 20;
+        DisplayLink link(timing);
+        QVERIFY(link.connect());
+        link.target.setReply(QStringLiteral("SET_COMP"), Json { { "ACK", "SET_COMP" }, { "OK", true } });
+        link.target.setReply(QStringLiteral("COMP_PHASE"), Json { { "ACK", "COMP_PHASE" } });
+        link.target.setReply(QStringLiteral("COMP_CHECK"),
+            Json { { "ACK", "COMP_CHECK" }, { "SYNCED", false }, { "ESP_MATCH", 3 }, { "ESP_SIGHT", 0 },
+                { "MISSING", Json::array({ 2, 3 }) } });
+        link.target.setReply(QStringLiteral("COMP_SHOTS"), Json { { "ACK", "COMP_SHOTS" }, { "SENT", 2 } });
+        QTemporaryDir home;
+        tarvex::PreferenceStore preferences(home.filePath(QStringLiteral("prefs.ini")));
+        DisplayStateService* service = link.service.get();
+        auto blackBox = std::make_unique<tarvex::target::TargetBlackBoxLink>(
+            [service](const Json& command) { return service->connection().sendJson(command); },
+            QStringLiteral("AA:BB:CC:00:00:03"), preferences, QStringLiteral("PracBlackBox"),
+            tarvex::target::BlackBoxTiming { 500, 500 });
+        tarvex::target::TargetBlackBoxLink* attached = blackBox.get();
+        service->attachBlackBoxLink(std::move(blackBox));
+        const auto started = tarvex::storage::test::run(attached->start(tarvex::target::BlackBoxStart {}));
+        QVERIFY(started->done && started->value.value_or(false));
+        QVERIFY(attached->armed());
+        link.send({ scoringShot(0, 1) });
+        QCOMPARE(link.state().matchShots.size(), 1);
+
+        LogCapture log;
+        link.target.clearReceived();
+        link.target.closeNewestClient();
+        QVERIFY(waitUntil([&] { return log.contains(QStringLiteral("Black Box recovered 2 shots")); }, 3000));
+        QVERIFY(link.target.receivedLines().contains(
+            QStringLiteral("{\"COMP_CHECK\":1,\"MATCH\":1,\"SIGHT\":0}")));
+        // The target streams the missing shots; one it sends twice counts once.
+        link.send({ "{\"CS\":{\"N\":2,\"X\":2,\"Y\":0,\"TS\":1765000001000}}\n"
+                    "{\"CS\":{\"N\":3,\"X\":3,\"Y\":0,\"TS\":1765000002000}}\n"
+                    "{\"CS\":{\"N\":2,\"X\":2,\"Y\":0,\"TS\":1765000001000}}\n" });
+        QCOMPARE(xsOf(link.state().matchShots), QList<double>({ 1, 2, 3 }));
+        QVERIFY(!log.contains(QStringLiteral("Unhandled JSON")));
     }
 
     void overridesAndRejectNotices()
