@@ -175,9 +175,13 @@ void DisplayStateService::handleRelayMessage(const target::RelayMessage& message
         applyShotVoid(message.data);
         break;
     case RelayMessageType::positionUpdate:
+        applyPositionUpdate(message.data);
+        break;
     case RelayMessageType::finalsTimer:
+        applyFinalsTimer(message.data);
+        break;
     case RelayMessageType::finalsStandings:
-        serviceLog(QStringLiteral("Not handled on this tablet yet: ") + type);
+        applyFinalsStandings(message.lane, message.data);
         break;
     default:
         serviceLog(QStringLiteral("Unhandled relay type: RelayMessageType.") + relayValueName(message.type));

@@ -192,6 +192,37 @@ QString DisplayState::toDebugText(qint64 nowMs) const
         + QLatin1Char(')');
 }
 
+QList<training::Shot> DisplayState::displayFinalsShots() const
+{
+    const qsizetype n = matchShots.size();
+    if (n == 0) {
+        return {};
+    }
+    if (training::isFinalsMode(displayMatchMode())) {
+        if (n <= 5) {
+            return matchShots;
+        }
+        if (n <= 10) {
+            return matchShots.mid(5);
+        }
+        return matchShots.mid(n - 1);
+    }
+    const qsizetype perSeries = training::shotsPerSeriesForEvent(displayEventType());
+    const qsizetype from = std::clamp<qsizetype>((displaySeriesCount() - 1) * perSeries, 0, n);
+    return matchShots.mid(from);
+}
+
+double DisplayState::displayTotal() const
+{
+    const bool decimal = training::usesDecimalScoring(
+        displayEventType(), displayMatchMode(), isNationalRules, useDecimalScoringForAR);
+    double total = 0.0;
+    for (const training::Shot& shot : matchShots) {
+        total += decimal ? shot.decimalScore : static_cast<double>(shot.score);
+    }
+    return total;
+}
+
 double outerScoringRadius(training::EventType event)
 {
     using training::EventType;

@@ -92,6 +92,18 @@ struct DisplayOptions {
     bool operator==(const DisplayOptions&) const = default;
 };
 
+// One finalist row of the live standings.
+struct FinalsStandingEntry {
+    int rank = 0;
+    QString name;
+    double score = 0.0;
+    bool eliminated = false;
+    // The row of the lane the standings were sent to.
+    bool isMe = false;
+
+    bool operator==(const FinalsStandingEntry&) const = default;
+};
+
 struct DisplayStateChange;
 
 // The tablet's picture of its lane. Times are milliseconds since the epoch,
@@ -129,7 +141,7 @@ struct DisplayState {
     double gapLeader = -1.0;
     int finalsTimerRemaining = -1;
     QString finalsTimerLabel;
-    QList<Json> finalsStandings;
+    QList<FinalsStandingEntry> finalsStandings;
     bool finalsBetweenSeries = true;
     QList<Json> shootOffs;
     std::optional<QString> errorMessage;
@@ -150,6 +162,10 @@ struct DisplayState {
     // "mm:ss" of the shown time; empty in the finals modes.
     QString displayTimerText(qint64 nowMs) const;
     QString toDebugText(qint64 nowMs) const;
+    // The match shots of the current series, or of the finals stage.
+    QList<training::Shot> displayFinalsShots() const;
+    // Decimal or integer total of the match shots, as the session scores.
+    double displayTotal() const;
 };
 
 // The arguments of DisplayState::copyWith.
@@ -185,7 +201,7 @@ struct DisplayStateChange {
     std::optional<double> gapLeader;
     std::optional<int> finalsTimerRemaining;
     std::optional<QString> finalsTimerLabel;
-    std::optional<QList<Json>> finalsStandings;
+    std::optional<QList<FinalsStandingEntry>> finalsStandings;
     std::optional<bool> finalsBetweenSeries;
     std::optional<QList<Json>> shootOffs;
     std::optional<QString> errorMessage;

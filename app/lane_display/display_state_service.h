@@ -228,6 +228,9 @@ private:
     void applyZeroReviewHold(const Json& data);
     void applyZeroReviewResolved(const Json& data);
     void applyShotVoid(const Json& data);
+    void applyFinalsTimer(const Json& data);
+    void applyFinalsStandings(int lane, const Json& data);
+    void applyPositionUpdate(const Json& data);
     void onCallOutTick();
     void enqueueAnnouncer(
         std::function<QCoro::Task<>(audio::SoloAnnouncer&)> work, const QString& failureText);

@@ -432,6 +432,108 @@ private Q_SLOTS:
         QCOMPARE(cleared.mode, DisplayMode::connecting);
     }
 
+    // ---- finals data ----
+
+    void finalsStandingsMarkOnlyTheirOwnLane_data()
+    {
+        QTest::addColumn<int>("lane");
+        QTest::addColumn<QByteArray>("entries");
+        QTest::addColumn<QList<bool>>("isMe");
+        QTest::addColumn<bool>("between");
+        const QByteArray two = "[{\"rank\":1,\"lane\":3,\"name\":\"A\",\"score\":104.2},"
+                               "{\"rank\":\"2\",\"lane\":4,\"name\":\"B\",\"score\":103.1}]";
+        QTest::newRow("our lane, a rank written as text") << 3 << two << QList<bool> { true } << false;
+        QTest::newRow("for all lanes") << 0 << two << QList<bool> { false } << false;
+        QTest::newRow("other rows and shapes")
+            << 3
+            << QByteArray("[7,{\"rank\":2,\"lane\":5,\"name\":\"C\",\"score\":99,\"eliminated\":true},"
+                          "{\"rank\":3,\"lane\":3,\"name\":\"D\"}]")
+            << QList<bool> { false } << true;
+        QTest::newRow("no list") << 3 << QByteArray("{}") << QList<bool> {} << true;
+    }
+
+    void finalsStandingsMarkOnlyTheirOwnLane()
+    {
+        QFETCH(int, lane);
+        QFETCH(QByteArray, entries);
+        QFETCH(QList<bool>, isMe);
+        QFETCH(bool, between);
+        Tablet t;
+        t.feed(kEchoLane3);
+        t.feed(relayLine("FINALS_STANDINGS", lane,
+            "{\"entries\":" + entries + ",\"betweenSeries\":" + (between ? "true" : "\"yes\"") + "}"));
+        QList<bool> marks;
+        for (const FinalsStandingEntry& entry : t.state().finalsStandings) {
+            marks.append(entry.isMe);
+        }
+        QCOMPARE(marks, isMe);
+        QCOMPARE(t.state().finalsBetweenSeries, between);
+        if (lane == 3 && isMe == QList<bool> { true }) {
+            QCOMPARE(t.state().finalsStandings.first().score, 104.2);
+            QCOMPARE(t.state().finalsStandings.first().name, QStringLiteral("A"));
+        }
+    }
+
+    void finalsTimerAndPosition()
+    {
+        Tablet t;
+        t.feed(kEchoLane3);
+        t.feed(relayLine("FINALS_TIMER", 3, "{\"remaining\":75.9,\"label\":\"Series 1\"}"));
+        QCOMPARE(t.state().finalsTimerRemaining, 75);
+        QCOMPARE(t.state().finalsTimerLabel, QStringLiteral("Series 1"));
+        t.feed(relayLine("FINALS_TIMER", 3, "{\"label\":\"Break\"}"));
+        QCOMPARE(t.state().finalsTimerRemaining, -1);
+        QCOMPARE(t.state().finalsTimerLabel, QStringLiteral("Break"));
+        t.feed(relayLine("POSITION_UPDATE", 3, "{\"rank\":2.7,\"totalShooters\":8,\"gapLeader\":1.5}"));
+        QCOMPARE(t.state().positionRank, 2);
+        QCOMPARE(t.state().positionTotal, 8);
+        QCOMPARE(t.state().gapLeader, 1.5);
+        QCOMPARE(t.state().gapNext, -1.0);
+    }
+
+    void finalsShotsAndTotals_data()
+    {
+        QTest::addColumn<QByteArray>("mode");
+        QTest::addColumn<int>("shots");
+        QTest::addColumn<int>("firstShown");
+        QTest::addColumn<int>("shown");
+        QTest::newRow("final of 12") << QByteArray("finals") << 12 << 11 << 1;
+        QTest::newRow("final of 7") << QByteArray("finals") << 7 << 5 << 2;
+        QTest::newRow("final of 5") << QByteArray("finals") << 5 << 0 << 5;
+        QTest::newRow("match of 20") << QByteArray("match60") << 20 << 10 << 10;
+        QTest::newRow("match of 21") << QByteArray("match60") << 21 << 20 << 1;
+        QTest::newRow("no shots") << QByteArray("match60") << 0 << 0 << 0;
+    }
+
+    void finalsShotsAndTotals()
+    {
+        QFETCH(QByteArray, mode);
+        QFETCH(int, shots);
+        QFETCH(int, firstShown);
+        QFETCH(int, shown);
+        DisplayState state;
+        state.session = SessionTypeConfig { QString::fromLatin1(mode), {}, 60, 10, 900, 4500 };
+        for (int i = 0; i < shots; ++i) {
+            Shot shot;
+            shot.index = i;
+            shot.score = 10;
+            shot.decimalScore = 10.4;
+            state.matchShots.append(shot);
+        }
+        const QList<Shot> current = state.displayFinalsShots();
+        QCOMPARE(current.size(), shown);
+        if (shown > 0) {
+            QCOMPARE(current.first().index, firstShown);
+        }
+        // Finals always count decimals; a 10 m rifle match only when its configuration says so.
+        const bool finals = mode == "finals";
+        QCOMPARE(state.displayTotal(), shots * (finals ? 10.4 : 10.0));
+        state.useDecimalScoringForAR = true;
+        QCOMPARE(state.displayTotal(), shots * 10.4);
+        state.isNationalRules = true;
+        QCOMPARE(state.displayTotal(), shots * 10.0);
+    }
+
     // ---- sync ----
 
     void syncDeltaMergesInFiringOrderWithoutRepeats()
