@@ -269,6 +269,45 @@ void DisplayStateService::onCallOutTick()
     Q_EMIT changed();
 }
 
+// ---- phase lines of a tablet running alone ----
+
+void DisplayStateService::announcePreparationComplete()
+{
+    runWhenReady([](audio::SoloAnnouncer& announcer) -> QCoro::Task<> {
+        co_await announcer.speakIfEnabled(
+            QStringLiteral("Preparation time complete. Sighting time begins now."));
+        co_await announcer.announce(QStringLiteral("PREPARATION TIME COMPLETE. LOAD... FIRE!"));
+    });
+}
+
+void DisplayStateService::announceMatchStart(MatchMode mode)
+{
+    if (!m_announcer) {
+        return;
+    }
+    const bool wasOff = !m_announcer->enabled();
+    m_announcer->setEnabled(true);
+    runWhenReady([mode](audio::SoloAnnouncer& announcer) -> QCoro::Task<> {
+        if (isIssfMatch(mode)) {
+            co_await announcer.announce(QStringLiteral("END OF PREPARATION AND SIGHTING...STOP"));
+            co_await announcer.announce(QStringLiteral("MATCH FIRING...START"));
+        } else {
+            co_await announcer.announce(QStringLiteral("Sighting time complete. Match time begins now."));
+        }
+    });
+    if (wasOff) {
+        m_announcerOffTimer.stop();
+        m_announcerOffTimer.start(m_timing.announcerOffMs);
+    }
+}
+
+void DisplayStateService::announceMatchComplete()
+{
+    runWhenReady([](audio::SoloAnnouncer& announcer) -> QCoro::Task<> {
+        co_await announcer.announce(QStringLiteral("Match complete. Thank you for shooting."));
+    });
+}
+
 // ---- controller state and sync ----
 
 void DisplayStateService::applyStateResponse(const Json& data)

@@ -223,6 +223,18 @@ double DisplayState::displayTotal() const
     return total;
 }
 
+SessionDurations localSessionDurations(
+    training::MatchMode mode, std::optional<int> sightingSeconds, std::optional<int> matchSeconds)
+{
+    using training::MatchMode;
+    const bool finals = training::isFinalsMode(mode);
+    const int sighting = mode == MatchMode::practice ? 0 : finals ? 300 : 900;
+    const int match = mode == MatchMode::practice ? 86400
+        : (finals || mode == MatchMode::match40)  ? 3000
+                                                  : 4500;
+    return SessionDurations { sightingSeconds.value_or(sighting), matchSeconds.value_or(match) };
+}
+
 double outerScoringRadius(training::EventType event)
 {
     using training::EventType;

@@ -211,6 +211,18 @@ struct DisplayStateChange {
     bool clearZeroReviewDecision = false;
 };
 
+// Sighting and match time of a session the tablet runs itself, in seconds.
+struct SessionDurations {
+    int sightingSeconds = 0;
+    int matchSeconds = 0;
+
+    bool operator==(const SessionDurations&) const = default;
+};
+
+// The session's own durations where it sets them, else the mode's.
+SessionDurations localSessionDurations(training::MatchMode mode,
+    std::optional<int> sightingSeconds = std::nullopt, std::optional<int> matchSeconds = std::nullopt);
+
 // Half the outermost scoring ring's diameter of the event's target, millimetres.
 double outerScoringRadius(training::EventType event);
 // Zoom for the shots: 1.0 without shots, 3.5 for a tight group, else within 1.0 to 3.5.

@@ -25,6 +25,12 @@ DisplayStateService::DisplayStateService(target::NetworkScan* scan, target::Devi
     m_controllerTimeoutTimer.setSingleShot(true);
     m_manualSyncTimer.setSingleShot(true);
     m_rejectTimer.setSingleShot(true);
+    m_announcerOffTimer.setSingleShot(true);
+    connect(&m_announcerOffTimer, &QTimer::timeout, this, [this] {
+        if (m_announcer) {
+            m_announcer->setEnabled(false);
+        }
+    });
     connect(&m_controllerTimeoutTimer, &QTimer::timeout, this, [this] {
         if (m_state.controllerVerified || !m_link->isUp()) {
             return;
@@ -519,6 +525,7 @@ void DisplayStateService::dispose()
     m_manualSyncTimer.stop();
     m_overrideTimer.stop();
     m_rejectTimer.stop();
+    m_announcerOffTimer.stop();
     silenceAnnouncer();
     endSoloSession(SoloModeStopReason::disposed, false);
     clearStaleZeroReview();

@@ -42,6 +42,7 @@ struct DisplayServiceTiming {
     int tickerMs = 1000;
     int rejectNoticeMs = 5000;
     int manualSyncMs = 6000;
+    int announcerOffMs = 5000;
 };
 
 // What the zero-shot prompt shows.
@@ -155,6 +156,10 @@ public:
     void restartCallOutTicker();
     void stopCallOutTicker();
     void requestManualSync();
+    // Spoken phase lines of a tablet running alone.
+    void announcePreparationComplete();
+    void announceMatchStart(training::MatchMode mode);
+    void announceMatchComplete();
 
     // ---- the target's Black Box ----
     // Attached by a session the tablet runs itself; its replies and recovered shots are taken
@@ -246,6 +251,7 @@ private:
     QTimer m_manualSyncTimer;
     QTimer m_overrideTimer;
     QTimer m_rejectTimer;
+    QTimer m_announcerOffTimer;
 
     QString m_displayId;
     // SYNC_REQUESTs sent on this link and not answered yet; each answer is applied in turn.

@@ -659,6 +659,64 @@ private Q_SLOTS:
         link.service->dispose();
     }
 
+    void phaseLinesOfATabletRunningAlone()
+    {
+        DisplayServiceTiming timing = fastDisplayTiming();
+        timing.controllerWaitMs = 20;
+        timing.announcerOffMs = 30;
+        DisplayLink link(timing);
+        QVERIFY(link.connect());
+        link.send({ kEchoLane3 });
+        QVERIFY(waitUntil([&] { return link.service->standaloneMode(); }, 1000));
+        RecordingSpeechEngine* engine = nullptr;
+        SoloAnnouncer announcer(std::make_unique<TtsGateway>([&engine] {
+            auto made = std::make_unique<RecordingSpeechEngine>();
+            engine = made.get();
+            return made;
+        }));
+        QVERIFY(waitUntil([&] { return announcer.initialised(); }, 2000));
+        link.service->setAnnouncer(&announcer);
+        DisplayOptions options = link.state().options;
+        options.voiceOn = true;
+        link.service->setOptions(options);
+        announcer.setEnabled(false);
+
+        link.service->announceMatchStart(tarvex::training::MatchMode::match60);
+        QVERIFY(announcer.enabled());
+        QVERIFY(waitUntil([&] { return engine != nullptr && engine->spoken.size() == 2; }, 1000));
+        QCOMPARE(engine->spoken,
+            QStringList({ "END OF PREPARATION AND SIGHTING...STOP", "MATCH FIRING...START" }));
+        // The announcer had been off: it goes off again a moment later.
+        QVERIFY(waitUntil([&] { return !announcer.enabled(); }, 1000));
+        link.service->dispose();
+    }
+
+    void localSessionDurations_data()
+    {
+        QTest::addColumn<tarvex::training::MatchMode>("mode");
+        QTest::addColumn<int>("sighting");
+        QTest::addColumn<int>("match");
+        using tarvex::training::MatchMode;
+        QTest::newRow("practice") << MatchMode::practice << 0 << 86400;
+        QTest::newRow("finals") << MatchMode::finals << 300 << 3000;
+        QTest::newRow("shadow finals") << MatchMode::shadowFinals << 300 << 3000;
+        QTest::newRow("match40") << MatchMode::match40 << 900 << 3000;
+        QTest::newRow("match60") << MatchMode::match60 << 900 << 4500;
+        QTest::newRow("rank me") << MatchMode::rankMe << 900 << 4500;
+    }
+
+    void localSessionDurations()
+    {
+        QFETCH(tarvex::training::MatchMode, mode);
+        QFETCH(int, sighting);
+        QFETCH(int, match);
+        QCOMPARE(tarvex::lane_display::localSessionDurations(mode), (SessionDurations { sighting, match }));
+        QCOMPARE(tarvex::lane_display::localSessionDurations(mode, 120, std::nullopt),
+            (SessionDurations { 120, match }));
+        QCOMPARE(tarvex::lane_display::localSessionDurations(mode, std::nullopt, 60),
+            (SessionDurations { sighting, 60 }));
+    }
+
     void callOutsDueTable()
     {
         using tarvex::training::MatchMode;
