@@ -6,6 +6,8 @@
 #include "bench/silent_bench_main.h"
 #include "lane_display/display_state_service.h"
 
+#include "bench/random_reads.h"
+
 #include <QByteArray>
 #include <QCoreApplication>
 #include <QList>
@@ -26,8 +28,8 @@ constexpr qint64 kBenchStartMs = 1765000000000;
 QByteArray shotReport(int i)
 {
     return QStringLiteral("{\"x\":%1,\"y\":%2,\"ts\":%3}\n")
-        .arg(((i * 37) % 400) / 10.0 - 20.0)
-        .arg(((i * 53) % 400) / 10.0 - 20.0)
+        .arg(((i * 37) % 100) / 10.0 - 5.0)
+        .arg(((i * 53) % 100) / 10.0 - 5.0)
         .arg(kBenchStartMs + qint64(i) * 250)
         .toUtf8();
 }
@@ -63,15 +65,7 @@ QByteArray laneStream(int messages)
 
 QList<QByteArray> randomChunks(const QByteArray& stream)
 {
-    std::mt19937 random(11);
-    std::uniform_int_distribution<int> size(1, 256);
-    QList<QByteArray> chunks;
-    for (qsizetype offset = 0; offset < stream.size();) {
-        const qsizetype length = std::min<qsizetype>(size(random), stream.size() - offset);
-        chunks.append(stream.mid(offset, length));
-        offset += length;
-    }
-    return chunks;
+    return tarvex::bench::randomReads(stream, 11);
 }
 
 // A tablet on lane 3 in the match phase of a running session.

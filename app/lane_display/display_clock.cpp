@@ -133,16 +133,8 @@ QList<CallOut> callOutsDue(MatchMode mode, MatchPhase phase, qint64 durationSeco
 
 void DisplayStateService::startPhase(MatchPhase phase, qint64 durationMs)
 {
-    const qint64 at = now();
-    updateDisplayState([&](DisplayState& s) {
-        s.mode = phase == MatchPhase::sighting ? DisplayMode::sighting : DisplayMode::match;
-        s.phase = phase;
-        s.phaseStartedAt = at;
-        s.phaseDuration = durationMs;
-        s.pausedElapsed = 0;
-        s.isPaused = false;
-        s.endStage = EndStage::none;
-    });
+    runPhaseClock(
+        phase == MatchPhase::sighting ? DisplayMode::sighting : DisplayMode::match, phase, durationMs);
 }
 
 void DisplayStateService::changePhase(MatchPhase phase, qint64 durationMs)
@@ -151,9 +143,14 @@ void DisplayStateService::changePhase(MatchPhase phase, qint64 durationMs)
         endSession(QStringLiteral("COMPLETED"));
         return;
     }
+    runPhaseClock(phase == MatchPhase::match ? DisplayMode::match : DisplayMode::sighting, phase, durationMs);
+}
+
+void DisplayStateService::runPhaseClock(DisplayMode mode, MatchPhase phase, qint64 durationMs)
+{
     const qint64 at = now();
     updateDisplayState([&](DisplayState& s) {
-        s.mode = phase == MatchPhase::match ? DisplayMode::match : DisplayMode::sighting;
+        s.mode = mode;
         s.phase = phase;
         s.phaseStartedAt = at;
         s.phaseDuration = durationMs;

@@ -220,6 +220,8 @@ private:
     void applyShotRejected(int lane, const Json& data);
     void applyShotOverride(const Json& data);
     qint64 phaseDurationFor(training::MatchPhase phase) const;
+    // The phase clock from zero in the given mode.
+    void runPhaseClock(DisplayMode mode, training::MatchPhase phase, qint64 durationMs);
     void appendShot(const training::Shot& shot, bool isSighting);
     void announceShot(const training::Shot& shot);
     void clearStaleZeroReview();
