@@ -155,6 +155,7 @@ QCoro::Task<bool> DisplayConnection::connect(QString host, int port)
     } else {
         if (m_scan) {
             m_scan->lockHandshake(host);
+            m_handshakeLocked = true;
         }
         linkLog(QStringLiteral("Connecting to %1:%2...").arg(host).arg(port));
         auto* socket = new QTcpSocket(this);
@@ -201,9 +202,7 @@ QCoro::Task<bool> DisplayConnection::connect(QString host, int port)
         socket->deleteLater();
     }
 
-    if (m_scan) {
-        m_scan->unlockHandshake();
-    }
+    releaseHandshakeLock();
     m_lastError = failure;
     linkLog(QStringLiteral("Connection failed: ") + failure);
     if (m_disposed) {
@@ -292,6 +291,22 @@ void DisplayConnection::checkSilence()
     onEndOfStream();
 }
 
+void DisplayConnection::releaseHandshakeLock()
+{
+    // Only the lock this link took: another link's handshake stays protected.
+    if (m_handshakeLocked && m_scan) {
+        m_scan->unlockHandshake();
+    }
+    m_handshakeLocked = false;
+}
+
+void DisplayConnection::resetReconnect()
+{
+    m_reconnectTimer.stop();
+    m_reconnectDelayMs = 0;
+    m_reconnectAttempts = 0;
+}
+
 void DisplayConnection::releaseSocket()
 {
     if (m_socket == nullptr) {
@@ -306,9 +321,7 @@ void DisplayConnection::releaseSocket()
 void DisplayConnection::onEndOfStream()
 {
     linkLog(QStringLiteral("Socket disconnected"));
-    if (m_scan) {
-        m_scan->unlockHandshake();
-    }
+    releaseHandshakeLock();
     if (m_detection) {
         m_detection->clear();
     }
@@ -352,9 +365,7 @@ QCoro::Task<> DisplayConnection::disconnect()
 {
     linkLog(
         QStringLiteral("Disconnecting (mode: ") + training::toStoredName(m_mode) + QStringLiteral(")..."));
-    if (m_scan) {
-        m_scan->unlockHandshake();
-    }
+    releaseHandshakeLock();
     stopLinkTimers();
     m_reconnectTimer.stop();
     releaseSocket();
@@ -370,9 +381,7 @@ void DisplayConnection::dispose()
         return;
     }
     m_disposed = true;
-    if (m_scan) {
-        m_scan->unlockHandshake();
-    }
+    releaseHandshakeLock();
     stopLinkTimers();
     m_reconnectTimer.stop();
     releaseSocket();
@@ -464,9 +473,7 @@ void DisplayConnection::handleRelay(const target::RelayMessage& message)
 void DisplayConnection::processEchoReply(const Json& reply)
 {
     linkLog(QStringLiteral("ECHO received"));
-    if (m_scan) {
-        m_scan->unlockHandshake();
-    }
+    releaseHandshakeLock();
     if (m_detection) {
         try {
             m_detection->parseEcho(

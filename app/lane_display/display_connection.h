@@ -84,6 +84,8 @@ public:
     bool sendRelay(const target::RelayMessage& message);
     bool sendJson(const Json& object);
     void verifyController();
+    // Stops a scheduled redial and starts its delays again from the first.
+    void resetReconnect();
 
     // The receive path of one chunk as it came off the socket (also for replays).
     void receiveChunk(QByteArrayView chunk);
@@ -116,6 +118,7 @@ private:
     void onEndOfStream();
     void scheduleReconnect();
     void releaseSocket();
+    void releaseHandshakeLock();
     void onSocketError();
     void processMessage(const QString& text);
     void routeJson(const Json& map);
@@ -138,6 +141,7 @@ private:
     std::optional<DisplayConnectionInfo> m_target;
     std::optional<QString> m_lastError;
     bool m_disposed = false;
+    bool m_handshakeLocked = false;
     qint64 m_lastDataAt = 0;
     int m_reconnectAttempts = 0;
     int m_reconnectDelayMs = 0;

@@ -128,7 +128,8 @@ QCoro::Task<bool> DisplayStateService::connectDisplay(QString address, int port)
 
 void DisplayStateService::resetReconnect()
 {
-    // No recovery is attached to the direct link yet: its own redial stops with the forgotten target.
+    m_link->resetReconnect();
+    Q_EMIT changed();
 }
 
 void DisplayStateService::rememberSessionMode()

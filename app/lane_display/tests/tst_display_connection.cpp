@@ -1,4 +1,5 @@
 #include "lane_display/tests/display_link_fixture.h"
+#include "target/network_scan.h"
 #include "tests/support/log_capture.h"
 
 #include <QSignalSpy>
@@ -205,6 +206,26 @@ private Q_SLOTS:
         QVERIFY(!log.contains(QStringLiteral("Connecting to 192.168.109.109")));
         QVERIFY(!log.contains(QStringLiteral("Sending")));
         QVERIFY(!link.service->isLinked());
+    }
+
+    void holdsTheScannersHandshakeLockOnlyWhileItsOwn()
+    {
+        tarvex::target::NetworkScan scan(nullptr, 0, 0);
+        tarvex::test::FakeTarget target;
+        target.setEchoReply(std::nullopt);
+        QVERIFY(target.listen());
+        DisplayStateService service(&scan, nullptr, fastDisplayTiming());
+        QVERIFY(tarvex::storage::test::run(service.connectDisplay(target.host(), target.port()))
+                    ->value.value_or(false));
+        QCOMPARE(scan.handshakeIp(), std::optional<QString>(target.host()));
+        service.connection().receiveChunk("{\"NAME\":\"LANE02\",\"VERSION\":\"1\"}\n");
+        QVERIFY(!scan.handshakeIp().has_value());
+
+        // A refused address leaves another link's lock alone.
+        scan.lockHandshake(QStringLiteral("127.0.0.9"));
+        DisplayStateService refused(&scan, nullptr, fastDisplayTiming());
+        tarvex::storage::test::run(refused.connectDisplay(QStringLiteral("10.1.2.3"), 10901));
+        QCOMPARE(scan.handshakeIp(), std::optional<QString>(QStringLiteral("127.0.0.9")));
     }
 
     void disconnectForgetsTheTarget()
