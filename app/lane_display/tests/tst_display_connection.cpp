@@ -107,12 +107,33 @@ private Q_SLOTS:
         QCOMPARE(xs, shotXs);
         QCOMPARE(link.service->connection().state() == DisplayConnectionState::verified, verified);
         QCOMPARE(link.state().controllerVerified, verified);
+        // A controller proved by the link's own PONG takes nothing over: no state requests start.
+        QVERIFY(!link.service->stateSyncTimerRunning());
         if (!logged.isEmpty()) {
             QVERIFY2(log.contains(logged), qPrintable(logged));
         }
         for (const QString& absent : notLogged.split(QLatin1Char('|'), Qt::SkipEmptyParts)) {
             QVERIFY2(!log.contains(absent), qPrintable(absent));
         }
+    }
+
+    void echoDuringASessionAsksForNoConfiguration()
+    {
+        DisplayLink link;
+        QVERIFY(link.connect());
+        link.send({ "{\"NAME\":\"LANE03\",\"VERSION\":\"2.5.1\"}\n", relayLine("SESSION_CONFIG", 3) });
+        QCOMPARE(link.state().mode, DisplayMode::configured);
+        // The configuration proved the controller: its wait is over.
+        QVERIFY(!link.service->controllerTimeoutRunning());
+        link.target.clearReceived();
+        LogCapture log;
+        link.send({ "{\"NAME\":\"LANE04\",\"VERSION\":\"2.5.2\"}\n" });
+        QCOMPARE(link.state().connection->lane, 4);
+        QCOMPARE(link.state().connection->version, QStringLiteral("2.5.2"));
+        QVERIFY(log.contains(
+            QStringLiteral("Skipping config request - session active (mode: DisplayMode.configured)")));
+        QVERIFY(!log.contains(QStringLiteral("Sent PING to request config")));
+        QVERIFY(!link.service->controllerTimeoutRunning());
     }
 
     void chunkWithoutNewlineWaits()
