@@ -2,6 +2,8 @@
 #include "target/device_detection.h"
 #include "target/target_message_log.h"
 
+#include "bench/random_reads.h"
+
 #include <QByteArray>
 #include <QCoreApplication>
 #include <QList>
@@ -54,18 +56,9 @@ QByteArray shotStream(int shots)
     return stream;
 }
 
-// Socket reads of 1 to 256 bytes, as a busy link delivers them.
 QList<QByteArray> randomChunks(const QByteArray& stream)
 {
-    std::mt19937 random(7);
-    std::uniform_int_distribution<int> size(1, 256);
-    QList<QByteArray> chunks;
-    for (qsizetype offset = 0; offset < stream.size();) {
-        const qsizetype length = std::min<qsizetype>(size(random), stream.size() - offset);
-        chunks.append(stream.mid(offset, length));
-        offset += length;
-    }
-    return chunks;
+    return tarvex::bench::randomReads(stream, 7);
 }
 
 // Debug output as the logging rules set it: off (the second argument 0), or
@@ -93,7 +86,8 @@ void BM_FramingAndShotParsing(benchmark::State& state)
     if (linesAsText) {
         callbacks.onMessage = [&lines](const QString& text) { lines += text.size(); };
     } else {
-        callbacks.onMessage = [&messageLog](const tarvex::target::TargetLogLine& line) { messageLog.append(line); };
+        callbacks.onMessage
+            = [&messageLog](const tarvex::target::TargetLogLine& line) { messageLog.append(line); };
     }
     callbacks.onShot
         = [&delivered](const tarvex::training::Shot&, const std::optional<tarvex::Json>&) { ++delivered; };
@@ -179,7 +173,8 @@ BENCHMARK(BM_BareJsonParse)
 
 int main(int argc, char** argv)
 {
-    // With debug output on, every chunk and shot writes debug lines; the benchmark measures the work, not the terminal.
+    // With debug output on, every chunk and shot writes debug lines; the benchmark measures the work, not the
+    // terminal.
     qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString&) {});
     QCoreApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);

@@ -58,6 +58,11 @@ void migrationState(QByteArrayView input);
 // and when training-shaped, carried over to an outcome without touching the preserved file.
 void trainingDb(QByteArrayView input);
 
+// A lane tablet's direct target link: the input, cut at every 0xFF byte into socket reads, goes
+// through the line splitter, the brace scanner and the relay dispatch of a tablet on lane 5; a
+// shot report on a line of its own afterwards is still taken once.
+void laneDisplayLink(QByteArrayView input);
+
 // Name to entry, for the replay tests and the fuzz targets; none for an unknown name.
 Entry entryNamed(const QString& name);
 

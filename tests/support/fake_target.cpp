@@ -271,6 +271,17 @@ void FakeTarget::closeClient()
     }
 }
 
+bool FakeTarget::closeNewestClient()
+{
+    for (auto it = m_clients.crbegin(); it != m_clients.crend(); ++it) {
+        if (*it && (*it)->state() == QAbstractSocket::ConnectedState) {
+            (*it)->disconnectFromHost();
+            return true;
+        }
+    }
+    return false;
+}
+
 void FakeTarget::refuseConnections(bool refuse)
 {
     if (refuse) {

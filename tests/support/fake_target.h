@@ -103,6 +103,8 @@ public:
     void goSilent(bool silent = true) { m_silent = silent; }
     // The target closes every open link.
     void closeClient();
+    // Closes only the link accepted last that is still open; false when none is.
+    bool closeNewestClient();
     // Stops listening, so connects are refused; false listens again on the same port.
     void refuseConnections(bool refuse = true);
 
