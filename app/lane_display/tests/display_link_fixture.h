@@ -13,6 +13,9 @@ namespace tarvex::lane_display::test
 {
 
 // The link's waits cut down so that a test sees every step within a second.
+// The target's ECHO reply for lane 3.
+inline const QByteArray kEchoLane3 = "{\"NAME\":\"LANE03\",\"VERSION\":\"2.5.1\"}\n";
+
 inline DisplayServiceTiming fastDisplayTiming()
 {
     DisplayServiceTiming timing;

@@ -28,7 +28,6 @@ namespace
 
 constexpr qint64 kStartMs = 1765000000000;
 
-const QByteArray kEchoLane3 = "{\"NAME\":\"LANE03\",\"VERSION\":\"2.5.1\"}\n";
 
 // A tablet without a socket: every byte is handed to its receive path, every send is refused.
 struct Tablet {

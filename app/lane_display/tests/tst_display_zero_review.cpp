@@ -24,7 +24,6 @@ namespace
 
 constexpr qint64 kShotMs = 1765000000000;
 
-const QByteArray kEchoLane3 = "{\"NAME\":\"LANE03\",\"VERSION\":\"2.5.1\"}\n";
 
 // A 0.0 (off the face) and a scoring shot, as the target reports them.
 QByteArray zeroShot(int i)
