@@ -45,7 +45,8 @@ private Q_SLOTS:
         auto results = st::run(
             documents.relayResults(CompEvent {}, Competition {}, relay, QList<Json> {}, 3, QDir::tempPath()));
         auto match = st::run(documents.matchResults(Competition {}, CompEvent {}));
-        auto bytes = st::run(documents.relayResultsBytes(CompEvent {}, Competition {}, relay, QList<Json> {}, 3));
+        auto bytes
+            = st::run(documents.relayResultsBytes(CompEvent {}, Competition {}, relay, QList<Json> {}, 3));
         QVERIFY(sheets->done && results->done && match->done && bytes->done);
         QCOMPARE(errorText(sheets->error), QStringLiteral("PDF documents are not available yet."));
         QCOMPARE(errorText(results->error), QStringLiteral("PDF documents are not available yet."));

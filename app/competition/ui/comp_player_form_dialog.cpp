@@ -443,8 +443,9 @@ QCoro::Task<> CompPlayerFormDialog::syncRegistrations()
     const auto repository = m_services.repository;
     for (const QString& eventId : wanted) {
         if (!previous.contains(eventId)) {
-            co_await repository->registerPlayer(CompRegistration {
-                std::nullopt, competitionId, eventId, playerId, QDateTime::currentDateTime() });
+            const CompRegistration registration { std::nullopt, competitionId, eventId, playerId,
+                QDateTime::currentDateTime() };
+            co_await repository->registerPlayer(registration);
         }
     }
     for (const QString& eventId : previous) {

@@ -389,7 +389,8 @@ QCoro::Task<> CompetitionFormScreen::saveCompetition()
     }
     m_services.publisher->hideSchedule(competition.id);
     // The form stays underneath the wizard and closes with it.
-    co_await pushAndWait(this, new EventSetupWizard(m_services, competition, {}));
+    auto* wizard = new EventSetupWizard(m_services, competition, QList<CompEvent>());
+    co_await pushAndWait(this, wizard);
     if (!self) {
         co_return;
     }
