@@ -32,6 +32,27 @@ QString errorText(const std::exception_ptr& error)
     }
 }
 
+// Runs one reprint; a failure shows as "Reprint failed: " and the error. True when it worked and the
+// screen is still shown.
+QCoro::Task<bool> reprinted(QPointer<QWidget> screen, std::function<QCoro::Task<>()> work)
+{
+    std::exception_ptr failure;
+    try {
+        co_await work();
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (!isStillShown(screen)) {
+        co_return false;
+    }
+    if (failure) {
+        showSnack(
+            screen.data(), QStringLiteral("Reprint failed: ") + errorText(failure), snackColours::failure);
+        co_return false;
+    }
+    co_return true;
+}
+
 Relay relayFromRow(const Json& row)
 {
     Relay relay;
@@ -272,18 +293,10 @@ QCoro::Task<> CompetitionDetailScreen::reprintMatch(CompEvent event)
     const Competition competition = m_competition;
     const auto documents = m_services.documents;
     const auto actions = m_services.actions;
-    std::exception_ptr failure;
     QString path;
-    try {
-        path = co_await documents->matchResults(competition, event);
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    if (!isStillShown(self.data())) {
-        co_return;
-    }
-    if (failure) {
-        showSnack(this, QStringLiteral("Reprint failed: ") + errorText(failure), snackColours::failure);
+    const bool done = co_await reprinted(
+        self.data(), [&]() -> QCoro::Task<> { path = co_await documents->matchResults(competition, event); });
+    if (!done) {
         co_return;
     }
     actions->share(path,
@@ -310,20 +323,15 @@ QCoro::Task<> CompetitionDetailScreen::reprintRelaySummary(Json row)
         }
     }
     const Relay relay = relayFromRow(row);
-    std::exception_ptr failure;
-    try {
+    const auto documents = m_services.documents;
+    const auto actions = m_services.actions;
+    const bool done = co_await reprinted(self.data(), [&]() -> QCoro::Task<> {
         const QList<Json> scoreboard = co_await repository.getScoreboard(relay.id);
         const QList<Relay> relays = co_await repository.getRelaysForGroup(group->id);
-        co_await shareRelayResultsPdf(*m_services.documents, *m_services.actions, event, competition, relay,
-            scoreboard, int(relays.size()));
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    if (!isStillShown(self.data())) {
-        co_return;
-    }
-    if (failure) {
-        showSnack(this, QStringLiteral("Reprint failed: ") + errorText(failure), snackColours::failure);
+        co_await shareRelayResultsPdf(
+            *documents, *actions, event, competition, relay, scoreboard, int(relays.size()));
+    });
+    if (!done) {
         co_return;
     }
     showSnack(this, QStringLiteral("Relay %1 summary shared").arg(relay.relayNumber), snackColours::success);
@@ -340,18 +348,10 @@ QCoro::Task<> CompetitionDetailScreen::reprintRelayScoresheets(Json row)
     }
     const Relay relay = relayFromRow(row);
     const auto documents = m_services.documents;
-    std::exception_ptr failure;
     QString path;
-    try {
-        path = co_await documents->relayScoresheets(competition, relay, *group);
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    if (!isStillShown(self.data())) {
-        co_return;
-    }
-    if (failure) {
-        showSnack(this, QStringLiteral("Reprint failed: ") + errorText(failure), snackColours::failure);
+    const bool done = co_await reprinted(self.data(),
+        [&]() -> QCoro::Task<> { path = co_await documents->relayScoresheets(competition, relay, *group); });
+    if (!done) {
         co_return;
     }
     m_services.actions->share(

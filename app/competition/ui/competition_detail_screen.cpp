@@ -33,30 +33,6 @@ const QColor kOrange { 0xFF, 0x6B, 0x35 };
 const QColor kBlue { 0x21, 0x96, 0xF3 };
 const QColor kGrey { 0x8B, 0x94, 0x9E };
 
-// A frame that runs its action when tapped.
-class TapFrame : public QFrame
-{
-public:
-    TapFrame(std::function<void()> onTap, QWidget* parent)
-        : QFrame(parent)
-        , m_onTap(std::move(onTap))
-    {
-        setFrameShape(QFrame::StyledPanel);
-        setCursor(Qt::PointingHandCursor);
-    }
-
-protected:
-    void mouseReleaseEvent(QMouseEvent* event) override
-    {
-        if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint())) {
-            m_onTap();
-        }
-    }
-
-private:
-    std::function<void()> m_onTap;
-};
-
 QString plural(int n, const QString& word)
 {
     return QString::number(n) + QLatin1Char(' ') + word + (n == 1 ? QString() : QStringLiteral("s"));
@@ -304,7 +280,7 @@ QWidget* CompetitionDetailScreen::statCards(QWidget* parent)
     int index = 0;
     for (const Card& c : cards) {
         const QString key = QString(c.label).replace(QLatin1Char(' '), QString()).toLower();
-        auto* card = new TapFrame([this, label = c.label] { tapStatCard(label); }, area);
+        auto* card = new TapCard([this, label = c.label] { tapStatCard(label); }, area);
         card->setObjectName(QStringLiteral("statCard_") + key);
         card->setFixedWidth(150);
         auto* v = new QVBoxLayout(card);
@@ -535,7 +511,7 @@ QWidget* CompetitionDetailScreen::eventsSection(QWidget* parent)
 
 QWidget* CompetitionDetailScreen::eventCard(const CompEvent& event, QWidget* parent)
 {
-    auto* card = new TapFrame(
+    auto* card = new TapCard(
         [this, event] { openAndReload(buildEventLeaderboardScreen(m_competition, event), false); }, parent);
     card->setObjectName(QStringLiteral("eventCard_") + event.id);
     auto* column = new QVBoxLayout(card);

@@ -23,30 +23,6 @@ namespace tarvex::competition
 namespace
 {
 
-// A card that opens something when tapped.
-class TappableCard : public QFrame
-{
-public:
-    TappableCard(std::function<void()> onTap, QWidget* parent)
-        : QFrame(parent)
-        , m_onTap(std::move(onTap))
-    {
-        setFrameShape(QFrame::StyledPanel);
-        setCursor(Qt::PointingHandCursor);
-    }
-
-protected:
-    void mouseReleaseEvent(QMouseEvent* event) override
-    {
-        if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint())) {
-            m_onTap();
-        }
-    }
-
-private:
-    std::function<void()> m_onTap;
-};
-
 QLabel* logoLabel(const QString& path, int size, QWidget* parent)
 {
     auto* logo = new QLabel(parent);
@@ -251,7 +227,7 @@ void CompetitionListScreen::rebuild()
 
 QWidget* CompetitionListScreen::cardFor(const Competition& competition)
 {
-    auto* card = new TappableCard([this, competition] { openCompetition(competition); }, m_cards);
+    auto* card = new TapCard([this, competition] { openCompetition(competition); }, m_cards);
     card->setObjectName(QStringLiteral("competitionCard_") + competition.id);
     auto* row = new QHBoxLayout(card);
     if (competition.logoPath && QFileInfo::exists(*competition.logoPath)) {

@@ -27,47 +27,6 @@ namespace tarvex::competition
 namespace
 {
 
-// A player's card: a tap and a long press.
-class PlayerCardFrame : public QFrame
-{
-public:
-    PlayerCardFrame(std::function<void()> onTap, std::function<void()> onLongPress, QWidget* parent)
-        : QFrame(parent)
-        , m_onTap(std::move(onTap))
-        , m_onLongPress(std::move(onLongPress))
-    {
-        setFrameShape(QFrame::StyledPanel);
-        m_hold.setSingleShot(true);
-        m_hold.setInterval(500);
-        QObject::connect(&m_hold, &QTimer::timeout, this, [this] {
-            m_held = true;
-            m_onLongPress();
-        });
-    }
-
-protected:
-    void mousePressEvent(QMouseEvent* event) override
-    {
-        if (event->button() == Qt::LeftButton) {
-            m_held = false;
-            m_hold.start();
-        }
-    }
-    void mouseReleaseEvent(QMouseEvent* event) override
-    {
-        m_hold.stop();
-        if (event->button() == Qt::LeftButton && !m_held && rect().contains(event->position().toPoint())) {
-            m_onTap();
-        }
-    }
-
-private:
-    std::function<void()> m_onTap;
-    std::function<void()> m_onLongPress;
-    QTimer m_hold;
-    bool m_held = false;
-};
-
 QString playersText(int n)
 {
     return QStringLiteral("%1 player%2").arg(n).arg(n == 1 ? "" : "s");
@@ -286,7 +245,7 @@ void CompetitionPlayersScreen::rebuild()
 
 QWidget* CompetitionPlayersScreen::playerCard(const CompPlayer& player, QWidget* parent)
 {
-    auto* card = new PlayerCardFrame(
+    auto* card = new TapCard(
         [this, player] {
             if (m_selectionMode) {
                 toggleSelected(player.id);
@@ -294,6 +253,7 @@ QWidget* CompetitionPlayersScreen::playerCard(const CompPlayer& player, QWidget*
                 editCompPlayer(player);
             }
         },
+        parent,
         [this, id = player.id] {
             if (!m_selectionMode) {
                 m_selectionMode = true;
@@ -302,8 +262,7 @@ QWidget* CompetitionPlayersScreen::playerCard(const CompPlayer& player, QWidget*
                 }
                 rebuild();
             }
-        },
-        parent);
+        });
     card->setObjectName(QStringLiteral("playerCard_") + player.id);
     const bool selected = m_selected.contains(player.id);
     if (selected) {

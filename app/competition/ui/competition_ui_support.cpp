@@ -14,6 +14,7 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -193,6 +194,37 @@ void CompetitionTitleBar::addWidget(QWidget* widget)
 {
     widget->setParent(this);
     layout()->addWidget(widget);
+}
+
+TapCard::TapCard(std::function<void()> onTap, QWidget* parent, std::function<void()> onLongPress)
+    : QFrame(parent)
+    , m_onTap(std::move(onTap))
+    , m_onLongPress(std::move(onLongPress))
+{
+    setFrameShape(QFrame::StyledPanel);
+    setCursor(Qt::PointingHandCursor);
+    m_hold.setSingleShot(true);
+    m_hold.setInterval(500);
+    connect(&m_hold, &QTimer::timeout, this, [this] {
+        m_held = true;
+        m_onLongPress();
+    });
+}
+
+void TapCard::mousePressEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::LeftButton && m_onLongPress) {
+        m_held = false;
+        m_hold.start();
+    }
+}
+
+void TapCard::mouseReleaseEvent(QMouseEvent* event)
+{
+    m_hold.stop();
+    if (event->button() == Qt::LeftButton && !m_held && rect().contains(event->position().toPoint())) {
+        m_onTap();
+    }
 }
 
 QLabel* makeLabel(const QString& objectName, const QString& text, QWidget* parent, int pointSize, bool bold,

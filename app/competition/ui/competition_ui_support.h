@@ -5,10 +5,13 @@
 #include <QColor>
 #include <QCoroTask>
 #include <QDateTime>
+#include <QFrame>
 #include <QPointer>
 #include <QString>
+#include <QTimer>
 #include <QWidget>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -118,6 +121,25 @@ Q_SIGNALS:
 private:
     QToolButton* m_back;
     QLabel* m_title;
+};
+
+// A card that runs its action when tapped and, when given one, another after a long press.
+class TapCard : public QFrame
+{
+    Q_OBJECT
+
+public:
+    TapCard(std::function<void()> onTap, QWidget* parent, std::function<void()> onLongPress = {});
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+
+private:
+    std::function<void()> m_onTap;
+    std::function<void()> m_onLongPress;
+    QTimer m_hold;
+    bool m_held = false;
 };
 
 // A label with the role text style; object name as given.

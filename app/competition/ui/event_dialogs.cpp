@@ -55,6 +55,16 @@ QPushButton* closingButton(const QString& objectName, const QString& text, QWidg
     return button;
 }
 
+// A multi-choice group keeps at least one value.
+template <typename E> void toggleKeepingOne(QList<E>& chosen, E value)
+{
+    if (!chosen.contains(value)) {
+        chosen.append(value);
+    } else if (chosen.size() > 1) {
+        chosen.removeAll(value);
+    }
+}
+
 training::MatchMode defaultMatchType(RuleSet ruleSet, bool useIssf40Shot)
 {
     return ruleSet == RuleSet::nr || useIssf40Shot ? training::MatchMode::match40
@@ -212,21 +222,13 @@ void AddEventsDialog::selectMatchType(training::MatchMode matchType)
 
 void AddEventsDialog::toggleGender(Gender gender)
 {
-    if (!m_genders.contains(gender)) {
-        m_genders.append(gender);
-    } else if (m_genders.size() > 1) {
-        m_genders.removeAll(gender);
-    }
+    toggleKeepingOne(m_genders, gender);
     refresh();
 }
 
 void AddEventsDialog::toggleCategory(ParticipantCategory category)
 {
-    if (!m_categories.contains(category)) {
-        m_categories.append(category);
-    } else if (m_categories.size() > 1) {
-        m_categories.removeAll(category);
-    }
+    toggleKeepingOne(m_categories, category);
     refresh();
 }
 
