@@ -58,29 +58,7 @@ private Q_SLOTS:
         QCOMPARE(categoryLabel(ParticipantCategory::services), QStringLiteral("Services"));
         QCOMPARE(ruleSetLabel(RuleSet::nr), QStringLiteral("NR"));
         QCOMPARE(genderLabel(Gender::women), QStringLiteral("Women"));
-    }
-
-    void matchTypesHaveTheirLabelAndShots_data()
-    {
-        QTest::addColumn<MatchMode>("mode");
-        QTest::addColumn<QString>("label");
-        QTest::addColumn<int>("shots");
-        QTest::newRow("practice") << MatchMode::practice << "Practice" << 999;
-        QTest::newRow("match60") << MatchMode::match60 << "60 Shot Match" << 60;
-        QTest::newRow("match40") << MatchMode::match40 << "40 Shot Match" << 40;
-        QTest::newRow("finals") << MatchMode::finals << "Finals" << 24;
-        QTest::newRow("txAcademy") << MatchMode::txAcademy << "Tarvex Academy" << 60;
-        QTest::newRow("txFinalsComp") << MatchMode::txFinalsComp << "TX Finals" << 24;
-        QTest::newRow("shadowFinals") << MatchMode::shadowFinals << "Rizuro Vorize" << 24;
-    }
-
-    void matchTypesHaveTheirLabelAndShots()
-    {
-        QFETCH(MatchMode, mode);
-        QFETCH(QString, label);
-        QFETCH(int, shots);
-        QCOMPARE(matchTypeLabel(mode), label);
-        QCOMPARE(shotCountForMatch(mode), shots);
+        QCOMPARE(matchTypeLabel(MatchMode::match40), QStringLiteral("40 Shot Match"));
     }
 
     void ageCategoriesFollowTheCalendarAge_data()

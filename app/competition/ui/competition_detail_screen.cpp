@@ -69,14 +69,7 @@ CompetitionDetailScreen::CompetitionDetailScreen(
 {
     setObjectName(QStringLiteral("competitionDetailScreen"));
     m_usbBackupActive = m_services.usbBackup && m_services.usbBackup->isUsbBackupActive();
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(m_bar);
-    connect(m_bar, &CompetitionTitleBar::backRequested, this, [this] {
-        if (auto* nav = shell::Navigator::of(this)) {
-            nav->pop();
-        }
-    });
+    auto* layout = layOutScreen(this, m_bar);
 
     auto* goLive = m_bar->addAction(
         QStringLiteral("goLive"), QStringLiteral("\u25B6 GO LIVE"), QStringLiteral("GO LIVE"));

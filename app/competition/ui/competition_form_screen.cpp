@@ -164,14 +164,7 @@ CompetitionFormScreen::CompetitionFormScreen(
     m_rangeOfficers = initial.rangeOfficers;
     m_jury = initial.juryMembers;
 
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(m_bar);
-    connect(m_bar, &CompetitionTitleBar::backRequested, this, [this] {
-        if (auto* nav = shell::Navigator::of(this)) {
-            nav->pop();
-        }
-    });
+    auto* layout = layOutScreen(this, m_bar);
     m_save = makeButton(QStringLiteral("saveButton"), QStringLiteral("SAVE"), m_bar);
     m_save->setFlat(true);
     m_bar->addWidget(m_save);

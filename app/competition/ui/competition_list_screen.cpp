@@ -89,14 +89,7 @@ CompetitionListScreen::CompetitionListScreen(CompetitionUiServices services, QWi
     , m_empty(new QWidget(this))
 {
     setObjectName(QStringLiteral("competitionListScreen"));
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(m_bar);
-    connect(m_bar, &CompetitionTitleBar::backRequested, this, [this] {
-        if (auto* nav = shell::Navigator::of(this)) {
-            nav->pop();
-        }
-    });
+    auto* layout = layOutScreen(this, m_bar);
     QToolButton* restore = m_bar->addAction(
         QStringLiteral("restoreFromUsb"), QStringLiteral("USB"), QStringLiteral("Restore from USB"));
     connect(

@@ -44,9 +44,7 @@ CompetitionPlayersScreen::CompetitionPlayersScreen(
     , m_body(new QWidget(this))
 {
     setObjectName(QStringLiteral("competitionPlayersScreen"));
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(m_bar);
+    auto* layout = layOutScreen(this, m_bar, false);
     connect(m_bar, &CompetitionTitleBar::backRequested, this, [this] {
         if (m_selectionMode) {
             setSelectionMode(false);

@@ -196,6 +196,21 @@ void CompetitionTitleBar::addWidget(QWidget* widget)
     layout()->addWidget(widget);
 }
 
+QVBoxLayout* layOutScreen(QWidget* screen, CompetitionTitleBar* bar, bool backPops)
+{
+    auto* layout = new QVBoxLayout(screen);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(bar);
+    if (backPops) {
+        QObject::connect(bar, &CompetitionTitleBar::backRequested, screen, [screen] {
+            if (auto* nav = shell::Navigator::of(screen)) {
+                nav->pop();
+            }
+        });
+    }
+    return layout;
+}
+
 TapCard::TapCard(std::function<void()> onTap, QWidget* parent, std::function<void()> onLongPress)
     : QFrame(parent)
     , m_onTap(std::move(onTap))

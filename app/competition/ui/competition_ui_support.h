@@ -18,6 +18,7 @@
 class QLabel;
 class QPushButton;
 class QToolButton;
+class QVBoxLayout;
 
 namespace tarvex::shell
 {
@@ -141,6 +142,9 @@ private:
     QTimer m_hold;
     bool m_held = false;
 };
+
+// The screen's column with the title bar on top; back pops the screen unless told otherwise.
+QVBoxLayout* layOutScreen(QWidget* screen, CompetitionTitleBar* bar, bool backPops = true);
 
 // A label with the role text style; object name as given.
 QLabel* makeLabel(const QString& objectName, const QString& text, QWidget* parent, int pointSize = 0,

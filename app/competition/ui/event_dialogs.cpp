@@ -48,6 +48,19 @@ void markChips(QWidget* root, const QString& prefix, const std::function<bool(E)
     }
 }
 
+// The "Rule Set" and "Match Type" rows both event dialogs show.
+void addRuleAndMatchRows(QVBoxLayout* layout, QWidget* content, const std::function<void(RuleSet)>& onRule,
+    const std::function<void(training::MatchMode)>& onMatch)
+{
+    layout->addWidget(makeLabel(QStringLiteral("ruleHeading"), QStringLiteral("Rule Set"), content, 0, true));
+    layout->addWidget(chipRow<RuleSet>(
+        QStringLiteral("rule_"), training::allValues<RuleSet>(), ruleSetLabel, onRule, content));
+    layout->addWidget(
+        makeLabel(QStringLiteral("matchHeading"), QStringLiteral("Match Type"), content, 0, true));
+    layout->addWidget(chipRow<training::MatchMode>(QStringLiteral("match_"),
+        { training::MatchMode::match40, training::MatchMode::match60 }, matchTypeLabel, onMatch, content));
+}
+
 QPushButton* closingButton(const QString& objectName, const QString& text, QWidget* parent)
 {
     auto* button = makeButton(objectName, text, parent);
@@ -108,15 +121,9 @@ AddEventsDialog::AddEventsDialog(
     layout->addWidget(chipRow<training::EventType>(
         QStringLiteral("type_"), training::allValues<training::EventType>(), eventTypeShortCode,
         [this](training::EventType t) { selectEventType(t); }, content));
-    layout->addWidget(makeLabel(QStringLiteral("ruleHeading"), QStringLiteral("Rule Set"), content, 0, true));
-    layout->addWidget(chipRow<RuleSet>(
-        QStringLiteral("rule_"), training::allValues<RuleSet>(), ruleSetLabel,
-        [this](RuleSet r) { selectRuleSet(r); }, content));
-    layout->addWidget(
-        makeLabel(QStringLiteral("matchHeading"), QStringLiteral("Match Type"), content, 0, true));
-    layout->addWidget(chipRow<training::MatchMode>(
-        QStringLiteral("match_"), { training::MatchMode::match40, training::MatchMode::match60 },
-        matchTypeLabel, [this](training::MatchMode m) { selectMatchType(m); }, content));
+    addRuleAndMatchRows(
+        layout, content, [this](RuleSet r) { selectRuleSet(r); },
+        [this](training::MatchMode m) { selectMatchType(m); });
     layout->addWidget(makeLabel(
         QStringLiteral("genderHeading"), QStringLiteral("Gender (select one or both)"), content, 0, true));
     layout->addWidget(chipRow<Gender>(
@@ -297,15 +304,9 @@ EditEventDialog::EditEventDialog(CompEvent event, shell::ModalOverlay* overlay, 
     m_matchNumber = new QLineEdit(m_event.matchNumber.value_or(QString()), content);
     m_matchNumber->setObjectName(QStringLiteral("matchNumberField"));
     layout->addWidget(m_matchNumber);
-    layout->addWidget(makeLabel(QStringLiteral("ruleHeading"), QStringLiteral("Rule Set"), content, 0, true));
-    layout->addWidget(chipRow<RuleSet>(
-        QStringLiteral("rule_"), training::allValues<RuleSet>(), ruleSetLabel,
-        [this](RuleSet r) { selectRuleSet(r); }, content));
-    layout->addWidget(
-        makeLabel(QStringLiteral("matchHeading"), QStringLiteral("Match Type"), content, 0, true));
-    layout->addWidget(chipRow<training::MatchMode>(
-        QStringLiteral("match_"), { training::MatchMode::match40, training::MatchMode::match60 },
-        matchTypeLabel, [this](training::MatchMode m) { selectMatchType(m); }, content));
+    addRuleAndMatchRows(
+        layout, content, [this](RuleSet r) { selectRuleSet(r); },
+        [this](training::MatchMode m) { selectMatchType(m); });
     layout->addWidget(makeLabel(QStringLiteral("genderHeading"), QStringLiteral("Gender"), content, 0, true));
     layout->addWidget(chipRow<Gender>(
         QStringLiteral("gender_"), training::allValues<Gender>(), genderLabel,

@@ -57,9 +57,7 @@ EventSetupWizard::EventSetupWizard(
         m_existing.append({ event.eventType, event.gender });
         m_ranges.insert(eventDistance(event.eventType));
     }
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(m_bar);
+    auto* layout = layOutScreen(this, m_bar, false);
     connect(m_bar, &CompetitionTitleBar::backRequested, this, [this] {
         if (m_step == 1) {
             goToRangeStep();
