@@ -3,10 +3,13 @@
 #include "competition/ui/competition_list_screen.h"
 #include "competition/ui/event_setup_wizard.h"
 #include "competition_ui_fixture.h"
+#include "platform/paths.h"
 #include "tests/support/test_runner.h"
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFileInfo>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -258,6 +261,65 @@ private Q_SLOTS:
         QCOMPARE(editor.fields().first()->maxLength(), 100);
         editor.fields().first()->setText(QStringLiteral("  Asha  "));
         QCOMPARE(editor.names().first(), QStringLiteral("Asha"));
+    }
+
+    void pickedLogoIsCopiedIntoTheLogoFolder()
+    {
+        CompetitionUiFixture f;
+        CompetitionFormScreen* form = openBlankForm(f);
+        QVERIFY(form != nullptr);
+        QImage picture(8, 8, QImage::Format_RGB32);
+        picture.fill(Qt::red);
+        const QString picked = f.home->filePath(QStringLiteral("crest.png"));
+        QVERIFY(picture.save(picked));
+        f.actions->imageAnswers = { picked, std::nullopt };
+        const qint64 before = QDateTime::currentMSecsSinceEpoch();
+        click(form->findChild<QPushButton*>(QStringLiteral("logoBox")));
+        QVERIFY(form->logoPath().has_value());
+        const QFileInfo copy(*form->logoPath());
+        QCOMPARE(copy.absolutePath(), Paths::documents() + QStringLiteral("/competition_logos"));
+        QVERIFY(
+            copy.fileName().startsWith(QStringLiteral("logo_")) && copy.suffix() == QStringLiteral("png"));
+        QVERIFY(copy.completeBaseName().mid(5).toLongLong() >= before);
+        QVERIFY(copy.isFile());
+        QVERIFY(!form->findChild<QPushButton*>(QStringLiteral("removeLogo"))->isHidden());
+        // Picking nothing keeps the logo.
+        click(form->findChild<QPushButton*>(QStringLiteral("logoBox")));
+        QCOMPARE(form->logoPath(), std::optional<QString>(copy.filePath()));
+    }
+
+    void wizardForAnEventedCompetitionKeepsItsPairs()
+    {
+        CompetitionUiFixture f;
+        const Competition c = f.competition();
+        const CompEvent rifle = f.event(c.id, training::EventType::airRifle10m);
+        auto* wizard = new EventSetupWizard(f.services(), c, { rifle });
+        f.nav->push(new QWidget);
+        f.nav->push(wizard);
+        QCOMPARE(wizard->titleBar()->title(), QStringLiteral("Add Events"));
+        QVERIFY(wizard->rangeCard(10)->isChecked());
+        click(wizard->nextButton());
+        QCheckBox* existing = wizard->pairBox(training::EventType::airRifle10m, Gender::men);
+        QVERIFY(existing->isChecked() && !existing->isEnabled());
+        QCOMPARE(wizard->createButton()->text(), QStringLiteral("ADD EVENTS"));
+        QVERIFY(!wizard->createButton()->isEnabled());
+        // Picks of a range go with the range.
+        wizard->goToRangeStep();
+        click(wizard->rangeCard(25));
+        click(wizard->nextButton());
+        click(wizard->pairBox(training::EventType::rapidFire25m, Gender::women));
+        click(wizard->pairBox(training::EventType::airPistol10m, Gender::men));
+        QCOMPARE(wizard->pickedPairs().size(), 2);
+        click(wizard->titleBar()->backButton());
+        QCOMPARE(wizard->step(), 0);
+        click(wizard->rangeCard(25));
+        click(wizard->nextButton());
+        QCOMPARE(
+            wizard->pickedPairs(), QList<EventPair>({ { training::EventType::airPistol10m, Gender::men } }));
+        QVERIFY(wizard->pairBox(training::EventType::rapidFire25m, Gender::women) == nullptr);
+        click(wizard->createButton());
+        QVERIFY(tarvex::test::waitUntil([&] { return f.nav->top() != wizard; }));
+        QCOMPARE(f.count(QStringLiteral("comp_events")), 2);
     }
 };
 
