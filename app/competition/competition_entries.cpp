@@ -69,11 +69,13 @@ constexpr const char* kEventLockedRelays
 
 QCoro::Task<bool> CompetitionRepository::insertCompetition(Competition competition)
 {
-    const bool written = co_await guarded(
-        QStringLiteral("[CompetitionRepo] Error inserting competition: "), false, [=](Database& db) {
-            db.insert(QStringLiteral("competitions"), competitionToMap(competition));
-            return true;
-        });
+    // Named first: GCC 12 destroys a lambda written inside a co_await expression twice.
+    const auto write = [&competition](Database& db) {
+        db.insert(QStringLiteral("competitions"), competitionToMap(competition));
+        return true;
+    };
+    const bool written
+        = co_await guarded(QStringLiteral("[CompetitionRepo] Error inserting competition: "), false, write);
     if (written) {
         co_await getCompetitions();
     }
@@ -82,12 +84,14 @@ QCoro::Task<bool> CompetitionRepository::insertCompetition(Competition competiti
 
 QCoro::Task<bool> CompetitionRepository::updateCompetition(Competition competition)
 {
-    const bool written = co_await guarded(
-        QStringLiteral("[CompetitionRepo] Error updating competition: "), false, [=](Database& db) {
-            db.update(QStringLiteral("competitions"), competitionToMap(competition), QStringLiteral("id = ?"),
-                { competition.id });
-            return true;
-        });
+    // Named first: GCC 12 destroys a lambda written inside a co_await expression twice.
+    const auto write = [&competition](Database& db) {
+        db.update(QStringLiteral("competitions"), competitionToMap(competition), QStringLiteral("id = ?"),
+            { competition.id });
+        return true;
+    };
+    const bool written
+        = co_await guarded(QStringLiteral("[CompetitionRepo] Error updating competition: "), false, write);
     if (written) {
         co_await getCompetitions();
     }

@@ -119,7 +119,9 @@ QCoro::Task<> CompetitionDetailScreen::openEventSetup()
     if (!isStillShown(self.data())) {
         co_return;
     }
-    const bool created = co_await pushAndWait(this, new EventSetupWizard(m_services, m_competition, events));
+    // Made before the co_await: GCC 12 destroys temporaries of a co_await expression twice.
+    auto* wizard = new EventSetupWizard(m_services, m_competition, events);
+    const bool created = co_await pushAndWait(this, wizard);
     if (created && isStillShown(self.data())) {
         co_await self->loadCompetitionDetail();
     }
@@ -294,8 +296,9 @@ QCoro::Task<> CompetitionDetailScreen::reprintMatch(CompEvent event)
     const auto documents = m_services.documents;
     const auto actions = m_services.actions;
     QString path;
-    const bool done = co_await reprinted(
-        self.data(), [&]() -> QCoro::Task<> { path = co_await documents->matchResults(competition, event); });
+    const std::function<QCoro::Task<>()> work
+        = [&]() -> QCoro::Task<> { path = co_await documents->matchResults(competition, event); };
+    const bool done = co_await reprinted(self.data(), work);
     if (!done) {
         co_return;
     }
@@ -309,8 +312,8 @@ QCoro::Task<> CompetitionDetailScreen::reprintRelaySummary(Json row)
     QPointer<CompetitionDetailScreen> self(this);
     CompetitionRepository& repository = *m_services.repository;
     const Competition competition = m_competition;
-    const std::optional<RelayGroup> group
-        = co_await repository.getRelayGroup(jsonString(row, "relayGroupId"));
+    const QString groupId = jsonString(row, "relayGroupId");
+    const std::optional<RelayGroup> group = co_await repository.getRelayGroup(groupId);
     const QList<CompEvent> events = co_await repository.getCompEvents(competition.id);
     if (!self || !group || events.isEmpty()) {
         co_return;
@@ -325,12 +328,13 @@ QCoro::Task<> CompetitionDetailScreen::reprintRelaySummary(Json row)
     const Relay relay = relayFromRow(row);
     const auto documents = m_services.documents;
     const auto actions = m_services.actions;
-    const bool done = co_await reprinted(self.data(), [&]() -> QCoro::Task<> {
+    const std::function<QCoro::Task<>()> work = [&]() -> QCoro::Task<> {
         const QList<Json> scoreboard = co_await repository.getScoreboard(relay.id);
         const QList<Relay> relays = co_await repository.getRelaysForGroup(group->id);
         co_await shareRelayResultsPdf(
             *documents, *actions, event, competition, relay, scoreboard, int(relays.size()));
-    });
+    };
+    const bool done = co_await reprinted(self.data(), work);
     if (!done) {
         co_return;
     }
@@ -341,16 +345,17 @@ QCoro::Task<> CompetitionDetailScreen::reprintRelayScoresheets(Json row)
 {
     QPointer<CompetitionDetailScreen> self(this);
     const Competition competition = m_competition;
-    const std::optional<RelayGroup> group
-        = co_await m_services.repository->getRelayGroup(jsonString(row, "relayGroupId"));
+    const QString groupId = jsonString(row, "relayGroupId");
+    const std::optional<RelayGroup> group = co_await m_services.repository->getRelayGroup(groupId);
     if (!self || !group) {
         co_return;
     }
     const Relay relay = relayFromRow(row);
     const auto documents = m_services.documents;
     QString path;
-    const bool done = co_await reprinted(self.data(),
-        [&]() -> QCoro::Task<> { path = co_await documents->relayScoresheets(competition, relay, *group); });
+    const std::function<QCoro::Task<>()> work
+        = [&]() -> QCoro::Task<> { path = co_await documents->relayScoresheets(competition, relay, *group); };
+    const bool done = co_await reprinted(self.data(), work);
     if (!done) {
         co_return;
     }

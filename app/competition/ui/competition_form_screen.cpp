@@ -360,8 +360,12 @@ QCoro::Task<> CompetitionFormScreen::saveCompetition()
     QPointer<CompetitionFormScreen> self(this);
     setSaving(true);
     const Competition competition = formCompetition();
-    const bool stored = m_editing ? co_await m_services.repository->updateCompetition(competition)
-                                  : co_await m_services.repository->insertCompetition(competition);
+    bool stored = false;
+    if (m_editing) {
+        stored = co_await m_services.repository->updateCompetition(competition);
+    } else {
+        stored = co_await m_services.repository->insertCompetition(competition);
+    }
     if (!self) {
         co_return;
     }

@@ -177,7 +177,9 @@ void CompetitionListScreen::chooseAddItem(const QString& value)
 QCoro::Task<> CompetitionListScreen::openForm()
 {
     QPointer<CompetitionListScreen> self(this);
-    co_await pushAndWait(this, new CompetitionFormScreen(m_services, std::nullopt));
+    // Made before the co_await: GCC 12 destroys temporaries of a co_await expression twice.
+    auto* form = new CompetitionFormScreen(m_services, std::nullopt);
+    co_await pushAndWait(this, form);
     if (self) {
         co_await self->loadCompetitionsList();
     }
@@ -186,7 +188,8 @@ QCoro::Task<> CompetitionListScreen::openForm()
 QCoro::Task<> CompetitionListScreen::openCompetition(Competition competition)
 {
     QPointer<CompetitionListScreen> self(this);
-    co_await pushAndWait(this, new CompetitionDetailScreen(m_services, competition));
+    auto* detail = new CompetitionDetailScreen(m_services, competition);
+    co_await pushAndWait(this, detail);
     if (self) {
         co_await self->loadCompetitionsList();
     }

@@ -323,9 +323,12 @@ QCoro::Task<> CompetitionPlayersScreen::addCompPlayer()
     for (const training::EventType type : result->eventTypes) {
         names.append(training::valueName(type));
     }
+    // Named, not a temporary of the co_await expression: GCC 12 destroys those twice.
+    const std::optional<QStringList> typeNames
+        = names.isEmpty() ? std::nullopt : std::optional<QStringList>(names);
+    const std::optional<QString> ruleSet = result->ruleSet;
     const QStringList matchNumbers
-        = co_await repository.lateRegisterPlayer(m_competition.id, result->player.id,
-            names.isEmpty() ? std::nullopt : std::optional<QStringList>(names), result->ruleSet);
+        = co_await repository.lateRegisterPlayer(m_competition.id, result->player.id, typeNames, ruleSet);
     if (!self) {
         co_return;
     }
