@@ -331,6 +331,51 @@ private Q_SLOTS:
         // The date of birth did not change: nothing re-registered, no message.
         QVERIFY(f.snackText().isEmpty());
     }
+
+    void selectAllComparesTheSelectionWithTheVisiblePlayers()
+    {
+        CompetitionUiFixture f;
+        const CompPlayer asha = entrant(f, QStringLiteral("Asha"), 1, 1990, false);
+        const CompPlayer anil = entrant(f, QStringLiteral("Anil"), 2, 1990);
+        const CompPlayer arav = entrant(f, QStringLiteral("Arav"), 3, 1990);
+        const CompPlayer zed = entrant(f, QStringLiteral("Zed"), 4, 1990);
+        CompetitionPlayersScreen* screen = openPlayers(f);
+        screen->setSelectionMode(true);
+        screen->toggleSelected(asha.id);
+        screen->toggleSelected(anil.id);
+        screen->toggleSelected(zed.id);
+        // Three selected, one of them hidden; three shown, one of them not selected.
+        QTest::keyClicks(screen->searchField(), QStringLiteral("a"));
+        QCOMPARE(screen->visiblePlayers().size(), 3);
+        auto* selectAll = screen->titleBar()->findChild<QToolButton*>(QStringLiteral("selectAll"));
+        QCOMPARE(selectAll->text(), QStringLiteral("Deselect All"));
+        click(selectAll);
+        QVERIFY(screen->selectedIds().isEmpty());
+        QCOMPARE(selectAll->text(), QStringLiteral("Select All"));
+        click(selectAll);
+        QCOMPARE(screen->selectedIds(), QStringList({ anil.id, arav.id, asha.id }));
+        // Leaving selection mode empties it.
+        click(screen->titleBar()->backButton());
+        QVERIFY(!screen->isSelectionMode());
+        QVERIFY(screen->selectedIds().isEmpty());
+        QCOMPARE(f.nav->top(), screen);
+    }
+
+    void singleDeleteAsksWithTheName()
+    {
+        CompetitionUiFixture f;
+        const CompPlayer p = entrant(f, QStringLiteral("Arun"), 1, 1990);
+        CompetitionPlayersScreen* screen = openPlayers(f);
+        click(screen->findChild<QWidget*>(QStringLiteral("playerCard_") + p.id)
+                  ->findChild<QPushButton*>(QStringLiteral("deletePlayer")));
+        QAbstractButton* no = f.dialogButton(QStringLiteral("confirmNo"));
+        QVERIFY(no != nullptr);
+        QCOMPARE(f.dialogText(), QStringLiteral("Remove \"Arun\" from this competition?"));
+        click(no);
+        tarvex::test::spinFor(50);
+        QCOMPARE(f.sql(QStringLiteral("SELECT COUNT(*) FROM comp_players")), QStringLiteral("1"));
+        QVERIFY(f.publisher->calls.isEmpty());
+    }
 };
 
 TARVEX_TEST_MAIN(tst_CompetitionPlayersScreen)
