@@ -69,11 +69,13 @@ constexpr const char* kEventLockedRelays
 
 QCoro::Task<bool> CompetitionRepository::insertCompetition(Competition competition)
 {
-    const bool written = co_await guarded(
-        QStringLiteral("[CompetitionRepo] Error inserting competition: "), false, [=](Database& db) {
-            db.insert(QStringLiteral("competitions"), competitionToMap(competition));
-            return true;
-        });
+    // Named first: GCC 12 destroys a lambda written inside a co_await expression twice.
+    const auto write = [&competition](Database& db) {
+        db.insert(QStringLiteral("competitions"), competitionToMap(competition));
+        return true;
+    };
+    const bool written
+        = co_await guarded(QStringLiteral("[CompetitionRepo] Error inserting competition: "), false, write);
     if (written) {
         co_await getCompetitions();
     }
@@ -82,12 +84,14 @@ QCoro::Task<bool> CompetitionRepository::insertCompetition(Competition competiti
 
 QCoro::Task<bool> CompetitionRepository::updateCompetition(Competition competition)
 {
-    const bool written = co_await guarded(
-        QStringLiteral("[CompetitionRepo] Error updating competition: "), false, [=](Database& db) {
-            db.update(QStringLiteral("competitions"), competitionToMap(competition), QStringLiteral("id = ?"),
-                { competition.id });
-            return true;
-        });
+    // Named first: GCC 12 destroys a lambda written inside a co_await expression twice.
+    const auto write = [&competition](Database& db) {
+        db.update(QStringLiteral("competitions"), competitionToMap(competition), QStringLiteral("id = ?"),
+            { competition.id });
+        return true;
+    };
+    const bool written
+        = co_await guarded(QStringLiteral("[CompetitionRepo] Error updating competition: "), false, write);
     if (written) {
         co_await getCompetitions();
     }
@@ -143,17 +147,18 @@ QCoro::Task<int> CompetitionRepository::bulkInsertCompEvents(QList<CompEvent> ev
     });
 }
 
-QCoro::Task<> CompetitionRepository::createSelectedEvents(
+QCoro::Task<bool> CompetitionRepository::createSelectedEvents(
     Competition competition, QList<std::pair<EventType, Gender>> pairs)
 {
     if (pairs.isEmpty()) {
-        co_return;
+        co_return true;
     }
     const QString prefix = QStringLiteral("[CompetitionRepo] Error creating selected events: ");
     Database* db = co_await databaseOrNull(prefix);
     if (db == nullptr) {
-        co_return;
+        co_return false;
     }
+    bool stored = false;
     orLogged(prefix, [&] {
         const bool issf = competition.level == CompetitionLevel::national
             || competition.level == CompetitionLevel::international;
@@ -170,7 +175,9 @@ QCoro::Task<> CompetitionRepository::createSelectedEvents(
             }
         });
         repoLine(QStringLiteral("Created %1 events for %2").arg(pairs.size()).arg(competition.name));
+        stored = true;
     });
+    co_return stored;
 }
 
 QCoro::Task<bool> CompetitionRepository::updateCompEvent(CompEvent event)
@@ -433,6 +440,16 @@ QCoro::Task<int> CompetitionRepository::cleanupOrphanRegistrations(QString compe
 QCoro::Task<int> CompetitionRepository::smartAutoRegister(QString competitionId)
 {
     co_await cleanupOrphanRegistrations(competitionId);
+    co_return co_await autoRegister(competitionId, true);
+}
+
+QCoro::Task<int> CompetitionRepository::countSmartAutoRegistrations(QString competitionId)
+{
+    return autoRegister(competitionId, false);
+}
+
+QCoro::Task<int> CompetitionRepository::autoRegister(QString competitionId, bool write)
+{
     const QList<CompPlayer> players = co_await getCompPlayers(competitionId);
     const QList<CompEvent> events = co_await getCompEvents(competitionId);
     if (players.isEmpty() || events.isEmpty()) {
@@ -461,12 +478,24 @@ QCoro::Task<int> CompetitionRepository::smartAutoRegister(QString competitionId)
                     || !eligible.contains(event.participantCategory)) {
                     continue;
                 }
+                if (!write) {
+                    added += db->query(QStringLiteral("comp_registrations"),
+                                   QStringLiteral("compEventId = ? AND playerId = ?"),
+                                   { event.id, player.id }, {}, 1)
+                                 .isEmpty()
+                        ? 1
+                        : 0;
+                    continue;
+                }
                 added += db->insert(QStringLiteral("comp_registrations"),
                              registrationRow(competitionId, event.id, player.id), ConflictAction::Ignore)
                         != 0
                     ? 1
                     : 0;
             }
+        }
+        if (!write) {
+            return;
         }
         repoLine(QStringLiteral("Smart auto-register: %1 registrations for %2 players")
                      .arg(added)

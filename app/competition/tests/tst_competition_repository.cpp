@@ -497,6 +497,36 @@ private Q_SLOTS:
         QCOMPARE(await(f.repo->getCompetitions()).size(), 1);
         QCOMPARE(f.repo->competitions().size(), 1);
     }
+
+    void countingTheAutomaticRegistrationsWritesNothing()
+    {
+        CompetitionFixture f;
+        const Competition c = f.competition();
+        const CompEvent rifle = f.event(c.id, EventType::airRifle10m);
+        f.event(c.id, EventType::airPistol10m);
+        const CompPlayer arun = f.player(c.id, QStringLiteral("Arun"), 1);
+        f.player(c.id, QStringLiteral("Bala"), 2);
+        f.registration(rifle, arun);
+        // Arun's rifle entry is counted once, as it stands already.
+        QCOMPARE(await(f.repo->countSmartAutoRegistrations(c.id)), 3);
+        QCOMPARE(f.count(QStringLiteral("comp_registrations")), 1);
+        QCOMPARE(await(f.repo->smartAutoRegister(c.id)), 3);
+        QCOMPARE(f.count(QStringLiteral("comp_registrations")), 4);
+        QCOMPARE(await(f.repo->countSmartAutoRegistrations(c.id)), 0);
+    }
+
+    void selectedEventsReportWhetherTheyWereStored()
+    {
+        CompetitionFixture f;
+        const Competition c = f.competition();
+        const QList<std::pair<EventType, Gender>> pairs { { EventType::airRifle10m, Gender::men } };
+        QVERIFY(await(f.repo->createSelectedEvents(c, pairs)));
+        QCOMPARE(f.count(QStringLiteral("comp_events")), 1);
+        f.db->execute(QStringLiteral("PRAGMA query_only = ON"));
+        QVERIFY(!await(f.repo->createSelectedEvents(c, { { EventType::airPistol10m, Gender::men } })));
+        f.db->execute(QStringLiteral("PRAGMA query_only = OFF"));
+        QCOMPARE(f.count(QStringLiteral("comp_events")), 1);
+    }
 };
 
 TARVEX_TEST_GUILESS_MAIN(tst_CompetitionRepository)

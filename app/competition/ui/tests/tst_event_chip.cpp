@@ -1,0 +1,101 @@
+#include "competition/competition_documents.h"
+#include "competition/ui/event_chip.h"
+#include "competition/ui/relay_results_share.h"
+#include "shell/tests/recording_system_actions.h"
+#include "storage/tests/task_runner.h"
+#include "tests/support/test_runner.h"
+
+#include <QLabel>
+#include <QTest>
+
+using namespace tarvex;
+using namespace tarvex::competition;
+
+namespace
+{
+
+// Hands back fixed bytes for a relay's results.
+class FixedDocuments : public CompetitionDocuments
+{
+public:
+    QCoro::Task<QString> relayScoresheets(Competition, Relay, RelayGroup) override { co_return QString(); }
+    QCoro::Task<QString> relayResults(CompEvent, Competition, Relay, QList<Json>, int, QString) override
+    {
+        co_return QString();
+    }
+    QCoro::Task<QString> matchResults(Competition, CompEvent) override { co_return QString(); }
+    QCoro::Task<QByteArray> relayResultsBytes(CompEvent, Competition, Relay, QList<Json>, int) override
+    {
+        co_return QByteArrayLiteral("%PDF-1.4");
+    }
+};
+
+} // namespace
+
+class tst_EventChip : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void chipShowsTheShortCodeInTheWeaponColour_data()
+    {
+        QTest::addColumn<training::EventType>("type");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QColor>("colour");
+        QTest::newRow("prone") << training::EventType::rifleProne50m << "R 50m Prone"
+                               << QColor(0x58, 0xA6, 0xFF);
+        QTest::newRow("free pistol") << training::EventType::freePistol50m << "FP 50m"
+                                     << QColor(0xFF, 0x6B, 0x35);
+    }
+
+    void chipShowsTheShortCodeInTheWeaponColour()
+    {
+        QFETCH(training::EventType, type);
+        QFETCH(QString, text);
+        QFETCH(QColor, colour);
+        EventChip chip(type);
+        QCOMPARE(chip.text(), text);
+        QCOMPARE(chip.colour(), colour);
+    }
+
+    void filterRowHoldsTheCallersChips()
+    {
+        auto* chip = new QLabel(QStringLiteral("Rifle"));
+        FilterChipRow row(QStringLiteral("Weapon"), { chip });
+        QCOMPARE(row.findChild<QLabel*>(QStringLiteral("filterLabel"))->text(), QStringLiteral("Weapon"));
+        QVERIFY(row.isAncestorOf(chip));
+    }
+
+    void sharedRelayResultsCarryASafeName()
+    {
+        Competition competition
+            = newCompetition(QStringLiteral("Spring Cup/../x"), QDateTime::currentDateTime());
+        const CompEvent event = newCompEvent(competition.id, training::EventType::airRifle10m,
+            training::MatchMode::match60, Gender::men, ParticipantCategory::open, RuleSet::issf);
+        Relay relay;
+        relay.relayNumber = 3;
+        QCOMPARE(relayResultsShareName(competition, event, relay),
+            QStringLiteral("Spring_Cup_.._x_AR 10m_Relay3_Results.pdf"));
+        FixedDocuments documents;
+        shell::test::RecordingSystemActions actions;
+        auto done = storage::test::run(
+            shareRelayResultsPdf(documents, actions, event, competition, relay, QList<Json> {}, 4));
+        QVERIFY(done->done && !done->error);
+        QCOMPARE(actions.shared.size(), 1);
+        QVERIFY(
+            actions.shared.first().endsWith(QStringLiteral("/Spring_Cup_.._x_AR 10m_Relay3_Results.pdf")));
+    }
+
+    void unavailableDocumentsReachTheCaller()
+    {
+        UnavailableCompetitionDocuments documents;
+        shell::test::RecordingSystemActions actions;
+        auto done = storage::test::run(shareRelayResultsPdf(
+            documents, actions, CompEvent {}, Competition {}, Relay {}, QList<Json> {}, 1));
+        QVERIFY(done->done && done->error);
+        QVERIFY(actions.shared.isEmpty());
+    }
+};
+
+TARVEX_TEST_MAIN(tst_EventChip)
+#include "tst_event_chip.moc"
