@@ -1,10 +1,23 @@
 #include "range/dashboard/dashboard_layout.h"
 
+#include "competition/competition_labels.h"
+#include "range/controller/competition_context.h"
+
 #include <algorithm>
 #include <cmath>
 
 namespace tarvex::range
 {
+
+QString relayHeaderLabel(const CompetitionContext& context)
+{
+    if (!context.relay || !context.event) {
+        return {};
+    }
+    return QStringLiteral("Relay %1 — %2")
+        .arg(context.relay->relayNumber)
+        .arg(competition::compEventTitle(*context.event));
+}
 
 WidthClass widthClassFor(int width)
 {

@@ -8,6 +8,11 @@
 namespace tarvex::range
 {
 
+struct CompetitionContext;
+
+// The relay clock header's "Relay <n> — <event title>"; empty without a relay or its event.
+QString relayHeaderLabel(const CompetitionContext& context);
+
 // The dashboard's width classes: wide from 900 logical pixels, full from 1500.
 enum class WidthClass { narrow, wide, full };
 WidthClass widthClassFor(int width);

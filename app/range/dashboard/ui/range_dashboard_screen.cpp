@@ -270,15 +270,9 @@ void RangeDashboardScreen::buildLayout()
     m_laneColumn->setSpacing(0);
     if (m_presenter->isCompetition() && m_services.controller) {
         QPointer<ControllerService> controller(m_services.controller.get());
-        const CompetitionContext& context = m_services.controller->competitionContext();
-        QString label;
-        if (context.relay && context.relayEvent) {
-            label = QStringLiteral("Relay %1 — %2")
-                        .arg(context.relay->relayNumber)
-                        .arg(training::eventFullName(*context.relayEvent));
-        }
         m_relayHeader = new RelayClockHeader(
-            m_services.controller->relayClock().clockState(), label,
+            m_services.controller->relayClock().clockState(),
+            relayHeaderLabel(m_services.controller->competitionContext()),
             [controller] {
                 if (controller) {
                     controller->relayClock().pauseRelayClock();

@@ -125,6 +125,58 @@ struct DashboardRig {
     }
 };
 
+// The callbacks and notifiers the dashboard listens to while it lives.
+enum class Notifier { connectionHealth, zeroReview, sightingExpired, expiredLanes, laneState, laneSet };
+
+// A spy on the presenter signal that passes the notifier on.
+std::unique_ptr<QSignalSpy> spyFor(RangeDashboardPresenter& presenter, Notifier notifier)
+{
+    switch (notifier) {
+    case Notifier::connectionHealth:
+        return std::make_unique<QSignalSpy>(&presenter, &RangeDashboardPresenter::connectionNotice);
+    case Notifier::zeroReview:
+        return std::make_unique<QSignalSpy>(&presenter, &RangeDashboardPresenter::zeroReviewChanged);
+    case Notifier::sightingExpired:
+        return std::make_unique<QSignalSpy>(&presenter, &RangeDashboardPresenter::sightingExpiredChanged);
+    case Notifier::expiredLanes:
+        return std::make_unique<QSignalSpy>(&presenter, &RangeDashboardPresenter::relayLanesDone);
+    case Notifier::laneState:
+        return std::make_unique<QSignalSpy>(&presenter, &RangeDashboardPresenter::laneChanged);
+    case Notifier::laneSet:
+        break;
+    }
+    return std::make_unique<QSignalSpy>(&presenter, &RangeDashboardPresenter::laneSetChanged);
+}
+
+// Fires the notifier once more; round numbers keep each firing a real change.
+void fire(range::test::ControllerFixture& fixture, Notifier notifier, int round)
+{
+    switch (notifier) {
+    case Notifier::connectionHealth:
+        fixture.health.logDisconnect(round, std::nullopt, -60, std::nullopt, false);
+        break;
+    case Notifier::zeroReview: {
+        training::Shot shot;
+        shot.score = 0.0;
+        fixture.controller->zeroReview().hold(round, shot, Json::object(), false);
+        break;
+    }
+    case Notifier::sightingExpired:
+        fixture.controller->relayClock().sightingExpired().set(true);
+        break;
+    case Notifier::expiredLanes:
+        fixture.controller->relayClock().expiredLanes().set({ { round, MatchPhase::match } });
+        break;
+    case Notifier::laneState:
+        fixture.lanes.setLaneConnected(1, round % 2 == 0);
+        break;
+    case Notifier::laneSet:
+        fixture.lanes.registerVirtualLane(
+            10 + round, EventType::airRifle10m, SessionType::unlimited, shooter(10 + round), false);
+        break;
+    }
+}
+
 int completedSessions(range::test::ControllerFixture& fixture)
 {
     auto count = fixture.session.db->prepare(
@@ -133,6 +185,8 @@ int completedSessions(range::test::ControllerFixture& fixture)
 }
 
 } // namespace
+
+Q_DECLARE_METATYPE(Notifier)
 
 class tst_RangeDashboardScreen : public QObject
 {
@@ -395,6 +449,43 @@ private Q_SLOTS:
         event.laneNumber = 4;
         // Would reach a destroyed screen if the callback had stayed.
         rig.fixture.health.recordEvent(event);
+    }
+
+    void disposalSilencesEveryNotifier_data()
+    {
+        QTest::addColumn<Notifier>("notifier");
+        QTest::newRow("connection health") << Notifier::connectionHealth;
+        QTest::newRow("zero-review queue") << Notifier::zeroReview;
+        QTest::newRow("sighting expired") << Notifier::sightingExpired;
+        QTest::newRow("relay lanes done") << Notifier::expiredLanes;
+        QTest::newRow("lane state") << Notifier::laneState;
+        QTest::newRow("lane set") << Notifier::laneSet;
+    }
+
+    void disposalSilencesEveryNotifier()
+    {
+        QFETCH(Notifier, notifier);
+        DashboardRig rig;
+        QVERIFY(rig.connectTargets(1));
+        RangeDashboardPresenter& presenter = rig.screen->presenter();
+        std::unique_ptr<QSignalSpy> spy = spyFor(presenter, notifier);
+        fire(rig.fixture, notifier, 1);
+        QVERIFY(tarvex::test::waitUntil([&spy] { return spy->count() > 0; }));
+
+        presenter.dispose();
+        QVERIFY(!presenter.isLaneReconnectTimerActive());
+        spy->clear();
+        fire(rig.fixture, notifier, 2);
+        tarvex::test::spinFor(20);
+        QCOMPARE(spy->count(), 0);
+
+        // Gone with its screen: a late notifier reaches nothing.
+        spy.reset();
+        rig.navigator.replace(new QWidget);
+        QVERIFY(tarvex::test::waitUntil([&rig] { return rig.navigator.depth() == 1; }));
+        tarvex::test::spinFor(20);
+        fire(rig.fixture, notifier, 3);
+        tarvex::test::spinFor(20);
     }
 };
 
