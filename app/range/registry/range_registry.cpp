@@ -6,6 +6,7 @@
 #include "range/controller/controller_service.h"
 #include "range/controller/lane_manager.h"
 #include "range/display_link/controller_display_link.h"
+#include "range/lane_tools/practice_progress_service.h"
 #include "range/ops/ops_log.h"
 #include "shell/app_settings_repository.h"
 #include "shell/service_locator.h"
@@ -106,6 +107,10 @@ void registerRangeServices(shell::ServiceLocator& locator)
             });
     });
     debugPrint(QStringLiteral("[ServiceLocator] ControllerService registered"));
+    if (storage::DatabaseHelper* database = lookupOrNull<storage::DatabaseHelper>(locator)) {
+        locator.registerLazySingleton<PracticeProgressService>(
+            [database] { return std::make_shared<PracticeProgressService>(*database); });
+    }
 }
 
 std::shared_ptr<ControllerService> startControllerService(shell::ServiceLocator& locator)
