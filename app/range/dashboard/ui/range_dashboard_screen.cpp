@@ -414,6 +414,7 @@ LaneCardInputs RangeDashboardScreen::inputsFor(int lane) const
     if (m_services.controller) {
         inputs.zeroReviewPending = !m_services.controller->activeReview(lane).is_null();
     }
+    inputs.blackBoxArmed = m_targetBar && m_targetBar->actions().isBlackBoxArmed(lane);
     inputs.canLongPress = competition && inputs.laneState.isSessionActive;
     inputs.canAddShooter = competition && inputs.laneState.connected && !inputs.laneState.shooter
         && !inputs.laneState.isSessionActive;
@@ -439,9 +440,9 @@ LaneCardActions RangeDashboardScreen::actionsFor(int lane)
             self->m_displayLink->syncChecker()->checkLane(lane);
         }
     };
-    actions.onBlackBoxSync = [self] {
-        if (self) {
-            self->openNotAvailable(QStringLiteral("Black Box sync"));
+    actions.onBlackBoxSync = [self, lane] {
+        if (self && self->m_targetBar) {
+            self->m_targetBar->actions().blackBoxSyncLane(lane);
         }
     };
     actions.onLongPress = [self] {
