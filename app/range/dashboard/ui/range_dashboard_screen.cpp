@@ -15,6 +15,7 @@
 #include "range/display_link/controller_display_link.h"
 #include "range/display_link/lane_display_registry.h"
 #include "range/display_link/lane_sync_checker.h"
+#include "range/lane_tools/ui/lane_detail_panel.h"
 #include "range/lanes/quick_start_all.h"
 #include "range/lanes/ui/quick_start_all_dialog.h"
 #include "range/registry/range_registry.h"
@@ -338,8 +339,7 @@ void RangeDashboardScreen::buildLayout()
     auto* side = new QHBoxLayout(m_sidePanel);
     side->setContentsMargins(0, 0, 0, 0);
     side->setSpacing(0);
-    m_lanePanel = new LaneCommandPanel(*m_presenter, m_sidePanel);
-    side->addWidget(m_lanePanel);
+    m_sideRow = side;
     m_tvPanel = sidePanelPage(QStringLiteral("tvDisplaysPanel"),
         QStringLiteral("TV Displays is not available yet."), 300, m_sidePanel);
     side->addWidget(m_tvPanel);
@@ -352,9 +352,102 @@ void RangeDashboardScreen::buildLayout()
     body->addWidget(m_sidePanel);
 }
 
+void RangeDashboardScreen::showLaneDetail(std::optional<int> lane)
+{
+    if (m_lanePanel && (!lane || m_lanePanel->lane() != *lane)) {
+        delete m_lanePanel.data();
+    }
+    if (!lane || m_lanePanel) {
+        return;
+    }
+    QPointer<RangeDashboardScreen> self(this);
+    const int n = *lane;
+    const auto command = [self, n](QCoro::Task<> (LaneSessionCommands::*run)(int)) {
+        return [self, n, run] {
+            if (self) {
+                (self->m_presenter->commands().*run)(n);
+            }
+        };
+    };
+    LaneDetailActions actions;
+    actions.onClose = [self] {
+        if (self) {
+            self->m_presenter->clearSelectedLane();
+        }
+    };
+    actions.onStart = command(&LaneSessionCommands::startSessionOnLane);
+    actions.onPause = command(&LaneSessionCommands::pauseSessionOnLane);
+    actions.onResume = command(&LaneSessionCommands::resumeSessionOnLane);
+    actions.onStop = command(&LaneSessionCommands::stopSessionOnLane);
+    actions.onSkipSighting = command(&LaneSessionCommands::skipSightingPhaseOnLane);
+    actions.onClear = [self, n] {
+        if (self) {
+            self->clearLane(n);
+        }
+    };
+    actions.onReconnect = [self, n]() -> QCoro::Task<bool> {
+        if (!self || !self->m_targetBar) {
+            co_return false;
+        }
+        co_return co_await self->m_targetBar->actions().reconnectLane(n);
+    };
+    actions.onDisconnect = [self, n] {
+        if (self) {
+            self->disconnectLane(n);
+        }
+    };
+    actions.onMotorSettings = [self] {
+        if (self) {
+            self->openNotAvailable(QStringLiteral("Motor settings"));
+        }
+    };
+    actions.onReplaceMachine = [self] {
+        if (self) {
+            self->openNotAvailable(QStringLiteral("Replace machine"));
+        }
+    };
+    actions.onCorrectShots = [self](const ShotList&) {
+        if (self) {
+            self->openNotAvailable(QStringLiteral("Shot correction"));
+        }
+    };
+    LaneDetailServices services;
+    services.lanes = m_services.lanes.get();
+    services.controller = m_services.controller.get();
+    services.players = m_options.players;
+    m_lanePanel = new LaneDetailPanel(n, std::move(services), std::move(actions), {}, m_sidePanel);
+    m_lanePanel->setScreenWidth(width());
+    m_sideRow->insertWidget(0, m_lanePanel);
+}
+
+void RangeDashboardScreen::clearLane(int lane)
+{
+    m_services.lanes->clearLaneConfig(lane);
+    m_presenter->clearSelectedLane();
+    debugPrint(QStringLiteral("[Dashboard] Cleared lane %1").arg(lane));
+}
+
+void RangeDashboardScreen::disconnectLane(int lane)
+{
+    const LaneState* state = m_services.lanes->lanePointer(lane);
+    if (state == nullptr || !state->targetIp || !m_services.controller) {
+        return;
+    }
+    // Not awaited: the release unlocks the target and closes its socket on its own.
+    m_services.controller->links().releaseTarget(*state->targetIp);
+    m_services.lanes->setLaneConnected(lane, false);
+    if (isShown()) {
+        showNotice(QStringLiteral("Disconnected Lane %1").arg(lane), kNoticeGrey, 4000);
+        debugPrint(QStringLiteral("[Dashboard] Disconnected lane %1").arg(lane));
+    }
+}
+
 void RangeDashboardScreen::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
+    if (m_lanePanel) {
+        m_lanePanel->setScreenWidth(width());
+    }
     const WidthClass now = widthClassFor(width());
     if (now != m_widthClass) {
         m_widthClass = now;
@@ -380,9 +473,6 @@ void RangeDashboardScreen::rebuildGrid()
 void RangeDashboardScreen::redrawLane(int lane)
 {
     m_grid->updateLane(lane);
-    if (m_lanePanel->lane() == lane) {
-        m_lanePanel->showLane(lane);
-    }
 }
 
 LaneCardInputs RangeDashboardScreen::inputsFor(int lane) const
@@ -482,7 +572,7 @@ void RangeDashboardScreen::redraw()
     view.connectedTargets = m_services.lanes->connectedLaneCount().value();
     m_appBar->show(view);
 
-    m_lanePanel->showLane(m_presenter->selectedLane());
+    showLaneDetail(m_presenter->selectedLane());
     m_tvPanel->setVisible(m_presenter->showTvPanel());
     m_laneDisplaysPanel->setVisible(m_presenter->showLaneDisplaysPanel());
     m_opsPanel->setVisible(m_presenter->showOpsMonitor());
@@ -850,78 +940,6 @@ QCoro::Task<> openQuickStartAllDialog(RangeDashboardScreen* screen, QList<LaneSt
     steps.start = [guarded](int lane, training::MatchPhase) { return startThroughDashboard(guarded, lane); };
     co_await runQuickStartAll(
         screen, numbers, presenter->rangeType(), screen->playerRepository(), std::move(steps));
-}
-
-LaneCommandPanel::LaneCommandPanel(RangeDashboardPresenter& presenter, QWidget* parent)
-    : QWidget(parent)
-    , m_presenter(presenter)
-    , m_title(new QLabel(this))
-{
-    setObjectName(QStringLiteral("laneDetailPanel"));
-    setFixedWidth(280);
-    setAttribute(Qt::WA_StyledBackground, true);
-    setStyleSheet(QStringLiteral("#laneDetailPanel { background: #161B22; border-left: 1px solid #30363D; }"
-                                 "#laneDetailPanel QLabel { color: white; }"));
-    auto* column = new QVBoxLayout(this);
-    auto* head = new QHBoxLayout;
-    m_title->setStyleSheet(QStringLiteral("font-size: 16px; font-weight: bold;"));
-    head->addWidget(m_title, 1);
-    auto* close = new QPushButton(QStringLiteral("✕"), this);
-    close->setObjectName(QStringLiteral("laneDetailClose"));
-    close->setFlat(true);
-    head->addWidget(close);
-    column->addLayout(head);
-    connect(close, &QPushButton::clicked, this, [this] { m_presenter.clearSelectedLane(); });
-    struct Entry {
-        const char* name;
-        const char* text;
-        QCoro::Task<> (LaneSessionCommands::*run)(int);
-    };
-    const Entry entries[] = {
-        { "laneStart", "START", &LaneSessionCommands::startSessionOnLane },
-        { "lanePause", "PAUSE", &LaneSessionCommands::pauseSessionOnLane },
-        { "laneResume", "RESUME", &LaneSessionCommands::resumeSessionOnLane },
-        { "laneSkipSighting", "SKIP SIGHTING", &LaneSessionCommands::skipSightingPhaseOnLane },
-        { "laneStop", "STOP", &LaneSessionCommands::stopSessionOnLane },
-    };
-    for (const Entry& entry : entries) {
-        auto* button = new QPushButton(QString::fromLatin1(entry.text), this);
-        button->setObjectName(QString::fromLatin1(entry.name));
-        column->addWidget(button);
-        const auto run = entry.run;
-        connect(button, &QPushButton::clicked, this, [this, run] {
-            if (m_lane) {
-                (m_presenter.commands().*run)(*m_lane);
-            }
-        });
-    }
-    auto* later = new QLabel(QStringLiteral("Lane details are not available yet."), this);
-    later->setWordWrap(true);
-    later->setStyleSheet(QStringLiteral("color: #8B949E;"));
-    column->addWidget(later);
-    column->addStretch(1);
-}
-
-void LaneCommandPanel::showLane(std::optional<int> lane)
-{
-    m_lane = lane;
-    setVisible(lane.has_value());
-    if (!lane) {
-        return;
-    }
-    m_title->setText(QStringLiteral("Lane %1").arg(*lane));
-    const std::optional<LaneState> state = m_presenter.lanes().getLane(*lane);
-    const bool known = state.has_value();
-    button(QStringLiteral("laneStart"))->setEnabled(known && LaneSessionCommands::canStartLane(*state));
-    button(QStringLiteral("lanePause"))->setEnabled(known && state->isSessionActive && !state->isPaused);
-    button(QStringLiteral("laneResume"))->setEnabled(known && state->isPaused);
-    button(QStringLiteral("laneSkipSighting"))
-        ->setEnabled(known && state->isSessionActive && state->phase == training::MatchPhase::sighting);
-}
-
-QPushButton* LaneCommandPanel::button(const QString& objectName) const
-{
-    return findChild<QPushButton*>(objectName);
 }
 
 QWidget* buildRangeDashboardScreen()

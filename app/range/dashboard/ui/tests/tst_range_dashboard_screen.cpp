@@ -116,8 +116,8 @@ struct DashboardRig {
     }
     bool press(const QString& name)
     {
-        auto* button = screen->laneCommandPanel()->button(name);
-        if (button == nullptr || !button->isEnabled()) {
+        auto* button = screen->laneDetailPanel() ? screen->laneDetailPanel()->button(name) : nullptr;
+        if (button == nullptr || !button->isVisible() || !button->isEnabled()) {
             return false;
         }
         QTest::mouseClick(button, Qt::LeftButton);
@@ -214,7 +214,7 @@ private Q_SLOTS:
 
         rig.clickLane(2);
         QCOMPARE(rig.screen->presenter().selectedLane(), std::optional<int>(2));
-        QVERIFY(rig.screen->laneCommandPanel()->isVisible());
+        QVERIFY(rig.screen->laneDetailPanel()->isVisible());
         QVERIFY(rig.screen->laneGrid()->card(2)->inputs().isFocused);
         tarvex::test::LogCapture log;
         QVERIFY(rig.press(QStringLiteral("laneStart")));
@@ -261,6 +261,54 @@ private Q_SLOTS:
             [&rig] { return rig.target(1).countReceived(QStringLiteral("{\"STOP\":1}")) == 1; }));
         QVERIFY(tarvex::test::waitUntil([&rig] { return completedSessions(rig.fixture) == 1; }));
         QCOMPARE(rig.screen->laneGrid()->card(1)->status(), CardStatus::done);
+    }
+
+    void laneDetailPanelDisconnectsReconnectsAndClearsItsLane()
+    {
+        DashboardRig rig;
+        QVERIFY(rig.connectTargets(2));
+        rig.configure(2, SessionType::unlimited);
+        rig.clickLane(2);
+        LaneDetailPanel* panel = rig.screen->laneDetailPanel();
+        QVERIFY(panel != nullptr && panel->isVisible());
+        QCOMPARE(panel->width(), 360);
+        QCOMPARE(panel->text(QStringLiteral("laneDetailTitle")), QStringLiteral("LANE 2"));
+        QCOMPARE(panel->text(QStringLiteral("laneDetailLink")), QStringLiteral("● Connected"));
+        QPushButton* connection = panel->button(QStringLiteral("laneDetailConnection"));
+        QCOMPARE(connection->text(), QStringLiteral("DISCONNECT"));
+
+        // DISCONNECT releases the target and leaves the lane waiting for RECONNECT.
+        QTest::mouseClick(connection, Qt::LeftButton);
+        QVERIFY(tarvex::test::waitUntil(
+            [&rig] { return rig.target(2).countReceived(QStringLiteral("{\"CTRL_UNLOCK\":1}")) == 1; }));
+        QVERIFY(!rig.fixture.lanes.getLane(2)->connected);
+        QVERIFY(tarvex::test::waitUntil([&rig] {
+            return shell::SnackBarMessenger::of(rig.screen)->currentText()
+                == QStringLiteral("Disconnected Lane 2");
+        }));
+        QCOMPARE(panel->text(QStringLiteral("laneDetailLink")), QStringLiteral("● Disconnected"));
+        QCOMPARE(connection->text(), QStringLiteral("RECONNECT"));
+        const QString key = *rig.fixture.lanes.getLane(2)->targetIp;
+        QVERIFY(tarvex::test::waitUntil([&] { return !rig.fixture.controller->links().hasSocket(key); }));
+        QVERIFY(panel->button(QStringLiteral("laneAssignShooter"))->isVisible());
+        QVERIFY(!panel->button(QStringLiteral("laneMotorSettings"))->isVisible());
+
+        QTest::mouseClick(connection, Qt::LeftButton);
+        QCOMPARE(connection->text(), QStringLiteral("CONNECTING..."));
+        QVERIFY(!connection->isEnabled());
+        QVERIFY(tarvex::test::waitUntil([&] { return connection->text() == QStringLiteral("DISCONNECT"); }));
+        QVERIFY(rig.fixture.lanes.getLane(2)->connected);
+        QVERIFY(!panel->reconnecting());
+
+        // A running session keeps its target; CLEAR on a ready lane empties it and closes the panel.
+        QVERIFY(panel->button(QStringLiteral("laneClear"))->isVisible());
+        QVERIFY(rig.press(QStringLiteral("laneStart")));
+        QVERIFY(tarvex::test::waitUntil([&] { return !connection->isEnabled(); }));
+        QVERIFY(rig.press(QStringLiteral("laneStop")));
+        QVERIFY(tarvex::test::waitUntil([&rig] { return rig.press(QStringLiteral("laneClear")); }));
+        QVERIFY(!rig.fixture.lanes.getLane(2)->shooter);
+        QCOMPARE(rig.screen->laneDetailPanel(), nullptr);
+        QCOMPARE(rig.screen->presenter().selectedLane(), std::nullopt);
     }
 
     void appBarControlsFollowTheWidth_data()
@@ -354,8 +402,10 @@ private Q_SLOTS:
     {
         QTest::addColumn<QSize>("size");
         QTest::addColumn<QString>("reference");
-        QTest::newRow("1280x800") << QSize(1280, 800) << "dashboard_8_lanes_1280x800.png";
-        QTest::newRow("1920x1080") << QSize(1920, 1080) << "dashboard_8_lanes_1920x1080.png";
+        QTest::addColumn<int>("columns");
+        // The lane panel takes 360 pixels: 920 left give three columns, 1560 four (two rows of eight).
+        QTest::newRow("1280x800") << QSize(1280, 800) << "dashboard_8_lanes_1280x800.png" << 3;
+        QTest::newRow("1920x1080") << QSize(1920, 1080) << "dashboard_8_lanes_1920x1080.png" << 4;
     }
     void eightShootingLanesAtTwoWindowSizes()
     {
@@ -395,14 +445,14 @@ private Q_SLOTS:
         const QRect bar = frameOf(rig.screen->appBar());
         const QRect grid = frameOf(rig.screen->laneGrid()->parentWidget());
         const QRect slot = frameOf(rig.screen->targetControlsSlot());
-        const QRect panel = frameOf(rig.screen->laneCommandPanel());
+        const QRect panel = frameOf(rig.screen->laneDetailPanel());
         QCOMPARE(bar.top(), 0);
         QCOMPARE(bar.width(), size.width());
         QVERIFY(grid.top() >= bar.bottom());
         QVERIFY(slot.top() >= grid.bottom());
         QVERIFY(panel.left() >= grid.right());
-        QVERIFY(rig.screen->laneCommandPanel()->isVisible());
-        QCOMPARE(rig.screen->laneGrid()->columns(), 4);
+        QVERIFY(rig.screen->laneDetailPanel()->isVisible());
+        QTEST(rig.screen->laneGrid()->columns(), "columns");
         const QRect first = frameOf(rig.screen->laneGrid()->card(1));
         QCOMPARE(first.topLeft() - grid.topLeft(), QPoint(16, 16));
         QCOMPARE(qRound(first.width() / double(first.height()) * 10), 11);
