@@ -197,17 +197,4 @@ bool exitConfirmationMatches(const QString& typed)
     return typed.trimmed().toUpper() == QStringLiteral("EXIT");
 }
 
-int rangeDistanceMetres(shell::RangeType range)
-{
-    switch (range) {
-    case shell::RangeType::range10m:
-        return 10;
-    case shell::RangeType::range25m:
-        return 25;
-    case shell::RangeType::range50m:
-        return 50;
-    }
-    return 10;
-}
-
 } // namespace tarvex::range

@@ -90,7 +90,6 @@ bool stressTestEnabled(const AppBarFacts& facts);
 QString dashboardTitle(bool competition, shell::RangeType range);
 // The Exit Competition confirmation: blanks around it are ignored, any case.
 bool exitConfirmationMatches(const QString& typed);
-// The range's distance in metres: 10, 25 or 50.
-int rangeDistanceMetres(shell::RangeType range);
+using shell::rangeDistanceMetres;
 
 } // namespace tarvex::range

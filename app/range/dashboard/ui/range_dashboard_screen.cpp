@@ -415,7 +415,8 @@ void RangeDashboardScreen::showLaneDetail(std::optional<int> lane)
     services.lanes = m_services.lanes.get();
     services.controller = m_services.controller.get();
     services.players = m_options.players;
-    m_lanePanel = new LaneDetailPanel(n, std::move(services), std::move(actions), {}, m_sidePanel);
+    m_lanePanel
+        = new LaneDetailPanel(n, std::move(services), std::move(actions), m_options.laneDetail, m_sidePanel);
     m_lanePanel->setScreenWidth(width());
     m_sideRow->insertWidget(0, m_lanePanel);
 }

@@ -46,6 +46,7 @@ public:
         // The display link whose registry, sync checker and TV count the screen shows.
         ControllerDisplayLink* displayLink = nullptr;
         std::shared_ptr<players::PlayerRepository> players;
+        LaneDetailTiming laneDetail {};
     };
 
     RangeDashboardScreen(DashboardServices services, Options options, QWidget* parent = nullptr);

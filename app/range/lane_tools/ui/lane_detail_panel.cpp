@@ -2,6 +2,7 @@
 
 #include "range/controller/controller_service.h"
 #include "range/controller/lane_manager.h"
+#include "range/lane_tools/ui/lane_session_sections.h"
 #include "range/lane_tools/ui/lane_shot_list.h"
 
 #include <QHBoxLayout>
@@ -47,6 +48,7 @@ LaneDetailPanel::LaneDetailPanel(int lane, LaneDetailServices services, LaneDeta
     , m_lane(lane)
     , m_services(std::move(services))
     , m_actions(std::move(actions))
+    , m_timing(std::move(timing))
     , m_ticker(new QTimer(this))
 {
     setObjectName(QStringLiteral("laneDetailPanel"));
@@ -86,6 +88,9 @@ LaneDetailPanel::LaneDetailPanel(int lane, LaneDetailServices services, LaneDeta
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     auto* content = new QWidget(scroll);
     content->setObjectName(QStringLiteral("laneDetailSections"));
+    content->setAttribute(Qt::WA_StyledBackground, true);
+    scroll->setStyleSheet(
+        QStringLiteral("QScrollArea { background: #161B22; } #laneDetailSections { background: #161B22; }"));
     auto* sections = new QVBoxLayout(content);
     sections->setSpacing(24);
     m_settingsHost = new QWidget(content);
@@ -100,6 +105,8 @@ LaneDetailPanel::LaneDetailPanel(int lane, LaneDetailServices services, LaneDeta
         column->setSpacing(24);
         sections->addWidget(host);
     }
+    m_sections = new LaneSessionSections(m_lane, m_services.lanes, m_services.controller, m_services.players,
+        { m_settingsHost, m_competitorHost, m_scoringHost }, this);
     m_shotDetails = new QWidget(content);
     m_shotDetails->setObjectName(QStringLiteral("laneShotDetails"));
     auto* details = new QVBoxLayout(m_shotDetails);
@@ -217,7 +224,7 @@ LaneDetailPanel::LaneDetailPanel(int lane, LaneDetailServices services, LaneDeta
     });
 
     watchLane();
-    m_ticker->setInterval(timing.tickMs);
+    m_ticker->setInterval(m_timing.tickMs);
     connect(m_ticker, &QTimer::timeout, this, &LaneDetailPanel::redraw);
     m_ticker->start();
     redraw();
@@ -301,7 +308,8 @@ void LaneDetailPanel::redraw()
         return;
     }
     const bool competition = m_services.controller && m_services.controller->competitionContext().active;
-    m_view = laneDetailView(*state, competition, m_reconnecting, nowMicros());
+    m_view = laneDetailView(
+        *state, competition, m_reconnecting, m_timing.clockUs ? m_timing.clockUs() : nowMicros());
     const LaneDetailView& v = m_view;
 
     m_title->setText(v.title);
@@ -332,6 +340,7 @@ void LaneDetailPanel::redraw()
         break;
     }
 
+    m_sections->show(*state, competition);
     m_settingsHost->setVisible(v.settingsSections);
     m_competitorHost->setVisible(v.competitorCard);
     m_scoringHost->setVisible(v.scoringSections);

@@ -25,6 +25,7 @@ namespace tarvex::range
 
 class ControllerService;
 class LaneManager;
+class LaneSessionSections;
 class LaneShotList;
 
 // What the panel hands to the dashboard; the dashboard talks to the targets.
@@ -55,6 +56,8 @@ struct LaneDetailServices {
 
 struct LaneDetailTiming {
     int tickMs = 1000;
+    // Microseconds since the epoch for the clock; the wall clock when empty.
+    std::function<qint64()> clockUs;
 };
 
 // The range officer's side panel for one lane: its connection, the settings
@@ -80,6 +83,7 @@ public:
     QPushButton* button(const QString& objectName) const;
     QString text(const QString& objectName) const;
     LaneShotList* shotList() const { return m_shotList; }
+    LaneSessionSections* sections() const { return m_sections; }
 
 private:
     QCoro::Task<> reconnect();
@@ -90,6 +94,7 @@ private:
     int m_lane;
     LaneDetailServices m_services;
     LaneDetailActions m_actions;
+    LaneDetailTiming m_timing;
     LaneDetailView m_view;
     bool m_reconnecting = false;
     int m_listener = 0;
@@ -102,6 +107,7 @@ private:
     QWidget* m_settingsHost;
     QWidget* m_competitorHost;
     QWidget* m_scoringHost;
+    LaneSessionSections* m_sections;
     QWidget* m_shotDetails;
     QPushButton* m_correct;
     LaneShotList* m_shotList;

@@ -1,15 +1,20 @@
+#include "players/player_repository.h"
 #include "range/controller/lane_commands.h"
 #include "range/controller/tests/controller_fixture.h"
 #include "range/dashboard/ui/dashboard_app_bar.h"
 #include "range/dashboard/ui/range_dashboard_screen.h"
 #include "range/dashboard/ui/range_status_views.h"
+#include "range/lane_tools/ui/lane_session_sections.h"
 #include "shell/ui/modal_overlay.h"
 #include "shell/ui/navigator.h"
 #include "shell/ui/range_use_chooser.h"
 #include "shell/ui/snack_bar_messenger.h"
 
+#include <QCheckBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QSignalSpy>
 #include <QTest>
 #include <QToolButton>
@@ -67,11 +72,20 @@ struct DashboardRig {
     shell::Navigator navigator;
     RangeDashboardScreen* screen = nullptr;
 
-    explicit DashboardRig(QSize size = QSize(1280, 800))
+    std::shared_ptr<players::PlayerRepository> players;
+
+    explicit DashboardRig(
+        QSize size = QSize(1280, 800), bool withPlayers = false, LaneDetailTiming laneDetail = {})
     {
         navigator.resize(size);
         navigator.show();
-        screen = new RangeDashboardScreen(services(), {});
+        RangeDashboardScreen::Options options;
+        options.laneDetail = std::move(laneDetail);
+        if (withPlayers) {
+            players = std::make_shared<players::PlayerRepository>(*fixture.session.helper);
+            options.players = players;
+        }
+        screen = new RangeDashboardScreen(services(), options);
         navigator.push(screen);
     }
 
@@ -107,6 +121,20 @@ struct DashboardRig {
         const players::Player player = shooter(lane);
         storage::test::insertPlayer(*fixture.session.db, player.id);
         fixture.lanes.configureLane(lane, player, EventType::airRifle10m, type, RuleSet::issf, false);
+    }
+
+    // Scrolls the panel to the widget first, as the user would.
+    void clickInPanel(QWidget* widget)
+    {
+        for (QWidget* up = widget->parentWidget(); up != nullptr; up = up->parentWidget()) {
+            if (auto* scroll = qobject_cast<QScrollArea*>(up)) {
+                scroll->ensureWidgetVisible(widget);
+                break;
+            }
+        }
+        // A check box answers on its box and label, at its left.
+        const int x = qobject_cast<QCheckBox*>(widget) ? 8 : widget->width() / 2;
+        QTest::mouseClick(widget, Qt::LeftButton, {}, QPoint(x, widget->height() / 2));
     }
 
     void clickLane(int lane)
@@ -311,6 +339,74 @@ private Q_SLOTS:
         QCOMPARE(rig.screen->presenter().selectedLane(), std::nullopt);
     }
 
+    void laneSettingsPickAShooterAndLockWhileTheSessionRuns()
+    {
+        DashboardRig rig(QSize(1280, 800), true);
+        for (const char* name : { "Qzana Berg", "Jonas Lind", "Marqzana Holt" }) {
+            players::Player player;
+            player.name = QString::fromUtf8(name);
+            player.pin = QStringLiteral("4821");
+            QVERIFY(QCoro::waitFor(rig.players->createPlayer(player)).has_value());
+        }
+        QVERIFY(rig.connectTargets(1));
+        rig.clickLane(1);
+        LaneDetailPanel* panel = rig.screen->laneDetailPanel();
+        LaneSessionSections* sections = panel->sections();
+        QVERIFY(tarvex::test::waitUntil([&] { return sections->shownPlayers().size() >= 3; }));
+        const qsizetype everyone = sections->shownPlayers().size();
+        QVERIFY(panel->findChild<QWidget*>(QStringLiteral("laneShooterSection"))->isVisible());
+        QVERIFY(panel->button(QStringLiteral("laneAssignShooter"))->isVisible());
+
+        // The search narrows the list; a tap puts the shooter on the lane with the shooter's own event.
+        QTest::keyClicks(sections->searchField(), QStringLiteral("QZAN"));
+        QCOMPARE(sections->shownPlayers().size(), 2);
+        const players::Player anna = sections->shownPlayers().first();
+        QPushButton* row = panel->findChild<QPushButton*>(QStringLiteral("shooterResult"));
+        rig.clickInPanel(row);
+        QVERIFY(tarvex::test::waitUntil([&] { return bool(rig.fixture.lanes.getLane(1)->shooter); }));
+        QCOMPARE(rig.fixture.lanes.getLane(1)->shooter->name, anna.name);
+        QCOMPARE(rig.fixture.lanes.getLane(1)->eventType, std::optional(players::primaryEventType(anna)));
+        QCOMPARE(rig.fixture.lanes.getLane(1)->sessionType, std::optional(SessionType::unlimited));
+        QVERIFY(sections->searchField()->text().isEmpty());
+        QCOMPARE(sections->shownPlayers().size(), everyone);
+
+        const auto chipNamed = [panel](const QString& label) -> QPushButton* {
+            for (QPushButton* chip : panel->findChildren<QPushButton*>(QStringLiteral("sessionTypeChip"))) {
+                if (chip->property("chipLabel").toString() == label) {
+                    return chip;
+                }
+            }
+            return nullptr;
+        };
+        rig.clickInPanel(chipNamed(QStringLiteral("60-Shot")));
+        QVERIFY(tarvex::test::waitUntil([&] {
+            return rig.fixture.lanes.getLane(1)->sessionType == std::optional(SessionType::match60);
+        }));
+        QVERIFY(tarvex::test::waitUntil([&] { return chipNamed(QStringLiteral("60-Shot"))->isChecked(); }));
+
+        // A running session locks the session type; the scoring switch still changes the totals.
+        QVERIFY(rig.press(QStringLiteral("laneStart")));
+        QVERIFY(tarvex::test::waitUntil([&] { return rig.fixture.lanes.getLane(1)->isSessionActive; }));
+        QVERIFY(tarvex::test::waitUntil(
+            [&] { return panel->findChild<QLabel*>(QStringLiteral("sectionBadge")); }));
+        rig.clickInPanel(chipNamed(QStringLiteral("40-Shot")));
+        QCOMPARE(shell::SnackBarMessenger::of(rig.screen)->currentText(),
+            QStringLiteral("Cannot change session type while session is active"));
+        QCOMPARE(rig.fixture.lanes.getLane(1)->sessionType, std::optional(SessionType::match60));
+        QCOMPARE(panel->text(QStringLiteral("scoringTotal")), QStringLiteral("0 (0.0)"));
+        rig.clickInPanel(panel->findChild<QCheckBox*>(QStringLiteral("decimalScoringSwitch")));
+        QVERIFY(tarvex::test::waitUntil(
+            [&] { return panel->text(QStringLiteral("scoringTotal")) == QStringLiteral("0.0"); }));
+        QVERIFY(rig.fixture.lanes.getLane(1)->useDecimal);
+
+        // "Change shooter" ends the lane's session state and keeps its event and session type.
+        rig.clickInPanel(panel->findChild<QPushButton*>(QStringLiteral("changeShooter")));
+        QVERIFY(tarvex::test::waitUntil([&] { return !rig.fixture.lanes.getLane(1)->shooter; }));
+        QVERIFY(!rig.fixture.lanes.getLane(1)->isSessionActive);
+        QCOMPARE(rig.fixture.lanes.getLane(1)->sessionType, std::optional(SessionType::match60));
+        QVERIFY(tarvex::test::waitUntil([&] { return sections->searchField()->isVisible(); }));
+    }
+
     void appBarControlsFollowTheWidth_data()
     {
         QTest::addColumn<int>("width");
@@ -411,7 +507,15 @@ private Q_SLOTS:
     {
         QFETCH(QSize, size);
         QFETCH(QString, reference);
-        DashboardRig rig(size);
+        // The panel's clock stands 7 s into the selected lane's session, however long the set-up took.
+        LaneManager* lanes = nullptr;
+        LaneDetailTiming still;
+        still.clockUs = [&lanes] {
+            const LaneState* lane = lanes ? lanes->lanePointer(3) : nullptr;
+            return lane && lane->timerStartedAt ? *lane->timerStartedAt + 7'000'000 : nowMicros();
+        };
+        DashboardRig rig(size, false, still);
+        lanes = &rig.fixture.lanes;
         rig.fixture.controller->setControllerName(QStringLiteral("Range A"));
         Q_EMIT rig.fixture.controller->changed();
         for (int lane = 1; lane <= 8; ++lane) {
