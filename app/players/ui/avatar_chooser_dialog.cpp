@@ -2,7 +2,7 @@
 
 #include "shell/avatar_asset.h"
 #include "shell/ui/app_dialog.h"
-#include "shell/ui/bundled_pictures.h"
+#include "shell/bundled_pictures.h"
 #include "shell/ui/modal_overlay.h"
 #include "shell/ui/player_avatar.h"
 

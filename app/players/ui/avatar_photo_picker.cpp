@@ -5,7 +5,7 @@
 #include "players/ui/picture_source_sheet.h"
 #include "shell/avatar_asset.h"
 #include "shell/system_actions.h"
-#include "shell/ui/bundled_pictures.h"
+#include "shell/bundled_pictures.h"
 #include "shell/ui/player_avatar.h"
 #include "shell/ui/snack_bar_messenger.h"
 

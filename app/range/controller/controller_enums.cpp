@@ -23,6 +23,21 @@ QString sessionTypeLabel(SessionType type)
     return sessionTypeRules(type).label;
 }
 
+QString sessionTypeShortLabel(SessionType type)
+{
+    switch (type) {
+    case SessionType::unlimited:
+        return QStringLiteral("UNL");
+    case SessionType::match40:
+        return QStringLiteral("40");
+    case SessionType::match60:
+        return QStringLiteral("60");
+    case SessionType::finals:
+        return QStringLiteral("FIN");
+    }
+    return {};
+}
+
 RelayLoadAction relayLoadActionFor(int started, int failed)
 {
     if (started > 0) {

@@ -39,6 +39,8 @@ struct SessionTypeRules {
 const SessionTypeRules& sessionTypeRules(SessionType type);
 // "Unlimited", "40-Shot", "60-Shot", "Finals".
 QString sessionTypeLabel(SessionType type);
+// "UNL", "40", "60", "FIN".
+QString sessionTypeShortLabel(SessionType type);
 
 RelayLoadAction relayLoadActionFor(int started, int failed);
 

@@ -95,21 +95,6 @@ QString bibLabel(const QString& bib)
     return QLatin1Char('#') + bib.rightJustified(3, QLatin1Char('0'));
 }
 
-QString sessionTypeShortLabel(SessionType type)
-{
-    switch (type) {
-    case SessionType::unlimited:
-        return QStringLiteral("UNL");
-    case SessionType::match40:
-        return QStringLiteral("40");
-    case SessionType::match60:
-        return QStringLiteral("60");
-    case SessionType::finals:
-        return QStringLiteral("FIN");
-    }
-    return {};
-}
-
 QString laneSubtitle(const LaneState& lane, const std::optional<QString>& club)
 {
     QStringList parts;

@@ -25,8 +25,6 @@ QColor signalBarsColour(int bars);
 
 // "#007": the bib left-padded with zeros to three characters.
 QString bibLabel(const QString& bib);
-// "UNL", "40", "60", "FIN".
-QString sessionTypeShortLabel(SessionType type);
 // Club, event short name and (without a club value) the session-type label, joined with " • ".
 QString laneSubtitle(const LaneState& lane, const std::optional<QString>& club);
 // The progress row: "SIGHT"-phase shot count or the shot progress, and the score.

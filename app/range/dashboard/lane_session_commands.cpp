@@ -1,11 +1,13 @@
 #include "range/dashboard/lane_session_commands.h"
 
 #include "platform/debug_log.h"
+#include "players/player_labels.h"
 #include "range/controller/controller_service.h"
 #include "range/controller/lane_commands.h"
 #include "range/controller/lane_manager.h"
 #include "range/controller/target_links.h"
 #include "shell/shared_formatters.h"
+#include "training/event_rules.h"
 #include "training/session_repository.h"
 
 #include <QDateTime>
@@ -228,6 +230,9 @@ QCoro::Task<> LaneSessionCommands::stopSessionOnLane(int lane)
         co_return;
     }
     if (m_sessions && m_sessions->hasActiveSession(lane)) {
+        if (const std::optional<QString> id = m_sessions->laneSessionId(lane)) {
+            m_stoppedSessions.append(*id);
+        }
         co_await m_sessions->finishLaneSession(
             lane, static_cast<int>(taken->totalScoreInt), taken->totalScore);
     } else if (taken->shooter) {
@@ -260,6 +265,7 @@ QCoro::Task<> LaneSessionCommands::saveLaneSession(LaneState state)
     if (!self || !saved) {
         co_return;
     }
+    m_stoppedSessions.append(*saved);
     notice(QStringLiteral("Session saved: %1 - %2 (%3 shots)")
                .arg(state.shooter->name,
                    shell::formatScoreLabel(
@@ -354,6 +360,7 @@ QCoro::Task<> LaneSessionCommands::stopTargetLanes(QSet<int> selected)
         co_return;
     }
     const bool practice = !competition();
+    m_stoppedSessions.clear();
     co_await runAll(lanes, &LaneSessionCommands::stopSessionOnLane);
     if (self && practice) {
         co_await practiceRangeFinish();
@@ -438,10 +445,33 @@ QCoro::Task<> LaneSessionCommands::practiceRangeFinish()
     if (finished.isEmpty()) {
         co_return;
     }
-    // The personal-record check belongs to the lane tools' service, which this build does not register.
-    commandLine(QStringLiteral("PR check skipped: no practice progress service"));
+    QPointer<LaneSessionCommands> self(this);
+    QList<PersonalRecordEntry> records;
+    for (const LaneState& lane : finished) {
+        if (!lane.isConfigured() || !m_progress) {
+            continue;
+        }
+        try {
+            const PersonalRecordResult result
+                = co_await m_progress->checkPersonalRecord(matchModeFor(lane.sessionType), lane.shooter->id,
+                    training::targetTypeForEvent(*lane.eventType), lane.totalScore, m_stoppedSessions);
+            if (result.isPR) {
+                records.append({ lane.shooter->name,
+                    players::eventShortCode(*lane.eventType) + QLatin1Char(' ')
+                        + sessionTypeLabel(*lane.sessionType),
+                    result.current, result.previous });
+            }
+        } catch (const std::exception& error) {
+            commandLine(QStringLiteral("PR check failed for lane %1: %2")
+                            .arg(lane.lane)
+                            .arg(QString::fromUtf8(error.what())));
+        }
+        if (!self) {
+            co_return;
+        }
+    }
     if (m_finish && shown()) {
-        m_finish(finished);
+        m_finish(finished, records);
     }
 }
 

@@ -4,6 +4,7 @@
 #include "players/player.h"
 #include "range/controller/controller_enums.h"
 #include "range/controller/lane_state.h"
+#include "range/lane_tools/practice_progress_service.h"
 #include "shell/range_type.h"
 #include "training/event_type.h"
 #include "training/match_mode.h"
@@ -66,8 +67,9 @@ class LaneSessionCommands : public QObject
 
 public:
     using NoticeAction = std::function<void(const QString& text, const QColor& colour, int durationMs)>;
-    // The practice range finish: the finished lanes, best first.
-    using FinishAction = std::function<void(const QList<LaneState>& finished)>;
+    // The practice range finish: the finished lanes, best first, and their new personal records.
+    using FinishAction
+        = std::function<void(const QList<LaneState>& finished, const QList<PersonalRecordEntry>& records)>;
 
     LaneSessionCommands(LaneManager& lanes, LaneCommandPort port, training::SessionRepository* sessions,
         QObject* parent = nullptr);
@@ -77,6 +79,8 @@ public:
     void setShown(std::function<bool()> shown) { m_shown = std::move(shown); }
     void setNotice(NoticeAction notice) { m_notice = std::move(notice); }
     void setPracticeFinish(FinishAction finish) { m_finish = std::move(finish); }
+    // Without it the finish lists no personal records.
+    void setPracticeProgress(PracticeProgressService* progress) { m_progress = progress; }
     // The competition relay clock (pause when no lane runs, resume).
     void setRelayClock(std::function<void()> pause, std::function<void()> resume);
 
@@ -114,6 +118,9 @@ private:
     std::function<bool()> m_shown;
     NoticeAction m_notice;
     FinishAction m_finish;
+    QPointer<PracticeProgressService> m_progress;
+    // The training records the last stop completed; the personal-record check leaves them out.
+    QStringList m_stoppedSessions;
     std::function<void()> m_pauseRelayClock;
     std::function<void()> m_resumeRelayClock;
 };

@@ -49,6 +49,7 @@ RangeDashboardPresenter::RangeDashboardPresenter(
         *m_services.lanes, std::move(port), m_services.sessions.get());
     m_commands->setCompetitionMode([this] { return isCompetition(); });
     m_commands->setShown([this] { return !m_disposed; });
+    m_commands->setPracticeProgress(m_services.practiceProgress.get());
     if (m_services.controller) {
         QPointer<ControllerService> controller(m_services.controller.get());
         m_commands->setRelayClock(

@@ -49,6 +49,7 @@ struct DashboardServices {
     std::shared_ptr<training::SessionRepository> sessions;
     std::shared_ptr<shell::AppSettingsRepository> settings;
     std::shared_ptr<target::ConnectionHealth> health;
+    std::shared_ptr<PracticeProgressService> practiceProgress;
 };
 
 struct DashboardTiming {

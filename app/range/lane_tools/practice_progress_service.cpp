@@ -23,13 +23,24 @@ PracticeProgressService::PracticeProgressService(storage::DatabaseHelper& databa
 }
 
 QCoro::Task<std::optional<double>> PracticeProgressService::previousBestTotal(
-    training::MatchMode mode, QString playerId, training::TargetType target)
+    training::MatchMode mode, QString playerId, training::TargetType target, QStringList excludedSessions)
 {
     storage::Database* db = co_await m_database.database();
-    const QList<Json> rows = db->rawQuery(
-        QStringLiteral("SELECT totalDecimalScore FROM sessions WHERE playerId = ? AND targetType = ? "
-                       "AND matchType = ? AND status = 'complete' ORDER BY totalDecimalScore DESC LIMIT 1"),
-        { Json(playerId), Json(training::toStoredName(target)), Json(training::toStoredName(mode)) });
+    QString sql
+        = QStringLiteral("SELECT totalDecimalScore FROM sessions WHERE playerId = ? AND targetType = ? "
+                         "AND matchType = ? AND status = 'complete'");
+    QList<Json> args { Json(playerId), Json(training::toStoredName(target)),
+        Json(training::toStoredName(mode)) };
+    if (!excludedSessions.isEmpty()) {
+        QStringList marks;
+        for (const QString& id : excludedSessions) {
+            marks.append(QStringLiteral("?"));
+            args.append(Json(id));
+        }
+        sql += QStringLiteral(" AND id NOT IN (") + marks.join(QLatin1Char(',')) + QLatin1Char(')');
+    }
+    sql += QStringLiteral(" ORDER BY totalDecimalScore DESC LIMIT 1");
+    const QList<Json> rows = db->rawQuery(sql, args);
     if (rows.isEmpty()) {
         co_return std::nullopt;
     }
@@ -40,10 +51,11 @@ QCoro::Task<std::optional<double>> PracticeProgressService::previousBestTotal(
     co_return value.get<double>();
 }
 
-QCoro::Task<PersonalRecordResult> PracticeProgressService::checkPersonalRecord(
-    training::MatchMode mode, QString playerId, training::TargetType target, double current)
+QCoro::Task<PersonalRecordResult> PracticeProgressService::checkPersonalRecord(training::MatchMode mode,
+    QString playerId, training::TargetType target, double current, QStringList excludedSessions)
 {
-    const std::optional<double> previous = co_await previousBestTotal(mode, playerId, target);
+    const std::optional<double> previous
+        = co_await previousBestTotal(mode, playerId, target, std::move(excludedSessions));
     // Comparisons with NaN are false, so a total that is not a number is never a record.
     const bool isPR = previous ? current > *previous : current > 0;
     debugPrint(

@@ -5,6 +5,7 @@
 
 #include <QObject>
 #include <QString>
+#include <QStringList>
 
 #include <QCoroTask>
 
@@ -45,12 +46,13 @@ class PracticeProgressService : public QObject
 public:
     explicit PracticeProgressService(storage::DatabaseHelper& database, QObject* parent = nullptr);
 
-    // The best earlier decimal total, none without a matching completed session. Database errors
-    // reach the caller.
-    QCoro::Task<std::optional<double>> previousBestTotal(
-        training::MatchMode mode, QString playerId, training::TargetType target);
-    QCoro::Task<PersonalRecordResult> checkPersonalRecord(
-        training::MatchMode mode, QString playerId, training::TargetType target, double current);
+    // The best earlier decimal total, none without a matching completed session. The sessions of
+    // the practice being checked, stored as it ended, are left out, else a total would be compared
+    // with itself. Database errors reach the caller.
+    QCoro::Task<std::optional<double>> previousBestTotal(training::MatchMode mode, QString playerId,
+        training::TargetType target, QStringList excludedSessions = {});
+    QCoro::Task<PersonalRecordResult> checkPersonalRecord(training::MatchMode mode, QString playerId,
+        training::TargetType target, double current, QStringList excludedSessions = {});
 
 private:
     storage::DatabaseHelper& m_database;

@@ -1,6 +1,6 @@
 #include "shell/ui/door_illustration.h"
 
-#include "shell/ui/bundled_pictures.h"
+#include "shell/bundled_pictures.h"
 
 #include <QPainter>
 #include <QPainterPath>

@@ -2,7 +2,7 @@
 
 #include "players/player.h"
 #include "shell/avatar_asset.h"
-#include "shell/ui/bundled_pictures.h"
+#include "shell/bundled_pictures.h"
 
 #include <QImageReader>
 #include <QPainter>

@@ -1,10 +1,15 @@
 #include "range/controller/lane_manager.h"
 #include "range/dashboard/lane_session_commands.h"
+#include "range/lane_tools/practice_progress_service.h"
+#include "storage/database.h"
+#include "storage/database_helper.h"
+#include "storage/tests/task_runner.h"
 
 #include <QTest>
 
 #include "tests/support/event_loop.h"
 #include "tests/support/log_capture.h"
+#include "tests/support/test_home.h"
 #include "tests/support/test_runner.h"
 
 using namespace tarvex;
@@ -155,7 +160,8 @@ private Q_SLOTS:
         RecordingPort port { lanes, {}, {} };
         LaneSessionCommands commands(lanes, port.port(), nullptr);
         QList<LaneState> finished;
-        commands.setPracticeFinish([&finished](const QList<LaneState>& lanesDone) { finished = lanesDone; });
+        commands.setPracticeFinish([&finished](const QList<LaneState>& lanesDone,
+                                       const QList<PersonalRecordEntry>&) { finished = lanesDone; });
         connectLane(lanes, 3);
         connectLane(lanes, 5);
         connectLane(lanes, 6);
@@ -176,6 +182,68 @@ private Q_SLOTS:
         QCOMPARE(finished.size(), 2);
         QCOMPARE(finished[0].lane, 5);
         QCOMPARE(finished[1].lane, 3);
+    }
+
+    void practiceFinishListsNewPersonalRecords()
+    {
+        test::TestHome home;
+        storage::DatabaseHelper helper(
+            storage::StorageSettings { home.filePath(QStringLiteral("tarvex.db")) });
+        storage::Database* db = *storage::test::run(helper.database())->value;
+        for (const char* id : { "lane3", "lane5", "lane6" }) {
+            db->insert(QStringLiteral("players"),
+                Json { { "id", id }, { "name", id }, { "createdAt", "2026-01-01T00:00:00" },
+                    { "updatedAt", "2026-01-01T00:00:00" }, { "pin", "0000" } });
+        }
+        const auto earlier = [db](const char* id, const char* player, double total) {
+            db->insert(QStringLiteral("sessions"),
+                Json { { "id", id }, { "playerId", player }, { "matchType", "MatchMode.match60" },
+                    { "targetType", "TargetType.airRifle" }, { "status", "complete" },
+                    { "totalDecimalScore", total }, { "startTime", "2026-01-01T09:00:00" },
+                    { "currentPhase", "MatchPhase.complete" }, { "lastUpdated", "2026-01-01T10:00:00" },
+                    { "createdAt", "2026-01-01T09:00:00" }, { "updatedAt", "2026-01-01T10:00:00" } });
+        };
+        earlier("s3", "lane3", 9.0);
+        earlier("s6", "lane6", 20.0);
+        PracticeProgressService progress(helper);
+
+        LaneManager lanes;
+        RecordingPort port { lanes, {}, {} };
+        LaneSessionCommands commands(lanes, port.port(), nullptr);
+        commands.setPracticeProgress(&progress);
+        QList<PersonalRecordEntry> records;
+        int finishes = 0;
+        commands.setPracticeFinish([&](const QList<LaneState>&, const QList<PersonalRecordEntry>& found) {
+            records = found;
+            ++finishes;
+        });
+        for (int lane : { 3, 5, 6 }) {
+            connectLane(lanes, lane);
+            lanes.startLaneSession(lane, MatchPhase::match);
+        }
+        lanes.addShot(3, shotScoring(9.5));
+        lanes.addShot(5, shotScoring(10.4));
+        lanes.addShot(6, shotScoring(10.0));
+        run(commands.stopTargetLanes({}));
+        QCOMPARE(finishes, 1);
+        QCOMPARE(records.size(), 2);
+        QCOMPARE(records[0].name, QStringLiteral("Lane5"));
+        QCOMPARE(records[0].label, QStringLiteral("AR 10m 60-Shot"));
+        QCOMPARE(personalRecordScoreText(records[0]), QStringLiteral("10.4  (debut)"));
+        QCOMPARE(records[1].name, QStringLiteral("Lane3"));
+        QCOMPARE(personalRecordScoreText(records[1]), QStringLiteral("9.5  (+0.5)"));
+
+        // A failing check leaves the lane out and the finish still comes.
+        db->execute(QStringLiteral("DROP TABLE sessions"));
+        lanes.startLaneSession(5, MatchPhase::match);
+        test::LogCapture log;
+        run(commands.stopTargetLanes({ 5 }));
+        QCOMPARE(finishes, 2);
+        QVERIFY(records.isEmpty());
+        // Lane 5 starts afresh without shots, so lanes 3 and 6 are the finished ones.
+        QCOMPARE(log.count(QStringLiteral("[Dashboard] PR check failed for lane ")), 2);
+        QVERIFY(log.contains(QStringLiteral("[Dashboard] PR check failed for lane 3: ")));
+        QVERIFY(log.contains(QStringLiteral("[Dashboard] PR check failed for lane 6: ")));
     }
 
     void practicePauseAndResumeWriteTheDirectCommandTwice()

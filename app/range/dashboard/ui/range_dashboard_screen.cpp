@@ -16,6 +16,7 @@
 #include "range/display_link/lane_display_registry.h"
 #include "range/display_link/lane_sync_checker.h"
 #include "range/lane_tools/ui/lane_detail_panel.h"
+#include "range/lane_tools/ui/session_complete_flow.h"
 #include "range/lanes/quick_start_all.h"
 #include "range/lanes/ui/quick_start_all_dialog.h"
 #include "range/registry/range_registry.h"
@@ -112,11 +113,12 @@ RangeDashboardScreen::RangeDashboardScreen(DashboardServices services, Options o
             self->showNotice(text, colour, ms);
         }
     });
-    commands.setPracticeFinish([self](const QList<LaneState>& finished) {
-        if (self) {
-            self->showPracticeFinish(finished);
-        }
-    });
+    commands.setPracticeFinish(
+        [self](const QList<LaneState>& finished, const QList<PersonalRecordEntry>& records) {
+            if (self) {
+                self->showPracticeFinish(finished, records);
+            }
+        });
     buildLayout();
     connect(m_presenter.get(), &RangeDashboardPresenter::changed, this, &RangeDashboardScreen::redraw);
     connect(m_presenter.get(), &RangeDashboardPresenter::laneSetChanged, this,
@@ -902,14 +904,18 @@ QCoro::Task<> RangeDashboardScreen::quickStartTargetLanes()
     co_await openQuickStartAllDialog(this, lanes);
 }
 
-void RangeDashboardScreen::showPracticeFinish(const QList<LaneState>& finished)
+void RangeDashboardScreen::showPracticeFinish(
+    const QList<LaneState>& finished, const QList<PersonalRecordEntry>& records)
 {
     if (!isShown()) {
         return;
     }
     debugPrint(QStringLiteral("[Dashboard] Practice range finished: %1 lanes").arg(finished.size()));
-    // The end-of-session dialog and the session summary come with the lane tools.
-    openNotAvailable(QStringLiteral("Session summary"));
+    SessionSummaryScreen::Services summary;
+    summary.controller = m_services.controller;
+    summary.lanes = m_services.lanes;
+    summary.actions = m_options.actions;
+    runSessionCompleteFlow(this, finished, records, m_presenter->rangeType(), std::move(summary));
 }
 
 namespace
@@ -956,6 +962,7 @@ QWidget* buildRangeDashboardScreen()
     services.sessions = lookupIfRegistered<training::SessionRepository>(locator);
     services.settings = lookupIfRegistered<shell::AppSettingsRepository>(locator);
     services.health = lookupIfRegistered<target::ConnectionHealth>(locator);
+    services.practiceProgress = lookupIfRegistered<PracticeProgressService>(locator);
     RangeDashboardScreen::Options options;
     options.displayLink = runningDisplayLink();
     options.players = lookupIfRegistered<players::PlayerRepository>(locator);

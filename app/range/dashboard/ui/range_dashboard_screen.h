@@ -24,6 +24,11 @@ class PlayerPickerPanel;
 class PlayerRepository;
 } // namespace tarvex::players
 
+namespace tarvex::shell
+{
+class SystemActions;
+} // namespace tarvex::shell
+
 namespace tarvex::range
 {
 
@@ -47,6 +52,8 @@ public:
         ControllerDisplayLink* displayLink = nullptr;
         std::shared_ptr<players::PlayerRepository> players;
         LaneDetailTiming laneDetail {};
+        // The share sheet of the practice documents (the application's when empty).
+        std::shared_ptr<shell::SystemActions> actions;
     };
 
     RangeDashboardScreen(DashboardServices services, Options options, QWidget* parent = nullptr);
@@ -93,7 +100,7 @@ private:
     void openNotAvailable(const QString& title);
     QCoro::Task<> openSettings();
     void openOpsInBrowser();
-    void showPracticeFinish(const QList<LaneState>& finished);
+    void showPracticeFinish(const QList<LaneState>& finished, const QList<PersonalRecordEntry>& records);
     void showLaneDetail(std::optional<int> lane);
     void clearLane(int lane);
     void disconnectLane(int lane);

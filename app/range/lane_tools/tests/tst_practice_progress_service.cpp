@@ -71,21 +71,23 @@ private Q_SLOTS:
         QTest::addColumn<double>("current");
         QTest::addColumn<OptionalTotal>("previous");
         QTest::addColumn<bool>("isPR");
+        QTest::addColumn<QStringList>("excluded");
 
         const auto rifle60 = [](double total, QString status = QStringLiteral("complete")) {
             return EarlierSession { QStringLiteral("anna"), TargetType::airRifle, MatchMode::match60, status,
                 total };
         };
-        QTest::newRow("debut") << QList<EarlierSession> {} << 570.2 << OptionalTotal {} << true;
+        QTest::newRow("debut") << QList<EarlierSession> {} << 570.2 << OptionalTotal {} << true
+                               << QStringList {};
         QTest::newRow("zero debut is no record")
-            << QList<EarlierSession> {} << 0.0 << OptionalTotal {} << false;
+            << QList<EarlierSession> {} << 0.0 << OptionalTotal {} << false << QStringList {};
         QTest::newRow("equal is no record") << QList<EarlierSession> { rifle60(600.5), rifle60(580.0) }
-                                            << 600.5 << OptionalTotal { 600.5 } << false;
+                                            << 600.5 << OptionalTotal { 600.5 } << false << QStringList {};
         QTest::newRow("a tenth more") << QList<EarlierSession> { rifle60(580.0), rifle60(600.5) } << 600.6
-                                      << OptionalTotal { 600.5 } << true;
+                                      << OptionalTotal { 600.5 } << true << QStringList {};
         QTest::newRow("unfinished sessions do not count")
             << QList<EarlierSession> { rifle60(610.0, QStringLiteral("in_progress")), rifle60(590.0) }
-            << 600.0 << OptionalTotal { 590.0 } << true;
+            << 600.0 << OptionalTotal { 590.0 } << true << QStringList {};
         QTest::newRow("other target, mode or player do not count") << QList<EarlierSession> {
             { QStringLiteral("anna"), TargetType::airPistol, MatchMode::match60, QStringLiteral("complete"),
                 620 },
@@ -93,10 +95,10 @@ private Q_SLOTS:
                 620 },
             { QStringLiteral("ben"), TargetType::airRifle, MatchMode::match60, QStringLiteral("complete"),
                 620 },
-        } << 400.0 << OptionalTotal {} << true;
+        } << 400.0 << OptionalTotal {} << true << QStringList {};
         QTest::newRow("not a number is never a record")
             << QList<EarlierSession> {} << std::numeric_limits<double>::quiet_NaN() << OptionalTotal {}
-            << false;
+            << false << QStringList {};
     }
     void comparesWithTheBestMatchingCompleteSession()
     {
@@ -104,6 +106,7 @@ private Q_SLOTS:
         QFETCH(double, current);
         QFETCH(OptionalTotal, previous);
         QFETCH(bool, isPR);
+        QFETCH(QStringList, excluded);
         int serial = 0;
         for (const EarlierSession& session : earlier) {
             addSession(QStringLiteral("s%1").arg(++serial), session);

@@ -1,6 +1,6 @@
 #include "players/player.h"
 #include "shell/avatar_asset.h"
-#include "shell/ui/bundled_pictures.h"
+#include "shell/bundled_pictures.h"
 #include "shell/ui/door_illustration.h"
 #include "shell/ui/player_avatar.h"
 #include "tests/support/test_home.h"

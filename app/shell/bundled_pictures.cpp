@@ -1,4 +1,4 @@
-#include "shell/ui/bundled_pictures.h"
+#include "shell/bundled_pictures.h"
 
 // Resources of a static library are only linked in when referenced.
 static void initPictureResources()

@@ -1,0 +1,341 @@
+#include "reports/pdf_document.h"
+
+#include <QBuffer>
+#include <QHash>
+#include <QImage>
+
+#include <hpdf.h>
+
+#include <algorithm>
+#include <array>
+#include <stdexcept>
+
+namespace tarvex::reports
+{
+
+namespace
+{
+
+constexpr std::array<const char*, 4> kPdfEncodings { "WinAnsiEncoding", "ISO8859-2", "ISO8859-5",
+    "ISO8859-7" };
+constexpr std::array<const char*, 3> kPdfFontNames { "Helvetica", "Helvetica-Bold", "Helvetica-Oblique" };
+// Standard Helvetica metrics, in thousandths of the size.
+constexpr double kHelveticaAscent = 718.0;
+constexpr double kHelveticaDescent = -207.0;
+constexpr double kPdfLineSpacing = 1.2;
+
+void recordPdfError(HPDF_STATUS error, HPDF_STATUS detail, void* data)
+{
+    auto* status = static_cast<std::pair<HPDF_STATUS, HPDF_STATUS>*>(data);
+    if (status->first == 0) {
+        *status = { error, detail };
+    }
+}
+
+bool isPng(const QByteArray& bytes)
+{
+    return bytes.startsWith("\x89PNG");
+}
+
+bool isJpeg(const QByteArray& bytes)
+{
+    return bytes.startsWith("\xFF\xD8");
+}
+
+} // namespace
+
+struct PdfDocument::Impl {
+    std::pair<HPDF_STATUS, HPDF_STATUS> error { 0, 0 };
+    HPDF_Doc doc = nullptr;
+    // Unicode to byte, per encoding.
+    std::array<QHash<char16_t, char>, kPdfEncodings.size()> codes;
+    std::array<std::array<HPDF_Font, kPdfEncodings.size()>, kPdfFontNames.size()> fonts {};
+    QHash<QByteArray, HPDF_Image> images;
+    int pages = 0;
+
+    struct Encoded {
+        std::size_t encoding = 0;
+        QByteArray bytes;
+    };
+
+    void loadCodes()
+    {
+        for (std::size_t e = 0; e < kPdfEncodings.size(); ++e) {
+            HPDF_Encoder encoder = HPDF_GetEncoder(doc, kPdfEncodings[e]);
+            if (encoder == nullptr) {
+                continue;
+            }
+            for (int code = 32; code < 256; ++code) {
+                const HPDF_UNICODE unicode = HPDF_Encoder_GetUnicode(encoder, static_cast<HPDF_UINT16>(code));
+                if (unicode != 0 && !codes[e].contains(unicode)) {
+                    codes[e].insert(unicode, static_cast<char>(code));
+                }
+            }
+        }
+    }
+
+    Encoded encode(const QString& text) const
+    {
+        for (std::size_t e = 0; e < codes.size(); ++e) {
+            QByteArray bytes;
+            bytes.reserve(text.size());
+            bool complete = true;
+            for (QChar c : text) {
+                const auto it = codes[e].constFind(c.unicode());
+                if (it == codes[e].cend()) {
+                    complete = false;
+                    break;
+                }
+                bytes.append(*it);
+            }
+            if (complete) {
+                return { e, bytes };
+            }
+        }
+        QByteArray bytes;
+        for (QChar c : text) {
+            bytes.append(codes[0].value(c.unicode(), '?'));
+        }
+        return { 0, bytes };
+    }
+
+    HPDF_Font font(PdfFont which, std::size_t encoding)
+    {
+        HPDF_Font& slot = fonts[static_cast<std::size_t>(which)][encoding];
+        if (slot == nullptr) {
+            slot = HPDF_GetFont(doc, kPdfFontNames[static_cast<std::size_t>(which)], kPdfEncodings[encoding]);
+        }
+        return slot;
+    }
+
+    HPDF_Image image(const QByteArray& bytes)
+    {
+        if (const auto it = images.constFind(bytes); it != images.cend()) {
+            return *it;
+        }
+        QByteArray data = bytes;
+        if (!isPng(data) && !isJpeg(data)) {
+            const QImage picture = QImage::fromData(bytes);
+            if (picture.isNull()) {
+                return nullptr;
+            }
+            QBuffer buffer(&data);
+            data.clear();
+            buffer.open(QIODevice::WriteOnly);
+            picture.save(&buffer, "PNG");
+        }
+        const auto* raw = reinterpret_cast<const HPDF_BYTE*>(data.constData());
+        const auto size = static_cast<HPDF_UINT>(data.size());
+        HPDF_Image loaded = isJpeg(data) ? HPDF_LoadJpegImageFromMem(doc, raw, size)
+                                         : HPDF_LoadPngImageFromMem(doc, raw, size);
+        if (loaded == nullptr) {
+            // A picture the writer refused is left out, not a failed document.
+            HPDF_ResetError(doc);
+            error = { 0, 0 };
+        }
+        images.insert(bytes, loaded);
+        return loaded;
+    }
+};
+
+PdfDocument::PdfDocument()
+    : m_impl(std::make_unique<Impl>())
+{
+    m_impl->doc = HPDF_New(recordPdfError, &m_impl->error);
+    if (m_impl->doc == nullptr) {
+        throw std::runtime_error("cannot start a PDF document");
+    }
+    HPDF_SetCompressionMode(m_impl->doc, HPDF_COMP_NONE);
+    HPDF_SetInfoAttr(m_impl->doc, HPDF_INFO_CREATOR, "Tarvex Pro");
+    m_impl->loadCodes();
+}
+
+PdfDocument::~PdfDocument()
+{
+    HPDF_Free(m_impl->doc);
+}
+
+PdfCanvas PdfDocument::addPage(QSizeF size)
+{
+    HPDF_Page page = HPDF_AddPage(m_impl->doc);
+    HPDF_Page_SetWidth(page, static_cast<HPDF_REAL>(size.width()));
+    HPDF_Page_SetHeight(page, static_cast<HPDF_REAL>(size.height()));
+    ++m_impl->pages;
+    return PdfCanvas(*this, page, size);
+}
+
+int PdfDocument::pageCount() const
+{
+    return m_impl->pages;
+}
+
+double PdfDocument::textWidth(const QString& text, const PdfTextStyle& style) const
+{
+    if (text.isEmpty()) {
+        return 0.0;
+    }
+    const Impl::Encoded encoded = m_impl->encode(text);
+    HPDF_Font font = m_impl->font(style.font, encoded.encoding);
+    if (font == nullptr) {
+        return 0.0;
+    }
+    const HPDF_TextWidth width
+        = HPDF_Font_TextWidth(font, reinterpret_cast<const HPDF_BYTE*>(encoded.bytes.constData()),
+            static_cast<HPDF_UINT>(encoded.bytes.size()));
+    return width.width * style.size / 1000.0;
+}
+
+double PdfDocument::lineHeight(const PdfTextStyle& style)
+{
+    return style.size * kPdfLineSpacing;
+}
+
+QByteArray PdfDocument::save()
+{
+    if (m_impl->error.first != 0 || HPDF_SaveToStream(m_impl->doc) != HPDF_OK) {
+        throw std::runtime_error(QStringLiteral("PDF writer error 0x%1 (%2)")
+                                     .arg(m_impl->error.first, 4, 16, QLatin1Char('0'))
+                                     .arg(m_impl->error.second)
+                                     .toStdString());
+    }
+    QByteArray bytes(static_cast<qsizetype>(HPDF_GetStreamSize(m_impl->doc)), Qt::Uninitialized);
+    HPDF_UINT32 read = static_cast<HPDF_UINT32>(bytes.size());
+    const HPDF_STATUS status
+        = HPDF_ReadFromStream(m_impl->doc, reinterpret_cast<HPDF_BYTE*>(bytes.data()), &read);
+    if (status != HPDF_OK && status != HPDF_STREAM_EOF) {
+        throw std::runtime_error("cannot read the PDF document back");
+    }
+    bytes.truncate(static_cast<qsizetype>(read));
+    return bytes;
+}
+
+PdfCanvas::PdfCanvas(PdfDocument& document, void* page, QSizeF size)
+    : m_document(&document)
+    , m_page(page)
+    , m_size(size)
+{
+}
+
+namespace
+{
+
+HPDF_REAL real(double value)
+{
+    return static_cast<HPDF_REAL>(value);
+}
+
+void setFill(HPDF_Page page, const QColor& colour)
+{
+    HPDF_Page_SetRGBFill(page, real(colour.redF()), real(colour.greenF()), real(colour.blueF()));
+}
+
+void setStroke(HPDF_Page page, const QColor& colour)
+{
+    HPDF_Page_SetRGBStroke(page, real(colour.redF()), real(colour.greenF()), real(colour.blueF()));
+}
+
+} // namespace
+
+void PdfCanvas::drawText(const QString& text, const PdfTextStyle& style, QPointF topLeft)
+{
+    if (text.isEmpty()) {
+        return;
+    }
+    auto* page = static_cast<HPDF_Page>(m_page);
+    PdfDocument::Impl& impl = *m_document->m_impl;
+    const PdfDocument::Impl::Encoded encoded = impl.encode(text);
+    HPDF_Font font = impl.font(style.font, encoded.encoding);
+    if (font == nullptr) {
+        return;
+    }
+    const double ascent = kHelveticaAscent * style.size / 1000.0;
+    const double glyphs = (kHelveticaAscent - kHelveticaDescent) * style.size / 1000.0;
+    const double baseline = topLeft.y() + (PdfDocument::lineHeight(style) - glyphs) / 2.0 + ascent;
+    setFill(page, style.color);
+    HPDF_Page_BeginText(page);
+    HPDF_Page_SetFontAndSize(page, font, real(style.size));
+    HPDF_Page_TextOut(page, real(topLeft.x()), real(m_size.height() - baseline), encoded.bytes.constData());
+    HPDF_Page_EndText(page);
+}
+
+void PdfCanvas::path(const QRectF& rect, double radius)
+{
+    auto* page = static_cast<HPDF_Page>(m_page);
+    const double h = m_size.height();
+    const double r = std::min({ radius, rect.width() / 2.0, rect.height() / 2.0 });
+    if (r <= 0.0) {
+        HPDF_Page_Rectangle(
+            page, real(rect.left()), real(h - rect.bottom()), real(rect.width()), real(rect.height()));
+        return;
+    }
+    // Corners as cubic curves; k places the control points of a quarter circle.
+    const double k = 0.5523 * r;
+    const double l = rect.left();
+    const double rt = rect.right();
+    const double t = h - rect.top();
+    const double b = h - rect.bottom();
+    HPDF_Page_MoveTo(page, real(l + r), real(t));
+    HPDF_Page_LineTo(page, real(rt - r), real(t));
+    HPDF_Page_CurveTo(page, real(rt - r + k), real(t), real(rt), real(t - r + k), real(rt), real(t - r));
+    HPDF_Page_LineTo(page, real(rt), real(b + r));
+    HPDF_Page_CurveTo(page, real(rt), real(b + r - k), real(rt - r + k), real(b), real(rt - r), real(b));
+    HPDF_Page_LineTo(page, real(l + r), real(b));
+    HPDF_Page_CurveTo(page, real(l + r - k), real(b), real(l), real(b + r - k), real(l), real(b + r));
+    HPDF_Page_LineTo(page, real(l), real(t - r));
+    HPDF_Page_CurveTo(page, real(l), real(t - r + k), real(l + r - k), real(t), real(l + r), real(t));
+    HPDF_Page_ClosePath(page);
+}
+
+void PdfCanvas::fillRect(const QRectF& rect, const QColor& colour, double radius)
+{
+    auto* page = static_cast<HPDF_Page>(m_page);
+    setFill(page, colour);
+    path(rect, radius);
+    HPDF_Page_Fill(page);
+}
+
+void PdfCanvas::strokeRect(const QRectF& rect, const QColor& colour, double width, double radius)
+{
+    auto* page = static_cast<HPDF_Page>(m_page);
+    setStroke(page, colour);
+    HPDF_Page_SetLineWidth(page, real(width));
+    path(rect, radius);
+    HPDF_Page_Stroke(page);
+}
+
+void PdfCanvas::drawLine(QPointF from, QPointF to, const QColor& colour, double width)
+{
+    auto* page = static_cast<HPDF_Page>(m_page);
+    setStroke(page, colour);
+    HPDF_Page_SetLineWidth(page, real(width));
+    HPDF_Page_MoveTo(page, real(from.x()), real(m_size.height() - from.y()));
+    HPDF_Page_LineTo(page, real(to.x()), real(m_size.height() - to.y()));
+    HPDF_Page_Stroke(page);
+}
+
+bool PdfCanvas::drawImage(const QByteArray& bytes, const QRectF& rect)
+{
+    HPDF_Image image = m_document->m_impl->image(bytes);
+    if (image == nullptr) {
+        return false;
+    }
+    HPDF_Page_DrawImage(static_cast<HPDF_Page>(m_page), image, real(rect.left()),
+        real(m_size.height() - rect.bottom()), real(rect.width()), real(rect.height()));
+    return true;
+}
+
+void PdfCanvas::clipTo(const QRectF& rect)
+{
+    auto* page = static_cast<HPDF_Page>(m_page);
+    HPDF_Page_GSave(page);
+    path(rect, 0.0);
+    HPDF_Page_Clip(page);
+    HPDF_Page_EndPath(page);
+}
+
+void PdfCanvas::restore()
+{
+    HPDF_Page_GRestore(static_cast<HPDF_Page>(m_page));
+}
+
+} // namespace tarvex::reports

@@ -1,0 +1,85 @@
+#pragma once
+
+#include <QByteArray>
+#include <QColor>
+#include <QPointF>
+#include <QRectF>
+#include <QSizeF>
+#include <QString>
+
+#include <memory>
+
+namespace tarvex::reports
+{
+
+// The three standard PDF fonts; none is embedded.
+enum class PdfFont { helvetica, helveticaBold, helveticaOblique };
+
+struct PdfTextStyle {
+    PdfFont font = PdfFont::helvetica;
+    double size = 10.0;
+    QColor color = Qt::black;
+};
+
+class PdfCanvas;
+
+// One PDF document being written (libharu underneath): its fonts, its pages and the pictures on
+// them. Text goes out in the standard fonts' single-byte encodings; a text is set in the first of
+// Western, Central European, Cyrillic and Greek that holds every character, and characters none of
+// them holds print as "?".
+class PdfDocument
+{
+public:
+    PdfDocument();
+    ~PdfDocument();
+    PdfDocument(const PdfDocument&) = delete;
+    PdfDocument& operator=(const PdfDocument&) = delete;
+
+    // A new page of the size in points; the canvas lives as long as the document.
+    PdfCanvas addPage(QSizeF size);
+    int pageCount() const;
+
+    double textWidth(const QString& text, const PdfTextStyle& style) const;
+    // The height of one text line of the style.
+    static double lineHeight(const PdfTextStyle& style);
+
+    // The document's bytes. Throws std::runtime_error when the writer failed on any step.
+    QByteArray save();
+
+    struct Impl;
+
+private:
+    std::unique_ptr<Impl> m_impl;
+    friend class PdfCanvas;
+};
+
+// Drawing on one page, in points from the page's top-left corner.
+class PdfCanvas
+{
+public:
+    QSizeF size() const { return m_size; }
+    PdfDocument& document() const { return *m_document; }
+
+    // One line of text whose line box starts at topLeft.
+    void drawText(const QString& text, const PdfTextStyle& style, QPointF topLeft);
+    void fillRect(const QRectF& rect, const QColor& colour, double radius = 0.0);
+    void strokeRect(const QRectF& rect, const QColor& colour, double width, double radius = 0.0);
+    void drawLine(QPointF from, QPointF to, const QColor& colour, double width);
+    // PNG or JPEG bytes (other pictures are converted to PNG), scaled into rect. False when the
+    // picture cannot be read.
+    bool drawImage(const QByteArray& bytes, const QRectF& rect);
+    // Drawing after this stays inside rect until restore().
+    void clipTo(const QRectF& rect);
+    void restore();
+
+private:
+    PdfCanvas(PdfDocument& document, void* page, QSizeF size);
+    void path(const QRectF& rect, double radius);
+
+    PdfDocument* m_document;
+    void* m_page;
+    QSizeF m_size;
+    friend class PdfDocument;
+};
+
+} // namespace tarvex::reports

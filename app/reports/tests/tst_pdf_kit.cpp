@@ -1,0 +1,413 @@
+#include "reports/pdf_competition_blocks.h"
+#include "reports/pdf_files.h"
+#include "reports/pdf_pages.h"
+#include "reports/pdf_table.h"
+
+#include "platform/paths.h"
+
+#include <QBuffer>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QStandardPaths>
+#include <QTest>
+
+#include "tests/support/log_capture.h"
+#include "tests/support/pdf_probe.h"
+#include "tests/support/test_home.h"
+#include "tests/support/test_runner.h"
+
+using namespace tarvex::reports;
+using tarvex::competition::Competition;
+using tarvex::competition::CompetitionLevel;
+using tarvex::test::PdfProbe;
+
+namespace
+{
+
+Competition springOpen()
+{
+    Competition c;
+    c.id = QStringLiteral("c1");
+    c.name = QStringLiteral("Spring Open");
+    c.startDate = QDateTime(QDate(2026, 3, 5), QTime(9, 0));
+    c.level = CompetitionLevel::state;
+    return c;
+}
+
+QByteArray onePage(const PdfElementPtr& element, const PdfPageFormat& format = PdfPageFormat::a4())
+{
+    PdfDocument document;
+    addPdfPage(document, format, format.margins, element);
+    return document.save();
+}
+
+QByteArray picturePng(QColor colour, QSize size)
+{
+    QImage image(size, QImage::Format_ARGB32);
+    image.fill(colour);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes;
+}
+
+const PdfTextStyle kBody { PdfFont::helvetica, 9.0, Qt::black };
+const PdfTextStyle kBold { PdfFont::helveticaBold, 9.0, Qt::white };
+
+} // namespace
+
+class tst_PdfKit : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void writesA4PagesInTheStandardFontsUnembedded()
+    {
+        PdfDocument document;
+        const PdfPageFormat portrait = PdfPageFormat::a4();
+        addPdfPage(document, portrait, portrait.margins,
+            pdfColumn({ pdfText(QStringLiteral("Body"), { PdfFont::helvetica, 10.0 }),
+                pdfText(QStringLiteral("Bold"), { PdfFont::helveticaBold, 10.0 }),
+                pdfText(QStringLiteral("Italic"), { PdfFont::helveticaOblique, 10.0 }) }));
+        addPdfPage(document, portrait.landscape(), portrait.margins, pdfText(QStringLiteral("Wide"), kBody));
+        const PdfProbe probe = PdfProbe::read(document.save());
+        QVERIFY(probe.valid);
+        QCOMPARE(probe.pageCount(), 2);
+        QCOMPARE(qRound(probe.pageSizes[0].width() * 100), 59528);
+        QCOMPARE(qRound(probe.pageSizes[0].height() * 100), 84189);
+        QCOMPARE(qRound(probe.pageSizes[1].width() * 100), 84189);
+        QCOMPARE(probe.baseFonts,
+            QStringList({ QStringLiteral("Helvetica"), QStringLiteral("Helvetica-Bold"),
+                QStringLiteral("Helvetica-Oblique") }));
+        QVERIFY(!probe.embedsFonts);
+        // The format's 2 cm margins place the first line.
+        const auto* body = probe.find(0, QStringLiteral("Body"));
+        QVERIFY(body);
+        QCOMPARE(qRound(body->x * 100), 5669);
+        QCOMPARE(probe.find(0, QStringLiteral("Bold"))->font, QStringLiteral("Helvetica-Bold"));
+        QCOMPARE(probe.find(0, QStringLiteral("Italic"))->font, QStringLiteral("Helvetica-Oblique"));
+    }
+
+    void themeKeepsTheOrientationAndNarrowsTheMargins()
+    {
+        const PdfPageTheme theme = pdfPageTheme(PdfPageFormat::a4().landscape());
+        QCOMPARE(theme.format.width, 841.89);
+        QCOMPARE(theme.margins.left, 24.0);
+        QCOMPARE(theme.margins.right, 24.0);
+        QCOMPARE(theme.margins.top, 20.0);
+        QCOMPARE(theme.margins.bottom, 20.0);
+        QCOMPARE(theme.bold, PdfFont::helveticaBold);
+        QCOMPARE(theme.italic, PdfFont::helveticaOblique);
+    }
+
+    void setsTextOfOtherScriptsInTheirEncodingOrAsQuestionMarks_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("western") << QStringLiteral("Zoë – 10.4 · “Ünal” …")
+                                 << QStringLiteral("Zoë – 10.4 · “Ünal” …");
+        QTest::newRow("greek sum") << QStringLiteral("Σ") << QStringLiteral("Σ");
+        QTest::newRow("no single-byte encoding") << QStringLiteral("射击 A") << QStringLiteral("?? A");
+    }
+    void setsTextOfOtherScriptsInTheirEncodingOrAsQuestionMarks()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, shown);
+        const PdfProbe probe = PdfProbe::read(onePage(pdfText(text, kBody)));
+        QCOMPARE(probe.texts(0), QStringList { shown });
+    }
+
+    void wrapsLongTextAndKeepsToItsLineLimit()
+    {
+        const QString words = QStringLiteral("alpha beta gamma delta epsilon zeta eta theta iota kappa");
+        PdfDocument document;
+        const QStringList lines = wrapPdfText(document, words, kBody, 60.0);
+        QVERIFY(lines.size() > 2);
+        QCOMPARE(lines.join(QLatin1Char(' ')), words);
+        for (const QString& line : lines) {
+            QVERIFY(document.textWidth(line, kBody) <= 60.0);
+        }
+        const PdfProbe probe = PdfProbe::read(
+            onePage(pdfBox(pdfText(words, kBody, PdfTextAlign::left, 1), PdfBoxStyle { .width = 60.0 })));
+        QCOMPARE(probe.texts(0), QStringList { lines.first() });
+    }
+
+    void headerBlockShowsTheLinesThatApply_data()
+    {
+        QTest::addColumn<std::optional<QDateTime>>("end");
+        QTest::addColumn<QString>("venue");
+        QTest::addColumn<QString>("organiser");
+        QTest::addColumn<QString>("phone");
+        QTest::addColumn<QStringList>("lines");
+        const QDateTime start(QDate(2026, 3, 5), QTime(9, 0));
+        QTest::newRow("one day, nothing else")
+            << std::optional<QDateTime>() << QString() << QString() << QString()
+            << QStringList { "Spring Open", "05 Mar 2026  ·  Level: State" };
+        QTest::newRow("end equals start")
+            << std::optional<QDateTime>(start) << QStringLiteral("City Range") << QString() << QString()
+            << QStringList { "Spring Open", "City Range", "05 Mar 2026 – 05 Mar 2026  ·  Level: State" };
+        QTest::newRow("organiser without phone")
+            << std::optional<QDateTime>(start.addDays(2)) << QString() << QStringLiteral("Rifle Club")
+            << QString()
+            << QStringList { "Spring Open", "05 Mar 2026 – 07 Mar 2026  ·  Level: State",
+                   "Organized by Rifle Club" };
+        QTest::newRow("organiser and phone") << std::optional<QDateTime>() << QString()
+                                             << QStringLiteral("Rifle Club") << QStringLiteral("+1 555 0100")
+                                             << QStringList { "Spring Open", "05 Mar 2026  ·  Level: State",
+                                                    "Organized by Rifle Club  ·  +1 555 0100" };
+        QTest::newRow("phone without organiser")
+            << std::optional<QDateTime>() << QString() << QString() << QStringLiteral("+1 555 0100")
+            << QStringList { "Spring Open", "05 Mar 2026  ·  Level: State" };
+    }
+    void headerBlockShowsTheLinesThatApply()
+    {
+        QFETCH(std::optional<QDateTime>, end);
+        QFETCH(QString, venue);
+        QFETCH(QString, organiser);
+        QFETCH(QString, phone);
+        QFETCH(QStringList, lines);
+        Competition c = springOpen();
+        c.endDate = end;
+        c.venue = venue;
+        c.organizerName = organiser;
+        c.organizerPhone = phone;
+        const PdfProbe probe = PdfProbe::read(onePage(competitionPdfHeaderBlock(c, std::nullopt)));
+        QCOMPARE(probe.texts(0), lines);
+        QCOMPARE(probe.find(0, QStringLiteral("Spring Open"))->font, QStringLiteral("Helvetica-Bold"));
+        QCOMPARE(probe.find(0, QStringLiteral("Spring Open"))->size, 14.0);
+        QCOMPARE(probe.find(0, lines.last())->size, 9.0);
+        QCOMPARE(probe.imageCount, 0);
+    }
+
+    void headerBlockPlacesTheLogoBeforeTheText()
+    {
+        const PdfProbe probe = PdfProbe::read(
+            onePage(competitionPdfHeaderBlock(springOpen(), picturePng(Qt::red, { 40, 20 }))));
+        QVERIFY(probe.imageCount >= 1);
+        // 56 point logo box and 12 point gap after the 2 cm margin.
+        QCOMPARE(qRound(probe.find(0, QStringLiteral("Spring Open"))->x * 100), 5669 + 5600 + 1200);
+    }
+
+    void headerLogoFallsBackToTheProductLogo()
+    {
+        tarvex::test::TestHome home;
+        const QByteArray product = *buildPdfHeader(springOpen());
+        QVERIFY(product.startsWith("\x89PNG"));
+
+        Competition own = springOpen();
+        own.logoPath = home.filePath(QStringLiteral("club.png"));
+        const QByteArray clubLogo = picturePng(Qt::blue, { 8, 8 });
+        QFile file(*own.logoPath);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(clubLogo);
+        file.close();
+        QCOMPARE(*buildPdfHeader(own), clubLogo);
+
+        tarvex::test::LogCapture log;
+        QVERIFY(QFile::remove(*own.logoPath));
+        QCOMPARE(*buildPdfHeader(own), product);
+        QVERIFY(!log.contains(QStringLiteral("[PdfHeaderBuilder]")));
+
+        // A folder exists but cannot be read as a file.
+        own.logoPath = home.path();
+        QCOMPARE(*buildPdfHeader(own), product);
+        QVERIFY(log.contains(
+            QStringLiteral("[PdfHeaderBuilder] Could not load competition logo at ") + home.path()));
+    }
+
+    void footerCutsLongNameLists_data()
+    {
+        QTest::addColumn<QStringList>("names");
+        QTest::addColumn<QString>("shown");
+        // "Name00, Name01, ..." is 8 characters per name after the first one's 6.
+        const auto names = [](int count, int extra) {
+            QStringList list;
+            for (int i = 0; i < count; ++i) {
+                list.append(QStringLiteral("Name%1").arg(i, 2, 10, QLatin1Char('0')));
+            }
+            list.last() += QString(extra, QLatin1Char('x'));
+            return list;
+        };
+        const QStringList ninety = names(11, 4);
+        const QStringList ninetyOne = names(11, 5);
+        QCOMPARE(ninety.join(QStringLiteral(", ")).size(), 90);
+        QTest::newRow("90 whole") << ninety << ninety.join(QStringLiteral(", "));
+        QTest::newRow("91 cut") << ninetyOne << ninetyOne.join(QStringLiteral(", ")).left(89) + QChar(0x2026);
+        QTest::newRow("none") << QStringList {} << QStringLiteral("—");
+    }
+    void footerCutsLongNameLists()
+    {
+        QFETCH(QStringList, names);
+        QFETCH(QString, shown);
+        QCOMPARE(pdfFooterNames(names), shown);
+    }
+
+    void footerNumbersEveryPage()
+    {
+        Competition c = springOpen();
+        c.rangeOfficers = QStringList { QStringLiteral("Ann"), QStringLiteral("Bo") };
+        PdfDocument document;
+        PdfMultiPage run;
+        run.format = PdfPageFormat::a4();
+        run.margins = pdfPageTheme(run.format).margins;
+        run.footer = pdfPageFooter(c, [] { return QDateTime(QDate(2026, 3, 5), QTime(14, 7)); });
+        for (int i = 0; i < 120; ++i) {
+            run.body.append(pdfText(QStringLiteral("Line %1").arg(i), kBody));
+        }
+        QCOMPARE(addPdfMultiPage(document, run), 2);
+        const PdfProbe probe = PdfProbe::read(document.save());
+        QCOMPARE(probe.pageCount(), 2);
+        for (int page = 0; page < 2; ++page) {
+            const QString generated
+                = QStringLiteral("Generated 05 Mar 2026, 14:07   ·   Page %1 of 2").arg(page + 1);
+            const auto* line = probe.find(page, generated);
+            QVERIFY2(line, qPrintable(probe.texts(page).join(QLatin1Char('|'))));
+            QCOMPARE(line->font, QStringLiteral("Helvetica-Oblique"));
+            QCOMPARE(line->size, 7.0);
+            QVERIFY(probe.find(page, QStringLiteral("ROs: Ann, Bo   ·   Jury: —")));
+            QVERIFY(!probe.containing(QStringLiteral("Generated by Tarvex Pro")).isEmpty());
+            // Nothing of the body runs into the footer.
+            for (const auto& text : probe.pages[page]) {
+                if (text.text.startsWith(QStringLiteral("Line"))) {
+                    QVERIFY(text.y < line->y - 20);
+                }
+            }
+        }
+        QCOMPARE(probe.containing(QStringLiteral("Line ")).size(), 120);
+    }
+
+    void tableRepeatsItsHeaderOnEveryPage()
+    {
+        std::vector<std::vector<PdfCell>> rows;
+        for (int i = 1; i <= 80; ++i) {
+            rows.push_back({ QString::number(i), QStringLiteral("Shooter %1").arg(i) });
+        }
+        QList<int> decoratedRows;
+        PdfTableOptions options;
+        options.cellDecoration
+            = [&decoratedRows](int column, const PdfCell&, int row) -> std::optional<PdfCellDecoration> {
+            if (column == 0) {
+                decoratedRows.append(row);
+            }
+            return std::nullopt;
+        };
+        PdfDocument document;
+        PdfMultiPage run;
+        run.margins = PdfEdgeInsets::all(28.0);
+        run.body = { buildPdfTable(
+            { QStringLiteral("No"), QStringLiteral("Name") }, rows, kBody, kBold, Qt::darkGray, options) };
+        const int pages = addPdfMultiPage(document, run);
+        QVERIFY(pages >= 2);
+        const PdfProbe probe = PdfProbe::read(document.save());
+        int total = 0;
+        for (int page = 0; page < pages; ++page) {
+            QCOMPARE(probe.texts(page).value(0), QStringLiteral("No"));
+            QCOMPARE(probe.texts(page).value(1), QStringLiteral("Name"));
+            total += static_cast<int>(probe.containing(QStringLiteral("Shooter ")).size() > 0);
+        }
+        QCOMPARE(probe.containing(QStringLiteral("Shooter ")).size(), 80);
+        // Row numbers run on across pages and are asked once per row drawn.
+        QCOMPARE(decoratedRows.last(), 80);
+        QVERIFY(decoratedRows.contains(1));
+        QVERIFY(total >= 2);
+    }
+
+    void tableSharesWidthAndAlignsCells()
+    {
+        PdfTableOptions options;
+        options.columnWidths = { { 0, PdfColumnWidth::fixed(100.0) }, { 1, PdfColumnWidth::flex(3.0) },
+            { 2, PdfColumnWidth::flex(1.0) } };
+        options.columnAlignments = { { 1, PdfAlignment::center() }, { 2, PdfAlignment::centerRight() } };
+        options.cellTextStyle = [](int column, const PdfCell& cell, int row) -> std::optional<PdfTextStyle> {
+            if (column == 0 && row == 2 && std::get<QString>(cell) == QLatin1String("b")) {
+                return PdfTextStyle { PdfFont::helveticaBold, 9.0, Qt::red };
+            }
+            return std::nullopt;
+        };
+        const auto table = buildPdfTable({ QStringLiteral("H0"), QStringLiteral("H1"), QStringLiteral("H2") },
+            { { QStringLiteral("a"), QStringLiteral("mid"), QStringLiteral("r") },
+                { QStringLiteral("b"), QStringLiteral("mid"), QStringLiteral("r") } },
+            kBody, kBold, Qt::black, options);
+        // 400 points of table: 100 fixed, then 225 and 75.
+        PdfBoxStyle frame;
+        frame.width = 400.0;
+        const PdfProbe probe = PdfProbe::read(onePage(pdfBox(table, frame)));
+        PdfDocument measure;
+        const double left = 56.69;
+        const auto* a = probe.find(0, QStringLiteral("a"));
+        QCOMPARE(qRound(a->x * 10), qRound((left + 5.0) * 10));
+        const auto* mid = probe.find(0, QStringLiteral("mid"));
+        const double midWidth = measure.textWidth(QStringLiteral("mid"), kBody);
+        QCOMPARE(qRound(mid->x * 10), qRound((left + 100.0 + (225.0 - midWidth) / 2.0) * 10));
+        const auto* r = probe.find(0, QStringLiteral("r"));
+        const double rWidth = measure.textWidth(QStringLiteral("r"), kBody);
+        QCOMPARE(qRound(r->x * 10), qRound((left + 400.0 - 5.0 - rWidth) * 10));
+        // The header cell of the right-aligned column follows the column; others are centred.
+        const auto* h0 = probe.find(0, QStringLiteral("H0"));
+        QVERIFY(h0->x > left + 30.0);
+        QCOMPARE(probe.find(0, QStringLiteral("H0"))->font, QStringLiteral("Helvetica-Bold"));
+        const auto* b = probe.find(0, QStringLiteral("b"));
+        QCOMPARE(b->font, QStringLiteral("Helvetica-Bold"));
+        QCOMPARE(b->colour, QColor(Qt::red));
+        QCOMPARE(a->font, QStringLiteral("Helvetica"));
+    }
+
+    void savesIntoDownloadsUnderAFreeName_data()
+    {
+        QTest::addColumn<QStringList>("existing");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("written");
+        QTest::newRow("free") << QStringList {} << "Report.pdf"
+                              << "Report.pdf";
+        QTest::newRow("two taken") << QStringList { "Report.pdf", "Report (1).pdf" } << "Report.pdf"
+                                   << "Report (2).pdf";
+        QTest::newRow("no dot") << QStringList { "Report" } << "Report"
+                                << "Report (1)";
+        QTest::newRow("leading dot only") << QStringList { ".pdf" } << ".pdf"
+                                          << ".pdf (1)";
+    }
+    void savesIntoDownloadsUnderAFreeName()
+    {
+        QFETCH(QStringList, existing);
+        QFETCH(QString, name);
+        QFETCH(QString, written);
+        tarvex::test::TestHome home;
+        const QString downloads = QStandardPaths::writableLocation(QStandardPaths::DownloadLocation);
+        QVERIFY(downloads.startsWith(home.path()));
+        QVERIFY(QDir().mkpath(downloads));
+        for (const QString& file : existing) {
+            QFile old(downloads + QLatin1Char('/') + file);
+            QVERIFY(old.open(QIODevice::WriteOnly));
+            old.write("old");
+        }
+        tarvex::test::LogCapture log;
+        const SavedFile saved = savePdfToDownloads("%PDF-1.3 new", name);
+        QCOMPARE(saved.path, downloads + QLatin1Char('/') + written);
+        QCOMPARE(saved.fileName, name);
+        QVERIFY(log.contains(QStringLiteral("PDF saved to: ") + saved.path));
+        QFile file(saved.path);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), QByteArray("%PDF-1.3 new"));
+        for (const QString& old : existing) {
+            QFile kept(downloads + QLatin1Char('/') + old);
+            QVERIFY(kept.open(QIODevice::ReadOnly));
+            QCOMPARE(kept.readAll(), QByteArray("old"));
+        }
+    }
+
+    void reportsAFailedSave()
+    {
+        tarvex::test::TestHome home;
+        const QString downloads = QStandardPaths::writableLocation(QStandardPaths::DownloadLocation);
+        QVERIFY(QDir().mkpath(downloads + QStringLiteral("/Report.pdf")));
+        // The free name is a folder's name plus " (1)"; make that a folder too, so the write fails.
+        QVERIFY(QDir().mkpath(downloads + QStringLiteral("/sub")));
+        QVERIFY_THROWS_EXCEPTION(
+            std::runtime_error, savePdfToDownloads("x", QStringLiteral("sub/none/Report.pdf")));
+    }
+};
+
+TARVEX_TEST_MAIN(tst_PdfKit)
+#include "tst_pdf_kit.moc"

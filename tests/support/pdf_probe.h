@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QByteArray>
+#include <QColor>
+#include <QList>
+#include <QSizeF>
+#include <QString>
+#include <QStringList>
+
+namespace tarvex::test
+{
+
+// One text drawn on a page: where its baseline starts (points from the page's top-left), in which
+// font, size and fill colour.
+struct PdfTextRun {
+    QString text;
+    QString font;
+    double size = 0.0;
+    double x = 0.0;
+    double y = 0.0;
+    QColor colour;
+};
+
+// Reads back what a test needs from an uncompressed PDF: its pages in order, their sizes, the texts
+// on them, the fonts and whether any font is embedded.
+struct PdfProbe {
+    bool valid = false;
+    QList<QSizeF> pageSizes;
+    QList<QList<PdfTextRun>> pages;
+    QStringList baseFonts;
+    bool embedsFonts = false;
+    int imageCount = 0;
+
+    static PdfProbe read(const QByteArray& pdf);
+
+    int pageCount() const { return static_cast<int>(pages.size()); }
+    QStringList texts(int page) const;
+    // The first run on the page whose text equals text; null when none.
+    const PdfTextRun* find(int page, const QString& text) const;
+    // Every run of every page whose text contains the part.
+    QList<PdfTextRun> containing(const QString& part) const;
+};
+
+} // namespace tarvex::test
