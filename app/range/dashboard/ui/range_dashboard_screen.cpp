@@ -9,6 +9,7 @@
 #include "range/controller/controller_service.h"
 #include "range/controller/lane_commands.h"
 #include "range/controller/lane_manager.h"
+#include "range/controller/practice_black_boxes.h"
 #include "range/dashboard/ui/dashboard_app_bar.h"
 #include "range/dashboard/ui/range_status_views.h"
 #include "range/dashboard/ui/target_controls_bar.h"
@@ -17,6 +18,7 @@
 #include "range/display_link/lane_sync_checker.h"
 #include "range/lane_tools/ui/lane_detail_panel.h"
 #include "range/lane_tools/ui/session_complete_flow.h"
+#include "range/lane_tools/ui/zero_review_views.h"
 #include "range/lanes/quick_start_all.h"
 #include "range/lanes/ui/quick_start_all_dialog.h"
 #include "range/registry/range_registry.h"
@@ -58,6 +60,8 @@ const QColor kNoticeRed(0xF8, 0x51, 0x49);
 const QColor kNoticeGreen(0x3F, 0xB9, 0x50);
 const QColor kNoticeGrey(0x21, 0x26, 0x2D);
 constexpr int kOpsPort = 11090;
+constexpr int kZeroReviewBannerSeconds = 30;
+constexpr int kZeroReviewBannerTickMs = 5000;
 
 template <typename T> std::shared_ptr<T> lookupIfRegistered(shell::ServiceLocator& locator)
 {
@@ -238,6 +242,15 @@ void RangeDashboardScreen::fillTargetControls()
     m_targetBar = fillTargetControlsSlot(m_targetControlsSlot, std::move(parts));
     QPointer<TargetControlsBar> bar(m_targetBar);
     m_presenter->setAutoConnectTick([bar] { return bar && bar->actions().autoConnectStep(); });
+    // The Black Box of a lane's practice match on its target.
+    QPointer<ControllerService> controller(m_services.controller.get());
+    BlackBoxAccess blackBoxes;
+    blackBoxes.blackBoxForLane = [controller](int lane) -> target::TargetBlackBox* {
+        target::TargetBlackBoxLink* link
+            = controller ? controller->practiceBlackBoxes().session(lane) : nullptr;
+        return link ? &link->blackBox() : nullptr;
+    };
+    m_targetBar->actions().setBlackBoxAccess(std::move(blackBoxes));
 }
 
 void RangeDashboardScreen::buildLayout()
@@ -290,6 +303,11 @@ void RangeDashboardScreen::buildLayout()
             },
             laneColumn);
         m_laneColumn->addWidget(m_relayHeader);
+    }
+
+    if (m_services.controller) {
+        m_laneColumn->addWidget(new ZeroReviewBanner(m_services.controller->zeroReview(),
+            std::chrono::seconds(kZeroReviewBannerSeconds), kZeroReviewBannerTickMs, {}, laneColumn));
     }
 
     m_gridStack = new QStackedWidget(laneColumn);
@@ -637,7 +655,7 @@ void RangeDashboardScreen::onAppBarPressed(AppBarControl control)
         openNotAvailable(QStringLiteral("TX Academy history"));
         break;
     case AppBarControl::zeroReviews:
-        openNotAvailable(QStringLiteral("Zero-score reviews"));
+        openZeroReviewLog();
         break;
     case AppBarControl::exitCompetition:
         runExitCompetitionFlow();
@@ -674,6 +692,23 @@ void RangeDashboardScreen::openNotAvailable(const QString& title)
     if (shell::Navigator* nav = shell::Navigator::of(this)) {
         nav->push(new shell::NotAvailablePage(title));
     }
+}
+
+void RangeDashboardScreen::openZeroReviewLog()
+{
+    shell::Navigator* nav = shell::Navigator::of(this);
+    if (nav == nullptr || !m_services.controller) {
+        return;
+    }
+    ControllerService& controller = *m_services.controller;
+    // The loaded competition's reviews, else those of this controller run.
+    ZeroReviewLogPanel::Filter filter = controller.controllerId();
+    if (const std::optional<competition::Competition>& loaded = controller.competitionContext().competition) {
+        if (const std::optional<qint64> id = training::integerId(loaded->id)) {
+            filter = *id;
+        }
+    }
+    nav->push(new ZeroReviewLogPanel(&controller.zeroReviewLog(), filter));
 }
 
 void RangeDashboardScreen::openOpsInBrowser()

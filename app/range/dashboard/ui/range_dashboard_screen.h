@@ -100,6 +100,7 @@ private:
     void openNotAvailable(const QString& title);
     QCoro::Task<> openSettings();
     void openOpsInBrowser();
+    void openZeroReviewLog();
     void showPracticeFinish(const QList<LaneState>& finished, const QList<PersonalRecordEntry>& records);
     void showLaneDetail(std::optional<int> lane);
     void clearLane(int lane);

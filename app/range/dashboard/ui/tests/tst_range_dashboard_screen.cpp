@@ -5,6 +5,7 @@
 #include "range/dashboard/ui/range_dashboard_screen.h"
 #include "range/dashboard/ui/range_status_views.h"
 #include "range/lane_tools/ui/lane_session_sections.h"
+#include "range/lane_tools/ui/zero_review_views.h"
 #include "shell/ui/modal_overlay.h"
 #include "shell/ui/navigator.h"
 #include "shell/ui/range_use_chooser.h"
@@ -405,6 +406,60 @@ private Q_SLOTS:
         QVERIFY(!rig.fixture.lanes.getLane(1)->isSessionActive);
         QCOMPARE(rig.fixture.lanes.getLane(1)->sessionType, std::optional(SessionType::match60));
         QVERIFY(tarvex::test::waitUntil([&] { return sections->searchField()->isVisible(); }));
+    }
+
+    void blackBoxShieldOfAPracticeMatchChecksTheTargetsCounts()
+    {
+        DashboardRig rig;
+        QVERIFY(rig.connectTargets(1));
+        tarvex::test::FakeTarget& target = rig.target(1);
+        target.setReply(QStringLiteral("SET_COMP"), Json { { "ACK", "SET_COMP" }, { "OK", true } });
+        target.setReply(QStringLiteral("COMP_PHASE"), Json { { "ACK", "COMP_PHASE" } });
+        target.setReply(QStringLiteral("COMP_CHECK"), Json { { "ACK", "COMP_CHECK" }, { "SYNCED", true } });
+        rig.configure(1, SessionType::match60);
+        rig.clickLane(1);
+        QVERIFY(rig.press(QStringLiteral("laneStart")));
+        LaneCard* card = rig.screen->laneGrid()->card(1);
+        QVERIFY(tarvex::test::waitUntil([&] {
+            return rig.fixture.controller->practiceBlackBoxes().session(1) != nullptr
+                && rig.fixture.controller->practiceBlackBoxes().session(1)->armed();
+        }));
+        // The shield shows with the card's next redraw.
+        target.sendShot(0.5, 0.5);
+        QVERIFY(tarvex::test::waitUntil([&] { return card->inputs().blackBoxArmed; }));
+        target.clearReceived();
+        const QPoint shield = card->shieldRect().center().toPoint();
+        QTest::mouseClick(card, Qt::LeftButton, {}, shield);
+        QVERIFY(tarvex::test::waitUntil([&] {
+            return shell::SnackBarMessenger::of(rig.screen)->currentText()
+                == QStringLiteral("Black Box: lane 1 in sync");
+        }));
+        QVERIFY(target.countReceived(QStringLiteral("{\"COMP_CHECK\":1,\"MATCH\":0,\"SIGHT\":1}")) == 1);
+    }
+
+    void zeroScoreReviewsOpenThisRunsReviewLog()
+    {
+        DashboardRig rig;
+        QWidget* control = rig.screen->appBar()->control(AppBarControl::zeroReviews);
+        QVERIFY(control != nullptr);
+        QTest::mouseClick(control, Qt::LeftButton);
+        ZeroReviewLogPanel* page = nullptr;
+        QVERIFY(tarvex::test::waitUntil(
+            [&] { return (page = qobject_cast<ZeroReviewLogPanel*>(rig.navigator.top())) != nullptr; }));
+        QVERIFY(tarvex::test::waitUntil([&] { return !page->isLoading(); }));
+        QCOMPARE(page->emptyText(), QStringLiteral("No zero-score reviews in this session."));
+
+        // A held 0.0 of this run is listed after a refresh.
+        training::ZeroReviewEntry entry;
+        entry.lane = 5;
+        entry.shotNumber = 9;
+        entry.sessionId = rig.fixture.controller->controllerId();
+        QVERIFY(QCoro::waitFor(rig.fixture.controller->zeroReviewLog().insertPendingReview(entry)) > 0);
+        QTest::mouseClick(
+            page->findChild<QPushButton*>(QStringLiteral("zeroReviewLogRefresh")), Qt::LeftButton);
+        QVERIFY(tarvex::test::waitUntil([&] { return page->shownRows().size() == 1; }));
+        QCOMPARE(page->shownRows().first().at(1), QStringLiteral("PENDING"));
+        QVERIFY(page->shownRows().first().at(0).startsWith(QStringLiteral("LANE 05   Shot 9")));
     }
 
     void appBarControlsFollowTheWidth_data()
