@@ -308,6 +308,34 @@ void LaneSessionSections::buildShooterSection(const LaneState& lane)
     });
 }
 
+void LaneSessionSections::buildChipSection(QWidget* section, const ChipSection& spec, bool locked)
+{
+    clear(section);
+    section->layout()->addWidget(
+        headingRow(spec.icon, spec.title, locked ? QStringLiteral("🔒 LOCKED") : QString(), section));
+    auto* chips = new QWidget(section);
+    auto* grid = new QGridLayout(chips);
+    grid->setContentsMargins(0, 0, 0, 0);
+    for (int i = 0; i < spec.chips.size(); ++i) {
+        const ChipSection::Chip& entry = spec.chips[i];
+        QPushButton* button
+            = chip(spec.objectName, entry.label, entry.subLabel, entry.selected, locked, chips);
+        grid->addWidget(button, i / 2, i % 2);
+        const std::function<void()> choose = entry.choose;
+        const QString lockedText = spec.lockedText;
+        connect(button, &QPushButton::clicked, this, [this, choose, lockedText, locked, button] {
+            // The lane's state decides the selection, not the press.
+            button->setChecked(!button->isChecked());
+            if (locked) {
+                notice(lockedText);
+            } else if (choose) {
+                choose();
+            }
+        });
+    }
+    section->layout()->addWidget(chips);
+}
+
 void LaneSessionSections::buildEventSection(const LaneState& lane)
 {
     const std::optional<shell::RangeType> range = m_controller ? m_controller->selectedRange() : std::nullopt;
@@ -321,28 +349,19 @@ void LaneSessionSections::buildEventSection(const LaneState& lane)
         return;
     }
     m_eventKey = key;
-    clear(m_event);
-    const bool locked = lane.isSessionActive;
-    m_event->layout()->addWidget(headingRow(QStringLiteral("◎"), QStringLiteral("EVENT"),
-        locked ? QStringLiteral("🔒 LOCKED") : QString(), m_event));
-    auto* chips = new QWidget(m_event);
-    auto* grid = new QGridLayout(chips);
-    grid->setContentsMargins(0, 0, 0, 0);
-    for (int i = 0; i < choices.size(); ++i) {
-        const training::EventType event = choices[i];
-        QPushButton* button = chip(QStringLiteral("eventChip"), training::eventShortName(event),
-            training::eventFullName(event), lane.eventType == event, locked, chips);
-        grid->addWidget(button, i / 2, i % 2);
-        connect(button, &QPushButton::clicked, this, [this, event, locked, button] {
-            button->setChecked(!button->isChecked());
-            if (locked) {
-                notice(QStringLiteral("Cannot change event while session is active"));
-            } else if (m_controller) {
-                m_controller->laneCommands().setLaneEvent(m_lane, event);
-            }
-        });
+    ChipSection spec { QStringLiteral("◎"), QStringLiteral("EVENT"), QStringLiteral("eventChip"),
+        QStringLiteral("Cannot change event while session is active"), {} };
+    QPointer<ControllerService> controller = m_controller;
+    const int laneNumber = m_lane;
+    for (training::EventType event : choices) {
+        spec.chips.append({ training::eventShortName(event), training::eventFullName(event),
+            lane.eventType == event, [controller, laneNumber, event] {
+                if (controller) {
+                    controller->laneCommands().setLaneEvent(laneNumber, event);
+                }
+            } });
     }
-    m_event->layout()->addWidget(chips);
+    buildChipSection(m_event, spec, lane.isSessionActive);
 }
 
 void LaneSessionSections::buildSessionTypeSection(const LaneState& lane)
@@ -354,30 +373,20 @@ void LaneSessionSections::buildSessionTypeSection(const LaneState& lane)
         return;
     }
     m_sessionTypeKey = key;
-    clear(m_sessionType);
-    const bool locked = lane.isSessionActive;
-    m_sessionType->layout()->addWidget(headingRow(QStringLiteral("⏱"), QStringLiteral("SESSION TYPE"),
-        locked ? QStringLiteral("🔒 LOCKED") : QString(), m_sessionType));
-    auto* chips = new QWidget(m_sessionType);
-    auto* grid = new QGridLayout(chips);
-    grid->setContentsMargins(0, 0, 0, 0);
-    const QList<SessionTypeChip> all = sessionTypeChips();
-    for (int i = 0; i < all.size(); ++i) {
-        const SessionTypeChip& entry = all[i];
-        QPushButton* button = chip(QStringLiteral("sessionTypeChip"), entry.label, entry.subLabel,
-            lane.sessionType == entry.type, locked, chips);
-        grid->addWidget(button, i / 2, i % 2);
+    ChipSection spec { QStringLiteral("⏱"), QStringLiteral("SESSION TYPE"), QStringLiteral("sessionTypeChip"),
+        QStringLiteral("Cannot change session type while session is active"), {} };
+    QPointer<ControllerService> controller = m_controller;
+    const int laneNumber = m_lane;
+    for (const SessionTypeChip& entry : sessionTypeChips()) {
         const SessionType type = entry.type;
-        connect(button, &QPushButton::clicked, this, [this, type, locked, button] {
-            button->setChecked(!button->isChecked());
-            if (locked) {
-                notice(QStringLiteral("Cannot change session type while session is active"));
-            } else if (m_controller) {
-                m_controller->laneCommands().setLaneSessionType(m_lane, type);
-            }
-        });
+        spec.chips.append(
+            { entry.label, entry.subLabel, lane.sessionType == type, [controller, laneNumber, type] {
+                 if (controller) {
+                     controller->laneCommands().setLaneSessionType(laneNumber, type);
+                 }
+             } });
     }
-    m_sessionType->layout()->addWidget(chips);
+    buildChipSection(m_sessionType, spec, lane.isSessionActive);
 }
 
 void LaneSessionSections::buildScoringSection(const LaneState& lane, bool competition)

@@ -10,6 +10,7 @@
 
 #include <QCoroTask>
 
+#include <functional>
 #include <memory>
 
 class QCheckBox;
@@ -62,6 +63,21 @@ Q_SIGNALS:
     void playersShown();
 
 private:
+    // A section of chips of which the lane's value is the selected one; locked while a session runs.
+    struct ChipSection {
+        struct Chip {
+            QString label;
+            QString subLabel;
+            bool selected = false;
+            std::function<void()> choose;
+        };
+        QString icon;
+        QString title;
+        QString objectName;
+        QString lockedText;
+        QList<Chip> chips;
+    };
+    void buildChipSection(QWidget* section, const ChipSection& spec, bool locked);
     void buildShooterSection(const LaneState& lane);
     void buildEventSection(const LaneState& lane);
     void buildSessionTypeSection(const LaneState& lane);

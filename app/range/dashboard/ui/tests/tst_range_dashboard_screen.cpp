@@ -616,6 +616,9 @@ private Q_SLOTS:
         QCOMPARE(first.topLeft() - grid.topLeft(), QPoint(16, 16));
         QCOMPARE(qRound(first.width() / double(first.height()) * 10), 11);
 
+        // Every pending layout settles first: on a busy machine the app bar may not have laid out yet.
+        tarvex::test::spinFor(100);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
         const QString why = tarvex::test::referencePictureMismatch(
             rig.screen->grab().toImage(), tarvex::test::testDataPath(reference));
         QVERIFY2(why.isEmpty(), qPrintable(why));
