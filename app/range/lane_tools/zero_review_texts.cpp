@@ -1,6 +1,7 @@
 #include "range/lane_tools/zero_review_texts.h"
 
 #include "range/controller/zero_review_queue.h"
+#include "training/zero_review_log.h"
 
 namespace tarvex::range
 {
@@ -89,6 +90,40 @@ ZeroReviewLogRowView zeroReviewLogRow(const Json& row)
     view.time = view.tag == ZeroReviewTag::pending
         ? QStringLiteral("held ") + clockText(rowInt(row, "heldTs"))
         : QStringLiteral("decided ") + clockText(rowInt(row, "decisionTs"));
+    return view;
+}
+
+ZeroReviewCardView zeroReviewCardView(const ZeroReviewHold& hold, const QList<int>& reviewOrder,
+    const std::optional<QString>& shooterName, const std::optional<int>& heldShotNumber)
+{
+    ZeroReviewCardView view;
+    view.lane = hold.lane;
+    view.subtitle = QStringLiteral("LANE ") + paddedLaneNumber(hold.lane);
+    if (heldShotNumber) {
+        view.subtitle += QStringLiteral(" · Shot %1").arg(*heldShotNumber);
+    }
+    if (shooterName) {
+        view.subtitle += QStringLiteral(" · ") + *shooterName;
+    }
+    view.sighting = hold.isSighting;
+    view.score = QStringLiteral("Score: ") + QString::number(hold.shot.decimalScore, 'f', 1);
+    view.x = QStringLiteral("X  ") + QString::number(hold.shot.x, 'f', 2) + QStringLiteral(" mm");
+    view.y = QStringLiteral("Y  ") + QString::number(hold.shot.y, 'f', 2) + QStringLiteral(" mm");
+    const training::SensorTimings sensors = training::parseSensorTimings(hold.raw);
+    const auto tile = [](const char* letter, const std::optional<qint64>& reading) {
+        return SensorTile { QString::fromLatin1(letter), reading ? QString::number(*reading) : kMissing,
+            reading && *reading == 0 };
+    };
+    view.sensors = { tile("N", sensors.n), tile("W", sensors.w), tile("E", sensors.e), tile("S", sensors.s) };
+    view.temperature = sensors.t ? QString::number(*sensors.t, 'f', 1) + QStringLiteral(" °C") : kMissing;
+    view.shotTime = sensors.ts
+        ? QDateTime::fromMSecsSinceEpoch(*sensors.ts).toLocalTime().toString(QStringLiteral("HH:mm:ss.zzz"))
+        : kMissing;
+    for (int lane : reviewOrder) {
+        if (lane != hold.lane) {
+            view.waiting.append(lane);
+        }
+    }
     return view;
 }
 

@@ -12,6 +12,7 @@ namespace tarvex::range
 {
 
 class ZeroReviewQueue;
+struct ZeroReviewHold;
 
 // "03", "12", "123".
 QString paddedLaneNumber(int lane);
@@ -37,5 +38,31 @@ struct ZeroReviewLogRowView {
     QString time;
 };
 ZeroReviewLogRowView zeroReviewLogRow(const Json& row);
+
+// One sensor tile of the review card: its reading or "—"; a reading of exactly 0 is a dead sensor.
+struct SensorTile {
+    QString letter;
+    QString reading;
+    bool dead = false;
+};
+
+// What the review card shows for the review at the head of the queue.
+struct ZeroReviewCardView {
+    int lane = 0;
+    // "LANE 03 · Shot 12 · Anna".
+    QString subtitle;
+    bool sighting = false;
+    QString score;
+    QString x;
+    QString y;
+    // North, west, east, south.
+    QList<SensorTile> sensors;
+    QString temperature;
+    QString shotTime;
+    // The lanes behind the head, in review order.
+    QList<int> waiting;
+};
+ZeroReviewCardView zeroReviewCardView(const ZeroReviewHold& hold, const QList<int>& reviewOrder,
+    const std::optional<QString>& shooterName, const std::optional<int>& heldShotNumber);
 
 } // namespace tarvex::range

@@ -6,6 +6,7 @@
 #include "shell/ui/navigator.h"
 #include "training/zero_review_log.h"
 
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QProgressBar>
@@ -17,6 +18,173 @@
 
 namespace tarvex::range
 {
+
+namespace
+{
+
+bool sameHold(const std::optional<ZeroReviewHold>& a, const std::optional<ZeroReviewHold>& b)
+{
+    if (!a || !b) {
+        return !a && !b;
+    }
+    return a->lane == b->lane && a->heldAt == b->heldAt && a->shot.timestamp == b->shot.timestamp;
+}
+
+QLabel* cardLabel(const QString& name, const QString& text, const QString& style, QWidget* parent)
+{
+    auto* label = new QLabel(text, parent);
+    label->setObjectName(name);
+    label->setStyleSheet(style);
+    return label;
+}
+
+} // namespace
+
+ZeroReviewCard::ZeroReviewCard(ZeroReviewQueue& queue, Hooks hooks, QWidget* parent)
+    : QWidget(parent)
+    , m_queue(&queue)
+    , m_hooks(std::move(hooks))
+    , m_current(queue.head())
+    , m_column(new QVBoxLayout(this))
+{
+    setObjectName(QStringLiteral("zeroReviewCard"));
+    setMinimumWidth(420);
+    connect(&queue, &ZeroReviewQueue::changed, this, &ZeroReviewCard::onQueueChanged);
+    redraw();
+}
+
+std::optional<int> ZeroReviewCard::shownLane() const
+{
+    const std::optional<ZeroReviewHold> head = m_queue ? m_queue->head() : std::nullopt;
+    return head ? std::optional<int>(head->lane) : std::nullopt;
+}
+
+void ZeroReviewCard::decide(training::ZeroReviewAction decision)
+{
+    if (m_busy || !m_queue) {
+        return;
+    }
+    // The lane that heads the queue now, not the one drawn earlier.
+    const std::optional<ZeroReviewHold> head = m_queue->head();
+    if (!head) {
+        return;
+    }
+    m_busy = true;
+    redraw();
+    if (m_hooks.decide) {
+        m_hooks.decide(head->lane, decision);
+    }
+}
+
+void ZeroReviewCard::onQueueChanged()
+{
+    const std::optional<ZeroReviewHold> head = m_queue ? m_queue->head() : std::nullopt;
+    if (!head) {
+        if (m_hooks.close) {
+            m_hooks.close();
+        }
+        return;
+    }
+    if (!sameHold(head, m_current)) {
+        m_current = head;
+        m_busy = false;
+    }
+    redraw();
+}
+
+void ZeroReviewCard::redraw()
+{
+    while (QLayoutItem* item = m_column->takeAt(0)) {
+        if (QWidget* widget = item->widget()) {
+            // A decision button may be the one whose press got here.
+            widget->hide();
+            widget->deleteLater();
+        }
+        delete item;
+    }
+    const std::optional<ZeroReviewHold> head = m_queue ? m_queue->head() : std::nullopt;
+    if (!head) {
+        return;
+    }
+    const int lane = head->lane;
+    const ZeroReviewCardView view = zeroReviewCardView(*head, m_queue->pendingLanes(),
+        m_hooks.shooterNameFor ? m_hooks.shooterNameFor(lane) : std::nullopt,
+        m_hooks.heldShotNumberFor ? m_hooks.heldShotNumberFor(lane) : std::nullopt);
+    auto* body = new QWidget(this);
+    auto* column = new QVBoxLayout(body);
+    column->addWidget(cardLabel(QStringLiteral("zeroReviewTitle"), QStringLiteral("⚠ ZERO SCORE — REVIEW"),
+        QStringLiteral("color: #D29922; font-size: 18px; font-weight: bold;"), body));
+    column->addWidget(cardLabel(
+        QStringLiteral("zeroReviewSubtitle"), view.subtitle, QStringLiteral("font-weight: bold;"), body));
+    if (view.sighting) {
+        column->addWidget(cardLabel(QStringLiteral("zeroReviewSighting"), QStringLiteral("SIGHTING"),
+            QStringLiteral("color: #58A6FF; font-weight: bold;"), body));
+    }
+    auto* score = new QHBoxLayout;
+    score->addWidget(cardLabel(QStringLiteral("zeroReviewScore"), view.score,
+                         QStringLiteral("font-size: 16px; font-weight: bold;"), body),
+        1);
+    score->addWidget(cardLabel(QStringLiteral("zeroReviewX"), view.x, QString(), body));
+    score->addWidget(cardLabel(QStringLiteral("zeroReviewY"), view.y, QString(), body));
+    column->addLayout(score);
+    // The sensors as a compass: north on top, west and east beside, south below.
+    auto* cross = new QGridLayout;
+    const QPoint places[] = { { 1, 0 }, { 0, 1 }, { 2, 1 }, { 1, 2 } };
+    for (int i = 0; i < view.sensors.size(); ++i) {
+        const SensorTile& tile = view.sensors[i];
+        QString text = tile.letter + QLatin1Char('\n') + tile.reading;
+        if (tile.dead) {
+            text += QStringLiteral("\nSENSOR DEAD");
+        }
+        QLabel* cell = cardLabel(QStringLiteral("zeroReviewSensor") + tile.letter, text,
+            tile.dead ? QStringLiteral("color: #F85149; border: 1px solid #F85149; padding: 4px;")
+                      : QStringLiteral("border: 1px solid #30363D; padding: 4px;"),
+            body);
+        cell->setAlignment(Qt::AlignCenter);
+        cross->addWidget(cell, places[i].y(), places[i].x());
+    }
+    column->addLayout(cross);
+    auto* readings = new QHBoxLayout;
+    readings->addWidget(cardLabel(
+        QStringLiteral("zeroReviewTemp"), QStringLiteral("Temp ") + view.temperature, QString(), body));
+    readings->addWidget(cardLabel(
+        QStringLiteral("zeroReviewShotTime"), QStringLiteral("Shot ts ") + view.shotTime, QString(), body));
+    column->addLayout(readings);
+    if (!view.waiting.isEmpty()) {
+        auto* waiting = new QHBoxLayout;
+        waiting->addWidget(new QLabel(QStringLiteral("⏳ Waiting:"), body));
+        for (int other : view.waiting) {
+            auto* chip = new QPushButton(QStringLiteral("LANE") + paddedLaneNumber(other), body);
+            chip->setObjectName(QStringLiteral("zeroReviewWaiting"));
+            connect(chip, &QPushButton::clicked, this, [this, other] {
+                if (m_queue) {
+                    m_queue->bringToFront(other);
+                }
+            });
+            waiting->addWidget(chip);
+        }
+        waiting->addStretch(1);
+        column->addLayout(waiting);
+    }
+    auto* decisions = new QHBoxLayout;
+    auto* accept = new QPushButton(QStringLiteral("ACCEPT 0.0\nscore stands"), body);
+    accept->setObjectName(QStringLiteral("zeroReviewAccept"));
+    auto* reshoot = new QPushButton(QStringLiteral("DELETE && RESHOOT\nshot removed"), body);
+    reshoot->setObjectName(QStringLiteral("zeroReviewReshoot"));
+    reshoot->setStyleSheet(
+        QStringLiteral("QPushButton { background: #D29922; color: black; font-weight: bold; }"));
+    accept->setEnabled(!m_busy);
+    reshoot->setEnabled(!m_busy);
+    decisions->addWidget(accept);
+    decisions->addWidget(reshoot);
+    column->addLayout(decisions);
+    connect(accept, &QPushButton::clicked, this, [this] { decide(training::ZeroReviewAction::acceptZero); });
+    connect(
+        reshoot, &QPushButton::clicked, this, [this] { decide(training::ZeroReviewAction::deleteReshoot); });
+    m_column->addWidget(body);
+    // Shown now, not on the next event-loop turn, so a decision sees the new buttons.
+    body->show();
+}
 
 ZeroReviewBanner::ZeroReviewBanner(
     ZeroReviewQueue& queue, std::chrono::milliseconds threshold, int tickMs, Clock now, QWidget* parent)

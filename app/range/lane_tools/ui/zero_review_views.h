@@ -1,6 +1,8 @@
 #pragma once
 
 #include "platform/json.h"
+#include "range/controller/zero_review_queue.h"
+#include "training/zero_review_log.h"
 
 #include <QDateTime>
 #include <QPointer>
@@ -11,6 +13,7 @@
 
 #include <chrono>
 #include <functional>
+#include <optional>
 #include <variant>
 
 class QLabel;
@@ -28,6 +31,41 @@ namespace tarvex::range
 {
 
 class ZeroReviewQueue;
+struct ZeroReviewHold;
+
+// The modal card of the review at the head of the queue: the evidence, the
+// lanes waiting behind it and the two decisions. It follows the queue: a new
+// head is shown with its buttons free again, an empty queue closes it.
+class ZeroReviewCard : public QWidget
+{
+    Q_OBJECT
+
+public:
+    struct Hooks {
+        std::function<void(int lane, training::ZeroReviewAction decision)> decide;
+        std::function<std::optional<QString>(int lane)> shooterNameFor;
+        std::function<std::optional<int>(int lane)> heldShotNumberFor;
+        // The queue is empty: the card's dialog closes.
+        std::function<void()> close;
+    };
+
+    ZeroReviewCard(ZeroReviewQueue& queue, Hooks hooks, QWidget* parent = nullptr);
+
+    bool isBusy() const { return m_busy; }
+    // The lane on show; none once the queue is empty.
+    std::optional<int> shownLane() const;
+    void decide(training::ZeroReviewAction decision);
+
+private:
+    void onQueueChanged();
+    void redraw();
+
+    QPointer<ZeroReviewQueue> m_queue;
+    Hooks m_hooks;
+    bool m_busy = false;
+    std::optional<ZeroReviewHold> m_current;
+    QVBoxLayout* m_column;
+};
 
 // The dashboard's amber line for each lane whose zero-score review has stayed
 // open for the threshold while shots wait behind it. Redrawn on every queue

@@ -2,6 +2,7 @@
 #include "range/lane_tools/ui/zero_review_views.h"
 #include "range/lane_tools/zero_review_texts.h"
 
+#include <QPushButton>
 #include <QTest>
 
 #include "tests/support/event_loop.h"
@@ -117,6 +118,111 @@ private Q_SLOTS:
         QTEST(view.sensors, "sensors");
         QFETCH(bool, decided);
         QCOMPARE(view.time, decided ? QStringLiteral("decided 14:05:10") : QStringLiteral("held 14:03:22"));
+    }
+    void reviewCardShowsTheHeldShotsEvidence_data()
+    {
+        QTest::addColumn<Json>("raw");
+        QTest::addColumn<bool>("sighting");
+        QTest::addColumn<int>("shotNumber");
+        QTest::addColumn<QString>("shooter");
+        QTest::addColumn<QString>("subtitle");
+        QTest::addColumn<QStringList>("sensors");
+        QTest::addColumn<QString>("temperature");
+        QTest::newRow("dead west sensor, everything known")
+            << Json { { "N", 1204 }, { "W", 0 }, { "E", 987 }, { "S", 1100 }, { "T", 21.46 } } << false << 12
+            << "Anna"
+            << "LANE 07 · Shot 12 · Anna" << QStringList { "N 1204", "W 0 dead", "E 987", "S 1100" }
+            << "21.5 °C";
+        QTest::newRow("sighter with no timings, no shooter, no number")
+            << Json::object() << true << 0 << QString() << "LANE 07"
+            << QStringList { "N —", "W —", "E —", "S —" } << "—";
+    }
+    void reviewCardShowsTheHeldShotsEvidence()
+    {
+        QFETCH(Json, raw);
+        QFETCH(bool, sighting);
+        QFETCH(int, shotNumber);
+        QFETCH(QString, shooter);
+        ZeroReviewQueue queue { [](int, const training::Shot&, const Json&, bool) {} };
+        queue.hold(7, zeroShot(), raw, sighting);
+        queue.hold(3, zeroShot(), Json::object(), false);
+        const ZeroReviewCardView view = zeroReviewCardView(*queue.head(), queue.pendingLanes(),
+            shooter.isEmpty() ? std::nullopt : std::optional<QString>(shooter),
+            shotNumber ? std::optional<int>(shotNumber) : std::nullopt);
+        QTEST(view.subtitle, "subtitle");
+        QCOMPARE(view.sighting, sighting);
+        QCOMPARE(view.score, QStringLiteral("Score: 0.0"));
+        QStringList sensors;
+        for (const SensorTile& tile : view.sensors) {
+            sensors << tile.letter + QLatin1Char(' ') + tile.reading
+                    + (tile.dead ? QStringLiteral(" dead") : QString());
+        }
+        QTEST(sensors, "sensors");
+        QTEST(view.temperature, "temperature");
+        QCOMPARE(view.waiting, QList<int> { 3 });
+    }
+
+    void reviewCardDecidesTheHeadThenFollowsTheQueue()
+    {
+        ZeroReviewQueue queue { [](int, const training::Shot&, const Json&, bool) {} };
+        for (int lane : { 7, 3, 9 }) {
+            queue.hold(lane, zeroShot(), Json::object(), false);
+        }
+        QList<QPair<int, training::ZeroReviewAction>> decisions;
+        bool closed = false;
+        ZeroReviewCard card(queue,
+            { [&](int lane, training::ZeroReviewAction action) {
+                 decisions.append({ lane, action });
+             },
+                [](int) { return std::optional<QString>(); }, [](int) { return std::optional<int>(); },
+                [&] { closed = true; } });
+        card.show();
+        const auto waitingChips = [&] {
+            QStringList texts;
+            for (QPushButton* chip : card.findChildren<QPushButton*>(QStringLiteral("zeroReviewWaiting"))) {
+                if (chip->isVisible()) {
+                    texts << chip->text();
+                }
+            }
+            return texts;
+        };
+        const auto button = [&](const char* name) {
+            for (QPushButton* b : card.findChildren<QPushButton*>(QLatin1String(name))) {
+                if (b->isVisible()) {
+                    return b;
+                }
+            }
+            return static_cast<QPushButton*>(nullptr);
+        };
+        QCOMPARE(card.shownLane(), std::optional<int>(7));
+        QCOMPARE(waitingChips(), (QStringList { "LANE03", "LANE09" }));
+
+        // A waiting chip takes its lane to the front.
+        QTest::mouseClick(
+            card.findChildren<QPushButton*>(QStringLiteral("zeroReviewWaiting")).last(), Qt::LeftButton);
+        QCOMPARE(card.shownLane(), std::optional<int>(9));
+        QCOMPARE(waitingChips(), (QStringList { "LANE07", "LANE03" }));
+
+        QTest::mouseClick(button("zeroReviewReshoot"), Qt::LeftButton);
+        QVERIFY(card.isBusy());
+        QVERIFY(!button("zeroReviewAccept")->isEnabled());
+        // A second decision while the first is on its way goes nowhere.
+        card.decide(training::ZeroReviewAction::acceptZero);
+        QCOMPARE(decisions.size(), 1);
+        QCOMPARE(decisions.first().first, 9);
+        QVERIFY(decisions.first().second == training::ZeroReviewAction::deleteReshoot);
+
+        // The decision lands: the next lane is shown with its buttons free.
+        queue.resolve(9, training::ZeroReviewAction::deleteReshoot);
+        QCOMPARE(card.shownLane(), std::optional<int>(7));
+        QVERIFY(!card.isBusy());
+        QVERIFY(button("zeroReviewAccept")->isEnabled());
+        QVERIFY(!closed);
+
+        queue.resolve(7, training::ZeroReviewAction::acceptZero);
+        queue.resolve(3, training::ZeroReviewAction::acceptZero);
+        QVERIFY(closed);
+        QCOMPARE(card.shownLane(), std::nullopt);
     }
 };
 
