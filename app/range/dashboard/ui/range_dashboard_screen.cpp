@@ -129,6 +129,8 @@ RangeDashboardScreen::RangeDashboardScreen(DashboardServices services, Options o
         &RangeDashboardScreen::rebuildGrid);
     connect(
         m_presenter.get(), &RangeDashboardPresenter::laneChanged, this, &RangeDashboardScreen::redrawLane);
+    connect(m_presenter.get(), &RangeDashboardPresenter::zeroReviewChanged, this,
+        [this] { runZeroReviewCard(); });
     connect(m_presenter.get(), &RangeDashboardPresenter::connectionNotice, this,
         [this](const QString& text, bool disconnected) {
             showNotice(text, disconnected ? kNoticeRed : kNoticeGreen, disconnected ? 4000 : 2000);
@@ -825,6 +827,57 @@ QCoro::Task<> RangeDashboardScreen::addPlayer(players::Player player)
     const std::optional<players::Player> stored = co_await repository->createPlayer(player);
     if (self && stored) {
         self->showNotice(QStringLiteral("Added %1").arg(stored->name), kNoticeGreen, 4000);
+    }
+}
+
+QCoro::Task<> RangeDashboardScreen::runZeroReviewCard()
+{
+    QPointer<RangeDashboardScreen> self(this);
+    std::shared_ptr<ControllerService> controller = m_services.controller;
+    if (!controller || !isShown() || m_presenter->reviewDialogOpen) {
+        co_return;
+    }
+    QPointer<ZeroReviewQueue> queue(&controller->zeroReview());
+    if (!queue->head() || !queue->claimReviewPrompt()) {
+        co_return;
+    }
+    m_presenter->reviewDialogOpen = true;
+    QPointer<ControllerService> service(controller.get());
+    shell::ModalOverlay* overlay = players::openPlayerDialog(
+        window(),
+        [queue, service](shell::ModalOverlay* where) -> QWidget* {
+            ZeroReviewCard::Hooks hooks;
+            hooks.decide = [service](int lane, training::ZeroReviewAction decision) {
+                if (service) {
+                    service->resolveZeroReview(lane, decision);
+                }
+            };
+            hooks.shooterNameFor = [service](int lane) -> std::optional<QString> {
+                const LaneState* state = service ? service->lanes().lanePointer(lane) : nullptr;
+                if (state == nullptr || !state->shooter || state->shooter->name.isEmpty()) {
+                    return std::nullopt;
+                }
+                return state->shooter->name;
+            };
+            hooks.close = [where] { where->close(true); };
+            auto* card = new ZeroReviewCard(*queue, hooks);
+            card->setContentsMargins(16, 16, 16, 8);
+            return card;
+        },
+        false);
+    if (overlay != nullptr) {
+        co_await overlay->result();
+    }
+    if (queue) {
+        queue->releaseReviewPrompt();
+    }
+    if (!self) {
+        co_return;
+    }
+    self->m_presenter->reviewDialogOpen = false;
+    // A review that came while the card was closing gets its own card.
+    if (queue && queue->head()) {
+        self->runZeroReviewCard();
     }
 }
 

@@ -77,6 +77,8 @@ public:
 
     // The flows the bars and panels start.
     QCoro::Task<> runHomeFlow();
+    // The review card of the lane at the head of the zero-score queue, one at a time.
+    QCoro::Task<> runZeroReviewCard();
     QCoro::Task<> runExitCompetitionFlow();
     QCoro::Task<> quickStartTargetLanes();
     void showNotice(const QString& text, const QColor& colour, int durationMs);

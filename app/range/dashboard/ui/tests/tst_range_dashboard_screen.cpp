@@ -437,6 +437,49 @@ private Q_SLOTS:
         QVERIFY(target.countReceived(QStringLiteral("{\"COMP_CHECK\":1,\"MATCH\":0,\"SIGHT\":1}")) == 1);
     }
 
+    void heldZeroScoresAreDecidedOnOneCardInQueueOrder()
+    {
+        DashboardRig rig;
+        ZeroReviewQueue& queue = rig.fixture.controller->zeroReview();
+        training::Shot zero;
+        zero.decimalScore = 0.0;
+        queue.hold(2, zero, Json { { "N", 0 } }, false);
+        queue.hold(6, zero, Json::object(), true);
+        // The card on show; a closed one may linger until its overlay is gone.
+        const auto card = [&]() -> ZeroReviewCard* {
+            for (ZeroReviewCard* shown : rig.screen->window()->findChildren<ZeroReviewCard*>()) {
+                if (shown->isVisible()) {
+                    return shown;
+                }
+            }
+            return nullptr;
+        };
+        const auto press = [&](const char* name) {
+            for (QPushButton* button : card()->findChildren<QPushButton*>(QLatin1String(name))) {
+                if (button->isVisible() && button->isEnabled()) {
+                    QTest::mouseClick(button, Qt::LeftButton);
+                    return true;
+                }
+            }
+            return false;
+        };
+        QVERIFY(tarvex::test::waitUntil([&] { return card() != nullptr; }));
+        QCOMPARE(rig.screen->window()->findChildren<ZeroReviewCard*>().size(), 1);
+        QCOMPARE(card()->shownLane(), std::optional<int>(2));
+        QVERIFY(queue.reviewPromptClaimed());
+
+        QVERIFY(press("zeroReviewReshoot"));
+        QVERIFY(!queue.hasHold(2));
+        QCOMPARE(card()->shownLane(), std::optional<int>(6));
+        QVERIFY(press("zeroReviewAccept"));
+        QVERIFY(tarvex::test::waitUntil([&] { return card() == nullptr; }));
+        QVERIFY(tarvex::test::waitUntil([&] { return !queue.reviewPromptClaimed(); }));
+
+        // The next held 0.0 opens a card of its own.
+        queue.hold(9, zero, Json::object(), false);
+        QVERIFY(tarvex::test::waitUntil([&] { return card() != nullptr && card()->shownLane() == 9; }));
+    }
+
     void zeroScoreReviewsOpenThisRunsReviewLog()
     {
         DashboardRig rig;
