@@ -52,6 +52,19 @@ QString distanceLabel(RangeType type)
     return QLatin1String(namesOf(type).distance);
 }
 
+int rangeDistanceMetres(RangeType type)
+{
+    switch (type) {
+    case RangeType::range10m:
+        return 10;
+    case RangeType::range25m:
+        return 25;
+    case RangeType::range50m:
+        return 50;
+    }
+    return 10;
+}
+
 QString toText(RangeType type)
 {
     return QStringLiteral("RangeType.") + toStoredName(type);

@@ -15,6 +15,8 @@ QString toStoredName(RangeType type);
 RangeType rangeTypeFromStoredName(const QString& name);
 // "10m", "25m" or "50m".
 QString distanceLabel(RangeType type);
+// 10, 25 or 50.
+int rangeDistanceMetres(RangeType type);
 // "RangeType.range25m"
 QString toText(RangeType type);
 

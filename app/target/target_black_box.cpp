@@ -7,7 +7,9 @@
 
 #include <QPointer>
 
+#include <cmath>
 #include <exception>
+#include <limits>
 
 namespace tarvex::target
 {
@@ -21,13 +23,24 @@ bool blackBoxFlag(const Json& object, const char* key)
     return it != object.end() && it->is_boolean() && it->get<bool>();
 }
 
+// A count or shot number as the target sent it; none when it is no number an int can hold.
+std::optional<int> blackBoxNumber(const Json& value)
+{
+    if (!value.is_number()) {
+        return std::nullopt;
+    }
+    const double number = value.get<double>();
+    if (!std::isfinite(number) || number < std::numeric_limits<int>::min()
+        || number > std::numeric_limits<int>::max()) {
+        return std::nullopt;
+    }
+    return static_cast<int>(number);
+}
+
 std::optional<int> blackBoxInt(const Json& object, const char* key)
 {
     const auto it = object.find(key);
-    if (it == object.end() || !it->is_number()) {
-        return std::nullopt;
-    }
-    return static_cast<int>(it->get<double>());
+    return it == object.end() ? std::nullopt : blackBoxNumber(*it);
 }
 
 QString blackBoxText(const Json& object, const char* key)
@@ -49,15 +62,14 @@ std::optional<BlackBoxShot> BlackBoxShot::fromRecord(const Json& record)
     if (!record.is_object()) {
         return std::nullopt;
     }
-    const auto n = record.find("N");
+    const std::optional<int> n = blackBoxInt(record, "N");
     const auto x = record.find("X");
     const auto y = record.find("Y");
-    if (n == record.end() || !n->is_number() || x == record.end() || !x->is_number() || y == record.end()
-        || !y->is_number()) {
+    if (!n || x == record.end() || !x->is_number() || y == record.end() || !y->is_number()) {
         return std::nullopt;
     }
     BlackBoxShot shot;
-    shot.number = static_cast<int>(n->get<double>());
+    shot.number = *n;
     shot.x = x->get<double>();
     shot.y = y->get<double>();
     shot.sighter = blackBoxInt(record, "SI").value_or(0) == 1;
@@ -83,8 +95,8 @@ QCoro::Task<ReconcileResult> reconcileTarget(
     result.espSight = blackBoxInt(*reply, "ESP_SIGHT").value_or(appSight);
     if (const auto missing = reply->find("MISSING"); missing != reply->end() && missing->is_array()) {
         for (const Json& number : *missing) {
-            if (number.is_number()) {
-                result.missing.append(static_cast<int>(number.get<double>()));
+            if (const std::optional<int> read = blackBoxNumber(number)) {
+                result.missing.append(*read);
             }
         }
     }

@@ -1,9 +1,12 @@
 #include "app_main.h"
 #include "channel/messenger_link.h"
 #include "range/controller/controller_service.h"
+#include "range/controller/lane_manager.h"
 #include "range/dashboard/ui/dashboard_app_bar.h"
 #include "range/dashboard/ui/range_dashboard_screen.h"
+#include "range/dashboard/ui/target_controls_bar.h"
 #include "range/lanes/ui/controller_pin_dialogs.h"
+#include "range/lanes/ui/quick_start_all_dialog.h"
 #include "range/lanes/ui/range_lane_screen_registration.h"
 #include "range/lanes/ui/range_type_screen.h"
 #include "range/registry/range_registry.h"
@@ -20,8 +23,12 @@
 #include "shell/ui/role_chooser_screen.h"
 #include "shell/ui/role_screens.h"
 #include "storage/database_helper.h"
+#include "target/connection/tests/loopback_scan.h"
+#include "target/network_scan.h"
+#include "target/saved_device_repo.h"
 #include "tests/support/app_window.h"
 #include "tests/support/event_loop.h"
+#include "tests/support/fake_target.h"
 #include "tests/support/sqlite_tool.h"
 #include "tests/support/test_home.h"
 
@@ -36,6 +43,45 @@
 using namespace tarvex;
 using namespace tarvex::shell;
 
+namespace
+{
+
+// Eight granting targets on 127.0.0.2 to 127.0.0.9, named "Lane 01" to "Lane 08", answering
+// discovery and probes on one port each, and the application's scan pointed at those ports.
+struct PracticeRangeTargets {
+    std::list<test::FakeTarget> targets;
+
+    PracticeRangeTargets()
+    {
+        quint16 discoveryPort = 0;
+        quint16 probePort = 0;
+        for (int lane = 1; lane <= 8; ++lane) {
+            const QString host = QStringLiteral("127.0.0.%1").arg(lane + 1);
+            test::FakeTarget& target = targets.emplace_back();
+            Json echo = test::FakeTarget::defaultEchoReply();
+            echo["NAME"] = QStringLiteral("Lane %1").arg(lane, 2, 10, QLatin1Char('0')).toStdString();
+            target.setEchoReply(echo);
+            target.setLockMode(test::FakeTarget::LockMode::grant);
+            target.listen(probePort, host);
+            probePort = target.port();
+            target.listenForDiscovery(discoveryPort, host);
+            discoveryPort = target.discoveryPort();
+        }
+        ServiceLocator::instance().registerInstance<target::NetworkScan>(
+            std::make_shared<target::NetworkScan>(&target::SavedDeviceRepo::instance(), discoveryPort,
+                probePort, target::test::scaledScanTiming()));
+    }
+};
+
+int completedTrainingSessions(const QString& database)
+{
+    return test::sqliteRead(
+        database, QStringLiteral("SELECT COUNT(*) FROM sessions WHERE status = 'complete'"))
+        .toInt();
+}
+
+} // namespace
+
 class TstRangeSetupFromStart : public QObject
 {
     Q_OBJECT
@@ -49,7 +95,7 @@ private Q_SLOTS:
         CloudBackend::resetForTests();
     }
 
-    void newUserSetsTheRangeAndPinAndReachesTheRangeUseChooser()
+    void newUserSetsUpTheRangeAndRunsEightPracticeLanes()
     {
         test::TestHome appHome;
         test::AppWindow app;
@@ -60,6 +106,7 @@ private Q_SLOTS:
         AppRoot* root = QCoro::waitFor(runApplication(host));
         QVERIFY(root != nullptr);
         Navigator* nav = root->navigator();
+        PracticeRangeTargets fakes;
 
         QVERIFY(test::waitUntil(
             [&] { return qobject_cast<ModeSelectionScreen*>(nav->top()) != nullptr; }, 15000));
@@ -107,6 +154,60 @@ private Q_SLOTS:
             [&] { return (dashboard = qobject_cast<range::RangeDashboardScreen*>(nav->top())) != nullptr; }));
         QCOMPARE(range::runningControllerService(), controller);
         QCOMPARE(dashboard->appBar()->title(), QStringLiteral("10M RANGE DASHBOARD"));
+
+        // The dashboard scans at once and lists the eight targets; "Connect All" makes them lanes.
+        range::TargetControlsBar* bar = dashboard->targetControlsBar();
+        QVERIFY(bar != nullptr);
+        QVERIFY(test::waitUntil([&] { return bar->targetCards().size() == 8; }, 10000));
+        QTest::mouseClick(bar->findChild<QPushButton*>(QStringLiteral("connectAllButton")), Qt::LeftButton);
+        QVERIFY(test::waitUntil([&] { return dashboard->laneGrid()->lanes().size() == 8; }, 15000));
+        range::LaneManager& lanes = controller->lanes();
+        QVERIFY(test::waitUntil([&] { return lanes.getConnectedLanes().size() == 8; }, 15000));
+
+        // Quick Start All: one player, AR 10m and 60 shots on every lane, started in sighting.
+        QTest::mouseClick(
+            bar->findChild<QPushButton*>(QStringLiteral("quickStartAllButton")), Qt::LeftButton);
+        range::QuickStartAllDialog* quickStart = nullptr;
+        QVERIFY(test::waitUntil([&] {
+            quickStart = window.findChild<range::QuickStartAllDialog*>();
+            return quickStart && !quickStart->players().isEmpty();
+        }));
+        quickStart->selectPlayer(0);
+        quickStart->selectEvent(training::EventType::airRifle10m);
+        quickStart->selectSessionType(range::SessionType::match60);
+        quickStart->start();
+        QVERIFY(test::waitUntil([&] { return lanes.getActiveLanes().size() == 8; }, 15000));
+        for (const range::LaneState& lane : lanes.allLanes()) {
+            QCOMPARE(lane.phase, training::MatchPhase::sighting);
+        }
+        QCOMPARE(test::sqliteRead(
+                     database, QStringLiteral("SELECT COUNT(*) FROM sessions WHERE status = 'in_progress'")),
+            QStringLiteral("8"));
+
+        // Each target's shot appears on its own card.
+        for (test::FakeTarget& target : fakes.targets) {
+            target.sendShot(0.5, -0.5);
+        }
+        QVERIFY(test::waitUntil([&] {
+            for (int lane = 1; lane <= 8; ++lane) {
+                range::LaneCard* card = dashboard->laneGrid()->card(lane);
+                if (card == nullptr || card->progressText() != QStringLiteral("1 shots")) {
+                    return false;
+                }
+            }
+            return true;
+        }));
+
+        // "Stop All": every target gets its stop and every lane's training record is completed.
+        for (test::FakeTarget& target : fakes.targets) {
+            target.clearReceived();
+        }
+        QTest::mouseClick(bar->findChild<QPushButton*>(QStringLiteral("stopAllButton")), Qt::LeftButton);
+        QVERIFY(test::waitUntil([&] { return completedTrainingSessions(database) == 8; }, 15000));
+        for (test::FakeTarget& target : fakes.targets) {
+            QVERIFY(target.countReceived(QStringLiteral("{\"STOP\":1}")) >= 1);
+        }
+        QVERIFY(lanes.getActiveLanes().isEmpty());
         controller.reset();
     }
 };

@@ -23,6 +23,7 @@ Entry entryNamed(const QString& name)
         { "training_db", &trainingDb },
         { "competition_records", &competitionRecords },
         { "lane_display_link", &laneDisplayLink },
+        { "black_box", &blackBox },
     };
     for (const auto& [each, entry] : entries) {
         if (name == QLatin1String(each)) {

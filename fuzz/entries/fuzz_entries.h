@@ -37,6 +37,9 @@ void shotRows(QByteArrayView input);
 // The one player-file import decoder: player files of both layouts and the
 // foreign athlete-results document.
 void playerImport(QByteArrayView input);
+// A target's competition replies and recovered shots (one JSON object a line) through a
+// practice lane's Black Box into the lane, and the first two as the replies of a count check.
+void blackBox(QByteArrayView input);
 // The range controller's receive path: the line reader cuts the input (split at
 // every 0xFF byte into reads), the router and the shot intake take the shots;
 // after every read that leaves no object open a known shot follows, and each

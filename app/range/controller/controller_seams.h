@@ -3,8 +3,11 @@
 #include "platform/json.h"
 
 #include <QHash>
+#include <QList>
 #include <QSet>
 #include <QString>
+
+#include <QCoroTask>
 
 namespace tarvex::storage
 {
@@ -44,6 +47,8 @@ public:
     virtual bool isLivePublishingEnabled() const = 0;
     virtual void pushLaneShot(const Json& payload) = 0;
     virtual void pushLeaderboardEntry(const Json& payload) = 0;
+    // The relay's results once it is finalised.
+    virtual void pushRelayFinalized(const QString&, const QString&, int, const QList<Json>&) { }
 };
 
 class DisabledLivePublishing : public LivePublishing
@@ -134,6 +139,11 @@ public:
     virtual void sendTimerUpdateToTvs(const Json&) { }
     // lane_config, the lane's session configuration, to its tablets.
     virtual void sendLaneConfig(int lane) = 0;
+    // A relay_event message to every TV.
+    virtual void sendRelayEventToTvs(const Json&) { }
+    // A new controller session: the journal emptied (also on disk), every lane display closed and
+    // session_reset to the TVs.
+    virtual QCoro::Task<> resetForNewSession(QString) { co_return; }
 };
 
 class NoDisplays : public DisplayFanOut

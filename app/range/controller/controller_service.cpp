@@ -1,8 +1,10 @@
 #include "range/controller/controller_service.h"
 
+#include "competition/competition_documents.h"
 #include "platform/bool_text.h"
 #include "platform/debug_log.h"
 #include "platform/error_text.h"
+#include "platform/preference_store.h"
 #include "range/controller/display_relay.h"
 #include "range/controller/lane_commands.h"
 #include "range/controller/lane_manager.h"
@@ -99,6 +101,16 @@ ControllerService::ControllerService(ControllerParts parts, ControllerTiming tim
         return std::nullopt;
     });
     wireZeroReview();
+    m_database = parts.database;
+    m_competitionRepo = parts.competition;
+    m_live = &orDefault<LivePublishing>(parts.livePublishing, m_noLivePublishing);
+    if (parts.documents == nullptr) {
+        m_noDocuments = std::make_unique<competition::UnavailableCompetitionDocuments>();
+    }
+    m_documents = parts.documents != nullptr ? parts.documents : m_noDocuments.get();
+    wirePracticeBlackBoxes(parts.preferences, timing.blackBox);
+    connect(m_intake.get(), &ControllerShotIntake::laneAutoCompleted, this,
+        [this](int lane) { afterLaneAutoCompleted(lane); });
     m_relaySenders.send
         = [this](const target::RelayMessage& message) { m_relay->reliableSend(message.lane, message); };
     m_relaySenders.sendAwaitAck = [this](target::RelayMessage message) {
@@ -112,6 +124,9 @@ ControllerService::ControllerService(ControllerParts parts, ControllerTiming tim
     hooks.pauseRelayClock = [this] { m_relayClock->pauseRelayClock(); };
     hooks.resumeRelayClock = [this] { m_relayClock->resumeRelayClock(); };
     hooks.sessionReset = [this] { m_session->reset(); };
+    hooks.laneSessionStarted
+        = [this](int lane, training::MatchPhase phase) { m_practice->startPracticeBlackBox(lane, phase); };
+    hooks.laneSessionStopped = [this](int lane) { m_practice->endPracticeBlackBox(lane); };
     m_commands->setHooks(std::move(hooks));
     connect(m_links.get(), &TargetLinks::changed, this, &ControllerService::changed);
 
@@ -162,6 +177,9 @@ void ControllerService::wireRouter()
     };
     handlers.pausedForOta = [this] { return m_ota.isUpdating(); };
     handlers.rssi = [this](int lane, int dbm) { onRssi(lane, dbm); };
+    handlers.hasPracticeBlackBox = [this] { return !m_practice->isEmpty(); };
+    handlers.offerToBlackBox
+        = [this](int lane, const Json& object) { return m_practice->offer(lane, object); };
     handlers.displayRelay = [this](const QString& key, int lane, const Json& object) {
         if (m_displayRelay) {
             m_displayRelay(key, lane, object);
@@ -183,6 +201,23 @@ void ControllerService::wireRouter()
             m_intake->endBatch();
         }
     });
+}
+
+void ControllerService::wirePracticeBlackBoxes(
+    PreferenceStore* preferences, const target::BlackBoxTiming& timing)
+{
+    if (preferences == nullptr) {
+        m_ownPreferences = std::make_unique<PreferenceStore>();
+        preferences = m_ownPreferences.get();
+    }
+    PracticeBlackBoxHooks hooks;
+    hooks.sendToLane = [this](int lane, const Json& command) { return m_links->sendToLane(lane, command); };
+    hooks.addShotToLane = [this](int lane, const training::Shot& shot, const Json& raw, bool isSighting) {
+        m_intake->addShotToLane(lane, shot, raw, isSighting);
+    };
+    hooks.competitionMode = [this] { return m_competition.active; };
+    hooks.nowMs = [this] { return nowMs(); };
+    m_practice = std::make_unique<PracticeBlackBoxes>(m_lanes, *preferences, std::move(hooks), timing);
 }
 
 void ControllerService::onRssi(int lane, int dbm)
@@ -347,6 +382,7 @@ void ControllerService::dispose()
         return;
     }
     m_disposed = true;
+    m_practice->disposePracticeBlackBoxes();
     m_relayClock->stopRelayClock();
     m_links->stopTimers();
     m_links->closeAllTargetSockets();

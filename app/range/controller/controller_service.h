@@ -5,7 +5,10 @@
 #include "range/controller/controller_enums.h"
 #include "range/controller/controller_seams.h"
 #include "range/controller/controller_shot_intake.h"
+#include "range/controller/observable_value.h"
+#include "range/controller/practice_black_boxes.h"
 #include "range/controller/relay_clock.h"
+#include "range/controller/relay_end.h"
 #include "range/controller/reliable_relay.h"
 #include "range/controller/session_service.h"
 #include "range/controller/target_links.h"
@@ -32,6 +35,11 @@ namespace tarvex::shell
 class AppSettingsRepository;
 } // namespace tarvex::shell
 
+namespace tarvex::competition
+{
+class CompetitionDocuments;
+} // namespace tarvex::competition
+
 namespace tarvex::range
 {
 
@@ -55,6 +63,7 @@ struct ControllerTiming {
     int reconcileDelayMs = 200;
     RelayClockTiming relayClock;
     TimerTiming sessionTimer;
+    target::BlackBoxTiming blackBox;
     // The clocks' source in milliseconds since the epoch; the wall clock when empty.
     std::function<qint64()> clockMs;
 };
@@ -90,6 +99,19 @@ struct ControllerParts {
     DisplayFanOut* displays = nullptr;
     // Without one the controller keeps its own session service and timer.
     SessionService* session = nullptr;
+    // Without one the controller keeps its own store of the default file.
+    PreferenceStore* preferences = nullptr;
+    // Without one every document fails as not available.
+    competition::CompetitionDocuments* documents = nullptr;
+};
+
+// The competition dialogue's parts that the controller's own flows call; empty until a
+// competition session is wired.
+struct CompetitionSlots {
+    // COMP_PHASE to one lane's target.
+    std::function<void(const QString& phase, int lane)> setTargetPhase;
+    // The controller's sync timer and the competition session's periodic sync stop.
+    std::function<void()> stopSync;
 };
 
 // The hub of the range controller: identity and status, the links to every
@@ -180,6 +202,32 @@ public:
     // Settings read at start-up (zero-score review switch, controller name); completes when applied.
     QCoro::Task<> loadSettings();
 
+    // Practice 40- and 60-shot matches keep a Black Box on their target.
+    PracticeBlackBoxes& practiceBlackBoxes() { return *m_practice; }
+    void setCompetitionSlots(CompetitionSlots given) { m_competitionSlots = std::move(given); }
+    // PHASE_CHANGE MATCH to the lane's display; the lane goes to match either way. True when acknowledged.
+    QCoro::Task<bool> skipSightingOnLane(int lane);
+
+    // The relay ends by itself once every lane is done.
+    void completeRelay();
+    ObservableValue<bool>& relayCompleted() { return m_relayCompleted; }
+    void resetRelayClock();
+    // The sighting time is over: the relay clock and every lane still in sighting go to match.
+    void startMatchOnSightingLanes();
+    // lane_session_stop to the lane's tablets and SESSION_STOP through its target; the relay send's result.
+    bool sendLaneCompleted(int lane, bool toTablets = true);
+    // The loaded relay's results to the live results site, when publishing is on.
+    void pushRelayResults();
+    // "Safety Record" and "Relay Summary", then the summary hook.
+    QCoro::Task<> generateRelayEndReports();
+    void setRelayEndSummaryHook(std::function<void(const RelayEndSummary&)> hook)
+    {
+        m_relayEndSummary = std::move(hook);
+    }
+    // Before a relay loads and when competition mode is left: the session's state is wiped, the
+    // connected targets stay as bare lanes, and a new controller session id begins.
+    QCoro::Task<> resetForNewSession();
+
     void dispose();
     // CTRL_UNLOCK to every target with a flush of at most 400 ms, then every socket closed.
     // Runs once; a second call returns at once.
@@ -198,6 +246,8 @@ private:
     void onZeroReviewHeld(const ZeroReviewHold& hold);
     qint64 nowMs() const;
     QCoro::Task<bool> sendAwaitingAck(target::RelayMessage message);
+    void wirePracticeBlackBoxes(PreferenceStore* preferences, const target::BlackBoxTiming& timing);
+    void afterLaneAutoCompleted(int lane);
 
     // Stand-ins for the seams the parts leave empty; declared first, so they outlive their users.
     InactiveUsbBackup m_noUsbBackup;
@@ -248,6 +298,17 @@ private:
     std::function<void()> m_switchToMatch;
     std::function<void(const QString&, int, const Json&)> m_displayRelay;
     QMetaObject::Connection m_watcher;
+
+    QPointer<storage::DatabaseHelper> m_database;
+    QPointer<competition::CompetitionRepository> m_competitionRepo;
+    std::unique_ptr<competition::CompetitionDocuments> m_noDocuments;
+    competition::CompetitionDocuments* m_documents = nullptr;
+    std::unique_ptr<PreferenceStore> m_ownPreferences;
+    std::unique_ptr<PracticeBlackBoxes> m_practice;
+    CompetitionSlots m_competitionSlots;
+    LivePublishing* m_live = nullptr;
+    ObservableValue<bool> m_relayCompleted { false };
+    std::function<void(const RelayEndSummary&)> m_relayEndSummary;
 };
 
 } // namespace tarvex::range

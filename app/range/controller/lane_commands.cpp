@@ -142,6 +142,9 @@ QCoro::Task<bool> LaneCommands::startLaneWithAck(int lane, training::MatchPhase 
             if (m_hooks.laneStarted) {
                 m_hooks.laneStarted(phase);
             }
+            if (m_hooks.laneSessionStarted) {
+                m_hooks.laneSessionStarted(lane, phase);
+            }
         });
 }
 
@@ -158,6 +161,9 @@ QCoro::Task<bool> LaneCommands::stopLaneWithAck(int lane)
     return runWithAck(lane, buildSessionStopMessage(lane, QStringLiteral("STOPPED"), shots, total),
         QStringLiteral("stopping"), QStringLiteral("stopped"), [this, lane] {
             m_lanes.stopLaneSession(lane);
+            if (m_hooks.laneSessionStopped) {
+                m_hooks.laneSessionStopped(lane);
+            }
             Q_EMIT scoreboardRefreshRequested();
         });
 }

@@ -35,6 +35,9 @@ struct LaneCommandHooks {
     std::function<void()> resumeRelayClock;
     // The controller reset: the session service goes back to idle.
     std::function<void()> sessionReset;
+    // One lane's session started on its target, or stopped there.
+    std::function<void(int lane, training::MatchPhase phase)> laneSessionStarted;
+    std::function<void(int lane)> laneSessionStopped;
 };
 
 // The range officer's lane commands as the lane display behind each target

@@ -101,6 +101,15 @@ bool ZeroReviewQueue::claimReviewPrompt()
     return true;
 }
 
+void ZeroReviewQueue::bringToFront(int lane)
+{
+    if (!m_pending.removeOne(lane)) {
+        return;
+    }
+    m_pending.prepend(lane);
+    Q_EMIT changed();
+}
+
 void ZeroReviewQueue::clear()
 {
     m_active.clear();

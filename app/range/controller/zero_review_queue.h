@@ -59,6 +59,8 @@ public:
     // Lanes in the order their holds became active.
     const QList<int>& pendingLanes() const { return m_pending; }
     std::optional<ZeroReviewHold> head() const;
+    // Moves a lane's review to the front of the order; nothing for a lane not in it.
+    void bringToFront(int lane);
 
     // The dashboard's single review card: claim succeeds only when free.
     bool claimReviewPrompt();

@@ -1,10 +1,23 @@
 #include "range/dashboard/dashboard_layout.h"
 
+#include "competition/competition_labels.h"
+#include "range/controller/competition_context.h"
+
 #include <algorithm>
 #include <cmath>
 
 namespace tarvex::range
 {
+
+QString relayHeaderLabel(const CompetitionContext& context)
+{
+    if (!context.relay || !context.event) {
+        return {};
+    }
+    return QStringLiteral("Relay %1 — %2")
+        .arg(context.relay->relayNumber)
+        .arg(competition::compEventTitle(*context.event));
+}
 
 WidthClass widthClassFor(int width)
 {
@@ -182,19 +195,6 @@ QString dashboardTitle(bool competition, shell::RangeType range)
 bool exitConfirmationMatches(const QString& typed)
 {
     return typed.trimmed().toUpper() == QStringLiteral("EXIT");
-}
-
-int rangeDistanceMetres(shell::RangeType range)
-{
-    switch (range) {
-    case shell::RangeType::range10m:
-        return 10;
-    case shell::RangeType::range25m:
-        return 25;
-    case shell::RangeType::range50m:
-        return 50;
-    }
-    return 10;
 }
 
 } // namespace tarvex::range

@@ -8,6 +8,11 @@
 namespace tarvex::range
 {
 
+struct CompetitionContext;
+
+// The relay clock header's "Relay <n> — <event title>"; empty without a relay or its event.
+QString relayHeaderLabel(const CompetitionContext& context);
+
 // The dashboard's width classes: wide from 900 logical pixels, full from 1500.
 enum class WidthClass { narrow, wide, full };
 WidthClass widthClassFor(int width);
@@ -85,7 +90,6 @@ bool stressTestEnabled(const AppBarFacts& facts);
 QString dashboardTitle(bool competition, shell::RangeType range);
 // The Exit Competition confirmation: blanks around it are ignored, any case.
 bool exitConfirmationMatches(const QString& typed);
-// The range's distance in metres: 10, 25 or 50.
-int rangeDistanceMetres(shell::RangeType range);
+using shell::rangeDistanceMetres;
 
 } // namespace tarvex::range

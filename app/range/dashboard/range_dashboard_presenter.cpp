@@ -94,6 +94,7 @@ void RangeDashboardPresenter::start()
             }
         });
     }
+    watchController();
     loadRangeType();
     if (!isCompetition() && m_services.scan) {
         // Not awaited: the list fills as answers arrive.
@@ -113,8 +114,58 @@ void RangeDashboardPresenter::dispose()
     if (m_started && m_services.health) {
         m_services.health->setOnEvent({});
     }
+    unwatchController();
     disconnect(m_lanesConnection);
     unwatchAll();
+}
+
+void RangeDashboardPresenter::watchController()
+{
+    ControllerService* controller = m_services.controller.get();
+    if (controller == nullptr) {
+        return;
+    }
+    QPointer<RangeDashboardPresenter> self(this);
+    m_zeroReviewConnection = connect(&controller->zeroReview(), &ZeroReviewQueue::changed, this,
+        &RangeDashboardPresenter::onZeroReviewChanged);
+    m_sightingExpiredListener
+        = controller->relayClock().sightingExpired().addListener([self](const bool& expired) {
+              if (self && !self->m_disposed) {
+                  Q_EMIT self->sightingExpiredChanged(expired);
+              }
+          });
+    m_expiredLanesListener = controller->relayClock().expiredLanes().addListener(
+        [self](const QMap<int, training::MatchPhase>& lanes) {
+            if (self && !self->m_disposed) {
+                Q_EMIT self->relayLanesDone(lanes.keys());
+            }
+        });
+}
+
+void RangeDashboardPresenter::unwatchController()
+{
+    ControllerService* controller = m_services.controller.get();
+    if (controller == nullptr || !m_started) {
+        return;
+    }
+    disconnect(m_zeroReviewConnection);
+    controller->relayClock().sightingExpired().removeListener(m_sightingExpiredListener);
+    controller->relayClock().expiredLanes().removeListener(m_expiredLanesListener);
+}
+
+void RangeDashboardPresenter::onZeroReviewChanged()
+{
+    if (m_disposed) {
+        return;
+    }
+    const QList<int>& pending = m_services.controller->zeroReview().pendingLanes();
+    const QSet<int> now(pending.cbegin(), pending.cend());
+    // Only the lanes whose review mark comes or goes redraw.
+    for (int lane : (now - m_reviewLanes) + (m_reviewLanes - now)) {
+        Q_EMIT laneChanged(lane);
+    }
+    m_reviewLanes = now;
+    Q_EMIT zeroReviewChanged();
 }
 
 QCoro::Task<> RangeDashboardPresenter::loadRangeType()

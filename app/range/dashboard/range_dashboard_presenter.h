@@ -135,6 +135,11 @@ Q_SIGNALS:
     // One lane's state or selection changed: only its card redraws.
     void laneChanged(int lane);
     void connectionNotice(const QString& text, bool disconnected);
+    // The controller's relay notifiers, passed on while the dashboard lives: the
+    // relay prompts answer them.
+    void zeroReviewChanged();
+    void sightingExpiredChanged(bool expired);
+    void relayLanesDone(const QList<int>& lanes);
 
 private:
     QCoro::Task<> loadRangeType();
@@ -142,6 +147,9 @@ private:
     void watchLane(int lane);
     void unwatchAll();
     void runAutoConnectTick();
+    void watchController();
+    void unwatchController();
+    void onZeroReviewChanged();
 
     DashboardServices m_services;
     DashboardTiming m_timing;
@@ -161,6 +169,10 @@ private:
     QList<int> m_knownLanes;
     QHash<int, int> m_laneListeners;
     QMetaObject::Connection m_lanesConnection;
+    QMetaObject::Connection m_zeroReviewConnection;
+    int m_sightingExpiredListener = 0;
+    int m_expiredLanesListener = 0;
+    QSet<int> m_reviewLanes;
     bool m_started = false;
     bool m_disposed = false;
 };

@@ -74,20 +74,20 @@ private:
 
 } // namespace
 
-QString blackBoxNotice(int lane, const ReconcileResult& result, int appMatch, int appSighting)
+QString blackBoxNotice(int lane, const target::ReconcileResult& result, int appMatch, int appSighting)
 {
-    if (result.targetMatch < 0) {
+    if (result.espMatch < 0) {
         return QStringLiteral("Black Box: target not responding");
     }
-    if (result.recovered >= 1) {
-        return QStringLiteral("Black Box: %1 shots recovered").arg(result.recovered);
+    if (result.sent >= 1) {
+        return QStringLiteral("Black Box: %1 shots recovered").arg(result.sent);
     }
     if (result.synced) {
         return QStringLiteral("Black Box: lane %1 in sync").arg(lane);
     }
     return QStringLiteral("Black Box: counts differ — target has %1/%2, app has %3/%4")
-        .arg(result.targetMatch)
-        .arg(result.targetSighting)
+        .arg(result.espMatch)
+        .arg(result.espSight)
         .arg(appMatch)
         .arg(appSighting);
 }
@@ -466,16 +466,25 @@ QCoro::Task<> TargetActions::clearSavedShots()
     notify(clearSummary(cleared, failed), failed == 0 ? NoticeTone::success : NoticeTone::partial, 3000);
 }
 
+bool TargetActions::isBlackBoxArmed(int lane) const
+{
+    const target::TargetBlackBox* box
+        = m_blackBox.blackBoxForLane ? m_blackBox.blackBoxForLane(lane) : nullptr;
+    return box != nullptr && box->isActive();
+}
+
 QCoro::Task<> TargetActions::blackBoxSyncLane(int lane)
 {
     QPointer<TargetActions> self(this);
-    const std::optional<LaneState> state = m_controller.lanes().getLane(lane);
-    if (!state || !m_blackBox.hasBlackBox || !m_blackBox.hasBlackBox(lane) || !m_blackBox.reconcileIfActive) {
+    const LaneState* state = m_controller.lanes().lanePointer(lane);
+    QPointer<target::TargetBlackBox> box(
+        m_blackBox.blackBoxForLane ? m_blackBox.blackBoxForLane(lane) : nullptr);
+    if (state == nullptr || !box) {
         co_return;
     }
     const int appMatch = static_cast<int>(state->matchShots.size());
     const int appSighting = static_cast<int>(state->sightingShots.size());
-    const ReconcileResult result = co_await m_blackBox.reconcileIfActive(lane, appMatch, appSighting);
+    const target::ReconcileResult result = co_await box->reconcileIfActive(appMatch, appSighting);
     if (!self) {
         co_return;
     }

@@ -3,6 +3,7 @@
 #include "range/controller/lane_state.h"
 #include "target/discovered_device.h"
 #include "target/network_scan.h"
+#include "target/target_black_box.h"
 
 #include <QList>
 #include <QMap>
@@ -50,26 +51,17 @@ struct TargetActionsView {
     std::function<void()> clearSelectedTargetIps;
 };
 
-// The answer of a target's Black Box count check.
-struct ReconcileResult {
-    bool synced = false;
-    // Below 0: the target did not answer.
-    int targetMatch = -1;
-    int targetSighting = 0;
-    int recovered = 0;
-};
-
-// The competition's Black Box dialogue as the actions use it; empty until
-// competition mode provides it (a lane without one is left alone).
+// The Black Box sessions on the lane targets as the actions use them; empty
+// until the controller provides them (a lane without one is left alone).
 struct BlackBoxAccess {
-    std::function<bool(int lane)> hasBlackBox;
-    std::function<QCoro::Task<ReconcileResult>(int lane, int appMatch, int appSighting)> reconcileIfActive;
+    // The lane's Black Box session; none when the lane has none.
+    std::function<target::TargetBlackBox*(int lane)> blackBoxForLane;
     // Lane to shots recovered; empty in practice mode or on error.
     std::function<QCoro::Task<QMap<int, int>>()> manualSyncAllLanes;
 };
 
 // "Black Box: ..." for one lane's count check.
-QString blackBoxNotice(int lane, const ReconcileResult& result, int appMatch, int appSighting);
+QString blackBoxNotice(int lane, const target::ReconcileResult& result, int appMatch, int appSighting);
 // "Cleared 3 targets — all shot data wiped" or "Cleared 2, failed 1 target".
 QString clearSummary(int cleared, int failed);
 
@@ -124,6 +116,8 @@ public:
     // ECHO, the controller lock and the clock sync on a new link; true when the lane is back.
     QCoro::Task<bool> reconnectLane(int lane);
     QCoro::Task<> clearSavedShots();
+    // The lane's target keeps its own record of the lane's shots.
+    bool isBlackBoxArmed(int lane) const;
     QCoro::Task<> blackBoxSyncLane(int lane);
     QCoro::Task<> syncAllLanes();
 

@@ -190,6 +190,33 @@ void ControllerDisplayLink::sendTimerUpdateToTvs(const Json& timer)
     m_server->broadcastTimerUpdate(timer);
 }
 
+void ControllerDisplayLink::sendRelayEventToTvs(const Json& event)
+{
+    for (const TvClientPtr& tv : m_server->tvClients()) {
+        m_server->sendJson(tv->socket, event);
+    }
+}
+
+QCoro::Task<> ControllerDisplayLink::resetForNewSession(QString sessionId)
+{
+    QPointer<ControllerDisplayLink> self(this);
+    if (m_journal) {
+        co_await m_journal->deleteSessionFromDisk();
+        if (!self) {
+            co_return;
+        }
+        if (m_journal) {
+            m_journal->resetJournal();
+            m_journal->setSessionId(sessionId);
+        }
+    }
+    m_server->setSessionId(sessionId);
+    if (m_registry) {
+        m_registry->closeAllLaneDisplays();
+    }
+    m_server->broadcastSessionReset();
+}
+
 void ControllerDisplayLink::sendLaneConfig(int lane)
 {
     if (!m_journal || !m_registry || !m_controller) {

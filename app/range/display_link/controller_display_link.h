@@ -62,6 +62,8 @@ public:
 
     // lane_config (appended here) to the lane's tablets.
     void sendLaneConfig(int lane) override;
+    void sendRelayEventToTvs(const Json& event) override;
+    QCoro::Task<> resetForNewSession(QString sessionId) override;
     void pushStateToTvs();
     void dispose();
 

@@ -87,6 +87,8 @@ public:
     std::optional<QString> saveRelayOpsSnapshot(int relayNumber);
     // The monitor's "Export CSV": the path written, or none.
     std::optional<QString> exportOpsCsv();
+    // Where the snapshots and the relay documents go.
+    QString documentsFolder() const;
 
     void setAlertNotifier(AlertNotifier notifier) { m_alertNotifier = std::move(notifier); }
     // Clears the alert channels' rate-limit times on a relay snapshot; empty until they exist.
@@ -104,7 +106,6 @@ private:
     OpsEvent makeEvent(OpsEventType type, OpsEventSeverity severity, std::optional<int> lane,
         std::optional<QString> deviceId, QString message, std::optional<Json> data = std::nullopt) const;
     QCoro::Task<> persist(OpsEvent event);
-    QString documentsFolder() const;
 
     QPointer<storage::DatabaseHelper> m_database;
     bool m_hasDatabase = false;

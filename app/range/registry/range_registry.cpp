@@ -1,5 +1,6 @@
 #include "range/registry/range_registry.h"
 
+#include "competition/competition_documents.h"
 #include "competition/competition_repository.h"
 #include "platform/debug_log.h"
 #include "range/controller/controller_seams.h"
@@ -9,6 +10,7 @@
 #include "range/lane_tools/practice_progress_service.h"
 #include "range/ops/ops_log.h"
 #include "shell/app_settings_repository.h"
+#include "shell/controller_session.h"
 #include "shell/service_locator.h"
 #include "storage/database_helper.h"
 #include "target/connection_health.h"
@@ -68,6 +70,10 @@ void registerRangeServices(shell::ServiceLocator& locator)
     locator.registerLazySingleton<LivePublishing>([] { return std::make_shared<DisabledLivePublishing>(); });
     locator.registerLazySingleton<StressTestService>([] { return std::make_shared<IdleStressTest>(); });
     locator.registerLazySingleton<OtaService>([] { return std::make_shared<IdleOta>(); });
+    if (!locator.isRegistered<competition::CompetitionDocuments>()) {
+        locator.registerLazySingleton<competition::CompetitionDocuments>(
+            [] { return std::make_shared<competition::UnavailableCompetitionDocuments>(); });
+    }
     locator.registerLazySingleton<ControllerService>([&locator] {
         ControllerParts parts;
         auto lanes = locator.lookup<LaneManager>();
@@ -78,6 +84,7 @@ void registerRangeServices(shell::ServiceLocator& locator)
         auto stress = locator.lookup<StressTestService>();
         auto ota = locator.lookup<OtaService>();
         auto session = locator.lookup<SessionService>();
+        auto documents = locator.lookup<competition::CompetitionDocuments>();
         // The display link is the shot road's fan-out; it starts once the controller exists.
         auto displays = std::make_shared<ControllerDisplayLink>(
             *lanes, *opsLog, lookupOrNull<storage::DatabaseHelper>(locator), displayLinkSettingsSlot());
@@ -96,11 +103,12 @@ void registerRangeServices(shell::ServiceLocator& locator)
         parts.ota = ota.get();
         parts.displays = displays.get();
         parts.session = session.get();
+        parts.documents = documents.get();
         auto service = std::make_shared<ControllerService>(parts);
         displays->attach(*service);
         // The service holds its collaborators by reference; keep them alive with it.
         return std::shared_ptr<ControllerService>(service.get(),
-            [service, lanes, opsLog, competition, usb, live, stress, ota, displays, session](
+            [service, lanes, opsLog, competition, usb, live, stress, ota, displays, session, documents](
                 ControllerService*) mutable {
                 displays->dispose();
                 service.reset();
@@ -111,6 +119,9 @@ void registerRangeServices(shell::ServiceLocator& locator)
         locator.registerLazySingleton<PracticeProgressService>(
             [database] { return std::make_shared<PracticeProgressService>(*database); });
     }
+    // Ending the controller role (the role chooser, the range use chooser) leaves competition mode.
+    shell::ServiceLocator* where = &locator;
+    shell::setControllerTeardown([where] { return leaveCompetitionMode(*where); });
 }
 
 std::shared_ptr<ControllerService> startControllerService(shell::ServiceLocator& locator)
@@ -144,6 +155,8 @@ QCoro::Task<void> leaveCompetitionMode(shell::ServiceLocator& locator)
     if (!service) {
         co_return;
     }
+    // At once: a second call while this one runs finds nothing to leave.
+    runningSlot().reset();
     const auto step = [](const char* name, const std::function<void()>& run) {
         try {
             run();
@@ -152,6 +165,12 @@ QCoro::Task<void> leaveCompetitionMode(shell::ServiceLocator& locator)
                            .arg(QString::fromLatin1(name), QString::fromUtf8(error.what())));
         }
     };
+    try {
+        co_await service->resetForNewSession();
+    } catch (const std::exception& error) {
+        debugPrint(QStringLiteral("[RangeRegistry] reset for new session failed: ")
+            + QString::fromUtf8(error.what()));
+    }
     step("reset", [&service] { service->resetController(); });
     step("display link stop", [] {
         if (ControllerDisplayLink* link = displayLinkSlot().data()) {

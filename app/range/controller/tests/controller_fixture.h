@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/preference_store.h"
 #include "range/controller/controller_service.h"
 #include "range/controller/lane_manager.h"
 #include "range/ops/ops_log.h"
@@ -86,6 +87,7 @@ struct ControllerFixture {
         : repository(std::make_unique<training::SessionRepository>(*session.store, session.players))
         , opsLog(session.helper.get(), {}, session.home->filePath(QStringLiteral("docs")))
         , health(session.helper.get())
+        , preferences(session.home->filePath(QStringLiteral("prefs.ini")))
     {
         ControllerParts parts;
         parts.lanes = &lanes;
@@ -93,6 +95,7 @@ struct ControllerFixture {
         parts.sessions = repository.get();
         parts.database = session.helper.get();
         parts.health = &health;
+        parts.preferences = &preferences;
         parts.scan = scan;
         controller = std::make_unique<ControllerService>(parts, timing);
     }
@@ -160,6 +163,7 @@ struct ControllerFixture {
     LaneManager lanes;
     OpsLog opsLog;
     target::ConnectionHealth health;
+    PreferenceStore preferences;
     std::vector<std::unique_ptr<tarvex::test::FakeTarget>> targets;
     std::unique_ptr<ControllerService> controller;
 };

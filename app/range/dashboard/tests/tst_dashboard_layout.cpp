@@ -1,3 +1,4 @@
+#include "range/controller/competition_context.h"
 #include "range/dashboard/dashboard_layout.h"
 #include "range/dashboard/lane_card_model.h"
 
@@ -42,6 +43,40 @@ private Q_SLOTS:
         QFETCH(int, lanes);
         QFETCH(int, columns);
         QCOMPARE(laneGridColumns(width, lanes), columns);
+    }
+
+    void relayHeaderNamesTheRelayAndItsEventTitle_data()
+    {
+        QTest::addColumn<bool>("hasRelay");
+        QTest::addColumn<bool>("hasEvent");
+        QTest::addColumn<QString>("label");
+        QTest::newRow("relay and event")
+            << true << true << QStringLiteral("Relay 3 — M4 - Women's 10m Air Rifle 60 - Junior (NR)");
+        QTest::newRow("no event") << true << false << QString();
+        QTest::newRow("no relay") << false << true << QString();
+    }
+    void relayHeaderNamesTheRelayAndItsEventTitle()
+    {
+        QFETCH(bool, hasRelay);
+        QFETCH(bool, hasEvent);
+        QFETCH(QString, label);
+        CompetitionContext context;
+        context.active = true;
+        if (hasRelay) {
+            tarvex::competition::Relay relay;
+            relay.relayNumber = 3;
+            context.relay = relay;
+        }
+        if (hasEvent) {
+            tarvex::competition::CompEvent event;
+            event.matchNumber = QStringLiteral("M4");
+            event.eventType = tarvex::training::EventType::airRifle10m;
+            event.gender = tarvex::competition::Gender::women;
+            event.participantCategory = tarvex::competition::ParticipantCategory::junior;
+            event.ruleSet = tarvex::competition::RuleSet::nr;
+            context.event = event;
+        }
+        QCOMPARE(relayHeaderLabel(context), label);
     }
 
     void widthClassesStartAt900And1500()

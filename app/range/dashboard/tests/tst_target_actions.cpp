@@ -8,6 +8,7 @@
 
 #include <QRegularExpression>
 #include <QTest>
+#include <QTimer>
 
 #include "tests/support/test_runner.h"
 
@@ -18,6 +19,8 @@ using tarvex::target::ManualEntryPassword;
 using tarvex::target::test::MemorySecretStore;
 using tarvex::test::FakeTarget;
 using tarvex::test::waitUntil;
+
+Q_DECLARE_METATYPE(tarvex::Json)
 
 namespace
 {
@@ -347,12 +350,78 @@ private Q_SLOTS:
         QFETCH(int, targetMatch);
         QFETCH(int, recovered);
         QFETCH(bool, synced);
-        ReconcileResult result;
-        result.targetMatch = targetMatch;
-        result.targetSighting = 2;
-        result.recovered = recovered;
+        tarvex::target::ReconcileResult result;
+        result.espMatch = targetMatch;
+        result.espSight = 2;
+        result.sent = recovered;
         result.synced = synced;
         QTEST(blackBoxNotice(4, result, 8, 2), "text");
+    }
+
+    void blackBoxSyncAsksTheLanesOwnTarget_data()
+    {
+        QTest::addColumn<Json>("checkReply");
+        QTest::addColumn<QString>("notice");
+        QTest::newRow("in sync") << Json { { "ACK", "COMP_CHECK" }, { "SYNCED", true } }
+                                 << QStringLiteral("Black Box: lane 1 in sync");
+        QTest::newRow("shots recovered") << Json { { "ACK", "COMP_CHECK" }, { "SYNCED", false },
+            { "ESP_MATCH", 3 }, { "ESP_SIGHT", 0 }, { "MISSING", Json::array({ 2, 3 }) } }
+                                         << QStringLiteral("Black Box: 2 shots recovered");
+        QTest::newRow("silent target") << Json() << QStringLiteral("Black Box: target not responding");
+    }
+    void blackBoxSyncAsksTheLanesOwnTarget()
+    {
+        QFETCH(Json, checkReply);
+        QFETCH(QString, notice);
+        ActionsFixture f;
+        f.connectLanes(2);
+        f.controller.lanes.addShot(1, tarvex::training::Shot {});
+        // The lane's target, scripted: it accepts the match and answers the count check as the row says.
+        QList<Json> commands;
+        tarvex::target::BlackBoxTiming timing;
+        timing.replyMs = 100;
+        timing.shotsReplyMs = 100;
+        tarvex::target::TargetBlackBox* box = nullptr;
+        tarvex::target::TargetBlackBox blackBox(
+            [&](const Json& command) {
+                commands.append(command);
+                Json reply;
+                if (command.contains("SET_COMP")) {
+                    reply = Json { { "ACK", "SET_COMP" }, { "OK", true } };
+                } else if (command.contains("COMP_CHECK")) {
+                    reply = checkReply;
+                } else if (command.contains("COMP_SHOTS")) {
+                    reply = Json { { "ACK", "COMP_SHOTS" }, { "SENT", 2 } };
+                }
+                if (!reply.is_null()) {
+                    QTimer::singleShot(0, box, [box, reply] { box->handleReply(reply); });
+                }
+                return true;
+            },
+            QStringLiteral("BlackBox"), timing);
+        box = &blackBox;
+        QVERIFY(run(blackBox.startTargetCompetition(tarvex::training::EventType::airRifle10m,
+                        QStringLiteral("PRACTICE"), tarvex::training::MatchMode::match60, QString(),
+                        QString(), QStringLiteral("Anna")))
+                    ->done);
+        BlackBoxAccess access;
+        access.blackBoxForLane = [box](int lane) { return lane == 1 ? box : nullptr; };
+        f.actions->setBlackBoxAccess(std::move(access));
+        QVERIFY(f.actions->isBlackBoxArmed(1));
+        QVERIFY(!f.actions->isBlackBoxArmed(2));
+
+        QVERIFY(run(f.actions->blackBoxSyncLane(2))->done);
+        QVERIFY(f.notices.isEmpty());
+        QVERIFY(run(f.actions->blackBoxSyncLane(1), 5000)->done);
+        QCOMPARE(f.notices.size(), 1);
+        QCOMPARE(f.notices[0].text, notice);
+        QCOMPARE(f.notices[0].durationMs, 3000);
+        // The check carries the lane's own counts: one match shot, no sighters.
+        const auto check = std::find_if(
+            commands.cbegin(), commands.cend(), [](const Json& c) { return c.contains("COMP_CHECK"); });
+        QVERIFY(check != commands.cend());
+        QCOMPARE((*check)["MATCH"].get<int>(), 1);
+        QCOMPARE((*check)["SIGHT"].get<int>(), 0);
     }
 
     // The attempt limit is process-wide: the right password goes first, the lock-out last.

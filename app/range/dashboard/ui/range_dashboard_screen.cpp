@@ -9,13 +9,16 @@
 #include "range/controller/controller_service.h"
 #include "range/controller/lane_commands.h"
 #include "range/controller/lane_manager.h"
+#include "range/controller/practice_black_boxes.h"
 #include "range/dashboard/ui/dashboard_app_bar.h"
 #include "range/dashboard/ui/range_status_views.h"
 #include "range/dashboard/ui/target_controls_bar.h"
 #include "range/display_link/controller_display_link.h"
 #include "range/display_link/lane_display_registry.h"
 #include "range/display_link/lane_sync_checker.h"
+#include "range/lane_tools/ui/lane_detail_panel.h"
 #include "range/lane_tools/ui/session_complete_flow.h"
+#include "range/lane_tools/ui/zero_review_views.h"
 #include "range/lanes/quick_start_all.h"
 #include "range/lanes/ui/quick_start_all_dialog.h"
 #include "range/registry/range_registry.h"
@@ -57,6 +60,8 @@ const QColor kNoticeRed(0xF8, 0x51, 0x49);
 const QColor kNoticeGreen(0x3F, 0xB9, 0x50);
 const QColor kNoticeGrey(0x21, 0x26, 0x2D);
 constexpr int kOpsPort = 11090;
+constexpr int kZeroReviewBannerSeconds = 30;
+constexpr int kZeroReviewBannerTickMs = 5000;
 
 template <typename T> std::shared_ptr<T> lookupIfRegistered(shell::ServiceLocator& locator)
 {
@@ -124,6 +129,8 @@ RangeDashboardScreen::RangeDashboardScreen(DashboardServices services, Options o
         &RangeDashboardScreen::rebuildGrid);
     connect(
         m_presenter.get(), &RangeDashboardPresenter::laneChanged, this, &RangeDashboardScreen::redrawLane);
+    connect(m_presenter.get(), &RangeDashboardPresenter::zeroReviewChanged, this,
+        [this] { runZeroReviewCard(); });
     connect(m_presenter.get(), &RangeDashboardPresenter::connectionNotice, this,
         [this](const QString& text, bool disconnected) {
             showNotice(text, disconnected ? kNoticeRed : kNoticeGreen, disconnected ? 4000 : 2000);
@@ -237,6 +244,15 @@ void RangeDashboardScreen::fillTargetControls()
     m_targetBar = fillTargetControlsSlot(m_targetControlsSlot, std::move(parts));
     QPointer<TargetControlsBar> bar(m_targetBar);
     m_presenter->setAutoConnectTick([bar] { return bar && bar->actions().autoConnectStep(); });
+    // The Black Box of a lane's practice match on its target.
+    QPointer<ControllerService> controller(m_services.controller.get());
+    BlackBoxAccess blackBoxes;
+    blackBoxes.blackBoxForLane = [controller](int lane) -> target::TargetBlackBox* {
+        target::TargetBlackBoxLink* link
+            = controller ? controller->practiceBlackBoxes().session(lane) : nullptr;
+        return link ? &link->blackBox() : nullptr;
+    };
+    m_targetBar->actions().setBlackBoxAccess(std::move(blackBoxes));
 }
 
 void RangeDashboardScreen::buildLayout()
@@ -272,15 +288,9 @@ void RangeDashboardScreen::buildLayout()
     m_laneColumn->setSpacing(0);
     if (m_presenter->isCompetition() && m_services.controller) {
         QPointer<ControllerService> controller(m_services.controller.get());
-        const CompetitionContext& context = m_services.controller->competitionContext();
-        QString label;
-        if (context.relay && context.relayEvent) {
-            label = QStringLiteral("Relay %1 — %2")
-                        .arg(context.relay->relayNumber)
-                        .arg(training::eventFullName(*context.relayEvent));
-        }
         m_relayHeader = new RelayClockHeader(
-            m_services.controller->relayClock().clockState(), label,
+            m_services.controller->relayClock().clockState(),
+            relayHeaderLabel(m_services.controller->competitionContext()),
             [controller] {
                 if (controller) {
                     controller->relayClock().pauseRelayClock();
@@ -295,6 +305,11 @@ void RangeDashboardScreen::buildLayout()
             },
             laneColumn);
         m_laneColumn->addWidget(m_relayHeader);
+    }
+
+    if (m_services.controller) {
+        m_laneColumn->addWidget(new ZeroReviewBanner(m_services.controller->zeroReview(),
+            std::chrono::seconds(kZeroReviewBannerSeconds), kZeroReviewBannerTickMs, {}, laneColumn));
     }
 
     m_gridStack = new QStackedWidget(laneColumn);
@@ -346,8 +361,7 @@ void RangeDashboardScreen::buildLayout()
     auto* side = new QHBoxLayout(m_sidePanel);
     side->setContentsMargins(0, 0, 0, 0);
     side->setSpacing(0);
-    m_lanePanel = new LaneCommandPanel(*m_presenter, m_sidePanel);
-    side->addWidget(m_lanePanel);
+    m_sideRow = side;
     m_tvPanel = sidePanelPage(QStringLiteral("tvDisplaysPanel"),
         QStringLiteral("TV Displays is not available yet."), 300, m_sidePanel);
     side->addWidget(m_tvPanel);
@@ -360,9 +374,103 @@ void RangeDashboardScreen::buildLayout()
     body->addWidget(m_sidePanel);
 }
 
+void RangeDashboardScreen::showLaneDetail(std::optional<int> lane)
+{
+    if (m_lanePanel && (!lane || m_lanePanel->lane() != *lane)) {
+        delete m_lanePanel.data();
+    }
+    if (!lane || m_lanePanel) {
+        return;
+    }
+    QPointer<RangeDashboardScreen> self(this);
+    const int n = *lane;
+    const auto command = [self, n](QCoro::Task<> (LaneSessionCommands::*run)(int)) {
+        return [self, n, run] {
+            if (self) {
+                (self->m_presenter->commands().*run)(n);
+            }
+        };
+    };
+    LaneDetailActions actions;
+    actions.onClose = [self] {
+        if (self) {
+            self->m_presenter->clearSelectedLane();
+        }
+    };
+    actions.onStart = command(&LaneSessionCommands::startSessionOnLane);
+    actions.onPause = command(&LaneSessionCommands::pauseSessionOnLane);
+    actions.onResume = command(&LaneSessionCommands::resumeSessionOnLane);
+    actions.onStop = command(&LaneSessionCommands::stopSessionOnLane);
+    actions.onSkipSighting = command(&LaneSessionCommands::skipSightingPhaseOnLane);
+    actions.onClear = [self, n] {
+        if (self) {
+            self->clearLane(n);
+        }
+    };
+    actions.onReconnect = [self, n]() -> QCoro::Task<bool> {
+        if (!self || !self->m_targetBar) {
+            co_return false;
+        }
+        co_return co_await self->m_targetBar->actions().reconnectLane(n);
+    };
+    actions.onDisconnect = [self, n] {
+        if (self) {
+            self->disconnectLane(n);
+        }
+    };
+    actions.onMotorSettings = [self] {
+        if (self) {
+            self->openNotAvailable(QStringLiteral("Motor settings"));
+        }
+    };
+    actions.onReplaceMachine = [self] {
+        if (self) {
+            self->openNotAvailable(QStringLiteral("Replace machine"));
+        }
+    };
+    actions.onCorrectShots = [self](const ShotList&) {
+        if (self) {
+            self->openNotAvailable(QStringLiteral("Shot correction"));
+        }
+    };
+    LaneDetailServices services;
+    services.lanes = m_services.lanes.get();
+    services.controller = m_services.controller.get();
+    services.players = m_options.players;
+    m_lanePanel
+        = new LaneDetailPanel(n, std::move(services), std::move(actions), m_options.laneDetail, m_sidePanel);
+    m_lanePanel->setScreenWidth(width());
+    m_sideRow->insertWidget(0, m_lanePanel);
+}
+
+void RangeDashboardScreen::clearLane(int lane)
+{
+    m_services.lanes->clearLaneConfig(lane);
+    m_presenter->clearSelectedLane();
+    debugPrint(QStringLiteral("[Dashboard] Cleared lane %1").arg(lane));
+}
+
+void RangeDashboardScreen::disconnectLane(int lane)
+{
+    const LaneState* state = m_services.lanes->lanePointer(lane);
+    if (state == nullptr || !state->targetIp || !m_services.controller) {
+        return;
+    }
+    // Not awaited: the release unlocks the target and closes its socket on its own.
+    m_services.controller->links().releaseTarget(*state->targetIp);
+    m_services.lanes->setLaneConnected(lane, false);
+    if (isShown()) {
+        showNotice(QStringLiteral("Disconnected Lane %1").arg(lane), kNoticeGrey, 4000);
+        debugPrint(QStringLiteral("[Dashboard] Disconnected lane %1").arg(lane));
+    }
+}
+
 void RangeDashboardScreen::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
+    if (m_lanePanel) {
+        m_lanePanel->setScreenWidth(width());
+    }
     const WidthClass now = widthClassFor(width());
     if (now != m_widthClass) {
         m_widthClass = now;
@@ -388,9 +496,6 @@ void RangeDashboardScreen::rebuildGrid()
 void RangeDashboardScreen::redrawLane(int lane)
 {
     m_grid->updateLane(lane);
-    if (m_lanePanel->lane() == lane) {
-        m_lanePanel->showLane(lane);
-    }
 }
 
 LaneCardInputs RangeDashboardScreen::inputsFor(int lane) const
@@ -422,6 +527,7 @@ LaneCardInputs RangeDashboardScreen::inputsFor(int lane) const
     if (m_services.controller) {
         inputs.zeroReviewPending = !m_services.controller->activeReview(lane).is_null();
     }
+    inputs.blackBoxArmed = m_targetBar && m_targetBar->actions().isBlackBoxArmed(lane);
     inputs.canLongPress = competition && inputs.laneState.isSessionActive;
     inputs.canAddShooter = competition && inputs.laneState.connected && !inputs.laneState.shooter
         && !inputs.laneState.isSessionActive;
@@ -447,9 +553,9 @@ LaneCardActions RangeDashboardScreen::actionsFor(int lane)
             self->m_displayLink->syncChecker()->checkLane(lane);
         }
     };
-    actions.onBlackBoxSync = [self] {
-        if (self) {
-            self->openNotAvailable(QStringLiteral("Black Box sync"));
+    actions.onBlackBoxSync = [self, lane] {
+        if (self && self->m_targetBar) {
+            self->m_targetBar->actions().blackBoxSyncLane(lane);
         }
     };
     actions.onLongPress = [self] {
@@ -489,7 +595,7 @@ void RangeDashboardScreen::redraw()
     view.connectedTargets = m_services.lanes->connectedLaneCount().value();
     m_appBar->show(view);
 
-    m_lanePanel->showLane(m_presenter->selectedLane());
+    showLaneDetail(m_presenter->selectedLane());
     m_tvPanel->setVisible(m_presenter->showTvPanel());
     m_laneDisplaysPanel->setVisible(m_presenter->showLaneDisplaysPanel());
     m_opsPanel->setVisible(m_presenter->showOpsMonitor());
@@ -551,7 +657,7 @@ void RangeDashboardScreen::onAppBarPressed(AppBarControl control)
         openNotAvailable(QStringLiteral("TX Academy history"));
         break;
     case AppBarControl::zeroReviews:
-        openNotAvailable(QStringLiteral("Zero-score reviews"));
+        openZeroReviewLog();
         break;
     case AppBarControl::exitCompetition:
         runExitCompetitionFlow();
@@ -588,6 +694,23 @@ void RangeDashboardScreen::openNotAvailable(const QString& title)
     if (shell::Navigator* nav = shell::Navigator::of(this)) {
         nav->push(new shell::NotAvailablePage(title));
     }
+}
+
+void RangeDashboardScreen::openZeroReviewLog()
+{
+    shell::Navigator* nav = shell::Navigator::of(this);
+    if (nav == nullptr || !m_services.controller) {
+        return;
+    }
+    ControllerService& controller = *m_services.controller;
+    // The loaded competition's reviews, else those of this controller run.
+    ZeroReviewLogPanel::Filter filter = controller.controllerId();
+    if (const std::optional<competition::Competition>& loaded = controller.competitionContext().competition) {
+        if (const std::optional<qint64> id = training::integerId(loaded->id)) {
+            filter = *id;
+        }
+    }
+    nav->push(new ZeroReviewLogPanel(&controller.zeroReviewLog(), filter));
 }
 
 void RangeDashboardScreen::openOpsInBrowser()
@@ -704,6 +827,57 @@ QCoro::Task<> RangeDashboardScreen::addPlayer(players::Player player)
     const std::optional<players::Player> stored = co_await repository->createPlayer(player);
     if (self && stored) {
         self->showNotice(QStringLiteral("Added %1").arg(stored->name), kNoticeGreen, 4000);
+    }
+}
+
+QCoro::Task<> RangeDashboardScreen::runZeroReviewCard()
+{
+    QPointer<RangeDashboardScreen> self(this);
+    std::shared_ptr<ControllerService> controller = m_services.controller;
+    if (!controller || !isShown() || m_presenter->reviewDialogOpen) {
+        co_return;
+    }
+    QPointer<ZeroReviewQueue> queue(&controller->zeroReview());
+    if (!queue->head() || !queue->claimReviewPrompt()) {
+        co_return;
+    }
+    m_presenter->reviewDialogOpen = true;
+    QPointer<ControllerService> service(controller.get());
+    shell::ModalOverlay* overlay = players::openPlayerDialog(
+        window(),
+        [queue, service](shell::ModalOverlay* where) -> QWidget* {
+            ZeroReviewCard::Hooks hooks;
+            hooks.decide = [service](int lane, training::ZeroReviewAction decision) {
+                if (service) {
+                    service->resolveZeroReview(lane, decision);
+                }
+            };
+            hooks.shooterNameFor = [service](int lane) -> std::optional<QString> {
+                const LaneState* state = service ? service->lanes().lanePointer(lane) : nullptr;
+                if (state == nullptr || !state->shooter || state->shooter->name.isEmpty()) {
+                    return std::nullopt;
+                }
+                return state->shooter->name;
+            };
+            hooks.close = [where] { where->close(true); };
+            auto* card = new ZeroReviewCard(*queue, hooks);
+            card->setContentsMargins(16, 16, 16, 8);
+            return card;
+        },
+        false);
+    if (overlay != nullptr) {
+        co_await overlay->result();
+    }
+    if (queue) {
+        queue->releaseReviewPrompt();
+    }
+    if (!self) {
+        co_return;
+    }
+    self->m_presenter->reviewDialogOpen = false;
+    // A review that came while the card was closing gets its own card.
+    if (queue && queue->head()) {
+        self->runZeroReviewCard();
     }
 }
 
@@ -861,78 +1035,6 @@ QCoro::Task<> openQuickStartAllDialog(RangeDashboardScreen* screen, QList<LaneSt
     steps.start = [guarded](int lane, training::MatchPhase) { return startThroughDashboard(guarded, lane); };
     co_await runQuickStartAll(
         screen, numbers, presenter->rangeType(), screen->playerRepository(), std::move(steps));
-}
-
-LaneCommandPanel::LaneCommandPanel(RangeDashboardPresenter& presenter, QWidget* parent)
-    : QWidget(parent)
-    , m_presenter(presenter)
-    , m_title(new QLabel(this))
-{
-    setObjectName(QStringLiteral("laneDetailPanel"));
-    setFixedWidth(280);
-    setAttribute(Qt::WA_StyledBackground, true);
-    setStyleSheet(QStringLiteral("#laneDetailPanel { background: #161B22; border-left: 1px solid #30363D; }"
-                                 "#laneDetailPanel QLabel { color: white; }"));
-    auto* column = new QVBoxLayout(this);
-    auto* head = new QHBoxLayout;
-    m_title->setStyleSheet(QStringLiteral("font-size: 16px; font-weight: bold;"));
-    head->addWidget(m_title, 1);
-    auto* close = new QPushButton(QStringLiteral("✕"), this);
-    close->setObjectName(QStringLiteral("laneDetailClose"));
-    close->setFlat(true);
-    head->addWidget(close);
-    column->addLayout(head);
-    connect(close, &QPushButton::clicked, this, [this] { m_presenter.clearSelectedLane(); });
-    struct Entry {
-        const char* name;
-        const char* text;
-        QCoro::Task<> (LaneSessionCommands::*run)(int);
-    };
-    const Entry entries[] = {
-        { "laneStart", "START", &LaneSessionCommands::startSessionOnLane },
-        { "lanePause", "PAUSE", &LaneSessionCommands::pauseSessionOnLane },
-        { "laneResume", "RESUME", &LaneSessionCommands::resumeSessionOnLane },
-        { "laneSkipSighting", "SKIP SIGHTING", &LaneSessionCommands::skipSightingPhaseOnLane },
-        { "laneStop", "STOP", &LaneSessionCommands::stopSessionOnLane },
-    };
-    for (const Entry& entry : entries) {
-        auto* button = new QPushButton(QString::fromLatin1(entry.text), this);
-        button->setObjectName(QString::fromLatin1(entry.name));
-        column->addWidget(button);
-        const auto run = entry.run;
-        connect(button, &QPushButton::clicked, this, [this, run] {
-            if (m_lane) {
-                (m_presenter.commands().*run)(*m_lane);
-            }
-        });
-    }
-    auto* later = new QLabel(QStringLiteral("Lane details are not available yet."), this);
-    later->setWordWrap(true);
-    later->setStyleSheet(QStringLiteral("color: #8B949E;"));
-    column->addWidget(later);
-    column->addStretch(1);
-}
-
-void LaneCommandPanel::showLane(std::optional<int> lane)
-{
-    m_lane = lane;
-    setVisible(lane.has_value());
-    if (!lane) {
-        return;
-    }
-    m_title->setText(QStringLiteral("Lane %1").arg(*lane));
-    const std::optional<LaneState> state = m_presenter.lanes().getLane(*lane);
-    const bool known = state.has_value();
-    button(QStringLiteral("laneStart"))->setEnabled(known && LaneSessionCommands::canStartLane(*state));
-    button(QStringLiteral("lanePause"))->setEnabled(known && state->isSessionActive && !state->isPaused);
-    button(QStringLiteral("laneResume"))->setEnabled(known && state->isPaused);
-    button(QStringLiteral("laneSkipSighting"))
-        ->setEnabled(known && state->isSessionActive && state->phase == training::MatchPhase::sighting);
-}
-
-QPushButton* LaneCommandPanel::button(const QString& objectName) const
-{
-    return findChild<QPushButton*>(objectName);
 }
 
 QWidget* buildRangeDashboardScreen()

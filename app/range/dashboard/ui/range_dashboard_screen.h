@@ -3,6 +3,7 @@
 #include "range/dashboard/dashboard_layout.h"
 #include "range/dashboard/range_dashboard_presenter.h"
 #include "range/dashboard/ui/lane_grid.h"
+#include "range/lane_tools/ui/lane_detail_panel.h"
 
 #include <QCoroTask>
 #include <QPointer>
@@ -34,7 +35,6 @@ namespace tarvex::range
 class ControllerDisplayLink;
 class DashboardAppBar;
 class RelayClockHeader;
-class LaneCommandPanel;
 class TargetControlsBar;
 
 // The range controller's main screen: the app bar, the lane column (relay
@@ -51,6 +51,7 @@ public:
         // The display link whose registry, sync checker and TV count the screen shows.
         ControllerDisplayLink* displayLink = nullptr;
         std::shared_ptr<players::PlayerRepository> players;
+        LaneDetailTiming laneDetail {};
         // The share sheet of the practice documents (the application's when empty).
         std::shared_ptr<shell::SystemActions> actions;
     };
@@ -66,7 +67,8 @@ public:
     QWidget* targetControlsSlot() const { return m_targetControlsSlot; }
     // The bar in the slot; none without a controller.
     TargetControlsBar* targetControlsBar() const { return m_targetBar; }
-    LaneCommandPanel* laneCommandPanel() const { return m_lanePanel; }
+    // The selected lane's detail panel; none while no lane is selected.
+    LaneDetailPanel* laneDetailPanel() const { return m_lanePanel.data(); }
     QWidget* sidePanel() const { return m_sidePanel; }
     RelayClockHeader* relayClockHeader() const { return m_relayHeader; }
     players::PlayerPickerPanel* playersOverlay() const;
@@ -75,6 +77,8 @@ public:
 
     // The flows the bars and panels start.
     QCoro::Task<> runHomeFlow();
+    // The review card of the lane at the head of the zero-score queue, one at a time.
+    QCoro::Task<> runZeroReviewCard();
     QCoro::Task<> runExitCompetitionFlow();
     QCoro::Task<> quickStartTargetLanes();
     void showNotice(const QString& text, const QColor& colour, int durationMs);
@@ -98,7 +102,11 @@ private:
     void openNotAvailable(const QString& title);
     QCoro::Task<> openSettings();
     void openOpsInBrowser();
+    void openZeroReviewLog();
     void showPracticeFinish(const QList<LaneState>& finished, const QList<PersonalRecordEntry>& records);
+    void showLaneDetail(std::optional<int> lane);
+    void clearLane(int lane);
+    void disconnectLane(int lane);
     void watchDisplayLink();
     void fillTargetControls();
     bool isShown() const;
@@ -119,30 +127,13 @@ private:
     TargetControlsBar* m_targetBar = nullptr;
     QWidget* m_sidePanel = nullptr;
     QVBoxLayout* m_sideColumn = nullptr;
-    LaneCommandPanel* m_lanePanel = nullptr;
+    QHBoxLayout* m_sideRow = nullptr;
+    QPointer<LaneDetailPanel> m_lanePanel;
     QWidget* m_tvPanel = nullptr;
     QWidget* m_laneDisplaysPanel = nullptr;
     QWidget* m_opsPanel = nullptr;
     QPointer<players::PlayerPickerPanel> m_playersOverlay;
     QMetaObject::Connection m_registryConnection;
-};
-
-// The lane's actions while its detail panel is not built yet: start, pause,
-// resume, stop and skip sighting, and close.
-class LaneCommandPanel : public QWidget
-{
-    Q_OBJECT
-
-public:
-    LaneCommandPanel(RangeDashboardPresenter& presenter, QWidget* parent = nullptr);
-    void showLane(std::optional<int> lane);
-    std::optional<int> lane() const { return m_lane; }
-    QPushButton* button(const QString& objectName) const;
-
-private:
-    RangeDashboardPresenter& m_presenter;
-    std::optional<int> m_lane;
-    QLabel* m_title;
 };
 
 // Puts the dashboard in as the range-use chooser's "Practice" screen.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/preference_store.h"
 #include "range/controller/controller_service.h"
 #include "range/controller/lane_manager.h"
 #include "range/controller/tests/controller_fixture.h"
@@ -35,6 +36,7 @@ struct DisplayLinkFixture {
         : repository(std::make_unique<training::SessionRepository>(*session.store, session.players))
         , opsLog(session.helper.get(), {}, session.home->filePath(QStringLiteral("docs")))
         , health(session.helper.get())
+        , preferences(session.home->filePath(QStringLiteral("prefs.ini")))
         , link(std::make_unique<ControllerDisplayLink>(
               lanes, opsLog, session.helper.get(), displayLinkSettings()))
     {
@@ -44,6 +46,7 @@ struct DisplayLinkFixture {
         parts.sessions = repository.get();
         parts.database = session.helper.get();
         parts.health = &health;
+        parts.preferences = &preferences;
         parts.displays = link.get();
         controller = std::make_unique<ControllerService>(parts, timing);
         link->attach(*controller);
@@ -130,6 +133,7 @@ struct DisplayLinkFixture {
     LaneManager lanes;
     OpsLog opsLog;
     target::ConnectionHealth health;
+    PreferenceStore preferences;
     std::unique_ptr<ControllerDisplayLink> link;
     std::vector<std::unique_ptr<tarvex::test::FakeTarget>> targets;
     std::unique_ptr<ControllerService> controller;

@@ -1,15 +1,21 @@
+#include "players/player_repository.h"
 #include "range/controller/lane_commands.h"
 #include "range/controller/tests/controller_fixture.h"
 #include "range/dashboard/ui/dashboard_app_bar.h"
 #include "range/dashboard/ui/range_dashboard_screen.h"
 #include "range/dashboard/ui/range_status_views.h"
+#include "range/lane_tools/ui/lane_session_sections.h"
+#include "range/lane_tools/ui/zero_review_views.h"
 #include "shell/ui/modal_overlay.h"
 #include "shell/ui/navigator.h"
 #include "shell/ui/range_use_chooser.h"
 #include "shell/ui/snack_bar_messenger.h"
 
+#include <QCheckBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QSignalSpy>
 #include <QTest>
 #include <QToolButton>
@@ -67,11 +73,20 @@ struct DashboardRig {
     shell::Navigator navigator;
     RangeDashboardScreen* screen = nullptr;
 
-    explicit DashboardRig(QSize size = QSize(1280, 800))
+    std::shared_ptr<players::PlayerRepository> players;
+
+    explicit DashboardRig(
+        QSize size = QSize(1280, 800), bool withPlayers = false, LaneDetailTiming laneDetail = {})
     {
         navigator.resize(size);
         navigator.show();
-        screen = new RangeDashboardScreen(services(), {});
+        RangeDashboardScreen::Options options;
+        options.laneDetail = std::move(laneDetail);
+        if (withPlayers) {
+            players = std::make_shared<players::PlayerRepository>(*fixture.session.helper);
+            options.players = players;
+        }
+        screen = new RangeDashboardScreen(services(), options);
         navigator.push(screen);
     }
 
@@ -109,6 +124,20 @@ struct DashboardRig {
         fixture.lanes.configureLane(lane, player, EventType::airRifle10m, type, RuleSet::issf, false);
     }
 
+    // Scrolls the panel to the widget first, as the user would.
+    void clickInPanel(QWidget* widget)
+    {
+        for (QWidget* up = widget->parentWidget(); up != nullptr; up = up->parentWidget()) {
+            if (auto* scroll = qobject_cast<QScrollArea*>(up)) {
+                scroll->ensureWidgetVisible(widget);
+                break;
+            }
+        }
+        // A check box answers on its box and label, at its left.
+        const int x = qobject_cast<QCheckBox*>(widget) ? 8 : widget->width() / 2;
+        QTest::mouseClick(widget, Qt::LeftButton, {}, QPoint(x, widget->height() / 2));
+    }
+
     void clickLane(int lane)
     {
         LaneCard* card = screen->laneGrid()->card(lane);
@@ -116,14 +145,66 @@ struct DashboardRig {
     }
     bool press(const QString& name)
     {
-        auto* button = screen->laneCommandPanel()->button(name);
-        if (button == nullptr || !button->isEnabled()) {
+        auto* button = screen->laneDetailPanel() ? screen->laneDetailPanel()->button(name) : nullptr;
+        if (button == nullptr || !button->isVisible() || !button->isEnabled()) {
             return false;
         }
         QTest::mouseClick(button, Qt::LeftButton);
         return true;
     }
 };
+
+// The callbacks and notifiers the dashboard listens to while it lives.
+enum class Notifier { connectionHealth, zeroReview, sightingExpired, expiredLanes, laneState, laneSet };
+
+// A spy on the presenter signal that passes the notifier on.
+std::unique_ptr<QSignalSpy> spyFor(RangeDashboardPresenter& presenter, Notifier notifier)
+{
+    switch (notifier) {
+    case Notifier::connectionHealth:
+        return std::make_unique<QSignalSpy>(&presenter, &RangeDashboardPresenter::connectionNotice);
+    case Notifier::zeroReview:
+        return std::make_unique<QSignalSpy>(&presenter, &RangeDashboardPresenter::zeroReviewChanged);
+    case Notifier::sightingExpired:
+        return std::make_unique<QSignalSpy>(&presenter, &RangeDashboardPresenter::sightingExpiredChanged);
+    case Notifier::expiredLanes:
+        return std::make_unique<QSignalSpy>(&presenter, &RangeDashboardPresenter::relayLanesDone);
+    case Notifier::laneState:
+        return std::make_unique<QSignalSpy>(&presenter, &RangeDashboardPresenter::laneChanged);
+    case Notifier::laneSet:
+        break;
+    }
+    return std::make_unique<QSignalSpy>(&presenter, &RangeDashboardPresenter::laneSetChanged);
+}
+
+// Fires the notifier once more; round numbers keep each firing a real change.
+void fire(range::test::ControllerFixture& fixture, Notifier notifier, int round)
+{
+    switch (notifier) {
+    case Notifier::connectionHealth:
+        fixture.health.logDisconnect(round, std::nullopt, -60, std::nullopt, false);
+        break;
+    case Notifier::zeroReview: {
+        training::Shot shot;
+        shot.score = 0.0;
+        fixture.controller->zeroReview().hold(round, shot, Json::object(), false);
+        break;
+    }
+    case Notifier::sightingExpired:
+        fixture.controller->relayClock().sightingExpired().set(true);
+        break;
+    case Notifier::expiredLanes:
+        fixture.controller->relayClock().expiredLanes().set({ { round, MatchPhase::match } });
+        break;
+    case Notifier::laneState:
+        fixture.lanes.setLaneConnected(1, round % 2 == 0);
+        break;
+    case Notifier::laneSet:
+        fixture.lanes.registerVirtualLane(
+            10 + round, EventType::airRifle10m, SessionType::unlimited, shooter(10 + round), false);
+        break;
+    }
+}
 
 int completedSessions(range::test::ControllerFixture& fixture)
 {
@@ -133,6 +214,8 @@ int completedSessions(range::test::ControllerFixture& fixture)
 }
 
 } // namespace
+
+Q_DECLARE_METATYPE(Notifier)
 
 class tst_RangeDashboardScreen : public QObject
 {
@@ -160,7 +243,7 @@ private Q_SLOTS:
 
         rig.clickLane(2);
         QCOMPARE(rig.screen->presenter().selectedLane(), std::optional<int>(2));
-        QVERIFY(rig.screen->laneCommandPanel()->isVisible());
+        QVERIFY(rig.screen->laneDetailPanel()->isVisible());
         QVERIFY(rig.screen->laneGrid()->card(2)->inputs().isFocused);
         tarvex::test::LogCapture log;
         QVERIFY(rig.press(QStringLiteral("laneStart")));
@@ -207,6 +290,219 @@ private Q_SLOTS:
             [&rig] { return rig.target(1).countReceived(QStringLiteral("{\"STOP\":1}")) == 1; }));
         QVERIFY(tarvex::test::waitUntil([&rig] { return completedSessions(rig.fixture) == 1; }));
         QCOMPARE(rig.screen->laneGrid()->card(1)->status(), CardStatus::done);
+    }
+
+    void laneDetailPanelDisconnectsReconnectsAndClearsItsLane()
+    {
+        DashboardRig rig;
+        QVERIFY(rig.connectTargets(2));
+        rig.configure(2, SessionType::unlimited);
+        rig.clickLane(2);
+        LaneDetailPanel* panel = rig.screen->laneDetailPanel();
+        QVERIFY(panel != nullptr && panel->isVisible());
+        QCOMPARE(panel->width(), 360);
+        QCOMPARE(panel->text(QStringLiteral("laneDetailTitle")), QStringLiteral("LANE 2"));
+        QCOMPARE(panel->text(QStringLiteral("laneDetailLink")), QStringLiteral("● Connected"));
+        QPushButton* connection = panel->button(QStringLiteral("laneDetailConnection"));
+        QCOMPARE(connection->text(), QStringLiteral("DISCONNECT"));
+
+        // DISCONNECT releases the target and leaves the lane waiting for RECONNECT.
+        QTest::mouseClick(connection, Qt::LeftButton);
+        QVERIFY(tarvex::test::waitUntil(
+            [&rig] { return rig.target(2).countReceived(QStringLiteral("{\"CTRL_UNLOCK\":1}")) == 1; }));
+        QVERIFY(!rig.fixture.lanes.getLane(2)->connected);
+        QVERIFY(tarvex::test::waitUntil([&rig] {
+            return shell::SnackBarMessenger::of(rig.screen)->currentText()
+                == QStringLiteral("Disconnected Lane 2");
+        }));
+        QCOMPARE(panel->text(QStringLiteral("laneDetailLink")), QStringLiteral("● Disconnected"));
+        QCOMPARE(connection->text(), QStringLiteral("RECONNECT"));
+        const QString key = *rig.fixture.lanes.getLane(2)->targetIp;
+        QVERIFY(tarvex::test::waitUntil([&] { return !rig.fixture.controller->links().hasSocket(key); }));
+        QVERIFY(panel->button(QStringLiteral("laneAssignShooter"))->isVisible());
+        QVERIFY(!panel->button(QStringLiteral("laneMotorSettings"))->isVisible());
+
+        QTest::mouseClick(connection, Qt::LeftButton);
+        QCOMPARE(connection->text(), QStringLiteral("CONNECTING..."));
+        QVERIFY(!connection->isEnabled());
+        QVERIFY(tarvex::test::waitUntil([&] { return connection->text() == QStringLiteral("DISCONNECT"); }));
+        QVERIFY(rig.fixture.lanes.getLane(2)->connected);
+        QVERIFY(!panel->reconnecting());
+
+        // A running session keeps its target; CLEAR on a ready lane empties it and closes the panel.
+        QVERIFY(panel->button(QStringLiteral("laneClear"))->isVisible());
+        QVERIFY(rig.press(QStringLiteral("laneStart")));
+        QVERIFY(tarvex::test::waitUntil([&] { return !connection->isEnabled(); }));
+        QVERIFY(rig.press(QStringLiteral("laneStop")));
+        QVERIFY(tarvex::test::waitUntil([&rig] { return rig.press(QStringLiteral("laneClear")); }));
+        QVERIFY(!rig.fixture.lanes.getLane(2)->shooter);
+        QCOMPARE(rig.screen->laneDetailPanel(), nullptr);
+        QCOMPARE(rig.screen->presenter().selectedLane(), std::nullopt);
+    }
+
+    void laneSettingsPickAShooterAndLockWhileTheSessionRuns()
+    {
+        DashboardRig rig(QSize(1280, 800), true);
+        for (const char* name : { "Qzana Berg", "Jonas Lind", "Marqzana Holt" }) {
+            players::Player player;
+            player.name = QString::fromUtf8(name);
+            player.pin = QStringLiteral("4821");
+            QVERIFY(QCoro::waitFor(rig.players->createPlayer(player)).has_value());
+        }
+        QVERIFY(rig.connectTargets(1));
+        rig.clickLane(1);
+        LaneDetailPanel* panel = rig.screen->laneDetailPanel();
+        LaneSessionSections* sections = panel->sections();
+        QVERIFY(tarvex::test::waitUntil([&] { return sections->shownPlayers().size() >= 3; }));
+        const qsizetype everyone = sections->shownPlayers().size();
+        QVERIFY(panel->findChild<QWidget*>(QStringLiteral("laneShooterSection"))->isVisible());
+        QVERIFY(panel->button(QStringLiteral("laneAssignShooter"))->isVisible());
+
+        // The search narrows the list; a tap puts the shooter on the lane with the shooter's own event.
+        QTest::keyClicks(sections->searchField(), QStringLiteral("QZAN"));
+        QCOMPARE(sections->shownPlayers().size(), 2);
+        const players::Player anna = sections->shownPlayers().first();
+        QPushButton* row = panel->findChild<QPushButton*>(QStringLiteral("shooterResult"));
+        rig.clickInPanel(row);
+        QVERIFY(tarvex::test::waitUntil([&] { return bool(rig.fixture.lanes.getLane(1)->shooter); }));
+        QCOMPARE(rig.fixture.lanes.getLane(1)->shooter->name, anna.name);
+        QCOMPARE(rig.fixture.lanes.getLane(1)->eventType, std::optional(players::primaryEventType(anna)));
+        QCOMPARE(rig.fixture.lanes.getLane(1)->sessionType, std::optional(SessionType::unlimited));
+        QVERIFY(sections->searchField()->text().isEmpty());
+        QCOMPARE(sections->shownPlayers().size(), everyone);
+
+        const auto chipNamed = [panel](const QString& label) -> QPushButton* {
+            for (QPushButton* chip : panel->findChildren<QPushButton*>(QStringLiteral("sessionTypeChip"))) {
+                if (chip->property("chipLabel").toString() == label) {
+                    return chip;
+                }
+            }
+            return nullptr;
+        };
+        rig.clickInPanel(chipNamed(QStringLiteral("60-Shot")));
+        QVERIFY(tarvex::test::waitUntil([&] {
+            return rig.fixture.lanes.getLane(1)->sessionType == std::optional(SessionType::match60);
+        }));
+        QVERIFY(tarvex::test::waitUntil([&] { return chipNamed(QStringLiteral("60-Shot"))->isChecked(); }));
+
+        // A running session locks the session type; the scoring switch still changes the totals.
+        QVERIFY(rig.press(QStringLiteral("laneStart")));
+        QVERIFY(tarvex::test::waitUntil([&] { return rig.fixture.lanes.getLane(1)->isSessionActive; }));
+        QVERIFY(tarvex::test::waitUntil(
+            [&] { return panel->findChild<QLabel*>(QStringLiteral("sectionBadge")); }));
+        rig.clickInPanel(chipNamed(QStringLiteral("40-Shot")));
+        QCOMPARE(shell::SnackBarMessenger::of(rig.screen)->currentText(),
+            QStringLiteral("Cannot change session type while session is active"));
+        QCOMPARE(rig.fixture.lanes.getLane(1)->sessionType, std::optional(SessionType::match60));
+        QCOMPARE(panel->text(QStringLiteral("scoringTotal")), QStringLiteral("0 (0.0)"));
+        rig.clickInPanel(panel->findChild<QCheckBox*>(QStringLiteral("decimalScoringSwitch")));
+        QVERIFY(tarvex::test::waitUntil(
+            [&] { return panel->text(QStringLiteral("scoringTotal")) == QStringLiteral("0.0"); }));
+        QVERIFY(rig.fixture.lanes.getLane(1)->useDecimal);
+
+        // "Change shooter" ends the lane's session state and keeps its event and session type.
+        rig.clickInPanel(panel->findChild<QPushButton*>(QStringLiteral("changeShooter")));
+        QVERIFY(tarvex::test::waitUntil([&] { return !rig.fixture.lanes.getLane(1)->shooter; }));
+        QVERIFY(!rig.fixture.lanes.getLane(1)->isSessionActive);
+        QCOMPARE(rig.fixture.lanes.getLane(1)->sessionType, std::optional(SessionType::match60));
+        QVERIFY(tarvex::test::waitUntil([&] { return sections->searchField()->isVisible(); }));
+    }
+
+    void blackBoxShieldOfAPracticeMatchChecksTheTargetsCounts()
+    {
+        DashboardRig rig;
+        QVERIFY(rig.connectTargets(1));
+        tarvex::test::FakeTarget& target = rig.target(1);
+        target.setReply(QStringLiteral("SET_COMP"), Json { { "ACK", "SET_COMP" }, { "OK", true } });
+        target.setReply(QStringLiteral("COMP_PHASE"), Json { { "ACK", "COMP_PHASE" } });
+        target.setReply(QStringLiteral("COMP_CHECK"), Json { { "ACK", "COMP_CHECK" }, { "SYNCED", true } });
+        rig.configure(1, SessionType::match60);
+        rig.clickLane(1);
+        QVERIFY(rig.press(QStringLiteral("laneStart")));
+        LaneCard* card = rig.screen->laneGrid()->card(1);
+        QVERIFY(tarvex::test::waitUntil([&] {
+            return rig.fixture.controller->practiceBlackBoxes().session(1) != nullptr
+                && rig.fixture.controller->practiceBlackBoxes().session(1)->armed();
+        }));
+        // The shield shows with the card's next redraw.
+        target.sendShot(0.5, 0.5);
+        QVERIFY(tarvex::test::waitUntil([&] { return card->inputs().blackBoxArmed; }));
+        target.clearReceived();
+        const QPoint shield = card->shieldRect().center().toPoint();
+        QTest::mouseClick(card, Qt::LeftButton, {}, shield);
+        QVERIFY(tarvex::test::waitUntil([&] {
+            return shell::SnackBarMessenger::of(rig.screen)->currentText()
+                == QStringLiteral("Black Box: lane 1 in sync");
+        }));
+        QVERIFY(target.countReceived(QStringLiteral("{\"COMP_CHECK\":1,\"MATCH\":0,\"SIGHT\":1}")) == 1);
+    }
+
+    void heldZeroScoresAreDecidedOnOneCardInQueueOrder()
+    {
+        DashboardRig rig;
+        ZeroReviewQueue& queue = rig.fixture.controller->zeroReview();
+        training::Shot zero;
+        zero.decimalScore = 0.0;
+        queue.hold(2, zero, Json { { "N", 0 } }, false);
+        queue.hold(6, zero, Json::object(), true);
+        // The card on show; a closed one may linger until its overlay is gone.
+        const auto card = [&]() -> ZeroReviewCard* {
+            for (ZeroReviewCard* shown : rig.screen->window()->findChildren<ZeroReviewCard*>()) {
+                if (shown->isVisible()) {
+                    return shown;
+                }
+            }
+            return nullptr;
+        };
+        const auto press = [&](const char* name) {
+            for (QPushButton* button : card()->findChildren<QPushButton*>(QLatin1String(name))) {
+                if (button->isVisible() && button->isEnabled()) {
+                    QTest::mouseClick(button, Qt::LeftButton);
+                    return true;
+                }
+            }
+            return false;
+        };
+        QVERIFY(tarvex::test::waitUntil([&] { return card() != nullptr; }));
+        QCOMPARE(rig.screen->window()->findChildren<ZeroReviewCard*>().size(), 1);
+        QCOMPARE(card()->shownLane(), std::optional<int>(2));
+        QVERIFY(queue.reviewPromptClaimed());
+
+        QVERIFY(press("zeroReviewReshoot"));
+        QVERIFY(!queue.hasHold(2));
+        QCOMPARE(card()->shownLane(), std::optional<int>(6));
+        QVERIFY(press("zeroReviewAccept"));
+        QVERIFY(tarvex::test::waitUntil([&] { return card() == nullptr; }));
+        QVERIFY(tarvex::test::waitUntil([&] { return !queue.reviewPromptClaimed(); }));
+
+        // The next held 0.0 opens a card of its own.
+        queue.hold(9, zero, Json::object(), false);
+        QVERIFY(tarvex::test::waitUntil([&] { return card() != nullptr && card()->shownLane() == 9; }));
+    }
+
+    void zeroScoreReviewsOpenThisRunsReviewLog()
+    {
+        DashboardRig rig;
+        QWidget* control = rig.screen->appBar()->control(AppBarControl::zeroReviews);
+        QVERIFY(control != nullptr);
+        QTest::mouseClick(control, Qt::LeftButton);
+        ZeroReviewLogPanel* page = nullptr;
+        QVERIFY(tarvex::test::waitUntil(
+            [&] { return (page = qobject_cast<ZeroReviewLogPanel*>(rig.navigator.top())) != nullptr; }));
+        QVERIFY(tarvex::test::waitUntil([&] { return !page->isLoading(); }));
+        QCOMPARE(page->emptyText(), QStringLiteral("No zero-score reviews in this session."));
+
+        // A held 0.0 of this run is listed after a refresh.
+        training::ZeroReviewEntry entry;
+        entry.lane = 5;
+        entry.shotNumber = 9;
+        entry.sessionId = rig.fixture.controller->controllerId();
+        QVERIFY(QCoro::waitFor(rig.fixture.controller->zeroReviewLog().insertPendingReview(entry)) > 0);
+        QTest::mouseClick(
+            page->findChild<QPushButton*>(QStringLiteral("zeroReviewLogRefresh")), Qt::LeftButton);
+        QVERIFY(tarvex::test::waitUntil([&] { return page->shownRows().size() == 1; }));
+        QCOMPARE(page->shownRows().first().at(1), QStringLiteral("PENDING"));
+        QVERIFY(page->shownRows().first().at(0).startsWith(QStringLiteral("LANE 05   Shot 9")));
     }
 
     void appBarControlsFollowTheWidth_data()
@@ -300,14 +596,24 @@ private Q_SLOTS:
     {
         QTest::addColumn<QSize>("size");
         QTest::addColumn<QString>("reference");
-        QTest::newRow("1280x800") << QSize(1280, 800) << "dashboard_8_lanes_1280x800.png";
-        QTest::newRow("1920x1080") << QSize(1920, 1080) << "dashboard_8_lanes_1920x1080.png";
+        QTest::addColumn<int>("columns");
+        // The lane panel takes 360 pixels: 920 left give three columns, 1560 four (two rows of eight).
+        QTest::newRow("1280x800") << QSize(1280, 800) << "dashboard_8_lanes_1280x800.png" << 3;
+        QTest::newRow("1920x1080") << QSize(1920, 1080) << "dashboard_8_lanes_1920x1080.png" << 4;
     }
     void eightShootingLanesAtTwoWindowSizes()
     {
         QFETCH(QSize, size);
         QFETCH(QString, reference);
-        DashboardRig rig(size);
+        // The panel's clock stands 7 s into the selected lane's session, however long the set-up took.
+        LaneManager* lanes = nullptr;
+        LaneDetailTiming still;
+        still.clockUs = [&lanes] {
+            const LaneState* lane = lanes ? lanes->lanePointer(3) : nullptr;
+            return lane && lane->timerStartedAt ? *lane->timerStartedAt + 7'000'000 : nowMicros();
+        };
+        DashboardRig rig(size, false, still);
+        lanes = &rig.fixture.lanes;
         rig.fixture.controller->setControllerName(QStringLiteral("Range A"));
         Q_EMIT rig.fixture.controller->changed();
         for (int lane = 1; lane <= 8; ++lane) {
@@ -341,18 +647,21 @@ private Q_SLOTS:
         const QRect bar = frameOf(rig.screen->appBar());
         const QRect grid = frameOf(rig.screen->laneGrid()->parentWidget());
         const QRect slot = frameOf(rig.screen->targetControlsSlot());
-        const QRect panel = frameOf(rig.screen->laneCommandPanel());
+        const QRect panel = frameOf(rig.screen->laneDetailPanel());
         QCOMPARE(bar.top(), 0);
         QCOMPARE(bar.width(), size.width());
         QVERIFY(grid.top() >= bar.bottom());
         QVERIFY(slot.top() >= grid.bottom());
         QVERIFY(panel.left() >= grid.right());
-        QVERIFY(rig.screen->laneCommandPanel()->isVisible());
-        QCOMPARE(rig.screen->laneGrid()->columns(), 4);
+        QVERIFY(rig.screen->laneDetailPanel()->isVisible());
+        QTEST(rig.screen->laneGrid()->columns(), "columns");
         const QRect first = frameOf(rig.screen->laneGrid()->card(1));
         QCOMPARE(first.topLeft() - grid.topLeft(), QPoint(16, 16));
         QCOMPARE(qRound(first.width() / double(first.height()) * 10), 11);
 
+        // Every pending layout settles first: on a busy machine the app bar may not have laid out yet.
+        tarvex::test::spinFor(100);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
         const QString why = tarvex::test::referencePictureMismatch(
             rig.screen->grab().toImage(), tarvex::test::testDataPath(reference));
         QVERIFY2(why.isEmpty(), qPrintable(why));
@@ -395,6 +704,43 @@ private Q_SLOTS:
         event.laneNumber = 4;
         // Would reach a destroyed screen if the callback had stayed.
         rig.fixture.health.recordEvent(event);
+    }
+
+    void disposalSilencesEveryNotifier_data()
+    {
+        QTest::addColumn<Notifier>("notifier");
+        QTest::newRow("connection health") << Notifier::connectionHealth;
+        QTest::newRow("zero-review queue") << Notifier::zeroReview;
+        QTest::newRow("sighting expired") << Notifier::sightingExpired;
+        QTest::newRow("relay lanes done") << Notifier::expiredLanes;
+        QTest::newRow("lane state") << Notifier::laneState;
+        QTest::newRow("lane set") << Notifier::laneSet;
+    }
+
+    void disposalSilencesEveryNotifier()
+    {
+        QFETCH(Notifier, notifier);
+        DashboardRig rig;
+        QVERIFY(rig.connectTargets(1));
+        RangeDashboardPresenter& presenter = rig.screen->presenter();
+        std::unique_ptr<QSignalSpy> spy = spyFor(presenter, notifier);
+        fire(rig.fixture, notifier, 1);
+        QVERIFY(tarvex::test::waitUntil([&spy] { return spy->count() > 0; }));
+
+        presenter.dispose();
+        QVERIFY(!presenter.isLaneReconnectTimerActive());
+        spy->clear();
+        fire(rig.fixture, notifier, 2);
+        tarvex::test::spinFor(20);
+        QCOMPARE(spy->count(), 0);
+
+        // Gone with its screen: a late notifier reaches nothing.
+        spy.reset();
+        rig.navigator.replace(new QWidget);
+        QVERIFY(tarvex::test::waitUntil([&rig] { return rig.navigator.depth() == 1; }));
+        tarvex::test::spinFor(20);
+        fire(rig.fixture, notifier, 3);
+        tarvex::test::spinFor(20);
     }
 };
 

@@ -1,0 +1,213 @@
+#include "range/controller/practice_black_boxes.h"
+
+#include "platform/debug_log.h"
+#include "platform/error_text.h"
+#include "range/controller/lane_manager.h"
+#include "target/range_shot_parser.h"
+#include "training/match_mode_titles.h"
+
+#include <QCoroTask>
+#include <QPointer>
+
+#include <exception>
+
+namespace tarvex::range
+{
+
+namespace
+{
+
+void practiceLog(int lane, const QString& text)
+{
+    debugPrint(QStringLiteral("[PracBlackBox L%1] ").arg(lane) + text);
+}
+
+std::optional<training::MatchMode> practiceMatchMode(const LaneState& lane)
+{
+    if (!lane.sessionType) {
+        return std::nullopt;
+    }
+    switch (*lane.sessionType) {
+    case SessionType::match40:
+        return training::MatchMode::match40;
+    case SessionType::match60:
+        return training::MatchMode::match60;
+    case SessionType::unlimited:
+    case SessionType::finals:
+        break;
+    }
+    return std::nullopt;
+}
+
+QCoro::Task<> openPracticeSession(
+    std::shared_ptr<target::TargetBlackBoxLink> session, target::BlackBoxStart start)
+{
+    co_await session->start(std::move(start));
+}
+
+} // namespace
+
+PracticeBlackBoxes::PracticeBlackBoxes(LaneManager& lanes, PreferenceStore& preferences,
+    PracticeBlackBoxHooks hooks, target::BlackBoxTiming timing, QObject* parent)
+    : QObject(parent)
+    , m_lanes(lanes)
+    , m_preferences(preferences)
+    , m_hooks(std::move(hooks))
+    , m_timing(timing)
+{
+}
+
+PracticeBlackBoxes::~PracticeBlackBoxes()
+{
+    disposePracticeBlackBoxes();
+}
+
+QString PracticeBlackBoxes::targetLabel(int lane) const
+{
+    const LaneState* state = m_lanes.lanePointer(lane);
+    if (state == nullptr) {
+        return QString();
+    }
+    if (state->deviceInfo && state->deviceInfo->mac && !state->deviceInfo->mac->isEmpty()) {
+        return *state->deviceInfo->mac;
+    }
+    return state->targetIp.value_or(QString());
+}
+
+target::TargetBlackBoxLink* PracticeBlackBoxes::session(int lane) const
+{
+    const auto it = m_sessions.constFind(lane);
+    return it == m_sessions.constEnd() ? nullptr : it->get();
+}
+
+void PracticeBlackBoxes::startPracticeBlackBox(int lane, training::MatchPhase phase)
+{
+    if (m_hooks.competitionMode && m_hooks.competitionMode()) {
+        return;
+    }
+    const LaneState* state = m_lanes.lanePointer(lane);
+    if (state == nullptr || !state->shooter || !state->eventType) {
+        return;
+    }
+    const std::optional<training::MatchMode> mode = practiceMatchMode(*state);
+    if (!mode) {
+        return;
+    }
+    if (const auto previous = m_sessions.take(lane)) {
+        previous->cancel();
+    }
+    QPointer<PracticeBlackBoxes> self(this);
+    auto send = [self, lane](const Json& command) {
+        return self && self->m_hooks.sendToLane && self->m_hooks.sendToLane(lane, command);
+    };
+    auto session = std::make_shared<target::TargetBlackBoxLink>(std::move(send), targetLabel(lane),
+        m_preferences, QStringLiteral("PracBlackBox L%1").arg(lane), m_timing);
+    session->setShotHandler([self, lane](const target::BlackBoxShot& shot) {
+        if (self) {
+            self->takeShot(lane, shot);
+        }
+    });
+    m_sessions.insert(lane, session);
+
+    target::BlackBoxStart start;
+    start.eventType = *state->eventType;
+    start.matchMode = *mode;
+    const qint64 now = m_hooks.nowMs ? m_hooks.nowMs() : QDateTime::currentMSecsSinceEpoch();
+    start.competitionId = QStringLiteral("prac-%1-%2").arg(lane).arg(now);
+    start.competitionName = training::matchModeTitle(*mode);
+    start.shooterName = state->shooter->name;
+    start.relay = lane;
+    start.phase
+        = phase == training::MatchPhase::sighting ? QStringLiteral("SIGHTER") : QStringLiteral("MATCH");
+    openPracticeSession(session, std::move(start));
+}
+
+void PracticeBlackBoxes::endPracticeBlackBox(int lane)
+{
+    const std::shared_ptr<target::TargetBlackBoxLink> session = m_sessions.take(lane);
+    if (!session) {
+        return;
+    }
+    const LaneState* state = m_lanes.lanePointer(lane);
+    const int match = state != nullptr ? static_cast<int>(state->matchShotCount) : 0;
+    const int sight = state != nullptr ? static_cast<int>(state->sightingShots.size()) : 0;
+    // Its replies still come in through offer() until it is closed.
+    m_closing.insert(lane, session);
+    closeSession(lane, session, match, sight);
+}
+
+QCoro::Task<> PracticeBlackBoxes::closeSession(
+    int lane, std::shared_ptr<target::TargetBlackBoxLink> session, int match, int sight)
+{
+    QPointer<PracticeBlackBoxes> self(this);
+    const bool wasArmed = session->armed();
+    const target::TargetBlackBox::EndResult result = co_await session->end(match, sight);
+    const bool allSynced = result.ended && (result.reconcile.synced || result.reconcile.sent > 0);
+    if (!self) {
+        co_return;
+    }
+    m_closing.remove(lane, session);
+    if (wasArmed) {
+        Q_EMIT practiceEnded(lane, allSynced);
+    }
+}
+
+void PracticeBlackBoxes::disposePracticeBlackBoxes()
+{
+    const auto sessions = std::exchange(m_sessions, {});
+    for (const auto& session : sessions) {
+        session->cancel();
+    }
+    const auto closing = std::exchange(m_closing, {});
+    for (const auto& session : closing) {
+        session->cancel();
+    }
+}
+
+bool PracticeBlackBoxes::offer(int lane, const Json& object)
+{
+    const auto it = m_sessions.constFind(lane);
+    if (it != m_sessions.constEnd() && (*it)->handleTargetJson(object)) {
+        return true;
+    }
+    for (auto closing = m_closing.constFind(lane); closing != m_closing.constEnd() && closing.key() == lane;
+         ++closing) {
+        if ((*closing)->handleTargetJson(object)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+void PracticeBlackBoxes::sendCompPhase(int lane, const QString& phase)
+{
+    if (target::TargetBlackBoxLink* link = session(lane)) {
+        link->blackBox().sendCompPhase(phase);
+    }
+}
+
+void PracticeBlackBoxes::takeShot(int lane, const target::BlackBoxShot& shot)
+{
+    const LaneState* state = m_lanes.lanePointer(lane);
+    if (state == nullptr || !state->eventType || !m_hooks.addShotToLane) {
+        return;
+    }
+    Json raw { { "x", shot.x }, { "y", shot.y } };
+    if (shot.ts.is_number()) {
+        raw["ts"] = shot.ts;
+    }
+    if (shot.sighter) {
+        raw["type"] = "sighter";
+    }
+    const int index = static_cast<int>(shot.sighter ? state->sightingShots.size() : state->matchShots.size());
+    try {
+        const training::Shot parsed = target::shotFromJsonWithEventType(raw, *state->eventType, index);
+        practiceLog(
+            lane, QStringLiteral("Recovered shot %1 (sighter=%2)").arg(shot.number).arg(shot.sighter));
+        m_hooks.addShotToLane(lane, parsed, raw, shot.sighter);
+    } catch (const std::exception& error) {
+        practiceLog(lane, QStringLiteral("Recovered shot not read: ") + errorText(error));
+    }
+}
+
+} // namespace tarvex::range

@@ -1,0 +1,86 @@
+#pragma once
+
+#include "target/target_black_box.h"
+#include "training/session_enums.h"
+
+#include <QHash>
+#include <QMultiHash>
+#include <QObject>
+#include <QString>
+
+#include <functional>
+#include <memory>
+
+namespace tarvex
+{
+class PreferenceStore;
+} // namespace tarvex
+
+namespace tarvex::training
+{
+struct Shot;
+} // namespace tarvex::training
+
+namespace tarvex::range
+{
+
+class LaneManager;
+
+// What the practice Black Boxes need of the controller.
+struct PracticeBlackBoxHooks {
+    std::function<bool(int lane, const Json& command)> sendToLane;
+    // The controller's normal shot intake.
+    std::function<void(int lane, const training::Shot& shot, const Json& raw, bool isSighting)> addShotToLane;
+    std::function<bool()> competitionMode;
+    std::function<qint64()> nowMs;
+};
+
+// The Black Box of each lane that shoots a 40- or 60-shot practice match: opened when the lane's
+// session starts on its target, closed with a last count check when the session ends, so that
+// shots lost on the way from the target are recovered into the lane.
+class PracticeBlackBoxes : public QObject
+{
+    Q_OBJECT
+
+public:
+    PracticeBlackBoxes(LaneManager& lanes, PreferenceStore& preferences, PracticeBlackBoxHooks hooks,
+        target::BlackBoxTiming timing = {}, QObject* parent = nullptr);
+    ~PracticeBlackBoxes() override;
+
+    // The target's MAC address from its device information, else the lane's target address.
+    QString targetLabel(int lane) const;
+
+    void startPracticeBlackBox(int lane, training::MatchPhase phase);
+    // Starts the closing and returns at once; a new session may open on the lane meanwhile.
+    void endPracticeBlackBox(int lane);
+    void disposePracticeBlackBoxes();
+
+    // No session open and none closing.
+    bool isEmpty() const { return m_sessions.isEmpty() && m_closing.isEmpty(); }
+    bool hasSession(int lane) const { return m_sessions.contains(lane); }
+    target::TargetBlackBoxLink* session(int lane) const;
+    // A target's reply or recovered shot, when the lane's session takes it.
+    bool offer(int lane, const Json& object);
+    // COMP_PHASE to the lane's target when the lane has a session; not awaited.
+    void sendCompPhase(int lane, const QString& phase);
+
+Q_SIGNALS:
+    // The lane's closing finished (tests and the dashboard's notices).
+    void practiceEnded(int lane, bool allSynced);
+
+private:
+    void takeShot(int lane, const target::BlackBoxShot& shot);
+    // The frame keeps the session alive until its closing is done.
+    QCoro::Task<> closeSession(
+        int lane, std::shared_ptr<target::TargetBlackBoxLink> session, int match, int sight);
+
+    LaneManager& m_lanes;
+    PreferenceStore& m_preferences;
+    PracticeBlackBoxHooks m_hooks;
+    target::BlackBoxTiming m_timing;
+    QHash<int, std::shared_ptr<target::TargetBlackBoxLink>> m_sessions;
+    // Out of the table but still waiting for their last replies.
+    QMultiHash<int, std::shared_ptr<target::TargetBlackBoxLink>> m_closing;
+};
+
+} // namespace tarvex::range

@@ -1,0 +1,60 @@
+#pragma once
+
+#include "competition/competition_records.h"
+#include "range/controller/competition_context.h"
+
+#include <QDateTime>
+#include <QList>
+#include <QMap>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+namespace tarvex::range
+{
+
+class LaneManager;
+
+// Whether a relay lane has finished: out (dns, dnf) or completed, or its lane reached its shot
+// limit. A lane whose target dropped has not: the officer ends such a relay by hand.
+bool relayLaneDone(const Assignment& assignment, const LaneManager& lanes);
+
+// The end-relay dialog's proposal for each lane, in assignment order: "dns", "dnf" or "completed".
+QList<std::pair<int, QString>> laneCompletionReasons(
+    const CompetitionContext& competition, const LaneManager& lanes);
+
+// The status and end reason a lane's end text stores.
+struct RelayEndStatus {
+    competition::AssignmentStatus status = competition::AssignmentStatus::completed;
+    std::optional<QString> endReason;
+};
+RelayEndStatus relayEndStatusFor(const QString& text, const std::optional<QString>& reason = std::nullopt);
+
+// The officer's prompt once the match time has run out.
+struct RelayTimeUpPrompt {
+    QString title;
+    QStringList lines;
+    QString extendLabel;
+    QString endLabel;
+};
+// expected: the match shots of the relay's event (60 without one).
+RelayTimeUpPrompt relayTimeUpPrompt(const QList<Assignment>& assignments, int expected);
+
+// One relay-end document as the summary shows it.
+struct RelayReportEntry {
+    QString name;
+    std::optional<QString> file;
+    std::optional<QString> error;
+};
+
+// What the relay-complete summary is opened with.
+struct RelayEndSummary {
+    std::optional<QDateTime> completedAt;
+    QString groupName;
+    QList<RelayReportEntry> reports;
+    int relayNumber = 0;
+    int assignmentCount = 0;
+};
+
+} // namespace tarvex::range

@@ -1,0 +1,236 @@
+#include "controller_fixture.h"
+#include "range/controller/lane_commands.h"
+#include "target/target_black_box.h"
+#include "tests/support/event_loop.h"
+#include "tests/support/log_capture.h"
+
+#include <QSignalSpy>
+#include <QTest>
+
+#include "tests/support/test_runner.h"
+
+using namespace tarvex::range;
+using namespace tarvex::range::test;
+using tarvex::Json;
+using tarvex::test::FakeTarget;
+using tarvex::training::EventType;
+using tarvex::training::MatchPhase;
+
+namespace
+{
+
+ControllerTiming practiceTiming()
+{
+    ControllerTiming timing = fastControllerTiming();
+    timing.relay.retryMs = 40;
+    timing.relay.awaitLimitMs = 120;
+    timing.blackBox.replyMs = 150;
+    timing.blackBox.shotsReplyMs = 300;
+    return timing;
+}
+
+tarvex::players::Player shooter(int lane)
+{
+    tarvex::players::Player player;
+    player.id = QStringLiteral("player%1").arg(lane);
+    player.name = QStringLiteral("Shooter %1").arg(lane);
+    return player;
+}
+
+// A target that keeps a Black Box of a practice match; COMP_END is answered only when asked to.
+void answerPractice(FakeTarget& target, bool endAnswered)
+{
+    target.setReply(QStringLiteral("SET_COMP"), Json { { "ACK", "SET_COMP" }, { "OK", true } });
+    target.setReply(QStringLiteral("COMP_PHASE"), Json { { "ACK", "COMP_PHASE" } });
+    target.setReply(QStringLiteral("COMP_CHECK"), Json { { "ACK", "COMP_CHECK" }, { "SYNCED", true } });
+    target.setReply(QStringLiteral("COMP_CLEAR"), Json { { "ACK", "COMP_CLEAR" }, { "OK", true } });
+    target.setReply(QStringLiteral("COMP_END"),
+        endAnswered ? std::optional<Json>(Json { { "ACK", "COMP_END" }, { "OK", true } }) : std::nullopt);
+}
+
+QList<Json> commandsWith(const FakeTarget& target, const char* key)
+{
+    QList<Json> out;
+    for (const QString& line : target.receivedLines()) {
+        const Json command = Json::parse(line.toStdString(), nullptr, false);
+        if (command.is_object() && command.contains(key)) {
+            out.append(command);
+        }
+    }
+    return out;
+}
+
+bool startLane(ControllerFixture& f, int lane, MatchPhase phase = MatchPhase::sighting)
+{
+    return run(f.controller->laneCommands().startLaneWithAck(lane, phase))->done;
+}
+
+bool stopLane(ControllerFixture& f, int lane)
+{
+    return run(f.controller->laneCommands().stopLaneWithAck(lane))->done;
+}
+
+} // namespace
+
+class tst_PracticeBlackBox : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void aPracticeMatchKeepsItsBlackBoxOnTheTarget()
+    {
+        ControllerFixture f(practiceTiming());
+        FakeTarget& target = f.addTarget(3, 43);
+        QVERIFY(f.registerTarget(target, QStringLiteral("Lane 03")));
+        answerPractice(target, true);
+        f.lanes.configureLane(
+            3, shooter(3), EventType::airRifle10m, SessionType::match60, RuleSet::issf, true);
+        QVERIFY(startLane(f, 3));
+        QVERIFY(tarvex::test::waitUntil([&] { return !commandsWith(target, "COMP_PHASE").isEmpty(); }));
+
+        tarvex::target::TargetBlackBoxLink* session = f.controller->practiceBlackBoxes().session(3);
+        QVERIFY(session != nullptr);
+        QCOMPARE(session->blackBox().name(), QStringLiteral("PracBlackBox L3"));
+        QVERIFY(session->armed());
+        QCOMPARE(session->label(), laneMacFor(3));
+        const Json setComp = commandsWith(target, "SET_COMP").value(0);
+        QCOMPARE(
+            QString::fromStdString(setComp["COMP_NAME"].get<std::string>()), QStringLiteral("60 Shot Match"));
+        QCOMPARE(QString::fromStdString(setComp["LEVEL"].get<std::string>()), QStringLiteral("PRACTICE"));
+        QCOMPARE(QString::fromStdString(setComp["NAME"].get<std::string>()), QStringLiteral("Shooter 3"));
+        QVERIFY(QString::fromStdString(setComp["COMP_ID"].get<std::string>())
+                    .startsWith(QStringLiteral("prac-3-")));
+        QCOMPARE(setComp["RELAY"].get<int>(), 3);
+        QCOMPARE(QString::fromStdString(
+                     commandsWith(target, "COMP_PHASE").value(0)["COMP_PHASE"].get<std::string>()),
+            QStringLiteral("SIGHTER"));
+
+        // A shot the target re-sends from its Black Box lands on the lane as any other.
+        target.sendJson(Json { { "CS",
+            Json {
+                { "N", 1 }, { "X", 1.25 }, { "Y", -0.5 }, { "SI", 1 }, { "TS", qint64(1765000000000) } } } });
+        QVERIFY(tarvex::test::waitUntil([&] { return f.lanes.getLane(3)->sightingShots.size() == 1; }));
+
+        // Skipping the sighters: no display answers, the lane goes to match and so does its target.
+        tarvex::test::LogCapture log;
+        const auto skipped = run(f.controller->skipSightingOnLane(3));
+        QVERIFY(skipped->done);
+        QVERIFY(!skipped->value.value_or(true));
+        QCOMPARE(f.lanes.getLane(3)->phase, MatchPhase::match);
+        QVERIFY(
+            log.contains(QStringLiteral("[ControllerService] No ACK from lane 3, changing phase anyway")));
+        QVERIFY(
+            log.contains(QStringLiteral("[ControllerService] Skipped sighting for lane 3 (ACKed: false)")));
+        QVERIFY(tarvex::test::waitUntil([&] { return commandsWith(target, "COMP_PHASE").size() == 2; }));
+        QCOMPARE(QString::fromStdString(
+                     commandsWith(target, "COMP_PHASE").value(1)["COMP_PHASE"].get<std::string>()),
+            QStringLiteral("MATCH"));
+    }
+
+    void onlyFortyAndSixtyShotPracticeGetsOne_data()
+    {
+        QTest::addColumn<int>("type");
+        QTest::addColumn<bool>("competition");
+        QTest::addColumn<bool>("opened");
+        QTest::newRow("match40") << int(SessionType::match40) << false << true;
+        QTest::newRow("unlimited") << int(SessionType::unlimited) << false << false;
+        QTest::newRow("finals") << int(SessionType::finals) << false << false;
+        QTest::newRow("match60 in a competition") << int(SessionType::match60) << true << false;
+    }
+    void onlyFortyAndSixtyShotPracticeGetsOne()
+    {
+        QFETCH(int, type);
+        QFETCH(bool, competition);
+        QFETCH(bool, opened);
+        ControllerFixture f(practiceTiming());
+        FakeTarget& target = f.addTarget(2, 42);
+        QVERIFY(f.registerTarget(target, QStringLiteral("Lane 02")));
+        answerPractice(target, true);
+        if (competition) {
+            f.controller->setCompetitionContext(competitionRelayOn({ 2 }));
+        }
+        f.lanes.configureLane(
+            2, shooter(2), EventType::airPistol10m, static_cast<SessionType>(type), RuleSet::issf, true);
+        QVERIFY(startLane(f, 2));
+        QCOMPARE(f.controller->practiceBlackBoxes().hasSession(2), opened);
+        tarvex::test::spinFor(opened ? 0 : 100);
+        QCOMPARE(commandsWith(target, "SET_COMP").isEmpty(), !opened);
+    }
+
+    // Whether the target's last practice match ended clean decides whether the next one wipes it.
+    void theLastCloseDecidesTheNextWipe_data()
+    {
+        QTest::addColumn<bool>("endAnswered");
+        QTest::newRow("COMP_END acknowledged") << true;
+        QTest::newRow("COMP_END unanswered") << false;
+    }
+    void theLastCloseDecidesTheNextWipe()
+    {
+        QFETCH(bool, endAnswered);
+        ControllerFixture f(practiceTiming());
+        FakeTarget& target = f.addTarget(1, 41);
+        QVERIFY(f.registerTarget(target, QStringLiteral("Lane 01")));
+        answerPractice(target, endAnswered);
+        f.lanes.configureLane(
+            1, shooter(1), EventType::airRifle10m, SessionType::match60, RuleSet::issf, true);
+        QSignalSpy ended(&f.controller->practiceBlackBoxes(), &PracticeBlackBoxes::practiceEnded);
+        const QString key = tarvex::target::TargetBlackBoxLink::preferenceKey(laneMacFor(1));
+
+        QVERIFY(startLane(f, 1));
+        QVERIFY(tarvex::test::waitUntil([&] { return !commandsWith(target, "COMP_PHASE").isEmpty(); }));
+        QVERIFY2(commandsWith(target, "COMP_CLEAR").isEmpty(), "the first practice match ever wipes nothing");
+        QVERIFY(stopLane(f, 1));
+        QVERIFY(!f.controller->practiceBlackBoxes().hasSession(1));
+        QVERIFY(tarvex::test::waitForSignals(ended, 1, 3000));
+        QCOMPARE(ended.first().at(1).toBool(), endAnswered);
+        QVERIFY(f.preferences.contains(key));
+        QCOMPARE(f.preferences.getBool(key, !endAnswered), endAnswered);
+        QCOMPARE(commandsWith(target, "COMP_CHECK").size(), 1);
+
+        target.clearReceived();
+        answerPractice(target, true);
+        QVERIFY(startLane(f, 1));
+        QVERIFY(tarvex::test::waitUntil([&] { return !commandsWith(target, "COMP_PHASE").isEmpty(); }));
+        QCOMPARE(commandsWith(target, "COMP_CLEAR").size(), endAnswered ? 1 : 0);
+        QVERIFY(stopLane(f, 1));
+        QVERIFY(tarvex::test::waitForSignals(ended, 2, 3000));
+        // A clean end after an unclean one does not make the target clean again.
+        QCOMPARE(f.preferences.getBool(key, true), endAnswered);
+    }
+
+    void theShotLimitClosesTheSession()
+    {
+        ControllerFixture f(practiceTiming());
+        FakeTarget& target = f.addTarget(4, 44);
+        QVERIFY(f.registerTarget(target, QStringLiteral("Lane 04")));
+        answerPractice(target, true);
+        f.lanes.configureLane(
+            4, shooter(4), EventType::airRifle10m, SessionType::match40, RuleSet::issf, true);
+        f.openTrainingSession(4, EventType::airRifle10m, tarvex::training::MatchMode::match40);
+        QVERIFY(startLane(f, 4, MatchPhase::match));
+        QVERIFY(tarvex::test::waitUntil([&] { return !commandsWith(target, "COMP_PHASE").isEmpty(); }));
+        QSignalSpy ended(&f.controller->practiceBlackBoxes(), &PracticeBlackBoxes::practiceEnded);
+        QByteArray bytes;
+        for (int i = 0; i < 40; ++i) {
+            bytes += QByteArray::fromStdString(Json {
+                         { "x", (i % 7) * 0.4 }, { "y", (i % 5) * 0.3 }, { "ts", qint64(1765000000000) + i } }
+                                                   .dump())
+                + '\n';
+        }
+        target.sendRaw(bytes);
+        QVERIFY(tarvex::test::waitForSignals(ended, 1, 5000));
+        QVERIFY(!f.controller->practiceBlackBoxes().hasSession(4));
+        const Json check = commandsWith(target, "COMP_CHECK").value(0);
+        QCOMPARE(check["MATCH"].get<int>(), 40);
+        QCOMPARE(check["SIGHT"].get<int>(), 0);
+        QCOMPARE(commandsWith(target, "COMP_END").size(), 1);
+        // SESSION_STOP COMPLETED went to the lane display through the target.
+        const QList<Json> stops = relayLinesOf(target, QStringLiteral("SESSION_STOP"));
+        QVERIFY(!stops.isEmpty());
+        QCOMPARE(QString::fromStdString(stops.first()["data"]["reason"].get<std::string>()),
+            QStringLiteral("COMPLETED"));
+    }
+};
+
+TARVEX_TEST_GUILESS_MAIN(tst_PracticeBlackBox)
+#include "tst_practice_black_box.moc"

@@ -1,0 +1,307 @@
+#include "competition/competition_repository.h"
+#include "controller_fixture.h"
+#include "range/controller/relay_end.h"
+#include "storage/database.h"
+#include "tests/support/event_loop.h"
+#include "tests/support/log_capture.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QTest>
+
+#include <SQLiteCpp/Database.h>
+
+#include "tests/support/test_runner.h"
+
+using namespace tarvex::range;
+using namespace tarvex::range::test;
+using tarvex::Json;
+using tarvex::competition::AssignmentStatus;
+using tarvex::test::FakeTarget;
+using tarvex::training::EventType;
+using tarvex::training::MatchPhase;
+
+namespace
+{
+
+// The TVs as the relay end reaches them.
+class RecordingDisplays : public NoDisplays
+{
+public:
+    void sendRelayEventToTvs(const Json& event) override { relayEvents.append(event); }
+    QList<Json> relayEvents;
+};
+
+tarvex::players::Player shooter(int lane)
+{
+    tarvex::players::Player player;
+    player.id = QStringLiteral("player%1").arg(lane);
+    player.name = QStringLiteral("Shooter %1").arg(lane);
+    return player;
+}
+
+tarvex::training::Shot matchShot(int i)
+{
+    tarvex::training::Shot shot;
+    shot.x = (i % 7) * 0.3;
+    shot.y = (i % 5) * 0.2;
+    shot.score = 9;
+    shot.decimalScore = 9.5;
+    shot.timestamp = QDateTime::fromMSecsSinceEpoch(qint64(1765000000000) + i * 1000);
+    return shot;
+}
+
+// A lane of the relay as the table below describes it.
+void layLane(LaneManager& lanes, int lane, SessionType type, int shots, bool active, bool connected)
+{
+    lanes.addOrUpdateLane(lane, QStringLiteral("127.0.0.%1").arg(lane));
+    lanes.setLaneConnected(lane, connected);
+    lanes.configureLane(lane, shooter(lane), EventType::airRifle10m, type, RuleSet::issf, true);
+    lanes.startLaneSession(lane, MatchPhase::match);
+    for (int i = 0; i < shots; ++i) {
+        lanes.addShot(lane, matchShot(i));
+    }
+    if (!active) {
+        lanes.stopLaneSession(lane);
+    }
+}
+
+QString relayStatusIn(const QString& path, const QString& relayId)
+{
+    SQLite::Database db(path.toStdString(), SQLite::OPEN_READONLY);
+    SQLite::Statement query(db, "SELECT status FROM relays WHERE id = ?");
+    query.bind(1, relayId.toStdString());
+    return query.executeStep() ? QString::fromStdString(query.getColumn(0).getString()) : QString();
+}
+
+} // namespace
+
+class tst_RelayEnd : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void laneDoneAndItsEndReason_data()
+    {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<int>("type");
+        QTest::addColumn<int>("shots");
+        QTest::addColumn<bool>("active");
+        QTest::addColumn<bool>("connected");
+        QTest::addColumn<bool>("done");
+        QTest::addColumn<QString>("reason");
+        const int shooting = int(AssignmentStatus::shooting);
+        const int m60 = int(SessionType::match60);
+        QTest::newRow("60 of 60") << shooting << m60 << 60 << false << true << true << "completed";
+        QTest::newRow("37 of 60, shooting") << shooting << m60 << 37 << true << true << false << "dnf";
+        QTest::newRow("37 of 60, stopped") << shooting << m60 << 37 << false << true << false << "dnf";
+        QTest::newRow("no match shots") << shooting << m60 << 0 << true << true << false << "dns";
+        QTest::newRow("target dropped mid-match") << shooting << m60 << 20 << true << false << false << "dnf";
+        QTest::newRow("out: dnf") << int(AssignmentStatus::dnf) << m60 << 12 << true << true << true << "dnf";
+        QTest::newRow("out: dns") << int(AssignmentStatus::dns) << m60 << 0 << false << true << true << "dns";
+        QTest::newRow("unlimited, ended with shots")
+            << shooting << int(SessionType::unlimited) << 75 << false << true << false << "completed";
+        QTest::newRow("unlimited, still shooting")
+            << shooting << int(SessionType::unlimited) << 75 << true << true << false << "dnf";
+        QTest::newRow("finals, ended with shots")
+            << shooting << int(SessionType::finals) << 24 << false << true << false << "completed";
+    }
+    void laneDoneAndItsEndReason()
+    {
+        QFETCH(int, status);
+        QFETCH(int, type);
+        QFETCH(int, shots);
+        QFETCH(bool, active);
+        QFETCH(bool, connected);
+        QFETCH(bool, done);
+        QFETCH(QString, reason);
+        LaneManager lanes;
+        layLane(lanes, 4, static_cast<SessionType>(type), shots, active, connected);
+        CompetitionContext context = competitionRelayOn({ 4 });
+        context.assignments[0].status = static_cast<AssignmentStatus>(status);
+        QCOMPARE(relayLaneDone(context.assignments[0], lanes), done);
+        const auto reasons = laneCompletionReasons(context, lanes);
+        QCOMPARE(reasons.size(), 1);
+        QCOMPARE(reasons[0].first, 4);
+        QCOMPARE(reasons[0].second, reason);
+    }
+
+    void endTextsStoreTheirStatus_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("reason");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QString>("stored");
+        QTest::newRow("completed") << "completed"
+                                   << "" << int(AssignmentStatus::completed) << "";
+        QTest::newRow("no text") << ""
+                                 << "" << int(AssignmentStatus::completed) << "";
+        QTest::newRow("withdrawn") << "withdrawn"
+                                   << "" << int(AssignmentStatus::dnf) << "withdrawn";
+        QTest::newRow("medical with the officer's words")
+            << "medical"
+            << "Cramp in the hand" << int(AssignmentStatus::dnf) << "Cramp in the hand";
+        QTest::newRow("dns") << "dns"
+                             << "" << int(AssignmentStatus::dns) << "dns";
+        QTest::newRow("unknown text") << "rained off"
+                                      << "wet" << int(AssignmentStatus::completed) << "";
+    }
+    void endTextsStoreTheirStatus()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, reason);
+        QFETCH(int, status);
+        QFETCH(QString, stored);
+        const RelayEndStatus end
+            = relayEndStatusFor(text, reason.isEmpty() ? std::nullopt : std::optional<QString>(reason));
+        QCOMPARE(int(end.status), status);
+        QCOMPARE(end.endReason.value_or(QString()), stored);
+    }
+
+    void timeUpPromptCountsTheFinishedShooters_data()
+    {
+        QTest::addColumn<int>("finished");
+        QTest::addColumn<int>("total");
+        QTest::addColumn<QStringList>("lines");
+        QTest::newRow("5 of 8") << 5 << 8
+                                << QStringList { QStringLiteral("5 / 8 shooters have completed their shots."),
+                                       QStringLiteral("3 still shooting — extend time if needed.") };
+        QTest::newRow("all done") << 6 << 6
+                                  << QStringList { QStringLiteral(
+                                         "6 / 6 shooters have completed their shots.") };
+    }
+    void timeUpPromptCountsTheFinishedShooters()
+    {
+        QFETCH(int, finished);
+        QFETCH(int, total);
+        QFETCH(QStringList, lines);
+        QList<Assignment> assignments;
+        for (int i = 0; i < total; ++i) {
+            Assignment assignment;
+            assignment.laneNumber = i + 1;
+            assignment.shotsFired = i < finished ? 60 : 59 - i;
+            assignments.append(assignment);
+        }
+        const RelayTimeUpPrompt prompt = relayTimeUpPrompt(assignments, 60);
+        QCOMPARE(prompt.title, QStringLiteral("Match Time Expired"));
+        QCOMPARE(prompt.lines, lines);
+        QCOMPARE(prompt.extendLabel, QStringLiteral("Extend 5 min"));
+        QCOMPARE(prompt.endLabel, QStringLiteral("End Relay"));
+    }
+
+    void theRelayCompletesAtTheLastSixtiethShot()
+    {
+        RecordingDisplays displays;
+        ControllerTiming timing = fastControllerTiming();
+        timing.relay.awaitLimitMs = 100;
+        ControllerFixture f(timing);
+        auto repo = std::make_unique<tarvex::competition::CompetitionRepository>(*f.session.helper);
+        // The relay's row, pending until its lanes are done.
+        tarvex::competition::Competition competition
+            = tarvex::competition::newCompetition(QStringLiteral("Autumn Cup"), QDateTime::currentDateTime());
+        f.session.db->insert(
+            QStringLiteral("competitions"), tarvex::competition::competitionToMap(competition));
+        tarvex::competition::RelayGroup group
+            = tarvex::competition::newRelayGroup(competition.id, QStringLiteral("airRifle10m"));
+        f.session.db->insert(QStringLiteral("relay_groups"), tarvex::competition::relayGroupToMap(group));
+        tarvex::competition::Relay relay = tarvex::competition::newRelay(group.id, 1);
+        relay.status = tarvex::competition::RelayStatus::active;
+        f.session.db->insert(QStringLiteral("relays"), tarvex::competition::relayToMap(relay));
+        // Built again with the TVs and the competition records.
+        f.controller.reset();
+        ControllerParts parts;
+        parts.lanes = &f.lanes;
+        parts.opsLog = &f.opsLog;
+        parts.sessions = f.repository.get();
+        parts.database = f.session.helper.get();
+        parts.health = &f.health;
+        parts.preferences = &f.preferences;
+        parts.displays = &displays;
+        parts.competition = repo.get();
+        f.controller = std::make_unique<ControllerService>(parts, timing);
+
+        for (int lane = 1; lane <= 3; ++lane) {
+            FakeTarget& target = f.addTarget(lane, 50 + lane);
+            QVERIFY(f.registerTarget(target, QStringLiteral("Lane %1").arg(lane, 2, 10, QLatin1Char('0'))));
+            f.lanes.configureLane(
+                lane, shooter(lane), EventType::airRifle10m, SessionType::match60, RuleSet::issf, true);
+            f.lanes.startLaneSession(lane, MatchPhase::match);
+        }
+        CompetitionContext context = competitionRelayOn({ 1, 2, 3 });
+        context.competition = competition;
+        context.relay = relay;
+        context.relayEvent = EventType::airRifle10m;
+        context.assignments[0].status = AssignmentStatus::dnf;
+        f.controller->setCompetitionContext(context);
+        f.controller->relayClock().armRelayClock(SessionType::match60);
+
+        const auto send = [&](int lane, int from, int to) {
+            QByteArray bytes;
+            for (int i = from; i < to; ++i) {
+                bytes += QByteArray::fromStdString(Json { { "x", (i % 7) * 0.3 }, { "y", (i % 5) * 0.2 },
+                             { "ts",
+                                 qint64(1765000000000) + lane * 100000
+                                     + i } }.dump())
+                    + '\n';
+            }
+            f.targets[static_cast<std::size_t>(lane - 1)]->sendRaw(bytes);
+        };
+        tarvex::test::LogCapture log;
+        send(2, 0, 60);
+        QVERIFY(tarvex::test::waitUntil([&] { return f.lanes.getLane(2)->matchShotCount == 60; }));
+        send(3, 0, 59);
+        QVERIFY(tarvex::test::waitUntil([&] { return f.lanes.getLane(3)->matchShotCount == 59; }));
+        tarvex::test::spinFor(50);
+        QVERIFY(!f.controller->relayCompleted().value());
+        QVERIFY(displays.relayEvents.isEmpty());
+
+        send(3, 59, 60);
+        QVERIFY(tarvex::test::waitUntil([&] { return f.controller->relayCompleted().value(); }));
+        QVERIFY(log.contains(QStringLiteral("[ControllerService] Relay 1 COMPLETED - all lanes done")));
+        QCOMPARE(displays.relayEvents.size(), 1);
+        QCOMPARE(QString::fromStdString(displays.relayEvents[0].dump()),
+            QStringLiteral(R"({"type":"relay_event","event":"relay_complete","relay":1})"));
+        QVERIFY(!f.controller->relayClock().isArmed());
+        QVERIFY(tarvex::test::waitUntil(
+            [&] { return relayStatusIn(f.session.path(), relay.id) == QStringLiteral("completed"); }));
+        QCOMPARE(f.opsLog.savedSnapshots().size(), 1);
+        QVERIFY(QFileInfo::exists(f.opsLog.savedSnapshots().first()));
+
+        // The relay-end documents reach the summary in their order, each failing as not available.
+        tarvex::competition::CompEvent event = tarvex::competition::newCompEvent(competition.id,
+            EventType::airRifle10m, tarvex::training::MatchMode::match60, tarvex::competition::Gender::men,
+            tarvex::competition::ParticipantCategory::open, tarvex::competition::RuleSet::issf);
+        f.session.db->insert(QStringLiteral("comp_events"), tarvex::competition::compEventToMap(event));
+        std::optional<RelayEndSummary> summary;
+        f.controller->setRelayEndSummaryHook([&summary](const RelayEndSummary& given) { summary = given; });
+        QVERIFY(run(f.controller->generateRelayEndReports())->done);
+        QVERIFY(summary.has_value());
+        QCOMPARE(summary->relayNumber, 1);
+        QCOMPARE(summary->reports.size(), 2);
+        QCOMPARE(summary->reports[0].name, QStringLiteral("Safety Record"));
+        QCOMPARE(summary->reports[1].name, QStringLiteral("Relay Summary"));
+        for (const RelayReportEntry& entry : summary->reports) {
+            QVERIFY(!entry.file);
+            QCOMPARE(entry.error.value_or(QString()), QStringLiteral("PDF documents are not available yet."));
+        }
+        QVERIFY(log.contains(
+            QStringLiteral("[RelayEnd] Safety Record failed: PDF documents are not available yet.")));
+        QVERIFY(
+            QFileInfo(f.session.home->filePath(QStringLiteral("docs/Tarvex Results/Autumn_Cup"))).isDir());
+    }
+
+    void aDroppedTargetKeepsTheRelayOpen()
+    {
+        ControllerFixture f;
+        layLane(f.lanes, 1, SessionType::match60, 60, false, true);
+        layLane(f.lanes, 2, SessionType::match60, 31, true, false);
+        f.controller->setCompetitionContext(competitionRelayOn({ 1, 2 }));
+        f.controller->completeRelay();
+        QVERIFY(!f.controller->relayCompleted().value());
+        QVERIFY(
+            f.controller->competitionContext().relay->status != tarvex::competition::RelayStatus::completed);
+    }
+};
+
+TARVEX_TEST_GUILESS_MAIN(tst_RelayEnd)
+#include "tst_relay_end.moc"

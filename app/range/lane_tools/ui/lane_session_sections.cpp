@@ -1,0 +1,514 @@
+#include "range/lane_tools/ui/lane_session_sections.h"
+
+#include "platform/debug_log.h"
+#include "players/player_labels.h"
+#include "players/player_repository.h"
+#include "players/ui/add_shooter_dialog.h"
+#include "range/controller/controller_service.h"
+#include "range/controller/lane_commands.h"
+#include "range/controller/lane_manager.h"
+#include "range/lane_tools/lane_session_settings.h"
+#include "shell/ui/navigator.h"
+#include "shell/ui/not_available_page.h"
+#include "shell/ui/player_avatar.h"
+#include "shell/ui/snack_bar_messenger.h"
+
+#include <QCheckBox>
+#include <QGraphicsOpacityEffect>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPropertyAnimation>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+namespace tarvex::range
+{
+
+namespace
+{
+
+const QColor kLockedNoticeOrange(0xFF, 0x6B, 0x35);
+constexpr double kLockedChipOpacity = 0.4;
+constexpr int kLockFadeMs = 200;
+
+QWidget* sectionWidget(const QString& name, QWidget* host)
+{
+    auto* section = new QWidget(host);
+    section->setObjectName(name);
+    auto* column = new QVBoxLayout(section);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(8);
+    host->layout()->addWidget(section);
+    return section;
+}
+
+QWidget* headingRow(const QString& icon, const QString& title, const QString& badge, QWidget* parent)
+{
+    auto* row = new QWidget(parent);
+    auto* line = new QHBoxLayout(row);
+    line->setContentsMargins(0, 0, 0, 0);
+    auto* label = new QLabel(icon + QStringLiteral("  ") + title, row);
+    label->setStyleSheet(
+        QStringLiteral("color: #8B949E; font-size: 11px; font-weight: bold; letter-spacing: 1px;"));
+    line->addWidget(label, 1);
+    if (!badge.isEmpty()) {
+        auto* mark = new QLabel(badge, row);
+        mark->setObjectName(QStringLiteral("sectionBadge"));
+        mark->setStyleSheet(QStringLiteral("color: #FF6B35; font-size: 10px; font-weight: bold;"));
+        line->addWidget(mark);
+    }
+    return row;
+}
+
+QPushButton* chip(const QString& name, const QString& label, const QString& subLabel, bool selected,
+    bool locked, QWidget* parent)
+{
+    auto* button = new QPushButton(label + QLatin1Char('\n') + subLabel, parent);
+    button->setObjectName(name);
+    button->setProperty("chipLabel", label);
+    button->setCheckable(true);
+    button->setChecked(selected);
+    button->setStyleSheet(
+        QStringLiteral("QPushButton { background: #21262D; color: white; border-radius: 6px; "
+                       "padding: 6px; } QPushButton:checked { background: #1F6FEB; }"));
+    if (locked && !selected) {
+        auto* effect = new QGraphicsOpacityEffect(button);
+        button->setGraphicsEffect(effect);
+        auto* fade = new QPropertyAnimation(effect, "opacity", button);
+        fade->setDuration(kLockFadeMs);
+        fade->setStartValue(1.0);
+        fade->setEndValue(kLockedChipOpacity);
+        fade->start(QAbstractAnimation::DeleteWhenStopped);
+    }
+    return button;
+}
+
+QLabel* valueLabel(const QString& name, const QString& text, QWidget* parent)
+{
+    auto* label = new QLabel(text, parent);
+    label->setObjectName(name);
+    label->setStyleSheet(QStringLiteral("color: #E6EDF3;"));
+    return label;
+}
+
+} // namespace
+
+LaneSessionSections::LaneSessionSections(int lane, LaneManager* lanes, ControllerService* controller,
+    std::shared_ptr<players::PlayerRepository> players, Hosts hosts, QObject* parent)
+    : QObject(parent)
+    , m_lane(lane)
+    , m_lanes(lanes)
+    , m_controller(controller)
+    , m_players(std::move(players))
+    , m_hosts(hosts)
+{
+    m_shooter = sectionWidget(QStringLiteral("laneShooterSection"), m_hosts.settings);
+    m_event = sectionWidget(QStringLiteral("laneEventSection"), m_hosts.settings);
+    m_sessionType = sectionWidget(QStringLiteral("laneSessionTypeSection"), m_hosts.settings);
+    m_competitor = sectionWidget(QStringLiteral("laneCompetitorCard"), m_hosts.competitor);
+    m_scoring = sectionWidget(QStringLiteral("laneScoringSection"), m_hosts.scoring);
+    m_series = sectionWidget(QStringLiteral("laneSeriesSection"), m_hosts.scoring);
+
+    // The search box outlives the section's redraws, so typing is never lost.
+    m_shooter->layout()->addWidget(
+        headingRow(QStringLiteral("👤"), QStringLiteral("SHOOTER"), QString(), m_shooter));
+    m_search = new QLineEdit(m_shooter);
+    m_search->setObjectName(QStringLiteral("shooterSearch"));
+    m_search->setPlaceholderText(QStringLiteral("Search shooters..."));
+    m_shooter->layout()->addWidget(m_search);
+    connect(m_search, &QLineEdit::textChanged, this, [this](const QString& text) {
+        m_filtered = filterPlayers(m_all, text);
+        fillPlayerResults();
+    });
+    m_results = new QWidget(m_shooter);
+    m_results->setObjectName(QStringLiteral("shooterResults"));
+    auto* results = new QVBoxLayout(m_results);
+    results->setContentsMargins(0, 0, 0, 0);
+    results->setSpacing(2);
+    m_shooter->layout()->addWidget(m_results);
+    auto* add = new QPushButton(QStringLiteral("＋ Add New Shooter"), m_shooter);
+    add->setObjectName(QStringLiteral("addNewShooter"));
+    m_shooter->layout()->addWidget(add);
+    connect(add, &QPushButton::clicked, this, [this] {
+        QPointer<LaneSessionSections> self(this);
+        players::AddShooterDialog::open(m_shooter, [self](const players::Player& player) {
+            if (self) {
+                self->addPlayer(player);
+            }
+        });
+    });
+    fillPlayerResults();
+    loadRecentPlayers();
+}
+
+QCoro::Task<> LaneSessionSections::loadRecentPlayers()
+{
+    QPointer<LaneSessionSections> self(this);
+    std::shared_ptr<players::PlayerRepository> repository = m_players;
+    QList<players::Player> loaded;
+    if (repository) {
+        loaded = co_await repository->getRecentPlayers();
+    }
+    if (!self) {
+        co_return;
+    }
+    m_all = loaded;
+    m_filtered = filterPlayers(m_all, m_search->text());
+    m_loading = false;
+    fillPlayerResults();
+}
+
+void LaneSessionSections::fillPlayerResults()
+{
+    clear(m_results);
+    QLayout* column = m_results->layout();
+    if (m_loading) {
+        column->addWidget(
+            valueLabel(QStringLiteral("shooterLoading"), QStringLiteral("Loading…"), m_results));
+    } else if (m_filtered.isEmpty()) {
+        column->addWidget(valueLabel(QStringLiteral("shooterNoResults"),
+            m_all.isEmpty() ? QStringLiteral("No shooters yet") : QStringLiteral("No match"), m_results));
+    } else {
+        for (const players::Player& player : std::as_const(m_filtered)) {
+            auto* row = new QPushButton(m_results);
+            row->setObjectName(QStringLiteral("shooterResult"));
+            row->setProperty("playerId", player.id);
+            row->setFlat(true);
+            row->setMinimumHeight(40);
+            auto* line = new QHBoxLayout(row);
+            line->setContentsMargins(4, 2, 4, 2);
+            line->addWidget(shell::playerAvatar(player, 28, row));
+            auto* texts = new QVBoxLayout;
+            texts->addWidget(valueLabel(QStringLiteral("shooterResultName"), player.name, row));
+            texts->addWidget(valueLabel(
+                QStringLiteral("shooterResultCategory"), players::playerCategoryLabel(player), row));
+            line->addLayout(texts, 1);
+            column->addWidget(row);
+            connect(row, &QPushButton::clicked, this, [this, player] { pickPlayer(player); });
+        }
+    }
+    Q_EMIT playersShown();
+}
+
+void LaneSessionSections::pickPlayer(const players::Player& player)
+{
+    if (!m_controller) {
+        return;
+    }
+    const LaneState* state = m_lanes ? m_lanes->lanePointer(m_lane) : nullptr;
+    const SessionType type = state && state->sessionType ? *state->sessionType : SessionType::unlimited;
+    const bool competition = m_controller->competitionContext().active;
+    m_controller->lanes().configureLane(
+        m_lane, player, players::primaryEventType(player), type, RuleSet::issf, false);
+    if (!competition) {
+        m_controller->laneCommands().sendSessionConfig(m_lane);
+    }
+    m_search->clear();
+    m_filtered = m_all;
+    fillPlayerResults();
+}
+
+QCoro::Task<> LaneSessionSections::addPlayer(players::Player player)
+{
+    QPointer<LaneSessionSections> self(this);
+    std::shared_ptr<players::PlayerRepository> repository = m_players;
+    if (!repository) {
+        co_return;
+    }
+    const std::optional<players::Player> stored = co_await repository->createPlayer(player);
+    if (!self || !stored) {
+        co_return;
+    }
+    co_await loadRecentPlayers();
+    if (self) {
+        self->pickPlayer(*stored);
+    }
+}
+
+void LaneSessionSections::notice(const QString& text)
+{
+    if (shell::SnackBarMessenger* messenger = shell::SnackBarMessenger::of(m_hosts.settings)) {
+        messenger->showSnackBar(text, kLockedNoticeOrange, 2000);
+    }
+}
+
+void LaneSessionSections::clear(QWidget* section)
+{
+    // A section is often rebuilt from inside one of its own buttons' handlers: the old widgets
+    // leave the panel now and are deleted once that handler has returned.
+    QLayout* column = section->layout();
+    while (QLayoutItem* item = column->takeAt(0)) {
+        if (QWidget* widget = item->widget()) {
+            widget->hide();
+            widget->setParent(nullptr);
+            widget->deleteLater();
+        }
+        delete item;
+    }
+}
+
+void LaneSessionSections::show(const LaneState& lane, bool competition)
+{
+    m_shooter->setVisible(!competition);
+    m_event->setVisible(!competition);
+    m_sessionType->setVisible(!competition);
+    if (!competition) {
+        buildShooterSection(lane);
+        buildEventSection(lane);
+        buildSessionTypeSection(lane);
+    } else {
+        buildCompetitorCard(lane);
+    }
+    buildScoringSection(lane, competition);
+}
+
+void LaneSessionSections::buildShooterSection(const LaneState& lane)
+{
+    const QString key = lane.shooter ? lane.shooter->id + lane.shooter->name : QString();
+    if (key == m_shooterKey && m_shooter->findChild<QWidget*>(QStringLiteral("shooterCard")) != nullptr) {
+        return;
+    }
+    m_shooterKey = key;
+    if (QWidget* old = m_shooter->findChild<QWidget*>(QStringLiteral("shooterCard"))) {
+        old->hide();
+        old->setParent(nullptr);
+        old->deleteLater();
+    }
+    const bool hasShooter = lane.shooter != nullptr;
+    m_search->setVisible(!hasShooter);
+    m_results->setVisible(!hasShooter);
+    m_shooter->findChild<QPushButton*>(QStringLiteral("addNewShooter"))->setVisible(!hasShooter);
+    if (!hasShooter) {
+        return;
+    }
+    auto* card = new QWidget(m_shooter);
+    card->setObjectName(QStringLiteral("shooterCard"));
+    auto* line = new QHBoxLayout(card);
+    line->setContentsMargins(0, 0, 0, 0);
+    line->addWidget(shell::playerAvatar(*lane.shooter, 36, card));
+    auto* texts = new QVBoxLayout;
+    QLabel* name = valueLabel(QStringLiteral("shooterName"), lane.shooter->name, card);
+    name->setStyleSheet(QStringLiteral("color: #E6EDF3; font-weight: bold;"));
+    texts->addWidget(name);
+    texts->addWidget(
+        valueLabel(QStringLiteral("shooterCategory"), players::playerCategoryLabel(*lane.shooter), card));
+    line->addLayout(texts, 1);
+    auto* change = new QPushButton(QStringLiteral("⇄"), card);
+    change->setObjectName(QStringLiteral("changeShooter"));
+    change->setToolTip(QStringLiteral("Change shooter"));
+    line->addWidget(change);
+    m_shooter->layout()->addWidget(card);
+    connect(change, &QPushButton::clicked, this, [this] {
+        if (m_lanes) {
+            m_lanes->updateLane(m_lane, [](const LaneState& state) { return laneWithoutShooter(state); });
+        }
+    });
+}
+
+void LaneSessionSections::buildChipSection(QWidget* section, const ChipSection& spec, bool locked)
+{
+    clear(section);
+    section->layout()->addWidget(
+        headingRow(spec.icon, spec.title, locked ? QStringLiteral("🔒 LOCKED") : QString(), section));
+    auto* chips = new QWidget(section);
+    auto* grid = new QGridLayout(chips);
+    grid->setContentsMargins(0, 0, 0, 0);
+    for (int i = 0; i < spec.chips.size(); ++i) {
+        const ChipSection::Chip& entry = spec.chips[i];
+        QPushButton* button
+            = chip(spec.objectName, entry.label, entry.subLabel, entry.selected, locked, chips);
+        grid->addWidget(button, i / 2, i % 2);
+        const std::function<void()> choose = entry.choose;
+        const QString lockedText = spec.lockedText;
+        connect(button, &QPushButton::clicked, this, [this, choose, lockedText, locked, button] {
+            // The lane's state decides the selection, not the press.
+            button->setChecked(!button->isChecked());
+            if (locked) {
+                notice(lockedText);
+            } else if (choose) {
+                choose();
+            }
+        });
+    }
+    section->layout()->addWidget(chips);
+}
+
+void LaneSessionSections::buildEventSection(const LaneState& lane)
+{
+    const std::optional<shell::RangeType> range = m_controller ? m_controller->selectedRange() : std::nullopt;
+    const QList<training::EventType> choices = laneEventChoices(range, lane.deviceInfo);
+    QString key
+        = QStringLiteral("%1|%2|").arg(lane.eventType ? int(*lane.eventType) : -1).arg(lane.isSessionActive);
+    for (training::EventType event : choices) {
+        key += QString::number(int(event));
+    }
+    if (key == m_eventKey) {
+        return;
+    }
+    m_eventKey = key;
+    ChipSection spec { QStringLiteral("◎"), QStringLiteral("EVENT"), QStringLiteral("eventChip"),
+        QStringLiteral("Cannot change event while session is active"), {} };
+    QPointer<ControllerService> controller = m_controller;
+    const int laneNumber = m_lane;
+    for (training::EventType event : choices) {
+        spec.chips.append({ training::eventShortName(event), training::eventFullName(event),
+            lane.eventType == event, [controller, laneNumber, event] {
+                if (controller) {
+                    controller->laneCommands().setLaneEvent(laneNumber, event);
+                }
+            } });
+    }
+    buildChipSection(m_event, spec, lane.isSessionActive);
+}
+
+void LaneSessionSections::buildSessionTypeSection(const LaneState& lane)
+{
+    const QString key = QStringLiteral("%1|%2")
+                            .arg(lane.sessionType ? int(*lane.sessionType) : -1)
+                            .arg(lane.isSessionActive);
+    if (key == m_sessionTypeKey) {
+        return;
+    }
+    m_sessionTypeKey = key;
+    ChipSection spec { QStringLiteral("⏱"), QStringLiteral("SESSION TYPE"), QStringLiteral("sessionTypeChip"),
+        QStringLiteral("Cannot change session type while session is active"), {} };
+    QPointer<ControllerService> controller = m_controller;
+    const int laneNumber = m_lane;
+    for (const SessionTypeChip& entry : sessionTypeChips()) {
+        const SessionType type = entry.type;
+        spec.chips.append(
+            { entry.label, entry.subLabel, lane.sessionType == type, [controller, laneNumber, type] {
+                 if (controller) {
+                     controller->laneCommands().setLaneSessionType(laneNumber, type);
+                 }
+             } });
+    }
+    buildChipSection(m_sessionType, spec, lane.isSessionActive);
+}
+
+void LaneSessionSections::buildScoringSection(const LaneState& lane, bool competition)
+{
+    const ScoringSummary summary = scoringSummary(lane);
+    QString key = QStringLiteral("%1|%2|%3|%4|%5|%6|%7|%8")
+                      .arg(summary.badge, summary.total, summary.lastShot, summary.shots,
+                          summary.sighting.value_or(QString()))
+                      .arg(competition)
+                      .arg(lane.series.size())
+                      .arg(lane.currentSeriesIndex);
+    if (key == m_scoringKey) {
+        return;
+    }
+    m_scoringKey = key;
+    clear(m_scoring);
+    m_scoring->layout()->addWidget(
+        headingRow(QStringLiteral("▦"), QStringLiteral("SCORING"), summary.badge, m_scoring));
+    auto* toggle = new QCheckBox(QStringLiteral("Decimal scoring"), m_scoring);
+    toggle->setObjectName(QStringLiteral("decimalScoringSwitch"));
+    toggle->setStyleSheet(QStringLiteral("color: #E6EDF3;"));
+    toggle->setChecked(lane.useDecimal);
+    toggle->setEnabled(!competition);
+    m_scoring->layout()->addWidget(toggle);
+    connect(toggle, &QCheckBox::toggled, this, [this] {
+        if (m_lanes) {
+            m_lanes->toggleDecimalScoring(m_lane);
+        }
+    });
+    auto* box = new QWidget(m_scoring);
+    auto* grid = new QGridLayout(box);
+    grid->setContentsMargins(0, 0, 0, 0);
+    const std::pair<QString, QString> values[] = { { QStringLiteral("Total"), summary.total },
+        { QStringLiteral("Last Shot"), summary.lastShot }, { QStringLiteral("Shots"), summary.shots } };
+    int column = 0;
+    for (const auto& [label, value] : values) {
+        grid->addWidget(valueLabel(QString(), label, box), 0, column);
+        QLabel* shown
+            = valueLabel(QStringLiteral("scoring") + QString(label).remove(QLatin1Char(' ')), value, box);
+        shown->setStyleSheet(label == QStringLiteral("Last Shot") && summary.lastShotHighlighted
+                ? QStringLiteral("color: #3FB950; font-weight: bold;")
+                : QStringLiteral("color: #E6EDF3; font-weight: bold;"));
+        grid->addWidget(shown, 1, column++);
+    }
+    m_scoring->layout()->addWidget(box);
+    if (summary.sighting) {
+        auto* sighting = new QWidget(m_scoring);
+        auto* line = new QHBoxLayout(sighting);
+        line->setContentsMargins(0, 0, 0, 0);
+        line->addWidget(valueLabel(QString(), QStringLiteral("● Sighting"), sighting), 1);
+        line->addWidget(valueLabel(QStringLiteral("scoringSighting"), *summary.sighting, sighting));
+        m_scoring->layout()->addWidget(sighting);
+    }
+
+    clear(m_series);
+    m_series->layout()->addWidget(
+        headingRow(QStringLiteral("≡"), QStringLiteral("SERIES"), QString(), m_series));
+    auto* table = new QWidget(m_series);
+    table->setObjectName(QStringLiteral("laneSeriesTable"));
+    table->setStyleSheet(
+        QStringLiteral("#laneSeriesTable { border: 1px solid #30363D; border-radius: 6px; }"));
+    auto* rows = new QGridLayout(table);
+    for (std::size_t i = 0; i < lane.series.size(); ++i) {
+        const training::Series& series = *lane.series[i];
+        const bool current = static_cast<qint64>(i) == lane.currentSeriesIndex;
+        const int row = static_cast<int>(i);
+        rows->addWidget(valueLabel(QString(), QStringLiteral("S%1").arg(row + 1), table), row, 0);
+        rows->addWidget(
+            valueLabel(QString(), QStringLiteral("%1 shots").arg(series.shots.size()), table), row, 1);
+        QLabel* total = valueLabel(QStringLiteral("seriesTotal"),
+            lane.useDecimal ? QString::number(series.decimalTotalScore, 'f', 1)
+                            : QString::number(series.totalScore),
+            table);
+        total->setStyleSheet(current ? QStringLiteral("color: #58A6FF; font-weight: bold;")
+                                     : QStringLiteral("color: #E6EDF3;"));
+        rows->addWidget(total, row, 2, Qt::AlignRight);
+    }
+    m_series->layout()->addWidget(table);
+}
+
+void LaneSessionSections::buildCompetitorCard(const LaneState& lane)
+{
+    if (!m_controller) {
+        return;
+    }
+    const CompetitorCardView card = competitorCard(lane, m_controller->competitionContext());
+    const QString key = card.bib.value_or(QString()) + card.name + card.region
+        + card.chips.join(QLatin1Char(',')) + (card.transferOffered ? QStringLiteral("t") : QString());
+    if (key == m_competitorKey) {
+        return;
+    }
+    m_competitorKey = key;
+    clear(m_competitor);
+    auto* head = new QWidget(m_competitor);
+    auto* line = new QHBoxLayout(head);
+    line->setContentsMargins(0, 0, 0, 0);
+    if (card.bib) {
+        QLabel* bib = valueLabel(QStringLiteral("competitorBib"), *card.bib, head);
+        bib->setStyleSheet(
+            QStringLiteral("background: #1F6FEB; color: white; font-weight: bold; padding: 2px 6px;"));
+        line->addWidget(bib);
+    }
+    QLabel* name = valueLabel(QStringLiteral("competitorName"), card.name, head);
+    name->setStyleSheet(QStringLiteral("color: #E6EDF3; font-weight: bold; font-size: 15px;"));
+    line->addWidget(name, 1);
+    m_competitor->layout()->addWidget(head);
+    if (!card.region.isEmpty()) {
+        m_competitor->layout()->addWidget(
+            valueLabel(QStringLiteral("competitorRegion"), card.region, m_competitor));
+    }
+    m_competitor->layout()->addWidget(valueLabel(
+        QStringLiteral("competitorChips"), card.chips.join(QStringLiteral("  ·  ")), m_competitor));
+    if (card.transferOffered) {
+        auto* transfer = new QPushButton(QStringLiteral("⇄ Transfer to Another Lane"), m_competitor);
+        transfer->setObjectName(QStringLiteral("transferLane"));
+        m_competitor->layout()->addWidget(transfer);
+        connect(transfer, &QPushButton::clicked, this, [this] {
+            if (shell::Navigator* nav = shell::Navigator::of(m_competitor)) {
+                nav->push(new shell::NotAvailablePage(QStringLiteral("Lane transfer")));
+            }
+        });
+    }
+}
+
+} // namespace tarvex::range

@@ -1,0 +1,230 @@
+#include "range/controller/zero_review_queue.h"
+#include "range/lane_tools/ui/zero_review_views.h"
+#include "range/lane_tools/zero_review_texts.h"
+
+#include <QPushButton>
+#include <QTest>
+
+#include "tests/support/event_loop.h"
+#include "tests/support/test_runner.h"
+
+using namespace tarvex;
+using namespace tarvex::range;
+
+Q_DECLARE_METATYPE(tarvex::Json)
+
+namespace
+{
+
+training::Shot zeroShot()
+{
+    training::Shot shot;
+    shot.decimalScore = 0.0;
+    return shot;
+}
+
+// A queue whose lanes hold a 0.0 each, with `behind` later shots waiting on lane 4.
+struct HeldQueue {
+    ZeroReviewQueue queue { [](int, const training::Shot&, const Json&, bool) {} };
+
+    explicit HeldQueue(int behind)
+    {
+        queue.hold(4, zeroShot(), Json::object(), false);
+        for (int i = 0; i < behind; ++i) {
+            training::Shot later;
+            later.decimalScore = 9.5;
+            queue.hold(4, later, Json::object(), false);
+        }
+    }
+    QDateTime heldAt() const { return queue.activeHold(4)->heldAt; }
+};
+
+} // namespace
+
+class tst_ZeroReviewViews : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void bannerNamesLanesWaitingThirtySeconds_data()
+    {
+        QTest::addColumn<int>("behind");
+        QTest::addColumn<int>("ageMs");
+        QTest::addColumn<QStringList>("lines");
+        QTest::newRow("29.9 s is not enough") << 2 << 29900 << QStringList();
+        QTest::newRow("30 s with two behind")
+            << 2 << 30000 << QStringList { "LANE 04 — 2 shots waiting behind an unresolved review" };
+        QTest::newRow("one behind") << 1 << 45000
+                                    << QStringList { "LANE 04 — 1 shot waiting behind an unresolved review" };
+        QTest::newRow("nothing behind, however old") << 0 << 3600000 << QStringList();
+    }
+    void bannerNamesLanesWaitingThirtySeconds()
+    {
+        QFETCH(int, behind);
+        QFETCH(int, ageMs);
+        HeldQueue held(behind);
+        QTEST(zeroReviewBannerLines(held.queue, held.heldAt().addMSecs(ageMs), std::chrono::seconds(30)),
+            "lines");
+    }
+
+    void bannerShowsOnItsOwnOnceTheAgePasses()
+    {
+        HeldQueue held(2);
+        QDateTime now = held.heldAt().addSecs(29);
+        QWidget dashboard;
+        auto* banner = new ZeroReviewBanner(
+            held.queue, std::chrono::seconds(30), 20, [&now] { return now; }, &dashboard);
+        dashboard.show();
+        QVERIFY(!banner->isVisible());
+        now = now.addSecs(1);
+        // No queue change: the tick alone brings the line.
+        QVERIFY(tarvex::test::waitUntil([&] { return banner->isVisible(); }));
+        QCOMPARE(banner->lines().size(), 1);
+        held.queue.resolve(4, training::ZeroReviewAction::acceptZero);
+        QVERIFY(tarvex::test::waitUntil([&] { return !banner->isVisible(); }));
+    }
+
+    void logRowsShowTheirDecision_data()
+    {
+        QTest::addColumn<Json>("row");
+        QTest::addColumn<QString>("tag");
+        QTest::addColumn<QString>("head");
+        QTest::addColumn<QString>("sensors");
+        QTest::addColumn<bool>("decided");
+        const qint64 held = QDateTime(QDate(2026, 3, 4), QTime(14, 3, 22)).toMSecsSinceEpoch();
+        const qint64 decided = QDateTime(QDate(2026, 3, 4), QTime(14, 5, 10)).toMSecsSinceEpoch();
+        QTest::newRow("reshoot") << Json { { "lane", 3 }, { "shotNumber", 12 }, { "isSighting", 0 },
+            { "playerName", "Anna" }, { "decision", "RESHOOT" }, { "heldTs", held },
+            { "decisionTs", decided }, { "sensorN", 812 }, { "sensorE", 0 }, { "sensorS", 790 },
+            { "sensorW", 801 } } << "RESHOOT"
+                                 << "LANE 03|Shot 12|Anna"
+                                 << "N 812  E 0  S 790  W 801" << true;
+        QTest::newRow("pending without values")
+            << Json { { "isSighting", 1 }, { "heldTs", held } } << "PENDING"
+            << "LANE 00|Shot 0|—"
+            << "N —  E —  S —  W —" << false;
+        QTest::newRow("accepted") << Json { { "lane", 12 }, { "shotNumber", 1 },
+            { "decision", "ACCEPT_ZERO" }, { "decisionTs", decided } }
+                                  << "ACCEPT 0.0"
+                                  << "LANE 12|Shot 1|—"
+                                  << "N —  E —  S —  W —" << true;
+    }
+    void logRowsShowTheirDecision()
+    {
+        QFETCH(Json, row);
+        const ZeroReviewLogRowView view = zeroReviewLogRow(row);
+        QTEST(view.tagText, "tag");
+        QTEST(QStringList({ view.lane, view.shot, view.player }).join(QLatin1Char('|')), "head");
+        QTEST(view.sensors, "sensors");
+        QFETCH(bool, decided);
+        QCOMPARE(view.time, decided ? QStringLiteral("decided 14:05:10") : QStringLiteral("held 14:03:22"));
+    }
+    void reviewCardShowsTheHeldShotsEvidence_data()
+    {
+        QTest::addColumn<Json>("raw");
+        QTest::addColumn<bool>("sighting");
+        QTest::addColumn<int>("shotNumber");
+        QTest::addColumn<QString>("shooter");
+        QTest::addColumn<QString>("subtitle");
+        QTest::addColumn<QStringList>("sensors");
+        QTest::addColumn<QString>("temperature");
+        QTest::newRow("dead west sensor, everything known")
+            << Json { { "N", 1204 }, { "W", 0 }, { "E", 987 }, { "S", 1100 }, { "T", 21.46 } } << false << 12
+            << "Anna"
+            << "LANE 07 · Shot 12 · Anna" << QStringList { "N 1204", "W 0 dead", "E 987", "S 1100" }
+            << "21.5 °C";
+        QTest::newRow("sighter with no timings, no shooter, no number")
+            << Json::object() << true << 0 << QString() << "LANE 07"
+            << QStringList { "N —", "W —", "E —", "S —" } << "—";
+    }
+    void reviewCardShowsTheHeldShotsEvidence()
+    {
+        QFETCH(Json, raw);
+        QFETCH(bool, sighting);
+        QFETCH(int, shotNumber);
+        QFETCH(QString, shooter);
+        ZeroReviewQueue queue { [](int, const training::Shot&, const Json&, bool) {} };
+        queue.hold(7, zeroShot(), raw, sighting);
+        queue.hold(3, zeroShot(), Json::object(), false);
+        const ZeroReviewCardView view = zeroReviewCardView(*queue.head(), queue.pendingLanes(),
+            shooter.isEmpty() ? std::nullopt : std::optional<QString>(shooter),
+            shotNumber ? std::optional<int>(shotNumber) : std::nullopt);
+        QTEST(view.subtitle, "subtitle");
+        QCOMPARE(view.sighting, sighting);
+        QCOMPARE(view.score, QStringLiteral("Score: 0.0"));
+        QStringList sensors;
+        for (const SensorTile& tile : view.sensors) {
+            sensors << tile.letter + QLatin1Char(' ') + tile.reading
+                    + (tile.dead ? QStringLiteral(" dead") : QString());
+        }
+        QTEST(sensors, "sensors");
+        QTEST(view.temperature, "temperature");
+        QCOMPARE(view.waiting, QList<int> { 3 });
+    }
+
+    void reviewCardDecidesTheHeadThenFollowsTheQueue()
+    {
+        ZeroReviewQueue queue { [](int, const training::Shot&, const Json&, bool) {} };
+        for (int lane : { 7, 3, 9 }) {
+            queue.hold(lane, zeroShot(), Json::object(), false);
+        }
+        QList<QPair<int, training::ZeroReviewAction>> decisions;
+        bool closed = false;
+        ZeroReviewCard card(queue,
+            { [&](int lane, training::ZeroReviewAction action) {
+                 decisions.append({ lane, action });
+             },
+                [](int) { return std::optional<QString>(); }, [](int) { return std::optional<int>(); },
+                [&] { closed = true; } });
+        card.show();
+        const auto waitingChips = [&] {
+            QStringList texts;
+            for (QPushButton* chip : card.findChildren<QPushButton*>(QStringLiteral("zeroReviewWaiting"))) {
+                if (chip->isVisible()) {
+                    texts << chip->text();
+                }
+            }
+            return texts;
+        };
+        const auto button = [&](const char* name) {
+            for (QPushButton* b : card.findChildren<QPushButton*>(QLatin1String(name))) {
+                if (b->isVisible()) {
+                    return b;
+                }
+            }
+            return static_cast<QPushButton*>(nullptr);
+        };
+        QCOMPARE(card.shownLane(), std::optional<int>(7));
+        QCOMPARE(waitingChips(), (QStringList { "LANE03", "LANE09" }));
+
+        // A waiting chip takes its lane to the front.
+        QTest::mouseClick(
+            card.findChildren<QPushButton*>(QStringLiteral("zeroReviewWaiting")).last(), Qt::LeftButton);
+        QCOMPARE(card.shownLane(), std::optional<int>(9));
+        QCOMPARE(waitingChips(), (QStringList { "LANE07", "LANE03" }));
+
+        QTest::mouseClick(button("zeroReviewReshoot"), Qt::LeftButton);
+        QVERIFY(card.isBusy());
+        QVERIFY(!button("zeroReviewAccept")->isEnabled());
+        // A second decision while the first is on its way goes nowhere.
+        card.decide(training::ZeroReviewAction::acceptZero);
+        QCOMPARE(decisions.size(), 1);
+        QCOMPARE(decisions.first().first, 9);
+        QVERIFY(decisions.first().second == training::ZeroReviewAction::deleteReshoot);
+
+        // The decision lands: the next lane is shown with its buttons free.
+        queue.resolve(9, training::ZeroReviewAction::deleteReshoot);
+        QCOMPARE(card.shownLane(), std::optional<int>(7));
+        QVERIFY(!card.isBusy());
+        QVERIFY(button("zeroReviewAccept")->isEnabled());
+        QVERIFY(!closed);
+
+        queue.resolve(7, training::ZeroReviewAction::acceptZero);
+        queue.resolve(3, training::ZeroReviewAction::acceptZero);
+        QVERIFY(closed);
+        QCOMPARE(card.shownLane(), std::nullopt);
+    }
+};
+
+TARVEX_TEST_MAIN(tst_ZeroReviewViews)
+#include "tst_zero_review_views.moc"
