@@ -1,5 +1,7 @@
 #pragma once
 
+#include "players/player.h"
+
 #include "platform/preference_store.h"
 #include "range/controller/controller_service.h"
 #include "range/controller/lane_manager.h"
@@ -73,6 +75,15 @@ inline QList<Json> relayLinesOf(const tarvex::test::FakeTarget& target, const QS
         }
     }
     return out;
+}
+
+// The shooter a test puts on lane n.
+inline tarvex::players::Player laneShooter(int lane)
+{
+    tarvex::players::Player player;
+    player.id = QStringLiteral("player%1").arg(lane);
+    player.name = QStringLiteral("Shooter %1").arg(lane);
+    return player;
 }
 
 inline QString laneMacFor(int n)

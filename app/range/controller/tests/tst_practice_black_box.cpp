@@ -29,14 +29,6 @@ ControllerTiming practiceTiming()
     return timing;
 }
 
-tarvex::players::Player shooter(int lane)
-{
-    tarvex::players::Player player;
-    player.id = QStringLiteral("player%1").arg(lane);
-    player.name = QStringLiteral("Shooter %1").arg(lane);
-    return player;
-}
-
 // A target that keeps a Black Box of a practice match; COMP_END is answered only when asked to.
 void answerPractice(FakeTarget& target, bool endAnswered)
 {
@@ -84,7 +76,7 @@ private Q_SLOTS:
         QVERIFY(f.registerTarget(target, QStringLiteral("Lane 03")));
         answerPractice(target, true);
         f.lanes.configureLane(
-            3, shooter(3), EventType::airRifle10m, SessionType::match60, RuleSet::issf, true);
+            3, laneShooter(3), EventType::airRifle10m, SessionType::match60, RuleSet::issf, true);
         QVERIFY(startLane(f, 3));
         QVERIFY(tarvex::test::waitUntil([&] { return !commandsWith(target, "COMP_PHASE").isEmpty(); }));
 
@@ -150,7 +142,7 @@ private Q_SLOTS:
             f.controller->setCompetitionContext(competitionRelayOn({ 2 }));
         }
         f.lanes.configureLane(
-            2, shooter(2), EventType::airPistol10m, static_cast<SessionType>(type), RuleSet::issf, true);
+            2, laneShooter(2), EventType::airPistol10m, static_cast<SessionType>(type), RuleSet::issf, true);
         QVERIFY(startLane(f, 2));
         QCOMPARE(f.controller->practiceBlackBoxes().hasSession(2), opened);
         tarvex::test::spinFor(opened ? 0 : 100);
@@ -172,7 +164,7 @@ private Q_SLOTS:
         QVERIFY(f.registerTarget(target, QStringLiteral("Lane 01")));
         answerPractice(target, endAnswered);
         f.lanes.configureLane(
-            1, shooter(1), EventType::airRifle10m, SessionType::match60, RuleSet::issf, true);
+            1, laneShooter(1), EventType::airRifle10m, SessionType::match60, RuleSet::issf, true);
         QSignalSpy ended(&f.controller->practiceBlackBoxes(), &PracticeBlackBoxes::practiceEnded);
         const QString key = tarvex::target::TargetBlackBoxLink::preferenceKey(laneMacFor(1));
 
@@ -205,7 +197,7 @@ private Q_SLOTS:
         QVERIFY(f.registerTarget(target, QStringLiteral("Lane 04")));
         answerPractice(target, true);
         f.lanes.configureLane(
-            4, shooter(4), EventType::airRifle10m, SessionType::match40, RuleSet::issf, true);
+            4, laneShooter(4), EventType::airRifle10m, SessionType::match40, RuleSet::issf, true);
         f.openTrainingSession(4, EventType::airRifle10m, tarvex::training::MatchMode::match40);
         QVERIFY(startLane(f, 4, MatchPhase::match));
         QVERIFY(tarvex::test::waitUntil([&] { return !commandsWith(target, "COMP_PHASE").isEmpty(); }));

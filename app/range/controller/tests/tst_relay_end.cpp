@@ -32,14 +32,6 @@ public:
     QList<Json> relayEvents;
 };
 
-tarvex::players::Player shooter(int lane)
-{
-    tarvex::players::Player player;
-    player.id = QStringLiteral("player%1").arg(lane);
-    player.name = QStringLiteral("Shooter %1").arg(lane);
-    return player;
-}
-
 tarvex::training::Shot matchShot(int i)
 {
     tarvex::training::Shot shot;
@@ -56,7 +48,7 @@ void layLane(LaneManager& lanes, int lane, SessionType type, int shots, bool act
 {
     lanes.addOrUpdateLane(lane, QStringLiteral("127.0.0.%1").arg(lane));
     lanes.setLaneConnected(lane, connected);
-    lanes.configureLane(lane, shooter(lane), EventType::airRifle10m, type, RuleSet::issf, true);
+    lanes.configureLane(lane, laneShooter(lane), EventType::airRifle10m, type, RuleSet::issf, true);
     lanes.startLaneSession(lane, MatchPhase::match);
     for (int i = 0; i < shots; ++i) {
         lanes.addShot(lane, matchShot(i));
@@ -224,7 +216,7 @@ private Q_SLOTS:
             FakeTarget& target = f.addTarget(lane, 50 + lane);
             QVERIFY(f.registerTarget(target, QStringLiteral("Lane %1").arg(lane, 2, 10, QLatin1Char('0'))));
             f.lanes.configureLane(
-                lane, shooter(lane), EventType::airRifle10m, SessionType::match60, RuleSet::issf, true);
+                lane, laneShooter(lane), EventType::airRifle10m, SessionType::match60, RuleSet::issf, true);
             f.lanes.startLaneSession(lane, MatchPhase::match);
         }
         CompetitionContext context = competitionRelayOn({ 1, 2, 3 });

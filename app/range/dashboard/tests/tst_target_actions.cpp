@@ -20,7 +20,6 @@ using tarvex::target::test::MemorySecretStore;
 using tarvex::test::FakeTarget;
 using tarvex::test::waitUntil;
 
-Q_DECLARE_METATYPE(tarvex::Json)
 
 namespace
 {

@@ -11,7 +11,6 @@
 using namespace tarvex;
 using namespace tarvex::range;
 
-Q_DECLARE_METATYPE(tarvex::Json)
 
 namespace
 {
