@@ -6,6 +6,7 @@
 #include "range/controller/controller_seams.h"
 #include "range/controller/controller_shot_intake.h"
 #include "range/controller/relay_clock.h"
+#include "range/controller/relay_timer_store.h"
 #include "range/controller/reliable_relay.h"
 #include "range/controller/session_service.h"
 #include "range/controller/target_links.h"
@@ -149,6 +150,8 @@ public:
 
     // The relay clock of a competition relay.
     RelayClock& relayClock() { return *m_relayClock; }
+    // The relay lanes' timer snapshots (saveRelayTimers, restoreRelayTimers).
+    RelayTimerStore& relayTimers() { return *m_relayTimers; }
     SessionService& sessionService() { return *m_session; }
 
     void setRelaySenders(RelaySenders senders) { m_relaySenders = std::move(senders); }
@@ -244,6 +247,7 @@ private:
     std::unique_ptr<DisplayRelay> m_displayRelayHandler;
     TargetMessageRouter m_router;
     std::unique_ptr<RelayClock> m_relayClock;
+    std::unique_ptr<RelayTimerStore> m_relayTimers;
     std::function<bool()> m_relayInSighting;
     std::function<void()> m_switchToMatch;
     std::function<void(const QString&, int, const Json&)> m_displayRelay;
