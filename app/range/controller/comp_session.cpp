@@ -11,6 +11,7 @@
 #include "range/ops/ops_log.h"
 #include "storage/database.h"
 #include "storage/database_helper.h"
+#include "target/connection_health.h"
 #include "target/range_shot_parser.h"
 #include "target/set_comp_command.h"
 #include "training/event_rules.h"
@@ -1021,6 +1022,9 @@ QCoro::Task<> CompSession::reconcileAfterReconnect(int lane)
         if (recovered == 0) {
             compLog(QStringLiteral("Reconnect reconciliation: lane %1 in sync").arg(lane));
         } else {
+            if (target::ConnectionHealth* health = m_controller.health()) {
+                health->logShotsRecovered(lane, recovered);
+            }
             compLog(QStringLiteral("Reconnect reconciliation: recovered %1 shots for lane %2")
                         .arg(recovered)
                         .arg(lane));
