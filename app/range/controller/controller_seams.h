@@ -128,6 +128,9 @@ public:
     virtual void sendTimerUpdateToTvs(const Json&) { }
     // lane_config, the lane's session configuration, to its tablets.
     virtual void sendLaneConfig(int lane) = 0;
+    // config_update to every TV.
+    virtual void sendConfigUpdate() { }
+    virtual void refreshScoreboard() { }
 };
 
 class NoDisplays : public DisplayFanOut

@@ -190,6 +190,20 @@ void ControllerDisplayLink::sendTimerUpdateToTvs(const Json& timer)
     m_server->broadcastTimerUpdate(timer);
 }
 
+void ControllerDisplayLink::sendConfigUpdate()
+{
+    if (m_scoreboard) {
+        m_scoreboard->sendConfigUpdate();
+    }
+}
+
+void ControllerDisplayLink::refreshScoreboard()
+{
+    if (m_scoreboard) {
+        m_scoreboard->refreshScoreboard();
+    }
+}
+
 void ControllerDisplayLink::sendLaneConfig(int lane)
 {
     if (!m_journal || !m_registry || !m_controller) {

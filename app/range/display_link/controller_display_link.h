@@ -62,6 +62,8 @@ public:
 
     // lane_config (appended here) to the lane's tablets.
     void sendLaneConfig(int lane) override;
+    void sendConfigUpdate() override;
+    void refreshScoreboard() override;
     void pushStateToTvs();
     void dispose();
 

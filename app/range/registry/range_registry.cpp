@@ -2,6 +2,7 @@
 
 #include "competition/competition_repository.h"
 #include "platform/debug_log.h"
+#include "range/controller/comp_session.h"
 #include "range/controller/controller_seams.h"
 #include "range/controller/controller_service.h"
 #include "range/controller/lane_manager.h"
@@ -106,6 +107,14 @@ void registerRangeServices(shell::ServiceLocator& locator)
             });
     });
     debugPrint(QStringLiteral("[ServiceLocator] ControllerService registered"));
+    locator.registerLazySingleton<CompSession>([&locator] {
+        auto controller = locator.lookup<ControllerService>();
+        auto competition = locator.lookup<competition::CompetitionRepository>();
+        auto session = std::make_shared<CompSession>(
+            *controller, competition.get(), lookupOrNull<storage::DatabaseHelper>(locator));
+        return std::shared_ptr<CompSession>(
+            session.get(), [session, controller, competition](CompSession*) mutable { session.reset(); });
+    });
 }
 
 std::shared_ptr<ControllerService> startControllerService(shell::ServiceLocator& locator)
@@ -155,6 +164,8 @@ QCoro::Task<void> leaveCompetitionMode(shell::ServiceLocator& locator)
     });
     step("dispose", [&service] { service->dispose(); });
     runningSlot().reset();
+    // The competition session holds the controller: it goes first.
+    locator.resetLazySingleton<CompSession>();
     service.reset();
     locator.resetLazySingleton<ControllerService>();
     debugPrint(QStringLiteral("[RangeRegistry] Left the range session"));

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "competition/competition_repository.h"
 #include "range/controller/controller_service.h"
 #include "range/controller/lane_manager.h"
 #include "range/ops/ops_log.h"
@@ -81,9 +82,12 @@ inline QString laneMacFor(int n)
 
 // A home, a database, a training-record repository and a controller over them.
 struct ControllerFixture {
-    explicit ControllerFixture(
-        ControllerTiming timing = fastControllerTiming(), target::NetworkScan* scan = nullptr)
+    explicit ControllerFixture(ControllerTiming timing = fastControllerTiming(),
+        target::NetworkScan* scan = nullptr, bool withCompetition = false)
         : repository(std::make_unique<training::SessionRepository>(*session.store, session.players))
+        , competitionRepo(withCompetition
+                  ? std::make_unique<tarvex::competition::CompetitionRepository>(*session.helper)
+                  : nullptr)
         , opsLog(session.helper.get(), {}, session.home->filePath(QStringLiteral("docs")))
         , health(session.helper.get())
     {
@@ -94,6 +98,7 @@ struct ControllerFixture {
         parts.database = session.helper.get();
         parts.health = &health;
         parts.scan = scan;
+        parts.competition = competitionRepo.get();
         controller = std::make_unique<ControllerService>(parts, timing);
     }
 
@@ -101,6 +106,7 @@ struct ControllerFixture {
     {
         controller.reset();
         targets.clear();
+        competitionRepo.reset();
         repository.reset();
     }
 
@@ -157,6 +163,7 @@ struct ControllerFixture {
 
     training::test::SessionFixture session;
     std::unique_ptr<training::SessionRepository> repository;
+    std::unique_ptr<tarvex::competition::CompetitionRepository> competitionRepo;
     LaneManager lanes;
     OpsLog opsLog;
     target::ConnectionHealth health;
