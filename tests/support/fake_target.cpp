@@ -267,15 +267,27 @@ void FakeTarget::replyBlackBoxAll(const QString& command, const QList<Json>& val
     if (delay < 0) {
         return;
     }
-    if (delay == 0) {
+    if (delay == 0 && (m_recordGapMs <= 0 || values.size() < 2)) {
         for (const Json& value : values) {
             reply(value);
         }
         return;
     }
-    QTimer::singleShot(delay, this, [this, values] {
-        for (const Json& value : values) {
-            reply(value);
+    replyPaced(values, 0, delay);
+}
+
+void FakeTarget::replyPaced(const QList<Json>& values, qsizetype next, int waitMs)
+{
+    QTimer::singleShot(waitMs, this, [this, values, next] {
+        if (m_recordGapMs <= 0) {
+            for (qsizetype i = next; i < values.size(); ++i) {
+                reply(values[i]);
+            }
+            return;
+        }
+        reply(values[next]);
+        if (next + 1 < values.size()) {
+            replyPaced(values, next + 1, m_recordGapMs);
         }
     });
 }

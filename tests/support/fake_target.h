@@ -149,6 +149,9 @@ public:
     void setSetCompAnswer(SetCompAnswer answer, const QString& error = {});
     // Answers the command after delayMs; below 0 leaves it unanswered.
     void setCommandDelay(const QString& command, int delayMs);
+    // The records of a many-line answer (the CS records of COMP_SHOTS and its ACK) one every
+    // gapMs, as a slow link streams them; 0 sends them at once.
+    void setRecordGapMs(int gapMs) { m_recordGapMs = gapMs; }
     // Keeps a shot as if fired while the controller did not hear it.
     void recordBlackBoxShot(double x, double y, std::optional<qint64> ts = std::nullopt);
     QList<BlackBoxShot> blackBoxShots() const { return m_blackBoxShots; }
@@ -181,6 +184,7 @@ private:
     bool answerBlackBox(const Json& command);
     void replyBlackBox(const QString& command, const Json& value);
     void replyBlackBoxAll(const QString& command, const QList<Json>& values);
+    void replyPaced(const QList<Json>& values, qsizetype next, int waitMs);
     Json csRecord(const BlackBoxShot& shot) const;
 
     QTcpServer* m_server = nullptr;
@@ -212,6 +216,7 @@ private:
     SetCompAnswer m_setCompAnswer = SetCompAnswer::accept;
     QString m_setCompError;
     QHash<QString, int> m_commandDelays;
+    int m_recordGapMs = 0;
     std::optional<Json> m_heldCompetition;
     QString m_compPhase = QStringLiteral("SIGHTER");
     QList<BlackBoxShot> m_blackBoxShots;

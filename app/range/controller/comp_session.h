@@ -139,6 +139,11 @@ public:
         const competition::CompEvent& event, const competition::Competition& competition,
         const competition::CompPlayer& player, const competition::Relay& relay);
     static SessionType sessionTypeForMatch(training::MatchMode mode);
+    // The key of the lane's target while it is connected.
+    std::optional<QString> connectedTargetKey(int lane) const;
+    // The lane set up for the entrant in the event: shooter, event, session type, rule set, scoring.
+    void configureLaneFor(int lane, const competition::CompPlayer& player,
+        const competition::CompEvent& event, const competition::Competition& competition);
     // Status and stored end reason of a relay lane's end text.
     static std::pair<competition::AssignmentStatus, std::optional<QString>> endStatusFor(
         const QString& text, const QString& reason);
@@ -152,10 +157,7 @@ private:
         competition::CompPlayer player, competition::Relay relay);
     QCoro::Task<> phaseOnLane(QString phase, int lane, QString targetKey);
     QCoro::Task<int> voidedMatchCount(qint64 assignmentId);
-    std::optional<QString> connectedTargetKey(int lane) const;
     target::CompSendAndWait senderFor(const QString& targetKey);
-    void configureLaneFor(int lane, const competition::CompPlayer& player,
-        const competition::CompEvent& event, const competition::Competition& competition);
 
     ControllerService& m_controller;
     LaneManager& m_lanes;

@@ -81,6 +81,7 @@ ControllerService::ControllerService(ControllerParts parts, ControllerTiming tim
     m_relayClock
         = std::make_unique<RelayClock>(m_lanes, m_displays, m_competition, timing.relayClock, timing.clockMs);
     m_relayTimers = std::make_unique<RelayTimerStore>(m_lanes, m_competition, parts.database, timing.clockMs);
+    m_saveRelayTimers = [this] { m_relayTimers->saveRelayTimers(); };
     connect(m_relayClock.get(), &RelayClock::phaseExpired, this, &ControllerService::changed);
     // The relay clock is the sighting-exit watcher's clock until someone sets other hooks.
     m_relayInSighting = [this] {

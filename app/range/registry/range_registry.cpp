@@ -6,6 +6,7 @@
 #include "range/controller/controller_seams.h"
 #include "range/controller/controller_service.h"
 #include "range/controller/lane_manager.h"
+#include "range/controller/relay_resume.h"
 #include "range/display_link/controller_display_link.h"
 #include "range/ops/ops_log.h"
 #include "shell/app_settings_repository.h"
@@ -115,6 +116,15 @@ void registerRangeServices(shell::ServiceLocator& locator)
         return std::shared_ptr<CompSession>(
             session.get(), [session, controller, competition](CompSession*) mutable { session.reset(); });
     });
+    // The resume of a relay the controller was running when it stopped (the set-up screen's recovery).
+    locator.registerLazySingleton<RelayResume>([&locator] {
+        auto controller = locator.lookup<ControllerService>();
+        auto session = locator.lookup<CompSession>();
+        auto competition = locator.lookup<competition::CompetitionRepository>();
+        auto resume = std::make_shared<RelayResume>(*controller, *session, competition.get());
+        return std::shared_ptr<RelayResume>(resume.get(),
+            [resume, controller, session, competition](RelayResume*) mutable { resume.reset(); });
+    });
 }
 
 std::shared_ptr<ControllerService> startControllerService(shell::ServiceLocator& locator)
@@ -165,6 +175,7 @@ QCoro::Task<void> leaveCompetitionMode(shell::ServiceLocator& locator)
     step("dispose", [&service] { service->dispose(); });
     runningSlot().reset();
     // The competition session holds the controller: it goes first.
+    locator.resetLazySingleton<RelayResume>();
     locator.resetLazySingleton<CompSession>();
     service.reset();
     locator.resetLazySingleton<ControllerService>();
