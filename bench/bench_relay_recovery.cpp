@@ -28,6 +28,7 @@
 #include <cstdio>
 #include <map>
 #include <memory>
+#include <time.h>
 
 using namespace tarvex;
 using namespace tarvex::range;
@@ -139,10 +140,21 @@ private:
     qint64 m_assignmentId = 0;
 };
 
-std::map<int, double>& recoveryNs()
+struct Recovery {
+    double wallNs = 0;
+    double cpuNs = 0;
+};
+std::map<int, Recovery>& recoveries()
 {
-    static std::map<int, double> all;
+    static std::map<int, Recovery> all;
     return all;
+}
+
+double processCpuNs()
+{
+    timespec now {};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return double(now.tv_sec) * 1e9 + double(now.tv_nsec);
 }
 double& bareParseNs()
 {
@@ -160,6 +172,7 @@ void BM_LaneRecovery(benchmark::State& state)
 {
     const int missing = static_cast<int>(state.range(0));
     double total = 0;
+    double cpu = 0;
     qint64 runs = 0;
     for (auto _ : state) {
         state.PauseTiming();
@@ -167,11 +180,13 @@ void BM_LaneRecovery(benchmark::State& state)
         state.ResumeTiming();
         QElapsedTimer clock;
         clock.start();
+        const double cpuStart = processCpuNs();
         const int recovered = lane->recover();
         while (lane->storedRows() < missing && clock.elapsed() < 20000) {
             QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
         }
         const qint64 ns = clock.nsecsElapsed();
+        cpu += processCpuNs() - cpuStart;
         if (recovered != missing || lane->storedRows() != missing) {
             std::fprintf(stderr, "recovered %d, stored %lld of %d\n", recovered,
                 static_cast<long long>(lane->storedRows()), missing);
@@ -184,8 +199,9 @@ void BM_LaneRecovery(benchmark::State& state)
         lane.reset();
         state.ResumeTiming();
     }
-    recoveryNs()[missing] = total / double(runs);
+    recoveries()[missing] = Recovery { total / double(runs), cpu / double(runs) };
     state.counters["us_per_shot"] = total / double(runs) / missing / 1000.0;
+    state.counters["cpu_us_per_shot"] = cpu / double(runs) / missing / 1000.0;
 }
 BENCHMARK(BM_LaneRecovery)
     ->Arg(15)
@@ -256,12 +272,16 @@ void closingNote()
 {
     const double bare = bareParseNs() + bareInsertNs();
     std::printf("\nBlack Box recovery of one lane (COMP_CHECK, COMP_SHOTS, CS records, lane, comp_shots):\n");
-    for (const auto& [shots, ns] : recoveryNs()) {
-        std::printf("  %2d shots: %8.2f ms, %6.1f us/shot, %.1fx the bare parse+insert (%.1f us)\n", shots,
-            ns / 1e6, ns / shots / 1000.0, ns / shots / bare, bare / 1000.0);
+    for (const auto& [shots, r] : recoveries()) {
+        std::printf("  %2d shots: %8.2f ms wall, %6.1f us/shot (%.1f us CPU, fake target included); "
+                    "%.2fx the bare parse+insert with a commit per row (%.1f us)\n",
+            shots, r.wallNs / 1e6, r.wallNs / shots / 1000.0, r.cpuNs / shots / 1000.0,
+            r.wallNs / shots / bare, bare / 1000.0);
     }
-    if (recoveryNs().count(15) && recoveryNs().count(60)) {
-        std::printf("  60 shots take %.2fx the time of 15\n", recoveryNs()[60] / recoveryNs()[15]);
+    if (recoveries().count(15) && recoveries().count(60)) {
+        std::printf("  60 shots take %.2fx the wall time of 15, %.2fx the CPU\n",
+            recoveries()[60].wallNs / recoveries()[15].wallNs,
+            recoveries()[60].cpuNs / recoveries()[15].cpuNs);
     }
 }
 
