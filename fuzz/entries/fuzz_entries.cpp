@@ -22,6 +22,7 @@ Entry entryNamed(const QString& name)
         { "migration_state", &migrationState },
         { "training_db", &trainingDb },
         { "competition_records", &competitionRecords },
+        { "comp_replies", &compReplies },
     };
     for (const auto& [each, entry] : entries) {
         if (name == QLatin1String(each)) {

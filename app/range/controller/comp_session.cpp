@@ -275,19 +275,8 @@ QCoro::Task<> CompSession::handleCompShot(QString targetKey, Json record)
         compLog(QStringLiteral("CS for unconfigured lane %1 — skipping").arg(lane));
         co_return;
     }
-    const bool sighter = target::compInt(record.value("SI", Json()), 0) == 1;
-    Json object { { "x", record.value("X", Json(0.0)) }, { "y", record.value("Y", Json(0.0)) },
-        { "shot", target::compInt(record.value("N", Json()), 0) }, { "miss", 0 } };
-    if (!object["x"].is_number()) {
-        object["x"] = 0.0;
-    }
-    if (!object["y"].is_number()) {
-        object["y"] = 0.0;
-    }
-    const Json ts = record.value("TS", Json());
-    if (ts.is_number()) {
-        object["ts"] = ts.is_number_integer() ? ts.get<qint64>() : static_cast<qint64>(ts.get<double>());
-    }
+    const bool sighter = target::isBlackBoxSighter(record);
+    const Json object = target::blackBoxShotObject(record);
     training::Shot shot;
     try {
         const int index = static_cast<int>(sighter ? state->sightingShots.size() : state->matchShots.size());
@@ -812,6 +801,68 @@ QCoro::Task<bool> CompSession::addShooterToLiveRelay(
         compLog(QStringLiteral("addShooterToLiveRelay failed: ") + errorText(e));
         co_return false;
     }
+}
+
+QCoro::Task<RelayLoadResult> CompSession::loadFinalIntoLanes(FinalLoad final)
+{
+    QPointer<CompSession> self(this);
+    if (!m_repository) {
+        co_return {};
+    }
+    const std::optional<Competition> competition = co_await m_repository->getCompetition(final.competitionId);
+    if (!self || !competition) {
+        co_return {};
+    }
+    const QList<CompEvent> events = co_await m_repository->getCompEvents(competition->id);
+    if (!self) {
+        co_return {};
+    }
+    CompEvent finals;
+    finals.id = competition->id + QStringLiteral("_final_") + training::toStoredName(final.weapon);
+    finals.competitionId = competition->id;
+    finals.eventType = final.weapon;
+    finals.matchType = training::MatchMode::finals;
+    finals.ruleSet = competition::RuleSet::issf;
+    for (const CompEvent& event : events) {
+        if (event.eventType == final.weapon) {
+            finals.gender = event.gender;
+            finals.participantCategory = event.participantCategory;
+            break;
+        }
+    }
+    Relay relay;
+    relay.id = finals.id + QStringLiteral("_R1");
+    relay.relayNumber = 1;
+    relay.targetCount = static_cast<int>(final.finalists.size());
+    relay.status = competition::RelayStatus::pending;
+    const QHash<QString, CompPlayer> players = co_await m_repository->getCompPlayerMap(competition->id);
+    if (!self) {
+        co_return {};
+    }
+    QList<Assignment> assignments;
+    QHash<QString, CompEvent> playerEvents;
+    for (const FinalLoad::Finalist& finalist : std::as_const(final.finalists)) {
+        const auto player = players.constFind(finalist.playerId);
+        if (player == players.constEnd()) {
+            continue;
+        }
+        Assignment assignment;
+        assignment.relayId = relay.id;
+        assignment.playerId = finalist.playerId;
+        assignment.laneNumber = finalist.lane;
+        assignment.status = AssignmentStatus::shooting;
+        assignment.bibNumber = player->bibNumber;
+        assignment.eventType = final.weapon;
+        assignments.append(assignment);
+        playerEvents.insert(finalist.playerId, finals);
+        if (connectedTargetKey(finalist.lane)) {
+            configureLaneFor(finalist.lane, *player, finals, *competition);
+        }
+    }
+    if (assignments.isEmpty()) {
+        co_return {};
+    }
+    co_return co_await loadRelayIntoLanes(assignments, finals, *competition, playerEvents, relay, 1);
 }
 
 QCoro::Task<int> CompSession::voidedMatchCount(qint64 assignmentId)

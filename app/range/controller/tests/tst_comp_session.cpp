@@ -402,6 +402,31 @@ private slots:
             "[CompSession] Lane 2: mixed-weapon shooter resolved to AP 10m (relay group is AR 10m)")));
     }
 
+    void finalIsLoadedAsARelayOfItsFinalists()
+    {
+        CompSessionFixture f;
+        FakeTarget& target = f.blackBoxTarget(1, 2);
+        f.blackBoxTarget(2, 3);
+        const Assignment finalist = f.entrant(1);
+        FinalLoad final { f.competition.id, EventType::airRifle10m,
+            { { finalist.playerId, 1 }, { QStringLiteral("not-entered"), 2 } } };
+
+        const auto loaded = run(f.session->loadFinalIntoLanes(final));
+
+        QCOMPARE(loaded->value.value_or(RelayLoadResult()).liveLanes, QList<int> { 1 });
+        QCOMPARE(target.receivedCommands(QStringLiteral("SET_COMP")).value(0).value("EVENT", std::string()),
+            std::string("AR24"));
+        QCOMPARE(f.lanes().getLane(1)->sessionType, std::optional<SessionType>(SessionType::finals));
+        QCOMPARE(f.controller().relayClock().sessionType(), std::optional<SessionType>(SessionType::finals));
+        QCOMPARE(f.controller().competitionContext().relayCount, 1);
+        QCOMPARE(f.controller().competitionContext().assignments.size(), 1);
+        FinalLoad nobody { f.competition.id, EventType::airRifle10m,
+            { { QStringLiteral("not-entered"), 2 } } };
+        QVERIFY(run(f.session->loadFinalIntoLanes(nobody))
+                    ->value.value_or(RelayLoadResult())
+                    .liveLanes.isEmpty());
+    }
+
     void hookLivesAsLongAsTheSession()
     {
         CompSessionFixture f;
