@@ -24,6 +24,15 @@ using competition::AssignmentStatus;
 using competition::CompEvent;
 using competition::CompShot;
 
+std::optional<QString> textField(const Json& row, const char* key)
+{
+    const auto it = row.find(key);
+    if (it == row.end() || !it->is_string()) {
+        return std::nullopt;
+    }
+    return QString::fromStdString(it->get<std::string>());
+}
+
 bool stillShooting(const Assignment& assignment)
 {
     return assignment.status != AssignmentStatus::dns && assignment.status != AssignmentStatus::dnf;
@@ -137,14 +146,10 @@ QCoro::Task<bool> RelayResume::restoreCompetitionFromDb()
     if (!self || !repository || !active) {
         co_return false;
     }
-    const QString competitionId = active->value("competitionId", QString());
-    const QString relayId = active->value("relayId", QString());
-    const std::optional<QString> eventType = (*active)["eventType"].is_string()
-        ? std::optional<QString>(active->value("eventType", QString()))
-        : std::nullopt;
-    const std::optional<QString> relayGroupId = (*active)["relayGroupId"].is_string()
-        ? std::optional<QString>(active->value("relayGroupId", QString()))
-        : std::nullopt;
+    const QString competitionId = textField(*active, "competitionId").value_or(QString());
+    const QString relayId = textField(*active, "relayId").value_or(QString());
+    const std::optional<QString> eventType = textField(*active, "eventType");
+    const std::optional<QString> relayGroupId = textField(*active, "relayGroupId");
     if (competitionId.isEmpty() || relayId.isEmpty()) {
         co_return false;
     }

@@ -1,6 +1,7 @@
 #include "comp_session_fixture.h"
 #include "range/controller/crash_recovery.h"
 #include "range/controller/relay_resume.h"
+#include "target/connection/tests/loopback_scan.h"
 #include "target/network_scan.h"
 #include "tests/support/log_capture.h"
 
@@ -17,21 +18,6 @@ using tarvex::test::FakeTarget;
 
 namespace
 {
-
-tarvex::target::NetworkScanTiming scaledScan()
-{
-    tarvex::target::NetworkScanTiming timing;
-    timing.broadcastIntervalMs = 25;
-    timing.scanLimitMs = 400;
-    timing.resultDelayMs = 425;
-    timing.publishDelayMs = 15;
-    timing.probeConnectTimeoutMs = 150;
-    timing.probeReplyTimeoutMs = 100;
-    timing.rangeConnectTimeoutMs = 75;
-    timing.rangeReplyWindowMs = 100;
-    timing.reachabilityTimeoutMs = 100;
-    return timing;
-}
 
 // The recovery's 15 s budget and 500 ms rounds at a tenth.
 CrashRecoveryTiming scaledRecovery()
@@ -71,7 +57,8 @@ struct RecoveryFixture {
             probe.bind(QHostAddress(QStringLiteral("127.0.0.1")), 0);
             discoveryPort = probe.localPort();
         }
-        scan = std::make_unique<tarvex::target::NetworkScan>(nullptr, discoveryPort, 1, scaledScan());
+        scan = std::make_unique<tarvex::target::NetworkScan>(
+            nullptr, discoveryPort, 1, tarvex::target::test::scaledScanTiming());
         resume = std::make_unique<RelayResume>(*f.base.controller, *f.session, f.base.competitionRepo.get());
         recovery = std::make_unique<CrashRecovery>(
             *f.base.controller, *resume, scan.get(), f.base.competitionRepo.get(), scaledRecovery());

@@ -1,5 +1,6 @@
 #include "controller_fixture.h"
 #include "storage/database.h"
+#include "tests/support/event_loop.h"
 
 #include <QTest>
 
@@ -133,6 +134,15 @@ private Q_SLOTS:
         QVERIFY(rows[1]["matchStartMs"].is_null());
         QVERIFY(rows[1]["sighterStartMs"].is_number());
         QVERIFY(rows[1]["phaseElapsedMs"].get<qint64>() >= 0);
+    }
+
+    void theSyncTickSavesTheTimers()
+    {
+        TimerFixture t;
+        t.activeLane(3, MatchPhase::match);
+        t.f.controller->syncTick();
+        QVERIFY(tarvex::test::waitUntil([&] { return t.rows().size() == 1; }, 2000));
+        QCOMPARE(t.rows()[0]["laneNumber"].get<int>(), 3);
     }
 
     void savesNothingOutsideARelay()
