@@ -403,8 +403,9 @@ QCoro::Task<bool> RelayResume::restoreShotsToNewTarget(int lane)
         if (!self || !player) {
             co_return false;
         }
+        const QList<Assignment> onlyThis { assignment };
         const QHash<QString, CompEvent> playerEvents
-            = co_await m_session.resolveMixedWeapon({ assignment }, competition.id, relayEvent.eventType);
+            = co_await m_session.resolveMixedWeapon(onlyThis, competition.id, relayEvent.eventType);
         if (!self) {
             co_return false;
         }
