@@ -287,8 +287,11 @@ void closingNote()
             f.bareNs > 0 ? f.sweepNs / f.bareNs : 0.0);
     }
     if (figures().count(8) && figures().count(256) && figures()[8].sweepNs > 0) {
-        std::printf("  per-lane cost at 256 lanes is %.2fx that at 8\n",
-            (figures()[256].sweepNs / 256) / (figures()[8].sweepNs / 8));
+        std::printf(
+            "  per-lane cost at 256 lanes is %.2fx that at 8 (bare round trips: %.2fx); each turn of\n"
+            "  the event loop polls every socket, and the targets run in this process too\n",
+            (figures()[256].sweepNs / 256) / (figures()[8].sweepNs / 8),
+            figures()[8].bareNs > 0 ? (figures()[256].bareNs / 256) / (figures()[8].bareNs / 8) : 0.0);
     }
 }
 

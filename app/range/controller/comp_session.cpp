@@ -290,26 +290,9 @@ QCoro::Task<> CompSession::handleCompShot(QString targetKey, Json record)
     const std::optional<Assignment> assignment = m_controller.assignmentForLane(lane);
     if (after != nullptr && assignment && assignment->id && m_controller.competitionContext().active
         && m_repository) {
-        competition::CompShot comp;
-        comp.assignmentId = *assignment->id;
-        if (sighter) {
-            comp.shotNumber = -static_cast<int>(after->sightingShots.size());
-            comp.seriesNumber = 0;
-        } else {
-            comp.shotNumber = static_cast<int>(after->matchShotCount);
-            const std::optional<CompEvent> event = m_controller.getLaneContext(lane);
-            const int perSeries = event ? training::shotsPerSeriesForEvent(event->eventType) : 10;
-            comp.seriesNumber = (comp.shotNumber - 1) / perSeries + 1;
-        }
-        comp.x = shot.x;
-        comp.y = shot.y;
-        comp.score = shot.score;
-        comp.decimalScore = shot.decimalScore;
-        comp.isInnerTen = shot.isInnerTen;
-        comp.isSighter = sighter;
-        comp.isVoided = false;
-        // The target's own time, as the live road stores it.
-        comp.timestamp = shot.timestamp;
+        const std::optional<CompEvent> event = m_controller.getLaneContext(lane);
+        const competition::CompShot comp = laneCompShot(*assignment->id, *after, shot, sighter,
+            event ? training::shotsPerSeriesForEvent(event->eventType) : 10);
         std::pair<int, int>& unsaved = m_unsavedRecovered[lane];
         (sighter ? unsaved.second : unsaved.first) += 1;
         co_await m_repository->saveCompShot(comp);
@@ -982,30 +965,7 @@ void CompSession::stopPeriodicSync()
     m_periodicSync.stop();
 }
 
-QCoro::Task<> CompSession::periodicReconcileTick()
-{
-    QPointer<CompSession> self(this);
-    const QList<Assignment> assignments = m_controller.competitionContext().assignments;
-    for (const Assignment& assignment : assignments) {
-        const int lane = assignment.laneNumber;
-        if (!connectedTargetKey(lane)) {
-            continue;
-        }
-        try {
-            const int count = co_await reconcileLane(lane);
-            if (!self) {
-                co_return;
-            }
-            if (count > 0) {
-                compLog(QStringLiteral("Periodic sync: recovered %1 shots on lane %2").arg(count).arg(lane));
-            }
-        } catch (const std::exception& e) {
-            compLog(QStringLiteral("Periodic sync error on lane %1: %2").arg(lane).arg(errorText(e)));
-        }
-    }
-}
-
-QCoro::Task<QMap<int, int>> CompSession::manualSyncLanes()
+QCoro::Task<QMap<int, int>> CompSession::reconcileConnectedLanes(QString errorPrefix)
 {
     QPointer<CompSession> self(this);
     QMap<int, int> counts;
@@ -1022,11 +982,33 @@ QCoro::Task<QMap<int, int>> CompSession::manualSyncLanes()
             }
             counts.insert(lane, count);
         } catch (const std::exception& e) {
-            compLog(QStringLiteral("Manual sync error on lane %1: %2").arg(lane).arg(errorText(e)));
+            compLog(QStringLiteral("%1 error on lane %2: %3").arg(errorPrefix).arg(lane).arg(errorText(e)));
             counts.insert(lane, -1);
         }
     }
     co_return counts;
+}
+
+QCoro::Task<> CompSession::periodicReconcileTick()
+{
+    QPointer<CompSession> self(this);
+    const QString prefix = QStringLiteral("Periodic sync");
+    const QMap<int, int> counts = co_await reconcileConnectedLanes(prefix);
+    if (!self) {
+        co_return;
+    }
+    for (auto it = counts.cbegin(); it != counts.cend(); ++it) {
+        if (it.value() > 0) {
+            compLog(
+                QStringLiteral("Periodic sync: recovered %1 shots on lane %2").arg(it.value()).arg(it.key()));
+        }
+    }
+}
+
+QCoro::Task<QMap<int, int>> CompSession::manualSyncLanes()
+{
+    const QString prefix = QStringLiteral("Manual sync");
+    co_return co_await reconcileConnectedLanes(prefix);
 }
 
 QCoro::Task<QMap<int, int>> CompSession::manualSyncAllLanes()

@@ -170,6 +170,8 @@ private:
         competition::CompPlayer player, competition::Relay relay);
     QCoro::Task<> phaseOnLane(QString phase, int lane, QString targetKey);
     QCoro::Task<int> voidedMatchCount(qint64 assignmentId);
+    // reconcileLane for every relay lane with a connected target: lane to recovered, -1 where it failed.
+    QCoro::Task<QMap<int, int>> reconcileConnectedLanes(QString errorPrefix);
     target::CompSendAndWait senderFor(const QString& targetKey);
 
     ControllerService& m_controller;
