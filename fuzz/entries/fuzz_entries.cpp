@@ -24,6 +24,7 @@ Entry entryNamed(const QString& name)
         { "competition_records", &competitionRecords },
         { "lane_display_link", &laneDisplayLink },
         { "black_box", &blackBox },
+        { "comp_replies", &compReplies },
     };
     for (const auto& [each, entry] : entries) {
         if (name == QLatin1String(each)) {

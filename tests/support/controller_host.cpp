@@ -4,17 +4,30 @@
 // lanes and each lane shooting with an open training session.
 //   tarvex_controller_host [--ws-port N] [--discovery-port N] [--db PATH]
 //       [--session unlimited|match60] [--max-tablets N] [--target HOST:PORT:LANE]...
+//       [--relay RELAY_ID] [--resume --scan-port N [--scan-budget-ms N]] [--echo-window-ms N]
 // It prints "ws-port N", "discovery-port N" and, once every target is
 // registered, "ready N" (the lanes that shoot), each on its own line.
+// --relay loads that relay of the home's competition rows onto the targets
+// instead and prints "live L1,L2,..." with the lanes that went live; the
+// lines "start" (every live lane's session in sighting) and "match" (the
+// relay's targets and lanes to match) on standard input then drive it, each
+// answered with "done <line>". --resume runs the crash recovery of the active
+// relay, finding its targets by a discovery round on the scan port, and
+// prints "resumed N" (the targets found), or "not resumed".
+#include "competition/competition_repository.h"
 #include "platform/network_environment.h"
+#include "range/controller/comp_session.h"
 #include "range/controller/controller_service.h"
+#include "range/controller/crash_recovery.h"
 #include "range/controller/lane_manager.h"
+#include "range/controller/relay_resume.h"
 #include "range/display_link/controller_display_link.h"
 #include "range/ops/ops_log.h"
 #include "storage/database.h"
 #include "storage/database_helper.h"
 #include "target/connection_health.h"
 #include "target/discovered_device.h"
+#include "target/network_scan.h"
 #include "training/session_player_access.h"
 #include "training/session_repository.h"
 #include "training/session_store.h"
@@ -22,12 +35,14 @@
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QDir>
+#include <QSocketNotifier>
 #include <QTimer>
 
 #include <QCoroTask>
 
 #include <cstdio>
 #include <memory>
+#include <unistd.h>
 
 using namespace tarvex;
 using namespace tarvex::range;
@@ -54,12 +69,15 @@ void say(const QString& line)
 }
 
 struct Host {
-    Host(const QString& dbPath, WsServerSettings settings)
+    Host(const QString& dbPath, WsServerSettings settings, quint16 scanPort, int scanBudgetMs,
+        int echoWindowMs)
         : helper(storage::StorageSettings { dbPath })
         , store(helper)
         , repository(store, players)
+        , competitions(helper)
         , opsLog(&helper)
         , health(&helper)
+        , scan(nullptr, scanPort, target::kProbePort, scanTiming())
         , link(lanes, opsLog, &helper, std::move(settings))
     {
         ControllerParts parts;
@@ -68,12 +86,102 @@ struct Host {
         parts.sessions = &repository;
         parts.database = &helper;
         parts.health = &health;
+        parts.scan = &scan;
+        parts.competition = &competitions;
         parts.displays = &link;
         ControllerTiming timing;
         timing.links.autoReconnectIntervalMs = 3600000;
         timing.links.livenessIntervalMs = 3600000;
+        timing.links.echoWindowMs = echoWindowMs;
         controller = std::make_unique<ControllerService>(parts, timing);
         link.attach(*controller);
+        session = std::make_unique<CompSession>(*controller, &competitions, &helper);
+        resume = std::make_unique<RelayResume>(*controller, *session, &competitions);
+        CrashRecoveryTiming recoveryTiming;
+        recoveryTiming.scanBudgetMs = scanBudgetMs;
+        recovery
+            = std::make_unique<CrashRecovery>(*controller, *resume, &scan, &competitions, recoveryTiming);
+    }
+
+    // Discovery only: the announces of the targets, no sweep of the loopback range.
+    static target::NetworkScanTiming scanTiming()
+    {
+        target::NetworkScanTiming timing;
+        timing.broadcastIntervalMs = 100;
+        timing.scanLimitMs = 3000;
+        timing.resultDelayMs = 3000;
+        timing.publishDelayMs = 20;
+        return timing;
+    }
+
+    QCoro::Task<bool> registerTarget(const HostTarget& target)
+    {
+        target::DiscoveredDevice device;
+        device.ip = target.host;
+        device.port = target.port;
+        const bool registered = co_await controller->links().registerTargetSocket(device, target.lane);
+        if (!registered) {
+            say(QStringLiteral("failed %1").arg(target.lane));
+        }
+        co_return registered;
+    }
+
+    // The relay and its context from the home's competition rows, loaded onto the registered targets.
+    QCoro::Task<QList<int>> loadRelay(QString relayId)
+    {
+        QList<int> none;
+        storage::Database* db = co_await helper.database();
+        const QList<Json> rows
+            = db->query(QStringLiteral("relays"), QStringLiteral("id = ?"), { Json(relayId) });
+        if (rows.isEmpty()) {
+            co_return none;
+        }
+        const competition::Relay relay = competition::relayFromMap(rows.first());
+        const std::optional<competition::RelayGroup> group
+            = co_await competitions.getRelayGroup(relay.relayGroupId);
+        if (!group) {
+            co_return none;
+        }
+        const std::optional<competition::Competition> competition
+            = co_await competitions.getCompetition(group->competitionId);
+        if (!competition) {
+            co_return none;
+        }
+        std::optional<competition::CompEvent> event;
+        for (const competition::CompEvent& candidate : co_await competitions.getCompEvents(competition->id)) {
+            if (training::valueName(candidate.eventType) == group->eventType) {
+                event = candidate;
+                break;
+            }
+        }
+        if (!event) {
+            co_return none;
+        }
+        const QList<competition::Assignment> assignments
+            = co_await competitions.getAssignmentsForRelay(relay.id);
+        const QList<competition::Relay> relays = co_await competitions.getRelaysForGroup(relay.relayGroupId);
+        const QHash<QString, competition::CompEvent> playerEvents
+            = co_await session->resolveMixedWeapon(assignments, competition->id, event->eventType);
+        const RelayLoadResult result = co_await session->loadRelayIntoLanes(
+            assignments, *event, *competition, playerEvents, relay, static_cast<int>(relays.size()));
+        for (auto failure = result.failures.cbegin(); failure != result.failures.cend(); ++failure) {
+            say(QStringLiteral("lane-failed %1 %2").arg(failure.key()).arg(failure.value()));
+        }
+        co_return result.liveLanes;
+    }
+
+    QCoro::Task<> command(QString line)
+    {
+        if (line == QLatin1String("start")) {
+            for (const Assignment& assignment : controller->competitionContext().assignments) {
+                if (lanes.hasLane(assignment.laneNumber)) {
+                    lanes.startLaneSession(assignment.laneNumber, training::MatchPhase::sighting);
+                }
+            }
+        } else if (line == QLatin1String("match")) {
+            co_await session->setTargetPhase(QStringLiteral("MATCH"));
+        }
+        say(QStringLiteral("done ") + line);
     }
 
     QCoro::Task<int> start(QList<HostTarget> targets, SessionType type)
@@ -81,16 +189,12 @@ struct Host {
         storage::Database* db = co_await helper.database();
         int shooting = 0;
         for (const HostTarget& target : targets) {
-            target::DiscoveredDevice device;
-            device.ip = target.host;
-            device.port = target.port;
-            const bool registered = co_await controller->links().registerTargetSocket(device, target.lane);
-            if (!registered) {
-                say(QStringLiteral("failed %1").arg(target.lane));
+            if (!co_await registerTarget(target)) {
                 continue;
             }
             const QString playerId = QStringLiteral("host-player-%1").arg(target.lane);
-            if (db->query(QStringLiteral("players"), QStringLiteral("id = ?"), { Json(playerId) }).isEmpty()) {
+            if (db->query(QStringLiteral("players"), QStringLiteral("id = ?"), { Json(playerId) })
+                    .isEmpty()) {
                 db->insert(QStringLiteral("players"),
                     Json { { "id", playerId }, { "name", QStringLiteral("Shooter %1").arg(target.lane) },
                         { "createdAt", "t" }, { "updatedAt", "t" }, { "pin", "1" } });
@@ -98,10 +202,12 @@ struct Host {
             players::Player shooter;
             shooter.id = playerId;
             shooter.name = QStringLiteral("Shooter %1").arg(target.lane);
-            lanes.configureLane(target.lane, shooter, training::EventType::airRifle10m, type, RuleSet::issf, true);
+            lanes.configureLane(
+                target.lane, shooter, training::EventType::airRifle10m, type, RuleSet::issf, true);
             lanes.startLaneSession(target.lane, training::MatchPhase::match);
             co_await repository.startLaneSession(training::EventType::airRifle10m, target.lane,
-                type == SessionType::match60 ? training::MatchMode::match60 : training::MatchMode::practice, playerId);
+                type == SessionType::match60 ? training::MatchMode::match60 : training::MatchMode::practice,
+                playerId);
             ++shooting;
         }
         co_return shooting;
@@ -111,11 +217,16 @@ struct Host {
     training::SessionStore store;
     HostPlayerAccess players;
     training::SessionRepository repository;
+    competition::CompetitionRepository competitions;
     LaneManager lanes;
     OpsLog opsLog;
     target::ConnectionHealth health;
+    target::NetworkScan scan;
     ControllerDisplayLink link;
     std::unique_ptr<ControllerService> controller;
+    std::unique_ptr<CompSession> session;
+    std::unique_ptr<RelayResume> resume;
+    std::unique_ptr<CrashRecovery> recovery;
 };
 
 QCoro::Task<> run(Host& host, QList<HostTarget> targets, SessionType type)
@@ -124,19 +235,54 @@ QCoro::Task<> run(Host& host, QList<HostTarget> targets, SessionType type)
     say(QStringLiteral("ready %1").arg(shooting));
 }
 
+QCoro::Task<> runRelay(Host& host, QList<HostTarget> targets, QString relayId)
+{
+    for (const HostTarget& target : targets) {
+        co_await host.registerTarget(target);
+    }
+    QStringList live;
+    for (int lane : co_await host.loadRelay(relayId)) {
+        live << QString::number(lane);
+    }
+    say(QStringLiteral("live ") + live.join(QLatin1Char(',')));
+}
+
+void runResume(Host& host)
+{
+    QObject::connect(host.recovery.get(), &CrashRecovery::dashboardRequested, host.recovery.get(),
+        [&host] { say(QStringLiteral("resumed %1").arg(host.recovery->foundCount())); });
+    QObject::connect(host.recovery.get(), &CrashRecovery::competitionListRequested, host.recovery.get(),
+        [] { say(QStringLiteral("not resumed")); });
+    host.recovery->recoverCrashedRelay();
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     QCommandLineParser parser;
-    parser.addOption({ QStringLiteral("ws-port"), QStringLiteral("WebSocket and HTTP port"), QStringLiteral("port"), QStringLiteral("11090") });
-    parser.addOption({ QStringLiteral("discovery-port"), QStringLiteral("UDP discovery port"), QStringLiteral("port"), QStringLiteral("11091") });
+    parser.addOption({ QStringLiteral("ws-port"), QStringLiteral("WebSocket and HTTP port"),
+        QStringLiteral("port"), QStringLiteral("11090") });
+    parser.addOption({ QStringLiteral("discovery-port"), QStringLiteral("UDP discovery port"),
+        QStringLiteral("port"), QStringLiteral("11091") });
     parser.addOption({ QStringLiteral("db"), QStringLiteral("database file"), QStringLiteral("path"),
         QDir::home().filePath(QStringLiteral("tarvex.db")) });
-    parser.addOption({ QStringLiteral("session"), QStringLiteral("unlimited or match60"), QStringLiteral("type"), QStringLiteral("unlimited") });
-    parser.addOption({ QStringLiteral("max-tablets"), QStringLiteral("registered lane tablets at most"), QStringLiteral("count"), QStringLiteral("150") });
-    parser.addOption({ QStringLiteral("target"), QStringLiteral("a lane target"), QStringLiteral("host:port:lane") });
+    parser.addOption({ QStringLiteral("session"), QStringLiteral("unlimited or match60"),
+        QStringLiteral("type"), QStringLiteral("unlimited") });
+    parser.addOption({ QStringLiteral("max-tablets"), QStringLiteral("registered lane tablets at most"),
+        QStringLiteral("count"), QStringLiteral("150") });
+    parser.addOption(
+        { QStringLiteral("target"), QStringLiteral("a lane target"), QStringLiteral("host:port:lane") });
+    parser.addOption(
+        { QStringLiteral("relay"), QStringLiteral("a relay of the home to load"), QStringLiteral("id") });
+    parser.addOption({ QStringLiteral("resume"), QStringLiteral("resume the active relay") });
+    parser.addOption({ QStringLiteral("scan-port"), QStringLiteral("target discovery port"),
+        QStringLiteral("port"), QStringLiteral("10902") });
+    parser.addOption({ QStringLiteral("scan-budget-ms"), QStringLiteral("time to find the relay's targets"),
+        QStringLiteral("ms"), QStringLiteral("15000") });
+    parser.addOption({ QStringLiteral("echo-window-ms"), QStringLiteral("wait for a new target's ECHO"),
+        QStringLiteral("ms"), QStringLiteral("500") });
     parser.process(app);
     QList<HostTarget> targets;
     for (const QString& targetArg : parser.values(QStringLiteral("target"))) {
@@ -147,7 +293,8 @@ int main(int argc, char** argv)
             target.port = static_cast<quint16>(parts[1].toUInt());
             target.lane = parts[2].toInt();
         }
-        if (target.port == 0 || target.lane < 1 || !NetworkEnvironment::isAllowedPeer(QHostAddress(target.host))) {
+        if (target.port == 0 || target.lane < 1
+            || !NetworkEnvironment::isAllowedPeer(QHostAddress(target.host))) {
             std::fprintf(stderr, "bad target %s\n", qPrintable(targetArg));
             return 2;
         }
@@ -157,11 +304,39 @@ int main(int argc, char** argv)
     settings.port = static_cast<quint16>(parser.value(QStringLiteral("ws-port")).toUInt());
     settings.discoveryPort = static_cast<quint16>(parser.value(QStringLiteral("discovery-port")).toUInt());
     settings.maxLaneDisplays = parser.value(QStringLiteral("max-tablets")).toInt();
-    const SessionType type
-        = parser.value(QStringLiteral("session")) == QLatin1String("match60") ? SessionType::match60 : SessionType::unlimited;
-    Host host(parser.value(QStringLiteral("db")), settings);
+    const SessionType type = parser.value(QStringLiteral("session")) == QLatin1String("match60")
+        ? SessionType::match60
+        : SessionType::unlimited;
+    Host host(parser.value(QStringLiteral("db")), settings,
+        static_cast<quint16>(parser.value(QStringLiteral("scan-port")).toUInt()),
+        parser.value(QStringLiteral("scan-budget-ms")).toInt(),
+        parser.value(QStringLiteral("echo-window-ms")).toInt());
     say(QStringLiteral("ws-port %1").arg(host.link.server().port()));
     say(QStringLiteral("discovery-port %1").arg(host.link.server().discoveryPort()));
-    QTimer::singleShot(0, &app, [&host, targets, type] { run(host, targets, type); });
+    const QString relayId = parser.value(QStringLiteral("relay"));
+    if (parser.isSet(QStringLiteral("resume"))) {
+        QTimer::singleShot(0, &app, [&host] { runResume(host); });
+    } else if (!relayId.isEmpty()) {
+        QTimer::singleShot(0, &app, [&host, targets, relayId] { runRelay(host, targets, relayId); });
+    } else {
+        QTimer::singleShot(0, &app, [&host, targets, type] { run(host, targets, type); });
+    }
+    QSocketNotifier input(STDIN_FILENO, QSocketNotifier::Read);
+    QByteArray pending;
+    QObject::connect(&input, &QSocketNotifier::activated, &app, [&host, &input, &pending] {
+        char buffer[256];
+        const ssize_t n = ::read(STDIN_FILENO, buffer, sizeof(buffer));
+        if (n <= 0) {
+            input.setEnabled(false);
+            return;
+        }
+        pending.append(buffer, static_cast<qsizetype>(n));
+        qsizetype end = 0;
+        while ((end = pending.indexOf('\n')) >= 0) {
+            const QString line = QString::fromUtf8(pending.left(end)).trimmed();
+            pending.remove(0, end + 1);
+            host.command(line);
+        }
+    });
     return app.exec();
 }

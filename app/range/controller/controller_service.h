@@ -9,6 +9,7 @@
 #include "range/controller/practice_black_boxes.h"
 #include "range/controller/relay_clock.h"
 #include "range/controller/relay_end.h"
+#include "range/controller/relay_timer_store.h"
 #include "range/controller/reliable_relay.h"
 #include "range/controller/session_service.h"
 #include "range/controller/target_links.h"
@@ -23,6 +24,7 @@
 #include <QPointer>
 #include <QSet>
 #include <QString>
+#include <QTimer>
 
 #include <QCoroTask>
 
@@ -61,6 +63,8 @@ struct ControllerTiming {
     ShotIntakeTiming intake;
     ReliableRelayTiming relay;
     int reconcileDelayMs = 200;
+    // The controller sync timer of a loaded relay.
+    int syncIntervalMs = 30000;
     RelayClockTiming relayClock;
     TimerTiming sessionTimer;
     target::BlackBoxTiming blackBox;
@@ -154,8 +158,44 @@ public:
     void resetController();
 
     // The loaded relay (the competition run sets it); an inactive context leaves competition mode.
+    // Sets competition mode, names the operations log, tells the TVs and starts the sync timer.
     void setCompetitionContext(CompetitionContext context);
+    void clearCompetitionContext();
     const CompetitionContext& competitionContext() const { return m_competition; }
+    // The lane's own event, else the relay's.
+    std::optional<competition::CompEvent> getLaneContext(int lane) const;
+    void setLaneContext(int lane, const competition::CompEvent& event);
+    std::optional<Assignment> assignmentForLane(int lane) const;
+    void moveAssignmentToLane(qint64 assignmentId, int newLane);
+    // The loaded relay's own copies, as the competition session changes them.
+    void setAssignmentStatus(qint64 assignmentId, competition::AssignmentStatus status,
+        std::optional<QString> endReason = std::nullopt);
+    void setRelayRecord(const competition::Relay& relay);
+    void broadcastCompetitionConfig();
+    void refreshScoreboard() { m_displays.refreshScoreboard(); }
+    DisplayFanOut& displays() { return m_displays; }
+    target::ConnectionHealth* health() const;
+    // Every sync tick of a loaded relay runs the Black Box sweep and then the relay timer save,
+    // waiting for neither.
+    void setBlackBoxSweep(std::function<void()> sweep) { m_blackBoxSweep = std::move(sweep); }
+    void setRelayTimerSave(std::function<void()> save) { m_saveRelayTimers = std::move(save); }
+    void startSyncTimer();
+    void stopSyncTimer();
+    bool isSyncTimerRunning() const { return m_syncTimer.isActive(); }
+    void syncTick();
+    // The range officer's assignment of a shooter to a lane: the lane is configured and its displays
+    // told; in competition mode the lane's target is configured again through the resend hook.
+    void assignShooterToLane(int lane, const players::Player& shooter, training::EventType event,
+        std::optional<SessionType> sessionType = std::nullopt);
+    void setLaneConfigResend(
+        std::function<void(int lane, training::EventType event, const QString& playerId)> resend)
+    {
+        m_laneConfigResend = std::move(resend);
+    }
+    // The competition session's hook for competition acknowledgements and Black Box records;
+    // an empty one removes it.
+    void setCompetitionAckHook(std::function<void(const QString& targetKey, const Json& object)> hook);
+    bool hasCompetitionAckHook() const;
     // A shooter who joins the loaded relay late: the assignment and the lane's event are added.
     void assignLaneContext(const Assignment& assignment, training::EventType event);
     QSet<int> pendingReconcileLanes() const { return m_pendingReconcileLanes; }
@@ -171,6 +211,8 @@ public:
 
     // The relay clock of a competition relay.
     RelayClock& relayClock() { return *m_relayClock; }
+    // The relay lanes' timer snapshots (saveRelayTimers, restoreRelayTimers).
+    RelayTimerStore& relayTimers() { return *m_relayTimers; }
     SessionService& sessionService() { return *m_session; }
 
     void setRelaySenders(RelaySenders senders) { m_relaySenders = std::move(senders); }
@@ -294,6 +336,7 @@ private:
     std::unique_ptr<DisplayRelay> m_displayRelayHandler;
     TargetMessageRouter m_router;
     std::unique_ptr<RelayClock> m_relayClock;
+    std::unique_ptr<RelayTimerStore> m_relayTimers;
     std::function<bool()> m_relayInSighting;
     std::function<void()> m_switchToMatch;
     std::function<void(const QString&, int, const Json&)> m_displayRelay;
@@ -309,6 +352,10 @@ private:
     LivePublishing* m_live = nullptr;
     ObservableValue<bool> m_relayCompleted { false };
     std::function<void(const RelayEndSummary&)> m_relayEndSummary;
+    QTimer m_syncTimer;
+    std::function<void()> m_blackBoxSweep;
+    std::function<void()> m_saveRelayTimers;
+    std::function<void(int, training::EventType, const QString&)> m_laneConfigResend;
 };
 
 } // namespace tarvex::range

@@ -12,6 +12,7 @@
 #include "training/event_rules.h"
 #include "training/session_repository.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 namespace tarvex::range
@@ -28,6 +29,30 @@ void intakeLog(const QString& text)
 }
 
 } // namespace
+
+CompShot laneCompShot(qint64 assignmentId, const LaneState& lane, const training::Shot& shot, bool isSighting,
+    int shotsPerSeries)
+{
+    CompShot comp;
+    comp.assignmentId = assignmentId;
+    if (isSighting) {
+        comp.shotNumber = -static_cast<int>(lane.sightingShots.size());
+        comp.seriesNumber = 0;
+    } else {
+        comp.shotNumber = static_cast<int>(lane.matchShotCount);
+        comp.seriesNumber = (comp.shotNumber - 1) / std::max(1, shotsPerSeries) + 1;
+    }
+    comp.x = shot.x;
+    comp.y = shot.y;
+    comp.score = shot.score;
+    comp.decimalScore = shot.decimalScore;
+    comp.isInnerTen = shot.isInnerTen;
+    comp.isSighter = isSighting;
+    comp.isVoided = false;
+    // The target's own time: a shot it sends again is then recognised.
+    comp.timestamp = shot.timestamp;
+    return comp;
+}
 
 ControllerShotIntake::ControllerShotIntake(LaneManager& lanes, OpsLog& opsLog,
     training::SessionRepository* sessions, storage::DatabaseHelper* database,
@@ -151,24 +176,8 @@ void ControllerShotIntake::addShotToLane(
     if (m_competition != nullptr && m_competition->active && after != nullptr) {
         const Assignment* assignment = m_competition->assignmentForLane(lane);
         if (assignment != nullptr && assignment->id) {
-            CompShot comp;
-            comp.assignmentId = *assignment->id;
-            if (isSighting) {
-                comp.shotNumber = -static_cast<int>(after->sightingShots.size());
-                comp.seriesNumber = 0;
-            } else {
-                comp.shotNumber = static_cast<int>(after->matchShotCount);
-                comp.seriesNumber = (comp.shotNumber - 1) / seriesSizeForCompetition(lane) + 1;
-            }
-            comp.x = shot.x;
-            comp.y = shot.y;
-            comp.score = shot.score;
-            comp.decimalScore = shot.decimalScore;
-            comp.isInnerTen = shot.isInnerTen;
-            comp.isSighter = isSighting;
-            comp.isVoided = false;
-            comp.timestamp = QDateTime::currentDateTime();
-            pending.compShot = comp;
+            pending.compShot
+                = laneCompShot(*assignment->id, *after, shot, isSighting, seriesSizeForCompetition(lane));
             pending.assignmentId = assignment->id;
         }
     }
@@ -176,10 +185,18 @@ void ControllerShotIntake::addShotToLane(
         pending.completes = true;
         m_completing.insert(lane);
     }
+    std::pair<int, int>& uncommitted = m_uncommitted[lane];
+    (isSighting ? uncommitted.second : uncommitted.first) += 1;
     m_queue.push_back(std::move(pending));
     if (m_batchDepth == 0) {
         flush();
     }
+}
+
+int ControllerShotIntake::uncommittedShots(int lane, bool isSighting) const
+{
+    const std::pair<int, int> uncommitted = m_uncommitted.value(lane);
+    return std::max(0, isSighting ? uncommitted.second : uncommitted.first);
 }
 
 void ControllerShotIntake::endBatch()
@@ -229,6 +246,10 @@ QCoro::Task<> ControllerShotIntake::commitPending()
             m_committing = false;
             m_retryTimer.start();
             co_return;
+        }
+        for (const PendingShot& pending : batch) {
+            std::pair<int, int>& uncommitted = m_uncommitted[pending.lane];
+            (pending.isSighting ? uncommitted.second : uncommitted.first) -= 1;
         }
         for (const PendingShot& pending : batch) {
             handOn(pending);

@@ -40,6 +40,11 @@ namespace tarvex::range
 class LaneManager;
 class OpsLog;
 
+// The comp_shots row of a shot just added to the lane: match shots numbered by the lane's count,
+// sighters by minus theirs (series 0); the shot's own time.
+CompShot laneCompShot(qint64 assignmentId, const LaneState& lane, const training::Shot& shot, bool isSighting,
+    int shotsPerSeries);
+
 struct ShotIntakeTiming {
     int scoreboardDebounceMs = 100;
     // Pause before a failed commit is tried again.
@@ -84,6 +89,8 @@ public:
     void beginBatch() { ++m_batchDepth; }
     void endBatch();
     int pendingCommits() const { return static_cast<int>(m_queue.size()); }
+    // The lane's shots that are on the lane but not yet committed.
+    int uncommittedShots(int lane, bool isSighting) const;
     bool isCompleting(int lane) const { return m_completing.contains(lane); }
 
     void scheduleScoreboardRefresh();
@@ -140,6 +147,8 @@ private:
     bool m_flushQueued = false;
     QSet<int> m_completing;
     QHash<int, InnerTenCount> m_innerTens;
+    // Lane to (match, sighting) shots added and not yet committed.
+    QHash<int, std::pair<int, int>> m_uncommitted;
     QTimer m_retryTimer;
     QTimer m_scoreboardTimer;
 };

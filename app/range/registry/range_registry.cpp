@@ -3,9 +3,11 @@
 #include "competition/competition_documents.h"
 #include "competition/competition_repository.h"
 #include "platform/debug_log.h"
+#include "range/controller/comp_session.h"
 #include "range/controller/controller_seams.h"
 #include "range/controller/controller_service.h"
 #include "range/controller/lane_manager.h"
+#include "range/controller/relay_resume.h"
 #include "range/display_link/controller_display_link.h"
 #include "range/lane_tools/practice_progress_service.h"
 #include "range/ops/ops_log.h"
@@ -122,6 +124,23 @@ void registerRangeServices(shell::ServiceLocator& locator)
     // Ending the controller role (the role chooser, the range use chooser) leaves competition mode.
     shell::ServiceLocator* where = &locator;
     shell::setControllerTeardown([where] { return leaveCompetitionMode(*where); });
+    locator.registerLazySingleton<CompSession>([&locator] {
+        auto controller = locator.lookup<ControllerService>();
+        auto competition = locator.lookup<competition::CompetitionRepository>();
+        auto session = std::make_shared<CompSession>(
+            *controller, competition.get(), lookupOrNull<storage::DatabaseHelper>(locator));
+        return std::shared_ptr<CompSession>(
+            session.get(), [session, controller, competition](CompSession*) mutable { session.reset(); });
+    });
+    // The resume of a relay the controller was running when it stopped (the set-up screen's recovery).
+    locator.registerLazySingleton<RelayResume>([&locator] {
+        auto controller = locator.lookup<ControllerService>();
+        auto session = locator.lookup<CompSession>();
+        auto competition = locator.lookup<competition::CompetitionRepository>();
+        auto resume = std::make_shared<RelayResume>(*controller, *session, competition.get());
+        return std::shared_ptr<RelayResume>(resume.get(),
+            [resume, controller, session, competition](RelayResume*) mutable { resume.reset(); });
+    });
 }
 
 std::shared_ptr<ControllerService> startControllerService(shell::ServiceLocator& locator)
@@ -179,6 +198,9 @@ QCoro::Task<void> leaveCompetitionMode(shell::ServiceLocator& locator)
     });
     step("dispose", [&service] { service->dispose(); });
     runningSlot().reset();
+    // The competition session holds the controller: it goes first.
+    locator.resetLazySingleton<RelayResume>();
+    locator.resetLazySingleton<CompSession>();
     service.reset();
     locator.resetLazySingleton<ControllerService>();
     debugPrint(QStringLiteral("[RangeRegistry] Left the range session"));

@@ -1,9 +1,9 @@
+#include "tests/support/controller_host_process.h"
 #include "tests/support/event_loop.h"
 #include "tests/support/fake_target.h"
 #include "tests/support/lane_tablet_client.h"
 #include "tests/support/test_home.h"
 
-#include <QProcess>
 #include <QTest>
 
 #include <SQLiteCpp/Database.h>
@@ -15,6 +15,7 @@
 #include "tests/support/test_runner.h"
 
 using tarvex::Json;
+using tarvex::test::ControllerHostProcess;
 using tarvex::test::FakeTarget;
 using tarvex::test::LaneTabletClient;
 using tarvex::test::waitUntil;
@@ -24,45 +25,12 @@ namespace
 
 constexpr int kCrashLanes = 8;
 
-// The controller host as a child process; its printed ports and lane count.
-struct HostProcess {
-    QProcess process;
-    QByteArray output;
-    quint16 wsPort = 0;
-    int ready = -1;
-
-    bool start(const QString& db, const QStringList& targets)
-    {
-        QStringList args { QStringLiteral("--ws-port"), QStringLiteral("0"), QStringLiteral("--discovery-port"),
-            QStringLiteral("0"), QStringLiteral("--db"), db };
-        for (const QString& target : targets) {
-            args << QStringLiteral("--target") << target;
-        }
-        process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        process.start(QString::fromLocal8Bit(qgetenv("TARVEX_CONTROLLER_HOST")), args);
-        return waitUntil(
-            [this] {
-                output += process.readAllStandardOutput();
-                for (const QByteArray& line : output.split('\n')) {
-                    if (line.startsWith("ws-port ")) {
-                        wsPort = static_cast<quint16>(line.mid(8).toUInt());
-                    } else if (line.startsWith("ready ")) {
-                        ready = line.mid(6).toInt();
-                    }
-                }
-                return ready >= 0 || process.state() == QProcess::NotRunning;
-            },
-            20000)
-            && ready >= 0;
-    }
-};
-
 QByteArray crashShotLine(int lane, int i)
 {
-    return QByteArray::fromStdString(Json { { "x", ((i * 7 + lane) % 13) * 0.31 - 1.9 },
-                                            { "y", ((i * 5) % 11) * 0.27 - 1.4 },
-                                            { "ts", qint64(1766000000000) + lane * 1000000 + i * 1000 } }
-                                         .dump())
+    return QByteArray::fromStdString(
+               Json { { "x", ((i * 7 + lane) % 13) * 0.31 - 1.9 }, { "y", ((i * 5) % 11) * 0.27 - 1.4 },
+                   { "ts", qint64(1766000000000) + lane * 1000000 + i * 1000 } }
+                   .dump())
         + '\n';
 }
 
@@ -82,23 +50,29 @@ private Q_SLOTS:
         for (int lane = 1; lane <= kCrashLanes; ++lane) {
             auto target = std::make_unique<FakeTarget>();
             QVERIFY(target->listen(0, QStringLiteral("127.0.0.%1").arg(150 + lane)));
-            target->setIdentity(QStringLiteral("Lane %1").arg(lane), QStringLiteral("AA:BB:CC:00:02:%1").arg(lane, 2, 10, QLatin1Char('0')));
+            target->setIdentity(QStringLiteral("Lane %1").arg(lane),
+                QStringLiteral("AA:BB:CC:00:02:%1").arg(lane, 2, 10, QLatin1Char('0')));
             target->setLockMode(FakeTarget::LockMode::grant);
             specs << QStringLiteral("%1:%2:%3").arg(target->host()).arg(target->port()).arg(lane);
             targets.push_back(std::move(target));
         }
-        auto host = std::make_unique<HostProcess>();
-        QVERIFY2(host->start(db, specs), host->output.constData());
-        QCOMPARE(host->ready, kCrashLanes);
+        QStringList args;
+        for (const QString& spec : std::as_const(specs)) {
+            args << QStringLiteral("--target") << spec;
+        }
+        auto host = std::make_unique<ControllerHostProcess>();
+        QVERIFY2(host->start(db, args), host->output().constData());
+        QCOMPARE(host->ready(), kCrashLanes);
         std::vector<std::unique_ptr<LaneTabletClient>> tablets;
         for (int lane = 1; lane <= kCrashLanes; ++lane) {
             auto tablet = std::make_unique<LaneTabletClient>(lane, QStringLiteral("crash-%1").arg(lane));
-            QVERIFY(tablet->open(host->wsPort));
+            QVERIFY(tablet->open(host->wsPort()));
             tablet->hello(0);
             QVERIFY(tablet->waitForType(QStringLiteral("lane_snapshot")) >= 0);
             tablets.push_back(std::move(tablet));
         }
-        const QString sessionId = QString::fromStdString(tablets[0]->frames().first()["session_id"].get<std::string>());
+        const QString sessionId
+            = QString::fromStdString(tablets[0]->frames().first()["session_id"].get<std::string>());
         // A practice stream: one shot per lane every few milliseconds, killed in the middle.
         for (int lane = 1; lane <= kCrashLanes; ++lane) {
             QByteArray bytes;
@@ -112,8 +86,8 @@ private Q_SLOTS:
             targets[lane - 1]->sendRaw(bytes, chunks, 3);
         }
         QVERIFY(waitUntil([&] { return tablets[0]->countOfType(QStringLiteral("lane_shot")) >= 40; }, 20000));
-        host->process.kill();
-        QVERIFY(host->process.waitForFinished(5000));
+        host->killHard();
+        QVERIFY(!host->isRunning());
         tarvex::test::spinFor(200);
         int received = 0;
         for (const auto& tablet : tablets) {
@@ -121,10 +95,10 @@ private Q_SLOTS:
         }
         QVERIFY(received > 0);
         // A restart opens the same file.
-        auto again = std::make_unique<HostProcess>();
-        QVERIFY2(again->start(db, {}), again->output.constData());
-        again->process.terminate();
-        again->process.waitForFinished(5000);
+        auto again = std::make_unique<ControllerHostProcess>();
+        QVERIFY2(again->start(db, {}), again->output().constData());
+        again->process().terminate();
+        again->process().waitForFinished(5000);
 
         SQLite::Database check(db.toStdString(), SQLite::OPEN_READONLY);
         SQLite::Statement shotRows(check, "SELECT COUNT(*) FROM shots WHERE timestamp = ?");

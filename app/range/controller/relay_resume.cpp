@@ -1,0 +1,473 @@
+#include "range/controller/relay_resume.h"
+
+#include "competition/competition_repository.h"
+#include "platform/debug_log.h"
+#include "platform/error_text.h"
+#include "range/controller/comp_session.h"
+#include "range/controller/controller_service.h"
+#include "range/controller/lane_manager.h"
+#include "training/stored_names.h"
+
+#include <QCoroTimer>
+#include <QTimer>
+
+#include <algorithm>
+#include <chrono>
+
+namespace tarvex::range
+{
+
+namespace
+{
+
+using competition::AssignmentStatus;
+using competition::CompEvent;
+using competition::CompShot;
+
+std::optional<QString> textField(const Json& row, const char* key)
+{
+    const auto it = row.find(key);
+    if (it == row.end() || !it->is_string()) {
+        return std::nullopt;
+    }
+    return QString::fromStdString(it->get<std::string>());
+}
+
+bool stillShooting(const Assignment& assignment)
+{
+    return assignment.status != AssignmentStatus::dns && assignment.status != AssignmentStatus::dnf;
+}
+
+// A group filter restricts unless it is empty or "both".
+bool filterPasses(const std::optional<QString>& filter, const QString& value)
+{
+    return !filter || filter->isEmpty() || filter->compare(QLatin1String("both"), Qt::CaseInsensitive) == 0
+        || filter->compare(value, Qt::CaseInsensitive) == 0;
+}
+
+bool groupFilters(const competition::RelayGroup& group)
+{
+    return !filterPasses(group.filterGender, QStringLiteral("\x01"))
+        || !filterPasses(group.filterRuleSet, QStringLiteral("\x01"));
+}
+
+// The relay's event: of the group's type, and of its gender and rule set when the group filters them.
+std::optional<CompEvent> relayEventFor(const QList<CompEvent>& events, const std::optional<QString>& typeName,
+    const std::optional<competition::RelayGroup>& group)
+{
+    if (!typeName || typeName->isEmpty()) {
+        return events.isEmpty() ? std::nullopt : std::optional<CompEvent>(events.first());
+    }
+    std::optional<CompEvent> firstOfType;
+    for (const CompEvent& event : events) {
+        if (training::valueName(event.eventType) != *typeName) {
+            continue;
+        }
+        if (!firstOfType) {
+            firstOfType = event;
+        }
+        if (group && groupFilters(*group)
+            && filterPasses(group->filterGender, training::valueName(event.gender))
+            && filterPasses(group->filterRuleSet, training::valueName(event.ruleSet))) {
+            return event;
+        }
+    }
+    return firstOfType;
+}
+
+training::Shot laneShotOf(const CompShot& stored)
+{
+    training::Shot shot;
+    shot.x = stored.x;
+    shot.y = stored.y;
+    shot.score = static_cast<int>(stored.score);
+    shot.decimalScore = stored.decimalScore;
+    shot.isInnerTen = stored.isInnerTen;
+    shot.timestamp = stored.timestamp;
+    shot.type = stored.isSighter ? training::ShotType::sighting : training::ShotType::match;
+    shot.index = stored.isSighter ? -stored.shotNumber - 1 : stored.shotNumber - 1;
+    return shot;
+}
+
+// The shots that stand, as they were fired: sighters -1, -2, ..., then match shots 1, 2, ...
+// (stored order puts the last sighter first).
+QList<CompShot> firingOrder(const QList<CompShot>& shots)
+{
+    QList<CompShot> out;
+    for (const CompShot& shot : shots) {
+        if (!shot.isVoided) {
+            out.append(shot);
+        }
+    }
+    std::stable_sort(out.begin(), out.end(), [](const CompShot& a, const CompShot& b) {
+        if (a.isSighter != b.isSighter) {
+            return a.isSighter;
+        }
+        return a.isSighter ? a.shotNumber > b.shotNumber : a.shotNumber < b.shotNumber;
+    });
+    return out;
+}
+
+// A pause that never ends early, as the coarse timers may by a few percent.
+QCoro::Task<> pauseAtLeast(int ms)
+{
+    QTimer timer;
+    timer.setTimerType(Qt::PreciseTimer);
+    timer.setSingleShot(true);
+    timer.start(ms);
+    co_await qCoro(timer).waitForTimeout();
+}
+
+void resumeLog(const QString& text)
+{
+    debugLog("CompSession", text);
+}
+
+} // namespace
+
+RelayResume::RelayResume(ControllerService& controller, CompSession& session,
+    competition::CompetitionRepository* repository, RelayResumeTiming timing, QObject* parent)
+    : QObject(parent)
+    , m_controller(controller)
+    , m_session(session)
+    , m_repository(repository)
+    , m_timing(timing)
+{
+}
+
+QCoro::Task<bool> RelayResume::restoreCompetitionFromDb()
+{
+    if (!m_repository) {
+        co_return false;
+    }
+    QPointer<RelayResume> self(this);
+    QPointer<competition::CompetitionRepository> repository = m_repository;
+    const std::optional<Json> active = co_await repository->getActiveRelay();
+    if (!self || !repository || !active) {
+        co_return false;
+    }
+    const QString competitionId = textField(*active, "competitionId").value_or(QString());
+    const QString relayId = textField(*active, "relayId").value_or(QString());
+    const std::optional<QString> eventType = textField(*active, "eventType");
+    const std::optional<QString> relayGroupId = textField(*active, "relayGroupId");
+    if (competitionId.isEmpty() || relayId.isEmpty()) {
+        co_return false;
+    }
+    const std::optional<competition::Competition> competition
+        = co_await repository->getCompetition(competitionId);
+    if (!self || !repository || !competition) {
+        co_return false;
+    }
+    const QList<CompEvent> events = co_await repository->getCompEvents(competitionId);
+    if (!self || !repository) {
+        co_return false;
+    }
+    std::optional<competition::RelayGroup> group;
+    if (relayGroupId) {
+        group = co_await repository->getRelayGroup(*relayGroupId);
+        if (!self || !repository) {
+            co_return false;
+        }
+    }
+    const std::optional<CompEvent> event = relayEventFor(events, eventType, group);
+    if (!event) {
+        co_return false;
+    }
+    QList<competition::Relay> relays;
+    if (relayGroupId) {
+        relays = co_await repository->getRelaysForGroup(*relayGroupId);
+        if (!self || !repository) {
+            co_return false;
+        }
+    }
+    const auto relay = std::find_if(
+        relays.cbegin(), relays.cend(), [&](const competition::Relay& r) { return r.id == relayId; });
+    if (relay == relays.cend()) {
+        co_return false;
+    }
+    QList<Assignment> assignments;
+    for (const Assignment& assignment : co_await repository->getAssignmentsForRelay(relayId)) {
+        if (stillShooting(assignment)) {
+            assignments.append(assignment);
+        }
+    }
+    if (!self) {
+        co_return false;
+    }
+    CompetitionContext context;
+    try {
+        const QHash<QString, CompEvent> playerEvents
+            = co_await m_session.resolveMixedWeapon(assignments, competitionId, event->eventType);
+        if (!self) {
+            co_return false;
+        }
+        for (const Assignment& assignment : std::as_const(assignments)) {
+            const auto it = playerEvents.constFind(assignment.playerId);
+            if (it != playerEvents.cend()) {
+                context.laneCompEvents.insert(assignment.laneNumber, *it);
+                context.laneEvents.insert(assignment.laneNumber, it->eventType);
+            }
+        }
+    } catch (const std::exception& e) {
+        debugLog("ControllerService", QStringLiteral("Lane event map on restore failed: ") + errorText(e));
+        context.laneCompEvents.clear();
+        context.laneEvents.clear();
+    }
+    context.active = true;
+    context.competition = competition;
+    context.relay = *relay;
+    context.assignments = assignments;
+    context.event = event;
+    context.relayEvent = event->eventType;
+    context.relayCount = static_cast<int>(relays.size());
+    m_controller.setCompetitionContext(std::move(context));
+    debugLog("ControllerService",
+        QStringLiteral("Competition restored from DB: %1, Relay %2, %3 active assignments")
+            .arg(competition->name)
+            .arg(relay->relayNumber)
+            .arg(assignments.size()));
+    co_return true;
+}
+
+void RelayResume::restoreShotsOnLane(int lane, const QList<CompShot>& shots)
+{
+    LaneManager& lanes = m_controller.lanes();
+    for (const CompShot& shot : firingOrder(shots)) {
+        lanes.addShot(lane, laneShotOf(shot), shot.isSighter);
+    }
+}
+
+QCoro::Task<> RelayResume::restoreLaneShots()
+{
+    const CompetitionContext& context = m_controller.competitionContext();
+    if (!context.active || !context.relay || !m_repository) {
+        co_return;
+    }
+    QPointer<RelayResume> self(this);
+    QHash<QString, competition::CompPlayer> players;
+    if (context.competition) {
+        players = co_await m_repository->getCompPlayerMap(context.competition->id);
+        if (!self) {
+            co_return;
+        }
+    }
+    // A copy: the context may be replaced while a lane's shots load.
+    const QList<Assignment> assignments = m_controller.competitionContext().assignments;
+    LaneManager& lanes = m_controller.lanes();
+    for (const Assignment& assignment : assignments) {
+        if (!assignment.id || !stillShooting(assignment) || !players.contains(assignment.playerId)) {
+            continue;
+        }
+        const CompetitionContext& now = m_controller.competitionContext();
+        const int lane = assignment.laneNumber;
+        const std::optional<CompEvent> event = now.laneCompEvents.contains(lane)
+            ? std::optional<CompEvent>(now.laneCompEvents.value(lane))
+            : now.event;
+        if (!event) {
+            continue;
+        }
+        if (!lanes.hasLane(lane)) {
+            lanes.addOrUpdateLane(lane);
+        }
+        const competition::Competition competition = now.competition.value_or(competition::Competition {});
+        m_session.configureLaneFor(lane, players.value(assignment.playerId), *event, competition);
+        const QList<CompShot> shots = co_await m_repository->getShotsForAssignment(*assignment.id);
+        if (!self) {
+            co_return;
+        }
+        const bool anyMatch
+            = std::any_of(shots.cbegin(), shots.cend(), [](const CompShot& shot) { return !shot.isSighter; });
+        RelayClock& clock = m_controller.relayClock();
+        std::optional<qint64> startUs;
+        if (clock.isRunning()) {
+            startUs = nowMicros()
+                - std::chrono::duration_cast<std::chrono::microseconds>(clock.relayClockElapsed()).count();
+        }
+        lanes.startLaneSession(
+            lane, anyMatch ? training::MatchPhase::match : training::MatchPhase::sighting, startUs);
+        if (shots.isEmpty()) {
+            continue;
+        }
+        restoreShotsOnLane(lane, shots);
+        if (assignment.status == AssignmentStatus::completed) {
+            lanes.completeLaneSession(lane);
+        }
+        debugLog(
+            "ControllerService", QStringLiteral("Restored %1 shots for lane %2").arg(shots.size()).arg(lane));
+    }
+    co_await m_controller.relayTimers().restoreRelayTimers();
+    if (!self) {
+        co_return;
+    }
+    if (m_controller.competitionContext().active && m_completeRelay) {
+        m_completeRelay();
+    }
+}
+
+QCoro::Task<bool> RelayResume::resumeRelay()
+{
+    QPointer<RelayResume> self(this);
+    const bool restored = co_await restoreCompetitionFromDb();
+    if (!self || !restored) {
+        co_return false;
+    }
+    co_await restoreLaneShots();
+    if (!self) {
+        co_return false;
+    }
+    co_await resumeTargetsAfterRestart();
+    if (!self) {
+        co_return false;
+    }
+    Q_EMIT changed();
+    co_return true;
+}
+
+QCoro::Task<> RelayResume::resumeTargetsAfterRestart()
+{
+    const CompetitionContext& context = m_controller.competitionContext();
+    if (!context.competition || !context.event || !context.relay || !m_repository) {
+        co_return;
+    }
+    QPointer<RelayResume> self(this);
+    const competition::Competition competition = *context.competition;
+    const CompEvent relayEvent = *context.event;
+    const competition::Relay relay = *context.relay;
+    const QList<Assignment> assignments = context.assignments;
+    const QHash<QString, competition::CompPlayer> players
+        = co_await m_repository->getCompPlayerMap(competition.id);
+    if (!self) {
+        co_return;
+    }
+    QHash<QString, CompEvent> playerEvents;
+    try {
+        playerEvents
+            = co_await m_session.resolveMixedWeapon(assignments, competition.id, relayEvent.eventType);
+    } catch (const std::exception& e) {
+        resumeLog(QStringLiteral("Resume event map failed: ") + errorText(e));
+    }
+    if (!self) {
+        co_return;
+    }
+    for (const Assignment& assignment : assignments) {
+        const int lane = assignment.laneNumber;
+        const std::optional<QString> key = m_session.connectedTargetKey(lane);
+        if (!key || !players.contains(assignment.playerId)) {
+            continue;
+        }
+        try {
+            const CompEvent event = playerEvents.value(assignment.playerId, relayEvent);
+            const Json command = CompSession::buildSetCompForAssignment(
+                assignment, event, competition, players.value(assignment.playerId), relay);
+            const QString name = QStringLiteral("SET_COMP");
+            co_await m_session.waitForTargetAck(*key, command, name);
+            if (!self) {
+                co_return;
+            }
+            co_await m_session.reconcileLane(lane);
+            if (!self) {
+                co_return;
+            }
+            resumeLog(QStringLiteral("Lane %1 resumed").arg(lane));
+        } catch (const std::exception& e) {
+            resumeLog(QStringLiteral("Resume failed lane %1: %2").arg(lane).arg(errorText(e)));
+        }
+    }
+}
+
+Json RelayResume::restoreRecord(const CompShot& shot)
+{
+    // The stored y runs upwards; the target's own coordinates run the other way.
+    return Json { { "CR",
+        Json { { "N", shot.shotNumber }, { "X", shot.x }, { "Y", -shot.y }, { "S", shot.decimalScore },
+            { "TS", shot.timestamp.toMSecsSinceEpoch() }, { "SI", shot.isSighter ? 1 : 0 } } } };
+}
+
+QCoro::Task<bool> RelayResume::restoreShotsToNewTarget(int lane)
+{
+    QPointer<RelayResume> self(this);
+    try {
+        const CompetitionContext& context = m_controller.competitionContext();
+        const std::optional<QString> key = m_session.connectedTargetKey(lane);
+        const Assignment* found = context.assignmentForLane(lane);
+        if (!key || found == nullptr || !found->id || !context.active || !context.competition
+            || !context.event || !context.relay || !m_repository) {
+            co_return false;
+        }
+        const Assignment assignment = *found;
+        const competition::Competition competition = *context.competition;
+        const CompEvent relayEvent = *context.event;
+        const competition::Relay relay = *context.relay;
+        const std::optional<competition::CompPlayer> player
+            = co_await m_repository->getCompPlayer(assignment.playerId);
+        if (!self || !player) {
+            co_return false;
+        }
+        const QList<Assignment> onlyThis { assignment };
+        const QHash<QString, CompEvent> playerEvents
+            = co_await m_session.resolveMixedWeapon(onlyThis, competition.id, relayEvent.eventType);
+        if (!self) {
+            co_return false;
+        }
+        const CompEvent event = playerEvents.value(assignment.playerId, relayEvent);
+        const QString setCompName = QStringLiteral("SET_COMP");
+        const std::optional<Json> accepted = co_await m_session.waitForTargetAck(*key,
+            CompSession::buildSetCompForAssignment(assignment, event, competition, *player, relay),
+            setCompName);
+        if (!self) {
+            co_return false;
+        }
+        if (!accepted || accepted->value("OK", false) != true) {
+            resumeLog(QStringLiteral("SET_COMP failed on new target"));
+            co_return false;
+        }
+        const QList<CompShot> shots
+            = firingOrder(co_await m_repository->getShotsForAssignment(*assignment.id));
+        if (!self) {
+            co_return false;
+        }
+        const int sighters = static_cast<int>(
+            std::count_if(shots.cbegin(), shots.cend(), [](const CompShot& shot) { return shot.isSighter; }));
+        const int total = static_cast<int>(shots.size());
+        const Json start { { "COMP_RESTORE_START", 1 }, { "MATCH", total - sighters }, { "SIGHT", sighters },
+            { "TOTAL", total } };
+        const QString startName = QStringLiteral("COMP_RESTORE_START");
+        const std::optional<Json> ready = co_await m_session.waitForTargetAck(*key, start, startName);
+        if (!self) {
+            co_return false;
+        }
+        if (!ready || ready->value("READY", false) != true) {
+            resumeLog(QStringLiteral("COMP_RESTORE_START failed"));
+            co_return false;
+        }
+        for (const CompShot& shot : std::as_const(shots)) {
+            m_controller.links().sendToIp(*key, restoreRecord(shot));
+            co_await pauseAtLeast(m_timing.restoreRecordGapMs);
+            if (!self) {
+                co_return false;
+            }
+        }
+        const Json end { { "COMP_RESTORE_END", 1 } };
+        const QString endName = QStringLiteral("COMP_RESTORE_END");
+        const std::optional<Json> done
+            = co_await m_session.waitForTargetAck(*key, end, endName, m_timing.restoreEndTimeoutMs);
+        if (!self) {
+            co_return false;
+        }
+        if (done && done->value("OK", false) == true) {
+            resumeLog(QStringLiteral("Restored %1 shots to new target on lane %2").arg(total).arg(lane));
+            co_return true;
+        }
+        const QString received = done && done->contains("RECEIVED")
+            ? QString::fromStdString((*done)["RECEIVED"].dump())
+            : QStringLiteral("unknown");
+        resumeLog(
+            QStringLiteral("COMP_RESTORE_END issue: received=%1, expected=%2").arg(received).arg(total));
+        co_return false;
+    } catch (const std::exception& e) {
+        resumeLog(QStringLiteral("Hardware swap restore failed: ") + errorText(e));
+        co_return false;
+    }
+}
+
+} // namespace tarvex::range

@@ -1,0 +1,75 @@
+#pragma once
+
+#include "competition/competition_records.h"
+#include "platform/json.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QString>
+
+#include <QCoroTask>
+
+#include <functional>
+#include <optional>
+
+namespace tarvex::competition
+{
+class CompetitionRepository;
+} // namespace tarvex::competition
+
+namespace tarvex::range
+{
+
+class CompSession;
+class ControllerService;
+
+// The swap restore's waits, in milliseconds; the defaults are the protocol's.
+struct RelayResumeTiming {
+    // Between two CR records.
+    int restoreRecordGapMs = 10;
+    int restoreEndTimeoutMs = 10000;
+};
+
+// Brings a relay back after the controller stopped in its middle: the
+// competition context rebuilt from the database, every lane's stored shots and
+// timer, and each target told to resume and reconciled. Also restores a lane's
+// stored shots onto a replacement target.
+class RelayResume : public QObject
+{
+    Q_OBJECT
+
+public:
+    RelayResume(ControllerService& controller, CompSession& session,
+        competition::CompetitionRepository* repository, RelayResumeTiming timing = {},
+        QObject* parent = nullptr);
+
+    // True when the active relay of the database became the controller's competition context.
+    QCoro::Task<bool> restoreCompetitionFromDb();
+    // Every relay lane configured with its stored shots, then the saved timers.
+    QCoro::Task<> restoreLaneShots();
+    QCoro::Task<bool> resumeRelay();
+    // SET_COMP and a reconciliation for every lane whose target is connected, one after the other.
+    QCoro::Task<> resumeTargetsAfterRestart();
+    // True when the lane's new target confirmed every stored shot.
+    QCoro::Task<bool> restoreShotsToNewTarget(int lane);
+
+    // The relay's completion once every lane is done, run after a restore.
+    void setCompleteRelayWhenDone(std::function<void()> complete) { m_completeRelay = std::move(complete); }
+
+    // The CR record of a stored shot, in the target's own coordinates.
+    static Json restoreRecord(const competition::CompShot& shot);
+
+Q_SIGNALS:
+    void changed();
+
+private:
+    void restoreShotsOnLane(int lane, const QList<competition::CompShot>& shots);
+
+    ControllerService& m_controller;
+    CompSession& m_session;
+    QPointer<competition::CompetitionRepository> m_repository;
+    RelayResumeTiming m_timing;
+    std::function<void()> m_completeRelay;
+};
+
+} // namespace tarvex::range

@@ -1,0 +1,257 @@
+#include "competition/competition_records.h"
+#include "storage/database.h"
+#include "storage/database_helper.h"
+#include "storage/tests/task_runner.h"
+#include "tests/support/controller_host_process.h"
+#include "tests/support/event_loop.h"
+#include "tests/support/fake_target.h"
+#include "tests/support/lane_tablet_client.h"
+#include "tests/support/sqlite_tool.h"
+#include "tests/support/test_home.h"
+
+#include <QTest>
+#include <QTimer>
+
+#include <memory>
+#include <vector>
+
+#include "tests/support/test_runner.h"
+
+using tarvex::Json;
+using tarvex::test::ControllerHostProcess;
+using tarvex::test::FakeTarget;
+using tarvex::test::LaneTabletClient;
+using tarvex::test::waitUntil;
+namespace comp = tarvex::competition;
+
+namespace
+{
+
+constexpr int kRelayLanes = 8;
+constexpr int kSighters = 2;
+constexpr int kMatchShots = 40;
+
+// A competition relay over eight lanes in a fresh home, its Black Box targets on 127.0.0.2 to
+// 127.0.0.9 (answering discovery on one port) and the shots they fire.
+struct RelayRange {
+    RelayRange()
+    {
+        db = home.filePath(QStringLiteral("tarvex.db"));
+        tarvex::storage::DatabaseHelper helper(tarvex::storage::StorageSettings { db });
+        tarvex::storage::Database& rows = *tarvex::storage::test::run(helper.database())->value.value();
+        comp::Competition competition
+            = comp::newCompetition(QStringLiteral("Crash Cup"), QDateTime::currentDateTime());
+        rows.insert(QStringLiteral("competitions"), comp::competitionToMap(competition));
+        const comp::CompEvent event = comp::newCompEvent(competition.id,
+            tarvex::training::EventType::airRifle10m, tarvex::training::MatchMode::match60, comp::Gender::men,
+            comp::ParticipantCategory::open, comp::RuleSet::issf);
+        rows.insert(QStringLiteral("comp_events"), comp::compEventToMap(event));
+        const comp::RelayGroup group = comp::newRelayGroup(competition.id, QStringLiteral("airRifle10m"));
+        rows.insert(QStringLiteral("relay_groups"), comp::relayGroupToMap(group));
+        const comp::Relay relay = comp::newRelay(group.id, 1);
+        rows.insert(QStringLiteral("relays"), comp::relayToMap(relay));
+        relayId = relay.id;
+        for (int lane = 1; lane <= kRelayLanes; ++lane) {
+            comp::CompPlayer player
+                = comp::newCompPlayer(competition.id, QStringLiteral("Shooter %1").arg(lane));
+            player.id = QStringLiteral("crash-%1").arg(lane);
+            player.bibNumber = 100 + lane;
+            rows.insert(QStringLiteral("comp_players"), comp::compPlayerToMap(player));
+            rows.insert(QStringLiteral("comp_registrations"),
+                comp::registrationToMap(comp::CompRegistration {
+                    std::nullopt, competition.id, event.id, player.id, QDateTime::currentDateTime() }));
+            comp::Assignment assignment;
+            assignment.relayId = relay.id;
+            assignment.playerId = player.id;
+            assignment.laneNumber = lane;
+            assignmentIds.append(
+                rows.insert(QStringLiteral("player_assignments"), comp::assignmentToMap(assignment)));
+
+            auto target = std::make_unique<FakeTarget>();
+            const bool listening = target->listen(0, QStringLiteral("127.0.0.%1").arg(lane + 1));
+            Q_ASSERT(listening);
+            Q_UNUSED(listening);
+            target->setIdentity(QStringLiteral("Lane %1").arg(lane, 2, 10, QLatin1Char('0')),
+                QStringLiteral("AA:BB:CC:00:03:%1").arg(lane, 2, 10, QLatin1Char('0')));
+            target->setLockMode(FakeTarget::LockMode::grant);
+            target->setBlackBoxMode();
+            target->listenForDiscovery(scanPort, target->host());
+            scanPort = target->discoveryPort();
+            targetArgs << QStringLiteral("--target")
+                       << QStringLiteral("%1:%2:%3").arg(target->host()).arg(target->port()).arg(lane);
+            targets.push_back(std::move(target));
+        }
+    }
+
+    QStringList resumeArgs() const
+    {
+        return { QStringLiteral("--resume"), QStringLiteral("--scan-port"), QString::number(scanPort),
+            QStringLiteral("--scan-budget-ms"), QStringLiteral("10000"), QStringLiteral("--echo-window-ms"),
+            QStringLiteral("50") };
+    }
+
+    QString sql(const QString& query) const { return tarvex::test::sqliteRead(db, query); }
+    int rowCount(const QString& where) const
+    {
+        return sql(QStringLiteral("SELECT COUNT(*) FROM comp_shots WHERE ") + where).toInt();
+    }
+
+    // One shot of every lane that has not fired its match yet, on every tick.
+    void startMatchStream()
+    {
+        stream.setInterval(6);
+        QObject::connect(&stream, &QTimer::timeout, &stream, [this] {
+            bool firing = false;
+            for (int lane = 1; lane <= kRelayLanes; ++lane) {
+                FakeTarget& target = *targets[lane - 1];
+                const int fired = target.blackBoxMatchCount();
+                if (fired < kMatchShots) {
+                    target.sendShot(((fired * 7 + lane) % 13) * 0.31 - 1.9, ((fired * 5) % 11) * 0.27 - 1.4,
+                        Json { { "ts", qint64(1766000000000) + lane * 1000000 + 100000 + fired * 1000 } });
+                    firing = true;
+                }
+            }
+            if (!firing) {
+                stream.stop();
+            }
+        });
+        stream.start();
+    }
+
+    bool everyLaneHoldsWhatItsTargetSent() const
+    {
+        for (int lane = 1; lane <= kRelayLanes; ++lane) {
+            const int held = rowCount(QStringLiteral("assignmentId = %1").arg(assignmentIds[lane - 1]));
+            if (held != static_cast<int>(targets[lane - 1]->blackBoxShots().size())) {
+                return false;
+            }
+        }
+        return true;
+    }
+
+    tarvex::test::TestHome home;
+    QString db;
+    QString relayId;
+    QList<qint64> assignmentIds;
+    quint16 scanPort = 0;
+    QStringList targetArgs;
+    std::vector<std::unique_ptr<FakeTarget>> targets;
+    QTimer stream;
+};
+
+QList<int> indexesOf(const Json& shots)
+{
+    QList<int> out;
+    for (const Json& shot : shots) {
+        out.append(shot.value("index", -1));
+    }
+    return out;
+}
+
+} // namespace
+
+class tst_RelayHostCrash : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void everyTargetShotIsBackAfterAKillNine_data()
+    {
+        QTest::addColumn<bool>("killDuringRecovery");
+        QTest::newRow("killed during the shot stream") << false;
+        QTest::newRow("killed again during the recovered stream") << true;
+    }
+
+    void everyTargetShotIsBackAfterAKillNine()
+    {
+        QFETCH(bool, killDuringRecovery);
+        RelayRange range;
+        QStringList loadArgs = range.targetArgs;
+        loadArgs << QStringLiteral("--relay") << range.relayId << QStringLiteral("--echo-window-ms")
+                 << QStringLiteral("50");
+        auto host = std::make_unique<ControllerHostProcess>();
+        QVERIFY2(host->start(range.db, loadArgs, "live "), host->output().constData());
+        QStringList live
+            = QString::fromUtf8(host->waitForLine("live ").value_or(QByteArray())).split(QLatin1Char(','));
+        live.sort();
+        QCOMPARE(live.join(QLatin1Char(',')), QStringLiteral("1,2,3,4,5,6,7,8"));
+        QCOMPARE(range.sql(QStringLiteral("SELECT status FROM relays")), QStringLiteral("active"));
+        std::vector<std::unique_ptr<LaneTabletClient>> tablets;
+        for (int lane = 1; lane <= kRelayLanes; ++lane) {
+            auto tablet = std::make_unique<LaneTabletClient>(lane, QStringLiteral("relay-%1").arg(lane));
+            QVERIFY(tablet->open(host->wsPort()));
+            tablet->hello(0);
+            QVERIFY(tablet->waitForType(QStringLiteral("lane_snapshot")) >= 0);
+            tablets.push_back(std::move(tablet));
+        }
+        QVERIFY(host->command("start"));
+        for (const auto& target : range.targets) {
+            for (int i = 0; i < kSighters; ++i) {
+                target->sendShot(0.5 * i, -0.5 * i);
+            }
+        }
+        QVERIFY(waitUntil(
+            [&] { return range.rowCount(QStringLiteral("isSighter = 1")) == kRelayLanes * kSighters; },
+            10000));
+        QVERIFY(host->command("match"));
+        for (const auto& target : range.targets) {
+            QCOMPARE(target->compPhase(), QStringLiteral("MATCH"));
+        }
+
+        // Killed in the middle of the stream; the targets shoot on while it is down.
+        range.startMatchStream();
+        QVERIFY(
+            waitUntil([&] { return range.targets.back()->blackBoxMatchCount() >= kMatchShots / 2; }, 10000));
+        host->killHard();
+        const int committed = range.rowCount(QStringLiteral("1"));
+        QVERIFY(committed < kRelayLanes * (kSighters + kMatchShots));
+        QVERIFY(waitUntil([&] { return !range.stream.isActive(); }, 10000));
+
+        if (killDuringRecovery) {
+            for (const auto& target : range.targets) {
+                target->setRecordGapMs(15);
+            }
+            auto recovering = std::make_unique<ControllerHostProcess>();
+            QVERIFY2(recovering->start(range.db, range.resumeArgs(), "ws-port "),
+                recovering->output().constData());
+            QVERIFY(waitUntil([&] { return range.rowCount(QStringLiteral("1")) >= committed + 10; }, 20000));
+            recovering->killHard();
+            QVERIFY(!range.everyLaneHoldsWhatItsTargetSent());
+            for (const auto& target : range.targets) {
+                target->setRecordGapMs(0);
+            }
+        }
+
+        auto resumed = std::make_unique<ControllerHostProcess>();
+        QVERIFY2(resumed->start(range.db, range.resumeArgs(), "resumed "), resumed->output().constData());
+        QCOMPARE(resumed->waitForLine("resumed ").value_or(QByteArray()), QByteArray("8"));
+        QVERIFY(waitUntil([&] { return range.everyLaneHoldsWhatItsTargetSent(); }, 20000));
+
+        QStringList expected;
+        for (int n = kSighters; n >= 1; --n) {
+            expected << QString::number(-n);
+        }
+        for (int n = 1; n <= kMatchShots; ++n) {
+            expected << QString::number(n);
+        }
+        for (int lane = 1; lane <= kRelayLanes; ++lane) {
+            const qint64 id = range.assignmentIds[lane - 1];
+            QCOMPARE(range.sql(QStringLiteral(
+                         "SELECT group_concat(shotNumber) FROM (SELECT shotNumber FROM comp_shots "
+                         "WHERE assignmentId = %1 ORDER BY shotNumber)")
+                                   .arg(id)),
+                expected.join(QLatin1Char(',')));
+        }
+        // The restored lanes as a tablet sees them.
+        LaneTabletClient tablet(3, QStringLiteral("after-crash"));
+        QVERIFY(tablet.open(resumed->wsPort()));
+        tablet.hello(0);
+        QVERIFY(tablet.waitForType(QStringLiteral("lane_snapshot")) >= 0);
+        const Json snapshot = tablet.framesOfType(QStringLiteral("lane_snapshot")).last();
+        QCOMPARE(indexesOf(snapshot["sighting_shots"]), (QList<int> { 0, 1 }));
+        QCOMPARE(static_cast<int>(snapshot["shots"].size()), kMatchShots);
+    }
+};
+
+TARVEX_TEST_MAIN(tst_RelayHostCrash)
+#include "tst_relay_host_crash.moc"
