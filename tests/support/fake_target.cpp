@@ -8,6 +8,9 @@
 #include <QTimer>
 #include <QUdpSocket>
 
+#include <algorithm>
+#include <array>
+
 namespace tarvex::test
 {
 
@@ -192,7 +195,219 @@ Json FakeTarget::shotReport(double x, double y, const Json& extra)
 
 void FakeTarget::sendShot(double x, double y, const Json& extra)
 {
-    sendJson(shotReport(x, y, extra));
+    const Json report = shotReport(x, y, extra);
+    if (m_blackBox && m_heldCompetition && !m_archived) {
+        const Json ts = report["ts"];
+        recordBlackBoxShot(
+            x, y, ts.is_number_integer() ? std::optional<qint64>(ts.get<qint64>()) : std::nullopt);
+    }
+    sendJson(report);
+}
+
+void FakeTarget::setSetCompAnswer(SetCompAnswer answer, const QString& error)
+{
+    m_setCompAnswer = answer;
+    m_setCompError = error;
+}
+
+void FakeTarget::setCommandDelay(const QString& command, int delayMs)
+{
+    m_commandDelays.insert(command, delayMs);
+}
+
+void FakeTarget::recordBlackBoxShot(double x, double y, std::optional<qint64> ts)
+{
+    BlackBoxShot shot;
+    shot.sighter = m_compPhase == QStringLiteral("SIGHTER");
+    shot.number = shot.sighter ? -(blackBoxSightCount() + 1) : blackBoxMatchCount() + 1;
+    shot.x = x;
+    shot.y = y;
+    shot.ts = ts.value_or(QDateTime::currentMSecsSinceEpoch());
+    m_blackBoxShots.append(shot);
+}
+
+int FakeTarget::blackBoxMatchCount() const
+{
+    return static_cast<int>(std::count_if(
+        m_blackBoxShots.begin(), m_blackBoxShots.end(), [](const BlackBoxShot& s) { return !s.sighter; }));
+}
+
+int FakeTarget::blackBoxSightCount() const
+{
+    return static_cast<int>(m_blackBoxShots.size()) - blackBoxMatchCount();
+}
+
+QList<Json> FakeTarget::receivedCommands(const QString& key) const
+{
+    QList<Json> out;
+    for (const QString& line : m_lines) {
+        const Json command = Json::parse(line.toStdString(), nullptr, false);
+        if (command.is_object() && command.contains(key.toStdString())) {
+            out.append(command);
+        }
+    }
+    return out;
+}
+
+Json FakeTarget::csRecord(const BlackBoxShot& shot) const
+{
+    return Json { { "CS",
+        Json { { "N", shot.number }, { "X", shot.x }, { "Y", shot.y }, { "SI", shot.sighter ? 1 : 0 },
+            { "TS", shot.ts } } } };
+}
+
+void FakeTarget::replyBlackBox(const QString& command, const Json& value)
+{
+    replyBlackBoxAll(command, QList<Json> { value });
+}
+
+void FakeTarget::replyBlackBoxAll(const QString& command, const QList<Json>& values)
+{
+    const int delay = m_commandDelays.value(command, 0);
+    if (delay < 0) {
+        return;
+    }
+    if (delay == 0) {
+        for (const Json& value : values) {
+            reply(value);
+        }
+        return;
+    }
+    QTimer::singleShot(delay, this, [this, values] {
+        for (const Json& value : values) {
+            reply(value);
+        }
+    });
+}
+
+bool FakeTarget::answerBlackBox(const Json& command)
+{
+    static const std::array<const char*, 10> kCommands { "SET_COMP", "COMP_PHASE", "COMP_CHECK", "COMP_SHOTS",
+        "COMP_END", "COMP_CLEAR", "COMP_RESTORE_START", "COMP_RESTORE_END", "PAPER_TIME", "CR" };
+    QString name;
+    for (const char* known : kCommands) {
+        if (command.contains(known)) {
+            name = QString::fromLatin1(known);
+            break;
+        }
+    }
+    if (name.isEmpty()) {
+        return false;
+    }
+    if (name == QStringLiteral("CR")) {
+        if (m_restoreStart) {
+            m_restored.append(RestoredShot { command["CR"], QDateTime::currentMSecsSinceEpoch() });
+        }
+        return true;
+    }
+    const auto set = m_replies.constFind(name);
+    if (set != m_replies.constEnd()) {
+        replyBlackBox(name, *set);
+        return true;
+    }
+    const std::string ack = name.toStdString();
+    if (name == QStringLiteral("SET_COMP")) {
+        if (m_setCompAnswer != SetCompAnswer::accept) {
+            Json refusal { { "ACK", ack }, { "OK", false } };
+            if (m_setCompAnswer == SetCompAnswer::refuseWithError) {
+                refusal["ERROR"] = m_setCompError;
+            }
+            replyBlackBox(name, refusal);
+            return true;
+        }
+        Json answer { { "ACK", ack }, { "OK", true } };
+        if (m_heldCompetition && (*m_heldCompetition)["COMP_ID"] == command["COMP_ID"] && !m_archived) {
+            answer["RESUMED"] = true;
+            answer["MATCH"] = blackBoxMatchCount();
+            answer["SIGHT"] = blackBoxSightCount();
+        } else {
+            m_blackBoxShots.clear();
+            m_archived = false;
+            m_compPhase = QStringLiteral("SIGHTER");
+        }
+        m_heldCompetition = command;
+        replyBlackBox(name, answer);
+    } else if (name == QStringLiteral("COMP_PHASE")) {
+        const Json phase = command["COMP_PHASE"];
+        if (phase.is_string()) {
+            m_compPhase = QString::fromStdString(phase.get<std::string>());
+        }
+        replyBlackBox(name, Json { { "ACK", ack }, { "OK", true } });
+    } else if (name == QStringLiteral("PAPER_TIME")) {
+        replyBlackBox(name, Json { { "ACK", ack }, { "OK", true } });
+    } else if (name == QStringLiteral("COMP_CHECK")) {
+        const int appMatch = command.value("MATCH", 0);
+        const int appSight = command.value("SIGHT", 0);
+        m_checkedSight = appSight;
+        const int match = blackBoxMatchCount();
+        const int sight = blackBoxSightCount();
+        if (appMatch == match && appSight == sight) {
+            replyBlackBox(name, Json { { "ACK", ack }, { "SYNCED", true } });
+            return true;
+        }
+        // Match shots the controller lacks by their numbers, then its missing sighters as -1, -2, ...
+        Json missing = Json::array();
+        for (int n = appMatch + 1; n <= match; ++n) {
+            missing.push_back(n);
+        }
+        for (int n = appSight + 1; n <= sight; ++n) {
+            missing.push_back(-n);
+        }
+        replyBlackBox(name,
+            Json { { "ACK", ack }, { "SYNCED", false }, { "ESP_MATCH", match }, { "ESP_SIGHT", sight },
+                { "MISSING", missing } });
+    } else if (name == QStringLiteral("COMP_SHOTS")) {
+        // Match shots numbered FROM on; with SIGHT -1 also the sighters beyond the last check's count.
+        const int from = command.value("FROM", 1);
+        const bool sighters = command.value("SIGHT", 0) == -1;
+        QList<Json> out;
+        for (const BlackBoxShot& shot : std::as_const(m_blackBoxShots)) {
+            const bool wanted
+                = shot.sighter ? sighters && -shot.number > m_checkedSight : shot.number >= from;
+            if (wanted) {
+                out.append(csRecord(shot));
+            }
+        }
+        const int sent = static_cast<int>(out.size());
+        out.append(Json { { "ACK", ack }, { "SENT", sent } });
+        replyBlackBoxAll(name, out);
+    } else if (name == QStringLiteral("COMP_END")) {
+        m_archived = true;
+        replyBlackBox(name,
+            Json { { "ACK", ack }, { "OK", true }, { "MATCH", blackBoxMatchCount() },
+                { "SIGHT", blackBoxSightCount() } });
+    } else if (name == QStringLiteral("COMP_CLEAR")) {
+        m_blackBoxShots.clear();
+        m_heldCompetition.reset();
+        m_archived = false;
+        m_compPhase = QStringLiteral("SIGHTER");
+        replyBlackBox(name, Json { { "ACK", ack }, { "OK", true } });
+    } else if (name == QStringLiteral("COMP_RESTORE_START")) {
+        m_restoreStart = command;
+        m_restored.clear();
+        replyBlackBox(name, Json { { "ACK", ack }, { "READY", true } });
+    } else if (name == QStringLiteral("COMP_RESTORE_END")) {
+        const int total = m_restoreStart ? m_restoreStart->value("TOTAL", 0) : 0;
+        const int received = static_cast<int>(m_restored.size());
+        m_restoreStart.reset();
+        if (received == total) {
+            // The restored record becomes this target's own.
+            m_blackBoxShots.clear();
+            for (const RestoredShot& restored : std::as_const(m_restored)) {
+                BlackBoxShot shot;
+                shot.sighter = restored.record.value("SI", 0) == 1;
+                shot.number = shot.sighter ? -(blackBoxSightCount() + 1) : blackBoxMatchCount() + 1;
+                shot.x = restored.record.value("X", 0.0);
+                shot.y = restored.record.value("Y", 0.0);
+                shot.ts = restored.record.value("TS", qint64 { 0 });
+                m_blackBoxShots.append(shot);
+            }
+            replyBlackBox(name, Json { { "ACK", ack }, { "OK", true } });
+        } else {
+            replyBlackBox(name, Json { { "ACK", ack }, { "OK", false }, { "RECEIVED", received } });
+        }
+    }
+    return true;
 }
 
 void FakeTarget::sendJson(const Json& value)
@@ -424,6 +639,9 @@ void FakeTarget::answer(const QString& line, QTcpSocket* from)
         return;
     }
     if (answerLock(command)) {
+        return;
+    }
+    if (m_blackBox && answerBlackBox(command)) {
         return;
     }
     for (auto it = command.begin(); it != command.end(); ++it) {

@@ -126,6 +126,41 @@ public:
     // Sends a datagram from this target's host to any loopback peer.
     void sendDatagram(const QByteArray& datagram, const QString& toHost, quint16 toPort);
 
+    // Black Box mode: once a SET_COMP is accepted the target keeps every shot it
+    // sends (also while no client is attached), match shots numbered 1, 2, 3 ... and
+    // sighters (while its phase is SIGHTER) -1, -2, ..., and answers the competition commands
+    // from that record. A reply set with setReply for a command still wins.
+    struct BlackBoxShot {
+        int number = 0;
+        double x = 0.0;
+        double y = 0.0;
+        bool sighter = false;
+        qint64 ts = 0;
+    };
+    // A CR record the controller restored onto this target.
+    struct RestoredShot {
+        Json record;
+        qint64 receivedMs = 0;
+    };
+    enum class SetCompAnswer { accept, refuseWithError, refuse };
+    void setBlackBoxMode(bool on = true) { m_blackBox = on; }
+    bool blackBoxMode() const { return m_blackBox; }
+    // refuseWithError answers {"OK":false,"ERROR":error}; refuse answers {"OK":false}.
+    void setSetCompAnswer(SetCompAnswer answer, const QString& error = {});
+    // Answers the command after delayMs; below 0 leaves it unanswered.
+    void setCommandDelay(const QString& command, int delayMs);
+    // Keeps a shot as if fired while the controller did not hear it.
+    void recordBlackBoxShot(double x, double y, std::optional<qint64> ts = std::nullopt);
+    QList<BlackBoxShot> blackBoxShots() const { return m_blackBoxShots; }
+    int blackBoxMatchCount() const;
+    int blackBoxSightCount() const;
+    std::optional<Json> heldCompetition() const { return m_heldCompetition; }
+    QString compPhase() const { return m_compPhase; }
+    bool archived() const { return m_archived; }
+    QList<RestoredShot> restoredShots() const { return m_restored; }
+    // The command objects received that carry the key, in order.
+    QList<Json> receivedCommands(const QString& key) const;
+
 Q_SIGNALS:
     void lineReceived(const QString& line);
     void datagramReceived(const QByteArray& datagram);
@@ -143,6 +178,10 @@ private:
     void writeNextChunk();
     void onDiscoveryDatagrams();
     bool answerLock(const Json& command);
+    bool answerBlackBox(const Json& command);
+    void replyBlackBox(const QString& command, const Json& value);
+    void replyBlackBoxAll(const QString& command, const QList<Json>& values);
+    Json csRecord(const BlackBoxShot& shot) const;
 
     QTcpServer* m_server = nullptr;
     QString m_host = QString::fromLatin1(kHost);
@@ -169,6 +208,17 @@ private:
     bool m_relayMode = false;
     QPointer<QTcpSocket> m_asking;
     QStringList m_relayed;
+    bool m_blackBox = false;
+    SetCompAnswer m_setCompAnswer = SetCompAnswer::accept;
+    QString m_setCompError;
+    QHash<QString, int> m_commandDelays;
+    std::optional<Json> m_heldCompetition;
+    QString m_compPhase = QStringLiteral("SIGHTER");
+    QList<BlackBoxShot> m_blackBoxShots;
+    bool m_archived = false;
+    int m_checkedSight = 0;
+    std::optional<Json> m_restoreStart;
+    QList<RestoredShot> m_restored;
 };
 
 } // namespace tarvex::test

@@ -23,6 +23,11 @@ struct CompetitionContext {
     QList<Assignment> assignments;
     QHash<int, training::EventType> laneEvents;
     std::optional<training::EventType> relayEvent;
+    // The relay's event and the events of lanes that shoot another one; their types are
+    // relayEvent and laneEvents.
+    std::optional<competition::CompEvent> event;
+    QHash<int, competition::CompEvent> laneCompEvents;
+    int relayCount = 0;
 
     const Assignment* assignmentForLane(int lane) const
     {

@@ -138,6 +138,9 @@ public:
     // A new controller session: the journal emptied (also on disk), every lane display closed and
     // session_reset to the TVs.
     virtual QCoro::Task<> resetForNewSession(QString) { co_return; }
+    // config_update to every TV.
+    virtual void sendConfigUpdate() { }
+    virtual void refreshScoreboard() { }
 };
 
 class NoDisplays : public DisplayFanOut

@@ -146,6 +146,8 @@ ControllerService::ControllerService(ControllerParts parts, ControllerTiming tim
             [links] { return links ? links->protectedHosts() : QSet<QString>(); });
     }
     m_watcher = connect(&m_lanes, &LaneManager::changed, this, [this] { onLanesChanged(); });
+    m_syncTimer.setInterval(timing.syncIntervalMs);
+    connect(&m_syncTimer, &QTimer::timeout, this, &ControllerService::syncTick);
     serviceLog(QStringLiteral("Initialized"));
     m_links->startTimers();
     m_hostName = QHostInfo::localHostName();
@@ -305,16 +307,6 @@ void ControllerService::resetController()
     serviceLog(QStringLiteral("Reset"));
 }
 
-void ControllerService::setCompetitionContext(CompetitionContext context)
-{
-    m_competition = std::move(context);
-    if (m_competition.competition && m_competition.relayEvent) {
-        m_opsLog.setCompetitionLabel(m_competition.competition->name + QLatin1Char('_')
-            + training::eventShortName(*m_competition.relayEvent));
-    }
-    Q_EMIT changed();
-}
-
 QSet<int> ControllerService::takePendingReconcileLanes()
 {
     QSet<int> lanes;
@@ -383,6 +375,7 @@ void ControllerService::dispose()
     }
     m_disposed = true;
     m_practice->disposePracticeBlackBoxes();
+    m_syncTimer.stop();
     m_relayClock->stopRelayClock();
     m_links->stopTimers();
     m_links->closeAllTargetSockets();

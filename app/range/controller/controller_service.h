@@ -23,6 +23,7 @@
 #include <QPointer>
 #include <QSet>
 #include <QString>
+#include <QTimer>
 
 #include <QCoroTask>
 
@@ -61,6 +62,8 @@ struct ControllerTiming {
     ShotIntakeTiming intake;
     ReliableRelayTiming relay;
     int reconcileDelayMs = 200;
+    // The controller sync timer of a loaded relay.
+    int syncIntervalMs = 30000;
     RelayClockTiming relayClock;
     TimerTiming sessionTimer;
     target::BlackBoxTiming blackBox;
@@ -110,7 +113,7 @@ struct ControllerParts {
 struct CompetitionSlots {
     // COMP_PHASE to one lane's target.
     std::function<void(const QString& phase, int lane)> setTargetPhase;
-    // The controller's sync timer and the competition session's periodic sync stop.
+    // The competition session's periodic sync stops.
     std::function<void()> stopSync;
 };
 
@@ -154,8 +157,43 @@ public:
     void resetController();
 
     // The loaded relay (the competition run sets it); an inactive context leaves competition mode.
+    // Sets competition mode, names the operations log, tells the TVs and starts the sync timer.
     void setCompetitionContext(CompetitionContext context);
+    void clearCompetitionContext();
     const CompetitionContext& competitionContext() const { return m_competition; }
+    // The lane's own event, else the relay's.
+    std::optional<competition::CompEvent> getLaneContext(int lane) const;
+    void setLaneContext(int lane, const competition::CompEvent& event);
+    std::optional<Assignment> assignmentForLane(int lane) const;
+    void moveAssignmentToLane(qint64 assignmentId, int newLane);
+    // The loaded relay's own copies, as the competition session changes them.
+    void setAssignmentStatus(qint64 assignmentId, competition::AssignmentStatus status,
+        std::optional<QString> endReason = std::nullopt);
+    void setRelayRecord(const competition::Relay& relay);
+    void broadcastCompetitionConfig();
+    void refreshScoreboard() { m_displays.refreshScoreboard(); }
+    DisplayFanOut& displays() { return m_displays; }
+    // Every sync tick of a loaded relay runs the Black Box sweep and then the relay timer save,
+    // waiting for neither.
+    void setBlackBoxSweep(std::function<void()> sweep) { m_blackBoxSweep = std::move(sweep); }
+    void setRelayTimerSave(std::function<void()> save) { m_saveRelayTimers = std::move(save); }
+    void startSyncTimer();
+    void stopSyncTimer();
+    bool isSyncTimerRunning() const { return m_syncTimer.isActive(); }
+    void syncTick();
+    // The range officer's assignment of a shooter to a lane: the lane is configured and its displays
+    // told; in competition mode the lane's target is configured again through the resend hook.
+    void assignShooterToLane(int lane, const players::Player& shooter, training::EventType event,
+        std::optional<SessionType> sessionType = std::nullopt);
+    void setLaneConfigResend(
+        std::function<void(int lane, training::EventType event, const QString& playerId)> resend)
+    {
+        m_laneConfigResend = std::move(resend);
+    }
+    // The competition session's hook for competition acknowledgements and Black Box records;
+    // an empty one removes it.
+    void setCompetitionAckHook(std::function<void(const QString& targetKey, const Json& object)> hook);
+    bool hasCompetitionAckHook() const;
     // A shooter who joins the loaded relay late: the assignment and the lane's event are added.
     void assignLaneContext(const Assignment& assignment, training::EventType event);
     QSet<int> pendingReconcileLanes() const { return m_pendingReconcileLanes; }
@@ -309,6 +347,10 @@ private:
     LivePublishing* m_live = nullptr;
     ObservableValue<bool> m_relayCompleted { false };
     std::function<void(const RelayEndSummary&)> m_relayEndSummary;
+    QTimer m_syncTimer;
+    std::function<void()> m_blackBoxSweep;
+    std::function<void()> m_saveRelayTimers;
+    std::function<void(int, training::EventType, const QString&)> m_laneConfigResend;
 };
 
 } // namespace tarvex::range

@@ -12,6 +12,7 @@
 #include "training/event_rules.h"
 #include "training/session_repository.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 namespace tarvex::range
@@ -167,7 +168,8 @@ void ControllerShotIntake::addShotToLane(
             comp.isInnerTen = shot.isInnerTen;
             comp.isSighter = isSighting;
             comp.isVoided = false;
-            comp.timestamp = QDateTime::currentDateTime();
+            // The target's own time: a shot it sends again is then recognised.
+            comp.timestamp = shot.timestamp;
             pending.compShot = comp;
             pending.assignmentId = assignment->id;
         }
@@ -176,10 +178,18 @@ void ControllerShotIntake::addShotToLane(
         pending.completes = true;
         m_completing.insert(lane);
     }
+    std::pair<int, int>& uncommitted = m_uncommitted[lane];
+    (isSighting ? uncommitted.second : uncommitted.first) += 1;
     m_queue.push_back(std::move(pending));
     if (m_batchDepth == 0) {
         flush();
     }
+}
+
+int ControllerShotIntake::uncommittedShots(int lane, bool isSighting) const
+{
+    const std::pair<int, int> uncommitted = m_uncommitted.value(lane);
+    return std::max(0, isSighting ? uncommitted.second : uncommitted.first);
 }
 
 void ControllerShotIntake::endBatch()
@@ -229,6 +239,10 @@ QCoro::Task<> ControllerShotIntake::commitPending()
             m_committing = false;
             m_retryTimer.start();
             co_return;
+        }
+        for (const PendingShot& pending : batch) {
+            std::pair<int, int>& uncommitted = m_uncommitted[pending.lane];
+            (pending.isSighting ? uncommitted.second : uncommitted.first) -= 1;
         }
         for (const PendingShot& pending : batch) {
             handOn(pending);

@@ -84,6 +84,8 @@ public:
     void beginBatch() { ++m_batchDepth; }
     void endBatch();
     int pendingCommits() const { return static_cast<int>(m_queue.size()); }
+    // The lane's shots that are on the lane but not yet committed.
+    int uncommittedShots(int lane, bool isSighting) const;
     bool isCompleting(int lane) const { return m_completing.contains(lane); }
 
     void scheduleScoreboardRefresh();
@@ -140,6 +142,8 @@ private:
     bool m_flushQueued = false;
     QSet<int> m_completing;
     QHash<int, InnerTenCount> m_innerTens;
+    // Lane to (match, sighting) shots added and not yet committed.
+    QHash<int, std::pair<int, int>> m_uncommitted;
     QTimer m_retryTimer;
     QTimer m_scoreboardTimer;
 };

@@ -45,6 +45,7 @@ public:
     int addAckWatcher(AckWatcher watcher);
     void removeAckWatcher(int id);
     TargetRouteHandlers& handlers() { return m_handlers; }
+    const TargetRouteHandlers& handlers() const { return m_handlers; }
 
     void route(const QString& targetKey, int lane, const Json& object, bool relayMark) const;
 

@@ -74,8 +74,7 @@ LaneCommandPort controllerLaneCommands(ControllerService& controller)
     port.assignShooterToLane
         = [service](int lane, const players::Player& shooter, training::EventType event, SessionType type) {
               if (service) {
-                  service->lanes().configureLane(lane, shooter, event, type, RuleSet::issf, false);
-                  service->laneCommands().sendSessionConfig(lane);
+                  service->assignShooterToLane(lane, shooter, event, type);
               }
           };
     return port;

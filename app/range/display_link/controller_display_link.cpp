@@ -217,6 +217,20 @@ QCoro::Task<> ControllerDisplayLink::resetForNewSession(QString sessionId)
     m_server->broadcastSessionReset();
 }
 
+void ControllerDisplayLink::sendConfigUpdate()
+{
+    if (m_scoreboard) {
+        m_scoreboard->sendConfigUpdate();
+    }
+}
+
+void ControllerDisplayLink::refreshScoreboard()
+{
+    if (m_scoreboard) {
+        m_scoreboard->refreshScoreboard();
+    }
+}
+
 void ControllerDisplayLink::sendLaneConfig(int lane)
 {
     if (!m_journal || !m_registry || !m_controller) {

@@ -64,6 +64,8 @@ public:
     void sendLaneConfig(int lane) override;
     void sendRelayEventToTvs(const Json& event) override;
     QCoro::Task<> resetForNewSession(QString sessionId) override;
+    void sendConfigUpdate() override;
+    void refreshScoreboard() override;
     void pushStateToTvs();
     void dispose();
 

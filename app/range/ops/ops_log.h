@@ -78,6 +78,7 @@ public:
     void acknowledgeCritical();
 
     void setCompetitionLabel(std::optional<QString> label) { m_competitionLabel = std::move(label); }
+    const std::optional<QString>& competitionLabel() const { return m_competitionLabel; }
     QStringList savedSnapshots() const { return m_savedSnapshots; }
 
     QString buildOpsCsv() const;

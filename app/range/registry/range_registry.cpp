@@ -3,6 +3,7 @@
 #include "competition/competition_documents.h"
 #include "competition/competition_repository.h"
 #include "platform/debug_log.h"
+#include "range/controller/comp_session.h"
 #include "range/controller/controller_seams.h"
 #include "range/controller/controller_service.h"
 #include "range/controller/lane_manager.h"
@@ -117,6 +118,28 @@ void registerRangeServices(shell::ServiceLocator& locator)
     // Ending the controller role (the role chooser, the range use chooser) leaves competition mode.
     shell::ServiceLocator* where = &locator;
     shell::setControllerTeardown([where] { return leaveCompetitionMode(*where); });
+
+    locator.registerLazySingleton<CompSession>([&locator] {
+        auto controller = locator.lookup<ControllerService>();
+        auto competition = locator.lookup<competition::CompetitionRepository>();
+        auto session = std::make_shared<CompSession>(
+            *controller, competition.get(), lookupOrNull<storage::DatabaseHelper>(locator));
+        QPointer<CompSession> weak = session.get();
+        CompetitionSlots hooks;
+        hooks.setTargetPhase = [weak](const QString& phase, int lane) {
+            if (weak) {
+                weak->setTargetPhase(phase, lane);
+            }
+        };
+        hooks.stopSync = [weak] {
+            if (weak) {
+                weak->stopPeriodicSync();
+            }
+        };
+        controller->setCompetitionSlots(std::move(hooks));
+        return std::shared_ptr<CompSession>(
+            session.get(), [session, controller, competition](CompSession*) mutable { session.reset(); });
+    });
 }
 
 std::shared_ptr<ControllerService> startControllerService(shell::ServiceLocator& locator)
@@ -174,6 +197,8 @@ QCoro::Task<void> leaveCompetitionMode(shell::ServiceLocator& locator)
     });
     step("dispose", [&service] { service->dispose(); });
     runningSlot().reset();
+    // The competition session holds the controller: it goes first.
+    locator.resetLazySingleton<CompSession>();
     service.reset();
     locator.resetLazySingleton<ControllerService>();
     debugPrint(QStringLiteral("[RangeRegistry] Left the range session"));

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/preference_store.h"
+#include "competition/competition_repository.h"
 #include "range/controller/controller_service.h"
 #include "range/controller/lane_manager.h"
 #include "range/ops/ops_log.h"
@@ -82,9 +83,12 @@ inline QString laneMacFor(int n)
 
 // A home, a database, a training-record repository and a controller over them.
 struct ControllerFixture {
-    explicit ControllerFixture(
-        ControllerTiming timing = fastControllerTiming(), target::NetworkScan* scan = nullptr)
+    explicit ControllerFixture(ControllerTiming timing = fastControllerTiming(),
+        target::NetworkScan* scan = nullptr, bool withCompetition = false)
         : repository(std::make_unique<training::SessionRepository>(*session.store, session.players))
+        , competitionRepo(withCompetition
+                  ? std::make_unique<tarvex::competition::CompetitionRepository>(*session.helper)
+                  : nullptr)
         , opsLog(session.helper.get(), {}, session.home->filePath(QStringLiteral("docs")))
         , health(session.helper.get())
         , preferences(session.home->filePath(QStringLiteral("prefs.ini")))
@@ -97,6 +101,7 @@ struct ControllerFixture {
         parts.health = &health;
         parts.preferences = &preferences;
         parts.scan = scan;
+        parts.competition = competitionRepo.get();
         controller = std::make_unique<ControllerService>(parts, timing);
     }
 
@@ -104,6 +109,7 @@ struct ControllerFixture {
     {
         controller.reset();
         targets.clear();
+        competitionRepo.reset();
         repository.reset();
     }
 
@@ -160,6 +166,7 @@ struct ControllerFixture {
 
     training::test::SessionFixture session;
     std::unique_ptr<training::SessionRepository> repository;
+    std::unique_ptr<tarvex::competition::CompetitionRepository> competitionRepo;
     LaneManager lanes;
     OpsLog opsLog;
     target::ConnectionHealth health;

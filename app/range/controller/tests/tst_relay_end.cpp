@@ -1,5 +1,6 @@
 #include "competition/competition_repository.h"
 #include "controller_fixture.h"
+#include "range/controller/comp_session.h"
 #include "range/controller/relay_end.h"
 #include "storage/database.h"
 #include "tests/support/event_loop.h"
@@ -152,10 +153,9 @@ private Q_SLOTS:
         QFETCH(QString, reason);
         QFETCH(int, status);
         QFETCH(QString, stored);
-        const RelayEndStatus end
-            = relayEndStatusFor(text, reason.isEmpty() ? std::nullopt : std::optional<QString>(reason));
-        QCOMPARE(int(end.status), status);
-        QCOMPARE(end.endReason.value_or(QString()), stored);
+        const auto [stored_status, stored_reason] = CompSession::endStatusFor(text, reason);
+        QCOMPARE(int(stored_status), status);
+        QCOMPARE(stored_reason.value_or(QString()), stored);
     }
 
     void timeUpPromptCountsTheFinishedShooters_data()

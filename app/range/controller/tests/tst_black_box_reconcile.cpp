@@ -1,0 +1,231 @@
+#include "range/controller/tests/comp_session_fixture.h"
+#include "tests/support/log_capture.h"
+#include "tests/support/test_runner.h"
+
+#include <QtTest>
+
+using namespace tarvex::range;
+using namespace tarvex::range::test;
+using tarvex::Json;
+using tarvex::test::FakeTarget;
+
+Q_DECLARE_METATYPE(tarvex::Json)
+
+namespace
+{
+
+// A relay of one lane on a Black Box target, with 3 sighters and 10 match shots on the live road.
+struct LiveLane {
+    LiveLane()
+        : target(f.blackBoxTarget(1, 2))
+        , assignment(f.entrant(1))
+    {
+        loaded = f.load({ assignment }).liveLanes == QList<int> { 1 } && f.shootLive(target, 1, 3, 10);
+    }
+
+    QString rows(const QString& what = QStringLiteral("COUNT(*)"))
+    {
+        return f.sql(QStringLiteral("SELECT %1 FROM comp_shots WHERE assignmentId = %2")
+                         .arg(what)
+                         .arg(*assignment.id));
+    }
+
+    CompSessionFixture f;
+    FakeTarget& target;
+    Assignment assignment;
+    bool loaded = false;
+};
+
+} // namespace
+
+class tst_BlackBoxReconcile : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void requestsTheMissingShotsFromTheTarget_data()
+    {
+        QTest::addColumn<Json>("check");
+        QTest::addColumn<int>("from");
+        QTest::newRow("missing listed") << Json { { "ACK", "COMP_CHECK" }, { "SYNCED", false },
+            { "ESP_MATCH", 12 }, { "ESP_SIGHT", 3 }, { "MISSING", Json::array({ 11, 12 }) } }
+                                        << 11;
+        QTest::newRow("missing not listed")
+            << Json { { "ACK", "COMP_CHECK" }, { "SYNCED", false }, { "ESP_MATCH", 12 }, { "ESP_SIGHT", 3 } }
+            << 14;
+        QTest::newRow("target holds fewer")
+            << Json { { "ACK", "COMP_CHECK" }, { "SYNCED", false }, { "ESP_MATCH", 8 }, { "ESP_SIGHT", 3 } }
+            << 0;
+        QTest::newRow("in sync") << Json { { "ACK", "COMP_CHECK" }, { "SYNCED", true } } << 0;
+    }
+
+    void requestsTheMissingShotsFromTheTarget()
+    {
+        QFETCH(Json, check);
+        QFETCH(int, from);
+        LiveLane live;
+        QVERIFY(live.loaded);
+        live.target.setReply(QStringLiteral("COMP_CHECK"), check);
+
+        run(live.f.session->reconcileLane(1));
+
+        const QList<Json> checks = live.target.receivedCommands(QStringLiteral("COMP_CHECK"));
+        QCOMPARE(checks.size(), 1);
+        QCOMPARE(checks[0], (Json { { "COMP_CHECK", 1 }, { "MATCH", 10 }, { "SIGHT", 3 } }));
+        const QList<Json> shots = live.target.receivedCommands(QStringLiteral("COMP_SHOTS"));
+        QCOMPARE(shots.size(), from > 0 ? 1 : 0);
+        if (from > 0) {
+            QCOMPARE(shots[0], (Json { { "COMP_SHOTS", 1 }, { "FROM", from }, { "SIGHT", -1 } }));
+        }
+    }
+
+    void recoveredShotsLandOnceAcrossPasses()
+    {
+        LiveLane live;
+        QVERIFY(live.loaded);
+        // Fired while the controller did not hear them.
+        live.target.recordBlackBoxShot(1.0, 2.0);
+        live.target.recordBlackBoxShot(-1.0, 0.5);
+        tarvex::test::LogCapture log;
+
+        QCOMPARE(run(live.f.session->reconcileLane(1))->value, std::optional<int>(2));
+
+        QCOMPARE(live.f.lanes().getLane(1)->matchShots.size(), std::size_t(12));
+        QCOMPARE(live.rows(), QStringLiteral("15"));
+        QCOMPARE(live.rows(QStringLiteral("COUNT(DISTINCT shotNumber)")), QStringLiteral("15"));
+        QCOMPARE(live.rows(QStringLiteral("MIN(shotNumber) || '..' || MAX(shotNumber)")),
+            QStringLiteral("-3..12"));
+        QVERIFY(log.contains(QStringLiteral(
+            "[CompSession] Reconciled lane 1: app=10/3, fw=12/3, missing=[11, 12] — recovered 2")));
+        QCOMPARE(live.f.base.opsLog.allOpsEvents().last().message,
+            QStringLiteral("BlackBox sync: 2 shots recovered"));
+
+        QCOMPARE(run(live.f.session->reconcileLane(1))->value, std::optional<int>(0));
+        run(live.f.session->periodicReconcileTick());
+        live.f.controller().syncTick();
+        QVERIFY(tarvex::test::waitUntil(
+            [&] { return log.contains(QStringLiteral("[Sync] All lanes in sync")); }));
+        QCOMPARE(live.rows(), QStringLiteral("15"));
+        QCOMPARE(live.f.lanes().getLane(1)->matchShots.size(), std::size_t(12));
+    }
+
+    void sweepReportsWhatItRecovered()
+    {
+        LiveLane live;
+        QVERIFY(live.loaded);
+        live.target.recordBlackBoxShot(1.0, 2.0);
+        tarvex::test::LogCapture log;
+
+        live.f.controller().syncTick();
+
+        QVERIFY(tarvex::test::waitUntil(
+            [&] { return log.contains(QStringLiteral("[Sync] Total recovered: 1 shots")); }));
+        QVERIFY(log.contains(QStringLiteral("[Sync] Recovered 1 shots on lane 1")));
+        QCOMPARE(live.rows(), QStringLiteral("14"));
+    }
+
+    void voidedShotsCountDuringTheRelayButNotAtItsEnd()
+    {
+        CompSessionFixture f;
+        FakeTarget& target = f.blackBoxTarget(1, 2);
+        const Assignment assignment = f.entrant(1);
+        QCOMPARE(f.load({ assignment }).liveLanes, QList<int> { 1 });
+        QVERIFY(f.shootLive(target, 1, 0, 8));
+        for (int number : { 9, 10 }) {
+            comp::CompShot voided;
+            voided.assignmentId = *assignment.id;
+            voided.shotNumber = number;
+            voided.seriesNumber = 1;
+            voided.isVoided = true;
+            f.db().insert(QStringLiteral("comp_shots"), comp::compShotToMap(voided));
+        }
+
+        run(f.session->reconcileLane(1));
+        QCOMPARE(target.receivedCommands(QStringLiteral("COMP_CHECK")).last().value("MATCH", -1), 10);
+
+        run(f.session->runFinalReconciliation(QString(), {}));
+        QCOMPARE(target.receivedCommands(QStringLiteral("COMP_CHECK")).last().value("MATCH", -1), 8);
+        QCOMPARE(target.receivedCommands(QStringLiteral("COMP_END")).size(), 1);
+        QVERIFY(target.archived());
+        QCOMPARE(f.sql(QStringLiteral("SELECT status FROM relays WHERE id = '%1'").arg(f.relay.id)),
+            QStringLiteral("completed"));
+        QCOMPARE(
+            f.sql(QStringLiteral("SELECT status FROM player_assignments WHERE id = %1").arg(*assignment.id)),
+            QStringLiteral("completed"));
+        QVERIFY(!f.session->isPeriodicSyncRunning());
+        QVERIFY(f.session->lanePhases().isEmpty());
+    }
+
+    void relayEndStoresEachLanesStatus_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("reason");
+        QTest::addColumn<QString>("stored");
+        QTest::newRow("completed") << "completed"
+                                   << ""
+                                   << "completed|";
+        QTest::newRow("withdrawn without reason") << "withdrawn"
+                                                  << ""
+                                                  << "dnf|withdrawn";
+        QTest::newRow("medical with reason") << "medical"
+                                             << "cramp"
+                                             << "dnf|cramp";
+        QTest::newRow("dns") << "dns"
+                             << ""
+                             << "dns|dns";
+        QTest::newRow("unknown text") << "odd"
+                                      << "x"
+                                      << "completed|";
+    }
+
+    void relayEndStoresEachLanesStatus()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, reason);
+        QFETCH(QString, stored);
+        CompSessionFixture f;
+        FakeTarget& target = f.blackBoxTarget(1, 2);
+        const Assignment assignment = f.entrant(1);
+        QCOMPARE(f.load({ assignment }).liveLanes, QList<int> { 1 });
+        QHash<int, QString> reasons;
+        if (!reason.isEmpty()) {
+            reasons.insert(1, reason);
+        }
+
+        run(f.session->applyRelayEndStatuses({ { 1, text } }, reasons, QStringLiteral("Normal Completion")));
+
+        QCOMPARE(f.sql(QStringLiteral(
+                     "SELECT status || '|' || COALESCE(endReason, '') FROM player_assignments WHERE id = %1")
+                           .arg(*assignment.id)),
+            stored);
+        QCOMPARE(f.sql(QStringLiteral(
+                     "SELECT status || '|' || COALESCE(endReason, '') FROM relays WHERE id = '%1'")
+                           .arg(f.relay.id)),
+            QStringLiteral("completed|"));
+        // Lanes that ended dns or dnf are not closed on their targets.
+        const bool closed = !stored.startsWith(QStringLiteral("dn"));
+        QCOMPARE(target.receivedCommands(QStringLiteral("COMP_END")).size(), closed ? 1 : 0);
+    }
+
+    void unacknowledgedEndIsNotCountedAsArchived()
+    {
+        CompSessionFixture f;
+        FakeTarget& target = f.blackBoxTarget(1, 2);
+        const Assignment assignment = f.entrant(1);
+        QCOMPARE(f.load({ assignment }).liveLanes, QList<int> { 1 });
+        target.setCommandDelay(QStringLiteral("COMP_END"), -1);
+        tarvex::test::LogCapture log;
+
+        run(f.session->runFinalReconciliation(QStringLiteral("Range emergency"), {}));
+
+        QVERIFY(
+            log.contains(QStringLiteral("[CompSession] Lane 1 COMP_END not acknowledged — not archived")));
+        QVERIFY(!log.contains(QStringLiteral("[CompSession] Lane 1 archived")));
+        QCOMPARE(f.sql(QStringLiteral("SELECT status || '|' || endReason FROM relays WHERE id = '%1'")
+                           .arg(f.relay.id)),
+            QStringLiteral("completed|Range emergency"));
+    }
+};
+
+TARVEX_TEST_GUILESS_MAIN(tst_BlackBoxReconcile)
+#include "tst_black_box_reconcile.moc"

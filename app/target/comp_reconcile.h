@@ -1,0 +1,45 @@
+#pragma once
+
+#include "platform/json.h"
+
+#include <QList>
+#include <QString>
+
+#include <QCoroTask>
+
+#include <functional>
+#include <optional>
+
+namespace tarvex::target
+{
+
+// What one count check of a target's Black Box found.
+struct ReconcileResult {
+    bool synced = false;
+    // The target's counts; -1 when it did not answer.
+    int espMatch = -1;
+    int espSight = -1;
+    QList<int> missing;
+    // Shots the target sent again.
+    int sent = 0;
+};
+
+struct ReconcileWaits {
+    int checkMs = 5000;
+    int shotsMs = 15000;
+};
+
+// Writes one command to the target and waits for its acknowledgement; none on a failed
+// write or a time-out.
+using CompSendAndWait
+    = std::function<QCoro::Task<std::optional<Json>>(Json command, QString name, int timeoutMs)>;
+
+// COMP_CHECK with the controller's counts and, when the target holds more, COMP_SHOTS from
+// the first missing shot. The streamed CS records reach the controller beside this wait.
+QCoro::Task<ReconcileResult> reconcileTarget(
+    int appMatch, int appSight, CompSendAndWait send, ReconcileWaits waits = {});
+
+// A JSON number (or numeric text) as an integer; the fallback for anything else.
+int compInt(const Json& value, int fallback);
+
+} // namespace tarvex::target
