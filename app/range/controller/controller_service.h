@@ -256,6 +256,10 @@ public:
     bool sendLaneCompleted(int lane, bool toTablets = true);
     // The loaded relay's results to the live results site, when publishing is on.
     void pushRelayResults();
+    // A committed lane shot and the lane's standing to the live results site.
+    void pushLaneToLive(int lane, const training::Shot& shot, bool isSighting);
+    // After a shot was voided or overridden: the scoreboard, and every relay lane's standing again.
+    void refreshAfterCorrection();
     // "Safety Record" and "Relay Summary", then the summary hook.
     QCoro::Task<> generateRelayEndReports();
     void setRelayEndSummaryHook(std::function<void(const RelayEndSummary&)> hook)
