@@ -47,16 +47,7 @@ tarvex::training::Shot shotAt(int i)
 struct LiveFixture {
     LiveFixture()
     {
-        f.controller.reset();
-        ControllerParts parts;
-        parts.lanes = &f.lanes;
-        parts.opsLog = &f.opsLog;
-        parts.sessions = f.repository.get();
-        parts.database = f.session.helper.get();
-        parts.health = &f.health;
-        parts.preferences = &f.preferences;
-        parts.livePublishing = &live;
-        f.controller = std::make_unique<ControllerService>(parts, fastControllerTiming());
+        f.rebuild(fastControllerTiming(), [this](ControllerParts& parts) { parts.livePublishing = &live; });
     }
     RecordingPublishing live;
     ControllerFixture f;

@@ -208,17 +208,10 @@ private Q_SLOTS:
         relay.status = tarvex::competition::RelayStatus::active;
         f.session.db->insert(QStringLiteral("relays"), tarvex::competition::relayToMap(relay));
         // Built again with the TVs and the competition records.
-        f.controller.reset();
-        ControllerParts parts;
-        parts.lanes = &f.lanes;
-        parts.opsLog = &f.opsLog;
-        parts.sessions = f.repository.get();
-        parts.database = f.session.helper.get();
-        parts.health = &f.health;
-        parts.preferences = &f.preferences;
-        parts.displays = &displays;
-        parts.competition = repo.get();
-        f.controller = std::make_unique<ControllerService>(parts, timing);
+        f.rebuild(timing, [&](ControllerParts& parts) {
+            parts.displays = &displays;
+            parts.competition = repo.get();
+        });
 
         for (int lane = 1; lane <= 3; ++lane) {
             FakeTarget& target = f.addTarget(lane, 50 + lane);

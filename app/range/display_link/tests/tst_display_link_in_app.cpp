@@ -26,6 +26,20 @@
 using namespace tarvex::range;
 using tarvex::Json;
 
+namespace
+{
+
+void useLoopbackDisplayLink()
+{
+    WsServerSettings settings;
+    settings.bindAddress = QHostAddress::LocalHost;
+    settings.port = 0;
+    settings.discoveryPort = 0;
+    setDisplayLinkSettings(settings);
+}
+
+} // namespace
+
 class tst_DisplayLinkInApp : public QObject
 {
     Q_OBJECT
@@ -43,11 +57,7 @@ private Q_SLOTS:
     void theControllerRoleStartsTheServerForRealClients()
     {
         tarvex::test::TestHome home;
-        WsServerSettings settings;
-        settings.bindAddress = QHostAddress::LocalHost;
-        settings.port = 0;
-        settings.discoveryPort = 0;
-        setDisplayLinkSettings(settings);
+        useLoopbackDisplayLink();
         tarvex::test::AppWindow app;
         tarvex::channel::HostInterface& host = app.host;
         tarvex::shell::AppRoot* root = QCoro::waitFor(tarvex::runApplication(host));
@@ -77,11 +87,7 @@ private Q_SLOTS:
     void endingTheControllerRoleLeavesCompetitionModeOnce()
     {
         tarvex::test::TestHome home;
-        WsServerSettings settings;
-        settings.bindAddress = QHostAddress::LocalHost;
-        settings.port = 0;
-        settings.discoveryPort = 0;
-        setDisplayLinkSettings(settings);
+        useLoopbackDisplayLink();
         tarvex::test::AppWindow app;
         tarvex::shell::AppRoot* root = QCoro::waitFor(tarvex::runApplication(app.host));
         QVERIFY(root != nullptr);
