@@ -39,7 +39,17 @@ using CompSendAndWait
 QCoro::Task<ReconcileResult> reconcileTarget(
     int appMatch, int appSight, CompSendAndWait send, ReconcileWaits waits = {});
 
-// A JSON number (or numeric text) as an integer; the fallback for anything else.
+// A JSON number (or numeric text) as an integer, cut to the int range; the fallback for anything else.
 int compInt(const Json& value, int fallback);
+
+// What a COMP_CHECK answer says against the controller's counts; none or an empty object is no answer.
+ReconcileResult readCheckReply(const std::optional<Json>& reply, int appMatch, int appSight);
+// The first shot number a COMP_SHOTS asks for, or none when the target holds no more than the controller.
+std::optional<int> missingShotsFrom(const ReconcileResult& check, int appMatch, int appSight);
+
+// A Black Box record (the value of "CS") as the range's shot object: x and y (0 when not numbers),
+// shot = N, miss 0, and ts = TS when TS is a number.
+Json blackBoxShotObject(const Json& record);
+bool isBlackBoxSighter(const Json& record);
 
 } // namespace tarvex::target

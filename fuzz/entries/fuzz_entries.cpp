@@ -23,6 +23,7 @@ Entry entryNamed(const QString& name)
         { "training_db", &trainingDb },
         { "competition_records", &competitionRecords },
         { "black_box", &blackBox },
+        { "comp_replies", &compReplies },
     };
     for (const auto& [each, entry] : entries) {
         if (name == QLatin1String(each)) {

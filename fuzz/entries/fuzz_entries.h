@@ -68,4 +68,8 @@ Entry entryNamed(const QString& name);
 // the object with RecordError or reads a record that writes and reads back the same.
 void competitionRecords(QByteArrayView input);
 
+// A lane target's competition answers: the count check's reading (a synced answer carries no
+// counts; shots are asked for only from a target that holds more) and a Black Box record's shot.
+void compReplies(QByteArrayView input);
+
 } // namespace tarvex::fuzz

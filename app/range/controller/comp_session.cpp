@@ -11,6 +11,7 @@
 #include "range/ops/ops_log.h"
 #include "storage/database.h"
 #include "storage/database_helper.h"
+#include "target/connection_health.h"
 #include "target/range_shot_parser.h"
 #include "target/set_comp_command.h"
 #include "training/event_rules.h"
@@ -274,19 +275,8 @@ QCoro::Task<> CompSession::handleCompShot(QString targetKey, Json record)
         compLog(QStringLiteral("CS for unconfigured lane %1 — skipping").arg(lane));
         co_return;
     }
-    const bool sighter = target::compInt(record.value("SI", Json()), 0) == 1;
-    Json object { { "x", record.value("X", Json(0.0)) }, { "y", record.value("Y", Json(0.0)) },
-        { "shot", target::compInt(record.value("N", Json()), 0) }, { "miss", 0 } };
-    if (!object["x"].is_number()) {
-        object["x"] = 0.0;
-    }
-    if (!object["y"].is_number()) {
-        object["y"] = 0.0;
-    }
-    const Json ts = record.value("TS", Json());
-    if (ts.is_number()) {
-        object["ts"] = ts.is_number_integer() ? ts.get<qint64>() : static_cast<qint64>(ts.get<double>());
-    }
+    const bool sighter = target::isBlackBoxSighter(record);
+    const Json object = target::blackBoxShotObject(record);
     training::Shot shot;
     try {
         const int index = static_cast<int>(sighter ? state->sightingShots.size() : state->matchShots.size());
@@ -300,26 +290,9 @@ QCoro::Task<> CompSession::handleCompShot(QString targetKey, Json record)
     const std::optional<Assignment> assignment = m_controller.assignmentForLane(lane);
     if (after != nullptr && assignment && assignment->id && m_controller.competitionContext().active
         && m_repository) {
-        competition::CompShot comp;
-        comp.assignmentId = *assignment->id;
-        if (sighter) {
-            comp.shotNumber = -static_cast<int>(after->sightingShots.size());
-            comp.seriesNumber = 0;
-        } else {
-            comp.shotNumber = static_cast<int>(after->matchShotCount);
-            const std::optional<CompEvent> event = m_controller.getLaneContext(lane);
-            const int perSeries = event ? training::shotsPerSeriesForEvent(event->eventType) : 10;
-            comp.seriesNumber = (comp.shotNumber - 1) / perSeries + 1;
-        }
-        comp.x = shot.x;
-        comp.y = shot.y;
-        comp.score = shot.score;
-        comp.decimalScore = shot.decimalScore;
-        comp.isInnerTen = shot.isInnerTen;
-        comp.isSighter = sighter;
-        comp.isVoided = false;
-        // The target's own time, as the live road stores it.
-        comp.timestamp = shot.timestamp;
+        const std::optional<CompEvent> event = m_controller.getLaneContext(lane);
+        const competition::CompShot comp = laneCompShot(*assignment->id, *after, shot, sighter,
+            event ? training::shotsPerSeriesForEvent(event->eventType) : 10);
         std::pair<int, int>& unsaved = m_unsavedRecovered[lane];
         (sighter ? unsaved.second : unsaved.first) += 1;
         co_await m_repository->saveCompShot(comp);
@@ -813,6 +786,68 @@ QCoro::Task<bool> CompSession::addShooterToLiveRelay(
     }
 }
 
+QCoro::Task<RelayLoadResult> CompSession::loadFinalIntoLanes(FinalLoad final)
+{
+    QPointer<CompSession> self(this);
+    if (!m_repository) {
+        co_return {};
+    }
+    const std::optional<Competition> competition = co_await m_repository->getCompetition(final.competitionId);
+    if (!self || !competition) {
+        co_return {};
+    }
+    const QList<CompEvent> events = co_await m_repository->getCompEvents(competition->id);
+    if (!self) {
+        co_return {};
+    }
+    CompEvent finals;
+    finals.id = competition->id + QStringLiteral("_final_") + training::toStoredName(final.weapon);
+    finals.competitionId = competition->id;
+    finals.eventType = final.weapon;
+    finals.matchType = training::MatchMode::finals;
+    finals.ruleSet = competition::RuleSet::issf;
+    for (const CompEvent& event : events) {
+        if (event.eventType == final.weapon) {
+            finals.gender = event.gender;
+            finals.participantCategory = event.participantCategory;
+            break;
+        }
+    }
+    Relay relay;
+    relay.id = finals.id + QStringLiteral("_R1");
+    relay.relayNumber = 1;
+    relay.targetCount = static_cast<int>(final.finalists.size());
+    relay.status = competition::RelayStatus::pending;
+    const QHash<QString, CompPlayer> players = co_await m_repository->getCompPlayerMap(competition->id);
+    if (!self) {
+        co_return {};
+    }
+    QList<Assignment> assignments;
+    QHash<QString, CompEvent> playerEvents;
+    for (const FinalLoad::Finalist& finalist : std::as_const(final.finalists)) {
+        const auto player = players.constFind(finalist.playerId);
+        if (player == players.constEnd()) {
+            continue;
+        }
+        Assignment assignment;
+        assignment.relayId = relay.id;
+        assignment.playerId = finalist.playerId;
+        assignment.laneNumber = finalist.lane;
+        assignment.status = AssignmentStatus::shooting;
+        assignment.bibNumber = player->bibNumber;
+        assignment.eventType = final.weapon;
+        assignments.append(assignment);
+        playerEvents.insert(finalist.playerId, finals);
+        if (connectedTargetKey(finalist.lane)) {
+            configureLaneFor(finalist.lane, *player, finals, *competition);
+        }
+    }
+    if (assignments.isEmpty()) {
+        co_return {};
+    }
+    co_return co_await loadRelayIntoLanes(assignments, finals, *competition, playerEvents, relay, 1);
+}
+
 QCoro::Task<int> CompSession::voidedMatchCount(qint64 assignmentId)
 {
     QPointer<CompSession> self(this);
@@ -930,30 +965,7 @@ void CompSession::stopPeriodicSync()
     m_periodicSync.stop();
 }
 
-QCoro::Task<> CompSession::periodicReconcileTick()
-{
-    QPointer<CompSession> self(this);
-    const QList<Assignment> assignments = m_controller.competitionContext().assignments;
-    for (const Assignment& assignment : assignments) {
-        const int lane = assignment.laneNumber;
-        if (!connectedTargetKey(lane)) {
-            continue;
-        }
-        try {
-            const int count = co_await reconcileLane(lane);
-            if (!self) {
-                co_return;
-            }
-            if (count > 0) {
-                compLog(QStringLiteral("Periodic sync: recovered %1 shots on lane %2").arg(count).arg(lane));
-            }
-        } catch (const std::exception& e) {
-            compLog(QStringLiteral("Periodic sync error on lane %1: %2").arg(lane).arg(errorText(e)));
-        }
-    }
-}
-
-QCoro::Task<QMap<int, int>> CompSession::manualSyncLanes()
+QCoro::Task<QMap<int, int>> CompSession::reconcileConnectedLanes(QString errorPrefix)
 {
     QPointer<CompSession> self(this);
     QMap<int, int> counts;
@@ -970,11 +982,33 @@ QCoro::Task<QMap<int, int>> CompSession::manualSyncLanes()
             }
             counts.insert(lane, count);
         } catch (const std::exception& e) {
-            compLog(QStringLiteral("Manual sync error on lane %1: %2").arg(lane).arg(errorText(e)));
+            compLog(QStringLiteral("%1 error on lane %2: %3").arg(errorPrefix).arg(lane).arg(errorText(e)));
             counts.insert(lane, -1);
         }
     }
     co_return counts;
+}
+
+QCoro::Task<> CompSession::periodicReconcileTick()
+{
+    QPointer<CompSession> self(this);
+    const QString prefix = QStringLiteral("Periodic sync");
+    const QMap<int, int> counts = co_await reconcileConnectedLanes(prefix);
+    if (!self) {
+        co_return;
+    }
+    for (auto it = counts.cbegin(); it != counts.cend(); ++it) {
+        if (it.value() > 0) {
+            compLog(
+                QStringLiteral("Periodic sync: recovered %1 shots on lane %2").arg(it.value()).arg(it.key()));
+        }
+    }
+}
+
+QCoro::Task<QMap<int, int>> CompSession::manualSyncLanes()
+{
+    const QString prefix = QStringLiteral("Manual sync");
+    co_return co_await reconcileConnectedLanes(prefix);
 }
 
 QCoro::Task<QMap<int, int>> CompSession::manualSyncAllLanes()
@@ -1021,6 +1055,9 @@ QCoro::Task<> CompSession::reconcileAfterReconnect(int lane)
         if (recovered == 0) {
             compLog(QStringLiteral("Reconnect reconciliation: lane %1 in sync").arg(lane));
         } else {
+            if (target::ConnectionHealth* health = m_controller.health()) {
+                health->logShotsRecovered(lane, recovered);
+            }
             compLog(QStringLiteral("Reconnect reconciliation: recovered %1 shots for lane %2")
                         .arg(recovered)
                         .arg(lane));

@@ -50,6 +50,17 @@ struct RelayLoadResult {
     QMap<int, QString> failures;
 };
 
+// An ISSF final as the lanes take it: the competition, the weapon and each finalist's lane.
+struct FinalLoad {
+    struct Finalist {
+        QString playerId;
+        int lane = 0;
+    };
+    QString competitionId;
+    training::EventType weapon = training::EventType::airRifle10m;
+    QList<Finalist> finalists;
+};
+
 // One pending acknowledgement; completes once.
 class CompAckWaiter : public QObject
 {
@@ -108,6 +119,8 @@ public:
     QCoro::Task<> setTargetPhase(QString phase, std::optional<int> lane = std::nullopt);
     QCoro::Task<bool> resendLaneConfig(int lane, training::EventType eventType, QString playerId);
     QCoro::Task<bool> addShooterToLiveRelay(training::EventType eventType, int lane, QString playerId);
+    // The final as a competition of one relay; an empty result without the competition or a finalist.
+    QCoro::Task<RelayLoadResult> loadFinalIntoLanes(FinalLoad final);
 
     // Reconciliation with the targets' Black Boxes.
     QCoro::Task<int> reconcileLane(int lane);
@@ -152,6 +165,8 @@ private:
         competition::CompPlayer player, competition::Relay relay);
     QCoro::Task<> phaseOnLane(QString phase, int lane, QString targetKey);
     QCoro::Task<int> voidedMatchCount(qint64 assignmentId);
+    // reconcileLane for every relay lane with a connected target: lane to recovered, -1 where it failed.
+    QCoro::Task<QMap<int, int>> reconcileConnectedLanes(QString errorPrefix);
     std::optional<QString> connectedTargetKey(int lane) const;
     target::CompSendAndWait senderFor(const QString& targetKey);
     void configureLaneFor(int lane, const competition::CompPlayer& player,

@@ -3,6 +3,7 @@
 #include "range/controller/lane_commands.h"
 #include "range/controller/lane_manager.h"
 #include "range/ops/ops_log.h"
+#include "target/connection_health.h"
 
 namespace tarvex::range
 {
@@ -127,6 +128,11 @@ void ControllerService::assignShooterToLane(int lane, const players::Player& sho
     } else {
         m_commands->sendSessionConfig(lane);
     }
+}
+
+target::ConnectionHealth* ControllerService::health() const
+{
+    return m_health.data();
 }
 
 void ControllerService::broadcastCompetitionConfig()

@@ -173,6 +173,7 @@ public:
     void broadcastCompetitionConfig();
     void refreshScoreboard() { m_displays.refreshScoreboard(); }
     DisplayFanOut& displays() { return m_displays; }
+    target::ConnectionHealth* health() const;
     // Every sync tick of a loaded relay runs the Black Box sweep and then the relay timer save,
     // waiting for neither.
     void setBlackBoxSweep(std::function<void()> sweep) { m_blackBoxSweep = std::move(sweep); }

@@ -30,6 +30,30 @@ void intakeLog(const QString& text)
 
 } // namespace
 
+CompShot laneCompShot(qint64 assignmentId, const LaneState& lane, const training::Shot& shot, bool isSighting,
+    int shotsPerSeries)
+{
+    CompShot comp;
+    comp.assignmentId = assignmentId;
+    if (isSighting) {
+        comp.shotNumber = -static_cast<int>(lane.sightingShots.size());
+        comp.seriesNumber = 0;
+    } else {
+        comp.shotNumber = static_cast<int>(lane.matchShotCount);
+        comp.seriesNumber = (comp.shotNumber - 1) / std::max(1, shotsPerSeries) + 1;
+    }
+    comp.x = shot.x;
+    comp.y = shot.y;
+    comp.score = shot.score;
+    comp.decimalScore = shot.decimalScore;
+    comp.isInnerTen = shot.isInnerTen;
+    comp.isSighter = isSighting;
+    comp.isVoided = false;
+    // The target's own time: a shot it sends again is then recognised.
+    comp.timestamp = shot.timestamp;
+    return comp;
+}
+
 ControllerShotIntake::ControllerShotIntake(LaneManager& lanes, OpsLog& opsLog,
     training::SessionRepository* sessions, storage::DatabaseHelper* database,
     competition::CompetitionRepository* competition, UsbBackupService& usbBackup,
@@ -152,25 +176,8 @@ void ControllerShotIntake::addShotToLane(
     if (m_competition != nullptr && m_competition->active && after != nullptr) {
         const Assignment* assignment = m_competition->assignmentForLane(lane);
         if (assignment != nullptr && assignment->id) {
-            CompShot comp;
-            comp.assignmentId = *assignment->id;
-            if (isSighting) {
-                comp.shotNumber = -static_cast<int>(after->sightingShots.size());
-                comp.seriesNumber = 0;
-            } else {
-                comp.shotNumber = static_cast<int>(after->matchShotCount);
-                comp.seriesNumber = (comp.shotNumber - 1) / seriesSizeForCompetition(lane) + 1;
-            }
-            comp.x = shot.x;
-            comp.y = shot.y;
-            comp.score = shot.score;
-            comp.decimalScore = shot.decimalScore;
-            comp.isInnerTen = shot.isInnerTen;
-            comp.isSighter = isSighting;
-            comp.isVoided = false;
-            // The target's own time: a shot it sends again is then recognised.
-            comp.timestamp = shot.timestamp;
-            pending.compShot = comp;
+            pending.compShot
+                = laneCompShot(*assignment->id, *after, shot, isSighting, seriesSizeForCompetition(lane));
             pending.assignmentId = assignment->id;
         }
     }

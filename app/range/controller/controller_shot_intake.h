@@ -40,6 +40,11 @@ namespace tarvex::range
 class LaneManager;
 class OpsLog;
 
+// The comp_shots row of a shot just added to the lane: match shots numbered by the lane's count,
+// sighters by minus theirs (series 0); the shot's own time.
+CompShot laneCompShot(qint64 assignmentId, const LaneState& lane, const training::Shot& shot, bool isSighting,
+    int shotsPerSeries);
+
 struct ShotIntakeTiming {
     int scoreboardDebounceMs = 100;
     // Pause before a failed commit is tried again.

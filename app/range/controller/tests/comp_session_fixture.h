@@ -28,8 +28,9 @@ inline CompSessionTiming fastCompTiming()
 // A controller with a competition repository, its competition session, and a competition laid out in
 // the database: one event, a relay of its group and one entrant per lane.
 struct CompSessionFixture {
-    explicit CompSessionFixture(CompSessionTiming timing = fastCompTiming())
-        : base(fastControllerTiming(), nullptr, true)
+    explicit CompSessionFixture(CompSessionTiming timing = fastCompTiming(),
+        ControllerTiming controllerTiming = fastControllerTiming())
+        : base(controllerTiming, nullptr, true)
         , session(std::make_unique<CompSession>(
               *base.controller, base.competitionRepo.get(), base.session.helper.get(), timing))
     {
@@ -69,6 +70,18 @@ struct CompSessionFixture {
         assignment.status = comp::AssignmentStatus::assigned;
         assignment.id = db().insert(QStringLiteral("player_assignments"), comp::assignmentToMap(assignment));
         return assignment;
+    }
+
+    // A registration of an entrant for another event of the competition.
+    comp::CompEvent otherEvent(const QString& playerId, training::EventType type)
+    {
+        comp::CompEvent other = comp::newCompEvent(competition.id, type, training::MatchMode::match60,
+            comp::Gender::men, comp::ParticipantCategory::open, comp::RuleSet::issf);
+        db().insert(QStringLiteral("comp_events"), comp::compEventToMap(other));
+        db().insert(QStringLiteral("comp_registrations"),
+            comp::registrationToMap(comp::CompRegistration {
+                std::nullopt, competition.id, other.id, playerId, QDateTime::currentDateTime() }));
+        return other;
     }
 
     // A Black Box target on 127.0.0.<host>, registered on the lane.

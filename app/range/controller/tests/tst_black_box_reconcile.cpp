@@ -124,6 +124,37 @@ private slots:
         QCOMPARE(live.rows(), QStringLiteral("14"));
     }
 
+    void reconnectedLaneGetsTheShotsFiredWhileItWasDown()
+    {
+        ControllerTiming timing = fastControllerTiming();
+        timing.links.autoReconnectIntervalMs = 100;
+        CompSessionFixture f(fastCompTiming(), timing);
+        FakeTarget& target = f.blackBoxTarget(1, 2);
+        const Assignment assignment = f.entrant(1);
+        QCOMPARE(f.load({ assignment }).liveLanes, QList<int> { 1 });
+        QVERIFY(f.shootLive(target, 1, 1, 3));
+        tarvex::test::LogCapture log;
+
+        target.closeClient();
+        QVERIFY(tarvex::test::waitUntil([&] { return !f.lanes().getLane(1)->connected; }));
+        target.sendShot(2.0, 2.0);
+
+        QVERIFY(tarvex::test::waitUntil(
+            [&] {
+                return log.contains(
+                    QStringLiteral("[CompSession] Reconnect reconciliation: recovered 1 shots for lane 1"));
+            },
+            5000));
+        QCOMPARE(f.lanes().getLane(1)->matchShots.size(), std::size_t(4));
+        QCOMPARE(f.sql(QStringLiteral("SELECT COUNT(*) FROM comp_shots WHERE assignmentId = %1")
+                           .arg(*assignment.id)),
+            QStringLiteral("5"));
+        const QList<tarvex::target::ConnectionEvent> events = f.base.health.events();
+        QVERIFY(!events.isEmpty());
+        QCOMPARE(events.last().eventType, tarvex::target::ConnectionEventType::reconnected);
+        QCOMPARE(events.last().shotsRecovered, std::optional<int>(1));
+    }
+
     void voidedShotsCountDuringTheRelayButNotAtItsEnd()
     {
         CompSessionFixture f;

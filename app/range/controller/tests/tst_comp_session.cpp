@@ -249,6 +249,201 @@ private slots:
             record.contains("TS") ? QStringLiteral("13") : QStringLiteral("14"));
     }
 
+    void phaseGoesToEveryShootingLane_data()
+    {
+        QTest::addColumn<QString>("phase");
+        QTest::addColumn<QString>("sent");
+        QTest::newRow("lower case") << "match"
+                                    << "MATCH";
+        QTest::newRow("sighter") << "SIGHTER"
+                                 << "SIGHTER";
+        QTest::newRow("invalid") << "final"
+                                 << "";
+    }
+
+    void phaseGoesToEveryShootingLane()
+    {
+        QFETCH(QString, phase);
+        QFETCH(QString, sent);
+        CompSessionFixture f;
+        FakeTarget& one = f.blackBoxTarget(1, 2);
+        FakeTarget& two = f.blackBoxTarget(2, 3);
+        QCOMPARE(f.load({ f.entrant(1), f.entrant(2) }).liveLanes.size(), 2);
+        one.clearReceived();
+        two.clearReceived();
+        tarvex::test::LogCapture log;
+
+        run(f.session->setTargetPhase(phase));
+
+        for (FakeTarget* target : { &one, &two }) {
+            const QList<Json> phases = target->receivedCommands(QStringLiteral("COMP_PHASE"));
+            QCOMPARE(phases.size(), sent.isEmpty() ? 0 : 1);
+            if (!sent.isEmpty()) {
+                QCOMPARE(phases[0]["COMP_PHASE"].get<std::string>(), sent.toStdString());
+            }
+        }
+        if (sent.isEmpty()) {
+            QVERIFY(log.contains(QStringLiteral("[CompSession] Invalid phase: final")));
+        } else {
+            QCOMPARE(f.session->lanePhases().value(2), sent);
+            QCOMPARE(f.lanes().getLane(2)->phase,
+                sent == QStringLiteral("MATCH") ? MatchPhase::match : MatchPhase::sighting);
+        }
+    }
+
+    void lateShooterStartsBackDatedToTheRelayClock()
+    {
+        qint64 clockMs = 1700000000000;
+        ControllerTiming timing = fastControllerTiming();
+        timing.clockMs = [&clockMs] { return clockMs; };
+        CompSessionFixture f(fastCompTiming(), timing);
+        f.blackBoxTarget(1, 2);
+        FakeTarget& late = f.blackBoxTarget(2, 3);
+        QCOMPARE(f.load({ f.entrant(1) }).liveLanes, QList<int> { 1 });
+        f.controller().relayClock().startRelayClock(SessionType::match60, MatchPhase::match);
+        clockMs += 10 * 60 * 1000;
+        const Assignment joining = f.entrant(2);
+        f.db().remove(QStringLiteral("player_assignments"), QStringLiteral("id = ?"), { *joining.id });
+
+        const auto added = run(f.session->addShooterToLiveRelay(EventType::airRifle10m, 2, joining.playerId));
+
+        QCOMPARE(added->value, std::optional<bool>(true));
+        const LaneState lane = *f.lanes().getLane(2);
+        QVERIFY(lane.isSessionActive);
+        QCOMPARE(lane.phase, MatchPhase::match);
+        const qint64 elapsedSeconds = lane.elapsedTime(nowMicros()) / 1000000;
+        QVERIFY2(elapsedSeconds >= 599 && elapsedSeconds <= 602, qPrintable(QString::number(elapsedSeconds)));
+        QCOMPARE(late.compPhase(), QStringLiteral("MATCH"));
+        QVERIFY(f.controller().assignmentForLane(2).has_value());
+        QCOMPARE(f.sql(QStringLiteral("SELECT status FROM player_assignments WHERE laneNumber = 2")),
+            QStringLiteral("shooting"));
+    }
+
+    void lateShooterRefusedByTheTargetLeavesNoAssignment()
+    {
+        CompSessionFixture f;
+        f.blackBoxTarget(1, 2);
+        FakeTarget& late = f.blackBoxTarget(2, 3);
+        QCOMPARE(f.load({ f.entrant(1) }).liveLanes, QList<int> { 1 });
+        const Assignment joining = f.entrant(2);
+        f.db().remove(QStringLiteral("player_assignments"), QStringLiteral("id = ?"), { *joining.id });
+        late.setSetCompAnswer(FakeTarget::SetCompAnswer::refuse);
+        tarvex::test::LogCapture log;
+
+        const auto added = run(f.session->addShooterToLiveRelay(EventType::airRifle10m, 2, joining.playerId));
+
+        QCOMPARE(added->value, std::optional<bool>(false));
+        QVERIFY(log.contains(QStringLiteral("[CompSession] addShooter: SET_COMP rejected on lane 2")));
+        QCOMPARE(f.sql(QStringLiteral("SELECT COUNT(*) FROM player_assignments WHERE laneNumber = 2")),
+            QStringLiteral("0"));
+        QVERIFY(!f.lanes().getLane(2)->isSessionActive);
+    }
+
+    void reassigningTheRelayShooterReconfiguresTheTarget_data()
+    {
+        QTest::addColumn<bool>("relayShooter");
+        QTest::newRow("relay shooter") << true;
+        QTest::newRow("another shooter") << false;
+    }
+
+    void reassigningTheRelayShooterReconfiguresTheTarget()
+    {
+        QFETCH(bool, relayShooter);
+        CompSessionFixture f;
+        FakeTarget& target = f.blackBoxTarget(1, 2);
+        const Assignment assignment = f.entrant(1);
+        f.otherEvent(assignment.playerId, EventType::airPistol10m);
+        QCOMPARE(f.load({ assignment }).liveLanes, QList<int> { 1 });
+        tarvex::players::Player shooter;
+        shooter.id = relayShooter ? assignment.playerId : QStringLiteral("walk-in");
+        shooter.name = QStringLiteral("Shooter 1");
+
+        f.controller().assignShooterToLane(1, shooter, EventType::airPistol10m);
+
+        const int expectedSetComps = relayShooter ? 2 : 1;
+        QVERIFY(tarvex::test::waitUntil(
+            [&] { return target.receivedCommands(QStringLiteral("SET_COMP")).size() == expectedSetComps; },
+            2000));
+        QCOMPARE(f.lanes().getLane(1)->eventType, std::optional<EventType>(EventType::airPistol10m));
+        if (relayShooter) {
+            QCOMPARE(target.receivedCommands(QStringLiteral("SET_COMP")).last()["EVENT"].get<std::string>(),
+                std::string("AP60"));
+            QVERIFY(tarvex::test::waitUntil([&] {
+                return f.controller().getLaneContext(1).value_or(comp::CompEvent()).eventType
+                    == EventType::airPistol10m;
+            }));
+            QCOMPARE(f.sql(QStringLiteral("SELECT eventType FROM player_assignments WHERE id = %1")
+                               .arg(*assignment.id)),
+                QStringLiteral("airPistol10m"));
+        }
+    }
+
+    void mixedWeaponShootersGetTheirRegisteredEvent()
+    {
+        CompSessionFixture f;
+        const Assignment rifle = f.entrant(1);
+        Assignment pistol = f.entrant(2);
+        const comp::CompEvent ap = f.otherEvent(pistol.playerId, EventType::airPistol10m);
+        pistol.eventType = EventType::airPistol10m;
+        Assignment unregistered = f.entrant(3);
+        f.db().remove(
+            QStringLiteral("comp_registrations"), QStringLiteral("playerId = ?"), { unregistered.playerId });
+        tarvex::test::LogCapture log;
+
+        const auto resolved = run(f.session->resolveMixedWeapon(
+            { rifle, pistol, unregistered }, f.competition.id, EventType::airRifle10m));
+
+        const QHash<QString, comp::CompEvent> events
+            = resolved->value.value_or(QHash<QString, comp::CompEvent>());
+        QCOMPARE(events.size(), 2);
+        QCOMPARE(events.value(rifle.playerId).id, f.event.id);
+        QCOMPARE(events.value(pistol.playerId).id, ap.id);
+        QVERIFY(log.contains(QStringLiteral(
+            "[CompSession] Lane 2: mixed-weapon shooter resolved to AP 10m (relay group is AR 10m)")));
+    }
+
+    void finalIsLoadedAsARelayOfItsFinalists()
+    {
+        CompSessionFixture f;
+        FakeTarget& target = f.blackBoxTarget(1, 2);
+        f.blackBoxTarget(2, 3);
+        const Assignment finalist = f.entrant(1);
+        FinalLoad final { f.competition.id, EventType::airRifle10m,
+            { { finalist.playerId, 1 }, { QStringLiteral("not-entered"), 2 } } };
+
+        const auto loaded = run(f.session->loadFinalIntoLanes(final));
+
+        QCOMPARE(loaded->value.value_or(RelayLoadResult()).liveLanes, QList<int> { 1 });
+        QCOMPARE(target.receivedCommands(QStringLiteral("SET_COMP")).value(0).value("EVENT", std::string()),
+            std::string("AR24"));
+        QCOMPARE(f.lanes().getLane(1)->sessionType, std::optional<SessionType>(SessionType::finals));
+        QCOMPARE(f.controller().relayClock().sessionType(), std::optional<SessionType>(SessionType::finals));
+        QCOMPARE(f.controller().competitionContext().relayCount, 1);
+        QCOMPARE(f.controller().competitionContext().assignments.size(), 1);
+        FinalLoad nobody { f.competition.id, EventType::airRifle10m,
+            { { QStringLiteral("not-entered"), 2 } } };
+        QVERIFY(run(f.session->loadFinalIntoLanes(nobody))
+                    ->value.value_or(RelayLoadResult())
+                    .liveLanes.isEmpty());
+    }
+
+    void hookLivesAsLongAsTheSession()
+    {
+        CompSessionFixture f;
+        FakeTarget& target = f.blackBoxTarget(1, 2);
+        QVERIFY(f.controller().hasCompetitionAckHook());
+        target.setCommandDelay(QStringLiteral("COMP_END"), -1);
+        const Json end { { "COMP_END", 1 } };
+        auto wait = start(
+            f.session->waitForTargetAck(ControllerFixture::keyOf(target), end, QStringLiteral("COMP_END")));
+
+        f.session.reset();
+
+        QVERIFY(!f.controller().hasCompetitionAckHook());
+        QVERIFY(tarvex::test::waitUntil([&] { return wait->done; }, 200));
+        QVERIFY(!wait->value.value_or(Json()).has_value());
+    }
+
     void recordFromAnUnknownTargetIsSkipped()
     {
         CompSessionFixture f;
