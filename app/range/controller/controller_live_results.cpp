@@ -4,6 +4,8 @@
 #include "range/controller/lane_manager.h"
 #include "training/match_mode_titles.h"
 
+#include <QSet>
+
 #include <array>
 #include <stdexcept>
 
@@ -81,6 +83,82 @@ void ControllerService::pushLaneToLive(int lane, const training::Shot& shot, boo
             { "score", static_cast<double>(shot.score) }, { "x", shot.x }, { "y", shot.y } });
     } catch (const std::exception& error) {
         debugPrint(QStringLiteral("[ControllerService] Firebase push error (ignored): ") + errorText(error));
+    }
+}
+
+void ControllerService::publishRelayHandOffs()
+{
+    if (m_live == nullptr || !m_live->isLivePublishingEnabled() || !m_competition.active
+        || !m_competition.competition) {
+        return;
+    }
+    const competition::Competition& comp = *m_competition.competition;
+    const int relayNumber = m_competition.relay ? m_competition.relay->relayNumber : 0;
+    const int shooters = static_cast<int>(m_competition.assignments.size());
+    try {
+        if (m_competition.event) {
+            const Json declared { { "competitionId", comp.id }, { "competitionName", comp.name },
+                { "eventId", m_competition.event->id },
+                { "event", training::eventShortName(m_competition.event->eventType) },
+                { "assignments", shooters }, { "isFirstRelay", relayNumber == 1 } };
+            m_live->setActiveCompetition(declared);
+            // A mixed relay declares each other event type once.
+            QSet<training::EventType> declaredTypes { m_competition.event->eventType };
+            for (const competition::CompEvent& event : std::as_const(m_competition.laneCompEvents)) {
+                if (declaredTypes.contains(event.eventType)) {
+                    continue;
+                }
+                declaredTypes.insert(event.eventType);
+                Json other = declared;
+                other["eventId"] = event.id;
+                other["event"] = training::eventShortName(event.eventType);
+                other["isFirstRelay"] = false;
+                m_live->setActiveCompetition(other);
+            }
+        }
+    } catch (const std::exception& error) {
+        debugPrint(QStringLiteral("[ControllerService] Firebase init error (ignored): ") + errorText(error));
+    }
+    try {
+        if (m_competition.relay) {
+            const QString relayEvent
+                = m_competition.relayEvent ? training::eventShortName(*m_competition.relayEvent) : QString();
+            m_live->pushRelayStarted(Json { { "event", relayEvent }, { "relayId", m_competition.relay->id },
+                { "relayNumber", relayNumber } });
+            for (const Assignment& assignment : std::as_const(m_competition.assignments)) {
+                const int lane = assignment.laneNumber;
+                const LaneState* state = m_lanes.lanePointer(lane);
+                const players::Player* shooter = state != nullptr ? state->shooter.get() : nullptr;
+                const auto own = m_competition.laneEvents.constFind(lane);
+                m_live->pushLaneShooter(
+                    Json { { "bibNumber", assignment.bibNumber ? Json(*assignment.bibNumber) : Json() },
+                        { "district", shooter ? shooter->district.value_or(QString()) : QString() },
+                        { "state", shooter ? shooter->state.value_or(QString()) : QString() },
+                        { "event",
+                            own != m_competition.laneEvents.constEnd() ? training::eventShortName(*own)
+                                                                       : relayEvent },
+                        { "lane", lane }, { "relayNumber", relayNumber }, { "playerId", assignment.playerId },
+                        { "name",
+                            shooter && !shooter->name.isEmpty() ? shooter->name
+                                                                : QStringLiteral("Lane %1").arg(lane) } });
+            }
+        }
+    } catch (const std::exception& error) {
+        debugPrint(
+            QStringLiteral("[ControllerService] Firebase relay start error (ignored): ") + errorText(error));
+    }
+    try {
+        m_live->pushCompetitionStats(Json { { "completedRelays", relayNumber > 0 ? relayNumber - 1 : 0 },
+            { "totalRelays", m_competition.relayCount }, { "totalShooters", shooters } });
+    } catch (const std::exception& error) {
+        debugPrint(QStringLiteral("[ControllerService] Firebase stats error (ignored): ") + errorText(error));
+    }
+    try {
+        m_live->syncCompetitionFull(comp.id);
+        m_live->backfillResults(comp.id);
+    } catch (const std::exception& error) {
+        debugPrint(
+            QStringLiteral("[ControllerService] Auto webapp publish error (ignored): ") + errorText(error));
     }
 }
 

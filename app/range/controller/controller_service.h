@@ -257,6 +257,8 @@ public:
     bool sendLaneCompleted(int lane, bool toTablets = true);
     // The loaded relay's results to the live results site, when publishing is on.
     void pushRelayResults();
+    // The hand-offs of a newly loaded relay to the live results site, when publishing is on.
+    void publishRelayHandOffs();
     // A committed lane shot and the lane's standing to the live results site.
     void pushLaneToLive(int lane, const training::Shot& shot, bool isSighting);
     // After a shot was voided or overridden: the scoreboard, and every relay lane's standing again.

@@ -26,7 +26,17 @@ public:
         finalized.append(Json { { "event", event }, { "relayId", relayId }, { "relay", relayNumber },
             { "count", results.size() } });
     }
+    void setActiveCompetition(const Json& declared) override
+    {
+        calls.append(Json { { "active", declared } });
+    }
+    void pushRelayStarted(const Json& relay) override { calls.append(Json { { "relay", relay } }); }
+    void pushLaneShooter(const Json& lane) override { calls.append(Json { { "lane", lane } }); }
+    void pushCompetitionStats(const Json& stats) override { calls.append(Json { { "stats", stats } }); }
+    void syncCompetitionFull(const QString& id) override { calls.append(Json { { "sync", id } }); }
+    void backfillResults(const QString& id) override { calls.append(Json { { "backfill", id } }); }
     bool enabled = true;
+    QList<Json> calls;
     QList<Json> shots;
     QList<Json> entries;
     QList<Json> finalized;
@@ -124,6 +134,55 @@ private Q_SLOTS:
         QCOMPARE(live.live.finalized.size(), 1);
         QCOMPARE(QString::fromStdString(live.live.finalized[0].dump()),
             QStringLiteral(R"({"event":"AP 10m","relayId":"relay-2","relay":2,"count":2})"));
+    }
+
+    void aLoadedRelayIsHandedToTheSite_data()
+    {
+        QTest::addColumn<int>("relayNumber");
+        QTest::addColumn<bool>("firstRelay");
+        QTest::newRow("relay 1") << 1 << true;
+        QTest::newRow("relay 2") << 2 << false;
+    }
+    void aLoadedRelayIsHandedToTheSite()
+    {
+        QFETCH(int, relayNumber);
+        QFETCH(bool, firstRelay);
+        LiveFixture live;
+        CompetitionContext context = competitionRelayOn({ 4, 5 });
+        context.relay->relayNumber = relayNumber;
+        context.relayCount = 3;
+        tarvex::competition::CompEvent rifle = tarvex::competition::newCompEvent(QStringLiteral("17"),
+            EventType::airRifle10m, tarvex::training::MatchMode::match60, tarvex::competition::Gender::men,
+            tarvex::competition::ParticipantCategory::open, tarvex::competition::RuleSet::issf);
+        tarvex::competition::CompEvent pistol = rifle;
+        pistol.id = QStringLiteral("pistol-event");
+        pistol.eventType = EventType::airPistol10m;
+        context.event = rifle;
+        // A mixed relay: lane 5 shoots pistol.
+        context.laneCompEvents.insert(5, pistol);
+        live.f.controller->setCompetitionContext(context);
+        QStringList order;
+        for (const Json& call : live.live.calls) {
+            order.append(QString::fromStdString(call.begin().key()));
+        }
+        QCOMPARE(order,
+            (QStringList { "active", "active", "relay", "lane", "lane", "stats", "sync", "backfill" }));
+        QCOMPARE(live.live.calls[0]["active"]["isFirstRelay"].get<bool>(), firstRelay);
+        QCOMPARE(QString::fromStdString(live.live.calls[1]["active"]["event"].get<std::string>()),
+            QStringLiteral("AP 10m"));
+        QVERIFY(!live.live.calls[1]["active"]["isFirstRelay"].get<bool>());
+        QCOMPARE(QString::fromStdString(live.live.calls[3]["lane"]["name"].get<std::string>()),
+            QStringLiteral("Lane 4"));
+        QCOMPARE(QString::fromStdString(live.live.calls[4]["lane"]["event"].get<std::string>()),
+            QStringLiteral("AP 10m"));
+        QCOMPARE(live.live.calls[5]["stats"]["completedRelays"].get<int>(), relayNumber - 1);
+        QCOMPARE(live.live.calls[5]["stats"]["totalRelays"].get<int>(), 3);
+        QCOMPARE(live.live.calls[5]["stats"]["totalShooters"].get<int>(), 2);
+
+        live.live.calls.clear();
+        live.live.enabled = false;
+        live.f.controller->setCompetitionContext(context);
+        QVERIFY(live.live.calls.isEmpty());
     }
 
     void correctionsRepublishEveryRelayLane()
