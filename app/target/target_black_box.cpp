@@ -79,37 +79,6 @@ std::optional<BlackBoxShot> BlackBoxShot::fromRecord(const Json& record)
     return shot;
 }
 
-QCoro::Task<ReconcileResult> reconcileTarget(
-    int appMatch, int appSight, BlackBoxExchange exchange, BlackBoxTiming timing)
-{
-    const Json check { { "COMP_CHECK", 1 }, { "MATCH", appMatch }, { "SIGHT", appSight } };
-    const std::optional<Json> reply = co_await exchange(check, QStringLiteral("COMP_CHECK"), timing.replyMs);
-    if (!reply) {
-        co_return ReconcileResult {};
-    }
-    if (blackBoxFlag(*reply, "SYNCED")) {
-        co_return ReconcileResult::inSync();
-    }
-    ReconcileResult result;
-    result.espMatch = blackBoxInt(*reply, "ESP_MATCH").value_or(appMatch);
-    result.espSight = blackBoxInt(*reply, "ESP_SIGHT").value_or(appSight);
-    if (const auto missing = reply->find("MISSING"); missing != reply->end() && missing->is_array()) {
-        for (const Json& number : *missing) {
-            if (const std::optional<int> read = blackBoxNumber(number)) {
-                result.missing.append(*read);
-            }
-        }
-    }
-    if (appMatch < result.espMatch || appSight < result.espSight) {
-        const int from = result.missing.isEmpty() ? appMatch + appSight + 1 : result.missing.first();
-        const Json shots { { "COMP_SHOTS", 1 }, { "FROM", from }, { "SIGHT", -1 } };
-        const std::optional<Json> sent
-            = co_await exchange(shots, QStringLiteral("COMP_SHOTS"), timing.shotsReplyMs);
-        result.sent = sent ? blackBoxInt(*sent, "SENT").value_or(0) : 0;
-    }
-    co_return result;
-}
-
 void BlackBoxReply::complete(Json value)
 {
     if (m_complete) {
@@ -240,23 +209,24 @@ QCoro::Task<> TargetBlackBox::sendCompPhase(QString phase)
 QCoro::Task<ReconcileResult> TargetBlackBox::reconcileIfActive(int appMatch, int appSight)
 {
     if (!m_active) {
-        co_return ReconcileResult::inSync();
+        co_return syncedReconcile();
     }
     QPointer<TargetBlackBox> self(this);
-    BlackBoxExchange exchange
+    CompSendAndWait exchange
         = [self](Json command, QString name, int timeoutMs) -> QCoro::Task<std::optional<Json>> {
         if (!self) {
             co_return std::nullopt;
         }
         co_return co_await self->sendAndWait(std::move(command), std::move(name), timeoutMs);
     };
-    co_return co_await reconcileTarget(appMatch, appSight, std::move(exchange), m_timing);
+    co_return co_await reconcileTarget(
+        appMatch, appSight, std::move(exchange), ReconcileWaits { m_timing.replyMs, m_timing.shotsReplyMs });
 }
 
 QCoro::Task<TargetBlackBox::EndResult> TargetBlackBox::endTargetCompetition(int appMatch, int appSight)
 {
     if (!m_active) {
-        co_return EndResult { false, ReconcileResult::inSync() };
+        co_return EndResult { false, syncedReconcile() };
     }
     QPointer<TargetBlackBox> self(this);
     EndResult result;

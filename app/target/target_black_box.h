@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/json.h"
+#include "target/comp_reconcile.h"
 #include "training/event_type.h"
 #include "training/match_mode.h"
 
@@ -40,34 +41,17 @@ struct BlackBoxShot {
     static std::optional<BlackBoxShot> fromRecord(const Json& record);
 };
 
-// A comparison of the controller's counts with the target's.
-struct ReconcileResult {
-    bool synced = false;
-    // -1 when the target did not answer.
-    int espMatch = -1;
-    int espSight = -1;
-    QList<int> missing;
-    // Shots the target sent again.
-    int sent = 0;
-
-    static ReconcileResult inSync() { return ReconcileResult { true, 0, 0, {}, 0 }; }
-    bool operator==(const ReconcileResult&) const = default;
-};
+// The count check of a session whose target holds no competition: nothing to compare.
+inline ReconcileResult syncedReconcile()
+{
+    return ReconcileResult { true, 0, 0, {}, 0 };
+}
 
 struct BlackBoxTiming {
     int replyMs = 5000;
     // COMP_SHOTS: the target streams its shots before it answers.
     int shotsReplyMs = 15000;
 };
-
-// Writes one command and waits for its reply; none without a reply in time.
-using BlackBoxExchange
-    = std::function<QCoro::Task<std::optional<Json>>(Json command, QString commandName, int timeoutMs)>;
-
-// COMP_CHECK with the given counts, then COMP_SHOTS from the first missing shot when the target
-// holds more than the caller. The same comparison for a relay lane and for one target on its own.
-QCoro::Task<ReconcileResult> reconcileTarget(
-    int appMatch, int appSight, BlackBoxExchange exchange, BlackBoxTiming timing = {});
 
 // One reply awaited by command name.
 class BlackBoxReply : public QObject

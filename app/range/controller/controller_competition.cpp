@@ -48,6 +48,7 @@ void ControllerService::setCompetitionContext(CompetitionContext context)
     broadcastCompetitionConfig();
     m_displays.refreshScoreboard();
     competitionLog(QStringLiteral("Broadcast competition context to %1 TVs").arg(m_displays.tvClientCount()));
+    publishRelayHandOffs();
     startSyncTimer();
 }
 

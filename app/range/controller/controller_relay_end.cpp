@@ -77,22 +77,6 @@ QList<std::pair<int, QString>> laneCompletionReasons(
     return reasons;
 }
 
-RelayEndStatus relayEndStatusFor(const QString& text, const std::optional<QString>& reason)
-{
-    const QString key = text.trimmed().toLower();
-    const std::optional<QString> given
-        = reason && !reason->trimmed().isEmpty() ? std::optional<QString>(reason->trimmed()) : std::nullopt;
-    if (key == QStringLiteral("dns")) {
-        return RelayEndStatus { AssignmentStatus::dns, given.value_or(QStringLiteral("dns")) };
-    }
-    static const QStringList outTexts { QStringLiteral("dnf"), QStringLiteral("withdrawn"),
-        QStringLiteral("equipment"), QStringLiteral("medical"), QStringLiteral("disqualified") };
-    if (outTexts.contains(key)) {
-        return RelayEndStatus { AssignmentStatus::dnf, given.value_or(key) };
-    }
-    return RelayEndStatus { AssignmentStatus::completed, std::nullopt };
-}
-
 RelayTimeUpPrompt relayTimeUpPrompt(const QList<Assignment>& assignments, int expected)
 {
     const int total = static_cast<int>(assignments.size());
@@ -342,6 +326,7 @@ QCoro::Task<> ControllerService::resetForNewSession()
     relayEndLog(QStringLiteral("=== RESET FOR NEW SESSION ==="));
     QPointer<ControllerService> self(this);
     m_relayClock->stopRelayClock();
+    stopSyncTimer();
     if (m_competitionSlots.stopSync) {
         m_competitionSlots.stopSync();
     }

@@ -49,6 +49,14 @@ public:
     virtual void pushLeaderboardEntry(const Json& payload) = 0;
     // The relay's results once it is finalised.
     virtual void pushRelayFinalized(const QString&, const QString&, int, const QList<Json>&) { }
+    // A loaded relay: its competition and event declared active, the relay started with its lanes'
+    // shooters, the competition's figures, then the full site sync.
+    virtual void setActiveCompetition(const Json&) { }
+    virtual void pushRelayStarted(const Json&) { }
+    virtual void pushLaneShooter(const Json&) { }
+    virtual void pushCompetitionStats(const Json&) { }
+    virtual void syncCompetitionFull(const QString&) { }
+    virtual void backfillResults(const QString&) { }
 };
 
 class DisabledLivePublishing : public LivePublishing

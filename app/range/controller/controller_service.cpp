@@ -111,6 +111,9 @@ ControllerService::ControllerService(ControllerParts parts, ControllerTiming tim
     }
     m_documents = parts.documents != nullptr ? parts.documents : m_noDocuments.get();
     wirePracticeBlackBoxes(parts.preferences, timing.blackBox);
+    // The live results follow every committed shot.
+    connect(m_intake.get(), &ControllerShotIntake::shotCommitted, this,
+        [this](int lane, const training::Shot& shot, bool isSighting) { pushLaneToLive(lane, shot, isSighting); });
     connect(m_intake.get(), &ControllerShotIntake::laneAutoCompleted, this,
         [this](int lane) { afterLaneAutoCompleted(lane); });
     m_relaySenders.send

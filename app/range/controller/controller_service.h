@@ -114,7 +114,7 @@ struct ControllerParts {
 struct CompetitionSlots {
     // COMP_PHASE to one lane's target.
     std::function<void(const QString& phase, int lane)> setTargetPhase;
-    // The controller's sync timer and the competition session's periodic sync stop.
+    // The competition session's periodic sync stops.
     std::function<void()> stopSync;
 };
 
@@ -260,6 +260,12 @@ public:
     bool sendLaneCompleted(int lane, bool toTablets = true);
     // The loaded relay's results to the live results site, when publishing is on.
     void pushRelayResults();
+    // The hand-offs of a newly loaded relay to the live results site, when publishing is on.
+    void publishRelayHandOffs();
+    // A committed lane shot and the lane's standing to the live results site.
+    void pushLaneToLive(int lane, const training::Shot& shot, bool isSighting);
+    // After a shot was voided or overridden: the scoreboard, and every relay lane's standing again.
+    void refreshAfterCorrection();
     // "Safety Record" and "Relay Summary", then the summary hook.
     QCoro::Task<> generateRelayEndReports();
     void setRelayEndSummaryHook(std::function<void(const RelayEndSummary&)> hook)

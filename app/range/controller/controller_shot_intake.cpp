@@ -351,20 +351,6 @@ void ControllerShotIntake::handOn(const PendingShot& pending)
                 static_cast<double>(state->totalScoreInt), state->totalScore, innerTensOf(*state),
                 static_cast<int>(state->matchShotCount));
         }
-        if (m_livePublishing.isLivePublishingEnabled()) {
-            Json series = Json::array();
-            for (const SeriesPtr& one : state->series) {
-                series.push_back(
-                    Json { { "score", one->decimalTotalScore }, { "scoreInt", one->totalScore } });
-            }
-            const Json payload { { "lane", lane },
-                { "shooter", state->shooter ? state->shooter->name : QString() },
-                { "totalScore", state->totalScore }, { "totalScoreInt", state->totalScoreInt },
-                { "matchShotCount", state->matchShotCount }, { "isSighting", pending.isSighting },
-                { "shot", shot.toMap() }, { "series", series } };
-            m_livePublishing.pushLaneShot(payload);
-            m_livePublishing.pushLeaderboardEntry(payload);
-        }
         if (m_usbBackup.isEnabled() && pending.assignmentId) {
             const int count = static_cast<int>(
                 pending.isSighting ? state->sightingShots.size() : state->matchShots.size());

@@ -24,13 +24,6 @@ bool relayLaneDone(const Assignment& assignment, const LaneManager& lanes);
 QList<std::pair<int, QString>> laneCompletionReasons(
     const CompetitionContext& competition, const LaneManager& lanes);
 
-// The status and end reason a lane's end text stores.
-struct RelayEndStatus {
-    competition::AssignmentStatus status = competition::AssignmentStatus::completed;
-    std::optional<QString> endReason;
-};
-RelayEndStatus relayEndStatusFor(const QString& text, const std::optional<QString>& reason = std::nullopt);
-
 // The officer's prompt once the match time has run out.
 struct RelayTimeUpPrompt {
     QString title;

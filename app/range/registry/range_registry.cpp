@@ -129,6 +129,19 @@ void registerRangeServices(shell::ServiceLocator& locator)
         auto competition = locator.lookup<competition::CompetitionRepository>();
         auto session = std::make_shared<CompSession>(
             *controller, competition.get(), lookupOrNull<storage::DatabaseHelper>(locator));
+        QPointer<CompSession> weak = session.get();
+        CompetitionSlots hooks;
+        hooks.setTargetPhase = [weak](const QString& phase, int lane) {
+            if (weak) {
+                weak->setTargetPhase(phase, lane);
+            }
+        };
+        hooks.stopSync = [weak] {
+            if (weak) {
+                weak->stopPeriodicSync();
+            }
+        };
+        controller->setCompetitionSlots(std::move(hooks));
         return std::shared_ptr<CompSession>(
             session.get(), [session, controller, competition](CompSession*) mutable { session.reset(); });
     });

@@ -264,7 +264,8 @@ private Q_SLOTS:
             MatchMode::match40, QStringLiteral("prac-2-5"), QStringLiteral("40 Shot Match"),
             QStringLiteral("Ben"), 2)));
         QVERIFY(log.contains(QStringLiteral("[BlackBox] SET_COMP not accepted — plain streaming")));
-        QCOMPARE(*runTask(box.reconcileIfActive(5, 1)), ReconcileResult::inSync());
+        const auto check = runTask(box.reconcileIfActive(5, 1));
+        QVERIFY(check && check->synced && check->espMatch == 0 && check->espSight == 0 && check->sent == 0);
         QVERIFY(runTask(box.sendCompPhase(QStringLiteral("match"))));
         const auto end = runTask(box.endTargetCompetition(5, 1));
         QVERIFY(!end->ended);

@@ -15,6 +15,7 @@
 #include "training/session_repository.h"
 #include "training/tests/session_fixture.h"
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -104,6 +105,13 @@ struct ControllerFixture {
         , health(session.helper.get())
         , preferences(session.home->filePath(QStringLiteral("prefs.ini")))
     {
+        rebuild(timing, [scan](ControllerParts& parts) { parts.scan = scan; });
+    }
+
+    // The controller built again over the same home, with the parts the test adds.
+    void rebuild(ControllerTiming timing, const std::function<void(ControllerParts&)>& adjust)
+    {
+        controller.reset();
         ControllerParts parts;
         parts.lanes = &lanes;
         parts.opsLog = &opsLog;
@@ -111,8 +119,8 @@ struct ControllerFixture {
         parts.database = session.helper.get();
         parts.health = &health;
         parts.preferences = &preferences;
-        parts.scan = scan;
         parts.competition = competitionRepo.get();
+        adjust(parts);
         controller = std::make_unique<ControllerService>(parts, timing);
     }
 

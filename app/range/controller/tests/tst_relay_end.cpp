@@ -1,5 +1,6 @@
 #include "competition/competition_repository.h"
 #include "controller_fixture.h"
+#include "range/controller/comp_session.h"
 #include "range/controller/relay_end.h"
 #include "storage/database.h"
 #include "tests/support/event_loop.h"
@@ -144,10 +145,9 @@ private Q_SLOTS:
         QFETCH(QString, reason);
         QFETCH(int, status);
         QFETCH(QString, stored);
-        const RelayEndStatus end
-            = relayEndStatusFor(text, reason.isEmpty() ? std::nullopt : std::optional<QString>(reason));
-        QCOMPARE(int(end.status), status);
-        QCOMPARE(end.endReason.value_or(QString()), stored);
+        const auto [stored_status, stored_reason] = CompSession::endStatusFor(text, reason);
+        QCOMPARE(int(stored_status), status);
+        QCOMPARE(stored_reason.value_or(QString()), stored);
     }
 
     void timeUpPromptCountsTheFinishedShooters_data()
@@ -200,17 +200,10 @@ private Q_SLOTS:
         relay.status = tarvex::competition::RelayStatus::active;
         f.session.db->insert(QStringLiteral("relays"), tarvex::competition::relayToMap(relay));
         // Built again with the TVs and the competition records.
-        f.controller.reset();
-        ControllerParts parts;
-        parts.lanes = &f.lanes;
-        parts.opsLog = &f.opsLog;
-        parts.sessions = f.repository.get();
-        parts.database = f.session.helper.get();
-        parts.health = &f.health;
-        parts.preferences = &f.preferences;
-        parts.displays = &displays;
-        parts.competition = repo.get();
-        f.controller = std::make_unique<ControllerService>(parts, timing);
+        f.rebuild(timing, [&](ControllerParts& parts) {
+            parts.displays = &displays;
+            parts.competition = repo.get();
+        });
 
         for (int lane = 1; lane <= 3; ++lane) {
             FakeTarget& target = f.addTarget(lane, 50 + lane);

@@ -3,6 +3,7 @@
 #include "range/display_link/controller_display_link.h"
 #include "range/registry/range_registry.h"
 #include "shell/cloud_backend.h"
+#include "shell/controller_session.h"
 #include "shell/process_state.h"
 #include "shell/service_locator.h"
 #include "shell/ui/app_root.h"
@@ -10,7 +11,9 @@
 #include "shell/ui/role_chooser_screen.h"
 #include "tests/support/event_loop.h"
 #include "tests/support/lane_tablet_client.h"
+#include "tests/support/log_capture.h"
 #include "tests/support/test_home.h"
+#include "tests/support/tv_test_client.h"
 
 #include <QMainWindow>
 #include <QNetworkAccessManager>
@@ -22,6 +25,20 @@
 
 using namespace tarvex::range;
 using tarvex::Json;
+
+namespace
+{
+
+void useLoopbackDisplayLink()
+{
+    WsServerSettings settings;
+    settings.bindAddress = QHostAddress::LocalHost;
+    settings.port = 0;
+    settings.discoveryPort = 0;
+    setDisplayLinkSettings(settings);
+}
+
+} // namespace
 
 class tst_DisplayLinkInApp : public QObject
 {
@@ -40,11 +57,7 @@ private Q_SLOTS:
     void theControllerRoleStartsTheServerForRealClients()
     {
         tarvex::test::TestHome home;
-        WsServerSettings settings;
-        settings.bindAddress = QHostAddress::LocalHost;
-        settings.port = 0;
-        settings.discoveryPort = 0;
-        setDisplayLinkSettings(settings);
+        useLoopbackDisplayLink();
         tarvex::test::AppWindow app;
         tarvex::channel::HostInterface& host = app.host;
         tarvex::shell::AppRoot* root = QCoro::waitFor(tarvex::runApplication(host));
@@ -69,6 +82,36 @@ private Q_SLOTS:
         // The exit step releases the targets and then stops the server.
         QCoro::waitFor(releaseTargetsForExit());
         QVERIFY(tablet.waitClosed());
+    }
+
+    void endingTheControllerRoleLeavesCompetitionModeOnce()
+    {
+        tarvex::test::TestHome home;
+        useLoopbackDisplayLink();
+        tarvex::test::AppWindow app;
+        tarvex::shell::AppRoot* root = QCoro::waitFor(tarvex::runApplication(app.host));
+        QVERIFY(root != nullptr);
+        tarvex::shell::chooseRangeController(root->navigator()->top());
+        ControllerDisplayLink* displayLink = runningDisplayLink();
+        QVERIFY(displayLink != nullptr);
+        QVERIFY(tarvex::test::waitUntil([&] { return displayLink->isWired(); }));
+        tarvex::test::TvTestClient tv(QStringLiteral("tv-app"), QStringLiteral("Screen"));
+        QVERIFY(tv.open(displayLink->server().port()));
+        tv.hello(0);
+        QVERIFY(tv.waitForType(QStringLiteral("role_assigned")) >= 0);
+
+        tarvex::test::LogCapture log;
+        // What the role chooser and the range use chooser run when the controller role ends.
+        QCoro::waitFor(tarvex::shell::endControllerSession());
+        QVERIFY(log.contains(QStringLiteral("[ControllerService] === RESET COMPLETE ===")));
+        QCOMPARE(log.count(QStringLiteral("[RangeRegistry] Left the range session")), 1);
+        QVERIFY(tv.waitForType(QStringLiteral("session_reset")) >= 0);
+        QVERIFY(runningControllerService() == nullptr);
+        QVERIFY(!tarvex::shell::controllerActive());
+
+        QCoro::waitFor(leaveCompetitionMode(tarvex::shell::ServiceLocator::instance()));
+        QCOMPARE(log.count(QStringLiteral("[RangeRegistry] Left the range session")), 1);
+        QCOMPARE(log.count(QStringLiteral("=== RESET FOR NEW SESSION ===")), 1);
     }
 };
 
