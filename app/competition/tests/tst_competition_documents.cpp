@@ -1,0 +1,96 @@
+#include "competition/competition_documents.h"
+#include "storage/tests/task_runner.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include "tests/support/test_runner.h"
+
+#include <stdexcept>
+
+using namespace tarvex::competition;
+using tarvex::Json;
+namespace st = tarvex::storage::test;
+
+namespace
+{
+
+QString errorText(const std::exception_ptr& error)
+{
+    try {
+        std::rethrow_exception(error);
+    } catch (const std::runtime_error& e) {
+        return QString::fromStdString(e.what());
+    } catch (...) {
+        return QStringLiteral("<other>");
+    }
+}
+
+} // namespace
+
+class tst_CompetitionDocuments : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void everyDocumentFailsWithTheOneText()
+    {
+        UnavailableCompetitionDocuments unavailable;
+        CompetitionDocuments& documents = unavailable;
+        Relay relay;
+        relay.relayNumber = 2;
+        auto sheets = st::run(documents.relayScoresheets(Competition {}, relay, RelayGroup {}));
+        auto results = st::run(
+            documents.relayResults(CompEvent {}, Competition {}, relay, QList<Json> {}, 3, QDir::tempPath()));
+        QVERIFY(sheets->done && results->done);
+        QCOMPARE(errorText(sheets->error), QStringLiteral("PDF documents are not available yet."));
+        QCOMPARE(errorText(results->error), QStringLiteral("PDF documents are not available yet."));
+    }
+
+    void competitionNameBecomesAFolderName_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("folder");
+        QTest::newRow("colon and slash") << "Spring Cup: Finals/2025"
+                                         << "Spring_Cup_Finals2025";
+        QTest::newRow("runs of white space") << "  Open \t Cup "
+                                             << "_Open_Cup_";
+        QTest::newRow("dots and non-ASCII letters") << "Zürich.Open_2-B"
+                                                    << "ZrichOpen_2-B";
+        QTest::newRow("nothing kept") << "../.."
+                                      << "";
+    }
+    void competitionNameBecomesAFolderName()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, folder);
+        QCOMPARE(cleanCompetitionName(name), folder);
+    }
+
+    void resultsFolderIsCreatedUnderDocuments()
+    {
+        QTemporaryDir home;
+        const QString folder = ensureResultsFolder(home.path(), QStringLiteral("Spring Cup: Finals/2025"));
+        QCOMPARE(folder, home.filePath(QStringLiteral("Tarvex Results/Spring_Cup_Finals2025")));
+        QVERIFY(QFileInfo(folder).isDir());
+        // A second call finds it in place.
+        QCOMPARE(ensureResultsFolder(home.path(), QStringLiteral("Spring Cup: Finals/2025")), folder);
+        Relay relay;
+        relay.relayNumber = 3;
+        QCOMPARE(relayResultsFileName(relay), QStringLiteral("Relay_3_Results.pdf"));
+    }
+
+    void resultsFolderThatCannotBeMadeRaises()
+    {
+        QTemporaryDir home;
+        QFile blocker(home.filePath(QStringLiteral("Tarvex Results")));
+        QVERIFY(blocker.open(QIODevice::WriteOnly));
+        blocker.close();
+        QVERIFY_THROWS_EXCEPTION(std::runtime_error, ensureResultsFolder(home.path(), QStringLiteral("Cup")));
+    }
+};
+
+TARVEX_TEST_GUILESS_MAIN(tst_CompetitionDocuments)
+#include "tst_competition_documents.moc"

@@ -1,0 +1,89 @@
+#include "competition/ui/competition_screens.h"
+
+#include "shell/ui/not_available_page.h"
+#include "shell/ui/role_screens.h"
+
+namespace tarvex::competition
+{
+
+namespace
+{
+
+template <typename Builder, typename... Args>
+QWidget* buildCompetitionPage(const Builder& builder, const QString& title, const Args&... args)
+{
+    if (builder) {
+        if (QWidget* screen = builder(args...)) {
+            return screen;
+        }
+    }
+    return new shell::NotAvailablePage(title);
+}
+
+} // namespace
+
+CompetitionScreens& competitionScreens()
+{
+    static CompetitionScreens screens;
+    return screens;
+}
+
+QWidget* buildRelaySetupScreen(const Competition& competition)
+{
+    return buildCompetitionPage(competitionScreens().relaySetup, QStringLiteral("Relay setup"), competition);
+}
+
+QWidget* buildDayPlannerScreen(const Competition& competition)
+{
+    return buildCompetitionPage(competitionScreens().dayPlanner, QStringLiteral("Day planner"), competition);
+}
+
+QWidget* buildRelaysScreen(const Competition& competition)
+{
+    return buildCompetitionPage(competitionScreens().relays, QStringLiteral("Relays"), competition);
+}
+
+QWidget* buildShooterMovementScreen(const Competition& competition)
+{
+    return buildCompetitionPage(
+        competitionScreens().shooterMovement, QStringLiteral("Shooter movement"), competition);
+}
+
+QWidget* buildMatchesScreen(const Competition& competition)
+{
+    return buildCompetitionPage(competitionScreens().matches, QStringLiteral("Matches"), competition);
+}
+
+QWidget* buildMatchListScreen(const Competition& competition)
+{
+    return buildCompetitionPage(competitionScreens().matchList, QStringLiteral("Match list"), competition);
+}
+
+QWidget* buildFinalsScreen(const Competition& competition)
+{
+    return buildCompetitionPage(competitionScreens().finals, QStringLiteral("Finals"), competition);
+}
+
+QWidget* buildEventLeaderboardScreen(const Competition& competition, const CompEvent& event)
+{
+    return buildCompetitionPage(
+        competitionScreens().eventLeaderboard, QStringLiteral("Event leaderboard"), competition, event);
+}
+
+QWidget* buildEventRegistrationsScreen(const Competition& competition, const CompEvent& event)
+{
+    return buildCompetitionPage(
+        competitionScreens().eventRegistrations, QStringLiteral("Event registrations"), competition, event);
+}
+
+QWidget* buildRelayRunScreen()
+{
+    if (const auto& builder = competitionScreens().relayRun) {
+        if (QWidget* screen = builder()) {
+            return screen;
+        }
+    }
+    return shell::buildCompetitionRelayRunScreen();
+}
+
+} // namespace tarvex::competition

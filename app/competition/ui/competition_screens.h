@@ -1,0 +1,57 @@
+#pragma once
+
+#include "competition/competition_records.h"
+
+#include <QWidget>
+
+#include <functional>
+
+namespace tarvex::competition
+{
+
+// Builders of the competition pages that other modules provide. A module puts its builder in
+// when it starts; the hub and the other competition screens build through the functions below,
+// which open the shell's "<Name> is not available yet." page while a slot is empty (or its
+// builder returns null).
+struct CompetitionScreens {
+    using ForCompetition = std::function<QWidget*(const Competition& competition)>;
+    using ForEvent = std::function<QWidget*(const Competition& competition, const CompEvent& event)>;
+    using Plain = std::function<QWidget*()>;
+
+    // The relay groups of a competition and their relays ("Relay setup").
+    ForCompetition relaySetup;
+    // The Quick Schedule planner ("Day planner").
+    ForCompetition dayPlanner;
+    // The relay list the hub's GO LIVE button opens ("Relays").
+    ForCompetition relays;
+    // Moving, swapping and withdrawing shooters ("Shooter movement").
+    ForCompetition shooterMovement;
+    // All match numbers with their PDFs ("Matches").
+    ForCompetition matches;
+    // The results of the events ("Match list").
+    ForCompetition matchList;
+    // The ISSF finals of a competition ("Finals").
+    ForCompetition finals;
+    // The ranking of one event ("Event leaderboard").
+    ForEvent eventLeaderboard;
+    // The players registered to one event ("Event registrations").
+    ForEvent eventRegistrations;
+    // The relay run wizard, opened without arguments; empty: the shell's competition run page.
+    Plain relayRun;
+};
+
+// The one process-wide set of slots.
+CompetitionScreens& competitionScreens();
+
+QWidget* buildRelaySetupScreen(const Competition& competition);
+QWidget* buildDayPlannerScreen(const Competition& competition);
+QWidget* buildRelaysScreen(const Competition& competition);
+QWidget* buildShooterMovementScreen(const Competition& competition);
+QWidget* buildMatchesScreen(const Competition& competition);
+QWidget* buildMatchListScreen(const Competition& competition);
+QWidget* buildFinalsScreen(const Competition& competition);
+QWidget* buildEventLeaderboardScreen(const Competition& competition, const CompEvent& event);
+QWidget* buildEventRegistrationsScreen(const Competition& competition, const CompEvent& event);
+QWidget* buildRelayRunScreen();
+
+} // namespace tarvex::competition

@@ -1,0 +1,142 @@
+#include "competition/ui/competition_screens.h"
+#include "shell/ui/not_available_page.h"
+#include "shell/ui/role_screens.h"
+#include "tests/support/test_runner.h"
+
+#include <QLabel>
+#include <QTest>
+
+#include <memory>
+
+using namespace tarvex;
+using namespace tarvex::competition;
+
+namespace
+{
+
+using Slot = CompetitionScreens::ForCompetition CompetitionScreens::*;
+using EventSlot = CompetitionScreens::ForEvent CompetitionScreens::*;
+using Build = QWidget* (*)(const Competition&);
+using EventBuild = QWidget* (*)(const Competition&, const CompEvent&);
+
+QString notAvailableText(QWidget* page)
+{
+    auto* text = page ? page->findChild<QLabel*>(QStringLiteral("notAvailableText")) : nullptr;
+    return text ? text->text() : QString();
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(Slot)
+Q_DECLARE_METATYPE(EventSlot)
+Q_DECLARE_METATYPE(Build)
+Q_DECLARE_METATYPE(EventBuild)
+
+class tst_CompetitionScreens : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void cleanup()
+    {
+        competitionScreens() = {};
+        shell::roleScreens().competitionRelayRun = {};
+    }
+
+    void competitionPagesFallBackOrBuild_data()
+    {
+        QTest::addColumn<Slot>("slot");
+        QTest::addColumn<Build>("build");
+        QTest::addColumn<QString>("missing");
+        QTest::newRow("relay setup") << &CompetitionScreens::relaySetup << &buildRelaySetupScreen
+                                     << "Relay setup is not available yet.";
+        QTest::newRow("day planner") << &CompetitionScreens::dayPlanner << &buildDayPlannerScreen
+                                     << "Day planner is not available yet.";
+        QTest::newRow("relays") << &CompetitionScreens::relays << &buildRelaysScreen
+                                << "Relays is not available yet.";
+        QTest::newRow("shooter movement")
+            << &CompetitionScreens::shooterMovement << &buildShooterMovementScreen
+            << "Shooter movement is not available yet.";
+        QTest::newRow("matches") << &CompetitionScreens::matches << &buildMatchesScreen
+                                 << "Matches is not available yet.";
+        QTest::newRow("match list") << &CompetitionScreens::matchList << &buildMatchListScreen
+                                    << "Match list is not available yet.";
+        QTest::newRow("finals") << &CompetitionScreens::finals << &buildFinalsScreen
+                                << "Finals is not available yet.";
+    }
+
+    void competitionPagesFallBackOrBuild()
+    {
+        QFETCH(Slot, slot);
+        QFETCH(Build, build);
+        QFETCH(QString, missing);
+        const Competition competition
+            = newCompetition(QStringLiteral("Spring Cup"), QDateTime::currentDateTime());
+
+        std::unique_ptr<QWidget> fallback(build(competition));
+        QCOMPARE(notAvailableText(fallback.get()), missing);
+
+        // A builder that declines also leaves the page.
+        competitionScreens().*slot = [](const Competition&) -> QWidget* { return nullptr; };
+        std::unique_ptr<QWidget> declined(build(competition));
+        QCOMPARE(notAvailableText(declined.get()), missing);
+
+        QString seen;
+        competitionScreens().*slot = [&seen](const Competition& c) {
+            seen = c.id;
+            return new QWidget;
+        };
+        std::unique_ptr<QWidget> built(build(competition));
+        QVERIFY(qobject_cast<shell::NotAvailablePage*>(built.get()) == nullptr);
+        QCOMPARE(seen, competition.id);
+    }
+
+    void eventPagesFallBackOrBuild_data()
+    {
+        QTest::addColumn<EventSlot>("slot");
+        QTest::addColumn<EventBuild>("build");
+        QTest::addColumn<QString>("missing");
+        QTest::newRow("leaderboard") << &CompetitionScreens::eventLeaderboard << &buildEventLeaderboardScreen
+                                     << "Event leaderboard is not available yet.";
+        QTest::newRow("registrations")
+            << &CompetitionScreens::eventRegistrations << &buildEventRegistrationsScreen
+            << "Event registrations is not available yet.";
+    }
+
+    void eventPagesFallBackOrBuild()
+    {
+        QFETCH(EventSlot, slot);
+        QFETCH(EventBuild, build);
+        QFETCH(QString, missing);
+        const Competition competition
+            = newCompetition(QStringLiteral("Spring Cup"), QDateTime::currentDateTime());
+        const CompEvent event = newCompEvent(competition.id, training::EventType::airPistol10m,
+            training::MatchMode::match60, Gender::women, ParticipantCategory::open, RuleSet::issf);
+
+        std::unique_ptr<QWidget> fallback(build(competition, event));
+        QCOMPARE(notAvailableText(fallback.get()), missing);
+
+        QString seen;
+        competitionScreens().*slot = [&seen](const Competition& c, const CompEvent& e) {
+            seen = c.id + QLatin1Char('/') + e.id;
+            return new QWidget;
+        };
+        std::unique_ptr<QWidget> built(build(competition, event));
+        QVERIFY(qobject_cast<shell::NotAvailablePage*>(built.get()) == nullptr);
+        QCOMPARE(seen, competition.id + QLatin1Char('/') + event.id);
+    }
+
+    void relayRunUsesTheShellPageUntilBuilt()
+    {
+        std::unique_ptr<QWidget> fallback(buildRelayRunScreen());
+        QCOMPARE(notAvailableText(fallback.get()), QStringLiteral("Competition run is not available yet."));
+
+        auto* wizard = new QWidget;
+        competitionScreens().relayRun = [wizard] { return wizard; };
+        std::unique_ptr<QWidget> built(buildRelayRunScreen());
+        QCOMPARE(built.get(), wizard);
+    }
+};
+
+TARVEX_TEST_MAIN(tst_CompetitionScreens)
+#include "tst_competition_screens.moc"
