@@ -93,6 +93,8 @@ public:
     std::function<void(const QString& competitionId, const RelayGroup& group, const QList<Relay>& relays,
         const QHash<QString, QList<Assignment>>& assignmentsByRelay)>
         pushRelayGroupSchedule;
+    // Shows (true) or hides the timetable on the public webapp.
+    std::function<void(const QString& competitionId, bool release)> releaseSchedule;
 
 Q_SIGNALS:
     void changed();

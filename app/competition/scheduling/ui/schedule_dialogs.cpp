@@ -1,0 +1,335 @@
+#include "competition/scheduling/ui/schedule_dialogs.h"
+
+#include "shell/ui/app_dialog.h"
+#include "shell/ui/dark_theme.h"
+#include "shell/ui/modal_overlay.h"
+
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QFormLayout>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollArea>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include <memory>
+
+namespace tarvex::competition
+{
+
+namespace
+{
+
+QLabel* scheduleDialogTitle(const QString& text, QWidget* parent)
+{
+    auto* title = new QLabel(text, parent);
+    title->setObjectName(QStringLiteral("dialogTitle"));
+    title->setProperty("role", QStringLiteral("title"));
+    return title;
+}
+
+QPushButton* scheduleDialogButton(const QString& text, const QString& name, QWidget* parent)
+{
+    auto* button = new QPushButton(text, parent);
+    button->setObjectName(name);
+    button->setFlat(true);
+    return button;
+}
+
+QLineEdit* scheduleField(const QString& text, const QString& name, QWidget* parent)
+{
+    auto* field = new QLineEdit(text, parent);
+    field->setObjectName(name);
+    return field;
+}
+
+} // namespace
+
+int wholeNumberOr(const QString& text, int fallback)
+{
+    bool ok = false;
+    const int value = text.trimmed().toInt(&ok);
+    return ok ? value : fallback;
+}
+
+QuickScheduleOptions readScheduleOptions(const QString& lanes, const QString& relaysPerDay,
+    const QString& startTime, const QString& gap, ScheduleMode mode, bool continuous, int dayCount)
+{
+    QuickScheduleOptions options;
+    options.lanesPerRelay = wholeNumberOr(lanes, 20);
+    options.relaysPerDay = wholeNumberOr(relaysPerDay, 8);
+    options.gapMinutes = wholeNumberOr(gap, 15);
+    options.firstRelayTime = startTime.trimmed();
+    options.mode = mode;
+    options.continuousNumbering = continuous;
+    options.dayCount = dayCount;
+    return options;
+}
+
+QCoro::Task<std::optional<SchedulePlan>> askQuickSchedule(QWidget* context, const DayPlanner& planner)
+{
+    auto chosen = std::make_shared<std::optional<SchedulePlan>>();
+    const QList<RelayGroup> groups = planner.relayGroups();
+    const QHash<QString, int> counts = planner.playerCounts();
+    const int dayCount = static_cast<int>(planner.days().size());
+    const DayPlanner::Settings settings = planner.settings();
+    const int players = planner.totalPlayers();
+    shell::ModalBuilder builder = [=](shell::ModalOverlay* overlay) {
+        auto* content = new QWidget;
+        content->setObjectName(QStringLiteral("quickScheduleDialog"));
+        content->setFixedWidth(420);
+        auto* layout = new QVBoxLayout(content);
+        layout->setContentsMargins(24, 24, 24, 16);
+        layout->addWidget(scheduleDialogTitle(QStringLiteral("\u26A1 Quick Schedule"), content));
+        auto* summary = new QLabel(QStringLiteral("%1 days, %2 event groups, %3 players")
+                                       .arg(dayCount)
+                                       .arg(groups.size())
+                                       .arg(players),
+            content);
+        summary->setObjectName(QStringLiteral("quickScheduleSummary"));
+        layout->addWidget(summary);
+        auto* fields = new QGridLayout;
+        auto* lanes
+            = scheduleField(QString::number(settings.lanesPerRelay), QStringLiteral("lanesField"), content);
+        auto* perDay = scheduleField(QStringLiteral("8"), QStringLiteral("relaysPerDayField"), content);
+        auto* start = scheduleField(settings.firstRelayTime, QStringLiteral("startTimeField"), content);
+        auto* gap
+            = scheduleField(QString::number(settings.changeoverMinutes), QStringLiteral("gapField"), content);
+        const QList<std::pair<QString, QLineEdit*>> labelled { { QStringLiteral("Lanes"), lanes },
+            { QStringLiteral("Relays/day"), perDay }, { QStringLiteral("Start time"), start },
+            { QStringLiteral("Gap (min)"), gap } };
+        for (int i = 0; i < labelled.size(); ++i) {
+            auto* cell = new QVBoxLayout;
+            cell->addWidget(new QLabel(labelled[i].first, content));
+            cell->addWidget(labelled[i].second);
+            fields->addLayout(cell, i / 2, i % 2);
+        }
+        layout->addLayout(fields);
+        layout->addWidget(new QLabel(QStringLiteral("Schedule Mode"), content));
+        auto* modes = new QButtonGroup(content);
+        for (const ScheduleMode mode :
+            { ScheduleMode::mixed, ScheduleMode::grouped, ScheduleMode::byRuleSet }) {
+            auto* row = new QRadioButton(scheduleModeText(mode), content);
+            row->setObjectName(QStringLiteral("mode%1").arg(int(mode)));
+            row->setChecked(mode == ScheduleMode::mixed);
+            modes->addButton(row, int(mode));
+            layout->addWidget(row);
+        }
+        auto* numbering = new QHBoxLayout;
+        numbering->addWidget(new QLabel(QStringLiteral("Numbering:"), content));
+        auto* continuous = new QPushButton(QStringLiteral("Continuous"), content);
+        continuous->setObjectName(QStringLiteral("continuousChip"));
+        auto* perDayChip = new QPushButton(QStringLiteral("Per-day"), content);
+        perDayChip->setObjectName(QStringLiteral("perDayChip"));
+        auto* chips = new QButtonGroup(content);
+        for (QPushButton* chip : { continuous, perDayChip }) {
+            chip->setCheckable(true);
+            chips->addButton(chip);
+            numbering->addWidget(chip);
+        }
+        (settings.continuousNumbering ? continuous : perDayChip)->setChecked(true);
+        numbering->addStretch(1);
+        layout->addLayout(numbering);
+        auto* preview = new QPushButton(QStringLiteral("\U0001F441 PREVIEW"), content);
+        preview->setObjectName(QStringLiteral("previewButton"));
+        preview->setProperty("outlined", true);
+        layout->addWidget(preview);
+        auto* box = new QLabel(content);
+        box->setObjectName(QStringLiteral("previewBox"));
+        box->setTextFormat(Qt::RichText);
+        box->setWordWrap(true);
+        box->hide();
+        layout->addWidget(box);
+        auto* buttons = new QHBoxLayout;
+        buttons->addStretch(1);
+        auto* cancel
+            = scheduleDialogButton(QStringLiteral("Cancel"), QStringLiteral("cancelButton"), content);
+        auto* generate = scheduleDialogButton(
+            QStringLiteral("\u26A1 GENERATE"), QStringLiteral("generateButton"), content);
+        generate->setEnabled(false);
+        buttons->addWidget(cancel);
+        buttons->addWidget(generate);
+        layout->addLayout(buttons);
+
+        QObject::connect(cancel, &QPushButton::clicked, overlay, [overlay] { overlay->dismiss(); });
+        QObject::connect(preview, &QPushButton::clicked, content, [=] {
+            const QuickScheduleOptions options
+                = readScheduleOptions(lanes->text(), perDay->text(), start->text(), gap->text(),
+                    ScheduleMode(modes->checkedId()), continuous->isChecked(), dayCount);
+            *chosen = SchedulePlanner().planQuickSchedule(options, counts, groups);
+            const SchedulePlan& plan = **chosen;
+            QStringList lines;
+            if (const QString problem = scheduleOptionsProblem(options); !problem.isEmpty()) {
+                lines.append(QStringLiteral("<span style='color:%1'>%2</span>")
+                                 .arg(shell::palette::error.name(), problem.toHtmlEscaped()));
+            }
+            lines.append(
+                QStringLiteral("%1 relays across %2 days").arg(plan.relayCount).arg(plan.relaysByDay.size()));
+            lines.append(QStringLiteral("<span style='color:%1'>%2 players scheduled</span>")
+                             .arg(shell::palette::success.name())
+                             .arg(plan.playersScheduled));
+            if (plan.playersNeedingSlots >= 1) {
+                lines.append(QStringLiteral("<span style='color:orange'>%1 players need more slots</span>")
+                                 .arg(plan.playersNeedingSlots));
+            }
+            const int gapNow = wholeNumberOr(gap->text(), 15);
+            for (auto day = plan.relaysByDay.cbegin(); day != plan.relaysByDay.cend(); ++day) {
+                lines.append(QStringLiteral("Day %1: %2 relays, last ends ~%3")
+                                 .arg(day.key())
+                                 .arg(day.value())
+                                 .arg(dayEndEstimate(start->text().trimmed(), gapNow, day.value())));
+            }
+            box->setText(lines.join(QStringLiteral("<br>")));
+            box->show();
+            generate->setEnabled(true);
+        });
+        QObject::connect(generate, &QPushButton::clicked, overlay, [overlay] { overlay->close(true); });
+        return content;
+    };
+    const std::optional<QVariant> answer = co_await shell::showAppDialog(context, std::move(builder));
+    if (!answer || !answer->toBool()) {
+        co_return std::nullopt;
+    }
+    co_return *chosen;
+}
+
+QCoro::Task<std::optional<DayPlanner::Settings>> askScheduleSettings(
+    QWidget* context, DayPlanner::Settings current)
+{
+    auto chosen = std::make_shared<std::optional<DayPlanner::Settings>>();
+    shell::ModalBuilder builder = [=](shell::ModalOverlay* overlay) {
+        auto* content = new QWidget;
+        content->setObjectName(QStringLiteral("scheduleSettingsDialog"));
+        auto* layout = new QVBoxLayout(content);
+        layout->setContentsMargins(24, 24, 24, 16);
+        layout->addWidget(scheduleDialogTitle(QStringLiteral("Schedule Settings"), content));
+        auto* form = new QFormLayout;
+        auto* lanes
+            = scheduleField(QString::number(current.lanesPerRelay), QStringLiteral("lanesField"), content);
+        auto* first = scheduleField(current.firstRelayTime, QStringLiteral("firstRelayTimeField"), content);
+        auto* gap = scheduleField(
+            QString::number(current.changeoverMinutes), QStringLiteral("changeoverField"), content);
+        form->addRow(QStringLiteral("Lanes per relay"), lanes);
+        form->addRow(QStringLiteral("First relay time (HH:MM)"), first);
+        form->addRow(QStringLiteral("Changeover (minutes)"), gap);
+        layout->addLayout(form);
+        auto* numbering = new QCheckBox(QStringLiteral("Continuous numbering"), content);
+        numbering->setObjectName(QStringLiteral("continuousSwitch"));
+        numbering->setChecked(current.continuousNumbering);
+        auto* hint = new QLabel(content);
+        hint->setObjectName(QStringLiteral("continuousHint"));
+        const auto showHint = [hint](bool on) {
+            hint->setText(
+                on ? QStringLiteral("R1 \u2192 RN across all days") : QStringLiteral("Restart R1 each day"));
+        };
+        showHint(current.continuousNumbering);
+        QObject::connect(numbering, &QCheckBox::toggled, hint, showHint);
+        layout->addWidget(numbering);
+        layout->addWidget(hint);
+        auto* buttons = new QHBoxLayout;
+        buttons->addStretch(1);
+        auto* cancel
+            = scheduleDialogButton(QStringLiteral("Cancel"), QStringLiteral("cancelButton"), content);
+        auto* apply = scheduleDialogButton(QStringLiteral("Apply"), QStringLiteral("applyButton"), content);
+        buttons->addWidget(cancel);
+        buttons->addWidget(apply);
+        layout->addLayout(buttons);
+        QObject::connect(cancel, &QPushButton::clicked, overlay, [overlay] { overlay->dismiss(); });
+        QObject::connect(apply, &QPushButton::clicked, overlay, [=] {
+            DayPlanner::Settings settings;
+            settings.lanesPerRelay = wholeNumberOr(lanes->text(), 20);
+            settings.firstRelayTime = first->text().trimmed();
+            settings.changeoverMinutes = wholeNumberOr(gap->text(), 15);
+            settings.continuousNumbering = numbering->isChecked();
+            *chosen = settings;
+            overlay->close(true);
+        });
+        return content;
+    };
+    const std::optional<QVariant> answer = co_await shell::showAppDialog(context, std::move(builder));
+    if (!answer) {
+        co_return std::nullopt;
+    }
+    co_return *chosen;
+}
+
+QCoro::Task<std::optional<int>> askRelaySlotCount(QWidget* context)
+{
+    shell::ModalBuilder builder = [](shell::ModalOverlay* overlay) {
+        auto* content = new QWidget;
+        content->setObjectName(QStringLiteral("addRelaySlotsDialog"));
+        auto* layout = new QVBoxLayout(content);
+        layout->setContentsMargins(24, 24, 24, 16);
+        layout->addWidget(scheduleDialogTitle(QStringLiteral("Add Relay Slots"), content));
+        layout->addWidget(new QLabel(QStringLiteral("How many relay slots?"), content));
+        auto* count = scheduleField(QStringLiteral("8"), QStringLiteral("slotCountField"), content);
+        count->setAlignment(Qt::AlignCenter);
+        QFont large = count->font();
+        large.setPointSizeF(large.pointSizeF() * 1.6);
+        count->setFont(large);
+        layout->addWidget(count);
+        auto* buttons = new QHBoxLayout;
+        buttons->addStretch(1);
+        auto* cancel
+            = scheduleDialogButton(QStringLiteral("Cancel"), QStringLiteral("cancelButton"), content);
+        auto* add = scheduleDialogButton(QStringLiteral("Add"), QStringLiteral("addButton"), content);
+        buttons->addWidget(cancel);
+        buttons->addWidget(add);
+        layout->addLayout(buttons);
+        QObject::connect(cancel, &QPushButton::clicked, overlay, [overlay] { overlay->dismiss(); });
+        QObject::connect(add, &QPushButton::clicked, overlay, [overlay, count] {
+            const int value = wholeNumberOr(count->text(), 0);
+            if (value > 0) {
+                overlay->close(value);
+            }
+        });
+        QTimer::singleShot(0, count, [count] { count->setFocus(); });
+        return content;
+    };
+    const std::optional<QVariant> answer = co_await shell::showAppDialog(context, std::move(builder));
+    if (!answer) {
+        co_return std::nullopt;
+    }
+    co_return answer->toInt();
+}
+
+QCoro::Task<std::optional<bool>> askReleaseSchedule(QWidget* context)
+{
+    shell::ModalBuilder builder = [](shell::ModalOverlay* overlay) {
+        auto* content = new QWidget;
+        content->setObjectName(QStringLiteral("releaseScheduleDialog"));
+        auto* layout = new QVBoxLayout(content);
+        layout->setContentsMargins(24, 24, 24, 16);
+        layout->addWidget(scheduleDialogTitle(QStringLiteral("Release Schedule?"), content));
+        auto* text
+            = new QLabel(QStringLiteral("This will make the relay schedule visible on the public webapp. "
+                                        "Coaches and shooters will be able to see their lane assignments."),
+                content);
+        text->setWordWrap(true);
+        layout->addWidget(text);
+        auto* buttons = new QHBoxLayout;
+        buttons->addStretch(1);
+        auto* hide
+            = scheduleDialogButton(QStringLiteral("Hide from Public"), QStringLiteral("hideButton"), content);
+        auto* release = scheduleDialogButton(
+            QStringLiteral("Release to Public"), QStringLiteral("releaseButton"), content);
+        buttons->addWidget(hide);
+        buttons->addWidget(release);
+        layout->addLayout(buttons);
+        QObject::connect(hide, &QPushButton::clicked, overlay, [overlay] { overlay->close(false); });
+        QObject::connect(release, &QPushButton::clicked, overlay, [overlay] { overlay->close(true); });
+        return content;
+    };
+    const std::optional<QVariant> answer = co_await shell::showAppDialog(context, std::move(builder));
+    if (!answer) {
+        co_return std::nullopt;
+    }
+    co_return answer->toBool();
+}
+
+} // namespace tarvex::competition

@@ -1,0 +1,33 @@
+#pragma once
+
+#include "competition/scheduling/day_planner.h"
+#include "competition/scheduling/schedule_planner.h"
+
+#include <QCoroTask>
+#include <QString>
+
+#include <optional>
+
+class QWidget;
+
+namespace tarvex::competition
+{
+
+// A field read as a whole number, blanks around it ignored; fallback when it is not one.
+int wholeNumberOr(const QString& text, int fallback);
+
+// The options the Quick Schedule fields give.
+QuickScheduleOptions readScheduleOptions(const QString& lanes, const QString& relaysPerDay,
+    const QString& startTime, const QString& gap, ScheduleMode mode, bool continuous, int dayCount);
+
+// "Quick Schedule": previews plans over the planner's groups and days; GENERATE answers the last preview.
+QCoro::Task<std::optional<SchedulePlan>> askQuickSchedule(QWidget* context, const DayPlanner& planner);
+// "Schedule Settings": the settings on Apply.
+QCoro::Task<std::optional<DayPlanner::Settings>> askScheduleSettings(
+    QWidget* context, DayPlanner::Settings current);
+// "Add Relay Slots": a count above 0.
+QCoro::Task<std::optional<int>> askRelaySlotCount(QWidget* context);
+// "Release Schedule?": true to release, false to hide, none when closed.
+QCoro::Task<std::optional<bool>> askReleaseSchedule(QWidget* context);
+
+} // namespace tarvex::competition
