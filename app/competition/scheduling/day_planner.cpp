@@ -286,11 +286,9 @@ QCoro::Task<> DayPlanner::afterWrite()
     if (!self) {
         co_return;
     }
-    if (syncUsbBackup) {
-        syncUsbBackup();
-    }
-    if (publishDaySchedule) {
-        publishDaySchedule(m_competition.id, plannerScheduleRows(m_days, m_relayGroups));
+    publishing.usbBackup();
+    if (publishing.publishDaySchedule) {
+        publishing.publishDaySchedule(m_competition.id, plannerScheduleRows(m_days, m_relayGroups));
     }
 }
 
@@ -506,7 +504,7 @@ QCoro::Task<ScheduleNotice> DayPlanner::autoFillRelays()
     if (!self || !m_repository) {
         co_return {};
     }
-    if (pushRelayGroupSchedule) {
+    if (publishing.pushRelayGroupSchedule) {
         const QList<RelayGroup> groups = m_relayGroups;
         for (const RelayGroup& group : groups) {
             const QList<Relay> groupRelays = co_await m_repository->getRelaysForGroup(group.id);
@@ -520,8 +518,8 @@ QCoro::Task<ScheduleNotice> DayPlanner::autoFillRelays()
             if (!self || !m_repository) {
                 co_return {};
             }
-            if (pushRelayGroupSchedule) {
-                pushRelayGroupSchedule(m_competition.id, group, groupRelays, byRelay);
+            if (publishing.pushRelayGroupSchedule) {
+                publishing.pushRelayGroupSchedule(m_competition.id, group, groupRelays, byRelay);
             }
         }
     }
@@ -551,9 +549,7 @@ QCoro::Task<ScheduleNotice> DayPlanner::shuffleAllGroups()
     if (!self) {
         co_return {};
     }
-    if (syncUsbBackup) {
-        syncUsbBackup();
-    }
+    publishing.usbBackup();
     if (refused > 0) {
         co_return ScheduleNotice { shuffleRefusalText(refused), ScheduleNotice::Tone::warning };
     }

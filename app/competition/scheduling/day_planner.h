@@ -3,6 +3,7 @@
 #include "competition/competition_records.h"
 #include "competition/scheduling/fair_distributor.h"
 #include "competition/scheduling/schedule_planner.h"
+#include "competition/scheduling/schedule_publishing.h"
 #include "platform/json.h"
 
 #include <QCoroTask>
@@ -12,8 +13,6 @@
 #include <QPointer>
 #include <QString>
 
-#include <functional>
-
 namespace tarvex::competition
 {
 
@@ -21,7 +20,7 @@ class CompetitionRepository;
 
 // What an action tells the user when it ends.
 struct ScheduleNotice {
-    enum class Tone { success, info, warning, error };
+    enum class Tone { success, info, warning, error, neutral };
     QString text;
     Tone tone = Tone::success;
 };
@@ -87,14 +86,7 @@ public:
     QCoro::Task<ScheduleNotice> autoFillRelays();
     QCoro::Task<ScheduleNotice> shuffleAllGroups();
 
-    // Run after a change, not awaited. Unset ones do nothing.
-    std::function<void()> syncUsbBackup;
-    std::function<void(const QString& competitionId, const QList<Json>& dayRows)> publishDaySchedule;
-    std::function<void(const QString& competitionId, const RelayGroup& group, const QList<Relay>& relays,
-        const QHash<QString, QList<Assignment>>& assignmentsByRelay)>
-        pushRelayGroupSchedule;
-    // Shows (true) or hides the timetable on the public webapp.
-    std::function<void(const QString& competitionId, bool release)> releaseSchedule;
+    SchedulePublishing publishing;
 
 Q_SIGNALS:
     void changed();

@@ -34,11 +34,14 @@ struct SchedulingFixture : CompetitionFixture {
         db->insert(QStringLiteral("competitions"), competitionToMap(comp));
     }
 
-    // count shooters registered in a new event of the type, bibs following on.
+    // count shooters registered in the competition's event of the type, bibs following on.
     QList<CompPlayer> shooters(int count, training::EventType type = training::EventType::airRifle10m,
         const QString& prefix = QStringLiteral("S"))
     {
-        const CompEvent e = event(comp.id, type);
+        if (!events.contains(type)) {
+            events.insert(type, event(comp.id, type));
+        }
+        const CompEvent e = events.value(type);
         QList<CompPlayer> made;
         for (int i = 0; i < count; ++i) {
             CompPlayer p = newCompPlayer(comp.id, prefix + QString::number(++serial));
@@ -63,9 +66,9 @@ struct SchedulingFixture : CompetitionFixture {
     std::unique_ptr<DayPlanner> planner()
     {
         auto made = std::make_unique<DayPlanner>(*repo, comp);
-        made->publishDaySchedule
+        made->publishing.publishDaySchedule
             = [this](const QString&, const QList<Json>& rows) { published.append(rows); };
-        made->syncUsbBackup = [this] { ++usbSyncs; };
+        made->publishing.syncUsbBackup = [this] { ++usbSyncs; };
         await(made->reloadDayPlanner());
         return made;
     }
@@ -74,6 +77,7 @@ struct SchedulingFixture : CompetitionFixture {
     QString read(const QString& query) { return tarvex::test::sqliteRead(db->path(), query); }
 
     Competition comp;
+    QHash<training::EventType, CompEvent> events;
     int serial = 0;
     int groupSerial = 0;
     QList<QList<Json>> published;

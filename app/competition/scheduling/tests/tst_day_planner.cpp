@@ -193,7 +193,7 @@ private Q_SLOTS:
         QVERIFY(!planner->autoFillReplacesAssignments());
         placeSlots(*planner, 0, { &g, &g, &g });
         int pushes = 0;
-        planner->pushRelayGroupSchedule
+        planner->publishing.pushRelayGroupSchedule
             = [&](const QString&, const RelayGroup& group, const QList<Relay>& relays,
                   const QHash<QString, QList<Assignment>>& byRelay) {
                   ++pushes;

@@ -31,7 +31,6 @@ namespace
 {
 
 const QColor kPlannerOrange { 0xF0, 0x88, 0x3E };
-const QColor kPlannerBlue { 0x58, 0xA6, 0xFF };
 
 QToolButton* plannerAction(
     const QString& tip, const QString& name, QStyle::StandardPixmap icon, QWidget* parent)
@@ -44,21 +43,6 @@ QToolButton* plannerAction(
     button->setToolButtonStyle(Qt::ToolButtonIconOnly);
     button->setAutoRaise(true);
     return button;
-}
-
-QColor noticeColour(ScheduleNotice::Tone tone)
-{
-    switch (tone) {
-    case ScheduleNotice::Tone::success:
-        return shell::palette::success;
-    case ScheduleNotice::Tone::info:
-        return kPlannerBlue;
-    case ScheduleNotice::Tone::warning:
-        return kPlannerOrange;
-    case ScheduleNotice::Tone::error:
-        return shell::palette::error;
-    }
-    return shell::palette::success;
 }
 
 QFrame* plannerCard(const QString& name, QWidget* parent)
@@ -155,16 +139,13 @@ DayPlannerScreen::DayPlannerScreen(
     m_body->addWidget(scroll);
     root->addWidget(m_body, 1);
 
-    m_planner->syncUsbBackup = [] {};
     connect(m_planner, &DayPlanner::changed, this, [this] { rebuild(); });
     m_planner->reloadDayPlanner();
 }
 
 void DayPlannerScreen::notify(const ScheduleNotice& notice)
 {
-    if (!notice.text.isEmpty()) {
-        shell::SnackBarMessenger::of(this)->showSnackBar(notice.text, noticeColour(notice.tone), 4000);
-    }
+    showScheduleNotice(this, notice);
 }
 
 void DayPlannerScreen::rebuild()
@@ -426,8 +407,8 @@ QCoro::Task<> DayPlannerScreen::releaseOrHideSchedule()
     if (!self || !release) {
         co_return;
     }
-    if (m_planner->releaseSchedule) {
-        m_planner->releaseSchedule(m_planner->competition().id, *release);
+    if (m_planner->publishing.releaseSchedule) {
+        m_planner->publishing.releaseSchedule(m_planner->competition().id, *release);
     }
 }
 

@@ -3,6 +3,7 @@
 #include "shell/ui/app_dialog.h"
 #include "shell/ui/dark_theme.h"
 #include "shell/ui/modal_overlay.h"
+#include "shell/ui/snack_bar_messenger.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -48,7 +49,34 @@ QLineEdit* scheduleField(const QString& text, const QString& name, QWidget* pare
     return field;
 }
 
+const QColor kNoticeOrange { 0xF0, 0x88, 0x3E };
+const QColor kNoticeBlue { 0x58, 0xA6, 0xFF };
+
+QColor noticeColour(ScheduleNotice::Tone tone)
+{
+    switch (tone) {
+    case ScheduleNotice::Tone::success:
+        return shell::palette::success;
+    case ScheduleNotice::Tone::info:
+        return kNoticeBlue;
+    case ScheduleNotice::Tone::warning:
+        return kNoticeOrange;
+    case ScheduleNotice::Tone::error:
+        return shell::palette::error;
+    case ScheduleNotice::Tone::neutral:
+        return shell::palette::textMuted;
+    }
+    return shell::palette::success;
+}
+
 } // namespace
+
+void showScheduleNotice(QWidget* screen, const ScheduleNotice& notice)
+{
+    if (!notice.text.isEmpty() && screen != nullptr) {
+        shell::SnackBarMessenger::of(screen)->showSnackBar(notice.text, noticeColour(notice.tone), 4000);
+    }
+}
 
 int wholeNumberOr(const QString& text, int fallback)
 {

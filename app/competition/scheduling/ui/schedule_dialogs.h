@@ -13,6 +13,9 @@ class QWidget;
 namespace tarvex::competition
 {
 
+// The action's message as a 4-second snack bar, coloured by its tone; nothing for an empty text.
+void showScheduleNotice(QWidget* screen, const ScheduleNotice& notice);
+
 // A field read as a whole number, blanks around it ignored; fallback when it is not one.
 int wholeNumberOr(const QString& text, int fallback);
 
