@@ -37,7 +37,6 @@ void RelaySetup::setFilters(const RelayFilters& filters)
 void RelaySetup::setLanesText(const QString& text)
 {
     m_lanesText = text;
-    Q_EMIT changed();
 }
 
 int RelaySetup::lanesPerRelay() const

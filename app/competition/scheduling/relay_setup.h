@@ -39,6 +39,7 @@ public:
     const RelayFilters& filters() const { return m_filters; }
     void setFilters(const RelayFilters& filters);
     const QString& lanesText() const { return m_lanesText; }
+    // Changes only the derived counts; the screen redraws those itself.
     void setLanesText(const QString& text);
 
     bool isLoading() const { return m_loading; }

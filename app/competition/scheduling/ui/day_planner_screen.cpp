@@ -3,6 +3,8 @@
 #include "competition/competition_documents.h"
 #include "competition/competition_labels.h"
 #include "competition/competition_repository.h"
+#include "competition/scheduling/ui/relay_list_screen.h"
+#include "competition/scheduling/ui/relay_setup_screen.h"
 #include "competition/scheduling/ui/schedule_dialogs.h"
 #include "competition/ui/competition_screens.h"
 #include "shell/service_locator.h"
@@ -420,15 +422,27 @@ QCoro::Task<> DayPlannerScreen::exportSchedulePdfs(QString kind)
     co_return;
 }
 
-void registerSchedulingScreens()
+namespace
 {
-    competitionScreens().dayPlanner = [](const Competition& competition) -> QWidget* {
+
+template <typename Screen> CompetitionScreens::ForCompetition schedulingBuilder()
+{
+    return [](const Competition& competition) -> QWidget* {
         shell::ServiceLocator& locator = shell::ServiceLocator::instance();
         if (!locator.isRegistered<CompetitionRepository>()) {
             return nullptr;
         }
-        return new DayPlannerScreen(locator.lookup<CompetitionRepository>(), competition);
+        return new Screen(locator.lookup<CompetitionRepository>(), competition);
     };
+}
+
+} // namespace
+
+void registerSchedulingScreens()
+{
+    competitionScreens().dayPlanner = schedulingBuilder<DayPlannerScreen>();
+    competitionScreens().relaySetup = schedulingBuilder<RelaySetupScreen>();
+    competitionScreens().relays = schedulingBuilder<RelayListScreen>();
 }
 
 } // namespace tarvex::competition

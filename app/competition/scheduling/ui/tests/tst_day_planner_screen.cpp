@@ -1,6 +1,6 @@
-#include "competition/scheduling/tests/scheduling_fixture.h"
 #include "competition/scheduling/ui/day_planner_screen.h"
 #include "competition/ui/competition_screens.h"
+#include "scheduling_window.h"
 #include "shell/service_locator.h"
 #include "shell/ui/navigator.h"
 #include "shell/ui/snack_bar_messenger.h"
@@ -24,86 +24,19 @@ using tarvex::test::waitUntil;
 namespace
 {
 
-// The day planner reached as the hub reaches it, through the competition screens' slot.
-struct PlannerWindow {
+struct PlannerWindow : SchedulingWindow {
     explicit PlannerWindow(SchedulingFixture& f)
+        : SchedulingWindow(f, &buildDayPlannerScreen)
+        , planner(qobject_cast<DayPlannerScreen*>(screen))
     {
-        shell::ServiceLocator::instance().registerInstance<CompetitionRepository>(
-            std::shared_ptr<CompetitionRepository>(f.repo.get(), [](CompetitionRepository*) {}));
-        registerSchedulingScreens();
-        window.setCentralWidget(navigator);
-        window.resize(900, 900);
-        window.show();
-        navigator->push(new QLabel(QStringLiteral("hub")));
-        navigator->push(buildDayPlannerScreen(f.comp));
-        screen = qobject_cast<DayPlannerScreen*>(navigator->top());
-        waitUntil([this] { return screen && !screen->planner().isLoading(); });
+        waitUntil([this] { return planner && !planner->planner().isLoading(); });
     }
 
-    ~PlannerWindow()
-    {
-        competitionScreens() = {};
-        shell::ServiceLocator::instance().reset();
-    }
+    void click(const QString& name) { QVERIFY2(SchedulingWindow::click(name), qPrintable(name)); }
 
-    template <typename T = QWidget> T* find(const QString& name)
-    {
-        // Replaced rows linger hidden until their deletion runs.
-        T* found = nullptr;
-        waitUntil([&] {
-            for (T* candidate : window.findChildren<T*>(name)) {
-                if (candidate->isVisible()) {
-                    found = candidate;
-                    return true;
-                }
-            }
-            return false;
-        });
-        return found;
-    }
+    QList<QComboBox*> groupChoices() { return shown<QComboBox>(QStringLiteral("slotGroup")); }
 
-    void click(const QString& name)
-    {
-        QAbstractButton* button = find<QAbstractButton>(name);
-        QVERIFY2(button, qPrintable(name));
-        button->click();
-    }
-
-    QString snack()
-    {
-        auto* messenger = shell::SnackBarMessenger::of(screen);
-        waitUntil([messenger] { return messenger->isShowing(); });
-        return messenger->currentText();
-    }
-
-    // Rebuilt rows are shown from the event loop.
-    QStringList texts(const QString& name)
-    {
-        QCoreApplication::processEvents();
-        QStringList all;
-        for (QLabel* label : screen->findChildren<QLabel*>(name)) {
-            if (label->isVisible()) {
-                all.append(label->text());
-            }
-        }
-        return all;
-    }
-
-    QList<QComboBox*> groupChoices()
-    {
-        QCoreApplication::processEvents();
-        QList<QComboBox*> shown;
-        for (QComboBox* box : screen->findChildren<QComboBox*>(QStringLiteral("slotGroup"))) {
-            if (box->isVisible()) {
-                shown.append(box);
-            }
-        }
-        return shown;
-    }
-
-    QMainWindow window;
-    shell::Navigator* navigator = new shell::Navigator;
-    DayPlannerScreen* screen = nullptr;
+    DayPlannerScreen* planner = nullptr;
 };
 
 } // namespace
@@ -126,7 +59,7 @@ private Q_SLOTS:
     {
         SchedulingFixture f;
         PlannerWindow w(f);
-        QVERIFY(w.screen);
+        QVERIFY(w.planner);
         QCOMPARE(w.texts("dayHeading").size(), 3);
         QCOMPARE(w.texts("noRelays").size(), 3);
         QCOMPARE(
@@ -217,7 +150,7 @@ private Q_SLOTS:
     {
         SchedulingFixture f;
         PlannerWindow w(f);
-        w.screen->findChildren<QToolButton*>("addMultipleSlots").first()->click();
+        w.planner->findChildren<QToolButton*>("addMultipleSlots").first()->click();
         QLineEdit* count = w.find<QLineEdit>("slotCountField");
         QCOMPARE(count->text(), QStringLiteral("8"));
         for (const char* refused : { "0", "-2", "ab" }) {
@@ -227,7 +160,7 @@ private Q_SLOTS:
         }
         count->setText(QStringLiteral(" 3 "));
         w.click("addButton");
-        QVERIFY(waitUntil([&] { return w.screen->planner().days()[0].slotList.size() == 3; }));
+        QVERIFY(waitUntil([&] { return w.planner->planner().days()[0].slotList.size() == 3; }));
     }
 
     void settingsFallBackForUnreadableNumbers()
