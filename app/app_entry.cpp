@@ -1,6 +1,7 @@
 #include "app_main.h"
 #include "audio/ui/door_shot_sound.h"
 #include "channel/host_interface.h"
+#include "competition/ui/competition_ui_registration.h"
 #include "players/ui/player_screen_registration.h"
 #include "players/ui/players_hub_screen.h"
 #include "range/dashboard/ui/range_dashboard_screen.h"
@@ -21,6 +22,7 @@ extern "C" __attribute__((visibility("default"))) int tarvex_app_start(
     tarvex::range::registerRangeLaneScreens();
     tarvex::training::registerTrainingScreens();
     tarvex::range::registerRangeDashboard();
+    tarvex::competition::registerCompetitionScreens();
     tarvex::startApplication(*host);
     return 0;
 }

@@ -28,6 +28,19 @@ QCoro::Task<QString> UnavailableCompetitionDocuments::relayResults(
     co_return QString();
 }
 
+QCoro::Task<QString> UnavailableCompetitionDocuments::matchResults(Competition, CompEvent)
+{
+    throw std::runtime_error(unavailableText().toStdString());
+    co_return QString();
+}
+
+QCoro::Task<QByteArray> UnavailableCompetitionDocuments::relayResultsBytes(
+    CompEvent, Competition, Relay, QList<Json>, int)
+{
+    throw std::runtime_error(unavailableText().toStdString());
+    co_return QByteArray();
+}
+
 QString cleanCompetitionName(const QString& name)
 {
     QString kept;

@@ -3,6 +3,7 @@
 #include "competition/competition_records.h"
 #include "platform/json.h"
 
+#include <QByteArray>
 #include <QList>
 #include <QString>
 
@@ -26,6 +27,14 @@ public:
     virtual QCoro::Task<QString> relayResults(CompEvent event, Competition competition, Relay relay,
         QList<Json> scoreboardRows, int relayCount, QString folder)
         = 0;
+
+    // The event's results in the competition's results folder.
+    virtual QCoro::Task<QString> matchResults(Competition competition, CompEvent event) = 0;
+
+    // One relay's results as document bytes, written nowhere.
+    virtual QCoro::Task<QByteArray> relayResultsBytes(
+        CompEvent event, Competition competition, Relay relay, QList<Json> scoreboardRows, int relayCount)
+        = 0;
 };
 
 // Stands in until the report kit exists: every document fails with the one text below.
@@ -37,6 +46,9 @@ public:
     QCoro::Task<QString> relayScoresheets(Competition competition, Relay relay, RelayGroup group) override;
     QCoro::Task<QString> relayResults(CompEvent event, Competition competition, Relay relay,
         QList<Json> scoreboardRows, int relayCount, QString folder) override;
+    QCoro::Task<QString> matchResults(Competition competition, CompEvent event) override;
+    QCoro::Task<QByteArray> relayResultsBytes(CompEvent event, Competition competition, Relay relay,
+        QList<Json> scoreboardRows, int relayCount) override;
 };
 
 // The competition name as a folder name: only ASCII letters, digits, '_', '-' and white space

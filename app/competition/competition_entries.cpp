@@ -143,17 +143,18 @@ QCoro::Task<int> CompetitionRepository::bulkInsertCompEvents(QList<CompEvent> ev
     });
 }
 
-QCoro::Task<> CompetitionRepository::createSelectedEvents(
+QCoro::Task<bool> CompetitionRepository::createSelectedEvents(
     Competition competition, QList<std::pair<EventType, Gender>> pairs)
 {
     if (pairs.isEmpty()) {
-        co_return;
+        co_return true;
     }
     const QString prefix = QStringLiteral("[CompetitionRepo] Error creating selected events: ");
     Database* db = co_await databaseOrNull(prefix);
     if (db == nullptr) {
-        co_return;
+        co_return false;
     }
+    bool stored = false;
     orLogged(prefix, [&] {
         const bool issf = competition.level == CompetitionLevel::national
             || competition.level == CompetitionLevel::international;
@@ -170,7 +171,9 @@ QCoro::Task<> CompetitionRepository::createSelectedEvents(
             }
         });
         repoLine(QStringLiteral("Created %1 events for %2").arg(pairs.size()).arg(competition.name));
+        stored = true;
     });
+    co_return stored;
 }
 
 QCoro::Task<bool> CompetitionRepository::updateCompEvent(CompEvent event)
@@ -433,6 +436,16 @@ QCoro::Task<int> CompetitionRepository::cleanupOrphanRegistrations(QString compe
 QCoro::Task<int> CompetitionRepository::smartAutoRegister(QString competitionId)
 {
     co_await cleanupOrphanRegistrations(competitionId);
+    co_return co_await autoRegister(competitionId, true);
+}
+
+QCoro::Task<int> CompetitionRepository::countSmartAutoRegistrations(QString competitionId)
+{
+    return autoRegister(competitionId, false);
+}
+
+QCoro::Task<int> CompetitionRepository::autoRegister(QString competitionId, bool write)
+{
     const QList<CompPlayer> players = co_await getCompPlayers(competitionId);
     const QList<CompEvent> events = co_await getCompEvents(competitionId);
     if (players.isEmpty() || events.isEmpty()) {
@@ -461,12 +474,24 @@ QCoro::Task<int> CompetitionRepository::smartAutoRegister(QString competitionId)
                     || !eligible.contains(event.participantCategory)) {
                     continue;
                 }
+                if (!write) {
+                    added += db->query(QStringLiteral("comp_registrations"),
+                                   QStringLiteral("compEventId = ? AND playerId = ?"),
+                                   { event.id, player.id }, {}, 1)
+                                 .isEmpty()
+                        ? 1
+                        : 0;
+                    continue;
+                }
                 added += db->insert(QStringLiteral("comp_registrations"),
                              registrationRow(competitionId, event.id, player.id), ConflictAction::Ignore)
                         != 0
                     ? 1
                     : 0;
             }
+        }
+        if (!write) {
+            return;
         }
         repoLine(QStringLiteral("Smart auto-register: %1 registrations for %2 players")
                      .arg(added)

@@ -1,5 +1,8 @@
 #include "competition/competition_labels.h"
 
+#include "training/match_mode_titles.h"
+
+#include <QRegularExpression>
 #include <QStringList>
 
 #include <algorithm>
@@ -171,18 +174,69 @@ QString relayGroupDisplayName(const RelayGroup& group)
         + QStringLiteral(" Relays");
 }
 
-ParticipantCategory categoryForPlayer(const CompPlayer& player, int referenceYear)
+int eventDistance(training::EventType eventType)
 {
-    if (player.isPara) {
-        return ParticipantCategory::para;
+    const QString name = eventTypeDisplayName(eventType);
+    return name.startsWith(QLatin1String("50m")) ? 50 : name.startsWith(QLatin1String("25m")) ? 25 : 10;
+}
+
+QString eventWeaponLabel(training::EventType eventType)
+{
+    switch (eventType) {
+    case training::EventType::airRifle10m:
+    case training::EventType::rifleProne50m:
+    case training::EventType::rifle3P50m:
+        return QStringLiteral("Rifle");
+    default:
+        return QStringLiteral("Pistol");
     }
-    if (player.isDeaf) {
-        return ParticipantCategory::deaf;
+}
+
+QString disciplineLabel(training::EventType eventType)
+{
+    static const QRegularExpression distance(QStringLiteral("^\\d+m "));
+    QString name = eventTypeDisplayName(eventType);
+    return name.remove(distance);
+}
+
+QString categoryLabel(ParticipantCategory category)
+{
+    return category == ParticipantCategory::open ? QStringLiteral("Senior") : categoryTitle(category);
+}
+
+QString ruleSetLabel(RuleSet ruleSet)
+{
+    return ruleSetCode(ruleSet);
+}
+
+QString genderLabel(Gender gender)
+{
+    return gender == Gender::women ? QStringLiteral("Women") : QStringLiteral("Men");
+}
+
+QString matchTypeLabel(training::MatchMode matchType)
+{
+    return training::matchModeTitle(matchType);
+}
+
+QString genderCategoryLabel(const CompPlayer& player, int referenceYear)
+{
+    return genderLabel(player.isMale ? Gender::men : Gender::women) + QLatin1Char(' ')
+        + categoryLabel(categoryForPlayer(player, referenceYear));
+}
+
+bool matchesPlayerSearch(const CompPlayer& player, const QString& text)
+{
+    if (text.isEmpty()) {
+        return true;
     }
-    if (!player.dob) {
-        return ParticipantCategory::open;
-    }
-    const int age = referenceYear - player.dob->date().year();
+    const QString q = text.toLower();
+    return player.name.toLower().contains(q) || (player.club && player.club->toLower().contains(q))
+        || (player.bibNumber && QString::number(*player.bibNumber).contains(q));
+}
+
+ParticipantCategory categoryForAge(int age)
+{
     if (age >= 70) {
         return ParticipantCategory::superMasters;
     }
@@ -202,6 +256,20 @@ ParticipantCategory categoryForPlayer(const CompPlayer& player, int referenceYea
         return ParticipantCategory::youth;
     }
     return ParticipantCategory::subYouth;
+}
+
+ParticipantCategory categoryForPlayer(const CompPlayer& player, int referenceYear)
+{
+    if (player.isPara) {
+        return ParticipantCategory::para;
+    }
+    if (player.isDeaf) {
+        return ParticipantCategory::deaf;
+    }
+    if (!player.dob) {
+        return ParticipantCategory::open;
+    }
+    return categoryForAge(referenceYear - player.dob->date().year());
 }
 
 QList<CompetitionDay> competitionDays(const Competition& competition)

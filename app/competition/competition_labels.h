@@ -26,6 +26,28 @@ int shotCountForMatch(training::MatchMode matchType);
 QString categoryTitle(ParticipantCategory category);
 QString categoryShortLabel(ParticipantCategory category);
 
+// The vocabulary the competition screens name events in; eventTypeShortCode is the short code and
+// shotCountForMatch the shots of a match type.
+// 10, 25 or 50.
+int eventDistance(training::EventType eventType);
+// "Rifle" or "Pistol".
+QString eventWeaponLabel(training::EventType eventType);
+// The long name without its distance: "Air Pistol", "Rifle 3P".
+QString disciplineLabel(training::EventType eventType);
+// "Senior" for open, else the category's own name.
+QString categoryLabel(ParticipantCategory category);
+QString ruleSetLabel(RuleSet ruleSet);
+QString genderLabel(Gender gender);
+QString matchTypeLabel(training::MatchMode matchType);
+
+// "Men Senior", "Women Sub Youth": the player's category in the reference year.
+QString genderCategoryLabel(const CompPlayer& player, int referenceYear);
+// Name or club containing the text ignoring case, or the BIB's digits containing it; empty finds all.
+bool matchesPlayerSearch(const CompPlayer& player, const QString& text);
+
+// The age category of a calendar-year age, para and deaf aside.
+ParticipantCategory categoryForAge(int age);
+
 // By para, deaf, then the calendar age in the reference year; never services.
 ParticipantCategory categoryForPlayer(const CompPlayer& player, int referenceYear);
 

@@ -135,7 +135,8 @@ public:
     QCoro::Task<bool> deleteCompetition(QString competitionId);
     QCoro::Task<bool> insertCompEvent(CompEvent event);
     QCoro::Task<int> bulkInsertCompEvents(QList<CompEvent> events);
-    QCoro::Task<> createSelectedEvents(
+    // False when the events could not be stored.
+    QCoro::Task<bool> createSelectedEvents(
         Competition competition, QList<std::pair<training::EventType, Gender>> pairs);
     QCoro::Task<bool> updateCompEvent(CompEvent event);
     QCoro::Task<bool> deleteCompEvent(QString eventId);
@@ -154,6 +155,8 @@ public:
     QCoro::Task<int> countRegistrationsForEvent(QString eventId);
     QCoro::Task<int> cleanupOrphanRegistrations(QString competitionId);
     QCoro::Task<int> smartAutoRegister(QString competitionId);
+    // How many registrations smartAutoRegister would add now; writes nothing.
+    QCoro::Task<int> countSmartAutoRegistrations(QString competitionId);
     QCoro::Task<QStringList> lateRegisterPlayer(QString competitionId, QString playerId,
         std::optional<QStringList> eventTypeNames = std::nullopt,
         std::optional<QString> ruleSetName = std::nullopt);
@@ -259,6 +262,7 @@ private:
     // Throws.
     QStringList lateRegisterIn(storage::Database& db, const QString& competitionId, const QString& playerId,
         const std::optional<QStringList>& eventTypeNames, const std::optional<QString>& ruleSetName);
+    QCoro::Task<int> autoRegister(QString competitionId, bool write);
     bool deleteRelaysIn(storage::Database& db, const QString& relayGroupId, bool refuseResults);
 
     storage::DatabaseHelper& m_database;

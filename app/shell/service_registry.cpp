@@ -3,6 +3,8 @@
 #include "audio/announcement_service.h"
 #include "audio/audio_cue_25m.h"
 #include "audio/pocket_sphinx_recognizer.h"
+#include "competition/competition_documents.h"
+#include "competition/competition_publishing.h"
 #include "competition/competition_repository.h"
 #include "platform/bool_text.h"
 #include "platform/debug_log.h"
@@ -178,6 +180,12 @@ QCoro::Task<void> runServiceLocator()
             [repository, helper](competition::CompetitionRepository*) mutable { repository.reset(); });
     });
     registryLine("[ServiceLocator] CompetitionRepository registered");
+    // Until the cloud and report modules take over: a web copy that publishes nothing and
+    // documents that fail with their one text.
+    locator.registerLazySingleton<competition::FirebaseCompetitionSyncService>(
+        [] { return std::make_shared<competition::FirebaseCompetitionSyncService>(); });
+    locator.registerLazySingleton<competition::CompetitionDocuments>(
+        [] { return std::make_shared<competition::UnavailableCompetitionDocuments>(); });
     // Player files and their automatic backup, one of each for the application.
     locator.registerLazySingleton<players::PlayerFileService>([&locator] {
         auto helper = locator.lookup<storage::DatabaseHelper>();

@@ -44,9 +44,13 @@ private Q_SLOTS:
         auto sheets = st::run(documents.relayScoresheets(Competition {}, relay, RelayGroup {}));
         auto results = st::run(
             documents.relayResults(CompEvent {}, Competition {}, relay, QList<Json> {}, 3, QDir::tempPath()));
-        QVERIFY(sheets->done && results->done);
+        auto match = st::run(documents.matchResults(Competition {}, CompEvent {}));
+        auto bytes = st::run(documents.relayResultsBytes(CompEvent {}, Competition {}, relay, QList<Json> {}, 3));
+        QVERIFY(sheets->done && results->done && match->done && bytes->done);
         QCOMPARE(errorText(sheets->error), QStringLiteral("PDF documents are not available yet."));
         QCOMPARE(errorText(results->error), QStringLiteral("PDF documents are not available yet."));
+        QCOMPARE(errorText(match->error), QStringLiteral("PDF documents are not available yet."));
+        QCOMPARE(errorText(bytes->error), QStringLiteral("PDF documents are not available yet."));
     }
 
     void competitionNameBecomesAFolderName_data()

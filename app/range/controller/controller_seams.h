@@ -21,6 +21,10 @@ public:
     virtual ~UsbBackupService() = default;
     virtual bool isEnabled() const = 0;
     virtual void writeCompShot(const Json& row) = 0;
+    // A drive is attached and the backup is not inactive.
+    virtual bool isUsbBackupActive() const = 0;
+    // Starts writing the competition state to the drive; returns at once.
+    virtual void syncUsbBackup() = 0;
 };
 
 class InactiveUsbBackup : public UsbBackupService
@@ -28,6 +32,8 @@ class InactiveUsbBackup : public UsbBackupService
 public:
     bool isEnabled() const override { return false; }
     void writeCompShot(const Json&) override { }
+    bool isUsbBackupActive() const override { return false; }
+    void syncUsbBackup() override { }
 };
 
 // Live result publishing. The default reports publishing disabled and sends nothing.

@@ -1,0 +1,86 @@
+#pragma once
+
+#include "competition/competition_records.h"
+#include "competition/competition_repository.h"
+#include "competition/ui/competition_ui_support.h"
+
+#include <QCoroTask>
+#include <QHash>
+#include <QList>
+
+class QLabel;
+class QProgressBar;
+class QPushButton;
+class QScrollArea;
+class QToolButton;
+class QVBoxLayout;
+
+namespace tarvex::competition
+{
+
+// The home of one competition: its header, counts, status steps and events, and the door to every
+// other competition screen. Closes itself with true after the competition was deleted.
+class CompetitionDetailScreen : public CompetitionResultScreen
+{
+    Q_OBJECT
+
+public:
+    CompetitionDetailScreen(
+        CompetitionUiServices services, Competition competition, QWidget* parent = nullptr);
+
+    QCoro::Task<> loadCompetitionDetail();
+
+    const Competition& competition() const { return m_competition; }
+    const QList<CompEvent>& events() const { return m_events; }
+    bool isLoading() const { return m_loading; }
+    int unassigned() const;
+    CompetitionTitleBar* titleBar() const { return m_bar; }
+    // Tapping the stat card of that label ("PLAYERS", "MATCHES", "RELAYS", "DAY PLANNER", "RESULTS").
+    void tapStatCard(const QString& label);
+
+    // The actions.
+    QCoro::Task<> changeCompetitionStatus(CompetitionStatus status);
+    QCoro::Task<> closeRegistration();
+    QCoro::Task<> openEventSetup();
+    QCoro::Task<> addEvents();
+    QCoro::Task<> editEvent(CompEvent event);
+    QCoro::Task<> deleteEvent(CompEvent event);
+    QCoro::Task<> deleteCompetitionFromDetail();
+    QCoro::Task<> showReprintSheet();
+
+private:
+    void rebuild();
+    QWidget* headerCard(QWidget* parent);
+    QWidget* statCards(QWidget* parent);
+    QWidget* startButton(QWidget* parent);
+    QWidget* summaryBar(QWidget* parent);
+    QWidget* statusSteps(QWidget* parent);
+    QWidget* statusActions(QWidget* parent);
+    QWidget* eventsSection(QWidget* parent);
+    QWidget* eventCard(const CompEvent& event, QWidget* parent);
+    QCoro::Task<> fillCreatedLine(QPointer<QWidget> line);
+    // Opens the screen and reloads when it closes; only while still shown when asked so.
+    QCoro::Task<> openAndReload(QWidget* screen, bool onlyWhenShown);
+    void openPage(QWidget* screen);
+    void showLockedRefusal(const RelaysLockedException& error);
+    QCoro::Task<> reprintMatch(CompEvent event);
+    QCoro::Task<> reprintRelaySummary(Json row);
+    QCoro::Task<> reprintRelayScoresheets(Json row);
+
+    CompetitionUiServices m_services;
+    Competition m_competition;
+    QList<CompEvent> m_events;
+    QHash<QString, int> m_registrationCounts;
+    int m_playerCount = 0;
+    CompetitionCounts m_counts;
+    bool m_loading = true;
+    bool m_usbBackupActive = false;
+    CompetitionTitleBar* m_bar;
+    QProgressBar* m_spinner;
+    QScrollArea* m_scroll;
+};
+
+// A relay status from a row's status text; pending when missing or unknown.
+RelayStatus relayStatusFromRow(const Json& row);
+
+} // namespace tarvex::competition

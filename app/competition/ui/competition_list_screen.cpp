@@ -1,0 +1,275 @@
+#include "competition/ui/competition_list_screen.h"
+
+#include "competition/competition_repository.h"
+#include "competition/ui/competition_detail_screen.h"
+#include "competition/ui/competition_form_screen.h"
+#include "shell/ui/navigator.h"
+#include "shell/ui/not_available_page.h"
+
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPixmap>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QToolButton>
+
+namespace tarvex::competition
+{
+
+namespace
+{
+
+// A card that opens something when tapped.
+class TappableCard : public QFrame
+{
+public:
+    TappableCard(std::function<void()> onTap, QWidget* parent)
+        : QFrame(parent)
+        , m_onTap(std::move(onTap))
+    {
+        setFrameShape(QFrame::StyledPanel);
+        setCursor(Qt::PointingHandCursor);
+    }
+
+protected:
+    void mouseReleaseEvent(QMouseEvent* event) override
+    {
+        if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint())) {
+            m_onTap();
+        }
+    }
+
+private:
+    std::function<void()> m_onTap;
+};
+
+QLabel* logoLabel(const QString& path, int size, QWidget* parent)
+{
+    auto* logo = new QLabel(parent);
+    logo->setObjectName(QStringLiteral("competitionLogo"));
+    logo->setFixedSize(size, size);
+    logo->setPixmap(
+        QPixmap(path).scaled(size, size, Qt::KeepAspectRatioByExpanding, Qt::SmoothTransformation));
+    return logo;
+}
+
+} // namespace
+
+QString competitionStatusText(CompetitionStatus status)
+{
+    switch (status) {
+    case CompetitionStatus::registration:
+        return QStringLiteral("Registration Open");
+    case CompetitionStatus::active:
+        return QStringLiteral("In Progress");
+    case CompetitionStatus::completed:
+        return QStringLiteral("Completed");
+    default:
+        return QStringLiteral("Created");
+    }
+}
+
+QColor competitionStatusColour(CompetitionStatus status)
+{
+    switch (status) {
+    case CompetitionStatus::registration:
+        return QColor(0x21, 0x96, 0xF3);
+    case CompetitionStatus::active:
+        return QColor(0x4C, 0xAF, 0x50);
+    case CompetitionStatus::completed:
+        return QColor(0xFF, 0x98, 0x00);
+    default:
+        return QColor(0x9E, 0x9E, 0x9E);
+    }
+}
+
+QLabel* statusChip(CompetitionStatus status, QWidget* parent)
+{
+    const QColor colour = competitionStatusColour(status);
+    QColor tint = colour;
+    tint.setAlphaF(0.2);
+    auto* chip = new QLabel(competitionStatusText(status), parent);
+    chip->setObjectName(QStringLiteral("statusChip"));
+    chip->setStyleSheet(
+        QStringLiteral("QLabel { background: %1; color: %2; font-weight: 600; font-size: 11px; "
+                       "border-radius: 8px; padding: 2px 8px; }")
+            .arg(tint.name(QColor::HexArgb), colour.name()));
+    return chip;
+}
+
+CompetitionListScreen::CompetitionListScreen(CompetitionUiServices services, QWidget* parent)
+    : QWidget(parent)
+    , m_services(std::move(services))
+    , m_bar(new CompetitionTitleBar(QStringLiteral("Manage Competitions"), this))
+    , m_add(nullptr)
+    , m_spinner(new QProgressBar(this))
+    , m_scroll(new QScrollArea(this))
+    , m_cards(new QWidget)
+    , m_cardLayout(new QVBoxLayout(m_cards))
+    , m_empty(new QWidget(this))
+{
+    setObjectName(QStringLiteral("competitionListScreen"));
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_bar);
+    connect(m_bar, &CompetitionTitleBar::backRequested, this, [this] {
+        if (auto* nav = shell::Navigator::of(this)) {
+            nav->pop();
+        }
+    });
+    QToolButton* restore = m_bar->addAction(
+        QStringLiteral("restoreFromUsb"), QStringLiteral("USB"), QStringLiteral("Restore from USB"));
+    connect(
+        restore, &QToolButton::clicked, this, [this] { openNotAvailable(QStringLiteral("USB restore")); });
+    QToolButton* cleanup = m_bar->addAction(QStringLiteral("cleanupWebapp"), QStringLiteral("Clean"),
+        QStringLiteral("Cleanup orphan webapp competitions"));
+    connect(
+        cleanup, &QToolButton::clicked, this, [this] { openNotAvailable(QStringLiteral("Web clean-up")); });
+    m_add = m_bar->addAction(
+        QStringLiteral("addCompetition"), QStringLiteral("+"), QStringLiteral("Add Competition"));
+    auto* menu = new QMenu(m_add);
+    menu->setObjectName(QStringLiteral("addCompetitionMenu"));
+    const QList<std::pair<QString, QString>> items { { QStringLiteral("create"),
+                                                         QStringLiteral("New Competition") },
+        { QStringLiteral("template"), QStringLiteral("From Template") },
+        { QStringLiteral("import"), QStringLiteral("Import .txc File") } };
+    for (const auto& [value, title] : items) {
+        QAction* action = menu->addAction(title);
+        action->setObjectName(QStringLiteral("add_") + value);
+        action->setData(value);
+        connect(action, &QAction::triggered, this, [this, v = value] { chooseAddItem(v); });
+    }
+    m_add->setMenu(menu);
+    m_add->setPopupMode(QToolButton::InstantPopup);
+
+    m_spinner->setObjectName(QStringLiteral("loadingIndicator"));
+    m_spinner->setRange(0, 0);
+    m_spinner->setMaximumWidth(120);
+    layout->addWidget(m_spinner, 0, Qt::AlignCenter);
+
+    m_scroll->setObjectName(QStringLiteral("competitionList"));
+    m_scroll->setWidgetResizable(true);
+    m_cardLayout->setSpacing(12);
+    m_cardLayout->addStretch(1);
+    m_scroll->setWidget(m_cards);
+    layout->addWidget(m_scroll, 1);
+
+    m_empty->setObjectName(QStringLiteral("emptyState"));
+    auto* emptyLayout = new QVBoxLayout(m_empty);
+    emptyLayout->addStretch(1);
+    emptyLayout->addWidget(makeLabel(QStringLiteral("emptyIcon"), QStringLiteral("\U0001F3C6"), m_empty, 64),
+        0, Qt::AlignCenter);
+    emptyLayout->addWidget(
+        makeLabel(QStringLiteral("emptyTitle"), QStringLiteral("No competitions yet"), m_empty, 18, true), 0,
+        Qt::AlignCenter);
+    emptyLayout->addWidget(makeLabel(QStringLiteral("emptyText"),
+                               QStringLiteral("Create your first competition to get started"), m_empty),
+        0, Qt::AlignCenter);
+    auto* create
+        = makeButton(QStringLiteral("createCompetition"), QStringLiteral("+ Create Competition"), m_empty);
+    connect(create, &QPushButton::clicked, this, [this] { chooseAddItem(QStringLiteral("create")); });
+    emptyLayout->addWidget(create, 0, Qt::AlignCenter);
+    emptyLayout->addStretch(1);
+    layout->addWidget(m_empty, 1);
+
+    rebuild();
+    loadCompetitionsList();
+}
+
+QCoro::Task<> CompetitionListScreen::loadCompetitionsList()
+{
+    QPointer<CompetitionListScreen> self(this);
+    m_loading = true;
+    rebuild();
+    QList<Competition> list = co_await m_services.repository->getCompetitions();
+    if (!self) {
+        co_return;
+    }
+    m_competitions = std::move(list);
+    m_loading = false;
+    rebuild();
+}
+
+void CompetitionListScreen::chooseAddItem(const QString& value)
+{
+    if (value == QLatin1String("create")) {
+        openForm();
+    } else if (value == QLatin1String("template")) {
+        openNotAvailable(QStringLiteral("Templates"));
+    } else if (value == QLatin1String("import")) {
+        openNotAvailable(QStringLiteral("Competition import"));
+    }
+}
+
+QCoro::Task<> CompetitionListScreen::openForm()
+{
+    QPointer<CompetitionListScreen> self(this);
+    co_await pushAndWait(this, new CompetitionFormScreen(m_services, std::nullopt));
+    if (self) {
+        co_await self->loadCompetitionsList();
+    }
+}
+
+QCoro::Task<> CompetitionListScreen::openCompetition(Competition competition)
+{
+    QPointer<CompetitionListScreen> self(this);
+    co_await pushAndWait(this, new CompetitionDetailScreen(m_services, competition));
+    if (self) {
+        co_await self->loadCompetitionsList();
+    }
+}
+
+void CompetitionListScreen::openNotAvailable(const QString& title)
+{
+    if (auto* nav = shell::Navigator::of(this)) {
+        nav->push(new shell::NotAvailablePage(title));
+    }
+}
+
+void CompetitionListScreen::rebuild()
+{
+    m_spinner->setVisible(m_loading);
+    m_scroll->setVisible(!m_loading && !m_competitions.isEmpty());
+    m_empty->setVisible(!m_loading && m_competitions.isEmpty());
+    while (m_cardLayout->count() > 1) {
+        QLayoutItem* item = m_cardLayout->takeAt(0);
+        retire(item->widget());
+        delete item;
+    }
+    if (m_loading) {
+        return;
+    }
+    int row = 0;
+    for (const Competition& competition : m_competitions) {
+        m_cardLayout->insertWidget(row++, cardFor(competition));
+    }
+}
+
+QWidget* CompetitionListScreen::cardFor(const Competition& competition)
+{
+    auto* card = new TappableCard([this, competition] { openCompetition(competition); }, m_cards);
+    card->setObjectName(QStringLiteral("competitionCard_") + competition.id);
+    auto* row = new QHBoxLayout(card);
+    if (competition.logoPath && QFileInfo::exists(*competition.logoPath)) {
+        row->addWidget(logoLabel(*competition.logoPath, 48, card));
+    }
+    auto* column = new QVBoxLayout;
+    auto* head = new QHBoxLayout;
+    head->addWidget(makeLabel(QStringLiteral("cardName"), competition.name, card, 0, true), 1);
+    head->addWidget(statusChip(competition.status, card));
+    column->addLayout(head);
+    if (competition.venue && !competition.venue->isEmpty()) {
+        column->addWidget(
+            makeLabel(QStringLiteral("cardVenue"), QStringLiteral("\U0001F4CD ") + *competition.venue, card));
+    }
+    column->addWidget(makeLabel(QStringLiteral("cardDate"),
+        QStringLiteral("\U0001F4C5 ") + formatDayMonthYear(competition.startDate), card));
+    row->addLayout(column, 1);
+    return card;
+}
+
+} // namespace tarvex::competition

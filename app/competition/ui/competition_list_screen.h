@@ -1,0 +1,59 @@
+#pragma once
+
+#include "competition/competition_records.h"
+#include "competition/ui/competition_ui_support.h"
+
+#include <QCoroTask>
+#include <QList>
+#include <QWidget>
+
+class QProgressBar;
+class QScrollArea;
+class QToolButton;
+class QVBoxLayout;
+
+namespace tarvex::competition
+{
+
+// Where competition management starts: every competition on this machine, newest start first.
+class CompetitionListScreen : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit CompetitionListScreen(CompetitionUiServices services, QWidget* parent = nullptr);
+
+    QCoro::Task<> loadCompetitionsList();
+    bool isLoading() const { return m_loading; }
+    const QList<Competition>& competitions() const { return m_competitions; }
+    CompetitionTitleBar* titleBar() const { return m_bar; }
+    QWidget* emptyState() const { return m_empty; }
+    QToolButton* addMenuButton() const { return m_add; }
+
+    // The add menu's values: "create", "template", "import"; anything else does nothing.
+    void chooseAddItem(const QString& value);
+
+private:
+    QCoro::Task<> openForm();
+    QCoro::Task<> openCompetition(Competition competition);
+    void openNotAvailable(const QString& title);
+    void rebuild();
+    QWidget* cardFor(const Competition& competition);
+
+    CompetitionUiServices m_services;
+    CompetitionTitleBar* m_bar;
+    QToolButton* m_add;
+    QProgressBar* m_spinner;
+    QScrollArea* m_scroll;
+    QWidget* m_cards;
+    QVBoxLayout* m_cardLayout;
+    QWidget* m_empty;
+    bool m_loading = true;
+    QList<Competition> m_competitions;
+};
+
+// The chip of a status: its text and colour.
+QString competitionStatusText(CompetitionStatus status);
+QColor competitionStatusColour(CompetitionStatus status);
+
+} // namespace tarvex::competition

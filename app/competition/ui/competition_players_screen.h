@@ -1,0 +1,79 @@
+#pragma once
+
+#include "competition/competition_records.h"
+#include "competition/ui/competition_ui_support.h"
+
+#include <QCoroTask>
+#include <QList>
+#include <QStringList>
+
+class QCheckBox;
+class QLabel;
+class QLineEdit;
+class QProgressBar;
+class QPushButton;
+class QScrollArea;
+class QToolButton;
+class QVBoxLayout;
+
+namespace tarvex::competition
+{
+
+// The entry list of one competition: search, selection with bulk delete, and the player form.
+class CompetitionPlayersScreen : public QWidget
+{
+    Q_OBJECT
+
+public:
+    CompetitionPlayersScreen(
+        CompetitionUiServices services, Competition competition, QWidget* parent = nullptr);
+
+    QCoro::Task<> loadCompetitionPlayers();
+    bool isLoading() const { return m_loading; }
+    const QList<CompPlayer>& players() const { return m_players; }
+    QList<CompPlayer> visiblePlayers() const;
+    bool isSelectionMode() const { return m_selectionMode; }
+    const QStringList& selectedIds() const { return m_selected; }
+    CompetitionTitleBar* titleBar() const { return m_bar; }
+    QLineEdit* searchField() const { return m_search; }
+
+    void setSelectionMode(bool on);
+    void toggleSelected(const QString& playerId);
+    void selectAllOrNone();
+    QCoro::Task<> addCompPlayer();
+    QCoro::Task<> editCompPlayer(CompPlayer player);
+    QCoro::Task<> deletePlayer(CompPlayer player);
+    QCoro::Task<> deleteSelectedPlayers();
+
+private:
+    void rebuild();
+    QWidget* playerCard(const CompPlayer& player, QWidget* parent);
+    void openNotAvailable(const QString& title);
+
+    CompetitionUiServices m_services;
+    Competition m_competition;
+    QList<CompPlayer> m_players;
+    bool m_loading = true;
+    bool m_selectionMode = false;
+    QStringList m_selected;
+    CompetitionTitleBar* m_bar;
+    QToolButton* m_selectButton;
+    QToolButton* m_exportButton;
+    QToolButton* m_sampleButton;
+    QToolButton* m_importButton;
+    QToolButton* m_addButton;
+    QToolButton* m_closeSelection;
+    QToolButton* m_selectAll;
+    QToolButton* m_deleteSelected;
+    QProgressBar* m_spinner;
+    QWidget* m_body;
+    QLineEdit* m_search;
+    QLabel* m_bannerText;
+    QLabel* m_bannerNote;
+    QLabel* m_countLine;
+    QLabel* m_genderCounts;
+    QScrollArea* m_list;
+    QWidget* m_empty;
+};
+
+} // namespace tarvex::competition

@@ -1,0 +1,226 @@
+#include "competition/ui/competition_ui_support.h"
+
+#include "competition/competition_documents.h"
+#include "competition/competition_publishing.h"
+#include "competition/competition_repository.h"
+#include "platform/signal_wait.h"
+#include "range/controller/controller_seams.h"
+#include "shell/service_locator.h"
+#include "shell/system_actions.h"
+#include "shell/ui/app_dialog.h"
+#include "shell/ui/dark_theme.h"
+#include "shell/ui/navigator.h"
+#include "shell/ui/snack_bar_messenger.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace tarvex::competition
+{
+
+namespace
+{
+
+template <typename T, typename Default> std::shared_ptr<T> registeredOr(Default makeDefault)
+{
+    auto& locator = shell::ServiceLocator::instance();
+    if (locator.isRegistered<T>()) {
+        if (auto service = locator.lookup<T>()) {
+            return service;
+        }
+    }
+    return makeDefault();
+}
+
+} // namespace
+
+CompetitionUiServices CompetitionUiServices::registered()
+{
+    CompetitionUiServices services;
+    services.repository = shell::ServiceLocator::instance().lookup<CompetitionRepository>();
+    services.publisher = registeredOr<FirebaseCompetitionSyncService>(
+        [] { return std::make_shared<FirebaseCompetitionSyncService>(); });
+    services.usbBackup
+        = registeredOr<range::UsbBackupService>([] { return std::make_shared<range::InactiveUsbBackup>(); });
+    services.documents = registeredOr<CompetitionDocuments>(
+        [] { return std::make_shared<UnavailableCompetitionDocuments>(); });
+    services.actions = shell::systemActions();
+    return services;
+}
+
+QString formatDayMonthYear(const QDateTime& time)
+{
+    const QDate date = time.date();
+    return QStringLiteral("%1/%2/%3").arg(date.day()).arg(date.month()).arg(date.year());
+}
+
+CompetitionResultScreen::CompetitionResultScreen(QWidget* parent)
+    : QWidget(parent)
+{
+}
+
+void CompetitionResultScreen::finish()
+{
+    if (m_finished) {
+        return;
+    }
+    m_finished = true;
+    Q_EMIT finished(true);
+    if (auto* nav = shell::Navigator::of(this)) {
+        nav->pop();
+    }
+}
+
+QCoro::Task<bool> pushAndWait(QWidget* context, QWidget* screen)
+{
+    shell::Navigator* nav = context ? shell::Navigator::of(context) : nullptr;
+    if (nav == nullptr) {
+        delete screen;
+        co_return false;
+    }
+    auto answer = std::make_shared<bool>(false);
+    QPointer<QWidget> watched(screen);
+    if (auto* result = qobject_cast<CompetitionResultScreen*>(screen)) {
+        QObject::connect(
+            result, &CompetitionResultScreen::finished, result, [answer](bool v) { *answer = v; });
+    }
+    QPointer<shell::Navigator> stack(nav);
+    nav->push(screen);
+    // Closed once it left the stack (popped or replaced), whenever it is deleted.
+    while (watched && stack && stack->indexOf(watched.data()) >= 0) {
+        // Named, not a temporary of the co_await expression: GCC 12 destroys those twice.
+        SignalWait closing = SignalWait::withoutLimit()
+                                 .on(watched.data(), &QObject::destroyed)
+                                 .on(stack.data(), &shell::Navigator::topChanged);
+        co_await closing;
+    }
+    co_return *answer;
+}
+
+bool isStillShown(const QPointer<QWidget>& screen)
+{
+    return screen && shell::isOnNavigator(screen.data());
+}
+
+void retire(QWidget* widget)
+{
+    if (widget == nullptr) {
+        return;
+    }
+    widget->hide();
+    widget->setParent(nullptr);
+    widget->deleteLater();
+}
+
+void showSnack(QWidget* screen, const QString& text, const QColor& colour, int durationMs)
+{
+    if (screen == nullptr || !shell::isOnNavigator(screen)) {
+        return;
+    }
+    if (auto* messenger = shell::SnackBarMessenger::of(screen)) {
+        messenger->showSnackBar(text, colour, durationMs);
+    }
+}
+
+QCoro::Task<bool> askQuestion(QWidget* context, ConfirmQuestion question)
+{
+    shell::ModalBuilder builder = [question](shell::ModalOverlay* overlay) {
+        auto* content = new QWidget;
+        content->setObjectName(QStringLiteral("questionDialog"));
+        auto* layout = new QVBoxLayout(content);
+        layout->setContentsMargins(24, 24, 24, 16);
+        layout->addWidget(makeLabel(QStringLiteral("questionTitle"), question.title, content, 16, true));
+        auto* text = makeLabel(QStringLiteral("questionText"), question.text, content);
+        text->setWordWrap(true);
+        layout->addWidget(text);
+        auto* buttons = new QHBoxLayout;
+        buttons->addStretch(1);
+        auto* no = makeButton(QStringLiteral("confirmNo"), question.noLabel, content);
+        no->setFlat(true);
+        auto* yes = makeButton(QStringLiteral("confirmYes"), question.yesLabel, content, question.yesColour);
+        QObject::connect(no, &QPushButton::clicked, overlay, [overlay] { overlay->close(false); });
+        QObject::connect(yes, &QPushButton::clicked, overlay, [overlay] { overlay->close(true); });
+        buttons->addWidget(no);
+        buttons->addWidget(yes);
+        layout->addLayout(buttons);
+        return content;
+    };
+    const std::optional<QVariant> answer = co_await shell::showAppDialog(context, std::move(builder));
+    co_return answer && answer->toBool();
+}
+
+CompetitionTitleBar::CompetitionTitleBar(const QString& title, QWidget* parent)
+    : QWidget(parent)
+    , m_back(new QToolButton(this))
+    , m_title(makeLabel(QStringLiteral("screenTitle"), title, this, 18, true))
+{
+    setObjectName(QStringLiteral("competitionTitleBar"));
+    auto* layout = new QHBoxLayout(this);
+    layout->setContentsMargins(8, 8, 8, 8);
+    m_back->setObjectName(QStringLiteral("backButton"));
+    m_back->setText(QStringLiteral("\u2190"));
+    m_back->setToolTip(QStringLiteral("Back"));
+    layout->addWidget(m_back);
+    layout->addWidget(m_title, 1);
+    connect(m_back, &QToolButton::clicked, this, &CompetitionTitleBar::backRequested);
+}
+
+void CompetitionTitleBar::setTitle(const QString& title)
+{
+    m_title->setText(title);
+}
+
+QString CompetitionTitleBar::title() const
+{
+    return m_title->text();
+}
+
+QToolButton* CompetitionTitleBar::addAction(
+    const QString& objectName, const QString& text, const QString& toolTip)
+{
+    auto* button = new QToolButton(this);
+    button->setObjectName(objectName);
+    button->setText(text);
+    button->setToolTip(toolTip);
+    layout()->addWidget(button);
+    return button;
+}
+
+void CompetitionTitleBar::addWidget(QWidget* widget)
+{
+    widget->setParent(this);
+    layout()->addWidget(widget);
+}
+
+QLabel* makeLabel(const QString& objectName, const QString& text, QWidget* parent, int pointSize, bool bold,
+    const QColor& colour)
+{
+    auto* label = new QLabel(text, parent);
+    label->setObjectName(objectName);
+    QFont font = label->font();
+    if (pointSize > 0) {
+        font.setPixelSize(pointSize);
+    }
+    font.setBold(bold);
+    label->setFont(font);
+    if (colour.isValid()) {
+        label->setStyleSheet(QStringLiteral("color: %1;").arg(colour.name(QColor::HexArgb)));
+    }
+    return label;
+}
+
+QPushButton* makeButton(const QString& objectName, const QString& text, QWidget* parent, const QColor& colour)
+{
+    auto* button = new QPushButton(text, parent);
+    button->setObjectName(objectName);
+    if (colour.isValid()) {
+        button->setStyleSheet(
+            QStringLiteral("QPushButton { background: %1; color: white; }").arg(colour.name()));
+    }
+    return button;
+}
+
+} // namespace tarvex::competition

@@ -1,0 +1,129 @@
+#pragma once
+
+#include "competition/competition_records.h"
+
+#include <QColor>
+#include <QCoroTask>
+#include <QDateTime>
+#include <QPointer>
+#include <QString>
+#include <QWidget>
+
+#include <memory>
+#include <optional>
+
+class QLabel;
+class QPushButton;
+class QToolButton;
+
+namespace tarvex::shell
+{
+class SystemActions;
+}
+
+namespace tarvex::range
+{
+class UsbBackupService;
+}
+
+namespace tarvex::competition
+{
+
+class CompetitionDocuments;
+class CompetitionRepository;
+class FirebaseCompetitionSyncService;
+
+// What the competition screens read and write through; a screen hands it to the screens it opens.
+struct CompetitionUiServices {
+    std::shared_ptr<CompetitionRepository> repository;
+    std::shared_ptr<FirebaseCompetitionSyncService> publisher;
+    std::shared_ptr<range::UsbBackupService> usbBackup;
+    std::shared_ptr<CompetitionDocuments> documents;
+    std::shared_ptr<shell::SystemActions> actions;
+
+    // The registry's services; defaults for the seams nothing has registered.
+    static CompetitionUiServices registered();
+};
+
+// The snack bar colours of the competition screens.
+namespace snackColours
+{
+inline const QColor success { 0x3F, 0xB9, 0x50 };
+inline const QColor failure { 0xF8, 0x51, 0x49 };
+inline const QColor notice { 0xFF, 0x98, 0x00 };
+} // namespace snackColours
+
+// 8/6/2026: day, month and four-digit year without leading zeros.
+QString formatDayMonthYear(const QDateTime& time);
+
+// A pushed competition screen that hands back whether it changed something: true from finish(),
+// false when it is left in any other way.
+class CompetitionResultScreen : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit CompetitionResultScreen(QWidget* parent = nullptr);
+
+    bool isFinished() const { return m_finished; }
+    // Hands true back and pops the screen.
+    void finish();
+
+Q_SIGNALS:
+    void finished(bool changed);
+
+private:
+    bool m_finished = false;
+};
+
+// Pushes the screen on the navigator of context and waits until it is closed; for a result screen
+// its answer, else false.
+QCoro::Task<bool> pushAndWait(QWidget* context, QWidget* screen);
+
+// Shows the message on the window of the screen while the screen is still shown.
+void showSnack(QWidget* screen, const QString& text, const QColor& colour, int durationMs = 4000);
+bool isStillShown(const QPointer<QWidget>& screen);
+// Takes a rebuilt part out of its screen at once and deletes it later: it may hold the sender of
+// the click that led to the rebuild.
+void retire(QWidget* widget);
+
+struct ConfirmQuestion {
+    QString title;
+    QString text;
+    QString noLabel = QStringLiteral("Cancel");
+    QString yesLabel;
+    QColor yesColour;
+};
+// True only for the yes button (confirmYes); Cancel (confirmNo) and a tap outside are no.
+QCoro::Task<bool> askQuestion(QWidget* context, ConfirmQuestion question);
+
+// The title bar of a competition screen: back button, title and the actions added to it.
+class CompetitionTitleBar : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit CompetitionTitleBar(const QString& title, QWidget* parent = nullptr);
+
+    void setTitle(const QString& title);
+    QString title() const;
+    QToolButton* backButton() const { return m_back; }
+    // Adds an action at the right end; the button takes the object name.
+    QToolButton* addAction(const QString& objectName, const QString& text, const QString& toolTip);
+    void addWidget(QWidget* widget);
+
+Q_SIGNALS:
+    void backRequested();
+
+private:
+    QToolButton* m_back;
+    QLabel* m_title;
+};
+
+// A label with the role text style; object name as given.
+QLabel* makeLabel(const QString& objectName, const QString& text, QWidget* parent, int pointSize = 0,
+    bool bold = false, const QColor& colour = {});
+QPushButton* makeButton(
+    const QString& objectName, const QString& text, QWidget* parent, const QColor& colour = {});
+
+} // namespace tarvex::competition

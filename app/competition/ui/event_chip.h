@@ -1,0 +1,36 @@
+#pragma once
+
+#include "training/event_type.h"
+
+#include <QColor>
+#include <QLabel>
+#include <QList>
+#include <QWidget>
+
+namespace tarvex::competition
+{
+
+// One event as a small rounded chip: its short code, blue for rifles and orange for pistols.
+class EventChip : public QLabel
+{
+    Q_OBJECT
+
+public:
+    explicit EventChip(training::EventType eventType, QWidget* parent = nullptr);
+
+    QColor colour() const { return m_colour; }
+
+private:
+    QColor m_colour;
+};
+
+// A label in a narrow fixed column, then the caller's chips in one horizontally scrolling row.
+class FilterChipRow : public QWidget
+{
+    Q_OBJECT
+
+public:
+    FilterChipRow(const QString& label, const QList<QWidget*>& chips, QWidget* parent = nullptr);
+};
+
+} // namespace tarvex::competition

@@ -1,0 +1,42 @@
+#include "competition/ui/relay_results_share.h"
+
+#include "competition/competition_documents.h"
+#include "competition/competition_labels.h"
+#include "reports/file_names.h"
+#include "shell/system_actions.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <stdexcept>
+
+namespace tarvex::competition
+{
+
+QString relayResultsShareName(const Competition& competition, const CompEvent& event, const Relay& relay)
+{
+    // A name from an imported file must not steer where the copy goes.
+    return reports::sanitizeFileName(competition.name) + QLatin1Char('_')
+        + eventTypeShortCode(event.eventType) + QStringLiteral("_Relay%1_Results.pdf").arg(relay.relayNumber);
+}
+
+QCoro::Task<> shareRelayResultsPdf(CompetitionDocuments& documents, shell::SystemActions& actions,
+    CompEvent event, Competition competition, Relay relay, QList<Json> scoreboardRows, int relayCount)
+{
+    const QByteArray bytes = co_await documents.relayResultsBytes(
+        event, competition, relay, std::move(scoreboardRows), relayCount);
+    QTemporaryDir folder;
+    if (!folder.isValid()) {
+        throw std::runtime_error("No temporary folder for the document");
+    }
+    const QString name = relayResultsShareName(competition, event, relay);
+    QFile file(QDir(folder.path()).filePath(name));
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size()) {
+        throw std::runtime_error(("Cannot write " + name).toStdString());
+    }
+    file.close();
+    actions.share(file.fileName(), name);
+}
+
+} // namespace tarvex::competition

@@ -1,0 +1,26 @@
+#pragma once
+
+#include "competition/competition_records.h"
+#include "platform/json.h"
+
+#include <QCoroTask>
+#include <QList>
+
+namespace tarvex::shell
+{
+class SystemActions;
+}
+
+namespace tarvex::competition
+{
+
+class CompetitionDocuments;
+
+// "<name>_<code>_Relay<n>_Results.pdf" with the competition name made safe as a file name.
+QString relayResultsShareName(const Competition& competition, const CompEvent& event, const Relay& relay);
+
+// Builds one relay's results document and hands it to the share sheet; failures reach the caller.
+QCoro::Task<> shareRelayResultsPdf(CompetitionDocuments& documents, shell::SystemActions& actions,
+    CompEvent event, Competition competition, Relay relay, QList<Json> scoreboardRows, int relayCount);
+
+} // namespace tarvex::competition

@@ -1,0 +1,82 @@
+#include "competition/ui/reprint_pdfs_sheet.h"
+
+#include "competition/competition_labels.h"
+#include "competition/ui/competition_ui_support.h"
+#include "shell/ui/modal_overlay.h"
+
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+namespace tarvex::competition
+{
+
+ReprintPdfsSheet::ReprintPdfsSheet(
+    QList<Json> relayRows, QList<CompEvent> events, shell::ModalOverlay* overlay, QWidget* parent)
+    : QWidget(parent)
+{
+    setObjectName(QStringLiteral("reprintPdfsSheet"));
+    const auto choose = [overlay](ReprintChoice::Kind kind, int index) {
+        if (overlay != nullptr) {
+            overlay->close(QVariant::fromValue(ReprintChoice { kind, index }));
+        }
+    };
+    auto* outer = new QVBoxLayout(this);
+    auto* scroll = new QScrollArea(this);
+    scroll->setWidgetResizable(true);
+    auto* content = new QWidget;
+    auto* column = new QVBoxLayout(content);
+    scroll->setWidget(content);
+    outer->addWidget(scroll);
+    column->addWidget(
+        makeLabel(QStringLiteral("sheetTitle"), QStringLiteral("Reprint PDFs"), content, 18, true));
+    column->addWidget(makeLabel(
+        QStringLiteral("sheetSubtitle"), QStringLiteral("Regenerated with the latest scores"), content));
+    column->addWidget(makeLabel(QStringLiteral("relaysHeading"), QStringLiteral("Relays"), content, 0, true));
+    if (relayRows.isEmpty()) {
+        column->addWidget(makeLabel(QStringLiteral("noRelays"), QStringLiteral("No relays yet"), content));
+    }
+    for (int i = 0; i < relayRows.size(); ++i) {
+        const Json& row = relayRows.at(i);
+        auto* line = new QWidget(content);
+        line->setObjectName(QStringLiteral("relayRow_%1").arg(i));
+        auto* layout = new QHBoxLayout(line);
+        auto* texts = new QVBoxLayout;
+        texts->addWidget(makeLabel(QStringLiteral("relayName"),
+            QStringLiteral("\U0001F465 Relay %1").arg(jsonInt(row, "relayNumber", 0)), line, 0, true));
+        texts->addWidget(makeLabel(QStringLiteral("relayShooters"),
+            QStringLiteral("%1 shooters").arg(jsonInt(row, "laneCount", 0)), line));
+        layout->addLayout(texts, 1);
+        auto* summary = makeButton(QStringLiteral("summaryButton"), QStringLiteral("Summary"), line);
+        auto* sheets = makeButton(QStringLiteral("scoresheetsButton"), QStringLiteral("Scoresheets"), line);
+        connect(summary, &QPushButton::clicked, this, [choose, i] { choose(ReprintChoice::summary, i); });
+        connect(sheets, &QPushButton::clicked, this, [choose, i] { choose(ReprintChoice::scoresheets, i); });
+        layout->addWidget(summary);
+        layout->addWidget(sheets);
+        column->addWidget(line);
+    }
+    auto* divider = new QFrame(content);
+    divider->setFrameShape(QFrame::HLine);
+    column->addWidget(divider);
+    column->addWidget(
+        makeLabel(QStringLiteral("matchesHeading"), QStringLiteral("Matches"), content, 0, true));
+    if (events.isEmpty()) {
+        column->addWidget(makeLabel(QStringLiteral("noEvents"), QStringLiteral("No events"), content));
+    }
+    for (int i = 0; i < events.size(); ++i) {
+        const CompEvent& event = events.at(i);
+        auto* line = makeButton(QStringLiteral("matchRow_%1").arg(i),
+            event.matchNumber.value_or(compEventShortLabel(event)) + QLatin1Char('\n') + compEventTitle(event)
+                + QStringLiteral(" · Results PDF") + QStringLiteral("   \U0001F5A8"),
+            content);
+        line->setFlat(true);
+        connect(line, &QPushButton::clicked, this, [choose, i] { choose(ReprintChoice::match, i); });
+        column->addWidget(line);
+    }
+    column->addStretch(1);
+}
+
+} // namespace tarvex::competition

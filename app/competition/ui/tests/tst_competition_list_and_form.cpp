@@ -1,0 +1,265 @@
+#include "competition/ui/competition_detail_screen.h"
+#include "competition/ui/competition_form_screen.h"
+#include "competition/ui/competition_list_screen.h"
+#include "competition/ui/event_setup_wizard.h"
+#include "competition_ui_fixture.h"
+#include "tests/support/test_runner.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QToolButton>
+
+using namespace tarvex;
+using namespace tarvex::competition;
+using namespace tarvex::competition::test;
+
+namespace
+{
+
+CompetitionFormScreen* openBlankForm(CompetitionUiFixture& f)
+{
+    auto* list = new CompetitionListScreen(f.services());
+    f.nav->push(list);
+    if (!tarvex::test::waitUntil([&] { return !list->isLoading(); })) {
+        return nullptr;
+    }
+    list->chooseAddItem(QStringLiteral("create"));
+    return f.topAs<CompetitionFormScreen>();
+}
+
+} // namespace
+
+class tst_CompetitionListAndForm : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void emptyListOffersTheBlankForm()
+    {
+        CompetitionUiFixture f;
+        auto* list = new CompetitionListScreen(f.services());
+        f.nav->push(list);
+        QVERIFY(tarvex::test::waitUntil([&] { return !list->isLoading(); }));
+        QCOMPARE(list->titleBar()->title(), QStringLiteral("Manage Competitions"));
+        QVERIFY(list->emptyState()->isVisible());
+        click(list->emptyState()->findChild<QPushButton*>(QStringLiteral("createCompetition")));
+        auto* form = f.topAs<CompetitionFormScreen>();
+        QVERIFY(form != nullptr);
+        QCOMPARE(form->titleBar()->title(), QStringLiteral("Create Competition"));
+    }
+
+    void listShowsNewestFirstWithStatusAndOnlyExistingLogos()
+    {
+        CompetitionUiFixture f;
+        Competition older = f.competition(QStringLiteral("older"));
+        Competition newer
+            = newCompetition(QStringLiteral("Autumn Cup"), QDateTime(QDate(2026, 6, 8), QTime(9, 0)));
+        newer.id = QStringLiteral("newer");
+        newer.status = CompetitionStatus::active;
+        newer.venue = QString();
+        newer.logoPath = f.home->filePath(QStringLiteral("gone.png"));
+        f.db->insert(QStringLiteral("competitions"), competitionToMap(newer));
+        auto* list = new CompetitionListScreen(f.services());
+        f.nav->push(list);
+        QVERIFY(tarvex::test::waitUntil([&] { return !list->isLoading(); }));
+        QCOMPARE(list->competitions().size(), 2);
+        QCOMPARE(list->competitions().first().id, newer.id);
+        QWidget* card = list->findChild<QWidget*>(QStringLiteral("competitionCard_newer"));
+        QVERIFY(card != nullptr);
+        QCOMPARE(
+            card->findChild<QLabel*>(QStringLiteral("statusChip"))->text(), QStringLiteral("In Progress"));
+        QVERIFY(card->findChild<QLabel*>(QStringLiteral("statusChip"))
+                    ->styleSheet()
+                    .contains(QStringLiteral("#4caf50")));
+        QVERIFY(card->findChild<QLabel*>(QStringLiteral("competitionLogo")) == nullptr);
+        QVERIFY(card->findChild<QLabel*>(QStringLiteral("cardVenue")) == nullptr);
+        QCOMPARE(card->findChild<QLabel*>(QStringLiteral("cardDate"))->text(),
+            QStringLiteral("\U0001F4C5 8/6/2026"));
+        (void)older;
+    }
+
+    void createWithOnlyANameStoresDefaultsAndLeadsIntoTheWizard_data()
+    {
+        QTest::addColumn<int>("level");
+        QTest::addColumn<QString>("events");
+        QTest::newRow("state") << 2 << "airPistol10m men nr match40 open|airPistol10m women nr match40 open";
+        QTest::newRow("international")
+            << 4 << "airPistol10m men issf match60 open|airPistol10m women issf match60 open";
+    }
+
+    void createWithOnlyANameStoresDefaultsAndLeadsIntoTheWizard()
+    {
+        QFETCH(int, level);
+        QFETCH(QString, events);
+        CompetitionUiFixture f;
+        CompetitionFormScreen* form = openBlankForm(f);
+        QVERIFY(form != nullptr);
+        QTest::keyClicks(form->nameField(), QStringLiteral("  Spring Open  "));
+        form->findChild<QComboBox*>(QStringLiteral("levelBox"))->setCurrentIndex(level);
+        click(form->saveButton());
+        auto* wizard = f.topAs<EventSetupWizard>();
+        QVERIFY(wizard != nullptr);
+        QCOMPARE(wizard->titleBar()->title(), QStringLiteral("Event Setup"));
+        QCOMPARE(wizard->createButton()->text(), QStringLiteral("CREATE"));
+        const QString id = f.sql(QStringLiteral("SELECT id FROM competitions"));
+        QCOMPARE(f.sql(QStringLiteral(
+                     "SELECT name || '|' || status || '|' || useDecimalScoringForAR || '|' || "
+                     "useIssf40Shot || '|' || rangeOfficers || '|' || juryMembers || '|' || "
+                     "(venue IS NULL) || (endDate IS NULL) || (logoPath IS NULL) FROM competitions")),
+            QStringLiteral("Spring Open|created|0|0|[]|[]|111"));
+        QCOMPARE(f.publisher->calls,
+            QStringList(
+                { QStringLiteral("pushCompetitionConfig:") + id, QStringLiteral("hideSchedule:") + id }));
+
+        QVERIFY(!wizard->nextButton()->isEnabled());
+        click(wizard->rangeCard(10));
+        click(wizard->nextButton());
+        QCOMPARE(wizard->step(), 1);
+        click(wizard->pairBox(training::EventType::airPistol10m, Gender::men));
+        click(wizard->pairBox(training::EventType::airPistol10m, Gender::women));
+        click(wizard->createButton());
+        auto* list = f.topAs<CompetitionListScreen>();
+        QVERIFY2(list != nullptr, f.nav->top()->metaObject()->className());
+        QVERIFY2(list != nullptr, qPrintable(f.snackText()));
+        QCOMPARE(f.sql(QStringLiteral(
+                     "SELECT group_concat(eventType || ' ' || gender || ' ' || ruleSet || ' ' || "
+                     "matchType || ' ' || participantCategory, '|') FROM (SELECT * FROM comp_events "
+                     "ORDER BY gender)")),
+            events);
+        QVERIFY(tarvex::test::waitUntil([&] { return list->competitions().size() == 1; }));
+        QCOMPARE(level == 2 ? CompetitionLevel::state : CompetitionLevel::international,
+            list->competitions().first().level);
+    }
+
+    void formRefusesWhatCannotBeStored_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QDate>("start");
+        QTest::addColumn<QDate>("end");
+        QTest::addColumn<QString>("nameError");
+        QTest::addColumn<QString>("snack");
+        QTest::newRow("empty name") << "" << QDate() << QDate() << "Name is required"
+                                    << "";
+        QTest::newRow("blank name") << "   " << QDate() << QDate() << "Name is required"
+                                    << "";
+        QTest::newRow("end before start") << "Cup" << QDate(2026, 3, 10) << QDate(2026, 3, 9) << ""
+                                          << "End date cannot be before start date";
+    }
+
+    void formRefusesWhatCannotBeStored()
+    {
+        QFETCH(QString, name);
+        QFETCH(QDate, start);
+        QFETCH(QDate, end);
+        QFETCH(QString, nameError);
+        QFETCH(QString, snack);
+        CompetitionUiFixture f;
+        CompetitionFormScreen* form = openBlankForm(f);
+        QVERIFY(form != nullptr);
+        QTest::keyClicks(form->nameField(), name);
+        if (start.isValid()) {
+            f.actions->dateAnswers = { start, end };
+            click(form->findChild<QPushButton*>(QStringLiteral("startDateBox")));
+            click(form->findChild<QPushButton*>(QStringLiteral("endDateBox")));
+        }
+        click(form->saveButton());
+        QCOMPARE(form->nameError()->isVisible(), !nameError.isEmpty());
+        QCOMPARE(form->nameError()->text(), QStringLiteral("Name is required"));
+        if (!snack.isEmpty()) {
+            QVERIFY(f.waitForSnack(snack));
+        }
+        tarvex::test::spinFor(50);
+        QCOMPARE(f.nav->top(), form);
+        QCOMPARE(f.sql(QStringLiteral("SELECT COUNT(*) FROM competitions")), QStringLiteral("0"));
+        QVERIFY(f.publisher->calls.isEmpty());
+    }
+
+    void endDateOnTheStartDayIsAccepted()
+    {
+        CompetitionUiFixture f;
+        CompetitionFormScreen* form = openBlankForm(f);
+        QVERIFY(form != nullptr);
+        QTest::keyClicks(form->nameField(), QStringLiteral("Cup"));
+        f.actions->dateAnswers = { QDate::currentDate() };
+        click(form->findChild<QPushButton*>(QStringLiteral("endDateBox")));
+        QCOMPARE(form->endDate()->date(), QDate::currentDate());
+        // The picker opened within its bounds.
+        QCOMPARE(f.actions->dateRequests.first().first, QDate(2024, 1, 1));
+        QCOMPARE(f.actions->dateRequests.first().last, QDate(2030, 1, 1));
+        click(form->saveButton());
+        QVERIFY(f.topAs<EventSetupWizard>() != nullptr);
+    }
+
+    void refusedInsertKeepsTheFormAndOpensNoWizard()
+    {
+        CompetitionUiFixture f;
+        CompetitionFormScreen* form = openBlankForm(f);
+        QVERIFY(form != nullptr);
+        QTest::keyClicks(form->nameField(), QStringLiteral("Spring Open"));
+        f.db->queryValue(QStringLiteral("PRAGMA query_only = ON"));
+        click(form->saveButton());
+        QVERIFY(f.waitForSnack(QStringLiteral("Error: the competition could not be stored")));
+        QCOMPARE(f.nav->top(), form);
+        QCOMPARE(form->nameField()->text(), QStringLiteral("Spring Open"));
+        QVERIFY(form->saveButton()->isVisible());
+        QVERIFY(f.publisher->calls.isEmpty());
+        f.db->queryValue(QStringLiteral("PRAGMA query_only = OFF"));
+    }
+
+    void storedDateOutsideThePickerOpensAtTheNearestBound()
+    {
+        CompetitionUiFixture f;
+        Competition old = f.competition();
+        old.startDate = QDateTime(QDate(2021, 5, 2), QTime(8, 0));
+        auto* form = new CompetitionFormScreen(f.services(), old);
+        f.nav->push(form);
+        QCOMPARE(form->titleBar()->title(), QStringLiteral("Edit Competition"));
+        click(form->findChild<QPushButton*>(QStringLiteral("startDateBox")));
+        QCOMPARE(f.actions->dateRequests.size(), 1);
+        QCOMPARE(f.actions->dateRequests.first().initial, QDate(2024, 1, 1));
+        QCOMPARE(form->startDate(), old.startDate);
+    }
+
+    void editingStoresEmptiedFieldsAsNone()
+    {
+        CompetitionUiFixture f;
+        Competition c = f.competition();
+        c.venue = QStringLiteral("Range A");
+        c.logoPath = f.home->filePath(QStringLiteral("logo.png"));
+        f.db->update(QStringLiteral("competitions"), competitionToMap(c), QStringLiteral("id = ?"), { c.id });
+        auto* form = new CompetitionFormScreen(f.services(), c);
+        f.nav->push(new QWidget);
+        f.nav->push(form);
+        form->findChild<QLineEdit*>(QStringLiteral("venueField"))->clear();
+        click(form->findChild<QPushButton*>(QStringLiteral("removeLogo")));
+        click(form->saveButton());
+        QVERIFY(tarvex::test::waitUntil([&] { return f.nav->top() != form; }));
+        QCOMPARE(f.sql(QStringLiteral("SELECT (venue IS NULL) || (logoPath IS NULL) FROM competitions")),
+            QStringLiteral("11"));
+        QCOMPARE(f.publisher->calls, QStringList({ QStringLiteral("pushCompetitionConfig:") + c.id }));
+    }
+
+    void officialsEditorHoldsAtMostTenNames()
+    {
+        CompetitionUiFixture f;
+        QStringList names;
+        for (int i = 1; i <= 10; ++i) {
+            names << QStringLiteral("Officer %1").arg(i);
+        }
+        OfficialNamesEditor editor(
+            QStringLiteral("ro"), QStringLiteral("Range Officers"), {}, {}, QStringLiteral("Add"), names);
+        QVERIFY(editor.addButton()->isHidden());
+        editor.removeField(0);
+        QVERIFY(!editor.addButton()->isHidden());
+        QCOMPARE(editor.names().size(), 9);
+        QCOMPARE(editor.fields().first()->maxLength(), 100);
+        editor.fields().first()->setText(QStringLiteral("  Asha  "));
+        QCOMPARE(editor.names().first(), QStringLiteral("Asha"));
+    }
+};
+
+TARVEX_TEST_MAIN(tst_CompetitionListAndForm)
+#include "tst_competition_list_and_form.moc"
