@@ -1,6 +1,5 @@
 #include "app_main.h"
 
-#include "competition/scheduling/ui/day_planner_screen.h"
 #include "platform/app_logger.h"
 #include "platform/debug_log.h"
 #include "players/player_transfer_service.h"
@@ -105,7 +104,6 @@ QCoro::Task<AppRoot*> runApplication(channel::HostInterface host)
     hooks.runRegistry = []() -> QCoro::Task<void> {
         co_await runServiceLocator();
         range::registerRangeServices(ServiceLocator::instance());
-        competition::registerSchedulingScreens();
         // The controller service starts with the controller role.
         setOnControllerActivated([] { range::startControllerService(ServiceLocator::instance()); });
     };

@@ -286,9 +286,9 @@ QCoro::Task<> DayPlanner::afterWrite()
     if (!self) {
         co_return;
     }
-    publishing.usbBackup();
-    if (publishing.publishDaySchedule) {
-        publishing.publishDaySchedule(m_competition.id, plannerScheduleRows(m_days, m_relayGroups));
+    publishing.syncUsbBackup();
+    if (publishing.publisher) {
+        publishing.publisher->syncDaySchedule(m_competition.id, plannerScheduleRows(m_days, m_relayGroups));
     }
 }
 
@@ -504,7 +504,7 @@ QCoro::Task<ScheduleNotice> DayPlanner::autoFillRelays()
     if (!self || !m_repository) {
         co_return {};
     }
-    if (publishing.pushRelayGroupSchedule) {
+    if (publishing.publisher) {
         const QList<RelayGroup> groups = m_relayGroups;
         for (const RelayGroup& group : groups) {
             const QList<Relay> groupRelays = co_await m_repository->getRelaysForGroup(group.id);
@@ -518,8 +518,8 @@ QCoro::Task<ScheduleNotice> DayPlanner::autoFillRelays()
             if (!self || !m_repository) {
                 co_return {};
             }
-            if (publishing.pushRelayGroupSchedule) {
-                publishing.pushRelayGroupSchedule(m_competition.id, group, groupRelays, byRelay);
+            if (publishing.publisher) {
+                publishing.publisher->pushRelayGroupSchedule(m_competition.id, group, groupRelays, byRelay);
             }
         }
     }
@@ -549,7 +549,7 @@ QCoro::Task<ScheduleNotice> DayPlanner::shuffleAllGroups()
     if (!self) {
         co_return {};
     }
-    publishing.usbBackup();
+    publishing.syncUsbBackup();
     if (refused > 0) {
         co_return ScheduleNotice { shuffleRefusalText(refused), ScheduleNotice::Tone::warning };
     }

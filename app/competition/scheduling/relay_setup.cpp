@@ -173,7 +173,7 @@ QCoro::Task<> RelaySetup::loadRelaySetup()
     m_playerTotal = playerTotal;
     m_loading = false;
     Q_EMIT changed();
-    publishing.usbBackup();
+    publishing.syncUsbBackup();
 }
 
 QCoro::Task<std::optional<RelaySetup::Dealt>> RelaySetup::createAndDeal(
@@ -217,7 +217,7 @@ QCoro::Task<std::optional<RelaySetup::Dealt>> RelaySetup::createAndDeal(
 QCoro::Task<> RelaySetup::publishGroup(RelayGroup group)
 {
     QPointer<RelaySetup> self(this);
-    if (!publishing.pushRelayGroupSchedule || !m_repository) {
+    if (!publishing.publisher || !m_repository) {
         co_return;
     }
     const QList<Relay> relays = co_await m_repository->getRelaysForGroup(group.id);
@@ -228,8 +228,8 @@ QCoro::Task<> RelaySetup::publishGroup(RelayGroup group)
         }
         byRelay.insert(relay.id, co_await m_repository->getAssignmentsForRelay(relay.id));
     }
-    if (self && publishing.pushRelayGroupSchedule) {
-        publishing.pushRelayGroupSchedule(m_competition.id, group, relays, byRelay);
+    if (self && publishing.publisher) {
+        publishing.publisher->pushRelayGroupSchedule(m_competition.id, group, relays, byRelay);
     }
 }
 
@@ -321,8 +321,8 @@ QCoro::Task<ScheduleNotice> RelaySetup::deleteRelayGroup(RelayGroup group)
             ScheduleNotice::Tone::error
         };
     }
-    if (publishing.deleteRelayGroupFromWeb) {
-        publishing.deleteRelayGroupFromWeb(m_competition.id, group.id);
+    if (publishing.publisher) {
+        publishing.publisher->deleteRelayGroupFromWeb(m_competition.id, group.id);
     }
     co_await loadRelaySetup();
     co_return ScheduleNotice { QStringLiteral("Deleted \"%1\"").arg(relayGroupDisplayName(group)),

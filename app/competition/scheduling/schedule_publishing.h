@@ -1,33 +1,23 @@
 #pragma once
 
-#include "competition/competition_records.h"
-#include "platform/json.h"
+#include "competition/competition_publishing.h"
+#include "range/controller/controller_seams.h"
 
-#include <QHash>
-#include <QList>
-#include <QString>
-
-#include <functional>
+#include <memory>
 
 namespace tarvex::competition
 {
 
-// What the relay screens hand on after a change, none of it awaited: the live-results schedule and
-// the USB backup. An unset entry does nothing.
+// Where the relay screens hand on a change, never waiting: the live-results copy and the USB
+// backup. Either may be missing (tests, or nothing set up).
 struct SchedulePublishing {
-    std::function<void()> syncUsbBackup;
-    std::function<void(const QString& competitionId, const QList<Json>& dayRows)> publishDaySchedule;
-    std::function<void(const QString& competitionId, const RelayGroup& group, const QList<Relay>& relays,
-        const QHash<QString, QList<Assignment>>& assignmentsByRelay)>
-        pushRelayGroupSchedule;
-    std::function<void(const QString& competitionId, const QString& relayGroupId)> deleteRelayGroupFromWeb;
-    // Shows (true) or hides the timetable on the public webapp.
-    std::function<void(const QString& competitionId, bool release)> releaseSchedule;
+    std::shared_ptr<FirebaseCompetitionSyncService> publisher;
+    std::shared_ptr<range::UsbBackupService> usbBackup;
 
-    void usbBackup() const
+    void syncUsbBackup() const
     {
-        if (syncUsbBackup) {
-            syncUsbBackup();
+        if (usbBackup) {
+            usbBackup->syncUsbBackup();
         }
     }
 };

@@ -24,6 +24,39 @@ template <typename T> T await(QCoro::Task<T>&& task)
     }
 }
 
+// What the relay screens hand to the live-results copy.
+struct RecordingPublisher : FirebaseCompetitionSyncService {
+    void pushRelayGroupSchedule(const QString&, const RelayGroup& group, const QList<Relay>& relays,
+        const QHash<QString, QList<Assignment>>& assignmentsByRelay) override
+    {
+        pushedGroups.append(group.id);
+        pushedRelays.append(relays);
+        pushedAssignments.append(assignmentsByRelay);
+    }
+    void deleteRelayGroupFromWeb(const QString&, const QString& relayGroupId) override
+    {
+        removedGroups.append(relayGroupId);
+    }
+    void syncDaySchedule(const QString&, const QList<Json>& dayRows) override
+    {
+        daySchedules.append(dayRows);
+    }
+    void releaseSchedule(const QString&) override { releases.append(true); }
+    void hideSchedule(const QString&) override { releases.append(false); }
+
+    QStringList pushedGroups;
+    QList<QList<Relay>> pushedRelays;
+    QList<QHash<QString, QList<Assignment>>> pushedAssignments;
+    QStringList removedGroups;
+    QList<QList<Json>> daySchedules;
+    QList<bool> releases;
+};
+
+struct CountingUsbBackup : range::InactiveUsbBackup {
+    void syncUsbBackup() override { ++syncs; }
+    int syncs = 0;
+};
+
 // A competition of 7 to 9 March 2025 with shooters registered in events, over a real database.
 struct SchedulingFixture : CompetitionFixture {
     SchedulingFixture()
@@ -66,12 +99,12 @@ struct SchedulingFixture : CompetitionFixture {
     std::unique_ptr<DayPlanner> planner()
     {
         auto made = std::make_unique<DayPlanner>(*repo, comp);
-        made->publishing.publishDaySchedule
-            = [this](const QString&, const QList<Json>& rows) { published.append(rows); };
-        made->publishing.syncUsbBackup = [this] { ++usbSyncs; };
+        made->publishing = publishing();
         await(made->reloadDayPlanner());
         return made;
     }
+
+    SchedulePublishing publishing() const { return SchedulePublishing { publisher, usb }; }
 
     // What sqlite3 prints for the query, one row a line.
     QString read(const QString& query) { return tarvex::test::sqliteRead(db->path(), query); }
@@ -80,8 +113,8 @@ struct SchedulingFixture : CompetitionFixture {
     QHash<training::EventType, CompEvent> events;
     int serial = 0;
     int groupSerial = 0;
-    QList<QList<Json>> published;
-    int usbSyncs = 0;
+    std::shared_ptr<RecordingPublisher> publisher = std::make_shared<RecordingPublisher>();
+    std::shared_ptr<CountingUsbBackup> usb = std::make_shared<CountingUsbBackup>();
 };
 
 } // namespace tarvex::competition::test

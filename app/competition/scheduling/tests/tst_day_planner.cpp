@@ -101,8 +101,8 @@ private Q_SLOTS:
         QCOMPARE(f.read(QStringLiteral("SELECT id FROM relays WHERE id IN ('%1','%2','%3') ORDER BY id")
                             .arg(old.id, done.id, locked.id)),
             QStringList({ done.id, locked.id }).join(QLatin1Char('\n')));
-        QCOMPARE(f.usbSyncs, 1);
-        QCOMPARE(f.published.size(), 1);
+        QCOMPARE(f.usb->syncs, 1);
+        QCOMPARE(f.publisher->daySchedules.size(), 1);
     }
 
     void savingCarriesPendingPlayersOverAndKeepsClosedRelays()
@@ -192,18 +192,12 @@ private Q_SLOTS:
         auto planner = f.planner();
         QVERIFY(!planner->autoFillReplacesAssignments());
         placeSlots(*planner, 0, { &g, &g, &g });
-        int pushes = 0;
-        planner->publishing.pushRelayGroupSchedule
-            = [&](const QString&, const RelayGroup& group, const QList<Relay>& relays,
-                  const QHash<QString, QList<Assignment>>& byRelay) {
-                  ++pushes;
-                  QCOMPARE(group.id, g.id);
-                  QCOMPARE(relays.size(), 3);
-                  QCOMPARE(byRelay.value(relays[2].id).size(), 5);
-              };
         const ScheduleNotice notice = await(planner->autoFillRelays());
         QCOMPARE(notice.text, QStringLiteral("Assigned 45 players to 3 relays"));
-        QCOMPARE(pushes, 1);
+        QCOMPARE(f.publisher->pushedGroups, QStringList { g.id });
+        const QList<Relay> pushed = f.publisher->pushedRelays.first();
+        QCOMPARE(pushed.size(), 3);
+        QCOMPARE(f.publisher->pushedAssignments.first().value(pushed[2].id).size(), 5);
         QCOMPARE(f.read(QStringLiteral(
                      "SELECT r.relayNumber, COUNT(*), MIN(pa.laneNumber), MAX(pa.laneNumber) FROM "
                      "player_assignments pa JOIN relays r ON r.id = pa.relayId GROUP BY "
@@ -273,8 +267,8 @@ private Q_SLOTS:
         auto planner = f.planner();
         placeSlots(*planner, 1, { &g });
         await(planner->saveSchedule());
-        QCOMPARE(f.published.size(), 1);
-        const QList<Json>& rows = f.published.first();
+        QCOMPARE(f.publisher->daySchedules.size(), 1);
+        const QList<Json>& rows = f.publisher->daySchedules.first();
         // The reloaded board holds the days that have relays.
         QCOMPARE(rows.size(), 1);
         QCOMPARE(rows[0]["label"].get<QString>(), QStringLiteral("Day 2 - 8 Mar 2025"));

@@ -20,6 +20,7 @@ std::unique_ptr<RelaySetup> setupOf(SchedulingFixture& f, const QString& weapon)
 {
     auto setup = std::make_unique<RelaySetup>(*f.repo, f.comp);
     setup->shuffle = [](QList<CompPlayer> players) { return players; };
+    setup->publishing = f.publishing();
     RelayFilters filters;
     filters.weapon = weapon;
     setup->setFilters(filters);
@@ -61,6 +62,7 @@ private Q_SLOTS:
 
         QCOMPARE(noticeTexts(await(setup->createRelaysFromFilters())),
             QStringList { "Created 3 relays — 23 of 23 players assigned" });
+        QCOMPARE(f.publisher->pushedRelays.value(0).size(), 3);
         QCOMPARE(f.read("SELECT r.relayNumber, COUNT(*), MAX(pa.laneNumber) FROM relays r JOIN "
                         "player_assignments pa ON "
                         "pa.relayId = r.id GROUP BY r.id ORDER BY r.relayNumber"),
@@ -99,20 +101,17 @@ private Q_SLOTS:
         f.relay(g, 1);
         f.relay(g, 2, RelayStatus::completed, true);
         auto setup = setupOf(f, QStringLiteral("Rifle"));
-        QStringList removed;
-        setup->publishing.deleteRelayGroupFromWeb
-            = [&](const QString&, const QString& id) { removed.append(id); };
         const ScheduleNotice refused = await(setup->deleteRelayGroup(g));
         QCOMPARE(refused.text,
             QStringLiteral("Relay 2 is locked. Unlock it before deleting. Unlock the relays first."));
         QCOMPARE(refused.tone, ScheduleNotice::Tone::error);
         QCOMPARE(f.count("relays"), 2);
-        QVERIFY(removed.isEmpty());
+        QVERIFY(f.publisher->removedGroups.isEmpty());
 
         f.db->execute(QStringLiteral("UPDATE relays SET isLocked = 0"));
         QCOMPARE(await(setup->deleteRelayGroup(g)).text,
             QStringLiteral("Deleted \"%1\"").arg(relayGroupDisplayName(g)));
-        QCOMPARE(removed, QStringList { g.id });
+        QCOMPARE(f.publisher->removedGroups, QStringList { g.id });
         QCOMPARE(f.count("relay_groups"), 0);
     }
 

@@ -57,12 +57,12 @@ QFrame* plannerCard(const QString& name, QWidget* parent)
 
 } // namespace
 
-DayPlannerScreen::DayPlannerScreen(
-    std::shared_ptr<CompetitionRepository> repository, Competition competition, QWidget* parent)
+DayPlannerScreen::DayPlannerScreen(CompetitionUiServices services, Competition competition, QWidget* parent)
     : QWidget(parent)
-    , m_repository(std::move(repository))
-    , m_planner(new DayPlanner(*m_repository, std::move(competition), this))
+    , m_services(std::move(services))
+    , m_planner(new DayPlanner(*m_services.repository, std::move(competition), this))
 {
+    m_planner->publishing = SchedulePublishing { m_services.publisher, m_services.usbBackup };
     setObjectName(QStringLiteral("dayPlannerScreen"));
     auto* root = new QVBoxLayout(this);
     root->setContentsMargins(0, 0, 0, 0);
@@ -409,8 +409,12 @@ QCoro::Task<> DayPlannerScreen::releaseOrHideSchedule()
     if (!self || !release) {
         co_return;
     }
-    if (m_planner->publishing.releaseSchedule) {
-        m_planner->publishing.releaseSchedule(m_planner->competition().id, *release);
+    if (const auto& publisher = m_planner->publishing.publisher) {
+        if (*release) {
+            publisher->releaseSchedule(m_planner->competition().id);
+        } else {
+            publisher->hideSchedule(m_planner->competition().id);
+        }
     }
 }
 
@@ -432,7 +436,7 @@ template <typename Screen> CompetitionScreens::ForCompetition schedulingBuilder(
         if (!locator.isRegistered<CompetitionRepository>()) {
             return nullptr;
         }
-        return new Screen(locator.lookup<CompetitionRepository>(), competition);
+        return new Screen(CompetitionUiServices::registered(), competition);
     };
 }
 

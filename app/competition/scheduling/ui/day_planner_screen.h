@@ -3,6 +3,8 @@
 #include "competition/competition_records.h"
 #include "competition/scheduling/day_planner.h"
 
+#include "competition/ui/competition_ui_support.h"
+
 #include <QCoroTask>
 #include <QPointer>
 #include <QWidget>
@@ -25,8 +27,7 @@ class DayPlannerScreen : public QWidget
     Q_OBJECT
 
 public:
-    DayPlannerScreen(std::shared_ptr<CompetitionRepository> repository, Competition competition,
-        QWidget* parent = nullptr);
+    DayPlannerScreen(CompetitionUiServices services, Competition competition, QWidget* parent = nullptr);
 
     DayPlanner& planner() { return *m_planner; }
 
@@ -45,7 +46,7 @@ private:
     QWidget* coverageCard();
     void notify(const ScheduleNotice& notice);
 
-    std::shared_ptr<CompetitionRepository> m_repository;
+    CompetitionUiServices m_services;
     DayPlanner* m_planner = nullptr;
     QStackedWidget* m_body = nullptr;
     QWidget* m_board = nullptr;

@@ -3,7 +3,7 @@
 #include "competition/competition_repository.h"
 #include "competition/scheduling/ui/schedule_dialogs.h"
 #include "competition/ui/competition_screens.h"
-#include "players/ui/event_chip.h"
+#include "competition/ui/event_chip.h"
 #include "shell/ui/app_dialog.h"
 #include "shell/ui/dark_theme.h"
 #include "shell/ui/modal_overlay.h"
@@ -100,11 +100,10 @@ QCoro::Task<std::optional<QString>> askRelayDeletionReason(QWidget* context, int
     co_return *reason;
 }
 
-RelayListScreen::RelayListScreen(
-    std::shared_ptr<CompetitionRepository> repository, Competition competition, QWidget* parent)
+RelayListScreen::RelayListScreen(CompetitionUiServices services, Competition competition, QWidget* parent)
     : QWidget(parent)
-    , m_repository(std::move(repository))
-    , m_list(new RelayList(*m_repository, std::move(competition), this))
+    , m_services(std::move(services))
+    , m_list(new RelayList(*m_services.repository, std::move(competition), this))
 {
     setObjectName(QStringLiteral("relayListScreen"));
     auto* root = new QVBoxLayout(this);
@@ -249,7 +248,7 @@ QWidget* RelayListScreen::relayCard(const RelayListRow& row)
         top->addWidget(lock);
     }
     for (const training::EventType weapon : row.weapons) {
-        top->addWidget(new players::EventChip(weapon, card));
+        top->addWidget(new EventChip(weapon, card));
     }
     top->addStretch(1);
     QString statusText = QStringLiteral("PENDING");

@@ -2,6 +2,8 @@
 
 #include "competition/scheduling/relay_list.h"
 
+#include "competition/ui/competition_ui_support.h"
+
 #include <QCoroTask>
 #include <QWidget>
 
@@ -21,8 +23,7 @@ class RelayListScreen : public QWidget
     Q_OBJECT
 
 public:
-    RelayListScreen(std::shared_ptr<CompetitionRepository> repository, Competition competition,
-        QWidget* parent = nullptr);
+    RelayListScreen(CompetitionUiServices services, Competition competition, QWidget* parent = nullptr);
 
     RelayList& list() { return *m_list; }
 
@@ -34,7 +35,7 @@ private:
     QWidget* relayCard(const RelayListRow& row);
     void openNotAvailable(const QString& title);
 
-    std::shared_ptr<CompetitionRepository> m_repository;
+    CompetitionUiServices m_services;
     RelayList* m_list = nullptr;
     QStackedWidget* m_body = nullptr;
     QWidget* m_column = nullptr;

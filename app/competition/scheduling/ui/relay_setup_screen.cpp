@@ -75,12 +75,12 @@ void pushThenReload(QWidget* from, QWidget* screen, std::function<void()> done)
 
 } // namespace
 
-RelaySetupScreen::RelaySetupScreen(
-    std::shared_ptr<CompetitionRepository> repository, Competition competition, QWidget* parent)
+RelaySetupScreen::RelaySetupScreen(CompetitionUiServices services, Competition competition, QWidget* parent)
     : QWidget(parent)
-    , m_repository(std::move(repository))
-    , m_setup(new RelaySetup(*m_repository, std::move(competition), this))
+    , m_services(std::move(services))
+    , m_setup(new RelaySetup(*m_services.repository, std::move(competition), this))
 {
+    m_setup->publishing = SchedulePublishing { m_services.publisher, m_services.usbBackup };
     setObjectName(QStringLiteral("relaySetupScreen"));
     auto* root = new QVBoxLayout(this);
     root->setContentsMargins(0, 0, 0, 0);

@@ -2,6 +2,8 @@
 
 #include "competition/scheduling/relay_setup.h"
 
+#include "competition/ui/competition_ui_support.h"
+
 #include <QCoroTask>
 #include <QWidget>
 
@@ -20,8 +22,7 @@ class RelaySetupScreen : public QWidget
     Q_OBJECT
 
 public:
-    RelaySetupScreen(std::shared_ptr<CompetitionRepository> repository, Competition competition,
-        QWidget* parent = nullptr);
+    RelaySetupScreen(CompetitionUiServices services, Competition competition, QWidget* parent = nullptr);
 
     RelaySetup& setup() { return *m_setup; }
 
@@ -36,7 +37,7 @@ private:
     QWidget* filtersCard();
     QWidget* creationCard();
 
-    std::shared_ptr<CompetitionRepository> m_repository;
+    CompetitionUiServices m_services;
     RelaySetup* m_setup = nullptr;
     QStackedWidget* m_body = nullptr;
     QWidget* m_column = nullptr;
