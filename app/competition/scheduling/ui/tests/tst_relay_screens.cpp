@@ -1,6 +1,8 @@
 #include "competition/competition_labels.h"
+#include "competition/scheduling/ui/day_planner_screen.h"
 #include "competition/scheduling/ui/relay_list_screen.h"
 #include "competition/scheduling/ui/relay_setup_screen.h"
+#include "competition/ui/competition_detail_screen.h"
 #include "scheduling_window.h"
 
 #include <QLineEdit>
@@ -75,6 +77,32 @@ class tst_RelayScreens : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
+    void theHubOpensTheScheduleScreens()
+    {
+        SchedulingFixture f;
+        f.shooters(3);
+        f.filteredGroup(QStringLiteral("Rifle"));
+        SchedulingWindow w(f, [](const Competition& competition) -> QWidget* {
+            return new CompetitionDetailScreen(CompetitionUiServices::registered(), competition);
+        });
+        auto* hub = qobject_cast<CompetitionDetailScreen*>(w.screen);
+        QVERIFY(hub);
+        QVERIFY(waitUntil([&] { return !hub->isLoading(); }));
+        const QList<std::pair<QString, QString>> doors { { "DAY PLANNER", "dayPlannerScreen" },
+            { "RELAYS", "relaySetupScreen" } };
+        for (const auto& door : doors) {
+            const QString label = door.first;
+            const QString screen = door.second;
+            hub->tapStatCard(label);
+            QVERIFY2(
+                waitUntil([&] { return w.navigator->top()->objectName() == screen; }), qPrintable(label));
+            w.navigator->pop();
+            QVERIFY(waitUntil([&] { return w.navigator->top() == hub; }));
+        }
+        QVERIFY(w.click("goLive"));
+        QVERIFY(waitUntil([&] { return qobject_cast<RelayListScreen*>(w.navigator->top()) != nullptr; }));
+    }
+
     void relaySetupWithoutGroupsShowsOnlyFiltersAndCreation()
     {
         SchedulingFixture f;
