@@ -300,17 +300,17 @@ QCoro::Task<std::optional<qint64>> CompetitionRepository::insertAssignmentRow(As
         });
 }
 
-QCoro::Task<int> CompetitionRepository::insertAssignments(QList<Assignment> assignments)
+QCoro::Task<QList<Assignment>> CompetitionRepository::insertAssignments(QList<Assignment> assignments)
 {
     if (assignments.isEmpty()) {
-        co_return 0;
+        co_return {};
     }
     const QString prefix = QStringLiteral("[CompetitionRepo] Error inserting assignment: ");
     Database* db = co_await databaseOrNull(prefix);
     if (db == nullptr) {
-        co_return 0;
+        co_return {};
     }
-    co_return orNeutral(prefix, 0, [&] {
+    co_return orNeutral(prefix, QList<Assignment>(), [&] {
         return db->transaction([&](Database& tx) {
             // The players' only event types, read once for the whole batch.
             QHash<QString, Json> singleTypes;
@@ -324,15 +324,16 @@ QCoro::Task<int> CompetitionRepository::insertAssignments(QList<Assignment> assi
                     { assignments.first().relayId })) {
                 singleTypes.insert(textOf(row["playerId"]), row["eventType"]);
             }
-            int stored = 0;
+            QList<Assignment> stored;
             for (const Assignment& assignment : assignments) {
                 Json row = assignmentToMap(assignment);
                 if (row.value("eventType", Json()).is_null()) {
                     row["eventType"] = singleTypes.value(assignment.playerId, Json());
                 }
                 try {
-                    tx.insert(QStringLiteral("player_assignments"), row);
-                    ++stored;
+                    Assignment made = assignment;
+                    made.id = tx.insert(QStringLiteral("player_assignments"), row);
+                    stored.append(made);
                 } catch (const std::exception& e) {
                     repoFailure(prefix, e);
                 }

@@ -459,8 +459,7 @@ QCoro::Task<ScheduleNotice> DayPlanner::autoFillRelays()
     QHash<QString, QList<CompPlayer>> candidates;
     QHash<QString, qsizetype> cursor;
     QSet<QString> placed;
-    int players = 0;
-    int relays = 0;
+    QList<Assignment> rows;
     for (const Relay& relay : rebuilt.created) {
         if (!candidates.contains(relay.relayGroupId)) {
             QList<CompPlayer> free = co_await m_repository->getUnassignedPlayers(relay.relayGroupId);
@@ -481,8 +480,6 @@ QCoro::Task<ScheduleNotice> DayPlanner::autoFillRelays()
         if (seated.isEmpty()) {
             continue;
         }
-        QList<Assignment> rows;
-        rows.reserve(seated.size());
         int lane = 0;
         for (const CompPlayer& player : distributeFairly(seated, DistributeBy::district)) {
             Assignment assignment;
@@ -493,13 +490,18 @@ QCoro::Task<ScheduleNotice> DayPlanner::autoFillRelays()
             rows.append(assignment);
             placed.insert(player.id);
         }
-        const int stored = co_await m_repository->insertAssignments(rows);
-        if (!self || !m_repository) {
-            co_return {};
-        }
-        players += stored;
-        relays += stored > 0 ? 1 : 0;
     }
+    // One batch for the whole deal: the players' event types are read once.
+    const QList<Assignment> stored = co_await m_repository->insertAssignments(rows);
+    if (!self || !m_repository) {
+        co_return {};
+    }
+    QSet<QString> filled;
+    for (const Assignment& assignment : stored) {
+        filled.insert(assignment.relayId);
+    }
+    const auto players = stored.size();
+    const auto relays = filled.size();
     co_await afterWrite();
     if (!self || !m_repository) {
         co_return {};

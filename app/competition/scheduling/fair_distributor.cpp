@@ -139,8 +139,8 @@ QCoro::Task<ShuffleResult> FairDistributor::shufflePlayers(DistributeBy by, QStr
             dealt.append(assignment);
         }
     }
-    const int stored = co_await repository->insertAssignments(dealt);
-    co_return ShuffleResult { stored, 0 };
+    const QList<Assignment> stored = co_await repository->insertAssignments(dealt);
+    co_return ShuffleResult { static_cast<int>(stored.size()), 0 };
 }
 
 } // namespace tarvex::competition

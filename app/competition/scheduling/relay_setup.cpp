@@ -206,7 +206,7 @@ QCoro::Task<std::optional<RelaySetup::Dealt>> RelaySetup::createAndDeal(
             rows.append(assignment);
         }
     }
-    const int assigned = co_await m_repository->insertAssignments(rows);
+    const auto assigned = static_cast<int>((co_await m_repository->insertAssignments(rows)).size());
     if (!self) {
         co_return std::nullopt;
     }
