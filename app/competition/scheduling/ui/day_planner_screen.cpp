@@ -64,22 +64,14 @@ DayPlannerScreen::DayPlannerScreen(CompetitionUiServices services, Competition c
 {
     m_planner->publishing = SchedulePublishing { m_services.publisher, m_services.usbBackup };
     setObjectName(QStringLiteral("dayPlannerScreen"));
-    auto* root = new QVBoxLayout(this);
-    root->setContentsMargins(0, 0, 0, 0);
-    auto* bar = new QWidget(this);
-    auto* barLayout = new QHBoxLayout(bar);
-    auto* back
-        = plannerAction(QStringLiteral("Back"), QStringLiteral("backButton"), QStyle::SP_ArrowBack, bar);
-    connect(back, &QToolButton::clicked, this, [this] {
-        if (shell::Navigator* nav = shell::Navigator::of(this)) {
-            nav->pop();
-        }
-    });
-    barLayout->addWidget(back);
-    auto* title = new QLabel(QStringLiteral("Day Planner"), bar);
-    title->setObjectName(QStringLiteral("dayPlannerTitle"));
-    title->setProperty("role", QStringLiteral("title"));
-    barLayout->addWidget(title, 1);
+    const ScheduleScreenFrame frame
+        = buildScheduleScreenFrame(this, QStringLiteral("Day Planner"), QStringLiteral("dayPlannerTitle"));
+    m_body = frame.body;
+    m_board = frame.column;
+    m_board->setObjectName(QStringLiteral("dayPlannerBoard"));
+    m_boardLayout = frame.columnLayout;
+    QHBoxLayout* barLayout = frame.bar;
+    QWidget* bar = barLayout->parentWidget();
     const auto action = [&](const QString& tip, const QString& name, QStyle::StandardPixmap icon,
                             std::function<QCoro::Task<>(DayPlannerScreen*)> run) {
         QToolButton* button = plannerAction(tip, name, icon, bar);
@@ -119,27 +111,6 @@ DayPlannerScreen::DayPlannerScreen(CompetitionUiServices services, Competition c
     exportButton->setMenu(exportMenu);
     exportButton->setPopupMode(QToolButton::InstantPopup);
     barLayout->addWidget(exportButton);
-    root->addWidget(bar);
-
-    m_body = new QStackedWidget(this);
-    auto* spinner = new QProgressBar(m_body);
-    spinner->setObjectName(QStringLiteral("dayPlannerLoading"));
-    spinner->setRange(0, 0);
-    spinner->setMaximumWidth(64);
-    auto* spinnerPage = new QWidget(m_body);
-    auto* spinnerLayout = new QVBoxLayout(spinnerPage);
-    spinnerLayout->addWidget(spinner, 0, Qt::AlignCenter);
-    m_body->addWidget(spinnerPage);
-    auto* scroll = new QScrollArea(m_body);
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    m_board = new QWidget(scroll);
-    m_board->setObjectName(QStringLiteral("dayPlannerBoard"));
-    m_boardLayout = new QVBoxLayout(m_board);
-    m_boardLayout->setContentsMargins(16, 16, 16, 16);
-    scroll->setWidget(m_board);
-    m_body->addWidget(scroll);
-    root->addWidget(m_body, 1);
 
     connect(m_planner, &DayPlanner::changed, this, [this] { rebuild(); });
     m_planner->reloadDayPlanner();
@@ -156,13 +127,7 @@ void DayPlannerScreen::rebuild()
     if (m_planner->isLoading()) {
         return;
     }
-    while (QLayoutItem* item = m_boardLayout->takeAt(0)) {
-        if (QWidget* widget = item->widget()) {
-            widget->hide();
-            widget->deleteLater();
-        }
-        delete item;
-    }
+    clearScheduleColumn(m_boardLayout);
     const DayPlanner::Settings& settings = m_planner->settings();
     auto* summary = new QLabel(
         QStringLiteral("%1 lanes · Start %2 · %3min gap · %4")

@@ -106,50 +106,19 @@ RelayListScreen::RelayListScreen(CompetitionUiServices services, Competition com
     , m_list(new RelayList(*m_services.repository, std::move(competition), this))
 {
     setObjectName(QStringLiteral("relayListScreen"));
-    auto* root = new QVBoxLayout(this);
-    root->setContentsMargins(0, 0, 0, 0);
-    auto* bar = new QWidget(this);
-    auto* barLayout = new QHBoxLayout(bar);
-    auto* back = new QToolButton(bar);
-    back->setObjectName(QStringLiteral("backButton"));
-    back->setIcon(style()->standardIcon(QStyle::SP_ArrowBack));
-    back->setAutoRaise(true);
-    connect(back, &QToolButton::clicked, this, [this] {
-        if (shell::Navigator* nav = shell::Navigator::of(this)) {
-            nav->pop();
-        }
-    });
-    barLayout->addWidget(back);
-    auto* title = new QLabel(QStringLiteral("Relays"), bar);
-    title->setObjectName(QStringLiteral("relayListTitle"));
-    title->setProperty("role", QStringLiteral("title"));
-    barLayout->addWidget(title, 1);
+    const ScheduleScreenFrame frame
+        = buildScheduleScreenFrame(this, QStringLiteral("Relays"), QStringLiteral("relayListTitle"));
+    m_body = frame.body;
+    m_column = frame.column;
+    m_columnLayout = frame.columnLayout;
+    QWidget* bar = frame.bar->parentWidget();
     auto* reload = new QToolButton(bar);
     reload->setObjectName(QStringLiteral("reloadButton"));
     reload->setToolTip(QStringLiteral("Refresh"));
     reload->setIcon(style()->standardIcon(QStyle::SP_BrowserReload));
     reload->setAutoRaise(true);
     connect(reload, &QToolButton::clicked, this, [this] { m_list->loadRelayList(); });
-    barLayout->addWidget(reload);
-    root->addWidget(bar);
-
-    m_body = new QStackedWidget(this);
-    auto* spinnerPage = new QWidget(m_body);
-    auto* spinnerLayout = new QVBoxLayout(spinnerPage);
-    auto* spinner = new QProgressBar(spinnerPage);
-    spinner->setRange(0, 0);
-    spinner->setMaximumWidth(64);
-    spinnerLayout->addWidget(spinner, 0, Qt::AlignCenter);
-    m_body->addWidget(spinnerPage);
-    auto* scroll = new QScrollArea(m_body);
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    m_column = new QWidget(scroll);
-    m_columnLayout = new QVBoxLayout(m_column);
-    m_columnLayout->setContentsMargins(16, 16, 16, 16);
-    scroll->setWidget(m_column);
-    m_body->addWidget(scroll);
-    root->addWidget(m_body, 1);
+    frame.bar->addWidget(reload);
 
     m_add = new QPushButton(this);
     m_add->setObjectName(QStringLiteral("addRelayButton"));
@@ -161,7 +130,7 @@ RelayListScreen::RelayListScreen(CompetitionUiServices services, Competition com
             openNotAvailable(QStringLiteral("Relay editor"));
         }
     });
-    root->addWidget(m_add, 0, Qt::AlignRight);
+    qobject_cast<QVBoxLayout*>(layout())->addWidget(m_add, 0, Qt::AlignRight);
 
     connect(m_list, &RelayList::changed, this, [this] { rebuild(); });
     m_list->loadRelayList();
@@ -188,13 +157,7 @@ void RelayListScreen::rebuild()
     if (m_list->isLoading()) {
         return;
     }
-    while (QLayoutItem* item = m_columnLayout->takeAt(0)) {
-        if (QWidget* widget = item->widget()) {
-            widget->hide();
-            widget->deleteLater();
-        }
-        delete item;
-    }
+    clearScheduleColumn(m_columnLayout);
     auto* counts = new QFrame(m_column);
     counts->setObjectName(QStringLiteral("countsCard"));
     counts->setFrameShape(QFrame::StyledPanel);

@@ -82,43 +82,11 @@ RelaySetupScreen::RelaySetupScreen(CompetitionUiServices services, Competition c
 {
     m_setup->publishing = SchedulePublishing { m_services.publisher, m_services.usbBackup };
     setObjectName(QStringLiteral("relaySetupScreen"));
-    auto* root = new QVBoxLayout(this);
-    root->setContentsMargins(0, 0, 0, 0);
-    auto* bar = new QWidget(this);
-    auto* barLayout = new QHBoxLayout(bar);
-    auto* back = new QToolButton(bar);
-    back->setObjectName(QStringLiteral("backButton"));
-    back->setIcon(style()->standardIcon(QStyle::SP_ArrowBack));
-    back->setAutoRaise(true);
-    connect(back, &QToolButton::clicked, this, [this] {
-        if (shell::Navigator* nav = shell::Navigator::of(this)) {
-            nav->pop();
-        }
-    });
-    barLayout->addWidget(back);
-    auto* title = setupLabel(QStringLiteral("Relay Setup"), QStringLiteral("relaySetupTitle"), bar);
-    title->setProperty("role", QStringLiteral("title"));
-    barLayout->addWidget(title, 1);
-    root->addWidget(bar);
-
-    m_body = new QStackedWidget(this);
-    auto* spinnerPage = new QWidget(m_body);
-    auto* spinnerLayout = new QVBoxLayout(spinnerPage);
-    auto* spinner = new QProgressBar(spinnerPage);
-    spinner->setObjectName(QStringLiteral("relaySetupLoading"));
-    spinner->setRange(0, 0);
-    spinner->setMaximumWidth(64);
-    spinnerLayout->addWidget(spinner, 0, Qt::AlignCenter);
-    m_body->addWidget(spinnerPage);
-    auto* scroll = new QScrollArea(m_body);
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    m_column = new QWidget(scroll);
-    m_columnLayout = new QVBoxLayout(m_column);
-    m_columnLayout->setContentsMargins(16, 16, 16, 16);
-    scroll->setWidget(m_column);
-    m_body->addWidget(scroll);
-    root->addWidget(m_body, 1);
+    const ScheduleScreenFrame frame
+        = buildScheduleScreenFrame(this, QStringLiteral("Relay Setup"), QStringLiteral("relaySetupTitle"));
+    m_body = frame.body;
+    m_column = frame.column;
+    m_columnLayout = frame.columnLayout;
 
     connect(m_setup, &RelaySetup::changed, this, [this] { rebuild(); });
     m_setup->loadRelaySetup();
@@ -130,13 +98,7 @@ void RelaySetupScreen::rebuild()
     if (m_setup->isLoading()) {
         return;
     }
-    while (QLayoutItem* item = m_columnLayout->takeAt(0)) {
-        if (QWidget* widget = item->widget()) {
-            widget->hide();
-            widget->deleteLater();
-        }
-        delete item;
-    }
+    clearScheduleColumn(m_columnLayout);
     if (!m_setup->groups().isEmpty()) {
         m_columnLayout->addWidget(totalsCard());
         m_columnLayout->addWidget(readyCard());

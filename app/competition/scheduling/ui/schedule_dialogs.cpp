@@ -3,6 +3,7 @@
 #include "shell/ui/app_dialog.h"
 #include "shell/ui/dark_theme.h"
 #include "shell/ui/modal_overlay.h"
+#include "shell/ui/navigator.h"
 #include "shell/ui/snack_bar_messenger.h"
 
 #include <QButtonGroup>
@@ -12,10 +13,14 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollArea>
+#include <QStackedWidget>
+#include <QStyle>
 #include <QTimer>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 #include <memory>
@@ -75,6 +80,62 @@ void showScheduleNotice(QWidget* screen, const ScheduleNotice& notice)
 {
     if (!notice.text.isEmpty() && screen != nullptr) {
         shell::SnackBarMessenger::of(screen)->showSnackBar(notice.text, noticeColour(notice.tone), 4000);
+    }
+}
+
+ScheduleScreenFrame buildScheduleScreenFrame(QWidget* screen, const QString& title, const QString& titleName)
+{
+    ScheduleScreenFrame frame;
+    auto* root = new QVBoxLayout(screen);
+    root->setContentsMargins(0, 0, 0, 0);
+    auto* bar = new QWidget(screen);
+    frame.bar = new QHBoxLayout(bar);
+    auto* back = new QToolButton(bar);
+    back->setObjectName(QStringLiteral("backButton"));
+    back->setToolTip(QStringLiteral("Back"));
+    back->setIcon(screen->style()->standardIcon(QStyle::SP_ArrowBack));
+    back->setAutoRaise(true);
+    QObject::connect(back, &QToolButton::clicked, screen, [screen] {
+        if (shell::Navigator* nav = shell::Navigator::of(screen)) {
+            nav->pop();
+        }
+    });
+    frame.bar->addWidget(back);
+    auto* heading = new QLabel(title, bar);
+    heading->setObjectName(titleName);
+    heading->setProperty("role", QStringLiteral("title"));
+    frame.bar->addWidget(heading, 1);
+    root->addWidget(bar);
+
+    frame.body = new QStackedWidget(screen);
+    auto* spinnerPage = new QWidget(frame.body);
+    auto* spinnerLayout = new QVBoxLayout(spinnerPage);
+    auto* spinner = new QProgressBar(spinnerPage);
+    spinner->setObjectName(QStringLiteral("loadingSpinner"));
+    spinner->setRange(0, 0);
+    spinner->setMaximumWidth(64);
+    spinnerLayout->addWidget(spinner, 0, Qt::AlignCenter);
+    frame.body->addWidget(spinnerPage);
+    auto* scroll = new QScrollArea(frame.body);
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    frame.column = new QWidget(scroll);
+    frame.columnLayout = new QVBoxLayout(frame.column);
+    frame.columnLayout->setContentsMargins(16, 16, 16, 16);
+    scroll->setWidget(frame.column);
+    frame.body->addWidget(scroll);
+    root->addWidget(frame.body, 1);
+    return frame;
+}
+
+void clearScheduleColumn(QVBoxLayout* columnLayout)
+{
+    while (QLayoutItem* item = columnLayout->takeAt(0)) {
+        if (QWidget* widget = item->widget()) {
+            widget->hide();
+            widget->deleteLater();
+        }
+        delete item;
     }
 }
 

@@ -8,6 +8,9 @@
 
 #include <optional>
 
+class QHBoxLayout;
+class QStackedWidget;
+class QVBoxLayout;
 class QWidget;
 
 namespace tarvex::competition
@@ -15,6 +18,18 @@ namespace tarvex::competition
 
 // The action's message as a 4-second snack bar, coloured by its tone; nothing for an empty text.
 void showScheduleNotice(QWidget* screen, const ScheduleNotice& notice);
+
+// The frame every scheduling screen shares: an app bar with a back button and the title, and a
+// body that shows a spinner (page 0) or a scrolling column (page 1).
+struct ScheduleScreenFrame {
+    QHBoxLayout* bar = nullptr;
+    QStackedWidget* body = nullptr;
+    QWidget* column = nullptr;
+    QVBoxLayout* columnLayout = nullptr;
+};
+ScheduleScreenFrame buildScheduleScreenFrame(QWidget* screen, const QString& title, const QString& titleName);
+// Empties the column for a redraw; the old rows go once the event loop runs.
+void clearScheduleColumn(QVBoxLayout* columnLayout);
 
 // A field read as a whole number, blanks around it ignored; fallback when it is not one.
 int wholeNumberOr(const QString& text, int fallback);
