@@ -50,14 +50,9 @@ QCoro::Task<std::optional<QString>> askRelayDeletionReason(QWidget* context, int
 {
     auto reason = std::make_shared<QString>();
     shell::ModalBuilder builder = [relayNumber, reason](shell::ModalOverlay* overlay) {
-        auto* content = new QWidget;
-        content->setObjectName(QStringLiteral("relayDeleteDialog"));
-        auto* layout = new QVBoxLayout(content);
-        layout->setContentsMargins(24, 24, 24, 16);
-        auto* title = new QLabel(QStringLiteral("Delete Relay %1?").arg(relayNumber), content);
-        title->setObjectName(QStringLiteral("dialogTitle"));
-        title->setProperty("role", QStringLiteral("title"));
-        layout->addWidget(title);
+        QVBoxLayout* layout = nullptr;
+        QWidget* content = scheduleDialogContent(
+            QStringLiteral("relayDeleteDialog"), QStringLiteral("Delete Relay %1?").arg(relayNumber), layout);
         layout->addWidget(new QLabel(
             QStringLiteral("Removes the relay and its lane assignments. This cannot be undone."), content));
         auto* hint = new QLabel(QStringLiteral("Type a written reason to enable Delete:"), content);
@@ -67,14 +62,10 @@ QCoro::Task<std::optional<QString>> askRelayDeletionReason(QWidget* context, int
         field->setObjectName(QStringLiteral("reasonField"));
         field->setPlaceholderText(QStringLiteral("e.g. duplicate relay, created by mistake"));
         layout->addWidget(field);
-        auto* buttons = new QHBoxLayout;
-        buttons->addStretch(1);
-        auto* cancel = new QPushButton(QStringLiteral("Cancel"), content);
-        cancel->setObjectName(QStringLiteral("cancelButton"));
-        cancel->setFlat(true);
-        auto* remove = new QPushButton(QStringLiteral("Delete"), content);
-        remove->setObjectName(QStringLiteral("deleteButton"));
-        remove->setFlat(true);
+        const ScheduleDialogButtons buttons = scheduleDialogButtons(layout, QStringLiteral("Cancel"),
+            QStringLiteral("cancelButton"), QStringLiteral("Delete"), QStringLiteral("deleteButton"));
+        QPushButton* cancel = buttons.first;
+        QPushButton* remove = buttons.second;
         const auto judge = [remove](const QString& text) {
             const bool ready = !text.trimmed().isEmpty();
             remove->setEnabled(ready);
@@ -82,9 +73,6 @@ QCoro::Task<std::optional<QString>> askRelayDeletionReason(QWidget* context, int
         };
         judge(QString());
         QObject::connect(field, &QLineEdit::textChanged, remove, judge);
-        buttons->addWidget(cancel);
-        buttons->addWidget(remove);
-        layout->addLayout(buttons);
         QObject::connect(cancel, &QPushButton::clicked, overlay, [overlay] { overlay->close(false); });
         QObject::connect(remove, &QPushButton::clicked, overlay, [overlay, field, reason] {
             *reason = field->text().trimmed();

@@ -76,6 +76,30 @@ QColor noticeColour(ScheduleNotice::Tone tone)
 
 } // namespace
 
+QWidget* scheduleDialogContent(const QString& name, const QString& title, QVBoxLayout*& layout)
+{
+    auto* content = new QWidget;
+    content->setObjectName(name);
+    layout = new QVBoxLayout(content);
+    layout->setContentsMargins(24, 24, 24, 16);
+    layout->addWidget(scheduleDialogTitle(title, content));
+    return content;
+}
+
+ScheduleDialogButtons scheduleDialogButtons(QVBoxLayout* layout, const QString& firstText,
+    const QString& firstName, const QString& secondText, const QString& secondName)
+{
+    QWidget* content = layout->parentWidget();
+    auto* row = new QHBoxLayout;
+    row->addStretch(1);
+    ScheduleDialogButtons buttons { scheduleDialogButton(firstText, firstName, content),
+        scheduleDialogButton(secondText, secondName, content) };
+    row->addWidget(buttons.first);
+    row->addWidget(buttons.second);
+    layout->addLayout(row);
+    return buttons;
+}
+
 void showScheduleNotice(QWidget* screen, const ScheduleNotice& notice)
 {
     if (!notice.text.isEmpty() && screen != nullptr) {
@@ -292,11 +316,9 @@ QCoro::Task<std::optional<DayPlanner::Settings>> askScheduleSettings(
 {
     auto chosen = std::make_shared<std::optional<DayPlanner::Settings>>();
     shell::ModalBuilder builder = [=](shell::ModalOverlay* overlay) {
-        auto* content = new QWidget;
-        content->setObjectName(QStringLiteral("scheduleSettingsDialog"));
-        auto* layout = new QVBoxLayout(content);
-        layout->setContentsMargins(24, 24, 24, 16);
-        layout->addWidget(scheduleDialogTitle(QStringLiteral("Schedule Settings"), content));
+        QVBoxLayout* layout = nullptr;
+        QWidget* content = scheduleDialogContent(
+            QStringLiteral("scheduleSettingsDialog"), QStringLiteral("Schedule Settings"), layout);
         auto* form = new QFormLayout;
         auto* lanes
             = scheduleField(QString::number(current.lanesPerRelay), QStringLiteral("lanesField"), content);
@@ -320,14 +342,10 @@ QCoro::Task<std::optional<DayPlanner::Settings>> askScheduleSettings(
         QObject::connect(numbering, &QCheckBox::toggled, hint, showHint);
         layout->addWidget(numbering);
         layout->addWidget(hint);
-        auto* buttons = new QHBoxLayout;
-        buttons->addStretch(1);
-        auto* cancel
-            = scheduleDialogButton(QStringLiteral("Cancel"), QStringLiteral("cancelButton"), content);
-        auto* apply = scheduleDialogButton(QStringLiteral("Apply"), QStringLiteral("applyButton"), content);
-        buttons->addWidget(cancel);
-        buttons->addWidget(apply);
-        layout->addLayout(buttons);
+        const ScheduleDialogButtons buttons = scheduleDialogButtons(layout, QStringLiteral("Cancel"),
+            QStringLiteral("cancelButton"), QStringLiteral("Apply"), QStringLiteral("applyButton"));
+        QPushButton* cancel = buttons.first;
+        QPushButton* apply = buttons.second;
         QObject::connect(cancel, &QPushButton::clicked, overlay, [overlay] { overlay->dismiss(); });
         QObject::connect(apply, &QPushButton::clicked, overlay, [=] {
             DayPlanner::Settings settings;
@@ -350,11 +368,9 @@ QCoro::Task<std::optional<DayPlanner::Settings>> askScheduleSettings(
 QCoro::Task<std::optional<int>> askRelaySlotCount(QWidget* context)
 {
     shell::ModalBuilder builder = [](shell::ModalOverlay* overlay) {
-        auto* content = new QWidget;
-        content->setObjectName(QStringLiteral("addRelaySlotsDialog"));
-        auto* layout = new QVBoxLayout(content);
-        layout->setContentsMargins(24, 24, 24, 16);
-        layout->addWidget(scheduleDialogTitle(QStringLiteral("Add Relay Slots"), content));
+        QVBoxLayout* layout = nullptr;
+        QWidget* content = scheduleDialogContent(
+            QStringLiteral("addRelaySlotsDialog"), QStringLiteral("Add Relay Slots"), layout);
         layout->addWidget(new QLabel(QStringLiteral("How many relay slots?"), content));
         auto* count = scheduleField(QStringLiteral("8"), QStringLiteral("slotCountField"), content);
         count->setAlignment(Qt::AlignCenter);
@@ -362,14 +378,10 @@ QCoro::Task<std::optional<int>> askRelaySlotCount(QWidget* context)
         large.setPointSizeF(large.pointSizeF() * 1.6);
         count->setFont(large);
         layout->addWidget(count);
-        auto* buttons = new QHBoxLayout;
-        buttons->addStretch(1);
-        auto* cancel
-            = scheduleDialogButton(QStringLiteral("Cancel"), QStringLiteral("cancelButton"), content);
-        auto* add = scheduleDialogButton(QStringLiteral("Add"), QStringLiteral("addButton"), content);
-        buttons->addWidget(cancel);
-        buttons->addWidget(add);
-        layout->addLayout(buttons);
+        const ScheduleDialogButtons buttons = scheduleDialogButtons(layout, QStringLiteral("Cancel"),
+            QStringLiteral("cancelButton"), QStringLiteral("Add"), QStringLiteral("addButton"));
+        QPushButton* cancel = buttons.first;
+        QPushButton* add = buttons.second;
         QObject::connect(cancel, &QPushButton::clicked, overlay, [overlay] { overlay->dismiss(); });
         QObject::connect(add, &QPushButton::clicked, overlay, [overlay, count] {
             const int value = wholeNumberOr(count->text(), 0);
@@ -390,26 +402,20 @@ QCoro::Task<std::optional<int>> askRelaySlotCount(QWidget* context)
 QCoro::Task<std::optional<bool>> askReleaseSchedule(QWidget* context)
 {
     shell::ModalBuilder builder = [](shell::ModalOverlay* overlay) {
-        auto* content = new QWidget;
-        content->setObjectName(QStringLiteral("releaseScheduleDialog"));
-        auto* layout = new QVBoxLayout(content);
-        layout->setContentsMargins(24, 24, 24, 16);
-        layout->addWidget(scheduleDialogTitle(QStringLiteral("Release Schedule?"), content));
+        QVBoxLayout* layout = nullptr;
+        QWidget* content = scheduleDialogContent(
+            QStringLiteral("releaseScheduleDialog"), QStringLiteral("Release Schedule?"), layout);
         auto* text
             = new QLabel(QStringLiteral("This will make the relay schedule visible on the public webapp. "
                                         "Coaches and shooters will be able to see their lane assignments."),
                 content);
         text->setWordWrap(true);
         layout->addWidget(text);
-        auto* buttons = new QHBoxLayout;
-        buttons->addStretch(1);
-        auto* hide
-            = scheduleDialogButton(QStringLiteral("Hide from Public"), QStringLiteral("hideButton"), content);
-        auto* release = scheduleDialogButton(
-            QStringLiteral("Release to Public"), QStringLiteral("releaseButton"), content);
-        buttons->addWidget(hide);
-        buttons->addWidget(release);
-        layout->addLayout(buttons);
+        const ScheduleDialogButtons buttons
+            = scheduleDialogButtons(layout, QStringLiteral("Hide from Public"), QStringLiteral("hideButton"),
+                QStringLiteral("Release to Public"), QStringLiteral("releaseButton"));
+        QPushButton* hide = buttons.first;
+        QPushButton* release = buttons.second;
         QObject::connect(hide, &QPushButton::clicked, overlay, [overlay] { overlay->close(false); });
         QObject::connect(release, &QPushButton::clicked, overlay, [overlay] { overlay->close(true); });
         return content;

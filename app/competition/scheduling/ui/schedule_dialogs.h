@@ -9,12 +9,23 @@
 #include <optional>
 
 class QHBoxLayout;
+class QPushButton;
 class QStackedWidget;
 class QVBoxLayout;
 class QWidget;
 
 namespace tarvex::competition
 {
+
+// A dialog's content: the named widget with its margins and title; layout is set to its column.
+QWidget* scheduleDialogContent(const QString& name, const QString& title, QVBoxLayout*& layout);
+struct ScheduleDialogButtons {
+    QPushButton* first = nullptr;
+    QPushButton* second = nullptr;
+};
+// Two flat buttons at the right end of a new row of the dialog's column.
+ScheduleDialogButtons scheduleDialogButtons(QVBoxLayout* layout, const QString& firstText,
+    const QString& firstName, const QString& secondText, const QString& secondName);
 
 // The action's message as a 4-second snack bar, coloured by its tone; nothing for an empty text.
 void showScheduleNotice(QWidget* screen, const ScheduleNotice& notice);
