@@ -41,6 +41,21 @@ QDateTime dateOfDay(const Competition& competition, int dayNumber)
 
 } // namespace
 
+QStringList teamNames(const QList<CompPlayer>& players)
+{
+    QSet<QString> names;
+    for (const CompPlayer& player : players) {
+        if (const std::optional<QString> name = player.district ? player.district : player.club) {
+            if (*name != QStringLiteral("Unknown")) {
+                names.insert(*name);
+            }
+        }
+    }
+    QStringList sorted(names.cbegin(), names.cend());
+    std::sort(sorted.begin(), sorted.end());
+    return sorted;
+}
+
 QString scheduleDayLabel(const ScheduleDay& day)
 {
     const QDate date = day.date.date();

@@ -12,6 +12,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QString>
+#include <QStringList>
 
 namespace tarvex::competition
 {
@@ -35,6 +36,9 @@ struct PendingRelayCount {
 QString scheduleDayLabel(const ScheduleDay& day);
 // "7 Mar, Fri".
 QString plannerDayLabel(const QDateTime& date);
+// The districts of the players (the club for a player without one), without "Unknown", ascending.
+QStringList teamNames(const QList<CompPlayer>& players);
+
 // The day-by-day rows of the timetable handed to the publisher.
 QList<Json> plannerScheduleRows(const QList<ScheduleDay>& days, const QList<RelayGroup>& groups);
 

@@ -57,6 +57,20 @@ private Q_SLOTS:
         QCOMPARE(planner->days().last().date.date(), QDate(2025, 3, 10));
     }
 
+    void teamNamesAreDistrictsOrClubs()
+    {
+        const auto player = [](std::optional<QString> district, std::optional<QString> club) {
+            CompPlayer p;
+            p.district = std::move(district);
+            p.club = std::move(club);
+            return p;
+        };
+        QCOMPARE(
+            teamNames({ player(QStringLiteral("North"), {}), player({}, QStringLiteral("Archers")),
+                player(QStringLiteral("Unknown"), {}), player({}, {}), player(QStringLiteral("North"), {}) }),
+            (QStringList { "Archers", "North" }));
+    }
+
     void generatedPlanReplacesOnlyOpenPendingRelays()
     {
         SchedulingFixture f;

@@ -385,10 +385,20 @@ QCoro::Task<> DayPlannerScreen::releaseOrHideSchedule()
 
 QCoro::Task<> DayPlannerScreen::exportSchedulePdfs(QString kind)
 {
-    (void)kind;
+    QPointer<DayPlannerScreen> self(this);
+    if (kind == QStringLiteral("team_schedule")) {
+        const QList<CompPlayer> players
+            = co_await m_services.repository->getCompPlayers(m_planner->competition().id);
+        if (!self) {
+            co_return;
+        }
+        const std::optional<TeamScheduleChoice> choice = co_await askTeamSchedule(this, teamNames(players));
+        if (!self || !choice) {
+            co_return;
+        }
+    }
     // The schedule documents come with the report kit.
     notify({ UnavailableCompetitionDocuments::unavailableText(), ScheduleNotice::Tone::warning });
-    co_return;
 }
 
 namespace

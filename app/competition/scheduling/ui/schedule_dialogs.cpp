@@ -399,6 +399,67 @@ QCoro::Task<std::optional<int>> askRelaySlotCount(QWidget* context)
     co_return answer->toInt();
 }
 
+QCoro::Task<std::optional<TeamScheduleChoice>> askTeamSchedule(QWidget* context, QStringList teamNames)
+{
+    auto chosen = std::make_shared<TeamScheduleChoice>();
+    shell::ModalBuilder builder = [chosen, teamNames](shell::ModalOverlay* overlay) {
+        QVBoxLayout* layout = nullptr;
+        QWidget* content = scheduleDialogContent(
+            QStringLiteral("teamScheduleDialog"), QStringLiteral("Team Schedule PDF"), layout);
+        auto* groupRow = new QHBoxLayout;
+        groupRow->addWidget(new QLabel(QStringLiteral("Group by:"), content));
+        auto* groupings = new QButtonGroup(content);
+        const QList<std::pair<QString, QString>> kinds { { QStringLiteral("District"),
+                                                             QStringLiteral("district") },
+            { QStringLiteral("Club"), QStringLiteral("club") },
+            { QStringLiteral("State"), QStringLiteral("state") } };
+        layout->addLayout(groupRow);
+        layout->addWidget(new QLabel(QStringLiteral("Scope:"), content));
+        auto* scopes = new QButtonGroup(content);
+        auto* all
+            = new QRadioButton(QStringLiteral("All teams (%1 districts)").arg(teamNames.size()), content);
+        all->setObjectName(QStringLiteral("allTeams"));
+        all->setChecked(true);
+        scopes->addButton(all, -1);
+        layout->addWidget(all);
+        // Too many names to pick from: only all teams are offered.
+        if (teamNames.size() <= 20) {
+            for (int i = 0; i < teamNames.size(); ++i) {
+                auto* team = new QRadioButton(teamNames[i], content);
+                team->setObjectName(QStringLiteral("team"));
+                scopes->addButton(team, i);
+                layout->addWidget(team);
+            }
+        }
+        for (const auto& [text, value] : kinds) {
+            auto* chip = new QPushButton(text, content);
+            chip->setObjectName(value + QStringLiteral("Chip"));
+            chip->setCheckable(true);
+            chip->setChecked(value == chosen->grouping);
+            groupings->addButton(chip);
+            groupRow->addWidget(chip);
+            QObject::connect(chip, &QPushButton::clicked, content, [chosen, all, grouping = value] {
+                chosen->grouping = grouping;
+                chosen->team.reset();
+                all->setChecked(true);
+            });
+        }
+        QObject::connect(scopes, &QButtonGroup::idClicked, content, [chosen, teamNames](int id) {
+            chosen->team = id < 0 ? std::nullopt : std::optional(teamNames.value(id));
+        });
+        const ScheduleDialogButtons buttons = scheduleDialogButtons(layout, QStringLiteral("Cancel"),
+            QStringLiteral("cancelButton"), QStringLiteral("EXPORT"), QStringLiteral("exportButton"));
+        QObject::connect(buttons.first, &QPushButton::clicked, overlay, [overlay] { overlay->dismiss(); });
+        QObject::connect(buttons.second, &QPushButton::clicked, overlay, [overlay] { overlay->close(true); });
+        return content;
+    };
+    const std::optional<QVariant> answer = co_await shell::showAppDialog(context, std::move(builder));
+    if (!answer) {
+        co_return std::nullopt;
+    }
+    co_return *chosen;
+}
+
 QCoro::Task<std::optional<bool>> askReleaseSchedule(QWidget* context)
 {
     shell::ModalBuilder builder = [](shell::ModalOverlay* overlay) {

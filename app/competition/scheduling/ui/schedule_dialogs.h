@@ -5,6 +5,7 @@
 
 #include <QCoroTask>
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 
@@ -56,6 +57,15 @@ QCoro::Task<std::optional<DayPlanner::Settings>> askScheduleSettings(
     QWidget* context, DayPlanner::Settings current);
 // "Add Relay Slots": a count above 0.
 QCoro::Task<std::optional<int>> askRelaySlotCount(QWidget* context);
+struct TeamScheduleChoice {
+    // "district", "club" or "state".
+    QString grouping = QStringLiteral("district");
+    // None: all teams.
+    std::optional<QString> team;
+};
+// "Team Schedule PDF": how teams are formed and which to print; none when cancelled.
+QCoro::Task<std::optional<TeamScheduleChoice>> askTeamSchedule(QWidget* context, QStringList teamNames);
+
 // "Release Schedule?": true to release, false to hide, none when closed.
 QCoro::Task<std::optional<bool>> askReleaseSchedule(QWidget* context);
 

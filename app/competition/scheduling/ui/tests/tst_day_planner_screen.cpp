@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTest>
 #include <QToolButton>
 
@@ -161,6 +162,24 @@ private Q_SLOTS:
         count->setText(QStringLiteral(" 3 "));
         w.click("addButton");
         QVERIFY(waitUntil([&] { return w.planner->planner().days()[0].slotList.size() == 3; }));
+    }
+
+    void teamScheduleExportChoosesATeamThenSaysThePdfsWait()
+    {
+        SchedulingFixture f;
+        f.shooters(3); // districts D0, D1, D2
+        PlannerWindow w(f);
+        QAction* team = w.planner->findChild<QAction*>(QStringLiteral("team_schedule"));
+        QVERIFY(team);
+        team->trigger();
+        QCOMPARE(w.find<QRadioButton>("allTeams")->text(), QStringLiteral("All teams (3 districts)"));
+        QCOMPARE(w.shown<QRadioButton>("team").size(), 3);
+        w.shown<QRadioButton>("team")[1]->click();
+        QVERIFY(!w.find<QRadioButton>("allTeams")->isChecked());
+        w.click("clubChip");
+        QVERIFY(w.find<QRadioButton>("allTeams")->isChecked());
+        w.click("exportButton");
+        QCOMPARE(w.snack(), QStringLiteral("PDF documents are not available yet."));
     }
 
     void settingsFallBackForUnreadableNumbers()
