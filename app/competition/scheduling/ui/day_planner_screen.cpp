@@ -292,14 +292,14 @@ QCoro::Task<> DayPlannerScreen::openQuickSchedule()
         co_return;
     }
     if (pending.assignments > 0) {
-        const bool replace = co_await training::askToConfirm(this,
-            training::ConfirmTexts { QStringLiteral("Replace pending relays?"),
-                QStringLiteral(
-                    "This deletes %1 pending relays and their %2 lane assignments. Active, completed and "
-                    "locked relays are kept.")
-                    .arg(pending.relays)
-                    .arg(pending.assignments),
-                QStringLiteral("Cancel"), QStringLiteral("Replace"), true });
+        const training::ConfirmTexts replaceTexts { QStringLiteral("Replace pending relays?"),
+            QStringLiteral(
+                "This deletes %1 pending relays and their %2 lane assignments. Active, completed and "
+                "locked relays are kept.")
+                .arg(pending.relays)
+                .arg(pending.assignments),
+            QStringLiteral("Cancel"), QStringLiteral("Replace"), true };
+        const bool replace = co_await training::askToConfirm(this, replaceTexts);
         if (!self || !replace) {
             co_return;
         }
@@ -333,12 +333,12 @@ QCoro::Task<> DayPlannerScreen::autoFillRelays()
 {
     QPointer<DayPlannerScreen> self(this);
     if (m_planner->autoFillReplacesAssignments()) {
-        const bool go = co_await training::askToConfirm(this,
-            training::ConfirmTexts { QStringLiteral("Auto-Fill Players"),
-                QStringLiteral(
-                    "This will delete all pending relays and reassign players. Existing assignments in "
-                    "pending relays will be replaced.\n\nActive/completed relays are not affected."),
-                QStringLiteral("Cancel"), QStringLiteral("Continue"), false });
+        const training::ConfirmTexts goTexts { QStringLiteral("Auto-Fill Players"),
+            QStringLiteral(
+                "This will delete all pending relays and reassign players. Existing assignments in "
+                "pending relays will be replaced.\n\nActive/completed relays are not affected."),
+            QStringLiteral("Cancel"), QStringLiteral("Continue"), false };
+        const bool go = co_await training::askToConfirm(this, goTexts);
         if (!self || !go) {
             co_return;
         }
