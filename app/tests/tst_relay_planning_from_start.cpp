@@ -2,6 +2,7 @@
 #include "channel/messenger_link.h"
 #include "competition/competition_records.h"
 #include "competition/scheduling/ui/day_planner_screen.h"
+#include "competition/scheduling/ui/relay_group_screen.h"
 #include "competition/scheduling/ui/relay_setup_screen.h"
 #include "competition/ui/competition_detail_screen.h"
 #include "competition/ui/competition_screens.h"
@@ -62,6 +63,9 @@ private Q_SLOTS:
         storage::Database* db
             = QCoro::waitFor(ServiceLocator::instance().lookup<storage::DatabaseHelper>()->database());
         db->insert(QStringLiteral("competitions"), competition::competitionToMap(spring));
+        const competition::RelayGroup rifles
+            = competition::newRelayGroup(spring.id, QStringLiteral("airRifle10m"));
+        db->insert(QStringLiteral("relay_groups"), competition::relayGroupToMap(rifles));
 
         static_cast<ModeSelectionScreen*>(nav->top())->doorChooser()->chooseDoor(1);
         QVERIFY(
@@ -93,6 +97,19 @@ private Q_SLOTS:
         hub->tapStatCard(QStringLiteral("RELAYS"));
         QVERIFY(test::waitUntil(
             [&] { return qobject_cast<competition::RelaySetupScreen*>(nav->top()) != nullptr; }));
+        QWidget* groupCard = nullptr;
+        QVERIFY(test::waitUntil([&] {
+            groupCard = nav->top()->findChild<QWidget*>(QStringLiteral("groupCard"));
+            return groupCard != nullptr && groupCard->isVisible();
+        }));
+        QTest::mouseClick(groupCard, Qt::LeftButton);
+        competition::RelayGroupScreen* group = nullptr;
+        QVERIFY(test::waitUntil([&] {
+            group = qobject_cast<competition::RelayGroupScreen*>(nav->top());
+            return group != nullptr && !group->board().isLoading();
+        }));
+        QCOMPARE(group->board().group().id, rifles.id);
+        QVERIFY(group->findChild<QWidget*>(QStringLiteral("emptyState")) != nullptr);
     }
 };
 

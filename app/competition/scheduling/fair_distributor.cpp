@@ -5,6 +5,7 @@
 
 #include <QHash>
 #include <QPointer>
+#include <QStringList>
 
 #include <algorithm>
 
@@ -25,6 +26,53 @@ QString fairTeamKey(const CompPlayer& player, DistributeBy by)
         return player.country.value_or(QStringLiteral("India"));
     }
     return unknown;
+}
+
+namespace
+{
+
+// Teams by size, largest first; equal sizes in the order their first players come in.
+QList<std::pair<QString, int>> fairnessTeamCounts(const QList<CompPlayer>& players)
+{
+    QList<std::pair<QString, int>> counts;
+    QHash<QString, qsizetype> at;
+    for (const CompPlayer& player : players) {
+        const QString key = fairTeamKey(player, DistributeBy::district);
+        const auto found = at.constFind(key);
+        if (found == at.constEnd()) {
+            at.insert(key, counts.size());
+            counts.append({ key, 1 });
+        } else {
+            ++counts[*found].second;
+        }
+    }
+    std::stable_sort(
+        counts.begin(), counts.end(), [](const auto& a, const auto& b) { return a.second > b.second; });
+    return counts;
+}
+
+} // namespace
+
+FairnessScore fairnessScore(const QList<CompPlayer>& players)
+{
+    const QList<std::pair<QString, int>> counts = fairnessTeamCounts(players);
+    const int largest = counts.isEmpty() ? 0 : counts.first().second;
+    if (largest <= 2) {
+        return FairnessScore::good;
+    }
+    return largest <= 4 ? FairnessScore::fair : FairnessScore::poor;
+}
+
+QString fairnessSummary(const QList<CompPlayer>& players)
+{
+    if (players.isEmpty()) {
+        return QStringLiteral("No players");
+    }
+    QStringList parts;
+    for (const auto& [key, count] : fairnessTeamCounts(players).mid(0, 5)) {
+        parts.append(key + QStringLiteral(": ") + QString::number(count));
+    }
+    return parts.join(QStringLiteral(", "));
 }
 
 QList<CompPlayer> distributeFairly(const QList<CompPlayer>& players, DistributeBy by)

@@ -21,6 +21,14 @@ QString fairTeamKey(const CompPlayer& player, DistributeBy by);
 QList<CompPlayer> distributeFairly(
     const QList<CompPlayer>& players, DistributeBy by = DistributeBy::district);
 
+enum class FairnessScore { good, fair, poor };
+
+// How well a relay's team-mates are spread, teams always by district (else club, else state):
+// good while no team has more than two players, fair with three or four, poor from five.
+FairnessScore fairnessScore(const QList<CompPlayer>& players);
+// "D1: 3, Club A: 1": the largest teams first, at most five; "No players" for none.
+QString fairnessSummary(const QList<CompPlayer>& players);
+
 struct ShuffleResult {
     // Players given a lane.
     int dealt = 0;

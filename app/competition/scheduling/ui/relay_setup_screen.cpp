@@ -2,11 +2,11 @@
 
 #include "competition/competition_labels.h"
 #include "competition/competition_repository.h"
+#include "competition/scheduling/ui/relay_group_screen.h"
 #include "competition/scheduling/ui/schedule_dialogs.h"
 #include "competition/ui/competition_screens.h"
 #include "shell/ui/dark_theme.h"
 #include "shell/ui/navigator.h"
-#include "shell/ui/not_available_page.h"
 #include "training/ui/stored_session_dialogs.h"
 
 #include <QButtonGroup>
@@ -235,9 +235,8 @@ QWidget* RelaySetupScreen::groupCard(const RelayGroup& group)
         amber->setStyleSheet(colourStyle(kSetupAmber));
         layout->addWidget(amber);
     }
-    // The relay group screen comes with its own part of the application.
     card->tapped = [this, group] {
-        pushThenReload(this, new shell::NotAvailablePage(relayGroupDisplayName(group)),
+        pushThenReload(this, new RelayGroupScreen(m_services, m_setup->competition(), group),
             [self = QPointer<RelaySetupScreen>(this)] {
                 if (self) {
                     self->m_setup->loadRelaySetup();
