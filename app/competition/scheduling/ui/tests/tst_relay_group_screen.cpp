@@ -4,8 +4,10 @@
 #include "shell/tests/recording_system_actions.h"
 
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMenu>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTest>
 #include <QToolButton>
 
@@ -267,6 +269,98 @@ private Q_SLOTS:
         QCOMPARE(f.read(QStringLiteral(
                      "SELECT playerId || ' ' || laneNumber FROM player_assignments ORDER BY laneNumber")),
             QStringLiteral("%1 2\n%2 6").arg(s[1].id, s[0].id));
+    }
+
+    void playersAreAddedRemovedAndRelaysRescheduledThroughTheirDialogs()
+    {
+        SchedulingFixture f;
+        const QList<CompPlayer> s = f.shooters(3);
+        f.shooters(0, training::EventType::airPistol10m);
+        f.registration(f.events.value(training::EventType::airPistol10m), s[2]);
+        const RelayGroup g = f.filteredGroup(QStringLiteral("Rifle"));
+        const Relay r = groupScreenRelay(f, g, 1, 1);
+        f.assignment(r, s[0], 1, AssignmentStatus::assigned);
+        GroupScreenWindow w(f, groupScreenActions(f));
+        const auto menuEntry = [&](const char* key) {
+            return w.card(0)->findChild<QMenu*>(QStringLiteral("relayMenu"))->findChild<QAction*>(key);
+        };
+
+        menuEntry("add_player")->trigger();
+        QListWidget* list = w.find<QListWidget>("playerList");
+        QCOMPARE(list->count(), 2);
+        QLineEdit* search = w.find<QLineEdit>("playerSearchField");
+        QTest::keyClicks(search, "zz");
+        QVERIFY(w.find<QLabel>("noPlayersFound"));
+        search->setText(QStringLiteral(" 3"));
+        QCOMPARE(list->count(), 0);
+        search->setText(QStringLiteral("3"));
+        QCOMPARE(list->count(), 1);
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(0)).center());
+        QCOMPARE(w.find<QLabel>("dialogTitle")->text(), QStringLiteral("S3 — which event?"));
+        QStringList codes;
+        for (QPushButton* button : w.shown<QPushButton>("eventChoice")) {
+            codes.append(button->text());
+        }
+        QCOMPARE(codes, (QStringList { "AR 10m", "AP 10m" }));
+        w.shown<QPushButton>("eventChoice").value(1)->click();
+        QVERIFY(waitUntil([&] {
+            return f.read(QStringLiteral(
+                       "SELECT laneNumber || ' ' || eventType FROM player_assignments WHERE playerId = '%1'")
+                              .arg(s[2].id))
+                == QStringLiteral("2 airPistol10m");
+        }));
+
+        w.settle();
+        w.card(0)->findChild<QToolButton*>(QStringLiteral("expandButton"))->click();
+        w.shown<QToolButton>("removeLaneButton").value(0)->click();
+        QCOMPARE(w.find<QLabel>("dialogText")->text(), QStringLiteral("Remove S1 from Relay 1, Lane 1?"));
+        QVERIFY(w.click("confirmYes"));
+        QVERIFY(waitUntil([&] { return f.count("player_assignments") == 1; }));
+
+        w.settle();
+        menuEntry("day")->trigger();
+        QCOMPARE(w.find<QLabel>("dialogTitle")->text(), QStringLiteral("Relay 1 — Schedule Day"));
+        QVERIFY(w.find<QRadioButton>("dayChoice1")->isChecked());
+        QVERIFY(w.find<QRadioButton>("dayChoice3"));
+        QVERIFY(w.click("noDayChoice"));
+        QVERIFY(waitUntil([&] {
+            return f.read(QStringLiteral("SELECT ifnull(scheduledDay, 'none') FROM relays")) == "none";
+        }));
+        QVERIFY(waitUntil([&] { return w.texts("relaySubtitle").value(0).startsWith("No day"); }));
+    }
+
+    void relaysAreAddedAndShuffledThroughTheirDialogs()
+    {
+        SchedulingFixture f;
+        const QList<CompPlayer> s = f.shooters(4);
+        const RelayGroup g = f.filteredGroup(QStringLiteral("Rifle"));
+        const Relay five = groupScreenRelay(f, g, 5, std::nullopt);
+        for (int i = 0; i < 4; ++i) {
+            f.assignment(five, s[i], i + 1, AssignmentStatus::assigned);
+        }
+        GroupScreenWindow w(f, groupScreenActions(f));
+        QVERIFY(w.click("addRelayButton"));
+        QLineEdit* lanes = w.find<QLineEdit>("lanesField");
+        lanes->setText(QStringLiteral("0"));
+        QVERIFY(w.click("addButton"));
+        QVERIFY(w.find<QWidget>("addRelayDialog"));
+        lanes->setText(QStringLiteral("8"));
+        auto* days = w.find<QComboBox>("dayChoice");
+        QCOMPARE(days->count(), 4);
+        days->setCurrentIndex(3);
+        QVERIFY(w.click("addButton"));
+        QVERIFY(waitUntil([&] { return f.count("relays") == 2; }));
+        QCOMPARE(f.read(QStringLiteral(
+                     "SELECT targetCount || ' ' || scheduledDay FROM relays WHERE relayNumber = 6")),
+            QStringLiteral("8 3"));
+
+        w.settle();
+        QVERIFY(w.click("shuffleButton"));
+        QVERIFY(w.find<QRadioButton>("distributeDistrict")->isChecked());
+        w.find<QRadioButton>("distributeClub")->click();
+        w.find<QWidget>("shufflePlayersDialog")->findChild<QPushButton*>("shuffleButton")->click();
+        QCOMPARE(w.snack(), QStringLiteral("Shuffled 4 players across pending relays"));
+        QCOMPARE(f.count("player_assignments"), 4);
     }
 };
 
