@@ -2,6 +2,7 @@
 
 #include "competition/competition_labels.h"
 #include "competition/relays_locked_exception.h"
+#include "competition/scheduling/relay_setup.h"
 #include "platform/debug_log.h"
 
 #include <QRandomGenerator>
@@ -173,7 +174,7 @@ QList<RelayDayChip> RelayGroupBoard::dayChips() const
     return chips;
 }
 
-FairnessScore RelayGroupBoard::relayFairness(const Relay& relay) const
+QList<CompPlayer> RelayGroupBoard::seatedPlayers(const Relay& relay) const
 {
     QList<CompPlayer> seated;
     for (const Assignment& assignment : m_assignments.value(relay.id)) {
@@ -182,19 +183,17 @@ FairnessScore RelayGroupBoard::relayFairness(const Relay& relay) const
             seated.append(*found);
         }
     }
-    return fairnessScore(seated);
+    return seated;
+}
+
+FairnessScore RelayGroupBoard::relayFairness(const Relay& relay) const
+{
+    return fairnessScore(seatedPlayers(relay));
 }
 
 QString RelayGroupBoard::relayFairnessSummary(const Relay& relay) const
 {
-    QList<CompPlayer> seated;
-    for (const Assignment& assignment : m_assignments.value(relay.id)) {
-        if (const auto found = m_playersById.constFind(assignment.playerId);
-            found != m_playersById.constEnd()) {
-            seated.append(*found);
-        }
-    }
-    return fairnessSummary(seated);
+    return fairnessSummary(seatedPlayers(relay));
 }
 
 std::optional<int> RelayGroupBoard::nextFreeLane(const Relay& relay) const
@@ -310,20 +309,7 @@ QCoro::Task<ScheduleNotice> RelayGroupBoard::autoAssignPlayers(int targetCount)
         if (!self || !m_repository) {
             co_return {};
         }
-        const QList<CompPlayer> order = shuffle(m_players);
-        QList<Assignment> rows;
-        qsizetype next = 0;
-        for (const Relay& relay : made) {
-            for (int lane = 1; lane <= targetCount && next < order.size(); ++lane, ++next) {
-                Assignment assignment;
-                assignment.relayId = relay.id;
-                assignment.playerId = order[next].id;
-                assignment.laneNumber = lane;
-                assignment.bibNumber = order[next].bibNumber;
-                rows.append(assignment);
-            }
-        }
-        co_await m_repository->insertAssignments(rows);
+        co_await m_repository->insertAssignments(dealOntoLanes(made, shuffle(m_players), targetCount));
     } catch (const RelaysLockedException& locked) {
         debugPrint(QStringLiteral("[RelayGroupScreen] Auto-assign error: ") + locked.message());
         notice

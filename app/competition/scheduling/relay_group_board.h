@@ -98,6 +98,8 @@ Q_SIGNALS:
     void changed();
 
 private:
+    // The relay's players that are loaded, in lane order.
+    QList<CompPlayer> seatedPlayers(const Relay& relay) const;
     QCoro::Task<> reloadAndPublish();
     QCoro::Task<bool> storeNumbers(QList<Relay> ordered, int base);
 

@@ -16,6 +16,23 @@ std::optional<QString> restrictingChoice(const QString& choice)
     return choice == QStringLiteral("both") ? std::nullopt : std::optional(choice);
 }
 
+QList<Assignment> dealOntoLanes(const QList<Relay>& relays, const QList<CompPlayer>& players, int lanes)
+{
+    QList<Assignment> rows;
+    qsizetype next = 0;
+    for (const Relay& relay : relays) {
+        for (int lane = 1; lane <= lanes && next < players.size(); ++lane, ++next) {
+            Assignment assignment;
+            assignment.relayId = relay.id;
+            assignment.playerId = players[next].id;
+            assignment.laneNumber = lane;
+            assignment.bibNumber = players[next].bibNumber;
+            rows.append(assignment);
+        }
+    }
+    return rows;
+}
+
 RelaySetup::RelaySetup(CompetitionRepository& repository, Competition competition, QObject* parent)
     : QObject(parent)
     , m_repository(&repository)
@@ -193,19 +210,7 @@ QCoro::Task<std::optional<RelaySetup::Dealt>> RelaySetup::createAndDeal(
     if (!self || !m_repository) {
         co_return std::nullopt;
     }
-    const QList<CompPlayer> order = shuffle(players);
-    QList<Assignment> rows;
-    qsizetype next = 0;
-    for (const Relay& relay : relays) {
-        for (int lane = 1; lane <= lanes && next < order.size(); ++lane, ++next) {
-            Assignment assignment;
-            assignment.relayId = relay.id;
-            assignment.playerId = order[next].id;
-            assignment.laneNumber = lane;
-            assignment.bibNumber = order[next].bibNumber;
-            rows.append(assignment);
-        }
-    }
+    const QList<Assignment> rows = dealOntoLanes(relays, shuffle(players), lanes);
     const auto assigned = static_cast<int>((co_await m_repository->insertAssignments(rows)).size());
     if (!self) {
         co_return std::nullopt;

@@ -93,6 +93,9 @@ private:
     int m_playerTotal = 0;
 };
 
+// The players in turn on lanes 1 to lanes of each relay, while players remain.
+QList<Assignment> dealOntoLanes(const QList<Relay>& relays, const QList<CompPlayer>& players, int lanes);
+
 // "both" stands for no filter.
 std::optional<QString> restrictingChoice(const QString& choice);
 

@@ -18,7 +18,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
-#include <QMouseEvent>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QStackedWidget>
@@ -83,23 +82,6 @@ QLabel* groupLabel(const QString& text, const QString& name, QWidget* parent)
     label->setObjectName(name);
     return label;
 }
-
-// A lane row the user taps as a whole.
-class TappableLaneRow : public QFrame
-{
-public:
-    using QFrame::QFrame;
-    std::function<void()> tapped;
-
-protected:
-    void mouseReleaseEvent(QMouseEvent* event) override
-    {
-        if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()) && tapped) {
-            tapped();
-        }
-        QFrame::mouseReleaseEvent(event);
-    }
-};
 
 QString relaySubtitle(const Relay& relay, int shooters)
 {
@@ -523,7 +505,7 @@ QWidget* RelayGroupScreen::relayCard(const Relay& relay)
 
 QWidget* RelayGroupScreen::laneRow(const Relay& relay, const Assignment& assignment, QWidget* parent)
 {
-    auto* row = new TappableLaneRow(parent);
+    auto* row = new ScheduleTappableFrame(parent);
     row->setObjectName(QStringLiteral("laneRow"));
     const bool isSource = m_board->swapSource() && m_board->swapSource()->id == assignment.id;
     row->setProperty("swapSource", isSource);

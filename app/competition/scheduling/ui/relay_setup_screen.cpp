@@ -14,7 +14,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMouseEvent>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScrollArea>
@@ -31,23 +30,6 @@ namespace
 const QColor kSetupOrange { 0xF0, 0x88, 0x3E };
 const QColor kSetupAmber { 0xF5, 0xB0, 0x41 };
 const QColor kSetupBlue { 0x58, 0xA6, 0xFF };
-
-// A card the user taps as a whole.
-class TappableSetupCard : public QFrame
-{
-public:
-    using QFrame::QFrame;
-    std::function<void()> tapped;
-
-protected:
-    void mouseReleaseEvent(QMouseEvent* event) override
-    {
-        if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()) && tapped) {
-            tapped();
-        }
-        QFrame::mouseReleaseEvent(event);
-    }
-};
 
 QLabel* setupLabel(const QString& text, const QString& name, QWidget* parent)
 {
@@ -179,7 +161,7 @@ QWidget* RelaySetupScreen::readyCard()
 
 QWidget* RelaySetupScreen::groupCard(const RelayGroup& group)
 {
-    auto* card = new TappableSetupCard(m_column);
+    auto* card = new ScheduleTappableFrame(m_column);
     card->setObjectName(QStringLiteral("groupCard"));
     card->setFrameShape(QFrame::StyledPanel);
     const bool done = m_setup->groupIsDone(group.id);

@@ -13,6 +13,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
@@ -75,6 +76,14 @@ QColor noticeColour(ScheduleNotice::Tone tone)
 }
 
 } // namespace
+
+void ScheduleTappableFrame::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()) && tapped) {
+        tapped();
+    }
+    QFrame::mouseReleaseEvent(event);
+}
 
 QWidget* scheduleDialogContent(const QString& name, const QString& title, QVBoxLayout*& layout)
 {

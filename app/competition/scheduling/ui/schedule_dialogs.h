@@ -4,9 +4,11 @@
 #include "competition/scheduling/schedule_planner.h"
 
 #include <QCoroTask>
+#include <QFrame>
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <optional>
 
 class QHBoxLayout;
@@ -17,6 +19,17 @@ class QWidget;
 
 namespace tarvex::competition
 {
+
+// A card or row the user taps as a whole.
+class ScheduleTappableFrame : public QFrame
+{
+public:
+    using QFrame::QFrame;
+    std::function<void()> tapped;
+
+protected:
+    void mouseReleaseEvent(QMouseEvent* event) override;
+};
 
 // A dialog's content: the named widget with its margins and title; layout is set to its column.
 QWidget* scheduleDialogContent(const QString& name, const QString& title, QVBoxLayout*& layout);
