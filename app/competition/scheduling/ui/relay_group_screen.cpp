@@ -640,8 +640,7 @@ QCoro::Task<std::optional<CompEvent>> RelayGroupScreen::groupEvent()
         }
     }
     if (events.isEmpty()) {
-        showScheduleNotice(this,
-            { QStringLiteral("No events configured for this competition"), ScheduleNotice::Tone::error });
+        notify({ QStringLiteral("No events configured for this competition"), ScheduleNotice::Tone::error });
         co_return std::nullopt;
     }
     co_return events.first();
@@ -711,7 +710,9 @@ QCoro::Task<> RelayGroupScreen::onRelayMenuSelected(Relay relay, QString key)
             }
         }
     } else if (key == QStringLiteral("relay_summary")) {
-        if (co_await groupEvent(); self) {
+        const std::optional<CompEvent> event = co_await groupEvent();
+        if (self && event) {
+            // The relay summary comes with the report kit.
             notify({ UnavailableCompetitionDocuments::unavailableText(), ScheduleNotice::Tone::error });
         }
     } else if (key == QStringLiteral("assigned_players")) {

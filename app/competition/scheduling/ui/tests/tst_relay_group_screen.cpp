@@ -1,3 +1,4 @@
+#include "competition/competition_documents.h"
 #include "competition/scheduling/ui/relay_group_screen.h"
 #include "competition/scheduling/ui/relay_setup_screen.h"
 #include "scheduling_window.h"
@@ -361,6 +362,41 @@ private Q_SLOTS:
         w.find<QWidget>("shufflePlayersDialog")->findChild<QPushButton*>("shuffleButton")->click();
         QCOMPARE(w.snack(), QStringLiteral("Shuffled 4 players across pending relays"));
         QCOMPARE(f.count("player_assignments"), 4);
+    }
+
+    void documentsSayWhyTheyAreNotMade_data()
+    {
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<bool>("withEvent");
+        QTest::addColumn<bool>("unavailable");
+        QTest::newRow("sign sheets") << "scoresheets" << true << true;
+        QTest::newRow("assigned players") << "assigned_players" << true << true;
+        QTest::newRow("summary") << "relay_summary" << true << true;
+        QTest::newRow("summary without events") << "relay_summary" << false << false;
+        QTest::newRow("combined") << "" << true << true;
+        QTest::newRow("combined without events") << "" << false << false;
+    }
+
+    void documentsSayWhyTheyAreNotMade()
+    {
+        QFETCH(QString, key);
+        QFETCH(bool, withEvent);
+        QFETCH(bool, unavailable);
+        SchedulingFixture f;
+        if (withEvent) {
+            f.shooters(0);
+        }
+        const RelayGroup g = f.filteredGroup(QStringLiteral("Rifle"));
+        groupScreenRelay(f, g, 1, 1);
+        GroupScreenWindow w(f, groupScreenActions(f));
+        if (key.isEmpty()) {
+            QVERIFY(w.click("combinedPdfButton"));
+        } else {
+            w.card(0)->findChild<QMenu*>(QStringLiteral("relayMenu"))->findChild<QAction*>(key)->trigger();
+        }
+        QCOMPARE(w.snack(),
+            unavailable ? UnavailableCompetitionDocuments::unavailableText()
+                        : QStringLiteral("No events configured for this competition"));
     }
 };
 
