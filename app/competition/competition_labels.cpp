@@ -272,12 +272,18 @@ ParticipantCategory categoryForPlayer(const CompPlayer& player, int referenceYea
     return categoryForAge(referenceYear - player.dob->date().year());
 }
 
-QList<CompetitionDay> competitionDays(const Competition& competition)
+int competitionDayCount(const Competition& competition)
 {
     constexpr qint64 kDayMs = 24LL * 60 * 60 * 1000;
     const QDateTime end = competition.endDate.value_or(competition.startDate);
     const qint64 span = competition.startDate.msecsTo(end) / kDayMs;
-    const int count = static_cast<int>(std::clamp<qint64>(span + 1, 1, 10));
+    return static_cast<int>(std::clamp<qint64>(span + 1, 1, 10));
+}
+
+QList<CompetitionDay> competitionDays(const Competition& competition)
+{
+    constexpr qint64 kDayMs = 24LL * 60 * 60 * 1000;
+    const int count = competitionDayCount(competition);
     QList<CompetitionDay> days;
     for (int n = 1; n <= count; ++n) {
         days.append(CompetitionDay { n, competition.startDate.addMSecs((n - 1) * kDayMs) });

@@ -56,6 +56,9 @@ struct CompetitionDay {
     QDateTime date;
 };
 
+// Whole days from the start to the end date (the start when there is none) plus one, 1 to 10.
+int competitionDayCount(const Competition& competition);
+
 // One to ten days from the start date, each 24 hours after the last.
 QList<CompetitionDay> competitionDays(const Competition& competition);
 

@@ -16,5 +16,12 @@ void FirebaseCompetitionSyncService::pushPlayer(const QString&, const CompPlayer
 void FirebaseCompetitionSyncService::pushAllPlayers(const QString&, int) { }
 void FirebaseCompetitionSyncService::deletePlayerFromWeb(const QString&, const QString&) { }
 void FirebaseCompetitionSyncService::addRegistrationToWeb(const QString&, const QString&, const QString&) { }
+void FirebaseCompetitionSyncService::pushRelayGroupSchedule(
+    const QString&, const RelayGroup&, const QList<Relay>&, const QHash<QString, QList<Assignment>>&)
+{
+}
+void FirebaseCompetitionSyncService::deleteRelayGroupFromWeb(const QString&, const QString&) { }
+void FirebaseCompetitionSyncService::syncDaySchedule(const QString&, const QList<Json>&) { }
+void FirebaseCompetitionSyncService::releaseSchedule(const QString&) { }
 
 } // namespace tarvex::competition

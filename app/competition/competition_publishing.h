@@ -2,6 +2,10 @@
 
 #include "competition/competition_records.h"
 
+#include "platform/json.h"
+
+#include <QHash>
+#include <QList>
 #include <QString>
 #include <QStringList>
 
@@ -29,6 +33,13 @@ public:
     virtual void deletePlayerFromWeb(const QString& competitionId, const QString& playerId);
     virtual void addRegistrationToWeb(
         const QString& competitionId, const QString& eventId, const QString& playerId);
+    // A relay group's relays and their lanes.
+    virtual void pushRelayGroupSchedule(const QString& competitionId, const RelayGroup& group,
+        const QList<Relay>& relays, const QHash<QString, QList<Assignment>>& assignmentsByRelay);
+    virtual void deleteRelayGroupFromWeb(const QString& competitionId, const QString& relayGroupId);
+    // The timetable day by day: "dayNumber", "label" and the "relays" rows of each day.
+    virtual void syncDaySchedule(const QString& competitionId, const QList<Json>& dayRows);
+    virtual void releaseSchedule(const QString& competitionId);
 };
 
 } // namespace tarvex::competition

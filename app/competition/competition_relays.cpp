@@ -300,6 +300,49 @@ QCoro::Task<std::optional<qint64>> CompetitionRepository::insertAssignmentRow(As
         });
 }
 
+QCoro::Task<QList<Assignment>> CompetitionRepository::insertAssignments(QList<Assignment> assignments)
+{
+    if (assignments.isEmpty()) {
+        co_return {};
+    }
+    const QString prefix = QStringLiteral("[CompetitionRepo] Error inserting assignment: ");
+    Database* db = co_await databaseOrNull(prefix);
+    if (db == nullptr) {
+        co_return {};
+    }
+    co_return orNeutral(prefix, QList<Assignment>(), [&] {
+        return db->transaction([&](Database& tx) {
+            // The players' only event types, read once for the whole batch.
+            QHash<QString, Json> singleTypes;
+            for (const Json& row :
+                tx.rawQuery(QStringLiteral(
+                                "SELECT cr.playerId, MIN(ce.eventType) AS eventType FROM comp_registrations "
+                                "cr JOIN comp_events ce ON ce.id = cr.compEventId WHERE cr.competitionId = "
+                                "(SELECT rg.competitionId FROM relays r JOIN relay_groups rg ON rg.id = "
+                                "r.relayGroupId WHERE r.id = ?) GROUP BY cr.playerId HAVING COUNT(DISTINCT "
+                                "ce.eventType) = 1"),
+                    { assignments.first().relayId })) {
+                singleTypes.insert(textOf(row["playerId"]), row["eventType"]);
+            }
+            QList<Assignment> stored;
+            for (const Assignment& assignment : assignments) {
+                Json row = assignmentToMap(assignment);
+                if (row.value("eventType", Json()).is_null()) {
+                    row["eventType"] = singleTypes.value(assignment.playerId, Json());
+                }
+                try {
+                    Assignment made = assignment;
+                    made.id = tx.insert(QStringLiteral("player_assignments"), row);
+                    stored.append(made);
+                } catch (const std::exception& e) {
+                    repoFailure(prefix, e);
+                }
+            }
+            return stored;
+        });
+    });
+}
+
 QCoro::Task<bool> CompetitionRepository::insertAssignment(Assignment assignment)
 {
     co_return (co_await insertAssignmentRow(std::move(assignment))).has_value();

@@ -187,6 +187,9 @@ public:
     // Assignments
     QCoro::Task<bool> insertAssignment(Assignment assignment);
     QCoro::Task<std::optional<qint64>> insertAssignmentRow(Assignment assignment);
+    // Many of one competition in one transaction, each as insertAssignment would; a refused row is logged and
+    // skipped. Answers the rows stored, with their ids.
+    QCoro::Task<QList<Assignment>> insertAssignments(QList<Assignment> assignments);
     QCoro::Task<> updateAssignmentStatus(
         qint64 assignmentId, AssignmentStatus status, std::optional<QString> endReason = std::nullopt);
     QCoro::Task<> updateAssignmentEventType(qint64 assignmentId, training::EventType eventType);

@@ -86,4 +86,3 @@ template <> struct adl_serializer<QDateTime> {
 
 } // namespace nlohmann
 
-Q_DECLARE_METATYPE(tarvex::Json)

@@ -69,6 +69,12 @@ public:
         return dialogs ? dialogs->pickDate(helpText, first, last, initial) : std::nullopt;
     }
 
+    std::optional<QTime> pickTime(const QString& helpText, const QTime& initial) override
+    {
+        const auto& dialogs = installedPickerDialogs();
+        return dialogs ? dialogs->pickTime(helpText, initial) : std::nullopt;
+    }
+
     void setClipboardText(const QString& text) override
     {
         if (qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {

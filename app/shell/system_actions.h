@@ -5,6 +5,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <QTime>
 #include <QUrl>
 
 #include <memory>
@@ -28,7 +29,7 @@ struct PickedFile {
     QString path;
 };
 
-// The dialogs of the desktop (file, folder, image and date pickers). The widget
+// The dialogs of the desktop (file, folder, image, date and time pickers). The widget
 // layer installs them; without them every picker answers as cancelled.
 class PickerDialogs
 {
@@ -45,6 +46,7 @@ public:
     virtual std::optional<QDate> pickDate(
         const QString& helpText, const QDate& first, const QDate& last, const QDate& initial)
         = 0;
+    virtual std::optional<QTime> pickTime(const QString& helpText, const QTime& initial) = 0;
 };
 
 void setPickerDialogs(std::shared_ptr<PickerDialogs> dialogs);
@@ -105,6 +107,13 @@ public:
         (void)helpText;
         (void)first;
         (void)last;
+        (void)initial;
+        return std::nullopt;
+    }
+    // A time of day, starting at initial; none when cancelled.
+    virtual std::optional<QTime> pickTime(const QString& helpText, const QTime& initial)
+    {
+        (void)helpText;
         (void)initial;
         return std::nullopt;
     }

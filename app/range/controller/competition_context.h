@@ -20,8 +20,6 @@ struct CompetitionContext {
     bool active = false;
     std::optional<competition::Competition> competition;
     std::optional<competition::Relay> relay;
-    // The relay's competition event; relayEvent is its type.
-    std::optional<competition::CompEvent> event;
     QList<Assignment> assignments;
     QHash<int, training::EventType> laneEvents;
     std::optional<training::EventType> relayEvent;

@@ -54,6 +54,12 @@ public:
         QDate initial;
     };
     QList<DateRequest> dateRequests;
+    QList<std::optional<QTime>> timeAnswers;
+    struct TimeRequest {
+        QString helpText;
+        QTime initial;
+    };
+    QList<TimeRequest> timeRequests;
     QStringList shared;
     QStringList clipboard;
 
@@ -117,6 +123,12 @@ public:
     {
         dateRequests.append({ helpText, first, last, initial });
         return dateAnswers.isEmpty() ? std::nullopt : dateAnswers.takeFirst();
+    }
+
+    std::optional<QTime> pickTime(const QString& helpText, const QTime& initial) override
+    {
+        timeRequests.append({ helpText, initial });
+        return timeAnswers.isEmpty() ? std::nullopt : timeAnswers.takeFirst();
     }
 
     // Records the file and keeps it where it is; reveals nothing.

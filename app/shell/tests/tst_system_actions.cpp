@@ -22,6 +22,8 @@ public:
     QStringList folders;
     QStringList files;
     std::optional<QDate> date;
+    std::optional<QTime> time;
+    QTime timeStart;
     QDate first;
     QDate last;
 
@@ -41,6 +43,11 @@ public:
         first = from;
         last = to;
         return date;
+    }
+    std::optional<QTime> pickTime(const QString&, const QTime& initial) override
+    {
+        timeStart = initial;
+        return time;
     }
 };
 
@@ -76,6 +83,7 @@ private Q_SLOTS:
         QVERIFY(!actions->chooseFolder(QStringLiteral("Folder"), QString()));
         QVERIFY(!actions->pickImage(QStringLiteral("Image")));
         QVERIFY(!actions->pickDate(QString(), QDate(2000, 1, 1), QDate(2001, 1, 1), QDate(2000, 6, 1)));
+        QVERIFY(!actions->pickTime(QString(), QTime(8, 30)));
     }
 
     void pickersGoThroughTheInstalledDialogs()
@@ -97,6 +105,9 @@ private Q_SLOTS:
         QCOMPARE(actions->pickDate(QString(), QDate(1924, 1, 1), QDate(2016, 1, 1), QDate(2004, 1, 1)),
             QDate(2001, 2, 3));
         QCOMPARE(dialogs->last, QDate(2016, 1, 1));
+        dialogs->time = QTime(14, 30);
+        QCOMPARE(actions->pickTime(QString(), QTime(9, 5)), QTime(14, 30));
+        QCOMPARE(dialogs->timeStart, QTime(9, 5));
     }
 
     void shareSavesACopyInDownloads()

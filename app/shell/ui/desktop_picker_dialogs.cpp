@@ -9,6 +9,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QLabel>
+#include <QTimeEdit>
 #include <QVBoxLayout>
 
 #include <stdexcept>
@@ -75,6 +76,32 @@ public:
             return std::nullopt;
         }
         return calendar->selectedDate();
+    }
+
+    std::optional<QTime> pickTime(const QString& helpText, const QTime& initial) override
+    {
+        QDialog dialog(dialogParent());
+        dialog.setObjectName(QStringLiteral("timePickerDialog"));
+        auto* layout = new QVBoxLayout(&dialog);
+        if (!helpText.isEmpty()) {
+            layout->addWidget(new QLabel(helpText, &dialog));
+        }
+        auto* field = new QTimeEdit(initial, &dialog);
+        field->setObjectName(QStringLiteral("timePickerField"));
+        field->setDisplayFormat(QStringLiteral("HH:mm"));
+        QFont large = field->font();
+        large.setPointSizeF(large.pointSizeF() * 1.8);
+        field->setFont(large);
+        layout->addWidget(field);
+        auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
+        QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
+        QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+        layout->addWidget(buttons);
+        field->setFocus();
+        if (dialog.exec() != QDialog::Accepted) {
+            return std::nullopt;
+        }
+        return field->time();
     }
 };
 

@@ -9,7 +9,6 @@ using namespace tarvex::range::test;
 using tarvex::Json;
 using tarvex::test::FakeTarget;
 
-Q_DECLARE_METATYPE(tarvex::Json)
 
 namespace
 {

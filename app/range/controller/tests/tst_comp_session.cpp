@@ -12,7 +12,6 @@ using tarvex::training::EventType;
 using tarvex::training::MatchMode;
 using tarvex::training::MatchPhase;
 
-Q_DECLARE_METATYPE(tarvex::Json)
 
 namespace
 {

@@ -1,0 +1,427 @@
+#include "competition/scheduling/ui/day_planner_screen.h"
+
+#include "competition/competition_documents.h"
+#include "competition/competition_labels.h"
+#include "competition/competition_repository.h"
+#include "competition/scheduling/ui/relay_list_screen.h"
+#include "competition/scheduling/ui/relay_setup_screen.h"
+#include "competition/scheduling/ui/schedule_dialogs.h"
+#include "competition/ui/competition_screens.h"
+#include "shell/service_locator.h"
+#include "shell/ui/dark_theme.h"
+#include "shell/ui/navigator.h"
+#include "shell/ui/snack_bar_messenger.h"
+#include "training/ui/stored_session_dialogs.h"
+
+#include <QComboBox>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMenu>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QStackedWidget>
+#include <QStyle>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace tarvex::competition
+{
+
+namespace
+{
+
+const QColor kPlannerOrange { 0xF0, 0x88, 0x3E };
+
+QToolButton* plannerAction(
+    const QString& tip, const QString& name, QStyle::StandardPixmap icon, QWidget* parent)
+{
+    auto* button = new QToolButton(parent);
+    button->setObjectName(name);
+    button->setToolTip(tip);
+    button->setText(tip);
+    button->setIcon(parent->style()->standardIcon(icon));
+    button->setToolButtonStyle(Qt::ToolButtonIconOnly);
+    button->setAutoRaise(true);
+    return button;
+}
+
+QFrame* plannerCard(const QString& name, QWidget* parent)
+{
+    auto* card = new QFrame(parent);
+    card->setObjectName(name);
+    card->setFrameShape(QFrame::StyledPanel);
+    return card;
+}
+
+} // namespace
+
+DayPlannerScreen::DayPlannerScreen(CompetitionUiServices services, Competition competition, QWidget* parent)
+    : QWidget(parent)
+    , m_services(std::move(services))
+    , m_planner(new DayPlanner(*m_services.repository, std::move(competition), this))
+{
+    m_planner->publishing = SchedulePublishing { m_services.publisher, m_services.usbBackup };
+    setObjectName(QStringLiteral("dayPlannerScreen"));
+    const ScheduleScreenFrame frame
+        = buildScheduleScreenFrame(this, QStringLiteral("Day Planner"), QStringLiteral("dayPlannerTitle"));
+    m_body = frame.body;
+    m_board = frame.column;
+    m_board->setObjectName(QStringLiteral("dayPlannerBoard"));
+    m_boardLayout = frame.columnLayout;
+    QHBoxLayout* barLayout = frame.bar;
+    QWidget* bar = barLayout->parentWidget();
+    const auto action = [&](const QString& tip, const QString& name, QStyle::StandardPixmap icon,
+                            std::function<QCoro::Task<>(DayPlannerScreen*)> run) {
+        QToolButton* button = plannerAction(tip, name, icon, bar);
+        connect(button, &QToolButton::clicked, this, [this, run] { run(this); });
+        barLayout->addWidget(button);
+        return button;
+    };
+    action(QStringLiteral("Quick Schedule"), QStringLiteral("quickScheduleAction"),
+        QStyle::SP_MediaSeekForward, [](DayPlannerScreen* s) { return s->openQuickSchedule(); });
+    action(QStringLiteral("Settings"), QStringLiteral("settingsAction"), QStyle::SP_FileDialogDetailedView,
+        [](DayPlannerScreen* s) { return s->openScheduleSettings(); });
+    action(QStringLiteral("Save schedule"), QStringLiteral("saveScheduleAction"), QStyle::SP_DialogSaveButton,
+        [](DayPlannerScreen* s) { return s->saveSchedule(); });
+    action(QStringLiteral("Auto-fill players"), QStringLiteral("autoFillAction"), QStyle::SP_ArrowDown,
+        [](DayPlannerScreen* s) { return s->autoFillRelays(); });
+    action(QStringLiteral("Shuffle all (fair distribution)"), QStringLiteral("shuffleAllAction"),
+        QStyle::SP_BrowserReload, [](DayPlannerScreen* s) { return s->shuffleAllGroups(); });
+    action(QStringLiteral("Release schedule to public webapp"), QStringLiteral("releaseScheduleAction"),
+        QStyle::SP_DriveNetIcon, [](DayPlannerScreen* s) { return s->releaseOrHideSchedule(); });
+    auto* exportButton = plannerAction(QStringLiteral("Export PDF"), QStringLiteral("exportPdfAction"),
+        QStyle::SP_FileDialogContentsView, bar);
+    auto* exportMenu = new QMenu(exportButton);
+    exportMenu->setObjectName(QStringLiteral("exportPdfMenu"));
+    const QList<std::array<QString, 3>> exports {
+        { QStringLiteral("day_overview"), QStringLiteral("Day Schedule"),
+            QStringLiteral("Overview — 1 page per day") },
+        { QStringLiteral("relay_sheets"), QStringLiteral("All Relay Sheets"),
+            QStringLiteral("Player lists per relay") },
+        { QStringLiteral("team_schedule"), QStringLiteral("Team Schedules"),
+            QStringLiteral("Per-district player timetable") },
+    };
+    for (const auto& item : exports) {
+        QAction* entry = exportMenu->addAction(item[1] + QLatin1Char('\n') + item[2]);
+        entry->setObjectName(item[0]);
+        connect(entry, &QAction::triggered, this, [this, kind = item[0]] { exportSchedulePdfs(kind); });
+    }
+    exportButton->setMenu(exportMenu);
+    exportButton->setPopupMode(QToolButton::InstantPopup);
+    barLayout->addWidget(exportButton);
+
+    connect(m_planner, &DayPlanner::changed, this, [this] { rebuild(); });
+    m_planner->reloadDayPlanner();
+}
+
+void DayPlannerScreen::notify(const ScheduleNotice& notice)
+{
+    showScheduleNotice(this, notice);
+}
+
+void DayPlannerScreen::rebuild()
+{
+    m_body->setCurrentIndex(m_planner->isLoading() ? 0 : 1);
+    if (m_planner->isLoading()) {
+        return;
+    }
+    clearScheduleColumn(m_boardLayout);
+    const DayPlanner::Settings& settings = m_planner->settings();
+    auto* summary = new QLabel(
+        QStringLiteral("%1 lanes · Start %2 · %3min gap · %4")
+            .arg(settings.lanesPerRelay)
+            .arg(settings.firstRelayTime)
+            .arg(settings.changeoverMinutes)
+            .arg(settings.continuousNumbering ? QStringLiteral("Continuous") : QStringLiteral("Per-day")),
+        m_board);
+    summary->setObjectName(QStringLiteral("settingsSummary"));
+    m_boardLayout->addWidget(summary);
+    for (int d = 0; d < m_planner->days().size(); ++d) {
+        m_boardLayout->addWidget(dayCard(d));
+    }
+    auto* addDay = new QPushButton(QStringLiteral("+ ADD DAY"), m_board);
+    addDay->setObjectName(QStringLiteral("addDayButton"));
+    addDay->setProperty("outlined", true);
+    connect(addDay, &QPushButton::clicked, this, [this] { m_planner->addDay(); });
+    m_boardLayout->addWidget(addDay);
+    if (QWidget* coverage = coverageCard()) {
+        m_boardLayout->addWidget(coverage);
+    }
+    m_boardLayout->addStretch(1);
+}
+
+QWidget* DayPlannerScreen::dayCard(int dayIndex)
+{
+    const ScheduleDay& day = m_planner->days()[dayIndex];
+    QFrame* card = plannerCard(QStringLiteral("dayCard%1").arg(day.dayNumber), m_board);
+    auto* layout = new QVBoxLayout(card);
+    auto* header = new QHBoxLayout;
+    auto* heading = new QLabel(QStringLiteral("\U0001F4C5 Day %1  %2  %3 relays")
+                                   .arg(day.dayNumber)
+                                   .arg(plannerDayLabel(day.date))
+                                   .arg(day.slotList.size()),
+        card);
+    heading->setObjectName(QStringLiteral("dayHeading"));
+    header->addWidget(heading, 1);
+    auto* many = plannerAction(QStringLiteral("Add multiple slots"), QStringLiteral("addMultipleSlots"),
+        QStyle::SP_FileDialogNewFolder, card);
+    connect(many, &QToolButton::clicked, this, [this, dayIndex] { addRelaySlots(dayIndex); });
+    header->addWidget(many);
+    layout->addLayout(header);
+    if (day.slotList.isEmpty()) {
+        auto* none = new QLabel(QStringLiteral("No relays — tap + to add"), card);
+        none->setObjectName(QStringLiteral("noRelays"));
+        layout->addWidget(none);
+    }
+    const DayPlanner::Settings& settings = m_planner->settings();
+    const QList<RelayGroup>& groups = m_planner->relayGroups();
+    for (int s = 0; s < day.slotList.size(); ++s) {
+        const ScheduleSlot& slot = day.slotList[s];
+        auto* row = new QWidget(card);
+        row->setObjectName(QStringLiteral("slotRow"));
+        auto* rowLayout = new QHBoxLayout(row);
+        rowLayout->setContentsMargins(0, 0, 0, 0);
+        auto* number = new QLabel(QStringLiteral("R%1").arg(m_planner->relayNumberAt(dayIndex, s)), row);
+        number->setObjectName(QStringLiteral("slotNumber"));
+        rowLayout->addWidget(number);
+        auto* choice = new QComboBox(row);
+        choice->setObjectName(QStringLiteral("slotGroup"));
+        choice->setPlaceholderText(QStringLiteral("Select event group"));
+        choice->addItem(QStringLiteral("— Empty —"));
+        int chosen = 0;
+        for (int g = 0; g < groups.size(); ++g) {
+            choice->addItem(QStringLiteral("%1 (%2)")
+                                .arg(relayGroupDisplayName(groups[g]))
+                                .arg(m_planner->playerCounts().value(groups[g].id)),
+                groups[g].id);
+            if (slot.relayGroupId == groups[g].id) {
+                chosen = g + 1;
+            }
+        }
+        choice->setCurrentIndex(chosen);
+        connect(choice, &QComboBox::activated, this, [this, dayIndex, s, choice](int index) {
+            m_planner->setSlotGroup(dayIndex, s,
+                index == 0 ? std::optional<QString>() : std::optional(choice->itemData(index).toString()));
+        });
+        rowLayout->addWidget(choice, 1);
+        if (chosen > 0) {
+            auto* badge = new QLabel(
+                QStringLiteral("%1/%2").arg(slot.assignedCount).arg(settings.lanesPerRelay), row);
+            badge->setObjectName(QStringLiteral("slotBadge"));
+            badge->setStyleSheet(
+                QStringLiteral("color: %1;")
+                    .arg((slot.assignedCount == 0 ? shell::palette::textMuted : shell::palette::success)
+                             .name()));
+            rowLayout->addWidget(badge);
+        }
+        auto* time = new QLabel(m_planner->slotTimeAt(dayIndex, s), row);
+        time->setObjectName(QStringLiteral("slotTime"));
+        rowLayout->addWidget(time);
+        auto* remove = new QToolButton(row);
+        remove->setObjectName(QStringLiteral("removeSlot"));
+        remove->setText(QStringLiteral("\u2715"));
+        remove->setAutoRaise(true);
+        connect(
+            remove, &QToolButton::clicked, this, [this, dayIndex, s] { m_planner->removeSlot(dayIndex, s); });
+        rowLayout->addWidget(remove);
+        layout->addWidget(row);
+    }
+    auto* add = new QPushButton(QStringLiteral("+ Add Relay"), card);
+    add->setObjectName(QStringLiteral("addRelaySlot"));
+    add->setFlat(true);
+    connect(add, &QPushButton::clicked, this, [this, dayIndex] { m_planner->addSlots(dayIndex, 1); });
+    layout->addWidget(add);
+    return card;
+}
+
+QWidget* DayPlannerScreen::coverageCard()
+{
+    const QHash<QString, int> uncovered = m_planner->uncoveredPlayers();
+    if (uncovered.isEmpty()) {
+        return nullptr;
+    }
+    const bool covered = std::none_of(uncovered.cbegin(), uncovered.cend(), [](int n) { return n > 0; });
+    QFrame* card = plannerCard(QStringLiteral("coverageCard"), m_board);
+    auto* layout = new QVBoxLayout(card);
+    auto* header = new QLabel(
+        covered ? QStringLiteral("\u2714 All Players Covered") : QStringLiteral("\u26A0 Unscheduled Players"),
+        card);
+    header->setObjectName(QStringLiteral("coverageHeader"));
+    header->setStyleSheet(
+        QStringLiteral("color: %1;").arg((covered ? shell::palette::success : kPlannerOrange).name()));
+    layout->addWidget(header);
+    for (const RelayGroup& group : m_planner->relayGroups()) {
+        if (!uncovered.contains(group.id)) {
+            continue;
+        }
+        const int assigned = m_planner->assignedCounts().value(group.id);
+        QString line = QStringLiteral("%1 · %2 total · <span style='color:%3'>%4 assigned</span>")
+                           .arg(relayGroupDisplayName(group).toHtmlEscaped())
+                           .arg(m_planner->playerCounts().value(group.id))
+                           .arg((assigned == 0 ? shell::palette::textMuted : shell::palette::success).name())
+                           .arg(assigned);
+        if (uncovered.value(group.id) > 0) {
+            line += QStringLiteral(" · <span style='color:%1'>%2 need slots</span>")
+                        .arg(kPlannerOrange.name())
+                        .arg(uncovered.value(group.id));
+        }
+        auto* row = new QLabel(line, card);
+        row->setObjectName(QStringLiteral("coverageRow"));
+        row->setTextFormat(Qt::RichText);
+        layout->addWidget(row);
+    }
+    return card;
+}
+
+QCoro::Task<> DayPlannerScreen::openQuickSchedule()
+{
+    QPointer<DayPlannerScreen> self(this);
+    if (m_planner->relayGroups().isEmpty()) {
+        notify({ QStringLiteral("Create relay groups first (Relay Setup screen)"),
+            ScheduleNotice::Tone::warning });
+        co_return;
+    }
+    const std::optional<SchedulePlan> plan = co_await askQuickSchedule(this, *m_planner);
+    if (!self || !plan) {
+        co_return;
+    }
+    const PendingRelayCount pending = co_await m_planner->pendingRelayCount();
+    if (!self) {
+        co_return;
+    }
+    if (pending.assignments > 0) {
+        const training::ConfirmTexts replaceTexts { QStringLiteral("Replace pending relays?"),
+            QStringLiteral(
+                "This deletes %1 pending relays and their %2 lane assignments. Active, completed and "
+                "locked relays are kept.")
+                .arg(pending.relays)
+                .arg(pending.assignments),
+            QStringLiteral("Cancel"), QStringLiteral("Replace"), true };
+        const bool replace = co_await training::askToConfirm(this, replaceTexts);
+        if (!self || !replace) {
+            co_return;
+        }
+    }
+    const ScheduleNotice notice = co_await m_planner->applySchedulePlan(*plan);
+    if (self && shell::isOnNavigator(this)) {
+        notify(notice);
+    }
+}
+
+QCoro::Task<> DayPlannerScreen::openScheduleSettings()
+{
+    QPointer<DayPlannerScreen> self(this);
+    const std::optional<DayPlanner::Settings> settings
+        = co_await askScheduleSettings(this, m_planner->settings());
+    if (self && settings) {
+        m_planner->setSettings(*settings);
+    }
+}
+
+QCoro::Task<> DayPlannerScreen::saveSchedule()
+{
+    QPointer<DayPlannerScreen> self(this);
+    const ScheduleNotice notice = co_await m_planner->saveSchedule();
+    if (self && shell::isOnNavigator(this)) {
+        notify(notice);
+    }
+}
+
+QCoro::Task<> DayPlannerScreen::autoFillRelays()
+{
+    QPointer<DayPlannerScreen> self(this);
+    if (m_planner->autoFillReplacesAssignments()) {
+        const training::ConfirmTexts goTexts { QStringLiteral("Auto-Fill Players"),
+            QStringLiteral(
+                "This will delete all pending relays and reassign players. Existing assignments in "
+                "pending relays will be replaced.\n\nActive/completed relays are not affected."),
+            QStringLiteral("Cancel"), QStringLiteral("Continue"), false };
+        const bool go = co_await training::askToConfirm(this, goTexts);
+        if (!self || !go) {
+            co_return;
+        }
+    }
+    const ScheduleNotice notice = co_await m_planner->autoFillRelays();
+    if (self && shell::isOnNavigator(this)) {
+        notify(notice);
+    }
+}
+
+QCoro::Task<> DayPlannerScreen::shuffleAllGroups()
+{
+    QPointer<DayPlannerScreen> self(this);
+    const ScheduleNotice notice = co_await m_planner->shuffleAllGroups();
+    if (self && shell::isOnNavigator(this)) {
+        notify(notice);
+    }
+}
+
+QCoro::Task<> DayPlannerScreen::addRelaySlots(int dayIndex)
+{
+    QPointer<DayPlannerScreen> self(this);
+    const std::optional<int> count = co_await askRelaySlotCount(this);
+    if (self && count) {
+        m_planner->addSlots(dayIndex, *count);
+    }
+}
+
+QCoro::Task<> DayPlannerScreen::releaseOrHideSchedule()
+{
+    QPointer<DayPlannerScreen> self(this);
+    const std::optional<bool> release = co_await askReleaseSchedule(this);
+    if (!self || !release) {
+        co_return;
+    }
+    if (const auto& publisher = m_planner->publishing.publisher) {
+        if (*release) {
+            publisher->releaseSchedule(m_planner->competition().id);
+        } else {
+            publisher->hideSchedule(m_planner->competition().id);
+        }
+    }
+}
+
+QCoro::Task<> DayPlannerScreen::exportSchedulePdfs(QString kind)
+{
+    QPointer<DayPlannerScreen> self(this);
+    if (kind == QStringLiteral("team_schedule")) {
+        const QList<CompPlayer> players
+            = co_await m_services.repository->getCompPlayers(m_planner->competition().id);
+        if (!self) {
+            co_return;
+        }
+        const std::optional<TeamScheduleChoice> choice = co_await askTeamSchedule(this, teamNames(players));
+        if (!self || !choice) {
+            co_return;
+        }
+    }
+    // The schedule documents come with the report kit.
+    notify({ UnavailableCompetitionDocuments::unavailableText(), ScheduleNotice::Tone::warning });
+}
+
+namespace
+{
+
+template <typename Screen> CompetitionScreens::ForCompetition schedulingBuilder()
+{
+    return [](const Competition& competition) -> QWidget* {
+        shell::ServiceLocator& locator = shell::ServiceLocator::instance();
+        if (!locator.isRegistered<CompetitionRepository>()) {
+            return nullptr;
+        }
+        return new Screen(CompetitionUiServices::registered(), competition);
+    };
+}
+
+} // namespace
+
+void registerSchedulingScreens()
+{
+    competitionScreens().dayPlanner = schedulingBuilder<DayPlannerScreen>();
+    competitionScreens().relaySetup = schedulingBuilder<RelaySetupScreen>();
+    competitionScreens().relays = schedulingBuilder<RelayListScreen>();
+}
+
+} // namespace tarvex::competition

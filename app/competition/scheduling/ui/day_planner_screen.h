@@ -1,0 +1,59 @@
+#pragma once
+
+#include "competition/competition_records.h"
+#include "competition/scheduling/day_planner.h"
+
+#include "competition/ui/competition_ui_support.h"
+
+#include <QCoroTask>
+#include <QPointer>
+#include <QWidget>
+
+#include <memory>
+
+class QLabel;
+class QStackedWidget;
+class QVBoxLayout;
+
+namespace tarvex::competition
+{
+
+class CompetitionRepository;
+
+// The "Day Planner": the competition days as cards of relay slots, the Quick Schedule, the
+// settings, and the actions that store, fill and re-deal the relays.
+class DayPlannerScreen : public QWidget
+{
+    Q_OBJECT
+
+public:
+    DayPlannerScreen(CompetitionUiServices services, Competition competition, QWidget* parent = nullptr);
+
+    DayPlanner& planner() { return *m_planner; }
+
+    QCoro::Task<> openQuickSchedule();
+    QCoro::Task<> openScheduleSettings();
+    QCoro::Task<> saveSchedule();
+    QCoro::Task<> autoFillRelays();
+    QCoro::Task<> shuffleAllGroups();
+    QCoro::Task<> addRelaySlots(int dayIndex);
+    QCoro::Task<> releaseOrHideSchedule();
+    QCoro::Task<> exportSchedulePdfs(QString kind);
+
+private:
+    void rebuild();
+    QWidget* dayCard(int dayIndex);
+    QWidget* coverageCard();
+    void notify(const ScheduleNotice& notice);
+
+    CompetitionUiServices m_services;
+    DayPlanner* m_planner = nullptr;
+    QStackedWidget* m_body = nullptr;
+    QWidget* m_board = nullptr;
+    QVBoxLayout* m_boardLayout = nullptr;
+};
+
+// Puts the scheduling screens into the competition screens' slots.
+void registerSchedulingScreens();
+
+} // namespace tarvex::competition

@@ -1,0 +1,303 @@
+#include "competition/scheduling/ui/relay_list_screen.h"
+
+#include "competition/competition_repository.h"
+#include "competition/scheduling/ui/schedule_dialogs.h"
+#include "competition/ui/competition_screens.h"
+#include "competition/ui/event_chip.h"
+#include "shell/ui/app_dialog.h"
+#include "shell/ui/dark_theme.h"
+#include "shell/ui/modal_overlay.h"
+#include "shell/ui/navigator.h"
+#include "shell/ui/not_available_page.h"
+
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QStackedWidget>
+#include <QTimer>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace tarvex::competition
+{
+
+namespace
+{
+
+const QColor kListBlue { 0x58, 0xA6, 0xFF };
+
+QString listColour(const QColor& colour)
+{
+    return QStringLiteral("color: %1;").arg(colour.name());
+}
+
+QPushButton* listButton(const QString& text, const QString& name, const QColor& colour, QWidget* parent)
+{
+    auto* button = new QPushButton(text, parent);
+    button->setObjectName(name);
+    button->setFlat(true);
+    button->setStyleSheet(listColour(colour));
+    return button;
+}
+
+} // namespace
+
+QCoro::Task<std::optional<QString>> askRelayDeletionReason(QWidget* context, int relayNumber)
+{
+    auto reason = std::make_shared<QString>();
+    shell::ModalBuilder builder = [relayNumber, reason](shell::ModalOverlay* overlay) {
+        QVBoxLayout* layout = nullptr;
+        QWidget* content = scheduleDialogContent(
+            QStringLiteral("relayDeleteDialog"), QStringLiteral("Delete Relay %1?").arg(relayNumber), layout);
+        layout->addWidget(new QLabel(
+            QStringLiteral("Removes the relay and its lane assignments. This cannot be undone."), content));
+        auto* hint = new QLabel(QStringLiteral("Type a written reason to enable Delete:"), content);
+        hint->setStyleSheet(listColour(shell::palette::textMuted));
+        layout->addWidget(hint);
+        auto* field = new QLineEdit(content);
+        field->setObjectName(QStringLiteral("reasonField"));
+        field->setPlaceholderText(QStringLiteral("e.g. duplicate relay, created by mistake"));
+        layout->addWidget(field);
+        const ScheduleDialogButtons buttons = scheduleDialogButtons(layout, QStringLiteral("Cancel"),
+            QStringLiteral("cancelButton"), QStringLiteral("Delete"), QStringLiteral("deleteButton"));
+        QPushButton* cancel = buttons.first;
+        QPushButton* remove = buttons.second;
+        const auto judge = [remove](const QString& text) {
+            const bool ready = !text.trimmed().isEmpty();
+            remove->setEnabled(ready);
+            remove->setStyleSheet(listColour(ready ? shell::palette::error : shell::palette::textFaint));
+        };
+        judge(QString());
+        QObject::connect(field, &QLineEdit::textChanged, remove, judge);
+        QObject::connect(cancel, &QPushButton::clicked, overlay, [overlay] { overlay->close(false); });
+        QObject::connect(remove, &QPushButton::clicked, overlay, [overlay, field, reason] {
+            *reason = field->text().trimmed();
+            overlay->close(true);
+        });
+        QTimer::singleShot(0, field, [field] { field->setFocus(); });
+        return content;
+    };
+    const std::optional<QVariant> answer = co_await shell::showAppDialog(context, std::move(builder));
+    if (!answer || !answer->toBool() || reason->isEmpty()) {
+        co_return std::nullopt;
+    }
+    co_return *reason;
+}
+
+RelayListScreen::RelayListScreen(CompetitionUiServices services, Competition competition, QWidget* parent)
+    : QWidget(parent)
+    , m_services(std::move(services))
+    , m_list(new RelayList(*m_services.repository, std::move(competition), this))
+{
+    setObjectName(QStringLiteral("relayListScreen"));
+    const ScheduleScreenFrame frame
+        = buildScheduleScreenFrame(this, QStringLiteral("Relays"), QStringLiteral("relayListTitle"));
+    m_body = frame.body;
+    m_column = frame.column;
+    m_columnLayout = frame.columnLayout;
+    QWidget* bar = frame.bar->parentWidget();
+    auto* reload = new QToolButton(bar);
+    reload->setObjectName(QStringLiteral("reloadButton"));
+    reload->setToolTip(QStringLiteral("Refresh"));
+    reload->setIcon(style()->standardIcon(QStyle::SP_BrowserReload));
+    reload->setAutoRaise(true);
+    connect(reload, &QToolButton::clicked, this, [this] { m_list->loadRelayList(); });
+    frame.bar->addWidget(reload);
+
+    m_add = new QPushButton(this);
+    m_add->setObjectName(QStringLiteral("addRelayButton"));
+    m_add->setStyleSheet(QStringLiteral("background: %1;").arg(shell::palette::success.name()));
+    m_add->hide();
+    // The relay editor comes with its own part of the application.
+    connect(m_add, &QPushButton::clicked, this, [this] {
+        if (m_list->combinedGroup()) {
+            openNotAvailable(QStringLiteral("Relay editor"));
+        }
+    });
+    qobject_cast<QVBoxLayout*>(layout())->addWidget(m_add, 0, Qt::AlignRight);
+
+    connect(m_list, &RelayList::changed, this, [this] { rebuild(); });
+    m_list->loadRelayList();
+}
+
+void RelayListScreen::openNotAvailable(const QString& title)
+{
+    if (shell::Navigator* nav = shell::Navigator::of(this)) {
+        auto* page = new shell::NotAvailablePage(title);
+        connect(page, &QObject::destroyed, this, [self = QPointer<RelayListScreen>(this)] {
+            if (self) {
+                self->m_list->loadRelayList();
+            }
+        });
+        nav->push(page);
+    }
+}
+
+void RelayListScreen::rebuild()
+{
+    m_body->setCurrentIndex(m_list->isLoading() ? 0 : 1);
+    m_add->setVisible(!m_list->isLoading());
+    m_add->setText(QStringLiteral("+ Add Relay %1").arg(m_list->nextCombinedRelayNumber()));
+    if (m_list->isLoading()) {
+        return;
+    }
+    clearScheduleColumn(m_columnLayout);
+    auto* counts = new QFrame(m_column);
+    counts->setObjectName(QStringLiteral("countsCard"));
+    counts->setFrameShape(QFrame::StyledPanel);
+    auto* countsLayout = new QHBoxLayout(counts);
+    const QList<std::tuple<QString, int, QColor>> figures {
+        { QStringLiteral("Relays"), static_cast<int>(m_list->rows().size()), shell::palette::text },
+        { QStringLiteral("Assigned"), m_list->assignedCount(), kListBlue },
+        { QStringLiteral("Live"), m_list->liveCount(), shell::palette::success },
+    };
+    for (const auto& [label, value, colour] : figures) {
+        auto* cell = new QVBoxLayout;
+        auto* figure = new QLabel(QString::number(value), counts);
+        figure->setObjectName(QStringLiteral("count") + label);
+        figure->setStyleSheet(listColour(colour) + QStringLiteral(" font-weight: bold; font-size: 20px;"));
+        cell->addWidget(figure, 0, Qt::AlignCenter);
+        cell->addWidget(new QLabel(label, counts), 0, Qt::AlignCenter);
+        countsLayout->addLayout(cell);
+    }
+    m_columnLayout->addWidget(counts);
+    if (m_list->rows().isEmpty()) {
+        auto* empty = new QLabel(
+            QStringLiteral("No relays yet.\nTap \"Add Relay 1\" to build your first relay (AP + AR can "
+                           "share one)."),
+            m_column);
+        empty->setObjectName(QStringLiteral("noRelays"));
+        empty->setAlignment(Qt::AlignCenter);
+        empty->setStyleSheet(listColour(shell::palette::textMuted));
+        m_columnLayout->addWidget(empty);
+    }
+    for (const RelayListRow& row : m_list->rows()) {
+        m_columnLayout->addWidget(relayCard(row));
+    }
+    m_columnLayout->addStretch(1);
+}
+
+QWidget* RelayListScreen::relayCard(const RelayListRow& row)
+{
+    auto* card = new QFrame(m_column);
+    card->setObjectName(QStringLiteral("relayCard"));
+    card->setFrameShape(QFrame::StyledPanel);
+    auto* layout = new QVBoxLayout(card);
+    auto* top = new QHBoxLayout;
+    auto* name = new QLabel(QStringLiteral("Relay %1").arg(row.relayNumber), card);
+    name->setObjectName(QStringLiteral("relayName"));
+    name->setStyleSheet(QStringLiteral("font-weight: bold;"));
+    top->addWidget(name);
+    if (row.isLocked) {
+        auto* lock = new QLabel(QStringLiteral("\U0001F512"), card);
+        lock->setObjectName(QStringLiteral("lockIcon"));
+        lock->setStyleSheet(listColour(shell::palette::success));
+        top->addWidget(lock);
+    }
+    for (const training::EventType weapon : row.weapons) {
+        top->addWidget(new EventChip(weapon, card));
+    }
+    top->addStretch(1);
+    QString statusText = QStringLiteral("PENDING");
+    QColor statusColour = shell::palette::textMuted;
+    if (row.status == RelayStatus::completed) {
+        statusText = QStringLiteral("\u2705 DONE");
+        statusColour = kListBlue;
+    } else if (row.status == RelayStatus::active) {
+        statusText = QStringLiteral("\U0001F534 LIVE");
+        statusColour = shell::palette::success;
+    }
+    auto* status = new QLabel(statusText, card);
+    status->setObjectName(QStringLiteral("relayStatus"));
+    status->setStyleSheet(listColour(statusColour) + QStringLiteral(" font-weight: bold;"));
+    top->addWidget(status);
+    layout->addLayout(top);
+    auto* shooters
+        = new QLabel(QStringLiteral("%1 %2")
+                         .arg(row.laneCount)
+                         .arg(row.laneCount == 1 ? QStringLiteral("shooter") : QStringLiteral("shooters")),
+            card);
+    shooters->setObjectName(QStringLiteral("relayShooters"));
+    shooters->setStyleSheet(listColour(shell::palette::textMuted));
+    layout->addWidget(shooters);
+    auto* divider = new QFrame(card);
+    divider->setFrameShape(QFrame::HLine);
+    layout->addWidget(divider);
+    auto* actions = new QHBoxLayout;
+    const auto deleteButton = [&] {
+        auto* remove = new QToolButton(card);
+        remove->setObjectName(QStringLiteral("deleteRelayButton"));
+        remove->setToolTip(QStringLiteral("Delete relay"));
+        remove->setIcon(style()->standardIcon(QStyle::SP_TrashIcon));
+        remove->setStyleSheet(listColour(shell::palette::error));
+        remove->setAutoRaise(true);
+        connect(remove, &QToolButton::clicked, this, [this, row] { deleteRelayWithReason(row); });
+        actions->addStretch(1);
+        actions->addWidget(remove);
+    };
+    if (row.isLocked) {
+        auto* locked = new QLabel(QStringLiteral("Locked"), card);
+        locked->setObjectName(QStringLiteral("lockedText"));
+        locked->setStyleSheet(listColour(shell::palette::success) + QStringLiteral(" font-weight: bold;"));
+        actions->addWidget(locked);
+        actions->addStretch(1);
+        QPushButton* unlock = listButton(
+            QStringLiteral("Unlock"), QStringLiteral("unlockButton"), shell::palette::textMuted, card);
+        connect(unlock, &QPushButton::clicked, this, [this, row] { toggleRelayLock(row, false); });
+        actions->addWidget(unlock);
+    } else if (row.status == RelayStatus::pending) {
+        QPushButton* start = listButton(
+            QStringLiteral("\u25B6 Start"), QStringLiteral("startButton"), shell::palette::success, card);
+        connect(
+            start, &QPushButton::clicked, this, [this] { openNotAvailable(QStringLiteral("Relay run")); });
+        actions->addWidget(start);
+        QPushButton* edit
+            = listButton(QStringLiteral("\u270E Edit"), QStringLiteral("editButton"), kListBlue, card);
+        connect(
+            edit, &QPushButton::clicked, this, [this] { openNotAvailable(QStringLiteral("Relay editor")); });
+        actions->addWidget(edit);
+        deleteButton();
+    } else if (row.status == RelayStatus::active) {
+        QPushButton* live = listButton(
+            QStringLiteral("Open live"), QStringLiteral("openLiveButton"), shell::palette::success, card);
+        connect(live, &QPushButton::clicked, this, [this] { openNotAvailable(QStringLiteral("Relay run")); });
+        actions->addWidget(live);
+        actions->addStretch(1);
+    } else {
+        QPushButton* lock = listButton(
+            QStringLiteral("\U0001F512 Lock"), QStringLiteral("lockButton"), shell::palette::success, card);
+        connect(lock, &QPushButton::clicked, this, [this, row] { toggleRelayLock(row, true); });
+        actions->addWidget(lock);
+        deleteButton();
+    }
+    layout->addLayout(actions);
+    return card;
+}
+
+QCoro::Task<> RelayListScreen::deleteRelayWithReason(RelayListRow row)
+{
+    QPointer<RelayListScreen> self(this);
+    const std::optional<QString> reason = co_await askRelayDeletionReason(this, row.relayNumber);
+    if (!self || !reason) {
+        co_return;
+    }
+    const ScheduleNotice notice = co_await m_list->deleteRelayWithReason(row, *reason);
+    if (self && shell::isOnNavigator(this)) {
+        showScheduleNotice(this, notice);
+    }
+}
+
+QCoro::Task<> RelayListScreen::toggleRelayLock(RelayListRow row, bool locked)
+{
+    QPointer<RelayListScreen> self(this);
+    const ScheduleNotice notice = co_await m_list->setRelayLock(row, locked);
+    if (self && shell::isOnNavigator(this)) {
+        showScheduleNotice(this, notice);
+    }
+}
+
+} // namespace tarvex::competition

@@ -1,0 +1,49 @@
+#pragma once
+
+#include "competition/scheduling/relay_list.h"
+
+#include "competition/ui/competition_ui_support.h"
+
+#include <QCoroTask>
+#include <QWidget>
+
+#include <memory>
+#include <optional>
+
+class QPushButton;
+class QStackedWidget;
+class QVBoxLayout;
+
+namespace tarvex::competition
+{
+
+// "Relays": every relay of the competition as a card with the actions its state allows.
+class RelayListScreen : public QWidget
+{
+    Q_OBJECT
+
+public:
+    RelayListScreen(CompetitionUiServices services, Competition competition, QWidget* parent = nullptr);
+
+    RelayList& list() { return *m_list; }
+
+    QCoro::Task<> deleteRelayWithReason(RelayListRow row);
+    QCoro::Task<> toggleRelayLock(RelayListRow row, bool locked);
+
+private:
+    void rebuild();
+    QWidget* relayCard(const RelayListRow& row);
+    void openNotAvailable(const QString& title);
+
+    CompetitionUiServices m_services;
+    RelayList* m_list = nullptr;
+    QStackedWidget* m_body = nullptr;
+    QWidget* m_column = nullptr;
+    QVBoxLayout* m_columnLayout = nullptr;
+    QPushButton* m_add = nullptr;
+};
+
+// "Delete Relay <n>?": the trimmed written reason on Delete, none otherwise.
+QCoro::Task<std::optional<QString>> askRelayDeletionReason(QWidget* context, int relayNumber);
+
+} // namespace tarvex::competition

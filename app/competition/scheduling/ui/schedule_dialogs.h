@@ -1,0 +1,85 @@
+#pragma once
+
+#include "competition/scheduling/day_planner.h"
+#include "competition/scheduling/schedule_planner.h"
+
+#include <QCoroTask>
+#include <QFrame>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <optional>
+
+class QHBoxLayout;
+class QPushButton;
+class QStackedWidget;
+class QVBoxLayout;
+class QWidget;
+
+namespace tarvex::competition
+{
+
+// A card or row the user taps as a whole.
+class ScheduleTappableFrame : public QFrame
+{
+public:
+    using QFrame::QFrame;
+    std::function<void()> tapped;
+
+protected:
+    void mouseReleaseEvent(QMouseEvent* event) override;
+};
+
+// A dialog's content: the named widget with its margins and title; layout is set to its column.
+QWidget* scheduleDialogContent(const QString& name, const QString& title, QVBoxLayout*& layout);
+struct ScheduleDialogButtons {
+    QPushButton* first = nullptr;
+    QPushButton* second = nullptr;
+};
+// Two flat buttons at the right end of a new row of the dialog's column.
+ScheduleDialogButtons scheduleDialogButtons(QVBoxLayout* layout, const QString& firstText,
+    const QString& firstName, const QString& secondText, const QString& secondName);
+
+// The action's message as a 4-second snack bar, coloured by its tone; nothing for an empty text.
+void showScheduleNotice(QWidget* screen, const ScheduleNotice& notice);
+
+// The frame every scheduling screen shares: an app bar with a back button and the title, and a
+// body that shows a spinner (page 0) or a scrolling column (page 1).
+struct ScheduleScreenFrame {
+    QHBoxLayout* bar = nullptr;
+    QStackedWidget* body = nullptr;
+    QWidget* column = nullptr;
+    QVBoxLayout* columnLayout = nullptr;
+};
+ScheduleScreenFrame buildScheduleScreenFrame(QWidget* screen, const QString& title, const QString& titleName);
+// Empties the column for a redraw; the old rows go once the event loop runs.
+void clearScheduleColumn(QVBoxLayout* columnLayout);
+
+// A field read as a whole number, blanks around it ignored; fallback when it is not one.
+int wholeNumberOr(const QString& text, int fallback);
+
+// The options the Quick Schedule fields give.
+QuickScheduleOptions readScheduleOptions(const QString& lanes, const QString& relaysPerDay,
+    const QString& startTime, const QString& gap, ScheduleMode mode, bool continuous, int dayCount);
+
+// "Quick Schedule": previews plans over the planner's groups and days; GENERATE answers the last preview.
+QCoro::Task<std::optional<SchedulePlan>> askQuickSchedule(QWidget* context, const DayPlanner& planner);
+// "Schedule Settings": the settings on Apply.
+QCoro::Task<std::optional<DayPlanner::Settings>> askScheduleSettings(
+    QWidget* context, DayPlanner::Settings current);
+// "Add Relay Slots": a count above 0.
+QCoro::Task<std::optional<int>> askRelaySlotCount(QWidget* context);
+struct TeamScheduleChoice {
+    // "district", "club" or "state".
+    QString grouping = QStringLiteral("district");
+    // None: all teams.
+    std::optional<QString> team;
+};
+// "Team Schedule PDF": how teams are formed and which to print; none when cancelled.
+QCoro::Task<std::optional<TeamScheduleChoice>> askTeamSchedule(QWidget* context, QStringList teamNames);
+
+// "Release Schedule?": true to release, false to hide, none when closed.
+QCoro::Task<std::optional<bool>> askReleaseSchedule(QWidget* context);
+
+} // namespace tarvex::competition

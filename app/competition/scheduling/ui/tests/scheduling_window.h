@@ -1,0 +1,107 @@
+#pragma once
+
+#include "competition/scheduling/tests/scheduling_fixture.h"
+#include "competition/scheduling/ui/day_planner_screen.h"
+#include "competition/ui/competition_screens.h"
+#include "shell/service_locator.h"
+#include "shell/ui/navigator.h"
+#include "shell/ui/snack_bar_messenger.h"
+
+#include <QAbstractButton>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QLabel>
+#include <QMainWindow>
+
+#include <functional>
+
+#include "tests/support/event_loop.h"
+
+namespace tarvex::competition::test
+{
+
+// A scheduling screen reached as the hub reaches it, through the competition screens' slot, over
+// a stand-in hub page in a shown window.
+struct SchedulingWindow {
+    using Build = QWidget* (*)(const Competition&);
+
+    SchedulingWindow(SchedulingFixture& f, Build build)
+    {
+        shell::ServiceLocator::instance().registerInstance<CompetitionRepository>(
+            std::shared_ptr<CompetitionRepository>(f.repo.get(), [](CompetitionRepository*) {}));
+        registerSchedulingScreens();
+        window.setCentralWidget(navigator);
+        window.resize(900, 900);
+        window.show();
+        navigator->push(new QLabel(QStringLiteral("hub")));
+        navigator->push(build(f.comp));
+        screen = navigator->top();
+    }
+
+    ~SchedulingWindow()
+    {
+        competitionScreens() = {};
+        shell::ServiceLocator::instance().reset();
+    }
+
+    template <typename T = QWidget> T* find(const QString& name)
+    {
+        // Replaced rows linger hidden until their deletion runs.
+        T* found = nullptr;
+        tarvex::test::waitUntil([&] {
+            for (T* candidate : window.findChildren<T*>(name)) {
+                if (candidate->isVisible()) {
+                    found = candidate;
+                    return true;
+                }
+            }
+            return false;
+        });
+        return found;
+    }
+
+    template <typename T = QWidget> QList<T*> shown(const QString& name)
+    {
+        QCoreApplication::processEvents();
+        QList<T*> all;
+        for (T* candidate : window.findChildren<T*>(name)) {
+            if (candidate->isVisible()) {
+                all.append(candidate);
+            }
+        }
+        return all;
+    }
+
+    bool click(const QString& name)
+    {
+        QAbstractButton* button = find<QAbstractButton>(name);
+        if (!button) {
+            return false;
+        }
+        button->click();
+        return true;
+    }
+
+    QString snack()
+    {
+        auto* messenger = shell::SnackBarMessenger::of(screen);
+        tarvex::test::waitUntil([messenger] { return messenger->isShowing(); });
+        return messenger->currentText();
+    }
+
+    // Rebuilt rows are shown from the event loop.
+    QStringList texts(const QString& name)
+    {
+        QStringList all;
+        for (QLabel* label : shown<QLabel>(name)) {
+            all.append(label->text());
+        }
+        return all;
+    }
+
+    QMainWindow window;
+    shell::Navigator* navigator = new shell::Navigator;
+    QWidget* screen = nullptr;
+};
+
+} // namespace tarvex::competition::test

@@ -1,0 +1,204 @@
+#include "competition/scheduling/ui/day_planner_screen.h"
+#include "competition/ui/competition_screens.h"
+#include "scheduling_window.h"
+#include "shell/service_locator.h"
+#include "shell/ui/navigator.h"
+#include "shell/ui/snack_bar_messenger.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMainWindow>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+#include <QToolButton>
+
+#include "tests/support/event_loop.h"
+#include "tests/support/test_runner.h"
+
+using namespace tarvex;
+using namespace tarvex::competition;
+using namespace tarvex::competition::test;
+using tarvex::test::waitUntil;
+
+namespace
+{
+
+struct PlannerWindow : SchedulingWindow {
+    explicit PlannerWindow(SchedulingFixture& f)
+        : SchedulingWindow(f, &buildDayPlannerScreen)
+        , planner(qobject_cast<DayPlannerScreen*>(screen))
+    {
+        waitUntil([this] { return planner && !planner->planner().isLoading(); });
+    }
+
+    void click(const QString& name) { QVERIFY2(SchedulingWindow::click(name), qPrintable(name)); }
+
+    QList<QComboBox*> groupChoices() { return shown<QComboBox>(QStringLiteral("slotGroup")); }
+
+    DayPlannerScreen* planner = nullptr;
+};
+
+} // namespace
+
+class tst_DayPlannerScreen : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void withoutTheRepositoryTheSlotFallsBack()
+    {
+        registerSchedulingScreens();
+        QWidget* page = buildDayPlannerScreen(Competition {});
+        QCOMPARE(page->objectName(), QStringLiteral("notAvailablePage"));
+        delete page;
+        competitionScreens() = {};
+    }
+
+    void opensOnTheCompetitionDays()
+    {
+        SchedulingFixture f;
+        PlannerWindow w(f);
+        QVERIFY(w.planner);
+        QCOMPARE(w.texts("dayHeading").size(), 3);
+        QCOMPARE(w.texts("noRelays").size(), 3);
+        QCOMPARE(
+            w.texts("settingsSummary"), QStringList { "20 lanes · Start 08:30 · 15min gap · Continuous" });
+        w.click("addDayButton");
+        QVERIFY(waitUntil([&] { return w.texts("dayHeading").size() == 4; }));
+        QVERIFY(w.texts("dayHeading").last().contains(QStringLiteral("Day 4  10 Mar, Mon")));
+    }
+
+    void quickScheduleWithoutGroupsOnlySaysSo()
+    {
+        SchedulingFixture f;
+        PlannerWindow w(f);
+        w.click("quickScheduleAction");
+        QCOMPARE(w.snack(), QStringLiteral("Create relay groups first (Relay Setup screen)"));
+        QVERIFY(!w.window.findChild<QWidget*>(QStringLiteral("quickScheduleDialog")));
+    }
+
+    void generatingAsksBeforeReplacingPendingShooters()
+    {
+        SchedulingFixture f;
+        const QList<CompPlayer> rifle = f.shooters(45);
+        const RelayGroup g = f.filteredGroup(QStringLiteral("Rifle"));
+        f.assignment(f.relay(g, 1), rifle[0], 1, AssignmentStatus::assigned);
+        PlannerWindow w(f);
+        w.click("quickScheduleAction");
+        QCOMPARE(w.find<QLabel>("quickScheduleSummary")->text(),
+            QStringLiteral("1 days, 1 event groups, 45 players"));
+        QVERIFY(!w.find<QPushButton>("generateButton")->isEnabled());
+        w.find<QLineEdit>("relaysPerDayField")->setText(QStringLiteral("2"));
+        w.click("previewButton");
+        const QString preview = w.find<QLabel>("previewBox")->text();
+        QVERIFY2(preview.contains("2 relays across 1 days"), qPrintable(preview));
+        QVERIFY2(preview.contains("5 players need more slots"), qPrintable(preview));
+        QVERIFY2(preview.contains("Day 1: 2 relays, last ends ~12:00"), qPrintable(preview));
+        w.click("generateButton");
+        QCOMPARE(w.find<QLabel>("dialogText")->text(),
+            QStringLiteral(
+                "This deletes 1 pending relays and their 1 lane assignments. Active, completed and locked "
+                "relays are kept."));
+        w.click("confirmYes");
+        QCOMPARE(w.snack(), QStringLiteral("Generated 2 relays across 1 days"));
+        QCOMPARE(f.read("SELECT relayNumber, scheduledDay, scheduledTime, targetCount FROM relays ORDER BY "
+                        "relayNumber"),
+            QStringLiteral("1|1|08:30|20\n2|1|10:15|20"));
+        QCOMPARE(f.read("SELECT COUNT(*) FROM player_assignments"), QStringLiteral("0"));
+        QCOMPARE(w.texts("slotTime"), (QStringList { "08:30", "10:15" }));
+    }
+
+    void slotsNumberTimeAndCoverThePlayers()
+    {
+        SchedulingFixture f;
+        f.shooters(45);
+        const RelayGroup g = f.filteredGroup(QStringLiteral("Rifle"));
+        PlannerWindow w(f);
+        for (int i = 0; i < 3; ++i) {
+            w.click("addRelaySlot");
+        }
+        QVERIFY(waitUntil([&] { return w.groupChoices().size() == 3; }));
+        const auto choose = [&](int slot, int entry) {
+            QComboBox* box = w.groupChoices()[slot];
+            box->setCurrentIndex(entry);
+            Q_EMIT box->activated(entry);
+        };
+        choose(0, 1);
+        choose(2, 1);
+        QCOMPARE(w.texts("slotNumber"), (QStringList { "R1", "R1", "R2" }));
+        QCOMPARE(w.texts("slotBadge"), (QStringList { "0/20", "0/20" }));
+        QCOMPARE(w.texts("coverageHeader"), QStringList { "\u26A0 Unscheduled Players" });
+        QVERIFY(w.texts("coverageRow").first().contains("5 need slots"));
+        choose(1, 1);
+        QCOMPARE(w.texts("coverageHeader"), QStringList { "\u2714 All Players Covered" });
+        w.click("autoFillAction");
+        QCOMPARE(w.snack(), QStringLiteral("Assigned 45 players to 3 relays"));
+        QCOMPARE(w.texts("slotBadge"), (QStringList { "20/20", "20/20", "5/20" }));
+        // Filled relays now ask before auto-fill replaces them; Cancel changes nothing.
+        w.click("autoFillAction");
+        QCOMPARE(w.find<QLabel>("dialogText")->text().section('\n', 0, 0),
+            QStringLiteral(
+                "This will delete all pending relays and reassign players. Existing assignments in pending "
+                "relays will be replaced."));
+        w.click("confirmNo");
+        tarvex::test::spinFor(50);
+        QCOMPARE(f.read("SELECT COUNT(*) FROM player_assignments"), QStringLiteral("45"));
+    }
+
+    void addRelaySlotsTakesOnlyACountAboveZero()
+    {
+        SchedulingFixture f;
+        PlannerWindow w(f);
+        w.planner->findChildren<QToolButton*>("addMultipleSlots").first()->click();
+        QLineEdit* count = w.find<QLineEdit>("slotCountField");
+        QCOMPARE(count->text(), QStringLiteral("8"));
+        for (const char* refused : { "0", "-2", "ab" }) {
+            count->setText(QString::fromLatin1(refused));
+            w.click("addButton");
+            QVERIFY(w.window.findChild<QWidget*>("addRelaySlotsDialog"));
+        }
+        count->setText(QStringLiteral(" 3 "));
+        w.click("addButton");
+        QVERIFY(waitUntil([&] { return w.planner->planner().days()[0].slotList.size() == 3; }));
+    }
+
+    void teamScheduleExportChoosesATeamThenSaysThePdfsWait()
+    {
+        SchedulingFixture f;
+        f.shooters(3); // districts D0, D1, D2
+        PlannerWindow w(f);
+        QAction* team = w.planner->findChild<QAction*>(QStringLiteral("team_schedule"));
+        QVERIFY(team);
+        team->trigger();
+        QCOMPARE(w.find<QRadioButton>("allTeams")->text(), QStringLiteral("All teams (3 districts)"));
+        QCOMPARE(w.shown<QRadioButton>("team").size(), 3);
+        w.shown<QRadioButton>("team")[1]->click();
+        QVERIFY(!w.find<QRadioButton>("allTeams")->isChecked());
+        w.click("clubChip");
+        QVERIFY(w.find<QRadioButton>("allTeams")->isChecked());
+        w.click("exportButton");
+        QCOMPARE(w.snack(), QStringLiteral("PDF documents are not available yet."));
+    }
+
+    void settingsFallBackForUnreadableNumbers()
+    {
+        SchedulingFixture f;
+        PlannerWindow w(f);
+        w.click("settingsAction");
+        w.find<QLineEdit>("lanesField")->setText(QStringLiteral("many"));
+        w.find<QLineEdit>("firstRelayTimeField")->setText(QStringLiteral(" 7:05 "));
+        w.find<QLineEdit>("changeoverField")->setText(QStringLiteral("x"));
+        w.click("continuousSwitch");
+        QCOMPARE(w.find<QLabel>("continuousHint")->text(), QStringLiteral("Restart R1 each day"));
+        w.click("applyButton");
+        QVERIFY(waitUntil([&] {
+            return w.texts("settingsSummary")
+                == QStringList { "20 lanes · Start 7:05 · 15min gap · Per-day" };
+        }));
+    }
+};
+
+TARVEX_TEST_MAIN(tst_DayPlannerScreen)
+#include "tst_day_planner_screen.moc"

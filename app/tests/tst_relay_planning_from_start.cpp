@@ -1,0 +1,117 @@
+#include "app_main.h"
+#include "channel/messenger_link.h"
+#include "competition/competition_records.h"
+#include "competition/scheduling/ui/day_planner_screen.h"
+#include "competition/scheduling/ui/relay_group_screen.h"
+#include "competition/scheduling/ui/relay_setup_screen.h"
+#include "competition/ui/competition_detail_screen.h"
+#include "competition/ui/competition_screens.h"
+#include "competition/ui/competition_ui_registration.h"
+#include "shell/cloud_backend.h"
+#include "shell/service_locator.h"
+#include "shell/ui/app_root.h"
+#include "shell/ui/door_chooser.h"
+#include "shell/ui/door_panel.h"
+#include "shell/ui/mode_selection_screen.h"
+#include "shell/ui/navigator.h"
+#include "shell/ui/role_chooser_screen.h"
+#include "shell/ui/role_screens.h"
+#include "storage/database.h"
+#include "storage/database_helper.h"
+#include "tests/support/app_window.h"
+#include "tests/support/event_loop.h"
+#include "tests/support/test_home.h"
+
+#include <QCoroTask>
+#include <QLabel>
+#include <QMainWindow>
+#include <QTest>
+
+#include "tests/support/test_runner.h"
+
+using namespace tarvex;
+using namespace tarvex::shell;
+
+class TstRelayPlanningFromStart : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void cleanup()
+    {
+        roleScreens().competitionList = {};
+        competition::competitionScreens() = {};
+        ServiceLocator::instance().reset();
+        CloudBackend::resetForTests();
+    }
+
+    void theOrganiserReachesTheDayPlannerAndRelaySetupFromTheStartScreen()
+    {
+        test::TestHome appHome;
+        test::AppWindow app;
+        competition::registerCompetitionScreens();
+        competition::registerSchedulingScreens();
+        AppRoot* root = QCoro::waitFor(runApplication(app.host));
+        QVERIFY(root != nullptr);
+        Navigator* nav = root->navigator();
+        QVERIFY(test::waitUntil(
+            [&] { return qobject_cast<ModeSelectionScreen*>(nav->top()) != nullptr; }, 15000));
+
+        competition::Competition spring = competition::newCompetition(
+            QStringLiteral("Spring Open"), QDateTime(QDate(2025, 3, 7), QTime(9, 0)));
+        spring.endDate = spring.startDate.addDays(1);
+        storage::Database* db
+            = QCoro::waitFor(ServiceLocator::instance().lookup<storage::DatabaseHelper>()->database());
+        db->insert(QStringLiteral("competitions"), competition::competitionToMap(spring));
+        const competition::RelayGroup rifles
+            = competition::newRelayGroup(spring.id, QStringLiteral("airRifle10m"));
+        db->insert(QStringLiteral("relay_groups"), competition::relayGroupToMap(rifles));
+
+        static_cast<ModeSelectionScreen*>(nav->top())->doorChooser()->chooseDoor(1);
+        QVERIFY(
+            test::waitUntil([&] { return qobject_cast<RoleChooserScreen*>(nav->top()) != nullptr; }, 10000));
+        // The fourth card: competitions.
+        QTest::mouseClick(static_cast<RoleChooserScreen*>(nav->top())->cardViews().at(3), Qt::LeftButton);
+        QWidget* card = nullptr;
+        QVERIFY(test::waitUntil([&] {
+            card = nav->top()->findChild<QWidget*>(QStringLiteral("competitionCard_") + spring.id);
+            return card != nullptr && card->isVisible();
+        }));
+        QTest::mouseClick(card, Qt::LeftButton);
+        competition::CompetitionDetailScreen* hub = nullptr;
+        QVERIFY(test::waitUntil([&] {
+            hub = qobject_cast<competition::CompetitionDetailScreen*>(nav->top());
+            return hub != nullptr && !hub->isLoading();
+        }));
+
+        hub->tapStatCard(QStringLiteral("DAY PLANNER"));
+        competition::DayPlannerScreen* planner = nullptr;
+        QVERIFY(test::waitUntil([&] {
+            planner = qobject_cast<competition::DayPlannerScreen*>(nav->top());
+            return planner != nullptr && !planner->planner().isLoading();
+        }));
+        QCOMPARE(planner->planner().days().size(), 2);
+        nav->pop();
+        QVERIFY(test::waitUntil([&] { return nav->top() == hub; }));
+
+        hub->tapStatCard(QStringLiteral("RELAYS"));
+        QVERIFY(test::waitUntil(
+            [&] { return qobject_cast<competition::RelaySetupScreen*>(nav->top()) != nullptr; }));
+        QWidget* groupCard = nullptr;
+        QVERIFY(test::waitUntil([&] {
+            groupCard = nav->top()->findChild<QWidget*>(QStringLiteral("groupCard"));
+            return groupCard != nullptr && groupCard->isVisible();
+        }));
+        QTest::mouseClick(groupCard, Qt::LeftButton);
+        competition::RelayGroupScreen* group = nullptr;
+        QVERIFY(test::waitUntil([&] {
+            group = qobject_cast<competition::RelayGroupScreen*>(nav->top());
+            return group != nullptr && !group->board().isLoading();
+        }));
+        QCOMPARE(group->board().group().id, rifles.id);
+        QVERIFY(group->findChild<QWidget*>(QStringLiteral("emptyState")) != nullptr);
+    }
+};
+
+TARVEX_TEST_MAIN(TstRelayPlanningFromStart)
+#include "tst_relay_planning_from_start.moc"
