@@ -330,16 +330,13 @@ QCoro::Task<> ControllerService::resetForNewSession()
     if (m_competitionSlots.stopSync) {
         m_competitionSlots.stopSync();
     }
-    if (m_competition.active && m_competition.relay && m_database) {
+    if (m_competition.active && m_competition.relay) {
         const QString relayId = m_competition.relay->id;
         try {
-            storage::Database* db = co_await m_database->database();
+            co_await m_relayTimers->deleteRelayRows(relayId);
             if (!self) {
                 co_return;
             }
-            auto remove = db->prepare(std::string_view("DELETE FROM relay_timer_state WHERE relayId = ?"));
-            remove.bind(1, relayId);
-            remove.exec();
         } catch (const std::exception& error) {
             debugPrint(
                 QStringLiteral("[Reset] relay_timer_state cleanup error (ignored): ") + errorText(error));

@@ -299,8 +299,9 @@ QCoro::Task<> RelayResume::restoreLaneShots()
     if (!self) {
         co_return;
     }
-    if (m_controller.competitionContext().active && m_completeRelay) {
-        m_completeRelay();
+    // A relay whose lanes had all finished before the stop completes now.
+    if (m_controller.competitionContext().active) {
+        m_controller.completeRelay();
     }
 }
 

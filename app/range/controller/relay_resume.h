@@ -53,9 +53,6 @@ public:
     // True when the lane's new target confirmed every stored shot.
     QCoro::Task<bool> restoreShotsToNewTarget(int lane);
 
-    // The relay's completion once every lane is done, run after a restore.
-    void setCompleteRelayWhenDone(std::function<void()> complete) { m_completeRelay = std::move(complete); }
-
     // The CR record of a stored shot, in the target's own coordinates.
     static Json restoreRecord(const competition::CompShot& shot);
 
@@ -69,7 +66,6 @@ private:
     CompSession& m_session;
     QPointer<competition::CompetitionRepository> m_repository;
     RelayResumeTiming m_timing;
-    std::function<void()> m_completeRelay;
 };
 
 } // namespace tarvex::range
