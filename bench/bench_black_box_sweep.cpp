@@ -9,6 +9,7 @@
 #include "range/controller/controller_service.h"
 #include "range/controller/lane_manager.h"
 #include "range/ops/ops_log.h"
+#include "bench/silent_bench_main.h"
 #include "storage/database.h"
 #include "storage/database_helper.h"
 #include "tests/support/fake_target.h"
@@ -20,8 +21,6 @@
 #include <QTcpSocket>
 
 #include <benchmark/benchmark.h>
-
-#include <sys/resource.h>
 
 #include <cstdio>
 #include <map>
@@ -275,8 +274,6 @@ BENCHMARK(BM_BareCheckRoundTrips)
     ->Iterations(20)
     ->Unit(benchmark::kMillisecond);
 
-void silentSweepBench(QtMsgType, const QMessageLogContext&, const QString&) { }
-
 void closingNote()
 {
     std::printf("\nBlack Box sweep of in-sync lanes (COMP_CHECK per lane, voided count, reply routing):\n");
@@ -299,22 +296,8 @@ void closingNote()
 
 int main(int argc, char** argv)
 {
-    qputenv("TARVEX_NETWORK", "loopback");
-    rlimit files {};
-    if (getrlimit(RLIMIT_NOFILE, &files) == 0 && files.rlim_cur < files.rlim_max) {
-        files.rlim_cur = files.rlim_max;
-        setrlimit(RLIMIT_NOFILE, &files);
-    }
-    QCoreApplication app(argc, argv);
-    QLoggingCategory::setFilterRules(QStringLiteral("*.debug=false"));
-    qInstallMessageHandler(silentSweepBench);
-    ::benchmark::Initialize(&argc, argv);
-    if (::benchmark::ReportUnrecognizedArguments(argc, argv)) {
-        return 1;
-    }
-    ::benchmark::RunSpecifiedBenchmarks();
-    closingNote();
-    ranges().clear();
-    ::benchmark::Shutdown();
-    return 0;
+    return tarvex::bench::runSocketBenchmarks<QCoreApplication>(argc, argv, [] {
+        closingNote();
+        ranges().clear();
+    });
 }

@@ -6,6 +6,7 @@
 #include "range/controller/controller_service.h"
 #include "range/controller/lane_manager.h"
 #include "range/ops/ops_log.h"
+#include "bench/silent_bench_main.h"
 #include "storage/database.h"
 #include "storage/database_helper.h"
 #include "tests/support/event_loop.h"
@@ -26,7 +27,6 @@
 #include <SQLiteCpp/Statement.h>
 #include <SQLiteCpp/Transaction.h>
 
-#include <sys/resource.h>
 #include <time.h>
 
 #include <algorithm>
@@ -332,8 +332,6 @@ void BM_BareSqliteInsert(benchmark::State& state)
 }
 BENCHMARK(BM_BareSqliteInsert);
 
-void silentRangeBench(QtMsgType, const QMessageLogContext&, const QString&) { }
-
 void closingNote()
 {
     const double bare = bareParseNs() + bareInsertNs();
@@ -356,23 +354,8 @@ void closingNote()
 
 int main(int argc, char** argv)
 {
-    qputenv("TARVEX_NETWORK", "loopback");
-    rlimit files {};
-    if (getrlimit(RLIMIT_NOFILE, &files) == 0 && files.rlim_cur < files.rlim_max) {
-        files.rlim_cur = files.rlim_max;
-        setrlimit(RLIMIT_NOFILE, &files);
-    }
-    QCoreApplication app(argc, argv);
-    QLoggingCategory::setFilterRules(QStringLiteral("*.debug=false"));
-    qInstallMessageHandler(silentRangeBench);
-    ::benchmark::Initialize(&argc, argv);
-    if (::benchmark::ReportUnrecognizedArguments(argc, argv)) {
-        return 1;
-    }
-    ::benchmark::RunSpecifiedBenchmarks();
-    closingNote();
-    // Sockets and timers go while the application object still exists.
-    ranges().clear();
-    ::benchmark::Shutdown();
-    return 0;
+    return tarvex::bench::runSocketBenchmarks<QCoreApplication>(argc, argv, [] {
+        closingNote();
+        ranges().clear();
+    });
 }

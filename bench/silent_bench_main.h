@@ -1,8 +1,13 @@
 #pragma once
 
+#include <QLoggingCategory>
 #include <QtGlobal>
 
 #include <benchmark/benchmark.h>
+
+#include <sys/resource.h>
+
+#include <functional>
 
 namespace tarvex::bench
 {
@@ -21,6 +26,31 @@ template <typename Application> int runSilentBenchmarks(int argc, char** argv)
         return 1;
     }
     ::benchmark::RunSpecifiedBenchmarks();
+    ::benchmark::Shutdown();
+    return 0;
+}
+
+// Benchmarks over many loopback sockets: the open-file limit raised to the hard one, the
+// network kept on loopback, Qt's messages dropped. afterRun runs while the application
+// object still exists, so sockets and timers can go first.
+template <typename Application>
+int runSocketBenchmarks(int argc, char** argv, const std::function<void()>& afterRun)
+{
+    qputenv("TARVEX_NETWORK", "loopback");
+    rlimit files {};
+    if (getrlimit(RLIMIT_NOFILE, &files) == 0 && files.rlim_cur < files.rlim_max) {
+        files.rlim_cur = files.rlim_max;
+        setrlimit(RLIMIT_NOFILE, &files);
+    }
+    Application app(argc, argv);
+    QLoggingCategory::setFilterRules(QStringLiteral("*.debug=false"));
+    qInstallMessageHandler(dropMessage);
+    ::benchmark::Initialize(&argc, argv);
+    if (::benchmark::ReportUnrecognizedArguments(argc, argv)) {
+        return 1;
+    }
+    ::benchmark::RunSpecifiedBenchmarks();
+    afterRun();
     ::benchmark::Shutdown();
     return 0;
 }
