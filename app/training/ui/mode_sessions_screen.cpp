@@ -316,10 +316,11 @@ QCoro::Task<> ModeSessionsScreen::loadSessionsForResume()
 QCoro::Task<> ModeSessionsScreen::deleteOne(Session session)
 {
     QPointer<ModeSessionsScreen> self(this);
-    const bool yes = co_await askToConfirm(this,
-        { QStringLiteral("Delete Session"),
-            QStringLiteral("Are you sure you want to delete this session? This action cannot be undone."),
-            QStringLiteral("CANCEL"), QStringLiteral("DELETE"), true });
+    // Named: GCC 12 mishandles a braced temporary inside a co_await expression.
+    const ConfirmTexts texts { QStringLiteral("Delete Session"),
+        QStringLiteral("Are you sure you want to delete this session? This action cannot be undone."),
+        QStringLiteral("CANCEL"), QStringLiteral("DELETE"), true };
+    const bool yes = co_await askToConfirm(this, texts);
     if (!self || !yes || !isShown() || !m_store) {
         co_return;
     }
@@ -362,10 +363,11 @@ QCoro::Task<> ModeSessionsScreen::cleanEmptySessions()
             setLoading(false);
             co_return;
         }
-        const bool yes = co_await askToConfirm(this,
-            { QStringLiteral("Clean Empty Sessions"),
-                QStringLiteral("Found %1 sessions with no shots. Delete them all?").arg(empty.size()),
-                QStringLiteral("CANCEL"), QStringLiteral("DELETE ALL"), true });
+        // Named: GCC 12 mishandles a braced temporary inside a co_await expression.
+        const ConfirmTexts texts { QStringLiteral("Clean Empty Sessions"),
+            QStringLiteral("Found %1 sessions with no shots. Delete them all?").arg(empty.size()),
+            QStringLiteral("CANCEL"), QStringLiteral("DELETE ALL"), true };
+        const bool yes = co_await askToConfirm(this, texts);
         if (!self) {
             co_return;
         }

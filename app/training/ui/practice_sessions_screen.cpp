@@ -336,9 +336,11 @@ QCoro::Task<> PracticeSessionsScreen::load()
     const PracticeSessionFilters filters = m_filters;
     QList<Session> sessions;
     if (sessionsRepo) {
+        // Named: GCC 12 mishandles a temporary inside a co_await expression.
+        const std::optional<QString> playerId
+            = filters.player ? std::optional(filters.player->id) : std::nullopt;
         sessions = co_await sessionsRepo->searchSessions(
-            filters.player ? std::optional(filters.player->id) : std::nullopt, filters.event, filters.from,
-            filters.to, filters.minScore);
+            playerId, filters.event, filters.from, filters.to, filters.minScore);
     }
     if (!self || !isShown()) {
         co_return;
@@ -435,10 +437,11 @@ QCoro::Task<> PracticeSessionsScreen::deleteSelected()
         showSnack(QStringLiteral("Select at least one session"), shell::palette::secondary);
         co_return;
     }
-    const bool yes = co_await askToConfirm(this,
-        { QStringLiteral("Delete %1 session(s)?").arg(ids.size()),
-            QStringLiteral("This permanently removes the selected sessions and their shots."),
-            QStringLiteral("Cancel"), QStringLiteral("Delete"), true });
+    // Named: GCC 12 mishandles a braced temporary inside a co_await expression.
+    const ConfirmTexts texts { QStringLiteral("Delete %1 session(s)?").arg(ids.size()),
+        QStringLiteral("This permanently removes the selected sessions and their shots."),
+        QStringLiteral("Cancel"), QStringLiteral("Delete"), true };
+    const bool yes = co_await askToConfirm(this, texts);
     if (!self || !yes || !isShown()) {
         co_return;
     }

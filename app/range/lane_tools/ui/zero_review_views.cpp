@@ -304,9 +304,12 @@ QCoro::Task<> ZeroReviewLogPanel::reload()
     }
     QList<Json> rows;
     try {
-        rows = std::holds_alternative<qint64>(m_filter)
-            ? co_await log->listReviewsForCompetition(std::get<qint64>(m_filter))
-            : co_await log->listReviewsForSession(std::get<QString>(m_filter));
+        // One await per statement: GCC 12 mishandles co_await inside a conditional expression.
+        if (std::holds_alternative<qint64>(m_filter)) {
+            rows = co_await log->listReviewsForCompetition(std::get<qint64>(m_filter));
+        } else {
+            rows = co_await log->listReviewsForSession(std::get<QString>(m_filter));
+        }
     } catch (const std::exception& e) {
         // The page stays on its progress indicator until a refresh succeeds.
         debugPrint(QStringLiteral("[ZeroReviewLogPanel] Load failed: ") + QString::fromUtf8(e.what()));
