@@ -112,9 +112,12 @@ private Q_SLOTS:
                      "(SELECT COUNT(*) FROM player_assignments pa WHERE pa.relayId = r.id) FROM relays r "
                      "WHERE r.status = 'pending' AND r.isLocked = 0 ORDER BY r.rowid")),
             expected.join(QLatin1Char('\n')));
+        // Ids carry a hashed part, so their order is not the order they were made in.
+        QStringList kept { done.id, locked.id };
+        kept.sort();
         QCOMPARE(f.read(QStringLiteral("SELECT id FROM relays WHERE id IN ('%1','%2','%3') ORDER BY id")
                             .arg(old.id, done.id, locked.id)),
-            QStringList({ done.id, locked.id }).join(QLatin1Char('\n')));
+            kept.join(QLatin1Char('\n')));
         QCOMPARE(f.usb->syncs, 1);
         QCOMPARE(f.publisher->daySchedules.size(), 1);
     }
