@@ -10,17 +10,17 @@ using namespace tarvex::competition;
 namespace
 {
 
-// Group specs "id:weapon:ruleSet:count", weapon and rule set may be blank.
+// Group entries "id:weapon:ruleSet:count", weapon and rule set may be blank.
 struct GroupSpecs {
     QList<RelayGroup> groups;
     QHash<QString, int> counts;
 };
 
-GroupSpecs groupsOf(const QStringList& specs)
+GroupSpecs groupsOf(const QStringList& entries)
 {
     GroupSpecs result;
-    for (const QString& spec : specs) {
-        const QStringList parts = spec.split(QLatin1Char(':'));
+    for (const QString& entry : entries) {
+        const QStringList parts = entry.split(QLatin1Char(':'));
         RelayGroup group;
         group.id = parts[0];
         if (!parts[1].isEmpty()) {
@@ -131,10 +131,10 @@ private Q_SLOTS:
         QFETCH(int, mode);
         QFETCH(QStringList, groups);
         QFETCH(QStringList, order);
-        const GroupSpecs specs = groupsOf(groups);
+        const GroupSpecs entries = groupsOf(groups);
         QStringList ids;
         for (const GroupCount& entry :
-            SchedulePlanner().orderEventGroups(ScheduleMode(mode), specs.groups, specs.counts)) {
+            SchedulePlanner().orderEventGroups(ScheduleMode(mode), entries.groups, entries.counts)) {
             ids.append(entry.group.id);
         }
         QCOMPARE(ids, order);
@@ -179,13 +179,14 @@ private Q_SLOTS:
         QFETCH(QStringList, relays);
         QFETCH(int, scheduled);
         QFETCH(int, needing);
-        const GroupSpecs specs = groupsOf(groups);
+        const GroupSpecs entries = groupsOf(groups);
         QuickScheduleOptions options;
         options.lanesPerRelay = lanes;
         options.relaysPerDay = perDay;
         options.dayCount = days;
         options.continuousNumbering = continuous;
-        const SchedulePlan plan = SchedulePlanner().planQuickSchedule(options, specs.counts, specs.groups);
+        const SchedulePlan plan
+            = SchedulePlanner().planQuickSchedule(options, entries.counts, entries.groups);
         QCOMPARE(plannedOf(plan), relays);
         QCOMPARE(plan.relayCount, relays.size());
         QCOMPARE(plan.playersScheduled, scheduled);
@@ -195,11 +196,12 @@ private Q_SLOTS:
 
     void plansNoMoreThanTheDaysHold()
     {
-        const GroupSpecs specs = groupsOf({ "a:Rifle::400" });
+        const GroupSpecs entries = groupsOf({ "a:Rifle::400" });
         QuickScheduleOptions options;
         options.relaysPerDay = 8;
         options.dayCount = 2;
-        const SchedulePlan plan = SchedulePlanner().planQuickSchedule(options, specs.counts, specs.groups);
+        const SchedulePlan plan
+            = SchedulePlanner().planQuickSchedule(options, entries.counts, entries.groups);
         QCOMPARE(plan.relayCount, 16);
         QCOMPARE(plan.relaysByDay, (QMap<int, int> { { 1, 8 }, { 2, 8 } }));
         QCOMPARE(plan.playersScheduled, 320);
@@ -289,9 +291,9 @@ private Q_SLOTS:
     {
         QFETCH(QString, board);
         QFETCH(int, uncovered);
-        const GroupSpecs specs = groupsOf({ "A:Rifle::45", "B:Pistol::0" });
+        const GroupSpecs entries = groupsOf({ "A:Rifle::45", "B:Pistol::0" });
         const QHash<QString, int> map
-            = uncoveredPlayersByGroup(boardOf(board), specs.groups, specs.counts, 20);
+            = uncoveredPlayersByGroup(boardOf(board), entries.groups, entries.counts, 20);
         QCOMPARE(map, (QHash<QString, int> { { "A", uncovered } }));
     }
 

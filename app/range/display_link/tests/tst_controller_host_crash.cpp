@@ -46,19 +46,19 @@ private Q_SLOTS:
         tarvex::test::TestHome home;
         const QString db = home.filePath(QStringLiteral("tarvex.db"));
         std::vector<std::unique_ptr<FakeTarget>> targets;
-        QStringList specs;
+        QStringList targetArgs;
         for (int lane = 1; lane <= kCrashLanes; ++lane) {
             auto target = std::make_unique<FakeTarget>();
             QVERIFY(target->listen(0, QStringLiteral("127.0.0.%1").arg(150 + lane)));
             target->setIdentity(QStringLiteral("Lane %1").arg(lane),
                 QStringLiteral("AA:BB:CC:00:02:%1").arg(lane, 2, 10, QLatin1Char('0')));
             target->setLockMode(FakeTarget::LockMode::grant);
-            specs << QStringLiteral("%1:%2:%3").arg(target->host()).arg(target->port()).arg(lane);
+            targetArgs << QStringLiteral("%1:%2:%3").arg(target->host()).arg(target->port()).arg(lane);
             targets.push_back(std::move(target));
         }
         QStringList args;
-        for (const QString& spec : std::as_const(specs)) {
-            args << QStringLiteral("--target") << spec;
+        for (const QString& targetArg : std::as_const(targetArgs)) {
+            args << QStringLiteral("--target") << targetArg;
         }
         auto host = std::make_unique<ControllerHostProcess>();
         QVERIFY2(host->start(db, args), host->output().constData());

@@ -308,21 +308,21 @@ void LaneSessionSections::buildShooterSection(const LaneState& lane)
     });
 }
 
-void LaneSessionSections::buildChipSection(QWidget* section, const ChipSection& spec, bool locked)
+void LaneSessionSections::buildChipSection(QWidget* section, const ChipSection& chipSet, bool locked)
 {
     clear(section);
     section->layout()->addWidget(
-        headingRow(spec.icon, spec.title, locked ? QStringLiteral("🔒 LOCKED") : QString(), section));
+        headingRow(chipSet.icon, chipSet.title, locked ? QStringLiteral("🔒 LOCKED") : QString(), section));
     auto* chips = new QWidget(section);
     auto* grid = new QGridLayout(chips);
     grid->setContentsMargins(0, 0, 0, 0);
-    for (int i = 0; i < spec.chips.size(); ++i) {
-        const ChipSection::Chip& entry = spec.chips[i];
+    for (int i = 0; i < chipSet.chips.size(); ++i) {
+        const ChipSection::Chip& entry = chipSet.chips[i];
         QPushButton* button
-            = chip(spec.objectName, entry.label, entry.subLabel, entry.selected, locked, chips);
+            = chip(chipSet.objectName, entry.label, entry.subLabel, entry.selected, locked, chips);
         grid->addWidget(button, i / 2, i % 2);
         const std::function<void()> choose = entry.choose;
-        const QString lockedText = spec.lockedText;
+        const QString lockedText = chipSet.lockedText;
         connect(button, &QPushButton::clicked, this, [this, choose, lockedText, locked, button] {
             // The lane's state decides the selection, not the press.
             button->setChecked(!button->isChecked());
@@ -349,19 +349,19 @@ void LaneSessionSections::buildEventSection(const LaneState& lane)
         return;
     }
     m_eventKey = key;
-    ChipSection spec { QStringLiteral("◎"), QStringLiteral("EVENT"), QStringLiteral("eventChip"),
+    ChipSection chipSet { QStringLiteral("◎"), QStringLiteral("EVENT"), QStringLiteral("eventChip"),
         QStringLiteral("Cannot change event while session is active"), {} };
     QPointer<ControllerService> controller = m_controller;
     const int laneNumber = m_lane;
     for (training::EventType event : choices) {
-        spec.chips.append({ training::eventShortName(event), training::eventFullName(event),
+        chipSet.chips.append({ training::eventShortName(event), training::eventFullName(event),
             lane.eventType == event, [controller, laneNumber, event] {
                 if (controller) {
                     controller->laneCommands().setLaneEvent(laneNumber, event);
                 }
             } });
     }
-    buildChipSection(m_event, spec, lane.isSessionActive);
+    buildChipSection(m_event, chipSet, lane.isSessionActive);
 }
 
 void LaneSessionSections::buildSessionTypeSection(const LaneState& lane)
@@ -373,20 +373,21 @@ void LaneSessionSections::buildSessionTypeSection(const LaneState& lane)
         return;
     }
     m_sessionTypeKey = key;
-    ChipSection spec { QStringLiteral("⏱"), QStringLiteral("SESSION TYPE"), QStringLiteral("sessionTypeChip"),
+    ChipSection chipSet { QStringLiteral("⏱"), QStringLiteral("SESSION TYPE"),
+        QStringLiteral("sessionTypeChip"),
         QStringLiteral("Cannot change session type while session is active"), {} };
     QPointer<ControllerService> controller = m_controller;
     const int laneNumber = m_lane;
     for (const SessionTypeChip& entry : sessionTypeChips()) {
         const SessionType type = entry.type;
-        spec.chips.append(
+        chipSet.chips.append(
             { entry.label, entry.subLabel, lane.sessionType == type, [controller, laneNumber, type] {
                  if (controller) {
                      controller->laneCommands().setLaneSessionType(laneNumber, type);
                  }
              } });
     }
-    buildChipSection(m_sessionType, spec, lane.isSessionActive);
+    buildChipSection(m_sessionType, chipSet, lane.isSessionActive);
 }
 
 void LaneSessionSections::buildScoringSection(const LaneState& lane, bool competition)

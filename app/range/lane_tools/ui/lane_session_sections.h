@@ -77,7 +77,7 @@ private:
         QString lockedText;
         QList<Chip> chips;
     };
-    void buildChipSection(QWidget* section, const ChipSection& spec, bool locked);
+    void buildChipSection(QWidget* section, const ChipSection& chipSet, bool locked);
     void buildShooterSection(const LaneState& lane);
     void buildEventSection(const LaneState& lane);
     void buildSessionTypeSection(const LaneState& lane);
