@@ -14,12 +14,15 @@ TestHome::TestHome()
     QDir(home).mkpath(QStringLiteral("Documents"));
     QDir(home).mkpath(QStringLiteral("Downloads"));
     QDir(home).mkpath(QStringLiteral("volumes"));
+    QDir(home).mkpath(QStringLiteral("tmp"));
     setEnv("HOME", home);
     setEnv("XDG_CONFIG_HOME", home + QStringLiteral("/.config"));
     setEnv("XDG_DATA_HOME", home + QStringLiteral("/.local/share"));
     setEnv("XDG_CACHE_HOME", home + QStringLiteral("/.cache"));
     setEnv("XDG_RUNTIME_DIR", home);
     setEnv("TARVEX_VOLUMES_DIR", volumesPath());
+    // Files the app writes for sharing go to the temporary folder; keep them in the test's home.
+    setEnv("TMPDIR", home + QStringLiteral("/tmp"));
     setEnv("TARVEX_NETWORK", QStringLiteral("loopback"));
 }
 
