@@ -44,7 +44,7 @@ QHBoxLayout* promptTitleRow(
 {
     auto* row = new QHBoxLayout;
     row->addWidget(
-        relayLabel(QStringLiteral("⏱"), name + QStringLiteral("Icon"), iconColour, 22, false, parent));
+        relayLabel(QStringLiteral("◷"), name + QStringLiteral("Icon"), iconColour, 22, false, parent));
     row->addWidget(relayLabel(text, name, relayColours::text, 20, true, parent), 1);
     return row;
 }

@@ -104,7 +104,7 @@ struct CompetitionRig {
     RangeDashboardScreen* screen = nullptr;
     QList<Assignment> assignments;
 
-    explicit CompetitionRig(int laneCount, bool oneFileReports = false, QSize size = QSize(1280, 800))
+    explicit CompetitionRig(int laneCount, bool oneFileReports = false, int autoStartTickMs = 5)
     {
         ControllerTiming timing = range::test::fastControllerTiming();
         timing.relay.retryMs = 50;
@@ -136,11 +136,11 @@ struct CompetitionRig {
             assignments.append(f->entrant(lane, 100 + lane));
         }
         loaded = f->load(assignments).liveLanes.size() == laneCount;
-        navigator.resize(size);
+        navigator.resize(QSize(1280, 800));
         navigator.show();
         RangeDashboardScreen::Options options;
         options.actions = actions;
-        options.relayPrompts.autoStartTickMs = 5;
+        options.relayPrompts.autoStartTickMs = autoStartTickMs;
         options.relayPrompts.timeUpRecheckMs = 20;
         options.relayPrompts.clockUs = [] { return nowMicros() + qint64(3) * 3600 * 1000000; };
         screen = new RangeDashboardScreen(services(), options);
@@ -356,11 +356,23 @@ private Q_SLOTS:
 
     void extendAtSightingEndAddsFiveMinutesAndAsksAgainLater()
     {
-        CompetitionRig rig(2);
+        CompetitionRig rig(2, false, 250);
         QVERIFY(rig.loaded);
         QVERIFY(rig.startAll());
         rig.advanceRelayClock(901000);
         QVERIFY(rig.waitForDialog(QStringLiteral("sightingCompleteDialog")));
+        QCOMPARE(
+            rig.text(QStringLiteral("sightingCompleteDialog"), QStringLiteral("sightingCompleteCountdown")),
+            QStringLiteral("Auto-starting match in 60s..."));
+        const auto startLabel = [&rig] {
+            QWidget* content = rig.dialog(QStringLiteral("sightingCompleteDialog"));
+            auto* start = content ? content->findChild<QPushButton*>(QStringLiteral("sightingCompleteStart"))
+                                  : nullptr;
+            return start ? start->text() : QString();
+        };
+        QCOMPARE(startLabel(), QStringLiteral("Start Match (60)"));
+        QVERIFY(tarvex::test::waitUntil([&] { return startLabel() == QStringLiteral("Start Match (59)"); }));
+        QCOMPARE(rig.screen->relayPrompts()->autoStartCountdown(), std::optional<int>(59));
         QVERIFY(
             rig.click(QStringLiteral("sightingCompleteDialog"), QStringLiteral("sightingCompleteExtend")));
         QVERIFY(tarvex::test::waitUntil([&] { return rig.overlay() == nullptr; }));
@@ -374,6 +386,83 @@ private Q_SLOTS:
         QVERIFY(rig.waitForDialog(QStringLiteral("sightingCompleteDialog")));
         QVERIFY(rig.click(QStringLiteral("sightingCompleteDialog"), QStringLiteral("sightingCompleteStart")));
         QVERIFY(tarvex::test::waitUntil([&] { return rig.lanes().getLane(2)->phase == MatchPhase::match; }));
+    }
+
+    void timeUpExtendsOnceAndDoesNotAskAgain()
+    {
+        CompetitionRig rig(2);
+        QVERIFY(rig.loaded);
+        QVERIFY(rig.startAll());
+        // The lanes' clocks look hours ahead: their sighting is over, nothing is asked.
+        rig.screen->laneActionFlows()->allLanesToPhase(QStringLiteral("MATCH"));
+        QVERIFY(tarvex::test::waitUntil([&] {
+            return rig.lanes().getLane(1)->phase == MatchPhase::match
+                && rig.lanes().getLane(2)->phase == MatchPhase::match;
+        }));
+        rig.controller().relayClock().startRelayMatchPhase();
+        rig.fire(1, 60);
+        rig.advanceRelayClock(4501000);
+        QVERIFY(rig.waitForDialog(QStringLiteral("matchTimeExpiredDialog")));
+        QCOMPARE(rig.text(QStringLiteral("matchTimeExpiredDialog"), QStringLiteral("timeUpCompleted")),
+            QStringLiteral("1 / 2 shooters have completed their shots."));
+        QVERIFY(rig.click(QStringLiteral("matchTimeExpiredDialog"), QStringLiteral("timeUpExtend")));
+        QVERIFY(tarvex::test::waitUntil([&] { return !rig.screen->presenter().relayEndPromptShown; }));
+        QCOMPARE(rig.controller().relayClock().relayClockRemaining().count(), qint64(300000 - 1000));
+        // The extension runs out too: the prompt does not come back on this dashboard.
+        rig.advanceRelayClock(300000);
+        tarvex::test::spinFor(100);
+        QVERIFY(rig.overlay() == nullptr);
+        QVERIFY(rig.navigator.top() == rig.screen);
+    }
+
+    void endRelayDialogAnswers_data()
+    {
+        QTest::addColumn<bool>("save");
+        QTest::addColumn<QString>("reason");
+        QTest::addColumn<QString>("stored");
+        QTest::newRow("cancel") << false << "Normal Completion"
+                                << "";
+        QTest::newRow("weather") << true << "Weather/Other"
+                                 << "Weather";
+        QTest::newRow("safety") << true << "Safety Issue"
+                                << "Safety Issue";
+    }
+    void endRelayDialogAnswers()
+    {
+        QFETCH(bool, save);
+        QFETCH(QString, reason);
+        QFETCH(QString, stored);
+        CompetitionRig rig(2);
+        QVERIFY(rig.loaded);
+        QVERIFY(rig.startAll());
+        rig.fire(1, 10);
+        QVERIFY(rig.press(QStringLiteral("relayBarEndRelay")));
+        QVERIFY(rig.waitForDialog(QStringLiteral("endRelayDialog")));
+        auto* end = qobject_cast<EndRelayDialog*>(rig.dialog(QStringLiteral("endRelayDialog")));
+        QCOMPARE(end->statusChoice(1)->currentData().toString(), QStringLiteral("dnf"));
+        QCOMPARE(end->statusChoice(2)->currentData().toString(), QStringLiteral("dns"));
+        end->reasonChoice()->setCurrentIndex(end->reasonChoice()->findText(reason));
+        const QString relayRow
+            = QStringLiteral("SELECT status || '/' || ifnull(endReason, '') FROM relays WHERE id = '%1'")
+                  .arg(rig.f->relay.id);
+        QVERIFY(rig.click(QStringLiteral("endRelayDialog"),
+            save ? QStringLiteral("endRelaySave") : QStringLiteral("endRelayCancel")));
+        if (!save) {
+            QVERIFY(tarvex::test::waitUntil([&] { return rig.overlay() == nullptr; }));
+            tarvex::test::spinFor(100);
+            QCOMPARE(rig.navigator.top(), static_cast<QWidget*>(rig.screen));
+            QCOMPARE(rig.sql(relayRow), QStringLiteral("active/"));
+            QCOMPARE(rig.controller().assignmentForLane(1)->status, competition::AssignmentStatus::shooting);
+            QVERIFY(rig.lanes().getLane(1)->isSessionActive);
+            return;
+        }
+        QVERIFY(tarvex::test::waitUntil(
+            [&] { return qobject_cast<shell::NotAvailablePage*>(rig.navigator.top()) != nullptr; }, 10000));
+        QCOMPARE(rig.sql(relayRow), QStringLiteral("completed/") + stored);
+        QCOMPARE(rig.sql(QStringLiteral("SELECT group_concat(status, ',') FROM (SELECT status FROM "
+                                        "player_assignments ORDER BY laneNumber)")),
+            QStringLiteral("dnf,dns"));
+        QVERIFY(rig.waitForDialog(QStringLiteral("relayCompleteDialog")));
     }
 
     void heldZeroScoresOpenOneReviewAtATimeAndAreLogged()
