@@ -101,7 +101,7 @@ EndRelayDialog::EndRelayDialog(
     buttons->addStretch(1);
     QPushButton* cancel = relayButton(QStringLiteral("Cancel"), QStringLiteral("endRelayCancel"), {}, this);
     QPushButton* save = relayButton(
-        QStringLiteral("End Relay & Save"), QStringLiteral("endRelaySave"), relayColours::red, this);
+        QStringLiteral("End Relay && Save"), QStringLiteral("endRelaySave"), relayColours::red, this);
     connect(cancel, &QPushButton::clicked, this, [answer] { answer(std::nullopt); });
     connect(save, &QPushButton::clicked, this, [this, answer] { answer(choice()); });
     buttons->addWidget(cancel);

@@ -339,9 +339,10 @@ QCoro::Task<> RelayRunPrompts::runEndRelayDialog()
     if (!self || !shown()) {
         co_return;
     }
-    // Not awaited: the summary opens when the reports are done.
-    controller()->generateRelayEndReports();
+    // The results page first, so that the summary opens over it; the reports are not awaited.
+    ControllerService* still = controller();
     replaceByRelayResults();
+    still->generateRelayEndReports();
 }
 
 void RelayRunPrompts::printRelayReports()
@@ -372,8 +373,8 @@ void RelayRunPrompts::onRelayCompleted(bool completed)
     if (!completed || service == nullptr || !shown()) {
         return;
     }
-    service->generateRelayEndReports();
     replaceByRelayResults();
+    service->generateRelayEndReports();
 }
 
 void RelayRunPrompts::replaceByRelayResults()
