@@ -34,6 +34,7 @@ namespace tarvex::range
 
 class ControllerDisplayLink;
 class DashboardAppBar;
+class DashboardOperations;
 class RelayClockHeader;
 class TargetControlsBar;
 
@@ -54,6 +55,8 @@ public:
         LaneDetailTiming laneDetail {};
         // The share sheet of the practice documents (the application's when empty).
         std::shared_ptr<shell::SystemActions> actions;
+        // How long the test shot's acknowledgements are counted.
+        int testShotWindowMs = 6000;
     };
 
     RangeDashboardScreen(DashboardServices services, Options options, QWidget* parent = nullptr);
@@ -71,6 +74,8 @@ public:
     LaneDetailPanel* laneDetailPanel() const { return m_lanePanel.data(); }
     QWidget* sidePanel() const { return m_sidePanel; }
     RelayClockHeader* relayClockHeader() const { return m_relayHeader; }
+    // The Lane Displays panel, the operations monitor and button, the health strip.
+    DashboardOperations* operations() const { return m_operations; }
     players::PlayerPickerPanel* playersOverlay() const;
     WidthClass widthClass() const { return m_widthClass; }
     players::PlayerRepository* playerRepository() const { return m_options.players.get(); }
@@ -130,8 +135,7 @@ private:
     QHBoxLayout* m_sideRow = nullptr;
     QPointer<LaneDetailPanel> m_lanePanel;
     QWidget* m_tvPanel = nullptr;
-    QWidget* m_laneDisplaysPanel = nullptr;
-    QWidget* m_opsPanel = nullptr;
+    DashboardOperations* m_operations = nullptr;
     QPointer<players::PlayerPickerPanel> m_playersOverlay;
     QMetaObject::Connection m_registryConnection;
 };
