@@ -149,8 +149,20 @@ QCoro::Task<> ConnectionHealth::store(ConnectionEvent event)
         }
         db->insert(kConnectionEventsTable, event.toMap());
     } catch (...) {
-        debugLog(kConnectionHealthTag, QStringLiteral("DB persist error: ") + healthErrorText(std::current_exception()));
+        debugLog(kConnectionHealthTag,
+            QStringLiteral("DB persist error: ") + healthErrorText(std::current_exception()));
     }
+}
+
+void ConnectionHealth::clearAll()
+{
+    m_events.clear();
+    m_downSince.clear();
+    m_disconnectCount.clear();
+    m_totalDowntime.clear();
+    m_lastRssi.clear();
+    m_rssiSamples.clear();
+    Q_EMIT changed();
 }
 
 } // namespace tarvex::target

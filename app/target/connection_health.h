@@ -48,6 +48,9 @@ public:
     // Stores the event as one row, later on the event loop.
     void recordEvent(const ConnectionEvent& event);
 
+    // Forgets every event, down lane, count, downtime and signal sample, and tells the observers.
+    void clearAll();
+
     void setOnEvent(EventListener listener) { m_onEvent = std::move(listener); }
 
     QList<ConnectionEvent> events() const { return m_events; }

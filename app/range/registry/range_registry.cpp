@@ -3,6 +3,8 @@
 #include "competition/competition_documents.h"
 #include "competition/competition_repository.h"
 #include "platform/debug_log.h"
+#include "platform/preference_store.h"
+#include "platform/secret_store.h"
 #include "range/controller/comp_session.h"
 #include "range/controller/controller_seams.h"
 #include "range/controller/controller_service.h"
@@ -10,11 +12,13 @@
 #include "range/controller/relay_resume.h"
 #include "range/display_link/controller_display_link.h"
 #include "range/lane_tools/practice_progress_service.h"
+#include "range/ops/alert_notify.h"
 #include "range/ops/ops_log.h"
 #include "shell/app_settings_repository.h"
 #include "shell/controller_session.h"
 #include "shell/service_locator.h"
 #include "storage/database_helper.h"
+#include "target/connection/keychain_secret_store.h"
 #include "target/connection_health.h"
 #include "target/network_scan.h"
 #include "training/session_repository.h"
@@ -59,6 +63,16 @@ void registerRangeServices(shell::ServiceLocator& locator)
     locator.registerLazySingleton<OpsLog>(
         [&locator] { return std::make_shared<OpsLog>(lookupOrNull<storage::DatabaseHelper>(locator)); });
     debugPrint(QStringLiteral("[ServiceLocator] OpsLog registered"));
+    // The operators' alerts: credentials in the secret store (the system's, unless one is registered).
+    locator.registerLazySingleton<AlertNotify>([&locator] {
+        auto preferences = std::make_shared<PreferenceStore>();
+        std::shared_ptr<SecretStore> secrets = locator.isRegistered<SecretStore>()
+            ? locator.lookup<SecretStore>()
+            : std::shared_ptr<SecretStore>(&target::KeychainSecretStore::instance(), [](SecretStore*) {});
+        auto alerts = std::make_shared<AlertNotify>(*preferences, *secrets, AlertDeployment::load());
+        return std::shared_ptr<AlertNotify>(
+            alerts.get(), [alerts, preferences, secrets](AlertNotify*) mutable { alerts.reset(); });
+    });
     locator.registerLazySingleton<TimerService>([] { return std::make_shared<TimerService>(); });
     locator.registerLazySingleton<SessionService>([&locator] {
         auto lanes = locator.lookup<LaneManager>();
@@ -87,6 +101,18 @@ void registerRangeServices(shell::ServiceLocator& locator)
         auto ota = locator.lookup<OtaService>();
         auto session = locator.lookup<SessionService>();
         auto documents = locator.lookup<competition::CompetitionDocuments>();
+        auto alerts = locator.lookup<AlertNotify>();
+        QPointer<AlertNotify> alertTarget = alerts.get();
+        opsLog->setAlertNotifier([alertTarget](std::optional<int> lane, const QString& message) {
+            if (alertTarget) {
+                alertTarget->notifyOperators(lane, message);
+            }
+        });
+        opsLog->setAlertRateReset([alertTarget] {
+            if (alertTarget) {
+                alertTarget->resetAlertLimits();
+            }
+        });
         // The display link is the shot road's fan-out; it starts once the controller exists.
         auto displays = std::make_shared<ControllerDisplayLink>(
             *lanes, *opsLog, lookupOrNull<storage::DatabaseHelper>(locator), displayLinkSettingsSlot());
@@ -106,14 +132,17 @@ void registerRangeServices(shell::ServiceLocator& locator)
         parts.displays = displays.get();
         parts.session = session.get();
         parts.documents = documents.get();
+        parts.alerts = alerts.get();
         auto service = std::make_shared<ControllerService>(parts);
         displays->attach(*service);
         // The service holds its collaborators by reference; keep them alive with it.
         return std::shared_ptr<ControllerService>(service.get(),
-            [service, lanes, opsLog, competition, usb, live, stress, ota, displays, session, documents](
-                ControllerService*) mutable {
+            [service, lanes, opsLog, competition, usb, live, stress, ota, displays, session, documents,
+                alerts](ControllerService*) mutable {
                 displays->dispose();
                 service.reset();
+                opsLog->setAlertNotifier({});
+                opsLog->setAlertRateReset({});
             });
     });
     debugPrint(QStringLiteral("[ServiceLocator] ControllerService registered"));

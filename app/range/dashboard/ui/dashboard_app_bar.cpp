@@ -149,6 +149,9 @@ QWidget* DashboardAppBar::make(AppBarControl control)
     case AppBarControl::loadGauge:
         return new ServerLoadGauge(m_controls);
     case AppBarControl::opsButton:
+        if (QWidget* made = m_actions.opsButton ? m_actions.opsButton(m_controls) : nullptr) {
+            return made;
+        }
         return button(control, QStringLiteral("OPS"), QStringLiteral("Operations"));
     case AppBarControl::opsBrowser:
         return button(control, {}, QStringLiteral("Open Ops Monitor in browser"));

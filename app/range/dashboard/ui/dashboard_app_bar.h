@@ -21,6 +21,8 @@ struct AppBarActions {
     std::function<void(const QString& value)> moreChosen;
     // The identity chip, made by the screen.
     std::function<QWidget*(QWidget* parent)> identityChip;
+    // The operations button with its badge, made by the screen; a plain button without it.
+    std::function<QWidget*(QWidget* parent)> opsButton;
 };
 
 // What the app bar shows besides the show and enable rules.

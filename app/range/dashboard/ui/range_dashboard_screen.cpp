@@ -14,6 +14,7 @@
 #include "range/controller/practice_black_boxes.h"
 #include "range/dashboard/ui/dashboard_app_bar.h"
 #include "range/dashboard/ui/lane_action_flows.h"
+#include "range/dashboard/ui/dashboard_operations.h"
 #include "range/dashboard/ui/range_status_views.h"
 #include "range/dashboard/ui/target_controls_bar.h"
 #include "range/display_link/controller_display_link.h"
@@ -274,6 +275,19 @@ void RangeDashboardScreen::fillTargetControls()
 
 void RangeDashboardScreen::buildLayout()
 {
+    DashboardOperations::Parts operations;
+    operations.controller = m_services.controller.get();
+    operations.lanes = m_services.lanes.get();
+    operations.health = m_services.health.get();
+    operations.displayLink = m_displayLink;
+    operations.testShotWindowMs = m_options.testShotWindowMs;
+    operations.closeLaneDisplays = [this] { m_presenter->setShowLaneDisplaysPanel(false); };
+    operations.closeOpsMonitor = [this] { m_presenter->setShowOpsMonitor(false); };
+    operations.opsPressed = [this] { onAppBarPressed(AppBarControl::opsButton); };
+    operations.notice
+        = [this](const QString& text, const QColor& colour, int ms) { showNotice(text, colour, ms); };
+    m_operations = new DashboardOperations(std::move(operations), this);
+
     AppBarActions actions;
     actions.home = [this] { runHomeFlow(); };
     actions.pressed = [this](AppBarControl control) { onAppBarPressed(control); };
@@ -287,6 +301,7 @@ void RangeDashboardScreen::buildLayout()
             m_services.controller, m_services.settings,
             [link] { return link ? link->server().localIps() : QStringList(); }, parent);
     };
+    actions.opsButton = [this](QWidget* parent) { return m_operations->makeOpsButton(parent); };
     m_appBar = new DashboardAppBar(std::move(actions), this);
 
     auto* root = new QVBoxLayout(this);
@@ -328,6 +343,10 @@ void RangeDashboardScreen::buildLayout()
     if (m_services.controller) {
         m_laneColumn->addWidget(new ZeroReviewBanner(m_services.controller->zeroReview(),
             std::chrono::seconds(kZeroReviewBannerSeconds), kZeroReviewBannerTickMs, {}, laneColumn));
+    }
+
+    if (QWidget* strip = m_operations->makeHealthStrip(laneColumn)) {
+        m_laneColumn->addWidget(strip);
     }
 
     m_gridStack = new QStackedWidget(laneColumn);
@@ -383,12 +402,7 @@ void RangeDashboardScreen::buildLayout()
     m_tvPanel = sidePanelPage(QStringLiteral("tvDisplaysPanel"),
         QStringLiteral("TV Displays is not available yet."), 300, m_sidePanel);
     side->addWidget(m_tvPanel);
-    m_laneDisplaysPanel = sidePanelPage(QStringLiteral("laneDisplaysPanel"),
-        QStringLiteral("Lane Display service not ready."), 300, m_sidePanel);
-    side->addWidget(m_laneDisplaysPanel);
-    m_opsPanel = sidePanelPage(QStringLiteral("opsMonitorPanel"),
-        QStringLiteral("Operations monitor is not available yet."), 320, m_sidePanel);
-    side->addWidget(m_opsPanel);
+    m_operations->setSideRow(side);
     body->addWidget(m_sidePanel);
 }
 
@@ -615,8 +629,7 @@ void RangeDashboardScreen::redraw()
 
     showLaneDetail(m_presenter->selectedLane());
     m_tvPanel->setVisible(m_presenter->showTvPanel());
-    m_laneDisplaysPanel->setVisible(m_presenter->showLaneDisplaysPanel());
-    m_opsPanel->setVisible(m_presenter->showOpsMonitor());
+    m_operations->sync(m_presenter->showLaneDisplaysPanel(), m_presenter->showOpsMonitor());
     m_sidePanel->setVisible(m_presenter->selectedLane() || m_presenter->showTvPanel()
         || m_presenter->showLaneDisplaysPanel() || m_presenter->showOpsMonitor());
     showPlayersOverlay(m_presenter->showPlayersPanel());

@@ -36,6 +36,7 @@ namespace tarvex::range
 class ControllerDisplayLink;
 class DashboardAppBar;
 class LaneActionFlows;
+class DashboardOperations;
 class RelayClockHeader;
 class RelayControlBar;
 class TargetControlsBar;
@@ -58,6 +59,8 @@ public:
         // The share sheet of the practice documents (the application's when empty).
         std::shared_ptr<shell::SystemActions> actions;
         RelayPromptTiming relayPrompts {};
+        // How long the test shot's acknowledgements are counted.
+        int testShotWindowMs = 6000;
     };
 
     RangeDashboardScreen(DashboardServices services, Options options, QWidget* parent = nullptr);
@@ -79,6 +82,8 @@ public:
     RelayControlBar* relayControlBar() const { return m_relayBar; }
     RelayRunPrompts* relayPrompts() const { return m_relayPrompts; }
     LaneActionFlows* laneActionFlows() const { return m_laneFlows; }
+    // The Lane Displays panel, the operations monitor and button, the health strip.
+    DashboardOperations* operations() const { return m_operations; }
     players::PlayerPickerPanel* playersOverlay() const;
     WidthClass widthClass() const { return m_widthClass; }
     players::PlayerRepository* playerRepository() const { return m_options.players.get(); }
@@ -144,8 +149,7 @@ private:
     QHBoxLayout* m_sideRow = nullptr;
     QPointer<LaneDetailPanel> m_lanePanel;
     QWidget* m_tvPanel = nullptr;
-    QWidget* m_laneDisplaysPanel = nullptr;
-    QWidget* m_opsPanel = nullptr;
+    DashboardOperations* m_operations = nullptr;
     QPointer<players::PlayerPickerPanel> m_playersOverlay;
     QMetaObject::Connection m_registryConnection;
 };

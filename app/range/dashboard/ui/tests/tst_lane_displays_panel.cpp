@@ -1,0 +1,337 @@
+#include "range/dashboard/test_shot_tracker.h"
+#include "range/dashboard/ui/dashboard_app_bar.h"
+#include "range/dashboard/ui/dashboard_operations.h"
+#include "range/dashboard/ui/lane_displays_panel.h"
+#include "range/dashboard/ui/range_dashboard_screen.h"
+#include "range/display_link/lane_display_registry.h"
+#include "range/display_link/tests/display_link_fixture.h"
+#include "shell/ui/modal_overlay.h"
+#include "shell/ui/navigator.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
+#include <QToolButton>
+
+#include "tests/support/app_window.h"
+#include "tests/support/event_loop.h"
+#include "tests/support/lane_tablet_client.h"
+#include "tests/support/picture_compare.h"
+#include "tests/support/test_paths.h"
+#include "tests/support/test_runner.h"
+
+using namespace tarvex;
+using namespace tarvex::range;
+using tarvex::test::LaneTabletClient;
+using tarvex::test::waitUntil;
+
+namespace
+{
+
+template <typename T> std::shared_ptr<T> lentToPanel(T* object)
+{
+    return std::shared_ptr<T>(object, [](T*) {});
+}
+
+// The real controller and display link, the dashboard on a navigator, and tablets on loopback.
+struct TabletPanelRig {
+    range::test::DisplayLinkFixture f;
+    shell::Navigator navigator;
+    RangeDashboardScreen* screen = nullptr;
+    std::vector<std::unique_ptr<LaneTabletClient>> tablets;
+
+    explicit TabletPanelRig(int testShotWindowMs = 6000)
+    {
+        for (int lane : { 5, 12, 13 }) {
+            f.lanes.addOrUpdateLane(lane);
+        }
+        f.lanes.setLaneConnected(5, true);
+        f.lanes.setLaneConnected(12, true);
+        navigator.resize(1280, 800);
+        navigator.show();
+        DashboardServices services;
+        services.controller = lentToPanel(f.controller.get());
+        services.lanes = lentToPanel(&f.lanes);
+        services.health = lentToPanel(&f.health);
+        RangeDashboardScreen::Options options;
+        options.displayLink = f.link.get();
+        options.testShotWindowMs = testShotWindowMs;
+        screen = new RangeDashboardScreen(services, options);
+        navigator.push(screen);
+    }
+
+    LaneTabletClient* connect(int lane, const QString& id)
+    {
+        auto tablet = std::make_unique<LaneTabletClient>(lane, id);
+        if (!tablet->open(f.port())) {
+            return nullptr;
+        }
+        tablet->hello(0);
+        if (tablet->waitForType(QStringLiteral("lane_snapshot")) < 0) {
+            return nullptr;
+        }
+        tablets.push_back(std::move(tablet));
+        return tablets.back().get();
+    }
+
+    LaneDisplaysPanel* openPanel()
+    {
+        auto* button = qobject_cast<QToolButton*>(screen->appBar()->control(AppBarControl::laneDisplays));
+        if (button == nullptr) {
+            return nullptr;
+        }
+        button->click();
+        waitUntil([this] { return screen->operations()->laneDisplaysPanel() != nullptr; });
+        return screen->operations()->laneDisplaysPanel();
+    }
+
+    QWidget* row(const QString& tabletId) const
+    {
+        LaneDisplaysPanel* panel = screen->operations()->laneDisplaysPanel();
+        return panel ? panel->findChild<QWidget*>(QStringLiteral("laneDisplayRow_") + tabletId) : nullptr;
+    }
+
+    QString nameShown(const QString& tabletId) const
+    {
+        QWidget* found = row(tabletId);
+        auto* label = found ? found->findChild<QLabel*>(QStringLiteral("laneDisplayName")) : nullptr;
+        return label ? label->text() : QString();
+    }
+
+    shell::ModalOverlay* overlay() { return tarvex::test::openOverlay(navigator); }
+
+    bool click(const QString& name)
+    {
+        shell::ModalOverlay* open = nullptr;
+        waitUntil([&] {
+            open = overlay();
+            return open && open->findChild<QAbstractButton*>(name);
+        });
+        auto* button = open ? open->findChild<QAbstractButton*>(name) : nullptr;
+        if (button == nullptr) {
+            return false;
+        }
+        button->click();
+        return true;
+    }
+};
+
+} // namespace
+
+class tst_LaneDisplaysPanel : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void namesEachTabletOfALane()
+    {
+        TabletPanelRig rig;
+        LaneDisplaysPanel* panel = rig.openPanel();
+        QVERIFY(panel && panel->isReady());
+        QVERIFY(panel->findChild<QLabel*>(QStringLiteral("laneDisplaysEmpty")) != nullptr);
+        QVERIFY(!panel->findChild<QToolButton*>(QStringLiteral("laneDisplaysSyncAll"))->isEnabled());
+        QVERIFY(!panel->findChild<QToolButton*>(QStringLiteral("laneDisplaysTestShot"))->isEnabled());
+        LaneTabletClient* first = rig.connect(5, QStringLiteral("front"));
+        QTest::qWait(5);
+        QVERIFY(rig.connect(5, QStringLiteral("middle")));
+        QTest::qWait(5);
+        QVERIFY(rig.connect(5, QStringLiteral("back")));
+        QVERIFY(rig.connect(12, QStringLiteral("far")));
+        QVERIFY(first);
+        QVERIFY(waitUntil([&] { return rig.row(QStringLiteral("back")) != nullptr; }));
+        QCOMPARE(rig.nameShown(QStringLiteral("front")), QStringLiteral("Lane05"));
+        QCOMPARE(rig.nameShown(QStringLiteral("middle")), QStringLiteral("Lane05a"));
+        QCOMPARE(rig.nameShown(QStringLiteral("back")), QStringLiteral("Lane05b"));
+        QCOMPARE(rig.nameShown(QStringLiteral("far")), QStringLiteral("Lane12"));
+        QCOMPARE(panel->findChild<QLabel*>(QStringLiteral("laneDisplaysCount"))->text(),
+            QStringLiteral("Lane Displays (4)"));
+        auto* fresh
+            = rig.row(QStringLiteral("front"))->findChild<QLabel*>(QStringLiteral("laneDisplayFreshness"));
+        QCOMPARE(fresh->property("plainText").toString(), QStringLiteral("Synced"));
+
+        first->close();
+        QVERIFY(waitUntil([&] { return rig.row(QStringLiteral("front")) == nullptr; }));
+        QCOMPARE(rig.nameShown(QStringLiteral("middle")), QStringLiteral("Lane05"));
+        QCOMPARE(rig.nameShown(QStringLiteral("back")), QStringLiteral("Lane05a"));
+
+        // A plain tap opens nothing; a long press opens the tablet's details.
+        QWidget* row = rig.row(QStringLiteral("back"));
+        QTest::mouseClick(row, Qt::LeftButton, {}, QPoint(60, 10));
+        tarvex::test::spinFor(30);
+        QVERIFY(rig.overlay() == nullptr);
+        QTest::mousePress(row, Qt::LeftButton, {}, QPoint(60, 10));
+        QVERIFY(waitUntil([&] { return rig.overlay() != nullptr; }, 2000));
+        QTest::mouseRelease(row, Qt::LeftButton, {}, QPoint(60, 10));
+        shell::ModalOverlay* sheet = rig.overlay();
+        QCOMPARE(sheet->findChild<QLabel*>(QStringLiteral("tabletDetailsName"))->text(),
+            QStringLiteral("Lane05a"));
+        QCOMPARE(sheet->findChild<QLabel*>(QStringLiteral("tabletDetail_TabletID"))->text(),
+            QStringLiteral("back"));
+        QCOMPARE(sheet->findChild<QLabel*>(QStringLiteral("tabletDetail_Connectedsince"))->text(),
+            QStringLiteral("0m ago"));
+        QCOMPARE(sheet->findChild<QLabel*>(QStringLiteral("tabletDetail_Signal"))->text(),
+            QStringLiteral("unavailable"));
+        sheet->dismiss();
+
+        // Closing the panel only clears the flag.
+        panel->findChild<QToolButton*>(QStringLiteral("laneDisplaysClose"))->click();
+        QVERIFY(waitUntil([&] { return rig.screen->operations()->laneDisplaysPanel() == nullptr; }));
+        QVERIFY(!rig.screen->presenter().showLaneDisplaysPanel());
+    }
+
+    void kicksATabletAfterTheQuestion()
+    {
+        TabletPanelRig rig;
+        QVERIFY(rig.openPanel());
+        LaneTabletClient* kept = rig.connect(5, QStringLiteral("kept"));
+        LaneTabletClient* kicked = rig.connect(5, QStringLiteral("kicked"));
+        QVERIFY(kept && kicked);
+        QVERIFY(waitUntil([&] { return rig.row(QStringLiteral("kicked")) != nullptr; }));
+
+        // Cancel keeps it.
+        rig.row(QStringLiteral("kicked"))
+            ->findChild<QPushButton*>(QStringLiteral("laneDisplayKick"))
+            ->click();
+        QVERIFY(waitUntil([&] { return rig.overlay() != nullptr; }));
+        QCOMPARE(rig.overlay()->findChild<QLabel*>(QStringLiteral("kickTabletDialogText"))->text(),
+            QStringLiteral("Lane05a will be disconnected. It will auto-reconnect unless the operator removes "
+                           "it from the network."));
+        QVERIFY(rig.click(QStringLiteral("kickTabletDialogCancel")));
+        tarvex::test::spinFor(50);
+        QCOMPARE(kicked->countOfType(QStringLiteral("kick")), 0);
+
+        rig.row(QStringLiteral("kicked"))
+            ->findChild<QPushButton*>(QStringLiteral("laneDisplayKick"))
+            ->click();
+        QVERIFY(rig.click(QStringLiteral("kickTabletDialogConfirm")));
+        QVERIFY(kicked->waitForType(QStringLiteral("kick")) >= 0);
+        QCOMPARE(QString::fromStdString(kicked->framesOfType(QStringLiteral("kick")).first().dump()),
+            QStringLiteral(R"({"type":"kick","reason":"kicked by admin"})"));
+        QVERIFY(kicked->waitClosed());
+        QVERIFY(waitUntil([&] { return rig.row(QStringLiteral("kicked")) == nullptr; }, 1000));
+        QCOMPARE(kept->countOfType(QStringLiteral("kick")), 0);
+        QVERIFY(kept->isOpen());
+    }
+
+    void reassignsThroughTheLanePicker()
+    {
+        TabletPanelRig rig;
+        QVERIFY(rig.openPanel());
+        LaneTabletClient* mover = rig.connect(5, QStringLiteral("mover"));
+        LaneTabletClient* other = rig.connect(5, QStringLiteral("other"));
+        QVERIFY(mover && other);
+        QVERIFY(waitUntil([&] { return rig.row(QStringLiteral("mover")) != nullptr; }));
+        const auto reassign = [&] {
+            rig.row(QStringLiteral("mover"))
+                ->findChild<QPushButton*>(QStringLiteral("laneDisplayReassign"))
+                ->click();
+            return waitUntil([&] {
+                return rig.overlay()
+                    && rig.overlay()->findChild<QWidget*>(QStringLiteral("moveLaneDisplaySheet"));
+            });
+        };
+
+        // The sheet: every lane, the current one and the offline one not selectable.
+        QVERIFY(reassign());
+        shell::ModalOverlay* sheet = rig.overlay();
+        QCOMPARE(sheet->findChild<QLabel*>(QStringLiteral("laneMoveTitle"))->text(),
+            QStringLiteral("Move Lane05 to:"));
+        QVERIFY(sheet->findChild<QPushButton*>(QStringLiteral("laneMoveTile13")) != nullptr);
+        sheet->findChild<QPushButton*>(QStringLiteral("laneMoveTile13"))->click();
+        sheet->findChild<QPushButton*>(QStringLiteral("laneMoveTile5"))->click();
+        tarvex::test::spinFor(30);
+        QCOMPARE(rig.overlay(), sheet);
+        QVERIFY(rig.click(QStringLiteral("laneMoveCancel")));
+        tarvex::test::spinFor(50);
+        QVERIFY(rig.overlay() == nullptr);
+
+        mover->clearFrames();
+        QVERIFY(reassign());
+        QVERIFY(rig.click(QStringLiteral("laneMoveTile12")));
+        QVERIFY(waitUntil([&] {
+            return rig.overlay()
+                && rig.overlay()->findChild<QWidget*>(QStringLiteral("reassignTabletDialog"));
+        }));
+        QCOMPARE(rig.overlay()->findChild<QLabel*>(QStringLiteral("reassignTabletDialogText"))->text(),
+            QStringLiteral("Reassign Lane05 from Lane 05 → Lane 12?"));
+        QVERIFY(rig.click(QStringLiteral("reassignTabletDialogConfirm")));
+        const int moved = mover->waitForType(QStringLiteral("reassign_lane"));
+        QVERIFY(moved >= 0);
+        QCOMPARE(QString::fromStdString(mover->frames()[moved].dump()),
+            QStringLiteral(R"({"type":"reassign_lane","new_lane":12})"));
+        const int snapshot = mover->waitForType(QStringLiteral("lane_snapshot"), 5000, moved + 1);
+        QVERIFY(snapshot > moved);
+        QCOMPARE(jsonInt(mover->frames()[snapshot], "lane"), 12);
+        QCOMPARE(other->countOfType(QStringLiteral("reassign_lane")), 0);
+        // The row moves to lane 12's place, after lane 5's.
+        QVERIFY(
+            waitUntil([&] { return rig.nameShown(QStringLiteral("mover")) == QStringLiteral("Lane12"); }));
+        QCOMPARE(rig.row(QStringLiteral("mover"))->property("lane").toInt(), 12);
+        QCOMPARE(rig.nameShown(QStringLiteral("other")), QStringLiteral("Lane05"));
+    }
+
+    void reportsTheTabletsThatDrewATestShot()
+    {
+        TabletPanelRig rig(400);
+        LaneDisplaysPanel* panel = rig.openPanel();
+        QVERIFY(panel);
+        LaneTabletClient* quick = rig.connect(5, QStringLiteral("quick"));
+        LaneTabletClient* slow = rig.connect(5, QStringLiteral("slow"));
+        QVERIFY(quick && slow);
+        auto* send = panel->findChild<QToolButton*>(QStringLiteral("laneDisplaysTestShot"));
+        QVERIFY(waitUntil([&] { return send->isEnabled(); }));
+        send->click();
+        QVERIFY(waitUntil([&] {
+            return rig.overlay()
+                && rig.overlay()->findChild<QWidget*>(QStringLiteral("testShotConfirmDialog"));
+        }));
+        QCOMPARE(rig.overlay()->findChild<QLabel*>(QStringLiteral("testShotConfirmBody"))->text(),
+            QStringLiteral("Test shot will:\n  • Render at center of target (10.9 / X)\n  • Show TEST SHOT "
+                           "badge (red, unmissable)\n"
+                           "  • Auto-clear from all tablets after 5 sec\n  • NOT count in any score / series "
+                           "/ database"));
+        QVERIFY(rig.click(QStringLiteral("testShotSend")));
+        QVERIFY(quick->waitForType(QStringLiteral("test_shot")) >= 0);
+        QVERIFY(slow->waitForType(QStringLiteral("test_shot")) >= 0);
+        QCOMPARE(jsonInt(quick->framesOfType(QStringLiteral("test_shot")).first(), "lane"), 5);
+        quick->sendJson(Json { { "type", "test_ack" }, { "lane", 5 }, { "rendered_at_ms", 150 } });
+        slow->sendJson(Json { { "type", "test_ack" }, { "lane", 5 }, { "rendered_at_ms", 250 } });
+        QVERIFY(waitUntil([&] {
+            return rig.overlay() && rig.overlay()->findChild<QLabel*>(QStringLiteral("testShotResultsTitle"));
+        }));
+        QLabel* title = rig.overlay()->findChild<QLabel*>(QStringLiteral("testShotResultsTitle"));
+        QLabel* lines = rig.overlay()->findChild<QLabel*>(QStringLiteral("testShotResultsLines"));
+        QVERIFY(waitUntil(
+            [&] { return title->text() == QStringLiteral("Test shot results — 2 / 1 tablets responded"); }));
+        QCOMPARE(lines->text(),
+            QStringLiteral(
+                "  OK 1 tablets rendered in < 200 ms\n  WARNING: 1 tablets rendered slowly (> 200 ms)"));
+
+        // After the window an answer changes nothing.
+        TestShotTracker* tracker = rig.screen->operations()->testShotTracker();
+        QVERIFY(waitUntil([&] { return !tracker->isRunning(); }, 3000));
+        quick->sendJson(Json { { "type", "test_ack" }, { "lane", 5 }, { "rendered_at_ms", 20 } });
+        tarvex::test::spinFor(100);
+        QCOMPARE(tracker->responded(), 2);
+        QCOMPARE(title->text(), QStringLiteral("Test shot results — 2 / 1 tablets responded"));
+        QVERIFY(rig.click(QStringLiteral("testShotDone")));
+    }
+
+    void matchesItsReferencePicture()
+    {
+        TabletPanelRig rig;
+        LaneDisplaysPanel* panel = rig.openPanel();
+        QVERIFY(panel);
+        QVERIFY(rig.connect(5, QStringLiteral("ref-a")));
+        QVERIFY(rig.connect(12, QStringLiteral("ref-b")));
+        QVERIFY(waitUntil([&] { return rig.row(QStringLiteral("ref-b")) != nullptr; }));
+        tarvex::test::spinFor(50);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        const QString why = tarvex::test::referencePictureMismatch(
+            panel->grab().toImage(), tarvex::test::testDataPath(QStringLiteral("lane_displays_panel.png")));
+        QVERIFY2(why.isEmpty(), qPrintable(why));
+    }
+};
+
+TARVEX_TEST_MAIN(tst_LaneDisplaysPanel)
+#include "tst_lane_displays_panel.moc"

@@ -1,0 +1,240 @@
+#include "range/dashboard/ui/dashboard_app_bar.h"
+#include "range/dashboard/ui/dashboard_operations.h"
+#include "range/dashboard/ui/ops_monitor_panel.h"
+#include "range/dashboard/ui/range_dashboard_screen.h"
+#include "range/display_link/tests/display_link_fixture.h"
+#include "range/ops/ops_log.h"
+#include "shell/ui/navigator.h"
+
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QRegularExpression>
+#include <QTest>
+#include <QToolButton>
+
+#include "tests/support/event_loop.h"
+#include "tests/support/picture_compare.h"
+#include "tests/support/test_home.h"
+#include "tests/support/test_paths.h"
+#include "tests/support/test_runner.h"
+
+using namespace tarvex;
+using namespace tarvex::range;
+using tarvex::test::waitUntil;
+
+namespace
+{
+
+const QDateTime kMonitorNoon(QDate(2026, 12, 17), QTime(12, 0, 0));
+
+OpsEvent monitorEvent(int i, OpsEventSeverity severity, std::optional<int> lane, int secondsAgo)
+{
+    OpsEvent event;
+    event.timestamp = kMonitorNoon.addSecs(-secondsAgo);
+    event.type = OpsEventType::espRssiWarning;
+    event.severity = severity;
+    event.lane = lane;
+    event.message = QStringLiteral("event %1").arg(i);
+    return event;
+}
+
+// A log on a fixed clock and the panel over it.
+struct MonitorRig {
+    tarvex::test::TestHome home;
+    OpsLog log;
+    bool closed = false;
+    QStringList notices;
+    OpsMonitorPanel panel;
+
+    // The documents folder under the home unless one is given.
+    explicit MonitorRig(const QString& documents = {})
+        : log(
+            nullptr, [] { return kMonitorNoon; },
+            documents.isEmpty() ? home.filePath(QStringLiteral("Documents")) : documents)
+        , panel(
+              log, [this] { closed = true; },
+              [this](const QString& text, const QColor&, int) { notices << text; })
+    {
+        panel.resize(OpsMonitorPanel::kWidth, 900);
+        panel.show();
+    }
+
+    QString text(const QString& name) const
+    {
+        auto* label = panel.findChild<QLabel*>(name);
+        return label ? label->text() : QStringLiteral("<missing %1>").arg(name);
+    }
+};
+
+template <typename T> std::shared_ptr<T> lentToMonitor(T* object)
+{
+    return std::shared_ptr<T>(object, [](T*) {});
+}
+
+} // namespace
+
+class tst_OpsMonitorPanel : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void anEmptyLogShowsCountersHealthAndNoEvents()
+    {
+        MonitorRig rig;
+        QCOMPARE(rig.text(QStringLiteral("opsEventCount")), QStringLiteral("(0)"));
+        QCOMPARE(rig.text(QStringLiteral("opsNoEvents")), QStringLiteral("No events yet"));
+        QCOMPARE(rig.text(QStringLiteral("opsCounter_Disconnects")), QStringLiteral("0"));
+        QCOMPARE(rig.text(QStringLiteral("opsHealth_TVs")), QStringLiteral("--"));
+        QVERIFY(rig.panel.findChild<QWidget*>(QStringLiteral("opsAlertsBox")) == nullptr);
+        QVERIFY(rig.panel.findChild<QWidget*>(QStringLiteral("opsRecurringBox")) == nullptr);
+        QVERIFY(rig.panel.findChild<QLabel*>(QStringLiteral("opsHealthStatus_TVs")) == nullptr);
+    }
+
+    void listsTheNewestHundredOfTheWholeLog()
+    {
+        MonitorRig rig;
+        for (int i = 0; i < 250; ++i) {
+            rig.log.addOpsEvent(monitorEvent(i, OpsEventSeverity::info, i % 9, 1000 - i));
+        }
+        QCOMPARE(rig.text(QStringLiteral("opsEventCount")), QStringLiteral("(250)"));
+        auto* list = rig.panel.findChild<QWidget*>(QStringLiteral("opsEventList"));
+        const QList<QWidget*> rows
+            = list->findChildren<QWidget*>(QStringLiteral("opsEventRow"), Qt::FindDirectChildrenOnly);
+        QCOMPARE(rows.size(), 100);
+        QCOMPARE(rows.first()->findChild<QLabel*>(QStringLiteral("opsEventMessage"))->text(),
+            QStringLiteral("event 249"));
+        QCOMPARE(
+            rows.first()->findChild<QLabel*>(QStringLiteral("opsEventSource"))->text(), QStringLiteral("L6"));
+        QCOMPARE(rows.last()->findChild<QLabel*>(QStringLiteral("opsEventMessage"))->text(),
+            QStringLiteral("event 150"));
+        QVERIFY(rig.panel.findChild<QLabel*>(QStringLiteral("opsNoEvents")) == nullptr);
+    }
+
+    void boxesOnlyRecentAlertsAndFiveOfThem()
+    {
+        MonitorRig rig;
+        rig.log.addOpsEvent(monitorEvent(0, OpsEventSeverity::warning, 3, 301));
+        QVERIFY(rig.panel.findChild<QWidget*>(QStringLiteral("opsAlertsBox")) == nullptr);
+        for (int i = 1; i <= 7; ++i) {
+            rig.log.addOpsEvent(
+                monitorEvent(i, i == 7 ? OpsEventSeverity::critical : OpsEventSeverity::warning,
+                    i == 7 ? std::nullopt : std::optional<int>(i), 60 - i));
+        }
+        QCOMPARE(rig.text(QStringLiteral("opsAlertsHeading")), QStringLiteral("⚠ ALERTS (7)"));
+        const QList<QLabel*> lines = rig.panel.findChildren<QLabel*>(QStringLiteral("opsAlertLine"));
+        QCOMPARE(lines.size(), 5);
+        QCOMPARE(lines.first()->text(), QStringLiteral("System  event 7"));
+        QCOMPARE(rig.text(QStringLiteral("opsEventCount")), QStringLiteral("(8)"));
+    }
+
+    void coloursTheHealthRows()
+    {
+        MonitorRig rig;
+        rig.log.setLiveCounts(4, 4, 3, 2, 0, 0, 4, 10);
+        rig.panel.rebuild();
+        QCOMPARE(rig.text(QStringLiteral("opsHealth_Targets")), QStringLiteral("4/4"));
+        QCOMPARE(
+            rig.panel.findChild<QLabel*>(QStringLiteral("opsHealth_Targets"))->property("colour").toString(),
+            QStringLiteral("#3fb950"));
+        QCOMPARE(rig.text(QStringLiteral("opsHealth_Displays")), QStringLiteral("2/3"));
+        QCOMPARE(
+            rig.panel.findChild<QLabel*>(QStringLiteral("opsHealth_Displays"))->property("colour").toString(),
+            QStringLiteral("#d29922"));
+        QCOMPARE(rig.text(QStringLiteral("opsHealthStatus_Displays")), QStringLiteral("⚠"));
+        QCOMPARE(rig.text(QStringLiteral("opsHealth_TVs")), QStringLiteral("--"));
+    }
+
+    void exportsTheWholeLogAsCsv()
+    {
+        MonitorRig rig;
+        for (int i = 0; i < 3; ++i) {
+            rig.log.addOpsEvent(monitorEvent(i, OpsEventSeverity::info, 2, 10 - i));
+        }
+        OpsEvent formula = monitorEvent(3, OpsEventSeverity::warning, std::nullopt, 1);
+        formula.message = QStringLiteral("=HYPERLINK(\"x\")");
+        rig.log.addOpsEvent(formula);
+        rig.panel.findChild<QToolButton*>(QStringLiteral("opsExportCsv"))->click();
+        const QString expected
+            = rig.home.filePath(QStringLiteral("Documents/ops_log_2026-12-17T12-00-00.csv"));
+        QVERIFY(QFile::exists(expected));
+        QCOMPARE(rig.notices, QStringList { QStringLiteral("Exported 4 events to ") + expected });
+        QFile file(expected);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QStringList lines = QString::fromUtf8(file.readAll()).split(u'\n', Qt::SkipEmptyParts);
+        QCOMPARE(lines.size(), 5);
+        QVERIFY(lines.last().contains(QStringLiteral("\"'=HYPERLINK")));
+        // Again in the same second: the same name, replaced; the log is kept.
+        rig.panel.findChild<QToolButton*>(QStringLiteral("opsExportCsv"))->click();
+        QCOMPARE(QDir(rig.home.filePath(QStringLiteral("Documents"))).entryList(QDir::Files).size(), 1);
+        QCOMPARE(rig.log.allOpsEvents().size(), 4);
+    }
+
+    void saysWhyAnExportFailed()
+    {
+        // A folder that cannot be made.
+        MonitorRig rig(QStringLiteral("/proc/tarvex-ops-export"));
+        rig.panel.findChild<QToolButton*>(QStringLiteral("opsExportCsv"))->click();
+        QCOMPARE(rig.notices.size(), 1);
+        QVERIFY2(rig.notices.first().startsWith(QStringLiteral("Export failed: ")),
+            qPrintable(rig.notices.first()));
+        QVERIFY(rig.notices.first().size() > QStringLiteral("Export failed: ").size());
+    }
+
+    void theOperationsButtonBadgesAndOpensTheMonitor()
+    {
+        range::test::DisplayLinkFixture f;
+        shell::Navigator navigator;
+        navigator.resize(1600, 900);
+        navigator.show();
+        DashboardServices services;
+        services.controller = lentToMonitor(f.controller.get());
+        services.lanes = lentToMonitor(&f.lanes);
+        RangeDashboardScreen::Options options;
+        options.displayLink = f.link.get();
+        auto* screen = new RangeDashboardScreen(services, options);
+        navigator.push(screen);
+        auto* button = qobject_cast<OpsButton*>(screen->appBar()->control(AppBarControl::opsButton));
+        QVERIFY(button != nullptr);
+        QVERIFY(!button->badgeShown());
+
+        f.opsLog.logTargetDisconnected(3, QStringLiteral("TX-3"), -80);
+        f.opsLog.logTargetDisconnected(4, QStringLiteral("TX-4"), std::nullopt);
+        QVERIFY(button->badgeShown());
+        QVERIFY(button->badgeCritical());
+        QCOMPARE(button->badgeText(), QStringLiteral("2"));
+
+        button->click();
+        QCOMPARE(f.opsLog.criticalCount(), 0);
+        // The two drops are still recent: an amber dot stays.
+        QVERIFY(button->badgeShown());
+        QVERIFY(!button->badgeCritical());
+        QVERIFY(waitUntil([&] { return screen->operations()->opsMonitorPanel() != nullptr; }));
+        OpsMonitorPanel* panel = screen->operations()->opsMonitorPanel();
+        QVERIFY(panel->isVisible());
+        QCOMPARE(
+            panel->findChild<QLabel*>(QStringLiteral("opsCounter_Disconnects"))->text(), QStringLiteral("2"));
+        panel->findChild<QToolButton*>(QStringLiteral("opsMonitorClose"))->click();
+        QVERIFY(waitUntil([&] { return screen->operations()->opsMonitorPanel() == nullptr; }));
+    }
+
+    void matchesItsReferencePicture()
+    {
+        MonitorRig rig;
+        rig.log.setLiveCounts(8, 7, 8, 8, 0, 0, 8, 120);
+        for (int i = 0; i < 12; ++i) {
+            rig.log.addOpsEvent(
+                monitorEvent(i, i % 5 == 0 ? OpsEventSeverity::critical : OpsEventSeverity::info,
+                    i % 4 == 3 ? std::nullopt : std::optional<int>(i % 8 + 1), 200 - i * 10));
+        }
+        rig.panel.rebuild();
+        tarvex::test::spinFor(30);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        const QString why = tarvex::test::referencePictureMismatch(
+            rig.panel.grab().toImage(), tarvex::test::testDataPath(QStringLiteral("ops_monitor_panel.png")));
+        QVERIFY2(why.isEmpty(), qPrintable(why));
+    }
+};
+
+TARVEX_TEST_MAIN(tst_OpsMonitorPanel)
+#include "tst_ops_monitor_panel.moc"
