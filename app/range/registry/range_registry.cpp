@@ -2,6 +2,7 @@
 
 #include "competition/competition_documents.h"
 #include "competition/competition_repository.h"
+#include "competition/firebase_push_service.h"
 #include "platform/debug_log.h"
 #include "range/controller/comp_session.h"
 #include "range/controller/controller_seams.h"
@@ -9,12 +10,19 @@
 #include "range/controller/lane_manager.h"
 #include "range/controller/relay_resume.h"
 #include "range/display_link/controller_display_link.h"
+#include "range/lane_tools/practice_firebase_sync_service.h"
+#include "range/lane_tools/practice_group_service.h"
+#include "range/lane_tools/practice_live_sync.h"
 #include "range/lane_tools/practice_progress_service.h"
+#include "range/lane_tools/practice_session_group.h"
+#include "range/lane_tools/practice_template_service.h"
 #include "range/ops/ops_log.h"
 #include "shell/app_settings_repository.h"
+#include "shell/cloud_backend.h"
 #include "shell/controller_session.h"
 #include "shell/service_locator.h"
 #include "storage/database_helper.h"
+#include "target/connection/keychain_secret_store.h"
 #include "target/connection_health.h"
 #include "target/network_scan.h"
 #include "training/session_repository.h"
@@ -48,6 +56,79 @@ QPointer<ControllerDisplayLink>& displayLinkSlot()
 template <typename T> T* lookupOrNull(shell::ServiceLocator& locator)
 {
     return locator.isRegistered<T>() ? locator.lookup<T>().get() : nullptr;
+}
+
+// Where the live results database's auth token is kept in the system secret store.
+constexpr const char* kFirebaseTokenKey = "firebase_auth_token";
+
+QCoro::Task<void> loadStoredFirebaseToken(QPointer<competition::FirebasePushService> service)
+{
+    const QString key = QString::fromLatin1(kFirebaseTokenKey);
+    std::optional<QString> token = co_await target::KeychainSecretStore::instance().readSecret(key);
+    if (service) {
+        service->applyStoredToken(std::move(token));
+    }
+}
+
+QCoro::Task<void> storeFirebaseToken(std::optional<QString> token)
+{
+    const QString key = QString::fromLatin1(kFirebaseTokenKey);
+    target::KeychainSecretStore& store = target::KeychainSecretStore::instance();
+    bool done = false;
+    if (token && !token->isEmpty()) {
+        const QString value = *token;
+        done = co_await store.writeSecret(key, value);
+    } else {
+        done = co_await store.removeSecret(key);
+    }
+    if (!done) {
+        debugPrint(QStringLiteral("[Firebase] The auth token could not be kept in the secret store"));
+    }
+}
+
+// The cloud publishers: the live results database's configuration (the deployment's base URL, the
+// token of the secret store) and the practice group sessions published over it.
+void registerPublishingServices(shell::ServiceLocator& locator)
+{
+    locator.registerLazySingleton<competition::FirebasePushService>([] {
+        auto service = std::make_shared<competition::FirebasePushService>();
+        const std::optional<shell::CloudOptions> options = shell::CloudBackend::options();
+        service->configureFromDeployment(options ? std::optional(options->databaseUrl) : std::nullopt);
+        service->setTokenSaver([](std::optional<QString> token) { storeFirebaseToken(std::move(token)); });
+        loadStoredFirebaseToken(service.get());
+        return service;
+    });
+    locator.registerLazySingleton<shell::LivePublishingControl>(
+        [&locator] { return locator.lookup<competition::FirebasePushService>(); });
+    storage::DatabaseHelper* database = lookupOrNull<storage::DatabaseHelper>(locator);
+    if (database == nullptr) {
+        return;
+    }
+    locator.registerLazySingleton<PracticeGroupService>(
+        [database] { return std::make_shared<PracticeGroupService>(*database); });
+    locator.registerLazySingleton<PracticeTemplateService>(
+        [database] { return std::make_shared<PracticeTemplateService>(*database); });
+    locator.registerLazySingleton<PracticeSessionGroupService>(
+        [database] { return std::make_shared<PracticeSessionGroupService>(*database); });
+    locator.registerLazySingleton<PracticeFirebaseSyncService>([&locator] {
+        auto publisher = locator.lookup<competition::FirebasePushService>();
+        auto settings = locator.isRegistered<shell::AppSettingsRepository>()
+            ? locator.lookup<shell::AppSettingsRepository>()
+            : nullptr;
+        auto service = std::make_shared<PracticeFirebaseSyncService>(settings, publisher.get());
+        return std::shared_ptr<PracticeFirebaseSyncService>(
+            service.get(), [service, publisher](PracticeFirebaseSyncService*) mutable { service.reset(); });
+    });
+    locator.registerLazySingleton<shell::PracticeSettingsCache>(
+        [&locator] { return locator.lookup<PracticeFirebaseSyncService>(); });
+    locator.registerLazySingleton<PracticeLiveSync>([&locator] {
+        auto groups = locator.lookup<PracticeSessionGroupService>();
+        auto publisher = locator.lookup<PracticeFirebaseSyncService>();
+        auto lanes = locator.lookup<LaneManager>();
+        auto sync = std::make_shared<PracticeLiveSync>(*groups, *publisher, *lanes);
+        return std::shared_ptr<PracticeLiveSync>(
+            sync.get(), [sync, groups, publisher, lanes](PracticeLiveSync*) mutable { sync.reset(); });
+    });
 }
 
 } // namespace
@@ -121,6 +202,7 @@ void registerRangeServices(shell::ServiceLocator& locator)
         locator.registerLazySingleton<PracticeProgressService>(
             [database] { return std::make_shared<PracticeProgressService>(*database); });
     }
+    registerPublishingServices(locator);
     // Ending the controller role (the role chooser, the range use chooser) leaves competition mode.
     shell::ServiceLocator* where = &locator;
     shell::setControllerTeardown([where] { return leaveCompetitionMode(*where); });

@@ -3,12 +3,14 @@
 #include "range/dashboard/dashboard_layout.h"
 #include "range/dashboard/range_dashboard_presenter.h"
 #include "range/dashboard/ui/lane_grid.h"
+#include "range/lane_tools/quick_start_matrix_model.h"
 #include "range/lane_tools/ui/lane_detail_panel.h"
 
 #include <QCoroTask>
 #include <QPointer>
 #include <QWidget>
 
+#include <functional>
 #include <memory>
 
 class QLabel;
@@ -34,6 +36,9 @@ namespace tarvex::range
 
 class ControllerDisplayLink;
 class DashboardAppBar;
+class PracticeGroupService;
+class PracticeLiveSync;
+class PracticeTemplateService;
 class RelayClockHeader;
 class TargetControlsBar;
 
@@ -54,6 +59,12 @@ public:
         LaneDetailTiming laneDetail {};
         // The share sheet of the practice documents (the application's when empty).
         std::shared_ptr<shell::SystemActions> actions;
+        // Squads, the matrix's templates and the live practice publishing; each may be absent.
+        std::shared_ptr<PracticeGroupService> squads;
+        std::shared_ptr<PracticeTemplateService> templates;
+        std::shared_ptr<PracticeLiveSync> liveSync;
+        // The competition session's restore of a lane's shots onto its replaced target.
+        std::function<QCoro::Task<bool>(int lane)> restoreShotsToNewTarget;
     };
 
     RangeDashboardScreen(DashboardServices services, Options options, QWidget* parent = nullptr);
@@ -81,6 +92,10 @@ public:
     QCoro::Task<> runZeroReviewCard();
     QCoro::Task<> runExitCompetitionFlow();
     QCoro::Task<> quickStartTargetLanes();
+    // The matrix's starts, then the practice group session published live (practice mode only).
+    QCoro::Task<> startLanesFromMatrix(MatrixStarts starts);
+    QCoro::Task<> startPracticeLiveSync(int laneCount);
+    QCoro::Task<> stopPracticeLiveSync();
     void showNotice(const QString& text, const QColor& colour, int durationMs);
 
 protected:
@@ -100,6 +115,8 @@ private:
     QCoro::Task<> assignPlayer(players::Player player);
     QCoro::Task<> addPlayer(players::Player player);
     void openNotAvailable(const QString& title);
+    void openSquads();
+    QCoro::Task<> openReplaceMachine(int lane);
     QCoro::Task<> openSettings();
     void openOpsInBrowser();
     void openZeroReviewLog();
