@@ -128,6 +128,21 @@ bool NetworkEnvironment::isAllowedPeer(const QHostAddress& address)
     return isLoopbackIPv4(address) || address == QHostAddress(QHostAddress::LocalHostIPv6);
 }
 
+bool NetworkEnvironment::isAllowedUrl(const QUrl& url)
+{
+    if (!url.isValid() || url.host().isEmpty()) {
+        return false;
+    }
+    if (!isLoopbackOnly()) {
+        return true;
+    }
+    if (url.host().compare(QLatin1String("localhost"), Qt::CaseInsensitive) == 0) {
+        return true;
+    }
+    const QHostAddress address(url.host());
+    return !address.isNull() && isAllowedPeer(address);
+}
+
 QStringList NetworkEnvironment::subnetsToScan()
 {
     if (isLoopbackOnly()) {

@@ -4,6 +4,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <QUrl>
 #include <optional>
 
 namespace tarvex
@@ -33,6 +34,9 @@ public:
     // Loopback-only gives exactly 127.255.255.255.
     static QList<QHostAddress> broadcastAddresses();
     static bool isAllowedPeer(const QHostAddress& address);
+    // Whether an outgoing HTTP client may contact the URL's host: loopback-only
+    // allows only loopback addresses and "localhost" (no name is looked up).
+    static bool isAllowedUrl(const QUrl& url);
     // "a.b.c" prefixes of the local /24 networks, without duplicates.
     static QStringList subnetsToScan();
 

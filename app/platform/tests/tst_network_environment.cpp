@@ -2,8 +2,8 @@
 
 #include "tests/support/test_home.h"
 
-#include <QTest>
 #include "tests/support/test_runner.h"
+#include <QTest>
 
 using tarvex::LocalInterface;
 using tarvex::NetworkEnvironment;
@@ -96,6 +96,29 @@ private Q_SLOTS:
         QCOMPARE(NetworkEnvironment::isAllowedPeer(QHostAddress(address)), allowed);
     }
 
+    void allowsOnlyLoopbackUrls_data()
+    {
+        QTest::addColumn<QString>("url");
+        QTest::addColumn<bool>("allowed");
+        QTest::newRow("loopback with port") << QStringLiteral("http://127.0.0.1:8123/x") << true;
+        QTest::newRow("other loopback") << QStringLiteral("https://127.9.0.1/bot1/sendMessage") << true;
+        QTest::newRow("localhost") << QStringLiteral("http://LocalHost:80/") << true;
+        QTest::newRow("ipv6 loopback") << QStringLiteral("http://[::1]:9000/") << true;
+        QTest::newRow("public name") << QStringLiteral("https://example.org/topic") << false;
+        QTest::newRow("name ending in localhost") << QStringLiteral("http://localhost.example.org/") << false;
+        QTest::newRow("private address") << QStringLiteral("http://192.168.1.20:8080/") << false;
+        QTest::newRow("no host") << QStringLiteral("/relative/path") << false;
+        QTest::newRow("empty") << QString() << false;
+    }
+
+    void allowsOnlyLoopbackUrls()
+    {
+        QFETCH(QString, url);
+        QFETCH(bool, allowed);
+        tarvex::test::TestHome home;
+        QCOMPARE(NetworkEnvironment::isAllowedUrl(QUrl(url)), allowed);
+    }
+
     void derivesBroadcastsAndSubnetsFromInterfaces()
     {
         // Only the calculation runs here: nothing is sent anywhere.
@@ -113,6 +136,7 @@ private Q_SLOTS:
             QStringList({ QStringLiteral("192.168.1"), QStringLiteral("10.0.4") }));
         QVERIFY(NetworkEnvironment::isAllowedPeer(QHostAddress(QStringLiteral("192.168.1.20"))));
         QVERIFY(!NetworkEnvironment::isAllowedPeer(QHostAddress()));
+        QVERIFY(NetworkEnvironment::isAllowedUrl(QUrl(QStringLiteral("https://example.org/topic"))));
     }
 };
 

@@ -9,6 +9,7 @@
 #include "range/controller/lane_commands.h"
 #include "range/controller/lane_manager.h"
 #include "range/controller/stress_counting.h"
+#include "range/ops/alert_notify.h"
 #include "range/ops/ops_log.h"
 #include "shell/app_settings_repository.h"
 #include "target/connection_health.h"
@@ -155,6 +156,9 @@ ControllerService::ControllerService(ControllerParts parts, ControllerTiming tim
     connect(&m_syncTimer, &QTimer::timeout, this, &ControllerService::syncTick);
     serviceLog(QStringLiteral("Initialized"));
     m_links->startTimers();
+    if (parts.alerts != nullptr) {
+        startAlerts(parts.alerts);
+    }
     m_hostName = QHostInfo::localHostName();
     loadSettings();
 }
@@ -245,6 +249,14 @@ void ControllerService::onRssi(int lane, int dbm)
         m_opsLog.warnWeakRssi(lane, dbm);
     }
     countStressRssi(m_stressTest, lane, dbm);
+}
+
+QCoro::Task<> ControllerService::startAlerts(QPointer<AlertNotify> alerts)
+{
+    co_await alerts->loadAlertSettings();
+    if (alerts && !alerts->anyConfigured()) {
+        co_await alerts->configureDefaultDestinations();
+    }
 }
 
 QCoro::Task<> ControllerService::loadSettings()

@@ -49,6 +49,7 @@ class DisplayRelay;
 class LaneCommands;
 class LaneManager;
 class OpsLog;
+class AlertNotify;
 
 // What the dashboard and discovery answers show of this controller.
 struct ControllerStatus {
@@ -107,6 +108,8 @@ struct ControllerParts {
     PreferenceStore* preferences = nullptr;
     // Without one every document fails as not available.
     competition::CompetitionDocuments* documents = nullptr;
+    // The operators' alert channels; without one no alert settings are loaded.
+    AlertNotify* alerts = nullptr;
 };
 
 // The competition dialogue's parts that the controller's own flows call; empty until a
@@ -243,6 +246,7 @@ public:
 
     // Settings read at start-up (zero-score review switch, controller name); completes when applied.
     QCoro::Task<> loadSettings();
+    QCoro::Task<> startAlerts(QPointer<AlertNotify> alerts);
 
     // Practice 40- and 60-shot matches keep a Black Box on their target.
     PracticeBlackBoxes& practiceBlackBoxes() { return *m_practice; }

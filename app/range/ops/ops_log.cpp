@@ -427,14 +427,17 @@ std::optional<QString> OpsLog::exportOpsCsv()
     const QString folder = documentsFolder();
     QString error;
     if (!QDir().mkpath(folder)) {
-        debugLog(kOpsLogTag, QStringLiteral("Failed to export: cannot create ") + folder);
+        m_lastExportError = QStringLiteral("cannot create ") + folder;
+        debugLog(kOpsLogTag, QStringLiteral("Failed to export: ") + m_lastExportError);
         return std::nullopt;
     }
     const QString path = QDir(folder).filePath(QStringLiteral("ops_log_") + stamp + QStringLiteral(".csv"));
     if (!writeTextFile(path, buildOpsCsv(), error)) {
+        m_lastExportError = error;
         debugLog(kOpsLogTag, QStringLiteral("Failed to export: ") + error);
         return std::nullopt;
     }
+    m_lastExportError.clear();
     return path;
 }
 

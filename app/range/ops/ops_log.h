@@ -88,6 +88,8 @@ public:
     std::optional<QString> saveRelayOpsSnapshot(int relayNumber);
     // The monitor's "Export CSV": the path written, or none.
     std::optional<QString> exportOpsCsv();
+    // Why the last export failed; empty after a success.
+    QString lastExportError() const { return m_lastExportError; }
     // Where the snapshots and the relay documents go.
     QString documentsFolder() const;
 
@@ -131,6 +133,7 @@ private:
     int m_persistFailures = 0;
     AlertNotifier m_alertNotifier;
     std::function<void()> m_alertRateReset;
+    QString m_lastExportError;
 };
 
 } // namespace tarvex::range

@@ -4,6 +4,8 @@
 #include "competition/competition_repository.h"
 #include "competition/firebase_push_service.h"
 #include "platform/debug_log.h"
+#include "platform/preference_store.h"
+#include "platform/secret_store.h"
 #include "range/controller/comp_session.h"
 #include "range/controller/controller_seams.h"
 #include "range/controller/controller_service.h"
@@ -16,6 +18,7 @@
 #include "range/lane_tools/practice_progress_service.h"
 #include "range/lane_tools/practice_session_group.h"
 #include "range/lane_tools/practice_template_service.h"
+#include "range/ops/alert_notify.h"
 #include "range/ops/ops_log.h"
 #include "shell/app_settings_repository.h"
 #include "shell/cloud_backend.h"
@@ -61,25 +64,33 @@ template <typename T> T* lookupOrNull(shell::ServiceLocator& locator)
 // Where the live results database's auth token is kept in the system secret store.
 constexpr const char* kFirebaseTokenKey = "firebase_auth_token";
 
-QCoro::Task<void> loadStoredFirebaseToken(QPointer<competition::FirebasePushService> service)
+// The secret store the locator holds, else the system's.
+std::shared_ptr<SecretStore> registeredSecretStore(shell::ServiceLocator& locator)
+{
+    return locator.isRegistered<SecretStore>()
+        ? locator.lookup<SecretStore>()
+        : std::shared_ptr<SecretStore>(&target::KeychainSecretStore::instance(), [](SecretStore*) {});
+}
+
+QCoro::Task<void> loadStoredFirebaseToken(
+    std::shared_ptr<SecretStore> store, QPointer<competition::FirebasePushService> service)
 {
     const QString key = QString::fromLatin1(kFirebaseTokenKey);
-    std::optional<QString> token = co_await target::KeychainSecretStore::instance().readSecret(key);
+    std::optional<QString> token = co_await store->readSecret(key);
     if (service) {
         service->applyStoredToken(std::move(token));
     }
 }
 
-QCoro::Task<void> storeFirebaseToken(std::optional<QString> token)
+QCoro::Task<void> storeFirebaseToken(std::shared_ptr<SecretStore> store, std::optional<QString> token)
 {
     const QString key = QString::fromLatin1(kFirebaseTokenKey);
-    target::KeychainSecretStore& store = target::KeychainSecretStore::instance();
     bool done = false;
     if (token && !token->isEmpty()) {
         const QString value = *token;
-        done = co_await store.writeSecret(key, value);
+        done = co_await store->writeSecret(key, value);
     } else {
-        done = co_await store.removeSecret(key);
+        done = co_await store->removeSecret(key);
     }
     if (!done) {
         debugPrint(QStringLiteral("[Firebase] The auth token could not be kept in the secret store"));
@@ -90,12 +101,14 @@ QCoro::Task<void> storeFirebaseToken(std::optional<QString> token)
 // token of the secret store) and the practice group sessions published over it.
 void registerPublishingServices(shell::ServiceLocator& locator)
 {
-    locator.registerLazySingleton<competition::FirebasePushService>([] {
+    locator.registerLazySingleton<competition::FirebasePushService>([&locator] {
         auto service = std::make_shared<competition::FirebasePushService>();
+        std::shared_ptr<SecretStore> secrets = registeredSecretStore(locator);
         const std::optional<shell::CloudOptions> options = shell::CloudBackend::options();
         service->configureFromDeployment(options ? std::optional(options->databaseUrl) : std::nullopt);
-        service->setTokenSaver([](std::optional<QString> token) { storeFirebaseToken(std::move(token)); });
-        loadStoredFirebaseToken(service.get());
+        service->setTokenSaver(
+            [secrets](std::optional<QString> token) { storeFirebaseToken(secrets, std::move(token)); });
+        loadStoredFirebaseToken(secrets, service.get());
         return service;
     });
     locator.registerLazySingleton<shell::LivePublishingControl>(
@@ -140,6 +153,14 @@ void registerRangeServices(shell::ServiceLocator& locator)
     locator.registerLazySingleton<OpsLog>(
         [&locator] { return std::make_shared<OpsLog>(lookupOrNull<storage::DatabaseHelper>(locator)); });
     debugPrint(QStringLiteral("[ServiceLocator] OpsLog registered"));
+    // The operators' alerts: credentials in the secret store (the system's, unless one is registered).
+    locator.registerLazySingleton<AlertNotify>([&locator] {
+        auto preferences = std::make_shared<PreferenceStore>();
+        std::shared_ptr<SecretStore> secrets = registeredSecretStore(locator);
+        auto alerts = std::make_shared<AlertNotify>(*preferences, *secrets, AlertDeployment::load());
+        return std::shared_ptr<AlertNotify>(
+            alerts.get(), [alerts, preferences, secrets](AlertNotify*) mutable { alerts.reset(); });
+    });
     locator.registerLazySingleton<TimerService>([] { return std::make_shared<TimerService>(); });
     locator.registerLazySingleton<SessionService>([&locator] {
         auto lanes = locator.lookup<LaneManager>();
@@ -168,6 +189,18 @@ void registerRangeServices(shell::ServiceLocator& locator)
         auto ota = locator.lookup<OtaService>();
         auto session = locator.lookup<SessionService>();
         auto documents = locator.lookup<competition::CompetitionDocuments>();
+        auto alerts = locator.lookup<AlertNotify>();
+        QPointer<AlertNotify> alertTarget = alerts.get();
+        opsLog->setAlertNotifier([alertTarget](std::optional<int> lane, const QString& message) {
+            if (alertTarget) {
+                alertTarget->notifyOperators(lane, message);
+            }
+        });
+        opsLog->setAlertRateReset([alertTarget] {
+            if (alertTarget) {
+                alertTarget->resetAlertLimits();
+            }
+        });
         // The display link is the shot road's fan-out; it starts once the controller exists.
         auto displays = std::make_shared<ControllerDisplayLink>(
             *lanes, *opsLog, lookupOrNull<storage::DatabaseHelper>(locator), displayLinkSettingsSlot());
@@ -187,14 +220,17 @@ void registerRangeServices(shell::ServiceLocator& locator)
         parts.displays = displays.get();
         parts.session = session.get();
         parts.documents = documents.get();
+        parts.alerts = alerts.get();
         auto service = std::make_shared<ControllerService>(parts);
         displays->attach(*service);
         // The service holds its collaborators by reference; keep them alive with it.
         return std::shared_ptr<ControllerService>(service.get(),
-            [service, lanes, opsLog, competition, usb, live, stress, ota, displays, session, documents](
-                ControllerService*) mutable {
+            [service, lanes, opsLog, competition, usb, live, stress, ota, displays, session, documents,
+                alerts](ControllerService*) mutable {
                 displays->dispose();
                 service.reset();
+                opsLog->setAlertNotifier({});
+                opsLog->setAlertRateReset({});
             });
     });
     debugPrint(QStringLiteral("[ServiceLocator] ControllerService registered"));

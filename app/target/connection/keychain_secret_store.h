@@ -1,6 +1,6 @@
 #pragma once
 
-#include "target/connection/secret_store.h"
+#include "platform/secret_store.h"
 
 #include <QObject>
 

@@ -1,7 +1,7 @@
 #include "target/connection/manual_entry_password.h"
 
+#include "platform/secret_store.h"
 #include "target/connection/keychain_secret_store.h"
-#include "target/connection/secret_store.h"
 
 #include <QRegularExpression>
 

@@ -4,10 +4,13 @@
 
 #include <QCoroTask>
 
+namespace tarvex
+{
+class SecretStore;
+} // namespace tarvex
+
 namespace tarvex::target
 {
-
-class SecretStore;
 
 // The operator password that guards typing a target's address by hand (the
 // training screen's connection settings, the lane tablet's advanced

@@ -2,7 +2,7 @@
 
 #include "platform/debug_log.h"
 #include "platform/preference_store.h"
-#include "target/connection/secret_store.h"
+#include "platform/secret_store.h"
 
 namespace tarvex::target
 {

@@ -7,12 +7,11 @@
 namespace tarvex
 {
 class PreferenceStore;
-}
+class SecretStore;
+} // namespace tarvex
 
 namespace tarvex::target
 {
-
-class SecretStore;
 
 // The router network last sent to a target from the training screen: its
 // name in the preferences, its password only in the secret store.

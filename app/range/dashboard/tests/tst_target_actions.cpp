@@ -3,8 +3,8 @@
 #include "range/dashboard/target_test_runner.h"
 #include "target/connection/manual_entry_password.h"
 #include "target/connection/tests/loopback_scan.h"
-#include "target/connection/tests/memory_secret_store.h"
 #include "tests/support/event_loop.h"
+#include "tests/support/memory_secret_store.h"
 
 #include <QRegularExpression>
 #include <QTest>
@@ -16,10 +16,9 @@ using namespace tarvex::range;
 using namespace tarvex::range::test;
 using tarvex::Json;
 using tarvex::target::ManualEntryPassword;
-using tarvex::target::test::MemorySecretStore;
 using tarvex::test::FakeTarget;
+using tarvex::test::MemorySecretStore;
 using tarvex::test::waitUntil;
-
 
 namespace
 {

@@ -1,14 +1,14 @@
-#include "memory_secret_store.h"
+#include "tests/support/memory_secret_store.h"
 
 #include "target/connection/manual_entry_password.h"
 #include "target/tests/task_runner.h"
 
-#include <QTest>
 #include "tests/support/test_runner.h"
+#include <QTest>
 
 using namespace tarvex::target;
-using tarvex::target::test::MemorySecretStore;
 using tarvex::target::test::runTask;
+using tarvex::test::MemorySecretStore;
 
 class tst_ManualEntryPassword : public QObject
 {

@@ -1,6 +1,6 @@
 #include "fake_tablet_link.h"
 #include "loopback_scan.h"
-#include "memory_secret_store.h"
+#include "tests/support/memory_secret_store.h"
 
 #include "platform/preference_store.h"
 #include "target/connection/manual_entry_password.h"
@@ -9,16 +9,16 @@
 #include "tests/support/event_loop.h"
 #include "tests/support/log_capture.h"
 
+#include "tests/support/test_runner.h"
 #include <QSignalSpy>
 #include <QTest>
-#include "tests/support/test_runner.h"
 
 using namespace tarvex::target;
 using tarvex::PreferenceStore;
 using tarvex::target::test::FakeTabletLink;
 using tarvex::target::test::LoopbackScan;
-using tarvex::target::test::MemorySecretStore;
 using tarvex::target::test::runTask;
+using tarvex::test::MemorySecretStore;
 using tarvex::test::spinFor;
 using tarvex::test::waitUntil;
 

@@ -1,5 +1,5 @@
 #include "fake_training_host.h"
-#include "memory_secret_store.h"
+#include "tests/support/memory_secret_store.h"
 
 #include "platform/app_logger.h"
 #include "target/connection/sta_setup_store.h"
@@ -14,16 +14,16 @@
 #include <QFile>
 #include <QTest>
 
-#include <memory>
 #include "tests/support/test_runner.h"
+#include <memory>
 
 using namespace tarvex::target;
 using tarvex::Json;
 using tarvex::target::test::FakeTrainingHost;
-using tarvex::target::test::MemorySecretStore;
 using tarvex::target::test::runTask;
 using tarvex::test::FakeTarget;
 using tarvex::test::LogCapture;
+using tarvex::test::MemorySecretStore;
 using tarvex::test::waitUntil;
 
 namespace

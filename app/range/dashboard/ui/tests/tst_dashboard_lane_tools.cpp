@@ -23,6 +23,7 @@
 #include <QTest>
 
 #include "tests/support/event_loop.h"
+#include "tests/support/fake_http_server.h"
 #include "tests/support/log_capture.h"
 #include "tests/support/sqlite_tool.h"
 #include "tests/support/test_runner.h"
@@ -50,6 +51,7 @@ struct LaneToolsRange {
     std::shared_ptr<players::PlayerRepository> players;
     std::shared_ptr<shell::AppSettingsRepository> settings;
     competition::FirebasePushService push;
+    tarvex::test::FakeHttpServer server;
     std::shared_ptr<PracticeSessionGroupService> groups;
     std::shared_ptr<PracticeFirebaseSyncService> publisher;
     std::shared_ptr<PracticeLiveSync> liveSync;
@@ -145,6 +147,11 @@ struct LaneToolsRange {
     }
 };
 
+Json bodyOfRequest(const tarvex::test::FakeHttpRequest& request)
+{
+    return Json::parse(request.body.toStdString(), nullptr, false);
+}
+
 QList<training::Shot> laneToolShots(int count)
 {
     QList<training::Shot> shots;
@@ -164,27 +171,59 @@ class tst_DashboardLaneTools : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
-    void matrixStartOpensAGroupThatStopAllCloses()
+    void matrixStartPublishesAGroupThatStopAllEnds_data()
     {
+        QTest::addColumn<bool>("withDatabase");
+        QTest::newRow("live database") << true;
+        QTest::newRow("no base address") << false;
+    }
+    void matrixStartPublishesAGroupThatStopAllEnds()
+    {
+        QFETCH(bool, withDatabase);
         LaneToolsRange range(2);
+        QVERIFY(range.server.listen());
+        if (withDatabase) {
+            range.push.configure(range.server.baseUrl());
+        }
         QVERIFY(range.open());
         QVERIFY(range.connectAll(2));
         tarvex::test::LogCapture log;
         QVERIFY(range.startFromMatrix(2));
-        QVERIFY(waitUntil([&] { return range.liveSync->groupId().has_value(); }));
+        QVERIFY(waitUntil([&] { return range.liveSync->isTicking(); }));
         QCOMPARE(range.groupRows(), QStringLiteral("1:0"));
         QVERIFY(log.contains(QStringLiteral("[Dashboard] Practice live sync started for group #1")));
+        if (withDatabase) {
+            QCOMPARE(range.server.requests().first().path, QStringLiteral("/practice/1/meta.json"));
+            QVERIFY(bodyOfRequest(range.server.requests().first())["laneCount"] == Json(2));
+            // Each lane again and again, one tick after the other.
+            QVERIFY(waitUntil([&] {
+                return range.server.requestsTo(QStringLiteral("/practice/1/lanes/1/state.json")).size() >= 2
+                    && range.server.requestsTo(QStringLiteral("/practice/1/lanes/2/state.json")).size() >= 2;
+            }));
+        }
         range.click("stopAllButton");
         QVERIFY(waitUntil([&] { return range.groupRows() == QStringLiteral("1:1"); }, 10000));
         QVERIFY(!range.liveSync->groupId());
         QVERIFY(log.contains(QStringLiteral("[Dashboard] Practice live sync stopped for group #1")));
-        // Without a base address nothing is published.
-        QVERIFY(!log.contains(QStringLiteral("[PracticeFB]")));
+        if (withDatabase) {
+            const QList<tarvex::test::FakeHttpRequest> all = range.server.requests();
+            QCOMPARE(all.last().path, QStringLiteral("/practice/1/meta/endedAt.json"));
+            // The final states come between the last tick and the end.
+            QCOMPARE(all.at(all.size() - 2).path, QStringLiteral("/practice/1/lanes/2/state.json"));
+            QCOMPARE(all.at(all.size() - 3).path, QStringLiteral("/practice/1/lanes/1/state.json"));
+            QTest::qWait(300);
+            QCOMPARE(range.server.requests().size(), all.size());
+        } else {
+            QCOMPARE(range.server.requestCount(), 0);
+            QVERIFY(!log.contains(QStringLiteral("[PracticeFB]")));
+        }
     }
 
     void closingTheDashboardWhilePublishingEndsTheGroup()
     {
         LaneToolsRange range(1);
+        QVERIFY(range.server.listen());
+        range.push.configure(range.server.baseUrl());
         QVERIFY(range.open());
         QVERIFY(range.connectAll(1));
         QVERIFY(range.startFromMatrix(1));
@@ -193,6 +232,7 @@ private Q_SLOTS:
         QVERIFY(waitUntil([&] { return !range.screen; }));
         QVERIFY(waitUntil([&] { return range.groupRows() == QStringLiteral("1:1"); }, 10000));
         QVERIFY(!range.liveSync->isTicking());
+        QCOMPARE(range.server.requests().last().path, QStringLiteral("/practice/1/meta/endedAt.json"));
     }
 
     void quickStartBelowSixHundredOpensTheCompactDialog()

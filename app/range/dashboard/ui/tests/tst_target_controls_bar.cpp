@@ -3,10 +3,10 @@
 #include "shell/ui/snack_bar_messenger.h"
 #include "target/connection/manual_entry_password.h"
 #include "target/connection/tests/loopback_scan.h"
-#include "target/connection/tests/memory_secret_store.h"
 #include "target/ui/connection/add_device_dialog.h"
 #include "target/ui/connection/connection_mode_badge.h"
 #include "tests/support/event_loop.h"
+#include "tests/support/memory_secret_store.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -22,8 +22,8 @@ using tarvex::Json;
 using tarvex::target::ConnectionModeBadge;
 using tarvex::target::ManualEntryPassword;
 using tarvex::target::test::LoopbackScan;
-using tarvex::target::test::MemorySecretStore;
 using tarvex::test::FakeTarget;
+using tarvex::test::MemorySecretStore;
 using tarvex::test::waitUntil;
 
 namespace

@@ -1,12 +1,12 @@
 #include "shell/ui/snack_bar_messenger.h"
 #include "target/connection/manual_entry_password.h"
 #include "target/connection/target_activity_monitor.h"
-#include "target/connection/tests/memory_secret_store.h"
 #include "target/connection_handler.h"
 #include "target/tests/task_runner.h"
 #include "target/ui/connection/connection_status_bar.h"
 #include "tests/support/event_loop.h"
 #include "tests/support/fake_target.h"
+#include "tests/support/memory_secret_store.h"
 #include "tests/support/test_home.h"
 
 #include <QApplication>
@@ -15,15 +15,15 @@
 #include <QPushButton>
 #include <QTest>
 
-#include <memory>
 #include "tests/support/test_runner.h"
+#include <memory>
 
 using namespace tarvex::target;
 using tarvex::Json;
 using tarvex::shell::SnackBarMessenger;
-using tarvex::target::test::MemorySecretStore;
 using tarvex::target::test::runTask;
 using tarvex::test::FakeTarget;
+using tarvex::test::MemorySecretStore;
 using tarvex::test::spinFor;
 using tarvex::test::waitUntil;
 

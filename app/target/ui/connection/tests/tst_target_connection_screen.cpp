@@ -3,26 +3,26 @@
 #include "target/connection/manual_entry_password.h"
 #include "target/connection/tests/fake_tablet_link.h"
 #include "target/connection/tests/loopback_scan.h"
-#include "target/connection/tests/memory_secret_store.h"
 #include "target/tests/task_runner.h"
 #include "target/ui/connection/connection_mode_chip.h"
 #include "target/ui/connection/target_connection_screen.h"
 #include "tests/support/event_loop.h"
+#include "tests/support/memory_secret_store.h"
 
+#include "tests/support/test_runner.h"
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
 #include <QToolButton>
-#include "tests/support/test_runner.h"
 
 using namespace tarvex::target;
 using tarvex::PreferenceStore;
 using tarvex::target::test::FakeTabletLink;
 using tarvex::target::test::LoopbackScan;
-using tarvex::target::test::MemorySecretStore;
 using tarvex::target::test::runTask;
+using tarvex::test::MemorySecretStore;
 using tarvex::test::waitUntil;
 
 namespace

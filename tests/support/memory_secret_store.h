@@ -1,10 +1,10 @@
 #pragma once
 
-#include "target/connection/secret_store.h"
+#include "platform/secret_store.h"
 
 #include <QHash>
 
-namespace tarvex::target::test
+namespace tarvex::test
 {
 
 // Secrets kept in memory; switched off, it behaves like a machine without a
@@ -42,4 +42,4 @@ public:
     }
 };
 
-} // namespace tarvex::target::test
+} // namespace tarvex::test

@@ -6,11 +6,11 @@
 
 #include <optional>
 
-namespace tarvex::target
+namespace tarvex
 {
 
 // The system's protected store for the few secrets the application keeps
-// (router and operator passwords). Never the preference store, never a log.
+// (router and operator passwords, service tokens). Never the preference store, never a log.
 // Every operation completes on the event loop and reports failure rather than
 // throwing; when no store is available nothing is kept.
 class SecretStore
@@ -26,4 +26,4 @@ public:
     virtual QCoro::Task<bool> removeSecret(QString key) = 0;
 };
 
-} // namespace tarvex::target
+} // namespace tarvex
