@@ -66,6 +66,10 @@ void trainingDb(QByteArrayView input);
 // shot report on a line of its own afterwards is still taken once.
 void laneDisplayLink(QByteArrayView input);
 
+// The practice template and group rows, as a database file restored from elsewhere gives them, and
+// a template's lane list: each is refused with std::runtime_error or reads back the same.
+void practiceRows(QByteArrayView input);
+
 // Name to entry, for the replay tests and the fuzz targets; none for an unknown name.
 Entry entryNamed(const QString& name);
 

@@ -361,6 +361,11 @@ QCoro::Task<> LaneSessionCommands::stopTargetLanes(QSet<int> selected)
     const bool practice = !competition();
     m_stoppedSessions.clear();
     co_await runAll(lanes, &LaneSessionCommands::stopSessionOnLane);
+    if (self && practice && m_beforeFinish) {
+        // Copied: the step may outlive a change of the slot.
+        const std::function<QCoro::Task<>()> step = m_beforeFinish;
+        co_await step();
+    }
     if (self && practice) {
         co_await practiceRangeFinish();
     }

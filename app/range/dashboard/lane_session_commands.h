@@ -79,6 +79,8 @@ public:
     void setShown(std::function<bool()> shown) { m_shown = std::move(shown); }
     void setNotice(NoticeAction notice) { m_notice = std::move(notice); }
     void setPracticeFinish(FinishAction finish) { m_finish = std::move(finish); }
+    // Awaited by Stop All in practice mode once the lanes are stopped, before the finish.
+    void setBeforePracticeFinish(std::function<QCoro::Task<>()> step) { m_beforeFinish = std::move(step); }
     // Without it the finish lists no personal records.
     void setPracticeProgress(PracticeProgressService* progress) { m_progress = progress; }
     // The competition relay clock (pause when no lane runs, resume).
@@ -118,6 +120,7 @@ private:
     std::function<bool()> m_shown;
     NoticeAction m_notice;
     FinishAction m_finish;
+    std::function<QCoro::Task<>()> m_beforeFinish;
     QPointer<PracticeProgressService> m_progress;
     // The training records the last stop completed; the personal-record check leaves them out.
     QStringList m_stoppedSessions;

@@ -2,6 +2,7 @@
 
 #include "competition/competition_documents.h"
 #include "competition/competition_repository.h"
+#include "competition/firebase_push_service.h"
 #include "platform/debug_log.h"
 #include "platform/preference_store.h"
 #include "platform/secret_store.h"
@@ -11,10 +12,16 @@
 #include "range/controller/lane_manager.h"
 #include "range/controller/relay_resume.h"
 #include "range/display_link/controller_display_link.h"
+#include "range/lane_tools/practice_firebase_sync_service.h"
+#include "range/lane_tools/practice_group_service.h"
+#include "range/lane_tools/practice_live_sync.h"
 #include "range/lane_tools/practice_progress_service.h"
+#include "range/lane_tools/practice_session_group.h"
+#include "range/lane_tools/practice_template_service.h"
 #include "range/ops/alert_notify.h"
 #include "range/ops/ops_log.h"
 #include "shell/app_settings_repository.h"
+#include "shell/cloud_backend.h"
 #include "shell/controller_session.h"
 #include "shell/service_locator.h"
 #include "storage/database_helper.h"
@@ -54,6 +61,89 @@ template <typename T> T* lookupOrNull(shell::ServiceLocator& locator)
     return locator.isRegistered<T>() ? locator.lookup<T>().get() : nullptr;
 }
 
+// Where the live results database's auth token is kept in the system secret store.
+constexpr const char* kFirebaseTokenKey = "firebase_auth_token";
+
+// The secret store the locator holds, else the system's.
+std::shared_ptr<SecretStore> registeredSecretStore(shell::ServiceLocator& locator)
+{
+    return locator.isRegistered<SecretStore>()
+        ? locator.lookup<SecretStore>()
+        : std::shared_ptr<SecretStore>(&target::KeychainSecretStore::instance(), [](SecretStore*) {});
+}
+
+QCoro::Task<void> loadStoredFirebaseToken(
+    std::shared_ptr<SecretStore> store, QPointer<competition::FirebasePushService> service)
+{
+    const QString key = QString::fromLatin1(kFirebaseTokenKey);
+    std::optional<QString> token = co_await store->readSecret(key);
+    if (service) {
+        service->applyStoredToken(std::move(token));
+    }
+}
+
+QCoro::Task<void> storeFirebaseToken(std::shared_ptr<SecretStore> store, std::optional<QString> token)
+{
+    const QString key = QString::fromLatin1(kFirebaseTokenKey);
+    bool done = false;
+    if (token && !token->isEmpty()) {
+        const QString value = *token;
+        done = co_await store->writeSecret(key, value);
+    } else {
+        done = co_await store->removeSecret(key);
+    }
+    if (!done) {
+        debugPrint(QStringLiteral("[Firebase] The auth token could not be kept in the secret store"));
+    }
+}
+
+// The cloud publishers: the live results database's configuration (the deployment's base URL, the
+// token of the secret store) and the practice group sessions published over it.
+void registerPublishingServices(shell::ServiceLocator& locator)
+{
+    locator.registerLazySingleton<competition::FirebasePushService>([&locator] {
+        auto service = std::make_shared<competition::FirebasePushService>();
+        std::shared_ptr<SecretStore> secrets = registeredSecretStore(locator);
+        const std::optional<shell::CloudOptions> options = shell::CloudBackend::options();
+        service->configureFromDeployment(options ? std::optional(options->databaseUrl) : std::nullopt);
+        service->setTokenSaver(
+            [secrets](std::optional<QString> token) { storeFirebaseToken(secrets, std::move(token)); });
+        loadStoredFirebaseToken(secrets, service.get());
+        return service;
+    });
+    locator.registerLazySingleton<shell::LivePublishingControl>(
+        [&locator] { return locator.lookup<competition::FirebasePushService>(); });
+    storage::DatabaseHelper* database = lookupOrNull<storage::DatabaseHelper>(locator);
+    if (database == nullptr) {
+        return;
+    }
+    locator.registerLazySingleton<PracticeGroupService>(
+        [database] { return std::make_shared<PracticeGroupService>(*database); });
+    locator.registerLazySingleton<PracticeTemplateService>(
+        [database] { return std::make_shared<PracticeTemplateService>(*database); });
+    locator.registerLazySingleton<PracticeSessionGroupService>(
+        [database] { return std::make_shared<PracticeSessionGroupService>(*database); });
+    locator.registerLazySingleton<PracticeFirebaseSyncService>([&locator] {
+        auto publisher = locator.lookup<competition::FirebasePushService>();
+        auto settings = locator.isRegistered<shell::AppSettingsRepository>()
+            ? locator.lookup<shell::AppSettingsRepository>()
+            : nullptr;
+        auto service = std::make_shared<PracticeFirebaseSyncService>(settings, publisher.get());
+        return std::shared_ptr<PracticeFirebaseSyncService>(
+            service.get(), [service, publisher](PracticeFirebaseSyncService*) mutable { service.reset(); });
+    });
+    locator.registerLazySingleton<shell::PracticeSettingsCache>(
+        [&locator] { return locator.lookup<PracticeFirebaseSyncService>(); });
+    locator.registerLazySingleton<PracticeLiveSync>([&locator] {
+        auto groups = locator.lookup<PracticeSessionGroupService>();
+        auto publisher = locator.lookup<PracticeFirebaseSyncService>();
+        auto lanes = locator.lookup<LaneManager>();
+        auto sync = std::make_shared<PracticeLiveSync>(*groups, *publisher, *lanes);
+        return std::shared_ptr<PracticeLiveSync>(
+            sync.get(), [sync, groups, publisher, lanes](PracticeLiveSync*) mutable { sync.reset(); });
+    });
+}
+
 } // namespace
 
 void registerRangeServices(shell::ServiceLocator& locator)
@@ -66,9 +156,7 @@ void registerRangeServices(shell::ServiceLocator& locator)
     // The operators' alerts: credentials in the secret store (the system's, unless one is registered).
     locator.registerLazySingleton<AlertNotify>([&locator] {
         auto preferences = std::make_shared<PreferenceStore>();
-        std::shared_ptr<SecretStore> secrets = locator.isRegistered<SecretStore>()
-            ? locator.lookup<SecretStore>()
-            : std::shared_ptr<SecretStore>(&target::KeychainSecretStore::instance(), [](SecretStore*) {});
+        std::shared_ptr<SecretStore> secrets = registeredSecretStore(locator);
         auto alerts = std::make_shared<AlertNotify>(*preferences, *secrets, AlertDeployment::load());
         return std::shared_ptr<AlertNotify>(
             alerts.get(), [alerts, preferences, secrets](AlertNotify*) mutable { alerts.reset(); });
@@ -150,6 +238,7 @@ void registerRangeServices(shell::ServiceLocator& locator)
         locator.registerLazySingleton<PracticeProgressService>(
             [database] { return std::make_shared<PracticeProgressService>(*database); });
     }
+    registerPublishingServices(locator);
     // Ending the controller role (the role chooser, the range use chooser) leaves competition mode.
     shell::ServiceLocator* where = &locator;
     shell::setControllerTeardown([where] { return leaveCompetitionMode(*where); });

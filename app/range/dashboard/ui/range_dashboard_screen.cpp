@@ -12,6 +12,7 @@
 #include "range/controller/lane_commands.h"
 #include "range/controller/lane_manager.h"
 #include "range/controller/practice_black_boxes.h"
+#include "range/controller/relay_resume.h"
 #include "range/dashboard/ui/dashboard_app_bar.h"
 #include "range/dashboard/ui/lane_action_flows.h"
 #include "range/dashboard/ui/dashboard_operations.h"
@@ -20,8 +21,14 @@
 #include "range/display_link/controller_display_link.h"
 #include "range/display_link/lane_display_registry.h"
 #include "range/display_link/lane_sync_checker.h"
+#include "range/lane_tools/practice_group_service.h"
+#include "range/lane_tools/practice_live_sync.h"
+#include "range/lane_tools/practice_template_service.h"
 #include "range/lane_tools/ui/lane_detail_panel.h"
+#include "range/lane_tools/ui/quick_start_matrix.h"
+#include "range/lane_tools/ui/replace_machine_dialog.h"
 #include "range/lane_tools/ui/session_complete_flow.h"
+#include "range/lane_tools/ui/squads_screen.h"
 #include "range/lane_tools/ui/zero_review_views.h"
 #include "range/lanes/quick_start_all.h"
 #include "range/lanes/ui/quick_start_all_dialog.h"
@@ -54,6 +61,8 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace tarvex::range
 {
 
@@ -66,6 +75,8 @@ const QColor kNoticeGrey(0x21, 0x26, 0x2D);
 constexpr int kOpsPort = 11090;
 constexpr int kZeroReviewBannerSeconds = 30;
 constexpr int kZeroReviewBannerTickMs = 5000;
+
+QCoro::Task<bool> startThroughDashboardLane(QPointer<RangeDashboardPresenter> presenter, int lane);
 
 template <typename T> std::shared_ptr<T> lookupIfRegistered(shell::ServiceLocator& locator)
 {
@@ -131,6 +142,11 @@ RangeDashboardScreen::RangeDashboardScreen(DashboardServices services, Options o
             self->showNotice(text, colour, ms);
         }
     });
+    commands.setBeforePracticeFinish([self]() -> QCoro::Task<> {
+        if (self) {
+            co_await self->stopPracticeLiveSync();
+        }
+    });
     commands.setPracticeFinish(
         [self](const QList<LaneState>& finished, const QList<PersonalRecordEntry>& records) {
             if (self) {
@@ -172,6 +188,11 @@ RangeDashboardScreen::RangeDashboardScreen(DashboardServices services, Options o
 
 RangeDashboardScreen::~RangeDashboardScreen()
 {
+    // Leaving the dashboard ends the published practice as Stop All does; the sync outlives the screen.
+    if (m_options.liveSync && m_options.liveSync->groupId()) {
+        const std::shared_ptr<PracticeLiveSync> sync = m_options.liveSync;
+        [](std::shared_ptr<PracticeLiveSync> held) -> QCoro::Task<> { co_await held->stop(); }(sync);
+    }
     disconnect(m_registryConnection);
     m_presenter->dispose();
     delete m_playersOverlay.data();
@@ -455,9 +476,9 @@ void RangeDashboardScreen::showLaneDetail(std::optional<int> lane)
             self->openNotAvailable(QStringLiteral("Motor settings"));
         }
     };
-    actions.onReplaceMachine = [self] {
+    actions.onReplaceMachine = [self, n] {
         if (self) {
-            self->openNotAvailable(QStringLiteral("Replace machine"));
+            self->openReplaceMachine(n);
         }
     };
     actions.onCorrectShots = [self](const ShotList&) {
@@ -704,7 +725,7 @@ void RangeDashboardScreen::onAppBarPressed(AppBarControl control)
 void RangeDashboardScreen::onMoreChosen(const QString& value)
 {
     if (value == QStringLiteral("squads")) {
-        openNotAvailable(QStringLiteral("Squads"));
+        openSquads();
     } else if (value == QStringLiteral("past_sessions")) {
         if (shell::Navigator* nav = shell::Navigator::of(this)) {
             nav->push(new training::PracticeSessionsScreen);
@@ -725,6 +746,30 @@ void RangeDashboardScreen::openNotAvailable(const QString& title)
     if (shell::Navigator* nav = shell::Navigator::of(this)) {
         nav->push(new shell::NotAvailablePage(title));
     }
+}
+
+void RangeDashboardScreen::openSquads()
+{
+    if (!m_options.squads) {
+        openNotAvailable(QStringLiteral("Squads"));
+        return;
+    }
+    if (shell::Navigator* nav = shell::Navigator::of(this)) {
+        nav->push(new SquadsScreen(m_options.squads, m_options.players));
+    }
+}
+
+QCoro::Task<> RangeDashboardScreen::openReplaceMachine(int lane)
+{
+    HardwareSwapInputs inputs;
+    inputs.controller = m_services.controller.get();
+    inputs.lanes = m_services.lanes.get();
+    inputs.scan = m_services.scan.get();
+    inputs.lane = lane;
+    if (m_presenter->isCompetition()) {
+        inputs.restoreShots = m_options.restoreShotsToNewTarget;
+    }
+    co_await ReplaceMachineDialog::ask(this, std::move(inputs));
 }
 
 void RangeDashboardScreen::openZeroReviewLog()
@@ -1025,9 +1070,57 @@ QCoro::Task<> RangeDashboardScreen::quickStartTargetLanes()
     if (lanes.isEmpty()) {
         co_return;
     }
-    // Below 600 pixels the compact dialog; above it the per-lane matrix, which the lane tools
-    // bring; until then the compact dialog opens at every size.
-    co_await openQuickStartAllDialog(this, lanes);
+    const QSize window = this->window() ? this->window()->size() : size();
+    if (std::min(window.width(), window.height()) < kQuickStartMatrixMinSide) {
+        co_await openQuickStartAllDialog(this, lanes);
+        co_return;
+    }
+    QPointer<RangeDashboardScreen> self(this);
+    QuickStartMatrixServices matrixServices { m_options.templates, m_options.players, m_options.squads };
+    const shell::RangeType range = m_presenter->rangeType();
+    const std::optional<MatrixStarts> starts
+        = co_await QuickStartMatrix::ask(this, range, lanes, matrixServices);
+    if (!self || !starts || starts->isEmpty() || !self->isShown()) {
+        co_return;
+    }
+    co_await self->startLanesFromMatrix(*starts);
+}
+
+QCoro::Task<> RangeDashboardScreen::startLanesFromMatrix(MatrixStarts starts)
+{
+    if (!m_services.controller) {
+        co_return;
+    }
+    QPointer<RangeDashboardScreen> self(this);
+    QuickStartLaneSteps steps = controllerQuickStartSteps(*m_services.controller);
+    QPointer<RangeDashboardPresenter> guarded(m_presenter.get());
+    steps.start
+        = [guarded](int lane, training::MatchPhase) { return startThroughDashboardLane(guarded, lane); };
+    const int started = co_await range::startLanesFromMatrix(std::move(starts), std::move(steps));
+    if (!self || started == 0) {
+        co_return;
+    }
+    showNotice(matrixStartNotice(started), kNoticeGreen, 2000);
+    // Not awaited: publishing runs beside the range.
+    startPracticeLiveSync(started);
+}
+
+QCoro::Task<> RangeDashboardScreen::startPracticeLiveSync(int laneCount)
+{
+    if (m_presenter->isCompetition() || !m_options.liveSync) {
+        co_return;
+    }
+    const std::shared_ptr<PracticeLiveSync> sync = m_options.liveSync;
+    co_await sync->start(laneCount);
+}
+
+QCoro::Task<> RangeDashboardScreen::stopPracticeLiveSync()
+{
+    if (!m_options.liveSync) {
+        co_return;
+    }
+    const std::shared_ptr<PracticeLiveSync> sync = m_options.liveSync;
+    co_await sync->stop();
 }
 
 void RangeDashboardScreen::showPracticeFinish(
@@ -1047,7 +1140,7 @@ void RangeDashboardScreen::showPracticeFinish(
 namespace
 {
 
-QCoro::Task<bool> startThroughDashboard(QPointer<RangeDashboardPresenter> presenter, int lane)
+QCoro::Task<bool> startThroughDashboardLane(QPointer<RangeDashboardPresenter> presenter, int lane)
 {
     if (presenter) {
         co_await presenter->commands().startSessionOnLane(lane);
@@ -1070,7 +1163,8 @@ QCoro::Task<> openQuickStartAllDialog(RangeDashboardScreen* screen, QList<LaneSt
     RangeDashboardPresenter* presenter = &screen->presenter();
     QuickStartLaneSteps steps = controllerQuickStartSteps(*presenter->services().controller);
     QPointer<RangeDashboardPresenter> guarded(presenter);
-    steps.start = [guarded](int lane, training::MatchPhase) { return startThroughDashboard(guarded, lane); };
+    steps.start
+        = [guarded](int lane, training::MatchPhase) { return startThroughDashboardLane(guarded, lane); };
     co_await runQuickStartAll(
         screen, numbers, presenter->rangeType(), screen->playerRepository(), std::move(steps));
 }
@@ -1096,6 +1190,17 @@ QWidget* buildRangeDashboardScreen()
     RangeDashboardScreen::Options options;
     options.displayLink = runningDisplayLink();
     options.players = lookupIfRegistered<players::PlayerRepository>(locator);
+    options.squads = lookupIfRegistered<PracticeGroupService>(locator);
+    options.templates = lookupIfRegistered<PracticeTemplateService>(locator);
+    options.liveSync = lookupIfRegistered<PracticeLiveSync>(locator);
+    options.restoreShotsToNewTarget = [](int lane) -> QCoro::Task<bool> {
+        std::shared_ptr<RelayResume> resume
+            = lookupIfRegistered<RelayResume>(shell::ServiceLocator::instance());
+        if (!resume) {
+            co_return false;
+        }
+        co_return co_await resume->restoreShotsToNewTarget(lane);
+    };
     return new RangeDashboardScreen(std::move(services), std::move(options));
 }
 

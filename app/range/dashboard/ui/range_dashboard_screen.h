@@ -4,12 +4,14 @@
 #include "range/dashboard/range_dashboard_presenter.h"
 #include "range/dashboard/ui/lane_grid.h"
 #include "range/dashboard/ui/relay_run_prompts.h"
+#include "range/lane_tools/quick_start_matrix_model.h"
 #include "range/lane_tools/ui/lane_detail_panel.h"
 
 #include <QCoroTask>
 #include <QPointer>
 #include <QWidget>
 
+#include <functional>
 #include <memory>
 
 class QLabel;
@@ -37,6 +39,9 @@ class ControllerDisplayLink;
 class DashboardAppBar;
 class LaneActionFlows;
 class DashboardOperations;
+class PracticeGroupService;
+class PracticeLiveSync;
+class PracticeTemplateService;
 class RelayClockHeader;
 class RelayControlBar;
 class TargetControlsBar;
@@ -61,6 +66,12 @@ public:
         RelayPromptTiming relayPrompts {};
         // How long the test shot's acknowledgements are counted.
         int testShotWindowMs = 6000;
+        // Squads, the matrix's templates and the live practice publishing; each may be absent.
+        std::shared_ptr<PracticeGroupService> squads;
+        std::shared_ptr<PracticeTemplateService> templates;
+        std::shared_ptr<PracticeLiveSync> liveSync;
+        // The competition session's restore of a lane's shots onto its replaced target.
+        std::function<QCoro::Task<bool>(int lane)> restoreShotsToNewTarget;
     };
 
     RangeDashboardScreen(DashboardServices services, Options options, QWidget* parent = nullptr);
@@ -94,6 +105,10 @@ public:
     QCoro::Task<> runZeroReviewCard();
     QCoro::Task<> runExitCompetitionFlow();
     QCoro::Task<> quickStartTargetLanes();
+    // The matrix's starts, then the practice group session published live (practice mode only).
+    QCoro::Task<> startLanesFromMatrix(MatrixStarts starts);
+    QCoro::Task<> startPracticeLiveSync(int laneCount);
+    QCoro::Task<> stopPracticeLiveSync();
     void showNotice(const QString& text, const QColor& colour, int durationMs);
 
 protected:
@@ -113,6 +128,8 @@ private:
     QCoro::Task<> assignPlayer(players::Player player);
     QCoro::Task<> addPlayer(players::Player player);
     void openNotAvailable(const QString& title);
+    void openSquads();
+    QCoro::Task<> openReplaceMachine(int lane);
     QCoro::Task<> openSettings();
     void openOpsInBrowser();
     void openZeroReviewLog();

@@ -1,0 +1,236 @@
+#include "range/controller/tests/controller_fixture.h"
+#include "range/lane_tools/ui/replace_machine_dialog.h"
+#include "shell/ui/modal_overlay.h"
+#include "target/connection/tests/loopback_scan.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
+
+#include <memory>
+
+#include "tests/support/event_loop.h"
+#include "tests/support/test_runner.h"
+
+using namespace tarvex;
+using namespace tarvex::range;
+using tarvex::target::test::LoopbackScan;
+using tarvex::test::FakeTarget;
+using tarvex::test::waitUntil;
+
+namespace
+{
+
+QList<training::Shot> swapShots(int count)
+{
+    QList<training::Shot> shots;
+    for (int i = 0; i < count; ++i) {
+        training::Shot shot;
+        shot.x = i;
+        shot.y = -i;
+        shot.score = 9;
+        shot.decimalScore = 9.5;
+        shots.append(shot);
+    }
+    return shots;
+}
+
+// Lane 3 on a target at 127.0.0.11 with 10 match and 5 sighting shots; a spare target on 127.0.0.12,
+// both found by a loopback scan.
+struct SwapRig {
+    LoopbackScan scanHome;
+    FakeTarget* oldTarget = nullptr;
+    FakeTarget* newTarget = nullptr;
+    std::unique_ptr<range::test::ControllerFixture> fixture;
+    QWidget window;
+    QPointer<ReplaceMachineDialog> dialog;
+    QPointer<shell::ModalOverlay> overlay;
+    int restoreCalls = 0;
+
+    explicit SwapRig(FakeTarget::LockMode newLock = FakeTarget::LockMode::grant)
+    {
+        oldTarget = &scanHome.addTarget(QStringLiteral("127.0.0.11"), QStringLiteral("Lane 03"));
+        oldTarget->setLockMode(FakeTarget::LockMode::grant);
+        newTarget = &scanHome.addTarget(QStringLiteral("127.0.0.12"), QStringLiteral("Lane 12"));
+        newTarget->setLockMode(newLock);
+        newTarget->setIdentity(QStringLiteral("Lane 12"), range::test::laneMacFor(12));
+        fixture = std::make_unique<range::test::ControllerFixture>(
+            range::test::fastControllerTiming(), &scanHome.make());
+        window.resize(1024, 768);
+        window.show();
+    }
+
+    bool laneThreeWithShots()
+    {
+        if (!fixture->registerTarget(*oldTarget, std::nullopt, 3)) {
+            return false;
+        }
+        fixture->lanes.configureLane(3, range::test::laneShooter(3), training::EventType::airRifle10m,
+            SessionType::match60, RuleSet::issf, false);
+        fixture->lanes.restoreLaneState(3, swapShots(10), swapShots(5));
+        return true;
+    }
+
+    void open(std::function<QCoro::Task<bool>(int)> restore = {})
+    {
+        HardwareSwapInputs inputs;
+        inputs.controller = fixture->controller.get();
+        inputs.lanes = &fixture->lanes;
+        inputs.scan = scanHome.scan.get();
+        inputs.restoreShots = std::move(restore);
+        inputs.lane = 3;
+        overlay = ReplaceMachineDialog::open(&window, std::move(inputs));
+        dialog = window.findChild<ReplaceMachineDialog*>();
+    }
+
+    QString text(const char* name) const
+    {
+        auto* label = dialog ? dialog->findChild<QLabel*>(QString::fromLatin1(name)) : nullptr;
+        return label ? label->text() : QStringLiteral("<no %1>").arg(QString::fromLatin1(name));
+    }
+
+    QPushButton* button(const QString& name) const
+    {
+        return dialog ? dialog->findChild<QPushButton*>(name) : nullptr;
+    }
+
+    bool chooseNewTarget()
+    {
+        const QString key = range::test::ControllerFixture::keyOf(*newTarget);
+        if (!waitUntil([&] { return button(QStringLiteral("replaceTarget_") + key) != nullptr; }, 5000)) {
+            return false;
+        }
+        QTest::mouseClick(button(QStringLiteral("replaceTarget_") + key), Qt::LeftButton);
+        if (!button(QStringLiteral("replaceSwap"))->isEnabled()) {
+            return false;
+        }
+        QTest::mouseClick(button(QStringLiteral("replaceSwap")), Qt::LeftButton);
+        return true;
+    }
+
+    bool waitForStep(SwapStep step, int ms = 8000)
+    {
+        return waitUntil([&] { return dialog && dialog->swap().step() == step; }, ms);
+    }
+};
+
+QCoro::Task<bool> restoreAnswer(bool answer, int* calls)
+{
+    ++*calls;
+    co_return answer;
+}
+
+} // namespace
+
+class tst_ReplaceMachineDialog : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void practiceSwapMovesTheLaneAndKeepsItsShots()
+    {
+        SwapRig rig;
+        QVERIFY(rig.laneThreeWithShots());
+        rig.open();
+        QVERIFY(rig.dialog);
+        QCOMPARE(rig.text("replaceMachineTitle").contains(QStringLiteral("Replace Machine \u2014 ")), true);
+        QCOMPARE(rig.text("replaceShotCount"), QStringLiteral("15 shots recorded"));
+        QCOMPARE(rig.text("replaceShooter"), QStringLiteral("Shooter: Shooter 3"));
+        QVERIFY(rig.text("replaceCurrentTarget")
+                    .endsWith(
+                        QStringLiteral("Current: ") + range::test::ControllerFixture::keyOf(*rig.oldTarget)));
+        // The target lane 3 holds is never offered.
+        QVERIFY(waitUntil([&] { return rig.dialog->swap().availableTargets().size() == 1; }));
+        QCOMPARE(rig.dialog->swap().availableTargets().first().ip, QStringLiteral("127.0.0.12"));
+        QVERIFY(rig.chooseNewTarget());
+        QVERIFY(rig.waitForStep(SwapStep::complete));
+        QCOMPARE(rig.text("replaceCompleteText"),
+            QStringLiteral("New machine connected to Lane 3.\nAll 15 shots preserved in the app."));
+        QVERIFY(!rig.oldTarget->receivedCommands(QStringLiteral("CTRL_UNLOCK")).isEmpty());
+        const LaneState* lane = rig.fixture->lanes.lanePointer(3);
+        QVERIFY(lane && lane->connected);
+        QCOMPARE(lane->targetIp, std::optional(range::test::ControllerFixture::keyOf(*rig.newTarget)));
+        QCOMPARE(lane->matchShots.size() + lane->sightingShots.size(), std::size_t(15));
+        QTest::mouseClick(rig.button(QStringLiteral("replaceDone")), Qt::LeftButton);
+        QVERIFY(waitUntil([&] { return !rig.overlay || rig.overlay->isFinished(); }));
+    }
+
+    void aNewTargetThatRefusesTheLockShowsWhy()
+    {
+        SwapRig rig(FakeTarget::LockMode::refuse);
+        QVERIFY(rig.laneThreeWithShots());
+        rig.open();
+        QVERIFY(rig.chooseNewTarget());
+        QVERIFY(rig.waitForStep(SwapStep::failed));
+        QVERIFY(rig.text("replaceFailedText")
+                    .startsWith(QStringLiteral("Target still locked by the previous session.")));
+        QCOMPARE(rig.text("replaceSafeText"),
+            QStringLiteral("Your shots are safe in the app. You can try again."));
+        // The old target stays released; the lane keeps its shots.
+        QVERIFY(!rig.oldTarget->receivedCommands(QStringLiteral("CTRL_UNLOCK")).isEmpty());
+        QVERIFY(!rig.fixture->lanes.lanePointer(3)->connected);
+        QCOMPARE(rig.fixture->lanes.lanePointer(3)->matchShots.size(), std::size_t(10));
+        // TRY AGAIN goes back to the list, now offering the released old target too, after a new scan.
+        QTest::mouseClick(rig.button(QStringLiteral("replaceTryAgain")), Qt::LeftButton);
+        QCOMPARE(rig.dialog->swap().step(), SwapStep::selectTarget);
+        QVERIFY(!rig.dialog->swap().selectedDevice());
+        QVERIFY(!rig.button(QStringLiteral("replaceSwap"))->isEnabled());
+        QCOMPARE(rig.text("replaceCurrentTarget").endsWith(QStringLiteral("Disconnected")), true);
+        QVERIFY(waitUntil([&] { return rig.dialog->swap().availableTargets().size() == 2; }));
+    }
+
+    void competitionSwapRestoresTheShots_data()
+    {
+        QTest::addColumn<bool>("restored");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("restored")
+            << true
+            << QStringLiteral("15 shots restored to new machine.\nShooting can continue from shot 16.");
+        QTest::newRow("restore failed")
+            << false
+            << QStringLiteral(
+                   "Connected but shot restore failed. Shots are safe in the app \u2014 try restore again or "
+                   "continue without Black Box backup.");
+    }
+    void competitionSwapRestoresTheShots()
+    {
+        QFETCH(bool, restored);
+        QFETCH(QString, shown);
+        SwapRig rig;
+        QVERIFY(rig.laneThreeWithShots());
+        rig.fixture->controller->setCompetitionContext(range::test::competitionRelayOn({ 3 }));
+        QString restoring;
+        auto restore = [&rig, &restoring, restored](int lane) -> QCoro::Task<bool> {
+            restoring = rig.text("replaceProgressText");
+            const bool wanted = restored && lane == 3;
+            const bool answer = co_await restoreAnswer(wanted, &rig.restoreCalls);
+            co_return answer;
+        };
+        rig.open(restore);
+        QCOMPARE(rig.text("replaceShotCount"),
+            QStringLiteral("15 shots recorded (will be restored to new machine)"));
+        QVERIFY(rig.chooseNewTarget());
+        QVERIFY(rig.waitForStep(restored ? SwapStep::complete : SwapStep::failed));
+        QCOMPARE(rig.restoreCalls, 1);
+        QCOMPARE(restoring, QStringLiteral("Restoring 15 shots to new machine..."));
+        QCOMPARE(rig.text(restored ? "replaceCompleteText" : "replaceFailedText"), shown);
+        // Either way the lane runs on the new target.
+        QCOMPARE(rig.fixture->lanes.lanePointer(3)->targetIp,
+            std::optional(range::test::ControllerFixture::keyOf(*rig.newTarget)));
+        QVERIFY(rig.fixture->lanes.lanePointer(3)->connected);
+    }
+
+    void cancelLeavesTheLaneAsItWas()
+    {
+        SwapRig rig;
+        QVERIFY(rig.laneThreeWithShots());
+        rig.open();
+        QTest::mouseClick(rig.button(QStringLiteral("replaceCancel")), Qt::LeftButton);
+        QVERIFY(waitUntil([&] { return !rig.overlay || rig.overlay->isFinished(); }));
+        QVERIFY(rig.oldTarget->receivedCommands(QStringLiteral("CTRL_UNLOCK")).isEmpty());
+        QVERIFY(rig.fixture->lanes.lanePointer(3)->connected);
+    }
+};
+
+TARVEX_TEST_MAIN(tst_ReplaceMachineDialog)
+#include "tst_replace_machine_dialog.moc"
