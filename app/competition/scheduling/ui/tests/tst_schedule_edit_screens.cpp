@@ -56,17 +56,22 @@ shell::ModalOverlay* overlayHolding(QWidget* content)
     return nullptr;
 }
 
+// Clicks the index-th shown button of the name; rebuilt rows are shown from the event loop.
 bool clickIn(QWidget* parent, const QString& name, int index = 0)
 {
     if (parent == nullptr) {
         return false;
     }
     QList<QAbstractButton*> buttons;
-    for (QAbstractButton* button : parent->findChildren<QAbstractButton*>(name)) {
-        if (button->isVisible()) {
-            buttons.append(button);
+    waitUntil([&] {
+        buttons.clear();
+        for (QAbstractButton* button : parent->findChildren<QAbstractButton*>(name)) {
+            if (button->isVisible()) {
+                buttons.append(button);
+            }
         }
-    }
+        return index < buttons.size();
+    });
     if (index >= buttons.size()) {
         return false;
     }
@@ -104,9 +109,13 @@ struct EditorFromList : SchedulingWindow {
         return editor;
     }
 
-    // Picks the shooter of the row and answers the target dialog with the text.
+    // Picks the shooter of the row and answers the target dialog with the text; waits until the
+    // entry is placed or refused.
     void place(RelayEditorScreen* editor, const QString& name, const QString& target)
     {
+        auto* messenger = shell::SnackBarMessenger::of(editor);
+        messenger->hideCurrent();
+        const qsizetype before = editor->editor().entries().size();
         editor->findChild<QPushButton*>(QStringLiteral("addShooterButton"))->click();
         QWidget* picker = editOverlayContent(*this, QStringLiteral("shooterPicker"));
         for (QPushButton* row : picker->findChildren<QPushButton*>(QStringLiteral("shooterRow"))) {
@@ -119,7 +128,7 @@ struct EditorFromList : SchedulingWindow {
         auto* field = dialog->findChild<QLineEdit*>(QStringLiteral("targetNumberField"));
         field->setText(target);
         clickIn(dialog, QStringLiteral("setButton"));
-        waitUntil([this] { return tarvex::test::openOverlay(window) == nullptr; });
+        waitUntil([&] { return editor->editor().entries().size() != before || messenger->isShowing(); });
     }
 
     RelayListScreen* relays = nullptr;
@@ -205,8 +214,8 @@ private Q_SLOTS:
     {
         SchedulingFixture f;
         const CompPlayer both = f.shooters(1).first();
-        f.registration(f.event(f.comp.id, EventType::airPistol10m), both);
         f.shooters(1, EventType::airPistol10m, QStringLiteral("P"));
+        f.registration(f.events.value(EventType::airPistol10m), both);
         EditorFromList w(f);
         RelayEditorScreen* editor = w.openEditor(QStringLiteral("addRelayButton"));
         QVERIFY(editor);
@@ -220,10 +229,13 @@ private Q_SLOTS:
         QVERIFY(question);
         QCOMPARE(question->findChild<QLabel*>()->text(), both.name + QStringLiteral(" \u2014 which event?"));
         overlayHolding(question)->dismiss();
-        QVERIFY(waitUntil([&] { return editOverlayContent(w, QStringLiteral("shooterPicker")) == picker; }));
+        // The picker hears of the dismissal from the event loop.
+        QTest::qWait(30);
+        QCOMPARE(editOverlayContent(w, QStringLiteral("shooterPicker")), picker);
         QVERIFY(editor->editor().entries().isEmpty());
         picker->findChildren<QPushButton*>(QStringLiteral("shooterRow")).first()->click();
         question = editOverlayContent(w, QStringLiteral("whichEventDialog"));
+        QVERIFY(question);
         for (QPushButton* choice : question->findChildren<QPushButton*>(QStringLiteral("eventChoice"))) {
             if (choice->text() == QStringLiteral("AP 10m")) {
                 choice->click();
@@ -278,6 +290,8 @@ private Q_SLOTS:
         QCOMPARE(reason->findChild<QLabel*>()->text(), QStringLiteral("Reason for DNS (optional)"));
         clickIn(reason, QStringLiteral("cancelButton"));
         QVERIFY(waitUntil([&] { return tarvex::test::openOverlay(w.window) == nullptr; }));
+        // The screen hears of the cancel from the event loop.
+        QTest::qWait(30);
         QCOMPARE(f.count(QStringLiteral("shooter_movements")), 0);
 
         QVERIFY(w.click("markDnsButton"));
