@@ -1,5 +1,6 @@
 #include "range/dashboard/ui/range_dashboard_screen.h"
 
+#include "competition/competition_repository.h"
 #include "platform/debug_log.h"
 #include "players/player_repository.h"
 #include "players/ui/add_shooter_dialog.h"
@@ -10,12 +11,16 @@
 #include "range/controller/lane_commands.h"
 #include "range/controller/lane_manager.h"
 #include "range/controller/practice_black_boxes.h"
+#include "range/controller/relay_resume.h"
 #include "range/dashboard/ui/dashboard_app_bar.h"
 #include "range/dashboard/ui/range_status_views.h"
 #include "range/dashboard/ui/target_controls_bar.h"
 #include "range/display_link/controller_display_link.h"
 #include "range/display_link/lane_display_registry.h"
 #include "range/display_link/lane_sync_checker.h"
+#include "range/lane_tools/lane_transfer.h"
+#include "range/lane_tools/shot_corrections.h"
+#include "range/lane_tools/ui/lane_competition_dialogs.h"
 #include "range/lane_tools/ui/lane_detail_panel.h"
 #include "range/lane_tools/ui/session_complete_flow.h"
 #include "range/lane_tools/ui/zero_review_views.h"
@@ -428,10 +433,28 @@ void RangeDashboardScreen::showLaneDetail(std::optional<int> lane)
             self->openNotAvailable(QStringLiteral("Replace machine"));
         }
     };
-    actions.onCorrectShots = [self](const ShotList&) {
-        if (self) {
-            self->openNotAvailable(QStringLiteral("Shot correction"));
+    actions.onCorrectShots = [self, n](const ShotList& matchShots) {
+        if (!self) {
+            return;
         }
+        ShotCorrections* corrections = self->competitionCorrections();
+        const LaneState* state = self->m_services.lanes->lanePointer(n);
+        if (corrections == nullptr || state == nullptr || !self->m_lanePanel) {
+            self->openNotAvailable(QStringLiteral("Shot correction"));
+            return;
+        }
+        runShotCorrection(self->m_lanePanel, *corrections, n, matchShots, state->useDecimal);
+    };
+    actions.onTransferLane = [self, n] {
+        if (!self) {
+            return;
+        }
+        LaneTransfer* transfer = self->competitionTransfer();
+        if (transfer == nullptr || !self->m_lanePanel) {
+            self->openNotAvailable(QStringLiteral("Lane transfer"));
+            return;
+        }
+        runLaneTransfer(self->m_lanePanel, *transfer, *self->m_services.lanes, n);
     };
     LaneDetailServices services;
     services.lanes = m_services.lanes.get();
@@ -441,6 +464,31 @@ void RangeDashboardScreen::showLaneDetail(std::optional<int> lane)
         = new LaneDetailPanel(n, std::move(services), std::move(actions), m_options.laneDetail, m_sidePanel);
     m_lanePanel->setScreenWidth(width());
     m_sideRow->insertWidget(0, m_lanePanel);
+}
+
+ShotCorrections* RangeDashboardScreen::competitionCorrections()
+{
+    if (!m_corrections && m_services.controller) {
+        if (auto repository
+            = lookupIfRegistered<competition::CompetitionRepository>(shell::ServiceLocator::instance())) {
+            m_competitionRepository = repository;
+            m_corrections = new ShotCorrections(*m_services.controller, *repository, this);
+        }
+    }
+    return m_corrections;
+}
+
+LaneTransfer* RangeDashboardScreen::competitionTransfer()
+{
+    if (!m_transfer && m_services.controller) {
+        shell::ServiceLocator& locator = shell::ServiceLocator::instance();
+        if (auto repository = lookupIfRegistered<competition::CompetitionRepository>(locator)) {
+            m_competitionRepository = repository;
+            m_relayResume = lookupIfRegistered<RelayResume>(locator);
+            m_transfer = new LaneTransfer(*m_services.controller, *repository, m_relayResume.get(), {}, this);
+        }
+    }
+    return m_transfer;
 }
 
 void RangeDashboardScreen::clearLane(int lane)

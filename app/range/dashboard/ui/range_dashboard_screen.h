@@ -24,6 +24,11 @@ class PlayerPickerPanel;
 class PlayerRepository;
 } // namespace tarvex::players
 
+namespace tarvex::competition
+{
+class CompetitionRepository;
+}
+
 namespace tarvex::shell
 {
 class SystemActions;
@@ -34,6 +39,9 @@ namespace tarvex::range
 
 class ControllerDisplayLink;
 class DashboardAppBar;
+class LaneTransfer;
+class RelayResume;
+class ShotCorrections;
 class RelayClockHeader;
 class TargetControlsBar;
 
@@ -107,6 +115,9 @@ private:
     void showLaneDetail(std::optional<int> lane);
     void clearLane(int lane);
     void disconnectLane(int lane);
+    // The jury's corrections and the lane transfer of a competition relay; null without competition data.
+    ShotCorrections* competitionCorrections();
+    LaneTransfer* competitionTransfer();
     void watchDisplayLink();
     void fillTargetControls();
     bool isShown() const;
@@ -134,6 +145,10 @@ private:
     QWidget* m_opsPanel = nullptr;
     QPointer<players::PlayerPickerPanel> m_playersOverlay;
     QMetaObject::Connection m_registryConnection;
+    std::shared_ptr<competition::CompetitionRepository> m_competitionRepository;
+    std::shared_ptr<RelayResume> m_relayResume;
+    ShotCorrections* m_corrections = nullptr;
+    LaneTransfer* m_transfer = nullptr;
 };
 
 // Puts the dashboard in as the range-use chooser's "Practice" screen.
