@@ -282,6 +282,16 @@ void RangeDashboardPresenter::toggleSelectAllLanes()
     Q_EMIT changed();
 }
 
+void RangeDashboardPresenter::setSelectedLanes(const QSet<int>& lanes)
+{
+    const QSet<int> before = m_selectedLanes;
+    m_selectedLanes = lanes;
+    for (int lane : before + m_selectedLanes) {
+        Q_EMIT laneChanged(lane);
+    }
+    Q_EMIT changed();
+}
+
 void RangeDashboardPresenter::toggleSelectAllTargets(const QList<target::DiscoveredDevice>& listed)
 {
     if (m_selectedTargetIps.size() == listed.size()) {

@@ -18,6 +18,11 @@
 #include <memory>
 #include <optional>
 
+namespace tarvex::competition
+{
+class CompetitionRepository;
+} // namespace tarvex::competition
+
 namespace tarvex::shell
 {
 class AppSettingsRepository;
@@ -38,6 +43,7 @@ class SessionRepository;
 namespace tarvex::range
 {
 
+class CompSession;
 class ControllerService;
 class LaneManager;
 
@@ -50,6 +56,9 @@ struct DashboardServices {
     std::shared_ptr<shell::AppSettingsRepository> settings;
     std::shared_ptr<target::ConnectionHealth> health;
     std::shared_ptr<PracticeProgressService> practiceProgress;
+    // The competition dialogue with the targets and the competition records; a loaded relay's.
+    std::shared_ptr<CompSession> compSession;
+    std::shared_ptr<competition::CompetitionRepository> competition;
 };
 
 struct DashboardTiming {
@@ -108,6 +117,7 @@ public:
     void clearSelectedLane();
     void toggleLaneSelection(int lane);
     void toggleSelectAllLanes();
+    void setSelectedLanes(const QSet<int>& lanes);
     void toggleSelectAllTargets(const QList<target::DiscoveredDevice>& listed);
     bool isTargetSelected(const target::DiscoveredDevice& device) const;
     void toggleTargetSelection(const QString& address);

@@ -7,12 +7,14 @@
 #include "players/ui/player_dialog_frame.h"
 #include "players/ui/player_picker_panel.h"
 #include "players/ui/player_session_history_dialog.h"
+#include "range/controller/comp_session.h"
 #include "range/controller/controller_service.h"
 #include "range/controller/lane_commands.h"
 #include "range/controller/lane_manager.h"
 #include "range/controller/practice_black_boxes.h"
 #include "range/controller/relay_resume.h"
 #include "range/dashboard/ui/dashboard_app_bar.h"
+#include "range/dashboard/ui/lane_action_flows.h"
 #include "range/dashboard/ui/range_status_views.h"
 #include "range/dashboard/ui/target_controls_bar.h"
 #include "range/display_link/controller_display_link.h"
@@ -100,6 +102,16 @@ QWidget* sidePanelPage(const QString& name, const QString& text, int width, QWid
     label->setStyleSheet(QStringLiteral("color: #8B949E;"));
     column->addWidget(label);
     return panel;
+}
+
+// The sync of every relay lane with its target's Black Box; empty once the session is gone.
+QCoro::Task<QMap<int, int>> manualSyncThroughSession(QPointer<CompSession> session)
+{
+    if (!session) {
+        co_return QMap<int, int>();
+    }
+    const QMap<int, int> recovered = co_await session->manualSyncAllLanes();
+    co_return recovered;
 }
 
 } // namespace
@@ -257,6 +269,10 @@ void RangeDashboardScreen::fillTargetControls()
             = controller ? controller->practiceBlackBoxes().session(lane) : nullptr;
         return link ? &link->blackBox() : nullptr;
     };
+    if (m_services.compSession) {
+        QPointer<CompSession> session(m_services.compSession.get());
+        blackBoxes.manualSyncAllLanes = [session] { return manualSyncThroughSession(session); };
+    }
     m_targetBar->actions().setBlackBoxAccess(std::move(blackBoxes));
 }
 
@@ -311,6 +327,7 @@ void RangeDashboardScreen::buildLayout()
             laneColumn);
         m_laneColumn->addWidget(m_relayHeader);
     }
+    buildRelayParts(m_laneColumn);
 
     if (m_services.controller) {
         m_laneColumn->addWidget(new ZeroReviewBanner(m_services.controller->zeroReview(),
@@ -606,14 +623,14 @@ LaneCardActions RangeDashboardScreen::actionsFor(int lane)
             self->m_targetBar->actions().blackBoxSyncLane(lane);
         }
     };
-    actions.onLongPress = [self] {
-        if (self) {
-            self->openNotAvailable(QStringLiteral("Mark DNF"));
+    actions.onLongPress = [self, lane] {
+        if (self && self->m_laneFlows) {
+            self->m_laneFlows->markDnf(lane);
         }
     };
-    actions.onAddShooter = [self] {
-        if (self) {
-            self->openNotAvailable(QStringLiteral("Late join"));
+    actions.onAddShooter = [self, lane] {
+        if (self && self->m_laneFlows) {
+            self->m_laneFlows->lateJoin(lane);
         }
     };
     return actions;
@@ -907,6 +924,13 @@ QCoro::Task<> RangeDashboardScreen::runZeroReviewCard()
                 }
                 return state->shooter->name;
             };
+            hooks.heldShotNumberFor = [service](int lane) -> std::optional<int> {
+                const Json review = service ? service->activeReview(lane) : Json();
+                if (!review.is_object() || !review.contains("shotNum")) {
+                    return std::nullopt;
+                }
+                return review["shotNum"].get<int>();
+            };
             hooks.close = [where] { where->close(true); };
             auto* card = new ZeroReviewCard(*queue, hooks);
             card->setContentsMargins(16, 16, 16, 8);
@@ -1099,6 +1123,10 @@ QWidget* buildRangeDashboardScreen()
     services.settings = lookupIfRegistered<shell::AppSettingsRepository>(locator);
     services.health = lookupIfRegistered<target::ConnectionHealth>(locator);
     services.practiceProgress = lookupIfRegistered<PracticeProgressService>(locator);
+    if (services.controller && services.controller->competitionContext().active) {
+        services.compSession = lookupIfRegistered<CompSession>(locator);
+        services.competition = lookupIfRegistered<competition::CompetitionRepository>(locator);
+    }
     RangeDashboardScreen::Options options;
     options.displayLink = runningDisplayLink();
     options.players = lookupIfRegistered<players::PlayerRepository>(locator);

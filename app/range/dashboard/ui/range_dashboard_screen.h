@@ -3,6 +3,7 @@
 #include "range/dashboard/dashboard_layout.h"
 #include "range/dashboard/range_dashboard_presenter.h"
 #include "range/dashboard/ui/lane_grid.h"
+#include "range/dashboard/ui/relay_run_prompts.h"
 #include "range/lane_tools/ui/lane_detail_panel.h"
 
 #include <QCoroTask>
@@ -39,10 +40,12 @@ namespace tarvex::range
 
 class ControllerDisplayLink;
 class DashboardAppBar;
+class LaneActionFlows;
 class LaneTransfer;
 class RelayResume;
 class ShotCorrections;
 class RelayClockHeader;
+class RelayControlBar;
 class TargetControlsBar;
 
 // The range controller's main screen: the app bar, the lane column (relay
@@ -62,6 +65,7 @@ public:
         LaneDetailTiming laneDetail {};
         // The share sheet of the practice documents (the application's when empty).
         std::shared_ptr<shell::SystemActions> actions;
+        RelayPromptTiming relayPrompts {};
     };
 
     RangeDashboardScreen(DashboardServices services, Options options, QWidget* parent = nullptr);
@@ -79,6 +83,10 @@ public:
     LaneDetailPanel* laneDetailPanel() const { return m_lanePanel.data(); }
     QWidget* sidePanel() const { return m_sidePanel; }
     RelayClockHeader* relayClockHeader() const { return m_relayHeader; }
+    // The competition relay bar; none outside competition mode.
+    RelayControlBar* relayControlBar() const { return m_relayBar; }
+    RelayRunPrompts* relayPrompts() const { return m_relayPrompts; }
+    LaneActionFlows* laneActionFlows() const { return m_laneFlows; }
     players::PlayerPickerPanel* playersOverlay() const;
     WidthClass widthClass() const { return m_widthClass; }
     players::PlayerRepository* playerRepository() const { return m_options.players.get(); }
@@ -120,6 +128,9 @@ private:
     LaneTransfer* competitionTransfer();
     void watchDisplayLink();
     void fillTargetControls();
+    // The relay prompts, the lane action flows and, in competition mode, the relay bar.
+    void buildRelayParts(QVBoxLayout* laneColumn);
+    void onRelayTool(const QString& value);
     bool isShown() const;
 
     DashboardServices m_services;
@@ -130,6 +141,9 @@ private:
     DashboardAppBar* m_appBar = nullptr;
     QVBoxLayout* m_laneColumn = nullptr;
     RelayClockHeader* m_relayHeader = nullptr;
+    RelayControlBar* m_relayBar = nullptr;
+    RelayRunPrompts* m_relayPrompts = nullptr;
+    LaneActionFlows* m_laneFlows = nullptr;
     QStackedWidget* m_gridStack = nullptr;
     QWidget* m_emptyState = nullptr;
     QScrollArea* m_scroll = nullptr;

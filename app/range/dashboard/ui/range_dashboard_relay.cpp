@@ -1,0 +1,127 @@
+// The competition side of the dashboard: the relay bar, its prompts and the lane action flows.
+#include "range/controller/comp_session.h"
+#include "range/controller/controller_service.h"
+#include "range/controller/lane_manager.h"
+#include "range/dashboard/ui/competition_dashboard_pages.h"
+#include "range/dashboard/ui/lane_action_flows.h"
+#include "range/dashboard/ui/range_dashboard_screen.h"
+#include "range/dashboard/ui/relay_control_bar.h"
+#include "range/dashboard/ui/target_controls_bar.h"
+
+#include <QVBoxLayout>
+
+namespace tarvex::range
+{
+
+void RangeDashboardScreen::buildRelayParts(QVBoxLayout* laneColumn)
+{
+    if (!m_services.controller) {
+        return;
+    }
+    QPointer<RangeDashboardScreen> self(this);
+    RangeDashboardPresenter* presenter = m_presenter.get();
+    const auto shown = [self] { return self && self->isShown(); };
+
+    RelayRunPrompts::Parts prompts;
+    prompts.screen = this;
+    prompts.presenter = presenter;
+    prompts.controller = m_services.controller;
+    prompts.compSession = m_services.compSession;
+    prompts.actions = m_options.actions;
+    prompts.shown = shown;
+    prompts.timing = m_options.relayPrompts;
+    m_relayPrompts = new RelayRunPrompts(std::move(prompts), this);
+    connect(presenter, &RangeDashboardPresenter::sightingExpiredChanged, m_relayPrompts,
+        &RelayRunPrompts::onSightingExpired);
+    connect(presenter, &RangeDashboardPresenter::relayLanesDone, m_relayPrompts,
+        &RelayRunPrompts::onRelayLanesDone);
+
+    LaneActionFlows::Parts flows;
+    flows.screen = this;
+    flows.presenter = presenter;
+    flows.controller = m_services.controller;
+    flows.compSession = m_services.compSession;
+    flows.competition = m_services.competition;
+    flows.shown = shown;
+    flows.notice = [self](const QString& text, const QColor& colour, int ms) {
+        if (self) {
+            self->showNotice(text, colour, ms);
+        }
+    };
+    flows.clockUs = m_options.relayPrompts.clockUs;
+    m_laneFlows = new LaneActionFlows(std::move(flows), this);
+
+    if (!presenter->isCompetition()) {
+        return;
+    }
+    RelayRunPrompts* relayPrompts = m_relayPrompts;
+    LaneActionFlows* laneFlows = m_laneFlows;
+    QPointer<ControllerService> controller(m_services.controller.get());
+    RelayBarHost host;
+    host.selectedLanes = [presenter] { return presenter->selectedLanes(); };
+    host.setSelectedLanes = [presenter](const QSet<int>& lanes) { presenter->setSelectedLanes(lanes); };
+    host.start = [presenter] { presenter->commands().startReadyLanes(presenter->selectedLanes()); };
+    host.pause = [presenter] { presenter->commands().pauseTargetLanes(presenter->selectedLanes()); };
+    host.resume = [presenter] { presenter->commands().resumeTargetLanes(presenter->selectedLanes()); };
+    host.stop = [presenter] { presenter->commands().stopTargetLanes(presenter->selectedLanes()); };
+    host.skipSight
+        = [presenter] { presenter->commands().skipSightingTargetLanes(presenter->selectedLanes()); };
+    host.toMatch = [laneFlows] { laneFlows->allLanesToPhase(QStringLiteral("MATCH")); };
+    host.toSight = [laneFlows] { laneFlows->allLanesToPhase(QStringLiteral("SIGHTER")); };
+    host.prepareNextRelay = [self, controller] {
+        if (!self || !controller || !controller->competitionContext().relay) {
+            return;
+        }
+        QList<int> active;
+        for (const LaneState& lane : controller->lanes().getActiveLanes()) {
+            active.append(static_cast<int>(lane.lane));
+        }
+        openNextRelaySheet(self, controller->competitionContext().relay->relayGroupId, active);
+    };
+    host.print = [relayPrompts] { relayPrompts->printRelayReports(); };
+    host.endRelay = [relayPrompts] { relayPrompts->runEndRelayDialog(); };
+    host.syncShots = [self] {
+        if (self) {
+            self->onRelayTool(QStringLiteral("sync_shots"));
+        }
+    };
+    host.tool = [self](const QString& value) {
+        if (self) {
+            self->onRelayTool(value);
+        }
+    };
+    m_relayBar = new RelayControlBar(*m_services.controller, std::move(host), laneColumn->parentWidget());
+    laneColumn->addWidget(m_relayBar);
+    connect(presenter, &RangeDashboardPresenter::changed, m_relayBar, &RelayControlBar::refresh);
+}
+
+void RangeDashboardScreen::onRelayTool(const QString& value)
+{
+    if (value == QStringLiteral("sync_shots")) {
+        if (m_targetBar) {
+            m_targetBar->actions().syncAllLanes();
+        }
+    } else if (value == QStringLiteral("brightness")) {
+        openNotAvailable(QStringLiteral("LED brightness"));
+    } else if (value == QStringLiteral("motor_settings")) {
+        if (!m_presenter->targetLanes().isEmpty()) {
+            openNotAvailable(QStringLiteral("Motor settings"));
+        }
+    } else if (value == QStringLiteral("paper_test")) {
+        if (m_targetBar) {
+            m_targetBar->runPaperTest();
+        }
+    } else if (value == QStringLiteral("led_test")) {
+        if (m_targetBar) {
+            m_targetBar->runLedTest();
+        }
+    } else if (value == QStringLiteral("usb_export")) {
+        openNotAvailable(QStringLiteral("Export to USB"));
+    } else if (value == QStringLiteral("usb_verify")) {
+        openNotAvailable(QStringLiteral("USB sync check"));
+    } else if (value == QStringLiteral("usb_settings")) {
+        openNotAvailable(QStringLiteral("USB backup settings"));
+    }
+}
+
+} // namespace tarvex::range

@@ -1,0 +1,128 @@
+#include "range/dashboard/ui/relay_complete_dialog.h"
+
+#include "range/dashboard/relay_run_texts.h"
+#include "range/dashboard/ui/relay_dialog_style.h"
+#include "shell/system_actions.h"
+#include "shell/ui/app_dialog.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace tarvex::range
+{
+
+RelayCompleteDialog::RelayCompleteDialog(RelayEndSummary summary,
+    std::shared_ptr<shell::SystemActions> actions, std::function<void()> done, const QDateTime& now,
+    QWidget* parent)
+    : QWidget(parent)
+    , m_summary(std::move(summary))
+    , m_actions(std::move(actions))
+{
+    setObjectName(QStringLiteral("relayCompleteDialog"));
+    setMinimumWidth(420);
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(24, 22, 24, 14);
+    column->setSpacing(10);
+
+    auto* title = new QHBoxLayout;
+    QLabel* check = relayLabel(
+        QStringLiteral("✓"), QStringLiteral("relayCompleteCheck"), relayColours::green, 22, true, this);
+    check->setAlignment(Qt::AlignCenter);
+    check->setFixedSize(36, 36);
+    check->setStyleSheet(
+        check->styleSheet() + QStringLiteral(" background: rgba(63, 185, 80, 40); border-radius: 8px;"));
+    title->addWidget(check);
+    title->addWidget(relayLabel(QStringLiteral("Relay %1 Complete").arg(m_summary.relayNumber),
+                         QStringLiteral("relayCompleteTitle"), relayColours::text, 20, true, this),
+        1);
+    column->addLayout(title);
+    column->addWidget(relayLabel(relayShooterLine(m_summary.assignmentCount, m_summary.groupName),
+        QStringLiteral("relayCompleteShooters"), relayColours::dim, 14, false, this));
+    column->addWidget(relayLabel(relayCompletedAtLine(m_summary.completedAt.value_or(now)),
+        QStringLiteral("relayCompleteTime"), relayColours::dim, 14, false, this));
+    column->addWidget(relayLabel(relayReportsHeading(m_summary.reports),
+        QStringLiteral("relayCompleteHeading"), relayColours::text, 15, true, this));
+    for (const RelayReportEntry& entry : std::as_const(m_summary.reports)) {
+        const bool saved = entry.file.has_value();
+        const QString line = relayReportLine(entry);
+        m_lines.append(line);
+        QLabel* label = relayLabel((saved ? QStringLiteral("✓ ") : QStringLiteral("✕ ")) + line,
+            QStringLiteral("relayCompleteReport"), saved ? relayColours::green : relayColours::red, 14, false,
+            this);
+        label->setProperty("failed", !saved);
+        column->addWidget(label);
+    }
+
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    if (anyReportHasFile(m_summary.reports)) {
+        QPushButton* folder
+            = relayButton(QStringLiteral("Open Folder"), QStringLiteral("relayCompleteOpenFolder"), {}, this);
+        QPushButton* shareButton
+            = relayButton(QStringLiteral("Share"), QStringLiteral("relayCompleteShare"), {}, this);
+        connect(folder, &QPushButton::clicked, this, &RelayCompleteDialog::openFolder);
+        connect(shareButton, &QPushButton::clicked, this, &RelayCompleteDialog::share);
+        buttons->addWidget(folder);
+        buttons->addWidget(shareButton);
+    }
+    QPushButton* doneButton
+        = relayButton(QStringLiteral("Done"), QStringLiteral("relayCompleteDone"), relayColours::green, this);
+    connect(doneButton, &QPushButton::clicked, this, [done = std::move(done)] {
+        if (done) {
+            done();
+        }
+    });
+    buttons->addWidget(doneButton);
+    column->addLayout(buttons);
+}
+
+void RelayCompleteDialog::openFolder()
+{
+    for (const RelayReportEntry& entry : std::as_const(m_summary.reports)) {
+        if (entry.file) {
+            m_actions->revealFile(*entry.file);
+            return;
+        }
+    }
+}
+
+void RelayCompleteDialog::share()
+{
+    const QString subject = QStringLiteral("Relay %1 PDFs").arg(m_summary.relayNumber);
+    for (const RelayReportEntry& entry : std::as_const(m_summary.reports)) {
+        if (entry.file) {
+            m_actions->share(*entry.file, subject);
+        }
+    }
+}
+
+QCoro::Task<> showRelayCompleteDialog(
+    QWidget* context, RelayEndSummary summary, std::shared_ptr<shell::SystemActions> actions)
+{
+    if (!actions) {
+        actions = shell::systemActions();
+    }
+    const QDateTime now = QDateTime::currentDateTime();
+    shell::ModalOverlay* overlay = shell::openAppDialog(
+        context,
+        [&summary, &actions, &now](shell::ModalOverlay* where) -> QWidget* {
+            QPointer<shell::ModalOverlay> guard(where);
+            return new RelayCompleteDialog(
+                summary, actions,
+                [guard] {
+                    if (guard) {
+                        guard->close(true);
+                    }
+                },
+                now);
+        },
+        false);
+    if (overlay != nullptr) {
+        co_await overlay->result();
+    }
+}
+
+} // namespace tarvex::range

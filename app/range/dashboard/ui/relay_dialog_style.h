@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QColor>
+#include <QString>
+
+class QLabel;
+class QPushButton;
+class QVariant;
+class QWidget;
+
+namespace tarvex::shell
+{
+class ModalOverlay;
+} // namespace tarvex::shell
+
+namespace tarvex::range
+{
+
+namespace relayColours
+{
+inline const QColor text { 0xF0, 0xF6, 0xFC };
+inline const QColor dim { 0x8B, 0x94, 0x9E };
+inline const QColor green { 0x3F, 0xB9, 0x50 };
+inline const QColor red { 0xF8, 0x51, 0x49 };
+inline const QColor orange { 0xD2, 0x99, 0x22 };
+inline const QColor blue { 0x58, 0xA6, 0xFF };
+} // namespace relayColours
+
+// The labels and buttons of the relay prompts, each with its object name.
+QLabel* relayLabel(const QString& text, const QString& name, const QColor& colour, int pixelSize, bool bold,
+    QWidget* parent);
+QPushButton* relayButton(const QString& text, const QString& name, const QColor& fill, QWidget* parent);
+// The button closes the overlay with the value.
+void closeOverlayWith(QPushButton* button, shell::ModalOverlay* overlay, const QVariant& value);
+
+} // namespace tarvex::range
