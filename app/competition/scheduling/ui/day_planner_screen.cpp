@@ -3,6 +3,7 @@
 #include "competition/competition_documents.h"
 #include "competition/competition_labels.h"
 #include "competition/competition_repository.h"
+#include "competition/scheduling/ui/dashboard_relay_pages.h"
 #include "competition/scheduling/ui/relay_list_screen.h"
 #include "competition/scheduling/ui/relay_setup_screen.h"
 #include "competition/scheduling/ui/schedule_dialogs.h"
@@ -424,6 +425,7 @@ void registerSchedulingScreens()
     competitionScreens().relaySetup = schedulingBuilder<RelaySetupScreen>();
     competitionScreens().relays = schedulingBuilder<RelayListScreen>();
     competitionScreens().shooterMovement = schedulingBuilder<ShooterMovementScreen>();
+    registerDashboardRelayPages();
 }
 
 } // namespace tarvex::competition

@@ -60,9 +60,29 @@ NextRelaySheet::NextRelaySheet(CompetitionRepository& repository, QString groupI
     m_model->loadNextRelay();
 }
 
+shell::ModalOverlay* NextRelaySheet::overlay()
+{
+    if (!m_overlay) {
+        // Given as a page, the sheet learns its overlay from its parents.
+        for (QObject* up = parent(); up != nullptr; up = up->parent()) {
+            if (auto* found = qobject_cast<shell::ModalOverlay*>(up)) {
+                m_overlay = found;
+                break;
+            }
+        }
+    }
+    return m_overlay.data();
+}
+
+bool NextRelaySheet::isOpen()
+{
+    shell::ModalOverlay* holder = overlay();
+    return holder == nullptr ? isVisible() : !holder->isFinished();
+}
+
 void NextRelaySheet::message(const QString& text)
 {
-    if (m_overlay && !m_overlay->isFinished()) {
+    if (isOpen()) {
         shell::SnackBarMessenger::of(this)->showSnackBar(text, snackColours::notice, 4000);
     }
 }
@@ -191,8 +211,8 @@ void NextRelaySheet::redraw()
     auto* done = new QPushButton(QStringLiteral("Done"), m_body);
     done->setObjectName(QStringLiteral("doneButton"));
     connect(done, &QPushButton::clicked, this, [this] {
-        if (m_overlay) {
-            m_overlay->close(true);
+        if (shell::ModalOverlay* holder = overlay()) {
+            holder->close(true);
         }
     });
     column->addWidget(done);
@@ -228,7 +248,7 @@ QCoro::Task<> NextRelaySheet::assignNextRelayLane(int lane)
             co_return;
         }
     }
-    if (!m_overlay || m_overlay->isFinished()) {
+    if (!isOpen()) {
         co_return;
     }
     const ShooterPick chosen = *pick;

@@ -22,8 +22,9 @@ class NextRelaySheet : public QWidget
     Q_OBJECT
 
 public:
+    // Without an overlay the sheet finds the one it is shown in.
     NextRelaySheet(CompetitionRepository& repository, QString groupId, QList<int> laneNumbers,
-        shell::ModalOverlay* overlay, QWidget* parent = nullptr);
+        shell::ModalOverlay* overlay = nullptr, QWidget* parent = nullptr);
 
     NextRelay& model() { return *m_model; }
 
@@ -38,6 +39,9 @@ Q_SIGNALS:
 private:
     void redraw();
     void message(const QString& text);
+    shell::ModalOverlay* overlay();
+    // The sheet's overlay has not closed.
+    bool isOpen();
 
     NextRelay* m_model;
     QPointer<shell::ModalOverlay> m_overlay;
