@@ -107,16 +107,8 @@ ShooterPickerInputs RelayEditor::pickerInputs() const
     for (const RelayEditorEntry& entry : m_entries) {
         placed.insert(entry.shooter.player.id);
     }
-    ShooterPickerInputs inputs;
-    for (const MovableShooter& shooter : m_shooters) {
-        if (!placed.contains(shooter.player.id)) {
-            inputs.shooters.append(shooter);
-        }
-    }
-    inputs.eventTypesByPlayer = m_availableEventTypes;
-    inputs.ruleSetsByPlayer = m_ruleSets;
-    inputs.referenceYear = competitionReferenceYear(m_competition);
-    return inputs;
+    return unplacedShooterInputs(
+        m_shooters, placed, m_availableEventTypes, m_ruleSets, competitionReferenceYear(m_competition));
 }
 
 std::optional<EventType> RelayEditor::eventTypeForPick(const ShooterPick& pick) const

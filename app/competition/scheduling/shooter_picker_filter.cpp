@@ -10,6 +10,22 @@ namespace tarvex::competition
 
 using training::EventType;
 
+ShooterPickerInputs unplacedShooterInputs(const QList<MovableShooter>& shooters, const QSet<QString>& placed,
+    const QHash<QString, QList<training::EventType>>& eventTypesByPlayer,
+    const QHash<QString, QSet<RuleSet>>& ruleSetsByPlayer, int referenceYear)
+{
+    ShooterPickerInputs inputs;
+    for (const MovableShooter& shooter : shooters) {
+        if (!placed.contains(shooter.player.id)) {
+            inputs.shooters.append(shooter);
+        }
+    }
+    inputs.eventTypesByPlayer = eventTypesByPlayer;
+    inputs.ruleSetsByPlayer = ruleSetsByPlayer;
+    inputs.referenceYear = referenceYear;
+    return inputs;
+}
+
 QList<EventType> shooterWeaponOptions(const ShooterPickerInputs& inputs)
 {
     QList<EventType> options;

@@ -33,6 +33,10 @@ struct ShooterPick {
     std::optional<training::EventType> eventType;
 };
 
+// The picker's inputs for the shooters whose player id is not in placed.
+ShooterPickerInputs unplacedShooterInputs(const QList<MovableShooter>& shooters, const QSet<QString>& placed,
+    const QHash<QString, QList<training::EventType>>& eventTypesByPlayer,
+    const QHash<QString, QSet<RuleSet>>& ruleSetsByPlayer, int referenceYear);
 // Every event type any shooter may shoot, each once, by short code.
 QList<training::EventType> shooterWeaponOptions(const ShooterPickerInputs& inputs);
 // issf before nr, those that occur.

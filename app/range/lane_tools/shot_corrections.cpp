@@ -16,14 +16,19 @@ namespace tarvex::range
 namespace
 {
 
-void correctionLine(const QString& text)
+// action is "Void" or "Override"; the log line names the lane, the message shown does not.
+CorrectionResult notStored(const QString& action, int lane, const QString& why)
 {
-    debugLog("ShotCorrection", text);
+    debugLog("ShotCorrection", QStringLiteral("%1 on lane %2 not stored: %3").arg(action).arg(lane).arg(why));
+    return CorrectionResult { CorrectionResult::Outcome::notStored,
+        QStringLiteral("Correction not stored: ") + why };
 }
 
-QString notStoredText(const QString& reason)
+QString refusedBy(const QString& correction, int compNumber)
 {
-    return QStringLiteral("Correction not stored: ") + reason;
+    return QStringLiteral("the competition record refused the %1 of shot #%2")
+        .arg(correction)
+        .arg(compNumber);
 }
 
 } // namespace
@@ -97,16 +102,17 @@ bool ShotCorrections::canCorrect(int lane, const QString& authorizedBy) const
     return assignment && assignment->id;
 }
 
-QCoro::Task<std::pair<std::optional<int>, QString>> ShotCorrections::locate(
-    qint64 assignmentId, int shotNumber)
+QCoro::Task<ShotCorrections::LocatedShot> ShotCorrections::locate(int lane, int shotNumber)
 {
-    const QList<competition::CompShot> shots = co_await m_repository->getShotsForAssignment(assignmentId);
-    const std::optional<int> number = competitionShotNumber(shots, shotNumber);
-    if (!number) {
-        co_return std::pair<std::optional<int>, QString>(
-            std::nullopt, QStringLiteral("no competition shot for match shot #%1").arg(shotNumber));
+    LocatedShot located;
+    located.assignmentId = *m_controller->assignmentForLane(lane)->id;
+    const QList<competition::CompShot> shots
+        = co_await m_repository->getShotsForAssignment(located.assignmentId);
+    located.compNumber = competitionShotNumber(shots, shotNumber);
+    if (!located.compNumber) {
+        located.missing = QStringLiteral("no competition shot for match shot #%1").arg(shotNumber);
     }
-    co_return std::pair<std::optional<int>, QString>(number, QString());
+    co_return located;
 }
 
 QCoro::Task<CorrectionResult> ShotCorrections::voidShot(
@@ -117,27 +123,21 @@ QCoro::Task<CorrectionResult> ShotCorrections::voidShot(
         co_return CorrectionResult {};
     }
     const QString by = authorizedBy.trimmed();
-    const qint64 assignmentId = *m_controller->assignmentForLane(lane)->id;
-    const std::pair<std::optional<int>, QString> located = co_await locate(assignmentId, shotNumber);
-    const std::optional<int> number = located.first;
-    const QString missing = located.second;
+    const LocatedShot located = co_await locate(lane, shotNumber);
     if (!self || !m_controller || !m_repository) {
         co_return CorrectionResult {};
     }
-    if (!number) {
-        correctionLine(QStringLiteral("Void on lane %1 not stored: %2").arg(lane).arg(missing));
-        co_return CorrectionResult { CorrectionResult::Outcome::notStored, notStoredText(missing) };
+    if (!located.compNumber) {
+        co_return notStored(QStringLiteral("Void"), lane, located.missing);
     }
-    const int compNumber = *number;
+    const qint64 assignmentId = located.assignmentId;
+    const int compNumber = *located.compNumber;
     const bool stored = co_await m_repository->voidShot(assignmentId, compNumber, reason, by);
     if (!self || !m_controller) {
         co_return CorrectionResult {};
     }
     if (!stored) {
-        const QString why
-            = QStringLiteral("the competition record refused the void of shot #%1").arg(compNumber);
-        correctionLine(QStringLiteral("Void on lane %1 not stored: %2").arg(lane).arg(why));
-        co_return CorrectionResult { CorrectionResult::Outcome::notStored, notStoredText(why) };
+        co_return notStored(QStringLiteral("Void"), lane, refusedBy(QStringLiteral("void"), compNumber));
     }
     m_controller->lanes().voidMatchShot(lane, shotNumber - 1);
     m_controller->refreshAfterCorrection();
@@ -155,25 +155,22 @@ QCoro::Task<CorrectionResult> ShotCorrections::overrideShot(
     const std::optional<LaneState> state = m_controller->lanes().getLane(lane);
     const int index = shotNumber - 1;
     if (!state || index < 0 || static_cast<std::size_t>(index) >= state->matchShots.size()) {
-        co_return CorrectionResult { CorrectionResult::Outcome::notStored,
-            notStoredText(QStringLiteral("lane %1 has no match shot #%2").arg(lane).arg(shotNumber)) };
+        co_return notStored(QStringLiteral("Override"), lane,
+            QStringLiteral("lane %1 has no match shot #%2").arg(lane).arg(shotNumber));
     }
     const training::EventType eventType = state->eventType.value_or(training::EventType::airRifle10m);
     const training::Shot replacement
         = replacementShot(state->matchShots.at(index), values, state->useDecimal, eventType);
     const QString by = authorizedBy.trimmed();
-    const qint64 assignmentId = *m_controller->assignmentForLane(lane)->id;
-    const std::pair<std::optional<int>, QString> located = co_await locate(assignmentId, shotNumber);
-    const std::optional<int> number = located.first;
-    const QString missing = located.second;
+    const LocatedShot located = co_await locate(lane, shotNumber);
     if (!self || !m_controller || !m_repository) {
         co_return CorrectionResult {};
     }
-    if (!number) {
-        correctionLine(QStringLiteral("Override on lane %1 not stored: %2").arg(lane).arg(missing));
-        co_return CorrectionResult { CorrectionResult::Outcome::notStored, notStoredText(missing) };
+    if (!located.compNumber) {
+        co_return notStored(QStringLiteral("Override"), lane, located.missing);
     }
-    const int compNumber = *number;
+    const qint64 assignmentId = located.assignmentId;
+    const int compNumber = *located.compNumber;
     const double score = replacement.score;
     const double decimal = replacement.decimalScore;
     const double x = replacement.x;
@@ -185,10 +182,8 @@ QCoro::Task<CorrectionResult> ShotCorrections::overrideShot(
         co_return CorrectionResult {};
     }
     if (!stored) {
-        const QString why
-            = QStringLiteral("the competition record refused the override of shot #%1").arg(compNumber);
-        correctionLine(QStringLiteral("Override on lane %1 not stored: %2").arg(lane).arg(why));
-        co_return CorrectionResult { CorrectionResult::Outcome::notStored, notStoredText(why) };
+        co_return notStored(
+            QStringLiteral("Override"), lane, refusedBy(QStringLiteral("override"), compNumber));
     }
     m_controller->lanes().overrideShot(lane, index, replacement);
     m_controller->laneCommands().relayShotOverride(lane, index, replacement);

@@ -76,8 +76,14 @@ public:
         int lane, int shotNumber, OverrideValues values, QString reason, QString authorizedBy);
 
 private:
-    // The competition shot the lane's shot stands for; the reason when there is none.
-    QCoro::Task<std::pair<std::optional<int>, QString>> locate(qint64 assignmentId, int shotNumber);
+    struct LocatedShot {
+        qint64 assignmentId = 0;
+        std::optional<int> compNumber;
+        QString missing;
+    };
+    // The lane's entry and the competition shot its match shot stands for; the reason when there
+    // is none. The lane has an entry: canCorrect held.
+    QCoro::Task<LocatedShot> locate(int lane, int shotNumber);
 
     QPointer<ControllerService> m_controller;
     QPointer<competition::CompetitionRepository> m_repository;

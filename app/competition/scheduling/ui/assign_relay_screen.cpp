@@ -91,16 +91,8 @@ ShooterPickerInputs AssignRelayScreen::candidatesFor(int lane) const
             placed.insert(it.value().player.id);
         }
     }
-    ShooterPickerInputs inputs;
-    for (const MovableShooter& shooter : m_available) {
-        if (!placed.contains(shooter.player.id)) {
-            inputs.shooters.append(shooter);
-        }
-    }
-    inputs.eventTypesByPlayer = m_eventTypesByPlayer;
-    inputs.ruleSetsByPlayer = m_ruleSetsByPlayer;
-    inputs.referenceYear = competitionReferenceYear(m_competition);
-    return inputs;
+    return unplacedShooterInputs(m_available, placed, m_eventTypesByPlayer, m_ruleSetsByPlayer,
+        competitionReferenceYear(m_competition));
 }
 
 QCoro::Task<> AssignRelayScreen::pickShooterForLane(int lane)

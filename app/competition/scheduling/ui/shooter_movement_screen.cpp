@@ -393,16 +393,11 @@ void ShooterMovementScreen::showMovementResult(const MovementResult& result)
     Q_EMIT settled();
 }
 
-QCoro::Task<> ShooterMovementScreen::markShooterStatus(ShooterMovementAction action)
+QCoro::Task<> ShooterMovementScreen::moveWithReason(
+    QString reasonTitle, ShooterMovementAction action, Assignment assignment, int lane, QString relayId)
 {
     QPointer<ShooterMovementScreen> self(this);
-    if (m_acting || !m_found || !m_found->assignment) {
-        co_return;
-    }
-    m_acting = true;
-    const Assignment assignment = *m_found->assignment;
-    const QString title = QStringLiteral("Reason for %1 (optional)").arg(movementActionCapitals(action));
-    const std::optional<QString> reason = co_await askMovementReason(this, title);
+    const std::optional<QString> reason = co_await askMovementReason(this, reasonTitle);
     if (!self) {
         co_return;
     }
@@ -412,7 +407,18 @@ QCoro::Task<> ShooterMovementScreen::markShooterStatus(ShooterMovementAction act
     }
     const QString competitionId = m_competition.id;
     const QString why = *reason;
-    const MovementResult result = co_await m_service->markStatus(action, assignment, competitionId, why);
+    MovementResult result;
+    switch (action) {
+    case ShooterMovementAction::swapLane:
+        result = co_await m_service->swapLane(assignment, competitionId, lane, why);
+        break;
+    case ShooterMovementAction::moveRelay:
+        result = co_await m_service->moveToRelay(assignment, competitionId, why, lane, relayId);
+        break;
+    default:
+        result = co_await m_service->markStatus(action, assignment, competitionId, why);
+        break;
+    }
     if (!self) {
         co_return;
     }
@@ -420,6 +426,16 @@ QCoro::Task<> ShooterMovementScreen::markShooterStatus(ShooterMovementAction act
     if (isStillShown(self.data())) {
         showMovementResult(result);
     }
+}
+
+QCoro::Task<> ShooterMovementScreen::markShooterStatus(ShooterMovementAction action)
+{
+    if (m_acting || !m_found || !m_found->assignment) {
+        co_return;
+    }
+    m_acting = true;
+    const QString title = QStringLiteral("Reason for %1 (optional)").arg(movementActionCapitals(action));
+    co_await moveWithReason(title, action, *m_found->assignment, 0, QString());
 }
 
 QCoro::Task<> ShooterMovementScreen::swapShooterLane()
@@ -440,8 +456,7 @@ QCoro::Task<> ShooterMovementScreen::swapShooterLane()
         showSnack(this, QStringLiteral("No empty lanes available in this relay"), snackColours::notice);
         co_return;
     }
-    const QString laneTitle = QStringLiteral("Pick new lane");
-    const std::optional<int> lane = co_await askMovementLane(this, laneTitle, lanes);
+    const std::optional<int> lane = co_await askMovementLane(this, QStringLiteral("Pick new lane"), lanes);
     if (!self) {
         co_return;
     }
@@ -449,26 +464,8 @@ QCoro::Task<> ShooterMovementScreen::swapShooterLane()
         m_acting = false;
         co_return;
     }
-    const QString reasonTitle = QStringLiteral("Reason for lane swap");
-    const std::optional<QString> reason = co_await askMovementReason(this, reasonTitle);
-    if (!self) {
-        co_return;
-    }
-    if (!reason) {
-        m_acting = false;
-        co_return;
-    }
-    const QString competitionId = m_competition.id;
-    const int newLane = *lane;
-    const QString why = *reason;
-    const MovementResult result = co_await m_service->swapLane(assignment, competitionId, newLane, why);
-    if (!self) {
-        co_return;
-    }
-    m_acting = false;
-    if (isStillShown(self.data())) {
-        showMovementResult(result);
-    }
+    co_await moveWithReason(QStringLiteral("Reason for lane swap"), ShooterMovementAction::swapLane,
+        assignment, *lane, QString());
 }
 
 QCoro::Task<> ShooterMovementScreen::moveShooterToRelay()
@@ -489,27 +486,8 @@ QCoro::Task<> ShooterMovementScreen::moveShooterToRelay()
         m_acting = false;
         co_return;
     }
-    const QString reasonTitle = QStringLiteral("Reason for moving relay");
-    const std::optional<QString> reason = co_await askMovementReason(this, reasonTitle);
-    if (!self) {
-        co_return;
-    }
-    if (!reason) {
-        m_acting = false;
-        co_return;
-    }
-    const QString why = *reason;
-    const int lane = destination->first;
-    const QString relayId = destination->second.id;
-    const MovementResult result
-        = co_await m_service->moveToRelay(assignment, competitionId, why, lane, relayId);
-    if (!self) {
-        co_return;
-    }
-    m_acting = false;
-    if (isStillShown(self.data())) {
-        showMovementResult(result);
-    }
+    co_await moveWithReason(QStringLiteral("Reason for moving relay"), ShooterMovementAction::moveRelay,
+        assignment, destination->first, destination->second.id);
 }
 
 } // namespace tarvex::competition

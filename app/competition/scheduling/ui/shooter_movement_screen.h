@@ -41,6 +41,10 @@ Q_SIGNALS:
 private:
     void redraw();
     void showMovementResult(const MovementResult& result);
+    // Asks the reason, then makes the change: lane and relayId are the destination of a lane swap
+    // or a relay move, unused for a status.
+    QCoro::Task<> moveWithReason(
+        QString reasonTitle, ShooterMovementAction action, Assignment assignment, int lane, QString relayId);
 
     CompetitionUiServices m_services;
     Competition m_competition;

@@ -4,17 +4,23 @@
 #include "range/controller/tests/comp_session_fixture.h"
 #include "range/dashboard/ui/competition_dashboard_pages.h"
 #include "range/dashboard/ui/lane_action_flows.h"
+#include "range/dashboard/ui/lane_card.h"
+#include "range/dashboard/ui/lane_grid.h"
 #include "range/dashboard/ui/range_dashboard_screen.h"
 #include "range/dashboard/ui/relay_control_bar.h"
+#include "range/lane_tools/ui/lane_detail_panel.h"
 #include "shell/service_locator.h"
 #include "shell/ui/modal_overlay.h"
 #include "shell/ui/navigator.h"
+#include "shell/ui/snack_bar_messenger.h"
 
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
 
 #include "tests/support/event_loop.h"
+#include "tests/support/overlay_lookup.h"
 #include "tests/support/test_runner.h"
 
 using namespace tarvex;
@@ -68,25 +74,7 @@ struct RunningDashboard {
         shell::ServiceLocator::instance().reset();
     }
 
-    // The shown sheet or dialog whose content is, or holds, the named widget.
-    QWidget* shownContent(const QString& name)
-    {
-        QWidget* found = nullptr;
-        waitUntil([&] {
-            for (shell::ModalOverlay* overlay : navigator.findChildren<shell::ModalOverlay*>()) {
-                if (!overlay->isVisible() || overlay->isFinished() || overlay->content() == nullptr) {
-                    continue;
-                }
-                QWidget* content = overlay->content();
-                found = content->objectName() == name ? content : content->findChild<QWidget*>(name);
-                if (found != nullptr) {
-                    return true;
-                }
-            }
-            return false;
-        });
-        return found;
-    }
+    QWidget* shownContent(const QString& name) { return tarvex::test::shownOverlayContent(navigator, name); }
 
     QStringList labels(QWidget* parent, const QString& name)
     {
@@ -130,11 +118,7 @@ private Q_SLOTS:
         QVERIFY(waitUntil([&] { return d.labels(sheet, QStringLiteral("nextRelayTitle")).size() == 1; }));
         QCOMPARE(d.labels(sheet, QStringLiteral("nextRelayTitle")), QStringList { "Next Relay 2" });
         QCOMPARE(d.labels(sheet, QStringLiteral("laneBadge")), (QStringList { "1", "2", "5" }));
-        QPointer<shell::ModalOverlay> holder
-            = qobject_cast<shell::ModalOverlay*>(sheet->parentWidget()->parentWidget());
-        for (QObject* up = sheet; up != nullptr && !holder; up = up->parent()) {
-            holder = qobject_cast<shell::ModalOverlay*>(up);
-        }
+        QPointer<shell::ModalOverlay> holder(tarvex::test::overlayHolding(sheet));
         QVERIFY(holder);
         sheet->findChild<QPushButton*>(QStringLiteral("doneButton"))->click();
         QVERIFY(waitUntil([&] { return !holder || holder->isFinished(); }));
@@ -167,6 +151,48 @@ private Q_SLOTS:
         QVERIFY(question);
         QCOMPARE(question->findChild<QLabel*>(QStringLiteral("dialogTitle"))->text(),
             QStringLiteral("Sighting has closed"));
+    }
+
+    void theLanePanelCorrectsAndTransfersTheRunningRelay()
+    {
+        RunningDashboard d;
+        QVERIFY(d.loaded);
+        d.f->lanes().startLaneSession(1, training::MatchPhase::match);
+        for (int i = 0; i < 5; ++i) {
+            training::Shot shot;
+            shot.x = i;
+            shot.score = 9;
+            shot.decimalScore = 9.0 + i / 10.0;
+            d.f->lanes().addShot(1, shot, false);
+        }
+        LaneCard* card = d.screen->laneGrid()->card(1);
+        QTest::mouseClick(card, Qt::LeftButton, {}, QPoint(card->width() / 2, card->height() / 2));
+        LaneDetailPanel* panel = nullptr;
+        QVERIFY(waitUntil(
+            [&] { return (panel = d.screen->laneDetailPanel()) != nullptr && panel->isVisible(); }));
+        QPushButton* correct = panel->button(QStringLiteral("laneShotCorrect"));
+        QVERIFY(waitUntil([&] { return correct->isVisible(); }));
+        correct->click();
+        QWidget* picker = d.shownContent(QStringLiteral("correctionPicker"));
+        QVERIFY(picker);
+        QCOMPARE(picker->findChildren<QLabel*>(QStringLiteral("correctionNumber")).first()->text(),
+            QStringLiteral("5"));
+        QPointer<shell::ModalOverlay> closing(tarvex::test::overlayHolding(picker));
+        QVERIFY(closing);
+        closing->dismiss();
+        QVERIFY(waitUntil([&] { return !closing || closing->isFinished(); }));
+
+        // Lane 2's target is the only other one and its lane runs: no lane to move to.
+        d.f->lanes().startLaneSession(2, training::MatchPhase::sighting);
+        QPushButton* transfer = nullptr;
+        QVERIFY(waitUntil([&] {
+            return (transfer = panel->findChild<QPushButton*>(QStringLiteral("transferLane"))) != nullptr
+                && transfer->isVisible();
+        }));
+        transfer->click();
+        auto* messenger = shell::SnackBarMessenger::of(panel);
+        QVERIFY(waitUntil([&] { return messenger->isShowing(); }));
+        QCOMPARE(messenger->currentText(), QStringLiteral("No empty connected lanes available for transfer"));
     }
 };
 

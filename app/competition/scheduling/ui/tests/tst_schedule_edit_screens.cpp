@@ -14,46 +14,22 @@
 #include <QToolButton>
 
 #include "tests/support/app_window.h"
+#include "tests/support/overlay_lookup.h"
 #include "tests/support/test_runner.h"
 
 using namespace tarvex;
 using namespace tarvex::competition;
 using namespace tarvex::competition::test;
+using tarvex::test::overlayHolding;
 using tarvex::test::waitUntil;
 using tarvex::training::EventType;
 
 namespace
 {
 
-// The open dialog or sheet whose content is, or holds, the named widget; sheets and the dialogs
-// over them are all looked at.
 QWidget* editOverlayContent(SchedulingWindow& w, const QString& name)
 {
-    QWidget* found = nullptr;
-    waitUntil([&] {
-        for (shell::ModalOverlay* overlay : w.window.findChildren<shell::ModalOverlay*>()) {
-            if (!overlay->isVisible() || overlay->isFinished() || overlay->content() == nullptr) {
-                continue;
-            }
-            QWidget* content = overlay->content();
-            found = content->objectName() == name ? content : content->findChild<QWidget*>(name);
-            if (found != nullptr) {
-                return true;
-            }
-        }
-        return false;
-    });
-    return found;
-}
-
-shell::ModalOverlay* overlayHolding(QWidget* content)
-{
-    for (QObject* up = content; up != nullptr; up = up->parent()) {
-        if (auto* overlay = qobject_cast<shell::ModalOverlay*>(up)) {
-            return overlay;
-        }
-    }
-    return nullptr;
+    return tarvex::test::shownOverlayContent(w.window, name);
 }
 
 // Clicks the index-th shown button of the name; rebuilt rows are shown from the event loop.

@@ -12,6 +12,7 @@
 #include <QTest>
 
 #include "tests/support/event_loop.h"
+#include "tests/support/overlay_lookup.h"
 #include "tests/support/test_runner.h"
 
 using namespace tarvex;
@@ -22,21 +23,9 @@ using tarvex::test::waitUntil;
 namespace
 {
 
-// The shown dialog whose content has the name.
 QWidget* laneDialogNamed(QMainWindow& window, const QString& name)
 {
-    QWidget* found = nullptr;
-    waitUntil([&] {
-        for (shell::ModalOverlay* overlay : window.findChildren<shell::ModalOverlay*>()) {
-            if (overlay->isVisible() && !overlay->isFinished() && overlay->content()
-                && overlay->content()->objectName() == name) {
-                found = overlay->content();
-                return true;
-            }
-        }
-        return false;
-    });
-    return found;
+    return tarvex::test::shownOverlayContent(window, name);
 }
 
 ShotList numberedShots(int count)
