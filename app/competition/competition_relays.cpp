@@ -59,18 +59,6 @@ Json correctionRow(qint64 assignmentId, int shotNumber, const char* type, const 
         { "timestamp", nowText() } };
 }
 
-Json singleEventTypeFor(Database& db, const Json& row)
-{
-    if (!row.value("eventType", Json()).is_null()) {
-        return row["eventType"];
-    }
-    return db.queryValue(
-        QStringLiteral(
-            "SELECT MIN(ce.eventType) FROM comp_events ce JOIN comp_registrations cr ON cr.compEventId = "
-            "ce.id WHERE cr.playerId = ? GROUP BY cr.playerId HAVING COUNT(DISTINCT ce.eventType) = 1"),
-        { row["playerId"] });
-}
-
 } // namespace
 
 // --- relay groups and relays ---

@@ -67,6 +67,18 @@ struct FinalsQualifier {
     bool usesDecimal = false;
 };
 
+// Whether a guarded write changed its row, or the error that rolled it back.
+struct AssignmentWrite {
+    bool updated = false;
+    QString error;
+};
+
+// What a hand-built relay's save gives: the relay written, or the error that undid it.
+struct RelayEditSave {
+    std::optional<Relay> relay;
+    QString error;
+};
+
 // The one way in and out of the competition tables. Every operation awaits the shared database and
 // then runs its statements synchronously; reads and writes catch their own failures, log them and
 // answer a neutral result. RelaysLockedException is the one failure that reaches the caller.
@@ -202,6 +214,30 @@ public:
     QCoro::Task<bool> swapAssignmentLanes(qint64 assignmentA, int laneForB, qint64 assignmentB, int laneForA);
     QCoro::Task<bool> deleteAssignment(qint64 assignmentId);
     QCoro::Task<bool> deleteAssignments(QString relayId);
+
+    // Writes every field of the assignment to its row (by id).
+    QCoro::Task<bool> updateAssignment(Assignment assignment);
+    // The same inside the caller's transaction; throws on a database error, false when no row has the id.
+    static bool updateAssignment(storage::Database& db, const Assignment& assignment);
+    // The assignment written and its shooter_movements row inserted in one transaction: neither
+    // stays without the other.
+    QCoro::Task<AssignmentWrite> updateAssignmentWithMovement(Assignment assignment, Json movementRow);
+    QCoro::Task<std::optional<Relay>> getRelay(QString relayId);
+    // The player's assignments with their relays (none when the relay row is missing), by id.
+    QCoro::Task<QList<std::pair<Assignment, std::optional<Relay>>>> getAssignmentsForPlayer(QString playerId);
+    // A hand-built relay in one transaction: a new relay of the group (numbered one above its
+    // highest, with the highest entry lane as target count) or, with a relay, its assignments
+    // replaced. Nothing stays written when one insert fails.
+    QCoro::Task<RelayEditSave> saveRelayEntries(
+        QString relayGroupId, std::optional<Relay> relay, QList<Assignment> entries);
+    // The relay's assignments on the offered lanes replaced by the given ones; the others stay.
+    QCoro::Task<bool> replaceRelayLanes(QString relayId, QList<int> offeredLanes, QList<Assignment> entries);
+    // Puts the player on the lane of the relay, taking them off their pending relay of the same
+    // group; false when the lane is taken. Check and write are one transaction.
+    QCoro::Task<bool> moveAssignmentToRelay(std::optional<int> bibNumber, QString competitionId,
+        std::optional<training::EventType> eventType, QString playerId, int laneNumber, QString relayId);
+    // Fills the relay's empty lanes among those given from the group's shooters; the lanes filled.
+    QCoro::Task<int> fillRelayFromPool(QList<int> laneNumbers, QString relayGroupId, QString relayId);
 
     // Shots, corrections and transfers
     // False when the assignment already holds that shot number.

@@ -141,6 +141,19 @@ inline void refuseLocked(storage::Database& db, const QString& sql, const QList<
     }
 }
 
+// The row's event type, else the player's only registered event type, else null.
+inline Json singleEventTypeFor(storage::Database& db, const Json& row)
+{
+    if (!row.value("eventType", Json()).is_null()) {
+        return row["eventType"];
+    }
+    return db.queryValue(
+        QStringLiteral(
+            "SELECT MIN(ce.eventType) FROM comp_events ce JOIN comp_registrations cr ON cr.compEventId = "
+            "ce.id WHERE cr.playerId = ? GROUP BY cr.playerId HAVING COUNT(DISTINCT ce.eventType) = 1"),
+        { row["playerId"] });
+}
+
 // The effective event type and the inner tens counted afresh from the shots.
 inline constexpr const char* kEffectiveEventType = "COALESCE(pa.eventType, rg.eventType)";
 inline constexpr const char* kInnerTensOfAssignment

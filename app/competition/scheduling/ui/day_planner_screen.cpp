@@ -3,9 +3,11 @@
 #include "competition/competition_documents.h"
 #include "competition/competition_labels.h"
 #include "competition/competition_repository.h"
+#include "competition/scheduling/ui/dashboard_relay_pages.h"
 #include "competition/scheduling/ui/relay_list_screen.h"
 #include "competition/scheduling/ui/relay_setup_screen.h"
 #include "competition/scheduling/ui/schedule_dialogs.h"
+#include "competition/scheduling/ui/shooter_movement_screen.h"
 #include "competition/ui/competition_screens.h"
 #include "shell/service_locator.h"
 #include "shell/ui/dark_theme.h"
@@ -422,6 +424,8 @@ void registerSchedulingScreens()
     competitionScreens().dayPlanner = schedulingBuilder<DayPlannerScreen>();
     competitionScreens().relaySetup = schedulingBuilder<RelaySetupScreen>();
     competitionScreens().relays = schedulingBuilder<RelayListScreen>();
+    competitionScreens().shooterMovement = schedulingBuilder<ShooterMovementScreen>();
+    registerDashboardRelayPages();
 }
 
 } // namespace tarvex::competition

@@ -1,6 +1,7 @@
 #include "competition/scheduling/ui/relay_list_screen.h"
 
 #include "competition/competition_repository.h"
+#include "competition/scheduling/ui/relay_editor_screen.h"
 #include "competition/scheduling/ui/schedule_dialogs.h"
 #include "competition/ui/competition_screens.h"
 #include "competition/ui/event_chip.h"
@@ -112,12 +113,7 @@ RelayListScreen::RelayListScreen(CompetitionUiServices services, Competition com
     m_add->setObjectName(QStringLiteral("addRelayButton"));
     m_add->setStyleSheet(QStringLiteral("background: %1;").arg(shell::palette::success.name()));
     m_add->hide();
-    // The relay editor comes with its own part of the application.
-    connect(m_add, &QPushButton::clicked, this, [this] {
-        if (m_list->combinedGroup()) {
-            openNotAvailable(QStringLiteral("Relay editor"));
-        }
-    });
+    connect(m_add, &QPushButton::clicked, this, [this] { openRelayEditor(std::nullopt); });
     qobject_cast<QVBoxLayout*>(layout())->addWidget(m_add, 0, Qt::AlignRight);
 
     connect(m_list, &RelayList::changed, this, [this] { rebuild(); });
@@ -257,8 +253,7 @@ QWidget* RelayListScreen::relayCard(const RelayListRow& row)
         actions->addWidget(start);
         QPushButton* edit
             = listButton(QStringLiteral("\u270E Edit"), QStringLiteral("editButton"), kListBlue, card);
-        connect(
-            edit, &QPushButton::clicked, this, [this] { openNotAvailable(QStringLiteral("Relay editor")); });
+        connect(edit, &QPushButton::clicked, this, [this, row] { openRelayEditor(row); });
         actions->addWidget(edit);
         deleteButton();
     } else if (row.status == RelayStatus::active) {
@@ -288,6 +283,39 @@ QCoro::Task<> RelayListScreen::deleteRelayWithReason(RelayListRow row)
     const ScheduleNotice notice = co_await m_list->deleteRelayWithReason(row, *reason);
     if (self && shell::isOnNavigator(this)) {
         showScheduleNotice(this, notice);
+    }
+}
+
+QCoro::Task<> RelayListScreen::openRelayEditor(std::optional<RelayListRow> row)
+{
+    QPointer<RelayListScreen> self(this);
+    if (m_editorOpening) {
+        co_return;
+    }
+    std::optional<RelayGroup> group = m_list->combinedGroup();
+    std::optional<Relay> relay;
+    if (row) {
+        relay = row->relay();
+        const QString groupId = row->relayGroupId;
+        m_editorOpening = true;
+        group = co_await m_services.repository->getRelayGroup(groupId);
+        if (!self) {
+            co_return;
+        }
+        m_editorOpening = false;
+    }
+    if (!group || !shell::isOnNavigator(this)) {
+        co_return;
+    }
+    auto* editor = new RelayEditorScreen(m_services, m_list->competition(), *group, relay);
+    m_editorOpening = true;
+    const bool saved = co_await pushAndWait(this, editor);
+    if (!self) {
+        co_return;
+    }
+    m_editorOpening = false;
+    if (saved) {
+        m_list->loadRelayList();
     }
 }
 

@@ -29,6 +29,8 @@ public:
 
     QCoro::Task<> deleteRelayWithReason(RelayListRow row);
     QCoro::Task<> toggleRelayLock(RelayListRow row, bool locked);
+    // "Add Relay <n>" without a row, "Edit" with one; the list reloads after a save.
+    QCoro::Task<> openRelayEditor(std::optional<RelayListRow> row);
 
 private:
     void rebuild();
@@ -41,6 +43,7 @@ private:
     QWidget* m_column = nullptr;
     QVBoxLayout* m_columnLayout = nullptr;
     QPushButton* m_add = nullptr;
+    bool m_editorOpening = false;
 };
 
 // "Delete Relay <n>?": the trimmed written reason on Delete, none otherwise.

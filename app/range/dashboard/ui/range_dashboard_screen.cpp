@@ -24,6 +24,9 @@
 #include "range/lane_tools/practice_group_service.h"
 #include "range/lane_tools/practice_live_sync.h"
 #include "range/lane_tools/practice_template_service.h"
+#include "range/lane_tools/lane_transfer.h"
+#include "range/lane_tools/shot_corrections.h"
+#include "range/lane_tools/ui/lane_competition_dialogs.h"
 #include "range/lane_tools/ui/lane_detail_panel.h"
 #include "range/lane_tools/ui/quick_start_matrix.h"
 #include "range/lane_tools/ui/replace_machine_dialog.h"
@@ -481,10 +484,28 @@ void RangeDashboardScreen::showLaneDetail(std::optional<int> lane)
             self->openReplaceMachine(n);
         }
     };
-    actions.onCorrectShots = [self](const ShotList&) {
-        if (self) {
-            self->openNotAvailable(QStringLiteral("Shot correction"));
+    actions.onCorrectShots = [self, n](const ShotList& matchShots) {
+        if (!self) {
+            return;
         }
+        ShotCorrections* corrections = self->competitionCorrections();
+        const LaneState* state = self->m_services.lanes->lanePointer(n);
+        if (corrections == nullptr || state == nullptr || !self->m_lanePanel) {
+            self->openNotAvailable(QStringLiteral("Shot correction"));
+            return;
+        }
+        runShotCorrection(self->m_lanePanel, *corrections, n, matchShots, state->useDecimal);
+    };
+    actions.onTransferLane = [self, n] {
+        if (!self) {
+            return;
+        }
+        LaneTransfer* transfer = self->competitionTransfer();
+        if (transfer == nullptr || !self->m_lanePanel) {
+            self->openNotAvailable(QStringLiteral("Lane transfer"));
+            return;
+        }
+        runLaneTransfer(self->m_lanePanel, *transfer, *self->m_services.lanes, n);
     };
     LaneDetailServices services;
     services.lanes = m_services.lanes.get();
@@ -494,6 +515,31 @@ void RangeDashboardScreen::showLaneDetail(std::optional<int> lane)
         = new LaneDetailPanel(n, std::move(services), std::move(actions), m_options.laneDetail, m_sidePanel);
     m_lanePanel->setScreenWidth(width());
     m_sideRow->insertWidget(0, m_lanePanel);
+}
+
+ShotCorrections* RangeDashboardScreen::competitionCorrections()
+{
+    if (!m_corrections && m_services.controller) {
+        if (auto repository
+            = lookupIfRegistered<competition::CompetitionRepository>(shell::ServiceLocator::instance())) {
+            m_competitionRepository = repository;
+            m_corrections = new ShotCorrections(*m_services.controller, *repository, this);
+        }
+    }
+    return m_corrections;
+}
+
+LaneTransfer* RangeDashboardScreen::competitionTransfer()
+{
+    if (!m_transfer && m_services.controller) {
+        shell::ServiceLocator& locator = shell::ServiceLocator::instance();
+        if (auto repository = lookupIfRegistered<competition::CompetitionRepository>(locator)) {
+            m_competitionRepository = repository;
+            m_relayResume = lookupIfRegistered<RelayResume>(locator);
+            m_transfer = new LaneTransfer(*m_services.controller, *repository, m_relayResume.get(), {}, this);
+        }
+    }
+    return m_transfer;
 }
 
 void RangeDashboardScreen::clearLane(int lane)

@@ -27,6 +27,11 @@ class PlayerPickerPanel;
 class PlayerRepository;
 } // namespace tarvex::players
 
+namespace tarvex::competition
+{
+class CompetitionRepository;
+}
+
 namespace tarvex::shell
 {
 class SystemActions;
@@ -42,6 +47,9 @@ class DashboardOperations;
 class PracticeGroupService;
 class PracticeLiveSync;
 class PracticeTemplateService;
+class LaneTransfer;
+class RelayResume;
+class ShotCorrections;
 class RelayClockHeader;
 class RelayControlBar;
 class TargetControlsBar;
@@ -137,6 +145,9 @@ private:
     void showLaneDetail(std::optional<int> lane);
     void clearLane(int lane);
     void disconnectLane(int lane);
+    // The jury's corrections and the lane transfer of a competition relay; null without competition data.
+    ShotCorrections* competitionCorrections();
+    LaneTransfer* competitionTransfer();
     void watchDisplayLink();
     void fillTargetControls();
     // The relay prompts, the lane action flows and, in competition mode, the relay bar.
@@ -169,6 +180,10 @@ private:
     DashboardOperations* m_operations = nullptr;
     QPointer<players::PlayerPickerPanel> m_playersOverlay;
     QMetaObject::Connection m_registryConnection;
+    std::shared_ptr<competition::CompetitionRepository> m_competitionRepository;
+    std::shared_ptr<RelayResume> m_relayResume;
+    ShotCorrections* m_corrections = nullptr;
+    LaneTransfer* m_transfer = nullptr;
 };
 
 // Puts the dashboard in as the range-use chooser's "Practice" screen.

@@ -223,6 +223,14 @@ LaneDetailPanel::LaneDetailPanel(int lane, LaneDetailServices services, LaneDeta
         }
     });
 
+    if (m_actions.onTransferLane) {
+        connect(m_sections, &LaneSessionSections::transferRequested, this, [this] {
+            if (m_actions.onTransferLane) {
+                m_actions.onTransferLane();
+            }
+        });
+    }
+
     watchLane();
     m_ticker->setInterval(m_timing.tickMs);
     connect(m_ticker, &QTimer::timeout, this, &LaneDetailPanel::redraw);

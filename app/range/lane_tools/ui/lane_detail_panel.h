@@ -45,6 +45,8 @@ struct LaneDetailActions {
     std::function<void()> onReplaceMachine;
     // "Correct" with the lane's match shots as they were at the press.
     std::function<void(const ShotList& matchShots)> onCorrectShots;
+    // "Transfer to Another Lane" on the competitor card.
+    std::function<void()> onTransferLane;
 };
 
 struct LaneDetailServices {

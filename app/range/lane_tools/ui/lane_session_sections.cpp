@@ -19,6 +19,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMetaMethod>
 #include <QPropertyAnimation>
 #include <QPushButton>
 #include <QScrollArea>
@@ -505,7 +506,9 @@ void LaneSessionSections::buildCompetitorCard(const LaneState& lane)
         transfer->setObjectName(QStringLiteral("transferLane"));
         m_competitor->layout()->addWidget(transfer);
         connect(transfer, &QPushButton::clicked, this, [this] {
-            if (shell::Navigator* nav = shell::Navigator::of(m_competitor)) {
+            if (isSignalConnected(QMetaMethod::fromSignal(&LaneSessionSections::transferRequested))) {
+                Q_EMIT transferRequested();
+            } else if (shell::Navigator* nav = shell::Navigator::of(m_competitor)) {
                 nav->push(new shell::NotAvailablePage(QStringLiteral("Lane transfer")));
             }
         });

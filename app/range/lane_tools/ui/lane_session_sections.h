@@ -61,6 +61,8 @@ public:
 Q_SIGNALS:
     // The player list arrived or the filter changed.
     void playersShown();
+    // "Transfer to Another Lane" on the competitor card.
+    void transferRequested();
 
 private:
     // A section of chips of which the lane's value is the selected one; locked while a session runs.

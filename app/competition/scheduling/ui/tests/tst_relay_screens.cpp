@@ -186,10 +186,10 @@ private Q_SLOTS:
         w.shown<QWidget>("relayCard")[2]->findChild<QPushButton*>("lockButton")->click();
         QCOMPARE(w.snack(), QStringLiteral("Relay 3 locked — protected from deletion"));
         QVERIFY(waitUntil([&] { return w.actions().value(2) == QStringLiteral("Locked unlockButton"); }));
-        // Edit and Start wait for their own screens.
+        // Edit opens the relay editor on the pending relay.
         w.shown<QWidget>("relayCard")[0]->findChild<QPushButton*>("editButton")->click();
         QVERIFY(waitUntil(
-            [&] { return w.navigator->top()->objectName() == QStringLiteral("notAvailablePage"); }));
+            [&] { return w.navigator->top()->objectName() == QStringLiteral("relayEditorScreen"); }));
     }
 
     void deletionNeedsAWrittenReason()

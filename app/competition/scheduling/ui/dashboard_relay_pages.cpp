@@ -1,0 +1,43 @@
+#include "competition/scheduling/ui/dashboard_relay_pages.h"
+
+#include "competition/competition_repository.h"
+#include "competition/scheduling/ui/next_relay_sheet.h"
+#include "competition/scheduling/ui/shooter_picker_sheet.h"
+#include "range/dashboard/ui/competition_dashboard_pages.h"
+#include "shell/service_locator.h"
+
+namespace tarvex::competition
+{
+
+namespace
+{
+
+QCoro::Task<std::optional<range::ShooterPick>> pickForDashboard(
+    QWidget* context, range::ShooterPickerInput input)
+{
+    ShooterPickerInputs inputs { input.shooters, input.eventTypesByPlayer, input.ruleSetsByPlayer,
+        input.referenceYear };
+    const std::optional<ShooterPick> pick = co_await openShooterPicker(context, inputs);
+    if (!pick) {
+        co_return std::nullopt;
+    }
+    co_return range::ShooterPick { pick->shooter, pick->eventType };
+}
+
+} // namespace
+
+void registerDashboardRelayPages()
+{
+    range::CompetitionDashboardPages& pages = range::competitionDashboardPages();
+    pages.nextRelayView = [](const QString& relayGroupId, const QList<int>& activeLanes) -> QWidget* {
+        shell::ServiceLocator& locator = shell::ServiceLocator::instance();
+        if (!locator.isRegistered<CompetitionRepository>()) {
+            return nullptr;
+        }
+        // The registry keeps the repository for the application's lifetime.
+        return new NextRelaySheet(*locator.lookup<CompetitionRepository>(), relayGroupId, activeLanes);
+    };
+    pages.shooterPicker = &pickForDashboard;
+}
+
+} // namespace tarvex::competition

@@ -1,0 +1,415 @@
+#include "competition/scheduling/ui/assign_relay_screen.h"
+#include "competition/scheduling/ui/next_relay_sheet.h"
+#include "competition/scheduling/ui/relay_editor_screen.h"
+#include "competition/scheduling/ui/relay_list_screen.h"
+#include "competition/scheduling/ui/shooter_movement_screen.h"
+#include "competition/scheduling/ui/shooter_picker_sheet.h"
+#include "competition/ui/competition_detail_screen.h"
+#include "scheduling_window.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+#include <QToolButton>
+
+#include "tests/support/app_window.h"
+#include "tests/support/overlay_lookup.h"
+#include "tests/support/test_runner.h"
+
+using namespace tarvex;
+using namespace tarvex::competition;
+using namespace tarvex::competition::test;
+using tarvex::test::overlayHolding;
+using tarvex::test::waitUntil;
+using tarvex::training::EventType;
+
+namespace
+{
+
+QWidget* editOverlayContent(SchedulingWindow& w, const QString& name)
+{
+    return tarvex::test::shownOverlayContent(w.window, name);
+}
+
+// Clicks the index-th shown button of the name; rebuilt rows are shown from the event loop.
+bool clickIn(QWidget* parent, const QString& name, int index = 0)
+{
+    if (parent == nullptr) {
+        return false;
+    }
+    QList<QAbstractButton*> buttons;
+    waitUntil([&] {
+        buttons.clear();
+        for (QAbstractButton* button : parent->findChildren<QAbstractButton*>(name)) {
+            if (button->isVisible()) {
+                buttons.append(button);
+            }
+        }
+        return index < buttons.size();
+    });
+    if (index >= buttons.size()) {
+        return false;
+    }
+    buttons[index]->click();
+    return true;
+}
+
+QStringList chipTexts(QWidget* row)
+{
+    QStringList texts;
+    if (row != nullptr) {
+        for (QPushButton* chip : row->findChildren<QPushButton*>(QStringLiteral("filterChip"))) {
+            texts.append(chip->text());
+        }
+    }
+    return texts;
+}
+
+struct EditorFromList : SchedulingWindow {
+    explicit EditorFromList(SchedulingFixture& f)
+        : SchedulingWindow(f, &buildRelaysScreen)
+        , relays(qobject_cast<RelayListScreen*>(screen))
+    {
+        waitUntil([this] { return relays && !relays->list().isLoading(); });
+    }
+
+    RelayEditorScreen* openEditor(const QString& button)
+    {
+        click(button);
+        RelayEditorScreen* editor = nullptr;
+        waitUntil([&] {
+            editor = qobject_cast<RelayEditorScreen*>(navigator->top());
+            return editor && !editor->editor().isLoading();
+        });
+        return editor;
+    }
+
+    // Picks the shooter of the row and answers the target dialog with the text; waits until the
+    // entry is placed or refused.
+    void place(RelayEditorScreen* editor, const QString& name, const QString& target)
+    {
+        auto* messenger = shell::SnackBarMessenger::of(editor);
+        messenger->hideCurrent();
+        const qsizetype before = editor->editor().entries().size();
+        editor->findChild<QPushButton*>(QStringLiteral("addShooterButton"))->click();
+        QWidget* picker = editOverlayContent(*this, QStringLiteral("shooterPicker"));
+        for (QPushButton* row : picker->findChildren<QPushButton*>(QStringLiteral("shooterRow"))) {
+            if (row->findChild<QLabel*>(QStringLiteral("shooterName"))->text() == name) {
+                row->click();
+                break;
+            }
+        }
+        QWidget* dialog = editOverlayContent(*this, QStringLiteral("targetNumberDialog"));
+        auto* field = dialog->findChild<QLineEdit*>(QStringLiteral("targetNumberField"));
+        field->setText(target);
+        clickIn(dialog, QStringLiteral("setButton"));
+        waitUntil([&] { return editor->editor().entries().size() != before || messenger->isShowing(); });
+    }
+
+    RelayListScreen* relays = nullptr;
+};
+
+} // namespace
+
+class tst_ScheduleEditScreens : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void theRelayListBuildsARelayByHand()
+    {
+        SchedulingFixture f;
+        const QList<CompPlayer> rifles = f.shooters(2);
+        f.shooters(1, EventType::airPistol10m, QStringLiteral("P"));
+        EditorFromList w(f);
+        QCOMPARE(w.find<QPushButton>("addRelayButton")->text(), QStringLiteral("+ Add Relay 1"));
+        RelayEditorScreen* editor = w.openEditor(QStringLiteral("addRelayButton"));
+        QVERIFY(editor);
+        QCOMPARE(w.texts("relayEditorTitle"), QStringList { "Add Relay" });
+        QCOMPARE(w.find<QPushButton>("saveRelayButton")->text(), QStringLiteral("SAVE RELAY"));
+        QVERIFY(w.find<QWidget>("noEntries"));
+        QVERIFY(w.click("saveRelayButton"));
+        QCOMPARE(w.snack(), QStringLiteral("Add at least one shooter."));
+
+        w.place(editor, rifles[0].name, QStringLiteral("4"));
+        w.place(editor, QStringLiteral("P3"), QStringLiteral(" 2 "));
+        QCOMPARE(editor->editor().entries().size(), 2);
+        w.place(editor, rifles[1].name, QStringLiteral("4"));
+        QCOMPARE(w.snack(), QStringLiteral("Lane 4 is already used."));
+        QCOMPARE(editor->editor().entries().size(), 2);
+        w.place(editor, rifles[1].name, QStringLiteral("7"));
+        QCOMPARE(w.texts("targetNumber"), (QStringList { "2", "4", "7" }));
+
+        QVERIFY(w.click("saveRelayButton"));
+        QVERIFY(waitUntil([&] { return w.navigator->top() == w.relays; }));
+        QVERIFY(waitUntil([&] { return w.relays->list().rows().size() == 1; }));
+        QCOMPARE(
+            f.read(QStringLiteral("SELECT relayNumber, targetCount FROM relays")), QStringLiteral("1|7"));
+        QCOMPARE(f.read(QStringLiteral(
+                     "SELECT laneNumber, eventType FROM player_assignments ORDER BY laneNumber")),
+            QStringLiteral("2|airPistol10m\n4|airRifle10m\n7|airRifle10m"));
+    }
+
+    void anEditThatCannotBeStoredKeepsTheEditorOpen()
+    {
+        SchedulingFixture f;
+        const QList<CompPlayer> rifles = f.shooters(3);
+        RelayEditorScreen* editor = nullptr;
+        EditorFromList w(f);
+        editor = w.openEditor(QStringLiteral("addRelayButton"));
+        QVERIFY(editor);
+        w.place(editor, rifles[0].name, QStringLiteral("1"));
+        w.place(editor, rifles[1].name, QStringLiteral("3"));
+        QVERIFY(w.click("saveRelayButton"));
+        QVERIFY(waitUntil([&] { return w.relays->list().rows().size() == 1; }));
+        const QString before
+            = f.read(QStringLiteral("SELECT playerId, laneNumber FROM player_assignments ORDER BY id"));
+
+        editor = w.openEditor(QStringLiteral("editButton"));
+        QVERIFY(editor);
+        QCOMPARE(w.texts("relayEditorTitle"), QStringList { "Edit Relay 1" });
+        QCOMPARE(w.find<QPushButton>("saveRelayButton")->text(), QStringLiteral("SAVE"));
+        QCOMPARE(editor->editor().entries().size(), 2);
+        w.place(editor, rifles[2].name, QStringLiteral("5"));
+        f.db->execute(
+            QStringLiteral("CREATE TRIGGER refuse_five BEFORE INSERT ON player_assignments WHEN "
+                           "NEW.laneNumber = 5 BEGIN SELECT RAISE(ABORT, 'lane five is broken'); END"));
+        QVERIFY(w.click("saveRelayButton"));
+        const QString failed = w.snack();
+        QVERIFY2(failed.startsWith(QStringLiteral("Save failed: "))
+                && failed.contains(QStringLiteral("lane five")),
+            qPrintable(failed));
+        QCOMPARE(w.navigator->top(), editor);
+        QVERIFY(w.find<QPushButton>("saveRelayButton")->isEnabled());
+        QCOMPARE(f.read(QStringLiteral("SELECT playerId, laneNumber FROM player_assignments ORDER BY id")),
+            before);
+    }
+
+    void thePickerAsksTheEventOfAShooterOfTwo()
+    {
+        SchedulingFixture f;
+        const CompPlayer both = f.shooters(1).first();
+        f.shooters(1, EventType::airPistol10m, QStringLiteral("P"));
+        f.registration(f.events.value(EventType::airPistol10m), both);
+        EditorFromList w(f);
+        RelayEditorScreen* editor = w.openEditor(QStringLiteral("addRelayButton"));
+        QVERIFY(editor);
+        QVERIFY(w.click("addShooterButton"));
+        QWidget* picker = editOverlayContent(w, QStringLiteral("shooterPicker"));
+        QVERIFY(picker);
+        QCOMPARE(chipTexts(picker->findChild<QWidget*>(QStringLiteral("weaponRow"))),
+            (QStringList { "All", "AP 10m", "AR 10m" }));
+        picker->findChildren<QPushButton*>(QStringLiteral("shooterRow")).first()->click();
+        QWidget* question = editOverlayContent(w, QStringLiteral("whichEventDialog"));
+        QVERIFY(question);
+        QCOMPARE(question->findChild<QLabel*>()->text(), both.name + QStringLiteral(" \u2014 which event?"));
+        overlayHolding(question)->dismiss();
+        // The picker hears of the dismissal from the event loop.
+        QTest::qWait(30);
+        QCOMPARE(editOverlayContent(w, QStringLiteral("shooterPicker")), picker);
+        QVERIFY(editor->editor().entries().isEmpty());
+        picker->findChildren<QPushButton*>(QStringLiteral("shooterRow")).first()->click();
+        question = editOverlayContent(w, QStringLiteral("whichEventDialog"));
+        QVERIFY(question);
+        for (QPushButton* choice : question->findChildren<QPushButton*>(QStringLiteral("eventChoice"))) {
+            if (choice->text() == QStringLiteral("AP 10m")) {
+                choice->click();
+            }
+        }
+        QWidget* dialog = editOverlayContent(w, QStringLiteral("targetNumberDialog"));
+        QVERIFY(dialog);
+        QCOMPARE(
+            dialog->findChild<QLineEdit*>(QStringLiteral("targetNumberField"))->text(), QStringLiteral("1"));
+        clickIn(dialog, QStringLiteral("setButton"));
+        QVERIFY(waitUntil([&] { return editor->editor().entries().size() == 1; }));
+        QCOMPARE(editor->editor().entries().first().eventType, EventType::airPistol10m);
+    }
+
+    void theHubFindsAndMarksAShooter()
+    {
+        SchedulingFixture f;
+        const RelayGroup g = f.group(f.comp.id);
+        const Relay three = f.relay(g, 3);
+        const CompPlayer p = f.shooters(1).first();
+        f.db->execute(QStringLiteral("UPDATE comp_players SET bibNumber = 117 WHERE id = ?"), { p.id });
+        f.db->execute(QStringLiteral("UPDATE relays SET dayLabel = 'Day 1' WHERE id = ?"), { three.id });
+        f.assignment(three, p, 7, AssignmentStatus::assigned);
+        SchedulingWindow w(f, [](const Competition& competition) -> QWidget* {
+            return new CompetitionDetailScreen(CompetitionUiServices::registered(), competition);
+        });
+        QVERIFY(waitUntil([&] { return w.find<QToolButton>("shooterMovement") != nullptr; }));
+        QVERIFY(w.click("shooterMovement"));
+        ShooterMovementScreen* screen = nullptr;
+        QVERIFY(
+            waitUntil([&] { return (screen = qobject_cast<ShooterMovementScreen*>(w.navigator->top())); }));
+        QCOMPARE(w.texts("shooterMovementTitle"), QStringList { "Shooter Movement" });
+        auto* bib = w.find<QLineEdit>("bibField");
+        const QList<std::pair<QString, QString>> lookups { { "12a", "Enter a numeric BIB number" },
+            { "12", "BIB 12 not found in this competition" } };
+        for (const auto& [typed, error] : lookups) {
+            bib->setText(typed);
+            QVERIFY(w.click("findButton"));
+            QVERIFY(waitUntil([&, error = error] { return screen->errorText() == error; }));
+            QCOMPARE(w.texts("lookupError"), QStringList { error });
+            QVERIFY(w.shown<QWidget>("shooterCard").isEmpty());
+        }
+        bib->setText(QStringLiteral(" 117 "));
+        QTest::keyClick(bib, Qt::Key_Return);
+        QVERIFY(waitUntil([&] { return !w.shown<QWidget>("shooterCard").isEmpty(); }));
+        QCOMPARE(
+            w.texts("shooterPlace"), QStringList { "Relay 3 \u00B7 Lane 7 \u00B7 Day 1 \u00B7 Assigned" });
+
+        QVERIFY(w.click("markDnsButton"));
+        QWidget* reason = editOverlayContent(w, QStringLiteral("movementReasonDialog"));
+        QVERIFY(reason);
+        QCOMPARE(reason->findChild<QLabel*>()->text(), QStringLiteral("Reason for DNS (optional)"));
+        clickIn(reason, QStringLiteral("cancelButton"));
+        QVERIFY(waitUntil([&] { return tarvex::test::openOverlay(w.window) == nullptr; }));
+        // The screen hears of the cancel from the event loop.
+        QTest::qWait(30);
+        QCOMPARE(f.count(QStringLiteral("shooter_movements")), 0);
+
+        QVERIFY(w.click("markDnsButton"));
+        reason = editOverlayContent(w, QStringLiteral("movementReasonDialog"));
+        clickIn(reason, QStringLiteral("okButton"));
+        QCOMPARE(w.snack(), QStringLiteral("Done"));
+        QVERIFY(waitUntil([&] {
+            return w.texts("shooterPlace") == QStringList { "Relay 3 \u00B7 Lane 7 \u00B7 Day 1 \u00B7 DNS" };
+        }));
+        QCOMPARE(f.read(QStringLiteral("SELECT status, endReason FROM player_assignments")),
+            QStringLiteral("dns|"));
+        QCOMPARE(f.count(QStringLiteral("shooter_movements")), 1);
+    }
+
+    void theDestinationSheetOffersOnlyPendingRelays()
+    {
+        SchedulingFixture f;
+        const RelayGroup g = f.group(f.comp.id);
+        const Relay one = f.relay(g, 1);
+        f.relay(g, 2, RelayStatus::active);
+        const Relay four = f.relay(g, 4);
+        const QList<CompPlayer> rifles = f.shooters(2);
+        f.assignment(one, rifles[0], 1, AssignmentStatus::assigned);
+        f.assignment(four, rifles[1], 1, AssignmentStatus::assigned);
+        SchedulingWindow w(f, &buildShooterMovementScreen);
+        auto* screen = qobject_cast<ShooterMovementScreen*>(w.screen);
+        QVERIFY(screen);
+        w.find<QLineEdit>("bibField")->setText(QStringLiteral("1"));
+        QVERIFY(w.click("findButton"));
+        QVERIFY(waitUntil([&] { return !w.shown<QWidget>("shooterCard").isEmpty(); }));
+        QVERIFY(w.click("moveRelayButton"));
+        QWidget* sheet = editOverlayContent(w, QStringLiteral("destinationRelaySheet"));
+        QVERIFY(sheet);
+        QVERIFY(waitUntil(
+            [&] { return sheet->findChildren<QPushButton*>(QStringLiteral("destinationRow")).size() == 3; }));
+        const QList<QPushButton*> rows = sheet->findChildren<QPushButton*>(QStringLiteral("destinationRow"));
+        QCOMPARE(rows[1]->isEnabled(), false);
+        QVERIFY(rows[1]
+                    ->findChild<QLabel*>(QStringLiteral("destinationSubtitle"))
+                    ->text()
+                    .endsWith(QStringLiteral(" \u00B7 active")));
+        rows[2]->click();
+        QWidget* lanes = editOverlayContent(w, QStringLiteral("movementLaneDialog"));
+        QVERIFY(lanes);
+        const QList<QPushButton*> options = lanes->findChildren<QPushButton*>(QStringLiteral("laneOption"));
+        QCOMPARE(options.first()->text(), QStringLiteral("Lane 2"));
+        options.first()->click();
+        QWidget* reason = editOverlayContent(w, QStringLiteral("movementReasonDialog"));
+        QVERIFY(reason);
+        reason->findChild<QLineEdit*>(QStringLiteral("reasonField"))->setText(QStringLiteral("  sharing  "));
+        clickIn(reason, QStringLiteral("okButton"));
+        QCOMPARE(w.snack(), QStringLiteral("Done"));
+        QCOMPARE(
+            f.read(QStringLiteral("SELECT relayId, laneNumber FROM player_assignments WHERE playerId = '%1'")
+                       .arg(rifles[0].id)),
+            QStringLiteral("%1|2").arg(four.id));
+        QCOMPARE(f.read(QStringLiteral("SELECT action, reason FROM shooter_movements")),
+            QStringLiteral("move_relay|sharing"));
+    }
+
+    void theNextRelaySheetPlacesAndMovesShooters()
+    {
+        SchedulingFixture f;
+        const RelayGroup g = f.group(f.comp.id);
+        f.relay(g, 1, RelayStatus::active);
+        const Relay two = f.relay(g, 2);
+        const Relay three = f.relay(g, 3);
+        const QList<CompPlayer> rifles = f.shooters(2);
+        f.assignment(two, rifles[0], 5, AssignmentStatus::assigned);
+        f.assignment(three, rifles[1], 2, AssignmentStatus::assigned);
+        SchedulingWindow w(
+            f, [](const Competition&) -> QWidget* { return new QLabel(QStringLiteral("dashboard")); });
+        auto repository = shell::ServiceLocator::instance().lookup<CompetitionRepository>();
+        showNextRelaySheet(w.screen, repository, g.id, QList<int> { 1, 2, 3 });
+        auto* sheet = qobject_cast<NextRelaySheet*>(editOverlayContent(w, QStringLiteral("nextRelaySheet")));
+        QVERIFY(sheet);
+        QVERIFY(waitUntil([&] { return !sheet->model().isLoading(); }));
+        QCOMPARE(w.texts("nextRelayTitle"), QStringList { "Next Relay 2" });
+        QCOMPARE(w.texts("laneBadge"), (QStringList { "1", "2", "3", "5" }));
+        QCOMPARE(w.texts("laneShooter"),
+            (QStringList { "Assign shooter", "Assign shooter", "Assign shooter", rifles[0].name }));
+        QVERIFY(clickIn(sheet, QStringLiteral("assignLaneButton"), 0));
+        QWidget* picker = editOverlayContent(w, QStringLiteral("shooterPicker"));
+        QVERIFY(picker);
+        clickIn(picker, QStringLiteral("assignedElsewhereChip"));
+        picker = editOverlayContent(w, QStringLiteral("shooterPicker"));
+        QVERIFY(waitUntil(
+            [&] { return picker->findChildren<QPushButton*>(QStringLiteral("shooterRow")).size() == 2; }));
+        picker->findChildren<QPushButton*>(QStringLiteral("shooterRow"))[1]->click();
+        QWidget* question = editOverlayContent(w, QStringLiteral("questionDialog"));
+        QVERIFY(question);
+        QCOMPARE(question->findChild<QLabel*>(QStringLiteral("questionTitle"))->text(),
+            QStringLiteral("Move shooter?"));
+        QCOMPARE(question->findChild<QLabel*>(QStringLiteral("questionText"))->text(),
+            QStringLiteral("Move %1 (BIB 2) from Relay 3 -> Relay 2, lane 1?").arg(rifles[1].name));
+        QSignalSpy settled(sheet, &NextRelaySheet::settled);
+        QVERIFY(clickIn(question, QStringLiteral("confirmYes")));
+        QVERIFY(waitUntil([&] { return settled.count() == 1; }));
+        QCOMPARE(
+            f.read(QStringLiteral("SELECT relayId, laneNumber FROM player_assignments WHERE playerId = '%1'")
+                       .arg(rifles[1].id)),
+            QStringLiteral("%1|1").arg(two.id));
+        QCOMPARE(w.texts("laneBadge"), (QStringList { "1", "2", "3", "5" }));
+    }
+
+    void laneAssignmentOffersEachShooterOnce()
+    {
+        SchedulingFixture f;
+        const RelayGroup g = f.group(f.comp.id);
+        const Relay three = f.relay(g, 3);
+        const QList<CompPlayer> rifles = f.shooters(3);
+        f.assignment(three, rifles[0], 3, AssignmentStatus::assigned);
+        f.assignment(three, rifles[2], 12, AssignmentStatus::assigned);
+        SchedulingWindow w(
+            f, [](const Competition&) -> QWidget* { return new QLabel(QStringLiteral("wizard")); });
+        QList<int> connected;
+        for (int lane = 1; lane <= 10; ++lane) {
+            connected.append(lane);
+        }
+        auto* screen
+            = new AssignRelayScreen(CompetitionUiServices::registered(), f.comp, g, three, connected);
+        w.navigator->push(screen);
+        QVERIFY(waitUntil([&] { return !screen->isLoading(); }));
+        QCOMPARE(w.texts("assignRelayTitle"), QStringList { "Assign Relay 3" });
+        QCOMPARE(screen->laneShooters().keys(), QList<int> { 3 });
+        QCOMPARE(screen->candidatesFor(5).shooters.size(), 2);
+        QCOMPARE(screen->candidatesFor(3).shooters.size(), 3);
+        screen->clearLane(3);
+        QVERIFY(!w.find<QPushButton>("saveRelayLanesButton")->isEnabled());
+        QCOMPARE(w.find<QPushButton>("saveRelayLanesButton")->text(), QStringLiteral("SAVE RELAY 3"));
+        QVERIFY(clickIn(screen, QStringLiteral("laneTile"), 4));
+        QWidget* picker = editOverlayContent(w, QStringLiteral("shooterPicker"));
+        QVERIFY(picker);
+        picker->findChildren<QPushButton*>(QStringLiteral("shooterRow")).first()->click();
+        QVERIFY(waitUntil([&] { return screen->laneShooters().contains(5); }));
+        QVERIFY(w.find<QPushButton>("saveRelayLanesButton")->isEnabled());
+        QVERIFY(w.click("saveRelayLanesButton"));
+        QVERIFY(waitUntil([&] { return screen->isFinished(); }));
+        QCOMPARE(f.read(QStringLiteral("SELECT laneNumber FROM player_assignments ORDER BY laneNumber")),
+            QStringLiteral("5\n12"));
+    }
+};
+
+TARVEX_TEST_MAIN(tst_ScheduleEditScreens)
+#include "tst_schedule_edit_screens.moc"
