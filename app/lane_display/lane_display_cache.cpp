@@ -35,38 +35,82 @@ LaneDisplayCache::LaneDisplayCache(
 
 QCoro::Task<> LaneDisplayCache::append(int lane, QString type, Json message, qint64 seq, QString sessionId)
 {
+    QList<LaneDisplayCacheRow> rows { LaneDisplayCacheRow {
+        lane, std::move(type), std::move(message), seq, std::move(sessionId) } };
+    co_await appendAll(std::move(rows));
+}
+
+Json LaneDisplayCache::rowOf(const LaneDisplayCacheRow& row, qint64 receivedAt) const
+{
+    Json stored = Json::object();
+    stored["session_id"] = row.sessionId;
+    stored["lane"] = row.lane;
+    stored["seq"] = row.seq;
+    stored["msg_type"] = row.type;
+    stored["payload"] = row.message.dump();
+    stored["received_at_ms"] = receivedAt;
+    return stored;
+}
+
+void LaneDisplayCache::logGivenUp(const LaneDisplayCacheRow& row, int attempt, const QString& error) const
+{
+    debugLog("LaneDisplayCache",
+        QStringLiteral("append failed lane=%1 seq=%2 msg=%3 (attempt %4): %5")
+            .arg(row.lane)
+            .arg(row.seq)
+            .arg(row.type)
+            .arg(attempt)
+            .arg(error));
+}
+
+QCoro::Task<> LaneDisplayCache::appendAll(QList<LaneDisplayCacheRow> rows)
+{
     QPointer<LaneDisplayCache> self(this);
+    if (rows.isEmpty()) {
+        co_return;
+    }
     const qint64 received = m_now ? m_now() : QDateTime::currentMSecsSinceEpoch();
-    Json row = Json::object();
-    row["session_id"] = sessionId;
-    row["lane"] = lane;
-    row["seq"] = seq;
-    row["msg_type"] = type;
-    row["payload"] = message.dump();
-    row["received_at_ms"] = received;
+    QList<Json> stored;
+    stored.reserve(rows.size());
+    for (const LaneDisplayCacheRow& row : rows) {
+        stored.append(rowOf(row, received));
+    }
     for (int attempt = 1;; ++attempt) {
         QString error;
         try {
-            m_db.insert(QStringLiteral("lane_display_cache"), row, storage::ConflictAction::Ignore);
+            m_db.transaction([&stored](storage::Database& db) {
+                for (const Json& row : stored) {
+                    db.insert(QStringLiteral("lane_display_cache"), row, storage::ConflictAction::Ignore);
+                }
+            });
             co_return;
         } catch (const std::exception& e) {
             error = errorText(e);
         }
-        if (!cacheLockedError(error) || attempt > kCacheLockedRetries) {
-            debugLog("LaneDisplayCache",
-                QStringLiteral("append failed lane=%1 seq=%2 msg=%3 (attempt %4): %5")
-                    .arg(lane)
-                    .arg(seq)
-                    .arg(type)
-                    .arg(attempt)
-                    .arg(error));
+        if (cacheLockedError(error) && attempt <= kCacheLockedRetries) {
+            const std::chrono::milliseconds pause((1 << attempt) * 25);
+            co_await m_wait(pause);
+            if (!self) {
+                co_return;
+            }
+            continue;
+        }
+        if (cacheLockedError(error) || rows.size() == 1) {
+            for (const LaneDisplayCacheRow& row : rows) {
+                logGivenUp(row, attempt, error);
+            }
             co_return;
         }
-        const std::chrono::milliseconds pause((1 << attempt) * 25);
-        co_await m_wait(pause);
-        if (!self) {
-            co_return;
+        // Not a lock: the rows go one by one, so that only the one at fault is lost.
+        for (qsizetype i = 0; i < stored.size(); ++i) {
+            try {
+                m_db.insert(
+                    QStringLiteral("lane_display_cache"), stored.at(i), storage::ConflictAction::Ignore);
+            } catch (const std::exception& e) {
+                logGivenUp(rows.at(i), 1, errorText(e));
+            }
         }
+        co_return;
     }
 }
 

@@ -28,6 +28,15 @@ struct LaneDisplayCacheEntry {
     qint64 receivedAtMs = 0;
 };
 
+// One row to store.
+struct LaneDisplayCacheRow {
+    int lane = 0;
+    QString type;
+    Json message;
+    qint64 seq = 0;
+    QString sessionId;
+};
+
 // The controller messages a networked tablet has applied, per lane, for the
 // controller's current session: the last snapshot and every sequenced message
 // after it. It keeps nothing in memory; every read goes to the table.
@@ -45,6 +54,9 @@ public:
     // Stored or given up after its retries; never fails to its caller. A row already there
     // (same session, lane and seq) counts as stored.
     QCoro::Task<> append(int lane, QString type, Json message, qint64 seq, QString sessionId);
+    // The same for rows that arrived together, written in one transaction; each row is
+    // retried, stored or given up as a single append would be.
+    QCoro::Task<> appendAll(QList<LaneDisplayCacheRow> rows);
 
     // These throw what the database throws.
     std::optional<QString> cachedSession(int lane);
@@ -57,6 +69,9 @@ public:
     storage::Database& database() { return m_db; }
 
 private:
+    Json rowOf(const LaneDisplayCacheRow& row, qint64 receivedAt) const;
+    void logGivenUp(const LaneDisplayCacheRow& row, int attempt, const QString& error) const;
+
     storage::Database& m_db;
     training::RetryWait m_wait;
     Clock m_now;

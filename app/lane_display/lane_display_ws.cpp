@@ -134,6 +134,13 @@ LaneDisplayWS::LaneDisplayWS(LaneDisplayCache& cache, QString url, int lane, QSt
     m_deadTimer.setInterval(m_timing.deadCheckMs);
     QObject::connect(&m_pingTimer, &QTimer::timeout, this, [this] { send(Json { { "type", "ping" } }); });
     QObject::connect(&m_deadTimer, &QTimer::timeout, this, [this] { checkDead(); });
+    m_drainTimer.setSingleShot(true);
+    m_drainTimer.setInterval(0);
+    QObject::connect(&m_drainTimer, &QTimer::timeout, this, [this] {
+        if (!m_draining) {
+            drainInbox();
+        }
+    });
     QObject::connect(&m_reconnectTimer, &QTimer::timeout, this, [this] {
         if (m_disposed) {
             return;
@@ -148,6 +155,7 @@ LaneDisplayWS::LaneDisplayWS(LaneDisplayCache& cache, QString url, int lane, QSt
 
 LaneDisplayWS::~LaneDisplayWS()
 {
+    storeApplied();
     m_disposed = true;
     stopLinkTimers();
     m_reconnectTimer.stop();
@@ -195,6 +203,7 @@ QCoro::Task<> LaneDisplayWS::connect()
         if (!refusal.isEmpty()) {
             throw std::runtime_error(refusal.toStdString());
         }
+        storeApplied();
         // The resume point: what this client applied in its session, else what the cache holds.
         const qint64 cached = m_cache.maxSeq(m_lane);
         if (m_hadRole) {
@@ -228,8 +237,12 @@ QCoro::Task<> LaneDisplayWS::connect()
             const quint64 generation = m_generation;
             QObject::connect(
                 socket, &QWebSocket::textMessageReceived, this, [this, socket](const QString& text) {
-                    if (socket == m_channel) {
-                        receiveFrame(text);
+                    if (socket == m_channel && !m_disposed) {
+                        m_lastDataAt = now();
+                        m_inbox.push_back(Frame { m_generation, text });
+                        if (!m_draining) {
+                            m_drainTimer.start();
+                        }
                     }
                 });
             QObject::connect(
@@ -394,6 +407,7 @@ void LaneDisplayWS::dropSocket()
 
 void LaneDisplayWS::forgetLaneForReset()
 {
+    storeApplied();
     m_lastReceivedSeq = 0;
     m_lastResumeFromSeq = -1;
     try {
@@ -434,6 +448,8 @@ QCoro::Task<> LaneDisplayWS::close()
     stopLinkTimers();
     ++m_generation;
     m_inbox.clear();
+    m_drainTimer.stop();
+    storeApplied();
     if (m_channel != nullptr) {
         QPointer<QWebSocket> socket(std::exchange(m_channel, nullptr));
         socket->disconnect(this);
@@ -507,6 +523,7 @@ QCoro::Task<> LaneDisplayWS::drainInbox()
         }
     }
     m_draining = false;
+    storeApplied();
 }
 
 QCoro::Task<> LaneDisplayWS::handleRaw(QString text)
@@ -593,6 +610,13 @@ QCoro::Task<> LaneDisplayWS::handleMessage(const QString& type, const Json& mess
     }
 }
 
+void LaneDisplayWS::storeApplied()
+{
+    if (!m_applied.isEmpty()) {
+        m_cache.appendAll(std::exchange(m_applied, {}));
+    }
+}
+
 void LaneDisplayWS::handleSequenced(const QString& type, const Json& message)
 {
     const qint64 seq = wholeField(message, "seq", 0);
@@ -607,13 +631,14 @@ void LaneDisplayWS::handleSequenced(const QString& type, const Json& message)
     m_lastReceivedSeq = seq;
     m_serverSeq = std::max(m_serverSeq, seq);
     m_lastResumeFromSeq = -1;
-    m_cache.append(m_lane, type, message, seq, m_sessionId);
+    m_applied.append(LaneDisplayCacheRow { m_lane, type, message, seq, m_sessionId });
     hand(message);
     tell();
 }
 
 void LaneDisplayWS::handleRoleAssigned(const Json& message)
 {
+    storeApplied();
     const qint64 current = wholeField(message, "current_seq", 0);
     const QString session = textField(message, "session_id").value_or(QString());
     m_serverSeq = current;
@@ -637,6 +662,7 @@ void LaneDisplayWS::handleRoleAssigned(const Json& message)
 QCoro::Task<> LaneDisplayWS::acceptSnapshot(Json message)
 {
     QPointer<LaneDisplayWS> self(this);
+    storeApplied();
     const qint64 seq = wholeField(message, "seq", 0);
     const std::optional<QString> named = textField(message, "session_id");
     const int lane = m_lane;
@@ -675,6 +701,7 @@ void LaneDisplayWS::handleSyncCheck(const Json& message)
 
 void LaneDisplayWS::handleReassign(const Json& message)
 {
+    storeApplied();
     const int newLane = laneField(message, "new_lane", m_lane);
     const int oldLane = m_lane;
     m_lane = newLane;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "lane_display/lane_display_cache.h"
 #include "platform/json.h"
 #include "training/stored_names.h"
 
@@ -18,8 +19,6 @@ class QWebSocket;
 
 namespace tarvex::lane_display
 {
-
-class LaneDisplayCache;
 
 enum class LaneDisplayConnState { idle, connecting, live, reconnecting, offline };
 
@@ -120,6 +119,8 @@ private:
     void handleReassign(const Json& message);
     void handleUnknown(const QString& type, const Json& message);
     void hand(const Json& message);
+    // The rows of the messages applied in this pass go to the cache together.
+    void storeApplied();
 
     LaneDisplayCache& m_cache;
     QString m_url;
@@ -148,6 +149,9 @@ private:
     quint64 m_generation = 0;
     std::deque<Frame> m_inbox;
     bool m_draining = false;
+    // Frames off the channel are handled on the next turn of the loop, all that came together in one pass.
+    QTimer m_drainTimer;
+    QList<LaneDisplayCacheRow> m_applied;
 };
 
 } // namespace tarvex::lane_display

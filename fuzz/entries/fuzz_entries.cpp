@@ -25,6 +25,7 @@ Entry entryNamed(const QString& name)
         { "lane_display_link", &laneDisplayLink },
         { "black_box", &blackBox },
         { "comp_replies", &compReplies },
+        { "lane_display_networked", &laneDisplayNetworked },
     };
     for (const auto& [each, entry] : entries) {
         if (name == QLatin1String(each)) {

@@ -66,6 +66,12 @@ void trainingDb(QByteArrayView input);
 // shot report on a line of its own afterwards is still taken once.
 void laneDisplayLink(QByteArrayView input);
 
+// A networked lane tablet's outside input. Byte 0 even: the rest, cut at every 0xFF byte, is
+// the controller's WebSocket frames into the client and the Mode 2 handler of a tablet on lane 3;
+// a snapshot and the message after it are still applied afterwards. Byte 0 odd: the rest is one
+// discovery reply, listed only at its source address.
+void laneDisplayNetworked(QByteArrayView input);
+
 // Name to entry, for the replay tests and the fuzz targets; none for an unknown name.
 Entry entryNamed(const QString& name);
 
