@@ -1,22 +1,12 @@
 #include "tests/support/discovery_responder.h"
 
+#include "tests/support/loopback_udp.h"
+
 #include <QNetworkDatagram>
 #include <QUdpSocket>
 
 namespace tarvex::test
 {
-
-namespace
-{
-
-bool responderHostIsLoopback(const QString& host)
-{
-    bool ok = false;
-    const quint32 value = QHostAddress(host).toIPv4Address(&ok);
-    return ok && (value >> 24) == 127;
-}
-
-} // namespace
 
 DiscoveryResponder::DiscoveryResponder(QObject* parent)
     : QObject(parent)
@@ -28,19 +18,11 @@ DiscoveryResponder::~DiscoveryResponder() = default;
 
 bool DiscoveryResponder::listen(quint16 port, const QString& from)
 {
-    if (m_listener != nullptr || !responderHostIsLoopback(from)) {
+    if (m_listener != nullptr) {
         return false;
     }
-    auto* listener = new QUdpSocket(this);
-    if (!listener->bind(QHostAddress(QStringLiteral("127.255.255.255")), port,
-            QUdpSocket::ShareAddress | QUdpSocket::ReuseAddressHint)) {
-        delete listener;
-        return false;
-    }
-    auto* sender = new QUdpSocket(this);
-    if (!sender->bind(QHostAddress(from), 0)) {
-        delete listener;
-        delete sender;
+    const auto [listener, sender] = bindLoopbackDiscovery(this, port, from);
+    if (listener == nullptr) {
         return false;
     }
     m_listener = listener;
@@ -60,7 +42,7 @@ void DiscoveryResponder::onDatagrams()
         }
         m_received.append(Received { datagram.data(), datagram.destinationAddress(), m_clock.elapsed() });
         const QHostAddress back = datagram.senderAddress();
-        if (m_reply && responderHostIsLoopback(back.toString())) {
+        if (m_reply && isLoopbackHost(back.toString())) {
             m_sender->writeDatagram(*m_reply, back, static_cast<quint16>(datagram.senderPort()));
         }
     }

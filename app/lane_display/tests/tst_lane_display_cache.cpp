@@ -14,6 +14,7 @@ using tarvex::lane_display::DisplayConnection;
 using tarvex::lane_display::DisplayConnectionHooks;
 using tarvex::lane_display::LaneDisplayCache;
 using tarvex::lane_display::LaneDisplayCacheEntry;
+using tarvex::lane_display::LaneDisplayCacheRow;
 using tarvex::lane_display::test::dumpOf;
 using tarvex::lane_display::test::TabletDb;
 using tarvex::storage::test::run;
@@ -146,6 +147,42 @@ private Q_SLOTS:
         if (!stored) {
             QVERIFY(log.contains(failureLog));
         }
+    }
+
+    void messagesThatCameTogetherAreStoredTogether()
+    {
+        TabletDb t;
+        LaneDisplayCache cache(*t.db);
+        QList<LaneDisplayCacheRow> rows;
+        for (qint64 seq = 1; seq <= 4; ++seq) {
+            rows.append(LaneDisplayCacheRow {
+                2, QStringLiteral("lane_shot"), cacheShot(seq), seq, QStringLiteral("S") });
+        }
+        // One already stored and one twice in the batch: still one row each, and the rest stored.
+        run(cache.append(2, QStringLiteral("lane_shot"), cacheShot(3), 3, QStringLiteral("S")));
+        rows.append(rows.at(0));
+        const std::uint64_t before = t.db->rowChanges("lane_display_cache");
+        LogCapture log;
+        run(cache.appendAll(rows));
+        QCOMPARE(entrySeqs(cache.loadEntries(2)), QList<qint64>({ 1, 2, 3, 4 }));
+        QCOMPARE(t.db->rowChanges("lane_display_cache") - before, std::uint64_t(3));
+        QCOMPARE(log.count(QStringLiteral("[LaneDisplayCache]")), 0);
+
+        // Locked for good: every row of the batch is given up with its own line.
+        t.db->handle().setBusyTimeout(0);
+        SQLite::Database other(t.path().toStdString(), SQLite::OPEN_READWRITE);
+        other.exec("BEGIN EXCLUSIVE");
+        LaneDisplayCache locked(*t.db, tarvex::lane_display::test::immediateCacheWait());
+        QList<LaneDisplayCacheRow> late { { 2, QStringLiteral("lane_shot"), cacheShot(5), 5,
+                                              QStringLiteral("S") },
+            { 2, QStringLiteral("lane_timer"), Json::object(), 6, QStringLiteral("S") } };
+        run(locked.appendAll(late));
+        other.exec("ROLLBACK");
+        QVERIFY(log.contains(
+            QStringLiteral("append failed lane=2 seq=5 msg=lane_shot (attempt 4): database is locked")));
+        QVERIFY(log.contains(
+            QStringLiteral("append failed lane=2 seq=6 msg=lane_timer (attempt 4): database is locked")));
+        QCOMPARE(cache.maxSeq(2), qint64(4));
     }
 
     void anyOtherFailureIsGivenUpAtOnce()

@@ -140,6 +140,21 @@ struct RelayRecorder {
     QList<Json> relays;
 };
 
+// A range, a tablet's database and cache, and the tablet.
+struct NetRig {
+    explicit NetRig(int maxLaneDisplays = 150, std::function<qint64()> clock = {})
+        : r(maxLaneDisplays)
+        , cache(*t.db)
+        , tablet(cache, std::move(clock))
+    {
+    }
+
+    NetRange r;
+    TabletDb t;
+    LaneDisplayCache cache;
+    NetTablet tablet;
+};
+
 } // namespace
 
 class tst_LaneDisplayNetworked : public QObject
@@ -186,12 +201,11 @@ private Q_SLOTS:
 
     void aDuplicateShotAsksForAResumeAtMostEveryTwoSeconds()
     {
-        NetRange r;
-        QVERIFY(r.started);
-        TabletDb t;
-        LaneDisplayCache cache(*t.db);
         qint64 clockMs = 1766000000000;
-        NetTablet tablet(cache, [&] { return clockMs; });
+        NetRig rig(150, [&] { return clockMs; });
+        NetRange& r = rig.r;
+        NetTablet& tablet = rig.tablet;
+        QVERIFY(r.started);
         QVERIFY(tablet.connect(r.url()));
         r.f.sendShots(kNetLane, 0, 5);
         QVERIFY(waitUntil([&] { return r.released() == 6 && tablet.caughtUp(6); }, 10000));
@@ -216,11 +230,11 @@ private Q_SLOTS:
 
     void aNewControllerSessionEmptiesTheLane()
     {
-        NetRange r;
+        NetRig rig;
+        NetRange& r = rig.r;
+        TabletDb& t = rig.t;
+        NetTablet& tablet = rig.tablet;
         QVERIFY(r.started);
-        TabletDb t;
-        LaneDisplayCache cache(*t.db);
-        NetTablet tablet(cache);
         QVERIFY(tablet.connect(r.url()));
         r.f.sendShots(kNetLane, 0, 4);
         QVERIFY(waitUntil([&] { return tablet.caughtUp(5); }, 10000));
@@ -368,12 +382,10 @@ private Q_SLOTS:
 
     void aFullControllerIsReportedAndBackedOffFrom()
     {
-        NetRange r(0);
-        QVERIFY(r.started);
-        TabletDb t;
-        LaneDisplayCache cache(*t.db);
-        NetTablet tablet(cache);
-        auto connecting = tablet.begin(r.url());
+        NetRig rig(0);
+        NetTablet& tablet = rig.tablet;
+        QVERIFY(rig.r.started);
+        auto connecting = tablet.begin(rig.r.url());
         QSignalSpy delays(tablet.client(), &LaneDisplayWS::reconnectScheduled);
         QVERIFY(waitUntil([&] { return connecting->done; }));
         QVERIFY(waitUntil([&] {
@@ -388,11 +400,10 @@ private Q_SLOTS:
 
     void aKickFromTheControllerEndsTheLink()
     {
-        NetRange r;
+        NetRig rig;
+        NetRange& r = rig.r;
+        NetTablet& tablet = rig.tablet;
         QVERIFY(r.started);
-        TabletDb t;
-        LaneDisplayCache cache(*t.db);
-        NetTablet tablet(cache);
         QVERIFY(tablet.connect(r.url()));
         QVERIFY(waitUntil([&] { return tablet.caughtUp(r.released()); }));
         r.f.link->registry()->kickLaneDisplay(tablet.tabletId);

@@ -408,6 +408,37 @@ private Q_SLOTS:
         QVERIFY(waitUntil([&] { return l.controller.connections == 2; }));
     }
 
+    void aKickWithoutAReasonEndsTheLinkForGood()
+    {
+        TabletDb t;
+        LaneDisplayCache cache(*t.db);
+        ScriptedController controller;
+        QVERIFY(controller.listen());
+        DisplayConnection link(nullptr, nullptr, [] {
+            tarvex::lane_display::DisplayLinkTiming timing;
+            timing.networked = quickWsTiming();
+            return timing;
+        }());
+        QList<QString> errors;
+        DisplayConnectionHooks hooks;
+        hooks.onError = [&](const QString& text) { errors.append(text); };
+        link.setHooks(std::move(hooks));
+        run(link.connectNetworked(cache, controller.url(), 3, QStringLiteral("Mac-k")));
+        QVERIFY(controller.waitForType("hello"));
+        controller.send(Json {
+            { "type", "role_assigned" }, { "lane", 3 }, { "session_id", "S1" }, { "current_seq", 0 } });
+        QVERIFY(waitUntil([&] { return link.state() == DisplayConnectionState::verified; }));
+        controller.send(Json { { "type", "kick" } });
+        QVERIFY(waitUntil([&] { return link.client()->state() == LaneDisplayConnState::idle; }));
+        QCOMPARE(errors, QList<QString>({ QStringLiteral("Disconnected by Controller: kicked") }));
+        QCOMPARE(
+            link.lastError(), std::optional<QString>(QStringLiteral("Disconnected by Controller: kicked")));
+        QCOMPARE(link.state(), DisplayConnectionState::disconnected);
+        spinFor(300);
+        QCOMPARE(controller.connections, 1);
+        QCOMPARE(link.client()->state(), LaneDisplayConnState::idle);
+    }
+
     void pingsKeepTheLinkAndThePongsAnswer()
     {
         LaneDisplayWsTiming timing = quickWsTiming();
