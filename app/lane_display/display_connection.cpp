@@ -365,6 +365,15 @@ QCoro::Task<> DisplayConnection::disconnect()
 {
     linkLog(
         QStringLiteral("Disconnecting (mode: ") + training::toStoredName(m_mode) + QStringLiteral(")..."));
+    if (m_mode == ConnectionMode::networked) {
+        QPointer<DisplayConnection> self(this);
+        co_await disconnectNetworked();
+        if (!self) {
+            co_return;
+        }
+        setState(DisplayConnectionState::disconnected);
+        co_return;
+    }
     releaseHandshakeLock();
     stopLinkTimers();
     m_reconnectTimer.stop();
@@ -385,6 +394,7 @@ void DisplayConnection::dispose()
     stopLinkTimers();
     m_reconnectTimer.stop();
     releaseSocket();
+    releaseClient();
 }
 
 // ---- receive path ----

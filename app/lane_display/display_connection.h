@@ -2,6 +2,8 @@
 
 #include "lane_display/display_frame_scanner.h"
 #include "lane_display/display_state.h"
+#include "lane_display/lane_biometrics_publisher.h"
+#include "lane_display/lane_display_ws.h"
 #include "platform/json.h"
 #include "target/relay_message.h"
 #include "training/stored_names.h"
@@ -14,6 +16,7 @@
 #include <QCoroTask>
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 class QTcpSocket;
@@ -44,6 +47,9 @@ struct DisplayLinkTiming {
     int reconnectFirstMs = 2000;
     int reconnectLastMs = 16000;
     qsizetype maxPendingBytes = DisplayFrameScanner::kDefaultMaxPendingBytes;
+    // The networked link's client and biometrics sends.
+    LaneDisplayWsTiming networked;
+    LaneBiometricsTiming biometrics;
 };
 
 // What the link hands on; an empty hook is skipped.
@@ -55,6 +61,10 @@ struct DisplayConnectionHooks {
     std::function<void(const QString&)> onError;
     // True when the object was taken (the target's Black Box link).
     std::function<bool(const Json&)> jsonInterceptor;
+    // The networked side's hand-offs to the state service.
+    std::function<void()> onResetForSnapshot;
+    std::function<void(int)> onLaneAssigned;
+    std::function<void(QList<Json>)> onShootOffs;
 };
 
 // The lane display's direct TCP link to its lane's target: the ECHO
@@ -74,10 +84,25 @@ public:
     ~DisplayConnection() override;
 
     void setHooks(DisplayConnectionHooks hooks) { m_hooks = std::move(hooks); }
+    // A test shot the controller sends while the networked setup shows the lane.
+    void setTestShotHook(std::function<void(const Json&)> hook) { m_testShotHook = std::move(hook); }
+    // The headband whose readings go to the controller; none keeps the one that never connects.
+    void setHeadband(VelorinBandService* band) { m_band = band; }
 
     QCoro::Task<bool> connect(QString host, int port);
     QCoro::Task<> disconnect();
     void dispose();
+
+    // ---- networked (the range controller's WebSocket server) ----
+    // Replays the cache before the client exists, then connects it. A failing replay throws.
+    QCoro::Task<> connectNetworked(LaneDisplayCache& cache, QString url, int lane, QString tabletId);
+    void handleMode2Message(const Json& message);
+    // Every cached message of the lane's newest session through the Mode 2 handler; throws
+    // when the cache cannot be read.
+    void hydrateFromCache(int lane, LaneDisplayCache& cache);
+    void hydrateFromSnapshot(const Json& snapshot);
+    LaneDisplayWS* client() const { return m_client.get(); }
+    LaneBiometricsPublisher* biometricsPublisher() const { return m_publisher.get(); }
 
     void sendCommand(const Json& command);
     // True when the link took the line.
@@ -127,6 +152,19 @@ private:
     void onPong();
     bool writeLine(const QByteArray& line);
     qint64 now() const;
+    void relayMode2(const target::RelayMessage& message);
+    int mode2Lane(const Json& message) const;
+    void applyMode2Config(const Json& message);
+    void applyMode2Shot(const Json& message);
+    void applyMode2Phase(const Json& message);
+    void applyMode2Timer(const Json& message);
+    void applyMode2ReviewHold(const Json& message);
+    void applyMode2Standings(const Json& message);
+    void onClientChanged();
+    void onKicked(const QString& reason);
+    void onLaneReassigned(int lane);
+    QCoro::Task<> disconnectNetworked();
+    void releaseClient();
 
     QPointer<target::NetworkScan> m_scan;
     QPointer<target::DeviceDetection> m_detection;
@@ -150,6 +188,13 @@ private:
     QTimer m_silenceTimer;
     QTimer m_reconnectTimer;
     QTimer m_pongTimer;
+
+    std::function<void(const Json&)> m_testShotHook;
+    std::unique_ptr<LaneDisplayWS> m_client;
+    std::unique_ptr<LaneBiometricsPublisher> m_publisher;
+    DisconnectedBand m_noBand;
+    QPointer<VelorinBandService> m_band;
+    int m_networkLane = 0;
 };
 
 } // namespace tarvex::lane_display

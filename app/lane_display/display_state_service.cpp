@@ -74,6 +74,9 @@ DisplayStateService::DisplayStateService(target::NetworkScan* scan, target::Devi
     hooks.onError = [this](const QString& text) { onConnectionError(text); };
     hooks.jsonInterceptor
         = [this](const Json& map) { return m_blackBoxLink && m_blackBoxLink->handleTargetJson(map); };
+    hooks.onResetForSnapshot = [this] { resetForSnapshot(); };
+    hooks.onLaneAssigned = [this](int lane) { assignLane(lane); };
+    hooks.onShootOffs = [this](QList<Json> rows) { setShootOffs(std::move(rows)); };
     m_link->setHooks(std::move(hooks));
 }
 
@@ -126,6 +129,22 @@ QCoro::Task<bool> DisplayStateService::connectDisplay(QString address, int port)
     co_return connected;
 }
 
+QCoro::Task<> DisplayStateService::disconnectDisplay()
+{
+    QPointer<DisplayStateService> self(this);
+    stopCallOutTicker();
+    co_await m_link->disconnect();
+    if (!self) {
+        co_return;
+    }
+    m_state = DisplayState {};
+    m_sessionModeBeforeDrop.reset();
+    m_syncBaseline.reset();
+    m_spread[0] = {};
+    m_spread[1] = {};
+    notify();
+}
+
 void DisplayStateService::resetReconnect()
 {
     m_link->resetReconnect();
@@ -159,6 +178,8 @@ void DisplayStateService::onConnectionState(DisplayConnectionState state)
         });
         break;
     case DisplayConnectionState::connecting:
+        // A networked link goes from live to connecting without passing disconnected.
+        rememberSessionMode();
         updateDisplayState([](DisplayState& s) { s.mode = DisplayMode::connecting; });
         break;
     case DisplayConnectionState::connected: {
@@ -177,12 +198,22 @@ void DisplayStateService::onConnectionState(DisplayConnectionState state)
     }
     case DisplayConnectionState::verifying:
         break;
-    case DisplayConnectionState::verified:
-        updateDisplayState([](DisplayState& s) { s.controllerVerified = true; });
+    case DisplayConnectionState::verified: {
+        // Back from connecting without passing connected (the networked link): the session shows again.
+        const std::optional<DisplayMode> kept = m_state.mode == DisplayMode::connecting
+            ? std::exchange(m_sessionModeBeforeDrop, std::nullopt)
+            : std::nullopt;
+        updateDisplayState([kept](DisplayState& s) {
+            s.controllerVerified = true;
+            if (kept) {
+                s.mode = *kept;
+            }
+        });
         if (m_state.shooter && m_state.event && m_state.session) {
             requestSync();
         }
         break;
+    }
     case DisplayConnectionState::error: {
         rememberSessionMode();
         const QString error = m_link->lastError().value_or(QStringLiteral("Connection error"));

@@ -102,6 +102,8 @@ public:
 
     // ---- TabletTargetLink ----
     QCoro::Task<bool> connectDisplay(QString address, int port) override;
+    // Closes the link and puts back the initial state.
+    QCoro::Task<> disconnectDisplay();
     std::optional<QString> lastConnectionError() const override { return m_link->lastError(); }
     std::optional<QString> stateError() const override { return m_state.errorMessage; }
     bool isLinked() const override { return m_link->isUp(); }

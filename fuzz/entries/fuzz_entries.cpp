@@ -26,6 +26,7 @@ Entry entryNamed(const QString& name)
         { "black_box", &blackBox },
         { "comp_replies", &compReplies },
         { "practice_rows", &practiceRows },
+        { "lane_display_networked", &laneDisplayNetworked },
     };
     for (const auto& [each, entry] : entries) {
         if (name == QLatin1String(each)) {

@@ -69,6 +69,11 @@ void laneDisplayLink(QByteArrayView input);
 // The practice template and group rows, as a database file restored from elsewhere gives them, and
 // a template's lane list: each is refused with std::runtime_error or reads back the same.
 void practiceRows(QByteArrayView input);
+// A networked lane tablet's outside input. Byte 0 even: the rest, cut at every 0xFF byte, is
+// the controller's WebSocket frames into the client and the Mode 2 handler of a tablet on lane 3;
+// a snapshot and the message after it are still applied afterwards. Byte 0 odd: the rest is one
+// discovery reply, listed only at its source address.
+void laneDisplayNetworked(QByteArrayView input);
 
 // Name to entry, for the replay tests and the fuzz targets; none for an unknown name.
 Entry entryNamed(const QString& name);

@@ -1,5 +1,7 @@
 #include "tests/support/fake_target.h"
 
+#include "tests/support/loopback_udp.h"
+
 #include <QDateTime>
 #include <QHostAddress>
 #include <QNetworkDatagram>
@@ -36,15 +38,6 @@ namespace
 {
 
 const QByteArray kDiscoveryRequest = QByteArrayLiteral("TX_DISCOVER_V2");
-const QHostAddress kLoopbackBroadcast(QStringLiteral("127.255.255.255"));
-
-bool isLoopbackHost(const QString& host)
-{
-    bool ok = false;
-    const quint32 value = QHostAddress(host).toIPv4Address(&ok);
-    return ok && (value >> 24) == 127;
-}
-
 } // namespace
 
 bool FakeTarget::listen(quint16 port, const QString& host)
@@ -60,18 +53,11 @@ bool FakeTarget::listen(quint16 port, const QString& host)
 bool FakeTarget::listenForDiscovery(quint16 port, const QString& host)
 {
     const QString from = host.isEmpty() ? m_host : host;
-    if (!isLoopbackHost(from) || m_discoveryListener != nullptr) {
+    if (m_discoveryListener != nullptr) {
         return false;
     }
-    auto* listener = new QUdpSocket(this);
-    if (!listener->bind(kLoopbackBroadcast, port, QUdpSocket::ShareAddress | QUdpSocket::ReuseAddressHint)) {
-        delete listener;
-        return false;
-    }
-    auto* sender = new QUdpSocket(this);
-    if (!sender->bind(QHostAddress(from), 0)) {
-        delete listener;
-        delete sender;
+    const auto [listener, sender] = bindLoopbackDiscovery(this, port, from);
+    if (listener == nullptr) {
         return false;
     }
     m_host = from;

@@ -32,13 +32,14 @@ inline WsServerSettings displayLinkSettings()
 
 // A home and database, the real controller over them and its display link on loopback port 0.
 struct DisplayLinkFixture {
-    explicit DisplayLinkFixture(ControllerTiming timing = fastControllerTiming())
+    explicit DisplayLinkFixture(
+        ControllerTiming timing = fastControllerTiming(), WsServerSettings settings = displayLinkSettings())
         : repository(std::make_unique<training::SessionRepository>(*session.store, session.players))
         , opsLog(session.helper.get(), {}, session.home->filePath(QStringLiteral("docs")))
         , health(session.helper.get())
         , preferences(session.home->filePath(QStringLiteral("prefs.ini")))
         , link(std::make_unique<ControllerDisplayLink>(
-              lanes, opsLog, session.helper.get(), displayLinkSettings()))
+              lanes, opsLog, session.helper.get(), std::move(settings)))
     {
         ControllerParts parts;
         parts.lanes = &lanes;

@@ -1,0 +1,553 @@
+// The networked side of DisplayConnection: the range controller's WebSocket
+// client, the Mode 2 handler that turns each controller message into the relay
+// message the state service takes, snapshot and cache replays, and the
+// mapping of the client's state onto the link's.
+#include "lane_display/display_connection.h"
+
+#include "lane_display/lane_display_cache.h"
+#include "lane_display/service_log.h"
+#include "platform/debug_log.h"
+#include "platform/error_text.h"
+
+#include <stdexcept>
+
+namespace tarvex::lane_display
+{
+
+namespace
+{
+
+using target::RelayMessage;
+using target::RelayMessageType;
+
+void mode2Log(const QString& text)
+{
+    debugLog("DisplayConnection", text);
+}
+
+void hydrateDiag(const QString& text)
+{
+    debugPrint(QStringLiteral("[SYNC-DIAG] ") + text);
+}
+
+const Json* mode2Member(const Json& message, const char* key)
+{
+    const auto found = message.find(key);
+    return found == message.end() ? nullptr : &*found;
+}
+
+// The value as it came, null when absent.
+Json mode2Value(const Json& message, const char* key, Json fallback = nullptr)
+{
+    const Json* value = mode2Member(message, key);
+    return value == nullptr ? std::move(fallback) : *value;
+}
+
+// A number made whole (its fraction dropped); anything else throws.
+qint64 mode2Whole(const Json& value, const char* key)
+{
+    if (value.is_number_integer()) {
+        return value.get<qint64>();
+    }
+    if (value.is_number_float()) {
+        return wholeNumber<qint64>(value.get<double>());
+    }
+    throw std::invalid_argument(std::string(key) + " is not a number");
+}
+
+QString mode2Text(const Json& message, const char* key, const QString& fallback)
+{
+    const Json* value = mode2Member(message, key);
+    if (value == nullptr || value->is_null()) {
+        return fallback;
+    }
+    if (!value->is_string()) {
+        throw std::invalid_argument(std::string(key) + " is not text");
+    }
+    return QString::fromStdString(value->get<std::string>());
+}
+
+bool mode2Flag(const Json& value)
+{
+    if (value.is_boolean()) {
+        return value.get<bool>();
+    }
+    if (value.is_null()) {
+        return false;
+    }
+    throw std::invalid_argument("a flag is not true or false");
+}
+
+QString valueText(const Json& value)
+{
+    return value.is_string() ? QString::fromStdString(value.get<std::string>())
+                             : QString::fromStdString(value.dump());
+}
+
+QString listLength(const Json& snapshot, const char* key)
+{
+    const Json* value = mode2Member(snapshot, key);
+    return value != nullptr && value->is_array() ? QString::number(value->size()) : QStringLiteral("null");
+}
+
+} // namespace
+
+int DisplayConnection::mode2Lane(const Json& message) const
+{
+    if (const Json* lane = mode2Member(message, "lane"); lane != nullptr && !lane->is_null()) {
+        return static_cast<int>(std::clamp<qint64>(mode2Whole(*lane, "lane"), 0, 2147483647));
+    }
+    return m_client ? m_client->lane() : 0;
+}
+
+void DisplayConnection::relayMode2(const RelayMessage& message)
+{
+    if (m_hooks.onRelay) {
+        m_hooks.onRelay(message);
+    }
+}
+
+// ---- converters ----
+
+void DisplayConnection::applyMode2Config(const Json& message)
+{
+    Json config;
+    if (const Json* data = mode2Member(message, "data"); data != nullptr && data->is_object()) {
+        config = *data;
+    } else if (message.contains("shooter") || message.contains("event") || message.contains("session")) {
+        config = message;
+    } else {
+        mode2Log(QStringLiteral("Mode 2: _applyConfig: no recognizable config fields, skipping"));
+        return;
+    }
+    RelayMessage relay;
+    relay.type = RelayMessageType::sessionConfig;
+    relay.lane = mode2Lane(message);
+    relay.data = std::move(config);
+    relayMode2(relay);
+}
+
+void DisplayConnection::applyMode2Shot(const Json& message)
+{
+    Json shot;
+    if (const Json* value = mode2Member(message, "shot"); value != nullptr && value->is_object()) {
+        shot = *value;
+    } else if (message.contains("x")) {
+        shot = message;
+    } else {
+        mode2Log(QStringLiteral("Mode 2: lane_shot missing shot — skip"));
+        return;
+    }
+    if (const Json* sighting = mode2Member(message, "isSighting")) {
+        shot["isSighting"] = *sighting;
+    } else if (mode2Text(message, "type", QString()) == QLatin1String("lane_sighting_shot")) {
+        shot["isSighting"] = true;
+    }
+    RelayMessage relay;
+    relay.type = RelayMessageType::shot;
+    relay.lane = mode2Lane(message);
+    relay.data = std::move(shot);
+    relayMode2(relay);
+}
+
+void DisplayConnection::applyMode2Phase(const Json& message)
+{
+    const QString phase = mode2Text(message, "phase", QStringLiteral("MATCH")).toUpper();
+    RelayMessage relay;
+    relay.type
+        = phase == QLatin1String("SIGHTING") ? RelayMessageType::sessionStart : RelayMessageType::phaseChange;
+    relay.lane = mode2Lane(message);
+    relay.data = Json { { "phase", phase } };
+    relayMode2(relay);
+}
+
+void DisplayConnection::applyMode2Timer(const Json& message)
+{
+    bool paused = false;
+    if (const Json* value = mode2Member(message, "isPaused")) {
+        paused = mode2Flag(*value);
+    } else if (const Json* other = mode2Member(message, "paused")) {
+        paused = mode2Flag(*other);
+    }
+    const Json* elapsedValue = mode2Member(message, "elapsed");
+    const qint64 elapsed
+        = elapsedValue == nullptr || elapsedValue->is_null() ? 0 : mode2Whole(*elapsedValue, "elapsed");
+    const QString phase = mode2Text(message, "phase", QStringLiteral("MATCH")).toUpper();
+    RelayMessage relay;
+    relay.type = paused ? RelayMessageType::timerPause : RelayMessageType::timerResume;
+    relay.lane = mode2Lane(message);
+    relay.data = Json { { "elapsed", elapsed }, { "phase", phase } };
+    relayMode2(relay);
+}
+
+void DisplayConnection::applyMode2ReviewHold(const Json& message)
+{
+    RelayMessage relay;
+    relay.type = RelayMessageType::zeroReviewHold;
+    relay.lane = mode2Lane(message);
+    relay.data = Json { { "shotNum", mode2Value(message, "shotNum") },
+        { "isSighting", mode2Value(message, "isSighting") } };
+    relayMode2(relay);
+}
+
+void DisplayConnection::applyMode2Standings(const Json& message)
+{
+    RelayMessage relay;
+    relay.type = RelayMessageType::finalsStandings;
+    relay.lane = mode2Lane(message);
+    relay.data = Json { { "betweenSeries", mode2Value(message, "betweenSeries") },
+        { "entries", mode2Value(message, "entries", Json::array()) } };
+    relayMode2(relay);
+}
+
+void DisplayConnection::handleMode2Message(const Json& message)
+{
+    if (m_disposed || !message.is_object()) {
+        return;
+    }
+    const QString type = mode2Text(message, "type", QString());
+    const auto relayWith = [this, &message](RelayMessageType kind, Json data) {
+        RelayMessage relay;
+        relay.type = kind;
+        relay.lane = mode2Lane(message);
+        relay.data = std::move(data);
+        relayMode2(relay);
+    };
+    if (type == QLatin1String("role_assigned") || type == QLatin1String("lane_biometrics")) {
+        return;
+    }
+    if (type == QLatin1String("lane_snapshot")) {
+        hydrateFromSnapshot(message);
+    } else if (type == QLatin1String("lane_config")) {
+        applyMode2Config(message);
+    } else if (type == QLatin1String("lane_shot") || type == QLatin1String("lane_sighting_shot")) {
+        applyMode2Shot(message);
+    } else if (type == QLatin1String("lane_phase")) {
+        applyMode2Phase(message);
+    } else if (type == QLatin1String("lane_timer")) {
+        applyMode2Timer(message);
+    } else if (type == QLatin1String("test_shot")) {
+        if (m_testShotHook) {
+            m_testShotHook(message);
+        }
+    } else if (type == QLatin1String("lane_position")) {
+        Json data { { "rank", mode2Value(message, "rank") },
+            { "totalShooters", mode2Value(message, "totalShooters") } };
+        for (const char* key : { "gapNext", "gapLeader" }) {
+            if (const Json* value = mode2Member(message, key)) {
+                data[key] = *value;
+            }
+        }
+        relayWith(RelayMessageType::positionUpdate, std::move(data));
+    } else if (type == QLatin1String("lane_finals_timer")) {
+        relayWith(RelayMessageType::finalsTimer,
+            Json { { "remaining", mode2Value(message, "remaining") },
+                { "label", mode2Value(message, "label") } });
+    } else if (type == QLatin1String("lane_finals_standings")) {
+        applyMode2Standings(message);
+    } else if (type == QLatin1String("lane_shot_rejected")) {
+        relayWith(RelayMessageType::shotRejected, Json { { "reason", mode2Value(message, "reason") } });
+    } else if (type == QLatin1String("lane_shot_void")) {
+        const Json* index = mode2Member(message, "shot_index");
+        if (index == nullptr || index->is_null()) {
+            index = mode2Member(message, "shotIndex");
+        }
+        if (index == nullptr || index->is_null()) {
+            mode2Log(QStringLiteral("Mode 2: lane_shot_void missing shot_index — skip"));
+            return;
+        }
+        Json data { { "shotIndex", mode2Whole(*index, "shot_index") },
+            { "sighting", mode2Value(message, "sighting", false) },
+            { "kind", mode2Value(message, "kind", "violation") } };
+        if (const Json* after = mode2Member(message, "afterShot")) {
+            data["afterShot"] = *after;
+        } else {
+            data["afterShot"] = mode2Value(message, "after_shot");
+        }
+        for (const char* key : { "round", "score" }) {
+            if (const Json* value = mode2Member(message, key)) {
+                data[key] = *value;
+            }
+        }
+        relayWith(RelayMessageType::shotVoid, std::move(data));
+    } else if (type == QLatin1String("lane_shot_override")) {
+        const Json* index = mode2Member(message, "shot_index");
+        const Json* shot = mode2Member(message, "new_shot");
+        if (index == nullptr || !index->is_number() || shot == nullptr || !shot->is_object()) {
+            mode2Log(QStringLiteral("Mode 2: lane_shot_override missing fields — skip"));
+            return;
+        }
+        relayWith(RelayMessageType::shotOverride,
+            Json { { "shot_index", mode2Whole(*index, "shot_index") }, { "new_shot", *shot } });
+    } else if (type == QLatin1String("lane_review_hold")) {
+        applyMode2ReviewHold(message);
+    } else if (type == QLatin1String("lane_review_resolved")) {
+        relayWith(RelayMessageType::zeroReviewResolved,
+            Json { { "shotNum", mode2Value(message, "shotNum") },
+                { "decision", mode2Value(message, "decision") } });
+    } else if (type == QLatin1String("lane_session_stop")) {
+        relayWith(RelayMessageType::sessionStop,
+            Json { { "reason", mode2Value(message, "reason", "STOPPED") },
+                { "totalScore", mode2Value(message, "totalScore", 0.0) },
+                { "totalShots", mode2Value(message, "totalShots", 0) } });
+    } else if (type == QLatin1String("session_reset")) {
+        mode2Log(QStringLiteral("session_reset received — forcing reconnect"));
+        if (m_hooks.onResetForSnapshot) {
+            m_hooks.onResetForSnapshot();
+        }
+        if (m_client) {
+            m_client->forgetLaneForReset();
+            m_client->dropSocket();
+        }
+    } else {
+        mode2Log(QStringLiteral("Mode 2: unhandled type \"%1\"").arg(type));
+    }
+}
+
+// ---- snapshot and cache replays ----
+
+void DisplayConnection::hydrateFromSnapshot(const Json& snapshot)
+{
+    const Json* config = mode2Member(snapshot, "session_config");
+    const Json* timer = mode2Member(snapshot, "timer_state");
+    hydrateDiag(QStringLiteral(
+        "_hydrateFromSnapshot ENTER lane=%1 seq=%2 shots=%3 sighters=%4 phase=%5 hasConfig=%6 hasTimer=%7")
+                    .arg(valueText(mode2Value(snapshot, "lane")), valueText(mode2Value(snapshot, "seq")),
+                        listLength(snapshot, "shots"), listLength(snapshot, "sighting_shots"),
+                        valueText(mode2Value(snapshot, "phase")),
+                        config != nullptr && !config->is_null() ? QStringLiteral("true")
+                                                                : QStringLiteral("false"),
+                        timer != nullptr && !timer->is_null() ? QStringLiteral("true")
+                                                              : QStringLiteral("false")));
+    try {
+        if (m_hooks.onResetForSnapshot) {
+            m_hooks.onResetForSnapshot();
+        }
+        hydrateDiag(QStringLiteral("_hydrateFromSnapshot: reset done"));
+        if (config != nullptr && config->is_object()) {
+            applyMode2Config(*config);
+            hydrateDiag(QStringLiteral("_hydrateFromSnapshot: config applied"));
+        }
+        if (const Json* phase = mode2Member(snapshot, "phase"); phase != nullptr && phase->is_string()) {
+            applyMode2Phase(Json { { "phase", *phase } });
+            hydrateDiag(QStringLiteral("_hydrateFromSnapshot: phase=%1 applied").arg(valueText(*phase)));
+        }
+        const auto shotList = [this, &snapshot](const char* key, bool sighting, const QString& name,
+                                  const QString& closing) {
+            const Json* list = mode2Member(snapshot, key);
+            if (list == nullptr || !list->is_array()) {
+                return;
+            }
+            for (std::size_t i = 0; i < list->size(); ++i) {
+                const Json& element = (*list)[i];
+                if (!element.is_object()) {
+                    continue;
+                }
+                try {
+                    applyMode2Shot(Json { { "shot", element }, { "isSighting", sighting } });
+                } catch (const std::exception& e) {
+                    hydrateDiag(QStringLiteral("!! %1[%2] threw: %3\nshot=%4\n")
+                                    .arg(name)
+                                    .arg(i)
+                                    .arg(errorText(e), jsonText(element)));
+                }
+            }
+            hydrateDiag(QStringLiteral("_hydrateFromSnapshot: %1 %2 applied").arg(list->size()).arg(closing));
+        };
+        shotList("shots", false, QStringLiteral("shot"), QStringLiteral("shots"));
+        shotList("sighting_shots", true, QStringLiteral("sighter"), QStringLiteral("sighters"));
+        if (timer != nullptr && timer->is_object()) {
+            applyMode2Timer(*timer);
+            hydrateDiag(QStringLiteral("_hydrateFromSnapshot: timer applied"));
+        }
+        const Json lane = mode2Value(snapshot, "lane");
+        if (const Json* review = mode2Member(snapshot, "active_review");
+            review != nullptr && review->is_object()) {
+            applyMode2ReviewHold(Json { { "type", "lane_review_hold" }, { "lane", lane },
+                { "shotNum", mode2Value(*review, "shotNum") },
+                { "isSighting", mode2Value(*review, "isSighting") } });
+            hydrateDiag(QStringLiteral("_hydrateFromSnapshot: active_review restored shotNum=%1")
+                            .arg(valueText(mode2Value(*review, "shotNum"))));
+        }
+        if (const Json* standings = mode2Member(snapshot, "finals_standings");
+            standings != nullptr && standings->is_object()) {
+            Json message { { "type", "lane_finals_standings" }, { "lane", lane } };
+            for (auto it = standings->begin(); it != standings->end(); ++it) {
+                message[it.key()] = it.value();
+            }
+            applyMode2Standings(message);
+            hydrateDiag(QStringLiteral("_hydrateFromSnapshot: finals_standings restored"));
+        }
+        if (const Json* shootOffs = mode2Member(snapshot, "finals_shootoffs");
+            shootOffs != nullptr && shootOffs->is_array()) {
+            QList<Json> rows;
+            for (const Json& element : *shootOffs) {
+                if (!element.is_object()) {
+                    continue;
+                }
+                Json row = Json::object();
+                for (const char* key : { "afterShot", "round" }) {
+                    if (const Json* value = mode2Member(element, key)) {
+                        row[key] = mode2Whole(*value, key);
+                    }
+                }
+                for (const char* key : { "score", "x", "y" }) {
+                    if (const Json* value = mode2Member(element, key)) {
+                        if (!value->is_number()) {
+                            throw std::invalid_argument(std::string(key) + " is not a number");
+                        }
+                        row[key] = value->get<double>();
+                    }
+                }
+                rows.append(std::move(row));
+            }
+            if (!rows.isEmpty()) {
+                const qsizetype count = rows.size();
+                if (m_hooks.onShootOffs) {
+                    m_hooks.onShootOffs(std::move(rows));
+                }
+                hydrateDiag(
+                    QStringLiteral("_hydrateFromSnapshot: finals_shootoffs restored (%1 rows)").arg(count));
+            }
+        }
+        hydrateDiag(QStringLiteral("_hydrateFromSnapshot EXIT clean"));
+    } catch (const std::exception& e) {
+        hydrateDiag(QStringLiteral("!! _hydrateFromSnapshot THREW: %1\n").arg(errorText(e)));
+    }
+}
+
+void DisplayConnection::hydrateFromCache(int lane, LaneDisplayCache& cache)
+{
+    const QList<LaneDisplayCacheEntry> entries = cache.loadEntries(lane);
+    mode2Log(
+        QStringLiteral("hydrateFromCache: replaying %1 entries for lane %2").arg(entries.size()).arg(lane));
+    for (const LaneDisplayCacheEntry& entry : entries) {
+        try {
+            handleMode2Message(entry.payload);
+        } catch (const std::exception& e) {
+            mode2Log(QStringLiteral("Mode 2: cached seq %1 unreadable: %2").arg(entry.seq).arg(errorText(e)));
+        }
+    }
+}
+
+// ---- connect, reactions, disconnect ----
+
+QCoro::Task<> DisplayConnection::connectNetworked(
+    LaneDisplayCache& cache, QString url, int lane, QString tabletId)
+{
+    QPointer<DisplayConnection> self(this);
+    m_mode = ConnectionMode::networked;
+    m_networkLane = lane;
+    if (m_hooks.onLaneAssigned) {
+        m_hooks.onLaneAssigned(lane);
+    }
+    releaseClient();
+    hydrateFromCache(lane, cache);
+
+    m_client = std::make_unique<LaneDisplayWS>(cache, url, lane, tabletId, m_timing.networked, m_now);
+    LaneDisplayWS* client = m_client.get();
+    client->onMessage = [this](const Json& message) {
+        try {
+            handleMode2Message(message);
+        } catch (const std::exception& e) {
+            mode2Log(QStringLiteral("Mode 2: message unreadable: ") + errorText(e));
+        }
+    };
+    client->onLaneReassigned = [this](int newLane) { onLaneReassigned(newLane); };
+    client->onKicked = [this](const QString& reason) { onKicked(reason); };
+    QObject::connect(client, &LaneDisplayWS::changed, this, [this] { onClientChanged(); });
+
+    VelorinBandService& band = m_band ? *m_band : static_cast<VelorinBandService&>(m_noBand);
+    m_publisher = std::make_unique<LaneBiometricsPublisher>(
+        band,
+        [this](const Json& message) {
+            if (m_client) {
+                m_client->send(message);
+            }
+        },
+        [this] { return m_client ? m_client->lane() : m_networkLane; }, tabletId, m_timing.biometrics, m_now);
+    m_publisher->start();
+
+    setState(DisplayConnectionState::connecting);
+    co_await client->connect();
+    if (!self) {
+        co_return;
+    }
+}
+
+void DisplayConnection::onClientChanged()
+{
+    if (!m_client) {
+        return;
+    }
+    switch (m_client->state()) {
+    case LaneDisplayConnState::idle:
+    case LaneDisplayConnState::offline:
+        setState(DisplayConnectionState::disconnected);
+        break;
+    case LaneDisplayConnState::connecting:
+    case LaneDisplayConnState::reconnecting:
+        setState(DisplayConnectionState::connecting);
+        break;
+    case LaneDisplayConnState::live:
+        setState(DisplayConnectionState::verified);
+        break;
+    }
+}
+
+void DisplayConnection::onKicked(const QString& reason)
+{
+    mode2Log(QStringLiteral("Mode 2 kicked: ") + reason);
+    m_lastError = QStringLiteral("Disconnected by Controller: ") + reason;
+    setState(DisplayConnectionState::error);
+    if (m_hooks.onError) {
+        m_hooks.onError(*m_lastError);
+    }
+}
+
+void DisplayConnection::onLaneReassigned(int lane)
+{
+    mode2Log(QStringLiteral("Mode 2 lane reassigned to: %1").arg(lane));
+    if (m_hooks.onLaneAssigned) {
+        m_hooks.onLaneAssigned(lane);
+    }
+    setState(DisplayConnectionState::connecting);
+}
+
+void DisplayConnection::releaseClient()
+{
+    if (m_publisher) {
+        m_publisher->stop();
+        m_publisher.reset();
+    }
+    if (m_client) {
+        m_client->disconnect(this);
+        LaneDisplayWS* client = m_client.release();
+        client->dispose();
+        client->deleteLater();
+    }
+}
+
+QCoro::Task<> DisplayConnection::disconnectNetworked()
+{
+    QPointer<DisplayConnection> self(this);
+    if (m_publisher) {
+        m_publisher->stop();
+        m_publisher.reset();
+    }
+    if (m_client) {
+        m_client->disconnect(this);
+        QPointer<LaneDisplayWS> client(m_client.get());
+        co_await m_client->close();
+        if (!self) {
+            co_return;
+        }
+        if (client && m_client.get() == client) {
+            LaneDisplayWS* closed = m_client.release();
+            closed->dispose();
+            closed->deleteLater();
+        }
+    }
+}
+
+} // namespace tarvex::lane_display
