@@ -1,5 +1,6 @@
 #include "audio/announcement_service.h"
 #include "audio/remote_switch_controller.h"
+#include "lane_display/competition_mirror.h"
 #include "platform/preference_store.h"
 #include "players/player.h"
 #include "recording_speech_engine.h"
@@ -458,6 +459,9 @@ private Q_SLOTS:
         QVERIFY(!s.controller->targetLink().competitionMirror()->state().sessionActive);
         s.target.sendJson(Json { { "type", "SESSION_CONFIG" }, { "lane", 5 }, { "msgId", "m-2" },
             { "data", Json { { "shooter", Json { { "name", "Ada" } } } } } });
+        QVERIFY(test::waitUntil([&] {
+            return s.controller->targetLink().competitionMirror()->state().shooterName.has_value();
+        }, 3000));
         s.target.sendJson(Json { { "type", "TIMER_PAUSE" }, { "lane", 5 }, { "msgId", "m-3" },
             { "data", Json { { "elapsed", 95 } } } });
         QVERIFY(test::waitUntil([&] { return linesWith({ "\"type\":\"DISPLAY_ACK\"", "m-3" }) == 1; }, 3000));
