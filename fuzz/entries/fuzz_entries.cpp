@@ -27,6 +27,7 @@ Entry entryNamed(const QString& name)
         { "comp_replies", &compReplies },
         { "practice_rows", &practiceRows },
         { "lane_display_networked", &laneDisplayNetworked },
+        { "competition_mirror", &competitionMirror },
     };
     for (const auto& [each, entry] : entries) {
         if (name == QLatin1String(each)) {
