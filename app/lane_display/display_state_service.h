@@ -184,6 +184,7 @@ public:
     // A SYNC_REQUEST awaits its answer.
     bool syncRequested() const { return m_pendingSyncs > 0; }
     bool disposed() const { return m_disposed; }
+    LaneModeAdapter* activeModeAdapter() const { return m_modeAdapter.get(); }
     std::optional<int> overrideCountdown() const { return m_overrideCountdown; }
     bool callOutTickerRunning() const { return m_callOutTicker.isActive(); }
     bool stateSyncTimerRunning() const { return m_stateSyncTimer.isActive(); }

@@ -1,10 +1,14 @@
 #pragma once
 
+#include "platform/json.h"
 #include "training/shot.h"
 #include "training/stored_names.h"
 
+#include <QList>
 #include <QString>
 
+#include <functional>
+#include <map>
 #include <optional>
 
 namespace tarvex::lane_display
@@ -14,6 +18,38 @@ namespace tarvex::lane_display
 enum class SoloModeStopReason { stopped, replaced, takeover, reset, disposed };
 
 class SoloModeHost;
+
+// A mode's published result: empty, or one result that the screen presents once and then clears.
+// Listeners hear of every change.
+class ModeResultNotifier
+{
+public:
+    const std::optional<Json>& value() const { return m_value; }
+    void set(std::optional<Json> value)
+    {
+        m_value = std::move(value);
+        // A copy: a listener may stop listening while it is told.
+        const auto listeners = m_listeners;
+        for (const auto& [id, listener] : listeners) {
+            if (m_listeners.contains(id)) {
+                listener();
+            }
+        }
+    }
+    void clear() { set(std::nullopt); }
+    int listen(std::function<void()> listener)
+    {
+        m_listeners.emplace(++m_nextId, std::move(listener));
+        return m_nextId;
+    }
+    void unlisten(int id) { m_listeners.erase(id); }
+    int listenerCount() const { return static_cast<int>(m_listeners.size()); }
+
+private:
+    std::optional<Json> m_value;
+    std::map<int, std::function<void()>> m_listeners;
+    int m_nextId = 0;
+};
 
 // A solo mode running on the lane: the lane asks it about every target shot and
 // tells it what it shows. The modes plug in through this one interface.
@@ -42,6 +78,14 @@ public:
     virtual void onShowSightingShotsChanged(bool show) { Q_UNUSED(show); }
     virtual void stop(SoloModeStopReason reason) = 0;
     virtual void dispose() = 0;
+
+    // What the shooting screen uses of a mode: its result notifiers (two for the finals trainer),
+    // whether it was disposed, the action that goes on after its first result, and its own
+    // answer to "Skip to Match" (none: the lane's own skip).
+    virtual QList<ModeResultNotifier*> resultNotifiers() { return {}; }
+    virtual bool isDisposed() const { return false; }
+    virtual std::function<void()> continuation() { return {}; }
+    virtual std::function<void()> skipHandler() { return {}; }
 };
 
 // The lane as an attached mode sees it. One host per attachment; it is
