@@ -7,6 +7,9 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QPainter>
+#include <QScrollArea>
+#include <QVBoxLayout>
 
 namespace tarvex::lane_display
 {
@@ -17,7 +20,110 @@ namespace
 const QColor kIndicatorOrange { 0xFF, 0x98, 0x00 };
 constexpr qint64 kChipLongPressMs = 500;
 
+const QColor kCardHighlightFill { 0x1F, 0x3A, 0x5F };
+const QColor kCardHighlightBorder { 0x18, 0xFF, 0xFF };
+const QColor kCardPlainFill { 0x1A, 0x1A, 0x1A };
+
 } // namespace
+
+ConnectionModeCard::ConnectionModeCard(const QString& emoji, const QString& title, const QString& description,
+    std::function<void()> onTap, bool highlighted, QWidget* parent)
+    : QWidget(parent)
+    , m_onTap(std::move(onTap))
+    , m_highlighted(highlighted)
+{
+    setCursor(Qt::PointingHandCursor);
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(24, 24, 24, 24);
+    column->setSpacing(12);
+    column->addWidget(laneLabel(emoji, 56, 400, Qt::white, this, QStringLiteral("connectionModeEmoji")));
+    column->addWidget(laneLabel(title, 22, 600, Qt::white, this, QStringLiteral("connectionModeTitle")));
+    auto* text = laneLabel(
+        description, 14, 400, QColor(255, 255, 255, 179), this, QStringLiteral("connectionModeDescription"));
+    text->setWordWrap(true);
+    // Line height 1.5 through rich text: the label keeps its line breaks.
+    text->setTextFormat(Qt::RichText);
+    text->setText(QStringLiteral("<div style=\"line-height:150%;\">")
+        + description.toHtmlEscaped()
+              .replace(QLatin1Char('\n'), QStringLiteral("<br>"))
+              .replace(QStringLiteral("  "), QStringLiteral("&nbsp;&nbsp;"))
+        + QStringLiteral("</div>"));
+    text->setProperty("plainText", description);
+    column->addWidget(text);
+    column->addStretch(1);
+}
+
+void ConnectionModeCard::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    QColor plainBorder(Qt::white);
+    plainBorder.setAlphaF(0.24f);
+    painter.setPen(QPen(m_highlighted ? kCardHighlightBorder : plainBorder, 2));
+    painter.setBrush(m_highlighted ? kCardHighlightFill : kCardPlainFill);
+    painter.drawRoundedRect(QRectF(rect()).adjusted(1, 1, -1, -1), 16, 16);
+}
+
+void ConnectionModeCard::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()) && m_onTap) {
+        m_onTap();
+    }
+}
+
+LaneConnectionChoice::LaneConnectionChoice(
+    std::function<void()> onDirect, std::function<void()> onNetworked, QWidget* parent)
+    : QWidget(parent)
+{
+    setObjectName(QStringLiteral("laneConnectionChoice"));
+    setAttribute(Qt::WA_StyledBackground);
+    setStyleSheet(QStringLiteral("#laneConnectionChoice { background: black; }"));
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    auto* scroll = new QScrollArea(this);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setStyleSheet(
+        QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget { background: black; }"));
+    auto* page = new QWidget(scroll);
+    auto* centre = new QHBoxLayout(page);
+    auto* content = new QWidget(page);
+    content->setMaximumWidth(900);
+    auto* column = new QVBoxLayout(content);
+    column->setContentsMargins(24, 32, 24, 32);
+    column->setSpacing(12);
+    auto* title = laneLabel(QStringLiteral("Tarvex Lane Display"), 32, 800, Qt::white, content,
+        QStringLiteral("connectionChoiceTitle"));
+    title->setAlignment(Qt::AlignCenter);
+    column->addWidget(title);
+    auto* line = laneLabel(QStringLiteral("Choose how this tablet connects"), 16, 400, laneSurface::muted,
+        content, QStringLiteral("connectionChoiceLine"));
+    line->setAlignment(Qt::AlignCenter);
+    column->addWidget(line);
+    auto* cards = new QHBoxLayout;
+    cards->setSpacing(20);
+    auto* direct = new ConnectionModeCard(QStringLiteral("\U0001F4E1"), QStringLiteral("Direct Mode"),
+        QStringLiteral(
+            "Connect straight to a Target via its WiFi.\n\nBest for:\n  - Small training\n  - 1-10 lanes\n"
+            "  - Field / demo\n  - No router"),
+        std::move(onDirect), false, content);
+    direct->setObjectName(QStringLiteral("directModeCard"));
+    auto* networked = new ConnectionModeCard(QStringLiteral("\U0001F310"), QStringLiteral("Networked Mode"),
+        QStringLiteral(
+            "Connect via the Range Controller.\nTarget data is relayed via WebSocket.\n\nBest for:\n"
+            "  - Competitions\n  - 10+ lanes\n  - Cheap tablets\n  - Stable WiFi"),
+        std::move(onNetworked), true, content);
+    networked->setObjectName(QStringLiteral("networkedModeCard"));
+    cards->addWidget(direct, 1);
+    cards->addWidget(networked, 1);
+    column->addLayout(cards);
+    column->addStretch(1);
+    centre->addStretch(1);
+    centre->addWidget(content, 100);
+    centre->addStretch(1);
+    scroll->setWidget(page);
+    outer->addWidget(scroll);
+}
 
 SyncIndicator::SyncIndicator(QWidget* parent)
     : QWidget(parent)

@@ -12,6 +12,36 @@ class QLabel;
 namespace tarvex::lane_display
 {
 
+// One way of connecting on the first-use choice: emoji, title, description; the whole card taps.
+class ConnectionModeCard : public QWidget
+{
+    Q_OBJECT
+
+public:
+    ConnectionModeCard(const QString& emoji, const QString& title, const QString& description,
+        std::function<void()> onTap, bool highlighted = false, QWidget* parent = nullptr);
+
+    bool highlighted() const { return m_highlighted; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+
+private:
+    std::function<void()> m_onTap;
+    bool m_highlighted;
+};
+
+// The first-use choice of a lane tablet: Direct or Networked Mode.
+class LaneConnectionChoice : public QWidget
+{
+    Q_OBJECT
+
+public:
+    LaneConnectionChoice(
+        std::function<void()> onDirect, std::function<void()> onNetworked, QWidget* parent = nullptr);
+};
+
 // The state of the networked sync monitor.
 enum class SyncIndicatorState { outOfSync, resyncing, synced };
 

@@ -433,6 +433,32 @@ private Q_SLOTS:
         QCOMPARE(chip.dotColour(), QColor(0xFF, 0x98, 0x00));
     }
 
+    void connectionChoiceRunsTheTappedMode()
+    {
+        int direct = 0;
+        int networked = 0;
+        LaneConnectionChoice choice([&direct] { ++direct; }, [&networked] { ++networked; });
+        choice.resize(1000, 700);
+        choice.show();
+        QCOMPARE(choice.findChild<QLabel*>(QStringLiteral("connectionChoiceTitle"))->text(),
+            QStringLiteral("Tarvex Lane Display"));
+        auto* directCard = choice.findChild<ConnectionModeCard*>(QStringLiteral("directModeCard"));
+        auto* networkedCard = choice.findChild<ConnectionModeCard*>(QStringLiteral("networkedModeCard"));
+        QVERIFY(!directCard->highlighted());
+        QVERIFY(networkedCard->highlighted());
+        QCOMPARE(networkedCard->findChild<QLabel*>(QStringLiteral("connectionModeTitle"))->text(),
+            QStringLiteral("Networked Mode"));
+        QVERIFY(directCard->findChild<QLabel*>(QStringLiteral("connectionModeDescription"))
+                    ->property("plainText")
+                    .toString()
+                    .startsWith(QStringLiteral("Connect straight to a Target via its WiFi.\n\nBest for:")));
+        QTest::mouseClick(networkedCard, Qt::LeftButton);
+        QCOMPARE(networked, 1);
+        QCOMPARE(direct, 0);
+        QTest::mouseClick(directCard, Qt::LeftButton);
+        QCOMPARE(direct, 1);
+    }
+
     void zoomControlsKeepTheirBounds_data()
     {
         QTest::addColumn<double>("zoom");
