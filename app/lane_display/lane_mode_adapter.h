@@ -1,6 +1,8 @@
 #pragma once
 
 #include "platform/json.h"
+#include "training/event_type.h"
+#include "training/match_mode.h"
 #include "training/shot.h"
 #include "training/stored_names.h"
 
@@ -51,6 +53,16 @@ private:
     int m_nextId = 0;
 };
 
+// What a mode is told when its lane session starts.
+struct SoloModeStartContext {
+    training::EventType event = training::EventType::airRifle10m;
+    training::MatchMode mode = training::MatchMode::practice;
+    bool startsInSighting = false;
+    QString shooterName;
+    std::optional<QString> playerId;
+    Json metadata = Json::object();
+};
+
 // A solo mode running on the lane: the lane asks it about every target shot and
 // tells it what it shows. The modes plug in through this one interface.
 class LaneModeAdapter
@@ -60,6 +72,8 @@ public:
 
     virtual QString soloModeKey() const = 0;
     virtual void attach(SoloModeHost* host) = 0;
+    // After attach, once the lane runs the mode's session.
+    virtual void start(const SoloModeStartContext& context) { Q_UNUSED(context); }
     // True while the mode fires or stages shots itself: target shots are dropped.
     virtual bool drivesTarget() const { return false; }
     // The shot to apply; none keeps the given one.
@@ -76,16 +90,16 @@ public:
         Q_UNUSED(isSighting);
     }
     virtual void onShowSightingShotsChanged(bool show) { Q_UNUSED(show); }
+    // True when the mode took the stand-alone skip over; the lane then does nothing more.
+    virtual bool handleSkipPhase() { return false; }
     virtual void stop(SoloModeStopReason reason) = 0;
     virtual void dispose() = 0;
 
     // What the shooting screen uses of a mode: its result notifiers (two for the finals trainer),
-    // whether it was disposed, the action that goes on after its first result, and its own
-    // answer to "Skip to Match" (none: the lane's own skip).
+    // whether it was disposed, and the action that goes on after its first result.
     virtual QList<ModeResultNotifier*> resultNotifiers() { return {}; }
     virtual bool isDisposed() const { return false; }
     virtual std::function<void()> continuation() { return {}; }
-    virtual std::function<void()> skipHandler() { return {}; }
 };
 
 // The lane as an attached mode sees it. One host per attachment; it is

@@ -25,6 +25,7 @@ Entry entryNamed(const QString& name)
         { "lane_display_link", &laneDisplayLink },
         { "black_box", &blackBox },
         { "comp_replies", &compReplies },
+        { "competition_mirror", &competitionMirror },
     };
     for (const auto& [each, entry] : entries) {
         if (name == QLatin1String(each)) {

@@ -66,6 +66,10 @@ void trainingDb(QByteArrayView input);
 // shot report on a line of its own afterwards is still taken once.
 void laneDisplayLink(QByteArrayView input);
 
+// Relay lines a controller sends through the solo screen's locked target (cut at every 0xFF byte),
+// into the screen's mirror of lane 5: the mirror stays on lane 5 and answers none of them.
+void competitionMirror(QByteArrayView input);
+
 // Name to entry, for the replay tests and the fuzz targets; none for an unknown name.
 Entry entryNamed(const QString& name);
 

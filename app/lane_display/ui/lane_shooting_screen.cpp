@@ -1,6 +1,7 @@
 #include "lane_display/ui/lane_shooting_screen.h"
 
 #include "lane_display/display_state_service.h"
+#include "lane_display/lane_practice.h"
 #include "lane_display/ui/connection_indicators.h"
 #include "lane_display/ui/lane_status_bar.h"
 #include "lane_display/ui/lane_ui_kit.h"
@@ -149,22 +150,9 @@ LaneShootingScreen::LaneShootingScreen(DisplayStateService& service, Options opt
     stack->addWidget(m_controls);
 
     LaneStatusBar::Operations operations;
-    operations.setZoom = [this](double zoom) {
-        DisplayOptions next = m_service.state().options;
-        next.zoom = std::clamp(zoom, 0.5, 3.0);
-        next.autoZoom = false;
-        m_service.setOptions(next);
-    };
-    operations.toggleScoreAnnouncement = [this] {
-        DisplayOptions next = m_service.state().options;
-        next.voiceOn = !next.voiceOn;
-        m_service.setOptions(next);
-    };
-    operations.toggleAutoZoom = [this] {
-        DisplayOptions next = m_service.state().options;
-        next.autoZoom = !next.autoZoom;
-        m_service.setOptions(next);
-    };
+    operations.setZoom = [this](double zoom) { setLaneDisplayZoom(m_service, zoom); };
+    operations.toggleScoreAnnouncement = [this] { toggleVoice(m_service); };
+    operations.toggleAutoZoom = [this] { toggleAutoZoom(m_service); };
     operations.requestSyncNow = [this] { m_service.requestManualSync(); };
     m_statusBar = new LaneStatusBar(operations, m_boundary);
     stack->addWidget(m_statusBar);
@@ -220,7 +208,7 @@ LaneShootingScreen::LaneShootingScreen(DisplayStateService& service, Options opt
     connect(m_headband, &VelorinBandService::connectionStateChanged, this, [this] { applyHeadband(); });
     applyHeadband();
     m_watchers = std::make_unique<ModeResultWatchers>(
-        this, [this] { return m_service.activeModeAdapter(); }, m_options.presentModeResult);
+        this, [this] { return m_service.modeAdapter(); }, m_options.presentModeResult);
     m_watchers->refresh();
 
     const auto onChange = [this] {
@@ -279,9 +267,9 @@ void LaneShootingScreen::buildControls()
     connect(m_back, &QPushButton::clicked, this, [this] { onBackPressed(); });
     connect(m_pause, &QPushButton::clicked, this, [this] {
         if (m_service.state().isPaused) {
-            m_service.resumeClock();
+            resumeStandalone(m_service);
         } else {
-            m_service.pauseClock();
+            pauseStandalone(m_service);
         }
     });
     connect(m_skip, &QPushButton::clicked, this, [this] { skipToMatch(); });
@@ -315,7 +303,7 @@ QString LaneShootingScreen::serviceSignature() const
     return QString::number(m_service.overrideCountdown().value_or(-1)) + QLatin1Char('/')
         + QString::number(m_service.standaloneMode()) + QString::number(m_service.localPracticeRunning())
         + QString::number(box != nullptr && box->armed())
-        + QString::number(reinterpret_cast<quintptr>(m_service.activeModeAdapter()));
+        + QString::number(reinterpret_cast<quintptr>(m_service.modeAdapter()));
 }
 
 void LaneShootingScreen::rebuild()
@@ -344,12 +332,7 @@ void LaneShootingScreen::rebuild()
     inputs.focus = m_view == FocusMode::focus;
     inputs.landscape = width() > height();
     inputs.scale = shell::ResponsiveMetrics(QSizeF(size())).scaleFactor();
-    inputs.onZoomChanged = [this](double zoom) {
-        DisplayOptions next = m_service.state().options;
-        next.zoom = std::clamp(zoom, 0.5, 3.0);
-        next.autoZoom = false;
-        m_service.setOptions(next);
-    };
+    inputs.onZoomChanged = [this](double zoom) { setLaneDisplayZoom(m_service, zoom); };
 
     const bool full = m_view == FocusMode::full;
     m_full->setVisible(full);
@@ -646,7 +629,7 @@ QCoro::Task<> LaneShootingScreen::onStopPressed()
     if (practice) {
         co_await savePracticeAndStop();
     } else {
-        m_service.endSession(QStringLiteral("STOPPED"));
+        stopStandaloneSession(m_service);
     }
 }
 
@@ -676,28 +659,17 @@ QCoro::Task<> LaneShootingScreen::onHomePressed()
 
 void LaneShootingScreen::skipToMatch()
 {
-    if (LaneModeAdapter* adapter = m_service.activeModeAdapter()) {
-        if (const std::function<void()> skip = adapter->skipHandler()) {
-            skip();
-            return;
-        }
-    }
-    const DisplayState& state = m_service.state();
-    const SessionDurations durations = localSessionDurations(state.displayMatchMode(), std::nullopt,
-        state.session ? std::optional<int>(state.session->matchDuration) : std::nullopt);
-    m_service.changePhase(MatchPhase::match, static_cast<qint64>(durations.matchSeconds) * 1000);
-    m_service.announceMatchStart(state.displayMatchMode());
+    skipPhase(m_service);
 }
 
 void LaneShootingScreen::stopPractice()
 {
-    m_service.setLocalPracticeRunning(false);
-    m_service.resetDisplayState();
+    lane_display::stopPractice(m_service);
 }
 
 void LaneShootingScreen::resetStandaloneSession()
 {
-    m_service.resetDisplayState();
+    lane_display::resetStandaloneSession(m_service);
 }
 
 QCoro::Task<> LaneShootingScreen::runBlackBoxCheck()
@@ -750,8 +722,7 @@ QCoro::Task<> LaneShootingScreen::savePracticeAndStop()
     if (self) {
         stopPractice();
     } else if (service) {
-        service->setLocalPracticeRunning(false);
-        service->resetDisplayState();
+        lane_display::stopPractice(*service);
     }
     if (self) {
         showSnack(message, 4000, failed);

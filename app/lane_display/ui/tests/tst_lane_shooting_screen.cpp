@@ -1,3 +1,5 @@
+#include "lane_display/lane_practice.h"
+#include "lane_display/lane_solo_session.h"
 #include "lane_display/tests/display_link_fixture.h"
 #include "lane_display/ui/lane_shooting_screen.h"
 #include "lane_display/ui/review_overlays.h"
@@ -59,6 +61,7 @@ struct ScreenRig {
     {
         DisplayServiceTiming t = fastDisplayTiming();
         t.controllerWaitMs = 20;
+        t.blackBox = tarvex::target::BlackBoxTiming { 200, 200 };
         return t;
     }
 
@@ -69,6 +72,7 @@ struct ScreenRig {
         ready = link.connect();
         link.send({ kEchoLane3 });
         ready = ready && waitUntil([this] { return link.service->standaloneMode(); }, 1000);
+        link.service->setPreferences(&preferences);
         options.preferences = &preferences;
         options.reshootBannerMs = 80;
         options.onDisconnected = [this] { ++disconnected; };
@@ -83,18 +87,24 @@ struct ScreenRig {
         link.service->dispose();
     }
 
-    // A stand-alone 60-shot match of air rifle in the given phase.
+    // A stand-alone 60-shot match of air rifle, started in the sighting phase or straight in the
+    // match; or a local practice.
     void startMatch(MatchPhase phase, bool practice = false)
     {
-        link.service->setLocalPracticeRunning(practice);
-        link.service->updateDisplayState([practice](DisplayState& s) {
-            s.shooter = ShooterConfig { QStringLiteral("7"), QStringLiteral("Anna Maria"),
-                QStringLiteral("Kilo Club"), std::nullopt, std::nullopt, std::nullopt, 12 };
-            s.event = EventConfig { QStringLiteral("airRifle10m"), QStringLiteral("10m Air Rifle"), 10, {} };
-            s.session = SessionTypeConfig { practice ? QStringLiteral("practice") : QStringLiteral("match60"),
-                QStringLiteral("60 Shot Match"), 60, 10, 900, 4500 };
-        });
-        link.service->startPhase(phase, phase == MatchPhase::sighting ? 900000 : 4500000);
+        if (practice) {
+            PracticeStart start;
+            start.name = QStringLiteral("Anna Maria");
+            start.shooterId = QStringLiteral("s-7");
+            startPractice(*link.service, start);
+            return;
+        }
+        SoloSessionStart start;
+        start.event = tarvex::training::EventType::airRifle10m;
+        start.mode = tarvex::training::MatchMode::match60;
+        start.withSighting = phase == MatchPhase::sighting;
+        start.shooterId = QStringLiteral("s-7");
+        start.shooterName = QStringLiteral("Anna Maria");
+        startSoloSession(*link.service, std::move(start));
     }
 
     void fire(int count, double x0 = 0.2, qint64 ts = 1765000000000)
@@ -226,7 +236,7 @@ private Q_SLOTS:
         QVERIFY(rig.ready);
         rig.startMatch(MatchPhase::sighting);
         rig.fire(3, 0.4, 1765000000000);
-        rig.link.service->startPhase(MatchPhase::match, 4500000);
+        skipPhase(*rig.link.service);
         rig.fire(60, 0.1, 1765000100000);
         QCOMPARE(rig.link.state().matchShots.size(), 60);
         spinFor(400);
@@ -338,23 +348,17 @@ private Q_SLOTS:
         QFETCH(QString, text);
         ScreenRig rig;
         QVERIFY(rig.ready);
-        rig.link.target.setReply(QStringLiteral("SET_COMP"), Json { { "ACK", "SET_COMP" }, { "OK", true } });
-        rig.link.target.setReply(QStringLiteral("COMP_PHASE"), Json { { "ACK", "COMP_PHASE" } });
-        if (answers) {
-            rig.link.target.setReply(QStringLiteral("COMP_CHECK"),
-                Json { { "ACK", "COMP_CHECK" }, { "SYNCED", true }, { "ESP_MATCH", 0 }, { "ESP_SIGHT", 0 } });
-        }
-        DisplayStateService* service = rig.link.service.get();
-        auto box = std::make_unique<tarvex::target::TargetBlackBoxLink>(
-            [service](const Json& command) { return service->connection().sendJson(command); },
-            QStringLiteral("AA:BB:CC:00:00:03"), rig.preferences, QStringLiteral("ScreenBlackBox"),
-            tarvex::target::BlackBoxTiming { 200, 200 });
-        tarvex::target::TargetBlackBoxLink* attached = box.get();
-        service->attachBlackBoxLink(std::move(box));
-        const auto started = tarvex::storage::test::run(attached->start(tarvex::target::BlackBoxStart {}));
-        QVERIFY(started->done && started->value.value_or(false));
+        rig.link.target.setBlackBoxMode();
         rig.startMatch(MatchPhase::match);
+        QVERIFY(waitUntil(
+            [&] {
+                return rig.link.service->blackBoxLink() != nullptr
+                    && rig.link.service->blackBoxLink()->armed();
+            },
+            2000));
         QVERIFY(rig.shown(QStringLiteral("standalone_black_box_sync")));
+        // A target that stops answering its Black Box commands.
+        rig.link.target.setBlackBoxMode(answers);
         rig.press(QStringLiteral("standalone_black_box_sync"));
         QVERIFY(waitUntil([&] { return rig.snack() == text; }, 2000));
         QCOMPARE(tarvex::shell::SnackBarMessenger::of(rig.screen.get())->durationMs(), 3000);
@@ -556,17 +560,15 @@ private Q_SLOTS:
     {
         ScreenRig rig;
         QVERIFY(rig.ready);
-        rig.link.target.setReply(QStringLiteral("SET_COMP"), Json { { "ACK", "SET_COMP" }, { "OK", true } });
-        rig.link.target.setReply(QStringLiteral("COMP_PHASE"), Json { { "ACK", "COMP_PHASE" } });
-        DisplayStateService* service = rig.link.service.get();
-        auto box = std::make_unique<tarvex::target::TargetBlackBoxLink>(
-            [service](const Json& command) { return service->connection().sendJson(command); },
-            QStringLiteral("AA:BB:CC:00:00:03"), rig.preferences, QStringLiteral("ScreenBlackBox"),
-            tarvex::target::BlackBoxTiming { 100, 100 });
-        tarvex::target::TargetBlackBoxLink* attached = box.get();
-        service->attachBlackBoxLink(std::move(box));
-        QVERIFY(tarvex::storage::test::run(attached->start(tarvex::target::BlackBoxStart {}))->done);
+        rig.link.target.setBlackBoxMode();
         rig.startMatch(MatchPhase::match);
+        QVERIFY(waitUntil(
+            [&] {
+                return rig.link.service->blackBoxLink() != nullptr
+                    && rig.link.service->blackBoxLink()->armed();
+            },
+            2000));
+        rig.link.target.setBlackBoxMode(false);
         const auto check = tarvex::storage::test::start(rig.screen->runBlackBoxCheck());
         rig.screen.reset();
         QVERIFY(waitUntil([&] { return check->done; }, 2000));
