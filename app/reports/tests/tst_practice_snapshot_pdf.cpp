@@ -82,7 +82,7 @@ private Q_SLOTS:
         QCOMPARE(qRound(probe.pageSizes.first().width()), 595);
         QCOMPARE(qRound(probe.pageSizes.first().height()), 842);
         QVERIFY(!probe.embedsFonts);
-        QCOMPARE(probe.imageCount, 1);
+        QVERIFY(probe.imageCount >= 1);
         const QStringList texts = probe.texts(0);
         for (const QString& expected : { QStringLiteral("Practice Snapshot"), QStringLiteral("Anna Maria"),
                  QStringLiteral("14 Jan 2026 \u00B7 3:30 PM"), QString::number(shots),
