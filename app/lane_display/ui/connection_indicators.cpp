@@ -2,6 +2,7 @@
 
 #include "lane_display/ui/lane_ui_kit.h"
 #include "lane_display/ui/shooting_rules.h"
+#include "solo/views/panel_style.h"
 
 #include <QDateTime>
 #include <QHBoxLayout>
@@ -36,9 +37,11 @@ ConnectionModeCard::ConnectionModeCard(const QString& emoji, const QString& titl
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(24, 24, 24, 24);
     column->setSpacing(12);
-    column->addWidget(laneLabel(emoji, 56, 400, Qt::white, this, QStringLiteral("connectionModeEmoji")));
-    column->addWidget(laneLabel(title, 22, 600, Qt::white, this, QStringLiteral("connectionModeTitle")));
-    auto* text = laneLabel(
+    column->addWidget(
+        solo::styledLabel(emoji, 56, 400, Qt::white, this, QStringLiteral("connectionModeEmoji")));
+    column->addWidget(
+        solo::styledLabel(title, 22, 600, Qt::white, this, QStringLiteral("connectionModeTitle")));
+    auto* text = solo::styledLabel(
         description, 14, 400, QColor(255, 255, 255, 179), this, QStringLiteral("connectionModeDescription"));
     text->setWordWrap(true);
     // Line height 1.5 through rich text: the label keeps its line breaks.
@@ -92,12 +95,12 @@ LaneConnectionChoice::LaneConnectionChoice(
     auto* column = new QVBoxLayout(content);
     column->setContentsMargins(24, 32, 24, 32);
     column->setSpacing(12);
-    auto* title = laneLabel(QStringLiteral("Tarvex Lane Display"), 32, 800, Qt::white, content,
+    auto* title = solo::styledLabel(QStringLiteral("Tarvex Lane Display"), 32, 800, Qt::white, content,
         QStringLiteral("connectionChoiceTitle"));
     title->setAlignment(Qt::AlignCenter);
     column->addWidget(title);
-    auto* line = laneLabel(QStringLiteral("Choose how this tablet connects"), 16, 400, laneSurface::muted,
-        content, QStringLiteral("connectionChoiceLine"));
+    auto* line = solo::styledLabel(QStringLiteral("Choose how this tablet connects"), 16, 400,
+        laneSurface::muted, content, QStringLiteral("connectionChoiceLine"));
     line->setAlignment(Qt::AlignCenter);
     column->addWidget(line);
     auto* cards = new QHBoxLayout;
@@ -133,7 +136,7 @@ SyncIndicator::SyncIndicator(QWidget* parent)
     setAttribute(Qt::WA_StyledBackground);
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(8, 3, 8, 3);
-    m_label = laneLabel({}, 11, 600, laneColours::red, this, QStringLiteral("syncIndicatorText"));
+    m_label = solo::styledLabel({}, 11, 600, laneColours::red, this, QStringLiteral("syncIndicatorText"));
     row->addWidget(m_label);
     setInputs({});
 }
@@ -170,7 +173,7 @@ void SyncIndicator::setInputs(Inputs inputs)
                                            : QStringLiteral("\u26A0 ");
     m_label->setText(glyph + text);
     m_label->setProperty("plainText", text);
-    styleLaneLabel(m_label, 11, 600, m_colour);
+    solo::styleLabel(m_label, 11, 600, m_colour);
     setStyleSheet(
         QStringLiteral("#syncIndicator { background: %1; border: 1px solid %2; border-radius: 10px; }")
             .arg(laneCss(m_colour, 0.12), laneCss(m_colour, 0.4)));
@@ -196,8 +199,8 @@ ConnectionDot::ConnectionDot(QWidget* parent)
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(4);
-    m_dot = laneLabel(QStringLiteral("\u25CF"), 12, 400, laneColours::red, this);
-    m_label = laneLabel(
+    m_dot = solo::styledLabel(QStringLiteral("\u25CF"), 12, 400, laneColours::red, this);
+    m_label = solo::styledLabel(
         QStringLiteral("Disconnected"), 11, 600, laneColours::red, this, QStringLiteral("connectionDotText"));
     row->addWidget(m_dot);
     row->addWidget(m_label);
@@ -207,8 +210,8 @@ void ConnectionDot::setConnected(bool connected)
 {
     m_connected = connected;
     const QColor colour = connected ? laneColours::green : laneColours::red;
-    styleLaneLabel(m_dot, 12, 400, colour);
-    styleLaneLabel(m_label, 11, 600, colour);
+    solo::styleLabel(m_dot, 12, 400, colour);
+    solo::styleLabel(m_label, 11, 600, colour);
     m_label->setText(connected ? QStringLiteral("Connected") : QStringLiteral("Disconnected"));
 }
 
@@ -226,8 +229,8 @@ LaneStatusChip::LaneStatusChip(QWidget* parent)
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(8, 3, 8, 3);
     row->setSpacing(4);
-    m_label = laneLabel({}, 11, 700, Qt::white, this, QStringLiteral("laneStatusChipLabel"));
-    m_dot = laneLabel(QStringLiteral("\u25CF"), 10, 400, laneSurface::muted, this);
+    m_label = solo::styledLabel({}, 11, 700, Qt::white, this, QStringLiteral("laneStatusChipLabel"));
+    m_dot = solo::styledLabel(QStringLiteral("\u25CF"), 10, 400, laneSurface::muted, this);
     row->addWidget(m_label);
     row->addWidget(m_dot);
 }
@@ -239,7 +242,7 @@ void LaneStatusChip::setInputs(Inputs inputs)
     m_dotColour = !m_inputs.secondsSinceSync ? laneSurface::muted
         : *m_inputs.secondsSinceSync > 10    ? kIndicatorOrange
                                              : laneColours::green;
-    styleLaneLabel(m_dot, 10, 400, m_dotColour);
+    solo::styleLabel(m_dot, 10, 400, m_dotColour);
     QStringList lines;
     lines << m_inputs.modeText + QStringLiteral(" \u00B7 L") + QString::number(m_inputs.lane);
     if (m_inputs.controllerAddress) {

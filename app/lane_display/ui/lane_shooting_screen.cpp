@@ -17,6 +17,7 @@
 #include "shell/ui/not_available_page.h"
 #include "shell/ui/snack_bar_messenger.h"
 #include "shell/ui/themed_bottom_sheet.h"
+#include "solo/views/panel_style.h"
 
 #include <QDateTime>
 #include <QDebug>
@@ -114,9 +115,10 @@ LaneShootingScreen::LaneShootingScreen(DisplayStateService& service, Options opt
             .arg(laneCss(laneColours::green, 0.12), laneCss(laneColours::green, 0.4)));
     auto* complete = new QHBoxLayout(m_completeBanner);
     complete->setContentsMargins(12, 6, 12, 6);
-    complete->addWidget(laneLabel(QStringLiteral("\u2714"), 16, 700, laneColours::green, m_completeBanner));
-    m_completeText
-        = laneLabel({}, 15, 800, laneColours::green, m_completeBanner, QStringLiteral("matchCompleteText"));
+    complete->addWidget(
+        solo::styledLabel(QStringLiteral("\u2714"), 16, 700, laneColours::green, m_completeBanner));
+    m_completeText = solo::styledLabel(
+        {}, 15, 800, laneColours::green, m_completeBanner, QStringLiteral("matchCompleteText"));
     m_completeText->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     complete->addWidget(m_completeText, 1);
     auto* viewResults = tintedButton({}, QStringLiteral("VIEW RESULTS"), laneColours::green, m_completeBanner,
@@ -132,8 +134,9 @@ LaneShootingScreen::LaneShootingScreen(DisplayStateService& service, Options opt
         QStringLiteral("#warningBanner { background: %1; }").arg(laneCss(laneColours::warningRed)));
     auto* warning = new QHBoxLayout(m_warning);
     warning->setContentsMargins(12, 6, 12, 6);
-    warning->addWidget(laneLabel(QStringLiteral("\u26A0"), 16, 700, QColor(0xFF, 0xEB, 0x3B), m_warning));
-    m_warningText = laneLabel({}, 14, 600, Qt::white, m_warning, QStringLiteral("warningText"));
+    warning->addWidget(
+        solo::styledLabel(QStringLiteral("\u26A0"), 16, 700, QColor(0xFF, 0xEB, 0x3B), m_warning));
+    m_warningText = solo::styledLabel({}, 14, 600, Qt::white, m_warning, QStringLiteral("warningText"));
     warning->addWidget(m_warningText, 1);
     stack->addWidget(m_warning);
 
@@ -171,15 +174,16 @@ LaneShootingScreen::LaneShootingScreen(DisplayStateService& service, Options opt
     auto* cardColumn = new QVBoxLayout(card);
     cardColumn->setContentsMargins(32, 24, 32, 24);
     cardColumn->setSpacing(8);
-    for (auto* label : { laneLabel(QStringLiteral("\u21C4"), 36, 400, laneColours::orange, card),
-             laneLabel(QStringLiteral("Coach is starting a session"), 20, 800, Qt::white, card),
-             laneLabel(QStringLiteral("Saving your practice\u2026"), 14, 500, laneSurface::muted, card) }) {
+    for (auto* label : { solo::styledLabel(QStringLiteral("\u21C4"), 36, 400, laneColours::orange, card),
+             solo::styledLabel(QStringLiteral("Coach is starting a session"), 20, 800, Qt::white, card),
+             solo::styledLabel(
+                 QStringLiteral("Saving your practice\u2026"), 14, 500, laneSurface::muted, card) }) {
         label->setAlignment(Qt::AlignCenter);
         cardColumn->addWidget(label);
     }
     m_takeoverCount
-        = laneLabel({}, 18, 700, laneColours::orange, card, QStringLiteral("takeoverCountdownText"));
-    styleLaneLabel(m_takeoverCount, 18, 700, laneColours::orange, true);
+        = solo::styledLabel({}, 18, 700, laneColours::orange, card, QStringLiteral("takeoverCountdownText"));
+    styleMonospaceLabel(m_takeoverCount, 18, 700, laneColours::orange);
     m_takeoverCount->setAlignment(Qt::AlignCenter);
     cardColumn->addWidget(m_takeoverCount);
     takeover->addWidget(card, 0, Qt::AlignCenter);

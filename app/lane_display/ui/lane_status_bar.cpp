@@ -3,6 +3,7 @@
 #include "lane_display/ui/connection_indicators.h"
 #include "lane_display/ui/lane_ui_kit.h"
 #include "lane_display/ui/shooting_rules.h"
+#include "solo/views/panel_style.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -63,9 +64,9 @@ LaneStatusBar::LaneStatusBar(Operations operations, QWidget* parent)
     auto* badgeRow = new QHBoxLayout(m_phaseBadge);
     badgeRow->setContentsMargins(8, 2, 4, 2);
     badgeRow->setSpacing(6);
-    m_clock = laneLabel({}, 13, 700, Qt::white, m_phaseBadge, QStringLiteral("phaseClockText"));
+    m_clock = solo::styledLabel({}, 13, 700, Qt::white, m_phaseBadge, QStringLiteral("phaseClockText"));
     badgeRow->addWidget(m_clock);
-    m_phaseChip = laneLabel({}, 10, 700, Qt::white, m_phaseBadge, QStringLiteral("phaseChip"));
+    m_phaseChip = solo::styledLabel({}, 10, 700, Qt::white, m_phaseBadge, QStringLiteral("phaseChip"));
     badgeRow->addWidget(m_phaseChip);
     row->addWidget(m_phaseBadge);
     row->addStretch(1);
@@ -79,7 +80,7 @@ LaneStatusBar::LaneStatusBar(Operations operations, QWidget* parent)
     row->addWidget(m_auto);
     m_zoomOut = zoomButton(QStringLiteral("\u2212"), QStringLiteral("zoomOutButton"), this);
     row->addWidget(m_zoomOut);
-    m_zoomLevel = laneLabel({}, 12, 700, laneSurface::text, this, QStringLiteral("zoomLevel"));
+    m_zoomLevel = solo::styledLabel({}, 12, 700, laneSurface::text, this, QStringLiteral("zoomLevel"));
     row->addWidget(m_zoomLevel);
     m_zoomIn = zoomButton(QStringLiteral("+"), QStringLiteral("zoomInButton"), this);
     row->addWidget(m_zoomIn);
@@ -123,7 +124,7 @@ void LaneStatusBar::setInputs(const Inputs& in)
     m_clock->setVisible(!in.clockText.isEmpty());
     m_clock->setText(QStringLiteral("\u23F1 ") + in.clockText);
     m_clock->setProperty("clock", in.clockText);
-    styleLaneLabel(m_clock, 13, 700, in.phaseColour, true);
+    styleMonospaceLabel(m_clock, 13, 700, in.phaseColour);
     m_phaseChip->setText(in.phaseLabel);
     m_phaseChip->setStyleSheet(
         QStringLiteral("color: white; background: %1; border-radius: 8px; padding: 2px 6px; "

@@ -1,5 +1,7 @@
 #include "lane_display/ui/lane_ui_kit.h"
 
+#include "solo/views/panel_style.h"
+
 #include <QLabel>
 #include <QPushButton>
 
@@ -8,32 +10,15 @@ namespace tarvex::lane_display
 
 QString laneCss(const QColor& colour, double opacity)
 {
-    return QStringLiteral("rgba(%1, %2, %3, %4)")
-        .arg(colour.red())
-        .arg(colour.green())
-        .arg(colour.blue())
-        .arg(QString::number(colour.alphaF() * opacity, 'f', 3));
+    QColor faded = colour;
+    faded.setAlphaF(static_cast<float>(colour.alphaF() * opacity));
+    return solo::cssColour(faded);
 }
 
-void styleLaneLabel(QLabel* label, double pixelSize, int weight, const QColor& colour, bool monospace)
+void styleMonospaceLabel(QLabel* label, double pixelSize, int weight, const QColor& colour)
 {
-    label->setStyleSheet(
-        QStringLiteral("color: %1; font-size: %2px; font-weight: %3;%4 background: transparent;")
-            .arg(laneCss(colour))
-            .arg(qRound(pixelSize))
-            .arg(weight)
-            .arg(monospace ? QStringLiteral(" font-family: monospace;") : QString()));
-}
-
-QLabel* laneLabel(const QString& text, double pixelSize, int weight, const QColor& colour, QWidget* parent,
-    const QString& objectName)
-{
-    auto* label = new QLabel(text, parent);
-    if (!objectName.isEmpty()) {
-        label->setObjectName(objectName);
-    }
-    styleLaneLabel(label, pixelSize, weight, colour);
-    return label;
+    solo::styleLabel(label, pixelSize, weight, colour);
+    label->setStyleSheet(label->styleSheet() + QStringLiteral(" font-family: monospace;"));
 }
 
 void tintButton(QPushButton* button, const QColor& colour)

@@ -2,6 +2,7 @@
 
 #include "lane_display/ui/lane_ui_kit.h"
 #include "lane_display/ui/shooting_rules.h"
+#include "solo/views/panel_style.h"
 
 #include <QLabel>
 #include <QPainter>
@@ -40,18 +41,18 @@ ReviewStatusOverlay::ReviewStatusOverlay(
     auto* column = new QVBoxLayout(m_hold);
     column->setAlignment(Qt::AlignCenter);
     column->setSpacing(10);
-    auto* hand = laneLabel(QStringLiteral("\u270B"), 56, 400, kReviewAmber, m_hold);
+    auto* hand = solo::styledLabel(QStringLiteral("\u270B"), 56, 400, kReviewAmber, m_hold);
     hand->setAlignment(Qt::AlignCenter);
     column->addWidget(hand);
-    auto* raise = laneLabel(QStringLiteral("RAISE YOUR HAND"), 40, 900, QColor(0xF5, 0xF5, 0xF5), m_hold,
-        QStringLiteral("reviewRaiseHand"));
+    auto* raise = solo::styledLabel(QStringLiteral("RAISE YOUR HAND"), 40, 900, QColor(0xF5, 0xF5, 0xF5),
+        m_hold, QStringLiteral("reviewRaiseHand"));
     raise->setAlignment(Qt::AlignCenter);
     column->addWidget(raise);
-    m_holdShot = laneLabel({}, 16, 500, laneSurface::muted, m_hold, QStringLiteral("reviewHoldShot"));
+    m_holdShot = solo::styledLabel({}, 16, 500, laneSurface::muted, m_hold, QStringLiteral("reviewHoldShot"));
     m_holdShot->setAlignment(Qt::AlignCenter);
     column->addWidget(m_holdShot);
-    auto* doNotFire = laneLabel(QStringLiteral("DO NOT FIRE \u2014 wait for the Range Officer"), 16, 700,
-        kReviewAmber, m_hold, QStringLiteral("reviewDoNotFire"));
+    auto* doNotFire = solo::styledLabel(QStringLiteral("DO NOT FIRE \u2014 wait for the Range Officer"), 16,
+        700, kReviewAmber, m_hold, QStringLiteral("reviewDoNotFire"));
     doNotFire->setAlignment(Qt::AlignCenter);
     doNotFire->setStyleSheet(
         QStringLiteral("color: %1; background: %2; border: 1px solid %1; border-radius: 8px; "
@@ -66,7 +67,7 @@ ReviewStatusOverlay::ReviewStatusOverlay(
                                 .arg(laneCss(QColor(0x2E, 0x7D, 0x32))));
     auto* bannerRow = new QVBoxLayout(m_banner);
     bannerRow->setContentsMargins(16, 10, 16, 10);
-    m_bannerText = laneLabel({}, 15, 700, Qt::white, m_banner, QStringLiteral("reshootBannerText"));
+    m_bannerText = solo::styledLabel({}, 15, 700, Qt::white, m_banner, QStringLiteral("reshootBannerText"));
     bannerRow->addWidget(m_bannerText);
     setInputs({});
 }
@@ -157,12 +158,12 @@ TestShotOverlay::TestShotOverlay(
                            .arg(laneCss(laneColours::red)));
     auto* inner = new QVBoxLayout(box);
     inner->setContentsMargins(28, 20, 28, 20);
-    m_score = laneLabel(QStringLiteral("TEST SHOT \u2014 ") + QString::number(decimalScore, 'f', 1), 34, 900,
-        Qt::white, box, QStringLiteral("testShotScore"));
+    m_score = solo::styledLabel(QStringLiteral("TEST SHOT \u2014 ") + QString::number(decimalScore, 'f', 1),
+        34, 900, Qt::white, box, QStringLiteral("testShotScore"));
     m_score->setAlignment(Qt::AlignCenter);
     inner->addWidget(m_score);
-    m_countdown
-        = laneLabel({}, 15, 500, QColor(255, 255, 255, 200), box, QStringLiteral("testShotCountdown"));
+    m_countdown = solo::styledLabel(
+        {}, 15, 500, QColor(255, 255, 255, 200), box, QStringLiteral("testShotCountdown"));
     m_countdown->setAlignment(Qt::AlignCenter);
     inner->addWidget(m_countdown);
     column->addWidget(box, 0, Qt::AlignCenter);

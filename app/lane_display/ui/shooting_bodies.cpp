@@ -4,6 +4,7 @@
 #include "lane_display/ui/series_shot_list.h"
 #include "lane_display/ui/shot_table_panel.h"
 #include "shell/shared_formatters.h"
+#include "solo/views/panel_style.h"
 #include "target/ui/zoomable_target_view.h"
 
 #include <QBoxLayout>
@@ -41,7 +42,11 @@ void colourLabel(QLabel* label, double size, int weight, const QColor& colour, b
     const QString key = colour.name(QColor::HexArgb) + QString::number(size) + QString::number(weight);
     if (label->property("styleKey").toString() != key) {
         label->setProperty("styleKey", key);
-        styleLaneLabel(label, size, weight, colour, monospace);
+        if (monospace) {
+            styleMonospaceLabel(label, size, weight, colour);
+        } else {
+            solo::styleLabel(label, size, weight, colour);
+        }
     }
 }
 
@@ -62,10 +67,10 @@ QLabel* statTile(const QString& label, const QColor& colour, const QString& name
     auto* column = new QVBoxLayout(box);
     column->setContentsMargins(qRound(8 * s), qRound(4 * s), qRound(8 * s), qRound(4 * s));
     column->setSpacing(0);
-    QLabel* value = laneLabel({}, 18 * s, 800, colour, box, name + QStringLiteral("Value"));
+    QLabel* value = solo::styledLabel({}, 18 * s, 800, colour, box, name + QStringLiteral("Value"));
     value->setAlignment(Qt::AlignCenter);
     column->addWidget(value);
-    QLabel* caption = laneLabel(label, 10 * s, 600, laneSurface::muted, box);
+    QLabel* caption = solo::styledLabel(label, 10 * s, 600, laneSurface::muted, box);
     caption->setAlignment(Qt::AlignCenter);
     column->addWidget(caption);
     into->addWidget(box);
@@ -107,8 +112,8 @@ ScoreChip::ScoreChip(QWidget* parent)
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(8, 4, 8, 4);
     column->setSpacing(0);
-    m_total = laneLabel({}, 18, 800, laneColours::orange, this, QStringLiteral("scoreChipTotal"));
-    m_count = laneLabel({}, 10, 600, laneSurface::muted, this, QStringLiteral("scoreChipCount"));
+    m_total = solo::styledLabel({}, 18, 800, laneColours::orange, this, QStringLiteral("scoreChipTotal"));
+    m_count = solo::styledLabel({}, 10, 600, laneSurface::muted, this, QStringLiteral("scoreChipCount"));
     column->addWidget(m_total);
     column->addWidget(m_count);
 }
@@ -131,10 +136,11 @@ LastShotCard::LastShotCard(QWidget* parent)
     row->setSpacing(4);
     auto* column = new QVBoxLayout;
     column->setSpacing(0);
-    column->addWidget(laneLabel(QStringLiteral("LAST"), 10, 700, laneSurface::muted, this));
+    column->addWidget(solo::styledLabel(QStringLiteral("LAST"), 10, 700, laneSurface::muted, this));
     auto* line = new QHBoxLayout;
-    m_score = laneLabel({}, 20, 800, Qt::white, this, QStringLiteral("lastShotCardScore"));
-    m_x = laneLabel(QStringLiteral("X"), 16, 900, laneColours::gold, this, QStringLiteral("lastShotCardX"));
+    m_score = solo::styledLabel({}, 20, 800, Qt::white, this, QStringLiteral("lastShotCardScore"));
+    m_x = solo::styledLabel(
+        QStringLiteral("X"), 16, 900, laneColours::gold, this, QStringLiteral("lastShotCardX"));
     line->addWidget(m_score);
     line->addWidget(m_x);
     column->addLayout(line);
@@ -329,8 +335,9 @@ ShootingBody::ShootingBody(LayoutTier tier, QWidget* parent)
     totals->setContentsMargins(0, 0, 0, 0);
     auto* totalColumn = new QVBoxLayout;
     totalColumn->setSpacing(0);
-    totalColumn->addWidget(laneLabel(QStringLiteral("TOTAL"), 11, 700, laneSurface::muted, m_totals));
-    m_totalValue = laneLabel({}, 28, 900, laneColours::orange, m_totals, QStringLiteral("totalsTotal"));
+    totalColumn->addWidget(solo::styledLabel(QStringLiteral("TOTAL"), 11, 700, laneSurface::muted, m_totals));
+    m_totalValue
+        = solo::styledLabel({}, 28, 900, laneColours::orange, m_totals, QStringLiteral("totalsTotal"));
     totalColumn->addWidget(m_totalValue);
     totals->addLayout(totalColumn);
     totals->addSpacing(12);
@@ -346,8 +353,10 @@ ShootingBody::ShootingBody(LayoutTier tier, QWidget* parent)
     auto* averageColumn = new QVBoxLayout(m_average);
     averageColumn->setContentsMargins(0, 0, 0, 0);
     averageColumn->setSpacing(0);
-    averageColumn->addWidget(laneLabel(QStringLiteral("AVG"), 11, 700, laneSurface::muted, m_average));
-    m_averageValue = laneLabel({}, 20, 800, Qt::white, m_average, QStringLiteral("totalsAverageValue"));
+    averageColumn->addWidget(
+        solo::styledLabel(QStringLiteral("AVG"), 11, 700, laneSurface::muted, m_average));
+    m_averageValue
+        = solo::styledLabel({}, 20, 800, Qt::white, m_average, QStringLiteral("totalsAverageValue"));
     averageColumn->addWidget(m_averageValue);
     totals->addWidget(m_average);
     centre->addWidget(m_totals);
@@ -357,10 +366,11 @@ ShootingBody::ShootingBody(LayoutTier tier, QWidget* parent)
     m_banner->setAttribute(Qt::WA_StyledBackground);
     auto* banner = new QHBoxLayout(m_banner);
     banner->setContentsMargins(12, 6, 12, 6);
-    banner->addWidget(laneLabel(QStringLiteral("LAST SHOT"), 12, 700, laneSurface::muted, m_banner));
-    m_bannerScore = laneLabel({}, 22, 900, Qt::white, m_banner, QStringLiteral("lastShotBannerScore"));
+    banner->addWidget(solo::styledLabel(QStringLiteral("LAST SHOT"), 12, 700, laneSurface::muted, m_banner));
+    m_bannerScore
+        = solo::styledLabel({}, 22, 900, Qt::white, m_banner, QStringLiteral("lastShotBannerScore"));
     banner->addWidget(m_bannerScore);
-    m_bannerInner = laneLabel(
+    m_bannerInner = solo::styledLabel(
         QStringLiteral("INNER"), 11, 800, Qt::black, m_banner, QStringLiteral("lastShotBannerInner"));
     m_bannerInner->setStyleSheet(
         QStringLiteral("color: black; background: %1; border-radius: 4px; padding: 1px 6px; "
@@ -379,10 +389,11 @@ ShootingBody::ShootingBody(LayoutTier tier, QWidget* parent)
     phase->setObjectName(QStringLiteral("phaseBanner"));
     auto* phaseRow = new QHBoxLayout(phase);
     phaseRow->setContentsMargins(8, 4, 8, 4);
-    m_phaseTitle = laneLabel({}, 15, 800, laneColours::green, phase, QStringLiteral("phaseBannerTitle"));
+    m_phaseTitle
+        = solo::styledLabel({}, 15, 800, laneColours::green, phase, QStringLiteral("phaseBannerTitle"));
     phaseRow->addWidget(m_phaseTitle);
     phaseRow->addStretch(1);
-    m_phaseClock = laneLabel({}, 15, 700, Qt::white, phase, QStringLiteral("phaseBannerClock"));
+    m_phaseClock = solo::styledLabel({}, 15, 700, Qt::white, phase, QStringLiteral("phaseBannerClock"));
     phaseRow->addWidget(m_phaseClock);
     right->addWidget(phase);
     m_row->addWidget(m_right, 2);
@@ -498,12 +509,12 @@ FullView::FullView(QWidget* parent)
         QStringLiteral("#fullViewTotals { background: rgba(0, 0, 0, 0.6); border-radius: 10px; }"));
     auto* row = new QHBoxLayout(m_box);
     row->setContentsMargins(10, 6, 10, 6);
-    m_total = laneLabel({}, 28, 900, laneColours::orange, m_box, QStringLiteral("fullViewTotal"));
+    m_total = solo::styledLabel({}, 28, 900, laneColours::orange, m_box, QStringLiteral("fullViewTotal"));
     row->addWidget(m_total);
     auto* column = new QVBoxLayout;
     column->setSpacing(0);
-    m_shots = laneLabel({}, 12, 600, laneSurface::text, m_box, QStringLiteral("fullViewShots"));
-    m_clock = laneLabel({}, 12, 700, laneColours::green, m_box, QStringLiteral("fullViewClock"));
+    m_shots = solo::styledLabel({}, 12, 600, laneSurface::text, m_box, QStringLiteral("fullViewShots"));
+    m_clock = solo::styledLabel({}, 12, 700, laneColours::green, m_box, QStringLiteral("fullViewClock"));
     column->addWidget(m_shots);
     column->addWidget(m_clock);
     row->addLayout(column);

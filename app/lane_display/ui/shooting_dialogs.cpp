@@ -4,6 +4,7 @@
 #include "lane_display/ui/shooting_rules.h"
 #include "shell/ui/app_dialog.h"
 #include "shell/ui/modal_overlay.h"
+#include "solo/views/panel_style.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -27,10 +28,10 @@ QCoro::Task<bool> askLaneConfirm(QWidget* context, LaneConfirm question)
         auto* column = new QVBoxLayout(content);
         column->setContentsMargins(24, 22, 24, 14);
         column->setSpacing(12);
-        column->addWidget(laneLabel(question.title, 19, 800, shell::appDialogColours::onSurface, content,
-            question.name + QStringLiteral("Title")));
-        auto* text = laneLabel(question.text, 14, 400, shell::appDialogColours::onSurfaceVariant, content,
-            question.name + QStringLiteral("Text"));
+        column->addWidget(solo::styledLabel(question.title, 19, 800, shell::appDialogColours::onSurface,
+            content, question.name + QStringLiteral("Title")));
+        auto* text = solo::styledLabel(question.text, 14, 400, shell::appDialogColours::onSurfaceVariant,
+            content, question.name + QStringLiteral("Text"));
         text->setWordWrap(true);
         column->addWidget(text);
         auto* actions = new QHBoxLayout;

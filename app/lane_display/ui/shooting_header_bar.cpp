@@ -1,6 +1,7 @@
 #include "lane_display/ui/shooting_header_bar.h"
 
 #include "lane_display/ui/lane_ui_kit.h"
+#include "solo/views/panel_style.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -71,9 +72,9 @@ ShootingHeaderBar::ShootingHeaderBar(Actions actions, QWidget* parent)
     row->addWidget(m_headband);
     setHeadbandConnected(false);
 
-    m_lane = laneLabel({}, 14, 800, laneColours::orange, this, QStringLiteral("headerLane"));
+    m_lane = solo::styledLabel({}, 14, 800, laneColours::orange, this, QStringLiteral("headerLane"));
     row->addWidget(m_lane);
-    m_bib = laneLabel({}, 12, 700, laneColours::orange, this, QStringLiteral("headerBib"));
+    m_bib = solo::styledLabel({}, 12, 700, laneColours::orange, this, QStringLiteral("headerBib"));
     m_bib->setStyleSheet(
         QStringLiteral("color: %1; border: 1px solid %1; border-radius: 6px; padding: 1px 6px; "
                        "font-size: 12px; font-weight: 700;")
@@ -81,26 +82,27 @@ ShootingHeaderBar::ShootingHeaderBar(Actions actions, QWidget* parent)
     row->addWidget(m_bib);
     auto* shooter = new QVBoxLayout;
     shooter->setSpacing(0);
-    m_name = laneLabel({}, 16, 700, Qt::white, this, QStringLiteral("headerShooterName"));
+    m_name = solo::styledLabel({}, 16, 700, Qt::white, this, QStringLiteral("headerShooterName"));
     m_name->setMinimumWidth(20);
     m_name->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-    m_club = laneLabel({}, 11, 500, laneSurface::muted, this, QStringLiteral("headerClub"));
+    m_club = solo::styledLabel({}, 11, 500, laneSurface::muted, this, QStringLiteral("headerClub"));
     m_club->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     shooter->addWidget(m_name);
     shooter->addWidget(m_club);
     row->addLayout(shooter, 1);
-    m_phase = laneLabel({}, 11, 800, Qt::white, this, QStringLiteral("headerPhaseBadge"));
+    m_phase = solo::styledLabel({}, 11, 800, Qt::white, this, QStringLiteral("headerPhaseBadge"));
     row->addWidget(m_phase);
-    m_event = laneLabel({}, 11, 700, laneColours::blue, this, QStringLiteral("headerEventChip"));
+    m_event = solo::styledLabel({}, 11, 700, laneColours::blue, this, QStringLiteral("headerEventChip"));
     styleChipLabel(m_event, laneColours::blue);
     row->addWidget(m_event);
-    m_session = laneLabel({}, 11, 700, laneColours::green, this, QStringLiteral("headerSessionChip"));
+    m_session = solo::styledLabel({}, 11, 700, laneColours::green, this, QStringLiteral("headerSessionChip"));
     styleChipLabel(m_session, laneColours::green);
     row->addWidget(m_session);
-    m_position = laneLabel({}, 11, 700, laneColours::orange, this, QStringLiteral("headerPositionChip"));
+    m_position
+        = solo::styledLabel({}, 11, 700, laneColours::orange, this, QStringLiteral("headerPositionChip"));
     styleChipLabel(m_position, laneColours::orange);
     row->addWidget(m_position);
-    m_clock = laneLabel({}, 11, 700, laneColours::blue, this, QStringLiteral("headerFinalsClock"));
+    m_clock = solo::styledLabel({}, 11, 700, laneColours::blue, this, QStringLiteral("headerFinalsClock"));
     row->addWidget(m_clock);
 }
 

@@ -2,6 +2,7 @@
 
 #include "lane_display/display_state.h"
 #include "platform/json.h"
+#include "shell/ui/dark_theme.h"
 #include "target/comp_reconcile.h"
 #include "training/event_type.h"
 #include "training/match_mode.h"
@@ -26,14 +27,14 @@ LayoutTier layoutTierFor(double width, double height);
 
 namespace laneColours
 {
-inline const QColor green { 0x3F, 0xB9, 0x50 };
+inline const QColor& green = shell::palette::success;
 inline const QColor gold { 0xD2, 0x99, 0x22 };
-inline const QColor blue { 0x58, 0xA6, 0xFF };
-inline const QColor orange { 0xFF, 0x6B, 0x35 };
-inline const QColor red { 0xF8, 0x51, 0x49 };
+inline const QColor& blue = shell::palette::secondary;
+inline const QColor& orange = shell::palette::primary;
+inline const QColor& red = shell::palette::error;
 inline const QColor steelBlue { 0x46, 0x82, 0xB4 };
-inline const QColor grey { 0x6E, 0x76, 0x81 };
-inline const QColor backGrey { 0x8B, 0x94, 0x9E };
+inline const QColor& grey = shell::palette::textFaint;
+inline const QColor& backGrey = shell::palette::textMuted;
 inline const QColor warningRed { 0xB7, 0x1C, 0x1C };
 inline const QColor indigo { 0x53, 0x6D, 0xFE };
 } // namespace laneColours

@@ -3,6 +3,7 @@
 #include "lane_display/ui/lane_ui_kit.h"
 #include "lane_display/ui/shooting_rules.h"
 #include "shell/shared_formatters.h"
+#include "solo/views/panel_style.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -106,20 +107,20 @@ ShotTablePanel::ShotTablePanel(QWidget* parent)
     column->setSpacing(4);
 
     auto* header = new QHBoxLayout;
-    header->addWidget(laneLabel(QStringLiteral("\u2630"), 12, 400, laneSurface::muted, this));
-    m_title = laneLabel({}, 11, 700, laneSurface::muted, this, QStringLiteral("shotTableTitle"));
+    header->addWidget(solo::styledLabel(QStringLiteral("\u2630"), 12, 400, laneSurface::muted, this));
+    m_title = solo::styledLabel({}, 11, 700, laneSurface::muted, this, QStringLiteral("shotTableTitle"));
     header->addWidget(m_title, 1);
-    m_count
-        = laneLabel(QStringLiteral("0"), 12, 700, laneColours::blue, this, QStringLiteral("shotTableCount"));
+    m_count = solo::styledLabel(
+        QStringLiteral("0"), 12, 700, laneColours::blue, this, QStringLiteral("shotTableCount"));
     header->addWidget(m_count);
     column->addLayout(header);
 
     auto* titles = new QHBoxLayout;
-    auto* no = laneLabel(QStringLiteral("No."), 10, 600, laneSurface::muted, this);
+    auto* no = solo::styledLabel(QStringLiteral("No."), 10, 600, laneSurface::muted, this);
     no->setFixedWidth(28);
     titles->addWidget(no);
-    titles->addWidget(laneLabel(QStringLiteral("Score"), 10, 600, laneSurface::muted, this), 1);
-    auto* dir = laneLabel(QStringLiteral("Dir"), 10, 600, laneSurface::muted, this);
+    titles->addWidget(solo::styledLabel(QStringLiteral("Score"), 10, 600, laneSurface::muted, this), 1);
+    auto* dir = solo::styledLabel(QStringLiteral("Dir"), 10, 600, laneSurface::muted, this);
     dir->setFixedWidth(24);
     dir->setAlignment(Qt::AlignCenter);
     titles->addWidget(dir);
@@ -128,10 +129,10 @@ ShotTablePanel::ShotTablePanel(QWidget* parent)
     m_empty = new QWidget(this);
     m_empty->setObjectName(QStringLiteral("shotTableEmpty"));
     auto* emptyColumn = new QVBoxLayout(m_empty);
-    auto* icon = laneLabel(QStringLiteral("\u25CE"), 28, 400, laneSurface::muted, m_empty);
+    auto* icon = solo::styledLabel(QStringLiteral("\u25CE"), 28, 400, laneSurface::muted, m_empty);
     icon->setAlignment(Qt::AlignCenter);
     emptyColumn->addWidget(icon);
-    auto* emptyText = laneLabel(QStringLiteral("No shots yet"), 12, 500, laneSurface::muted, m_empty,
+    auto* emptyText = solo::styledLabel(QStringLiteral("No shots yet"), 12, 500, laneSurface::muted, m_empty,
         QStringLiteral("shotTableEmptyText"));
     emptyText->setAlignment(Qt::AlignCenter);
     emptyColumn->addWidget(emptyText);
@@ -154,11 +155,12 @@ ShotTablePanel::ShotTablePanel(QWidget* parent)
     statsColumn->setSpacing(2);
     const auto addStat = [this, stats, statsColumn](const QString& label) {
         auto* line = new QHBoxLayout;
-        line->addWidget(laneLabel(label, 10, 500, laneSurface::muted, stats));
+        line->addWidget(solo::styledLabel(label, 10, 500, laneSurface::muted, stats));
         line->addStretch();
         QString key = label;
         key.remove(QLatin1Char(' '));
-        auto* value = laneLabel(kTableDash, 11, 700, laneSurface::text, stats, QStringLiteral("stat") + key);
+        auto* value
+            = solo::styledLabel(kTableDash, 11, 700, laneSurface::text, stats, QStringLiteral("stat") + key);
         line->addWidget(value);
         statsColumn->addLayout(line);
         m_stats.insert(label, value);
