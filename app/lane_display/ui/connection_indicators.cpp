@@ -78,6 +78,7 @@ LaneConnectionChoice::LaneConnectionChoice(
     std::function<void()> onDirect, std::function<void()> onNetworked, QWidget* parent)
     : QWidget(parent)
 {
+    registerEmojiFont();
     setObjectName(QStringLiteral("laneConnectionChoice"));
     setAttribute(Qt::WA_StyledBackground);
     setStyleSheet(QStringLiteral("#laneConnectionChoice { background: black; }"));

@@ -68,6 +68,7 @@ LaneShootingScreen::LaneShootingScreen(DisplayStateService& service, Options opt
     , m_options(std::move(options))
     , m_hookToken(std::make_shared<bool>(true))
 {
+    registerEmojiFont();
     setObjectName(QStringLiteral("laneShootingScreen"));
     setAttribute(Qt::WA_StyledBackground);
     setStyleSheet(
