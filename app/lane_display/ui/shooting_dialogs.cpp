@@ -11,6 +11,8 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <algorithm>
+#include <climits>
 
 namespace tarvex::lane_display
 {
@@ -92,6 +94,40 @@ LaneConfirm exitToHomeQuestion()
     return { QStringLiteral("exitToHomeDialog"), QStringLiteral("Exit to Home?"),
         QStringLiteral("This disconnects this lane and returns to the home screen."),
         QStringLiteral("Cancel"), QStringLiteral("Exit"), shell::appDialogColours::primary };
+}
+
+solo::ZeroShotDetails zeroShotDetailsOf(const ZeroReviewPrompt& prompt)
+{
+    const auto reading = [](const std::optional<qint64>& value) -> std::optional<int> {
+        if (!value) {
+            return std::nullopt;
+        }
+        return static_cast<int>(std::clamp<qint64>(*value, INT_MIN, INT_MAX));
+    };
+    solo::ZeroShotDetails details;
+    details.shotNumber = prompt.shotNumber;
+    details.sighting = prompt.isSighting;
+    details.x = prompt.x;
+    details.y = prompt.y;
+    details.north = reading(prompt.sensors.n);
+    details.east = reading(prompt.sensors.e);
+    details.south = reading(prompt.sensors.s);
+    details.west = reading(prompt.sensors.w);
+    if (prompt.paper) {
+        // The first paper mode is the Alder's timed advance; the second the Birch's steps.
+        details.paper = solo::ZeroPaperSetting { !prompt.paper->paperModeV1,
+            static_cast<int>(prompt.paper->paperTimeMs), static_cast<int>(prompt.paper->stepTime),
+            static_cast<int>(prompt.paper->stepCount) };
+    }
+    return details;
+}
+
+QCoro::Task<ZeroShotDecision> askLaneZeroDecision(QWidget* context, ZeroReviewPrompt prompt)
+{
+    solo::ZeroShotDetails details = zeroShotDetailsOf(prompt);
+    const std::optional<solo::ZeroReviewDecision> decision = co_await solo::askZeroScore(context, details);
+    co_return decision == solo::ZeroReviewDecision::reshoot ? ZeroShotDecision::reshoot
+                                                            : ZeroShotDecision::acceptZero;
 }
 
 } // namespace tarvex::lane_display

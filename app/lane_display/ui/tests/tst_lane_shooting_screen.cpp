@@ -5,11 +5,13 @@
 #include "lane_display/ui/review_overlays.h"
 #include "lane_display/ui/series_shot_list.h"
 #include "lane_display/ui/shooting_bodies.h"
+#include "lane_display/ui/shooting_dialogs.h"
 #include "lane_display/ui/velorin_band.h"
 #include "platform/preference_store.h"
 #include "shell/ui/bundled_fonts.h"
 #include "shell/ui/modal_overlay.h"
 #include "shell/ui/snack_bar_messenger.h"
+#include "solo/views/sensor_reading_tile.h"
 #include "target/target_black_box.h"
 #include "tests/support/pdf_probe.h"
 #include "tests/support/picture_compare.h"
@@ -466,6 +468,41 @@ private Q_SLOTS:
         // The banner's time (shortened here) clears the outcome through the service.
         QVERIFY(waitUntil([&] { return !rig.link.state().zeroReviewDecision.has_value(); }, 1000));
         QVERIFY(!overlay->showsReshootBanner());
+    }
+
+    void standaloneZeroAsksTheSharedDialog_data()
+    {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<int>("recorded");
+        QTest::newRow("reshoot") << QStringLiteral("zeroReviewReshoot") << 0;
+        QTest::newRow("accept") << QStringLiteral("zeroReviewAccept") << 1;
+    }
+
+    void standaloneZeroAsksTheSharedDialog()
+    {
+        QFETCH(QString, button);
+        QFETCH(int, recorded);
+        ScreenRig rig;
+        QVERIFY(rig.ready);
+        QPointer<LaneShootingScreen> screen(rig.screen.get());
+        rig.link.service->zeroDecisionPrompt = [screen](ZeroReviewPrompt prompt) {
+            return askLaneZeroDecision(screen.data(), std::move(prompt));
+        };
+        rig.startMatch(MatchPhase::match);
+        rig.link.send({ "{\"x\":60,\"y\":0,\"ts\":1765000000000,\"N\":0,\"E\":12}\n" });
+        tarvex::shell::ModalOverlay* open = rig.dialog(QStringLiteral("zeroReviewDialog"));
+        QVERIFY(open != nullptr);
+        QCOMPARE(open->findChild<QLabel*>(QStringLiteral("zeroScoreTitle"))->text(),
+            QStringLiteral("ZERO SCORE \u2014 Shot 1"));
+        QVERIFY(open->findChild<tarvex::solo::SensorReadingTile*>(QStringLiteral("sensorReadingTile_N"))
+                    ->isDead());
+        auto* pressed = open->findChild<QPushButton*>(button);
+        pressed->click();
+        pressed->click();
+        QVERIFY(waitUntil([&] { return !rig.link.service->soloReviewOpen(); }, 2000));
+        spinFor(50);
+        QCOMPARE(rig.link.state().matchShots.size(), recorded);
+        rig.link.service->zeroDecisionPrompt = {};
     }
 
     void headbandOpensWindowsForOneFreshShot_data()

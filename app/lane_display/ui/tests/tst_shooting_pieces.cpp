@@ -6,6 +6,7 @@
 #include "lane_display/ui/shooting_header_bar.h"
 #include "lane_display/ui/shooting_rules.h"
 #include "lane_display/ui/shot_table_panel.h"
+#include "platform/one_shot_gate.h"
 #include "shell/ui/bundled_fonts.h"
 #include "shell/ui/modal_overlay.h"
 #include "solo/views/sensor_reading_tile.h"
@@ -71,6 +72,28 @@ tarvex::Json shootOff(std::optional<int> after, std::optional<int> round, std::o
     }
     return entry;
 }
+
+// A mode with one result notifier, of the kind given.
+class PiecesResultMode : public LaneModeAdapter
+{
+public:
+    explicit PiecesResultMode(QString kind)
+        : m_kind(std::move(kind))
+    {
+    }
+    QString soloModeKey() const override { return m_kind; }
+    void attach(SoloModeHost*) override { }
+    void stop(SoloModeStopReason) override { }
+    void dispose() override { disposed = true; }
+    QList<ModeResultNotifier*> resultNotifiers() override { return { &result }; }
+    bool isDisposed() const override { return disposed; }
+
+    ModeResultNotifier result;
+    bool disposed = false;
+
+private:
+    QString m_kind;
+};
 
 } // namespace
 
@@ -630,6 +653,47 @@ private Q_SLOTS:
         QFETCH(int, sent);
         QFETCH(QString, text);
         QCOMPARE(blackBoxSyncText({ synced, espMatch, 3, {}, sent }), text);
+    }
+
+    void modeResultIsPresentedOnceAndCleared()
+    {
+        QWidget screen;
+        PiecesResultMode mode(QStringLiteral("rankMe"));
+        LaneModeAdapter* active = &mode;
+        QList<tarvex::Json> presented;
+        auto gate = std::make_shared<tarvex::OneShotGate>();
+        ModeResultWatchers watchers(
+            &screen, [&active] { return active; },
+            [&presented, gate](QWidget*, LaneModeAdapter*, int, tarvex::Json result) -> QCoro::Task<> {
+                presented.append(result);
+                co_await gate->wait();
+            });
+        // A result already set when the screen opens is presented once after the frame.
+        mode.result.set(tarvex::Json { { "score", 583.7 } });
+        watchers.refresh();
+        QCOMPARE(watchers.attached(QStringLiteral("rankMe")), &mode);
+        QVERIFY(watchers.busy(QStringLiteral("rankMe")));
+        QVERIFY(presented.isEmpty());
+        tarvex::test::spinFor(20);
+        QCOMPARE(presented.size(), 1);
+        // Published again while open: not presented a second time.
+        mode.result.set(tarvex::Json { { "score", 590.0 } });
+        tarvex::test::spinFor(20);
+        QCOMPARE(presented.size(), 1);
+        gate->open();
+        QVERIFY(tarvex::test::waitUntil([&] { return !watchers.busy(QStringLiteral("rankMe")); }, 500));
+        QVERIFY(!mode.result.value().has_value());
+        tarvex::test::spinFor(20);
+        QCOMPARE(presented.size(), 1);
+        // Another kind takes over: the old adapter's listener goes first.
+        PiecesResultMode other(QStringLiteral("catchMe"));
+        active = &other;
+        watchers.refresh();
+        QCOMPARE(mode.result.listenerCount(), 0);
+        QCOMPARE(watchers.attached(QStringLiteral("catchMe")), &other);
+        QCOMPARE(watchers.attached(QStringLiteral("rankMe")), nullptr);
+        watchers.stop();
+        QCOMPARE(other.result.listenerCount(), 0);
     }
 
     void championshipRanksShareTies()
