@@ -31,12 +31,17 @@ std::optional<std::chrono::milliseconds> soloSeconds(std::optional<int> seconds)
     return std::chrono::milliseconds(qint64(*seconds) * 1000);
 }
 
-QCoro::Task<> startSoloBlackBox(QPointer<target::TargetBlackBoxLink> link, target::BlackBoxStart start)
+QCoro::Task<> startSoloBlackBox(
+    QPointer<DisplayStateService> service, QPointer<target::TargetBlackBoxLink> link, target::BlackBoxStart start)
 {
     if (!link) {
         co_return;
     }
     co_await link->start(std::move(start));
+    // The screens offer the Black Box check once the target took the match.
+    if (service && link && link->armed()) {
+        Q_EMIT service->changed();
+    }
 }
 
 QCoro::Task<> endSoloBlackBox(
@@ -131,7 +136,7 @@ void armBlackBox(DisplayStateService& service, training::EventType event, MatchM
     start.competitionName = training::matchModeLongLabel(mode);
     start.shooterName = shooterName;
     start.phase = firstPhaseIsSighting ? QStringLiteral("SIGHTER") : QStringLiteral("MATCH");
-    startSoloBlackBox(started, std::move(start));
+    startSoloBlackBox(sender, started, std::move(start));
 }
 
 void disarmBlackBox(DisplayStateService& service)

@@ -41,7 +41,7 @@
 #include "solo/views/solo_target_pane.h"
 #include "solo/views/spread_readouts.h"
 #include "solo/views/title_bar.h"
-#include "solo/views/zero_review_dialog.h"
+#include "solo/views/zero_score_dialog.h"
 #include "solo/views/zoom_speaker_block.h"
 #include "target/device_info.h"
 #include "training/event_type.h"
@@ -87,7 +87,7 @@ HomeScreen::HomeScreen(HomeScreenController& controller, Options options, QWidge
     connectController();
     QPointer<HomeScreen> self(this);
     m_controller.shotIntake().setZeroReviewPrompt(
-        [self](ZeroReviewRequest request) { return askZeroReview(self.data(), std::move(request)); });
+        [self](ZeroReviewRequest request) { return askZeroScore(self.data(), zeroShotDetailsOf(request)); });
     refresh();
 }
 

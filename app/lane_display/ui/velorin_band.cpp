@@ -1,0 +1,1 @@
+#include "lane_display/ui/velorin_band.h"
