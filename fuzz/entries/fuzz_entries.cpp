@@ -25,6 +25,10 @@ Entry entryNamed(const QString& name)
         { "lane_display_link", &laneDisplayLink },
         { "black_box", &blackBox },
         { "comp_replies", &compReplies },
+        { "exchange_csv", &exchangeCsv },
+        { "exchange_xlsx", &exchangeXlsx },
+        { "entry_file_check", &entryFileCheck },
+        { "schedule_file_check", &scheduleFileCheck },
     };
     for (const auto& [each, entry] : entries) {
         if (name == QLatin1String(each)) {

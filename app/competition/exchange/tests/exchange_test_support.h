@@ -12,9 +12,11 @@
 namespace tarvex::competition::test
 {
 
+// The committed exchange fixtures, for the tests of any folder.
 inline QString exchangeDataFile(const QString& name)
 {
-    return qEnvironmentVariable("TARVEX_TEST_DATA_DIR") + QLatin1Char('/') + name;
+    return qEnvironmentVariable("TARVEX_SOURCE_DIR") + QStringLiteral("/app/competition/exchange/tests/data/")
+        + name;
 }
 
 inline QByteArray exchangeDataBytes(const QString& name)
