@@ -10,6 +10,18 @@ namespace tarvex::competition
 
 CompetitionDocuments::~CompetitionDocuments() = default;
 
+QCoro::Task<QString> CompetitionDocuments::registrationList(Competition, CompEvent, bool)
+{
+    throw std::runtime_error(UnavailableCompetitionDocuments::unavailableText().toStdString());
+    co_return QString();
+}
+
+QCoro::Task<QString> CompetitionDocuments::startList(Competition, CompEvent)
+{
+    throw std::runtime_error(UnavailableCompetitionDocuments::unavailableText().toStdString());
+    co_return QString();
+}
+
 QString UnavailableCompetitionDocuments::unavailableText()
 {
     return QStringLiteral("PDF documents are not available yet.");

@@ -31,6 +31,12 @@ public:
     // The event's results in the competition's results folder.
     virtual QCoro::Task<QString> matchResults(Competition competition, CompEvent event) = 0;
 
+    // The event's registration list (all fields when internal, else the noticeboard ones) in the
+    // competition's results folder. Without the report kit: fails with unavailableText.
+    virtual QCoro::Task<QString> registrationList(Competition competition, CompEvent event, bool internal);
+    // The event's start list in the competition's results folder; the same default.
+    virtual QCoro::Task<QString> startList(Competition competition, CompEvent event);
+
     // One relay's results as document bytes, written nowhere.
     virtual QCoro::Task<QByteArray> relayResultsBytes(
         CompEvent event, Competition competition, Relay relay, QList<Json> scoreboardRows, int relayCount)

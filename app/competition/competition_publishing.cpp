@@ -20,6 +20,9 @@ void FirebaseCompetitionSyncService::pushRelayGroupSchedule(
     const QString&, const RelayGroup&, const QList<Relay>&, const QHash<QString, QList<Assignment>>&)
 {
 }
+void FirebaseCompetitionSyncService::deleteRegistrationFromWeb(const QString&, const QString&, const QString&)
+{
+}
 void FirebaseCompetitionSyncService::deleteRelayGroupFromWeb(const QString&, const QString&) { }
 void FirebaseCompetitionSyncService::syncDaySchedule(const QString&, const QList<Json>&) { }
 void FirebaseCompetitionSyncService::releaseSchedule(const QString&) { }

@@ -33,6 +33,8 @@ public:
     virtual void deletePlayerFromWeb(const QString& competitionId, const QString& playerId);
     virtual void addRegistrationToWeb(
         const QString& competitionId, const QString& eventId, const QString& playerId);
+    virtual void deleteRegistrationFromWeb(
+        const QString& competitionId, const QString& eventId, const QString& playerId);
     // A relay group's relays and their lanes.
     virtual void pushRelayGroupSchedule(const QString& competitionId, const RelayGroup& group,
         const QList<Relay>& relays, const QHash<QString, QList<Assignment>>& assignmentsByRelay);

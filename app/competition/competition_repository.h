@@ -90,6 +90,9 @@ public:
     explicit CompetitionRepository(storage::DatabaseHelper& database, QObject* parent = nullptr);
     ~CompetitionRepository() override;
 
+    // The database the repository works on, for callers that bundle its writes in one transaction.
+    storage::DatabaseHelper& databaseHelper() const { return m_database; }
+
     // The last list getCompetitions loaded.
     const QList<Competition>& competitions() const { return m_competitions; }
 

@@ -1,5 +1,6 @@
 #include "reports/file_names.h"
 
+#include "competition/competition_labels.h"
 #include "platform/paths.h"
 
 #include <QDir>
@@ -44,6 +45,12 @@ QString resultsFolder(const QString& competitionName)
 QString resultsFolderForExports(const QString& competitionName)
 {
     return resultsFolder(competitionName);
+}
+
+QString eventFileStem(const competition::CompEvent& event)
+{
+    return sanitizeFileName(
+        event.matchNumber.value_or(event.id) + QLatin1Char('_') + competition::compEventShortLabel(event));
 }
 
 } // namespace tarvex::reports

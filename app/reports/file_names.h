@@ -2,6 +2,11 @@
 
 #include <QString>
 
+namespace tarvex::competition
+{
+struct CompEvent;
+}
+
 namespace tarvex::reports
 {
 
@@ -16,5 +21,9 @@ QString resultsFolder(const QString& competitionName);
 
 // The competition exchange exports write into the same folder.
 QString resultsFolderForExports(const QString& competitionName);
+
+// The event's match number (its id without one), "_" and its short label, made safe: the stem of
+// the event's registration files.
+QString eventFileStem(const competition::CompEvent& event);
 
 } // namespace tarvex::reports

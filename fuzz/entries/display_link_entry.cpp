@@ -27,7 +27,8 @@ QList<QByteArray> displayLinkPieces(QByteArrayView bytes)
 void checkRequestHead(QByteArrayView head)
 {
     const range::RequestHeadKind kind = range::classifyRequestHead(head, kDisplayLinkHeadLimit);
-    const bool hasEnd = head.indexOf(QByteArrayView("\r\n\r\n")) >= 0 || head.indexOf(QByteArrayView("\n\n")) >= 0;
+    const bool hasEnd
+        = head.indexOf(QByteArrayView("\r\n\r\n")) >= 0 || head.indexOf(QByteArrayView("\n\n")) >= 0;
     promise(kind != range::RequestHeadKind::incomplete || (!hasEnd && head.size() <= kDisplayLinkHeadLimit),
         "a complete head within the limit was left waiting");
     promise(kind != range::RequestHeadKind::webSocketUpgrade || head.startsWith("GET "),
@@ -36,7 +37,8 @@ void checkRequestHead(QByteArrayView head)
     if (kind == range::RequestHeadKind::httpRequest || kind == range::RequestHeadKind::webSocketUpgrade) {
         QByteArray longer(head.data(), head.size());
         longer += "trailing body bytes";
-        promise(range::classifyRequestHead(longer, kDisplayLinkHeadLimit) == kind, "a body changed the head's kind");
+        promise(range::classifyRequestHead(longer, kDisplayLinkHeadLimit) == kind,
+            "a body changed the head's kind");
     }
 }
 
@@ -73,12 +75,14 @@ void displayLink(QByteArrayView input)
         }
         if (server.laneSocketCount() == 0) {
             server.route(nullptr, QStringLiteral(R"({"type":"hello","tvId":"fuzz-tv","name":"Fuzz"})"));
-            promise(server.tvById(QStringLiteral("fuzz-tv")) != nullptr, "a valid TV hello after bad frames was lost");
+            promise(server.tvById(QStringLiteral("fuzz-tv")) != nullptr,
+                "a valid TV hello after bad frames was lost");
         }
         return;
     }
     // A registered tablet's frames.
-    server.route(nullptr, QStringLiteral(R"({"type":"hello","role":"laneDisplay","lane":4,"tablet_id":"fz"})"));
+    server.route(
+        nullptr, QStringLiteral(R"({"type":"hello","role":"laneDisplay","lane":4,"tablet_id":"fz"})"));
     const range::LaneDisplayClientPtr client = registry.find(QStringLiteral("fz"));
     promise(client != nullptr, "the tablet's hello did not register it");
     for (const QByteArray& frame : displayLinkPieces(rest)) {

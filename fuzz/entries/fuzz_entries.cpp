@@ -28,6 +28,10 @@ Entry entryNamed(const QString& name)
         { "practice_rows", &practiceRows },
         { "lane_display_networked", &laneDisplayNetworked },
         { "competition_mirror", &competitionMirror },
+        { "exchange_csv", &exchangeCsv },
+        { "exchange_xlsx", &exchangeXlsx },
+        { "entry_file_check", &entryFileCheck },
+        { "schedule_file_check", &scheduleFileCheck },
     };
     for (const auto& [each, entry] : entries) {
         if (name == QLatin1String(each)) {

@@ -89,4 +89,15 @@ void competitionRecords(QByteArrayView input);
 // counts; shots are asked for only from a target that holds more) and a Black Box record's shot.
 void compReplies(QByteArrayView input);
 
+// The competition's CSV reader: refused text names its place, read records written back fully
+// quoted read back the same.
+void exchangeCsv(QByteArrayView input);
+// The XLSX reader: a workbook reads with its sheets or is refused with its place.
+void exchangeXlsx(QByteArrayView input);
+// The entry-list file check: byte 0 "x" reads the rest as a workbook, else as text; cells come
+// trimmed, dates are real dates and header keys name single columns of the header row.
+void entryFileCheck(QByteArrayView input);
+// The relay-schedule file check: a file with errors gives no rows; rows follow the header.
+void scheduleFileCheck(QByteArrayView input);
+
 } // namespace tarvex::fuzz

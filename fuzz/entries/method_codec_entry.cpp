@@ -29,8 +29,8 @@ ChannelAnswer callThroughChannel(const QByteArray& message)
         answer.handled = true;
         reply.success();
     });
-    link.hostSide()->send(QStringLiteral("tarvex/fuzz"), message,
-        [&answer](const QByteArray& reply) { answer.reply = reply; });
+    link.hostSide()->send(
+        QStringLiteral("tarvex/fuzz"), message, [&answer](const QByteArray& reply) { answer.reply = reply; });
     for (int pass = 0; pass < 8 && !answer.reply; ++pass) {
         QCoreApplication::processEvents();
     }
@@ -51,9 +51,11 @@ void methodCodec(QByteArrayView input)
     }
     const ChannelAnswer answer = callThroughChannel(bytes);
     promise(answer.reply.has_value(), "a method call got no answer");
-    promise(answer.handled == call.has_value(), "the handler ran for a call that does not decode, or not for one that does");
+    promise(answer.handled == call.has_value(),
+        "the handler ran for a call that does not decode, or not for one that does");
     if (!call) {
-        const std::optional<channel::MethodResult> result = StandardMethodCodec::decodeEnvelope(*answer.reply);
+        const std::optional<channel::MethodResult> result
+            = StandardMethodCodec::decodeEnvelope(*answer.reply);
         promise(result && result->isError() && result->errorCode() == QLatin1String("bad_message"),
             "a call that does not decode is not answered \"bad_message\"");
     }

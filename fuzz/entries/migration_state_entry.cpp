@@ -26,11 +26,13 @@ void migrationState(QByteArrayView input)
     const Json before = store.read();
     promise(before.is_object(), "the state file reads as something other than an object");
     const storage::TrainingMigrationState marker = store.readMarker();
-    promise(storage::stateFromName(storage::stateName(marker)) == marker, "a marker does not survive its written name");
+    promise(storage::stateFromName(storage::stateName(marker)) == marker,
+        "a marker does not survive its written name");
     (void)store.readBackedUpSidecar();
     store.setMarker(storage::TrainingMigrationState::copied);
     const Json after = store.read();
-    promise(store.readMarker() == storage::TrainingMigrationState::copied, "a written marker does not read back");
+    promise(
+        store.readMarker() == storage::TrainingMigrationState::copied, "a written marker does not read back");
     for (const auto& [key, value] : before.items()) {
         if (key != "state" && key != "updatedAt") {
             promise(after.contains(key) && after[key] == value, "a write lost a key of the state file");

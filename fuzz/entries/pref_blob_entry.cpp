@@ -4,7 +4,6 @@
 
 #include "shell/player_preference_blobs.h"
 
-
 namespace tarvex::fuzz
 {
 

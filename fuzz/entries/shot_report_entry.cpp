@@ -6,7 +6,6 @@
 #include "target/reply_parser.h"
 #include "target/shot_report_parser.h"
 
-
 #include <cmath>
 #include <exception>
 
@@ -21,7 +20,8 @@ constexpr int kEventChoices = 10;
 void promiseFinite(const std::optional<training::Shot>& shot)
 {
     if (shot) {
-        promise(std::isfinite(shot->x) && std::isfinite(shot->y), "a shot with a non-finite coordinate was made");
+        promise(
+            std::isfinite(shot->x) && std::isfinite(shot->y), "a shot with a non-finite coordinate was made");
     }
 }
 

@@ -8,7 +8,6 @@
 #include "training/session_metadata.h"
 #include "training/shot_row_decoders.h"
 
-
 namespace tarvex::fuzz
 {
 
@@ -50,8 +49,8 @@ void shotRows(QByteArrayView input)
     }
 
     training::Series series;
-    for (const auto variant :
-        { training::ShotRowVariant::tolerant, training::ShotRowVariant::lenient, training::ShotRowVariant::strict }) {
+    for (const auto variant : { training::ShotRowVariant::tolerant, training::ShotRowVariant::lenient,
+             training::ShotRowVariant::strict }) {
         for (const auto type : { training::ShotType::match, training::ShotType::sighting }) {
             readsOrRaisesRecordError(
                 [&] {

@@ -21,7 +21,9 @@ namespace
 QByteArray digestOf(const QString& path)
 {
     QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha256) : QByteArray();
+    return file.open(QIODevice::ReadOnly)
+        ? QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha256)
+        : QByteArray();
 }
 
 } // namespace
@@ -51,11 +53,14 @@ void trainingDb(QByteArrayView input)
     storage::MigrationBackupService backup(dir.filePath(QStringLiteral("backups")));
     storage::TrainingDbMigratorSetup setup;
     setup.backup = &backup;
-    setup.opener = [&helper](QString vacated) { return storage::TrainingDbMigrator::openMigrationTarget(helper, vacated); };
+    setup.opener = [&helper](QString vacated) {
+        return storage::TrainingDbMigrator::openMigrationTarget(helper, vacated);
+    };
     setup.photoFolder = [&dir] { return dir.filePath(QStringLiteral("photos")); };
     storage::TrainingDbMigrator migrator(path, setup);
     const storage::TrainingMigrationResult result = QCoro::waitFor(migrator.runMigration(path));
-    promise(result.outcome == storage::TrainingMigrationOutcome::migrated || result.outcome == storage::TrainingMigrationOutcome::failed,
+    promise(result.outcome == storage::TrainingMigrationOutcome::migrated
+            || result.outcome == storage::TrainingMigrationOutcome::failed,
         "the migration of a training file ended in an unexpected outcome");
     promise(digestOf(dir.filePath(QStringLiteral("support/tarvex_training_v49.db"))) == digest,
         "the migration changed the training file it carried over");

@@ -1,6 +1,7 @@
 #include "competition/ui/competition_detail_screen.h"
 
 #include "competition/competition_labels.h"
+#include "competition/ui/competition_file_actions.h"
 #include "competition/ui/competition_form_screen.h"
 #include "competition/ui/competition_players_screen.h"
 #include "competition/ui/competition_screens.h"
@@ -104,8 +105,14 @@ CompetitionDetailScreen::CompetitionDetailScreen(
     exportButton->setPopupMode(QToolButton::InstantPopup);
     auto* reimport = m_bar->addAction(QStringLiteral("reimportSchedule"), QStringLiteral("\u21BB"),
         QStringLiteral("Re-import relay schedule CSV"));
-    connect(reimport, &QToolButton::clicked, this,
-        [this] { openPage(new shell::NotAvailablePage(QStringLiteral("Relay schedule re-import"))); });
+    connect(reimport, &QToolButton::clicked, this, [this] {
+        QPointer<CompetitionDetailScreen> self(this);
+        reimportRelaySchedule(this, m_services, m_competition, [self]() -> QCoro::Task<> {
+            if (self) {
+                co_await self->loadCompetitionDetail();
+            }
+        });
+    });
     auto* movement = m_bar->addAction(QStringLiteral("shooterMovement"), QStringLiteral("\u21C4"),
         QStringLiteral("Shooter movement (move / swap / DNS)"));
     connect(movement, &QToolButton::clicked, this,

@@ -4,9 +4,9 @@
 #include "competition/competition_publishing.h"
 #include "competition/competition_repository.h"
 #include "competition/ui/comp_player_form_dialog.h"
+#include "competition/ui/competition_file_actions.h"
 #include "range/controller/controller_seams.h"
 #include "shell/ui/navigator.h"
-#include "shell/ui/not_available_page.h"
 #include "training/stored_names.h"
 
 #include <QCheckBox>
@@ -59,15 +59,15 @@ CompetitionPlayersScreen::CompetitionPlayersScreen(
     m_exportButton
         = m_bar->addAction(QStringLiteral("exportCsv"), QStringLiteral("CSV"), QStringLiteral("Export CSV"));
     connect(m_exportButton, &QToolButton::clicked, this,
-        [this] { openNotAvailable(QStringLiteral("Players export")); });
+        [this] { exportPlayersCsvFlow(this, m_services, m_competition); });
     m_sampleButton = m_bar->addAction(
         QStringLiteral("sampleCsv"), QStringLiteral("\u21E9"), QStringLiteral("Download Sample CSV"));
     connect(m_sampleButton, &QToolButton::clicked, this,
-        [this] { openNotAvailable(QStringLiteral("Sample CSV")); });
+        [this] { saveSampleCsvFlow(this, m_services, m_competition); });
     m_importButton = m_bar->addAction(
         QStringLiteral("importFile"), QStringLiteral("\u21EA"), QStringLiteral("Import File"));
     connect(m_importButton, &QToolButton::clicked, this,
-        [this] { openNotAvailable(QStringLiteral("Players import")); });
+        [this] { importEntryFileFlow(this, m_services, m_competition); });
     m_addButton
         = m_bar->addAction(QStringLiteral("addPlayer"), QStringLiteral("+"), QStringLiteral("Add Player"));
     connect(m_addButton, &QToolButton::clicked, this, [this] { addCompPlayer(); });
@@ -117,8 +117,8 @@ CompetitionPlayersScreen::CompetitionPlayersScreen(
         Qt::AlignCenter);
     auto* emptyButtons = new QHBoxLayout;
     auto* import = makeButton(QStringLiteral("emptyImport"), QStringLiteral("Import File"), m_empty);
-    connect(
-        import, &QPushButton::clicked, this, [this] { openNotAvailable(QStringLiteral("Players import")); });
+    connect(import, &QPushButton::clicked, this,
+        [this] { importEntryFileFlow(this, m_services, m_competition); });
     auto* add = makeButton(QStringLiteral("emptyAdd"), QStringLiteral("Add Player"), m_empty);
     connect(add, &QPushButton::clicked, this, [this] { addCompPlayer(); });
     emptyButtons->addStretch(1);
@@ -440,13 +440,6 @@ QCoro::Task<> CompetitionPlayersScreen::deleteSelectedPlayers()
     m_selected.clear();
     m_selectionMode = false;
     co_await self->loadCompetitionPlayers();
-}
-
-void CompetitionPlayersScreen::openNotAvailable(const QString& title)
-{
-    if (auto* nav = shell::Navigator::of(this)) {
-        nav->push(new shell::NotAvailablePage(title));
-    }
 }
 
 } // namespace tarvex::competition

@@ -48,7 +48,6 @@ public:
 private:
     void rebuild();
     QWidget* playerCard(const CompPlayer& player, QWidget* parent);
-    void openNotAvailable(const QString& title);
 
     CompetitionUiServices m_services;
     Competition m_competition;

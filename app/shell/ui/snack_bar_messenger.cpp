@@ -5,7 +5,8 @@
 #include <QLabel>
 #include <QPushButton>
 
-namespace tarvex::shell {
+namespace tarvex::shell
+{
 
 SnackBarMessenger::SnackBarMessenger(QWidget* host)
     : QWidget(host)
@@ -22,7 +23,14 @@ SnackBarMessenger::SnackBarMessenger(QWidget* host)
     m_action->setObjectName(QStringLiteral("snackBarAction"));
     m_action->setFlat(true);
     m_action->hide();
-    connect(m_action, &QPushButton::clicked, this, &SnackBarMessenger::hideCurrent);
+    connect(m_action, &QPushButton::clicked, this, [this] {
+        const std::function<void()> action = std::move(m_onAction);
+        m_onAction = {};
+        hideCurrent();
+        if (action) {
+            action();
+        }
+    });
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
@@ -35,9 +43,17 @@ SnackBarMessenger::SnackBarMessenger(QWidget* host)
     hide();
 }
 
+void SnackBarMessenger::showSnackBarWithAction(const QString& text, const QColor& background, int durationMs,
+    const QString& actionLabel, std::function<void()> onAction)
+{
+    showSnackBar(text, background, durationMs, {}, actionLabel);
+    m_onAction = std::move(onAction);
+}
+
 void SnackBarMessenger::showSnackBar(const QString& text, const QColor& background, int durationMs,
     const QString& icon, const QString& actionLabel)
 {
+    m_onAction = {};
     m_label->setText(text);
     m_durationMs = durationMs;
     m_background = background;
@@ -125,4 +141,4 @@ void SnackBarMessenger::place()
     move((host->width() - this->width()) / 2, host->height() - this->height() - margin);
 }
 
-}  // namespace tarvex::shell
+} // namespace tarvex::shell

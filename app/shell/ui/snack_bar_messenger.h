@@ -5,15 +5,19 @@
 #include <QTimer>
 #include <QWidget>
 
+#include <functional>
+
 class QLabel;
 class QPushButton;
 
-namespace tarvex::shell {
+namespace tarvex::shell
+{
 
 // The root's snack bar: one message at a time along the bottom edge; a new
 // message replaces the shown one. An optional leading icon glyph, and an
 // optional action button that dismisses the message.
-class SnackBarMessenger : public QWidget {
+class SnackBarMessenger : public QWidget
+{
     Q_OBJECT
 
 public:
@@ -21,6 +25,9 @@ public:
 
     void showSnackBar(const QString& text, const QColor& background, int durationMs = 4000,
         const QString& icon = {}, const QString& actionLabel = {});
+    // The same with an action that runs when its button is pressed (before the message goes).
+    void showSnackBarWithAction(const QString& text, const QColor& background, int durationMs,
+        const QString& actionLabel, std::function<void()> onAction);
     void hideCurrent();
 
     bool isShowing() const;
@@ -43,8 +50,9 @@ private:
     QLabel* m_label;
     QPushButton* m_action;
     QTimer m_timer;
+    std::function<void()> m_onAction;
     int m_durationMs = 0;
     QColor m_background;
 };
 
-}  // namespace tarvex::shell
+} // namespace tarvex::shell

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QByteArrayView>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <stdexcept>
+
+namespace tarvex::competition
+{
+
+// A file the readers refuse as a whole; the text says where ("line 7, column 3: ...").
+class ExchangeFileError : public std::runtime_error
+{
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// One record of a CSV text and the physical line it starts on (1-based).
+struct CsvRecord {
+    int line = 0;
+    QStringList cells;
+};
+
+// RFC 4180 records: comma separated, double-quoted fields with doubled quotes and line breaks
+// inside, LF, CRLF or CR line ends. An empty line is a record without cells. Cells are kept as
+// written (no trimming). Throws ExchangeFileError for a quoted field that never closes.
+QList<CsvRecord> readCsvRecords(const QString& text);
+
+// The bytes as strict UTF-8 without one leading byte-order mark; throws ExchangeFileError naming
+// the line and column of the first byte that is not UTF-8.
+QString decodeCsvBytes(QByteArrayView bytes);
+
+// "line 7, column 3" of a character offset in the text.
+QString csvPlace(const QString& text, qsizetype offset);
+
+} // namespace tarvex::competition

@@ -1,0 +1,127 @@
+#include "competition/exchange/csv_reader.h"
+#include "competition/exchange/entry_list_import.h"
+#include "competition/exchange/tests/exchange_test_support.h"
+#include "competition/exchange/xlsx_reader.h"
+#include "tests/support/test_runner.h"
+
+#include <QTest>
+
+using namespace tarvex::competition;
+using namespace tarvex::competition::test;
+
+class tst_ExchangeReaders : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void readsRfc4180Records_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QList<QStringList>>("rows");
+        QTest::newRow("doubled quote and comma")
+            << QStringLiteral("a,\"b, \"\"c\"\"\"\n") << QList<QStringList> { { "a", "b, \"c\"" } };
+        QTest::newRow("line break inside quotes")
+            << QStringLiteral("\"x\ny\",z\r\nq") << QList<QStringList> { { "x\ny", "z" }, { "q" } };
+        QTest::newRow("CR line ends") << QStringLiteral("a\rb\r") << QList<QStringList> { { "a" }, { "b" } };
+        QTest::newRow("trailing comma gives an empty cell")
+            << QStringLiteral("a,b,\n") << QList<QStringList> { { "a", "b", "" } };
+        QTest::newRow("empty line is a record without cells")
+            << QStringLiteral("a\n\nb") << QList<QStringList> { { "a" }, {}, { "b" } };
+    }
+
+    void readsRfc4180Records()
+    {
+        QFETCH(QString, text);
+        QFETCH(QList<QStringList>, rows);
+        QList<QStringList> read;
+        for (const CsvRecord& record : readCsvRecords(text)) {
+            read << record.cells;
+        }
+        QCOMPARE(read, rows);
+    }
+
+    void refusesFilesWithTheirPlace_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("Latin-1 byte") << QByteArray("Name\nJos\xE9,1\n")
+                                      << QStringLiteral("line 2, column 4: the file is not UTF-8 text");
+        QTest::newRow("truncated sequence at the end")
+            << QByteArray("ab\xC3") << QStringLiteral("line 1, column 3: the file is not UTF-8 text");
+        QTest::newRow("unterminated quote")
+            << QByteArray("a,b\nc,\"open\nmore")
+            << QStringLiteral("line 2, column 3: a quoted field is not closed before the end of the file");
+    }
+
+    void refusesFilesWithTheirPlace()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, message);
+        try {
+            readCsvRecords(decodeCsvBytes(bytes));
+            QFAIL("the file was read");
+        } catch (const ExchangeFileError& e) {
+            QCOMPARE(QString::fromUtf8(e.what()), message);
+        }
+    }
+
+    void dropsOneByteOrderMark()
+    {
+        QCOMPARE(decodeCsvBytes(QByteArray("\xEF\xBB\xBFName")), QStringLiteral("Name"));
+        QCOMPARE(decodeCsvBytes(QByteArray("\xEF\xBB\xBF\xEF\xBB\xBFName")), QStringLiteral("\uFEFFName"));
+    }
+
+    void readsWorkbooksOfOtherPrograms()
+    {
+        const QList<XlsxSheet> cover
+            = readXlsxWorkbook(exchangeDataBytes(QStringLiteral("entries_cover.xlsx")));
+        QCOMPARE(cover.size(), 2);
+        QCOMPARE(cover.at(0).name, QStringLiteral("Cover"));
+        QCOMPARE(cover.at(0).rows.size(), 3);
+        QVERIFY(cover.at(0).rows.at(1).isEmpty());
+        const XlsxSheet& entries = cover.at(1);
+        QCOMPARE(entries.name, QStringLiteral("Entries"));
+        QCOMPARE(entries.rows.at(1),
+            (QStringList { "Arin Solvek", "1998-05-15", "Northgate Rifle Club", "101", "101", "M" }));
+        // A blank row stays in place; a sparse cell keeps its column.
+        QVERIFY(entries.rows.at(3).isEmpty());
+        QCOMPARE(entries.rows.at(5), (QStringList { "Dela Morwick", "", "Old Mill", "", "", "F" }));
+        QCOMPARE(entries.rows.at(6).at(4), QStringLiteral("102"));
+
+        // 1904 dates, shared strings with rich-text runs, numbers without ".0".
+        const QList<XlsxSheet> writer
+            = readXlsxWorkbook(exchangeDataBytes(QStringLiteral("entries_writer.xlsx")));
+        QCOMPARE(writer.size(), 1);
+        QCOMPARE(writer.at(0).rows.at(1).mid(0, 3), (QStringList { "101", "Arin Solvek", "1998-05-15" }));
+        QCOMPARE(writer.at(0).rows.at(2).at(1), QStringLiteral("Brisa Kelmont"));
+        QCOMPARE(parseDateCell(writer.at(0).rows.at(3).at(2)), std::optional<QDate>(QDate(2000, 4, 30)));
+    }
+
+    void refusesDamagedWorkbooks_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QString>("fragment");
+        QTest::newRow("truncated") << QStringLiteral("bad_truncated.xlsx")
+                                   << QStringLiteral("Corrupted Excel file.");
+        QTest::newRow("broken sheet XML")
+            << QStringLiteral("bad_sheet_xml.xlsx") << QStringLiteral("xl/worksheets/sheet1.xml line ");
+        QTest::newRow("legacy binary") << QStringLiteral("bad_legacy.xls") << QStringLiteral("(.xls)");
+        QTest::newRow("text file") << QStringLiteral("entries_crlf.csv")
+                                   << QStringLiteral("not an XLSX workbook");
+    }
+
+    void refusesDamagedWorkbooks()
+    {
+        QFETCH(QString, file);
+        QFETCH(QString, fragment);
+        try {
+            readXlsxWorkbook(exchangeDataBytes(file));
+            QFAIL("the workbook was read");
+        } catch (const ExchangeFileError& e) {
+            QVERIFY2(QString::fromUtf8(e.what()).contains(fragment), e.what());
+        }
+    }
+};
+
+TARVEX_TEST_GUILESS_MAIN(tst_ExchangeReaders)
+#include "tst_exchange_readers.moc"

@@ -1,0 +1,171 @@
+#include "competition/ui/add_players_to_event_dialog.h"
+
+#include "competition/ui/competition_ui_support.h"
+#include "shell/ui/app_dialog.h"
+
+#include <QCheckBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+namespace tarvex::competition
+{
+
+AddPlayersToEventDialog::AddPlayersToEventDialog(
+    QList<CompPlayer> candidates, CompEvent event, shell::ModalOverlay* overlay, QWidget* parent)
+    : QWidget(parent)
+    , m_candidates(std::move(candidates))
+{
+    setObjectName(QStringLiteral("addPlayersToEventDialog"));
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(makeLabel(QStringLiteral("dialogTitle"),
+        QStringLiteral("Add to ") + event.matchNumber.value_or(QStringLiteral("event")), this, 16, true));
+    m_searchField = new QLineEdit(this);
+    m_searchField->setObjectName(QStringLiteral("searchField"));
+    m_searchField->setPlaceholderText(QStringLiteral("Search..."));
+    connect(
+        m_searchField, &QLineEdit::textChanged, this, [this](const QString& text) { setSearchText(text); });
+    layout->addWidget(m_searchField);
+    auto* countLine = new QHBoxLayout;
+    m_count = makeLabel(QStringLiteral("availableCount"), QString(), this);
+    m_selectAll = makeButton(QStringLiteral("selectAll"), QString(), this);
+    m_selectAll->setFlat(true);
+    connect(m_selectAll, &QPushButton::clicked, this, [this] { selectAllOrNone(); });
+    countLine->addWidget(m_count, 1);
+    countLine->addWidget(m_selectAll);
+    layout->addLayout(countLine);
+    auto* scroll = new QScrollArea(this);
+    scroll->setWidgetResizable(true);
+    scroll->setFixedHeight(450);
+    m_list = new QWidget(scroll);
+    m_rows = new QVBoxLayout(m_list);
+    m_rows->addStretch(1);
+    scroll->setWidget(m_list);
+    layout->addWidget(scroll);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    auto* cancel = makeButton(QStringLiteral("cancelButton"), QStringLiteral("Cancel"), this);
+    cancel->setFlat(true);
+    connect(cancel, &QPushButton::clicked, this, [overlay] {
+        if (overlay) {
+            overlay->dismiss();
+        }
+    });
+    m_add = makeButton(QStringLiteral("addButton"), QString(), this);
+    connect(m_add, &QPushButton::clicked, this, [this, overlay] {
+        Q_EMIT addPressed(chosen());
+        if (overlay) {
+            overlay->close(true);
+        }
+    });
+    buttons->addWidget(cancel);
+    buttons->addWidget(m_add);
+    layout->addLayout(buttons);
+    rebuild();
+}
+
+QCoro::Task<std::optional<QList<CompPlayer>>> AddPlayersToEventDialog::choose(
+    QWidget* context, QList<CompPlayer> candidates, CompEvent event)
+{
+    auto chosen = std::make_shared<QList<CompPlayer>>();
+    shell::ModalBuilder builder = [candidates, event, chosen](shell::ModalOverlay* overlay) {
+        auto* dialog = new AddPlayersToEventDialog(candidates, event, overlay);
+        QObject::connect(dialog, &AddPlayersToEventDialog::addPressed, overlay,
+            [chosen](const QList<CompPlayer>& players) { *chosen = players; });
+        return dialog;
+    };
+    const std::optional<QVariant> answer = co_await shell::showAppDialog(context, std::move(builder));
+    if (!answer) {
+        co_return std::nullopt;
+    }
+    co_return *chosen;
+}
+
+QList<CompPlayer> AddPlayersToEventDialog::visibleCandidates() const
+{
+    if (m_search.isEmpty()) {
+        return m_candidates;
+    }
+    const QString q = m_search.toLower();
+    QList<CompPlayer> visible;
+    for (const CompPlayer& player : m_candidates) {
+        if (player.name.toLower().contains(q)
+            || (player.bibNumber && QString::number(*player.bibNumber).contains(q))) {
+            visible << player;
+        }
+    }
+    return visible;
+}
+
+QList<CompPlayer> AddPlayersToEventDialog::chosen() const
+{
+    QList<CompPlayer> chosen;
+    for (const CompPlayer& player : m_candidates) {
+        if (m_selected.contains(player.id)) {
+            chosen << player;
+        }
+    }
+    return chosen;
+}
+
+void AddPlayersToEventDialog::setSearchText(const QString& text)
+{
+    m_search = text;
+    rebuild();
+}
+
+void AddPlayersToEventDialog::toggle(const QString& playerId)
+{
+    if (m_selected.contains(playerId)) {
+        m_selected.remove(playerId);
+    } else {
+        m_selected.insert(playerId);
+    }
+    rebuild();
+}
+
+void AddPlayersToEventDialog::selectAllOrNone()
+{
+    const QList<CompPlayer> visible = visibleCandidates();
+    if (m_selected.size() == visible.size()) {
+        m_selected.clear();
+    } else {
+        for (const CompPlayer& player : visible) {
+            m_selected.insert(player.id);
+        }
+    }
+    rebuild();
+}
+
+void AddPlayersToEventDialog::rebuild()
+{
+    const QList<CompPlayer> visible = visibleCandidates();
+    m_count->setText(QStringLiteral("%1 available").arg(visible.size()));
+    m_selectAll->setText(
+        m_selected.size() == visible.size() ? QStringLiteral("Deselect All") : QStringLiteral("Select All"));
+    m_add->setText(QStringLiteral("Add %1").arg(m_selected.size()));
+    m_add->setEnabled(!m_selected.isEmpty());
+    while (m_rows->count() > 1) {
+        QLayoutItem* item = m_rows->takeAt(0);
+        retire(item->widget());
+        delete item;
+    }
+    int index = 0;
+    for (const CompPlayer& player : visible) {
+        auto* box = new QCheckBox(m_list);
+        box->setObjectName(QStringLiteral("candidate_") + player.id);
+        const QString club = player.club.value_or(QString());
+        const QString second
+            = player.bibNumber ? QStringLiteral("BIB %1 | %2").arg(*player.bibNumber).arg(club) : club;
+        box->setText(player.name + QLatin1Char('\n') + second);
+        box->setChecked(m_selected.contains(player.id));
+        const QString id = player.id;
+        connect(box, &QCheckBox::clicked, this, [this, id] { toggle(id); });
+        m_rows->insertWidget(index++, box);
+    }
+}
+
+} // namespace tarvex::competition

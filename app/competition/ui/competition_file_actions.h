@@ -1,0 +1,34 @@
+#pragma once
+
+#include "competition/competition_records.h"
+#include "competition/ui/competition_ui_support.h"
+
+#include <QCoroTask>
+#include <QStringList>
+
+#include <functional>
+
+namespace tarvex::competition
+{
+
+class CompetitionPlayersScreen;
+struct EntryImportResult;
+struct ScheduleImportResult;
+
+// The players screen's file actions: the entry-list import, the players file and the sample file.
+QCoro::Task<> importEntryFileFlow(
+    CompetitionPlayersScreen* screen, CompetitionUiServices services, Competition competition);
+QCoro::Task<> exportPlayersCsvFlow(
+    CompetitionPlayersScreen* screen, CompetitionUiServices services, Competition competition);
+QCoro::Task<> saveSampleCsvFlow(QWidget* screen, CompetitionUiServices services, Competition competition);
+
+// "Import Complete" with the counts of an entry import.
+void showImportSummary(QWidget* screen, const EntryImportResult& result, int totalAthletes);
+
+// The detail screen's "Re-import relay schedule CSV": pick, confirm, import, reload, report.
+QCoro::Task<> reimportRelaySchedule(QWidget* screen, CompetitionUiServices services, Competition competition,
+    std::function<QCoro::Task<>()> reload);
+// The "Import details" dialog of a schedule import with warnings or errors.
+void showScheduleImportDetails(QWidget* screen, const ScheduleImportResult& result);
+
+} // namespace tarvex::competition

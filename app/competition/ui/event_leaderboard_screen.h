@@ -1,0 +1,50 @@
+#pragma once
+
+#include "competition/competition_records.h"
+#include "competition/ui/competition_ui_support.h"
+#include "platform/json.h"
+
+#include <QCoroTask>
+#include <QList>
+
+class QLabel;
+class QProgressBar;
+class QToolButton;
+class QVBoxLayout;
+
+namespace tarvex::competition
+{
+
+// One event at a glance: registered, assigned and fired counts, the leaderboard and who waits.
+class EventLeaderboardScreen : public QWidget
+{
+    Q_OBJECT
+
+public:
+    EventLeaderboardScreen(
+        CompetitionUiServices services, Competition competition, CompEvent event, QWidget* parent = nullptr);
+
+    QCoro::Task<> load();
+    // "startlist", "results" or "entries".
+    QCoro::Task<> runMenuEntry(QString key);
+    bool isLoading() const { return m_loading; }
+    bool useDecimalScores() const;
+    QList<Json> firedRows() const;
+
+private:
+    void rebuild();
+    QWidget* leaderboardRow(const Json& row, int position, QWidget* parent);
+    QWidget* waitingRow(const Json& row, QWidget* parent);
+
+    CompetitionUiServices m_services;
+    Competition m_competition;
+    CompEvent m_event;
+    QList<Json> m_rows;
+    bool m_loading = true;
+    CompetitionTitleBar* m_bar;
+    QProgressBar* m_spinner;
+    QWidget* m_body;
+    QVBoxLayout* m_content;
+};
+
+} // namespace tarvex::competition

@@ -1,0 +1,147 @@
+#include "competition/ui/match_views.h"
+
+#include "competition/competition_labels.h"
+#include "training/stored_names.h"
+
+#include <algorithm>
+
+namespace tarvex::competition
+{
+
+bool rowHas(const Json& row, const char* key)
+{
+    return row.is_object() && row.contains(key) && !row[key].is_null();
+}
+
+double rowNumber(const Json& row, const char* key)
+{
+    return rowHas(row, key) && row[key].is_number() ? row[key].get<double>() : 0.0;
+}
+
+QString rowText(const Json& row, const char* key)
+{
+    if (!rowHas(row, key)) {
+        return {};
+    }
+    const Json& value = row[key];
+    if (value.is_string()) {
+        return QString::fromStdString(value.get<std::string>());
+    }
+    if (value.is_number_integer()) {
+        return QString::number(value.get<qint64>());
+    }
+    return {};
+}
+
+QString scoreText(bool useDecimal, double totalScore, double totalDecimalScore)
+{
+    if (useDecimal) {
+        return QString::number(totalDecimalScore, 'f', 1);
+    }
+    return QStringLiteral("%1 (%2)").arg(qint64(totalScore)).arg(QString::number(totalDecimalScore, 'f', 1));
+}
+
+QList<Json> leaderboardOrder(QList<Json> fired, RuleSet ruleSet)
+{
+    const char* total = ruleSet == RuleSet::nr ? "totalScore" : "totalDecimalScore";
+    std::stable_sort(fired.begin(), fired.end(), [total](const Json& a, const Json& b) {
+        const double ta = rowNumber(a, total);
+        const double tb = rowNumber(b, total);
+        if (ta != tb) {
+            return ta > tb;
+        }
+        return rowNumber(a, "innerTens") > rowNumber(b, "innerTens");
+    });
+    return fired;
+}
+
+QList<int> resultRanks(const QList<Json>& shown)
+{
+    QList<int> ranks;
+    int place = 0;
+    for (const Json& row : shown) {
+        if (rowText(row, "status") == QLatin1String("dnf")) {
+            ranks << 0;
+        } else {
+            ranks << ++place;
+        }
+    }
+    return ranks;
+}
+
+QList<CompEvent> listedMatches(const QList<CompEvent>& events, const QHash<QString, int>& registrationCounts,
+    const MatchListFilter& filter)
+{
+    QList<CompEvent> listed;
+    const QString q = filter.searchText.toLower();
+    for (const CompEvent& event : events) {
+        if (registrationCounts.value(event.id) <= 0
+            || (filter.eventType && event.eventType != *filter.eventType)
+            || (filter.ruleSet && event.ruleSet != *filter.ruleSet)
+            || (filter.gender && event.gender != *filter.gender)) {
+            continue;
+        }
+        if (!q.isEmpty() && !event.matchNumber.value_or(QString()).toLower().contains(q)
+            && !compEventTitle(event).toLower().contains(q)) {
+            continue;
+        }
+        listed << event;
+    }
+    std::stable_sort(listed.begin(), listed.end(), [](const CompEvent& a, const CompEvent& b) {
+        return a.matchNumber.value_or(QString()) < b.matchNumber.value_or(QString());
+    });
+    return listed;
+}
+
+bool compareMatches(const CompEvent& a, const CompEvent& b)
+{
+    const QString na = a.matchNumber.value_or(QStringLiteral("zzzz"));
+    const QString nb = b.matchNumber.value_or(QStringLiteral("zzzz"));
+    if (na != nb) {
+        return na < nb;
+    }
+    return compEventTitle(a) < compEventTitle(b);
+}
+
+QList<CompEvent> visibleMatches(const QList<CompEvent>& events, const QHash<QString, int>& registrationCounts,
+    bool hideEmpty, MatchesFilterKey key, const QString& searchText)
+{
+    QList<CompEvent> visible;
+    const QString q = searchText.toLower();
+    for (const CompEvent& event : events) {
+        if (hideEmpty && registrationCounts.value(event.id) <= 0) {
+            continue;
+        }
+        const QString code = eventTypeShortCode(event.eventType);
+        const QString name = training::valueName(event.eventType);
+        bool kept = true;
+        switch (key) {
+        case MatchesFilterKey::all:
+            break;
+        case MatchesFilterKey::ar:
+            kept = code.contains(QLatin1String("AR")) || name.contains(QLatin1String("Rifle"));
+            break;
+        case MatchesFilterKey::ap:
+            kept = code.contains(QLatin1String("AP")) || name.contains(QLatin1String("Pistol"));
+            break;
+        case MatchesFilterKey::issf:
+            kept = event.ruleSet == RuleSet::issf;
+            break;
+        case MatchesFilterKey::nr:
+            kept = event.ruleSet == RuleSet::nr;
+            break;
+        }
+        if (!kept) {
+            continue;
+        }
+        if (!q.isEmpty() && !event.matchNumber.value_or(QString()).toLower().contains(q)
+            && !compEventTitle(event).toLower().contains(q)
+            && !compEventShortLabel(event).toLower().contains(q)) {
+            continue;
+        }
+        visible << event;
+    }
+    return visible;
+}
+
+} // namespace tarvex::competition

@@ -1,0 +1,46 @@
+#pragma once
+
+#include "competition/competition_records.h"
+#include "platform/json.h"
+
+#include <QHash>
+#include <QList>
+#include <QString>
+
+#include <optional>
+
+namespace tarvex::competition
+{
+
+// "580.3" with decimal scores, else "572 (590.1)".
+QString scoreText(bool useDecimal, double totalScore, double totalDecimalScore);
+
+// The leaderboard's fired rows in the event's ranking: NR by integer total, else by decimal total,
+// then by inner tens (as getMatchResults ranks them).
+QList<Json> leaderboardOrder(QList<Json> fired, RuleSet ruleSet);
+
+// Places of shown result rows: 0 for "dnf", else the count of non-"dnf" rows up to this one.
+QList<int> resultRanks(const QList<Json>& shown);
+
+// The match list: events with registrations, through the filters and the search, by match number.
+struct MatchListFilter {
+    std::optional<training::EventType> eventType;
+    std::optional<RuleSet> ruleSet;
+    std::optional<Gender> gender;
+    QString searchText;
+};
+QList<CompEvent> listedMatches(const QList<CompEvent>& events, const QHash<QString, int>& registrationCounts,
+    const MatchListFilter& filter);
+
+// The Matches screen's order: match numbers as text ("zzzz" without one), then titles.
+bool compareMatches(const CompEvent& a, const CompEvent& b);
+enum class MatchesFilterKey { all, ar, ap, issf, nr };
+QList<CompEvent> visibleMatches(const QList<CompEvent>& events, const QHash<QString, int>& registrationCounts,
+    bool hideEmpty, MatchesFilterKey key, const QString& searchText);
+
+// A number of a row, 0 when missing; a text, empty when missing.
+double rowNumber(const Json& row, const char* key);
+QString rowText(const Json& row, const char* key);
+bool rowHas(const Json& row, const char* key);
+
+} // namespace tarvex::competition

@@ -1,0 +1,187 @@
+#include "competition/ui/results_pdf_export_dialog.h"
+
+#include "competition/competition_labels.h"
+#include "competition/ui/competition_ui_support.h"
+#include "shell/ui/app_dialog.h"
+
+#include <QCheckBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+namespace tarvex::competition
+{
+
+ResultsPdfExportDialog::ResultsPdfExportDialog(
+    QList<CompEvent> events, shell::ModalOverlay* overlay, QWidget* parent)
+    : QWidget(parent)
+    , m_events(std::move(events))
+{
+    setObjectName(QStringLiteral("resultsPdfExportDialog"));
+    for (const CompEvent& event : m_events) {
+        m_selected.insert(event.id);
+    }
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(
+        makeLabel(QStringLiteral("dialogTitle"), QStringLiteral("Export Results as PDF"), this, 16, true));
+    auto* chips = new QHBoxLayout;
+    for (const auto& [key, title, filter] : { std::tuple { "all", "All", RuleFilter::all },
+             std::tuple { "issf", "ISSF", RuleFilter::issf }, std::tuple { "nr", "NR", RuleFilter::nr } }) {
+        auto* chip = makeButton(
+            QStringLiteral("filter_") + QString::fromLatin1(key), QString::fromLatin1(title), this);
+        chip->setCheckable(true);
+        const RuleFilter value = filter;
+        connect(chip, &QPushButton::clicked, this, [this, value] { setRuleFilter(value); });
+        chips->addWidget(chip);
+    }
+    chips->addStretch(1);
+    m_selectAll = makeButton(QStringLiteral("selectAll"), QString(), this);
+    m_selectAll->setFlat(true);
+    connect(m_selectAll, &QPushButton::clicked, this, [this] { selectAllOrNone(); });
+    chips->addWidget(m_selectAll);
+    layout->addLayout(chips);
+    auto* scroll = new QScrollArea(this);
+    scroll->setWidgetResizable(true);
+    scroll->setFixedHeight(500);
+    m_list = new QWidget(scroll);
+    m_rows = new QVBoxLayout(m_list);
+    m_rows->addStretch(1);
+    scroll->setWidget(m_list);
+    layout->addWidget(scroll);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    auto* cancel = makeButton(QStringLiteral("cancelButton"), QStringLiteral("Cancel"), this);
+    cancel->setFlat(true);
+    connect(cancel, &QPushButton::clicked, this, [overlay] {
+        if (overlay) {
+            overlay->dismiss();
+        }
+    });
+    m_export = makeButton(QStringLiteral("exportButton"), QString(), this);
+    connect(m_export, &QPushButton::clicked, this, [this, overlay] {
+        Q_EMIT exportPressed(chosen());
+        if (overlay) {
+            overlay->close(true);
+        }
+    });
+    buttons->addWidget(cancel);
+    buttons->addWidget(m_export);
+    layout->addLayout(buttons);
+    rebuild();
+}
+
+QCoro::Task<std::optional<QList<CompEvent>>> ResultsPdfExportDialog::choose(
+    QWidget* context, QList<CompEvent> events)
+{
+    auto chosen = std::make_shared<QList<CompEvent>>();
+    shell::ModalBuilder builder = [events, chosen](shell::ModalOverlay* overlay) {
+        auto* dialog = new ResultsPdfExportDialog(events, overlay);
+        QObject::connect(dialog, &ResultsPdfExportDialog::exportPressed, overlay,
+            [chosen](const QList<CompEvent>& list) { *chosen = list; });
+        return dialog;
+    };
+    const std::optional<QVariant> answer = co_await shell::showAppDialog(context, std::move(builder));
+    if (!answer) {
+        co_return std::nullopt;
+    }
+    co_return *chosen;
+}
+
+QList<CompEvent> ResultsPdfExportDialog::visibleEvents() const
+{
+    QList<CompEvent> visible;
+    for (const CompEvent& event : m_events) {
+        if (m_filter == RuleFilter::all || (m_filter == RuleFilter::issf && event.ruleSet == RuleSet::issf)
+            || (m_filter == RuleFilter::nr && event.ruleSet == RuleSet::nr)) {
+            visible << event;
+        }
+    }
+    return visible;
+}
+
+QList<CompEvent> ResultsPdfExportDialog::chosen() const
+{
+    QList<CompEvent> chosen;
+    for (const CompEvent& event : m_events) {
+        if (m_selected.contains(event.id)) {
+            chosen << event;
+        }
+    }
+    return chosen;
+}
+
+void ResultsPdfExportDialog::setRuleFilter(RuleFilter filter)
+{
+    m_filter = filter;
+    rebuild();
+}
+
+void ResultsPdfExportDialog::toggle(const QString& eventId)
+{
+    if (m_selected.contains(eventId)) {
+        m_selected.remove(eventId);
+    } else {
+        m_selected.insert(eventId);
+    }
+    rebuild();
+}
+
+void ResultsPdfExportDialog::selectAllOrNone()
+{
+    const QList<CompEvent> visible = visibleEvents();
+    int chosenVisible = 0;
+    for (const CompEvent& event : visible) {
+        chosenVisible += m_selected.contains(event.id) ? 1 : 0;
+    }
+    for (const CompEvent& event : visible) {
+        if (chosenVisible == visible.size()) {
+            m_selected.remove(event.id);
+        } else {
+            m_selected.insert(event.id);
+        }
+    }
+    rebuild();
+}
+
+void ResultsPdfExportDialog::rebuild()
+{
+    const QList<CompEvent> visible = visibleEvents();
+    int chosenVisible = 0;
+    for (const CompEvent& event : visible) {
+        chosenVisible += m_selected.contains(event.id) ? 1 : 0;
+    }
+    for (const auto& [key, filter] : { std::pair { "all", RuleFilter::all },
+             std::pair { "issf", RuleFilter::issf }, std::pair { "nr", RuleFilter::nr } }) {
+        if (auto* chip = findChild<QPushButton*>(QStringLiteral("filter_") + QString::fromLatin1(key))) {
+            chip->setChecked(filter == m_filter);
+        }
+    }
+    m_selectAll->setText(
+        chosenVisible == visible.size() ? QStringLiteral("Deselect All") : QStringLiteral("Select All"));
+    const int n = int(m_selected.size());
+    m_export->setText(QStringLiteral("Export %1 PDF%2").arg(n).arg(n == 1 ? "" : "s"));
+    m_export->setEnabled(n > 0);
+    while (m_rows->count() > 1) {
+        QLayoutItem* item = m_rows->takeAt(0);
+        retire(item->widget());
+        delete item;
+    }
+    int index = 0;
+    for (const CompEvent& event : visible) {
+        auto* box = new QCheckBox(m_list);
+        box->setObjectName(QStringLiteral("event_") + event.id);
+        box->setText(event.matchNumber.value_or(QStringLiteral("—")) + QLatin1Char(' ')
+            + eventTypeShortCode(event.eventType) + QLatin1Char('\n')
+            + QStringLiteral("%1 %2 (%3)")
+                  .arg(genderLabel(event.gender), categoryLabel(event.participantCategory),
+                      ruleSetLabel(event.ruleSet)));
+        box->setChecked(m_selected.contains(event.id));
+        const QString id = event.id;
+        connect(box, &QCheckBox::clicked, this, [this, id] { toggle(id); });
+        m_rows->insertWidget(index++, box);
+    }
+}
+
+} // namespace tarvex::competition

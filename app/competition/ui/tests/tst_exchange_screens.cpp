@@ -1,0 +1,454 @@
+#include "competition/exchange/tests/exchange_test_support.h"
+#include "competition/ui/add_players_to_event_dialog.h"
+#include "competition/ui/competition_detail_screen.h"
+#include "competition/ui/competition_players_screen.h"
+#include "competition/ui/competition_ui_registration.h"
+#include "competition/ui/event_leaderboard_screen.h"
+#include "competition/ui/event_registrations_screen.h"
+#include "competition/ui/match_list_screen.h"
+#include "competition/ui/match_results_sheet.h"
+#include "competition/ui/matches_screen.h"
+#include "competition/ui/results_pdf_export_dialog.h"
+#include "competition_ui_fixture.h"
+#include "shell/service_locator.h"
+#include "tests/support/test_runner.h"
+
+#include <QCheckBox>
+#include <QDir>
+#include <QLabel>
+#include <QPushButton>
+#include <QToolButton>
+
+#include <QCoroTimer>
+
+using namespace tarvex;
+using namespace tarvex::competition;
+using namespace tarvex::competition::test;
+
+namespace
+{
+
+// Writes each match's results as a small file, after a pause the test can cancel in.
+class SlowResultsWriter : public CompetitionDocuments
+{
+public:
+    QCoro::Task<QString> relayScoresheets(Competition, Relay, RelayGroup) override { return unavailable(); }
+    QCoro::Task<QString> relayResults(CompEvent, Competition, Relay, QList<Json>, int, QString) override
+    {
+        return unavailable();
+    }
+    QCoro::Task<QByteArray> relayResultsBytes(CompEvent, Competition, Relay, QList<Json>, int) override
+    {
+        throw std::runtime_error("not written here");
+    }
+
+    explicit SlowResultsWriter(QString folder)
+        : m_folder(std::move(folder))
+    {
+    }
+    int started = 0;
+
+    QCoro::Task<QString> matchResults(Competition, CompEvent event) override
+    {
+        ++started;
+        co_await QCoro::sleepFor(std::chrono::milliseconds(150));
+        const QString path = m_folder + QLatin1Char('/') + event.id + QStringLiteral(".pdf");
+        QFile file(path);
+        file.open(QIODevice::WriteOnly);
+        file.write("%PDF-1.4\n");
+        co_return path;
+    }
+
+private:
+    static QCoro::Task<QString> unavailable()
+    {
+        throw std::runtime_error("not written here");
+        co_return QString();
+    }
+
+    QString m_folder;
+};
+
+// The hub of one competition in a shown window, with the screens registered as the application does.
+struct ExchangeWindow : CompetitionUiFixture {
+    Competition c;
+    std::shared_ptr<CompetitionDocuments> documents = std::make_shared<UnavailableCompetitionDocuments>();
+
+    explicit ExchangeWindow(bool decimalAir = false)
+    {
+        c = newCompetition(QStringLiteral("Spring Open"), QDateTime(QDate(2026, 3, 1), QTime(9, 0)));
+        c.id = QStringLiteral("c1");
+        c.useDecimalScoringForAR = decimalAir;
+        db->insert(QStringLiteral("competitions"), competitionToMap(c));
+    }
+
+    ~ExchangeWindow()
+    {
+        competitionScreens() = {};
+        shell::ServiceLocator::instance().reset();
+    }
+
+    CompetitionDetailScreen* openHub()
+    {
+        auto& locator = shell::ServiceLocator::instance();
+        locator.registerInstance<CompetitionRepository>(
+            std::shared_ptr<CompetitionRepository>(repo.get(), [](CompetitionRepository*) {}));
+        locator.registerInstance<CompetitionDocuments>(documents);
+        locator.registerInstance<shell::SystemActions>(actions);
+        locator.registerInstance<FirebaseCompetitionSyncService>(publisher);
+        registerCompetitionScreens();
+        CompetitionUiServices s = services();
+        s.documents = documents;
+        auto* hub = new CompetitionDetailScreen(s, c);
+        nav->push(hub);
+        tarvex::test::waitUntil([&] { return !hub->isLoading(); });
+        return hub;
+    }
+
+    CompEvent numbered(training::EventType type, const QString& number, RuleSet ruleSet = RuleSet::issf,
+        Gender gender = Gender::men)
+    {
+        CompEvent e = newCompEvent(
+            c.id, type, training::MatchMode::match60, gender, ParticipantCategory::open, ruleSet);
+        e.matchNumber = number;
+        db->insert(QStringLiteral("comp_events"), compEventToMap(e));
+        return e;
+    }
+
+    qint64 fired(const Relay& r, const CompPlayer& p, int lane, AssignmentStatus status, double total,
+        double decimal, int tens = 0)
+    {
+        const qint64 id = assignment(r, p, lane, status, total, decimal);
+        db->execute(
+            QStringLiteral("UPDATE player_assignments SET shotsFired = 60, innerTens = ? WHERE id = ?"),
+            { tens, id });
+        return id;
+    }
+
+    template <typename T = QWidget> T* shown(const QString& name)
+    {
+        T* found = nullptr;
+        tarvex::test::waitUntil([&] {
+            for (T* candidate : window.findChildren<T*>(name)) {
+                if (candidate->isVisible()) {
+                    found = candidate;
+                    return true;
+                }
+            }
+            return false;
+        });
+        return found;
+    }
+
+    QStringList texts(QWidget* root, const QString& name)
+    {
+        QStringList all;
+        for (QLabel* label : root->findChildren<QLabel*>(name)) {
+            if (label->isVisible()) {
+                all << label->text();
+            }
+        }
+        return all;
+    }
+};
+
+void tapWidget(QWidget* widget)
+{
+    QVERIFY(widget != nullptr);
+    QTest::mouseClick(widget, Qt::LeftButton, {}, QPoint(5, 5));
+}
+
+} // namespace
+
+class tst_ExchangeScreens : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void leaderboardCountsTheEntrants()
+    {
+        ExchangeWindow w;
+        const CompEvent rifle = w.numbered(training::EventType::airRifle10m, QStringLiteral("101"));
+        const RelayGroup g = w.group(w.c.id);
+        const Relay r = w.relay(g, 1);
+        const CompPlayer a = w.player(w.c.id, QStringLiteral("Arin"), 11);
+        const CompPlayer b = w.player(w.c.id, QStringLiteral("Brisa"), 12);
+        const CompPlayer z = w.player(w.c.id, QStringLiteral("Zoe"), std::nullopt);
+        for (const CompPlayer& p : { a, b, z }) {
+            w.registration(rifle, p);
+        }
+        w.fired(r, a, 1, AssignmentStatus::shooting, 572, 590.1, 9);
+        w.assignment(r, b, 2, AssignmentStatus::assigned);
+        auto* hub = w.openHub();
+        tapWidget(hub->findChild<QWidget*>(QStringLiteral("eventCard_") + rifle.id));
+        auto* board = w.topAs<EventLeaderboardScreen>();
+        QVERIFY(board);
+        QVERIFY(tarvex::test::waitUntil([&] { return !board->isLoading(); }));
+        const auto counter = [&](const char* name) {
+            return board->findChild<QWidget*>(QLatin1String(name))
+                ->findChild<QLabel*>(QStringLiteral("counterValue"))
+                ->text();
+        };
+        QCOMPARE(counter("registeredCounter"), QStringLiteral("3"));
+        QCOMPARE(counter("assignedCounter"), QStringLiteral("2"));
+        QCOMPARE(counter("firedCounter"), QStringLiteral("1"));
+        QCOMPARE(w.texts(board, QStringLiteral("place")), QStringList { QStringLiteral("#1") });
+        QCOMPARE(w.texts(board, QStringLiteral("score")), QStringList { QStringLiteral("572 (590.1)") });
+        QCOMPARE(w.texts(board, QStringLiteral("laneChip")),
+            (QStringList { QStringLiteral("Relay 1 · Lane 2"), QStringLiteral("Unassigned") }));
+        QCOMPARE(w.texts(board, QStringLiteral("nameLine")),
+            (QStringList {
+                QStringLiteral("11 · Arin"), QStringLiteral("12 · Brisa"), QStringLiteral("Zoe") }));
+    }
+
+    void leaderboardKeepsTheDnfPositionWithoutAPlace_data()
+    {
+        QTest::addColumn<bool>("decimalAir");
+        QTest::addColumn<RuleSet>("ruleSet");
+        QTest::addColumn<QStringList>("scores");
+        QTest::newRow("decimal air rifle")
+            << true << RuleSet::issf << QStringList { "600.2", "580.3", "560.0" };
+        QTest::newRow("NR air rifle")
+            << true << RuleSet::nr << QStringList { "585 (600.2)", "572 (580.3)", "549 (560.0)" };
+    }
+
+    void leaderboardKeepsTheDnfPositionWithoutAPlace()
+    {
+        QFETCH(bool, decimalAir);
+        QFETCH(RuleSet, ruleSet);
+        QFETCH(QStringList, scores);
+        ExchangeWindow w(decimalAir);
+        const CompEvent rifle = w.numbered(training::EventType::airRifle10m, QStringLiteral("101"), ruleSet);
+        const Relay r = w.relay(w.group(w.c.id), 1);
+        const CompPlayer a = w.player(w.c.id, QStringLiteral("A"), 1);
+        const CompPlayer d = w.player(w.c.id, QStringLiteral("D"), 2);
+        const CompPlayer c = w.player(w.c.id, QStringLiteral("C"), 3);
+        for (const CompPlayer& p : { a, d, c }) {
+            w.registration(rifle, p);
+        }
+        w.fired(r, a, 1, AssignmentStatus::completed, 585, 600.2);
+        w.fired(r, d, 2, AssignmentStatus::dnf, 572, 580.3);
+        w.fired(r, c, 3, AssignmentStatus::completed, 549, 560.0);
+        w.openHub();
+        w.nav->push(buildEventLeaderboardScreen(w.c, rifle));
+        auto* board = w.topAs<EventLeaderboardScreen>();
+        QVERIFY(tarvex::test::waitUntil([&] { return !board->isLoading(); }));
+        QCOMPARE(w.texts(board, QStringLiteral("place")), (QStringList { "#1", "", "#3" }));
+        QCOMPARE(w.texts(board, QStringLiteral("statusBadge")), QStringList { "DNF" });
+        QCOMPARE(w.texts(board, QStringLiteral("score")), scores);
+    }
+
+    void matchListListsRegisteredMatchesAndFiltersResults()
+    {
+        ExchangeWindow w;
+        const CompEvent ten = w.numbered(training::EventType::airRifle10m, QStringLiteral("10"));
+        const CompEvent two = w.numbered(training::EventType::airPistol10m, QStringLiteral("2"));
+        w.numbered(training::EventType::airPistol10m, QStringLiteral("3"), RuleSet::issf, Gender::women);
+        const RelayGroup g = w.group(w.c.id);
+        const Relay r = w.relay(g, 1, RelayStatus::completed);
+        const int births[] = { 2000, 2010, 1990, 2011 };
+        int lane = 1;
+        for (const int year : births) {
+            CompPlayer p = w.player(w.c.id, QStringLiteral("P%1").arg(year), lane);
+            p.dob = QDateTime(QDate(year, 6, 1), QTime(0, 0));
+            w.db->update(
+                QStringLiteral("comp_players"), compPlayerToMap(p), QStringLiteral("id = ?"), { p.id });
+            w.registration(ten, p);
+            w.fired(r, p, lane, lane == 2 ? AssignmentStatus::dnf : AssignmentStatus::completed, 600 - lane,
+                610 - lane);
+            ++lane;
+        }
+        w.registration(two, w.player(w.c.id, QStringLiteral("Pistol"), 50));
+        auto* hub = w.openHub();
+        hub->tapStatCard(QStringLiteral("MATCHES"));
+        auto* list = w.topAs<MatchListScreen>();
+        QVERIFY(list);
+        QVERIFY(tarvex::test::waitUntil([&] { return !list->isLoading(); }));
+        QStringList numbers;
+        for (const CompEvent& e : list->listed()) {
+            numbers << e.matchNumber.value_or(QString());
+        }
+        QCOMPARE(numbers, (QStringList { "10", "2" }));
+        QCOMPARE(w.shown<QLabel>(QStringLiteral("screenTitle"))->text(), QStringLiteral("Matches (2/3)"));
+
+        MatchCard* card = list->cards().first();
+        QVERIFY(tarvex::test::waitUntil([&] { return card->isLoaded(); }));
+        QVERIFY(card->isFinal());
+        card->tap();
+        auto* sheet = w.shown<MatchResultsSheet>(QStringLiteral("matchResultsSheet"));
+        QVERIFY(sheet);
+        QVERIFY(tarvex::test::waitUntil([&] { return !sheet->isLoading(); }));
+        // Born 2000 and 1990 are seniors, 2010 and 2011 youths; the 2010 shooter did not finish.
+        QCOMPARE(sheet->resultCategories(), (QStringList { "Senior", "Youth" }));
+        QCOMPARE(w.texts(sheet, QStringLiteral("rankCell")).size(), 4);
+        tapWidget(w.shown<QPushButton>(QStringLiteral("chip_Youth")));
+        QCOMPARE(sheet->categoryFilter(), QStringLiteral("Youth"));
+        QCOMPARE(w.shown<QLabel>(QStringLiteral("countLine"))->text(), QStringLiteral("2 shooters (Youth)"));
+        QTRY_COMPARE(w.texts(sheet, QStringLiteral("rankCell")), (QStringList { "", "\U0001F3C6 1" }));
+    }
+
+    void pdfDialogStartsWithEverythingChosen()
+    {
+        ResultsPdfExportDialog dialog(
+            { newCompEvent(QStringLiteral("c1"), training::EventType::airRifle10m,
+                  training::MatchMode::match60, Gender::men, ParticipantCategory::open, RuleSet::issf),
+                newCompEvent(QStringLiteral("c1"), training::EventType::airPistol10m,
+                    training::MatchMode::match60, Gender::women, ParticipantCategory::open, RuleSet::nr) },
+            nullptr);
+        auto* exportButton = dialog.findChild<QPushButton*>(QStringLiteral("exportButton"));
+        QCOMPARE(exportButton->text(), QStringLiteral("Export 2 PDFs"));
+        QCOMPARE(dialog.findChild<QPushButton*>(QStringLiteral("selectAll"))->text(),
+            QStringLiteral("Deselect All"));
+        dialog.setRuleFilter(ResultsPdfExportDialog::RuleFilter::issf);
+        dialog.selectAllOrNone();
+        QCOMPARE(exportButton->text(), QStringLiteral("Export 1 PDF"));
+        QCOMPARE(dialog.chosen().size(), 1);
+        QCOMPARE(dialog.chosen().first().ruleSet, RuleSet::nr);
+        dialog.setRuleFilter(ResultsPdfExportDialog::RuleFilter::nr);
+        dialog.selectAllOrNone();
+        QVERIFY(!exportButton->isEnabled());
+    }
+
+    void matchesBulkRunSavesUntilCancelled()
+    {
+        ExchangeWindow w;
+        QTemporaryDir folder;
+        auto writer = std::make_shared<SlowResultsWriter>(folder.path());
+        w.documents = writer;
+        w.numbered(training::EventType::airRifle10m, QStringLiteral("2"));
+        w.numbered(training::EventType::airRifle10m, QStringLiteral("10"), RuleSet::issf, Gender::women);
+        w.numbered(training::EventType::airPistol10m, QStringLiteral("11"));
+        auto* hub = w.openHub();
+        click(hub->findChild<QToolButton*>(QStringLiteral("matches")));
+        auto* matches = w.topAs<MatchesScreen>();
+        QVERIFY(matches);
+        QVERIFY(tarvex::test::waitUntil([&] { return !matches->isLoading(); }));
+        QCOMPARE(matches->events().first().matchNumber, std::optional<QString>(QStringLiteral("10")));
+        click(matches->findChild<QToolButton*>(QStringLiteral("bulkPdfs")));
+        QAbstractButton* cancel = w.dialogButton(QStringLiteral("cancelButton"));
+        QVERIFY(cancel);
+        QCOMPARE(writer->started, 1);
+        cancel->click();
+        QVERIFY(w.waitForSnack(QStringLiteral("1 match results saved")));
+        QCOMPARE(writer->started, 1);
+        auto* messenger = shell::SnackBarMessenger::of(&w.window);
+        QCOMPARE(messenger->currentAction(), QStringLiteral("Reveal"));
+        click(messenger->findChild<QPushButton*>(QStringLiteral("snackBarAction")));
+        QCOMPARE(w.actions->revealed, QStringList { folder.path() });
+    }
+
+    void matchesBulkRunWithoutAWriterSavesNothing()
+    {
+        ExchangeWindow w;
+        w.numbered(training::EventType::airRifle10m, QStringLiteral("1"));
+        auto* hub = w.openHub();
+        click(hub->findChild<QToolButton*>(QStringLiteral("matches")));
+        auto* matches = w.topAs<MatchesScreen>();
+        QVERIFY(tarvex::test::waitUntil([&] { return !matches->isLoading(); }));
+        click(matches->findChild<QToolButton*>(QStringLiteral("bulkPdfs")));
+        QVERIFY(w.waitForSnack(QStringLiteral("No match result PDFs were generated")));
+    }
+
+    void playersScreenImportsAndSummarises()
+    {
+        ExchangeWindow w;
+        w.numbered(training::EventType::airRifle10m, QStringLiteral("101"));
+        w.numbered(training::EventType::airPistol10m, QStringLiteral("102"));
+        w.player(w.c.id, QStringLiteral("Stored Shooter"), 100);
+        auto* hub = w.openHub();
+        hub->tapStatCard(QStringLiteral("PLAYERS"));
+        auto* players = w.topAs<CompetitionPlayersScreen>();
+        QVERIFY(tarvex::test::waitUntil([&] { return !players->isLoading(); }));
+        w.actions->openFilesAnswers << QStringList { exchangeDataFile(QStringLiteral("entries_cover.xlsx")) };
+        click(players->findChild<QToolButton*>(QStringLiteral("importFile")));
+        QVERIFY(w.dialogButton(QStringLiteral("okButton")));
+        QCOMPARE(w.dialogText(QStringLiteral("value_imported")), QStringLiteral("5"));
+        QCOMPARE(w.dialogText(QStringLiteral("value_athletes")), QStringLiteral("6"));
+        QCOMPARE(w.dialogText(QStringLiteral("value_registrations")), QStringLiteral("4"));
+        QCOMPARE(w.dialogText(QStringLiteral("unmatched")), QStringLiteral("999"));
+        QCOMPARE(w.publisher->calls.count(QStringLiteral("pushAllPlayers:c1")), 1);
+
+        w.actions->openFilesAnswers << QStringList { exchangeDataFile(QStringLiteral("bad_latin1.csv")) };
+        click(w.dialogButton(QStringLiteral("okButton")));
+        click(players->findChild<QToolButton*>(QStringLiteral("importFile")));
+        QVERIFY(
+            w.waitForSnack(QStringLiteral("Import failed: line 2, column 4: the file is not UTF-8 text")));
+
+        const QString target = w.home->filePath(QStringLiteral("players.csv"));
+        w.actions->saveFileAnswers << target;
+        click(players->findChild<QToolButton*>(QStringLiteral("exportCsv")));
+        QVERIFY(w.waitForSnack(QStringLiteral("Saved to ") + target));
+        QCOMPARE(w.actions->pickerRequests.last().title, QStringLiteral("Save Players CSV"));
+        QVERIFY(w.actions->pickerRequests.last().place.endsWith(QStringLiteral("/Spring_Open_Players.csv")));
+
+        click(players->findChild<QToolButton*>(QStringLiteral("sampleCsv")));
+        QVERIFY(w.waitForSnack(QStringLiteral("Sample CSV saved to ")
+            + w.home->filePath(QStringLiteral("Documents/sample_import_Spring_Open.csv"))));
+    }
+
+    void hubReimportsTheRelaySchedule()
+    {
+        ExchangeWindow w;
+        w.numbered(training::EventType::airPistol10m, QStringLiteral("101"));
+        w.numbered(training::EventType::airPistol10m, QStringLiteral("102"), RuleSet::issf, Gender::women);
+        w.numbered(training::EventType::airRifle10m, QStringLiteral("103"));
+        auto* hub = w.openHub();
+        w.actions->openFilesAnswers << QStringList { exchangeDataFile(QStringLiteral("schedule.csv")) };
+        click(hub->findChild<QToolButton*>(QStringLiteral("reimportSchedule")));
+        QVERIFY(w.dialogButton(QStringLiteral("confirmYes")));
+        QCOMPARE(w.dialogText(QStringLiteral("questionTitle")), QStringLiteral("Replace relay schedule?"));
+        click(w.dialogButton(QStringLiteral("confirmYes")));
+        QVERIFY(w.dialogButton(QStringLiteral("okButton")));
+        QCOMPARE(w.dialogText(QStringLiteral("summary")),
+            QStringLiteral("5 players · 6 regs · 2 groups · 2 relays · 5 assignments"));
+        QCOMPARE(w.dialogText(QStringLiteral("warningsHeading")), QStringLiteral("Warnings (4):"));
+        QCOMPARE(w.snackText(),
+            QStringLiteral("Imported: 5 players · 6 regs · 2 groups · 2 relays · 5 assignments"));
+        QCOMPARE(w.count(QStringLiteral("player_assignments")), 5);
+    }
+
+    void registrationsAddPlayersAndDownloadTheList()
+    {
+        ExchangeWindow w;
+        CompEvent rifle = w.numbered(training::EventType::airRifle10m, QStringLiteral("101"));
+        const CompPlayer in = w.player(w.c.id, QStringLiteral("Already In"), 5);
+        w.registration(rifle, in);
+        w.player(w.c.id, QStringLiteral("Candidate"), 112);
+        CompPlayer woman = newCompPlayer(w.c.id, QStringLiteral("Woman"));
+        woman.isMale = false;
+        w.db->insert(QStringLiteral("comp_players"), compPlayerToMap(woman));
+        auto* hub = w.openHub();
+        click(hub->findChild<QWidget*>(QStringLiteral("eventCard_") + rifle.id)
+                  ->findChild<QPushButton*>(QStringLiteral("registrationLink")));
+        auto* screen = w.topAs<EventRegistrationsScreen>();
+        QVERIFY(tarvex::test::waitUntil([&] { return !screen->isLoading(); }));
+        click(screen->findChild<QToolButton*>(QStringLiteral("addPlayers")));
+        auto* dialog = w.dialogContent<AddPlayersToEventDialog>();
+        QVERIFY(dialog);
+        QCOMPARE(dialog->visibleCandidates().size(), 1);
+        dialog->setSearchText(QStringLiteral("12"));
+        QCOMPARE(dialog->visibleCandidates().size(), 1);
+        click(dialog->findChild<QCheckBox*>(
+            QStringLiteral("candidate_") + dialog->visibleCandidates().first().id));
+        QAbstractButton* add = w.dialogButton(QStringLiteral("addButton"));
+        QCOMPARE(add->text(), QStringLiteral("Add 1"));
+        click(add);
+        QVERIFY(tarvex::test::waitUntil([&] { return screen->players().size() == 2; }));
+
+        QAction* csv = screen->findChild<QAction*>(QStringLiteral("download_reg_csv"));
+        QVERIFY(csv);
+        csv->trigger();
+        QVERIFY(w.waitForSnack(QStringLiteral("Registration CSV saved")));
+        click(shell::SnackBarMessenger::of(&w.window)->findChild<QPushButton*>(
+            QStringLiteral("snackBarAction")));
+        QCOMPARE(w.actions->shared.size(), 1);
+        QVERIFY(w.actions->shared.first().endsWith(
+            QStringLiteral("/101_101_AR_10m_60_M_Sr_ISSF_Registration.csv")));
+
+        screen->findChild<QAction*>(QStringLiteral("download_reg_public_pdf"))->trigger();
+        QVERIFY(w.waitForSnack(QStringLiteral("Error: PDF documents are not available yet.")));
+    }
+};
+
+TARVEX_TEST_MAIN(tst_ExchangeScreens)
+#include "tst_exchange_screens.moc"

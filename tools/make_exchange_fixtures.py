@@ -1,0 +1,157 @@
+#!/usr/bin/python3
+"""Writes the competition exchange test files: entry lists and relay schedules as
+other programs write them (Python's csv module, openpyxl, xlsxwriter), plus the
+damaged files the importers must refuse. The tests read the committed output and
+never run this script. Needs Debian's python3-openpyxl and python3-xlsxwriter.
+
+    tools/make_exchange_fixtures.py [data folder]
+        (default: app/competition/exchange/tests/data of the repository)
+
+Every athlete here is invented.
+"""
+
+import csv
+import datetime
+import io
+import pathlib
+import sys
+import zipfile
+
+import openpyxl
+import xlsxwriter
+
+ROOT = pathlib.Path(__file__).resolve().parent.parent
+OUT = pathlib.Path(sys.argv[1]) if len(sys.argv) > 1 else ROOT / "app/competition/exchange/tests/data"
+
+# BIBs 101 and 103 stand in the file; three rows have none.
+ENTRY_HEADER = ["BIB", "Name", "DOB", "Gender", "Club", "Match 1"]
+ENTRY_ROWS = [
+    ["101", "Arin Solvek", "15/05/1998", "M", "Northgate, East Rifle Club", "101"],
+    ["", 'Brisa "Bee" Kelmont', "1999-02-28", "F", "Lakeside Academy", "102"],
+    ["103", "Corin Dastra", "31/04/2000", "Male", "Harbour\nTarget Club", "101, 999"],
+    ["", "Dela Morwick", "15-05-98", "female", "Old Mill", ""],
+    ["", "Elan Fotheby", "2001.07.04", "m", "Northgate, East Rifle Club", "102"],
+]
+
+
+def write_csv(name, rows, encoding="utf-8", newline="\r\n"):
+    buffer = io.StringIO()
+    writer = csv.writer(buffer, lineterminator=newline)
+    writer.writerows(rows)
+    (OUT / name).write_bytes(buffer.getvalue().encode(encoding))
+
+
+def entry_workbook_openpyxl():
+    book = openpyxl.Workbook()
+    cover = book.active
+    cover.title = "Cover"
+    cover["A1"] = "Spring Open entry list"
+    cover["A3"] = "Prepared by the registration desk"
+    sheet = book.create_sheet("Entries")
+    sheet.append(["Name", "DOB", "Club", "BIB", "Match Numbers", "Gender"])
+    sheet.append(["Arin Solvek", datetime.date(1998, 5, 15), "Northgate Rifle Club", 101, "101", "M"])
+    sheet.append(["Brisa Kelmont", datetime.date(1999, 2, 28), "Lakeside Academy", None, "102", "F"])
+    sheet.append([None, None, None, None, None, None])
+    sheet.append(["Corin Dastra", datetime.date(2000, 4, 30), "Harbour Target Club", 103, "101,999", "M"])
+    sheet.append(["Dela Morwick", None, "Old Mill", None, None, "F"])
+    sheet.append(["Elan Fotheby", datetime.date(2001, 7, 4), "Northgate Rifle Club", None, 102, "M"])
+    for row in sheet.iter_rows(min_row=2, min_col=2, max_col=2):
+        for cell in row:
+            cell.number_format = "DD/MM/YYYY"
+    book.save(OUT / "entries_cover.xlsx")
+
+
+def entry_workbook_xlsxwriter(path):
+    book = xlsxwriter.Workbook(str(path), {"date_1904": True})
+    sheet = book.add_worksheet("Entries")
+    dates = book.add_format({"num_format": "d mmm yyyy"})
+    bold = book.add_format({"bold": True})
+    italic = book.add_format({"italic": True})
+    titles = ["BIB", "Shooter Name", "Date of Birth", "Sex", "Club", "Match 1", "Match 2", "Comp. No."]
+    for col, title in enumerate(titles):
+        sheet.write_string(0, col, title)
+    rows = [
+        (101, "Arin Solvek", datetime.date(1998, 5, 15), "Male", "Northgate Rifle Club", "101", "", "NR001"),
+        (None, "Brisa Kelmont", datetime.date(1999, 2, 28), "Female", "Lakeside Academy", "102", "", "NR002"),
+        (103, "Corin Dastra", datetime.date(2000, 4, 30), "MALE", "Harbour Target Club", "101", "999", ""),
+        (None, "Dela Morwick", None, "F", "Old Mill", "", "", ""),
+        (None, "Elan Fotheby", datetime.date(2001, 7, 4), "m", "Northgate Rifle Club", "102", "", "NR005"),
+    ]
+    for r, row in enumerate(rows, start=1):
+        bib, name, dob, sex, club, m1, m2, comp = row
+        if comp:
+            sheet.write_string(r, 7, comp)
+        if bib is not None:
+            sheet.write_number(r, 0, bib)
+        if r == 2:
+            sheet.write_rich_string(r, 1, bold, "Brisa ", italic, "Kelmont")
+        else:
+            sheet.write_string(r, 1, name)
+        if dob is not None:
+            sheet.write_datetime(r, 2, datetime.datetime.combine(dob, datetime.time()), dates)
+        sheet.write_string(r, 3, sex)
+        sheet.write_string(r, 4, club)
+        if m1:
+            sheet.write_string(r, 5, m1)
+        if m2:
+            sheet.write_string(r, 6, m2)
+    book.close()
+
+
+def damaged_files():
+    whole = (OUT / "entries_cover.xlsx").read_bytes()
+    (OUT / "bad_truncated.xlsx").write_bytes(whole[: len(whole) // 2])
+    source = zipfile.ZipFile(OUT / "entries_writer.xlsx")
+    buffer = io.BytesIO()
+    with zipfile.ZipFile(buffer, "w", zipfile.ZIP_DEFLATED) as broken:
+        for item in source.infolist():
+            data = source.read(item.filename)
+            if item.filename == "xl/worksheets/sheet1.xml":
+                data = data.replace(b"</row>", b"</rw>", 2)
+            broken.writestr(item, data)
+    (OUT / "bad_sheet_xml.xlsx").write_bytes(buffer.getvalue())
+    (OUT / "bad_legacy.xls").write_bytes(bytes.fromhex("D0CF11E0A1B11AE1") + bytes(504))
+    write_csv("bad_latin1.csv", [["Name", "Club"], ["Jos\u00e9 Arvel", "Caf\u00e9 Club"]], encoding="latin-1")
+    (OUT / "bad_unterminated.csv").write_bytes(b'BIB,Name,Club\r\n101,Arin Solvek,Northgate\r\n102,Brisa,"Lakeside\r\n')
+    (OUT / "bad_empty.csv").write_bytes(b"")
+    write_csv("bad_header_only.csv", [["BIB", "Name", "DOB"]])
+
+
+SCHEDULE_HEADER = ["Relay", "Type", "Day", "ReportingTime", "MatchStart", "MatchEnd", "Lane", "CompNumber",
+    "Name", "Gender", "District", "Events"]
+SCHEDULE_ROWS = [
+    ["1", "ISSF Pistol", "Day 1", "8:00 AM", "8:30 AM", "10:00 AM", "1", "201", "Arin Solvek", "M", "Eastmoor", "101"],
+    ["1", "ISSF Pistol", "Day 1", "8:00 AM", "8:30 AM", "10:00 AM", "2", "202", "Brisa\nKelmont", "F", "West\nfold", "101,\n102"],
+    ["1", "ISSF Pistol", "Day 1", "8:00 AM", "8:30 AM", "10:00 AM", "3", "203", "Corin Dastra", "male", "Eastmoor", "102, M9"],
+    ["2", "nr rifle", "14", "12:30 PM", "1:05 pm", "2:30 PM", "1", "201", "Arin Solvek", "M", "Eastmoor", "103"],
+    ["2", "nr rifle", "14", "12:30 PM", "1:05 pm", "2:30 PM", "2", "204", "Dela, Morwick", "F", "Southreach", "103"],
+    ["3", "Air Shotgun", "Day 2", "", "9:00", "", "1", "205", "Elan Fotheby", "M", "", "101"],
+    ["4", "NR Rifle", "Day 2", "", "9:00", "", "5", "12a", "Fenna Quillard", "F", "", "103"],
+]
+
+
+def schedules():
+    write_csv("schedule.csv", [SCHEDULE_HEADER] + SCHEDULE_ROWS)
+    cut = SCHEDULE_HEADER.index("MatchEnd")
+    write_csv("schedule_no_matchend.csv",
+        [[c for i, c in enumerate(row) if i != cut] for row in [SCHEDULE_HEADER] + SCHEDULE_ROWS])
+
+
+def main():
+    OUT.mkdir(parents=True, exist_ok=True)
+    write_csv("entries_crlf.csv", [ENTRY_HEADER] + ENTRY_ROWS)
+    buffer = io.StringIO()
+    csv.writer(buffer, lineterminator="\r\n").writerows([ENTRY_HEADER] + ENTRY_ROWS)
+    (OUT / "entries_bom.csv").write_bytes(buffer.getvalue().encode("utf-8-sig"))
+    write_csv("entries_positional.csv",
+        [["7", "Gale Orwin", "1990-01-02", "F", "Old Mill", "Highmere", "Corvane"],
+         ["", "Hale Brunt", "02/03/1985", "", "Harbour", "", ""],
+         ["9", "Ira Quell"]], newline="\n")
+    entry_workbook_openpyxl()
+    entry_workbook_xlsxwriter(OUT / "entries_writer.xlsx")
+    damaged_files()
+    schedules()
+
+
+if __name__ == "__main__":
+    main()
