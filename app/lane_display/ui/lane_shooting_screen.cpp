@@ -11,7 +11,7 @@
 #include "lane_display/ui/shooting_bodies.h"
 #include "lane_display/ui/shooting_dialogs.h"
 #include "lane_display/ui/shooting_header_bar.h"
-#include "lane_display/ui/velorin_band.h"
+#include "lane_display/velorin_band.h"
 #include "platform/preference_store.h"
 #include "shell/responsive_metrics.h"
 #include "shell/ui/not_available_page.h"

@@ -6,7 +6,7 @@
 #include "lane_display/ui/series_shot_list.h"
 #include "lane_display/ui/shooting_bodies.h"
 #include "lane_display/ui/shooting_dialogs.h"
-#include "lane_display/ui/velorin_band.h"
+#include "lane_display/velorin_band.h"
 #include "platform/preference_store.h"
 #include "shell/ui/bundled_fonts.h"
 #include "shell/ui/modal_overlay.h"

@@ -1,1 +1,0 @@
-#include "lane_display/ui/velorin_band.h"

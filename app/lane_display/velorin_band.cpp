@@ -1,0 +1,1 @@
+#include "lane_display/velorin_band.h"
