@@ -11,6 +11,8 @@
 #include "range/dashboard/ui/relay_dialog_style.h"
 #include "training/ui/stored_session_dialogs.h"
 
+#include <QWidget>
+
 namespace tarvex::range
 {
 

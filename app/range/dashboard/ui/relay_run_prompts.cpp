@@ -86,11 +86,10 @@ RelayRunPrompts::RelayRunPrompts(Parts parts, QObject* parent)
 RelayRunPrompts::~RelayRunPrompts()
 {
     m_timeUpRecheck.stop();
+    // The summary hook stays: it holds only guarded pointers, and a dashboard opened since has put
+    // in its own.
     if (ControllerService* service = controller()) {
         service->relayCompleted().removeListener(m_relayCompletedListener);
-        if (!*m_summaryHost) {
-            service->setRelayEndSummaryHook({});
-        }
     }
 }
 
