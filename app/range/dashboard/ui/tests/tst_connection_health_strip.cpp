@@ -1,7 +1,7 @@
 #include "range/dashboard/ui/connection_health_strip.h"
 #include "range/dashboard/ui/dashboard_operations.h"
 #include "range/dashboard/ui/range_dashboard_screen.h"
-#include "range/display_link/tests/display_link_fixture.h"
+#include "range/dashboard/ui/tests/operations_dashboard_rig.h"
 #include "shell/ui/modal_overlay.h"
 #include "shell/ui/navigator.h"
 
@@ -17,16 +17,6 @@ using namespace tarvex;
 using namespace tarvex::range;
 using tarvex::test::waitUntil;
 
-namespace
-{
-
-template <typename T> std::shared_ptr<T> lentToStrip(T* object)
-{
-    return std::shared_ptr<T>(object, [](T*) {});
-}
-
-} // namespace
-
 class tst_ConnectionHealthStrip : public QObject
 {
     Q_OBJECT
@@ -34,22 +24,15 @@ class tst_ConnectionHealthStrip : public QObject
 private Q_SLOTS:
     void sumsUpTheLinksAndClearsTheLog()
     {
-        range::test::DisplayLinkFixture f;
+        range::test::OperationsDashboardRig rig;
+        range::test::DisplayLinkFixture& f = rig.f;
         for (int lane = 1; lane <= 12; ++lane) {
             f.lanes.addOrUpdateLane(lane);
             f.lanes.setLaneConnected(lane, lane != 3 && lane != 7);
         }
-        shell::Navigator navigator;
-        navigator.resize(1280, 800);
-        navigator.show();
-        DashboardServices services;
-        services.controller = lentToStrip(f.controller.get());
-        services.lanes = lentToStrip(&f.lanes);
-        services.health = lentToStrip(&f.health);
-        RangeDashboardScreen::Options options;
-        options.displayLink = f.link.get();
-        auto* screen = new RangeDashboardScreen(services, options);
-        navigator.push(screen);
+        rig.open();
+        shell::Navigator& navigator = rig.navigator;
+        RangeDashboardScreen* screen = rig.screen;
         ConnectionHealthStrip* strip = screen->operations()->healthStrip();
         QVERIFY(strip != nullptr);
         QVERIFY(waitUntil([&] { return strip->isVisible(); }));

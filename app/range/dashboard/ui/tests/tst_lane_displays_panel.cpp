@@ -3,8 +3,8 @@
 #include "range/dashboard/ui/dashboard_operations.h"
 #include "range/dashboard/ui/lane_displays_panel.h"
 #include "range/dashboard/ui/range_dashboard_screen.h"
+#include "range/dashboard/ui/tests/operations_dashboard_rig.h"
 #include "range/display_link/lane_display_registry.h"
-#include "range/display_link/tests/display_link_fixture.h"
 #include "shell/ui/modal_overlay.h"
 #include "shell/ui/navigator.h"
 
@@ -28,36 +28,19 @@ using tarvex::test::waitUntil;
 namespace
 {
 
-template <typename T> std::shared_ptr<T> lentToPanel(T* object)
-{
-    return std::shared_ptr<T>(object, [](T*) {});
-}
-
-// The real controller and display link, the dashboard on a navigator, and tablets on loopback.
-struct TabletPanelRig {
-    range::test::DisplayLinkFixture f;
-    shell::Navigator navigator;
-    RangeDashboardScreen* screen = nullptr;
+// The dashboard over the real display link, and tablets on loopback.
+struct TabletPanelRig : range::test::OperationsDashboardRig {
     std::vector<std::unique_ptr<LaneTabletClient>> tablets;
 
     explicit TabletPanelRig(int testShotWindowMs = 6000)
+        : OperationsDashboardRig(QSize(1280, 800), testShotWindowMs)
     {
         for (int lane : { 5, 12, 13 }) {
             f.lanes.addOrUpdateLane(lane);
         }
         f.lanes.setLaneConnected(5, true);
         f.lanes.setLaneConnected(12, true);
-        navigator.resize(1280, 800);
-        navigator.show();
-        DashboardServices services;
-        services.controller = lentToPanel(f.controller.get());
-        services.lanes = lentToPanel(&f.lanes);
-        services.health = lentToPanel(&f.health);
-        RangeDashboardScreen::Options options;
-        options.displayLink = f.link.get();
-        options.testShotWindowMs = testShotWindowMs;
-        screen = new RangeDashboardScreen(services, options);
-        navigator.push(screen);
+        open();
     }
 
     LaneTabletClient* connect(int lane, const QString& id)

@@ -2,7 +2,7 @@
 #include "range/dashboard/ui/dashboard_operations.h"
 #include "range/dashboard/ui/ops_monitor_panel.h"
 #include "range/dashboard/ui/range_dashboard_screen.h"
-#include "range/display_link/tests/display_link_fixture.h"
+#include "range/dashboard/ui/tests/operations_dashboard_rig.h"
 #include "range/ops/ops_log.h"
 #include "shell/ui/navigator.h"
 
@@ -66,11 +66,6 @@ struct MonitorRig {
         return label ? label->text() : QStringLiteral("<missing %1>").arg(name);
     }
 };
-
-template <typename T> std::shared_ptr<T> lentToMonitor(T* object)
-{
-    return std::shared_ptr<T>(object, [](T*) {});
-}
 
 } // namespace
 
@@ -183,17 +178,10 @@ private Q_SLOTS:
 
     void theOperationsButtonBadgesAndOpensTheMonitor()
     {
-        range::test::DisplayLinkFixture f;
-        shell::Navigator navigator;
-        navigator.resize(1600, 900);
-        navigator.show();
-        DashboardServices services;
-        services.controller = lentToMonitor(f.controller.get());
-        services.lanes = lentToMonitor(&f.lanes);
-        RangeDashboardScreen::Options options;
-        options.displayLink = f.link.get();
-        auto* screen = new RangeDashboardScreen(services, options);
-        navigator.push(screen);
+        range::test::OperationsDashboardRig rig(QSize(1600, 900));
+        rig.open();
+        range::test::DisplayLinkFixture& f = rig.f;
+        RangeDashboardScreen* screen = rig.screen;
         auto* button = qobject_cast<OpsButton*>(screen->appBar()->control(AppBarControl::opsButton));
         QVERIFY(button != nullptr);
         QVERIFY(!button->badgeShown());
