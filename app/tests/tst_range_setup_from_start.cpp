@@ -5,6 +5,7 @@
 #include "range/dashboard/ui/dashboard_app_bar.h"
 #include "range/dashboard/ui/range_dashboard_screen.h"
 #include "range/dashboard/ui/target_controls_bar.h"
+#include "range/lane_tools/ui/quick_start_matrix.h"
 #include "range/lanes/ui/controller_pin_dialogs.h"
 #include "range/lanes/ui/quick_start_all_dialog.h"
 #include "range/lanes/ui/range_lane_screen_registration.h"
@@ -164,18 +165,21 @@ private Q_SLOTS:
         range::LaneManager& lanes = controller->lanes();
         QVERIFY(test::waitUntil([&] { return lanes.getConnectedLanes().size() == 8; }, 15000));
 
-        // Quick Start All: one player, AR 10m and 60 shots on every lane, started in sighting.
+        // Quick Start, at this window size the matrix: one player, AR 10m and 60 shots on every lane,
+        // started in sighting.
         QTest::mouseClick(
             bar->findChild<QPushButton*>(QStringLiteral("quickStartAllButton")), Qt::LeftButton);
-        range::QuickStartAllDialog* quickStart = nullptr;
+        range::QuickStartMatrix* matrix = nullptr;
         QVERIFY(test::waitUntil([&] {
-            quickStart = window.findChild<range::QuickStartAllDialog*>();
-            return quickStart && !quickStart->players().isEmpty();
+            matrix = window.findChild<range::QuickStartMatrix*>();
+            return matrix && !matrix->isLoading() && !matrix->players().isEmpty();
         }));
-        quickStart->selectPlayer(0);
-        quickStart->selectEvent(training::EventType::airRifle10m);
-        quickStart->selectSessionType(range::SessionType::match60);
-        quickStart->start();
+        for (int lane : matrix->model().laneNumbers()) {
+            matrix->choosePlayer(lane, matrix->players().first());
+            matrix->chooseEvent(lane, training::EventType::airRifle10m);
+            matrix->chooseSessionType(lane, range::SessionType::match60);
+        }
+        QTest::mouseClick(matrix->findChild<QPushButton*>(QStringLiteral("matrixStart")), Qt::LeftButton);
         QVERIFY(test::waitUntil([&] { return lanes.getActiveLanes().size() == 8; }, 15000));
         for (const range::LaneState& lane : lanes.allLanes()) {
             QCOMPARE(lane.phase, training::MatchPhase::sighting);
@@ -183,6 +187,12 @@ private Q_SLOTS:
         QCOMPARE(test::sqliteRead(
                      database, QStringLiteral("SELECT COUNT(*) FROM sessions WHERE status = 'in_progress'")),
             QStringLiteral("8"));
+        // The lanes started together form one practice group, open until Stop All.
+        QVERIFY(test::waitUntil([&] {
+            return test::sqliteRead(database,
+                       QStringLiteral("SELECT COUNT(*) FROM practice_session_group WHERE endTime IS NULL"))
+                == QStringLiteral("1");
+        }));
 
         // Each target's shot appears on its own card.
         for (test::FakeTarget& target : fakes.targets) {
@@ -208,6 +218,12 @@ private Q_SLOTS:
             QVERIFY(target.countReceived(QStringLiteral("{\"STOP\":1}")) >= 1);
         }
         QVERIFY(lanes.getActiveLanes().isEmpty());
+        QVERIFY(test::waitUntil([&] {
+            return test::sqliteRead(database,
+                       QStringLiteral(
+                           "SELECT COUNT(*) FROM practice_session_group WHERE endTime IS NOT NULL"))
+                == QStringLiteral("1");
+        }));
         controller.reset();
     }
 };

@@ -3,6 +3,7 @@
 #include "platform/debug_log.h"
 #include "storage/database.h"
 #include "storage/database_helper.h"
+#include "training/record_values.h"
 
 #include <QDateTime>
 
@@ -72,7 +73,7 @@ QCoro::Task<qint64> PracticeGroupService::createGroup(QString name)
 {
     storage::Database* db = co_await m_database.database();
     const Json row { { "name", name }, { "description", nullptr },
-        { "createdAt", QDateTime::currentDateTime().toString(Qt::ISODateWithMs) } };
+        { "createdAt", training::isoText(QDateTime::currentDateTime()) } };
     const qint64 id = db->insert(QStringLiteral("practice_group"), row);
     debugPrint(QStringLiteral("[PracticeGroup] Created group #%1 \"%2\"").arg(id).arg(name));
     co_return id;

@@ -3,6 +3,7 @@
 #include "platform/debug_log.h"
 #include "storage/database.h"
 #include "storage/database_helper.h"
+#include "training/record_values.h"
 
 #include <stdexcept>
 
@@ -14,7 +15,7 @@ namespace
 
 QString groupIso(const QDateTime& time)
 {
-    return time.toString(Qt::ISODateWithMs);
+    return training::isoText(time);
 }
 
 QDateTime requiredGroupTime(const Json& row, const char* key)

@@ -3,6 +3,7 @@
 #include "platform/debug_log.h"
 #include "storage/database.h"
 #include "storage/database_helper.h"
+#include "training/record_values.h"
 
 #include <limits>
 #include <stdexcept>
@@ -40,7 +41,7 @@ std::optional<QString> optionalTemplateText(const Json& entry, const char* key)
 
 QString templateIsoNow()
 {
-    return QDateTime::currentDateTime().toString(Qt::ISODateWithMs);
+    return training::isoText(QDateTime::currentDateTime());
 }
 
 } // namespace
@@ -93,8 +94,8 @@ Json PracticeTemplate::toMap() const
     }
     row["name"] = name;
     row["configJson"] = templateConfigJson(lanes);
-    row["createdAt"] = createdAt.toString(Qt::ISODateWithMs);
-    row["lastUsedAt"] = lastUsedAt ? Json(lastUsedAt->toString(Qt::ISODateWithMs)) : Json(nullptr);
+    row["createdAt"] = training::isoText(createdAt);
+    row["lastUsedAt"] = lastUsedAt ? Json(training::isoText(*lastUsedAt)) : Json(nullptr);
     return row;
 }
 

@@ -35,6 +35,25 @@ QPushButton* squadButton(const QString& text, const QString& name, QWidget* pare
     return button;
 }
 
+// "Cancel" (no answer) and "Save" at the bottom right of a squad dialog; the caller connects Save.
+QPushButton* addSquadDialogButtons(
+    QVBoxLayout* column, const QString& prefix, QWidget* owner, QPointer<shell::ModalOverlay> overlay)
+{
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    QPushButton* cancel = squadButton(QStringLiteral("Cancel"), prefix + QStringLiteral("Cancel"), owner);
+    QPushButton* save = squadButton(QStringLiteral("Save"), prefix + QStringLiteral("Save"), owner);
+    buttons->addWidget(cancel);
+    buttons->addWidget(save);
+    column->addLayout(buttons);
+    QObject::connect(cancel, &QPushButton::clicked, owner, [overlay] {
+        if (overlay) {
+            overlay->dismiss();
+        }
+    });
+    return save;
+}
+
 QCoro::Task<bool> askSquadDelete(QWidget* context, QString name)
 {
     shell::ModalOverlay* overlay = shell::openAppDialog(
@@ -115,18 +134,7 @@ SquadNameDialog::SquadNameDialog(
     m_field->setObjectName(QStringLiteral("squadNameField"));
     m_field->setPlaceholderText(QStringLiteral("e.g., Tuesday 6PM Squad"));
     column->addWidget(m_field);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    QPushButton* cancel = squadButton(QStringLiteral("Cancel"), QStringLiteral("squadNameCancel"), this);
-    QPushButton* saveButton = squadButton(QStringLiteral("Save"), QStringLiteral("squadNameSave"), this);
-    buttons->addWidget(cancel);
-    buttons->addWidget(saveButton);
-    column->addLayout(buttons);
-    connect(cancel, &QPushButton::clicked, this, [this] {
-        if (m_overlay) {
-            m_overlay->dismiss();
-        }
-    });
+    QPushButton* saveButton = addSquadDialogButtons(column, QStringLiteral("squadName"), this, m_overlay);
     connect(saveButton, &QPushButton::clicked, this, &SquadNameDialog::save);
     connect(m_field, &QLineEdit::returnPressed, this, &SquadNameDialog::save);
     setFocusProxy(m_field);
@@ -182,18 +190,7 @@ SquadMemberPicker::SquadMemberPicker(
     m_listColumn = new QVBoxLayout(m_list);
     scroll->setWidget(m_list);
     column->addWidget(scroll, 1);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    QPushButton* cancel = squadButton(QStringLiteral("Cancel"), QStringLiteral("squadMemberCancel"), this);
-    QPushButton* saveButton = squadButton(QStringLiteral("Save"), QStringLiteral("squadMemberSave"), this);
-    buttons->addWidget(cancel);
-    buttons->addWidget(saveButton);
-    column->addLayout(buttons);
-    connect(cancel, &QPushButton::clicked, this, [this] {
-        if (m_overlay) {
-            m_overlay->dismiss();
-        }
-    });
+    QPushButton* saveButton = addSquadDialogButtons(column, QStringLiteral("squadMember"), this, m_overlay);
     connect(saveButton, &QPushButton::clicked, this, &SquadMemberPicker::save);
     connect(m_searchField, &QLineEdit::textChanged, this, &SquadMemberPicker::setSearchText);
     setFocusProxy(m_searchField);
