@@ -4,7 +4,7 @@
 #include "lane_display/lane_display_cache.h"
 #include "lane_display/lane_display_prefs.h"
 #include "lane_display/lane_display_ws.h"
-#include "lane_display/sync_indicator.h"
+#include "lane_display/sync_indicator_model.h"
 #include "platform/debug_log.h"
 #include "platform/error_text.h"
 #include "platform/json.h"
@@ -237,7 +237,7 @@ QCoro::Task<> NetworkedSetup::startNetworkedLink()
         co_return;
     }
     if (LaneDisplayWS* client = fresh->connection().client()) {
-        m_sync = std::make_unique<SyncIndicator>(client);
+        m_sync = std::make_unique<SyncIndicatorModel>(client);
     }
     fresh->connection().setTestShotHook([this](const Json& message) {
         if (!viewOpen()) {

@@ -1,7 +1,7 @@
 #include "lane_display/display_state_service.h"
 #include "lane_display/lane_display_prefs.h"
 #include "lane_display/networked_setup.h"
-#include "lane_display/sync_indicator.h"
+#include "lane_display/sync_indicator_model.h"
 #include "networked_fixture.h"
 #include "platform/preference_store.h"
 #include "tests/support/discovery_responder.h"

@@ -42,9 +42,6 @@ public:
         std::function<void()> onDirect, std::function<void()> onNetworked, QWidget* parent = nullptr);
 };
 
-// The state of the networked sync monitor.
-enum class SyncIndicatorState { outOfSync, resyncing, synced };
-
 // The chip that tells how long ago the tablet last synchronised; hidden while not connected.
 class SyncIndicator : public QWidget
 {

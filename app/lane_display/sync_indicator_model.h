@@ -17,15 +17,15 @@ enum class SyncIndicatorState { outOfSync, synced, resyncing };
 // Whether the tablet holds everything the controller has sent for its lane, for
 // the screens' sync badge. Told on every change of the client; a synced
 // evaluation always tells, so lastSyncedAt stays fresh.
-class SyncIndicator : public QObject
+class SyncIndicatorModel : public QObject
 {
     Q_OBJECT
 
 public:
     using Clock = std::function<QDateTime()>;
 
-    explicit SyncIndicator(LaneDisplayWS* client, Clock now = {}, QObject* parent = nullptr);
-    ~SyncIndicator() override;
+    explicit SyncIndicatorModel(LaneDisplayWS* client, Clock now = {}, QObject* parent = nullptr);
+    ~SyncIndicatorModel() override;
 
     SyncIndicatorState state() const { return m_state; }
     const std::optional<QDateTime>& lastSyncedAt() const { return m_lastSyncedAt; }
