@@ -1,5 +1,6 @@
 #pragma once
 
+#include "lane_display/velorin_band.h"
 #include "platform/json.h"
 
 #include <QObject>
@@ -12,61 +13,6 @@
 
 namespace tarvex::lane_display
 {
-
-enum class VelorinConnectionState {
-    scanning,
-    deviceFound,
-    connecting,
-    connected,
-    reconnecting,
-    disconnected,
-    error
-};
-
-// What the lane display reads of the headband. The headband link plugs its
-// service in here; until then DisconnectedBand stands in and never connects.
-class VelorinBandService : public QObject
-{
-    Q_OBJECT
-
-public:
-    using QObject::QObject;
-
-    virtual VelorinConnectionState connectionState() const = 0;
-    // A whole percentage; negative when unknown.
-    virtual int batteryLevel() const = 0;
-    virtual std::optional<QString> deviceName() const = 0;
-    // The live values: "focus", "distraction", "blinks", "bpm", "ecg_q", "hrv_ready", "ecg_on",
-    // "emg_env", "emg_q", "emg_on"; each only when known.
-    virtual Json liveValues() const = 0;
-    // The sample rows buffered since the last call (an array; empty when none).
-    virtual Json takeBufferedRows() = 0;
-    // The per-shot window of the last shot, when there is one.
-    virtual std::optional<Json> latestShotWindow() const = 0;
-    // The one trigger hook; an empty function removes it.
-    virtual void setTriggerHook(std::function<void()> hook) = 0;
-
-Q_SIGNALS:
-    void connectionStateChanged();
-    void shotWindowChanged();
-};
-
-// The headband of a tablet without one: always disconnected, no readings.
-class DisconnectedBand : public VelorinBandService
-{
-    Q_OBJECT
-
-public:
-    using VelorinBandService::VelorinBandService;
-
-    VelorinConnectionState connectionState() const override { return VelorinConnectionState::disconnected; }
-    int batteryLevel() const override { return -1; }
-    std::optional<QString> deviceName() const override { return std::nullopt; }
-    Json liveValues() const override { return Json::object(); }
-    Json takeBufferedRows() override { return Json::array(); }
-    std::optional<Json> latestShotWindow() const override { return std::nullopt; }
-    void setTriggerHook(std::function<void()>) override { }
-};
 
 // The publisher's periods in milliseconds.
 struct LaneBiometricsTiming {
