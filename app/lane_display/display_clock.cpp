@@ -463,7 +463,7 @@ void DisplayStateService::applySessionStop(const Json& data)
     const double totalScore = total != nullptr && total->is_number() ? total->get<double>() : 0.0;
     const QString reason = jsonString(data, "reason", QStringLiteral("STOPPED"));
     serviceLog(QStringLiteral("Session stopped: %1, score: %2").arg(reason).arg(totalScore));
-    endLocalPractice(QStringLiteral("SESSION_STOP"));
+    endLocalPracticeIfRunning(QStringLiteral("SESSION_STOP"));
     stopCallOutTicker();
     endSession(reason);
 }

@@ -1,5 +1,6 @@
 #include "lane_display/display_connection.h"
 
+#include "lane_display/solo_reconnect.h"
 #include "platform/debug_log.h"
 #include "platform/error_text.h"
 #include "platform/signal_wait.h"
@@ -145,6 +146,9 @@ QCoro::Task<bool> DisplayConnection::connect(QString host, int port)
         linkLog(QStringLiteral("Already connected or connecting"));
         co_return isUp();
     }
+    if (SoloReconnect* recovery = this->recovery()) {
+        recovery->onConnectAttempt();
+    }
     setState(DisplayConnectionState::connecting);
     m_lastError.reset();
 
@@ -190,6 +194,9 @@ QCoro::Task<bool> DisplayConnection::connect(QString host, int port)
             m_scanner.reset();
             setState(DisplayConnectionState::connected);
             m_reconnectAttempts = 0;
+            if (SoloReconnect* recovery = this->recovery()) {
+                recovery->onConnected();
+            }
             sendCommand(parseJson(echoRequest()));
             startLinkTimers();
             // Bytes that came with the connect are read now.
@@ -333,12 +340,26 @@ void DisplayConnection::onEndOfStream()
     }
 }
 
+void DisplayConnection::setRecovery(SoloReconnect* recovery)
+{
+    m_recovery = recovery;
+}
+
+SoloReconnect* DisplayConnection::recovery() const
+{
+    return qobject_cast<SoloReconnect*>(m_recovery.data());
+}
+
 void DisplayConnection::scheduleReconnect()
 {
     if (m_disposed || !m_target) {
         return;
     }
     m_reconnectTimer.stop();
+    if (SoloReconnect* recovery = this->recovery()) {
+        recovery->startRecovery();
+        return;
+    }
     const int shift = std::min(m_reconnectAttempts, 16);
     const qint64 delay = std::clamp<qint64>(
         qint64(m_timing.reconnectFirstMs) << shift, m_timing.reconnectFirstMs, m_timing.reconnectLastMs);
@@ -373,6 +394,9 @@ QCoro::Task<> DisplayConnection::disconnect()
         }
         setState(DisplayConnectionState::disconnected);
         co_return;
+    }
+    if (SoloReconnect* recovery = this->recovery()) {
+        recovery->onUserDisconnect();
     }
     releaseHandshakeLock();
     stopLinkTimers();

@@ -30,6 +30,8 @@ class DeviceDetection;
 namespace tarvex::lane_display
 {
 
+class SoloReconnect;
+
 // The number after "LANE" (case-sensitive) in a target's name; 0 without one.
 int laneFromTargetName(const QString& name);
 
@@ -111,6 +113,9 @@ public:
     void verifyController();
     // Stops a scheduled redial and starts its delays again from the first.
     void resetReconnect();
+    // Hands every redial over to the recovery; it hears of each connect and of a user's disconnect.
+    void setRecovery(SoloReconnect* recovery);
+    SoloReconnect* recovery() const;
 
     // The receive path of one chunk as it came off the socket (also for replays).
     void receiveChunk(QByteArrayView chunk);
@@ -168,6 +173,7 @@ private:
 
     QPointer<target::NetworkScan> m_scan;
     QPointer<target::DeviceDetection> m_detection;
+    QPointer<QObject> m_recovery;
     DisplayLinkTiming m_timing;
     Clock m_now;
     DisplayConnectionHooks m_hooks;

@@ -233,7 +233,6 @@ void DisplayStateService::applySessionConfig(const target::RelayMessage& message
     }
     serviceLog(QStringLiteral("Session configured: ") + config->shooter.name + QStringLiteral(", ")
         + config->event.name);
-    clearStaleZeroReview();
     ShooterConfig shooter { config->shooter.id, config->shooter.name, config->shooter.club,
         config->shooter.district, config->shooter.state, config->shooter.category,
         bibNumberOf(config->shooter.bibNumber) };
@@ -241,14 +240,25 @@ void DisplayStateService::applySessionConfig(const target::RelayMessage& message
         config->event.targetType };
     SessionTypeConfig session { config->session.type, config->session.name, config->session.totalShots,
         config->session.shotsPerSeries, config->session.sightingDuration, config->session.matchDuration };
-    updateDisplayState([&](DisplayState& s) {
+    applyLaneConfiguration(LaneConfiguration { std::move(shooter), std::move(event), std::move(session),
+        config->isNationalRules, config->isCompetition, config->useDecimalScoringForAR });
+    if (m_state.controllerVerified) {
+        serviceLog(QStringLiteral("Late-join detected — requesting sync after config"));
+        requestSync();
+    }
+}
+
+void DisplayStateService::applyLaneConfiguration(const LaneConfiguration& config)
+{
+    clearStaleZeroReview();
+    updateDisplayState([&config](DisplayState& s) {
         s.mode = DisplayMode::configured;
-        s.shooter = shooter;
-        s.event = event;
-        s.session = session;
-        s.isNationalRules = config->isNationalRules;
-        s.isCompetition = config->isCompetition;
-        s.useDecimalScoringForAR = config->useDecimalScoringForAR;
+        s.shooter = config.shooter;
+        s.event = config.event;
+        s.session = config.session;
+        s.isNationalRules = config.isNationalRules;
+        s.isCompetition = config.isCompetition;
+        s.useDecimalScoringForAR = config.useDecimalScoringForAR;
         s.sightingShots.clear();
         s.matchShots.clear();
         s.phaseStartedAt.reset();
@@ -262,10 +272,6 @@ void DisplayStateService::applySessionConfig(const target::RelayMessage& message
     m_spread[0] = {};
     m_spread[1] = {};
     Q_EMIT changed();
-    if (m_state.controllerVerified) {
-        serviceLog(QStringLiteral("Late-join detected — requesting sync after config"));
-        requestSync();
-    }
 }
 
 void DisplayStateService::startPracticeOverride(const target::RelayMessage& message)
@@ -298,26 +304,32 @@ void DisplayStateService::completePracticeOverride()
     Q_EMIT changed();
 }
 
-void DisplayStateService::endLocalPractice(const QString& cause)
+void DisplayStateService::endLocalPracticeIfRunning(const QString& source)
 {
-    if (!m_localPracticeRunning) {
+    const bool recording = m_recorder && m_recorder->isActive();
+    if (!m_localPracticeRunning && !recording) {
         return;
     }
-    serviceLog(QStringLiteral("Local practice ended by the controller (") + cause + QLatin1Char(')'));
+    serviceLog(source + QStringLiteral(" while a local practice was running — ending it (recording: ")
+        + (recording ? QStringLiteral("true") : QStringLiteral("false")) + QLatin1Char(')'));
+    if (m_localPracticeRunning && practiceSnapshotHook) {
+        practiceSnapshotHook();
+    }
     m_localPracticeRunning = false;
     m_overrideTimer.stop();
     m_overrideCountdown.reset();
     m_overrideMessage.reset();
     silenceAnnouncer();
-    if (m_recorder && m_recorder->isActive()) {
-        m_recorder->complete();
+    if (recording) {
+        // An empty session goes; one with shots is completed.
+        m_recorder->abandon();
     }
 }
 
 void DisplayStateService::applySessionStart(const target::RelayMessage& message)
 {
     serviceLog(QStringLiteral("SESSION_START received! data: ") + jsonText(message.data));
-    endLocalPractice(QStringLiteral("SESSION_START"));
+    endLocalPracticeIfRunning(QStringLiteral("SESSION_START"));
     const training::MatchPhase phase = relayPhase(message.data);
     const qint64 duration = phaseDurationFor(phase);
     serviceLog(QStringLiteral("Starting session with phase: %1, duration: %2min, current mode: %3")

@@ -1,6 +1,7 @@
 #include "lane_display/display_state.h"
 
 #include "training/event_rules.h"
+#include "training/solo_mode_rules.h"
 
 #include <algorithm>
 #include <cmath>
@@ -226,13 +227,9 @@ double DisplayState::displayTotal() const
 SessionDurations localSessionDurations(
     training::MatchMode mode, std::optional<int> sightingSeconds, std::optional<int> matchSeconds)
 {
-    using training::MatchMode;
-    const bool finals = training::isFinalsMode(mode);
-    const int sighting = mode == MatchMode::practice ? 0 : finals ? 300 : 900;
-    const int match = mode == MatchMode::practice ? 86400
-        : (finals || mode == MatchMode::match40)  ? 3000
-                                                  : 4500;
-    return SessionDurations { sightingSeconds.value_or(sighting), matchSeconds.value_or(match) };
+    const training::ModeDurations defaults = training::standaloneFormatDefaults(mode);
+    return SessionDurations { sightingSeconds.value_or(defaults.sightingSeconds),
+        matchSeconds.value_or(defaults.matchSeconds) };
 }
 
 double outerScoringRadius(training::EventType event)

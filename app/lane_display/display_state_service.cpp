@@ -3,6 +3,8 @@
 #include "audio/solo_announcer.h"
 #include "lane_display/service_log.h"
 #include "platform/one_shot_gate.h"
+#include "target/connection/display_target.h"
+#include "target/device_info.h"
 #include "target/range_shot_parser.h"
 #include "training/solo_session_recorder.h"
 
@@ -72,8 +74,17 @@ DisplayStateService::DisplayStateService(target::NetworkScan* scan, target::Devi
     hooks.onEcho = [this](const Json& reply) { handleEcho(reply); };
     hooks.onTargetShot = [this](const Json& object) { handleTargetShot(object); };
     hooks.onError = [this](const QString& text) { onConnectionError(text); };
-    hooks.jsonInterceptor
-        = [this](const Json& map) { return m_blackBoxLink && m_blackBoxLink->handleTargetJson(map); };
+    hooks.jsonInterceptor = [this](const Json& map) {
+        if (m_blackBoxLink && m_blackBoxLink->handleTargetJson(map)) {
+            return true;
+        }
+        for (const QPointer<target::TargetBlackBoxLink>& ending : std::as_const(m_endingBlackBoxLinks)) {
+            if (ending && ending->handleTargetJson(map)) {
+                return true;
+            }
+        }
+        return false;
+    };
     hooks.onResetForSnapshot = [this] { resetForSnapshot(); };
     hooks.onLaneAssigned = [this](int lane) { assignLane(lane); };
     hooks.onShootOffs = [this](QList<Json> rows) { setShootOffs(std::move(rows)); };
@@ -244,9 +255,15 @@ void DisplayStateService::attachBlackBoxLink(std::unique_ptr<target::TargetBlack
     m_blackBoxLink = std::move(link);
     m_appliedShotNumbers.clear();
     if (m_blackBoxLink) {
-        m_blackBoxLink->setShotHandler(
-            [this](const target::BlackBoxShot& shot) { applyRecoveredShot(shot); });
+        m_blackBoxLink->setShotHandler([this](const target::BlackBoxShot& shot) { applyJournalShot(shot); });
     }
+}
+
+void DisplayStateService::hearEndingBlackBoxLink(target::TargetBlackBoxLink* link)
+{
+    m_endingBlackBoxLinks.removeIf(
+        [](const QPointer<target::TargetBlackBoxLink>& held) { return held.isNull(); });
+    m_endingBlackBoxLinks.append(QPointer<target::TargetBlackBoxLink>(link));
 }
 
 void DisplayStateService::dropBlackBoxLink()
@@ -281,24 +298,23 @@ QCoro::Task<> DisplayStateService::checkBlackBoxCounts()
     }
 }
 
-void DisplayStateService::applyRecoveredShot(const target::BlackBoxShot& recovered)
+void DisplayStateService::applyJournalShot(const target::BlackBoxShot& recovered)
 {
-    if (m_appliedShotNumbers.contains(recovered.number)) {
-        serviceLog(QStringLiteral("Black Box shot %1 already applied — dropped").arg(recovered.number));
-        return;
+    if (recovered.number > 0) {
+        if (m_appliedShotNumbers.contains(recovered.number)) {
+            serviceLog(QStringLiteral("Black Box shot %1 already applied — dropped").arg(recovered.number));
+            return;
+        }
+        m_appliedShotNumbers.insert(recovered.number);
     }
-    m_appliedShotNumbers.insert(recovered.number);
     Json map = Json::object();
     map["x"] = recovered.x;
     map["y"] = recovered.y;
-    if (recovered.ts.is_number_integer()) {
-        map["ts"] = recovered.ts;
-    }
-    const bool isSighting = recovered.sighter;
-    const auto index
-        = static_cast<int>(isSighting ? m_state.sightingShots.size() : m_state.matchShots.size());
+    map["shot"] = recovered.number;
+    map["miss"] = 0;
+    map["ts"] = recovered.ts;
     try {
-        applyShot(target::shotFromJsonWithEventType(map, m_state.displayEventType(), index), isSighting);
+        handleTargetShot(map);
     } catch (const std::exception& e) {
         serviceLog(QStringLiteral("Black Box shot %1 unreadable: %2")
                        .arg(recovered.number)
@@ -355,6 +371,10 @@ void DisplayStateService::handleEcho(const Json& reply)
     if (const auto& dialled = m_link->target()) {
         info.host = dialled->host;
         info.port = dialled->port;
+    }
+    m_targetIdentity = target::DeviceInfo::fromEcho(reply, info.host).mac.value_or(QString());
+    if (m_preferences != nullptr && nameValue.is_string() && !info.host.isEmpty()) {
+        target::saveDisplayTarget(*m_preferences, info.host, info.name, info.lane, info.port);
     }
     updateDisplayState([&info](DisplayState& s) { s.connection = info; });
     Q_EMIT changed();
@@ -503,13 +523,19 @@ void DisplayStateService::setShowSightingShots(bool show)
 
 // ---- solo modes ----
 
-SoloModeHost* DisplayStateService::attachModeAdapter(std::unique_ptr<LaneModeAdapter> adapter)
+SoloModeHost* DisplayStateService::attachModeAdapter(
+    std::unique_ptr<LaneModeAdapter> adapter, const SoloModeStartContext& context)
 {
     endSoloSession(SoloModeStopReason::replaced, false);
     m_modeAdapter = std::move(adapter);
     m_modeHost = std::make_unique<SoloModeHost>(m_modeAdapter.get());
-    m_modeAdapter->attach(m_modeHost.get());
-    return m_modeHost.get();
+    SoloModeHost* host = m_modeHost.get();
+    m_modeAdapter->attach(host);
+    // The mode may end its own session while it starts.
+    if (m_modeAdapter && m_modeHost.get() == host) {
+        m_modeAdapter->start(context);
+    }
+    return host;
 }
 
 void DisplayStateService::endSoloSession(SoloModeStopReason reason, bool clearBadge)

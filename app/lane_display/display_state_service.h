@@ -28,6 +28,7 @@
 namespace tarvex
 {
 class OneShotGate;
+class PreferenceStore;
 } // namespace tarvex
 
 namespace tarvex::lane_display
@@ -43,6 +44,8 @@ struct DisplayServiceTiming {
     int rejectNoticeMs = 5000;
     int manualSyncMs = 6000;
     int announcerOffMs = 5000;
+    // The waits of a session's Black Box on the target.
+    target::BlackBoxTiming blackBox;
 };
 
 // What the zero-shot prompt shows.
@@ -66,6 +69,16 @@ struct CallOut {
 // The due call-outs, in table order.
 QList<CallOut> callOutsDue(
     training::MatchMode mode, training::MatchPhase phase, qint64 durationSeconds, qint64 remainingSeconds);
+
+// A lane's session configuration as the controller sends it or the tablet builds it.
+struct LaneConfiguration {
+    ShooterConfig shooter;
+    EventConfig event;
+    SessionTypeConfig session;
+    bool isNationalRules = false;
+    bool isCompetition = false;
+    bool useDecimalScoringForAR = false;
+};
 
 // A shot as relay and sync messages carry it; every field tolerant.
 training::Shot shotFromRecord(const Json& map);
@@ -97,6 +110,17 @@ public:
     void setAnnouncer(audio::SoloAnnouncer* announcer) { m_announcer = announcer; }
     void setZeroReviewLog(ZeroReviewLogWriter* writer) { m_zeroReviewLog = writer; }
     void setPaperSettings(std::optional<PaperSettingsSnapshot> paper) { m_paperSettings = paper; }
+    // Where the target's clean-end records of its Black Box and the last good target are kept.
+    void setPreferences(PreferenceStore* preferences) { m_preferences = preferences; }
+    training::SoloSessionRecorder* recorder() const { return m_recorder; }
+    audio::SoloAnnouncer* announcer() const { return m_announcer; }
+    PreferenceStore* preferences() const { return m_preferences; }
+    const std::optional<PaperSettingsSnapshot>& paperSettings() const { return m_paperSettings; }
+    // The linked target's MAC as its last ECHO gave it; empty when unknown.
+    const QString& targetIdentity() const { return m_targetIdentity; }
+    // The mode a finals session gets when it is started without one; empty, it runs as a plain
+    // lane session.
+    std::function<std::unique_ptr<LaneModeAdapter>()> soloFinalsAdapterFactory;
     ZeroDecisionPrompt zeroDecisionPrompt;
     PracticeSnapshotHook practiceSnapshotHook;
 
@@ -117,6 +141,8 @@ public:
     void setOptions(const DisplayOptions& options);
     void setShowSightingShots(bool show);
     void assignLane(int lane);
+    // Configured, without shots or a running clock.
+    void applyLaneConfiguration(const LaneConfiguration& config);
 
     // ---- lane and controller ----
     void handleEcho(const Json& reply);
@@ -168,16 +194,26 @@ public:
     // from the target's stream before anything else.
     void attachBlackBoxLink(std::unique_ptr<target::TargetBlackBoxLink> link);
     target::TargetBlackBoxLink* blackBoxLink() const { return m_blackBoxLink.get(); }
+    // Hands the link over; the service no longer routes replies to it.
+    std::unique_ptr<target::TargetBlackBoxLink> takeBlackBoxLink() { return std::move(m_blackBoxLink); }
+    // A link taken for its end still gets its replies while it lives.
+    void hearEndingBlackBoxLink(target::TargetBlackBoxLink* link);
+    // A shot from the target's journal: a number seen before is dropped, 0 is never remembered.
+    void applyJournalShot(const target::BlackBoxShot& shot);
 
     // ---- solo modes ----
     void endSoloSession(SoloModeStopReason reason, bool clearBadge = true);
     bool isModeHostValid(const SoloModeHost* host, const QString& operation) const;
-    // Attaches a mode with a fresh host (the start of a solo session).
-    SoloModeHost* attachModeAdapter(std::unique_ptr<LaneModeAdapter> adapter);
+    // Attaches a mode with a fresh host and starts it (the start of a solo session).
+    SoloModeHost* attachModeAdapter(
+        std::unique_ptr<LaneModeAdapter> adapter, const SoloModeStartContext& context);
+    LaneModeAdapter* modeAdapter() const { return m_modeAdapter.get(); }
 
     // ---- local practice ----
     void setLocalPracticeRunning(bool running) { m_localPracticeRunning = running; }
     bool localPracticeRunning() const { return m_localPracticeRunning; }
+    // The controller takes the lane ("SESSION_START", "SESSION_STOP"): a practice of the tablet's ends.
+    void endLocalPracticeIfRunning(const QString& source);
 
     void dispose();
 
@@ -191,7 +227,9 @@ public:
     bool stateSyncTimerRunning() const { return m_stateSyncTimer.isActive(); }
     bool controllerTimeoutRunning() const { return m_controllerTimeoutTimer.isActive(); }
     const QSet<QString>& announcedCallOuts() const { return m_announcedCallOuts; }
+    void clearAnnouncedCallOuts() { m_announcedCallOuts.clear(); }
     qint64 now() const;
+    const DisplayServiceTiming& timing() const { return m_timing; }
 
 Q_SIGNALS:
     // The DisplayState was replaced.
@@ -204,13 +242,11 @@ private:
     void onConnectionError(const QString& text);
     void runBlackBoxCountCheck();
     QCoro::Task<> checkBlackBoxCounts();
-    void applyRecoveredShot(const target::BlackBoxShot& shot);
     void dropBlackBoxLink();
     int ourLane() const;
     void applySessionConfig(const target::RelayMessage& message);
     void startPracticeOverride(const target::RelayMessage& message);
     void completePracticeOverride();
-    void endLocalPractice(const QString& cause);
     void applySessionStart(const target::RelayMessage& message);
     void applyPhaseChange(const target::RelayMessage& message);
     void applyTimerPause(const target::RelayMessage& message);
@@ -266,6 +302,8 @@ private:
     std::optional<target::RelayMessage> m_overrideMessage;
     QPointer<training::SoloSessionRecorder> m_recorder;
     QPointer<audio::SoloAnnouncer> m_announcer;
+    PreferenceStore* m_preferences = nullptr;
+    QString m_targetIdentity;
     std::shared_ptr<OneShotGate> m_announcerTail;
     QSet<QString> m_announcedCallOuts;
     std::unique_ptr<LaneModeAdapter> m_modeAdapter;
@@ -273,6 +311,7 @@ private:
     // Hosts of detached modes stay, invalidated, for whoever still holds one.
     std::vector<std::unique_ptr<SoloModeHost>> m_retiredHosts;
     std::unique_ptr<target::TargetBlackBoxLink> m_blackBoxLink;
+    QList<QPointer<target::TargetBlackBoxLink>> m_endingBlackBoxLinks;
     QSet<int> m_appliedShotNumbers;
     std::optional<training::Shot> m_heldZeroShot;
     bool m_heldZeroShotIsSighting = false;

@@ -1,10 +1,16 @@
 #pragma once
 
+#include "platform/json.h"
+#include "training/event_type.h"
+#include "training/match_mode.h"
 #include "training/shot.h"
 #include "training/stored_names.h"
 
+#include <QList>
 #include <QString>
 
+#include <functional>
+#include <map>
 #include <optional>
 
 namespace tarvex::lane_display
@@ -15,6 +21,48 @@ enum class SoloModeStopReason { stopped, replaced, takeover, reset, disposed };
 
 class SoloModeHost;
 
+// A mode's published result: empty, or one result that the screen presents once and then clears.
+// Listeners hear of every change.
+class ModeResultNotifier
+{
+public:
+    const std::optional<Json>& value() const { return m_value; }
+    void set(std::optional<Json> value)
+    {
+        m_value = std::move(value);
+        // A copy: a listener may stop listening while it is told.
+        const auto listeners = m_listeners;
+        for (const auto& [id, listener] : listeners) {
+            if (m_listeners.contains(id)) {
+                listener();
+            }
+        }
+    }
+    void clear() { set(std::nullopt); }
+    int listen(std::function<void()> listener)
+    {
+        m_listeners.emplace(++m_nextId, std::move(listener));
+        return m_nextId;
+    }
+    void unlisten(int id) { m_listeners.erase(id); }
+    int listenerCount() const { return static_cast<int>(m_listeners.size()); }
+
+private:
+    std::optional<Json> m_value;
+    std::map<int, std::function<void()>> m_listeners;
+    int m_nextId = 0;
+};
+
+// What a mode is told when its lane session starts.
+struct SoloModeStartContext {
+    training::EventType event = training::EventType::airRifle10m;
+    training::MatchMode mode = training::MatchMode::practice;
+    bool startsInSighting = false;
+    QString shooterName;
+    std::optional<QString> playerId;
+    Json metadata = Json::object();
+};
+
 // A solo mode running on the lane: the lane asks it about every target shot and
 // tells it what it shows. The modes plug in through this one interface.
 class LaneModeAdapter
@@ -24,6 +72,8 @@ public:
 
     virtual QString soloModeKey() const = 0;
     virtual void attach(SoloModeHost* host) = 0;
+    // After attach, once the lane runs the mode's session.
+    virtual void start(const SoloModeStartContext& context) { Q_UNUSED(context); }
     // True while the mode fires or stages shots itself: target shots are dropped.
     virtual bool drivesTarget() const { return false; }
     // The shot to apply; none keeps the given one.
@@ -40,8 +90,16 @@ public:
         Q_UNUSED(isSighting);
     }
     virtual void onShowSightingShotsChanged(bool show) { Q_UNUSED(show); }
+    // True when the mode took the stand-alone skip over; the lane then does nothing more.
+    virtual bool handleSkipPhase() { return false; }
     virtual void stop(SoloModeStopReason reason) = 0;
     virtual void dispose() = 0;
+
+    // What the shooting screen uses of a mode: its result notifiers (two for the finals trainer),
+    // whether it was disposed, and the action that goes on after its first result.
+    virtual QList<ModeResultNotifier*> resultNotifiers() { return {}; }
+    virtual bool isDisposed() const { return false; }
+    virtual std::function<void()> continuation() { return {}; }
 };
 
 // The lane as an attached mode sees it. One host per attachment; it is

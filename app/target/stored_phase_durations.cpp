@@ -1,6 +1,7 @@
 #include "target/stored_phase_durations.h"
 
 #include "platform/preference_store.h"
+#include "training/solo_mode_rules.h"
 
 namespace tarvex::target
 {
@@ -54,25 +55,8 @@ QString practiceFormatDurationKey(MatchMode mode, const QString& part)
 
 PhaseDurations defaultPhaseDurations(MatchMode mode)
 {
-    switch (mode) {
-    case MatchMode::practice:
-        return { 86400, 0, 0 };
-    case MatchMode::match40:
-        return { 3000, 900, 0 };
-    case MatchMode::finals:
-    case MatchMode::txFinalsComp:
-    case MatchMode::shadowFinals:
-        return { 3000, 300, 0 };
-    case MatchMode::match60:
-    case MatchMode::txAcademy:
-    case MatchMode::catchMe:
-    case MatchMode::txSpread:
-    case MatchMode::shadowMatch:
-    case MatchMode::championshipSim:
-    case MatchMode::rankMe:
-        return { 4500, 900, 0 };
-    }
-    return { 4500, 900, 0 };
+    const training::ModeDurations durations = training::standaloneFormatDefaults(mode);
+    return { durations.matchSeconds, durations.sightingSeconds, durations.preparationSeconds };
 }
 
 std::optional<PhaseDurations> readStoredPhaseDurations(const PreferenceStore& store, MatchMode mode)

@@ -10,23 +10,24 @@ namespace
 
 struct ModeTitleRow {
     const char* title;
+    const char* spoken;
     int plannedShots;
 };
 
 // In declared order of MatchMode.
 constexpr std::array<ModeTitleRow, 12> kModeTitleRows { {
-    { "Practice", 999 },
-    { "60 Shot Match", 60 },
-    { "40 Shot Match", 40 },
-    { "Finals", 24 },
-    { "Tarvex Academy", 60 },
-    { "Zirav Ov If You Can", 60 },
-    { "DI Vedevu", 60 },
-    { "Vidovu Rizod", 60 },
-    { "Championship Sim", 60 },
-    { "TX Finals", 24 },
-    { "Zive Da", 60 },
-    { "Rizuro Vorize", 24 },
+    { "Practice", "Practice", 999 },
+    { "60 Shot Match", "Match 60", 60 },
+    { "40 Shot Match", "Match 40", 40 },
+    { "Finals", "Finals", 24 },
+    { "Tarvex Academy", "VE Divodavodo", 60 },
+    { "Zirav Ov If You Can", "Zirav Ov", 60 },
+    { "DI Vedevu", "DI Vedevu", 60 },
+    { "Vidovu Rizod", "Vidovu Rizod", 60 },
+    { "Championship Sim", "Championship Sim", 60 },
+    { "TX Finals", "TX Finals", 24 },
+    { "Zive Da", "Zive Da", 60 },
+    { "Rizuro Vorize", "Rizuro Vorize", 24 },
 } };
 
 static_assert(kModeTitleRows.size() == valueCount<MatchMode>());
@@ -42,6 +43,14 @@ const ModeTitleRow& modeTitleRow(MatchMode mode)
 QString matchModeTitle(MatchMode mode)
 {
     return QString::fromUtf8(modeTitleRow(mode).title);
+}
+
+QString matchModeShortLabel(MatchMode mode, bool desktopWelcome)
+{
+    if (desktopWelcome && mode == MatchMode::catchMe) {
+        return matchModeShortLabel(MatchMode::txAcademy);
+    }
+    return QString::fromUtf8(modeTitleRow(mode).spoken);
 }
 
 int plannedShotCount(MatchMode mode)

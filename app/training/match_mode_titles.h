@@ -7,9 +7,17 @@
 namespace tarvex::training
 {
 
-// The one table of mode titles ("60 Shot Match", "Zive Da", ...) and the shots a
+// The one table of mode titles and spoken short names ("60 Shot Match", "Zive Da", ...) and the shots a
 // session of the mode plans for; every screen that names a mode reads it here.
 QString matchModeTitle(MatchMode mode);
+// The same title where a mode is named on a certificate, a lane configuration or a target.
+inline QString matchModeLongLabel(MatchMode mode)
+{
+    return matchModeTitle(mode);
+}
+// The short name a welcome speaks ("Match 60", "Zirav Ov"). The desktop screen's welcome names
+// catchMe as it names txAcademy.
+QString matchModeShortLabel(MatchMode mode, bool desktopWelcome = false);
 // 999 for practice, which has no fixed number of shots.
 int plannedShotCount(MatchMode mode);
 

@@ -26,6 +26,7 @@ Entry entryNamed(const QString& name)
         { "black_box", &blackBox },
         { "comp_replies", &compReplies },
         { "lane_display_networked", &laneDisplayNetworked },
+        { "competition_mirror", &competitionMirror },
     };
     for (const auto& [each, entry] : entries) {
         if (name == QLatin1String(each)) {

@@ -72,6 +72,10 @@ void laneDisplayLink(QByteArrayView input);
 // discovery reply, listed only at its source address.
 void laneDisplayNetworked(QByteArrayView input);
 
+// Relay lines a controller sends through the solo screen's locked target (cut at every 0xFF byte),
+// into the screen's mirror of lane 5: the mirror stays on lane 5 and answers none of them.
+void competitionMirror(QByteArrayView input);
+
 // Name to entry, for the replay tests and the fuzz targets; none for an unknown name.
 Entry entryNamed(const QString& name);
 

@@ -76,6 +76,26 @@ struct DisplayLink {
     std::unique_ptr<DisplayStateService> service;
 };
 
+// A tablet that no controller answered: it runs alone. The target names itself with the echo line.
+struct StandaloneLink {
+    static DisplayServiceTiming timing()
+    {
+        DisplayServiceTiming t = fastDisplayTiming();
+        t.controllerWaitMs = 20;
+        return t;
+    }
+    explicit StandaloneLink(const QByteArray& echo = kEchoLane3, DisplayServiceTiming t = timing())
+        : link(t)
+    {
+        connected = link.connect();
+        link.send({ echo });
+        connected
+            = connected && tarvex::test::waitUntil([this] { return link.service->standaloneMode(); }, 1000);
+    }
+    DisplayLink link;
+    bool connected = false;
+};
+
 inline QByteArray relayLine(
     const QByteArray& type, int lane, const QByteArray& data = "{}", const QByteArray& extra = {})
 {

@@ -24,7 +24,6 @@ namespace
 
 constexpr qint64 kShotMs = 1765000000000;
 
-
 // A 0.0 (off the face) and a scoring shot, as the target reports them.
 QByteArray zeroShot(int i)
 {
@@ -77,25 +76,6 @@ struct VerifiedLink {
     {
         connected = link.connect();
         link.send({ kEchoLane3, relayLine("DISPLAY_PONG", 3) });
-    }
-    DisplayLink link;
-    bool connected = false;
-};
-
-// A tablet that no controller answered: it runs alone.
-struct StandaloneLink {
-    static DisplayServiceTiming timing()
-    {
-        DisplayServiceTiming t = fastDisplayTiming();
-        t.controllerWaitMs = 20;
-        return t;
-    }
-    StandaloneLink()
-        : link(timing())
-    {
-        connected = link.connect();
-        link.send({ kEchoLane3 });
-        connected = connected && waitUntil([this] { return link.service->standaloneMode(); }, 1000);
     }
     DisplayLink link;
     bool connected = false;

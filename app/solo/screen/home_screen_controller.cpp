@@ -105,6 +105,7 @@ void HomeScreenController::createCollaborators()
     link.networkScan = m_services.networkScan;
     link.savedDevices = m_services.savedDevices;
     link.soloConnectionTiming = m_services.soloConnectionTiming;
+    link.mirrorStateRequestMs = static_cast<int>(m_services.timings.mirrorStateRequest.count());
     m_targetLink = std::make_unique<SoloTargetLink>(state, std::move(link), [this] { return playerEvent(); });
     m_targetLink->setDialogListeners(
         [this] { return isSignalConnected(QMetaMethod::fromSignal(&HomeScreenController::selectTargetDialogRequested)); },

@@ -90,6 +90,8 @@ struct HomeScreenTimings {
     // Between the training aids' settings lines.
     std::chrono::milliseconds trainingProgrammesOff { 50 };
     std::chrono::milliseconds followThroughRestore { 100 };
+    // The competition mirror's requests for the controller's view of the lane.
+    std::chrono::milliseconds mirrorStateRequest { 30000 };
 };
 
 // What the solo screen works with. Null services are skipped; null hooks fall back to the no-op

@@ -1,5 +1,7 @@
 #include "solo/screen/solo_target_link.h"
 
+#include "lane_display/competition_mirror.h"
+
 #include "platform/app_logger.h"
 #include "platform/error_text.h"
 #include "platform/network_environment.h"
@@ -93,6 +95,7 @@ void SoloTargetLink::start()
             return;
         }
         m_state.isConnected = false;
+        resetCompetitionMirror();
         // The screen's header and shot table come back, so the lost link shows.
         if (m_state.focusMode) {
             m_state.headerValue = 1.0;
@@ -127,15 +130,70 @@ void SoloTargetLink::start()
     });
     connect(m_connection.get(), &target::ConnectionHandler::deviceInfoChanged, this, [this](target::DeviceInfoPtr) {
         if (m_shown) {
+            // While connected; on connecting the hardware push comes first and then the check.
+            if (m_state.isConnected) {
+                checkCompetitionMirror();
+            }
             Q_EMIT linkChanged();
         }
     });
+    createCompetitionMirror();
     m_soloConnection = std::make_unique<target::SoloConnection>(
         *m_connection, *m_scan, m_savedDevices, soloConnectionHooks(), m_services.soloConnectionTiming);
     m_soloConnection->setPreferenceStore(m_services.preferences);
     pushConnectionTarget();
     createCourseHandlers();
     loadConnectionPreferences();
+}
+
+void SoloTargetLink::createCompetitionMirror()
+{
+    lane_display::CompetitionMirror::Hooks hooks;
+    hooks.sendCommand = [this](const QString& line) { sendTargetCommand(line); };
+    hooks.statusLine = [this](const QString& text) {
+        if (m_shown) {
+            appendTargetLog(text);
+        }
+    };
+    hooks.isConnected = [this] { return m_state.isConnected; };
+    hooks.setScreenPaused = [this](bool paused) { m_state.isPaused = paused; };
+    m_mirror = std::make_unique<lane_display::CompetitionMirror>(std::move(hooks), m_services.mirrorStateRequestMs);
+    connect(m_mirror.get(), &lane_display::CompetitionMirror::changed, this, [this] {
+        const lane_display::CompetitionState& mirrored = m_mirror->state();
+        m_state.competitionLaneState.active = mirrored.active;
+        m_state.competitionLaneState.laneNumber = mirrored.laneNumber;
+        m_state.competitionLaneState.isPaused = mirrored.isPaused;
+        m_state.competitionLaneState.textLine
+            = mirrored.active ? std::optional<QString>(mirrored.toText()) : std::nullopt;
+        if (m_shown) {
+            Q_EMIT linkChanged();
+        }
+    });
+    m_connection->setRelayMessageHandler([this](const Json& message) {
+        if (m_shown && m_mirror) {
+            m_mirror->handleRelayedMessage(message);
+            Q_EMIT linkChanged();
+        }
+    });
+}
+
+void SoloTargetLink::checkCompetitionMirror()
+{
+    if (!m_mirror || !m_connection) {
+        return;
+    }
+    const target::DeviceInfoPtr info = m_connection->deviceInfo();
+    if (!info) {
+        return;
+    }
+    m_mirror->checkCompetitionMode(info->ctrlLocked, m_connection->targetName());
+}
+
+void SoloTargetLink::resetCompetitionMirror()
+{
+    if (m_mirror) {
+        m_mirror->reset();
+    }
 }
 
 void SoloTargetLink::createCourseHandlers()
@@ -214,6 +272,7 @@ target::SoloConnectionHooks SoloTargetLink::soloConnectionHooks()
     hooks.afterConnected = [this] {
         if (m_shown) {
             Q_EMIT connectedToTarget();
+            checkCompetitionMirror();
             if (m_course25m) {
                 // Only a running 25 m course sends it.
                 m_course25m->send25mEventCommand();
@@ -415,6 +474,7 @@ void SoloTargetLink::shutDown()
         m_soloConnection->onLinkLost();
     }
     m_state.isConnected = false;
+    resetCompetitionMirror();
     // Dialogs still open give up their answer.
     answerSelectTarget(std::nullopt);
     answerRecoveryScan(std::nullopt);

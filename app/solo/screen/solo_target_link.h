@@ -33,6 +33,11 @@ class SavedDeviceRepo;
 class TrainingEventHandler;
 } // namespace tarvex::target
 
+namespace tarvex::lane_display
+{
+class CompetitionMirror;
+} // namespace tarvex::lane_display
+
 namespace tarvex::solo
 {
 
@@ -54,6 +59,8 @@ public:
         target::NetworkScan* networkScan = nullptr;
         target::SavedDeviceRepo* savedDevices = nullptr;
         target::SoloConnectionTiming soloConnectionTiming {};
+        // The mirror of a competition asks for the controller's view of the lane this often.
+        int mirrorStateRequestMs = 30000;
     };
 
     // The session player's event, asked at the time it is needed.
@@ -79,6 +86,8 @@ public:
     target::SavedDeviceRepo* savedDevices() const { return m_savedDevices; }
     target::Course25m* course25m() const { return m_course25m.get(); }
     target::TrainingEventHandler* trainingEvents() const { return m_trainingEvents.get(); }
+    // The competition a range controller runs on this screen's target, while it holds it.
+    lane_display::CompetitionMirror* competitionMirror() const { return m_mirror.get(); }
 
     QCoro::Task<> connectByMode();
     QCoro::Task<> connectToTarget();
@@ -120,6 +129,9 @@ private:
     void createCourseHandlers();
     target::SoloConnectionHooks soloConnectionHooks();
     void pushConnectionTarget();
+    void createCompetitionMirror();
+    void checkCompetitionMirror();
+    void resetCompetitionMirror();
     void takeConnectionState();
     QCoro::Task<std::optional<target::DiscoveredDevice>> askSelectTarget(QList<target::DiscoveredDevice> devices);
     QCoro::Task<std::optional<target::DiscoveredDevice>> askRecoveryScan(QString notice);
@@ -136,6 +148,7 @@ private:
     target::NetworkScan* m_scan = nullptr;
     target::SavedDeviceRepo* m_savedDevices = nullptr;
     std::unique_ptr<target::SoloConnection> m_soloConnection;
+    std::unique_ptr<lane_display::CompetitionMirror> m_mirror;
     std::shared_ptr<DialogAnswer> m_selectTargetAnswer;
     std::shared_ptr<DialogAnswer> m_recoveryScanAnswer;
     std::unique_ptr<target::Course25m> m_course25m;

@@ -41,12 +41,14 @@
 #include "solo/views/solo_target_pane.h"
 #include "solo/views/spread_readouts.h"
 #include "solo/views/title_bar.h"
-#include "solo/views/zero_review_dialog.h"
+#include "solo/views/zero_score_dialog.h"
 #include "solo/views/zoom_speaker_block.h"
 #include "target/device_info.h"
 #include "training/event_type.h"
 
 #include <QCoroTask>
+#include <QHBoxLayout>
+#include <QLabel>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -85,7 +87,7 @@ HomeScreen::HomeScreen(HomeScreenController& controller, Options options, QWidge
     connectController();
     QPointer<HomeScreen> self(this);
     m_controller.shotIntake().setZeroReviewPrompt(
-        [self](ZeroReviewRequest request) { return askZeroReview(self.data(), std::move(request)); });
+        [self](ZeroReviewRequest request) { return askZeroScore(self.data(), zeroShotDetailsOf(request)); });
     refresh();
 }
 
@@ -134,6 +136,11 @@ void HomeScreen::buildPage()
     m_competitionBanner = new QWidget(m_headerInner);
     m_competitionBanner->setObjectName(QStringLiteral("competitionBanner"));
     m_competitionBanner->setVisible(false);
+    auto* bannerRow = new QHBoxLayout(m_competitionBanner);
+    bannerRow->setContentsMargins(12, 4, 12, 4);
+    m_competitionBannerText = new QLabel(m_competitionBanner);
+    m_competitionBannerText->setObjectName(QStringLiteral("competitionBannerText"));
+    bannerRow->addWidget(m_competitionBannerText, 1);
     headerColumn->addWidget(m_competitionBanner);
     m_controlBar = new ControlBar(m_headerInner);
     headerColumn->addWidget(m_controlBar);
@@ -407,6 +414,10 @@ void HomeScreen::refreshPage()
     const std::optional<QString> targetName = link ? link->targetName() : std::nullopt;
 
     const bool competition = state.competitionLaneState.active;
+    m_competitionBanner->setVisible(competition);
+    m_competitionBannerText->setText(
+        competition ? QStringLiteral("COMPETITION MODE  -  Lane %1").arg(state.competitionLaneState.laneNumber)
+                    : QString());
     m_titleBar->setInputs({ competition, state.networkMode, state.isConnected, targetName, compact,
         m_connectionMenu->statusInputs() });
     const bool is25m = m_controller.event() && training::is25mEvent(*m_controller.event());

@@ -7,6 +7,7 @@
 #include "solo/views/display_modes.h"
 #include "training/match_mode.h"
 
+#include <QLabel>
 #include <QList>
 #include <QPointF>
 #include <QPointer>
@@ -135,6 +136,7 @@ private:
     QWidget* m_headerInner = nullptr;
     TitleBar* m_titleBar = nullptr;
     QWidget* m_competitionBanner = nullptr;
+    QLabel* m_competitionBannerText = nullptr;
     ControlBar* m_controlBar = nullptr;
     FocusStrip* m_focusStrip = nullptr;
     QWidget* m_content = nullptr;

@@ -26,8 +26,18 @@ namespace display_target_keys
 inline constexpr const char* ip = "display_target_ip";
 inline constexpr const char* port = "display_target_port";
 inline constexpr const char* laneName = "display_lane_name";
+inline constexpr const char* laneNumber = "display_lane_number";
 inline constexpr const char* autoReconnect = "display_auto_reconnect";
 } // namespace display_target_keys
+
+// After a good ECHO: the target to dial again, with automatic reconnection back on.
+void saveDisplayTarget(
+    PreferenceStore& preferences, const QString& address, const QString& laneName, int laneNumber, int port);
+// The stored switch (on when absent), also made the process-wide one.
+bool loadAutoReconnect(const PreferenceStore& preferences);
+// The process-wide switch that recovery and the start-up dial consult; on until loaded.
+bool autoReconnectEnabled();
+void setAutoReconnectEnabled(bool enabled);
 
 // The saved direct target, only while automatic reconnection is on.
 std::optional<DisplayTarget> loadSavedDisplayTarget(const PreferenceStore& preferences);

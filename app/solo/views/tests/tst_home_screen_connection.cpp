@@ -1,5 +1,6 @@
 #include "audio/announcement_service.h"
 #include "audio/remote_switch_controller.h"
+#include "lane_display/competition_mirror.h"
 #include "platform/preference_store.h"
 #include "players/player.h"
 #include "recording_speech_engine.h"
@@ -409,6 +410,76 @@ private Q_SLOTS:
         pressKey(s, Qt::Key_Return);
         QVERIFY(!s.controller->remoteSwitch()->remoteArmed());
         QCOMPARE(s.state().phase, MatchPhase::match);
+    }
+
+    void mirrorsTheCompetitionOfAControllerLockedTarget()
+    {
+        LinkScreen s;
+        Json locked = test::FakeTarget::defaultEchoReply();
+        locked["NAME"] = "LANE05";
+        locked["CTRL_LOCKED"] = true;
+        s.target.setEchoReply(locked);
+        const auto linesWith = [&s](const QStringList& parts) {
+            int count = 0;
+            for (const QString& line : s.target.receivedLines()) {
+                bool all = true;
+                for (const QString& part : parts) {
+                    all = all && line.contains(part);
+                }
+                count += all ? 1 : 0;
+            }
+            return count;
+        };
+        target::ConnectionSettingsPopover* popover = s.openSettingsPopover();
+        QVERIFY(popover);
+        popover->addressField()->setText(QStringLiteral("127.0.0.2"));
+        popover->portField()->setText(QString::number(s.target.port()));
+        s.clickIn(popover, QStringLiteral("connectionSettingsPopoverConnect"));
+        QVERIFY(test::waitUntil([&] { return s.state().isConnected; }, 5000));
+
+        QVERIFY(test::waitUntil(
+            [&] {
+                return linesWith({ "\"type\":\"DISPLAY_PING\"", "\"lane\":5" }) == 1;
+            },
+            3000));
+        QVERIFY(s.state().competitionLaneState.active);
+        QWidget* banner = s.find(QStringLiteral("competitionBanner"));
+        QVERIFY(test::waitUntil([&] { return banner->isVisible(); }, 2000));
+        QCOMPARE(s.find<QLabel>(QStringLiteral("competitionBannerText"))->text(),
+            QStringLiteral("COMPETITION MODE  -  Lane 5"));
+
+        // Another lane's start changes nothing here, but is acknowledged for its own lane.
+        s.target.sendJson(Json {
+            { "type", "SESSION_START" }, { "lane", 3 }, { "msgId", "m-1" }, { "data", Json::object() } });
+        QVERIFY(test::waitUntil(
+            [&] {
+                return linesWith({ "\"type\":\"DISPLAY_ACK\"", "\"lane\":3", "m-1", "SESSION_START" }) == 1;
+            },
+            3000));
+        QVERIFY(!s.controller->targetLink().competitionMirror()->state().sessionActive);
+        s.target.sendJson(Json { { "type", "SESSION_CONFIG" }, { "lane", 5 }, { "msgId", "m-2" },
+            { "data", Json { { "shooter", Json { { "name", "Ada" } } } } } });
+        s.target.sendJson(Json { { "type", "TIMER_PAUSE" }, { "lane", 5 }, { "msgId", "m-3" },
+            { "data", Json { { "elapsed", 95 } } } });
+        QVERIFY(test::waitUntil([&] { return linesWith({ "\"type\":\"DISPLAY_ACK\"", "m-3" }) == 1; }, 3000));
+        QCOMPARE(linesWith({ "DISPLAY_ACK", "m-2" }), 0);
+        QVERIFY(s.state().isPaused);
+        QCOMPARE(s.controller->targetLink().competitionMirror()->state().shooterName,
+            std::optional<QString>(QStringLiteral("Ada")));
+
+        // Unlocked and locked again: the mirror starts over and pings again.
+        Json unlocked = locked;
+        unlocked["CTRL_LOCKED"] = false;
+        s.target.sendJson(unlocked);
+        QVERIFY(test::waitUntil([&] { return !s.state().competitionLaneState.active; }, 3000));
+        QVERIFY(test::waitUntil([&] { return !banner->isVisible(); }, 2000));
+        s.target.sendJson(locked);
+        QVERIFY(test::waitUntil(
+            [&] {
+                return linesWith({ "\"type\":\"DISPLAY_PING\"", "\"lane\":5" }) == 2;
+            },
+            3000));
+        QVERIFY(!s.controller->targetLink().competitionMirror()->state().controllerVerified);
     }
 };
 

@@ -204,9 +204,9 @@ void tst_HomeScreenDialogs::zeroReviewDecidesHeldAndQueuedShots()
     QVERIFY(s.waitForDialog(QStringLiteral("zeroReviewDialog")));
     shell::ModalOverlay* dialog = s.dialog(QStringLiteral("zeroReviewDialog"));
     QVERIFY(!dialog->isBarrierDismissible());
-    QVERIFY(dialog->findChild<QLabel*>(QStringLiteral("zeroReviewDetails"))
-                ->text()
-                .startsWith(QStringLiteral("Shot 1 (match)")));
+    QCOMPARE(dialog->findChild<QLabel*>(QStringLiteral("zeroScoreTitle"))->text(),
+        QStringLiteral("ZERO SCORE \u2014 Shot 1"));
+    QVERIFY(dialog->findChild<QLabel*>(QStringLiteral("zeroScoreSightingTag")) == nullptr);
 
     // Shots arriving while the dialog is open are recorded at once; only the zero waits.
     s.fire(shotOf(9.5));

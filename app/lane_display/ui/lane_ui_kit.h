@@ -1,0 +1,39 @@
+#pragma once
+
+#include "shell/ui/dark_theme.h"
+
+#include <QColor>
+#include <QString>
+
+class QLabel;
+class QPushButton;
+class QWidget;
+
+namespace tarvex::lane_display
+{
+
+// The dark surfaces of the lane display's screens: the application's palette and one rule colour.
+namespace laneSurface
+{
+inline const QColor& background = shell::palette::background;
+inline const QColor& card = shell::palette::card;
+inline const QColor& raised = shell::palette::border;
+inline const QColor border { 0x30, 0x36, 0x3D };
+inline const QColor& text = shell::palette::text;
+inline const QColor& muted = shell::palette::textMuted;
+} // namespace laneSurface
+
+// Registers the bundled colour emoji face once and puts it behind Arial, so that the screens'
+// emoji are drawn rather than shown as boxes. False when it could not be loaded.
+bool registerEmojiFont();
+
+// A styled label (solo::styleLabel) in the monospaced face, for clocks and counters.
+void styleMonospaceLabel(QLabel* label, double pixelSize, int weight, const QColor& colour);
+// A button whose icon glyph and label take its colour over a 15 % tint of it.
+QPushButton* tintedButton(const QString& glyph, const QString& text, const QColor& colour, QWidget* parent,
+    const QString& objectName);
+void tintButton(QPushButton* button, const QColor& colour);
+// The colour at the given share of its opacity, for style sheets.
+QString laneCss(const QColor& colour, double opacity = 1.0);
+
+} // namespace tarvex::lane_display

@@ -1,0 +1,60 @@
+#pragma once
+
+#include "lane_display/display_state.h"
+
+#include <QByteArray>
+#include <QDateTime>
+#include <QString>
+
+#include <optional>
+
+class QWidget;
+
+namespace tarvex::shell
+{
+class SystemActions;
+}
+
+namespace tarvex::lane_display
+{
+
+// One saved practice snapshot: its two files.
+struct SavedPracticeSnapshot {
+    QString pngPath;
+    QString pdfPath;
+    QString shooterName;
+    QDateTime savedAt;
+};
+
+// The figures of the snapshot; match shots only.
+struct PracticeSummary {
+    QString shooterName;
+    QString eventName;
+    int shots = 0;
+    double total = 0.0;
+    double bestSeries = 0.0;
+    int innerTens = 0;
+};
+
+PracticeSummary practiceSummaryOf(const DisplayState& state);
+
+// "<documents>/Tarvex/PracticeSnapshots", created when missing. Throws std::runtime_error when it
+// cannot be made.
+QString practiceSnapshotsFolder();
+
+// "yyyyMMdd_HHmmss_<slug>" of the first second from at on whose files do not exist yet, so that
+// a second save in the same second keeps the first.
+QString freePracticeSnapshotStem(const QString& folder, const QString& slug, QDateTime at);
+
+// Writes the PNG, then the one-page PDF. Throws std::runtime_error on a file or PDF error; a
+// PNG written before the failure stays.
+SavedPracticeSnapshot savePracticeSnapshotFiles(
+    const PracticeSummary& summary, const QByteArray& png, QDateTime at = QDateTime::currentDateTime());
+
+// The boundary rendered at pixel ratio 2 as PNG; none without a boundary or bytes.
+std::optional<QByteArray> captureTargetPng(QWidget* boundary);
+
+// Hands the PNG, and the PDF while it exists, to the share action.
+void sharePracticeSnapshot(const SavedPracticeSnapshot& snapshot, shell::SystemActions& actions);
+
+} // namespace tarvex::lane_display

@@ -1,0 +1,616 @@
+#include "lane_display/lane_practice.h"
+#include "lane_display/lane_solo_session.h"
+#include "lane_display/tests/display_link_fixture.h"
+#include "lane_display/ui/lane_shooting_screen.h"
+#include "lane_display/ui/review_overlays.h"
+#include "lane_display/ui/series_shot_list.h"
+#include "lane_display/ui/shooting_bodies.h"
+#include "lane_display/ui/shooting_dialogs.h"
+#include "lane_display/velorin_band.h"
+#include "platform/preference_store.h"
+#include "shell/ui/bundled_fonts.h"
+#include "shell/ui/modal_overlay.h"
+#include "shell/ui/snack_bar_messenger.h"
+#include "solo/views/sensor_reading_tile.h"
+#include "target/target_black_box.h"
+#include "tests/support/pdf_probe.h"
+#include "tests/support/picture_compare.h"
+#include "tests/support/test_home.h"
+#include "tests/support/test_paths.h"
+
+#include "tests/support/test_runner.h"
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QLabel>
+#include <QProcess>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QStackedWidget>
+#include <QStandardPaths>
+#include <QTest>
+
+using namespace tarvex::lane_display;
+using tarvex::Json;
+using tarvex::lane_display::test::DisplayLink;
+using tarvex::lane_display::test::fastDisplayTiming;
+using tarvex::lane_display::test::kEchoLane3;
+using tarvex::lane_display::test::relayLine;
+using tarvex::lane_display::test::shotLine;
+using tarvex::test::spinFor;
+using tarvex::test::waitUntil;
+using tarvex::training::MatchPhase;
+
+namespace
+{
+
+// A headband that is connected as the test says.
+class ScreenTestBand : public VelorinBandService
+{
+public:
+    VelorinConnectionState connectionState() const override
+    {
+        return connected ? VelorinConnectionState::connected : VelorinConnectionState::disconnected;
+    }
+    void openShotWindows(qint64 at) override { windows.append(at); }
+    bool connected = true;
+    QList<qint64> windows;
+};
+
+// A tablet running alone on a fake target, with the shooting screen on top.
+struct ScreenRig {
+    static DisplayServiceTiming timing()
+    {
+        DisplayServiceTiming t = fastDisplayTiming();
+        t.controllerWaitMs = 20;
+        t.blackBox = tarvex::target::BlackBoxTiming { 200, 200 };
+        return t;
+    }
+
+    explicit ScreenRig(QSize size = { 1280, 800 }, LaneShootingScreen::Options options = {})
+        : link(timing())
+        , preferences(home.filePath(QStringLiteral("prefs.ini")))
+    {
+        ready = link.connect();
+        link.send({ kEchoLane3 });
+        ready = ready && waitUntil([this] { return link.service->standaloneMode(); }, 1000);
+        link.service->setPreferences(&preferences);
+        options.preferences = &preferences;
+        options.reshootBannerMs = 80;
+        options.onDisconnected = [this] { ++disconnected; };
+        screen = std::make_unique<LaneShootingScreen>(*link.service, options);
+        screen->resize(size);
+        screen->show();
+    }
+
+    ~ScreenRig()
+    {
+        screen.reset();
+        link.service->dispose();
+    }
+
+    // A stand-alone 60-shot match of air rifle, started in the sighting phase or straight in the
+    // match; or a local practice.
+    void startMatch(MatchPhase phase, bool practice = false)
+    {
+        if (practice) {
+            PracticeStart start;
+            start.name = QStringLiteral("Anna Maria");
+            start.shooterId = QStringLiteral("s-7");
+            startPractice(*link.service, start);
+            return;
+        }
+        SoloSessionStart start;
+        start.event = tarvex::training::EventType::airRifle10m;
+        start.mode = tarvex::training::MatchMode::match60;
+        start.withSighting = phase == MatchPhase::sighting;
+        start.shooterId = QStringLiteral("s-7");
+        start.shooterName = QStringLiteral("Anna Maria");
+        startSoloSession(*link.service, std::move(start));
+    }
+
+    void fire(int count, double x0 = 0.2, qint64 ts = 1765000000000)
+    {
+        QByteArray lines;
+        for (int i = 0; i < count; ++i) {
+            lines += shotLine(x0 + 0.01 * i, -0.1 * (i % 5), ts + i) + "\n";
+        }
+        link.send({ lines });
+    }
+
+    QWidget* named(const QString& name) const { return screen->findChild<QWidget*>(name); }
+    bool shown(const QString& name) const
+    {
+        QWidget* w = named(name);
+        return w != nullptr && w->isVisibleTo(screen.get());
+    }
+    void press(const QString& name)
+    {
+        auto* button = screen->findChild<QPushButton*>(name);
+        QVERIFY2(button != nullptr && button->isVisible(), qPrintable(name));
+        button->click();
+    }
+    tarvex::shell::ModalOverlay* dialog(const QString& name) const
+    {
+        // A finished dialog of the same name may still wait for its deferred delete.
+        tarvex::shell::ModalOverlay* found = nullptr;
+        waitUntil(
+            [&] {
+                for (auto* open : screen->window()->findChildren<tarvex::shell::ModalOverlay*>(name)) {
+                    if (!open->isFinished()) {
+                        found = open;
+                    }
+                }
+                return found != nullptr;
+            },
+            1000);
+        return found;
+    }
+    void answer(const QString& name, bool confirm)
+    {
+        tarvex::shell::ModalOverlay* open = dialog(name);
+        QVERIFY(open != nullptr);
+        auto* button = open->findChild<QPushButton*>(
+            name + (confirm ? QStringLiteral("Confirm") : QStringLiteral("Cancel")));
+        QVERIFY(button != nullptr);
+        button->click();
+        QVERIFY(open->isFinished());
+        spinFor(20);
+    }
+    QString snack() const
+    {
+        auto* messenger = tarvex::shell::SnackBarMessenger::of(screen.get());
+        return messenger->isShowing() ? messenger->currentText() : QString();
+    }
+    QStringList snapshotFiles() const
+    {
+        return QDir(QDir::homePath() + QStringLiteral("/Documents/Tarvex/PracticeSnapshots"))
+            .entryList(QDir::Files, QDir::Name);
+    }
+
+    tarvex::test::TestHome home;
+    DisplayLink link;
+    tarvex::PreferenceStore preferences;
+    std::unique_ptr<LaneShootingScreen> screen;
+    bool ready = false;
+    int disconnected = 0;
+};
+
+QString currentBody(const LaneShootingScreen& screen)
+{
+    auto* bodies = screen.findChild<QStackedWidget*>();
+    return bodies->currentWidget()->objectName();
+}
+
+} // namespace
+
+class tst_LaneShootingScreen : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        QVERIFY(tarvex::shell::registerBundledFonts());
+        QFont font(tarvex::shell::kArialFamily);
+        font.setHintingPreference(QFont::PreferNoHinting);
+        QGuiApplication::setFont(font);
+    }
+
+    void eachSizeShowsItsBody_data()
+    {
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<QString>("body");
+        QTest::newRow("599x900") << QSize(599, 900) << QStringLiteral("phoneBody");
+        QTest::newRow("900x599") << QSize(900, 599) << QStringLiteral("tabletBody");
+        QTest::newRow("1100x700") << QSize(1100, 700) << QStringLiteral("desktopBody");
+        QTest::newRow("1099x700") << QSize(1099, 700) << QStringLiteral("tabletBody");
+        QTest::newRow("700x1100") << QSize(700, 1100) << QStringLiteral("phoneBody");
+        QTest::newRow("1200x1600") << QSize(1200, 1600) << QStringLiteral("desktopBody");
+        QTest::newRow("500x400") << QSize(500, 400) << QStringLiteral("tabletBody");
+    }
+
+    void eachSizeShowsItsBody()
+    {
+        QFETCH(QSize, size);
+        QFETCH(QString, body);
+        ScreenRig rig({ 1280, 800 });
+        QVERIFY(rig.ready);
+        rig.screen->resize(size);
+        QCOMPARE(currentBody(*rig.screen), body);
+        QVERIFY(rig.shown(body));
+    }
+
+    void matchesReferencePictures_data()
+    {
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<QString>("file");
+        QTest::newRow("desktop") << QSize(1280, 800) << QStringLiteral("shooting_screen_1280x800.png");
+        QTest::newRow("tablet") << QSize(1024, 768) << QStringLiteral("shooting_screen_1024x768.png");
+        QTest::newRow("phone") << QSize(800, 1280) << QStringLiteral("shooting_screen_800x1280.png");
+    }
+
+    void matchesReferencePictures()
+    {
+        QFETCH(QSize, size);
+        QFETCH(QString, file);
+        ScreenRig rig(size);
+        QVERIFY(rig.ready);
+        rig.startMatch(MatchPhase::sighting);
+        rig.fire(3, 0.4, 1765000000000);
+        skipPhase(*rig.link.service);
+        rig.fire(60, 0.1, 1765000100000);
+        QCOMPARE(rig.link.state().matchShots.size(), 60);
+        spinFor(400);
+        // The clock would move between runs: the picture is taken with the phase clock at its start.
+        rig.link.clockMs = *rig.link.state().phaseStartedAt;
+        rig.link.service->updateDisplayState([](DisplayState& s) { s.lastSyncAt.reset(); });
+        spinFor(50);
+        QImage picture(rig.screen->size(), QImage::Format_ARGB32);
+        picture.fill(Qt::black);
+        rig.screen->render(&picture);
+        const QString mismatch
+            = tarvex::test::referencePictureMismatch(picture, tarvex::test::testDataPath(file));
+        QVERIFY2(mismatch.isEmpty(), qPrintable(mismatch));
+    }
+
+    void controlsFollowThePhase()
+    {
+        ScreenRig rig;
+        QVERIFY(rig.ready);
+        rig.startMatch(MatchPhase::sighting);
+        QVERIFY(rig.shown(QStringLiteral("sessionControlsBar")));
+        QVERIFY(rig.shown(QStringLiteral("standalone_skip")));
+        QVERIFY(!rig.shown(QStringLiteral("standalone_sighting_toggle")));
+        QVERIFY(rig.shown(QStringLiteral("laneStatusChip")));
+        rig.fire(2);
+        QCOMPARE(rig.link.state().sightingShots.size(), 2);
+        rig.press(QStringLiteral("standalone_skip"));
+        QCOMPARE(rig.link.state().phase, MatchPhase::match);
+        QVERIFY(!rig.shown(QStringLiteral("standalone_skip")));
+        QVERIFY(rig.shown(QStringLiteral("standalone_sighting_toggle")));
+        rig.press(QStringLiteral("standalone_sighting_toggle"));
+        QVERIFY(rig.link.state().options.showSightingShots);
+        rig.press(QStringLiteral("standalone_pause"));
+        QVERIFY(rig.link.state().isPaused);
+        QCOMPARE(rig.screen->findChild<QPushButton*>(QStringLiteral("standalone_pause"))
+                     ->property("label")
+                     .toString(),
+            QStringLiteral("Resume"));
+        rig.press(QStringLiteral("standalone_pause"));
+        QVERIFY(!rig.link.state().isPaused);
+        // Without Black Box session there is no Sync.
+        QVERIFY(!rig.shown(QStringLiteral("standalone_black_box_sync")));
+
+        // Focus and full views drop the bar.
+        rig.screen->stepView();
+        QCOMPARE(rig.screen->view(), FocusMode::focus);
+        QVERIFY(!rig.shown(QStringLiteral("sessionControlsBar")));
+        QVERIFY(!rig.shown(QStringLiteral("shootingHeaderBar")));
+        rig.screen->stepView();
+        QVERIFY(rig.shown(QStringLiteral("fullView")));
+        QVERIFY(rig.screen->captureBoundary() == nullptr);
+        rig.screen->stepView();
+        QCOMPARE(rig.screen->view(), FocusMode::normal);
+
+        // A verified link takes the controls away.
+        rig.link.service->updateDisplayState([](DisplayState& s) { s.controllerVerified = true; });
+        QVERIFY(!rig.shown(QStringLiteral("sessionControlsBar")));
+    }
+
+    void stopShowsTheMatchCompleteBanner()
+    {
+        ScreenRig rig;
+        QVERIFY(rig.ready);
+        rig.startMatch(MatchPhase::match);
+        rig.fire(5);
+        rig.press(QStringLiteral("standalone_stop"));
+        auto* open = rig.dialog(QStringLiteral("stopDialog"));
+        QVERIFY(open != nullptr);
+        QCOMPARE(open->findChild<QLabel*>(QStringLiteral("stopDialogTitle"))->text(),
+            QStringLiteral("Stop Session?"));
+        QCOMPARE(open->findChild<QPushButton*>(QStringLiteral("stopDialogConfirm"))->text(),
+            QStringLiteral("STOP SESSION"));
+        rig.answer(QStringLiteral("stopDialog"), true);
+        QVERIFY(waitUntil([&] { return rig.shown(QStringLiteral("matchCompleteBanner")); }, 1000));
+        const auto* text = rig.screen->findChild<QLabel*>(QStringLiteral("matchCompleteText"));
+        QVERIFY(text->text().startsWith(QStringLiteral("MATCH COMPLETE \u2014 ")));
+        QVERIFY(rig.shown(QStringLiteral("viewResultsButton")));
+        rig.press(QStringLiteral("viewResultsButton"));
+        QCOMPARE(rig.link.state().endStage, EndStage::review);
+    }
+
+    void backAsksBeforeItDisconnects()
+    {
+        ScreenRig rig;
+        QVERIFY(rig.ready);
+        rig.startMatch(MatchPhase::match);
+        rig.press(QStringLiteral("standalone_back"));
+        rig.answer(QStringLiteral("disconnectDialog"), false);
+        QCOMPARE(rig.disconnected, 0);
+        rig.press(QStringLiteral("standalone_back"));
+        rig.answer(QStringLiteral("disconnectDialog"), true);
+        QVERIFY(waitUntil([&] { return rig.disconnected == 1; }, 1000));
+        QCOMPARE(rig.link.state().mode, DisplayMode::waiting);
+    }
+
+    void blackBoxSyncTellsWhatTheTargetSays_data()
+    {
+        QTest::addColumn<bool>("answers");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("in sync") << true
+                                 << QStringLiteral(
+                                        "Black Box: in sync \u2014 target archive matches this session");
+        QTest::newRow("silent") << false << QStringLiteral("Black Box: target not responding");
+    }
+
+    void blackBoxSyncTellsWhatTheTargetSays()
+    {
+        QFETCH(bool, answers);
+        QFETCH(QString, text);
+        ScreenRig rig;
+        QVERIFY(rig.ready);
+        rig.link.target.setBlackBoxMode();
+        rig.startMatch(MatchPhase::match);
+        QVERIFY(waitUntil(
+            [&] {
+                return rig.link.service->blackBoxLink() != nullptr
+                    && rig.link.service->blackBoxLink()->armed();
+            },
+            2000));
+        QVERIFY(rig.shown(QStringLiteral("standalone_black_box_sync")));
+        // A target that stops answering its Black Box commands.
+        rig.link.target.setBlackBoxMode(answers);
+        rig.press(QStringLiteral("standalone_black_box_sync"));
+        QVERIFY(waitUntil([&] { return rig.snack() == text; }, 2000));
+        QCOMPARE(tarvex::shell::SnackBarMessenger::of(rig.screen.get())->durationMs(), 3000);
+    }
+
+    void stopAndSaveWritesAPracticeSnapshot()
+    {
+        ScreenRig rig;
+        QVERIFY(rig.ready);
+        rig.startMatch(MatchPhase::match, true);
+        rig.fire(12);
+        const QSize boundary = rig.screen->captureBoundary()->size();
+        rig.press(QStringLiteral("standalone_stop"));
+        auto* open = rig.dialog(QStringLiteral("stopDialog"));
+        QVERIFY(open != nullptr);
+        QCOMPARE(open->findChild<QLabel*>(QStringLiteral("stopDialogTitle"))->text(),
+            QStringLiteral("Stop Practice?"));
+        rig.answer(QStringLiteral("stopDialog"), true);
+        QVERIFY(waitUntil([&] { return rig.snapshotFiles().size() == 2; }, 3000));
+        QVERIFY(waitUntil([&] { return !rig.link.service->localPracticeRunning(); }, 1000));
+        const QStringList files = rig.snapshotFiles();
+        QVERIFY(files.at(0).endsWith(QStringLiteral("_anna_maria.pdf")));
+        QVERIFY(files.at(1).endsWith(QStringLiteral("_anna_maria.png")));
+        QCOMPARE(files.at(0).size(), QStringLiteral("yyyyMMdd_HHmmss_anna_maria.pdf").size());
+        QVERIFY(waitUntil(
+            [&] { return rig.snack() == QStringLiteral("Practice saved \u2192 ") + files.at(0); }, 1000));
+        const QString folder = QDir::homePath() + QStringLiteral("/Documents/Tarvex/PracticeSnapshots/");
+        const QImage png(folder + files.at(1));
+        QCOMPARE(png.size(), boundary * 2);
+
+        QFile pdfFile(folder + files.at(0));
+        QVERIFY(pdfFile.open(QIODevice::ReadOnly));
+        const tarvex::test::PdfProbe probe = tarvex::test::PdfProbe::read(pdfFile.readAll());
+        QVERIFY(probe.valid);
+        QCOMPARE(probe.pageCount(), 1);
+        QCOMPARE(qRound(probe.pageSizes.first().width()), 595);
+        QCOMPARE(qRound(probe.pageSizes.first().height()), 842);
+        const QStringList texts = probe.texts(0);
+        for (const QString& expected :
+            { QStringLiteral("Anna Maria"), QStringLiteral("Shots"), QStringLiteral("Best series"),
+                QStringLiteral("Practice \u2014 not an official session.") }) {
+            QVERIFY2(texts.contains(expected), qPrintable(expected + " in " + texts.join('|')));
+        }
+        QVERIFY(!probe.embedsFonts);
+        const QString pdfinfo = QStandardPaths::findExecutable(QStringLiteral("pdfinfo"));
+        if (!pdfinfo.isEmpty()) {
+            QProcess info;
+            info.start(pdfinfo, { folder + files.at(0) });
+            QVERIFY(info.waitForFinished(10000));
+            const QString out = QString::fromUtf8(info.readAllStandardOutput());
+            QVERIFY2(out.contains(QRegularExpression(QStringLiteral("Pages:\\s+1\\n"))), qPrintable(out));
+            QVERIFY2(
+                out.contains(QStringLiteral("595")) && out.contains(QStringLiteral("842")), qPrintable(out));
+        }
+    }
+
+    void fullViewHasNothingToCapture()
+    {
+        ScreenRig rig;
+        QVERIFY(rig.ready);
+        rig.startMatch(MatchPhase::match, true);
+        rig.fire(2);
+        rig.screen->stepView();
+        rig.screen->stepView();
+        QCOMPARE(rig.screen->view(), FocusMode::full);
+        const auto done = tarvex::storage::test::run(rig.screen->savePracticeAndStop());
+        QVERIFY(done->done);
+        QCOMPARE(rig.snack(), QStringLiteral("Could not capture practice snapshot."));
+        QVERIFY(!rig.link.service->localPracticeRunning());
+        QVERIFY(rig.snapshotFiles().isEmpty());
+    }
+
+    void twoSavesInOneSecondKeepBoth()
+    {
+        ScreenRig rig;
+        QVERIFY(rig.ready);
+        rig.startMatch(MatchPhase::match, true);
+        rig.fire(3);
+        const PracticeSummary summary = practiceSummaryOf(rig.link.state());
+        const QByteArray png = captureTargetPng(rig.screen->captureBoundary()).value_or(QByteArray());
+        const QDateTime at = QDateTime::currentDateTime();
+        const SavedPracticeSnapshot first = savePracticeSnapshotFiles(summary, png, at);
+        const SavedPracticeSnapshot second = savePracticeSnapshotFiles(summary, png, at);
+        QVERIFY(first.pngPath != second.pngPath);
+        QCOMPARE(rig.snapshotFiles().size(), 4);
+        QCOMPARE(summary.shots, 3);
+        QCOMPARE(summary.shooterName, QStringLiteral("Anna Maria"));
+    }
+
+    void reviewHoldAndReshootBanner()
+    {
+        ScreenRig rig;
+        QVERIFY(rig.ready);
+        rig.startMatch(MatchPhase::match);
+        rig.link.send({ relayLine("ZERO_REVIEW_HOLD", 3, "{\"shotNum\":4}") });
+        QVERIFY(rig.link.state().zeroReviewActive);
+        auto* overlay = rig.screen->findChild<ReviewStatusOverlay*>();
+        QVERIFY(overlay->showsHold());
+        QVERIFY(rig.shown(QStringLiteral("reviewRaiseHand")));
+        QCOMPARE(overlay->holdShotText(), QStringLiteral("Shot 4 under Range Officer review"));
+        rig.link.send({ relayLine("ZERO_REVIEW_RESOLVED", 3, "{\"decision\":\"reshoot\"}") });
+        QVERIFY(overlay->showsReshootBanner());
+        QCOMPARE(
+            overlay->bannerText(), QStringLiteral("RESHOOT GRANTED \u2014 shot 4, continue when instructed"));
+        // The banner's time (shortened here) clears the outcome through the service.
+        QVERIFY(waitUntil([&] { return !rig.link.state().zeroReviewDecision.has_value(); }, 1000));
+        QVERIFY(!overlay->showsReshootBanner());
+    }
+
+    void standaloneZeroAsksTheSharedDialog_data()
+    {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<int>("recorded");
+        QTest::newRow("reshoot") << QStringLiteral("zeroReviewReshoot") << 0;
+        QTest::newRow("accept") << QStringLiteral("zeroReviewAccept") << 1;
+    }
+
+    void standaloneZeroAsksTheSharedDialog()
+    {
+        QFETCH(QString, button);
+        QFETCH(int, recorded);
+        ScreenRig rig;
+        QVERIFY(rig.ready);
+        QPointer<LaneShootingScreen> screen(rig.screen.get());
+        rig.link.service->zeroDecisionPrompt = [screen](ZeroReviewPrompt prompt) {
+            return askLaneZeroDecision(screen.data(), std::move(prompt));
+        };
+        rig.startMatch(MatchPhase::match);
+        rig.link.send({ "{\"x\":60,\"y\":0,\"ts\":1765000000000,\"N\":0,\"E\":12}\n" });
+        tarvex::shell::ModalOverlay* open = rig.dialog(QStringLiteral("zeroReviewDialog"));
+        QVERIFY(open != nullptr);
+        QCOMPARE(open->findChild<QLabel*>(QStringLiteral("zeroScoreTitle"))->text(),
+            QStringLiteral("ZERO SCORE \u2014 Shot 1"));
+        QVERIFY(open->findChild<tarvex::solo::SensorReadingTile*>(QStringLiteral("sensorReadingTile_N"))
+                    ->isDead());
+        auto* pressed = open->findChild<QPushButton*>(button);
+        pressed->click();
+        pressed->click();
+        QVERIFY(waitUntil([&] { return !rig.link.service->soloReviewOpen(); }, 2000));
+        spinFor(50);
+        QCOMPARE(rig.link.state().matchShots.size(), recorded);
+        rig.link.service->zeroDecisionPrompt = {};
+    }
+
+    void headbandOpensWindowsForOneFreshShot_data()
+    {
+        QTest::addColumn<qint64>("ageMs");
+        QTest::addColumn<int>("count");
+        QTest::addColumn<int>("windows");
+        QTest::newRow("4.9 s old") << qint64(4900) << 1 << 1;
+        QTest::newRow("5.1 s old") << qint64(5100) << 1 << 0;
+        QTest::newRow("two at once") << qint64(100) << 2 << 0;
+    }
+
+    void headbandOpensWindowsForOneFreshShot()
+    {
+        QFETCH(qint64, ageMs);
+        QFETCH(int, count);
+        QFETCH(int, windows);
+        ScreenTestBand band;
+        LaneShootingScreen::Options options;
+        options.headband = &band;
+        ScreenRig rig({ 1280, 800 }, options);
+        QVERIFY(rig.ready);
+        QVERIFY(rig.screen->liveWidgetVisible());
+        QVERIFY(!rig.screen->shotReviewVisible());
+        rig.startMatch(MatchPhase::match);
+        if (count == 1) {
+            rig.fire(count, 0.2, rig.link.clockMs - ageMs);
+        } else {
+            // Several shots in one update, as a resume or a sync gives them.
+            const qint64 at = rig.link.clockMs - ageMs;
+            rig.link.service->updateDisplayState([at, count](DisplayState& s) {
+                for (int i = 0; i < count; ++i) {
+                    tarvex::training::Shot shot;
+                    shot.timestamp = QDateTime::fromMSecsSinceEpoch(at);
+                    s.matchShots.append(shot);
+                }
+            });
+        }
+        QCOMPARE(band.windows.size(), windows);
+
+        // A disconnect hides both panels and leaves the store alone.
+        rig.screen->setPanelVisibility(std::nullopt, true);
+        band.connected = false;
+        Q_EMIT band.connectionStateChanged();
+        QVERIFY(!rig.screen->liveWidgetVisible() && !rig.screen->shotReviewVisible());
+        QVERIFY(rig.preferences.getBool(QStringLiteral("vl_shot_review_visible")));
+        band.connected = true;
+        Q_EMIT band.connectionStateChanged();
+        QVERIFY(rig.screen->liveWidgetVisible() && rig.screen->shotReviewVisible());
+    }
+
+    void badStateDrawsWithoutACrash()
+    {
+        ScreenRig rig;
+        QVERIFY(rig.ready);
+        rig.link.service->updateDisplayState([](DisplayState& s) {
+            s.event = EventConfig { QStringLiteral("noSuchEvent"), {}, 10, {} };
+            s.session = SessionTypeConfig { QStringLiteral("noSuchMode"), {}, 60, 10, 900, 4500 };
+            tarvex::training::Shot wild;
+            wild.x = qInf();
+            wild.y = -qInf();
+            wild.score = 0;
+            s.matchShots.append(wild);
+            s.phase = MatchPhase::match;
+        });
+        QCOMPARE(rig.link.state().displayEventType(), tarvex::training::EventType::airRifle10m);
+        QImage picture(rig.screen->size(), QImage::Format_ARGB32);
+        rig.screen->render(&picture);
+        rig.link.service->resetDisplayState();
+        rig.screen->render(&picture);
+        QCOMPARE(currentBody(*rig.screen), QStringLiteral("desktopBody"));
+    }
+
+    void closingMidwayLeavesNoLateCall()
+    {
+        ScreenRig rig;
+        QVERIFY(rig.ready);
+        rig.startMatch(MatchPhase::match, true);
+        rig.fire(2);
+        // The takeover countdown: the hook goes with the screen.
+        rig.link.send({ relayLine("SESSION_CONFIG", 3,
+            "{\"shooter\":{\"name\":\"Coach Pick\"},\"sessionType\":{\"type\":\"match60\"}}") });
+        const auto save = tarvex::storage::test::start(rig.screen->savePracticeAndStop());
+        rig.screen.reset();
+        QVERIFY(!rig.link.service->practiceSnapshotHook);
+        QVERIFY(waitUntil([&] { return save->done; }, 2000));
+        QVERIFY(!rig.link.service->localPracticeRunning());
+        spinFor(200);
+    }
+
+    void closingDuringBlackBoxCheckIsQuiet()
+    {
+        ScreenRig rig;
+        QVERIFY(rig.ready);
+        rig.link.target.setBlackBoxMode();
+        rig.startMatch(MatchPhase::match);
+        QVERIFY(waitUntil(
+            [&] {
+                return rig.link.service->blackBoxLink() != nullptr
+                    && rig.link.service->blackBoxLink()->armed();
+            },
+            2000));
+        rig.link.target.setBlackBoxMode(false);
+        const auto check = tarvex::storage::test::start(rig.screen->runBlackBoxCheck());
+        rig.screen.reset();
+        QVERIFY(waitUntil([&] { return check->done; }, 2000));
+    }
+};
+
+TARVEX_TEST_MAIN(tst_LaneShootingScreen)
+#include "tst_lane_shooting_screen.moc"

@@ -1,0 +1,24 @@
+#include "corpus_replay.h"
+
+#include <QObject>
+#include <QTest>
+
+#include "tests/support/test_runner.h"
+
+class tst_FuzzReplayCompetitionMirror : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void replaysEveryCorpusFile_data()
+    {
+        tarvex::fuzz::test::addCorpusRows(QStringLiteral("competition_mirror"));
+    }
+    void replaysEveryCorpusFile()
+    {
+        tarvex::fuzz::test::replayCorpusRow(QStringLiteral("competition_mirror"));
+    }
+};
+
+TARVEX_TEST_GUILESS_MAIN(tst_FuzzReplayCompetitionMirror)
+#include "tst_fuzz_replay_competition_mirror.moc"
