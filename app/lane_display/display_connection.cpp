@@ -398,6 +398,9 @@ QCoro::Task<> DisplayConnection::disconnect()
         setState(DisplayConnectionState::disconnected);
         co_return;
     }
+    if (SoloReconnect* recovery = this->recovery()) {
+        recovery->onUserDisconnect();
+    }
     releaseHandshakeLock();
     stopLinkTimers();
     m_reconnectTimer.stop();

@@ -88,7 +88,7 @@ public:
     void setHooks(DisplayConnectionHooks hooks) { m_hooks = std::move(hooks); }
     // A test shot the controller sends while the networked setup shows the lane.
     void setTestShotHook(std::function<void(const Json&)> hook) { m_testShotHook = std::move(hook); }
-    // The headband whose readings go to the controller; none keeps the one that never connects.
+    // The headband whose readings go to the controller; none keeps one that never connects.
     void setHeadband(VelorinBandService* band) { m_band = band; }
 
     QCoro::Task<bool> connect(QString host, int port);
@@ -198,7 +198,7 @@ private:
     std::function<void(const Json&)> m_testShotHook;
     std::unique_ptr<LaneDisplayWS> m_client;
     std::unique_ptr<LaneBiometricsPublisher> m_publisher;
-    DisconnectedBand m_noBand;
+    VelorinBandService m_noBand;
     QPointer<VelorinBandService> m_band;
     int m_networkLane = 0;
 };

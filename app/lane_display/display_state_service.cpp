@@ -88,6 +88,9 @@ DisplayStateService::DisplayStateService(target::NetworkScan* scan, target::Devi
         }
         return false;
     };
+    hooks.onResetForSnapshot = [this] { resetForSnapshot(); };
+    hooks.onLaneAssigned = [this](int lane) { assignLane(lane); };
+    hooks.onShootOffs = [this](QList<Json> rows) { setShootOffs(std::move(rows)); };
     m_link->setHooks(std::move(hooks));
 }
 

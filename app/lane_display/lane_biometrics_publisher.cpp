@@ -124,8 +124,8 @@ Json LaneBiometricsPublisher::liveMessage() const
     message["type"] = "lane_biometrics";
     message["lane"] = m_lane ? m_lane() : 0;
     message["tablet_id"] = m_tabletId;
-    const std::optional<QString> device = m_band ? m_band->deviceName() : std::nullopt;
-    message["device"] = device ? Json(*device) : Json(nullptr);
+    const QString device = m_band ? m_band->deviceName() : QString();
+    message["device"] = device.isEmpty() ? Json(nullptr) : Json(device);
     message["sent_at"] = m_now ? m_now() : QDateTime::currentMSecsSinceEpoch();
     for (const char* key : { "focus", "distraction", "blinks" }) {
         copyReading(message, values, key);
@@ -150,10 +150,8 @@ Json LaneBiometricsPublisher::pairingMessage() const
     message["tablet_id"] = m_tabletId;
     message["state"]
         = pairingStateName(m_band ? m_band->connectionState() : VelorinConnectionState::disconnected);
-    if (m_band) {
-        if (const std::optional<QString> device = m_band->deviceName()) {
-            message["device"] = *device;
-        }
+    if (m_band && !m_band->deviceName().isEmpty()) {
+        message["device"] = m_band->deviceName();
     }
     message["battery"] = m_band ? m_band->batteryLevel() : -1;
     return message;

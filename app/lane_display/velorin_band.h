@@ -24,6 +24,9 @@ enum class VelorinConnectionState {
 // What the lane display reads of the biometric headband. The headband link plugs
 // its service in here; this base is a tablet without one: never connected, no
 // readings, so the floating panels stay hidden and nothing is published.
+// The biometric headband as the lane display sees it. The headband link plugs
+// its service in by overriding these; this default never connects, so it
+// reads nothing and nothing is sent for it.
 class VelorinBandService : public QObject
 {
     Q_OBJECT
@@ -36,6 +39,8 @@ public:
     // A whole percentage; negative when unknown.
     virtual int batteryLevel() const { return -1; }
     virtual std::optional<QString> deviceName() const { return std::nullopt; }
+    // Empty when no headband is known.
+    virtual QString deviceName() const { return {}; }
     // The live values: "focus", "distraction", "blinks", "bpm", "ecg_q", "hrv_ready", "ecg_on",
     // "emg_env", "emg_q", "emg_on"; each only when known.
     virtual Json liveValues() const { return Json::object(); }

@@ -74,6 +74,7 @@ void practiceRows(QByteArrayView input);
 // a snapshot and the message after it are still applied afterwards. Byte 0 odd: the rest is one
 // discovery reply, listed only at its source address.
 void laneDisplayNetworked(QByteArrayView input);
+
 // Relay lines a controller sends through the solo screen's locked target (cut at every 0xFF byte),
 // into the screen's mirror of lane 5: the mirror stays on lane 5 and answers none of them.
 void competitionMirror(QByteArrayView input);

@@ -7,7 +7,6 @@
 #include "tests/support/test_runner.h"
 
 using tarvex::Json;
-using tarvex::lane_display::DisconnectedBand;
 using tarvex::lane_display::LaneBiometricsPublisher;
 using tarvex::lane_display::LaneBiometricsTiming;
 using tarvex::lane_display::VelorinBandService;
@@ -24,7 +23,7 @@ class HandBand : public VelorinBandService
 public:
     VelorinConnectionState connectionState() const override { return state; }
     int batteryLevel() const override { return 80; }
-    std::optional<QString> deviceName() const override { return QStringLiteral("Velorin-7"); }
+    QString deviceName() const override { return QStringLiteral("Velorin-7"); }
     Json liveValues() const override
     {
         return Json { { "focus", 61 }, { "distraction", 12 }, { "blinks", 3 }, { "bpm", 72 },
@@ -75,7 +74,7 @@ class tst_LaneBiometricsPublisher : public QObject
 private Q_SLOTS:
     void theDefaultHeadbandSendsNothing()
     {
-        DisconnectedBand band;
+        VelorinBandService band;
         QList<Json> sent;
         LaneBiometricsPublisher publisher(
             band, [&](const Json& message) { sent.append(message); }, [] { return 3; },
