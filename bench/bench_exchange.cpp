@@ -3,6 +3,7 @@
 // rows stored with raw SQLite inserts in one transaction, and a bare read of the file (its bytes
 // split into lines and cells, or its workbook parts inflated).
 #include "bench/bare_connection.h"
+#include "bench/finish_now.h"
 #include "bench/silent_bench_main.h"
 #include "competition/competition_repository.h"
 #include "competition/exchange/entry_list_import.h"
@@ -13,15 +14,12 @@
 #include <QFile>
 #include <QTemporaryDir>
 
-#include <QCoroTask>
-
 #include <benchmark/benchmark.h>
 #include <quazip.h>
 #include <quazipfile.h>
 
-#include <optional>
-
 using tarvex::bench::BareConnection;
+using tarvex::bench::finishNow;
 using tarvex::storage::Database;
 using tarvex::storage::DatabaseHelper;
 using tarvex::storage::StorageSettings;
@@ -29,19 +27,6 @@ namespace comp = tarvex::competition;
 
 namespace
 {
-
-template <typename T> QCoro::Task<> intoResult(QCoro::Task<T> task, std::optional<T>& out)
-{
-    out = co_await std::move(task);
-}
-
-// The helper is open before the first call and nothing suspends after it.
-template <typename T> T finishNow(QCoro::Task<T>&& task)
-{
-    std::optional<T> out;
-    intoResult(std::move(task), out);
-    return std::move(*out);
-}
 
 QByteArray benchFile(const char* name)
 {
