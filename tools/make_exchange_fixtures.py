@@ -137,6 +137,34 @@ def schedules():
         [[c for i, c in enumerate(row) if i != cut] for row in [SCHEDULE_HEADER] + SCHEDULE_ROWS])
 
 
+def bench_lists(folder):
+    """2,000 invented entrants for the import benchmark, as a csv-module file and an xlsxwriter workbook."""
+    folder.mkdir(parents=True, exist_ok=True)
+    header = ["BIB", "Name", "DOB", "Gender", "Club", "District", "State", "NRAI ID", "Match 1"]
+    rows = []
+    for i in range(1, 2001):
+        born = datetime.date(1960 + i % 50, 1 + i % 12, 1 + i % 28)
+        rows.append([str(i) if i % 3 else "", "Entrant %04d" % i, born.isoformat(), "M" if i % 2 else "F",
+            "Club %d" % (i % 40), "District %d" % (i % 12), "State %d" % (i % 5), "NR%05d" % i, "101" if i % 2 else "102"])
+    buffer = io.StringIO()
+    csv.writer(buffer, lineterminator="\r\n").writerows([header] + rows)
+    (folder / "entries_2000.csv").write_bytes(buffer.getvalue().encode("utf-8"))
+    book = xlsxwriter.Workbook(str(folder / "entries_2000.xlsx"))
+    sheet = book.add_worksheet("Entries")
+    dates = book.add_format({"num_format": "dd/mm/yyyy"})
+    for col, title in enumerate(header):
+        sheet.write_string(0, col, title)
+    for r, row in enumerate(rows, start=1):
+        for col, value in enumerate(row):
+            if col == 0 and value:
+                sheet.write_number(r, col, int(value))
+            elif col == 2:
+                sheet.write_datetime(r, col, datetime.datetime.fromisoformat(value), dates)
+            elif value:
+                sheet.write_string(r, col, value)
+    book.close()
+
+
 def main():
     OUT.mkdir(parents=True, exist_ok=True)
     write_csv("entries_crlf.csv", [ENTRY_HEADER] + ENTRY_ROWS)
@@ -151,6 +179,7 @@ def main():
     entry_workbook_xlsxwriter(OUT / "entries_writer.xlsx")
     damaged_files()
     schedules()
+    bench_lists(ROOT / "bench/data")
 
 
 if __name__ == "__main__":

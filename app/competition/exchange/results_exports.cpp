@@ -27,40 +27,9 @@ void exportLine(const QString& text)
     debugPrint(QStringLiteral("[CompCsvExport] ") + text);
 }
 
-bool present(const Json& row, const char* key)
-{
-    return row.is_object() && row.contains(key) && !row[key].is_null();
-}
-
-QString textIn(const Json& row, const char* key)
-{
-    if (!present(row, key)) {
-        return {};
-    }
-    const Json& value = row[key];
-    if (value.is_string()) {
-        return QString::fromStdString(value.get<std::string>());
-    }
-    if (value.is_number_integer()) {
-        return QString::number(value.get<qint64>());
-    }
-    if (value.is_number()) {
-        return QString::number(value.get<double>());
-    }
-    return {};
-}
-
-double numberIn(const Json& row, const char* key)
-{
-    if (!present(row, key) || !row[key].is_number()) {
-        return 0.0;
-    }
-    return row[key].get<double>();
-}
-
 qint64 integerIn(const Json& row, const char* key)
 {
-    return static_cast<qint64>(std::trunc(numberIn(row, key)));
+    return static_cast<qint64>(std::trunc(rowNumber(row, key)));
 }
 
 QString fixed(double value, int decimals)
@@ -70,7 +39,7 @@ QString fixed(double value, int decimals)
 
 QString rankCell(const Json& row, int& counter)
 {
-    const QString status = textIn(row, "status");
+    const QString status = rowText(row, "status");
     if (status == QLatin1String("dns") || status == QLatin1String("dnf")) {
         return status.toUpper();
     }
@@ -101,16 +70,16 @@ QString seriesHeader(int n, bool decimalOnly)
 QString seriesCells(const Json& row, const SeriesMap& series, int n, bool decimalOnly)
 {
     const QList<Json> list
-        = present(row, "assignmentId") ? series.value(textIn(row, "assignmentId")) : QList<Json>();
+        = rowHas(row, "assignmentId") ? series.value(rowText(row, "assignmentId")) : QList<Json>();
     QStringList cells;
     for (int i = 0; i < n; ++i) {
         if (i < list.size()) {
             const Json& s = list.at(i);
             if (decimalOnly) {
-                cells << fixed(numberIn(s, "seriesDecimalScore"), 2);
+                cells << fixed(rowNumber(s, "seriesDecimalScore"), 2);
             } else {
                 cells << QString::number(integerIn(s, "seriesIntegerScore"))
-                      << fixed(numberIn(s, "seriesDecimalScore"), 2);
+                      << fixed(rowNumber(s, "seriesDecimalScore"), 2);
             }
         } else {
             cells << QString();
@@ -125,16 +94,16 @@ QString seriesCells(const Json& row, const SeriesMap& series, int n, bool decima
 // Rank to score, the part both results sheets share after their own columns.
 QString scoreTail(const Json& row, const SeriesMap& series, int n, bool decimalOnly)
 {
-    QString line = decimalOnly ? fixed(numberIn(row, "totalDecimalScore"), 2)
+    QString line = decimalOnly ? fixed(rowNumber(row, "totalDecimalScore"), 2)
                                : QString::number(integerIn(row, "totalScore"));
     if (!decimalOnly) {
-        line += QLatin1Char(',') + fixed(numberIn(row, "totalDecimalScore"), 2);
+        line += QLatin1Char(',') + fixed(rowNumber(row, "totalDecimalScore"), 2);
     }
     line += QLatin1Char(',');
     if (n >= 1) {
         line += seriesCells(row, series, n, decimalOnly) + QLatin1Char(',');
     }
-    line += QString::number(integerIn(row, "innerTens")) + QLatin1Char(',') + textIn(row, "status");
+    line += QString::number(integerIn(row, "innerTens")) + QLatin1Char(',') + rowText(row, "status");
     return line;
 }
 
@@ -190,6 +159,34 @@ int calendarAge(const QString& dob, int referenceYear, bool& readable)
 }
 
 } // namespace
+
+bool rowHas(const Json& row, const char* key)
+{
+    return row.is_object() && row.contains(key) && !row[key].is_null();
+}
+
+double rowNumber(const Json& row, const char* key)
+{
+    return rowHas(row, key) && row[key].is_number() ? row[key].get<double>() : 0.0;
+}
+
+QString rowText(const Json& row, const char* key)
+{
+    if (!rowHas(row, key)) {
+        return {};
+    }
+    const Json& value = row[key];
+    if (value.is_string()) {
+        return QString::fromStdString(value.get<std::string>());
+    }
+    if (value.is_number_integer()) {
+        return QString::number(value.get<qint64>());
+    }
+    if (value.is_number()) {
+        return QString::number(value.get<double>());
+    }
+    return {};
+}
 
 QString csvField(const QString& value)
 {
@@ -307,9 +304,9 @@ QString buildCompetitionResultsCsv(const QDateTime& competitionDate, const QStri
     for (const Json& row : rows) {
         QStringList cells;
         cells << rankCell(row, counter)
-              << csvField(present(row, "name") ? textIn(row, "name") : QStringLiteral("Unknown"))
-              << csvField(textIn(row, "club")) << csvField(textIn(row, "state"))
-              << (present(row, "dob") ? ageCategoryLabel(textIn(row, "dob"), date.year()) : QString())
+              << csvField(rowHas(row, "name") ? rowText(row, "name") : QStringLiteral("Unknown"))
+              << csvField(rowText(row, "club")) << csvField(rowText(row, "state"))
+              << (rowHas(row, "dob") ? ageCategoryLabel(rowText(row, "dob"), date.year()) : QString())
               << QString::number(integerIn(row, "relayNumber"))
               << QString::number(integerIn(row, "shotsFired"));
         appendLine(
@@ -333,8 +330,8 @@ QString buildRelayResultsCsv(const QString& competitionName, const QString& even
     for (const Json& row : rows) {
         QStringList cells;
         cells << rankCell(row, counter)
-              << csvField(present(row, "name") ? textIn(row, "name") : QStringLiteral("Unknown"))
-              << csvField(textIn(row, "club")) << QString::number(integerIn(row, "laneNumber"))
+              << csvField(rowHas(row, "name") ? rowText(row, "name") : QStringLiteral("Unknown"))
+              << csvField(rowText(row, "club")) << QString::number(integerIn(row, "laneNumber"))
               << QString::number(integerIn(row, "shotsFired"));
         appendLine(
             sheet, cells.join(QLatin1Char(',')) + QLatin1Char(',') + scoreTail(row, series, n, decimalOnly));
@@ -401,7 +398,7 @@ QCoro::Task<QString> exportMatchResultsCsv(
     const QList<Json> rows = co_await repository.getMatchResults(eventId);
     SeriesMap series;
     for (const Json& row : rows) {
-        if (!present(row, "assignmentId")) {
+        if (!rowHas(row, "assignmentId")) {
             continue;
         }
         const qint64 assignmentId = integerIn(row, "assignmentId");
@@ -474,28 +471,28 @@ QCoro::Task<QString> buildResultsCsv(
         const bool decimalOnly = usesDecimalOnly(competition, event);
         int counter = 0;
         for (const Json& row : rows) {
-            QString bib = textIn(row, "bibNumber");
+            QString bib = rowText(row, "bibNumber");
             if (bib.isEmpty()) {
-                bib = textIn(row, "playerBib");
+                bib = rowText(row, "playerBib");
             }
-            const QString decimal = present(row, "totalDecimalScore")
-                ? fixed(numberIn(row, "totalDecimalScore"), 1)
+            const QString decimal = rowHas(row, "totalDecimalScore")
+                ? fixed(rowNumber(row, "totalDecimalScore"), 1)
                 : QStringLiteral("0");
             QString score;
             if (decimalOnly) {
                 score = decimal;
             } else {
-                score = present(row, "totalScore") ? QString::number(integerIn(row, "totalScore"))
-                                                   : QStringLiteral("0");
+                score = rowHas(row, "totalScore") ? QString::number(integerIn(row, "totalScore"))
+                                                  : QStringLiteral("0");
             }
             const QStringList cells { csvField(event.matchNumber.value_or(QString())),
                 csvField(eventTypeShortCode(event.eventType)), csvField(ruleSetLabel(event.ruleSet)),
                 csvField(genderLabel(event.gender)), csvField(categoryLabel(event.participantCategory)),
-                rankCell(row, counter), bib, csvField(textIn(row, "name")), csvField(textIn(row, "club")),
-                csvField(textIn(row, "district")), csvField(textIn(row, "state")), score, decimal,
+                rankCell(row, counter), bib, csvField(rowText(row, "name")), csvField(rowText(row, "club")),
+                csvField(rowText(row, "district")), csvField(rowText(row, "state")), score, decimal,
                 QString::number(integerIn(row, "innerTens")), QString::number(integerIn(row, "shotsFired")),
-                present(row, "relayNumber") ? QString::number(integerIn(row, "relayNumber")) : QString(),
-                csvField(textIn(row, "status")) };
+                rowHas(row, "relayNumber") ? QString::number(integerIn(row, "relayNumber")) : QString(),
+                csvField(rowText(row, "status")) };
             text += cells.join(QLatin1Char(',')) + QLatin1Char('\n');
         }
     }

@@ -16,6 +16,12 @@ namespace tarvex::competition
 
 class CompetitionRepository;
 
+// The fields of a result or roster row: present when there and not null; a number 0 and a text
+// empty when missing (a whole number reads as its digits).
+bool rowHas(const Json& row, const char* key);
+double rowNumber(const Json& row, const char* key);
+QString rowText(const Json& row, const char* key);
+
 // A text field of the competition's CSV sheets: formula-guarded, then quoted when it holds a
 // comma, a double quote or a line feed.
 QString csvField(const QString& value);

@@ -148,11 +148,7 @@ void AddPlayersToEventDialog::rebuild()
         m_selected.size() == visible.size() ? QStringLiteral("Deselect All") : QStringLiteral("Select All"));
     m_add->setText(QStringLiteral("Add %1").arg(m_selected.size()));
     m_add->setEnabled(!m_selected.isEmpty());
-    while (m_rows->count() > 1) {
-        QLayoutItem* item = m_rows->takeAt(0);
-        retire(item->widget());
-        delete item;
-    }
+    retireItems(m_rows, 1);
     int index = 0;
     for (const CompPlayer& player : visible) {
         auto* box = new QCheckBox(m_list);

@@ -14,6 +14,7 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLayout>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QToolButton>
@@ -114,6 +115,15 @@ void retire(QWidget* widget)
     widget->hide();
     widget->setParent(nullptr);
     widget->deleteLater();
+}
+
+void retireItems(QLayout* layout, int keepLast)
+{
+    while (layout->count() > keepLast) {
+        QLayoutItem* item = layout->takeAt(0);
+        retire(item->widget());
+        delete item;
+    }
 }
 
 void showSnack(QWidget* screen, const QString& text, const QColor& colour, int durationMs)

@@ -16,6 +16,7 @@
 #include <optional>
 
 class QLabel;
+class QLayout;
 class QPushButton;
 class QToolButton;
 class QVBoxLayout;
@@ -90,6 +91,8 @@ bool isStillShown(const QPointer<QWidget>& screen);
 // Takes a rebuilt part out of its screen at once and deletes it later: it may hold the sender of
 // the click that led to the rebuild.
 void retire(QWidget* widget);
+// Retires every item of the layout but the last keepLast ones (a closing stretch, say).
+void retireItems(QLayout* layout, int keepLast = 0);
 
 struct ConfirmQuestion {
     QString title;

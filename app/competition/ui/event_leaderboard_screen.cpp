@@ -78,8 +78,9 @@ EventLeaderboardScreen::EventLeaderboardScreen(
     auto* menuButton
         = m_bar->addAction(QStringLiteral("leaderboardMenu"), QStringLiteral("\u22EE"), QString());
     auto* menu = new QMenu(menuButton);
-    for (const auto& [key, title] : { std::pair { "startlist", "Start List PDF" },
-             std::pair { "results", "Results PDF" }, std::pair { "entries", "Manage entries" } }) {
+    for (const auto& [key, title] :
+        { std::pair { "startlist", "Start List PDF" }, std::pair { "results", "Results PDF" },
+            std::pair { "entries", "Manage entries" }, std::pair { "reload", "Reload" } }) {
         QAction* action = menu->addAction(QString::fromLatin1(title));
         const QString value = QString::fromLatin1(key);
         action->setObjectName(QStringLiteral("menu_") + value);
@@ -134,8 +135,13 @@ QCoro::Task<> EventLeaderboardScreen::load()
 QCoro::Task<> EventLeaderboardScreen::runMenuEntry(QString key)
 {
     QPointer<EventLeaderboardScreen> self(this);
+    if (key == QLatin1String("reload")) {
+        co_await load();
+        co_return;
+    }
     if (key == QLatin1String("entries")) {
-        co_await pushAndWait(this, buildEventRegistrationsScreen(m_competition, m_event));
+        QWidget* entries = buildEventRegistrationsScreen(m_competition, m_event);
+        co_await pushAndWait(this, entries);
         if (self) {
             co_await load();
         }
@@ -174,10 +180,7 @@ void EventLeaderboardScreen::rebuild()
 {
     m_spinner->setVisible(m_loading);
     m_body->parentWidget()->parentWidget()->setVisible(!m_loading);
-    while (QLayoutItem* item = m_content->takeAt(0)) {
-        retire(item->widget());
-        delete item;
-    }
+    retireItems(m_content);
     if (m_loading) {
         return;
     }

@@ -246,11 +246,7 @@ void EventRegistrationsScreen::rebuild()
     m_body->setVisible(!m_loading);
     const int n = int(visible.size());
     m_countLine->setText(QStringLiteral("%1 registered player%2").arg(n).arg(n == 1 ? "" : "s"));
-    while (m_rows->count() > 1) {
-        QLayoutItem* item = m_rows->takeAt(0);
-        retire(item->widget());
-        delete item;
-    }
+    retireItems(m_rows, 1);
     m_empty->setVisible(visible.isEmpty());
     m_list->parentWidget()->parentWidget()->setVisible(!visible.isEmpty());
     int position = 0;

@@ -65,10 +65,7 @@ QCoro::Task<> MatchCard::loadMatchProgress()
 void MatchCard::rebuild()
 {
     QLayout* layout = this->layout();
-    while (QLayoutItem* item = layout->takeAt(0)) {
-        retire(item->widget());
-        delete item;
-    }
+    retireItems(layout);
     const QString number = m_event.matchNumber.value_or(QStringLiteral("--"));
     const QColor gold(0xFF, 0xD7, 0x00);
     auto* tile = makeLabel(QStringLiteral("matchTile"), number, this, number.size() >= 12 ? 9 : 14, true,
@@ -157,6 +154,9 @@ MatchListScreen::MatchListScreen(CompetitionUiServices services, Competition com
     m_pdfButton = m_bar->addAction(
         QStringLiteral("exportPdfs"), QStringLiteral("PDF"), QStringLiteral("Export Results as PDF"));
     connect(m_pdfButton, &QToolButton::clicked, this, [this] { exportSelectedResultsPdfs(); });
+    auto* reload
+        = m_bar->addAction(QStringLiteral("reload"), QStringLiteral("\u21BB"), QStringLiteral("Reload"));
+    connect(reload, &QToolButton::clicked, this, [this] { loadMatchList(); });
     m_search = new QLineEdit(this);
     m_search->setObjectName(QStringLiteral("searchField"));
     m_search->setPlaceholderText(QStringLiteral("Search by match number or event name..."));
@@ -278,10 +278,7 @@ void MatchListScreen::rebuild()
     m_body->setVisible(!m_loading);
 
     QLayout* chips = m_filterBar->layout();
-    while (QLayoutItem* item = chips->takeAt(0)) {
-        retire(item->widget());
-        delete item;
-    }
+    retireItems(chips);
     const auto chip = [this, chips](const QString& name, const QString& text, bool selected,
                           std::function<void()> onTap) {
         auto* button = makeButton(name, text, m_filterBar);
@@ -321,10 +318,7 @@ void MatchListScreen::rebuild()
     m_summary->setText(QStringLiteral("%1 events   %2 registrations").arg(shown.size()).arg(registrations));
     m_clear->setVisible(m_filter.eventType || m_filter.ruleSet || m_filter.gender);
 
-    while (QLayoutItem* item = m_rows->takeAt(0)) {
-        retire(item->widget());
-        delete item;
-    }
+    retireItems(m_rows);
     if (m_loading) {
         return;
     }

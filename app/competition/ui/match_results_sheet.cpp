@@ -153,10 +153,7 @@ void MatchResultsSheet::rebuild()
     }
     m_countLine->setText(count);
     auto* chipLayout = m_chips->layout();
-    while (QLayoutItem* item = chipLayout->takeAt(0)) {
-        retire(item->widget());
-        delete item;
-    }
+    retireItems(chipLayout);
     const QStringList categories = resultCategories();
     m_chips->setVisible(categories.size() >= 2);
     if (categories.size() >= 2) {
@@ -168,10 +165,7 @@ void MatchResultsSheet::rebuild()
             chipLayout->addWidget(chip);
         }
     }
-    while (QLayoutItem* item = m_rows->takeAt(0)) {
-        retire(item->widget());
-        delete item;
-    }
+    retireItems(m_rows);
     if (m_loading) {
         auto* spinner = new QProgressBar(m_rowsHost);
         spinner->setRange(0, 0);

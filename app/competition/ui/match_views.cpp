@@ -8,31 +8,6 @@
 namespace tarvex::competition
 {
 
-bool rowHas(const Json& row, const char* key)
-{
-    return row.is_object() && row.contains(key) && !row[key].is_null();
-}
-
-double rowNumber(const Json& row, const char* key)
-{
-    return rowHas(row, key) && row[key].is_number() ? row[key].get<double>() : 0.0;
-}
-
-QString rowText(const Json& row, const char* key)
-{
-    if (!rowHas(row, key)) {
-        return {};
-    }
-    const Json& value = row[key];
-    if (value.is_string()) {
-        return QString::fromStdString(value.get<std::string>());
-    }
-    if (value.is_number_integer()) {
-        return QString::number(value.get<qint64>());
-    }
-    return {};
-}
-
 QString scoreText(bool useDecimal, double totalScore, double totalDecimalScore)
 {
     if (useDecimal) {

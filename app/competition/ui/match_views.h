@@ -1,6 +1,7 @@
 #pragma once
 
 #include "competition/competition_records.h"
+#include "competition/exchange/results_exports.h"
 #include "platform/json.h"
 
 #include <QHash>
@@ -37,10 +38,5 @@ bool compareMatches(const CompEvent& a, const CompEvent& b);
 enum class MatchesFilterKey { all, ar, ap, issf, nr };
 QList<CompEvent> visibleMatches(const QList<CompEvent>& events, const QHash<QString, int>& registrationCounts,
     bool hideEmpty, MatchesFilterKey key, const QString& searchText);
-
-// A number of a row, 0 when missing; a text, empty when missing.
-double rowNumber(const Json& row, const char* key);
-QString rowText(const Json& row, const char* key);
-bool rowHas(const Json& row, const char* key);
 
 } // namespace tarvex::competition

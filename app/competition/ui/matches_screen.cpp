@@ -208,10 +208,7 @@ void MatchesScreen::rebuild()
     }
     const QList<CompEvent> shown = visible();
     m_countLine->setText(QStringLiteral("%1 active / %2 total").arg(shown.size()).arg(m_events.size()));
-    while (QLayoutItem* item = m_rows->takeAt(0)) {
-        retire(item->widget());
-        delete item;
-    }
+    retireItems(m_rows);
     if (shown.isEmpty()) {
         m_rows->addWidget(makeLabel(QStringLiteral("emptyIcon"), QStringLiteral("\U0001F3AF"), m_list, 40), 0,
             Qt::AlignCenter);
@@ -229,7 +226,8 @@ void MatchesScreen::rebuild()
 QCoro::Task<> MatchesScreen::openEventRegistrations(CompEvent event)
 {
     QPointer<MatchesScreen> self(this);
-    co_await pushAndWait(this, buildEventRegistrationsScreen(m_competition, event));
+    QWidget* registrations = buildEventRegistrationsScreen(m_competition, event);
+    co_await pushAndWait(this, registrations);
     if (self && shell::isOnNavigator(this)) {
         co_await loadMatches();
     }
@@ -240,61 +238,58 @@ QCoro::Task<> MatchesScreen::editEventRules(CompEvent event)
     QPointer<MatchesScreen> self(this);
     auto ruleSet = std::make_shared<RuleSet>(event.ruleSet);
     auto matchType = std::make_shared<training::MatchMode>(event.matchType);
-    const std::optional<QVariant> answer = co_await shell::showThemedBottomSheet(
-        this, [event, ruleSet, matchType](shell::ModalOverlay* overlay) {
-            auto* content = new QWidget;
-            content->setObjectName(QStringLiteral("editRulesSheet"));
-            auto* layout = new QVBoxLayout(content);
-            layout->addWidget(
-                makeLabel(QStringLiteral("sheetTitle"), compEventTitle(event), content, 0, true));
-            layout->addWidget(makeLabel(QStringLiteral("ruleHeading"), QStringLiteral("Rule Set"), content));
-            auto* rules = new QHBoxLayout;
-            QList<QPushButton*> ruleButtons;
-            for (const auto& [name, value] :
-                { std::pair { "NR", RuleSet::nr }, std::pair { "ISSF", RuleSet::issf } }) {
-                auto* button = makeButton(
-                    QStringLiteral("rule_") + QString::fromLatin1(name), QString::fromLatin1(name), content);
-                button->setCheckable(true);
-                button->setChecked(*ruleSet == value);
-                ruleButtons << button;
-                const RuleSet chosen = value;
-                QObject::connect(
-                    button, &QPushButton::clicked, content, [ruleSet, chosen, ruleButtons, button] {
-                        *ruleSet = chosen;
-                        for (QPushButton* each : ruleButtons) {
-                            each->setChecked(each == button);
-                        }
-                    });
-                rules->addWidget(button);
-            }
-            layout->addLayout(rules);
-            layout->addWidget(
-                makeLabel(QStringLiteral("matchHeading"), QStringLiteral("Match Type"), content));
-            auto* matches = new QHBoxLayout;
-            QList<QPushButton*> matchButtons;
-            for (const auto& [name, value] : { std::pair { "40-shot", training::MatchMode::match40 },
-                     std::pair { "60-shot", training::MatchMode::match60 } }) {
-                auto* button = makeButton(
-                    QStringLiteral("match_") + QString::fromLatin1(name), QString::fromLatin1(name), content);
-                button->setCheckable(true);
-                button->setChecked(*matchType == value);
-                matchButtons << button;
-                const training::MatchMode chosen = value;
-                QObject::connect(
-                    button, &QPushButton::clicked, content, [matchType, chosen, matchButtons, button] {
-                        *matchType = chosen;
-                        for (QPushButton* each : matchButtons) {
-                            each->setChecked(each == button);
-                        }
-                    });
-                matches->addWidget(button);
-            }
-            layout->addLayout(matches);
-            auto* save = makeButton(QStringLiteral("saveButton"), QStringLiteral("Save"), content);
-            QObject::connect(save, &QPushButton::clicked, overlay, [overlay] { overlay->close(true); });
-            layout->addWidget(save);
-            return content;
-        });
+    shell::ModalBuilder builder = [event, ruleSet, matchType](shell::ModalOverlay* overlay) {
+        auto* content = new QWidget;
+        content->setObjectName(QStringLiteral("editRulesSheet"));
+        auto* layout = new QVBoxLayout(content);
+        layout->addWidget(makeLabel(QStringLiteral("sheetTitle"), compEventTitle(event), content, 0, true));
+        layout->addWidget(makeLabel(QStringLiteral("ruleHeading"), QStringLiteral("Rule Set"), content));
+        auto* rules = new QHBoxLayout;
+        QList<QPushButton*> ruleButtons;
+        for (const auto& [name, value] :
+            { std::pair { "NR", RuleSet::nr }, std::pair { "ISSF", RuleSet::issf } }) {
+            auto* button = makeButton(
+                QStringLiteral("rule_") + QString::fromLatin1(name), QString::fromLatin1(name), content);
+            button->setCheckable(true);
+            button->setChecked(*ruleSet == value);
+            ruleButtons << button;
+            const RuleSet chosen = value;
+            QObject::connect(button, &QPushButton::clicked, content, [ruleSet, chosen, ruleButtons, button] {
+                *ruleSet = chosen;
+                for (QPushButton* each : ruleButtons) {
+                    each->setChecked(each == button);
+                }
+            });
+            rules->addWidget(button);
+        }
+        layout->addLayout(rules);
+        layout->addWidget(makeLabel(QStringLiteral("matchHeading"), QStringLiteral("Match Type"), content));
+        auto* matches = new QHBoxLayout;
+        QList<QPushButton*> matchButtons;
+        for (const auto& [name, value] : { std::pair { "40-shot", training::MatchMode::match40 },
+                 std::pair { "60-shot", training::MatchMode::match60 } }) {
+            auto* button = makeButton(
+                QStringLiteral("match_") + QString::fromLatin1(name), QString::fromLatin1(name), content);
+            button->setCheckable(true);
+            button->setChecked(*matchType == value);
+            matchButtons << button;
+            const training::MatchMode chosen = value;
+            QObject::connect(
+                button, &QPushButton::clicked, content, [matchType, chosen, matchButtons, button] {
+                    *matchType = chosen;
+                    for (QPushButton* each : matchButtons) {
+                        each->setChecked(each == button);
+                    }
+                });
+            matches->addWidget(button);
+        }
+        layout->addLayout(matches);
+        auto* save = makeButton(QStringLiteral("saveButton"), QStringLiteral("Save"), content);
+        QObject::connect(save, &QPushButton::clicked, overlay, [overlay] { overlay->close(true); });
+        layout->addWidget(save);
+        return content;
+    };
+    const std::optional<QVariant> answer = co_await shell::showThemedBottomSheet(this, std::move(builder));
     if (!self || !answer || !answer->toBool() || !shell::isOnNavigator(this)) {
         co_return;
     }
@@ -351,8 +346,8 @@ QCoro::Task<> MatchesScreen::confirmDeleteEvent(CompEvent event)
 QCoro::Task<> MatchesScreen::addMoreEvents()
 {
     QPointer<MatchesScreen> self(this);
-    const bool created
-        = co_await pushAndWait(this, new EventSetupWizard(m_services, m_competition, m_events));
+    QWidget* wizard = new EventSetupWizard(m_services, m_competition, m_events);
+    const bool created = co_await pushAndWait(this, wizard);
     if (self && created && shell::isOnNavigator(this)) {
         co_await loadMatches();
     }

@@ -163,11 +163,7 @@ void ResultsPdfExportDialog::rebuild()
     const int n = int(m_selected.size());
     m_export->setText(QStringLiteral("Export %1 PDF%2").arg(n).arg(n == 1 ? "" : "s"));
     m_export->setEnabled(n > 0);
-    while (m_rows->count() > 1) {
-        QLayoutItem* item = m_rows->takeAt(0);
-        retire(item->widget());
-        delete item;
-    }
+    retireItems(m_rows, 1);
     int index = 0;
     for (const CompEvent& event : visible) {
         auto* box = new QCheckBox(m_list);

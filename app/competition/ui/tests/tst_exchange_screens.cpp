@@ -13,6 +13,7 @@
 #include "shell/service_locator.h"
 #include "tests/support/test_runner.h"
 
+#include <QAction>
 #include <QCheckBox>
 #include <QDir>
 #include <QLabel>
@@ -178,7 +179,7 @@ private Q_SLOTS:
             w.registration(rifle, p);
         }
         w.fired(r, a, 1, AssignmentStatus::shooting, 572, 590.1, 9);
-        w.assignment(r, b, 2, AssignmentStatus::assigned);
+        const qint64 late = w.assignment(r, b, 2, AssignmentStatus::assigned);
         auto* hub = w.openHub();
         tapWidget(hub->findChild<QWidget*>(QStringLiteral("eventCard_") + rifle.id));
         auto* board = w.topAs<EventLeaderboardScreen>();
@@ -199,6 +200,17 @@ private Q_SLOTS:
         QCOMPARE(w.texts(board, QStringLiteral("nameLine")),
             (QStringList {
                 QStringLiteral("11 · Arin"), QStringLiteral("12 · Brisa"), QStringLiteral("Zoe") }));
+
+        w.db->execute(
+            QStringLiteral(
+                "UPDATE player_assignments SET shotsFired = 60, totalScore = 580, totalDecimalScore = 595.5 "
+                "WHERE id = ?"),
+            { late });
+        board->findChild<QAction*>(QStringLiteral("menu_reload"))->trigger();
+        QTRY_COMPARE(counter("firedCounter"), QStringLiteral("2"));
+        QTRY_COMPARE(w.texts(board, QStringLiteral("place")), (QStringList { "#1", "#2" }));
+        QCOMPARE(w.texts(board, QStringLiteral("score")),
+            (QStringList { QStringLiteral("580 (595.5)"), QStringLiteral("572 (590.1)") }));
     }
 
     void leaderboardKeepsTheDnfPositionWithoutAPlace_data()
@@ -243,7 +255,8 @@ private Q_SLOTS:
         ExchangeWindow w;
         const CompEvent ten = w.numbered(training::EventType::airRifle10m, QStringLiteral("10"));
         const CompEvent two = w.numbered(training::EventType::airPistol10m, QStringLiteral("2"));
-        w.numbered(training::EventType::airPistol10m, QStringLiteral("3"), RuleSet::issf, Gender::women);
+        const CompEvent three = w.numbered(
+            training::EventType::airPistol10m, QStringLiteral("3"), RuleSet::issf, Gender::women);
         const RelayGroup g = w.group(w.c.id);
         const Relay r = w.relay(g, 1, RelayStatus::completed);
         const int births[] = { 2000, 2010, 1990, 2011 };
@@ -270,6 +283,11 @@ private Q_SLOTS:
         }
         QCOMPARE(numbers, (QStringList { "10", "2" }));
         QCOMPARE(w.shown<QLabel>(QStringLiteral("screenTitle"))->text(), QStringLiteral("Matches (2/3)"));
+
+        w.registration(three, w.player(w.c.id, QStringLiteral("Late"), 60));
+        list->findChild<QToolButton*>(QStringLiteral("reload"))->click();
+        QTRY_COMPARE(w.shown<QLabel>(QStringLiteral("screenTitle"))->text(), QStringLiteral("Matches (3/3)"));
+        QVERIFY(tarvex::test::waitUntil([&] { return !list->isLoading(); }));
 
         MatchCard* card = list->cards().first();
         QVERIFY(tarvex::test::waitUntil([&] { return card->isLoaded(); }));

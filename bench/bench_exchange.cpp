@@ -1,0 +1,195 @@
+// The entry-list import of a 2,000-entrant file, as CSV and as XLSX, from the file's bytes to the
+// stored players and match registrations, beside two bare references in the same run: the same
+// rows stored with raw SQLite inserts in one transaction, and a bare read of the file (its bytes
+// split into lines and cells, or its workbook parts inflated).
+#include "bench/bare_connection.h"
+#include "bench/finish_now.h"
+#include "bench/silent_bench_main.h"
+#include "competition/competition_repository.h"
+#include "competition/exchange/entry_list_import.h"
+#include "storage/database_helper.h"
+
+#include <QBuffer>
+#include <QCoreApplication>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+#include <quazip.h>
+#include <quazipfile.h>
+
+using tarvex::bench::BareConnection;
+using tarvex::bench::finishNow;
+using tarvex::storage::Database;
+using tarvex::storage::DatabaseHelper;
+using tarvex::storage::StorageSettings;
+namespace comp = tarvex::competition;
+
+namespace
+{
+
+QByteArray benchFile(const char* name)
+{
+    QFile file(QStringLiteral(TARVEX_BENCH_DATA) + QLatin1Char('/') + QLatin1String(name));
+    file.open(QIODevice::ReadOnly);
+    return file.readAll();
+}
+
+// One competition with the matches 101 and 102 and no players yet.
+struct EntryDesk {
+    EntryDesk()
+        : helper(StorageSettings { dir.filePath(QStringLiteral("tarvex.db")) })
+        , repo(helper)
+    {
+        db = finishNow(helper.database());
+        competition
+            = comp::newCompetition(QStringLiteral("Bench Open"), QDateTime(QDate(2026, 3, 1), QTime(9, 0)));
+        db->insert(QStringLiteral("competitions"), comp::competitionToMap(competition));
+        for (const auto& [type, number] : { std::pair { tarvex::training::EventType::airRifle10m, "101" },
+                 std::pair { tarvex::training::EventType::airPistol10m, "102" } }) {
+            comp::CompEvent event
+                = comp::newCompEvent(competition.id, type, tarvex::training::MatchMode::match60,
+                    comp::Gender::men, comp::ParticipantCategory::open, comp::RuleSet::issf);
+            event.matchNumber = QString::fromLatin1(number);
+            db->insert(QStringLiteral("comp_events"), comp::compEventToMap(event));
+            eventIds.append(event.id);
+        }
+    }
+
+    void clear()
+    {
+        db->execute(QStringLiteral("DELETE FROM comp_registrations"));
+        db->execute(QStringLiteral("DELETE FROM comp_players"));
+    }
+
+    QTemporaryDir dir;
+    DatabaseHelper helper;
+    comp::CompetitionRepository repo;
+    Database* db = nullptr;
+    comp::Competition competition;
+    QStringList eventIds;
+};
+
+void importEntries(benchmark::State& state, const char* name)
+{
+    EntryDesk desk;
+    const QByteArray bytes = benchFile(name);
+    comp::EntryListImporter importer(desk.repo, desk.helper);
+    int imported = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        desk.clear();
+        state.ResumeTiming();
+        const comp::EntryRows rows = comp::readEntryFileBytes(QString::fromLatin1(name), bytes);
+        imported = finishNow(importer.importEntryList(desk.competition, rows)).imported;
+    }
+    if (imported != 2000) {
+        state.SkipWithError("the import did not store 2,000 players");
+    }
+    state.SetItemsProcessed(state.iterations() * 2000);
+}
+
+void BM_ImportEntryCsv(benchmark::State& state)
+{
+    importEntries(state, "entries_2000.csv");
+}
+BENCHMARK(BM_ImportEntryCsv)->Unit(benchmark::kMillisecond);
+
+void BM_ImportEntryXlsx(benchmark::State& state)
+{
+    importEntries(state, "entries_2000.xlsx");
+}
+BENCHMARK(BM_ImportEntryXlsx)->Unit(benchmark::kMillisecond);
+
+// The same 2,000 players and registrations as raw inserts in one transaction.
+void BM_BareEntryInserts(benchmark::State& state)
+{
+    EntryDesk desk;
+    BareConnection bare(desk.db->path());
+    sqlite3_stmt* player = bare.prepare(
+        "INSERT INTO comp_players (id, competitionId, name, dob, gender, club, district, state, bibNumber, "
+        "nraiId, createdAt) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
+    sqlite3_stmt* registration = bare.prepare("INSERT OR IGNORE INTO comp_registrations (competitionId, "
+                                              "compEventId, playerId, registeredAt) VALUES (?, ?, ?, ?)");
+    const std::string competitionId = desk.competition.id.toStdString();
+    const std::string rifle = desk.eventIds.at(0).toStdString();
+    const std::string pistol = desk.eventIds.at(1).toStdString();
+    const std::string now = "2026-03-01T09:30:00.000";
+    for (auto _ : state) {
+        state.PauseTiming();
+        desk.clear();
+        state.ResumeTiming();
+        bare.exec("BEGIN");
+        for (int i = 1; i <= 2000; ++i) {
+            const std::string id = "p" + std::to_string(i);
+            BareConnection::bindText(player, 1, id);
+            BareConnection::bindText(player, 2, competitionId);
+            BareConnection::bindText(player, 3, "Entrant " + std::to_string(i));
+            BareConnection::bindText(player, 4, "1990-01-01T00:00:00.000");
+            BareConnection::bindText(player, 5, i % 2 ? "male" : "female");
+            BareConnection::bindText(player, 6, "Club " + std::to_string(i % 40));
+            BareConnection::bindText(player, 7, "District " + std::to_string(i % 12));
+            BareConnection::bindText(player, 8, "State " + std::to_string(i % 5));
+            sqlite3_bind_int64(player, 9, i);
+            BareConnection::bindText(player, 10, "NR" + std::to_string(i));
+            BareConnection::bindText(player, 11, now);
+            BareConnection::run(player);
+            BareConnection::bindText(registration, 1, competitionId);
+            BareConnection::bindText(registration, 2, i % 2 ? rifle : pistol);
+            BareConnection::bindText(registration, 3, id);
+            BareConnection::bindText(registration, 4, now);
+            BareConnection::run(registration);
+        }
+        bare.exec("COMMIT");
+    }
+    state.SetItemsProcessed(state.iterations() * 2000);
+}
+BENCHMARK(BM_BareEntryInserts)->Unit(benchmark::kMillisecond);
+
+// The CSV's bytes split at line feeds and commas, nothing more.
+void BM_BareReadCsv(benchmark::State& state)
+{
+    const QByteArray bytes = benchFile("entries_2000.csv");
+    for (auto _ : state) {
+        const QByteArrayView all(bytes);
+        qsizetype cells = 0;
+        for (qsizetype start = 0; start < all.size();) {
+            qsizetype end = all.indexOf('\n', start);
+            if (end < 0) {
+                end = all.size();
+            }
+            cells += all.sliced(start, end - start).count(',') + 1;
+            start = end + 1;
+        }
+        benchmark::DoNotOptimize(cells);
+    }
+    state.SetItemsProcessed(state.iterations() * 2000);
+}
+BENCHMARK(BM_BareReadCsv)->Unit(benchmark::kMillisecond);
+
+// Every part of the workbook inflated, nothing parsed.
+void BM_BareReadXlsx(benchmark::State& state)
+{
+    QByteArray bytes = benchFile("entries_2000.xlsx");
+    for (auto _ : state) {
+        QBuffer buffer(&bytes);
+        QuaZip zip(&buffer);
+        zip.open(QuaZip::mdUnzip);
+        qsizetype total = 0;
+        for (bool more = zip.goToFirstFile(); more; more = zip.goToNextFile()) {
+            QuaZipFile part(&zip);
+            part.open(QIODevice::ReadOnly);
+            total += part.readAll().size();
+        }
+        benchmark::DoNotOptimize(total);
+    }
+    state.SetItemsProcessed(state.iterations() * 2000);
+}
+BENCHMARK(BM_BareReadXlsx)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    return tarvex::bench::runSilentBenchmarks<QCoreApplication>(argc, argv);
+}
