@@ -1,5 +1,6 @@
 #include "range/dashboard/relay_run_texts.h"
 
+#include "competition/competition_labels.h"
 #include "range/controller/lane_manager.h"
 #include "training/event_type.h"
 
@@ -10,21 +11,7 @@ namespace tarvex::range
 
 int relayExpectedShots(std::optional<training::MatchMode> mode)
 {
-    if (!mode) {
-        return 60;
-    }
-    switch (*mode) {
-    case training::MatchMode::practice:
-        return 999;
-    case training::MatchMode::match40:
-        return 40;
-    case training::MatchMode::finals:
-    case training::MatchMode::txFinalsComp:
-    case training::MatchMode::shadowFinals:
-        return 24;
-    default:
-        return 60;
-    }
+    return mode ? competition::shotCountForMatch(*mode) : 60;
 }
 
 RelayLaneCounts relayLaneCounts(const LaneManager& lanes)

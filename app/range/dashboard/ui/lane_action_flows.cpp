@@ -8,7 +8,10 @@
 #include "range/dashboard/range_dashboard_presenter.h"
 #include "range/dashboard/relay_run_texts.h"
 #include "range/dashboard/ui/competition_dashboard_pages.h"
+#include "range/dashboard/ui/relay_dialog_style.h"
 #include "training/ui/stored_session_dialogs.h"
+
+#include <QWidget>
 
 namespace tarvex::range
 {
@@ -16,9 +19,6 @@ namespace tarvex::range
 namespace
 {
 
-const QColor kFlowGreen(0x3F, 0xB9, 0x50);
-const QColor kFlowRed(0xF8, 0x51, 0x49);
-const QColor kFlowGrey(0x21, 0x26, 0x2D);
 constexpr int kFlowNoticeMs = 4000;
 
 } // namespace
@@ -58,7 +58,8 @@ QCoro::Task<> LaneActionFlows::lateJoin(int lane)
         co_return;
     }
     if (movable.isEmpty()) {
-        notice(QStringLiteral("No eligible shooters to add (all have fired or are placed)."), kFlowGrey);
+        notice(QStringLiteral("No eligible shooters to add (all have fired or are placed)."),
+            relayColours::noticeGrey);
         co_return;
     }
     ShooterPickerInput input;
@@ -87,7 +88,7 @@ QCoro::Task<> LaneActionFlows::lateJoin(int lane)
         }
     }
     if (!event) {
-        notice(QStringLiteral("Pick a weapon for this shooter."), kFlowGrey);
+        notice(QStringLiteral("Pick a weapon for this shooter."), relayColours::noticeGrey);
         co_return;
     }
     if (controller->relayClock().phase() == training::MatchPhase::match) {
@@ -110,9 +111,9 @@ QCoro::Task<> LaneActionFlows::lateJoin(int lane)
         co_return;
     }
     if (added) {
-        notice(QStringLiteral("Added %1 to Lane %2").arg(name, QString::number(lane)), kFlowGreen);
+        notice(QStringLiteral("Added %1 to Lane %2").arg(name, QString::number(lane)), relayColours::green);
     } else {
-        notice(QStringLiteral("Could not add to Lane %1 — target rejected.").arg(lane), kFlowRed);
+        notice(QStringLiteral("Could not add to Lane %1 — target rejected.").arg(lane), relayColours::red);
     }
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "range/dashboard/ui/dashboard_flow_parts.h"
+
 #include <QColor>
 #include <QObject>
 #include <QPointer>
@@ -32,13 +34,8 @@ class LaneActionFlows : public QObject
     Q_OBJECT
 
 public:
-    struct Parts {
-        QWidget* screen = nullptr;
-        RangeDashboardPresenter* presenter = nullptr;
-        std::shared_ptr<ControllerService> controller;
-        std::shared_ptr<CompSession> compSession;
+    struct Parts : DashboardFlowParts {
         std::shared_ptr<competition::CompetitionRepository> competition;
-        std::function<bool()> shown;
         std::function<void(const QString& text, const QColor& colour, int durationMs)> notice;
         // Microseconds for the lanes' clocks; the lanes' own clock when empty.
         std::function<qint64()> clockUs;

@@ -22,13 +22,16 @@ void RangeDashboardScreen::buildRelayParts(QVBoxLayout* laneColumn)
     RangeDashboardPresenter* presenter = m_presenter.get();
     const auto shown = [self] { return self && self->isShown(); };
 
+    DashboardFlowParts common;
+    common.screen = this;
+    common.presenter = presenter;
+    common.controller = m_services.controller;
+    common.compSession = m_services.compSession;
+    common.shown = shown;
+
     RelayRunPrompts::Parts prompts;
-    prompts.screen = this;
-    prompts.presenter = presenter;
-    prompts.controller = m_services.controller;
-    prompts.compSession = m_services.compSession;
+    static_cast<DashboardFlowParts&>(prompts) = common;
     prompts.actions = m_options.actions;
-    prompts.shown = shown;
     prompts.timing = m_options.relayPrompts;
     m_relayPrompts = new RelayRunPrompts(std::move(prompts), this);
     connect(presenter, &RangeDashboardPresenter::sightingExpiredChanged, m_relayPrompts,
@@ -37,12 +40,8 @@ void RangeDashboardScreen::buildRelayParts(QVBoxLayout* laneColumn)
         &RelayRunPrompts::onRelayLanesDone);
 
     LaneActionFlows::Parts flows;
-    flows.screen = this;
-    flows.presenter = presenter;
-    flows.controller = m_services.controller;
-    flows.compSession = m_services.compSession;
+    static_cast<DashboardFlowParts&>(flows) = common;
     flows.competition = m_services.competition;
-    flows.shown = shown;
     flows.notice = [self](const QString& text, const QColor& colour, int ms) {
         if (self) {
             self->showNotice(text, colour, ms);

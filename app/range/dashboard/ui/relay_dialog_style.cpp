@@ -49,4 +49,13 @@ void closeOverlayWith(QPushButton* button, shell::ModalOverlay* overlay, const Q
     });
 }
 
+QCoro::Task<QString> overlayAnswer(shell::ModalOverlay* overlay)
+{
+    if (overlay == nullptr) {
+        co_return QString();
+    }
+    const std::optional<QVariant> answer = co_await overlay->result();
+    co_return answer ? answer->toString() : QString();
+}
+
 } // namespace tarvex::range

@@ -3,6 +3,8 @@
 #include <QColor>
 #include <QString>
 
+#include <QCoroTask>
+
 class QLabel;
 class QPushButton;
 class QVariant;
@@ -24,6 +26,7 @@ inline const QColor green { 0x3F, 0xB9, 0x50 };
 inline const QColor red { 0xF8, 0x51, 0x49 };
 inline const QColor orange { 0xD2, 0x99, 0x22 };
 inline const QColor blue { 0x58, 0xA6, 0xFF };
+inline const QColor noticeGrey { 0x21, 0x26, 0x2D };
 } // namespace relayColours
 
 // The labels and buttons of the relay prompts, each with its object name.
@@ -32,5 +35,7 @@ QLabel* relayLabel(const QString& text, const QString& name, const QColor& colou
 QPushButton* relayButton(const QString& text, const QString& name, const QColor& fill, QWidget* parent);
 // The button closes the overlay with the value.
 void closeOverlayWith(QPushButton* button, shell::ModalOverlay* overlay, const QVariant& value);
+// The text the overlay closed with; empty when it was dismissed or there is none.
+QCoro::Task<QString> overlayAnswer(shell::ModalOverlay* overlay);
 
 } // namespace tarvex::range

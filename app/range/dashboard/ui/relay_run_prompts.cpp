@@ -86,11 +86,10 @@ RelayRunPrompts::RelayRunPrompts(Parts parts, QObject* parent)
 RelayRunPrompts::~RelayRunPrompts()
 {
     m_timeUpRecheck.stop();
+    // The summary hook stays: it holds only guarded pointers, and a dashboard opened since has put
+    // in its own.
     if (ControllerService* service = controller()) {
         service->relayCompleted().removeListener(m_relayCompletedListener);
-        if (!*m_summaryHost) {
-            service->setRelayEndSummaryHook({});
-        }
     }
 }
 
@@ -178,16 +177,13 @@ QCoro::Task<> RelayRunPrompts::runSightingCompletePrompt()
             return content;
         },
         false);
-    std::optional<QVariant> answer;
-    if (overlay != nullptr) {
-        answer = co_await overlay->result();
-    }
+    const QString answer = co_await overlayAnswer(overlay);
     if (!self) {
         co_return;
     }
     m_countdown.reset();
     if (ControllerService* service = controller()) {
-        if (answer && answer->toString() == kExtend) {
+        if (answer == kExtend) {
             debugPrint(QStringLiteral("[Dashboard] Sighting extended by 5 min"));
             service->relayClock().extendRelayClock();
         } else {
@@ -293,17 +289,13 @@ QCoro::Task<> RelayRunPrompts::promptRelayTimeUp()
             return content;
         },
         false);
-    std::optional<QVariant> answer;
-    if (overlay != nullptr) {
-        answer = co_await overlay->result();
-    }
+    const QString chosen = co_await overlayAnswer(overlay);
     if (!self) {
         co_return;
     }
     if (m_presenter) {
         m_presenter->relayEndPromptShown = false;
     }
-    const QString chosen = answer ? answer->toString() : QString();
     if (chosen == kExtend) {
         if (ControllerService* still = controller()) {
             still->relayClock().extendRelayClock();

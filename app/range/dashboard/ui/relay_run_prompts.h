@@ -1,6 +1,7 @@
 #pragma once
 
 #include "range/controller/relay_end.h"
+#include "range/dashboard/ui/dashboard_flow_parts.h"
 
 #include <QList>
 #include <QObject>
@@ -47,13 +48,8 @@ class RelayRunPrompts : public QObject
     Q_OBJECT
 
 public:
-    struct Parts {
-        QWidget* screen = nullptr;
-        RangeDashboardPresenter* presenter = nullptr;
-        std::shared_ptr<ControllerService> controller;
-        std::shared_ptr<CompSession> compSession;
+    struct Parts : DashboardFlowParts {
         std::shared_ptr<shell::SystemActions> actions;
-        std::function<bool()> shown;
         RelayPromptTiming timing;
     };
 

@@ -20,6 +20,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QTest>
+#include <QToolButton>
 
 #include <stdexcept>
 
@@ -655,6 +656,27 @@ private Q_SLOTS:
             return rig.sql(QStringLiteral("SELECT status FROM player_assignments WHERE laneNumber = 2"))
                 == QStringLiteral("dnf");
         }));
+    }
+
+    void lastLaneOutCompletesTheRelayAndHandsOver()
+    {
+        CompetitionRig rig(1);
+        QVERIFY(rig.loaded);
+        QVERIFY(rig.startAll());
+        rig.fire(1, 20);
+        rig.screen->laneActionFlows()->markDnf(1);
+        QVERIFY(rig.waitForDialog(QStringLiteral("confirmDialog")));
+        QVERIFY(rig.click(QStringLiteral("confirmDialog"), QStringLiteral("confirmYes")));
+        QVERIFY(tarvex::test::waitUntil([&] { return rig.controller().relayCompleted().value(); }));
+        QVERIFY(tarvex::test::waitUntil(
+            [&] { return qobject_cast<shell::NotAvailablePage*>(rig.navigator.top()) != nullptr; }));
+        QCOMPARE(rig.navigator.top()->findChild<QLabel*>(QStringLiteral("notAvailableText"))->text(),
+            QStringLiteral("Relay results is not available yet."));
+        QVERIFY(rig.waitForDialog(QStringLiteral("relayCompleteDialog")));
+        QCOMPARE(rig.text(QStringLiteral("relayCompleteDialog"), QStringLiteral("relayCompleteShooters")),
+            QStringLiteral("1 shooter  ·  ") + competition::relayGroupDisplayName(rig.f->group));
+        QCOMPARE(rig.sql(QStringLiteral("SELECT status FROM relays WHERE id = '%1'").arg(rig.f->relay.id)),
+            QStringLiteral("completed"));
     }
 
     void switchingAllLanesWithoutAQuestion_data()

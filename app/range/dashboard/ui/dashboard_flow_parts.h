@@ -1,0 +1,25 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+
+class QWidget;
+
+namespace tarvex::range
+{
+
+class CompSession;
+class ControllerService;
+class RangeDashboardPresenter;
+
+// What the dashboard's relay prompts and lane flows share: the screen they open over, its state,
+// the controller and the competition session, and whether the screen is still shown.
+struct DashboardFlowParts {
+    QWidget* screen = nullptr;
+    RangeDashboardPresenter* presenter = nullptr;
+    std::shared_ptr<ControllerService> controller;
+    std::shared_ptr<CompSession> compSession;
+    std::function<bool()> shown;
+};
+
+} // namespace tarvex::range
