@@ -435,7 +435,10 @@ QCoro::Task<> ShooterMovementScreen::markShooterStatus(ShooterMovementAction act
     }
     m_acting = true;
     const QString title = QStringLiteral("Reason for %1 (optional)").arg(movementActionCapitals(action));
-    co_await moveWithReason(title, action, *m_found->assignment, 0, QString());
+    const Assignment assignment = *m_found->assignment;
+    const QString noRelay;
+    const int noLane = 0;
+    co_await moveWithReason(title, action, assignment, noLane, noRelay);
 }
 
 QCoro::Task<> ShooterMovementScreen::swapShooterLane()
@@ -456,7 +459,8 @@ QCoro::Task<> ShooterMovementScreen::swapShooterLane()
         showSnack(this, QStringLiteral("No empty lanes available in this relay"), snackColours::notice);
         co_return;
     }
-    const std::optional<int> lane = co_await askMovementLane(this, QStringLiteral("Pick new lane"), lanes);
+    const QString laneTitle = QStringLiteral("Pick new lane");
+    const std::optional<int> lane = co_await askMovementLane(this, laneTitle, lanes);
     if (!self) {
         co_return;
     }
@@ -464,8 +468,10 @@ QCoro::Task<> ShooterMovementScreen::swapShooterLane()
         m_acting = false;
         co_return;
     }
-    co_await moveWithReason(QStringLiteral("Reason for lane swap"), ShooterMovementAction::swapLane,
-        assignment, *lane, QString());
+    const QString reasonTitle = QStringLiteral("Reason for lane swap");
+    const int newLane = *lane;
+    const QString sameRelay;
+    co_await moveWithReason(reasonTitle, ShooterMovementAction::swapLane, assignment, newLane, sameRelay);
 }
 
 QCoro::Task<> ShooterMovementScreen::moveShooterToRelay()
@@ -486,8 +492,10 @@ QCoro::Task<> ShooterMovementScreen::moveShooterToRelay()
         m_acting = false;
         co_return;
     }
-    co_await moveWithReason(QStringLiteral("Reason for moving relay"), ShooterMovementAction::moveRelay,
-        assignment, destination->first, destination->second.id);
+    const QString reasonTitle = QStringLiteral("Reason for moving relay");
+    const int lane = destination->first;
+    const QString relayId = destination->second.id;
+    co_await moveWithReason(reasonTitle, ShooterMovementAction::moveRelay, assignment, lane, relayId);
 }
 
 } // namespace tarvex::competition

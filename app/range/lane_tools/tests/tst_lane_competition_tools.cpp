@@ -1,5 +1,6 @@
 #include "range/controller/relay_resume.h"
 #include "range/controller/tests/comp_session_fixture.h"
+#include "range/controller/tests/relay_lane_fixture.h"
 #include "range/lane_tools/lane_transfer.h"
 #include "range/lane_tools/shot_corrections.h"
 #include "training/target_geometry.h"
@@ -120,6 +121,8 @@ private Q_SLOTS:
     {
         RunningRelay r(0, 10);
         QVERIFY(r.loaded);
+        const std::unique_ptr<tarvex::test::RelayTabletClient> tablet = attachTablet(r.source, 3);
+        QVERIFY(tablet);
         ShotCorrections corrections(r.f.controller(), r.repo());
         const QString third = r.f.sql(QStringLiteral(
             "SELECT score, decimalScore, x, y FROM comp_shots WHERE shotNumber = 3 AND isSighter = 0"));
@@ -152,8 +155,8 @@ private Q_SLOTS:
         QCOMPARE(r.lane(3)->matchShots.at(2).decimalScore, 9.0);
         QCOMPARE(r.lane(3)->matchShots.at(2).score, 9);
         QVERIFY(
-            waitUntil([&] { return !relayLinesOf(r.source, QStringLiteral("SHOT_OVERRIDE")).isEmpty(); }));
-        const Json relayed = relayLinesOf(r.source, QStringLiteral("SHOT_OVERRIDE")).first();
+            waitUntil([&] { return !tablet->receivedOfType(QStringLiteral("SHOT_OVERRIDE")).isEmpty(); }));
+        const Json relayed = tablet->receivedOfType(QStringLiteral("SHOT_OVERRIDE")).first();
         QCOMPARE(relayed.dump().find("\"shot_index\":2") != std::string::npos, true);
     }
 
