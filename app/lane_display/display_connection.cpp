@@ -398,9 +398,6 @@ QCoro::Task<> DisplayConnection::disconnect()
         setState(DisplayConnectionState::disconnected);
         co_return;
     }
-    if (SoloReconnect* recovery = this->recovery()) {
-        recovery->onUserDisconnect();
-    }
     releaseHandshakeLock();
     stopLinkTimers();
     m_reconnectTimer.stop();

@@ -74,9 +74,6 @@ DisplayStateService::DisplayStateService(target::NetworkScan* scan, target::Devi
     hooks.onEcho = [this](const Json& reply) { handleEcho(reply); };
     hooks.onTargetShot = [this](const Json& object) { handleTargetShot(object); };
     hooks.onError = [this](const QString& text) { onConnectionError(text); };
-    hooks.onResetForSnapshot = [this] { resetForSnapshot(); };
-    hooks.onLaneAssigned = [this](int lane) { assignLane(lane); };
-    hooks.onShootOffs = [this](QList<Json> rows) { setShootOffs(std::move(rows)); };
     hooks.jsonInterceptor = [this](const Json& map) {
         if (m_blackBoxLink && m_blackBoxLink->handleTargetJson(map)) {
             return true;

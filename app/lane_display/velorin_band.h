@@ -21,9 +21,6 @@ enum class VelorinConnectionState {
     error
 };
 
-// What the lane display reads of the biometric headband. The headband link plugs
-// its service in here; this base is a tablet without one: never connected, no
-// readings, so the floating panels stay hidden and nothing is published.
 // The biometric headband as the lane display sees it. The headband link plugs
 // its service in by overriding these; this default never connects, so it
 // reads nothing and nothing is sent for it.
@@ -38,7 +35,6 @@ public:
     bool isConnected() const { return connectionState() == VelorinConnectionState::connected; }
     // A whole percentage; negative when unknown.
     virtual int batteryLevel() const { return -1; }
-    virtual std::optional<QString> deviceName() const { return std::nullopt; }
     // Empty when no headband is known.
     virtual QString deviceName() const { return {}; }
     // The live values: "focus", "distraction", "blinks", "bpm", "ecg_q", "hrv_ready", "ecg_on",
@@ -65,15 +61,6 @@ Q_SIGNALS:
 
 private:
     bool m_competition = false;
-};
-
-// The headband of a tablet without one.
-class DisconnectedBand : public VelorinBandService
-{
-    Q_OBJECT
-
-public:
-    using VelorinBandService::VelorinBandService;
 };
 
 } // namespace tarvex::lane_display

@@ -1,1 +1,0 @@
-#include "lane_display/velorin_band.h"
