@@ -32,8 +32,6 @@ Entry entryNamed(const QString& name)
         { "exchange_xlsx", &exchangeXlsx },
         { "entry_file_check", &entryFileCheck },
         { "schedule_file_check", &scheduleFileCheck },
-        { "lane_display_networked", &laneDisplayNetworked },
-        { "competition_mirror", &competitionMirror },
     };
     for (const auto& [each, entry] : entries) {
         if (name == QLatin1String(each)) {
