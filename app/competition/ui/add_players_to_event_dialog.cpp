@@ -37,33 +37,9 @@ AddPlayersToEventDialog::AddPlayersToEventDialog(
     countLine->addWidget(m_count, 1);
     countLine->addWidget(m_selectAll);
     layout->addLayout(countLine);
-    auto* scroll = new QScrollArea(this);
-    scroll->setWidgetResizable(true);
-    scroll->setFixedHeight(450);
-    m_list = new QWidget(scroll);
-    m_rows = new QVBoxLayout(m_list);
-    m_rows->addStretch(1);
-    scroll->setWidget(m_list);
-    layout->addWidget(scroll);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    auto* cancel = makeButton(QStringLiteral("cancelButton"), QStringLiteral("Cancel"), this);
-    cancel->setFlat(true);
-    connect(cancel, &QPushButton::clicked, this, [overlay] {
-        if (overlay) {
-            overlay->dismiss();
-        }
-    });
-    m_add = makeButton(QStringLiteral("addButton"), QString(), this);
-    connect(m_add, &QPushButton::clicked, this, [this, overlay] {
-        Q_EMIT addPressed(chosen());
-        if (overlay) {
-            overlay->close(true);
-        }
-    });
-    buttons->addWidget(cancel);
-    buttons->addWidget(m_add);
-    layout->addLayout(buttons);
+    m_rows = addScrollingRows(layout, this, 450, &m_list);
+    m_add = addCancelAndConfirm(
+        layout, this, overlay, QStringLiteral("addButton"), [this] { Q_EMIT addPressed(chosen()); });
     rebuild();
 }
 

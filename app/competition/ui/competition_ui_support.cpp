@@ -9,6 +9,7 @@
 #include "shell/system_actions.h"
 #include "shell/ui/app_dialog.h"
 #include "shell/ui/dark_theme.h"
+#include "shell/ui/modal_overlay.h"
 #include "shell/ui/navigator.h"
 #include "shell/ui/snack_bar_messenger.h"
 
@@ -17,6 +18,7 @@
 #include <QLayout>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -278,6 +280,45 @@ QPushButton* makeButton(const QString& objectName, const QString& text, QWidget*
             QStringLiteral("QPushButton { background: %1; color: white; }").arg(colour.name()));
     }
     return button;
+}
+
+QVBoxLayout* addScrollingRows(QVBoxLayout* layout, QWidget* owner, int height, QWidget** list)
+{
+    auto* scroll = new QScrollArea(owner);
+    scroll->setWidgetResizable(true);
+    scroll->setFixedHeight(height);
+    *list = new QWidget(scroll);
+    auto* rows = new QVBoxLayout(*list);
+    rows->addStretch(1);
+    scroll->setWidget(*list);
+    layout->addWidget(scroll);
+    return rows;
+}
+
+QPushButton* addCancelAndConfirm(QVBoxLayout* layout, QWidget* owner, shell::ModalOverlay* overlay,
+    const QString& confirmName, std::function<void()> onConfirm)
+{
+    QPointer<shell::ModalOverlay> sheet(overlay);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    auto* cancel = makeButton(QStringLiteral("cancelButton"), QStringLiteral("Cancel"), owner);
+    cancel->setFlat(true);
+    QObject::connect(cancel, &QPushButton::clicked, owner, [sheet] {
+        if (sheet) {
+            sheet->dismiss();
+        }
+    });
+    auto* confirm = makeButton(confirmName, QString(), owner);
+    QObject::connect(confirm, &QPushButton::clicked, owner, [sheet, onConfirm = std::move(onConfirm)] {
+        onConfirm();
+        if (sheet) {
+            sheet->close(true);
+        }
+    });
+    buttons->addWidget(cancel);
+    buttons->addWidget(confirm);
+    layout->addLayout(buttons);
+    return confirm;
 }
 
 } // namespace tarvex::competition

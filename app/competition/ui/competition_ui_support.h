@@ -23,8 +23,9 @@ class QVBoxLayout;
 
 namespace tarvex::shell
 {
+class ModalOverlay;
 class SystemActions;
-}
+} // namespace tarvex::shell
 
 namespace tarvex::range
 {
@@ -154,5 +155,12 @@ QLabel* makeLabel(const QString& objectName, const QString& text, QWidget* paren
     bool bold = false, const QColor& colour = {});
 QPushButton* makeButton(
     const QString& objectName, const QString& text, QWidget* parent, const QColor& colour = {});
+
+// A scrolling list of a sheet's rows, a stretch kept last; *list receives the rows' parent.
+QVBoxLayout* addScrollingRows(QVBoxLayout* layout, QWidget* owner, int height, QWidget** list);
+// A sheet's Cancel, which dismisses the overlay, and its confirming button, which runs
+// onConfirm and closes the overlay with true.
+QPushButton* addCancelAndConfirm(QVBoxLayout* layout, QWidget* owner, shell::ModalOverlay* overlay,
+    const QString& confirmName, std::function<void()> onConfirm);
 
 } // namespace tarvex::competition

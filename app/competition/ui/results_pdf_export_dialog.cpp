@@ -42,33 +42,9 @@ ResultsPdfExportDialog::ResultsPdfExportDialog(
     connect(m_selectAll, &QPushButton::clicked, this, [this] { selectAllOrNone(); });
     chips->addWidget(m_selectAll);
     layout->addLayout(chips);
-    auto* scroll = new QScrollArea(this);
-    scroll->setWidgetResizable(true);
-    scroll->setFixedHeight(500);
-    m_list = new QWidget(scroll);
-    m_rows = new QVBoxLayout(m_list);
-    m_rows->addStretch(1);
-    scroll->setWidget(m_list);
-    layout->addWidget(scroll);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    auto* cancel = makeButton(QStringLiteral("cancelButton"), QStringLiteral("Cancel"), this);
-    cancel->setFlat(true);
-    connect(cancel, &QPushButton::clicked, this, [overlay] {
-        if (overlay) {
-            overlay->dismiss();
-        }
-    });
-    m_export = makeButton(QStringLiteral("exportButton"), QString(), this);
-    connect(m_export, &QPushButton::clicked, this, [this, overlay] {
-        Q_EMIT exportPressed(chosen());
-        if (overlay) {
-            overlay->close(true);
-        }
-    });
-    buttons->addWidget(cancel);
-    buttons->addWidget(m_export);
-    layout->addLayout(buttons);
+    m_rows = addScrollingRows(layout, this, 500, &m_list);
+    m_export = addCancelAndConfirm(
+        layout, this, overlay, QStringLiteral("exportButton"), [this] { Q_EMIT exportPressed(chosen()); });
     rebuild();
 }
 
