@@ -383,4 +383,27 @@ QCoro::Task<> ControllerService::resetForNewSession()
     relayEndLog(QStringLiteral("=== RESET COMPLETE ==="));
 }
 
+int addConnectedLanesToWizardTargets(
+    QMap<QString, target::DiscoveredDevice>& targets, const LaneManager& lanes, const QDateTime& now)
+{
+    int added = 0;
+    for (const LaneState& lane : lanes.getConnectedLanes()) {
+        if (lane.lane < 0 || !lane.targetIp || lane.targetIp->isEmpty() || targets.contains(*lane.targetIp)) {
+            continue;
+        }
+        const QString& address = *lane.targetIp;
+        const qsizetype colon = address.indexOf(QLatin1Char(':'));
+        target::DiscoveredDevice device;
+        device.ip = colon < 0 ? address : address.left(colon);
+        bool portOk = false;
+        const int port = colon < 0 ? 0 : address.mid(colon + 1).toInt(&portOk);
+        device.port = portOk && port > 0 && port <= 65535 ? port : 10901;
+        device.name = QStringLiteral("LANE") + QString::number(lane.lane);
+        device.lastSeen = now;
+        targets.insert(address, device);
+        ++added;
+    }
+    return added;
+}
+
 } // namespace tarvex::range

@@ -2,6 +2,7 @@
 
 #include "competition/competition_records.h"
 #include "range/controller/competition_context.h"
+#include "target/discovered_device.h"
 
 #include <QDateTime>
 #include <QList>
@@ -23,6 +24,12 @@ bool relayLaneDone(const Assignment& assignment, const LaneManager& lanes);
 // The end-relay dialog's proposal for each lane, in assignment order: "dns", "dnf" or "completed".
 QList<std::pair<int, QString>> laneCompletionReasons(
     const CompetitionContext& competition, const LaneManager& lanes);
+
+// The relay set-up wizard's target list, filled from the connected lanes: each lane numbered 0
+// or more whose address is not listed yet is added under that address as "LANE<n>", with the
+// port after a ':' (else 10901), seen at now. Returns how many were added.
+int addConnectedLanesToWizardTargets(
+    QMap<QString, target::DiscoveredDevice>& targets, const LaneManager& lanes, const QDateTime& now);
 
 // The officer's prompt once the match time has run out.
 struct RelayTimeUpPrompt {

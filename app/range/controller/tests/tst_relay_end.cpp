@@ -181,6 +181,41 @@ private Q_SLOTS:
         QCOMPARE(prompt.endLabel, QStringLiteral("End Relay"));
     }
 
+    void wizardTargetsComeFromTheConnectedLanes()
+    {
+        LaneManager lanes;
+        lanes.addOrUpdateLane(4, QStringLiteral("127.0.0.14"));
+        lanes.setLaneConnected(4, true);
+        lanes.addOrUpdateLane(5, QStringLiteral("127.0.0.15:10950"));
+        lanes.setLaneConnected(5, true);
+        lanes.addOrUpdateLane(6, QStringLiteral("127.0.0.16"));
+        lanes.setLaneConnected(6, true);
+        lanes.addOrUpdateLane(7, QStringLiteral("127.0.0.17"));
+        lanes.setLaneConnected(7, false);
+        QMap<QString, tarvex::target::DiscoveredDevice> targets;
+        tarvex::target::DiscoveredDevice listed;
+        listed.ip = QStringLiteral("127.0.0.16");
+        listed.name = QStringLiteral("Scanned");
+        targets.insert(QStringLiteral("127.0.0.16"), listed);
+        const QDateTime now = QDateTime::fromMSecsSinceEpoch(qint64(1765000000000));
+
+        QCOMPARE(addConnectedLanesToWizardTargets(targets, lanes, now), 2);
+        QCOMPARE(targets.size(), 3);
+        const auto lane4 = targets.value(QStringLiteral("127.0.0.14"));
+        QCOMPARE(lane4.ip, QStringLiteral("127.0.0.14"));
+        QCOMPARE(lane4.port, 10901);
+        QCOMPARE(lane4.name, std::optional(QStringLiteral("LANE4")));
+        QCOMPARE(lane4.lastSeen, now);
+        const auto lane5 = targets.value(QStringLiteral("127.0.0.15:10950"));
+        QCOMPARE(lane5.ip, QStringLiteral("127.0.0.15"));
+        QCOMPARE(lane5.port, 10950);
+        QCOMPARE(targets.value(QStringLiteral("127.0.0.16")).name, std::optional(QStringLiteral("Scanned")));
+        // The disconnected lane 7 is not offered; a second pass adds nothing.
+        QVERIFY(!targets.contains(QStringLiteral("127.0.0.17")));
+        QCOMPARE(addConnectedLanesToWizardTargets(targets, lanes, now), 0);
+        QCOMPARE(targets.size(), 3);
+    }
+
     void theRelayCompletesAtTheLastSixtiethShot()
     {
         RecordingDisplays displays;
