@@ -1,7 +1,7 @@
 #include "lane_display/display_connection.h"
 #include "lane_display/lane_display_cache.h"
 #include "lane_display/lane_display_ws.h"
-#include "lane_display/sync_indicator.h"
+#include "lane_display/sync_monitor.h"
 #include "networked_fixture.h"
 #include "tests/support/log_capture.h"
 
@@ -21,7 +21,7 @@ using tarvex::lane_display::LaneDisplayCache;
 using tarvex::lane_display::LaneDisplayConnState;
 using tarvex::lane_display::LaneDisplayWS;
 using tarvex::lane_display::LaneDisplayWsTiming;
-using tarvex::lane_display::SyncIndicator;
+using tarvex::lane_display::SyncMonitor;
 using tarvex::lane_display::SyncIndicatorState;
 using tarvex::lane_display::test::dumpOf;
 using tarvex::lane_display::test::quickWsTiming;
@@ -231,7 +231,7 @@ private Q_SLOTS:
         QFETCH(QString, answer);
         QFETCH(int, sync);
         ScriptedLink l;
-        SyncIndicator indicator(l.client.get());
+        SyncMonitor indicator(l.client.get());
         QCOMPARE(indicator.state(), SyncIndicatorState::outOfSync);
         QVERIFY(l.live());
         l.feed(wsShot(1));

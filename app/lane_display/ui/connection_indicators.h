@@ -1,5 +1,7 @@
 #pragma once
 
+#include "lane_display/sync_monitor.h"
+
 #include <QColor>
 #include <QString>
 #include <QWidget>
@@ -41,9 +43,6 @@ public:
     LaneConnectionChoice(
         std::function<void()> onDirect, std::function<void()> onNetworked, QWidget* parent = nullptr);
 };
-
-// The state of the networked sync monitor.
-enum class SyncIndicatorState { outOfSync, resyncing, synced };
 
 // The chip that tells how long ago the tablet last synchronised; hidden while not connected.
 class SyncIndicator : public QWidget

@@ -12,20 +12,21 @@ namespace tarvex::lane_display
 
 class LaneDisplayWS;
 
-enum class SyncIndicatorState { outOfSync, synced, resyncing };
+// The state of the networked sync monitor, as the screens' sync chip shows it.
+enum class SyncIndicatorState { outOfSync, resyncing, synced };
 
 // Whether the tablet holds everything the controller has sent for its lane, for
 // the screens' sync badge. Told on every change of the client; a synced
 // evaluation always tells, so lastSyncedAt stays fresh.
-class SyncIndicator : public QObject
+class SyncMonitor : public QObject
 {
     Q_OBJECT
 
 public:
     using Clock = std::function<QDateTime()>;
 
-    explicit SyncIndicator(LaneDisplayWS* client, Clock now = {}, QObject* parent = nullptr);
-    ~SyncIndicator() override;
+    explicit SyncMonitor(LaneDisplayWS* client, Clock now = {}, QObject* parent = nullptr);
+    ~SyncMonitor() override;
 
     SyncIndicatorState state() const { return m_state; }
     const std::optional<QDateTime>& lastSyncedAt() const { return m_lastSyncedAt; }

@@ -1,27 +1,27 @@
-#include "lane_display/sync_indicator.h"
+#include "lane_display/sync_monitor.h"
 
 #include "lane_display/lane_display_ws.h"
 
 namespace tarvex::lane_display
 {
 
-SyncIndicator::SyncIndicator(LaneDisplayWS* client, Clock now, QObject* parent)
+SyncMonitor::SyncMonitor(LaneDisplayWS* client, Clock now, QObject* parent)
     : QObject(parent)
     , m_client(client)
     , m_now(std::move(now))
 {
     if (m_client) {
-        connect(m_client.data(), &LaneDisplayWS::changed, this, &SyncIndicator::evaluate);
+        connect(m_client.data(), &LaneDisplayWS::changed, this, &SyncMonitor::evaluate);
     }
     evaluate();
 }
 
-SyncIndicator::~SyncIndicator()
+SyncMonitor::~SyncMonitor()
 {
     dispose();
 }
 
-void SyncIndicator::dispose()
+void SyncMonitor::dispose()
 {
     if (m_client) {
         m_client->disconnect(this);
@@ -29,7 +29,7 @@ void SyncIndicator::dispose()
     }
 }
 
-void SyncIndicator::evaluate()
+void SyncMonitor::evaluate()
 {
     if (!m_client) {
         return;
