@@ -142,14 +142,34 @@ void SoloReconnect::recovered()
     log(QStringLiteral("Recovery: connected"));
 }
 
+QCoro::Task<SoloReconnect::Step> SoloReconnect::dialStep(int generation, SavedEndpoint endpoint)
+{
+    QPointer<SoloReconnect> self(this);
+    const bool connected = co_await m_roles.dial(endpoint);
+    if (!self) {
+        co_return Step::stale;
+    }
+    if (connected) {
+        co_return Step::connected;
+    }
+    co_return isStale(generation) ? Step::stale : Step::failed;
+}
+
+QCoro::Task<bool> SoloReconnect::waitStep(int generation)
+{
+    QPointer<SoloReconnect> self(this);
+    co_await m_roles.wait(m_timing.waitMs);
+    co_return self && !isStale(generation);
+}
+
 // True when a dial of this run connected.
 QCoro::Task<bool> SoloReconnect::climbLadder(int generation)
 {
     QPointer<SoloReconnect> self(this);
     const auto stale = [&] { return !self || isStale(generation); };
 
-    co_await m_roles.wait(m_timing.waitMs);
-    if (stale()) {
+    const bool settled = co_await waitStep(generation);
+    if (!settled) {
         co_return false;
     }
     if (m_roles.currentMode() == NetworkMode::direct) {
@@ -158,17 +178,14 @@ QCoro::Task<bool> SoloReconnect::climbLadder(int generation)
             log(QStringLiteral("Recovery: retrying direct AP (%1:%2)...")
                     .arg(endpoint.address)
                     .arg(endpoint.port));
-            const bool connected = co_await m_roles.dial(endpoint);
-            if (!self) {
+            const Step step = co_await dialStep(generation, endpoint);
+            if (step != Step::failed) {
+                co_return step == Step::connected;
+            }
+            const bool waited = co_await waitStep(generation);
+            if (!waited) {
                 co_return false;
             }
-            if (connected) {
-                co_return true;
-            }
-            if (stale()) {
-                co_return false;
-            }
-            co_await m_roles.wait(m_timing.waitMs);
         }
         co_return false;
     }
@@ -182,19 +199,13 @@ QCoro::Task<bool> SoloReconnect::climbLadder(int generation)
         }
         if (onSubnet) {
             log(QStringLiteral("Recovery: Trying direct AP (%1)...").arg(accessPoint.address));
-            const bool connected = co_await m_roles.dial(accessPoint);
-            if (!self) {
-                co_return false;
-            }
-            if (connected) {
-                co_return true;
-            }
-            if (stale()) {
-                co_return false;
+            const Step step = co_await dialStep(generation, accessPoint);
+            if (step != Step::failed) {
+                co_return step == Step::connected;
             }
             log(QStringLiteral("Recovery: AP not reachable"));
-            co_await m_roles.wait(m_timing.waitMs);
-            if (stale()) {
+            const bool waited = co_await waitStep(generation);
+            if (!waited) {
                 co_return false;
             }
         } else {
@@ -203,26 +214,21 @@ QCoro::Task<bool> SoloReconnect::climbLadder(int generation)
     }
 
     if (current) {
-        const bool onSubnet = co_await m_roles.isOnLocalSubnet(current->address);
+        const SavedEndpoint active = *current;
+        const bool onSubnet = co_await m_roles.isOnLocalSubnet(active.address);
         if (stale()) {
             co_return false;
         }
         if (onSubnet) {
             for (int attempt = 1; attempt <= 3; ++attempt) {
                 log(QStringLiteral("Recovery: Trying active target (attempt %1/3)...").arg(attempt));
-                const bool connected = co_await m_roles.dial(*current);
-                if (!self) {
-                    co_return false;
-                }
-                if (connected) {
-                    co_return true;
-                }
-                if (stale()) {
-                    co_return false;
+                const Step step = co_await dialStep(generation, active);
+                if (step != Step::failed) {
+                    co_return step == Step::connected;
                 }
                 log(QStringLiteral("Recovery attempt %1 failed").arg(attempt));
-                co_await m_roles.wait(m_timing.waitMs);
-                if (stale()) {
+                const bool waited = co_await waitStep(generation);
+                if (!waited) {
                     co_return false;
                 }
             }
@@ -256,14 +262,13 @@ QCoro::Task<bool> SoloReconnect::climbLadder(int generation)
             co_return false;
         }
         log(QStringLiteral("Recovery: Trying default %1...").arg(entry.name));
-        const bool connected = co_await m_roles.dial(entry);
-        if (!self) {
-            co_return false;
-        }
-        if (connected) {
+        const Step step = co_await dialStep(generation, entry);
+        if (step == Step::connected) {
             co_return true;
         }
-        log(QStringLiteral("Recovery: %1 failed").arg(entry.name));
+        if (step == Step::failed) {
+            log(QStringLiteral("Recovery: %1 failed").arg(entry.name));
+        }
     }
     if (stale()) {
         co_return false;

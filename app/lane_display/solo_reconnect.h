@@ -81,7 +81,12 @@ public:
     void onUserDisconnect();
 
 private:
+    enum class Step { connected, failed, stale };
+
     bool isStale(int generation) const;
+    QCoro::Task<Step> dialStep(int generation, target::SavedEndpoint endpoint);
+    // False when the run went stale during the wait.
+    QCoro::Task<bool> waitStep(int generation);
     QCoro::Task<> runRecovery(int generation);
     QCoro::Task<bool> climbLadder(int generation);
     QCoro::Task<> backgroundScanTick();

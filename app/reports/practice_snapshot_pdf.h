@@ -9,16 +9,20 @@
 namespace tarvex::reports
 {
 
-// What one practice snapshot page shows.
-struct PracticeSnapshotValues {
+// The figures of a practice snapshot; match shots only.
+struct PracticeSnapshotFigures {
     QString shooterName;
     QString eventName;
-    // PNG bytes of the captured target.
-    QByteArray image;
     int shots = 0;
     double total = 0.0;
     double bestSeries = 0.0;
     int innerTens = 0;
+};
+
+// What one practice snapshot page shows.
+struct PracticeSnapshotValues : PracticeSnapshotFigures {
+    // PNG bytes of the captured target.
+    QByteArray image;
     QDateTime builtAt = QDateTime::currentDateTime();
 };
 

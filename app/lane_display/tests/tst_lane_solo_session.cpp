@@ -4,8 +4,8 @@
 #include "storage/tests/fixture_rows.h"
 #include "target/target_black_box.h"
 #include "training/match_mode_titles.h"
-#include "training/solo_mode_rules.h"
 #include "training/session_repository.h"
+#include "training/solo_mode_rules.h"
 #include "training/solo_session_recorder.h"
 #include "training/tests/session_fixture.h"
 

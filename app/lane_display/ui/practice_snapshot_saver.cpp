@@ -85,13 +85,8 @@ SavedPracticeSnapshot savePracticeSnapshotFiles(
     saved.shooterName = summary.shooterName;
     writeSnapshotFile(saved.pngPath, png);
     reports::PracticeSnapshotValues values;
-    values.shooterName = summary.shooterName;
-    values.eventName = summary.eventName;
+    static_cast<PracticeSummary&>(values) = summary;
     values.image = png;
-    values.shots = summary.shots;
-    values.total = summary.total;
-    values.bestSeries = summary.bestSeries;
-    values.innerTens = summary.innerTens;
     writeSnapshotFile(saved.pdfPath, reports::practiceSnapshotPdf(values));
     saved.savedAt = QDateTime::currentDateTime();
     return saved;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "lane_display/display_state.h"
+#include "reports/practice_snapshot_pdf.h"
 
 #include <QByteArray>
 #include <QDateTime>
@@ -26,15 +27,7 @@ struct SavedPracticeSnapshot {
     QDateTime savedAt;
 };
 
-// The figures of the snapshot; match shots only.
-struct PracticeSummary {
-    QString shooterName;
-    QString eventName;
-    int shots = 0;
-    double total = 0.0;
-    double bestSeries = 0.0;
-    int innerTens = 0;
-};
+using PracticeSummary = reports::PracticeSnapshotFigures;
 
 PracticeSummary practiceSummaryOf(const DisplayState& state);
 

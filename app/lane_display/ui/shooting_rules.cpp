@@ -82,7 +82,11 @@ int sessionTotalShots(const DisplayState& state)
     return state.session ? state.session->totalShots : 60;
 }
 
-QColor seriesTileColour(const Shot& shot)
+namespace
+{
+
+// Red below 7, orange below 9, blue below 10; a ten is gold when it counts as inner.
+QColor scoreBandColour(const Shot& shot, bool innerTen)
 {
     if (shot.score < 7) {
         return laneColours::red;
@@ -93,21 +97,19 @@ QColor seriesTileColour(const Shot& shot)
     if (shot.score < 10) {
         return laneColours::blue;
     }
-    return shot.isInnerTen || shot.decimalScore >= 10.5 ? laneColours::gold : laneColours::green;
+    return innerTen ? laneColours::gold : laneColours::green;
+}
+
+} // namespace
+
+QColor seriesTileColour(const Shot& shot)
+{
+    return scoreBandColour(shot, shot.isInnerTen || shot.decimalScore >= 10.5);
 }
 
 QColor tableScoreColour(const Shot& shot)
 {
-    if (shot.score < 7) {
-        return laneColours::red;
-    }
-    if (shot.score < 9) {
-        return laneColours::orange;
-    }
-    if (shot.score < 10) {
-        return laneColours::blue;
-    }
-    return shot.isInnerTen ? laneColours::gold : laneColours::green;
+    return scoreBandColour(shot, shot.isInnerTen);
 }
 
 QColor lastShotColour(const Shot& shot, std::optional<double> minimum, bool bannerBands)

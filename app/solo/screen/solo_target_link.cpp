@@ -157,7 +157,8 @@ void SoloTargetLink::createCompetitionMirror()
     };
     hooks.isConnected = [this] { return m_state.isConnected; };
     hooks.setScreenPaused = [this](bool paused) { m_state.isPaused = paused; };
-    m_mirror = std::make_unique<lane_display::CompetitionMirror>(std::move(hooks), m_services.mirrorStateRequestMs);
+    m_mirror = std::make_unique<lane_display::CompetitionMirror>(
+        std::move(hooks), m_services.mirrorStateRequestMs);
     connect(m_mirror.get(), &lane_display::CompetitionMirror::changed, this, [this] {
         const lane_display::CompetitionState& mirrored = m_mirror->state();
         m_state.competitionLaneState.active = mirrored.active;

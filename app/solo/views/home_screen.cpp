@@ -415,9 +415,9 @@ void HomeScreen::refreshPage()
 
     const bool competition = state.competitionLaneState.active;
     m_competitionBanner->setVisible(competition);
-    m_competitionBannerText->setText(
-        competition ? QStringLiteral("COMPETITION MODE  -  Lane %1").arg(state.competitionLaneState.laneNumber)
-                    : QString());
+    m_competitionBannerText->setText(competition
+            ? QStringLiteral("COMPETITION MODE  -  Lane %1").arg(state.competitionLaneState.laneNumber)
+            : QString());
     m_titleBar->setInputs({ competition, state.networkMode, state.isConnected, targetName, compact,
         m_connectionMenu->statusInputs() });
     const bool is25m = m_controller.event() && training::is25mEvent(*m_controller.event());

@@ -109,6 +109,16 @@ struct ScreenRig {
         startSoloSession(*link.service, std::move(start));
     }
 
+    // A match on a target that keeps the Black Box, once the target armed it.
+    bool startBlackBoxMatch()
+    {
+        link.target.setBlackBoxMode();
+        startMatch(MatchPhase::match);
+        return waitUntil(
+            [&] { return link.service->blackBoxLink() != nullptr && link.service->blackBoxLink()->armed(); },
+            2000);
+    }
+
     void fire(int count, double x0 = 0.2, qint64 ts = 1765000000000)
     {
         QByteArray lines;
@@ -350,14 +360,7 @@ private Q_SLOTS:
         QFETCH(QString, text);
         ScreenRig rig;
         QVERIFY(rig.ready);
-        rig.link.target.setBlackBoxMode();
-        rig.startMatch(MatchPhase::match);
-        QVERIFY(waitUntil(
-            [&] {
-                return rig.link.service->blackBoxLink() != nullptr
-                    && rig.link.service->blackBoxLink()->armed();
-            },
-            2000));
+        QVERIFY(rig.startBlackBoxMatch());
         QVERIFY(rig.shown(QStringLiteral("standalone_black_box_sync")));
         // A target that stops answering its Black Box commands.
         rig.link.target.setBlackBoxMode(answers);
@@ -597,14 +600,7 @@ private Q_SLOTS:
     {
         ScreenRig rig;
         QVERIFY(rig.ready);
-        rig.link.target.setBlackBoxMode();
-        rig.startMatch(MatchPhase::match);
-        QVERIFY(waitUntil(
-            [&] {
-                return rig.link.service->blackBoxLink() != nullptr
-                    && rig.link.service->blackBoxLink()->armed();
-            },
-            2000));
+        QVERIFY(rig.startBlackBoxMatch());
         rig.link.target.setBlackBoxMode(false);
         const auto check = tarvex::storage::test::start(rig.screen->runBlackBoxCheck());
         rig.screen.reset();

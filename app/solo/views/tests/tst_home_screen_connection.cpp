@@ -459,6 +459,9 @@ private Q_SLOTS:
         QVERIFY(!s.controller->targetLink().competitionMirror()->state().sessionActive);
         s.target.sendJson(Json { { "type", "SESSION_CONFIG" }, { "lane", 5 }, { "msgId", "m-2" },
             { "data", Json { { "shooter", Json { { "name", "Ada" } } } } } });
+        QVERIFY(test::waitUntil(
+            [&] { return s.controller->targetLink().competitionMirror()->state().shooterName.has_value(); },
+            3000));
         s.target.sendJson(Json { { "type", "TIMER_PAUSE" }, { "lane", 5 }, { "msgId", "m-3" },
             { "data", Json { { "elapsed", 95 } } } });
         QVERIFY(test::waitUntil([&] { return linesWith({ "\"type\":\"DISPLAY_ACK\"", "m-3" }) == 1; }, 3000));
