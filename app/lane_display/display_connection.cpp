@@ -386,6 +386,9 @@ QCoro::Task<> DisplayConnection::disconnect()
 {
     linkLog(
         QStringLiteral("Disconnecting (mode: ") + training::toStoredName(m_mode) + QStringLiteral(")..."));
+    if (SoloReconnect* recovery = this->recovery()) {
+        recovery->onUserDisconnect();
+    }
     if (m_mode == ConnectionMode::networked) {
         QPointer<DisplayConnection> self(this);
         co_await disconnectNetworked();
@@ -394,9 +397,6 @@ QCoro::Task<> DisplayConnection::disconnect()
         }
         setState(DisplayConnectionState::disconnected);
         co_return;
-    }
-    if (SoloReconnect* recovery = this->recovery()) {
-        recovery->onUserDisconnect();
     }
     releaseHandshakeLock();
     stopLinkTimers();

@@ -4,7 +4,7 @@
 #include "lane_display/lane_display_cache.h"
 #include "lane_display/lane_display_prefs.h"
 #include "lane_display/lane_display_ws.h"
-#include "lane_display/sync_monitor.h"
+#include "lane_display/sync_indicator_model.h"
 #include "platform/debug_log.h"
 #include "platform/error_text.h"
 #include "platform/json.h"
@@ -170,7 +170,7 @@ void NetworkedSetup::stopLdDiscovery()
     }
 }
 
-void NetworkedSetup::dropSyncMonitor()
+void NetworkedSetup::dropSyncIndicator()
 {
     if (m_sync) {
         m_sync->dispose();
@@ -195,7 +195,7 @@ QCoro::Task<> NetworkedSetup::startNetworkedLink()
     if (m_disposed || !m_address || !m_lane || !m_cache) {
         co_return;
     }
-    dropSyncMonitor();
+    dropSyncIndicator();
     if (m_service) {
         QPointer<DisplayStateService> old(m_service.get());
         co_await m_service->disconnectDisplay();
@@ -237,7 +237,7 @@ QCoro::Task<> NetworkedSetup::startNetworkedLink()
         co_return;
     }
     if (LaneDisplayWS* client = fresh->connection().client()) {
-        m_sync = std::make_unique<SyncMonitor>(client);
+        m_sync = std::make_unique<SyncIndicatorModel>(client);
     }
     fresh->connection().setTestShotHook([this](const Json& message) {
         if (!viewOpen()) {
@@ -276,7 +276,7 @@ QCoro::Task<> NetworkedSetup::chooseController(QString address)
 
 QCoro::Task<> NetworkedSetup::applyControllerChoice(QString address, std::optional<int> lane)
 {
-    dropSyncMonitor();
+    dropSyncIndicator();
     dropService();
     m_preferences.setString(QString::fromLatin1(lane_display_keys::controller), address);
     m_address = address;
@@ -353,7 +353,7 @@ void NetworkedSetup::disposeNetworkedSetup()
         return;
     }
     stopLdDiscovery();
-    dropSyncMonitor();
+    dropSyncIndicator();
     dropService();
     m_controllers.clear();
     m_disposed = true;

@@ -30,7 +30,7 @@ namespace tarvex::lane_display
 class DisplayStateService;
 class LaneDisplayCache;
 class LaneDisplayWS;
-class SyncMonitor;
+class SyncIndicatorModel;
 enum class LaneDisplayConnState;
 
 // What the controller-and-lane dialog is opened with, and its three actions.
@@ -105,7 +105,7 @@ public:
     const QString& errorText() const { return m_error; }
     const QList<LdDiscoveredController>& discoveredControllers() const { return m_controllers; }
     DisplayStateService* service() const { return m_service.get(); }
-    SyncMonitor* syncMonitor() const { return m_sync.get(); }
+    SyncIndicatorModel* syncIndicator() const { return m_sync.get(); }
     LdDiscovery* discovery() const { return m_discovery.get(); }
     LaneDisplayCache* cache() const { return m_cache.get(); }
     ControllerStatus controllerStatus() const;
@@ -113,7 +113,7 @@ public:
 private:
     bool viewOpen() const;
     void refreshView();
-    void dropSyncMonitor();
+    void dropSyncIndicator();
     void dropService();
     void addController(const LdDiscoveredController& controller);
 
@@ -127,7 +127,7 @@ private:
     QString m_tabletId;
     std::unique_ptr<LaneDisplayCache> m_cache;
     std::unique_ptr<DisplayStateService> m_service;
-    std::unique_ptr<SyncMonitor> m_sync;
+    std::unique_ptr<SyncIndicatorModel> m_sync;
     std::unique_ptr<LdDiscovery> m_discovery;
     QTimer m_listRefresh;
     QList<LdDiscoveredController> m_controllers;

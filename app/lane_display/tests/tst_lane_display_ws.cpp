@@ -1,7 +1,7 @@
 #include "lane_display/display_connection.h"
 #include "lane_display/lane_display_cache.h"
 #include "lane_display/lane_display_ws.h"
-#include "lane_display/sync_monitor.h"
+#include "lane_display/sync_indicator_model.h"
 #include "networked_fixture.h"
 #include "tests/support/log_capture.h"
 
@@ -21,8 +21,8 @@ using tarvex::lane_display::LaneDisplayCache;
 using tarvex::lane_display::LaneDisplayConnState;
 using tarvex::lane_display::LaneDisplayWS;
 using tarvex::lane_display::LaneDisplayWsTiming;
+using tarvex::lane_display::SyncIndicatorModel;
 using tarvex::lane_display::SyncIndicatorState;
-using tarvex::lane_display::SyncMonitor;
 using tarvex::lane_display::test::dumpOf;
 using tarvex::lane_display::test::quickWsTiming;
 using tarvex::lane_display::test::ScriptedController;
@@ -231,7 +231,7 @@ private Q_SLOTS:
         QFETCH(QString, answer);
         QFETCH(int, sync);
         ScriptedLink l;
-        SyncMonitor indicator(l.client.get());
+        SyncIndicatorModel indicator(l.client.get());
         QCOMPARE(indicator.state(), SyncIndicatorState::outOfSync);
         QVERIFY(l.live());
         l.feed(wsShot(1));

@@ -1,7 +1,7 @@
 #include "lane_display/display_state_service.h"
 #include "lane_display/lane_display_prefs.h"
 #include "lane_display/networked_setup.h"
-#include "lane_display/sync_monitor.h"
+#include "lane_display/sync_indicator_model.h"
 #include "networked_fixture.h"
 #include "platform/preference_store.h"
 #include "tests/support/discovery_responder.h"
@@ -133,7 +133,7 @@ private Q_SLOTS:
             b.setup->tabletId().toStdString());
         assignRole(b.controller);
         QVERIFY(waitUntil([&] { return b.linkedLive(); }));
-        QVERIFY(b.setup->syncMonitor());
+        QVERIFY(b.setup->syncIndicator());
         QCOMPARE(b.setup->controllerStatus().line, QStringLiteral("Connected"));
         QCOMPARE(b.setup->controllerStatus().laneLine, QStringLiteral("Lane: 4"));
         QCOMPARE(b.setup->service()->state().connection->lane, 4);
@@ -248,7 +248,7 @@ private Q_SLOTS:
         b.view.open = false;
         b.setup->disposeNetworkedSetup();
         QVERIFY(!b.setup->service());
-        QVERIFY(!b.setup->syncMonitor());
+        QVERIFY(!b.setup->syncIndicator());
         QVERIFY(waitUntil([&] {
             return !b.controller.client || b.controller.client->state() == QAbstractSocket::UnconnectedState;
         }));

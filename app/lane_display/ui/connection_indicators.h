@@ -1,7 +1,5 @@
 #pragma once
 
-#include "lane_display/sync_monitor.h"
-
 #include <QColor>
 #include <QString>
 #include <QWidget>

@@ -12,21 +12,20 @@ namespace tarvex::lane_display
 
 class LaneDisplayWS;
 
-// The state of the networked sync monitor, as the screens' sync chip shows it.
-enum class SyncIndicatorState { outOfSync, resyncing, synced };
+enum class SyncIndicatorState { outOfSync, synced, resyncing };
 
 // Whether the tablet holds everything the controller has sent for its lane, for
 // the screens' sync badge. Told on every change of the client; a synced
 // evaluation always tells, so lastSyncedAt stays fresh.
-class SyncMonitor : public QObject
+class SyncIndicatorModel : public QObject
 {
     Q_OBJECT
 
 public:
     using Clock = std::function<QDateTime()>;
 
-    explicit SyncMonitor(LaneDisplayWS* client, Clock now = {}, QObject* parent = nullptr);
-    ~SyncMonitor() override;
+    explicit SyncIndicatorModel(LaneDisplayWS* client, Clock now = {}, QObject* parent = nullptr);
+    ~SyncIndicatorModel() override;
 
     SyncIndicatorState state() const { return m_state; }
     const std::optional<QDateTime>& lastSyncedAt() const { return m_lastSyncedAt; }

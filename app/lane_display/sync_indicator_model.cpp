@@ -1,27 +1,27 @@
-#include "lane_display/sync_monitor.h"
+#include "lane_display/sync_indicator_model.h"
 
 #include "lane_display/lane_display_ws.h"
 
 namespace tarvex::lane_display
 {
 
-SyncMonitor::SyncMonitor(LaneDisplayWS* client, Clock now, QObject* parent)
+SyncIndicatorModel::SyncIndicatorModel(LaneDisplayWS* client, Clock now, QObject* parent)
     : QObject(parent)
     , m_client(client)
     , m_now(std::move(now))
 {
     if (m_client) {
-        connect(m_client.data(), &LaneDisplayWS::changed, this, &SyncMonitor::evaluate);
+        connect(m_client.data(), &LaneDisplayWS::changed, this, &SyncIndicatorModel::evaluate);
     }
     evaluate();
 }
 
-SyncMonitor::~SyncMonitor()
+SyncIndicatorModel::~SyncIndicatorModel()
 {
     dispose();
 }
 
-void SyncMonitor::dispose()
+void SyncIndicatorModel::dispose()
 {
     if (m_client) {
         m_client->disconnect(this);
@@ -29,7 +29,7 @@ void SyncMonitor::dispose()
     }
 }
 
-void SyncMonitor::evaluate()
+void SyncIndicatorModel::evaluate()
 {
     if (!m_client) {
         return;
