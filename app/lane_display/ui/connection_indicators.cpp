@@ -1,5 +1,6 @@
 #include "lane_display/ui/connection_indicators.h"
 
+#include "lane_display/lane_display_ws.h"
 #include "lane_display/ui/lane_ui_kit.h"
 #include "lane_display/ui/shooting_rules.h"
 #include "solo/views/panel_style.h"
@@ -24,6 +25,8 @@ constexpr qint64 kChipLongPressMs = 500;
 const QColor kCardHighlightFill { 0x1F, 0x3A, 0x5F };
 const QColor kCardHighlightBorder { 0x18, 0xFF, 0xFF };
 const QColor kCardPlainFill { 0x1A, 0x1A, 0x1A };
+const QColor kBannerCyan { 0x18, 0xFF, 0xFF };
+const QColor kBannerAmber { 0xFF, 0xC1, 0x07 };
 
 } // namespace
 
@@ -219,6 +222,62 @@ void ConnectionDot::setConnected(bool connected)
 QString ConnectionDot::text() const
 {
     return m_label->text();
+}
+
+ControllerBanner::Look ControllerBanner::lookFor(LaneDisplayConnState state)
+{
+    switch (state) {
+    case LaneDisplayConnState::connecting:
+        return { QStringLiteral("Connecting to Controller\u2026"), kBannerCyan };
+    case LaneDisplayConnState::reconnecting:
+        return { QStringLiteral("\U0001F7E1 DISCONNECTED \u2014 reconnecting\u2026"), kBannerAmber };
+    case LaneDisplayConnState::offline:
+        return { QStringLiteral("\U0001F534 CONTROLLER UNREACHABLE"), laneColours::red };
+    case LaneDisplayConnState::idle:
+    case LaneDisplayConnState::live:
+        break;
+    }
+    return {};
+}
+
+ControllerBanner::ControllerBanner(LaneDisplayWS* client, QWidget* parent)
+    : QWidget(parent)
+    , m_client(client)
+{
+    setObjectName(QStringLiteral("controllerBanner"));
+    setAttribute(Qt::WA_StyledBackground);
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(12, 6, 12, 6);
+    row->setSpacing(8);
+    m_dot = solo::styledLabel(QStringLiteral("\u25CF"), 10, 400, Qt::white, this);
+    m_label = solo::styledLabel({}, 13, 700, Qt::white, this, QStringLiteral("controllerBannerText"));
+    row->addWidget(m_dot);
+    row->addWidget(m_label, 1);
+    if (client) {
+        connect(client, &LaneDisplayWS::changed, this, [this] { refresh(); });
+    }
+    refresh();
+}
+
+QString ControllerBanner::text() const
+{
+    return m_label->text();
+}
+
+void ControllerBanner::refresh()
+{
+    const Look look = lookFor(m_client ? m_client->state() : LaneDisplayConnState::idle);
+    m_colour = look.colour;
+    m_label->setText(look.text);
+    setVisible(!look.text.isEmpty());
+    if (look.text.isEmpty()) {
+        return;
+    }
+    solo::styleLabel(m_dot, 10, 400, look.colour);
+    solo::styleLabel(m_label, 13, 700, look.colour);
+    QColor fill = look.colour;
+    fill.setAlphaF(0.15F);
+    setStyleSheet(QStringLiteral("#controllerBanner { background: %1; }").arg(fill.name(QColor::HexArgb)));
 }
 
 LaneStatusChip::LaneStatusChip(QWidget* parent)

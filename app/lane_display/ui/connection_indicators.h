@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QColor>
+#include <QPointer>
 #include <QString>
 #include <QWidget>
 
@@ -11,6 +12,9 @@ class QLabel;
 
 namespace tarvex::lane_display
 {
+
+class LaneDisplayWS;
+enum class LaneDisplayConnState;
 
 // One way of connecting on the first-use choice: emoji, title, description; the whole card taps.
 class ConnectionModeCard : public QWidget
@@ -92,6 +96,34 @@ private:
     bool m_connected = false;
     QLabel* m_dot;
     QLabel* m_label;
+};
+
+// The strip along the top of the networked live view: follows the controller
+// client's state, and takes no space while idle or live.
+class ControllerBanner : public QWidget
+{
+    Q_OBJECT
+
+public:
+    struct Look {
+        QString text;
+        QColor colour;
+    };
+    // Empty text: nothing shown.
+    static Look lookFor(LaneDisplayConnState state);
+
+    explicit ControllerBanner(LaneDisplayWS* client, QWidget* parent = nullptr);
+
+    QString text() const;
+    QColor colour() const { return m_colour; }
+
+private:
+    void refresh();
+
+    QPointer<LaneDisplayWS> m_client;
+    QLabel* m_dot;
+    QLabel* m_label;
+    QColor m_colour;
 };
 
 // A compact chip: how the tablet is linked, its lane and the age of the last sync.

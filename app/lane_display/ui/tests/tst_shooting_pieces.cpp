@@ -1,3 +1,4 @@
+#include "lane_display/tests/networked_fixture.h"
 #include "lane_display/ui/connection_indicators.h"
 #include "lane_display/ui/lane_status_bar.h"
 #include "lane_display/ui/mode_result_watchers.h"
@@ -18,6 +19,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QTcpServer>
 #include <QTest>
 
 using namespace tarvex::lane_display;
@@ -103,6 +105,60 @@ class tst_ShootingPieces : public QObject
 
 private Q_SLOTS:
     void initTestCase() { tarvex::shell::registerBundledFonts(); }
+
+    void controllerBannerFollowsTheClientState_data()
+    {
+        QTest::addColumn<int>("state");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QColor>("colour");
+        QTest::newRow("idle") << int(LaneDisplayConnState::idle) << QString() << QColor();
+        QTest::newRow("live") << int(LaneDisplayConnState::live) << QString() << QColor();
+        QTest::newRow("connecting") << int(LaneDisplayConnState::connecting)
+                                    << QStringLiteral("Connecting to Controller\u2026")
+                                    << QColor(0x18, 0xFF, 0xFF);
+        QTest::newRow("reconnecting") << int(LaneDisplayConnState::reconnecting)
+                                      << QStringLiteral("\U0001F7E1 DISCONNECTED \u2014 reconnecting\u2026")
+                                      << QColor(0xFF, 0xC1, 0x07);
+        QTest::newRow("offline") << int(LaneDisplayConnState::offline)
+                                 << QStringLiteral("\U0001F534 CONTROLLER UNREACHABLE") << laneColours::red;
+    }
+
+    void controllerBannerFollowsTheClientState()
+    {
+        QFETCH(int, state);
+        QFETCH(QString, text);
+        QFETCH(QColor, colour);
+        const ControllerBanner::Look look
+            = ControllerBanner::lookFor(static_cast<LaneDisplayConnState>(state));
+        QCOMPARE(look.text, text);
+        QCOMPARE(look.colour, colour);
+    }
+
+    void controllerBannerShowsALostControllerAndHidesWhenIdle()
+    {
+        // A port nobody listens on: the client keeps trying.
+        QTcpServer probe;
+        QVERIFY(probe.listen(QHostAddress(QStringLiteral("127.0.0.1")), 0));
+        const quint16 port = probe.serverPort();
+        probe.close();
+        tarvex::lane_display::test::TabletDb t;
+        LaneDisplayCache cache(*t.db);
+        LaneDisplayWS client(cache, QStringLiteral("ws://127.0.0.1:%1").arg(port), 3, QStringLiteral("Mac-x"),
+            tarvex::lane_display::test::quickWsTiming());
+        QWidget host;
+        host.resize(800, 100);
+        auto* banner = new ControllerBanner(&client, &host);
+        host.show();
+        QVERIFY(banner->isHidden());
+        tarvex::storage::test::run(client.connect());
+        QVERIFY(tarvex::test::waitUntil(
+            [&] { return client.state() == LaneDisplayConnState::reconnecting; }, 3000));
+        QVERIFY(banner->isVisible());
+        QCOMPARE(banner->text(), QStringLiteral("\U0001F7E1 DISCONNECTED \u2014 reconnecting\u2026"));
+        tarvex::storage::test::run(client.close());
+        QCOMPARE(client.state(), LaneDisplayConnState::idle);
+        QVERIFY(banner->isHidden());
+    }
 
     void layoutTierFollowsTheDecisionOrder_data()
     {
