@@ -113,15 +113,20 @@ struct CompetitionRig {
         timing.relayClock.tickMs = 3600000;
         timing.relayClock.laneTimerBroadcastMs = 3600000;
         timing.clockMs = [this] { return relayNowMs; };
-        f = std::make_unique<range::test::CompSessionFixture>(range::test::fastCompTiming(), timing);
+        // No test here waits out a target's silence: generous answer limits keep a loaded machine
+        // from failing the relay's load.
+        CompSessionTiming compTiming = range::test::fastCompTiming();
+        compTiming.ackTimeoutMs = 5000;
+        compTiming.compShotsTimeoutMs = 5000;
+        f = std::make_unique<range::test::CompSessionFixture>(compTiming, timing);
         if (oneFileReports) {
             documents = std::make_unique<OneFileDocuments>(
                 f->base.session.home->filePath(QStringLiteral("docs/Tarvex Results/Autumn_Cup")));
             f->session.reset();
             OneFileDocuments* writer = documents.get();
             f->base.rebuild(timing, [writer](ControllerParts& parts) { parts.documents = writer; });
-            f->session = std::make_unique<CompSession>(*f->base.controller, f->base.competitionRepo.get(),
-                f->base.session.helper.get(), range::test::fastCompTiming());
+            f->session = std::make_unique<CompSession>(
+                *f->base.controller, f->base.competitionRepo.get(), f->base.session.helper.get(), compTiming);
         }
         // As the registry wires them.
         QPointer<CompSession> session(f->session.get());
