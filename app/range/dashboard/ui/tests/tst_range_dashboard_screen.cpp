@@ -622,7 +622,9 @@ private Q_SLOTS:
             rig.fixture.lanes.startLaneSession(
                 lane, lane % 2 == 0 ? MatchPhase::sighting : MatchPhase::match);
             rig.fixture.lanes.updateLane(lane, [lane](const LaneState& state) {
-                return state.with(LaneChanges { .rssi = -45 - 8 * (lane % 4) });
+                LaneChanges changes;
+                changes.rssi = -45 - 8 * (lane % 4);
+                return state.with(changes);
             });
             for (int shot = 0; shot < lane; ++shot) {
                 training::Shot hit;
