@@ -112,7 +112,7 @@ QList<CompEvent> CompetitionRepository::compEventsIn(Database& db, const QString
     return orNeutral(QStringLiteral("[CompetitionRepo] Error loading events: "), QList<CompEvent>(), [&] {
         return recordsOf<CompEvent>(
             db.query(QStringLiteral("comp_events"), QStringLiteral("competitionId = ?"), { competitionId },
-                QStringLiteral("createdAt ASC")),
+                QStringLiteral("createdAt ASC, rowid ASC")),
             compEventFromMap);
     });
 }

@@ -442,7 +442,6 @@ QCoro::Task<EntryImportResult> EntryListImporter::importEntryList(Competition co
     QList<QString> createdKeys;
     QList<std::pair<QString, QString>> matchLinks;
     QHash<QString, QStringList> eventTypesByKey;
-    const qint64 epochMs = QDateTime::currentMSecsSinceEpoch();
 
     for (const EntryRow& row : data) {
         if (row.cells.isEmpty() || allEmpty(row.cells)) {
@@ -509,7 +508,9 @@ QCoro::Task<EntryImportResult> EntryListImporter::importEntryList(Competition co
                     + (isMale ? QLatin1Char('M') : QLatin1Char('F'));
             if (!createdByKey.contains(key)) {
                 CompPlayer player;
-                player.id = QString::number(epochMs) + QLatin1Char('_') + QString::number(created.size());
+                // The process-wide counter: an index of this file alone could repeat the id of a
+                // player made in the same millisecond elsewhere, and the insert would drop one.
+                player.id = compPlayerIdNow();
                 player.competitionId = competition.id;
                 player.name = name;
                 if (dob) {
