@@ -15,6 +15,7 @@
 #include "shell/ui/range_use_chooser.h"
 #include "shell/ui/role_screens.h"
 #include "shell/ui/snack_bar_messenger.h"
+#include "target/network_scan.h"
 #include "tests/support/app_window.h"
 #include "tests/support/event_loop.h"
 #include "tests/support/test_home.h"
@@ -98,6 +99,9 @@ private Q_SLOTS:
         QTest::mouseClick(home, Qt::LeftButton);
         QVERIFY(test::waitUntil([&] { return qobject_cast<RangeUseChooser*>(nav->top()) != nullptr; }));
         QVERIFY(test::waitUntil([] { return range::runningControllerService() == nullptr; }));
+        // The dashboard's opening scan runs on the process-wide scanner; let it end before the
+        // process does, so none of its probes is left waiting.
+        QVERIFY(test::waitUntil([] { return !target::NetworkScan::instance().isScanning(); }, 20000));
     }
 };
 

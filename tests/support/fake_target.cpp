@@ -314,7 +314,8 @@ bool FakeTarget::answerBlackBox(const Json& command)
             return true;
         }
         Json answer { { "ACK", ack }, { "OK", true } };
-        if (m_heldCompetition && (*m_heldCompetition)["COMP_ID"] == command["COMP_ID"] && !m_archived) {
+        if (m_heldCompetition && command.contains("COMP_ID")
+            && (*m_heldCompetition)["COMP_ID"] == command.at("COMP_ID") && !m_archived) {
             answer["RESUMED"] = true;
             answer["MATCH"] = blackBoxMatchCount();
             answer["SIGHT"] = blackBoxSightCount();

@@ -99,7 +99,17 @@ AlertNotify::AlertNotify(PreferenceStore& preferences, SecretStore& secrets, Ale
     m_monotonic.start();
 }
 
-AlertNotify::~AlertNotify() = default;
+AlertNotify::~AlertNotify()
+{
+    // A reply still in flight would leave its send waiting for good: aborting it ends the send.
+    m_closing = true;
+    const QList<QPointer<QNetworkReply>> inFlight = m_inFlight;
+    for (const QPointer<QNetworkReply>& reply : inFlight) {
+        if (reply) {
+            reply->abort();
+        }
+    }
+}
 
 QString AlertNotify::channelName(AlertChannel channel)
 {
@@ -453,8 +463,14 @@ QCoro::Task<bool> AlertNotify::send(AlertChannel channel, Request request, QList
     }
     QNetworkReply* reply = m_network->post(wire, request.body);
     QPointer<QNetworkReply> guard(reply);
+    m_inFlight.append(guard);
     co_await reply;
     if (!self || !guard) {
+        co_return false;
+    }
+    m_inFlight.removeAll(guard);
+    if (m_closing) {
+        reply->deleteLater();
         co_return false;
     }
     const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();

@@ -14,6 +14,7 @@
 #include <optional>
 
 class QNetworkAccessManager;
+class QNetworkReply;
 
 namespace tarvex
 {
@@ -156,6 +157,9 @@ private:
     SecretStore& m_secrets;
     AlertDeployment m_deployment;
     QPointer<QNetworkAccessManager> m_network;
+    // Replies in flight: a send waits on each until it finishes.
+    QList<QPointer<QNetworkReply>> m_inFlight;
+    bool m_closing = false;
     Clock m_clock;
     Timing m_timing;
     QElapsedTimer m_monotonic;
