@@ -175,6 +175,12 @@ struct CompetitionRig {
         if (button == nullptr || !button->isVisible()) {
             return false;
         }
+        // The bar enables its buttons when it next redraws from the lanes; a loaded machine
+        // gets there later than the test.
+        RelayControlBar* relayBar = bar();
+        if (!tarvex::test::waitUntil([relayBar, name] { return relayBar->isButtonActive(name); })) {
+            return false;
+        }
         QTest::mouseClick(button, Qt::LeftButton);
         return true;
     }
