@@ -20,10 +20,13 @@
 #include "tests/support/event_loop.h"
 #include "tests/support/test_home.h"
 
+#include <QElapsedTimer>
 #include <QMainWindow>
 #include <QPushButton>
 #include <QTest>
 #include <QToolButton>
+
+#include <algorithm>
 
 #include "tests/support/test_runner.h"
 
@@ -64,6 +67,8 @@ private Q_SLOTS:
         range::RangeDashboardScreen* dashboard = nullptr;
         QVERIFY(test::waitUntil(
             [&] { return (dashboard = qobject_cast<range::RangeDashboardScreen*>(nav->top())) != nullptr; }));
+        QElapsedTimer sinceOpening;
+        sinceOpening.start();
         QVERIFY(range::runningControllerService() != nullptr);
         QCOMPARE(dashboard->appBar()->title(), QStringLiteral("10M RANGE DASHBOARD"));
         QVERIFY(dashboard->emptyState()->isVisible());
@@ -99,9 +104,12 @@ private Q_SLOTS:
         QTest::mouseClick(home, Qt::LeftButton);
         QVERIFY(test::waitUntil([&] { return qobject_cast<RangeUseChooser*>(nav->top()) != nullptr; }));
         QVERIFY(test::waitUntil([] { return range::runningControllerService() == nullptr; }));
-        // The dashboard's opening scan runs on the process-wide scanner; let it end before the
-        // process does, so none of its probes is left waiting.
+        // The dashboard's opening scan runs on the process-wide scanner and hands its list over
+        // a fixed time after it began; let that pass before the process ends, so no scan is left
+        // waiting.
         QVERIFY(test::waitUntil([] { return !target::NetworkScan::instance().isScanning(); }, 20000));
+        const qint64 resultDelayMs = target::NetworkScanTiming {}.resultDelayMs;
+        test::spinFor(int(std::max<qint64>(0, resultDelayMs + 200 - sinceOpening.elapsed())));
     }
 };
 
