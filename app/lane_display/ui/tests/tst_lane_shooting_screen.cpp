@@ -361,7 +361,8 @@ private Q_SLOTS:
         ScreenRig rig;
         QVERIFY(rig.ready);
         QVERIFY(rig.startBlackBoxMatch());
-        QVERIFY(rig.shown(QStringLiteral("standalone_black_box_sync")));
+        // The button shows once the target has armed its Black Box.
+        QVERIFY(waitUntil([&] { return rig.shown(QStringLiteral("standalone_black_box_sync")); }));
         // A target that stops answering its Black Box commands.
         rig.link.target.setBlackBoxMode(answers);
         rig.press(QStringLiteral("standalone_black_box_sync"));
