@@ -64,9 +64,9 @@ private Q_SLOTS:
         MovementFixture f;
         const CompPlayer p = f.player(f.comp.id, QStringLiteral("Asha"), 117);
         int lane = 1;
-        for (const QString& spec : relays) {
-            const int number = spec.section(QLatin1Char(':'), 0, 0).toInt();
-            const QString status = spec.section(QLatin1Char(':'), 1);
+        for (const QString& numberAndStatus : relays) {
+            const int number = numberAndStatus.section(QLatin1Char(':'), 0, 0).toInt();
+            const QString status = numberAndStatus.section(QLatin1Char(':'), 1);
             const Relay r = f.relay(f.group, number,
                 status == QLatin1String("pending")      ? RelayStatus::pending
                     : status == QLatin1String("active") ? RelayStatus::active
