@@ -42,7 +42,7 @@ PracticeLiveSync::PracticeLiveSync(PracticeSessionGroupService& groups,
     , m_timing(timing)
 {
     m_timer.setInterval(m_timing.tickMs);
-    connect(&m_timer, &QTimer::timeout, this, [this] { tick(); });
+    connect(&m_timer, &QTimer::timeout, this, &PracticeLiveSync::publishTick);
 }
 
 PracticeLiveSync::~PracticeLiveSync()
@@ -84,30 +84,27 @@ QCoro::Task<void> PracticeLiveSync::start(int laneCount)
     }
 }
 
-QCoro::Task<void> PracticeLiveSync::tick()
+void PracticeLiveSync::publishTick()
 {
     if (!m_groupId) {
-        co_return;
+        return;
     }
-    QPointer<PracticeLiveSync> self(this);
-    const qint64 id = *m_groupId;
+    // Every lane's write starts at once, so one slow answer holds back no other lane and a tick
+    // lasts one round trip, not one per lane; a lane whose last write still runs is skipped.
     for (const LaneState& lane : publishedLanes(m_lanes.data())) {
-        // The group may have ended while the previous lane was written.
-        if (!self || m_groupId != id) {
-            co_return;
-        }
-        const std::optional<LaneState> current
-            = m_lanes ? m_lanes->getLane(static_cast<int>(lane.lane)) : std::nullopt;
-        if (!current) {
-            continue;
-        }
-        try {
-            co_await m_publisher.publishLaneState(id, *current, PracticeFirebaseSyncService::Busy::skip);
-        } catch (const std::exception& error) {
-            debugPrint(QStringLiteral("[PracticeFB] Lane %1 state failed: %2")
-                           .arg(lane.lane)
-                           .arg(liveSyncError(error)));
-        }
+        publishLane(*m_groupId, lane);
+    }
+}
+
+QCoro::Task<void> PracticeLiveSync::publishLane(qint64 groupId, LaneState lane)
+{
+    const qint64 number = lane.lane;
+    try {
+        co_await m_publisher.publishLaneState(
+            groupId, std::move(lane), PracticeFirebaseSyncService::Busy::skip);
+    } catch (const std::exception& error) {
+        debugPrint(
+            QStringLiteral("[PracticeFB] Lane %1 state failed: %2").arg(number).arg(liveSyncError(error)));
     }
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "range/controller/lane_state.h"
+
 #include <QObject>
 #include <QPointer>
 #include <QTimer>
@@ -40,9 +42,11 @@ public:
 
     std::optional<qint64> groupId() const { return m_groupId; }
     bool isTicking() const { return m_timer.isActive(); }
+    // One pass over the lanes with a shooter; the timer runs it every tick.
+    void publishTick();
 
 private:
-    QCoro::Task<void> tick();
+    QCoro::Task<void> publishLane(qint64 groupId, LaneState lane);
     QCoro::Task<void> endGroup(qint64 id, bool finalStates);
 
     PracticeSessionGroupService& m_groups;

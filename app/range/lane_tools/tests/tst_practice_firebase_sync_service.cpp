@@ -330,6 +330,33 @@ private Q_SLOTS:
             QStringLiteral("1"));
     }
 
+    void aStalledLaneHoldsBackNoOtherLane()
+    {
+        PublishRig rig(5000);
+        rig.useCompetitionBase();
+        QVERIFY(rig.savePractice(true, std::nullopt, std::nullopt));
+        LaneManager lanes;
+        for (int lane = 1; lane <= 3; ++lane) {
+            lanes.addOrUpdateLane(lane);
+            lanes.configureLane(lane, players::Player {}, training::EventType::airRifle10m, SessionType::unlimited,
+                RuleSet::issf, false);
+        }
+        PracticeLiveSync sync(rig.groups, *rig.publisher, lanes, PracticeLiveSyncTiming { 3600000 });
+        const auto started = storage::test::start(sync.start(3));
+        QVERIFY(waitUntil([&] { return started->done; }, 3000));
+        rig.server.clearRequests();
+        rig.server.setStalling(true);
+        sync.publishTick();
+        // Every lane's write is on its way while none is answered.
+        QVERIFY(rig.server.waitForRequests(3));
+        QCOMPARE(rig.publisher->writesInFlight(), 3);
+        sync.publishTick();
+        QTest::qWait(100);
+        QCOMPARE(rig.server.requests().size(), 3);
+        rig.server.setStalling(false);
+        QVERIFY(waitUntil([&] { return rig.publisher->writesInFlight() == 0; }, 3000));
+    }
+
     void aSecondStartWithANewGroupEndsTheEarlierOne()
     {
         PublishRig rig;

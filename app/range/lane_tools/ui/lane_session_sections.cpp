@@ -8,6 +8,7 @@
 #include "range/controller/lane_commands.h"
 #include "range/controller/lane_manager.h"
 #include "range/lane_tools/lane_session_settings.h"
+#include "range/lane_tools/ui/lane_series_grid.h"
 #include "shell/ui/navigator.h"
 #include "shell/ui/not_available_page.h"
 #include "shell/ui/player_avatar.h"
@@ -446,26 +447,15 @@ void LaneSessionSections::buildScoringSection(const LaneState& lane, bool compet
     clear(m_series);
     m_series->layout()->addWidget(
         headingRow(QStringLiteral("≡"), QStringLiteral("SERIES"), QString(), m_series));
-    auto* table = new QWidget(m_series);
+    auto* table = new QFrame(m_series);
     table->setObjectName(QStringLiteral("laneSeriesTable"));
     table->setStyleSheet(
         QStringLiteral("#laneSeriesTable { border: 1px solid #30363D; border-radius: 6px; }"));
-    auto* rows = new QGridLayout(table);
-    for (std::size_t i = 0; i < lane.series.size(); ++i) {
-        const training::Series& series = *lane.series[i];
-        const bool current = static_cast<qint64>(i) == lane.currentSeriesIndex;
-        const int row = static_cast<int>(i);
-        rows->addWidget(valueLabel(QString(), QStringLiteral("S%1").arg(row + 1), table), row, 0);
-        rows->addWidget(
-            valueLabel(QString(), QStringLiteral("%1 shots").arg(series.shots.size()), table), row, 1);
-        QLabel* total = valueLabel(QStringLiteral("seriesTotal"),
-            lane.useDecimal ? QString::number(series.decimalTotalScore, 'f', 1)
-                            : QString::number(series.totalScore),
-            table);
-        total->setStyleSheet(current ? QStringLiteral("color: #58A6FF; font-weight: bold;")
-                                     : QStringLiteral("color: #E6EDF3;"));
-        rows->addWidget(total, row, 2, Qt::AlignRight);
-    }
+    auto* inside = new QVBoxLayout(table);
+    inside->setContentsMargins(6, 6, 6, 6);
+    auto* seriesGrid = new LaneSeriesGrid(table);
+    seriesGrid->showLane(lane);
+    inside->addWidget(seriesGrid);
     m_series->layout()->addWidget(table);
 }
 
