@@ -2,6 +2,7 @@
 
 #include "competition/competition_repository.h"
 #include "competition/ui/competition_detail_screen.h"
+#include "competition/ui/competition_file_actions.h"
 #include "competition/ui/competition_form_screen.h"
 #include "shell/ui/navigator.h"
 #include "shell/ui/not_available_page.h"
@@ -170,7 +171,12 @@ void CompetitionListScreen::chooseAddItem(const QString& value)
     } else if (value == QLatin1String("template")) {
         openNotAvailable(QStringLiteral("Templates"));
     } else if (value == QLatin1String("import")) {
-        openNotAvailable(QStringLiteral("Competition import"));
+        QPointer<CompetitionListScreen> self(this);
+        importCompetitionFileFlow(this, m_services, [self]() -> QCoro::Task<> {
+            if (self) {
+                co_await self->loadCompetitionsList();
+            }
+        });
     }
 }
 
