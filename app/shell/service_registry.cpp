@@ -186,8 +186,8 @@ QCoro::Task<void> runServiceLocator()
     locator.registerLazySingleton<finals::FinalsRepository>([&locator] {
         auto helper = locator.lookup<storage::DatabaseHelper>();
         auto repository = std::make_shared<finals::FinalsRepository>(*helper);
-        return std::shared_ptr<finals::FinalsRepository>(
-            repository.get(), [repository, helper](finals::FinalsRepository*) mutable { repository.reset(); });
+        return std::shared_ptr<finals::FinalsRepository>(repository.get(),
+            [repository, helper](finals::FinalsRepository*) mutable { repository.reset(); });
     });
     registryLine("[ServiceLocator] FinalsRepository registered");
     // Until the cloud and report modules take over: a web copy that publishes nothing and
