@@ -117,6 +117,22 @@ std::optional<QString> logoInside(const std::optional<QString>& path, const QStr
     return *path;
 }
 
+// The keys whose other types abort the import, however the record reader would read them.
+void requireInteger(const Json& record, const char* key, bool nullable, const char* array, qsizetype index)
+{
+    const auto it = record.find(key);
+    if (it == record.end()) {
+        if (nullable) {
+            return;
+        }
+        fileFails(placeOf(array, index) + QStringLiteral(" %1 is missing").arg(QLatin1String(key)));
+    }
+    if ((nullable && it->is_null()) || it->is_number_integer()) {
+        return;
+    }
+    fileFails(placeOf(array, index) + QStringLiteral(" %1 is not an integer").arg(QLatin1String(key)));
+}
+
 } // namespace
 
 QString competitionFileName(const QString& competitionName, bool full)
@@ -308,9 +324,44 @@ CompetitionImportPlan planCompetitionImport(const Json& document, const QString&
         }
         plan.shots.append(shot);
     }
-    plan.finalsCount = int(finals.size());
-    plan.finalsEntryCount = int(finalsEntries.size());
-    plan.finalsShotCount = int(finalsShots.size());
+    QHash<QString, QString> finalIds;
+    for (qsizetype i = 0; i < finals.size(); ++i) {
+        Json record = finals.at(i);
+        const QString old = oldTextId(record, "id", "finals", i);
+        requireInteger(record, "isLocked", true, "finals", i);
+        record["id"] = newId();
+        record["competitionId"] = competitionId;
+        finals::Final final = readAt("finals", i, [&] { return finals::finalFromMap(record); });
+        if (final.status == finals::FinalsStatus::running || final.status == finals::FinalsStatus::paused) {
+            final.status = finals::FinalsStatus::setup;
+            final.snapshot = std::nullopt;
+        }
+        plan.finals.append(final);
+        finalIds.insert(old, final.id);
+    }
+    QHash<QString, QString> entryIds;
+    for (qsizetype i = 0; i < finalsEntries.size(); ++i) {
+        Json record = finalsEntries.at(i);
+        const QString old = oldTextId(record, "id", "finalsEntries", i);
+        record["id"] = newId();
+        record["finalsId"] = remapped(finalIds, record, "finalsId", "finalsEntries", i);
+        const auto player = record.find("playerId");
+        if (player != record.end() && !player->is_null()) {
+            record["playerId"] = remapped(playerIds, record, "playerId", "finalsEntries", i);
+        }
+        plan.finalsEntries.append(
+            readAt("finalsEntries", i, [&] { return finals::finalsEntryFromMap(record); }));
+        entryIds.insert(old, plan.finalsEntries.last().id);
+    }
+    for (qsizetype i = 0; i < finalsShots.size(); ++i) {
+        Json record = finalsShots.at(i);
+        record.erase("id");
+        requireInteger(record, "isShootOff", false, "finalsShots", i);
+        requireInteger(record, "flagged", false, "finalsShots", i);
+        record["finalsId"] = remapped(finalIds, record, "finalsId", "finalsShots", i);
+        record["entryId"] = remapped(entryIds, record, "entryId", "finalsShots", i);
+        plan.finalsShots.append(readAt("finalsShots", i, [&] { return finals::finalsShotFromMap(record); }));
+    }
     return plan;
 }
 

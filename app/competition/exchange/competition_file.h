@@ -1,6 +1,7 @@
 #pragma once
 
 #include "competition/competition_records.h"
+#include "finals/finals_records.h"
 #include "platform/json.h"
 
 #include <QByteArray>
@@ -71,10 +72,9 @@ struct CompetitionImportPlan {
     QList<std::pair<std::optional<qint64>, Assignment>> assignments;
     // Each shot's assignmentId is still the file's own.
     QList<CompShot> shots;
-    // Counts of the file's arrays, for the log.
-    int finalsCount = 0;
-    int finalsEntryCount = 0;
-    int finalsShotCount = 0;
+    QList<finals::Final> finals;
+    QList<finals::FinalsEntry> finalsEntries;
+    QList<finals::FinalsShot> finalsShots;
 };
 
 // Reads the whole document into a plan without writing anything. newId mints the record ids

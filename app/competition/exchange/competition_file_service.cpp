@@ -1,6 +1,7 @@
 #include "competition/exchange/competition_file_service.h"
 
 #include "competition/competition_repository.h"
+#include "finals/finals_repository.h"
 #include "platform/debug_log.h"
 #include "platform/paths.h"
 #include "storage/database.h"
@@ -50,8 +51,11 @@ Json arrayOf(const QList<Json>& rows)
 
 CompetitionFileService::CompetitionFileService(CompetitionRepository& repository)
     : m_repository(repository)
+    , m_finals(std::make_unique<finals::FinalsRepository>(repository.databaseHelper()))
 {
 }
+
+CompetitionFileService::~CompetitionFileService() = default;
 
 QCoro::Task<Json> CompetitionFileService::buildCompetitionDocument(Competition competition, bool full)
 {
@@ -117,9 +121,38 @@ QCoro::Task<Json> CompetitionFileService::buildCompetitionDocument(Competition c
     if (full) {
         document["shots"] = arrayOf(shotRows);
     }
-    document["finals"] = Json::array();
-    document["finalsEntries"] = Json::array();
-    document["finalsShots"] = Json::array();
+    const QList<finals::Final> finalsOfCompetition
+        = co_await m_finals->getFinalsForCompetition(competitionId);
+    Json finalRows = Json::array();
+    Json entryRows = Json::array();
+    Json finalShotRows = Json::array();
+    for (const finals::Final& final : finalsOfCompetition) {
+        finalRows.push_back(finals::finalToMap(final));
+    }
+    for (const finals::Final& final : finalsOfCompetition) {
+        const QString finalId = final.id;
+        const QList<finals::FinalsEntry> entries = co_await m_finals->getFinalsEntries(finalId);
+        for (const finals::FinalsEntry& entry : entries) {
+            entryRows.push_back(finals::finalsEntryToMap(entry));
+        }
+    }
+    for (const finals::Final& final : finalsOfCompetition) {
+        const QString finalId = final.id;
+        const QList<finals::FinalsShot> shots = co_await m_finals->getFinalsShots(finalId);
+        for (const finals::FinalsShot& shot : shots) {
+            // The file names a finals shot's own id last.
+            Json row = finals::finalsShotToMap(shot);
+            if (row.contains("id")) {
+                const Json id = row.at("id");
+                row.erase("id");
+                row["id"] = id;
+            }
+            finalShotRows.push_back(std::move(row));
+        }
+    }
+    document["finals"] = std::move(finalRows);
+    document["finalsEntries"] = std::move(entryRows);
+    document["finalsShots"] = std::move(finalShotRows);
     co_return document;
 }
 
@@ -197,7 +230,7 @@ QCoro::Task<std::optional<Competition>> CompetitionFileService::importCompetitio
     }
     debugPrint(QStringLiteral("[Import] Imported %1: ").arg(plan.competition.name)
         + countsText(plan.events.size(), plan.players.size(), plan.relays.size(), plan.assignments.size(),
-            plan.shots.size(), plan.finalsCount, plan.finalsEntryCount, plan.finalsShotCount));
+            plan.shots.size(), plan.finals.size(), plan.finalsEntries.size(), plan.finalsShots.size()));
     co_return plan.competition;
 }
 
@@ -250,6 +283,26 @@ QCoro::Task<> CompetitionFileService::writeImport(CompetitionImportPlan plan)
         shot.assignmentId = assignmentIds.value(shot.assignmentId);
         if (!co_await m_repository.insertCompShot(shot)) {
             writeFails(QStringLiteral("shot %1").arg(shot.shotNumber));
+        }
+    }
+    // The finals repository reports no failure of these two: the rows are looked for instead.
+    for (const finals::Final& final : plan.finals) {
+        co_await m_finals->createFinal(final);
+        if (!finals::FinalsRepository::finalIn(*db, final.id)) {
+            writeFails(QStringLiteral("final ") + final.id);
+        }
+    }
+    for (const finals::FinalsEntry& entry : plan.finalsEntries) {
+        co_await m_finals->addFinalsEntry(entry);
+        const QList<finals::FinalsEntry> stored = finals::FinalsRepository::entriesIn(*db, entry.finalsId);
+        if (std::none_of(stored.begin(), stored.end(),
+                [&](const finals::FinalsEntry& e) { return e.id == entry.id; })) {
+            writeFails(QStringLiteral("finalist ") + entry.name);
+        }
+    }
+    for (const finals::FinalsShot& shot : plan.finalsShots) {
+        if (co_await m_finals->appendFinalsShot(shot) < 0) {
+            writeFails(QStringLiteral("finals shot %1").arg(shot.shotNo));
         }
     }
     transaction.commit();

@@ -6,7 +6,13 @@
 #include <QCoroTask>
 #include <QString>
 
+#include <memory>
 #include <optional>
+
+namespace tarvex::finals
+{
+class FinalsRepository;
+}
 
 namespace tarvex::competition
 {
@@ -19,6 +25,7 @@ class CompetitionFileService
 {
 public:
     explicit CompetitionFileService(CompetitionRepository& repository);
+    ~CompetitionFileService();
 
     // The written file's path, in the temporary folder. Raises on a file-system failure.
     QCoro::Task<QString> exportCompetitionFile(Competition competition, bool full);
@@ -35,6 +42,7 @@ private:
     QCoro::Task<> writeImport(CompetitionImportPlan plan);
 
     CompetitionRepository& m_repository;
+    std::unique_ptr<finals::FinalsRepository> m_finals;
 };
 
 } // namespace tarvex::competition

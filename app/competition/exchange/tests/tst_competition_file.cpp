@@ -2,6 +2,7 @@
 #include "competition/exchange/competition_file_service.h"
 #include "competition/exchange/tests/exchange_test_support.h"
 #include "competition/tests/competition_fixture.h"
+#include "finals/finals_records.h"
 #include "platform/gzip.h"
 #include "platform/paths.h"
 #include "tests/support/json_keys.h"
@@ -56,6 +57,46 @@ struct FileFixture : CompetitionFixture {
         one.y = -0.25;
         db->insert(QStringLiteral("comp_shots"), compShotToMap(one));
         db->insert(QStringLiteral("comp_shots"), compShotToMap(shot(finished, 2, 9.4, true)));
+
+        using namespace tarvex::finals;
+        Final complete = newFinal(c.id, QStringLiteral("airRifle10m"));
+        complete.status = FinalsStatus::complete;
+        complete.isLocked = true;
+        complete.startedAt = QDateTime::fromMSecsSinceEpoch(1772355600000);
+        complete.completedAt = QDateTime::fromMSecsSinceEpoch(1772357400000);
+        complete.winnerLane = 1;
+        complete.winnerName = QStringLiteral("Anna");
+        complete.snapshot = QStringLiteral("{\"engine\":{}}");
+        db->insert(QStringLiteral("finals"), finalToMap(complete));
+        Final running = newFinal(c.id, QStringLiteral("airPistol10m"));
+        running.status = FinalsStatus::running;
+        running.snapshot = QStringLiteral("{\"engine\":{\"stage\":1}}");
+        db->insert(QStringLiteral("finals"), finalToMap(running));
+        FinalsEntry winner = newFinalsEntry(complete.id, QStringLiteral("Anna"), QualSource::issfElectronic);
+        winner.playerId = anna.id;
+        winner.startRank = 1;
+        winner.lane = 1;
+        winner.finalRank = 1;
+        winner.finalTotal = 250.1;
+        db->insert(QStringLiteral("finals_entries"), finalsEntryToMap(winner));
+        FinalsEntry guest = newFinalsEntry(complete.id, QStringLiteral("Guest"), QualSource::nrPaper);
+        guest.startRank = 2;
+        guest.lane = 2;
+        db->insert(QStringLiteral("finals_entries"), finalsEntryToMap(guest));
+        FinalsShot first;
+        first.finalsId = complete.id;
+        first.entryId = winner.id;
+        first.shotNo = 1;
+        first.stage = QStringLiteral("series1");
+        first.decimalScore = 10.4;
+        first.firedAt = 1772355700000;
+        db->insert(QStringLiteral("finals_shots"), finalsShotToMap(first));
+        FinalsShot second = first;
+        second.entryId = guest.id;
+        second.decimalScore = 9.8;
+        second.x = 1.5;
+        second.flagged = true;
+        db->insert(QStringLiteral("finals_shots"), finalsShotToMap(second));
     }
 
     QString exportFile(bool full)
@@ -165,7 +206,7 @@ private Q_SLOTS:
         QVERIFY(path.startsWith(f.home->filePath(QStringLiteral("tmp"))));
         QVERIFY(
             log.contains(QStringLiteral("[Export] Exported Spring Open 2025!: 2 events, 2 players, 2 relays, "
-                                        "2 assignments, 2 shots, 0 finals, 0 entries, 0 finals shots")));
+                                        "2 assignments, 2 shots, 2 finals, 2 entries, 2 finals shots")));
         const QByteArray bytes = FileFixture::readAll(path);
         QCOMPARE(quint8(bytes.at(3)), quint8(0));
         const QString gzip = QStandardPaths::findExecutable(QStringLiteral("gzip"));
@@ -199,6 +240,12 @@ private Q_SLOTS:
         QVERIFY(d.at("shots")[1].at("isSighter") == Json(1));
         QCOMPARE(tarvex::test::jsonKeys(d.at("shots")[0]).first(), QStringLiteral("id"));
         QVERIFY(d.at("players")[0].at("name") == Json("Anna"));
+        QVERIFY(d.at("finals")[0].at("startedAt") == Json(1772355600000));
+        QVERIFY(d.at("finals")[0].at("isLocked") == Json(1));
+        QCOMPARE(tarvex::test::jsonKeys(d.at("finalsShots")[0]),
+            QStringList({ "finalsId", "entryId", "shotNo", "stage", "decimalScore", "x", "y", "isShootOff",
+                "flagged", "firedAt", "afterShot", "soRound", "id" }));
+        QVERIFY(d.at("finalsShots")[1].at("flagged") == Json(1));
     }
 
     void templateHoldsNoShots()
@@ -221,7 +268,7 @@ private Q_SLOTS:
         QVERIFY(made->id != f.c.id);
         QVERIFY(
             log.contains(QStringLiteral("[Import] Imported Spring Open 2025!: 2 events, 2 players, 2 relays, "
-                                        "2 assignments, 2 shots, 0 finals, 0 entries, 0 finals shots")));
+                                        "2 assignments, 2 shots, 2 finals, 2 entries, 2 finals shots")));
         const QString id = made->id;
         QCOMPARE(
             f.sql(QStringLiteral("SELECT status, useDecimalScoringForAR, rangeOfficers FROM competitions "
@@ -275,6 +322,24 @@ private Q_SLOTS:
             f.sql(
                 QStringLiteral("SELECT COUNT(*) FROM comp_registrations WHERE competitionId = '%1'").arg(id)),
             QStringLiteral("2"));
+        QCOMPARE(f.sql(QStringLiteral(
+                     "SELECT weapon, status, isLocked, snapshot, startedAt, winnerName FROM finals "
+                     "WHERE competitionId = '%1' ORDER BY weapon")
+                           .arg(id)),
+            QStringLiteral(
+                "airPistol10m|setup|0|||\nairRifle10m|complete|1|{\"engine\":{}}|1772355600000|Anna"));
+        QCOMPARE(f.sql(QStringLiteral(
+                     "SELECT e.name, e.playerId IS NULL, p.name, e.finalRank FROM finals_entries e "
+                     "JOIN finals fi ON fi.id = e.finalsId LEFT JOIN comp_players p ON "
+                     "p.id = e.playerId WHERE fi.competitionId = '%1' ORDER BY e.startRank")
+                           .arg(id)),
+            QStringLiteral("Anna|0|Anna|1\nGuest|1||"));
+        QCOMPARE(
+            f.sql(QStringLiteral("SELECT e.name, s.decimalScore, s.flagged FROM finals_shots s JOIN "
+                                 "finals_entries e ON e.id = s.entryId JOIN finals fi ON fi.id = s.finalsId "
+                                 "WHERE fi.competitionId = '%1' ORDER BY s.id")
+                      .arg(id)),
+            QStringLiteral("Anna|10.4|0\nGuest|9.8|1"));
         // The source is untouched; importing again gives a third competition.
         QCOMPARE(f.sql(QStringLiteral("SELECT COUNT(*) FROM comp_shots")), QStringLiteral("4"));
         QTest::qWait(2);
@@ -389,6 +454,18 @@ private Q_SLOTS:
         QTest::newRow("event not an object") << packed(notObject) << "events[0] is not an object";
         Json lockText = document;
         lockText["relays"][0]["isLocked"] = "1";
+        Json shootOff = document;
+        shootOff["finalsShots"][0]["isShootOff"] = true;
+        QTest::newRow("shoot-off flag as true")
+            << packed(shootOff) << "finalsShots[0] isShootOff is not an integer";
+        Json finalLock = document;
+        finalLock["finals"][1]["isLocked"] = "1";
+        QTest::newRow("final lock as text") << packed(finalLock) << "finals[1] isLocked is not an integer";
+        Json strangerShot = document;
+        strangerShot["finalsShots"][1]["entryId"] = "someone";
+        QTest::newRow("finals shot of an unknown finalist")
+            << packed(strangerShot) << "finalsShots[1] entryId names no record";
+        QTest::newRow("store refuses a finals shot") << good << "Could not store finals shot";
         QTest::newRow("relay lock as text") << packed(lockText) << "relays[0] isLocked is not a number";
         // The second event repeats the first's kind: the store refuses it after the first was written.
         Json twice = document;
@@ -400,6 +477,12 @@ private Q_SLOTS:
         QFETCH(QByteArray, bytes);
         QFETCH(QString, logged);
         FileFixture f;
+        if (QString::fromLatin1(QTest::currentDataTag()).contains(QLatin1String("finals shot"))) {
+            // The last write of the import fails, after everything else is in.
+            f.db->execute(
+                QStringLiteral("CREATE TEMP TRIGGER refuse_finals_shot BEFORE INSERT ON finals_shots "
+                               "BEGIN SELECT RAISE(ABORT, 'refused'); END"));
+        }
         const QString before = f.dump();
         tarvex::test::LogCapture log;
         QVERIFY(!f.importBytes(bytes));
