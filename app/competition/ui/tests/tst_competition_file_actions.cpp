@@ -3,11 +3,14 @@
 #include "competition/ui/competition_detail_screen.h"
 #include "competition/ui/competition_list_screen.h"
 #include "competition_ui_fixture.h"
+#include "tests/support/app_window.h"
 #include "tests/support/test_runner.h"
 
 #include <QAction>
 #include <QFile>
+#include <QLabel>
 #include <QMenu>
+#include <QPushButton>
 #include <QToolButton>
 
 using namespace tarvex;
@@ -173,6 +176,65 @@ private Q_SLOTS:
         QCOMPARE(f.count(QStringLiteral("competitions")), competitions);
         QVERIFY(tarvex::test::waitUntil([&] { return !list->isLoading(); }));
         QCOMPARE(list->competitions().size(), competitions);
+    }
+
+    void createsFromATemplate_data()
+    {
+        QTest::addColumn<QString>("row");
+        QTest::addColumn<bool>("refuse");
+        QTest::addColumn<QString>("snack");
+        QTest::addColumn<int>("competitions");
+        QTest::newRow("demo") << "template_demo45" << false << "Created: Demo NVRA" << 1;
+        QTest::newRow("cancel") << "cancelButton" << false << "" << 0;
+        QTest::newRow("store refuses") << "template_demo45" << true << "Failed to create from template" << 0;
+    }
+    void createsFromATemplate()
+    {
+        QFETCH(QString, row);
+        QFETCH(bool, refuse);
+        QFETCH(QString, snack);
+        QFETCH(int, competitions);
+        FileActionsFixture f;
+        if (refuse) {
+            f.db->execute(
+                QStringLiteral("CREATE TEMP TRIGGER refuse_competition BEFORE INSERT ON competitions "
+                               "BEGIN SELECT RAISE(ABORT, 'refused'); END"));
+        }
+        CompetitionListScreen* list = f.openList();
+        QAction* item = FileActionsFixture::menuItem(
+            list, QStringLiteral("addCompetition"), QStringLiteral("add_template"));
+        QVERIFY(item != nullptr);
+        item->trigger();
+        QVERIFY(tarvex::test::waitUntil([&] {
+            auto* overlay = tarvex::test::openOverlay(f.window);
+            return overlay && overlay->findChild<QWidget*>(QStringLiteral("templateChooser"));
+        }));
+        auto* overlay = tarvex::test::openOverlay(f.window);
+        QCOMPARE(overlay->findChild<QLabel*>(QStringLiteral("dialogTitle"))->text(),
+            QStringLiteral("Choose Template"));
+        QStringList rows;
+        for (auto* card : overlay->findChildren<TapCard*>()) {
+            rows << card->objectName();
+        }
+        QCOMPARE(rows,
+            QStringList({ "template_statePreChampionship2026", "template_demo45", "template_open200",
+                "template_openRealEntries" }));
+        QWidget* target = overlay->findChild<QWidget*>(row);
+        QVERIFY(target != nullptr);
+        if (auto* button = qobject_cast<QPushButton*>(target)) {
+            button->click();
+        } else {
+            QTest::mouseClick(target, Qt::LeftButton);
+        }
+        if (snack.isEmpty()) {
+            tarvex::test::spinFor(100);
+            QCOMPARE(f.snackText(), QString());
+        } else {
+            QVERIFY2(f.waitForSnack(snack, 10000), qPrintable(f.snackText()));
+        }
+        QVERIFY(tarvex::test::waitUntil([&] { return !list->isLoading(); }));
+        QCOMPARE(list->competitions().size(), competitions);
+        QCOMPARE(f.count(QStringLiteral("competitions")), competitions);
     }
 };
 
