@@ -37,6 +37,33 @@
 using namespace tarvex;
 using namespace tarvex::shell;
 
+namespace
+{
+
+// The start screen's door 1, then the role card of the competitions: their list, loaded.
+competition::CompetitionListScreen* listFromStart(Navigator* nav)
+{
+    if (!tarvex::test::waitUntil(
+            [&] { return qobject_cast<ModeSelectionScreen*>(nav->top()) != nullptr; }, 15000)) {
+        return nullptr;
+    }
+    static_cast<ModeSelectionScreen*>(nav->top())->doorChooser()->chooseDoor(1);
+    RoleChooserScreen* chooser = nullptr;
+    if (!tarvex::test::waitUntil(
+            [&] { return (chooser = qobject_cast<RoleChooserScreen*>(nav->top())) != nullptr; }, 10000)) {
+        return nullptr;
+    }
+    QTest::mouseClick(chooser->cardViews().at(3), Qt::LeftButton);
+    competition::CompetitionListScreen* list = nullptr;
+    tarvex::test::waitUntil([&] {
+        list = qobject_cast<competition::CompetitionListScreen*>(nav->top());
+        return list != nullptr && !list->isLoading();
+    });
+    return list != nullptr && !list->isLoading() ? list : nullptr;
+}
+
+} // namespace
+
 class TstCompetitionsFromStart : public QObject
 {
     Q_OBJECT
@@ -57,19 +84,8 @@ private Q_SLOTS:
         AppRoot* root = QCoro::waitFor(runApplication(app.host));
         QVERIFY(root != nullptr);
         Navigator* nav = root->navigator();
-        QVERIFY(tarvex::test::waitUntil(
-            [&] { return qobject_cast<ModeSelectionScreen*>(nav->top()) != nullptr; }, 15000));
-        static_cast<ModeSelectionScreen*>(nav->top())->doorChooser()->chooseDoor(1);
-        RoleChooserScreen* chooser = nullptr;
-        QVERIFY(tarvex::test::waitUntil(
-            [&] { return (chooser = qobject_cast<RoleChooserScreen*>(nav->top())) != nullptr; }, 10000));
-        QTest::mouseClick(chooser->cardViews().at(3), Qt::LeftButton);
-
-        competition::CompetitionListScreen* list = nullptr;
-        QVERIFY(tarvex::test::waitUntil([&] {
-            list = qobject_cast<competition::CompetitionListScreen*>(nav->top());
-            return list != nullptr && !list->isLoading();
-        }));
+        competition::CompetitionListScreen* list = listFromStart(nav);
+        QVERIFY(list != nullptr);
         QCOMPARE(list->titleBar()->title(), QStringLiteral("Manage Competitions"));
         QVERIFY(list->emptyState()->isVisible());
         QTest::mouseClick(
@@ -120,18 +136,8 @@ private Q_SLOTS:
         auto actions = std::make_shared<tarvex::shell::test::RecordingSystemActions>();
         ServiceLocator::instance().registerInstance<SystemActions>(actions);
         Navigator* nav = root->navigator();
-        QVERIFY(tarvex::test::waitUntil(
-            [&] { return qobject_cast<ModeSelectionScreen*>(nav->top()) != nullptr; }, 15000));
-        static_cast<ModeSelectionScreen*>(nav->top())->doorChooser()->chooseDoor(1);
-        RoleChooserScreen* chooser = nullptr;
-        QVERIFY(tarvex::test::waitUntil(
-            [&] { return (chooser = qobject_cast<RoleChooserScreen*>(nav->top())) != nullptr; }, 10000));
-        QTest::mouseClick(chooser->cardViews().at(3), Qt::LeftButton);
-        competition::CompetitionListScreen* list = nullptr;
-        QVERIFY(tarvex::test::waitUntil([&] {
-            list = qobject_cast<competition::CompetitionListScreen*>(nav->top());
-            return list != nullptr && !list->isLoading();
-        }));
+        competition::CompetitionListScreen* list = listFromStart(nav);
+        QVERIFY(list != nullptr);
         const auto addItem
             = [&](const QString& name) { return list->addMenuButton()->menu()->findChild<QAction*>(name); };
 
