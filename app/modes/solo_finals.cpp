@@ -520,7 +520,9 @@ bool SoloFinals::firingWindowOpen() const
     if (m_state.isBreak || m_state.loadShown) {
         return false;
     }
-    return m_state.startShown || m_shotsInSeries > 0;
+    // The first LOAD of the first stage sets no flag: a shot then is taken and counted, so the
+    // lane never holds a shot the final did not count.
+    return m_state.startShown || m_shotsInSeries > 0 || m_state.phase == SoloFinalsPhase::firstStage;
 }
 
 FinalsBadge SoloFinals::badge() const

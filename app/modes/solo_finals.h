@@ -101,7 +101,7 @@ public:
     bool startPending() const { return m_delayedStart != nullptr; }
     bool showSightingShots() const { return m_showSightingShots; }
     void setShowSightingShots(bool show);
-    // A shot now would be taken: not in a break or before START, unless a series is under way.
+    // A shot now is counted: not in a break, not while LOAD is out.
     bool firingWindowOpen() const;
     FinalsBadge badge() const;
 

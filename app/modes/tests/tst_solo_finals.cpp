@@ -255,16 +255,26 @@ private Q_SLOTS:
         QCOMPARE(run.engine.shotsInSeries(), 0);
     }
 
-    void theFiringWindowOpensAtStart()
+    void theFiringWindowClosesInBreaksAndWhileLoadIsOut()
     {
         FinalsRun run(SoloFinalsPhase::firstStage);
-        // The first LOAD sets no flag, but no shot is taken before START.
+        // The first LOAD sets no flag: a shot before its START counts in Series 1.
         QVERIFY(!run.engine.loadShown());
-        QVERIFY(!run.engine.firingWindowOpen());
+        QVERIFY(run.engine.firingWindowOpen());
         run.wait(10);
         QVERIFY(run.engine.firingWindowOpen());
         run.shot();
         QVERIFY(!run.engine.startShown());
+        QVERIFY(run.engine.firingWindowOpen());
+        for (int i = 0; i < 4; ++i) {
+            run.shot();
+        }
+        QVERIFY(!run.engine.firingWindowOpen());
+        run.wait(60);
+        // Every later LOAD closes it until START.
+        QVERIFY(run.engine.loadShown());
+        QVERIFY(!run.engine.firingWindowOpen());
+        run.wait(10);
         QVERIFY(run.engine.firingWindowOpen());
         run.engine.dispose();
         run.wait(600);
