@@ -4,6 +4,8 @@
 
 #include <QDateTime>
 
+#include <algorithm>
+
 namespace tarvex::modes
 {
 
@@ -176,11 +178,40 @@ void SoloFinals::cancelDelayedStart()
     m_delayedStart.reset();
 }
 
-void SoloFinals::resumeCounters(int seriesIndex, int shotIndex, int shotsInSeries)
+void SoloFinals::resumeFromShots(int matchShots)
 {
-    m_seriesIndex = seriesIndex;
-    m_shotIndex = shotIndex;
-    m_shotsInSeries = shotsInSeries;
+    if (m_disposed) {
+        return;
+    }
+    constexpr int firstStageShots = 2 * kFinalsFirstStageShots;
+    constexpr int allShots = firstStageShots + 7 * kFinalsEliminationShots;
+    if (matchShots >= allShots) {
+        updatePhase(SoloFinalsPhase::completed);
+        return;
+    }
+    const int fired = std::max(0, matchShots);
+    SoloFinalsPhase phase = SoloFinalsPhase::firstStage;
+    if (fired < firstStageShots) {
+        m_seriesIndex = fired / kFinalsFirstStageShots;
+        m_shotsInSeries = fired % kFinalsFirstStageShots;
+        m_shotIndex = m_shotsInSeries;
+    } else {
+        phase = SoloFinalsPhase::secondStage;
+        const int eliminated = fired - firstStageShots;
+        m_seriesIndex = 2 + eliminated / kFinalsEliminationShots;
+        m_shotsInSeries = eliminated % kFinalsEliminationShots;
+        m_shotIndex = eliminated;
+    }
+    log(QStringLiteral("Updating phase to: ") + training::toStoredName(phase));
+    cancelTimer();
+    cancelDelayedStart();
+    if (m_state.phase == SoloFinalsPhase::sighting) {
+        setShowSightingShots(false);
+    }
+    replaceState(SoloFinalsState { phase, soloFinalsPhaseClock(phase), false, false, false });
+    Q_EMIT phaseEntered(phase);
+    setRemaining(m_state.phaseDuration);
+    issueLoad();
 }
 
 void SoloFinals::updatePhase(SoloFinalsPhase phase)

@@ -105,10 +105,9 @@ public:
     bool firingWindowOpen() const;
     FinalsBadge badge() const;
 
-    // Puts the counters where a restored final resumes; the phase is entered after.
-    void resumeCounters(int seriesIndex, int shotIndex, int shotsInSeries);
-    // Issues the LOAD of the current series (a restored final resuming inside its stage).
-    void issueLoadNow() { issueLoad(); }
+    // A restored final resumes where its recorded match shots say: five a series in the first
+    // stage, then two an elimination series, at the next LOAD of the series they end in.
+    void resumeFromShots(int matchShots);
 
 Q_SIGNALS:
     void stateChanged();

@@ -171,7 +171,7 @@ private Q_SLOTS:
         f.start(std::nullopt);
         QVERIFY(f.finals());
         QCOMPARE(f.finals()->engine()->phase(), SoloFinalsPhase::sighting);
-        setSoloFinalsModeFactory({});
+        tarvex::modes::unregisterSoloModes();
     }
 
     void aReplacedFinalsHostIsRefusedEverything_data()

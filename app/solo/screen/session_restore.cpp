@@ -5,6 +5,7 @@
 #include "solo/screen/home_screen_state.h"
 #include "solo/screen/match_setup.h"
 #include "solo/screen/solo_finals_controller.h"
+#include "solo/screen/solo_match.h"
 #include "solo/screen/solo_rifle3p_controller.h"
 #include "solo/screen/solo_store.h"
 
@@ -119,7 +120,7 @@ QCoro::Task<> SessionRestore::restoreStoredParts(training::Session session)
                 phase = training::tryFromStoredName<FinalsPhase>(name->get<QString>()).value_or(FinalsPhase::sighting);
             }
             if (SoloFinalsController* controller = m_screen.finalsController()) {
-                controller->moveToPhase(phase);
+                controller->resumeFromShots(phase, matchShotCountOf(m_state.series));
             }
             const auto limit = finals->find("timeLimit");
             m_state.timeLeft

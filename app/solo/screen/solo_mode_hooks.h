@@ -32,25 +32,13 @@ public:
     virtual void initTxFinals(HomeScreenController& screen) { (void)screen; }
     virtual void initShadowFinals(HomeScreenController& screen) { (void)screen; }
 
-    // The controllers of the finals-type modes and the three-positions match; none by default.
-    virtual std::unique_ptr<SoloFinalsController> createFinalsController(HomeScreenController& screen)
-    {
-        (void)screen;
-        return {};
-    }
+    // The controllers of the finals-type modes and the three-positions match: the registered
+    // engines' (solo_mode_engines.h), none without them.
+    virtual std::unique_ptr<SoloFinalsController> createFinalsController(HomeScreenController& screen);
     virtual std::unique_ptr<SoloRifle3PController> createRifle3PController(
-        HomeScreenController& screen, int shotsPerPosition)
-    {
-        (void)screen;
-        (void)shotsPerPosition;
-        return {};
-    }
+        HomeScreenController& screen, int shotsPerPosition);
     virtual std::unique_ptr<SoloRifle3PFinalsController> createRifle3PFinalsController(
-        HomeScreenController& screen)
-    {
-        (void)screen;
-        return {};
-    }
+        HomeScreenController& screen);
 
     // The 25 m course detection at start-up.
     virtual void detect25mEvent(HomeScreenController& screen) { (void)screen; }
@@ -113,23 +101,12 @@ public:
     // Leaving the screen: the certificate timer and the Shadow modes' shot follow-up timers.
     virtual void cancelModeTimers(HomeScreenController& screen) { (void)screen; }
 
-    // Finals windows of the shot intake and the late-shot rule.
-    virtual bool finalsBreakActive(HomeScreenController& screen) const
-    {
-        (void)screen;
-        return false;
-    }
-    virtual bool finalsLoadActive(HomeScreenController& screen) const
-    {
-        (void)screen;
-        return false;
-    }
-    virtual bool finalsTimeUp(HomeScreenController& screen) const
-    {
-        (void)screen;
-        return false;
-    }
-    virtual void completeSeriesOnShot(HomeScreenController& screen) { (void)screen; }
+    // Finals windows of the shot intake and the late-shot rule: the screen's finals controller's.
+    virtual bool finalsBreakActive(HomeScreenController& screen) const;
+    virtual bool finalsLoadActive(HomeScreenController& screen) const;
+    virtual bool finalsTimeUp(HomeScreenController& screen) const;
+    // An accepted match shot of the final's first or second stage.
+    virtual void completeSeriesOnShot(HomeScreenController& screen);
     virtual bool rifle3PFinalsInSightingStage(HomeScreenController& screen) const
     {
         (void)screen;
