@@ -323,7 +323,8 @@ void HomeScreenController::initHomeScreen()
         try {
             m_controllers->createFinals(*m_modeHooks, *this);
             if (finalsController() && !state.isRifle3PFinals) {
-                finalsController()->moveToPhase(FinalsPhase::sighting);
+                // It enters its sighting once it is attached: entering it here too spoke the
+                // sighting line twice.
                 state.showSightingShots = true;
                 initializeFinalsState();
             } else if (state.isRifle3PFinals) {
