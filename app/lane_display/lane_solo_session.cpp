@@ -31,8 +31,8 @@ std::optional<std::chrono::milliseconds> soloSeconds(std::optional<int> seconds)
     return std::chrono::milliseconds(qint64(*seconds) * 1000);
 }
 
-QCoro::Task<> startSoloBlackBox(QPointer<DisplayStateService> service,
-    QPointer<target::TargetBlackBoxLink> link, target::BlackBoxStart start)
+QCoro::Task<> startSoloBlackBox(
+    QPointer<DisplayStateService> service, QPointer<target::TargetBlackBoxLink> link, target::BlackBoxStart start)
 {
     if (!link) {
         co_return;

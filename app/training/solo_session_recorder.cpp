@@ -1,9 +1,9 @@
 #include "training/solo_session_recorder.h"
 
 #include "platform/debug_log.h"
-#include "platform/one_shot_gate.h"
 #include "training/session_repository.h"
 #include "training/shot_row_decoders.h"
+#include "platform/one_shot_gate.h"
 
 #include <QCoreApplication>
 #include <QPointer>
@@ -59,8 +59,7 @@ QCoro::Task<> SoloSessionRecorder::enqueue(Step step)
         failure = QStringLiteral("unknown error");
     }
     if (self && failure) {
-        debugLog(
-            kSoloSessionRecorderTag, QStringLiteral("operation failed: ") + *failure + QLatin1Char('\n'));
+        debugLog(kSoloSessionRecorderTag, QStringLiteral("operation failed: ") + *failure + QLatin1Char('\n'));
         fail(*failure);
     }
     mine->open();

@@ -157,6 +157,7 @@ void HomeScreenController::createCollaborators()
     restored.isShown = [this] { return isShown(); };
     restored.finalsController = [this] { return finalsController(); };
     restored.rifle3PController = [this] { return rifle3PController(); };
+    restored.rifle3PFinalsController = [this] { return rifle3PFinalsController(); };
     restored.shotsPerPosition = [this] { return m_controllers->shotsPerPosition(); };
     restored.startClock = [this] { m_phaseTimer->startClockTicker(); };
     m_restore = std::make_unique<SessionRestore>(state, m_match.preset(), m_services.store, std::move(restored));

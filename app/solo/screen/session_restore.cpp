@@ -7,6 +7,7 @@
 #include "solo/screen/solo_finals_controller.h"
 #include "solo/screen/solo_match.h"
 #include "solo/screen/solo_rifle3p_controller.h"
+#include "solo/screen/solo_rifle3p_finals_controller.h"
 #include "solo/screen/solo_store.h"
 
 #include <QPointer>
@@ -125,6 +126,13 @@ QCoro::Task<> SessionRestore::restoreStoredParts(training::Session session)
             const auto limit = finals->find("timeLimit");
             m_state.timeLeft
                 = (limit != finals->end() && limit->is_number()) ? std::chrono::seconds(limit->get<qint64>()) : 0s;
+        }
+    }
+
+    // A three-positions final goes on from its recorded match shots rather than from its sighting.
+    if (m_state.isRifle3PFinals && m_screen.rifle3PFinalsController) {
+        if (SoloRifle3PFinalsController* final3P = m_screen.rifle3PFinalsController()) {
+            final3P->resumeFromShots(matchShotCountOf(m_state.series));
         }
     }
 

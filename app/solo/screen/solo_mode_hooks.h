@@ -107,38 +107,15 @@ public:
     virtual bool finalsTimeUp(HomeScreenController& screen) const;
     // An accepted match shot of the final's first or second stage.
     virtual void completeSeriesOnShot(HomeScreenController& screen);
-    virtual bool rifle3PFinalsInSightingStage(HomeScreenController& screen) const
-    {
-        (void)screen;
-        return false;
-    }
-    virtual bool rifle3PFinalsBreakActive(HomeScreenController& screen) const
-    {
-        (void)screen;
-        return false;
-    }
-    virtual bool rifle3PFinalsLoadActive(HomeScreenController& screen) const
-    {
-        (void)screen;
-        return false;
-    }
-    virtual bool rifle3PFinalsLateShot(HomeScreenController& screen) const
-    {
-        (void)screen;
-        return false;
-    }
-    virtual void onRifle3PFinalsShot(HomeScreenController& screen, const training::Shot& shot)
-    {
-        (void)screen;
-        (void)shot;
-    }
+    // The three-positions final's windows and shots: its controller's.
+    virtual bool rifle3PFinalsInSightingStage(HomeScreenController& screen) const;
+    virtual bool rifle3PFinalsBreakActive(HomeScreenController& screen) const;
+    virtual bool rifle3PFinalsLoadActive(HomeScreenController& screen) const;
+    virtual bool rifle3PFinalsLateShot(HomeScreenController& screen) const;
+    virtual void onRifle3PFinalsShot(HomeScreenController& screen, const training::Shot& shot);
     // The three-positions match: every recorded shot, and the end of its initial sighting.
-    virtual void onRifle3PMatchShot(HomeScreenController& screen, const training::Shot& shot)
-    {
-        (void)screen;
-        (void)shot;
-    }
-    virtual void endRifle3PInitialSighting(HomeScreenController& screen) { (void)screen; }
+    virtual void onRifle3PMatchShot(HomeScreenController& screen, const training::Shot& shot);
+    virtual void endRifle3PInitialSighting(HomeScreenController& screen);
     // When match time begins.
     virtual void startVirtualShotPlayback(HomeScreenController& screen) { (void)screen; }
     virtual void startShadowMatch(HomeScreenController& screen) { (void)screen; }
