@@ -1,186 +1,33 @@
-#include "audio/announcement_service.h"
-#include "modes/mode_registration.h"
 #include "modes/solo_finals_screen_controller.h"
-#include "modes/tests/manual_mode_timers.h"
-#include "platform/preference_store.h"
-#include "players/player_repository.h"
-#include "recording_speech_engine.h"
-#include "shell/player_preference_blobs.h"
-#include "shell/service_locator.h"
-#include "shell/ui/manual_ticker.h"
-#include "shell/ui/match_mode_card.h"
-#include "shell/ui/match_mode_card_panel.h"
-#include "shell/ui/match_selector_screen.h"
-#include "shell/ui/modal_overlay.h"
+#include "modes/tests/solo_screen_home.h"
 #include "shell/ui/navigator.h"
 #include "shell/ui/solo_screen_route.h"
 #include "solo/screen/home_screen_controller.h"
 #include "solo/screen/solo_match.h"
 #include "solo/screen/solo_resume.h"
 #include "solo/views/home_screen.h"
-#include "solo/views/solo_screen_registration.h"
-#include "storage/database_helper.h"
 #include "storage/tests/task_runner.h"
 #include "tests/support/event_loop.h"
-#include "tests/support/fake_target.h"
 #include "tests/support/log_capture.h"
-#include "tests/support/sqlite_tool.h"
-#include "tests/support/test_home.h"
-#include "training/session_store.h"
 
-#include <QPushButton>
 #include <QTest>
-
-#include <stdexcept>
 
 #include "tests/support/test_runner.h"
 
 using namespace tarvex;
 using modes::SoloFinals;
 using modes::SoloFinalsScreenController;
-using modes::test::ManualModeTimers;
+using modes::test::SoloScreenHome;
 using training::EventType;
 using training::MatchMode;
 
 namespace
 {
 
-QString finalsTourDismissed()
+SoloFinalsScreenController* finalsOf(solo::HomeScreen* screen)
 {
-    shell::TrainingPreferencesBlob blob = shell::trainingPreferencesBlobCodec().defaultEnvelope();
-    shell::TrainingAppTrainingPreferences prefs;
-    prefs.academyTour.tourDismissed = true;
-    blob.training = prefs;
-    return shell::encodePrefBlob(shell::trainingPreferencesBlobCodec(), blob);
+    return dynamic_cast<SoloFinalsScreenController*>(screen->controller().finalsController());
 }
-
-shell::ModalOverlay* openFinalsDialog(QWidget& window)
-{
-    for (shell::ModalOverlay* overlay : window.findChildren<shell::ModalOverlay*>()) {
-        if (overlay->isVisible() && !overlay->isFinished()) {
-            return overlay;
-        }
-    }
-    return nullptr;
-}
-
-// The registered solo screen on a fresh home, its target a fake one on loopback, the final's
-// clock in the test's hand.
-struct FinalsHome {
-    tarvex::test::TestHome home;
-    tarvex::test::FakeTarget target;
-    storage::DatabaseHelper helper { storage::StorageSettings {
-        home.filePath(QStringLiteral("tarvex.db")) } };
-    std::shared_ptr<players::PlayerRepository> players = std::make_shared<players::PlayerRepository>(helper);
-    std::shared_ptr<training::SessionStore> sessions = std::make_shared<training::SessionStore>(helper);
-    ManualModeTimers timers;
-    players::Player player;
-    QWidget window;
-    shell::Navigator* nav = nullptr;
-    shell::ManualTicker ticker;
-    int fired = 0;
-
-    FinalsHome()
-    {
-        if (!target.listen()) {
-            throw std::runtime_error("the fake target could not listen");
-        }
-        {
-            PreferenceStore preferences;
-            preferences.setString(QStringLiteral("connection_ip_address"), target.host());
-            preferences.setInt(QStringLiteral("connection_port"), target.port());
-        }
-        shell::ServiceLocator& locator = shell::ServiceLocator::instance();
-        locator.registerInstance<players::PlayerRepository>(players);
-        locator.registerInstance<training::SessionStore>(sessions);
-        locator.registerInstance<audio::AnnouncementService>(std::make_shared<audio::AnnouncementService>(
-            std::make_unique<audio::test::RecordingSpeechEngine>()));
-        solo::registerSoloScreen();
-        modes::registerSoloModes(timers);
-        player.id = QStringLiteral("p-final");
-        player.name = QStringLiteral("Ines Vale");
-        player.pin = QStringLiteral("1234");
-        player.eventType = EventType::airRifle10m;
-        player.trainingPreferences = finalsTourDismissed();
-        bool stored = false;
-        QCoro::connect(
-            players->insertPlayerRow(player), &window, [&stored](const QString&) { stored = true; });
-        if (!tarvex::test::waitUntil([&] { return stored; })) {
-            throw std::runtime_error("the player was not stored");
-        }
-        window.resize(1280, 800);
-        nav = new shell::Navigator(&window);
-        nav->resize(window.size());
-        window.show();
-    }
-
-    ~FinalsHome()
-    {
-        while (nav->depth() > 1) {
-            nav->pop();
-        }
-        tarvex::test::spinFor(50);
-        modes::unregisterSoloModes();
-        shell::setSoloScreenFactory({});
-        shell::ServiceLocator::instance().reset();
-    }
-
-    // The final's card, its dialog's START, and the shooting screen linked to the target.
-    solo::HomeScreen* startFinal()
-    {
-        shell::MatchSelectorScreen::Options options;
-        options.ticker = &ticker;
-        auto* selector = new shell::MatchSelectorScreen(player, std::nullopt, options);
-        nav->push(selector);
-        if (!tarvex::test::waitUntil([&] { return selector->cardPanel() != nullptr; })) {
-            return nullptr;
-        }
-        QTest::mouseClick(selector->cardPanel()->card(MatchMode::finals), Qt::LeftButton);
-        if (!tarvex::test::waitUntil([&] { return openFinalsDialog(window) != nullptr; })) {
-            return nullptr;
-        }
-        auto* start
-            = openFinalsDialog(window)->findChild<QPushButton*>(QStringLiteral("matchModeDialogStart"));
-        if (start == nullptr) {
-            return nullptr;
-        }
-        QTest::mouseClick(start, Qt::LeftButton);
-        tarvex::test::waitUntil([&] { return qobject_cast<solo::HomeScreen*>(nav->top()) != nullptr; }, 5000);
-        return linked(qobject_cast<solo::HomeScreen*>(nav->top()));
-    }
-
-    solo::HomeScreen* linked(solo::HomeScreen* screen)
-    {
-        if (screen == nullptr
-            || !tarvex::test::waitUntil(
-                [&] { return screen->controller().state.isConnected && target.hasClient(); }, 5000)) {
-            return nullptr;
-        }
-        return screen;
-    }
-
-    static SoloFinalsScreenController* finalsOf(solo::HomeScreen* screen)
-    {
-        return dynamic_cast<SoloFinalsScreenController*>(screen->controller().finalsController());
-    }
-    static int matchShots(solo::HomeScreen* screen)
-    {
-        return solo::matchShotCountOf(screen->controller().state.series);
-    }
-    // The target fires once; true when the screen took it as a match shot.
-    bool fire(solo::HomeScreen* screen)
-    {
-        const int before = matchShots(screen);
-        ++fired;
-        target.sendShot(1.0 + 0.1 * fired, -0.5);
-        return tarvex::test::waitUntil([&] { return matchShots(screen) > before; }, 1000);
-    }
-    void wait(int seconds) { timers.advanceSeconds(seconds); }
-    QString sql(const QString& query) const
-    {
-        return tarvex::test::sqliteRead(home.filePath(QStringLiteral("tarvex.db")), query);
-    }
-};
 
 } // namespace
 
@@ -191,10 +38,10 @@ class tst_SoloFinalsScreen : public QObject
 private Q_SLOTS:
     void aFinalOnTheSoloScreenTakesOnlyShotsOfItsFiringWindows()
     {
-        FinalsHome h;
+        SoloScreenHome h;
         solo::HomeScreen* screen = h.startFinal();
         QVERIFY(screen);
-        SoloFinalsScreenController* finals = FinalsHome::finalsOf(screen);
+        SoloFinalsScreenController* finals = finalsOf(screen);
         QVERIFY(finals);
         SoloFinals& engine = finals->engine();
         QCOMPARE(engine.phase(), modes::SoloFinalsPhase::sighting);
@@ -235,7 +82,7 @@ private Q_SLOTS:
                 h.wait(30);
             }
         }
-        QCOMPARE(FinalsHome::matchShots(screen), 24);
+        QCOMPARE(SoloScreenHome::matchShots(screen), 24);
         QVERIFY(engine.isCompleted());
         QVERIFY(tarvex::test::waitUntil(
             [&] { return screen->controller().state.phase == training::MatchPhase::complete; }, 3000));
@@ -243,10 +90,10 @@ private Q_SLOTS:
 
     void aFinalSavedInTheSecondStageResumesAtItsNextSeries()
     {
-        FinalsHome h;
+        SoloScreenHome h;
         solo::HomeScreen* screen = h.startFinal();
         QVERIFY(screen);
-        SoloFinals& engine = FinalsHome::finalsOf(screen)->engine();
+        SoloFinals& engine = finalsOf(screen)->engine();
         engine.skipPhaseManually();
         h.wait(10);
         for (int i = 0; i < 5; ++i) {
@@ -264,7 +111,7 @@ private Q_SLOTS:
             QVERIFY(h.fire(screen));
             h.wait(30);
         }
-        QCOMPARE(FinalsHome::matchShots(screen), 14);
+        QCOMPARE(SoloScreenHome::matchShots(screen), 14);
         const QString sessionId = screen->controller().state.sessionId;
         QVERIFY(storage::test::run(screen->controller().saveSessionState())->done);
 
@@ -288,7 +135,7 @@ private Q_SLOTS:
         QVERIFY(shell::openSoloScreen(*h.nav, preset, **found->value));
         solo::HomeScreen* restored = h.linked(qobject_cast<solo::HomeScreen*>(h.nav->top()));
         QVERIFY(restored);
-        SoloFinalsScreenController* again = FinalsHome::finalsOf(restored);
+        SoloFinalsScreenController* again = finalsOf(restored);
         QVERIFY(again);
         QVERIFY(tarvex::test::waitUntil(
             [&] { return again->engine().phase() == modes::SoloFinalsPhase::secondStage; }, 3000));
@@ -298,7 +145,7 @@ private Q_SLOTS:
         h.wait(10);
         QVERIFY(h.fire(restored));
         QCOMPARE(again->engine().shotsInSeries(), 1);
-        QCOMPARE(FinalsHome::matchShots(restored), 15);
+        QCOMPARE(SoloScreenHome::matchShots(restored), 15);
     }
 };
 
