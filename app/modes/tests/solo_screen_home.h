@@ -20,6 +20,7 @@
 #include "solo/views/home_screen.h"
 #include "solo/views/solo_screen_registration.h"
 #include "storage/database_helper.h"
+#include "target/connection_handler.h"
 #include "tests/support/event_loop.h"
 #include "tests/support/fake_target.h"
 #include "tests/support/sqlite_tool.h"
@@ -145,7 +146,13 @@ struct SoloScreenHome {
     {
         if (screen == nullptr
             || !tarvex::test::waitUntil(
-                [&] { return screen->controller().state.isConnected && target.hasClient(); }, 5000)) {
+                [&] {
+                    // A 50 m event takes shots only from a device that answered its ECHO.
+                    const tarvex::target::ConnectionHandler* connection = screen->controller().connection();
+                    return screen->controller().state.isConnected && target.hasClient() && connection
+                        && connection->deviceInfo() != nullptr;
+                },
+                5000)) {
             return nullptr;
         }
         return screen;
