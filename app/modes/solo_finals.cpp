@@ -458,19 +458,7 @@ void SoloFinals::phaseTimeUp()
         if (m_shotsInSeries < kFinalsFirstStageShots) {
             recordZeros(kFinalsFirstStageShots - m_shotsInSeries);
         }
-        if (m_seriesIndex > 0) {
-            updatePhase(SoloFinalsPhase::secondStage);
-            return;
-        }
-        m_seriesIndex = 1;
-        m_shotIndex = 0;
-        m_shotsInSeries = 0;
-        {
-            SoloFinalsState next = m_state;
-            next.isBreak = false;
-            replaceState(next);
-        }
-        issueLoad();
+        leaveFirstStageSeries();
         return;
     case SoloFinalsPhase::secondStage:
         if (m_shotsInSeries < kFinalsEliminationShots) {
@@ -483,6 +471,22 @@ void SoloFinals::phaseTimeUp()
     case SoloFinalsPhase::completed:
         return;
     }
+}
+
+// The first stage's first series goes on to its second; its second to the second stage.
+void SoloFinals::leaveFirstStageSeries()
+{
+    if (m_seriesIndex > 0) {
+        updatePhase(SoloFinalsPhase::secondStage);
+        return;
+    }
+    m_seriesIndex = 1;
+    m_shotIndex = 0;
+    m_shotsInSeries = 0;
+    SoloFinalsState next = m_state;
+    next.isBreak = false;
+    replaceState(next);
+    issueLoad();
 }
 
 void SoloFinals::recordZeros(int count)
@@ -524,19 +528,7 @@ void SoloFinals::skipPhaseManually()
         updatePhase(SoloFinalsPhase::firstStage);
         return;
     case SoloFinalsPhase::firstStage:
-        if (m_seriesIndex > 0) {
-            updatePhase(SoloFinalsPhase::secondStage);
-            return;
-        }
-        m_seriesIndex = 1;
-        m_shotIndex = 0;
-        m_shotsInSeries = 0;
-        {
-            SoloFinalsState next = m_state;
-            next.isBreak = false;
-            replaceState(next);
-        }
-        issueLoad();
+        leaveFirstStageSeries();
         return;
     case SoloFinalsPhase::secondStage:
         updatePhase(SoloFinalsPhase::completed);

@@ -130,6 +130,7 @@ private:
     void issueLoad();
     void openFiringWindow();
     void phaseTimeUp();
+    void leaveFirstStageSeries();
     void recordZeros(int count);
     void startBreak(const QString& kind, std::chrono::seconds length, const QString& spoken);
 
