@@ -3,6 +3,7 @@
 #include "channel/host_interface.h"
 #include "competition/scheduling/ui/day_planner_screen.h"
 #include "competition/ui/competition_ui_registration.h"
+#include "modes/mode_registration.h"
 #include "players/ui/player_screen_registration.h"
 #include "players/ui/players_hub_screen.h"
 #include "range/dashboard/ui/range_dashboard_screen.h"
@@ -18,6 +19,7 @@ extern "C" __attribute__((visibility("default"))) int tarvex_app_start(
     }
     tarvex::audio::DoorShotSound::install();
     tarvex::solo::registerSoloScreen();
+    tarvex::modes::registerSoloModes();
     tarvex::players::registerPlayerScreens();
     tarvex::players::registerPlayersHub();
     tarvex::range::registerRangeLaneScreens();

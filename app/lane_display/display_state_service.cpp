@@ -528,7 +528,7 @@ SoloModeHost* DisplayStateService::attachModeAdapter(
 {
     endSoloSession(SoloModeStopReason::replaced, false);
     m_modeAdapter = std::move(adapter);
-    m_modeHost = std::make_unique<SoloModeHost>(m_modeAdapter.get());
+    m_modeHost = std::make_unique<SoloModeHost>(*this, m_modeAdapter.get());
     SoloModeHost* host = m_modeHost.get();
     m_modeAdapter->attach(host);
     // The mode may end its own session while it starts.

@@ -3,11 +3,14 @@
 #include "platform/json.h"
 #include "training/event_type.h"
 #include "training/match_mode.h"
+#include "training/session_enums.h"
 #include "training/shot.h"
 #include "training/stored_names.h"
 
 #include <QList>
 #include <QString>
+
+#include <QCoroTask>
 
 #include <functional>
 #include <map>
@@ -19,6 +22,8 @@ namespace tarvex::lane_display
 // Why a lane mode was detached from the lane.
 enum class SoloModeStopReason { stopped, replaced, takeover, reset, disposed };
 
+class DisplayStateService;
+struct DisplayState;
 class SoloModeHost;
 
 // A mode's published result: empty, or one result that the screen presents once and then clears.
@@ -90,8 +95,9 @@ public:
         Q_UNUSED(isSighting);
     }
     virtual void onShowSightingShotsChanged(bool show) { Q_UNUSED(show); }
-    // True when the mode took the stand-alone skip over; the lane then does nothing more.
-    virtual bool handleSkipPhase() { return false; }
+    // True when the mode runs its own phases: the lane's skip goes to skipModePhase instead.
+    virtual bool takesPhaseSkip() const { return false; }
+    virtual void skipModePhase() { }
     virtual void stop(SoloModeStopReason reason) = 0;
     virtual void dispose() = 0;
 
@@ -103,15 +109,13 @@ public:
 };
 
 // The lane as an attached mode sees it. One host per attachment; it is
-// invalidated once, when the lane detaches its adapter, and stays so.
+// invalidated once, when the lane detaches its adapter, and stays so. Every
+// action passes the lane's guard first, so a late timer of a detached mode
+// never reaches the next session; the reads answer on a stale host too.
 class SoloModeHost
 {
 public:
-    explicit SoloModeHost(LaneModeAdapter* adapter)
-        : m_adapter(adapter)
-        , m_key(adapter != nullptr ? adapter->soloModeKey() : QString())
-    {
-    }
+    SoloModeHost(DisplayStateService& service, LaneModeAdapter* adapter);
 
     // Only while valid: the lane drops the adapter when it invalidates the host.
     LaneModeAdapter* adapter() const { return m_valid ? m_adapter : nullptr; }
@@ -119,7 +123,34 @@ public:
     bool valid() const { return m_valid; }
     void invalidate() { m_valid = false; }
 
+    // ---- guarded ----
+    void announce(const QString& text);
+    // A match shot as if the target sent it, neither spoken nor handed back to the mode.
+    void injectShot(const training::Shot& shot);
+    // seconds -1: no countdown.
+    void publishClockBadge(const QString& text, int seconds);
+    // Ends the lane session; the mode stays attached to show its outcome.
+    void finishSession();
+    // The lane has one phase change for modes: into the match.
+    void changePhase(training::MatchPhase phase, qint64 durationMs);
+    void pauseTimer();
+    void resumeTimer();
+    void setPhaseElapsed(qint64 elapsedMs);
+    void notifyChanged();
+    void setShowSightingShots(bool show);
+
+    // ---- unguarded reads ----
+    std::optional<QString> currentSessionIdOf() const;
+    // Every write queued on the session recorder has run.
+    QCoro::Task<> awaitSessionRecorded() const;
+    const DisplayState& displayStateOf() const;
+    // Whole seconds; a lane without a session config reports a 60-shot match.
+    int matchDurationOf() const;
+
 private:
+    bool guard(const char* operation) const;
+
+    DisplayStateService& m_service;
     LaneModeAdapter* m_adapter;
     QString m_key;
     bool m_valid = true;

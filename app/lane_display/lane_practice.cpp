@@ -146,6 +146,19 @@ void stopStandaloneSession(DisplayStateService& service)
     tellPracticeListeners(service);
 }
 
+void finishSoloSession(DisplayStateService& service)
+{
+    finishRecording(service);
+    disarmBlackBox(service);
+    service.stopCallOutTicker();
+    service.endSession(QStringLiteral("STOPPED"));
+    service.updateDisplayState([](DisplayState& s) {
+        s.finalsTimerLabel.clear();
+        s.finalsTimerRemaining = -1;
+    });
+    tellPracticeListeners(service);
+}
+
 void resetStandaloneSession(DisplayStateService& service)
 {
     if (!service.standaloneMode()) {
@@ -168,7 +181,8 @@ void skipPhase(DisplayStateService& service)
     if (!service.standaloneMode()) {
         return;
     }
-    if (LaneModeAdapter* mode = service.modeAdapter(); mode != nullptr && mode->handleSkipPhase()) {
+    if (LaneModeAdapter* mode = service.modeAdapter(); mode != nullptr && mode->takesPhaseSkip()) {
+        mode->skipModePhase();
         return;
     }
     const DisplayState& state = service.state();

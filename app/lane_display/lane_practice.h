@@ -57,6 +57,9 @@ void stopPractice(DisplayStateService& service);
 void stopStandaloneSession(DisplayStateService& service);
 void resetStandaloneSession(DisplayStateService& service);
 void skipPhase(DisplayStateService& service);
+// A mode's own end of its session: recorded, the target's journal closed, results "STOPPED". The
+// mode stays attached.
+void finishSoloSession(DisplayStateService& service);
 void pauseStandalone(DisplayStateService& service);
 void resumeStandalone(DisplayStateService& service);
 

@@ -55,7 +55,18 @@ QCoro::Task<> endSoloBlackBox(
     link.release()->deleteLater();
 }
 
+LaneModeFactory& registeredFinalsModeFactory()
+{
+    static LaneModeFactory factory;
+    return factory;
+}
+
 } // namespace
+
+void setSoloFinalsModeFactory(LaneModeFactory factory)
+{
+    registeredFinalsModeFactory() = std::move(factory);
+}
 
 SimulationIdentity simulationIdentityOf(const Json& metadata)
 {
@@ -226,8 +237,12 @@ void startSoloSession(DisplayStateService& service, SoloSessionStart start)
         withPreparation ? std::optional<int>(preparationSeconds) : std::nullopt);
 
     std::unique_ptr<LaneModeAdapter> adapter = std::move(start.adapter);
-    if (!adapter && mode == MatchMode::finals && service.soloFinalsAdapterFactory) {
-        adapter = service.soloFinalsAdapterFactory();
+    if (!adapter && mode == MatchMode::finals) {
+        const LaneModeFactory& factory = service.soloFinalsAdapterFactory ? service.soloFinalsAdapterFactory
+                                                                          : registeredFinalsModeFactory();
+        if (factory) {
+            adapter = factory();
+        }
     }
     if (!adapter) {
         service.endSoloSession(SoloModeStopReason::replaced);

@@ -42,6 +42,20 @@ template <> struct StoredNames<RiflePosition> {
     static constexpr RiflePosition fallback = RiflePosition::kneeling;
 };
 
+// The word a position is shown and logged by ("Kneeling").
+inline QString riflePositionWord(RiflePosition position)
+{
+    switch (position) {
+    case RiflePosition::kneeling:
+        return QStringLiteral("Kneeling");
+    case RiflePosition::prone:
+        return QStringLiteral("Prone");
+    case RiflePosition::standing:
+        break;
+    }
+    return QStringLiteral("Standing");
+}
+
 enum class Finals3PPhase {
     kneelingSighting,
     kneelingProneMatch,

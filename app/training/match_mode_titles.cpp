@@ -45,11 +45,8 @@ QString matchModeTitle(MatchMode mode)
     return QString::fromUtf8(modeTitleRow(mode).title);
 }
 
-QString matchModeShortLabel(MatchMode mode, bool desktopWelcome)
+QString matchModeShortLabel(MatchMode mode)
 {
-    if (desktopWelcome && mode == MatchMode::catchMe) {
-        return matchModeShortLabel(MatchMode::txAcademy);
-    }
     return QString::fromUtf8(modeTitleRow(mode).spoken);
 }
 

@@ -15,9 +15,8 @@ inline QString matchModeLongLabel(MatchMode mode)
 {
     return matchModeTitle(mode);
 }
-// The short name a welcome speaks ("Match 60", "Zirav Ov"). The desktop screen's welcome names
-// catchMe as it names txAcademy.
-QString matchModeShortLabel(MatchMode mode, bool desktopWelcome = false);
+// The short name a welcome speaks ("Match 60", "Zirav Ov"), on the lane and on the desktop alike.
+QString matchModeShortLabel(MatchMode mode);
 // 999 for practice, which has no fixed number of shots.
 int plannedShotCount(MatchMode mode);
 

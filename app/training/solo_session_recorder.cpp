@@ -101,6 +101,12 @@ QCoro::Task<> SoloSessionRecorder::complete(std::optional<QList<Shot>> matchShot
     co_await enqueue(std::move(step));
 }
 
+QCoro::Task<> SoloSessionRecorder::settled()
+{
+    Step step = []() -> QCoro::Task<> { co_return; };
+    co_await enqueue(std::move(step));
+}
+
 QCoro::Task<> SoloSessionRecorder::abandon()
 {
     m_isActive = false;

@@ -63,6 +63,8 @@ public:
     QCoro::Task<> complete(std::optional<QList<Shot>> matchShots = std::nullopt);
     // Deletes a session without shots; completes one that has any.
     QCoro::Task<> abandon();
+    // Finishes when every operation asked for before it has run.
+    QCoro::Task<> settled();
 
 Q_SIGNALS:
     void changed();

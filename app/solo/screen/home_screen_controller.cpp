@@ -30,6 +30,7 @@
 #include "solo/screen/time_limit.h"
 #include "target/course_25m.h"
 #include "training/event_rules.h"
+#include "training/match_mode_titles.h"
 
 #include <QCoreApplication>
 #include <QGuiApplication>
@@ -157,6 +158,7 @@ void HomeScreenController::createCollaborators()
     restored.isShown = [this] { return isShown(); };
     restored.finalsController = [this] { return finalsController(); };
     restored.rifle3PController = [this] { return rifle3PController(); };
+    restored.rifle3PFinalsController = [this] { return rifle3PFinalsController(); };
     restored.shotsPerPosition = [this] { return m_controllers->shotsPerPosition(); };
     restored.startClock = [this] { m_phaseTimer->startClockTicker(); };
     m_restore = std::make_unique<SessionRestore>(state, m_match.preset(), m_services.store, std::move(restored));
@@ -303,6 +305,7 @@ void HomeScreenController::initHomeScreen()
         state.needsSave = true;
         initializeMatchState();
         state.showSightingShots = true;
+        announceWelcome();
     } else {
         state.restoredFromSession = true;
         // Runs up to its first wait now; the rest of the start-up is done before it goes on.
@@ -323,7 +326,8 @@ void HomeScreenController::initHomeScreen()
         try {
             m_controllers->createFinals(*m_modeHooks, *this);
             if (finalsController() && !state.isRifle3PFinals) {
-                finalsController()->moveToPhase(FinalsPhase::sighting);
+                // It enters its sighting once it is attached: entering it here too spoke the
+                // sighting line twice.
                 state.showSightingShots = true;
                 initializeFinalsState();
             } else if (state.isRifle3PFinals) {
@@ -399,6 +403,19 @@ void HomeScreenController::createRemoteSwitch()
     } catch (const std::exception& e) {
         logError(QStringLiteral("Error creating the remote switch: ") + errorText(e));
     }
+}
+
+void HomeScreenController::announceWelcome()
+{
+    audio::AnnouncementService* speaker = announcer();
+    if (speaker == nullptr || !speaker->enabled()) {
+        return;
+    }
+    const training::SessionTimingPreset& p = preset();
+    const QString name = p.player && !p.player->name.isEmpty() ? p.player->name : QStringLiteral("Shooter");
+    const std::optional<std::chrono::milliseconds> sighting
+        = p.includeSighting ? std::optional<std::chrono::milliseconds>(p.sightingDuration) : std::nullopt;
+    speaker->announceMatchWelcome(p.matchDuration, training::matchModeShortLabel(p.mode), name, sighting, p.shotCount);
 }
 
 void HomeScreenController::initializeMatchState()

@@ -280,6 +280,8 @@ private:
     void createShotRoad();
     void createCourse25m();
     void initializeMatchState();
+    // The match welcome of a new session, when the announcer is on.
+    void announceWelcome();
     void createRemoteSwitch();
     void createTrainingAids();
     void startTargetLink();

@@ -4,7 +4,10 @@
 #include "platform/debug_log.h"
 #include "solo/screen/bound_mode_hooks.h"
 #include "solo/screen/solo_match.h"
+#include "solo/screen/solo_finals_controller.h"
 #include "solo/screen/solo_mode_controllers.h"
+#include "solo/screen/solo_rifle3p_controller.h"
+#include "solo/screen/solo_rifle3p_finals_controller.h"
 #include "platform/bool_text.h"
 
 #include <QDate>
@@ -265,9 +268,51 @@ void PhaseTimer::advancePhase()
 
 void PhaseTimer::skipPhase()
 {
-    if (m_flow.match.state.phase == MatchPhase::sighting) {
-        advancePhase();
+    HomeScreenState& state = m_flow.match.state;
+    if (state.phase != MatchPhase::sighting) {
+        return;
     }
+    if (training::isFinalsMode(m_flow.match.mode())) {
+        if (SoloRifle3PFinalsController* final3P = state.isRifle3PFinals ? m_flow.controllers.rifle3PFinals() : nullptr) {
+            final3P->skipKneelingSighting();
+            debugPrint(QStringLiteral("3P Finals: Manually skipped kneeling sighting phase"));
+        } else if (SoloFinalsController* finals = m_flow.controllers.finals()) {
+            finals->skipPhaseManually();
+            debugPrint(QStringLiteral("Finals: Manually skipped sighting phase via finals controller"));
+        }
+        return;
+    }
+    advancePhase();
+}
+
+void PhaseTimer::endSightingAction()
+{
+    HomeScreenState& state = m_flow.match.state;
+    SoloRifle3PFinalsController* final3P = state.isRifle3PFinals ? m_flow.controllers.rifle3PFinals() : nullptr;
+    if (final3P == nullptr) {
+        SoloRifle3PController* rifle = m_flow.controllers.rifle3P();
+        if (rifle != nullptr && !rifle->isInitialSighting() && rifle->isSightingPhase()) {
+            rifle->startPositionMatch();
+            state.positionChangePending = false;
+            state.pendingPosition.reset();
+            m_flow.match.requestUpdate();
+            return;
+        }
+        skipPhase();
+        return;
+    }
+    if (!final3P->inSightingStage()) {
+        return;
+    }
+    if (state.phase == MatchPhase::sighting) {
+        skipPhase();
+        return;
+    }
+    // In the kneeling sighting this is the "Skip Sighting" of the final.
+    final3P->skipKpSighting();
+    state.positionChangePending = false;
+    state.pendingPosition.reset();
+    m_flow.match.requestUpdate();
 }
 
 void PhaseTimer::togglePause()

@@ -32,7 +32,11 @@ public:
     // Ends the current phase.
     void advancePhase();
     // The shooter's "Skip to Next Phase": ends the sighting; in any other phase it does nothing.
+    // A final ends its own sighting.
     void skipPhase();
+    // Ends a sighting on the shooter's command (remote switch, "go for record", the controls): a
+    // position sighting of the three-positions match, the sightings of its final, else skipPhase.
+    void endSightingAction();
     void togglePause();
     // Speaks and logs the text once per key and day, only when the time left is exactly second.
     void announceOnce(int second, const QString& key, const QString& text);

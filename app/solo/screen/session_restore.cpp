@@ -5,7 +5,9 @@
 #include "solo/screen/home_screen_state.h"
 #include "solo/screen/match_setup.h"
 #include "solo/screen/solo_finals_controller.h"
+#include "solo/screen/solo_match.h"
 #include "solo/screen/solo_rifle3p_controller.h"
+#include "solo/screen/solo_rifle3p_finals_controller.h"
 #include "solo/screen/solo_store.h"
 
 #include <QPointer>
@@ -119,11 +121,18 @@ QCoro::Task<> SessionRestore::restoreStoredParts(training::Session session)
                 phase = training::tryFromStoredName<FinalsPhase>(name->get<QString>()).value_or(FinalsPhase::sighting);
             }
             if (SoloFinalsController* controller = m_screen.finalsController()) {
-                controller->moveToPhase(phase);
+                controller->resumeFromShots(phase, matchShotCountOf(m_state.series));
             }
             const auto limit = finals->find("timeLimit");
             m_state.timeLeft
                 = (limit != finals->end() && limit->is_number()) ? std::chrono::seconds(limit->get<qint64>()) : 0s;
+        }
+    }
+
+    // A three-positions final goes on from its recorded match shots rather than from its sighting.
+    if (m_state.isRifle3PFinals && m_screen.rifle3PFinalsController) {
+        if (SoloRifle3PFinalsController* final3P = m_screen.rifle3PFinalsController()) {
+            final3P->resumeFromShots(matchShotCountOf(m_state.series));
         }
     }
 

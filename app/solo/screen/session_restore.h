@@ -16,6 +16,7 @@ namespace tarvex::solo
 struct HomeScreenState;
 class SoloFinalsController;
 class SoloRifle3PController;
+class SoloRifle3PFinalsController;
 class SoloStore;
 
 // Takes a saved session up again on the solo screen: its state at once, then, once the rest of the
@@ -30,6 +31,7 @@ public:
         std::function<bool()> isShown;
         std::function<SoloFinalsController*()> finalsController;
         std::function<SoloRifle3PController*()> rifle3PController;
+        std::function<SoloRifle3PFinalsController*()> rifle3PFinalsController;
         std::function<int()> shotsPerPosition;
         std::function<void()> startClock;
     };

@@ -4,12 +4,16 @@
 #include "platform/app_logger.h"
 #include "platform/debug_log.h"
 #include "solo/screen/bound_mode_hooks.h"
+#include "solo/screen/desktop_zoom.h"
 #include "solo/screen/solo_finals_controller.h"
 #include "solo/screen/solo_match.h"
 #include "solo/screen/solo_mode_controllers.h"
 #include "solo/screen/solo_rifle3p_controller.h"
 #include "training/record_values.h"
 
+#include <QPointer>
+
+#include <cmath>
 #include <stdexcept>
 
 namespace tarvex::solo
@@ -60,12 +64,40 @@ ShotRecorder::ShotRecorder(SoloFlowParts flow, QObject* parent)
     m_autoZoomTimer.setSingleShot(true);
     connect(&m_autoZoomTimer, &QTimer::timeout, this, [this] {
         if (m_flow.match.isShown()) {
+            applyAutoZoom();
             emit autoZoomDue();
         }
     });
 }
 
 ShotRecorder::~ShotRecorder() = default;
+
+void ShotRecorder::applyAutoZoom()
+{
+    HomeScreenState& state = m_flow.match.state;
+    if (!state.autoZoom) {
+        return;
+    }
+    if (m_sinceAutoZoom.isValid() && m_sinceAutoZoom.elapsed() <= m_timings.autoZoomThrottle.count()) {
+        return;
+    }
+    m_sinceAutoZoom.start();
+    const int current = state.currentSeriesIndex;
+    const double zoom = current >= 0 && current < state.series.size()
+        ? autoZoomForShots(state.series[current].shots, targetRadiusMm(m_flow.match.event()))
+        : 1.0;
+    if (std::abs(zoom - state.zoom) <= 0.1) {
+        return;
+    }
+    // After the step that scheduled it, and only while the screen is still shown.
+    QPointer<ShotRecorder> self(this);
+    QTimer::singleShot(0, this, [self, zoom] {
+        if (self && self->m_flow.match.isShown()) {
+            self->m_flow.match.state.zoom = zoom;
+            self->m_flow.match.requestUpdate();
+        }
+    });
+}
 
 void ShotRecorder::cancelTimers()
 {

@@ -5,6 +5,7 @@
 #include "training/shot.h"
 
 #include <QObject>
+#include <QElapsedTimer>
 #include <QTimer>
 
 #include <functional>
@@ -72,11 +73,13 @@ private:
     bool inFinalsSightingStage() const;
     void recordMatchShot(training::Shot& shot, int target);
     bool sightingPageShown() const;
+    void applyAutoZoom();
 
     SoloFlowParts m_flow;
     SoloFlowTimings m_timings;
     int m_nextSeriesIndex = 0;
     QTimer m_autoZoomTimer;
+    QElapsedTimer m_sinceAutoZoom;
     std::function<std::optional<int>()> m_courseShotLimit;
     std::function<bool()> m_courseSighting;
 };

@@ -30,6 +30,19 @@ public:
     virtual void detach() = 0;
     // Releases the controller's timers and notifiers; safe to call more than once.
     virtual void dispose() = 0;
+
+    // The shot gates of the screen: a break runs, a LOAD is out, a clock ran out (late shots).
+    virtual bool isBreak() const { return false; }
+    virtual bool loadShown() const { return false; }
+    virtual bool lateFlag() const { return false; }
+    // One accepted match shot outside the sighting.
+    virtual void onFinalsShotCompleted() { }
+    // A restored final: the saved phase, resumed where the recorded match shots say.
+    virtual void resumeFromShots(FinalsPhase phase, int matchShots)
+    {
+        (void)matchShots;
+        moveToPhase(phase);
+    }
 };
 
 } // namespace tarvex::solo

@@ -13,7 +13,9 @@ struct SoloFlowTimings {
     std::chrono::milliseconds modeCompletionFallback { 500 };
     std::chrono::milliseconds autoCertificate { 15000 };
     std::chrono::milliseconds shotFlash { 300 };
-    std::chrono::milliseconds autoZoomDelay { 150 };
+    // The automatic zoom waits for the shots to settle, and changes at most once in this long.
+    std::chrono::milliseconds autoZoomDelay { 200 };
+    std::chrono::milliseconds autoZoomThrottle { 499 };
     std::chrono::milliseconds announcerRestore { 5000 };
     std::chrono::milliseconds virtualPlaybackDelay { 2000 };
 };

@@ -68,13 +68,18 @@ bool SoloMatch::isMatchTypeMode() const
         || training::isFinalsMode(m_preset.mode);
 }
 
-int SoloMatch::matchShotCount() const
+int matchShotCountOf(const QList<training::Series>& series)
 {
     int shots = 0;
-    for (const training::Series& series : state.series) {
-        shots += static_cast<int>(series.shots.size());
+    for (const training::Series& one : series) {
+        shots += static_cast<int>(one.shots.size());
     }
     return shots;
+}
+
+int SoloMatch::matchShotCount() const
+{
+    return matchShotCountOf(state.series);
 }
 
 int SoloMatch::allShotCount() const

@@ -16,6 +16,9 @@
 namespace tarvex::solo
 {
 
+// The match shots held in the series.
+int matchShotCountOf(const QList<training::Series>& series);
+
 // The match the solo screen runs: its preset, the state every flow of the screen shares, and the
 // one update signal they report their changes through.
 class SoloMatch : public QObject

@@ -122,9 +122,8 @@ void SoloModeControllers::disposeFinals()
         if (m_finals) {
             m_finals->dispose();
         }
-        if (rifle3PFinals()) {
-            rifle3PFinals()->dispose();
-        }
+        // The three-positions final goes the one way every three-positions controller goes.
+        release();
     } catch (const std::exception& e) {
         debugPrint(QStringLiteral("Warning: finalsController dispose failed: ") + errorText(e));
     }

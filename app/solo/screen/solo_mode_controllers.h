@@ -46,7 +46,8 @@ public:
     std::optional<Json> finalsStateForSave() const;
     std::optional<Json> threePositionStateForSave() const;
 
-    // Detaches and disposes the finals controllers; logs what they raise.
+    // Detaches and disposes the finals controllers (a three-positions final through release);
+    // logs what they raise.
     void disposeFinals();
     // The last step of disposal: both three-positions references end empty. Raises what a
     // controller's dispose raises.

@@ -32,25 +32,13 @@ public:
     virtual void initTxFinals(HomeScreenController& screen) { (void)screen; }
     virtual void initShadowFinals(HomeScreenController& screen) { (void)screen; }
 
-    // The controllers of the finals-type modes and the three-positions match; none by default.
-    virtual std::unique_ptr<SoloFinalsController> createFinalsController(HomeScreenController& screen)
-    {
-        (void)screen;
-        return {};
-    }
+    // The controllers of the finals-type modes and the three-positions match: the registered
+    // engines' (solo_mode_engines.h), none without them.
+    virtual std::unique_ptr<SoloFinalsController> createFinalsController(HomeScreenController& screen);
     virtual std::unique_ptr<SoloRifle3PController> createRifle3PController(
-        HomeScreenController& screen, int shotsPerPosition)
-    {
-        (void)screen;
-        (void)shotsPerPosition;
-        return {};
-    }
+        HomeScreenController& screen, int shotsPerPosition);
     virtual std::unique_ptr<SoloRifle3PFinalsController> createRifle3PFinalsController(
-        HomeScreenController& screen)
-    {
-        (void)screen;
-        return {};
-    }
+        HomeScreenController& screen);
 
     // The 25 m course detection at start-up.
     virtual void detect25mEvent(HomeScreenController& screen) { (void)screen; }
@@ -113,55 +101,21 @@ public:
     // Leaving the screen: the certificate timer and the Shadow modes' shot follow-up timers.
     virtual void cancelModeTimers(HomeScreenController& screen) { (void)screen; }
 
-    // Finals windows of the shot intake and the late-shot rule.
-    virtual bool finalsBreakActive(HomeScreenController& screen) const
-    {
-        (void)screen;
-        return false;
-    }
-    virtual bool finalsLoadActive(HomeScreenController& screen) const
-    {
-        (void)screen;
-        return false;
-    }
-    virtual bool finalsTimeUp(HomeScreenController& screen) const
-    {
-        (void)screen;
-        return false;
-    }
-    virtual void completeSeriesOnShot(HomeScreenController& screen) { (void)screen; }
-    virtual bool rifle3PFinalsInSightingStage(HomeScreenController& screen) const
-    {
-        (void)screen;
-        return false;
-    }
-    virtual bool rifle3PFinalsBreakActive(HomeScreenController& screen) const
-    {
-        (void)screen;
-        return false;
-    }
-    virtual bool rifle3PFinalsLoadActive(HomeScreenController& screen) const
-    {
-        (void)screen;
-        return false;
-    }
-    virtual bool rifle3PFinalsLateShot(HomeScreenController& screen) const
-    {
-        (void)screen;
-        return false;
-    }
-    virtual void onRifle3PFinalsShot(HomeScreenController& screen, const training::Shot& shot)
-    {
-        (void)screen;
-        (void)shot;
-    }
+    // Finals windows of the shot intake and the late-shot rule: the screen's finals controller's.
+    virtual bool finalsBreakActive(HomeScreenController& screen) const;
+    virtual bool finalsLoadActive(HomeScreenController& screen) const;
+    virtual bool finalsTimeUp(HomeScreenController& screen) const;
+    // An accepted match shot of the final's first or second stage.
+    virtual void completeSeriesOnShot(HomeScreenController& screen);
+    // The three-positions final's windows and shots: its controller's.
+    virtual bool rifle3PFinalsInSightingStage(HomeScreenController& screen) const;
+    virtual bool rifle3PFinalsBreakActive(HomeScreenController& screen) const;
+    virtual bool rifle3PFinalsLoadActive(HomeScreenController& screen) const;
+    virtual bool rifle3PFinalsLateShot(HomeScreenController& screen) const;
+    virtual void onRifle3PFinalsShot(HomeScreenController& screen, const training::Shot& shot);
     // The three-positions match: every recorded shot, and the end of its initial sighting.
-    virtual void onRifle3PMatchShot(HomeScreenController& screen, const training::Shot& shot)
-    {
-        (void)screen;
-        (void)shot;
-    }
-    virtual void endRifle3PInitialSighting(HomeScreenController& screen) { (void)screen; }
+    virtual void onRifle3PMatchShot(HomeScreenController& screen, const training::Shot& shot);
+    virtual void endRifle3PInitialSighting(HomeScreenController& screen);
     // When match time begins.
     virtual void startVirtualShotPlayback(HomeScreenController& screen) { (void)screen; }
     virtual void startShadowMatch(HomeScreenController& screen) { (void)screen; }

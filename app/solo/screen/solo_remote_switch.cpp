@@ -16,7 +16,7 @@ std::unique_ptr<audio::RemoteSwitchController> makeSoloRemoteSwitch(
     hooks.isShown = [owner]() { return owner->isShown(); };
     hooks.isSightingPeriod = [owner]() { return owner->state.phase == training::MatchPhase::sighting; };
     hooks.shotCount = [owner]() { return owner->match().allShotCount(); };
-    hooks.startMatch = [owner]() { owner->phaseTimer().skipPhase(); };
+    hooks.startMatch = [owner]() { owner->phaseTimer().endSightingAction(); };
     hooks.speak = [owner](const QString& text) {
         if (audio::AnnouncementService* announcer = owner->announcer()) {
             announcer->announce(text);

@@ -42,6 +42,8 @@ public:
     virtual void skipPositionSighting() = 0;
     // The match phase of the current position begins.
     virtual void startPositionMatch() = 0;
+    // The screen left its sighting phase: the kneeling match begins.
+    virtual void endInitialSighting() { }
     virtual void dispose() { }
 };
 

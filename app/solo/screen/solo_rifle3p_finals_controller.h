@@ -27,6 +27,19 @@ public:
     virtual void skipRifle3PPosition() = 0;
     // Safe to call more than once.
     virtual void dispose() = 0;
+
+    // The shot gates of the screen: a break runs, a LOAD is out, a clock ran out (late shots), and
+    // the sighting windows (the kneeling sighting, the prone and standing sightings of the block).
+    virtual bool isBreak() const { return false; }
+    virtual bool loadShown() const { return false; }
+    virtual bool stopped() const { return false; }
+    virtual bool inSightingStage() const { return false; }
+    // One accepted match shot outside the sighting windows.
+    virtual void onFinals3PShot() { }
+    // The end-sighting action (remote switch, "go for record") inside the block's sightings.
+    virtual void skipKpSighting() { }
+    // A restored final, rebuilt from its recorded match shots.
+    virtual void resumeFromShots(int matchShots) { (void)matchShots; }
 };
 
 } // namespace tarvex::solo

@@ -35,19 +35,6 @@ QString riflePositionLetter(RiflePosition position)
     return QStringLiteral("S");
 }
 
-QString riflePositionWord(RiflePosition position)
-{
-    switch (position) {
-    case RiflePosition::kneeling:
-        return QStringLiteral("Kneeling");
-    case RiflePosition::prone:
-        return QStringLiteral("Prone");
-    case RiflePosition::standing:
-        break;
-    }
-    return QStringLiteral("Standing");
-}
-
 QLabel* icelandLabel(
     const QString& text, int pixelSize, bool bold, const QColor& colour, QWidget* parent, const QString& objectName)
 {

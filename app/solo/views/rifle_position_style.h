@@ -15,7 +15,7 @@ namespace tarvex::solo
 // The three-positions views' colour, letter ("K") and word ("Kneeling") of a position.
 QColor riflePositionColour(training::RiflePosition position);
 QString riflePositionLetter(training::RiflePosition position);
-QString riflePositionWord(training::RiflePosition position);
+using training::riflePositionWord;
 
 // A label of the three-positions views: font "Iceland" at the size and weight.
 QLabel* icelandLabel(const QString& text, int pixelSize, bool bold, const QColor& colour, QWidget* parent,

@@ -34,7 +34,8 @@ private Q_SLOTS:
         row("finals", MatchMode::finals, "Finals", "Finals", "Finals", true, true, "solo_finals");
         row("txAcademy", MatchMode::txAcademy, "Tarvex Academy", "VE Divodavodo", "VE Divodavodo", false,
             false, "solo_tx_trainer");
-        row("catchMe", MatchMode::catchMe, "Zirav Ov If You Can", "Zirav Ov", "VE Divodavodo", false, false,
+        // The desktop names catchMe by its own label, not the Academy's.
+        row("catchMe", MatchMode::catchMe, "Zirav Ov If You Can", "Zirav Ov", "Zirav Ov", false, false,
             "solo_catch_me");
         row("txSpread", MatchMode::txSpread, "DI Vedevu", "DI Vedevu", "DI Vedevu", false, false,
             "solo_tx_spread");
@@ -60,7 +61,7 @@ private Q_SLOTS:
         QCOMPARE(matchModeLongLabel(mode), longLabel);
         QCOMPARE(matchModeTitle(mode), longLabel);
         QCOMPARE(matchModeShortLabel(mode), laneSpoken);
-        QCOMPARE(matchModeShortLabel(mode, true), desktopSpoken);
+        QCOMPARE(matchModeShortLabel(mode), desktopSpoken);
         QCOMPARE(isFinalsTypeMode(mode), finalsType);
         QCOMPARE(isMatchTypeMode(mode), matchType);
         const std::optional<QString> modeKey = soloModeKeyFor(mode);

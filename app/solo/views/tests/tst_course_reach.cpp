@@ -16,6 +16,7 @@
 #include "solo/views/course_bar.h"
 #include "solo/views/home_screen.h"
 #include "solo/views/solo_screen_registration.h"
+#include "solo/views/tests/solo_home_fixture.h"
 #include "storage/database_helper.h"
 #include "tests/support/event_loop.h"
 #include "tests/support/sqlite_tool.h"
@@ -34,104 +35,16 @@ using namespace tarvex;
 using training::EventType;
 using training::MatchMode;
 
-namespace
-{
-
-QString tourDismissed()
-{
-    shell::TrainingPreferencesBlob blob = shell::trainingPreferencesBlobCodec().defaultEnvelope();
-    shell::TrainingAppTrainingPreferences prefs;
-    prefs.academyTour.tourDismissed = true;
-    blob.training = prefs;
-    return shell::encodePrefBlob(shell::trainingPreferencesBlobCodec(), blob);
-}
-
-shell::ModalOverlay* openDialog(QWidget& window)
-{
-    for (shell::ModalOverlay* overlay : window.findChildren<shell::ModalOverlay*>()) {
-        if (overlay->isVisible() && !overlay->isFinished()) {
-            return overlay;
-        }
-    }
-    return nullptr;
-}
-
-} // namespace
-
 // From the solo home to the shooting screen of a 25 m shooter, with the registered screen.
 class tst_CourseReach : public QObject
 {
     Q_OBJECT
 
     // The registered screen's services, on a fresh home; the player is stored.
-    struct Home {
-        test::TestHome home;
-        storage::DatabaseHelper helper { storage::StorageSettings {
-            home.filePath(QStringLiteral("tarvex.db")) } };
-        std::shared_ptr<players::PlayerRepository> players
-            = std::make_shared<players::PlayerRepository>(helper);
-        std::shared_ptr<training::SessionStore> sessions = std::make_shared<training::SessionStore>(helper);
-        players::Player player;
-        QWidget window;
-        shell::Navigator* nav = nullptr;
-        shell::ManualTicker ticker;
-
+    struct Home : solo::testing::SoloHomeFixture {
         explicit Home(EventType event)
+            : SoloHomeFixture(QStringLiteral("p-pistol"), QStringLiteral("Mira Stone"), event)
         {
-            shell::ServiceLocator& locator = shell::ServiceLocator::instance();
-            locator.registerInstance<players::PlayerRepository>(players);
-            locator.registerInstance<training::SessionStore>(sessions);
-            locator.registerInstance<audio::AnnouncementService>(std::make_shared<audio::AnnouncementService>(
-                std::make_unique<audio::test::RecordingSpeechEngine>()));
-            solo::registerSoloScreen();
-            player.id = QStringLiteral("p-pistol");
-            player.name = QStringLiteral("Mira Stone");
-            player.pin = QStringLiteral("1234");
-            player.eventType = event;
-            player.trainingPreferences = tourDismissed();
-            bool stored = false;
-            QCoro::connect(
-                players->insertPlayerRow(player), &window, [&stored](const QString&) { stored = true; });
-            if (!test::waitUntil([&] { return stored; })) {
-                throw std::runtime_error("the player was not stored");
-            }
-            window.resize(1280, 800);
-            nav = new shell::Navigator(&window);
-            nav->resize(window.size());
-            window.show();
-        }
-
-        ~Home()
-        {
-            while (nav->depth() > 1) {
-                nav->pop();
-            }
-            test::spinFor(50);
-            shell::setSoloScreenFactory({});
-            shell::ServiceLocator::instance().reset();
-        }
-
-        // The match card, its dialog's START, and the shooting screen.
-        solo::HomeScreen* startMatch(MatchMode mode)
-        {
-            shell::MatchSelectorScreen::Options options;
-            options.ticker = &ticker;
-            auto* selector = new shell::MatchSelectorScreen(player, std::nullopt, options);
-            nav->push(selector);
-            if (!test::waitUntil([&] { return selector->cardPanel() != nullptr; })) {
-                return nullptr;
-            }
-            QTest::mouseClick(selector->cardPanel()->card(mode), Qt::LeftButton);
-            if (!test::waitUntil([&] { return openDialog(window) != nullptr; })) {
-                return nullptr;
-            }
-            auto* start = openDialog(window)->findChild<QPushButton*>(QStringLiteral("matchModeDialogStart"));
-            if (start == nullptr) {
-                return nullptr;
-            }
-            QTest::mouseClick(start, Qt::LeftButton);
-            test::waitUntil([&] { return qobject_cast<solo::HomeScreen*>(nav->top()) != nullptr; }, 5000);
-            return qobject_cast<solo::HomeScreen*>(nav->top());
         }
 
         QString storedColumn(const QString& column) const

@@ -1,0 +1,97 @@
+#include "modes/rifle_3p_controller.h"
+#include "modes/tests/solo_screen_home.h"
+#include "solo/screen/phase_timer.h"
+
+#include <QTest>
+
+#include "tests/support/test_runner.h"
+
+using namespace tarvex;
+using modes::Rifle3PController;
+using modes::test::SoloScreenHome;
+using training::MatchMode;
+using training::RiflePosition;
+
+class tst_Rifle3PScreen : public QObject
+{
+    Q_OBJECT
+
+    static Rifle3PController* rifleOf(solo::HomeScreen* screen)
+    {
+        return dynamic_cast<Rifle3PController*>(screen->controller().rifle3PController());
+    }
+
+private Q_SLOTS:
+    void aThreePositionsMatchFromTheMatchSelection_data()
+    {
+        QTest::addColumn<MatchMode>("mode");
+        QTest::addColumn<int>("perPosition");
+        QTest::newRow("60 shots") << MatchMode::match60 << 20;
+        // The shorter card of the event: 30 shots.
+        QTest::newRow("the shorter match") << MatchMode::match40 << 10;
+    }
+    void aThreePositionsMatchFromTheMatchSelection()
+    {
+        QFETCH(MatchMode, mode);
+        QFETCH(int, perPosition);
+        SoloScreenHome h(training::EventType::rifle3P50m);
+        // A 50 m rifle target: a 10 m one refuses the event's shots.
+        Json echo = tarvex::test::FakeTarget::defaultEchoReply();
+        echo["MODEL"] = 3;
+        h.target.setEchoReply(echo);
+        solo::HomeScreen* screen = h.startMatch(mode);
+        QVERIFY(screen);
+        solo::HomeScreenController& controller = screen->controller();
+        QVERIFY(controller.state.isRifle3PMatch);
+        Rifle3PController* rifle = rifleOf(screen);
+        QVERIFY(rifle);
+        QVERIFY(rifle->isInitialSighting());
+        QCOMPARE(rifle->current().targetShotsPerPosition, perPosition);
+
+        // The initial sighting: sighting shots until the screen's sighting ends.
+        const int before = SoloScreenHome::allShots(screen);
+        h.target.sendShot(2.0, 2.0);
+        QVERIFY(
+            tarvex::test::waitUntil([&] { return SoloScreenHome::allShots(screen) == before + 1; }, 2000));
+        QCOMPARE(SoloScreenHome::matchShots(screen), 0);
+        if (controller.state.phase == training::MatchPhase::sighting) {
+            controller.phaseTimer().skipPhase();
+        } else {
+            rifle->endInitialSighting();
+        }
+        QVERIFY(!rifle->isInitialSighting());
+
+        int fired = 0;
+        for (const RiflePosition position :
+            { RiflePosition::kneeling, RiflePosition::prone, RiflePosition::standing }) {
+            if (position != RiflePosition::kneeling) {
+                // The position notice, then a sighting of its own.
+                QVERIFY(controller.state.positionChangePending);
+                QCOMPARE(controller.state.pendingPosition,
+                    std::optional<QString>(training::toStoredName(position)));
+                QVERIFY(rifle->isSightingPhase());
+                const int all = SoloScreenHome::allShots(screen);
+                h.target.sendShot(-1.0, 1.5);
+                QVERIFY(tarvex::test::waitUntil(
+                    [&] { return SoloScreenHome::allShots(screen) == all + 1; }, 2000));
+                QCOMPARE(SoloScreenHome::matchShots(screen), fired);
+                QCOMPARE(rifle->current().positionSightingCounts.at(position), 1);
+                rifle->startPositionMatch();
+                controller.state.positionChangePending = false;
+            }
+            for (int shot = 0; shot < rifle->targetFor(position); ++shot) {
+                QVERIFY2(h.fire(screen), qPrintable(QStringLiteral("shot %1").arg(fired + 1)));
+                ++fired;
+            }
+        }
+        // Every shot of the match counts in a position.
+        QCOMPARE(fired, controller.preset().shotCount);
+        QCOMPARE(rifle->current().totalMatchShots, fired);
+        QCOMPARE(rifle->current().position, RiflePosition::standing);
+        QVERIFY(tarvex::test::waitUntil(
+            [&] { return controller.state.phase == training::MatchPhase::complete; }, 3000));
+    }
+};
+
+TARVEX_TEST_MAIN(tst_Rifle3PScreen)
+#include "tst_rifle_3p_screen.moc"

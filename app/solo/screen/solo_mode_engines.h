@@ -1,0 +1,28 @@
+#pragma once
+
+#include "solo/screen/solo_finals_controller.h"
+#include "solo/screen/solo_rifle3p_controller.h"
+#include "solo/screen/solo_rifle3p_finals_controller.h"
+
+#include <functional>
+#include <memory>
+
+namespace tarvex::solo
+{
+
+class HomeScreenController;
+
+// The engines of the finals and three-positions sessions. The modes module puts its own in when
+// the application starts; the solo module never links it. Unset, a session runs without one.
+struct SoloModeEngines {
+    std::function<std::unique_ptr<SoloFinalsController>(HomeScreenController&)> createFinalsController;
+    std::function<std::unique_ptr<SoloRifle3PController>(HomeScreenController&, int shotsPerPosition)>
+        createRifle3PController;
+    std::function<std::unique_ptr<SoloRifle3PFinalsController>(HomeScreenController&)>
+        createRifle3PFinalsController;
+};
+
+void setSoloModeEngines(SoloModeEngines engines);
+const SoloModeEngines& soloModeEngines();
+
+} // namespace tarvex::solo

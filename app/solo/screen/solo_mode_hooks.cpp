@@ -1,0 +1,122 @@
+#include "solo/screen/solo_mode_hooks.h"
+
+#include "solo/screen/home_screen_controller.h"
+#include "solo/screen/solo_mode_engines.h"
+#include "target/rifle_3p_shot_routing.h"
+
+namespace tarvex::solo
+{
+
+namespace
+{
+
+SoloModeEngines& registeredSoloModeEngines()
+{
+    static SoloModeEngines engines;
+    return engines;
+}
+
+} // namespace
+
+void setSoloModeEngines(SoloModeEngines engines)
+{
+    registeredSoloModeEngines() = std::move(engines);
+}
+
+const SoloModeEngines& soloModeEngines()
+{
+    return registeredSoloModeEngines();
+}
+
+std::unique_ptr<SoloFinalsController> SoloModeHooks::createFinalsController(HomeScreenController& screen)
+{
+    const SoloModeEngines& engines = soloModeEngines();
+    return engines.createFinalsController ? engines.createFinalsController(screen) : nullptr;
+}
+
+std::unique_ptr<SoloRifle3PController> SoloModeHooks::createRifle3PController(
+    HomeScreenController& screen, int shotsPerPosition)
+{
+    const SoloModeEngines& engines = soloModeEngines();
+    return engines.createRifle3PController ? engines.createRifle3PController(screen, shotsPerPosition)
+                                           : nullptr;
+}
+
+std::unique_ptr<SoloRifle3PFinalsController> SoloModeHooks::createRifle3PFinalsController(
+    HomeScreenController& screen)
+{
+    const SoloModeEngines& engines = soloModeEngines();
+    return engines.createRifle3PFinalsController ? engines.createRifle3PFinalsController(screen) : nullptr;
+}
+
+bool SoloModeHooks::finalsBreakActive(HomeScreenController& screen) const
+{
+    const SoloFinalsController* finals = screen.finalsController();
+    return finals != nullptr && finals->isBreak();
+}
+
+bool SoloModeHooks::finalsLoadActive(HomeScreenController& screen) const
+{
+    const SoloFinalsController* finals = screen.finalsController();
+    return finals != nullptr && finals->loadShown();
+}
+
+bool SoloModeHooks::finalsTimeUp(HomeScreenController& screen) const
+{
+    const SoloFinalsController* finals = screen.finalsController();
+    return finals != nullptr && finals->lateFlag();
+}
+
+void SoloModeHooks::completeSeriesOnShot(HomeScreenController& screen)
+{
+    if (SoloFinalsController* finals = screen.finalsController()) {
+        finals->onFinalsShotCompleted();
+    }
+}
+
+bool SoloModeHooks::rifle3PFinalsInSightingStage(HomeScreenController& screen) const
+{
+    const SoloRifle3PFinalsController* final3P = screen.rifle3PFinalsController();
+    return final3P != nullptr && final3P->inSightingStage();
+}
+
+bool SoloModeHooks::rifle3PFinalsBreakActive(HomeScreenController& screen) const
+{
+    const SoloRifle3PFinalsController* final3P = screen.rifle3PFinalsController();
+    return final3P != nullptr && final3P->isBreak();
+}
+
+bool SoloModeHooks::rifle3PFinalsLoadActive(HomeScreenController& screen) const
+{
+    const SoloRifle3PFinalsController* final3P = screen.rifle3PFinalsController();
+    return final3P != nullptr && final3P->loadShown();
+}
+
+bool SoloModeHooks::rifle3PFinalsLateShot(HomeScreenController& screen) const
+{
+    const SoloRifle3PFinalsController* final3P = screen.rifle3PFinalsController();
+    return final3P != nullptr && final3P->stopped();
+}
+
+void SoloModeHooks::onRifle3PFinalsShot(HomeScreenController& screen, const training::Shot& shot)
+{
+    (void)shot;
+    if (SoloRifle3PFinalsController* final3P = screen.rifle3PFinalsController()) {
+        final3P->onFinals3PShot();
+    }
+}
+
+void SoloModeHooks::onRifle3PMatchShot(HomeScreenController& screen, const training::Shot& shot)
+{
+    target::routeRifle3PShot(screen.state.isRifle3PMatch,
+        dynamic_cast<target::Rifle3PShotRecorder*>(screen.rifle3PController()), shot.decimalScore);
+}
+
+void SoloModeHooks::endRifle3PInitialSighting(HomeScreenController& screen)
+{
+    if (SoloRifle3PController* rifle = screen.rifle3PController()) {
+        rifle->endInitialSighting();
+    }
+}
+
+} // namespace tarvex::solo
