@@ -234,19 +234,20 @@ QCoro::Task<> CompSetupFlow::loadRelayGroups()
             m_state.relayChoices.append({ group, relay });
         }
     }
-    std::stable_sort(m_state.relayChoices.begin(), m_state.relayChoices.end(), [](const auto& a, const auto& b) {
-        const int dayA = a.second.scheduledDay.value_or(0);
-        const int dayB = b.second.scheduledDay.value_or(0);
-        if (dayA != dayB) {
-            return dayA < dayB;
-        }
-        const QString timeA = a.second.scheduledTime.value_or(QString());
-        const QString timeB = b.second.scheduledTime.value_or(QString());
-        if (timeA != timeB) {
-            return timeA < timeB;
-        }
-        return a.second.relayNumber < b.second.relayNumber;
-    });
+    std::stable_sort(
+        m_state.relayChoices.begin(), m_state.relayChoices.end(), [](const auto& a, const auto& b) {
+            const int dayA = a.second.scheduledDay.value_or(0);
+            const int dayB = b.second.scheduledDay.value_or(0);
+            if (dayA != dayB) {
+                return dayA < dayB;
+            }
+            const QString timeA = a.second.scheduledTime.value_or(QString());
+            const QString timeB = b.second.scheduledTime.value_or(QString());
+            if (timeA != timeB) {
+                return timeA < timeB;
+            }
+            return a.second.relayNumber < b.second.relayNumber;
+        });
     m_state.competitionPlayers.clear();
     m_state.playerEvents.clear();
     if (!m_state.relayChoices.isEmpty()) {
@@ -388,7 +389,8 @@ QCoro::Task<QHash<QString, int>> CompSetupFlow::loadRelayLaneCounts()
     QHash<QString, int> counts;
     const auto choices = m_state.relayChoices;
     for (const auto& choice : choices) {
-        const QList<Assignment> lanes = co_await m_services.repository->getAssignmentsForRelay(choice.second.id);
+        const QList<Assignment> lanes
+            = co_await m_services.repository->getAssignmentsForRelay(choice.second.id);
         if (!self) {
             co_return counts;
         }
@@ -405,7 +407,8 @@ bool CompSetupFlow::canPop() const
 bool CompSetupFlow::back()
 {
     if (m_state.isResumeMode && m_state.currentStep >= 2) {
-        message(QStringLiteral("Recovery in progress — reconnect targets to continue"), SetupMessageKind::warning);
+        message(QStringLiteral("Recovery in progress — reconnect targets to continue"),
+            SetupMessageKind::warning);
         return false;
     }
     if (m_state.currentStep == 0) {
@@ -730,7 +733,8 @@ QCoro::Task<> CompSetupFlow::continueWithTargets()
         if (!self || m_closed) {
             co_return;
         }
-        if (!m_state.relays.isEmpty() && m_state.assignmentsByRelay.value(m_state.relays.first().id).isEmpty()) {
+        if (!m_state.relays.isEmpty()
+            && m_state.assignmentsByRelay.value(m_state.relays.first().id).isEmpty()) {
             const Relay relay = m_state.relays.first();
             m_state.isLoading = false;
             update();
@@ -850,8 +854,8 @@ QStringList CompSetupFlow::missingLaneDisplayLines(const QList<Assignment>& shoo
     if (registry == nullptr) {
         return lines;
     }
-    const qint64 now
-        = m_services.laneDisplayClockMs ? m_services.laneDisplayClockMs() : QDateTime::currentMSecsSinceEpoch();
+    const qint64 now = m_services.laneDisplayClockMs ? m_services.laneDisplayClockMs()
+                                                     : QDateTime::currentMSecsSinceEpoch();
     for (const Assignment& shooter : shooters) {
         qint64 newest = -1;
         for (const range::LaneDisplayClientPtr& client : registry->clientsForLane(shooter.laneNumber)) {
@@ -938,7 +942,8 @@ QCoro::Task<> CompSetupFlow::runStart()
         if (player == m_state.playersById.constEnd() || lane == nullptr || !lane->connected) {
             continue;
         }
-        session->configureLaneFor(shooter.laneNumber, *player, perPlayer.value(shooter.playerId, event), competition);
+        session->configureLaneFor(
+            shooter.laneNumber, *player, perPlayer.value(shooter.playerId, event), competition);
     }
     if (event.status != CompEventStatus::active) {
         CompEvent stored = event;
@@ -1008,7 +1013,8 @@ QCoro::Task<> CompSetupFlow::startFresh(Json activeRelay)
             co_return;
         }
         for (const Assignment& lane : lanes) {
-            if (lane.id && (lane.status == AssignmentStatus::assigned || lane.status == AssignmentStatus::shooting)) {
+            if (lane.id
+                && (lane.status == AssignmentStatus::assigned || lane.status == AssignmentStatus::shooting)) {
                 co_await repository.updateAssignmentStatus(*lane.id, AssignmentStatus::dnf);
                 if (!self) {
                     co_return;
@@ -1031,8 +1037,8 @@ QCoro::Task<> CompSetupFlow::resumeAndReconnect()
     m_state.isResumeMode = true;
     m_state.isRecovering = true;
     update();
-    m_recovery = std::make_unique<range::CrashRecovery>(*m_services.controller, *resume, m_services.scanner.data(),
-        m_services.repository.get(), m_services.recoveryTiming);
+    m_recovery = std::make_unique<range::CrashRecovery>(*m_services.controller, *resume,
+        m_services.scanner.data(), m_services.repository.get(), m_services.recoveryTiming);
     range::CrashRecovery* recovery = m_recovery.get();
     connect(recovery, &range::CrashRecovery::changed, this, [this, recovery] {
         if (!recovery->isRestoring() && m_state.isLoading && m_state.isRecovering) {

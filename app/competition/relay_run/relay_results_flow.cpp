@@ -24,7 +24,8 @@ void relayResultsLog(const QString& text)
 
 } // namespace
 
-RelayResultsFlow::RelayResultsFlow(RelayResultsServices services, RelayResultsPrompts prompts, QObject* parent)
+RelayResultsFlow::RelayResultsFlow(
+    RelayResultsServices services, RelayResultsPrompts prompts, QObject* parent)
     : QObject(parent)
     , m_services(std::move(services))
     , m_prompts(std::move(prompts))
@@ -43,7 +44,8 @@ QString RelayResultsFlow::title() const
     if (!m_nextRelay) {
         return QStringLiteral("Final Results");
     }
-    return QStringLiteral("Relay %1 Complete").arg(m_relay ? QString::number(m_relay->relayNumber) : QString());
+    return QStringLiteral("Relay %1 Complete")
+        .arg(m_relay ? QString::number(m_relay->relayNumber) : QString());
 }
 
 QCoro::Task<> RelayResultsFlow::loadResults()
@@ -71,7 +73,8 @@ QCoro::Task<> RelayResultsFlow::loadResults()
     }
     m_nextRelay.reset();
     for (const Relay& relay : std::as_const(m_groupRelays)) {
-        if (relay.status == RelayStatus::pending && (!m_nextRelay || relay.relayNumber < m_nextRelay->relayNumber)) {
+        if (relay.status == RelayStatus::pending
+            && (!m_nextRelay || relay.relayNumber < m_nextRelay->relayNumber)) {
             m_nextRelay = relay;
         }
     }
@@ -184,7 +187,8 @@ QCoro::Task<> RelayResultsFlow::loadNextRelay()
     }
     m_loadingRelay = false;
     if (failure) {
-        relayResultsLog(QStringLiteral("startSpecificRelay threw for Relay %1: %2\n").arg(number).arg(*failure));
+        relayResultsLog(
+            QStringLiteral("startSpecificRelay threw for Relay %1: %2\n").arg(number).arg(*failure));
         if (!m_closed) {
             m_loading = false;
             Q_EMIT changed();
@@ -204,9 +208,10 @@ QCoro::Task<> RelayResultsFlow::loadNextRelay()
     case RelayLoadOutcome::blockedNothingStarted:
         if (m_prompts.notice) {
             co_await m_prompts.notice(QStringLiteral("No lanes started"),
-                QStringLiteral("No lane could be loaded for this relay — every shooter is DNS, unassigned, or on "
-                               "a disconnected lane.\n\nCheck target connections and shooter assignments, then "
-                               "retry."));
+                QStringLiteral(
+                    "No lane could be loaded for this relay — every shooter is DNS, unassigned, or on "
+                    "a disconnected lane.\n\nCheck target connections and shooter assignments, then "
+                    "retry."));
         }
         co_return;
     case RelayLoadOutcome::blockedAllFailed: {
@@ -285,7 +290,8 @@ QCoro::Task<> RelayResultsFlow::printScoresheets()
         std::shared_ptr<CompetitionDocuments> documents = m_services.documents;
         const QString file = co_await documents->relayScoresheets(competition, relay, *group);
         if (self && !m_closed && m_prompts.share) {
-            m_prompts.share(file, QStringLiteral("%1 — Relay %2 Scoresheets").arg(competition.name).arg(relay.relayNumber));
+            m_prompts.share(file,
+                QStringLiteral("%1 — Relay %2 Scoresheets").arg(competition.name).arg(relay.relayNumber));
         }
     } catch (const std::exception& e) {
         if (self && !m_closed && m_prompts.error) {
@@ -321,12 +327,12 @@ QCoro::Task<QString> RelayResultsFlow::exportResultsCsv(bool combined)
         QString text;
         QString suffix;
         if (wholeEvent) {
-            text = buildCompetitionResultsCsv(
-                competition.startDate, competition.name, longName, matchType, rows, series, decimal, competition.venue);
+            text = buildCompetitionResultsCsv(competition.startDate, competition.name, longName, matchType,
+                rows, series, decimal, competition.venue);
             suffix = QStringLiteral("Combined");
         } else {
-            text = buildRelayResultsCsv(competition.name, longName, matchType, m_relay->relayNumber, rows, series,
-                m_totalRelays, decimal, competition.venue);
+            text = buildRelayResultsCsv(competition.name, longName, matchType, m_relay->relayNumber, rows,
+                series, m_totalRelays, decimal, competition.venue);
             suffix = QStringLiteral("Relay%1").arg(m_relay->relayNumber);
         }
         const QString shortCode = eventTypeShortCode(event.eventType);

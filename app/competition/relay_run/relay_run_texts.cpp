@@ -109,7 +109,9 @@ QString startCountsMessage(int started, int failed)
 
 QString relayAlreadyRunningText(const Relay& relay)
 {
-    return QStringLiteral("Relay %1 is already %2").arg(relay.relayNumber).arg(relayStatusLabel(relay.status));
+    return QStringLiteral("Relay %1 is already %2")
+        .arg(relay.relayNumber)
+        .arg(relayStatusLabel(relay.status));
 }
 
 int relaysNeeded(int players, int targets)
@@ -138,10 +140,11 @@ MismatchTexts targetMismatchTexts(int expected, int found, int players)
 
 QString noRelaysText(int players, int relays, int targets)
 {
-    return QStringLiteral("This relay group has no relays yet.\n\nAuto-create %1 relays for %2 players across %3 "
-                          "connected targets?\n\nPlayers will be assigned in BIB-number order. You can review "
-                          "and edit lanes on the next screen, or set relays up manually in Competition → "
-                          "Relays first.")
+    return QStringLiteral(
+        "This relay group has no relays yet.\n\nAuto-create %1 relays for %2 players across %3 "
+        "connected targets?\n\nPlayers will be assigned in BIB-number order. You can review "
+        "and edit lanes on the next screen, or set relays up manually in Competition → "
+        "Relays first.")
         .arg(relays)
         .arg(players)
         .arg(targets);
@@ -177,7 +180,8 @@ RelayLoadOutcome classifyRelayLoad(const range::RelayLoadResult& result)
     if (!result.liveLanes.isEmpty()) {
         return result.failures.isEmpty() ? RelayLoadOutcome::goLive : RelayLoadOutcome::confirmPartial;
     }
-    return result.failures.isEmpty() ? RelayLoadOutcome::blockedNothingStarted : RelayLoadOutcome::blockedAllFailed;
+    return result.failures.isEmpty() ? RelayLoadOutcome::blockedNothingStarted
+                                     : RelayLoadOutcome::blockedAllFailed;
 }
 
 bool useDecimalDisplay(const std::optional<Competition>& competition, const std::optional<CompEvent>& event)

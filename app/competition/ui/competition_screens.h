@@ -17,8 +17,8 @@ struct CompetitionScreens {
     using ForCompetition = std::function<QWidget*(const Competition& competition)>;
     using ForEvent = std::function<QWidget*(const Competition& competition, const CompEvent& event)>;
     using Plain = std::function<QWidget*()>;
-    using ForRelay
-        = std::function<QWidget*(const Competition& competition, const RelayGroup& group, const Relay& relay)>;
+    using ForRelay = std::function<QWidget*(
+        const Competition& competition, const RelayGroup& group, const Relay& relay)>;
 
     // The relay groups of a competition and their relays ("Relay setup").
     ForCompetition relaySetup;

@@ -119,7 +119,8 @@ QString matchLabelOf(const CompEvent& event)
     return event.matchNumber ? *event.matchNumber : eventTypeShortCode(event.eventType);
 }
 
-QList<CompEvent> matchesAtDistance(const CompSetupState& state, const QString& playerId, const RelayGroup& group)
+QList<CompEvent> matchesAtDistance(
+    const CompSetupState& state, const QString& playerId, const RelayGroup& group)
 {
     QList<CompEvent> matches;
     const int distance = eventDistance(groupEventType(group));
@@ -132,8 +133,8 @@ QList<CompEvent> matchesAtDistance(const CompSetupState& state, const QString& p
 }
 
 // Three-button dialogs answer the value of the button pressed; a tap outside answers none.
-QCoro::Task<std::optional<QString>> askChoice(QWidget* context, const QString& objectName, const QString& title,
-    QStringList texts, QList<std::pair<QString, QString>> buttons)
+QCoro::Task<std::optional<QString>> askChoice(QWidget* context, const QString& objectName,
+    const QString& title, QStringList texts, QList<std::pair<QString, QString>> buttons)
 {
     shell::ModalBuilder builder = [=](shell::ModalOverlay* overlay) {
         auto* content = new QWidget;
@@ -151,7 +152,8 @@ QCoro::Task<std::optional<QString>> askChoice(QWidget* context, const QString& o
         for (const auto& [label, value] : buttons) {
             QPushButton* button = makeButton(QStringLiteral("choice_") + value, label, content);
             const QString answer = value;
-            QObject::connect(button, &QPushButton::clicked, overlay, [overlay, answer] { overlay->close(answer); });
+            QObject::connect(
+                button, &QPushButton::clicked, overlay, [overlay, answer] { overlay->close(answer); });
             row->addWidget(button);
         }
         layout->addLayout(row);
@@ -181,18 +183,21 @@ QCoro::Task<bool> askResumeRelay(QWidget* context, Json row)
         content->setObjectName(QStringLiteral("resumeDialog"));
         auto* layout = new QVBoxLayout(content);
         layout->setContentsMargins(24, 24, 24, 16);
-        layout->addWidget(makeLabel(QStringLiteral("resumeTitle"), QStringLiteral("Resume Competition?"), content, 16, true));
+        layout->addWidget(makeLabel(
+            QStringLiteral("resumeTitle"), QStringLiteral("Resume Competition?"), content, 16, true));
         layout->addWidget(makeLabel(QString(), QStringLiteral("An active relay was found:"), content));
         const QList<std::pair<QString, QString>> lines { { QStringLiteral("Competition"), competition },
             { QStringLiteral("Event"), event }, { QStringLiteral("Relay"), QStringLiteral("#") + relay } };
         for (const auto& [label, value] : lines) {
-            layout->addWidget(makeLabel(QStringLiteral("resume") + label, label + QStringLiteral(": ") + value, content));
+            layout->addWidget(
+                makeLabel(QStringLiteral("resume") + label, label + QStringLiteral(": ") + value, content));
         }
-        layout->addWidget(makeLabel(
-            QString(), QStringLiteral("Resume this relay? You'll need to reconnect targets first."), content));
+        layout->addWidget(makeLabel(QString(),
+            QStringLiteral("Resume this relay? You'll need to reconnect targets first."), content));
         auto* row = new QHBoxLayout;
         row->addStretch(1);
-        QPushButton* fresh = makeButton(QStringLiteral("startFreshButton"), QStringLiteral("NO, START FRESH"), content);
+        QPushButton* fresh
+            = makeButton(QStringLiteral("startFreshButton"), QStringLiteral("NO, START FRESH"), content);
         QPushButton* resume = makeButton(
             QStringLiteral("resumeButton"), QStringLiteral("RESUME & RECONNECT"), content, kSetupOrange);
         QObject::connect(fresh, &QPushButton::clicked, overlay, [overlay] { overlay->close(false); });
@@ -321,19 +326,22 @@ CompSetupPrompts CompSetupScreen::prompts()
             co_return std::nullopt;
         }
         const QStringList texts { noRelaysText(players, relays, targets) };
-        const QList<std::pair<QString, QString>> buttons { { QStringLiteral("Cancel"), QStringLiteral("cancel") },
+        const QList<std::pair<QString, QString>> buttons { { QStringLiteral("Cancel"),
+                                                               QStringLiteral("cancel") },
             { QStringLiteral("Set Up Manually"), QStringLiteral("manual") },
             { QStringLiteral("Auto-Create %1 Relays").arg(relays), QStringLiteral("create") } };
         co_return co_await askChoice(
             self, QStringLiteral("noRelaysDialog"), QStringLiteral("No relays set up"), texts, buttons);
     };
-    prompts.targetMismatch = [self](int expected, int found, int players) -> QCoro::Task<std::optional<QString>> {
+    prompts.targetMismatch
+        = [self](int expected, int found, int players) -> QCoro::Task<std::optional<QString>> {
         if (!self) {
             co_return std::nullopt;
         }
         const MismatchTexts texts = targetMismatchTexts(expected, found, players);
         const QStringList lines { texts.first, texts.second };
-        const QList<std::pair<QString, QString>> buttons { { QStringLiteral("Cancel"), QStringLiteral("cancel") },
+        const QList<std::pair<QString, QString>> buttons { { QStringLiteral("Cancel"),
+                                                               QStringLiteral("cancel") },
             { QStringLiteral("Scan Again"), QStringLiteral("scan") },
             { QStringLiteral("Continue with %1").arg(found), QStringLiteral("continue") } };
         const QString title = (texts.missing ? QStringLiteral("\u26A0 ") : QStringLiteral("\u2139 "))
@@ -353,8 +361,8 @@ CompSetupPrompts CompSetupScreen::prompts()
             co_return false;
         }
         const CompSetupState& state = self->m_flow->state();
-        auto* screen = new AssignRelayScreen(
-            CompetitionUiServices::registered(), *state.selectedCompetition, *state.selectedGroup, relay, lanes);
+        auto* screen = new AssignRelayScreen(CompetitionUiServices::registered(), *state.selectedCompetition,
+            *state.selectedGroup, relay, lanes);
         co_return co_await pushAndWait(self, screen);
     };
     prompts.message = [self](const QString& text, SetupMessageKind kind, int durationMs) {
@@ -442,11 +450,12 @@ QWidget* CompSetupScreen::buildCompetitionStep()
         texts->addWidget(makeLabel(QStringLiteral("competitionName"), competition.name, card, 0, true));
         const QString word = competitionStatusWord(competition.status);
         texts->addWidget(makeLabel(QStringLiteral("competitionLine"),
-            QStringLiteral("%1 | %2").arg(competition.venue.value_or(QStringLiteral("No venue")), word), card));
+            QStringLiteral("%1 | %2").arg(competition.venue.value_or(QStringLiteral("No venue")), word),
+            card));
         row->addLayout(texts, 1);
         const QColor tint = competition.status == CompetitionStatus::active ? kSetupGreen
-            : competition.status == CompetitionStatus::registration          ? kSetupBlue
-                                                                              : kSetupGrey;
+            : competition.status == CompetitionStatus::registration         ? kSetupBlue
+                                                                            : kSetupGrey;
         row->addWidget(makeLabel(QStringLiteral("competitionStatusChip"), word, card, 0, true, tint));
         column->addWidget(card);
     }
@@ -474,10 +483,11 @@ QWidget* CompSetupScreen::buildRelayStep()
         byDay[choice.second.scheduledDay.value_or(1)].append(choice);
     }
     column->addWidget(makeLabel(QStringLiteral("relayHeadline"),
-        relayListHeadline(static_cast<int>(state.relayChoices.size()), static_cast<int>(byDay.size())), list));
+        relayListHeadline(static_cast<int>(state.relayChoices.size()), static_cast<int>(byDay.size())),
+        list));
     for (const auto& [day, choices] : byDay) {
-        column->addWidget(makeLabel(QStringLiteral("dayHeader"), QStringLiteral("Day %1").arg(day), list, 0, true,
-            kSetupOrange));
+        column->addWidget(makeLabel(
+            QStringLiteral("dayHeader"), QStringLiteral("Day %1").arg(day), list, 0, true, kSetupOrange));
         for (const auto& [group, relay] : choices) {
             column->addWidget(buildRelayCard(group, relay, m_laneCounts.value(relay.id, 0)));
             if (state.expandedRelayIds.contains(relay.id)) {
@@ -503,8 +513,8 @@ QWidget* CompSetupScreen::buildRelayCard(const RelayGroup& group, const Relay& r
     card->setObjectName(QStringLiteral("relayCard"));
     card->setProperty("relayNumber", relay.relayNumber);
     auto* row = new QHBoxLayout(card);
-    row->addWidget(makeLabel(QStringLiteral("relayBadge"), QStringLiteral("R\n%1").arg(relay.relayNumber), card, 0,
-        true, relayStatusColour(relay.status)));
+    row->addWidget(makeLabel(QStringLiteral("relayBadge"), QStringLiteral("R\n%1").arg(relay.relayNumber),
+        card, 0, true, relayStatusColour(relay.status)));
     auto* texts = new QVBoxLayout;
     QString first = QStringLiteral("Relay %1").arg(relay.relayNumber);
     if (relay.scheduledTime) {
@@ -524,7 +534,8 @@ QWidget* CompSetupScreen::buildRelayCard(const RelayGroup& group, const Relay& r
     texts->addWidget(makeLabel(QStringLiteral("relayLine"), second.join(QStringLiteral("  ")), card));
     row->addLayout(texts, 1);
     row->addWidget(makeLabel(QString(),
-        m_flow->state().expandedRelayIds.contains(relay.id) ? QStringLiteral("\u25B2") : QStringLiteral("\u25BC"),
+        m_flow->state().expandedRelayIds.contains(relay.id) ? QStringLiteral("\u25B2")
+                                                            : QStringLiteral("\u25BC"),
         card));
     return card;
 }
@@ -537,7 +548,8 @@ QWidget* CompSetupScreen::buildRelayDetails(const RelayGroup& group, const Relay
     auto* column = new QVBoxLayout(details);
     const QList<Assignment> lanes = state.previewAssignments.value(relay.id);
     if (lanes.isEmpty()) {
-        column->addWidget(makeLabel(QStringLiteral("noPlayersAssigned"), QStringLiteral("No players assigned to this relay"), details));
+        column->addWidget(makeLabel(QStringLiteral("noPlayersAssigned"),
+            QStringLiteral("No players assigned to this relay"), details));
     } else {
         QMap<QString, int> counts;
         for (const Assignment& lane : lanes) {
@@ -550,24 +562,30 @@ QWidget* CompSetupScreen::buildRelayDetails(const RelayGroup& group, const Relay
             for (auto it = counts.constBegin(); it != counts.constEnd(); ++it) {
                 sorted.append({ it.key(), it.value() });
             }
-            std::stable_sort(sorted.begin(), sorted.end(), [](const auto& a, const auto& b) { return a.second > b.second; });
-            column->addWidget(makeLabel(QStringLiteral("matchesCaption"), QStringLiteral("MATCHES IN THIS RELAY"), details, 0, true));
+            std::stable_sort(sorted.begin(), sorted.end(),
+                [](const auto& a, const auto& b) { return a.second > b.second; });
+            column->addWidget(makeLabel(
+                QStringLiteral("matchesCaption"), QStringLiteral("MATCHES IN THIS RELAY"), details, 0, true));
             QStringList chips;
             for (const auto& [label, count] : sorted) {
                 chips.append(QStringLiteral("%1 · %2").arg(label).arg(count));
             }
-            column->addWidget(makeLabel(QStringLiteral("matchChips"), chips.join(QStringLiteral("   ")), details));
+            column->addWidget(
+                makeLabel(QStringLiteral("matchChips"), chips.join(QStringLiteral("   ")), details));
         }
-        column->addWidget(makeLabel(QString(), QStringLiteral("Lane    BIB    Name    Matches"), details, 0, true));
+        column->addWidget(
+            makeLabel(QString(), QStringLiteral("Lane    BIB    Name    Matches"), details, 0, true));
         for (const Assignment& lane : lanes) {
             const auto player = state.competitionPlayers.constFind(lane.playerId);
-            QString name = player != state.competitionPlayers.constEnd() ? player->name : QStringLiteral("(unknown)");
+            QString name
+                = player != state.competitionPlayers.constEnd() ? player->name : QStringLiteral("(unknown)");
             if (lane.eventType && *lane.eventType != groupEventType(group)) {
                 name += QStringLiteral(" [%1]").arg(eventTypeShortCode(*lane.eventType));
             }
             QString matches;
             if (lane.status == AssignmentStatus::dns || lane.status == AssignmentStatus::dnf) {
-                matches = lane.status == AssignmentStatus::dns ? QStringLiteral("DNS") : QStringLiteral("DNF");
+                matches
+                    = lane.status == AssignmentStatus::dns ? QStringLiteral("DNS") : QStringLiteral("DNF");
             } else {
                 QStringList labels;
                 for (const CompEvent& event : matchesAtDistance(state, lane.playerId, group)) {
@@ -581,12 +599,14 @@ QWidget* CompSetupScreen::buildRelayDetails(const RelayGroup& group, const Relay
             column->addWidget(makeLabel(QStringLiteral("previewRow"),
                 QStringLiteral("%1    %2    %3    %4")
                     .arg(lane.laneNumber)
-                    .arg(lane.bibNumber ? QString::number(*lane.bibNumber) : QStringLiteral("—"), name, matches),
+                    .arg(lane.bibNumber ? QString::number(*lane.bibNumber) : QStringLiteral("—"), name,
+                        matches),
                 details));
         }
     }
     QPushButton* start = makeButton(QStringLiteral("startRelayButton"),
-        QStringLiteral("\u25B6 Start Relay %1").arg(relay.relayNumber), details, relayStatusColour(relay.status));
+        QStringLiteral("\u25B6 Start Relay %1").arg(relay.relayNumber), details,
+        relayStatusColour(relay.status));
     connect(start, &QPushButton::clicked, this, [this, group, relay] { m_flow->chooseRelay(group, relay); });
     column->addWidget(start);
     return details;
@@ -605,7 +625,8 @@ QWidget* CompSetupScreen::buildGroupList()
         auto* row = new QHBoxLayout(card);
         row->addWidget(makeLabel(QString(), eventTypeShortCode(groupEventType(group)), card, 0, true));
         auto* texts = new QVBoxLayout;
-        texts->addWidget(makeLabel(QStringLiteral("groupTitle"), relayGroupDisplayName(group), card, 0, true));
+        texts->addWidget(
+            makeLabel(QStringLiteral("groupTitle"), relayGroupDisplayName(group), card, 0, true));
         const bool known = m_groupSummaries.contains(group.id);
         texts->addWidget(makeLabel(QStringLiteral("groupSummary"),
             known ? m_groupSummaries.value(group.id) : QStringLiteral("Loading..."), card));
@@ -635,7 +656,10 @@ QWidget* CompSetupScreen::buildTargetStep()
     auto* header = new QHBoxLayout;
     const QString groupName = state.selectedGroup ? relayGroupDisplayName(*state.selectedGroup) : QString();
     header->addWidget(makeLabel(QStringLiteral("playersHeader"),
-        QStringLiteral("\U0001F465 %1 players registered for %2").arg(state.groupPlayers.size()).arg(groupName), page),
+                          QStringLiteral("\U0001F465 %1 players registered for %2")
+                              .arg(state.groupPlayers.size())
+                              .arg(groupName),
+                          page),
         1);
     if (!state.connectedTargets.isEmpty()) {
         header->addWidget(makeLabel(QStringLiteral("connectedChip"),
@@ -655,15 +679,15 @@ QWidget* CompSetupScreen::buildTargetStep()
     target::NetworkScan* scanner = m_flow->services().scanner;
     const bool scanning = scanner && scanner->isScanning();
     auto* controls = new QHBoxLayout;
-    QPushButton* scan = makeButton(
-        QStringLiteral("scanButton"), scanning ? QStringLiteral("SCANNING...") : QStringLiteral("SCAN"), page);
+    QPushButton* scan = makeButton(QStringLiteral("scanButton"),
+        scanning ? QStringLiteral("SCANNING...") : QStringLiteral("SCAN"), page);
     scan->setEnabled(!scanning);
     connect(scan, &QPushButton::clicked, this, [this] { m_flow->startScan(); });
     controls->addWidget(scan);
     controls->addStretch(1);
     const bool none = state.selectedTargetIps.isEmpty();
-    QPushButton* select = makeButton(
-        QStringLiteral("selectAllButton"), none ? QStringLiteral("Select All") : QStringLiteral("Deselect All"), page);
+    QPushButton* select = makeButton(QStringLiteral("selectAllButton"),
+        none ? QStringLiteral("Select All") : QStringLiteral("Deselect All"), page);
     connect(select, &QPushButton::clicked, this, [this, none] {
         if (none) {
             m_flow->selectAllTargets();
@@ -684,10 +708,13 @@ QWidget* CompSetupScreen::buildTargetStep()
     const QList<target::DiscoveredDevice> devices = m_flow->devices();
     if (devices.isEmpty()) {
         if (scanning) {
-            column->addWidget(centredMessage(QStringLiteral("scanningTargets"), { QStringLiteral("Scanning for targets...") }), 1);
+            column->addWidget(centredMessage(QStringLiteral("scanningTargets"),
+                                  { QStringLiteral("Scanning for targets...") }),
+                1);
         } else {
             auto* empty = centredMessage(QStringLiteral("noTargets"), { QStringLiteral("No targets found") });
-            QPushButton* again = makeButton(QStringLiteral("scanAgainButton"), QStringLiteral("Scan Again"), empty);
+            QPushButton* again
+                = makeButton(QStringLiteral("scanAgainButton"), QStringLiteral("Scan Again"), empty);
             connect(again, &QPushButton::clicked, this, [this] { m_flow->startScan(); });
             empty->layout()->addWidget(again);
             column->addWidget(empty, 1);
@@ -697,7 +724,8 @@ QWidget* CompSetupScreen::buildTargetStep()
         auto* rows = new QVBoxLayout(list);
         for (const target::DiscoveredDevice& device : devices) {
             const bool connected = state.connectedTargets.contains(device.ip);
-            const bool selected = state.selectedTargetIps.contains(target::hostPortLabel(device.ip, device.port));
+            const bool selected
+                = state.selectedTargetIps.contains(target::hostPortLabel(device.ip, device.port));
             auto* card = new TapCard(
                 [this, device, connected] {
                     if (!connected) {
@@ -709,7 +737,8 @@ QWidget* CompSetupScreen::buildTargetStep()
             card->setProperty("targetIp", device.ip);
             const QColor tint = connected ? kSetupGreen : selected ? kSetupBlue : QColor();
             if (tint.isValid()) {
-                card->setStyleSheet(QStringLiteral("QFrame#targetRow { border: 1.5px solid %1; }").arg(tint.name()));
+                card->setStyleSheet(
+                    QStringLiteral("QFrame#targetRow { border: 1.5px solid %1; }").arg(tint.name()));
             }
             auto* row = new QHBoxLayout(card);
             if (connected) {
@@ -718,7 +747,8 @@ QWidget* CompSetupScreen::buildTargetStep()
                 auto* box = new QCheckBox(card);
                 box->setObjectName(QStringLiteral("targetCheck"));
                 box->setChecked(selected);
-                connect(box, &QCheckBox::clicked, this, [this, device] { m_flow->toggleTargetSelection(device); });
+                connect(box, &QCheckBox::clicked, this,
+                    [this, device] { m_flow->toggleTargetSelection(device); });
                 row->addWidget(box);
             }
             auto* texts = new QVBoxLayout;
@@ -729,16 +759,20 @@ QWidget* CompSetupScreen::buildTargetStep()
             if (const std::optional<QString> alt = target::targetAltLabel(device)) {
                 second->addWidget(makeLabel(QStringLiteral("targetAltAddress"), *alt, card));
             }
-            second->addWidget(makeLabel(QStringLiteral("targetPort"), QStringLiteral("Port %1").arg(device.port), card));
+            second->addWidget(
+                makeLabel(QStringLiteral("targetPort"), QStringLiteral("Port %1").arg(device.port), card));
             second->addWidget(new shell::RevealText(device.ip, 14.0, nullptr, card));
             second->addStretch(1);
             texts->addLayout(second);
             row->addLayout(texts, 1);
             if (connected) {
-                row->addWidget(makeLabel(QStringLiteral("targetConnected"), QStringLiteral("CONNECTED"), card, 0, true, kSetupGreen));
+                row->addWidget(makeLabel(QStringLiteral("targetConnected"), QStringLiteral("CONNECTED"), card,
+                    0, true, kSetupGreen));
             } else {
-                QPushButton* one = makeButton(QStringLiteral("connectOneButton"), QStringLiteral("Connect"), card);
-                connect(one, &QPushButton::clicked, this, [this, device] { m_flow->connectOneTarget(device); });
+                QPushButton* one
+                    = makeButton(QStringLiteral("connectOneButton"), QStringLiteral("Connect"), card);
+                connect(
+                    one, &QPushButton::clicked, this, [this, device] { m_flow->connectOneTarget(device); });
                 row->addWidget(one);
             }
             rows->addWidget(card);
@@ -780,8 +814,8 @@ QWidget* CompSetupScreen::buildReviewStep()
         column->addWidget(card);
     };
     if (state.selectedCompetition) {
-        addCard(QStringLiteral("competitionSummary"), QStringLiteral("\U0001F3C6"), state.selectedCompetition->name,
-            state.selectedCompetition->venue.value_or(QString()));
+        addCard(QStringLiteral("competitionSummary"), QStringLiteral("\U0001F3C6"),
+            state.selectedCompetition->name, state.selectedCompetition->venue.value_or(QString()));
     }
     const QString groupName = state.selectedGroup ? relayGroupDisplayName(*state.selectedGroup) : QString();
     const QString mode = state.selectedEvent ? matchTypeLabel(state.selectedEvent->matchType) : QString();
@@ -797,7 +831,8 @@ QWidget* CompSetupScreen::buildReviewStep()
             QStringLiteral("%1 — %2 players").arg(mode).arg(state.groupPlayers.size()));
     }
     const int targets = static_cast<int>(state.connectedTargets.size());
-    addCard(QStringLiteral("targetsSummary"), QStringLiteral("\u2699"), QStringLiteral("%1 Targets Connected").arg(targets),
+    addCard(QStringLiteral("targetsSummary"), QStringLiteral("\u2699"),
+        QStringLiteral("%1 Targets Connected").arg(targets),
         state.selectedRelay ? QStringLiteral("ready to start this relay")
                             : QStringLiteral("%1 relay%2 created")
                                   .arg(state.relays.size())
@@ -813,7 +848,8 @@ QWidget* CompSetupScreen::buildReviewStep()
     }
     if (!state.relays.isEmpty()) {
         QPushButton* start = makeButton(QStringLiteral("startButton"),
-            QStringLiteral("\u25B6 ") + startButtonLabel(state.selectedRelay, state.relays), page, kSetupGreen);
+            QStringLiteral("\u25B6 ") + startButtonLabel(state.selectedRelay, state.relays), page,
+            kSetupGreen);
         start->setEnabled(!state.selectedRelay || focusHasLanes);
         connect(start, &QPushButton::clicked, this, [this] { m_flow->start(); });
         column->addWidget(start);
@@ -835,21 +871,28 @@ QWidget* CompSetupScreen::buildRosterCard(const Relay& relay, int index)
     card->setObjectName(QStringLiteral("rosterCard"));
     card->setFrameShape(QFrame::StyledPanel);
     if (index == 0) {
-        card->setStyleSheet(QStringLiteral("QFrame#rosterCard { border: 1.5px solid %1; }").arg(kSetupGreen.name()));
+        card->setStyleSheet(
+            QStringLiteral("QFrame#rosterCard { border: 1.5px solid %1; }").arg(kSetupGreen.name()));
     }
     auto* column = new QVBoxLayout(card);
     const QList<Assignment> lanes = state.assignmentsByRelay.value(relay.id);
     auto* header = new QHBoxLayout;
-    header->addWidget(makeLabel(QStringLiteral("rosterTitle"), QStringLiteral("Relay %1").arg(relay.relayNumber), card, 0, true));
+    header->addWidget(makeLabel(
+        QStringLiteral("rosterTitle"), QStringLiteral("Relay %1").arg(relay.relayNumber), card, 0, true));
     if (index == 0) {
-        header->addWidget(makeLabel(QStringLiteral("nextChip"), QStringLiteral("NEXT"), card, 0, true, kSetupGreen));
+        header->addWidget(
+            makeLabel(QStringLiteral("nextChip"), QStringLiteral("NEXT"), card, 0, true, kSetupGreen));
     }
     header->addStretch(1);
     header->addWidget(makeLabel(QStringLiteral("rosterCount"),
-        QStringLiteral("%1 player%2").arg(lanes.size()).arg(lanes.size() == 1 ? QString() : QStringLiteral("s")), card));
+        QStringLiteral("%1 player%2")
+            .arg(lanes.size())
+            .arg(lanes.size() == 1 ? QString() : QStringLiteral("s")),
+        card));
     column->addLayout(header);
     if (lanes.isEmpty()) {
-        column->addWidget(makeLabel(QStringLiteral("noRosterPlayers"), QStringLiteral("No players assigned"), card));
+        column->addWidget(
+            makeLabel(QStringLiteral("noRosterPlayers"), QStringLiteral("No players assigned"), card));
     }
     for (const Assignment& lane : lanes) {
         const bool dns = lane.status == AssignmentStatus::dns;
@@ -859,13 +902,13 @@ QWidget* CompSetupScreen::buildRosterCard(const Relay& relay, int index)
         row->setProperty("lane", lane.laneNumber);
         row->setProperty("assignmentId", lane.id ? QVariant(*lane.id) : QVariant());
         auto* line = new QHBoxLayout(row);
-        line->addWidget(makeLabel(QStringLiteral("rosterLane"), QStringLiteral("L%1").arg(lane.laneNumber), row, 0,
-            true, dns ? kSetupGrey : QColor()));
+        line->addWidget(makeLabel(QStringLiteral("rosterLane"), QStringLiteral("L%1").arg(lane.laneNumber),
+            row, 0, true, dns ? kSetupGrey : QColor()));
         const auto player = state.playersById.constFind(lane.playerId);
         const bool known = player != state.playersById.constEnd();
         auto* texts = new QVBoxLayout;
-        QLabel* name = makeLabel(QStringLiteral("rosterName"), known ? player->name : QStringLiteral("Unknown"), row,
-            0, false, dns ? kSetupGrey : QColor());
+        QLabel* name = makeLabel(QStringLiteral("rosterName"),
+            known ? player->name : QStringLiteral("Unknown"), row, 0, false, dns ? kSetupGrey : QColor());
         if (dns) {
             QFont font = name->font();
             font.setStrikeOut(true);
@@ -881,19 +924,24 @@ QWidget* CompSetupScreen::buildRosterCard(const Relay& relay, int index)
                 parts.append(*player->club);
             }
             if (!parts.isEmpty()) {
-                texts->addWidget(makeLabel(QStringLiteral("rosterBib"), parts.join(QStringLiteral(" | ")), row));
+                texts->addWidget(
+                    makeLabel(QStringLiteral("rosterBib"), parts.join(QStringLiteral(" | ")), row));
             }
         }
         line->addLayout(texts, 1);
         if (dns) {
-            line->addWidget(makeLabel(QStringLiteral("dnsChip"), QStringLiteral("DNS"), row, 0, true, snackColours::failure));
+            line->addWidget(makeLabel(
+                QStringLiteral("dnsChip"), QStringLiteral("DNS"), row, 0, true, snackColours::failure));
         } else {
             if (source) {
-                line->addWidget(makeLabel(QStringLiteral("tapTargetChip"), QStringLiteral("TAP TARGET"), row, 0, true, kSetupOrange));
+                line->addWidget(makeLabel(QStringLiteral("tapTargetChip"), QStringLiteral("TAP TARGET"), row,
+                    0, true, kSetupOrange));
             }
-            QPushButton* swap = makeButton(QStringLiteral("swapLaneButton"), QStringLiteral("Swap Lane"), row);
+            QPushButton* swap
+                = makeButton(QStringLiteral("swapLaneButton"), QStringLiteral("Swap Lane"), row);
             connect(swap, &QPushButton::clicked, this, [this, lane] { m_flow->pickSwapSource(lane); });
-            QPushButton* remove = makeButton(QStringLiteral("dnsButton"), QStringLiteral("Remove (DNS)"), row);
+            QPushButton* remove
+                = makeButton(QStringLiteral("dnsButton"), QStringLiteral("Remove (DNS)"), row);
             connect(remove, &QPushButton::clicked, this, [this, lane] { m_flow->markAssignmentDns(lane); });
             line->addWidget(swap);
             line->addWidget(remove);

@@ -92,9 +92,8 @@ RelayResultsServices RelayResultsScreen::registeredServices()
     if (locator.isRegistered<CompetitionDocuments>()) {
         services.documents = locator.lookup<CompetitionDocuments>();
     }
-    services.leaveCompetitionMode = []() -> QCoro::Task<> {
-        co_await range::leaveCompetitionMode(shell::ServiceLocator::instance());
-    };
+    services.leaveCompetitionMode
+        = []() -> QCoro::Task<> { co_await range::leaveCompetitionMode(shell::ServiceLocator::instance()); };
     return services;
 }
 
@@ -106,12 +105,13 @@ RelayResultsScreen::RelayResultsScreen(RelayResultsServices services, QWidget* p
     m_bar = new CompetitionTitleBar(m_flow->title(), this);
     QVBoxLayout* layout = layOutScreen(this, m_bar, false);
     m_bar->backButton()->hide();
-    QToolButton* print = m_bar->addAction(
-        QStringLiteral("printScoresheetsButton"), QStringLiteral("\U0001F5A8"), QStringLiteral("Print Scoresheets (PDF)"));
+    QToolButton* print = m_bar->addAction(QStringLiteral("printScoresheetsButton"),
+        QStringLiteral("\U0001F5A8"), QStringLiteral("Print Scoresheets (PDF)"));
     connect(print, &QToolButton::clicked, this, [this] { m_flow->printScoresheets(); });
-    QToolButton* exportButton
-        = m_bar->addAction(QStringLiteral("exportCsvButton"), QStringLiteral("\u21EA"), QStringLiteral("Export CSV"));
-    connect(exportButton, &QToolButton::clicked, this, [this] { m_flow->exportResultsCsv(currentTab() == 1); });
+    QToolButton* exportButton = m_bar->addAction(
+        QStringLiteral("exportCsvButton"), QStringLiteral("\u21EA"), QStringLiteral("Export CSV"));
+    connect(
+        exportButton, &QToolButton::clicked, this, [this] { m_flow->exportResultsCsv(currentTab() == 1); });
     m_tabs = new QTabBar(this);
     m_tabs->setObjectName(QStringLiteral("resultsTabs"));
     const std::optional<Relay>& relay = m_flow->relay();
@@ -156,9 +156,10 @@ RelayResultsPrompts RelayResultsScreen::prompts()
         }
         ConfirmQuestion question;
         question.title = QStringLiteral("Some targets did not load");
-        question.text = QStringLiteral("Lane(s) %1 did not confirm the relay load.\n\nProceed to the dashboard "
-                                       "anyway, or cancel and retry?")
-                            .arg(lanes);
+        question.text
+            = QStringLiteral("Lane(s) %1 did not confirm the relay load.\n\nProceed to the dashboard "
+                             "anyway, or cancel and retry?")
+                  .arg(lanes);
         question.yesLabel = QStringLiteral("Proceed anyway");
         co_return co_await askQuestion(self, question);
     };
@@ -168,7 +169,8 @@ RelayResultsPrompts RelayResultsScreen::prompts()
         }
         ConfirmQuestion question;
         question.title = QStringLiteral("Relay %1 did not start").arg(relayNumber);
-        QStringList lines { QStringLiteral("None of the %1 targets confirmed the relay load. Nothing was started.\n")
+        QStringList lines { QStringLiteral(
+            "None of the %1 targets confirmed the relay load. Nothing was started.\n")
                                 .arg(failures.size()) };
         for (auto it = failures.constBegin(); it != failures.constEnd(); ++it) {
             lines.append(QStringLiteral("Lane %1 — %2").arg(it.key()).arg(it.value()));
@@ -241,7 +243,8 @@ void RelayResultsScreen::redraw()
         const std::optional<Relay>& relay = m_flow->relay();
         column->addWidget(makeLabel(QStringLiteral("resultsHeader"),
             QStringLiteral("\U0001F3C6 %1 — %2")
-                .arg(competition ? competition->name : QString(), event ? eventTypeShortCode(event->eventType) : QString()),
+                .arg(competition ? competition->name : QString(),
+                    event ? eventTypeShortCode(event->eventType) : QString()),
             body, 0, true));
         column->addWidget(makeLabel(QStringLiteral("relayOfTotal"),
             QStringLiteral("Relay %1 of %2")
@@ -256,7 +259,9 @@ void RelayResultsScreen::redraw()
                 for (const Relay& one : m_flow->groupRelays()) {
                     done = done || (one.relayNumber == k && one.status == RelayStatus::completed);
                 }
-                QString text = current ? QStringLiteral("\u2B24") : done ? QStringLiteral("\u2022") : QStringLiteral("\u25CF");
+                QString text = current ? QStringLiteral("\u2B24")
+                    : done             ? QStringLiteral("\u2022")
+                                       : QStringLiteral("\u25CF");
                 if (m_flow->totalRelays() <= 10 || current) {
                     text += QStringLiteral("\n%1").arg(k);
                 }
@@ -268,7 +273,8 @@ void RelayResultsScreen::redraw()
             column->addLayout(strip);
         }
         const bool combined = currentTab() == 1;
-        column->addWidget(buildTable(combined ? m_flow->eventResults() : m_flow->relayResults(), combined), 1);
+        column->addWidget(
+            buildTable(combined ? m_flow->eventResults() : m_flow->relayResults(), combined), 1);
         if (m_flow->nextRelay() && !m_flow->nextAssignments().isEmpty()) {
             auto* panel = new QWidget(body);
             panel->setObjectName(QStringLiteral("nextRelayPanel"));
@@ -283,19 +289,23 @@ void RelayResultsScreen::redraw()
                 const auto player = m_flow->playersById().constFind(lane.playerId);
                 const bool known = player != m_flow->playersById().constEnd();
                 QString chip = QStringLiteral("L%1 ").arg(lane.laneNumber);
-                const std::optional<int> bib = lane.bibNumber ? lane.bibNumber : known ? player->bibNumber : std::nullopt;
+                const std::optional<int> bib = lane.bibNumber ? lane.bibNumber
+                    : known                                   ? player->bibNumber
+                                                              : std::nullopt;
                 if (bib) {
                     chip += QStringLiteral("#%1 ").arg(*bib);
                 }
                 chip += known ? player->name : QStringLiteral("?");
                 chips.append(chip);
             }
-            panelColumn->addWidget(makeLabel(QStringLiteral("nextRelayChips"), chips.join(QStringLiteral("   ")), panel));
+            panelColumn->addWidget(
+                makeLabel(QStringLiteral("nextRelayChips"), chips.join(QStringLiteral("   ")), panel));
             column->addWidget(panel);
         }
         QPushButton* action = nullptr;
         if (!m_flow->nextRelay()) {
-            action = makeButton(QStringLiteral("finishEventButton"), QStringLiteral("\u2714 FINISH EVENT"), body);
+            action = makeButton(
+                QStringLiteral("finishEventButton"), QStringLiteral("\u2714 FINISH EVENT"), body);
             connect(action, &QPushButton::clicked, this, [this] { m_flow->finishEvent(); });
         } else {
             action = makeButton(QStringLiteral("loadRelayButton"),
@@ -312,7 +322,8 @@ QWidget* RelayResultsScreen::buildTable(const QList<Json>& rows, bool combined)
 {
     if (rows.isEmpty()) {
         QLabel* empty = makeLabel(QStringLiteral("resultsEmpty"),
-            combined ? QStringLiteral("No results yet") : QStringLiteral("No results for this relay"), nullptr);
+            combined ? QStringLiteral("No results yet") : QStringLiteral("No results for this relay"),
+            nullptr);
         empty->setAlignment(Qt::AlignCenter);
         return empty;
     }
@@ -346,16 +357,20 @@ QWidget* RelayResultsScreen::buildTable(const QList<Json>& rows, bool combined)
         auto* cells = new QHBoxLayout(line);
         cells->setContentsMargins(0, 0, 0, 0);
         const QString status = resultText(row, "status");
-        cells->addWidget(makeLabel(QStringLiteral("rankCell"), QStringLiteral("#%1").arg(rank), line, 0, true, rankColour(rank)), 1);
-        const std::optional<int> bib
-            = rowHas(row, "bibNumber") ? std::optional(static_cast<int>(rowNumber(row, "bibNumber"))) : std::nullopt;
+        cells->addWidget(makeLabel(QStringLiteral("rankCell"), QStringLiteral("#%1").arg(rank), line, 0, true,
+                             rankColour(rank)),
+            1);
+        const std::optional<int> bib = rowHas(row, "bibNumber")
+            ? std::optional(static_cast<int>(rowNumber(row, "bibNumber")))
+            : std::nullopt;
         cells->addWidget(makeLabel(QStringLiteral("bibCell"), paddedBib(bib), line), 1);
         QString name = resultText(row, "name");
         if (name.isEmpty()) {
             name = QStringLiteral("Unknown");
         }
         if (mixed) {
-            if (const auto type = training::tryFromValueName<training::EventType>(resultText(row, "eventType"))) {
+            if (const auto type
+                = training::tryFromValueName<training::EventType>(resultText(row, "eventType"))) {
                 name += QStringLiteral(" [%1]").arg(eventTypeShortCode(*type));
             }
         }
@@ -374,15 +389,22 @@ QWidget* RelayResultsScreen::buildTable(const QList<Json>& rows, bool combined)
         }
         cells->addWidget(nameCell, 1);
         if (combined) {
-            cells->addWidget(makeLabel(QStringLiteral("relayCell"),
-                QStringLiteral("R%1").arg(static_cast<int>(rowNumber(row, "relayNumber"))), line), 1);
+            cells->addWidget(
+                makeLabel(QStringLiteral("relayCell"),
+                    QStringLiteral("R%1").arg(static_cast<int>(rowNumber(row, "relayNumber"))), line),
+                1);
         }
         cells->addWidget(makeLabel(QStringLiteral("shotsCell"),
-            QString::number(static_cast<int>(rowNumber(row, "shotsFired"))), line), 1);
-        cells->addWidget(makeLabel(QStringLiteral("scoreCell"),
-            formatResultScore(rowNumber(row, "totalScore"), rowNumber(row, "totalDecimalScore"), decimal), line), 1);
+                             QString::number(static_cast<int>(rowNumber(row, "shotsFired"))), line),
+            1);
+        cells->addWidget(
+            makeLabel(QStringLiteral("scoreCell"),
+                formatResultScore(rowNumber(row, "totalScore"), rowNumber(row, "totalDecimalScore"), decimal),
+                line),
+            1);
         cells->addWidget(makeLabel(QStringLiteral("xCell"),
-            QStringLiteral("%1x").arg(static_cast<int>(rowNumber(row, "innerTens"))), line), 1);
+                             QStringLiteral("%1x").arg(static_cast<int>(rowNumber(row, "innerTens"))), line),
+            1);
         column->addWidget(line);
     }
     column->addStretch(1);

@@ -13,12 +13,12 @@ void registerRelayRunScreens()
 {
     shell::roleScreens().competitionRelayRun = [] { return buildCompSetupScreen(); };
     competitionScreens().relayRun = [] { return buildCompSetupScreen(); };
-    competitionScreens().relayRunAt = [](const Competition& competition, const RelayGroup& group, const Relay& relay) {
-        return buildCompSetupScreen(CompSetupInputs { competition, group, relay });
-    };
-    range::competitionDashboardPages().relayResults = [](const Competition&, const Relay&) {
-        return buildRelayResultsScreen();
-    };
+    competitionScreens().relayRunAt
+        = [](const Competition& competition, const RelayGroup& group, const Relay& relay) {
+              return buildCompSetupScreen(CompSetupInputs { competition, group, relay });
+          };
+    range::competitionDashboardPages().relayResults
+        = [](const Competition&, const Relay&) { return buildRelayResultsScreen(); };
 }
 
 } // namespace tarvex::competition

@@ -127,7 +127,8 @@ QCoro::Task<> RelayListScreen::openRelayRun(RelayListRow row)
     if (nav == nullptr || !shell::isOnNavigator(self)) {
         co_return;
     }
-    QWidget* run = group ? buildRelayRunScreen(m_list->competition(), *group, row.relay()) : buildRelayRunScreen();
+    QWidget* run
+        = group ? buildRelayRunScreen(m_list->competition(), *group, row.relay()) : buildRelayRunScreen();
     connect(run, &QObject::destroyed, this, [self] {
         if (self) {
             self->m_list->loadRelayList();
@@ -251,8 +252,7 @@ QWidget* RelayListScreen::relayCard(const RelayListRow& row)
     } else if (row.status == RelayStatus::pending) {
         QPushButton* start = listButton(
             QStringLiteral("\u25B6 Start"), QStringLiteral("startButton"), shell::palette::success, card);
-        connect(
-            start, &QPushButton::clicked, this, [this, row] { openRelayRun(row); });
+        connect(start, &QPushButton::clicked, this, [this, row] { openRelayRun(row); });
         actions->addWidget(start);
         QPushButton* edit
             = listButton(QStringLiteral("\u270E Edit"), QStringLiteral("editButton"), kListBlue, card);
