@@ -58,7 +58,6 @@ namespace
 // lane targets "LANE 1", "LANE 2", ... on 127.0.0.2, .3, ... in Black Box mode, and the
 // application's scan pointed at them.
 struct RelayRunApp {
-    tarvex::test::TestHome home;
     tarvex::test::AppWindow app;
     std::list<tarvex::test::FakeTarget> targets;
     std::shared_ptr<shell::test::RecordingSystemActions> actions
@@ -94,6 +93,11 @@ struct RelayRunApp {
             std::make_shared<target::NetworkScan>(&target::SavedDeviceRepo::instance(), discoveryPort,
                 probePort, target::test::scaledScanTiming()));
         ServiceLocator::instance().registerInstance<SystemActions>(actions);
+        // The process keeps one database: each case starts without the competitions of the one before.
+        for (const char* table : { "comp_shots", "player_assignments", "relays", "relay_groups", "comp_registrations",
+                 "comp_players", "comp_events", "competitions" }) {
+            db().execute(QStringLiteral("DELETE FROM ") + QString::fromLatin1(table));
+        }
     }
 
     Navigator* nav() const { return root->navigator(); }
@@ -336,6 +340,30 @@ struct RelayRunApp {
     {
         return static_cast<int>(target(lane).receivedCommands(key).size());
     }
+
+    // Relays 1 to 3 of four lanes each for twelve players; the wizard at relay <number>'s review.
+    comp::CompSetupScreen* reviewRelay(
+        int number, QList<comp::Relay>& relays, const std::function<void()>& beforeList = {})
+    {
+        seedCompetition(12);
+        const comp::RelayGroup group = addGroup();
+        for (int i = 0; i < 3; ++i) {
+            relays.append(addRelay(group, i + 1, 4, { 1, 2, 3, 4 }, i * 4));
+        }
+        comp::CompSetupScreen* wizard = openWizard();
+        if (wizard == nullptr
+            || !tarvex::test::waitUntil([&] { return find(QStringLiteral("competitionCard")) != nullptr; })) {
+            return nullptr;
+        }
+        if (beforeList) {
+            beforeList();
+        }
+        if (!click(QStringLiteral("competitionCard")) || !chooseRelay(number) || !connectAllAndContinue(wizard, 4)
+            || !tarvex::test::waitUntil([&] { return find(QStringLiteral("startButton")) != nullptr; })) {
+            return nullptr;
+        }
+        return wizard;
+    }
 };
 
 } // namespace
@@ -345,6 +373,9 @@ class TstRelayRunFromStart : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
+    void initTestCase() { m_home = std::make_unique<tarvex::test::TestHome>(); }
+    void cleanupTestCase() { m_home.reset(); }
+
     void cleanup()
     {
         QCoro::waitFor(range::leaveCompetitionMode(ServiceLocator::instance()));
@@ -490,6 +521,92 @@ private Q_SLOTS:
         QVERIFY(tarvex::test::waitUntil([] { return range::runningControllerService() == nullptr; }));
         controller.reset();
     }
+
+    void refusedStartsLeaveTheRunningRelayAlone_data()
+    {
+        QTest::addColumn<QString>("refusal");
+        QTest::newRow("relay already shooting") << "shooting";
+        QTest::newRow("lane displays dialog cancelled") << "cancel";
+    }
+    void refusedStartsLeaveTheRunningRelayAlone()
+    {
+        QFETCH(QString, refusal);
+        RelayRunApp app(4);
+        QVERIFY(app.started());
+        QList<comp::Relay> relays;
+        const int number = refusal == QStringLiteral("shooting") ? 3 : 1;
+        comp::CompSetupScreen* wizard = app.reviewRelay(number, relays, [&] {
+            if (refusal == QStringLiteral("shooting")) {
+                app.db().execute(QStringLiteral("UPDATE relays SET status = 'active' WHERE relayNumber = 3"));
+            }
+        });
+        QVERIFY(wizard != nullptr);
+        QCOMPARE(app.textOf(QStringLiteral("startButton")), QStringLiteral("\u25B6 START RELAY %1").arg(number));
+
+        // Relay 2 runs on the controller, its lane 2 set up for its shooter.
+        std::shared_ptr<range::ControllerService> controller = range::runningControllerService();
+        range::CompetitionContext running;
+        running.active = true;
+        running.competition = app.competition;
+        running.event = app.event;
+        running.relay = relays.at(1);
+        controller->setCompetitionContext(running);
+        controller->lanes().configureLane(2,
+            range::LaneManager::shooterFromPlayer(app.players.at(5), QString()), training::EventType::airRifle10m,
+            range::SessionType::match60, range::RuleSet::issf, false);
+        QVERIFY(controller->lanes().getLane(2)->shooter != nullptr);
+
+        QVERIFY(app.click(QStringLiteral("startButton")));
+        if (refusal == QStringLiteral("shooting")) {
+            QVERIFY(app.waitForSnack(QStringLiteral("Relay 3 is already Shooting")));
+            QVERIFY(app.overlay() == nullptr);
+        } else {
+            QVERIFY(app.waitForDialog(QStringLiteral("missingPrimaryDialog")));
+            QVERIFY(app.clickTextInDialog(QStringLiteral("missingPrimaryDialog"), QStringLiteral("Cancel")));
+            QVERIFY(tarvex::test::waitUntil([&] { return app.overlay() == nullptr; }));
+        }
+        tarvex::test::spinFor(200);
+        QCOMPARE(app.nav()->top(), static_cast<QWidget*>(wizard));
+        QCOMPARE(wizard->flow().state().currentStep, 3);
+        QVERIFY(controller->competitionContext().active);
+        QCOMPARE(controller->competitionContext().relay->id, relays.at(1).id);
+        QVERIFY(controller->lanes().getLane(2)->shooter != nullptr);
+        QCOMPARE(controller->lanes().getConnectedLanes().size(), qsizetype(4));
+        for (int lane = 1; lane <= 4; ++lane) {
+            QCOMPARE(app.received(lane, QStringLiteral("SET_COMP")), 0);
+        }
+        QCOMPARE(app.sql(QStringLiteral("SELECT group_concat(status, ',') FROM (SELECT status FROM relays ORDER BY "
+                                        "relayNumber)")),
+            refusal == QStringLiteral("shooting") ? QStringLiteral("pending,pending,active")
+                                                  : QStringLiteral("pending,pending,pending"));
+        controller.reset();
+    }
+
+    void noLaneStartingStaysOnTheReview()
+    {
+        RelayRunApp app(4);
+        QVERIFY(app.started());
+        for (tarvex::test::FakeTarget& target : app.targets) {
+            target.setSetCompAnswer(tarvex::test::FakeTarget::SetCompAnswer::refuse);
+        }
+        QList<comp::Relay> relays;
+        comp::CompSetupScreen* wizard = app.reviewRelay(1, relays);
+        QVERIFY(wizard != nullptr);
+        QVERIFY(app.click(QStringLiteral("startButton")));
+        QVERIFY(app.waitForDialog(QStringLiteral("missingPrimaryDialog")));
+        QVERIFY(app.clickTextInDialog(QStringLiteral("missingPrimaryDialog"), QStringLiteral("Load Anyway")));
+        QVERIFY(app.waitForSnack(QStringLiteral("0 lanes started, 4 failed"), 20000));
+        QCOMPARE(app.nav()->top(), static_cast<QWidget*>(wizard));
+        QCOMPARE(wizard->flow().state().currentStep, 3);
+        QCOMPARE(app.sql(QStringLiteral("SELECT status FROM relays WHERE relayNumber = 1")), QStringLiteral("pending"));
+        // The event and the competition stay stored as started.
+        QCOMPARE(app.sql(QStringLiteral("SELECT status FROM comp_events")), QStringLiteral("active"));
+        QVERIFY(!range::runningControllerService()->competitionContext().active);
+    }
+
+private:
+    // One home for the process: its database lives as long as the process.
+    std::unique_ptr<tarvex::test::TestHome> m_home;
 };
 
 TARVEX_TEST_MAIN(TstRelayRunFromStart)
