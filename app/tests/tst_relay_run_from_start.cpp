@@ -269,6 +269,15 @@ struct RelayRunApp {
         }
         return {};
     }
+    QString dump()
+    {
+        QProcess sqlite;
+        // The competition's tables: connecting targets writes elsewhere.
+        sqlite.start(QStringLiteral("sqlite3"),
+            { databasePath(), QStringLiteral(".dump relays player_assignments comp_shots relay_groups comp_players") });
+        sqlite.waitForFinished(10000);
+        return QString::fromUtf8(sqlite.readAllStandardOutput());
+    }
     QString snack() { return SnackBarMessenger::of(nav()->top())->currentText(); }
     bool waitForSnack(const QString& text, int timeoutMs = 10000)
     {
@@ -602,6 +611,72 @@ private Q_SLOTS:
         // The event and the competition stay stored as started.
         QCOMPARE(app.sql(QStringLiteral("SELECT status FROM comp_events")), QStringLiteral("active"));
         QVERIFY(!range::runningControllerService()->competitionContext().active);
+    }
+
+    void targetMismatch_data()
+    {
+        QTest::addColumn<QString>("answer");
+        QTest::addColumn<bool>("completedRelay");
+        QTest::newRow("cancel") << "cancel" << false;
+        QTest::newRow("scan again") << "scan" << false;
+        QTest::newRow("continue over a completed relay") << "continue" << true;
+        QTest::newRow("continue") << "continue" << false;
+    }
+    void targetMismatch()
+    {
+        QFETCH(QString, answer);
+        QFETCH(bool, completedRelay);
+        RelayRunApp app(6);
+        QVERIFY(app.started());
+        app.seedCompetition(20);
+        const comp::RelayGroup group = app.addGroup();
+        comp::CompSetupScreen* wizard = app.openWizard();
+        QVERIFY(wizard != nullptr);
+        QVERIFY(app.click(QStringLiteral("competitionCard")));
+        QVERIFY(app.click(QStringLiteral("relayGroupCard")));
+        // Meanwhile the group's relays were planned for eight targets.
+        app.addRelay(group, 1, 8, { 1, 2, 3, 4, 5, 6, 7, 8 }, 0,
+            completedRelay ? comp::RelayStatus::completed : comp::RelayStatus::pending);
+        app.addRelay(group, 2, 8, { 1, 2, 3, 4, 5, 6, 7, 8 }, 8);
+        app.addRelay(group, 3, 8, { 1, 2, 3, 4 }, 16);
+        const QString before = app.dump();
+        QVERIFY(app.connectAllAndContinue(wizard, 6));
+        QVERIFY(app.waitForDialog(QStringLiteral("targetMismatchDialog")));
+        QCOMPARE(app.dialogTexts(QStringLiteral("targetMismatchDialog"), QStringLiteral("choiceText")),
+            (QStringList { QStringLiteral("Expected 8 targets but found 6.\n2 targets missing."),
+                QStringLiteral("Continuing will create 4 relays with 6 targets each (20 players).") }));
+        QVERIFY(app.dialogTexts(QStringLiteral("targetMismatchDialog"), QStringLiteral("choiceTitle"))
+                    .first()
+                    .endsWith(QStringLiteral("Target Mismatch")));
+        QVERIFY(app.clickInDialog(QStringLiteral("targetMismatchDialog"), QStringLiteral("choice_") + answer));
+        if (answer != QStringLiteral("continue") || completedRelay) {
+            if (completedRelay) {
+                QVERIFY(app.waitForSnack(
+                    QStringLiteral("Relay 1 already have results. Delete them from the relay list first.")));
+            }
+            QVERIFY(tarvex::test::waitUntil([&] { return !wizard->flow().state().isLoading; }));
+            tarvex::test::spinFor(100);
+            QCOMPARE(wizard->flow().state().currentStep, 2);
+            QVERIFY(app.find(QStringLiteral("continueButton")) != nullptr);
+            QCOMPARE(app.dump(), before);
+            return;
+        }
+        QVERIFY(tarvex::test::waitUntil([&] { return wizard->flow().state().currentStep == 3; }));
+        QCOMPARE(app.sql(QStringLiteral("SELECT group_concat(relayNumber || ':' || targetCount, ',') FROM (SELECT * "
+                                        "FROM relays ORDER BY relayNumber)")),
+            QStringLiteral("1:6,2:6,3:6,4:6"));
+        // Bib order over the lanes, relay after relay; the last relay takes the rest on its lowest lanes.
+        QCOMPARE(app.sql(QStringLiteral("SELECT group_concat(x, ',') FROM (SELECT r.relayNumber || '/' || a.laneNumber || "
+                                        "'=' || a.bibNumber AS x FROM player_assignments a JOIN relays r ON r.id = "
+                                        "a.relayId WHERE r.relayNumber = 4 ORDER BY a.laneNumber)")),
+            QStringLiteral("4/1=19,4/2=20"));
+        QCOMPARE(app.sql(QStringLiteral("SELECT group_concat(p.bibNumber, ',') FROM (SELECT p.bibNumber FROM "
+                                        "player_assignments a JOIN relays r ON r.id = a.relayId JOIN comp_players p "
+                                        "ON p.id = a.playerId WHERE r.relayNumber = 1 ORDER BY a.laneNumber) p")),
+            QStringLiteral("1,2,3,4,5,6"));
+        QVERIFY(tarvex::test::waitUntil([&] {
+            return app.textOf(QStringLiteral("startButton")) == QStringLiteral("\u25B6 START RELAY 1 OF 4");
+        }));
     }
 
 private:
