@@ -314,6 +314,39 @@ private Q_SLOTS:
         }));
     }
 
+    void theTargetStepTestsTheConnectedLanes()
+    {
+        RelayRunApp app(2);
+        QVERIFY(app.started());
+        app.seedCompetition(2);
+        comp::CompSetupScreen* wizard = app.openWizard();
+        QVERIFY(wizard != nullptr);
+        QVERIFY(app.chooseCompetitionAndGroup());
+        QVERIFY(tarvex::test::waitUntil([&] { return app.targetRows() == 2; }, 15000));
+        auto* led = app.find<QToolButton>(QStringLiteral("testLedButton"));
+        QVERIFY(led != nullptr);
+        QVERIFY(!led->isEnabled());
+        QVERIFY(app.click(QStringLiteral("selectAllButton")));
+        QVERIFY(app.click(QStringLiteral("connectButton")));
+        QVERIFY(app.waitForSnack(QStringLiteral("Connected 2 targets")));
+        QVERIFY(app.click(QStringLiteral("testLedButton")));
+        QVERIFY(app.click(QStringLiteral("testPaperButton")));
+        for (int lane = 1; lane <= 2; ++lane) {
+            QVERIFY(tarvex::test::waitUntil([&] {
+                return app.target(lane).countReceived(QStringLiteral("{\"TEST\":14}")) == 1
+                    && app.target(lane).countReceived(QStringLiteral("{\"TEST\":6}")) == 1;
+            }));
+        }
+        // Back to the relay choice lets every target go.
+        QVERIFY(app.click(QStringLiteral("backButton")));
+        QVERIFY(tarvex::test::waitUntil([&] { return wizard->flow().state().currentStep == 1; }));
+        QVERIFY(wizard->flow().state().connectedTargets.isEmpty());
+        for (int lane = 1; lane <= 2; ++lane) {
+            QVERIFY(tarvex::test::waitUntil(
+                [&] { return app.target(lane).countReceived(QStringLiteral("{\"CTRL_UNLOCK\":1}")) >= 1; }));
+        }
+    }
+
 private:
     // One home for the process: its database lives as long as the process.
     std::unique_ptr<tarvex::test::TestHome> m_home;

@@ -12,6 +12,7 @@
 #include "range/controller/lane_manager.h"
 #include "range/controller/relay_resume.h"
 #include "range/controller/target_links.h"
+#include "range/dashboard/ui/lane_test_toolbar.h"
 #include "range/dashboard/ui/range_status_views.h"
 #include "range/display_link/controller_display_link.h"
 #include "range/display_link/ws_server.h"
@@ -653,6 +654,14 @@ QWidget* CompSetupScreen::buildTargetStep()
     auto* page = new QWidget;
     page->setObjectName(QStringLiteral("targetStep"));
     auto* column = new QVBoxLayout(page);
+    if (std::shared_ptr<range::ControllerService> controller = m_flow->services().controller) {
+        // The hardware checks over the lanes whose targets are connected; the flow keeps the controller.
+        range::ControllerService* service = controller.get();
+        column->addWidget(new range::LaneTestToolbar(controller->lanes(), [service] {
+            return range::TargetTestRunner(
+                *service, [service] { return service->lanes().getConnectedLanes(); }, true);
+        }));
+    }
     auto* header = new QHBoxLayout;
     const QString groupName = state.selectedGroup ? relayGroupDisplayName(*state.selectedGroup) : QString();
     header->addWidget(makeLabel(QStringLiteral("playersHeader"),
