@@ -151,6 +151,16 @@ private Q_SLOTS:
         QCOMPARE(app.sql(QStringLiteral("SELECT COUNT(*) FROM player_assignments WHERE shotsFired = 10")),
             QStringLiteral("4"));
 
+        // The event's leaderboard counts the four who fired.
+        app.nav()->push(comp::buildEventLeaderboardScreen(app.competition, app.event));
+        QVERIFY(tarvex::test::waitUntil([&] {
+            QWidget* fired = app.find(QStringLiteral("firedCounter"));
+            auto* value = fired ? fired->findChild<QLabel*>(QStringLiteral("counterValue")) : nullptr;
+            return value && value->text() == QStringLiteral("4");
+        }));
+        app.nav()->pop();
+        QVERIFY(tarvex::test::waitUntil([&] { return app.nav()->top() == results; }));
+
         // FINISH EVENT leaves competition mode and offers the roles.
         QVERIFY(app.click(QStringLiteral("finishEventButton")));
         QVERIFY(tarvex::test::waitUntil(

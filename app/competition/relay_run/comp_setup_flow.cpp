@@ -297,20 +297,29 @@ QCoro::Task<> CompSetupFlow::loadGroupPlayers()
     m_state.playersById = co_await repository.getCompPlayerMap(competitionId);
 }
 
-QCoro::Task<> CompSetupFlow::openPreselected(Competition competition, RelayGroup group, Relay relay)
+QCoro::Task<bool> CompSetupFlow::enterTargetStep(RelayGroup group, std::optional<Relay> relay)
 {
     QPointer<CompSetupFlow> self(this);
-    m_state.selectedCompetition = competition;
     m_state.selectedGroup = group;
     m_state.selectedRelay = relay;
     m_state.isLoading = true;
     update();
     co_await loadGroupPlayers();
     if (!self || m_closed) {
-        co_return;
+        co_return false;
     }
     m_state.currentStep = 2;
     m_state.isLoading = false;
+    co_return true;
+}
+
+QCoro::Task<> CompSetupFlow::openPreselected(Competition competition, RelayGroup group, Relay relay)
+{
+    m_state.selectedCompetition = competition;
+    const bool shown = co_await enterTargetStep(group, relay);
+    if (!shown) {
+        co_return;
+    }
     useCurrentConnections();
     if (m_state.connectedTargets.isEmpty()) {
         startScan();
@@ -320,20 +329,13 @@ QCoro::Task<> CompSetupFlow::openPreselected(Competition competition, RelayGroup
 
 QCoro::Task<> CompSetupFlow::chooseRelay(RelayGroup group, std::optional<Relay> relay)
 {
-    QPointer<CompSetupFlow> self(this);
     if (!m_state.selectedCompetition) {
         co_return;
     }
-    m_state.selectedGroup = group;
-    m_state.selectedRelay = relay;
-    m_state.isLoading = true;
-    update();
-    co_await loadGroupPlayers();
-    if (!self || m_closed) {
+    const bool shown = co_await enterTargetStep(group, relay);
+    if (!shown) {
         co_return;
     }
-    m_state.currentStep = 2;
-    m_state.isLoading = false;
     update();
     startScan();
 }

@@ -172,6 +172,8 @@ private:
     void update() { Q_EMIT changed(); }
     void message(const QString& text, SetupMessageKind kind, int durationMs = 4000);
     QCoro::Task<> loadGroupPlayers();
+    // The group (and relay) chosen, its event and players loaded, step 3; false when the screen went.
+    QCoro::Task<bool> enterTargetStep(RelayGroup group, std::optional<Relay> relay);
     QCoro::Task<> loadAssignments();
     QCoro::Task<> distributePlayersToLanes();
     QCoro::Task<> reloadAssignments();
