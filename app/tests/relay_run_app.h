@@ -2,6 +2,7 @@
 
 #include "app_main.h"
 #include "competition/competition_records.h"
+#include "competition/publishing/firebase_push_service.h"
 #include "competition/relay_run/ui/comp_setup_screen.h"
 #include "competition/relay_run/ui/relay_results_screen.h"
 #include "competition/relay_run/ui/relay_run_registration.h"
@@ -33,6 +34,7 @@
 #include "target/saved_device_repo.h"
 #include "tests/support/app_window.h"
 #include "tests/support/event_loop.h"
+#include "tests/support/fake_realtime_database.h"
 #include "tests/support/fake_target.h"
 #include "tests/support/sqlite_tool.h"
 #include "tests/support/test_home.h"

@@ -28,6 +28,10 @@ private Q_SLOTS:
         RelayRunApp app(4);
         QVERIFY(app.started());
         app.seedCompetition(4);
+        // The live results go to a Realtime Database on loopback.
+        tarvex::test::FakeRealtimeDatabase live;
+        QVERIFY(live.listen());
+        ServiceLocator::instance().lookup<comp::FirebasePushService>()->configure(live.baseUrl());
         comp::CompSetupScreen* wizard = app.openWizard();
         QVERIFY(wizard != nullptr);
         QVERIFY(
@@ -150,6 +154,54 @@ private Q_SLOTS:
         QCOMPARE(app.sql(QStringLiteral("SELECT COUNT(*) FROM comp_shots")), QStringLiteral("40"));
         QCOMPARE(app.sql(QStringLiteral("SELECT COUNT(*) FROM player_assignments WHERE shotsFired = 10")),
             QStringLiteral("4"));
+
+        // The live database: the configuration, the relay's start and finish and each lane's node.
+        const QString node = QStringLiteral("/competitions/") + app.competition.id;
+        const QString relayId = app.sql(QStringLiteral("SELECT id FROM relays"));
+        QVERIFY2(tarvex::test::waitUntil([&] {
+            return live.valueAt(node + QStringLiteral("/relays/") + relayId)["status"] == Json("completed");
+        }),
+            (live.tree().dump().substr(0, 3000) + " " + std::to_string(live.requests().size())).c_str());
+        QVERIFY(!live.valueAt(node + QStringLiteral("/config")).is_null());
+        bool relayStarted = false;
+        for (const Json& body : live.putsTo(node + QStringLiteral("/relays/") + relayId)) {
+            relayStarted
+                = relayStarted || (body.is_object() && body.value("status", Json()) == Json("active"));
+        }
+        QVERIFY(relayStarted);
+        for (int lane = 1; lane <= 4; ++lane) {
+            QVERIFY(!live.valueAt(node + QStringLiteral("/lanes/%1").arg(lane)).is_null());
+            QVERIFY(tarvex::test::waitUntil([&] {
+                return !live.valueAt(node + QStringLiteral("/lanes/%1/shots/10").arg(lane)).is_null()
+                    && !live.valueAt(node + QStringLiteral("/lanes/%1/lastShot").arg(lane)).is_null();
+            }));
+            QMap<QString, int> writes;
+            for (const tarvex::test::FakeHttpRequest& request : live.requests()) {
+                const QString path = tarvex::test::FakeRealtimeDatabase::nodePath(request).mid(node.size());
+                const QString lanePrefix = QStringLiteral("/lanes/%1/").arg(lane);
+                if (path.startsWith(lanePrefix + QStringLiteral("shots/"))) {
+                    writes[QStringLiteral("lane shot")] += 1;
+                } else if (path.startsWith(
+                               QStringLiteral("/shots/") + app.players.at(lane - 1).id + QLatin1Char('/'))) {
+                    writes[QStringLiteral("shot")] += 1;
+                } else if (path == lanePrefix + QStringLiteral("lastShot")) {
+                    writes[QStringLiteral("last shot")] += 1;
+                } else if (path.startsWith(QStringLiteral("/leaderboard/"))
+                    && path.endsWith(QLatin1Char('/') + app.players.at(lane - 1).id)) {
+                    writes[QStringLiteral("leaderboard")] += 1;
+                } else if (path == lanePrefix + QStringLiteral("status")) {
+                    writes[QStringLiteral("status")] += 1;
+                } else if (path == lanePrefix + QStringLiteral("currentShooter")) {
+                    writes[QStringLiteral("shooter")] += 1;
+                }
+            }
+            // Each lane's node ends with its latest shot, written by all six writes of a shot.
+            for (const QString& kind :
+                { QStringLiteral("lane shot"), QStringLiteral("shot"), QStringLiteral("last shot"),
+                    QStringLiteral("leaderboard"), QStringLiteral("status"), QStringLiteral("shooter") }) {
+                QVERIFY2(writes.value(kind) >= 1, qPrintable(kind));
+            }
+        }
 
         // The event's leaderboard counts the four who fired.
         app.nav()->push(comp::buildEventLeaderboardScreen(app.competition, app.event));
