@@ -34,6 +34,8 @@ class SavedDeviceRepo;
 namespace tarvex::lane_display
 {
 
+struct PracticeProfileSources;
+
 // What the lane display role's screens run on: the registry's services (any of them may be
 // missing), the stores of this machine, and the waits and factories tests replace. One value is
 // shared by the entry and every screen it opens.
@@ -57,6 +59,8 @@ struct LaneDisplayEnvironment {
     qint64 controllerStaleMs = 8000;
     // Opens the waiting screen's "Practice while you wait" this long after it appeared.
     int practiceOfferMs = 10000;
+    // Where the practice pickers find their shooters; empty: the registry's.
+    std::function<PracticeProfileSources()> practiceProfiles;
     // Milliseconds since the epoch; empty: the wall clock.
     std::function<qint64()> nowMs;
 

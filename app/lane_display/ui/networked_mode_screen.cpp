@@ -6,10 +6,12 @@
 #include "lane_display/lane_practice.h"
 #include "lane_display/sync_indicator_model.h"
 #include "lane_display/ui/connection_indicators.h"
+#include "lane_display/ui/connection_settings_sheet.h"
+#include "lane_display/ui/controller_picker.h"
 #include "lane_display/ui/lane_display_entry.h"
+#include "lane_display/ui/lane_picker.h"
 #include "lane_display/ui/lane_shooting_screen.h"
 #include "lane_display/ui/lane_ui_kit.h"
-#include "lane_display/ui/networked_pickers.h"
 #include "lane_display/ui/review_overlays.h"
 #include "lane_display/ui/shooting_dialogs.h"
 #include "shell/ui/app_dialog.h"
@@ -34,6 +36,23 @@ namespace
 {
 
 const QColor kNetworkedCyan { 0x00, 0xBC, 0xD4 };
+
+QColor statusColour(const QString& name)
+{
+    if (name == QLatin1String("red")) {
+        return solo::soloColours::red;
+    }
+    if (name == QLatin1String("amber")) {
+        return solo::soloColours::amber;
+    }
+    if (name == QLatin1String("green")) {
+        return solo::soloColours::green;
+    }
+    if (name == QLatin1String("cyan")) {
+        return kNetworkedCyan;
+    }
+    return QColor(255, 255, 255, 150);
+}
 
 bool isGuardFinalsMode(training::MatchMode mode)
 {
@@ -160,6 +179,8 @@ NetworkedModeScreen::~NetworkedModeScreen()
     m_disposed = true;
     delete m_page.data();
     m_setup->disposeNetworkedSetup();
+    m_laneStatuses.dispose();
+    m_discoveredListings.dispose();
 }
 
 bool NetworkedModeScreen::isOpen() const
@@ -197,6 +218,7 @@ void NetworkedModeScreen::refresh()
     if (m_disposed) {
         return;
     }
+    publishListings();
     const NetworkedView wanted = decideView();
     // The live view follows its own service; the pages are rebuilt with their lists.
     if (m_page && wanted == m_view
@@ -230,6 +252,14 @@ void NetworkedModeScreen::refresh()
     }
     m_layout->addWidget(m_page);
     m_page->show();
+}
+
+void NetworkedModeScreen::publishListings()
+{
+    const QList<ControllerListing> listings = listingsFromDiscovered(m_setup->discoveredControllers());
+    if (listings != m_discoveredListings.value()) {
+        m_discoveredListings.set(listings);
+    }
 }
 
 void NetworkedModeScreen::askForLane()
@@ -287,19 +317,24 @@ QWidget* NetworkedModeScreen::findControllerPage()
         15, 400, laneSurface::muted, column, QStringLiteral("findControllerHint"));
     hint->setWordWrap(true);
     columnLayout->addWidget(hint);
-    ControllerPickerActions actions;
-    actions.onConnect = [self](QString address) {
+    auto* picker = new ControllerPicker(column);
+    picker->setListings(listingsFromDiscovered(m_setup->discoveredControllers()));
+    connect(picker, &ControllerPicker::connectRequested, this, [self](const ControllerListing& listing) {
+        if (self) {
+            self->pickController(controllerWsAddress(listing));
+        }
+    });
+    connect(picker, &ControllerPicker::manualAddressEntered, this, [self](const QString& address) {
         if (self) {
             self->pickController(address);
         }
-    };
-    actions.onRescan = [self] {
+    });
+    connect(picker, &ControllerPicker::rescanRequested, this, [self] {
         if (self) {
             self->rescanControllers();
         }
-    };
-    columnLayout->addWidget(
-        buildControllerPicker(m_setup->discoveredControllers(), std::move(actions), column));
+    });
+    columnLayout->addWidget(picker);
     columnLayout->addStretch();
     layout->addWidget(column, 1, Qt::AlignHCenter);
     return page;
@@ -308,18 +343,19 @@ QWidget* NetworkedModeScreen::findControllerPage()
 QWidget* NetworkedModeScreen::lanePickerPage()
 {
     QPointer<NetworkedModeScreen> self(this);
-    LanePickerActions actions;
-    actions.onLane = [self](int lane) {
+    auto* picker
+        = new LanePicker(m_setup->controllerAddress().value_or(QString()), &m_laneStatuses, kRangeLaneCount);
+    connect(picker, &LanePicker::laneChosen, this, [self](int lane) {
         if (self) {
             self->pickLane(lane);
         }
-    };
-    actions.onBack = [self] {
+    });
+    connect(picker, &LanePicker::backRequested, this, [self] {
         if (self) {
             self->pickAnotherController();
         }
-    };
-    return buildLanePicker(m_setup->controllerAddress().value_or(QString()), 150, std::move(actions));
+    });
+    return picker;
 }
 
 QWidget* NetworkedModeScreen::errorPage()
@@ -649,20 +685,77 @@ QCoro::Task<> NetworkedModeScreen::showControllerDiagnostics()
     }
 }
 
+QWidget* NetworkedModeScreen::controllerStatusLine(QWidget* parent)
+{
+    auto* block = new QWidget(parent);
+    block->setObjectName(QStringLiteral("controllerStatusLine"));
+    auto* column = new QVBoxLayout(block);
+    column->setContentsMargins(0, 0, 0, 0);
+    auto* top = new QHBoxLayout;
+    auto* dot = solo::styledLabel(
+        QStringLiteral("●"), 10, 400, laneSurface::muted, block, QStringLiteral("statusLineDot"));
+    auto* label
+        = solo::styledLabel(QString(), 15, 700, laneSurface::text, block, QStringLiteral("statusLineLabel"));
+    top->addWidget(dot);
+    top->addWidget(label, 1);
+    column->addLayout(top);
+    auto* controller = solo::styledLabel(
+        QString(), 13, 400, laneSurface::muted, block, QStringLiteral("statusLineController"));
+    auto* lane
+        = solo::styledLabel(QString(), 13, 400, laneSurface::muted, block, QStringLiteral("statusLineLane"));
+    column->addWidget(controller);
+    column->addWidget(lane);
+    QPointer<NetworkedModeScreen> self(this);
+    auto update = [self, dot, label, controller, lane] {
+        if (!self) {
+            return;
+        }
+        const ControllerStatus status = self->m_setup->controllerStatus();
+        const QColor colour = statusColour(status.dot);
+        solo::styleLabel(dot, 10, 400, colour);
+        solo::styleLabel(label, 15, 700, colour);
+        label->setText(status.line);
+        controller->setText(status.controllerLine);
+        lane->setText(status.laneLine);
+    };
+    update();
+    if (DisplayStateService* service = m_setup->service()) {
+        if (LaneDisplayWS* client = service->connection().client()) {
+            connect(client, &LaneDisplayWS::changed, block, update);
+        }
+    }
+    return block;
+}
+
 QCoro::Task<> NetworkedModeScreen::showConnectionSettingsDialog(ConnectionSettingsRequest request)
 {
     QPointer<NetworkedModeScreen> self(this);
-    const std::optional<ControllerChoiceResult> chosen = co_await askConnectionSettings(this, request);
-    if (!self || !chosen || !request.apply) {
-        co_return;
-    }
-    if (chosen->exitToHome) {
-        co_await forgetControllerSettings();
-        co_return;
-    }
-    const QString address = chosen->address;
-    const std::optional<int> lane = chosen->lane;
-    co_await request.apply(address, lane);
+    ConnectionSettingsInputs inputs;
+    inputs.laneMode = true;
+    inputs.currentLane = request.lane;
+    inputs.currentHost = request.savedHost;
+    inputs.controllers = &m_discoveredListings;
+    inputs.statusBlock
+        = [self](QWidget* parent) -> QWidget* { return self ? self->controllerStatusLine(parent) : nullptr; };
+    inputs.rescan = [self, scan = request.scanAgain] {
+        if (self && scan) {
+            // The dialog variant: the list empties without a rebuild of the screen.
+            self->m_discoveredListings.set({});
+            scan();
+        }
+    };
+    inputs.exitToHome = [self] {
+        if (self) {
+            self->forgetControllerSettings();
+        }
+    };
+    inputs.connect = [apply = request.apply](ControllerChoice choice, std::optional<int> lane) {
+        if (apply) {
+            apply(choice.address, lane);
+        }
+    };
+    publishListings();
+    co_await lane_display::showConnectionSettingsDialog(this, std::move(inputs));
 }
 
 } // namespace tarvex::lane_display

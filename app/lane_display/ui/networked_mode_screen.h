@@ -1,8 +1,10 @@
 #pragma once
 
+#include "lane_display/controller_listing.h"
 #include "lane_display/display_state.h"
 #include "lane_display/networked_setup.h"
 #include "lane_display/ui/lane_display_environment.h"
+#include "platform/observable_value.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -79,6 +81,8 @@ private:
     QWidget* liveView();
     void refreshChip();
     void goToEntry();
+    void publishListings();
+    QWidget* controllerStatusLine(QWidget* parent);
 
     LaneDisplayEnvironmentPtr m_environment;
     std::unique_ptr<NetworkedSetup> m_setup;
@@ -89,6 +93,9 @@ private:
     QPointer<DisplayStateService> m_liveService;
     QPointer<LaneStatusChip> m_chip;
     QPointer<TestShotOverlay> m_overlay;
+    // Never filled here: the lane picker shows what it shows without statuses.
+    ObservableValue<QList<LaneStatusEntry>> m_laneStatuses;
+    ObservableValue<QList<ControllerListing>> m_discoveredListings;
     std::optional<double> m_testShotScore;
     int m_testShotTtlMs = 5000;
     bool m_disposed = false;
