@@ -210,6 +210,7 @@ void NetworkedSetup::dropService()
     if (!m_service) {
         return;
     }
+    Q_EMIT serviceLeaving();
     DisplayStateService* service = m_service.release();
     service->disconnectDisplay();
     service->dispose();
@@ -230,6 +231,7 @@ QCoro::Task<> NetworkedSetup::startNetworkedLink()
             co_return;
         }
         if (old && m_service.get() == old) {
+            Q_EMIT serviceLeaving();
             m_service->dispose();
             m_service.release()->deleteLater();
         }
@@ -375,6 +377,7 @@ QCoro::Task<> NetworkedSetup::releaseLink()
     if (!self || !service || m_service.get() != service) {
         co_return;
     }
+    Q_EMIT serviceLeaving();
     m_service->dispose();
     m_service.release()->deleteLater();
 }

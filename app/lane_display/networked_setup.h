@@ -122,6 +122,10 @@ public:
     LaneDisplayCache* cache() const { return m_cache.get(); }
     ControllerStatus controllerStatus() const;
 
+Q_SIGNALS:
+    // The current service is about to go: whatever shows it must go first.
+    void serviceLeaving();
+
 private:
     bool viewOpen() const;
     void refreshView();

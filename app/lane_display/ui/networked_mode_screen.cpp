@@ -167,6 +167,15 @@ NetworkedModeScreen::NetworkedModeScreen(LaneDisplayEnvironmentPtr environment, 
         *m_environment->database, *m_environment->preferences, *this,
         [env = m_environment] { return env->newService(); }, m_environment->discovery,
         m_environment->controllerPruneMs);
+    // The live view goes before the service it shows.
+    connect(m_setup.get(), &NetworkedSetup::serviceLeaving, this, [this] {
+        if (m_view == NetworkedView::live && m_page) {
+            m_page->hide();
+            m_page->deleteLater();
+            m_page = nullptr;
+            m_liveService = nullptr;
+        }
+    });
     const LaneDisplayEnvironmentPtr env = m_environment;
     m_setup->setControllerClock([env] { return env->now(); }, m_environment->controllerStaleMs);
     refresh();
