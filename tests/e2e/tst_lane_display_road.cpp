@@ -1,14 +1,21 @@
+#include "lane_display/lane_display_prefs.h"
 #include "platform/preference_store.h"
 #include "range/controller/tests/relay_lane_fixture.h"
+#include "range/display_link/controller_display_link.h"
+#include "range/display_link/lane_display_registry.h"
+#include "range/display_link/lane_journal.h"
+#include "range/display_link/tests/display_link_fixture.h"
 #include "target/connection/display_target.h"
 #include "tests/support/app_process.h"
 #include "tests/support/event_loop.h"
 #include "tests/support/fake_target.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QUuid>
+#include <SQLiteCpp/SQLiteCpp.h>
 
 #include "tests/support/test_runner.h"
 
@@ -35,10 +42,12 @@ QString roadDriver()
 // The last lines the child printed, for a failure's message.
 QString logTail(AppProcess& app)
 {
-    for (const QString& line : app.logLines().mid(std::max<qsizetype>(0, app.logLines().size() - 30))) {
-        qInfo("%s", qPrintable(line.left(300)));
+    const QStringList lines = app.logLines();
+    QStringList tail;
+    for (const QString& line : lines.mid(std::max<qsizetype>(0, lines.size() - 8))) {
+        tail.append(line.left(120));
     }
-    return QStringLiteral("see the child's last lines above");
+    return tail.join(QLatin1Char('\n'));
 }
 
 // The preferences file the child reads, written before it starts.
@@ -86,6 +95,65 @@ struct DirectRange {
     bool registered = false;
     QString session;
 };
+
+// The real controller with lanes 1 to 3 shooting and its display link on 127.0.0.2.
+struct NetworkedRange {
+    NetworkedRange()
+        : f(fastControllerTiming(), linkSettings())
+    {
+        started = f.startLanes(3);
+    }
+    static WsServerSettings linkSettings()
+    {
+        WsServerSettings settings = displayLinkSettings();
+        settings.bindAddress = QHostAddress(QStringLiteral("127.0.0.2"));
+        return settings;
+    }
+    QString url() { return QStringLiteral("ws://127.0.0.2:%1").arg(f.port()); }
+    qint64 released() const { return f.link->journal()->releasedSeq(3); }
+    QStringList tabletIds() const
+    {
+        QStringList ids;
+        for (const LaneDisplayClientPtr& client : f.link->registry()->clientsForLane(3)) {
+            ids.append(client->tabletId);
+        }
+        return ids;
+    }
+
+    DisplayLinkFixture f;
+    bool started = false;
+};
+
+// Rows, distinct seqs, lowest and highest seq of lane 3 in the child's message cache.
+struct CachedSeqs {
+    qint64 rows = 0;
+    qint64 distinct = 0;
+    qint64 lowest = 0;
+    qint64 highest = 0;
+};
+
+CachedSeqs cachedSeqs(const QString& home)
+{
+    QDirIterator found(
+        home, { QStringLiteral("tarvex.db") }, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    if (!found.hasNext()) {
+        return {};
+    }
+    try {
+        SQLite::Database db(found.next().toStdString(), SQLite::OPEN_READONLY);
+        SQLite::Statement query(db,
+            "SELECT COUNT(*), COUNT(DISTINCT seq), COALESCE(MIN(seq), 0), COALESCE(MAX(seq), 0) FROM "
+            "lane_display_cache "
+            "WHERE lane = 3");
+        if (!query.executeStep()) {
+            return {};
+        }
+        return { query.getColumn(0).getInt64(), query.getColumn(1).getInt64(), query.getColumn(2).getInt64(),
+            query.getColumn(3).getInt64() };
+    } catch (const std::exception&) {
+        return {};
+    }
+}
 
 } // namespace
 
@@ -144,6 +212,55 @@ private Q_SLOTS:
         QVERIFY(again.connectDriver());
         QVERIFY(again.waitShown(QStringLiteral("displayMain")));
         QVERIFY(!again.shown(QStringLiteral("doorChooserDoor1")));
+    }
+
+    void aNetworkedTabletKeepsEveryShotOnceAcrossAKill()
+    {
+        NetworkedRange range;
+        QVERIFY(range.started);
+        QTemporaryDir home;
+        {
+            tarvex::PreferenceStore preferences(childPreferences(home.path()));
+            preferences.setString(
+                QString::fromLatin1(tarvex::lane_display::lane_display_keys::controller), range.url());
+            preferences.setString(
+                QString::fromLatin1(tarvex::lane_display::lane_display_keys::lane), QStringLiteral("3"));
+        }
+        // Seq 1 is the lane's match phase; the shots follow it.
+        auto holdsAll = [&](qint64 last) {
+            const CachedSeqs seqs = cachedSeqs(home.path());
+            return seqs.rows == last && seqs.distinct == last && seqs.lowest == 1 && seqs.highest == last;
+        };
+        QString tabletId;
+        {
+            AppProcess app(home.path(), roadDriver());
+            QVERIFY(app.connectDriver());
+            QVERIFY(app.waitShown(QStringLiteral("doorChooserDoor1")));
+            QVERIFY(app.click(QStringLiteral("doorChooserDoor1")));
+            QVERIFY(app.waitShown(QStringLiteral("roleCard1")));
+            QVERIFY(app.click(QStringLiteral("roleCard1")));
+            QVERIFY(app.waitShown(QStringLiteral("networkedModeCard")));
+            QVERIFY(app.click(QStringLiteral("networkedModeCard")));
+            QVERIFY2(app.waitShown(QStringLiteral("networkedLiveView")), qPrintable(logTail(app)));
+            QVERIFY(waitUntil([&] { return range.tabletIds().size() == 1; }));
+            tabletId = range.tabletIds().first();
+            QVERIFY2(tabletId.startsWith(QStringLiteral("Mac-")), qPrintable(tabletId));
+            QVERIFY(app.waitLogged(QStringLiteral("[LaneDisplayWS] hello lane=3 resume_from_seq=0")));
+            range.f.sendShots(3, 0, 12);
+            QVERIFY(waitUntil([&] { return range.released() == 13; }, 10000));
+            QVERIFY2(waitUntil([&] { return holdsAll(13); }, 10000), qPrintable(logTail(app)));
+            app.killHard();
+        }
+        range.f.sendShots(3, 12, 15);
+        QVERIFY(waitUntil([&] { return range.released() == 16; }, 10000));
+        AppProcess again(home.path(), roadDriver());
+        QVERIFY(again.connectDriver());
+        QVERIFY2(again.waitLogged(QStringLiteral("[LaneDisplayWS] hello lane=3 resume_from_seq=13")),
+            qPrintable(logTail(again)));
+        QVERIFY(waitUntil([&] { return range.tabletIds().contains(tabletId); }));
+        range.f.sendShots(3, 15, 20);
+        QVERIFY(waitUntil([&] { return range.released() == 21; }, 10000));
+        QVERIFY2(waitUntil([&] { return holdsAll(21); }, 10000), qPrintable(logTail(again)));
     }
 };
 
