@@ -130,6 +130,7 @@ void LaneDisplayEntry::rebuild()
     }
     m_kind = wanted;
     if (m_content) {
+        m_content->hide();
         m_content->deleteLater();
         m_content = nullptr;
     }
@@ -170,6 +171,7 @@ void LaneDisplayEntry::rebuild()
         m_content = new QWidget(this);
     }
     m_layout->addWidget(m_content);
+    m_content->show();
 }
 
 QCoro::Task<> LaneDisplayEntry::chooseConnectionMode(QString mode)

@@ -168,11 +168,6 @@ void LaneWaitingScreen::onServiceChanged()
     rebuild();
 }
 
-void LaneWaitingScreen::startWaitTimer()
-{
-    m_waitTimer.start();
-}
-
 void LaneWaitingScreen::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
@@ -198,6 +193,7 @@ void LaneWaitingScreen::rebuild()
     }
     m_body = isConfigured(state) ? configuredBody() : unconfiguredBody();
     m_bodyLayout->addWidget(m_body);
+    m_body->show();
 }
 
 QWidget* LaneWaitingScreen::unconfiguredBody()

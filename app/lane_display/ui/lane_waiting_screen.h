@@ -57,7 +57,6 @@ protected:
 
 private:
     void onServiceChanged();
-    void startWaitTimer();
     void rebuild();
     QWidget* unconfiguredBody();
     QWidget* configuredBody();
