@@ -5,6 +5,8 @@
 #include "lane_display/ld_discovery.h"
 #include "lane_display/solo_reconnect.h"
 
+#include <QString>
+
 #include <functional>
 #include <memory>
 
@@ -59,6 +61,8 @@ struct LaneDisplayEnvironment {
     qint64 controllerStaleMs = 8000;
     // Opens the waiting screen's "Practice while you wait" this long after it appeared.
     int practiceOfferMs = 10000;
+    // Empty: the practice snapshots folder.
+    QString snapshotsFolder;
     // Where the practice pickers find their shooters; empty: the registry's.
     std::function<PracticeProfileSources()> practiceProfiles;
     // Milliseconds since the epoch; empty: the wall clock.

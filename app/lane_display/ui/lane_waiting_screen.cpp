@@ -187,6 +187,13 @@ void LaneWaitingScreen::rebuild()
     m_chipText->setText(
         verified ? QStringLiteral("Controller Connected") : QStringLiteral("Waiting for Controller"));
     solo::styleLabel(m_chipDot, 12, 400, verified ? solo::soloColours::green : kWaitOrange);
+    // The body is made again only when what it shows changed: the practice setup in it keeps its
+    // choices across the service's other notifications.
+    const QString shape = bodyShape();
+    if (m_body && shape == m_bodyShape) {
+        return;
+    }
+    m_bodyShape = shape;
     if (m_body) {
         m_body->hide();
         m_body->deleteLater();
@@ -194,6 +201,24 @@ void LaneWaitingScreen::rebuild()
     m_body = isConfigured(state) ? configuredBody() : unconfiguredBody();
     m_bodyLayout->addWidget(m_body);
     m_body->show();
+}
+
+QString LaneWaitingScreen::bodyShape() const
+{
+    const DisplayState& state = m_service.state();
+    QStringList parts { isConfigured(state) ? QStringLiteral("configured") : QStringLiteral("waiting"),
+        m_wide ? QStringLiteral("wide") : QStringLiteral("narrow"),
+        m_service.standaloneMode() ? QStringLiteral("alone") : QString(),
+        state.controllerVerified ? QStringLiteral("verified") : QString(),
+        m_waitFlag ? QStringLiteral("offer") : QString() };
+    if (state.connection) {
+        parts << QString::number(state.connection->lane) << state.connection->name
+              << state.connection->version;
+    }
+    if (isConfigured(state)) {
+        parts << state.shooter->name << state.event->type << state.event->name << state.session->name;
+    }
+    return parts.join(QLatin1Char('\x1f'));
 }
 
 QWidget* LaneWaitingScreen::unconfiguredBody()

@@ -58,6 +58,7 @@ protected:
 private:
     void onServiceChanged();
     void rebuild();
+    QString bodyShape() const;
     QWidget* unconfiguredBody();
     QWidget* configuredBody();
     void openPracticePicker();
@@ -73,6 +74,7 @@ private:
     QLabel* m_chipText;
     QVBoxLayout* m_bodyLayout;
     QWidget* m_body = nullptr;
+    QString m_bodyShape;
 };
 
 } // namespace tarvex::lane_display

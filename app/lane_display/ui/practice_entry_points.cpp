@@ -2,6 +2,9 @@
 
 #include "lane_display/lane_practice.h"
 #include "lane_display/ui/offline_practice_picker.h"
+#include "lane_display/ui/practice_snapshots_screen.h"
+#include "lane_display/ui/standalone_panel.h"
+#include "shell/system_actions.h"
 #include "shell/ui/navigator.h"
 #include "shell/ui/not_available_page.h"
 
@@ -12,29 +15,26 @@
 namespace tarvex::lane_display
 {
 
-namespace
+PracticeProfileSources practiceSources(const LaneDisplayEnvironmentPtr& environment)
 {
+    return environment->practiceProfiles ? environment->practiceProfiles()
+                                         : PracticeProfileSources::fromRegistry();
+}
 
-void pushNotAvailable(QWidget* context, const QString& title)
+QWidget* buildStandalonePanel(
+    DisplayStateService& service, const LaneDisplayEnvironmentPtr& environment, QWidget* parent)
+{
+    if (environment->preferences == nullptr) {
+        return new shell::NotAvailablePage(QStringLiteral("Practice setup"), parent);
+    }
+    return new StandalonePanel(service, *environment->preferences, practiceSources(environment), parent);
+}
+
+void openPracticeSnapshots(QWidget* context, const LaneDisplayEnvironmentPtr& environment)
 {
     if (shell::Navigator* navigator = shell::Navigator::of(context)) {
-        navigator->push(new shell::NotAvailablePage(title));
+        navigator->push(new PracticeSnapshotsScreen(shell::systemActions(), environment->snapshotsFolder));
     }
-}
-
-} // namespace
-
-QWidget* buildStandalonePanel(DisplayStateService&, const LaneDisplayEnvironmentPtr&, QWidget* parent)
-{
-    auto* panel = new QLabel(QStringLiteral("Practice setup is not available yet."), parent);
-    panel->setObjectName(QStringLiteral("standalonePanelNotAvailable"));
-    panel->setAlignment(Qt::AlignCenter);
-    return panel;
-}
-
-void openPracticeSnapshots(QWidget* context, const LaneDisplayEnvironmentPtr&)
-{
-    pushNotAvailable(context, QStringLiteral("Practice Snapshots"));
 }
 
 namespace

@@ -1,11 +1,16 @@
 #include "lane_display/display_state_service.h"
 #include "lane_display/tests/display_link_fixture.h"
 #include "lane_display/ui/lane_waiting_screen.h"
+#include "lane_display/ui/offline_practice_picker.h"
+#include "lane_display/ui/practice_snapshots_screen.h"
+#include "platform/preference_store.h"
+#include "shell/ui/navigator.h"
 #include "target/ui/zoomable_target_view.h"
 #include "tests/support/event_loop.h"
 
 #include <QLabel>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include "tests/support/test_runner.h"
@@ -19,9 +24,8 @@ namespace
 struct WaitingRig {
     explicit WaitingRig(int offerMs = 3600000)
     {
-        auto env = std::make_shared<LaneDisplayEnvironment>();
-        env->practiceOfferMs = offerMs;
-        environment = env;
+        settings->practiceOfferMs = offerMs;
+        environment = settings;
     }
     ~WaitingRig() { service.dispose(); }
 
@@ -75,6 +79,7 @@ struct WaitingRig {
     }
 
     DisplayStateService service;
+    std::shared_ptr<LaneDisplayEnvironment> settings = std::make_shared<LaneDisplayEnvironment>();
     LaneDisplayEnvironmentPtr environment;
     std::unique_ptr<LaneWaitingScreen> screen;
     int disconnects = 0;
@@ -172,7 +177,11 @@ private Q_SLOTS:
     {
         test::StandaloneLink alone;
         QVERIFY(alone.connected);
+        QTemporaryDir home;
+        tarvex::PreferenceStore preferences(home.filePath(QStringLiteral("prefs.ini")));
         auto env = std::make_shared<LaneDisplayEnvironment>();
+        env->preferences = &preferences;
+        env->practiceProfiles = [] { return PracticeProfileSources {}; };
         int academies = 0;
         LaneWaitingScreen::Actions actions;
         actions.onOpenAcademy = [&] { ++academies; };
@@ -191,12 +200,36 @@ private Q_SLOTS:
         QVERIFY(title);
         QCOMPARE(title->text(), QStringLiteral("Connected to Target"));
         QVERIFY(!visible(QStringLiteral("waitingRetry")));
+        QWidget* panel = visible(QStringLiteral("standalonePanel"));
+        QVERIFY(panel);
+        // Another notification keeps the practice setup and what was chosen in it.
+        alone.link.service->updateDisplayState([](DisplayState& s) { s.syncInProgress = !s.syncInProgress; });
+        QCOMPARE(visible(QStringLiteral("standalonePanel")), panel);
         auto* academy = qobject_cast<QPushButton*>(visible(QStringLiteral("standalone_open_academy")));
         QVERIFY(academy);
         QVERIFY(academy->text().contains(QStringLiteral("TX ACADEMY")));
         academy->click();
         QCOMPARE(academies, 1);
         alone.link.service->dispose();
+    }
+
+    void theSnapshotsButtonOpensTheList()
+    {
+        WaitingRig rig;
+        QTemporaryDir folder;
+        rig.settings->snapshotsFolder = folder.path();
+        tarvex::shell::Navigator navigator;
+        LaneWaitingScreen::Actions actions;
+        auto* screen = new LaneWaitingScreen(rig.service, rig.environment, std::move(actions));
+        navigator.push(screen);
+        navigator.resize(1000, 760);
+        navigator.show();
+        auto* button = screen->findChild<QAbstractButton*>(QStringLiteral("waitingSnapshots"));
+        QVERIFY(button);
+        QCOMPARE(button->toolTip(), QStringLiteral("Practice Snapshots"));
+        button->click();
+        QVERIFY(
+            waitUntil([&] { return qobject_cast<PracticeSnapshotsScreen*>(navigator.top()) != nullptr; }));
     }
 
     void backDisconnects()

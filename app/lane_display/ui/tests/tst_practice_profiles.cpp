@@ -1,6 +1,7 @@
 #include "lane_display/practice_profiles.h"
 #include "lane_display/ui/offline_practice_picker.h"
 #include "lane_display/ui/profile_sheets.h"
+#include "lane_display/ui/tests/practice_profiles_fixture.h"
 #include "players/built_in_players.h"
 #include "players/tablet_player_store.h"
 #include "players/ui/tests/player_screen_fixture.h"
@@ -16,10 +17,10 @@
 #include <QTest>
 
 using namespace tarvex::lane_display;
+using tarvex::lane_display::test::ProfilesFixture;
 using tarvex::players::Player;
 using tarvex::players::TabletPlayer;
 using tarvex::players::TabletPlayerStore;
-using tarvex::players::test::PlayerScreenFixture;
 using tarvex::players::test::screenShooter;
 using tarvex::shell::AttemptGuard;
 using tarvex::storage::test::start;
@@ -28,24 +29,6 @@ using tarvex::training::EventType;
 
 namespace
 {
-
-// The player screens' fixture with the tablet's own store and a guard on a hand-moved clock.
-struct ProfilesFixture : PlayerScreenFixture {
-    qint64 nowMs = 0;
-    AttemptGuard guard { [this] { return nowMs; } };
-    std::shared_ptr<TabletPlayerStore> profiles
-        = std::make_shared<TabletPlayerStore>(home.filePath(QStringLiteral("tablet_players.db")));
-
-    PracticeProfileSources sources(bool withPlayers = true)
-    {
-        PracticeProfileSources s;
-        s.store = profiles;
-        s.players = withPlayers ? players : nullptr;
-        s.database = helper;
-        s.guard = &guard;
-        return s;
-    }
-};
 
 QStringList tileNames(QWidget* root)
 {
@@ -85,17 +68,6 @@ QString snackText(QWidget* widget)
 {
     auto* messenger = tarvex::shell::SnackBarMessenger::of(widget);
     return messenger->isShowing() ? messenger->currentText() : QString();
-}
-
-// Types into the open PIN prompt and confirms.
-bool enterPin(ProfilesFixture& f, const QString& pin)
-{
-    if (!waitUntil(
-            [&] { return f.inOverlay<QLineEdit>(QStringLiteral("athletePinField")) != nullptr; }, 3000)) {
-        return false;
-    }
-    f.inOverlay<QLineEdit>(QStringLiteral("athletePinField"))->setText(pin);
-    return f.clickInOverlay(QStringLiteral("athletePinConfirm"));
 }
 
 } // namespace
@@ -174,14 +146,14 @@ private Q_SLOTS:
                 QStringLiteral("PIN for Asha"));
             QCOMPARE(
                 f.inOverlay<QLineEdit>(QStringLiteral("athletePinField"))->echoMode(), QLineEdit::Password);
-            QVERIFY(enterPin(f, QStringLiteral("0000")));
+            QVERIFY(f.enterPin(QStringLiteral("0000")));
             QVERIFY(waitUntil([&] { return asked->done; }));
             QCOMPARE(snackText(picker), QStringLiteral("Incorrect PIN"));
             QVERIFY(!picked);
         }
         // The sixth is not checked at all, even when right.
         auto sixth = start(picker->pickAthlete(asha));
-        QVERIFY(enterPin(f, QStringLiteral("4321")));
+        QVERIFY(f.enterPin(QStringLiteral("4321")));
         QVERIFY(waitUntil([&] { return sixth->done; }));
         QCOMPARE(snackText(picker), QStringLiteral("Too many attempts — try again in 30 s"));
         QVERIFY(!picked);
@@ -189,7 +161,7 @@ private Q_SLOTS:
         // After the wait the right PIN picks the athlete.
         f.nowMs += AttemptGuard::kFirstWaitMs;
         auto right = start(picker->pickAthlete(asha));
-        QVERIFY(enterPin(f, QStringLiteral("4321")));
+        QVERIFY(f.enterPin(QStringLiteral("4321")));
         QVERIFY(waitUntil([&] { return right->done; }));
         QVERIFY(picked && std::holds_alternative<Player>(*picked));
         QCOMPARE(std::get<Player>(*picked).id, asha.id);
