@@ -25,9 +25,6 @@ using tarvex::Json;
 using tarvex::test::AppProcess;
 using tarvex::test::FakeTarget;
 using tarvex::test::waitUntil;
-using tarvex::training::EventType;
-using tarvex::training::MatchMode;
-using tarvex::training::MatchPhase;
 
 namespace
 {
@@ -65,19 +62,9 @@ struct DirectRange {
         : f(scaledRelayTiming())
         , target(f.addTarget(5, 5))
     {
-        target.setIdentity(QStringLiteral("LANE05"), laneMacFor(5));
-        Json echo = FakeTarget::defaultEchoReply();
-        echo["NAME"] = "LANE05";
-        echo["MAC"] = laneMacFor(5).toStdString();
-        echo["VERSION"] = "2.5.1";
-        target.setEchoReply(echo);
-        target.setRelayMode(true);
-        registered = f.registerTarget(target, std::nullopt, 5);
         f.controller->setZeroReviewEnabled(true);
-        f.lanes.configureLane(
-            5, relayShooter(5), EventType::airRifle10m, SessionType::match60, RuleSet::issf, true);
-        f.lanes.startLaneSession(5, MatchPhase::match);
-        session = f.openTrainingSession(5, EventType::airRifle10m, MatchMode::match60);
+        session = startRelayLaneFive(f, target);
+        registered = !session.isEmpty();
     }
 
     bool sawAck(const QString& type) const
@@ -155,6 +142,15 @@ CachedSeqs cachedSeqs(const QString& home)
     }
 }
 
+// From the start screen: range operations, the lane display role, then the mode card.
+bool openLaneDisplayMode(AppProcess& app, const QString& modeCard)
+{
+    return app.connectDriver() && app.waitShown(QStringLiteral("doorChooserDoor1"))
+        && app.click(QStringLiteral("doorChooserDoor1")) && app.waitShown(QStringLiteral("roleCard1"))
+        && app.click(QStringLiteral("roleCard1")) && app.waitShown(modeCard)
+        && !app.shown(QStringLiteral("notAvailablePage")) && app.click(modeCard);
+}
+
 } // namespace
 
 class tst_LaneDisplayRoad : public QObject
@@ -175,15 +171,7 @@ private Q_SLOTS:
         }
         {
             AppProcess app(home.path(), roadDriver());
-            QVERIFY(app.connectDriver());
-            // Range operations, the lane display role, then Direct Mode.
-            QVERIFY(app.waitShown(QStringLiteral("doorChooserDoor1")));
-            QVERIFY(app.click(QStringLiteral("doorChooserDoor1")));
-            QVERIFY(app.waitShown(QStringLiteral("roleCard1")));
-            QVERIFY(app.click(QStringLiteral("roleCard1")));
-            QVERIFY(app.waitShown(QStringLiteral("directModeCard")));
-            QVERIFY(!app.shown(QStringLiteral("notAvailablePage")));
-            QVERIFY(app.click(QStringLiteral("directModeCard")));
+            QVERIFY(openLaneDisplayMode(app, QStringLiteral("directModeCard")));
             QVERIFY2(app.waitShown(QStringLiteral("displayMain")), qPrintable(logTail(app)));
 
             // The tablet asks for its controller through the target, and acknowledges the start.
@@ -234,13 +222,7 @@ private Q_SLOTS:
         QString tabletId;
         {
             AppProcess app(home.path(), roadDriver());
-            QVERIFY(app.connectDriver());
-            QVERIFY(app.waitShown(QStringLiteral("doorChooserDoor1")));
-            QVERIFY(app.click(QStringLiteral("doorChooserDoor1")));
-            QVERIFY(app.waitShown(QStringLiteral("roleCard1")));
-            QVERIFY(app.click(QStringLiteral("roleCard1")));
-            QVERIFY(app.waitShown(QStringLiteral("networkedModeCard")));
-            QVERIFY(app.click(QStringLiteral("networkedModeCard")));
+            QVERIFY(openLaneDisplayMode(app, QStringLiteral("networkedModeCard")));
             QVERIFY2(app.waitShown(QStringLiteral("networkedLiveView")), qPrintable(logTail(app)));
             QVERIFY(waitUntil([&] { return range.tabletIds().size() == 1; }));
             tabletId = range.tabletIds().first();

@@ -78,6 +78,14 @@ bool AppProcess::connectDriver()
 
 QString AppProcess::call(const QStringList& words)
 {
+    // A call before connectDriver tries once, briefly: the driver may not be up yet.
+    if (m_socket.state() != QLocalSocket::ConnectedState) {
+        m_socket.abort();
+        m_socket.connectToServer(m_driver);
+        if (!waitUntil([this] { return m_socket.state() == QLocalSocket::ConnectedState; }, 200)) {
+            return QStringLiteral("error not connected");
+        }
+    }
     m_socket.write(words.join(QLatin1Char('\t')).toUtf8() + '\n');
     m_socket.flush();
     if (!waitUntil([this] { return m_socket.canReadLine(); }, 10000)) {

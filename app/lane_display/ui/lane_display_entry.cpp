@@ -5,6 +5,7 @@
 #include "lane_display/ui/networked_mode_screen.h"
 #include "platform/preference_store.h"
 #include "shell/service_locator.h"
+#include "shell/service_lookup.h"
 #include "shell/ui/navigator.h"
 #include "shell/ui/role_screens.h"
 #include "storage/database_helper.h"
@@ -24,18 +25,6 @@ namespace tarvex::lane_display
 namespace
 {
 
-template <typename T> std::shared_ptr<T> laneLookup(shell::ServiceLocator& locator)
-{
-    if (!locator.isRegistered<T>()) {
-        return nullptr;
-    }
-    try {
-        return locator.lookup<T>();
-    } catch (const std::exception&) {
-        return nullptr;
-    }
-}
-
 // The registry's services and this machine's stores, kept alive with the environment.
 struct LaneDisplayResources {
     std::unique_ptr<PreferenceStore> preferences;
@@ -52,10 +41,10 @@ LaneDisplayEnvironmentPtr registryEnvironment()
     shell::ServiceLocator& locator = shell::ServiceLocator::instance();
     auto resources = std::make_shared<LaneDisplayResources>();
     resources->preferences = std::make_unique<PreferenceStore>();
-    resources->scan = laneLookup<target::NetworkScan>(locator);
-    resources->savedDevices = laneLookup<target::SavedDeviceRepo>(locator);
-    resources->database = laneLookup<storage::DatabaseHelper>(locator);
-    resources->sessions = laneLookup<training::SessionRepository>(locator);
+    resources->scan = shell::lookupIfRegistered<target::NetworkScan>(locator);
+    resources->savedDevices = shell::lookupIfRegistered<target::SavedDeviceRepo>(locator);
+    resources->database = shell::lookupIfRegistered<storage::DatabaseHelper>(locator);
+    resources->sessions = shell::lookupIfRegistered<training::SessionRepository>(locator);
     resources->secrets = std::make_unique<target::KeychainSecretStore>();
     resources->password = std::make_unique<target::ManualEntryPassword>(*resources->secrets);
 

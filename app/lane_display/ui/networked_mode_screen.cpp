@@ -544,19 +544,26 @@ QCoro::Task<bool> NetworkedModeScreen::confirmLeavingLiveMatch(int lane, LiveMat
     co_return co_await askLaneConfirm(this, question);
 }
 
-QCoro::Task<> NetworkedModeScreen::changeLane()
+QCoro::Task<bool> NetworkedModeScreen::releaseLinkAfterGuard(bool guard)
 {
     QPointer<NetworkedModeScreen> self(this);
-    if (DisplayStateService* service = m_setup->service(); service && isOpen()) {
+    if (DisplayStateService* service = m_setup->service(); guard && service && isOpen()) {
         const int lane = m_setup->lane().value_or(0);
         const LiveMatchPosition position = liveMatchPosition(service->state());
         const bool leave = co_await confirmLeavingLiveMatch(lane, position);
         if (!self || !leave) {
-            co_return;
+            co_return false;
         }
     }
     co_await m_setup->releaseLink();
-    if (!self) {
+    co_return self != nullptr;
+}
+
+QCoro::Task<> NetworkedModeScreen::changeLane()
+{
+    QPointer<NetworkedModeScreen> self(this);
+    const bool released = co_await releaseLinkAfterGuard(true);
+    if (!self || !released) {
         co_return;
     }
     m_setup->forgetLane();
@@ -566,46 +573,33 @@ QCoro::Task<> NetworkedModeScreen::changeLane()
 QCoro::Task<> NetworkedModeScreen::leaveNetworkedMode()
 {
     QPointer<NetworkedModeScreen> self(this);
-    if (DisplayStateService* service = m_setup->service(); service && isOpen()) {
-        const int lane = m_setup->lane().value_or(0);
-        const LiveMatchPosition position = liveMatchPosition(service->state());
-        const bool leave = co_await confirmLeavingLiveMatch(lane, position);
-        if (!self || !leave) {
-            co_return;
-        }
-    }
-    co_await m_setup->releaseLink();
-    if (!self) {
+    const bool released = co_await releaseLinkAfterGuard(true);
+    if (!self || !released) {
         co_return;
     }
     m_setup->leaveNetworkedMode();
-    goToEntry();
+    leaveTo(new LaneDisplayEntry(m_environment, false));
 }
 
 QCoro::Task<> NetworkedModeScreen::forgetControllerSettings()
 {
     QPointer<NetworkedModeScreen> self(this);
-    co_await m_setup->releaseLink();
-    if (!self) {
+    const bool released = co_await releaseLinkAfterGuard(false);
+    if (!self || !released) {
         co_return;
     }
     m_setup->leaveNetworkedMode();
-    if (!isOpen()) {
-        co_return;
-    }
-    if (shell::Navigator* navigator = shell::Navigator::of(this)) {
-        navigator->replaceAll(new shell::ModeSelectionScreen);
-    }
+    leaveTo(new shell::ModeSelectionScreen);
 }
 
-void NetworkedModeScreen::goToEntry()
+void NetworkedModeScreen::leaveTo(QWidget* next)
 {
-    if (!isOpen()) {
+    shell::Navigator* navigator = isOpen() ? shell::Navigator::of(this) : nullptr;
+    if (navigator == nullptr) {
+        delete next;
         return;
     }
-    if (shell::Navigator* navigator = shell::Navigator::of(this)) {
-        navigator->replaceAll(new LaneDisplayEntry(m_environment, false));
-    }
+    navigator->replaceAll(next);
 }
 
 QCoro::Task<> NetworkedModeScreen::reenterControllerAddress()

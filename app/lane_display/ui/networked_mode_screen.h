@@ -80,7 +80,10 @@ private:
     QWidget* errorPage();
     QWidget* liveView();
     void refreshChip();
-    void goToEntry();
+    // The guard while a link exists (when asked for), then the link's release; false when the
+    // shooter stayed or the screen went.
+    QCoro::Task<bool> releaseLinkAfterGuard(bool guard);
+    void leaveTo(QWidget* next);
     void publishListings();
     QWidget* controllerStatusLine(QWidget* parent);
 
