@@ -5,9 +5,11 @@
 #include "players/built_in_players.h"
 #include "players/player_pin.h"
 #include "players/player_repository.h"
+#include "players/tablet_player_store.h"
 #include "shell/attempt_guard.h"
 
 #include <algorithm>
+#include <stdexcept>
 
 namespace tarvex::lane_display
 {
@@ -41,6 +43,22 @@ QCoro::Task<QList<players::Player>> loadRegisteredAthletes(players::PlayerReposi
         debugLog(kPracticePickerTag, QStringLiteral("could not load players: ") + errorText(e));
         co_return {};
     }
+}
+
+QCoro::Task<PracticeShooterLists> loadPracticeShooterLists(std::shared_ptr<players::TabletPlayerStore> store,
+    std::shared_ptr<players::PlayerRepository> repository, const char* logTag)
+{
+    PracticeShooterLists lists;
+    try {
+        if (store == nullptr) {
+            throw std::runtime_error("no local profile store");
+        }
+        lists.localProfiles = co_await store->listTabletPlayers();
+    } catch (const std::exception& e) {
+        debugLog(logTag, QStringLiteral("could not load local profiles: ") + errorText(e));
+    }
+    lists.athletes = co_await loadRegisteredAthletes(repository.get());
+    co_return lists;
 }
 
 QString shooterSubtitle(bool isMale, training::EventType event)

@@ -8,6 +8,8 @@
 
 #include <QCoroTask>
 
+#include <memory>
+
 namespace tarvex::storage
 {
 class DatabaseHelper;
@@ -16,6 +18,7 @@ class DatabaseHelper;
 namespace tarvex::players
 {
 class PlayerRepository;
+class TabletPlayerStore;
 } // namespace tarvex::players
 
 namespace tarvex::shell
@@ -29,6 +32,18 @@ namespace tarvex::lane_display
 // The athletes offered for a tablet practice: the stored players without the built-in ones, by
 // name ignoring case. Empty without a repository; a failure is logged and gives none.
 QCoro::Task<QList<players::Player>> loadRegisteredAthletes(players::PlayerRepository* repository);
+
+// The shooters a practice can be for, besides the guest.
+struct PracticeShooterLists {
+    // Newest first.
+    QList<players::TabletPlayer> localProfiles;
+    QList<players::Player> athletes;
+};
+
+// Reads both, holding the two sources until done; a failure of the local profiles is logged under
+// logTag ("could not load local profiles: <error>") and leaves them empty, as does a missing store.
+QCoro::Task<PracticeShooterLists> loadPracticeShooterLists(std::shared_ptr<players::TabletPlayerStore> store,
+    std::shared_ptr<players::PlayerRepository> repository, const char* logTag);
 
 // "M · AR 10m": the gender letter and the short event name.
 QString shooterSubtitle(bool isMale, training::EventType event);

@@ -186,7 +186,9 @@ void ConnectionSettingsSheet::exitToHome()
     if (m_outcome) {
         return;
     }
-    m_outcome = ConnectionSettingsOutcome { .action = ConnectionSettingsOutcome::Action::exitToHome };
+    ConnectionSettingsOutcome leaving;
+    leaving.action = ConnectionSettingsOutcome::Action::exitToHome;
+    m_outcome = leaving;
     if (m_overlay) {
         m_overlay->close(QVariant(true));
     }

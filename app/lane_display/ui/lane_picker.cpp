@@ -1,5 +1,6 @@
 #include "lane_display/ui/lane_picker.h"
 
+#include "lane_display/ui/lane_page_frame.h"
 #include "lane_display/ui/lane_ui_kit.h"
 #include "solo/views/panel_style.h"
 
@@ -33,30 +34,12 @@ LanePicker::LanePicker(QString controllerAddress, LaneStatusList* statuses, int 
     , m_laneCount(laneCount)
 {
     setObjectName(QStringLiteral("lanePicker"));
-    setAutoFillBackground(true);
-    QPalette shade = palette();
-    shade.setColor(QPalette::Window, Qt::black);
-    setPalette(shade);
-
-    auto* outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    outer->setSpacing(0);
-
-    auto* bar = new QHBoxLayout;
-    bar->setContentsMargins(8, 8, 16, 8);
-    auto* back = new QPushButton(QStringLiteral("←"), this);
-    back->setObjectName(QStringLiteral("lanePickerBack"));
-    back->setFlat(true);
-    back->setStyleSheet(QStringLiteral("QPushButton { color: white; background: transparent; border: none;"
-                                       " font-size: 22px; padding: 4px 10px; }"));
-    connect(back, &QPushButton::clicked, this, [this] { Q_EMIT backRequested(); });
-    bar->addWidget(back);
-    bar->addWidget(solo::styledLabel(
-        QStringLiteral("Pick your lane"), 20, 700, Qt::white, this, QStringLiteral("lanePickerTitle")));
-    bar->addStretch(1);
-    bar->addWidget(solo::styledLabel(QStringLiteral("ctrl ") + m_address + QStringLiteral(" · --dBm"), 13,
-        400, laneSurface::muted, this, QStringLiteral("lanePickerController")));
-    outer->addLayout(bar);
+    QVBoxLayout* outer = lanePageColumn(this, Qt::black);
+    outer->addLayout(lanePageTitleBar(
+        this, QStringLiteral("Pick your lane"), QStringLiteral("lanePickerTitle"),
+        QStringLiteral("lanePickerBack"), [this] { Q_EMIT backRequested(); },
+        solo::styledLabel(QStringLiteral("ctrl ") + m_address + QStringLiteral(" · --dBm"), 13, 400,
+            laneSurface::muted, this, QStringLiteral("lanePickerController"))));
 
     auto* scroll = new QScrollArea(this);
     scroll->setObjectName(QStringLiteral("lanePickerScroll"));

@@ -1,6 +1,7 @@
 #include "lane_display/ui/offline_practice_picker.h"
 
 #include "lane_display/practice_profiles.h"
+#include "lane_display/ui/lane_page_frame.h"
 #include "lane_display/ui/lane_ui_kit.h"
 #include "lane_display/ui/profile_sheets.h"
 #include "lane_display/ui/shooting_dialogs.h"
@@ -170,24 +171,13 @@ OfflinePracticePicker::OfflinePracticePicker(
 QCoro::Task<> OfflinePracticePicker::load()
 {
     QPointer<OfflinePracticePicker> self(this);
-    QList<players::TabletPlayer> profiles;
-    try {
-        if (!m_sources.store) {
-            throw std::runtime_error("no local profile store");
-        }
-        profiles = co_await m_sources.store->listTabletPlayers();
-    } catch (const std::exception& e) {
-        debugLog(kOfflinePickerTag, QStringLiteral("could not load local profiles: ") + errorText(e));
-    }
+    PracticeShooterLists lists
+        = co_await loadPracticeShooterLists(m_sources.store, m_sources.players, kOfflinePickerTag);
     if (!self) {
         co_return;
     }
-    QList<players::Player> athletes = co_await loadRegisteredAthletes(m_sources.players.get());
-    if (!self) {
-        co_return;
-    }
-    m_profiles = std::move(profiles);
-    m_athletes = std::move(athletes);
+    m_profiles = std::move(lists.localProfiles);
+    m_athletes = std::move(lists.athletes);
     m_loading = false;
     rebuild();
     Q_EMIT loaded();
@@ -264,8 +254,9 @@ void OfflinePracticePicker::pick(PracticeShooter shooter)
 QCoro::Task<> OfflinePracticePicker::pickAthlete(players::Player athlete)
 {
     QPointer<OfflinePracticePicker> self(this);
+    const QPointer<QWidget> context(this);
     const bool confirmed
-        = co_await confirmAthletePin(self.data(), athlete, m_sources.database.get(), m_sources.guard);
+        = co_await confirmAthletePin(context, athlete, m_sources.database.get(), m_sources.guard);
     if (!self || !confirmed) {
         co_return;
     }
@@ -311,26 +302,10 @@ ProfilePickerScreen::ProfilePickerScreen(PracticeProfileSources sources, QWidget
     : QWidget(parent)
 {
     setObjectName(QStringLiteral("profilePickerScreen"));
-    setAutoFillBackground(true);
-    QPalette shade = palette();
-    shade.setColor(QPalette::Window, laneSurface::background);
-    setPalette(shade);
-    auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
-    auto* bar = new QHBoxLayout;
-    bar->setContentsMargins(8, 8, 16, 8);
-    auto* back = new QPushButton(QStringLiteral("←"), this);
-    back->setObjectName(QStringLiteral("profilePickerBack"));
-    back->setFlat(true);
-    back->setStyleSheet(QStringLiteral("QPushButton { color: white; background: transparent; border: none;"
-                                       " font-size: 22px; padding: 4px 10px; }"));
-    connect(back, &QPushButton::clicked, this, [this] { finish(std::nullopt); });
-    bar->addWidget(back);
-    bar->addWidget(solo::styledLabel(
-        QStringLiteral("Pick a profile"), 20, 700, Qt::white, this, QStringLiteral("profilePickerTitle")));
-    bar->addStretch(1);
-    column->addLayout(bar);
+    QVBoxLayout* column = lanePageColumn(this, laneSurface::background);
+    column->addLayout(
+        lanePageTitleBar(this, QStringLiteral("Pick a profile"), QStringLiteral("profilePickerTitle"),
+            QStringLiteral("profilePickerBack"), [this] { finish(std::nullopt); }));
     m_picker = new OfflinePracticePicker(
         std::move(sources), [this](PracticeShooter shooter) { finish(std::move(shooter)); }, this);
     column->addWidget(m_picker, 1);

@@ -1,5 +1,6 @@
 #include "lane_display/ui/practice_snapshots_screen.h"
 
+#include "lane_display/ui/lane_page_frame.h"
 #include "lane_display/ui/lane_ui_kit.h"
 #include "lane_display/ui/practice_snapshot_saver.h"
 #include "lane_display/ui/shooting_dialogs.h"
@@ -44,36 +45,12 @@ const QColor kSnapshotRed { 0xEF, 0x53, 0x50 };
 
 enum SnapshotRole { pngPathRole = Qt::UserRole + 1, timeTextRole };
 
-QPushButton* snapshotBarButton(
-    const QString& glyph, const QString& tooltip, const QString& objectName, QWidget* parent)
+// Pops the screen when it is the navigator's top.
+void popSnapshotScreen(QWidget* screen)
 {
-    auto* button = new QPushButton(glyph, parent);
-    button->setObjectName(objectName);
-    button->setToolTip(tooltip);
-    button->setFlat(true);
-    button->setStyleSheet(QStringLiteral("QPushButton { color: white; background: transparent; border: none;"
-                                         " font-size: 22px; padding: 4px 10px; }"));
-    return button;
-}
-
-// The title bar of the two screens: back, the title, and the given button at the right.
-QHBoxLayout* snapshotTitleBar(QWidget* screen, const QString& title, QPushButton* action)
-{
-    auto* bar = new QHBoxLayout;
-    bar->setContentsMargins(8, 8, 12, 8);
-    auto* back = snapshotBarButton(
-        QStringLiteral("←"), QStringLiteral("Back"), QStringLiteral("snapshotsBack"), screen);
-    QObject::connect(back, &QPushButton::clicked, screen, [screen] {
-        if (shell::Navigator* navigator = shell::Navigator::of(screen);
-            navigator && navigator->top() == screen) {
-            navigator->pop();
-        }
-    });
-    bar->addWidget(back);
-    bar->addWidget(solo::styledLabel(title, 20, 700, Qt::white, screen, QStringLiteral("snapshotsTitle")));
-    bar->addStretch(1);
-    bar->addWidget(action);
-    return bar;
+    if (shell::Navigator* navigator = shell::Navigator::of(screen); navigator && navigator->top() == screen) {
+        navigator->pop();
+    }
 }
 
 void paintBrokenPicture(QPainter& painter, const QRectF& box)
@@ -129,17 +106,20 @@ void SnapshotThumbnails::clear()
 {
     m_images.clear();
     m_queue.clear();
+    m_queued.clear();
     m_tick.stop();
 }
 
 void SnapshotThumbnails::enqueue(const QString& path, bool first)
 {
-    const auto queued = std::find(m_queue.begin(), m_queue.end(), path);
-    if (queued != m_queue.end()) {
-        if (!first || queued == m_queue.begin()) {
+    if (m_queued.contains(path)) {
+        if (!first || m_queue.front() == path) {
             return;
         }
-        m_queue.erase(queued);
+        // A row on screen goes before the rest of the list.
+        m_queue.erase(std::find(m_queue.begin(), m_queue.end(), path));
+    } else {
+        m_queued.insert(path);
     }
     if (first) {
         m_queue.push_front(path);
@@ -158,6 +138,7 @@ void SnapshotThumbnails::decodeNext()
     }
     const QString path = m_queue.front();
     m_queue.pop_front();
+    m_queued.remove(path);
     m_images.insert(path, snapshotThumbnail(path, m_side));
     Q_EMIT decoded(path);
     if (m_queue.empty()) {
@@ -317,17 +298,13 @@ PracticeSnapshotsScreen::PracticeSnapshotsScreen(
     , m_thumbnails(kThumbnailPixels)
 {
     setObjectName(QStringLiteral("practiceSnapshotsScreen"));
-    setAutoFillBackground(true);
-    QPalette shade = palette();
-    shade.setColor(QPalette::Window, laneSurface::background);
-    setPalette(shade);
-    auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
-    auto* refreshButton = snapshotBarButton(
+    QVBoxLayout* column = lanePageColumn(this, laneSurface::background);
+    auto* refreshButton = lanePageBarButton(
         QStringLiteral("⟳"), QStringLiteral("Refresh"), QStringLiteral("snapshotsRefresh"), this);
     connect(refreshButton, &QPushButton::clicked, this, [this] { refresh(); });
-    column->addLayout(snapshotTitleBar(this, QStringLiteral("Practice Snapshots"), refreshButton));
+    column->addLayout(lanePageTitleBar(
+        this, QStringLiteral("Practice Snapshots"), QStringLiteral("snapshotsTitle"),
+        QStringLiteral("snapshotsBack"), [this] { popSnapshotScreen(this); }, refreshButton));
 
     m_body = new QStackedWidget(this);
     auto* progress = new QProgressBar(m_body);
@@ -537,17 +514,14 @@ SnapshotViewerScreen::SnapshotViewerScreen(
     , m_actions(actions ? std::move(actions) : shell::systemActions())
 {
     setObjectName(QStringLiteral("snapshotViewerScreen"));
-    setAutoFillBackground(true);
-    QPalette shade = palette();
-    shade.setColor(QPalette::Window, Qt::black);
-    setPalette(shade);
-    auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(0, 0, 0, 0);
-    auto* shareButton = snapshotBarButton(
+    QVBoxLayout* column = lanePageColumn(this, Qt::black);
+    auto* shareButton = lanePageBarButton(
         QStringLiteral("⇪"), QStringLiteral("Share"), QStringLiteral("snapshotViewerShare"), this);
     connect(
         shareButton, &QPushButton::clicked, this, [this] { sharePracticeSnapshot(m_snapshot, *m_actions); });
-    column->addLayout(snapshotTitleBar(this, m_snapshot.shooterName, shareButton));
+    column->addLayout(lanePageTitleBar(
+        this, m_snapshot.shooterName, QStringLiteral("snapshotsTitle"), QStringLiteral("snapshotsBack"),
+        [this] { popSnapshotScreen(this); }, shareButton));
     QImage image = QImageReader(m_snapshot.pngPath).read();
     if (image.isNull()) {
         auto* failure

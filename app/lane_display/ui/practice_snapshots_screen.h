@@ -8,6 +8,7 @@
 #include <QImage>
 #include <QList>
 #include <QPointer>
+#include <QSet>
 #include <QStyledItemDelegate>
 #include <QTimer>
 #include <QWidget>
@@ -57,6 +58,8 @@ private:
     int m_side;
     QHash<QString, QImage> m_images;
     std::deque<QString> m_queue;
+    // What the queue holds, so that queueing a whole list stays linear.
+    QSet<QString> m_queued;
     QTimer m_tick;
 };
 

@@ -107,24 +107,13 @@ StandalonePanel::StandalonePanel(DisplayStateService& service, PreferenceStore& 
 QCoro::Task<> StandalonePanel::loadShooters()
 {
     QPointer<StandalonePanel> self(this);
-    QList<players::TabletPlayer> profiles;
-    try {
-        if (!m_sources.store) {
-            throw std::runtime_error("no local profile store");
-        }
-        profiles = co_await m_sources.store->listTabletPlayers();
-    } catch (const std::exception& e) {
-        debugLog(kStandalonePanelTag, QStringLiteral("could not load local profiles: ") + errorText(e));
-    }
+    PracticeShooterLists lists
+        = co_await loadPracticeShooterLists(m_sources.store, m_sources.players, kStandalonePanelTag);
     if (!self) {
         co_return;
     }
-    QList<players::Player> athletes = co_await loadRegisteredAthletes(m_sources.players.get());
-    if (!self) {
-        co_return;
-    }
-    m_profiles = std::move(profiles);
-    m_athletes = std::move(athletes);
+    m_profiles = std::move(lists.localProfiles);
+    m_athletes = std::move(lists.athletes);
     m_loading = false;
     if (!m_shooter) {
         m_shooter = GuestShooter {};
@@ -138,8 +127,9 @@ QCoro::Task<> StandalonePanel::chooseShooter(PracticeShooter shooter)
 {
     QPointer<StandalonePanel> self(this);
     if (const auto* athlete = std::get_if<players::Player>(&shooter)) {
+        const QPointer<QWidget> context(this);
         const bool confirmed
-            = co_await confirmAthletePin(self.data(), *athlete, m_sources.database.get(), m_sources.guard);
+            = co_await confirmAthletePin(context, *athlete, m_sources.database.get(), m_sources.guard);
         if (!self) {
             co_return;
         }
