@@ -1,5 +1,11 @@
 #include "competition/competition_publishing.h"
 
+#include "platform/paths.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QUrl>
+
 namespace tarvex::competition
 {
 
@@ -26,5 +32,46 @@ void FirebaseCompetitionSyncService::deleteRegistrationFromWeb(const QString&, c
 void FirebaseCompetitionSyncService::deleteRelayGroupFromWeb(const QString&, const QString&) { }
 void FirebaseCompetitionSyncService::syncDaySchedule(const QString&, const QList<Json>&) { }
 void FirebaseCompetitionSyncService::releaseSchedule(const QString&) { }
+
+QCoro::Task<int> FirebaseCompetitionSyncService::syncEverything(Competition)
+{
+    co_return 0;
+}
+
+QCoro::Task<QList<WebCompetitionEntry>> FirebaseCompetitionSyncService::listCompetitionsOnWebapp()
+{
+    co_return QList<WebCompetitionEntry>();
+}
+
+QCoro::Task<bool> FirebaseCompetitionSyncService::removeCompetitionFromWeb(QString)
+{
+    co_return false;
+}
+
+QString competitionLogoFolder()
+{
+    return Paths::documents() + QStringLiteral("/competition_logos");
+}
+
+std::optional<QString> logoInsideLogoFolder(const std::optional<QString>& path)
+{
+    if (!path || path->isEmpty()) {
+        return std::nullopt;
+    }
+    const QFileInfo file(*path);
+    const QString folder = QFileInfo(competitionLogoFolder()).canonicalFilePath();
+    const QString canonical = file.canonicalFilePath();
+    if (folder.isEmpty() || canonical.isEmpty() || !file.isFile()
+        || !canonical.startsWith(folder + QLatin1Char('/'))) {
+        return std::nullopt;
+    }
+    return canonical;
+}
+
+QString liveScoreboardLink(const QString& host, const QString& competitionId)
+{
+    return QStringLiteral("https://") + host + QStringLiteral("/?comp=")
+        + QString::fromLatin1(QUrl::toPercentEncoding(competitionId));
+}
 
 } // namespace tarvex::competition

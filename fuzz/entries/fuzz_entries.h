@@ -101,4 +101,8 @@ void entryFileCheck(QByteArrayView input);
 // The relay-schedule file check: a file with errors gives no rows; rows follow the header.
 void scheduleFileCheck(QByteArrayView input);
 
+// The live results database's web listing: a shallow "/competitions" answer and a name answer.
+// No listed id may name another node (it becomes a path segment of a DELETE).
+void webListing(QByteArrayView input);
+
 } // namespace tarvex::fuzz
