@@ -519,12 +519,30 @@ QCoro::Task<void> CompetitionCloudSync::writePlayer(
     if (!self) {
         co_return;
     }
+    co_await writePlayerTotal(competitionId);
+}
+
+QCoro::Task<void> CompetitionCloudSync::writePlayerTotal(QString competitionId)
+{
+    QPointer<CompetitionCloudSync> self(this);
     const int count = co_await m_repository.countCompPlayers(competitionId);
     if (!self) {
         co_return;
     }
     const QString total = pathOf(competitionId, QStringLiteral("/config/totalPlayers"));
     const Json totalBody(count);
+    co_await syncPut(total, totalBody);
+}
+
+QCoro::Task<void> CompetitionCloudSync::writeEventTotal(QString competitionId)
+{
+    QPointer<CompetitionCloudSync> self(this);
+    const QList<CompEvent> events = co_await m_repository.getCompEvents(competitionId);
+    if (!self) {
+        co_return;
+    }
+    const QString total = pathOf(competitionId, QStringLiteral("/config/totalEvents"));
+    const Json totalBody(events.size());
     co_await syncPut(total, totalBody);
 }
 
@@ -539,13 +557,7 @@ QCoro::Task<void> CompetitionCloudSync::removePlayer(QString competitionId, QStr
     if (!self) {
         co_return;
     }
-    const int count = co_await m_repository.countCompPlayers(competitionId);
-    if (!self) {
-        co_return;
-    }
-    const QString total = pathOf(competitionId, QStringLiteral("/config/totalPlayers"));
-    const Json totalBody(count);
-    co_await syncPut(total, totalBody);
+    co_await writePlayerTotal(competitionId);
 }
 
 QCoro::Task<void> CompetitionCloudSync::writeEvent(
@@ -569,13 +581,7 @@ QCoro::Task<void> CompetitionCloudSync::writeEvent(
     if (!self) {
         co_return;
     }
-    const QList<CompEvent> events = co_await m_repository.getCompEvents(competitionId);
-    if (!self) {
-        co_return;
-    }
-    const QString total = pathOf(competitionId, QStringLiteral("/config/totalEvents"));
-    const Json totalBody(events.size());
-    co_await syncPut(total, totalBody);
+    co_await writeEventTotal(competitionId);
 }
 
 QCoro::Task<void> CompetitionCloudSync::removeEvent(QString competitionId, QString eventId)
@@ -594,13 +600,7 @@ QCoro::Task<void> CompetitionCloudSync::removeEvent(QString competitionId, QStri
     if (!self) {
         co_return;
     }
-    const QList<CompEvent> events = co_await m_repository.getCompEvents(competitionId);
-    if (!self) {
-        co_return;
-    }
-    const QString total = pathOf(competitionId, QStringLiteral("/config/totalEvents"));
-    const Json totalBody(events.size());
-    co_await syncPut(total, totalBody);
+    co_await writeEventTotal(competitionId);
 }
 
 QCoro::Task<void> CompetitionCloudSync::writeRegistration(

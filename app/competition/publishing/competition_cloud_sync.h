@@ -124,6 +124,9 @@ public:
 
 private:
     Json playerEntry(const CompPlayer& player, const QStringList& matchNumbers, int referenceYear) const;
+    // The player and event totals of the configuration node, as the database holds them now.
+    QCoro::Task<void> writePlayerTotal(QString competitionId);
+    QCoro::Task<void> writeEventTotal(QString competitionId);
     void rememberRelease(const QString& competitionId, bool released);
     bool rememberedRelease(const QString& competitionId) const;
 

@@ -24,17 +24,6 @@ namespace
 
 const QColor kDeleteRed { 0xF4, 0x43, 0x36 };
 
-QString webActionError(const std::exception_ptr& error)
-{
-    try {
-        std::rethrow_exception(error);
-    } catch (const std::exception& e) {
-        return QString::fromUtf8(e.what());
-    } catch (...) {
-        return QStringLiteral("unknown error");
-    }
-}
-
 QString plural(qsizetype count, const QString& one, const QString& many)
 {
     return count == 1 ? one : many;
@@ -74,7 +63,7 @@ QCoro::Task<> syncCompetitionToWeb(QWidget* screen, CompetitionUiServices servic
     }
     if (failure) {
         showSnack(
-            shown.data(), QStringLiteral("Sync failed: ") + webActionError(failure), snackColours::failure);
+            shown.data(), QStringLiteral("Sync failed: ") + caughtErrorText(failure), snackColours::failure);
         co_return;
     }
     showSnack(shown.data(), webSyncOutcomeText(failed),
@@ -123,7 +112,7 @@ QCoro::Task<> deleteCompetitionWebCopy(
     }
     if (failure || !removed) {
         const QString why
-            = failure ? webActionError(failure) : QStringLiteral("the webapp did not confirm the deletion");
+            = failure ? caughtErrorText(failure) : QStringLiteral("the webapp did not confirm the deletion");
         showSnack(shown.data(), QStringLiteral("Delete failed: ") + why, snackColours::failure);
         co_return;
     }
@@ -158,17 +147,8 @@ QCoro::Task<bool> askDeleteOrphans(QWidget* context, QList<WebCompetitionEntry> 
             rows->insertWidget(rows->count() - 1,
                 makeLabel(QStringLiteral("orphanRow"), QStringLiteral("\u2022 ") + orphan.name, list));
         }
-        auto* buttons = new QHBoxLayout;
-        buttons->addStretch(1);
-        auto* no = makeButton(QStringLiteral("confirmNo"), QStringLiteral("Cancel"), content);
-        no->setFlat(true);
-        auto* yes = makeButton(
-            QStringLiteral("confirmYes"), QStringLiteral("Delete %1").arg(count), content, kDeleteRed);
-        QObject::connect(no, &QPushButton::clicked, overlay, [overlay] { overlay->close(false); });
-        QObject::connect(yes, &QPushButton::clicked, overlay, [overlay] { overlay->close(true); });
-        buttons->addWidget(no);
-        buttons->addWidget(yes);
-        layout->addLayout(buttons);
+        addNoYesButtons(layout, content, overlay, QStringLiteral("Cancel"),
+            QStringLiteral("Delete %1").arg(count), kDeleteRed);
         return content;
     };
     const std::optional<QVariant> answer = co_await shell::showAppDialog(context, std::move(builder));

@@ -149,7 +149,11 @@ private Q_SLOTS:
         QCOMPARE(dumped(schedule["relays"][late.id.toStdString()]["assignments"]["2"]),
             QStringLiteral(R"({"playerId":")") + ana.id
                 + QStringLiteral(R"(","playerName":"Ana","bibNumber":7,"club":"","status":"assigned"})"));
-        QVERIFY(schedule["relays"][untimed.id.toStdString()]["scheduledDay"].is_null());
+        // Sent as null (the database keeps no null, so the body tells).
+        const QList<Json> sent = rig.database.putsTo(QStringLiteral("/competitions/c1/schedule/") + group.id);
+        QCOMPARE(sent.size(), 1);
+        QVERIFY(sent[0]["relays"][untimed.id.toStdString()].contains("scheduledDay"));
+        QVERIFY(sent[0]["relays"][untimed.id.toStdString()]["scheduledDay"].is_null());
         const Json dayOne = rig.node(c.id, QStringLiteral("/daySchedule/1/relays"));
         QStringList order;
         for (const char* key : { "0", "1", "2" }) {
