@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QImageReader>
 #include <QUrl>
 
 namespace tarvex::competition
@@ -53,19 +54,27 @@ QString competitionLogoFolder()
     return Paths::documents() + QStringLiteral("/competition_logos");
 }
 
+std::optional<QString> logoInsideFolder(const std::optional<QString>& path, const QString& folder)
+{
+    if (!path || path->isEmpty() || folder.isEmpty()) {
+        return std::nullopt;
+    }
+    const QFileInfo logo(*path);
+    const QString root = QFileInfo(folder).canonicalFilePath();
+    const QString real = logo.canonicalFilePath();
+    if (root.isEmpty() || real.isEmpty() || !logo.isAbsolute() || !QFileInfo(real).isFile()
+        || !real.startsWith(root + QLatin1Char('/'))) {
+        return std::nullopt;
+    }
+    if (QImageReader::imageFormat(real).isEmpty()) {
+        return std::nullopt;
+    }
+    return *path;
+}
+
 std::optional<QString> logoInsideLogoFolder(const std::optional<QString>& path)
 {
-    if (!path || path->isEmpty()) {
-        return std::nullopt;
-    }
-    const QFileInfo file(*path);
-    const QString folder = QFileInfo(competitionLogoFolder()).canonicalFilePath();
-    const QString canonical = file.canonicalFilePath();
-    if (folder.isEmpty() || canonical.isEmpty() || !file.isFile()
-        || !canonical.startsWith(folder + QLatin1Char('/'))) {
-        return std::nullopt;
-    }
-    return canonical;
+    return logoInsideFolder(path, competitionLogoFolder());
 }
 
 QString liveScoreboardLink(const QString& host, const QString& competitionId)

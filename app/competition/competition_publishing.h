@@ -25,9 +25,12 @@ struct WebCompetitionEntry {
     bool operator==(const WebCompetitionEntry&) const = default;
 };
 
-// The application's folder of competition logos; the only place a published logo is read from.
+// The application's folder of competition logos: the folder whose images a competition's logo may
+// name, and the only place a published logo is read from.
 QString competitionLogoFolder();
-// The path when it names an existing file inside the logo folder, else none.
+// The path when it is absolute and names an existing image inside the folder, else none: a file
+// from elsewhere must not be shown or published as the competition's logo.
+std::optional<QString> logoInsideFolder(const std::optional<QString>& path, const QString& folder);
 std::optional<QString> logoInsideLogoFolder(const std::optional<QString>& path);
 
 // The live results web copy of a competition. The screens start each call after their local

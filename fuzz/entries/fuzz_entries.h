@@ -105,4 +105,8 @@ void scheduleFileCheck(QByteArrayView input);
 // No listed id may name another node (it becomes a path segment of a DELETE).
 void webListing(QByteArrayView input);
 
+// The competition file reader: byte 0 odd packs the rest as the file's payload, even takes the rest as
+// the file. Faults are named as file faults, and a refused file writes nothing to the database.
+void competitionFile(QByteArrayView input);
+
 } // namespace tarvex::fuzz

@@ -61,6 +61,7 @@ public:
     };
     QList<TimeRequest> timeRequests;
     QStringList shared;
+    QStringList sharedSubjects;
     QStringList clipboard;
     // Each shared text and its subject.
     QList<QPair<QString, QString>> sharedTexts;
@@ -142,8 +143,8 @@ public:
     // Records the file and keeps it where it is; reveals nothing.
     std::optional<QString> share(const QString& path, const QString& subject) override
     {
-        (void)subject;
         shared << path;
+        sharedSubjects << subject;
         return QFileInfo(path).isFile() ? std::optional<QString>(path) : std::nullopt;
     }
 

@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QImage>
 #include <QTest>
 
 #include "tests/support/event_loop.h"
@@ -95,10 +96,12 @@ private Q_SLOTS:
         Competition c = rig.f.competition();
         QDir().mkpath(competitionLogoFolder());
         const QString logoPath = competitionLogoFolder() + QStringLiteral("/logo_1.png");
+        QImage picture(4, 4, QImage::Format_RGB32);
+        picture.fill(Qt::red);
+        QVERIFY(picture.save(logoPath, "PNG"));
         QFile logo(logoPath);
-        QVERIFY(logo.open(QIODevice::WriteOnly));
-        logo.write(QByteArrayLiteral("\x89PNGlogo"));
-        logo.close();
+        QVERIFY(logo.open(QIODevice::ReadOnly));
+        const QByteArray logoBytes = logo.readAll();
         c.logoPath = logoPath;
         c.rangeOfficers = QStringList { QStringLiteral("Asha") };
         CompEvent rifle = rig.f.event(c.id, EventType::airRifle10m);
@@ -130,7 +133,7 @@ private Q_SLOTS:
         QCOMPARE(rig.sync.failedWrites(), 0);
         const Json config = rig.node(c.id, QStringLiteral("/config"));
         QCOMPARE(QString::fromStdString(config["logo"].get<std::string>()),
-            QString::fromLatin1(QByteArrayLiteral("\x89PNGlogo").toBase64()));
+            QString::fromLatin1(logoBytes.toBase64()));
         QCOMPARE(config["totalPlayers"].get<int>(), 2);
         QCOMPARE(config["totalEvents"].get<int>(), 2);
         QCOMPARE(dumped(config["rangeOfficers"]), QStringLiteral(R"(["Asha"])"));
