@@ -7,7 +7,7 @@
 // One lane detail panel redraw with 60 shots, painted offscreen. Beside it the bare reference:
 // the panel's visible shot rows painted as plain text into an image of the same size.
 #include "bench/silent_bench_main.h"
-#include "competition/firebase_push_service.h"
+#include "competition/publishing/firebase_push_service.h"
 #include "range/controller/lane_manager.h"
 #include "range/lane_tools/practice_firebase_sync_service.h"
 #include "range/lane_tools/practice_live_sync.h"
