@@ -101,4 +101,8 @@ void entryFileCheck(QByteArrayView input);
 // The relay-schedule file check: a file with errors gives no rows; rows follow the header.
 void scheduleFileCheck(QByteArrayView input);
 
+// A finals session snapshot or bare engine state: the strict reader raises RecordError or gives a
+// state that, written again in both forms, reads back equal.
+void finalsSnapshot(QByteArrayView input);
+
 } // namespace tarvex::fuzz
