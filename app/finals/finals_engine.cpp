@@ -144,6 +144,29 @@ bool FinalsEngine::isWindowOpen() const
     return !m_state.armedLanes.isEmpty() && !m_state.isPaused;
 }
 
+QList<int> FinalsEngine::lanesMissingShots() const
+{
+    QList<int> missing;
+    if (m_state.stage == FinalsStage::shootOff) {
+        if (m_state.shootOff) {
+            for (int lane : m_state.armedLanes) {
+                if (m_state.shootOff->tiedLanes.contains(lane) && m_state.shootOff->shotOf(lane) == nullptr) {
+                    missing.append(lane);
+                }
+            }
+        }
+        return missing;
+    }
+    const int expected = expectedShotsForStage();
+    for (int lane : m_state.armedLanes) {
+        const FinalsLaneState* entry = m_state.entryOnLane(lane);
+        if (entry != nullptr && !entry->eliminated && entry->shots.size() < expected) {
+            missing.append(lane);
+        }
+    }
+    return missing;
+}
+
 FinalsLaneState* FinalsEngine::entryOnLane(int lane)
 {
     for (FinalsLaneState& entry : m_state.entries) {

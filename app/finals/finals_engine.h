@@ -99,6 +99,9 @@ public:
     int activeCount() const;
     int expectedShotsForStage() const;
     bool isWindowOpen() const;
+    // The armed lanes still short of the window's shots: in a shoot-off the tied lanes without a shot
+    // this round, else the armed finalists holding fewer than the expected shots.
+    QList<int> lanesMissingShots() const;
 
 private:
     QList<FinalsEffect> start();
