@@ -101,7 +101,7 @@ int runOneFinal(std::mt19937& random)
             command(FinalsCommand::nextStage);
         }
     }
-    return steps;
+    return engine.state().stage == FinalsStage::complete ? steps : -1;
 }
 
 void BM_FinalsEngineSteps(benchmark::State& state)
@@ -111,7 +111,12 @@ void BM_FinalsEngineSteps(benchmark::State& state)
     QElapsedTimer clock;
     clock.start();
     for (auto _ : state) {
-        steps += runOneFinal(random);
+        const int taken = runOneFinal(random);
+        if (taken < 0) {
+            state.SkipWithError("a final did not reach its medals");
+            break;
+        }
+        steps += taken;
     }
     figures().stepNs = double(clock.nsecsElapsed()) / double(steps);
     state.counters["steps_per_s"] = benchmark::Counter(double(steps), benchmark::Counter::kIsRate);
@@ -148,14 +153,14 @@ template <typename T> T finishTask(QCoro::Task<T> task)
     [](QCoro::Task<T> t, std::shared_ptr<std::optional<T>> out) -> QCoro::Task<> {
         *out = co_await std::move(t);
     }(std::move(task), done);
-    test::waitUntil([&done] { return done->has_value(); }, 10000);
+    tarvex::test::waitUntil([&done] { return done->has_value(); }, 10000);
     return **done;
 }
 
 // One shot from the intake to its committed step: the finals shot row and the snapshot.
 void BM_FinalsShotCommit(benchmark::State& state)
 {
-    test::TestHome home;
+    tarvex::test::TestHome home;
     storage::DatabaseHelper helper(storage::StorageSettings { home.filePath(QStringLiteral("tarvex.db")) });
     storage::Database* db = finishTask(helper.database());
     FinalsRepository repository(helper);
@@ -199,7 +204,9 @@ void BM_FinalsShotCommit(benchmark::State& state)
         }
         while (session->engine()->state().armedLanes.isEmpty()) {
             const FinalsEngineState& now = session->engine()->state();
-            if (now.stage == FinalsStage::shootOff) {
+            if (session->awaitingConfirm()) {
+                session->confirmWindow();
+            } else if (now.stage == FinalsStage::shootOff) {
                 session->sendFinalsCommand(FinalsCommand::resolveShootOff);
             } else if (now.pendingEliminationAfter) {
                 session->sendFinalsCommand(FinalsCommand::eliminate);
@@ -214,8 +221,17 @@ void BM_FinalsShotCommit(benchmark::State& state)
                 newFinal();
             }
         }
-        const int lane = session->engine()->state().armedLanes.first();
-        const auto laneShots = session->engine()->state().entryOnLane(lane)->shots.size();
+        const bool shootOff = session->engine()->state().stage == FinalsStage::shootOff;
+        // The armed finalist with the fewest shots fires next, as a series window fills lane by lane.
+        int lane = 0;
+        qsizetype laneShots = 0;
+        for (int armed : session->engine()->state().armedLanes) {
+            const qsizetype count = session->engine()->state().entryOnLane(armed)->shots.size();
+            if (lane == 0 || count < laneShots) {
+                lane = armed;
+                laneShots = count;
+            }
+        }
         training::Shot shot;
         shot.decimalScore = benchScore(random);
         shot.x = 0.5;
@@ -226,8 +242,15 @@ void BM_FinalsShotCommit(benchmark::State& state)
         one.start();
         session->onFinalsShot(lane, shot, false);
         const qint64 ns = one.nsecsElapsed();
+        if (!shootOff && session->engine()->state().entryOnLane(lane)->shots.size() != laneShots + 1) {
+            state.SkipWithError("a shot was refused: the benchmark drives the final wrongly");
+            break;
+        }
         shotNs += ns;
         ++shots;
+        if (shootOff) {
+            continue;
+        }
         if (laneShots == 0) {
             firstNs += ns;
             ++firstCount;
@@ -248,7 +271,7 @@ BENCHMARK(BM_FinalsShotCommit)->Iterations(4000);
 // Bare reference: raw SQLite, one transaction holding a shot row and a snapshot update of the same size.
 void BM_BareShotCommit(benchmark::State& state)
 {
-    test::TestHome home;
+    tarvex::test::TestHome home;
     SQLite::Database db(
         home.filePath(QStringLiteral("bare.db")).toStdString(), SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE);
     db.exec("PRAGMA journal_mode = WAL");
