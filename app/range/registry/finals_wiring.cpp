@@ -16,6 +16,7 @@
 #include "shell/app_settings_repository.h"
 #include "shell/service_locator.h"
 #include "target/relay_message.h"
+#include "training/stored_names.h"
 
 #include <QDateTime>
 #include <QPointer>
@@ -179,12 +180,34 @@ finals::FinalsSessionHooks rangeHooks(shell::ServiceLocator& locator, std::share
                   lane, finalsRelay(lane, target::RelayMessageType::shotVoid, data));
           };
     // The finalists' lanes whose targets are connected go live.
-    hooks.startRelayOnTargets
-        = [controller](finals::Final, QList<finals::FinalsEntry> entries) -> QCoro::Task<QList<int>> {
+    hooks.startRelayOnTargets = [controller, where](finals::Final final,
+                                    QList<finals::FinalsEntry> entries) -> QCoro::Task<QList<int>> {
         QList<int> live;
         auto service = controller();
         if (!service) {
             co_return live;
+        }
+        // Finalists from a competition go on the targets as its one-relay final (SET_COMP, then the
+        // phases through its assignments).
+        if (where->isRegistered<CompSession>() && !final.competitionId.isEmpty()) {
+            FinalLoad load;
+            load.competitionId = final.competitionId;
+            load.weapon = training::fromStoredName<training::EventType>(final.weapon);
+            for (const finals::FinalsEntry& entry : entries) {
+                if (entry.playerId) {
+                    load.finalists.append({ *entry.playerId, entry.lane });
+                }
+            }
+            if (!load.finalists.isEmpty()) {
+                const RelayLoadResult loaded
+                    = co_await where->lookup<CompSession>()->loadFinalIntoLanes(std::move(load));
+                for (auto failure = loaded.failures.cbegin(); failure != loaded.failures.cend(); ++failure) {
+                    debugPrint(QStringLiteral("[Finals] lane %1 not loaded: %2").arg(failure.key()).arg(*failure));
+                }
+                if (!loaded.liveLanes.isEmpty()) {
+                    co_return loaded.liveLanes;
+                }
+            }
         }
         for (const finals::FinalsEntry& entry : entries) {
             const std::optional<LaneState> lane = service->lanes().getLane(entry.lane);
