@@ -202,7 +202,8 @@ finals::FinalsSessionHooks rangeHooks(shell::ServiceLocator& locator, std::share
                 const RelayLoadResult loaded
                     = co_await where->lookup<CompSession>()->loadFinalIntoLanes(std::move(load));
                 for (auto failure = loaded.failures.cbegin(); failure != loaded.failures.cend(); ++failure) {
-                    debugPrint(QStringLiteral("[Finals] lane %1 not loaded: %2").arg(failure.key()).arg(*failure));
+                    debugPrint(
+                        QStringLiteral("[Finals] lane %1 not loaded: %2").arg(failure.key()).arg(*failure));
                 }
                 if (!loaded.liveLanes.isEmpty()) {
                     co_return loaded.liveLanes;

@@ -129,7 +129,8 @@ private Q_SLOTS:
         auto session = locator.lookup<finals::FinalsSessionService>();
         QCOMPARE(QCoro::waitFor(session->startFinal(final.id)), QString());
         QCOMPARE(target.receivedCommands(QStringLiteral("SET_COMP")).size(), 1);
-        QCOMPARE(controller->lanes().getLane(3)->sessionType, std::optional<SessionType>(SessionType::finals));
+        QCOMPARE(
+            controller->lanes().getLane(3)->sessionType, std::optional<SessionType>(SessionType::finals));
         QCOMPARE(controller->competitionContext().assignments.size(), 1);
 
         // Sighting starts the lane; arming the window reaches the target through the final's assignment.
@@ -149,8 +150,9 @@ private Q_SLOTS:
         // Five shots from the target fill Series 1; the closed window puts the target back to sighters.
         for (int shot = 0; shot < 5; ++shot) {
             target.sendShot(0.5, -0.5);
-            QVERIFY(test::waitUntil(
-                [&session, shot] { return session->engine()->state().entryOnLane(3)->shots.size() == shot + 1; }));
+            QVERIFY(test::waitUntil([&session, shot] {
+                return session->engine()->state().entryOnLane(3)->shots.size() == shot + 1;
+            }));
         }
         QVERIFY(test::waitUntil([&target] {
             const QList<Json> phases = target.receivedCommands(QStringLiteral("COMP_PHASE"));
