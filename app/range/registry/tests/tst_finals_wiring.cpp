@@ -159,6 +159,36 @@ private Q_SLOTS:
             return !phases.isEmpty() && phases.last().value("COMP_PHASE", std::string()) == "SIGHTER";
         }));
 
+        // The target on lane 3 fails; paused, the finalist moves to lane 9 with every shot.
+        test::FakeTarget spare;
+        QVERIFY(spare.listen(0, QStringLiteral("127.0.0.49")));
+        spare.setIdentity(QStringLiteral("Lane 09"), QStringLiteral("AA:BB:CC:00:00:09"));
+        spare.setLockMode(test::FakeTarget::LockMode::grant);
+        spare.setBlackBoxMode();
+        device.ip = spare.host();
+        device.port = spare.port();
+        QVERIFY(QCoro::waitFor(controller->links().registerTargetSocket(device, 9, [](const QString&) {})));
+        session->confirmWindow();
+        session->sendFinalsCommand(finals::FinalsCommand::pause);
+        const finals::FinalsSessionService::Transfer transfer = QCoro::waitFor(session->transferLane(3, 9));
+        QCOMPARE(transfer.refusal, QString());
+        QVERIFY(transfer.moved);
+        QVERIFY(!transfer.restoreFailed);
+        QCOMPARE(target.receivedCommands(QStringLiteral("COMP_END")).size(), 1);
+        QCOMPARE(spare.receivedCommands(QStringLiteral("SET_COMP")).size(), 1);
+        QCOMPARE(spare.restoredShots().size(), 5);
+        QVERIFY(test::waitUntil([&spare] {
+            const QList<Json> phases = spare.receivedCommands(QStringLiteral("COMP_PHASE"));
+            return !phases.isEmpty() && phases.last().value("COMP_PHASE", std::string()) == "SIGHTER";
+        }));
+        QCOMPARE(session->engine()->state().entryOnLane(9)->shots.size(), 5);
+        QCOMPARE(controller->lanes().getLane(9)->matchShots.size(), std::size_t(5));
+        QVERIFY(!controller->lanes().getLane(3)->shooter);
+        QCOMPARE(controller->competitionContext().assignmentForLane(9)->playerId, player.id);
+        const QList<finals::FinalsEntry> stored = QCoro::waitFor(repository->getFinalsEntries(final.id));
+        QCOMPARE(stored.size(), 1);
+        QCOMPARE(stored.first().lane, 9);
+
         session->closeFinal();
         controller->dispose();
         locator.reset();
