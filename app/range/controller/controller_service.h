@@ -85,6 +85,10 @@ struct RelaySenders {
 struct FinalsSlots {
     std::function<bool()> hasCurrentFinal;
     std::function<void(int lane)> allowRefire;
+    // Every shot a lane takes while a final is loaded, after its displays got it.
+    std::function<void(int lane, const training::Shot& shot, bool isSighting)> onFinalsShot;
+    // The lane's shoot-off shots for a reconnecting display's snapshot.
+    std::function<QList<Json>(int lane)> finalsShootOffsForLane;
 };
 
 // Everything the controller is built from; the registry fills it, tests hand in their own.
@@ -170,6 +174,8 @@ public:
     void setLaneContext(int lane, const competition::CompEvent& event);
     std::optional<Assignment> assignmentForLane(int lane) const;
     void moveAssignmentToLane(qint64 assignmentId, int newLane);
+    // The loaded assignment on one lane moved to another, stored or not (a final's are not).
+    void moveLaneAssignment(int fromLane, int toLane);
     // The loaded relay's own copies, as the competition session changes them.
     void setAssignmentStatus(qint64 assignmentId, competition::AssignmentStatus status,
         std::optional<QString> endReason = std::nullopt);
@@ -237,7 +243,9 @@ public:
     // The PENDING review row of a held shot; failures are logged.
     QCoro::Task<> recordZeroReviewHold(ZeroReviewHold hold, std::optional<LaneState> lane, int shotNumber);
     void onZeroReviewResolved(const ZeroReviewHold& hold, training::ZeroReviewAction action);
-    void setFinalsSlots(FinalsSlots finals) { m_finals = std::move(finals); }
+    // Also taps the lane shot callback for the final.
+    void setFinalsSlots(FinalsSlots finals);
+    const FinalsSlots& finalsSlots() const { return m_finals; }
 
     // A target's reject record: warning, operations event, stress count, lane counts and SHOT_REJECTED.
     void handleSensorReject(int lane, const Json& reject);
