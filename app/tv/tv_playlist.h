@@ -5,6 +5,7 @@
 
 #include <QDateTime>
 #include <QList>
+#include <QMetaType>
 #include <QString>
 
 #include <optional>
@@ -51,3 +52,5 @@ int totalSeconds(const TvPlaylist& playlist);
 QString playlistSummary(const TvPlaylist& playlist);
 
 } // namespace tarvex::tv
+
+Q_DECLARE_METATYPE(tarvex::tv::TvPlaylist)

@@ -3,6 +3,7 @@
 #include "platform/json.h"
 
 #include <QList>
+#include <QMetaType>
 #include <QString>
 
 #include <optional>
@@ -217,3 +218,10 @@ std::optional<int> tvClockSeconds(const TvTimerUpdate& timer);
 QString tvClockText(const TvTimerUpdate& timer);
 
 } // namespace tarvex::tv
+
+Q_DECLARE_METATYPE(tarvex::tv::TvLeaderboardData)
+Q_DECLARE_METATYPE(tarvex::tv::TvGridData)
+Q_DECLARE_METATYPE(tarvex::tv::TvLaneFocusData)
+Q_DECLARE_METATYPE(tarvex::tv::TvConfigUpdate)
+Q_DECLARE_METATYPE(tarvex::tv::TvTimerUpdate)
+Q_DECLARE_METATYPE(tarvex::tv::TvFinalsState)

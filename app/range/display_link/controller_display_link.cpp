@@ -14,6 +14,7 @@
 #include "range/display_link/scoreboard.h"
 #include "range/display_link/tv_sessions.h"
 #include "range/ops/ops_log.h"
+#include "tv/playlist_repo.h"
 
 #include <QDateTime>
 #include <QTimer>
@@ -39,6 +40,10 @@ ControllerDisplayLink::ControllerDisplayLink(LaneManager& lanes, OpsLog& opsLog,
     , m_database(database)
     , m_server(std::make_unique<WsServer>(std::move(settings)))
 {
+    if (m_database != nullptr) {
+        m_playlists = std::make_unique<tv::PlaylistRepo>(*m_database);
+        m_server->setPlaylistRepo(m_playlists.get());
+    }
 }
 
 ControllerDisplayLink::~ControllerDisplayLink()

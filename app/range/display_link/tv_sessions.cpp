@@ -2,8 +2,8 @@
 
 #include "platform/debug_log.h"
 #include "platform/error_text.h"
-#include "range/display_link/playlist_repo.h"
 #include "range/display_link/ws_server.h"
+#include "tv/playlist_repo.h"
 
 #include <QPointer>
 #include <QWebSocket>
@@ -67,7 +67,8 @@ Json rejection(int number, const QList<int>& taken)
         numbers.push_back(one);
     }
     return Json { { "type", "number_rejected" }, { "requestedNumber", number },
-        { "reason", QStringLiteral("Number %1 is already in use").arg(number) }, { "takenNumbers", numbers } };
+        { "reason", QStringLiteral("Number %1 is already in use").arg(number) },
+        { "takenNumbers", numbers } };
 }
 
 } // namespace
@@ -122,8 +123,8 @@ QString TvSessions::roleMessage(tv::TvRole role, const std::optional<Json>& filt
 
 void TvSessions::handleTvHello(QWebSocket* socket, const Json& hello)
 {
-    const QString tvId = textField(hello, "tvId").value_or(
-        QStringLiteral("tv-") + QString::number(m_server.nowMs()));
+    const QString tvId
+        = textField(hello, "tvId").value_or(QStringLiteral("tv-") + QString::number(m_server.nowMs()));
     const QString name = textField(hello, "name").value_or(QStringLiteral("TV Display"));
     int requested = numberField(hello, "tvNumber");
     if (requested < 1 || requested > 30) {
@@ -154,7 +155,10 @@ void TvSessions::handleTvHello(QWebSocket* socket, const Json& hello)
         m_server.forgetPeerAddress(old->socket);
         m_server.closeSocket(old->socket);
     }
-    tvLog(QStringLiteral("TV registered: %1 #%2 (%3) as %4").arg(name).arg(number).arg(tvId, tv::tvRoleName(tv->role)));
+    tvLog(QStringLiteral("TV registered: %1 #%2 (%3) as %4")
+              .arg(name)
+              .arg(number)
+              .arg(tvId, tv::tvRoleName(tv->role)));
     m_server.notifyChanged();
     sendRoleAssigned(tv, QStringLiteral("tv"));
     if (requested > 0 && number == 0) {
@@ -166,9 +170,9 @@ void TvSessions::handleTvHello(QWebSocket* socket, const Json& hello)
 void TvSessions::sendRoleAssigned(const TvClientPtr& tv, const QString& assignedBy)
 {
     m_server.sendJson(tv->socket,
-        Json { { "type", "role_assigned" }, { "role", tv::tvRoleName(tv->role) }, { "tvNumber", tv->tvNumber },
-            { "filter", tv->filter ? *tv->filter : Json(nullptr) }, { "message", roleMessage(tv->role, tv->filter) },
-            { "assignedBy", assignedBy } });
+        Json { { "type", "role_assigned" }, { "role", tv::tvRoleName(tv->role) },
+            { "tvNumber", tv->tvNumber }, { "filter", tv->filter ? *tv->filter : Json(nullptr) },
+            { "message", roleMessage(tv->role, tv->filter) }, { "assignedBy", assignedBy } });
     if (tv->role == tv::TvRole::finals && m_lastFinals) {
         m_server.sendJson(tv->socket, *m_lastFinals);
     }
@@ -226,8 +230,9 @@ void TvSessions::handleRequestRole(QWebSocket* socket, const Json& message)
     if (role == tv::TvRole::custom) {
         const auto playlist = message.find("playlist");
         if (playlist != message.end()) {
-            tv->playlist = playlist->is_object() && playlist->contains("steps") ? std::optional<Json>(*playlist)
-                                                                              : std::nullopt;
+            tv->playlist = playlist->is_object() && playlist->contains("steps")
+                ? std::optional<Json>(*playlist)
+                : std::nullopt;
         }
     } else {
         tv->playlist.reset();
@@ -284,14 +289,18 @@ QCoro::Task<> TvSessions::handleRequestPlaylists(QWebSocket* socket)
     }
     QPointer<WsServer> server(&m_server);
     QPointer<QWebSocket> guarded(socket);
+    QPointer<tv::PlaylistRepo> repo(m_server.playlistRepo());
     try {
-        const QList<Json> playlists = co_await m_server.playlistRepo().loadAll();
+        if (!repo) {
+            throw std::runtime_error("playlist store not available");
+        }
+        const QList<tv::TvPlaylist> playlists = co_await repo->listTvPlaylists();
         if (!server || !guarded) {
             co_return;
         }
         Json list = Json::array();
-        for (const Json& playlist : playlists) {
-            list.push_back(playlist);
+        for (const tv::TvPlaylist& playlist : playlists) {
+            list.push_back(tv::tvPlaylistToJson(playlist));
         }
         server->sendJson(guarded, Json { { "type", "playlist_library" }, { "playlists", list } });
     } catch (const std::exception& e) {
@@ -305,25 +314,37 @@ QCoro::Task<> TvSessions::handleSharePlaylist(QWebSocket* socket, Json message)
     if (!tv) {
         co_return;
     }
-    const auto playlist = message.find("playlist");
-    if (playlist == message.end() || !playlist->is_object()) {
-        co_return;
-    }
-    const auto steps = playlist->find("steps");
-    if (steps == playlist->end() || !steps->is_array() || steps->empty()) {
+    const auto shared = message.find("playlist");
+    if (shared == message.end() || !shared->is_object()) {
         co_return;
     }
     QPointer<WsServer> server(&m_server);
     QPointer<QWebSocket> guarded(socket);
+    QPointer<tv::PlaylistRepo> repo(m_server.playlistRepo());
     try {
-        QString name = textField(message, "name").value_or(textField(*playlist, "name").value_or(QString()));
-        const Json saved = co_await m_server.playlistRepo().save(*playlist, name);
+        const tv::TvPlaylist playlist = tv::tvPlaylistFromJson(*shared);
+        if (playlist.steps.isEmpty()) {
+            co_return;
+        }
+        const std::optional<QString> name = textField(message, "name");
+        const std::optional<QString> refusal = tv::PlaylistRepo::sharedPlaylistRefusal(
+            playlist, name.value_or(playlist.name.value_or(QString())));
+        if (refusal) {
+            tvLog(QStringLiteral("Shared playlist refused from %1: %2").arg(tv->name, *refusal));
+            co_return;
+        }
+        if (!repo) {
+            throw std::runtime_error("playlist store not available");
+        }
+        const tv::TvPlaylist saved = co_await repo->saveTvPlaylistRow(playlist, name);
         if (!server || !guarded) {
             co_return;
         }
-        tvLog(QStringLiteral("Playlist \"%1\" shared by %2").arg(jsonString(saved, "name"), tv->name));
+        const QString savedName = saved.name.value_or(QString());
+        tvLog(QStringLiteral("Playlist \"%1\" shared by %2").arg(savedName, tv->name));
         server->sendJson(guarded,
-            Json { { "type", "playlist_saved" }, { "id", jsonString(saved, "id") }, { "name", jsonString(saved, "name") } });
+            Json { { "type", "playlist_saved" }, { "id", saved.id.value_or(QString()) },
+                { "name", savedName } });
         server->notifyChanged();
     } catch (const std::exception& e) {
         tvLog(QStringLiteral("Error saving shared playlist: ") + errorText(e));
@@ -370,8 +391,8 @@ void TvSessions::broadcastFinalsData(const Json& payload)
     }
 }
 
-void TvSessions::routeScoreUpdate(const Json& lanes, const Json& rankings, const QString& event, bool isFinals,
-    int relayNumber, const std::optional<Json>& timer)
+void TvSessions::routeScoreUpdate(const Json& lanes, const Json& rankings, const QString& event,
+    bool isFinals, int relayNumber, const std::optional<Json>& timer)
 {
     const auto leaderboard = [&](const Json& list) {
         Json message { { "type", "leaderboard_data" }, { "event", event }, { "relay", relayNumber },
@@ -382,7 +403,8 @@ void TvSessions::routeScoreUpdate(const Json& lanes, const Json& rankings, const
         return QString::fromStdString(message.dump());
     };
     const auto grid = [&](const Json& list) {
-        Json message { { "type", "grid_data" }, { "event", event }, { "relay", relayNumber }, { "lanes", list } };
+        Json message { { "type", "grid_data" }, { "event", event }, { "relay", relayNumber },
+            { "lanes", list } };
         if (timer) {
             message["timer"] = *timer;
         }

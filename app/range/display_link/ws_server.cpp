@@ -8,7 +8,6 @@
 #include "range/display_link/lane_journal.h"
 #include "range/display_link/lane_sync_checker.h"
 #include "range/display_link/ops_page.h"
-#include "range/display_link/playlist_repo.h"
 #include "range/display_link/request_head.h"
 #include "range/display_link/tv_sessions.h"
 
@@ -83,8 +82,6 @@ QString chooseAdvertisedIp(
 WsServer::WsServer(WsServerSettings settings, QObject* parent)
     : QObject(parent)
     , m_settings(std::move(settings))
-    , m_noPlaylists(std::make_unique<UnavailablePlaylistRepo>())
-    , m_playlists(m_noPlaylists.get())
     , m_tvSessions(std::make_unique<TvSessions>(*this))
     , m_laneSessions(std::make_unique<LaneDisplaySessions>(*this))
 {
@@ -117,9 +114,9 @@ LaneSyncChecker* WsServer::syncChecker() const
     return m_syncChecker.data();
 }
 
-void WsServer::setPlaylistRepo(PlaylistRepo* repo)
+void WsServer::setPlaylistRepo(tv::PlaylistRepo* repo)
 {
-    m_playlists = repo != nullptr ? repo : m_noPlaylists.get();
+    m_playlists = repo;
 }
 
 qint64 WsServer::nowMs() const
@@ -157,8 +154,9 @@ void WsServer::startWsServer()
             });
             m_http->bind(m_handOff);
             connect(m_listener, &QTcpServer::newConnection, this, &WsServer::onTcpConnection);
-            connect(m_listener, &QTcpServer::acceptError, this,
-                [this](QAbstractSocket::SocketError) { wsLog(QStringLiteral("Error: ") + m_listener->errorString()); });
+            connect(m_listener, &QTcpServer::acceptError, this, [this](QAbstractSocket::SocketError) {
+                wsLog(QStringLiteral("Error: ") + m_listener->errorString());
+            });
             wsLog(QStringLiteral("WebSocket started on port %1").arg(m_listener->serverPort()));
         } else {
             wsLog(QStringLiteral("Failed to start WebSocket: ") + listener->errorString());
@@ -235,7 +233,8 @@ void WsServer::stopWsServer()
     wsLog(QStringLiteral("Stopped"));
 }
 
-void WsServer::attachLaneDisplayServices(LaneJournal* journal, LaneDisplayRegistry* registry, QString sessionId)
+void WsServer::attachLaneDisplayServices(
+    LaneJournal* journal, LaneDisplayRegistry* registry, QString sessionId)
 {
     m_journal = journal;
     m_registry = registry;
@@ -258,9 +257,8 @@ void WsServer::onTcpConnection()
         QTcpSocket* socket = m_listener->nextPendingConnection();
         socket->setParent(this);
         auto connection = std::make_shared<QMetaObject::Connection>();
-        *connection = connect(socket, &QTcpSocket::readyRead, this, [this, socket, connection] {
-            inspectHead(socket);
-        });
+        *connection = connect(
+            socket, &QTcpSocket::readyRead, this, [this, socket, connection] { inspectHead(socket); });
         connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
         if (socket->bytesAvailable() > 0) {
             inspectHead(socket);
@@ -550,7 +548,8 @@ void WsServer::onDatagrams()
 {
     while (m_discovery != nullptr && m_discovery->hasPendingDatagrams()) {
         const QNetworkDatagram datagram = m_discovery->receiveDatagram(64 * 1024);
-        answerDiscovery(datagram.data(), datagram.senderAddress(), static_cast<quint16>(datagram.senderPort()));
+        answerDiscovery(
+            datagram.data(), datagram.senderAddress(), static_cast<quint16>(datagram.senderPort()));
     }
 }
 

@@ -24,6 +24,11 @@ class QUdpSocket;
 class QWebSocket;
 class QWebSocketServer;
 
+namespace tarvex::tv
+{
+class PlaylistRepo;
+} // namespace tarvex::tv
+
 namespace tarvex::range
 {
 
@@ -32,7 +37,6 @@ class LaneDisplayRegistry;
 class LaneDisplaySessions;
 class LaneJournal;
 class LaneSyncChecker;
-class PlaylistRepo;
 class TvSessions;
 
 // What discovery answers tell of the controller.
@@ -65,8 +69,8 @@ struct BiometricsHandlers {
 // The advertised address: the local one sharing the most leading parts with
 // the sender (at least the first; the first wins a tie), else the primary,
 // else the sender's own.
-QString chooseAdvertisedIp(const QStringList& localIps, const std::optional<QString>& primaryIp,
-    const QString& senderIp);
+QString chooseAdvertisedIp(
+    const QStringList& localIps, const std::optional<QString>& primaryIp, const QString& senderIp);
 
 // The controller's end of the display link: HTTP and WebSocket on one TCP
 // port (the operations page for every request that is not an opening
@@ -90,7 +94,10 @@ public:
     quint16 discoveryPort() const;
     const WsServerSettings& settings() const { return m_settings; }
 
-    void setStatusProvider(std::function<DiscoveryStatus()> provider) { m_statusProvider = std::move(provider); }
+    void setStatusProvider(std::function<DiscoveryStatus()> provider)
+    {
+        m_statusProvider = std::move(provider);
+    }
     void setOnTvSetChanged(std::function<void()> callback) { m_onTvSetChanged = std::move(callback); }
     void setOnTvDisconnected(std::function<void(const QString&, const QString&)> callback)
     {
@@ -103,7 +110,8 @@ public:
     void setSyncChecker(LaneSyncChecker* checker);
     void setBiometricsHandlers(BiometricsHandlers handlers) { m_biometrics = std::move(handlers); }
     void setTestAckHandler(std::function<void(qint64)> handler) { m_testAck = std::move(handler); }
-    void setPlaylistRepo(PlaylistRepo* repo);
+    // The TVs' playlist library; without one its requests fail with a log line.
+    void setPlaylistRepo(tv::PlaylistRepo* repo);
 
     LaneJournal* journal() const;
     LaneDisplayRegistry* registry() const;
@@ -111,7 +119,7 @@ public:
     const std::function<Json(int)>& snapshotBuilder() const { return m_snapshotBuilder; }
     const BiometricsHandlers& biometricsHandlers() const { return m_biometrics; }
     const std::function<void(qint64)>& testAckHandler() const { return m_testAck; }
-    PlaylistRepo& playlistRepo() const { return *m_playlists; }
+    tv::PlaylistRepo* playlistRepo() const { return m_playlists; }
     TvSessions& tvSessions() { return *m_tvSessions; }
     LaneDisplaySessions& laneSessions() { return *m_laneSessions; }
 
@@ -139,7 +147,10 @@ public:
     // Milliseconds since the epoch; tests replace it.
     void setClock(std::function<qint64()> clock) { m_clock = std::move(clock); }
     // Where the interface list comes from (tests give a fixed list; nothing is sent).
-    void setInterfaceSource(std::function<QList<LocalInterface>()> source) { m_interfaces = std::move(source); }
+    void setInterfaceSource(std::function<QList<LocalInterface>()> source)
+    {
+        m_interfaces = std::move(source);
+    }
     qint64 nowMs() const;
 
     // For the session handlers.
@@ -196,8 +207,7 @@ private:
     std::function<void(const QString&, const QString&)> m_onTvDisconnected;
     std::function<qint64()> m_clock;
     std::function<QList<LocalInterface>()> m_interfaces;
-    std::unique_ptr<PlaylistRepo> m_noPlaylists;
-    PlaylistRepo* m_playlists = nullptr;
+    tv::PlaylistRepo* m_playlists = nullptr;
     std::unique_ptr<TvSessions> m_tvSessions;
     std::unique_ptr<LaneDisplaySessions> m_laneSessions;
 };

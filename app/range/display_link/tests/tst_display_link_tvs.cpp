@@ -229,6 +229,8 @@ private Q_SLOTS:
     {
         tarvex::test::LogCapture log;
         DisplayLinkFixture f;
+        // A server without a playlist library.
+        f.link->server().setPlaylistRepo(nullptr);
         auto tv = connectTv(f, QStringLiteral("tv-p"));
         QVERIFY(tv);
         tv->sendJson(Json { { "type", "request_playlists" } });
