@@ -8,13 +8,13 @@
 #include "range/display_link/lane_biometrics_hub.h"
 #include "range/display_link/lane_display_registry.h"
 #include "range/display_link/lane_display_sessions.h"
+#include "tv/playlist_repo.h"
 #include "range/display_link/lane_journal.h"
 #include "range/display_link/lane_session_object.h"
 #include "range/display_link/lane_sync_checker.h"
 #include "range/display_link/scoreboard.h"
 #include "range/display_link/tv_sessions.h"
 #include "range/ops/ops_log.h"
-#include "tv/playlist_repo.h"
 
 #include <QDateTime>
 #include <QTimer>

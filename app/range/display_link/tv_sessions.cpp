@@ -67,8 +67,7 @@ Json rejection(int number, const QList<int>& taken)
         numbers.push_back(one);
     }
     return Json { { "type", "number_rejected" }, { "requestedNumber", number },
-        { "reason", QStringLiteral("Number %1 is already in use").arg(number) },
-        { "takenNumbers", numbers } };
+        { "reason", QStringLiteral("Number %1 is already in use").arg(number) }, { "takenNumbers", numbers } };
 }
 
 } // namespace
@@ -123,8 +122,8 @@ QString TvSessions::roleMessage(tv::TvRole role, const std::optional<Json>& filt
 
 void TvSessions::handleTvHello(QWebSocket* socket, const Json& hello)
 {
-    const QString tvId
-        = textField(hello, "tvId").value_or(QStringLiteral("tv-") + QString::number(m_server.nowMs()));
+    const QString tvId = textField(hello, "tvId").value_or(
+        QStringLiteral("tv-") + QString::number(m_server.nowMs()));
     const QString name = textField(hello, "name").value_or(QStringLiteral("TV Display"));
     int requested = numberField(hello, "tvNumber");
     if (requested < 1 || requested > 30) {
@@ -155,10 +154,7 @@ void TvSessions::handleTvHello(QWebSocket* socket, const Json& hello)
         m_server.forgetPeerAddress(old->socket);
         m_server.closeSocket(old->socket);
     }
-    tvLog(QStringLiteral("TV registered: %1 #%2 (%3) as %4")
-              .arg(name)
-              .arg(number)
-              .arg(tvId, tv::tvRoleName(tv->role)));
+    tvLog(QStringLiteral("TV registered: %1 #%2 (%3) as %4").arg(name).arg(number).arg(tvId, tv::tvRoleName(tv->role)));
     m_server.notifyChanged();
     sendRoleAssigned(tv, QStringLiteral("tv"));
     if (requested > 0 && number == 0) {
@@ -170,9 +166,9 @@ void TvSessions::handleTvHello(QWebSocket* socket, const Json& hello)
 void TvSessions::sendRoleAssigned(const TvClientPtr& tv, const QString& assignedBy)
 {
     m_server.sendJson(tv->socket,
-        Json { { "type", "role_assigned" }, { "role", tv::tvRoleName(tv->role) },
-            { "tvNumber", tv->tvNumber }, { "filter", tv->filter ? *tv->filter : Json(nullptr) },
-            { "message", roleMessage(tv->role, tv->filter) }, { "assignedBy", assignedBy } });
+        Json { { "type", "role_assigned" }, { "role", tv::tvRoleName(tv->role) }, { "tvNumber", tv->tvNumber },
+            { "filter", tv->filter ? *tv->filter : Json(nullptr) }, { "message", roleMessage(tv->role, tv->filter) },
+            { "assignedBy", assignedBy } });
     if (tv->role == tv::TvRole::finals && m_lastFinals) {
         m_server.sendJson(tv->socket, *m_lastFinals);
     }
@@ -230,9 +226,8 @@ void TvSessions::handleRequestRole(QWebSocket* socket, const Json& message)
     if (role == tv::TvRole::custom) {
         const auto playlist = message.find("playlist");
         if (playlist != message.end()) {
-            tv->playlist = playlist->is_object() && playlist->contains("steps")
-                ? std::optional<Json>(*playlist)
-                : std::nullopt;
+            tv->playlist = playlist->is_object() && playlist->contains("steps") ? std::optional<Json>(*playlist)
+                                                                              : std::nullopt;
         }
     } else {
         tv->playlist.reset();
@@ -391,8 +386,8 @@ void TvSessions::broadcastFinalsData(const Json& payload)
     }
 }
 
-void TvSessions::routeScoreUpdate(const Json& lanes, const Json& rankings, const QString& event,
-    bool isFinals, int relayNumber, const std::optional<Json>& timer)
+void TvSessions::routeScoreUpdate(const Json& lanes, const Json& rankings, const QString& event, bool isFinals,
+    int relayNumber, const std::optional<Json>& timer)
 {
     const auto leaderboard = [&](const Json& list) {
         Json message { { "type", "leaderboard_data" }, { "event", event }, { "relay", relayNumber },
@@ -403,8 +398,7 @@ void TvSessions::routeScoreUpdate(const Json& lanes, const Json& rankings, const
         return QString::fromStdString(message.dump());
     };
     const auto grid = [&](const Json& list) {
-        Json message { { "type", "grid_data" }, { "event", event }, { "relay", relayNumber },
-            { "lanes", list } };
+        Json message { { "type", "grid_data" }, { "event", event }, { "relay", relayNumber }, { "lanes", list } };
         if (timer) {
             message["timer"] = *timer;
         }

@@ -154,9 +154,8 @@ void WsServer::startWsServer()
             });
             m_http->bind(m_handOff);
             connect(m_listener, &QTcpServer::newConnection, this, &WsServer::onTcpConnection);
-            connect(m_listener, &QTcpServer::acceptError, this, [this](QAbstractSocket::SocketError) {
-                wsLog(QStringLiteral("Error: ") + m_listener->errorString());
-            });
+            connect(m_listener, &QTcpServer::acceptError, this,
+                [this](QAbstractSocket::SocketError) { wsLog(QStringLiteral("Error: ") + m_listener->errorString()); });
             wsLog(QStringLiteral("WebSocket started on port %1").arg(m_listener->serverPort()));
         } else {
             wsLog(QStringLiteral("Failed to start WebSocket: ") + listener->errorString());
@@ -233,8 +232,7 @@ void WsServer::stopWsServer()
     wsLog(QStringLiteral("Stopped"));
 }
 
-void WsServer::attachLaneDisplayServices(
-    LaneJournal* journal, LaneDisplayRegistry* registry, QString sessionId)
+void WsServer::attachLaneDisplayServices(LaneJournal* journal, LaneDisplayRegistry* registry, QString sessionId)
 {
     m_journal = journal;
     m_registry = registry;
@@ -257,8 +255,9 @@ void WsServer::onTcpConnection()
         QTcpSocket* socket = m_listener->nextPendingConnection();
         socket->setParent(this);
         auto connection = std::make_shared<QMetaObject::Connection>();
-        *connection = connect(
-            socket, &QTcpSocket::readyRead, this, [this, socket, connection] { inspectHead(socket); });
+        *connection = connect(socket, &QTcpSocket::readyRead, this, [this, socket, connection] {
+            inspectHead(socket);
+        });
         connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
         if (socket->bytesAvailable() > 0) {
             inspectHead(socket);
@@ -548,8 +547,7 @@ void WsServer::onDatagrams()
 {
     while (m_discovery != nullptr && m_discovery->hasPendingDatagrams()) {
         const QNetworkDatagram datagram = m_discovery->receiveDatagram(64 * 1024);
-        answerDiscovery(
-            datagram.data(), datagram.senderAddress(), static_cast<quint16>(datagram.senderPort()));
+        answerDiscovery(datagram.data(), datagram.senderAddress(), static_cast<quint16>(datagram.senderPort()));
     }
 }
 

@@ -69,8 +69,8 @@ struct BiometricsHandlers {
 // The advertised address: the local one sharing the most leading parts with
 // the sender (at least the first; the first wins a tie), else the primary,
 // else the sender's own.
-QString chooseAdvertisedIp(
-    const QStringList& localIps, const std::optional<QString>& primaryIp, const QString& senderIp);
+QString chooseAdvertisedIp(const QStringList& localIps, const std::optional<QString>& primaryIp,
+    const QString& senderIp);
 
 // The controller's end of the display link: HTTP and WebSocket on one TCP
 // port (the operations page for every request that is not an opening
@@ -94,10 +94,7 @@ public:
     quint16 discoveryPort() const;
     const WsServerSettings& settings() const { return m_settings; }
 
-    void setStatusProvider(std::function<DiscoveryStatus()> provider)
-    {
-        m_statusProvider = std::move(provider);
-    }
+    void setStatusProvider(std::function<DiscoveryStatus()> provider) { m_statusProvider = std::move(provider); }
     void setOnTvSetChanged(std::function<void()> callback) { m_onTvSetChanged = std::move(callback); }
     void setOnTvDisconnected(std::function<void(const QString&, const QString&)> callback)
     {
@@ -147,10 +144,7 @@ public:
     // Milliseconds since the epoch; tests replace it.
     void setClock(std::function<qint64()> clock) { m_clock = std::move(clock); }
     // Where the interface list comes from (tests give a fixed list; nothing is sent).
-    void setInterfaceSource(std::function<QList<LocalInterface>()> source)
-    {
-        m_interfaces = std::move(source);
-    }
+    void setInterfaceSource(std::function<QList<LocalInterface>()> source) { m_interfaces = std::move(source); }
     qint64 nowMs() const;
 
     // For the session handlers.
