@@ -4,6 +4,7 @@
 #include <QHash>
 #include <QHostAddress>
 #include <QList>
+#include <QMetaType>
 #include <QObject>
 #include <QString>
 #include <QTimer>
@@ -96,3 +97,5 @@ private:
 };
 
 } // namespace tarvex::tv
+
+Q_DECLARE_METATYPE(tarvex::tv::TvDiscoveredController)

@@ -166,6 +166,7 @@ void TvWsClient::tvWsConnect()
     }
     auto* socket = new QWebSocket(QString(), QWebSocketProtocol::VersionLatest, this);
     m_socket = socket;
+    m_socketLost = false;
     tvWsLog(QStringLiteral("Connecting to ") + address);
     connect(socket, &QWebSocket::connected, this, [this, socket] { onSocketOpen(socket); });
     connect(socket, &QWebSocket::textMessageReceived, this,
@@ -213,6 +214,10 @@ void TvWsClient::onSocketLost(QWebSocket* socket, const QString& line)
         return;
     }
     tvWsLog(line);
+    // Qt reports a refused or dropped socket twice, as an error and as a close; the loss counts once.
+    if (std::exchange(m_socketLost, true)) {
+        return;
+    }
     m_connected = m_confirmed = false;
     notify();
     tvWsScheduleReconnect();

@@ -79,6 +79,8 @@ public:
     bool stopped() const { return m_stopped; }
     bool disposed() const { return m_disposed; }
     bool retryPending() const { return m_reconnect.isActive(); }
+    // The delay of the pending retry; -1 when none is pending.
+    int pendingRetryMs() const { return m_reconnect.isActive() ? m_reconnect.interval() : -1; }
     // The hello this client sends now.
     Json helloMessage() const;
     // The watchdog's look, also run by its timer.
@@ -134,6 +136,7 @@ private:
     bool m_disposed = false;
     std::optional<qint64> m_lastMessageAt;
     QPointer<QWebSocket> m_socket;
+    bool m_socketLost = false;
     // Frames sent before the socket opened.
     QStringList m_held;
     QTimer m_reconnect;
