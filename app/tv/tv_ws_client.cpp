@@ -178,7 +178,8 @@ void TvWsClient::tvWsConnect()
     m_ping.start();
     m_lastMessageAt = nowMs();
     m_watchdog.start();
-    tvWsSend(helloMessage());
+    // Held like every frame sent while the socket opens, and sent first once it is open.
+    m_held.append(jsonText(helloMessage()));
     socket->open(QUrl(address));
 }
 
@@ -226,12 +227,14 @@ void TvWsClient::onSocketLost(QWebSocket* socket, const QString& line)
 void TvWsClient::tvWsSend(const Json& message)
 {
     const QString type = typeOf(message);
-    if (m_socket.isNull()) {
+    const QAbstractSocket::SocketState state
+        = m_socket.isNull() ? QAbstractSocket::UnconnectedState : m_socket->state();
+    if (state == QAbstractSocket::UnconnectedState || state == QAbstractSocket::ClosingState) {
         tvWsLog(QStringLiteral("Cannot send %1 — no connection").arg(type));
         return;
     }
     const QString text = jsonText(message);
-    if (m_socket->state() != QAbstractSocket::ConnectedState) {
+    if (state != QAbstractSocket::ConnectedState) {
         m_held.append(text);
         return;
     }

@@ -75,6 +75,15 @@ public:
         }
         return found;
     }
+    int firstIndexOf(const char* type) const
+    {
+        for (qsizetype i = 0; i < m_frames.size(); ++i) {
+            if (m_frames.at(i).value("type", std::string()) == type) {
+                return static_cast<int>(i);
+            }
+        }
+        return -1;
+    }
     QList<qint64> timesOfType(const char* type) const
     {
         QList<qint64> found;
@@ -185,7 +194,13 @@ private Q_SLOTS:
         TvWsClient tv(QStringLiteral("tv-1765"), QStringLiteral("Hall TV"), 4, scaledLink(controller.port()));
         tv.setRole(TvDisplayRole::finals);
         tv.tvWsConnectTo(QStringLiteral("127.0.0.1"));
+        // Sent while the socket still opens: held, and sent after the hello.
+        tv.requestTvPlaylists();
         QVERIFY(waitUntil([&] { return controller.timesOfType("ping").size() >= 3; }));
+        QCOMPARE(controller.framesOfType("hello").size(), 1);
+        QCOMPARE(controller.firstIndexOf("hello"), 0);
+        QCOMPARE(controller.firstIndexOf("request_playlists"), 1);
+        QCOMPARE(controller.framesOfType("request_playlists").size(), 1);
         const Json hello = controller.framesOfType("hello").first();
         QCOMPARE(tarvex::test::jsonKeys(hello),
             QStringList({ "type", "tvId", "name", "tvNumber", "capabilities", "preferredRole", "lastRole" }));
