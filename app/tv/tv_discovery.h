@@ -1,42 +1,28 @@
 #pragma once
 
+#include "platform/controller_discovery.h"
+
 #include <QByteArray>
-#include <QHash>
 #include <QHostAddress>
 #include <QList>
-#include <QMetaType>
 #include <QObject>
 #include <QString>
-#include <QTimer>
 
 #include <optional>
-
-class QUdpSocket;
 
 namespace tarvex::tv
 {
 
 // One range controller's answer to a TV's discovery datagram.
-struct TvDiscoveredController {
-    QString controllerName = QStringLiteral("Range Controller");
-    QString ip;
-    int wsPort = 11090;
-    QString sessionId;
-    QString hostName;
-    QString activity;
-    int laneCount = 0;
-
-    bool operator==(const TvDiscoveredController&) const = default;
-};
+using TvDiscoveredController = DiscoveredController;
 
 struct TvDiscoverySettings {
     quint16 port = 11091;
     int intervalMs = 2000;
 };
 
-// The controller a TX_TV_WELCOME datagram from `source` names; none for a datagram without that
-// key. Throws std::invalid_argument for bytes that are not UTF-8 JSON, a value that is not an
-// object, or a wrong-typed field. `advertisedIp` gets the "ip" the controller names, if any.
+// The controller a TX_TV_WELCOME datagram from source names; none without that key; throws for
+// anything else that is not a welcome.
 std::optional<TvDiscoveredController> parseTvWelcomeDatagram(
     const QByteArray& datagram, const QString& source, std::optional<QString>* advertisedIp = nullptr);
 
@@ -55,22 +41,18 @@ public:
     void parseTvWelcome(const QByteArray& datagram, const QHostAddress& sender);
     void stopTvDiscovery();
 
-    bool scanning() const { return m_socket != nullptr; }
+    bool scanning() const { return m_discovery.scanning(); }
     static QByteArray discoverDatagram();
     // The limited broadcast and the four subnets of a range network, in the order they are tried.
     static QList<QHostAddress> wantedDestinations();
     // Where a burst really goes (only the loopback broadcast address under loopback mode).
-    static QList<QHostAddress> sendTargets();
+    QList<QHostAddress> sendTargets() const { return m_discovery.sendTargets(); }
 
 Q_SIGNALS:
     void onControllerFound(const tarvex::tv::TvDiscoveredController& controller);
 
 private:
-    void readDatagrams();
-
-    TvDiscoverySettings m_settings;
-    QUdpSocket* m_socket = nullptr;
-    QTimer m_burst;
+    ControllerDiscovery m_discovery;
 };
 
 // The current list of controllers: one entry per address, in the order addresses first came,
@@ -97,5 +79,3 @@ private:
 };
 
 } // namespace tarvex::tv
-
-Q_DECLARE_METATYPE(tarvex::tv::TvDiscoveredController)

@@ -81,11 +81,15 @@ void tvMessages(QByteArrayView input)
     }
     const QByteArray rest = input.sliced(1).toByteArray();
     if ((static_cast<unsigned char>(input.front()) & 1) != 0) {
-        tvReads([&] {
+        // A welcome either names the controller at its source or is refused.
+        try {
             const auto controller = tv::parseTvWelcomeDatagram(rest, QStringLiteral("127.0.0.2"));
             promise(!controller || controller->ip == QLatin1String("127.0.0.2"),
                 "a welcome not listed at its source");
-        });
+        } catch (const PropertyViolation&) {
+            throw;
+        } catch (const std::exception&) {
+        }
         return;
     }
     for (const QByteArray& frame : rest.split('\xff')) {

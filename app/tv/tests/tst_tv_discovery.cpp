@@ -82,7 +82,7 @@ private Q_SLOTS:
     {
         QVERIFY(tarvex::NetworkEnvironment::isLoopbackOnly());
         QCOMPARE(TvDiscovery::wantedDestinations().size(), 5);
-        const QList<QHostAddress> targets = TvDiscovery::sendTargets();
+        const QList<QHostAddress> targets = TvDiscovery().sendTargets();
         QVERIFY(!targets.isEmpty());
         for (const QHostAddress& target : targets) {
             QVERIFY2(tarvex::test::isLoopbackHost(target.toString()), qPrintable(target.toString()));
