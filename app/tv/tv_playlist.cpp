@@ -1,6 +1,7 @@
 #include "tv/tv_playlist.h"
 
 #include "platform/whole_number.h"
+#include "tv/tv_json_fields.h"
 
 #include <stdexcept>
 
@@ -10,27 +11,9 @@ namespace tarvex::tv
 namespace
 {
 
-const Json* playlistValue(const Json& object, const char* key)
-{
-    const auto found = object.find(key);
-    return found == object.end() || found->is_null() ? nullptr : &*found;
-}
-
-std::optional<QString> playlistText(const Json& object, const char* key)
-{
-    const Json* value = playlistValue(object, key);
-    if (value == nullptr) {
-        return std::nullopt;
-    }
-    if (!value->is_string()) {
-        throw std::invalid_argument(std::string("playlist ") + key + " is not text");
-    }
-    return QString::fromStdString(value->get<std::string>());
-}
-
 std::optional<QDateTime> playlistDate(const Json& object, const char* key)
 {
-    const std::optional<QString> text = playlistText(object, key);
+    const std::optional<QString> text = fields::text(object, key);
     return text ? playlistDateFromText(*text) : std::nullopt;
 }
 
@@ -48,21 +31,13 @@ PlaylistStep playlistStepFromJson(const Json& value)
         throw std::invalid_argument("playlist step is not an object");
     }
     PlaylistStep step;
-    if (const std::optional<QString> view = playlistText(value, "view")) {
+    if (const std::optional<QString> view = fields::text(value, "view")) {
         step.view = tvDisplayRoleOrLeaderboard(*view);
     }
-    if (const Json* config = playlistValue(value, "config")) {
-        if (!config->is_object()) {
-            throw std::invalid_argument("playlist step config is not an object");
-        }
+    if (const Json* config = fields::object(value, "config")) {
         step.config = *config;
     }
-    if (const Json* duration = playlistValue(value, "durationSeconds")) {
-        if (!duration->is_number()) {
-            throw std::invalid_argument("playlist step durationSeconds is not a number");
-        }
-        step.durationSeconds = wholeNumber<int>(duration->get<double>());
-    }
+    step.durationSeconds = fields::integer(value, "durationSeconds").value_or(step.durationSeconds);
     return step;
 }
 
@@ -111,10 +86,10 @@ TvPlaylist tvPlaylistFromJson(const Json& value)
     if (!value.is_object()) {
         throw std::invalid_argument("playlist is not an object");
     }
-    const Json* steps = playlistValue(value, "steps");
+    const Json* steps = fields::value(value, "steps");
     TvPlaylist playlist = steps != nullptr ? tvPlaylistFromStepsJson(*steps) : TvPlaylist {};
-    playlist.id = playlistText(value, "id");
-    playlist.name = playlistText(value, "name");
+    playlist.id = fields::text(value, "id");
+    playlist.name = fields::text(value, "name");
     playlist.createdAt = playlistDate(value, "createdAt");
     playlist.updatedAt = playlistDate(value, "updatedAt");
     return playlist;

@@ -1,6 +1,7 @@
 #include "tv/tv_view_data.h"
 
 #include "platform/whole_number.h"
+#include "tv/tv_json_fields.h"
 
 #include <algorithm>
 #include <stdexcept>
@@ -12,118 +13,33 @@ namespace tarvex::tv
 namespace
 {
 
-// The value under key, or null for a missing key and a JSON null alike.
-const Json* viewValue(const Json& object, const char* key)
-{
-    const auto found = object.find(key);
-    return found == object.end() || found->is_null() ? nullptr : &*found;
-}
-
-[[noreturn]] void viewWrongType(const char* key, const char* kind)
-{
-    throw std::invalid_argument(std::string(key) + " is not " + kind);
-}
-
-void viewRequireObject(const Json& value, const char* what)
-{
-    if (!value.is_object()) {
-        viewWrongType(what, "an object");
-    }
-}
-
-std::optional<int> viewInt(const Json& object, const char* key)
-{
-    const Json* value = viewValue(object, key);
-    if (value == nullptr) {
-        return std::nullopt;
-    }
-    if (!value->is_number()) {
-        viewWrongType(key, "a number");
-    }
-    return wholeNumber<int>(value->get<double>());
-}
-
 int viewIntOr(const Json& object, const char* key, int fallback)
 {
-    return viewInt(object, key).value_or(fallback);
-}
-
-std::optional<double> viewReal(const Json& object, const char* key)
-{
-    const Json* value = viewValue(object, key);
-    if (value == nullptr) {
-        return std::nullopt;
-    }
-    if (!value->is_number()) {
-        viewWrongType(key, "a number");
-    }
-    return value->get<double>();
+    return fields::integer(object, key).value_or(fallback);
 }
 
 double viewRealOr(const Json& object, const char* key, double fallback)
 {
-    return viewReal(object, key).value_or(fallback);
-}
-
-std::optional<QString> viewText(const Json& object, const char* key)
-{
-    const Json* value = viewValue(object, key);
-    if (value == nullptr) {
-        return std::nullopt;
-    }
-    if (!value->is_string()) {
-        viewWrongType(key, "text");
-    }
-    return QString::fromStdString(value->get<std::string>());
+    return fields::real(object, key).value_or(fallback);
 }
 
 QString viewTextOr(const Json& object, const char* key, const QString& fallback = {})
 {
-    return viewText(object, key).value_or(fallback);
-}
-
-std::optional<bool> viewFlag(const Json& object, const char* key)
-{
-    const Json* value = viewValue(object, key);
-    if (value == nullptr) {
-        return std::nullopt;
-    }
-    if (!value->is_boolean()) {
-        viewWrongType(key, "a flag");
-    }
-    return value->get<bool>();
+    return fields::text(object, key).value_or(fallback);
 }
 
 bool viewFlagOr(const Json& object, const char* key, bool fallback)
 {
-    return viewFlag(object, key).value_or(fallback);
-}
-
-const Json* viewList(const Json& object, const char* key)
-{
-    const Json* value = viewValue(object, key);
-    if (value != nullptr && !value->is_array()) {
-        viewWrongType(key, "a list");
-    }
-    return value;
-}
-
-const Json* viewObject(const Json& object, const char* key)
-{
-    const Json* value = viewValue(object, key);
-    if (value != nullptr && !value->is_object()) {
-        viewWrongType(key, "an object");
-    }
-    return value;
+    return fields::flag(object, key).value_or(fallback);
 }
 
 // Every element read by `read`, each required to be an object.
 template <typename Read> auto viewObjects(const Json& object, const char* key, Read read)
 {
     QList<decltype(read(object))> items;
-    if (const Json* list = viewList(object, key)) {
+    if (const Json* list = fields::list(object, key)) {
         for (const Json& element : *list) {
-            viewRequireObject(element, key);
+            fields::requireObject(element, key);
             items.append(read(element));
         }
     }
@@ -135,7 +51,7 @@ QList<int> viewIntList(const Json& list, const char* key)
     QList<int> items;
     for (const Json& element : list) {
         if (!element.is_number()) {
-            viewWrongType(key, "a list of numbers");
+            fields::wrongType(key, "a list of numbers");
         }
         items.append(wholeNumber<int>(element.get<double>()));
     }
@@ -148,7 +64,7 @@ TvShot viewShot(const Json& object)
     shot.x = viewRealOr(object, "x", 0.0);
     shot.y = viewRealOr(object, "y", 0.0);
     shot.score = viewIntOr(object, "score", 0);
-    const std::optional<double> score = viewReal(object, "score");
+    const std::optional<double> score = fields::real(object, "score");
     shot.decimalScore = viewRealOr(object, "decimalScore", score.value_or(0.0));
     shot.isInnerTen = viewFlagOr(object, "isInnerTen", false);
     return shot;
@@ -157,24 +73,24 @@ TvShot viewShot(const Json& object)
 TvSeriesScore viewSeriesScore(const Json& object)
 {
     return TvSeriesScore { viewRealOr(object, "score", 0.0), viewIntOr(object, "scoreInt", 0),
-        viewInt(object, "durationSecs") };
+        fields::integer(object, "durationSecs") };
 }
 
 std::optional<TvTimerUpdate> viewTimer(const Json& object)
 {
-    const Json* timer = viewObject(object, "timer");
+    const Json* timer = fields::object(object, "timer");
     return timer != nullptr ? std::optional<TvTimerUpdate>(tvTimerUpdateFromJson(*timer)) : std::nullopt;
 }
 
 std::optional<LaneBioStatus> viewBio(const Json& object)
 {
-    const Json* value = viewValue(object, "bio");
+    const Json* value = fields::value(object, "bio");
     return value != nullptr ? laneBioStatusFromJson(*value) : std::nullopt;
 }
 
 std::optional<ShotBioSnapshot> viewBioShot(const Json& object)
 {
-    const Json* value = viewValue(object, "bioShot");
+    const Json* value = fields::value(object, "bioShot");
     return value != nullptr ? shotBioSnapshotFromJson(*value) : std::nullopt;
 }
 
@@ -183,14 +99,14 @@ TvRankingEntry viewRankingEntry(const Json& object)
     TvRankingEntry entry;
     entry.lane = viewIntOr(object, "lane", 0);
     entry.name = viewTextOr(object, "name");
-    entry.club = viewText(object, "club");
-    entry.bibNumber = viewInt(object, "bibNumber");
+    entry.club = fields::text(object, "club");
+    entry.bibNumber = fields::integer(object, "bibNumber");
     entry.score = viewRealOr(object, "score", 0.0);
     entry.scoreInt = viewIntOr(object, "scoreInt", 0);
     entry.useDecimal = viewFlagOr(object, "useDecimal", true);
     entry.innerTens = viewIntOr(object, "innerTens", 0);
-    entry.status = viewText(object, "status");
-    entry.eventType = viewText(object, "eventType");
+    entry.status = fields::text(object, "status");
+    entry.eventType = fields::text(object, "eventType");
     entry.seriesScores = viewObjects(object, "seriesScores", viewSeriesScore);
     // The shots travel as a list or, from older controllers, as their count.
     const auto shots = object.find("shots");
@@ -217,7 +133,7 @@ TvGridLane viewGridLane(const Json& object)
     lane.lane = viewIntOr(object, "lane", 0);
     lane.shooter = viewTextOr(object, "shooter");
     lane.event = viewTextOr(object, "event");
-    lane.eventType = viewText(object, "eventType");
+    lane.eventType = fields::text(object, "eventType");
     lane.score = viewRealOr(object, "score", 0.0);
     lane.scoreInt = viewIntOr(object, "scoreInt", 0);
     lane.useDecimal = viewFlagOr(object, "useDecimal", true);
@@ -230,9 +146,9 @@ TvGridLane viewGridLane(const Json& object)
     lane.shots = viewObjects(object, "shots", viewShot);
     lane.seriesScores = viewObjects(object, "seriesScores", viewSeriesScore);
     lane.bio = viewBio(object);
-    viewText(object, "club");
-    viewInt(object, "bibNumber");
-    viewInt(object, "seriesNum");
+    fields::text(object, "club");
+    fields::integer(object, "bibNumber");
+    fields::integer(object, "seriesNum");
     return lane;
 }
 
@@ -249,18 +165,18 @@ TvFinalsEntry viewFinalsEntry(const Json& object)
     entry.lane = viewIntOr(object, "lane", 0);
     entry.cumulative = viewRealOr(object, "cumulative", 0.0);
     entry.eliminated = viewFlagOr(object, "eliminated", false);
-    entry.finalRank = viewInt(object, "finalRank");
-    entry.club = viewText(object, "club");
+    entry.finalRank = fields::integer(object, "finalRank");
+    entry.club = fields::text(object, "club");
     entry.shotsFired = viewIntOr(object, "shotsFired", 0);
-    entry.lastShot = viewReal(object, "lastShot");
-    if (const Json* shots = viewList(object, "seriesShots")) {
+    entry.lastShot = fields::real(object, "lastShot");
+    if (const Json* shots = fields::list(object, "seriesShots")) {
         for (const Json& shot : *shots) {
             entry.seriesShots.append(finalsLaneShotFromJson(shot));
         }
     }
-    entry.s1 = viewReal(object, "s1");
-    entry.s2 = viewReal(object, "s2");
-    if (const Json* shootOffs = viewList(object, "shootOffs")) {
+    entry.s1 = fields::real(object, "s1");
+    entry.s2 = fields::real(object, "s2");
+    if (const Json* shootOffs = fields::list(object, "shootOffs")) {
         for (const Json& shot : *shootOffs) {
             if (shot.is_object()) {
                 entry.shootOffs.append(shot);
@@ -293,7 +209,7 @@ QString viewScoreText(bool useDecimal, int scoreInt, double score)
 
 TvLeaderboardData tvLeaderboardDataFromJson(const Json& message)
 {
-    viewRequireObject(message, "leaderboard_data");
+    fields::requireObject(message, "leaderboard_data");
     TvLeaderboardData data;
     data.event = viewTextOr(message, "event");
     data.relay = viewIntOr(message, "relay", 0);
@@ -305,7 +221,7 @@ TvLeaderboardData tvLeaderboardDataFromJson(const Json& message)
 
 TvGridData tvGridDataFromJson(const Json& message)
 {
-    viewRequireObject(message, "grid_data");
+    fields::requireObject(message, "grid_data");
     TvGridData data;
     data.event = viewTextOr(message, "event");
     data.relay = viewIntOr(message, "relay", 0);
@@ -316,17 +232,17 @@ TvGridData tvGridDataFromJson(const Json& message)
 
 TvLaneFocusData tvLaneFocusDataFromJson(const Json& message)
 {
-    viewRequireObject(message, "lane_focus_data");
+    fields::requireObject(message, "lane_focus_data");
     TvLaneFocusData data;
     data.event = viewTextOr(message, "event");
-    data.eventType = viewText(message, "eventType");
+    data.eventType = fields::text(message, "eventType");
     data.lane = viewIntOr(message, "lane", 0);
     data.shooter = viewTextOr(message, "shooter");
     data.score = viewRealOr(message, "score", 0.0);
     data.scoreInt = viewIntOr(message, "scoreInt", 0);
     data.useDecimal = viewFlagOr(message, "useDecimal", true);
-    data.phase = viewText(message, "phase");
-    data.status = viewText(message, "status");
+    data.phase = fields::text(message, "phase");
+    data.status = fields::text(message, "status");
     data.series = viewObjects(message, "series", viewSeries);
     data.matchShots = viewObjects(message, "matchShots", viewShot);
     data.sightingShots = viewObjects(message, "sightingShots", viewShot);
@@ -335,32 +251,32 @@ TvLaneFocusData tvLaneFocusDataFromJson(const Json& message)
     data.totalShooters = viewIntOr(message, "totalShooters", 0);
     data.bio = viewBio(message);
     data.bioShot = viewBioShot(message);
-    viewInt(message, "relay");
+    fields::integer(message, "relay");
     return data;
 }
 
 TvTimerUpdate tvTimerUpdateFromJson(const Json& message)
 {
-    viewRequireObject(message, "timer");
-    return TvTimerUpdate { viewIntOr(message, "elapsed", 0), viewInt(message, "duration"),
+    fields::requireObject(message, "timer");
+    return TvTimerUpdate { viewIntOr(message, "elapsed", 0), fields::integer(message, "duration"),
         viewFlagOr(message, "isPaused", false), viewTextOr(message, "phase") };
 }
 
 TvFinalsState tvFinalsStateFromJson(const Json& message)
 {
-    viewRequireObject(message, "finals_data");
+    fields::requireObject(message, "finals_data");
     TvFinalsState state;
     state.stage = viewTextOr(message, "stage", state.stage);
     state.shotNumber = viewIntOr(message, "shotNumber", 0);
     state.commandLine = viewTextOr(message, "commandLine");
     state.ranking = viewObjects(message, "ranking", viewFinalsEntry);
-    if (const Json* lanes = viewList(message, "shootOffLanes")) {
+    if (const Json* lanes = fields::list(message, "shootOffLanes")) {
         state.shootOffLanes = viewIntList(*lanes, "shootOffLanes");
     }
-    if (const Json* duel = viewList(message, "medalDuel")) {
+    if (const Json* duel = fields::list(message, "medalDuel")) {
         state.medalDuel = viewIntList(*duel, "medalDuel");
     }
-    if (const Json* champion = viewObject(message, "champion")) {
+    if (const Json* champion = fields::object(message, "champion")) {
         state.champion
             = TvFinalsChampion { viewTextOr(*champion, "goldName"), viewTextOr(*champion, "silverName") };
     }
@@ -377,31 +293,31 @@ TvFinalsState tvFinalsStateFromJson(const Json& message)
 
 TvConfigUpdate tvConfigUpdateFromJson(const Json& message)
 {
-    viewRequireObject(message, "config_update");
-    TvConfigUpdate update { viewText(message, "competitionName") };
+    fields::requireObject(message, "config_update");
+    TvConfigUpdate update { fields::text(message, "competitionName") };
     viewObjects(message, "lanes", [](const Json& lane) {
-        viewInt(lane, "lane");
-        viewText(lane, "shooter");
-        viewText(lane, "event");
+        fields::integer(lane, "lane");
+        fields::text(lane, "shooter");
+        fields::text(lane, "event");
         return 0;
     });
-    viewText(message, "event");
-    viewInt(message, "relay");
-    viewFlag(message, "isCompetition");
+    fields::text(message, "event");
+    fields::integer(message, "relay");
+    fields::flag(message, "isCompetition");
     return update;
 }
 
 TvShotNotice tvShotNoticeFromJson(const Json& message)
 {
-    viewRequireObject(message, "shot");
-    if (const Json* shot = viewObject(message, "shot")) {
-        viewReal(*shot, "score");
+    fields::requireObject(message, "shot");
+    if (const Json* shot = fields::object(message, "shot")) {
+        fields::real(*shot, "score");
     }
-    viewInt(message, "lane");
-    viewText(message, "shooter");
-    viewReal(message, "total");
-    viewReal(message, "seriesTotal");
-    viewInt(message, "rank");
+    fields::integer(message, "lane");
+    fields::text(message, "shooter");
+    fields::real(message, "total");
+    fields::real(message, "seriesTotal");
+    fields::integer(message, "rank");
     return {};
 }
 
@@ -410,8 +326,8 @@ FinalsLaneShot finalsLaneShotFromJson(const Json& value)
     if (value.is_number()) {
         return FinalsLaneShot { value.get<double>(), 0.0, 0.0, false };
     }
-    viewRequireObject(value, "seriesShots");
-    const std::optional<double> score = viewReal(value, "s");
+    fields::requireObject(value, "seriesShots");
+    const std::optional<double> score = fields::real(value, "s");
     if (!score) {
         throw std::invalid_argument("s is missing from a finals shot");
     }
@@ -425,8 +341,8 @@ std::optional<LaneBioStatus> laneBioStatusFromJson(const Json& value)
         return std::nullopt;
     }
     const auto ok = value.find("ok");
-    return LaneBioStatus { viewIntOr(value, "focus", 0), viewInt(value, "bpm"),
-        ok != value.end() && ok->is_boolean() && ok->get<bool>(), viewInt(value, "blinks") };
+    return LaneBioStatus { viewIntOr(value, "focus", 0), fields::integer(value, "bpm"),
+        ok != value.end() && ok->is_boolean() && ok->get<bool>(), fields::integer(value, "blinks") };
 }
 
 std::optional<ShotBioSnapshot> shotBioSnapshotFromJson(const Json& value)
@@ -436,10 +352,10 @@ std::optional<ShotBioSnapshot> shotBioSnapshotFromJson(const Json& value)
     }
     ShotBioSnapshot snapshot;
     snapshot.shot = viewIntOr(value, "shot", 0);
-    snapshot.focusAtShot = viewInt(value, "focusAtShot");
-    snapshot.blinkMsBefore = viewInt(value, "blinkMsBefore");
-    snapshot.bpmAtShot = viewInt(value, "bpmAtShot");
-    snapshot.emgOk = viewFlag(value, "emgOk");
+    snapshot.focusAtShot = fields::integer(value, "focusAtShot");
+    snapshot.blinkMsBefore = fields::integer(value, "blinkMsBefore");
+    snapshot.bpmAtShot = fields::integer(value, "bpmAtShot");
+    snapshot.emgOk = fields::flag(value, "emgOk");
     const auto focus = value.find("focusCurve");
     if (focus != value.end() && focus->is_array()) {
         snapshot.focusCurve = viewCurve(*focus);
@@ -453,7 +369,7 @@ std::optional<ShotBioSnapshot> shotBioSnapshotFromJson(const Json& value)
         QList<double> curve;
         for (const Json& element : *trigger) {
             if (!element.is_number()) {
-                viewWrongType("triggerCurve", "a list of numbers");
+                fields::wrongType("triggerCurve", "a list of numbers");
             }
             curve.append(element.get<double>());
         }

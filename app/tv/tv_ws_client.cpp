@@ -3,7 +3,7 @@
 #include "platform/debug_log.h"
 #include "platform/error_text.h"
 #include "platform/network_environment.h"
-#include "platform/whole_number.h"
+#include "tv/tv_json_fields.h"
 
 #include <QDateTime>
 #include <QHostAddress>
@@ -28,48 +28,6 @@ void tvWsLog(const QString& text)
 // The roles hello offers, in the protocol's order (not the enumeration's).
 constexpr std::array<const char*, 8> kTvCapabilities { "leaderboard", "top8", "multiLane", "singleLane",
     "laneGroup", "custom", "operations", "finals" };
-
-const Json* linkValue(const Json& message, const char* key)
-{
-    const auto found = message.find(key);
-    return found == message.end() || found->is_null() ? nullptr : &*found;
-}
-
-std::optional<QString> linkText(const Json& message, const char* key)
-{
-    const Json* value = linkValue(message, key);
-    if (value == nullptr) {
-        return std::nullopt;
-    }
-    if (!value->is_string()) {
-        throw std::invalid_argument(std::string(key) + " is not text");
-    }
-    return QString::fromStdString(value->get<std::string>());
-}
-
-std::optional<int> linkInt(const Json& message, const char* key)
-{
-    const Json* value = linkValue(message, key);
-    if (value == nullptr) {
-        return std::nullopt;
-    }
-    if (!value->is_number()) {
-        throw std::invalid_argument(std::string(key) + " is not a number");
-    }
-    return wholeNumber<int>(value->get<double>());
-}
-
-std::optional<Json> linkObject(const Json& message, const char* key)
-{
-    const Json* value = linkValue(message, key);
-    if (value == nullptr) {
-        return std::nullopt;
-    }
-    if (!value->is_object()) {
-        throw std::invalid_argument(std::string(key) + " is not an object");
-    }
-    return *value;
-}
 
 QString typeOf(const Json& message)
 {
@@ -341,11 +299,12 @@ void TvWsClient::tvWsDispose()
 void TvWsClient::handleRoleAssigned(const Json& message)
 {
     // Everything is read before anything changes, so a bad message leaves the state as it was.
-    const std::optional<QString> role = linkText(message, "role");
-    const std::optional<int> number = linkInt(message, "tvNumber");
-    std::optional<Json> filter = linkObject(message, "filter");
-    std::optional<QString> text = linkText(message, "message");
-    std::optional<QString> assignedBy = linkText(message, "assignedBy");
+    const std::optional<QString> role = fields::text(message, "role");
+    const std::optional<int> number = fields::integer(message, "tvNumber");
+    const Json* filterValue = fields::object(message, "filter");
+    std::optional<Json> filter = filterValue != nullptr ? std::optional<Json>(*filterValue) : std::nullopt;
+    std::optional<QString> text = fields::text(message, "message");
+    std::optional<QString> assignedBy = fields::text(message, "assignedBy");
     if (role) {
         m_role = tvDisplayRoleOrLeaderboard(*role);
     }
@@ -374,18 +333,18 @@ void TvWsClient::tvWsHandleMessage(const QString& text)
         if (!message.is_object()) {
             throw std::invalid_argument("not a JSON object");
         }
-        const std::optional<QString> typeText = linkText(message, "type");
+        const std::optional<QString> typeText = fields::text(message, "type");
         const QString type = typeText.value_or(QString());
         if (type == QLatin1String("role_assigned")) {
             handleRoleAssigned(message);
         } else if (type == QLatin1String("number_assigned")) {
-            m_tvNumber = linkInt(message, "tvNumber").value_or(0);
+            m_tvNumber = fields::integer(message, "tvNumber").value_or(0);
             tvWsLog(QStringLiteral("Number assigned: %1").arg(m_tvNumber));
             Q_EMIT onNumberAssigned(m_tvNumber);
             notify();
         } else if (type == QLatin1String("number_rejected")) {
-            const int requested = linkInt(message, "requestedNumber").value_or(0);
-            const QString reason = linkText(message, "reason").value_or(QStringLiteral("Number taken"));
+            const int requested = fields::integer(message, "requestedNumber").value_or(0);
+            const QString reason = fields::text(message, "reason").value_or(QStringLiteral("Number taken"));
             tvWsLog(QStringLiteral("Number %1 rejected: %2").arg(requested).arg(reason));
             Q_EMIT onNumberRejected(TvNumberRejection { requested });
             notify();
@@ -406,7 +365,7 @@ void TvWsClient::tvWsHandleMessage(const QString& text)
         } else if (type == QLatin1String("finals_data")) {
             Q_EMIT onFinals(tvFinalsStateFromJson(message));
         } else if (type == QLatin1String("push_playlist")) {
-            const Json* playlist = linkValue(message, "playlist");
+            const Json* playlist = fields::value(message, "playlist");
             if (playlist == nullptr) {
                 return;
             }
@@ -418,12 +377,12 @@ void TvWsClient::tvWsHandleMessage(const QString& text)
                 tvWsLog(QStringLiteral("Push playlist error: ") + errorText(e));
             }
         } else if (type == QLatin1String("playlist_saved")) {
-            Q_EMIT onPlaylistSaved(
-                linkText(message, "id").value_or(QString()), linkText(message, "name").value_or(QString()));
+            Q_EMIT onPlaylistSaved(fields::text(message, "id").value_or(QString()),
+                fields::text(message, "name").value_or(QString()));
         } else if (type == QLatin1String("playlist_library")) {
             QList<TvPlaylist> playlists;
             try {
-                if (const Json* list = linkValue(message, "playlists")) {
+                if (const Json* list = fields::value(message, "playlists")) {
                     if (!list->is_array()) {
                         throw std::invalid_argument("playlists is not a list");
                     }
