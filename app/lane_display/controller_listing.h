@@ -1,5 +1,7 @@
 #pragma once
 
+#include "lane_display/ld_discovery.h"
+
 #include <QList>
 #include <QString>
 
@@ -7,8 +9,6 @@
 
 namespace tarvex::lane_display
 {
-
-struct LdDiscoveredController;
 
 // One controller card of the picker.
 struct ControllerListing {

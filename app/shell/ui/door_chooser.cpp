@@ -234,6 +234,11 @@ QWidget* DoorChooser::launchPicture() const
     return m_launchPicture;
 }
 
+DoorPanel* DoorChooser::zoomPanel() const
+{
+    return m_zoomPanel;
+}
+
 DoorPanel* DoorChooser::panel(int index) const
 {
     return index == 0 || index == 1 ? m_panels[size_t(index)] : nullptr;

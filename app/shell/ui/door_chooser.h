@@ -71,7 +71,7 @@ public:
 
     FocusableDoor* door(int index) const;
     DoorPanel* panel(int index) const;
-    DoorPanel* zoomPanel() const { return m_zoomPanel; }
+    DoorPanel* zoomPanel() const;
     QWidget* launchPicture() const;
     QRectF doorArea(int index) const;
 
