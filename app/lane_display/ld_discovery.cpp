@@ -47,7 +47,7 @@ std::optional<LdDiscoveredController> parseLdWelcome(
 
 LdDiscovery::LdDiscovery(LdDiscoverySettings settings, QObject* parent)
     : QObject(parent)
-    , m_discovery(ldDiscoverySettings(settings))
+    , m_discovery(ldDiscoverySettings(settings), this)
 {
     connect(&m_discovery, &ControllerDiscovery::controllerFound, this, &LdDiscovery::controllerFound);
 }
