@@ -199,7 +199,7 @@ private Q_SLOTS:
             for (const QString& kind :
                 { QStringLiteral("lane shot"), QStringLiteral("shot"), QStringLiteral("last shot"),
                     QStringLiteral("leaderboard"), QStringLiteral("status"), QStringLiteral("shooter") }) {
-                QVERIFY2(writes.value(kind) >= 1, qPrintable(kind));
+                QVERIFY2(writes.value(kind) >= 1, qPrintable(kind)); qWarning("COUNT %s %d", qPrintable(kind), writes.value(kind));
             }
         }
 
