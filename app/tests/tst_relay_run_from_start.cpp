@@ -1,5 +1,7 @@
 #include "relay_run_app.h"
 
+#include <algorithm>
+
 #include <QComboBox>
 #include <QProcess>
 #include <QTest>
@@ -171,36 +173,40 @@ private Q_SLOTS:
         QVERIFY(relayStarted);
         for (int lane = 1; lane <= 4; ++lane) {
             QVERIFY(!live.valueAt(node + QStringLiteral("/lanes/%1").arg(lane)).is_null());
+            // Every match shot has its own nodes, also when the shots of a lane were committed together.
+            const QString shooter = app.players.at(lane - 1).id;
             QVERIFY(tarvex::test::waitUntil([&] {
-                return !live.valueAt(node + QStringLiteral("/lanes/%1/shots/10").arg(lane)).is_null()
-                    && !live.valueAt(node + QStringLiteral("/lanes/%1/lastShot").arg(lane)).is_null();
-            }));
-            QMap<QString, int> writes;
-            for (const tarvex::test::FakeHttpRequest& request : live.requests()) {
-                const QString path = tarvex::test::FakeRealtimeDatabase::nodePath(request).mid(node.size());
-                const QString lanePrefix = QStringLiteral("/lanes/%1/").arg(lane);
-                if (path.startsWith(lanePrefix + QStringLiteral("shots/"))) {
-                    writes[QStringLiteral("lane shot")] += 1;
-                } else if (path.startsWith(
-                               QStringLiteral("/shots/") + app.players.at(lane - 1).id + QLatin1Char('/'))) {
-                    writes[QStringLiteral("shot")] += 1;
-                } else if (path == lanePrefix + QStringLiteral("lastShot")) {
-                    writes[QStringLiteral("last shot")] += 1;
-                } else if (path.startsWith(QStringLiteral("/leaderboard/"))
-                    && path.endsWith(QLatin1Char('/') + app.players.at(lane - 1).id)) {
-                    writes[QStringLiteral("leaderboard")] += 1;
-                } else if (path == lanePrefix + QStringLiteral("status")) {
-                    writes[QStringLiteral("status")] += 1;
-                } else if (path == lanePrefix + QStringLiteral("currentShooter")) {
-                    writes[QStringLiteral("shooter")] += 1;
+                for (int shot = 1; shot <= 10; ++shot) {
+                    if (live.valueAt(node + QStringLiteral("/lanes/%1/shots/%2").arg(lane).arg(shot))
+                            .is_null()
+                        || live.valueAt(node + QStringLiteral("/shots/%1/r1/%2").arg(shooter).arg(shot))
+                               .is_null()) {
+                        return false;
+                    }
                 }
-            }
-            // Each lane's node ends with its latest shot, written by all six writes of a shot.
-            for (const QString& kind :
-                { QStringLiteral("lane shot"), QStringLiteral("shot"), QStringLiteral("last shot"),
-                    QStringLiteral("leaderboard"), QStringLiteral("status"), QStringLiteral("shooter") }) {
-                QVERIFY2(writes.value(kind) >= 1, qPrintable(kind)); qWarning("COUNT %s %d", qPrintable(kind), writes.value(kind));
-            }
+                return true;
+            }));
+            QVERIFY(live.valueAt(node + QStringLiteral("/shots/%1/r1/3").arg(shooter))["shotNum"] == Json(3));
+            QVERIFY(tarvex::test::waitUntil([&] {
+                QMap<QString, int> writes;
+                for (const tarvex::test::FakeHttpRequest& request : live.requests()) {
+                    const QString path
+                        = tarvex::test::FakeRealtimeDatabase::nodePath(request).mid(node.size());
+                    const QString lanePrefix = QStringLiteral("/lanes/%1/").arg(lane);
+                    if (path == lanePrefix + QStringLiteral("lastShot")) {
+                        writes[QStringLiteral("last shot")] += 1;
+                    } else if (path.startsWith(QStringLiteral("/leaderboard/"))
+                        && path.endsWith(QLatin1Char('/') + shooter)) {
+                        writes[QStringLiteral("leaderboard")] += 1;
+                    } else if (path == lanePrefix + QStringLiteral("status")) {
+                        writes[QStringLiteral("status")] += 1;
+                    } else if (path == lanePrefix + QStringLiteral("currentShooter")) {
+                        writes[QStringLiteral("shooter")] += 1;
+                    }
+                }
+                return writes.size() == 4
+                    && std::all_of(writes.cbegin(), writes.cend(), [](int count) { return count >= 10; });
+            }));
         }
 
         // The event's leaderboard counts the four who fired.

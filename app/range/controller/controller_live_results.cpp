@@ -2,6 +2,7 @@
 #include "platform/error_text.h"
 #include "range/controller/controller_service.h"
 #include "range/controller/lane_manager.h"
+#include "range/controller/lane_series.h"
 #include "training/match_mode_titles.h"
 
 #include <QSet>
@@ -34,14 +35,57 @@ Json liveSeriesEntries(const LaneState& lane)
     return series;
 }
 
+std::optional<std::size_t> positionOfShot(const ShotList& shots, const training::Shot& shot)
+{
+    for (std::size_t i = shots.size(); i-- > 0;) {
+        const training::Shot& one = shots[i];
+        if (one.timestamp == shot.timestamp && one.x == shot.x && one.y == shot.y
+            && one.decimalScore == shot.decimalScore) {
+            return i;
+        }
+    }
+    return std::nullopt;
+}
+
+// Shots committed together are handed on once all of them are on the lane; each is published with
+// the lane as it stood right after it, so every shot keeps its own number and nodes.
+LaneState laneAsOfShot(const LaneState& lane, const training::Shot& shot, bool isSighting)
+{
+    const ShotList& shots = isSighting ? lane.sightingShots : lane.matchShots;
+    const std::optional<std::size_t> position = positionOfShot(shots, shot);
+    if (!position || *position + 1 == shots.size()) {
+        return lane;
+    }
+    std::vector<training::Shot> upTo(shots.begin(), shots.begin() + *position + 1);
+    LaneState state = lane;
+    if (isSighting) {
+        state.sightingShots = ShotList(std::move(upTo));
+        return state;
+    }
+    double total = 0;
+    qint64 integer = 0;
+    for (const training::Shot& one : upTo) {
+        total += one.decimalScore;
+        integer += one.score;
+    }
+    state.totalScore = total;
+    state.totalScoreInt = integer;
+    state.matchShotCount = static_cast<qint64>(upTo.size());
+    state.series = rebuildSeries(upTo, lane.eventType, lane.sessionType);
+    state.matchShots = ShotList(std::move(upTo));
+    return state;
+}
+
 } // namespace
 
 void ControllerService::pushLaneToLive(int lane, const training::Shot& shot, bool isSighting)
 {
-    const LaneState* state = m_lanes.lanePointer(lane);
-    if (m_live == nullptr || !m_live->isLivePublishingEnabled() || state == nullptr) {
+    const LaneState* current = m_lanes.lanePointer(lane);
+    if (m_live == nullptr || !m_live->isLivePublishingEnabled() || current == nullptr) {
         return;
     }
+    const LaneState asOf = laneAsOfShot(*current, shot, isSighting);
+    const LaneState* state = &asOf;
     try {
         const Assignment* assignment = m_competition.active ? m_competition.assignmentForLane(lane) : nullptr;
         const std::optional<competition::CompEvent> event = getLaneContext(lane);
