@@ -1,6 +1,7 @@
 #include "competition/ui/competition_list_screen.h"
 #include "competition/ui/competition_web_actions.h"
 
+#include "competition/competition_publishing.h"
 #include "competition/competition_repository.h"
 #include "competition/ui/competition_detail_screen.h"
 #include "competition/ui/competition_file_actions.h"
@@ -193,6 +194,33 @@ QCoro::Task<> CompetitionListScreen::openForm()
     }
 }
 
+namespace
+{
+
+// A template's first publication: the full sync and the results backfill, as "Sync everything to
+// web" does; the builder logs the outcome.
+CompetitionTemplateBuilder::FullSync templateWebSync(const CompetitionUiServices& services)
+{
+    std::shared_ptr<FirebaseCompetitionSyncService> publisher = services.publisher;
+    std::shared_ptr<CompetitionRepository> repository = services.repository;
+    return [publisher, repository](QString competitionId) -> QCoro::Task<> {
+        if (!publisher || !publisher->isSyncConfigured()) {
+            throw std::runtime_error("no live results database is configured");
+        }
+        const std::optional<Competition> competition = co_await repository->getCompetition(competitionId);
+        if (!competition) {
+            throw std::runtime_error("the competition is gone");
+        }
+        const Competition value = *competition;
+        const int failed = co_await publisher->syncEverything(value);
+        if (failed > 0) {
+            throw std::runtime_error(std::to_string(failed) + " writes failed");
+        }
+    };
+}
+
+} // namespace
+
 QCoro::Task<> CompetitionListScreen::createFromTemplate()
 {
     QPointer<CompetitionListScreen> self(this);
@@ -202,7 +230,7 @@ QCoro::Task<> CompetitionListScreen::createFromTemplate()
     }
     m_loading = true;
     rebuild();
-    CompetitionTemplateBuilder builder(*m_services.repository);
+    CompetitionTemplateBuilder builder(*m_services.repository, templateWebSync(m_services));
     const CompetitionTemplate value = *chosen;
     const std::optional<Competition> made = co_await builder.createFromTemplate(value);
     if (!self) {
