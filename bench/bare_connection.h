@@ -61,6 +61,7 @@ public:
     }
 
     void exec(const char* sql) { sqlite3_exec(m_db, sql, nullptr, nullptr, nullptr); }
+    sqlite3* handle() const { return m_db; }
 
     sqlite3_stmt* prepare(const char* sql)
     {

@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Paints the built-in pictures: 32 player avatars and the logo.
+"""Paints the built-in pictures: 32 player avatars, the logo and the state template's logo.
 
 Only the standard library: shapes are signed distance functions, coverage is
 taken from the distance at each pixel centre (which anti-aliases every edge),
@@ -233,6 +233,22 @@ def logo(s=LOGO_SIZE):
     return render(s, [(mark, BRAND_ORANGE, 1.0)])
 
 
+TEMPLATE_LOGO_SIZE = 128
+TEMPLATE_BLUE = (0x1F, 0x4E, 0x8C)
+TEMPLATE_GOLD = (0xE8, 0xB0, 0x2E)
+
+
+def template_logo(s=TEMPLATE_LOGO_SIZE):
+    """An invented championship emblem: a shield with a target and two crossed bars."""
+    c = s / 2
+    shield = union(box(c, s * 0.38, s * 0.36, s * 0.28, s * 0.08),
+                   polygon([(s * 0.14, s * 0.5), (s * 0.86, s * 0.5), (c, s * 0.96)]))
+    target = union(annulus(c, s * 0.46, s * 0.22, s * 0.17), circle(c, s * 0.46, s * 0.08))
+    bars = union(segment(s * 0.26, s * 0.2, s * 0.74, s * 0.72, s * 0.025),
+                 segment(s * 0.74, s * 0.2, s * 0.26, s * 0.72, s * 0.025))
+    return render(s, [(shield, TEMPLATE_BLUE, 1.0), (bars, (255, 255, 255), 0.85), (target, TEMPLATE_GOLD, 1.0)])
+
+
 def main():
     root = pathlib.Path(sys.argv[1]) if len(sys.argv) > 1 else pathlib.Path(__file__).resolve().parent.parent / "assets"
     avatars = root / "avatars"
@@ -240,6 +256,9 @@ def main():
     for index in range(AVATAR_COUNT):
         write_png(avatars / f"av_{index:02d}.png", AVATAR_SIZE, AVATAR_SIZE, avatar(index))
     write_png(root / "logotransparent.png", LOGO_SIZE, LOGO_SIZE, logo())
+    templates = root / "templates"
+    templates.mkdir(parents=True, exist_ok=True)
+    write_png(templates / "state_logo.png", TEMPLATE_LOGO_SIZE, TEMPLATE_LOGO_SIZE, template_logo())
 
 
 if __name__ == "__main__":

@@ -6,6 +6,7 @@
 #include "competition/competition_documents.h"
 #include "competition/competition_publishing.h"
 #include "competition/competition_repository.h"
+#include "finals/finals_repository.h"
 #include "platform/bool_text.h"
 #include "platform/debug_log.h"
 #include "platform/preference_store.h"
@@ -180,6 +181,15 @@ QCoro::Task<void> runServiceLocator()
             [repository, helper](competition::CompetitionRepository*) mutable { repository.reset(); });
     });
     registryLine("[ServiceLocator] CompetitionRepository registered");
+    // The finals tables have one reader and writer too: the finals screens, the session and the
+    // competition file share it.
+    locator.registerLazySingleton<finals::FinalsRepository>([&locator] {
+        auto helper = locator.lookup<storage::DatabaseHelper>();
+        auto repository = std::make_shared<finals::FinalsRepository>(*helper);
+        return std::shared_ptr<finals::FinalsRepository>(repository.get(),
+            [repository, helper](finals::FinalsRepository*) mutable { repository.reset(); });
+    });
+    registryLine("[ServiceLocator] FinalsRepository registered");
     // Until the cloud and report modules take over: a web copy that publishes nothing and
     // documents that fail with their one text.
     locator.registerLazySingleton<competition::FirebaseCompetitionSyncService>(

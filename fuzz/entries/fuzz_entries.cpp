@@ -32,6 +32,7 @@ Entry entryNamed(const QString& name)
         { "exchange_xlsx", &exchangeXlsx },
         { "entry_file_check", &entryFileCheck },
         { "schedule_file_check", &scheduleFileCheck },
+        { "competition_file", &competitionFile },
     };
     for (const auto& [each, entry] : entries) {
         if (name == QLatin1String(each)) {

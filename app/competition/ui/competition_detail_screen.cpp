@@ -94,12 +94,21 @@ CompetitionDetailScreen::CompetitionDetailScreen(
     auto* exportButton
         = m_bar->addAction(QStringLiteral("export"), QStringLiteral("\u21E9"), QStringLiteral("Export"));
     auto* exportMenu = new QMenu(exportButton);
-    for (const auto& [value, title] :
-        { std::pair { "template", "Export Template" }, std::pair { "full", "Export Full Backup" } }) {
-        QAction* action = exportMenu->addAction(QString::fromLatin1(title));
-        action->setObjectName(QStringLiteral("export_") + QString::fromLatin1(value));
+    exportMenu->setToolTipsVisible(true);
+    const QList<std::tuple<QString, QString, QString>> exportItems {
+        { QStringLiteral("template"), QStringLiteral("Export Template"),
+            QStringLiteral("Setup only, no scores") },
+        { QStringLiteral("full"), QStringLiteral("Export Full Backup"),
+            QStringLiteral("Whole competition + all scores (.txc) — safe") }
+    };
+    for (const auto& [value, title, subline] : exportItems) {
+        QAction* action = exportMenu->addAction(title);
+        action->setObjectName(QStringLiteral("export_") + value);
+        action->setToolTip(subline);
+        action->setStatusTip(subline);
+        const bool full = value == QLatin1String("full");
         connect(action, &QAction::triggered, this,
-            [this] { openPage(new shell::NotAvailablePage(QStringLiteral("Competition export"))); });
+            [this, full] { exportCompetitionFileFlow(this, m_services, m_competition, full); });
     }
     exportButton->setMenu(exportMenu);
     exportButton->setPopupMode(QToolButton::InstantPopup);

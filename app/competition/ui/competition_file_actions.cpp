@@ -2,6 +2,7 @@
 
 #include "competition/competition_publishing.h"
 #include "competition/competition_repository.h"
+#include "competition/exchange/competition_file_service.h"
 #include "competition/exchange/entry_list_import.h"
 #include "competition/exchange/player_list_files.h"
 #include "competition/exchange/relay_schedule_import.h"
@@ -186,6 +187,69 @@ QCoro::Task<> saveSampleCsvFlow(QWidget* screen, CompetitionUiServices services,
         if (self) {
             showSnack(screen, QStringLiteral("Failed to create sample: ") + tarvex::errorText(e),
                 snackColours::failure);
+        }
+    }
+}
+
+QCoro::Task<> exportCompetitionFileFlow(
+    QWidget* screen, CompetitionUiServices services, Competition competition, bool full)
+{
+    QPointer<QWidget> self(screen);
+    try {
+        CompetitionFileService service(*services.repository);
+        const QString path = co_await service.exportCompetitionFile(competition, full);
+        if (!self) {
+            co_return;
+        }
+        if (services.actions) {
+            services.actions->share(
+                path, competition.name + (full ? QStringLiteral(" (full)") : QStringLiteral(" (template)")));
+        }
+        if (full && isStillShown(self)) {
+            showSnack(screen, QStringLiteral("Full backup exported — save the .txc somewhere safe"),
+                snackColours::success);
+        }
+    } catch (const std::exception& e) {
+        if (isStillShown(self)) {
+            showSnack(
+                screen, QStringLiteral("Export failed: ") + tarvex::errorText(e), snackColours::failure);
+        }
+    }
+}
+
+QCoro::Task<> importCompetitionFileFlow(
+    QWidget* screen, CompetitionUiServices services, std::function<QCoro::Task<>()> reload)
+{
+    QPointer<QWidget> self(screen);
+    try {
+        const QList<shell::PickedFile> picked
+            = services.actions->openFiles(QStringLiteral("Import .txc File"), QString(), QString());
+        if (picked.isEmpty() || picked.first().path.isEmpty()) {
+            co_return;
+        }
+        const QString path = picked.first().path;
+        if (!path.endsWith(QLatin1String(".txc"))) {
+            showSnack(screen, QStringLiteral("Please select a .txc file"), snackColours::failure);
+            co_return;
+        }
+        CompetitionFileService service(*services.repository);
+        const std::optional<Competition> made = co_await service.importCompetitionFile(path);
+        if (!self) {
+            co_return;
+        }
+        if (!made) {
+            if (isStillShown(self)) {
+                showSnack(screen, QStringLiteral("Failed to import competition file"), snackColours::failure);
+            }
+            co_return;
+        }
+        co_await reload();
+        if (isStillShown(self)) {
+            showSnack(screen, QStringLiteral("Imported: ") + made->name, snackColours::success);
+        }
+    } catch (const std::exception& e) {
+        if (isStillShown(self)) {
+            showSnack(screen, QStringLiteral("Import error: ") + tarvex::errorText(e), snackColours::failure);
         }
     }
 }

@@ -22,6 +22,13 @@ QCoro::Task<> exportPlayersCsvFlow(
     CompetitionPlayersScreen* screen, CompetitionUiServices services, Competition competition);
 QCoro::Task<> saveSampleCsvFlow(QWidget* screen, CompetitionUiServices services, Competition competition);
 
+// The detail screen's Export items: the .txc file of the competition, offered through the share sheet.
+QCoro::Task<> exportCompetitionFileFlow(
+    QWidget* screen, CompetitionUiServices services, Competition competition, bool full);
+// The list's "Import .txc File": pick, import, then reload (reload is called only after a success).
+QCoro::Task<> importCompetitionFileFlow(
+    QWidget* screen, CompetitionUiServices services, std::function<QCoro::Task<>()> reload);
+
 // "Import Complete" with the counts of an entry import.
 void showImportSummary(QWidget* screen, const EntryImportResult& result, int totalAthletes);
 

@@ -2,7 +2,9 @@
 
 #include "competition/competition_repository.h"
 #include "competition/ui/competition_detail_screen.h"
+#include "competition/ui/competition_file_actions.h"
 #include "competition/ui/competition_form_screen.h"
+#include "competition/ui/template_chooser_dialog.h"
 #include "shell/ui/navigator.h"
 #include "shell/ui/not_available_page.h"
 
@@ -168,9 +170,14 @@ void CompetitionListScreen::chooseAddItem(const QString& value)
     if (value == QLatin1String("create")) {
         openForm();
     } else if (value == QLatin1String("template")) {
-        openNotAvailable(QStringLiteral("Templates"));
+        createFromTemplate();
     } else if (value == QLatin1String("import")) {
-        openNotAvailable(QStringLiteral("Competition import"));
+        QPointer<CompetitionListScreen> self(this);
+        importCompetitionFileFlow(this, m_services, [self]() -> QCoro::Task<> {
+            if (self) {
+                co_await self->loadCompetitionsList();
+            }
+        });
     }
 }
 
@@ -182,6 +189,35 @@ QCoro::Task<> CompetitionListScreen::openForm()
     co_await pushAndWait(this, form);
     if (self) {
         co_await self->loadCompetitionsList();
+    }
+}
+
+QCoro::Task<> CompetitionListScreen::createFromTemplate()
+{
+    QPointer<CompetitionListScreen> self(this);
+    const std::optional<CompetitionTemplate> chosen = co_await chooseCompetitionTemplate(this);
+    if (!self || !chosen) {
+        co_return;
+    }
+    m_loading = true;
+    rebuild();
+    CompetitionTemplateBuilder builder(*m_services.repository);
+    const CompetitionTemplate value = *chosen;
+    const std::optional<Competition> made = co_await builder.createFromTemplate(value);
+    if (!self) {
+        co_return;
+    }
+    if (!made) {
+        m_loading = false;
+        rebuild();
+        if (shell::isOnNavigator(this)) {
+            showSnack(this, QStringLiteral("Failed to create from template"), snackColours::failure);
+        }
+        co_return;
+    }
+    co_await loadCompetitionsList();
+    if (self && shell::isOnNavigator(this)) {
+        showSnack(this, QStringLiteral("Created: ") + made->name, snackColours::success);
     }
 }
 

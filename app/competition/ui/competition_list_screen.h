@@ -35,6 +35,7 @@ public:
 
 private:
     QCoro::Task<> openForm();
+    QCoro::Task<> createFromTemplate();
     QCoro::Task<> openCompetition(Competition competition);
     void openNotAvailable(const QString& title);
     void rebuild();

@@ -61,6 +61,7 @@ public:
     };
     QList<TimeRequest> timeRequests;
     QStringList shared;
+    QStringList sharedSubjects;
     QStringList clipboard;
 
     bool canOpenUrl(const QUrl& url) override
@@ -134,8 +135,8 @@ public:
     // Records the file and keeps it where it is; reveals nothing.
     std::optional<QString> share(const QString& path, const QString& subject) override
     {
-        (void)subject;
         shared << path;
+        sharedSubjects << subject;
         return QFileInfo(path).isFile() ? std::optional<QString>(path) : std::nullopt;
     }
 

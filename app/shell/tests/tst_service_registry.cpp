@@ -1,4 +1,5 @@
 #include "competition/competition_repository.h"
+#include "finals/finals_repository.h"
 #include "players/player_auto_backup.h"
 #include "players/player_repository.h"
 #include "players/player_transfer_service.h"
@@ -51,6 +52,9 @@ private Q_SLOTS:
         QVERIFY(locator.lookup<tarvex::competition::CompetitionRepository>()->competitions().isEmpty());
         QVERIFY(locator.lookup<players::PlayerTransferService>() != nullptr);
         QVERIFY(locator.lookup<players::PlayerAutoBackup>() != nullptr);
+        auto finalsRepository = locator.lookup<tarvex::finals::FinalsRepository>();
+        QVERIFY(finalsRepository != nullptr);
+        QCOMPARE(&finalsRepository->databaseHelper(), &DatabaseHelper::instance());
         // Lazy singletons: built on the first lookup, the same one afterwards.
         auto sessions = locator.lookup<training::SessionRepository>();
         QVERIFY(sessions != nullptr);
@@ -67,6 +71,7 @@ private Q_SLOTS:
             QStringLiteral("[ServiceLocator] AccountSyncMapper registered"),
             QStringLiteral("[ServiceLocator] PlayerTransferService registered"),
             QStringLiteral("[ServiceLocator] CompetitionRepository registered"),
+            QStringLiteral("[ServiceLocator] FinalsRepository registered"),
             QStringLiteral("[AppSettingsRepository] Creating app_settings table..."),
             QStringLiteral("[ServiceLocator] AppSettingsRepository registered"),
             QStringLiteral("[ServiceLocator] Firebase not initialized — auth/cloud disabled"),

@@ -1,0 +1,86 @@
+#pragma once
+
+#include "competition/competition_records.h"
+#include "finals/finals_records.h"
+#include "platform/json.h"
+
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QHash>
+#include <QList>
+#include <QString>
+
+#include <functional>
+#include <optional>
+#include <stdexcept>
+
+namespace tarvex::competition
+{
+
+// A competition file that cannot be read: damaged gzip, UTF-8 or JSON, a missing or mistyped key,
+// a reference to a record the file does not hold.
+class CompetitionFileError : public std::runtime_error
+{
+public:
+    explicit CompetitionFileError(const QString& message)
+        : std::runtime_error(message.toStdString())
+    {
+    }
+};
+
+// A file written by a newer edition.
+class CompetitionFileVersionError : public CompetitionFileError
+{
+public:
+    explicit CompetitionFileVersionError(qint64 version)
+        : CompetitionFileError(
+            QStringLiteral("File version %1 is newer than supported %2").arg(version).arg(kSupported))
+        , m_version(version)
+    {
+    }
+    static constexpr int kSupported = 1;
+    qint64 version() const { return m_version; }
+
+private:
+    qint64 m_version;
+};
+
+// What a file may inflate to at most.
+inline constexpr qsizetype kCompetitionFileMaxBytes = qsizetype(256) << 20;
+
+// "Spring Open 2025!" and a full backup: "Spring_Open_2025_full.txc".
+QString competitionFileName(const QString& competitionName, bool full);
+
+// The folder whose images a competition's logo may name.
+QString competitionLogoFolder();
+
+// The file's bytes: the document as compact UTF-8 JSON in one gzip member.
+QByteArray encodeCompetitionFile(const Json& document);
+// The file's top-level object; raises CompetitionFileError for anything else.
+Json decodeCompetitionFile(QByteArrayView bytes);
+
+// Everything one file creates, checked and with its new ids, in the order it is written.
+struct CompetitionImportPlan {
+    bool isTemplate = false;
+    Competition competition;
+    QList<CompEvent> events;
+    QList<CompPlayer> players;
+    QList<CompRegistration> registrations;
+    QList<RelayGroup> relayGroups;
+    QList<Relay> relays;
+    // The file's own id of each assignment (none when it gave none), for the shots.
+    QList<std::pair<std::optional<qint64>, Assignment>> assignments;
+    // Each shot's assignmentId is still the file's own.
+    QList<CompShot> shots;
+    QList<finals::Final> finals;
+    QList<finals::FinalsEntry> finalsEntries;
+    QList<finals::FinalsShot> finalsShots;
+};
+
+// Reads the whole document into a plan without writing anything. newId mints the record ids
+// ("<ms>_<counter>", one counter across kinds); the competition's id is competitionId. Raises
+// CompetitionFileError (or its version error) and training::RecordError.
+CompetitionImportPlan planCompetitionImport(const Json& document, const QString& competitionId,
+    const std::function<QString()>& newId, const QString& logoFolder);
+
+} // namespace tarvex::competition
