@@ -8,6 +8,8 @@
 #include "range/controller/controller_seams.h"
 #include "shell/ui/navigator.h"
 #include "shell/ui/not_available_page.h"
+#include "storage/usb_backup/ui/usb_backup_dialogs.h"
+#include "storage/usb_backup/usb_backup_service.h"
 
 #include <QFileInfo>
 #include <QGridLayout>
@@ -89,8 +91,7 @@ CompetitionDetailScreen::CompetitionDetailScreen(
     connect(reprint, &QToolButton::clicked, this, [this] { showReprintSheet(); });
     auto* usb = m_bar->addAction(QStringLiteral("usbBackup"), QStringLiteral("USB"),
         m_usbBackupActive ? QStringLiteral("USB Backup Active") : QStringLiteral("Setup USB Backup"));
-    connect(usb, &QToolButton::clicked, this,
-        [this] { openPage(new shell::NotAvailablePage(QStringLiteral("USB backup"))); });
+    connect(usb, &QToolButton::clicked, this, [this] { toggleUsbBackup(); });
     auto* exportButton
         = m_bar->addAction(QStringLiteral("export"), QStringLiteral("\u21E9"), QStringLiteral("Export"));
     auto* exportMenu = new QMenu(exportButton);
@@ -579,6 +580,54 @@ void CompetitionDetailScreen::openPage(QWidget* screen)
         nav->push(screen);
     } else {
         delete screen;
+    }
+}
+
+QCoro::Task<> CompetitionDetailScreen::toggleUsbBackup()
+{
+    auto usb = std::dynamic_pointer_cast<storage::UsbBackupService>(m_services.usbBackup);
+    if (!usb) {
+        openPage(new shell::NotAvailablePage(QStringLiteral("USB backup")));
+        co_return;
+    }
+    QPointer<CompetitionDetailScreen> self(this);
+    if (!usb->isUsbBackupActive()) {
+        const QStringList volumes = usb->listRemovableVolumes();
+        const std::optional<QString> drive = co_await storage::chooseUsbBackupDrive(this, volumes);
+        if (!self || !drive) {
+            co_return;
+        }
+        const QString path = *drive;
+        const bool selected = co_await usb->selectUsbDrive(path);
+        if (!self || !selected) {
+            co_return;
+        }
+        const Competition competition = m_competition;
+        const bool started = co_await usb->startCompetitionBackup(competition);
+        if (!self) {
+            co_return;
+        }
+        usb->startDrivePolling();
+        m_usbBackupActive = started;
+        if (auto* button = m_bar->findChild<QToolButton*>(QStringLiteral("usbBackup"))) {
+            button->setToolTip(
+                started ? QStringLiteral("USB Backup Active") : QStringLiteral("Setup USB Backup"));
+        }
+        if (started) {
+            showSnack(this, QStringLiteral("USB backup enabled"), QColor(0x4C, 0xAF, 0x50));
+        }
+        co_return;
+    }
+    const bool disconnect
+        = co_await storage::confirmUsbBackupActive(this, usb->driveLabel(), usb->usbStatusLine());
+    if (!self || !disconnect) {
+        co_return;
+    }
+    usb->stopUsbBackup();
+    usb->stopDrivePolling();
+    m_usbBackupActive = false;
+    if (auto* button = m_bar->findChild<QToolButton*>(QStringLiteral("usbBackup"))) {
+        button->setToolTip(QStringLiteral("Setup USB Backup"));
     }
 }
 

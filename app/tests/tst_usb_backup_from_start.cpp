@@ -1,0 +1,213 @@
+#include "app_main.h"
+#include "competition/competition_repository.h"
+#include "competition/exchange/competition_file_service.h"
+#include "competition/ui/competition_detail_screen.h"
+#include "competition/ui/competition_list_screen.h"
+#include "competition/ui/competition_ui_registration.h"
+#include "range/controller/controller_seams.h"
+#include "shell/cloud_backend.h"
+#include "shell/service_locator.h"
+#include "shell/ui/app_root.h"
+#include "shell/ui/door_chooser.h"
+#include "shell/ui/door_panel.h"
+#include "shell/ui/mode_selection_screen.h"
+#include "shell/ui/navigator.h"
+#include "shell/ui/role_chooser_screen.h"
+#include "shell/ui/role_screens.h"
+#include "storage/usb_backup/usb_backup_service.h"
+#include "tests/support/app_window.h"
+#include "tests/support/event_loop.h"
+#include "tests/support/sqlite_tool.h"
+#include "tests/support/test_home.h"
+
+#include <QAction>
+#include <QCoroTask>
+#include <QDir>
+#include <QFileInfo>
+#include <QLabel>
+#include <QMenu>
+#include <QPushButton>
+#include <QTest>
+#include <QToolButton>
+
+#include "tests/support/test_runner.h"
+
+using namespace tarvex;
+
+namespace
+{
+
+// The start screen's door 1, then the competitions card: the list, loaded.
+competition::CompetitionListScreen* usbListFromStart(shell::Navigator* nav)
+{
+    if (!test::waitUntil(
+            [&] { return qobject_cast<shell::ModeSelectionScreen*>(nav->top()) != nullptr; }, 15000)) {
+        return nullptr;
+    }
+    static_cast<shell::ModeSelectionScreen*>(nav->top())->doorChooser()->chooseDoor(1);
+    shell::RoleChooserScreen* chooser = nullptr;
+    if (!test::waitUntil(
+            [&] { return (chooser = qobject_cast<shell::RoleChooserScreen*>(nav->top())) != nullptr; },
+            10000)) {
+        return nullptr;
+    }
+    QTest::mouseClick(chooser->cardViews().at(3), Qt::LeftButton);
+    competition::CompetitionListScreen* list = nullptr;
+    test::waitUntil([&] {
+        list = qobject_cast<competition::CompetitionListScreen*>(nav->top());
+        return list != nullptr && !list->isLoading();
+    });
+    return list != nullptr && !list->isLoading() ? list : nullptr;
+}
+
+QWidget* usbOverlayChild(QWidget& window, const QString& name)
+{
+    QWidget* found = nullptr;
+    test::waitUntil([&] {
+        shell::ModalOverlay* overlay = test::openOverlay(window);
+        return overlay && (found = overlay->findChild<QWidget*>(name)) != nullptr;
+    });
+    return found;
+}
+
+// The demonstration template made from the list: the new competition's id (an earlier case's
+// competitions may still be listed).
+QString usbDemoCompetition(QWidget& window, competition::CompetitionListScreen* list)
+{
+    QStringList before;
+    for (const competition::Competition& c : list->competitions()) {
+        before << c.id;
+    }
+    list->addMenuButton()->menu()->findChild<QAction*>(QStringLiteral("add_template"))->trigger();
+    QWidget* demo = usbOverlayChild(window, QStringLiteral("template_demo45"));
+    if (demo == nullptr) {
+        return {};
+    }
+    QTest::mouseClick(demo, Qt::LeftButton);
+    QString made;
+    test::waitUntil(
+        [&] {
+            for (const competition::Competition& c : list->competitions()) {
+                if (!before.contains(c.id)) {
+                    made = c.id;
+                }
+            }
+            return !list->isLoading() && !made.isEmpty();
+        },
+        10000);
+    return made;
+}
+
+} // namespace
+
+class tst_usb_backup_from_start : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void cleanup()
+    {
+        shell::roleScreens().competitionList = {};
+        shell::ServiceLocator::instance().reset();
+        shell::CloudBackend::resetForTests();
+    }
+
+    void detailScreenEnablesTheBackupOnADrive()
+    {
+        test::TestHome appHome;
+        const QString drive = appHome.volumesPath() + QStringLiteral("/PEN");
+        QVERIFY(QDir().mkpath(drive));
+        test::AppWindow app;
+        competition::registerCompetitionScreens();
+        shell::AppRoot* root = QCoro::waitFor(runApplication(app.host));
+        QVERIFY(root != nullptr);
+        shell::Navigator* nav = root->navigator();
+        competition::CompetitionListScreen* list = usbListFromStart(nav);
+        QVERIFY(list != nullptr);
+
+        const QString id = usbDemoCompetition(app.window, list);
+        QVERIFY(!id.isEmpty());
+        QTest::mouseClick(list->findChild<QWidget*>(QStringLiteral("competitionCard_") + id), Qt::LeftButton);
+        competition::CompetitionDetailScreen* detail = nullptr;
+        QVERIFY(test::waitUntil([&] {
+            detail = qobject_cast<competition::CompetitionDetailScreen*>(nav->top());
+            return detail != nullptr && !detail->isLoading();
+        }));
+
+        auto* usbButton = detail->findChild<QToolButton*>(QStringLiteral("usbBackup"));
+        QCOMPARE(usbButton->toolTip(), QStringLiteral("Setup USB Backup"));
+        usbButton->click();
+        QWidget* tile = usbOverlayChild(app.window, QStringLiteral("usbDrive_PEN"));
+        QVERIFY(tile != nullptr);
+        QTest::mouseClick(tile, Qt::LeftButton);
+
+        const QString folder = drive + QStringLiteral("/Tarvex/") + id;
+        QVERIFY(test::waitUntil(
+            [&] { return usbButton->toolTip() == QStringLiteral("USB Backup Active"); }, 10000));
+        for (const char* file :
+            { "sync_meta.json", "firebase_path.json", "live_shots.db", "competition_state.txc" }) {
+            QVERIFY2(QFileInfo(folder + QLatin1Char('/') + QLatin1String(file)).isFile(), file);
+        }
+        QVERIFY(
+            test::sqliteRead(folder + QStringLiteral("/live_shots.db"), QStringLiteral(".schema usb_shots"))
+                .startsWith(QStringLiteral("CREATE TABLE usb_shots (id INTEGER PRIMARY KEY AUTOINCREMENT")));
+
+        // The one registered backup is the one the controller writes to.
+        auto seam = shell::ServiceLocator::instance().lookup<range::UsbBackupService>();
+        QVERIFY(seam->isUsbBackupActive());
+
+        usbButton->click();
+        QWidget* message = usbOverlayChild(app.window, QStringLiteral("usbMessage"));
+        QVERIFY(message != nullptr);
+        const QString text = static_cast<QLabel*>(message)->text();
+        QVERIFY2(text.startsWith(QStringLiteral("USB backup is active on: PEN\n\nStatus: USB: ✓ synced ")),
+            qPrintable(text));
+        QVERIFY2(text.endsWith(QStringLiteral("s ago")), qPrintable(text));
+        QTest::mouseClick(usbOverlayChild(app.window, QStringLiteral("okButton")), Qt::LeftButton);
+
+        // The drive's competition file is one the importer takes.
+        auto repository = shell::ServiceLocator::instance().lookup<competition::CompetitionRepository>();
+        competition::CompetitionFileService files(*repository);
+        const std::optional<competition::Competition> imported
+            = QCoro::waitFor(files.importCompetitionFile(folder + QStringLiteral("/competition_state.txc")));
+        QVERIFY(imported.has_value());
+        QCOMPARE(imported->name, QStringLiteral("Demo NVRA"));
+
+        // DISCONNECT stops it.
+        QVERIFY(test::waitUntil([&] { return test::openOverlay(app.window) == nullptr; }));
+        usbButton->click();
+        QTest::mouseClick(usbOverlayChild(app.window, QStringLiteral("disconnectButton")), Qt::LeftButton);
+        QVERIFY(test::waitUntil([&] { return !seam->isUsbBackupActive(); }));
+        QCOMPARE(usbButton->toolTip(), QStringLiteral("Setup USB Backup"));
+    }
+
+    void setupWithoutDriveSaysSo()
+    {
+        test::TestHome appHome;
+        test::AppWindow app;
+        competition::registerCompetitionScreens();
+        shell::AppRoot* root = QCoro::waitFor(runApplication(app.host));
+        QVERIFY(root != nullptr);
+        shell::Navigator* nav = root->navigator();
+        competition::CompetitionListScreen* list = usbListFromStart(nav);
+        QVERIFY(list != nullptr);
+        const QString id = usbDemoCompetition(app.window, list);
+        QVERIFY(!id.isEmpty());
+        QTest::mouseClick(list->findChild<QWidget*>(QStringLiteral("competitionCard_") + id), Qt::LeftButton);
+        competition::CompetitionDetailScreen* detail = nullptr;
+        QVERIFY(test::waitUntil([&] {
+            detail = qobject_cast<competition::CompetitionDetailScreen*>(nav->top());
+            return detail != nullptr && !detail->isLoading();
+        }));
+        detail->findChild<QToolButton*>(QStringLiteral("usbBackup"))->click();
+        QWidget* message = usbOverlayChild(app.window, QStringLiteral("usbMessage"));
+        QVERIFY(message != nullptr);
+        QCOMPARE(static_cast<QLabel*>(message)->text(),
+            QStringLiteral("No USB drive detected.\n\nInsert a USB pen drive and try again."));
+        QTest::mouseClick(usbOverlayChild(app.window, QStringLiteral("cancelButton")), Qt::LeftButton);
+        QVERIFY(test::waitUntil([&] { return test::openOverlay(app.window) == nullptr; }));
+    }
+};
+
+TARVEX_TEST_MAIN(tst_usb_backup_from_start)
+#include "tst_usb_backup_from_start.moc"
