@@ -33,6 +33,7 @@ Entry entryNamed(const QString& name)
         { "entry_file_check", &entryFileCheck },
         { "schedule_file_check", &scheduleFileCheck },
         { "competition_file", &competitionFile },
+        { "usb_sync_meta", &usbSyncMeta },
     };
     for (const auto& [each, entry] : entries) {
         if (name == QLatin1String(each)) {

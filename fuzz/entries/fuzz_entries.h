@@ -105,4 +105,7 @@ void scheduleFileCheck(QByteArrayView input);
 // the file. Faults are named as file faults, and a refused file writes nothing to the database.
 void competitionFile(QByteArrayView input);
 
+// A drive's sync_meta.json: it reads without raising and a backup keeps its folder.
+void usbSyncMeta(QByteArrayView input);
+
 } // namespace tarvex::fuzz
