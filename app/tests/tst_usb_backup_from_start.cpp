@@ -14,6 +14,8 @@
 #include "shell/ui/navigator.h"
 #include "shell/ui/role_chooser_screen.h"
 #include "shell/ui/role_screens.h"
+#include "shell/ui/snack_bar_messenger.h"
+#include "storage/usb_backup/ui/usb_resume_screen.h"
 #include "storage/usb_backup/usb_backup_service.h"
 #include "tests/support/app_window.h"
 #include "tests/support/event_loop.h"
@@ -23,6 +25,7 @@
 #include <QAction>
 #include <QCoroTask>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QLabel>
 #include <QMenu>
@@ -96,6 +99,19 @@ QString usbDemoCompetition(QWidget& window, competition::CompetitionListScreen* 
         },
         10000);
     return made;
+}
+
+void writeUsbTestBackup(const QString& volume, const QString& id, std::optional<qint64> time)
+{
+    const QString folder = volume + QStringLiteral("/Tarvex/") + id;
+    QDir().mkpath(folder);
+    QFile file(folder + QStringLiteral("/sync_meta.json"));
+    if (file.open(QIODevice::WriteOnly)) {
+        Json meta { { "competitionId", id }, { "competitionName", "Cup " + id.toStdString() },
+            { "totalShots", 12 }, { "laneCount", 8 } };
+        meta["lastShotTimestamp"] = time ? Json(*time) : Json(nullptr);
+        file.write(QByteArray::fromStdString(meta.dump(2)));
+    }
 }
 
 } // namespace
@@ -206,6 +222,73 @@ private Q_SLOTS:
             QStringLiteral("No USB drive detected.\n\nInsert a USB pen drive and try again."));
         QTest::mouseClick(usbOverlayChild(app.window, QStringLiteral("cancelButton")), Qt::LeftButton);
         QVERIFY(test::waitUntil([&] { return test::openOverlay(app.window) == nullptr; }));
+    }
+
+    void restoreFromUsbFindsTheBackups()
+    {
+        test::TestHome appHome;
+        test::AppWindow app;
+        competition::registerCompetitionScreens();
+        shell::AppRoot* root = QCoro::waitFor(runApplication(app.host));
+        QVERIFY(root != nullptr);
+        shell::Navigator* nav = root->navigator();
+        competition::CompetitionListScreen* list = usbListFromStart(nav);
+        QVERIFY(list != nullptr);
+        auto* restore = list->findChild<QToolButton*>(QStringLiteral("restoreFromUsb"));
+        const auto snackText = [&] {
+            auto* messenger = shell::SnackBarMessenger::of(list);
+            return messenger ? messenger->currentText() : QString();
+        };
+
+        restore->click();
+        QVERIFY(test::waitUntil([&] {
+            return snackText()
+                == QStringLiteral("No USB drive detected. Insert a USB pen drive and try again.");
+        }));
+
+        const QString pen = appHome.volumesPath() + QStringLiteral("/PEN");
+        QVERIFY(QDir().mkpath(pen));
+        restore->click();
+        QVERIFY(test::waitUntil(
+            [&] { return snackText() == QStringLiteral("No competition backups found on USB drive."); }));
+        QCOMPARE(nav->top(), list);
+
+        writeUsbTestBackup(pen, QStringLiteral("mid"), 1700000000000);
+        writeUsbTestBackup(pen, QStringLiteral("none"), std::nullopt);
+        writeUsbTestBackup(pen, QStringLiteral("new"), 1750000000000);
+        // Unreadable: passed over.
+        QDir().mkpath(pen + QStringLiteral("/Tarvex/broken"));
+        QFile broken(pen + QStringLiteral("/Tarvex/broken/sync_meta.json"));
+        QVERIFY(broken.open(QIODevice::WriteOnly));
+        broken.write("{\"competitionId\": ");
+        broken.close();
+
+        restore->click();
+        storage::UsbResumeScreen* screen = nullptr;
+        QVERIFY(test::waitUntil(
+            [&] { return (screen = qobject_cast<storage::UsbResumeScreen*>(nav->top())) != nullptr; }));
+        QVERIFY(screen->showsList());
+        QCOMPARE(screen->selectedBackup().competitionId, QStringLiteral("new"));
+        QCOMPARE(screen->findChild<QLabel*>(QStringLiteral("resumeTitle"))->text(),
+            QStringLiteral("3 Competition Backups Found"));
+        QStringList cards;
+        for (int i = 0; i < 4; ++i) {
+            if (auto* card = screen->findChild<QPushButton*>(QStringLiteral("backupCard_%1").arg(i))) {
+                cards << card->text().section(QLatin1Char('\n'), 0, 0);
+            }
+        }
+        QCOMPARE(cards, QStringList({ "\U0001F3C6 Cup new", "\U0001F3C6 Cup mid", "\U0001F3C6 Cup none" }));
+
+        screen->findChild<QPushButton*>(QStringLiteral("backupCard_1"))->click();
+        QVERIFY(test::waitUntil([&] { return !screen->showsList(); }));
+        QCOMPARE(screen->selectedBackup().competitionId, QStringLiteral("mid"));
+        auto* details = screen->findChild<QLabel*>(QStringLiteral("detail_Shots"));
+        QVERIFY(details != nullptr);
+        QCOMPARE(details->text(), QStringLiteral("12"));
+        screen->findChild<QPushButton*>(QStringLiteral("backButton"))->click();
+        QVERIFY(test::waitUntil([&] { return screen->showsList(); }));
+        screen->findChild<QPushButton*>(QStringLiteral("skipButton"))->click();
+        QVERIFY(test::waitUntil([&] { return nav->top() == list; }));
     }
 };
 

@@ -7,6 +7,9 @@
 #include "competition/ui/template_chooser_dialog.h"
 #include "shell/ui/navigator.h"
 #include "shell/ui/not_available_page.h"
+#include "storage/usb_backup/ui/usb_resume_screen.h"
+#include "storage/usb_backup/usb_backup_discovery.h"
+#include "storage/usb_backup/usb_backup_service.h"
 
 #include <QFileInfo>
 #include <QHBoxLayout>
@@ -94,8 +97,7 @@ CompetitionListScreen::CompetitionListScreen(CompetitionUiServices services, QWi
     auto* layout = layOutScreen(this, m_bar);
     QToolButton* restore = m_bar->addAction(
         QStringLiteral("restoreFromUsb"), QStringLiteral("USB"), QStringLiteral("Restore from USB"));
-    connect(
-        restore, &QToolButton::clicked, this, [this] { openNotAvailable(QStringLiteral("USB restore")); });
+    connect(restore, &QToolButton::clicked, this, [this] { restoreFromUsb(); });
     QToolButton* cleanup = m_bar->addAction(QStringLiteral("cleanupWebapp"), QStringLiteral("Clean"),
         QStringLiteral("Cleanup orphan webapp competitions"));
     connect(
@@ -226,6 +228,55 @@ QCoro::Task<> CompetitionListScreen::openCompetition(Competition competition)
     QPointer<CompetitionListScreen> self(this);
     auto* detail = new CompetitionDetailScreen(m_services, competition);
     co_await pushAndWait(this, detail);
+    if (self) {
+        co_await self->loadCompetitionsList();
+    }
+}
+
+QCoro::Task<> CompetitionListScreen::restoreFromUsb()
+{
+    const QColor warning(0xFF, 0x98, 0x00);
+    auto usb = std::dynamic_pointer_cast<storage::UsbBackupService>(m_services.usbBackup);
+    const QStringList volumes = usb ? usb->listRemovableVolumes() : QStringList();
+    if (volumes.isEmpty()) {
+        showSnack(
+            this, QStringLiteral("No USB drive detected. Insert a USB pen drive and try again."), warning);
+        co_return;
+    }
+    QList<storage::CompetitionBackup> backups = storage::findCompetitionBackups(volumes);
+    if (backups.isEmpty()) {
+        showSnack(this, QStringLiteral("No competition backups found on USB drive."), warning);
+        co_return;
+    }
+    storage::sortBackupsNewestFirst(backups);
+    QPointer<CompetitionListScreen> self(this);
+    storage::UsbResumeScreen::Actions actions;
+    actions.existsLocally = [](QString id, std::function<void(bool)> answer) {
+        [](QString competitionId, std::function<void(bool)> reply) -> QCoro::Task<> {
+            const bool exists = co_await competitionExists(competitionId);
+            reply(exists);
+        }(std::move(id), std::move(answer));
+    };
+    // The screen's own pointer, for its actions; they never outlive it.
+    auto screenSlot = std::make_shared<QPointer<QWidget>>();
+    actions.leave = [screenSlot] {
+        if (auto* nav = *screenSlot ? shell::Navigator::of(*screenSlot) : nullptr) {
+            nav->pop();
+        }
+    };
+    actions.resume = [screenSlot](storage::CompetitionBackup) {
+        if (auto* nav = *screenSlot ? shell::Navigator::of(*screenSlot) : nullptr) {
+            nav->push(new shell::NotAvailablePage(QStringLiteral("Resume from USB")));
+        }
+    };
+    const storage::CompetitionBackup newest = backups.first();
+    std::optional<QList<storage::CompetitionBackup>> list;
+    if (backups.size() >= 2) {
+        list = backups;
+    }
+    auto* screen = new storage::UsbResumeScreen(newest, list, std::move(actions));
+    *screenSlot = screen;
+    co_await pushAndWait(this, screen);
     if (self) {
         co_await self->loadCompetitionsList();
     }

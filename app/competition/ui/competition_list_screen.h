@@ -37,6 +37,7 @@ private:
     QCoro::Task<> openForm();
     QCoro::Task<> createFromTemplate();
     QCoro::Task<> openCompetition(Competition competition);
+    QCoro::Task<> restoreFromUsb();
     void openNotAvailable(const QString& title);
     void rebuild();
     QWidget* cardFor(const Competition& competition);
