@@ -640,6 +640,17 @@ void UsbBackupService::syncUsbBackup()
     writeSyncMeta();
 }
 
+void UsbBackupService::relayWentLive(
+    const std::optional<competition::CompEvent>& event, const std::optional<competition::Relay>& relay)
+{
+    setActiveRelay(event, relay);
+    laneDevicesToUsbState();
+    tvDisplaysToUsbState();
+    writeUsbTimerState();
+    writeSyncMeta();
+    restartUsbExportTimer();
+}
+
 QCoro::Task<> UsbBackupService::checkUsbIntegrity()
 {
     if (!m_liveShotsDb || !m_competition || !m_competitionFolder || m_status == UsbStatus::inactive

@@ -69,6 +69,9 @@ public:
     void writeCompShot(const Json& row) override;
     bool isUsbBackupActive() const override;
     void syncUsbBackup() override;
+    void relayWentLive(const std::optional<competition::CompEvent>& event,
+        const std::optional<competition::Relay>& relay) override;
+    void relayEnded() override { exportUsbNow(); }
 
     UsbStatus status() const { return m_status; }
     std::optional<QDateTime> lastSync() const { return m_lastSync; }
