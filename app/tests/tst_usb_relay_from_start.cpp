@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFile>
 #include <QTest>
+#include <QToolButton>
 
 #include "tests/support/test_runner.h"
 
@@ -112,6 +113,47 @@ private Q_SLOTS:
         QVERIFY(QDir(drive).removeRecursively());
         QVERIFY(tarvex::test::waitUntil(
             [&] { return usb->usbStatusLine() == QStringLiteral("USB: ⚠ disconnected"); }, 10000));
+        QVERIFY(app.waitForSnack(QStringLiteral("USB backup disconnected")));
+    }
+
+    void startWithoutDriveOffersToGoOn()
+    {
+        RelayRunApp app(2);
+        QVERIFY(app.started());
+        app.declineUsbOffer = false;
+        app.seedCompetition(2);
+        QVERIFY(QDir(m_home->volumesPath()).removeRecursively());
+        comp::CompSetupScreen* wizard = app.openWizard();
+        QVERIFY(wizard != nullptr);
+        QVERIFY(
+            tarvex::test::waitUntil([&] { return app.find(QStringLiteral("competitionCard")) != nullptr; }));
+        QVERIFY(app.chooseCompetitionAndGroup());
+        QVERIFY(tarvex::test::waitUntil([&] { return wizard->flow().state().currentStep == 2; }));
+        // The header's USB button appears once a competition is chosen.
+        auto* usbButton = wizard->findChild<QToolButton*>(QStringLiteral("usbBackup"));
+        QVERIFY(usbButton != nullptr && usbButton->isVisible());
+        QCOMPARE(usbButton->toolTip(), QStringLiteral("Setup USB Backup"));
+        QVERIFY(app.connectAllAndContinue(wizard, 2));
+        QVERIFY(app.waitForDialog(QStringLiteral("noRelaysDialog")));
+        QVERIFY(app.clickInDialog(QStringLiteral("noRelaysDialog"), QStringLiteral("choice_create")));
+        QVERIFY(tarvex::test::waitUntil([&] { return app.find(QStringLiteral("startButton")) != nullptr; }));
+        QVERIFY(app.click(QStringLiteral("startButton")));
+        QVERIFY(app.waitForDialog(QStringLiteral("missingPrimaryDialog")));
+        QVERIFY(app.clickTextInDialog(QStringLiteral("missingPrimaryDialog"), QStringLiteral("Load Anyway")));
+
+        QVERIFY(app.waitForDialog(QStringLiteral("usbPromptDialog"), 15000));
+        QVERIFY(app.dialogTexts(QStringLiteral("usbPromptDialog"), QStringLiteral("usbMessage"))
+                    .first()
+                    .startsWith(QStringLiteral("No USB drive detected.\n\nFor failover protection")));
+        QCOMPARE(app.dialog(QStringLiteral("usbPromptDialog"))
+                     ->findChild<QPushButton*>(QStringLiteral("skipButton"))
+                     ->text(),
+            QStringLiteral("CONTINUE WITHOUT USB"));
+        // The dashboard waits for the answer.
+        QVERIFY(qobject_cast<range::RangeDashboardScreen*>(app.nav()->top()) == nullptr);
+        QVERIFY(app.clickInDialog(QStringLiteral("usbPromptDialog"), QStringLiteral("skipButton")));
+        QVERIFY(tarvex::test::waitUntil(
+            [&] { return qobject_cast<range::RangeDashboardScreen*>(app.nav()->top()) != nullptr; }, 15000));
     }
 
 private:

@@ -591,42 +591,20 @@ QCoro::Task<> CompetitionDetailScreen::toggleUsbBackup()
         co_return;
     }
     QPointer<CompetitionDetailScreen> self(this);
+    auto* button = m_bar->findChild<QToolButton*>(QStringLiteral("usbBackup"));
     if (!usb->isUsbBackupActive()) {
-        const QStringList volumes = usb->listRemovableVolumes();
-        const std::optional<QString> drive = co_await storage::chooseUsbBackupDrive(this, volumes);
-        if (!self || !drive) {
-            co_return;
-        }
-        const QString path = *drive;
-        const bool selected = co_await usb->selectUsbDrive(path);
-        if (!self || !selected) {
-            co_return;
-        }
-        const Competition competition = m_competition;
-        const bool started = co_await usb->startCompetitionBackup(competition);
-        if (!self) {
-            co_return;
-        }
-        usb->startDrivePolling();
-        m_usbBackupActive = started;
-        if (auto* button = m_bar->findChild<QToolButton*>(QStringLiteral("usbBackup"))) {
-            button->setToolTip(
-                started ? QStringLiteral("USB Backup Active") : QStringLiteral("Setup USB Backup"));
-        }
-        if (started) {
+        const std::optional<Competition> competition = m_competition;
+        const bool taken = co_await storage::setUpUsbBackup(this, usb, competition);
+        if (self && taken) {
+            m_usbBackupActive = true;
+            button->setToolTip(QStringLiteral("USB Backup Active"));
             showSnack(this, QStringLiteral("USB backup enabled"), QColor(0x4C, 0xAF, 0x50));
         }
         co_return;
     }
-    const bool disconnect
-        = co_await storage::confirmUsbBackupActive(this, usb->driveLabel(), usb->usbStatusLine());
-    if (!self || !disconnect) {
-        co_return;
-    }
-    usb->stopUsbBackup();
-    usb->stopDrivePolling();
-    m_usbBackupActive = false;
-    if (auto* button = m_bar->findChild<QToolButton*>(QStringLiteral("usbBackup"))) {
+    const bool stopped = co_await storage::disconnectUsbBackup(this, usb);
+    if (self && stopped) {
+        m_usbBackupActive = false;
         button->setToolTip(QStringLiteral("Setup USB Backup"));
     }
 }

@@ -37,6 +37,11 @@ namespace tarvex::shell
 class SystemActions;
 } // namespace tarvex::shell
 
+namespace tarvex::storage
+{
+class UsbBackupService;
+}
+
 namespace tarvex::range
 {
 
@@ -182,6 +187,8 @@ private:
     QMetaObject::Connection m_registryConnection;
     std::shared_ptr<competition::CompetitionRepository> m_competitionRepository;
     std::shared_ptr<RelayResume> m_relayResume;
+    // The drive backup whose notices this screen shows while it lives.
+    std::shared_ptr<storage::UsbBackupService> m_usbBackup;
     ShotCorrections* m_corrections = nullptr;
     LaneTransfer* m_transfer = nullptr;
 };

@@ -1,4 +1,5 @@
 #include "storage/usb_backup/ui/usb_resume_screen.h"
+#include "storage/usb_backup/ui/usb_backup_labels.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -12,21 +13,6 @@ namespace tarvex::storage
 
 namespace
 {
-
-QLabel* resumeLabel(
-    const QString& objectName, const QString& text, QWidget* parent, int pointSize = 0, bool bold = false)
-{
-    auto* label = new QLabel(text, parent);
-    label->setObjectName(objectName);
-    QFont font = label->font();
-    if (pointSize > 0) {
-        font.setPointSize(pointSize);
-    }
-    font.setBold(bold);
-    label->setFont(font);
-    label->setWordWrap(true);
-    return label;
-}
 
 QPushButton* resumeButton(const QString& objectName, const QString& text, QWidget* parent)
 {
@@ -100,10 +86,10 @@ void UsbResumeScreen::buildList()
 {
     auto* layout = new QVBoxLayout(m_page);
     layout->addWidget(
-        resumeLabel(QStringLiteral("usbIcon"), QStringLiteral("\u2B8C"), m_page, 40), 0, Qt::AlignHCenter);
-    layout->addWidget(resumeLabel(QStringLiteral("resumeTitle"),
+        usbBackupLabel(QStringLiteral("usbIcon"), QStringLiteral("\u2B8C"), m_page, 40), 0, Qt::AlignHCenter);
+    layout->addWidget(usbBackupLabel(QStringLiteral("resumeTitle"),
         QStringLiteral("%1 Competition Backups Found").arg(m_backups->size()), m_page, 18, true));
-    layout->addWidget(resumeLabel(
+    layout->addWidget(usbBackupLabel(
         QStringLiteral("resumeSubtitle"), QStringLiteral("Select a competition to resume"), m_page));
     int index = 0;
     for (const CompetitionBackup& backup : *m_backups) {
@@ -131,8 +117,8 @@ void UsbResumeScreen::buildDetails()
 {
     auto* layout = new QVBoxLayout(m_page);
     layout->addWidget(
-        resumeLabel(QStringLiteral("usbIcon"), QStringLiteral("\u2B8C"), m_page, 40), 0, Qt::AlignHCenter);
-    layout->addWidget(resumeLabel(
+        usbBackupLabel(QStringLiteral("usbIcon"), QStringLiteral("\u2B8C"), m_page, 40), 0, Qt::AlignHCenter);
+    layout->addWidget(usbBackupLabel(
         QStringLiteral("resumeTitle"), QStringLiteral("Competition Backup Found"), m_page, 18, true));
     auto* panel = new QWidget(m_page);
     panel->setObjectName(QStringLiteral("backupDetails"));
@@ -153,15 +139,15 @@ void UsbResumeScreen::buildDetails()
     }
     int row = 0;
     for (const auto& [label, value] : lines) {
-        rows->addWidget(resumeLabel(QStringLiteral("detailLabel"), label, panel), row, 0);
+        rows->addWidget(usbBackupLabel(QStringLiteral("detailLabel"), label, panel), row, 0);
         rows->addWidget(
-            resumeLabel(QStringLiteral("detail_") + QString(label).remove(QLatin1Char(' ')), value, panel),
+            usbBackupLabel(QStringLiteral("detail_") + QString(label).remove(QLatin1Char(' ')), value, panel),
             row, 1);
         ++row;
     }
     layout->addWidget(panel);
     if (m_existsLocally) {
-        layout->addWidget(resumeLabel(QStringLiteral("existsWarning"),
+        layout->addWidget(usbBackupLabel(QStringLiteral("existsWarning"),
             QStringLiteral("\u26A0 This competition exists on this device\nBackup data will replace local "
                            "copy. IDs must "
                            "match for target reconnection."),
