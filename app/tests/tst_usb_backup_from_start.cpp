@@ -5,6 +5,7 @@
 #include "competition/ui/competition_list_screen.h"
 #include "competition/ui/competition_ui_registration.h"
 #include "range/controller/controller_seams.h"
+#include "shell/app_settings_repository.h"
 #include "shell/cloud_backend.h"
 #include "shell/service_locator.h"
 #include "shell/ui/app_root.h"
@@ -289,6 +290,56 @@ private Q_SLOTS:
         QVERIFY(test::waitUntil([&] { return screen->showsList(); }));
         screen->findChild<QPushButton*>(QStringLiteral("skipButton"))->click();
         QVERIFY(test::waitUntil([&] { return nav->top() == list; }));
+    }
+
+    void controllerStartOffersBackupsThisMachineLacks()
+    {
+        test::TestHome appHome;
+        const QString pen = appHome.volumesPath() + QStringLiteral("/PEN");
+        QString localId;
+        {
+            // A first start: the controller role stored and one competition made here.
+            test::AppWindow first;
+            competition::registerCompetitionScreens();
+            shell::AppRoot* root = QCoro::waitFor(runApplication(first.host));
+            QVERIFY(root != nullptr);
+            competition::CompetitionListScreen* list = usbListFromStart(root->navigator());
+            QVERIFY(list != nullptr);
+            localId = usbDemoCompetition(first.window, list);
+            QVERIFY(!localId.isEmpty());
+            shell::AppSettings settings;
+            settings.appMode = shell::AppMode::controller;
+            settings.lastUpdated = QDateTime::currentDateTime();
+            QVERIFY(QCoro::waitFor(
+                shell::ServiceLocator::instance().lookup<shell::AppSettingsRepository>()->saveAppSettings(
+                    settings)));
+            shell::roleScreens().competitionList = {};
+            shell::ServiceLocator::instance().reset();
+            shell::CloudBackend::resetForTests();
+        }
+        writeUsbTestBackup(pen, localId, 1760000000000);
+        writeUsbTestBackup(pen, QStringLiteral("elsewhere"), 1700000000000);
+
+        test::AppWindow app;
+        competition::registerCompetitionScreens();
+        shell::AppRoot* root = QCoro::waitFor(runApplication(app.host));
+        QVERIFY(root != nullptr);
+        storage::UsbResumeScreen* screen = nullptr;
+        QVERIFY(test::waitUntil(
+            [&] {
+                return (screen = qobject_cast<storage::UsbResumeScreen*>(root->navigator()->top()))
+                    != nullptr;
+            },
+            15000));
+        // Only the competition this machine does not hold, and alone: its details.
+        QVERIFY(!screen->showsList());
+        QCOMPARE(screen->selectedBackup().competitionId, QStringLiteral("elsewhere"));
+        QCOMPARE(screen->findChild<QLabel*>(QStringLiteral("resumeTitle"))->text(),
+            QStringLiteral("Competition Backup Found"));
+        QCOMPARE(root->navigator()->depth(), 1);
+        screen->findChild<QPushButton*>(QStringLiteral("cancelButton"))->click();
+        QVERIFY(test::waitUntil(
+            [&] { return qobject_cast<shell::ModeSelectionScreen*>(root->navigator()->top()) != nullptr; }));
     }
 };
 

@@ -5,6 +5,7 @@
 #include "competition/ui/competition_file_actions.h"
 #include "competition/ui/competition_form_screen.h"
 #include "competition/ui/template_chooser_dialog.h"
+#include "shell/ui/mode_selection_screen.h"
 #include "shell/ui/navigator.h"
 #include "shell/ui/not_available_page.h"
 #include "storage/usb_backup/ui/usb_resume_screen.h"
@@ -233,6 +234,60 @@ QCoro::Task<> CompetitionListScreen::openCompetition(Competition competition)
     }
 }
 
+QWidget* buildUsbResumeScreen(
+    const QList<storage::CompetitionBackup>& newestFirst, std::function<void(shell::Navigator&)> leave)
+{
+    storage::UsbResumeScreen::Actions actions;
+    actions.existsLocally = [](QString id, std::function<void(bool)> answer) {
+        [](QString competitionId, std::function<void(bool)> reply) -> QCoro::Task<> {
+            const bool exists = co_await competitionExists(competitionId);
+            reply(exists);
+        }(std::move(id), std::move(answer));
+    };
+    // The screen's own pointer, for its actions; they never outlive it.
+    auto screenSlot = std::make_shared<QPointer<QWidget>>();
+    actions.leave = [screenSlot, leave] {
+        if (auto* nav = *screenSlot ? shell::Navigator::of(*screenSlot) : nullptr) {
+            leave(*nav);
+        }
+    };
+    actions.resume = [screenSlot](storage::CompetitionBackup) {
+        if (auto* nav = *screenSlot ? shell::Navigator::of(*screenSlot) : nullptr) {
+            nav->push(new shell::NotAvailablePage(QStringLiteral("Resume from USB")));
+        }
+    };
+    std::optional<QList<storage::CompetitionBackup>> list;
+    if (newestFirst.size() >= 2) {
+        list = newestFirst;
+    }
+    auto* screen = new storage::UsbResumeScreen(newestFirst.first(), list, std::move(actions));
+    *screenSlot = screen;
+    return screen;
+}
+
+QCoro::Task<QWidget*> usbResumeOfferAtStart()
+{
+    auto usb
+        = std::dynamic_pointer_cast<storage::UsbBackupService>(CompetitionUiServices::registered().usbBackup);
+    if (!usb) {
+        co_return nullptr;
+    }
+    QList<storage::CompetitionBackup> offered;
+    for (const storage::CompetitionBackup& backup :
+        storage::findCompetitionBackups(usb->listRemovableVolumes())) {
+        const bool local = co_await competitionExists(backup.competitionId);
+        if (!local) {
+            offered.append(backup);
+        }
+    }
+    if (offered.isEmpty()) {
+        co_return nullptr;
+    }
+    storage::sortBackupsNewestFirst(offered);
+    co_return buildUsbResumeScreen(
+        offered, [](shell::Navigator& nav) { nav.replace(new shell::ModeSelectionScreen); });
+}
+
 QCoro::Task<> CompetitionListScreen::restoreFromUsb()
 {
     const QColor warning(0xFF, 0x98, 0x00);
@@ -250,32 +305,7 @@ QCoro::Task<> CompetitionListScreen::restoreFromUsb()
     }
     storage::sortBackupsNewestFirst(backups);
     QPointer<CompetitionListScreen> self(this);
-    storage::UsbResumeScreen::Actions actions;
-    actions.existsLocally = [](QString id, std::function<void(bool)> answer) {
-        [](QString competitionId, std::function<void(bool)> reply) -> QCoro::Task<> {
-            const bool exists = co_await competitionExists(competitionId);
-            reply(exists);
-        }(std::move(id), std::move(answer));
-    };
-    // The screen's own pointer, for its actions; they never outlive it.
-    auto screenSlot = std::make_shared<QPointer<QWidget>>();
-    actions.leave = [screenSlot] {
-        if (auto* nav = *screenSlot ? shell::Navigator::of(*screenSlot) : nullptr) {
-            nav->pop();
-        }
-    };
-    actions.resume = [screenSlot](storage::CompetitionBackup) {
-        if (auto* nav = *screenSlot ? shell::Navigator::of(*screenSlot) : nullptr) {
-            nav->push(new shell::NotAvailablePage(QStringLiteral("Resume from USB")));
-        }
-    };
-    const storage::CompetitionBackup newest = backups.first();
-    std::optional<QList<storage::CompetitionBackup>> list;
-    if (backups.size() >= 2) {
-        list = backups;
-    }
-    auto* screen = new storage::UsbResumeScreen(newest, list, std::move(actions));
-    *screenSlot = screen;
+    QWidget* screen = buildUsbResumeScreen(backups, [](shell::Navigator& nav) { nav.pop(); });
     co_await pushAndWait(this, screen);
     if (self) {
         co_await self->loadCompetitionsList();
