@@ -102,6 +102,19 @@ QString usbDemoCompetition(QWidget& window, competition::CompetitionListScreen* 
     return made;
 }
 
+// The competition's card tapped: its detail screen, loaded.
+competition::CompetitionDetailScreen* usbOpenDetail(
+    shell::Navigator* nav, competition::CompetitionListScreen* list, const QString& id)
+{
+    QTest::mouseClick(list->findChild<QWidget*>(QStringLiteral("competitionCard_") + id), Qt::LeftButton);
+    competition::CompetitionDetailScreen* detail = nullptr;
+    const bool loaded = test::waitUntil([&] {
+        detail = qobject_cast<competition::CompetitionDetailScreen*>(nav->top());
+        return detail != nullptr && !detail->isLoading();
+    });
+    return loaded ? detail : nullptr;
+}
+
 void writeUsbTestBackup(const QString& volume, const QString& id, std::optional<qint64> time)
 {
     const QString folder = volume + QStringLiteral("/Tarvex/") + id;
@@ -144,12 +157,8 @@ private Q_SLOTS:
 
         const QString id = usbDemoCompetition(app.window, list);
         QVERIFY(!id.isEmpty());
-        QTest::mouseClick(list->findChild<QWidget*>(QStringLiteral("competitionCard_") + id), Qt::LeftButton);
-        competition::CompetitionDetailScreen* detail = nullptr;
-        QVERIFY(test::waitUntil([&] {
-            detail = qobject_cast<competition::CompetitionDetailScreen*>(nav->top());
-            return detail != nullptr && !detail->isLoading();
-        }));
+        competition::CompetitionDetailScreen* detail = usbOpenDetail(nav, list, id);
+        QVERIFY(detail != nullptr);
 
         auto* usbButton = detail->findChild<QToolButton*>(QStringLiteral("usbBackup"));
         QCOMPARE(usbButton->toolTip(), QStringLiteral("Setup USB Backup"));
@@ -210,12 +219,8 @@ private Q_SLOTS:
         QVERIFY(list != nullptr);
         const QString id = usbDemoCompetition(app.window, list);
         QVERIFY(!id.isEmpty());
-        QTest::mouseClick(list->findChild<QWidget*>(QStringLiteral("competitionCard_") + id), Qt::LeftButton);
-        competition::CompetitionDetailScreen* detail = nullptr;
-        QVERIFY(test::waitUntil([&] {
-            detail = qobject_cast<competition::CompetitionDetailScreen*>(nav->top());
-            return detail != nullptr && !detail->isLoading();
-        }));
+        competition::CompetitionDetailScreen* detail = usbOpenDetail(nav, list, id);
+        QVERIFY(detail != nullptr);
         detail->findChild<QToolButton*>(QStringLiteral("usbBackup"))->click();
         QWidget* message = usbOverlayChild(app.window, QStringLiteral("usbMessage"));
         QVERIFY(message != nullptr);

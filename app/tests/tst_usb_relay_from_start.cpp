@@ -14,6 +14,22 @@ namespace comp = tarvex::competition;
 
 using tarvex::relayrun::RelayRunApp;
 
+namespace
+{
+
+// Step 2 with every target, one relay made for the players, START, loaded without lane displays.
+bool usbRelayStarted(RelayRunApp& app, comp::CompSetupScreen* wizard, int targets)
+{
+    return app.connectAllAndContinue(wizard, targets) && app.waitForDialog(QStringLiteral("noRelaysDialog"))
+        && app.clickInDialog(QStringLiteral("noRelaysDialog"), QStringLiteral("choice_create"))
+        && tarvex::test::waitUntil([&] { return app.find(QStringLiteral("startButton")) != nullptr; })
+        && app.click(QStringLiteral("startButton"))
+        && app.waitForDialog(QStringLiteral("missingPrimaryDialog"))
+        && app.clickTextInDialog(QStringLiteral("missingPrimaryDialog"), QStringLiteral("Load Anyway"));
+}
+
+} // namespace
+
 class tst_usb_relay_from_start : public QObject
 {
     Q_OBJECT
@@ -44,13 +60,7 @@ private Q_SLOTS:
             tarvex::test::waitUntil([&] { return app.find(QStringLiteral("competitionCard")) != nullptr; }));
         QVERIFY(app.chooseCompetitionAndGroup());
         QVERIFY(tarvex::test::waitUntil([&] { return wizard->flow().state().currentStep == 2; }));
-        QVERIFY(app.connectAllAndContinue(wizard, 4));
-        QVERIFY(app.waitForDialog(QStringLiteral("noRelaysDialog")));
-        QVERIFY(app.clickInDialog(QStringLiteral("noRelaysDialog"), QStringLiteral("choice_create")));
-        QVERIFY(tarvex::test::waitUntil([&] { return app.find(QStringLiteral("startButton")) != nullptr; }));
-        QVERIFY(app.click(QStringLiteral("startButton")));
-        QVERIFY(app.waitForDialog(QStringLiteral("missingPrimaryDialog")));
-        QVERIFY(app.clickTextInDialog(QStringLiteral("missingPrimaryDialog"), QStringLiteral("Load Anyway")));
+        QVERIFY(usbRelayStarted(app, wizard, 4));
         range::RangeDashboardScreen* dashboard = nullptr;
         QVERIFY(tarvex::test::waitUntil(
             [&] {
@@ -133,13 +143,7 @@ private Q_SLOTS:
         auto* usbButton = wizard->findChild<QToolButton*>(QStringLiteral("usbBackup"));
         QVERIFY(usbButton != nullptr && usbButton->isVisible());
         QCOMPARE(usbButton->toolTip(), QStringLiteral("Setup USB Backup"));
-        QVERIFY(app.connectAllAndContinue(wizard, 2));
-        QVERIFY(app.waitForDialog(QStringLiteral("noRelaysDialog")));
-        QVERIFY(app.clickInDialog(QStringLiteral("noRelaysDialog"), QStringLiteral("choice_create")));
-        QVERIFY(tarvex::test::waitUntil([&] { return app.find(QStringLiteral("startButton")) != nullptr; }));
-        QVERIFY(app.click(QStringLiteral("startButton")));
-        QVERIFY(app.waitForDialog(QStringLiteral("missingPrimaryDialog")));
-        QVERIFY(app.clickTextInDialog(QStringLiteral("missingPrimaryDialog"), QStringLiteral("Load Anyway")));
+        QVERIFY(usbRelayStarted(app, wizard, 2));
 
         QVERIFY(app.waitForDialog(QStringLiteral("usbPromptDialog"), 15000));
         QVERIFY(app.dialogTexts(QStringLiteral("usbPromptDialog"), QStringLiteral("usbMessage"))

@@ -80,6 +80,13 @@ struct UsbFakeSources {
     }
 };
 
+// The drive chosen, then the test competition mirrored on it.
+bool backUpUsbTestCompetition(UsbBackupService& usb, const QString& drive)
+{
+    return QCoro::waitFor(usb.selectUsbDrive(drive))
+        && QCoro::waitFor(usb.startCompetitionBackup(usbTestCompetition()));
+}
+
 UsbBackupIntervals fastUsbIntervals()
 {
     return UsbBackupIntervals { 20ms, 400ms, 60s, 60s };
@@ -110,8 +117,7 @@ void tst_UsbBackupService::enablingWritesTheCompetitionFolder()
     UsbFakeSources fake;
     UsbBackupService usb(home.volumesPath(), fake.sources(), fastUsbIntervals());
 
-    QVERIFY(QCoro::waitFor(usb.selectUsbDrive(drive)));
-    QVERIFY(QCoro::waitFor(usb.startCompetitionBackup(usbTestCompetition())));
+    QVERIFY(backUpUsbTestCompetition(usb, drive));
 
     const QString folder = drive + QStringLiteral("/Tarvex/comp-usb-1");
     QCOMPARE(usb.competitionFolder(), std::optional<QString>(folder));
@@ -201,8 +207,7 @@ void tst_UsbBackupService::shotRowsReachTheDriveInOneTransaction()
     const QString drive = makeUsbDrive(home, QStringLiteral("PEN"), true);
     UsbFakeSources fake;
     UsbBackupService usb(home.volumesPath(), fake.sources(), fastUsbIntervals());
-    QVERIFY(QCoro::waitFor(usb.selectUsbDrive(drive)));
-    QVERIFY(QCoro::waitFor(usb.startCompetitionBackup(usbTestCompetition())));
+    QVERIFY(backUpUsbTestCompetition(usb, drive));
 
     usb.writeCompShot(usbShotRow(3, 1, true));
     for (int shot = 1; shot <= 4; ++shot) {
@@ -240,8 +245,7 @@ void tst_UsbBackupService::removalAndReturnFollowTheCooldown()
     usb.setUsbEventCallback([&notices](bool connected, QString message) {
         notices.append({ connected, message });
     });
-    QVERIFY(QCoro::waitFor(usb.selectUsbDrive(drive)));
-    QVERIFY(QCoro::waitFor(usb.startCompetitionBackup(usbTestCompetition())));
+    QVERIFY(backUpUsbTestCompetition(usb, drive));
     usb.startDrivePolling();
     usb.writeCompShot(usbShotRow(3, 1, false));
     usb.writeCompShot(usbShotRow(3, 2, false));
@@ -281,8 +285,7 @@ void tst_UsbBackupService::failedExportShowsItsCutMessage()
     const QString drive = makeUsbDrive(home, QStringLiteral("PEN"), true);
     UsbFakeSources fake;
     UsbBackupService usb(home.volumesPath(), fake.sources(), fastUsbIntervals());
-    QVERIFY(QCoro::waitFor(usb.selectUsbDrive(drive)));
-    QVERIFY(QCoro::waitFor(usb.startCompetitionBackup(usbTestCompetition())));
+    QVERIFY(backUpUsbTestCompetition(usb, drive));
 
     fake.exportFailure
         = std::string("the competition could not be read because the database is locked by another process");
@@ -303,8 +306,7 @@ void tst_UsbBackupService::integrityMismatchExportsAgain()
     const QString drive = makeUsbDrive(home, QStringLiteral("PEN"), true);
     UsbFakeSources fake;
     UsbBackupService usb(home.volumesPath(), fake.sources(), fastUsbIntervals());
-    QVERIFY(QCoro::waitFor(usb.selectUsbDrive(drive)));
-    QVERIFY(QCoro::waitFor(usb.startCompetitionBackup(usbTestCompetition())));
+    QVERIFY(backUpUsbTestCompetition(usb, drive));
     usb.writeCompShot(usbShotRow(3, 1, false));
     usb.flushShotQueue();
 
@@ -327,8 +329,7 @@ void tst_UsbBackupService::connectionMapListsAddressedLanes()
     const QString drive = makeUsbDrive(home, QStringLiteral("PEN"), true);
     UsbFakeSources fake;
     UsbBackupService usb(home.volumesPath(), fake.sources(), fastUsbIntervals());
-    QVERIFY(QCoro::waitFor(usb.selectUsbDrive(drive)));
-    QVERIFY(QCoro::waitFor(usb.startCompetitionBackup(usbTestCompetition())));
+    QVERIFY(backUpUsbTestCompetition(usb, drive));
     test::LogCapture log;
     usb.laneDevicesToUsbState();
     usb.tvDisplaysToUsbState();
