@@ -1,8 +1,10 @@
 #include "relay_run_app.h"
 #include "storage/usb_backup/usb_backup_service.h"
 
+#include <QAction>
 #include <QDir>
 #include <QFile>
+#include <QMenu>
 #include <QTest>
 #include <QToolButton>
 
@@ -77,6 +79,21 @@ private Q_SLOTS:
                 && meta.readAll().contains("\"activeRelayName\": \"Relay 1\"");
         }));
         QVERIFY(QFileInfo(folder + QStringLiteral("/connection_map.json")).isFile());
+        // Export to USB Now, enabled while the backup runs, writes everything again.
+        auto* tools = dashboard->findChild<QMenu*>(QStringLiteral("relayBarToolsMenu"));
+        QVERIFY(tools != nullptr);
+        QAction* exportNow = nullptr;
+        for (QAction* action : tools->actions()) {
+            if (action->data().toString() == QStringLiteral("usb_export")) {
+                exportNow = action;
+            }
+        }
+        QVERIFY(exportNow != nullptr);
+        QVERIFY(tarvex::test::waitUntil([&] { return exportNow->isEnabled(); }));
+        QVERIFY(QFile::remove(folder + QStringLiteral("/competition_state.txc")));
+        exportNow->trigger();
+        QVERIFY(app.waitForSnack(QStringLiteral("Full export to USB complete")));
+        QVERIFY(QFileInfo(folder + QStringLiteral("/competition_state.txc")).isFile());
         QVERIFY(QFileInfo(folder + QStringLiteral("/timer_state.json")).isFile());
 
         QVERIFY(app.pressRelayBar(dashboard, QStringLiteral("relayBarStart")));

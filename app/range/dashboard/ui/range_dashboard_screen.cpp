@@ -17,6 +17,7 @@
 #include "range/dashboard/ui/dashboard_operations.h"
 #include "range/dashboard/ui/lane_action_flows.h"
 #include "range/dashboard/ui/range_status_views.h"
+#include "range/dashboard/ui/relay_control_bar.h"
 #include "range/dashboard/ui/target_controls_bar.h"
 #include "range/display_link/controller_display_link.h"
 #include "range/display_link/lane_display_registry.h"
@@ -158,6 +159,9 @@ RangeDashboardScreen::RangeDashboardScreen(DashboardServices services, Options o
                 self->showPracticeFinish(finished, records);
             }
         });
+    if (auto usb = lookupIfRegistered<UsbBackupService>(shell::ServiceLocator::instance())) {
+        m_usbBackup = std::dynamic_pointer_cast<storage::UsbBackupService>(usb);
+    }
     buildLayout();
     connect(m_presenter.get(), &RangeDashboardPresenter::changed, this, &RangeDashboardScreen::redraw);
     connect(m_presenter.get(), &RangeDashboardPresenter::laneSetChanged, this,
@@ -185,10 +189,12 @@ RangeDashboardScreen::RangeDashboardScreen(DashboardServices services, Options o
         });
     }
     watchDisplayLink();
-    if (auto usb = lookupIfRegistered<UsbBackupService>(shell::ServiceLocator::instance())) {
-        m_usbBackup = std::dynamic_pointer_cast<storage::UsbBackupService>(usb);
-    }
     if (m_usbBackup) {
+        connect(m_usbBackup.get(), &storage::UsbBackupService::changed, this, [this] {
+            if (m_relayBar) {
+                m_relayBar->refresh();
+            }
+        });
         m_usbBackup->setUsbEventCallback([self](bool connected, QString message) {
             if (self) {
                 self->showNotice(

@@ -117,6 +117,7 @@ public:
     // The review card of the lane at the head of the zero-score queue, one at a time.
     QCoro::Task<> runZeroReviewCard();
     QCoro::Task<> runExitCompetitionFlow();
+    QCoro::Task<> exportToUsbNow();
     QCoro::Task<> quickStartTargetLanes();
     // The matrix's starts, then the practice group session published live (practice mode only).
     QCoro::Task<> startLanesFromMatrix(MatrixStarts starts);
