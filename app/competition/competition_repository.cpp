@@ -291,6 +291,18 @@ QCoro::Task<int> CompetitionRepository::countCompPlayers(QString competitionId)
     }
 }
 
+QCoro::Task<int> CompetitionRepository::countCompetitionShots(QString competitionId)
+{
+    return guarded(QStringLiteral("[CompetitionRepo] Error counting comp shots: "), 0, [=](Database& db) {
+        return static_cast<int>(intOf(db.queryValue(
+            QStringLiteral(
+                "SELECT COUNT(*) FROM comp_shots s JOIN player_assignments a ON s.assignmentId = a.id "
+                "JOIN relays r ON a.relayId = r.id JOIN relay_groups g ON r.relayGroupId = g.id "
+                "WHERE g.competitionId = ?"),
+            { competitionId })));
+    });
+}
+
 QCoro::Task<QHash<QString, int>> CompetitionRepository::countRegistrationsByEvent(QString competitionId)
 {
     return guarded(QStringLiteral("[CompetitionRepo] Error counting registrations: "), QHash<QString, int>(),

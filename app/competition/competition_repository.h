@@ -113,6 +113,8 @@ public:
 
     QCoro::Task<int> getNextBibNumber(QString competitionId);
     QCoro::Task<int> countCompPlayers(QString competitionId);
+    // Every stored shot of the competition, sighters and voided ones too.
+    QCoro::Task<int> countCompetitionShots(QString competitionId);
     QCoro::Task<QHash<QString, int>> countRegistrationsByEvent(QString competitionId);
     QCoro::Task<CompetitionCounts> getCompetitionCounts(QString competitionId);
     QCoro::Task<RelayGroupProgress> getRelayGroupProgress(QString relayGroupId);

@@ -45,6 +45,7 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 
 #include <list>
 
@@ -67,8 +68,20 @@ struct RelayRunApp {
     comp::CompEvent event;
     QList<comp::CompPlayer> players;
 
+    // The wizard offers the drive backup before the dashboard; like an operator without a drive the
+    // cases decline it, unless a case turns this off to answer the offer itself.
+    bool declineUsbOffer = true;
+    QTimer usbOfferAnswer;
+
     explicit RelayRunApp(int targetCount)
     {
+        usbOfferAnswer.setInterval(20);
+        QObject::connect(&usbOfferAnswer, &QTimer::timeout, &usbOfferAnswer, [this] {
+            if (declineUsbOffer && dialog(QStringLiteral("usbPromptDialog")) != nullptr) {
+                clickInDialog(QStringLiteral("usbPromptDialog"), QStringLiteral("skipButton"));
+            }
+        });
+        usbOfferAnswer.start();
         range::registerRangeDashboard();
         comp::registerCompetitionScreens();
         comp::registerSchedulingScreens();

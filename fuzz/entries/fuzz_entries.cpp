@@ -37,6 +37,7 @@ Entry entryNamed(const QString& name)
         { "web_listing", &webListing },
         { "competition_file", &competitionFile },
         { "tv_messages", &tvMessages },
+        { "usb_sync_meta", &usbSyncMeta },
     };
     for (const auto& [each, entry] : entries) {
         if (name == QLatin1String(each)) {

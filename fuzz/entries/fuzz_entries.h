@@ -121,5 +121,7 @@ void competitionFile(QByteArrayView input);
 // A finals session snapshot or bare engine state: the strict reader raises RecordError or gives a
 // state that, written again in both forms, reads back equal.
 void finalsSnapshot(QByteArrayView input);
+// A drive's sync_meta.json: it reads without raising and a backup keeps its folder.
+void usbSyncMeta(QByteArrayView input);
 
 } // namespace tarvex::fuzz

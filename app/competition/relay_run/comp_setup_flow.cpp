@@ -980,6 +980,12 @@ QCoro::Task<> CompSetupFlow::runStart()
         message(startCountsMessage(started, failed),
             started == 0 ? SetupMessageKind::error : SetupMessageKind::warning);
     }
+    if (started > 0 && m_prompts.usbPreStart) {
+        co_await m_prompts.usbPreStart();
+        if (!self || m_closed) {
+            co_return;
+        }
+    }
     if (started > 0 && m_prompts.openDashboard) {
         m_prompts.openDashboard();
     }

@@ -88,6 +88,8 @@ struct CompSetupPrompts {
     // True when the lanes were saved.
     std::function<QCoro::Task<bool>(Relay relay, QList<int> lanes)> openLaneAssignment;
     std::function<void(const QString& text, SetupMessageKind kind, int durationMs)> message;
+    // Awaited by START before the dashboard: the drive backup offer.
+    std::function<QCoro::Task<>()> usbPreStart;
     std::function<void()> openDashboard;
     std::function<void()> close;
 };

@@ -9,6 +9,8 @@
 #include "range/controller/controller_seams.h"
 #include "shell/ui/navigator.h"
 #include "shell/ui/not_available_page.h"
+#include "storage/usb_backup/ui/usb_backup_dialogs.h"
+#include "storage/usb_backup/usb_backup_service.h"
 
 #include <QFileInfo>
 #include <QGridLayout>
@@ -90,8 +92,7 @@ CompetitionDetailScreen::CompetitionDetailScreen(
     connect(reprint, &QToolButton::clicked, this, [this] { showReprintSheet(); });
     auto* usb = m_bar->addAction(QStringLiteral("usbBackup"), QStringLiteral("USB"),
         m_usbBackupActive ? QStringLiteral("USB Backup Active") : QStringLiteral("Setup USB Backup"));
-    connect(usb, &QToolButton::clicked, this,
-        [this] { openPage(new shell::NotAvailablePage(QStringLiteral("USB backup"))); });
+    connect(usb, &QToolButton::clicked, this, [this] { toggleUsbBackup(); });
     auto* exportButton
         = m_bar->addAction(QStringLiteral("export"), QStringLiteral("\u21E9"), QStringLiteral("Export"));
     auto* exportMenu = new QMenu(exportButton);
@@ -589,6 +590,32 @@ void CompetitionDetailScreen::openPage(QWidget* screen)
         nav->push(screen);
     } else {
         delete screen;
+    }
+}
+
+QCoro::Task<> CompetitionDetailScreen::toggleUsbBackup()
+{
+    auto usb = std::dynamic_pointer_cast<storage::UsbBackupService>(m_services.usbBackup);
+    if (!usb) {
+        openPage(new shell::NotAvailablePage(QStringLiteral("USB backup")));
+        co_return;
+    }
+    QPointer<CompetitionDetailScreen> self(this);
+    auto* button = m_bar->findChild<QToolButton*>(QStringLiteral("usbBackup"));
+    if (!usb->isUsbBackupActive()) {
+        const std::optional<Competition> competition = m_competition;
+        const bool taken = co_await storage::setUpUsbBackup(this, usb, competition);
+        if (self && taken) {
+            m_usbBackupActive = true;
+            button->setToolTip(QStringLiteral("USB Backup Active"));
+            showSnack(this, QStringLiteral("USB backup enabled"), QColor(0x4C, 0xAF, 0x50));
+        }
+        co_return;
+    }
+    const bool stopped = co_await storage::disconnectUsbBackup(this, usb);
+    if (self && stopped) {
+        m_usbBackupActive = false;
+        button->setToolTip(QStringLiteral("Setup USB Backup"));
     }
 }
 

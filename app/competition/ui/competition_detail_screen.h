@@ -47,6 +47,7 @@ public:
     QCoro::Task<> deleteEvent(CompEvent event);
     QCoro::Task<> deleteCompetitionFromDetail();
     QCoro::Task<> showReprintSheet();
+    QCoro::Task<> toggleUsbBackup();
 
 private:
     void rebuild();

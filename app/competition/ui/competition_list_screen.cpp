@@ -7,8 +7,12 @@
 #include "competition/ui/competition_file_actions.h"
 #include "competition/ui/competition_form_screen.h"
 #include "competition/ui/template_chooser_dialog.h"
+#include "shell/ui/mode_selection_screen.h"
 #include "shell/ui/navigator.h"
 #include "shell/ui/not_available_page.h"
+#include "storage/usb_backup/ui/usb_resume_screen.h"
+#include "storage/usb_backup/usb_backup_discovery.h"
+#include "storage/usb_backup/usb_backup_service.h"
 
 #include <QFileInfo>
 #include <QHBoxLayout>
@@ -96,8 +100,7 @@ CompetitionListScreen::CompetitionListScreen(CompetitionUiServices services, QWi
     auto* layout = layOutScreen(this, m_bar);
     QToolButton* restore = m_bar->addAction(
         QStringLiteral("restoreFromUsb"), QStringLiteral("USB"), QStringLiteral("Restore from USB"));
-    connect(
-        restore, &QToolButton::clicked, this, [this] { openNotAvailable(QStringLiteral("USB restore")); });
+    connect(restore, &QToolButton::clicked, this, [this] { restoreFromUsb(); });
     QToolButton* cleanup = m_bar->addAction(QStringLiteral("cleanupWebapp"), QStringLiteral("Clean"),
         QStringLiteral("Cleanup orphan webapp competitions"));
     connect(cleanup, &QToolButton::clicked, this,
@@ -255,6 +258,84 @@ QCoro::Task<> CompetitionListScreen::openCompetition(Competition competition)
     QPointer<CompetitionListScreen> self(this);
     auto* detail = new CompetitionDetailScreen(m_services, competition);
     co_await pushAndWait(this, detail);
+    if (self) {
+        co_await self->loadCompetitionsList();
+    }
+}
+
+QWidget* buildUsbResumeScreen(
+    const QList<storage::CompetitionBackup>& newestFirst, std::function<void(shell::Navigator&)> leave)
+{
+    storage::UsbResumeScreen::Actions actions;
+    actions.existsLocally = [](QString id, std::function<void(bool)> answer) {
+        [](QString competitionId, std::function<void(bool)> reply) -> QCoro::Task<> {
+            const bool exists = co_await competitionExists(competitionId);
+            reply(exists);
+        }(std::move(id), std::move(answer));
+    };
+    // The screen's own pointer, for its actions; they never outlive it.
+    auto screenSlot = std::make_shared<QPointer<QWidget>>();
+    actions.leave = [screenSlot, leave] {
+        if (auto* nav = *screenSlot ? shell::Navigator::of(*screenSlot) : nullptr) {
+            leave(*nav);
+        }
+    };
+    actions.resume = [screenSlot](storage::CompetitionBackup) {
+        if (auto* nav = *screenSlot ? shell::Navigator::of(*screenSlot) : nullptr) {
+            nav->push(new shell::NotAvailablePage(QStringLiteral("Resume from USB")));
+        }
+    };
+    std::optional<QList<storage::CompetitionBackup>> list;
+    if (newestFirst.size() >= 2) {
+        list = newestFirst;
+    }
+    auto* screen = new storage::UsbResumeScreen(newestFirst.first(), list, std::move(actions));
+    *screenSlot = screen;
+    return screen;
+}
+
+QCoro::Task<QWidget*> usbResumeOfferAtStart()
+{
+    auto usb
+        = std::dynamic_pointer_cast<storage::UsbBackupService>(CompetitionUiServices::registered().usbBackup);
+    if (!usb) {
+        co_return nullptr;
+    }
+    QList<storage::CompetitionBackup> offered;
+    for (const storage::CompetitionBackup& backup :
+        storage::findCompetitionBackups(usb->listRemovableVolumes())) {
+        const bool local = co_await competitionExists(backup.competitionId);
+        if (!local) {
+            offered.append(backup);
+        }
+    }
+    if (offered.isEmpty()) {
+        co_return nullptr;
+    }
+    storage::sortBackupsNewestFirst(offered);
+    co_return buildUsbResumeScreen(
+        offered, [](shell::Navigator& nav) { nav.replace(new shell::ModeSelectionScreen); });
+}
+
+QCoro::Task<> CompetitionListScreen::restoreFromUsb()
+{
+    const QColor warning(0xFF, 0x98, 0x00);
+    auto usb = std::dynamic_pointer_cast<storage::UsbBackupService>(m_services.usbBackup);
+    const QStringList volumes = usb ? usb->listRemovableVolumes() : QStringList();
+    if (volumes.isEmpty()) {
+        showSnack(
+            this, QStringLiteral("No USB drive detected. Insert a USB pen drive and try again."), warning);
+        co_return;
+    }
+    QList<storage::CompetitionBackup> backups = storage::findCompetitionBackups(volumes);
+    if (backups.isEmpty()) {
+        showSnack(this, QStringLiteral("No competition backups found on USB drive."), warning);
+        co_return;
+    }
+    storage::sortBackupsNewestFirst(backups);
+    QPointer<CompetitionListScreen> self(this);
+    QWidget* screen = buildUsbResumeScreen(backups, [](shell::Navigator& nav) { nav.pop(); });
+    co_await pushAndWait(this, screen);
     if (self) {
         co_await self->loadCompetitionsList();
     }

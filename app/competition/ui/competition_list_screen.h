@@ -2,15 +2,23 @@
 
 #include "competition/competition_records.h"
 #include "competition/ui/competition_ui_support.h"
+#include "storage/usb_backup/usb_backup_discovery.h"
 
 #include <QCoroTask>
 #include <QList>
 #include <QWidget>
 
+#include <functional>
+
 class QProgressBar;
 class QScrollArea;
 class QToolButton;
 class QVBoxLayout;
+
+namespace tarvex::shell
+{
+class Navigator;
+}
 
 namespace tarvex::competition
 {
@@ -37,6 +45,7 @@ private:
     QCoro::Task<> openForm();
     QCoro::Task<> createFromTemplate();
     QCoro::Task<> openCompetition(Competition competition);
+    QCoro::Task<> restoreFromUsb();
     void openNotAvailable(const QString& title);
     void rebuild();
     QWidget* cardFor(const Competition& competition);
@@ -56,5 +65,12 @@ private:
 // The chip of a status: its text and colour.
 QString competitionStatusText(CompetitionStatus status);
 QColor competitionStatusColour(CompetitionStatus status);
+
+// The resume screen over backups sorted newest first; leave is its SKIP and CANCEL.
+QWidget* buildUsbResumeScreen(
+    const QList<storage::CompetitionBackup>& newestFirst, std::function<void(shell::Navigator&)> leave);
+// At a range-controller start: the resume screen over the drives' backups of competitions this
+// machine does not hold, or none.
+QCoro::Task<QWidget*> usbResumeOfferAtStart();
 
 } // namespace tarvex::competition

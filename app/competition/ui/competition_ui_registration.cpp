@@ -15,6 +15,7 @@ void registerCompetitionScreens()
 {
     shell::roleScreens().competitionList
         = [] { return new CompetitionListScreen(CompetitionUiServices::registered()); };
+    shell::roleScreens().usbResumeOffer = [] { return usbResumeOfferAtStart(); };
     CompetitionScreens& screens = competitionScreens();
     screens.matches = [](const Competition& competition) -> QWidget* {
         return new MatchesScreen(CompetitionUiServices::registered(), competition);

@@ -49,6 +49,9 @@ void ControllerService::setCompetitionContext(CompetitionContext context)
     m_displays.refreshScoreboard();
     competitionLog(QStringLiteral("Broadcast competition context to %1 TVs").arg(m_displays.tvClientCount()));
     publishRelayHandOffs();
+    if (m_usbBackup->isUsbBackupActive()) {
+        m_usbBackup->relayWentLive(m_competition.event, m_competition.relay);
+    }
     startSyncTimer();
 }
 

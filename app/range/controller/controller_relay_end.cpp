@@ -118,6 +118,9 @@ void ControllerService::completeRelay()
     const int number = done.relayNumber;
     relayEndLog(QStringLiteral("Relay %1 COMPLETED - all lanes done").arg(number));
     pushRelayResults();
+    if (m_usbBackup->isUsbBackupActive()) {
+        m_usbBackup->relayEnded();
+    }
     m_relayCompleted.set(true);
     m_displays.sendRelayEventToTvs(
         Json { { "type", "relay_event" }, { "event", "relay_complete" }, { "relay", number } });

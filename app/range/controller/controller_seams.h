@@ -8,6 +8,8 @@
 #include <QSet>
 #include <QString>
 
+#include <optional>
+
 #include <QCoroTask>
 
 namespace tarvex::storage
@@ -29,6 +31,13 @@ public:
     virtual bool isUsbBackupActive() const = 0;
     // Starts writing the competition state to the drive; returns at once.
     virtual void syncUsbBackup() = 0;
+    // A relay is live: its event and relay go into the drive's state, which is written again.
+    virtual void relayWentLive(
+        const std::optional<competition::CompEvent>&, const std::optional<competition::Relay>&)
+    {
+    }
+    // The relay ended: the final export of the competition state.
+    virtual void relayEnded() { }
 };
 
 class InactiveUsbBackup : public UsbBackupService

@@ -68,10 +68,10 @@ ControllerService::ControllerService(ControllerParts parts, ControllerTiming tim
     m_controllerId = QStringLiteral("ctrl_") + QString::number(QDateTime::currentMSecsSinceEpoch());
     m_links = std::make_unique<TargetLinks>(
         m_lanes, m_opsLog, parts.health, parts.scan, m_stressTest, timing.links);
+    m_usbBackup = &orDefault<UsbBackupService>(parts.usbBackup, m_noUsbBackup);
     m_intake = std::make_unique<ControllerShotIntake>(m_lanes, m_opsLog, parts.sessions, parts.database,
-        parts.competition,
-        orDefault<UsbBackupService>(parts.usbBackup, m_noUsbBackup),
-        orDefault<LivePublishing>(parts.livePublishing, m_noLivePublishing), m_displays, timing.intake);
+        parts.competition, *m_usbBackup, orDefault<LivePublishing>(parts.livePublishing, m_noLivePublishing),
+        m_displays, timing.intake);
     m_intake->setCompetitionContext(&m_competition);
     QPointer<TargetLinks> socketLinks = m_links.get();
     m_relay = std::make_unique<ReliableRelay>(
@@ -114,7 +114,9 @@ ControllerService::ControllerService(ControllerParts parts, ControllerTiming tim
     wirePracticeBlackBoxes(parts.preferences, timing.blackBox);
     // The live results follow every committed shot.
     connect(m_intake.get(), &ControllerShotIntake::shotCommitted, this,
-        [this](int lane, const training::Shot& shot, bool isSighting) { pushLaneToLive(lane, shot, isSighting); });
+        [this](int lane, const training::Shot& shot, bool isSighting) {
+            pushLaneToLive(lane, shot, isSighting);
+        });
     connect(m_intake.get(), &ControllerShotIntake::laneAutoCompleted, this,
         [this](int lane) { afterLaneAutoCompleted(lane); });
     m_relaySenders.send

@@ -311,6 +311,7 @@ private:
 
     // Stand-ins for the seams the parts leave empty; declared first, so they outlive their users.
     InactiveUsbBackup m_noUsbBackup;
+    UsbBackupService* m_usbBackup = nullptr;
     DisabledLivePublishing m_noLivePublishing;
     IdleStressTest m_noStressTest;
     IdleOta m_noOta;

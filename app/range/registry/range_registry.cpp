@@ -4,10 +4,13 @@
 
 #include "competition/competition_documents.h"
 #include "competition/competition_repository.h"
+#include "competition/exchange/competition_file.h"
+#include "competition/exchange/competition_file_service.h"
 #include "competition/publishing/competition_cloud_sync.h"
 #include "competition/publishing/controller_live_publishing.h"
 #include "competition/publishing/firebase_push_service.h"
 #include "platform/debug_log.h"
+#include "platform/paths.h"
 #include "platform/preference_store.h"
 #include "platform/secret_store.h"
 #include "range/controller/comp_session.h"
@@ -29,6 +32,7 @@
 #include "shell/controller_session.h"
 #include "shell/service_locator.h"
 #include "storage/database_helper.h"
+#include "storage/usb_backup/usb_backup_service.h"
 #include "target/connection/keychain_secret_store.h"
 #include "target/connection_health.h"
 #include "target/network_scan.h"
@@ -63,6 +67,55 @@ QPointer<ControllerDisplayLink>& displayLinkSlot()
 template <typename T> T* lookupOrNull(shell::ServiceLocator& locator)
 {
     return locator.isRegistered<T>() ? locator.lookup<T>().get() : nullptr;
+}
+
+// The drive backup reads the competition file, the shot count, the lanes, the timer and the
+// publishing target from the range's own services.
+std::shared_ptr<UsbBackupService> buildUsbBackup(shell::ServiceLocator& locator)
+{
+    auto competitions = locator.lookup<competition::CompetitionRepository>();
+    auto lanes = locator.lookup<LaneManager>();
+    auto timer = locator.lookup<TimerService>();
+    auto publisher = locator.isRegistered<competition::FirebasePushService>()
+        ? locator.lookup<competition::FirebasePushService>()
+        : nullptr;
+    storage::UsbBackupSources sources;
+    sources.competitionFile = [competitions](competition::Competition c) -> QCoro::Task<QByteArray> {
+        competition::CompetitionFileService files(*competitions);
+        const Json document = co_await files.buildCompetitionDocument(c, true);
+        co_return competition::encodeCompetitionFile(document);
+    };
+    sources.countCompetitionShots = [competitions](QString id) -> QCoro::Task<int> {
+        const int count = co_await competitions->countCompetitionShots(id);
+        co_return count;
+    };
+    sources.laneCount = [lanes] { return static_cast<int>(lanes->laneNumbers().size()); };
+    QPointer<competition::FirebasePushService> publishing = publisher.get();
+    sources.publishingTarget = [publishing] {
+        if (!publishing) {
+            return Json { { "databaseUrl", "" }, { "pushEnabled", false } };
+        }
+        return Json { { "databaseUrl", publishing->baseUrl().value_or(QString()) },
+            { "pushEnabled", publishing->isLivePublishingEnabled() } };
+    };
+    sources.timerState = [timer] {
+        const TimerState& state = timer->state();
+        return Json { { "globalPhase", training::toStoredName(state.phase) },
+            { "timerRunning", state.isRunning }, { "timerPaused", state.isPaused },
+            { "remainingMs", static_cast<qint64>(state.remaining.count()) },
+            { "totalMs", static_cast<qint64>(state.total.count()) } };
+    };
+    sources.laneTargets = [lanes] {
+        QList<std::tuple<int, QString, QString>> targets;
+        for (const int lane : lanes->laneNumbers()) {
+            const LaneState* state = lanes->lanePointer(lane);
+            targets.append({ lane, state && state->targetIp ? *state->targetIp : QString(), QString() });
+        }
+        return targets;
+    };
+    auto usb = std::make_shared<storage::UsbBackupService>(Paths::removableVolumes(), std::move(sources));
+    return std::shared_ptr<UsbBackupService>(
+        usb.get(), [usb, competitions, lanes, timer, publisher](UsbBackupService*) mutable { usb.reset(); });
 }
 
 // Where the live results database's auth token is kept in the system secret store.
@@ -191,7 +244,11 @@ void registerRangeServices(shell::ServiceLocator& locator)
         return std::shared_ptr<SessionService>(
             session.get(), [session, lanes, timer, opsLog](SessionService*) mutable { session.reset(); });
     });
-    locator.registerLazySingleton<UsbBackupService>([] { return std::make_shared<InactiveUsbBackup>(); });
+    locator.registerLazySingleton<UsbBackupService>([&locator] {
+        auto usb = buildUsbBackup(locator);
+        debugPrint(QStringLiteral("[ServiceLocator] UsbBackupService registered"));
+        return usb;
+    });
     // The controller's live writes go through the one push service.
     locator.registerLazySingleton<LivePublishing>([&locator] {
         auto push = locator.lookup<competition::FirebasePushService>();

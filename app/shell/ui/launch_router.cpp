@@ -47,11 +47,19 @@ QCoro::Task<void> launchRouter(AppSettings settings, QPointer<LaunchScreen> laun
     case BootDestination::trainingDoor:
         replaceLaunch(launch, new ModeSelectionScreen);
         break;
-    case BootDestination::controllerHome:
-        // The offer to resume a competition from a USB drive comes first once
-        // the USB backup service exists; without it the door choice follows.
-        replaceLaunch(launch, new ModeSelectionScreen);
+    case BootDestination::controllerHome: {
+        // The offer to resume a competition from a drive comes first; without one the door choice.
+        QWidget* offer = nullptr;
+        if (roleScreens().usbResumeOffer) {
+            offer = co_await roleScreens().usbResumeOffer();
+            if (!launch || !launch->isCurrent()) {
+                delete offer;
+                co_return;
+            }
+        }
+        replaceLaunch(launch, offer != nullptr ? offer : new ModeSelectionScreen);
         break;
+    }
     }
     co_return;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QCoroTask>
 #include <QString>
 #include <QWidget>
 #include <functional>
@@ -24,6 +25,8 @@ struct RoleScreens {
     Builder rangeDashboard;
     Builder competitionRelayRun;
     Builder championshipSimulationChooser;
+    // At a range-controller start, the offer to resume a competition from a drive, or none.
+    std::function<QCoro::Task<QWidget*>()> usbResumeOffer;
 };
 
 RoleScreens& roleScreens();

@@ -23,6 +23,8 @@
 #include "shell/ui/navigator.h"
 #include "shell/ui/reveal_text.h"
 #include "shell/ui/role_screens.h"
+#include "storage/usb_backup/ui/usb_backup_dialogs.h"
+#include "storage/usb_backup/usb_backup_service.h"
 #include "target/network_scan.h"
 #include "training/stored_names.h"
 
@@ -277,6 +279,10 @@ CompSetupScreen::CompSetupScreen(CompSetupServices services, CompSetupInputs inp
     }
     m_stepLabel = makeLabel(QStringLiteral("stepLabel"), m_flow->stepLabel(), m_bar);
     m_bar->addWidget(m_stepLabel);
+    m_usbBackup
+        = std::dynamic_pointer_cast<storage::UsbBackupService>(CompetitionUiServices::registered().usbBackup);
+    m_usbButton = m_bar->addAction(QStringLiteral("usbBackup"), QStringLiteral("USB"), QString());
+    connect(m_usbButton, &QToolButton::clicked, this, [this] { toggleUsbBackup(); });
     m_bodyLayout = new QVBoxLayout;
     layout->addLayout(m_bodyLayout, 1);
     connect(m_flow.get(), &CompSetupFlow::changed, this, [this] { redraw(); });
@@ -371,6 +377,11 @@ CompSetupPrompts CompSetupScreen::prompts()
             showSnack(self, text, setupKindColour(kind), durationMs);
         }
     };
+    prompts.usbPreStart = [self]() -> QCoro::Task<> {
+        if (self) {
+            co_await self->offerUsbBackup();
+        }
+    };
     prompts.openDashboard = [self] {
         if (self) {
             self->openDashboard();
@@ -384,6 +395,51 @@ CompSetupPrompts CompSetupScreen::prompts()
         }
     };
     return prompts;
+}
+
+bool CompSetupScreen::usbBackupActive() const
+{
+    return m_usbBackup && m_usbBackup->isUsbBackupActive();
+}
+
+QCoro::Task<> CompSetupScreen::toggleUsbBackup()
+{
+    if (!m_usbBackup) {
+        co_return;
+    }
+    QPointer<CompSetupScreen> self(this);
+    if (!m_usbBackup->isUsbBackupActive()) {
+        const std::optional<Competition> competition = m_flow->state().selectedCompetition;
+        const bool taken = co_await storage::setUpUsbBackup(this, m_usbBackup, competition);
+        if (self && taken) {
+            showSnack(this, QStringLiteral("USB backup enabled"), QColor(0x4C, 0xAF, 0x50));
+            redraw();
+        }
+        co_return;
+    }
+    const bool stopped = co_await storage::disconnectUsbBackup(this, m_usbBackup);
+    if (self && stopped) {
+        redraw();
+    }
+}
+
+QCoro::Task<> CompSetupScreen::offerUsbBackup()
+{
+    if (!m_usbBackup || !m_flow->state().selectedCompetition) {
+        co_return;
+    }
+    std::shared_ptr<storage::UsbBackupService> usb = m_usbBackup;
+    const Competition competition = *m_flow->state().selectedCompetition;
+    if (usb->isUsbBackupActive()) {
+        co_await usb->startCompetitionBackup(competition);
+        co_return;
+    }
+    QPointer<CompSetupScreen> self(this);
+    const QStringList volumes = usb->listRemovableVolumes();
+    const std::optional<QString> drive = co_await storage::promptUsbBackupDrive(this, volumes);
+    if (self && drive) {
+        co_await storage::backUpOnDrive(usb, *drive, competition);
+    }
 }
 
 void CompSetupScreen::openDashboard()
@@ -401,6 +457,9 @@ void CompSetupScreen::redraw()
 {
     const CompSetupState& state = m_flow->state();
     m_bar->setTitle(m_flow->title());
+    m_usbButton->setVisible(state.selectedCompetition.has_value() && m_usbBackup != nullptr);
+    m_usbButton->setToolTip(
+        usbBackupActive() ? QStringLiteral("USB Backup Active") : QStringLiteral("Setup USB Backup"));
     m_stepLabel->setText(m_flow->stepLabel());
     if (m_body != nullptr) {
         retire(m_body);

@@ -7,7 +7,13 @@
 #include <memory>
 
 class QLabel;
+class QToolButton;
 class QVBoxLayout;
+
+namespace tarvex::storage
+{
+class UsbBackupService;
+}
 
 namespace tarvex::competition
 {
@@ -44,9 +50,14 @@ private:
     QWidget* buildRecoveringView();
     CompSetupPrompts prompts();
     void openDashboard();
+    bool usbBackupActive() const;
+    QCoro::Task<> toggleUsbBackup();
+    QCoro::Task<> offerUsbBackup();
 
     std::unique_ptr<CompSetupFlow> m_flow;
     CompetitionTitleBar* m_bar = nullptr;
+    std::shared_ptr<storage::UsbBackupService> m_usbBackup;
+    QToolButton* m_usbButton = nullptr;
     QLabel* m_stepLabel = nullptr;
     QVBoxLayout* m_bodyLayout = nullptr;
     QWidget* m_body = nullptr;

@@ -7,6 +7,7 @@
 #include "range/dashboard/ui/range_dashboard_screen.h"
 #include "range/dashboard/ui/relay_control_bar.h"
 #include "range/dashboard/ui/target_controls_bar.h"
+#include "storage/usb_backup/usb_backup_service.h"
 
 #include <QVBoxLayout>
 
@@ -84,6 +85,8 @@ void RangeDashboardScreen::buildRelayParts(QVBoxLayout* laneColumn)
             self->onRelayTool(QStringLiteral("sync_shots"));
         }
     };
+    host.usbBackupActive
+        = [self] { return self && self->m_usbBackup && self->m_usbBackup->isUsbBackupActive(); };
     host.tool = [self](const QString& value) {
         if (self) {
             self->onRelayTool(value);
@@ -115,11 +118,29 @@ void RangeDashboardScreen::onRelayTool(const QString& value)
             m_targetBar->runLedTest();
         }
     } else if (value == QStringLiteral("usb_export")) {
-        openNotAvailable(QStringLiteral("Export to USB"));
+        exportToUsbNow();
     } else if (value == QStringLiteral("usb_verify")) {
         openNotAvailable(QStringLiteral("USB sync check"));
     } else if (value == QStringLiteral("usb_settings")) {
         openNotAvailable(QStringLiteral("USB backup settings"));
+    }
+}
+
+QCoro::Task<> RangeDashboardScreen::exportToUsbNow()
+{
+    std::shared_ptr<storage::UsbBackupService> usb = m_usbBackup;
+    if (!usb || !usb->isUsbBackupActive()) {
+        co_return;
+    }
+    QPointer<RangeDashboardScreen> self(this);
+    showNotice(QStringLiteral("Exporting to USB..."), QColor(0x58, 0xA6, 0xFF), 1000);
+    co_await usb->exportCompetitionStateToUsb();
+    usb->laneDevicesToUsbState();
+    usb->writeUsbTimerState();
+    usb->tvDisplaysToUsbState();
+    usb->writeUsbFirebasePath();
+    if (self) {
+        showNotice(QStringLiteral("Full export to USB complete"), QColor(0x3F, 0xB9, 0x50), 4000);
     }
 }
 

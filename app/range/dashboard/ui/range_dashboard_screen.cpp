@@ -14,17 +14,18 @@
 #include "range/controller/practice_black_boxes.h"
 #include "range/controller/relay_resume.h"
 #include "range/dashboard/ui/dashboard_app_bar.h"
-#include "range/dashboard/ui/lane_action_flows.h"
 #include "range/dashboard/ui/dashboard_operations.h"
+#include "range/dashboard/ui/lane_action_flows.h"
 #include "range/dashboard/ui/range_status_views.h"
+#include "range/dashboard/ui/relay_control_bar.h"
 #include "range/dashboard/ui/target_controls_bar.h"
 #include "range/display_link/controller_display_link.h"
 #include "range/display_link/lane_display_registry.h"
 #include "range/display_link/lane_sync_checker.h"
+#include "range/lane_tools/lane_transfer.h"
 #include "range/lane_tools/practice_group_service.h"
 #include "range/lane_tools/practice_live_sync.h"
 #include "range/lane_tools/practice_template_service.h"
-#include "range/lane_tools/lane_transfer.h"
 #include "range/lane_tools/shot_corrections.h"
 #include "range/lane_tools/ui/lane_competition_dialogs.h"
 #include "range/lane_tools/ui/lane_detail_panel.h"
@@ -47,6 +48,7 @@
 #include "shell/ui/range_use_chooser.h"
 #include "shell/ui/role_screens.h"
 #include "shell/ui/snack_bar_messenger.h"
+#include "storage/usb_backup/usb_backup_service.h"
 #include "target/connection_health.h"
 #include "target/network_scan.h"
 #include "training/session_repository.h"
@@ -74,6 +76,7 @@ namespace
 
 const QColor kNoticeRed(0xF8, 0x51, 0x49);
 const QColor kNoticeGreen(0x3F, 0xB9, 0x50);
+const QColor kUsbNoticeOrange(0xFF, 0x98, 0x00);
 const QColor kNoticeGrey(0x21, 0x26, 0x2D);
 constexpr int kOpsPort = 11090;
 constexpr int kZeroReviewBannerSeconds = 30;
@@ -156,6 +159,9 @@ RangeDashboardScreen::RangeDashboardScreen(DashboardServices services, Options o
                 self->showPracticeFinish(finished, records);
             }
         });
+    if (auto usb = lookupIfRegistered<UsbBackupService>(shell::ServiceLocator::instance())) {
+        m_usbBackup = std::dynamic_pointer_cast<storage::UsbBackupService>(usb);
+    }
     buildLayout();
     connect(m_presenter.get(), &RangeDashboardPresenter::changed, this, &RangeDashboardScreen::redraw);
     connect(m_presenter.get(), &RangeDashboardPresenter::laneSetChanged, this,
@@ -183,6 +189,19 @@ RangeDashboardScreen::RangeDashboardScreen(DashboardServices services, Options o
         });
     }
     watchDisplayLink();
+    if (m_usbBackup) {
+        connect(m_usbBackup.get(), &storage::UsbBackupService::changed, this, [this] {
+            if (m_relayBar) {
+                m_relayBar->refresh();
+            }
+        });
+        m_usbBackup->setUsbEventCallback([self](bool connected, QString message) {
+            if (self) {
+                self->showNotice(
+                    message, connected ? kNoticeGreen : kUsbNoticeOrange, connected ? 3000 : 5000);
+            }
+        });
+    }
     fillTargetControls();
     rebuildGrid();
     redraw();
@@ -197,6 +216,9 @@ RangeDashboardScreen::~RangeDashboardScreen()
         [](std::shared_ptr<PracticeLiveSync> held) -> QCoro::Task<> { co_await held->stop(); }(sync);
     }
     disconnect(m_registryConnection);
+    if (m_usbBackup) {
+        m_usbBackup->setUsbEventCallback({});
+    }
     m_presenter->dispose();
     delete m_playersOverlay.data();
 }

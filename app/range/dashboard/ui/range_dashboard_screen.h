@@ -37,6 +37,11 @@ namespace tarvex::shell
 class SystemActions;
 } // namespace tarvex::shell
 
+namespace tarvex::storage
+{
+class UsbBackupService;
+}
+
 namespace tarvex::range
 {
 
@@ -112,6 +117,7 @@ public:
     // The review card of the lane at the head of the zero-score queue, one at a time.
     QCoro::Task<> runZeroReviewCard();
     QCoro::Task<> runExitCompetitionFlow();
+    QCoro::Task<> exportToUsbNow();
     QCoro::Task<> quickStartTargetLanes();
     // The matrix's starts, then the practice group session published live (practice mode only).
     QCoro::Task<> startLanesFromMatrix(MatrixStarts starts);
@@ -182,6 +188,8 @@ private:
     QMetaObject::Connection m_registryConnection;
     std::shared_ptr<competition::CompetitionRepository> m_competitionRepository;
     std::shared_ptr<RelayResume> m_relayResume;
+    // The drive backup whose notices this screen shows while it lives.
+    std::shared_ptr<storage::UsbBackupService> m_usbBackup;
     ShotCorrections* m_corrections = nullptr;
     LaneTransfer* m_transfer = nullptr;
 };

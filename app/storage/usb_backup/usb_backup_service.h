@@ -1,0 +1,174 @@
+#pragma once
+
+#include "competition/competition_records.h"
+#include "platform/json.h"
+#include "range/controller/controller_seams.h"
+
+#include <QDateTime>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QTimer>
+
+#include <QCoroTask>
+
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <optional>
+
+namespace tarvex::storage
+{
+
+class Database;
+
+enum class UsbStatus { inactive, ready, syncing, synced, error };
+
+// "UsbStatus." + name.
+QString usbStatusText(UsbStatus status);
+
+struct UsbBackupIntervals {
+    std::chrono::milliseconds drivePoll { 3000 };
+    std::chrono::milliseconds removalCooldown { 5000 };
+    std::chrono::milliseconds stateExport { 60000 };
+    std::chrono::milliseconds integrity { 60000 };
+};
+
+// What the backup reads from the rest of the range; each may be empty.
+struct UsbBackupSources {
+    // The competition file's bytes (the competition file's own encoding), with its shots.
+    std::function<QCoro::Task<QByteArray>(competition::Competition)> competitionFile;
+    // Shots of the competition in the main database.
+    std::function<QCoro::Task<int>(QString)> countCompetitionShots;
+    std::function<int()> laneCount;
+    // "databaseUrl" and "pushEnabled" of the live-results publishing.
+    std::function<Json()> publishingTarget;
+    // The timer_state.json object without "savedAt".
+    std::function<Json()> timerState;
+    // The "tvDisplays" list.
+    std::function<Json()> tvDisplays;
+    // Lane number and target address, name (empty when unknown), in the lane manager's order.
+    std::function<QList<std::tuple<int, QString, QString>>()> laneTargets;
+};
+
+// Mirrors the running competition onto a removable drive: every accepted shot into the drive's
+// live_shots.db and the competition's state into files beside it, so another machine can resume.
+// Shot rows are queued and written in one transaction per event-loop turn, so the range never
+// waits for the drive.
+class UsbBackupService : public QObject, public range::UsbBackupService
+{
+    Q_OBJECT
+
+public:
+    UsbBackupService(QString volumesFolder, UsbBackupSources sources, UsbBackupIntervals intervals = {},
+        QObject* parent = nullptr);
+    ~UsbBackupService() override;
+
+    // The seam the controller calls.
+    bool isEnabled() const override { return isUsbBackupActive(); }
+    void writeCompShot(const Json& row) override;
+    bool isUsbBackupActive() const override;
+    void syncUsbBackup() override;
+    void relayWentLive(const std::optional<competition::CompEvent>& event,
+        const std::optional<competition::Relay>& relay) override;
+    void relayEnded() override { exportUsbNow(); }
+
+    UsbStatus status() const { return m_status; }
+    std::optional<QDateTime> lastSync() const { return m_lastSync; }
+    int shotsSynced() const { return m_shotsSynced; }
+    std::optional<QString> errorMessage() const { return m_errorMessage; }
+    std::optional<QString> competitionFolder() const { return m_competitionFolder; }
+    std::optional<QString> volumePath() const { return m_volumePath; }
+    const std::optional<competition::Competition>& competition() const { return m_competition; }
+    int exportIntervalSeconds() const { return m_exportIntervalSeconds; }
+    QString usbStatusLine() const;
+    QString driveLabel() const;
+
+    // The folders directly inside the volumes folder, without the system's own volumes.
+    QStringList listRemovableVolumes() const;
+
+    void setUsbEventCallback(std::function<void(bool, QString)> callback)
+    {
+        m_onUsbEvent = std::move(callback);
+    }
+
+    void startDrivePolling();
+    void stopDrivePolling();
+    QCoro::Task<bool> selectUsbDrive(QString volume);
+    QCoro::Task<bool> startCompetitionBackup(competition::Competition competition);
+    void setActiveRelay(std::optional<competition::CompEvent> event, std::optional<competition::Relay> relay);
+    void stopUsbBackup();
+
+    QCoro::Task<> exportCompetitionStateToUsb();
+    void writeSyncMeta();
+    void writeUsbFirebasePath();
+    void writeUsbTimerState();
+    void tvDisplaysToUsbState();
+    void laneDevicesToUsbState();
+    QCoro::Task<> checkUsbIntegrity();
+    void restartUsbExportTimer();
+    void exportUsbNow();
+    void setExportInterval(int seconds);
+
+    // Rows queued but not yet on the drive.
+    int pendingShotRows() const { return static_cast<int>(m_queue.size()); }
+    // Writes the queued rows now (the event loop does it on its next turn anyway).
+    void flushShotQueue();
+
+Q_SIGNALS:
+    void changed();
+    void statusChanged(tarvex::storage::UsbStatus status);
+
+private:
+    void setStatus(UsbStatus status);
+    void notify();
+    void pollDrives();
+    QCoro::Task<> onUsbDriveDetected();
+    void onDriveRemoved();
+    bool checkVolumeMissing();
+    void onBackupError(const QString& error, bool fileSystem);
+    QCoro::Task<bool> initCompetitionFolder();
+    void openUsbShotDb();
+    void closeLiveShotsDb();
+    void startPeriodic(
+        std::unique_ptr<QTimer>& timer, std::chrono::milliseconds interval, std::function<void()> tick);
+    void usbEvent(bool connected, const QString& message);
+
+    QString m_volumesFolder;
+    UsbBackupSources m_sources;
+    UsbBackupIntervals m_intervals;
+
+    UsbStatus m_status = UsbStatus::inactive;
+    std::optional<QDateTime> m_lastSync;
+    int m_shotsSynced = 0;
+    std::optional<QString> m_errorMessage;
+    std::function<void(bool, QString)> m_onUsbEvent;
+    bool m_pendingResync = false;
+    std::optional<QDateTime> m_removedAt;
+    std::optional<QString> m_competitionFolder;
+    std::optional<competition::Competition> m_competition;
+    std::optional<competition::CompEvent> m_activeEvent;
+    std::optional<competition::Relay> m_activeRelay;
+    std::optional<QString> m_volumePath;
+    std::unique_ptr<Database> m_liveShotsDb;
+    std::vector<Json> m_queue;
+    bool m_flushScheduled = false;
+    bool m_detecting = false;
+    std::unique_ptr<QTimer> m_drivePollTimer;
+    std::unique_ptr<QTimer> m_periodicExportTimer;
+    std::unique_ptr<QTimer> m_stateExportTimer;
+    std::unique_ptr<QTimer> m_integrityTimer;
+    QString m_appVersion;
+    int m_exportIntervalSeconds = 60;
+};
+
+// The folder of one competition on a drive.
+QString usbCompetitionFolder(const QString& volume, const QString& competitionId);
+
+// Writes bytes beside the target and renames them over it, so a pulled drive never leaves half a
+// file. Raises with the reason on failure.
+void writeFileReplacing(const QString& path, const QByteArray& bytes);
+
+} // namespace tarvex::storage
+
+Q_DECLARE_METATYPE(tarvex::storage::UsbStatus)

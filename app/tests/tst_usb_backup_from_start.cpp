@@ -1,0 +1,352 @@
+#include "app_main.h"
+#include "competition/competition_repository.h"
+#include "competition/exchange/competition_file_service.h"
+#include "competition/ui/competition_detail_screen.h"
+#include "competition/ui/competition_list_screen.h"
+#include "competition/ui/competition_ui_registration.h"
+#include "range/controller/controller_seams.h"
+#include "shell/app_settings_repository.h"
+#include "shell/cloud_backend.h"
+#include "shell/service_locator.h"
+#include "shell/ui/app_root.h"
+#include "shell/ui/door_chooser.h"
+#include "shell/ui/door_panel.h"
+#include "shell/ui/mode_selection_screen.h"
+#include "shell/ui/navigator.h"
+#include "shell/ui/role_chooser_screen.h"
+#include "shell/ui/role_screens.h"
+#include "shell/ui/snack_bar_messenger.h"
+#include "storage/usb_backup/ui/usb_resume_screen.h"
+#include "storage/usb_backup/usb_backup_service.h"
+#include "tests/support/app_window.h"
+#include "tests/support/event_loop.h"
+#include "tests/support/sqlite_tool.h"
+#include "tests/support/test_home.h"
+
+#include <QAction>
+#include <QCoroTask>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLabel>
+#include <QMenu>
+#include <QPushButton>
+#include <QTest>
+#include <QToolButton>
+
+#include "tests/support/test_runner.h"
+
+using namespace tarvex;
+
+namespace
+{
+
+// The start screen's door 1, then the competitions card: the list, loaded.
+competition::CompetitionListScreen* usbListFromStart(shell::Navigator* nav)
+{
+    if (!test::waitUntil(
+            [&] { return qobject_cast<shell::ModeSelectionScreen*>(nav->top()) != nullptr; }, 15000)) {
+        return nullptr;
+    }
+    static_cast<shell::ModeSelectionScreen*>(nav->top())->doorChooser()->chooseDoor(1);
+    shell::RoleChooserScreen* chooser = nullptr;
+    if (!test::waitUntil(
+            [&] { return (chooser = qobject_cast<shell::RoleChooserScreen*>(nav->top())) != nullptr; },
+            10000)) {
+        return nullptr;
+    }
+    QTest::mouseClick(chooser->cardViews().at(3), Qt::LeftButton);
+    competition::CompetitionListScreen* list = nullptr;
+    test::waitUntil([&] {
+        list = qobject_cast<competition::CompetitionListScreen*>(nav->top());
+        return list != nullptr && !list->isLoading();
+    });
+    return list != nullptr && !list->isLoading() ? list : nullptr;
+}
+
+QWidget* usbOverlayChild(QWidget& window, const QString& name)
+{
+    QWidget* found = nullptr;
+    test::waitUntil([&] {
+        shell::ModalOverlay* overlay = test::openOverlay(window);
+        return overlay && (found = overlay->findChild<QWidget*>(name)) != nullptr;
+    });
+    return found;
+}
+
+// The demonstration template made from the list: the new competition's id (an earlier case's
+// competitions may still be listed).
+QString usbDemoCompetition(QWidget& window, competition::CompetitionListScreen* list)
+{
+    QStringList before;
+    for (const competition::Competition& c : list->competitions()) {
+        before << c.id;
+    }
+    list->addMenuButton()->menu()->findChild<QAction*>(QStringLiteral("add_template"))->trigger();
+    QWidget* demo = usbOverlayChild(window, QStringLiteral("template_demo45"));
+    if (demo == nullptr) {
+        return {};
+    }
+    QTest::mouseClick(demo, Qt::LeftButton);
+    QString made;
+    test::waitUntil(
+        [&] {
+            for (const competition::Competition& c : list->competitions()) {
+                if (!before.contains(c.id)) {
+                    made = c.id;
+                }
+            }
+            return !list->isLoading() && !made.isEmpty();
+        },
+        10000);
+    return made;
+}
+
+// The competition's card tapped: its detail screen, loaded.
+competition::CompetitionDetailScreen* usbOpenDetail(
+    shell::Navigator* nav, competition::CompetitionListScreen* list, const QString& id)
+{
+    QTest::mouseClick(list->findChild<QWidget*>(QStringLiteral("competitionCard_") + id), Qt::LeftButton);
+    competition::CompetitionDetailScreen* detail = nullptr;
+    const bool loaded = test::waitUntil([&] {
+        detail = qobject_cast<competition::CompetitionDetailScreen*>(nav->top());
+        return detail != nullptr && !detail->isLoading();
+    });
+    return loaded ? detail : nullptr;
+}
+
+void writeUsbTestBackup(const QString& volume, const QString& id, std::optional<qint64> time)
+{
+    const QString folder = volume + QStringLiteral("/Tarvex/") + id;
+    QDir().mkpath(folder);
+    QFile file(folder + QStringLiteral("/sync_meta.json"));
+    if (file.open(QIODevice::WriteOnly)) {
+        Json meta { { "competitionId", id }, { "competitionName", "Cup " + id.toStdString() },
+            { "totalShots", 12 }, { "laneCount", 8 } };
+        meta["lastShotTimestamp"] = time ? Json(*time) : Json(nullptr);
+        file.write(QByteArray::fromStdString(meta.dump(2)));
+    }
+}
+
+} // namespace
+
+class tst_usb_backup_from_start : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void cleanup()
+    {
+        shell::roleScreens().competitionList = {};
+        shell::ServiceLocator::instance().reset();
+        shell::CloudBackend::resetForTests();
+    }
+
+    void detailScreenEnablesTheBackupOnADrive()
+    {
+        test::TestHome appHome;
+        const QString drive = appHome.volumesPath() + QStringLiteral("/PEN");
+        QVERIFY(QDir().mkpath(drive));
+        test::AppWindow app;
+        competition::registerCompetitionScreens();
+        shell::AppRoot* root = QCoro::waitFor(runApplication(app.host));
+        QVERIFY(root != nullptr);
+        shell::Navigator* nav = root->navigator();
+        competition::CompetitionListScreen* list = usbListFromStart(nav);
+        QVERIFY(list != nullptr);
+
+        const QString id = usbDemoCompetition(app.window, list);
+        QVERIFY(!id.isEmpty());
+        competition::CompetitionDetailScreen* detail = usbOpenDetail(nav, list, id);
+        QVERIFY(detail != nullptr);
+
+        auto* usbButton = detail->findChild<QToolButton*>(QStringLiteral("usbBackup"));
+        QCOMPARE(usbButton->toolTip(), QStringLiteral("Setup USB Backup"));
+        usbButton->click();
+        QWidget* tile = usbOverlayChild(app.window, QStringLiteral("usbDrive_PEN"));
+        QVERIFY(tile != nullptr);
+        QTest::mouseClick(tile, Qt::LeftButton);
+
+        const QString folder = drive + QStringLiteral("/Tarvex/") + id;
+        QVERIFY(test::waitUntil(
+            [&] { return usbButton->toolTip() == QStringLiteral("USB Backup Active"); }, 10000));
+        for (const char* file :
+            { "sync_meta.json", "firebase_path.json", "live_shots.db", "competition_state.txc" }) {
+            QVERIFY2(QFileInfo(folder + QLatin1Char('/') + QLatin1String(file)).isFile(), file);
+        }
+        QVERIFY(
+            test::sqliteRead(folder + QStringLiteral("/live_shots.db"), QStringLiteral(".schema usb_shots"))
+                .startsWith(QStringLiteral("CREATE TABLE usb_shots (id INTEGER PRIMARY KEY AUTOINCREMENT")));
+
+        // The one registered backup is the one the controller writes to.
+        auto seam = shell::ServiceLocator::instance().lookup<range::UsbBackupService>();
+        QVERIFY(seam->isUsbBackupActive());
+
+        usbButton->click();
+        QWidget* message = usbOverlayChild(app.window, QStringLiteral("usbMessage"));
+        QVERIFY(message != nullptr);
+        const QString text = static_cast<QLabel*>(message)->text();
+        QVERIFY2(text.startsWith(QStringLiteral("USB backup is active on: PEN\n\nStatus: USB: ✓ synced ")),
+            qPrintable(text));
+        QVERIFY2(text.endsWith(QStringLiteral("s ago")), qPrintable(text));
+        QTest::mouseClick(usbOverlayChild(app.window, QStringLiteral("okButton")), Qt::LeftButton);
+
+        // The drive's competition file is one the importer takes.
+        auto repository = shell::ServiceLocator::instance().lookup<competition::CompetitionRepository>();
+        competition::CompetitionFileService files(*repository);
+        const std::optional<competition::Competition> imported
+            = QCoro::waitFor(files.importCompetitionFile(folder + QStringLiteral("/competition_state.txc")));
+        QVERIFY(imported.has_value());
+        QCOMPARE(imported->name, QStringLiteral("Demo NVRA"));
+
+        // DISCONNECT stops it.
+        QVERIFY(test::waitUntil([&] { return test::openOverlay(app.window) == nullptr; }));
+        usbButton->click();
+        QTest::mouseClick(usbOverlayChild(app.window, QStringLiteral("disconnectButton")), Qt::LeftButton);
+        QVERIFY(test::waitUntil([&] { return !seam->isUsbBackupActive(); }));
+        QCOMPARE(usbButton->toolTip(), QStringLiteral("Setup USB Backup"));
+    }
+
+    void setupWithoutDriveSaysSo()
+    {
+        test::TestHome appHome;
+        test::AppWindow app;
+        competition::registerCompetitionScreens();
+        shell::AppRoot* root = QCoro::waitFor(runApplication(app.host));
+        QVERIFY(root != nullptr);
+        shell::Navigator* nav = root->navigator();
+        competition::CompetitionListScreen* list = usbListFromStart(nav);
+        QVERIFY(list != nullptr);
+        const QString id = usbDemoCompetition(app.window, list);
+        QVERIFY(!id.isEmpty());
+        competition::CompetitionDetailScreen* detail = usbOpenDetail(nav, list, id);
+        QVERIFY(detail != nullptr);
+        detail->findChild<QToolButton*>(QStringLiteral("usbBackup"))->click();
+        QWidget* message = usbOverlayChild(app.window, QStringLiteral("usbMessage"));
+        QVERIFY(message != nullptr);
+        QCOMPARE(static_cast<QLabel*>(message)->text(),
+            QStringLiteral("No USB drive detected.\n\nInsert a USB pen drive and try again."));
+        QTest::mouseClick(usbOverlayChild(app.window, QStringLiteral("cancelButton")), Qt::LeftButton);
+        QVERIFY(test::waitUntil([&] { return test::openOverlay(app.window) == nullptr; }));
+    }
+
+    void restoreFromUsbFindsTheBackups()
+    {
+        test::TestHome appHome;
+        test::AppWindow app;
+        competition::registerCompetitionScreens();
+        shell::AppRoot* root = QCoro::waitFor(runApplication(app.host));
+        QVERIFY(root != nullptr);
+        shell::Navigator* nav = root->navigator();
+        competition::CompetitionListScreen* list = usbListFromStart(nav);
+        QVERIFY(list != nullptr);
+        auto* restore = list->findChild<QToolButton*>(QStringLiteral("restoreFromUsb"));
+        const auto snackText = [&] {
+            auto* messenger = shell::SnackBarMessenger::of(list);
+            return messenger ? messenger->currentText() : QString();
+        };
+
+        restore->click();
+        QVERIFY(test::waitUntil([&] {
+            return snackText()
+                == QStringLiteral("No USB drive detected. Insert a USB pen drive and try again.");
+        }));
+
+        const QString pen = appHome.volumesPath() + QStringLiteral("/PEN");
+        QVERIFY(QDir().mkpath(pen));
+        restore->click();
+        QVERIFY(test::waitUntil(
+            [&] { return snackText() == QStringLiteral("No competition backups found on USB drive."); }));
+        QCOMPARE(nav->top(), list);
+
+        writeUsbTestBackup(pen, QStringLiteral("mid"), 1700000000000);
+        writeUsbTestBackup(pen, QStringLiteral("none"), std::nullopt);
+        writeUsbTestBackup(pen, QStringLiteral("new"), 1750000000000);
+        // Unreadable: passed over.
+        QDir().mkpath(pen + QStringLiteral("/Tarvex/broken"));
+        QFile broken(pen + QStringLiteral("/Tarvex/broken/sync_meta.json"));
+        QVERIFY(broken.open(QIODevice::WriteOnly));
+        broken.write("{\"competitionId\": ");
+        broken.close();
+
+        restore->click();
+        storage::UsbResumeScreen* screen = nullptr;
+        QVERIFY(test::waitUntil(
+            [&] { return (screen = qobject_cast<storage::UsbResumeScreen*>(nav->top())) != nullptr; }));
+        QVERIFY(screen->showsList());
+        QCOMPARE(screen->selectedBackup().competitionId, QStringLiteral("new"));
+        QCOMPARE(screen->findChild<QLabel*>(QStringLiteral("resumeTitle"))->text(),
+            QStringLiteral("3 Competition Backups Found"));
+        QStringList cards;
+        for (int i = 0; i < 4; ++i) {
+            if (auto* card = screen->findChild<QPushButton*>(QStringLiteral("backupCard_%1").arg(i))) {
+                cards << card->text().section(QLatin1Char('\n'), 0, 0);
+            }
+        }
+        QCOMPARE(cards, QStringList({ "\U0001F3C6 Cup new", "\U0001F3C6 Cup mid", "\U0001F3C6 Cup none" }));
+
+        screen->findChild<QPushButton*>(QStringLiteral("backupCard_1"))->click();
+        QVERIFY(test::waitUntil([&] { return !screen->showsList(); }));
+        QCOMPARE(screen->selectedBackup().competitionId, QStringLiteral("mid"));
+        auto* details = screen->findChild<QLabel*>(QStringLiteral("detail_Shots"));
+        QVERIFY(details != nullptr);
+        QCOMPARE(details->text(), QStringLiteral("12"));
+        screen->findChild<QPushButton*>(QStringLiteral("backButton"))->click();
+        QVERIFY(test::waitUntil([&] { return screen->showsList(); }));
+        screen->findChild<QPushButton*>(QStringLiteral("skipButton"))->click();
+        QVERIFY(test::waitUntil([&] { return nav->top() == list; }));
+    }
+
+    void controllerStartOffersBackupsThisMachineLacks()
+    {
+        test::TestHome appHome;
+        const QString pen = appHome.volumesPath() + QStringLiteral("/PEN");
+        QString localId;
+        {
+            // A first start: the controller role stored and one competition made here.
+            test::AppWindow first;
+            competition::registerCompetitionScreens();
+            shell::AppRoot* root = QCoro::waitFor(runApplication(first.host));
+            QVERIFY(root != nullptr);
+            competition::CompetitionListScreen* list = usbListFromStart(root->navigator());
+            QVERIFY(list != nullptr);
+            localId = usbDemoCompetition(first.window, list);
+            QVERIFY(!localId.isEmpty());
+            shell::AppSettings settings;
+            settings.appMode = shell::AppMode::controller;
+            settings.lastUpdated = QDateTime::currentDateTime();
+            QVERIFY(QCoro::waitFor(
+                shell::ServiceLocator::instance().lookup<shell::AppSettingsRepository>()->saveAppSettings(
+                    settings)));
+            shell::roleScreens().competitionList = {};
+            shell::ServiceLocator::instance().reset();
+            shell::CloudBackend::resetForTests();
+        }
+        writeUsbTestBackup(pen, localId, 1760000000000);
+        writeUsbTestBackup(pen, QStringLiteral("elsewhere"), 1700000000000);
+
+        test::AppWindow app;
+        competition::registerCompetitionScreens();
+        shell::AppRoot* root = QCoro::waitFor(runApplication(app.host));
+        QVERIFY(root != nullptr);
+        storage::UsbResumeScreen* screen = nullptr;
+        QVERIFY(test::waitUntil(
+            [&] {
+                return (screen = qobject_cast<storage::UsbResumeScreen*>(root->navigator()->top()))
+                    != nullptr;
+            },
+            15000));
+        // Only the competition this machine does not hold, and alone: its details.
+        QVERIFY(!screen->showsList());
+        QCOMPARE(screen->selectedBackup().competitionId, QStringLiteral("elsewhere"));
+        QCOMPARE(screen->findChild<QLabel*>(QStringLiteral("resumeTitle"))->text(),
+            QStringLiteral("Competition Backup Found"));
+        QCOMPARE(root->navigator()->depth(), 1);
+        screen->findChild<QPushButton*>(QStringLiteral("cancelButton"))->click();
+        QVERIFY(test::waitUntil(
+            [&] { return qobject_cast<shell::ModeSelectionScreen*>(root->navigator()->top()) != nullptr; }));
+    }
+};
+
+TARVEX_TEST_MAIN(tst_usb_backup_from_start)
+#include "tst_usb_backup_from_start.moc"

@@ -1,0 +1,185 @@
+#include "relay_run_app.h"
+#include "storage/usb_backup/usb_backup_service.h"
+
+#include <QAction>
+#include <QDir>
+#include <QFile>
+#include <QMenu>
+#include <QTest>
+#include <QToolButton>
+
+#include "tests/support/test_runner.h"
+
+using namespace tarvex;
+using namespace tarvex::shell;
+namespace comp = tarvex::competition;
+
+using tarvex::relayrun::RelayRunApp;
+
+namespace
+{
+
+// Step 2 with every target, one relay made for the players, START, loaded without lane displays.
+bool usbRelayStarted(RelayRunApp& app, comp::CompSetupScreen* wizard, int targets)
+{
+    return app.connectAllAndContinue(wizard, targets) && app.waitForDialog(QStringLiteral("noRelaysDialog"))
+        && app.clickInDialog(QStringLiteral("noRelaysDialog"), QStringLiteral("choice_create"))
+        && tarvex::test::waitUntil([&] { return app.find(QStringLiteral("startButton")) != nullptr; })
+        && app.click(QStringLiteral("startButton"))
+        && app.waitForDialog(QStringLiteral("missingPrimaryDialog"))
+        && app.clickTextInDialog(QStringLiteral("missingPrimaryDialog"), QStringLiteral("Load Anyway"));
+}
+
+} // namespace
+
+class tst_usb_relay_from_start : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase() { m_home = std::make_unique<tarvex::test::TestHome>(); }
+    void cleanupTestCase() { m_home.reset(); }
+    void cleanup() { tarvex::relayrun::endRelayRunApp(); }
+
+    void everyAcceptedShotReachesTheDrive()
+    {
+        RelayRunApp app(4);
+        QVERIFY(app.started());
+        app.seedCompetition(4);
+        const QString drive = m_home->volumesPath() + QStringLiteral("/PEN");
+        QVERIFY(QDir().mkpath(drive));
+        auto usb = std::dynamic_pointer_cast<storage::UsbBackupService>(
+            ServiceLocator::instance().lookup<range::UsbBackupService>());
+        QVERIFY(usb);
+        QVERIFY(QCoro::waitFor(usb->selectUsbDrive(drive)));
+        QVERIFY(QCoro::waitFor(usb->startCompetitionBackup(app.competition)));
+        usb->startDrivePolling();
+        const QString folder = drive + QStringLiteral("/Tarvex/") + app.competition.id;
+
+        comp::CompSetupScreen* wizard = app.openWizard();
+        QVERIFY(wizard != nullptr);
+        QVERIFY(
+            tarvex::test::waitUntil([&] { return app.find(QStringLiteral("competitionCard")) != nullptr; }));
+        QVERIFY(app.chooseCompetitionAndGroup());
+        QVERIFY(tarvex::test::waitUntil([&] { return wizard->flow().state().currentStep == 2; }));
+        QVERIFY(usbRelayStarted(app, wizard, 4));
+        range::RangeDashboardScreen* dashboard = nullptr;
+        QVERIFY(tarvex::test::waitUntil(
+            [&] {
+                return (dashboard = qobject_cast<range::RangeDashboardScreen*>(app.nav()->top())) != nullptr;
+            },
+            15000));
+        std::shared_ptr<range::ControllerService> controller = range::runningControllerService();
+        QVERIFY(controller);
+
+        // The live relay is in the drive's state.
+        QVERIFY(tarvex::test::waitUntil([&] {
+            QFile meta(folder + QStringLiteral("/sync_meta.json"));
+            return meta.open(QIODevice::ReadOnly)
+                && meta.readAll().contains("\"activeRelayName\": \"Relay 1\"");
+        }));
+        QVERIFY(QFileInfo(folder + QStringLiteral("/connection_map.json")).isFile());
+        // Export to USB Now, enabled while the backup runs, writes everything again.
+        auto* tools = dashboard->findChild<QMenu*>(QStringLiteral("relayBarToolsMenu"));
+        QVERIFY(tools != nullptr);
+        QAction* exportNow = nullptr;
+        for (QAction* action : tools->actions()) {
+            if (action->data().toString() == QStringLiteral("usb_export")) {
+                exportNow = action;
+            }
+        }
+        QVERIFY(exportNow != nullptr);
+        QVERIFY(tarvex::test::waitUntil([&] { return exportNow->isEnabled(); }));
+        QVERIFY(QFile::remove(folder + QStringLiteral("/competition_state.txc")));
+        exportNow->trigger();
+        QVERIFY(app.waitForSnack(QStringLiteral("Full export to USB complete")));
+        QVERIFY(QFileInfo(folder + QStringLiteral("/competition_state.txc")).isFile());
+        QVERIFY(QFileInfo(folder + QStringLiteral("/timer_state.json")).isFile());
+
+        QVERIFY(app.pressRelayBar(dashboard, QStringLiteral("relayBarStart")));
+        QVERIFY(
+            tarvex::test::waitUntil([&] { return controller->lanes().getActiveLanes().size() == 4; }, 10000));
+        QVERIFY(app.pressRelayBar(dashboard, QStringLiteral("relayBarToMatch")));
+        if (app.waitForDialog(QStringLiteral("confirmDialog"), 1000)) {
+            QVERIFY(app.clickInDialog(QStringLiteral("confirmDialog"), QStringLiteral("confirmYes")));
+        }
+        for (int lane = 1; lane <= 4; ++lane) {
+            QVERIFY(tarvex::test::waitUntil(
+                [&] { return app.target(lane).compPhase() == QStringLiteral("MATCH"); }));
+            for (int shot = 0; shot < 5; ++shot) {
+                const qint64 ts = QDateTime::currentMSecsSinceEpoch() + lane * 1000 + shot * 20;
+                app.target(lane).sendShot(0.4 + lane * 2.5 + shot * 0.01, 0.3, Json { { "ts", ts } });
+            }
+        }
+        const QString shotsDb = folder + QStringLiteral("/live_shots.db");
+        QVERIFY(tarvex::test::waitUntil(
+            [&] {
+                return app.sql(QStringLiteral("SELECT COUNT(*) FROM comp_shots")) == QStringLiteral("20");
+            },
+            15000));
+        QVERIFY(tarvex::test::waitUntil([&] {
+            return tarvex::test::sqliteRead(shotsDb, QStringLiteral("SELECT COUNT(*) FROM usb_shots"))
+                == QStringLiteral("20");
+        }));
+        // One row per shot, numbered within its lane, each naming the lane's assignment.
+        QCOMPARE(tarvex::test::sqliteRead(shotsDb,
+                     QStringLiteral(
+                         "SELECT group_concat(n, ',') FROM (SELECT laneNumber || ':' || COUNT(*) || ':' "
+                         "|| MAX(shotNumber) || ':' || SUM(isSighter) AS n FROM usb_shots GROUP BY "
+                         "laneNumber ORDER BY laneNumber)")),
+            QStringLiteral("1:5:5:0,2:5:5:0,3:5:5:0,4:5:5:0"));
+        const QString internalIds
+            = app.sql(QStringLiteral("SELECT group_concat(id, ',') FROM (SELECT DISTINCT assignmentId AS id "
+                                     "FROM comp_shots ORDER BY id)"));
+        QCOMPARE(tarvex::test::sqliteRead(shotsDb,
+                     QStringLiteral("SELECT group_concat(id, ',') FROM (SELECT DISTINCT CAST(assignmentId AS "
+                                    "INTEGER) AS id FROM usb_shots ORDER BY id)")),
+            internalIds);
+
+        // The drive pulled: the status says so.
+        QVERIFY(QDir(drive).removeRecursively());
+        QVERIFY(tarvex::test::waitUntil(
+            [&] { return usb->usbStatusLine() == QStringLiteral("USB: ⚠ disconnected"); }, 10000));
+        QVERIFY(app.waitForSnack(QStringLiteral("USB backup disconnected")));
+    }
+
+    void startWithoutDriveOffersToGoOn()
+    {
+        RelayRunApp app(2);
+        QVERIFY(app.started());
+        app.declineUsbOffer = false;
+        app.seedCompetition(2);
+        QVERIFY(QDir(m_home->volumesPath()).removeRecursively());
+        comp::CompSetupScreen* wizard = app.openWizard();
+        QVERIFY(wizard != nullptr);
+        QVERIFY(
+            tarvex::test::waitUntil([&] { return app.find(QStringLiteral("competitionCard")) != nullptr; }));
+        QVERIFY(app.chooseCompetitionAndGroup());
+        QVERIFY(tarvex::test::waitUntil([&] { return wizard->flow().state().currentStep == 2; }));
+        // The header's USB button appears once a competition is chosen.
+        auto* usbButton = wizard->findChild<QToolButton*>(QStringLiteral("usbBackup"));
+        QVERIFY(usbButton != nullptr && usbButton->isVisible());
+        QCOMPARE(usbButton->toolTip(), QStringLiteral("Setup USB Backup"));
+        QVERIFY(usbRelayStarted(app, wizard, 2));
+
+        QVERIFY(app.waitForDialog(QStringLiteral("usbPromptDialog"), 15000));
+        QVERIFY(app.dialogTexts(QStringLiteral("usbPromptDialog"), QStringLiteral("usbMessage"))
+                    .first()
+                    .startsWith(QStringLiteral("No USB drive detected.\n\nFor failover protection")));
+        QCOMPARE(app.dialog(QStringLiteral("usbPromptDialog"))
+                     ->findChild<QPushButton*>(QStringLiteral("skipButton"))
+                     ->text(),
+            QStringLiteral("CONTINUE WITHOUT USB"));
+        // The dashboard waits for the answer.
+        QVERIFY(qobject_cast<range::RangeDashboardScreen*>(app.nav()->top()) == nullptr);
+        QVERIFY(app.clickInDialog(QStringLiteral("usbPromptDialog"), QStringLiteral("skipButton")));
+        QVERIFY(tarvex::test::waitUntil(
+            [&] { return qobject_cast<range::RangeDashboardScreen*>(app.nav()->top()) != nullptr; }, 15000));
+    }
+
+private:
+    std::unique_ptr<tarvex::test::TestHome> m_home;
+};
+
+TARVEX_TEST_MAIN(tst_usb_relay_from_start)
+#include "tst_usb_relay_from_start.moc"

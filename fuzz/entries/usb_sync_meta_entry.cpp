@@ -1,0 +1,24 @@
+#include "fuzz_entries.h"
+#include "property_violation.h"
+
+#include "storage/usb_backup/usb_backup_discovery.h"
+
+namespace tarvex::fuzz
+{
+
+// Whatever a drive's sync_meta.json holds, it reads without raising; a backup it gives keeps the
+// folder it came from and has a name.
+void usbSyncMeta(QByteArrayView input)
+{
+    const QByteArray bytes(input.data(), input.size());
+    const std::optional<storage::CompetitionBackup> backup
+        = storage::parseSyncMeta(bytes, QStringLiteral("/x/c"));
+    if (!backup) {
+        return;
+    }
+    promise(backup->folderPath == QLatin1String("/x/c"), "a backup lost its folder");
+    promise(!backup->competitionName.isEmpty() || bytes.contains("competitionName"), "a backup has no name");
+    (void)storage::formatBackupAge(backup->lastSync);
+}
+
+} // namespace tarvex::fuzz
