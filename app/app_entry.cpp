@@ -1,6 +1,7 @@
 #include "app_main.h"
 #include "audio/ui/door_shot_sound.h"
 #include "channel/host_interface.h"
+#include "competition/relay_run/ui/relay_run_registration.h"
 #include "competition/scheduling/ui/day_planner_screen.h"
 #include "competition/ui/competition_ui_registration.h"
 #include "modes/mode_registration.h"
@@ -27,6 +28,7 @@ extern "C" __attribute__((visibility("default"))) int tarvex_app_start(
     tarvex::range::registerRangeDashboard();
     tarvex::competition::registerCompetitionScreens();
     tarvex::competition::registerSchedulingScreens();
+    tarvex::competition::registerRelayRunScreens();
     tarvex::startApplication(*host);
     return 0;
 }

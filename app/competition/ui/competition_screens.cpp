@@ -86,4 +86,14 @@ QWidget* buildRelayRunScreen()
     return shell::buildCompetitionRelayRunScreen();
 }
 
+QWidget* buildRelayRunScreen(const Competition& competition, const RelayGroup& group, const Relay& relay)
+{
+    if (const auto& builder = competitionScreens().relayRunAt) {
+        if (QWidget* screen = builder(competition, group, relay)) {
+            return screen;
+        }
+    }
+    return buildRelayRunScreen();
+}
+
 } // namespace tarvex::competition

@@ -17,6 +17,8 @@ struct CompetitionScreens {
     using ForCompetition = std::function<QWidget*(const Competition& competition)>;
     using ForEvent = std::function<QWidget*(const Competition& competition, const CompEvent& event)>;
     using Plain = std::function<QWidget*()>;
+    using ForRelay = std::function<QWidget*(
+        const Competition& competition, const RelayGroup& group, const Relay& relay)>;
 
     // The relay groups of a competition and their relays ("Relay setup").
     ForCompetition relaySetup;
@@ -38,6 +40,8 @@ struct CompetitionScreens {
     ForEvent eventRegistrations;
     // The relay run wizard, opened without arguments; empty: the shell's competition run page.
     Plain relayRun;
+    // The relay run wizard opened at one relay of a group; empty: the wizard without arguments.
+    ForRelay relayRunAt;
 };
 
 // The one process-wide set of slots.
@@ -53,5 +57,6 @@ QWidget* buildFinalsScreen(const Competition& competition);
 QWidget* buildEventLeaderboardScreen(const Competition& competition, const CompEvent& event);
 QWidget* buildEventRegistrationsScreen(const Competition& competition, const CompEvent& event);
 QWidget* buildRelayRunScreen();
+QWidget* buildRelayRunScreen(const Competition& competition, const RelayGroup& group, const Relay& relay);
 
 } // namespace tarvex::competition

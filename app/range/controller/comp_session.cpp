@@ -1163,6 +1163,8 @@ QCoro::Task<> CompSession::runFinalReconciliation(QString relayEndReason, QSet<i
         done.completedAt = QDateTime::currentDateTime();
         done.endReason = relayEndReason.isEmpty() ? std::nullopt : std::optional<QString>(relayEndReason);
         m_controller.setRelayRecord(done);
+        // A relay the officer ended is finished in the live results as one that ran out.
+        m_controller.pushRelayResults();
         if (m_repository) {
             co_await m_repository->updateRelay(done);
             if (!self) {

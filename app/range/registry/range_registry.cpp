@@ -4,7 +4,8 @@
 
 #include "competition/competition_documents.h"
 #include "competition/competition_repository.h"
-#include "competition/firebase_push_service.h"
+#include "competition/publishing/controller_live_publishing.h"
+#include "competition/publishing/firebase_push_service.h"
 #include "platform/debug_log.h"
 #include "platform/preference_store.h"
 #include "platform/secret_store.h"
@@ -173,7 +174,13 @@ void registerRangeServices(shell::ServiceLocator& locator)
             session.get(), [session, lanes, timer, opsLog](SessionService*) mutable { session.reset(); });
     });
     locator.registerLazySingleton<UsbBackupService>([] { return std::make_shared<InactiveUsbBackup>(); });
-    locator.registerLazySingleton<LivePublishing>([] { return std::make_shared<DisabledLivePublishing>(); });
+    // The controller's live writes go through the one push service.
+    locator.registerLazySingleton<LivePublishing>([&locator] {
+        auto push = locator.lookup<competition::FirebasePushService>();
+        auto live = std::make_shared<competition::ControllerLivePublishing>(*push);
+        return std::shared_ptr<LivePublishing>(
+            live.get(), [live, push](LivePublishing*) mutable { live.reset(); });
+    });
     locator.registerLazySingleton<StressTestService>([] { return std::make_shared<IdleStressTest>(); });
     locator.registerLazySingleton<OtaService>([] { return std::make_shared<IdleOta>(); });
     if (!locator.isRegistered<competition::CompetitionDocuments>()) {

@@ -353,7 +353,7 @@ QWidget* RelayGroupScreen::startButton(const Relay& relay, QWidget* parent)
     if (!active && m_board->assignmentsOf(relay.id).isEmpty()) {
         button->setToolTip(QStringLiteral("No shooters yet \u2014 assign lanes after connecting targets"));
     }
-    connect(button, &QPushButton::clicked, this, [this] { openRelayRun(); });
+    connect(button, &QPushButton::clicked, this, [this, relay] { openRelayRun(relay); });
     return button;
 }
 
@@ -556,13 +556,13 @@ QWidget* RelayGroupScreen::laneRow(const Relay& relay, const Assignment& assignm
     return row;
 }
 
-void RelayGroupScreen::openRelayRun()
+void RelayGroupScreen::openRelayRun(const Relay& relay)
 {
     shell::Navigator* nav = shell::Navigator::of(this);
     if (!nav) {
         return;
     }
-    QWidget* run = buildRelayRunScreen();
+    QWidget* run = buildRelayRunScreen(m_board->competition(), m_board->group(), relay);
     connect(run, &QObject::destroyed, this, [self = QPointer<RelayGroupScreen>(this)] {
         if (self) {
             self->m_board->loadRelayGroupData();

@@ -68,7 +68,7 @@ private:
     QWidget* relayCard(const Relay& relay);
     QWidget* laneRow(const Relay& relay, const Assignment& assignment, QWidget* parent);
     QWidget* startButton(const Relay& relay, QWidget* parent);
-    void openRelayRun();
+    void openRelayRun(const Relay& relay);
     void showScreenMessage(const QString& text);
     void notify(const ScheduleNotice& notice);
     QCoro::Task<std::optional<CompEvent>> groupEvent();

@@ -9,7 +9,6 @@
 #include "shell/ui/dark_theme.h"
 #include "shell/ui/modal_overlay.h"
 #include "shell/ui/navigator.h"
-#include "shell/ui/not_available_page.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
@@ -120,17 +119,22 @@ RelayListScreen::RelayListScreen(CompetitionUiServices services, Competition com
     m_list->loadRelayList();
 }
 
-void RelayListScreen::openNotAvailable(const QString& title)
+QCoro::Task<> RelayListScreen::openRelayRun(RelayListRow row)
 {
-    if (shell::Navigator* nav = shell::Navigator::of(this)) {
-        auto* page = new shell::NotAvailablePage(title);
-        connect(page, &QObject::destroyed, this, [self = QPointer<RelayListScreen>(this)] {
-            if (self) {
-                self->m_list->loadRelayList();
-            }
-        });
-        nav->push(page);
+    QPointer<RelayListScreen> self(this);
+    const std::optional<RelayGroup> group = co_await m_services.repository->getRelayGroup(row.relayGroupId);
+    shell::Navigator* nav = self ? shell::Navigator::of(self) : nullptr;
+    if (nav == nullptr || !shell::isOnNavigator(self)) {
+        co_return;
     }
+    QWidget* run
+        = group ? buildRelayRunScreen(m_list->competition(), *group, row.relay()) : buildRelayRunScreen();
+    connect(run, &QObject::destroyed, this, [self] {
+        if (self) {
+            self->m_list->loadRelayList();
+        }
+    });
+    nav->push(run);
 }
 
 void RelayListScreen::rebuild()
@@ -248,8 +252,7 @@ QWidget* RelayListScreen::relayCard(const RelayListRow& row)
     } else if (row.status == RelayStatus::pending) {
         QPushButton* start = listButton(
             QStringLiteral("\u25B6 Start"), QStringLiteral("startButton"), shell::palette::success, card);
-        connect(
-            start, &QPushButton::clicked, this, [this] { openNotAvailable(QStringLiteral("Relay run")); });
+        connect(start, &QPushButton::clicked, this, [this, row] { openRelayRun(row); });
         actions->addWidget(start);
         QPushButton* edit
             = listButton(QStringLiteral("\u270E Edit"), QStringLiteral("editButton"), kListBlue, card);
@@ -259,7 +262,7 @@ QWidget* RelayListScreen::relayCard(const RelayListRow& row)
     } else if (row.status == RelayStatus::active) {
         QPushButton* live = listButton(
             QStringLiteral("Open live"), QStringLiteral("openLiveButton"), shell::palette::success, card);
-        connect(live, &QPushButton::clicked, this, [this] { openNotAvailable(QStringLiteral("Relay run")); });
+        connect(live, &QPushButton::clicked, this, [this, row] { openRelayRun(row); });
         actions->addWidget(live);
         actions->addStretch(1);
     } else {

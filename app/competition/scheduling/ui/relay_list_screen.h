@@ -35,7 +35,8 @@ public:
 private:
     void rebuild();
     QWidget* relayCard(const RelayListRow& row);
-    void openNotAvailable(const QString& title);
+    // The relay run wizard at the row's relay; the list reloads when it closes.
+    QCoro::Task<> openRelayRun(RelayListRow row);
 
     CompetitionUiServices m_services;
     RelayList* m_list = nullptr;

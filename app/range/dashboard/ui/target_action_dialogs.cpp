@@ -63,6 +63,21 @@ void closeActionDialogWith(QPushButton* button, shell::ModalOverlay* overlay, co
 
 } // namespace
 
+QColor noticeToneColour(NoticeTone tone)
+{
+    switch (tone) {
+    case NoticeTone::success:
+        return target::noticeColour(target::NoticeKind::success);
+    case NoticeTone::partial:
+        return target::noticeColour(target::NoticeKind::removal);
+    case NoticeTone::failure:
+        return target::noticeColour(target::NoticeKind::failure);
+    case NoticeTone::plain:
+        break;
+    }
+    return target::connection_colours::darkCard;
+}
+
 QCoro::Task<bool> showClearSavedShotsDialog(QWidget* context)
 {
     const std::optional<QVariant> answer

@@ -2,6 +2,7 @@
 
 #include "range/dashboard/target_test_runner.h"
 
+#include <QColor>
 #include <QString>
 
 #include <QCoroTask>
@@ -10,6 +11,9 @@ class QWidget;
 
 namespace tarvex::range
 {
+
+// The snack bar colour of a target action's notice.
+QColor noticeToneColour(NoticeTone tone);
 
 // "Clear Saved Shots": true only for "Clear All".
 QCoro::Task<bool> showClearSavedShotsDialog(QWidget* context);

@@ -37,21 +37,6 @@ const QColor kBarRed { 0xEF, 0x44, 0x44 };
 const QColor kBarGreen { 0x10, 0xB9, 0x81 };
 const QColor kBarAccent { 0x3B, 0x82, 0xF6 };
 
-QColor toneColour(NoticeTone tone)
-{
-    switch (tone) {
-    case NoticeTone::success:
-        return target::noticeColour(target::NoticeKind::success);
-    case NoticeTone::partial:
-        return target::noticeColour(target::NoticeKind::removal);
-    case NoticeTone::failure:
-        return target::noticeColour(target::NoticeKind::failure);
-    case NoticeTone::plain:
-        break;
-    }
-    return barColours::darkCard;
-}
-
 QString pillStyle(const QColor& colour, bool highlighted)
 {
     return QStringLiteral(
@@ -489,7 +474,7 @@ void TargetControlsBar::rebuildCards(const QList<target::DiscoveredDevice>& avai
 void TargetControlsBar::notice(const QString& text, NoticeTone tone, int durationMs)
 {
     if (shell::SnackBarMessenger* messenger = shell::SnackBarMessenger::of(this)) {
-        messenger->showSnackBar(text, toneColour(tone), durationMs);
+        messenger->showSnackBar(text, noticeToneColour(tone), durationMs);
     }
 }
 

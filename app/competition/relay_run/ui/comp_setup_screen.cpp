@@ -1,0 +1,991 @@
+#include "competition/relay_run/ui/comp_setup_screen.h"
+
+#include "competition/competition_labels.h"
+#include "competition/competition_repository.h"
+#include "competition/relay_run/relay_run_texts.h"
+#include "competition/scheduling/ui/assign_relay_screen.h"
+#include "competition/ui/competition_screens.h"
+#include "competition/ui/competition_ui_support.h"
+#include "competition/ui/event_chip.h"
+#include "range/controller/comp_session.h"
+#include "range/controller/controller_service.h"
+#include "range/controller/lane_manager.h"
+#include "range/controller/relay_resume.h"
+#include "range/controller/target_links.h"
+#include "range/dashboard/ui/lane_test_toolbar.h"
+#include "range/dashboard/ui/range_status_views.h"
+#include "range/display_link/controller_display_link.h"
+#include "range/display_link/ws_server.h"
+#include "range/registry/range_registry.h"
+#include "shell/app_settings_repository.h"
+#include "shell/service_locator.h"
+#include "shell/ui/app_dialog.h"
+#include "shell/ui/navigator.h"
+#include "shell/ui/reveal_text.h"
+#include "shell/ui/role_screens.h"
+#include "target/network_scan.h"
+#include "training/stored_names.h"
+
+#include <QCheckBox>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <map>
+
+namespace tarvex::competition
+{
+
+namespace
+{
+
+const QColor kSetupGreen { 0x3F, 0xB9, 0x50 };
+const QColor kSetupBlue { 0x58, 0xA6, 0xFF };
+const QColor kSetupOrange { 0xFF, 0x98, 0x00 };
+const QColor kSetupGrey { 0x8B, 0x94, 0x9E };
+
+QColor setupKindColour(SetupMessageKind kind)
+{
+    switch (kind) {
+    case SetupMessageKind::success:
+        return snackColours::success;
+    case SetupMessageKind::warning:
+        return snackColours::notice;
+    case SetupMessageKind::error:
+        return snackColours::failure;
+    }
+    return snackColours::notice;
+}
+
+QColor relayStatusColour(RelayStatus status)
+{
+    switch (status) {
+    case RelayStatus::completed:
+        return kSetupGreen;
+    case RelayStatus::active:
+        return kSetupOrange;
+    case RelayStatus::pending:
+        return kSetupBlue;
+    }
+    return kSetupBlue;
+}
+
+QString competitionStatusWord(CompetitionStatus status)
+{
+    switch (status) {
+    case CompetitionStatus::created:
+        return QStringLiteral("Created");
+    case CompetitionStatus::registration:
+        return QStringLiteral("Registration Open");
+    case CompetitionStatus::active:
+        return QStringLiteral("In Progress");
+    case CompetitionStatus::completed:
+        return QStringLiteral("Completed");
+    }
+    return QStringLiteral("Created");
+}
+
+QWidget* setupScroll(QWidget* content)
+{
+    auto* scroll = new QScrollArea;
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidget(content);
+    return scroll;
+}
+
+QWidget* centredMessage(const QString& objectName, const QStringList& lines)
+{
+    auto* page = new QWidget;
+    page->setObjectName(objectName);
+    auto* layout = new QVBoxLayout(page);
+    layout->addStretch(1);
+    for (const QString& line : lines) {
+        QLabel* label = makeLabel(QString(), line, page);
+        label->setAlignment(Qt::AlignCenter);
+        label->setWordWrap(true);
+        layout->addWidget(label);
+    }
+    layout->addStretch(1);
+    return page;
+}
+
+QString matchLabelOf(const CompEvent& event)
+{
+    return event.matchNumber ? *event.matchNumber : eventTypeShortCode(event.eventType);
+}
+
+QList<CompEvent> matchesAtDistance(
+    const CompSetupState& state, const QString& playerId, const RelayGroup& group)
+{
+    QList<CompEvent> matches;
+    const int distance = eventDistance(groupEventType(group));
+    for (const CompEvent& event : state.playerEvents.value(playerId)) {
+        if (eventDistance(event.eventType) == distance) {
+            matches.append(event);
+        }
+    }
+    return matches;
+}
+
+// Three-button dialogs answer the value of the button pressed; a tap outside answers none.
+QCoro::Task<std::optional<QString>> askChoice(QWidget* context, const QString& objectName,
+    const QString& title, QStringList texts, QList<std::pair<QString, QString>> buttons)
+{
+    shell::ModalBuilder builder = [=](shell::ModalOverlay* overlay) {
+        auto* content = new QWidget;
+        content->setObjectName(objectName);
+        auto* layout = new QVBoxLayout(content);
+        layout->setContentsMargins(24, 24, 24, 16);
+        layout->addWidget(makeLabel(QStringLiteral("choiceTitle"), title, content, 16, true));
+        for (const QString& text : texts) {
+            QLabel* label = makeLabel(QStringLiteral("choiceText"), text, content);
+            label->setWordWrap(true);
+            layout->addWidget(label);
+        }
+        auto* row = new QHBoxLayout;
+        row->addStretch(1);
+        for (const auto& [label, value] : buttons) {
+            QPushButton* button = makeButton(QStringLiteral("choice_") + value, label, content);
+            const QString answer = value;
+            QObject::connect(
+                button, &QPushButton::clicked, overlay, [overlay, answer] { overlay->close(answer); });
+            row->addWidget(button);
+        }
+        layout->addLayout(row);
+        return content;
+    };
+    const std::optional<QVariant> answer = co_await shell::showAppDialog(context, std::move(builder));
+    if (!answer) {
+        co_return std::nullopt;
+    }
+    co_return answer->toString();
+}
+
+QCoro::Task<bool> askResumeRelay(QWidget* context, Json row)
+{
+    const auto text = [&row](const char* key) {
+        if (!row.contains(key) || row[key].is_null()) {
+            return QString();
+        }
+        return row[key].is_string() ? QString::fromStdString(row[key].get<std::string>())
+                                    : QString::fromStdString(row[key].dump());
+    };
+    const QString competition = text("compName");
+    const QString event = text("eventType");
+    const QString relay = text("relayNumber");
+    shell::ModalBuilder builder = [=](shell::ModalOverlay* overlay) {
+        auto* content = new QWidget;
+        content->setObjectName(QStringLiteral("resumeDialog"));
+        auto* layout = new QVBoxLayout(content);
+        layout->setContentsMargins(24, 24, 24, 16);
+        layout->addWidget(makeLabel(
+            QStringLiteral("resumeTitle"), QStringLiteral("Resume Competition?"), content, 16, true));
+        layout->addWidget(makeLabel(QString(), QStringLiteral("An active relay was found:"), content));
+        const QList<std::pair<QString, QString>> lines { { QStringLiteral("Competition"), competition },
+            { QStringLiteral("Event"), event }, { QStringLiteral("Relay"), QStringLiteral("#") + relay } };
+        for (const auto& [label, value] : lines) {
+            layout->addWidget(
+                makeLabel(QStringLiteral("resume") + label, label + QStringLiteral(": ") + value, content));
+        }
+        layout->addWidget(makeLabel(QString(),
+            QStringLiteral("Resume this relay? You'll need to reconnect targets first."), content));
+        auto* row = new QHBoxLayout;
+        row->addStretch(1);
+        QPushButton* fresh
+            = makeButton(QStringLiteral("startFreshButton"), QStringLiteral("NO, START FRESH"), content);
+        QPushButton* resume = makeButton(
+            QStringLiteral("resumeButton"), QStringLiteral("RESUME & RECONNECT"), content, kSetupOrange);
+        QObject::connect(fresh, &QPushButton::clicked, overlay, [overlay] { overlay->close(false); });
+        QObject::connect(resume, &QPushButton::clicked, overlay, [overlay] { overlay->close(true); });
+        row->addWidget(fresh);
+        row->addWidget(resume);
+        layout->addLayout(row);
+        return content;
+    };
+    shell::ModalOverlay* overlay = shell::openAppDialog(context, builder, false);
+    if (overlay == nullptr) {
+        co_return false;
+    }
+    const std::optional<QVariant> answer = co_await overlay->result();
+    co_return answer && answer->toBool();
+}
+
+} // namespace
+
+CompSetupServices CompSetupScreen::registeredServices()
+{
+    shell::ServiceLocator& locator = shell::ServiceLocator::instance();
+    CompSetupServices services;
+    if (locator.isRegistered<CompetitionRepository>()) {
+        services.repository = locator.lookup<CompetitionRepository>();
+    }
+    services.controller = range::runningControllerService();
+    if (!services.controller) {
+        services.controller = range::startControllerService(locator);
+    }
+    if (locator.isRegistered<target::NetworkScan>()) {
+        services.scanner = locator.lookup<target::NetworkScan>().get();
+    } else {
+        services.scanner = &target::NetworkScan::instance();
+    }
+    services.session = [] {
+        shell::ServiceLocator& where = shell::ServiceLocator::instance();
+        return where.isRegistered<range::CompSession>() ? where.lookup<range::CompSession>().get() : nullptr;
+    };
+    services.resume = [] {
+        shell::ServiceLocator& where = shell::ServiceLocator::instance();
+        return where.isRegistered<range::RelayResume>() ? where.lookup<range::RelayResume>().get() : nullptr;
+    };
+    services.laneDisplays = []() -> range::LaneDisplayRegistry* {
+        range::ControllerDisplayLink* link = range::runningDisplayLink();
+        return link ? link->registry() : nullptr;
+    };
+    services.laneDisplayClockMs = [] {
+        range::ControllerDisplayLink* link = range::runningDisplayLink();
+        return link ? link->server().nowMs() : QDateTime::currentMSecsSinceEpoch();
+    };
+    return services;
+}
+
+CompSetupScreen::CompSetupScreen(CompSetupServices services, CompSetupInputs inputs, QWidget* parent)
+    : QWidget(parent)
+{
+    setObjectName(QStringLiteral("compSetupScreen"));
+    const bool hasController = services.controller != nullptr;
+    std::shared_ptr<range::ControllerService> controller = services.controller;
+    m_flow = std::make_unique<CompSetupFlow>(std::move(services), prompts());
+    m_bar = new CompetitionTitleBar(m_flow->title(), this);
+    QVBoxLayout* layout = layOutScreen(this, m_bar, false);
+    connect(m_bar, &CompetitionTitleBar::backRequested, this, [this] { m_flow->back(); });
+    if (hasController) {
+        std::shared_ptr<shell::AppSettingsRepository> settings
+            = shell::ServiceLocator::instance().isRegistered<shell::AppSettingsRepository>()
+            ? shell::ServiceLocator::instance().lookup<shell::AppSettingsRepository>()
+            : nullptr;
+        auto* chip = new range::ControllerIdentityChip(controller, settings, [] {
+            range::ControllerDisplayLink* link = range::runningDisplayLink();
+            return link ? link->server().localIps() : QStringList();
+        });
+        chip->setObjectName(QStringLiteral("controllerIdentityChip"));
+        m_bar->addWidget(chip);
+    }
+    m_stepLabel = makeLabel(QStringLiteral("stepLabel"), m_flow->stepLabel(), m_bar);
+    m_bar->addWidget(m_stepLabel);
+    m_bodyLayout = new QVBoxLayout;
+    layout->addLayout(m_bodyLayout, 1);
+    connect(m_flow.get(), &CompSetupFlow::changed, this, [this] { redraw(); });
+    if (target::NetworkScan* scanner = m_flow->services().scanner) {
+        connect(scanner, &target::NetworkScan::devicesChanged, this, [this] {
+            if (m_flow->state().currentStep == 2) {
+                redraw();
+            }
+        });
+        connect(scanner, &target::NetworkScan::statusChanged, this, [this] {
+            if (m_flow->state().currentStep == 2) {
+                redraw();
+            }
+        });
+    }
+    redraw();
+    m_flow->open(std::move(inputs));
+}
+
+CompSetupScreen::~CompSetupScreen()
+{
+    m_flow->screenClosed();
+}
+
+QString CompSetupScreen::stepLabelText() const
+{
+    return m_stepLabel->text();
+}
+
+CompSetupPrompts CompSetupScreen::prompts()
+{
+    CompSetupPrompts prompts;
+    QPointer<CompSetupScreen> self(this);
+    prompts.askResume = [self](Json row) -> QCoro::Task<bool> {
+        if (!self) {
+            co_return false;
+        }
+        co_return co_await askResumeRelay(self, row);
+    };
+    prompts.confirmMissingLaneDisplays = [self](QStringList lines) -> QCoro::Task<bool> {
+        if (!self) {
+            co_return false;
+        }
+        co_return co_await range::confirmMissingPrimaryDisplays(self, lines);
+    };
+    prompts.noRelays = [self](int players, int relays, int targets) -> QCoro::Task<std::optional<QString>> {
+        if (!self) {
+            co_return std::nullopt;
+        }
+        const QStringList texts { noRelaysText(players, relays, targets) };
+        const QList<std::pair<QString, QString>> buttons { { QStringLiteral("Cancel"),
+                                                               QStringLiteral("cancel") },
+            { QStringLiteral("Set Up Manually"), QStringLiteral("manual") },
+            { QStringLiteral("Auto-Create %1 Relays").arg(relays), QStringLiteral("create") } };
+        co_return co_await askChoice(
+            self, QStringLiteral("noRelaysDialog"), QStringLiteral("No relays set up"), texts, buttons);
+    };
+    prompts.targetMismatch
+        = [self](int expected, int found, int players) -> QCoro::Task<std::optional<QString>> {
+        if (!self) {
+            co_return std::nullopt;
+        }
+        const MismatchTexts texts = targetMismatchTexts(expected, found, players);
+        const QStringList lines { texts.first, texts.second };
+        const QList<std::pair<QString, QString>> buttons { { QStringLiteral("Cancel"),
+                                                               QStringLiteral("cancel") },
+            { QStringLiteral("Scan Again"), QStringLiteral("scan") },
+            { QStringLiteral("Continue with %1").arg(found), QStringLiteral("continue") } };
+        const QString title = (texts.missing ? QStringLiteral("\u26A0 ") : QStringLiteral("\u2139 "))
+            + QStringLiteral("Target Mismatch");
+        std::optional<QString> answer
+            = co_await askChoice(self, QStringLiteral("targetMismatchDialog"), title, lines, buttons);
+        co_return answer.value_or(QStringLiteral("cancel"));
+    };
+    prompts.openRelaySetup = [self]() -> QCoro::Task<> {
+        if (!self || !self->m_flow->state().selectedCompetition) {
+            co_return;
+        }
+        co_await pushAndWait(self, buildRelaySetupScreen(*self->m_flow->state().selectedCompetition));
+    };
+    prompts.openLaneAssignment = [self](Relay relay, QList<int> lanes) -> QCoro::Task<bool> {
+        if (!self || !self->m_flow->state().selectedCompetition || !self->m_flow->state().selectedGroup) {
+            co_return false;
+        }
+        const CompSetupState& state = self->m_flow->state();
+        auto* screen = new AssignRelayScreen(CompetitionUiServices::registered(), *state.selectedCompetition,
+            *state.selectedGroup, relay, lanes);
+        co_return co_await pushAndWait(self, screen);
+    };
+    prompts.message = [self](const QString& text, SetupMessageKind kind, int durationMs) {
+        if (self) {
+            showSnack(self, text, setupKindColour(kind), durationMs);
+        }
+    };
+    prompts.openDashboard = [self] {
+        if (self) {
+            self->openDashboard();
+        }
+    };
+    prompts.close = [self] {
+        if (self) {
+            if (shell::Navigator* nav = shell::Navigator::of(self)) {
+                nav->pop();
+            }
+        }
+    };
+    return prompts;
+}
+
+void CompSetupScreen::openDashboard()
+{
+    shell::Navigator* nav = shell::Navigator::of(this);
+    if (nav == nullptr || m_handedOver) {
+        return;
+    }
+    m_handedOver = true;
+    m_flow->screenClosed();
+    nav->replace(shell::buildRangeDashboard());
+}
+
+void CompSetupScreen::redraw()
+{
+    const CompSetupState& state = m_flow->state();
+    m_bar->setTitle(m_flow->title());
+    m_stepLabel->setText(m_flow->stepLabel());
+    if (m_body != nullptr) {
+        retire(m_body);
+        m_body = nullptr;
+    }
+    QWidget* body = nullptr;
+    if (state.isLoading) {
+        body = centredMessage(QStringLiteral("setupLoading"), { QStringLiteral("Loading...") });
+    } else if (state.isRecovering) {
+        body = buildRecoveringView();
+    } else {
+        switch (state.currentStep) {
+        case 0:
+            body = buildCompetitionStep();
+            break;
+        case 1:
+            body = buildRelayStep();
+            break;
+        case 2:
+            body = buildTargetStep();
+            break;
+        default:
+            body = buildReviewStep();
+            break;
+        }
+    }
+    m_body = body;
+    m_bodyLayout->addWidget(body);
+}
+
+QWidget* CompSetupScreen::buildCompetitionStep()
+{
+    const CompSetupState& state = m_flow->state();
+    if (state.competitions.isEmpty()) {
+        return centredMessage(QStringLiteral("noCompetitions"),
+            { QStringLiteral("\U0001F3C6"), QStringLiteral("No active competitions"),
+                QStringLiteral("Create a competition from the home screen first") });
+    }
+    auto* list = new QWidget;
+    list->setObjectName(QStringLiteral("competitionList"));
+    auto* column = new QVBoxLayout(list);
+    for (const Competition& competition : state.competitions) {
+        auto* card = new TapCard([this, competition] { m_flow->chooseCompetition(competition); }, list);
+        card->setObjectName(QStringLiteral("competitionCard"));
+        auto* row = new QHBoxLayout(card);
+        row->addWidget(makeLabel(QString(), QStringLiteral("\U0001F3C6"), card));
+        auto* texts = new QVBoxLayout;
+        texts->addWidget(makeLabel(QStringLiteral("competitionName"), competition.name, card, 0, true));
+        const QString word = competitionStatusWord(competition.status);
+        texts->addWidget(makeLabel(QStringLiteral("competitionLine"),
+            QStringLiteral("%1 | %2").arg(competition.venue.value_or(QStringLiteral("No venue")), word),
+            card));
+        row->addLayout(texts, 1);
+        const QColor tint = competition.status == CompetitionStatus::active ? kSetupGreen
+            : competition.status == CompetitionStatus::registration         ? kSetupBlue
+                                                                            : kSetupGrey;
+        row->addWidget(makeLabel(QStringLiteral("competitionStatusChip"), word, card, 0, true, tint));
+        column->addWidget(card);
+    }
+    column->addStretch(1);
+    return setupScroll(list);
+}
+
+QWidget* CompSetupScreen::buildRelayStep()
+{
+    const CompSetupState& state = m_flow->state();
+    if (state.relayGroups.isEmpty()) {
+        const QString name = state.selectedCompetition ? state.selectedCompetition->name : QString();
+        return centredMessage(QStringLiteral("noRelayGroups"),
+            { QStringLiteral("No relay groups for this range in \"%1\"").arg(name),
+                QStringLiteral("Add events matching this range type to the competition") });
+    }
+    if (state.relayChoices.isEmpty()) {
+        return buildGroupList();
+    }
+    auto* list = new QWidget;
+    list->setObjectName(QStringLiteral("relayList"));
+    auto* column = new QVBoxLayout(list);
+    std::map<int, QList<std::pair<RelayGroup, Relay>>> byDay;
+    for (const auto& choice : state.relayChoices) {
+        byDay[choice.second.scheduledDay.value_or(1)].append(choice);
+    }
+    column->addWidget(makeLabel(QStringLiteral("relayHeadline"),
+        relayListHeadline(static_cast<int>(state.relayChoices.size()), static_cast<int>(byDay.size())),
+        list));
+    for (const auto& [day, choices] : byDay) {
+        column->addWidget(makeLabel(
+            QStringLiteral("dayHeader"), QStringLiteral("Day %1").arg(day), list, 0, true, kSetupOrange));
+        for (const auto& [group, relay] : choices) {
+            column->addWidget(buildRelayCard(group, relay, m_laneCounts.value(relay.id, 0)));
+            if (state.expandedRelayIds.contains(relay.id)) {
+                column->addWidget(buildRelayDetails(group, relay));
+            }
+        }
+    }
+    column->addStretch(1);
+    QPointer<CompSetupScreen> self(this);
+    [](QPointer<CompSetupScreen> screen) -> QCoro::Task<> {
+        const QHash<QString, int> counts = co_await screen->m_flow->loadRelayLaneCounts();
+        if (screen && counts != screen->m_laneCounts) {
+            screen->m_laneCounts = counts;
+            screen->redraw();
+        }
+    }(self);
+    return setupScroll(list);
+}
+
+QWidget* CompSetupScreen::buildRelayCard(const RelayGroup& group, const Relay& relay, int laneCount)
+{
+    auto* card = new TapCard([this, relay] { m_flow->toggleRelayDetails(relay); }, nullptr);
+    card->setObjectName(QStringLiteral("relayCard"));
+    card->setProperty("relayNumber", relay.relayNumber);
+    auto* row = new QHBoxLayout(card);
+    row->addWidget(makeLabel(QStringLiteral("relayBadge"), QStringLiteral("R\n%1").arg(relay.relayNumber),
+        card, 0, true, relayStatusColour(relay.status)));
+    auto* texts = new QVBoxLayout;
+    QString first = QStringLiteral("Relay %1").arg(relay.relayNumber);
+    if (relay.scheduledTime) {
+        first += QStringLiteral(" ") + *relay.scheduledTime;
+    }
+    texts->addWidget(makeLabel(QStringLiteral("relayTitle"), first, card, 0, true));
+    QStringList second { relayGroupDisplayName(group) };
+    if (const std::optional<QString> weapon = groupWeaponLabel(group.eventType)) {
+        second.append(*weapon);
+    }
+    second.append(QStringLiteral("%1 lanes").arg(laneCount));
+    if (relay.status == RelayStatus::completed) {
+        second.append(QStringLiteral("✓ done"));
+    } else if (relay.status == RelayStatus::active) {
+        second.append(QStringLiteral("● active"));
+    }
+    texts->addWidget(makeLabel(QStringLiteral("relayLine"), second.join(QStringLiteral("  ")), card));
+    row->addLayout(texts, 1);
+    row->addWidget(makeLabel(QString(),
+        m_flow->state().expandedRelayIds.contains(relay.id) ? QStringLiteral("\u25B2")
+                                                            : QStringLiteral("\u25BC"),
+        card));
+    return card;
+}
+
+QWidget* CompSetupScreen::buildRelayDetails(const RelayGroup& group, const Relay& relay)
+{
+    const CompSetupState& state = m_flow->state();
+    auto* details = new QWidget;
+    details->setObjectName(QStringLiteral("relayDetails"));
+    auto* column = new QVBoxLayout(details);
+    const QList<Assignment> lanes = state.previewAssignments.value(relay.id);
+    if (lanes.isEmpty()) {
+        column->addWidget(makeLabel(QStringLiteral("noPlayersAssigned"),
+            QStringLiteral("No players assigned to this relay"), details));
+    } else {
+        QMap<QString, int> counts;
+        for (const Assignment& lane : lanes) {
+            for (const CompEvent& event : matchesAtDistance(state, lane.playerId, group)) {
+                counts[matchLabelOf(event)] += 1;
+            }
+        }
+        if (!counts.isEmpty()) {
+            QList<std::pair<QString, int>> sorted;
+            for (auto it = counts.constBegin(); it != counts.constEnd(); ++it) {
+                sorted.append({ it.key(), it.value() });
+            }
+            std::stable_sort(sorted.begin(), sorted.end(),
+                [](const auto& a, const auto& b) { return a.second > b.second; });
+            column->addWidget(makeLabel(
+                QStringLiteral("matchesCaption"), QStringLiteral("MATCHES IN THIS RELAY"), details, 0, true));
+            QStringList chips;
+            for (const auto& [label, count] : sorted) {
+                chips.append(QStringLiteral("%1 · %2").arg(label).arg(count));
+            }
+            column->addWidget(
+                makeLabel(QStringLiteral("matchChips"), chips.join(QStringLiteral("   ")), details));
+        }
+        column->addWidget(
+            makeLabel(QString(), QStringLiteral("Lane    BIB    Name    Matches"), details, 0, true));
+        for (const Assignment& lane : lanes) {
+            const auto player = state.competitionPlayers.constFind(lane.playerId);
+            QString name
+                = player != state.competitionPlayers.constEnd() ? player->name : QStringLiteral("(unknown)");
+            if (lane.eventType && *lane.eventType != groupEventType(group)) {
+                name += QStringLiteral(" [%1]").arg(eventTypeShortCode(*lane.eventType));
+            }
+            QString matches;
+            if (lane.status == AssignmentStatus::dns || lane.status == AssignmentStatus::dnf) {
+                matches
+                    = lane.status == AssignmentStatus::dns ? QStringLiteral("DNS") : QStringLiteral("DNF");
+            } else {
+                QStringList labels;
+                for (const CompEvent& event : matchesAtDistance(state, lane.playerId, group)) {
+                    labels.append(matchLabelOf(event));
+                }
+                if (labels.isEmpty()) {
+                    labels.append(groupWeaponLabel(group.eventType).value_or(QString()));
+                }
+                matches = labels.join(QStringLiteral(" "));
+            }
+            column->addWidget(makeLabel(QStringLiteral("previewRow"),
+                QStringLiteral("%1    %2    %3    %4")
+                    .arg(lane.laneNumber)
+                    .arg(lane.bibNumber ? QString::number(*lane.bibNumber) : QStringLiteral("—"), name,
+                        matches),
+                details));
+        }
+    }
+    QPushButton* start = makeButton(QStringLiteral("startRelayButton"),
+        QStringLiteral("\u25B6 Start Relay %1").arg(relay.relayNumber), details,
+        relayStatusColour(relay.status));
+    connect(start, &QPushButton::clicked, this, [this, group, relay] { m_flow->chooseRelay(group, relay); });
+    column->addWidget(start);
+    return details;
+}
+
+QWidget* CompSetupScreen::buildGroupList()
+{
+    const CompSetupState& state = m_flow->state();
+    auto* list = new QWidget;
+    list->setObjectName(QStringLiteral("relayGroupList"));
+    auto* column = new QVBoxLayout(list);
+    QPointer<CompSetupScreen> self(this);
+    for (const RelayGroup& group : state.relayGroups) {
+        auto* card = new TapCard([this, group] { m_flow->chooseRelay(group, std::nullopt); }, list);
+        card->setObjectName(QStringLiteral("relayGroupCard"));
+        auto* row = new QHBoxLayout(card);
+        row->addWidget(makeLabel(QString(), eventTypeShortCode(groupEventType(group)), card, 0, true));
+        auto* texts = new QVBoxLayout;
+        texts->addWidget(
+            makeLabel(QStringLiteral("groupTitle"), relayGroupDisplayName(group), card, 0, true));
+        const bool known = m_groupSummaries.contains(group.id);
+        texts->addWidget(makeLabel(QStringLiteral("groupSummary"),
+            known ? m_groupSummaries.value(group.id) : QStringLiteral("Loading..."), card));
+        row->addLayout(texts, 1);
+        row->addWidget(makeLabel(QString(), QStringLiteral("\u203A"), card));
+        column->addWidget(card);
+        if (!known) {
+            [](QPointer<CompSetupScreen> screen, RelayGroup one) -> QCoro::Task<> {
+                const QString summary = co_await screen->m_flow->relayGroupSummary(one);
+                if (screen) {
+                    screen->m_groupSummaries.insert(one.id, summary);
+                    screen->redraw();
+                }
+            }(self, group);
+        }
+    }
+    column->addStretch(1);
+    return setupScroll(list);
+}
+
+QWidget* CompSetupScreen::buildTargetStep()
+{
+    const CompSetupState& state = m_flow->state();
+    auto* page = new QWidget;
+    page->setObjectName(QStringLiteral("targetStep"));
+    auto* column = new QVBoxLayout(page);
+    if (std::shared_ptr<range::ControllerService> controller = m_flow->services().controller) {
+        // The hardware checks over the lanes whose targets are connected; the flow keeps the controller.
+        range::ControllerService* service = controller.get();
+        column->addWidget(new range::LaneTestToolbar(controller->lanes(), [service] {
+            return range::TargetTestRunner(
+                *service, [service] { return service->lanes().getConnectedLanes(); }, true);
+        }));
+    }
+    auto* header = new QHBoxLayout;
+    const QString groupName = state.selectedGroup ? relayGroupDisplayName(*state.selectedGroup) : QString();
+    header->addWidget(makeLabel(QStringLiteral("playersHeader"),
+                          QStringLiteral("\U0001F465 %1 players registered for %2")
+                              .arg(state.groupPlayers.size())
+                              .arg(groupName),
+                          page),
+        1);
+    if (!state.connectedTargets.isEmpty()) {
+        header->addWidget(makeLabel(QStringLiteral("connectedChip"),
+            QStringLiteral("%1 connected").arg(state.connectedTargets.size()), page, 0, true, kSetupGreen));
+    }
+    column->addLayout(header);
+    const int current = m_flow->useCurrentCount();
+    if (current > 0) {
+        QPushButton* use = makeButton(QStringLiteral("useCurrentButton"),
+            QStringLiteral("\u26A1 USE CURRENT %1 %2")
+                .arg(current)
+                .arg(current == 1 ? QStringLiteral("CONNECTION") : QStringLiteral("CONNECTIONS")),
+            page);
+        connect(use, &QPushButton::clicked, this, [this] { m_flow->useCurrentConnections(); });
+        column->addWidget(use);
+    }
+    target::NetworkScan* scanner = m_flow->services().scanner;
+    const bool scanning = scanner && scanner->isScanning();
+    auto* controls = new QHBoxLayout;
+    QPushButton* scan = makeButton(QStringLiteral("scanButton"),
+        scanning ? QStringLiteral("SCANNING...") : QStringLiteral("SCAN"), page);
+    scan->setEnabled(!scanning);
+    connect(scan, &QPushButton::clicked, this, [this] { m_flow->startScan(); });
+    controls->addWidget(scan);
+    controls->addStretch(1);
+    const bool none = state.selectedTargetIps.isEmpty();
+    QPushButton* select = makeButton(QStringLiteral("selectAllButton"),
+        none ? QStringLiteral("Select All") : QStringLiteral("Deselect All"), page);
+    connect(select, &QPushButton::clicked, this, [this, none] {
+        if (none) {
+            m_flow->selectAllTargets();
+        } else {
+            m_flow->deselectAllTargets();
+        }
+    });
+    controls->addWidget(select);
+    QPushButton* connectButton = makeButton(QStringLiteral("connectButton"),
+        state.isConnecting ? QStringLiteral("CONNECTING...")
+                           : QStringLiteral("CONNECT (%1)").arg(state.selectedTargetIps.size()),
+        page);
+    connectButton->setEnabled(!state.isConnecting && !none);
+    connect(connectButton, &QPushButton::clicked, this, [this] { m_flow->connectSelectedTargets(); });
+    controls->addWidget(connectButton);
+    column->addLayout(controls);
+
+    const QList<target::DiscoveredDevice> devices = m_flow->devices();
+    if (devices.isEmpty()) {
+        if (scanning) {
+            column->addWidget(centredMessage(QStringLiteral("scanningTargets"),
+                                  { QStringLiteral("Scanning for targets...") }),
+                1);
+        } else {
+            auto* empty = centredMessage(QStringLiteral("noTargets"), { QStringLiteral("No targets found") });
+            QPushButton* again
+                = makeButton(QStringLiteral("scanAgainButton"), QStringLiteral("Scan Again"), empty);
+            connect(again, &QPushButton::clicked, this, [this] { m_flow->startScan(); });
+            empty->layout()->addWidget(again);
+            column->addWidget(empty, 1);
+        }
+    } else {
+        auto* list = new QWidget;
+        auto* rows = new QVBoxLayout(list);
+        for (const target::DiscoveredDevice& device : devices) {
+            const bool connected = state.connectedTargets.contains(device.ip);
+            const bool selected
+                = state.selectedTargetIps.contains(target::hostPortLabel(device.ip, device.port));
+            auto* card = new TapCard(
+                [this, device, connected] {
+                    if (!connected) {
+                        m_flow->toggleTargetSelection(device);
+                    }
+                },
+                list);
+            card->setObjectName(QStringLiteral("targetRow"));
+            card->setProperty("targetIp", device.ip);
+            const QColor tint = connected ? kSetupGreen : selected ? kSetupBlue : QColor();
+            if (tint.isValid()) {
+                card->setStyleSheet(
+                    QStringLiteral("QFrame#targetRow { border: 1.5px solid %1; }").arg(tint.name()));
+            }
+            auto* row = new QHBoxLayout(card);
+            if (connected) {
+                row->addWidget(makeLabel(QString(), QStringLiteral("\u2714"), card, 0, true, kSetupGreen));
+            } else {
+                auto* box = new QCheckBox(card);
+                box->setObjectName(QStringLiteral("targetCheck"));
+                box->setChecked(selected);
+                connect(box, &QCheckBox::clicked, this,
+                    [this, device] { m_flow->toggleTargetSelection(device); });
+                row->addWidget(box);
+            }
+            auto* texts = new QVBoxLayout;
+            texts->addWidget(makeLabel(QStringLiteral("targetLane"),
+                QStringLiteral("Lane %1").arg(range::TargetLinks::parseLaneNumber(device)), card, 0, true,
+                connected ? kSetupGreen : QColor()));
+            auto* second = new QHBoxLayout;
+            if (const std::optional<QString> alt = target::targetAltLabel(device)) {
+                second->addWidget(makeLabel(QStringLiteral("targetAltAddress"), *alt, card));
+            }
+            second->addWidget(
+                makeLabel(QStringLiteral("targetPort"), QStringLiteral("Port %1").arg(device.port), card));
+            second->addWidget(new shell::RevealText(device.ip, 14.0, nullptr, card));
+            second->addStretch(1);
+            texts->addLayout(second);
+            row->addLayout(texts, 1);
+            if (connected) {
+                row->addWidget(makeLabel(QStringLiteral("targetConnected"), QStringLiteral("CONNECTED"), card,
+                    0, true, kSetupGreen));
+            } else {
+                QPushButton* one
+                    = makeButton(QStringLiteral("connectOneButton"), QStringLiteral("Connect"), card);
+                connect(
+                    one, &QPushButton::clicked, this, [this, device] { m_flow->connectOneTarget(device); });
+                row->addWidget(one);
+            }
+            rows->addWidget(card);
+        }
+        rows->addStretch(1);
+        column->addWidget(setupScroll(list), 1);
+    }
+    const int connectedCount = static_cast<int>(state.connectedTargets.size());
+    QPushButton* next = makeButton(QStringLiteral("continueButton"),
+        connectedCount == 0 ? QStringLiteral("CONNECT TARGETS TO CONTINUE")
+                            : QStringLiteral("CONTINUE WITH %1 TARGETS").arg(connectedCount),
+        page, kSetupGreen);
+    next->setEnabled(connectedCount > 0);
+    connect(next, &QPushButton::clicked, this, [this] { m_flow->continueWithTargets(); });
+    column->addWidget(next);
+    return page;
+}
+
+QWidget* CompSetupScreen::buildReviewStep()
+{
+    const CompSetupState& state = m_flow->state();
+    auto* page = new QWidget;
+    page->setObjectName(QStringLiteral("reviewStep"));
+    auto* column = new QVBoxLayout(page);
+    const auto addCard = [page, column](const QString& name, const QString& icon, const QString& title,
+                             const QString& subtitle) {
+        auto* card = new QFrame(page);
+        card->setObjectName(name);
+        card->setFrameShape(QFrame::StyledPanel);
+        auto* row = new QHBoxLayout(card);
+        row->addWidget(makeLabel(QString(), icon, card));
+        auto* texts = new QVBoxLayout;
+        texts->addWidget(makeLabel(name + QStringLiteral("Title"), title, card, 0, true));
+        if (!subtitle.isEmpty()) {
+            texts->addWidget(makeLabel(name + QStringLiteral("Subtitle"), subtitle, card));
+        }
+        row->addLayout(texts, 1);
+        row->addWidget(makeLabel(QString(), QStringLiteral("\u2714"), card, 0, true, kSetupGreen));
+        column->addWidget(card);
+    };
+    if (state.selectedCompetition) {
+        addCard(QStringLiteral("competitionSummary"), QStringLiteral("\U0001F3C6"),
+            state.selectedCompetition->name, state.selectedCompetition->venue.value_or(QString()));
+    }
+    const QString groupName = state.selectedGroup ? relayGroupDisplayName(*state.selectedGroup) : QString();
+    const QString mode = state.selectedEvent ? matchTypeLabel(state.selectedEvent->matchType) : QString();
+    if (state.selectedRelay) {
+        const Relay& relay = *state.selectedRelay;
+        addCard(QStringLiteral("relaySummary"), QStringLiteral("\u26BD"),
+            QStringLiteral("Relay %1 · %2").arg(relay.relayNumber).arg(groupName),
+            QStringLiteral("Day %1 · %2 · %3")
+                .arg(relay.scheduledDay ? QString::number(*relay.scheduledDay) : QStringLiteral("?"),
+                    relay.scheduledTime.value_or(QStringLiteral("?")), mode));
+    } else {
+        addCard(QStringLiteral("relaySummary"), QStringLiteral("\u26BD"), groupName,
+            QStringLiteral("%1 — %2 players").arg(mode).arg(state.groupPlayers.size()));
+    }
+    const int targets = static_cast<int>(state.connectedTargets.size());
+    addCard(QStringLiteral("targetsSummary"), QStringLiteral("\u2699"),
+        QStringLiteral("%1 Targets Connected").arg(targets),
+        state.selectedRelay ? QStringLiteral("ready to start this relay")
+                            : QStringLiteral("%1 relay%2 created")
+                                  .arg(state.relays.size())
+                                  .arg(state.relays.size() == 1 ? QString() : QStringLiteral("s")));
+    const std::optional<Relay> focus = m_flow->focusRelay();
+    const bool focusHasLanes = focus && !state.assignmentsByRelay.value(focus->id).isEmpty();
+    if (state.selectedRelay && focus) {
+        QPushButton* lanes = makeButton(QStringLiteral("assignLanesButton"),
+            focusHasLanes ? QStringLiteral("EDIT LANES") : QStringLiteral("ASSIGN LANES"), page);
+        const Relay relay = *focus;
+        connect(lanes, &QPushButton::clicked, this, [this, relay] { m_flow->openLaneAssignment(relay); });
+        column->addWidget(lanes);
+    }
+    if (!state.relays.isEmpty()) {
+        QPushButton* start = makeButton(QStringLiteral("startButton"),
+            QStringLiteral("\u25B6 ") + startButtonLabel(state.selectedRelay, state.relays), page,
+            kSetupGreen);
+        start->setEnabled(!state.selectedRelay || focusHasLanes);
+        connect(start, &QPushButton::clicked, this, [this] { m_flow->start(); });
+        column->addWidget(start);
+    }
+    auto* rosters = new QWidget;
+    auto* rosterColumn = new QVBoxLayout(rosters);
+    for (qsizetype i = 0; i < state.relays.size(); ++i) {
+        rosterColumn->addWidget(buildRosterCard(state.relays[i], static_cast<int>(i)));
+    }
+    rosterColumn->addStretch(1);
+    column->addWidget(setupScroll(rosters), 1);
+    return page;
+}
+
+QWidget* CompSetupScreen::buildRosterCard(const Relay& relay, int index)
+{
+    const CompSetupState& state = m_flow->state();
+    auto* card = new QFrame;
+    card->setObjectName(QStringLiteral("rosterCard"));
+    card->setFrameShape(QFrame::StyledPanel);
+    if (index == 0) {
+        card->setStyleSheet(
+            QStringLiteral("QFrame#rosterCard { border: 1.5px solid %1; }").arg(kSetupGreen.name()));
+    }
+    auto* column = new QVBoxLayout(card);
+    const QList<Assignment> lanes = state.assignmentsByRelay.value(relay.id);
+    auto* header = new QHBoxLayout;
+    header->addWidget(makeLabel(
+        QStringLiteral("rosterTitle"), QStringLiteral("Relay %1").arg(relay.relayNumber), card, 0, true));
+    if (index == 0) {
+        header->addWidget(
+            makeLabel(QStringLiteral("nextChip"), QStringLiteral("NEXT"), card, 0, true, kSetupGreen));
+    }
+    header->addStretch(1);
+    header->addWidget(makeLabel(QStringLiteral("rosterCount"),
+        QStringLiteral("%1 player%2")
+            .arg(lanes.size())
+            .arg(lanes.size() == 1 ? QString() : QStringLiteral("s")),
+        card));
+    column->addLayout(header);
+    if (lanes.isEmpty()) {
+        column->addWidget(
+            makeLabel(QStringLiteral("noRosterPlayers"), QStringLiteral("No players assigned"), card));
+    }
+    for (const Assignment& lane : lanes) {
+        const bool dns = lane.status == AssignmentStatus::dns;
+        const bool source = state.swapSource && state.swapSource->id == lane.id;
+        auto* row = new TapCard([this, lane] { m_flow->tapRosterRow(lane); }, card);
+        row->setObjectName(QStringLiteral("rosterRow"));
+        row->setProperty("lane", lane.laneNumber);
+        row->setProperty("assignmentId", lane.id ? QVariant(*lane.id) : QVariant());
+        auto* line = new QHBoxLayout(row);
+        line->addWidget(makeLabel(QStringLiteral("rosterLane"), QStringLiteral("L%1").arg(lane.laneNumber),
+            row, 0, true, dns ? kSetupGrey : QColor()));
+        const auto player = state.playersById.constFind(lane.playerId);
+        const bool known = player != state.playersById.constEnd();
+        auto* texts = new QVBoxLayout;
+        QLabel* name = makeLabel(QStringLiteral("rosterName"),
+            known ? player->name : QStringLiteral("Unknown"), row, 0, false, dns ? kSetupGrey : QColor());
+        if (dns) {
+            QFont font = name->font();
+            font.setStrikeOut(true);
+            name->setFont(font);
+        }
+        texts->addWidget(name);
+        if (known) {
+            QStringList parts;
+            if (player->bibNumber) {
+                parts.append(QStringLiteral("Bib #%1").arg(*player->bibNumber));
+            }
+            if (player->club && !player->club->isEmpty()) {
+                parts.append(*player->club);
+            }
+            if (!parts.isEmpty()) {
+                texts->addWidget(
+                    makeLabel(QStringLiteral("rosterBib"), parts.join(QStringLiteral(" | ")), row));
+            }
+        }
+        line->addLayout(texts, 1);
+        if (dns) {
+            line->addWidget(makeLabel(
+                QStringLiteral("dnsChip"), QStringLiteral("DNS"), row, 0, true, snackColours::failure));
+        } else {
+            if (source) {
+                line->addWidget(makeLabel(QStringLiteral("tapTargetChip"), QStringLiteral("TAP TARGET"), row,
+                    0, true, kSetupOrange));
+            }
+            QPushButton* swap
+                = makeButton(QStringLiteral("swapLaneButton"), QStringLiteral("Swap Lane"), row);
+            connect(swap, &QPushButton::clicked, this, [this, lane] { m_flow->pickSwapSource(lane); });
+            QPushButton* remove
+                = makeButton(QStringLiteral("dnsButton"), QStringLiteral("Remove (DNS)"), row);
+            connect(remove, &QPushButton::clicked, this, [this, lane] { m_flow->markAssignmentDns(lane); });
+            line->addWidget(swap);
+            line->addWidget(remove);
+        }
+        column->addWidget(row);
+    }
+    return card;
+}
+
+QWidget* CompSetupScreen::buildRecoveringView()
+{
+    const CompSetupState& state = m_flow->state();
+    QString competition;
+    QString eventLine;
+    if (m_flow->services().controller) {
+        const range::CompetitionContext& context = m_flow->services().controller->competitionContext();
+        competition = context.competition ? context.competition->name : QString();
+        eventLine = (context.event ? eventTypeShortCode(context.event->eventType) : QString())
+            + QStringLiteral(" — Relay ")
+            + (context.relay ? QString::number(context.relay->relayNumber) : QString());
+    }
+    QWidget* view = centredMessage(QStringLiteral("recoveringView"),
+        { QStringLiteral("Recovering Competition..."), competition, eventLine,
+            QStringLiteral("%1 / %2").arg(state.reconnectedTargetCount).arg(state.expectedTargetCount),
+            QStringLiteral("targets connected"), QStringLiteral("Scanning for targets...") });
+    return view;
+}
+
+QWidget* buildCompSetupScreen(CompSetupInputs inputs)
+{
+    CompSetupServices services = CompSetupScreen::registeredServices();
+    if (!services.repository) {
+        return nullptr;
+    }
+    return new CompSetupScreen(std::move(services), std::move(inputs));
+}
+
+} // namespace tarvex::competition

@@ -1,0 +1,61 @@
+#pragma once
+
+#include "competition/relay_run/comp_setup_flow.h"
+
+#include <QWidget>
+
+#include <memory>
+
+class QLabel;
+class QVBoxLayout;
+
+namespace tarvex::competition
+{
+
+class CompetitionTitleBar;
+
+// The relay run wizard's screen (log tag CompSetup): the four steps over the wizard's flow, its
+// dialogs, and the hand-over to the range dashboard.
+class CompSetupScreen : public QWidget
+{
+    Q_OBJECT
+
+public:
+    CompSetupScreen(CompSetupServices services, CompSetupInputs inputs = {}, QWidget* parent = nullptr);
+    ~CompSetupScreen() override;
+
+    CompSetupFlow& flow() { return *m_flow; }
+    CompetitionTitleBar* titleBar() const { return m_bar; }
+    QString stepLabelText() const;
+
+    // The registry's services for a wizard.
+    static CompSetupServices registeredServices();
+
+private:
+    void redraw();
+    QWidget* buildCompetitionStep();
+    QWidget* buildRelayStep();
+    QWidget* buildRelayCard(const RelayGroup& group, const Relay& relay, int laneCount);
+    QWidget* buildRelayDetails(const RelayGroup& group, const Relay& relay);
+    QWidget* buildGroupList();
+    QWidget* buildTargetStep();
+    QWidget* buildReviewStep();
+    QWidget* buildRosterCard(const Relay& relay, int index);
+    QWidget* buildRecoveringView();
+    CompSetupPrompts prompts();
+    void openDashboard();
+
+    std::unique_ptr<CompSetupFlow> m_flow;
+    CompetitionTitleBar* m_bar = nullptr;
+    QLabel* m_stepLabel = nullptr;
+    QVBoxLayout* m_bodyLayout = nullptr;
+    QWidget* m_body = nullptr;
+    QHash<QString, int> m_laneCounts;
+    QHash<QString, QString> m_groupSummaries;
+    bool m_handedOver = false;
+};
+
+// The wizard with the registry's services.
+QWidget* buildCompSetupScreen(CompSetupInputs inputs = {});
+
+} // namespace tarvex::competition

@@ -1,0 +1,427 @@
+#include "competition/relay_run/ui/relay_results_screen.h"
+
+#include "competition/competition_documents.h"
+#include "competition/competition_labels.h"
+#include "competition/competition_repository.h"
+#include "competition/exchange/results_exports.h"
+#include "competition/relay_run/ui/comp_setup_screen.h"
+#include "competition/ui/competition_ui_support.h"
+#include "range/controller/controller_service.h"
+#include "range/registry/range_registry.h"
+#include "shell/service_locator.h"
+#include "shell/system_actions.h"
+#include "shell/ui/app_dialog.h"
+#include "shell/ui/navigator.h"
+#include "shell/ui/role_chooser_screen.h"
+#include "shell/ui/role_screens.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QTabBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace tarvex::competition
+{
+
+namespace
+{
+
+const QColor kResultsGold { 0xFF, 0xD7, 0x00 };
+const QColor kResultsSilver { 0xC0, 0xC0, 0xC0 };
+const QColor kResultsBronze { 0xCD, 0x7F, 0x32 };
+const QColor kResultsRed { 0xF8, 0x51, 0x49 };
+
+QString resultText(const Json& row, const char* key)
+{
+    return rowText(row, key);
+}
+
+QColor rankColour(int rank)
+{
+    switch (rank) {
+    case 1:
+        return kResultsGold;
+    case 2:
+        return kResultsSilver;
+    case 3:
+        return kResultsBronze;
+    default:
+        return QColor(Qt::white);
+    }
+}
+
+QCoro::Task<> showResultsNotice(QWidget* context, QString title, QString text)
+{
+    ConfirmQuestion question;
+    question.title = title;
+    question.text = text;
+    shell::ModalBuilder builder = [question](shell::ModalOverlay* overlay) {
+        auto* content = new QWidget;
+        content->setObjectName(QStringLiteral("resultsNotice"));
+        auto* layout = new QVBoxLayout(content);
+        layout->setContentsMargins(24, 24, 24, 16);
+        layout->addWidget(makeLabel(QStringLiteral("noticeTitle"), question.title, content, 16, true));
+        QLabel* body = makeLabel(QStringLiteral("noticeText"), question.text, content);
+        body->setWordWrap(true);
+        layout->addWidget(body);
+        QPushButton* ok = makeButton(QStringLiteral("noticeOk"), QStringLiteral("OK"), content);
+        QObject::connect(ok, &QPushButton::clicked, overlay, [overlay] { overlay->close(true); });
+        layout->addWidget(ok, 0, Qt::AlignRight);
+        return content;
+    };
+    co_await shell::showAppDialog(context, std::move(builder));
+}
+
+} // namespace
+
+RelayResultsServices RelayResultsScreen::registeredServices()
+{
+    shell::ServiceLocator& locator = shell::ServiceLocator::instance();
+    RelayResultsServices services;
+    if (locator.isRegistered<CompetitionRepository>()) {
+        services.repository = locator.lookup<CompetitionRepository>();
+    }
+    services.controller = range::runningControllerService();
+    services.session = [] {
+        shell::ServiceLocator& where = shell::ServiceLocator::instance();
+        return where.isRegistered<range::CompSession>() ? where.lookup<range::CompSession>().get() : nullptr;
+    };
+    if (locator.isRegistered<CompetitionDocuments>()) {
+        services.documents = locator.lookup<CompetitionDocuments>();
+    }
+    services.leaveCompetitionMode
+        = []() -> QCoro::Task<> { co_await range::leaveCompetitionMode(shell::ServiceLocator::instance()); };
+    return services;
+}
+
+RelayResultsScreen::RelayResultsScreen(RelayResultsServices services, QWidget* parent)
+    : QWidget(parent)
+{
+    setObjectName(QStringLiteral("relayResultsScreen"));
+    m_flow = std::make_unique<RelayResultsFlow>(std::move(services), prompts());
+    m_bar = new CompetitionTitleBar(m_flow->title(), this);
+    QVBoxLayout* layout = layOutScreen(this, m_bar, false);
+    m_bar->backButton()->hide();
+    QToolButton* print = m_bar->addAction(QStringLiteral("printScoresheetsButton"),
+        QStringLiteral("\U0001F5A8"), QStringLiteral("Print Scoresheets (PDF)"));
+    connect(print, &QToolButton::clicked, this, [this] { m_flow->printScoresheets(); });
+    QToolButton* exportButton = m_bar->addAction(
+        QStringLiteral("exportCsvButton"), QStringLiteral("\u21EA"), QStringLiteral("Export CSV"));
+    connect(
+        exportButton, &QToolButton::clicked, this, [this] { m_flow->exportResultsCsv(currentTab() == 1); });
+    m_tabs = new QTabBar(this);
+    m_tabs->setObjectName(QStringLiteral("resultsTabs"));
+    const std::optional<Relay>& relay = m_flow->relay();
+    m_tabs->addTab(QStringLiteral("RELAY %1").arg(relay ? QString::number(relay->relayNumber) : QString()));
+    m_tabs->addTab(QStringLiteral("COMBINED"));
+    connect(m_tabs, &QTabBar::currentChanged, this, [this] { redraw(); });
+    layout->addWidget(m_tabs);
+    m_bodyLayout = new QVBoxLayout;
+    layout->addLayout(m_bodyLayout, 1);
+    connect(m_flow.get(), &RelayResultsFlow::changed, this, [this] { redraw(); });
+    redraw();
+    m_flow->loadResults();
+}
+
+RelayResultsScreen::~RelayResultsScreen()
+{
+    m_flow->screenClosed();
+}
+
+int RelayResultsScreen::currentTab() const
+{
+    return m_tabs->currentIndex();
+}
+
+void RelayResultsScreen::setCurrentTab(int tab)
+{
+    m_tabs->setCurrentIndex(tab);
+}
+
+RelayResultsPrompts RelayResultsScreen::prompts()
+{
+    RelayResultsPrompts prompts;
+    QPointer<RelayResultsScreen> self(this);
+    prompts.notice = [self](QString title, QString text) -> QCoro::Task<> {
+        if (self) {
+            co_await showResultsNotice(self, title, text);
+        }
+    };
+    prompts.confirmPartial = [self](QString lanes) -> QCoro::Task<bool> {
+        if (!self) {
+            co_return false;
+        }
+        ConfirmQuestion question;
+        question.title = QStringLiteral("Some targets did not load");
+        question.text
+            = QStringLiteral("Lane(s) %1 did not confirm the relay load.\n\nProceed to the dashboard "
+                             "anyway, or cancel and retry?")
+                  .arg(lanes);
+        question.yesLabel = QStringLiteral("Proceed anyway");
+        co_return co_await askQuestion(self, question);
+    };
+    prompts.offerRetry = [self](int relayNumber, QMap<int, QString> failures) -> QCoro::Task<bool> {
+        if (!self) {
+            co_return false;
+        }
+        ConfirmQuestion question;
+        question.title = QStringLiteral("Relay %1 did not start").arg(relayNumber);
+        QStringList lines { QStringLiteral(
+            "None of the %1 targets confirmed the relay load. Nothing was started.\n")
+                                .arg(failures.size()) };
+        for (auto it = failures.constBegin(); it != failures.constEnd(); ++it) {
+            lines.append(QStringLiteral("Lane %1 — %2").arg(it.key()).arg(it.value()));
+        }
+        lines.append(QStringLiteral("\nCheck that the targets are powered and connected, then retry."));
+        question.text = lines.join(QLatin1Char('\n'));
+        question.yesLabel = QStringLiteral("Retry");
+        co_return co_await askQuestion(self, question);
+    };
+    prompts.openWizard = [self](Competition competition, RelayGroup group, Relay relay) {
+        shell::Navigator* nav = self ? shell::Navigator::of(self) : nullptr;
+        if (nav == nullptr || self->m_leaving) {
+            return;
+        }
+        CompSetupInputs inputs { competition, group, relay };
+        if (QWidget* wizard = buildCompSetupScreen(std::move(inputs))) {
+            self->m_leaving = true;
+            self->m_flow->screenClosed();
+            nav->replace(wizard);
+        }
+    };
+    prompts.openDashboard = [self] {
+        shell::Navigator* nav = self ? shell::Navigator::of(self) : nullptr;
+        if (nav == nullptr || self->m_leaving) {
+            return;
+        }
+        self->m_leaving = true;
+        self->m_flow->screenClosed();
+        nav->replace(shell::buildRangeDashboard());
+    };
+    prompts.showRoleChoice = [self] {
+        shell::Navigator* nav = self ? shell::Navigator::of(self) : nullptr;
+        if (nav == nullptr || self->m_leaving) {
+            return;
+        }
+        self->m_leaving = true;
+        self->m_flow->screenClosed();
+        nav->replaceAll(new shell::RoleChooserScreen);
+    };
+    prompts.share = [](const QString& path, const QString& subject) {
+        if (std::shared_ptr<shell::SystemActions> actions = shell::systemActions()) {
+            actions->share(path, subject);
+        }
+    };
+    prompts.error = [self](const QString& text) {
+        if (self) {
+            showSnack(self, text, snackColours::failure);
+        }
+    };
+    return prompts;
+}
+
+void RelayResultsScreen::redraw()
+{
+    m_bar->setTitle(m_flow->title());
+    if (m_body != nullptr) {
+        retire(m_body);
+        m_body = nullptr;
+    }
+    auto* body = new QWidget;
+    body->setObjectName(QStringLiteral("resultsBody"));
+    auto* column = new QVBoxLayout(body);
+    if (m_flow->isLoading()) {
+        QLabel* loading = makeLabel(QStringLiteral("resultsLoading"), QStringLiteral("Loading..."), body);
+        loading->setAlignment(Qt::AlignCenter);
+        column->addWidget(loading, 1);
+    } else {
+        const std::optional<Competition>& competition = m_flow->competition();
+        const std::optional<CompEvent>& event = m_flow->compEvent();
+        const std::optional<Relay>& relay = m_flow->relay();
+        column->addWidget(makeLabel(QStringLiteral("resultsHeader"),
+            QStringLiteral("\U0001F3C6 %1 — %2")
+                .arg(competition ? competition->name : QString(),
+                    event ? eventTypeShortCode(event->eventType) : QString()),
+            body, 0, true));
+        column->addWidget(makeLabel(QStringLiteral("relayOfTotal"),
+            QStringLiteral("Relay %1 of %2")
+                .arg(relay ? QString::number(relay->relayNumber) : QString())
+                .arg(m_flow->totalRelays()),
+            body));
+        if (m_flow->totalRelays() > 1) {
+            auto* strip = new QHBoxLayout;
+            for (int k = 1; k <= m_flow->totalRelays(); ++k) {
+                const bool current = relay && relay->relayNumber == k;
+                bool done = false;
+                for (const Relay& one : m_flow->groupRelays()) {
+                    done = done || (one.relayNumber == k && one.status == RelayStatus::completed);
+                }
+                QString text = current ? QStringLiteral("\u2B24")
+                    : done             ? QStringLiteral("\u2022")
+                                       : QStringLiteral("\u25CF");
+                if (m_flow->totalRelays() <= 10 || current) {
+                    text += QStringLiteral("\n%1").arg(k);
+                }
+                QLabel* dot = makeLabel(QStringLiteral("relayDot"), text, body, 0, current);
+                dot->setAlignment(Qt::AlignCenter);
+                strip->addWidget(dot);
+            }
+            strip->addStretch(1);
+            column->addLayout(strip);
+        }
+        const bool combined = currentTab() == 1;
+        column->addWidget(
+            buildTable(combined ? m_flow->eventResults() : m_flow->relayResults(), combined), 1);
+        if (m_flow->nextRelay() && !m_flow->nextAssignments().isEmpty()) {
+            auto* panel = new QWidget(body);
+            panel->setObjectName(QStringLiteral("nextRelayPanel"));
+            auto* panelColumn = new QVBoxLayout(panel);
+            panelColumn->addWidget(makeLabel(QStringLiteral("nextRelayLine"),
+                QStringLiteral("NEXT: Relay %1 — %2 players")
+                    .arg(m_flow->nextRelay()->relayNumber)
+                    .arg(m_flow->nextAssignments().size()),
+                panel, 0, true));
+            QStringList chips;
+            for (const Assignment& lane : m_flow->nextAssignments()) {
+                const auto player = m_flow->playersById().constFind(lane.playerId);
+                const bool known = player != m_flow->playersById().constEnd();
+                QString chip = QStringLiteral("L%1 ").arg(lane.laneNumber);
+                const std::optional<int> bib = lane.bibNumber ? lane.bibNumber
+                    : known                                   ? player->bibNumber
+                                                              : std::nullopt;
+                if (bib) {
+                    chip += QStringLiteral("#%1 ").arg(*bib);
+                }
+                chip += known ? player->name : QStringLiteral("?");
+                chips.append(chip);
+            }
+            panelColumn->addWidget(
+                makeLabel(QStringLiteral("nextRelayChips"), chips.join(QStringLiteral("   ")), panel));
+            column->addWidget(panel);
+        }
+        QPushButton* action = nullptr;
+        if (!m_flow->nextRelay()) {
+            action = makeButton(
+                QStringLiteral("finishEventButton"), QStringLiteral("\u2714 FINISH EVENT"), body);
+            connect(action, &QPushButton::clicked, this, [this] { m_flow->finishEvent(); });
+        } else {
+            action = makeButton(QStringLiteral("loadRelayButton"),
+                QStringLiteral("\u23ED LOAD RELAY %1").arg(m_flow->nextRelay()->relayNumber), body);
+            connect(action, &QPushButton::clicked, this, [this] { m_flow->loadNextRelay(); });
+        }
+        column->addWidget(action);
+    }
+    m_body = body;
+    m_bodyLayout->addWidget(body);
+}
+
+QWidget* RelayResultsScreen::buildTable(const QList<Json>& rows, bool combined)
+{
+    if (rows.isEmpty()) {
+        QLabel* empty = makeLabel(QStringLiteral("resultsEmpty"),
+            combined ? QStringLiteral("No results yet") : QStringLiteral("No results for this relay"),
+            nullptr);
+        empty->setAlignment(Qt::AlignCenter);
+        return empty;
+    }
+    QSet<QString> eventTypes;
+    for (const Json& row : rows) {
+        const QString type = resultText(row, "eventType");
+        if (!type.isEmpty()) {
+            eventTypes.insert(type);
+        }
+    }
+    const bool mixed = !combined && eventTypes.size() > 1;
+    auto* list = new QWidget;
+    list->setObjectName(combined ? QStringLiteral("combinedTable") : QStringLiteral("relayTable"));
+    auto* column = new QVBoxLayout(list);
+    QStringList headers { QStringLiteral("Rank"), QStringLiteral("BIB"), QStringLiteral("Name") };
+    if (combined) {
+        headers.append(QStringLiteral("R"));
+    }
+    headers << QStringLiteral("Shots") << QStringLiteral("Score") << QStringLiteral("X");
+    auto* header = new QHBoxLayout;
+    for (const QString& text : headers) {
+        header->addWidget(makeLabel(QStringLiteral("resultsHeaderCell"), text, list, 0, true), 1);
+    }
+    column->addLayout(header);
+    const bool decimal = m_flow->decimalDisplay();
+    int rank = 0;
+    for (const Json& row : rows) {
+        ++rank;
+        auto* line = new QWidget(list);
+        line->setObjectName(QStringLiteral("resultRow"));
+        auto* cells = new QHBoxLayout(line);
+        cells->setContentsMargins(0, 0, 0, 0);
+        const QString status = resultText(row, "status");
+        cells->addWidget(makeLabel(QStringLiteral("rankCell"), QStringLiteral("#%1").arg(rank), line, 0, true,
+                             rankColour(rank)),
+            1);
+        const std::optional<int> bib = rowHas(row, "bibNumber")
+            ? std::optional(static_cast<int>(rowNumber(row, "bibNumber")))
+            : std::nullopt;
+        cells->addWidget(makeLabel(QStringLiteral("bibCell"), paddedBib(bib), line), 1);
+        QString name = resultText(row, "name");
+        if (name.isEmpty()) {
+            name = QStringLiteral("Unknown");
+        }
+        if (mixed) {
+            if (const auto type
+                = training::tryFromValueName<training::EventType>(resultText(row, "eventType"))) {
+                name += QStringLiteral(" [%1]").arg(eventTypeShortCode(*type));
+            }
+        }
+        if (status == QStringLiteral("dns") || status == QStringLiteral("dnf")) {
+            name += QStringLiteral(" %1").arg(status.toUpper());
+        }
+        const QString club = resultText(row, "club");
+        if (!club.isEmpty()) {
+            name += QStringLiteral("\n") + club;
+        }
+        QLabel* nameCell = makeLabel(QStringLiteral("nameCell"), name, line);
+        if (status == QStringLiteral("dns")) {
+            QFont font = nameCell->font();
+            font.setStrikeOut(true);
+            nameCell->setFont(font);
+        }
+        cells->addWidget(nameCell, 1);
+        if (combined) {
+            cells->addWidget(
+                makeLabel(QStringLiteral("relayCell"),
+                    QStringLiteral("R%1").arg(static_cast<int>(rowNumber(row, "relayNumber"))), line),
+                1);
+        }
+        cells->addWidget(makeLabel(QStringLiteral("shotsCell"),
+                             QString::number(static_cast<int>(rowNumber(row, "shotsFired"))), line),
+            1);
+        cells->addWidget(
+            makeLabel(QStringLiteral("scoreCell"),
+                formatResultScore(rowNumber(row, "totalScore"), rowNumber(row, "totalDecimalScore"), decimal),
+                line),
+            1);
+        cells->addWidget(makeLabel(QStringLiteral("xCell"),
+                             QStringLiteral("%1x").arg(static_cast<int>(rowNumber(row, "innerTens"))), line),
+            1);
+        column->addWidget(line);
+    }
+    column->addStretch(1);
+    auto* scroll = new QScrollArea;
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidget(list);
+    return scroll;
+}
+
+QWidget* buildRelayResultsScreen()
+{
+    RelayResultsServices services = RelayResultsScreen::registeredServices();
+    if (!services.repository) {
+        return nullptr;
+    }
+    return new RelayResultsScreen(std::move(services));
+}
+
+} // namespace tarvex::competition

@@ -1,0 +1,50 @@
+#pragma once
+
+#include "competition/relay_run/relay_results_flow.h"
+
+#include <QWidget>
+
+#include <memory>
+
+class QLabel;
+class QTabBar;
+class QVBoxLayout;
+
+namespace tarvex::competition
+{
+
+class CompetitionTitleBar;
+
+// The results between two relays (log tag RelayResults): this relay and the combined event table,
+// the next relay and its lanes, LOAD RELAY or FINISH EVENT, and the exports.
+class RelayResultsScreen : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit RelayResultsScreen(RelayResultsServices services, QWidget* parent = nullptr);
+    ~RelayResultsScreen() override;
+
+    RelayResultsFlow& flow() { return *m_flow; }
+    CompetitionTitleBar* titleBar() const { return m_bar; }
+    int currentTab() const;
+    void setCurrentTab(int tab);
+
+    static RelayResultsServices registeredServices();
+
+private:
+    void redraw();
+    QWidget* buildTable(const QList<Json>& rows, bool combined);
+    RelayResultsPrompts prompts();
+
+    std::unique_ptr<RelayResultsFlow> m_flow;
+    CompetitionTitleBar* m_bar = nullptr;
+    QTabBar* m_tabs = nullptr;
+    QVBoxLayout* m_bodyLayout = nullptr;
+    QWidget* m_body = nullptr;
+    bool m_leaving = false;
+};
+
+QWidget* buildRelayResultsScreen();
+
+} // namespace tarvex::competition

@@ -1,0 +1,10 @@
+#pragma once
+
+namespace tarvex::competition
+{
+
+// Puts the relay run wizard into the shell's competition run and the competition screens' relay run
+// slots, and the relay results into the range dashboard's page slot.
+void registerRelayRunScreens();
+
+} // namespace tarvex::competition

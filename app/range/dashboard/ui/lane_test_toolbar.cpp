@@ -1,0 +1,142 @@
+#include "range/dashboard/ui/lane_test_toolbar.h"
+
+#include "range/controller/lane_manager.h"
+#include "range/dashboard/ui/target_action_dialogs.h"
+#include "shell/ui/navigator.h"
+#include "shell/ui/not_available_page.h"
+#include "shell/ui/snack_bar_messenger.h"
+
+#include <QHBoxLayout>
+#include <QScrollArea>
+#include <QToolButton>
+
+namespace tarvex::range
+{
+
+namespace
+{
+
+const QColor kTestOrange { 0xFF, 0x98, 0x00 };
+const QColor kTestBlue { 0x58, 0xA6, 0xFF };
+const QColor kTestGrey { 0x6E, 0x76, 0x81 };
+
+struct LaneTestTool {
+    const char* objectName;
+    const char* label;
+    const char* icon;
+    QColor colour;
+};
+
+} // namespace
+
+LaneTestToolbar::LaneTestToolbar(
+    LaneManager& lanes, std::function<TargetTestRunner()> runner, QWidget* parent)
+    : QWidget(parent)
+    , m_runner(std::move(runner))
+{
+    setObjectName(QStringLiteral("laneTestToolbar"));
+    auto* outer = new QHBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    auto* scroll = new QScrollArea(this);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    auto* row = new QWidget(scroll);
+    auto* layout = new QHBoxLayout(row);
+    layout->setContentsMargins(0, 0, 0, 0);
+    const QList<LaneTestTool> tools { { "testLedButton", "Test LED", "\U0001F4A1", kTestOrange },
+        { "testPaperButton", "Test Paper", "\U0001F9FE", kTestOrange },
+        { "brightnessButton", "Brightness", "\u2600", kTestBlue },
+        { "motorSettingsButton", "Motor Settings", "\u2699", kTestOrange } };
+    for (const LaneTestTool& tool : tools) {
+        auto* button = new QToolButton(row);
+        button->setObjectName(QString::fromLatin1(tool.objectName));
+        button->setText(QString::fromUtf8(tool.icon));
+        button->setToolTip(QString::fromUtf8(tool.label));
+        button->setProperty("toolColour", tool.colour);
+        button->setFixedSize(44, 44);
+        layout->addWidget(button);
+        m_buttons.append(button);
+    }
+    layout->addStretch(1);
+    scroll->setWidget(row);
+    outer->addWidget(scroll);
+    connect(button(QStringLiteral("testLedButton")), &QToolButton::clicked, this, [this] {
+        if (m_enabled) {
+            m_runner().ledTest(view());
+        }
+    });
+    connect(button(QStringLiteral("testPaperButton")), &QToolButton::clicked, this, [this] {
+        if (m_enabled) {
+            m_runner().paperTest(view());
+        }
+    });
+    // The target set-up's brightness and motor dialogs are not built yet: their pages say so.
+    connect(button(QStringLiteral("brightnessButton")), &QToolButton::clicked, this, [this] {
+        if (m_enabled) {
+            openNotAvailable(QStringLiteral("LED brightness"));
+        }
+    });
+    connect(button(QStringLiteral("motorSettingsButton")), &QToolButton::clicked, this, [this] {
+        if (m_enabled) {
+            openNotAvailable(QStringLiteral("Motor settings"));
+        }
+    });
+    connect(&lanes, &LaneManager::changed, this, &LaneTestToolbar::refresh);
+    refresh();
+}
+
+QToolButton* LaneTestToolbar::button(const QString& objectName) const
+{
+    for (QToolButton* one : m_buttons) {
+        if (one->objectName() == objectName) {
+            return one;
+        }
+    }
+    return nullptr;
+}
+
+void LaneTestToolbar::refresh()
+{
+    m_enabled = !m_runner().targets().isEmpty();
+    for (QToolButton* one : std::as_const(m_buttons)) {
+        const QColor colour = m_enabled ? one->property("toolColour").value<QColor>() : kTestGrey;
+        one->setEnabled(m_enabled);
+        one->setStyleSheet(
+            QStringLiteral("QToolButton { color: %1; background: rgba(%2, %3, %4, 40); border-radius: 8px; }")
+                .arg(colour.name())
+                .arg(colour.red())
+                .arg(colour.green())
+                .arg(colour.blue()));
+    }
+}
+
+TestRunnerView LaneTestToolbar::view()
+{
+    QPointer<LaneTestToolbar> self(this);
+    TestRunnerView view;
+    view.screen = this;
+    view.notice = [self](const QString& text, NoticeTone tone, int durationMs) {
+        if (self) {
+            if (shell::SnackBarMessenger* messenger = shell::SnackBarMessenger::of(self)) {
+                messenger->showSnackBar(text, noticeToneColour(tone), durationMs);
+            }
+        }
+    };
+    view.confirmLive = [self](LiveSessionPrompt prompt) -> QCoro::Task<bool> {
+        if (!self) {
+            co_return false;
+        }
+        co_return co_await showLiveSessionDialog(self, std::move(prompt));
+    };
+    return view;
+}
+
+void LaneTestToolbar::openNotAvailable(const QString& title)
+{
+    if (shell::Navigator* navigator = shell::Navigator::of(this)) {
+        navigator->push(new shell::NotAvailablePage(title));
+    }
+}
+
+} // namespace tarvex::range

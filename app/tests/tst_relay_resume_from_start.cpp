@@ -1,0 +1,230 @@
+#include "relay_run_app.h"
+
+#include "range/controller/target_links.h"
+
+#include <QElapsedTimer>
+
+#include "tests/support/test_runner.h"
+
+using namespace tarvex;
+using namespace tarvex::shell;
+namespace comp = tarvex::competition;
+
+using tarvex::relayrun::RelayRunApp;
+
+namespace
+{
+
+// The reconnect run cut to a tenth.
+range::CrashRecoveryTiming scaledRecoveryTiming()
+{
+    range::CrashRecoveryTiming timing;
+    timing.scanBudgetMs = 1500;
+    timing.pollMs = 50;
+    return timing;
+}
+
+// The lane's fake target connected to the running controller as that lane.
+bool connectLane(RelayRunApp& app, int lane)
+{
+    target::DiscoveredDevice device;
+    device.ip = app.target(lane).host();
+    device.port = app.target(lane).port();
+    device.name = QStringLiteral("LANE %1").arg(lane);
+    std::shared_ptr<range::ControllerService> controller = range::runningControllerService();
+    return QCoro::waitFor(controller->links().registerTargetSocket(device));
+}
+
+} // namespace
+
+class TstRelayResumeFromStart : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase() { m_home = std::make_unique<tarvex::test::TestHome>(); }
+    void cleanupTestCase() { m_home.reset(); }
+    void cleanup() { tarvex::relayrun::endRelayRunApp(); }
+
+    void anInterruptedRelayIsOffered_data()
+    {
+        QTest::addColumn<bool>("resume");
+        QTest::newRow("resume and reconnect") << true;
+        QTest::newRow("start fresh") << false;
+    }
+    void anInterruptedRelayIsOffered()
+    {
+        QFETCH(bool, resume);
+        RelayRunApp app(4);
+        QVERIFY(app.started());
+        // Lane 4's target is gone.
+        app.target(4).setAnnounce(std::nullopt);
+        app.target(4).refuseConnections();
+        app.seedCompetition(4);
+        const comp::RelayGroup group = app.addGroup();
+        comp::Relay relay = app.addRelay(group, 1, 4, { 1, 2, 3, 4 }, 0, comp::RelayStatus::active);
+        app.db().execute(QStringLiteral("UPDATE relays SET startedAt = ?"),
+            { Json(QDateTime::currentDateTime().addSecs(-600).toString(Qt::ISODate)) });
+        if (!resume) {
+            // Lanes that ended keep their status; the others did not finish.
+            app.db().execute(
+                QStringLiteral("UPDATE player_assignments SET status = 'completed' WHERE laneNumber = 1"));
+            app.db().execute(
+                QStringLiteral("UPDATE player_assignments SET status = 'dns' WHERE laneNumber = 2"));
+            app.db().execute(
+                QStringLiteral("UPDATE player_assignments SET status = 'assigned' WHERE laneNumber = 3"));
+        }
+
+        // The application was killed: the next opening of the wizard asks.
+        app.nav()->replace(new RangeUseChooser);
+        comp::CompSetupServices services = comp::CompSetupScreen::registeredServices();
+        services.recoveryTiming = scaledRecoveryTiming();
+        auto* wizard = new comp::CompSetupScreen(services);
+        app.nav()->push(wizard);
+        QVERIFY(app.waitForDialog(QStringLiteral("resumeDialog")));
+        QCOMPARE(app.dialogTexts(QStringLiteral("resumeDialog"), QStringLiteral("resumeTitle")),
+            QStringList { QStringLiteral("Resume Competition?") });
+        QCOMPARE(app.dialogTexts(QStringLiteral("resumeDialog"), QStringLiteral("resumeEvent")),
+            QStringList { QStringLiteral("Event: airRifle10m") });
+        QCOMPARE(app.dialogTexts(QStringLiteral("resumeDialog"), QStringLiteral("resumeRelay")),
+            QStringList { QStringLiteral("Relay: #1") });
+        // A tap beside it does not close it.
+        QTest::mouseClick(app.overlay(), Qt::LeftButton, {}, QPoint(2, 2));
+        tarvex::test::spinFor(100);
+        QVERIFY(app.dialog(QStringLiteral("resumeDialog")) != nullptr);
+
+        if (!resume) {
+            QVERIFY(app.clickInDialog(QStringLiteral("resumeDialog"), QStringLiteral("startFreshButton")));
+            QVERIFY(tarvex::test::waitUntil(
+                [&] { return app.find(QStringLiteral("competitionCard")) != nullptr; }));
+            QCOMPARE(app.sql(QStringLiteral("SELECT status || ' ' || (completedAt IS NOT NULL) FROM relays")),
+                QStringLiteral("completed 1"));
+            QCOMPARE(app.sql(QStringLiteral("SELECT group_concat(status, ',') FROM (SELECT status FROM "
+                                            "player_assignments ORDER BY laneNumber)")),
+                QStringLiteral("completed,dns,dnf,dnf"));
+            QCOMPARE(wizard->flow().state().currentStep, 0);
+            return;
+        }
+        QElapsedTimer sinceAnswer;
+        sinceAnswer.start();
+        QVERIFY(app.clickInDialog(QStringLiteral("resumeDialog"), QStringLiteral("resumeButton")));
+        QVERIFY(tarvex::test::waitUntil([&] { return wizard->flow().state().isRecovering; }));
+        range::RangeDashboardScreen* dashboard = nullptr;
+        QVERIFY(tarvex::test::waitUntil(
+            [&] {
+                return (dashboard = qobject_cast<range::RangeDashboardScreen*>(app.nav()->top())) != nullptr;
+            },
+            10000));
+        QVERIFY(sinceAnswer.elapsed() < 1500 + 3000);
+        QCOMPARE(app.snack(), QStringLiteral("Found 3 of 4 targets. Resuming with available targets."));
+        std::shared_ptr<range::ControllerService> controller = range::runningControllerService();
+        QVERIFY(controller->competitionContext().active);
+        QCOMPARE(controller->competitionContext().relay->id, relay.id);
+        QCOMPARE(controller->lanes().getConnectedLanes().size(), qsizetype(3));
+        QCOMPARE(app.sql(QStringLiteral("SELECT status FROM relays")), QStringLiteral("active"));
+        controller.reset();
+    }
+
+    void theResultsScreenLoadsTheNextRelay_data()
+    {
+        QTest::addColumn<QString>("road");
+        QTest::newRow("two lanes fail, cancel") << "partial";
+        QTest::newRow("no lane confirms, retry") << "retry";
+        QTest::newRow("combined group") << "combined";
+    }
+    void theResultsScreenLoadsTheNextRelay()
+    {
+        QFETCH(QString, road);
+        RelayRunApp app(2);
+        QVERIFY(app.started());
+        app.seedCompetition(6);
+        const comp::RelayGroup group = app.addGroup(road == QStringLiteral("combined"));
+        comp::Relay first = app.addRelay(group, 1, 3, { 1, 2 }, 0, comp::RelayStatus::completed);
+        const QList<int> nextLanes
+            = road == QStringLiteral("partial") ? QList<int> { 1, 2, 5 } : QList<int> { 1, 2 };
+        const comp::Relay next = app.addRelay(group, 2, 3, nextLanes, 2);
+        if (road == QStringLiteral("partial")) {
+            app.target(2).setSetCompAnswer(tarvex::test::FakeTarget::SetCompAnswer::refuse);
+        } else if (road == QStringLiteral("retry")) {
+            app.target(1).setSetCompAnswer(tarvex::test::FakeTarget::SetCompAnswer::refuse);
+            app.target(2).setSetCompAnswer(tarvex::test::FakeTarget::SetCompAnswer::refuse);
+        }
+
+        // The relay just shot, as the dashboard hands it over.
+        app.nav()->replace(new RangeUseChooser);
+        std::shared_ptr<range::ControllerService> controller
+            = range::startControllerService(ServiceLocator::instance());
+        QVERIFY(connectLane(app, 1));
+        QVERIFY(connectLane(app, 2));
+        range::CompetitionContext done;
+        done.active = true;
+        done.competition = app.competition;
+        done.event = app.event;
+        first.status = comp::RelayStatus::completed;
+        done.relay = first;
+        done.relayCount = 2;
+        controller->setCompetitionContext(done);
+        QWidget* page = range::buildRelayResultsScreen(app.competition, first);
+        auto* results = qobject_cast<comp::RelayResultsScreen*>(page);
+        QVERIFY(results != nullptr);
+        app.nav()->push(results);
+        QVERIFY(tarvex::test::waitUntil([&] { return !results->flow().isLoading(); }));
+        QCOMPARE(results->titleBar()->title(), QStringLiteral("Relay 1 Complete"));
+        QCOMPARE(app.textOf(QStringLiteral("relayOfTotal")), QStringLiteral("Relay 1 of 2"));
+        QVERIFY(app.textOf(QStringLiteral("nextRelayLine")).startsWith(QStringLiteral("NEXT: Relay 2 — ")));
+        QVERIFY(app.click(QStringLiteral("loadRelayButton")));
+
+        if (road == QStringLiteral("combined")) {
+            comp::CompSetupScreen* wizard = nullptr;
+            QVERIFY(tarvex::test::waitUntil([&] {
+                return (wizard = qobject_cast<comp::CompSetupScreen*>(app.nav()->top())) != nullptr;
+            }));
+            QVERIFY(tarvex::test::waitUntil([&] { return wizard->flow().state().currentStep == 2; }));
+            QCOMPARE(wizard->flow().state().selectedRelay->id, next.id);
+            QCOMPARE(app.received(1, QStringLiteral("SET_COMP")), 0);
+            controller.reset();
+            return;
+        }
+        if (road == QStringLiteral("partial")) {
+            QVERIFY(app.waitForDialog(QStringLiteral("questionDialog"), 20000));
+            QCOMPARE(app.dialogTexts(QStringLiteral("questionDialog"), QStringLiteral("questionText")),
+                QStringList { QStringLiteral("Lane(s) 2, 5 did not confirm the relay load.\n\nProceed to the "
+                                             "dashboard anyway, or cancel and retry?") });
+            QVERIFY(app.clickInDialog(QStringLiteral("questionDialog"), QStringLiteral("confirmNo")));
+            tarvex::test::spinFor(200);
+            QCOMPARE(app.nav()->top(), static_cast<QWidget*>(results));
+            QVERIFY(controller->competitionContext().active);
+            QCOMPARE(controller->competitionContext().relay->id, next.id);
+            QVERIFY(app.target(1).heldCompetition().has_value());
+            QCOMPARE(app.sql(QStringLiteral("SELECT status FROM relays WHERE relayNumber = 2")),
+                QStringLiteral("active"));
+            controller.reset();
+            return;
+        }
+        QVERIFY(app.waitForDialog(QStringLiteral("questionDialog"), 20000));
+        QCOMPARE(app.dialogTexts(QStringLiteral("questionDialog"), QStringLiteral("questionTitle")),
+            QStringList { QStringLiteral("Relay 2 did not start") });
+        QVERIFY(app.dialogTexts(QStringLiteral("questionDialog"), QStringLiteral("questionText"))
+                    .first()
+                    .startsWith(QStringLiteral(
+                        "None of the 2 targets confirmed the relay load. Nothing was started.")));
+        // The load rolled the controller's context back; the targets answer now.
+        QVERIFY(!controller->competitionContext().active);
+        app.target(1).setSetCompAnswer(tarvex::test::FakeTarget::SetCompAnswer::accept);
+        app.target(2).setSetCompAnswer(tarvex::test::FakeTarget::SetCompAnswer::accept);
+        QVERIFY(app.clickInDialog(QStringLiteral("questionDialog"), QStringLiteral("confirmYes")));
+        QVERIFY(tarvex::test::waitUntil(
+            [&] { return qobject_cast<range::RangeDashboardScreen*>(app.nav()->top()) != nullptr; }, 20000));
+        QCOMPARE(controller->competitionContext().relay->id, next.id);
+        QCOMPARE(controller->competitionContext().relayCount, 2);
+        QCOMPARE(app.sql(QStringLiteral("SELECT status FROM relays WHERE relayNumber = 2")),
+            QStringLiteral("active"));
+        controller.reset();
+    }
+
+private:
+    std::unique_ptr<tarvex::test::TestHome> m_home;
+};
+
+TARVEX_TEST_MAIN(TstRelayResumeFromStart)
+#include "tst_relay_resume_from_start.moc"

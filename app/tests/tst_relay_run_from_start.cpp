@@ -1,0 +1,418 @@
+#include "relay_run_app.h"
+
+#include <QComboBox>
+#include <QProcess>
+#include <QTest>
+#include <QToolButton>
+
+#include "tests/support/test_runner.h"
+
+using namespace tarvex;
+using namespace tarvex::shell;
+namespace comp = tarvex::competition;
+
+using tarvex::relayrun::RelayRunApp;
+
+class TstRelayRunFromStart : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase() { m_home = std::make_unique<tarvex::test::TestHome>(); }
+    void cleanupTestCase() { m_home.reset(); }
+
+    void cleanup() { tarvex::relayrun::endRelayRunApp(); }
+
+    void aRelayRunsFromTheWizardToItsResults()
+    {
+        RelayRunApp app(4);
+        QVERIFY(app.started());
+        app.seedCompetition(4);
+        // The live results go to a Realtime Database on loopback.
+        tarvex::test::FakeRealtimeDatabase live;
+        QVERIFY(live.listen());
+        ServiceLocator::instance().lookup<comp::FirebasePushService>()->configure(live.baseUrl());
+        comp::CompSetupScreen* wizard = app.openWizard();
+        QVERIFY(wizard != nullptr);
+        QVERIFY(
+            tarvex::test::waitUntil([&] { return app.find(QStringLiteral("competitionCard")) != nullptr; }));
+        QCOMPARE(wizard->stepLabelText(), QStringLiteral("Step 1 of 4"));
+        QVERIFY(app.chooseCompetitionAndGroup());
+        QVERIFY(tarvex::test::waitUntil([&] { return wizard->flow().state().currentStep == 2; }));
+        QCOMPARE(wizard->titleBar()->title(), QStringLiteral("Scan & Connect Targets"));
+        QVERIFY(app.connectAllAndContinue(wizard, 4));
+
+        // The group has no relays: one is made for the four players over the four lanes.
+        QVERIFY(app.waitForDialog(QStringLiteral("noRelaysDialog")));
+        QVERIFY(
+            app.dialogTexts(QStringLiteral("noRelaysDialog"), QStringLiteral("choiceText"))
+                .first()
+                .contains(QStringLiteral("Auto-create 1 relays for 4 players across 4 connected targets?")));
+        QVERIFY(app.clickInDialog(QStringLiteral("noRelaysDialog"), QStringLiteral("choice_create")));
+        QVERIFY(tarvex::test::waitUntil([&] { return wizard->flow().state().currentStep == 3; }));
+        QVERIFY2(tarvex::test::waitUntil([&] { return app.find(QStringLiteral("startButton")) != nullptr; }),
+            qPrintable(QString::number(wizard->flow().state().relays.size())));
+        QCOMPARE(app.textOf(QStringLiteral("startButton")), QStringLiteral("\u25B6 START COMPETITION"));
+        QCOMPARE(
+            app.sql(QStringLiteral("SELECT group_concat(laneNumber || ':' || bibNumber, ',') FROM (SELECT * "
+                                   "FROM player_assignments ORDER BY laneNumber)")),
+            QStringLiteral("1:1,2:2,3:3,4:4"));
+
+        // No lane display is connected: the operator loads anyway.
+        QVERIFY(app.click(QStringLiteral("startButton")));
+        QVERIFY(app.waitForDialog(QStringLiteral("missingPrimaryDialog")));
+        QVERIFY(app.clickTextInDialog(QStringLiteral("missingPrimaryDialog"), QStringLiteral("Load Anyway")));
+        range::RangeDashboardScreen* dashboard = nullptr;
+        QVERIFY(tarvex::test::waitUntil(
+            [&] {
+                return (dashboard = qobject_cast<range::RangeDashboardScreen*>(app.nav()->top())) != nullptr;
+            },
+            15000));
+        std::shared_ptr<range::ControllerService> controller = range::runningControllerService();
+        QVERIFY(controller);
+        QCOMPARE(controller->competitionContext().relayCount, 1);
+        QCOMPARE(app.sql(QStringLiteral("SELECT status || ' ' || targetCount FROM relays")),
+            QStringLiteral("active 4"));
+        QCOMPARE(app.sql(QStringLiteral("SELECT status FROM comp_events")), QStringLiteral("active"));
+        QCOMPARE(app.sql(QStringLiteral("SELECT status FROM competitions")), QStringLiteral("active"));
+
+        // Sighting, then the match: ten shots a lane, nearer the centre the lower the lane.
+        QVERIFY(app.pressRelayBar(dashboard, QStringLiteral("relayBarStart")));
+        QVERIFY(
+            tarvex::test::waitUntil([&] { return controller->lanes().getActiveLanes().size() == 4; }, 10000));
+        QVERIFY(app.pressRelayBar(dashboard, QStringLiteral("relayBarToMatch")));
+        if (app.waitForDialog(QStringLiteral("confirmDialog"), 1000)) {
+            QVERIFY(app.clickInDialog(QStringLiteral("confirmDialog"), QStringLiteral("confirmYes")));
+        }
+        QVERIFY(tarvex::test::waitUntil([&] {
+            for (int lane = 1; lane <= 4; ++lane) {
+                if (controller->lanes().getLane(lane)->phase != training::MatchPhase::match) {
+                    return false;
+                }
+            }
+            return true;
+        }));
+        for (int lane = 1; lane <= 4; ++lane) {
+            QVERIFY(tarvex::test::waitUntil(
+                [&] { return app.target(lane).compPhase() == QStringLiteral("MATCH"); }));
+            for (int shot = 0; shot < 10; ++shot) {
+                const qint64 ts = QDateTime::currentMSecsSinceEpoch() + lane * 1000 + shot * 20;
+                app.target(lane).sendShot(0.4 + lane * 2.5 + shot * 0.01, 0.3, Json { { "ts", ts } });
+            }
+        }
+        QVERIFY2(tarvex::test::waitUntil(
+                     [&] {
+                         return app.sql(QStringLiteral("SELECT COUNT(*) FROM comp_shots"))
+                             == QStringLiteral("40");
+                     },
+                     15000),
+            qPrintable(app.sql(QStringLiteral("SELECT COUNT(*) FROM comp_shots")) + QStringLiteral(" ")
+                + QString::number(controller->lanes().getLane(1)->matchShots.size())));
+
+        // The officer ends the relay; the results screen takes over the dashboard.
+        QVERIFY(app.pressRelayBar(dashboard, QStringLiteral("relayBarEndRelay")));
+        QVERIFY(app.waitForDialog(QStringLiteral("endRelayDialog")));
+        QVERIFY(app.clickInDialog(QStringLiteral("endRelayDialog"), QStringLiteral("endRelaySave")));
+        comp::RelayResultsScreen* results = nullptr;
+        QVERIFY(tarvex::test::waitUntil(
+            [&] { return (results = qobject_cast<comp::RelayResultsScreen*>(app.nav()->top())) != nullptr; },
+            15000));
+        QVERIFY(tarvex::test::waitUntil([&] { return !results->flow().isLoading(); }));
+        if (app.waitForDialog(QStringLiteral("relayCompleteDialog"))) {
+            QVERIFY(app.clickInDialog(
+                QStringLiteral("relayCompleteDialog"), QStringLiteral("relayCompleteDone")));
+        }
+        QCOMPARE(results->titleBar()->title(), QStringLiteral("Final Results"));
+        QStringList ranked;
+        for (QLabel* name : results->findChildren<QLabel*>(QStringLiteral("nameCell"))) {
+            ranked.append(name->text().section(QLatin1Char(' '), 0, 1));
+        }
+        QCOMPARE(ranked,
+            (QStringList { QStringLiteral("Shooter 01"), QStringLiteral("Shooter 02"),
+                QStringLiteral("Shooter 03"), QStringLiteral("Shooter 04") }));
+        QCOMPARE(app.textOf(QStringLiteral("relayOfTotal")), QStringLiteral("Relay 1 of 1"));
+
+        // The relay's CSV: a byte-order mark and the four shooters, read as CSV.
+        QTest::mouseClick(
+            results->titleBar()->findChild<QToolButton*>(QStringLiteral("exportCsvButton")), Qt::LeftButton);
+        QVERIFY(tarvex::test::waitUntil([&] { return !app.actions->shared.isEmpty(); }));
+        const QString csvPath = app.actions->shared.first();
+        QVERIFY2(csvPath.contains(QStringLiteral("Relay1")), qPrintable(csvPath));
+        QProcess python;
+        python.start(QStringLiteral("python3"),
+            { QStringLiteral("-c"),
+                QStringLiteral("import csv,sys\n"
+                               "raw=open(sys.argv[1],'rb').read()\n"
+                               "rows=list(csv.reader(open(sys.argv[1],encoding='utf-8-sig')))\n"
+                               "names=[r for r in rows if any('Shooter' in c for c in r)]\n"
+                               "print(raw.startswith(b'\\xef\\xbb\\xbf'), len(names))"),
+                csvPath });
+        QVERIFY(python.waitForFinished(10000));
+        QCOMPARE(QString::fromUtf8(python.readAllStandardOutput()).trimmed(), QStringLiteral("True 4"));
+
+        QCOMPARE(app.sql(QStringLiteral("SELECT status FROM relays")), QStringLiteral("completed"));
+        QCOMPARE(app.sql(QStringLiteral("SELECT COUNT(*) FROM comp_shots")), QStringLiteral("40"));
+        QCOMPARE(app.sql(QStringLiteral("SELECT COUNT(*) FROM player_assignments WHERE shotsFired = 10")),
+            QStringLiteral("4"));
+
+        // The live database: the configuration, the relay's start and finish and each lane's node.
+        const QString node = QStringLiteral("/competitions/") + app.competition.id;
+        const QString relayId = app.sql(QStringLiteral("SELECT id FROM relays"));
+        QVERIFY2(tarvex::test::waitUntil([&] {
+            return live.valueAt(node + QStringLiteral("/relays/") + relayId)["status"] == Json("completed");
+        }),
+            (live.tree().dump().substr(0, 3000) + " " + std::to_string(live.requests().size())).c_str());
+        QVERIFY(!live.valueAt(node + QStringLiteral("/config")).is_null());
+        bool relayStarted = false;
+        for (const Json& body : live.putsTo(node + QStringLiteral("/relays/") + relayId)) {
+            relayStarted
+                = relayStarted || (body.is_object() && body.value("status", Json()) == Json("active"));
+        }
+        QVERIFY(relayStarted);
+        for (int lane = 1; lane <= 4; ++lane) {
+            QVERIFY(!live.valueAt(node + QStringLiteral("/lanes/%1").arg(lane)).is_null());
+            QVERIFY(tarvex::test::waitUntil([&] {
+                return !live.valueAt(node + QStringLiteral("/lanes/%1/shots/10").arg(lane)).is_null()
+                    && !live.valueAt(node + QStringLiteral("/lanes/%1/lastShot").arg(lane)).is_null();
+            }));
+            QMap<QString, int> writes;
+            for (const tarvex::test::FakeHttpRequest& request : live.requests()) {
+                const QString path = tarvex::test::FakeRealtimeDatabase::nodePath(request).mid(node.size());
+                const QString lanePrefix = QStringLiteral("/lanes/%1/").arg(lane);
+                if (path.startsWith(lanePrefix + QStringLiteral("shots/"))) {
+                    writes[QStringLiteral("lane shot")] += 1;
+                } else if (path.startsWith(
+                               QStringLiteral("/shots/") + app.players.at(lane - 1).id + QLatin1Char('/'))) {
+                    writes[QStringLiteral("shot")] += 1;
+                } else if (path == lanePrefix + QStringLiteral("lastShot")) {
+                    writes[QStringLiteral("last shot")] += 1;
+                } else if (path.startsWith(QStringLiteral("/leaderboard/"))
+                    && path.endsWith(QLatin1Char('/') + app.players.at(lane - 1).id)) {
+                    writes[QStringLiteral("leaderboard")] += 1;
+                } else if (path == lanePrefix + QStringLiteral("status")) {
+                    writes[QStringLiteral("status")] += 1;
+                } else if (path == lanePrefix + QStringLiteral("currentShooter")) {
+                    writes[QStringLiteral("shooter")] += 1;
+                }
+            }
+            // Each lane's node ends with its latest shot, written by all six writes of a shot.
+            for (const QString& kind :
+                { QStringLiteral("lane shot"), QStringLiteral("shot"), QStringLiteral("last shot"),
+                    QStringLiteral("leaderboard"), QStringLiteral("status"), QStringLiteral("shooter") }) {
+                QVERIFY2(writes.value(kind) >= 1, qPrintable(kind));
+            }
+        }
+
+        // The event's leaderboard counts the four who fired.
+        app.nav()->push(comp::buildEventLeaderboardScreen(app.competition, app.event));
+        QVERIFY(tarvex::test::waitUntil([&] {
+            QWidget* fired = app.find(QStringLiteral("firedCounter"));
+            auto* value = fired ? fired->findChild<QLabel*>(QStringLiteral("counterValue")) : nullptr;
+            return value && value->text() == QStringLiteral("4");
+        }));
+        app.nav()->pop();
+        QVERIFY(tarvex::test::waitUntil([&] { return app.nav()->top() == results; }));
+
+        // FINISH EVENT leaves competition mode and offers the roles.
+        QVERIFY(app.click(QStringLiteral("finishEventButton")));
+        QVERIFY(tarvex::test::waitUntil(
+            [&] { return qobject_cast<RoleChooserScreen*>(app.nav()->top()) != nullptr; }, 15000));
+        QVERIFY(tarvex::test::waitUntil([] { return range::runningControllerService() == nullptr; }));
+        controller.reset();
+    }
+
+    void refusedStartsLeaveTheRunningRelayAlone_data()
+    {
+        QTest::addColumn<QString>("refusal");
+        QTest::newRow("relay already shooting") << "shooting";
+        QTest::newRow("lane displays dialog cancelled") << "cancel";
+    }
+    void refusedStartsLeaveTheRunningRelayAlone()
+    {
+        QFETCH(QString, refusal);
+        RelayRunApp app(4);
+        QVERIFY(app.started());
+        QList<comp::Relay> relays;
+        const int number = refusal == QStringLiteral("shooting") ? 3 : 1;
+        comp::CompSetupScreen* wizard = app.reviewRelay(number, relays, [&] {
+            if (refusal == QStringLiteral("shooting")) {
+                app.db().execute(QStringLiteral("UPDATE relays SET status = 'active' WHERE relayNumber = 3"));
+            }
+        });
+        QVERIFY(wizard != nullptr);
+        QCOMPARE(
+            app.textOf(QStringLiteral("startButton")), QStringLiteral("\u25B6 START RELAY %1").arg(number));
+
+        // Relay 2 runs on the controller, its lane 2 set up for its shooter.
+        std::shared_ptr<range::ControllerService> controller = range::runningControllerService();
+        range::CompetitionContext running;
+        running.active = true;
+        running.competition = app.competition;
+        running.event = app.event;
+        running.relay = relays.at(1);
+        controller->setCompetitionContext(running);
+        controller->lanes().configureLane(2,
+            range::LaneManager::shooterFromPlayer(app.players.at(5), QString()),
+            training::EventType::airRifle10m, range::SessionType::match60, range::RuleSet::issf, false);
+        QVERIFY(controller->lanes().getLane(2)->shooter != nullptr);
+
+        QVERIFY(app.click(QStringLiteral("startButton")));
+        if (refusal == QStringLiteral("shooting")) {
+            QVERIFY(app.waitForSnack(QStringLiteral("Relay 3 is already Shooting")));
+            QVERIFY(app.overlay() == nullptr);
+        } else {
+            QVERIFY(app.waitForDialog(QStringLiteral("missingPrimaryDialog")));
+            QVERIFY(app.clickTextInDialog(QStringLiteral("missingPrimaryDialog"), QStringLiteral("Cancel")));
+            QVERIFY(tarvex::test::waitUntil([&] { return app.overlay() == nullptr; }));
+        }
+        tarvex::test::spinFor(200);
+        QCOMPARE(app.nav()->top(), static_cast<QWidget*>(wizard));
+        QCOMPARE(wizard->flow().state().currentStep, 3);
+        QVERIFY(controller->competitionContext().active);
+        QCOMPARE(controller->competitionContext().relay->id, relays.at(1).id);
+        QVERIFY(controller->lanes().getLane(2)->shooter != nullptr);
+        QCOMPARE(controller->lanes().getConnectedLanes().size(), qsizetype(4));
+        for (int lane = 1; lane <= 4; ++lane) {
+            QCOMPARE(app.received(lane, QStringLiteral("SET_COMP")), 0);
+        }
+        QCOMPARE(app.sql(QStringLiteral(
+                     "SELECT group_concat(status, ',') FROM (SELECT status FROM relays ORDER BY "
+                     "relayNumber)")),
+            refusal == QStringLiteral("shooting") ? QStringLiteral("pending,pending,active")
+                                                  : QStringLiteral("pending,pending,pending"));
+        controller.reset();
+    }
+
+    void noLaneStartingStaysOnTheReview()
+    {
+        RelayRunApp app(4);
+        QVERIFY(app.started());
+        for (tarvex::test::FakeTarget& target : app.targets) {
+            target.setSetCompAnswer(tarvex::test::FakeTarget::SetCompAnswer::refuse);
+        }
+        QList<comp::Relay> relays;
+        comp::CompSetupScreen* wizard = app.reviewRelay(1, relays);
+        QVERIFY(wizard != nullptr);
+        QVERIFY(app.click(QStringLiteral("startButton")));
+        QVERIFY(app.waitForDialog(QStringLiteral("missingPrimaryDialog")));
+        QVERIFY(app.clickTextInDialog(QStringLiteral("missingPrimaryDialog"), QStringLiteral("Load Anyway")));
+        QVERIFY(app.waitForSnack(QStringLiteral("0 lanes started, 4 failed"), 20000));
+        QCOMPARE(app.nav()->top(), static_cast<QWidget*>(wizard));
+        QCOMPARE(wizard->flow().state().currentStep, 3);
+        QCOMPARE(app.sql(QStringLiteral("SELECT status FROM relays WHERE relayNumber = 1")),
+            QStringLiteral("pending"));
+        // The event and the competition stay stored as started.
+        QCOMPARE(app.sql(QStringLiteral("SELECT status FROM comp_events")), QStringLiteral("active"));
+        QVERIFY(!range::runningControllerService()->competitionContext().active);
+    }
+
+    void targetMismatch_data()
+    {
+        QTest::addColumn<QString>("answer");
+        QTest::addColumn<bool>("completedRelay");
+        QTest::newRow("cancel") << "cancel" << false;
+        QTest::newRow("scan again") << "scan" << false;
+        QTest::newRow("continue over a completed relay") << "continue" << true;
+        QTest::newRow("continue") << "continue" << false;
+    }
+    void targetMismatch()
+    {
+        QFETCH(QString, answer);
+        QFETCH(bool, completedRelay);
+        RelayRunApp app(6);
+        QVERIFY(app.started());
+        app.seedCompetition(20);
+        const comp::RelayGroup group = app.addGroup();
+        comp::CompSetupScreen* wizard = app.openWizard();
+        QVERIFY(wizard != nullptr);
+        QVERIFY(app.click(QStringLiteral("competitionCard")));
+        QVERIFY(app.click(QStringLiteral("relayGroupCard")));
+        // Meanwhile the group's relays were planned for eight targets.
+        app.addRelay(group, 1, 8, { 1, 2, 3, 4, 5, 6, 7, 8 }, 0,
+            completedRelay ? comp::RelayStatus::completed : comp::RelayStatus::pending);
+        app.addRelay(group, 2, 8, { 1, 2, 3, 4, 5, 6, 7, 8 }, 8);
+        app.addRelay(group, 3, 8, { 1, 2, 3, 4 }, 16);
+        const QString before = app.dump();
+        QVERIFY(app.connectAllAndContinue(wizard, 6));
+        QVERIFY(app.waitForDialog(QStringLiteral("targetMismatchDialog")));
+        QCOMPARE(app.dialogTexts(QStringLiteral("targetMismatchDialog"), QStringLiteral("choiceText")),
+            (QStringList { QStringLiteral("Expected 8 targets but found 6.\n2 targets missing."),
+                QStringLiteral("Continuing will create 4 relays with 6 targets each (20 players).") }));
+        QVERIFY(app.dialogTexts(QStringLiteral("targetMismatchDialog"), QStringLiteral("choiceTitle"))
+                    .first()
+                    .endsWith(QStringLiteral("Target Mismatch")));
+        QVERIFY(
+            app.clickInDialog(QStringLiteral("targetMismatchDialog"), QStringLiteral("choice_") + answer));
+        if (answer != QStringLiteral("continue") || completedRelay) {
+            if (completedRelay) {
+                QVERIFY(app.waitForSnack(
+                    QStringLiteral("Relay 1 already have results. Delete them from the relay list first.")));
+            }
+            QVERIFY(tarvex::test::waitUntil([&] { return !wizard->flow().state().isLoading; }));
+            tarvex::test::spinFor(100);
+            QCOMPARE(wizard->flow().state().currentStep, 2);
+            QVERIFY(app.find(QStringLiteral("continueButton")) != nullptr);
+            QCOMPARE(app.dump(), before);
+            return;
+        }
+        QVERIFY(tarvex::test::waitUntil([&] { return wizard->flow().state().currentStep == 3; }));
+        QCOMPARE(app.sql(QStringLiteral(
+                     "SELECT group_concat(relayNumber || ':' || targetCount, ',') FROM (SELECT * "
+                     "FROM relays ORDER BY relayNumber)")),
+            QStringLiteral("1:6,2:6,3:6,4:6"));
+        // Bib order over the lanes, relay after relay; the last relay takes the rest on its lowest lanes.
+        QCOMPARE(app.sql(QStringLiteral(
+                     "SELECT group_concat(x, ',') FROM (SELECT r.relayNumber || '/' || a.laneNumber || "
+                     "'=' || a.bibNumber AS x FROM player_assignments a JOIN relays r ON r.id = "
+                     "a.relayId WHERE r.relayNumber = 4 ORDER BY a.laneNumber)")),
+            QStringLiteral("4/1=19,4/2=20"));
+        QCOMPARE(app.sql(QStringLiteral(
+                     "SELECT group_concat(p.bibNumber, ',') FROM (SELECT p.bibNumber FROM "
+                     "player_assignments a JOIN relays r ON r.id = a.relayId JOIN comp_players p "
+                     "ON p.id = a.playerId WHERE r.relayNumber = 1 ORDER BY a.laneNumber) p")),
+            QStringLiteral("1,2,3,4,5,6"));
+        QVERIFY(tarvex::test::waitUntil([&] {
+            return app.textOf(QStringLiteral("startButton")) == QStringLiteral("\u25B6 START RELAY 1 OF 4");
+        }));
+    }
+
+    void theTargetStepTestsTheConnectedLanes()
+    {
+        RelayRunApp app(2);
+        QVERIFY(app.started());
+        app.seedCompetition(2);
+        comp::CompSetupScreen* wizard = app.openWizard();
+        QVERIFY(wizard != nullptr);
+        QVERIFY(app.chooseCompetitionAndGroup());
+        QVERIFY(tarvex::test::waitUntil([&] { return app.targetRows() == 2; }, 15000));
+        auto* led = app.find<QToolButton>(QStringLiteral("testLedButton"));
+        QVERIFY(led != nullptr);
+        QVERIFY(!led->isEnabled());
+        QVERIFY(app.click(QStringLiteral("selectAllButton")));
+        QVERIFY(app.click(QStringLiteral("connectButton")));
+        QVERIFY(app.waitForSnack(QStringLiteral("Connected 2 targets")));
+        QVERIFY(app.click(QStringLiteral("testLedButton")));
+        QVERIFY(app.click(QStringLiteral("testPaperButton")));
+        for (int lane = 1; lane <= 2; ++lane) {
+            QVERIFY(tarvex::test::waitUntil([&] {
+                return app.target(lane).countReceived(QStringLiteral("{\"TEST\":14}")) == 1
+                    && app.target(lane).countReceived(QStringLiteral("{\"TEST\":6}")) == 1;
+            }));
+        }
+        // Back to the relay choice lets every target go.
+        QVERIFY(app.click(QStringLiteral("backButton")));
+        QVERIFY(tarvex::test::waitUntil([&] { return wizard->flow().state().currentStep == 1; }));
+        QVERIFY(wizard->flow().state().connectedTargets.isEmpty());
+        for (int lane = 1; lane <= 2; ++lane) {
+            QVERIFY(tarvex::test::waitUntil(
+                [&] { return app.target(lane).countReceived(QStringLiteral("{\"CTRL_UNLOCK\":1}")) >= 1; }));
+        }
+    }
+
+private:
+    // One home for the process: its database lives as long as the process.
+    std::unique_ptr<tarvex::test::TestHome> m_home;
+};
+
+TARVEX_TEST_MAIN(TstRelayRunFromStart)
+#include "tst_relay_run_from_start.moc"
