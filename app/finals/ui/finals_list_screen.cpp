@@ -7,6 +7,7 @@
 #include "finals/finals_repository.h"
 #include "finals/finals_session_service.h"
 #include "finals/practice_finals_home.h"
+#include "finals/ui/finals_connect_screen.h"
 #include "finals/ui/finals_screens.h"
 #include "finals/ui/finals_setup_screen.h"
 #include "range/controller/controller_service.h"
@@ -425,6 +426,10 @@ void registerFinalsScreens()
             [screen, saved](bool) { *saved = screen->saved(); });
         co_await competition::pushAndWait(context, screen);
         co_return *saved;
+    };
+    finalsScreens().connect = [](QWidget* context, QList<int> lanes, QString title) -> QCoro::Task<bool> {
+        auto* screen = new FinalsConnectScreen(FinalsConnectServices::registered(), std::move(lanes), title);
+        co_return co_await competition::pushAndWait(context, screen);
     };
     range::competitionDashboardPages().practiceFinals
         = [](QWidget* dashboard) { openPracticeFinals(dashboard); };
