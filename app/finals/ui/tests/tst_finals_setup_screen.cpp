@@ -201,6 +201,20 @@ private Q_SLOTS:
             (QStringList { "1 Q1 L1", "2 Q2 L2", "3 Paper Shot L3", "4 Q3 L7", "5 Q4 L4" }));
     }
 
+    void aDroppedRowTakesItsNewPlaceAndKeepsItsLane()
+    {
+        SetupRig rig;
+        rig.addQualifiers(3);
+        FinalsSetupScreen* screen = rig.open();
+        QVERIFY(screen);
+        auto* list = screen->findChild<QListWidget*>(QStringLiteral("finalistRows"));
+        // What the list reports for a drag of the first row below the last.
+        list->model()->moveRow(QModelIndex(), 0, QModelIndex(), 3);
+        QVERIFY(
+            tarvex::test::waitUntil([&] { return rig.rows(screen).first() == QStringLiteral("1 Q2 L2"); }));
+        QCOMPARE(rig.rows(screen), (QStringList { "1 Q2 L2", "2 Q3 L3", "3 Q1 L1" }));
+    }
+
     void confirmWritesPlayersFinalAndEntriesTogether()
     {
         SetupRig rig;
