@@ -1,0 +1,170 @@
+#include "competition/competition_records.h"
+#include "finals/finals_repository.h"
+#include "finals/finals_session_service.h"
+#include "players/player.h"
+#include "range/controller/comp_session.h"
+#include "range/controller/controller_service.h"
+#include "range/controller/lane_manager.h"
+#include "range/registry/range_registry.h"
+#include "shell/service_locator.h"
+#include "shell/service_registry.h"
+#include "storage/database_helper.h"
+#include "training/shot.h"
+
+#include <QCoroTask>
+#include <QTest>
+
+#include "tests/support/event_loop.h"
+#include "tests/support/fake_target.h"
+#include "tests/support/log_capture.h"
+#include "tests/support/test_home.h"
+#include "tests/support/test_runner.h"
+
+using namespace tarvex;
+using namespace tarvex::range;
+
+class tst_FinalsWiring : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void finalIsRunFromTheRegistryOnTheControllersLanes()
+    {
+        test::TestHome home;
+        test::LogCapture log;
+        QCoro::waitFor(shell::runServiceLocator());
+        auto& locator = shell::ServiceLocator::instance();
+        WsServerSettings links;
+        links.port = 0;
+        links.discoveryPort = 0;
+        setDisplayLinkSettings(links);
+        registerRangeServices(locator);
+        QVERIFY(log.contains(QStringLiteral("[ServiceLocator] FinalsSessionService registered")));
+        std::shared_ptr<ControllerService> controller = startControllerService(locator);
+        QVERIFY(controller);
+        QVERIFY(log.contains(QStringLiteral("[ServiceLocator] finalsShootOffsForLane wired")));
+
+        // Two finalists on two lanes of the range.
+        auto repository = locator.lookup<finals::FinalsRepository>();
+        finals::Final final = finals::newFinal(QStringLiteral("c1"), QStringLiteral("airRifle10m"));
+        QList<finals::FinalsEntry> entries;
+        for (int lane : { 3, 4 }) {
+            finals::FinalsEntry entry = finals::newFinalsEntry(
+                final.id, QStringLiteral("L%1").arg(lane), finals::QualSource::nrPaper);
+            entry.lane = lane;
+            entry.startRank = lane;
+            entries.append(entry);
+            players::Player shooter;
+            shooter.name = entry.name;
+            QVERIFY(controller->lanes().registerVirtualLane(
+                lane, training::EventType::airRifle10m, SessionType::finals, shooter, true));
+        }
+        QCoro::waitFor(repository->saveNewFinalWithEntries(final, entries, {}));
+
+        auto session = locator.lookup<finals::FinalsSessionService>();
+        QCOMPARE(QCoro::waitFor(session->startFinal(final.id)), QString());
+        QVERIFY(controller->finalsSlots().hasCurrentFinal());
+        session->sendFinalsCommand(finals::FinalsCommand::beginShooting);
+        QCOMPARE(session->engine()->state().armedLanes, (QList<int> { 3, 4 }));
+
+        // A shot on the lane reaches the final through the controller's tap.
+        training::Shot shot;
+        shot.decimalScore = 10.4;
+        shot.x = 0.5;
+        shot.y = 0.5;
+        QVERIFY(controller->lanes().addShot(3, shot, false));
+        QCOMPARE(session->engine()->state().entryOnLane(3)->shots.size(), 1);
+        QCOMPARE(session->engine()->state().entryOnLane(3)->cumulative, 10.4);
+
+        session->closeFinal();
+        controller->dispose();
+        locator.reset();
+        storage::DatabaseHelper::resetInstance();
+    }
+
+    void finalistsOfACompetitionGoOnTheirTargets()
+    {
+        test::TestHome home;
+        QCoro::waitFor(shell::runServiceLocator());
+        auto& locator = shell::ServiceLocator::instance();
+        WsServerSettings links;
+        links.port = 0;
+        links.discoveryPort = 0;
+        setDisplayLinkSettings(links);
+        registerRangeServices(locator);
+        std::shared_ptr<ControllerService> controller = startControllerService(locator);
+        QVERIFY(controller);
+        storage::Database& db = *QCoro::waitFor(storage::DatabaseHelper::instance().database());
+
+        namespace comp = tarvex::competition;
+        comp::Competition competition
+            = comp::newCompetition(QStringLiteral("Winter Cup"), QDateTime::currentDateTime());
+        db.insert(QStringLiteral("competitions"), comp::competitionToMap(competition));
+        comp::CompEvent event = comp::newCompEvent(competition.id, training::EventType::airRifle10m,
+            training::MatchMode::match60, comp::Gender::men, comp::ParticipantCategory::open,
+            comp::RuleSet::issf);
+        db.insert(QStringLiteral("comp_events"), comp::compEventToMap(event));
+        comp::CompPlayer player = comp::newCompPlayer(competition.id, QStringLiteral("Finalist Three"));
+        db.insert(QStringLiteral("comp_players"), comp::compPlayerToMap(player));
+
+        test::FakeTarget target;
+        QVERIFY(target.listen(0, QStringLiteral("127.0.0.43")));
+        target.setIdentity(QStringLiteral("Lane 03"), QStringLiteral("AA:BB:CC:00:00:03"));
+        target.setLockMode(test::FakeTarget::LockMode::grant);
+        target.setBlackBoxMode();
+        target::DiscoveredDevice device;
+        device.ip = target.host();
+        device.port = target.port();
+        QVERIFY(QCoro::waitFor(controller->links().registerTargetSocket(device, 3, [](const QString&) {})));
+
+        finals::Final final = finals::newFinal(competition.id, QStringLiteral("airRifle10m"));
+        finals::FinalsEntry entry
+            = finals::newFinalsEntry(final.id, player.name, finals::QualSource::issfElectronic);
+        entry.playerId = player.id;
+        entry.lane = 3;
+        entry.startRank = 1;
+        auto repository = locator.lookup<finals::FinalsRepository>();
+        QCoro::waitFor(repository->saveNewFinalWithEntries(final, { entry }, {}));
+
+        auto session = locator.lookup<finals::FinalsSessionService>();
+        QCOMPARE(QCoro::waitFor(session->startFinal(final.id)), QString());
+        QCOMPARE(target.receivedCommands(QStringLiteral("SET_COMP")).size(), 1);
+        QCOMPARE(
+            controller->lanes().getLane(3)->sessionType, std::optional<SessionType>(SessionType::finals));
+        QCOMPARE(controller->competitionContext().assignments.size(), 1);
+
+        // Sighting starts the lane; arming the window reaches the target through the final's assignment.
+        session->sendFinalsCommand(finals::FinalsCommand::start);
+        QVERIFY(controller->lanes().getLane(3)->isSessionActive);
+        session->sendFinalsCommand(finals::FinalsCommand::timeExpired);
+        session->sendFinalsCommand(finals::FinalsCommand::beginShooting);
+        QVERIFY(test::waitUntil([&target] {
+            for (const Json& command : target.receivedCommands(QStringLiteral("COMP_PHASE"))) {
+                if (command.value("COMP_PHASE", std::string()) == "MATCH") {
+                    return true;
+                }
+            }
+            return false;
+        }));
+
+        // Five shots from the target fill Series 1; the closed window puts the target back to sighters.
+        for (int shot = 0; shot < 5; ++shot) {
+            target.sendShot(0.5, -0.5);
+            QVERIFY(test::waitUntil([&session, shot] {
+                return session->engine()->state().entryOnLane(3)->shots.size() == shot + 1;
+            }));
+        }
+        QVERIFY(test::waitUntil([&target] {
+            const QList<Json> phases = target.receivedCommands(QStringLiteral("COMP_PHASE"));
+            return !phases.isEmpty() && phases.last().value("COMP_PHASE", std::string()) == "SIGHTER";
+        }));
+
+        session->closeFinal();
+        controller->dispose();
+        locator.reset();
+        storage::DatabaseHelper::resetInstance();
+    }
+};
+
+TARVEX_TEST_GUILESS_MAIN(tst_FinalsWiring)
+#include "tst_finals_wiring.moc"
