@@ -80,6 +80,23 @@ QString eventTypeDisplayName(training::EventType eventType)
     return QString::fromUtf8(eventLabels(eventType).longName);
 }
 
+QString competitionLevelLabel(CompetitionLevel level)
+{
+    switch (level) {
+    case CompetitionLevel::club:
+        return QStringLiteral("Club");
+    case CompetitionLevel::district:
+        return QStringLiteral("District");
+    case CompetitionLevel::state:
+        return QStringLiteral("State");
+    case CompetitionLevel::national:
+        return QStringLiteral("National");
+    case CompetitionLevel::international:
+        return QStringLiteral("International");
+    }
+    return QStringLiteral("Club");
+}
+
 QString eventTypeShortCode(training::EventType eventType)
 {
     return QString::fromUtf8(eventLabels(eventType).shortCode);

@@ -15,6 +15,8 @@ QString compEventTitle(const CompEvent& event);
 QString compEventShortLabel(const CompEvent& event);
 // The name, "All Relays", or the type and filters: "AR 10m · Air Rifle - ISSF - Men - Para Relays".
 QString relayGroupDisplayName(const RelayGroup& group);
+// "Club", "District", "State", "National", "International".
+QString competitionLevelLabel(CompetitionLevel level);
 // "10m Air Rifle".
 QString eventTypeDisplayName(training::EventType eventType);
 // "AR 10m".

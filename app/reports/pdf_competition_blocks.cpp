@@ -1,5 +1,6 @@
 #include "reports/pdf_competition_blocks.h"
 
+#include "competition/competition_labels.h"
 #include "platform/debug_log.h"
 #include "shell/bundled_pictures.h"
 #include "shell/support_contact.h"
@@ -19,23 +20,6 @@ const QColor kFooterRuleGrey { 0x9E, 0x9E, 0x9E };
 const QColor kFooterDarkGrey { 0x42, 0x42, 0x42 };
 const QColor kFooterLightGrey { 0x9E, 0x9E, 0x9E };
 constexpr qsizetype kFooterNamesLimit = 90;
-
-QString levelTitle(competition::CompetitionLevel level)
-{
-    switch (level) {
-    case competition::CompetitionLevel::club:
-        return QStringLiteral("Club");
-    case competition::CompetitionLevel::district:
-        return QStringLiteral("District");
-    case competition::CompetitionLevel::state:
-        return QStringLiteral("State");
-    case competition::CompetitionLevel::national:
-        return QStringLiteral("National");
-    case competition::CompetitionLevel::international:
-        return QStringLiteral("International");
-    }
-    return QStringLiteral("Club");
-}
 
 QString englishDate(const QDateTime& moment, const QString& pattern)
 {
@@ -89,7 +73,7 @@ PdfElementPtr competitionPdfHeaderBlock(
         lines.append(pdfText(*competition.venue, line));
     }
     lines.append(pdfText(competitionPdfDates(competition) + QStringLiteral("  \u00B7  Level: ")
-            + levelTitle(competition.level),
+            + competition::competitionLevelLabel(competition.level),
         line));
     if (!filled(competition.organizerName).isEmpty()) {
         QString organiser = QStringLiteral("Organized by ") + *competition.organizerName;

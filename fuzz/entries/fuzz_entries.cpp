@@ -33,6 +33,7 @@ Entry entryNamed(const QString& name)
         { "exchange_xlsx", &exchangeXlsx },
         { "entry_file_check", &entryFileCheck },
         { "schedule_file_check", &scheduleFileCheck },
+        { "web_listing", &webListing },
         { "competition_file", &competitionFile },
     };
     for (const auto& [each, entry] : entries) {

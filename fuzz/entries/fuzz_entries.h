@@ -101,6 +101,10 @@ void entryFileCheck(QByteArrayView input);
 // The relay-schedule file check: a file with errors gives no rows; rows follow the header.
 void scheduleFileCheck(QByteArrayView input);
 
+// The live results database's web listing: a shallow "/competitions" answer and a name answer.
+// No listed id may name another node (it becomes a path segment of a DELETE).
+void webListing(QByteArrayView input);
+
 // The competition file reader: byte 0 odd packs the rest as the file's payload, even takes the rest as
 // the file. Faults are named as file faults, and a refused file writes nothing to the database.
 void competitionFile(QByteArrayView input);

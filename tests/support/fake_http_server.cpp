@@ -5,6 +5,7 @@
 #include <QHostAddress>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <QTimer>
 #include <QUrl>
 
 #include <utility>
@@ -163,9 +164,32 @@ void FakeHttpServer::setStalling(bool stalling)
     const QList<Pending> stalled = std::exchange(m_stalled, {});
     for (const Pending& pending : stalled) {
         if (pending.socket) {
-            answer(pending.socket, pending.request);
+            answerAfterDelay(pending.socket, pending.request);
         }
     }
+}
+
+void FakeHttpServer::setDelay(int ms)
+{
+    if (ms <= 0) {
+        m_delay = {};
+        return;
+    }
+    m_delay = [ms](const FakeHttpRequest&) { return ms; };
+}
+
+void FakeHttpServer::answerAfterDelay(QTcpSocket* socket, const FakeHttpRequest& request)
+{
+    const int ms = m_delay ? m_delay(request) : 0;
+    if (ms <= 0) {
+        answer(socket, request);
+        return;
+    }
+    QTimer::singleShot(ms, this, [this, client = QPointer<QTcpSocket>(socket), request] {
+        if (client && client->state() == QAbstractSocket::ConnectedState) {
+            answer(client, request);
+        }
+    });
 }
 
 QList<FakeHttpRequest> FakeHttpServer::requestsTo(const QString& path) const
@@ -219,7 +243,7 @@ void FakeHttpServer::onReadyRead(QTcpSocket* socket)
         if (m_stalling) {
             m_stalled.append({ socket, *request });
         } else {
-            answer(socket, *request);
+            answerAfterDelay(socket, *request);
         }
     }
 }

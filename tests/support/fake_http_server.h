@@ -79,6 +79,10 @@ public:
     // Stalled requests stay unanswered until the stall ends (they are then answered).
     void setStalling(bool stalling);
     bool isStalling() const { return m_stalling; }
+    // How long each request waits before it is answered (0: at once); decided per request.
+    using Delay = std::function<int(const FakeHttpRequest&)>;
+    void setDelay(int ms);
+    void setDelay(Delay delay) { m_delay = std::move(delay); }
 
     const QList<FakeHttpRequest>& requests() const { return m_requests; }
     int requestCount() const { return static_cast<int>(m_requests.size()); }
@@ -102,6 +106,7 @@ private:
     // One whole request from the front of the buffer, or none while it is incomplete.
     static std::optional<FakeHttpRequest> takeRequest(QByteArray& buffer, bool& malformed);
     void answer(QTcpSocket* socket, const FakeHttpRequest& request);
+    void answerAfterDelay(QTcpSocket* socket, const FakeHttpRequest& request);
     FakeHttpResponse responseFor(const FakeHttpRequest& request);
     void dropClients();
 
@@ -114,6 +119,7 @@ private:
     FakeHttpResponse m_default;
     std::deque<FakeHttpResponse> m_queue;
     Responder m_responder;
+    Delay m_delay;
     QList<FakeHttpRequest> m_requests;
     QList<Pending> m_stalled;
     QHash<QTcpSocket*, QByteArray> m_buffers;

@@ -97,11 +97,7 @@ void ControllerService::publishRelayHandOffs()
     const int shooters = static_cast<int>(m_competition.assignments.size());
     try {
         if (m_competition.event) {
-            const Json declared { { "competitionId", comp.id }, { "competitionName", comp.name },
-                { "eventId", m_competition.event->id },
-                { "event", training::eventShortName(m_competition.event->eventType) },
-                { "assignments", shooters }, { "isFirstRelay", relayNumber == 1 } };
-            m_live->setActiveCompetition(declared);
+            m_live->setActiveCompetition(*m_competition.event, comp, shooters, relayNumber == 1);
             // A mixed relay declares each other event type once.
             QSet<training::EventType> declaredTypes { m_competition.event->eventType };
             for (const competition::CompEvent& event : std::as_const(m_competition.laneCompEvents)) {
@@ -109,11 +105,7 @@ void ControllerService::publishRelayHandOffs()
                     continue;
                 }
                 declaredTypes.insert(event.eventType);
-                Json other = declared;
-                other["eventId"] = event.id;
-                other["event"] = training::eventShortName(event.eventType);
-                other["isFirstRelay"] = false;
-                m_live->setActiveCompetition(other);
+                m_live->setActiveCompetition(event, comp, shooters, false);
             }
         }
     } catch (const std::exception& error) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "competition/competition_records.h"
 #include "platform/json.h"
 
 #include <QHash>
@@ -49,9 +50,13 @@ public:
     virtual void pushLeaderboardEntry(const Json& payload) = 0;
     // The relay's results once it is finalised.
     virtual void pushRelayFinalized(const QString&, const QString&, int, const QList<Json>&) { }
-    // A loaded relay: its competition and event declared active, the relay started with its lanes'
-    // shooters, the competition's figures, then the full site sync.
-    virtual void setActiveCompetition(const Json&) { }
+    // A loaded relay: its competition and event declared active (the configuration node written at
+    // the first relay), the relay started with its lanes' shooters, the competition's figures, then
+    // the full site sync.
+    virtual void setActiveCompetition(
+        const competition::CompEvent&, const competition::Competition&, int, bool)
+    {
+    }
     virtual void pushRelayStarted(const Json&) { }
     virtual void pushLaneShooter(const Json&) { }
     virtual void pushCompetitionStats(const Json&) { }

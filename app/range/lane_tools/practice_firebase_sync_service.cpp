@@ -1,6 +1,6 @@
 #include "range/lane_tools/practice_firebase_sync_service.h"
 
-#include "competition/firebase_push_service.h"
+#include "competition/publishing/firebase_push_service.h"
 #include "platform/debug_log.h"
 #include "platform/network_environment.h"
 #include "platform/signal_wait.h"

@@ -4,7 +4,9 @@
 
 #include "competition/competition_documents.h"
 #include "competition/competition_repository.h"
-#include "competition/firebase_push_service.h"
+#include "competition/publishing/competition_cloud_sync.h"
+#include "competition/publishing/controller_live_publishing.h"
+#include "competition/publishing/firebase_push_service.h"
 #include "platform/debug_log.h"
 #include "platform/preference_store.h"
 #include "platform/secret_store.h"
@@ -115,6 +117,23 @@ void registerPublishingServices(shell::ServiceLocator& locator)
     });
     locator.registerLazySingleton<shell::LivePublishingControl>(
         [&locator] { return locator.lookup<competition::FirebasePushService>(); });
+    // The competition's web copy, through the same client; it replaces the shell's silent one.
+    if (locator.isRegistered<competition::CompetitionRepository>()) {
+        locator.registerLazySingleton<competition::CompetitionCloudSync>([&locator] {
+            auto push = locator.lookup<competition::FirebasePushService>();
+            auto repository = locator.lookup<competition::CompetitionRepository>();
+            auto preferences = std::make_shared<PreferenceStore>();
+            const std::optional<shell::CloudOptions> options = shell::CloudBackend::options();
+            auto sync = std::make_shared<competition::CompetitionCloudSync>(*push, *repository,
+                preferences.get(), competition::CompetitionSyncTiming {},
+                options ? std::optional(options->liveSiteHost) : std::nullopt);
+            return std::shared_ptr<competition::CompetitionCloudSync>(sync.get(),
+                [sync, push, repository, preferences](
+                    competition::CompetitionCloudSync*) mutable { sync.reset(); });
+        });
+        locator.registerLazySingleton<competition::FirebaseCompetitionSyncService>(
+            [&locator] { return locator.lookup<competition::CompetitionCloudSync>(); });
+    }
     storage::DatabaseHelper* database = lookupOrNull<storage::DatabaseHelper>(locator);
     if (database == nullptr) {
         return;
@@ -173,7 +192,13 @@ void registerRangeServices(shell::ServiceLocator& locator)
             session.get(), [session, lanes, timer, opsLog](SessionService*) mutable { session.reset(); });
     });
     locator.registerLazySingleton<UsbBackupService>([] { return std::make_shared<InactiveUsbBackup>(); });
-    locator.registerLazySingleton<LivePublishing>([] { return std::make_shared<DisabledLivePublishing>(); });
+    // The controller's live writes go through the one push service.
+    locator.registerLazySingleton<LivePublishing>([&locator] {
+        auto push = locator.lookup<competition::FirebasePushService>();
+        auto live = std::make_shared<competition::ControllerLivePublishing>(*push);
+        return std::shared_ptr<LivePublishing>(
+            live.get(), [live, push](LivePublishing*) mutable { live.reset(); });
+    });
     locator.registerLazySingleton<StressTestService>([] { return std::make_shared<IdleStressTest>(); });
     locator.registerLazySingleton<OtaService>([] { return std::make_shared<IdleOta>(); });
     if (!locator.isRegistered<competition::CompetitionDocuments>()) {

@@ -26,9 +26,13 @@ public:
         finalized.append(Json { { "event", event }, { "relayId", relayId }, { "relay", relayNumber },
             { "count", results.size() } });
     }
-    void setActiveCompetition(const Json& declared) override
+    void setActiveCompetition(const tarvex::competition::CompEvent& event,
+        const tarvex::competition::Competition& competition, int laneCount, bool writeConfig) override
     {
-        calls.append(Json { { "active", declared } });
+        calls.append(Json { { "active",
+            Json { { "competitionId", competition.id }, { "eventId", event.id },
+                { "event", tarvex::training::eventShortName(event.eventType) }, { "assignments", laneCount },
+                { "isFirstRelay", writeConfig } } } });
     }
     void pushRelayStarted(const Json& relay) override { calls.append(Json { { "relay", relay } }); }
     void pushLaneShooter(const Json& lane) override { calls.append(Json { { "lane", lane } }); }

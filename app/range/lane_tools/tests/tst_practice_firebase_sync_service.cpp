@@ -1,4 +1,4 @@
-#include "competition/firebase_push_service.h"
+#include "competition/publishing/firebase_push_service.h"
 #include "range/controller/lane_manager.h"
 #include "range/lane_tools/practice_firebase_sync_service.h"
 #include "range/lane_tools/practice_live_sync.h"

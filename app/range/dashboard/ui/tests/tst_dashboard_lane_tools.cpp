@@ -1,4 +1,4 @@
-#include "competition/firebase_push_service.h"
+#include "competition/publishing/firebase_push_service.h"
 #include "players/player_repository.h"
 #include "range/controller/tests/controller_fixture.h"
 #include "range/dashboard/ui/dashboard_app_bar.h"

@@ -1,4 +1,4 @@
-#include "competition/firebase_push_service.h"
+#include "competition/publishing/firebase_push_service.h"
 
 #include <QSignalSpy>
 #include <QTest>
