@@ -35,6 +35,7 @@ Entry entryNamed(const QString& name)
         { "schedule_file_check", &scheduleFileCheck },
         { "web_listing", &webListing },
         { "competition_file", &competitionFile },
+        { "tv_messages", &tvMessages },
     };
     for (const auto& [each, entry] : entries) {
         if (name == QLatin1String(each)) {
