@@ -18,7 +18,9 @@
 
 #include <benchmark/benchmark.h>
 
+#include <functional>
 #include <memory>
+#include <vector>
 
 using namespace tarvex;
 
@@ -96,7 +98,8 @@ void BM_LivePublishingPerShot(benchmark::State& state)
     state.counters["failed"] = failed;
 }
 
-// The same number of PUTs straight through one QNetworkAccessManager, all handed over at once.
+// The same number of PUTs straight through one QNetworkAccessManager: each lane sends its writes
+// one after another (as the live publishing does), the lanes side by side.
 void BM_BareNetworkPutPerShot(benchmark::State& state)
 {
     test::FakeRealtimeDatabase database;
@@ -107,29 +110,32 @@ void BM_BareNetworkPutPerShot(benchmark::State& state)
     double totalSeconds = 0.0;
     const QByteArray body
         = QByteArrayLiteral(R"({"x":0.3,"y":-0.2,"score":10.3,"isSighting":false,"timestamp":1})");
+    constexpr int kWritesPerLane = kShotsPerLane * kWritesPerShot;
     for (auto _ : state) {
         QNetworkAccessManager network;
         network.setProxy(QNetworkProxy::NoProxy);
-        int open = 0;
+        std::vector<int> sent(kLanes + 1, 0);
+        int done = 0;
+        std::function<void(int)> sendNext = [&](int lane) {
+            const int write = sent[static_cast<std::size_t>(lane)]++;
+            QNetworkRequest request(QUrl(database.baseUrl()
+                + QStringLiteral("/competitions/bench/lanes/%1/shots/%2.json").arg(lane).arg(write)));
+            request.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("application/json"));
+            QNetworkReply* reply = network.put(request, body);
+            QObject::connect(reply, &QNetworkReply::finished, reply, [reply, lane, &sent, &done, &sendNext] {
+                ++done;
+                reply->deleteLater();
+                if (sent[static_cast<std::size_t>(lane)] < kWritesPerLane) {
+                    sendNext(lane);
+                }
+            });
+        };
         QElapsedTimer total;
         total.start();
-        for (int shot = 0; shot < kShotsPerLane; ++shot) {
-            for (int lane = 1; lane <= kLanes; ++lane) {
-                for (int write = 0; write < kWritesPerShot; ++write) {
-                    QNetworkRequest request(QUrl(database.baseUrl()
-                        + QStringLiteral("/competitions/bench/lanes/%1/n%2.json").arg(lane).arg(write)));
-                    request.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("application/json"));
-                    QNetworkReply* reply = network.put(request, body);
-                    ++open;
-                    QObject::connect(reply, &QNetworkReply::finished, reply, [reply, &open] {
-                        --open;
-                        reply->deleteLater();
-                    });
-                }
-            }
-            QCoreApplication::processEvents();
+        for (int lane = 1; lane <= kLanes; ++lane) {
+            sendNext(lane);
         }
-        test::waitUntil([&] { return open == 0; }, 120000);
+        test::waitUntil([&] { return done == kLanes * kWritesPerLane; }, 120000);
         const double seconds = total.nsecsElapsed() / 1e9;
         state.SetIterationTime(seconds);
         totalSeconds += seconds;

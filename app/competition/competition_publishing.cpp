@@ -1,5 +1,12 @@
 #include "competition/competition_publishing.h"
 
+#include "platform/paths.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QImageReader>
+#include <QUrl>
+
 namespace tarvex::competition
 {
 
@@ -26,5 +33,54 @@ void FirebaseCompetitionSyncService::deleteRegistrationFromWeb(const QString&, c
 void FirebaseCompetitionSyncService::deleteRelayGroupFromWeb(const QString&, const QString&) { }
 void FirebaseCompetitionSyncService::syncDaySchedule(const QString&, const QList<Json>&) { }
 void FirebaseCompetitionSyncService::releaseSchedule(const QString&) { }
+
+QCoro::Task<int> FirebaseCompetitionSyncService::syncEverything(Competition)
+{
+    co_return 0;
+}
+
+QCoro::Task<QList<WebCompetitionEntry>> FirebaseCompetitionSyncService::listCompetitionsOnWebapp()
+{
+    co_return QList<WebCompetitionEntry>();
+}
+
+QCoro::Task<bool> FirebaseCompetitionSyncService::removeCompetitionFromWeb(QString)
+{
+    co_return false;
+}
+
+QString competitionLogoFolder()
+{
+    return Paths::documents() + QStringLiteral("/competition_logos");
+}
+
+std::optional<QString> logoInsideFolder(const std::optional<QString>& path, const QString& folder)
+{
+    if (!path || path->isEmpty() || folder.isEmpty()) {
+        return std::nullopt;
+    }
+    const QFileInfo logo(*path);
+    const QString root = QFileInfo(folder).canonicalFilePath();
+    const QString real = logo.canonicalFilePath();
+    if (root.isEmpty() || real.isEmpty() || !logo.isAbsolute() || !QFileInfo(real).isFile()
+        || !real.startsWith(root + QLatin1Char('/'))) {
+        return std::nullopt;
+    }
+    if (QImageReader::imageFormat(real).isEmpty()) {
+        return std::nullopt;
+    }
+    return *path;
+}
+
+std::optional<QString> logoInsideLogoFolder(const std::optional<QString>& path)
+{
+    return logoInsideFolder(path, competitionLogoFolder());
+}
+
+QString liveScoreboardLink(const QString& host, const QString& competitionId)
+{
+    return QStringLiteral("https://") + host + QStringLiteral("/?comp=")
+        + QString::fromLatin1(QUrl::toPercentEncoding(competitionId));
+}
 
 } // namespace tarvex::competition

@@ -28,6 +28,7 @@ CloudOptions CloudOptions::fromJson(const Json& json)
     o.androidClientId = jsonString(json, "androidClientId");
     o.iosClientId = jsonString(json, "iosClientId");
     o.iosBundleId = jsonString(json, "iosBundleId");
+    o.liveSiteHost = jsonString(json, "liveSiteHost");
     return o;
 }
 

@@ -21,6 +21,8 @@ struct CloudOptions {
     QString androidClientId;
     QString iosClientId;
     QString iosBundleId;
+    // The host name of the public live-results site; optional, empty when the deployment has none.
+    QString liveSiteHost;
 
     static CloudOptions fromJson(const Json& json);
     // The first missing required option, empty when complete.

@@ -13,6 +13,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QRegularExpression>
 
 #include <stdexcept>
 
@@ -140,6 +141,25 @@ std::optional<QString> SystemActions::share(const QString& path, const QString& 
     }
     revealFile(copy);
     return copy;
+}
+
+bool SystemActions::shareText(const QString& text, const QString& subject)
+{
+    QString name = subject;
+    static const QRegularExpression unsafe(QStringLiteral("[^A-Za-z0-9 _.-]+"));
+    name = name.replace(unsafe, QStringLiteral(" ")).simplified();
+    const QString folder = QDir::temp().filePath(QStringLiteral("tarvex-share"));
+    if (!QDir().mkpath(folder)) {
+        return false;
+    }
+    QFile file(
+        QDir(folder).filePath((name.isEmpty() ? QStringLiteral("shared") : name) + QStringLiteral(".txt")));
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(text.toUtf8()) < 0) {
+        debugLog("SystemActions", QStringLiteral("Share failed for ") + subject);
+        return false;
+    }
+    file.close();
+    return share(file.fileName(), subject).has_value();
 }
 
 std::shared_ptr<SystemActions> makeDesktopSystemActions()

@@ -121,6 +121,9 @@ public:
     // when it could not be made.
     virtual std::optional<QString> share(const QString& path, const QString& subject);
     virtual void setClipboardText(const QString& text) { (void)text; }
+    // Shares a text (a link and its caption): saved as a text file named after the subject and
+    // shared as a file is; false when that could not be done.
+    virtual bool shareText(const QString& text, const QString& subject);
 };
 
 // The desktop's own actions, through QDesktopServices.

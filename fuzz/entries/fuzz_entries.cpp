@@ -33,7 +33,9 @@ Entry entryNamed(const QString& name)
         { "exchange_xlsx", &exchangeXlsx },
         { "entry_file_check", &entryFileCheck },
         { "schedule_file_check", &scheduleFileCheck },
+        { "web_listing", &webListing },
         { "competition_file", &competitionFile },
+        { "tv_messages", &tvMessages },
     };
     for (const auto& [each, entry] : entries) {
         if (name == QLatin1String(each)) {

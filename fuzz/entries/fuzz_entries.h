@@ -79,6 +79,11 @@ void laneDisplayNetworked(QByteArrayView input);
 // into the screen's mirror of lane 5: the mirror stays on lane 5 and answers none of them.
 void competitionMirror(QByteArrayView input);
 
+// A TV's outside input. Byte 0 even: the rest, cut at every 0xFF byte, is the controller's frames
+// through every TV message reader and the playlist readers, which refuse only with invalid_argument
+// and whose playlists write back and read back the same. Byte 0 odd: one discovery welcome.
+void tvMessages(QByteArrayView input);
+
 // Name to entry, for the replay tests and the fuzz targets; none for an unknown name.
 Entry entryNamed(const QString& name);
 
@@ -100,6 +105,10 @@ void exchangeXlsx(QByteArrayView input);
 void entryFileCheck(QByteArrayView input);
 // The relay-schedule file check: a file with errors gives no rows; rows follow the header.
 void scheduleFileCheck(QByteArrayView input);
+
+// The live results database's web listing: a shallow "/competitions" answer and a name answer.
+// No listed id may name another node (it becomes a path segment of a DELETE).
+void webListing(QByteArrayView input);
 
 // The competition file reader: byte 0 odd packs the rest as the file's payload, even takes the rest as
 // the file. Faults are named as file faults, and a refused file writes nothing to the database.

@@ -2,6 +2,8 @@
 
 #include <QStringList>
 
+#include <vector>
+
 namespace tarvex::test
 {
 
@@ -80,19 +82,29 @@ Json FakeRealtimeDatabase::valueAt(const QString& path) const
 void FakeRealtimeDatabase::setValue(const QString& path, const Json& value)
 {
     const QStringList keys = nodeKeys(path);
+    Json stored = value;
+    pruneEmpty(stored);
     if (keys.isEmpty()) {
-        m_tree = value;
-    } else {
-        Json* node = &m_tree;
-        for (const QString& key : keys) {
-            if (!node->is_object()) {
-                *node = Json::object();
-            }
-            node = &(*node)[key.toStdString()];
-        }
-        *node = value;
+        m_tree = stored.is_object() && stored.empty() ? Json() : stored;
+        return;
     }
-    pruneEmpty(m_tree);
+    // The parents along the path, so empty ones can go afterwards (only these can have emptied).
+    std::vector<Json*> chain { &m_tree };
+    for (const QString& key : keys) {
+        Json* node = chain.back();
+        if (!node->is_object()) {
+            *node = Json::object();
+        }
+        chain.push_back(&(*node)[key.toStdString()]);
+    }
+    *chain.back() = stored;
+    for (qsizetype i = keys.size(); i > 0; --i) {
+        Json* node = chain[static_cast<std::size_t>(i)];
+        if (!node->is_null() && !(node->is_object() && node->empty())) {
+            break;
+        }
+        chain[static_cast<std::size_t>(i - 1)]->erase(keys.at(i - 1).toStdString());
+    }
     if (m_tree.is_object() && m_tree.empty()) {
         m_tree = nullptr;
     }

@@ -1,12 +1,12 @@
 #include "competition/exchange/competition_file.h"
 
+#include "competition/competition_publishing.h"
+
 #include "platform/gzip.h"
-#include "platform/paths.h"
 #include "training/record_error.h"
 
 #include <QDir>
 #include <QFileInfo>
-#include <QImageReader>
 #include <QRegularExpression>
 #include <QSet>
 #include <QStringDecoder>
@@ -97,26 +97,6 @@ std::optional<qint64> oldRowId(const Json& record, const char* array, qsizetype 
     return it->get<qint64>();
 }
 
-// Kept only when it names an existing image inside the logo folder: a file from elsewhere must not
-// be shown or published as the competition's logo.
-std::optional<QString> logoInside(const std::optional<QString>& path, const QString& folder)
-{
-    if (!path || path->isEmpty() || folder.isEmpty()) {
-        return std::nullopt;
-    }
-    const QFileInfo logo(*path);
-    const QString root = QFileInfo(folder).canonicalFilePath();
-    const QString real = logo.canonicalFilePath();
-    if (root.isEmpty() || real.isEmpty() || !logo.isAbsolute() || !QFileInfo(real).isFile()
-        || !real.startsWith(root + QLatin1Char('/'))) {
-        return std::nullopt;
-    }
-    if (QImageReader::imageFormat(real).isEmpty()) {
-        return std::nullopt;
-    }
-    return *path;
-}
-
 // The keys whose other types abort the import, however the record reader would read them.
 void requireInteger(const Json& record, const char* key, bool nullable, const char* array, qsizetype index)
 {
@@ -148,11 +128,6 @@ QString competitionFileName(const QString& competitionName, bool full)
     static const QRegularExpression blanks(QStringLiteral("\\s+"));
     kept.replace(blanks, QStringLiteral("_"));
     return kept + (full ? QStringLiteral("_full.txc") : QStringLiteral("_template.txc"));
-}
-
-QString competitionLogoFolder()
-{
-    return Paths::documents() + QStringLiteral("/competition_logos");
 }
 
 QByteArray encodeCompetitionFile(const Json& document)
@@ -222,7 +197,7 @@ CompetitionImportPlan planCompetitionImport(const Json& document, const QString&
     } catch (const training::RecordError& e) {
         fileFails(QStringLiteral("competition ") + e.message());
     }
-    plan.competition.logoPath = logoInside(plan.competition.logoPath, logoFolder);
+    plan.competition.logoPath = logoInsideFolder(plan.competition.logoPath, logoFolder);
 
     const QList<Json> events = recordsOf(document, "events");
     const QList<Json> players = recordsOf(document, "players");

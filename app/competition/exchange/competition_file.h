@@ -1,5 +1,6 @@
 #pragma once
 
+#include "competition/competition_publishing.h"
 #include "competition/competition_records.h"
 #include "finals/finals_records.h"
 #include "platform/json.h"
@@ -50,9 +51,6 @@ inline constexpr qsizetype kCompetitionFileMaxBytes = qsizetype(256) << 20;
 
 // "Spring Open 2025!" and a full backup: "Spring_Open_2025_full.txc".
 QString competitionFileName(const QString& competitionName, bool full);
-
-// The folder whose images a competition's logo may name.
-QString competitionLogoFolder();
 
 // The file's bytes: the document as compact UTF-8 JSON in one gzip member.
 QByteArray encodeCompetitionFile(const Json& document);

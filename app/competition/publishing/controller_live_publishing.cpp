@@ -14,6 +14,12 @@ std::optional<int> optionalInt(const Json& payload, const char* key)
     return found != payload.end() && found->is_number() ? std::optional(found->get<int>()) : std::nullopt;
 }
 
+QCoro::Task<void> startAction(ControllerLivePublishing::CompetitionAction action, QString competitionId)
+{
+    action(competitionId);
+    co_return;
+}
+
 std::optional<QString> nonEmpty(const Json& payload, const char* key)
 {
     const QString text = jsonString(payload, key);
@@ -25,12 +31,6 @@ std::optional<QString> nonEmpty(const Json& payload, const char* key)
 ControllerLivePublishing::ControllerLivePublishing(FirebasePushService& push)
     : m_push(push)
 {
-}
-
-void ControllerLivePublishing::setWebappPublish(CompetitionAction syncFull, CompetitionAction backfill)
-{
-    m_syncFull = std::move(syncFull);
-    m_backfill = std::move(backfill);
 }
 
 void ControllerLivePublishing::pushLeaderboardEntry(const Json& payload)
@@ -131,16 +131,20 @@ void ControllerLivePublishing::pushCompetitionStats(const Json& stats)
 
 void ControllerLivePublishing::syncCompetitionFull(const QString& competitionId)
 {
-    if (m_syncFull && m_push.isLivePublishingEnabled()) {
-        m_syncFull(competitionId);
+    if (!m_publish || !m_push.isLivePublishingEnabled()) {
+        return;
     }
+    // Once the live configuration node and its flags are written, so the full sync's node replaces
+    // it and then puts the live keys back.
+    CompetitionAction publish = m_publish;
+    m_writes.enqueue(
+        QStringLiteral("config"), [publish, competitionId] { return startAction(publish, competitionId); });
 }
 
-void ControllerLivePublishing::backfillResults(const QString& competitionId)
+void ControllerLivePublishing::backfillResults(const QString&)
 {
-    if (m_backfill && m_push.isLivePublishingEnabled()) {
-        m_backfill(competitionId);
-    }
+    // Part of the publish above, after the full sync: its configuration node would drop the
+    // backfill's event flags.
 }
 
 } // namespace tarvex::competition

@@ -15,12 +15,12 @@ namespace tarvex::competition
 class ControllerLivePublishing : public range::LivePublishing
 {
 public:
-    // The full site sync and results backfill a relay start asks for.
+    // The full site sync and results backfill a relay start asks for (one after the other).
     using CompetitionAction = std::function<void(const QString& competitionId)>;
 
     explicit ControllerLivePublishing(FirebasePushService& push);
 
-    void setWebappPublish(CompetitionAction syncFull, CompetitionAction backfill);
+    void setWebappPublish(CompetitionAction publish) { m_publish = std::move(publish); }
     SerialWrites& writes() { return m_writes; }
 
     bool isLivePublishingEnabled() const override { return m_push.isLivePublishingEnabled(); }
@@ -41,8 +41,7 @@ private:
 
     FirebasePushService& m_push;
     SerialWrites m_writes;
-    CompetitionAction m_syncFull;
-    CompetitionAction m_backfill;
+    CompetitionAction m_publish;
 };
 
 } // namespace tarvex::competition

@@ -142,6 +142,11 @@ bool FirebasePushService::isBaseAllowed() const
     return false;
 }
 
+Json FirebasePushService::liveConfigKeys(const QString& competitionId) const
+{
+    return m_activeCompetitionId == competitionId ? m_liveConfig : Json();
+}
+
 QString FirebasePushService::withoutToken(QString text) const
 {
     if (m_authToken && !m_authToken->isEmpty()) {
@@ -215,7 +220,8 @@ QCoro::Task<void> FirebasePushService::putJson(QString path, Json body)
     }
     QPointer<FirebasePushService> self(this);
     std::optional<Json> payload(std::move(body));
-    const RestResult result = co_await send(QByteArrayLiteral("PUT"), path, payload, m_putTimeoutMs);
+    const QByteArray method("PUT");
+    const RestResult result = co_await send(method, path, payload, m_putTimeoutMs);
     if (!self || !result.sent) {
         co_return;
     }
@@ -240,13 +246,16 @@ QCoro::Task<void> FirebasePushService::setActiveCompetition(
         co_return;
     }
     activateCompetition(competition.id);
-    co_await writeCompetitionConfig(std::move(event), std::move(competition), laneCount, writeConfig);
+    co_await writeCompetitionConfig(event, competition, laneCount, writeConfig);
 }
 
 void FirebasePushService::activateCompetition(const QString& competitionId)
 {
     if (!isLivePublishingEnabled()) {
         return;
+    }
+    if (m_activeCompetitionId != competitionId) {
+        m_liveConfig = nullptr;
     }
     m_activeCompetitionId = competitionId;
     debugPrint(QStringLiteral("[Firebase] Active competition ID set: ") + competitionId);
@@ -268,6 +277,9 @@ QCoro::Task<void> FirebasePushService::writeCompetitionConfig(
             { "organizerName", competition.organizerName.value_or(QString()) }, { "totalLanes", laneCount },
             { "useDecimalScoringForAR", competition.useDecimalScoringForAR }, { "status", "live" },
             { "createdAt", now() } };
+        // The node is replaced: earlier flags are gone with it.
+        m_liveConfig = Json { { "totalLanes", laneCount }, { "createdAt", config["createdAt"] },
+            { "events", Json::object() } };
         const QString path = base + QStringLiteral("/config");
         co_await putJson(path, config);
         if (!self) {
@@ -275,9 +287,14 @@ QCoro::Task<void> FirebasePushService::writeCompetitionConfig(
         }
         debugPrint(QStringLiteral("[Firebase] Competition config written: ") + competition.name);
     }
-    const QString flag
-        = base + QStringLiteral("/config/events/") + firebaseEventKey(eventTypeShortCode(event.eventType));
-    co_await putJson(flag, Json(true));
+    const QString eventKey = firebaseEventKey(eventTypeShortCode(event.eventType));
+    if (!m_liveConfig.is_object()) {
+        m_liveConfig = Json::object();
+    }
+    m_liveConfig["events"][eventKey.toStdString()] = true;
+    const QString flag = base + QStringLiteral("/config/events/") + eventKey;
+    const Json flagBody(true);
+    co_await putJson(flag, flagBody);
 }
 
 QCoro::Task<void> FirebasePushService::pushRelayStarted(QString eventLabel, QString relayId, int relayNumber)
@@ -301,7 +318,8 @@ QCoro::Task<void> FirebasePushService::clearLane(int lane)
         co_return;
     }
     const QString path = competitionPath() + QStringLiteral("/lanes/") + QString::number(lane);
-    co_await putJson(path, Json(nullptr));
+    const Json pathBody(nullptr);
+    co_await putJson(path, pathBody);
 }
 
 QCoro::Task<void> FirebasePushService::pushLaneShooter(LaneShooter shooter)
@@ -379,7 +397,8 @@ QCoro::Task<void> FirebasePushService::pushLeaderboardEntry(LeaderboardShot shot
         co_return;
     }
     const QString statusPath = lanePath + QStringLiteral("/status");
-    co_await putJson(statusPath, Json("active"));
+    const Json statusPathBody("active");
+    co_await putJson(statusPath, statusPathBody);
     if (!self) {
         co_return;
     }

@@ -124,6 +124,9 @@ public:
     std::optional<QString> activeCompetitionId() const { return m_activeCompetitionId; }
     QStringList offlineQueue() const { return m_offlineQueue; }
     qint64 now() const;
+    // What the live writes put into the configuration node of the competition when it is the
+    // active one ("totalLanes", "createdAt", "events"); null otherwise.
+    Json liveConfigKeys(const QString& competitionId) const;
 
     // LivePublishingControl
     bool isLivePublishingEnabled() const override { return m_enabled && hasBaseUrl(); }
@@ -172,6 +175,7 @@ private:
     std::optional<QString> m_authToken;
     bool m_enabled = false;
     std::optional<QString> m_activeCompetitionId;
+    Json m_liveConfig;
     QStringList m_offlineQueue;
     TokenSaver m_tokenSaver;
     mutable QSet<QString> m_refusedLogged;

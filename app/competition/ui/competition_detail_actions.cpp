@@ -21,17 +21,6 @@ namespace
 
 const QColor kRed { 0xF4, 0x43, 0x36 };
 
-QString errorText(const std::exception_ptr& error)
-{
-    try {
-        std::rethrow_exception(error);
-    } catch (const std::exception& e) {
-        return QString::fromUtf8(e.what());
-    } catch (...) {
-        return QStringLiteral("unknown error");
-    }
-}
-
 // Runs one reprint; a failure shows as "Reprint failed: " and the error. True when it worked and the
 // screen is still shown.
 QCoro::Task<bool> reprinted(QPointer<QWidget> screen, std::function<QCoro::Task<>()> work)
@@ -46,8 +35,8 @@ QCoro::Task<bool> reprinted(QPointer<QWidget> screen, std::function<QCoro::Task<
         co_return false;
     }
     if (failure) {
-        showSnack(
-            screen.data(), QStringLiteral("Reprint failed: ") + errorText(failure), snackColours::failure);
+        showSnack(screen.data(), QStringLiteral("Reprint failed: ") + caughtErrorText(failure),
+            snackColours::failure);
         co_return false;
     }
     co_return true;

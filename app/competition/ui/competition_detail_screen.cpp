@@ -1,4 +1,5 @@
 #include "competition/ui/competition_detail_screen.h"
+#include "competition/ui/competition_web_actions.h"
 
 #include "competition/competition_labels.h"
 #include "competition/ui/competition_file_actions.h"
@@ -133,8 +134,14 @@ CompetitionDetailScreen::CompetitionDetailScreen(
         { std::pair { "sync", "Sync everything to web" }, std::pair { "delete", "Delete from Firebase" } }) {
         QAction* action = webMenu->addAction(QString::fromLatin1(title));
         action->setObjectName(QStringLiteral("web_") + QString::fromLatin1(value));
-        connect(action, &QAction::triggered, this,
-            [this] { openPage(new shell::NotAvailablePage(QStringLiteral("Web publishing"))); });
+        const bool sync = QLatin1String(value) == QLatin1String("sync");
+        connect(action, &QAction::triggered, this, [this, sync] {
+            if (sync) {
+                syncCompetitionToWeb(this, m_services, m_competition);
+            } else {
+                deleteCompetitionWebCopy(this, m_services, m_competition);
+            }
+        });
     }
     web->setMenu(webMenu);
     web->setPopupMode(QToolButton::InstantPopup);
@@ -218,6 +225,9 @@ void CompetitionDetailScreen::rebuild()
     auto* column = new QVBoxLayout(body);
     column->setSpacing(12);
     column->addWidget(headerCard(body));
+    if (QWidget* live = liveScoreboardCard(body, m_services, m_competition)) {
+        column->addWidget(live);
+    }
     column->addWidget(statCards(body));
     if (m_competition.status == CompetitionStatus::registration
         || m_competition.status == CompetitionStatus::active) {

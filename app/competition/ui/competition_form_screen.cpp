@@ -309,7 +309,7 @@ void CompetitionFormScreen::pickCompetitionLogo()
     if (!picked) {
         return;
     }
-    const QString folder = Paths::documents() + QStringLiteral("/competition_logos");
+    const QString folder = competitionLogoFolder();
     if (!QDir().mkpath(folder)) {
         return;
     }

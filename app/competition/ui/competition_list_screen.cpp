@@ -1,4 +1,5 @@
 #include "competition/ui/competition_list_screen.h"
+#include "competition/ui/competition_web_actions.h"
 
 #include "competition/competition_repository.h"
 #include "competition/ui/competition_detail_screen.h"
@@ -98,8 +99,8 @@ CompetitionListScreen::CompetitionListScreen(CompetitionUiServices services, QWi
         restore, &QToolButton::clicked, this, [this] { openNotAvailable(QStringLiteral("USB restore")); });
     QToolButton* cleanup = m_bar->addAction(QStringLiteral("cleanupWebapp"), QStringLiteral("Clean"),
         QStringLiteral("Cleanup orphan webapp competitions"));
-    connect(
-        cleanup, &QToolButton::clicked, this, [this] { openNotAvailable(QStringLiteral("Web clean-up")); });
+    connect(cleanup, &QToolButton::clicked, this,
+        [this] { cleanupOrphanWebCompetitions(this, m_services, m_competitions); });
     m_add = m_bar->addAction(
         QStringLiteral("addCompetition"), QStringLiteral("+"), QStringLiteral("Add Competition"));
     auto* menu = new QMenu(m_add);

@@ -138,6 +138,32 @@ void showSnack(QWidget* screen, const QString& text, const QColor& colour, int d
     }
 }
 
+void addNoYesButtons(QVBoxLayout* layout, QWidget* content, shell::ModalOverlay* overlay,
+    const QString& noLabel, const QString& yesLabel, const QColor& yesColour)
+{
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    auto* no = makeButton(QStringLiteral("confirmNo"), noLabel, content);
+    no->setFlat(true);
+    auto* yes = makeButton(QStringLiteral("confirmYes"), yesLabel, content, yesColour);
+    QObject::connect(no, &QPushButton::clicked, overlay, [overlay] { overlay->close(false); });
+    QObject::connect(yes, &QPushButton::clicked, overlay, [overlay] { overlay->close(true); });
+    buttons->addWidget(no);
+    buttons->addWidget(yes);
+    layout->addLayout(buttons);
+}
+
+QString caughtErrorText(const std::exception_ptr& error)
+{
+    try {
+        std::rethrow_exception(error);
+    } catch (const std::exception& e) {
+        return QString::fromUtf8(e.what());
+    } catch (...) {
+        return QStringLiteral("unknown error");
+    }
+}
+
 QCoro::Task<bool> askQuestion(QWidget* context, ConfirmQuestion question)
 {
     shell::ModalBuilder builder = [question](shell::ModalOverlay* overlay) {
@@ -149,16 +175,7 @@ QCoro::Task<bool> askQuestion(QWidget* context, ConfirmQuestion question)
         auto* text = makeLabel(QStringLiteral("questionText"), question.text, content);
         text->setWordWrap(true);
         layout->addWidget(text);
-        auto* buttons = new QHBoxLayout;
-        buttons->addStretch(1);
-        auto* no = makeButton(QStringLiteral("confirmNo"), question.noLabel, content);
-        no->setFlat(true);
-        auto* yes = makeButton(QStringLiteral("confirmYes"), question.yesLabel, content, question.yesColour);
-        QObject::connect(no, &QPushButton::clicked, overlay, [overlay] { overlay->close(false); });
-        QObject::connect(yes, &QPushButton::clicked, overlay, [overlay] { overlay->close(true); });
-        buttons->addWidget(no);
-        buttons->addWidget(yes);
-        layout->addLayout(buttons);
+        addNoYesButtons(layout, content, overlay, question.noLabel, question.yesLabel, question.yesColour);
         return content;
     };
     const std::optional<QVariant> answer = co_await shell::showAppDialog(context, std::move(builder));

@@ -11,6 +11,8 @@
 #include <QTimer>
 #include <QWidget>
 
+#include <exception>
+
 #include <functional>
 #include <memory>
 #include <optional>
@@ -102,6 +104,13 @@ struct ConfirmQuestion {
     QString yesLabel;
     QColor yesColour;
 };
+// The dialog's closing row: a flat no button (confirmNo) closing with false and a yes button
+// (confirmYes) closing with true.
+void addNoYesButtons(QVBoxLayout* layout, QWidget* content, shell::ModalOverlay* overlay,
+    const QString& noLabel, const QString& yesLabel, const QColor& yesColour);
+// The text of a caught error.
+QString caughtErrorText(const std::exception_ptr& error);
+
 // True only for the yes button (confirmYes); Cancel (confirmNo) and a tap outside are no.
 QCoro::Task<bool> askQuestion(QWidget* context, ConfirmQuestion question);
 

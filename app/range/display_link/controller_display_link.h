@@ -8,11 +8,17 @@
 #include <QPointer>
 
 #include <memory>
+#include <optional>
 
 namespace tarvex::storage
 {
 class DatabaseHelper;
 } // namespace tarvex::storage
+
+namespace tarvex::tv
+{
+class PlaylistRepo;
+} // namespace tarvex::tv
 
 namespace tarvex::range
 {
@@ -46,6 +52,8 @@ public:
     bool isWired() const { return m_journal != nullptr; }
 
     WsServer& server() { return *m_server; }
+    // The TVs' playlist library; none without a database.
+    tv::PlaylistRepo* playlistRepo() const { return m_playlists.get(); }
     LaneJournal* journal() const { return m_journal.get(); }
     LaneDisplayRegistry* registry() const { return m_registry.get(); }
     LaneSyncChecker* syncChecker() const { return m_syncChecker.get(); }
@@ -69,8 +77,15 @@ public:
     void pushStateToTvs();
     void dispose();
 
+    // lane_position to the lane's displays; the gaps only when given.
+    void broadcastLanePosition(
+        int lane, int rank, int totalShooters, std::optional<double> gapLeader, std::optional<double> gapNext);
+    // lane_finals_standings (the table's keys after "type" and "lane") to the lane's displays.
+    void buildLaneFinalsStandings(int lane, const Json& table);
+
 Q_SIGNALS:
     void wired();
+    void laneDisplayJoined(int lane);
 
 private:
     void wireLaneDisplayServices();
@@ -81,6 +96,7 @@ private:
     OpsLog& m_opsLog;
     QPointer<storage::DatabaseHelper> m_database;
     QPointer<ControllerService> m_controller;
+    std::unique_ptr<tv::PlaylistRepo> m_playlists;
     std::unique_ptr<WsServer> m_server;
     std::unique_ptr<LaneDisplayRegistry> m_registry;
     std::unique_ptr<LaneJournal> m_journal;

@@ -4,6 +4,7 @@
 
 #include "competition/competition_documents.h"
 #include "competition/competition_repository.h"
+#include "competition/publishing/competition_cloud_sync.h"
 #include "competition/publishing/controller_live_publishing.h"
 #include "competition/publishing/firebase_push_service.h"
 #include "platform/debug_log.h"
@@ -116,6 +117,24 @@ void registerPublishingServices(shell::ServiceLocator& locator)
     });
     locator.registerLazySingleton<shell::LivePublishingControl>(
         [&locator] { return locator.lookup<competition::FirebasePushService>(); });
+    // The competition's web copy, through the same client; it replaces the shell's silent one.
+    if (locator.isRegistered<competition::CompetitionRepository>()) {
+        locator.registerLazySingleton<competition::CompetitionCloudSync>([&locator] {
+            auto push = locator.lookup<competition::FirebasePushService>();
+            auto repository = locator.lookup<competition::CompetitionRepository>();
+            auto preferences = std::make_shared<PreferenceStore>();
+            const std::optional<shell::CloudOptions> options = shell::CloudBackend::options();
+            auto sync = std::make_shared<competition::CompetitionCloudSync>(*push, *repository,
+                preferences.get(), competition::CompetitionSyncTiming {},
+                options ? std::optional(options->liveSiteHost) : std::nullopt);
+            sync->setFinalsBackfill(finalsBackfillOf(locator));
+            return std::shared_ptr<competition::CompetitionCloudSync>(sync.get(),
+                [sync, push, repository, preferences](
+                    competition::CompetitionCloudSync*) mutable { sync.reset(); });
+        });
+        locator.registerLazySingleton<competition::FirebaseCompetitionSyncService>(
+            [&locator] { return locator.lookup<competition::CompetitionCloudSync>(); });
+    }
     storage::DatabaseHelper* database = lookupOrNull<storage::DatabaseHelper>(locator);
     if (database == nullptr) {
         return;
@@ -232,7 +251,7 @@ void registerRangeServices(shell::ServiceLocator& locator)
         parts.alerts = alerts.get();
         auto service = std::make_shared<ControllerService>(parts);
         displays->attach(*service);
-        wireControllerFinals(locator, service.get());
+        wireControllerFinals(locator, service.get(), displays.get());
         // The service holds its collaborators by reference; keep them alive with it.
         return std::shared_ptr<ControllerService>(service.get(),
             [service, lanes, opsLog, competition, usb, live, stress, ota, displays, session, documents,

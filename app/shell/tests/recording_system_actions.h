@@ -63,6 +63,14 @@ public:
     QStringList shared;
     QStringList sharedSubjects;
     QStringList clipboard;
+    // Each shared text and its subject.
+    QList<QPair<QString, QString>> sharedTexts;
+
+    bool shareText(const QString& text, const QString& subject) override
+    {
+        sharedTexts.append({ text, subject });
+        return true;
+    }
 
     bool canOpenUrl(const QUrl& url) override
     {
