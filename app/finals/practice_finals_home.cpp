@@ -22,7 +22,7 @@ QString practiceRosterKey(const QString& name)
 competition::Competition newPracticeFinalsCompetition(const QDateTime& now)
 {
     competition::Competition home = competition::newCompetition(QStringLiteral("Practice Finals"), now);
-    home.id = QString::fromLatin1(kPracticeFinalsId);
+    home.id = QString::fromLatin1(kPracticeFinalsCompetitionId);
     home.notes = QStringLiteral("Auto-created standalone finals home (finals-parity Phase 5). The roster is "
                                 "synced in automatically so the finalist picker shows every player.");
     home.createdAt = now;
@@ -48,7 +48,7 @@ QCoro::Task<competition::Competition> PracticeFinalsHome::ensurePracticeFinalsHo
     // The repositories outlive this call even when the home object goes first.
     const auto competitions = m_competitions;
     const auto players = m_players;
-    const QString id = QString::fromLatin1(kPracticeFinalsId);
+    const QString id = QString::fromLatin1(kPracticeFinalsCompetitionId);
     std::optional<competition::Competition> found = co_await competitions->getCompetition(id);
     if (!found) {
         competition::Competition made = newPracticeFinalsCompetition(QDateTime::currentDateTime());

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "competition/competition_records.h"
+#include "finals/finals_live_payload.h"
 
 #include <QCoroTask>
 
@@ -18,9 +19,6 @@ class PlayerRepository;
 
 namespace tarvex::finals
 {
-
-// The fixed id of the competition that holds the finals run without an organised competition.
-inline constexpr auto kPracticeFinalsId = "practice_finals";
 
 // The practice finals home: one competition made on first use and filled with every local player,
 // so the finalist picker lists them all. Its roster only grows.

@@ -1,6 +1,7 @@
 #include "finals/ui/finals_list_screen.h"
 
 #include "competition/competition_repository.h"
+#include "competition/publishing/finals_cloud_sync.h"
 #include "competition/ui/competition_screens.h"
 #include "competition/ui/competition_ui_support.h"
 #include "finals/final_locked_exception.h"
@@ -421,6 +422,16 @@ void registerFinalsScreens()
         shell::ServiceLocator& locator = shell::ServiceLocator::instance();
         auto* screen = new FinalsSetupScreen(locator.lookup<competition::CompetitionRepository>(),
             locator.lookup<FinalsRepository>(), std::move(competition), event, std::move(existing));
+        if (locator.isRegistered<competition::FirebaseFinalsSyncService>()) {
+            std::weak_ptr<competition::FirebaseFinalsSyncService> sync
+                = locator.lookup<competition::FirebaseFinalsSyncService>();
+            screen->setCreatedAnnouncement([sync](competition::Competition competition, Final final,
+                                               QList<FinalsEntry> entries) {
+                if (const auto service = sync.lock()) {
+                    service->pushFinalCreated(std::move(competition), std::move(final), std::move(entries));
+                }
+            });
+        }
         auto saved = std::make_shared<std::optional<Final>>();
         QObject::connect(screen, &competition::CompetitionResultScreen::finished, screen,
             [screen, saved](bool) { *saved = screen->saved(); });

@@ -1,5 +1,6 @@
 #include "finals/ui/finals_setup_screen.h"
 
+#include "finals/finals_live_payload.h"
 #include "finals/finals_repository.h"
 #include "finals/ui/finals_screens.h"
 #include "shell/ui/modal_overlay.h"
@@ -439,6 +440,10 @@ QCoro::Task<> FinalsSetupScreen::confirm()
         competition::showSnack(this, QStringLiteral("Failed to confirm: ") + failure,
             competition::snackColours::failure, kSetupSnackMs);
         co_return;
+    }
+    // Practice finals are training: they stay on this machine.
+    if (m_announceCreated && m_competition.id != QLatin1String(kPracticeFinalsCompetitionId)) {
+        m_announceCreated(m_competition, final, entries);
     }
     m_saved = final;
     finish();

@@ -8,6 +8,7 @@
 #include <QSet>
 #include <QWidget>
 
+#include <functional>
 #include <memory>
 
 class QLabel;
@@ -84,6 +85,10 @@ public:
     QCoro::Task<> addNrFinalist();
     QCoro::Task<> confirm();
     void moveEntry(int from, int to);
+    // Told of a confirmed final of a real competition (the cloud's finals node); never of a practice one.
+    using CreatedAnnouncement
+        = std::function<void(competition::Competition competition, Final final, QList<FinalsEntry> entries)>;
+    void setCreatedAnnouncement(CreatedAnnouncement announce) { m_announceCreated = std::move(announce); }
 
     bool isLoading() const { return m_loading; }
     bool isSaving() const { return m_saving; }
@@ -100,6 +105,7 @@ private:
     competition::Competition m_competition;
     FinalsSetupModel m_model;
     std::optional<Final> m_saved;
+    CreatedAnnouncement m_announceCreated;
     bool m_loading = true;
     bool m_saving = false;
     QProgressBar* m_spinner;

@@ -243,6 +243,35 @@ private Q_SLOTS:
         QVERIFY(tarvex::test::waitUntil([&] { return rig.nav->top() != watched.data(); }));
     }
 
+    void onlyARealCompetitionsFinalIsAnnounced_data()
+    {
+        QTest::addColumn<QString>("competitionId");
+        QTest::addColumn<QStringList>("announced");
+        QTest::newRow("competition") << "c1" << QStringList { "c1 airPistol10m 1" };
+        QTest::newRow("practice home") << "practice_finals" << QStringList {};
+    }
+
+    void onlyARealCompetitionsFinalIsAnnounced()
+    {
+        QFETCH(QString, competitionId);
+        QFETCH(QStringList, announced);
+        SetupRig rig;
+        if (competitionId != rig.comp.id) {
+            rig.comp = rig.competition(competitionId);
+        }
+        FinalsSetupScreen* screen = rig.open();
+        QVERIFY(screen);
+        QStringList calls;
+        screen->setCreatedAnnouncement([&calls](competition::Competition c, Final f, QList<FinalsEntry> e) {
+            calls << QStringLiteral("%1 %2 %3").arg(c.id, f.weapon).arg(e.size());
+        });
+        rig.addFreeText(screen, QStringLiteral("Paper Shot"), QStringLiteral("500"));
+        QTest::mouseClick(screen->findChild<QPushButton*>(QStringLiteral("confirmButton")), Qt::LeftButton);
+        QVERIFY(tarvex::test::waitUntil([&] { return rig.count(QStringLiteral("finals")) == 1; }));
+        tarvex::test::spinFor(20);
+        QCOMPARE(calls, announced);
+    }
+
     void anExistingFinalReopensWithItsOwnFinalists()
     {
         SetupRig rig;
