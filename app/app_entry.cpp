@@ -4,6 +4,7 @@
 #include "competition/relay_run/ui/relay_run_registration.h"
 #include "competition/scheduling/ui/day_planner_screen.h"
 #include "competition/ui/competition_ui_registration.h"
+#include "finals/ui/finals_list_screen.h"
 #include "lane_display/ui/lane_display_entry.h"
 #include "modes/mode_registration.h"
 #include "players/ui/player_screen_registration.h"
@@ -31,6 +32,7 @@ extern "C" __attribute__((visibility("default"))) int tarvex_app_start(
     tarvex::competition::registerSchedulingScreens();
     tarvex::competition::registerRelayRunScreens();
     tarvex::lane_display::registerLaneDisplayScreens();
+    tarvex::finals::registerFinalsScreens();
     tarvex::startApplication(*host);
     return 0;
 }

@@ -1107,6 +1107,10 @@ QCoro::Task<int> CompetitionCloudSync::syncEverything(Competition competition)
         co_return 0;
     }
     co_await backfillResults(competition);
+    if (self && m_finalsBackfill) {
+        const int finals = co_await m_finalsBackfill(competition);
+        Q_UNUSED(finals)
+    }
     co_return self ? m_failedWrites : 0;
 }
 

@@ -13,6 +13,7 @@
 
 #include <QCoroTask>
 
+#include <functional>
 #include <optional>
 
 namespace tarvex
@@ -62,6 +63,11 @@ public:
     // Whether the DELETE got a 2xx answer; failures are logged, not counted.
     QCoro::Task<bool> syncDelete(QString path);
     int failedWrites() const { return m_failedWrites; }
+    // The finals' rewrite that the "sync" action runs after the results backfill.
+    void setFinalsBackfill(std::function<QCoro::Task<int>(Competition)> backfill)
+    {
+        m_finalsBackfill = std::move(backfill);
+    }
     void resetFailedWrites() { m_failedWrites = 0; }
     bool isSyncing(const QString& competitionId) const { return m_syncing.contains(competitionId); }
 
@@ -137,6 +143,7 @@ private:
     std::optional<QString> m_liveSiteHost;
     int m_failedWrites = 0;
     QSet<QString> m_syncing;
+    std::function<QCoro::Task<int>(Competition)> m_finalsBackfill;
 };
 
 } // namespace tarvex::competition

@@ -246,6 +246,9 @@ public:
     // Also taps the lane shot callback for the final.
     void setFinalsSlots(FinalsSlots finals);
     const FinalsSlots& finalsSlots() const { return m_finals; }
+    // The running final's lane standings table that lane snapshots carry; null when none.
+    void setFinalsStandings(Json table) { m_finalsStandings = std::move(table); }
+    const Json& finalsStandings() const { return m_finalsStandings; }
 
     // A target's reject record: warning, operations event, stress count, lane counts and SHOT_REJECTED.
     void handleSensorReject(int lane, const Json& reject);
@@ -343,6 +346,7 @@ private:
     DisplayFanOut& m_displays;
     RelaySenders m_relaySenders;
     FinalsSlots m_finals;
+    Json m_finalsStandings = nullptr;
     ZeroReviewQueue m_zeroReview;
     training::ZeroReviewLog m_zeroReviewLog;
     QHash<int, qint64> m_zeroReviewRowByLane;

@@ -97,6 +97,8 @@ void ControllerDisplayLink::wireLaneDisplayServices()
     try {
         const QString sessionId = m_controller->controllerId();
         m_registry = std::make_unique<LaneDisplayRegistry>(m_server->settings().maxLaneDisplays);
+        connect(m_registry.get(), &LaneDisplayRegistry::laneDisplayJoined, this,
+            &ControllerDisplayLink::laneDisplayJoined);
         m_journal = std::make_unique<LaneJournal>(m_database, sessionId);
         m_server->attachLaneDisplayServices(m_journal.get(), m_registry.get(), sessionId);
         m_lanes.setJournal(m_journal.get());
@@ -111,6 +113,9 @@ void ControllerDisplayLink::wireLaneDisplayServices()
             Json snapshot
                 = buildLaneSnapshot(m_lanes, service ? service->competitionContext() : m_noCompetition, hub,
                     lane, nowMicros(), service ? service->activeReview(lane) : Json(nullptr));
+            if (service) {
+                snapshot["finals_standings"] = service->finalsStandings();
+            }
             if (service && service->finalsSlots().finalsShootOffsForLane) {
                 Json rows = Json::array();
                 for (const Json& row : service->finalsSlots().finalsShootOffsForLane(lane)) {
@@ -154,6 +159,28 @@ void ControllerDisplayLink::release(int lane, int committedShots)
             }
         }
     }
+}
+
+void ControllerDisplayLink::broadcastLanePosition(
+    int lane, int rank, int totalShooters, std::optional<double> gapLeader, std::optional<double> gapNext)
+{
+    Json message { { "type", "lane_position" }, { "lane", lane }, { "rank", rank }, { "totalShooters", totalShooters } };
+    if (gapNext) {
+        message["gapNext"] = *gapNext;
+    }
+    if (gapLeader) {
+        message["gapLeader"] = *gapLeader;
+    }
+    sendLaneDisplayMessage(lane, message);
+}
+
+void ControllerDisplayLink::buildLaneFinalsStandings(int lane, const Json& table)
+{
+    Json message { { "type", "lane_finals_standings" }, { "lane", lane } };
+    for (auto it = table.begin(); it != table.end(); ++it) {
+        message[it.key()] = it.value();
+    }
+    sendLaneDisplayMessage(lane, message);
 }
 
 int ControllerDisplayLink::tvClientCount() const

@@ -8,6 +8,7 @@
 #include <QPointer>
 
 #include <memory>
+#include <optional>
 
 namespace tarvex::storage
 {
@@ -76,8 +77,15 @@ public:
     void pushStateToTvs();
     void dispose();
 
+    // lane_position to the lane's displays; the gaps only when given.
+    void broadcastLanePosition(
+        int lane, int rank, int totalShooters, std::optional<double> gapLeader, std::optional<double> gapNext);
+    // lane_finals_standings (the table's keys after "type" and "lane") to the lane's displays.
+    void buildLaneFinalsStandings(int lane, const Json& table);
+
 Q_SIGNALS:
     void wired();
+    void laneDisplayJoined(int lane);
 
 private:
     void wireLaneDisplayServices();

@@ -39,6 +39,7 @@ bool LaneDisplayRegistry::registerLaneDisplay(const LaneDisplayClientPtr& client
     m_byId.insert(client->tabletId, client);
     m_byLane[client->lane].append(client);
     Q_EMIT changed();
+    Q_EMIT laneDisplayJoined(client->lane);
     return true;
 }
 
@@ -95,6 +96,7 @@ bool LaneDisplayRegistry::reassignLaneDisplay(const QString& tabletId, int newLa
     if (client->send) {
         client->send(Json { { "type", "reassign_lane" }, { "new_lane", newLane } });
     }
+    Q_EMIT laneDisplayJoined(newLane);
     if (m_onReassigned) {
         m_onReassigned(client);
     }

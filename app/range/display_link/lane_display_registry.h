@@ -51,6 +51,8 @@ public:
 
 Q_SIGNALS:
     void changed();
+    // A display registered on the lane or was moved to it.
+    void laneDisplayJoined(int lane);
 
 private:
     void eraseEntry(const LaneDisplayClientPtr& client);

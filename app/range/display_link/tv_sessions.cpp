@@ -379,9 +379,11 @@ void TvSessions::broadcastFinalsData(const Json& payload)
         message[it.key()] = it.value();
     }
     m_lastFinals = message;
+    // One text for every finals TV.
+    const QString text = QString::fromStdString(message.dump());
     for (const TvClientPtr& tv : m_server.tvClients()) {
         if (tv->role == tv::TvRole::finals) {
-            m_server.sendJson(tv->socket, message);
+            m_server.sendText(tv->socket, text);
         }
     }
 }

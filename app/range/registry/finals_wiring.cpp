@@ -1,9 +1,12 @@
 #include "range/registry/finals_wiring.h"
 
 #include "competition/competition_repository.h"
+#include "competition/publishing/competition_cloud_sync.h"
+#include "competition/publishing/finals_cloud_sync.h"
 #include "finals/announcer.h"
 #include "finals/finals_repository.h"
 #include "finals/finals_session_service.h"
+#include "finals/finals_tv_fanout.h"
 #include "platform/debug_log.h"
 #include "range/controller/comp_session.h"
 #include "range/controller/controller_service.h"
@@ -12,9 +15,11 @@
 #include "range/controller/relay_resume.h"
 #include "range/display_link/controller_display_link.h"
 #include "range/display_link/lane_display_registry.h"
+#include "range/display_link/tv_sessions.h"
 #include "range/ops/ops_log.h"
 #include "range/registry/range_registry.h"
 #include "shell/app_settings_repository.h"
+#include "shell/process_state.h"
 #include "shell/service_locator.h"
 #include "target/relay_message.h"
 #include "training/stored_names.h"
@@ -22,6 +27,7 @@
 #include <QDateTime>
 #include <QPointer>
 #include <QSet>
+#include <QTimer>
 
 #include <memory>
 
@@ -290,6 +296,76 @@ finals::FinalsSessionHooks rangeHooks(shell::ServiceLocator& locator, std::share
     return hooks;
 }
 
+// The fan-out of the session built with it; the controller's display link reaches it here.
+struct FanoutSlot {
+    std::shared_ptr<finals::FinalsTvFanout> fanout;
+};
+
+std::shared_ptr<FanoutSlot>& fanoutSlot()
+{
+    static std::shared_ptr<FanoutSlot> slot = std::make_shared<FanoutSlot>();
+    return slot;
+}
+
+finals::FinalsFanoutHooks fanoutHooks(shell::ServiceLocator& locator)
+{
+    shell::ServiceLocator* where = &locator;
+    const auto controller = [where]() -> std::shared_ptr<ControllerService> {
+        return where->isRegistered<ControllerService>() ? where->lookup<ControllerService>() : nullptr;
+    };
+    finals::FinalsFanoutHooks hooks;
+    hooks.broadcastFinalsData = [](const Json& board) {
+        if (ControllerDisplayLink* link = runningDisplayLink()) {
+            link->server().tvSessions().broadcastFinalsData(board);
+        }
+    };
+    hooks.broadcastLanePosition
+        = [](int lane, int rank, int total, std::optional<double> gapNext, std::optional<double> gapLeader) {
+              if (ControllerDisplayLink* link = runningDisplayLink()) {
+                  link->broadcastLanePosition(lane, rank, total, gapLeader, gapNext);
+              }
+          };
+    hooks.buildLaneFinalsStandings = [](int lane, const Json& table) {
+        if (ControllerDisplayLink* link = runningDisplayLink()) {
+            link->buildLaneFinalsStandings(lane, table);
+        }
+    };
+    hooks.relayToLane = [controller](int lane, const QString& type, const Json& data) {
+        if (auto service = controller()) {
+            service->laneCommands().sendRelayMessage(
+                lane, finalsRelay(lane, target::relayTypeFromWireName(type), data));
+        }
+    };
+    hooks.setControllerStandings = [controller](std::optional<Json> table) {
+        if (auto service = controller()) {
+            service->setFinalsStandings(table ? std::move(*table) : Json(nullptr));
+        }
+    };
+    hooks.sightersOfLane = [controller](int lane) {
+        QList<tv::FinalsLaneShot> sighters;
+        auto service = controller();
+        if (!service) {
+            return sighters;
+        }
+        if (const LaneState* state = service->lanes().lanePointer(lane)) {
+            for (const training::Shot& shot : state->sightingShots) {
+                sighters.append(tv::FinalsLaneShot { shot.decimalScore, shot.x, shot.y, false });
+            }
+        }
+        return sighters;
+    };
+    hooks.pushLive = [where](QString competitionId, QString finalId, Json live, QString status) {
+        if (where->isRegistered<competition::FirebaseFinalsSyncService>()) {
+            where->lookup<competition::FirebaseFinalsSyncService>()->pushLive(
+                std::move(competitionId), std::move(finalId), std::move(live), std::move(status));
+        }
+    };
+    hooks.standingsEnabled = [] { return shell::finalsLdStandingsEnabled(); };
+    hooks.storeStandingsEnabled = [](bool enabled) { shell::setFinalsLdStandingsEnabled(enabled); };
+    hooks.holdSeconds = [] { return shell::finalsChampionHoldSeconds(); };
+    return hooks;
+}
+
 } // namespace
 
 void registerFinalsSession(shell::ServiceLocator& locator)
@@ -301,8 +377,26 @@ void registerFinalsSession(shell::ServiceLocator& locator)
         auto repository = locator.lookup<finals::FinalsRepository>();
         auto announcer = locator.lookup<finals::Announcer>();
         auto arming = std::make_shared<FinalsArming>();
+        std::shared_ptr<FanoutSlot> slot = fanoutSlot();
+        finals::FinalsSessionHooks hooks = rangeHooks(locator, arming);
+        // Each published state reaches the hall after the step that published it.
+        hooks.onState = [slot](const finals::FinalsEngineState& state) {
+            QPointer<finals::FinalsTvFanout> fanout = slot->fanout.get();
+            if (!fanout) {
+                return;
+            }
+            QTimer::singleShot(0, fanout.data(), [fanout, state] {
+                if (fanout) {
+                    fanout->onStateForTv(state);
+                }
+            });
+        };
+        // A registered clock (a test's) replaces the wall clock.
+        std::shared_ptr<finals::FinalsClock> clock
+            = locator.isRegistered<finals::FinalsClock>() ? locator.lookup<finals::FinalsClock>() : nullptr;
         auto session = std::make_shared<finals::FinalsSessionService>(
-            *repository, *announcer, rangeHooks(locator, arming));
+            *repository, *announcer, std::move(hooks), std::move(clock));
+        slot->fanout = std::make_shared<finals::FinalsTvFanout>(*session, fanoutHooks(locator));
         QPointer<finals::FinalsSessionService> weak = session.get();
         if (locator.isRegistered<shell::AppSettingsRepository>()) {
             [](std::shared_ptr<shell::AppSettingsRepository> settings,
@@ -313,13 +407,48 @@ void registerFinalsSession(shell::ServiceLocator& locator)
                 }
             }(locator.lookup<shell::AppSettingsRepository>(), weak);
         }
-        return std::shared_ptr<finals::FinalsSessionService>(session.get(),
-            [session, repository, announcer](finals::FinalsSessionService*) mutable { session.reset(); });
+        return std::shared_ptr<finals::FinalsSessionService>(
+            session.get(), [session, repository, announcer, slot](finals::FinalsSessionService*) mutable {
+                slot->fanout.reset();
+                session.reset();
+            });
+    });
+    locator.registerLazySingleton<finals::FinalsTvFanout>([&locator] {
+        auto session = locator.lookup<finals::FinalsSessionService>();
+        std::shared_ptr<finals::FinalsTvFanout> fanout = fanoutSlot()->fanout;
+        return std::shared_ptr<finals::FinalsTvFanout>(
+            fanout.get(), [fanout, session](finals::FinalsTvFanout*) mutable { fanout.reset(); });
     });
     finalsWiringLine(QStringLiteral("FinalsSessionService registered"));
+    if (locator.isRegistered<competition::CompetitionCloudSync>()) {
+        locator.registerLazySingleton<competition::FirebaseFinalsSyncService>([&locator] {
+            auto sync = locator.lookup<competition::CompetitionCloudSync>();
+            auto repository = locator.lookup<finals::FinalsRepository>();
+            auto service = std::make_shared<competition::FirebaseFinalsSyncService>(*sync, *repository);
+            return std::shared_ptr<competition::FirebaseFinalsSyncService>(
+                service.get(), [service, sync, repository](competition::FirebaseFinalsSyncService*) mutable {
+                    service.reset();
+                });
+        });
+        finalsWiringLine(QStringLiteral("FirebaseFinalsSyncService registered"));
+    }
 }
 
-void wireControllerFinals(shell::ServiceLocator& locator, ControllerService* controller)
+std::function<QCoro::Task<int>(competition::Competition)> finalsBackfillOf(shell::ServiceLocator& locator)
+{
+    shell::ServiceLocator* where = &locator;
+    return [where](competition::Competition competition) -> QCoro::Task<int> {
+        if (!where->isRegistered<competition::FirebaseFinalsSyncService>()) {
+            co_return 0;
+        }
+        auto finalsSync = where->lookup<competition::FirebaseFinalsSyncService>();
+        const int written = co_await finalsSync->backfillFinals(competition);
+        co_return written;
+    };
+}
+
+void wireControllerFinals(
+    shell::ServiceLocator& locator, ControllerService* controller, ControllerDisplayLink* link)
 {
     if (controller == nullptr) {
         finalsWiringLine(
@@ -353,6 +482,13 @@ void wireControllerFinals(shell::ServiceLocator& locator, ControllerService* con
         return s != nullptr ? s->finalsShootOffsForLane(lane) : QList<Json>();
     };
     controller->setFinalsSlots(std::move(taps));
+    if (link != nullptr) {
+        QObject::connect(link, &ControllerDisplayLink::laneDisplayJoined, link, [](int lane) {
+            if (const std::shared_ptr<finals::FinalsTvFanout>& fanout = fanoutSlot()->fanout) {
+                fanout->forgetLanePosition(lane);
+            }
+        });
+    }
     finalsWiringLine(QStringLiteral("finalsShootOffsForLane wired"));
 }
 

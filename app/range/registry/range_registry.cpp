@@ -180,6 +180,7 @@ void registerPublishingServices(shell::ServiceLocator& locator)
             auto sync = std::make_shared<competition::CompetitionCloudSync>(*push, *repository,
                 preferences.get(), competition::CompetitionSyncTiming {},
                 options ? std::optional(options->liveSiteHost) : std::nullopt);
+            sync->setFinalsBackfill(finalsBackfillOf(locator));
             return std::shared_ptr<competition::CompetitionCloudSync>(sync.get(),
                 [sync, push, repository, preferences](
                     competition::CompetitionCloudSync*) mutable { sync.reset(); });
@@ -307,7 +308,7 @@ void registerRangeServices(shell::ServiceLocator& locator)
         parts.alerts = alerts.get();
         auto service = std::make_shared<ControllerService>(parts);
         displays->attach(*service);
-        wireControllerFinals(locator, service.get());
+        wireControllerFinals(locator, service.get(), displays.get());
         // The service holds its collaborators by reference; keep them alive with it.
         return std::shared_ptr<ControllerService>(service.get(),
             [service, lanes, opsLog, competition, usb, live, stress, ota, displays, session, documents,

@@ -46,6 +46,9 @@ struct CompetitionDashboardPages {
     // The screen that replaces the dashboard once a relay has ended ("Relay results").
     std::function<QWidget*(const competition::Competition& competition, const competition::Relay& relay)>
         relayResults;
+    // The range dashboard's "Practice Finals": opens the practice finals home's finals list over the
+    // dashboard ("Practice finals").
+    std::function<void(QWidget* dashboard)> practiceFinals;
 };
 
 // The one process-wide set of slots.

@@ -1,4 +1,5 @@
 #include "range/dashboard/ui/range_dashboard_screen.h"
+#include "range/dashboard/ui/competition_dashboard_pages.h"
 
 #include "competition/competition_repository.h"
 #include "platform/debug_log.h"
@@ -771,7 +772,11 @@ void RangeDashboardScreen::onAppBarPressed(AppBarControl control)
         onMoreChosen(QStringLiteral("stress"));
         break;
     case AppBarControl::practiceFinals:
-        openNotAvailable(QStringLiteral("Practice finals"));
+        if (competitionDashboardPages().practiceFinals) {
+            competitionDashboardPages().practiceFinals(this);
+        } else {
+            openNotAvailable(QStringLiteral("Practice finals"));
+        }
         break;
     case AppBarControl::academyHistory:
         openNotAvailable(QStringLiteral("TX Academy history"));
