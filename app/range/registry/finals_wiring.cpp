@@ -12,6 +12,7 @@
 #include "range/controller/controller_service.h"
 #include "range/controller/lane_commands.h"
 #include "range/controller/lane_manager.h"
+#include "range/controller/relay_resume.h"
 #include "range/display_link/controller_display_link.h"
 #include "range/display_link/lane_display_registry.h"
 #include "range/display_link/tv_sessions.h"
@@ -121,6 +122,66 @@ finals::FinalsSessionHooks rangeHooks(shell::ServiceLocator& locator, std::share
         }
     };
     hooks.onRelease = [arming] { arming->armedOnce.clear(); };
+    // The finalist's old target ends its competition; the new lane takes the shooter, the final's
+    // assignment, the shots on the target (SET_COMP, then the restore lines) and in the lane registry,
+    // and goes to sighters until the final re-arms it.
+    hooks.restoreToNewTarget
+        = [controller, where](int fromLane, int toLane, finals::FinalsEntry entry) -> QCoro::Task<bool> {
+        auto service = controller();
+        if (!service) {
+            co_return false;
+        }
+        LaneManager& lanes = service->lanes();
+        const std::optional<LaneState> source = lanes.getLane(fromLane);
+        if (!service->links().sendToLane(fromLane, Json { { "COMP_END", 1 } })) {
+            debugPrint(QStringLiteral("[Finals] COMP_END not sent to lane %1").arg(fromLane));
+        }
+        players::Player shooter;
+        if (source && source->shooter) {
+            shooter = *source->shooter;
+        } else {
+            shooter.name = entry.name;
+        }
+        const training::EventType event
+            = source && source->eventType ? *source->eventType : training::EventType::airRifle10m;
+        lanes.configureLane(toLane, shooter, event, SessionType::finals, RuleSet::issf, true);
+        service->moveLaneAssignment(fromLane, toLane);
+        lanes.startLaneSession(toLane, training::MatchPhase::sighting);
+        QList<training::Shot> matchShots;
+        QList<training::Shot> sightingShots;
+        QList<competition::CompShot> onTarget;
+        if (source) {
+            for (const training::Shot& shot : source->sightingShots) {
+                sightingShots.append(shot);
+            }
+            for (const training::Shot& shot : source->matchShots) {
+                matchShots.append(shot);
+                competition::CompShot record;
+                record.shotNumber = static_cast<int>(matchShots.size());
+                record.x = shot.x;
+                record.y = shot.y;
+                record.score = shot.score;
+                record.decimalScore = shot.decimalScore;
+                record.isInnerTen = shot.isInnerTen;
+                record.timestamp = shot.timestamp;
+                onTarget.append(record);
+            }
+        }
+        bool restored = false;
+        if (where->isRegistered<RelayResume>()) {
+            restored = co_await where->lookup<RelayResume>()->restoreShotsToNewTarget(toLane, onTarget);
+        }
+        auto again = controller();
+        if (!again) {
+            co_return false;
+        }
+        if (!again->links().sendToLane(toLane, Json { { "COMP_PHASE", "SIGHTER" } })) {
+            restored = false;
+        }
+        again->lanes().restoreLaneState(toLane, matchShots, sightingShots);
+        again->lanes().clearLaneConfig(fromLane);
+        co_return restored;
+    };
     hooks.onLogLine = [controller](const QString& text) {
         try {
             auto service = controller();

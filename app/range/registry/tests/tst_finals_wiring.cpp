@@ -23,6 +23,40 @@
 using namespace tarvex;
 using namespace tarvex::range;
 
+namespace
+{
+
+// The application's services, the range's and its controller on the locator, the lane display
+// links on free ports.
+std::shared_ptr<ControllerService> startRange(shell::ServiceLocator& locator)
+{
+    QCoro::waitFor(shell::runServiceLocator());
+    WsServerSettings links;
+    links.port = 0;
+    links.discoveryPort = 0;
+    setDisplayLinkSettings(links);
+    registerRangeServices(locator);
+    return startControllerService(locator);
+}
+
+// A target on 127.0.0.(40 + lane) that keeps its shots, connected as the lane's.
+bool connectTarget(ControllerService& controller, test::FakeTarget& target, int lane)
+{
+    if (!target.listen(0, QStringLiteral("127.0.0.%1").arg(40 + lane))) {
+        return false;
+    }
+    target.setIdentity(QStringLiteral("Lane %1").arg(lane, 2, 10, QLatin1Char('0')),
+        QStringLiteral("AA:BB:CC:00:00:%1").arg(lane, 2, 10, QLatin1Char('0')));
+    target.setLockMode(test::FakeTarget::LockMode::grant);
+    target.setBlackBoxMode();
+    target::DiscoveredDevice device;
+    device.ip = target.host();
+    device.port = target.port();
+    return QCoro::waitFor(controller.links().registerTargetSocket(device, lane, [](const QString&) {}));
+}
+
+} // namespace
+
 class tst_FinalsWiring : public QObject
 {
     Q_OBJECT
@@ -32,16 +66,10 @@ private Q_SLOTS:
     {
         test::TestHome home;
         test::LogCapture log;
-        QCoro::waitFor(shell::runServiceLocator());
         auto& locator = shell::ServiceLocator::instance();
-        WsServerSettings links;
-        links.port = 0;
-        links.discoveryPort = 0;
-        setDisplayLinkSettings(links);
-        registerRangeServices(locator);
-        QVERIFY(log.contains(QStringLiteral("[ServiceLocator] FinalsSessionService registered")));
-        std::shared_ptr<ControllerService> controller = startControllerService(locator);
+        std::shared_ptr<ControllerService> controller = startRange(locator);
         QVERIFY(controller);
+        QVERIFY(log.contains(QStringLiteral("[ServiceLocator] FinalsSessionService registered")));
         QVERIFY(log.contains(QStringLiteral("[ServiceLocator] finalsShootOffsForLane wired")));
 
         // Two finalists on two lanes of the range.
@@ -85,14 +113,8 @@ private Q_SLOTS:
     void finalistsOfACompetitionGoOnTheirTargets()
     {
         test::TestHome home;
-        QCoro::waitFor(shell::runServiceLocator());
         auto& locator = shell::ServiceLocator::instance();
-        WsServerSettings links;
-        links.port = 0;
-        links.discoveryPort = 0;
-        setDisplayLinkSettings(links);
-        registerRangeServices(locator);
-        std::shared_ptr<ControllerService> controller = startControllerService(locator);
+        std::shared_ptr<ControllerService> controller = startRange(locator);
         QVERIFY(controller);
         storage::Database& db = *QCoro::waitFor(storage::DatabaseHelper::instance().database());
 
@@ -108,14 +130,7 @@ private Q_SLOTS:
         db.insert(QStringLiteral("comp_players"), comp::compPlayerToMap(player));
 
         test::FakeTarget target;
-        QVERIFY(target.listen(0, QStringLiteral("127.0.0.43")));
-        target.setIdentity(QStringLiteral("Lane 03"), QStringLiteral("AA:BB:CC:00:00:03"));
-        target.setLockMode(test::FakeTarget::LockMode::grant);
-        target.setBlackBoxMode();
-        target::DiscoveredDevice device;
-        device.ip = target.host();
-        device.port = target.port();
-        QVERIFY(QCoro::waitFor(controller->links().registerTargetSocket(device, 3, [](const QString&) {})));
+        QVERIFY(connectTarget(*controller, target, 3));
 
         finals::Final final = finals::newFinal(competition.id, QStringLiteral("airRifle10m"));
         finals::FinalsEntry entry
@@ -158,6 +173,30 @@ private Q_SLOTS:
             const QList<Json> phases = target.receivedCommands(QStringLiteral("COMP_PHASE"));
             return !phases.isEmpty() && phases.last().value("COMP_PHASE", std::string()) == "SIGHTER";
         }));
+
+        // The target on lane 3 fails; paused, the finalist moves to lane 9 with every shot.
+        test::FakeTarget spare;
+        QVERIFY(connectTarget(*controller, spare, 9));
+        session->confirmWindow();
+        session->sendFinalsCommand(finals::FinalsCommand::pause);
+        const finals::FinalsSessionService::Transfer transfer = QCoro::waitFor(session->transferLane(3, 9));
+        QCOMPARE(transfer.refusal, QString());
+        QVERIFY(transfer.moved);
+        QVERIFY(!transfer.restoreFailed);
+        QCOMPARE(target.receivedCommands(QStringLiteral("COMP_END")).size(), 1);
+        QCOMPARE(spare.receivedCommands(QStringLiteral("SET_COMP")).size(), 1);
+        QCOMPARE(spare.restoredShots().size(), 5);
+        QVERIFY(test::waitUntil([&spare] {
+            const QList<Json> phases = spare.receivedCommands(QStringLiteral("COMP_PHASE"));
+            return !phases.isEmpty() && phases.last().value("COMP_PHASE", std::string()) == "SIGHTER";
+        }));
+        QCOMPARE(session->engine()->state().entryOnLane(9)->shots.size(), 5);
+        QCOMPARE(controller->lanes().getLane(9)->matchShots.size(), std::size_t(5));
+        QVERIFY(!controller->lanes().getLane(3)->shooter);
+        QCOMPARE(controller->competitionContext().assignmentForLane(9)->playerId, player.id);
+        const QList<finals::FinalsEntry> stored = QCoro::waitFor(repository->getFinalsEntries(final.id));
+        QCOMPARE(stored.size(), 1);
+        QCOMPARE(stored.first().lane, 9);
 
         session->closeFinal();
         controller->dispose();
