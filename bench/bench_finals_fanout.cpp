@@ -7,6 +7,7 @@
 #include "competition/competition_records.h"
 #include "finals/finals_repository.h"
 #include "finals/finals_session_service.h"
+#include "finals/finals_tv_board.h"
 #include "finals/finals_tv_fanout.h"
 #include "players/player.h"
 #include "range/controller/controller_service.h"
@@ -32,6 +33,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <map>
 #include <memory>
@@ -64,6 +66,8 @@ struct FanoutBench {
         range::WsServerSettings links;
         links.port = 0;
         links.discoveryPort = 0;
+        // One display on every lane of the largest range.
+        links.maxLaneDisplays = std::max(links.maxLaneDisplays, lanes);
         range::setDisplayLinkSettings(links);
         range::registerRangeServices(locator);
         controller = range::startControllerService(locator);
