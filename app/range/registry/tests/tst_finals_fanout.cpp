@@ -522,7 +522,11 @@ private Q_SLOTS:
                 = std::make_unique<test::LaneTabletClient>(lane, QStringLiteral("tablet-%1").arg(lane));
             QVERIFY(again->open(rig.link->server().port()));
             again->hello();
-            QVERIFY(again->waitForType(QStringLiteral("lane_snapshot")) >= 0);
+            const int snapshotAt = again->waitForType(QStringLiteral("lane_snapshot"));
+            QVERIFY(snapshotAt >= 0);
+            // The table the lane had before it dropped comes with its snapshot.
+            QCOMPARE(fanoutText(again->frames()[snapshotAt].value("finals_standings", Json())),
+                fanoutText(rig.controller->finalsStandings()));
             rig.tablets[std::size_t(lane - 1)] = std::move(again);
             QVERIFY(rig.settle());
             QCOMPARE(rig.tvB->latest(), rig.tvA->latest());
