@@ -103,10 +103,8 @@ void FirebasePushService::configure(const QString& baseUrl, std::optional<QStrin
 
 void FirebasePushService::configureLivePublishing(const QString& baseUrl, std::optional<QString> authToken)
 {
+    // A token typed here holds for this run only; a kept one is the deployment's, in the secret store.
     configure(baseUrl, authToken);
-    if (m_tokenSaver) {
-        m_tokenSaver(m_authToken);
-    }
 }
 
 void FirebasePushService::setEnabled(bool enabled)

@@ -100,8 +100,6 @@ class FirebasePushService : public QObject, public shell::LivePublishingControl
 
 public:
     static constexpr int kPutTimeoutMs = 5000;
-    // Keeps a token given through configure where the token is read from at start.
-    using TokenSaver = std::function<void(std::optional<QString> token)>;
     using Clock = std::function<qint64()>;
 
     explicit FirebasePushService(
@@ -111,7 +109,6 @@ public:
     void configureFromDeployment(std::optional<QString> databaseUrl);
     // A token found in the secret store at start; the base URL stays.
     void applyStoredToken(std::optional<QString> token);
-    void setTokenSaver(TokenSaver saver) { m_tokenSaver = std::move(saver); }
 
     void configure(const QString& baseUrl, std::optional<QString> token = std::nullopt);
     void setEnabled(bool enabled);
@@ -177,7 +174,6 @@ private:
     std::optional<QString> m_activeCompetitionId;
     Json m_liveConfig;
     QStringList m_offlineQueue;
-    TokenSaver m_tokenSaver;
     mutable QSet<QString> m_refusedLogged;
     QNetworkAccessManager m_network;
     int m_putTimeoutMs;

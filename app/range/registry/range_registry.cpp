@@ -139,21 +139,6 @@ QCoro::Task<void> loadStoredFirebaseToken(
     }
 }
 
-QCoro::Task<void> storeFirebaseToken(std::shared_ptr<SecretStore> store, std::optional<QString> token)
-{
-    const QString key = QString::fromLatin1(kFirebaseTokenKey);
-    bool done = false;
-    if (token && !token->isEmpty()) {
-        const QString value = *token;
-        done = co_await store->writeSecret(key, value);
-    } else {
-        done = co_await store->removeSecret(key);
-    }
-    if (!done) {
-        debugPrint(QStringLiteral("[Firebase] The auth token could not be kept in the secret store"));
-    }
-}
-
 // The cloud publishers: the live results database's configuration (the deployment's base URL, the
 // token of the secret store) and the practice group sessions published over it.
 void registerPublishingServices(shell::ServiceLocator& locator)
@@ -163,8 +148,6 @@ void registerPublishingServices(shell::ServiceLocator& locator)
         std::shared_ptr<SecretStore> secrets = registeredSecretStore(locator);
         const std::optional<shell::CloudOptions> options = shell::CloudBackend::options();
         service->configureFromDeployment(options ? std::optional(options->databaseUrl) : std::nullopt);
-        service->setTokenSaver(
-            [secrets](std::optional<QString> token) { storeFirebaseToken(secrets, std::move(token)); });
         loadStoredFirebaseToken(secrets, service.get());
         return service;
     });

@@ -61,14 +61,13 @@ private Q_SLOTS:
         QVERIFY(!offline.isLivePublishingEnabled());
     }
 
-    void aTokenSetInTheSettingsGoesToTheSecretStore()
+    void aTokenTypedInTheSettingsHoldsForThisRun()
     {
         FirebasePushService service;
-        QList<std::optional<QString>> saved;
-        service.setTokenSaver([&saved](std::optional<QString> token) { saved.append(token); });
+        service.applyStoredToken(QStringLiteral("kept"));
         service.configureLivePublishing(QStringLiteral("http://127.0.0.1:9000"), QStringLiteral("abc"));
+        QCOMPARE(service.authToken(), std::optional(QStringLiteral("abc")));
         service.configureLivePublishing(QStringLiteral("http://127.0.0.1:9000"), std::nullopt);
-        QCOMPARE(saved, (QList<std::optional<QString>> { QStringLiteral("abc"), std::nullopt }));
         QVERIFY(!service.authToken());
     }
 
