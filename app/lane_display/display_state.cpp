@@ -232,22 +232,6 @@ SessionDurations localSessionDurations(
         matchSeconds.value_or(defaults.matchSeconds) };
 }
 
-double outerScoringRadius(training::EventType event)
-{
-    using training::EventType;
-    switch (event) {
-    case EventType::airPistol10m:
-        return 77.75;
-    case EventType::airRifle10m:
-        return 22.75;
-    case EventType::rifleProne50m:
-    case EventType::rifle3P50m:
-        return 77.2;
-    default:
-        return 250.0;
-    }
-}
-
 double displayAutoZoom(const QList<training::Shot>& shots, training::EventType event)
 {
     if (shots.isEmpty()) {

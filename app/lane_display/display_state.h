@@ -223,8 +223,6 @@ struct SessionDurations {
 SessionDurations localSessionDurations(training::MatchMode mode,
     std::optional<int> sightingSeconds = std::nullopt, std::optional<int> matchSeconds = std::nullopt);
 
-// Half the outermost scoring ring's diameter of the event's target, millimetres.
-double outerScoringRadius(training::EventType event);
 // Zoom for the shots: 1.0 without shots, 3.5 for a tight group, else within 1.0 to 3.5.
 double displayAutoZoom(const QList<training::Shot>& shots, training::EventType event);
 // The largest total of consecutive blocks of seriesSize shots (the last may be shorter).

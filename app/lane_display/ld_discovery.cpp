@@ -1,27 +1,13 @@
 #include "lane_display/ld_discovery.h"
 
-#include "lane_display/service_log.h"
 #include "platform/debug_log.h"
-#include "platform/error_text.h"
 #include "platform/json.h"
-#include "platform/network_environment.h"
-
-#include <QNetworkDatagram>
-#include <QStringDecoder>
-#include <QUdpSocket>
-
-#include <stdexcept>
 
 namespace tarvex::lane_display
 {
 
 namespace
 {
-
-void discoveryLog(const QString& text)
-{
-    debugPrint(QStringLiteral("[LD Discovery] ") + text);
-}
 
 QString subnetBroadcast(const QString& address)
 {
@@ -32,43 +18,13 @@ QString subnetBroadcast(const QString& address)
     return parts.mid(0, 3).join(QLatin1Char('.')) + QStringLiteral(".255");
 }
 
-QString welcomeText(const Json& reply, const char* key, const QString& fallback)
+ControllerDiscoverySettings ldDiscoverySettings(const LdDiscoverySettings& settings)
 {
-    const auto found = reply.find(key);
-    if (found == reply.end() || found->is_null()) {
-        return fallback;
-    }
-    if (!found->is_string()) {
-        throw std::invalid_argument(std::string(key) + " is not text");
-    }
-    return QString::fromStdString(found->get<std::string>());
-}
-
-int welcomeNumber(const Json& reply, const char* key, int fallback)
-{
-    const auto found = reply.find(key);
-    if (found == reply.end() || found->is_null()) {
-        return fallback;
-    }
-    if (!found->is_number()) {
-        throw std::invalid_argument(std::string(key) + " is not a number");
-    }
-    return wholeNumber<int>(found->get<double>());
-}
-
-QString ipv4Of(const QHostAddress& address)
-{
-    bool ok = false;
-    const quint32 value = address.toIPv4Address(&ok);
-    return ok ? QHostAddress(value).toString() : address.toString();
+    return ControllerDiscoverySettings { "LD Discovery", LdDiscovery::discoverDatagram(), "TX_LD_WELCOME",
+        settings.wantedDestinations(), settings.port, settings.intervalMs };
 }
 
 } // namespace
-
-QString LdDiscoveredController::address() const
-{
-    return QStringLiteral("ws://%1:%2").arg(ip).arg(wsPort);
-}
 
 QList<QHostAddress> LdDiscoverySettings::wantedDestinations() const
 {
@@ -86,50 +42,17 @@ QList<QHostAddress> LdDiscoverySettings::wantedDestinations() const
 std::optional<LdDiscoveredController> parseLdWelcome(
     const QByteArray& datagram, const QString& source, std::optional<QString>* advertisedIp)
 {
-    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    const QString text = decoder.decode(datagram);
-    if (decoder.hasError()) {
-        throw std::invalid_argument("malformed UTF-8");
-    }
-    const Json reply = parseJsonOrThrow(text.toStdString());
-    if (!reply.is_object()) {
-        throw std::invalid_argument("not a JSON object");
-    }
-    if (!reply.contains("TX_LD_WELCOME")) {
-        return std::nullopt;
-    }
-    LdDiscoveredController controller;
-    controller.controllerName = welcomeText(reply, "controllerName", controller.controllerName);
-    controller.ip = source;
-    controller.wsPort = welcomeNumber(reply, "wsPort", controller.wsPort);
-    if (controller.wsPort < 1 || controller.wsPort > 65535) {
-        throw std::invalid_argument("wsPort is not a port");
-    }
-    controller.sessionId = welcomeText(reply, "sessionId", QString());
-    controller.hostName = welcomeText(reply, "hostName", QString());
-    controller.activity = welcomeText(reply, "activity", QString());
-    controller.laneCount = welcomeNumber(reply, "laneCount", 0);
-    if (advertisedIp != nullptr) {
-        const auto ip = reply.find("ip");
-        *advertisedIp = ip != reply.end() && ip->is_string()
-            ? std::optional<QString>(QString::fromStdString(ip->get<std::string>()))
-            : std::nullopt;
-    }
-    return controller;
+    return parseControllerWelcome(datagram, "TX_LD_WELCOME", source, advertisedIp);
 }
 
 LdDiscovery::LdDiscovery(LdDiscoverySettings settings, QObject* parent)
     : QObject(parent)
-    , m_settings(std::move(settings))
+    , m_discovery(ldDiscoverySettings(settings))
 {
-    m_resend.setInterval(m_settings.intervalMs);
-    connect(&m_resend, &QTimer::timeout, this, &LdDiscovery::sendDiscover);
+    connect(&m_discovery, &ControllerDiscovery::controllerFound, this, &LdDiscovery::controllerFound);
 }
 
-LdDiscovery::~LdDiscovery()
-{
-    m_resend.stop();
-}
+LdDiscovery::~LdDiscovery() = default;
 
 QByteArray LdDiscovery::discoverDatagram()
 {
@@ -139,83 +62,25 @@ QByteArray LdDiscovery::discoverDatagram()
 
 void LdDiscovery::start()
 {
-    if (m_socket != nullptr || m_closed) {
-        return;
+    if (!m_closed) {
+        m_discovery.start();
     }
-    auto* socket = new QUdpSocket(this);
-    const QHostAddress bindTo = NetworkEnvironment::isLoopbackOnly() ? NetworkEnvironment::bindAddress()
-                                                                     : QHostAddress(QHostAddress::AnyIPv4);
-    if (!socket->bind(bindTo, 0)) {
-        discoveryLog(QStringLiteral("Error: ") + socket->errorString());
-        delete socket;
-        return;
-    }
-    m_socket = socket;
-    connect(socket, &QUdpSocket::readyRead, this, &LdDiscovery::onDatagrams);
-    sendDiscover();
-    m_resend.start();
-    discoveryLog(QStringLiteral("Started scanning for Controllers"));
 }
 
 void LdDiscovery::sendDiscover()
 {
-    if (m_socket == nullptr) {
-        return;
-    }
-    const QByteArray datagram = discoverDatagram();
-    const QList<QHostAddress> destinations
-        = NetworkEnvironment::broadcastTargets(m_settings.wantedDestinations());
-    for (qsizetype i = 0; i < destinations.size(); ++i) {
-        if (m_socket->writeDatagram(datagram, destinations.at(i), m_settings.port) < 0 && i == 0) {
-            discoveryLog(QStringLiteral("Broadcast error: ") + m_socket->errorString());
-        }
-    }
-}
-
-void LdDiscovery::onDatagrams()
-{
-    while (m_socket != nullptr && m_socket->hasPendingDatagrams()) {
-        const QNetworkDatagram datagram = m_socket->receiveDatagram();
-        if (!datagram.isValid()) {
-            continue;
-        }
-        handleWelcome(datagram.data(), datagram.senderAddress());
-    }
+    m_discovery.sendBurst();
 }
 
 void LdDiscovery::handleWelcome(const QByteArray& datagram, const QHostAddress& sender)
 {
-    if (!NetworkEnvironment::isAllowedPeer(sender)) {
-        return;
-    }
-    const QString source = ipv4Of(sender);
-    try {
-        std::optional<QString> advertised;
-        const std::optional<LdDiscoveredController> controller
-            = parseLdWelcome(datagram, source, &advertised);
-        if (!controller) {
-            return;
-        }
-        if (advertised && *advertised != source) {
-            discoveryLog(QStringLiteral("Advertised IP %1 differs from response source %2 — using source")
-                             .arg(*advertised, source));
-        }
-        discoveryLog(QStringLiteral("Found Controller: %1 at %2").arg(controller->controllerName, source));
-        Q_EMIT controllerFound(*controller);
-    } catch (const std::exception& e) {
-        discoveryLog(QStringLiteral("Parse error: ") + errorText(e));
-    }
+    m_discovery.handleWelcome(datagram, sender);
 }
 
 void LdDiscovery::stop()
 {
-    m_resend.stop();
-    if (m_socket != nullptr) {
-        QUdpSocket* socket = std::exchange(m_socket, nullptr);
-        socket->disconnect(this);
-        socket->close();
-        socket->deleteLater();
-        discoveryLog(QStringLiteral("Stopped"));
+    if (m_discovery.stop()) {
+        debugLog("LD Discovery", QStringLiteral("Stopped"));
     }
 }
 

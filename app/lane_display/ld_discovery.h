@@ -1,34 +1,20 @@
 #pragma once
 
+#include "platform/controller_discovery.h"
+
 #include <QByteArray>
 #include <QHostAddress>
 #include <QList>
-#include <QMetaType>
 #include <QObject>
 #include <QString>
-#include <QTimer>
 
 #include <optional>
-
-class QUdpSocket;
 
 namespace tarvex::lane_display
 {
 
 // One controller's answer to the tablet's discovery request.
-struct LdDiscoveredController {
-    QString controllerName = QStringLiteral("Range Controller");
-    QString ip;
-    int wsPort = 11090;
-    QString sessionId;
-    QString hostName;
-    QString activity;
-    int laneCount = 0;
-
-    // "ws://<ip>:<wsPort>"
-    QString address() const;
-    bool operator==(const LdDiscoveredController&) const = default;
-};
+using LdDiscoveredController = DiscoveredController;
 
 // Where and how often discovery asks. The destinations are those of a real
 // network; NetworkEnvironment decides where the datagrams really go (under
@@ -68,7 +54,7 @@ public:
     // Stops and ends the output.
     void close();
 
-    bool scanning() const { return m_socket != nullptr; }
+    bool scanning() const { return m_discovery.scanning(); }
     bool closed() const { return m_closed; }
     static QByteArray discoverDatagram();
 
@@ -77,14 +63,8 @@ Q_SIGNALS:
     void finished();
 
 private:
-    void onDatagrams();
-
-    LdDiscoverySettings m_settings;
-    QUdpSocket* m_socket = nullptr;
-    QTimer m_resend;
+    ControllerDiscovery m_discovery;
     bool m_closed = false;
 };
 
 } // namespace tarvex::lane_display
-
-Q_DECLARE_METATYPE(tarvex::lane_display::LdDiscoveredController)

@@ -53,6 +53,21 @@ QString eventFullName(EventType event)
     return {};
 }
 
+double outerScoringRadius(EventType event)
+{
+    switch (event) {
+    case EventType::airPistol10m:
+        return 77.75;
+    case EventType::airRifle10m:
+        return 22.75;
+    case EventType::rifleProne50m:
+    case EventType::rifle3P50m:
+        return 77.2;
+    default:
+        return 250.0;
+    }
+}
+
 bool is25mEvent(EventType event)
 {
     const int index = static_cast<int>(event);

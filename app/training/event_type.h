@@ -37,6 +37,9 @@ QString eventFullName(EventType event);
 // 10, 25 or 50.
 int eventDistanceMetres(EventType event);
 
+// Half the outermost scoring ring's diameter of the event's target, millimetres.
+double outerScoringRadius(EventType event);
+
 bool is25mEvent(EventType event);
 bool is50mEvent(EventType event);
 

@@ -33,6 +33,7 @@ Entry entryNamed(const QString& name)
         { "entry_file_check", &entryFileCheck },
         { "schedule_file_check", &scheduleFileCheck },
         { "competition_file", &competitionFile },
+        { "tv_messages", &tvMessages },
     };
     for (const auto& [each, entry] : entries) {
         if (name == QLatin1String(each)) {

@@ -79,6 +79,11 @@ void laneDisplayNetworked(QByteArrayView input);
 // into the screen's mirror of lane 5: the mirror stays on lane 5 and answers none of them.
 void competitionMirror(QByteArrayView input);
 
+// A TV's outside input. Byte 0 even: the rest, cut at every 0xFF byte, is the controller's frames
+// through every TV message reader and the playlist readers, which refuse only with invalid_argument
+// and whose playlists write back and read back the same. Byte 0 odd: one discovery welcome.
+void tvMessages(QByteArrayView input);
+
 // Name to entry, for the replay tests and the fuzz targets; none for an unknown name.
 Entry entryNamed(const QString& name);
 

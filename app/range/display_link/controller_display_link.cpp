@@ -8,6 +8,7 @@
 #include "range/display_link/lane_biometrics_hub.h"
 #include "range/display_link/lane_display_registry.h"
 #include "range/display_link/lane_display_sessions.h"
+#include "tv/playlist_repo.h"
 #include "range/display_link/lane_journal.h"
 #include "range/display_link/lane_session_object.h"
 #include "range/display_link/lane_sync_checker.h"
@@ -39,6 +40,10 @@ ControllerDisplayLink::ControllerDisplayLink(LaneManager& lanes, OpsLog& opsLog,
     , m_database(database)
     , m_server(std::make_unique<WsServer>(std::move(settings)))
 {
+    if (m_database != nullptr) {
+        m_playlists = std::make_unique<tv::PlaylistRepo>(*m_database);
+        m_server->setPlaylistRepo(m_playlists.get());
+    }
 }
 
 ControllerDisplayLink::~ControllerDisplayLink()

@@ -2,8 +2,8 @@
 
 #include "platform/debug_log.h"
 #include "platform/error_text.h"
-#include "range/display_link/playlist_repo.h"
 #include "range/display_link/ws_server.h"
+#include "tv/playlist_repo.h"
 
 #include <QPointer>
 #include <QWebSocket>
@@ -284,14 +284,18 @@ QCoro::Task<> TvSessions::handleRequestPlaylists(QWebSocket* socket)
     }
     QPointer<WsServer> server(&m_server);
     QPointer<QWebSocket> guarded(socket);
+    QPointer<tv::PlaylistRepo> repo(m_server.playlistRepo());
     try {
-        const QList<Json> playlists = co_await m_server.playlistRepo().loadAll();
+        if (!repo) {
+            throw std::runtime_error("playlist store not available");
+        }
+        const QList<tv::TvPlaylist> playlists = co_await repo->listTvPlaylists();
         if (!server || !guarded) {
             co_return;
         }
         Json list = Json::array();
-        for (const Json& playlist : playlists) {
-            list.push_back(playlist);
+        for (const tv::TvPlaylist& playlist : playlists) {
+            list.push_back(tv::tvPlaylistToJson(playlist));
         }
         server->sendJson(guarded, Json { { "type", "playlist_library" }, { "playlists", list } });
     } catch (const std::exception& e) {
@@ -305,25 +309,37 @@ QCoro::Task<> TvSessions::handleSharePlaylist(QWebSocket* socket, Json message)
     if (!tv) {
         co_return;
     }
-    const auto playlist = message.find("playlist");
-    if (playlist == message.end() || !playlist->is_object()) {
-        co_return;
-    }
-    const auto steps = playlist->find("steps");
-    if (steps == playlist->end() || !steps->is_array() || steps->empty()) {
+    const auto shared = message.find("playlist");
+    if (shared == message.end() || !shared->is_object()) {
         co_return;
     }
     QPointer<WsServer> server(&m_server);
     QPointer<QWebSocket> guarded(socket);
+    QPointer<tv::PlaylistRepo> repo(m_server.playlistRepo());
     try {
-        QString name = textField(message, "name").value_or(textField(*playlist, "name").value_or(QString()));
-        const Json saved = co_await m_server.playlistRepo().save(*playlist, name);
+        const tv::TvPlaylist playlist = tv::tvPlaylistFromJson(*shared);
+        if (playlist.steps.isEmpty()) {
+            co_return;
+        }
+        const std::optional<QString> name = textField(message, "name");
+        const std::optional<QString> refusal = tv::PlaylistRepo::sharedPlaylistRefusal(
+            playlist, name.value_or(playlist.name.value_or(QString())));
+        if (refusal) {
+            tvLog(QStringLiteral("Shared playlist refused from %1: %2").arg(tv->name, *refusal));
+            co_return;
+        }
+        if (!repo) {
+            throw std::runtime_error("playlist store not available");
+        }
+        const tv::TvPlaylist saved = co_await repo->saveTvPlaylistRow(playlist, name);
         if (!server || !guarded) {
             co_return;
         }
-        tvLog(QStringLiteral("Playlist \"%1\" shared by %2").arg(jsonString(saved, "name"), tv->name));
+        const QString savedName = saved.name.value_or(QString());
+        tvLog(QStringLiteral("Playlist \"%1\" shared by %2").arg(savedName, tv->name));
         server->sendJson(guarded,
-            Json { { "type", "playlist_saved" }, { "id", jsonString(saved, "id") }, { "name", jsonString(saved, "name") } });
+            Json { { "type", "playlist_saved" }, { "id", saved.id.value_or(QString()) },
+                { "name", savedName } });
         server->notifyChanged();
     } catch (const std::exception& e) {
         tvLog(QStringLiteral("Error saving shared playlist: ") + errorText(e));

@@ -8,7 +8,6 @@
 #include "range/display_link/lane_journal.h"
 #include "range/display_link/lane_sync_checker.h"
 #include "range/display_link/ops_page.h"
-#include "range/display_link/playlist_repo.h"
 #include "range/display_link/request_head.h"
 #include "range/display_link/tv_sessions.h"
 
@@ -83,8 +82,6 @@ QString chooseAdvertisedIp(
 WsServer::WsServer(WsServerSettings settings, QObject* parent)
     : QObject(parent)
     , m_settings(std::move(settings))
-    , m_noPlaylists(std::make_unique<UnavailablePlaylistRepo>())
-    , m_playlists(m_noPlaylists.get())
     , m_tvSessions(std::make_unique<TvSessions>(*this))
     , m_laneSessions(std::make_unique<LaneDisplaySessions>(*this))
 {
@@ -117,9 +114,9 @@ LaneSyncChecker* WsServer::syncChecker() const
     return m_syncChecker.data();
 }
 
-void WsServer::setPlaylistRepo(PlaylistRepo* repo)
+void WsServer::setPlaylistRepo(tv::PlaylistRepo* repo)
 {
-    m_playlists = repo != nullptr ? repo : m_noPlaylists.get();
+    m_playlists = repo;
 }
 
 qint64 WsServer::nowMs() const

@@ -24,6 +24,11 @@ class QUdpSocket;
 class QWebSocket;
 class QWebSocketServer;
 
+namespace tarvex::tv
+{
+class PlaylistRepo;
+} // namespace tarvex::tv
+
 namespace tarvex::range
 {
 
@@ -32,7 +37,6 @@ class LaneDisplayRegistry;
 class LaneDisplaySessions;
 class LaneJournal;
 class LaneSyncChecker;
-class PlaylistRepo;
 class TvSessions;
 
 // What discovery answers tell of the controller.
@@ -103,7 +107,8 @@ public:
     void setSyncChecker(LaneSyncChecker* checker);
     void setBiometricsHandlers(BiometricsHandlers handlers) { m_biometrics = std::move(handlers); }
     void setTestAckHandler(std::function<void(qint64)> handler) { m_testAck = std::move(handler); }
-    void setPlaylistRepo(PlaylistRepo* repo);
+    // The TVs' playlist library; without one its requests fail with a log line.
+    void setPlaylistRepo(tv::PlaylistRepo* repo);
 
     LaneJournal* journal() const;
     LaneDisplayRegistry* registry() const;
@@ -111,7 +116,7 @@ public:
     const std::function<Json(int)>& snapshotBuilder() const { return m_snapshotBuilder; }
     const BiometricsHandlers& biometricsHandlers() const { return m_biometrics; }
     const std::function<void(qint64)>& testAckHandler() const { return m_testAck; }
-    PlaylistRepo& playlistRepo() const { return *m_playlists; }
+    tv::PlaylistRepo* playlistRepo() const { return m_playlists; }
     TvSessions& tvSessions() { return *m_tvSessions; }
     LaneDisplaySessions& laneSessions() { return *m_laneSessions; }
 
@@ -196,8 +201,7 @@ private:
     std::function<void(const QString&, const QString&)> m_onTvDisconnected;
     std::function<qint64()> m_clock;
     std::function<QList<LocalInterface>()> m_interfaces;
-    std::unique_ptr<PlaylistRepo> m_noPlaylists;
-    PlaylistRepo* m_playlists = nullptr;
+    tv::PlaylistRepo* m_playlists = nullptr;
     std::unique_ptr<TvSessions> m_tvSessions;
     std::unique_ptr<LaneDisplaySessions> m_laneSessions;
 };

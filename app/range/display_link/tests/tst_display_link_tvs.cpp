@@ -229,6 +229,8 @@ private Q_SLOTS:
     {
         tarvex::test::LogCapture log;
         DisplayLinkFixture f;
+        // A server without a playlist library.
+        f.link->server().setPlaylistRepo(nullptr);
         auto tv = connectTv(f, QStringLiteral("tv-p"));
         QVERIFY(tv);
         tv->sendJson(Json { { "type", "request_playlists" } });
@@ -239,6 +241,25 @@ private Q_SLOTS:
         QVERIFY(log.contains(QStringLiteral("[WS Server] Error saving shared playlist:")));
         QCOMPARE(tv->countOfType(QStringLiteral("playlist_library")), 0);
         QCOMPARE(tv->countOfType(QStringLiteral("playlist_saved")), 0);
+    }
+
+    void sharedPlaylistsAreKeptInTheControllersLibrary()
+    {
+        DisplayLinkFixture f;
+        QVERIFY(f.link->playlistRepo() != nullptr);
+        auto tv = connectTv(f, QStringLiteral("tv-lib"));
+        QVERIFY(tv);
+        tv->sendJson(Json { { "type", "share_playlist" }, { "name", "Hall" },
+            { "playlist", { { "steps", Json::array({ { { "view", "top8" }, { "durationSeconds", 30 } } }) } } } });
+        QVERIFY(tv->waitForType(QStringLiteral("playlist_saved")) >= 0);
+        const Json saved = tv->framesOfType(QStringLiteral("playlist_saved")).first();
+        QCOMPARE(saved["name"].get<std::string>(), std::string("Hall"));
+        tv->sendJson(Json { { "type", "request_playlists" } });
+        QVERIFY(tv->waitForType(QStringLiteral("playlist_library")) >= 0);
+        const Json library = tv->framesOfType(QStringLiteral("playlist_library")).first()["playlists"];
+        QCOMPARE(library.size(), std::size_t(1));
+        QVERIFY(library[0]["id"] == saved["id"]);
+        QCOMPARE(library[0]["steps"].dump(), std::string(R"([{"view":"top8","config":null,"durationSeconds":30}])"));
     }
 };
 

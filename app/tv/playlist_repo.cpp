@@ -1,0 +1,156 @@
+#include "tv/playlist_repo.h"
+
+#include "platform/debug_log.h"
+#include "platform/error_text.h"
+#include "storage/database.h"
+#include "storage/database_helper.h"
+
+#include <QPointer>
+#include <QUuid>
+
+#include <stdexcept>
+
+namespace tarvex::tv
+{
+
+namespace
+{
+
+void playlistRepoLog(const QString& text)
+{
+    debugLog("PlaylistRepo", text);
+}
+
+} // namespace
+
+PlaylistRepo::PlaylistRepo(
+    storage::DatabaseHelper& database, std::function<QDateTime()> clock, QObject* parent)
+    : QObject(parent)
+    , m_database(database)
+    , m_clock(std::move(clock))
+{
+}
+
+QDateTime PlaylistRepo::now() const
+{
+    return m_clock ? m_clock() : QDateTime::currentDateTime();
+}
+
+QCoro::Task<> PlaylistRepo::ensureTable()
+{
+    if (m_tableReady) {
+        co_return;
+    }
+    QPointer<PlaylistRepo> self(this);
+    storage::Database* db = co_await m_database.database();
+    if (!self) {
+        co_return;
+    }
+    db->execute(
+        QStringLiteral("CREATE TABLE IF NOT EXISTS tv_playlists(id TEXT PRIMARY KEY, name TEXT NOT NULL, "
+                       "stepsJson TEXT NOT NULL, createdAt TEXT NOT NULL, updatedAt TEXT NOT NULL)"));
+    if (!m_tableReady) {
+        m_tableReady = true;
+        playlistRepoLog(QStringLiteral("Table ready"));
+    }
+}
+
+TvPlaylist PlaylistRepo::playlistFromRow(const Json& row)
+{
+    const Json steps = parseJson(jsonString(row, "stepsJson"));
+    if (!steps.is_array()) {
+        throw std::invalid_argument("stepsJson is not a list");
+    }
+    TvPlaylist playlist = tvPlaylistFromStepsJson(steps);
+    playlist.id = jsonString(row, "id");
+    playlist.name = jsonString(row, "name");
+    playlist.createdAt = playlistDateFromText(jsonString(row, "createdAt"));
+    playlist.updatedAt = playlistDateFromText(jsonString(row, "updatedAt"));
+    return playlist;
+}
+
+QCoro::Task<QList<TvPlaylist>> PlaylistRepo::listTvPlaylists()
+{
+    QPointer<PlaylistRepo> self(this);
+    co_await ensureTable();
+    if (!self) {
+        co_return {};
+    }
+    storage::Database* db = co_await m_database.database();
+    if (!self) {
+        co_return {};
+    }
+    QList<TvPlaylist> playlists;
+    const QList<Json> rows
+        = db->rawQuery(QStringLiteral("SELECT * FROM tv_playlists ORDER BY updatedAt DESC"));
+    for (const Json& row : rows) {
+        try {
+            playlists.append(playlistFromRow(row));
+        } catch (const std::exception& e) {
+            playlistRepoLog(
+                QStringLiteral("Skipping playlist %1: %2").arg(jsonString(row, "id"), errorText(e)));
+        }
+    }
+    co_return playlists;
+}
+
+QCoro::Task<TvPlaylist> PlaylistRepo::saveTvPlaylistRow(TvPlaylist playlist, std::optional<QString> name)
+{
+    QPointer<PlaylistRepo> self(this);
+    co_await ensureTable();
+    if (!self) {
+        throw std::runtime_error("playlist store closed");
+    }
+    storage::Database* db = co_await m_database.database();
+    if (!self) {
+        throw std::runtime_error("playlist store closed");
+    }
+    const QDateTime stamp = now();
+    const QString id = playlist.id.value_or(QUuid::createUuid().toString(QUuid::WithoutBraces));
+    const QString storedName = name.value_or(playlist.name.value_or(
+        QStringLiteral("Playlist ") + stamp.toString(QStringLiteral("yyyy-MM-dd HH:mm"))));
+    const QDateTime createdAt = playlist.createdAt.value_or(stamp);
+    const QList<Json> args { Json(id), Json(storedName), Json(jsonText(playlistStepsToJson(playlist.steps))),
+        Json(playlistDateText(createdAt)), Json(playlistDateText(stamp)) };
+    db->execute(
+        QStringLiteral("INSERT OR REPLACE INTO tv_playlists (id, name, stepsJson, createdAt, updatedAt) "
+                       "VALUES (?, ?, ?, ?, ?)"),
+        args);
+    playlistRepoLog(QStringLiteral("Saved \"%1\" (%2)").arg(storedName, id));
+    playlist.id = id;
+    playlist.name = storedName;
+    playlist.createdAt = createdAt;
+    playlist.updatedAt = stamp;
+    co_return playlist;
+}
+
+QCoro::Task<> PlaylistRepo::deleteTvPlaylistRow(QString id)
+{
+    QPointer<PlaylistRepo> self(this);
+    co_await ensureTable();
+    if (!self) {
+        co_return;
+    }
+    storage::Database* db = co_await m_database.database();
+    if (!self) {
+        co_return;
+    }
+    const QList<Json> args { Json(id) };
+    db->execute(QStringLiteral("DELETE FROM tv_playlists WHERE id = ?"), args);
+    playlistRepoLog(QStringLiteral("Deleted ") + id);
+}
+
+std::optional<QString> PlaylistRepo::sharedPlaylistRefusal(const TvPlaylist& playlist, const QString& name)
+{
+    if (playlist.steps.size() > kMaxSharedSteps) {
+        return QStringLiteral("%1 steps, more than %2").arg(playlist.steps.size()).arg(kMaxSharedSteps);
+    }
+    if (name.size() > kMaxSharedNameLength) {
+        return QStringLiteral("a name of %1 characters, more than %2")
+            .arg(name.size())
+            .arg(kMaxSharedNameLength);
+    }
+    return std::nullopt;
+}
+
+} // namespace tarvex::tv

@@ -1,0 +1,58 @@
+#pragma once
+
+#include "tv/tv_playlist.h"
+
+#include <QDateTime>
+#include <QObject>
+
+#include <QCoroTask>
+
+#include <functional>
+#include <optional>
+
+namespace tarvex::storage
+{
+class DatabaseHelper;
+} // namespace tarvex::storage
+
+namespace tarvex::tv
+{
+
+// The controller's library of TV playlists, shared by the TVs, in the table tv_playlists of the
+// application database. The table is created on first use. Database errors reach the caller; a row
+// whose steps cannot be read is left out of the list with a log line, so one broken row never hides
+// the others.
+class PlaylistRepo : public QObject
+{
+    Q_OBJECT
+
+public:
+    // A shared playlist is outside input kept in the database: bounded.
+    static constexpr int kMaxSharedSteps = 1000;
+    static constexpr int kMaxSharedNameLength = 200;
+
+    explicit PlaylistRepo(
+        storage::DatabaseHelper& database, std::function<QDateTime()> clock = {}, QObject* parent = nullptr);
+
+    QCoro::Task<> ensureTable();
+    // Most recently updated first.
+    QCoro::Task<QList<TvPlaylist>> listTvPlaylists();
+    // Insert or replace by id (a new UUID when it has none); the name given, else its own, else
+    // "Playlist <local date and time to the minute>". Answers the stored playlist.
+    QCoro::Task<TvPlaylist> saveTvPlaylistRow(TvPlaylist playlist, std::optional<QString> name);
+    QCoro::Task<> deleteTvPlaylistRow(QString id);
+
+    // Why a shared playlist under that name is refused; none when it may be stored.
+    static std::optional<QString> sharedPlaylistRefusal(const TvPlaylist& playlist, const QString& name);
+    // A row's playlist; throws when its steps are not a list of steps.
+    static TvPlaylist playlistFromRow(const Json& row);
+
+private:
+    QDateTime now() const;
+
+    storage::DatabaseHelper& m_database;
+    std::function<QDateTime()> m_clock;
+    bool m_tableReady = false;
+};
+
+} // namespace tarvex::tv

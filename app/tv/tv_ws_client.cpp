@@ -1,0 +1,407 @@
+#include "tv/tv_ws_client.h"
+
+#include "platform/debug_log.h"
+#include "platform/error_text.h"
+#include "platform/network_environment.h"
+#include "tv/tv_json_fields.h"
+
+#include <QDateTime>
+#include <QHostAddress>
+#include <QUrl>
+#include <QWebSocket>
+
+#include <algorithm>
+#include <array>
+#include <stdexcept>
+
+namespace tarvex::tv
+{
+
+namespace
+{
+
+void tvWsLog(const QString& text)
+{
+    debugLog("TV WS", text);
+}
+
+// The roles hello offers, in the protocol's order (not the enumeration's).
+constexpr std::array<const char*, 8> kTvCapabilities { "leaderboard", "top8", "multiLane", "singleLane",
+    "laneGroup", "custom", "operations", "finals" };
+
+QString typeOf(const Json& message)
+{
+    return message.is_object() ? jsonString(message, "type") : QString();
+}
+
+} // namespace
+
+TvWsClient::TvWsClient(QString tvId, QString name, int tvNumber, TvWsClientSettings settings, QObject* parent)
+    : QObject(parent)
+    , m_settings(std::move(settings))
+    , m_tvId(std::move(tvId))
+    , m_name(std::move(name))
+    , m_tvNumber(tvNumber)
+{
+    m_reconnect.setSingleShot(true);
+    connect(&m_reconnect, &QTimer::timeout, this, &TvWsClient::retryNow);
+    m_ping.setInterval(m_settings.pingIntervalMs);
+    connect(&m_ping, &QTimer::timeout, this, [this] { tvWsSend(Json { { "type", "ping" } }); });
+    m_watchdog.setInterval(m_settings.watchdogIntervalMs);
+    connect(&m_watchdog, &QTimer::timeout, this, &TvWsClient::checkLink);
+}
+
+TvWsClient::~TvWsClient()
+{
+    m_disposed = true;
+    m_reconnect.stop();
+    m_ping.stop();
+    m_watchdog.stop();
+    dropSocket();
+}
+
+qint64 TvWsClient::nowMs() const
+{
+    return m_settings.clock ? m_settings.clock() : QDateTime::currentMSecsSinceEpoch();
+}
+
+void TvWsClient::notify()
+{
+    if (!m_disposed) {
+        Q_EMIT changed();
+    }
+}
+
+Json TvWsClient::helloMessage() const
+{
+    Json capabilities = Json::array();
+    for (const char* role : kTvCapabilities) {
+        capabilities.push_back(role);
+    }
+    Json hello { { "type", "hello" }, { "tvId", m_tvId }, { "name", m_name }, { "tvNumber", m_tvNumber },
+        { "capabilities", capabilities }, { "preferredRole", tvDisplayRoleName(m_role) },
+        { "lastRole", tvDisplayRoleName(m_role) } };
+    if (m_filter) {
+        hello["filter"] = *m_filter;
+    }
+    return hello;
+}
+
+void TvWsClient::tvWsConnectTo(const QString& serverIp)
+{
+    m_serverIp = serverIp;
+    m_attempt = 0;
+    m_stopped = false;
+    tvWsConnect();
+}
+
+void TvWsClient::dropSocket()
+{
+    m_held.clear();
+    if (m_socket.isNull()) {
+        return;
+    }
+    QWebSocket* socket = m_socket.data();
+    m_socket.clear();
+    socket->disconnect(this);
+    socket->abort();
+    socket->deleteLater();
+}
+
+void TvWsClient::tvWsConnect()
+{
+    if (m_disposed || m_stopped) {
+        return;
+    }
+    dropSocket();
+    const QString address = QStringLiteral("ws://%1:%2").arg(m_serverIp).arg(m_settings.port);
+    if (!NetworkEnvironment::isAllowedPeer(QHostAddress(m_serverIp))) {
+        tvWsLog(
+            QStringLiteral("Connect failed: %1 is not an address this machine may reach").arg(m_serverIp));
+        m_connected = m_confirmed = false;
+        tvWsScheduleReconnect();
+        return;
+    }
+    auto* socket = new QWebSocket(QString(), QWebSocketProtocol::VersionLatest, this);
+    m_socket = socket;
+    m_socketLost = false;
+    tvWsLog(QStringLiteral("Connecting to ") + address);
+    connect(socket, &QWebSocket::connected, this, [this, socket] { onSocketOpen(socket); });
+    connect(socket, &QWebSocket::textMessageReceived, this,
+        [this, socket](const QString& text) { onSocketText(socket, text); });
+    connect(socket, qOverload<QAbstractSocket::SocketError>(&QWebSocket::error), this,
+        [this, socket] { onSocketLost(socket, QStringLiteral("Error: ") + socket->errorString()); });
+    connect(socket, &QWebSocket::disconnected, this,
+        [this, socket] { onSocketLost(socket, QStringLiteral("Disconnected")); });
+    m_ping.start();
+    m_lastMessageAt = nowMs();
+    m_watchdog.start();
+    // Held like every frame sent while the socket opens, and sent first once it is open.
+    m_held.append(jsonText(helloMessage()));
+    socket->open(QUrl(address));
+}
+
+void TvWsClient::onSocketOpen(QWebSocket* socket)
+{
+    if (socket != m_socket) {
+        return;
+    }
+    const QStringList held = std::exchange(m_held, {});
+    for (const QString& frame : held) {
+        socket->sendTextMessage(frame);
+    }
+}
+
+void TvWsClient::onSocketText(QWebSocket* socket, const QString& text)
+{
+    if (socket != m_socket || m_disposed) {
+        return;
+    }
+    m_lastMessageAt = nowMs();
+    if (!m_connected) {
+        m_connected = true;
+        m_attempt = 0;
+        tvWsLog(QStringLiteral("Connection confirmed (first message received)"));
+        notify();
+    }
+    tvWsHandleMessage(text);
+}
+
+void TvWsClient::onSocketLost(QWebSocket* socket, const QString& line)
+{
+    if (socket != m_socket || m_disposed) {
+        return;
+    }
+    tvWsLog(line);
+    // Qt reports a refused or dropped socket twice, as an error and as a close; the loss counts once.
+    if (std::exchange(m_socketLost, true)) {
+        return;
+    }
+    m_connected = m_confirmed = false;
+    notify();
+    tvWsScheduleReconnect();
+}
+
+void TvWsClient::tvWsSend(const Json& message)
+{
+    const QString type = typeOf(message);
+    const QAbstractSocket::SocketState state
+        = m_socket.isNull() ? QAbstractSocket::UnconnectedState : m_socket->state();
+    if (state == QAbstractSocket::UnconnectedState || state == QAbstractSocket::ClosingState) {
+        tvWsLog(QStringLiteral("Cannot send %1 — no connection").arg(type));
+        return;
+    }
+    const QString text = jsonText(message);
+    if (state != QAbstractSocket::ConnectedState) {
+        m_held.append(text);
+        return;
+    }
+    if (m_socket->sendTextMessage(text) < text.toUtf8().size()) {
+        tvWsLog(QStringLiteral("Send failed (%1): %2").arg(type, m_socket->errorString()));
+    }
+}
+
+void TvWsClient::requestTvRole(TvDisplayRole role, std::optional<Json> filter)
+{
+    m_role = role;
+    m_filter = std::move(filter);
+    Json request { { "type", "request_role" }, { "role", tvDisplayRoleName(role) } };
+    if (m_filter) {
+        request["filter"] = *m_filter;
+    }
+    tvWsSend(request);
+    notify();
+}
+
+void TvWsClient::requestTvCustomRole(const TvPlaylist& playlist)
+{
+    m_role = TvDisplayRole::custom;
+    tvWsSend(Json {
+        { "type", "request_role" }, { "role", "custom" }, { "playlist", tvPlaylistToJson(playlist) } });
+    notify();
+}
+
+void TvWsClient::requestTvPlaylists()
+{
+    tvWsSend(Json { { "type", "request_playlists" } });
+}
+
+void TvWsClient::shareTvPlaylist(const TvPlaylist& playlist, const QString& name)
+{
+    tvWsSend(
+        Json { { "type", "share_playlist" }, { "name", name }, { "playlist", tvPlaylistToJson(playlist) } });
+}
+
+void TvWsClient::tvWsScheduleReconnect()
+{
+    if (m_disposed || m_stopped) {
+        return;
+    }
+    m_reconnect.stop();
+    // 2, 4, 8 s, then the cap; the shift is bounded so that it never overflows.
+    const qint64 delay = std::min<qint64>(
+        qint64(m_settings.reconnectBaseMs) << std::min(m_attempt, 20), m_settings.reconnectCapMs);
+    ++m_attempt;
+    m_reconnect.start(static_cast<int>(delay));
+}
+
+void TvWsClient::retryNow()
+{
+    if (m_connected || m_serverIp.isEmpty() || m_stopped || m_disposed) {
+        return;
+    }
+    tvWsLog(QStringLiteral("Reconnecting (attempt %1)...").arg(m_attempt));
+    tvWsConnect();
+}
+
+void TvWsClient::checkLink()
+{
+    if (m_disposed || m_stopped || m_socket.isNull() || !m_lastMessageAt) {
+        return;
+    }
+    if (nowMs() - *m_lastMessageAt > m_settings.deadAfterMs) {
+        tvWsLog(QStringLiteral("No data for 35s — connection presumed dead, forcing reconnect"));
+        dropSocket();
+        m_connected = m_confirmed = false;
+        notify();
+        tvWsScheduleReconnect();
+    }
+}
+
+void TvWsClient::tvWsDisconnect()
+{
+    m_stopped = true;
+    m_reconnect.stop();
+    m_ping.stop();
+    m_watchdog.stop();
+    if (!m_socket.isNull()) {
+        QWebSocket* socket = m_socket.data();
+        m_socket.clear();
+        m_held.clear();
+        socket->disconnect(this);
+        socket->close();
+        socket->deleteLater();
+    }
+    m_connected = m_confirmed = false;
+    notify();
+}
+
+void TvWsClient::tvWsDispose()
+{
+    if (m_disposed) {
+        return;
+    }
+    m_disposed = true;
+    tvWsDisconnect();
+    Q_EMIT feedsClosed();
+}
+
+void TvWsClient::handleRoleAssigned(const Json& message)
+{
+    // Everything is read before anything changes, so a bad message leaves the state as it was.
+    const std::optional<QString> role = fields::text(message, "role");
+    const std::optional<int> number = fields::integer(message, "tvNumber");
+    const Json* filterValue = fields::object(message, "filter");
+    std::optional<Json> filter = filterValue != nullptr ? std::optional<Json>(*filterValue) : std::nullopt;
+    std::optional<QString> text = fields::text(message, "message");
+    std::optional<QString> assignedBy = fields::text(message, "assignedBy");
+    if (role) {
+        m_role = tvDisplayRoleOrLeaderboard(*role);
+    }
+    if (number) {
+        m_tvNumber = *number;
+    }
+    m_filter = std::move(filter);
+    m_message = std::move(text);
+    m_assignedBy = std::move(assignedBy);
+    m_confirmed = true;
+    tvWsLog(QStringLiteral("Role assigned: %1 #%2 by %3 (handshake complete)")
+                .arg(tvDisplayRoleName(m_role))
+                .arg(m_tvNumber)
+                .arg(m_assignedBy.value_or(QString())));
+    Q_EMIT onRoleAssigned(TvRoleAssignment { m_role, m_filter, m_assignedBy });
+    notify();
+}
+
+void TvWsClient::tvWsHandleMessage(const QString& text)
+{
+    try {
+        const Json message = parseJson(text);
+        if (message.is_discarded()) {
+            throw std::invalid_argument("not JSON");
+        }
+        if (!message.is_object()) {
+            throw std::invalid_argument("not a JSON object");
+        }
+        const std::optional<QString> typeText = fields::text(message, "type");
+        const QString type = typeText.value_or(QString());
+        if (type == QLatin1String("role_assigned")) {
+            handleRoleAssigned(message);
+        } else if (type == QLatin1String("number_assigned")) {
+            m_tvNumber = fields::integer(message, "tvNumber").value_or(0);
+            tvWsLog(QStringLiteral("Number assigned: %1").arg(m_tvNumber));
+            Q_EMIT onNumberAssigned(m_tvNumber);
+            notify();
+        } else if (type == QLatin1String("number_rejected")) {
+            const int requested = fields::integer(message, "requestedNumber").value_or(0);
+            const QString reason = fields::text(message, "reason").value_or(QStringLiteral("Number taken"));
+            tvWsLog(QStringLiteral("Number %1 rejected: %2").arg(requested).arg(reason));
+            Q_EMIT onNumberRejected(TvNumberRejection { requested });
+            notify();
+        } else if (type == QLatin1String("leaderboard_data")) {
+            Q_EMIT onLeaderboard(tvLeaderboardDataFromJson(message));
+        } else if (type == QLatin1String("grid_data")) {
+            Q_EMIT onGrid(tvGridDataFromJson(message));
+        } else if (type == QLatin1String("lane_focus_data")) {
+            Q_EMIT onLaneFocus(tvLaneFocusDataFromJson(message));
+        } else if (type == QLatin1String("config_update")) {
+            Q_EMIT onConfigUpdate(tvConfigUpdateFromJson(message));
+        } else if (type == QLatin1String("timer_update")) {
+            Q_EMIT onTimerUpdate(tvTimerUpdateFromJson(message));
+        } else if (type == QLatin1String("relay_event")) {
+            Q_EMIT onRelayEvent(message);
+        } else if (type == QLatin1String("ops_update")) {
+            Q_EMIT onOpsUpdate(message);
+        } else if (type == QLatin1String("finals_data")) {
+            Q_EMIT onFinals(tvFinalsStateFromJson(message));
+        } else if (type == QLatin1String("push_playlist")) {
+            const Json* playlist = fields::value(message, "playlist");
+            if (playlist == nullptr) {
+                return;
+            }
+            try {
+                const TvPlaylist pushed = tvPlaylistFromJson(*playlist);
+                tvWsLog(QStringLiteral("Playlist pushed: ") + pushed.name.value_or(QString()));
+                Q_EMIT onPlaylistPushed(pushed);
+            } catch (const std::exception& e) {
+                tvWsLog(QStringLiteral("Push playlist error: ") + errorText(e));
+            }
+        } else if (type == QLatin1String("playlist_saved")) {
+            Q_EMIT onPlaylistSaved(fields::text(message, "id").value_or(QString()),
+                fields::text(message, "name").value_or(QString()));
+        } else if (type == QLatin1String("playlist_library")) {
+            QList<TvPlaylist> playlists;
+            try {
+                if (const Json* list = fields::value(message, "playlists")) {
+                    if (!list->is_array()) {
+                        throw std::invalid_argument("playlists is not a list");
+                    }
+                    for (const Json& playlist : *list) {
+                        playlists.append(tvPlaylistFromJson(playlist));
+                    }
+                }
+            } catch (const std::exception& e) {
+                tvWsLog(QStringLiteral("Playlist library error: ") + errorText(e));
+                return;
+            }
+            tvWsLog(QStringLiteral("Received %1 playlists from library").arg(playlists.size()));
+            Q_EMIT onPlaylistLibrary(playlists);
+        } else if (type == QLatin1String("session_reset")) {
+            Q_EMIT onSessionReset();
+        }
+    } catch (const std::exception& e) {
+        tvWsLog(QStringLiteral("Parse error: ") + errorText(e));
+    }
+}
+
+} // namespace tarvex::tv

@@ -1,0 +1,100 @@
+#include "fuzz_entries.h"
+#include "property_violation.h"
+
+#include "platform/json.h"
+#include "tv/tv_discovery.h"
+#include "tv/tv_playlist.h"
+#include "tv/tv_view_data.h"
+
+#include <QByteArray>
+#include <QList>
+
+#include <algorithm>
+#include <stdexcept>
+
+namespace tarvex::fuzz
+{
+
+namespace
+{
+
+// A reader either reads or refuses with std::invalid_argument; nothing else may escape.
+template <typename Read> bool tvReads(Read read)
+{
+    try {
+        read();
+        return true;
+    } catch (const std::invalid_argument&) {
+        return false;
+    } catch (const std::exception& e) {
+        throw PropertyViolation(
+            QStringLiteral("a TV reader let another error out: ") + QString::fromUtf8(e.what()));
+    }
+}
+
+void tvFrame(const QByteArray& frame)
+{
+    const Json message = parseJson(frame);
+    if (message.is_discarded()) {
+        return;
+    }
+    tvReads([&] { tv::tvLeaderboardDataFromJson(message); });
+    tvReads([&] { tv::tvGridDataFromJson(message); });
+    tvReads([&] {
+        const tv::TvLaneFocusData lane = tv::tvLaneFocusDataFromJson(message);
+        tv::tvScoreText(lane);
+    });
+    tvReads([&] {
+        const tv::TvTimerUpdate timer = tv::tvTimerUpdateFromJson(message);
+        const std::optional<int> left = tv::tvClockSeconds(timer);
+        promise(!left || (*left >= 0 && *left <= std::max(0, *timer.duration)),
+            "seconds left outside 0 .. duration");
+        tv::tvClockText(timer);
+    });
+    tvReads([&] { tv::tvFinalsStateFromJson(message); });
+    tvReads([&] { tv::tvConfigUpdateFromJson(message); });
+    tvReads([&] { tv::tvShotNoticeFromJson(message); });
+    // Playlists as messages carry them and as the stored steps array: what reads writes back
+    // and reads back to the same text.
+    for (const bool bareSteps : { false, true }) {
+        tv::TvPlaylist playlist;
+        if (!tvReads([&] {
+                playlist = bareSteps ? tv::tvPlaylistFromStepsJson(message) : tv::tvPlaylistFromJson(message);
+            })) {
+            continue;
+        }
+        const Json written = tv::tvPlaylistToJson(playlist);
+        tv::TvPlaylist again;
+        promise(
+            tvReads([&] { again = tv::tvPlaylistFromJson(written); }), "a written playlist does not read");
+        promise(tv::tvPlaylistToJson(again).dump() == written.dump(), "a written playlist reads differently");
+        tv::playlistSummary(playlist);
+    }
+}
+
+} // namespace
+
+void tvMessages(QByteArrayView input)
+{
+    if (input.isEmpty()) {
+        return;
+    }
+    const QByteArray rest = input.sliced(1).toByteArray();
+    if ((static_cast<unsigned char>(input.front()) & 1) != 0) {
+        // A welcome either names the controller at its source or is refused.
+        try {
+            const auto controller = tv::parseTvWelcomeDatagram(rest, QStringLiteral("127.0.0.2"));
+            promise(!controller || controller->ip == QLatin1String("127.0.0.2"),
+                "a welcome not listed at its source");
+        } catch (const PropertyViolation&) {
+            throw;
+        } catch (const std::exception&) {
+        }
+        return;
+    }
+    for (const QByteArray& frame : rest.split('\xff')) {
+        tvFrame(frame);
+    }
+}
+
+} // namespace tarvex::fuzz
