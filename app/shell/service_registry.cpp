@@ -15,6 +15,7 @@
 #include "players/player_file_service.h"
 #include "players/player_repository.h"
 #include "players/player_transfer_service.h"
+#include "players/tablet_player_store.h"
 #include "shell/app_settings_repository.h"
 #include "shell/cloud_backend.h"
 #include "shell/player_preference_blobs.h"
@@ -130,6 +131,9 @@ QCoro::Task<void> runServiceLocator()
         return std::make_shared<players::PlayerRepository>(*locator.lookup<storage::DatabaseHelper>());
     });
     registryLine("[ServiceLocator] PlayerRepository registered");
+    // The lane tablet's local profiles: one store and one open file for the process.
+    locator.registerLazySingleton<players::TabletPlayerStore>(
+        [] { return std::make_shared<players::TabletPlayerStore>(); });
 
     // The write side of the training records, one per database helper.
     locator.registerLazySingleton<training::SessionStore>([&locator] {

@@ -23,6 +23,7 @@ Entry entryNamed(const QString& name)
         { "training_db", &trainingDb },
         { "competition_records", &competitionRecords },
         { "lane_display_link", &laneDisplayLink },
+        { "lane_picker_text", &lanePickerText },
         { "black_box", &blackBox },
         { "comp_replies", &compReplies },
         { "practice_rows", &practiceRows },

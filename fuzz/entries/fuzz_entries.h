@@ -65,6 +65,10 @@ void trainingDb(QByteArrayView input);
 // through the line splitter, the brace scanner and the relay dispatch of a tablet on lane 5; a
 // shot report on a line of its own afterwards is still taken once.
 void laneDisplayLink(QByteArrayView input);
+// What a lane tablet's user types as a controller address or a lane, and the stems of the snapshot
+// files in its folder: an accepted address reads back as itself, a chosen lane is 1 to 150, and a
+// snapshot's display name keeps no underscore.
+void lanePickerText(QByteArrayView input);
 
 // The practice template and group rows, as a database file restored from elsewhere gives them, and
 // a template's lane list: each is refused with std::runtime_error or reads back the same.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "lane_display/display_state.h"
+#include "lane_display/practice_snapshot_list.h"
 #include "reports/practice_snapshot_pdf.h"
 
 #include <QByteArray>
@@ -18,14 +19,6 @@ class SystemActions;
 
 namespace tarvex::lane_display
 {
-
-// One saved practice snapshot: its two files.
-struct SavedPracticeSnapshot {
-    QString pngPath;
-    QString pdfPath;
-    QString shooterName;
-    QDateTime savedAt;
-};
 
 using PracticeSummary = reports::PracticeSnapshotFigures;
 

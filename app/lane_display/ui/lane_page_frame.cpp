@@ -1,0 +1,59 @@
+#include "lane_display/ui/lane_page_frame.h"
+
+#include "solo/views/panel_style.h"
+
+#include <QHBoxLayout>
+#include <QPalette>
+#include <QPushButton>
+#include <QVBoxLayout>
+#include <QWidget>
+
+namespace tarvex::lane_display
+{
+
+QVBoxLayout* lanePageColumn(QWidget* page, const QColor& background)
+{
+    page->setAutoFillBackground(true);
+    QPalette shade = page->palette();
+    shade.setColor(QPalette::Window, background);
+    page->setPalette(shade);
+    auto* column = new QVBoxLayout(page);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    return column;
+}
+
+QPushButton* lanePageBarButton(
+    const QString& glyph, const QString& tooltip, const QString& objectName, QWidget* parent)
+{
+    auto* button = new QPushButton(glyph, parent);
+    button->setObjectName(objectName);
+    button->setToolTip(tooltip);
+    button->setFlat(true);
+    button->setCursor(Qt::PointingHandCursor);
+    button->setStyleSheet(QStringLiteral("QPushButton { color: white; background: transparent; border: none;"
+                                         " font-size: 22px; padding: 4px 10px; }"));
+    return button;
+}
+
+QHBoxLayout* lanePageTitleBar(QWidget* page, const QString& title, const QString& titleName,
+    const QString& backName, std::function<void()> onBack, QWidget* trailing)
+{
+    auto* bar = new QHBoxLayout;
+    bar->setContentsMargins(8, 8, 12, 8);
+    auto* back = lanePageBarButton(QStringLiteral("←"), QStringLiteral("Back"), backName, page);
+    QObject::connect(back, &QPushButton::clicked, page, [onBack = std::move(onBack)] {
+        if (onBack) {
+            onBack();
+        }
+    });
+    bar->addWidget(back);
+    bar->addWidget(solo::styledLabel(title, 20, 700, Qt::white, page, titleName));
+    bar->addStretch(1);
+    if (trailing != nullptr) {
+        bar->addWidget(trailing);
+    }
+    return bar;
+}
+
+} // namespace tarvex::lane_display

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QColor>
+#include <QString>
+
+#include <functional>
+
+class QHBoxLayout;
+class QPushButton;
+class QVBoxLayout;
+class QWidget;
+
+namespace tarvex::lane_display
+{
+
+// A whole page of the lane display filled with background: its column, without margins or spacing.
+QVBoxLayout* lanePageColumn(QWidget* page, const QColor& background);
+
+// The page's top bar: a back arrow named backName, the title named titleName, and at the right the
+// trailing widget when there is one.
+QHBoxLayout* lanePageTitleBar(QWidget* page, const QString& title, const QString& titleName,
+    const QString& backName, std::function<void()> onBack, QWidget* trailing = nullptr);
+
+// A flat glyph button of a title bar.
+QPushButton* lanePageBarButton(
+    const QString& glyph, const QString& tooltip, const QString& objectName, QWidget* parent);
+
+} // namespace tarvex::lane_display
