@@ -1,5 +1,6 @@
 #pragma once
 
+#include "audio/finals_voice_backend.h"
 #include "training/stored_names.h"
 
 #include <QString>
@@ -40,7 +41,8 @@ enum class FinalsCommand {
     abort,
     timeExpired,
 };
-enum class FinalsTone { start, stop, warning };
+// The announcer's tones, one enumeration with the voice backend that plays them.
+using audio::FinalsTone;
 
 template <typename E> struct FinalsEnumTitle;
 
@@ -91,7 +93,10 @@ TARVEX_FINALS_ENUM(FinalsStage, setup, "setup", "presentation", "series1", "seri
     "medalMatch", "complete", "aborted")
 TARVEX_FINALS_ENUM(FinalsCommand, start, "start", "beginShooting", "nextStage", "eliminate", "startShootOff",
     "resolveShootOff", "pause", "resume", "stop", "abort", "timeExpired")
-TARVEX_FINALS_ENUM(FinalsTone, start, "start", "stop", "warning")
+
+template <> struct tarvex::finals::FinalsEnumTitle<tarvex::audio::FinalsTone> {
+    static constexpr const char* name = "FinalsTone";
+};
 
 #undef TARVEX_FINALS_ENUM
 

@@ -2,10 +2,12 @@
 
 #include "audio/announcement_service.h"
 #include "audio/audio_cue_25m.h"
+#include "audio/finals_voice_backend.h"
 #include "audio/pocket_sphinx_recognizer.h"
 #include "competition/competition_documents.h"
 #include "competition/competition_publishing.h"
 #include "competition/competition_repository.h"
+#include "finals/announcer.h"
 #include "finals/finals_repository.h"
 #include "platform/bool_text.h"
 #include "platform/debug_log.h"
@@ -39,7 +41,6 @@ void registryLine(const char* text)
 {
     debugPrint(QString::fromUtf8(text));
 }
-
 
 storage::PreferenceDefaults preferenceDefaults()
 {
@@ -194,6 +195,16 @@ QCoro::Task<void> runServiceLocator()
             [repository, helper](finals::FinalsRepository*) mutable { repository.reset(); });
     });
     registryLine("[ServiceLocator] FinalsRepository registered");
+    // The finals announcer holds the loaded final's style; its voice and tones are the finals backend's.
+    locator.registerLazySingleton<audio::FinalsVoiceBackend>(
+        [] { return std::make_shared<audio::FinalsVoiceBackend>(); });
+    locator.registerLazySingleton<finals::Announcer>([&locator] {
+        auto backend = locator.lookup<audio::FinalsVoiceBackend>();
+        auto announcer = std::make_shared<finals::Announcer>(*backend);
+        return std::shared_ptr<finals::Announcer>(
+            announcer.get(), [announcer, backend](finals::Announcer*) mutable { announcer.reset(); });
+    });
+    registryLine("[ServiceLocator] finals Announcer registered");
     // Until the cloud and report modules take over: a web copy that publishes nothing and
     // documents that fail with their one text.
     locator.registerLazySingleton<competition::FirebaseCompetitionSyncService>(

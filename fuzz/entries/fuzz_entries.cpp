@@ -22,6 +22,7 @@ Entry entryNamed(const QString& name)
         { "migration_state", &migrationState },
         { "training_db", &trainingDb },
         { "competition_records", &competitionRecords },
+        { "finals_snapshot", &finalsSnapshot },
         { "lane_display_link", &laneDisplayLink },
         { "lane_picker_text", &lanePickerText },
         { "black_box", &blackBox },

@@ -114,4 +114,8 @@ void scheduleFileCheck(QByteArrayView input);
 // the file. Faults are named as file faults, and a refused file writes nothing to the database.
 void competitionFile(QByteArrayView input);
 
+// A finals session snapshot or bare engine state: the strict reader raises RecordError or gives a
+// state that, written again in both forms, reads back equal.
+void finalsSnapshot(QByteArrayView input);
+
 } // namespace tarvex::fuzz

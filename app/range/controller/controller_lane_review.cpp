@@ -167,3 +167,27 @@ void ControllerService::onZeroReviewResolved(const ZeroReviewHold& hold, trainin
 }
 
 } // namespace tarvex::range
+
+namespace tarvex::range
+{
+
+void ControllerService::setFinalsSlots(FinalsSlots finals)
+{
+    m_finals = std::move(finals);
+    if (!m_finals.onFinalsShot) {
+        return;
+    }
+    m_lanes.setOnShot([this](int lane, const training::Shot& shot, bool isSighting) {
+        if (!m_finals.onFinalsShot || !m_finals.hasCurrentFinal || !m_finals.hasCurrentFinal()) {
+            return;
+        }
+        // The lane keeps its shot whatever the final makes of it.
+        try {
+            m_finals.onFinalsShot(lane, shot, isSighting);
+        } catch (const std::exception& e) {
+            reviewLog(QStringLiteral("Finals tap error (ignored): ") + errorText(e));
+        }
+    });
+}
+
+} // namespace tarvex::range

@@ -85,6 +85,10 @@ struct RelaySenders {
 struct FinalsSlots {
     std::function<bool()> hasCurrentFinal;
     std::function<void(int lane)> allowRefire;
+    // Every shot a lane takes while a final is loaded, after its displays got it.
+    std::function<void(int lane, const training::Shot& shot, bool isSighting)> onFinalsShot;
+    // The lane's shoot-off shots for a reconnecting display's snapshot.
+    std::function<QList<Json>(int lane)> finalsShootOffsForLane;
 };
 
 // Everything the controller is built from; the registry fills it, tests hand in their own.
@@ -237,7 +241,9 @@ public:
     // The PENDING review row of a held shot; failures are logged.
     QCoro::Task<> recordZeroReviewHold(ZeroReviewHold hold, std::optional<LaneState> lane, int shotNumber);
     void onZeroReviewResolved(const ZeroReviewHold& hold, training::ZeroReviewAction action);
-    void setFinalsSlots(FinalsSlots finals) { m_finals = std::move(finals); }
+    // Also taps the lane shot callback for the final.
+    void setFinalsSlots(FinalsSlots finals);
+    const FinalsSlots& finalsSlots() const { return m_finals; }
 
     // A target's reject record: warning, operations event, stress count, lane counts and SHOT_REJECTED.
     void handleSensorReject(int lane, const Json& reject);

@@ -108,8 +108,17 @@ void ControllerDisplayLink::wireLaneDisplayServices()
         m_hub = std::make_unique<LaneBiometricsHub>();
         LaneBiometricsHub* hub = m_hub.get();
         m_server->setSnapshotBuilder([this, service, hub](int lane) {
-            return buildLaneSnapshot(m_lanes, service ? service->competitionContext() : m_noCompetition, hub,
-                lane, nowMicros(), service ? service->activeReview(lane) : Json(nullptr));
+            Json snapshot
+                = buildLaneSnapshot(m_lanes, service ? service->competitionContext() : m_noCompetition, hub,
+                    lane, nowMicros(), service ? service->activeReview(lane) : Json(nullptr));
+            if (service && service->finalsSlots().finalsShootOffsForLane) {
+                Json rows = Json::array();
+                for (const Json& row : service->finalsSlots().finalsShootOffsForLane(lane)) {
+                    rows.push_back(row);
+                }
+                snapshot["finals_shootoffs"] = std::move(rows);
+            }
+            return snapshot;
         });
         BiometricsHandlers handlers;
         handlers.sample = [hub](const Json& message) { hub->onLaneBiometrics(message); };

@@ -1,5 +1,7 @@
 #include "range/registry/range_registry.h"
 
+#include "range/registry/finals_wiring.h"
+
 #include "competition/competition_documents.h"
 #include "competition/competition_repository.h"
 #include "competition/firebase_push_service.h"
@@ -223,6 +225,7 @@ void registerRangeServices(shell::ServiceLocator& locator)
         parts.alerts = alerts.get();
         auto service = std::make_shared<ControllerService>(parts);
         displays->attach(*service);
+        wireControllerFinals(locator, service.get());
         // The service holds its collaborators by reference; keep them alive with it.
         return std::shared_ptr<ControllerService>(service.get(),
             [service, lanes, opsLog, competition, usb, live, stress, ota, displays, session, documents,
@@ -272,6 +275,7 @@ void registerRangeServices(shell::ServiceLocator& locator)
         return std::shared_ptr<RelayResume>(resume.get(),
             [resume, controller, session, competition](RelayResume*) mutable { resume.reset(); });
     });
+    registerFinalsSession(locator);
 }
 
 std::shared_ptr<ControllerService> startControllerService(shell::ServiceLocator& locator)

@@ -1,0 +1,190 @@
+#include "finals/ui/finals_dialogs.h"
+#include "shell/ui/modal_overlay.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+#include "finals/tests/finals_session_rig.h"
+#include "tests/support/test_runner.h"
+
+using namespace tarvex::finals;
+using tarvex::finals::test::FinalsFixture;
+using tarvex::finals::test::ManualFinalsClock;
+using tarvex::finals::test::RangeRecord;
+using tarvex::finals::test::SessionRig;
+
+namespace
+{
+
+template <typename T> T* dialogChild(QWidget* overlay, const char* name)
+{
+    return overlay->findChild<T*>(QString::fromLatin1(name));
+}
+
+void clickIn(QWidget* overlay, const char* name)
+{
+    QPushButton* button = dialogChild<QPushButton>(overlay, name);
+    QVERIFY2(button, name);
+    QTest::mouseClick(button, Qt::LeftButton);
+}
+
+} // namespace
+
+class tst_FinalsDialogs : public QObject
+{
+    Q_OBJECT
+
+private:
+    std::unique_ptr<FinalsFixture> m_fx;
+    std::shared_ptr<ManualFinalsClock> m_clock;
+    RangeRecord m_range;
+    std::unique_ptr<SessionRig> m_rig;
+    std::unique_ptr<QWidget> m_window;
+
+    // Series 1 shot by everyone but, when short, lane 5 with four shots.
+    void shootSeriesOne(bool laneFiveShort)
+    {
+        QCOMPARE(m_rig->start(), QString());
+        m_rig->service->sendFinalsCommand(FinalsCommand::beginShooting);
+        for (int i = 0; i < 5; ++i) {
+            for (int lane = 1; lane <= 8; ++lane) {
+                if (!laneFiveShort || lane != 5 || i < 4) {
+                    m_rig->shot(lane, 9.5 + lane / 10.0);
+                }
+            }
+        }
+    }
+
+private Q_SLOTS:
+    void init()
+    {
+        m_fx = std::make_unique<FinalsFixture>();
+        m_fx->final(FinalsStatus::setup, 8);
+        m_clock = std::make_shared<ManualFinalsClock>();
+        m_range = RangeRecord();
+        m_rig = std::make_unique<SessionRig>(*m_fx, m_clock, m_range);
+        m_window = std::make_unique<QWidget>();
+        m_window->resize(900, 700);
+        m_window->show();
+    }
+
+    void cleanup()
+    {
+        m_window.reset();
+        m_rig.reset();
+        m_fx.reset();
+    }
+
+    void timeExpiredDialogExtendsOrCloses_data()
+    {
+        QTest::addColumn<bool>("extend");
+        QTest::newRow("extend") << true;
+        QTest::newRow("close with dnf") << false;
+    }
+
+    void timeExpiredDialogExtendsOrCloses()
+    {
+        QFETCH(bool, extend);
+        shootSeriesOne(true);
+        m_clock->advance(250);
+        FinalsSessionService& s = *m_rig->service;
+        QVERIFY(s.expiryNotice());
+        tarvex::shell::ModalOverlay* overlay = TimeExpiredDialog::open(m_window.get(), s, *s.expiryNotice());
+        QCOMPARE(dialogChild<QLabel>(overlay, "timeExpiredTitle")->text(),
+            QStringLiteral("TIME EXPIRED — Series 1"));
+        QCOMPARE(dialogChild<QLabel>(overlay, "timeExpiredText")->text(),
+            QStringLiteral(
+                "Lane(s) 5 have not fired all shots.\nTechnical issue → EXTEND. Otherwise CLOSE (those "
+                "shots score 0.0 DNF)."));
+        QCOMPARE(dialogChild<QLineEdit>(overlay, "extraSeconds")->text(), QStringLiteral("50"));
+        QVERIFY(!overlay->isBarrierDismissible());
+        if (extend) {
+            dialogChild<QLineEdit>(overlay, "extraSeconds")->setText(QStringLiteral("30"));
+            clickIn(overlay, "extendWindow");
+            QCOMPARE(s.countdownRemaining(), 30);
+            QVERIFY(!s.awaitingExpiryDecision());
+        } else {
+            clickIn(overlay, "closeWithDnf");
+            QVERIFY(s.engine()->state().entryOnLane(5)->shots.last().d);
+            QVERIFY(s.awaitingConfirm());
+        }
+        QVERIFY(overlay->isFinished());
+    }
+
+    void confirmationDialogCorrectsAndConfirms()
+    {
+        shootSeriesOne(false);
+        FinalsSessionService& s = *m_rig->service;
+        QVERIFY(s.pendingReview());
+        tarvex::shell::ModalOverlay* overlay = WindowConfirmDialog::open(m_window.get(), s);
+        QCOMPARE(dialogChild<QLabel>(overlay, "confirmTitle")->text(),
+            QStringLiteral("Confirm Series 1 — review shots"));
+        QWidget* row2 = dialogChild<QWidget>(overlay, "reviewRow2");
+        QCOMPARE(row2->findChild<QLabel*>(QStringLiteral("reviewHeading"))->text(),
+            QStringLiteral("L2  Finalist 2"));
+        QCOMPARE(row2->findChild<QLabel*>(QStringLiteral("reviewShots"))->text(),
+            QStringLiteral("9.7  9.7  9.7  9.7  9.7"));
+
+        QTest::mouseClick(row2->findChild<QPushButton*>(QStringLiteral("correctShot")), Qt::LeftButton);
+        tarvex::shell::ModalOverlay* correction = nullptr;
+        for (auto* each : m_window->findChildren<tarvex::shell::ModalOverlay*>()) {
+            if (qobject_cast<ShotCorrectionDialog*>(each->content()) && !each->isFinished()) {
+                correction = each;
+            }
+        }
+        QVERIFY(correction);
+        QCOMPARE(dialogChild<QLabel>(correction, "correctionTitle")->text(),
+            QStringLiteral("Correct last shot — L2"));
+        dialogChild<QLineEdit>(correction, "correctedValue")->setText(QStringLiteral("55.0"));
+        clickIn(correction, "applyCorrection");
+        QVERIFY(!correction->isFinished());
+        QVERIFY(dialogChild<QLabel>(correction, "correctionError")->isVisibleTo(correction));
+        QCOMPARE(s.engine()->state().entryOnLane(2)->shots.last().s, 9.7);
+        dialogChild<QLineEdit>(correction, "correctedValue")->setText(QStringLiteral("10.5"));
+        clickIn(correction, "applyCorrection");
+        QVERIFY(correction->isFinished());
+        row2 = dialogChild<QWidget>(overlay, "reviewRow2");
+        QCOMPARE(row2->findChild<QLabel*>(QStringLiteral("reviewShots"))->text(),
+            QStringLiteral("9.7  9.7  9.7  9.7  10.5"));
+
+        clickIn(overlay, "confirmAndContinue");
+        QVERIFY(!s.awaitingConfirm());
+        QTRY_VERIFY(overlay->isFinished());
+    }
+
+    void crossFirePickerOffersTheOtherFinalists()
+    {
+        shootSeriesOne(false);
+        FinalsSessionService& s = *m_rig->service;
+        tarvex::shell::ModalOverlay* overlay = WindowConfirmDialog::open(m_window.get(), s);
+        auto* dialog = qobject_cast<WindowConfirmDialog*>(overlay->content());
+        tarvex::shell::ModalOverlay* picker = dialog->openCrossFirePicker(4);
+        QCOMPARE(dialogChild<QLabel>(picker, "crossFireTitle")->text(),
+            QStringLiteral("Cross-fire on L4 — who really fired it?"));
+        QVERIFY(!dialogChild<QPushButton>(picker, "crossFireLane4"));
+        QCOMPARE(picker->findChildren<QPushButton*>().size(), 7);
+        clickIn(picker, "crossFireLane6");
+        QCOMPARE(s.engine()->state().entryOnLane(4)->shots.size(), 4);
+        QCOMPARE(s.engine()->state().armedLanes, QList<int> { 6 });
+        QTRY_VERIFY(overlay->isFinished());
+    }
+
+    void lateShotDialogNamesTheShot()
+    {
+        LateShotNotice notice { 5, 9.8, 0 };
+        tarvex::shell::ModalOverlay* overlay = LateShotDialog::open(m_window.get(), notice);
+        QCOMPARE(
+            dialogChild<QLabel>(overlay, "lateShotTitle")->text(), QStringLiteral("LATE SHOT — AFTER STOP"));
+        QCOMPARE(dialogChild<QLabel>(overlay, "lateShotText")->text(),
+            QStringLiteral(
+                "Lane 5 fired after the STOP command (9.8).\nNot scored — held for jury in the finals shot "
+                "log."));
+        clickIn(overlay, "acknowledgeLateShot");
+        QVERIFY(overlay->isFinished());
+    }
+};
+
+TARVEX_TEST_MAIN(tst_FinalsDialogs)
+#include "tst_finals_dialogs.moc"

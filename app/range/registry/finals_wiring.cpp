@@ -1,0 +1,274 @@
+#include "range/registry/finals_wiring.h"
+
+#include "competition/competition_repository.h"
+#include "finals/announcer.h"
+#include "finals/finals_repository.h"
+#include "finals/finals_session_service.h"
+#include "platform/debug_log.h"
+#include "range/controller/comp_session.h"
+#include "range/controller/controller_service.h"
+#include "range/controller/lane_commands.h"
+#include "range/controller/lane_manager.h"
+#include "range/display_link/controller_display_link.h"
+#include "range/display_link/lane_display_registry.h"
+#include "range/ops/ops_log.h"
+#include "range/registry/range_registry.h"
+#include "shell/app_settings_repository.h"
+#include "shell/service_locator.h"
+#include "target/relay_message.h"
+
+#include <QDateTime>
+#include <QPointer>
+#include <QSet>
+
+#include <memory>
+
+namespace tarvex::range
+{
+
+namespace
+{
+
+void finalsWiringLine(const QString& text)
+{
+    debugPrint(QStringLiteral("[ServiceLocator] ") + text);
+}
+
+void addFinalsOpsEvent(OpsLog& ops, OpsEventType type, OpsEventSeverity severity, std::optional<int> lane,
+    const QString& message)
+{
+    OpsEvent event;
+    event.timestamp = QDateTime::currentDateTime();
+    event.type = type;
+    event.severity = severity;
+    event.lane = lane;
+    event.message = message;
+    ops.addOpsEvent(std::move(event));
+}
+
+void toLaneDisplayClients(int lane, const Json& message)
+{
+    ControllerDisplayLink* link = runningDisplayLink();
+    if (link == nullptr || link->registry() == nullptr) {
+        return;
+    }
+    for (const LaneDisplayClientPtr& client : link->registry()->clientsForLane(lane)) {
+        if (client && client->send) {
+            client->send(message);
+        }
+    }
+}
+
+target::RelayMessage finalsRelay(int lane, target::RelayMessageType type, Json data)
+{
+    target::RelayMessage message;
+    message.type = type;
+    message.lane = lane;
+    message.data = std::move(data);
+    return message;
+}
+
+// The lanes armed since the last lane start or release: the first arming also moves the lane to match.
+struct FinalsArming {
+    QSet<int> armedOnce;
+};
+
+finals::FinalsSessionHooks rangeHooks(shell::ServiceLocator& locator, std::shared_ptr<FinalsArming> arming)
+{
+    shell::ServiceLocator* where = &locator;
+    const auto controller = [where]() -> std::shared_ptr<ControllerService> {
+        return where->isRegistered<ControllerService>() ? where->lookup<ControllerService>() : nullptr;
+    };
+    const auto targetPhase = [where](const QString& phase, int lane) {
+        if (where->isRegistered<CompSession>()) {
+            where->lookup<CompSession>()->setTargetPhase(phase, lane);
+        }
+    };
+    finals::FinalsSessionHooks hooks;
+    hooks.onArmLanes = [controller, targetPhase, arming](const QList<int>& lanes) {
+        auto service = controller();
+        for (int lane : lanes) {
+            targetPhase(QStringLiteral("MATCH"), lane);
+            if (service && !arming->armedOnce.contains(lane)) {
+                arming->armedOnce.insert(lane);
+                service->lanes().changeLanePhase(lane, training::MatchPhase::match);
+                service->laneCommands().sendRelayMessage(
+                    lane, buildPhaseChangeMessage(lane, QStringLiteral("MATCH")));
+            }
+        }
+    };
+    hooks.onDisarmLanes = [targetPhase](const QList<int>& lanes) {
+        for (int lane : lanes) {
+            targetPhase(QStringLiteral("SIGHTER"), lane);
+        }
+    };
+    hooks.onStartLanes = [controller, arming](const QList<int>& lanes) {
+        arming->armedOnce.clear();
+        auto service = controller();
+        if (!service) {
+            return;
+        }
+        for (int lane : lanes) {
+            service->lanes().startLaneSession(lane, training::MatchPhase::sighting);
+            service->laneCommands().sendSessionStart(lane, training::MatchPhase::sighting);
+        }
+    };
+    hooks.onRelease = [arming] { arming->armedOnce.clear(); };
+    hooks.onLogLine = [controller](const QString& text) {
+        try {
+            auto service = controller();
+            if (!service) {
+                return;
+            }
+            const bool jury = text.contains(QLatin1String("Cross-fire"))
+                || text.contains(QLatin1String("Void")) || text.contains(QLatin1String("Score correction"))
+                || text.contains(QLatin1String("Window CONFIRMED"));
+            addFinalsOpsEvent(service->opsLog(),
+                jury ? OpsEventType::juryCorrection : OpsEventType::timeExtended, OpsEventSeverity::info,
+                std::nullopt, text);
+        } catch (const std::exception& e) {
+            debugPrint(QStringLiteral("[Finals] ops log write failed: ") + QString::fromUtf8(e.what()));
+        }
+    };
+    hooks.competitionNameOf = [where](QString competitionId) -> QCoro::Task<std::optional<QString>> {
+        if (!where->isRegistered<competition::CompetitionRepository>()) {
+            co_return std::nullopt;
+        }
+        auto repository = where->lookup<competition::CompetitionRepository>();
+        const std::optional<competition::Competition> found
+            = co_await repository->getCompetition(competitionId);
+        co_return found ? std::optional<QString>(found->name) : std::nullopt;
+    };
+    hooks.onViolation = [controller](int lane, double score) {
+        const QString reason = QStringLiteral("AFTER STOP — not scored");
+        toLaneDisplayClients(
+            lane, Json { { "type", "lane_shot_rejected" }, { "lane", lane }, { "reason", reason } });
+        auto service = controller();
+        if (!service) {
+            return;
+        }
+        service->laneCommands().sendRelayMessage(
+            lane, finalsRelay(lane, target::RelayMessageType::shotRejected, Json { { "reason", reason } }));
+        addFinalsOpsEvent(service->opsLog(), OpsEventType::shotRejected, OpsEventSeverity::warning, lane,
+            QStringLiteral("FINALS VIOLATION — lane %1 fired after STOP (%2). Not scored; flagged for jury.")
+                .arg(lane)
+                .arg(QString::number(score, 'f', 1)));
+    };
+    hooks.onVoidLaneShot
+        = [controller](int lane, bool sighter, const QString& kind, std::optional<int> afterShot,
+              std::optional<int> round, std::optional<double> score) {
+              auto service = controller();
+              if (!service) {
+                  return;
+              }
+              const std::optional<int> index = service->lanes().voidLastShot(lane, sighter);
+              if (!index) {
+                  return;
+              }
+              Json data { { "shotIndex", *index }, { "sighting", sighter }, { "kind", kind } };
+              if (afterShot) {
+                  data["afterShot"] = *afterShot;
+              }
+              if (round) {
+                  data["round"] = *round;
+              }
+              if (score) {
+                  data["score"] = *score;
+              }
+              service->laneCommands().sendRelayMessage(
+                  lane, finalsRelay(lane, target::RelayMessageType::shotVoid, data));
+          };
+    // The finalists' lanes whose targets are connected go live.
+    hooks.startRelayOnTargets
+        = [controller](finals::Final, QList<finals::FinalsEntry> entries) -> QCoro::Task<QList<int>> {
+        QList<int> live;
+        auto service = controller();
+        if (!service) {
+            co_return live;
+        }
+        for (const finals::FinalsEntry& entry : entries) {
+            const std::optional<LaneState> lane = service->lanes().getLane(entry.lane);
+            if (lane && lane->connected) {
+                service->lanes().setLaneSessionType(entry.lane, SessionType::finals);
+                live.append(entry.lane);
+            }
+        }
+        co_return live;
+    };
+    hooks.toLaneDisplays = [](int lane, const Json& message) { toLaneDisplayClients(lane, message); };
+    hooks.relayToLane = [controller](int lane, const QString& type, const Json& data) {
+        if (auto service = controller()) {
+            service->laneCommands().sendRelayMessage(
+                lane, finalsRelay(lane, target::relayTypeFromWireName(type), data));
+        }
+    };
+    return hooks;
+}
+
+} // namespace
+
+void registerFinalsSession(shell::ServiceLocator& locator)
+{
+    if (!locator.isRegistered<finals::FinalsRepository>() || !locator.isRegistered<finals::Announcer>()) {
+        return;
+    }
+    locator.registerLazySingleton<finals::FinalsSessionService>([&locator] {
+        auto repository = locator.lookup<finals::FinalsRepository>();
+        auto announcer = locator.lookup<finals::Announcer>();
+        auto arming = std::make_shared<FinalsArming>();
+        auto session = std::make_shared<finals::FinalsSessionService>(
+            *repository, *announcer, rangeHooks(locator, arming));
+        QPointer<finals::FinalsSessionService> weak = session.get();
+        if (locator.isRegistered<shell::AppSettingsRepository>()) {
+            [](std::shared_ptr<shell::AppSettingsRepository> settings,
+                QPointer<finals::FinalsSessionService> target) -> QCoro::Task<void> {
+                const shell::AppSettings loaded = co_await settings->loadAppSettings();
+                if (target) {
+                    target->setConfirmGateEnabled(loaded.finalsConfirmGateEnabled);
+                }
+            }(locator.lookup<shell::AppSettingsRepository>(), weak);
+        }
+        return std::shared_ptr<finals::FinalsSessionService>(session.get(),
+            [session, repository, announcer](finals::FinalsSessionService*) mutable { session.reset(); });
+    });
+    finalsWiringLine(QStringLiteral("FinalsSessionService registered"));
+}
+
+void wireControllerFinals(shell::ServiceLocator& locator, ControllerService* controller)
+{
+    if (controller == nullptr) {
+        finalsWiringLine(
+            QStringLiteral("finalsShootOffsForLane skip — ControllerService not ready: none built"));
+        return;
+    }
+    shell::ServiceLocator* where = &locator;
+    // Looked up at each call: the session is built on its first use, after the controller.
+    const auto session = [where]() -> std::shared_ptr<finals::FinalsSessionService> {
+        return where->isRegistered<finals::FinalsSessionService>()
+            ? where->lookup<finals::FinalsSessionService>()
+            : nullptr;
+    };
+    FinalsSlots taps;
+    taps.hasCurrentFinal = [session] {
+        auto s = session();
+        return s != nullptr && s->isLoaded();
+    };
+    taps.allowRefire = [session](int lane) {
+        if (auto s = session()) {
+            s->allowRefire(lane);
+        }
+    };
+    taps.onFinalsShot = [session](int lane, const training::Shot& shot, bool isSighting) {
+        if (auto s = session()) {
+            s->onFinalsShot(lane, shot, isSighting);
+        }
+    };
+    taps.finalsShootOffsForLane = [session](int lane) {
+        auto s = session();
+        return s != nullptr ? s->finalsShootOffsForLane(lane) : QList<Json>();
+    };
+    controller->setFinalsSlots(std::move(taps));
+    finalsWiringLine(QStringLiteral("finalsShootOffsForLane wired"));
+}
+
+} // namespace tarvex::range
