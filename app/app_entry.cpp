@@ -9,6 +9,7 @@
 #include "range/lanes/ui/range_lane_screen_registration.h"
 #include "solo/views/solo_screen_registration.h"
 #include "training/ui/training_screen_registration.h"
+#include "tv/ui/tv_main.h"
 
 extern "C" __attribute__((visibility("default"))) int tarvex_app_start(
     const tarvex::channel::HostInterface* host)
@@ -25,6 +26,7 @@ extern "C" __attribute__((visibility("default"))) int tarvex_app_start(
     tarvex::range::registerRangeDashboard();
     tarvex::competition::registerCompetitionScreens();
     tarvex::competition::registerSchedulingScreens();
+    tarvex::tv::registerTvScreens();
     tarvex::startApplication(*host);
     return 0;
 }

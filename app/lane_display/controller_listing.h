@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/controller_discovery.h"
+
 #include <QList>
 #include <QString>
 
@@ -8,7 +10,8 @@
 namespace tarvex::lane_display
 {
 
-struct LdDiscoveredController;
+// One controller's answer to a discovery request.
+using LdDiscoveredController = DiscoveredController;
 
 // One controller card of the picker.
 struct ControllerListing {

@@ -1,0 +1,49 @@
+#pragma once
+
+#include <QColor>
+#include <QFont>
+#include <QLabel>
+#include <QString>
+
+#include <functional>
+
+class QPushButton;
+
+namespace tarvex::tv
+{
+
+namespace tv_colours
+{
+inline const QColor background { 0x0D, 0x11, 0x17 };
+inline const QColor surface { 0x21, 0x26, 0x2D };
+inline const QColor panel { 0x16, 0x1B, 0x22 };
+inline const QColor accent { 0xFF, 0x6B, 0x35 };
+inline const QColor gold { 0xFF, 0xD7, 0x00 };
+inline const QColor silver { 0xC0, 0xC0, 0xC0 };
+inline const QColor bronze { 0xCD, 0x7F, 0x32 };
+inline const QColor green { 0x3F, 0xB9, 0x50 };
+inline const QColor red { 0xF4, 0x43, 0x36 };
+inline const QColor alarm { 0xF8, 0x51, 0x49 };
+inline const QColor blue { 0x58, 0xA6, 0xFF };
+inline const QColor cyan { 0x35, 0xC3, 0xE8 };
+inline const QColor orange { 0xFF, 0x98, 0x00 };
+inline const QColor purple { 0x5B, 0x2D, 0x8E };
+} // namespace tv_colours
+
+// White (or any colour) at an opacity, for style sheets.
+QColor tvFaded(const QColor& colour, double opacity);
+QString tvCss(const QColor& colour);
+// The figures' face; the clocks use the system's fixed-pitch face.
+QFont tvFiguresFont(double pixelSize, bool bold = true);
+QFont tvClockFont(double pixelSize);
+QFont tvTextFont(double pixelSize, int weight = QFont::Normal);
+
+// A label with its text, colour and font, named for lookup.
+QLabel* tvLabel(const QString& text, const QColor& colour, const QFont& font, const QString& name = {},
+    QWidget* parent = nullptr);
+void tvSetColour(QLabel* label, const QColor& colour);
+// A flat text button running action.
+QPushButton* tvFlatButton(const QString& text, const QColor& colour, std::function<void()> action,
+    const QString& name = {}, QWidget* parent = nullptr);
+
+} // namespace tarvex::tv
