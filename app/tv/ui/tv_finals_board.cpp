@@ -197,7 +197,8 @@ TvFinalsBoard::TvFinalsBoard(Inputs inputs, QWidget* parent)
     header->setStyleSheet(QStringLiteral("#tv_finals_header { background: #21262D; }"));
     auto* headerColumn = new QVBoxLayout(header);
     const int pad = qRound(m.cardPadding());
-    headerColumn->setContentsMargins(pad, pad / 2, pad, pad / 2);
+    // The right margin leaves the corner to the TV's gear button.
+    headerColumn->setContentsMargins(pad, pad / 2, pad + 48, pad / 2);
     auto* top = new QHBoxLayout;
     top->addWidget(tvFlatButton(
         QStringLiteral("←"), tvFaded(Qt::white, 0.38), [this] { pressBack(); },
@@ -208,8 +209,7 @@ TvFinalsBoard::TvFinalsBoard(Inputs inputs, QWidget* parent)
     top->addWidget(m_titleSlot, 1);
     m_stageChip = finalsChip(QStringLiteral("tv_stage_chip"), m.bodyFontSize(), header);
     m_shotChip = finalsChip(QStringLiteral("tv_shot_chip"), m.bodyFontSize(), header);
-    m_countdown = tvLabel(
-        QString(), Qt::white, tvFiguresFont(m.displaySize()), QStringLiteral("tv_countdown_chip"), header);
+    m_countdown = new TvIconChip(QStringLiteral("tv_countdown_chip"), header);
     top->addWidget(m_stageChip);
     top->addWidget(m_shotChip);
     top->addWidget(m_countdown);
@@ -348,13 +348,8 @@ void TvFinalsBoard::rebuild()
     m_countdown->setVisible(state.countdown >= 0);
     if (state.countdown >= 0) {
         m_countdownColour = countdownIsUrgent(state.countdown) ? tv_colours::alarm : tv_colours::purple;
-        m_countdown->setText(QStringLiteral("⏱ ") + formatCountdown(state.countdown));
-        m_countdown->setStyleSheet(
-            QStringLiteral("color: white; background: %1; border-radius: 10px; padding: 4px 14px;")
-                .arg(tvCss(m_countdownColour)));
-        QFont font = tvFiguresFont(m.displaySize());
-        font.setStyleStrategy(QFont::PreferDefault);
-        m_countdown->setFont(font);
+        m_countdown->setContent(TvIconChip::Symbol::timer, formatCountdown(state.countdown), Qt::white,
+            m_countdownColour, tvFiguresFont(m.displaySize()));
     }
     m_command->setText(state.commandLine);
     m_banner->setVisible(!state.shootOffLanes.isEmpty());
@@ -584,6 +579,7 @@ void TvFinalsBoard::rebuildReveal()
     header->setAttribute(Qt::WA_StyledBackground);
     header->setStyleSheet(QStringLiteral("#tv_reveal_header { background: #21262D; }"));
     auto* headerRow = new QHBoxLayout(header);
+    headerRow->setContentsMargins(12, 6, 60, 6);
     headerRow->addWidget(buildTitle(header, false), 1);
     QPushButton* back = tvFlatButton(
         QStringLiteral("←"), tvFaded(Qt::white, 0.38), [this] { pressBack(); },

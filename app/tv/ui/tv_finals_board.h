@@ -17,6 +17,7 @@ namespace tarvex::tv
 {
 
 class TvFinalsTileGrid;
+class TvIconChip;
 class TvReconnectOverlay;
 class TvWsClient;
 
@@ -71,7 +72,7 @@ private:
     QWidget* m_titleSlot = nullptr;
     QLabel* m_stageChip = nullptr;
     QLabel* m_shotChip = nullptr;
-    QLabel* m_countdown = nullptr;
+    TvIconChip* m_countdown = nullptr;
     QLabel* m_command = nullptr;
     QLabel* m_banner = nullptr;
     QStackedWidget* m_content = nullptr;

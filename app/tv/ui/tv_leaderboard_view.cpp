@@ -143,7 +143,8 @@ TvLeaderboardView::TvLeaderboardView(Inputs inputs, TvAutoScrollTiming timing, Q
     header->setStyleSheet(QStringLiteral("#tv_board_header { background: #21262D; }"));
     auto* headerRow = new QHBoxLayout(header);
     const int pad = qRound(m.cardPadding());
-    headerRow->setContentsMargins(pad, pad / 2, pad, pad / 2);
+    // The right margin leaves the corner to the TV's gear button.
+    headerRow->setContentsMargins(pad, pad / 2, pad + 48, pad / 2);
     headerRow->addWidget(tvFlatButton(
         QStringLiteral("←"), tvFaded(Qt::white, 0.54),
         [this] {
@@ -160,8 +161,7 @@ TvLeaderboardView::TvLeaderboardView(Inputs inputs, TvAutoScrollTiming timing, Q
     m_tag = tvLabel(QString(), tv_colours::accent, tvTextFont(m.captionFontSize(), QFont::Bold),
         QStringLiteral("tv_rotation_tag"), header);
     headerRow->addWidget(m_tag);
-    m_clock = tvLabel(
-        QString(), tv_colours::blue, tvClockFont(m.bodyFontSize()), QStringLiteral("tv_clock"), header);
+    m_clock = new TvIconChip(QStringLiteral("tv_clock"), header);
     headerRow->addWidget(m_clock);
     m_badge = new TvLinkBadge(m_inputs.client, header);
     headerRow->addWidget(m_badge);
@@ -287,13 +287,9 @@ void TvLeaderboardView::rebuild()
     if (clock) {
         m_clockPaused = clock->isPaused;
         m_clockColour = clock->isPaused ? tv_colours::orange : tv_colours::blue;
-        m_clock->setText(
-            (clock->isPaused ? QStringLiteral("⏸ ") : QStringLiteral("⏱ ")) + tvClockText(*clock));
-        m_clock->setStyleSheet(
-            QStringLiteral("color: %1; background: %2; border-radius: 8px; padding: 4px 10px;")
-                .arg(tvCss(m_clockColour), tvCss(tvFaded(m_clockColour, 0.2))));
+        m_clock->setContent(clock->isPaused ? TvIconChip::Symbol::pause : TvIconChip::Symbol::timer,
+            tvClockText(*clock), m_clockColour, tvFaded(m_clockColour, 0.2), tvClockFont(m.bodyFontSize()));
     }
-    m_clock->setFont(tvClockFont(m.bodyFontSize()));
 
     const bool connected = m_inputs.client && m_inputs.client->connected();
     m_waitFirst->setText(connected ? QStringLiteral("Waiting for competition data...")

@@ -20,6 +20,7 @@ class QVBoxLayout;
 namespace tarvex::tv
 {
 
+class TvIconChip;
 class TvLinkBadge;
 class TvReconnectOverlay;
 class TvWsClient;
@@ -101,7 +102,7 @@ private:
     TvAutoScrollTiming m_timing;
     QLabel* m_title = nullptr;
     QLabel* m_tag = nullptr;
-    QLabel* m_clock = nullptr;
+    TvIconChip* m_clock = nullptr;
     TvLinkBadge* m_badge = nullptr;
     QStackedWidget* m_body = nullptr;
     QWidget* m_waiting = nullptr;

@@ -1,5 +1,6 @@
 #include "tv/ui/tv_main.h"
 
+#include "lane_display/ui/lane_ui_kit.h"
 #include "platform/debug_log.h"
 #include "shell/ui/mode_selection_screen.h"
 #include "shell/ui/navigator.h"
@@ -68,6 +69,7 @@ TvMain::TvMain(TvMainSettings settings, QWidget* parent)
     , m_settings(std::move(settings))
     , m_preferences(std::make_unique<PreferenceStore>(m_settings.preferencesPath))
 {
+    lane_display::registerEmojiFont();
     setObjectName(QStringLiteral("tv_main"));
     setAttribute(Qt::WA_StyledBackground);
     setStyleSheet(QStringLiteral("#tv_main { background: #0D1117; }"));

@@ -1,10 +1,68 @@
 #include "tv/ui/tv_ui_kit.h"
 
 #include <QFontDatabase>
+#include <QPainter>
+#include <QPainterPath>
 #include <QPushButton>
 
 namespace tarvex::tv
 {
+
+TvIconChip::TvIconChip(const QString& name, QWidget* parent)
+    : QWidget(parent)
+{
+    setObjectName(name);
+}
+
+void TvIconChip::setContent(
+    Symbol symbol, const QString& text, const QColor& foreground, const QColor& background, const QFont& font)
+{
+    m_symbol = symbol;
+    m_text = text;
+    m_foreground = foreground;
+    m_background = background;
+    m_font = font;
+    updateGeometry();
+    update();
+}
+
+QSize TvIconChip::sizeHint() const
+{
+    const QFontMetrics fm(m_font);
+    const int h = fm.height();
+    return QSize(h + 4 + fm.horizontalAdvance(m_text) + h, h + h / 2);
+}
+
+void TvIconChip::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    QPainterPath box;
+    box.addRoundedRect(QRectF(rect()), height() / 4.0, height() / 4.0);
+    p.fillPath(box, m_background);
+    const QFontMetricsF fm(m_font);
+    const double h = fm.height();
+    const double side = h * 0.8;
+    const QRectF icon(h / 2, (height() - side) / 2, side, side);
+    p.setPen(QPen(m_foreground, std::max(1.5, side / 10)));
+    p.setBrush(Qt::NoBrush);
+    if (m_symbol == Symbol::timer) {
+        p.drawEllipse(icon.adjusted(side * 0.08, side * 0.16, -side * 0.08, 0));
+        const QPointF centre = icon.adjusted(side * 0.08, side * 0.16, -side * 0.08, 0).center();
+        p.drawLine(centre, centre + QPointF(0, -side * 0.3));
+        p.drawLine(QPointF(icon.center().x() - side * 0.15, icon.top()),
+            QPointF(icon.center().x() + side * 0.15, icon.top()));
+    } else {
+        p.setPen(Qt::NoPen);
+        p.setBrush(m_foreground);
+        p.drawRect(QRectF(icon.left() + side * 0.15, icon.top(), side * 0.25, side));
+        p.drawRect(QRectF(icon.right() - side * 0.4, icon.top(), side * 0.25, side));
+    }
+    p.setFont(m_font);
+    p.setPen(m_foreground);
+    p.drawText(QRectF(icon.right() + 4, 0, width() - icon.right() - 4 - h / 2, height()),
+        Qt::AlignVCenter | Qt::AlignLeft, m_text);
+}
 
 QColor tvFaded(const QColor& colour, double opacity)
 {
@@ -40,7 +98,8 @@ QFont tvClockFont(double pixelSize)
 
 QFont tvTextFont(double pixelSize, int weight)
 {
-    QFont font;
+    // The bundled emoji face stands behind Arial, so the symbols of the TV screens are drawn.
+    QFont font(QStringLiteral("Arial"));
     font.setPixelSize(std::max(1, qRound(pixelSize)));
     font.setWeight(static_cast<QFont::Weight>(weight));
     return font;

@@ -4,6 +4,7 @@
 #include <QFont>
 #include <QLabel>
 #include <QString>
+#include <QWidget>
 
 #include <functional>
 
@@ -11,6 +12,32 @@ class QPushButton;
 
 namespace tarvex::tv
 {
+
+// A rounded chip with a drawn timer or pause symbol before its text: the TV clocks.
+class TvIconChip : public QWidget
+{
+public:
+    enum class Symbol { timer, pause };
+
+    explicit TvIconChip(const QString& name, QWidget* parent = nullptr);
+
+    void setContent(Symbol symbol, const QString& text, const QColor& foreground, const QColor& background,
+        const QFont& font);
+    const QString& text() const { return m_text; }
+    Symbol symbol() const { return m_symbol; }
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override { return sizeHint(); }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    Symbol m_symbol = Symbol::timer;
+    QString m_text;
+    QColor m_foreground;
+    QColor m_background;
+    QFont m_font;
+};
 
 namespace tv_colours
 {
