@@ -3,6 +3,7 @@
 #include "channel/host_interface.h"
 #include "competition/scheduling/ui/day_planner_screen.h"
 #include "competition/ui/competition_ui_registration.h"
+#include "lane_display/ui/lane_display_entry.h"
 #include "players/ui/player_screen_registration.h"
 #include "players/ui/players_hub_screen.h"
 #include "range/dashboard/ui/range_dashboard_screen.h"
@@ -27,6 +28,7 @@ extern "C" __attribute__((visibility("default"))) int tarvex_app_start(
     tarvex::competition::registerCompetitionScreens();
     tarvex::competition::registerSchedulingScreens();
     tarvex::tv::registerTvScreens();
+    tarvex::lane_display::registerLaneDisplayScreens();
     tarvex::startApplication(*host);
     return 0;
 }

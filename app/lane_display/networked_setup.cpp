@@ -11,6 +11,8 @@
 #include "platform/preference_store.h"
 #include "storage/database_helper.h"
 
+#include <QDateTime>
+
 namespace tarvex::lane_display
 {
 
@@ -86,7 +88,7 @@ NetworkedSetup::NetworkedSetup(storage::DatabaseHelper& database, PreferenceStor
         m_makeService = [] { return std::make_unique<DisplayStateService>(); };
     }
     m_listRefresh.setInterval(listRefreshMs);
-    connect(&m_listRefresh, &QTimer::timeout, this, [this] { refreshView(); });
+    connect(&m_listRefresh, &QTimer::timeout, this, [this] { pruneControllers(); });
 }
 
 NetworkedSetup::~NetworkedSetup()
@@ -125,6 +127,7 @@ QCoro::Task<> NetworkedSetup::initNetworkedSetup()
     }
     m_address = savedController(m_preferences);
     m_lane = savedDisplayLane(m_preferences);
+    m_ready = true;
     if (!viewOpen()) {
         co_return;
     }
@@ -136,15 +139,39 @@ QCoro::Task<> NetworkedSetup::initNetworkedSetup()
     }
 }
 
+qint64 NetworkedSetup::now() const
+{
+    return m_now ? m_now() : QDateTime::currentMSecsSinceEpoch();
+}
+
+void NetworkedSetup::setControllerClock(std::function<qint64()> nowMs, qint64 staleMs)
+{
+    m_now = std::move(nowMs);
+    m_registry = ControllerRegistry(staleMs);
+}
+
 void NetworkedSetup::addController(const LdDiscoveredController& controller)
 {
-    for (LdDiscoveredController& known : m_controllers) {
-        if (known.ip == controller.ip && known.wsPort == controller.wsPort) {
-            known = controller;
-            return;
-        }
+    if (m_disposed || !m_registry.record(controller, now())) {
+        return;
     }
-    m_controllers.append(controller);
+    m_controllers = m_registry.controllers();
+    refreshView();
+}
+
+void NetworkedSetup::pruneControllers()
+{
+    if (m_disposed || !m_registry.prune(now())) {
+        return;
+    }
+    m_controllers = m_registry.controllers();
+    refreshView();
+}
+
+void NetworkedSetup::clearControllers()
+{
+    m_registry.clear();
+    m_controllers.clear();
 }
 
 QCoro::Task<> NetworkedSetup::startLdDiscovery()
@@ -183,6 +210,7 @@ void NetworkedSetup::dropService()
     if (!m_service) {
         return;
     }
+    Q_EMIT serviceLeaving();
     DisplayStateService* service = m_service.release();
     service->disconnectDisplay();
     service->dispose();
@@ -203,6 +231,7 @@ QCoro::Task<> NetworkedSetup::startNetworkedLink()
             co_return;
         }
         if (old && m_service.get() == old) {
+            Q_EMIT serviceLeaving();
             m_service->dispose();
             m_service.release()->deleteLater();
         }
@@ -281,7 +310,7 @@ QCoro::Task<> NetworkedSetup::applyControllerChoice(QString address, std::option
     m_preferences.setString(QString::fromLatin1(lane_display_keys::controller), address);
     m_address = address;
     if (viewOpen()) {
-        m_controllers.clear();
+        clearControllers();
     }
     if (!lane || *lane < 1) {
         m_preferences.remove(QString::fromLatin1(lane_display_keys::lane));
@@ -332,8 +361,48 @@ QCoro::Task<> NetworkedSetup::openControllerSettings()
 QCoro::Task<> NetworkedSetup::scanAgain()
 {
     stopLdDiscovery();
-    m_controllers.clear();
+    clearControllers();
     co_await startLdDiscovery();
+}
+
+QCoro::Task<> NetworkedSetup::releaseLink()
+{
+    QPointer<NetworkedSetup> self(this);
+    dropSyncIndicator();
+    if (!m_service) {
+        co_return;
+    }
+    QPointer<DisplayStateService> service(m_service.get());
+    co_await m_service->disconnectDisplay();
+    if (!self || !service || m_service.get() != service) {
+        co_return;
+    }
+    Q_EMIT serviceLeaving();
+    m_service->dispose();
+    m_service.release()->deleteLater();
+}
+
+void NetworkedSetup::forgetLane()
+{
+    m_lane.reset();
+    m_preferences.remove(QString::fromLatin1(lane_display_keys::lane));
+    m_preferences.sync();
+}
+
+QCoro::Task<> NetworkedSetup::findControllerAgain(bool clearError)
+{
+    m_preferences.remove(QString::fromLatin1(lane_display_keys::controller));
+    m_preferences.sync();
+    if (!viewOpen()) {
+        co_return;
+    }
+    clearControllers();
+    m_address.reset();
+    if (clearError) {
+        m_error.clear();
+    }
+    co_await startLdDiscovery();
+    refreshView();
 }
 
 void NetworkedSetup::leaveNetworkedMode()
@@ -355,7 +424,7 @@ void NetworkedSetup::disposeNetworkedSetup()
     stopLdDiscovery();
     dropSyncIndicator();
     dropService();
-    m_controllers.clear();
+    clearControllers();
     m_disposed = true;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "lane_display/controller_registry.h"
 #include "lane_display/ld_discovery.h"
 
 #include <QList>
@@ -98,6 +99,17 @@ public:
     // Forgets the controller, lane and mode (the screens then leave the networked setup).
     void leaveNetworkedMode();
     void disposeNetworkedSetup();
+    // Disconnects the link, waits for it, and drops the service.
+    QCoro::Task<> releaseLink();
+    // The lane is asked for again; the controller stays.
+    void forgetLane();
+    // Back to finding a controller: the stored one is forgotten and discovery starts. The lane
+    // stays; clearError also drops the last connection error.
+    QCoro::Task<> findControllerAgain(bool clearError);
+    // The controllers heard are kept this long after their last reply, by this clock.
+    void setControllerClock(std::function<qint64()> nowMs, qint64 staleMs = 8000);
+
+    bool ready() const { return m_ready; }
 
     const std::optional<QString>& controllerAddress() const { return m_address; }
     const std::optional<int>& lane() const { return m_lane; }
@@ -110,12 +122,19 @@ public:
     LaneDisplayCache* cache() const { return m_cache.get(); }
     ControllerStatus controllerStatus() const;
 
+Q_SIGNALS:
+    // The current service is about to go: whatever shows it must go first.
+    void serviceLeaving();
+
 private:
     bool viewOpen() const;
     void refreshView();
     void dropSyncIndicator();
     void dropService();
     void addController(const LdDiscoveredController& controller);
+    void pruneControllers();
+    void clearControllers();
+    qint64 now() const;
 
     storage::DatabaseHelper& m_database;
     PreferenceStore& m_preferences;
@@ -131,7 +150,10 @@ private:
     std::unique_ptr<LdDiscovery> m_discovery;
     QTimer m_listRefresh;
     QList<LdDiscoveredController> m_controllers;
+    ControllerRegistry m_registry;
+    std::function<qint64()> m_now;
     QString m_error;
+    bool m_ready = false;
     bool m_disposed = false;
 };
 

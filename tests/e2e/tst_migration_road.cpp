@@ -1,4 +1,5 @@
 #include "app/storage/tests/training_file_fixture.h"
+#include "tests/support/app_process.h"
 #include "tests/support/event_loop.h"
 #include "tests/support/test_home.h"
 
@@ -20,69 +21,8 @@ using tarvex::test::waitUntil;
 namespace
 {
 
-// The real executable in the given home, offscreen and loopback-only, with the host's test driver.
-class MigratingApp
-{
-public:
-    MigratingApp(const QString& home, const QString& driver)
-        : m_driver(driver)
-    {
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(QStringLiteral("HOME"), home);
-        environment.insert(QStringLiteral("XDG_DATA_HOME"), home + QStringLiteral("/.local/share"));
-        environment.insert(QStringLiteral("XDG_CONFIG_HOME"), home + QStringLiteral("/.config"));
-        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-        environment.insert(QStringLiteral("TARVEX_NETWORK"), QStringLiteral("loopback"));
-        environment.insert(QStringLiteral("TARVEX_TEST_DRIVER"), driver);
-        environment.insert(QStringLiteral("QT_LOGGING_RULES"), QStringLiteral("qt.*.debug=false"));
-        m_process.setProgram(qEnvironmentVariable("TARVEX_HOST_EXECUTABLE"));
-        m_process.setProcessEnvironment(environment);
-        m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        m_process.setStandardOutputFile(QProcess::nullDevice());
-        m_process.start();
-    }
-
-    ~MigratingApp()
-    {
-        if (m_process.state() != QProcess::NotRunning) {
-            m_process.kill();
-            waitUntil([this] { return m_process.state() == QProcess::NotRunning; }, 5000);
-        }
-    }
-
-    QString call(const QStringList& words)
-    {
-        if (m_socket.state() != QLocalSocket::ConnectedState) {
-            m_socket.abort();
-            m_socket.connectToServer(m_driver);
-            if (m_socket.state() != QLocalSocket::ConnectedState && !m_socket.waitForConnected(200)) {
-                return QStringLiteral("error not connected");
-            }
-        }
-        m_socket.write(words.join(QLatin1Char('\t')).toUtf8() + '\n');
-        m_socket.flush();
-        if (!waitUntil([this] { return m_socket.canReadLine(); }, 10000)) {
-            return QStringLiteral("error no reply");
-        }
-        return QString::fromUtf8(m_socket.readLine()).trimmed();
-    }
-    bool shown(const QString& name) { return call({ QStringLiteral("find"), name }) == QLatin1String("ok 1"); }
-    QString text(const QString& name)
-    {
-        const QString reply = call({ QStringLiteral("text"), name });
-        return reply.startsWith(QLatin1String("ok ")) ? reply.mid(3) : QString();
-    }
-    bool closeAndWait()
-    {
-        call({ QStringLiteral("close") });
-        return waitUntil([this] { return m_process.state() == QProcess::NotRunning; }, 15000);
-    }
-
-private:
-    QString m_driver;
-    QProcess m_process;
-    QLocalSocket m_socket;
-};
+// The real executable in the given home, with the host's test driver.
+using MigratingApp = tarvex::test::AppProcess;
 
 QByteArray sha256Of(const QString& path)
 {

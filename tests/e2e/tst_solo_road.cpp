@@ -1,3 +1,4 @@
+#include "tests/support/app_process.h"
 #include "tests/support/event_loop.h"
 #include "tests/support/fake_target.h"
 #include "tests/support/test_home.h"
@@ -25,84 +26,8 @@ using tarvex::test::waitUntil;
 namespace
 {
 
-// The real tarvex executable in a fresh home, offscreen and loopback-only,
-// driven through its window by the test driver of the host.
-class RunningApp
-{
-public:
-    RunningApp(const QString& home, const QString& driver)
-        : m_driver(driver)
-    {
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(QStringLiteral("HOME"), home);
-        environment.insert(QStringLiteral("XDG_DATA_HOME"), home + QStringLiteral("/.local/share"));
-        environment.insert(QStringLiteral("XDG_CONFIG_HOME"), home + QStringLiteral("/.config"));
-        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-        environment.insert(QStringLiteral("TARVEX_NETWORK"), QStringLiteral("loopback"));
-        environment.insert(QStringLiteral("TARVEX_TEST_DRIVER"), driver);
-        environment.insert(QStringLiteral("QT_LOGGING_RULES"), QStringLiteral("qt.*.debug=false"));
-        m_process.setProgram(qEnvironmentVariable("TARVEX_HOST_EXECUTABLE"));
-        m_process.setProcessEnvironment(environment);
-        m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        m_process.setStandardOutputFile(QProcess::nullDevice());
-        m_process.start();
-    }
-
-    ~RunningApp()
-    {
-        if (m_process.state() != QProcess::NotRunning) {
-            m_process.kill();
-            waitUntil([this] { return m_process.state() == QProcess::NotRunning; }, 5000);
-        }
-    }
-
-    bool connectDriver()
-    {
-        return waitUntil([this] {
-            if (m_socket.state() != QLocalSocket::ConnectedState) {
-                m_socket.connectToServer(m_driver);
-            }
-            return m_socket.state() == QLocalSocket::ConnectedState;
-        }, 20000);
-    }
-
-    QString call(const QStringList& words)
-    {
-        m_socket.write(words.join(QLatin1Char('\t')).toUtf8() + '\n');
-        m_socket.flush();
-        if (!waitUntil([this] { return m_socket.canReadLine(); }, 10000)) {
-            return QStringLiteral("error no reply");
-        }
-        return QString::fromUtf8(m_socket.readLine()).trimmed();
-    }
-    bool shown(const QString& name) { return call({ QStringLiteral("find"), name }) == QLatin1String("ok 1"); }
-    bool waitShown(const QString& name, int ms = 15000)
-    {
-        return waitUntil([&] { return shown(name); }, ms);
-    }
-    bool click(const QString& name) { return call({ QStringLiteral("click"), name }) == QLatin1String("ok"); }
-    bool type(const QString& name, const QString& text)
-    {
-        return call({ QStringLiteral("type"), name, text }) == QLatin1String("ok");
-    }
-    bool key(const QString& name) { return call({ QStringLiteral("key"), name }) == QLatin1String("ok"); }
-    QString text(const QString& name)
-    {
-        const QString reply = call({ QStringLiteral("text"), name });
-        return reply.startsWith(QLatin1String("ok ")) ? reply.mid(3) : QString();
-    }
-    bool closeAndWait()
-    {
-        call({ QStringLiteral("close") });
-        return waitUntil([this] { return m_process.state() == QProcess::NotRunning; }, 15000);
-    }
-    int exitCode() const { return m_process.exitCode(); }
-
-private:
-    QString m_driver;
-    QProcess m_process;
-    QLocalSocket m_socket;
-};
+// The real tarvex executable in a fresh home, driven through its window.
+using RunningApp = tarvex::test::AppProcess;
 
 QString fileIn(const QString& home, const QString& name)
 {

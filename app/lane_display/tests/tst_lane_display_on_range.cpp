@@ -50,19 +50,9 @@ struct RangeLane {
         : f(scaledRelayTiming())
         , target(f.addTarget(5, 5))
     {
-        target.setIdentity(QStringLiteral("LANE05"), laneMacFor(5));
         // The lane display takes a reply for an ECHO answer only with both NAME and VERSION.
-        Json echo = FakeTarget::defaultEchoReply();
-        echo["NAME"] = "LANE05";
-        echo["MAC"] = laneMacFor(5).toStdString();
-        echo["VERSION"] = "2.5.1";
-        target.setEchoReply(echo);
-        target.setRelayMode(true);
-        registered = f.registerTarget(target, std::nullopt, 5);
-        f.lanes.configureLane(
-            5, relayShooter(5), EventType::airRifle10m, SessionType::match60, RuleSet::issf, true);
-        f.lanes.startLaneSession(5, MatchPhase::match);
-        session = f.openTrainingSession(5, EventType::airRifle10m, MatchMode::match60);
+        session = startRelayLaneFive(f, target);
+        registered = !session.isEmpty();
         tablet = std::make_unique<DisplayStateService>(nullptr, nullptr, tabletTiming());
     }
 

@@ -6,6 +6,7 @@
 
 #include <QSignalSpy>
 #include <QTest>
+#include <QUdpSocket>
 
 #include "tests/support/test_runner.h"
 
@@ -95,6 +96,32 @@ private Q_SLOTS:
         discovery.close();
         QCOMPARE(finished.size(), 1);
         QVERIFY(log.contains(QStringLiteral("[LD Discovery] Stopped")));
+    }
+
+    void onlyAWaitingDatagramIsRead()
+    {
+        DiscoveryResponder responder;
+        QVERIFY(responder.listen(0, QStringLiteral("127.0.0.5")));
+        responder.setReply(std::nullopt);
+        LdDiscovery discovery(discoveryTo(responder.port(), 3600000));
+        QSignalSpy found(&discovery, &LdDiscovery::controllerFound);
+        discovery.start();
+        auto* socket = discovery.findChild<QUdpSocket*>();
+        QVERIFY(socket);
+        QVERIFY(!socket->hasPendingDatagrams());
+        // A read event without a datagram, and the socket's write and closed events.
+        Q_EMIT socket->readyRead();
+        Q_EMIT socket->bytesWritten(12);
+        Q_EMIT socket->disconnected();
+        tarvex::test::spinFor(50);
+        QCOMPARE(found.size(), 0);
+        QVERIFY(discovery.scanning());
+        // A tick without a socket sends nothing.
+        QVERIFY(waitUntil([&] { return responder.received().size() == 1; }));
+        discovery.stop();
+        discovery.sendDiscover();
+        tarvex::test::spinFor(50);
+        QCOMPARE(responder.received().size(), 1);
     }
 
     void underLoopbackEveryRequestGoesToTheLoopbackBroadcastOnly()

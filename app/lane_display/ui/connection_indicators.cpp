@@ -57,6 +57,10 @@ ConnectionModeCard::ConnectionModeCard(const QString& emoji, const QString& titl
     text->setProperty("plainText", description);
     column->addWidget(text);
     column->addStretch(1);
+    // A tap on the card's text is a tap on the card: the rich-text label would take it for itself.
+    for (QLabel* label : findChildren<QLabel*>()) {
+        label->setAttribute(Qt::WA_TransparentForMouseEvents);
+    }
 }
 
 void ConnectionModeCard::paintEvent(QPaintEvent*)

@@ -6,12 +6,13 @@
 #include "players/player_repository.h"
 #include "shell/battery_service.h"
 #include "shell/service_locator.h"
+#include "shell/service_lookup.h"
 #include "shell/ui/solo_screen_route.h"
 #include "solo/screen/database_solo_flow_records.h"
 #include "solo/screen/database_solo_store.h"
 #include "solo/screen/home_screen_controller.h"
-#include "solo/views/home_screen.h"
 #include "solo/screen/solo_resume.h"
+#include "solo/views/home_screen.h"
 #include "solo/views/solo_view_hooks.h"
 #include "target/connection/keychain_secret_store.h"
 #include "target/connection/manual_entry_password.h"
@@ -48,18 +49,6 @@ public:
     std::unique_ptr<target::StaSetupStore> staSetup;
 };
 
-template <typename T> std::shared_ptr<T> lookupOrNull(shell::ServiceLocator& locator)
-{
-    if (!locator.isRegistered<T>()) {
-        return nullptr;
-    }
-    try {
-        return locator.lookup<T>();
-    } catch (const std::exception&) {
-        return nullptr;
-    }
-}
-
 } // namespace
 
 QWidget* buildSoloScreen(
@@ -69,14 +58,15 @@ QWidget* buildSoloScreen(
 
     auto* resources = new ScreenResources;
     resources->preferences = std::make_unique<PreferenceStore>();
-    resources->announcer = lookupOrNull<audio::AnnouncementService>(locator);
-    resources->recogniser = lookupOrNull<audio::SpeechRecognizer>(locator);
-    resources->battery = lookupOrNull<shell::BatteryService>(locator);
-    resources->scan = lookupOrNull<target::NetworkScan>(locator);
-    resources->savedDevices = lookupOrNull<target::SavedDeviceRepo>(locator);
+    resources->announcer = shell::lookupIfRegistered<audio::AnnouncementService>(locator);
+    resources->recogniser = shell::lookupIfRegistered<audio::SpeechRecognizer>(locator);
+    resources->battery = shell::lookupIfRegistered<shell::BatteryService>(locator);
+    resources->scan = shell::lookupIfRegistered<target::NetworkScan>(locator);
+    resources->savedDevices = shell::lookupIfRegistered<target::SavedDeviceRepo>(locator);
     resources->secrets = std::make_unique<target::KeychainSecretStore>();
     resources->password = std::make_unique<target::ManualEntryPassword>(*resources->secrets);
-    resources->staSetup = std::make_unique<target::StaSetupStore>(*resources->preferences, *resources->secrets);
+    resources->staSetup
+        = std::make_unique<target::StaSetupStore>(*resources->preferences, *resources->secrets);
 
     HomeScreenServices services;
     services.preferences = resources->preferences.get();
@@ -85,10 +75,10 @@ QWidget* buildSoloScreen(
     services.recogniser = resources->recogniser.get();
     services.networkScan = resources->scan.get();
     services.savedDevices = resources->savedDevices.get();
-    if (auto players = lookupOrNull<players::PlayerRepository>(locator)) {
+    if (auto players = shell::lookupIfRegistered<players::PlayerRepository>(locator)) {
         services.players = players.get();
     }
-    if (auto sessions = lookupOrNull<training::SessionStore>(locator)) {
+    if (auto sessions = shell::lookupIfRegistered<training::SessionStore>(locator)) {
         auto metadata = std::make_shared<training::SessionMetadataStore>(*sessions);
         // A save left to finish in the background keeps both stores alive.
         services.store = std::shared_ptr<SoloStore>(new DatabaseSoloStore(*sessions, *metadata),
@@ -119,7 +109,7 @@ void registerSoloScreen()
     shell::SoloResumeHooks hooks;
     hooks.latestInProgress
         = [](QString playerId, training::MatchMode mode) -> QCoro::Task<std::optional<training::Session>> {
-        auto store = lookupOrNull<training::SessionStore>(shell::ServiceLocator::instance());
+        auto store = shell::lookupIfRegistered<training::SessionStore>(shell::ServiceLocator::instance());
         if (!store) {
             co_return std::nullopt;
         }
@@ -127,7 +117,7 @@ void registerSoloScreen()
         co_return co_await resume.latestInProgressSession(std::move(playerId), mode);
     };
     hooks.abandon = [](training::Session session) -> QCoro::Task<> {
-        auto store = lookupOrNull<training::SessionStore>(shell::ServiceLocator::instance());
+        auto store = shell::lookupIfRegistered<training::SessionStore>(shell::ServiceLocator::instance());
         if (store) {
             SoloResume resume(*store);
             co_await resume.abandonSession(session.id);

@@ -39,4 +39,25 @@ inline std::unique_ptr<tarvex::test::RelayTabletClient> attachTablet(
     return tablet;
 }
 
+// Lane 5 on a target named LANE05 (with the MAC and version a lane display wants in an ECHO answer)
+// in relay mode, registered, configured for a 60-shot 10 m air rifle match and in its match phase.
+// The training session's id, empty when the target could not be registered.
+inline QString startRelayLaneFive(ControllerFixture& f, tarvex::test::FakeTarget& target)
+{
+    target.setIdentity(QStringLiteral("LANE05"), laneMacFor(5));
+    Json echo = tarvex::test::FakeTarget::defaultEchoReply();
+    echo["NAME"] = "LANE05";
+    echo["MAC"] = laneMacFor(5).toStdString();
+    echo["VERSION"] = "2.5.1";
+    target.setEchoReply(echo);
+    target.setRelayMode(true);
+    if (!f.registerTarget(target, std::nullopt, 5)) {
+        return {};
+    }
+    f.lanes.configureLane(
+        5, relayShooter(5), training::EventType::airRifle10m, SessionType::match60, RuleSet::issf, true);
+    f.lanes.startLaneSession(5, training::MatchPhase::match);
+    return f.openTrainingSession(5, training::EventType::airRifle10m, training::MatchMode::match60);
+}
+
 } // namespace tarvex::range::test

@@ -1,0 +1,323 @@
+#include "lane_display/display_state_service.h"
+#include "lane_display/lane_display_prefs.h"
+#include "lane_display/tests/display_link_fixture.h"
+#include "lane_display/ui/connection_indicators.h"
+#include "lane_display/ui/display_main.h"
+#include "lane_display/ui/lane_display_entry.h"
+#include "lane_display/ui/lane_shooting_screen.h"
+#include "lane_display/ui/networked_mode_screen.h"
+#include "lane_display/ui/session_results_screen.h"
+#include "platform/preference_store.h"
+#include "shell/ui/mode_selection_screen.h"
+#include "shell/ui/navigator.h"
+#include "target/connection/display_target.h"
+#include "target/connection/manual_entry_password.h"
+#include "target/connection/tests/loopback_scan.h"
+#include "target/ui/connection/resume_connection_screen.h"
+#include "target/ui/connection/target_connection_screen.h"
+#include "tests/support/log_capture.h"
+#include "tests/support/memory_secret_store.h"
+
+#include <QElapsedTimer>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+
+#include "tests/support/test_runner.h"
+
+using namespace tarvex::lane_display;
+using tarvex::PreferenceStore;
+using tarvex::test::LogCapture;
+using tarvex::test::spinFor;
+using tarvex::test::waitUntil;
+
+namespace
+{
+
+// A lane tablet's role screens in a navigator, over a loopback scan and its own preferences.
+struct TabletRig {
+    TabletRig()
+        : preferences(net.home.filePath(QStringLiteral("prefs.ini")))
+        , manualEntry(secrets)
+    {
+        net.make();
+        auto env = std::make_shared<LaneDisplayEnvironment>();
+        env->preferences = &preferences;
+        env->scan = net.scan.get();
+        env->savedDevices = &net.repo;
+        env->database = &net.helper;
+        env->manualEntry = &manualEntry;
+        env->resumeDelayMs = 100;
+        env->reconnect.waitMs = 3600000;
+        env->reconnect.pollMs = 3600000;
+        environment = env;
+        window.resize(1280, 800);
+        navigator = new tarvex::shell::Navigator(&window);
+        navigator->setGeometry(window.rect());
+        window.show();
+        tarvex::target::setAutoReconnectEnabled(true);
+    }
+
+    ~TabletRig() { delete navigator; }
+
+    void saveTarget(tarvex::test::FakeTarget& target, const QString& mode = QStringLiteral("lan"))
+    {
+        preferences.setString(QStringLiteral("connection_mode"), mode);
+        tarvex::target::saveDisplayTarget(
+            preferences, target.host(), QStringLiteral("LANE05"), 5, target.port());
+    }
+
+    LaneDisplayEntry* openEntry()
+    {
+        auto* entry = new LaneDisplayEntry(environment);
+        navigator->push(entry);
+        return entry;
+    }
+
+    template <typename T> T* top() const { return qobject_cast<T*>(navigator->top()); }
+
+    DisplayMain* openDirect()
+    {
+        auto* main = new DisplayMain(environment);
+        navigator->push(main);
+        return main;
+    }
+
+    bool clickButton(const QString& name)
+    {
+        for (auto* button : window.findChildren<QPushButton*>(name)) {
+            if (button->isVisible()) {
+                button->click();
+                return true;
+            }
+        }
+        return false;
+    }
+
+    tarvex::target::test::LoopbackScan net;
+    PreferenceStore preferences;
+    tarvex::test::MemorySecretStore secrets;
+    tarvex::target::ManualEntryPassword manualEntry;
+    LaneDisplayEnvironmentPtr environment;
+    QWidget window;
+    tarvex::shell::Navigator* navigator;
+};
+
+void clickCard(QWidget* card)
+{
+    QTest::mouseClick(card, Qt::LeftButton, {}, card->rect().center());
+}
+
+} // namespace
+
+class tst_DisplayMain : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void firstStartAsksForTheModeAndDirectDialsTheSavedTarget()
+    {
+        TabletRig rig;
+        tarvex::test::FakeTarget target;
+        QVERIFY(target.listen(0, QStringLiteral("127.0.0.1")));
+        rig.saveTarget(target);
+        LaneDisplayEntry* entry = rig.openEntry();
+        QCOMPARE(entry->shownKind(), QStringLiteral("choice"));
+        auto* direct = entry->findChild<ConnectionModeCard*>(QStringLiteral("directModeCard"));
+        QVERIFY(direct);
+        QElapsedTimer clock;
+        clock.start();
+        clickCard(direct);
+        // A second tap before the screen is replaced chooses nothing more.
+        clickCard(direct);
+        QCOMPARE(rig.preferences.getString(QString::fromLatin1(lane_display_keys::mode)),
+            QStringLiteral("direct"));
+        QVERIFY(waitUntil([&] { return rig.top<DisplayMain>() != nullptr; }));
+        QCOMPARE(rig.navigator->count(), 1);
+        QVERIFY(
+            waitUntil([&] { return target.receivedLines().contains(QStringLiteral("{\"ECHO\":1}")); }, 5000));
+        QVERIFY2(clock.elapsed() >= 900, qPrintable(QString::number(clock.elapsed())));
+    }
+
+    void aStoredModeResumesAfterTheSplash_data()
+    {
+        QTest::addColumn<QString>("mode");
+        QTest::addColumn<QString>("lane");
+        QTest::addColumn<QString>("line");
+        QTest::addColumn<bool>("networked");
+        QTest::newRow("direct") << "direct"
+                                << ""
+                                << "Resuming Direct / Target connection" << false;
+        QTest::newRow("networked lane 7") << "networked"
+                                          << "7"
+                                          << "Resuming Networked / Lane 7" << true;
+        QTest::newRow("networked without a lane") << "networked"
+                                                  << ""
+                                                  << "Resuming Networked / Lane ?" << true;
+    }
+    void aStoredModeResumesAfterTheSplash()
+    {
+        QFETCH(QString, mode);
+        QFETCH(QString, lane);
+        QFETCH(QString, line);
+        QFETCH(bool, networked);
+        TabletRig rig;
+        rig.preferences.setString(QString::fromLatin1(lane_display_keys::mode), mode);
+        if (!lane.isEmpty()) {
+            rig.preferences.setString(QString::fromLatin1(lane_display_keys::lane), lane);
+        }
+        LaneDisplayEntry* entry = rig.openEntry();
+        QCOMPARE(entry->shownKind(), QStringLiteral("resume"));
+        auto* splash = entry->findChild<tarvex::target::ResumeConnectionScreen*>();
+        QVERIFY(splash);
+        QVERIFY2(splash->lineText().startsWith(line), qPrintable(splash->lineText()));
+        if (networked) {
+            QVERIFY(waitUntil([&] { return rig.top<NetworkedModeScreen>() != nullptr; }));
+        } else {
+            QVERIFY(waitUntil([&] { return rig.top<DisplayMain>() != nullptr; }));
+        }
+    }
+
+    void tappingTheSplashAsksForTheModeWithoutReadingItAgain()
+    {
+        TabletRig rig;
+        rig.preferences.setString(QString::fromLatin1(lane_display_keys::mode), QStringLiteral("direct"));
+        LaneDisplayEntry* entry = rig.openEntry();
+        auto* splash = entry->findChild<tarvex::target::ResumeConnectionScreen*>();
+        QVERIFY(splash);
+        QTest::mouseClick(splash, Qt::LeftButton, {}, splash->rect().center());
+        QVERIFY(waitUntil([&] {
+            auto* fresh = rig.top<LaneDisplayEntry>();
+            return fresh != nullptr && fresh != entry;
+        }));
+        auto* choice = rig.top<LaneDisplayEntry>();
+        QCOMPARE(choice->shownKind(), QStringLiteral("choice"));
+        // A stored change after the entry was made does not reach its rebuilds.
+        rig.preferences.remove(QString::fromLatin1(lane_display_keys::mode));
+        LaneDisplayEntry* plain = rig.openEntry();
+        QCOMPARE(plain->shownKind(), QStringLiteral("choice"));
+        rig.preferences.setString(QString::fromLatin1(lane_display_keys::mode), QStringLiteral("direct"));
+        plain->hide();
+        plain->show();
+        QCOMPARE(plain->shownKind(), QStringLiteral("choice"));
+        QVERIFY(!plain->savedChoice().mode);
+    }
+
+    void backFromTheLostConnectionSwitchesAutoReconnectOff()
+    {
+        {
+            TabletRig rig;
+            // Nothing listens there: the dial fails and the lost-connection view shows.
+            rig.preferences.setString(QStringLiteral("connection_mode"), QStringLiteral("lan"));
+            tarvex::target::saveDisplayTarget(rig.preferences, QStringLiteral("127.0.0.1"),
+                QStringLiteral("LANE05"), 5, tarvex::target::test::unusedLoopbackPort());
+            rig.preferences.setString(QString::fromLatin1(lane_display_keys::mode), QStringLiteral("direct"));
+            DisplayMain* main = rig.openDirect();
+            QVERIFY(waitUntil([&] { return main->shownView() == DisplayMainView::connectionLost; }, 8000));
+            QVERIFY(rig.window.findChild<ConnectionLostView*>());
+            QVERIFY(rig.clickButton(QStringLiteral("connectionLostBack")));
+            QVERIFY(waitUntil([&] { return rig.top<tarvex::shell::ModeSelectionScreen>() != nullptr; }));
+            QCOMPARE(rig.preferences.getBool(QStringLiteral("display_auto_reconnect"), true), false);
+            QVERIFY(!tarvex::target::autoReconnectEnabled());
+        }
+        TabletRig again;
+        tarvex::test::FakeTarget target;
+        QVERIFY(target.listen(0, QStringLiteral("127.0.0.1")));
+        again.saveTarget(target);
+        again.preferences.setBool(QStringLiteral("display_auto_reconnect"), false);
+        LogCapture log;
+        again.openDirect();
+        QVERIFY(waitUntil(
+            [&] {
+                return log.contains(QStringLiteral("[DisplayMain] Auto-reconnect is off — not dialling"));
+            },
+            3000));
+        spinFor(200);
+        QVERIFY(!target.receivedLines().contains(QStringLiteral("{\"ECHO\":1}")));
+    }
+
+    void theModeChoosesTheScreen_data()
+    {
+        QTest::addColumn<DisplayMode>("mode");
+        QTest::addColumn<EndStage>("stage");
+        QTest::addColumn<DisplayMainView>("view");
+        QTest::newRow("connecting") << DisplayMode::connecting << EndStage::none
+                                    << DisplayMainView::connection;
+        QTest::newRow("disconnected")
+            << DisplayMode::disconnected << EndStage::none << DisplayMainView::connection;
+        QTest::newRow("waiting") << DisplayMode::waiting << EndStage::none << DisplayMainView::waiting;
+        QTest::newRow("configured") << DisplayMode::configured << EndStage::none << DisplayMainView::waiting;
+        QTest::newRow("sighting") << DisplayMode::sighting << EndStage::none << DisplayMainView::shooting;
+        QTest::newRow("paused") << DisplayMode::paused << EndStage::none << DisplayMainView::shooting;
+        QTest::newRow("results frozen live")
+            << DisplayMode::results << EndStage::frozenLive << DisplayMainView::shooting;
+        QTest::newRow("results in review")
+            << DisplayMode::results << EndStage::review << DisplayMainView::results;
+        QTest::newRow("error") << DisplayMode::error << EndStage::none << DisplayMainView::connectionLost;
+    }
+    void theModeChoosesTheScreen()
+    {
+        QFETCH(DisplayMode, mode);
+        QFETCH(EndStage, stage);
+        QFETCH(DisplayMainView, view);
+        TabletRig rig;
+        rig.preferences.setBool(QStringLiteral("display_auto_reconnect"), false);
+        DisplayMain* main = rig.openDirect();
+        main->service().updateDisplayState([&](DisplayState& s) {
+            s.mode = mode;
+            s.endStage = stage;
+        });
+        QCOMPARE(main->shownView(), view);
+        QWidget* shown = main->shownScreen();
+        QVERIFY(shown);
+        switch (view) {
+        case DisplayMainView::shooting:
+            QVERIFY(qobject_cast<LaneShootingScreen*>(shown));
+            break;
+        case DisplayMainView::results:
+            QVERIFY(qobject_cast<SessionResultsScreen*>(shown));
+            break;
+        case DisplayMainView::connection:
+            QVERIFY(qobject_cast<tarvex::target::TargetConnectionScreen*>(shown));
+            break;
+        default:
+            break;
+        }
+    }
+
+    void reconnectWithoutALaneDoesNothing()
+    {
+        TabletRig rig;
+        // On the range network with nothing saved, nothing else dials.
+        rig.preferences.setString(QStringLiteral("connection_mode"), QStringLiteral("lan"));
+        DisplayMain* main = rig.openDirect();
+        main->service().updateDisplayState([](DisplayState& s) {
+            s.mode = DisplayMode::error;
+            s.connection.reset();
+        });
+        QCOMPARE(main->shownView(), DisplayMainView::connectionLost);
+        const DisplayConnectionState before = main->service().connection().state();
+        QSignalSpy changes(&main->service(), &DisplayStateService::stateChanged);
+        QVERIFY(rig.clickButton(QStringLiteral("connectionLostReconnect")));
+        spinFor(100);
+        QCOMPARE(main->shownView(), DisplayMainView::connectionLost);
+        QCOMPARE(main->service().connection().state(), before);
+        QCOMPARE(changes.count(), 0);
+    }
+
+    void aZeroAfterTheScreenHasGoneIsAccepted()
+    {
+        TabletRig rig;
+        rig.preferences.setBool(QStringLiteral("display_auto_reconnect"), false);
+        DisplayMain* main = rig.openDirect();
+        auto prompt = main->service().zeroDecisionPrompt;
+        QVERIFY(prompt);
+        rig.navigator->replace(new QWidget);
+        const auto asked = tarvex::storage::test::run(prompt(ZeroReviewPrompt {}));
+        QVERIFY(asked->done);
+        QCOMPARE(asked->value, std::optional<ZeroShotDecision>(ZeroShotDecision::acceptZero));
+    }
+};
+
+TARVEX_TEST_MAIN(tst_DisplayMain)
+#include "tst_display_main.moc"

@@ -1,0 +1,247 @@
+#include "lane_display/display_state_service.h"
+#include "lane_display/tests/display_link_fixture.h"
+#include "lane_display/ui/lane_waiting_screen.h"
+#include "lane_display/ui/offline_practice_picker.h"
+#include "lane_display/ui/practice_snapshots_screen.h"
+#include "platform/preference_store.h"
+#include "shell/ui/navigator.h"
+#include "target/ui/zoomable_target_view.h"
+#include "tests/support/event_loop.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include "tests/support/test_runner.h"
+
+using namespace tarvex::lane_display;
+using tarvex::test::waitUntil;
+
+namespace
+{
+
+struct WaitingRig {
+    explicit WaitingRig(int offerMs = 3600000)
+    {
+        settings->practiceOfferMs = offerMs;
+        environment = settings;
+    }
+    ~WaitingRig() { service.dispose(); }
+
+    LaneWaitingScreen* open()
+    {
+        LaneWaitingScreen::Actions actions;
+        actions.onDisconnect = [this] { ++disconnects; };
+        actions.onOpenAcademy = [this] { ++academies; };
+        screen = std::make_unique<LaneWaitingScreen>(service, environment, std::move(actions));
+        screen->resize(1000, 760);
+        screen->show();
+        return screen.get();
+    }
+
+    template <typename T = QLabel> T* shown(const QString& name) const
+    {
+        for (T* widget : screen->findChildren<T*>(name)) {
+            if (widget->isVisible()) {
+                return widget;
+            }
+        }
+        return nullptr;
+    }
+    QString textOf(const QString& name) const
+    {
+        QLabel* label = shown(name);
+        return label ? label->text() : QString();
+    }
+
+    void assign(int lane, const QString& version)
+    {
+        service.updateDisplayState([&](DisplayState& s) {
+            s.mode = DisplayMode::waiting;
+            s.connection = DisplayConnectionInfo { QStringLiteral("127.0.0.5"), 10901,
+                QStringLiteral("LANE05"), lane, version };
+        });
+    }
+
+    void configure(const QString& event)
+    {
+        service.updateDisplayState([&](DisplayState& s) {
+            s.mode = DisplayMode::configured;
+            ShooterConfig shooter;
+            shooter.name = QStringLiteral("Asha Verma");
+            s.shooter = shooter;
+            s.event = EventConfig { event, QStringLiteral("Mystery Event"), 10, QString() };
+            SessionTypeConfig session;
+            session.name = QStringLiteral("Match 60");
+            s.session = session;
+        });
+    }
+
+    DisplayStateService service;
+    std::shared_ptr<LaneDisplayEnvironment> settings = std::make_shared<LaneDisplayEnvironment>();
+    LaneDisplayEnvironmentPtr environment;
+    std::unique_ptr<LaneWaitingScreen> screen;
+    int disconnects = 0;
+    int academies = 0;
+};
+
+} // namespace
+
+class tst_LaneWaitingScreen : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void withoutALaneItSaysLaneDisplay()
+    {
+        WaitingRig rig;
+        rig.open();
+        QCOMPARE(rig.screen->titleText(), QStringLiteral("LANE DISPLAY"));
+        QVERIFY(!rig.shown(QStringLiteral("waitingLaneBadge")));
+        QVERIFY(!rig.shown(QStringLiteral("waitingTargetName")));
+        QCOMPARE(
+            rig.textOf(QStringLiteral("waitingStatusTitle")), QStringLiteral("Connecting to Controller"));
+        QCOMPARE(rig.screen->chipText(), QStringLiteral("Waiting for Controller"));
+        QVERIFY(rig.shown<QPushButton>(QStringLiteral("waitingRetry")));
+        rig.configure(QStringLiteral("airRifle10m"));
+        QCOMPARE(rig.textOf(QStringLiteral("waitingConfiguredBadge")), QStringLiteral("LANE 0"));
+    }
+
+    void theVersionShowsItsLastPart_data()
+    {
+        QTest::addColumn<QString>("version");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("three parts") << "TX10.9 - board 4 - 2.5.1"
+                                     << "2.5.1";
+        QTest::newRow("one part") << "2.5.1"
+                                  << "2.5.1";
+        QTest::newRow("none") << ""
+                              << "";
+    }
+    void theVersionShowsItsLastPart()
+    {
+        QFETCH(QString, version);
+        QFETCH(QString, shown);
+        WaitingRig rig;
+        rig.assign(5, version);
+        rig.open();
+        QCOMPARE(rig.screen->titleText(), QStringLiteral("LANE 5"));
+        QCOMPARE(rig.textOf(QStringLiteral("waitingLaneBadge")), QStringLiteral("LANE 5"));
+        QCOMPARE(rig.textOf(QStringLiteral("waitingTargetName")), QStringLiteral("LANE05"));
+        QCOMPARE(rig.textOf(QStringLiteral("waitingTargetVersion")), shown);
+    }
+
+    void aVerifiedControllerWaitsForTheSession()
+    {
+        WaitingRig rig;
+        rig.assign(5, {});
+        rig.open();
+        rig.service.updateDisplayState([](DisplayState& s) { s.controllerVerified = true; });
+        QCOMPARE(rig.textOf(QStringLiteral("waitingStatusTitle")), QStringLiteral("Waiting for Session"));
+        QCOMPARE(rig.textOf(QStringLiteral("waitingStatusText")),
+            QStringLiteral("Range Controller will configure this display"));
+        QCOMPARE(rig.screen->chipText(), QStringLiteral("Controller Connected"));
+        QVERIFY(!rig.shown<QPushButton>(QStringLiteral("waitingRetry")));
+    }
+
+    void anUnknownEventPreviewsTheAirRifleFace()
+    {
+        WaitingRig rig;
+        rig.assign(5, {});
+        rig.configure(QStringLiteral("noSuchEvent"));
+        rig.open();
+        QVERIFY(rig.shown<tarvex::target::ZoomableTargetView>(QStringLiteral("waitingPreview")));
+        QCOMPARE(rig.service.state().displayEventType(), tarvex::training::EventType::airRifle10m);
+        QCOMPARE(rig.textOf(QStringLiteral("waitingShooterName")), QStringLiteral("Asha Verma"));
+        QCOMPARE(rig.textOf(QStringLiteral("waitingEventChip")), QStringLiteral("Mystery Event"));
+        QCOMPARE(rig.textOf(QStringLiteral("waitingModeChip")), QStringLiteral("Match 60"));
+        QCOMPARE(rig.textOf(QStringLiteral("waitingForStart")), QStringLiteral("Waiting for session start"));
+    }
+
+    void practiceIsOfferedOnceTheWaitHasPassedAndStays()
+    {
+        WaitingRig rig(80);
+        rig.assign(5, {});
+        rig.open();
+        rig.configure(QStringLiteral("airRifle10m"));
+        QVERIFY(!rig.shown<QPushButton>(QStringLiteral("waitingPractice")));
+        QVERIFY(
+            waitUntil([&] { return rig.shown<QPushButton>(QStringLiteral("waitingPractice")) != nullptr; }));
+        // Later notifications keep it.
+        rig.service.updateDisplayState([](DisplayState& s) { s.controllerVerified = true; });
+        QVERIFY(rig.shown<QPushButton>(QStringLiteral("waitingPractice")));
+    }
+
+    void aTabletAloneOffersItsOwnSession()
+    {
+        test::StandaloneLink alone;
+        QVERIFY(alone.connected);
+        QTemporaryDir home;
+        tarvex::PreferenceStore preferences(home.filePath(QStringLiteral("prefs.ini")));
+        auto env = std::make_shared<LaneDisplayEnvironment>();
+        env->preferences = &preferences;
+        env->practiceProfiles = [] { return PracticeProfileSources {}; };
+        int academies = 0;
+        LaneWaitingScreen::Actions actions;
+        actions.onOpenAcademy = [&] { ++academies; };
+        LaneWaitingScreen screen(*alone.link.service, env, std::move(actions));
+        screen.resize(1000, 760);
+        screen.show();
+        auto visible = [&](const QString& name) {
+            for (QWidget* widget : screen.findChildren<QWidget*>(name)) {
+                if (widget->isVisible()) {
+                    return widget;
+                }
+            }
+            return static_cast<QWidget*>(nullptr);
+        };
+        auto* title = qobject_cast<QLabel*>(visible(QStringLiteral("waitingStatusTitle")));
+        QVERIFY(title);
+        QCOMPARE(title->text(), QStringLiteral("Connected to Target"));
+        QVERIFY(!visible(QStringLiteral("waitingRetry")));
+        QWidget* panel = visible(QStringLiteral("standalonePanel"));
+        QVERIFY(panel);
+        // Another notification keeps the practice setup and what was chosen in it.
+        alone.link.service->updateDisplayState([](DisplayState& s) { s.syncInProgress = !s.syncInProgress; });
+        QCOMPARE(visible(QStringLiteral("standalonePanel")), panel);
+        auto* academy = qobject_cast<QPushButton*>(visible(QStringLiteral("standalone_open_academy")));
+        QVERIFY(academy);
+        QVERIFY(academy->text().contains(QStringLiteral("TX ACADEMY")));
+        academy->click();
+        QCOMPARE(academies, 1);
+        alone.link.service->dispose();
+    }
+
+    void theSnapshotsButtonOpensTheList()
+    {
+        WaitingRig rig;
+        QTemporaryDir folder;
+        rig.settings->snapshotsFolder = folder.path();
+        tarvex::shell::Navigator navigator;
+        LaneWaitingScreen::Actions actions;
+        auto* screen = new LaneWaitingScreen(rig.service, rig.environment, std::move(actions));
+        navigator.push(screen);
+        navigator.resize(1000, 760);
+        navigator.show();
+        auto* button = screen->findChild<QAbstractButton*>(QStringLiteral("waitingSnapshots"));
+        QVERIFY(button);
+        QCOMPARE(button->toolTip(), QStringLiteral("Practice Snapshots"));
+        button->click();
+        QVERIFY(
+            waitUntil([&] { return qobject_cast<PracticeSnapshotsScreen*>(navigator.top()) != nullptr; }));
+    }
+
+    void backDisconnects()
+    {
+        WaitingRig rig;
+        rig.open();
+        auto* back = rig.screen->findChild<QAbstractButton*>(QStringLiteral("waitingBack"));
+        QVERIFY(back);
+        back->click();
+        QCOMPARE(rig.disconnects, 1);
+    }
+};
+
+TARVEX_TEST_MAIN(tst_LaneWaitingScreen)
+#include "tst_lane_waiting_screen.moc"

@@ -1,0 +1,49 @@
+#pragma once
+
+#include <QLocalSocket>
+#include <QProcess>
+#include <QString>
+#include <QStringList>
+
+namespace tarvex::test
+{
+
+// The real tarvex executable (TARVEX_HOST_EXECUTABLE) in a given home, offscreen and
+// loopback-only, driven through its window by the host's test driver. What it prints on its error
+// channel is kept, so a test reads its log from outside.
+class AppProcess
+{
+public:
+    AppProcess(const QString& home, const QString& driver);
+    ~AppProcess();
+
+    bool connectDriver();
+    QString call(const QStringList& words);
+    bool shown(const QString& name);
+    bool waitShown(const QString& name, int ms = 15000);
+    bool click(const QString& name);
+    bool type(const QString& name, const QString& text);
+    bool key(const QString& name);
+    QString text(const QString& name);
+    bool closeAndWait();
+    // SIGKILL, as a crash or a power loss stops it.
+    void killHard();
+    bool isRunning() const { return m_process.state() != QProcess::NotRunning; }
+    int exitCode() const { return m_process.exitCode(); }
+
+    // The lines printed on the error channel so far.
+    QStringList logLines();
+    int logCount(const QString& text);
+    bool waitLogged(const QString& text, int count = 1, int ms = 15000);
+
+private:
+    void readLog();
+
+    QString m_driver;
+    QProcess m_process;
+    QLocalSocket m_socket;
+    QByteArray m_pending;
+    QStringList m_lines;
+};
+
+} // namespace tarvex::test
