@@ -4,6 +4,7 @@
 #include "shell/responsive_metrics.h"
 #include "shell/ui/app_dialog.h"
 #include "tv/tv_ws_client.h"
+#include "tv/ui/tv_bio_chip.h"
 #include "tv/ui/tv_finals_pieces.h"
 #include "tv/ui/tv_link_widgets.h"
 #include "tv/ui/tv_ui_kit.h"
@@ -439,6 +440,9 @@ void TvFinalsBoard::rebuildStandings()
                 tvTextFont(std::min(m.captionFontSize(), rowHeight * 0.3)), {}, row));
         }
         line->addLayout(who, 1);
+        if (entry.bio) {
+            line->addWidget(new TvBioChip(entry.bio, m.captionFontSize(), row));
+        }
         if (entry.s1) {
             QString series = QStringLiteral("S1 ") + QString::number(*entry.s1, 'f', 1);
             if (entry.s2) {

@@ -2,6 +2,8 @@
 
 #include "shell/responsive_metrics.h"
 #include "target/ui/faces/painter_factory.h"
+#include "target/ui/tv_bio_block.h"
+#include "tv/ui/tv_bio_chip.h"
 #include "tv/ui/tv_finals_rules.h"
 #include "tv/ui/tv_ui_kit.h"
 
@@ -217,6 +219,26 @@ void TvFinalsLaneTile::setEntry(
     m_lane->setText(lane);
     m_count->setText(QStringLiteral("%1/24").arg(entry.shotsFired));
 
+    if (entry.bio || entry.bioShot) {
+        target::TvBioBlock::Inputs bio;
+        if (entry.bio) {
+            bio.live = tvBioForBlock(*entry.bio);
+        }
+        if (entry.bioShot) {
+            bio.review = tvShotBioForBlock(*entry.bioShot);
+        }
+        bio.unit = std::clamp(height() * 0.04, 9.0, 22.0);
+        if (m_bio == nullptr) {
+            m_bio = new target::TvBioBlock(bio, nullptr, this);
+            m_bio->show();
+        } else {
+            m_bio->setInputs(bio);
+        }
+    } else if (m_bio != nullptr) {
+        delete m_bio;
+        m_bio = nullptr;
+    }
+
     m_pips.clear();
     const int pips = finalsPipCount(state.stage);
     for (int j = 0; j < pips; ++j) {
@@ -238,6 +260,9 @@ void TvFinalsLaneTile::showAsReveal(bool winning, const QString& score)
     m_revealWinner = winning;
     m_pips.clear();
     m_count->hide();
+    if (m_bio != nullptr) {
+        m_bio->hide();
+    }
     m_score->set(score, QStringLiteral("SCORE"), winning ? tv_colours::gold : tv_colours::cyan);
     tvSetColour(m_name, winning ? tv_colours::gold : QColor(Qt::white));
     if (!winning) {
@@ -286,7 +311,8 @@ void TvFinalsLaneTile::layoutParts()
     m_count->setFont(tvFiguresFont(captionSize, false));
     const double nameHeight = QFontMetricsF(m_name->font()).height() * 2;
     const double laneHeight = QFontMetricsF(m_lane->font()).height() * 2;
-    const double upper = std::max(0.0, height() - 2 * pad - nameHeight - laneHeight - pad);
+    const double bioHeight = m_bio != nullptr ? captionSize * 3.2 + pad / 2 : 0.0;
+    const double upper = std::max(0.0, height() - 2 * pad - nameHeight - laneHeight - pad - bioHeight);
     const double targetSide = std::min(upper, w * 5.0 / 9.0);
     m_target->setGeometry(QRectF(pad, pad, targetSide, targetSide).toRect());
     const double columnLeft = pad + w * 5.0 / 9.0 + pad / 2;

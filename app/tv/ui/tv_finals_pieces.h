@@ -10,6 +10,11 @@
 
 class QLabel;
 
+namespace tarvex::target
+{
+class TvBioBlock;
+} // namespace tarvex::target
+
 namespace tarvex::tv
 {
 
@@ -86,6 +91,7 @@ public:
     const TvLabelBox* scoreBox() const { return m_score; }
     const TvLabelBox* totalBox() const { return m_total; }
     const TvFinalsTarget* target() const { return m_target; }
+    const target::TvBioBlock* bioBlock() const { return m_bio; }
     QString nameText() const;
     QString laneText() const;
     QString shotCountText() const;
@@ -110,7 +116,8 @@ private:
     QLabel* m_name = nullptr;
     QLabel* m_lane = nullptr;
     QLabel* m_count = nullptr;
-    QWidget* m_pipRow = nullptr;
+    // Kept while the finalist's tile lives, so its timers and easing run on across messages.
+    target::TvBioBlock* m_bio = nullptr;
     QList<std::pair<QString, QString>> m_pips;
 };
 

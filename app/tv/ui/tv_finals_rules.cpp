@@ -13,19 +13,6 @@ namespace tarvex::tv
 namespace
 {
 
-std::optional<double> finalsNumberField(const Json& object, const char* key)
-{
-    const auto it = object.find(key);
-    if (it == object.end() || !it->is_number()) {
-        return std::nullopt;
-    }
-    const double value = it->get<double>();
-    if (!std::isfinite(value)) {
-        return std::nullopt;
-    }
-    return value;
-}
-
 training::Shot finalsDrawable(double x, double y, double score)
 {
     training::Shot shot;
@@ -147,26 +134,6 @@ QString shootOffBannerText(const QList<int>& lanes)
         parts.append(QStringLiteral("Lane %1").arg(lane));
     }
     return QStringLiteral("SHOOT-OFF — ") + parts.join(QStringLiteral(" vs "));
-}
-
-FinalsShootOffShot finalsShootOffShot(const Json& value)
-{
-    FinalsShootOffShot shot;
-    if (!value.is_object()) {
-        return shot;
-    }
-    shot.x = finalsNumberField(value, "x");
-    shot.y = finalsNumberField(value, "y");
-    shot.score = finalsNumberField(value, "score");
-    return shot;
-}
-
-std::optional<FinalsShootOffShot> lastShootOff(const TvFinalsEntry& entry)
-{
-    if (entry.shootOffs.isEmpty()) {
-        return std::nullopt;
-    }
-    return finalsShootOffShot(entry.shootOffs.last());
 }
 
 double finalsTileZoom(const QList<QPointF>& points, training::EventType event)

@@ -2,6 +2,7 @@
 
 #include "training/event_type.h"
 #include "training/shot.h"
+#include "tv/tv_finals_shots.h"
 #include "tv/tv_view_data.h"
 
 #include <QList>
@@ -27,16 +28,6 @@ bool countdownIsUrgent(int seconds);
 int finalsPipCount(const QString& stage);
 // "SHOOT-OFF — Lane 3 vs Lane 5".
 QString shootOffBannerText(const QList<int>& lanes);
-
-// A shoot-off shot as sent: a position may be missing, and so may its score.
-struct FinalsShootOffShot {
-    std::optional<double> x;
-    std::optional<double> y;
-    std::optional<double> score;
-};
-// Anything that is not an object reads as a shot with nothing known.
-FinalsShootOffShot finalsShootOffShot(const Json& value);
-std::optional<FinalsShootOffShot> lastShootOff(const TvFinalsEntry& entry);
 
 // The zoom that keeps every point on the face: 1 without points, 3 for a tight group at the centre.
 double finalsTileZoom(const QList<QPointF>& points, training::EventType event);

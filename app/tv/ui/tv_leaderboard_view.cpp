@@ -2,6 +2,7 @@
 
 #include "shell/responsive_metrics.h"
 #include "tv/tv_ws_client.h"
+#include "tv/ui/tv_bio_chip.h"
 #include "tv/ui/tv_link_widgets.h"
 #include "tv/ui/tv_ui_kit.h"
 
@@ -394,6 +395,11 @@ QWidget* TvLeaderboardView::rowWidget(const TvRankingEntry& row, int index, int 
         cells.insert(QStringLiteral("club"), club);
     }
     line->addWidget(shooter, 1);
+    if (row.bio) {
+        auto* chip = new TvBioChip(row.bio, m.captionFontSize(), widget);
+        line->addWidget(chip);
+        line->addSpacing(qRound(m.spacing()));
+    }
     for (int j = 0; j < series; ++j) {
         const bool present = j < row.seriesScores.size();
         auto* cellBox = new QWidget(widget);

@@ -86,6 +86,7 @@ public:
     int rotationIndex() const { return m_stepIndex; }
     // The role whose view the display shows now (the rotation step's, else the link's).
     std::optional<TvDisplayRole> shownRole() const;
+    bool sheetDiscoveryRunning() const { return m_sheetDiscovery != nullptr; }
     // The 1 s clock step, also run by its timer.
     void tickTvClock();
 

@@ -19,12 +19,11 @@ namespace tarvex::tv
 namespace
 {
 
-QString chooserCardSheet(const QColor& accent, bool focused)
+QString chooserCardSheet(const QString& name, const QColor& accent, bool focused)
 {
-    return QStringLiteral(
-        "#tv_chooser_card { background: #161B22; border: %1px solid %2; border-radius: 14px; }")
+    return QStringLiteral("#%3 { background: #161B22; border: %1px solid %2; border-radius: 14px; }")
         .arg(focused ? 4 : 2)
-        .arg(tvCss(tvFaded(accent, focused ? 1.0 : 0.3)));
+        .arg(tvCss(tvFaded(accent, focused ? 1.0 : 0.3)), name);
 }
 
 QLineEdit* chooserLaneField(const QString& name, const QString& text, QWidget* parent)
@@ -136,7 +135,7 @@ TvViewChooser::TvViewChooser(Inputs inputs, QWidget* parent)
     int index = 0;
     for (const TvChooserCardSpec& spec : tvChooserCards()) {
         auto* card = new QWidget(gridBox);
-        card->setObjectName(QStringLiteral("tv_chooser_card"));
+        card->setObjectName(QStringLiteral("tv_card_") + tvDisplayRoleName(spec.role));
         card->setProperty("role", tvDisplayRoleName(spec.role));
         card->setAttribute(Qt::WA_StyledBackground);
         card->setFocusPolicy(Qt::StrongFocus);
@@ -202,7 +201,7 @@ void TvViewChooser::paintFocus()
     const QList<TvChooserCardSpec>& specs = tvChooserCards();
     for (int i = 0; i < m_cards.size(); ++i) {
         QWidget* widget = m_cards.at(i).second;
-        widget->setStyleSheet(chooserCardSheet(specs.at(i).accent, widget->hasFocus()));
+        widget->setStyleSheet(chooserCardSheet(widget->objectName(), specs.at(i).accent, widget->hasFocus()));
     }
 }
 

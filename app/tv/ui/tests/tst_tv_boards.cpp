@@ -1,3 +1,4 @@
+#include "tv/ui/tv_bio_chip.h"
 #include "tv/ui/tv_finals_board.h"
 #include "tv/ui/tv_finals_pieces.h"
 #include "tv/ui/tv_leaderboard_view.h"
@@ -292,6 +293,35 @@ private Q_SLOTS:
         QCOMPARE(range.last, last);
         QCOMPARE(tvLaneFieldValue(QStringLiteral("x"), 1).lane, 1);
         QVERIFY(!tvLaneFieldValue(QStringLiteral("1000"), 1).error.isEmpty());
+    }
+
+    void aTileKeepsItsBiometricBlockAcrossMessages()
+    {
+        TvFinalsState state;
+        state.stage = QStringLiteral("singles");
+        TvFinalsEntry entry;
+        entry.name = QStringLiteral("Ada");
+        entry.lane = 3;
+        entry.bio = LaneBioStatus { 64, 72, true, 3 };
+        state.ranking = { entry };
+        TvFinalsTileGrid grid;
+        grid.resize(800, 600);
+        grid.show();
+        grid.setState(state);
+        QCOMPARE(grid.tiles().size(), 1);
+        const auto* block = grid.tiles().first()->bioBlock();
+        QVERIFY(block != nullptr);
+        state.ranking.first().bio->focus = 80;
+        state.ranking.first().cumulative = 10.4;
+        grid.setState(state);
+        QCOMPARE(grid.tiles().first()->bioBlock(), block);
+        state.ranking.first().bio.reset();
+        grid.setState(state);
+        QVERIFY(grid.tiles().first()->bioBlock() == nullptr);
+        QCOMPARE(TvBioChip(LaneBioStatus { 64, 72, true, 3 }, 14).figures(), (QStringList { "64", "72" }));
+        QCOMPARE(TvBioChip(LaneBioStatus { 101, std::nullopt, true, std::nullopt }, 14).figures(),
+            (QStringList { "101" }));
+        QVERIFY(TvBioChip(std::nullopt, 14).figures().isEmpty());
     }
 
     void hostOfAddressDropsSchemeAndPort()

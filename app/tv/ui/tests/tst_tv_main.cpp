@@ -4,6 +4,7 @@
 #include "range/display_link/tv_sessions.h"
 #include "range/display_link/ws_server.h"
 #include "shell/ui/snack_bar_messenger.h"
+#include "tests/support/app_window.h"
 #include "tests/support/event_loop.h"
 #include "tests/support/log_capture.h"
 #include "tests/support/test_home.h"
@@ -13,8 +14,11 @@
 #include "tv/ui/tv_setup_screen.h"
 #include "tv/ui/tv_view_chooser.h"
 
+#include <QElapsedTimer>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QToolButton>
 #include <QVBoxLayout>
 #include <QWebSocket>
 #include <QWebSocketServer>
@@ -405,6 +409,67 @@ private Q_SLOTS:
         server.broadcastTimerUpdate(Json { { "elapsed", 30 }, { "duration", 600 }, { "isPaused", false } });
         QVERIFY(waitUntil([&] { return rig.main->shownTimer() && rig.main->shownTimer()->elapsed >= 33; }));
         QVERIFY(!rig.main->leaderboardView()->clockPaused());
+        server.stopWsServer();
+    }
+
+    void theGearOpensTheConnectionSheetWithTheTvStatus()
+    {
+        tarvex::test::TestHome home;
+        tarvex::range::WsServer server(tvMainServer());
+        server.startWsServer();
+        TvMainRig rig(home, server.port());
+        connectAsNumberFive(rig);
+        rig.main->viewChooser()->activate(TvDisplayRole::finals);
+        QVERIFY(waitUntil([&] { return rig.main->state() == TvState::display; }));
+        QCOMPARE(rig.main->gearButton()->toolTip(), QStringLiteral("Connection settings"));
+        QVERIFY(rig.main->gearButton()->isVisible());
+        rig.main->gearButton()->click();
+        QVERIFY(waitUntil([&] { return tarvex::test::openOverlay(rig.window) != nullptr; }));
+        QVERIFY(rig.main->sheetDiscoveryRunning());
+        auto* status = rig.window.findChild<TvConnectionStatus*>();
+        QVERIFY(status != nullptr);
+        QCOMPARE(status->stateText(), QStringLiteral("● Connected"));
+        QCOMPARE(status->roleText(), QStringLiteral("Role: finals"));
+        QVERIFY(rig.window.findChild<QLineEdit*>(QStringLiteral("connectionSettingsLane")) == nullptr);
+        tarvex::test::openOverlay(rig.window)->dismiss();
+        QVERIFY(waitUntil([&] { return !rig.main->sheetDiscoveryRunning(); }));
+        QCOMPARE(rig.main->state(), TvState::display);
+        server.stopWsServer();
+    }
+
+    void aPushedPlaylistRotatesAndAFinalsStepShowsTheLeaderboard()
+    {
+        tarvex::test::TestHome home;
+        tarvex::range::WsServer server(tvMainServer());
+        server.startWsServer();
+        TvMainRig rig(home, server.port());
+        connectAsNumberFive(rig);
+        rig.main->viewChooser()->activate(TvDisplayRole::finals);
+        QVERIFY(waitUntil([&] { return rig.main->state() == TvState::display && rig.main->finalsBoard(); }));
+        const Json steps = Json::array({ Json { { "view", "finals" }, { "durationSeconds", 2 } },
+            Json { { "view", "top8" }, { "durationSeconds", 0 } } });
+        sendToTvs(server,
+            Json { { "type", "push_playlist" },
+                { "playlist", Json { { "name", "Hall" }, { "steps", steps } } } });
+        QVERIFY(waitUntil([&] { return rig.main->rotation().has_value(); }));
+        QCOMPARE(rig.main->shownRole(), std::optional<TvDisplayRole>(TvDisplayRole::leaderboard));
+        QCOMPARE(rig.main->leaderboardView()->rotationTagText(), QStringLiteral("1/2"));
+        QCOMPARE(
+            rig.main->preferences().getString(QLatin1String(tv_keys::lastRole)), QStringLiteral("custom"));
+        QVERIFY(waitUntil([&] { return rig.main->rotationIndex() == 1; }));
+        QCOMPARE(rig.main->shownRole(), std::optional<TvDisplayRole>(TvDisplayRole::top8));
+        QVERIFY(rig.main->currentScreen()
+                    ->findChild<QWidget*>(QStringLiteral("tv_not_available_top8"))
+                    ->isVisible());
+        // A zero-second step still runs for a whole second before the rotation comes round.
+        QElapsedTimer round;
+        round.start();
+        QVERIFY(waitUntil([&] { return rig.main->rotationIndex() == 0; }));
+        QVERIFY(round.elapsed() >= 30);
+        // The controller's own assignment ends the rotation.
+        server.tvSessions().assignTvRole(rig.tvId(), TvRole::finals);
+        QVERIFY(waitUntil([&] { return !rig.main->rotation().has_value(); }));
+        QCOMPARE(rig.main->shownRole(), std::optional<TvDisplayRole>(TvDisplayRole::finals));
         server.stopWsServer();
     }
 
