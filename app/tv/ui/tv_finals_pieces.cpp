@@ -126,16 +126,7 @@ QString TvMedalBadge::text() const
 
 QColor TvMedalBadge::colour() const
 {
-    switch (m_place) {
-    case 1:
-        return tv_colours::gold;
-    case 2:
-        return tv_colours::silver;
-    case 3:
-        return tv_colours::bronze;
-    default:
-        return tvFaded(Qt::white, 0.54);
-    }
+    return tvRankColour(m_place);
 }
 
 QSize TvMedalBadge::sizeHint() const

@@ -66,20 +66,6 @@ QLabel* boardCell(const QString& text, const QColor& colour, const QFont& font, 
 
 } // namespace
 
-QColor tvRankColour(int rank)
-{
-    switch (rank) {
-    case 1:
-        return tv_colours::gold;
-    case 2:
-        return tv_colours::silver;
-    case 3:
-        return tv_colours::bronze;
-    default:
-        return tvFaded(Qt::white, 0.54);
-    }
-}
-
 QString tvBibText(int bib)
 {
     return QStringLiteral("%1").arg(bib, 3, 10, QLatin1Char('0'));

@@ -25,8 +25,6 @@ class TvLinkBadge;
 class TvReconnectOverlay;
 class TvWsClient;
 
-// The rank colours of the board: gold, silver, bronze, then dim white.
-QColor tvRankColour(int rank);
 // 7 gives "007".
 QString tvBibText(int bib);
 // A present series score in its row's form; "-" for a series the row does not have.

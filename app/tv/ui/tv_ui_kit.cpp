@@ -64,6 +64,20 @@ void TvIconChip::paintEvent(QPaintEvent*)
         Qt::AlignVCenter | Qt::AlignLeft, m_text);
 }
 
+QColor tvRankColour(int rank)
+{
+    switch (rank) {
+    case 1:
+        return tv_colours::gold;
+    case 2:
+        return tv_colours::silver;
+    case 3:
+        return tv_colours::bronze;
+    default:
+        return tvFaded(Qt::white, 0.54);
+    }
+}
+
 QColor tvFaded(const QColor& colour, double opacity)
 {
     QColor c = colour;

@@ -57,6 +57,8 @@ inline const QColor orange { 0xFF, 0x98, 0x00 };
 inline const QColor purple { 0x5B, 0x2D, 0x8E };
 } // namespace tv_colours
 
+// The colours of places 1 to 3, gold, silver and bronze, and dim white for every other place.
+QColor tvRankColour(int rank);
 // White (or any colour) at an opacity, for style sheets.
 QColor tvFaded(const QColor& colour, double opacity);
 QString tvCss(const QColor& colour);

@@ -113,6 +113,21 @@ struct TvMainRig {
     TvMain* main = nullptr;
 };
 
+// The real display link server on loopback and a TV main screen pointed at it.
+struct TvMainOnServer {
+    TvMainOnServer()
+        : server(tvMainServer())
+    {
+        server.startWsServer();
+        rig = std::make_unique<TvMainRig>(home, server.port());
+    }
+    ~TvMainOnServer() { server.stopWsServer(); }
+
+    tarvex::test::TestHome home;
+    tarvex::range::WsServer server;
+    std::unique_ptr<TvMainRig> rig;
+};
+
 void sendToTvs(tarvex::range::WsServer& server, const Json& message)
 {
     for (const tarvex::range::TvClientPtr& tv : server.tvClients()) {
@@ -160,6 +175,14 @@ private:
         QVERIFY(waitUntil([&] { return rig.main->state() == TvState::rolePicker; }));
     }
 
+    // On to the display of a role chosen in the view chooser.
+    void showRole(TvMainRig& rig, TvDisplayRole role)
+    {
+        connectAsNumberFive(rig);
+        rig.main->viewChooser()->activate(role);
+        QVERIFY(waitUntil([&] { return rig.main->state() == TvState::display; }));
+    }
+
 private Q_SLOTS:
     void aManualConnectionAsksForAViewAndFinalsWaits()
     {
@@ -190,7 +213,6 @@ private Q_SLOTS:
             QStringLiteral("Waiting for the final to begin…")));
         QCOMPARE(
             rig.main->preferences().getString(QLatin1String(tv_keys::lastRole)), QStringLiteral("finals"));
-        server.stopWsServer();
     }
 
     void aStoredRoleConnectsAtOnceOnTheNextStart()
@@ -210,7 +232,6 @@ private Q_SLOTS:
             waitUntil([&] { return again.main->state() == TvState::display && again.main->finalsBoard(); }));
         QVERIFY(!again.main->setupScreen());
         QCOMPARE(again.main->link()->tvNumber(), 5);
-        server.stopWsServer();
     }
 
     void noRoleAssignedGoesBackToSetupAndStopsAutoConnect()
@@ -263,24 +284,21 @@ private Q_SLOTS:
 
     void theControllerAssigningARoleOpensTheDisplay()
     {
-        tarvex::test::TestHome home;
-        tarvex::range::WsServer server(tvMainServer());
-        server.startWsServer();
-        TvMainRig rig(home, server.port());
+        TvMainOnServer on;
+        tarvex::range::WsServer& server = on.server;
+        TvMainRig& rig = *on.rig;
         connectAsNumberFive(rig);
         server.tvSessions().assignTvRole(rig.tvId(), TvRole::finals);
         QVERIFY(waitUntil([&] { return rig.main->state() == TvState::display; }));
         QCOMPARE(rig.main->shownRole(), std::optional<TvDisplayRole>(TvDisplayRole::finals));
         QVERIFY(rig.main->finalsBoard() != nullptr);
-        server.stopWsServer();
     }
 
     void backToSetupDisconnectsForGood()
     {
-        tarvex::test::TestHome home;
-        tarvex::range::WsServer server(tvMainServer());
-        server.startWsServer();
-        TvMainRig rig(home, server.port());
+        TvMainOnServer on;
+        tarvex::range::WsServer& server = on.server;
+        TvMainRig& rig = *on.rig;
         connectAsNumberFive(rig);
         QVERIFY(waitUntil([&] { return server.tvClientCount() == 1; }));
         rig.main->viewChooser()->findChild<QPushButton*>(QStringLiteral("tv_back_to_setup"))->click();
@@ -288,7 +306,6 @@ private Q_SLOTS:
         QVERIFY(waitUntil([&] { return server.tvClientCount() == 0; }));
         // The setup screen opens anew and, with auto-connect on, connects again at once.
         QVERIFY(waitUntil([&] { return rig.main->state() == TvState::rolePicker; }));
-        server.stopWsServer();
     }
 
     void aDroppedLinkShowsTheOverlayUntilTheFirstMessage()
@@ -298,10 +315,7 @@ private Q_SLOTS:
         server->startWsServer();
         const quint16 port = server->port();
         TvMainRig rig(home, port);
-        connectAsNumberFive(rig);
-        rig.main->viewChooser()->activate(TvDisplayRole::leaderboard);
-        QVERIFY(
-            waitUntil([&] { return rig.main->state() == TvState::display && rig.main->leaderboardView(); }));
+        showRole(rig, TvDisplayRole::leaderboard);
         TvLeaderboardView* board = rig.main->leaderboardView();
         QVERIFY(!board->overlay()->showing());
         QCOMPARE(board->badge()->word(), QStringLiteral("LIVE"));
@@ -325,9 +339,7 @@ private Q_SLOTS:
         server->startWsServer();
         const quint16 port = server->port();
         TvMainRig rig(home, port);
-        connectAsNumberFive(rig);
-        rig.main->viewChooser()->activate(TvDisplayRole::finals);
-        QVERIFY(waitUntil([&] { return rig.main->finalsBoard() != nullptr; }));
+        showRole(rig, TvDisplayRole::finals);
         server->tvSessions().broadcastFinalsData(tvStandingsState());
         QVERIFY(waitUntil([&] { return rig.main->finalsBoard()->screen() == FinalsScreen::standings; }));
         QVERIFY(rig.main->finalsBoard()->shownTexts().contains(QStringLiteral("Standings after 12 shots")));
@@ -347,13 +359,10 @@ private Q_SLOTS:
 
     void aChampionOnTheSameLinkHoldsTheBoardFirst()
     {
-        tarvex::test::TestHome home;
-        tarvex::range::WsServer server(tvMainServer());
-        server.startWsServer();
-        TvMainRig rig(home, server.port());
-        connectAsNumberFive(rig);
-        rig.main->viewChooser()->activate(TvDisplayRole::finals);
-        QVERIFY(waitUntil([&] { return rig.main->finalsBoard() != nullptr; }));
+        TvMainOnServer on;
+        tarvex::range::WsServer& server = on.server;
+        TvMainRig& rig = *on.rig;
+        showRole(rig, TvDisplayRole::finals);
         server.tvSessions().broadcastFinalsData(tvStandingsState());
         QVERIFY(waitUntil([&] { return rig.main->finalsBoard()->screen() == FinalsScreen::standings; }));
         server.tvSessions().broadcastFinalsData(tvChampionState());
@@ -363,15 +372,13 @@ private Q_SLOTS:
         // Six seconds of 40 ms each, then the result.
         QVERIFY(waitUntil([&] { return rig.main->finalsBoard()->screen() == FinalsScreen::results; }));
         QVERIFY(rig.main->finalsBoard()->shownTexts().contains(QStringLiteral("TOTAL RESULT")));
-        server.stopWsServer();
     }
 
     void theRelayBannerShowsForTenSecondsAndRelayStartClearsIt()
     {
-        tarvex::test::TestHome home;
-        tarvex::range::WsServer server(tvMainServer());
-        server.startWsServer();
-        TvMainRig rig(home, server.port());
+        TvMainOnServer on;
+        tarvex::range::WsServer& server = on.server;
+        TvMainRig& rig = *on.rig;
         connectAsNumberFive(rig);
         rig.main->viewChooser()->activate(TvDisplayRole::leaderboard);
         QVERIFY(
@@ -394,33 +401,25 @@ private Q_SLOTS:
         QVERIFY(waitUntil([&] { return !rig.main->bannerText().has_value(); }));
         QVERIFY(!rig.main->shownTimer());
         QVERIFY(waitUntil([&] { return !rig.main->leaderboardView()->clockText().has_value(); }));
-        server.stopWsServer();
     }
 
     void aRunningClockCountsOnBetweenMessages()
     {
-        tarvex::test::TestHome home;
-        tarvex::range::WsServer server(tvMainServer());
-        server.startWsServer();
-        TvMainRig rig(home, server.port());
-        connectAsNumberFive(rig);
-        rig.main->viewChooser()->activate(TvDisplayRole::leaderboard);
-        QVERIFY(waitUntil([&] { return rig.main->state() == TvState::display; }));
+        TvMainOnServer on;
+        tarvex::range::WsServer& server = on.server;
+        TvMainRig& rig = *on.rig;
+        showRole(rig, TvDisplayRole::leaderboard);
         server.broadcastTimerUpdate(Json { { "elapsed", 30 }, { "duration", 600 }, { "isPaused", false } });
         QVERIFY(waitUntil([&] { return rig.main->shownTimer() && rig.main->shownTimer()->elapsed >= 33; }));
         QVERIFY(!rig.main->leaderboardView()->clockPaused());
-        server.stopWsServer();
     }
 
     void theGearOpensTheConnectionSheetWithTheTvStatus()
     {
-        tarvex::test::TestHome home;
-        tarvex::range::WsServer server(tvMainServer());
-        server.startWsServer();
-        TvMainRig rig(home, server.port());
-        connectAsNumberFive(rig);
-        rig.main->viewChooser()->activate(TvDisplayRole::finals);
-        QVERIFY(waitUntil([&] { return rig.main->state() == TvState::display; }));
+        TvMainOnServer on;
+        tarvex::range::WsServer& server = on.server;
+        TvMainRig& rig = *on.rig;
+        showRole(rig, TvDisplayRole::finals);
         QCOMPARE(rig.main->gearButton()->toolTip(), QStringLiteral("Connection settings"));
         QVERIFY(rig.main->gearButton()->isVisible());
         rig.main->gearButton()->click();
@@ -434,18 +433,14 @@ private Q_SLOTS:
         tarvex::test::openOverlay(rig.window)->dismiss();
         QVERIFY(waitUntil([&] { return !rig.main->sheetDiscoveryRunning(); }));
         QCOMPARE(rig.main->state(), TvState::display);
-        server.stopWsServer();
     }
 
     void aPushedPlaylistRotatesAndAFinalsStepShowsTheLeaderboard()
     {
-        tarvex::test::TestHome home;
-        tarvex::range::WsServer server(tvMainServer());
-        server.startWsServer();
-        TvMainRig rig(home, server.port());
-        connectAsNumberFive(rig);
-        rig.main->viewChooser()->activate(TvDisplayRole::finals);
-        QVERIFY(waitUntil([&] { return rig.main->state() == TvState::display && rig.main->finalsBoard(); }));
+        TvMainOnServer on;
+        tarvex::range::WsServer& server = on.server;
+        TvMainRig& rig = *on.rig;
+        showRole(rig, TvDisplayRole::finals);
         const Json steps = Json::array({ Json { { "view", "finals" }, { "durationSeconds", 2 } },
             Json { { "view", "top8" }, { "durationSeconds", 0 } } });
         sendToTvs(server,
@@ -470,7 +465,6 @@ private Q_SLOTS:
         server.tvSessions().assignTvRole(rig.tvId(), TvRole::finals);
         QVERIFY(waitUntil([&] { return !rig.main->rotation().has_value(); }));
         QCOMPARE(rig.main->shownRole(), std::optional<TvDisplayRole>(TvDisplayRole::finals));
-        server.stopWsServer();
     }
 
 private:
