@@ -1,5 +1,6 @@
 #include "lane_display/ui/controller_picker.h"
 
+#include "lane_display/ui/lane_page_frame.h"
 #include "lane_display/ui/lane_ui_kit.h"
 #include "solo/views/panel_style.h"
 
@@ -137,15 +138,7 @@ void ControllerPicker::submitManualAddress()
 
 void ControllerPicker::rebuildCards()
 {
-    while (QLayoutItem* item = m_cards->takeAt(0)) {
-        if (QWidget* widget = item->widget()) {
-            // Out of the tree now, deleted later: the card's own button may be what rebuilt it.
-            widget->hide();
-            widget->setParent(nullptr);
-            widget->deleteLater();
-        }
-        delete item;
-    }
+    dropLayoutContent(m_cards);
     m_shown = sortedListings(m_listings, m_lastUsedHost);
     if (m_shown.isEmpty()) {
         auto* scanning = new QWidget(m_cards->parentWidget());

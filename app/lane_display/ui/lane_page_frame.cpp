@@ -23,6 +23,18 @@ QVBoxLayout* lanePageColumn(QWidget* page, const QColor& background)
     return column;
 }
 
+void dropLayoutContent(QLayout* layout)
+{
+    while (QLayoutItem* item = layout->takeAt(0)) {
+        if (QWidget* widget = item->widget()) {
+            widget->hide();
+            widget->setParent(nullptr);
+            widget->deleteLater();
+        }
+        delete item;
+    }
+}
+
 QPushButton* lanePageBarButton(
     const QString& glyph, const QString& tooltip, const QString& objectName, QWidget* parent)
 {

@@ -6,6 +6,7 @@
 #include <functional>
 
 class QHBoxLayout;
+class QLayout;
 class QPushButton;
 class QVBoxLayout;
 class QWidget;
@@ -20,6 +21,10 @@ QVBoxLayout* lanePageColumn(QWidget* page, const QColor& background);
 // trailing widget when there is one.
 QHBoxLayout* lanePageTitleBar(QWidget* page, const QString& title, const QString& titleName,
     const QString& backName, std::function<void()> onBack, QWidget* trailing = nullptr);
+
+// Empties a layout that is built anew: its widgets leave the tree at once and are deleted later, as
+// the control that asked for the rebuild may be one of them.
+void dropLayoutContent(QLayout* layout);
 
 // A flat glyph button of a title bar.
 QPushButton* lanePageBarButton(

@@ -185,14 +185,7 @@ QCoro::Task<> OfflinePracticePicker::load()
 
 void OfflinePracticePicker::rebuild()
 {
-    while (QLayoutItem* item = m_column->takeAt(0)) {
-        if (QWidget* widget = item->widget()) {
-            widget->hide();
-            widget->setParent(nullptr);
-            widget->deleteLater();
-        }
-        delete item;
-    }
+    dropLayoutContent(m_column);
     if (m_loading) {
         auto* progress = new QProgressBar(m_body);
         progress->setObjectName(QStringLiteral("offlinePracticeLoading"));

@@ -3,6 +3,7 @@
 #include "lane_display/display_state_service.h"
 #include "lane_display/lane_solo_session.h"
 #include "lane_display/practice_profiles.h"
+#include "lane_display/ui/lane_page_frame.h"
 #include "lane_display/ui/lane_ui_kit.h"
 #include "lane_display/ui/profile_sheets.h"
 #include "platform/debug_log.h"
@@ -395,15 +396,7 @@ QWidget* StandalonePanel::durationRow(DurationRow row, const QString& label, int
 
 void StandalonePanel::rebuild()
 {
-    while (QLayoutItem* item = m_column->takeAt(0)) {
-        if (QWidget* widget = item->widget()) {
-            // Out of the tree now, deleted later: the pressed control may be inside.
-            widget->hide();
-            widget->setParent(nullptr);
-            widget->deleteLater();
-        }
-        delete item;
-    }
+    dropLayoutContent(m_column);
     m_shooterChoice = nullptr;
     m_saveLine = nullptr;
     if (m_loading) {

@@ -133,7 +133,7 @@ private Q_SLOTS:
     void wrongPinPicksNothingAndTheSixthIsRefused()
     {
         ProfilesFixture f;
-        const Player asha = f.store(screenShooter(QStringLiteral("Asha"), EventType::airRifle10m, "4321"));
+        const Player asha = f.store(screenShooter(QStringLiteral("Asha"), EventType::airRifle10m, "pin-4321-asha"));
         std::optional<PracticeShooter> picked;
         auto* picker = new OfflinePracticePicker(f.sources(), [&](PracticeShooter s) { picked = s; });
         f.nav->push(picker);
@@ -146,14 +146,14 @@ private Q_SLOTS:
                 QStringLiteral("PIN for Asha"));
             QCOMPARE(
                 f.inOverlay<QLineEdit>(QStringLiteral("athletePinField"))->echoMode(), QLineEdit::Password);
-            QVERIFY(f.enterPin(QStringLiteral("0000")));
+            QVERIFY(f.enterPin(QStringLiteral("pin-0000-wrong")));
             QVERIFY(waitUntil([&] { return asked->done; }));
             QCOMPARE(snackText(picker), QStringLiteral("Incorrect PIN"));
             QVERIFY(!picked);
         }
         // The sixth is not checked at all, even when right.
         auto sixth = start(picker->pickAthlete(asha));
-        QVERIFY(f.enterPin(QStringLiteral("4321")));
+        QVERIFY(f.enterPin(QStringLiteral("pin-4321-asha")));
         QVERIFY(waitUntil([&] { return sixth->done; }));
         QCOMPARE(snackText(picker), QStringLiteral("Too many attempts — try again in 30 s"));
         QVERIFY(!picked);
@@ -161,12 +161,13 @@ private Q_SLOTS:
         // After the wait the right PIN picks the athlete.
         f.nowMs += AttemptGuard::kFirstWaitMs;
         auto right = start(picker->pickAthlete(asha));
-        QVERIFY(f.enterPin(QStringLiteral("4321")));
+        QVERIFY(f.enterPin(QStringLiteral("pin-4321-asha")));
         QVERIFY(waitUntil([&] { return right->done; }));
         QVERIFY(picked && std::holds_alternative<Player>(*picked));
         QCOMPARE(std::get<Player>(*picked).id, asha.id);
-        QVERIFY(!log.contains(QStringLiteral("4321")));
-        QVERIFY(!log.contains(QStringLiteral("0000")));
+        // Texts no log line would hold unless a typed or stored PIN were printed.
+        QVERIFY(!log.contains(QStringLiteral("pin-4321-asha")));
+        QVERIFY(!log.contains(QStringLiteral("pin-0000-wrong")));
     }
 
     void pinIsComparedExactly_data()
