@@ -91,6 +91,16 @@ void ControllerService::moveAssignmentToLane(qint64 assignmentId, int newLane)
     }
 }
 
+void ControllerService::moveLaneAssignment(int fromLane, int toLane)
+{
+    for (Assignment& assignment : m_competition.assignments) {
+        if (assignment.laneNumber == fromLane) {
+            assignment.laneNumber = toLane;
+            return;
+        }
+    }
+}
+
 void ControllerService::setAssignmentStatus(
     qint64 assignmentId, competition::AssignmentStatus status, std::optional<QString> endReason)
 {

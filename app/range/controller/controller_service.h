@@ -174,6 +174,8 @@ public:
     void setLaneContext(int lane, const competition::CompEvent& event);
     std::optional<Assignment> assignmentForLane(int lane) const;
     void moveAssignmentToLane(qint64 assignmentId, int newLane);
+    // The loaded assignment on one lane moved to another, stored or not (a final's are not).
+    void moveLaneAssignment(int fromLane, int toLane);
     // The loaded relay's own copies, as the competition session changes them.
     void setAssignmentStatus(qint64 assignmentId, competition::AssignmentStatus status,
         std::optional<QString> endReason = std::nullopt);

@@ -384,14 +384,14 @@ Json RelayResume::restoreRecord(const CompShot& shot)
             { "TS", shot.timestamp.toMSecsSinceEpoch() }, { "SI", shot.isSighter ? 1 : 0 } } } };
 }
 
-QCoro::Task<bool> RelayResume::restoreShotsToNewTarget(int lane)
+QCoro::Task<bool> RelayResume::restoreShotsToNewTarget(int lane, std::optional<QList<CompShot>> given)
 {
     QPointer<RelayResume> self(this);
     try {
         const CompetitionContext& context = m_controller.competitionContext();
         const std::optional<QString> key = m_session.connectedTargetKey(lane);
         const Assignment* found = context.assignmentForLane(lane);
-        if (!key || found == nullptr || !found->id || !context.active || !context.competition
+        if (!key || found == nullptr || (!given && !found->id) || !context.active || !context.competition
             || !context.event || !context.relay || !m_repository) {
             co_return false;
         }
@@ -423,7 +423,7 @@ QCoro::Task<bool> RelayResume::restoreShotsToNewTarget(int lane)
             co_return false;
         }
         const QList<CompShot> shots
-            = firingOrder(co_await m_repository->getShotsForAssignment(*assignment.id));
+            = given ? *given : firingOrder(co_await m_repository->getShotsForAssignment(*assignment.id));
         if (!self) {
             co_return false;
         }

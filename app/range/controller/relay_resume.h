@@ -50,8 +50,10 @@ public:
     QCoro::Task<bool> resumeRelay();
     // SET_COMP and a reconciliation for every lane whose target is connected, one after the other.
     QCoro::Task<> resumeTargetsAfterRestart();
-    // True when the lane's new target confirmed every stored shot.
-    QCoro::Task<bool> restoreShotsToNewTarget(int lane);
+    // True when the lane's new target confirmed every stored shot; given shots are restored instead of
+    // the assignment's stored ones (a final keeps its own).
+    QCoro::Task<bool> restoreShotsToNewTarget(
+        int lane, std::optional<QList<competition::CompShot>> given = std::nullopt);
 
     // The CR record of a stored shot, in the target's own coordinates.
     static Json restoreRecord(const competition::CompShot& shot);

@@ -9,6 +9,7 @@
 #include "range/controller/controller_service.h"
 #include "range/controller/lane_commands.h"
 #include "range/controller/lane_manager.h"
+#include "range/controller/relay_resume.h"
 #include "range/display_link/controller_display_link.h"
 #include "range/display_link/lane_display_registry.h"
 #include "range/ops/ops_log.h"
@@ -16,6 +17,7 @@
 #include "shell/app_settings_repository.h"
 #include "shell/service_locator.h"
 #include "target/relay_message.h"
+#include "training/stored_names.h"
 
 #include <QDateTime>
 #include <QPointer>
@@ -114,6 +116,66 @@ finals::FinalsSessionHooks rangeHooks(shell::ServiceLocator& locator, std::share
         }
     };
     hooks.onRelease = [arming] { arming->armedOnce.clear(); };
+    // The finalist's old target ends its competition; the new lane takes the shooter, the final's
+    // assignment, the shots on the target (SET_COMP, then the restore lines) and in the lane registry,
+    // and goes to sighters until the final re-arms it.
+    hooks.restoreToNewTarget
+        = [controller, where](int fromLane, int toLane, finals::FinalsEntry entry) -> QCoro::Task<bool> {
+        auto service = controller();
+        if (!service) {
+            co_return false;
+        }
+        LaneManager& lanes = service->lanes();
+        const std::optional<LaneState> source = lanes.getLane(fromLane);
+        if (!service->links().sendToLane(fromLane, Json { { "COMP_END", 1 } })) {
+            debugPrint(QStringLiteral("[Finals] COMP_END not sent to lane %1").arg(fromLane));
+        }
+        players::Player shooter;
+        if (source && source->shooter) {
+            shooter = *source->shooter;
+        } else {
+            shooter.name = entry.name;
+        }
+        const training::EventType event
+            = source && source->eventType ? *source->eventType : training::EventType::airRifle10m;
+        lanes.configureLane(toLane, shooter, event, SessionType::finals, RuleSet::issf, true);
+        service->moveLaneAssignment(fromLane, toLane);
+        lanes.startLaneSession(toLane, training::MatchPhase::sighting);
+        QList<training::Shot> matchShots;
+        QList<training::Shot> sightingShots;
+        QList<competition::CompShot> onTarget;
+        if (source) {
+            for (const training::Shot& shot : source->sightingShots) {
+                sightingShots.append(shot);
+            }
+            for (const training::Shot& shot : source->matchShots) {
+                matchShots.append(shot);
+                competition::CompShot record;
+                record.shotNumber = static_cast<int>(matchShots.size());
+                record.x = shot.x;
+                record.y = shot.y;
+                record.score = shot.score;
+                record.decimalScore = shot.decimalScore;
+                record.isInnerTen = shot.isInnerTen;
+                record.timestamp = shot.timestamp;
+                onTarget.append(record);
+            }
+        }
+        bool restored = false;
+        if (where->isRegistered<RelayResume>()) {
+            restored = co_await where->lookup<RelayResume>()->restoreShotsToNewTarget(toLane, onTarget);
+        }
+        auto again = controller();
+        if (!again) {
+            co_return false;
+        }
+        if (!again->links().sendToLane(toLane, Json { { "COMP_PHASE", "SIGHTER" } })) {
+            restored = false;
+        }
+        again->lanes().restoreLaneState(toLane, matchShots, sightingShots);
+        again->lanes().clearLaneConfig(fromLane);
+        co_return restored;
+    };
     hooks.onLogLine = [controller](const QString& text) {
         try {
             auto service = controller();
@@ -179,12 +241,35 @@ finals::FinalsSessionHooks rangeHooks(shell::ServiceLocator& locator, std::share
                   lane, finalsRelay(lane, target::RelayMessageType::shotVoid, data));
           };
     // The finalists' lanes whose targets are connected go live.
-    hooks.startRelayOnTargets
-        = [controller](finals::Final, QList<finals::FinalsEntry> entries) -> QCoro::Task<QList<int>> {
+    hooks.startRelayOnTargets = [controller, where](finals::Final final,
+                                    QList<finals::FinalsEntry> entries) -> QCoro::Task<QList<int>> {
         QList<int> live;
         auto service = controller();
         if (!service) {
             co_return live;
+        }
+        // Finalists from a competition go on the targets as its one-relay final (SET_COMP, then the
+        // phases through its assignments).
+        if (where->isRegistered<CompSession>() && !final.competitionId.isEmpty()) {
+            FinalLoad load;
+            load.competitionId = final.competitionId;
+            load.weapon = training::fromStoredName<training::EventType>(final.weapon);
+            for (const finals::FinalsEntry& entry : entries) {
+                if (entry.playerId) {
+                    load.finalists.append({ *entry.playerId, entry.lane });
+                }
+            }
+            if (!load.finalists.isEmpty()) {
+                const RelayLoadResult loaded
+                    = co_await where->lookup<CompSession>()->loadFinalIntoLanes(std::move(load));
+                for (auto failure = loaded.failures.cbegin(); failure != loaded.failures.cend(); ++failure) {
+                    debugPrint(
+                        QStringLiteral("[Finals] lane %1 not loaded: %2").arg(failure.key()).arg(*failure));
+                }
+                if (!loaded.liveLanes.isEmpty()) {
+                    co_return loaded.liveLanes;
+                }
+            }
         }
         for (const finals::FinalsEntry& entry : entries) {
             const std::optional<LaneState> lane = service->lanes().getLane(entry.lane);

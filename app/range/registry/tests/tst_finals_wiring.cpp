@@ -1,6 +1,8 @@
+#include "competition/competition_records.h"
 #include "finals/finals_repository.h"
 #include "finals/finals_session_service.h"
 #include "players/player.h"
+#include "range/controller/comp_session.h"
 #include "range/controller/controller_service.h"
 #include "range/controller/lane_manager.h"
 #include "range/registry/range_registry.h"
@@ -13,12 +15,47 @@
 #include <QTest>
 
 #include "tests/support/event_loop.h"
+#include "tests/support/fake_target.h"
 #include "tests/support/log_capture.h"
 #include "tests/support/test_home.h"
 #include "tests/support/test_runner.h"
 
 using namespace tarvex;
 using namespace tarvex::range;
+
+namespace
+{
+
+// The application's services, the range's and its controller on the locator, the lane display
+// links on free ports.
+std::shared_ptr<ControllerService> startRange(shell::ServiceLocator& locator)
+{
+    QCoro::waitFor(shell::runServiceLocator());
+    WsServerSettings links;
+    links.port = 0;
+    links.discoveryPort = 0;
+    setDisplayLinkSettings(links);
+    registerRangeServices(locator);
+    return startControllerService(locator);
+}
+
+// A target on 127.0.0.(40 + lane) that keeps its shots, connected as the lane's.
+bool connectTarget(ControllerService& controller, test::FakeTarget& target, int lane)
+{
+    if (!target.listen(0, QStringLiteral("127.0.0.%1").arg(40 + lane))) {
+        return false;
+    }
+    target.setIdentity(QStringLiteral("Lane %1").arg(lane, 2, 10, QLatin1Char('0')),
+        QStringLiteral("AA:BB:CC:00:00:%1").arg(lane, 2, 10, QLatin1Char('0')));
+    target.setLockMode(test::FakeTarget::LockMode::grant);
+    target.setBlackBoxMode();
+    target::DiscoveredDevice device;
+    device.ip = target.host();
+    device.port = target.port();
+    return QCoro::waitFor(controller.links().registerTargetSocket(device, lane, [](const QString&) {}));
+}
+
+} // namespace
 
 class tst_FinalsWiring : public QObject
 {
@@ -29,16 +66,10 @@ private Q_SLOTS:
     {
         test::TestHome home;
         test::LogCapture log;
-        QCoro::waitFor(shell::runServiceLocator());
         auto& locator = shell::ServiceLocator::instance();
-        WsServerSettings links;
-        links.port = 0;
-        links.discoveryPort = 0;
-        setDisplayLinkSettings(links);
-        registerRangeServices(locator);
-        QVERIFY(log.contains(QStringLiteral("[ServiceLocator] FinalsSessionService registered")));
-        std::shared_ptr<ControllerService> controller = startControllerService(locator);
+        std::shared_ptr<ControllerService> controller = startRange(locator);
         QVERIFY(controller);
+        QVERIFY(log.contains(QStringLiteral("[ServiceLocator] FinalsSessionService registered")));
         QVERIFY(log.contains(QStringLiteral("[ServiceLocator] finalsShootOffsForLane wired")));
 
         // Two finalists on two lanes of the range.
@@ -72,6 +103,100 @@ private Q_SLOTS:
         QVERIFY(controller->lanes().addShot(3, shot, false));
         QCOMPARE(session->engine()->state().entryOnLane(3)->shots.size(), 1);
         QCOMPARE(session->engine()->state().entryOnLane(3)->cumulative, 10.4);
+
+        session->closeFinal();
+        controller->dispose();
+        locator.reset();
+        storage::DatabaseHelper::resetInstance();
+    }
+
+    void finalistsOfACompetitionGoOnTheirTargets()
+    {
+        test::TestHome home;
+        auto& locator = shell::ServiceLocator::instance();
+        std::shared_ptr<ControllerService> controller = startRange(locator);
+        QVERIFY(controller);
+        storage::Database& db = *QCoro::waitFor(storage::DatabaseHelper::instance().database());
+
+        namespace comp = tarvex::competition;
+        comp::Competition competition
+            = comp::newCompetition(QStringLiteral("Winter Cup"), QDateTime::currentDateTime());
+        db.insert(QStringLiteral("competitions"), comp::competitionToMap(competition));
+        comp::CompEvent event = comp::newCompEvent(competition.id, training::EventType::airRifle10m,
+            training::MatchMode::match60, comp::Gender::men, comp::ParticipantCategory::open,
+            comp::RuleSet::issf);
+        db.insert(QStringLiteral("comp_events"), comp::compEventToMap(event));
+        comp::CompPlayer player = comp::newCompPlayer(competition.id, QStringLiteral("Finalist Three"));
+        db.insert(QStringLiteral("comp_players"), comp::compPlayerToMap(player));
+
+        test::FakeTarget target;
+        QVERIFY(connectTarget(*controller, target, 3));
+
+        finals::Final final = finals::newFinal(competition.id, QStringLiteral("airRifle10m"));
+        finals::FinalsEntry entry
+            = finals::newFinalsEntry(final.id, player.name, finals::QualSource::issfElectronic);
+        entry.playerId = player.id;
+        entry.lane = 3;
+        entry.startRank = 1;
+        auto repository = locator.lookup<finals::FinalsRepository>();
+        QCoro::waitFor(repository->saveNewFinalWithEntries(final, { entry }, {}));
+
+        auto session = locator.lookup<finals::FinalsSessionService>();
+        QCOMPARE(QCoro::waitFor(session->startFinal(final.id)), QString());
+        QCOMPARE(target.receivedCommands(QStringLiteral("SET_COMP")).size(), 1);
+        QCOMPARE(
+            controller->lanes().getLane(3)->sessionType, std::optional<SessionType>(SessionType::finals));
+        QCOMPARE(controller->competitionContext().assignments.size(), 1);
+
+        // Sighting starts the lane; arming the window reaches the target through the final's assignment.
+        session->sendFinalsCommand(finals::FinalsCommand::start);
+        QVERIFY(controller->lanes().getLane(3)->isSessionActive);
+        session->sendFinalsCommand(finals::FinalsCommand::timeExpired);
+        session->sendFinalsCommand(finals::FinalsCommand::beginShooting);
+        QVERIFY(test::waitUntil([&target] {
+            for (const Json& command : target.receivedCommands(QStringLiteral("COMP_PHASE"))) {
+                if (command.value("COMP_PHASE", std::string()) == "MATCH") {
+                    return true;
+                }
+            }
+            return false;
+        }));
+
+        // Five shots from the target fill Series 1; the closed window puts the target back to sighters.
+        for (int shot = 0; shot < 5; ++shot) {
+            target.sendShot(0.5, -0.5);
+            QVERIFY(test::waitUntil([&session, shot] {
+                return session->engine()->state().entryOnLane(3)->shots.size() == shot + 1;
+            }));
+        }
+        QVERIFY(test::waitUntil([&target] {
+            const QList<Json> phases = target.receivedCommands(QStringLiteral("COMP_PHASE"));
+            return !phases.isEmpty() && phases.last().value("COMP_PHASE", std::string()) == "SIGHTER";
+        }));
+
+        // The target on lane 3 fails; paused, the finalist moves to lane 9 with every shot.
+        test::FakeTarget spare;
+        QVERIFY(connectTarget(*controller, spare, 9));
+        session->confirmWindow();
+        session->sendFinalsCommand(finals::FinalsCommand::pause);
+        const finals::FinalsSessionService::Transfer transfer = QCoro::waitFor(session->transferLane(3, 9));
+        QCOMPARE(transfer.refusal, QString());
+        QVERIFY(transfer.moved);
+        QVERIFY(!transfer.restoreFailed);
+        QCOMPARE(target.receivedCommands(QStringLiteral("COMP_END")).size(), 1);
+        QCOMPARE(spare.receivedCommands(QStringLiteral("SET_COMP")).size(), 1);
+        QCOMPARE(spare.restoredShots().size(), 5);
+        QVERIFY(test::waitUntil([&spare] {
+            const QList<Json> phases = spare.receivedCommands(QStringLiteral("COMP_PHASE"));
+            return !phases.isEmpty() && phases.last().value("COMP_PHASE", std::string()) == "SIGHTER";
+        }));
+        QCOMPARE(session->engine()->state().entryOnLane(9)->shots.size(), 5);
+        QCOMPARE(controller->lanes().getLane(9)->matchShots.size(), std::size_t(5));
+        QVERIFY(!controller->lanes().getLane(3)->shooter);
+        QCOMPARE(controller->competitionContext().assignmentForLane(9)->playerId, player.id);
+        const QList<finals::FinalsEntry> stored = QCoro::waitFor(repository->getFinalsEntries(final.id));
+        QCOMPARE(stored.size(), 1);
+        QCOMPARE(stored.first().lane, 9);
 
         session->closeFinal();
         controller->dispose();
