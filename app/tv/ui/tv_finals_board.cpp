@@ -32,8 +32,7 @@ QString finalsDecimal(const std::optional<double>& value)
 QLabel* finalsChip(const QString& name, double size, QWidget* parent)
 {
     QLabel* chip = tvLabel(QString(), Qt::white, tvTextFont(size, QFont::Bold), name, parent);
-    chip->setStyleSheet(
-        QStringLiteral("color: white; background: #161B22; border-radius: 8px; padding: 6px 14px;"));
+    tvSetExtra(chip, QStringLiteral("background: #161B22; border-radius: 8px; padding: 6px 14px;"));
     return chip;
 }
 
@@ -41,8 +40,7 @@ QLabel* finalsTotalBox(double value, double size, QWidget* parent)
 {
     QLabel* box = tvLabel(QString::number(value, 'f', 1), Qt::white, tvFiguresFont(size),
         QStringLiteral("tv_total_box"), parent);
-    box->setStyleSheet(
-        QStringLiteral("color: white; background: #5B2D8E; border-radius: 8px; padding: 4px 12px;"));
+    tvSetExtra(box, QStringLiteral("background: #5B2D8E; border-radius: 8px; padding: 4px 12px;"));
     box->setAlignment(Qt::AlignCenter);
     return box;
 }
@@ -121,10 +119,7 @@ QCoro::Task<void> askToLeaveFinal(QPointer<TvFinalsBoard> board, std::function<v
         content->setObjectName(QStringLiteral("tv_leave_final_dialog"));
         auto* column = new QVBoxLayout(content);
         auto* title = new QLabel(QStringLiteral("Leave the finals view?"), content);
-        QFont font = title->font();
-        font.setBold(true);
-        font.setPixelSize(20);
-        title->setFont(font);
+        title->setStyleSheet(QStringLiteral("font-size: 20px; font-weight: bold;"));
         column->addWidget(title);
         column->addWidget(new QLabel(QStringLiteral("The final is still running."), content));
         auto* buttons = new QHBoxLayout;
@@ -158,7 +153,9 @@ TvFinalsBoard::TvFinalsBoard(Inputs inputs, QWidget* parent)
 {
     setObjectName(QStringLiteral("tv_finals_board"));
     setAttribute(Qt::WA_StyledBackground);
-    setStyleSheet(QStringLiteral("#tv_finals_board { background: #0D1117; }"));
+    // The application's sheet fills every widget; inside the board only the board and its panels are filled.
+    setStyleSheet(
+        QStringLiteral("#tv_finals_board { background: #0D1117; } QWidget { background: transparent; }"));
     const shell::ResponsiveMetrics m = shell::ResponsiveMetrics::of(this);
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
@@ -217,14 +214,15 @@ TvFinalsBoard::TvFinalsBoard(Inputs inputs, QWidget* parent)
     headerColumn->addLayout(top);
     m_command = tvLabel(QString(), Qt::white, tvTextFont(m.bodyFontSize() * 1.2, QFont::DemiBold),
         QStringLiteral("tv_command_line"), header);
-    m_command->setStyleSheet(QStringLiteral("color: white; background: #161B22; border: 1.5px solid #FF6B35; "
-                                            "border-radius: 8px; padding: 8px 14px;"));
+    tvSetExtra(m_command,
+        QStringLiteral(
+            "background: #161B22; border: 1.5px solid #FF6B35; border-radius: 8px; padding: 8px 14px;"));
     m_command->setMinimumHeight(qRound(m.bodyFontSize() * 2.4));
     headerColumn->addWidget(m_command);
     liveColumn->addWidget(header);
     m_banner = tvLabel(QString(), Qt::black, tvTextFont(m.displaySize(), QFont::Bold),
         QStringLiteral("tv_shootoff_banner"), m_live);
-    m_banner->setStyleSheet(QStringLiteral("color: black; background: #FF6B35; padding: 8px;"));
+    tvSetExtra(m_banner, QStringLiteral("background: #FF6B35; padding: 8px;"));
     m_banner->setAlignment(Qt::AlignCenter);
     liveColumn->addWidget(m_banner);
     m_content = new QStackedWidget(m_live);
@@ -423,8 +421,7 @@ void TvFinalsBoard::rebuildStandings()
         const int side = qRound(m.largeIconSize() * 1.6 * scale);
         circle->setFixedSize(side, side);
         circle->setAlignment(Qt::AlignCenter);
-        circle->setStyleSheet(
-            QStringLiteral("color: white; background: #5B2D8E; border-radius: %1px;").arg(side / 2));
+        tvSetExtra(circle, QStringLiteral("background: #5B2D8E; border-radius: %1px;").arg(side / 2));
         line->addWidget(circle);
         auto* who = new QVBoxLayout;
         QFont nameFont = tvTextFont(std::min(m.displaySize(), rowHeight * 0.5), QFont::DemiBold);
@@ -455,9 +452,9 @@ void TvFinalsBoard::rebuildStandings()
         if (const auto so = lastShootOff(entry)) {
             QLabel* badge = tvLabel(QStringLiteral("SO"), tv_colours::alarm,
                 tvTextFont(m.captionFontSize() * 0.9, QFont::Bold), QStringLiteral("tv_so_badge"), row);
-            badge->setStyleSheet(
-                QStringLiteral("color: #F85149; background: rgba(248,81,73,0.15); border: 1px solid #F85149; "
-                               "border-radius: 6px; padding: 2px 6px;"));
+            tvSetExtra(badge,
+                QStringLiteral("background: rgba(248,81,73,0.15); border: 1px solid #F85149; border-radius: "
+                               "6px; padding: 2px 6px;"));
             badge->setToolTip(QStringLiteral("SO ")
                 + (so->score ? QString::number(*so->score, 'f', 1) : QStringLiteral("?")));
             line->addWidget(badge);

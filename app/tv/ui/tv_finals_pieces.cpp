@@ -297,9 +297,9 @@ void TvFinalsLaneTile::layoutParts()
     const double w = width() - 2 * pad;
     const double nameSize = std::clamp(height() * 0.055, 11.0, 30.0);
     const double captionSize = std::clamp(height() * 0.04, 9.0, 22.0);
-    m_name->setFont(tvTextFont(nameSize, QFont::Bold));
-    m_lane->setFont(tvTextFont(captionSize));
-    m_count->setFont(tvFiguresFont(captionSize, false));
+    tvSetFont(m_name, tvTextFont(nameSize, QFont::Bold));
+    tvSetFont(m_lane, tvTextFont(captionSize));
+    tvSetFont(m_count, tvFiguresFont(captionSize, false));
     const double nameHeight = QFontMetricsF(m_name->font()).height() * 2;
     const double laneHeight = QFontMetricsF(m_lane->font()).height() * 2;
     const double bioHeight = m_bio != nullptr ? captionSize * 3.2 + pad / 2 : 0.0;

@@ -118,7 +118,9 @@ TvLeaderboardView::TvLeaderboardView(Inputs inputs, TvAutoScrollTiming timing, Q
 {
     setObjectName(QStringLiteral("tv_leaderboard_view"));
     setAttribute(Qt::WA_StyledBackground);
-    setStyleSheet(QStringLiteral("#tv_leaderboard_view { background: #0D1117; }"));
+    // The application's sheet fills every widget; inside the board only the board and its panels are filled.
+    setStyleSheet(
+        QStringLiteral("#tv_leaderboard_view { background: #0D1117; } QWidget { background: transparent; }"));
     const shell::ResponsiveMetrics m = shell::ResponsiveMetrics::of(this);
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
@@ -265,8 +267,9 @@ void TvLeaderboardView::rebuild()
     m_title->setText(data ? data->event : QStringLiteral("TARVEX PRO"));
     m_tag->setText(m_inputs.rotationTag);
     m_tag->setVisible(!m_inputs.rotationTag.isEmpty());
-    m_tag->setStyleSheet(QStringLiteral("color: %1; background: %2; border-radius: 6px; padding: 2px 8px;")
-                             .arg(tvCss(tv_colours::accent), tvCss(tvFaded(tv_colours::accent, 0.2))));
+    tvSetExtra(m_tag,
+        QStringLiteral("background: %1; border-radius: 6px; padding: 2px 8px;")
+            .arg(tvCss(tvFaded(tv_colours::accent, 0.2))));
 
     const std::optional<TvTimerUpdate> clock
         = m_inputs.timer ? m_inputs.timer : (data ? data->timer : std::nullopt);

@@ -83,7 +83,7 @@ TvMain::TvMain(TvMainSettings settings, QWidget* parent)
     m_bannerLabel = tvLabel(
         QString(), Qt::white, tvTextFont(48, QFont::Bold), QStringLiteral("tv_relay_banner"), m_display);
     m_bannerLabel->setAlignment(Qt::AlignCenter);
-    m_bannerLabel->setStyleSheet(QStringLiteral("color: white; background: rgba(0,0,0,0.7);"));
+    tvSetExtra(m_bannerLabel, QStringLiteral("background: rgba(0,0,0,0.7);"));
     m_bannerLabel->hide();
     m_gear = new QToolButton(m_display);
     m_gear->setObjectName(QStringLiteral("tv_gear_button"));

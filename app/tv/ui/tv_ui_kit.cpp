@@ -123,18 +123,51 @@ QLabel* tvLabel(
     const QString& text, const QColor& colour, const QFont& font, const QString& name, QWidget* parent)
 {
     auto* label = new QLabel(text, parent);
-    label->setFont(font);
-    tvSetColour(label, colour);
     if (!name.isEmpty()) {
         label->setObjectName(name);
     }
+    label->setProperty("tvColour", colour);
+    tvSetFont(label, font);
     return label;
 }
 
+namespace
+{
+
+// The application's style sheet sets every widget's colour and font size: a label's own sheet
+// carries its colour and font so that they hold under it.
+void tvApplyLabelSheet(QLabel* label)
+{
+    const QFont font = label->property("tvFont").value<QFont>();
+    label->setStyleSheet(
+        QStringLiteral("color: %1; background: transparent; font-family: \"%2\"; font-size: %3px; "
+                       "font-weight: %4;%5 %6")
+            .arg(tvCss(label->property("tvColour").value<QColor>()), font.family())
+            .arg(std::max(1, font.pixelSize()))
+            .arg(font.weight())
+            .arg(font.strikeOut() ? QStringLiteral(" text-decoration: line-through;") : QString(),
+                label->property("tvExtra").toString()));
+}
+
+} // namespace
+
 void tvSetColour(QLabel* label, const QColor& colour)
 {
-    label->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(tvCss(colour)));
     label->setProperty("tvColour", colour);
+    tvApplyLabelSheet(label);
+}
+
+void tvSetExtra(QLabel* label, const QString& css)
+{
+    label->setProperty("tvExtra", css);
+    tvApplyLabelSheet(label);
+}
+
+void tvSetFont(QLabel* label, const QFont& font)
+{
+    label->setFont(font);
+    label->setProperty("tvFont", font);
+    tvApplyLabelSheet(label);
 }
 
 QPushButton* tvFlatButton(const QString& text, const QColor& colour, std::function<void()> action,

@@ -71,6 +71,9 @@ QFont tvTextFont(double pixelSize, int weight = QFont::Normal);
 QLabel* tvLabel(const QString& text, const QColor& colour, const QFont& font, const QString& name = {},
     QWidget* parent = nullptr);
 void tvSetColour(QLabel* label, const QColor& colour);
+void tvSetFont(QLabel* label, const QFont& font);
+// More of the label's own sheet (background, border, padding) beside its colour and font.
+void tvSetExtra(QLabel* label, const QString& css);
 // A flat text button running action.
 QPushButton* tvFlatButton(const QString& text, const QColor& colour, std::function<void()> action,
     const QString& name = {}, QWidget* parent = nullptr);

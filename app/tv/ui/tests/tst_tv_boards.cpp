@@ -11,9 +11,11 @@
 #include "range/display_link/tv_sessions.h"
 #include "range/display_link/ws_server.h"
 #include "shell/ui/bundled_fonts.h"
+#include "shell/ui/dark_theme.h"
 #include "tests/support/event_loop.h"
 #include "tests/support/picture_compare.h"
 #include "tests/support/test_home.h"
+#include <QApplication>
 
 #include <QDir>
 #include <QLineEdit>
@@ -125,6 +127,8 @@ private Q_SLOTS:
     {
         tarvex::shell::registerBundledFonts();
         tarvex::lane_display::registerEmojiFont();
+        // The boards as the application shows them, under its own style sheet.
+        qApp->setStyleSheet(tarvex::shell::darkStyleSheet());
     }
 
     void rowsShowRankColoursStartNumbersAndMissingSeries()
@@ -248,6 +252,35 @@ private Q_SLOTS:
         // Back towards the top, and scrolling again once there.
         QVERIFY(waitUntil([&] { return rig.view->scrollOffset() < stopped / 4; }, 2000));
         QVERIFY(waitUntil([&] { return !rig.view->scrollPaused(); }, 2000));
+    }
+
+    void theLeaderboardAsTheTvShowsIt()
+    {
+        QList<TvRankingEntry> rows;
+        for (int i = 0; i < 12; ++i) {
+            TvRankingEntry row = boardRow(i + 1, QStringLiteral("Shooter %1").arg(i + 1), 620.4 - i * 1.7,
+                { 103.1, 104.2, 102.9, 103.5, 104.0, 102.7 }, i == 4 ? "rifleProne50m" : "airRifle10m");
+            row.club = QStringLiteral("SK Riga");
+            row.innerTens = 40 - i;
+            if (i % 3 == 0) {
+                row.bibNumber = i + 7;
+            }
+            if (i == 1) {
+                row.bio = LaneBioStatus { 72, 64, true, 2 };
+            }
+            rows.append(row);
+        }
+        TvLeaderboardData data = boardData(rows);
+        data.timer = TvTimerUpdate { 95, 3000, false, QString() };
+        TvAutoScrollTiming still;
+        still.tickMs = 1000000;
+        BoardRig rig(data, still, QSize(1920, 1080));
+        // No link in this rig: the spinning reconnect card would make the picture move.
+        rig.view->overlay()->hide();
+        QTest::qWait(30);
+        const QString mismatch = tarvex::test::referencePictureMismatch(
+            rig.view->grab().toImage(), referencePath(QStringLiteral("leaderboard")));
+        QVERIFY2(mismatch.isEmpty(), qPrintable(mismatch));
     }
 
     void aShortTableNeverScrolls()
