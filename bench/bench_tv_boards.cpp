@@ -4,6 +4,7 @@
 // alone. Beside them the bare references: the same eight target faces painted straight onto an
 // image, and 80 rows of the same texts drawn with a painter.
 #include "bench/silent_bench_main.h"
+#include "shell/ui/dark_theme.h"
 #include "target/ui/faces/painter_factory.h"
 #include "tv/ui/tv_finals_board.h"
 #include "tv/ui/tv_finals_rules.h"
@@ -23,6 +24,16 @@ namespace
 {
 
 const QSize kTvFrame(1920, 1080);
+
+// The boards are measured under the application's own style sheet, as a TV shows them.
+void benchAppSheet()
+{
+    static const bool applied = [] {
+        qApp->setStyleSheet(shell::darkStyleSheet());
+        return true;
+    }();
+    (void)applied;
+}
 
 TvFinalsState benchFinalsState(FinalsScreen screen)
 {
@@ -60,6 +71,7 @@ TvFinalsState benchFinalsState(FinalsScreen screen)
 
 void BM_FinalsBoardFrame(benchmark::State& state)
 {
+    benchAppSheet();
     const auto screen = static_cast<FinalsScreen>(state.range(0));
     QWidget window;
     window.resize(kTvFrame);
@@ -132,6 +144,7 @@ TvLeaderboardData benchLeaderboard()
 
 void benchLeaderboard(benchmark::State& state, bool newData)
 {
+    benchAppSheet();
     QWidget window;
     window.resize(kTvFrame);
     TvAutoScrollTiming still;
