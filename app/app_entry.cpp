@@ -13,6 +13,7 @@
 #include "range/lanes/ui/range_lane_screen_registration.h"
 #include "solo/views/solo_screen_registration.h"
 #include "training/ui/training_screen_registration.h"
+#include "tv/ui/tv_main.h"
 
 extern "C" __attribute__((visibility("default"))) int tarvex_app_start(
     const tarvex::channel::HostInterface* host)
@@ -31,6 +32,7 @@ extern "C" __attribute__((visibility("default"))) int tarvex_app_start(
     tarvex::competition::registerCompetitionScreens();
     tarvex::competition::registerSchedulingScreens();
     tarvex::competition::registerRelayRunScreens();
+    tarvex::tv::registerTvScreens();
     tarvex::lane_display::registerLaneDisplayScreens();
     tarvex::finals::registerFinalsScreens();
     tarvex::startApplication(*host);

@@ -49,6 +49,8 @@ LdDiscovery::LdDiscovery(LdDiscoverySettings settings, QObject* parent)
     : QObject(parent)
     , m_discovery(ldDiscoverySettings(settings), this)
 {
+    // The socket sits under the tablet's discovery, as it did before the shared core.
+    m_discovery.setParent(this);
     connect(&m_discovery, &ControllerDiscovery::controllerFound, this, &LdDiscovery::controllerFound);
 }
 

@@ -36,6 +36,8 @@ const QList<OpenSourceComponent>& openSourceComponents()
             QStringLiteral("https://fonts.google.com/specimen/Anton") },
         { QStringLiteral("Black Ops One"), QStringLiteral("SIL Open Font License 1.1"),
             QStringLiteral("https://fonts.google.com/specimen/Black+Ops+One") },
+        { QStringLiteral("Tektur"), QStringLiteral("SIL Open Font License 1.1"),
+            QStringLiteral("https://github.com/hyvyys/Tektur") },
     };
     return components;
 }

@@ -3,6 +3,7 @@
 
 #include "platform/json.h"
 #include "tv/tv_discovery.h"
+#include "tv/tv_finals_shots.h"
 #include "tv/tv_playlist.h"
 #include "tv/tv_view_data.h"
 
@@ -10,6 +11,7 @@
 #include <QList>
 
 #include <algorithm>
+#include <cmath>
 #include <stdexcept>
 
 namespace tarvex::fuzz
@@ -51,7 +53,20 @@ void tvFrame(const QByteArray& frame)
             "seconds left outside 0 .. duration");
         tv::tvClockText(timer);
     });
-    tvReads([&] { tv::tvFinalsStateFromJson(message); });
+    tvReads([&] {
+        const tv::TvFinalsState finals = tv::tvFinalsStateFromJson(message);
+        // Shoot-off shots are read only as far as they are finite numbers.
+        for (const tv::TvFinalsEntry& entry : finals.ranking) {
+            for (const Json& shot : entry.shootOffs) {
+                const tv::FinalsShootOffShot read = tv::finalsShootOffShot(shot);
+                for (const std::optional<double>& part : { read.x, read.y, read.score }) {
+                    promise(
+                        !part || std::isfinite(*part), "a shoot-off shot read a number that is not finite");
+                }
+            }
+            tv::lastShootOff(entry);
+        }
+    });
     tvReads([&] { tv::tvConfigUpdateFromJson(message); });
     tvReads([&] { tv::tvShotNoticeFromJson(message); });
     // Playlists as messages carry them and as the stored steps array: what reads writes back

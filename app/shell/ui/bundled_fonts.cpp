@@ -29,6 +29,7 @@ constexpr BundledFont kFonts[] = {
     { ":/fonts/LiberationSerif-Bold.ttf", "Times New Roman" },
     { ":/fonts/Anton-Regular.woff", "Impact" },
     { ":/fonts/BlackOpsOne-Regular.woff", "ArmyBuster" },
+    { ":/fonts/Tektur-Variable.woff2", "Tektur" },
 };
 
 struct Registry {

@@ -1,5 +1,6 @@
 #include "target/ui/tv_shot_review_card.h"
 
+#include "analysis/bio_curve_painters.h"
 #include "target/ui/tv_bio_colours.h"
 
 #include <QHBoxLayout>
@@ -28,16 +29,12 @@ public:
 protected:
     void paintEvent(QPaintEvent*) override
     {
-        const QList<QPointF> points = m_card->focusTrace(size());
-        if (points.isEmpty()) {
+        if (!m_card->showsFocusTrace()) {
             return;
         }
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
-        QPen pen(tv_bio::kFocusCyan, std::max(1.0, height() * 0.05));
-        pen.setJoinStyle(Qt::RoundJoin);
-        painter.setPen(pen);
-        painter.drawPolyline(points.constData(), static_cast<int>(points.size()));
+        m_card->focusCurvePainter().paint(painter, QSizeF(size()));
     }
 
 private:
@@ -114,12 +111,32 @@ void TvShotReviewCard::applyInputs()
         blink = QString::number(*m_snapshot.blinkMsBefore / 1000.0, 'f', 1) + QStringLiteral("s");
     }
     showFigure(m_blink, blink, m_unit);
-    m_trace->update();
+    // The curve is drawn again only when it, its marker or its colour changed.
+    const analysis::BioCurvePainter drawn = focusCurvePainter();
+    if (!m_drawn || drawn.shouldRepaint(*m_drawn)) {
+        ++m_traceRepaints;
+        m_trace->update();
+    }
+    m_drawn = drawn;
 }
 
 bool TvShotReviewCard::showsFocusTrace() const
 {
     return m_snapshot.focusCurve.size() > 3;
+}
+
+analysis::BioCurvePainter TvShotReviewCard::focusCurvePainter() const
+{
+    QList<double> values;
+    values.reserve(m_snapshot.focusCurve.size());
+    for (int value : m_snapshot.focusCurve) {
+        values.append(value);
+    }
+    std::optional<double> marker;
+    if (m_snapshot.focusAtShot) {
+        marker = *m_snapshot.focusAtShot;
+    }
+    return analysis::BioCurvePainter(values, tv_bio::kFocusCyan, 100.0, marker);
 }
 
 QList<QPointF> TvShotReviewCard::focusTrace(QSizeF area) const

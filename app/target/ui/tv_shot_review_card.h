@@ -1,8 +1,11 @@
 #pragma once
 
+#include "analysis/bio_curve_painters.h"
 #include "target/shot_bio_snapshot.h"
 
 #include <QWidget>
+
+#include <optional>
 
 class QLabel;
 
@@ -23,6 +26,10 @@ public:
     bool showsFocusTrace() const;
     // The trace's points in the trace area, 0 to 100 upward; empty without a trace.
     QList<QPointF> focusTrace(QSizeF area) const;
+    // The shot's focus curve in cyan with the focus at the shot marked.
+    analysis::BioCurvePainter focusCurvePainter() const;
+    // How often the trace was asked to draw again.
+    int traceRepaints() const { return m_traceRepaints; }
 
 private:
     void applyInputs();
@@ -30,6 +37,8 @@ private:
     ShotBioSnapshot m_snapshot;
     double m_unit;
     QWidget* m_trace;
+    std::optional<analysis::BioCurvePainter> m_drawn;
+    int m_traceRepaints = 0;
     QLabel* m_focus;
     QLabel* m_bpm;
     QLabel* m_blink;

@@ -330,7 +330,7 @@ void tst_HelpGuideScreen::viewLicensesListsTheComponents()
     }
     for (const char* name : { "Qt", "QCoro", "nlohmann/json", "SQLiteCpp", "SQLite", "libharu", "Qt Keychain",
              "PocketSphinx", "zlib", "libqrencode", "QuaZip", "FFmpeg", "x264", "Liberation fonts", "Anton",
-             "Black Ops One" }) {
+             "Black Ops One", "Tektur" }) {
         QVERIFY2(components.contains(QString::fromLatin1(name)), name);
     }
 

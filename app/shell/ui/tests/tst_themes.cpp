@@ -143,6 +143,8 @@ void tst_Themes::requestedFamiliesResolveToBundledFaces_data()
                             << "Anton";
     QTest::newRow("ArmyBuster") << "ArmyBuster"
                                 << "Black Ops One";
+    QTest::newRow("Tektur") << "Tektur"
+                            << "Tektur";
 }
 
 void tst_Themes::requestedFamiliesResolveToBundledFaces()

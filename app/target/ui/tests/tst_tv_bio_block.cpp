@@ -70,6 +70,7 @@ private Q_SLOTS:
     void showsNothingWithoutLiveValues();
     void reviewCardShowsTheShotValues_data();
     void reviewCardShowsTheShotValues();
+    void reviewTraceRedrawsOnlyForANewCurveOrMarker();
 
 private:
     std::unique_ptr<tarvex::test::TestHome> m_home;
@@ -279,6 +280,21 @@ void tst_TvBioBlock::reviewCardShowsTheShotValues()
     QCOMPARE(card.findChild<QLabel*>(QStringLiteral("tvBioShotFocus"))->text(), QStringLiteral("72%"));
     QCOMPARE(card.findChild<QLabel*>(QStringLiteral("tvBioShotBlink"))->text(), QStringLiteral("2.3s"));
     QVERIFY(card.findChild<QLabel*>(QStringLiteral("tvBioShotBpm"))->isHidden());
+}
+
+void tst_TvBioBlock::reviewTraceRedrawsOnlyForANewCurveOrMarker()
+{
+    ShotBioSnapshot snapshot { .shot = 1, .focusAtShot = 72, .focusCurve = { 10, 50, 120, 80 } };
+    TvShotReviewCard card(snapshot, 16.0);
+    QCOMPARE(card.traceRepaints(), 1);
+    card.setInputs(snapshot, 18.0);
+    QCOMPARE(card.traceRepaints(), 1);
+    snapshot.focusAtShot = 60;
+    card.setInputs(snapshot, 18.0);
+    QCOMPARE(card.traceRepaints(), 2);
+    snapshot.focusCurve.append(40);
+    card.setInputs(snapshot, 18.0);
+    QCOMPARE(card.traceRepaints(), 3);
 }
 
 TARVEX_TEST_MAIN(tst_TvBioBlock)

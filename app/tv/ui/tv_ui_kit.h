@@ -1,0 +1,81 @@
+#pragma once
+
+#include <QColor>
+#include <QFont>
+#include <QLabel>
+#include <QString>
+#include <QWidget>
+
+#include <functional>
+
+class QPushButton;
+
+namespace tarvex::tv
+{
+
+// A rounded chip with a drawn timer or pause symbol before its text: the TV clocks.
+class TvIconChip : public QWidget
+{
+public:
+    enum class Symbol { timer, pause };
+
+    explicit TvIconChip(const QString& name, QWidget* parent = nullptr);
+
+    void setContent(Symbol symbol, const QString& text, const QColor& foreground, const QColor& background,
+        const QFont& font);
+    const QString& text() const { return m_text; }
+    Symbol symbol() const { return m_symbol; }
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override { return sizeHint(); }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    Symbol m_symbol = Symbol::timer;
+    QString m_text;
+    QColor m_foreground;
+    QColor m_background;
+    QFont m_font;
+};
+
+namespace tv_colours
+{
+inline const QColor background { 0x0D, 0x11, 0x17 };
+inline const QColor surface { 0x21, 0x26, 0x2D };
+inline const QColor panel { 0x16, 0x1B, 0x22 };
+inline const QColor accent { 0xFF, 0x6B, 0x35 };
+inline const QColor gold { 0xFF, 0xD7, 0x00 };
+inline const QColor silver { 0xC0, 0xC0, 0xC0 };
+inline const QColor bronze { 0xCD, 0x7F, 0x32 };
+inline const QColor green { 0x3F, 0xB9, 0x50 };
+inline const QColor red { 0xF4, 0x43, 0x36 };
+inline const QColor alarm { 0xF8, 0x51, 0x49 };
+inline const QColor blue { 0x58, 0xA6, 0xFF };
+inline const QColor cyan { 0x35, 0xC3, 0xE8 };
+inline const QColor orange { 0xFF, 0x98, 0x00 };
+inline const QColor purple { 0x5B, 0x2D, 0x8E };
+} // namespace tv_colours
+
+// The colours of places 1 to 3, gold, silver and bronze, and dim white for every other place.
+QColor tvRankColour(int rank);
+// White (or any colour) at an opacity, for style sheets.
+QColor tvFaded(const QColor& colour, double opacity);
+QString tvCss(const QColor& colour);
+// The figures' face; the clocks use the system's fixed-pitch face.
+QFont tvFiguresFont(double pixelSize, bool bold = true);
+QFont tvClockFont(double pixelSize);
+QFont tvTextFont(double pixelSize, int weight = QFont::Normal);
+
+// A label with its text, colour and font, named for lookup.
+QLabel* tvLabel(const QString& text, const QColor& colour, const QFont& font, const QString& name = {},
+    QWidget* parent = nullptr);
+void tvSetColour(QLabel* label, const QColor& colour);
+void tvSetFont(QLabel* label, const QFont& font);
+// More of the label's own sheet (background, border, padding) beside its colour and font.
+void tvSetExtra(QLabel* label, const QString& css);
+// A flat text button running action.
+QPushButton* tvFlatButton(const QString& text, const QColor& colour, std::function<void()> action,
+    const QString& name = {}, QWidget* parent = nullptr);
+
+} // namespace tarvex::tv

@@ -1,0 +1,230 @@
+// The TV's full-screen boards offscreen at 1920 × 1080: the finals board of eight finalists in each of
+// its screens (lane tiles, standings, medal duel, results, champion reveal) from a new finals state to
+// a rendered frame, and the relay leaderboard of 80 rows from new data to a frame and as a repaint
+// alone. Beside them the bare references: the same eight target faces painted straight onto an
+// image, and 80 rows of the same texts drawn with a painter.
+#include "bench/silent_bench_main.h"
+#include "shell/ui/dark_theme.h"
+#include "target/ui/faces/painter_factory.h"
+#include "tv/ui/tv_finals_board.h"
+#include "tv/ui/tv_finals_rules.h"
+#include "tv/ui/tv_leaderboard_view.h"
+#include "tv/ui/tv_link_widgets.h"
+
+#include <QApplication>
+#include <QImage>
+#include <QPainter>
+
+#include <benchmark/benchmark.h>
+
+using namespace tarvex;
+using namespace tarvex::tv;
+
+namespace
+{
+
+const QSize kTvFrame(1920, 1080);
+
+// The boards are measured under the application's own style sheet, as a TV shows them.
+void benchAppSheet()
+{
+    static const bool applied = [] {
+        qApp->setStyleSheet(shell::darkStyleSheet());
+        return true;
+    }();
+    (void)applied;
+}
+
+TvFinalsState benchFinalsState(FinalsScreen screen)
+{
+    TvFinalsState state;
+    state.stage = QStringLiteral("series2");
+    state.shotNumber = 13;
+    state.countdown = 42;
+    state.commandLine = QStringLiteral("For the 14th competition shot — LOAD");
+    state.weapon = QStringLiteral("airRifle10m");
+    state.competitionName = QStringLiteral("Riga Open");
+    for (int i = 0; i < 8; ++i) {
+        TvFinalsEntry entry;
+        entry.name = QStringLiteral("Finalist %1").arg(i + 1);
+        entry.lane = i + 1;
+        entry.cumulative = 140.2 - i * 1.1;
+        entry.shotsFired = 13;
+        entry.lastShot = 10.4 - i * 0.1;
+        entry.club = QStringLiteral("SK Riga");
+        entry.s1 = 52.1 - i * 0.3;
+        entry.finalRank = i + 1;
+        for (int j = 0; j < 3; ++j) {
+            entry.seriesShots.append(FinalsLaneShot { 10.2, 0.5 * j - 0.5, 0.3 * i - 1.0, false });
+        }
+        state.ranking.append(entry);
+    }
+    state.windowOpen = screen == FinalsScreen::tiles || screen == FinalsScreen::duel;
+    if (screen == FinalsScreen::duel || screen == FinalsScreen::reveal) {
+        state.medalDuel = QList<int> { 1, 2 };
+    }
+    if (screen == FinalsScreen::results) {
+        state.champion = TvFinalsChampion { QStringLiteral("Finalist 1"), QStringLiteral("Finalist 2") };
+    }
+    return state;
+}
+
+void BM_FinalsBoardFrame(benchmark::State& state)
+{
+    benchAppSheet();
+    const auto screen = static_cast<FinalsScreen>(state.range(0));
+    QWidget window;
+    window.resize(kTvFrame);
+    TvFinalsBoard board({}, &window);
+    board.resize(kTvFrame);
+    window.show();
+    board.overlay()->hide();
+    QImage frame(kTvFrame, QImage::Format_ARGB32_Premultiplied);
+    TvFinalsBoard::Inputs inputs;
+    inputs.state = benchFinalsState(screen);
+    if (screen == FinalsScreen::reveal) {
+        inputs.hold = FinalsHold { QStringLiteral("Finalist 1"), 1, 10.4 };
+    }
+    for (auto _ : state) {
+        board.setInputs(inputs);
+        board.render(&frame);
+        benchmark::DoNotOptimize(frame.constBits());
+    }
+    if (board.screen() != screen) {
+        state.SkipWithError("the board showed another screen");
+    }
+}
+
+// The bare reference: the eight faces of the tiles painted straight onto an image of the frame's size.
+void BM_BareEightFaces(benchmark::State& state)
+{
+    const TvFinalsState finals = benchFinalsState(FinalsScreen::tiles);
+    QImage frame(kTvFrame, QImage::Format_ARGB32_Premultiplied);
+    for (auto _ : state) {
+        frame.fill(QColor(0x0D, 0x11, 0x17));
+        QPainter painter(&frame);
+        painter.setRenderHint(QPainter::Antialiasing);
+        for (int i = 0; i < finals.ranking.size(); ++i) {
+            const TvFinalsEntry& entry = finals.ranking.at(i);
+            const auto face = target::targetFaceFor(training::EventType::airRifle10m,
+                finalsDrawableShots(entry.seriesShots),
+                finalsTileZoom(finalsPointsOf(entry.seriesShots), training::EventType::airRifle10m),
+                target::BasicFaceOptions { true, false, 0 });
+            painter.save();
+            painter.translate(20 + (i % 4) * 470, 140 + (i / 4) * 460);
+            face->paint(painter, QSizeF(250, 250));
+            painter.restore();
+        }
+        painter.end();
+        benchmark::DoNotOptimize(frame.constBits());
+    }
+}
+
+TvLeaderboardData benchLeaderboard()
+{
+    TvLeaderboardData data;
+    data.event = QStringLiteral("10m Air Rifle Men");
+    data.relay = 1;
+    for (int i = 0; i < 80; ++i) {
+        TvRankingEntry row;
+        row.lane = i + 1;
+        row.name = QStringLiteral("Shooter %1").arg(i + 1);
+        row.club = QStringLiteral("Club %1").arg(i % 9);
+        row.bibNumber = i + 1;
+        row.score = 630.0 - i * 0.7;
+        row.scoreInt = static_cast<int>(row.score);
+        row.eventType = QStringLiteral("airRifle10m");
+        for (int j = 0; j < 6; ++j) {
+            row.seriesScores.append(TvSeriesScore { 104.5 - j * 0.1, 104, std::nullopt });
+        }
+        data.rankings.append(row);
+    }
+    return data;
+}
+
+void benchLeaderboard(benchmark::State& state, bool newData)
+{
+    benchAppSheet();
+    QWidget window;
+    window.resize(kTvFrame);
+    TvAutoScrollTiming still;
+    still.tickMs = 1000000;
+    TvLeaderboardView::Inputs inputs;
+    inputs.data = benchLeaderboard();
+    inputs.dataSerial = 1;
+    TvLeaderboardView view(inputs, still, &window);
+    view.resize(kTvFrame);
+    window.show();
+    view.overlay()->hide();
+    QImage frame(kTvFrame, QImage::Format_ARGB32_Premultiplied);
+    quint64 serial = 1;
+    for (auto _ : state) {
+        if (newData) {
+            inputs.dataSerial = ++serial;
+            view.setInputs(inputs);
+            view.overlay()->hide();
+        }
+        view.render(&frame);
+        benchmark::DoNotOptimize(frame.constBits());
+    }
+}
+
+void BM_LeaderboardNewData(benchmark::State& state)
+{
+    benchLeaderboard(state, true);
+}
+
+void BM_LeaderboardRepaint(benchmark::State& state)
+{
+    benchLeaderboard(state, false);
+}
+
+// The bare reference: the rows' texts drawn with a painter, as many as fit the frame.
+void BM_BareLeaderboardText(benchmark::State& state)
+{
+    const TvLeaderboardData data = benchLeaderboard();
+    QImage frame(kTvFrame, QImage::Format_ARGB32_Premultiplied);
+    QFont font(QStringLiteral("Arial"));
+    font.setPixelSize(22);
+    for (auto _ : state) {
+        frame.fill(QColor(0x0D, 0x11, 0x17));
+        QPainter painter(&frame);
+        painter.setFont(font);
+        painter.setPen(Qt::white);
+        int y = 80;
+        for (const TvRankingEntry& row : data.rankings) {
+            if (y > kTvFrame.height()) {
+                break;
+            }
+            painter.drawText(20, y, QStringLiteral("#%1  L%2  %3").arg(row.lane).arg(row.lane).arg(row.name));
+            for (int j = 0; j < row.seriesScores.size(); ++j) {
+                painter.drawText(900 + j * 110, y, QString::number(row.seriesScores.at(j).score, 'f', 1));
+            }
+            painter.drawText(1700, y, QString::number(row.score, 'f', 1));
+            y += 48;
+        }
+        painter.end();
+        benchmark::DoNotOptimize(frame.constBits());
+    }
+}
+
+// The screens by index: 1 tiles, 2 duel, 3 standings, 4 results, 5 reveal.
+BENCHMARK(BM_FinalsBoardFrame)
+    ->Arg(int(FinalsScreen::tiles))
+    ->Arg(int(FinalsScreen::standings))
+    ->Arg(int(FinalsScreen::duel))
+    ->Arg(int(FinalsScreen::results))
+    ->Arg(int(FinalsScreen::reveal))
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BareEightFaces)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LeaderboardNewData)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LeaderboardRepaint)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BareLeaderboardText)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    return tarvex::bench::runSilentBenchmarks<QApplication>(argc, argv);
+}
