@@ -417,7 +417,6 @@ private Q_SLOTS:
     void theGearOpensTheConnectionSheetWithTheTvStatus()
     {
         TvMainOnServer on;
-        tarvex::range::WsServer& server = on.server;
         TvMainRig& rig = *on.rig;
         showRole(rig, TvDisplayRole::finals);
         QCOMPARE(rig.main->gearButton()->toolTip(), QStringLiteral("Connection settings"));
