@@ -129,8 +129,10 @@ private Q_SLOTS:
         for (const QString& line : lines) {
             QVERIFY(document.textWidth(line, kBody) <= 60.0);
         }
-        const PdfProbe probe = PdfProbe::read(
-            onePage(pdfBox(pdfText(words, kBody, PdfTextAlign::left, 1), PdfBoxStyle { .width = 60.0 })));
+        PdfBoxStyle narrow;
+        narrow.width = 60.0;
+        const PdfProbe probe
+            = PdfProbe::read(onePage(pdfBox(pdfText(words, kBody, PdfTextAlign::left, 1), narrow)));
         QCOMPARE(probe.texts(0), QStringList { lines.first() });
     }
 

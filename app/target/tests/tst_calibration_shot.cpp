@@ -12,7 +12,12 @@ class tst_CalibrationShot : public QObject
 private Q_SLOTS:
     void errorIsTheWayToTheMarkedHole()
     {
-        const CalibrationShot shot { .number = 3, .x = 1.0, .y = 2.0, .markedX = 4.0, .markedY = 6.0 };
+        CalibrationShot shot;
+        shot.number = 3;
+        shot.x = 1.0;
+        shot.y = 2.0;
+        shot.markedX = 4.0;
+        shot.markedY = 6.0;
         QVERIFY(shot.isMarked());
         QCOMPARE(shot.errorX(), 3.0);
         QCOMPARE(shot.errorY(), 4.0);
@@ -38,7 +43,10 @@ private Q_SLOTS:
         QFETCH(bool, askX);
         QFETCH(QString, message);
 
-        const CalibrationShot shot { .number = 7, .type = CalibrationShotType::doppler, .markedX = markedX };
+        CalibrationShot shot;
+        shot.number = 7;
+        shot.type = CalibrationShotType::doppler;
+        shot.markedX = markedX;
         QVERIFY(!shot.isMarked());
         try {
             (void)(askX ? shot.errorX() : shot.errorY());
