@@ -31,9 +31,9 @@ namespace
 
 QString tvViewTitle(TvDisplayRole role)
 {
-    for (const TvChooserCardSpec& spec : tvChooserCards()) {
-        if (spec.role == role) {
-            return spec.title;
+    for (const TvChooserCardText& entry : tvChooserCards()) {
+        if (entry.role == role) {
+            return entry.title;
         }
     }
     return tvDisplayRoleName(role);

@@ -77,9 +77,9 @@ TvLaneRangeValue tvLaneRangeValue(const QString& fromText, const QString& toText
     return range;
 }
 
-const QList<TvChooserCardSpec>& tvChooserCards()
+const QList<TvChooserCardText>& tvChooserCards()
 {
-    static const QList<TvChooserCardSpec> cards {
+    static const QList<TvChooserCardText> cards {
         { TvDisplayRole::leaderboard, QStringLiteral("Leaderboard"),
             QStringLiteral("All shooters ranked by score"), QStringLiteral("🏅"),
             QColor(0xFF, 0x6B, 0x35) },
@@ -133,27 +133,27 @@ TvViewChooser::TvViewChooser(Inputs inputs, QWidget* parent)
     auto* grid = new QGridLayout(gridBox);
     grid->setSpacing(16);
     int index = 0;
-    for (const TvChooserCardSpec& spec : tvChooserCards()) {
+    for (const TvChooserCardText& entry : tvChooserCards()) {
         auto* card = new QWidget(gridBox);
-        card->setObjectName(QStringLiteral("tv_card_") + tvDisplayRoleName(spec.role));
-        card->setProperty("role", tvDisplayRoleName(spec.role));
+        card->setObjectName(QStringLiteral("tv_card_") + tvDisplayRoleName(entry.role));
+        card->setProperty("role", tvDisplayRoleName(entry.role));
         card->setAttribute(Qt::WA_StyledBackground);
         card->setFocusPolicy(Qt::StrongFocus);
         card->setFixedWidth(cardWidth);
         card->installEventFilter(this);
         auto* inner = new QVBoxLayout(card);
-        inner->addWidget(tvLabel(spec.icon, spec.accent, tvTextFont(m.largeIconSize()), {}, card));
+        inner->addWidget(tvLabel(entry.icon, entry.accent, tvTextFont(m.largeIconSize()), {}, card));
         QLabel* title
-            = tvLabel(spec.title, Qt::white, tvTextFont(m.bodyFontSize() * 1.1, QFont::Bold), {}, card);
+            = tvLabel(entry.title, Qt::white, tvTextFont(m.bodyFontSize() * 1.1, QFont::Bold), {}, card);
         title->setWordWrap(true);
         inner->addWidget(title);
         QLabel* subtitle
-            = tvLabel(spec.subtitle, tvFaded(Qt::white, 0.54), tvTextFont(m.captionFontSize()), {}, card);
+            = tvLabel(entry.subtitle, tvFaded(Qt::white, 0.54), tvTextFont(m.captionFontSize()), {}, card);
         subtitle->setWordWrap(true);
         inner->addWidget(subtitle);
         inner->addStretch(1);
         grid->addWidget(card, index / perRow, index % perRow);
-        m_cards.append({ spec.role, card });
+        m_cards.append({ entry.role, card });
         ++index;
     }
     column->addWidget(gridBox, 0, Qt::AlignHCenter);
@@ -198,10 +198,10 @@ QWidget* TvViewChooser::card(TvDisplayRole role) const
 
 void TvViewChooser::paintFocus()
 {
-    const QList<TvChooserCardSpec>& specs = tvChooserCards();
+    const QList<TvChooserCardText>& cards = tvChooserCards();
     for (int i = 0; i < m_cards.size(); ++i) {
         QWidget* widget = m_cards.at(i).second;
-        widget->setStyleSheet(chooserCardSheet(widget->objectName(), specs.at(i).accent, widget->hasFocus()));
+        widget->setStyleSheet(chooserCardSheet(widget->objectName(), cards.at(i).accent, widget->hasFocus()));
     }
 }
 

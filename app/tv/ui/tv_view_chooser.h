@@ -37,14 +37,14 @@ struct TvLaneRangeValue {
 TvLaneRangeValue tvLaneRangeValue(const QString& fromText, const QString& toText);
 
 // One card of the chooser: its role, title, subtitle, icon glyph and accent.
-struct TvChooserCardSpec {
+struct TvChooserCardText {
     TvDisplayRole role;
     QString title;
     QString subtitle;
     QString icon;
     QColor accent;
 };
-const QList<TvChooserCardSpec>& tvChooserCards();
+const QList<TvChooserCardText>& tvChooserCards();
 
 // "What do you want to show?": the nine views as cards; the controller's role_assigned switches
 // the screen, not the chooser.
