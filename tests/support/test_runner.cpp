@@ -1,7 +1,5 @@
 #include "tests/support/test_runner.h"
 
-#include "tests/support/test_home.h"
-
 #include <QCoreApplication>
 #include <QEvent>
 
@@ -58,9 +56,6 @@ int runRegisteredTest(int argc, char** argv)
     for (int i = 2; i < argc; ++i)
         arguments.push_back(argv[i]);
     arguments.push_back(nullptr);
-    // Whatever a test writes outside its own home (a log opened once per process, a write that
-    // lands after its home is gone) stays in a home of the run's own, never the user's.
-    const TestHome runHome;
     return found->second(static_cast<int>(arguments.size()) - 1, arguments.data());
 }
 
