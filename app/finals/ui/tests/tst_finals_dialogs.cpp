@@ -3,6 +3,7 @@
 
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QTest>
 
@@ -151,7 +152,9 @@ private Q_SLOTS:
 
         clickIn(overlay, "confirmAndContinue");
         QVERIFY(!s.awaitingConfirm());
-        QTRY_VERIFY(overlay->isFinished());
+        // A finished overlay deletes itself.
+        const QPointer<tarvex::shell::ModalOverlay> watched(overlay);
+        QTRY_VERIFY(!watched || watched->isFinished());
     }
 
     void crossFirePickerOffersTheOtherFinalists()
@@ -168,7 +171,9 @@ private Q_SLOTS:
         clickIn(picker, "crossFireLane6");
         QCOMPARE(s.engine()->state().entryOnLane(4)->shots.size(), 4);
         QCOMPARE(s.engine()->state().armedLanes, QList<int> { 6 });
-        QTRY_VERIFY(overlay->isFinished());
+        // A finished overlay deletes itself.
+        const QPointer<tarvex::shell::ModalOverlay> watched(overlay);
+        QTRY_VERIFY(!watched || watched->isFinished());
     }
 
     void lateShotDialogNamesTheShot()

@@ -36,7 +36,8 @@ namespace
 
 // A lane tablet's role screens in a navigator, over a loopback scan and its own preferences.
 struct TabletRig {
-    TabletRig()
+    // The dial waits autoConnectDelayMs; a short wait lets a test end with it done.
+    explicit TabletRig(int autoConnectDelayMs = 0)
         : preferences(net.home.filePath(QStringLiteral("prefs.ini")))
         , manualEntry(secrets)
     {
@@ -48,6 +49,7 @@ struct TabletRig {
         env->database = &net.helper;
         env->manualEntry = &manualEntry;
         env->resumeDelayMs = 100;
+        env->autoConnectDelayMs = autoConnectDelayMs;
         env->reconnect.waitMs = 3600000;
         env->reconnect.pollMs = 3600000;
         environment = env;
@@ -117,7 +119,7 @@ class tst_DisplayMain : public QObject
 private Q_SLOTS:
     void firstStartAsksForTheModeAndDirectDialsTheSavedTarget()
     {
-        TabletRig rig;
+        TabletRig rig(1000);
         tarvex::test::FakeTarget target;
         QVERIFY(target.listen(0, QStringLiteral("127.0.0.1")));
         rig.saveTarget(target);
