@@ -303,12 +303,14 @@ QVBoxLayout* addScrollingRows(QVBoxLayout* layout, QWidget* owner, int height, Q
 {
     auto* scroll = new QScrollArea(owner);
     scroll->setWidgetResizable(true);
-    scroll->setFixedHeight(height);
+    if (height > 0) {
+        scroll->setFixedHeight(height);
+    }
     *list = new QWidget(scroll);
     auto* rows = new QVBoxLayout(*list);
     rows->addStretch(1);
     scroll->setWidget(*list);
-    layout->addWidget(scroll);
+    layout->addWidget(scroll, height > 0 ? 0 : 1);
     return rows;
 }
 

@@ -165,7 +165,8 @@ QLabel* makeLabel(const QString& objectName, const QString& text, QWidget* paren
 QPushButton* makeButton(
     const QString& objectName, const QString& text, QWidget* parent, const QColor& colour = {});
 
-// A scrolling list of a sheet's rows, a stretch kept last; *list receives the rows' parent.
+// A scrolling list of rows, a stretch kept last; *list receives the rows' parent. A height of 0
+// lets the list take the column's spare room.
 QVBoxLayout* addScrollingRows(QVBoxLayout* layout, QWidget* owner, int height, QWidget** list);
 // A sheet's Cancel, which dismisses the overlay, and its confirming button, which runs
 // onConfirm and closes the overlay with true.

@@ -24,7 +24,6 @@
 #include <QMenu>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QScrollArea>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -129,14 +128,8 @@ EventRegistrationsScreen::EventRegistrationsScreen(
     body->addWidget(m_search);
     m_countLine = makeLabel(QStringLiteral("countLine"), QString(), m_body);
     body->addWidget(m_countLine);
-    auto* scroll = new QScrollArea(m_body);
-    scroll->setWidgetResizable(true);
-    m_list = new QWidget(scroll);
+    m_rows = addScrollingRows(body, m_body, 0, &m_list);
     m_list->setObjectName(QStringLiteral("playerList"));
-    m_rows = new QVBoxLayout(m_list);
-    m_rows->addStretch(1);
-    scroll->setWidget(m_list);
-    body->addWidget(scroll, 1);
     m_empty = new QWidget(m_body);
     m_empty->setObjectName(QStringLiteral("emptyState"));
     auto* empty = new QVBoxLayout(m_empty);

@@ -186,13 +186,8 @@ MatchListScreen::MatchListScreen(CompetitionUiServices services, Competition com
     summary->addWidget(m_summary, 1);
     summary->addWidget(m_clear);
     body->addLayout(summary);
-    auto* scroll = new QScrollArea(m_body);
-    scroll->setWidgetResizable(true);
-    m_list = new QWidget(scroll);
+    m_rows = addScrollingRows(body, m_body, 0, &m_list);
     m_list->setObjectName(QStringLiteral("matchList"));
-    m_rows = new QVBoxLayout(m_list);
-    scroll->setWidget(m_list);
-    body->addWidget(scroll, 1);
     layout->addWidget(m_body, 1);
     rebuild();
     loadMatchList();

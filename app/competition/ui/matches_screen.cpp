@@ -20,7 +20,6 @@
 #include <QMenu>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QScrollArea>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -143,13 +142,8 @@ MatchesScreen::MatchesScreen(CompetitionUiServices services, Competition competi
     countRow->addWidget(
         makeLabel(QStringLiteral("hint"), QStringLiteral("Tap a match → shooters & PDFs"), m_body, 10));
     body->addLayout(countRow);
-    auto* scroll = new QScrollArea(m_body);
-    scroll->setWidgetResizable(true);
-    m_list = new QWidget(scroll);
+    m_rows = addScrollingRows(body, m_body, 0, &m_list);
     m_list->setObjectName(QStringLiteral("matchList"));
-    m_rows = new QVBoxLayout(m_list);
-    scroll->setWidget(m_list);
-    body->addWidget(scroll, 1);
     layout->addWidget(m_body, 1);
     rebuild();
     loadMatches();
