@@ -390,6 +390,24 @@ private Q_SLOTS:
         QCOMPARE(snackText(), QString());
     }
 
+    void theLaneViewDuringTheSighting()
+    {
+        FinalsLaneViewInputs in = seriesTwo();
+        in.finalist.shots.clear();
+        in.finalist.cumulative = 0.0;
+        in.shownShots.clear();
+        in.hiddenEarlier = 0;
+        in.windowRunning = false;
+        in.isPreShooting = true;
+        in.offline = true;
+        in.sendToLane = [](int, const Json&) { return true; };
+        FinalsLaneView* view = openView(in);
+        QTest::qWait(30);
+        const QString mismatch = tarvex::test::referencePictureMismatch(
+            view->grab().toImage(), tarvex::test::testDataPath(QStringLiteral("finals_lane_view_sighting.png")));
+        QVERIFY2(mismatch.isEmpty(), qPrintable(mismatch));
+    }
+
     void theLaneViewInSeriesTwo()
     {
         FinalsLaneViewInputs in = seriesTwo();

@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QPointer>
 #include <QTest>
+#include <QToolButton>
 
 #include "finals/tests/finals_session_rig.h"
 #include "range/controller/tests/controller_fixture.h"
