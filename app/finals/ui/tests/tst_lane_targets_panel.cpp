@@ -4,6 +4,7 @@
 #include "finals/ui/lane_targets_panel.h"
 #include "finals/ui/stage_pips.h"
 #include "range/controller/lane_manager.h"
+#include "shell/service_locator.h"
 #include "shell/ui/modal_overlay.h"
 #include "target/ui/faces/painter_factory.h"
 
@@ -500,6 +501,36 @@ private Q_SLOTS:
         QTRY_VERIFY(!watched);
         // Lane 1 has no target: its view opens with the tools off.
         QVERIFY(r.panel->laneViewInputs(1).offline);
+    }
+
+    void theConsoleFindsTheLaneRegistryItself()
+    {
+        tarvex::shell::ServiceLocator& locator = tarvex::shell::ServiceLocator::instance();
+        locator.reset();
+        LaneTargetsServices none = LaneTargetsServices::registered();
+        QVERIFY(!none.lanes);
+        QVERIFY(!none.sendToLane);
+        QVERIFY(!none.motorSettings);
+        QVERIFY(!none.reconcileLane);
+
+        auto lanes = std::make_shared<tarvex::range::LaneManager>();
+        lanes->addOrUpdateLane(2, QStringLiteral("127.0.0.2"));
+        locator.registerInstance<tarvex::range::LaneManager>(lanes);
+        // No range controller runs: the registry, but no target tools.
+        LaneTargetsServices some = LaneTargetsServices::registered();
+        QCOMPARE(some.lanes.data(), lanes.get());
+        QVERIFY(!some.sendToLane);
+
+        PanelRig r;
+        QVERIFY(r.resumeWith(stateOf(FinalsStage::series1, { finalist(1, 1), finalist(2, 1) })));
+        r.window = std::make_unique<QWidget>();
+        r.panel = new LaneTargetsPanel(r.session, r.window.get());
+        QCOMPARE(r.tile(1)->nameText(), QStringLiteral("OFFLINE — Finalist 1"));
+        QCOMPARE(r.tile(2)->nameText(), QStringLiteral("Finalist 2"));
+        lanes->setLaneConnected(2, false);
+        QCOMPARE(r.tile(2)->nameText(), QStringLiteral("OFFLINE — Finalist 2"));
+        r.window.reset();
+        locator.reset();
     }
 
     void theConsolesLaneTargetsInSeriesTwo()
