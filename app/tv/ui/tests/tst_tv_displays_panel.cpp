@@ -60,6 +60,9 @@ struct PanelRig {
         door.open(server.port());
         door.hello(0, QStringLiteral("leaderboard"));
         waitUntil([this] { return panel->rowTvIds().size() == 2; });
+        // The answers to the hellos are in before a test counts frames.
+        hall.waitForType(QStringLiteral("role_assigned"));
+        door.waitForType(QStringLiteral("role_assigned"));
         hall.clearFrames();
         door.clearFrames();
     }
