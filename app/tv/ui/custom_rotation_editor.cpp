@@ -697,15 +697,6 @@ void CustomRotationEditor::removeStep(int index)
     refresh();
 }
 
-void CustomRotationEditor::moveStep(int from, int to)
-{
-    if (from < 0 || from >= m_steps.size() || to < 0 || to >= m_steps.size()) {
-        return;
-    }
-    m_steps.move(from, to);
-    refresh();
-}
-
 void CustomRotationEditor::loadSaved(int savedRow)
 {
     if (savedRow < 0 || savedRow >= m_saved.size()) {

@@ -91,7 +91,6 @@ public:
     void openDeleteDialog(int savedRow);
     void loadSaved(int savedRow);
     void removeStep(int index);
-    void moveStep(int from, int to);
     void startRotation();
 
 protected:

@@ -428,8 +428,14 @@ private Q_SLOTS:
         EditorRig rig;
         rig.click(QStringLiteral("rotationLanePages"));
         fillAndConfirm(rig.window, QStringLiteral("rotationLanePagesDialog"), { { QStringLiteral("rotationToLane"), QStringLiteral("12") } });
-        rig.editor->moveStep(1, 0);
+        // A drop moves the row in the list's model; the steps follow it and the rows are redrawn.
+        auto* list = rig.window.findChild<QListWidget*>(QStringLiteral("rotationSteps"));
+        QVERIFY(list->model()->moveRow(QModelIndex(), 1, QModelIndex(), 0));
         QCOMPARE(titlesOf(rig.editor->steps()), QStringList({ "Lanes 11–12/20", "Lanes 1–10/20" }));
+        QVERIFY(waitUntil([&] {
+            QWidget* first = list->itemWidget(list->item(0));
+            return first && first->findChild<QLabel*>(QStringLiteral("stepTitle"))->text() == QStringLiteral("Lanes 11–12");
+        }));
         rig.click(QStringLiteral("rotationStart"));
         QCOMPARE(rig.started.size(), 1);
         QCOMPARE(titlesOf(rig.started.first().steps), titlesOf(rig.editor->steps()));
@@ -460,7 +466,9 @@ private Q_SLOTS:
         QTest::mouseClick(tvA.window.findChild<QPushButton*>(QStringLiteral("rotationAddTop8")), Qt::LeftButton);
         fillAndConfirm(tvA.window, QStringLiteral("rotationStepDialog"), { { QStringLiteral("rotationDuration"), QStringLiteral("1000") } });
         QCOMPARE(editor->steps().last().durationSeconds, 300);
-        editor->removeStep(3);
+        auto* steps = editor->findChild<QListWidget*>(QStringLiteral("rotationSteps"));
+        QTest::mouseClick(steps->itemWidget(steps->item(3))->findChild<QToolButton*>(QStringLiteral("stepDelete")), Qt::LeftButton);
+        QVERIFY(waitUntil([&] { return editor->steps().size() == 3; }));
 
         editor->openSaveDialog();
         fillAndConfirm(tvA.window, QStringLiteral("rotationSaveDialog"), { { QStringLiteral("rotationName"), QStringLiteral("Pages") } });
