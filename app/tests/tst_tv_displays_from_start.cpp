@@ -87,8 +87,9 @@ private Q_SLOTS:
             [&] { return qobject_cast<tarvex::shell::ModeSelectionScreen*>(nav->top()) != nullptr; }, 15000));
         nav->replace(new tarvex::shell::RangeUseChooser);
         tarvex::shell::RangeUseChooser* chooser = nullptr;
-        QVERIFY(tarvex::test::waitUntil(
-            [&] { return (chooser = qobject_cast<tarvex::shell::RangeUseChooser*>(nav->top())) != nullptr; }));
+        QVERIFY(tarvex::test::waitUntil([&] {
+            return (chooser = qobject_cast<tarvex::shell::RangeUseChooser*>(nav->top())) != nullptr;
+        }));
         chooser->cards().first()->activate();
         tarvex::range::RangeDashboardScreen* dashboard = nullptr;
         QVERIFY(tarvex::test::waitUntil([&] {
@@ -100,7 +101,8 @@ private Q_SLOTS:
         QVERIFY(link != nullptr);
         QVERIFY(tarvex::test::waitUntil([&] { return link->isWired() && link->server().port() != 0; }));
 
-        auto* tvButton = qobject_cast<QToolButton*>(dashboard->appBar()->control(tarvex::range::AppBarControl::tvDisplays));
+        auto* tvButton = qobject_cast<QToolButton*>(
+            dashboard->appBar()->control(tarvex::range::AppBarControl::tvDisplays));
         QVERIFY(tvButton != nullptr);
         QTest::mouseClick(tvButton, Qt::LeftButton);
         auto* panel = visibleChild<tarvex::tv::TvDisplaysPanel>(window, QStringLiteral("tvDisplaysPanel"));
@@ -121,21 +123,27 @@ private Q_SLOTS:
         door.clearFrames();
 
         // A number a live TV holds is refused; a free one goes to the TV.
-        QTest::mouseClick(panel->rowOf(QStringLiteral("tv-door"))->findChild<QPushButton*>(QStringLiteral("tvNumberBadge")),
+        QTest::mouseClick(
+            panel->rowOf(QStringLiteral("tv-door"))->findChild<QPushButton*>(QStringLiteral("tvNumberBadge")),
             Qt::LeftButton);
         QLineEdit* number = visibleChild<QLineEdit>(window, QStringLiteral("tvNumberField"));
         QVERIFY(number != nullptr);
         number->setText(QStringLiteral("4"));
-        QTest::mouseClick(visibleChild<QPushButton>(window, QStringLiteral("tvNumberDialogConfirm")), Qt::LeftButton);
-        QCOMPARE(tarvex::shell::SnackBarMessenger::of(dashboard)->currentText(), QStringLiteral("TV #4 is already in use"));
+        QTest::mouseClick(
+            visibleChild<QPushButton>(window, QStringLiteral("tvNumberDialogConfirm")), Qt::LeftButton);
+        QCOMPARE(tarvex::shell::SnackBarMessenger::of(dashboard)->currentText(),
+            QStringLiteral("TV #4 is already in use"));
         number->setText(QStringLiteral("6"));
-        QTest::mouseClick(visibleChild<QPushButton>(window, QStringLiteral("tvNumberDialogConfirm")), Qt::LeftButton);
+        QTest::mouseClick(
+            visibleChild<QPushButton>(window, QStringLiteral("tvNumberDialogConfirm")), Qt::LeftButton);
         int at = door.waitForType(QStringLiteral("number_assigned"));
         QVERIFY(at >= 0);
         QCOMPARE(door.frames().at(at).value("tvNumber", 0), 6);
 
         // A lane group of 1 to 10.
-        panel->menuOf(QStringLiteral("tv-hall"))->findChild<QAction*>(QStringLiteral("tvMenu_laneGroup"))->trigger();
+        panel->menuOf(QStringLiteral("tv-hall"))
+            ->findChild<QAction*>(QStringLiteral("tvMenu_laneGroup"))
+            ->trigger();
         QPushButton* apply = visibleChild<QPushButton>(window, QStringLiteral("tvLaneRangeDialogConfirm"));
         QVERIFY(apply != nullptr);
         QTest::mouseClick(apply, Qt::LeftButton);
@@ -145,30 +153,43 @@ private Q_SLOTS:
             QStringLiteral("{\"lanes\":[1,2,3,4,5,6,7,8,9,10]}"));
 
         // The library is empty until a TV shares a playlist into it.
-        panel->menuOf(QStringLiteral("tv-door"))->findChild<QAction*>(QStringLiteral("tvMenuPushPlaylist"))->trigger();
+        panel->menuOf(QStringLiteral("tv-door"))
+            ->findChild<QAction*>(QStringLiteral("tvMenuPushPlaylist"))
+            ->trigger();
         QVERIFY(tarvex::test::waitUntil([&] {
             return tarvex::shell::SnackBarMessenger::of(dashboard)->currentText()
                 == QStringLiteral("No saved playlists. TVs can share playlists to build a library.");
         }));
-        QCOMPARE(tarvex::shell::SnackBarMessenger::of(dashboard)->background(), tarvex::tv::tv_colours::orange);
+        QCOMPARE(
+            tarvex::shell::SnackBarMessenger::of(dashboard)->background(), tarvex::tv::tv_colours::orange);
         hall.sendJson(Json { { "type", "share_playlist" }, { "name", "Foyer" },
-            { "playlist", Json { { "steps", Json::array({ Json { { "view", "top8" }, { "durationSeconds", 20 } } }) } } } });
+            { "playlist",
+                Json { { "steps",
+                    Json::array({ Json { { "view", "top8" }, { "durationSeconds", 20 } } }) } } } });
         QVERIFY(hall.waitForType(QStringLiteral("playlist_saved")) >= 0);
-        panel->menuOf(QStringLiteral("tv-door"))->findChild<QAction*>(QStringLiteral("tvMenuPushPlaylist"))->trigger();
+        panel->menuOf(QStringLiteral("tv-door"))
+            ->findChild<QAction*>(QStringLiteral("tvMenuPushPlaylist"))
+            ->trigger();
         QPushButton* pick = visibleChild<QPushButton>(window, QStringLiteral("pushPlaylistPick"));
         QVERIFY(pick != nullptr);
         QTest::mouseClick(pick, Qt::LeftButton);
         at = door.waitForType(QStringLiteral("push_playlist"));
         QVERIFY(at >= 0);
-        QCOMPARE(QString::fromStdString(door.frames().at(at)["playlist"]["name"].get<std::string>()), QStringLiteral("Foyer"));
+        QCOMPARE(QString::fromStdString(door.frames().at(at)["playlist"]["name"].get<std::string>()),
+            QStringLiteral("Foyer"));
         QVERIFY(tarvex::test::waitUntil([&] {
             QWidget* row = panel->rowOf(QStringLiteral("tv-door"));
-            return row && row->findChild<QLabel*>(QStringLiteral("tvRowRole"))->text() == QStringLiteral("Custom (Foyer)");
+            return row
+                && row->findChild<QLabel*>(QStringLiteral("tvRowRole"))->text()
+                == QStringLiteral("Custom (Foyer)");
         }));
 
-        panel->menuOf(QStringLiteral("tv-hall"))->findChild<QAction*>(QStringLiteral("tvMenuDisconnect"))->trigger();
+        panel->menuOf(QStringLiteral("tv-hall"))
+            ->findChild<QAction*>(QStringLiteral("tvMenuDisconnect"))
+            ->trigger();
         QVERIFY(hall.waitClosed());
-        QVERIFY(tarvex::test::waitUntil([&] { return panel->rowTvIds() == QStringList { QStringLiteral("tv-door") }; }));
+        QVERIFY(tarvex::test::waitUntil(
+            [&] { return panel->rowTvIds() == QStringList { QStringLiteral("tv-door") }; }));
 
         // The button hides the panel again.
         QTest::mouseClick(tvButton, Qt::LeftButton);
@@ -180,7 +201,8 @@ private Q_SLOTS:
         QTest::mouseClick(home, Qt::LeftButton);
         QVERIFY(tarvex::test::waitUntil([] { return tarvex::range::runningControllerService() == nullptr; }));
         // The dashboard's opening scan hands its list over a fixed time after it began; let it end.
-        QVERIFY(tarvex::test::waitUntil([] { return !tarvex::target::NetworkScan::instance().isScanning(); }, 20000));
+        QVERIFY(tarvex::test::waitUntil(
+            [] { return !tarvex::target::NetworkScan::instance().isScanning(); }, 20000));
         const qint64 resultDelayMs = tarvex::target::NetworkScanTiming {}.resultDelayMs;
         tarvex::test::spinFor(int(std::max<qint64>(0, resultDelayMs + 200 - sinceOpening.elapsed())));
     }

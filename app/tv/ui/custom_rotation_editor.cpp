@@ -96,7 +96,8 @@ TvFormField rotationNumberField(const QString& name, const QString& label, const
 QLabel* sideHeading(const QString& text, QWidget* parent)
 {
     auto* label = new QLabel(text, parent);
-    label->setStyleSheet(QStringLiteral("color: #8B949E; font-size: 12px; font-weight: bold; letter-spacing: 1px;"));
+    label->setStyleSheet(
+        QStringLiteral("color: #8B949E; font-size: 12px; font-weight: bold; letter-spacing: 1px;"));
     return label;
 }
 
@@ -104,7 +105,8 @@ QLabel* sideHeading(const QString& text, QWidget* parent)
 class SavedRotationRow : public QFrame
 {
 public:
-    SavedRotationRow(int longPressMs, std::function<void()> onTap, std::function<void()> onLongPress, QWidget* parent)
+    SavedRotationRow(
+        int longPressMs, std::function<void()> onTap, std::function<void()> onLongPress, QWidget* parent)
         : QFrame(parent)
         , m_onTap(std::move(onTap))
         , m_onLongPress(std::move(onLongPress))
@@ -184,7 +186,9 @@ QString rotationStepTitle(const PlaylistStep& step)
     case TvDisplayRole::singleLane:
         return QStringLiteral("Lane %1").arg(configInt(step, "lane", 1));
     case TvDisplayRole::multiLane:
-        return QStringLiteral("Lanes %1–%2").arg(configInt(step, "fromLane", 1)).arg(configInt(step, "toLane", 10));
+        return QStringLiteral("Lanes %1–%2")
+            .arg(configInt(step, "fromLane", 1))
+            .arg(configInt(step, "toLane", 10));
     default:
         return rotationViewLabel(step.view);
     }
@@ -246,7 +250,8 @@ void deletePlaylistOnTv(PreferenceStore& preferences, const QString& id)
     preferences.sync();
 }
 
-QList<SavedRotation> mergedSavedRotations(const QList<TvPlaylist>& onTv, const QList<TvPlaylist>& onController)
+QList<SavedRotation> mergedSavedRotations(
+    const QList<TvPlaylist>& onTv, const QList<TvPlaylist>& onController)
 {
     QList<SavedRotation> rows;
     for (const TvPlaylist& playlist : onTv) {
@@ -292,7 +297,8 @@ CustomRotationEditor::CustomRotationEditor(Inputs inputs, QWidget* parent)
     header->addWidget(back);
     header->addWidget(tvLabel(QStringLiteral("☰"), tv_colours::accent, tvTextFont(22), QString(), this));
     auto* titles = new QVBoxLayout;
-    m_title = tvLabel(QString(), Qt::white, tvTextFont(22, QFont::Bold), QStringLiteral("rotationTitle"), this);
+    m_title
+        = tvLabel(QString(), Qt::white, tvTextFont(22, QFont::Bold), QStringLiteral("rotationTitle"), this);
     titles->addWidget(m_title);
     m_summary = tvLabel(QString(), kEditorGrey, tvTextFont(14), QStringLiteral("rotationSummary"), this);
     titles->addWidget(m_summary);
@@ -317,9 +323,10 @@ CustomRotationEditor::CustomRotationEditor(Inputs inputs, QWidget* parent)
     auto* hint = new QVBoxLayout(m_emptyHint);
     hint->addStretch(1);
     for (QLabel* label : { tvLabel(QStringLiteral("☰"), kEditorGrey, tvTextFont(48), QString(), m_emptyHint),
-             tvLabel(QStringLiteral("No steps yet"), Qt::white, tvTextFont(18, QFont::Bold), QString(), m_emptyHint),
-             tvLabel(QStringLiteral("Add views from the panel on the right"), kEditorGrey, tvTextFont(14), QString(),
-                 m_emptyHint) }) {
+             tvLabel(QStringLiteral("No steps yet"), Qt::white, tvTextFont(18, QFont::Bold), QString(),
+                 m_emptyHint),
+             tvLabel(QStringLiteral("Add views from the panel on the right"), kEditorGrey, tvTextFont(14),
+                 QString(), m_emptyHint) }) {
         label->setAlignment(Qt::AlignCenter);
         hint->addWidget(label);
     }
@@ -360,7 +367,8 @@ CustomRotationEditor::CustomRotationEditor(Inputs inputs, QWidget* parent)
     side->addWidget(sideHeading(QStringLiteral("ADD STEP"), m_side));
     const auto addRow = [&](const QString& text, const QString& name, TvDisplayRole view, auto action) {
         const ViewMark mark = viewMark(view);
-        auto* button = new QPushButton(mark.glyph + QStringLiteral("  ") + text + QStringLiteral("   ＋"), m_side);
+        auto* button
+            = new QPushButton(mark.glyph + QStringLiteral("  ") + text + QStringLiteral("   ＋"), m_side);
         button->setObjectName(name);
         button->setStyleSheet(QStringLiteral("text-align: left; padding: 8px; color: white; background: %1;")
                                   .arg(tvCss(tvFaded(mark.colour, 0.2))));
@@ -368,8 +376,8 @@ CustomRotationEditor::CustomRotationEditor(Inputs inputs, QWidget* parent)
         side->addWidget(button);
         return button;
     };
-    addRow(QStringLiteral("Leaderboard"), QStringLiteral("rotationAddLeaderboard"), TvDisplayRole::leaderboard,
-        [this] { openViewStepDialog(TvDisplayRole::leaderboard); });
+    addRow(QStringLiteral("Leaderboard"), QStringLiteral("rotationAddLeaderboard"),
+        TvDisplayRole::leaderboard, [this] { openViewStepDialog(TvDisplayRole::leaderboard); });
     addRow(QStringLiteral("Top 8"), QStringLiteral("rotationAddTop8"), TvDisplayRole::top8,
         [this] { openViewStepDialog(TvDisplayRole::top8); });
     addRow(QStringLiteral("Multi-Lane"), QStringLiteral("rotationAddMultiLane"), TvDisplayRole::multiLane,
@@ -390,8 +398,10 @@ CustomRotationEditor::CustomRotationEditor(Inputs inputs, QWidget* parent)
     };
     shortcut(QStringLiteral("Add all lanes (1 per page)"), QStringLiteral("rotationAllLanes"),
         [this] { openAllLanesDialog(); });
-    shortcut(QStringLiteral("Add lane pages"), QStringLiteral("rotationLanePages"), [this] { openLanePagesDialog(); });
-    m_clear = shortcut(QStringLiteral("Clear all"), QStringLiteral("rotationClearAll"), [this] { clearAll(); });
+    shortcut(QStringLiteral("Add lane pages"), QStringLiteral("rotationLanePages"),
+        [this] { openLanePagesDialog(); });
+    m_clear
+        = shortcut(QStringLiteral("Clear all"), QStringLiteral("rotationClearAll"), [this] { clearAll(); });
     side->addSpacing(8);
     side->addWidget(sideHeading(QStringLiteral("SAVED PLAYLISTS"), m_side));
     auto* scroll = new QScrollArea(m_side);
@@ -402,8 +412,8 @@ CustomRotationEditor::CustomRotationEditor(Inputs inputs, QWidget* parent)
     holder->setStyleSheet(QStringLiteral("background: transparent;"));
     m_savedColumn = new QVBoxLayout(holder);
     m_savedColumn->setContentsMargins(0, 0, 0, 0);
-    m_noSaved = tvLabel(QStringLiteral("No saved playlists.\nTap save icon to save current playlist."), kEditorGrey,
-        tvTextFont(13), QStringLiteral("rotationNoSaved"), holder);
+    m_noSaved = tvLabel(QStringLiteral("No saved playlists.\nTap save icon to save current playlist."),
+        kEditorGrey, tvTextFont(13), QStringLiteral("rotationNoSaved"), holder);
     m_noSaved->setAlignment(Qt::AlignCenter);
     m_savedColumn->addWidget(m_noSaved, 1);
     scroll->setWidget(holder);
@@ -412,14 +422,15 @@ CustomRotationEditor::CustomRotationEditor(Inputs inputs, QWidget* parent)
 
     readTvPlaylists();
     if (m_inputs.link) {
-        QPointer<CustomRotationEditor> self(this);
-        m_feeds.append(connect(m_inputs.link, &TvWsClient::onPlaylistLibrary, this,
-            [this](const QList<TvPlaylist>& playlists) {
+        m_feeds.append(connect(
+            m_inputs.link, &TvWsClient::onPlaylistLibrary, this, [this](const QList<TvPlaylist>& playlists) {
                 m_controllerPlaylists = playlists;
                 rebuildSaved();
             }));
-        m_feeds.append(connect(m_inputs.link, &TvWsClient::onPlaylistSaved, this,
-            [this](const QString&, const QString& name) { showSnack(QStringLiteral("Saved to Controller: ") + name); }));
+        m_feeds.append(connect(
+            m_inputs.link, &TvWsClient::onPlaylistSaved, this, [this](const QString&, const QString& name) {
+                showSnack(QStringLiteral("Saved to Controller: ") + name);
+            }));
         m_feeds.append(connect(m_inputs.link, &TvWsClient::changed, this, [this] { refresh(); }));
         m_inputs.link->requestTvPlaylists();
     }
@@ -491,18 +502,20 @@ void CustomRotationEditor::rebuildSteps()
         line->addWidget(tvLabel(mark.glyph, mark.colour, tvTextFont(20), QString(), rowWidget));
         auto* texts = new QVBoxLayout;
         texts->setSpacing(0);
-        texts->addWidget(
-            tvLabel(rotationStepTitle(step), Qt::white, tvTextFont(16, QFont::Bold), QStringLiteral("stepTitle"), rowWidget));
-        texts->addWidget(tvLabel(QStringLiteral("%1s").arg(step.durationSeconds), tv_colours::accent, tvTextFont(13),
-            QStringLiteral("stepSubtitle"), rowWidget));
+        texts->addWidget(tvLabel(rotationStepTitle(step), Qt::white, tvTextFont(16, QFont::Bold),
+            QStringLiteral("stepTitle"), rowWidget));
+        texts->addWidget(tvLabel(QStringLiteral("%1s").arg(step.durationSeconds), tv_colours::accent,
+            tvTextFont(13), QStringLiteral("stepSubtitle"), rowWidget));
         line->addLayout(texts, 1);
         auto* remove = new QToolButton(rowWidget);
         remove->setObjectName(QStringLiteral("stepDelete"));
         remove->setText(QStringLiteral("✕"));
         remove->setAutoRaise(true);
-        connect(remove, &QToolButton::clicked, this, [this, i] { QTimer::singleShot(0, this, [this, i] { removeStep(i); }); });
+        connect(remove, &QToolButton::clicked, this,
+            [this, i] { QTimer::singleShot(0, this, [this, i] { removeStep(i); }); });
         line->addWidget(remove);
-        line->addWidget(tvLabel(QStringLiteral("≡"), kEditorGrey, tvTextFont(20), QStringLiteral("stepHandle"), rowWidget));
+        line->addWidget(tvLabel(
+            QStringLiteral("≡"), kEditorGrey, tvTextFont(20), QStringLiteral("stepHandle"), rowWidget));
         item->setSizeHint(rowWidget->sizeHint());
         m_stepList->setItemWidget(item, rowWidget);
     }
@@ -543,23 +556,28 @@ void CustomRotationEditor::rebuildSaved()
             list);
         rowWidget->setObjectName(QStringLiteral("rotationSavedRow"));
         rowWidget->setProperty("fromController", saved.fromController);
-        rowWidget->setStyleSheet(loaded ? QStringLiteral("#rotationSavedRow { background: rgba(255,107,53,0.15);"
-                                                         " border: 1px solid #FF6B35; border-radius: 6px; }")
-                                        : QStringLiteral("#rotationSavedRow { border: 1px solid transparent; }"));
+        rowWidget->setStyleSheet(loaded
+                ? QStringLiteral("#rotationSavedRow { background: rgba(255,107,53,0.15);"
+                                 " border: 1px solid #FF6B35; border-radius: 6px; }")
+                : QStringLiteral("#rotationSavedRow { border: 1px solid transparent; }"));
         auto* line = new QHBoxLayout(rowWidget);
         line->setContentsMargins(6, 4, 6, 4);
-        line->addWidget(saved.fromController ? tvLabel(QStringLiteral("☁"), tv_colours::blue, tvTextFont(16), QString(), rowWidget)
-                                             : tvLabel(QStringLiteral("🖫"), kEditorGrey, tvTextFont(16), QString(), rowWidget));
+        line->addWidget(saved.fromController
+                ? tvLabel(QStringLiteral("☁"), tv_colours::blue, tvTextFont(16), QString(), rowWidget)
+                : tvLabel(QStringLiteral("🖫"), kEditorGrey, tvTextFont(16), QString(), rowWidget));
         auto* texts = new QVBoxLayout;
         texts->setSpacing(0);
-        const QString name = saved.playlist.name && !saved.playlist.name->isEmpty() ? *saved.playlist.name
-                                                                                     : QStringLiteral("Unnamed");
-        QLabel* nameLabel = tvLabel(QString(), Qt::white, tvTextFont(14, QFont::Bold), QStringLiteral("savedName"), rowWidget);
+        const QString name = saved.playlist.name && !saved.playlist.name->isEmpty()
+            ? *saved.playlist.name
+            : QStringLiteral("Unnamed");
+        QLabel* nameLabel = tvLabel(
+            QString(), Qt::white, tvTextFont(14, QFont::Bold), QStringLiteral("savedName"), rowWidget);
         const int room = sidePanelWidth() - 80;
         nameLabel->setText(nameLabel->fontMetrics().elidedText(name, Qt::ElideRight, room));
         nameLabel->setToolTip(name);
         texts->addWidget(nameLabel);
-        texts->addWidget(tvLabel(playlistSummary(saved.playlist), kEditorGrey, tvTextFont(12), QStringLiteral("savedSummary"), rowWidget));
+        texts->addWidget(tvLabel(playlistSummary(saved.playlist), kEditorGrey, tvTextFont(12),
+            QStringLiteral("savedSummary"), rowWidget));
         line->addLayout(texts, 1);
         rows->addWidget(rowWidget);
     }
@@ -569,7 +587,8 @@ void CustomRotationEditor::rebuildSaved()
 
 void CustomRotationEditor::readTvPlaylists()
 {
-    m_tvPlaylists = m_inputs.preferences != nullptr ? loadSavedTvPlaylists(*m_inputs.preferences) : QList<TvPlaylist>();
+    m_tvPlaylists
+        = m_inputs.preferences != nullptr ? loadSavedTvPlaylists(*m_inputs.preferences) : QList<TvPlaylist>();
 }
 
 void CustomRotationEditor::addSteps(const QList<PlaylistStep>& steps)
@@ -587,8 +606,8 @@ void CustomRotationEditor::openViewStepDialog(TvDisplayRole view)
     spec.name = QStringLiteral("rotationStepDialog");
     spec.title = rotationViewLabel(view) + QStringLiteral(" — Duration");
     spec.confirmText = QStringLiteral("Add");
-    TvFormField duration = rotationNumberField(QStringLiteral("rotationDuration"), QStringLiteral("Duration (seconds)"),
-        QStringLiteral("20"));
+    TvFormField duration = rotationNumberField(
+        QStringLiteral("rotationDuration"), QStringLiteral("Duration (seconds)"), QStringLiteral("20"));
     duration.suffix = QStringLiteral("sec");
     duration.focused = true;
     spec.fields = { duration };
@@ -607,13 +626,15 @@ void CustomRotationEditor::openSingleLaneDialog()
     spec.name = QStringLiteral("rotationSingleLaneDialog");
     spec.title = QStringLiteral("Single Lane Step");
     spec.confirmText = QStringLiteral("Add");
-    spec.fields = { rotationNumberField(QStringLiteral("rotationLane"), QStringLiteral("Lane Number"), QStringLiteral("1")),
-        rotationNumberField(QStringLiteral("rotationDuration"), QStringLiteral("Duration (seconds)"), QStringLiteral("15")) };
+    spec.fields = { rotationNumberField(
+                        QStringLiteral("rotationLane"), QStringLiteral("Lane Number"), QStringLiteral("1")),
+        rotationNumberField(
+            QStringLiteral("rotationDuration"), QStringLiteral("Duration (seconds)"), QStringLiteral("15")) };
     QPointer<CustomRotationEditor> self(this);
     openTvFormDialog(this, spec, [self](const QStringList& values) {
         if (self) {
-            self->addSteps({ makeStep(TvDisplayRole::singleLane, laneConfig(tvFieldNumber(values.value(0), 1)),
-                tvFieldNumber(values.value(1), 15)) });
+            self->addSteps({ makeStep(TvDisplayRole::singleLane,
+                laneConfig(tvFieldNumber(values.value(0), 1)), tvFieldNumber(values.value(1), 15)) });
         }
         return true;
     });
@@ -625,10 +646,14 @@ void CustomRotationEditor::openMultiLaneDialog()
     spec.name = QStringLiteral("rotationMultiLaneDialog");
     spec.title = QStringLiteral("Multi-Lane Step");
     spec.confirmText = QStringLiteral("Add");
-    TvFormField to = rotationNumberField(QStringLiteral("rotationToLane"), QStringLiteral("To Lane"), QStringLiteral("10"));
+    TvFormField to = rotationNumberField(
+        QStringLiteral("rotationToLane"), QStringLiteral("To Lane"), QStringLiteral("10"));
     to.joinText = QStringLiteral(" to ");
-    spec.fields = { rotationNumberField(QStringLiteral("rotationFromLane"), QStringLiteral("From Lane"), QStringLiteral("1")), to,
-        rotationNumberField(QStringLiteral("rotationDuration"), QStringLiteral("Duration (seconds)"), QStringLiteral("20")) };
+    spec.fields = { rotationNumberField(
+                        QStringLiteral("rotationFromLane"), QStringLiteral("From Lane"), QStringLiteral("1")),
+        to,
+        rotationNumberField(
+            QStringLiteral("rotationDuration"), QStringLiteral("Duration (seconds)"), QStringLiteral("20")) };
     QPointer<CustomRotationEditor> self(this);
     openTvFormDialog(this, spec, [self](const QStringList& values) {
         if (self) {
@@ -646,15 +671,19 @@ void CustomRotationEditor::openAllLanesDialog()
     spec.name = QStringLiteral("rotationAllLanesDialog");
     spec.title = QStringLiteral("Add Single Lane Steps");
     spec.confirmText = QStringLiteral("Add All");
-    TvFormField to = rotationNumberField(QStringLiteral("rotationToLane"), QStringLiteral("To Lane"), QStringLiteral("30"));
+    TvFormField to = rotationNumberField(
+        QStringLiteral("rotationToLane"), QStringLiteral("To Lane"), QStringLiteral("30"));
     to.joinText = QStringLiteral(" to ");
-    spec.fields = { rotationNumberField(QStringLiteral("rotationFromLane"), QStringLiteral("From Lane"), QStringLiteral("1")), to,
-        rotationNumberField(QStringLiteral("rotationDuration"), QStringLiteral("Duration each (seconds)"), QStringLiteral("15")) };
+    spec.fields = { rotationNumberField(
+                        QStringLiteral("rotationFromLane"), QStringLiteral("From Lane"), QStringLiteral("1")),
+        to,
+        rotationNumberField(QStringLiteral("rotationDuration"), QStringLiteral("Duration each (seconds)"),
+            QStringLiteral("15")) };
     QPointer<CustomRotationEditor> self(this);
     openTvFormDialog(this, spec, [self](const QStringList& values) {
         if (self) {
-            self->addSteps(singleLaneSteps(tvFieldNumber(values.value(0), 1), tvFieldNumber(values.value(1), 30),
-                tvFieldNumber(values.value(2), 20)));
+            self->addSteps(singleLaneSteps(tvFieldNumber(values.value(0), 1),
+                tvFieldNumber(values.value(1), 30), tvFieldNumber(values.value(2), 20)));
         }
         return true;
     });
@@ -666,16 +695,22 @@ void CustomRotationEditor::openLanePagesDialog()
     spec.name = QStringLiteral("rotationLanePagesDialog");
     spec.title = QStringLiteral("Add Lane Page Steps");
     spec.confirmText = QStringLiteral("Add All");
-    TvFormField to = rotationNumberField(QStringLiteral("rotationToLane"), QStringLiteral("To Lane"), QStringLiteral("30"));
+    TvFormField to = rotationNumberField(
+        QStringLiteral("rotationToLane"), QStringLiteral("To Lane"), QStringLiteral("30"));
     to.joinText = QStringLiteral(" to ");
-    spec.fields = { rotationNumberField(QStringLiteral("rotationFromLane"), QStringLiteral("From Lane"), QStringLiteral("1")), to,
-        rotationNumberField(QStringLiteral("rotationPerPage"), QStringLiteral("Lanes per page"), QStringLiteral("10")),
-        rotationNumberField(QStringLiteral("rotationDuration"), QStringLiteral("Duration each (seconds)"), QStringLiteral("20")) };
+    spec.fields = { rotationNumberField(
+                        QStringLiteral("rotationFromLane"), QStringLiteral("From Lane"), QStringLiteral("1")),
+        to,
+        rotationNumberField(
+            QStringLiteral("rotationPerPage"), QStringLiteral("Lanes per page"), QStringLiteral("10")),
+        rotationNumberField(QStringLiteral("rotationDuration"), QStringLiteral("Duration each (seconds)"),
+            QStringLiteral("20")) };
     QPointer<CustomRotationEditor> self(this);
     openTvFormDialog(this, spec, [self](const QStringList& values) {
         if (self) {
-            self->addSteps(lanePageSteps(tvFieldNumber(values.value(0), 1), tvFieldNumber(values.value(1), 30),
-                tvFieldNumber(values.value(2), 10), tvFieldNumber(values.value(3), 20)));
+            self->addSteps(
+                lanePageSteps(tvFieldNumber(values.value(0), 1), tvFieldNumber(values.value(1), 30),
+                    tvFieldNumber(values.value(2), 10), tvFieldNumber(values.value(3), 20)));
         }
         return true;
     });
@@ -772,7 +807,8 @@ void CustomRotationEditor::openDeleteDialog(int savedRow)
     TvFormDialogSpec spec;
     spec.name = QStringLiteral("rotationDeleteDialog");
     spec.title = QStringLiteral("Delete Playlist?");
-    spec.bodyText = QStringLiteral("Delete \"%1\"?").arg(saved.playlist.name.value_or(QStringLiteral("Unnamed")));
+    spec.bodyText
+        = QStringLiteral("Delete \"%1\"?").arg(saved.playlist.name.value_or(QStringLiteral("Unnamed")));
     spec.confirmText = QStringLiteral("Delete");
     spec.dangerConfirm = true;
     QPointer<CustomRotationEditor> self(this);

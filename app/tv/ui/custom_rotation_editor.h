@@ -49,7 +49,8 @@ struct SavedRotation {
 };
 
 // The TV's playlists in stored order, then the controller's whose id the TV does not hold.
-QList<SavedRotation> mergedSavedRotations(const QList<TvPlaylist>& onTv, const QList<TvPlaylist>& onController);
+QList<SavedRotation> mergedSavedRotations(
+    const QList<TvPlaylist>& onTv, const QList<TvPlaylist>& onController);
 
 // The TV's screen to compose a rotation of views, keep it on the TV, share it into the controller's
 // library and start it.

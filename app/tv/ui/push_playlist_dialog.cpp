@@ -67,8 +67,8 @@ QWidget* PushPlaylistDialog::buildRow(const TvPlaylist& playlist)
     open->setObjectName(QStringLiteral("pushPlaylistPick"));
     open->setFlat(true);
     open->setProperty("listTile", true);
-    open->setText(QStringLiteral("☰  ") + playlist.name.value_or(QStringLiteral("Unnamed")) + QLatin1Char('\n')
-        + playlistSummary(playlist));
+    open->setText(QStringLiteral("☰  ") + playlist.name.value_or(QStringLiteral("Unnamed"))
+        + QLatin1Char('\n') + playlistSummary(playlist));
     open->setStyleSheet(QStringLiteral("text-align: left; padding: 6px;"));
     line->addWidget(open, 1);
     auto* remove = new QToolButton(row);
@@ -78,7 +78,8 @@ QWidget* PushPlaylistDialog::buildRow(const TvPlaylist& playlist)
     remove->setAutoRaise(true);
     line->addWidget(remove);
     connect(open, &QPushButton::clicked, this, [this, row] { pick(static_cast<int>(m_rows.indexOf(row))); });
-    connect(remove, &QToolButton::clicked, this, [this, row] { deleteRow(static_cast<int>(m_rows.indexOf(row))); });
+    connect(remove, &QToolButton::clicked, this,
+        [this, row] { deleteRow(static_cast<int>(m_rows.indexOf(row))); });
     return row;
 }
 
@@ -133,7 +134,9 @@ QCoro::Task<std::optional<TvPlaylist>> PushPlaylistDialog::choose(
     QPointer<PlaylistRepo> guardedRepo(repo);
     QPointer<shell::ModalOverlay> overlay = shell::openAppDialog(
         context,
-        [&](shell::ModalOverlay* where) { return new PushPlaylistDialog(tvName, playlists, guardedRepo, where); },
+        [&](shell::ModalOverlay* where) {
+            return new PushPlaylistDialog(tvName, playlists, guardedRepo, where);
+        },
         true);
     if (!overlay) {
         co_return std::nullopt;

@@ -28,8 +28,8 @@ class PushPlaylistDialog : public QWidget
     Q_OBJECT
 
 public:
-    PushPlaylistDialog(const QString& tvName, QList<TvPlaylist> playlists, PlaylistRepo* repo,
-        shell::ModalOverlay* overlay);
+    PushPlaylistDialog(
+        const QString& tvName, QList<TvPlaylist> playlists, PlaylistRepo* repo, shell::ModalOverlay* overlay);
 
     // The chosen playlist; none when cancelled, dismissed or emptied by deletes.
     static QCoro::Task<std::optional<TvPlaylist>> choose(

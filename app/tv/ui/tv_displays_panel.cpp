@@ -63,8 +63,9 @@ TvDisplaysPanel::TvDisplaysPanel(range::WsServer* server, QWidget* parent)
 {
     setObjectName(QStringLiteral("tvDisplaysPanel"));
     setAttribute(Qt::WA_StyledBackground, true);
-    setStyleSheet(QStringLiteral("#tvDisplaysPanel, #tvDisplaysScroll, #tvDisplaysList { background: #161B22; }"
-                                 " QLabel { color: #E6EDF3; } QToolButton { color: #E6EDF3; }"));
+    setStyleSheet(
+        QStringLiteral("#tvDisplaysPanel, #tvDisplaysScroll, #tvDisplaysList { background: #161B22; }"
+                       " QLabel { color: #E6EDF3; } QToolButton { color: #E6EDF3; }"));
     setFixedWidth(kWidth);
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
@@ -125,8 +126,9 @@ void TvDisplaysPanel::rebuild()
 {
     const int count = m_server ? m_server->tvClientCount() : 0;
     m_count->setText(QStringLiteral("%1 connected").arg(count));
-    m_count->setStyleSheet(QStringLiteral("color: %1; border: 1px solid %1; border-radius: 8px; padding: 1px 6px;")
-                               .arg(tvCss(count > 0 ? tv_colours::green : kPanelGrey)));
+    m_count->setStyleSheet(
+        QStringLiteral("color: %1; border: 1px solid %1; border-radius: 8px; padding: 1px 6px;")
+            .arg(tvCss(count > 0 ? tv_colours::green : kPanelGrey)));
     // The old rows go on the next turn: a menu of theirs may still be running the choice that
     // changed the list.
     if (m_list) {
@@ -139,7 +141,8 @@ void TvDisplaysPanel::rebuild()
     rows->setSpacing(6);
     if (count == 0) {
         auto* none = new QLabel(
-            QStringLiteral("No TV displays connected.\nOpen TV Display mode on an Android TV or tablet."), list);
+            QStringLiteral("No TV displays connected.\nOpen TV Display mode on an Android TV or tablet."),
+            list);
         none->setObjectName(QStringLiteral("tvDisplaysEmpty"));
         none->setAlignment(Qt::AlignCenter);
         none->setWordWrap(true);
@@ -166,11 +169,13 @@ QWidget* TvDisplaysPanel::buildRow(const QString& tvId, QWidget* parent)
     auto* line = new QHBoxLayout(row);
     line->setContentsMargins(8, 6, 4, 6);
 
-    auto* badge = new QPushButton(tv->tvNumber > 0 ? QStringLiteral("#%1").arg(tv->tvNumber) : QStringLiteral("#?"), row);
+    auto* badge = new QPushButton(
+        tv->tvNumber > 0 ? QStringLiteral("#%1").arg(tv->tvNumber) : QStringLiteral("#?"), row);
     badge->setObjectName(QStringLiteral("tvNumberBadge"));
     badge->setFixedSize(44, 32);
-    badge->setStyleSheet(QStringLiteral("color: white; font-weight: bold; border-radius: 6px; background: %1;")
-                             .arg(tvCss(tv->tvNumber > 0 ? tv_colours::blue : QColor(0x48, 0x4F, 0x58))));
+    badge->setStyleSheet(
+        QStringLiteral("color: white; font-weight: bold; border-radius: 6px; background: %1;")
+            .arg(tvCss(tv->tvNumber > 0 ? tv_colours::blue : QColor(0x48, 0x4F, 0x58))));
     connect(badge, &QPushButton::clicked, this, [this, tvId] { openRenumberDialog(tvId); });
     line->addWidget(badge);
 
@@ -208,18 +213,23 @@ QWidget* TvDisplaysPanel::buildRow(const QString& tvId, QWidget* parent)
         action->setCheckable(true);
         action->setChecked(one == tv->role);
         roles->addAction(action);
-        connect(action, &QAction::triggered, this, [this, tvId, one] { chooseRole(tvId, one); }, Qt::QueuedConnection);
+        connect(
+            action, &QAction::triggered, this, [this, tvId, one] { chooseRole(tvId, one); },
+            Qt::QueuedConnection);
     }
     menu->addSeparator();
     QAction* push = menu->addAction(QStringLiteral("Push Playlist"));
     push->setObjectName(QStringLiteral("tvMenuPushPlaylist"));
-    connect(push, &QAction::triggered, this, [this, tvId] { openPushPlaylistFlow(tvId); }, Qt::QueuedConnection);
+    connect(
+        push, &QAction::triggered, this, [this, tvId] { openPushPlaylistFlow(tvId); }, Qt::QueuedConnection);
     QAction* number = menu->addAction(QStringLiteral("Change TV Number"));
     number->setObjectName(QStringLiteral("tvMenuChangeNumber"));
-    connect(number, &QAction::triggered, this, [this, tvId] { openRenumberDialog(tvId); }, Qt::QueuedConnection);
+    connect(
+        number, &QAction::triggered, this, [this, tvId] { openRenumberDialog(tvId); }, Qt::QueuedConnection);
     QAction* drop = menu->addAction(QStringLiteral("Disconnect"));
     drop->setObjectName(QStringLiteral("tvMenuDisconnect"));
-    connect(drop, &QAction::triggered, this, [this, tvId] { disconnectTv(tvId); }, Qt::QueuedConnection);
+    connect(
+        drop, &QAction::triggered, this, [this, tvId] { disconnectTv(tvId); }, Qt::QueuedConnection);
     more->setMenu(menu);
     line->addWidget(more);
     return row;
@@ -407,7 +417,8 @@ QCoro::Task<> TvDisplaysPanel::openPushPlaylistFlow(QString tvId)
         co_return;
     }
     server->tvSessions().pushPlaylistToTv(tvId, *chosen);
-    showStatus(QStringLiteral("Pushed \"%1\" to %2").arg(chosen->name.value_or(QString()), name), tv_colours::green);
+    showStatus(
+        QStringLiteral("Pushed \"%1\" to %2").arg(chosen->name.value_or(QString()), name), tv_colours::green);
 }
 
 void TvDisplaysPanel::disconnectTv(const QString& tvId)

@@ -182,7 +182,8 @@ struct TvOnServer {
         }
         main->viewChooser()->activate(TvDisplayRole::custom);
         CustomRotationEditor* editor = nullptr;
-        waitUntil([&] { return (editor = qobject_cast<CustomRotationEditor*>(main->currentScreen())) != nullptr; });
+        waitUntil(
+            [&] { return (editor = qobject_cast<CustomRotationEditor*>(main->currentScreen())) != nullptr; });
         return editor;
     }
     QString tvId() { return main->preferences().getString(QLatin1String(tv_keys::id)); }
@@ -206,13 +207,14 @@ private Q_SLOTS:
         QTest::addColumn<int>("perPage");
         QTest::addColumn<int>("seconds");
         QTest::addColumn<QStringList>("titles");
-        QTest::newRow("pages 1-25 by 10") << true << 1 << 25 << 10 << 20
-                                          << QStringList { "Lanes 1–10/20", "Lanes 11–20/20", "Lanes 21–25/20" };
+        QTest::newRow("pages 1-25 by 10")
+            << true << 1 << 25 << 10 << 20
+            << QStringList { "Lanes 1–10/20", "Lanes 11–20/20", "Lanes 21–25/20" };
         QTest::newRow("pages backwards") << true << 5 << 3 << 10 << 20 << QStringList {};
-        QTest::newRow("pages of none count as one") << true << 3 << 5 << 0 << 20
-                                                    << QStringList { "Lanes 3–3/20", "Lanes 4–4/20", "Lanes 5–5/20" };
-        QTest::newRow("singles 2-4, duration clamped") << false << 2 << 4 << 0 << 1000
-                                                       << QStringList { "Lane 2/300", "Lane 3/300", "Lane 4/300" };
+        QTest::newRow("pages of none count as one")
+            << true << 3 << 5 << 0 << 20 << QStringList { "Lanes 3–3/20", "Lanes 4–4/20", "Lanes 5–5/20" };
+        QTest::newRow("singles 2-4, duration clamped")
+            << false << 2 << 4 << 0 << 1000 << QStringList { "Lane 2/300", "Lane 3/300", "Lane 4/300" };
         QTest::newRow("singles below lane 1") << false << -3 << 1 << 0 << 3 << QStringList { "Lane 1/5" };
         QTest::newRow("singles all out of bounds") << false << 1000 << 2000 << 0 << 15 << QStringList {};
     }
@@ -225,7 +227,9 @@ private Q_SLOTS:
         QFETCH(int, perPage);
         QFETCH(int, seconds);
         QFETCH(QStringList, titles);
-        QCOMPARE(titlesOf(pages ? lanePageSteps(from, to, perPage, seconds) : singleLaneSteps(from, to, seconds)), titles);
+        QCOMPARE(
+            titlesOf(pages ? lanePageSteps(from, to, perPage, seconds) : singleLaneSteps(from, to, seconds)),
+            titles);
     }
 
     void hugeShortcutsReturnAtOnce()
@@ -245,25 +249,32 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("fields");
         QTest::addColumn<QStringList>("typed");
         QTest::addColumn<QStringList>("titles");
-        QTest::newRow("leaderboard 3 s") << "rotationAddLeaderboard" << "rotationStepDialog"
-                                         << QStringList { "rotationDuration" } << QStringList { "3" }
-                                         << QStringList { "Leaderboard/5" };
-        QTest::newRow("top 8 1000 s") << "rotationAddTop8" << "rotationStepDialog" << QStringList { "rotationDuration" }
+        QTest::newRow("leaderboard 3 s") << "rotationAddLeaderboard"
+                                         << "rotationStepDialog" << QStringList { "rotationDuration" }
+                                         << QStringList { "3" } << QStringList { "Leaderboard/5" };
+        QTest::newRow("top 8 1000 s") << "rotationAddTop8"
+                                      << "rotationStepDialog" << QStringList { "rotationDuration" }
                                       << QStringList { "1000" } << QStringList { "Top 8/300" };
-        QTest::newRow("top 8 letters") << "rotationAddTop8" << "rotationStepDialog" << QStringList { "rotationDuration" }
+        QTest::newRow("top 8 letters") << "rotationAddTop8"
+                                       << "rotationStepDialog" << QStringList { "rotationDuration" }
                                        << QStringList { "abc" } << QStringList { "Top 8/20" };
-        QTest::newRow("single lane 0, letters") << "rotationAddSingleLane" << "rotationSingleLaneDialog"
-                                                << QStringList { "rotationLane", "rotationDuration" }
-                                                << QStringList { "0", "abc" } << QStringList { "Lane 0/15" };
-        QTest::newRow("multi-lane backwards") << "rotationAddMultiLane" << "rotationMultiLaneDialog"
-                                              << QStringList { "rotationFromLane", "rotationToLane", "rotationDuration" }
-                                              << QStringList { "12", "5", "30" } << QStringList { "Lanes 12–5/30" };
+        QTest::newRow("single lane 0, letters")
+            << "rotationAddSingleLane"
+            << "rotationSingleLaneDialog" << QStringList { "rotationLane", "rotationDuration" }
+            << QStringList { "0", "abc" } << QStringList { "Lane 0/15" };
+        QTest::newRow("multi-lane backwards")
+            << "rotationAddMultiLane"
+            << "rotationMultiLaneDialog"
+            << QStringList { "rotationFromLane", "rotationToLane", "rotationDuration" }
+            << QStringList { "12", "5", "30" } << QStringList { "Lanes 12–5/30" };
         QTest::newRow("all lanes, duration cleared")
-            << "rotationAllLanes" << "rotationAllLanesDialog"
-            << QStringList { "rotationFromLane", "rotationToLane", "rotationDuration" } << QStringList { "1", "3", "" }
-            << QStringList { "Lane 1/20", "Lane 2/20", "Lane 3/20" };
+            << "rotationAllLanes"
+            << "rotationAllLanesDialog"
+            << QStringList { "rotationFromLane", "rotationToLane", "rotationDuration" }
+            << QStringList { "1", "3", "" } << QStringList { "Lane 1/20", "Lane 2/20", "Lane 3/20" };
         QTest::newRow("lane pages, nothing per page")
-            << "rotationLanePages" << "rotationLanePagesDialog"
+            << "rotationLanePages"
+            << "rotationLanePagesDialog"
             << QStringList { "rotationFromLane", "rotationToLane", "rotationPerPage", "rotationDuration" }
             << QStringList { "1", "2", "0", "7" } << QStringList { "Lanes 1–1/7", "Lanes 2–2/7" };
     }
@@ -290,7 +301,8 @@ private Q_SLOTS:
     {
         EditorRig rig;
         rig.click(QStringLiteral("rotationAllLanes"));
-        QCOMPARE(shownIn<QLineEdit>(rig.window, QStringLiteral("rotationToLane"))->text(), QStringLiteral("30"));
+        QCOMPARE(
+            shownIn<QLineEdit>(rig.window, QStringLiteral("rotationToLane"))->text(), QStringLiteral("30"));
         fillAndConfirm(rig.window, QStringLiteral("rotationAllLanesDialog"), {});
         QCOMPARE(rig.editor->steps().size(), 30);
         QCOMPARE(titlesOf(rig.editor->steps()).last(), QStringLiteral("Lane 30/15"));
@@ -322,7 +334,8 @@ private Q_SLOTS:
         QVERIFY(rig.window.findChild<QToolButton*>(QStringLiteral("rotationSave"))->isVisible());
         // No link: no share.
         QVERIFY(!rig.window.findChild<QToolButton*>(QStringLiteral("rotationShare"))->isVisible());
-        QCOMPARE(rig.window.findChild<QLabel*>(QStringLiteral("rotationSummary"))->text(), QStringLiteral("1 steps, 20s loop"));
+        QCOMPARE(rig.window.findChild<QLabel*>(QStringLiteral("rotationSummary"))->text(),
+            QStringLiteral("1 steps, 20s loop"));
         QVERIFY(!rig.window.findChild<QWidget*>(QStringLiteral("rotationEmptyHint"))->isVisible());
         rig.click(QStringLiteral("rotationClearAll"));
         QVERIFY(rig.editor->steps().isEmpty());
@@ -344,10 +357,12 @@ private Q_SLOTS:
         fillAndConfirm(rig.window, QStringLiteral("rotationStepDialog"), {});
         // A blank name keeps the dialog open and saves nothing.
         rig.click(QStringLiteral("rotationSave"));
-        fillAndConfirm(rig.window, QStringLiteral("rotationSaveDialog"), { { QStringLiteral("rotationName"), QStringLiteral("  ") } });
+        fillAndConfirm(rig.window, QStringLiteral("rotationSaveDialog"),
+            { { QStringLiteral("rotationName"), QStringLiteral("  ") } });
         QVERIFY(tarvex::test::openOverlay(rig.window) != nullptr);
         QVERIFY(rig.stored().isEmpty());
-        fillAndConfirm(rig.window, QStringLiteral("rotationSaveDialog"), { { QStringLiteral("rotationName"), QStringLiteral(" Day ") } });
+        fillAndConfirm(rig.window, QStringLiteral("rotationSaveDialog"),
+            { { QStringLiteral("rotationName"), QStringLiteral(" Day ") } });
         QCOMPARE(snackOf(rig.window), QStringLiteral("Saved \"Day\""));
         QCOMPARE(rig.editor->titleText(), QStringLiteral("Day"));
         QCOMPARE(rig.stored().size(), 1);
@@ -358,9 +373,11 @@ private Q_SLOTS:
         rig.click(QStringLiteral("rotationClearAll"));
         QCOMPARE(rig.editor->titleText(), QStringLiteral("Day"));
         rig.click(QStringLiteral("rotationAddLeaderboard"));
-        fillAndConfirm(rig.window, QStringLiteral("rotationStepDialog"), { { QStringLiteral("rotationDuration"), QStringLiteral("40") } });
+        fillAndConfirm(rig.window, QStringLiteral("rotationStepDialog"),
+            { { QStringLiteral("rotationDuration"), QStringLiteral("40") } });
         rig.click(QStringLiteral("rotationSave"));
-        QCOMPARE(shownIn<QLineEdit>(rig.window, QStringLiteral("rotationName"))->text(), QStringLiteral("Day"));
+        QCOMPARE(
+            shownIn<QLineEdit>(rig.window, QStringLiteral("rotationName"))->text(), QStringLiteral("Day"));
         fillAndConfirm(rig.window, QStringLiteral("rotationSaveDialog"), {});
         QCOMPARE(rig.stored().size(), 1);
         QCOMPARE(rig.stored().first().id, std::optional<QString>(firstId));
@@ -369,13 +386,13 @@ private Q_SLOTS:
         // Deleting the loaded playlist forgets it; the steps stay.
         QCOMPARE(rig.editor->savedRows().size(), 1);
         rig.longPressSaved(0);
-        QCOMPARE(shownIn<QLabel>(rig.window, QStringLiteral("rotationDeleteDialogText"))->text(), QStringLiteral("Delete \"Day\"?"));
+        QCOMPARE(shownIn<QLabel>(rig.window, QStringLiteral("rotationDeleteDialogText"))->text(),
+            QStringLiteral("Delete \"Day\"?"));
         fillAndConfirm(rig.window, QStringLiteral("rotationDeleteDialog"), {});
         QVERIFY(rig.stored().isEmpty());
         QCOMPARE(rig.editor->loadedId(), std::nullopt);
         QCOMPARE(rig.editor->titleText(), QStringLiteral("CUSTOM ROTATION"));
         QCOMPARE(rig.editor->steps().size(), 1);
-
     }
 
     void theSameNameTwiceWithoutALoadedIdMakesTwoEntries()
@@ -420,26 +437,33 @@ private Q_SLOTS:
         QVERIFY(!rows.at(0).fromController);
         QVERIFY(rows.at(1).fromController);
         QCOMPARE(rows.at(1).playlist.id, std::optional<QString>(QStringLiteral("other")));
-        QCOMPARE(mergedSavedRotations({}, { theirs }).first().playlist.name, std::optional<QString>(QStringLiteral("Theirs")));
+        QCOMPARE(mergedSavedRotations({}, { theirs }).first().playlist.name,
+            std::optional<QString>(QStringLiteral("Theirs")));
     }
 
     void startStoresTheStepsAndHandsThePlaylistOn()
     {
         EditorRig rig;
         rig.click(QStringLiteral("rotationLanePages"));
-        fillAndConfirm(rig.window, QStringLiteral("rotationLanePagesDialog"), { { QStringLiteral("rotationToLane"), QStringLiteral("12") } });
+        fillAndConfirm(rig.window, QStringLiteral("rotationLanePagesDialog"),
+            { { QStringLiteral("rotationToLane"), QStringLiteral("12") } });
         // A drop moves the row in the list's model; the steps follow it and the rows are redrawn.
         auto* list = rig.window.findChild<QListWidget*>(QStringLiteral("rotationSteps"));
         QVERIFY(list->model()->moveRow(QModelIndex(), 1, QModelIndex(), 0));
         QCOMPARE(titlesOf(rig.editor->steps()), QStringList({ "Lanes 11–12/20", "Lanes 1–10/20" }));
         QVERIFY(waitUntil([&] {
             QWidget* first = list->itemWidget(list->item(0));
-            return first && first->findChild<QLabel*>(QStringLiteral("stepTitle"))->text() == QStringLiteral("Lanes 11–12");
+            return first
+                && first->findChild<QLabel*>(QStringLiteral("stepTitle"))->text()
+                == QStringLiteral("Lanes 11–12");
         }));
         rig.click(QStringLiteral("rotationStart"));
         QCOMPARE(rig.started.size(), 1);
         QCOMPARE(titlesOf(rig.started.first().steps), titlesOf(rig.editor->steps()));
-        QCOMPARE(tvPlaylistFromStepsJson(tarvex::parseJson(rig.preferences.getString(QLatin1String(tv_keys::playlist)))).stepCount(), 2);
+        QCOMPARE(tvPlaylistFromStepsJson(
+                     tarvex::parseJson(rig.preferences.getString(QLatin1String(tv_keys::playlist))))
+                     .stepCount(),
+            2);
         rig.click(QStringLiteral("rotationBack"));
         QCOMPARE(rig.backs, 1);
     }
@@ -449,7 +473,8 @@ private Q_SLOTS:
     void aSharedRotationReachesAnotherTvThroughThePanel()
     {
         tarvex::test::TestHome home;
-        tarvex::storage::DatabaseHelper helper(tarvex::storage::StorageSettings { home.filePath(QStringLiteral("tarvex.db")) });
+        tarvex::storage::DatabaseHelper helper(
+            tarvex::storage::StorageSettings { home.filePath(QStringLiteral("tarvex.db")) });
         PlaylistRepo repo(helper);
         tarvex::range::WsServer server(rotationLoopbackServer());
         server.setPlaylistRepo(&repo);
@@ -459,30 +484,44 @@ private Q_SLOTS:
         CustomRotationEditor* editor = tvA.openEditor(1);
         QVERIFY(editor != nullptr);
         QVERIFY(editor->savedRows().isEmpty());
-        QTest::mouseClick(tvA.window.findChild<QPushButton*>(QStringLiteral("rotationLanePages")), Qt::LeftButton);
+        QTest::mouseClick(
+            tvA.window.findChild<QPushButton*>(QStringLiteral("rotationLanePages")), Qt::LeftButton);
         fillAndConfirm(tvA.window, QStringLiteral("rotationLanePagesDialog"),
-            { { QStringLiteral("rotationToLane"), QStringLiteral("25") }, { QStringLiteral("rotationDuration"), QStringLiteral("3") } });
-        QCOMPARE(titlesOf(editor->steps()), QStringList({ "Lanes 1–10/5", "Lanes 11–20/5", "Lanes 21–25/5" }));
-        QTest::mouseClick(tvA.window.findChild<QPushButton*>(QStringLiteral("rotationAddTop8")), Qt::LeftButton);
-        fillAndConfirm(tvA.window, QStringLiteral("rotationStepDialog"), { { QStringLiteral("rotationDuration"), QStringLiteral("1000") } });
+            { { QStringLiteral("rotationToLane"), QStringLiteral("25") },
+                { QStringLiteral("rotationDuration"), QStringLiteral("3") } });
+        QCOMPARE(
+            titlesOf(editor->steps()), QStringList({ "Lanes 1–10/5", "Lanes 11–20/5", "Lanes 21–25/5" }));
+        QTest::mouseClick(
+            tvA.window.findChild<QPushButton*>(QStringLiteral("rotationAddTop8")), Qt::LeftButton);
+        fillAndConfirm(tvA.window, QStringLiteral("rotationStepDialog"),
+            { { QStringLiteral("rotationDuration"), QStringLiteral("1000") } });
         QCOMPARE(editor->steps().last().durationSeconds, 300);
         auto* steps = editor->findChild<QListWidget*>(QStringLiteral("rotationSteps"));
-        QTest::mouseClick(steps->itemWidget(steps->item(3))->findChild<QToolButton*>(QStringLiteral("stepDelete")), Qt::LeftButton);
+        QTest::mouseClick(
+            steps->itemWidget(steps->item(3))->findChild<QToolButton*>(QStringLiteral("stepDelete")),
+            Qt::LeftButton);
         QVERIFY(waitUntil([&] { return editor->steps().size() == 3; }));
 
         editor->openSaveDialog();
-        fillAndConfirm(tvA.window, QStringLiteral("rotationSaveDialog"), { { QStringLiteral("rotationName"), QStringLiteral("Pages") } });
+        fillAndConfirm(tvA.window, QStringLiteral("rotationSaveDialog"),
+            { { QStringLiteral("rotationName"), QStringLiteral("Pages") } });
         QCOMPARE(loadSavedTvPlaylists(tvA.main->preferences()).size(), 1);
-        QVERIFY(waitUntil([&] { return editor->findChild<QToolButton*>(QStringLiteral("rotationShare"))->isVisible(); }));
+        QVERIFY(waitUntil(
+            [&] { return editor->findChild<QToolButton*>(QStringLiteral("rotationShare"))->isVisible(); }));
         QTest::mouseClick(editor->findChild<QToolButton*>(QStringLiteral("rotationShare")), Qt::LeftButton);
-        QCOMPARE(shownIn<QLineEdit>(tvA.window, QStringLiteral("rotationName"))->text(), QStringLiteral("Pages"));
-        fillAndConfirm(tvA.window, QStringLiteral("rotationShareDialog"), { { QStringLiteral("rotationName"), QStringLiteral("Hall pages") } });
-        QVERIFY(waitUntil([&] { return snackOf(tvA.window) == QStringLiteral("Saved to Controller: Hall pages"); }));
+        QCOMPARE(
+            shownIn<QLineEdit>(tvA.window, QStringLiteral("rotationName"))->text(), QStringLiteral("Pages"));
+        fillAndConfirm(tvA.window, QStringLiteral("rotationShareDialog"),
+            { { QStringLiteral("rotationName"), QStringLiteral("Hall pages") } });
+        QVERIFY(waitUntil(
+            [&] { return snackOf(tvA.window) == QStringLiteral("Saved to Controller: Hall pages"); }));
         const QString dbFile = home.filePath(QStringLiteral("tarvex.db"));
-        QCOMPARE(tarvex::test::sqliteRead(dbFile, QStringLiteral("SELECT name, json_array_length(stepsJson) FROM tv_playlists")),
+        QCOMPARE(tarvex::test::sqliteRead(
+                     dbFile, QStringLiteral("SELECT name, json_array_length(stepsJson) FROM tv_playlists")),
             QStringLiteral("Hall pages|3"));
         // The share kept the id the TV saved it under.
-        QCOMPARE(tarvex::test::sqliteRead(dbFile, QStringLiteral("SELECT id FROM tv_playlists")), editor->loadedId().value());
+        QCOMPARE(tarvex::test::sqliteRead(dbFile, QStringLiteral("SELECT id FROM tv_playlists")),
+            editor->loadedId().value());
         tvA.main->backToRoleChooser();
 
         TvOnServer tvB(home, QStringLiteral("b.ini"), server.port());
@@ -490,7 +529,8 @@ private Q_SLOTS:
         QVERIFY(other != nullptr);
         QVERIFY(waitUntil([&] { return other->savedRows().size() == 1; }));
         QVERIFY(other->savedRows().first().fromController);
-        QCOMPARE(other->savedRows().first().playlist.name, std::optional<QString>(QStringLiteral("Hall pages")));
+        QCOMPARE(
+            other->savedRows().first().playlist.name, std::optional<QString>(QStringLiteral("Hall pages")));
         other->loadSaved(0);
         QCOMPARE(titlesOf(other->steps()), QStringList({ "Lanes 1–10/5", "Lanes 11–20/5", "Lanes 21–25/5" }));
 
@@ -525,11 +565,13 @@ private Q_SLOTS:
     void aStepBelowASecondPushedFromTheLibraryRunsOneSecond()
     {
         tarvex::test::TestHome home;
-        tarvex::storage::DatabaseHelper helper(tarvex::storage::StorageSettings { home.filePath(QStringLiteral("tarvex.db")) });
+        tarvex::storage::DatabaseHelper helper(
+            tarvex::storage::StorageSettings { home.filePath(QStringLiteral("tarvex.db")) });
         PlaylistRepo repo(helper);
         TvPlaylist quick;
         quick.steps = { viewStep(TvDisplayRole::top8, 0), viewStep(TvDisplayRole::leaderboard, 0) };
-        QVERIFY(tarvex::storage::test::run(repo.saveTvPlaylistRow(quick, QStringLiteral("Quick")))->value.has_value());
+        QVERIFY(tarvex::storage::test::run(repo.saveTvPlaylistRow(quick, QStringLiteral("Quick")))
+                    ->value.has_value());
         tarvex::range::WsServer server(rotationLoopbackServer());
         server.setPlaylistRepo(&repo);
         server.startWsServer();
@@ -540,7 +582,8 @@ private Q_SLOTS:
         controller.show();
         QVERIFY(waitUntil([&] { return panel->rowTvIds().size() == 1; }));
         panel->openPushPlaylistFlow(tv.tvId());
-        QTest::mouseClick(shownIn<QPushButton>(controller, QStringLiteral("pushPlaylistPick")), Qt::LeftButton);
+        QTest::mouseClick(
+            shownIn<QPushButton>(controller, QStringLiteral("pushPlaylistPick")), Qt::LeftButton);
         QVERIFY(waitUntil([&] { return tv.main->rotation().has_value(); }));
         QElapsedTimer clock;
         clock.start();

@@ -134,29 +134,37 @@ private Q_SLOTS:
     {
         PanelRig rig;
         QCOMPARE(rig.panel->countText(), QStringLiteral("2 connected"));
-        QCOMPARE(rig.panel->rowTvIds(), QStringList({ QStringLiteral("tv-hall"), QStringLiteral("tv-door") }));
-        QCOMPARE(rig.panel->rowOf(QStringLiteral("tv-door"))->findChild<QPushButton*>(QStringLiteral("tvNumberBadge"))->text(),
+        QCOMPARE(
+            rig.panel->rowTvIds(), QStringList({ QStringLiteral("tv-hall"), QStringLiteral("tv-door") }));
+        QCOMPARE(rig.panel->rowOf(QStringLiteral("tv-door"))
+                     ->findChild<QPushButton*>(QStringLiteral("tvNumberBadge"))
+                     ->text(),
             QStringLiteral("#?"));
         QCOMPARE(rig.roleLabel(QStringLiteral("tv-hall")), QStringLiteral("Leaderboard"));
         // The roles in their declared order, the current one marked.
         QStringList entries;
         for (QAction* action : rig.panel->menuOf(QStringLiteral("tv-hall"))->actions()) {
-            entries.append(action->isSeparator() ? QStringLiteral("-")
-                                                 : action->text() + (action->isChecked() ? QStringLiteral("*") : QString()));
+            entries.append(action->isSeparator()
+                    ? QStringLiteral("-")
+                    : action->text() + (action->isChecked() ? QStringLiteral("*") : QString()));
         }
         QCOMPARE(entries,
-            QStringList({ "Leaderboard*", "Top8", "MultiLane", "LaneGroup", "SingleLane", "Custom", "Operations",
-                "Finals", "-", "Push Playlist", "Change TV Number", "Disconnect" }));
+            QStringList({ "Leaderboard*", "Top8", "MultiLane", "LaneGroup", "SingleLane", "Custom",
+                "Operations", "Finals", "-", "Push Playlist", "Change TV Number", "Disconnect" }));
     }
 
     void refusedNumbersKeepTheDialogOpen_data()
     {
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("message");
-        QTest::newRow("held by a live TV") << "9" << "TV #9 is already in use";
-        QTest::newRow("zero") << "0" << "Number must be between 1 and 30";
-        QTest::newRow("above 30") << "31" << "Number must be between 1 and 30";
-        QTest::newRow("not a number") << "x" << "Number must be between 1 and 30";
+        QTest::newRow("held by a live TV") << "9"
+                                           << "TV #9 is already in use";
+        QTest::newRow("zero") << "0"
+                              << "Number must be between 1 and 30";
+        QTest::newRow("above 30") << "31"
+                                  << "Number must be between 1 and 30";
+        QTest::newRow("not a number") << "x"
+                                      << "Number must be between 1 and 30";
     }
 
     void refusedNumbersKeepTheDialogOpen()
@@ -164,10 +172,12 @@ private Q_SLOTS:
         QFETCH(QString, typed);
         QFETCH(QString, message);
         PanelRig rig;
-        QTest::mouseClick(rig.panel->rowOf(QStringLiteral("tv-door"))->findChild<QPushButton*>(QStringLiteral("tvNumberBadge")),
+        QTest::mouseClick(rig.panel->rowOf(QStringLiteral("tv-door"))
+                              ->findChild<QPushButton*>(QStringLiteral("tvNumberBadge")),
             Qt::LeftButton);
         QVERIFY(rig.shown<QLabel>(QStringLiteral("tvNumberDialogTitle")) != nullptr);
-        QCOMPARE(rig.shown<QLabel>(QStringLiteral("tvNumberDialogTitle"))->text(), QStringLiteral("Set TV Number — Door"));
+        QCOMPARE(rig.shown<QLabel>(QStringLiteral("tvNumberDialogTitle"))->text(),
+            QStringLiteral("Set TV Number — Door"));
         QCOMPARE(rig.shown<QLineEdit>(QStringLiteral("tvNumberField"))->text(), QString());
         rig.shown<QLineEdit>(QStringLiteral("tvNumberField"))->setText(typed);
         QTest::mouseClick(rig.shown<QPushButton>(QStringLiteral("tvNumberDialogConfirm")), Qt::LeftButton);
@@ -191,7 +201,8 @@ private Q_SLOTS:
         QVERIFY(at >= 0);
         QCOMPARE(rig.door.frames().at(at).value("tvNumber", 0), 4);
         QVERIFY(waitUntil([&] { return tarvex::test::openOverlay(rig.window) == nullptr; }));
-        QCOMPARE(rig.panel->rowTvIds(), QStringList({ QStringLiteral("tv-door"), QStringLiteral("tv-hall") }));
+        QCOMPARE(
+            rig.panel->rowTvIds(), QStringList({ QStringLiteral("tv-door"), QStringLiteral("tv-hall") }));
         // A TV's own number is not taken from it.
         rig.panel->openRenumberDialog(QStringLiteral("tv-hall"));
         QCOMPARE(rig.shown<QLineEdit>(QStringLiteral("tvNumberField"))->text(), QStringLiteral("9"));
@@ -203,7 +214,8 @@ private Q_SLOTS:
     {
         PanelRig rig;
         rig.choose(QStringLiteral("tv-hall"), QStringLiteral("tvMenu_laneGroup"));
-        QCOMPARE(rig.shown<QLabel>(QStringLiteral("tvLaneRangeDialogTitle"))->text(), QStringLiteral("Select Lane Range"));
+        QCOMPARE(rig.shown<QLabel>(QStringLiteral("tvLaneRangeDialogTitle"))->text(),
+            QStringLiteral("Select Lane Range"));
         QCOMPARE(rig.shown<QLineEdit>(QStringLiteral("tvLaneFromField"))->text(), QStringLiteral("1"));
         QCOMPARE(rig.shown<QLineEdit>(QStringLiteral("tvLaneToField"))->text(), QStringLiteral("10"));
         QTest::mouseClick(rig.shown<QPushButton>(QStringLiteral("tvLaneRangeDialogConfirm")), Qt::LeftButton);
@@ -211,9 +223,12 @@ private Q_SLOTS:
         QVERIFY(at >= 0);
         Json frame = rig.hall.frames().at(at);
         QCOMPARE(QString::fromStdString(frame["role"].get<std::string>()), QStringLiteral("laneGroup"));
-        QCOMPARE(QString::fromStdString(frame["filter"].dump()), QStringLiteral("{\"lanes\":[1,2,3,4,5,6,7,8,9,10]}"));
-        QCOMPARE(QString::fromStdString(frame["assignedBy"].get<std::string>()), QStringLiteral("controller"));
-        QVERIFY(waitUntil([&] { return rig.roleLabel(QStringLiteral("tv-hall")) == QStringLiteral("LaneGroup"); }));
+        QCOMPARE(QString::fromStdString(frame["filter"].dump()),
+            QStringLiteral("{\"lanes\":[1,2,3,4,5,6,7,8,9,10]}"));
+        QCOMPARE(
+            QString::fromStdString(frame["assignedBy"].get<std::string>()), QStringLiteral("controller"));
+        QVERIFY(waitUntil(
+            [&] { return rig.roleLabel(QStringLiteral("tv-hall")) == QStringLiteral("LaneGroup"); }));
 
         rig.choose(QStringLiteral("tv-hall"), QStringLiteral("tvMenu_leaderboard"));
         at = rig.hall.waitForType(QStringLiteral("role_assigned"), 5000, at + 1);
@@ -227,14 +242,16 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("fields");
         QTest::addColumn<QStringList>("typed");
         QTest::addColumn<QString>("filter");
-        QTest::newRow("single lane") << "tvMenu_singleLane" << QStringList { "tvLaneField" } << QStringList { "12" }
-                                     << "{\"lane\":12}";
+        QTest::newRow("single lane") << "tvMenu_singleLane" << QStringList { "tvLaneField" }
+                                     << QStringList { "12" } << "{\"lane\":12}";
         QTest::newRow("single lane, letters") << "tvMenu_singleLane" << QStringList { "tvLaneField" }
                                               << QStringList { "abc" } << "{\"lane\":1}";
-        QTest::newRow("range, letters") << "tvMenu_laneGroup" << QStringList { "tvLaneFromField", "tvLaneToField" }
-                                        << QStringList { "x", "y" } << "{\"lanes\":[1,2,3,4,5,6,7,8,9,10]}";
-        QTest::newRow("range above 999") << "tvMenu_laneGroup" << QStringList { "tvLaneFromField", "tvLaneToField" }
-                                         << QStringList { "997", "1000000000" } << "{\"lanes\":[997,998,999]}";
+        QTest::newRow("range, letters")
+            << "tvMenu_laneGroup" << QStringList { "tvLaneFromField", "tvLaneToField" }
+            << QStringList { "x", "y" } << "{\"lanes\":[1,2,3,4,5,6,7,8,9,10]}";
+        QTest::newRow("range above 999")
+            << "tvMenu_laneGroup" << QStringList { "tvLaneFromField", "tvLaneToField" }
+            << QStringList { "997", "1000000000" } << "{\"lanes\":[997,998,999]}";
     }
 
     void laneDialogsReadTheirFields()
@@ -250,7 +267,8 @@ private Q_SLOTS:
             QVERIFY(field != nullptr);
             field->setText(typed.at(i));
         }
-        const QString dialog = fields.size() == 1 ? QStringLiteral("tvLaneDialog") : QStringLiteral("tvLaneRangeDialog");
+        const QString dialog
+            = fields.size() == 1 ? QStringLiteral("tvLaneDialog") : QStringLiteral("tvLaneRangeDialog");
         QTest::mouseClick(rig.shown<QPushButton>(dialog + QStringLiteral("Confirm")), Qt::LeftButton);
         const int at = rig.door.waitForType(QStringLiteral("role_assigned"));
         QVERIFY(at >= 0);
@@ -279,7 +297,8 @@ private Q_SLOTS:
         rig.choose(QStringLiteral("tv-door"), QStringLiteral("tvMenu_custom"));
         auto* dialog = rig.shown<PushPlaylistDialog>(QStringLiteral("pushPlaylistDialog"));
         QVERIFY(dialog != nullptr);
-        QCOMPARE(rig.shown<QLabel>(QStringLiteral("pushPlaylistTitle"))->text(), QStringLiteral("Push Playlist to Door"));
+        QCOMPARE(rig.shown<QLabel>(QStringLiteral("pushPlaylistTitle"))->text(),
+            QStringLiteral("Push Playlist to Door"));
         QCOMPARE(dialog->playlists().size(), 2);
         QCOMPARE(dialog->playlists().first().name, std::optional<QString>(QStringLiteral("Hall loop")));
         QList<QPushButton*> picks = dialog->findChildren<QPushButton*>(QStringLiteral("pushPlaylistPick"));
@@ -291,7 +310,9 @@ private Q_SLOTS:
         QCOMPARE(QString::fromStdString(pushed["name"].get<std::string>()), QStringLiteral("Hall loop"));
         QCOMPARE(pushed["steps"].size(), std::size_t(2));
         QCOMPARE(rig.door.countOfType(QStringLiteral("role_assigned")), 0);
-        QVERIFY(waitUntil([&] { return rig.roleLabel(QStringLiteral("tv-door")) == QStringLiteral("Custom (Hall loop)"); }));
+        QVERIFY(waitUntil([&] {
+            return rig.roleLabel(QStringLiteral("tv-door")) == QStringLiteral("Custom (Hall loop)");
+        }));
         QCOMPARE(rig.snack(), QStringLiteral("Pushed \"Hall loop\" to Door"));
         QCOMPARE(rig.snackColour(), tv_colours::green);
     }
@@ -315,7 +336,8 @@ private Q_SLOTS:
         PanelRig rig;
         rig.choose(QStringLiteral("tv-hall"), QStringLiteral("tvMenuPushPlaylist"));
         QVERIFY(waitUntil([&] { return !rig.snack().isEmpty(); }));
-        QCOMPARE(rig.snack(), QStringLiteral("No saved playlists. TVs can share playlists to build a library."));
+        QCOMPARE(
+            rig.snack(), QStringLiteral("No saved playlists. TVs can share playlists to build a library."));
         QCOMPARE(rig.snackColour(), tv_colours::orange);
         QVERIFY(tarvex::test::openOverlay(rig.window) == nullptr);
     }
