@@ -431,7 +431,10 @@ CustomRotationEditor::CustomRotationEditor(Inputs inputs, QWidget* parent)
             m_inputs.link, &TvWsClient::onPlaylistSaved, this, [this](const QString&, const QString& name) {
                 showSnack(QStringLiteral("Saved to Controller: ") + name);
             }));
-        m_feeds.append(connect(m_inputs.link, &TvWsClient::changed, this, [this] { refresh(); }));
+        // Only the share button follows the link; the lists stay as they are (a drag may be running).
+        m_feeds.append(connect(m_inputs.link, &TvWsClient::changed, this, [this] {
+            m_share->setVisible(!m_steps.isEmpty() && m_inputs.link && m_inputs.link->connected());
+        }));
         m_inputs.link->requestTvPlaylists();
     }
     refresh();
