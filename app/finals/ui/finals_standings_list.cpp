@@ -90,7 +90,12 @@ FinalsStandingsList::FinalsStandingsList(QWidget* parent)
     setObjectName(QStringLiteral("finalsStandings"));
     setWidgetResizable(true);
     setFrameShape(QFrame::NoFrame);
+    // The rows sit on the console's own background.
+    viewport()->setAutoFillBackground(false);
     auto* holder = new QWidget(this);
+    holder->setObjectName(QStringLiteral("standingsHolder"));
+    holder->setAutoFillBackground(false);
+    holder->setStyleSheet(QStringLiteral("QWidget#standingsHolder { background: transparent; }"));
     m_column = new QVBoxLayout(holder);
     m_column->setContentsMargins(0, 0, 0, 0);
     m_column->setSpacing(6);

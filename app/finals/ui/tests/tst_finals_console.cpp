@@ -5,11 +5,15 @@
 #include "finals/ui/finals_standings_list.h"
 
 #include <QAbstractButton>
+#include <QHBoxLayout>
+#include <QVBoxLayout>
 #include <QLabel>
 #include <QTest>
 
 #include "finals/tests/finals_session_rig.h"
 #include "finals_ui_test_types.h"
+#include "tests/support/picture_compare.h"
+#include "tests/support/test_paths.h"
 #include "tests/support/test_runner.h"
 
 using namespace tarvex::finals;
@@ -186,6 +190,41 @@ private Q_SLOTS:
                 rows.at(i).eliminated);
         }
         QVERIFY(list.row(0)->styleSheet().contains(QStringLiteral("#FFC107")));
+    }
+
+    // The red last seconds, the leader's amber row, a gap line, the SO badge and a struck-out name.
+    void consolePanelsLookAsDrawn()
+    {
+        QWidget frame;
+        frame.setObjectName(QStringLiteral("pictureFrame"));
+        frame.setStyleSheet(QStringLiteral("QWidget#pictureFrame { background: #0D1117; }"));
+        frame.resize(760, 300);
+        auto* row = new QHBoxLayout(&frame);
+        auto* left = new QVBoxLayout;
+        auto* tile = new FinalsClockTile(&frame);
+        tile->setFixedSize(220, 150);
+        tile->show(finalsClockView(stateOf({}, FinalsStage::series1, 3), 10, QStringLiteral("Series 1")));
+        auto* banner = new CommandLineBanner(&frame);
+        banner->setFixedSize(220, 100);
+        banner->show(QStringLiteral("STOP"), true);
+        left->addWidget(tile);
+        left->addWidget(banner);
+        left->addStretch(1);
+        row->addLayout(left);
+        auto* list = new FinalsStandingsList(&frame);
+        row->addWidget(list, 1);
+        frame.show();
+        list->show(finalsStandingsRows(
+            stateOf({ finalist(1, 101.4, 1), finalist(2, 101.1, 2), finalist(3, 100.2, 3),
+                finalist(4, 98.0, 4, true, 8) }),
+            soRows(QStringLiteral("2:10.3"))));
+        tarvex::test::spinFor(50);
+        QImage picture(frame.size(), QImage::Format_ARGB32);
+        picture.fill(Qt::black);
+        frame.render(&picture);
+        const QString mismatch = tarvex::test::referencePictureMismatch(
+            picture, tarvex::test::testDataPath(QStringLiteral("finals_console_panels.png")), 48, 0.02);
+        QVERIFY2(mismatch.isEmpty(), qPrintable(mismatch));
     }
 
     void bannerTintFollowsPause()
