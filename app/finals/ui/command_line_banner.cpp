@@ -1,5 +1,6 @@
 #include "finals/ui/command_line_banner.h"
 
+#include "finals/ui/finals_restyle.h"
 #include "shell/responsive_metrics.h"
 
 #include <QLabel>
@@ -7,6 +8,7 @@
 
 namespace tarvex::finals
 {
+
 
 CommandLineBanner::CommandLineBanner(QWidget* parent)
     : QFrame(parent)
@@ -26,9 +28,9 @@ void CommandLineBanner::show(const QString& text, bool paused)
     m_paused = paused;
     const double size = shell::ResponsiveMetrics::of(this).displaySize();
     m_text->setText(text);
-    m_text->setStyleSheet(QStringLiteral("color: white; font-weight: bold; font-size: %1px; line-height: 1.1;")
+    restyle(m_text, QStringLiteral("color: white; font-weight: bold; font-size: %1px; line-height: 1.1;")
                               .arg(int(size)));
-    setStyleSheet(paused ? QStringLiteral("QFrame#commandLineBanner { background: rgba(255,152,0,0.16);"
+    restyle(this, paused ? QStringLiteral("QFrame#commandLineBanner { background: rgba(255,152,0,0.16);"
                                           " border: 1px solid #FF9800; border-radius: 8px; }")
                          : QStringLiteral("QFrame#commandLineBanner { background: rgba(63,185,80,0.16);"
                                           " border: 1px solid #3FB950; border-radius: 8px; }"));

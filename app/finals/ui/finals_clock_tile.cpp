@@ -1,5 +1,6 @@
 #include "finals/ui/finals_clock_tile.h"
 
+#include "finals/ui/finals_restyle.h"
 #include "shell/responsive_metrics.h"
 
 #include <QFontMetrics>
@@ -8,6 +9,7 @@
 
 namespace tarvex::finals
 {
+
 
 QString finalsStageName(FinalsStage stage)
 {
@@ -97,12 +99,12 @@ void FinalsClockTile::show(const FinalsClockView& view)
     m_stage->setText(view.stage);
     m_hint->setText(view.hint);
     m_hint->setVisible(!view.hint.isEmpty());
-    m_label->setStyleSheet(view.urgent ? QStringLiteral("color: #F85149; font-weight: bold;")
+    restyle(m_label, view.urgent ? QStringLiteral("color: #F85149; font-weight: bold;")
                                        : QStringLiteral("color: #8B949E; font-weight: bold;"));
-    m_figures->setStyleSheet(view.urgent ? QStringLiteral("color: #F85149;") : QStringLiteral("color: white;"));
-    m_stage->setStyleSheet(QStringLiteral("color: white;"));
-    m_hint->setStyleSheet(QStringLiteral("color: #8B949E; font-size: 11px;"));
-    setStyleSheet(view.urgent
+    restyle(m_figures, view.urgent ? QStringLiteral("color: #F85149;") : QStringLiteral("color: white;"));
+    restyle(m_stage, QStringLiteral("color: white;"));
+    restyle(m_hint, QStringLiteral("color: #8B949E; font-size: 11px;"));
+    restyle(this, view.urgent
             ? QStringLiteral("QFrame#finalsClockTile { background: rgba(248,81,73,0.14); border: 2px solid #F85149;"
                              " border-radius: 8px; }")
             : QStringLiteral("QFrame#finalsClockTile { background: #161B22; border: 1px solid #30363D;"
@@ -131,7 +133,9 @@ void FinalsClockTile::fitFigures()
         }
     }
     m_figureSize = size;
-    m_figures->setFont(font);
+    if (m_figures->font() != font) {
+        m_figures->setFont(font);
+    }
 }
 
 } // namespace tarvex::finals

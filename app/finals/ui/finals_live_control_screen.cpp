@@ -1,5 +1,6 @@
 #include "finals/ui/finals_live_control_screen.h"
 
+#include "finals/ui/finals_restyle.h"
 #include "finals/finals_session_service.h"
 #include "finals/finals_tv_board.h"
 #include "finals/finals_tv_fanout.h"
@@ -312,14 +313,14 @@ void FinalsLiveControlScreen::redrawStatus()
     m_addTime->setEnabled(canAdd);
     m_addTime->setToolTip(canAdd ? QStringLiteral("Add time to the window") : QStringLiteral("No window is open"));
     m_zoom->setToolTip(m_autoZoom ? QStringLiteral("Auto Zoom (tap for 1.0x)") : QStringLiteral("Manual Zoom (1.0x)"));
-    m_zoom->setStyleSheet(m_autoZoom ? QStringLiteral("color: #3FB950;") : QStringLiteral("color: #8B949E;"));
+    restyle(m_zoom, m_autoZoom ? QStringLiteral("color: #3FB950;") : QStringLiteral("color: #8B949E;"));
     m_confirm->setText(m_perWindowConfirm ? QStringLiteral("\u2611") : QStringLiteral("\u2610"));
     m_confirm->setToolTip(
         m_perWindowConfirm ? QStringLiteral("Per-window confirm: ON") : QStringLiteral("Per-window confirm: OFF"));
-    m_confirm->setStyleSheet(m_perWindowConfirm ? QStringLiteral("color: #3FB950;") : QStringLiteral("color: #8B949E;"));
+    restyle(m_confirm, m_perWindowConfirm ? QStringLiteral("color: #3FB950;") : QStringLiteral("color: #8B949E;"));
     const auto badged = [](QToolButton* button, const QString& name, int count, bool open) {
         button->setText(count > 0 ? QStringLiteral("%1 (%2)").arg(name).arg(count) : name);
-        button->setStyleSheet(open ? QStringLiteral("color: #FF9800;") : QString());
+        restyle(button, open ? QStringLiteral("color: #FF9800;") : QString());
     };
     badged(m_laneDisplaysButton, QStringLiteral("Lane Displays"), displays, laneDisplaysPanelOpen());
     badged(m_tvButton, QStringLiteral("TV Displays"), tvs, tvPanelOpen());

@@ -1,5 +1,6 @@
 #include "finals/ui/finals_standings_list.h"
 
+#include "finals/ui/finals_restyle.h"
 #include "finals/finals_tv_board.h"
 
 #include <QFontMetrics>
@@ -152,34 +153,36 @@ FinalsStandingsList::RowWidgets FinalsStandingsList::makeRow()
 void FinalsStandingsList::fill(RowWidgets& w, const FinalsStandingsRow& row)
 {
     w.frame->setProperty("lane", row.lane);
-    w.frame->setStyleSheet(row.leader
+    restyle(w.frame, row.leader
             ? QStringLiteral("QFrame#standingRow { background: rgba(255,193,7,0.16); border: 1px solid #FFC107;"
                              " border-radius: 6px; }")
             : QStringLiteral("QFrame#standingRow { background: #161B22; border: 1px solid #30363D;"
                              " border-radius: 6px; }"));
     w.position->setText(row.position);
-    w.position->setStyleSheet(row.eliminated ? QStringLiteral("color: #F85149; font-weight: bold;")
+    restyle(w.position, row.eliminated ? QStringLiteral("color: #F85149; font-weight: bold;")
                                              : QStringLiteral("color: white; font-weight: bold;"));
     w.lane->setText(QStringLiteral("L") + QString::number(row.lane));
-    w.lane->setStyleSheet(QStringLiteral("color: #8B949E;"));
+    restyle(w.lane, QStringLiteral("color: #8B949E;"));
     QFont nameFont = w.name->font();
-    nameFont.setStrikeOut(row.eliminated);
-    w.name->setFont(nameFont);
-    w.name->setStyleSheet(row.eliminated ? QStringLiteral("color: #8B949E;") : QStringLiteral("color: white;"));
+    if (nameFont.strikeOut() != row.eliminated) {
+        nameFont.setStrikeOut(row.eliminated);
+        w.name->setFont(nameFont);
+    }
+    restyle(w.name, row.eliminated ? QStringLiteral("color: #8B949E;") : QStringLiteral("color: white;"));
     const int room = std::max(40, w.name->width());
     w.name->setText(QFontMetrics(nameFont).elidedText(row.name, Qt::ElideRight, room));
     w.name->setToolTip(row.name);
     w.total->setText(row.total);
-    w.total->setStyleSheet(row.eliminated ? QStringLiteral("color: #8B949E;") : QStringLiteral("color: white;"));
+    restyle(w.total, row.eliminated ? QStringLiteral("color: #8B949E;") : QStringLiteral("color: white;"));
     w.badge->setVisible(row.shootOff.has_value());
     w.badgeText->setVisible(row.shootOff.has_value());
     w.badgeText->setText(row.shootOff.value_or(QString()));
-    w.badgeText->setStyleSheet(QStringLiteral("color: #F85149; font-size: 11px;"));
-    w.badge->setStyleSheet(QStringLiteral(
+    restyle(w.badgeText, QStringLiteral("color: #F85149; font-size: 11px;"));
+    restyle(w.badge, QStringLiteral(
         "color: white; background: #D32F2F; border-radius: 4px; padding: 1px 4px; font-size: 10px;"));
     w.gap->setVisible(row.gap.has_value());
     w.gap->setText(row.gap.value_or(QString()));
-    w.gap->setStyleSheet(QStringLiteral("color: #FF9800; font-size: 11px;"));
+    restyle(w.gap, QStringLiteral("color: #FF9800; font-size: 11px;"));
 }
 
 void FinalsStandingsList::show(const QList<FinalsStandingsRow>& rows)
