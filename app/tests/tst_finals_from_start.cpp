@@ -302,6 +302,41 @@ private Q_SLOTS:
         QVERIFY(session->isLoaded());
         QCOMPARE(session->engine()->state().stage, finals::FinalsStage::series1);
         QVERIFY(session->countdownRemaining() > 0);
+
+        // The running final opens again from its card; ended there, back leaves the range session.
+        QWidget* card = nullptr;
+        QVERIFY(test::waitUntil([&] {
+            for (QWidget* each : list->findChildren<QWidget*>(QStringLiteral("finalCard_airPistol10m"))) {
+                if (each->isVisible() && each->findChild<QWidget*>(QStringLiteral("menuButton")) != nullptr) {
+                    card = each;
+                }
+            }
+            return !list->isLoading() && card != nullptr;
+        }));
+        QTest::mouseClick(card, Qt::LeftButton);
+        QVERIFY(test::waitUntil(
+            [&] { return (live = qobject_cast<finals::FinalsLiveControlScreen*>(nav->top())) != nullptr; }));
+        bar = live->console()->commandBar();
+        QTest::mouseClick(bar->findChild<QPushButton*>(QStringLiteral("pauseButton")), Qt::LeftButton);
+        auto* close = bar->findChild<QPushButton*>(QStringLiteral("closeButton"));
+        QCOMPARE(close->text(), QStringLiteral("END FINAL"));
+        QTest::mouseClick(close, Qt::LeftButton);
+        QAbstractButton* endFinal = nullptr;
+        QVERIFY(test::waitUntil([&] {
+            endFinal = app.window.findChild<QAbstractButton*>(QStringLiteral("confirmYes"));
+            return endFinal != nullptr && endFinal->isVisible();
+        }));
+        QCOMPARE(endFinal->text(), QStringLiteral("End Final"));
+        QTest::mouseClick(endFinal, Qt::LeftButton);
+        QVERIFY(test::waitUntil([&] { return session->engine()->state().stage == finals::FinalsStage::complete; }));
+        QVERIFY(test::waitUntil([&] { return !bar->findChild<QPushButton*>(QStringLiteral("abortButton"))->isVisible(); }));
+        QTest::mouseClick(live->titleBar()->backButton(), Qt::LeftButton);
+        RangeUseChooser* chooser = nullptr;
+        QVERIFY(test::waitUntil(
+            [&] { return (chooser = qobject_cast<RangeUseChooser*>(nav->top())) != nullptr; }, 15000));
+        QCOMPARE(nav->depth(), 1);
+        QCOMPARE(chooser->findChild<QLabel*>(QStringLiteral("rangeUseQuestion"))->text(),
+            QStringLiteral("How do you want to use the range?"));
         session->closeFinal();
         test::spinFor(200);
     }

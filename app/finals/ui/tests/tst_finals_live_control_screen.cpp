@@ -462,6 +462,8 @@ private Q_SLOTS:
         if (leavesRange) {
             QVERIFY(tarvex::test::waitUntil(
                 [&] { return qobject_cast<shell::RangeUseChooser*>(m_nav->top()) != nullptr; }));
+            QCOMPARE(m_nav->top()->findChild<QLabel*>(QStringLiteral("rangeUseQuestion"))->text(),
+                QStringLiteral("How do you want to use the range?"));
             QCOMPARE(m_nav->depth(), 1);
             QCOMPARE(m_leaves, 1);
         } else {
