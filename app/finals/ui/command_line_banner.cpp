@@ -20,10 +20,10 @@ CommandLineBanner::CommandLineBanner(QWidget* parent)
     m_text->setAlignment(Qt::AlignCenter);
     m_text->setWordWrap(true);
     column->addWidget(m_text);
-    show(QString(), false);
+    setCommand(QString(), false);
 }
 
-void CommandLineBanner::show(const QString& text, bool paused)
+void CommandLineBanner::setCommand(const QString& text, bool paused)
 {
     m_paused = paused;
     const double size = shell::ResponsiveMetrics::of(this).displaySize();

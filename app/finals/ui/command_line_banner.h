@@ -16,7 +16,7 @@ class CommandLineBanner : public QFrame
 public:
     explicit CommandLineBanner(QWidget* parent = nullptr);
 
-    void show(const QString& text, bool paused);
+    void setCommand(const QString& text, bool paused);
     QString text() const;
     bool isPausedTint() const { return m_paused; }
 

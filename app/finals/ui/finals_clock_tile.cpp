@@ -88,10 +88,10 @@ FinalsClockTile::FinalsClockTile(QWidget* parent)
     m_figures = line("clockFigures");
     m_stage = line("clockStage");
     m_hint = line("clockHint");
-    show(m_view);
+    setView(m_view);
 }
 
-void FinalsClockTile::show(const FinalsClockView& view)
+void FinalsClockTile::setView(const FinalsClockView& view)
 {
     m_view = view;
     m_label->setText(view.label);

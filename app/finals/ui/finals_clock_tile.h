@@ -35,7 +35,7 @@ class FinalsClockTile : public QFrame
 public:
     explicit FinalsClockTile(QWidget* parent = nullptr);
 
-    void show(const FinalsClockView& view);
+    void setView(const FinalsClockView& view);
     const FinalsClockView& view() const { return m_view; }
 
 protected:

@@ -199,7 +199,7 @@ FinalsCommandBar::FinalsCommandBar(
     connect(m_close, &QPushButton::clicked, this, [this] { closePressed(); });
     connect(m_transfer, &QPushButton::clicked, this, [this] { transferPressed(); });
     connect(m_abort, &QPushButton::clicked, this, [this] { abortPressed(); });
-    show(m_state);
+    setState(m_state);
 }
 
 QPushButton* FinalsCommandBar::makeButton(const char* name, const QString& colour)
@@ -220,7 +220,7 @@ void FinalsCommandBar::fill(QPushButton* b, const FinalsBarButton& view)
     b->setVisible(view.shown);
 }
 
-void FinalsCommandBar::show(const FinalsEngineState& state)
+void FinalsCommandBar::setState(const FinalsEngineState& state)
 {
     m_state = state;
     m_view = finalsCommandBarView(state);

@@ -58,7 +58,7 @@ public:
     FinalsCommandBar(std::shared_ptr<FinalsSessionService> session, std::function<QList<int>()> connectedLanes,
         QWidget* parent = nullptr);
 
-    void show(const FinalsEngineState& state);
+    void setState(const FinalsEngineState& state);
     const FinalsCommandBarView& view() const { return m_view; }
 
     QCoro::Task<> closePressed();

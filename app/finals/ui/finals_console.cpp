@@ -52,10 +52,10 @@ void FinalsConsole::refresh()
         return;
     }
     const FinalsEngineState& state = m_session->engine()->state();
-    m_clock->show(finalsClockView(state, m_session->countdownRemaining(), m_session->countdownLabel()));
-    m_banner->show(finalsCommandLine(state), state.isPaused);
-    m_standings->show(finalsStandingsRows(state, m_session->shootOffRows()));
-    m_bar->show(state);
+    m_clock->setView(finalsClockView(state, m_session->countdownRemaining(), m_session->countdownLabel()));
+    m_banner->setCommand(finalsCommandLine(state), state.isPaused);
+    m_standings->setRows(finalsStandingsRows(state, m_session->shootOffRows()));
+    m_bar->setState(state);
 }
 
 void FinalsConsole::setAutoZoom(bool on)

@@ -7,6 +7,7 @@
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -169,9 +170,8 @@ void FinalsStandingsList::fill(RowWidgets& w, const FinalsStandingsRow& row)
         w.name->setFont(nameFont);
     }
     restyle(w.name, row.eliminated ? QStringLiteral("color: #8B949E;") : QStringLiteral("color: white;"));
-    const int room = std::max(40, w.name->width());
-    w.name->setText(QFontMetrics(nameFont).elidedText(row.name, Qt::ElideRight, room));
     w.name->setToolTip(row.name);
+    w.name->setText(QFontMetrics(w.name->font()).elidedText(row.name, Qt::ElideRight, std::max(40, w.name->width())));
     w.total->setText(row.total);
     restyle(w.total, row.eliminated ? QStringLiteral("color: #8B949E;") : QStringLiteral("color: white;"));
     w.badge->setVisible(row.shootOff.has_value());
@@ -185,7 +185,22 @@ void FinalsStandingsList::fill(RowWidgets& w, const FinalsStandingsRow& row)
     restyle(w.gap, QStringLiteral("color: #FF9800; font-size: 11px;"));
 }
 
-void FinalsStandingsList::show(const QList<FinalsStandingsRow>& rows)
+void FinalsStandingsList::resizeEvent(QResizeEvent* event)
+{
+    QScrollArea::resizeEvent(event);
+    // The rows take their new widths in the layout pass after this one.
+    QTimer::singleShot(0, this, [this] { elideNames(); });
+}
+
+void FinalsStandingsList::elideNames()
+{
+    for (int i = 0; i < m_shown; ++i) {
+        QLabel* name = m_rows[std::size_t(i)].name;
+        name->setText(QFontMetrics(name->font()).elidedText(name->toolTip(), Qt::ElideRight, std::max(40, name->width())));
+    }
+}
+
+void FinalsStandingsList::setRows(const QList<FinalsStandingsRow>& rows)
 {
     while (m_rows.size() < std::size_t(rows.size())) {
         m_rows.push_back(makeRow());

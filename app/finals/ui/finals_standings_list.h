@@ -43,11 +43,17 @@ class FinalsStandingsList : public QScrollArea
 public:
     explicit FinalsStandingsList(QWidget* parent = nullptr);
 
-    void show(const QList<FinalsStandingsRow>& rows);
+    void setRows(const QList<FinalsStandingsRow>& rows);
     int rowCount() const { return m_shown; }
     QFrame* row(int index) const;
 
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
 private:
+    // The names cut again to the room the layout gave them.
+    void elideNames();
+
     struct RowWidgets {
         QFrame* frame = nullptr;
         QLabel* position = nullptr;

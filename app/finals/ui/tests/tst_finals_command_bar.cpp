@@ -132,11 +132,11 @@ private:
         bar->resize(1200, 60);
         QObject::connect(session.get(), &FinalsSessionService::changed, bar, [bar, session] {
             if (session->engine()) {
-                bar->show(session->engine()->state());
+                bar->setState(session->engine()->state());
             }
         });
         if (session->engine()) {
-            bar->show(session->engine()->state());
+            bar->setState(session->engine()->state());
         }
         m_nav->push(screen);
         return bar;
@@ -249,7 +249,7 @@ private Q_SLOTS:
         QCOMPARE(viewText(view), expected);
         QVERIFY(!(view.eliminate.enabled && view.shootOff.enabled));
         FinalsCommandBar* bar = openBar();
-        bar->show(state);
+        bar->setState(state);
         QCOMPARE(widgetText(*bar), expected);
     }
 
@@ -298,7 +298,7 @@ private Q_SLOTS:
         QFETCH(QString, title);
         QFETCH(QString, yes);
         FinalsCommandBar* bar = openBar();
-        bar->show(state);
+        bar->setState(state);
         click(bar, "closeButton");
         QWidget* asked = question();
         QVERIFY(asked);

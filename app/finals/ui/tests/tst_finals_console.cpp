@@ -130,7 +130,7 @@ private Q_SLOTS:
         QFETCH(QString, expected);
         QFETCH(bool, urgent);
         FinalsClockTile tile;
-        tile.show(finalsClockView(stateOf({}, stage, shots), remaining, label));
+        tile.setView(finalsClockView(stateOf({}, stage, shots), remaining, label));
         QStringList lines;
         for (const char* name : { "clockLabel", "clockFigures", "clockStage", "clockHint" }) {
             auto* line = tile.findChild<QLabel*>(QString::fromLatin1(name));
@@ -179,7 +179,7 @@ private Q_SLOTS:
 
         FinalsStandingsList list;
         list.resize(600, 400);
-        list.show(rows);
+        list.setRows(rows);
         QCOMPARE(list.rowCount(), int(rows.size()));
         for (int i = 0; i < rows.size(); ++i) {
             QFrame* row = list.row(i);
@@ -203,10 +203,10 @@ private Q_SLOTS:
         auto* left = new QVBoxLayout;
         auto* tile = new FinalsClockTile(&frame);
         tile->setFixedSize(220, 150);
-        tile->show(finalsClockView(stateOf({}, FinalsStage::series1, 3), 10, QStringLiteral("Series 1")));
+        tile->setView(finalsClockView(stateOf({}, FinalsStage::series1, 3), 10, QStringLiteral("Series 1")));
         auto* banner = new CommandLineBanner(&frame);
         banner->setFixedSize(220, 100);
-        banner->show(QStringLiteral("STOP"), true);
+        banner->setCommand(QStringLiteral("STOP"), true);
         left->addWidget(tile);
         left->addWidget(banner);
         left->addStretch(1);
@@ -214,7 +214,7 @@ private Q_SLOTS:
         auto* list = new FinalsStandingsList(&frame);
         row->addWidget(list, 1);
         frame.show();
-        list->show(finalsStandingsRows(
+        list->setRows(finalsStandingsRows(
             stateOf({ finalist(1, 101.4, 1), finalist(2, 101.1, 2), finalist(3, 100.2, 3),
                 finalist(4, 98.0, 4, true, 8) }),
             soRows(QStringLiteral("2:10.3"))));
@@ -227,12 +227,31 @@ private Q_SLOTS:
         QVERIFY2(mismatch.isEmpty(), qPrintable(mismatch));
     }
 
+    void longNamesAreCutWithAnEllipsis()
+    {
+        FinalsLaneState longName = finalist(1, 101.0, 1);
+        longName.name = QStringLiteral("Alexandrina Konstantinopoulou-Wolfeschlegelsteinhausen");
+        FinalsStandingsList list;
+        list.resize(320, 300);
+        list.show();
+        list.setRows(finalsStandingsRows(stateOf({ longName, finalist(2, 100.0, 2) }), {}));
+        tarvex::test::spinFor(30);
+        auto* cut = list.row(0)->findChild<QLabel*>(QStringLiteral("standingName"));
+        QVERIFY(cut->text().endsWith(QChar(0x2026)));
+        QVERIFY(cut->text().size() > 3);
+        QCOMPARE(cut->toolTip(), longName.name);
+        QCOMPARE(list.row(1)->findChild<QLabel*>(QStringLiteral("standingName"))->text(), QStringLiteral("F2"));
+        list.resize(1400, 300);
+        tarvex::test::spinFor(30);
+        QCOMPARE(cut->text(), longName.name);
+    }
+
     void bannerTintFollowsPause()
     {
         CommandLineBanner banner;
-        banner.show(QStringLiteral("STOP"), true);
+        banner.setCommand(QStringLiteral("STOP"), true);
         QVERIFY(banner.styleSheet().contains(QStringLiteral("#FF9800")));
-        banner.show(QStringLiteral("START"), false);
+        banner.setCommand(QStringLiteral("START"), false);
         QVERIFY(banner.styleSheet().contains(QStringLiteral("#3FB950")));
         QCOMPARE(banner.text(), QStringLiteral("START"));
     }
