@@ -180,9 +180,22 @@ FinalsLiveControlScreen::FinalsLiveControlScreen(
     if (m_services.displayLink) {
         connect(&m_services.displayLink->server(), &range::WsServer::changed, this,
             &FinalsLiveControlScreen::redrawStatus);
-        if (range::LaneDisplayRegistry* registry = m_services.displayLink->registry()) {
-            connect(registry, &range::LaneDisplayRegistry::changed, this, &FinalsLiveControlScreen::redrawStatus);
-        }
+        const auto watchRegistry = [this] {
+            if (range::LaneDisplayRegistry* registry = m_services.displayLink->registry()) {
+                connect(registry, &range::LaneDisplayRegistry::changed, this, &FinalsLiveControlScreen::redrawStatus,
+                    Qt::UniqueConnection);
+            }
+        };
+        watchRegistry();
+        // A column opened before the lane display services were wired said "not ready"; it is made again.
+        connect(m_services.displayLink, &range::ControllerDisplayLink::wired, this, [this, watchRegistry] {
+            watchRegistry();
+            if (m_laneColumn && m_laneColumn->findChild<QLabel*>(QStringLiteral("laneDisplaysNotReady"))) {
+                toggleLaneDisplaysPanel();
+                toggleLaneDisplaysPanel();
+            }
+            redrawStatus();
+        });
     }
     redraw();
 }
