@@ -4,7 +4,13 @@
 #include "competition/ui/competition_list_screen.h"
 #include "competition/ui/competition_screens.h"
 #include "competition/ui/competition_ui_registration.h"
+#include "finals/finals_session_service.h"
+#include "finals/ui/finals_command_bar.h"
+#include "finals/ui/finals_connect_screen.h"
+#include "finals/ui/finals_console.h"
 #include "finals/ui/finals_list_screen.h"
+#include "finals/ui/finals_live_control_screen.h"
+#include "finals/ui/finals_standings_list.h"
 #include "finals/ui/finals_screens.h"
 #include "finals/ui/finals_setup_screen.h"
 #include "range/dashboard/ui/competition_dashboard_pages.h"
@@ -22,8 +28,12 @@
 #include "shell/ui/range_use_chooser.h"
 #include "shell/ui/role_chooser_screen.h"
 #include "shell/ui/role_screens.h"
+#include "storage/database.h"
 #include "storage/database_helper.h"
 #include "target/network_scan.h"
+#include "target/saved_device_repo.h"
+#include "target/connection/tests/loopback_scan.h"
+#include "tests/support/fake_target.h"
 #include "tests/support/app_window.h"
 #include "tests/support/event_loop.h"
 #include "tests/support/sqlite_tool.h"
@@ -35,6 +45,8 @@
 #include <QPushButton>
 #include <QTest>
 #include <QToolButton>
+
+#include <list>
 
 #include "tests/support/test_runner.h"
 
@@ -59,6 +71,61 @@ finals::FinalsListScreen* finalsListOnTop(Navigator* nav)
         return list != nullptr && !list->isLoading();
     });
     return list != nullptr && !list->isLoading() ? list : nullptr;
+}
+
+// The competition list's card of the competition, reached as an officer does: door, role, list.
+QWidget* openCompetitionList(Navigator* nav)
+{
+    if (!test::waitUntil([&] { return qobject_cast<ModeSelectionScreen*>(nav->top()) != nullptr; }, 15000)) {
+        return nullptr;
+    }
+    static_cast<ModeSelectionScreen*>(nav->top())->doorChooser()->chooseDoor(1);
+    RoleChooserScreen* roles = nullptr;
+    if (!test::waitUntil([&] { return (roles = qobject_cast<RoleChooserScreen*>(nav->top())) != nullptr; })) {
+        return nullptr;
+    }
+    QTest::mouseClick(roles->cardViews().at(3), Qt::LeftButton);
+    return nav->top();
+}
+
+// Eight air pistol qualifiers of one relay, 590 down to 583, each with a bib.
+void seedQualifiers(storage::Database& db, const competition::Competition& spring)
+{
+    const competition::CompEvent event = competition::newCompEvent(spring.id, training::EventType::airPistol10m,
+        training::MatchMode::match60, competition::Gender::men, competition::ParticipantCategory::open,
+        competition::RuleSet::issf);
+    db.insert(QStringLiteral("comp_events"), competition::compEventToMap(event));
+    const competition::RelayGroup group = competition::newRelayGroup(spring.id, QStringLiteral("airPistol10m"));
+    db.insert(QStringLiteral("relay_groups"), competition::relayGroupToMap(group));
+    competition::Relay relay = competition::newRelay(group.id, 1);
+    relay.status = competition::RelayStatus::completed;
+    db.insert(QStringLiteral("relays"), competition::relayToMap(relay));
+    for (int i = 1; i <= 8; ++i) {
+        competition::CompPlayer player = competition::newCompPlayer(spring.id, QStringLiteral("Qualifier %1").arg(i));
+        player.bibNumber = 100 + i;
+        db.insert(QStringLiteral("comp_players"), competition::compPlayerToMap(player));
+        db.insert(QStringLiteral("comp_registrations"),
+            competition::registrationToMap(competition::CompRegistration {
+                std::nullopt, spring.id, event.id, player.id, QDateTime::currentDateTime() }));
+        competition::Assignment assignment;
+        assignment.relayId = relay.id;
+        assignment.playerId = player.id;
+        assignment.laneNumber = i;
+        assignment.status = competition::AssignmentStatus::completed;
+        assignment.totalScore = 591 - i;
+        assignment.totalDecimalScore = 591 - i;
+        db.insert(QStringLiteral("player_assignments"), competition::assignmentToMap(assignment));
+    }
+}
+
+QAbstractButton* buttonIn(QWidget* screen, const char* name)
+{
+    QAbstractButton* button = nullptr;
+    test::waitUntil([&] {
+        button = screen->findChild<QAbstractButton*>(QString::fromLatin1(name));
+        return button != nullptr && button->isVisible();
+    });
+    return button;
 }
 
 } // namespace
@@ -126,6 +193,152 @@ private Q_SLOTS:
                     "SELECT COUNT(DISTINCT lower(trim(name))) FROM players WHERE trim(name) != ''")));
         QVERIFY(test::waitUntil([] { return !target::NetworkScan::instance().isScanning(); }, 20000));
         test::spinFor(int(target::NetworkScanTiming {}.resultDelayMs) + 200);
+    }
+
+    // The whole road of a final: its list, the finalists' setup, the connection of their targets and
+    // the live control, where the officer starts series 1 and steps back while it runs.
+    void aFinalRunsFromTheListThroughItsLiveControl()
+    {
+        test::TestHome appHome;
+        test::AppWindow app;
+        competition::registerCompetitionScreens();
+        range::registerRangeDashboard();
+        finals::registerFinalsScreens();
+        AppRoot* root = QCoro::waitFor(runApplication(app.host));
+        QVERIFY(root != nullptr);
+        Navigator* nav = root->navigator();
+        std::list<test::FakeTarget> targets;
+        quint16 discoveryPort = 0;
+        quint16 probePort = 0;
+        for (int lane = 1; lane <= 8; ++lane) {
+            const QString host = QStringLiteral("127.0.0.%1").arg(lane + 1);
+            test::FakeTarget& target = targets.emplace_back();
+            Json echo = test::FakeTarget::defaultEchoReply();
+            echo["NAME"] = QStringLiteral("LANE %1").arg(lane).toStdString();
+            target.setEchoReply(echo);
+            target.setLockMode(test::FakeTarget::LockMode::grant);
+            target.listen(probePort, host);
+            probePort = target.port();
+            target.listenForDiscovery(discoveryPort, host);
+            discoveryPort = target.discoveryPort();
+        }
+        ServiceLocator::instance().registerInstance<target::NetworkScan>(
+            std::make_shared<target::NetworkScan>(&target::SavedDeviceRepo::instance(), discoveryPort, probePort,
+                target::test::scaledScanTiming()));
+        auto helper = ServiceLocator::instance().lookup<storage::DatabaseHelper>();
+        storage::Database& db = *QCoro::waitFor(helper->database());
+        const competition::Competition spring
+            = competition::newCompetition(QStringLiteral("Spring Open"), QDateTime::currentDateTime());
+        QVERIFY(QCoro::waitFor(
+            ServiceLocator::instance().lookup<competition::CompetitionRepository>()->insertCompetition(spring)));
+        seedQualifiers(db, spring);
+
+        QVERIFY(openCompetitionList(nav) != nullptr);
+        competition::CompetitionListScreen* competitions = nullptr;
+        QVERIFY(test::waitUntil([&] {
+            competitions = qobject_cast<competition::CompetitionListScreen*>(nav->top());
+            return competitions != nullptr && !competitions->isLoading()
+                && competitions->findChild<QWidget*>(QStringLiteral("competitionCard_") + spring.id) != nullptr;
+        }));
+        QTest::mouseClick(competitions->findChild<QWidget*>(QStringLiteral("competitionCard_") + spring.id),
+            Qt::LeftButton);
+        competition::CompetitionDetailScreen* detail = nullptr;
+        QVERIFY(test::waitUntil([&] {
+            detail = qobject_cast<competition::CompetitionDetailScreen*>(nav->top());
+            return detail != nullptr && !detail->isLoading();
+        }));
+        QTest::mouseClick(detail->titleBar()->findChild<QToolButton*>(QStringLiteral("finals")), Qt::LeftButton);
+        finals::FinalsListScreen* list = finalsListOnTop(nav);
+        QVERIFY(list != nullptr);
+        QTest::mouseClick(list->findChild<QWidget*>(QStringLiteral("finalCard_airPistol10m"))
+                              ->findChild<QPushButton*>(QStringLiteral("createButton")),
+            Qt::LeftButton);
+        finals::FinalsSetupScreen* setup = nullptr;
+        QVERIFY(test::waitUntil([&] {
+            setup = qobject_cast<finals::FinalsSetupScreen*>(nav->top());
+            return setup != nullptr && !setup->isLoading();
+        }));
+        QCOMPARE(setup->findChildren<QWidget*>(QStringLiteral("finalistRow")).size(), 8);
+        QTest::mouseClick(buttonIn(setup, "confirmButton"), Qt::LeftButton);
+
+        finals::FinalsConnectScreen* connect = nullptr;
+        QVERIFY(test::waitUntil(
+            [&] { return (connect = qobject_cast<finals::FinalsConnectScreen*>(nav->top())) != nullptr; }));
+        QVERIFY(test::waitUntil([&] { return connect->connectedLanes().size() == 8; }, 30000));
+        QAbstractButton* start = nullptr;
+        QVERIFY(test::waitUntil([&] {
+            start = connect->findChild<QAbstractButton*>(QStringLiteral("startButton"));
+            return start != nullptr && start->isEnabled()
+                && start->text().contains(QStringLiteral("START FINAL — ALL 8 LANES LIVE"));
+        }));
+        QTest::mouseClick(start, Qt::LeftButton);
+
+        finals::FinalsLiveControlScreen* live = nullptr;
+        QVERIFY(test::waitUntil(
+            [&] { return (live = qobject_cast<finals::FinalsLiveControlScreen*>(nav->top())) != nullptr; }, 15000));
+        QCOMPARE(live->titleBar()->title(), QStringLiteral("10m Air Pistol Final — Live"));
+        auto session = ServiceLocator::instance().lookup<finals::FinalsSessionService>();
+        QVERIFY(session->isLoaded());
+        QVERIFY(live->console() != nullptr);
+        QCOMPARE(live->console()->standings()->rowCount(), 8);
+
+        // Sighting, ended early, then series 1 from the command bar.
+        finals::FinalsCommandBar* bar = live->console()->commandBar();
+        auto* primary = bar->findChild<QPushButton*>(QStringLiteral("primaryAction"));
+        if (session->engine()->state().stage == finals::FinalsStage::setup) {
+            QTest::mouseClick(primary, Qt::LeftButton);
+        }
+        QVERIFY(test::waitUntil([&] { return primary->text() == QStringLiteral("END SIGHTING EARLY"); }));
+        QTest::mouseClick(primary, Qt::LeftButton);
+        QVERIFY(test::waitUntil([&] { return primary->text() == QStringLiteral("START SERIES 1 (250s)"); }));
+        QTest::mouseClick(primary, Qt::LeftButton);
+        QVERIFY(test::waitUntil([&] { return primary->text() == QStringLiteral("SERIES 1 RUNNING…"); }));
+        QCOMPARE(session->engine()->state().armedLanes.size(), 8);
+        QCOMPARE(bar->findChild<QPushButton*>(QStringLiteral("closeButton"))->text(), QStringLiteral("STOP SERIES"));
+
+        // Back during series 1: the screen closes and the final goes on.
+        QTest::mouseClick(live->titleBar()->backButton(), Qt::LeftButton);
+        QVERIFY(test::waitUntil([&] { return nav->top() == list; }));
+        QVERIFY(session->isLoaded());
+        QCOMPARE(session->engine()->state().stage, finals::FinalsStage::series1);
+        QVERIFY(session->countdownRemaining() > 0);
+
+        // The running final opens again from its card; ended there, back leaves the range session.
+        QWidget* card = nullptr;
+        QVERIFY(test::waitUntil([&] {
+            for (QWidget* each : list->findChildren<QWidget*>(QStringLiteral("finalCard_airPistol10m"))) {
+                if (each->isVisible() && each->findChild<QWidget*>(QStringLiteral("menuButton")) != nullptr) {
+                    card = each;
+                }
+            }
+            return !list->isLoading() && card != nullptr;
+        }));
+        QTest::mouseClick(card, Qt::LeftButton);
+        QVERIFY(test::waitUntil(
+            [&] { return (live = qobject_cast<finals::FinalsLiveControlScreen*>(nav->top())) != nullptr; }));
+        bar = live->console()->commandBar();
+        QTest::mouseClick(bar->findChild<QPushButton*>(QStringLiteral("pauseButton")), Qt::LeftButton);
+        auto* close = bar->findChild<QPushButton*>(QStringLiteral("closeButton"));
+        QCOMPARE(close->text(), QStringLiteral("END FINAL"));
+        QTest::mouseClick(close, Qt::LeftButton);
+        QAbstractButton* endFinal = nullptr;
+        QVERIFY(test::waitUntil([&] {
+            endFinal = app.window.findChild<QAbstractButton*>(QStringLiteral("confirmYes"));
+            return endFinal != nullptr && endFinal->isVisible();
+        }));
+        QCOMPARE(endFinal->text(), QStringLiteral("End Final"));
+        QTest::mouseClick(endFinal, Qt::LeftButton);
+        QVERIFY(test::waitUntil([&] { return session->engine()->state().stage == finals::FinalsStage::complete; }));
+        QVERIFY(test::waitUntil([&] { return !bar->findChild<QPushButton*>(QStringLiteral("abortButton"))->isVisible(); }));
+        QTest::mouseClick(live->titleBar()->backButton(), Qt::LeftButton);
+        RangeUseChooser* chooser = nullptr;
+        QVERIFY(test::waitUntil(
+            [&] { return (chooser = qobject_cast<RangeUseChooser*>(nav->top())) != nullptr; }, 15000));
+        QCOMPARE(nav->depth(), 1);
+        QCOMPARE(chooser->findChild<QLabel*>(QStringLiteral("rangeUseQuestion"))->text(),
+            QStringLiteral("How do you want to use the range?"));
+        session->closeFinal();
+        test::spinFor(200);
     }
 
     void theCompetitionsFinalsPageIsTheFinalsList()

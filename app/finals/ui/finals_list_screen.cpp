@@ -9,6 +9,7 @@
 #include "finals/finals_session_service.h"
 #include "finals/practice_finals_home.h"
 #include "finals/ui/finals_connect_screen.h"
+#include "finals/ui/finals_live_control_screen.h"
 #include "finals/ui/finals_screens.h"
 #include "finals/ui/finals_setup_screen.h"
 #include "range/controller/controller_service.h"
@@ -441,6 +442,10 @@ void registerFinalsScreens()
     finalsScreens().connect = [](QWidget* context, QList<int> lanes, QString title) -> QCoro::Task<bool> {
         auto* screen = new FinalsConnectScreen(FinalsConnectServices::registered(), std::move(lanes), title);
         co_return co_await competition::pushAndWait(context, screen);
+    };
+    finalsScreens().liveControl = [](QWidget* context, QString title) -> QCoro::Task<> {
+        co_await competition::pushAndWait(
+            context, new FinalsLiveControlScreen(FinalsLiveControlServices::registered(), title));
     };
     range::competitionDashboardPages().practiceFinals
         = [](QWidget* dashboard) { openPracticeFinals(dashboard); };
