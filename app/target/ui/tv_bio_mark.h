@@ -24,7 +24,8 @@ public:
     double scale() const { return m_scale; }
 
     // The mark filling the square centred in box; painters that draw a whole row use it directly.
-    static void paintMark(QPainter& painter, Kind kind, const QRectF& box, const QColor& colour, double scale = 1.0);
+    static void paintMark(
+        QPainter& painter, Kind kind, const QRectF& box, const QColor& colour, double scale = 1.0);
 
 protected:
     void paintEvent(QPaintEvent* event) override;

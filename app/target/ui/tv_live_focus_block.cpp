@@ -72,9 +72,8 @@ TvLiveFocusBlock::TvLiveFocusBlock(Inputs inputs, shell::FrameTicker* ticker, QW
     row->addWidget(m_heart, 0, Qt::AlignVCenter);
     row->addWidget(m_bpm, 0, Qt::AlignVCenter);
 
-    connect(m_eyeScale, &shell::AnimatedValue::valueChanged, this, [this](double scale) {
-        m_eye->setLook(m_eye->kind(), eyeColour(m_inputs.blinking), scale);
-    });
+    connect(m_eyeScale, &shell::AnimatedValue::valueChanged, this,
+        [this](double scale) { m_eye->setLook(m_eye->kind(), eyeColour(m_inputs.blinking), scale); });
     applyInputs();
 }
 
@@ -99,7 +98,8 @@ void TvLiveFocusBlock::applyInputs()
     m_eye->setFixedSize(markSide, markSide);
     m_heart->setFixedSize(markSide, markSide);
     // The two eyes are told apart by name when they swap.
-    m_eye->setObjectName(m_inputs.blinking ? QStringLiteral("tvBioEye_closed") : QStringLiteral("tvBioEye_open"));
+    m_eye->setObjectName(
+        m_inputs.blinking ? QStringLiteral("tvBioEye_closed") : QStringLiteral("tvBioEye_open"));
     m_eyeScale->setTarget(m_inputs.blinking ? 1.3 : 1.0);
     m_eye->setLook(m_inputs.blinking ? TvBioMark::Kind::eyeClosed : TvBioMark::Kind::eyeOpen,
         eyeColour(m_inputs.blinking), m_eyeScale->value());

@@ -82,8 +82,9 @@ TvShotBioRow::TvShotBioRow(ShotBioSnapshot snapshot, double base, QWidget* paren
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
     for (QWidget* item : { static_cast<QWidget*>(m_focusMark), static_cast<QWidget*>(m_focus),
-             static_cast<QWidget*>(m_heartMark), static_cast<QWidget*>(m_bpm), static_cast<QWidget*>(m_eyeMark),
-             static_cast<QWidget*>(m_blink), static_cast<QWidget*>(m_touch) }) {
+             static_cast<QWidget*>(m_heartMark), static_cast<QWidget*>(m_bpm),
+             static_cast<QWidget*>(m_eyeMark), static_cast<QWidget*>(m_blink),
+             static_cast<QWidget*>(m_touch) }) {
         row->addWidget(item, 0, Qt::AlignVCenter);
     }
     row->addStretch(1);

@@ -73,8 +73,8 @@ void TvBioChip::paintEvent(QPaintEvent*)
     const double mid = h / 2;
     double x = 0;
     using target::TvBioMark;
-    TvBioMark::paintMark(p, TvBioMark::Kind::focus, QRectF(x, mid - m_base / 2, m_base, m_base),
-        target::tv_bio::kFocusCyan);
+    TvBioMark::paintMark(
+        p, TvBioMark::Kind::focus, QRectF(x, mid - m_base / 2, m_base, m_base), target::tv_bio::kFocusCyan);
     x += m_base + 4;
     const QRectF bar(x, mid - m_base * 0.2, 3 * m_base, m_base * 0.4);
     QPainterPath track;

@@ -146,8 +146,8 @@ protected:
         p.setPen(tv_colours::blue);
         p.drawText(QRectF(0, pad, labelWidth(), lineH), Qt::AlignLeft | Qt::AlignVCenter, m_row.label);
         p.setPen(Qt::white);
-        p.drawText(QRectF(width() - totalWidth(), pad, totalWidth(), lineH), Qt::AlignRight | Qt::AlignVCenter,
-            m_row.total);
+        p.drawText(QRectF(width() - totalWidth(), pad, totalWidth(), lineH),
+            Qt::AlignRight | Qt::AlignVCenter, m_row.total);
         const QList<QRectF> chips = chipRects(width());
         p.setFont(chipFont());
         for (int i = 0; i < chips.size(); ++i) {
@@ -216,7 +216,8 @@ void setLaneBadge(QLabel* badge, const std::optional<QString>& text, const QColo
     badge->setText(text.value_or(QString()));
     tvSetColour(badge, colour);
     tvSetExtra(badge,
-        QStringLiteral("background: %1; border-radius: 6px; padding: 2px 10px;").arg(tvCss(tvFaded(colour, 0.2))));
+        QStringLiteral("background: %1; border-radius: 6px; padding: 2px 10px;")
+            .arg(tvCss(tvFaded(colour, 0.2))));
 }
 
 TvBioCurveStrip::Inputs laneStrip(const QString& label, const QColor& colour, QList<double> values = {},
@@ -241,8 +242,9 @@ TvSingleLaneView::TvSingleLaneView(Inputs inputs, QWidget* parent)
     setObjectName(QStringLiteral("tv_single_lane_view"));
     setAttribute(Qt::WA_StyledBackground);
     // The application's sheet fills every widget; inside the view only the view and its cards are filled.
-    setStyleSheet(QStringLiteral("#tv_single_lane_view { background: #0D1117; } QWidget { background: transparent; } "
-                                 "#tv_single_card { background: #161B22; border-radius: 12px; }"));
+    setStyleSheet(
+        QStringLiteral("#tv_single_lane_view { background: #0D1117; } QWidget { background: transparent; } "
+                       "#tv_single_card { background: #161B22; border-radius: 12px; }"));
     const QColor dim = tvFaded(Qt::white, 0.54);
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
@@ -267,7 +269,8 @@ TvSingleLaneView::TvSingleLaneView(Inputs inputs, QWidget* parent)
     headerRow->addWidget(person);
     m_title = tvLabel(QString(), Qt::white, QFont(), QStringLiteral("tv_title"), header);
     headerRow->addWidget(m_title, 1);
-    m_position = tvLabel(QString(), tv_colours::accent, QFont(), QStringLiteral("tv_single_position"), header);
+    m_position
+        = tvLabel(QString(), tv_colours::accent, QFont(), QStringLiteral("tv_single_position"), header);
     headerRow->addWidget(m_position);
     m_phase = tvLabel(QString(), tv_colours::green, QFont(), QStringLiteral("tv_single_phase"), header);
     headerRow->addWidget(m_phase);
@@ -276,8 +279,8 @@ TvSingleLaneView::TvSingleLaneView(Inputs inputs, QWidget* parent)
     column->addWidget(header);
 
     m_body = new QStackedWidget(this);
-    m_waiting = tvLabel(QStringLiteral("Waiting for lane data..."), dim, QFont(), QStringLiteral("tv_single_waiting"),
-        m_body);
+    m_waiting = tvLabel(QStringLiteral("Waiting for lane data..."), dim, QFont(),
+        QStringLiteral("tv_single_waiting"), m_body);
     m_waiting->setAlignment(Qt::AlignCenter);
     m_body->addWidget(m_waiting);
 
@@ -289,14 +292,16 @@ TvSingleLaneView::TvSingleLaneView(Inputs inputs, QWidget* parent)
     auto* scoreColumn = new QVBoxLayout(m_scorePanel);
     scoreColumn->setAlignment(Qt::AlignCenter);
     m_scoreEvent = tvLabel(QString(), dim, QFont(), QStringLiteral("tv_single_score_event"), m_scorePanel);
-    m_scoreShooter = tvLabel(QString(), Qt::white, QFont(), QStringLiteral("tv_single_score_shooter"), m_scorePanel);
+    m_scoreShooter
+        = tvLabel(QString(), Qt::white, QFont(), QStringLiteral("tv_single_score_shooter"), m_scorePanel);
     auto* scoreCard = laneCard(m_scorePanel);
     auto* scoreCardColumn = new QVBoxLayout(scoreCard);
     m_scoreValue
         = tvLabel(QString(), tv_colours::accent, QFont(), QStringLiteral("tv_single_score_value"), scoreCard);
     m_scoreValue->setAlignment(Qt::AlignCenter);
     scoreCardColumn->addWidget(m_scoreValue);
-    m_scoreLane = tvLabel(QString(), tv_colours::blue, QFont(), QStringLiteral("tv_single_score_lane"), m_scorePanel);
+    m_scoreLane
+        = tvLabel(QString(), tv_colours::blue, QFont(), QStringLiteral("tv_single_score_lane"), m_scorePanel);
     for (QLabel* label : { m_scoreEvent, m_scoreShooter, m_scoreLane }) {
         label->setAlignment(Qt::AlignCenter);
     }
@@ -354,15 +359,16 @@ TvSingleLaneView::TvSingleLaneView(Inputs inputs, QWidget* parent)
     m_liveRow = new QWidget(m_bioCard);
     auto* liveLine = new QHBoxLayout(m_liveRow);
     liveLine->setContentsMargins(0, 0, 0, 0);
-    m_focusMark = new target::TvBioMark(target::TvBioMark::Kind::focus, target::tv_bio::kFocusCyan, m_liveRow);
-    m_liveFocus = tvLabel(QString(), target::tv_bio::kFocusCyan, QFont(), QStringLiteral("tv_single_live_focus"),
-        m_liveRow);
+    m_focusMark
+        = new target::TvBioMark(target::TvBioMark::Kind::focus, target::tv_bio::kFocusCyan, m_liveRow);
+    m_liveFocus = tvLabel(
+        QString(), target::tv_bio::kFocusCyan, QFont(), QStringLiteral("tv_single_live_focus"), m_liveRow);
     m_sparkline = new LaneFocusSparkline(m_liveRow);
     m_sparkline->setObjectName(QStringLiteral("tv_single_sparkline"));
     m_heartMark = new target::TvBioMark(target::TvBioMark::Kind::heart, target::tv_bio::kHeartRed, m_liveRow);
     m_heartMark->setObjectName(QStringLiteral("tv_single_heart_mark"));
-    m_liveHeart = tvLabel(QString(), target::tv_bio::kHeartRed, QFont(), QStringLiteral("tv_single_live_heart"),
-        m_liveRow);
+    m_liveHeart = tvLabel(
+        QString(), target::tv_bio::kHeartRed, QFont(), QStringLiteral("tv_single_live_heart"), m_liveRow);
     liveLine->addWidget(m_focusMark);
     liveLine->addWidget(m_liveFocus);
     liveLine->addWidget(m_sparkline, 1);
@@ -373,13 +379,16 @@ TvSingleLaneView::TvSingleLaneView(Inputs inputs, QWidget* parent)
     m_lastShot = new QWidget(m_bioCard);
     auto* lastColumn = new QVBoxLayout(m_lastShot);
     lastColumn->setContentsMargins(0, 0, 0, 0);
-    m_lastShotTitle = tvLabel(QStringLiteral("LAST SHOT"), dim, QFont(), QStringLiteral("tv_single_last_shot"), m_lastShot);
+    m_lastShotTitle = tvLabel(
+        QStringLiteral("LAST SHOT"), dim, QFont(), QStringLiteral("tv_single_last_shot"), m_lastShot);
     m_dimTitles.append(m_lastShotTitle);
     lastColumn->addWidget(m_lastShotTitle);
-    m_focusStrip = new TvBioCurveStrip(laneStrip(QStringLiteral("FOCUS"), target::tv_bio::kFocusCyan), m_lastShot);
-    m_heartStrip = new TvBioCurveStrip(laneStrip(QStringLiteral("HEART"), target::tv_bio::kHeartRed), m_lastShot);
-    m_triggerStrip
-        = new TvBioCurveStrip(laneStrip(QStringLiteral("TRIGGER"), target::tv_bio::kTriggerGreen), m_lastShot);
+    m_focusStrip
+        = new TvBioCurveStrip(laneStrip(QStringLiteral("FOCUS"), target::tv_bio::kFocusCyan), m_lastShot);
+    m_heartStrip
+        = new TvBioCurveStrip(laneStrip(QStringLiteral("HEART"), target::tv_bio::kHeartRed), m_lastShot);
+    m_triggerStrip = new TvBioCurveStrip(
+        laneStrip(QStringLiteral("TRIGGER"), target::tv_bio::kTriggerGreen), m_lastShot);
     lastColumn->addWidget(m_focusStrip);
     lastColumn->addWidget(m_heartStrip);
     lastColumn->addWidget(m_triggerStrip);
@@ -390,13 +399,13 @@ TvSingleLaneView::TvSingleLaneView(Inputs inputs, QWidget* parent)
 
     auto* seriesCard = laneCard(side);
     auto* seriesColumn = new QVBoxLayout(seriesCard);
-    m_seriesTitle = tvLabel(QStringLiteral("SERIES BREAKDOWN"), dim, QFont(), QStringLiteral("tv_single_series_title"),
-        seriesCard);
+    m_seriesTitle = tvLabel(QStringLiteral("SERIES BREAKDOWN"), dim, QFont(),
+        QStringLiteral("tv_single_series_title"), seriesCard);
     m_dimTitles.append(m_seriesTitle);
     seriesColumn->addWidget(m_seriesTitle);
     m_seriesBody = new QStackedWidget(seriesCard);
-    m_noSeries = tvLabel(QStringLiteral("No series yet"), dim, QFont(), QStringLiteral("tv_single_no_series"),
-        m_seriesBody);
+    m_noSeries = tvLabel(
+        QStringLiteral("No series yet"), dim, QFont(), QStringLiteral("tv_single_no_series"), m_seriesBody);
     m_noSeries->setAlignment(Qt::AlignCenter);
     m_seriesBody->addWidget(m_noSeries);
     m_seriesScroll = new QScrollArea(m_seriesBody);
@@ -457,7 +466,9 @@ void TvSingleLaneView::applySizes()
         headerRow->setSpacing(gap);
     }
     const int person = qRound(m.iconSize());
-    m_title->parentWidget()->findChild<QWidget*>(QStringLiteral("tv_single_person"))->setFixedSize(person, person);
+    m_title->parentWidget()
+        ->findChild<QWidget*>(QStringLiteral("tv_single_person"))
+        ->setFixedSize(person, person);
     tvSetFont(m_title, tvTextFont(m.titleFontSize(), QFont::Bold));
     tvSetFont(m_position, tvFiguresFont(caption * 1.2));
     tvSetFont(m_phase, tvTextFont(caption * 1.2, QFont::Bold));
@@ -587,8 +598,8 @@ void TvSingleLaneView::applyBio(const TvLaneFocusData& data)
         }
         return out;
     };
-    TvBioCurveStrip::Inputs focus = laneStrip(
-        QStringLiteral("FOCUS"), target::tv_bio::kFocusCyan, values(shot.focusCurve), caption, qRound(caption * 4.5));
+    TvBioCurveStrip::Inputs focus = laneStrip(QStringLiteral("FOCUS"), target::tv_bio::kFocusCyan,
+        values(shot.focusCurve), caption, qRound(caption * 4.5));
     if (shot.focusAtShot) {
         focus.marker = *shot.focusAtShot;
     }
@@ -598,7 +609,8 @@ void TvSingleLaneView::applyBio(const TvLaneFocusData& data)
     m_heartStrip->setVisible(heart.size() >= 2);
     m_heartStrip->setInputs(
         laneStrip(QStringLiteral("HEART"), target::tv_bio::kHeartRed, heart, caption, qRound(caption * 2.5)));
-    const QList<double> trigger = shot.triggerCurve ? tvTriggerCurvePercent(*shot.triggerCurve) : QList<double>();
+    const QList<double> trigger
+        = shot.triggerCurve ? tvTriggerCurvePercent(*shot.triggerCurve) : QList<double>();
     m_triggerStrip->setVisible(trigger.size() >= 2);
     m_triggerStrip->setInputs(laneStrip(
         QStringLiteral("TRIGGER"), target::tv_bio::kTriggerGreen, trigger, caption, qRound(caption * 2.5)));
@@ -607,7 +619,8 @@ void TvSingleLaneView::applyBio(const TvLaneFocusData& data)
 
 void TvSingleLaneView::applySeries(const TvLaneFocusData& data)
 {
-    m_seriesBody->setCurrentWidget(data.series.isEmpty() ? static_cast<QWidget*>(m_noSeries) : m_seriesScroll);
+    m_seriesBody->setCurrentWidget(
+        data.series.isEmpty() ? static_cast<QWidget*>(m_noSeries) : m_seriesScroll);
     const double base = shell::ResponsiveMetrics::of(this).bodyFontSize();
     // Rows are kept and handed their new series; only a longer list adds rows.
     while (m_seriesRows.size() > data.series.size()) {

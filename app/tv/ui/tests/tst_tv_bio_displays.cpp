@@ -28,7 +28,8 @@ private Q_SLOTS:
         QTest::addColumn<double>("bar");
         QTest::addColumn<QStringList>("figures");
 
-        QTest::newRow("focus and heart") << 64 << std::optional<int>(72) << 0.64 << QStringList { "64", "72" };
+        QTest::newRow("focus and heart")
+            << 64 << std::optional<int>(72) << 0.64 << QStringList { "64", "72" };
         QTest::newRow("above 100") << 130 << std::optional<int>() << 1.0 << QStringList { "130" };
         QTest::newRow("below 0") << -4 << std::optional<int>() << 0.0 << QStringList { "-4" };
     }
@@ -63,12 +64,13 @@ private Q_SLOTS:
         const std::optional<int> none;
         QTest::newRow("focus alone") << std::optional<int>(72) << none << none << std::optional<bool>()
                                      << QStringList { "72%" };
-        QTest::newRow("blink in seconds") << none << none << std::optional<int>(2340) << std::optional<bool>()
-                                          << QStringList { "2.3s" };
+        QTest::newRow("blink in seconds")
+            << none << none << std::optional<int>(2340) << std::optional<bool>() << QStringList { "2.3s" };
         QTest::newRow("trigger not clean") << std::optional<int>(72) << std::optional<int>(64) << none
                                            << std::optional<bool>(false) << QStringList { "72%", "64" };
-        QTest::newRow("everything") << std::optional<int>(72) << std::optional<int>(64) << std::optional<int>(2340)
-                                    << std::optional<bool>(true) << QStringList { "72%", "64", "2.3s", "touch" };
+        QTest::newRow("everything") << std::optional<int>(72) << std::optional<int>(64)
+                                    << std::optional<int>(2340) << std::optional<bool>(true)
+                                    << QStringList { "72%", "64", "2.3s", "touch" };
     }
 
     void theShotRow()

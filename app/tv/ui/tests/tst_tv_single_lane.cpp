@@ -1,10 +1,10 @@
 #include "tv/ui/tv_bio_curve_strip.h"
 #include "tv/ui/tv_link_widgets.h"
 #include "tv/ui/tv_main.h"
+#include "tv/ui/tv_setup_screen.h"
 #include "tv/ui/tv_single_lane_rules.h"
 #include "tv/ui/tv_single_lane_view.h"
 #include "tv/ui/tv_view_chooser.h"
-#include "tv/ui/tv_setup_screen.h"
 
 #include "lane_display/ui/lane_ui_kit.h"
 #include "range/display_link/tv_sessions.h"
@@ -158,11 +158,16 @@ private Q_SLOTS:
 
         const QColor blue(0x58, 0xA6, 0xFF);
         const QColor green(0x3F, 0xB9, 0x50);
-        QTest::newRow("ranked, match") << 3 << 12 << "MATCH" << 0 << "POS 3 / 12" << "MATCH" << green;
-        QTest::newRow("no field size") << 3 << 0 << "match" << 0 << "" << "MATCH" << green;
-        QTest::newRow("no rank") << 0 << 12 << "" << 0 << "" << "" << green;
-        QTest::newRow("sighting without time") << 1 << 8 << "sighting" << 0 << "POS 1 / 8" << "" << green;
-        QTest::newRow("sighting") << 1 << 8 << "Sighting" << 900 << "POS 1 / 8" << "SIGHTING" << blue;
+        QTest::newRow("ranked, match") << 3 << 12 << "MATCH" << 0 << "POS 3 / 12"
+                                       << "MATCH" << green;
+        QTest::newRow("no field size") << 3 << 0 << "match" << 0 << ""
+                                       << "MATCH" << green;
+        QTest::newRow("no rank") << 0 << 12 << "" << 0 << ""
+                                 << "" << green;
+        QTest::newRow("sighting without time") << 1 << 8 << "sighting" << 0 << "POS 1 / 8"
+                                               << "" << green;
+        QTest::newRow("sighting") << 1 << 8 << "Sighting" << 900 << "POS 1 / 8"
+                                  << "SIGHTING" << blue;
     }
 
     void headerBadges()
@@ -303,8 +308,8 @@ private Q_SLOTS:
         QTest::addColumn<bool>("innerTen");
 
         QTest::newRow("10.6 without a flag") << R"({"score":10.6})" << false << "11 (10.6)" << true;
-        QTest::newRow("10.4 flagged") << R"({"score":10.4,"scoreInt":10,"isInnerTen":true})" << false
-                                      << "10 (10.4)" << true;
+        QTest::newRow("10.4 flagged")
+            << R"({"score":10.4,"scoreInt":10,"isInnerTen":true})" << false << "10 (10.4)" << true;
         QTest::newRow("10.4") << R"({"score":10.4,"scoreInt":10})" << false << "10 (10.4)" << false;
         QTest::newRow("decimal") << R"({"score":9.8,"scoreInt":9})" << true << "9.8" << false;
         QTest::newRow("empty") << "{}" << false << "0 (0.0)" << false;
@@ -339,7 +344,8 @@ private Q_SLOTS:
         TvSeries second;
         second.seriesNum = 2;
         second.score = 20.5;
-        second.shots = { Json { { "score", 10.4 }, { "scoreInt", 10 } }, Json { { "score", 10.1 }, { "scoreInt", 10 } } };
+        second.shots = { Json { { "score", 10.4 }, { "scoreInt", 10 } },
+            Json { { "score", 10.1 }, { "scoreInt", 10 } } };
         data.series = { first, second };
 
         LaneRig rig(laneRecord(data));
@@ -411,13 +417,15 @@ private Q_SLOTS:
 
         const QList<int> curve { 40, 60, 72, 70 };
         QTest::newRow("all three, trigger rescaled")
-            << curve << std::optional<QList<int>>({ 70, 72 }) << std::optional<QList<double>>({ 1, 2, 4 })
+            << curve << std::optional<QList<int>>(QList<int> { 70, 72 })
+            << std::optional<QList<double>>(QList<double> { 1, 2, 4 })
             << QStringList { "FOCUS", "HEART", "TRIGGER" } << QList<double> { 25, 50, 100 };
-        QTest::newRow("trigger all zeros") << curve << std::optional<QList<int>>()
-                                           << std::optional<QList<double>>({ 0, 0, 0 })
-                                           << QStringList { "FOCUS", "TRIGGER" } << QList<double> { 0, 0, 0 };
-        QTest::newRow("single values") << QList<int> { 72 } << std::optional<QList<int>>({ 70 })
-                                       << std::optional<QList<double>>({ 3 }) << QStringList() << QList<double>();
+        QTest::newRow("trigger all zeros")
+            << curve << std::optional<QList<int>>() << std::optional<QList<double>>(QList<double> { 0, 0, 0 })
+            << QStringList { "FOCUS", "TRIGGER" } << QList<double> { 0, 0, 0 };
+        QTest::newRow("single values")
+            << QList<int> { 72 } << std::optional<QList<int>>(QList<int> { 70 })
+            << std::optional<QList<double>>(QList<double> { 3 }) << QStringList() << QList<double>();
     }
 
     void theLastShotStrips()
@@ -444,7 +452,8 @@ private Q_SLOTS:
         QVERIFY(!rig.view->liveRowShown());
         QCOMPARE(rig.view->curveStrips(), strips);
         if (strips.contains(QStringLiteral("FOCUS"))) {
-            QCOMPARE(rig.view->curveStrip(QStringLiteral("FOCUS"))->inputs().marker, std::optional<double>(72));
+            QCOMPARE(
+                rig.view->curveStrip(QStringLiteral("FOCUS"))->inputs().marker, std::optional<double>(72));
         }
         if (!triggerDrawn.isEmpty()) {
             QCOMPARE(rig.view->curveStrip(QStringLiteral("TRIGGER"))->inputs().values, triggerDrawn);
@@ -548,18 +557,22 @@ private Q_SLOTS:
         // The grid reaches the TV while it shows all lanes.
         Json lanes = Json::array();
         lanes.push_back(Json { { "lane", 2 }, { "shooter", "Bea" }, { "eventType", "airRifle10m" } });
-        lanes.push_back(Json { { "lane", 3 }, { "shooter", "Cleo Tanaka" }, { "event", "10m Air Rifle Women" },
-            { "eventType", "airRifle10m" }, { "score", 41.2 }, { "scoreInt", 39 }, { "status", "shooting" },
-            { "shots", Json::array({ Json { { "x", 1.2 }, { "y", -0.4 }, { "score", 10 } },
-                           Json { { "x", -2.0 }, { "y", 1.0 }, { "score", 9 } } }) } });
-        server.tvSessions().routeScoreUpdate(lanes, Json::array(), QStringLiteral("Relay 1"), false, 1, std::nullopt);
+        lanes.push_back(Json { { "lane", 3 }, { "shooter", "Cleo Tanaka" },
+            { "event", "10m Air Rifle Women" }, { "eventType", "airRifle10m" }, { "score", 41.2 },
+            { "scoreInt", 39 }, { "status", "shooting" },
+            { "shots",
+                Json::array({ Json { { "x", 1.2 }, { "y", -0.4 }, { "score", 10 } },
+                    Json { { "x", -2.0 }, { "y", 1.0 }, { "score", 9 } } }) } });
+        server.tvSessions().routeScoreUpdate(
+            lanes, Json::array(), QStringLiteral("Relay 1"), false, 1, std::nullopt);
         tarvex::test::spinFor(100);
         // Back in the chooser, the Single Lane card asks for the lane.
         main->backToRoleChooser();
         QVERIFY(waitUntil([&] { return main->state() == TvState::rolePicker; }));
         main->viewChooser()->activate(TvDisplayRole::singleLane);
         QLineEdit* field = nullptr;
-        QVERIFY(waitUntil([&] { return (field = window.findChild<QLineEdit*>(QStringLiteral("tv_lane_field"))); }));
+        QVERIFY(waitUntil(
+            [&] { return (field = window.findChild<QLineEdit*>(QStringLiteral("tv_lane_field"))); }));
         field->setText(QStringLiteral("3"));
         QPushButton* showLane = nullptr;
         for (QPushButton* button : field->parentWidget()->findChildren<QPushButton*>()) {
@@ -582,36 +595,45 @@ private Q_SLOTS:
 
         Json series = Json::array();
         series.push_back(Json { { "seriesNum", 1 }, { "score", 103.4 },
-            { "shots", Json::array({ Json { { "score", 10.6 }, { "scoreInt", 10 }, { "isInnerTen", true } },
-                           Json { { "score", 10.2 }, { "scoreInt", 10 } }, Json { { "score", 9.7 }, { "scoreInt", 9 } },
-                           Json { { "score", 10.9 }, { "scoreInt", 10 } }, Json { { "score", 10.3 }, { "scoreInt", 10 } },
-                           Json { { "score", 10.0 }, { "scoreInt", 10 } }, Json { { "score", 10.5 }, { "scoreInt", 10 } },
-                           Json { { "score", 10.8 }, { "scoreInt", 10 } }, Json { { "score", 10.1 }, { "scoreInt", 10 } },
-                           Json { { "score", 10.3 }, { "scoreInt", 10 } } }) } });
+            { "shots",
+                Json::array({ Json { { "score", 10.6 }, { "scoreInt", 10 }, { "isInnerTen", true } },
+                    Json { { "score", 10.2 }, { "scoreInt", 10 } },
+                    Json { { "score", 9.7 }, { "scoreInt", 9 } },
+                    Json { { "score", 10.9 }, { "scoreInt", 10 } },
+                    Json { { "score", 10.3 }, { "scoreInt", 10 } },
+                    Json { { "score", 10.0 }, { "scoreInt", 10 } },
+                    Json { { "score", 10.5 }, { "scoreInt", 10 } },
+                    Json { { "score", 10.8 }, { "scoreInt", 10 } },
+                    Json { { "score", 10.1 }, { "scoreInt", 10 } },
+                    Json { { "score", 10.3 }, { "scoreInt", 10 } } }) } });
         series.push_back(Json { { "seriesNum", 2 }, { "score", 31.5 },
-            { "shots", Json::array({ Json { { "score", 10.4 }, { "scoreInt", 10 } },
-                           Json { { "score", 10.7 }, { "scoreInt", 10 }, { "isInnerTen", true } },
-                           Json { { "score", 10.4 }, { "scoreInt", 10 } } }) } });
+            { "shots",
+                Json::array({ Json { { "score", 10.4 }, { "scoreInt", 10 } },
+                    Json { { "score", 10.7 }, { "scoreInt", 10 }, { "isInnerTen", true } },
+                    Json { { "score", 10.4 }, { "scoreInt", 10 } } }) } });
         Json matchShots = Json::array();
         for (int i = 0; i < 13; ++i) {
             matchShots.push_back(Json { { "x", -8.0 + i * 1.2 }, { "y", 5.0 - i * 0.8 }, { "score", 10 },
                 { "decimalScore", 10.2 }, { "isInnerTen", i % 4 == 0 } });
         }
-        Json focus { { "type", "lane_focus_data" }, { "event", "10m Air Rifle Women" }, { "eventType", "airRifle10m" },
-            { "lane", 3 }, { "relay", 1 }, { "shooter", "Cleo Tanaka" }, { "score", 134.9 }, { "scoreInt", 129 },
-            { "phase", "MATCH" }, { "status", "shooting" }, { "series", series }, { "matchShots", matchShots },
-            { "rank", 2 }, { "totalShooters", 12 },
+        Json focus { { "type", "lane_focus_data" }, { "event", "10m Air Rifle Women" },
+            { "eventType", "airRifle10m" }, { "lane", 3 }, { "relay", 1 }, { "shooter", "Cleo Tanaka" },
+            { "score", 134.9 }, { "scoreInt", 129 }, { "phase", "MATCH" }, { "status", "shooting" },
+            { "series", series }, { "matchShots", matchShots }, { "rank", 2 }, { "totalShooters", 12 },
             { "bio", Json { { "focus", 71 }, { "bpm", 68 }, { "ok", true }, { "blinks", 14 } } },
-            { "bioShot", Json { { "shot", 13 }, { "focusAtShot", 74 }, { "blinkMsBefore", 2340 }, { "bpmAtShot", 66 },
-                              { "emgOk", true }, { "focusCurve", Json::array({ 52, 58, 63, 70, 74, 72, 69 }) },
-                              { "heartCurve", Json::array({ 64, 66, 67, 66, 65 }) },
-                              { "triggerCurve", Json::array({ 0.0, 0.1, 0.4, 1.6, 0.3, 0.0 }) } } } };
+            { "bioShot",
+                Json { { "shot", 13 }, { "focusAtShot", 74 }, { "blinkMsBefore", 2340 }, { "bpmAtShot", 66 },
+                    { "emgOk", true }, { "focusCurve", Json::array({ 52, 58, 63, 70, 74, 72, 69 }) },
+                    { "heartCurve", Json::array({ 64, 66, 67, 66, 65 }) },
+                    { "triggerCurve", Json::array({ 0.0, 0.1, 0.4, 1.6, 0.3, 0.0 }) } } } };
         for (int reading : { 64, 67, 71 }) {
             focus["bio"]["focus"] = reading;
             for (const tarvex::range::TvClientPtr& tv : server.tvClients()) {
                 server.sendJson(tv->socket, focus);
             }
-            QVERIFY(waitUntil([&] { return view->focusHistory().size() == (reading == 64 ? 1 : reading == 67 ? 2 : 3); }));
+            QVERIFY(waitUntil([&] {
+                return view->focusHistory().size() == (reading == 64 ? 1 : reading == 67 ? 2 : 3);
+            }));
         }
         // The same view throughout, its trend kept across the messages.
         QCOMPARE(main->singleLaneView(), view);
@@ -626,8 +648,8 @@ private Q_SLOTS:
         QCOMPARE(view->zoomCaption(), std::optional<QString>(QStringLiteral("Auto-zoom 1.2x")));
         QCOMPARE(view->curveStrips(), (QStringList { "FOCUS", "HEART", "TRIGGER" }));
         QTest::qWait(30);
-        const QString mismatch
-            = tarvex::test::referencePictureMismatch(main->grab().toImage(), laneReferencePath(QStringLiteral("single_lane")));
+        const QString mismatch = tarvex::test::referencePictureMismatch(
+            main->grab().toImage(), laneReferencePath(QStringLiteral("single_lane")));
         QVERIFY2(mismatch.isEmpty(), qPrintable(mismatch));
 
         // The back arrow returns to the view chooser; another role drops the view.
