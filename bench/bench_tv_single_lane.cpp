@@ -156,3 +156,9 @@ BENCHMARK(BM_SingleLaneRepaint)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BareLaneFace)->Unit(benchmark::kMillisecond);
 
 } // namespace
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    return tarvex::bench::runSilentBenchmarks<QApplication>(argc, argv);
+}
