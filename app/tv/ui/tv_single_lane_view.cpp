@@ -477,6 +477,7 @@ void TvSingleLaneView::applySizes()
     m_content->layout()->setSpacing(pad);
     m_facePage->layout()->setSpacing(gap);
     tvSetFont(m_zoomCaption, tvTextFont(body));
+    tvSetFont(m_noSeries, tvTextFont(body));
     tvSetFont(m_scoreEvent, tvTextFont(body));
     tvSetFont(m_scoreShooter, tvTextFont(m.headlineSize(), QFont::Bold));
     tvSetFont(m_scoreValue, tvFiguresFont(m.displaySize() * 3));
