@@ -114,6 +114,13 @@ tarvex::range::WsServerSettings laneServer()
     return settings;
 }
 
+void sendToLaneTvs(tarvex::range::WsServer& server, const Json& message)
+{
+    for (const tarvex::range::TvClientPtr& tv : server.tvClients()) {
+        server.sendJson(tv->socket, message);
+    }
+}
+
 QString laneReferencePath(const QString& name)
 {
     return QDir(qEnvironmentVariable("TARVEX_TEST_DATA_DIR")).filePath(name + QStringLiteral(".png"));
@@ -628,9 +635,7 @@ private Q_SLOTS:
                     { "triggerCurve", Json::array({ 0.0, 0.1, 0.4, 1.6, 0.3, 0.0 }) } } } };
         for (int reading : { 64, 67, 71 }) {
             focus["bio"]["focus"] = reading;
-            for (const tarvex::range::TvClientPtr& tv : server.tvClients()) {
-                server.sendJson(tv->socket, focus);
-            }
+            sendToLaneTvs(server, focus);
             QVERIFY(waitUntil([&] {
                 return view->focusHistory().size() == (reading == 64 ? 1 : reading == 67 ? 2 : 3);
             }));
@@ -655,6 +660,27 @@ private Q_SLOTS:
         // The back arrow returns to the view chooser; another role drops the view.
         view->findChild<QPushButton*>(QStringLiteral("tv_back"))->click();
         QVERIFY(waitUntil([&] { return main->state() == TvState::rolePicker; }));
+        // A rotation step shows the lane data held, whatever its lane; once it is gone, the step's own
+        // lane from the grid.
+        PlaylistStep step;
+        step.view = TvDisplayRole::singleLane;
+        step.config = Json { { "lane", 2 } };
+        step.durationSeconds = 300;
+        TvPlaylist rotation;
+        rotation.steps = { step };
+        main->startCustomRotation(rotation);
+        QVERIFY(waitUntil([&] { return main->singleLaneView() && main->singleLaneView()->isVisible(); }));
+        view = main->singleLaneView();
+        QCOMPARE(view->titleText(), QStringLiteral("Lane 3 — Cleo Tanaka"));
+        sendToLaneTvs(server, Json { { "type", "session_reset" } });
+        QVERIFY(waitUntil([&] { return view->waitingShown(); }));
+        QCOMPARE(view->titleText(), QStringLiteral("SINGLE LANE"));
+        QVERIFY(waitUntil([&] { return server.tvClients().first()->role == tarvex::tv::TvRole::custom; }));
+        server.tvSessions().routeScoreUpdate(
+            lanes, Json::array(), QStringLiteral("Relay 1"), false, 1, std::nullopt);
+        QVERIFY(waitUntil([&] { return view->titleText() == QStringLiteral("Lane 2 — Bea"); }));
+        QCOMPARE(main->singleLaneView(), view);
+
         server.tvSessions().assignTvRole(tvId, tarvex::tv::TvRole::leaderboard);
         QVERIFY(waitUntil([&] { return main->state() == TvState::display && main->leaderboardView(); }));
         QVERIFY(waitUntil([&] { return main->singleLaneView() == nullptr; }));
