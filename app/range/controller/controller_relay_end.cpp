@@ -122,8 +122,7 @@ void ControllerService::completeRelay()
         m_usbBackup->relayEnded();
     }
     m_relayCompleted.set(true);
-    m_displays.sendRelayEventToTvs(
-        Json { { "type", "relay_event" }, { "event", "relay_complete" }, { "relay", number } });
+    m_displays.broadcastRelayComplete(number);
     m_opsLog.logRelayCompleted(number);
     m_opsLog.saveRelayOpsSnapshot(number);
     resetRelayClock();

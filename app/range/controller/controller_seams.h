@@ -163,6 +163,12 @@ public:
     virtual void sendLaneConfig(int lane) = 0;
     // A relay_event message to every TV.
     virtual void sendRelayEventToTvs(const Json&) { }
+    // Every lane of the running relay is done: relay_complete to every TV (relay 0 when none is known).
+    virtual void broadcastRelayComplete(int relay)
+    {
+        sendRelayEventToTvs(
+            Json { { "type", "relay_event" }, { "event", "relay_complete" }, { "relay", relay } });
+    }
     // A new controller session: the journal emptied (also on disk), every lane display closed and
     // session_reset to the TVs.
     virtual QCoro::Task<> resetForNewSession(QString) { co_return; }

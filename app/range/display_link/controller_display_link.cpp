@@ -238,6 +238,11 @@ void ControllerDisplayLink::sendRelayEventToTvs(const Json& event)
     }
 }
 
+void ControllerDisplayLink::broadcastRelayComplete(int relay)
+{
+    m_server->tvSessions().broadcastRelayComplete(relay);
+}
+
 QCoro::Task<> ControllerDisplayLink::resetForNewSession(QString sessionId)
 {
     QPointer<ControllerDisplayLink> self(this);

@@ -71,6 +71,7 @@ public:
     // lane_config (appended here) to the lane's tablets.
     void sendLaneConfig(int lane) override;
     void sendRelayEventToTvs(const Json& event) override;
+    void broadcastRelayComplete(int relay) override;
     QCoro::Task<> resetForNewSession(QString sessionId) override;
     void sendConfigUpdate() override;
     void refreshScoreboard() override;

@@ -372,6 +372,55 @@ bool TvSessions::setTvNumber(const QString& tvId, int number)
     return true;
 }
 
+void TvSessions::disconnectTv(const QString& tvId)
+{
+    const TvClientPtr tv = m_server.tvById(tvId);
+    if (!tv) {
+        return;
+    }
+    if (tv->socket == nullptr) {
+        m_server.removeTvEntry(tv);
+        m_server.notifyChanged();
+        return;
+    }
+    QWebSocket* socket = tv->socket;
+    m_server.closeSocket(socket);
+    // Out of every table now, so that the list redraws before the close completes.
+    m_server.socketClosed(socket);
+}
+
+void TvSessions::pushPlaylistToTv(const QString& tvId, const tv::TvPlaylist& playlist)
+{
+    const TvClientPtr tv = m_server.tvById(tvId);
+    if (!tv) {
+        return;
+    }
+    const Json json = tv::tvPlaylistToJson(playlist);
+    m_server.sendJson(tv->socket, Json { { "type", "push_playlist" }, { "playlist", json } });
+    tv->role = tv::TvRole::custom;
+    tv->playlist = json;
+    tvLog(QStringLiteral("Pushed playlist \"%1\" to %2").arg(playlist.name.value_or(QString()), tv->name));
+    m_server.notifyChanged();
+}
+
+QCoro::Task<QList<tv::TvPlaylist>> TvSessions::loadPlaylistsForPush()
+{
+    QPointer<tv::PlaylistRepo> repo(m_server.playlistRepo());
+    if (!repo) {
+        throw std::runtime_error("playlist store not available");
+    }
+    co_return co_await repo->listTvPlaylists();
+}
+
+void TvSessions::broadcastRelayComplete(int relay)
+{
+    const QString text = QString::fromStdString(
+        Json { { "type", "relay_event" }, { "event", "relay_complete" }, { "relay", relay } }.dump());
+    for (const TvClientPtr& tv : m_server.tvClients()) {
+        m_server.sendText(tv->socket, text);
+    }
+}
+
 void TvSessions::broadcastFinalsData(const Json& payload)
 {
     Json message { { "type", "finals_data" } };

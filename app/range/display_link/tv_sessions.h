@@ -2,6 +2,7 @@
 
 #include "platform/json.h"
 #include "range/display_link/tv_client.h"
+#include "tv/tv_playlist.h"
 
 #include <QList>
 #include <QString>
@@ -37,6 +38,13 @@ public:
     QList<int> takenNumbers() const;
     void assignTvRole(const QString& tvId, tv::TvRole role, std::optional<Json> filter = std::nullopt);
     bool setTvNumber(const QString& tvId, int number);
+    // The socket is closed without a word first; the TV's own link then reconnects.
+    void disconnectTv(const QString& tvId);
+    void pushPlaylistToTv(const QString& tvId, const tv::TvPlaylist& playlist);
+    // The controller's library, newest change first; throws without one.
+    QCoro::Task<QList<tv::TvPlaylist>> loadPlaylistsForPush();
+    // relay_event "relay_complete" to every TV; relay 0 when none is known.
+    void broadcastRelayComplete(int relay);
     void broadcastFinalsData(const Json& payload);
     const std::optional<Json>& lastFinalsMessage() const { return m_lastFinals; }
     // Each TV the data of its role; a failure for one TV leaves the others served.

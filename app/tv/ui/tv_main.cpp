@@ -8,6 +8,7 @@
 #include "shell/ui/role_screens.h"
 #include "shell/ui/snack_bar_messenger.h"
 #include "shell/ui/training_door.h"
+#include "tv/ui/custom_rotation_editor.h"
 #include "tv/ui/tv_finals_board.h"
 #include "tv/ui/tv_link_widgets.h"
 #include "tv/ui/tv_setup_screen.h"
@@ -247,12 +248,21 @@ void TvMain::setState(TvState state)
         break;
     }
     case TvState::playlist: {
-        auto* page = new shell::NotAvailablePage(QStringLiteral("Custom Rotation"), this);
-        if (auto* back = page->findChild<QPushButton*>(QStringLiteral("notAvailableBack"))) {
-            back->disconnect();
-            connect(back, &QPushButton::clicked, this, &TvMain::backToRoleChooser);
-        }
-        m_screen = page;
+        CustomRotationEditor::Inputs inputs;
+        inputs.link = m_link;
+        inputs.preferences = m_preferences.get();
+        inputs.start = [self](const TvPlaylist& playlist) {
+            if (self) {
+                self->startCustomRotation(playlist);
+            }
+        };
+        inputs.back = [self] {
+            if (self) {
+                self->backToRoleChooser();
+            }
+        };
+        inputs.snackMs = m_settings.snackMs;
+        m_screen = new CustomRotationEditor(std::move(inputs), this);
         break;
     }
     case TvState::display:

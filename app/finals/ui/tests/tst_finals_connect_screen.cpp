@@ -38,7 +38,11 @@ struct ConnectRig {
 
     FinalsConnectScreen* open(const QList<int>& finalists)
     {
-        target::NetworkScan& scan = scanHome.make();
+        // A connect probes its target first; a loaded machine must not make a live target look offline.
+        target::NetworkScanTiming timing = target::test::scaledScanTiming();
+        timing.probeConnectTimeoutMs = 2000;
+        timing.probeReplyTimeoutMs = 2000;
+        target::NetworkScan& scan = scanHome.make(timing);
         range = std::make_unique<range::test::ControllerFixture>(range::test::fastControllerTiming(), &scan);
         window.resize(1280, 800);
         nav->resize(1280, 800);
@@ -157,7 +161,9 @@ private Q_SLOTS:
         }));
         QCOMPARE(rig.text(QStringLiteral("finalistPanelTitle")),
             QStringLiteral("FINALIST LANES — 6 of 8 connected"));
-        QCOMPARE(rig.text(QStringLiteral("connectAllButton")), QStringLiteral("CONNECT ALL (1)"));
+        // The scan finds the spare in its own time; the count settles once it has.
+        QVERIFY(tarvex::test::waitUntil(
+            [&] { return rig.text(QStringLiteral("connectAllButton")) == QStringLiteral("CONNECT ALL (1)"); }));
         // A few more ticks leave the spare alone.
         tarvex::test::spinFor(300);
         QCOMPARE(rig.connected().size(), 6);

@@ -54,6 +54,7 @@
 #include "target/network_scan.h"
 #include "training/session_repository.h"
 #include "training/ui/practice_sessions_screen.h"
+#include "tv/ui/tv_displays_panel.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -103,20 +104,6 @@ QPushButton* dialogButton(const QString& text, const QString& name, bool flat, Q
     button->setObjectName(name);
     button->setFlat(flat);
     return button;
-}
-
-QWidget* sidePanelPage(const QString& name, const QString& text, int width, QWidget* parent)
-{
-    auto* panel = new QWidget(parent);
-    panel->setObjectName(name);
-    panel->setFixedWidth(width);
-    auto* column = new QVBoxLayout(panel);
-    auto* label = new QLabel(text, panel);
-    label->setWordWrap(true);
-    label->setAlignment(Qt::AlignCenter);
-    label->setStyleSheet(QStringLiteral("color: #8B949E;"));
-    column->addWidget(label);
-    return panel;
 }
 
 // The sync of every relay lane with its target's Black Box; empty once the session is gone.
@@ -446,8 +433,7 @@ void RangeDashboardScreen::buildLayout()
     side->setContentsMargins(0, 0, 0, 0);
     side->setSpacing(0);
     m_sideRow = side;
-    m_tvPanel = sidePanelPage(QStringLiteral("tvDisplaysPanel"),
-        QStringLiteral("TV Displays is not available yet."), 300, m_sidePanel);
+    m_tvPanel = new tv::TvDisplaysPanel(m_displayLink ? &m_displayLink->server() : nullptr, m_sidePanel);
     side->addWidget(m_tvPanel);
     m_operations->setSideRow(side);
     body->addWidget(m_sidePanel);

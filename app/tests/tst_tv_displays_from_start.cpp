@@ -1,0 +1,212 @@
+#include "app_main.h"
+#include "range/dashboard/ui/dashboard_app_bar.h"
+#include "range/dashboard/ui/range_dashboard_screen.h"
+#include "range/display_link/controller_display_link.h"
+#include "range/registry/range_registry.h"
+#include "shell/cloud_backend.h"
+#include "shell/service_locator.h"
+#include "shell/ui/app_root.h"
+#include "shell/ui/mode_selection_screen.h"
+#include "shell/ui/navigator.h"
+#include "shell/ui/range_use_card.h"
+#include "shell/ui/range_use_chooser.h"
+#include "shell/ui/role_screens.h"
+#include "shell/ui/snack_bar_messenger.h"
+#include "target/network_scan.h"
+#include "tests/support/app_window.h"
+#include "tests/support/event_loop.h"
+#include "tests/support/test_home.h"
+#include "tests/support/tv_test_client.h"
+#include "tv/ui/push_playlist_dialog.h"
+#include "tv/ui/tv_displays_panel.h"
+#include "tv/ui/tv_ui_kit.h"
+
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMainWindow>
+#include <QMenu>
+#include <QPushButton>
+#include <QTest>
+#include <QToolButton>
+
+#include <algorithm>
+
+#include "tests/support/test_runner.h"
+
+using tarvex::Json;
+
+namespace
+{
+
+template <class T> T* visibleChild(QWidget& window, const QString& name)
+{
+    T* found = nullptr;
+    tarvex::test::waitUntil([&] {
+        found = nullptr;
+        for (T* one : window.findChildren<T*>(name)) {
+            if (one->isVisible()) {
+                found = one;
+            }
+        }
+        return found != nullptr;
+    });
+    return found;
+}
+
+} // namespace
+
+class TstTvDisplaysFromStart : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void cleanup()
+    {
+        tarvex::shell::roleScreens().rangeDashboard = {};
+        tarvex::shell::ServiceLocator::instance().reset();
+        tarvex::shell::CloudBackend::resetForTests();
+        tarvex::range::setDisplayLinkSettings({});
+    }
+
+    void theDashboardsTvButtonOpensThePanelOverRealTvs()
+    {
+        tarvex::test::TestHome appHome;
+        tarvex::range::WsServerSettings loopback;
+        loopback.bindAddress = QHostAddress::LocalHost;
+        loopback.port = 0;
+        loopback.discoveryPort = 0;
+        tarvex::range::setDisplayLinkSettings(loopback);
+        tarvex::test::AppWindow app;
+        QMainWindow& window = app.window;
+        tarvex::range::registerRangeDashboard();
+        tarvex::shell::AppRoot* root = QCoro::waitFor(tarvex::runApplication(app.host));
+        QVERIFY(root != nullptr);
+        tarvex::shell::Navigator* nav = root->navigator();
+        QVERIFY(tarvex::test::waitUntil(
+            [&] { return qobject_cast<tarvex::shell::ModeSelectionScreen*>(nav->top()) != nullptr; }, 15000));
+        nav->replace(new tarvex::shell::RangeUseChooser);
+        tarvex::shell::RangeUseChooser* chooser = nullptr;
+        QVERIFY(tarvex::test::waitUntil([&] {
+            return (chooser = qobject_cast<tarvex::shell::RangeUseChooser*>(nav->top())) != nullptr;
+        }));
+        chooser->cards().first()->activate();
+        tarvex::range::RangeDashboardScreen* dashboard = nullptr;
+        QVERIFY(tarvex::test::waitUntil([&] {
+            return (dashboard = qobject_cast<tarvex::range::RangeDashboardScreen*>(nav->top())) != nullptr;
+        }));
+        QElapsedTimer sinceOpening;
+        sinceOpening.start();
+        tarvex::range::ControllerDisplayLink* link = tarvex::range::runningDisplayLink();
+        QVERIFY(link != nullptr);
+        QVERIFY(tarvex::test::waitUntil([&] { return link->isWired() && link->server().port() != 0; }));
+
+        auto* tvButton = qobject_cast<QToolButton*>(
+            dashboard->appBar()->control(tarvex::range::AppBarControl::tvDisplays));
+        QVERIFY(tvButton != nullptr);
+        QTest::mouseClick(tvButton, Qt::LeftButton);
+        auto* panel = visibleChild<tarvex::tv::TvDisplaysPanel>(window, QStringLiteral("tvDisplaysPanel"));
+        QVERIFY(panel != nullptr);
+        QCOMPARE(panel->countText(), QStringLiteral("0 connected"));
+
+        tarvex::test::TvTestClient hall(QStringLiteral("tv-hall"), QStringLiteral("Hall"));
+        tarvex::test::TvTestClient door(QStringLiteral("tv-door"), QStringLiteral("Door"));
+        QVERIFY(hall.open(link->server().port()));
+        hall.hello(4, QStringLiteral("leaderboard"));
+        QVERIFY(door.open(link->server().port()));
+        door.hello(0, QStringLiteral("leaderboard"));
+        QVERIFY(tarvex::test::waitUntil([&] { return panel->rowTvIds().size() == 2; }));
+        QCOMPARE(panel->countText(), QStringLiteral("2 connected"));
+        QVERIFY(hall.waitForType(QStringLiteral("role_assigned")) >= 0);
+        QVERIFY(door.waitForType(QStringLiteral("role_assigned")) >= 0);
+        hall.clearFrames();
+        door.clearFrames();
+
+        // A number a live TV holds is refused; a free one goes to the TV.
+        QTest::mouseClick(
+            panel->rowOf(QStringLiteral("tv-door"))->findChild<QPushButton*>(QStringLiteral("tvNumberBadge")),
+            Qt::LeftButton);
+        QLineEdit* number = visibleChild<QLineEdit>(window, QStringLiteral("tvNumberField"));
+        QVERIFY(number != nullptr);
+        number->setText(QStringLiteral("4"));
+        QTest::mouseClick(
+            visibleChild<QPushButton>(window, QStringLiteral("tvNumberDialogConfirm")), Qt::LeftButton);
+        QCOMPARE(tarvex::shell::SnackBarMessenger::of(dashboard)->currentText(),
+            QStringLiteral("TV #4 is already in use"));
+        number->setText(QStringLiteral("6"));
+        QTest::mouseClick(
+            visibleChild<QPushButton>(window, QStringLiteral("tvNumberDialogConfirm")), Qt::LeftButton);
+        int at = door.waitForType(QStringLiteral("number_assigned"));
+        QVERIFY(at >= 0);
+        QCOMPARE(door.frames().at(at).value("tvNumber", 0), 6);
+
+        // A lane group of 1 to 10.
+        panel->menuOf(QStringLiteral("tv-hall"))
+            ->findChild<QAction*>(QStringLiteral("tvMenu_laneGroup"))
+            ->trigger();
+        QPushButton* apply = visibleChild<QPushButton>(window, QStringLiteral("tvLaneRangeDialogConfirm"));
+        QVERIFY(apply != nullptr);
+        QTest::mouseClick(apply, Qt::LeftButton);
+        at = hall.waitForType(QStringLiteral("role_assigned"));
+        QVERIFY(at >= 0);
+        QCOMPARE(QString::fromStdString(hall.frames().at(at)["filter"].dump()),
+            QStringLiteral("{\"lanes\":[1,2,3,4,5,6,7,8,9,10]}"));
+
+        // The library is empty until a TV shares a playlist into it.
+        panel->menuOf(QStringLiteral("tv-door"))
+            ->findChild<QAction*>(QStringLiteral("tvMenuPushPlaylist"))
+            ->trigger();
+        QVERIFY(tarvex::test::waitUntil([&] {
+            return tarvex::shell::SnackBarMessenger::of(dashboard)->currentText()
+                == QStringLiteral("No saved playlists. TVs can share playlists to build a library.");
+        }));
+        QCOMPARE(
+            tarvex::shell::SnackBarMessenger::of(dashboard)->background(), tarvex::tv::tv_colours::orange);
+        hall.sendJson(Json { { "type", "share_playlist" }, { "name", "Foyer" },
+            { "playlist",
+                Json { { "steps",
+                    Json::array({ Json { { "view", "top8" }, { "durationSeconds", 20 } } }) } } } });
+        QVERIFY(hall.waitForType(QStringLiteral("playlist_saved")) >= 0);
+        panel->menuOf(QStringLiteral("tv-door"))
+            ->findChild<QAction*>(QStringLiteral("tvMenuPushPlaylist"))
+            ->trigger();
+        QPushButton* pick = visibleChild<QPushButton>(window, QStringLiteral("pushPlaylistPick"));
+        QVERIFY(pick != nullptr);
+        QTest::mouseClick(pick, Qt::LeftButton);
+        at = door.waitForType(QStringLiteral("push_playlist"));
+        QVERIFY(at >= 0);
+        QCOMPARE(QString::fromStdString(door.frames().at(at)["playlist"]["name"].get<std::string>()),
+            QStringLiteral("Foyer"));
+        QVERIFY(tarvex::test::waitUntil([&] {
+            QWidget* row = panel->rowOf(QStringLiteral("tv-door"));
+            return row
+                && row->findChild<QLabel*>(QStringLiteral("tvRowRole"))->text()
+                == QStringLiteral("Custom (Foyer)");
+        }));
+
+        panel->menuOf(QStringLiteral("tv-hall"))
+            ->findChild<QAction*>(QStringLiteral("tvMenuDisconnect"))
+            ->trigger();
+        QVERIFY(hall.waitClosed());
+        QVERIFY(tarvex::test::waitUntil(
+            [&] { return panel->rowTvIds() == QStringList { QStringLiteral("tv-door") }; }));
+
+        // The button hides the panel again.
+        QTest::mouseClick(tvButton, Qt::LeftButton);
+        QVERIFY(tarvex::test::waitUntil([&] { return !panel->isVisible(); }));
+
+        QTest::mouseClick(dashboard->appBar()->homeButton(), Qt::LeftButton);
+        QPushButton* home = visibleChild<QPushButton>(window, QStringLiteral("homeConfirm"));
+        QVERIFY(home != nullptr);
+        QTest::mouseClick(home, Qt::LeftButton);
+        QVERIFY(tarvex::test::waitUntil([] { return tarvex::range::runningControllerService() == nullptr; }));
+        // The dashboard's opening scan hands its list over a fixed time after it began; let it end.
+        QVERIFY(tarvex::test::waitUntil(
+            [] { return !tarvex::target::NetworkScan::instance().isScanning(); }, 20000));
+        const qint64 resultDelayMs = tarvex::target::NetworkScanTiming {}.resultDelayMs;
+        tarvex::test::spinFor(int(std::max<qint64>(0, resultDelayMs + 200 - sinceOpening.elapsed())));
+    }
+};
+
+TARVEX_TEST_MAIN(TstTvDisplaysFromStart)
+#include "tst_tv_displays_from_start.moc"
