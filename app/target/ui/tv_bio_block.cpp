@@ -2,8 +2,8 @@
 
 #include "shell/ui/animation_clock.h"
 #include "shell/ui/real_time_ticker.h"
-#include "target/ui/tv_live_bio_card.h"
-#include "target/ui/tv_shot_review_card.h"
+#include "target/ui/tv_live_focus_block.h"
+#include "target/ui/tv_shot_review_block.h"
 
 #include <QGraphicsOpacityEffect>
 #include <QResizeEvent>
@@ -176,12 +176,12 @@ void TvBioBlock::showCards(bool fade)
     QWidget* wanted = nullptr;
     if (m_mode == TvBioBlockState::shot && m_inputs.review) {
         if (m_reviewCard == nullptr) {
-            m_reviewCard = new TvShotReviewCard(*m_inputs.review, m_inputs.unit, this);
+            m_reviewCard = new TvShotReviewBlock(*m_inputs.review, m_inputs.unit, this);
         }
         wanted = m_reviewCard;
     } else if (m_inputs.live) {
         if (m_liveCard == nullptr) {
-            m_liveCard = new TvLiveBioCard(
+            m_liveCard = new TvLiveFocusBlock(
                 { *m_inputs.live, m_shownFocus, m_blinking, heartPulse(), m_inputs.unit }, m_ticker, this);
         }
         wanted = m_liveCard;

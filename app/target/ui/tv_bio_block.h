@@ -18,8 +18,8 @@ class RealTimeTicker;
 namespace tarvex::target
 {
 
-class TvLiveBioCard;
-class TvShotReviewCard;
+class TvLiveFocusBlock;
+class TvShotReviewBlock;
 
 enum class TvBioBlockState { live, shot };
 
@@ -89,8 +89,8 @@ private:
     std::optional<qint64> m_holdSince;
     quint64 m_holdGeneration = 0;
     TvBioBlockState m_mode = TvBioBlockState::live;
-    TvLiveBioCard* m_liveCard = nullptr;
-    TvShotReviewCard* m_reviewCard = nullptr;
+    TvLiveFocusBlock* m_liveCard = nullptr;
+    TvShotReviewBlock* m_reviewCard = nullptr;
     QWidget* m_incoming = nullptr;
     QWidget* m_outgoing = nullptr;
     shell::AnimationClock* m_fade;

@@ -1,5 +1,7 @@
 #include "tv/ui/tv_bio_chip.h"
 
+#include "target/ui/tv_bio_colours.h"
+#include "target/ui/tv_bio_mark.h"
 #include "tv/ui/tv_ui_kit.h"
 
 #include <QPainter>
@@ -42,6 +44,11 @@ QStringList TvBioChip::figures() const
     return shown;
 }
 
+double TvBioChip::barShare() const
+{
+    return m_bio ? std::clamp(m_bio->focus / 100.0, 0.0, 1.0) : 0.0;
+}
+
 QSize TvBioChip::sizeHint() const
 {
     if (!m_bio) {
@@ -65,32 +72,31 @@ void TvBioChip::paintEvent(QPaintEvent*)
     const double h = height();
     const double mid = h / 2;
     double x = 0;
-    // Focus mark: a ring with a dot.
-    p.setPen(QPen(tv_colours::cyan, std::max(1.0, m_base / 10)));
-    p.drawEllipse(QPointF(x + m_base / 2, mid), m_base * 0.4, m_base * 0.4);
-    p.setBrush(tv_colours::cyan);
-    p.drawEllipse(QPointF(x + m_base / 2, mid), m_base * 0.12, m_base * 0.12);
+    using target::TvBioMark;
+    TvBioMark::paintMark(
+        p, TvBioMark::Kind::focus, QRectF(x, mid - m_base / 2, m_base, m_base), target::tv_bio::kFocusCyan);
     x += m_base + 4;
     const QRectF bar(x, mid - m_base * 0.2, 3 * m_base, m_base * 0.4);
     QPainterPath track;
     track.addRoundedRect(bar, bar.height() / 2, bar.height() / 2);
     p.fillPath(track, tvFaded(Qt::white, 0.12));
     QPainterPath fill;
-    const double share = std::clamp(m_bio->focus / 100.0, 0.0, 1.0);
+    const double share = barShare();
     fill.addRoundedRect(
         QRectF(bar.left(), bar.top(), bar.width() * share, bar.height()), bar.height() / 2, bar.height() / 2);
-    p.fillPath(fill, tv_colours::cyan);
+    p.fillPath(fill, target::tv_bio::kFocusCyan);
     x += bar.width() + 4;
     p.setFont(tvFiguresFont(m_base));
-    p.setPen(tv_colours::cyan);
+    p.setPen(target::tv_bio::kFocusCyan);
     const QFontMetricsF fm(p.font());
     const QString focus = QString::number(m_bio->focus);
     p.drawText(QPointF(x, mid + fm.ascent() / 2 - 1), focus);
     x += fm.horizontalAdvance(QStringLiteral("100")) + 6;
     if (m_bio->bpm) {
-        p.setPen(tv_colours::alarm);
-        p.drawText(QPointF(x, mid + fm.ascent() / 2 - 1), QStringLiteral("♥"));
+        TvBioMark::paintMark(p, TvBioMark::Kind::heart, QRectF(x, mid - m_base / 2, m_base, m_base),
+            target::tv_bio::kHeartRed);
         x += m_base + 2;
+        p.setPen(target::tv_bio::kHeartRed);
         p.drawText(QPointF(x, mid + fm.ascent() / 2 - 1), QString::number(*m_bio->bpm));
     }
 }

@@ -23,6 +23,8 @@ public:
 
     // The figures as shown: focus, then the heart rate when there is one.
     QStringList figures() const;
+    // How much of the focus bar is filled, 0 to 1; 0 without readings.
+    double barShare() const;
     QSize sizeHint() const override;
 
 protected:

@@ -12,6 +12,7 @@
 #include "tv/ui/tv_finals_board.h"
 #include "tv/ui/tv_link_widgets.h"
 #include "tv/ui/tv_setup_screen.h"
+#include "tv/ui/tv_single_lane_view.h"
 #include "tv/ui/tv_ui_kit.h"
 #include "tv/ui/tv_view_chooser.h"
 
@@ -366,7 +367,7 @@ void TvMain::subscribe(TvWsClient* link)
         refresh();
     }));
     subs.append(connect(link, &TvWsClient::onLaneFocus, this, [this](const TvLaneFocusData& data) {
-        m_laneFocus = data;
+        m_laneFocus = std::make_shared<const TvLaneFocusData>(data);
         refresh();
     }));
     subs.append(connect(link, &TvWsClient::onFinals, this,
@@ -615,8 +616,33 @@ void TvMain::rebuildDisplay()
             m_finals->setInputs(std::move(inputs));
         }
         showView(m_finals);
+    } else if (role == TvDisplayRole::singleLane) {
+        TvSingleLaneView::Inputs inputs { m_link, m_laneFocus, back, leave };
+        // Until the lane's own data comes, the row of the lane the role or the step names.
+        const bool step = m_playlist && !m_playlist->steps.isEmpty();
+        const std::optional<Json> filter = step
+            ? m_playlist->steps.at(m_stepIndex % m_playlist->stepCount()).config
+            : (m_link ? m_link->filter() : std::nullopt);
+        const std::optional<int> lane = tvFilterLane(filter);
+        if (!inputs.data && lane && m_grid) {
+            if (std::optional<TvLaneFocusData> row = tvLaneFocusFromGrid(*m_grid, *lane)) {
+                inputs.data = std::make_shared<const TvLaneFocusData>(std::move(*row));
+            }
+        }
+        if (m_singleLane == nullptr) {
+            m_singleLane = new TvSingleLaneView(std::move(inputs), m_display);
+            m_views->addWidget(m_singleLane);
+        } else {
+            m_singleLane->setInputs(std::move(inputs));
+        }
+        showView(m_singleLane);
     } else {
         showView(notAvailableView(role));
+    }
+    // The lane view and its focus trend end with the role.
+    if (role != TvDisplayRole::singleLane && m_singleLane != nullptr) {
+        m_singleLane->deleteLater();
+        m_singleLane = nullptr;
     }
     placeOverlays();
 }

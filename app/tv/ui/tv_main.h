@@ -27,6 +27,7 @@ namespace tarvex::tv
 
 class TvFinalsBoard;
 class TvSetupScreen;
+class TvSingleLaneView;
 class TvViewChooser;
 
 // The TV role's intervals and ends; tests shorten the intervals and point it at their own server.
@@ -77,6 +78,7 @@ public:
     TvViewChooser* viewChooser() const;
     TvLeaderboardView* leaderboardView() const { return m_leaderboard; }
     TvFinalsBoard* finalsBoard() const { return m_finals; }
+    TvSingleLaneView* singleLaneView() const { return m_singleLane; }
     QToolButton* gearButton() const { return m_gear; }
     std::optional<QString> bannerText() const;
     const std::optional<TvTimerUpdate>& shownTimer() const { return m_shownTimer; }
@@ -128,7 +130,8 @@ private:
     std::optional<TvLeaderboardData> m_leaderboardData;
     quint64 m_leaderboardSerial = 0;
     std::optional<TvGridData> m_grid;
-    std::optional<TvLaneFocusData> m_laneFocus;
+    // Shared with the single lane view, which tells a new message from the same one by identity.
+    std::shared_ptr<const TvLaneFocusData> m_laneFocus;
     std::optional<QString> m_competitionName;
     std::optional<TvFinalsState> m_finalsShown;
     // The link the shown finals state came over: a hold starts only on the same link.
@@ -163,6 +166,7 @@ private:
     QStackedLayout* m_views = nullptr;
     TvLeaderboardView* m_leaderboard = nullptr;
     TvFinalsBoard* m_finals = nullptr;
+    TvSingleLaneView* m_singleLane = nullptr;
     QHash<int, QWidget*> m_notAvailable;
     QLabel* m_bannerLabel = nullptr;
     QToolButton* m_gear = nullptr;

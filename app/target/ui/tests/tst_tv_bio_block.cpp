@@ -1,6 +1,6 @@
 #include "target/ui/tv_bio_block.h"
-#include "target/ui/tv_live_bio_card.h"
-#include "target/ui/tv_shot_review_card.h"
+#include "target/ui/tv_live_focus_block.h"
+#include "target/ui/tv_shot_review_block.h"
 
 #include "shell/ui/manual_ticker.h"
 #include "tests/support/test_home.h"
@@ -180,7 +180,7 @@ void tst_TvBioBlock::blinkClosesTheEyeBriefly()
     if (!blinks) {
         return;
     }
-    auto* card = b.view.findChild<TvLiveBioCard*>();
+    auto* card = b.view.findChild<TvLiveFocusBlock*>();
     b.ticker.advance(159);
     QVERIFY(b.view.isBlinking());
     QVERIFY(card->eyeScale() > 1.2);
@@ -255,28 +255,26 @@ void tst_TvBioBlock::showsNothingWithoutLiveValues()
 void tst_TvBioBlock::reviewCardShowsTheShotValues_data()
 {
     QTest::addColumn<QList<int>>("curve");
-    QTest::addColumn<bool>("trace");
+    QTest::addColumn<QList<QPointF>>("points");
 
-    QTest::newRow("four samples") << QList<int> { 10, 50, 120, 80 } << true;
-    QTest::newRow("three samples") << QList<int> { 10, 50, 80 } << false;
-    QTest::newRow("none") << QList<int>() << false;
+    QTest::newRow("four samples") << QList<int> { 10, 50, 120, 80 }
+                                  << QList<QPointF> { { 0, 90 }, { 100, 50 }, { 200, 0 }, { 300, 20 } };
+    QTest::newRow("two samples") << QList<int> { 10, 50 } << QList<QPointF> { { 0, 90 }, { 300, 50 } };
+    QTest::newRow("one sample") << QList<int> { 60 } << QList<QPointF>();
+    QTest::newRow("none") << QList<int>() << QList<QPointF>();
 }
 
 void tst_TvBioBlock::reviewCardShowsTheShotValues()
 {
     QFETCH(QList<int>, curve);
-    QFETCH(bool, trace);
+    QFETCH(QList<QPointF>, points);
+    const bool trace = !points.isEmpty();
 
     ShotBioSnapshot snapshot { .shot = 1, .focusAtShot = 72, .blinkMsBefore = 2340, .focusCurve = curve };
-    TvShotReviewCard card(snapshot, 16.0);
+    TvShotReviewBlock card(snapshot, 16.0);
     QCOMPARE(card.showsFocusTrace(), trace);
-    const QList<QPointF> points = card.focusTrace(QSizeF(300, 100));
-    if (trace) {
-        // Across the width, 0 to 100 upward, values above 100 kept at the top.
-        QCOMPARE(points, (QList<QPointF> { { 0, 90 }, { 100, 50 }, { 200, 0 }, { 300, 20 } }));
-    } else {
-        QVERIFY(points.isEmpty());
-    }
+    // Across the width, 0 to 100 upward, values above 100 kept at the top.
+    QCOMPARE(card.focusTrace(QSizeF(300, 100)), points);
     QCOMPARE(card.findChild<QLabel*>(QStringLiteral("tvBioShotFocus"))->text(), QStringLiteral("72%"));
     QCOMPARE(card.findChild<QLabel*>(QStringLiteral("tvBioShotBlink"))->text(), QStringLiteral("2.3s"));
     QVERIFY(card.findChild<QLabel*>(QStringLiteral("tvBioShotBpm"))->isHidden());
@@ -285,7 +283,7 @@ void tst_TvBioBlock::reviewCardShowsTheShotValues()
 void tst_TvBioBlock::reviewTraceRedrawsOnlyForANewCurveOrMarker()
 {
     ShotBioSnapshot snapshot { .shot = 1, .focusAtShot = 72, .focusCurve = { 10, 50, 120, 80 } };
-    TvShotReviewCard card(snapshot, 16.0);
+    TvShotReviewBlock card(snapshot, 16.0);
     QCOMPARE(card.traceRepaints(), 1);
     card.setInputs(snapshot, 18.0);
     QCOMPARE(card.traceRepaints(), 1);

@@ -7,23 +7,24 @@
 
 #include <optional>
 
-class QLabel;
-
 namespace tarvex::target
 {
 
-// The review face of the TV biometric block: the focus trace around the
-// shot (with more than three samples) over a row of the values at the shot.
-class TvShotReviewCard : public QWidget
+class TvShotBioRow;
+
+// The review face of the TV biometric block: the focus curve around the shot (from two samples on)
+// over the shot's biometric row.
+class TvShotReviewBlock : public QWidget
 {
     Q_OBJECT
 
 public:
-    TvShotReviewCard(ShotBioSnapshot snapshot, double unit, QWidget* parent = nullptr);
+    TvShotReviewBlock(ShotBioSnapshot snapshot, double unit, QWidget* parent = nullptr);
 
     void setInputs(ShotBioSnapshot snapshot, double unit);
 
     bool showsFocusTrace() const;
+    TvShotBioRow* bioRow() const { return m_row; }
     // The trace's points in the trace area, 0 to 100 upward; empty without a trace.
     QList<QPointF> focusTrace(QSizeF area) const;
     // The shot's focus curve in cyan with the focus at the shot marked.
@@ -39,9 +40,7 @@ private:
     QWidget* m_trace;
     std::optional<analysis::BioCurvePainter> m_drawn;
     int m_traceRepaints = 0;
-    QLabel* m_focus;
-    QLabel* m_bpm;
-    QLabel* m_blink;
+    TvShotBioRow* m_row;
 };
 
 } // namespace tarvex::target

@@ -6,6 +6,11 @@
 
 class QLabel;
 
+namespace tarvex::target
+{
+class TvBioMark;
+}
+
 namespace tarvex::shell
 {
 class AnimatedValue;
@@ -18,7 +23,7 @@ namespace tarvex::target
 // The live face of the TV biometric block: the focus figure with "FOCUS",
 // the eye (closed and enlarged while a blink shows) and the heart, sized by
 // its pulse and followed by the heart rate when there is one.
-class TvLiveBioCard : public QWidget
+class TvLiveFocusBlock : public QWidget
 {
     Q_OBJECT
 
@@ -34,12 +39,14 @@ public:
 
     static constexpr qint64 kEyeScaleMs = 120;
 
-    TvLiveBioCard(Inputs inputs, shell::FrameTicker* ticker, QWidget* parent = nullptr);
+    TvLiveFocusBlock(Inputs inputs, shell::FrameTicker* ticker, QWidget* parent = nullptr);
 
     void setInputs(const Inputs& inputs);
 
     QString focusText() const;
     double eyeScale() const;
+    // The heart's colour: red with a heart rate, dim white without.
+    QColor heartColour() const;
 
 private:
     void applyInputs();
@@ -47,8 +54,8 @@ private:
     Inputs m_inputs;
     QLabel* m_focusValue;
     QLabel* m_focusLabel;
-    QWidget* m_eye;
-    QWidget* m_heart;
+    TvBioMark* m_eye;
+    TvBioMark* m_heart;
     QLabel* m_bpm;
     shell::AnimatedValue* m_eyeScale;
 };

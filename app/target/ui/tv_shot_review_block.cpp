@@ -1,10 +1,9 @@
-#include "target/ui/tv_shot_review_card.h"
+#include "target/ui/tv_shot_review_block.h"
 
 #include "analysis/bio_curve_painters.h"
 #include "target/ui/tv_bio_colours.h"
+#include "target/ui/tv_shot_bio_row.h"
 
-#include <QHBoxLayout>
-#include <QLabel>
 #include <QPainter>
 #include <QVBoxLayout>
 
@@ -20,7 +19,7 @@ namespace
 class ShotReviewTrace final : public QWidget
 {
 public:
-    ShotReviewTrace(const TvShotReviewCard* card, QWidget* parent)
+    ShotReviewTrace(const TvShotReviewBlock* card, QWidget* parent)
         : QWidget(parent)
         , m_card(card)
     {
@@ -38,79 +37,40 @@ protected:
     }
 
 private:
-    const TvShotReviewCard* m_card;
+    const TvShotReviewBlock* m_card;
 };
-
-QLabel* rowFigure(const QString& name, const QColor& colour, QWidget* parent)
-{
-    auto* label = new QLabel(parent);
-    label->setObjectName(name);
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, colour);
-    label->setPalette(palette);
-    return label;
-}
-
-void showFigure(QLabel* label, const std::optional<QString>& text, double unit)
-{
-    label->setVisible(text.has_value());
-    label->setText(text.value_or(QString()));
-    QFont font;
-    font.setPixelSize(std::max(1, static_cast<int>(std::lround(unit))));
-    font.setBold(true);
-    label->setFont(font);
-}
 
 } // namespace
 
-TvShotReviewCard::TvShotReviewCard(ShotBioSnapshot snapshot, double unit, QWidget* parent)
+TvShotReviewBlock::TvShotReviewBlock(ShotBioSnapshot snapshot, double unit, QWidget* parent)
     : QWidget(parent)
     , m_snapshot(std::move(snapshot))
     , m_unit(unit)
     , m_trace(new ShotReviewTrace(this, this))
-    , m_focus(rowFigure(QStringLiteral("tvBioShotFocus"), tv_bio::kFocusCyan, this))
-    , m_bpm(rowFigure(QStringLiteral("tvBioShotBpm"), tv_bio::kHeartRed, this))
-    , m_blink(rowFigure(QStringLiteral("tvBioShotBlink"), tv_bio::kBlinkAmber, this))
+    , m_row(new TvShotBioRow(m_snapshot, unit, this))
 {
     setObjectName(QStringLiteral("tvBioShotReview"));
     m_trace->setObjectName(QStringLiteral("tvBioFocusTrace"));
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->addWidget(m_trace, 1);
-    auto* row = new QHBoxLayout;
-    row->addWidget(m_focus);
-    row->addWidget(m_bpm);
-    row->addWidget(m_blink);
-    row->addStretch(1);
-    column->addLayout(row);
+    column->addWidget(m_row);
     applyInputs();
 }
 
-void TvShotReviewCard::setInputs(ShotBioSnapshot snapshot, double unit)
+void TvShotReviewBlock::setInputs(ShotBioSnapshot snapshot, double unit)
 {
     m_snapshot = std::move(snapshot);
     m_unit = unit;
     applyInputs();
 }
 
-void TvShotReviewCard::applyInputs()
+void TvShotReviewBlock::applyInputs()
 {
     if (auto* column = qobject_cast<QVBoxLayout*>(layout())) {
         column->setSpacing(static_cast<int>(std::lround(0.3 * m_unit)));
     }
-    const auto figure = [](const std::optional<int>& value, const QString& suffix) -> std::optional<QString> {
-        if (!value) {
-            return std::nullopt;
-        }
-        return QString::number(*value) + suffix;
-    };
-    showFigure(m_focus, figure(m_snapshot.focusAtShot, QStringLiteral("%")), m_unit);
-    showFigure(m_bpm, figure(m_snapshot.bpmAtShot, QString()), m_unit);
-    std::optional<QString> blink;
-    if (m_snapshot.blinkMsBefore) {
-        blink = QString::number(*m_snapshot.blinkMsBefore / 1000.0, 'f', 1) + QStringLiteral("s");
-    }
-    showFigure(m_blink, blink, m_unit);
+    m_row->setInputs(m_snapshot, m_unit);
     // The curve is drawn again only when it, its marker or its colour changed.
     const analysis::BioCurvePainter drawn = focusCurvePainter();
     if (!m_drawn || drawn.shouldRepaint(*m_drawn)) {
@@ -120,12 +80,12 @@ void TvShotReviewCard::applyInputs()
     m_drawn = drawn;
 }
 
-bool TvShotReviewCard::showsFocusTrace() const
+bool TvShotReviewBlock::showsFocusTrace() const
 {
-    return m_snapshot.focusCurve.size() > 3;
+    return m_snapshot.focusCurve.size() >= 2;
 }
 
-analysis::BioCurvePainter TvShotReviewCard::focusCurvePainter() const
+analysis::BioCurvePainter TvShotReviewBlock::focusCurvePainter() const
 {
     QList<double> values;
     values.reserve(m_snapshot.focusCurve.size());
@@ -139,7 +99,7 @@ analysis::BioCurvePainter TvShotReviewCard::focusCurvePainter() const
     return analysis::BioCurvePainter(values, tv_bio::kFocusCyan, 100.0, marker);
 }
 
-QList<QPointF> TvShotReviewCard::focusTrace(QSizeF area) const
+QList<QPointF> TvShotReviewBlock::focusTrace(QSizeF area) const
 {
     QList<QPointF> points;
     if (!showsFocusTrace()) {
