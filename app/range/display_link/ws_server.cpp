@@ -622,6 +622,23 @@ void WsServer::broadcastTimerUpdate(const Json& payload)
     }
 }
 
+void WsServer::broadcastOpsUpdate(const Json& payload)
+{
+    if (m_tvs.isEmpty()) {
+        return;
+    }
+    Json message { { "type", "ops_update" } };
+    for (auto it = payload.begin(); it != payload.end(); ++it) {
+        message[it.key()] = it.value();
+    }
+    const QString text = QString::fromStdString(message.dump());
+    for (const TvClientPtr& tv : m_tvs) {
+        if (tv->role == tv::TvRole::operations) {
+            sendText(tv->socket, text);
+        }
+    }
+}
+
 void WsServer::broadcastSessionReset()
 {
     const Json message { { "type", "session_reset" } };

@@ -10,6 +10,7 @@
 #include "shell/ui/training_door.h"
 #include "tv/ui/tv_finals_board.h"
 #include "tv/ui/tv_link_widgets.h"
+#include "tv/ui/tv_operations_view.h"
 #include "tv/ui/tv_setup_screen.h"
 #include "tv/ui/tv_ui_kit.h"
 #include "tv/ui/tv_view_chooser.h"
@@ -605,6 +606,15 @@ void TvMain::rebuildDisplay()
             m_finals->setInputs(std::move(inputs));
         }
         showView(m_finals);
+    } else if (role == TvDisplayRole::operations) {
+        TvOperationsView::Inputs inputs { m_link, back };
+        if (m_operations == nullptr) {
+            m_operations = new TvOperationsView(std::move(inputs), m_display);
+            m_views->addWidget(m_operations);
+        } else {
+            m_operations->setInputs(std::move(inputs));
+        }
+        showView(m_operations);
     } else {
         showView(notAvailableView(role));
     }

@@ -26,6 +26,7 @@ namespace tarvex::tv
 {
 
 class TvFinalsBoard;
+class TvOperationsView;
 class TvSetupScreen;
 class TvViewChooser;
 
@@ -77,6 +78,7 @@ public:
     TvViewChooser* viewChooser() const;
     TvLeaderboardView* leaderboardView() const { return m_leaderboard; }
     TvFinalsBoard* finalsBoard() const { return m_finals; }
+    TvOperationsView* operationsView() const { return m_operations; }
     QToolButton* gearButton() const { return m_gear; }
     std::optional<QString> bannerText() const;
     const std::optional<TvTimerUpdate>& shownTimer() const { return m_shownTimer; }
@@ -163,6 +165,7 @@ private:
     QStackedLayout* m_views = nullptr;
     TvLeaderboardView* m_leaderboard = nullptr;
     TvFinalsBoard* m_finals = nullptr;
+    TvOperationsView* m_operations = nullptr;
     QHash<int, QWidget*> m_notAvailable;
     QLabel* m_bannerLabel = nullptr;
     QToolButton* m_gear = nullptr;

@@ -345,6 +345,30 @@ private Q_SLOTS:
         QVERIFY(good.isOpen());
     }
 
+    void opsUpdatesGoToOperationsTvsOnly()
+    {
+        ServerFixture f;
+        TvTestClient ops(QStringLiteral("tv-ops"));
+        TvTestClient board(QStringLiteral("tv-board"));
+        QVERIFY(ops.open(f.server.port()) && board.open(f.server.port()));
+        ops.hello(1, QStringLiteral("operations"));
+        board.hello(2, QStringLiteral("leaderboard"));
+        QVERIFY(ops.waitForType(QStringLiteral("role_assigned")) >= 0);
+        QVERIFY(board.waitForType(QStringLiteral("role_assigned")) >= 0);
+        const Json payload { { "summary", Json { { "esp32Connected", 3 } } }, { "alerts", Json::array() },
+            { "recentEvents", Json::array() }, { "recurringIssues", Json::array() } };
+        f.server.broadcastOpsUpdate(payload);
+        QVERIFY(ops.waitForType(QStringLiteral("ops_update")) >= 0);
+        const Json frame = ops.framesOfType(QStringLiteral("ops_update")).first();
+        QCOMPARE(tarvex::test::jsonKeys(frame),
+            QStringList({ "type", "summary", "alerts", "recentEvents", "recurringIssues" }));
+        QCOMPARE(frame["summary"]["esp32Connected"].get<int>(), 3);
+        // A ping answered after the push: the leaderboard TV would have had the push first.
+        board.ping();
+        QVERIFY(board.waitForType(QStringLiteral("pong")) >= 0);
+        QCOMPARE(board.countOfType(QStringLiteral("ops_update")), 0);
+    }
+
     void stopClosesClientsAndNeverStartedStopIsSilent()
     {
         {
