@@ -1,9 +1,8 @@
 // The TV's full-screen boards offscreen at 1920 × 1080: the finals board of eight finalists in each of
 // its screens (lane tiles, standings, medal duel, results, champion reveal) from a new finals state to
 // a rendered frame, and the relay leaderboard of 80 rows from new data (the same rows, or a shot later
-// on every lane) to a frame and as a repaint
-// alone. Beside them the bare references: the same eight target faces painted straight onto an
-// image, and 80 rows of the same texts drawn with a painter.
+// on every lane) to a frame and as a repaint alone. Beside them the bare references: the same eight
+// target faces painted straight onto an image, and 80 rows of the same texts drawn with a painter.
 #include "bench/silent_bench_main.h"
 #include "shell/ui/dark_theme.h"
 #include "target/ui/faces/painter_factory.h"

@@ -28,7 +28,8 @@ int opsCount(const Json& summary, const char* key)
 QString opsText(const Json& object, const char* key, const QString& missing = {})
 {
     const Json* found = opsMember(object, key);
-    return found != nullptr && found->is_string() ? QString::fromStdString(found->get<std::string>()) : missing;
+    return found != nullptr && found->is_string() ? QString::fromStdString(found->get<std::string>())
+                                                  : missing;
 }
 
 // A lane as the controller wrote it: a number, a text or anything else as its JSON.

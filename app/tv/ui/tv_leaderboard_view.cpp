@@ -193,6 +193,10 @@ TvLeaderboardView::TvLeaderboardView(Inputs inputs, TvAutoScrollTiming timing, Q
     headerRow->addWidget(m_title, 1);
     m_tag = tvLabel(QString(), tv_colours::accent, tvTextFont(m.captionFontSize(), QFont::Bold),
         QStringLiteral("tv_rotation_tag"), header);
+    // A sheet costs a restyle: the tag's is set once.
+    tvSetExtra(m_tag,
+        QStringLiteral("background: %1; border-radius: 6px; padding: 2px 8px;")
+            .arg(tvCss(tvFaded(tv_colours::accent, 0.2))));
     headerRow->addWidget(m_tag);
     m_clock = new TvIconChip(QStringLiteral("tv_clock"), header);
     headerRow->addWidget(m_clock);
@@ -309,11 +313,10 @@ void TvLeaderboardView::rebuild()
     const shell::ResponsiveMetrics m = shell::ResponsiveMetrics::of(this);
     const auto& data = m_inputs.data;
     m_title->setText(data ? data->event : QStringLiteral("TARVEX PRO"));
-    m_tag->setText(m_inputs.rotationTag);
+    if (m_tag->text() != m_inputs.rotationTag) {
+        m_tag->setText(m_inputs.rotationTag);
+    }
     m_tag->setVisible(!m_inputs.rotationTag.isEmpty());
-    tvSetExtra(m_tag,
-        QStringLiteral("background: %1; border-radius: 6px; padding: 2px 8px;")
-            .arg(tvCss(tvFaded(tv_colours::accent, 0.2))));
 
     const std::optional<TvTimerUpdate> clock
         = m_inputs.timer ? m_inputs.timer : (data ? data->timer : std::nullopt);
@@ -321,8 +324,13 @@ void TvLeaderboardView::rebuild()
     if (clock) {
         m_clockPaused = clock->isPaused;
         m_clockColour = clock->isPaused ? tv_colours::orange : tv_colours::blue;
-        m_clock->setContent(clock->isPaused ? TvIconChip::Symbol::pause : TvIconChip::Symbol::timer,
-            tvClockText(*clock), m_clockColour, tvFaded(m_clockColour, 0.2), tvClockFont(m.bodyFontSize()));
+        const TvIconChip::Symbol symbol
+            = clock->isPaused ? TvIconChip::Symbol::pause : TvIconChip::Symbol::timer;
+        const QString text = tvClockText(*clock);
+        if (m_clock->text() != text || m_clock->symbol() != symbol) {
+            m_clock->setContent(
+                symbol, text, m_clockColour, tvFaded(m_clockColour, 0.2), tvClockFont(m.bodyFontSize()));
+        }
     }
 
     const bool connected = m_inputs.client && m_inputs.client->connected();
@@ -367,7 +375,8 @@ void TvLeaderboardView::rebuildHeader(int series, bool extra)
     for (const QString& label : labels) {
         int width = w.series;
         Qt::Alignment align = Qt::AlignHCenter;
-        if (label == QLatin1String("RANK") || label == QLatin1String("LANE") || label == QLatin1String("SHOOTER")) {
+        if (label == QLatin1String("RANK") || label == QLatin1String("LANE")
+            || label == QLatin1String("SHOOTER")) {
             width = label == QLatin1String("RANK") ? w.rank : label == QLatin1String("LANE") ? w.lane : 0;
             align = Qt::AlignLeft;
         } else if (label == QLatin1String("TOTAL")) {
@@ -456,7 +465,8 @@ void TvLeaderboardView::updateRows()
     applyOffset(std::min(m_offset, maxScrollOffset()));
 }
 
-TvLeaderboardView::RowShape TvLeaderboardView::shapeOf(const TvRankingEntry& row, int series, bool extra) const
+TvLeaderboardView::RowShape TvLeaderboardView::shapeOf(
+    const TvRankingEntry& row, int series, bool extra) const
 {
     const shell::ResponsiveMetrics m = shell::ResponsiveMetrics::of(this);
     RowShape shape;
@@ -590,7 +600,8 @@ void TvLeaderboardView::updateRow(Row& slot, int index, int series)
     for (int j = 0; j < series; ++j) {
         const bool present = j < row.seriesScores.size();
         const QString column = QStringLiteral("s%1").arg(j + 1);
-        setBoardCell(slot.cells.value(column), tvSeriesText(row, j), tvFaded(Qt::white, present ? 0.70 : 0.24));
+        setBoardCell(
+            slot.cells.value(column), tvSeriesText(row, j), tvFaded(Qt::white, present ? 0.70 : 0.24));
         if (slot.shape.durations.at(j)) {
             setBoardCell(slot.cells.value(QStringLiteral("t%1").arg(j + 1)),
                 *tvSeriesDuration(row.seriesScores.at(j)));

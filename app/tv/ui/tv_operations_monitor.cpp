@@ -125,7 +125,8 @@ QWidget* opsCard(const QString& name, QWidget* parent, const QString& extra = {}
     auto* card = new QWidget(parent);
     card->setObjectName(name);
     card->setAttribute(Qt::WA_StyledBackground);
-    card->setStyleSheet(QStringLiteral("#%1 { background: #21262D; border-radius: 12px; %2 }").arg(name, extra));
+    card->setStyleSheet(
+        QStringLiteral("#%1 { background: #21262D; border-radius: 12px; %2 }").arg(name, extra));
     return card;
 }
 
@@ -218,7 +219,8 @@ QWidget* TvOperationsMonitor::buildHealthCard()
         auto* line = new QHBoxLayout;
         DeviceRow shown;
         shown.symbol = new TvOpsSymbol(glyph, side, card);
-        shown.label = tvLabel(QString::fromUtf8(label), kOpsGreyBlue, tvTextFont(m.bodyFontSize() * 0.85), {}, card);
+        shown.label
+            = tvLabel(QString::fromUtf8(label), kOpsGreyBlue, tvTextFont(m.bodyFontSize() * 0.85), {}, card);
         shown.count = tvLabel(QString(), kOpsGrey, tvTextFont(m.bodyFontSize(), QFont::Bold), {}, card);
         shown.mark = new TvOpsSymbol(TvOpsGlyph::warning, side, card);
         line->addWidget(shown.symbol);
@@ -270,7 +272,8 @@ QWidget* TvOperationsMonitor::buildAlertsCard()
     title->addWidget(m_alertsTitle, 1);
     m_alertLines->addLayout(title);
     for (int i = 0; i < kOpsAlertLinesShown; ++i) {
-        QLabel* line = tvLabel(QString(), tv_colours::orange, tvTextFont(m.bodyFontSize() * 0.85), {}, m_alertsCard);
+        QLabel* line
+            = tvLabel(QString(), tv_colours::orange, tvTextFont(m.bodyFontSize() * 0.85), {}, m_alertsCard);
         line->setWordWrap(true);
         m_alertLines->addWidget(line);
         m_alerts.append(line);
@@ -318,7 +321,7 @@ void TvOperationsMonitor::setUpdate(const Json& update)
         const TvOpsDevice& device = devices[i];
         row.colour = tvOpsDeviceColour(device);
         row.markGlyph = device.total >= 1 && device.connected == device.total ? TvOpsGlyph::tickedCircle
-                                                                               : TvOpsGlyph::warning;
+                                                                              : TvOpsGlyph::warning;
         row.count->setText(QStringLiteral("%1/%2").arg(device.connected).arg(device.total));
         opsSetColour(row.count, row.colour);
         const TvOpsGlyph glyphs[] = { TvOpsGlyph::circuitBoard, TvOpsGlyph::tablet, TvOpsGlyph::television };
@@ -367,8 +370,9 @@ void TvOperationsMonitor::fillEvents(const QList<TvOpsEvent>& events)
     QWidget* rows = m_eventRowsLayout->parentWidget();
     const double small = m.bodyFontSize() * 0.8;
     for (const TvOpsEvent& event : events) {
-        EventRowShown shown { tvOpsTimeText(event.ts), event.lane ? QStringLiteral("L") + *event.lane : QString(),
-            event.message, tvOpsEventColour(event.severity) };
+        EventRowShown shown { tvOpsTimeText(event.ts),
+            event.lane ? QStringLiteral("L") + *event.lane : QString(), event.message,
+            tvOpsEventColour(event.severity) };
         auto* row = new QWidget(rows);
         auto* line = new QHBoxLayout(row);
         line->setContentsMargins(0, 0, 0, 0);

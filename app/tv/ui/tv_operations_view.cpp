@@ -47,10 +47,11 @@ TvOperationsView::TvOperationsView(Inputs inputs, QWidget* parent)
             }
         },
         QStringLiteral("tv_back"), header));
-    headerRow->addWidget(tvOpsSymbolWidget(TvOpsGlyph::heartMonitor, qRound(m.iconSize()), tv_colours::blue, header));
+    headerRow->addWidget(
+        tvOpsSymbolWidget(TvOpsGlyph::heartMonitor, qRound(m.iconSize()), tv_colours::blue, header));
     headerRow->addSpacing(qRound(m.spacing() / 2));
-    m_title = tvLabel(QStringLiteral("OPERATIONS MONITOR"), Qt::white, tvTextFont(m.titleFontSize(), QFont::Bold),
-        QStringLiteral("tv_title"), header);
+    m_title = tvLabel(QStringLiteral("OPERATIONS MONITOR"), Qt::white,
+        tvTextFont(m.titleFontSize(), QFont::Bold), QStringLiteral("tv_title"), header);
     headerRow->addWidget(m_title);
     headerRow->addStretch(1);
     m_badge = new TvLinkBadge(m_inputs.client, header);

@@ -19,9 +19,9 @@
 
 #include <QDir>
 #include <QLabel>
-#include <QSet>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSet>
 #include <QTest>
 #include <QVBoxLayout>
 
@@ -416,7 +416,8 @@ private Q_SLOTS:
         inputs.data = boardData({ ada, bea });
         inputs.dataSerial = 3;
         rig.view->setInputs(inputs);
-        QCOMPARE(rig.view->headerLabels(), (QStringList { "RANK", "LANE", "SHOOTER", "S1", "S2", "S3", "TOTAL" }));
+        QCOMPARE(
+            rig.view->headerLabels(), (QStringList { "RANK", "LANE", "SHOOTER", "S1", "S2", "S3", "TOTAL" }));
         QCOMPARE(rig.view->cell(0, "club"), QString());
         QVERIFY(!rig.view->bioFigures(0));
         QCOMPARE(rig.view->cell(0, "s3"), QStringLiteral("-"));

@@ -1,5 +1,5 @@
-#include "tv/ui/tv_main.h"
 #include "tv/ui/tv_link_widgets.h"
+#include "tv/ui/tv_main.h"
 #include "tv/ui/tv_operations_monitor.h"
 #include "tv/ui/tv_operations_view.h"
 #include "tv/ui/tv_setup_screen.h"
@@ -184,14 +184,16 @@ private Q_SLOTS:
         alerts.push_back(Json { { "severity", "warning" }, { "message", "Weak signal" } });
         alerts.push_back(Json { { "lane", "12" }, { "severity", "warning" }, { "message", "ACK failed" } });
         for (int i = 4; i <= 8; ++i) {
-            alerts.push_back(
-                Json { { "lane", i }, { "severity", "warning" }, { "message", "Alert " + std::to_string(i) } });
+            alerts.push_back(Json {
+                { "lane", i }, { "severity", "warning" }, { "message", "Alert " + std::to_string(i) } });
         }
         QVERIFY(tv.push(Json { { "summary", opsSummaryOf(1, 1) }, { "alerts", alerts } }));
         QCOMPARE(tv.monitor()->alertsTitle(), QStringLiteral("ALERTS (8)"));
         QCOMPARE(tv.monitor()->alertLines(),
-            (QStringList { "L3  Target lost", "Weak signal", "L12  ACK failed", "L4  Alert 4", "L5  Alert 5" }));
-        QCOMPARE(tv.monitor()->alertColours(), (QList<QColor> { kOpsRed, kOpsOrange, kOpsOrange, kOpsOrange, kOpsOrange }));
+            (QStringList {
+                "L3  Target lost", "Weak signal", "L12  ACK failed", "L4  Alert 4", "L5  Alert 5" }));
+        QCOMPARE(tv.monitor()->alertColours(),
+            (QList<QColor> { kOpsRed, kOpsOrange, kOpsOrange, kOpsOrange, kOpsOrange }));
 
         // The next push without alerts hides the card.
         QVERIFY(tv.push(Json { { "summary", opsSummaryOf(1, 1) }, { "alerts", Json::array() } }));
