@@ -132,7 +132,7 @@ public:
     void sendJson(QWebSocket* socket, const Json& message);
     void sendText(QWebSocket* socket, const QString& text);
     void broadcastTimerUpdate(const Json& payload);
-    // To the TVs of the operations role only.
+    // To the TVs of the operations role, and to rotations that have an operations step.
     void broadcastOpsUpdate(const Json& payload);
     void broadcastSessionReset();
 

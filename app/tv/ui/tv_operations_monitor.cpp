@@ -209,19 +209,24 @@ QWidget* TvOperationsMonitor::buildHealthCard()
     column->setContentsMargins(pad, pad, pad, pad);
     column->setSpacing(qRound(m.spacing() / 2));
     column->addWidget(opsCardTitle(QStringLiteral("SYSTEM HEALTH"), m, card));
-    const std::pair<const char*, TvOpsGlyph> devices[] = {
-        { "Tarvex Pro Targets", TvOpsGlyph::circuitBoard },
-        { "Lane Displays", TvOpsGlyph::tablet },
-        { "TV Displays", TvOpsGlyph::television },
+    const struct {
+        const char* label;
+        const char* name;
+        TvOpsGlyph glyph;
+    } devices[] = {
+        { "Tarvex Pro Targets", "tv_ops_count_targets", TvOpsGlyph::circuitBoard },
+        { "Lane Displays", "tv_ops_count_displays", TvOpsGlyph::tablet },
+        { "TV Displays", "tv_ops_count_tvs", TvOpsGlyph::television },
     };
     const int side = qRound(m.iconSize());
-    for (const auto& [label, glyph] : devices) {
+    for (const auto& [label, name, glyph] : devices) {
         auto* line = new QHBoxLayout;
         DeviceRow shown;
         shown.symbol = new TvOpsSymbol(glyph, side, card);
         shown.label
             = tvLabel(QString::fromUtf8(label), kOpsGreyBlue, tvTextFont(m.bodyFontSize() * 0.85), {}, card);
-        shown.count = tvLabel(QString(), kOpsGrey, tvTextFont(m.bodyFontSize(), QFont::Bold), {}, card);
+        shown.count = tvLabel(
+            QString(), kOpsGrey, tvTextFont(m.bodyFontSize(), QFont::Bold), QString::fromLatin1(name), card);
         shown.mark = new TvOpsSymbol(TvOpsGlyph::warning, side, card);
         line->addWidget(shown.symbol);
         line->addWidget(shown.label);
@@ -290,6 +295,7 @@ QWidget* TvOperationsMonitor::buildEventLogCard()
     column->setContentsMargins(pad, pad, pad, pad);
     column->setSpacing(qRound(m.spacing() / 2));
     m_eventsTitle = opsCardTitle(QString(), m, card);
+    m_eventsTitle->setObjectName(QStringLiteral("tv_ops_events_title"));
     column->addWidget(m_eventsTitle);
     m_noEvents = tvLabel(QStringLiteral("No events yet"), kOpsGrey, tvTextFont(m.bodyFontSize()), {}, card);
     m_noEvents->setAlignment(Qt::AlignCenter);

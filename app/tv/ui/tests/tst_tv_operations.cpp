@@ -5,6 +5,7 @@
 #include "tv/ui/tv_setup_screen.h"
 #include "tv/ui/tv_view_chooser.h"
 
+#include "range/display_link/tv_client.h"
 #include "range/display_link/ws_server.h"
 #include "range/ops/ops_log.h"
 #include "tests/support/event_loop.h"
@@ -300,6 +301,28 @@ private Q_SLOTS:
         tv.server->startWsServer();
         QVERIFY(waitUntil([&] { return tv.main->link()->connected(); }, 8000));
         QVERIFY(waitUntil([&] { return !tv.view()->overlay()->showing(); }));
+        QVERIFY(tv.push(Json { { "summary", opsSummaryOf(11, 12) } }));
+        QCOMPARE(tv.monitor()->deviceRows().first().count, QStringLiteral("11/12"));
+    }
+
+    void aRotationStepShowsTheMonitor()
+    {
+        OperationsTv tv;
+        QVERIFY(tv.open());
+        QVERIFY(tv.push(Json { { "summary", opsSummaryOf(12, 12) } }));
+        const Json steps = Json::array({ Json { { "view", "leaderboard" }, { "durationSeconds", 1 } },
+            Json { { "view", "operations" }, { "durationSeconds", 60 } } });
+        for (const tarvex::range::TvClientPtr& client : tv.server->tvClients()) {
+            tv.server->sendJson(client->socket,
+                Json { { "type", "push_playlist" },
+                    { "playlist", Json { { "name", "Hall" }, { "steps", steps } } } });
+        }
+        QVERIFY(waitUntil([&] { return tv.main->rotation().has_value(); }));
+        QVERIFY(waitUntil([&] { return tv.main->rotationIndex() == 1; }));
+        QCOMPARE(tv.main->shownRole(), std::optional<TvDisplayRole>(TvDisplayRole::operations));
+        QVERIFY(tv.view()->isVisible());
+        // The step is a fresh look at the monitor: it waits for the next push.
+        QVERIFY(tv.view()->waitingShown());
         QVERIFY(tv.push(Json { { "summary", opsSummaryOf(11, 12) } }));
         QCOMPARE(tv.monitor()->deviceRows().first().count, QStringLiteral("11/12"));
     }
