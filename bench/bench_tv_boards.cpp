@@ -1,8 +1,8 @@
 // The TV's full-screen boards offscreen at 1920 × 1080: the finals board of eight finalists in each of
 // its screens (lane tiles, standings, medal duel, results, champion reveal) from a new finals state to
-// a rendered frame, and the relay leaderboard of 80 rows from new data to a frame and as a repaint
-// alone. Beside them the bare references: the same eight target faces painted straight onto an
-// image, and 80 rows of the same texts drawn with a painter.
+// a rendered frame, and the relay leaderboard of 80 rows from new data (the same rows, or a shot later
+// on every lane) to a frame and as a repaint alone. Beside them the bare references: the same eight
+// target faces painted straight onto an image, and 80 rows of the same texts drawn with a painter.
 #include "bench/silent_bench_main.h"
 #include "shell/ui/dark_theme.h"
 #include "target/ui/faces/painter_factory.h"
@@ -142,7 +142,22 @@ TvLeaderboardData benchLeaderboard()
     return data;
 }
 
-void benchLeaderboard(benchmark::State& state, bool newData)
+// The same field a shot later: every total and last series moved on, and places 2 and 3 swapped.
+TvLeaderboardData benchLeaderboardLater()
+{
+    TvLeaderboardData data = benchLeaderboard();
+    for (TvRankingEntry& row : data.rankings) {
+        row.score += 0.4;
+        row.scoreInt = static_cast<int>(row.score);
+        row.seriesScores.last().score += 0.4;
+    }
+    data.rankings.swapItemsAt(1, 2);
+    return data;
+}
+
+enum class BoardChange { none, sameData, newScores };
+
+void benchLeaderboard(benchmark::State& state, BoardChange change)
 {
     benchAppSheet();
     QWidget window;
@@ -157,10 +172,15 @@ void benchLeaderboard(benchmark::State& state, bool newData)
     window.show();
     view.overlay()->hide();
     QImage frame(kTvFrame, QImage::Format_ARGB32_Premultiplied);
+    const TvLeaderboardData first = *inputs.data;
+    const TvLeaderboardData later = benchLeaderboardLater();
     quint64 serial = 1;
     for (auto _ : state) {
-        if (newData) {
+        if (change != BoardChange::none) {
             inputs.dataSerial = ++serial;
+            if (change == BoardChange::newScores) {
+                inputs.data = serial % 2 == 0 ? later : first;
+            }
             view.setInputs(inputs);
             view.overlay()->hide();
         }
@@ -169,14 +189,21 @@ void benchLeaderboard(benchmark::State& state, bool newData)
     }
 }
 
+// A new message with the same rows.
 void BM_LeaderboardNewData(benchmark::State& state)
 {
-    benchLeaderboard(state, true);
+    benchLeaderboard(state, BoardChange::sameData);
+}
+
+// A new message after a shot on every lane.
+void BM_LeaderboardNewScores(benchmark::State& state)
+{
+    benchLeaderboard(state, BoardChange::newScores);
 }
 
 void BM_LeaderboardRepaint(benchmark::State& state)
 {
-    benchLeaderboard(state, false);
+    benchLeaderboard(state, BoardChange::none);
 }
 
 // The bare reference: the rows' texts drawn with a painter, as many as fit the frame.
@@ -218,6 +245,7 @@ BENCHMARK(BM_FinalsBoardFrame)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BareEightFaces)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LeaderboardNewData)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LeaderboardNewScores)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LeaderboardRepaint)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BareLeaderboardText)->Unit(benchmark::kMillisecond);
 

@@ -4,6 +4,7 @@
 #include "platform/json.h"
 #include "tv/tv_discovery.h"
 #include "tv/tv_finals_shots.h"
+#include "tv/tv_ops_figures.h"
 #include "tv/tv_playlist.h"
 #include "tv/tv_view_data.h"
 
@@ -68,6 +69,8 @@ void tvFrame(const QByteArray& frame)
         }
     });
     tvReads([&] { tv::tvConfigUpdateFromJson(message); });
+    // The operations figures take anything: a value of the wrong kind counts as missing.
+    promise(tvReads([&] { tv::tvOpsFiguresFromJson(message); }), "the operations figures refused a message");
     tvReads([&] { tv::tvShotNoticeFromJson(message); });
     // Playlists as messages carry them and as the stored steps array: what reads writes back
     // and reads back to the same text.

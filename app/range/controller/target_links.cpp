@@ -860,6 +860,7 @@ void TargetLinks::livenessTick()
     const OpsSummary figures = m_opsLog.logFigures();
     m_opsLog.setLiveCounts(
         configured, connected, configured, displays, figures.tvTotal, figures.tvConnected, active, shots);
+    Q_EMIT livenessChecked();
     if (!m_links.isEmpty()) {
         sendToLanes(Json { { "GET_STATUS", 1 } });
     }

@@ -132,6 +132,8 @@ public:
 
 Q_SIGNALS:
     void changed();
+    // A liveness pass has refreshed the operations counters.
+    void livenessChecked();
 
 private:
     struct Link {

@@ -5,6 +5,7 @@
 #include "range/controller/controller_service.h"
 #include "range/controller/lane_commands.h"
 #include "range/controller/lane_manager.h"
+#include "range/controller/target_links.h"
 #include "range/display_link/lane_biometrics_hub.h"
 #include "range/display_link/lane_display_registry.h"
 #include "range/display_link/lane_display_sessions.h"
@@ -72,6 +73,8 @@ void ControllerDisplayLink::attach(ControllerService& controller)
         m_opsLog.logTvDisconnected(tvId, name);
         m_opsLog.setTvCounts(m_server->tvClientCount(), m_server->tvClientCount());
     });
+    connect(&controller.links(), &TargetLinks::livenessChecked, this,
+        [this] { m_server->broadcastOpsUpdate(m_opsLog.buildOpsUpdate()); });
     connect(&controller.shotIntake(), &ControllerShotIntake::shotCommitted, this,
         [this](int lane, const training::Shot&, bool) { release(lane, 1); });
     connect(&controller.shotIntake(), &ControllerShotIntake::scoreboardRefreshRequested, this, [this] {

@@ -22,6 +22,7 @@
 #include <QWebSocket>
 #include <QWebSocketServer>
 
+#include <algorithm>
 #include <stdexcept>
 
 namespace tarvex::range
@@ -619,6 +620,44 @@ void WsServer::broadcastTimerUpdate(const Json& payload)
     const QString text = QString::fromStdString(message.dump());
     for (const TvClientPtr& tv : m_tvs) {
         sendText(tv->socket, text);
+    }
+}
+
+namespace
+{
+
+// A rotation with an operations step shows the monitor too, and the monitor waits for this push.
+bool rotatesThroughOperations(const TvClient& tv)
+{
+    if (tv.role != tv::TvRole::custom || !tv.playlist) {
+        return false;
+    }
+    const auto steps = tv.playlist->find("steps");
+    if (steps == tv.playlist->end() || !steps->is_array()) {
+        return false;
+    }
+    return std::any_of(steps->begin(), steps->end(), [](const Json& step) {
+        const auto view = step.is_object() ? step.find("view") : step.end();
+        return view != step.end() && view->is_string() && view->get<std::string>() == "operations";
+    });
+}
+
+} // namespace
+
+void WsServer::broadcastOpsUpdate(const Json& payload)
+{
+    if (m_tvs.isEmpty()) {
+        return;
+    }
+    Json message { { "type", "ops_update" } };
+    for (auto it = payload.begin(); it != payload.end(); ++it) {
+        message[it.key()] = it.value();
+    }
+    const QString text = QString::fromStdString(message.dump());
+    for (const TvClientPtr& tv : m_tvs) {
+        if (tv->role == tv::TvRole::operations || rotatesThroughOperations(*tv)) {
+            sendText(tv->socket, text);
+        }
     }
 }
 

@@ -132,6 +132,8 @@ public:
     void sendJson(QWebSocket* socket, const Json& message);
     void sendText(QWebSocket* socket, const QString& text);
     void broadcastTimerUpdate(const Json& payload);
+    // To the TVs of the operations role, and to rotations that have an operations step.
+    void broadcastOpsUpdate(const Json& payload);
     void broadcastSessionReset();
 
     // One text frame from a socket (the socket may be gone: the frame's effects still run).

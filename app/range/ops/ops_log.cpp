@@ -365,6 +365,38 @@ QString OpsLog::buildOpsCsv() const
     return csv;
 }
 
+Json OpsLog::buildOpsUpdate() const
+{
+    const auto lane = [](const OpsEvent& event) { return event.lane ? Json(*event.lane) : Json(nullptr); };
+    Json alerts = Json::array();
+    for (const OpsEvent& event : recentOpsEvents()) {
+        if (alerts.size() == 10) {
+            break;
+        }
+        alerts.push_back(Json { { "severity", training::valueName(event.severity).toStdString() },
+            { "lane", lane(event) }, { "message", event.message.toStdString() } });
+    }
+    Json events = Json::array();
+    for (auto it = m_events.crbegin(); it != m_events.crend() && events.size() < 50; ++it) {
+        events.push_back(Json { { "ts", it->timestamp.toMSecsSinceEpoch() },
+            { "type", training::valueName(it->type).toStdString() },
+            { "severity", training::valueName(it->severity).toStdString() }, { "lane", lane(*it) },
+            { "deviceId", it->deviceId ? Json(it->deviceId->toStdString()) : Json(nullptr) },
+            { "message", it->message.toStdString() } });
+    }
+    Json recurring = Json::array();
+    const QMap<int, QList<int>> issues = recurringIssues();
+    for (auto it = issues.constBegin(); it != issues.constEnd(); ++it) {
+        Json relays = Json::array();
+        for (const int relay : *it) {
+            relays.push_back(relay);
+        }
+        recurring.push_back(Json { { "lane", it.key() }, { "relays", relays } });
+    }
+    return Json { { "summary", logFigures().toJson() }, { "alerts", alerts }, { "recentEvents", events },
+        { "recurringIssues", recurring } };
+}
+
 QString OpsLog::relaySnapshotFileName(int relayNumber, const QDateTime& at) const
 {
     QString name = QStringLiteral("OpsLog_");

@@ -82,6 +82,9 @@ public:
     QStringList savedSnapshots() const { return m_savedSnapshots; }
 
     QString buildOpsCsv() const;
+    // The operations TVs' push: summary, the last 5 minutes' alerts (10 newest), the 50 newest
+    // events and the lanes with trouble in two or more relays.
+    Json buildOpsUpdate() const;
     // "OpsLog_<label>_Relay03_2026-12-17_0930.csv"
     QString relaySnapshotFileName(int relayNumber, const QDateTime& at) const;
     // The path written, or none on failure (logged; nothing reset).

@@ -64,6 +64,50 @@ QLabel* boardCell(const QString& text, const QColor& colour, const QFont& font, 
     return label;
 }
 
+// A label's text and colour, each set only when it differs: a colour is a new style sheet.
+void setBoardCell(QLabel* label, const QString& text, std::optional<QColor> colour = std::nullopt)
+{
+    if (label == nullptr) {
+        return;
+    }
+    if (label->text() != text) {
+        label->setText(text);
+    }
+    if (colour && label->property("tvColour").value<QColor>() != *colour) {
+        tvSetColour(label, *colour);
+    }
+}
+
+// Places 1 to 3 have a tint of their own; every other place shares one.
+int boardTint(int rank)
+{
+    return rank <= 3 ? rank : 0;
+}
+
+QString boardRowSheet(int rank)
+{
+    const QColor tint = rank <= 3 ? tvFaded(tvRankColour(rank), 0.08) : QColor(Qt::transparent);
+    return QStringLiteral("#tv_board_row { background: %1; border-bottom: 1px solid %2; }")
+        .arg(tvCss(tint), tvCss(tvFaded(Qt::white, 0.05)));
+}
+
+// A shooter's identity across messages: the start number, else the lane and the name.
+QString boardRowKey(const TvRankingEntry& row)
+{
+    if (row.bibNumber) {
+        return QStringLiteral("bib:%1").arg(*row.bibNumber);
+    }
+    return QStringLiteral("lane:%1|name:%2").arg(row.lane).arg(row.name);
+}
+
+bool sameBoardBio(const std::optional<LaneBioStatus>& a, const std::optional<LaneBioStatus>& b)
+{
+    if (a.has_value() != b.has_value()) {
+        return false;
+    }
+    return !a || (a->focus == b->focus && a->bpm == b->bpm && a->ok == b->ok && a->blinks == b->blinks);
+}
+
 } // namespace
 
 QString tvBibText(int bib)
@@ -149,6 +193,10 @@ TvLeaderboardView::TvLeaderboardView(Inputs inputs, TvAutoScrollTiming timing, Q
     headerRow->addWidget(m_title, 1);
     m_tag = tvLabel(QString(), tv_colours::accent, tvTextFont(m.captionFontSize(), QFont::Bold),
         QStringLiteral("tv_rotation_tag"), header);
+    // A sheet costs a restyle: the tag's is set once.
+    tvSetExtra(m_tag,
+        QStringLiteral("background: %1; border-radius: 6px; padding: 2px 8px;")
+            .arg(tvCss(tvFaded(tv_colours::accent, 0.2))));
     headerRow->addWidget(m_tag);
     m_clock = new TvIconChip(QStringLiteral("tv_clock"), header);
     headerRow->addWidget(m_clock);
@@ -265,11 +313,10 @@ void TvLeaderboardView::rebuild()
     const shell::ResponsiveMetrics m = shell::ResponsiveMetrics::of(this);
     const auto& data = m_inputs.data;
     m_title->setText(data ? data->event : QStringLiteral("TARVEX PRO"));
-    m_tag->setText(m_inputs.rotationTag);
+    if (m_tag->text() != m_inputs.rotationTag) {
+        m_tag->setText(m_inputs.rotationTag);
+    }
     m_tag->setVisible(!m_inputs.rotationTag.isEmpty());
-    tvSetExtra(m_tag,
-        QStringLiteral("background: %1; border-radius: 6px; padding: 2px 8px;")
-            .arg(tvCss(tvFaded(tv_colours::accent, 0.2))));
 
     const std::optional<TvTimerUpdate> clock
         = m_inputs.timer ? m_inputs.timer : (data ? data->timer : std::nullopt);
@@ -277,8 +324,13 @@ void TvLeaderboardView::rebuild()
     if (clock) {
         m_clockPaused = clock->isPaused;
         m_clockColour = clock->isPaused ? tv_colours::orange : tv_colours::blue;
-        m_clock->setContent(clock->isPaused ? TvIconChip::Symbol::pause : TvIconChip::Symbol::timer,
-            tvClockText(*clock), m_clockColour, tvFaded(m_clockColour, 0.2), tvClockFont(m.bodyFontSize()));
+        const TvIconChip::Symbol symbol
+            = clock->isPaused ? TvIconChip::Symbol::pause : TvIconChip::Symbol::timer;
+        const QString text = tvClockText(*clock);
+        if (m_clock->text() != text || m_clock->symbol() != symbol) {
+            m_clock->setContent(
+                symbol, text, m_clockColour, tvFaded(m_clockColour, 0.2), tvClockFont(m.bodyFontSize()));
+        }
     }
 
     const bool connected = m_inputs.client && m_inputs.client->connected();
@@ -289,21 +341,30 @@ void TvLeaderboardView::rebuild()
     const bool table = data && !data->rankings.isEmpty();
     m_body->setCurrentWidget(table ? m_tablePage : m_waiting);
     if (table && m_builtSerial != m_inputs.dataSerial) {
-        rebuildRows();
+        updateRows();
     }
 }
 
-void TvLeaderboardView::rebuildRows()
+void TvLeaderboardView::rebuildHeader(int series, bool extra)
 {
-    m_builtSerial = m_inputs.dataSerial;
     const TvLeaderboardData& data = *m_inputs.data;
     const shell::ResponsiveMetrics m = shell::ResponsiveMetrics::of(this);
     const BoardWidths w = boardWidths(m.isLargeDisplay());
-    const int series = seriesColumnsOf(data);
-    const bool extra = tvShowsExtraColumn(data);
-
-    m_relay->setText(QStringLiteral("Relay %1").arg(data.relay));
-    m_relay->setVisible(data.relay > 0);
+    QStringList labels { QStringLiteral("RANK"), QStringLiteral("LANE"), QStringLiteral("SHOOTER") };
+    for (int j = 1; j <= series; ++j) {
+        labels.append(QStringLiteral("S%1").arg(j));
+    }
+    labels.append(QStringLiteral("TOTAL"));
+    if (extra) {
+        labels.append(data.isFinals ? QStringLiteral("GAP") : QStringLiteral("X"));
+    }
+    const QString signature = labels.join(QLatin1Char('|'))
+        + QStringLiteral("|%1|%2").arg(m.isLargeDisplay()).arg(m.captionFontSize());
+    if (signature == m_headerSignature) {
+        return;
+    }
+    m_headerSignature = signature;
+    m_headerLabels = labels;
 
     delete m_columns->layout();
     qDeleteAll(m_columns->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly));
@@ -311,50 +372,141 @@ void TvLeaderboardView::rebuildRows()
     head->setContentsMargins(0, 0, 0, 0);
     const QFont headFont = tvTextFont(m.captionFontSize(), QFont::Bold);
     const QColor headColour = tvFaded(Qt::white, 0.38);
-    m_headerLabels.clear();
-    const auto addHead = [&](const QString& text, int width, Qt::Alignment align) {
-        head->addWidget(boardCell(text, headColour, headFont, width, align, m_columns), width > 0 ? 0 : 1);
-        m_headerLabels.append(text);
-    };
-    addHead(QStringLiteral("RANK"), w.rank, Qt::AlignLeft);
-    addHead(QStringLiteral("LANE"), w.lane, Qt::AlignLeft);
-    addHead(QStringLiteral("SHOOTER"), 0, Qt::AlignLeft);
-    for (int j = 1; j <= series; ++j) {
-        addHead(QStringLiteral("S%1").arg(j), w.series, Qt::AlignHCenter);
+    for (const QString& label : labels) {
+        int width = w.series;
+        Qt::Alignment align = Qt::AlignHCenter;
+        if (label == QLatin1String("RANK") || label == QLatin1String("LANE")
+            || label == QLatin1String("SHOOTER")) {
+            width = label == QLatin1String("RANK") ? w.rank : label == QLatin1String("LANE") ? w.lane : 0;
+            align = Qt::AlignLeft;
+        } else if (label == QLatin1String("TOTAL")) {
+            width = w.total;
+            align = Qt::AlignRight;
+        } else if (label == QLatin1String("GAP") || label == QLatin1String("X")) {
+            width = w.extra;
+            align = Qt::AlignRight;
+        }
+        head->addWidget(boardCell(label, headColour, headFont, width, align, m_columns), width > 0 ? 0 : 1);
     }
-    addHead(QStringLiteral("TOTAL"), w.total, Qt::AlignRight);
-    if (extra) {
-        addHead(data.isFinals ? QStringLiteral("GAP") : QStringLiteral("X"), w.extra, Qt::AlignRight);
-    }
+}
 
-    while (m_rowsLayout->count() > 1) {
-        QLayoutItem* item = m_rowsLayout->takeAt(0);
-        delete item->widget();
-        delete item;
+void TvLeaderboardView::updateRows()
+{
+    m_builtSerial = m_inputs.dataSerial;
+    const TvLeaderboardData& data = *m_inputs.data;
+    const int series = seriesColumnsOf(data);
+    const bool extra = tvShowsExtraColumn(data);
+
+    const QString relay = QStringLiteral("Relay %1").arg(data.relay);
+    if (m_relay->text() != relay) {
+        m_relay->setText(relay);
     }
-    m_cells.clear();
-    for (int i = 0; i < data.rankings.size(); ++i) {
-        m_rowsLayout->insertWidget(i, rowWidget(data.rankings.at(i), i, series, extra));
+    m_relay->setVisible(data.relay > 0);
+    rebuildHeader(series, extra);
+
+    // Each shooter keeps the row of the last message; rows of shooters who left serve newcomers,
+    // so widgets are made or dropped only as the number of rows changes.
+    QStringList keys;
+    QHash<QString, int> seen;
+    for (const TvRankingEntry& row : data.rankings) {
+        QString key = boardRowKey(row);
+        if (const int earlier = seen[key]++; earlier > 0) {
+            key += QStringLiteral("#%1").arg(earlier);
+        }
+        keys.append(key);
+    }
+    QHash<QString, qsizetype> held;
+    for (qsizetype i = 0; i < m_rowSlots.size(); ++i) {
+        held.insert(m_rowSlots.at(i).key, i);
+    }
+    QList<Row> ordered(keys.size());
+    QList<bool> kept(m_rowSlots.size(), false);
+    QList<qsizetype> newcomers;
+    for (qsizetype i = 0; i < keys.size(); ++i) {
+        const auto found = held.constFind(keys.at(i));
+        if (found != held.constEnd()) {
+            ordered[i] = m_rowSlots.at(*found);
+            kept[*found] = true;
+        } else {
+            newcomers.append(i);
+        }
+    }
+    QList<Row> spare;
+    for (qsizetype i = 0; i < m_rowSlots.size(); ++i) {
+        if (!kept.at(i)) {
+            spare.append(m_rowSlots.at(i));
+        }
+    }
+    for (const qsizetype i : newcomers) {
+        if (!spare.isEmpty()) {
+            ordered[i] = spare.takeLast();
+        }
+        ordered[i].key = keys.at(i);
+    }
+    for (const Row& gone : spare) {
+        m_rowsLayout->removeWidget(gone.widget);
+        delete gone.widget;
+    }
+    m_rowSlots = std::move(ordered);
+
+    for (int i = 0; i < m_rowSlots.size(); ++i) {
+        Row& slot = m_rowSlots[i];
+        const TvRankingEntry& row = data.rankings.at(i);
+        if (slot.widget == nullptr || slot.shape != shapeOf(row, series, extra)) {
+            buildRow(slot, row, i, series, extra);
+        } else {
+            updateRow(slot, i, series);
+        }
+        if (m_rowsLayout->indexOf(slot.widget) != i) {
+            m_rowsLayout->removeWidget(slot.widget);
+            m_rowsLayout->insertWidget(i, slot.widget);
+        }
     }
     applyOffset(std::min(m_offset, maxScrollOffset()));
 }
 
-QWidget* TvLeaderboardView::rowWidget(const TvRankingEntry& row, int index, int series, bool extra)
+TvLeaderboardView::RowShape TvLeaderboardView::shapeOf(
+    const TvRankingEntry& row, int series, bool extra) const
+{
+    const shell::ResponsiveMetrics m = shell::ResponsiveMetrics::of(this);
+    RowShape shape;
+    shape.bib = row.bibNumber.has_value();
+    shape.club = row.club && !row.club->isEmpty();
+    shape.bio = row.bio.has_value();
+    for (int j = 0; j < series; ++j) {
+        shape.durations.append(m_inputs.data->isFinals && j < row.seriesScores.size()
+            && tvSeriesDuration(row.seriesScores.at(j)).has_value());
+    }
+    shape.extra = extra;
+    shape.large = m.isLargeDisplay();
+    shape.body = m.bodyFontSize();
+    return shape;
+}
+
+void TvLeaderboardView::buildRow(Row& slot, const TvRankingEntry& row, int index, int series, bool extra)
 {
     const TvLeaderboardData& data = *m_inputs.data;
     const shell::ResponsiveMetrics m = shell::ResponsiveMetrics::of(this);
     const BoardWidths w = boardWidths(m.isLargeDisplay());
     const int rank = index + 1;
     const QColor rankColour = tvRankColour(rank);
+    if (slot.widget != nullptr) {
+        m_rowsLayout->removeWidget(slot.widget);
+        delete slot.widget;
+    }
+    slot.shape = shapeOf(row, series, extra);
+    slot.cells.clear();
+    slot.chip = nullptr;
+    slot.bio = row.bio;
+    slot.tint = boardTint(rank);
     auto* widget = new QWidget(m_rows);
+    slot.widget = widget;
     widget->setObjectName(QStringLiteral("tv_board_row"));
     widget->setAttribute(Qt::WA_StyledBackground);
-    const QColor tint = rank <= 3 ? tvFaded(rankColour, 0.08) : QColor(Qt::transparent);
-    widget->setStyleSheet(QStringLiteral("#tv_board_row { background: %1; border-bottom: 1px solid %2; }")
-                              .arg(tvCss(tint), tvCss(tvFaded(Qt::white, 0.05))));
+    widget->setStyleSheet(boardRowSheet(rank));
     auto* line = new QHBoxLayout(widget);
     line->setContentsMargins(0, qRound(m.spacing() / 2), 0, qRound(m.spacing() / 2));
-    QHash<QString, QLabel*> cells;
+    QHash<QString, QLabel*>& cells = slot.cells;
     const QFont figures = tvFiguresFont(m.bodyFontSize());
     cells.insert(QStringLiteral("rank"),
         boardCell(QStringLiteral("#%1").arg(rank), rankColour, figures, w.rank, Qt::AlignLeft, widget));
@@ -385,8 +537,8 @@ QWidget* TvLeaderboardView::rowWidget(const TvRankingEntry& row, int index, int 
     }
     line->addWidget(shooter, 1);
     if (row.bio) {
-        auto* chip = new TvBioChip(row.bio, m.captionFontSize(), widget);
-        line->addWidget(chip);
+        slot.chip = new TvBioChip(row.bio, m.captionFontSize(), widget);
+        line->addWidget(slot.chip);
         line->addSpacing(qRound(m.spacing()));
     }
     for (int j = 0; j < series; ++j) {
@@ -400,13 +552,11 @@ QWidget* TvLeaderboardView::rowWidget(const TvRankingEntry& row, int index, int 
             tvFiguresFont(m.bodyFontSize(), false), 0, Qt::AlignHCenter, cellBox);
         cellColumn->addWidget(cell);
         cells.insert(QStringLiteral("s%1").arg(j + 1), cell);
-        if (present && data.isFinals) {
-            if (const auto duration = tvSeriesDuration(row.seriesScores.at(j))) {
-                QLabel* time = boardCell(*duration, tvFaded(Qt::white, 0.30),
-                    tvTextFont(m.captionFontSize() * 0.8), 0, Qt::AlignHCenter, cellBox);
-                cellColumn->addWidget(time);
-                cells.insert(QStringLiteral("t%1").arg(j + 1), time);
-            }
+        if (slot.shape.durations.at(j)) {
+            QLabel* time = boardCell(*tvSeriesDuration(row.seriesScores.at(j)), tvFaded(Qt::white, 0.30),
+                tvTextFont(m.captionFontSize() * 0.8), 0, Qt::AlignHCenter, cellBox);
+            cellColumn->addWidget(time);
+            cells.insert(QStringLiteral("t%1").arg(j + 1), time);
         }
         line->addWidget(cellBox);
     }
@@ -420,8 +570,52 @@ QWidget* TvLeaderboardView::rowWidget(const TvRankingEntry& row, int index, int 
         cells.insert(QStringLiteral("extra"), more);
         line->addWidget(more);
     }
-    m_cells.append(cells);
-    return widget;
+}
+
+void TvLeaderboardView::updateRow(Row& slot, int index, int series)
+{
+    const TvLeaderboardData& data = *m_inputs.data;
+    const TvRankingEntry& row = data.rankings.at(index);
+    const int rank = index + 1;
+    const QColor rankColour = tvRankColour(rank);
+    const auto cell = [&slot](const char* column) { return slot.cells.value(QLatin1String(column)); };
+    setBoardCell(cell("rank"), QStringLiteral("#%1").arg(rank), rankColour);
+    setBoardCell(cell("lane"), QStringLiteral("L%1").arg(row.lane));
+    if (row.bibNumber) {
+        setBoardCell(cell("bib"), tvBibText(*row.bibNumber));
+    }
+    setBoardCell(cell("name"), row.name);
+    if (row.club && !row.club->isEmpty()) {
+        setBoardCell(cell("club"), *row.club);
+    }
+    if (row.bio && !sameBoardBio(slot.bio, row.bio)) {
+        // The chip is a plain painting of its figures: a new one takes the old one's place.
+        const shell::ResponsiveMetrics m = shell::ResponsiveMetrics::of(this);
+        auto* chip = new TvBioChip(row.bio, m.captionFontSize(), slot.widget);
+        delete slot.widget->layout()->replaceWidget(slot.chip, chip);
+        delete slot.chip;
+        slot.chip = chip;
+        slot.bio = row.bio;
+    }
+    for (int j = 0; j < series; ++j) {
+        const bool present = j < row.seriesScores.size();
+        const QString column = QStringLiteral("s%1").arg(j + 1);
+        setBoardCell(
+            slot.cells.value(column), tvSeriesText(row, j), tvFaded(Qt::white, present ? 0.70 : 0.24));
+        if (slot.shape.durations.at(j)) {
+            setBoardCell(slot.cells.value(QStringLiteral("t%1").arg(j + 1)),
+                *tvSeriesDuration(row.seriesScores.at(j)));
+        }
+    }
+    setBoardCell(cell("total"), tvScoreText(row), rank <= 3 ? rankColour : tv_colours::accent);
+    if (slot.shape.extra) {
+        setBoardCell(cell("extra"), tvExtraText(data, index));
+    }
+    const int tint = boardTint(rank);
+    if (slot.tint != tint) {
+        slot.tint = tint;
+        slot.widget->setStyleSheet(boardRowSheet(rank));
+    }
 }
 
 void TvLeaderboardView::tick()
@@ -498,28 +692,41 @@ QStringList TvLeaderboardView::headerLabels() const
 
 QString TvLeaderboardView::cell(int row, const QString& column) const
 {
-    if (row < 0 || row >= m_cells.size()) {
+    if (row < 0 || row >= m_rowSlots.size()) {
         return {};
     }
-    QLabel* label = m_cells.at(row).value(column);
+    QLabel* label = m_rowSlots.at(row).cells.value(column);
     return label != nullptr ? label->text() : QString();
 }
 
 QColor TvLeaderboardView::cellColour(int row, const QString& column) const
 {
-    if (row < 0 || row >= m_cells.size()) {
+    if (row < 0 || row >= m_rowSlots.size()) {
         return {};
     }
-    QLabel* label = m_cells.at(row).value(column);
+    QLabel* label = m_rowSlots.at(row).cells.value(column);
     if (label == nullptr) {
         return {};
     }
     return label->property("tvColour").value<QColor>();
 }
 
+std::optional<QStringList> TvLeaderboardView::bioFigures(int row) const
+{
+    if (row < 0 || row >= m_rowSlots.size() || m_rowSlots.at(row).chip == nullptr) {
+        return std::nullopt;
+    }
+    return m_rowSlots.at(row).chip->figures();
+}
+
+QWidget* TvLeaderboardView::rowWidget(int row) const
+{
+    return row >= 0 && row < m_rowSlots.size() ? m_rowSlots.at(row).widget : nullptr;
+}
+
 int TvLeaderboardView::rowCount() const
 {
-    return static_cast<int>(m_cells.size());
+    return static_cast<int>(m_rowSlots.size());
 }
 
 } // namespace tarvex::tv

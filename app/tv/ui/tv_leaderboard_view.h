@@ -12,6 +12,7 @@
 #include <functional>
 #include <optional>
 
+class QHBoxLayout;
 class QLabel;
 class QScrollArea;
 class QStackedWidget;
@@ -20,6 +21,7 @@ class QVBoxLayout;
 namespace tarvex::tv
 {
 
+class TvBioChip;
 class TvIconChip;
 class TvLinkBadge;
 class TvReconnectOverlay;
@@ -79,6 +81,10 @@ public:
     QString cell(int row, const QString& column) const;
     QColor cellColour(int row, const QString& column) const;
     int rowCount() const;
+    // The figures of a row's biometric chip; none without a chip.
+    std::optional<QStringList> bioFigures(int row) const;
+    // The widget a row is drawn in; a shooter keeps it from message to message.
+    QWidget* rowWidget(int row) const;
     double scrollOffset() const { return m_offset; }
     double maxScrollOffset() const;
     bool scrollPaused() const { return m_paused; }
@@ -90,11 +96,38 @@ protected:
     void hideEvent(QHideEvent* event) override;
 
 private:
+    // What a row's widgets are built for; a row whose shape changes is built again, any other
+    // change only sets the texts and colours that differ.
+    struct RowShape {
+        bool bib = false;
+        bool club = false;
+        bool bio = false;
+        // Per series column: whether a duration line is under the score.
+        QList<bool> durations;
+        bool extra = false;
+        bool large = false;
+        double body = 0.0;
+        bool operator==(const RowShape&) const = default;
+    };
+    // One shooter's row, kept across messages under the shooter's identity.
+    struct Row {
+        QString key;
+        QWidget* widget = nullptr;
+        RowShape shape;
+        QHash<QString, QLabel*> cells;
+        TvBioChip* chip = nullptr;
+        std::optional<LaneBioStatus> bio;
+        int tint = -1;
+    };
+
     void rebuild();
-    void rebuildRows();
+    void rebuildHeader(int series, bool extra);
+    void updateRows();
+    void updateRow(Row& slot, int index, int series);
+    RowShape shapeOf(const TvRankingEntry& row, int series, bool extra) const;
+    void buildRow(Row& slot, const TvRankingEntry& row, int index, int series, bool extra);
     void tick();
     void applyOffset(double offset);
-    QWidget* rowWidget(const TvRankingEntry& row, int index, int series, bool extra);
 
     Inputs m_inputs;
     TvAutoScrollTiming m_timing;
@@ -114,7 +147,8 @@ private:
     QVBoxLayout* m_rowsLayout = nullptr;
     TvReconnectOverlay* m_overlay = nullptr;
     QStringList m_headerLabels;
-    QList<QHash<QString, QLabel*>> m_cells;
+    QString m_headerSignature;
+    QList<Row> m_rowSlots;
     std::optional<quint64> m_builtSerial;
     QTimer m_scrollTimer;
     QTimer m_returnDelay;

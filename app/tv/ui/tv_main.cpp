@@ -11,6 +11,7 @@
 #include "tv/ui/custom_rotation_editor.h"
 #include "tv/ui/tv_finals_board.h"
 #include "tv/ui/tv_link_widgets.h"
+#include "tv/ui/tv_operations_view.h"
 #include "tv/ui/tv_setup_screen.h"
 #include "tv/ui/tv_single_lane_view.h"
 #include "tv/ui/tv_ui_kit.h"
@@ -636,6 +637,15 @@ void TvMain::rebuildDisplay()
             m_singleLane->setInputs(std::move(inputs));
         }
         showView(m_singleLane);
+    } else if (role == TvDisplayRole::operations) {
+        TvOperationsView::Inputs inputs { m_link, back };
+        if (m_operations == nullptr) {
+            m_operations = new TvOperationsView(std::move(inputs), m_display);
+            m_views->addWidget(m_operations);
+        } else {
+            m_operations->setInputs(std::move(inputs));
+        }
+        showView(m_operations);
     } else {
         showView(notAvailableView(role));
     }

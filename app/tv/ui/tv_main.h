@@ -26,6 +26,7 @@ namespace tarvex::tv
 {
 
 class TvFinalsBoard;
+class TvOperationsView;
 class TvSetupScreen;
 class TvSingleLaneView;
 class TvViewChooser;
@@ -79,6 +80,7 @@ public:
     TvLeaderboardView* leaderboardView() const { return m_leaderboard; }
     TvFinalsBoard* finalsBoard() const { return m_finals; }
     TvSingleLaneView* singleLaneView() const { return m_singleLane; }
+    TvOperationsView* operationsView() const { return m_operations; }
     QToolButton* gearButton() const { return m_gear; }
     std::optional<QString> bannerText() const;
     const std::optional<TvTimerUpdate>& shownTimer() const { return m_shownTimer; }
@@ -167,6 +169,7 @@ private:
     TvLeaderboardView* m_leaderboard = nullptr;
     TvFinalsBoard* m_finals = nullptr;
     TvSingleLaneView* m_singleLane = nullptr;
+    TvOperationsView* m_operations = nullptr;
     QHash<int, QWidget*> m_notAvailable;
     QLabel* m_bannerLabel = nullptr;
     QToolButton* m_gear = nullptr;

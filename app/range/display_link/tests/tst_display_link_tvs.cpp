@@ -92,6 +92,29 @@ private Q_SLOTS:
         QCOMPARE(outOfRange->countOfType(QStringLiteral("number_rejected")), 0);
     }
 
+    void theLivenessPassPushesTheOperationsFiguresToOperationsTvs()
+    {
+        DisplayLinkFixture f;
+        QVERIFY(f.startLanes(3));
+        f.opsLog.logAckFailed(2, QStringLiteral("SESSION_CONFIG"));
+        auto ops = connectTv(f, QStringLiteral("tv-ops"), 1, QStringLiteral("operations"));
+        auto board = connectTv(f, QStringLiteral("tv-board"), 2, QStringLiteral("leaderboard"));
+        QVERIFY(ops && board);
+        QCOMPARE(ops->countOfType(QStringLiteral("ops_update")), 0);
+        f.controller->links().livenessTick();
+        QVERIFY(ops->waitForType(QStringLiteral("ops_update")) >= 0);
+        const Json push = ops->framesOfType(QStringLiteral("ops_update")).first();
+        QCOMPARE(push["summary"]["esp32Total"].get<int>(), 3);
+        QCOMPARE(push["summary"]["esp32Connected"].get<int>(), 3);
+        QCOMPARE(push["summary"]["ackFailures"].get<int>(), 1);
+        QCOMPARE(push["alerts"].size(), std::size_t(1));
+        QCOMPARE(push["alerts"][0]["lane"].get<int>(), 2);
+        QVERIFY(!push["recentEvents"].empty());
+        board->ping();
+        QVERIFY(board->waitForType(QStringLiteral("pong")) >= 0);
+        QCOMPARE(board->countOfType(QStringLiteral("ops_update")), 0);
+    }
+
     void autoIsTheLeaderboardAndRolesGetTheirData()
     {
         DisplayLinkFixture f;

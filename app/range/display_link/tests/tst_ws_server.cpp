@@ -345,6 +345,51 @@ private Q_SLOTS:
         QVERIFY(good.isOpen());
     }
 
+    void opsUpdatesGoToOperationsTvsOnly()
+    {
+        ServerFixture f;
+        TvTestClient ops(QStringLiteral("tv-ops"));
+        TvTestClient board(QStringLiteral("tv-board"));
+        TvTestClient rotation(QStringLiteral("tv-rotation"));
+        TvTestClient otherRotation(QStringLiteral("tv-other-rotation"));
+        QVERIFY(ops.open(f.server.port()) && board.open(f.server.port()));
+        QVERIFY(rotation.open(f.server.port()) && otherRotation.open(f.server.port()));
+        ops.hello(1, QStringLiteral("operations"));
+        board.hello(2, QStringLiteral("leaderboard"));
+        rotation.hello(3);
+        otherRotation.hello(4);
+        for (TvTestClient* tv : { &ops, &board, &rotation, &otherRotation }) {
+            QVERIFY(tv->waitForType(QStringLiteral("role_assigned")) >= 0);
+        }
+        const auto rotate = [](TvTestClient& tv, const char* view) {
+            const Json steps = Json::array({ Json { { "view", "leaderboard" }, { "durationSeconds", 30 } },
+                Json { { "view", view }, { "durationSeconds", 30 } } });
+            tv.sendJson(Json { { "type", "request_role" }, { "role", "custom" },
+                { "playlist", Json { { "name", "Hall" }, { "steps", steps } } } });
+        };
+        rotate(rotation, "operations");
+        rotate(otherRotation, "top8");
+        for (TvTestClient* tv : { &rotation, &otherRotation }) {
+            QVERIFY(tv->waitForType(QStringLiteral("role_assigned"), 5000, 1) >= 0);
+        }
+        const Json payload { { "summary", Json { { "esp32Connected", 3 } } }, { "alerts", Json::array() },
+            { "recentEvents", Json::array() }, { "recurringIssues", Json::array() } };
+        f.server.broadcastOpsUpdate(payload);
+        QVERIFY(ops.waitForType(QStringLiteral("ops_update")) >= 0);
+        const Json frame = ops.framesOfType(QStringLiteral("ops_update")).first();
+        QCOMPARE(tarvex::test::jsonKeys(frame),
+            QStringList({ "type", "summary", "alerts", "recentEvents", "recurringIssues" }));
+        QCOMPARE(frame["summary"]["esp32Connected"].get<int>(), 3);
+        // A rotation through the monitor has it too.
+        QVERIFY(rotation.waitForType(QStringLiteral("ops_update")) >= 0);
+        // A ping answered after the push: the other TVs would have had the push first.
+        for (TvTestClient* tv : { &board, &otherRotation }) {
+            tv->ping();
+            QVERIFY(tv->waitForType(QStringLiteral("pong")) >= 0);
+            QCOMPARE(tv->countOfType(QStringLiteral("ops_update")), 0);
+        }
+    }
+
     void stopClosesClientsAndNeverStartedStopIsSilent()
     {
         {

@@ -3,6 +3,7 @@
 #include "storage/database_helper.h"
 #include "storage/tests/task_runner.h"
 #include "tests/support/event_loop.h"
+#include "tests/support/json_keys.h"
 #include "tests/support/log_capture.h"
 #include "tests/support/test_home.h"
 
@@ -32,6 +33,53 @@ class tst_OpsLog : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
+    void theTvPushHoldsRecentAlertsAndTheNewestEvents()
+    {
+        Clock clock;
+        OpsLog log(nullptr, clock.function());
+        // Old trouble: out of the five-minute alert window, still in the event log.
+        log.logTargetDisconnected(1, QStringLiteral("10.0.0.1:10901"), std::nullopt);
+        clock.now = clock.now.addSecs(301);
+        for (int i = 1; i <= 12; ++i) {
+            log.logAckFailed(2, QStringLiteral("CMD_%1").arg(i));
+        }
+        for (int i = 0; i < 45; ++i) {
+            log.logSessionPaused();
+        }
+        log.setLiveCounts(12, 11, 12, 10, 2, 2, 12, 345);
+        const tarvex::Json push = log.buildOpsUpdate();
+        QCOMPARE(tarvex::test::jsonKeys(push), QStringList({ "summary", "alerts", "recentEvents", "recurringIssues" }));
+        QCOMPARE(push["summary"]["esp32Connected"].get<int>(), 11);
+        QCOMPARE(push["summary"]["disconnections"].get<int>(), 1);
+        QCOMPARE(push["summary"]["ackFailures"].get<int>(), 12);
+        QCOMPARE(push["summary"]["totalShots"].get<int>(), 345);
+
+        const tarvex::Json& alerts = push["alerts"];
+        QCOMPARE(alerts.size(), std::size_t(10));
+        QCOMPARE(tarvex::test::jsonKeys(alerts.front()), QStringList({ "severity", "lane", "message" }));
+        // Newest first; the disconnection of six minutes ago is no alert any more.
+        QCOMPARE(QString::fromStdString(alerts.front()["message"].get<std::string>()),
+            log.allOpsEvents().at(12).message);
+        for (const tarvex::Json& alert : alerts) {
+            QCOMPARE(alert["lane"].get<int>(), 2);
+        }
+
+        const tarvex::Json& events = push["recentEvents"];
+        QCOMPARE(events.size(), std::size_t(50));
+        QCOMPARE(tarvex::test::jsonKeys(events.front()),
+            QStringList({ "ts", "type", "severity", "lane", "deviceId", "message" }));
+        QCOMPARE(events.front()["ts"].get<qint64>(), clock.now.toMSecsSinceEpoch());
+        QCOMPARE(events.front()["type"].get<std::string>(), std::string("sessionPaused"));
+        QCOMPARE(events.front()["severity"].get<std::string>(), std::string("info"));
+        QVERIFY(events.front()["lane"].is_null());
+        QVERIFY(events.front()["deviceId"].is_null());
+        // The oldest of the fifty: the eighth acknowledgement failure.
+        QCOMPARE(events.back()["severity"].get<std::string>(), std::string("warning"));
+        QCOMPARE(QString::fromStdString(events.back()["message"].get<std::string>()),
+            log.allOpsEvents().at(8).message);
+        QVERIFY(push["recurringIssues"].empty());
+    }
+
     void keepsTheNewestTenThousand_data()
     {
         QTest::addColumn<int>("added");

@@ -18,8 +18,10 @@
 #include <QApplication>
 
 #include <QDir>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSet>
 #include <QTest>
 #include <QVBoxLayout>
 
@@ -290,6 +292,212 @@ private Q_SLOTS:
         BoardRig rig(boardData({ boardRow(1, QStringLiteral("A"), 100, { 100 }) }), timing);
         spinFor(100);
         QCOMPARE(rig.view->scrollOffset(), 0.0);
+        QVERIFY(!rig.view->scrollPaused());
+    }
+
+    void newDataUpdatesTheRowsInPlace()
+    {
+        TvRankingEntry ada = boardRow(4, QStringLiteral("Ada"), 312.4, { 104.1, 104.0, 104.3 });
+        ada.bibNumber = 7;
+        TvRankingEntry bea = boardRow(9, QStringLiteral("Bea"), 310.0, { 104.0, 103.0 });
+        TvRankingEntry cleo = boardRow(2, QStringLiteral("Cleo"), 309.5, { 103.0 });
+        TvRankingEntry dana = boardRow(11, QStringLiteral("Dana"), 300.2, { 100.0 });
+        dana.club = QStringLiteral("SK Riga");
+        BoardRig rig(boardData({ ada, bea, cleo, dana }));
+        QCOMPARE(rig.view->rowCount(), 4);
+        QList<QWidget*> rows;
+        for (int i = 0; i < 4; ++i) {
+            rows.append(rig.view->rowWidget(i));
+        }
+        const QString silverSheet = rows.at(1)->styleSheet();
+        const QString bronzeSheet = rows.at(2)->styleSheet();
+        const auto labels = rig.view->findChildren<QLabel*>().size();
+
+        // A shot later Cleo passes Bea and Dana's club is mended.
+        cleo.score = 310.6;
+        cleo.seriesScores.append(cleo.seriesScores.first());
+        cleo.seriesScores.last().score = 107.6;
+        dana.club = QStringLiteral("SK Liepaja");
+        TvLeaderboardView::Inputs inputs;
+        inputs.data = boardData({ ada, cleo, bea, dana });
+        inputs.dataSerial = 2;
+        rig.view->setInputs(inputs);
+
+        QCOMPARE(rig.view->rowCount(), 4);
+        QCOMPARE(rig.view->rowWidget(0), rows.at(0));
+        QCOMPARE(rig.view->rowWidget(1), rows.at(2));
+        QCOMPARE(rig.view->rowWidget(2), rows.at(1));
+        QCOMPARE(rig.view->rowWidget(3), rows.at(3));
+        QCOMPARE(rig.view->findChildren<QLabel*>().size(), labels);
+        QCOMPARE(rig.view->cell(1, "name"), QStringLiteral("Cleo"));
+        QCOMPARE(rig.view->cell(1, "rank"), QStringLiteral("#2"));
+        QCOMPARE(rig.view->cellColour(1, "rank"), QColor(0xC0, 0xC0, 0xC0));
+        QCOMPARE(rig.view->cellColour(1, "total"), QColor(0xC0, 0xC0, 0xC0));
+        QCOMPARE(rig.view->cell(1, "total"), QStringLiteral("310.6"));
+        QCOMPARE(rig.view->cell(1, "s2"), QStringLiteral("107.6"));
+        QVERIFY(std::abs(rig.view->cellColour(1, "s2").alphaF() - 0.70) < 0.01);
+        QCOMPARE(rig.view->cell(1, "s3"), QStringLiteral("-"));
+        QCOMPARE(rig.view->cell(2, "name"), QStringLiteral("Bea"));
+        QCOMPARE(rig.view->cell(2, "rank"), QStringLiteral("#3"));
+        QCOMPARE(rig.view->cellColour(2, "total"), QColor(0xCD, 0x7F, 0x32));
+        QCOMPARE(rig.view->cell(3, "club"), QStringLiteral("SK Liepaja"));
+        // The tint goes with the place, not with the shooter.
+        QCOMPARE(rig.view->rowWidget(1)->styleSheet(), silverSheet);
+        QCOMPARE(rig.view->rowWidget(2)->styleSheet(), bronzeSheet);
+    }
+
+    void rowsComeAndGoWithTheRowCount_data()
+    {
+        QTest::addColumn<int>("before");
+        QTest::addColumn<int>("after");
+        // The first shooter of the second message; shooters before it have left.
+        QTest::addColumn<int>("firstAfter");
+        QTest::newRow("more shooters") << 4 << 7 << 1;
+        QTest::newRow("fewer shooters") << 7 << 3 << 1;
+        QTest::newRow("all shooters new") << 5 << 5 << 10;
+        QTest::newRow("some new and fewer") << 6 << 2 << 4;
+    }
+    void rowsComeAndGoWithTheRowCount()
+    {
+        QFETCH(int, before);
+        QFETCH(int, after);
+        QFETCH(int, firstAfter);
+        const auto field = [](int first, int count) {
+            QList<TvRankingEntry> rows;
+            for (int i = first; i < first + count; ++i) {
+                rows.append(boardRow(i, QStringLiteral("Shooter %1").arg(i), 600 - i, { 100, 100 }));
+            }
+            return boardData(rows);
+        };
+        BoardRig rig(field(1, before));
+        QSet<QWidget*> built;
+        for (int i = 0; i < before; ++i) {
+            built.insert(rig.view->rowWidget(i));
+        }
+        TvLeaderboardView::Inputs inputs;
+        inputs.data = field(firstAfter, after);
+        inputs.dataSerial = 2;
+        rig.view->setInputs(inputs);
+        QCOMPARE(rig.view->rowCount(), after);
+        int kept = 0;
+        for (int i = 0; i < after; ++i) {
+            QCOMPARE(rig.view->cell(i, "name"), QStringLiteral("Shooter %1").arg(firstAfter + i));
+            QCOMPARE(rig.view->cell(i, "rank"), QStringLiteral("#%1").arg(i + 1));
+            kept += built.contains(rig.view->rowWidget(i)) ? 1 : 0;
+        }
+        QCOMPARE(kept, std::min(before, after));
+        QCOMPARE(rig.view->findChildren<QWidget*>(QStringLiteral("tv_board_row")).size(), after);
+    }
+
+    void aRowThatChangesShapeShowsItsNewCells()
+    {
+        TvRankingEntry ada = boardRow(1, QStringLiteral("Ada"), 210.0, { 105.0, 105.0 });
+        ada.club = QStringLiteral("SK Riga");
+        ada.bio = LaneBioStatus { 64, 72, true, 3 };
+        TvRankingEntry bea = boardRow(2, QStringLiteral("Bea"), 209.0, { 104.5, 104.5 });
+        BoardRig rig(boardData({ ada, bea }));
+        QWidget* adaRow = rig.view->rowWidget(0);
+        QCOMPARE(rig.view->bioFigures(0), (QStringList { "64", "72" }));
+
+        // New figures of the same shape: the same row with a fresh chip.
+        ada.bio->focus = 81;
+        TvLeaderboardView::Inputs inputs;
+        inputs.data = boardData({ ada, bea });
+        inputs.dataSerial = 2;
+        rig.view->setInputs(inputs);
+        QCOMPARE(rig.view->rowWidget(0), adaRow);
+        QCOMPARE(rig.view->bioFigures(0), (QStringList { "81", "72" }));
+
+        // Ada's club and biometrics go, Bea starts a third series and shows a start number.
+        ada.club.reset();
+        ada.bio.reset();
+        bea.bibNumber = 12;
+        bea.seriesScores.append(bea.seriesScores.first());
+        inputs.data = boardData({ ada, bea });
+        inputs.dataSerial = 3;
+        rig.view->setInputs(inputs);
+        QCOMPARE(
+            rig.view->headerLabels(), (QStringList { "RANK", "LANE", "SHOOTER", "S1", "S2", "S3", "TOTAL" }));
+        QCOMPARE(rig.view->cell(0, "club"), QString());
+        QVERIFY(!rig.view->bioFigures(0));
+        QCOMPARE(rig.view->cell(0, "s3"), QStringLiteral("-"));
+        QCOMPARE(rig.view->cell(1, "s3"), QStringLiteral("104.5"));
+        QCOMPARE(rig.view->cell(1, "bib"), QStringLiteral("012"));
+        QCOMPARE(rig.view->cell(1, "name"), QStringLiteral("Bea"));
+    }
+
+    // A board kept up to date shows what a board built from the last message alone shows.
+    void anUpdatedBoardLooksLikeOneBuiltFromItsData()
+    {
+        QList<TvRankingEntry> rows;
+        for (int i = 0; i < 10; ++i) {
+            TvRankingEntry row = boardRow(i + 1, QStringLiteral("Shooter %1").arg(i + 1), 520.4 - i * 1.7,
+                { 103.1, 104.2, 102.9, 103.5, 104.0 }, i == 4 ? "rifleProne50m" : "airRifle10m");
+            row.club = QStringLiteral("SK Riga");
+            row.innerTens = 30 - i;
+            if (i % 3 == 0) {
+                row.bibNumber = i + 7;
+            }
+            if (i == 1 || i == 6) {
+                row.bio = LaneBioStatus { 60 + i, 70, true, 2 };
+            }
+            rows.append(row);
+        }
+        TvAutoScrollTiming still;
+        still.tickMs = 1000000;
+        BoardRig updated(boardData(rows), still, QSize(1920, 1080));
+
+        // A shot later: new scores, two places swapped, one shooter replaced, one more series.
+        for (TvRankingEntry& row : rows) {
+            row.score += 10.3;
+            row.seriesScores.append(row.seriesScores.first());
+        }
+        rows.swapItemsAt(2, 3);
+        rows[5] = boardRow(40, QStringLiteral("Late Entry"), 470.0, { 99.5 });
+        rows[1].bio->focus = 93;
+        TvLeaderboardView::Inputs inputs;
+        inputs.data = boardData(rows);
+        inputs.dataSerial = 2;
+        updated.view->setInputs(inputs);
+        BoardRig fresh(boardData(rows), still, QSize(1920, 1080));
+        updated.view->overlay()->hide();
+        fresh.view->overlay()->hide();
+        QTest::qWait(30);
+        // Below the header: its back button shows the focus of whichever window has it.
+        const auto table = [](TvLeaderboardView* view) {
+            const int top = view->findChild<QWidget*>(QStringLiteral("tv_board_header"))->height();
+            return view->grab(QRect(0, top, view->width(), view->height() - top)).toImage();
+        };
+        const QImage kept = table(updated.view);
+        const QImage built = table(fresh.view);
+        if (kept != built) {
+            kept.save(QStringLiteral("leaderboard_updated.actual.png"));
+            built.save(QStringLiteral("leaderboard_built.actual.png"));
+        }
+        QVERIFY(kept == built);
+    }
+
+    void anUpdateKeepsTheScrollPosition()
+    {
+        QList<TvRankingEntry> rows;
+        for (int i = 0; i < 60; ++i) {
+            rows.append(boardRow(i + 1, QStringLiteral("Shooter %1").arg(i + 1), 600 - i, { 100, 100 }));
+        }
+        TvAutoScrollTiming timing;
+        timing.tickMs = 5;
+        BoardRig rig(boardData(rows), timing);
+        QVERIFY(waitUntil([&] { return rig.view->scrollOffset() > 20; }));
+        const double before = rig.view->scrollOffset();
+        for (TvRankingEntry& row : rows) {
+            row.score += 9.9;
+        }
+        TvLeaderboardView::Inputs inputs;
+        inputs.data = boardData(rows);
+        inputs.dataSerial = 2;
+        rig.view->setInputs(inputs);
+        QVERIFY(rig.view->scrollOffset() >= before);
+        tarvex::test::spinFor(30);
+        QVERIFY(rig.view->scrollOffset() > before);
         QVERIFY(!rig.view->scrollPaused());
     }
 

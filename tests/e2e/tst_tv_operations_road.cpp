@@ -1,0 +1,86 @@
+#include "range/display_link/ws_server.h"
+#include "tests/support/app_process.h"
+#include "tests/support/event_loop.h"
+#include "tests/support/log_capture.h"
+
+#include <QTemporaryDir>
+#include <QTest>
+#include <QUuid>
+
+#include "tests/support/test_runner.h"
+
+using tarvex::Json;
+using tarvex::test::AppProcess;
+using tarvex::test::waitUntil;
+
+namespace
+{
+
+// A loopback address of its own, so the TV's fixed port 11090 meets no other test's server.
+const QString kOpsRoadHost = QStringLiteral("127.0.0.103");
+
+QString opsRoadTail(AppProcess& app)
+{
+    const QStringList lines = app.logLines();
+    QStringList tail;
+    for (const QString& line : lines.mid(std::max<qsizetype>(0, lines.size() - 10))) {
+        tail.append(line.left(140));
+    }
+    return tail.join(QLatin1Char('\n'));
+}
+
+} // namespace
+
+class tst_TvOperationsRoad : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void aNewTvShowsTheOperationsMonitorOfItsController()
+    {
+        tarvex::test::LogCapture log;
+        tarvex::range::WsServerSettings settings;
+        settings.bindAddress = QHostAddress(kOpsRoadHost);
+        settings.port = 11090;
+        settings.discoveryPort = 0;
+        tarvex::range::WsServer server(settings);
+        server.startWsServer();
+        QCOMPARE(server.port(), quint16(11090));
+        QTemporaryDir home;
+        AppProcess app(home.path(),
+            QStringLiteral("tarvex-tv-operations-") + QUuid::createUuid().toString(QUuid::Id128));
+        QVERIFY(app.connectDriver());
+        QVERIFY(app.waitShown(QStringLiteral("doorChooserDoor1")));
+        QVERIFY(app.click(QStringLiteral("doorChooserDoor1")));
+        QVERIFY(app.waitShown(QStringLiteral("roleCard2")));
+        QVERIFY(app.click(QStringLiteral("roleCard2")));
+        QVERIFY2(app.waitShown(QStringLiteral("tv_setup_title")), qPrintable(opsRoadTail(app)));
+        QVERIFY(app.click(QStringLiteral("tv_number_6")));
+        QVERIFY(app.click(QStringLiteral("controllerManualToggle")));
+        QVERIFY(app.waitShown(QStringLiteral("controllerManualField")));
+        QVERIFY(app.type(QStringLiteral("controllerManualField"), kOpsRoadHost));
+        QVERIFY(app.click(QStringLiteral("controllerManualConnect")));
+        QVERIFY2(app.waitShown(QStringLiteral("tv_card_operations")), qPrintable(opsRoadTail(app)));
+        QVERIFY(app.click(QStringLiteral("tv_card_operations")));
+        QVERIFY2(app.waitShown(QStringLiteral("tv_ops_waiting")), qPrintable(opsRoadTail(app)));
+        QCOMPARE(
+            app.text(QStringLiteral("tv_ops_waiting")), QStringLiteral("Waiting for operations data..."));
+        QVERIFY(waitUntil([&] {
+            return server.tvClientCount() == 1
+                && server.tvClients().first()->role == tarvex::tv::TvRole::operations;
+        }));
+
+        server.broadcastOpsUpdate(Json { { "summary",
+            Json { { "esp32Connected", 11 }, { "esp32Total", 12 }, { "displayConnected", 12 },
+                { "displayTotal", 12 } } } });
+        QVERIFY2(app.waitShown(QStringLiteral("tv_ops_count_targets")), qPrintable(opsRoadTail(app)));
+        QCOMPARE(app.text(QStringLiteral("tv_ops_count_targets")), QStringLiteral("11/12"));
+        QCOMPARE(app.text(QStringLiteral("tv_ops_count_displays")), QStringLiteral("12/12"));
+        QCOMPARE(app.text(QStringLiteral("tv_ops_events_title")), QStringLiteral("EVENT LOG (0)"));
+        QVERIFY(!app.shown(QStringLiteral("tv_ops_waiting")));
+        QVERIFY(app.closeAndWait());
+    }
+};
+
+TARVEX_TEST_MAIN(tst_TvOperationsRoad)
+#include "tst_tv_operations_road.moc"
