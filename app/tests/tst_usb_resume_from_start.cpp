@@ -57,7 +57,7 @@ void resumeEndMachine()
 // A start with the controller role already stored on this machine.
 void resumeStoreControllerRole()
 {
-    test::AppWindow first;
+    tarvex::test::AppWindow first;
     comp::registerCompetitionScreens();
     AppRoot* root = QCoro::waitFor(runApplication(first.host));
     QVERIFY(root != nullptr);
@@ -71,36 +71,44 @@ void resumeStoreControllerRole()
     CloudBackend::resetForTests();
 }
 
-QWidget* resumeOverlayChild(test::AppWindow& app, const QString& name)
+QWidget* resumeOverlayChild(tarvex::test::AppWindow& app, const QString& name)
 {
     QWidget* found = nullptr;
-    test::waitUntil([&] {
-        shell::ModalOverlay* overlay = test::openOverlay(app.window);
+    tarvex::test::waitUntil([&] {
+        shell::ModalOverlay* overlay = tarvex::test::openOverlay(app.window);
         return overlay && (found = overlay->findChild<QWidget*>(name)) != nullptr;
     });
     return found;
 }
 
+// The shown label of that name (a view drawn again leaves its old one until it is deleted).
 QString resumeLabel(QWidget* screen, const QString& name)
 {
-    auto* label = screen ? screen->findChild<QLabel*>(name) : nullptr;
-    return label ? label->text() : QString();
+    if (screen == nullptr) {
+        return {};
+    }
+    for (QLabel* label : screen->findChildren<QLabel*>(name)) {
+        if (label->isVisibleTo(screen)) {
+            return label->text();
+        }
+    }
+    return {};
 }
 
 // The start screen's door 1, then the competitions card: the list, loaded.
 comp::CompetitionListScreen* resumeListFromStart(Navigator* nav)
 {
-    if (!test::waitUntil([&] { return qobject_cast<ModeSelectionScreen*>(nav->top()) != nullptr; }, 15000)) {
+    if (!tarvex::test::waitUntil([&] { return qobject_cast<ModeSelectionScreen*>(nav->top()) != nullptr; }, 15000)) {
         return nullptr;
     }
     static_cast<ModeSelectionScreen*>(nav->top())->doorChooser()->chooseDoor(1);
     RoleChooserScreen* chooser = nullptr;
-    if (!test::waitUntil([&] { return (chooser = qobject_cast<RoleChooserScreen*>(nav->top())) != nullptr; })) {
+    if (!tarvex::test::waitUntil([&] { return (chooser = qobject_cast<RoleChooserScreen*>(nav->top())) != nullptr; })) {
         return nullptr;
     }
     QTest::mouseClick(chooser->cardViews().at(3), Qt::LeftButton);
     comp::CompetitionListScreen* list = nullptr;
-    test::waitUntil([&] {
+    tarvex::test::waitUntil([&] {
         list = qobject_cast<comp::CompetitionListScreen*>(nav->top());
         return list != nullptr && !list->isLoading();
     });
@@ -112,7 +120,7 @@ storage::UsbResumeScreen* resumeScreenFromList(Navigator* nav, comp::Competition
 {
     list->findChild<QToolButton*>(QStringLiteral("restoreFromUsb"))->click();
     storage::UsbResumeScreen* screen = nullptr;
-    test::waitUntil([&] { return (screen = qobject_cast<storage::UsbResumeScreen*>(nav->top())) != nullptr; });
+    tarvex::test::waitUntil([&] { return (screen = qobject_cast<storage::UsbResumeScreen*>(nav->top())) != nullptr; });
     return screen;
 }
 
@@ -132,11 +140,11 @@ private Q_SLOTS:
     {
         // The drive and the lane targets outlive the first machine.
         QTemporaryDir carried;
-        std::list<test::FakeTarget> targets;
+        std::list<tarvex::test::FakeTarget> targets;
         QString competitionId;
         QString assignmentIds;
         {
-            test::TestHome homeA;
+            tarvex::test::TestHome homeA;
             RelayRunApp app(2);
             QVERIFY(app.started());
             app.seedCompetition(2);
@@ -148,38 +156,43 @@ private Q_SLOTS:
             QVERIFY(QCoro::waitFor(usb->startCompetitionBackup(app.competition)));
             comp::CompSetupScreen* wizard = app.openWizard();
             QVERIFY(wizard != nullptr);
-            QVERIFY(test::waitUntil([&] { return app.find(QStringLiteral("competitionCard")) != nullptr; }));
+            QVERIFY(tarvex::test::waitUntil([&] { return app.find(QStringLiteral("competitionCard")) != nullptr; }));
             QVERIFY(app.chooseCompetitionAndGroup());
-            QVERIFY(test::waitUntil([&] { return wizard->flow().state().currentStep == 2; }));
+            QVERIFY(tarvex::test::waitUntil([&] { return wizard->flow().state().currentStep == 2; }));
             QVERIFY(app.connectAllAndContinue(wizard, 2) && app.waitForDialog(QStringLiteral("noRelaysDialog"))
                 && app.clickInDialog(QStringLiteral("noRelaysDialog"), QStringLiteral("choice_create"))
-                && test::waitUntil([&] { return app.find(QStringLiteral("startButton")) != nullptr; })
+                && tarvex::test::waitUntil([&] { return app.find(QStringLiteral("startButton")) != nullptr; })
                 && app.click(QStringLiteral("startButton")) && app.waitForDialog(QStringLiteral("missingPrimaryDialog"))
                 && app.clickTextInDialog(QStringLiteral("missingPrimaryDialog"), QStringLiteral("Load Anyway")));
             range::RangeDashboardScreen* dashboard = nullptr;
-            QVERIFY(test::waitUntil(
+            QVERIFY(tarvex::test::waitUntil(
                 [&] { return (dashboard = qobject_cast<range::RangeDashboardScreen*>(app.nav()->top())) != nullptr; },
                 15000));
             std::shared_ptr<range::ControllerService> controller = range::runningControllerService();
             QVERIFY(app.pressRelayBar(dashboard, QStringLiteral("relayBarStart")));
-            QVERIFY(test::waitUntil([&] { return controller->lanes().getActiveLanes().size() == 2; }, 10000));
+            QVERIFY(tarvex::test::waitUntil([&] { return controller->lanes().getActiveLanes().size() == 2; }, 10000));
             QVERIFY(app.pressRelayBar(dashboard, QStringLiteral("relayBarToMatch")));
             if (app.waitForDialog(QStringLiteral("confirmDialog"), 1000)) {
                 QVERIFY(app.clickInDialog(QStringLiteral("confirmDialog"), QStringLiteral("confirmYes")));
             }
             for (int lane = 1; lane <= 2; ++lane) {
-                QVERIFY(test::waitUntil([&] { return app.target(lane).compPhase() == QStringLiteral("MATCH"); }));
+                QVERIFY(tarvex::test::waitUntil([&] { return app.target(lane).compPhase() == QStringLiteral("MATCH"); }));
                 for (int shot = 0; shot < 3; ++shot) {
                     app.target(lane).sendShot(0.4 + lane + shot * 0.01, 0.3,
                         Json { { "ts", QDateTime::currentMSecsSinceEpoch() + lane * 1000 + shot * 20 } });
                 }
             }
             const QString folder = drive + QStringLiteral("/Tarvex/") + app.competition.id;
-            QVERIFY(test::waitUntil([&] {
-                return test::sqliteRead(folder + QStringLiteral("/live_shots.db"),
+            QVERIFY(tarvex::test::waitUntil([&] {
+                return tarvex::test::sqliteRead(folder + QStringLiteral("/live_shots.db"),
                            QStringLiteral("SELECT COUNT(*) FROM usb_shots"))
                     == QStringLiteral("6");
             }, 15000));
+            // One row per shot, each under its own number.
+            QCOMPARE(tarvex::test::sqliteRead(folder + QStringLiteral("/live_shots.db"),
+                         QStringLiteral("SELECT group_concat(laneNumber || ':' || shotNumber, ',') FROM (SELECT * FROM "
+                                        "usb_shots ORDER BY laneNumber, shotNumber)")),
+                QStringLiteral("1:1,1:2,1:3,2:1,2:2,2:3"));
             QVERIFY(QFileInfo(folder + QStringLiteral("/connection_map.json")).isFile());
             competitionId = app.competition.id;
             assignmentIds = app.sql(QStringLiteral("SELECT group_concat(id) FROM (SELECT id FROM player_assignments "
@@ -191,7 +204,7 @@ private Q_SLOTS:
             resumeEndMachine();
         }
 
-        test::TestHome homeB;
+        tarvex::test::TestHome homeB;
         const QString pen = homeB.volumesPath() + QStringLiteral("/PEN");
         QVERIFY(resumeCopyDrive(carried.path() + QStringLiteral("/PEN"), pen));
         const QString folder = pen + QStringLiteral("/Tarvex/") + competitionId;
@@ -205,7 +218,7 @@ private Q_SLOTS:
             Json { { "databaseUrl", "http://127.0.0.9:9000" }, { "pushEnabled", true } });
         resumeStoreControllerRole();
 
-        test::AppWindow app;
+        tarvex::test::AppWindow app;
         range::registerRangeDashboard();
         comp::registerCompetitionScreens();
         comp::registerSchedulingScreens();
@@ -213,7 +226,7 @@ private Q_SLOTS:
         AppRoot* root = QCoro::waitFor(runApplication(app.host));
         QVERIFY(root != nullptr);
         storage::UsbResumeScreen* screen = nullptr;
-        QVERIFY(test::waitUntil(
+        QVERIFY(tarvex::test::waitUntil(
             [&] { return (screen = qobject_cast<storage::UsbResumeScreen*>(root->navigator()->top())) != nullptr; },
             15000));
         QCOMPARE(resumeLabel(screen, QStringLiteral("resumeTitle")), QStringLiteral("Competition Backup Found"));
@@ -228,22 +241,22 @@ private Q_SLOTS:
         QTest::mouseClick(question->findChild<QPushButton*>(QStringLiteral("noButton")), Qt::LeftButton);
 
         range::RangeDashboardScreen* dashboard = nullptr;
-        QVERIFY(test::waitUntil(
+        QVERIFY(tarvex::test::waitUntil(
             [&] {
                 return (dashboard = qobject_cast<range::RangeDashboardScreen*>(root->navigator()->top())) != nullptr;
             },
             30000));
         const QString database = ServiceLocator::instance().lookup<storage::DatabaseHelper>()->databasePath();
-        const auto sql = [&](const QString& query) { return test::sqliteRead(database, query); };
+        const auto sql = [&](const QString& query) { return tarvex::test::sqliteRead(database, query); };
         // The competition and its assignments with the first machine's ids, and every shot: six from the
         // drive, the seventh from lane 2's target.
         QCOMPARE(sql(QStringLiteral("SELECT id FROM competitions")), competitionId);
         QCOMPARE(sql(QStringLiteral("SELECT group_concat(id) FROM (SELECT id FROM player_assignments ORDER BY id)")),
             assignmentIds);
-        QVERIFY(test::waitUntil([&] { return sql(QStringLiteral("SELECT COUNT(*) FROM comp_shots")) == "7"; }, 10000));
+        QVERIFY(tarvex::test::waitUntil([&] { return sql(QStringLiteral("SELECT COUNT(*) FROM comp_shots")) == "7"; }, 10000));
         std::shared_ptr<range::ControllerService> controller = range::runningControllerService();
         QVERIFY(controller && controller->competitionContext().active);
-        for (const test::FakeTarget& target : targets) {
+        for (const tarvex::test::FakeTarget& target : targets) {
             QVERIFY(controller->links().hasSocket(target::hostPortLabel(target.host(), target.port())));
         }
         const range::TimerState timer = ServiceLocator::instance().lookup<range::TimerService>()->state();
@@ -256,11 +269,58 @@ private Q_SLOTS:
             ServiceLocator::instance().lookup<range::UsbBackupService>());
         QVERIFY(usb->isUsbBackupActive());
         QCOMPARE(usb->competitionFolder(), std::optional(folder));
+
+        // The dashboard's tools: the sync check counts both databases, the settings show the drive.
+        auto* tools = dashboard->findChild<QMenu*>(QStringLiteral("relayBarToolsMenu"));
+        QVERIFY(tools != nullptr);
+        const auto tool = [&](const QString& key) -> QAction* {
+            for (QAction* action : tools->actions()) {
+                if (action->data().toString() == key) {
+                    return action;
+                }
+            }
+            return nullptr;
+        };
+        QVERIFY(tarvex::test::waitUntil([&] { return tool(QStringLiteral("usb_verify"))->isEnabled(); }));
+        tool(QStringLiteral("usb_verify"))->trigger();
+        QWidget* verify = resumeOverlayChild(app, QStringLiteral("usbVerifyDialog"));
+        QVERIFY(verify != nullptr);
+        const QString internal = sql(QStringLiteral("SELECT COUNT(*) FROM comp_shots"));
+        const QString onDrive
+            = tarvex::test::sqliteRead(folder + QStringLiteral("/live_shots.db"), QStringLiteral("SELECT COUNT(*) FROM usb_shots"));
+        QCOMPARE(resumeLabel(verify, QStringLiteral("verify_InternalDBShots")), internal);
+        QCOMPARE(resumeLabel(verify, QStringLiteral("verify_USBShots")), onDrive);
+        QCOMPARE(resumeLabel(verify, QStringLiteral("verify_Status")),
+            internal == onDrive ? QStringLiteral("In Sync")
+                                : QStringLiteral("MISMATCH (%1 shots behind)").arg(internal.toInt() - onDrive.toInt()));
+        QCOMPARE(resumeLabel(verify, QStringLiteral("verify_USBDrive")), QStringLiteral("PEN"));
+        QTest::mouseClick(verify->findChild<QPushButton*>(QStringLiteral("closeButton")), Qt::LeftButton);
+        QVERIFY(tarvex::test::waitUntil([&] { return tarvex::test::openOverlay(app.window) == nullptr; }));
+
+        tool(QStringLiteral("usb_settings"))->trigger();
+        QWidget* settingsDialog = resumeOverlayChild(app, QStringLiteral("usbSettingsDialog"));
+        QVERIFY(settingsDialog != nullptr);
+        QCOMPARE(resumeLabel(settingsDialog, QStringLiteral("usbSettingsStatus")), QStringLiteral("Status: Active"));
+        QCOMPARE(resumeLabel(settingsDialog, QStringLiteral("usbSettingsDrive")), QStringLiteral("Drive: PEN"));
+        QVERIFY(settingsDialog->findChild<QLabel*>(QStringLiteral("currentDrive")) != nullptr);
+        QTest::mouseClick(settingsDialog->findChild<QPushButton*>(QStringLiteral("disableButton")), Qt::LeftButton);
+        // Drawn again: inactive, the drive still named, no DISABLE.
+        QVERIFY(tarvex::test::waitUntil([&] {
+            settingsDialog = tarvex::test::openOverlay(app.window) ? tarvex::test::openOverlay(app.window)->findChild<QWidget*>(
+                                 QStringLiteral("usbSettingsDialog"))
+                                                           : nullptr;
+            return settingsDialog
+                && resumeLabel(settingsDialog, QStringLiteral("usbSettingsStatus")) == QStringLiteral("Status: Inactive");
+        }));
+        QVERIFY(settingsDialog->findChild<QPushButton*>(QStringLiteral("disableButton")) == nullptr);
+        QVERIFY(!usb->isUsbBackupActive());
+        QTest::mouseClick(settingsDialog->findChild<QPushButton*>(QStringLiteral("closeButton")), Qt::LeftButton);
+        QVERIFY(tarvex::test::waitUntil([&] { return tarvex::test::openOverlay(app.window) == nullptr; }));
     }
 
     void aLocalCopyIsDeletedOnlyAfterTheOperatorsAnswer()
     {
-        test::TestHome home;
+        tarvex::test::TestHome home;
         RelayRunApp app(0);
         QVERIFY(app.started());
         app.seedCompetition(2);
@@ -281,7 +341,7 @@ private Q_SLOTS:
         QVERIFY(list != nullptr);
         storage::UsbResumeScreen* screen = resumeScreenFromList(app.nav(), list);
         QVERIFY(screen != nullptr);
-        QVERIFY(test::waitUntil([&] { return screen->existsLocally(); }));
+        QVERIFY(tarvex::test::waitUntil([&] { return screen->existsLocally(); }));
         QVERIFY(screen->findChild<QLabel*>(QStringLiteral("existsWarning")) != nullptr);
         const QString before = app.dump();
 
@@ -289,7 +349,7 @@ private Q_SLOTS:
         QWidget* question = resumeOverlayChild(app.app, QStringLiteral("replaceLocalDialog"));
         QVERIFY(question != nullptr);
         QTest::mouseClick(question->findChild<QPushButton*>(QStringLiteral("noButton")), Qt::LeftButton);
-        QVERIFY(test::waitUntil([&] { return test::openOverlay(app.app.window) == nullptr; }));
+        QVERIFY(tarvex::test::waitUntil([&] { return tarvex::test::openOverlay(app.app.window) == nullptr; }));
         QVERIFY(!screen->isResuming());
         QCOMPARE(app.dump(), before);
         QCOMPARE(app.sql(QStringLiteral("SELECT COUNT(*) FROM comp_players WHERE name = 'Late Entry'")),
@@ -299,7 +359,7 @@ private Q_SLOTS:
         question = resumeOverlayChild(app.app, QStringLiteral("replaceLocalDialog"));
         QVERIFY(question != nullptr);
         QTest::mouseClick(question->findChild<QPushButton*>(QStringLiteral("yesButton")), Qt::LeftButton);
-        QVERIFY(test::waitUntil(
+        QVERIFY(tarvex::test::waitUntil(
             [&] { return qobject_cast<range::RangeDashboardScreen*>(app.nav()->top()) != nullptr; }, 30000));
         QCOMPARE(app.sql(QStringLiteral("SELECT COUNT(*) FROM comp_players WHERE name = 'Late Entry'")),
             QStringLiteral("0"));
@@ -308,7 +368,7 @@ private Q_SLOTS:
 
     void aTruncatedCompetitionFileFailsAndChangesNothing()
     {
-        test::TestHome home;
+        tarvex::test::TestHome home;
         RelayRunApp app(0);
         QVERIFY(app.started());
         app.seedCompetition(2);
@@ -349,15 +409,16 @@ private Q_SLOTS:
         }
         QCOMPARE(screen->selectedBackup().competitionId, QStringLiteral("elsewhere"));
         screen->findChild<QPushButton*>(QStringLiteral("resumeButton"))->click();
-        QVERIFY(test::waitUntil([&] { return resumeLabel(screen, QStringLiteral("progressTitle")) == "Resume Failed"; }));
+        QVERIFY(tarvex::test::waitUntil([&] { return resumeLabel(screen, QStringLiteral("progressTitle")) == "Resume Failed"; }));
         QCOMPARE(resumeLabel(screen, QStringLiteral("progressMessage")),
             QStringLiteral("Failed to import competition from USB"));
         QVERIFY(screen->findChild<QPushButton*>(QStringLiteral("retryButton")) != nullptr);
+        QVERIFY(!screen->findChild<QLabel*>(QStringLiteral("step_importing"))->property("done").toBool());
         QCOMPARE(app.dump(), before);
         QCOMPARE(app.sql(QStringLiteral("SELECT COUNT(*) FROM competitions")), QStringLiteral("1"));
         // BACK leaves the screen.
         screen->findChild<QPushButton*>(QStringLiteral("failBackButton"))->click();
-        QVERIFY(test::waitUntil([&] { return app.nav()->top() == list; }));
+        QVERIFY(tarvex::test::waitUntil([&] { return app.nav()->top() == list; }));
     }
 };
 
