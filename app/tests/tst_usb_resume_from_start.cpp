@@ -1,4 +1,6 @@
 #include "relay_run_app.h"
+#include "competition/ui/competition_list_screen.h"
+#include "shell/ui/door_chooser.h"
 #include "competition/publishing/firebase_push_service.h"
 #include "range/controller/timer_service.h"
 #include "shell/app_settings_repository.h"
