@@ -358,6 +358,8 @@ private Q_SLOTS:
             "|| ' ' || (SELECT group_concat(assignmentId || ':' || shotNumber, ',') FROM comp_shots) "
             "|| ' ' || (SELECT group_concat(id, ',') FROM comp_players)");
         const QString before = f.sql(rows);
+        // The machine it came from is gone: here it never was (its finished relay is locked against deletion).
+        f.db->execute(QStringLiteral("UPDATE relays SET isLocked = 0"));
         QVERIFY(run(f.repo->deleteCompetition(f.c.id))->value.value_or(false));
         QCOMPARE(f.sql(QStringLiteral("SELECT COUNT(*) FROM player_assignments")), QStringLiteral("0"));
 
