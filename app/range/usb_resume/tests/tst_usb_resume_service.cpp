@@ -425,10 +425,23 @@ private Q_SLOTS:
         QCOMPARE(r.publishing.enabled, enabled);
     }
 
+    void reattachesTheBackupToTheDrive_data()
+    {
+        QTest::addColumn<bool>("onADrive");
+        QTest::newRow("a drive's Tarvex folder") << true;
+        QTest::newRow("a folder elsewhere") << false;
+    }
+
     void reattachesTheBackupToTheDrive()
     {
+        QFETCH(bool, onADrive);
         ResumeRig r;
         r.exportAndForget();
+        if (!onADrive) {
+            const QString loose = r.volumes.path() + QStringLiteral("/copied");
+            QVERIFY(QDir().rename(r.folder, loose));
+            r.folder = loose;
+        }
         auto usb = std::make_unique<tarvex::storage::UsbBackupService>(r.volumes.path(), tarvex::storage::UsbBackupSources {});
         UsbResumeParts parts;
         parts.repository = r.f.base.competitionRepo.get();
@@ -439,9 +452,11 @@ private Q_SLOTS:
         parts.timer = &r.timer;
         r.service = std::make_unique<UsbResumeService>(std::move(parts));
         QVERIFY(r.resume());
-        QVERIFY(usb->isUsbBackupActive());
-        QCOMPARE(usb->competitionFolder(), std::optional(r.folder));
-        QCOMPARE(usb->volumePath(), std::optional(r.drive));
+        QCOMPARE(usb->isUsbBackupActive(), onADrive);
+        if (onADrive) {
+            QCOMPARE(usb->competitionFolder(), std::optional(r.folder));
+            QCOMPARE(usb->volumePath(), std::optional(r.drive));
+        }
     }
 };
 
