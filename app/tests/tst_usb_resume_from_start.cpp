@@ -1,9 +1,9 @@
-#include "relay_run_app.h"
-#include "competition/ui/competition_list_screen.h"
-#include "shell/ui/door_chooser.h"
 #include "competition/publishing/firebase_push_service.h"
+#include "competition/ui/competition_list_screen.h"
 #include "range/controller/timer_service.h"
+#include "relay_run_app.h"
 #include "shell/app_settings_repository.h"
+#include "shell/ui/door_chooser.h"
 #include "storage/usb_backup/ui/usb_resume_screen.h"
 #include "storage/usb_backup/usb_backup_service.h"
 
@@ -66,7 +66,8 @@ void resumeStoreControllerRole()
     AppSettings settings;
     settings.appMode = AppMode::controller;
     settings.lastUpdated = QDateTime::currentDateTime();
-    QVERIFY(QCoro::waitFor(ServiceLocator::instance().lookup<AppSettingsRepository>()->saveAppSettings(settings)));
+    QVERIFY(QCoro::waitFor(
+        ServiceLocator::instance().lookup<AppSettingsRepository>()->saveAppSettings(settings)));
     roleScreens() = {};
     comp::competitionScreens() = {};
     ServiceLocator::instance().reset();
@@ -100,12 +101,14 @@ QString resumeLabel(QWidget* screen, const QString& name)
 // The start screen's door 1, then the competitions card: the list, loaded.
 comp::CompetitionListScreen* resumeListFromStart(Navigator* nav)
 {
-    if (!tarvex::test::waitUntil([&] { return qobject_cast<ModeSelectionScreen*>(nav->top()) != nullptr; }, 15000)) {
+    if (!tarvex::test::waitUntil(
+            [&] { return qobject_cast<ModeSelectionScreen*>(nav->top()) != nullptr; }, 15000)) {
         return nullptr;
     }
     static_cast<ModeSelectionScreen*>(nav->top())->doorChooser()->chooseDoor(1);
     RoleChooserScreen* chooser = nullptr;
-    if (!tarvex::test::waitUntil([&] { return (chooser = qobject_cast<RoleChooserScreen*>(nav->top())) != nullptr; })) {
+    if (!tarvex::test::waitUntil(
+            [&] { return (chooser = qobject_cast<RoleChooserScreen*>(nav->top())) != nullptr; })) {
         return nullptr;
     }
     QTest::mouseClick(chooser->cardViews().at(3), Qt::LeftButton);
@@ -122,7 +125,8 @@ storage::UsbResumeScreen* resumeScreenFromList(Navigator* nav, comp::Competition
 {
     list->findChild<QToolButton*>(QStringLiteral("restoreFromUsb"))->click();
     storage::UsbResumeScreen* screen = nullptr;
-    tarvex::test::waitUntil([&] { return (screen = qobject_cast<storage::UsbResumeScreen*>(nav->top())) != nullptr; });
+    tarvex::test::waitUntil(
+        [&] { return (screen = qobject_cast<storage::UsbResumeScreen*>(nav->top())) != nullptr; });
     return screen;
 }
 
@@ -133,10 +137,7 @@ class tst_usb_resume_from_start : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
-    void cleanup()
-    {
-        resumeEndMachine();
-    }
+    void cleanup() { resumeEndMachine(); }
 
     void aSecondMachineResumesTheRangeFromTheDrive()
     {
@@ -158,47 +159,60 @@ private Q_SLOTS:
             QVERIFY(QCoro::waitFor(usb->startCompetitionBackup(app.competition)));
             comp::CompSetupScreen* wizard = app.openWizard();
             QVERIFY(wizard != nullptr);
-            QVERIFY(tarvex::test::waitUntil([&] { return app.find(QStringLiteral("competitionCard")) != nullptr; }));
+            QVERIFY(tarvex::test::waitUntil(
+                [&] { return app.find(QStringLiteral("competitionCard")) != nullptr; }));
             QVERIFY(app.chooseCompetitionAndGroup());
             QVERIFY(tarvex::test::waitUntil([&] { return wizard->flow().state().currentStep == 2; }));
-            QVERIFY(app.connectAllAndContinue(wizard, 2) && app.waitForDialog(QStringLiteral("noRelaysDialog"))
+            QVERIFY(app.connectAllAndContinue(wizard, 2)
+                && app.waitForDialog(QStringLiteral("noRelaysDialog"))
                 && app.clickInDialog(QStringLiteral("noRelaysDialog"), QStringLiteral("choice_create"))
                 && tarvex::test::waitUntil([&] { return app.find(QStringLiteral("startButton")) != nullptr; })
-                && app.click(QStringLiteral("startButton")) && app.waitForDialog(QStringLiteral("missingPrimaryDialog"))
-                && app.clickTextInDialog(QStringLiteral("missingPrimaryDialog"), QStringLiteral("Load Anyway")));
+                && app.click(QStringLiteral("startButton"))
+                && app.waitForDialog(QStringLiteral("missingPrimaryDialog"))
+                && app.clickTextInDialog(
+                    QStringLiteral("missingPrimaryDialog"), QStringLiteral("Load Anyway")));
             range::RangeDashboardScreen* dashboard = nullptr;
             QVERIFY(tarvex::test::waitUntil(
-                [&] { return (dashboard = qobject_cast<range::RangeDashboardScreen*>(app.nav()->top())) != nullptr; },
+                [&] {
+                    return (dashboard = qobject_cast<range::RangeDashboardScreen*>(app.nav()->top()))
+                        != nullptr;
+                },
                 15000));
             std::shared_ptr<range::ControllerService> controller = range::runningControllerService();
             QVERIFY(app.pressRelayBar(dashboard, QStringLiteral("relayBarStart")));
-            QVERIFY(tarvex::test::waitUntil([&] { return controller->lanes().getActiveLanes().size() == 2; }, 10000));
+            QVERIFY(tarvex::test::waitUntil(
+                [&] { return controller->lanes().getActiveLanes().size() == 2; }, 10000));
             QVERIFY(app.pressRelayBar(dashboard, QStringLiteral("relayBarToMatch")));
             if (app.waitForDialog(QStringLiteral("confirmDialog"), 1000)) {
                 QVERIFY(app.clickInDialog(QStringLiteral("confirmDialog"), QStringLiteral("confirmYes")));
             }
             for (int lane = 1; lane <= 2; ++lane) {
-                QVERIFY(tarvex::test::waitUntil([&] { return app.target(lane).compPhase() == QStringLiteral("MATCH"); }));
+                QVERIFY(tarvex::test::waitUntil(
+                    [&] { return app.target(lane).compPhase() == QStringLiteral("MATCH"); }));
                 for (int shot = 0; shot < 3; ++shot) {
                     app.target(lane).sendShot(0.4 + lane + shot * 0.01, 0.3,
                         Json { { "ts", QDateTime::currentMSecsSinceEpoch() + lane * 1000 + shot * 20 } });
                 }
             }
             const QString folder = drive + QStringLiteral("/Tarvex/") + app.competition.id;
-            QVERIFY(tarvex::test::waitUntil([&] {
-                return tarvex::test::sqliteRead(folder + QStringLiteral("/live_shots.db"),
-                           QStringLiteral("SELECT COUNT(*) FROM usb_shots"))
-                    == QStringLiteral("6");
-            }, 15000));
+            QVERIFY(tarvex::test::waitUntil(
+                [&] {
+                    return tarvex::test::sqliteRead(folder + QStringLiteral("/live_shots.db"),
+                               QStringLiteral("SELECT COUNT(*) FROM usb_shots"))
+                        == QStringLiteral("6");
+                },
+                15000));
             // One row per shot, each under its own number.
             QCOMPARE(tarvex::test::sqliteRead(folder + QStringLiteral("/live_shots.db"),
-                         QStringLiteral("SELECT group_concat(laneNumber || ':' || shotNumber, ',') FROM (SELECT * FROM "
-                                        "usb_shots ORDER BY laneNumber, shotNumber)")),
+                         QStringLiteral(
+                             "SELECT group_concat(laneNumber || ':' || shotNumber, ',') FROM (SELECT * FROM "
+                             "usb_shots ORDER BY laneNumber, shotNumber)")),
                 QStringLiteral("1:1,1:2,1:3,2:1,2:2,2:3"));
             QVERIFY(QFileInfo(folder + QStringLiteral("/connection_map.json")).isFile());
             competitionId = app.competition.id;
-            assignmentIds = app.sql(QStringLiteral("SELECT group_concat(id) FROM (SELECT id FROM player_assignments "
-                                                   "ORDER BY id)"));
+            assignmentIds
+                = app.sql(QStringLiteral("SELECT group_concat(id) FROM (SELECT id FROM player_assignments "
+                                         "ORDER BY id)"));
             // The machine fails; lane 2 fires once more, only its target knows.
             app.target(2).recordBlackBoxShot(1.5, 0.5, QDateTime::currentMSecsSinceEpoch() + 5000);
             QVERIFY(resumeCopyDrive(drive, carried.path() + QStringLiteral("/PEN")));
@@ -229,9 +243,13 @@ private Q_SLOTS:
         QVERIFY(root != nullptr);
         storage::UsbResumeScreen* screen = nullptr;
         QVERIFY(tarvex::test::waitUntil(
-            [&] { return (screen = qobject_cast<storage::UsbResumeScreen*>(root->navigator()->top())) != nullptr; },
+            [&] {
+                return (screen = qobject_cast<storage::UsbResumeScreen*>(root->navigator()->top()))
+                    != nullptr;
+            },
             15000));
-        QCOMPARE(resumeLabel(screen, QStringLiteral("resumeTitle")), QStringLiteral("Competition Backup Found"));
+        QCOMPARE(
+            resumeLabel(screen, QStringLiteral("resumeTitle")), QStringLiteral("Competition Backup Found"));
         QCOMPARE(screen->selectedBackup().competitionId, competitionId);
 
         screen->findChild<QPushButton*>(QStringLiteral("resumeButton"))->click();
@@ -245,7 +263,8 @@ private Q_SLOTS:
         range::RangeDashboardScreen* dashboard = nullptr;
         QVERIFY(tarvex::test::waitUntil(
             [&] {
-                return (dashboard = qobject_cast<range::RangeDashboardScreen*>(root->navigator()->top())) != nullptr;
+                return (dashboard = qobject_cast<range::RangeDashboardScreen*>(root->navigator()->top()))
+                    != nullptr;
             },
             30000));
         const QString database = ServiceLocator::instance().lookup<storage::DatabaseHelper>()->databasePath();
@@ -253,9 +272,11 @@ private Q_SLOTS:
         // The competition and its assignments with the first machine's ids, and every shot: six from the
         // drive, the seventh from lane 2's target.
         QCOMPARE(sql(QStringLiteral("SELECT id FROM competitions")), competitionId);
-        QCOMPARE(sql(QStringLiteral("SELECT group_concat(id) FROM (SELECT id FROM player_assignments ORDER BY id)")),
+        QCOMPARE(sql(QStringLiteral(
+                     "SELECT group_concat(id) FROM (SELECT id FROM player_assignments ORDER BY id)")),
             assignmentIds);
-        QVERIFY(tarvex::test::waitUntil([&] { return sql(QStringLiteral("SELECT COUNT(*) FROM comp_shots")) == "7"; }, 10000));
+        QVERIFY(tarvex::test::waitUntil(
+            [&] { return sql(QStringLiteral("SELECT COUNT(*) FROM comp_shots")) == "7"; }, 10000));
         std::shared_ptr<range::ControllerService> controller = range::runningControllerService();
         QVERIFY(controller && controller->competitionContext().active);
         for (const tarvex::test::FakeTarget& target : targets) {
@@ -288,13 +309,14 @@ private Q_SLOTS:
         QWidget* verify = resumeOverlayChild(app, QStringLiteral("usbVerifyDialog"));
         QVERIFY(verify != nullptr);
         const QString internal = sql(QStringLiteral("SELECT COUNT(*) FROM comp_shots"));
-        const QString onDrive
-            = tarvex::test::sqliteRead(folder + QStringLiteral("/live_shots.db"), QStringLiteral("SELECT COUNT(*) FROM usb_shots"));
+        const QString onDrive = tarvex::test::sqliteRead(
+            folder + QStringLiteral("/live_shots.db"), QStringLiteral("SELECT COUNT(*) FROM usb_shots"));
         QCOMPARE(resumeLabel(verify, QStringLiteral("verify_InternalDBShots")), internal);
         QCOMPARE(resumeLabel(verify, QStringLiteral("verify_USBShots")), onDrive);
         QCOMPARE(resumeLabel(verify, QStringLiteral("verify_Status")),
-            internal == onDrive ? QStringLiteral("In Sync")
-                                : QStringLiteral("MISMATCH (%1 shots behind)").arg(internal.toInt() - onDrive.toInt()));
+            internal == onDrive
+                ? QStringLiteral("In Sync")
+                : QStringLiteral("MISMATCH (%1 shots behind)").arg(internal.toInt() - onDrive.toInt()));
         QCOMPARE(resumeLabel(verify, QStringLiteral("verify_USBDrive")), QStringLiteral("PEN"));
         QTest::mouseClick(verify->findChild<QPushButton*>(QStringLiteral("closeButton")), Qt::LeftButton);
         QVERIFY(tarvex::test::waitUntil([&] { return tarvex::test::openOverlay(app.window) == nullptr; }));
@@ -302,21 +324,27 @@ private Q_SLOTS:
         tool(QStringLiteral("usb_settings"))->trigger();
         QWidget* settingsDialog = resumeOverlayChild(app, QStringLiteral("usbSettingsDialog"));
         QVERIFY(settingsDialog != nullptr);
-        QCOMPARE(resumeLabel(settingsDialog, QStringLiteral("usbSettingsStatus")), QStringLiteral("Status: Active"));
-        QCOMPARE(resumeLabel(settingsDialog, QStringLiteral("usbSettingsDrive")), QStringLiteral("Drive: PEN"));
+        QCOMPARE(resumeLabel(settingsDialog, QStringLiteral("usbSettingsStatus")),
+            QStringLiteral("Status: Active"));
+        QCOMPARE(
+            resumeLabel(settingsDialog, QStringLiteral("usbSettingsDrive")), QStringLiteral("Drive: PEN"));
         QVERIFY(settingsDialog->findChild<QLabel*>(QStringLiteral("currentDrive")) != nullptr);
-        QTest::mouseClick(settingsDialog->findChild<QPushButton*>(QStringLiteral("disableButton")), Qt::LeftButton);
+        QTest::mouseClick(
+            settingsDialog->findChild<QPushButton*>(QStringLiteral("disableButton")), Qt::LeftButton);
         // Drawn again: inactive, the drive still named, no DISABLE.
         QVERIFY(tarvex::test::waitUntil([&] {
-            settingsDialog = tarvex::test::openOverlay(app.window) ? tarvex::test::openOverlay(app.window)->findChild<QWidget*>(
-                                 QStringLiteral("usbSettingsDialog"))
-                                                           : nullptr;
+            settingsDialog = tarvex::test::openOverlay(app.window)
+                ? tarvex::test::openOverlay(app.window)
+                      ->findChild<QWidget*>(QStringLiteral("usbSettingsDialog"))
+                : nullptr;
             return settingsDialog
-                && resumeLabel(settingsDialog, QStringLiteral("usbSettingsStatus")) == QStringLiteral("Status: Inactive");
+                && resumeLabel(settingsDialog, QStringLiteral("usbSettingsStatus"))
+                == QStringLiteral("Status: Inactive");
         }));
         QVERIFY(settingsDialog->findChild<QPushButton*>(QStringLiteral("disableButton")) == nullptr);
         QVERIFY(!usb->isUsbBackupActive());
-        QTest::mouseClick(settingsDialog->findChild<QPushButton*>(QStringLiteral("closeButton")), Qt::LeftButton);
+        QTest::mouseClick(
+            settingsDialog->findChild<QPushButton*>(QStringLiteral("closeButton")), Qt::LeftButton);
         QVERIFY(tarvex::test::waitUntil([&] { return tarvex::test::openOverlay(app.window) == nullptr; }));
     }
 
@@ -351,7 +379,8 @@ private Q_SLOTS:
         QWidget* question = resumeOverlayChild(app.app, QStringLiteral("replaceLocalDialog"));
         QVERIFY(question != nullptr);
         QTest::mouseClick(question->findChild<QPushButton*>(QStringLiteral("noButton")), Qt::LeftButton);
-        QVERIFY(tarvex::test::waitUntil([&] { return tarvex::test::openOverlay(app.app.window) == nullptr; }));
+        QVERIFY(
+            tarvex::test::waitUntil([&] { return tarvex::test::openOverlay(app.app.window) == nullptr; }));
         QVERIFY(!screen->isResuming());
         QCOMPARE(app.dump(), before);
         QCOMPARE(app.sql(QStringLiteral("SELECT COUNT(*) FROM comp_players WHERE name = 'Late Entry'")),
@@ -411,7 +440,8 @@ private Q_SLOTS:
         }
         QCOMPARE(screen->selectedBackup().competitionId, QStringLiteral("elsewhere"));
         screen->findChild<QPushButton*>(QStringLiteral("resumeButton"))->click();
-        QVERIFY(tarvex::test::waitUntil([&] { return resumeLabel(screen, QStringLiteral("progressTitle")) == "Resume Failed"; }));
+        QVERIFY(tarvex::test::waitUntil(
+            [&] { return resumeLabel(screen, QStringLiteral("progressTitle")) == "Resume Failed"; }));
         QCOMPARE(resumeLabel(screen, QStringLiteral("progressMessage")),
             QStringLiteral("Failed to import competition from USB"));
         QVERIFY(screen->findChild<QPushButton*>(QStringLiteral("retryButton")) != nullptr);

@@ -98,7 +98,8 @@ void competitionFile(QByteArrayView input)
         const Json document = competition::decodeCompetitionFile(file);
         const competition::CompetitionImportPlan kept
             = competition::planCompetitionImportKeepingIds(document, QString());
-        promise(kept.competition.status == competition::CompetitionStatus::active && !kept.competition.id.isEmpty(),
+        promise(kept.competition.status == competition::CompetitionStatus::active
+                && !kept.competition.id.isEmpty(),
             "a kept import is the file's own competition, active");
         promise(kept.finals.isEmpty() && kept.finalsEntries.isEmpty() && kept.finalsShots.isEmpty(),
             "a kept import reads no finals");

@@ -11,16 +11,15 @@
 #include "shell/process_state.h"
 #include "shell/service_locator.h"
 #include "shell/ui/mode_selection_screen.h"
-#include "shell/ui/role_screens.h"
 #include "shell/ui/navigator.h"
 #include "shell/ui/not_available_page.h"
+#include "shell/ui/role_screens.h"
 #include "storage/usb_backup/ui/usb_resume_screen.h"
 #include "storage/usb_backup/usb_backup_discovery.h"
 #include "storage/usb_backup/usb_backup_service.h"
 
 #include <QCoroTimer>
 #include <QFileInfo>
-#include <QTimer>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
@@ -29,6 +28,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QTimer>
 #include <QToolButton>
 
 namespace tarvex::competition
@@ -274,7 +274,8 @@ namespace
 
 // RESUME COMPETITION: the operator's answers first, then the resume, shown as it goes; on success the
 // range dashboard takes the screen's place, on failure the screen offers BACK and RETRY.
-QCoro::Task<> resumeCompetitionFromUsb(QPointer<storage::UsbResumeScreen> screen, storage::CompetitionBackup backup)
+QCoro::Task<> resumeCompetitionFromUsb(
+    QPointer<storage::UsbResumeScreen> screen, storage::CompetitionBackup backup)
 {
     shell::ServiceLocator& locator = shell::ServiceLocator::instance();
     if (!screen || !locator.isRegistered<range::UsbResumeService>()) {
@@ -295,7 +296,8 @@ QCoro::Task<> resumeCompetitionFromUsb(QPointer<storage::UsbResumeScreen> screen
         choices.replaceLocalCopy = true;
     }
     if (questions.driveDatabaseHost) {
-        const bool take = co_await screen->askDatabaseHost(*questions.driveDatabaseHost, questions.configuredHost);
+        const bool take
+            = co_await screen->askDatabaseHost(*questions.driveDatabaseHost, questions.configuredHost);
         if (!screen) {
             co_return;
         }

@@ -290,7 +290,8 @@ QCoro::Task<bool> UsbResumeService::runResume(QString folder, UsbResumeChoices c
     for (const int count : recovered) {
         sum += count;
     }
-    setMessage(sum < 1 ? QStringLiteral("All shots in sync") : QStringLiteral("Recovered %1 missed shots").arg(sum));
+    setMessage(
+        sum < 1 ? QStringLiteral("All shots in sync") : QStringLiteral("Recovered %1 missed shots").arg(sum));
 
     setStage(storage::ResumeStage::resumingServices, QStringLiteral("Resuming services..."));
     restoreUsbTimerState(folder);

@@ -722,8 +722,9 @@ int UsbBackupService::countUsbShots()
     }
     try {
         flushShotQueue();
-        return m_liveShotsDb ? m_liveShotsDb->queryValue(QStringLiteral("SELECT COUNT(*) FROM usb_shots")).get<int>()
-                             : 0;
+        return m_liveShotsDb
+            ? m_liveShotsDb->queryValue(QStringLiteral("SELECT COUNT(*) FROM usb_shots")).get<int>()
+            : 0;
     } catch (const std::exception& e) {
         usbLog(QStringLiteral("USB shot count failed: ") + QString::fromUtf8(e.what()));
         return 0;

@@ -353,12 +353,15 @@ private Q_SLOTS:
         FileFixture f;
         const QString path = f.exportFile(true);
         const QString rows = QStringLiteral(
-            "SELECT (SELECT group_concat(id || ':' || status || ':' || ifnull(startedAt, '-'), ',') FROM relays) "
-            "|| ' ' || (SELECT group_concat(id || ':' || relayId || ':' || laneNumber, ',') FROM player_assignments) "
+            "SELECT (SELECT group_concat(id || ':' || status || ':' || ifnull(startedAt, '-'), ',') FROM "
+            "relays) "
+            "|| ' ' || (SELECT group_concat(id || ':' || relayId || ':' || laneNumber, ',') FROM "
+            "player_assignments) "
             "|| ' ' || (SELECT group_concat(assignmentId || ':' || shotNumber, ',') FROM comp_shots) "
             "|| ' ' || (SELECT group_concat(id, ',') FROM comp_players)");
         const QString before = f.sql(rows);
-        // The machine it came from is gone: here it never was (its finished relay is locked against deletion).
+        // The machine it came from is gone: here it never was (its finished relay is locked against
+        // deletion).
         f.db->execute(QStringLiteral("UPDATE relays SET isLocked = 0"));
         QVERIFY(run(f.repo->deleteCompetition(f.c.id))->value.value_or(false));
         QCOMPARE(f.sql(QStringLiteral("SELECT COUNT(*) FROM player_assignments")), QStringLiteral("0"));
@@ -389,10 +392,11 @@ private Q_SLOTS:
         QTest::addColumn<QString>("error");
         QTest::newRow("no competition id") << QByteArray(R"({"version":1,"competition":{"name":"X"}})")
                                            << "competition[0] id is missing or not text";
-        QTest::newRow("an empty competition id") << QByteArray(R"({"version":1,"competition":{"id":"","name":"X"}})")
-                                                 << "competition id is empty";
-        QTest::newRow("a newer version") << QByteArray(R"({"version":2,"competition":{"id":"c9","name":"X"}})")
-                                         << "File version 2 is newer than supported 1";
+        QTest::newRow("an empty competition id")
+            << QByteArray(R"({"version":1,"competition":{"id":"","name":"X"}})") << "competition id is empty";
+        QTest::newRow("a newer version")
+            << QByteArray(R"({"version":2,"competition":{"id":"c9","name":"X"}})")
+            << "File version 2 is newer than supported 1";
     }
 
     void importKeepingIdsRefusesAFileWithoutItsIds()

@@ -18,7 +18,8 @@ namespace tarvex::range
 namespace
 {
 
-QCoro::Task<> verifyUsbSync(QPointer<RangeDashboardScreen> screen, std::shared_ptr<storage::UsbBackupService> usb)
+QCoro::Task<> verifyUsbSync(
+    QPointer<RangeDashboardScreen> screen, std::shared_ptr<storage::UsbBackupService> usb)
 {
     if (!usb || !usb->isUsbBackupActive()) {
         co_return;
@@ -40,8 +41,8 @@ QCoro::Task<> verifyUsbSync(QPointer<RangeDashboardScreen> screen, std::shared_p
     screen->showNotice(QStringLiteral("Resyncing to USB..."), QColor(0xFF, 0x98, 0x00), 4000);
 }
 
-QCoro::Task<> openUsbSettings(QPointer<RangeDashboardScreen> screen, std::shared_ptr<storage::UsbBackupService> usb,
-    std::shared_ptr<ControllerService> controller)
+QCoro::Task<> openUsbSettings(QPointer<RangeDashboardScreen> screen,
+    std::shared_ptr<storage::UsbBackupService> usb, std::shared_ptr<ControllerService> controller)
 {
     if (!screen || !usb) {
         co_return;

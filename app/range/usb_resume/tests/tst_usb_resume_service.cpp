@@ -140,8 +140,8 @@ struct ResumeRig {
     Json liveShot(const Json& assignmentId, int number, int voided = 0)
     {
         return Json { { "laneNumber", 1 }, { "assignmentId", assignmentId }, { "shotNumber", number },
-            { "seriesNumber", 1 }, { "x", 0.1 * number }, { "y", 0.2 }, { "score", 9 }, { "decimalScore", 9.5 },
-            { "isVoided", voided }, { "timestamp", kResumeShotMs + number * 1000 } };
+            { "seriesNumber", 1 }, { "x", 0.1 * number }, { "y", 0.2 }, { "score", 9 },
+            { "decimalScore", 9.5 }, { "isVoided", voided }, { "timestamp", kResumeShotMs + number * 1000 } };
     }
 
     bool resume(UsbResumeChoices choices = {})
@@ -205,12 +205,13 @@ private Q_SLOTS:
             Json { { "globalPhase", "match" }, { "timerRunning", true }, { "timerPaused", false },
                 { "remainingMs", 300000 }, { "totalMs", 3000000 }, { "savedAt", r.nowMs - 120000 } });
         writeJson(r.folder + QStringLiteral("/tv_config.json"),
-            Json { { "tvDisplays", Json::array({ Json { { "name", "Hall" } }, Json { { "name", "Foyer" } } }) } });
+            Json { { "tvDisplays",
+                Json::array({ Json { { "name", "Hall" } }, Json { { "name", "Foyer" } } }) } });
 
         QList<QString> stages;
         QObject::connect(r.service.get(), &UsbResumeService::changed, r.service.get(), [&] {
-            const QString name = r.service->stage() ? tarvex::storage::resumeStageText(*r.service->stage())
-                                                    : QString();
+            const QString name
+                = r.service->stage() ? tarvex::storage::resumeStageText(*r.service->stage()) : QString();
             if (stages.isEmpty() || stages.last() != name) {
                 stages.append(name);
             }
@@ -226,8 +227,9 @@ private Q_SLOTS:
         QCOMPARE(r.f.sql(QStringLiteral("SELECT group_concat(id) FROM player_assignments")), r.assignmentIds);
         QCOMPARE(r.f.sql(QStringLiteral("SELECT id || ':' || status FROM competitions")),
             r.f.competition.id + QStringLiteral(":active"));
-        QVERIFY(log.contains(QStringLiteral("[UsbImport] Imported: Autumn Cup — 1 events, 2 players, 1 relays, "
-                                            "2 assignments, 3 shots")));
+        QVERIFY(
+            log.contains(QStringLiteral("[UsbImport] Imported: Autumn Cup — 1 events, 2 players, 1 relays, "
+                                        "2 assignments, 3 shots")));
         // 4 and 5 from the drive's table, 6 from the target; the duplicate, the voided and the unnamed not.
         QVERIFY(log.contains(QStringLiteral("[UsbResume] Imported 2 additional shots from live_shots.db")));
         QCOMPARE(r.shotNumbers(*r.lane1.id), QStringLiteral("1,2,3,4,5,6"));
@@ -255,20 +257,21 @@ private Q_SLOTS:
         QTest::addColumn<QString>("logLine");
         const QByteArray newer = tarvex::competition::encodeCompetitionFile(
             Json { { "version", 2 }, { "competition", Json { { "id", "c" }, { "name", "Later" } } } });
-        QTest::newRow("a newer version") << "competition_state.txc" << newer
-                                         << "Failed to import competition from USB"
-                                         << "[UsbImport] File version 2 > supported 1";
-        QTest::newRow("a truncated file") << "competition_state.txc" << QByteArray() << "Failed to import competition from USB"
-                                          << "[UsbImport] Error: ";
-        QTest::newRow("no competition file") << "competition_state.txc" << QByteArray("-")
-                                             << "Failed to import competition from USB"
-                                             << "[UsbResume] No competition_state.txc found";
-        QTest::newRow("sync_meta.json not JSON") << "sync_meta.json" << QByteArray("{\"competitionId\": ")
-                                                 << "sync_meta.json is not a JSON object"
-                                                 << "[UsbResume] Resume failed: sync_meta.json is not a JSON object";
-        QTest::newRow("connection_map.json not JSON") << "connection_map.json" << QByteArray("[1, 2")
-                                                      << "connection_map.json is not a JSON object"
-                                                      << "[UsbResume] Resume failed: connection_map.json";
+        QTest::newRow("a newer version")
+            << "competition_state.txc" << newer << "Failed to import competition from USB"
+            << "[UsbImport] File version 2 > supported 1";
+        QTest::newRow("a truncated file")
+            << "competition_state.txc" << QByteArray() << "Failed to import competition from USB"
+            << "[UsbImport] Error: ";
+        QTest::newRow("no competition file")
+            << "competition_state.txc" << QByteArray("-") << "Failed to import competition from USB"
+            << "[UsbResume] No competition_state.txc found";
+        QTest::newRow("sync_meta.json not JSON")
+            << "sync_meta.json" << QByteArray("{\"competitionId\": ") << "sync_meta.json is not a JSON object"
+            << "[UsbResume] Resume failed: sync_meta.json is not a JSON object";
+        QTest::newRow("connection_map.json not JSON")
+            << "connection_map.json" << QByteArray("[1, 2") << "connection_map.json is not a JSON object"
+            << "[UsbResume] Resume failed: connection_map.json";
     }
 
     void badDriveFilesFailTheResume()
@@ -321,7 +324,8 @@ private Q_SLOTS:
         const auto document = run(files.buildCompetitionDocument(r.f.competition, true));
         writeFile(r.folder + QStringLiteral("/competition_state.txc"),
             comp::encodeCompetitionFile(document->value.value_or(Json::object())));
-        writeJson(r.folder + QStringLiteral("/sync_meta.json"), Json { { "competitionId", r.f.competition.id } });
+        writeJson(
+            r.folder + QStringLiteral("/sync_meta.json"), Json { { "competitionId", r.f.competition.id } });
         // Only this machine has a fourth shot.
         r.storeShot(*r.lane1.id, 4);
         const auto questions = run(r.service->questionsFor(r.folder));
@@ -333,7 +337,8 @@ private Q_SLOTS:
         const auto imported = run(r.service->importCompetitionFromUsb(r.folder, choices));
         QCOMPARE(imported->value.value_or(std::nullopt), std::optional(r.f.competition.id));
         QCOMPARE(r.shotNumbers(*r.lane1.id), replace ? QStringLiteral("1,2,3") : QStringLiteral("1,2,3,4"));
-        QCOMPARE(log.contains(QStringLiteral("[UsbResume] Deleted existing competition: ") + r.f.competition.id),
+        QCOMPARE(
+            log.contains(QStringLiteral("[UsbResume] Deleted existing competition: ") + r.f.competition.id),
             replace);
     }
 
@@ -346,20 +351,21 @@ private Q_SLOTS:
         QTest::addColumn<QString>("logLine");
         const qint64 now = 1766000000000;
         QTest::newRow("running, two of five minutes gone")
-            << jsonText(Json { { "globalPhase", "match" }, { "timerRunning", true }, { "remainingMs", 300000 },
-                   { "totalMs", 600000 }, { "savedAt", now - 120000 } })
-            << qint64(180000) << false << int(MatchPhase::match) << "[UsbResume] Timer resumed: 3m remaining";
-        QTest::newRow("paused keeps its time")
-            << jsonText(Json { { "globalPhase", "sighting" }, { "timerRunning", true }, { "timerPaused", true },
+            << jsonText(Json { { "globalPhase", "match" }, { "timerRunning", true },
                    { "remainingMs", 300000 }, { "totalMs", 600000 }, { "savedAt", now - 120000 } })
-            << qint64(300000) << true << int(MatchPhase::sighting)
-            << "[UsbResume] Timer restored paused: 5m remaining";
+            << qint64(180000) << false << int(MatchPhase::match) << "[UsbResume] Timer resumed: 3m remaining";
+        QTest::newRow("paused keeps its time") << jsonText(
+            Json { { "globalPhase", "sighting" }, { "timerRunning", true }, { "timerPaused", true },
+                { "remainingMs", 300000 }, { "totalMs", 600000 }, { "savedAt", now - 120000 } })
+                                               << qint64(300000) << true << int(MatchPhase::sighting)
+                                               << "[UsbResume] Timer restored paused: 5m remaining";
         QTest::newRow("longer gone than it had left")
             << jsonText(Json { { "globalPhase", "match" }, { "timerRunning", true }, { "remainingMs", 60000 },
                    { "totalMs", 600000 }, { "savedAt", now - 120000 } })
             << qint64(0) << false << int(MatchPhase::match) << QString();
         QTest::newRow("an unknown phase counts as match, stopped counts down from its time")
-            << jsonText(Json { { "globalPhase", "shootOff" }, { "remainingMs", 90000 }, { "totalMs", 600000 } })
+            << jsonText(
+                   Json { { "globalPhase", "shootOff" }, { "remainingMs", 90000 }, { "totalMs", 600000 } })
             << qint64(90000) << false << int(MatchPhase::match) << QString();
     }
 
@@ -395,7 +401,8 @@ private Q_SLOTS:
         QTest::addColumn<bool>("enabled");
         const QString here = QStringLiteral("http://127.0.0.1:9000");
         QTest::newRow("the same host") << here + "/" << false << false << here << true << true;
-        QTest::newRow("another host, declined") << "http://127.0.0.9:9000" << false << true << here << true << false;
+        QTest::newRow("another host, declined")
+            << "http://127.0.0.9:9000" << false << true << here << true << false;
         QTest::newRow("another host, confirmed: without this machine's token")
             << "http://127.0.0.9:9000" << true << true << "http://127.0.0.9:9000" << false << true;
     }
@@ -442,7 +449,8 @@ private Q_SLOTS:
             QVERIFY(QDir().rename(r.folder, loose));
             r.folder = loose;
         }
-        auto usb = std::make_unique<tarvex::storage::UsbBackupService>(r.volumes.path(), tarvex::storage::UsbBackupSources {});
+        auto usb = std::make_unique<tarvex::storage::UsbBackupService>(
+            r.volumes.path(), tarvex::storage::UsbBackupSources {});
         UsbResumeParts parts;
         parts.repository = r.f.base.competitionRepo.get();
         parts.controller = [&r] { return &r.f.controller(); };

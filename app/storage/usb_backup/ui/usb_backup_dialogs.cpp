@@ -210,8 +210,8 @@ QCoro::Task<bool> showUsbSyncVerification(QWidget* context, UsbSyncCounts counts
         title->addWidget(usbBackupLabel(QStringLiteral("verifyIcon"),
             inSync ? QStringLiteral("\u2714") : QStringLiteral("\u26A0"), content, 18, false,
             inSync ? kUsbGreen : QColor(0xFF, 0xC1, 0x07)));
-        title->addWidget(
-            usbBackupLabel(QStringLiteral("dialogTitle"), QStringLiteral("USB Sync Verification"), content, 16, true),
+        title->addWidget(usbBackupLabel(QStringLiteral("dialogTitle"),
+                             QStringLiteral("USB Sync Verification"), content, 16, true),
             1);
         layout->addLayout(title);
         const QString age = counts.lastSync
@@ -229,7 +229,8 @@ QCoro::Task<bool> showUsbSyncVerification(QWidget* context, UsbSyncCounts counts
             auto* name = usbBackupLabel(QStringLiteral("verifyLabel"), QLatin1String(label), content);
             name->setFixedWidth(180);
             grid->addWidget(name, row, 0);
-            grid->addWidget(usbBackupLabel(QStringLiteral("verify_") + QString::fromLatin1(label).remove(QLatin1Char(' ')),
+            grid->addWidget(usbBackupLabel(QStringLiteral("verify_")
+                                    + QString::fromLatin1(label).remove(QLatin1Char(' ')),
                                 value, content),
                 row, 1);
             ++row;
@@ -238,8 +239,8 @@ QCoro::Task<bool> showUsbSyncVerification(QWidget* context, UsbSyncCounts counts
         auto* buttons = new QHBoxLayout;
         buttons->addStretch(1);
         if (!inSync) {
-            auto* resync
-                = usbButton(QStringLiteral("resyncButton"), QStringLiteral("RESYNC NOW"), content, kUsbOrange);
+            auto* resync = usbButton(
+                QStringLiteral("resyncButton"), QStringLiteral("RESYNC NOW"), content, kUsbOrange);
             QObject::connect(resync, &QPushButton::clicked, overlay, [overlay] { overlay->close(true); });
             buttons->addWidget(resync);
         }
@@ -269,20 +270,22 @@ QCoro::Task<std::optional<QString>> drawUsbBackupSettings(QWidget* context, UsbB
         auto* layout = new QVBoxLayout(content);
         layout->addLayout(usbTitle(QStringLiteral("USB Backup Settings"), kUsbGreen, content));
         layout->addWidget(usbBackupLabel(QStringLiteral("usbSettingsStatus"),
-            QStringLiteral("Status: ") + (active ? QStringLiteral("Active") : QStringLiteral("Inactive")), content,
-            0, active, active ? kUsbGreen : QColor(0x9E, 0x9E, 0x9E)));
+            QStringLiteral("Status: ") + (active ? QStringLiteral("Active") : QStringLiteral("Inactive")),
+            content, 0, active, active ? kUsbGreen : QColor(0x9E, 0x9E, 0x9E)));
         if (drive) {
             const QString name = QFileInfo(*drive).fileName();
             layout->addWidget(usbBackupLabel(QStringLiteral("usbSettingsDrive"),
                 QStringLiteral("Drive: ") + (name.isEmpty() ? QStringLiteral("Unknown") : name), content));
-            layout->addWidget(usbBackupLabel(QStringLiteral("usbSettingsPath"), QStringLiteral("Path: ") + *drive,
-                content, 9, false, QColor(0x9E, 0x9E, 0x9E)));
+            layout->addWidget(usbBackupLabel(QStringLiteral("usbSettingsPath"),
+                QStringLiteral("Path: ") + *drive, content, 9, false, QColor(0x9E, 0x9E, 0x9E)));
         }
         auto* intervalRow = new QHBoxLayout;
-        intervalRow->addWidget(usbBackupLabel(QStringLiteral("intervalLabel"), QStringLiteral("Export interval: "), content));
+        intervalRow->addWidget(
+            usbBackupLabel(QStringLiteral("intervalLabel"), QStringLiteral("Export interval: "), content));
         auto* choice = new QComboBox(content);
         choice->setObjectName(QStringLiteral("exportInterval"));
-        const std::pair<const char*, int> intervals[] = { { "30s", 30 }, { "60s", 60 }, { "2min", 120 }, { "5min", 300 } };
+        const std::pair<const char*, int> intervals[]
+            = { { "30s", 30 }, { "60s", 60 }, { "2min", 120 }, { "5min", 300 } };
         for (const auto& [text, seconds] : intervals) {
             choice->addItem(QLatin1String(text), seconds);
         }
@@ -292,22 +295,25 @@ QCoro::Task<std::optional<QString>> drawUsbBackupSettings(QWidget* context, UsbB
         });
         intervalRow->addWidget(choice, 1);
         layout->addLayout(intervalRow);
-        layout->addWidget(usbBackupLabel(QStringLiteral("drivesTitle"), QStringLiteral("Available USB Drives:"), content));
+        layout->addWidget(
+            usbBackupLabel(QStringLiteral("drivesTitle"), QStringLiteral("Available USB Drives:"), content));
         if (volumes.isEmpty()) {
-            layout->addWidget(usbBackupLabel(QStringLiteral("noDrives"), QStringLiteral("No USB drives found"), content));
+            layout->addWidget(
+                usbBackupLabel(QStringLiteral("noDrives"), QStringLiteral("No USB drives found"), content));
         }
         for (const QString& volume : volumes) {
             const QString name = QFileInfo(volume).fileName();
             const bool current = drive && *drive == volume;
             auto* row = new QHBoxLayout;
-            row->addWidget(usbBackupLabel(QStringLiteral("driveIcon"), QStringLiteral("\u2B8C"), content, 0, false,
-                current ? kUsbGreen : QColor(0x9E, 0x9E, 0x9E)));
+            row->addWidget(usbBackupLabel(QStringLiteral("driveIcon"), QStringLiteral("\u2B8C"), content, 0,
+                false, current ? kUsbGreen : QColor(0x9E, 0x9E, 0x9E)));
             row->addWidget(usbBackupLabel(QStringLiteral("driveName_") + name, name, content), 1);
             if (current) {
-                row->addWidget(usbBackupLabel(QStringLiteral("currentDrive"), QStringLiteral("Current"), content, 0,
-                    false, kUsbGreen));
+                row->addWidget(usbBackupLabel(
+                    QStringLiteral("currentDrive"), QStringLiteral("Current"), content, 0, false, kUsbGreen));
             } else {
-                auto* switchTo = usbButton(QStringLiteral("switchDrive_") + name, QStringLiteral("Switch"), content);
+                auto* switchTo
+                    = usbButton(QStringLiteral("switchDrive_") + name, QStringLiteral("Switch"), content);
                 QObject::connect(switchTo, &QPushButton::clicked, overlay,
                     [overlay, volume] { overlay->close(QStringLiteral("switch:") + volume); });
                 row->addWidget(switchTo);
@@ -317,9 +323,10 @@ QCoro::Task<std::optional<QString>> drawUsbBackupSettings(QWidget* context, UsbB
         auto* buttons = new QHBoxLayout;
         buttons->addStretch(1);
         if (active) {
-            auto* disable = usbButton(QStringLiteral("disableButton"), QStringLiteral("DISABLE"), content, kUsbRed);
-            QObject::connect(
-                disable, &QPushButton::clicked, overlay, [overlay] { overlay->close(QStringLiteral("disable")); });
+            auto* disable
+                = usbButton(QStringLiteral("disableButton"), QStringLiteral("DISABLE"), content, kUsbRed);
+            QObject::connect(disable, &QPushButton::clicked, overlay,
+                [overlay] { overlay->close(QStringLiteral("disable")); });
             buttons->addWidget(disable);
         }
         auto* close = usbButton(QStringLiteral("closeButton"), QStringLiteral("CLOSE"), content);

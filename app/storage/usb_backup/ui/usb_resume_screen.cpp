@@ -230,14 +230,15 @@ QString progressTitle(const std::optional<ResumeStage>& stage)
 }
 
 // A yes-or-no question on the resume screen: true for the confirming button.
-QCoro::Task<bool> askOnScreen(QWidget* context, QString name, QString title, QString text, QString yesText,
-    QString noText)
+QCoro::Task<bool> askOnScreen(
+    QWidget* context, QString name, QString title, QString text, QString yesText, QString noText)
 {
     shell::ModalBuilder builder = [=](shell::ModalOverlay* overlay) {
         auto* content = new QWidget;
         content->setObjectName(name);
         auto* layout = new QVBoxLayout(content);
-        layout->addWidget(usbBackupLabel(QStringLiteral("dialogTitle"), title, content, 16, true, kResumeOrange));
+        layout->addWidget(
+            usbBackupLabel(QStringLiteral("dialogTitle"), title, content, 16, true, kResumeOrange));
         layout->addWidget(usbBackupLabel(QStringLiteral("questionText"), text, content));
         auto* buttons = new QHBoxLayout;
         buttons->addStretch(1);
@@ -283,14 +284,15 @@ void UsbResumeScreen::buildProgress()
     auto* layout = new QVBoxLayout(m_page);
     const bool failed = m_stage == ResumeStage::failed;
     const bool complete = m_stage == ResumeStage::complete;
-    QLabel* icon = failed ? usbBackupLabel(QStringLiteral("progressIcon"), QStringLiteral("\u2716"), m_page, 40,
-                                false, kResumeRed)
-        : complete        ? usbBackupLabel(QStringLiteral("progressIcon"), QStringLiteral("\u2714"), m_page, 40,
-                                false, kResumeGreen)
-                          : usbBackupLabel(QStringLiteral("progressIcon"), QStringLiteral("\u25CC"), m_page, 40,
-                                false, kResumeOrange);
+    QLabel* icon = failed ? usbBackupLabel(QStringLiteral("progressIcon"), QStringLiteral("\u2716"), m_page,
+                       40, false, kResumeRed)
+        : complete        ? usbBackupLabel(
+                     QStringLiteral("progressIcon"), QStringLiteral("\u2714"), m_page, 40, false, kResumeGreen)
+                   : usbBackupLabel(QStringLiteral("progressIcon"), QStringLiteral("\u25CC"), m_page, 40,
+                       false, kResumeOrange);
     layout->addWidget(icon, 0, Qt::AlignHCenter);
-    layout->addWidget(usbBackupLabel(QStringLiteral("progressTitle"), progressTitle(m_stage), m_page, 18, true));
+    layout->addWidget(
+        usbBackupLabel(QStringLiteral("progressTitle"), progressTitle(m_stage), m_page, 18, true));
     auto* message = usbBackupLabel(QStringLiteral("progressMessage"), m_message, m_page);
     message->setAlignment(Qt::AlignCenter);
     layout->addWidget(message);
@@ -302,9 +304,10 @@ void UsbResumeScreen::buildProgress()
         const bool done = m_stage && !failed && static_cast<int>(step) < static_cast<int>(*m_stage);
         const bool current = m_stage == step;
         const QColor colour = done ? kResumeGreen : current ? kResumeOrange : kResumeGrey;
-        auto* cell = usbBackupLabel(QStringLiteral("step_") + resumeStageText(step).section(QLatin1Char('.'), 1),
-            (done ? QStringLiteral("\u2714\n") : QStringLiteral("\u25CB\n")) + QLatin1String(label), m_page, 0,
-            false, colour);
+        auto* cell
+            = usbBackupLabel(QStringLiteral("step_") + resumeStageText(step).section(QLatin1Char('.'), 1),
+                (done ? QStringLiteral("\u2714\n") : QStringLiteral("\u25CB\n")) + QLatin1String(label),
+                m_page, 0, false, colour);
         cell->setAlignment(Qt::AlignCenter);
         cell->setProperty("done", done);
         row->addWidget(cell);
