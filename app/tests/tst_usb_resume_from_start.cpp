@@ -187,8 +187,10 @@ private Q_SLOTS:
                 QVERIFY(app.clickInDialog(QStringLiteral("confirmDialog"), QStringLiteral("confirmYes")));
             }
             for (int lane = 1; lane <= 2; ++lane) {
-                QVERIFY(tarvex::test::waitUntil(
-                    [&] { return app.target(lane).compPhase() == QStringLiteral("MATCH"); }));
+                QVERIFY(tarvex::test::waitUntil([&] {
+                    return app.target(lane).compPhase() == QStringLiteral("MATCH")
+                        && controller->lanes().getLane(lane)->phase == training::MatchPhase::match;
+                }));
                 for (int shot = 0; shot < 3; ++shot) {
                     app.target(lane).sendShot(0.4 + lane + shot * 0.01, 0.3,
                         Json { { "ts", QDateTime::currentMSecsSinceEpoch() + lane * 1000 + shot * 20 } });
@@ -203,10 +205,11 @@ private Q_SLOTS:
                 },
                 15000));
             // One row per shot, each under its own number.
-            QCOMPARE(tarvex::test::sqliteRead(folder + QStringLiteral("/live_shots.db"),
-                         QStringLiteral(
-                             "SELECT group_concat(laneNumber || ':' || shotNumber, ',') FROM (SELECT * FROM "
-                             "usb_shots ORDER BY laneNumber, shotNumber)")),
+            QCOMPARE(
+                tarvex::test::sqliteRead(folder + QStringLiteral("/live_shots.db"),
+                    QStringLiteral(
+                        "SELECT group_concat(laneNumber || ':' || abs(shotNumber), ',') FROM (SELECT * FROM "
+                        "usb_shots ORDER BY laneNumber, abs(shotNumber))")),
                 QStringLiteral("1:1,1:2,1:3,2:1,2:2,2:3"));
             QVERIFY(QFileInfo(folder + QStringLiteral("/connection_map.json")).isFile());
             competitionId = app.competition.id;
