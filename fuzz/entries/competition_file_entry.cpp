@@ -93,6 +93,29 @@ void competitionFile(QByteArrayView input)
                                     .arg(QString::fromUtf8(e.what())));
     }
 
+    // The same file read keeping its ids, as a drive backup is.
+    try {
+        const Json document = competition::decodeCompetitionFile(file);
+        const competition::CompetitionImportPlan kept
+            = competition::planCompetitionImportKeepingIds(document, QString());
+        promise(kept.competition.status == competition::CompetitionStatus::active
+                && !kept.competition.id.isEmpty(),
+            "a kept import is the file's own competition, active");
+        promise(kept.finals.isEmpty() && kept.finalsEntries.isEmpty() && kept.finalsShots.isEmpty(),
+            "a kept import reads no finals");
+        for (const auto& entry : kept.assignments) {
+            promise(entry.first == entry.second.id, "a kept import keeps the assignments' ids");
+        }
+    } catch (const competition::CompetitionFileError&) {
+    } catch (const training::RecordError&) {
+        throw PropertyViolation(QStringLiteral("a record fault left the kept file reader unnamed"));
+    } catch (const PropertyViolation&) {
+        throw;
+    } catch (const std::exception& e) {
+        throw PropertyViolation(QStringLiteral("the kept file reader raised an unexpected error: %1")
+                                    .arg(QString::fromUtf8(e.what())));
+    }
+
     FileFuzzStore& store = fileFuzzStore();
     const QList<qint64> before = store.counts();
     competition::CompetitionFileService service(*store.repository);

@@ -160,8 +160,11 @@ Json decodeCompetitionFile(QByteArrayView bytes)
     return document;
 }
 
-CompetitionImportPlan planCompetitionImport(const Json& document, const QString& competitionId,
-    const std::function<QString()>& newId, const QString& logoFolder)
+namespace
+{
+
+CompetitionImportPlan planImport(const Json& document, QString competitionId,
+    const std::function<QString()>& mintId, const QString& logoFolder, bool keepIds)
 {
     if (!document.is_object()) {
         fileFails(QStringLiteral("The file does not hold a JSON object"));
@@ -182,7 +185,7 @@ CompetitionImportPlan planCompetitionImport(const Json& document, const QString&
 
     CompetitionImportPlan plan;
     const auto exportType = document.find("exportType");
-    plan.isTemplate = exportType != document.end() && exportType->is_string()
+    plan.isTemplate = !keepIds && exportType != document.end() && exportType->is_string()
         && exportType->get<std::string>() == "template";
 
     const auto header = document.find("competition");
@@ -190,8 +193,17 @@ CompetitionImportPlan planCompetitionImport(const Json& document, const QString&
         fileFails(QStringLiteral("competition is missing or not an object"));
     }
     Json competition = *header;
+    if (keepIds) {
+        competitionId = oldTextId(competition, "id", "competition", 0);
+        if (competitionId.isEmpty()) {
+            fileFails(QStringLiteral("competition id is empty"));
+        }
+    }
+    // A kept file's own id: its targets and its drive's rows name it.
+    const auto newId = [&](const QString& old) { return keepIds ? old : mintId(); };
     competition["id"] = competitionId;
-    competition["status"] = training::valueName(CompetitionStatus::created);
+    competition["status"]
+        = training::valueName(keepIds ? CompetitionStatus::active : CompetitionStatus::created);
     try {
         plan.competition = competitionFromMap(competition);
     } catch (const training::RecordError& e) {
@@ -206,15 +218,16 @@ CompetitionImportPlan planCompetitionImport(const Json& document, const QString&
     const QList<Json> relays = recordsOf(document, "relays");
     const QList<Json> assignments = recordsOf(document, "assignments");
     const QList<Json> shots = plan.isTemplate ? QList<Json>() : recordsOf(document, "shots");
-    const QList<Json> finals = recordsOf(document, "finals");
-    const QList<Json> finalsEntries = recordsOf(document, "finalsEntries");
-    const QList<Json> finalsShots = recordsOf(document, "finalsShots");
+    // A kept import restores the range, not the finals.
+    const QList<Json> finals = keepIds ? QList<Json>() : recordsOf(document, "finals");
+    const QList<Json> finalsEntries = keepIds ? QList<Json>() : recordsOf(document, "finalsEntries");
+    const QList<Json> finalsShots = keepIds ? QList<Json>() : recordsOf(document, "finalsShots");
 
     QHash<QString, QString> eventIds;
     for (qsizetype i = 0; i < events.size(); ++i) {
         Json record = events.at(i);
         const QString old = oldTextId(record, "id", "events", i);
-        record["id"] = newId();
+        record["id"] = newId(old);
         record["competitionId"] = competitionId;
         plan.events.append(readAt("events", i, [&] { return compEventFromMap(record); }));
         eventIds.insert(old, plan.events.last().id);
@@ -223,14 +236,16 @@ CompetitionImportPlan planCompetitionImport(const Json& document, const QString&
     for (qsizetype i = 0; i < players.size(); ++i) {
         Json record = players.at(i);
         const QString old = oldTextId(record, "id", "players", i);
-        record["id"] = newId();
+        record["id"] = newId(old);
         record["competitionId"] = competitionId;
         plan.players.append(readAt("players", i, [&] { return compPlayerFromMap(record); }));
         playerIds.insert(old, plan.players.last().id);
     }
     for (qsizetype i = 0; i < registrations.size(); ++i) {
         Json record = registrations.at(i);
-        record.erase("id");
+        if (!keepIds) {
+            record.erase("id");
+        }
         record["competitionId"] = competitionId;
         record["compEventId"] = remapped(eventIds, record, "compEventId", "registrations", i);
         record["playerId"] = remapped(playerIds, record, "playerId", "registrations", i);
@@ -240,7 +255,7 @@ CompetitionImportPlan planCompetitionImport(const Json& document, const QString&
     for (qsizetype i = 0; i < groups.size(); ++i) {
         Json record = groups.at(i);
         const QString old = oldTextId(record, "id", "relayGroups", i);
-        record["id"] = newId();
+        record["id"] = newId(old);
         record["competitionId"] = competitionId;
         plan.relayGroups.append(readAt("relayGroups", i, [&] { return relayGroupFromMap(record); }));
         groupIds.insert(old, plan.relayGroups.last().id);
@@ -249,7 +264,7 @@ CompetitionImportPlan planCompetitionImport(const Json& document, const QString&
     for (qsizetype i = 0; i < relays.size(); ++i) {
         Json record = relays.at(i);
         const QString old = oldTextId(record, "id", "relays", i);
-        record["id"] = newId();
+        record["id"] = newId(old);
         const auto group = record.find("relayGroupId");
         const char* groupKey = group != record.end() && !group->is_null() ? "relayGroupId" : "compEventId";
         const QString oldGroup = oldTextId(record, groupKey, "relays", i);
@@ -262,9 +277,11 @@ CompetitionImportPlan planCompetitionImport(const Json& document, const QString&
                 + QStringLiteral(" %1 names no record of the file: %2")
                       .arg(QLatin1String(groupKey), oldGroup));
         }
-        record["status"] = training::valueName(RelayStatus::pending);
-        record["startedAt"] = nullptr;
-        record["completedAt"] = nullptr;
+        if (!keepIds) {
+            record["status"] = training::valueName(RelayStatus::pending);
+            record["startedAt"] = nullptr;
+            record["completedAt"] = nullptr;
+        }
         plan.relays.append(readAt("relays", i, [&] { return relayFromMap(record); }));
         relayIds.insert(old, plan.relays.last().id);
     }
@@ -272,7 +289,9 @@ CompetitionImportPlan planCompetitionImport(const Json& document, const QString&
     for (qsizetype i = 0; i < assignments.size(); ++i) {
         Json record = assignments.at(i);
         const std::optional<qint64> old = oldRowId(record, "assignments", i);
-        record.erase("id");
+        if (!keepIds) {
+            record.erase("id");
+        }
         record["relayId"] = remapped(relayIds, record, "relayId", "assignments", i);
         record["playerId"] = remapped(playerIds, record, "playerId", "assignments", i);
         Assignment assignment = readAt("assignments", i, [&] { return assignmentFromMap(record); });
@@ -304,7 +323,7 @@ CompetitionImportPlan planCompetitionImport(const Json& document, const QString&
         Json record = finals.at(i);
         const QString old = oldTextId(record, "id", "finals", i);
         requireInteger(record, "isLocked", true, "finals", i);
-        record["id"] = newId();
+        record["id"] = newId(old);
         record["competitionId"] = competitionId;
         finals::Final final = readAt("finals", i, [&] { return finals::finalFromMap(record); });
         if (final.status == finals::FinalsStatus::running || final.status == finals::FinalsStatus::paused) {
@@ -318,7 +337,7 @@ CompetitionImportPlan planCompetitionImport(const Json& document, const QString&
     for (qsizetype i = 0; i < finalsEntries.size(); ++i) {
         Json record = finalsEntries.at(i);
         const QString old = oldTextId(record, "id", "finalsEntries", i);
-        record["id"] = newId();
+        record["id"] = newId(old);
         record["finalsId"] = remapped(finalIds, record, "finalsId", "finalsEntries", i);
         const auto player = record.find("playerId");
         if (player != record.end() && !player->is_null()) {
@@ -338,6 +357,19 @@ CompetitionImportPlan planCompetitionImport(const Json& document, const QString&
         plan.finalsShots.append(readAt("finalsShots", i, [&] { return finals::finalsShotFromMap(record); }));
     }
     return plan;
+}
+
+} // namespace
+
+CompetitionImportPlan planCompetitionImport(const Json& document, const QString& competitionId,
+    const std::function<QString()>& newId, const QString& logoFolder)
+{
+    return planImport(document, competitionId, newId, logoFolder, false);
+}
+
+CompetitionImportPlan planCompetitionImportKeepingIds(const Json& document, const QString& logoFolder)
+{
+    return planImport(document, QString(), {}, logoFolder, true);
 }
 
 } // namespace tarvex::competition

@@ -80,5 +80,9 @@ struct CompetitionImportPlan {
 // CompetitionFileError (or its version error) and training::RecordError.
 CompetitionImportPlan planCompetitionImport(const Json& document, const QString& competitionId,
     const std::function<QString()>& newId, const QString& logoFolder);
+// The same plan keeping every id the file gives (the competition's too), the competition active and
+// the relays in their state, so a range's targets and its drive's rows still name them. Finals are
+// not read.
+CompetitionImportPlan planCompetitionImportKeepingIds(const Json& document, const QString& logoFolder);
 
 } // namespace tarvex::competition

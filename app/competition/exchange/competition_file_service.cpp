@@ -309,4 +309,80 @@ QCoro::Task<> CompetitionFileService::writeImport(CompetitionImportPlan plan)
     co_await m_repository.getCompetitions();
 }
 
+QCoro::Task<KeptCompetitionImport> CompetitionFileService::importCompetitionKeepingIds(QString path)
+{
+    KeptCompetitionImport outcome;
+    CompetitionImportPlan plan;
+    try {
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly)) {
+            throw CompetitionFileError(QStringLiteral("Cannot read %1: %2").arg(path, file.errorString()));
+        }
+        if (file.size() > kCompetitionFileMaxBytes) {
+            throw CompetitionFileError(
+                QStringLiteral("The file is larger than %1 bytes").arg(kCompetitionFileMaxBytes));
+        }
+        const Json document = decodeCompetitionFile(file.readAll());
+        plan = planCompetitionImportKeepingIds(document, competitionLogoFolder());
+    } catch (const CompetitionFileVersionError& e) {
+        outcome.newerVersion = e.version();
+        outcome.error = QString::fromUtf8(e.what());
+        co_return outcome;
+    } catch (const std::exception& e) {
+        outcome.error = QString::fromUtf8(e.what());
+        co_return outcome;
+    }
+    bool failed = false;
+    try {
+        co_await writeKeepingIds(plan);
+    } catch (const std::exception& e) {
+        outcome.error = QString::fromUtf8(e.what());
+        failed = true;
+    }
+    if (failed) {
+        // The list the repository loaded may show the rolled-back competition.
+        co_await m_repository.getCompetitions();
+        co_return outcome;
+    }
+    outcome.competition = plan.competition;
+    outcome.events = plan.events.size();
+    outcome.players = plan.players.size();
+    outcome.relays = plan.relays.size();
+    outcome.assignments = plan.assignments.size();
+    outcome.shots = plan.shots.size();
+    co_return outcome;
+}
+
+QCoro::Task<> CompetitionFileService::writeKeepingIds(CompetitionImportPlan plan)
+{
+    storage::Database* db = co_await m_repository.databaseHelper().database();
+    // One transaction against a failure part-way; a refused row (its id already stored) is logged by
+    // the repository and passed over, so records already here stay as they are.
+    storage::Database::Transaction transaction(*db);
+    co_await m_repository.insertCompetition(plan.competition);
+    for (const CompEvent& event : plan.events) {
+        co_await m_repository.insertCompEvent(event);
+    }
+    for (const CompPlayer& player : plan.players) {
+        co_await m_repository.insertCompPlayer(player);
+    }
+    for (const CompRegistration& registration : plan.registrations) {
+        co_await m_repository.registerPlayer(registration);
+    }
+    for (const RelayGroup& group : plan.relayGroups) {
+        co_await m_repository.insertRelayGroup(group);
+    }
+    for (const Relay& relay : plan.relays) {
+        co_await m_repository.insertRelay(relay);
+    }
+    for (const auto& entry : plan.assignments) {
+        co_await m_repository.insertAssignment(entry.second);
+    }
+    for (const CompShot& shot : plan.shots) {
+        co_await m_repository.saveCompShot(shot);
+    }
+    transaction.commit();
+    co_await m_repository.getCompetitions();
+}
+
 } // namespace tarvex::competition

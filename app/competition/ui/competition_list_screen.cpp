@@ -7,13 +7,18 @@
 #include "competition/ui/competition_file_actions.h"
 #include "competition/ui/competition_form_screen.h"
 #include "competition/ui/template_chooser_dialog.h"
+#include "range/usb_resume/usb_resume_service.h"
+#include "shell/process_state.h"
+#include "shell/service_locator.h"
 #include "shell/ui/mode_selection_screen.h"
 #include "shell/ui/navigator.h"
 #include "shell/ui/not_available_page.h"
+#include "shell/ui/role_screens.h"
 #include "storage/usb_backup/ui/usb_resume_screen.h"
 #include "storage/usb_backup/usb_backup_discovery.h"
 #include "storage/usb_backup/usb_backup_service.h"
 
+#include <QCoroTimer>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -23,6 +28,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QTimer>
 #include <QToolButton>
 
 namespace tarvex::competition
@@ -263,6 +269,67 @@ QCoro::Task<> CompetitionListScreen::openCompetition(Competition competition)
     }
 }
 
+namespace
+{
+
+// RESUME COMPETITION: the operator's answers first, then the resume, shown as it goes; on success the
+// range dashboard takes the screen's place, on failure the screen offers BACK and RETRY.
+QCoro::Task<> resumeCompetitionFromUsb(
+    QPointer<storage::UsbResumeScreen> screen, storage::CompetitionBackup backup)
+{
+    shell::ServiceLocator& locator = shell::ServiceLocator::instance();
+    if (!screen || !locator.isRegistered<range::UsbResumeService>()) {
+        co_return;
+    }
+    std::shared_ptr<range::UsbResumeService> service = locator.lookup<range::UsbResumeService>();
+    const QString folder = backup.folderPath;
+    const range::UsbResumeQuestions questions = co_await service->questionsFor(folder);
+    if (!screen) {
+        co_return;
+    }
+    range::UsbResumeChoices choices;
+    if (questions.existsLocally) {
+        const bool replace = co_await screen->askReplaceLocalCopy();
+        if (!screen || !replace) {
+            co_return;
+        }
+        choices.replaceLocalCopy = true;
+    }
+    if (questions.driveDatabaseHost) {
+        const bool take
+            = co_await screen->askDatabaseHost(*questions.driveDatabaseHost, questions.configuredHost);
+        if (!screen) {
+            co_return;
+        }
+        choices.takeDriveDatabase = take;
+    }
+    // This machine becomes the range's controller.
+    shell::setControllerActive(true);
+    screen->showProgress(std::nullopt, QString());
+    range::UsbResumeService* watched = service.get();
+    const QMetaObject::Connection progress = QObject::connect(watched, &range::UsbResumeService::changed,
+        screen.data(), [screen, watched] { screen->showProgress(watched->stage(), watched->message()); });
+    const bool resumed = co_await service->resumeFromUsb(folder, choices);
+    QObject::disconnect(progress);
+    if (!screen || !resumed) {
+        co_return;
+    }
+    QTimer pause;
+    pause.setSingleShot(true);
+    pause.start(800);
+    co_await qCoro(pause).waitForTimeout();
+    if (!screen) {
+        co_return;
+    }
+    if (auto* nav = shell::Navigator::of(screen)) {
+        if (nav->top() == screen) {
+            nav->replace(shell::buildRangeDashboard());
+        }
+    }
+}
+
+} // namespace
+
 QWidget* buildUsbResumeScreen(
     const QList<storage::CompetitionBackup>& newestFirst, std::function<void(shell::Navigator&)> leave)
 {
@@ -280,9 +347,9 @@ QWidget* buildUsbResumeScreen(
             leave(*nav);
         }
     };
-    actions.resume = [screenSlot](storage::CompetitionBackup) {
-        if (auto* nav = *screenSlot ? shell::Navigator::of(*screenSlot) : nullptr) {
-            nav->push(new shell::NotAvailablePage(QStringLiteral("Resume from USB")));
+    actions.resume = [screenSlot](storage::CompetitionBackup backup) {
+        if (auto* screen = qobject_cast<storage::UsbResumeScreen*>(screenSlot->data())) {
+            resumeCompetitionFromUsb(screen, std::move(backup));
         }
     };
     std::optional<QList<storage::CompetitionBackup>> list;

@@ -218,6 +218,11 @@ public:
     void setDisplayRelayHandler(
         std::function<void(const QString& targetKey, int lane, const Json& object)> handler);
 
+    // The TV displays' saved configurations, a list of objects kept as they came (a drive backup's
+    // "tvDisplays").
+    const Json& savedTvConfigs() const { return m_savedTvConfigs; }
+    void setSavedTvConfigs(Json configs) { m_savedTvConfigs = std::move(configs); }
+
     // The relay clock of a competition relay.
     RelayClock& relayClock() { return *m_relayClock; }
     // The relay lanes' timer snapshots (saveRelayTimers, restoreRelayTimers).
@@ -347,6 +352,7 @@ private:
     RelaySenders m_relaySenders;
     FinalsSlots m_finals;
     Json m_finalsStandings = nullptr;
+    Json m_savedTvConfigs = Json::array();
     ZeroReviewQueue m_zeroReview;
     training::ZeroReviewLog m_zeroReviewLog;
     QHash<int, qint64> m_zeroReviewRowByLane;

@@ -357,11 +357,16 @@ void ControllerShotIntake::handOn(const PendingShot& pending)
             const int seriesSize = m_competition->relayEvent
                 ? training::shotsPerSeriesForEvent(*m_competition->relayEvent)
                 : 10;
-            const int seriesNumber = pending.isSighting ? 0 : (count - 1) / seriesSize + 1;
+            // The stored shot's own number: a burst commits after all its shots reached the lane, so the
+            // lane's count names only the last, and a resume takes one row per number.
+            const int shotNumber = pending.compShot ? pending.compShot->shotNumber : count;
+            const int seriesNumber = pending.compShot ? pending.compShot->seriesNumber
+                : pending.isSighting                  ? 0
+                                                      : (count - 1) / seriesSize + 1;
             m_usbBackup.writeCompShot(Json { { "assignmentId", *pending.assignmentId },
                 { "isInnerTen", shot.isInnerTen }, { "isSighter", pending.isSighting }, { "lane", lane },
                 { "seriesNumber", seriesNumber }, { "decimalScore", shot.decimalScore },
-                { "score", shot.score }, { "x", shot.x }, { "y", shot.y }, { "shotNumber", count } });
+                { "score", shot.score }, { "x", shot.x }, { "y", shot.y }, { "shotNumber", shotNumber } });
         }
     }
     Q_EMIT shotCommitted(lane, shot, pending.isSighting);

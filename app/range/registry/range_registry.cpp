@@ -1,6 +1,7 @@
 #include "range/registry/range_registry.h"
 
 #include "range/registry/finals_wiring.h"
+#include "range/usb_resume/usb_resume_service.h"
 
 #include "competition/competition_documents.h"
 #include "competition/competition_repository.h"
@@ -30,6 +31,7 @@
 #include "shell/app_settings_repository.h"
 #include "shell/cloud_backend.h"
 #include "shell/controller_session.h"
+#include "shell/live_publishing_control.h"
 #include "shell/service_locator.h"
 #include "storage/database_helper.h"
 #include "storage/usb_backup/usb_backup_service.h"
@@ -104,6 +106,10 @@ std::shared_ptr<UsbBackupService> buildUsbBackup(shell::ServiceLocator& locator)
             { "timerRunning", state.isRunning }, { "timerPaused", state.isPaused },
             { "remainingMs", static_cast<qint64>(state.remaining.count()) },
             { "totalMs", static_cast<qint64>(state.total.count()) } };
+    };
+    sources.tvDisplays = [] {
+        std::shared_ptr<ControllerService> controller = runningControllerService();
+        return controller ? controller->savedTvConfigs() : Json::array();
     };
     sources.laneTargets = [lanes] {
         QList<std::tuple<int, QString, QString>> targets;
@@ -342,6 +348,28 @@ void registerRangeServices(shell::ServiceLocator& locator)
             [resume, controller, session, competition](RelayResume*) mutable { resume.reset(); });
     });
     registerFinalsSession(locator);
+    // The resume of a competition from a drive backup, on this machine's controller.
+    locator.registerLazySingleton<UsbResumeService>([&locator] {
+        shell::ServiceLocator* where = &locator;
+        auto competition = locator.lookup<competition::CompetitionRepository>();
+        auto usb = std::dynamic_pointer_cast<storage::UsbBackupService>(locator.lookup<UsbBackupService>());
+        auto publishing = locator.isRegistered<shell::LivePublishingControl>()
+            ? locator.lookup<shell::LivePublishingControl>()
+            : nullptr;
+        auto timer = locator.lookup<TimerService>();
+        UsbResumeParts parts;
+        parts.repository = competition.get();
+        parts.controller = [where] { return startControllerService(*where).get(); };
+        parts.session = [where] { return lookupOrNull<CompSession>(*where); };
+        parts.relayResume = [where] { return lookupOrNull<RelayResume>(*where); };
+        parts.usbBackup = usb.get();
+        parts.publishing = publishing.get();
+        parts.timer = timer.get();
+        auto resume = std::make_shared<UsbResumeService>(std::move(parts));
+        debugPrint(QStringLiteral("[ServiceLocator] UsbResumeService registered"));
+        return std::shared_ptr<UsbResumeService>(resume.get(),
+            [resume, competition, usb, publishing, timer](UsbResumeService*) mutable { resume.reset(); });
+    });
 }
 
 std::shared_ptr<ControllerService> startControllerService(shell::ServiceLocator& locator)

@@ -10,7 +10,9 @@
 #include <QSaveFile>
 #include <QSysInfo>
 
+#include <SQLiteCpp/Database.h>
 #include <SQLiteCpp/Exception.h>
+#include <SQLiteCpp/Statement.h>
 
 #include <exception>
 #include <stdexcept>
@@ -710,6 +712,60 @@ void UsbBackupService::setExportInterval(int seconds)
     if (m_periodicExportTimer) {
         exportUsbNow();
         restartUsbExportTimer();
+    }
+}
+
+int UsbBackupService::countUsbShots()
+{
+    if (!m_liveShotsDb) {
+        return 0;
+    }
+    try {
+        flushShotQueue();
+        return m_liveShotsDb
+            ? m_liveShotsDb->queryValue(QStringLiteral("SELECT COUNT(*) FROM usb_shots")).get<int>()
+            : 0;
+    } catch (const std::exception& e) {
+        usbLog(QStringLiteral("USB shot count failed: ") + QString::fromUtf8(e.what()));
+        return 0;
+    }
+}
+
+QCoro::Task<int> UsbBackupService::countCompetitionShots()
+{
+    if (!m_competition || !m_sources.countCompetitionShots) {
+        co_return 0;
+    }
+    const QString id = m_competition->id;
+    co_return co_await m_sources.countCompetitionShots(id);
+}
+
+QList<Json> readUsbShotRows(const QString& path)
+{
+    try {
+        SQLite::Database db(path.toStdString(), SQLite::OPEN_READONLY);
+        SQLite::Statement query(db, "SELECT * FROM usb_shots ORDER BY id ASC");
+        QList<Json> rows;
+        while (query.executeStep()) {
+            Json row = Json::object();
+            for (int i = 0; i < query.getColumnCount(); ++i) {
+                const SQLite::Column column = query.getColumn(i);
+                const std::string name = column.getName();
+                if (column.isInteger()) {
+                    row[name] = column.getInt64();
+                } else if (column.isFloat()) {
+                    row[name] = column.getDouble();
+                } else if (column.isText()) {
+                    row[name] = column.getString();
+                } else {
+                    row[name] = nullptr;
+                }
+            }
+            rows.append(std::move(row));
+        }
+        return rows;
+    } catch (const SQLite::Exception& e) {
+        throw std::runtime_error(e.what());
     }
 }
 

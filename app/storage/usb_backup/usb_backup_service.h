@@ -110,6 +110,11 @@ public:
     void exportUsbNow();
     void setExportInterval(int seconds);
 
+    // The rows of the drive's usb_shots; 0 without an open database or when the count fails.
+    int countUsbShots();
+    // The shots of the backed-up competition in the main database; 0 without one.
+    QCoro::Task<int> countCompetitionShots();
+
     // Rows queued but not yet on the drive.
     int pendingShotRows() const { return static_cast<int>(m_queue.size()); }
     // Writes the queued rows now (the event loop does it on its next turn anyway).
@@ -164,6 +169,10 @@ private:
 
 // The folder of one competition on a drive.
 QString usbCompetitionFolder(const QString& volume, const QString& competitionId);
+
+// Every usb_shots row of a drive's live_shots.db by id, read without writing to the file. Raises with
+// the reason when it cannot be read.
+QList<Json> readUsbShotRows(const QString& path);
 
 // Writes bytes beside the target and renames them over it, so a pulled drive never leaves half a
 // file. Raises with the reason on failure.

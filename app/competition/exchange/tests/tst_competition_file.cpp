@@ -348,6 +348,76 @@ private Q_SLOTS:
         QCOMPARE(f.count(QStringLiteral("competitions")), 3);
     }
 
+    void importKeepingIdsBringsTheCompetitionBackAsItWas()
+    {
+        FileFixture f;
+        const QString path = f.exportFile(true);
+        const QString rows = QStringLiteral(
+            "SELECT (SELECT group_concat(id || ':' || status || ':' || ifnull(startedAt, '-'), ',') FROM "
+            "relays) "
+            "|| ' ' || (SELECT group_concat(id || ':' || relayId || ':' || laneNumber, ',') FROM "
+            "player_assignments) "
+            "|| ' ' || (SELECT group_concat(assignmentId || ':' || shotNumber, ',') FROM comp_shots) "
+            "|| ' ' || (SELECT group_concat(id, ',') FROM comp_players)");
+        const QString before = f.sql(rows);
+        // The machine it came from is gone: here it never was (its finished relay is locked against
+        // deletion).
+        f.db->execute(QStringLiteral("UPDATE relays SET isLocked = 0"));
+        QVERIFY(run(f.repo->deleteCompetition(f.c.id))->value.value_or(false));
+        QCOMPARE(f.sql(QStringLiteral("SELECT COUNT(*) FROM player_assignments")), QStringLiteral("0"));
+
+        CompetitionFileService service(*f.repo);
+        const auto kept = run(service.importCompetitionKeepingIds(path));
+        const KeptCompetitionImport outcome = kept->value.value_or(KeptCompetitionImport {});
+        QVERIFY2(outcome.competition.has_value(), qPrintable(outcome.error));
+        QCOMPARE(outcome.competition->id, f.c.id);
+        QCOMPARE(outcome.assignments, qsizetype(2));
+        QCOMPARE(outcome.shots, qsizetype(2));
+        QCOMPARE(f.sql(QStringLiteral("SELECT id || ':' || status FROM competitions")), f.c.id + ":active");
+        // Relays keep their state, assignments and shots their ids.
+        QCOMPARE(f.sql(rows), before);
+
+        // Taken again over what is stored: nothing twice, nothing lost.
+        const auto again = run(service.importCompetitionKeepingIds(path));
+        QVERIFY(again->value.value_or(KeptCompetitionImport {}).competition.has_value());
+        QCOMPARE(f.sql(rows), before);
+        // Finals are not a drive's to restore.
+        const CompetitionImportPlan plan = planCompetitionImportKeepingIds(f.document(true), QString());
+        QVERIFY(plan.finals.isEmpty() && plan.finalsEntries.isEmpty() && plan.finalsShots.isEmpty());
+    }
+
+    void importKeepingIdsRefusesAFileWithoutItsIds_data()
+    {
+        QTest::addColumn<QByteArray>("document");
+        QTest::addColumn<QString>("error");
+        QTest::newRow("no competition id") << QByteArray(R"({"version":1,"competition":{"name":"X"}})")
+                                           << "competition[0] id is missing or not text";
+        QTest::newRow("an empty competition id")
+            << QByteArray(R"({"version":1,"competition":{"id":"","name":"X"}})") << "competition id is empty";
+        QTest::newRow("a newer version")
+            << QByteArray(R"({"version":2,"competition":{"id":"c9","name":"X"}})")
+            << "File version 2 is newer than supported 1";
+    }
+
+    void importKeepingIdsRefusesAFileWithoutItsIds()
+    {
+        QFETCH(QByteArray, document);
+        QFETCH(QString, error);
+        FileFixture f;
+        const QString path = f.home->filePath(QStringLiteral("drive.txc"));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(tarvex::gzipCompress(document));
+        file.close();
+        const QString before = f.dump();
+        CompetitionFileService service(*f.repo);
+        const KeptCompetitionImport outcome
+            = run(service.importCompetitionKeepingIds(path))->value.value_or(KeptCompetitionImport {});
+        QVERIFY(!outcome.competition);
+        QCOMPARE(outcome.error, error);
+        QCOMPARE(f.dump(), before);
+    }
+
     void templateImportZeroesEveryAssignment()
     {
         FileFixture f;

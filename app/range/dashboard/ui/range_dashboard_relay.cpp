@@ -7,12 +7,59 @@
 #include "range/dashboard/ui/range_dashboard_screen.h"
 #include "range/dashboard/ui/relay_control_bar.h"
 #include "range/dashboard/ui/target_controls_bar.h"
+#include "storage/usb_backup/ui/usb_backup_dialogs.h"
 #include "storage/usb_backup/usb_backup_service.h"
 
 #include <QVBoxLayout>
 
 namespace tarvex::range
 {
+
+namespace
+{
+
+QCoro::Task<> verifyUsbSync(
+    QPointer<RangeDashboardScreen> screen, std::shared_ptr<storage::UsbBackupService> usb)
+{
+    if (!usb || !usb->isUsbBackupActive()) {
+        co_return;
+    }
+    storage::UsbSyncCounts counts;
+    counts.usbShots = usb->countUsbShots();
+    counts.internalShots = co_await usb->countCompetitionShots();
+    if (!screen) {
+        co_return;
+    }
+    counts.driveLabel = usb->driveLabel();
+    counts.lastSync = usb->lastSync();
+    counts.shotsSynced = usb->shotsSynced();
+    const bool resync = co_await storage::showUsbSyncVerification(screen, counts);
+    if (!screen || !resync) {
+        co_return;
+    }
+    usb->exportCompetitionStateToUsb();
+    screen->showNotice(QStringLiteral("Resyncing to USB..."), QColor(0xFF, 0x98, 0x00), 4000);
+}
+
+QCoro::Task<> openUsbSettings(QPointer<RangeDashboardScreen> screen,
+    std::shared_ptr<storage::UsbBackupService> usb, std::shared_ptr<ControllerService> controller)
+{
+    if (!screen || !usb) {
+        co_return;
+    }
+    QPointer<ControllerService> live(controller.get());
+    // The drive switch: the new drive, then the running competition mirrored onto it.
+    const auto switchDrive = [usb, live](QString drive) -> QCoro::Task<> {
+        const bool selected = co_await usb->selectUsbDrive(drive);
+        if (selected && live && live->competitionContext().competition) {
+            const competition::Competition running = *live->competitionContext().competition;
+            co_await usb->startCompetitionBackup(running);
+        }
+    };
+    co_await storage::openUsbBackupSettings(screen, usb, switchDrive);
+}
+
+} // namespace
 
 void RangeDashboardScreen::buildRelayParts(QVBoxLayout* laneColumn)
 {
@@ -120,9 +167,9 @@ void RangeDashboardScreen::onRelayTool(const QString& value)
     } else if (value == QStringLiteral("usb_export")) {
         exportToUsbNow();
     } else if (value == QStringLiteral("usb_verify")) {
-        openNotAvailable(QStringLiteral("USB sync check"));
+        verifyUsbSync(this, m_usbBackup);
     } else if (value == QStringLiteral("usb_settings")) {
-        openNotAvailable(QStringLiteral("USB backup settings"));
+        openUsbSettings(this, m_usbBackup, m_services.controller);
     }
 }
 

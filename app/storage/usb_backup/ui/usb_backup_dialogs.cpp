@@ -5,7 +5,9 @@
 #include "shell/ui/modal_overlay.h"
 #include "storage/usb_backup/usb_backup_service.h"
 
+#include <QComboBox>
 #include <QFileInfo>
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPointer>
@@ -187,6 +189,180 @@ QCoro::Task<bool> disconnectUsbBackup(QWidget* context, std::shared_ptr<UsbBacku
     usb->stopUsbBackup();
     usb->stopDrivePolling();
     co_return true;
+}
+
+QString usbSyncStatusText(int internalShots, int usbShots)
+{
+    if (internalShots == usbShots) {
+        return QStringLiteral("In Sync");
+    }
+    return QStringLiteral("MISMATCH (%1 shots behind)").arg(internalShots - usbShots);
+}
+
+QCoro::Task<bool> showUsbSyncVerification(QWidget* context, UsbSyncCounts counts)
+{
+    shell::ModalBuilder builder = [counts](shell::ModalOverlay* overlay) {
+        const bool inSync = counts.internalShots == counts.usbShots;
+        auto* content = new QWidget;
+        content->setObjectName(QStringLiteral("usbVerifyDialog"));
+        auto* layout = new QVBoxLayout(content);
+        auto* title = new QHBoxLayout;
+        title->addWidget(usbBackupLabel(QStringLiteral("verifyIcon"),
+            inSync ? QStringLiteral("\u2714") : QStringLiteral("\u26A0"), content, 18, false,
+            inSync ? kUsbGreen : QColor(0xFF, 0xC1, 0x07)));
+        title->addWidget(usbBackupLabel(QStringLiteral("dialogTitle"),
+                             QStringLiteral("USB Sync Verification"), content, 16, true),
+            1);
+        layout->addLayout(title);
+        const QString age = counts.lastSync
+            ? QStringLiteral("%1s ago").arg(counts.lastSync->secsTo(QDateTime::currentDateTime()))
+            : QStringLiteral("Never");
+        const std::pair<const char*, QString> rows[]
+            = { { "Internal DB Shots", QString::number(counts.internalShots) },
+                  { "USB Shots", QString::number(counts.usbShots) },
+                  { "Status", usbSyncStatusText(counts.internalShots, counts.usbShots) },
+                  { "USB Drive", counts.driveLabel }, { "Last Sync", age },
+                  { "Shots Synced This Session", QString::number(counts.shotsSynced) } };
+        auto* grid = new QGridLayout;
+        int row = 0;
+        for (const auto& [label, value] : rows) {
+            auto* name = usbBackupLabel(QStringLiteral("verifyLabel"), QLatin1String(label), content);
+            name->setFixedWidth(180);
+            grid->addWidget(name, row, 0);
+            grid->addWidget(usbBackupLabel(QStringLiteral("verify_")
+                                    + QString::fromLatin1(label).remove(QLatin1Char(' ')),
+                                value, content),
+                row, 1);
+            ++row;
+        }
+        layout->addLayout(grid);
+        auto* buttons = new QHBoxLayout;
+        buttons->addStretch(1);
+        if (!inSync) {
+            auto* resync = usbButton(
+                QStringLiteral("resyncButton"), QStringLiteral("RESYNC NOW"), content, kUsbOrange);
+            QObject::connect(resync, &QPushButton::clicked, overlay, [overlay] { overlay->close(true); });
+            buttons->addWidget(resync);
+        }
+        auto* close = usbButton(QStringLiteral("closeButton"), QStringLiteral("CLOSE"), content);
+        QObject::connect(close, &QPushButton::clicked, overlay, [overlay] { overlay->dismiss(); });
+        buttons->addWidget(close);
+        layout->addLayout(buttons);
+        return content;
+    };
+    const std::optional<QVariant> answer = co_await shell::showAppDialog(context, std::move(builder));
+    co_return answer && answer->toBool();
+}
+
+namespace
+{
+
+// One drawing of the settings dialog; its answer names the action chosen, none for CLOSE.
+QCoro::Task<std::optional<QString>> drawUsbBackupSettings(QWidget* context, UsbBackupService& usb)
+{
+    const bool active = usb.isUsbBackupActive();
+    const std::optional<QString> drive = usb.volumePath();
+    const QStringList volumes = usb.listRemovableVolumes();
+    const int interval = usb.exportIntervalSeconds();
+    shell::ModalBuilder builder = [=](shell::ModalOverlay* overlay) {
+        auto* content = new QWidget;
+        content->setObjectName(QStringLiteral("usbSettingsDialog"));
+        auto* layout = new QVBoxLayout(content);
+        layout->addLayout(usbTitle(QStringLiteral("USB Backup Settings"), kUsbGreen, content));
+        layout->addWidget(usbBackupLabel(QStringLiteral("usbSettingsStatus"),
+            QStringLiteral("Status: ") + (active ? QStringLiteral("Active") : QStringLiteral("Inactive")),
+            content, 0, active, active ? kUsbGreen : QColor(0x9E, 0x9E, 0x9E)));
+        if (drive) {
+            const QString name = QFileInfo(*drive).fileName();
+            layout->addWidget(usbBackupLabel(QStringLiteral("usbSettingsDrive"),
+                QStringLiteral("Drive: ") + (name.isEmpty() ? QStringLiteral("Unknown") : name), content));
+            layout->addWidget(usbBackupLabel(QStringLiteral("usbSettingsPath"),
+                QStringLiteral("Path: ") + *drive, content, 9, false, QColor(0x9E, 0x9E, 0x9E)));
+        }
+        auto* intervalRow = new QHBoxLayout;
+        intervalRow->addWidget(
+            usbBackupLabel(QStringLiteral("intervalLabel"), QStringLiteral("Export interval: "), content));
+        auto* choice = new QComboBox(content);
+        choice->setObjectName(QStringLiteral("exportInterval"));
+        const std::pair<const char*, int> intervals[]
+            = { { "30s", 30 }, { "60s", 60 }, { "2min", 120 }, { "5min", 300 } };
+        for (const auto& [text, seconds] : intervals) {
+            choice->addItem(QLatin1String(text), seconds);
+        }
+        choice->setCurrentIndex(std::max(0, choice->findData(interval)));
+        QObject::connect(choice, &QComboBox::activated, overlay, [overlay, choice](int index) {
+            overlay->close(QStringLiteral("interval:%1").arg(choice->itemData(index).toInt()));
+        });
+        intervalRow->addWidget(choice, 1);
+        layout->addLayout(intervalRow);
+        layout->addWidget(
+            usbBackupLabel(QStringLiteral("drivesTitle"), QStringLiteral("Available USB Drives:"), content));
+        if (volumes.isEmpty()) {
+            layout->addWidget(
+                usbBackupLabel(QStringLiteral("noDrives"), QStringLiteral("No USB drives found"), content));
+        }
+        for (const QString& volume : volumes) {
+            const QString name = QFileInfo(volume).fileName();
+            const bool current = drive && *drive == volume;
+            auto* row = new QHBoxLayout;
+            row->addWidget(usbBackupLabel(QStringLiteral("driveIcon"), QStringLiteral("\u2B8C"), content, 0,
+                false, current ? kUsbGreen : QColor(0x9E, 0x9E, 0x9E)));
+            row->addWidget(usbBackupLabel(QStringLiteral("driveName_") + name, name, content), 1);
+            if (current) {
+                row->addWidget(usbBackupLabel(
+                    QStringLiteral("currentDrive"), QStringLiteral("Current"), content, 0, false, kUsbGreen));
+            } else {
+                auto* switchTo
+                    = usbButton(QStringLiteral("switchDrive_") + name, QStringLiteral("Switch"), content);
+                QObject::connect(switchTo, &QPushButton::clicked, overlay,
+                    [overlay, volume] { overlay->close(QStringLiteral("switch:") + volume); });
+                row->addWidget(switchTo);
+            }
+            layout->addLayout(row);
+        }
+        auto* buttons = new QHBoxLayout;
+        buttons->addStretch(1);
+        if (active) {
+            auto* disable
+                = usbButton(QStringLiteral("disableButton"), QStringLiteral("DISABLE"), content, kUsbRed);
+            QObject::connect(disable, &QPushButton::clicked, overlay,
+                [overlay] { overlay->close(QStringLiteral("disable")); });
+            buttons->addWidget(disable);
+        }
+        auto* close = usbButton(QStringLiteral("closeButton"), QStringLiteral("CLOSE"), content);
+        QObject::connect(close, &QPushButton::clicked, overlay, [overlay] { overlay->dismiss(); });
+        buttons->addWidget(close);
+        layout->addLayout(buttons);
+        return content;
+    };
+    const std::optional<QVariant> answer = co_await shell::showAppDialog(context, std::move(builder));
+    if (!answer || !answer->canConvert<QString>()) {
+        co_return std::nullopt;
+    }
+    co_return answer->toString();
+}
+
+} // namespace
+
+QCoro::Task<> openUsbBackupSettings(QWidget* context, std::shared_ptr<UsbBackupService> usb,
+    std::function<QCoro::Task<>(QString drive)> switchDrive)
+{
+    QPointer<QWidget> screen(context);
+    while (screen && usb) {
+        const std::optional<QString> action = co_await drawUsbBackupSettings(context, *usb);
+        if (!screen || !action) {
+            co_return;
+        }
+        if (action->startsWith(QStringLiteral("interval:"))) {
+            usb->setExportInterval(action->section(QLatin1Char(':'), 1).toInt());
+        } else if (action->startsWith(QStringLiteral("switch:"))) {
+            if (switchDrive) {
+                co_await switchDrive(action->mid(7));
+            }
+        } else if (*action == QStringLiteral("disable")) {
+            usb->stopUsbBackup();
+        }
+    }
 }
 
 } // namespace tarvex::storage

@@ -3,9 +3,11 @@
 #include "competition/competition_records.h"
 
 #include <QCoroTask>
+#include <QDateTime>
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -24,6 +26,26 @@ QCoro::Task<std::optional<QString>> promptUsbBackupDrive(QWidget* context, QStri
 QCoro::Task<bool> confirmUsbBackupActive(QWidget* context, QString driveLabel, QString statusLine);
 
 class UsbBackupService;
+
+// What "USB Sync Verification" shows.
+struct UsbSyncCounts {
+    int internalShots = 0;
+    int usbShots = 0;
+    QString driveLabel;
+    std::optional<QDateTime> lastSync;
+    int shotsSynced = 0;
+};
+
+// "MISMATCH (2 shots behind)", or "In Sync".
+QString usbSyncStatusText(int internalShots, int usbShots);
+
+// "USB Sync Verification": true for RESYNC NOW (offered only when the counts differ).
+QCoro::Task<bool> showUsbSyncVerification(QWidget* context, UsbSyncCounts counts);
+
+// "USB Backup Settings", open until CLOSE and drawn again after each action. switchDrive is the host
+// screen's move of the backup to another drive.
+QCoro::Task<> openUsbBackupSettings(QWidget* context, std::shared_ptr<UsbBackupService> usb,
+    std::function<QCoro::Task<>(QString drive)> switchDrive);
 
 // Makes the drive the backup's and, with a competition, mirrors it there; the drive is then
 // watched. True when the drive was taken.

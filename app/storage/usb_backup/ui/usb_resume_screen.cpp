@@ -1,6 +1,9 @@
 #include "storage/usb_backup/ui/usb_resume_screen.h"
 #include "storage/usb_backup/ui/usb_backup_labels.h"
 
+#include "shell/ui/app_dialog.h"
+#include "shell/ui/modal_overlay.h"
+
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -75,7 +78,9 @@ void UsbResumeScreen::rebuild()
     m_page = new QWidget(this);
     m_page->setMaximumWidth(520);
     m_outer->addWidget(m_page, 0, Qt::AlignCenter);
-    if (m_showList) {
+    if (m_resuming) {
+        buildProgress();
+    } else if (m_showList) {
         buildList();
     } else {
         buildDetails();
@@ -176,6 +181,157 @@ void UsbResumeScreen::buildDetails()
     buttons->addStretch(1);
     buttons->addWidget(resume);
     layout->addLayout(buttons);
+}
+
+void UsbResumeScreen::showProgress(std::optional<ResumeStage> stage, const QString& message)
+{
+    m_resuming = true;
+    m_stage = stage;
+    m_message = message;
+    rebuild();
+}
+
+void UsbResumeScreen::endProgress()
+{
+    m_resuming = false;
+    m_stage.reset();
+    m_message.clear();
+    rebuild();
+}
+
+namespace
+{
+
+const QColor kResumeGreen(0x4C, 0xAF, 0x50);
+const QColor kResumeOrange(0xFF, 0x98, 0x00);
+const QColor kResumeRed(0xE5, 0x39, 0x35);
+const QColor kResumeGrey(0x75, 0x75, 0x75);
+
+QString progressTitle(const std::optional<ResumeStage>& stage)
+{
+    if (!stage) {
+        return QStringLiteral("Preparing...");
+    }
+    switch (*stage) {
+    case ResumeStage::importing:
+        return QStringLiteral("Importing Competition...");
+    case ResumeStage::connecting:
+        return QStringLiteral("Connecting to Targets...");
+    case ResumeStage::reconciling:
+        return QStringLiteral("Reconciling Shots...");
+    case ResumeStage::resumingServices:
+        return QStringLiteral("Resuming Services...");
+    case ResumeStage::complete:
+        return QStringLiteral("Competition Resumed!");
+    case ResumeStage::failed:
+        return QStringLiteral("Resume Failed");
+    }
+    return QString();
+}
+
+// A yes-or-no question on the resume screen: true for the confirming button.
+QCoro::Task<bool> askOnScreen(
+    QWidget* context, QString name, QString title, QString text, QString yesText, QString noText)
+{
+    shell::ModalBuilder builder = [=](shell::ModalOverlay* overlay) {
+        auto* content = new QWidget;
+        content->setObjectName(name);
+        auto* layout = new QVBoxLayout(content);
+        layout->addWidget(
+            usbBackupLabel(QStringLiteral("dialogTitle"), title, content, 16, true, kResumeOrange));
+        layout->addWidget(usbBackupLabel(QStringLiteral("questionText"), text, content));
+        auto* buttons = new QHBoxLayout;
+        buttons->addStretch(1);
+        auto* no = resumeButton(QStringLiteral("noButton"), noText, content);
+        QObject::connect(no, &QPushButton::clicked, overlay, [overlay] { overlay->close(false); });
+        auto* yes = resumeButton(QStringLiteral("yesButton"), yesText, content);
+        QObject::connect(yes, &QPushButton::clicked, overlay, [overlay] { overlay->close(true); });
+        buttons->addWidget(no);
+        buttons->addWidget(yes);
+        layout->addLayout(buttons);
+        return content;
+    };
+    const std::optional<QVariant> answer = co_await shell::showAppDialog(context, std::move(builder));
+    co_return answer && answer->toBool();
+}
+
+} // namespace
+
+QCoro::Task<bool> UsbResumeScreen::askReplaceLocalCopy()
+{
+    co_return co_await askOnScreen(this, QStringLiteral("replaceLocalDialog"),
+        QStringLiteral("Replace Local Copy?"),
+        QStringLiteral("This device already holds \"%1\". Resuming deletes it with all its relays and "
+                       "shots and imports the backup in its place.")
+            .arg(m_selected.competitionName),
+        QStringLiteral("DELETE AND RESUME"), QStringLiteral("CANCEL"));
+}
+
+QCoro::Task<bool> UsbResumeScreen::askDatabaseHost(QString driveHost, QString configuredHost)
+{
+    const QString current = configuredHost.isEmpty()
+        ? QStringLiteral("This device has no live results database set.")
+        : QStringLiteral("This device publishes to %1.").arg(configuredHost);
+    co_return co_await askOnScreen(this, QStringLiteral("databaseHostDialog"),
+        QStringLiteral("Different Results Database"),
+        QStringLiteral("The backup publishes live results to %1.\n%2\n\nPublish this competition to %1?")
+            .arg(driveHost, current),
+        QStringLiteral("USE ") + driveHost, QStringLiteral("KEEP THIS DEVICE'S"));
+}
+
+void UsbResumeScreen::buildProgress()
+{
+    auto* layout = new QVBoxLayout(m_page);
+    const bool failed = m_stage == ResumeStage::failed;
+    const bool complete = m_stage == ResumeStage::complete;
+    QLabel* icon = failed ? usbBackupLabel(QStringLiteral("progressIcon"), QStringLiteral("\u2716"), m_page,
+                       40, false, kResumeRed)
+        : complete        ? usbBackupLabel(
+                     QStringLiteral("progressIcon"), QStringLiteral("\u2714"), m_page, 40, false, kResumeGreen)
+                   : usbBackupLabel(QStringLiteral("progressIcon"), QStringLiteral("\u25CC"), m_page, 40,
+                       false, kResumeOrange);
+    layout->addWidget(icon, 0, Qt::AlignHCenter);
+    layout->addWidget(
+        usbBackupLabel(QStringLiteral("progressTitle"), progressTitle(m_stage), m_page, 18, true));
+    auto* message = usbBackupLabel(QStringLiteral("progressMessage"), m_message, m_page);
+    message->setAlignment(Qt::AlignCenter);
+    layout->addWidget(message);
+    const std::pair<ResumeStage, const char*> steps[] = { { ResumeStage::importing, "Import Data" },
+        { ResumeStage::connecting, "Connect Targets" }, { ResumeStage::reconciling, "Reconcile Shots" },
+        { ResumeStage::resumingServices, "Resume Services" } };
+    auto* row = new QHBoxLayout;
+    for (const auto& [step, label] : steps) {
+        const bool done = m_stage && !failed && static_cast<int>(step) < static_cast<int>(*m_stage);
+        const bool current = m_stage == step;
+        const QColor colour = done ? kResumeGreen : current ? kResumeOrange : kResumeGrey;
+        auto* cell
+            = usbBackupLabel(QStringLiteral("step_") + resumeStageText(step).section(QLatin1Char('.'), 1),
+                (done ? QStringLiteral("\u2714\n") : QStringLiteral("\u25CB\n")) + QLatin1String(label),
+                m_page, 0, false, colour);
+        cell->setAlignment(Qt::AlignCenter);
+        cell->setProperty("done", done);
+        row->addWidget(cell);
+    }
+    layout->addLayout(row);
+    if (failed) {
+        auto* buttons = new QHBoxLayout;
+        auto* back = resumeButton(QStringLiteral("failBackButton"), QStringLiteral("BACK"), m_page);
+        connect(back, &QPushButton::clicked, this, [this] {
+            if (m_actions.leave) {
+                m_actions.leave();
+            }
+        });
+        auto* retry = resumeButton(QStringLiteral("retryButton"), QStringLiteral("RETRY"), m_page);
+        connect(retry, &QPushButton::clicked, this, [this] {
+            if (m_actions.resume) {
+                m_actions.resume(m_selected);
+            }
+        });
+        buttons->addWidget(back);
+        buttons->addStretch(1);
+        buttons->addWidget(retry);
+        layout->addLayout(buttons);
+    }
 }
 
 } // namespace tarvex::storage

@@ -1,6 +1,9 @@
 #pragma once
 
 #include "storage/usb_backup/usb_backup_discovery.h"
+#include "storage/usb_backup/usb_resume_stage.h"
+
+#include <QCoroTask>
 
 #include <QList>
 #include <QWidget>
@@ -25,6 +28,7 @@ public:
         std::function<void(QString competitionId, std::function<void(bool)> answer)> existsLocally;
         // SKIP or CANCEL.
         std::function<void()> leave;
+        // RESUME COMPETITION, and RETRY after a failure.
         std::function<void(CompetitionBackup)> resume;
     };
 
@@ -34,11 +38,23 @@ public:
     bool showsList() const { return m_showList; }
     const CompetitionBackup& selectedBackup() const { return m_selected; }
     bool existsLocally() const { return m_existsLocally; }
+    bool isResuming() const { return m_resuming; }
+
+    // The progress view at the resume's stage, with its latest text.
+    void showProgress(std::optional<ResumeStage> stage, const QString& message);
+    // Back to the details of the selected backup.
+    void endProgress();
+
+    // Asked before the drive's copy replaces this machine's: true to delete the local copy.
+    QCoro::Task<bool> askReplaceLocalCopy();
+    // Asked before publishing moves to the database host the drive names: true to take it.
+    QCoro::Task<bool> askDatabaseHost(QString driveHost, QString configuredHost);
 
 private:
     void rebuild();
     void buildList();
     void buildDetails();
+    void buildProgress();
     void select(const CompetitionBackup& backup);
     void refreshExistsLocally();
 
@@ -47,6 +63,9 @@ private:
     Actions m_actions;
     bool m_showList = false;
     bool m_existsLocally = false;
+    bool m_resuming = false;
+    std::optional<ResumeStage> m_stage;
+    QString m_message;
     QWidget* m_page = nullptr;
     QVBoxLayout* m_outer = nullptr;
 };

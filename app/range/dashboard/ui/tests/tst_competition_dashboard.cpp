@@ -769,8 +769,6 @@ private Q_SLOTS:
                                     << "Next relay is not available yet.";
         QTest::newRow("late join picker") << "late"
                                           << "Shooter picker is not available yet.";
-        QTest::newRow("USB settings") << "usb_settings"
-                                      << "USB backup settings is not available yet.";
     }
     void comingPagesOpenTheirPlaceholders()
     {
