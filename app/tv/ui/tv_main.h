@@ -26,7 +26,9 @@ namespace tarvex::tv
 {
 
 class TvFinalsBoard;
+class TvLaneGridView;
 class TvSetupScreen;
+class TvTop8View;
 class TvViewChooser;
 
 // The TV role's intervals and ends; tests shorten the intervals and point it at their own server.
@@ -77,6 +79,9 @@ public:
     TvViewChooser* viewChooser() const;
     TvLeaderboardView* leaderboardView() const { return m_leaderboard; }
     TvFinalsBoard* finalsBoard() const { return m_finals; }
+    TvTop8View* top8View() const { return m_top8; }
+    TvLaneGridView* laneGridView() const { return m_laneGrid; }
+    TvLaneGridView* laneGroupView() const { return m_laneGroup; }
     QToolButton* gearButton() const { return m_gear; }
     std::optional<QString> bannerText() const;
     const std::optional<TvTimerUpdate>& shownTimer() const { return m_shownTimer; }
@@ -101,6 +106,8 @@ private:
     void refresh();
     void rebuildDisplay();
     void showView(QWidget* view);
+    void showTop8(const std::function<void()>& back, const std::function<void()>& leave);
+    void showLaneGrid(bool laneGroup, const std::function<void()>& back, const std::function<void()>& leave);
     QWidget* notAvailableView(TvDisplayRole role);
     void setReceivedTimer(const std::optional<TvTimerUpdate>& timer);
     void applyFinalsState(const TvFinalsState& state, const TvWsClient* from);
@@ -163,6 +170,9 @@ private:
     QStackedLayout* m_views = nullptr;
     TvLeaderboardView* m_leaderboard = nullptr;
     TvFinalsBoard* m_finals = nullptr;
+    TvTop8View* m_top8 = nullptr;
+    TvLaneGridView* m_laneGrid = nullptr;
+    TvLaneGridView* m_laneGroup = nullptr;
     QHash<int, QWidget*> m_notAvailable;
     QLabel* m_bannerLabel = nullptr;
     QToolButton* m_gear = nullptr;
