@@ -84,8 +84,14 @@ void TvLaneGroupTile::place()
     const QString mark = tileStatusMarkText(statusMark());
     double right = m_content.right() - laneMetrics.horizontalAdvance(mark) - m_unit * 0.4;
     if (m_lane.bio) {
+        const double base = std::round(m_unit * 0.55);
+        if (m_bio != nullptr && m_bioBase != base) {
+            delete m_bio;
+            m_bio = nullptr;
+        }
         if (m_bio == nullptr) {
-            m_bio = new TvBioChip(m_lane.bio, m_unit * 0.8, this);
+            m_bio = new TvBioChip(m_lane.bio, base, this);
+            m_bioBase = base;
             m_bio->show();
         }
         const QSize hint = m_bio->sizeHint();

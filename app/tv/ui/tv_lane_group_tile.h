@@ -45,6 +45,7 @@ private:
     bool m_set = false;
     TvMiniTargetFace* m_face = nullptr;
     TvBioChip* m_bio = nullptr;
+    double m_bioBase = 0.0;
     double m_unit = 10.0;
     QRectF m_content;
     QRectF m_shooterBox;

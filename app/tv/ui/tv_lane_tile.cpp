@@ -199,15 +199,43 @@ void TvLaneTile::place()
         left += side + pad;
     }
     m_column = QRectF(left, content.top(), std::max(0.0, content.right() - left), content.height());
-    m_unit = std::clamp(content.height() / 6.5, 7.0, 30.0);
+    // The largest type at which the whole column fits the tile.
+    const std::optional<QString> series = seriesLine();
+    const auto columnHeight = [&](double unit) {
+        double total = QFontMetricsF(tvTextFont(unit, QFont::Bold)).height();
+        const QFont shooterFont = tvTextFont(unit * 0.95, QFont::Bold);
+        total += tvElidedLines(m_lane.shooter, shooterFont, m_column.width(), 2).size()
+            * QFontMetricsF(shooterFont).height();
+        if (m_lane.bio) {
+            total += QFontMetricsF(tvFiguresFont(unit * 0.8)).height();
+        }
+        if (statusLine()) {
+            total += QFontMetricsF(tvTextFont(unit * 0.8, QFont::DemiBold)).height();
+        }
+        if (series) {
+            const QFont seriesFont = tvTextFont(unit * 0.75);
+            total += tvElidedLines(*series, seriesFont, m_column.width(), 2).size() * QFontMetricsF(seriesFont).height();
+        }
+        return total + QFontMetricsF(tvFiguresFont(unit * 1.3)).height();
+    };
+    m_unit = std::clamp(content.height() / 6.0, 6.0, 30.0);
+    while (m_unit > 6.0 && columnHeight(m_unit) > content.height()) {
+        m_unit = std::max(6.0, m_unit * 0.92);
+    }
 
     double y = m_column.top() + QFontMetricsF(tvTextFont(m_unit, QFont::Bold)).height();
     const QFont shooterFont = tvTextFont(m_unit * 0.95, QFont::Bold);
     m_shooterLines = tvElidedLines(m_lane.shooter, shooterFont, m_column.width(), 2);
     y += m_shooterLines.size() * QFontMetricsF(shooterFont).height();
     if (m_lane.bio) {
+        const double base = std::round(m_unit * 0.8);
+        if (m_bio != nullptr && m_bioBase != base) {
+            delete m_bio;
+            m_bio = nullptr;
+        }
         if (m_bio == nullptr) {
-            m_bio = new TvBioChip(m_lane.bio, m_unit * 0.8, this);
+            m_bio = new TvBioChip(m_lane.bio, base, this);
+            m_bioBase = base;
             m_bio->show();
         }
         const QSize hint = m_bio->sizeHint();
@@ -220,7 +248,6 @@ void TvLaneTile::place()
         y += QFontMetricsF(tvTextFont(m_unit * 0.8, QFont::DemiBold)).height();
     }
     m_seriesTop = y;
-    const std::optional<QString> series = seriesLine();
     m_seriesLines = series ? tvElidedLines(*series, tvTextFont(m_unit * 0.75), m_column.width(), 2) : QStringList();
 }
 
@@ -258,7 +285,7 @@ void TvLaneTile::paintEvent(QPaintEvent*)
         p.setFont(font);
         p.setPen(tv_colours::green);
         p.drawText(QRectF(m_column.left(), m_statusTop, w, QFontMetricsF(font).height()),
-            Qt::AlignLeft | Qt::AlignVCenter, *status);
+            Qt::AlignLeft | Qt::AlignVCenter, QFontMetricsF(font).elidedText(*status, Qt::ElideRight, w));
     }
     laneTileDrawLines(p, m_seriesLines, tvTextFont(m_unit * 0.75), tvFaded(Qt::white, 0.54), m_column.left(), m_seriesTop, w);
 

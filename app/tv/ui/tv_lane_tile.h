@@ -69,6 +69,7 @@ private:
     TvBioChip* m_bio = nullptr;
     // Where the texts go, worked out when the lane or the size changes.
     double m_unit = 10.0;
+    double m_bioBase = 0.0;
     QRectF m_column;
     QStringList m_shooterLines;
     QStringList m_seriesLines;

@@ -132,8 +132,14 @@ void TvTop8Tile::place()
     m_laneBadge = QRectF(content.right() - badgeWidth, content.top(), badgeWidth, laneMetrics.height() + m_unit * 0.3);
     double right = m_laneBadge.left() - m_unit * 0.5;
     if (m_entry.bio) {
+        const double base = std::round(m_unit * 0.9);
+        if (m_bio != nullptr && m_bioBase != base) {
+            delete m_bio;
+            m_bio = nullptr;
+        }
         if (m_bio == nullptr) {
-            m_bio = new TvBioChip(m_entry.bio, m_unit * 0.9, this);
+            m_bio = new TvBioChip(m_entry.bio, base, this);
+            m_bioBase = base;
             m_bio->show();
         }
         const QSize hint = m_bio->sizeHint();

@@ -64,6 +64,7 @@ private:
     TvMiniTargetFace* m_face = nullptr;
     TvTop8ShotList* m_shots = nullptr;
     TvBioChip* m_bio = nullptr;
+    double m_bioBase = 0.0;
     double m_unit = 12.0;
     double m_pad = 8.0;
     QStringList m_nameLines;
