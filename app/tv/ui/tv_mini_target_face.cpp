@@ -106,6 +106,7 @@ void TvMiniTargetFace::setFace(
         m_painter.reset();
     }
     ++m_builds;
+    m_picture = QImage();
     update();
 }
 
@@ -113,26 +114,42 @@ void TvMiniTargetFace::setCornerRadius(double radius)
 {
     if (radius != m_radius) {
         m_radius = radius;
+        m_picture = QImage();
         update();
     }
 }
 
+void TvMiniTargetFace::resizeEvent(QResizeEvent*)
+{
+    m_picture = QImage();
+}
+
 void TvMiniTargetFace::paintEvent(QPaintEvent*)
 {
-    const double side = std::min(width(), height());
+    const int side = std::min(width(), height());
     if (side <= 0) {
         return;
     }
-    QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.translate((width() - side) / 2.0, (height() - side) / 2.0);
-    QPainterPath square;
-    square.addRoundedRect(QRectF(0, 0, side, side), m_radius, m_radius);
-    p.setClipPath(square);
-    p.fillPath(square, tv_colours::panel);
-    if (m_painter) {
-        m_painter->paint(p, QSizeF(side, side));
+    // The face is drawn once per change of its inputs or size; a repaint (a glide, a clock beside
+    // it, the overlay going) copies the picture.
+    const qreal ratio = devicePixelRatioF();
+    if (m_picture.isNull() || m_picture.size() != QSize(side, side) * ratio) {
+        m_picture = QImage(QSize(side, side) * ratio, QImage::Format_ARGB32_Premultiplied);
+        m_picture.setDevicePixelRatio(ratio);
+        m_picture.fill(Qt::transparent);
+        QPainter p(&m_picture);
+        p.setRenderHint(QPainter::Antialiasing);
+        QPainterPath square;
+        square.addRoundedRect(QRectF(0, 0, side, side), m_radius, m_radius);
+        p.setClipPath(square);
+        p.fillPath(square, tv_colours::panel);
+        if (m_painter) {
+            m_painter->paint(p, QSizeF(side, side));
+        }
+        ++m_draws;
     }
+    QPainter p(this);
+    p.drawImage(QPoint((width() - side) / 2, (height() - side) / 2), m_picture);
 }
 
 } // namespace tarvex::tv

@@ -4,6 +4,7 @@
 #include "training/shot.h"
 #include "tv/tv_view_data.h"
 
+#include <QImage>
 #include <QList>
 #include <QString>
 #include <QWidget>
@@ -46,14 +47,17 @@ public:
     qsizetype shotCount() const { return m_shots.size(); }
     bool sightingMark() const { return m_sighting; }
     int earlierShots() const { return m_earlier; }
-    // How many times the face was painted again because its inputs changed.
+    // How many times the face was built again because its inputs changed.
     int faceBuilds() const { return m_builds; }
+    // How many times the face was drawn into its picture; repaints of an unchanged face only copy it.
+    int faceDraws() const { return m_draws; }
 
     bool hasHeightForWidth() const override { return true; }
     int heightForWidth(int width) const override { return width; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     QList<TvShot> m_shots;
@@ -63,7 +67,9 @@ private:
     double m_zoom = 1.0;
     double m_radius = 6.0;
     int m_builds = 0;
+    int m_draws = 0;
     bool m_set = false;
+    QImage m_picture;
     std::unique_ptr<target::TargetPainter> m_painter;
 };
 

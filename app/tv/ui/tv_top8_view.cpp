@@ -230,8 +230,8 @@ void TvTop8View::placeTiles(bool glide)
         m_empty.at(j)->setGeometry(slotRects.at(j).toRect());
     }
     for (int j = 0; j < m_order.size(); ++j) {
+        // Tiles are made after the empty slots, so they are drawn above them.
         TvTop8Tile* tile = m_order.at(j);
-        tile->raise();
         const QRect target = slotRects.at(j).toRect();
         const auto known = m_slotOf.constFind(tile);
         const bool moved = known != m_slotOf.constEnd() && *known != j;

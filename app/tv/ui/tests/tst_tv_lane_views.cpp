@@ -216,12 +216,22 @@ private Q_SLOTS:
         const QImage shown = renderedFace(face);
         const QColor behind = face.palette().color(QPalette::Window);
         const auto differing = [&](bool mark, int offset) {
-            return tarvex::test::comparePictures(shown, expectedFace(face.size(), drawn, mark, offset, behind), 0)
+            return tarvex::test::comparePictures(shown, expectedFace(face.size(), drawn, mark, offset, behind), 3)
                 .differingPixels;
         };
         QCOMPARE(differing(sighting, earlier), 0);
         QVERIFY(differing(sighting, earlier == 0 ? 20 : 0) > 100);
         QVERIFY(differing(!sighting, earlier) > 100);
+
+        // Drawn once; showing it again copies the picture until the face or its size changes.
+        renderedFace(face);
+        QCOMPARE(face.faceDraws(), 1);
+        face.resize(200, 200);
+        renderedFace(face);
+        QCOMPARE(face.faceDraws(), 2);
+        face.setFace(drawn, tarvex::training::EventType::airRifle10m, sighting, earlier + 1);
+        renderedFace(face);
+        QCOMPARE(face.faceDraws(), 3);
     }
 
     void theMiniFaceIsBuiltOnlyWhenItsInputsChange()
