@@ -10,10 +10,12 @@
 #include "shell/ui/training_door.h"
 #include "tv/ui/custom_rotation_editor.h"
 #include "tv/ui/tv_finals_board.h"
+#include "tv/ui/tv_lane_grid_view.h"
 #include "tv/ui/tv_link_widgets.h"
 #include "tv/ui/tv_operations_view.h"
 #include "tv/ui/tv_setup_screen.h"
 #include "tv/ui/tv_single_lane_view.h"
+#include "tv/ui/tv_top8_view.h"
 #include "tv/ui/tv_ui_kit.h"
 #include "tv/ui/tv_view_chooser.h"
 
@@ -646,6 +648,10 @@ void TvMain::rebuildDisplay()
             m_operations->setInputs(std::move(inputs));
         }
         showView(m_operations);
+    } else if (role == TvDisplayRole::top8) {
+        showTop8(back, leave);
+    } else if (role == TvDisplayRole::multiLane || role == TvDisplayRole::laneGroup) {
+        showLaneGrid(role == TvDisplayRole::laneGroup, back, leave);
     } else {
         showView(notAvailableView(role));
     }
@@ -655,6 +661,45 @@ void TvMain::rebuildDisplay()
         m_singleLane = nullptr;
     }
     placeOverlays();
+}
+
+void TvMain::showTop8(const std::function<void()>& back, const std::function<void()>& leave)
+{
+    TvTop8View::Inputs inputs;
+    inputs.client = m_link;
+    inputs.data = m_leaderboardData;
+    inputs.timer = m_shownTimer;
+    inputs.back = back;
+    inputs.mainMenu = leave;
+    if (m_top8 == nullptr) {
+        m_top8 = new TvTop8View(std::move(inputs), {}, m_display);
+        m_views->addWidget(m_top8);
+    } else {
+        m_top8->setInputs(std::move(inputs));
+    }
+    showView(m_top8);
+}
+
+void TvMain::showLaneGrid(bool laneGroup, const std::function<void()>& back, const std::function<void()>& leave)
+{
+    TvLaneGridView::Inputs inputs;
+    inputs.client = m_link;
+    inputs.grid = m_grid;
+    if (m_grid && m_playlist && !m_playlist->steps.isEmpty()) {
+        inputs.grid = gridForStep(*m_grid, m_playlist->steps.at(m_stepIndex % m_playlist->stepCount()).config);
+    }
+    inputs.timer = m_shownTimer;
+    inputs.back = back;
+    inputs.mainMenu = leave;
+    inputs.laneGroup = laneGroup;
+    TvLaneGridView*& view = laneGroup ? m_laneGroup : m_laneGrid;
+    if (view == nullptr) {
+        view = new TvLaneGridView(std::move(inputs), 8 * m_settings.secondMs, m_display);
+        m_views->addWidget(view);
+    } else {
+        view->setInputs(std::move(inputs));
+    }
+    showView(view);
 }
 
 QWidget* TvMain::notAvailableView(TvDisplayRole role)

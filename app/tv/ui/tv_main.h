@@ -27,8 +27,10 @@ namespace tarvex::tv
 
 class TvFinalsBoard;
 class TvOperationsView;
+class TvLaneGridView;
 class TvSetupScreen;
 class TvSingleLaneView;
+class TvTop8View;
 class TvViewChooser;
 
 // The TV role's intervals and ends; tests shorten the intervals and point it at their own server.
@@ -81,6 +83,9 @@ public:
     TvFinalsBoard* finalsBoard() const { return m_finals; }
     TvSingleLaneView* singleLaneView() const { return m_singleLane; }
     TvOperationsView* operationsView() const { return m_operations; }
+    TvTop8View* top8View() const { return m_top8; }
+    TvLaneGridView* laneGridView() const { return m_laneGrid; }
+    TvLaneGridView* laneGroupView() const { return m_laneGroup; }
     QToolButton* gearButton() const { return m_gear; }
     std::optional<QString> bannerText() const;
     const std::optional<TvTimerUpdate>& shownTimer() const { return m_shownTimer; }
@@ -105,6 +110,8 @@ private:
     void refresh();
     void rebuildDisplay();
     void showView(QWidget* view);
+    void showTop8(const std::function<void()>& back, const std::function<void()>& leave);
+    void showLaneGrid(bool laneGroup, const std::function<void()>& back, const std::function<void()>& leave);
     QWidget* notAvailableView(TvDisplayRole role);
     void setReceivedTimer(const std::optional<TvTimerUpdate>& timer);
     void applyFinalsState(const TvFinalsState& state, const TvWsClient* from);
@@ -170,6 +177,9 @@ private:
     TvFinalsBoard* m_finals = nullptr;
     TvSingleLaneView* m_singleLane = nullptr;
     TvOperationsView* m_operations = nullptr;
+    TvTop8View* m_top8 = nullptr;
+    TvLaneGridView* m_laneGrid = nullptr;
+    TvLaneGridView* m_laneGroup = nullptr;
     QHash<int, QWidget*> m_notAvailable;
     QLabel* m_bannerLabel = nullptr;
     QToolButton* m_gear = nullptr;

@@ -12,6 +12,7 @@
 #include "tv/ui/tv_leaderboard_view.h"
 #include "tv/ui/tv_link_widgets.h"
 #include "tv/ui/tv_setup_screen.h"
+#include "tv/ui/tv_top8_view.h"
 #include "tv/ui/tv_view_chooser.h"
 
 #include <QElapsedTimer>
@@ -73,7 +74,7 @@ tarvex::range::WsServerSettings tvMainServer(quint16 port = 0)
     return settings;
 }
 
-TvMainSettings tvMainTestSettings(const tarvex::test::TestHome& home, quint16 port)
+TvMainSettings tvMainTestSettings(const tarvex::test::TestHome& home, quint16 port, int secondMs = 40)
 {
     TvMainSettings settings;
     settings.controllerPort = port;
@@ -82,7 +83,7 @@ TvMainSettings tvMainTestSettings(const tarvex::test::TestHome& home, quint16 po
     settings.link.reconnectBaseMs = 40;
     settings.link.reconnectCapMs = 200;
     settings.handshakeRoundMs = 10;
-    settings.secondMs = 40;
+    settings.secondMs = secondMs;
     settings.snackMs = 60000;
     settings.fullScreen = false;
     settings.preferencesPath = home.filePath(QStringLiteral("tv.ini"));
@@ -92,12 +93,12 @@ TvMainSettings tvMainTestSettings(const tarvex::test::TestHome& home, quint16 po
 
 // A TV main screen in a shown window of its own.
 struct TvMainRig {
-    explicit TvMainRig(const tarvex::test::TestHome& home, quint16 port)
+    explicit TvMainRig(const tarvex::test::TestHome& home, quint16 port, int secondMs = 40)
     {
         window.resize(1280, 800);
         auto* column = new QVBoxLayout(&window);
         column->setContentsMargins(0, 0, 0, 0);
-        main = new TvMain(tvMainTestSettings(home, port), &window);
+        main = new TvMain(tvMainTestSettings(home, port, secondMs), &window);
         column->addWidget(main);
         window.show();
     }
@@ -115,11 +116,11 @@ struct TvMainRig {
 
 // The real display link server on loopback and a TV main screen pointed at it.
 struct TvMainOnServer {
-    TvMainOnServer()
+    explicit TvMainOnServer(int secondMs = 40)
         : server(tvMainServer())
     {
         server.startWsServer();
-        rig = std::make_unique<TvMainRig>(home, server.port());
+        rig = std::make_unique<TvMainRig>(home, server.port(), secondMs);
     }
     ~TvMainOnServer() { server.stopWsServer(); }
 
@@ -436,7 +437,8 @@ private Q_SLOTS:
 
     void aPushedPlaylistRotatesAndAFinalsStepShowsTheLeaderboard()
     {
-        TvMainOnServer on;
+        // Seconds long enough that drawing the Top 8 board does not eat the measured step.
+        TvMainOnServer on(200);
         tarvex::range::WsServer& server = on.server;
         TvMainRig& rig = *on.rig;
         showRole(rig, TvDisplayRole::finals);
@@ -452,14 +454,12 @@ private Q_SLOTS:
             rig.main->preferences().getString(QLatin1String(tv_keys::lastRole)), QStringLiteral("custom"));
         QVERIFY(waitUntil([&] { return rig.main->rotationIndex() == 1; }));
         QCOMPARE(rig.main->shownRole(), std::optional<TvDisplayRole>(TvDisplayRole::top8));
-        QVERIFY(rig.main->currentScreen()
-                    ->findChild<QWidget*>(QStringLiteral("tv_not_available_top8"))
-                    ->isVisible());
+        QVERIFY(rig.main->top8View() != nullptr && rig.main->top8View()->isVisible());
         // A zero-second step still runs for a whole second before the rotation comes round.
         QElapsedTimer round;
         round.start();
         QVERIFY(waitUntil([&] { return rig.main->rotationIndex() == 0; }));
-        QVERIFY(round.elapsed() >= 30);
+        QVERIFY(round.elapsed() >= 150);
         // The controller's own assignment ends the rotation.
         server.tvSessions().assignTvRole(rig.tvId(), TvRole::finals);
         QVERIFY(waitUntil([&] { return !rig.main->rotation().has_value(); }));

@@ -1,0 +1,291 @@
+// The TV's lane views offscreen at 1920 × 1080: the lane grid of 80 lanes, one lane group page of
+// ten lanes and the Top 8 board with full shot lists, each from new data to a rendered frame and as
+// a repaint alone. Beside them the bare references: the same number of target faces, at the tiles'
+// face size, and the same texts painted straight onto an image.
+#include "bench/silent_bench_main.h"
+#include "shell/ui/dark_theme.h"
+#include "target/ui/faces/painter_factory.h"
+#include "tv/ui/tv_finals_rules.h"
+#include "tv/ui/tv_lane_grid_view.h"
+#include "tv/ui/tv_lane_tile.h"
+#include "tv/ui/tv_link_widgets.h"
+#include "tv/ui/tv_mini_target_face.h"
+#include "tv/ui/tv_top8_view.h"
+
+#include <QApplication>
+#include <QImage>
+#include <QPainter>
+
+#include <benchmark/benchmark.h>
+
+using namespace tarvex;
+using namespace tarvex::tv;
+
+namespace
+{
+
+const QSize kTvFrame(1920, 1080);
+
+void benchAppSheet()
+{
+    static const bool applied = [] {
+        qApp->setStyleSheet(shell::darkStyleSheet());
+        return true;
+    }();
+    (void)applied;
+}
+
+QList<TvShot> benchShots(int n, int salt)
+{
+    QList<TvShot> shots;
+    for (int i = 0; i < n; ++i) {
+        TvShot shot;
+        shot.x = 0.7 * ((i + salt) % 5) - 1.4;
+        shot.y = 0.5 * ((i * 3 + salt) % 4) - 0.8;
+        shot.decimalScore = 9.4 + ((i + salt) % 15) / 10.0;
+        shot.score = static_cast<int>(shot.decimalScore);
+        shot.isInnerTen = shot.decimalScore >= 10.5;
+        shots.append(shot);
+    }
+    return shots;
+}
+
+// salt changes every lane's shots, so each new grid redraws every tile.
+TvGridData benchGrid(int lanes, int salt)
+{
+    TvGridData grid;
+    grid.event = QStringLiteral("10m Air Rifle Men");
+    grid.relay = 1;
+    for (int i = 0; i < lanes; ++i) {
+        TvGridLane lane;
+        lane.lane = i + 1;
+        lane.shooter = QStringLiteral("Shooter %1").arg(i + 1);
+        lane.event = grid.event;
+        lane.eventType = QStringLiteral("airRifle10m");
+        lane.status = QStringLiteral("shooting");
+        lane.shots = benchShots(10, salt + i);
+        lane.shotCount = 30;
+        lane.shotsInSeries = 10;
+        lane.score = 310.4 - i * 0.3;
+        lane.lastShot = lane.shots.last().decimalScore;
+        lane.bio = LaneBioStatus { 60 + i % 30, 70 + i % 20, true, std::nullopt };
+        for (int s = 0; s < 3; ++s) {
+            lane.seriesScores.append(TvSeriesScore { 103.5 - s * 0.2, 103, std::nullopt });
+        }
+        grid.lanes.append(lane);
+    }
+    return grid;
+}
+
+TvLeaderboardData benchTop8(int salt)
+{
+    TvLeaderboardData data;
+    data.event = QStringLiteral("10m Air Rifle Men");
+    for (int i = 0; i < 8; ++i) {
+        TvRankingEntry entry;
+        entry.lane = i + 1;
+        entry.name = QStringLiteral("Shooter Number %1").arg(i + 1);
+        entry.bibNumber = 100 + i;
+        entry.eventType = QStringLiteral("airRifle10m");
+        entry.score = 630.2 - i;
+        entry.shots = benchShots(60, salt + i);
+        entry.shotCount = 60;
+        entry.shotsInSeries = 10;
+        entry.bio = LaneBioStatus { 70, 80, true, std::nullopt };
+        for (int s = 0; s < 6; ++s) {
+            entry.seriesScores.append(TvSeriesScore { 104.5 - s * 0.1, 104, std::nullopt });
+        }
+        data.rankings.append(entry);
+    }
+    return data;
+}
+
+void benchGridView(benchmark::State& state, bool laneGroup, int lanes, bool newData)
+{
+    benchAppSheet();
+    QWidget window;
+    window.resize(kTvFrame);
+    TvLaneGridView::Inputs inputs;
+    inputs.grid = benchGrid(lanes, 0);
+    inputs.laneGroup = laneGroup;
+    TvLaneGridView view(inputs, 1000000, &window);
+    view.resize(kTvFrame);
+    window.show();
+    view.overlay()->hide();
+    QImage frame(kTvFrame, QImage::Format_ARGB32_Premultiplied);
+    const TvGridData other = benchGrid(lanes, 1);
+    int turn = 0;
+    for (auto _ : state) {
+        if (newData) {
+            inputs.grid = ++turn % 2 ? other : benchGrid(lanes, 0);
+            view.setInputs(inputs);
+            view.overlay()->hide();
+        }
+        view.render(&frame);
+        benchmark::DoNotOptimize(frame.constBits());
+    }
+}
+
+void BM_LaneGridNewData(benchmark::State& state)
+{
+    benchGridView(state, false, 80, true);
+}
+
+void BM_LaneGridRepaint(benchmark::State& state)
+{
+    benchGridView(state, false, 80, false);
+}
+
+void BM_LaneGroupPageNewData(benchmark::State& state)
+{
+    benchGridView(state, true, 10, true);
+}
+
+void BM_LaneGroupPageRepaint(benchmark::State& state)
+{
+    benchGridView(state, true, 10, false);
+}
+
+// The bare reference: n faces of side faceSide with the lanes' shots, and per lane its texts.
+void bareFaces(benchmark::State& state, int lanes, double faceSide, int columns)
+{
+    const TvGridData grid = benchGrid(lanes, 0);
+    QImage frame(kTvFrame, QImage::Format_ARGB32_Premultiplied);
+    QFont font(QStringLiteral("Arial"));
+    font.setPixelSize(std::max(9, static_cast<int>(faceSide / 6)));
+    const auto event = training::EventType::airRifle10m;
+    const double cellWidth = double(kTvFrame.width()) / columns;
+    const double cellHeight = faceSide + 8;
+    for (auto _ : state) {
+        frame.fill(QColor(0x0D, 0x11, 0x17));
+        QPainter painter(&frame);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setFont(font);
+        painter.setPen(Qt::white);
+        for (int i = 0; i < grid.lanes.size(); ++i) {
+            const TvGridLane& lane = grid.lanes.at(i);
+            const QList<TvShot> drawn = tileFaceShots(lane.shots, lane.isSighting, lane.status, lane.shotsInSeries);
+            target::BasicFaceOptions options;
+            options.paperTint = true;
+            const auto face = target::targetFaceFor(
+                event, tvShotsToShots(drawn), finalsTileZoom(tvShotPoints(drawn), event), options);
+            painter.save();
+            painter.translate((i % columns) * cellWidth, 80 + (i / columns) * cellHeight);
+            face->paint(painter, QSizeF(faceSide, faceSide));
+            painter.restore();
+            const double x = (i % columns) * cellWidth + faceSide + 6;
+            const double y = 80 + (i / columns) * cellHeight + font.pixelSize();
+            painter.drawText(QPointF(x, y), QStringLiteral("L%1").arg(lane.lane));
+            painter.drawText(QPointF(x, y + font.pixelSize() * 1.3), lane.shooter);
+            painter.drawText(QPointF(x, y + font.pixelSize() * 2.6), laneTileSeriesLine(lane).value_or(QString()));
+            painter.drawText(QPointF(x, y + font.pixelSize() * 3.9), tvScoreText(lane));
+        }
+        painter.end();
+        benchmark::DoNotOptimize(frame.constBits());
+    }
+}
+
+void BM_BareLaneGridFaces(benchmark::State& state)
+{
+    // The grid's tiles at 1920 × 1080: 10 columns of 8 rows, faces about 80 px.
+    bareFaces(state, 80, 80, 10);
+}
+
+void BM_BareLaneGroupFaces(benchmark::State& state)
+{
+    bareFaces(state, 10, 300, 5);
+}
+
+void benchTop8View(benchmark::State& state, bool newData)
+{
+    benchAppSheet();
+    QWidget window;
+    window.resize(kTvFrame);
+    TvTop8View::Inputs inputs;
+    inputs.data = benchTop8(0);
+    TvTop8View view(inputs, {}, &window);
+    view.resize(kTvFrame);
+    window.show();
+    view.overlay()->hide();
+    QImage frame(kTvFrame, QImage::Format_ARGB32_Premultiplied);
+    const TvLeaderboardData other = benchTop8(1);
+    const TvLeaderboardData first = benchTop8(0);
+    int turn = 0;
+    for (auto _ : state) {
+        if (newData) {
+            inputs.data = ++turn % 2 ? other : first;
+            view.setInputs(inputs);
+            view.overlay()->hide();
+        }
+        view.render(&frame);
+        benchmark::DoNotOptimize(frame.constBits());
+    }
+}
+
+void BM_Top8NewData(benchmark::State& state)
+{
+    benchTop8View(state, true);
+}
+
+void BM_Top8Repaint(benchmark::State& state)
+{
+    benchTop8View(state, false);
+}
+
+// The bare reference: eight faces at the tiles' face size and, beside each, the rows of its shot
+// list that fit, the name and the score.
+void BM_BareTop8(benchmark::State& state)
+{
+    const TvLeaderboardData data = benchTop8(0);
+    QImage frame(kTvFrame, QImage::Format_ARGB32_Premultiplied);
+    QFont font(QStringLiteral("Arial"));
+    font.setPixelSize(22);
+    const auto event = training::EventType::airRifle10m;
+    for (auto _ : state) {
+        frame.fill(QColor(0x0D, 0x11, 0x17));
+        QPainter painter(&frame);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setFont(font);
+        painter.setPen(Qt::white);
+        for (int i = 0; i < data.rankings.size(); ++i) {
+            const TvRankingEntry& entry = data.rankings.at(i);
+            const QList<TvShot> drawn = tileFaceShots(entry.shots, false, QString(), entry.shotsInSeries);
+            target::BasicFaceOptions options;
+            options.paperTint = true;
+            const auto face = target::targetFaceFor(
+                event, tvShotsToShots(drawn), finalsTileZoom(tvShotPoints(drawn), event), options);
+            const double left = (i % 4) * 470 + 20;
+            const double top = 140 + (i / 4) * 460;
+            painter.save();
+            painter.translate(left, top + 60);
+            face->paint(painter, QSizeF(240, 240));
+            painter.restore();
+            painter.drawText(QPointF(left, top + 30), entry.name.toUpper());
+            for (int row = 0; row < 8; ++row) {
+                const TvShot& shot = entry.shots.at(entry.shots.size() - 8 + row);
+                painter.drawText(QPointF(left + 270, top + 80 + row * 30), QString::number(shot.decimalScore, 'f', 1));
+            }
+            painter.drawText(QPointF(left + 300, top + 360), QString::number(entry.score, 'f', 1));
+        }
+        painter.end();
+        benchmark::DoNotOptimize(frame.constBits());
+    }
+}
+
+BENCHMARK(BM_LaneGridNewData)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LaneGridRepaint)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BareLaneGridFaces)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LaneGroupPageNewData)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LaneGroupPageRepaint)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BareLaneGroupFaces)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Top8NewData)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Top8Repaint)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BareTop8)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    return tarvex::bench::runSilentBenchmarks<QApplication>(argc, argv);
+}
