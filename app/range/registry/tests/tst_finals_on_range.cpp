@@ -1,3 +1,4 @@
+#include "finals/announcer.h"
 #include "finals/finals_session_service.h"
 #include "range/controller/controller_service.h"
 #include "range/controller/lane_manager.h"
@@ -25,6 +26,10 @@ private Q_SLOTS:
     {
         RangeRig rig;
         test::LogCapture log;
+        QList<finals::FinalsTone> tones;
+        auto announcer = shell::ServiceLocator::instance().lookup<finals::Announcer>();
+        QObject::connect(announcer.get(), &finals::Announcer::tonePlayed, this,
+            [&tones](finals::FinalsTone tone) { tones.append(tone); });
         QCOMPARE(QCoro::waitFor(rig.session->startFinal(rig.final.id)), QString());
         for (int lane = 1; lane <= kFinalists; ++lane) {
             QCOMPARE(rig.targets.at(lane)->receivedCommands(QStringLiteral("SET_COMP")).size(), 1);
@@ -51,8 +56,10 @@ private Q_SLOTS:
         }
         QVERIFY(test::waitUntil([&rig] { return rig.shotsOf(5) == 4; }));
         QCOMPARE(rig.session->engine()->lanesMissingShots(), QList<int> { 5 });
+        tones.clear();
         rig.clock->advance(250);
         QVERIFY(rig.session->awaitingExpiryDecision());
+        QCOMPARE(tones, QList<finals::FinalsTone> { finals::FinalsTone::stop });
         QCOMPARE(rig.session->expiryNotice()->lanes, QList<int> { 5 });
         QCOMPARE(rig.session->expiryNotice()->label, QStringLiteral("Series 1"));
 
@@ -75,6 +82,7 @@ private Q_SLOTS:
 
         // EXTEND 30: the tone, the log line; lane 5's last shot closes the window and the gate holds.
         rig.session->extendWindow(30);
+        QCOMPARE(tones.last(), finals::FinalsTone::start);
         QVERIFY(opsEventSays(
             *rig.controller, QStringLiteral("Window EXTENDED +30s after time expired (technical) — Series 1")));
         rig.clock->advance(3);
@@ -120,6 +128,13 @@ private Q_SLOTS:
             rig.session->confirmWindow();
             if (rig.state().pendingEliminationAfter) {
                 rig.session->sendFinalsCommand(FinalsCommand::eliminate);
+                // Paused, the lane of a finalist who is out is not free for a transfer.
+                if (rig.state().entryOnLane(1)->eliminated && rig.state().shotNumber == 12) {
+                    rig.session->sendFinalsCommand(FinalsCommand::pause);
+                    QVERIFY(!QCoro::waitFor(rig.session->transferLane(2, 1)).moved);
+                    QCOMPARE(rig.state().entryOnLane(2)->shots.size(), 12);
+                    rig.session->sendFinalsCommand(FinalsCommand::resume);
+                }
             }
         }
         QCOMPARE(rig.state().stage, FinalsStage::complete);
@@ -254,6 +269,7 @@ private Q_SLOTS:
         QCOMPARE(transfer.refusal, QString());
         QVERIFY(transfer.moved);
         QCOMPARE(transfer.restoreFailed, silent);
+        QCOMPARE(log.contains(QStringLiteral("[FinalsTransfer] restoreToNewTarget(9) failed")), silent);
 
         QVERIFY(old.receivedCommands(QStringLiteral("COMP_END")) == (QList<Json> { Json { { "COMP_END", 1 } } }));
         QCOMPARE(spare.receivedCommands(QStringLiteral("SET_COMP")).size(), 1);
