@@ -186,11 +186,16 @@ struct RangeRig {
         repository = locator.lookup<finals::FinalsRepository>();
         QCoro::waitFor(repository->saveNewFinalWithEntries(final, entries, {}));
 
+        // All at once, as the range connects them: each link waits for its ECHO window.
+        std::vector<QCoro::Task<bool>> connecting;
         for (int lane = 1; lane <= kSpareLane; ++lane) {
             auto target = std::make_unique<test::FakeTarget>();
-            const bool connected = connectTarget(*target, lane);
-            Q_ASSERT(connected);
+            connecting.push_back(connectTarget(*target, lane));
             targets[lane] = std::move(target);
+        }
+        for (QCoro::Task<bool>& link : connecting) {
+            const bool connected = QCoro::waitFor(std::move(link));
+            Q_ASSERT(connected);
         }
         for (int lane : { 3, 5 }) {
             auto tablet = std::make_unique<test::LaneTabletClient>(lane, QStringLiteral("tablet-%1").arg(lane));
@@ -236,10 +241,10 @@ struct RangeRig {
         lookupSession();
     }
 
-    bool connectTarget(test::FakeTarget& target, int lane)
+    QCoro::Task<bool> connectTarget(test::FakeTarget& target, int lane)
     {
         if (!target.listen(0, QStringLiteral("127.0.0.%1").arg(40 + lane))) {
-            return false;
+            co_return false;
         }
         target.setIdentity(QStringLiteral("Lane %1").arg(lane, 2, 10, QLatin1Char('0')),
             QStringLiteral("AA:BB:CC:00:00:%1").arg(lane, 2, 10, QLatin1Char('0')));
@@ -248,7 +253,7 @@ struct RangeRig {
         target::DiscoveredDevice device;
         device.ip = target.host();
         device.port = target.port();
-        return QCoro::waitFor(controller->links().registerTargetSocket(device, lane, [](const QString&) {}));
+        co_return co_await controller->links().registerTargetSocket(device, lane, [](const QString&) {});
     }
 
     QString db(const QString& query) const

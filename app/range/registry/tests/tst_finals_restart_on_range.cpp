@@ -15,8 +15,8 @@ using namespace tarvex::range::finals_test;
 using finals::FinalsCommand;
 using finals::FinalsStage;
 
-// The session goes in the middle of Series 2, as in a crash, and a new one resumes the final from the
-// database on the same range.
+// The session goes, as in a crash, and a new one takes the final up again from the database on the
+// same range.
 class tst_FinalsRestartOnRange : public QObject
 {
     Q_OBJECT
@@ -91,6 +91,32 @@ private Q_SLOTS:
         } else {
             QVERIFY(!rig.session->isCountdownRunning());
         }
+    }
+
+    void endingsAreWrittenOnTheRange_data()
+    {
+        QTest::addColumn<FinalsCommand>("command");
+        QTest::addColumn<QString>("status");
+        QTest::newRow("end final") << FinalsCommand::stop << "complete|1|1";
+        QTest::newRow("abort") << FinalsCommand::abort << "aborted|0|1";
+    }
+
+    // An ended final can be neither resumed nor left running with nothing to resume.
+    void endingsAreWrittenOnTheRange()
+    {
+        QFETCH(FinalsCommand, command);
+        QFETCH(QString, status);
+        RangeRig rig;
+        QVERIFY(intoSeriesOne(rig));
+        QVERIFY(rig.fireArmed());
+        rig.session->sendFinalsCommand(command);
+        QVERIFY(rig.lanesIn(activeLanes(rig.state()), training::MatchPhase::sighting));
+        rig.settle();
+        QCOMPARE(rig.db(QStringLiteral("SELECT status || '|' || isLocked || '|' || (snapshot IS NULL) FROM finals")),
+            status);
+        rig.restartSession();
+        QCOMPARE(QCoro::waitFor(rig.session->resumeFinal(rig.final.id)), QStringLiteral("The final is finished."));
+        QVERIFY(!rig.session->isLoaded());
     }
 };
 
