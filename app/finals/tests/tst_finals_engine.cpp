@@ -127,7 +127,8 @@ private Q_SLOTS:
         engine.dispatchFinalsCommand(FinalsCommand::nextStage);
         fireArmed(engine, byLane);
         QCOMPARE(engine.state().pendingEliminationAfter, std::optional<int>(12));
-        QVERIFY(std::holds_alternative<LaneEliminated>(engine.dispatchFinalsCommand(FinalsCommand::eliminate).first()));
+        QVERIFY(std::holds_alternative<LaneEliminated>(
+            engine.dispatchFinalsCommand(FinalsCommand::eliminate).first()));
 
         // The first shot of the 13th round leaves the count at 12: no second elimination after 12.
         engine.dispatchFinalsCommand(FinalsCommand::nextStage);
@@ -137,7 +138,8 @@ private Q_SLOTS:
         fireArmed(engine, byLane);
         QCOMPARE(engine.state().shotNumber, 13);
         const FinalsEngineState after13 = engine.state();
-        QCOMPARE(texts(engine.dispatchFinalsCommand(FinalsCommand::eliminate)), QStringLiteral("SaveSnapshot"));
+        QCOMPARE(
+            texts(engine.dispatchFinalsCommand(FinalsCommand::eliminate)), QStringLiteral("SaveSnapshot"));
         QCOMPARE(engine.state(), after13);
         engine.dispatchFinalsCommand(FinalsCommand::nextStage);
         fireArmed(engine, byLane);

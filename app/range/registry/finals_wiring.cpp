@@ -177,7 +177,9 @@ finals::FinalsSessionHooks rangeHooks(shell::ServiceLocator& locator, std::share
             }
         }
         if (!restored) {
-            debugPrint(QStringLiteral("[FinalsTransfer] restoreToNewTarget(%1) failed: %2").arg(toLane).arg(failure));
+            debugPrint(QStringLiteral("[FinalsTransfer] restoreToNewTarget(%1) failed: %2")
+                           .arg(toLane)
+                           .arg(failure));
         }
         auto again = controller();
         if (!again) {
@@ -190,7 +192,8 @@ finals::FinalsSessionHooks rangeHooks(shell::ServiceLocator& locator, std::share
         again->lanes().clearLaneConfig(fromLane);
         // The range officer's log keeps where the finalist went.
         addFinalsOpsEvent(again->opsLog(), OpsEventType::sessionResumed, OpsEventSeverity::warning, toLane,
-            QStringLiteral("FINALS LANE TRANSFER — %1 moved L%2 → L%3 (paused final). Resume re-arms the new lane.")
+            QStringLiteral(
+                "FINALS LANE TRANSFER — %1 moved L%2 → L%3 (paused final). Resume re-arms the new lane.")
                 .arg(entry.name)
                 .arg(fromLane)
                 .arg(toLane));

@@ -32,7 +32,6 @@
 #include "tests/support/test_home.h"
 #include "tests/support/test_runner.h"
 
-
 namespace tarvex::range::finals_test
 {
 
@@ -163,10 +162,12 @@ struct RangeRig {
 
         storage::Database& db = *QCoro::waitFor(storage::DatabaseHelper::instance().database());
         namespace comp = tarvex::competition;
-        comp::Competition cup = comp::newCompetition(QStringLiteral("Winter Cup"), QDateTime::currentDateTime());
+        comp::Competition cup
+            = comp::newCompetition(QStringLiteral("Winter Cup"), QDateTime::currentDateTime());
         db.insert(QStringLiteral("competitions"), comp::competitionToMap(cup));
-        comp::CompEvent event = comp::newCompEvent(cup.id, training::EventType::airRifle10m,
-            training::MatchMode::match60, comp::Gender::men, comp::ParticipantCategory::open, comp::RuleSet::issf);
+        comp::CompEvent event
+            = comp::newCompEvent(cup.id, training::EventType::airRifle10m, training::MatchMode::match60,
+                comp::Gender::men, comp::ParticipantCategory::open, comp::RuleSet::issf);
         db.insert(QStringLiteral("comp_events"), comp::compEventToMap(event));
 
         final = finals::newFinal(cup.id, QStringLiteral("airRifle10m"));
@@ -198,7 +199,8 @@ struct RangeRig {
             Q_ASSERT(connected);
         }
         for (int lane : { 3, 5 }) {
-            auto tablet = std::make_unique<test::LaneTabletClient>(lane, QStringLiteral("tablet-%1").arg(lane));
+            auto tablet
+                = std::make_unique<test::LaneTabletClient>(lane, QStringLiteral("tablet-%1").arg(lane));
             const bool opened = tablet->open(link->server().port());
             Q_ASSERT(opened);
             tablet->hello();
@@ -279,7 +281,8 @@ struct RangeRig {
         const double r = radiusFor(decimal);
         const double angle = 0.37 * shotsSent;
         (on != nullptr ? on : targets.at(lane).get())
-            ->sendShot(r * std::cos(angle), r * std::sin(angle), Json { { "ts", 1767261600000 + shotsSent } });
+            ->sendShot(
+                r * std::cos(angle), r * std::sin(angle), Json { { "ts", 1767261600000 + shotsSent } });
     }
 
     // The lanes' targets have acknowledged the firing phase, so the controller scores their shots in it.
@@ -313,7 +316,8 @@ struct RangeRig {
         return taken && (!state().armedLanes.isEmpty() || lanesIn(lanes, training::MatchPhase::sighting));
     }
 
-    std::shared_ptr<finals::test::ManualFinalsClock> clock = std::make_shared<finals::test::ManualFinalsClock>();
+    std::shared_ptr<finals::test::ManualFinalsClock> clock
+        = std::make_shared<finals::test::ManualFinalsClock>();
     test::TestHome home;
     std::shared_ptr<ControllerService> controller;
     ControllerDisplayLink* link = nullptr;

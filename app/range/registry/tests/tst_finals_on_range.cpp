@@ -24,9 +24,10 @@ class tst_FinalsOnRange : public QObject
 private Q_SLOTS:
     void finalRunsOnTheTargetsToTheMedals()
     {
+        // Outlives the rig, whose announcer reports to it.
+        QList<finals::FinalsTone> tones;
         RangeRig rig;
         test::LogCapture log;
-        QList<finals::FinalsTone> tones;
         auto announcer = shell::ServiceLocator::instance().lookup<finals::Announcer>();
         QObject::connect(announcer.get(), &finals::Announcer::tonePlayed, this,
             [&tones](finals::FinalsTone tone) { tones.append(tone); });
@@ -52,7 +53,8 @@ private Q_SLOTS:
                     rig.fire(lane, laneScore(lane));
                 }
             }
-            QVERIFY(test::waitUntil([&rig, i] { return rig.shotsOf(8) == i + 1 && rig.shotsOf(1) == i + 1; }));
+            QVERIFY(
+                test::waitUntil([&rig, i] { return rig.shotsOf(8) == i + 1 && rig.shotsOf(1) == i + 1; }));
         }
         QVERIFY(test::waitUntil([&rig] { return rig.shotsOf(5) == 4; }));
         QCOMPARE(rig.session->engine()->lanesMissingShots(), QList<int> { 5 });
@@ -65,10 +67,12 @@ private Q_SLOTS:
 
         // One display message a second; the expiry that follows 0 stops the countdown at 0 once more.
         QList<int> perSecond = countingDown(250, 0) << 0;
-        QVERIFY(test::waitUntil([&lane3, &perSecond] { return timerValues(lane3).size() >= perSecond.size(); }));
+        QVERIFY(
+            test::waitUntil([&lane3, &perSecond] { return timerValues(lane3).size() >= perSecond.size(); }));
         QCOMPARE(timerValues(lane3), perSecond);
         QVERIFY(lane3.framesOfType(QStringLiteral("lane_finals_timer")).first()
-            == (Json { { "type", "lane_finals_timer" }, { "lane", 3 }, { "remaining", 250 }, { "label", "Series 1" } }));
+            == (Json { { "type", "lane_finals_timer" }, { "lane", 3 }, { "remaining", 250 },
+                { "label", "Series 1" } }));
         // The target link only every 5 s, then each of the last 10.
         QList<int> relayed;
         for (int v = 250; v >= 15; v -= 5) {
@@ -83,8 +87,8 @@ private Q_SLOTS:
         // EXTEND 30: the tone, the log line; lane 5's last shot closes the window and the gate holds.
         rig.session->extendWindow(30);
         QCOMPARE(tones.last(), finals::FinalsTone::start);
-        QVERIFY(opsEventSays(
-            *rig.controller, QStringLiteral("Window EXTENDED +30s after time expired (technical) — Series 1")));
+        QVERIFY(opsEventSays(*rig.controller,
+            QStringLiteral("Window EXTENDED +30s after time expired (technical) — Series 1")));
         rig.clock->advance(3);
         rig.fire(5, laneScore(5));
         QVERIFY(test::waitUntil([&rig] { return rig.shotsOf(5) == 5; }));
@@ -93,27 +97,32 @@ private Q_SLOTS:
         QVERIFY(test::waitUntil([&lane3] { return timerValues(lane3).last() == -1; }));
         QCOMPARE(timerValues(lane3).mid(perSecond.size()), (QList<int> { 30, 29, 28, 27, -1 }));
         QVERIFY(test::waitUntil([&rig] { return relayTimerValues(*rig.targets.at(3)).last() == -1; }));
-        QCOMPARE(relayTimerValues(*rig.targets.at(3)).mid(relayFrom + relayed.size()), (QList<int> { 30, -1 }));
+        QCOMPARE(
+            relayTimerValues(*rig.targets.at(3)).mid(relayFrom + relayed.size()), (QList<int> { 30, -1 }));
 
         // Sighting, Series 1 on the targets in that order: match firing at the start of the window, back
         // to sighters when it closed.
         for (int lane = 1; lane <= kFinalists; ++lane) {
             const test::FakeTarget& target = *rig.targets.at(lane);
-            QVERIFY(test::waitUntil([&target] { return compPhases(target).endsWith(QStringLiteral("SIGHTER")); }));
+            QVERIFY(test::waitUntil(
+                [&target] { return compPhases(target).endsWith(QStringLiteral("SIGHTER")); }));
             QCOMPARE(compPhases(target),
-                (QStringList { QStringLiteral("SIGHTER"), QStringLiteral("MATCH"), QStringLiteral("SIGHTER") }));
+                (QStringList {
+                    QStringLiteral("SIGHTER"), QStringLiteral("MATCH"), QStringLiteral("SIGHTER") }));
             QCOMPARE(relayIds(target, "SESSION_START").size(), 1);
             QCOMPARE(relayIds(target, "PHASE_CHANGE").size(), 1);
         }
 
         QVERIFY(rig.lanesIn(activeLanes(rig.state()), training::MatchPhase::sighting));
         rig.session->sendFinalsCommand(FinalsCommand::nextStage);
-        QVERIFY(log.contains(QStringLiteral("[FinalsSession] FinalsCommand.nextStage blocked — confirm the window first")));
+        QVERIFY(log.contains(
+            QStringLiteral("[FinalsSession] FinalsCommand.nextStage blocked — confirm the window first")));
         QCOMPARE(rig.state().stage, FinalsStage::series1);
         rig.session->confirmWindow();
         rig.session->sendFinalsCommand(FinalsCommand::nextStage);
         QCOMPARE(rig.state().stage, FinalsStage::series2);
-        QVERIFY(test::waitUntil([&rig] { return compPhases(*rig.targets.at(1)).endsWith(QStringLiteral("MATCH")); }));
+        QVERIFY(test::waitUntil(
+            [&rig] { return compPhases(*rig.targets.at(1)).endsWith(QStringLiteral("MATCH")); }));
         for (int i = 0; i < 5; ++i) {
             QVERIFY(rig.fireArmed());
         }
@@ -139,8 +148,9 @@ private Q_SLOTS:
         }
         QCOMPARE(rig.state().stage, FinalsStage::complete);
         rig.settle();
-        QCOMPARE(rig.db(QStringLiteral("SELECT status || '|' || isLocked || '|' || (snapshot IS NULL) || '|' || "
-                                       "winnerLane FROM finals")),
+        QCOMPARE(
+            rig.db(QStringLiteral("SELECT status || '|' || isLocked || '|' || (snapshot IS NULL) || '|' || "
+                                  "winnerLane FROM finals")),
             QStringLiteral("complete|1|1|8"));
         QCOMPARE(rig.db(QStringLiteral("SELECT group_concat(lane || ':' || finalRank, ' ') FROM "
                                        "(SELECT lane, finalRank FROM finals_entries ORDER BY lane)")),
@@ -151,8 +161,9 @@ private Q_SLOTS:
                                        "WHERE e.finalRank <= 3 ORDER BY e.lane")),
             QStringLiteral("6:22 7:24 8:24"));
         // The medallists' shots are 1 to 24, each once.
-        QCOMPARE(rig.db(QStringLiteral("SELECT count(DISTINCT shotNo) || ' ' || min(shotNo) || ' ' || max(shotNo) "
-                                       "FROM finals_shots WHERE entryId = 'entry-8' AND flagged = 0")),
+        QCOMPARE(
+            rig.db(QStringLiteral("SELECT count(DISTINCT shotNo) || ' ' || min(shotNo) || ' ' || max(shotNo) "
+                                  "FROM finals_shots WHERE entryId = 'entry-8' AND flagged = 0")),
             QStringLiteral("24 1 24"));
     }
 
@@ -176,14 +187,17 @@ private Q_SLOTS:
         rig.fire(5, 9.8);
         QVERIFY(lane5.waitForType(QStringLiteral("lane_shot_rejected")) >= 0);
         QVERIFY(lane5.framesOfType(QStringLiteral("lane_shot_rejected")).last()
-            == (Json { { "type", "lane_shot_rejected" }, { "lane", 5 }, { "reason", "AFTER STOP — not scored" } }));
+            == (Json {
+                { "type", "lane_shot_rejected" }, { "lane", 5 }, { "reason", "AFTER STOP — not scored" } }));
         QVERIFY(lane5.waitForType(QStringLiteral("lane_shot_void")) >= 0);
         QVERIFY(test::waitUntil([&target5] { return !relayData(target5, "SHOT_VOID").isEmpty(); }));
         QVERIFY(relayData(target5, "SHOT_VOID").last().value("kind", std::string()) == "violation");
         QVERIFY(test::waitUntil([&target5] { return !relayData(target5, "SHOT_REJECTED").isEmpty(); }));
-        QVERIFY(relayData(target5, "SHOT_REJECTED").last() == (Json { { "reason", "AFTER STOP — not scored" } }));
+        QVERIFY(
+            relayData(target5, "SHOT_REJECTED").last() == (Json { { "reason", "AFTER STOP — not scored" } }));
         QVERIFY(opsEventSays(*rig.controller,
-            QStringLiteral("FINALS VIOLATION — lane 5 fired after STOP (9.8). Not scored; flagged for jury.")));
+            QStringLiteral(
+                "FINALS VIOLATION — lane 5 fired after STOP (9.8). Not scored; flagged for jury.")));
         QCOMPARE(rig.state(), before);
         QCOMPARE(rig.controller->lanes().getLane(5)->matchShots.size(), std::size_t(5));
         QCOMPARE(rig.controller->lanes().getLane(5)->sightingShots.size(), sighters);
@@ -195,18 +209,20 @@ private Q_SLOTS:
         // A practice lane of the range beside the final, in match firing.
         players::Player practice;
         practice.name = QStringLiteral("Practice");
-        rig.controller->lanes().configureLane(
-            kSpareLane, practice, training::EventType::airRifle10m, SessionType::unlimited, RuleSet::issf, true);
+        rig.controller->lanes().configureLane(kSpareLane, practice, training::EventType::airRifle10m,
+            SessionType::unlimited, RuleSet::issf, true);
         rig.controller->lanes().startLaneSession(kSpareLane, training::MatchPhase::match);
         rig.fire(kSpareLane, 10.0);
         QVERIFY(test::waitUntil([&rig] {
             return opsEventSays(*rig.controller,
-                QStringLiteral("FINALS VIOLATION — lane 9 fired after STOP (10.0). Not scored; flagged for jury."));
+                QStringLiteral(
+                    "FINALS VIOLATION — lane 9 fired after STOP (10.0). Not scored; flagged for jury."));
         }));
         rig.settle();
-        QCOMPARE(rig.db(QStringLiteral("SELECT group_concat(e.lane || ':' || s.shotNo || ':' || s.stage || ':' || "
-                                       "s.decimalScore, ' ') FROM finals_shots s JOIN finals_entries e "
-                                       "ON e.id = s.entryId WHERE s.flagged = 1")),
+        QCOMPARE(
+            rig.db(QStringLiteral("SELECT group_concat(e.lane || ':' || s.shotNo || ':' || s.stage || ':' || "
+                                  "s.decimalScore, ' ') FROM finals_shots s JOIN finals_entries e "
+                                  "ON e.id = s.entryId WHERE s.flagged = 1")),
             QStringLiteral("5:0:series1:9.8 3:0:series1:8.8"));
         QCOMPARE(rig.db(QStringLiteral("SELECT count(*) FROM finals_shots")), QStringLiteral("42"));
 
@@ -271,7 +287,8 @@ private Q_SLOTS:
         QCOMPARE(transfer.restoreFailed, silent);
         QCOMPARE(log.contains(QStringLiteral("[FinalsTransfer] restoreToNewTarget(9) failed")), silent);
 
-        QVERIFY(old.receivedCommands(QStringLiteral("COMP_END")) == (QList<Json> { Json { { "COMP_END", 1 } } }));
+        QVERIFY(
+            old.receivedCommands(QStringLiteral("COMP_END")) == (QList<Json> { Json { { "COMP_END", 1 } } }));
         QCOMPARE(spare.receivedCommands(QStringLiteral("SET_COMP")).size(), 1);
         QCOMPARE(spare.receivedCommands(QStringLiteral("COMP_RESTORE_START")).size(), silent ? 0 : 1);
         QCOMPARE(spare.restoredShots().size(), silent ? 0 : 6);
@@ -281,9 +298,11 @@ private Q_SLOTS:
         QCOMPARE(rig.controller->lanes().getLane(kSpareLane)->matchShots.size(), std::size_t(6));
         QVERIFY(!rig.controller->lanes().getLane(4)->shooter);
         QVERIFY(opsEventSays(*rig.controller,
-            QStringLiteral("FINALS LANE TRANSFER — Finalist 4 moved L4 → L9 (paused final). Resume re-arms the new lane.")));
+            QStringLiteral("FINALS LANE TRANSFER — Finalist 4 moved L4 → L9 (paused final). Resume re-arms "
+                           "the new lane.")));
         rig.settle();
-        QCOMPARE(rig.db(QStringLiteral("SELECT lane FROM finals_entries WHERE id = 'entry-4'")), QStringLiteral("9"));
+        QCOMPARE(rig.db(QStringLiteral("SELECT lane FROM finals_entries WHERE id = 'entry-4'")),
+            QStringLiteral("9"));
         QCOMPARE(rig.db(QStringLiteral("SELECT count(*) FROM finals_shots WHERE entryId = 'entry-4'")),
             QStringLiteral("6"));
 

@@ -73,9 +73,12 @@ private Q_SLOTS:
         for (int lane = 1; lane <= kFinalists; ++lane) {
             const test::FakeTarget& target = *rig.targets.at(lane);
             const QSet<QString>& before = startsBefore[lane];
-            QVERIFY(test::waitUntil([&target, &before] { return !relayIds(target, "SESSION_START").subtract(before).isEmpty(); }));
+            QVERIFY(test::waitUntil([&target, &before] {
+                return !relayIds(target, "SESSION_START").subtract(before).isEmpty();
+            }));
             if (pending != QLatin1String("confirm")) {
-                QVERIFY(test::waitUntil([&target] { return compPhases(target).endsWith(QStringLiteral("MATCH")); }));
+                QVERIFY(test::waitUntil(
+                    [&target] { return compPhases(target).endsWith(QStringLiteral("MATCH")); }));
             } else {
                 QVERIFY(!compPhases(target).contains(QStringLiteral("MATCH")));
             }
@@ -112,10 +115,12 @@ private Q_SLOTS:
         rig.session->sendFinalsCommand(command);
         QVERIFY(rig.lanesIn(activeLanes(rig.state()), training::MatchPhase::sighting));
         rig.settle();
-        QCOMPARE(rig.db(QStringLiteral("SELECT status || '|' || isLocked || '|' || (snapshot IS NULL) FROM finals")),
+        QCOMPARE(rig.db(QStringLiteral(
+                     "SELECT status || '|' || isLocked || '|' || (snapshot IS NULL) FROM finals")),
             status);
         rig.restartSession();
-        QCOMPARE(QCoro::waitFor(rig.session->resumeFinal(rig.final.id)), QStringLiteral("The final is finished."));
+        QCOMPARE(
+            QCoro::waitFor(rig.session->resumeFinal(rig.final.id)), QStringLiteral("The final is finished."));
         QVERIFY(!rig.session->isLoaded());
     }
 };
