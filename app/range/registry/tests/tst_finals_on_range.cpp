@@ -293,6 +293,23 @@ private Q_SLOTS:
         QCOMPARE(spare.receivedCommands(QStringLiteral("COMP_RESTORE_START")).size(), silent ? 0 : 1);
         QCOMPARE(spare.restoredShots().size(), silent ? 0 : 6);
         QVERIFY(test::waitUntil([&spare] { return compPhases(spare).endsWith(QStringLiteral("SIGHTER")); }));
+        // The new target takes the final, then the shots, then waits in sighters.
+        QStringList steps;
+        for (const QString& line : spare.receivedLines()) {
+            const Json command = Json::parse(line.toStdString(), nullptr, false);
+            for (const char* key :
+                { "SET_COMP", "COMP_RESTORE_START", "CR", "COMP_RESTORE_END", "COMP_PHASE" }) {
+                if (command.is_object() && command.contains(key)) {
+                    steps.append(QString::fromLatin1(key));
+                }
+            }
+        }
+        const QStringList restoring = silent ? QStringList()
+                                             : QStringList { QStringLiteral("COMP_RESTORE_START") }
+                + QStringList(6, QStringLiteral("CR")) + QStringList { QStringLiteral("COMP_RESTORE_END") };
+        QCOMPARE(steps,
+            QStringList { QStringLiteral("SET_COMP") } + restoring
+                + QStringList { QStringLiteral("COMP_PHASE") });
         QCOMPARE(rig.state().entryOnLane(kSpareLane)->shots.size(), 6);
         QVERIFY(rig.state().entryOnLane(4) == nullptr);
         QCOMPARE(rig.controller->lanes().getLane(kSpareLane)->matchShots.size(), std::size_t(6));
