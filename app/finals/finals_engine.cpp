@@ -566,8 +566,11 @@ int FinalsEngine::fewestActiveShots() const
 
 QList<FinalsEffect> FinalsEngine::settleShotCount()
 {
+    const int before = m_state.shotNumber;
     m_state.shotNumber = fewestActiveShots();
-    if (activeCount() >= 3
+    // Due when the count reaches the point, not again while the next round is fired: the first shots
+    // after an elimination leave the count where it was.
+    if (m_state.shotNumber > before && activeCount() >= 3
         && std::find(kEliminationPoints.begin(), kEliminationPoints.end(), m_state.shotNumber)
             != kEliminationPoints.end()) {
         m_state.pendingEliminationAfter = m_state.shotNumber;

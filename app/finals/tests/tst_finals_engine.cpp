@@ -118,6 +118,34 @@ private Q_SLOTS:
         QVERIFY(!laneOf(engine, 8).eliminated);
     }
 
+    void eliminationIsDueOnceAfterItsShot()
+    {
+        FinalsEngine engine = engineWith(8);
+        shootBothSeries(engine, byLane);
+        engine.dispatchFinalsCommand(FinalsCommand::nextStage);
+        fireArmed(engine, byLane);
+        engine.dispatchFinalsCommand(FinalsCommand::nextStage);
+        fireArmed(engine, byLane);
+        QCOMPARE(engine.state().pendingEliminationAfter, std::optional<int>(12));
+        QVERIFY(std::holds_alternative<LaneEliminated>(
+            engine.dispatchFinalsCommand(FinalsCommand::eliminate).first()));
+
+        // The first shot of the 13th round leaves the count at 12: no second elimination after 12.
+        engine.dispatchFinalsCommand(FinalsCommand::nextStage);
+        engine.applyShot({ 2, byLane(2), 0.5, -0.5 });
+        QCOMPARE(engine.state().shotNumber, 12);
+        QCOMPARE(engine.state().pendingEliminationAfter, std::optional<int>());
+        fireArmed(engine, byLane);
+        QCOMPARE(engine.state().shotNumber, 13);
+        const FinalsEngineState after13 = engine.state();
+        QCOMPARE(
+            texts(engine.dispatchFinalsCommand(FinalsCommand::eliminate)), QStringLiteral("SaveSnapshot"));
+        QCOMPARE(engine.state(), after13);
+        engine.dispatchFinalsCommand(FinalsCommand::nextStage);
+        fireArmed(engine, byLane);
+        QCOMPARE(engine.state().pendingEliminationAfter, std::optional<int>(14));
+    }
+
     void seriesWindowClosesOnTheLastShot_data()
     {
         QTest::addColumn<int>("series");

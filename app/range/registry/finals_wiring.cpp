@@ -168,8 +168,18 @@ finals::FinalsSessionHooks rangeHooks(shell::ServiceLocator& locator, std::share
             }
         }
         bool restored = false;
+        QString failure = QStringLiteral("the new target did not take the restore");
         if (where->isRegistered<RelayResume>()) {
-            restored = co_await where->lookup<RelayResume>()->restoreShotsToNewTarget(toLane, onTarget);
+            try {
+                restored = co_await where->lookup<RelayResume>()->restoreShotsToNewTarget(toLane, onTarget);
+            } catch (const std::exception& e) {
+                failure = QString::fromUtf8(e.what());
+            }
+        }
+        if (!restored) {
+            debugPrint(QStringLiteral("[FinalsTransfer] restoreToNewTarget(%1) failed: %2")
+                           .arg(toLane)
+                           .arg(failure));
         }
         auto again = controller();
         if (!again) {
@@ -180,6 +190,13 @@ finals::FinalsSessionHooks rangeHooks(shell::ServiceLocator& locator, std::share
         }
         again->lanes().restoreLaneState(toLane, matchShots, sightingShots);
         again->lanes().clearLaneConfig(fromLane);
+        // The range officer's log keeps where the finalist went.
+        addFinalsOpsEvent(again->opsLog(), OpsEventType::sessionResumed, OpsEventSeverity::warning, toLane,
+            QStringLiteral(
+                "FINALS LANE TRANSFER — %1 moved L%2 → L%3 (paused final). Resume re-arms the new lane.")
+                .arg(entry.name)
+                .arg(fromLane)
+                .arg(toLane));
         co_return restored;
     };
     hooks.onLogLine = [controller](const QString& text) {

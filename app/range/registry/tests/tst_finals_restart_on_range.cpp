@@ -1,0 +1,129 @@
+#include "finals/finals_session_service.h"
+#include "range/controller/controller_service.h"
+#include "range/controller/lane_manager.h"
+
+#include <QCoroTask>
+#include <QTest>
+
+#include "finals_range_rig.h"
+#include "tests/support/event_loop.h"
+#include "tests/support/test_runner.h"
+
+using namespace tarvex;
+using namespace tarvex::range;
+using namespace tarvex::range::finals_test;
+using finals::FinalsCommand;
+using finals::FinalsStage;
+
+// The session goes, as in a crash, and a new one takes the final up again from the database on the
+// same range.
+class tst_FinalsRestartOnRange : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void restartInSeriesTwoResumesOnTheTargets_data()
+    {
+        QTest::addColumn<QString>("pending");
+        QTest::newRow("window running") << QString();
+        QTest::newRow("confirmation") << QStringLiteral("confirm");
+        QTest::newRow("expiry decision") << QStringLiteral("expiry");
+    }
+
+    void restartInSeriesTwoResumesOnTheTargets()
+    {
+        QFETCH(QString, pending);
+        RangeRig rig;
+        QVERIFY(intoSeriesOne(rig));
+        for (int i = 0; i < 5; ++i) {
+            QVERIFY(rig.fireArmed());
+        }
+        rig.session->confirmWindow();
+        rig.session->sendFinalsCommand(FinalsCommand::nextStage);
+        QVERIFY(rig.fireArmed());
+        rig.clock->advance(40);
+        if (pending == QLatin1String("confirm")) {
+            for (int i = 0; i < 4; ++i) {
+                QVERIFY(rig.fireArmed());
+            }
+            QVERIFY(rig.session->awaitingConfirm());
+        } else if (pending == QLatin1String("expiry")) {
+            rig.clock->advance(210);
+            QVERIFY(rig.session->awaitingExpiryDecision());
+        } else {
+            // Saved with this shot: 210 s left.
+            rig.fire(1, 10.0);
+            QVERIFY(test::waitUntil([&rig] { return rig.shotsOf(1) == 7; }));
+        }
+        rig.settle();
+        QHash<int, QSet<QString>> startsBefore;
+        for (auto& [lane, target] : rig.targets) {
+            startsBefore[lane] = relayIds(*target, "SESSION_START");
+            target->clearReceived();
+        }
+
+        rig.restartSession();
+        QCOMPARE(QCoro::waitFor(rig.session->resumeFinal(rig.final.id)), QString());
+        QCOMPARE(rig.state().stage, FinalsStage::series2);
+        QCOMPARE(rig.session->awaitingConfirm(), pending == QLatin1String("confirm"));
+        QCOMPARE(rig.session->pendingReview().has_value(), pending == QLatin1String("confirm"));
+        QCOMPARE(rig.session->awaitingExpiryDecision(), pending == QLatin1String("expiry"));
+        QCOMPARE(rig.session->expiryNotice().has_value(), pending == QLatin1String("expiry"));
+        // The lanes start again; the armed ones go back to match firing on their targets.
+        for (int lane = 1; lane <= kFinalists; ++lane) {
+            const test::FakeTarget& target = *rig.targets.at(lane);
+            const QSet<QString>& before = startsBefore[lane];
+            QVERIFY(test::waitUntil([&target, &before] {
+                return !relayIds(target, "SESSION_START").subtract(before).isEmpty();
+            }));
+            if (pending != QLatin1String("confirm")) {
+                QVERIFY(test::waitUntil(
+                    [&target] { return compPhases(target).endsWith(QStringLiteral("MATCH")); }));
+            } else {
+                QVERIFY(!compPhases(target).contains(QStringLiteral("MATCH")));
+            }
+        }
+        if (pending.isEmpty()) {
+            QCOMPARE(rig.session->countdownRemaining(), 210);
+            QVERIFY(rig.session->isCountdownRunning());
+            rig.clock->advance(1);
+            QCOMPARE(rig.session->countdownRemaining(), 209);
+            // The finalists fire on after the restart.
+            QVERIFY(rig.fireArmed());
+            QCOMPARE(rig.shotsOf(2), 7);
+        } else {
+            QVERIFY(!rig.session->isCountdownRunning());
+        }
+    }
+
+    void endingsAreWrittenOnTheRange_data()
+    {
+        QTest::addColumn<FinalsCommand>("command");
+        QTest::addColumn<QString>("status");
+        QTest::newRow("end final") << FinalsCommand::stop << "complete|1|1";
+        QTest::newRow("abort") << FinalsCommand::abort << "aborted|0|1";
+    }
+
+    // An ended final can be neither resumed nor left running with nothing to resume.
+    void endingsAreWrittenOnTheRange()
+    {
+        QFETCH(FinalsCommand, command);
+        QFETCH(QString, status);
+        RangeRig rig;
+        QVERIFY(intoSeriesOne(rig));
+        QVERIFY(rig.fireArmed());
+        rig.session->sendFinalsCommand(command);
+        QVERIFY(rig.lanesIn(activeLanes(rig.state()), training::MatchPhase::sighting));
+        rig.settle();
+        QCOMPARE(rig.db(QStringLiteral(
+                     "SELECT status || '|' || isLocked || '|' || (snapshot IS NULL) FROM finals")),
+            status);
+        rig.restartSession();
+        QCOMPARE(
+            QCoro::waitFor(rig.session->resumeFinal(rig.final.id)), QStringLiteral("The final is finished."));
+        QVERIFY(!rig.session->isLoaded());
+    }
+};
+
+TARVEX_TEST_GUILESS_MAIN(tst_FinalsRestartOnRange)
+#include "tst_finals_restart_on_range.moc"
