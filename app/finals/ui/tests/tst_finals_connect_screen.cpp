@@ -43,7 +43,9 @@ struct ConnectRig {
         timing.probeConnectTimeoutMs = 2000;
         timing.probeReplyTimeoutMs = 2000;
         target::NetworkScan& scan = scanHome.make(timing);
-        range = std::make_unique<range::test::ControllerFixture>(range::test::fastControllerTiming(), &scan);
+        range::ControllerTiming controllerTiming = range::test::fastControllerTiming();
+        controllerTiming.links.echoWindowMs = 500;
+        range = std::make_unique<range::test::ControllerFixture>(controllerTiming, &scan);
         window.resize(1280, 800);
         nav->resize(1280, 800);
         window.show();
