@@ -3,6 +3,7 @@
 // a rendered frame, and the relay leaderboard of 80 rows from new data (the same rows, or a shot later
 // on every lane) to a frame and as a repaint alone. Beside them the bare references: the same eight
 // target faces painted straight onto an image, and 80 rows of the same texts drawn with a painter.
+#include "bench/bench_tv_frame.h"
 #include "bench/silent_bench_main.h"
 #include "shell/ui/dark_theme.h"
 #include "target/ui/faces/painter_factory.h"
@@ -22,18 +23,6 @@ using namespace tarvex::tv;
 
 namespace
 {
-
-const QSize kTvFrame(1920, 1080);
-
-// The boards are measured under the application's own style sheet, as a TV shows them.
-void benchAppSheet()
-{
-    static const bool applied = [] {
-        qApp->setStyleSheet(shell::darkStyleSheet());
-        return true;
-    }();
-    (void)applied;
-}
 
 TvFinalsState benchFinalsState(FinalsScreen screen)
 {
@@ -71,13 +60,9 @@ TvFinalsState benchFinalsState(FinalsScreen screen)
 
 void BM_FinalsBoardFrame(benchmark::State& state)
 {
-    benchAppSheet();
     const auto screen = static_cast<FinalsScreen>(state.range(0));
-    QWidget window;
-    window.resize(kTvFrame);
-    TvFinalsBoard board({}, &window);
-    board.resize(kTvFrame);
-    window.show();
+    BenchTvWindow<TvFinalsBoard> tv(TvFinalsBoard::Inputs {});
+    TvFinalsBoard& board = tv.view;
     board.overlay()->hide();
     QImage frame(kTvFrame, QImage::Format_ARGB32_Premultiplied);
     TvFinalsBoard::Inputs inputs;
@@ -159,17 +144,13 @@ enum class BoardChange { none, sameData, newScores };
 
 void benchLeaderboard(benchmark::State& state, BoardChange change)
 {
-    benchAppSheet();
-    QWidget window;
-    window.resize(kTvFrame);
     TvAutoScrollTiming still;
     still.tickMs = 1000000;
     TvLeaderboardView::Inputs inputs;
     inputs.data = benchLeaderboard();
     inputs.dataSerial = 1;
-    TvLeaderboardView view(inputs, still, &window);
-    view.resize(kTvFrame);
-    window.show();
+    BenchTvWindow<TvLeaderboardView> tv(inputs, still);
+    TvLeaderboardView& view = tv.view;
     view.overlay()->hide();
     QImage frame(kTvFrame, QImage::Format_ARGB32_Premultiplied);
     const TvLeaderboardData first = *inputs.data;

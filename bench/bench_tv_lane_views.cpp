@@ -2,6 +2,7 @@
 // ten lanes and the Top 8 board with full shot lists, each from new data to a rendered frame and as
 // a repaint alone. Beside them the bare references: the same number of target faces, at the tiles'
 // face size, and the same texts painted straight onto an image.
+#include "bench/bench_tv_frame.h"
 #include "bench/silent_bench_main.h"
 #include "shell/ui/dark_theme.h"
 #include "target/ui/faces/painter_factory.h"
@@ -23,17 +24,6 @@ using namespace tarvex::tv;
 
 namespace
 {
-
-const QSize kTvFrame(1920, 1080);
-
-void benchAppSheet()
-{
-    static const bool applied = [] {
-        qApp->setStyleSheet(shell::darkStyleSheet());
-        return true;
-    }();
-    (void)applied;
-}
 
 QList<TvShot> benchShots(int n, int salt)
 {
@@ -102,15 +92,11 @@ TvLeaderboardData benchTop8(int salt)
 
 void benchGridView(benchmark::State& state, bool laneGroup, int lanes, bool newData)
 {
-    benchAppSheet();
-    QWidget window;
-    window.resize(kTvFrame);
     TvLaneGridView::Inputs inputs;
     inputs.grid = benchGrid(lanes, 0);
     inputs.laneGroup = laneGroup;
-    TvLaneGridView view(inputs, 1000000, &window);
-    view.resize(kTvFrame);
-    window.show();
+    BenchTvWindow<TvLaneGridView> tv(inputs, 1000000);
+    TvLaneGridView& view = tv.view;
     view.overlay()->hide();
     QImage frame(kTvFrame, QImage::Format_ARGB32_Premultiplied);
     const TvGridData other = benchGrid(lanes, 1);
@@ -146,6 +132,15 @@ void BM_LaneGroupPageRepaint(benchmark::State& state)
     benchGridView(state, true, 10, false);
 }
 
+// A tile's face of its drawn shots, zoomed as the tile zooms, painted by the bare references.
+std::unique_ptr<target::TargetPainter> bareTileFace(const QList<TvShot>& drawn, training::EventType event)
+{
+    target::BasicFaceOptions options;
+    options.paperTint = true;
+    return target::targetFaceFor(
+        event, tvShotsToShots(drawn), finalsTileZoom(tvShotPoints(drawn), event), options);
+}
+
 // The bare reference: n faces of side faceSide with the lanes' shots, and per lane its texts.
 void bareFaces(benchmark::State& state, int lanes, double faceSide, int columns)
 {
@@ -165,10 +160,7 @@ void bareFaces(benchmark::State& state, int lanes, double faceSide, int columns)
         for (int i = 0; i < grid.lanes.size(); ++i) {
             const TvGridLane& lane = grid.lanes.at(i);
             const QList<TvShot> drawn = tileFaceShots(lane.shots, lane.isSighting, lane.status, lane.shotsInSeries);
-            target::BasicFaceOptions options;
-            options.paperTint = true;
-            const auto face = target::targetFaceFor(
-                event, tvShotsToShots(drawn), finalsTileZoom(tvShotPoints(drawn), event), options);
+            const auto face = bareTileFace(drawn, event);
             painter.save();
             painter.translate((i % columns) * cellWidth, 80 + (i / columns) * cellHeight);
             face->paint(painter, QSizeF(faceSide, faceSide));
@@ -198,14 +190,10 @@ void BM_BareLaneGroupFaces(benchmark::State& state)
 
 void benchTop8View(benchmark::State& state, bool newData)
 {
-    benchAppSheet();
-    QWidget window;
-    window.resize(kTvFrame);
     TvTop8View::Inputs inputs;
     inputs.data = benchTop8(0);
-    TvTop8View view(inputs, {}, &window);
-    view.resize(kTvFrame);
-    window.show();
+    BenchTvWindow<TvTop8View> tv(inputs, Top8Timing {});
+    TvTop8View& view = tv.view;
     view.overlay()->hide();
     QImage frame(kTvFrame, QImage::Format_ARGB32_Premultiplied);
     const TvLeaderboardData other = benchTop8(1);
@@ -250,10 +238,7 @@ void BM_BareTop8(benchmark::State& state)
         for (int i = 0; i < data.rankings.size(); ++i) {
             const TvRankingEntry& entry = data.rankings.at(i);
             const QList<TvShot> drawn = tileFaceShots(entry.shots, false, QString(), entry.shotsInSeries);
-            target::BasicFaceOptions options;
-            options.paperTint = true;
-            const auto face = target::targetFaceFor(
-                event, tvShotsToShots(drawn), finalsTileZoom(tvShotPoints(drawn), event), options);
+            const auto face = bareTileFace(drawn, event);
             const double left = (i % 4) * 470 + 20;
             const double top = 140 + (i / 4) * 460;
             painter.save();

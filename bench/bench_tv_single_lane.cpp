@@ -3,6 +3,7 @@
 // five series chips rows: from a new lane record to a rendered frame, and as a repaint alone. Beside
 // them the bare reference: the same target face with the same shots painted straight onto an image
 // of the frame's size, at the side the view gives it.
+#include "bench/bench_tv_frame.h"
 #include "bench/silent_bench_main.h"
 #include "shell/ui/dark_theme.h"
 #include "target/ui/faces/painter_factory.h"
@@ -23,7 +24,6 @@ using namespace tarvex::tv;
 namespace
 {
 
-const QSize kTvFrame(1920, 1080);
 // The face's side in the view's target panel at that frame.
 const double kFaceSide = 900;
 
@@ -86,18 +86,10 @@ TvLaneFocusData benchLane(int focus)
 
 void benchSingleLane(benchmark::State& state, bool newData)
 {
-    static const bool applied = [] {
-        qApp->setStyleSheet(shell::darkStyleSheet());
-        return true;
-    }();
-    (void)applied;
-    QWidget window;
-    window.resize(kTvFrame);
     TvSingleLaneView::Inputs inputs;
     inputs.data = std::make_shared<const TvLaneFocusData>(benchLane(70));
-    TvSingleLaneView view(inputs, &window);
-    view.resize(kTvFrame);
-    window.show();
+    BenchTvWindow<TvSingleLaneView> tv(inputs);
+    TvSingleLaneView& view = tv.view;
     // A trend of a full 120 readings.
     for (int i = 0; i < 120; ++i) {
         inputs.data = std::make_shared<const TvLaneFocusData>(benchLane(50 + i % 30));

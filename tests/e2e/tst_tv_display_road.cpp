@@ -1,5 +1,6 @@
 #include "range/display_link/ws_server.h"
 #include "shell/controller_pin.h"
+#include "tests/e2e/tv_road_rig.h"
 #include "tests/support/app_process.h"
 #include "tests/support/discovery_responder.h"
 #include "tests/support/event_loop.h"
@@ -16,6 +17,9 @@
 
 using tarvex::Json;
 using tarvex::test::AppProcess;
+using tarvex::test::openTvSetup;
+using tarvex::test::TvRoadController;
+using tarvex::test::tvRoadTail;
 using tarvex::test::waitUntil;
 
 namespace
@@ -29,39 +33,6 @@ QString tvRoadDriver()
 {
     return QStringLiteral("tarvex-tv-display-") + QUuid::createUuid().toString(QUuid::Id128);
 }
-
-QString tvRoadTail(AppProcess& app)
-{
-    const QStringList lines = app.logLines();
-    QStringList tail;
-    for (const QString& line : lines.mid(std::max<qsizetype>(0, lines.size() - 10))) {
-        tail.append(line.left(140));
-    }
-    return tail.join(QLatin1Char('\n'));
-}
-
-// The controller's display link server and its discovery answer.
-struct TvRoadController {
-    TvRoadController()
-    {
-        tarvex::range::WsServerSettings settings;
-        settings.bindAddress = QHostAddress(kTvRoadHost);
-        settings.port = 11090;
-        settings.discoveryPort = 0;
-        server = std::make_unique<tarvex::range::WsServer>(settings);
-        server->startWsServer();
-        responder.setReply(QByteArray::fromStdString(Json { { "TX_TV_WELCOME", true },
-            { "controllerName", "Hall Controller" }, { "hostName", "hall" }, { "activity", "Idle" },
-            { "laneCount", 10 }, { "wsPort", 11090 }, { "ip", kTvRoadHost.toStdString() },
-            { "sessionId", "tv-road" } }.dump()));
-        listening = server->port() == 11090 && responder.listen(11091, kTvRoadHost);
-    }
-    void stop() { server.reset(); }
-
-    std::unique_ptr<tarvex::range::WsServer> server;
-    tarvex::test::DiscoveryResponder responder;
-    bool listening = false;
-};
 
 std::optional<QString> tvRoadDatabase(const QString& home)
 {
@@ -83,18 +54,14 @@ private Q_SLOTS:
     void aNewTvFindsItsControllerShowsTheFinalAndLeavesItsRole()
     {
         tarvex::test::LogCapture log;
-        TvRoadController controller;
+        TvRoadController controller(kTvRoadHost, 10, "tv-road");
         QVERIFY(controller.listening);
         QTemporaryDir home;
         const QString driver = tvRoadDriver();
         {
             AppProcess app(home.path(), driver);
             QVERIFY(app.connectDriver());
-            QVERIFY(app.waitShown(QStringLiteral("doorChooserDoor1")));
-            QVERIFY(app.click(QStringLiteral("doorChooserDoor1")));
-            QVERIFY(app.waitShown(QStringLiteral("roleCard2")));
-            QVERIFY(app.click(QStringLiteral("roleCard2")));
-            QVERIFY2(app.waitShown(QStringLiteral("tv_setup_title")), qPrintable(tvRoadTail(app)));
+            QVERIFY2(openTvSetup(app), qPrintable(tvRoadTail(app)));
             QVERIFY(!app.shown(QStringLiteral("notAvailablePage")));
             QVERIFY2(app.waitShown(QStringLiteral("ctrl_127.0.0.48_11090")), qPrintable(tvRoadTail(app)));
             QVERIFY(app.click(QStringLiteral("tv_number_5")));

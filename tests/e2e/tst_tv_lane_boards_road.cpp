@@ -1,5 +1,6 @@
 #include "range/display_link/tv_sessions.h"
 #include "range/display_link/ws_server.h"
+#include "tests/e2e/tv_road_rig.h"
 #include "tests/support/app_process.h"
 #include "tests/support/discovery_responder.h"
 #include "tests/support/event_loop.h"
@@ -12,6 +13,9 @@
 
 using tarvex::Json;
 using tarvex::test::AppProcess;
+using tarvex::test::openTvSetup;
+using tarvex::test::TvRoadController;
+using tarvex::test::tvRoadTail;
 using tarvex::test::waitUntil;
 
 namespace
@@ -20,43 +24,6 @@ namespace
 // The hall's controller on a loopback address of its own, so the TV's fixed port 11090 meets no
 // other test's server.
 const QString kBoardsRoadHost = QStringLiteral("127.0.0.61");
-
-QString boardsRoadTail(AppProcess& app)
-{
-    const QStringList lines = app.logLines();
-    QStringList tail;
-    for (const QString& line : lines.mid(std::max<qsizetype>(0, lines.size() - 10))) {
-        tail.append(line.left(140));
-    }
-    return tail.join(QLatin1Char('\n'));
-}
-
-struct BoardsRoadController {
-    BoardsRoadController()
-    {
-        tarvex::range::WsServerSettings settings;
-        settings.bindAddress = QHostAddress(kBoardsRoadHost);
-        settings.port = 11090;
-        settings.discoveryPort = 0;
-        server = std::make_unique<tarvex::range::WsServer>(settings);
-        server->startWsServer();
-        responder.setReply(QByteArray::fromStdString(Json { { "TX_TV_WELCOME", true },
-            { "controllerName", "Hall Controller" }, { "hostName", "hall" }, { "activity", "Idle" },
-            { "laneCount", 12 }, { "wsPort", 11090 }, { "ip", kBoardsRoadHost.toStdString() },
-            { "sessionId", "boards-road" } }.dump()));
-        listening = server->port() == 11090 && responder.listen(11091, kBoardsRoadHost);
-    }
-
-    bool tvHasRole(tarvex::tv::TvRole role) const
-    {
-        const auto tvs = server->tvClients();
-        return tvs.size() == 1 && tvs.first()->role == role;
-    }
-
-    std::unique_ptr<tarvex::range::WsServer> server;
-    tarvex::test::DiscoveryResponder responder;
-    bool listening = false;
-};
 
 Json boardsRoadLane(int lane)
 {
@@ -82,25 +49,21 @@ private Q_SLOTS:
     // controller's next score update.
     void aTvShowsTheTop8BoardAndTheLaneGridFromTheStartScreen()
     {
-        BoardsRoadController controller;
+        TvRoadController controller(kBoardsRoadHost, 12, "boards-road");
         QVERIFY(controller.listening);
         QTemporaryDir home;
         AppProcess app(home.path(), QStringLiteral("tarvex-tv-boards-") + QUuid::createUuid().toString(QUuid::Id128));
         QVERIFY(app.connectDriver());
-        QVERIFY(app.waitShown(QStringLiteral("doorChooserDoor1")));
-        QVERIFY(app.click(QStringLiteral("doorChooserDoor1")));
-        QVERIFY(app.waitShown(QStringLiteral("roleCard2")));
-        QVERIFY(app.click(QStringLiteral("roleCard2")));
-        QVERIFY2(app.waitShown(QStringLiteral("tv_setup_title")), qPrintable(boardsRoadTail(app)));
+        QVERIFY2(openTvSetup(app), qPrintable(tvRoadTail(app)));
         QVERIFY(app.click(QStringLiteral("tv_number_4")));
         QVERIFY(app.click(QStringLiteral("controllerManualToggle")));
         QVERIFY(app.waitShown(QStringLiteral("controllerManualField")));
         QVERIFY(app.type(QStringLiteral("controllerManualField"), kBoardsRoadHost));
         QVERIFY(app.click(QStringLiteral("controllerManualConnect")));
-        QVERIFY2(app.waitShown(QStringLiteral("tv_card_top8")), qPrintable(boardsRoadTail(app)));
+        QVERIFY2(app.waitShown(QStringLiteral("tv_card_top8")), qPrintable(tvRoadTail(app)));
 
         QVERIFY(app.click(QStringLiteral("tv_card_top8")));
-        QVERIFY2(app.waitShown(QStringLiteral("tv_top8_board")), qPrintable(boardsRoadTail(app)));
+        QVERIFY2(app.waitShown(QStringLiteral("tv_top8_board")), qPrintable(tvRoadTail(app)));
         QCOMPARE(app.text(QStringLiteral("tv_title")), QStringLiteral("TOP 8 — LIVE"));
         QVERIFY(app.shown(QStringLiteral("empty_0")));
         QVERIFY(waitUntil([&] { return controller.tvHasRole(tarvex::tv::TvRole::top8); }));
@@ -115,7 +78,7 @@ private Q_SLOTS:
         QVERIFY(app.click(QStringLiteral("tv_back")));
         QVERIFY(app.waitShown(QStringLiteral("tv_card_multiLane")));
         QVERIFY(app.click(QStringLiteral("tv_card_multiLane")));
-        QVERIFY2(app.waitShown(QStringLiteral("tv_grid_waiting")), qPrintable(boardsRoadTail(app)));
+        QVERIFY2(app.waitShown(QStringLiteral("tv_grid_waiting")), qPrintable(tvRoadTail(app)));
         QVERIFY(waitUntil([&] { return controller.tvHasRole(tarvex::tv::TvRole::multiLane); }));
         Json lanes = Json::array();
         for (int lane = 1; lane <= 12; ++lane) {

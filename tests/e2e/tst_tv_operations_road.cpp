@@ -1,4 +1,5 @@
 #include "range/display_link/ws_server.h"
+#include "tests/e2e/tv_road_rig.h"
 #include "tests/support/app_process.h"
 #include "tests/support/event_loop.h"
 #include "tests/support/log_capture.h"
@@ -11,6 +12,8 @@
 
 using tarvex::Json;
 using tarvex::test::AppProcess;
+using tarvex::test::openTvSetup;
+using tarvex::test::tvRoadTail;
 using tarvex::test::waitUntil;
 
 namespace
@@ -18,16 +21,6 @@ namespace
 
 // A loopback address of its own, so the TV's fixed port 11090 meets no other test's server.
 const QString kOpsRoadHost = QStringLiteral("127.0.0.103");
-
-QString opsRoadTail(AppProcess& app)
-{
-    const QStringList lines = app.logLines();
-    QStringList tail;
-    for (const QString& line : lines.mid(std::max<qsizetype>(0, lines.size() - 10))) {
-        tail.append(line.left(140));
-    }
-    return tail.join(QLatin1Char('\n'));
-}
 
 } // namespace
 
@@ -39,30 +32,22 @@ private Q_SLOTS:
     void aNewTvShowsTheOperationsMonitorOfItsController()
     {
         tarvex::test::LogCapture log;
-        tarvex::range::WsServerSettings settings;
-        settings.bindAddress = QHostAddress(kOpsRoadHost);
-        settings.port = 11090;
-        settings.discoveryPort = 0;
-        tarvex::range::WsServer server(settings);
+        tarvex::range::WsServer server(tarvex::test::tvRoadServerSettings(kOpsRoadHost));
         server.startWsServer();
         QCOMPARE(server.port(), quint16(11090));
         QTemporaryDir home;
         AppProcess app(home.path(),
             QStringLiteral("tarvex-tv-operations-") + QUuid::createUuid().toString(QUuid::Id128));
         QVERIFY(app.connectDriver());
-        QVERIFY(app.waitShown(QStringLiteral("doorChooserDoor1")));
-        QVERIFY(app.click(QStringLiteral("doorChooserDoor1")));
-        QVERIFY(app.waitShown(QStringLiteral("roleCard2")));
-        QVERIFY(app.click(QStringLiteral("roleCard2")));
-        QVERIFY2(app.waitShown(QStringLiteral("tv_setup_title")), qPrintable(opsRoadTail(app)));
+        QVERIFY2(openTvSetup(app), qPrintable(tvRoadTail(app)));
         QVERIFY(app.click(QStringLiteral("tv_number_6")));
         QVERIFY(app.click(QStringLiteral("controllerManualToggle")));
         QVERIFY(app.waitShown(QStringLiteral("controllerManualField")));
         QVERIFY(app.type(QStringLiteral("controllerManualField"), kOpsRoadHost));
         QVERIFY(app.click(QStringLiteral("controllerManualConnect")));
-        QVERIFY2(app.waitShown(QStringLiteral("tv_card_operations")), qPrintable(opsRoadTail(app)));
+        QVERIFY2(app.waitShown(QStringLiteral("tv_card_operations")), qPrintable(tvRoadTail(app)));
         QVERIFY(app.click(QStringLiteral("tv_card_operations")));
-        QVERIFY2(app.waitShown(QStringLiteral("tv_ops_waiting")), qPrintable(opsRoadTail(app)));
+        QVERIFY2(app.waitShown(QStringLiteral("tv_ops_waiting")), qPrintable(tvRoadTail(app)));
         QCOMPARE(
             app.text(QStringLiteral("tv_ops_waiting")), QStringLiteral("Waiting for operations data..."));
         QVERIFY(waitUntil([&] {
@@ -73,7 +58,7 @@ private Q_SLOTS:
         server.broadcastOpsUpdate(Json { { "summary",
             Json { { "esp32Connected", 11 }, { "esp32Total", 12 }, { "displayConnected", 12 },
                 { "displayTotal", 12 } } } });
-        QVERIFY2(app.waitShown(QStringLiteral("tv_ops_count_targets")), qPrintable(opsRoadTail(app)));
+        QVERIFY2(app.waitShown(QStringLiteral("tv_ops_count_targets")), qPrintable(tvRoadTail(app)));
         QCOMPARE(app.text(QStringLiteral("tv_ops_count_targets")), QStringLiteral("11/12"));
         QCOMPARE(app.text(QStringLiteral("tv_ops_count_displays")), QStringLiteral("12/12"));
         QCOMPARE(app.text(QStringLiteral("tv_ops_events_title")), QStringLiteral("EVENT LOG (0)"));

@@ -84,15 +84,6 @@ Json pageConfig(int from, int to)
     return Json { { "fromLane", from }, { "toLane", to } };
 }
 
-TvFormField rotationNumberField(const QString& name, const QString& label, const QString& text)
-{
-    TvFormField field;
-    field.name = name;
-    field.label = label;
-    field.text = text;
-    return field;
-}
-
 QLabel* sideHeading(const QString& text, QWidget* parent)
 {
     auto* label = new QLabel(text, parent);
@@ -609,7 +600,7 @@ void CustomRotationEditor::openViewStepDialog(TvDisplayRole view)
     spec.name = QStringLiteral("rotationStepDialog");
     spec.title = rotationViewLabel(view) + QStringLiteral(" — Duration");
     spec.confirmText = QStringLiteral("Add");
-    TvFormField duration = rotationNumberField(
+    TvFormField duration = tvFormField(
         QStringLiteral("rotationDuration"), QStringLiteral("Duration (seconds)"), QStringLiteral("20"));
     duration.suffix = QStringLiteral("sec");
     duration.focused = true;
@@ -629,10 +620,10 @@ void CustomRotationEditor::openSingleLaneDialog()
     spec.name = QStringLiteral("rotationSingleLaneDialog");
     spec.title = QStringLiteral("Single Lane Step");
     spec.confirmText = QStringLiteral("Add");
-    spec.fields = { rotationNumberField(
-                        QStringLiteral("rotationLane"), QStringLiteral("Lane Number"), QStringLiteral("1")),
-        rotationNumberField(
-            QStringLiteral("rotationDuration"), QStringLiteral("Duration (seconds)"), QStringLiteral("15")) };
+    spec.fields
+        = { tvFormField(QStringLiteral("rotationLane"), QStringLiteral("Lane Number"), QStringLiteral("1")),
+              tvFormField(QStringLiteral("rotationDuration"), QStringLiteral("Duration (seconds)"),
+                  QStringLiteral("15")) };
     QPointer<CustomRotationEditor> self(this);
     openTvFormDialog(this, spec, [self](const QStringList& values) {
         if (self) {
@@ -649,14 +640,14 @@ void CustomRotationEditor::openMultiLaneDialog()
     spec.name = QStringLiteral("rotationMultiLaneDialog");
     spec.title = QStringLiteral("Multi-Lane Step");
     spec.confirmText = QStringLiteral("Add");
-    TvFormField to = rotationNumberField(
-        QStringLiteral("rotationToLane"), QStringLiteral("To Lane"), QStringLiteral("10"));
+    TvFormField to
+        = tvFormField(QStringLiteral("rotationToLane"), QStringLiteral("To Lane"), QStringLiteral("10"));
     to.joinText = QStringLiteral(" to ");
-    spec.fields = { rotationNumberField(
-                        QStringLiteral("rotationFromLane"), QStringLiteral("From Lane"), QStringLiteral("1")),
-        to,
-        rotationNumberField(
-            QStringLiteral("rotationDuration"), QStringLiteral("Duration (seconds)"), QStringLiteral("20")) };
+    spec.fields
+        = { tvFormField(QStringLiteral("rotationFromLane"), QStringLiteral("From Lane"), QStringLiteral("1")),
+              to,
+              tvFormField(QStringLiteral("rotationDuration"), QStringLiteral("Duration (seconds)"),
+                  QStringLiteral("20")) };
     QPointer<CustomRotationEditor> self(this);
     openTvFormDialog(this, spec, [self](const QStringList& values) {
         if (self) {
@@ -674,14 +665,14 @@ void CustomRotationEditor::openAllLanesDialog()
     spec.name = QStringLiteral("rotationAllLanesDialog");
     spec.title = QStringLiteral("Add Single Lane Steps");
     spec.confirmText = QStringLiteral("Add All");
-    TvFormField to = rotationNumberField(
-        QStringLiteral("rotationToLane"), QStringLiteral("To Lane"), QStringLiteral("30"));
+    TvFormField to
+        = tvFormField(QStringLiteral("rotationToLane"), QStringLiteral("To Lane"), QStringLiteral("30"));
     to.joinText = QStringLiteral(" to ");
-    spec.fields = { rotationNumberField(
-                        QStringLiteral("rotationFromLane"), QStringLiteral("From Lane"), QStringLiteral("1")),
-        to,
-        rotationNumberField(QStringLiteral("rotationDuration"), QStringLiteral("Duration each (seconds)"),
-            QStringLiteral("15")) };
+    spec.fields
+        = { tvFormField(QStringLiteral("rotationFromLane"), QStringLiteral("From Lane"), QStringLiteral("1")),
+              to,
+              tvFormField(QStringLiteral("rotationDuration"), QStringLiteral("Duration each (seconds)"),
+                  QStringLiteral("15")) };
     QPointer<CustomRotationEditor> self(this);
     openTvFormDialog(this, spec, [self](const QStringList& values) {
         if (self) {
@@ -698,16 +689,16 @@ void CustomRotationEditor::openLanePagesDialog()
     spec.name = QStringLiteral("rotationLanePagesDialog");
     spec.title = QStringLiteral("Add Lane Page Steps");
     spec.confirmText = QStringLiteral("Add All");
-    TvFormField to = rotationNumberField(
-        QStringLiteral("rotationToLane"), QStringLiteral("To Lane"), QStringLiteral("30"));
+    TvFormField to
+        = tvFormField(QStringLiteral("rotationToLane"), QStringLiteral("To Lane"), QStringLiteral("30"));
     to.joinText = QStringLiteral(" to ");
-    spec.fields = { rotationNumberField(
-                        QStringLiteral("rotationFromLane"), QStringLiteral("From Lane"), QStringLiteral("1")),
-        to,
-        rotationNumberField(
-            QStringLiteral("rotationPerPage"), QStringLiteral("Lanes per page"), QStringLiteral("10")),
-        rotationNumberField(QStringLiteral("rotationDuration"), QStringLiteral("Duration each (seconds)"),
-            QStringLiteral("20")) };
+    spec.fields
+        = { tvFormField(QStringLiteral("rotationFromLane"), QStringLiteral("From Lane"), QStringLiteral("1")),
+              to,
+              tvFormField(
+                  QStringLiteral("rotationPerPage"), QStringLiteral("Lanes per page"), QStringLiteral("10")),
+              tvFormField(QStringLiteral("rotationDuration"), QStringLiteral("Duration each (seconds)"),
+                  QStringLiteral("20")) };
     QPointer<CustomRotationEditor> self(this);
     openTvFormDialog(this, spec, [self](const QStringList& values) {
         if (self) {
@@ -752,26 +743,30 @@ void CustomRotationEditor::openSaveDialog()
     if (m_steps.isEmpty()) {
         return;
     }
+    openNameDialog(QStringLiteral("rotationSaveDialog"), QStringLiteral("Save Playlist"),
+        QStringLiteral("Save"), QStringLiteral("e.g. Competition Day"), &CustomRotationEditor::saveOnTv);
+}
+
+void CustomRotationEditor::openNameDialog(const QString& dialogName, const QString& title,
+    const QString& confirmText, const QString& hint, void (CustomRotationEditor::*apply)(const QString&))
+{
     TvFormDialogSpec spec;
-    spec.name = QStringLiteral("rotationSaveDialog");
-    spec.title = QStringLiteral("Save Playlist");
-    spec.confirmText = QStringLiteral("Save");
-    TvFormField name;
-    name.name = QStringLiteral("rotationName");
-    name.label = QStringLiteral("Playlist Name");
-    name.hint = QStringLiteral("e.g. Competition Day");
-    name.text = m_loadedName.value_or(QString());
+    spec.name = dialogName;
+    spec.title = title;
+    spec.confirmText = confirmText;
+    TvFormField name = tvFormField(QStringLiteral("rotationName"), QStringLiteral("Playlist Name"),
+        m_loadedName.value_or(QString()), true);
+    name.hint = hint;
     name.numeric = false;
-    name.focused = true;
     spec.fields = { name };
     QPointer<CustomRotationEditor> self(this);
-    openTvFormDialog(this, spec, [self](const QStringList& values) {
+    openTvFormDialog(this, spec, [self, apply](const QStringList& values) {
         const QString typed = values.value(0).trimmed();
         if (typed.isEmpty()) {
             return false;
         }
         if (self) {
-            self->saveOnTv(typed);
+            (self.data()->*apply)(typed);
         }
         return true;
     });
@@ -842,28 +837,17 @@ void CustomRotationEditor::openShareDialog()
     if (m_steps.isEmpty() || !m_inputs.link) {
         return;
     }
-    TvFormDialogSpec spec;
-    spec.name = QStringLiteral("rotationShareDialog");
-    spec.title = QStringLiteral("Share to Controller");
-    spec.confirmText = QStringLiteral("Share");
-    TvFormField name;
-    name.name = QStringLiteral("rotationName");
-    name.label = QStringLiteral("Playlist Name");
-    name.text = m_loadedName.value_or(QString());
-    name.numeric = false;
-    name.focused = true;
-    spec.fields = { name };
-    QPointer<CustomRotationEditor> self(this);
-    openTvFormDialog(this, spec, [self](const QStringList& values) {
-        const QString typed = values.value(0).trimmed();
-        if (typed.isEmpty()) {
-            return false;
-        }
-        if (self) {
-            self->share(typed);
-        }
-        return true;
-    });
+    openNameDialog(QStringLiteral("rotationShareDialog"), QStringLiteral("Share to Controller"),
+        QStringLiteral("Share"), QString(), &CustomRotationEditor::share);
+}
+
+TvPlaylist CustomRotationEditor::currentPlaylist() const
+{
+    TvPlaylist playlist;
+    playlist.id = m_loadedId;
+    playlist.name = m_loadedName;
+    playlist.steps = m_steps;
+    return playlist;
 }
 
 void CustomRotationEditor::share(const QString& name)
@@ -871,10 +855,7 @@ void CustomRotationEditor::share(const QString& name)
     if (!m_inputs.link) {
         return;
     }
-    TvPlaylist playlist;
-    playlist.id = m_loadedId;
-    playlist.name = m_loadedName;
-    playlist.steps = m_steps;
+    const TvPlaylist playlist = currentPlaylist();
     m_inputs.link->shareTvPlaylist(playlist, name);
 }
 
@@ -883,10 +864,7 @@ void CustomRotationEditor::startRotation()
     if (m_steps.isEmpty()) {
         return;
     }
-    TvPlaylist playlist;
-    playlist.id = m_loadedId;
-    playlist.name = m_loadedName;
-    playlist.steps = m_steps;
+    const TvPlaylist playlist = currentPlaylist();
     if (m_inputs.preferences != nullptr) {
         saveTvPlaylist(*m_inputs.preferences, playlist);
         m_inputs.preferences->sync();

@@ -89,6 +89,9 @@ public:
     void clearAll();
     void openSaveDialog();
     void openShareDialog();
+    // A playlist name, typed over the loaded one, handed to apply when not blank.
+    void openNameDialog(const QString& dialogName, const QString& title, const QString& confirmText,
+        const QString& hint, void (CustomRotationEditor::*apply)(const QString&));
     void openDeleteDialog(int savedRow);
     void loadSaved(int savedRow);
     void removeStep(int index);
@@ -106,6 +109,7 @@ private:
     void saveOnTv(const QString& name);
     void deleteOnTv(const QString& id);
     void share(const QString& name);
+    TvPlaylist currentPlaylist() const;
     void showSnack(const QString& text);
     QDateTime now() const;
 

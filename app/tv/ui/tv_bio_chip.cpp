@@ -101,4 +101,19 @@ void TvBioChip::paintEvent(QPaintEvent*)
     }
 }
 
+TvBioChip* tvKeepBioChip(
+    TvBioChip*& chip, double& chipBase, const std::optional<LaneBioStatus>& bio, double base, QWidget* tile)
+{
+    if (chip != nullptr && chipBase != base) {
+        delete chip;
+        chip = nullptr;
+    }
+    if (chip == nullptr) {
+        chip = new TvBioChip(bio, base, tile);
+        chipBase = base;
+        chip->show();
+    }
+    return chip;
+}
+
 } // namespace tarvex::tv

@@ -35,4 +35,8 @@ private:
     double m_base;
 };
 
+// The tile's chip for bio at base size, made anew when there is none or the size changed.
+TvBioChip* tvKeepBioChip(
+    TvBioChip*& chip, double& chipBase, const std::optional<LaneBioStatus>& bio, double base, QWidget* tile);
+
 } // namespace tarvex::tv

@@ -300,12 +300,8 @@ void TvDisplaysPanel::openLaneDialog(const QString& tvId)
     spec.name = QStringLiteral("tvLaneDialog");
     spec.title = QStringLiteral("Select Lane");
     spec.confirmText = QStringLiteral("Apply");
-    TvFormField lane;
-    lane.name = QStringLiteral("tvLaneField");
-    lane.label = QStringLiteral("Lane Number");
-    lane.text = QStringLiteral("1");
-    lane.focused = true;
-    spec.fields = { lane };
+    spec.fields = { tvFormField(
+        QStringLiteral("tvLaneField"), QStringLiteral("Lane Number"), QStringLiteral("1"), true) };
     QPointer<TvDisplaysPanel> self(this);
     openTvFormDialog(this, spec, [self, tvId](const QStringList& values) {
         if (self && self->m_server) {
@@ -322,17 +318,11 @@ void TvDisplaysPanel::openLaneRangeDialog(const QString& tvId)
     spec.name = QStringLiteral("tvLaneRangeDialog");
     spec.title = QStringLiteral("Select Lane Range");
     spec.confirmText = QStringLiteral("Apply");
-    TvFormField from;
-    from.name = QStringLiteral("tvLaneFromField");
-    from.label = QStringLiteral("From");
-    from.text = QStringLiteral("1");
-    from.focused = true;
-    TvFormField to;
-    to.name = QStringLiteral("tvLaneToField");
-    to.label = QStringLiteral("To");
-    to.text = QStringLiteral("10");
+    TvFormField to = tvFormField(QStringLiteral("tvLaneToField"), QStringLiteral("To"), QStringLiteral("10"));
     to.joinText = QStringLiteral(" - ");
-    spec.fields = { from, to };
+    spec.fields
+        = { tvFormField(QStringLiteral("tvLaneFromField"), QStringLiteral("From"), QStringLiteral("1"), true),
+              to };
     QPointer<TvDisplaysPanel> self(this);
     openTvFormDialog(this, spec, [self, tvId](const QStringList& values) {
         if (!self || !self->m_server) {
@@ -360,12 +350,8 @@ void TvDisplaysPanel::openRenumberDialog(const QString& tvId)
     spec.name = QStringLiteral("tvNumberDialog");
     spec.title = QStringLiteral("Set TV Number — ") + tv->name;
     spec.confirmText = QStringLiteral("Apply");
-    TvFormField number;
-    number.name = QStringLiteral("tvNumberField");
-    number.label = QStringLiteral("TV Number (1-30)");
-    number.text = tv->tvNumber > 0 ? QString::number(tv->tvNumber) : QString();
-    number.focused = true;
-    spec.fields = { number };
+    spec.fields = { tvFormField(QStringLiteral("tvNumberField"), QStringLiteral("TV Number (1-30)"),
+        tv->tvNumber > 0 ? QString::number(tv->tvNumber) : QString(), true) };
     QPointer<TvDisplaysPanel> self(this);
     openTvFormDialog(this, spec, [self, tvId](const QStringList& values) {
         if (!self || !self->m_server) {

@@ -13,6 +13,16 @@
 namespace tarvex::tv
 {
 
+TvFormField tvFormField(const QString& name, const QString& label, const QString& text, bool focused)
+{
+    TvFormField field;
+    field.name = name;
+    field.label = label;
+    field.text = text;
+    field.focused = focused;
+    return field;
+}
+
 int tvFieldNumber(const QString& text, int fallback)
 {
     bool ok = false;

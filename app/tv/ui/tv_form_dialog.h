@@ -29,6 +29,9 @@ struct TvFormField {
     QString joinText;
 };
 
+// A numeric field with its starting text.
+TvFormField tvFormField(const QString& name, const QString& label, const QString& text, bool focused = false);
+
 struct TvFormDialogSpec {
     QString name;
     QString title;

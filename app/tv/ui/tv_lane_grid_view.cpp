@@ -111,34 +111,15 @@ TvLaneGridView::TvLaneGridView(Inputs inputs, int pagePeriodMs, QWidget* parent)
     : QWidget(parent)
     , m_inputs(std::move(inputs))
 {
-    setObjectName(QStringLiteral("tv_lane_grid_view"));
-    setAttribute(Qt::WA_StyledBackground);
-    // The application's sheet fills every widget; inside the view only the view and its panels are filled.
-    setStyleSheet(
-        QStringLiteral("#tv_lane_grid_view { background: #0D1117; } QWidget { background: transparent; }"));
     const shell::ResponsiveMetrics m = shell::ResponsiveMetrics::of(this);
-    auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
-
-    auto* header = new QWidget(this);
-    header->setObjectName(QStringLiteral("tv_grid_header"));
-    header->setAttribute(Qt::WA_StyledBackground);
-    header->setStyleSheet(QStringLiteral("#tv_grid_header { background: #21262D; }"));
-    auto* headerRow = new QHBoxLayout(header);
+    const TvViewFrame frame = tvViewFrame(
+        this, QStringLiteral("tv_lane_grid_view"), QStringLiteral("tv_grid_header"), m_inputs.back);
+    QVBoxLayout* column = frame.column;
+    QWidget* header = frame.header;
+    QHBoxLayout* headerRow = frame.headerRow;
     const int pad = qRound(m.cardPadding());
-    // The right margin leaves the corner to the TV's gear button.
-    headerRow->setContentsMargins(pad, pad / 2, pad + 48, pad / 2);
+    tvPadViewHeader(headerRow, pad);
     headerRow->setSpacing(qRound(m.spacing()));
-    headerRow->addWidget(tvFlatButton(
-        QStringLiteral("←"), tvFaded(Qt::white, 0.54),
-        [this] {
-            if (m_inputs.back) {
-                const auto back = m_inputs.back;
-                back();
-            }
-        },
-        QStringLiteral("tv_back"), header));
     headerRow->addWidget(tvLabel(QStringLiteral("▦"), tv_colours::blue, tvTextFont(m.iconSize()), {}, header));
     m_title = tvLabel(
         QString(), Qt::white, tvTextFont(m.titleFontSize(), QFont::Bold), QStringLiteral("tv_title"), header);

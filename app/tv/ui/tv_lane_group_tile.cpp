@@ -55,11 +55,7 @@ void TvLaneGroupTile::setLane(const TvGridLane& lane)
     m_set = true;
     const bool bioChanged = !sameLaneBio(m_lane.bio, lane.bio);
     m_lane = lane;
-    const std::optional<training::EventType> event = eventTypeByName(lane.eventType.value_or(QString()));
-    const QList<TvShot> drawn = tileFaceShots(lane.shots, lane.isSighting, lane.status, lane.shotsInSeries);
-    m_face->setFace(drawn, event, lane.isSighting,
-        tileEarlierShots(lane.shotCount, drawn, lane.isSighting, lane.status));
-    m_face->setVisible(event.has_value());
+    m_face->showLane(lane);
     if (bioChanged) {
         delete m_bio;
         m_bio = nullptr;
@@ -84,16 +80,7 @@ void TvLaneGroupTile::place()
     const QString mark = tileStatusMarkText(statusMark());
     double right = m_content.right() - laneMetrics.horizontalAdvance(mark) - m_unit * 0.4;
     if (m_lane.bio) {
-        const double base = std::round(m_unit * 0.55);
-        if (m_bio != nullptr && m_bioBase != base) {
-            delete m_bio;
-            m_bio = nullptr;
-        }
-        if (m_bio == nullptr) {
-            m_bio = new TvBioChip(m_lane.bio, base, this);
-            m_bioBase = base;
-            m_bio->show();
-        }
+        tvKeepBioChip(m_bio, m_bioBase, m_lane.bio, std::round(m_unit * 0.55), this);
         const QSize hint = m_bio->sizeHint();
         right -= hint.width();
         m_bio->setGeometry(

@@ -170,11 +170,7 @@ void TvLaneTile::setLane(const TvGridLane& lane)
     ++m_updates;
     const bool bioChanged = !sameLaneBio(m_lane.bio, lane.bio) || (lane.bio && !m_bio);
     m_lane = lane;
-    const std::optional<training::EventType> event = eventTypeByName(lane.eventType.value_or(QString()));
-    const QList<TvShot> drawn = tileFaceShots(lane.shots, lane.isSighting, lane.status, lane.shotsInSeries);
-    m_face->setFace(drawn, event, lane.isSighting,
-        tileEarlierShots(lane.shotCount, drawn, lane.isSighting, lane.status));
-    m_face->setVisible(event.has_value());
+    m_face->showLane(lane);
     if (bioChanged) {
         delete m_bio;
         m_bio = nullptr;
@@ -228,16 +224,7 @@ void TvLaneTile::place()
     m_shooterLines = tvElidedLines(m_lane.shooter, shooterFont, m_column.width(), 2);
     y += m_shooterLines.size() * QFontMetricsF(shooterFont).height();
     if (m_lane.bio) {
-        const double base = std::round(m_unit * 0.8);
-        if (m_bio != nullptr && m_bioBase != base) {
-            delete m_bio;
-            m_bio = nullptr;
-        }
-        if (m_bio == nullptr) {
-            m_bio = new TvBioChip(m_lane.bio, base, this);
-            m_bioBase = base;
-            m_bio->show();
-        }
+        tvKeepBioChip(m_bio, m_bioBase, m_lane.bio, std::round(m_unit * 0.8), this);
         const QSize hint = m_bio->sizeHint();
         m_bio->setGeometry(
             QRectF(m_column.left(), y, std::min<double>(hint.width(), m_column.width()), hint.height()).toRect());

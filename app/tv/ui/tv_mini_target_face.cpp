@@ -1,6 +1,7 @@
 #include "tv/ui/tv_mini_target_face.h"
 
 #include "target/ui/faces/painter_factory.h"
+#include "tv/tv_lane_focus.h"
 #include "tv/ui/tv_finals_rules.h"
 #include "tv/ui/tv_tile_records.h"
 #include "tv/ui/tv_ui_kit.h"
@@ -82,6 +83,15 @@ TvMiniTargetFace::TvMiniTargetFace(QWidget* parent)
 }
 
 TvMiniTargetFace::~TvMiniTargetFace() = default;
+
+void TvMiniTargetFace::showLane(const TvGridLane& lane)
+{
+    const std::optional<training::EventType> event = eventTypeByName(lane.eventType.value_or(QString()));
+    const QList<TvShot> drawn = tileFaceShots(lane.shots, lane.isSighting, lane.status, lane.shotsInSeries);
+    setFace(
+        drawn, event, lane.isSighting, tileEarlierShots(lane.shotCount, drawn, lane.isSighting, lane.status));
+    setVisible(event.has_value());
+}
 
 void TvMiniTargetFace::setFace(
     const QList<TvShot>& drawn, std::optional<training::EventType> event, bool sighting, int earlierShots)

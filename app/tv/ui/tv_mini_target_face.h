@@ -37,6 +37,8 @@ public:
     explicit TvMiniTargetFace(QWidget* parent = nullptr);
     ~TvMiniTargetFace() override;
 
+    // The lane's drawn shots on its event's face; hidden while the event is unknown.
+    void showLane(const TvGridLane& lane);
     void setFace(const QList<TvShot>& drawn, std::optional<training::EventType> event, bool sighting,
         int earlierShots);
     // The Top 8 tile rounds its face more than the lane tiles do.

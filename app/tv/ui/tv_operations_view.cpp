@@ -20,33 +20,14 @@ TvOperationsView::TvOperationsView(Inputs inputs, QWidget* parent)
     : QWidget(parent)
     , m_inputs(std::move(inputs))
 {
-    setObjectName(QStringLiteral("tv_operations_view"));
-    setAttribute(Qt::WA_StyledBackground);
-    // The application's sheet fills every widget; inside the view only the view and its cards are filled.
-    setStyleSheet(
-        QStringLiteral("#tv_operations_view { background: #0D1117; } QWidget { background: transparent; }"));
     const shell::ResponsiveMetrics m = shell::ResponsiveMetrics::of(this);
-    auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
-
-    auto* header = new QWidget(this);
-    header->setObjectName(QStringLiteral("tv_ops_header"));
-    header->setAttribute(Qt::WA_StyledBackground);
-    header->setStyleSheet(QStringLiteral("#tv_ops_header { background: #21262D; }"));
-    auto* headerRow = new QHBoxLayout(header);
+    const TvViewFrame frame = tvViewFrame(
+        this, QStringLiteral("tv_operations_view"), QStringLiteral("tv_ops_header"), m_inputs.back);
+    QVBoxLayout* column = frame.column;
+    QWidget* header = frame.header;
+    QHBoxLayout* headerRow = frame.headerRow;
     const int pad = qRound(m.cardPadding());
-    // The right margin leaves the corner to the TV's gear button.
-    headerRow->setContentsMargins(pad, pad / 2, pad + 48, pad / 2);
-    headerRow->addWidget(tvFlatButton(
-        QStringLiteral("←"), tvFaded(Qt::white, 0.54),
-        [this] {
-            if (m_inputs.back) {
-                const auto back = m_inputs.back;
-                back();
-            }
-        },
-        QStringLiteral("tv_back"), header));
+    tvPadViewHeader(headerRow, pad);
     headerRow->addWidget(
         tvOpsSymbolWidget(TvOpsGlyph::heartMonitor, qRound(m.iconSize()), tv_colours::blue, header));
     headerRow->addSpacing(qRound(m.spacing() / 2));

@@ -239,31 +239,13 @@ TvSingleLaneView::TvSingleLaneView(Inputs inputs, QWidget* parent)
     , m_inputs(std::move(inputs))
     , m_state(m_inputs.data)
 {
-    setObjectName(QStringLiteral("tv_single_lane_view"));
-    setAttribute(Qt::WA_StyledBackground);
-    // The application's sheet fills every widget; inside the view only the view and its cards are filled.
-    setStyleSheet(
-        QStringLiteral("#tv_single_lane_view { background: #0D1117; } QWidget { background: transparent; } "
-                       "#tv_single_card { background: #161B22; border-radius: 12px; }"));
     const QColor dim = tvFaded(Qt::white, 0.54);
-    auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
-
-    auto* header = new QWidget(this);
-    header->setObjectName(QStringLiteral("tv_board_header"));
-    header->setAttribute(Qt::WA_StyledBackground);
-    header->setStyleSheet(QStringLiteral("#tv_board_header { background: #21262D; }"));
-    auto* headerRow = new QHBoxLayout(header);
-    headerRow->addWidget(tvFlatButton(
-        QStringLiteral("←"), dim,
-        [this] {
-            if (m_inputs.back) {
-                const auto back = m_inputs.back;
-                back();
-            }
-        },
-        QStringLiteral("tv_back"), header));
+    const TvViewFrame frame
+        = tvViewFrame(this, QStringLiteral("tv_single_lane_view"), QStringLiteral("tv_board_header"),
+            m_inputs.back, QStringLiteral("#tv_single_card { background: #161B22; border-radius: 12px; }"));
+    QVBoxLayout* column = frame.column;
+    QWidget* header = frame.header;
+    QHBoxLayout* headerRow = frame.headerRow;
     auto* person = new LanePersonMark(header);
     person->setObjectName(QStringLiteral("tv_single_person"));
     headerRow->addWidget(person);
@@ -460,9 +442,8 @@ void TvSingleLaneView::applySizes()
     const double body = m.bodyFontSize();
     const int pad = qRound(m.cardPadding());
     const int gap = qRound(m.spacing());
-    // The right margin leaves the corner to the TV's gear button.
-    if (auto* headerRow = m_title->parentWidget()->layout()) {
-        headerRow->setContentsMargins(pad, pad / 2, pad + 48, pad / 2);
+    if (auto* headerRow = qobject_cast<QHBoxLayout*>(m_title->parentWidget()->layout())) {
+        tvPadViewHeader(headerRow, pad);
         headerRow->setSpacing(gap);
     }
     const int person = qRound(m.iconSize());

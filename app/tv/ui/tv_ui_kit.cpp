@@ -1,9 +1,11 @@
 #include "tv/ui/tv_ui_kit.h"
 
 #include <QFontDatabase>
+#include <QHBoxLayout>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPushButton>
+#include <QVBoxLayout>
 
 namespace tarvex::tv
 {
@@ -189,6 +191,46 @@ QPushButton* tvFlatButton(const QString& text, const QColor& colour, std::functi
         }
     });
     return button;
+}
+
+TvViewFrame tvViewFrame(QWidget* view, const QString& viewName, const QString& headerName,
+    const std::function<void()>& back, const QString& moreSheet)
+{
+    view->setObjectName(viewName);
+    view->setAttribute(Qt::WA_StyledBackground);
+    QString sheet
+        = QStringLiteral("#%1 { background: #0D1117; } QWidget { background: transparent; }").arg(viewName);
+    if (!moreSheet.isEmpty()) {
+        sheet += QLatin1Char(' ') + moreSheet;
+    }
+    view->setStyleSheet(sheet);
+    TvViewFrame frame;
+    frame.column = new QVBoxLayout(view);
+    frame.column->setContentsMargins(0, 0, 0, 0);
+    frame.column->setSpacing(0);
+
+    frame.header = new QWidget(view);
+    frame.header->setObjectName(headerName);
+    frame.header->setAttribute(Qt::WA_StyledBackground);
+    frame.header->setStyleSheet(QStringLiteral("#%1 { background: #21262D; }").arg(headerName));
+    frame.headerRow = new QHBoxLayout(frame.header);
+    frame.headerRow->addWidget(tvFlatButton(
+        QStringLiteral("←"), tvFaded(Qt::white, 0.54),
+        [&back] {
+            // A copy: going back may delete the view and its inputs.
+            if (back) {
+                const auto goBack = back;
+                goBack();
+            }
+        },
+        QStringLiteral("tv_back"), frame.header));
+    return frame;
+}
+
+void tvPadViewHeader(QHBoxLayout* headerRow, int pad)
+{
+    // The right margin leaves the corner to the TV's gear button.
+    headerRow->setContentsMargins(pad, pad / 2, pad + 48, pad / 2);
 }
 
 } // namespace tarvex::tv

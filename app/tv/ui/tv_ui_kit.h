@@ -8,7 +8,9 @@
 
 #include <functional>
 
+class QHBoxLayout;
 class QPushButton;
+class QVBoxLayout;
 
 namespace tarvex::tv
 {
@@ -77,5 +79,18 @@ void tvSetExtra(QLabel* label, const QString& css);
 // A flat text button running action.
 QPushButton* tvFlatButton(const QString& text, const QColor& colour, std::function<void()> action,
     const QString& name = {}, QWidget* parent = nullptr);
+
+// The frame of a TV view: the view filled dark (the application's sheet would fill every widget), a
+// column without margins, and the surface-coloured header row opening with the back arrow.
+struct TvViewFrame {
+    QVBoxLayout* column = nullptr;
+    QWidget* header = nullptr;
+    QHBoxLayout* headerRow = nullptr;
+};
+// back is the view's own member, read at each click: the view may be handed new inputs. moreSheet
+// joins the view's sheet.
+TvViewFrame tvViewFrame(QWidget* view, const QString& viewName, const QString& headerName,
+    const std::function<void()>& back, const QString& moreSheet = {});
+void tvPadViewHeader(QHBoxLayout* headerRow, int pad);
 
 } // namespace tarvex::tv

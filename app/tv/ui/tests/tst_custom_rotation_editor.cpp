@@ -12,6 +12,7 @@
 #include "tv/playlist_repo.h"
 #include "tv/tv_preferences.h"
 #include "tv/ui/push_playlist_dialog.h"
+#include "tv/ui/tests/tv_display_rig.h"
 #include "tv/ui/tv_displays_panel.h"
 #include "tv/ui/tv_main.h"
 #include "tv/ui/tv_setup_screen.h"
@@ -32,6 +33,8 @@
 using namespace tarvex::tv;
 using tarvex::Json;
 using tarvex::test::waitUntil;
+using tarvex::tv::test::shownChild;
+using tarvex::tv::test::snackText;
 
 namespace
 {
@@ -45,38 +48,17 @@ QStringList titlesOf(const QList<PlaylistStep>& steps)
     return titles;
 }
 
-template <class T> T* shownIn(QWidget& window, const QString& name)
-{
-    T* found = nullptr;
-    waitUntil([&] {
-        found = nullptr;
-        for (T* one : window.findChildren<T*>(name)) {
-            if (one->isVisible()) {
-                found = one;
-            }
-        }
-        return found != nullptr;
-    });
-    return found;
-}
-
 // Fills the open dialog's fields (by name) and presses its confirm button.
 void fillAndConfirm(QWidget& window, const QString& dialog, const QList<std::pair<QString, QString>>& fields)
 {
     for (const auto& [name, text] : fields) {
-        QLineEdit* field = shownIn<QLineEdit>(window, name);
+        QLineEdit* field = shownChild<QLineEdit>(window, name);
         QVERIFY2(field != nullptr, qPrintable(name));
         field->setText(text);
     }
-    QPushButton* confirm = shownIn<QPushButton>(window, dialog + QStringLiteral("Confirm"));
+    QPushButton* confirm = shownChild<QPushButton>(window, dialog + QStringLiteral("Confirm"));
     QVERIFY(confirm != nullptr);
     QTest::mouseClick(confirm, Qt::LeftButton);
-}
-
-QString snackOf(QWidget& window)
-{
-    auto* messenger = tarvex::shell::SnackBarMessenger::of(&window);
-    return messenger->isShowing() ? messenger->currentText() : QString();
 }
 
 // The editor alone, on the TV's own preferences and without a link.
@@ -301,8 +283,8 @@ private Q_SLOTS:
     {
         EditorRig rig;
         rig.click(QStringLiteral("rotationAllLanes"));
-        QCOMPARE(
-            shownIn<QLineEdit>(rig.window, QStringLiteral("rotationToLane"))->text(), QStringLiteral("30"));
+        QCOMPARE(shownChild<QLineEdit>(rig.window, QStringLiteral("rotationToLane"))->text(),
+            QStringLiteral("30"));
         fillAndConfirm(rig.window, QStringLiteral("rotationAllLanesDialog"), {});
         QCOMPARE(rig.editor->steps().size(), 30);
         QCOMPARE(titlesOf(rig.editor->steps()).last(), QStringLiteral("Lane 30/15"));
@@ -363,7 +345,7 @@ private Q_SLOTS:
         QVERIFY(rig.stored().isEmpty());
         fillAndConfirm(rig.window, QStringLiteral("rotationSaveDialog"),
             { { QStringLiteral("rotationName"), QStringLiteral(" Day ") } });
-        QCOMPARE(snackOf(rig.window), QStringLiteral("Saved \"Day\""));
+        QCOMPARE(snackText(rig.window), QStringLiteral("Saved \"Day\""));
         QCOMPARE(rig.editor->titleText(), QStringLiteral("Day"));
         QCOMPARE(rig.stored().size(), 1);
         const QString firstId = rig.stored().first().id.value();
@@ -377,7 +359,7 @@ private Q_SLOTS:
             { { QStringLiteral("rotationDuration"), QStringLiteral("40") } });
         rig.click(QStringLiteral("rotationSave"));
         QCOMPARE(
-            shownIn<QLineEdit>(rig.window, QStringLiteral("rotationName"))->text(), QStringLiteral("Day"));
+            shownChild<QLineEdit>(rig.window, QStringLiteral("rotationName"))->text(), QStringLiteral("Day"));
         fillAndConfirm(rig.window, QStringLiteral("rotationSaveDialog"), {});
         QCOMPARE(rig.stored().size(), 1);
         QCOMPARE(rig.stored().first().id, std::optional<QString>(firstId));
@@ -386,7 +368,7 @@ private Q_SLOTS:
         // Deleting the loaded playlist forgets it; the steps stay.
         QCOMPARE(rig.editor->savedRows().size(), 1);
         rig.longPressSaved(0);
-        QCOMPARE(shownIn<QLabel>(rig.window, QStringLiteral("rotationDeleteDialogText"))->text(),
+        QCOMPARE(shownChild<QLabel>(rig.window, QStringLiteral("rotationDeleteDialogText"))->text(),
             QStringLiteral("Delete \"Day\"?"));
         fillAndConfirm(rig.window, QStringLiteral("rotationDeleteDialog"), {});
         QVERIFY(rig.stored().isEmpty());
@@ -509,12 +491,12 @@ private Q_SLOTS:
         QVERIFY(waitUntil(
             [&] { return editor->findChild<QToolButton*>(QStringLiteral("rotationShare"))->isVisible(); }));
         QTest::mouseClick(editor->findChild<QToolButton*>(QStringLiteral("rotationShare")), Qt::LeftButton);
-        QCOMPARE(
-            shownIn<QLineEdit>(tvA.window, QStringLiteral("rotationName"))->text(), QStringLiteral("Pages"));
+        QCOMPARE(shownChild<QLineEdit>(tvA.window, QStringLiteral("rotationName"))->text(),
+            QStringLiteral("Pages"));
         fillAndConfirm(tvA.window, QStringLiteral("rotationShareDialog"),
             { { QStringLiteral("rotationName"), QStringLiteral("Hall pages") } });
         QVERIFY(waitUntil(
-            [&] { return snackOf(tvA.window) == QStringLiteral("Saved to Controller: Hall pages"); }));
+            [&] { return snackText(tvA.window) == QStringLiteral("Saved to Controller: Hall pages"); }));
         const QString dbFile = home.filePath(QStringLiteral("tarvex.db"));
         QCOMPARE(tarvex::test::sqliteRead(
                      dbFile, QStringLiteral("SELECT name, json_array_length(stepsJson) FROM tv_playlists")),
@@ -540,7 +522,7 @@ private Q_SLOTS:
         controller.show();
         QVERIFY(waitUntil([&] { return panel->rowTvIds().size() == 2; }));
         panel->openPushPlaylistFlow(tvB.tvId());
-        auto* pick = shownIn<QPushButton>(controller, QStringLiteral("pushPlaylistPick"));
+        auto* pick = shownChild<QPushButton>(controller, QStringLiteral("pushPlaylistPick"));
         QVERIFY(pick != nullptr);
         QTest::mouseClick(pick, Qt::LeftButton);
         QVERIFY(waitUntil([&] { return tvB.main->rotation().has_value(); }));
@@ -583,7 +565,7 @@ private Q_SLOTS:
         QVERIFY(waitUntil([&] { return panel->rowTvIds().size() == 1; }));
         panel->openPushPlaylistFlow(tv.tvId());
         QTest::mouseClick(
-            shownIn<QPushButton>(controller, QStringLiteral("pushPlaylistPick")), Qt::LeftButton);
+            shownChild<QPushButton>(controller, QStringLiteral("pushPlaylistPick")), Qt::LeftButton);
         QVERIFY(waitUntil([&] { return tv.main->rotation().has_value(); }));
         QElapsedTimer clock;
         clock.start();

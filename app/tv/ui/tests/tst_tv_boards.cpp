@@ -15,6 +15,7 @@
 #include "tests/support/event_loop.h"
 #include "tests/support/picture_compare.h"
 #include "tests/support/test_home.h"
+#include "tv/ui/tests/tv_display_rig.h"
 #include <QApplication>
 
 #include <QDir>
@@ -65,22 +66,22 @@ TvLeaderboardData boardData(QList<TvRankingEntry> rows, bool finals = false)
     return data;
 }
 
+// Rows enough to overflow the 1280 × 800 board by some 190 pixels: about 160 scroll steps.
+constexpr int kScrolledRows = 28;
+
 // A leaderboard view alone in a window of the TV's size.
-struct BoardRig {
+struct BoardRig : tarvex::tv::test::TvViewWindow<TvLeaderboardView> {
     explicit BoardRig(TvLeaderboardData data, TvAutoScrollTiming timing = {}, QSize size = QSize(1280, 800))
+        : TvViewWindow(size, boardInputs(std::move(data)), timing)
     {
-        window.resize(size);
-        auto* column = new QVBoxLayout(&window);
-        column->setContentsMargins(0, 0, 0, 0);
+    }
+    static TvLeaderboardView::Inputs boardInputs(TvLeaderboardData data)
+    {
         TvLeaderboardView::Inputs inputs;
         inputs.data = std::move(data);
         inputs.dataSerial = 1;
-        view = new TvLeaderboardView(std::move(inputs), timing, &window);
-        column->addWidget(view);
-        window.show();
+        return inputs;
     }
-    QWidget window;
-    TvLeaderboardView* view = nullptr;
 };
 
 Json pictureShot(double s, double x, double y, bool dnf = false)
@@ -113,11 +114,6 @@ Json pictureRanking(int shotsFired, bool eliminateTail = false, bool finalRanks 
     return ranking;
 }
 
-QString referencePath(const QString& name)
-{
-    return QDir(qEnvironmentVariable("TARVEX_TEST_DATA_DIR")).filePath(name + QStringLiteral(".png"));
-}
-
 } // namespace
 
 class tst_TvBoards : public QObject
@@ -125,13 +121,8 @@ class tst_TvBoards : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
-    void initTestCase()
-    {
-        tarvex::shell::registerBundledFonts();
-        tarvex::lane_display::registerEmojiFont();
-        // The boards as the application shows them, under its own style sheet.
-        qApp->setStyleSheet(tarvex::shell::darkStyleSheet());
-    }
+    // The boards as the application shows them, under its own style sheet.
+    void initTestCase() { tarvex::tv::test::setUpTvDrawing(); }
 
     void rowsShowRankColoursStartNumbersAndMissingSeries()
     {
@@ -232,14 +223,16 @@ private Q_SLOTS:
 
     void aLongTableScrollsWaitsAndReturns()
     {
+        // A table a little longer than the screen, on the TV's timing a sixth as long: 1.2 every 10 ms,
+        // a 400 ms wait at the end and a 200 ms return to the top.
         QList<TvRankingEntry> rows;
-        for (int i = 0; i < 60; ++i) {
+        for (int i = 0; i < kScrolledRows; ++i) {
             rows.append(boardRow(i + 1, QStringLiteral("Shooter %1").arg(i + 1), 600 - i, { 100, 100 }));
         }
         TvAutoScrollTiming timing;
-        timing.tickMs = 2;
-        timing.pauseMs = 150;
-        timing.returnMs = 60;
+        timing.tickMs = 10;
+        timing.pauseMs = 400;
+        timing.returnMs = 200;
         BoardRig rig(boardData(rows), timing);
         QVERIFY(waitUntil([&] { return rig.view->maxScrollOffset() > 0; }));
         QVERIFY(waitUntil([&] { return rig.view->scrollOffset() > 0; }));
@@ -249,11 +242,13 @@ private Q_SLOTS:
         QVERIFY(std::abs(std::remainder(stopped, 1.2)) < 1e-6);
         QVERIFY(stopped + 1.2 >= rig.view->maxScrollOffset());
         QVERIFY(stopped < rig.view->maxScrollOffset());
-        spinFor(60);
+        // Still while it waits: ten ticks' time, well within the wait.
+        spinFor(100);
         QCOMPARE(rig.view->scrollOffset(), stopped);
+        QVERIFY(rig.view->scrollPaused());
         // Back towards the top, and scrolling again once there.
-        QVERIFY(waitUntil([&] { return rig.view->scrollOffset() < stopped / 4; }, 2000));
-        QVERIFY(waitUntil([&] { return !rig.view->scrollPaused(); }, 2000));
+        QVERIFY(waitUntil([&] { return rig.view->scrollOffset() < stopped / 4; }, 5000));
+        QVERIFY(waitUntil([&] { return !rig.view->scrollPaused(); }, 5000));
     }
 
     void theLeaderboardAsTheTvShowsIt()
@@ -281,7 +276,7 @@ private Q_SLOTS:
         rig.view->overlay()->hide();
         QTest::qWait(30);
         const QString mismatch = tarvex::test::referencePictureMismatch(
-            rig.view->grab().toImage(), referencePath(QStringLiteral("leaderboard")));
+            rig.view->grab().toImage(), tarvex::tv::test::tvReferencePath(QStringLiteral("leaderboard")));
         QVERIFY2(mismatch.isEmpty(), qPrintable(mismatch));
     }
 
@@ -575,11 +570,7 @@ private Q_SLOTS:
     void aScriptedFinalOnTheTv()
     {
         tarvex::test::TestHome home;
-        tarvex::range::WsServerSettings serverSettings;
-        serverSettings.bindAddress = QHostAddress::LocalHost;
-        serverSettings.port = 0;
-        serverSettings.discoveryPort = 0;
-        tarvex::range::WsServer server(serverSettings);
+        tarvex::range::WsServer server(tarvex::tv::test::tvLoopbackServer());
         server.startWsServer();
         QWidget window;
         window.resize(1920, 1080);
@@ -604,7 +595,7 @@ private Q_SLOTS:
         const auto picture = [&](const char* name) {
             QTest::qWait(30);
             const QString mismatch = tarvex::test::referencePictureMismatch(
-                main->grab().toImage(), referencePath(QString::fromLatin1(name)));
+                main->grab().toImage(), tarvex::tv::test::tvReferencePath(QString::fromLatin1(name)));
             QVERIFY2(mismatch.isEmpty(), qPrintable(mismatch));
         };
         const auto send = [&](Json state, FinalsScreen expected) {

@@ -11,8 +11,10 @@
 #include "tests/support/tv_test_client.h"
 #include "tv/playlist_repo.h"
 #include "tv/ui/push_playlist_dialog.h"
+#include "tv/ui/tests/tv_display_rig.h"
 #include "tv/ui/tv_ui_kit.h"
 
+#include <QDateTime>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -31,13 +33,14 @@ using tarvex::test::waitUntil;
 namespace
 {
 
-tarvex::range::WsServerSettings panelLoopbackServer()
+// A second apart on each reading: two playlists saved within one millisecond would tie on their
+// update time, and the library's newest-first order would be left to chance.
+std::function<QDateTime()> steppingClock()
 {
-    tarvex::range::WsServerSettings settings;
-    settings.bindAddress = QHostAddress::LocalHost;
-    settings.port = 0;
-    settings.discoveryPort = 0;
-    return settings;
+    return [at = QDateTime(QDate(2026, 3, 1), QTime(9, 0))]() mutable {
+        at = at.addSecs(1);
+        return at;
+    };
 }
 
 // The real server with its playlist library, the panel in a shown window, and two real TV sockets:
@@ -45,8 +48,8 @@ tarvex::range::WsServerSettings panelLoopbackServer()
 struct PanelRig {
     PanelRig()
         : helper(tarvex::storage::StorageSettings { home.filePath(QStringLiteral("tarvex.db")) })
-        , repo(helper)
-        , server(panelLoopbackServer())
+        , repo(helper, steppingClock())
+        , server(tarvex::tv::test::tvLoopbackServer())
     {
         server.setPlaylistRepo(&repo);
         server.startWsServer();
@@ -68,11 +71,7 @@ struct PanelRig {
     }
     ~PanelRig() { server.stopWsServer(); }
 
-    QString snack()
-    {
-        auto* messenger = tarvex::shell::SnackBarMessenger::of(&window);
-        return messenger->isShowing() ? messenger->currentText() : QString();
-    }
+    QString snack() { return tarvex::tv::test::snackText(window); }
     QColor snackColour() { return tarvex::shell::SnackBarMessenger::of(&window)->background(); }
     void choose(const QString& tvId, const QString& action)
     {
@@ -82,20 +81,7 @@ struct PanelRig {
         QVERIFY2(entry != nullptr, qPrintable(action));
         entry->trigger();
     }
-    template <class T> T* shown(const QString& name)
-    {
-        T* found = nullptr;
-        waitUntil([&] {
-            found = nullptr;
-            for (T* one : window.findChildren<T*>(name)) {
-                if (one->isVisible()) {
-                    found = one;
-                }
-            }
-            return found != nullptr;
-        });
-        return found;
-    }
+    template <class T> T* shown(const QString& name) { return tarvex::tv::test::shownChild<T>(window, name); }
     QString roleLabel(const QString& tvId)
     {
         QWidget* row = panel->rowOf(tvId);

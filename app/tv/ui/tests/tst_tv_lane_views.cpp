@@ -115,18 +115,11 @@ QImage expectedFace(QSize size, const QList<TvShot>& drawn, bool sighting, int o
     return image;
 }
 
-struct GridRig {
+struct GridRig : tarvex::tv::test::TvViewWindow<TvLaneGridView> {
     explicit GridRig(TvLaneGridView::Inputs inputs, QSize size = QSize(1920, 1080), int periodMs = 8000)
+        : TvViewWindow(size, std::move(inputs), periodMs)
     {
-        window.resize(size);
-        auto* column = new QVBoxLayout(&window);
-        column->setContentsMargins(0, 0, 0, 0);
-        view = new TvLaneGridView(std::move(inputs), periodMs, &window);
-        column->addWidget(view);
-        window.show();
     }
-    QWidget window;
-    TvLaneGridView* view = nullptr;
 };
 
 } // namespace
@@ -136,12 +129,7 @@ class tst_TvLaneViews : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
-    void initTestCase()
-    {
-        tarvex::shell::registerBundledFonts();
-        tarvex::lane_display::registerEmojiFont();
-        qApp->setStyleSheet(tarvex::shell::darkStyleSheet());
-    }
+    void initTestCase() { tarvex::tv::test::setUpTvDrawing(); }
 
     void theTileDrawsItsLanesRunningSeries_data()
     {

@@ -8,6 +8,7 @@
 #include "tests/support/event_loop.h"
 #include "tests/support/log_capture.h"
 #include "tests/support/test_home.h"
+#include "tv/ui/tests/tv_display_rig.h"
 #include "tv/ui/tv_finals_board.h"
 #include "tv/ui/tv_leaderboard_view.h"
 #include "tv/ui/tv_link_widgets.h"
@@ -65,28 +66,10 @@ private:
     int m_connections = 0;
 };
 
-tarvex::range::WsServerSettings tvMainServer(quint16 port = 0)
+// The rig's settings, with the leaderboard scrolling fast.
+TvMainSettings tvMainRigSettings(const tarvex::test::TestHome& home, quint16 port, int secondMs)
 {
-    tarvex::range::WsServerSettings settings;
-    settings.bindAddress = QHostAddress::LocalHost;
-    settings.port = port;
-    settings.discoveryPort = 0;
-    return settings;
-}
-
-TvMainSettings tvMainTestSettings(const tarvex::test::TestHome& home, quint16 port, int secondMs = 40)
-{
-    TvMainSettings settings;
-    settings.controllerPort = port;
-    settings.link.pingIntervalMs = 200;
-    settings.link.watchdogIntervalMs = 100;
-    settings.link.reconnectBaseMs = 40;
-    settings.link.reconnectCapMs = 200;
-    settings.handshakeRoundMs = 10;
-    settings.secondMs = secondMs;
-    settings.snackMs = 60000;
-    settings.fullScreen = false;
-    settings.preferencesPath = home.filePath(QStringLiteral("tv.ini"));
+    TvMainSettings settings = tarvex::tv::test::tvMainTestSettings(home, port, secondMs);
     settings.scroll.tickMs = 5;
     return settings;
 }
@@ -98,15 +81,11 @@ struct TvMainRig {
         window.resize(1280, 800);
         auto* column = new QVBoxLayout(&window);
         column->setContentsMargins(0, 0, 0, 0);
-        main = new TvMain(tvMainTestSettings(home, port, secondMs), &window);
+        main = new TvMain(tvMainRigSettings(home, port, secondMs), &window);
         column->addWidget(main);
         window.show();
     }
-    QString snack()
-    {
-        auto* messenger = tarvex::shell::SnackBarMessenger::of(&window);
-        return messenger->isShowing() ? messenger->currentText() : QString();
-    }
+    QString snack() { return tarvex::tv::test::snackText(window); }
     bool setupLoaded() { return main->setupScreen() != nullptr && !main->setupScreen()->loading(); }
     QString tvId() { return main->preferences().getString(QLatin1String(tv_keys::id)); }
 
@@ -117,7 +96,7 @@ struct TvMainRig {
 // The real display link server on loopback and a TV main screen pointed at it.
 struct TvMainOnServer {
     explicit TvMainOnServer(int secondMs = 40)
-        : server(tvMainServer())
+        : server(tarvex::tv::test::tvLoopbackServer())
     {
         server.startWsServer();
         rig = std::make_unique<TvMainRig>(home, server.port(), secondMs);
@@ -128,13 +107,6 @@ struct TvMainOnServer {
     tarvex::range::WsServer server;
     std::unique_ptr<TvMainRig> rig;
 };
-
-void sendToTvs(tarvex::range::WsServer& server, const Json& message)
-{
-    for (const tarvex::range::TvClientPtr& tv : server.tvClients()) {
-        server.sendJson(tv->socket, message);
-    }
-}
 
 Json tvFinalist(const char* name, int lane, double total, std::optional<int> finalRank = std::nullopt)
 {
@@ -189,7 +161,7 @@ private Q_SLOTS:
     {
         tarvex::test::TestHome home;
         tarvex::test::LogCapture log;
-        tarvex::range::WsServer server(tvMainServer());
+        tarvex::range::WsServer server(tarvex::tv::test::tvLoopbackServer());
         server.startWsServer();
         TvMainRig rig(home, server.port());
         QVERIFY(waitUntil([&] { return rig.setupLoaded(); }));
@@ -219,7 +191,7 @@ private Q_SLOTS:
     void aStoredRoleConnectsAtOnceOnTheNextStart()
     {
         tarvex::test::TestHome home;
-        tarvex::range::WsServer server(tvMainServer());
+        tarvex::range::WsServer server(tarvex::tv::test::tvLoopbackServer());
         server.startWsServer();
         {
             TvMainRig first(home, server.port());
@@ -312,7 +284,7 @@ private Q_SLOTS:
     void aDroppedLinkShowsTheOverlayUntilTheFirstMessage()
     {
         tarvex::test::TestHome home;
-        auto server = std::make_unique<tarvex::range::WsServer>(tvMainServer());
+        auto server = std::make_unique<tarvex::range::WsServer>(tarvex::tv::test::tvLoopbackServer());
         server->startWsServer();
         const quint16 port = server->port();
         TvMainRig rig(home, port);
@@ -326,7 +298,7 @@ private Q_SLOTS:
         QCOMPARE(board->badge()->word(), QStringLiteral("OFFLINE"));
         QVERIFY(!board->overlay()->mainMenuButton()->isHidden());
 
-        server = std::make_unique<tarvex::range::WsServer>(tvMainServer(port));
+        server = std::make_unique<tarvex::range::WsServer>(tarvex::tv::test::tvLoopbackServer(port));
         server->startWsServer();
         QVERIFY(waitUntil([&] { return !board->overlay()->showing(); }, 8000));
         QCOMPARE(board->badge()->word(), QStringLiteral("LIVE"));
@@ -336,7 +308,7 @@ private Q_SLOTS:
     void aChampionDecidedDuringADropShowsTheResultAtOnce()
     {
         tarvex::test::TestHome home;
-        auto server = std::make_unique<tarvex::range::WsServer>(tvMainServer());
+        auto server = std::make_unique<tarvex::range::WsServer>(tarvex::tv::test::tvLoopbackServer());
         server->startWsServer();
         const quint16 port = server->port();
         TvMainRig rig(home, port);
@@ -348,7 +320,7 @@ private Q_SLOTS:
         server.reset();
         QVERIFY(waitUntil([&] { return rig.main->finalsBoard()->overlay()->showing(); }));
         QVERIFY(!rig.main->finalsBoard()->overlay()->mainMenuButton()->isHidden());
-        server = std::make_unique<tarvex::range::WsServer>(tvMainServer(port));
+        server = std::make_unique<tarvex::range::WsServer>(tarvex::tv::test::tvLoopbackServer(port));
         server->startWsServer();
         QVERIFY(
             waitUntil([&] { return server->tvClientCount() == 1 && rig.main->link()->connected(); }, 8000));
@@ -389,16 +361,19 @@ private Q_SLOTS:
         QVERIFY(rig.main->leaderboardView()->clockPaused());
         QCOMPARE(rig.main->leaderboardView()->clockColour(), QColor(0xFF, 0x98, 0x00));
 
-        sendToTvs(server, Json { { "type", "relay_event" }, { "event", "relay_complete" }, { "relay", 2 } });
+        tarvex::tv::test::sendToTvs(
+            server, Json { { "type", "relay_event" }, { "event", "relay_complete" }, { "relay", 2 } });
         QVERIFY(waitUntil([&] { return rig.main->bannerText().has_value(); }));
         QCOMPARE(*rig.main->bannerText(), QStringLiteral("Relay 2 Complete"));
         spinFor(200);
         QVERIFY(rig.main->bannerText().has_value());
         QVERIFY(waitUntil([&] { return !rig.main->bannerText().has_value(); }, 2000));
 
-        sendToTvs(server, Json { { "type", "relay_event" }, { "event", "relay_complete" } });
+        tarvex::tv::test::sendToTvs(
+            server, Json { { "type", "relay_event" }, { "event", "relay_complete" } });
         QVERIFY(waitUntil([&] { return rig.main->bannerText() == QStringLiteral("Relay 0 Complete"); }));
-        sendToTvs(server, Json { { "type", "relay_event" }, { "event", "relay_start" }, { "relay", 3 } });
+        tarvex::tv::test::sendToTvs(
+            server, Json { { "type", "relay_event" }, { "event", "relay_start" }, { "relay", 3 } });
         QVERIFY(waitUntil([&] { return !rig.main->bannerText().has_value(); }));
         QVERIFY(!rig.main->shownTimer());
         QVERIFY(waitUntil([&] { return !rig.main->leaderboardView()->clockText().has_value(); }));
@@ -444,7 +419,7 @@ private Q_SLOTS:
         showRole(rig, TvDisplayRole::finals);
         const Json steps = Json::array({ Json { { "view", "finals" }, { "durationSeconds", 2 } },
             Json { { "view", "top8" }, { "durationSeconds", 0 } } });
-        sendToTvs(server,
+        tarvex::tv::test::sendToTvs(server,
             Json { { "type", "push_playlist" },
                 { "playlist", Json { { "name", "Hall" }, { "steps", steps } } } });
         QVERIFY(waitUntil([&] { return rig.main->rotation().has_value(); }));

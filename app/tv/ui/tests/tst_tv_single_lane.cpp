@@ -15,6 +15,7 @@
 #include "tests/support/event_loop.h"
 #include "tests/support/picture_compare.h"
 #include "tests/support/test_home.h"
+#include "tv/ui/tests/tv_display_rig.h"
 
 #include <QApplication>
 #include <QDir>
@@ -83,48 +84,19 @@ LaneBioStatus laneBio(int focus, std::optional<int> bpm = {})
 }
 
 // The view alone at the TV's size.
-struct LaneRig {
+struct LaneRig : tarvex::tv::test::TvViewWindow<TvSingleLaneView> {
     explicit LaneRig(std::shared_ptr<const TvLaneFocusData> data, QSize size = QSize(1280, 720))
+        : TvViewWindow(size, inputsOf(std::move(data)))
     {
-        window.resize(size);
-        auto* column = new QVBoxLayout(&window);
-        column->setContentsMargins(0, 0, 0, 0);
-        TvSingleLaneView::Inputs inputs;
-        inputs.data = std::move(data);
-        view = new TvSingleLaneView(std::move(inputs), &window);
-        column->addWidget(view);
-        window.show();
     }
-    void show(std::shared_ptr<const TvLaneFocusData> data)
+    static TvSingleLaneView::Inputs inputsOf(std::shared_ptr<const TvLaneFocusData> data)
     {
         TvSingleLaneView::Inputs inputs;
         inputs.data = std::move(data);
-        view->setInputs(std::move(inputs));
+        return inputs;
     }
-    QWidget window;
-    TvSingleLaneView* view = nullptr;
+    void show(std::shared_ptr<const TvLaneFocusData> data) { view->setInputs(inputsOf(std::move(data))); }
 };
-
-tarvex::range::WsServerSettings laneServer()
-{
-    tarvex::range::WsServerSettings settings;
-    settings.bindAddress = QHostAddress::LocalHost;
-    settings.port = 0;
-    settings.discoveryPort = 0;
-    return settings;
-}
-
-void sendToLaneTvs(tarvex::range::WsServer& server, const Json& message)
-{
-    for (const tarvex::range::TvClientPtr& tv : server.tvClients()) {
-        server.sendJson(tv->socket, message);
-    }
-}
-
-QString laneReferencePath(const QString& name)
-{
-    return QDir(qEnvironmentVariable("TARVEX_TEST_DATA_DIR")).filePath(name + QStringLiteral(".png"));
-}
 
 } // namespace
 
@@ -133,12 +105,7 @@ class tst_TvSingleLane : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
-    void initTestCase()
-    {
-        tarvex::shell::registerBundledFonts();
-        tarvex::lane_display::registerEmojiFont();
-        qApp->setStyleSheet(tarvex::shell::darkStyleSheet());
-    }
+    void initTestCase() { tarvex::tv::test::setUpTvDrawing(); }
 
     void withoutLaneDataTheViewWaits()
     {
@@ -537,7 +504,7 @@ private Q_SLOTS:
     void aSingleLaneTvOnTheServer()
     {
         tarvex::test::TestHome home;
-        tarvex::range::WsServer server(laneServer());
+        tarvex::range::WsServer server(tarvex::tv::test::tvLoopbackServer());
         server.startWsServer();
         QWidget window;
         window.resize(1920, 1080);
@@ -635,7 +602,7 @@ private Q_SLOTS:
                     { "triggerCurve", Json::array({ 0.0, 0.1, 0.4, 1.6, 0.3, 0.0 }) } } } };
         for (int reading : { 64, 67, 71 }) {
             focus["bio"]["focus"] = reading;
-            sendToLaneTvs(server, focus);
+            tarvex::tv::test::sendToTvs(server, focus);
             QVERIFY(waitUntil([&] {
                 return view->focusHistory().size() == (reading == 64 ? 1 : reading == 67 ? 2 : 3);
             }));
@@ -654,7 +621,7 @@ private Q_SLOTS:
         QCOMPARE(view->curveStrips(), (QStringList { "FOCUS", "HEART", "TRIGGER" }));
         QTest::qWait(30);
         const QString mismatch = tarvex::test::referencePictureMismatch(
-            main->grab().toImage(), laneReferencePath(QStringLiteral("single_lane")));
+            main->grab().toImage(), tarvex::tv::test::tvReferencePath(QStringLiteral("single_lane")));
         QVERIFY2(mismatch.isEmpty(), qPrintable(mismatch));
 
         // The back arrow returns to the view chooser; another role drops the view.
@@ -672,7 +639,7 @@ private Q_SLOTS:
         QVERIFY(waitUntil([&] { return main->singleLaneView() && main->singleLaneView()->isVisible(); }));
         view = main->singleLaneView();
         QCOMPARE(view->titleText(), QStringLiteral("Lane 3 — Cleo Tanaka"));
-        sendToLaneTvs(server, Json { { "type", "session_reset" } });
+        tarvex::tv::test::sendToTvs(server, Json { { "type", "session_reset" } });
         QVERIFY(waitUntil([&] { return view->waitingShown(); }));
         QCOMPARE(view->titleText(), QStringLiteral("SINGLE LANE"));
         QVERIFY(waitUntil([&] { return server.tvClients().first()->role == tarvex::tv::TvRole::custom; }));

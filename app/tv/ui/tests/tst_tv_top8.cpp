@@ -70,18 +70,11 @@ QStringList tileNames(const TvTop8View* view)
     return names;
 }
 
-struct Top8Rig {
+struct Top8Rig : tarvex::tv::test::TvViewWindow<TvTop8View> {
     explicit Top8Rig(TvTop8View::Inputs inputs = {}, QSize size = QSize(1920, 1080))
+        : TvViewWindow(size, std::move(inputs), Top8Timing {})
     {
-        window.resize(size);
-        auto* column = new QVBoxLayout(&window);
-        column->setContentsMargins(0, 0, 0, 0);
-        view = new TvTop8View(std::move(inputs), {}, &window);
-        column->addWidget(view);
-        window.show();
     }
-    QWidget window;
-    TvTop8View* view = nullptr;
 };
 
 } // namespace
@@ -91,12 +84,7 @@ class tst_TvTop8 : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
-    void initTestCase()
-    {
-        tarvex::shell::registerBundledFonts();
-        tarvex::lane_display::registerEmojiFont();
-        qApp->setStyleSheet(tarvex::shell::darkStyleSheet());
-    }
+    void initTestCase() { tarvex::tv::test::setUpTvDrawing(); }
 
     void theBoardHasFourColumnsAndTwoRows_data()
     {
