@@ -7,16 +7,11 @@
 #include <QPushButton>
 #include <QTest>
 
-#include "finals/tests/finals_session_rig.h"
 #include "finals_screen_rig.h"
 #include "tests/support/test_runner.h"
 
 using namespace tarvex::finals;
-using tarvex::finals::test::FinalsFixture;
 using tarvex::finals::test::FinalsScreenRig;
-using tarvex::finals::test::ManualFinalsClock;
-using tarvex::finals::test::RangeRecord;
-using tarvex::finals::test::SessionRig;
 
 namespace
 {

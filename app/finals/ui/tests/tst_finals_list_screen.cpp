@@ -11,17 +11,12 @@
 #include <QTest>
 #include <QToolButton>
 
-#include "finals/tests/finals_session_rig.h"
 #include "finals_screen_rig.h"
 #include "tests/support/test_runner.h"
 
 using namespace tarvex;
 using namespace tarvex::finals;
-using tarvex::finals::test::FinalsFixture;
 using tarvex::finals::test::FinalsScreenRig;
-using tarvex::finals::test::ManualFinalsClock;
-using tarvex::finals::test::RangeRecord;
-using tarvex::finals::test::SessionRig;
 
 namespace
 {

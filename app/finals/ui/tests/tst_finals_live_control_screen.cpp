@@ -22,7 +22,6 @@
 #include <QTest>
 #include <QToolButton>
 
-#include "finals/tests/finals_session_rig.h"
 #include "finals_screen_rig.h"
 #include "finals_ui_test_types.h"
 #include "range/controller/tests/controller_fixture.h"
@@ -31,11 +30,7 @@
 
 using namespace tarvex;
 using namespace tarvex::finals;
-using tarvex::finals::test::FinalsFixture;
 using tarvex::finals::test::FinalsScreenRig;
-using tarvex::finals::test::ManualFinalsClock;
-using tarvex::finals::test::RangeRecord;
-using tarvex::finals::test::SessionRig;
 
 namespace
 {
