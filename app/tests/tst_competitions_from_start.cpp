@@ -17,6 +17,7 @@
 #include "shell/ui/role_screens.h"
 #include "storage/database.h"
 #include "storage/database_helper.h"
+#include "competition_list_from_start.h"
 #include "tests/support/app_window.h"
 #include "tests/support/event_loop.h"
 #include "tests/support/sqlite_tool.h"
@@ -36,33 +37,6 @@
 
 using namespace tarvex;
 using namespace tarvex::shell;
-
-namespace
-{
-
-// The start screen's door 1, then the role card of the competitions: their list, loaded.
-competition::CompetitionListScreen* listFromStart(Navigator* nav)
-{
-    if (!tarvex::test::waitUntil(
-            [&] { return qobject_cast<ModeSelectionScreen*>(nav->top()) != nullptr; }, 15000)) {
-        return nullptr;
-    }
-    static_cast<ModeSelectionScreen*>(nav->top())->doorChooser()->chooseDoor(1);
-    RoleChooserScreen* chooser = nullptr;
-    if (!tarvex::test::waitUntil(
-            [&] { return (chooser = qobject_cast<RoleChooserScreen*>(nav->top())) != nullptr; }, 10000)) {
-        return nullptr;
-    }
-    QTest::mouseClick(chooser->cardViews().at(3), Qt::LeftButton);
-    competition::CompetitionListScreen* list = nullptr;
-    tarvex::test::waitUntil([&] {
-        list = qobject_cast<competition::CompetitionListScreen*>(nav->top());
-        return list != nullptr && !list->isLoading();
-    });
-    return list != nullptr && !list->isLoading() ? list : nullptr;
-}
-
-} // namespace
 
 class TstCompetitionsFromStart : public QObject
 {
@@ -84,7 +58,7 @@ private Q_SLOTS:
         AppRoot* root = QCoro::waitFor(runApplication(app.host));
         QVERIFY(root != nullptr);
         Navigator* nav = root->navigator();
-        competition::CompetitionListScreen* list = listFromStart(nav);
+        competition::CompetitionListScreen* list = tarvex::test::competitionListFromStart(nav);
         QVERIFY(list != nullptr);
         QCOMPARE(list->titleBar()->title(), QStringLiteral("Manage Competitions"));
         QVERIFY(list->emptyState()->isVisible());
@@ -136,7 +110,7 @@ private Q_SLOTS:
         auto actions = std::make_shared<tarvex::shell::test::RecordingSystemActions>();
         ServiceLocator::instance().registerInstance<SystemActions>(actions);
         Navigator* nav = root->navigator();
-        competition::CompetitionListScreen* list = listFromStart(nav);
+        competition::CompetitionListScreen* list = tarvex::test::competitionListFromStart(nav);
         QVERIFY(list != nullptr);
         const auto addItem
             = [&](const QString& name) { return list->addMenuButton()->menu()->findChild<QAction*>(name); };

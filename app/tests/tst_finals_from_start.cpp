@@ -73,6 +73,23 @@ finals::FinalsListScreen* finalsListOnTop(Navigator* nav)
     return list != nullptr && !list->isLoading() ? list : nullptr;
 }
 
+// CREATE on the weapon's card: the setup screen it opens, loaded.
+finals::FinalsSetupScreen* createFromCard(Navigator* nav, finals::FinalsListScreen* list, const char* weapon)
+{
+    QWidget* card = list->findChild<QWidget*>(QStringLiteral("finalCard_") + QLatin1String(weapon));
+    auto* create = card ? card->findChild<QPushButton*>(QStringLiteral("createButton")) : nullptr;
+    if (create == nullptr) {
+        return nullptr;
+    }
+    QTest::mouseClick(create, Qt::LeftButton);
+    finals::FinalsSetupScreen* setup = nullptr;
+    const bool loaded = tarvex::test::waitUntil([&] {
+        setup = qobject_cast<finals::FinalsSetupScreen*>(nav->top());
+        return setup != nullptr && !setup->isLoading();
+    });
+    return loaded ? setup : nullptr;
+}
+
 // The competition list's card of the competition, reached as an officer does: door, role, list.
 QWidget* openCompetitionList(Navigator* nav)
 {
@@ -250,14 +267,8 @@ private Q_SLOTS:
         QTest::mouseClick(detail->titleBar()->findChild<QToolButton*>(QStringLiteral("finals")), Qt::LeftButton);
         finals::FinalsListScreen* list = finalsListOnTop(nav);
         QVERIFY(list != nullptr);
-        QTest::mouseClick(list->findChild<QWidget*>(QStringLiteral("finalCard_airPistol10m"))
-                              ->findChild<QPushButton*>(QStringLiteral("createButton")),
-            Qt::LeftButton);
-        finals::FinalsSetupScreen* setup = nullptr;
-        QVERIFY(test::waitUntil([&] {
-            setup = qobject_cast<finals::FinalsSetupScreen*>(nav->top());
-            return setup != nullptr && !setup->isLoading();
-        }));
+        finals::FinalsSetupScreen* setup = createFromCard(nav, list, "airPistol10m");
+        QVERIFY(setup != nullptr);
         QCOMPARE(setup->findChildren<QWidget*>(QStringLiteral("finalistRow")).size(), 8);
         QTest::mouseClick(buttonIn(setup, "confirmButton"), Qt::LeftButton);
 
@@ -384,14 +395,8 @@ private Q_SLOTS:
         QCOMPARE(list->competition().id, spring.id);
         QCOMPARE(finalsCardStatus(list, "airPistol10m"), QStringLiteral("Not created"));
 
-        QTest::mouseClick(list->findChild<QWidget*>(QStringLiteral("finalCard_airPistol10m"))
-                              ->findChild<QPushButton*>(QStringLiteral("createButton")),
-            Qt::LeftButton);
-        finals::FinalsSetupScreen* setup = nullptr;
-        QVERIFY(test::waitUntil([&] {
-            setup = qobject_cast<finals::FinalsSetupScreen*>(nav->top());
-            return setup != nullptr && !setup->isLoading();
-        }));
+        finals::FinalsSetupScreen* setup = createFromCard(nav, list, "airPistol10m");
+        QVERIFY(setup != nullptr);
         QVERIFY(setup->findChild<QLabel*>(QStringLiteral("noQualifiers"))->isVisible());
         QVERIFY(nav->pop());
         QVERIFY(test::waitUntil([&] { return nav->top() == list; }));

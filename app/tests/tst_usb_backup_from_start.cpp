@@ -18,6 +18,7 @@
 #include "shell/ui/snack_bar_messenger.h"
 #include "storage/usb_backup/ui/usb_resume_screen.h"
 #include "storage/usb_backup/usb_backup_service.h"
+#include "competition_list_from_start.h"
 #include "tests/support/app_window.h"
 #include "tests/support/event_loop.h"
 #include "tests/support/sqlite_tool.h"
@@ -40,29 +41,6 @@ using namespace tarvex;
 
 namespace
 {
-
-// The start screen's door 1, then the competitions card: the list, loaded.
-competition::CompetitionListScreen* usbListFromStart(shell::Navigator* nav)
-{
-    if (!test::waitUntil(
-            [&] { return qobject_cast<shell::ModeSelectionScreen*>(nav->top()) != nullptr; }, 15000)) {
-        return nullptr;
-    }
-    static_cast<shell::ModeSelectionScreen*>(nav->top())->doorChooser()->chooseDoor(1);
-    shell::RoleChooserScreen* chooser = nullptr;
-    if (!test::waitUntil(
-            [&] { return (chooser = qobject_cast<shell::RoleChooserScreen*>(nav->top())) != nullptr; },
-            10000)) {
-        return nullptr;
-    }
-    QTest::mouseClick(chooser->cardViews().at(3), Qt::LeftButton);
-    competition::CompetitionListScreen* list = nullptr;
-    test::waitUntil([&] {
-        list = qobject_cast<competition::CompetitionListScreen*>(nav->top());
-        return list != nullptr && !list->isLoading();
-    });
-    return list != nullptr && !list->isLoading() ? list : nullptr;
-}
 
 QWidget* usbOverlayChild(QWidget& window, const QString& name)
 {
@@ -152,7 +130,7 @@ private Q_SLOTS:
         shell::AppRoot* root = QCoro::waitFor(runApplication(app.host));
         QVERIFY(root != nullptr);
         shell::Navigator* nav = root->navigator();
-        competition::CompetitionListScreen* list = usbListFromStart(nav);
+        competition::CompetitionListScreen* list = tarvex::test::competitionListFromStart(nav);
         QVERIFY(list != nullptr);
 
         const QString id = usbDemoCompetition(app.window, list);
@@ -215,7 +193,7 @@ private Q_SLOTS:
         shell::AppRoot* root = QCoro::waitFor(runApplication(app.host));
         QVERIFY(root != nullptr);
         shell::Navigator* nav = root->navigator();
-        competition::CompetitionListScreen* list = usbListFromStart(nav);
+        competition::CompetitionListScreen* list = tarvex::test::competitionListFromStart(nav);
         QVERIFY(list != nullptr);
         const QString id = usbDemoCompetition(app.window, list);
         QVERIFY(!id.isEmpty());
@@ -238,7 +216,7 @@ private Q_SLOTS:
         shell::AppRoot* root = QCoro::waitFor(runApplication(app.host));
         QVERIFY(root != nullptr);
         shell::Navigator* nav = root->navigator();
-        competition::CompetitionListScreen* list = usbListFromStart(nav);
+        competition::CompetitionListScreen* list = tarvex::test::competitionListFromStart(nav);
         QVERIFY(list != nullptr);
         auto* restore = list->findChild<QToolButton*>(QStringLiteral("restoreFromUsb"));
         const auto snackText = [&] {
@@ -308,7 +286,8 @@ private Q_SLOTS:
             competition::registerCompetitionScreens();
             shell::AppRoot* root = QCoro::waitFor(runApplication(first.host));
             QVERIFY(root != nullptr);
-            competition::CompetitionListScreen* list = usbListFromStart(root->navigator());
+            competition::CompetitionListScreen* list
+                = tarvex::test::competitionListFromStart(root->navigator());
             QVERIFY(list != nullptr);
             localId = usbDemoCompetition(first.window, list);
             QVERIFY(!localId.isEmpty());

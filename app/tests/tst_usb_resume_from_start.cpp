@@ -15,6 +15,7 @@
 #include <QTest>
 #include <QToolButton>
 
+#include "competition_list_from_start.h"
 #include "tests/support/test_runner.h"
 
 using namespace tarvex;
@@ -46,6 +47,19 @@ void resumeWriteJson(const QString& path, const Json& json)
     if (file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
         file.write(QByteArray::fromStdString(json.dump(2)));
     }
+}
+
+// The competition's backup running on a drive at that path: the service, none when it did not start.
+std::shared_ptr<storage::UsbBackupService> resumeBackUpTo(
+    const QString& drive, const comp::Competition& competition)
+{
+    auto usb = std::dynamic_pointer_cast<storage::UsbBackupService>(
+        ServiceLocator::instance().lookup<range::UsbBackupService>());
+    if (!usb || !QDir().mkpath(drive) || !QCoro::waitFor(usb->selectUsbDrive(drive))
+        || !QCoro::waitFor(usb->startCompetitionBackup(competition))) {
+        return nullptr;
+    }
+    return usb;
 }
 
 // Everything of the first machine gone: its services, screens and database.
@@ -98,28 +112,6 @@ QString resumeLabel(QWidget* screen, const QString& name)
     return {};
 }
 
-// The start screen's door 1, then the competitions card: the list, loaded.
-comp::CompetitionListScreen* resumeListFromStart(Navigator* nav)
-{
-    if (!tarvex::test::waitUntil(
-            [&] { return qobject_cast<ModeSelectionScreen*>(nav->top()) != nullptr; }, 15000)) {
-        return nullptr;
-    }
-    static_cast<ModeSelectionScreen*>(nav->top())->doorChooser()->chooseDoor(1);
-    RoleChooserScreen* chooser = nullptr;
-    if (!tarvex::test::waitUntil(
-            [&] { return (chooser = qobject_cast<RoleChooserScreen*>(nav->top())) != nullptr; })) {
-        return nullptr;
-    }
-    QTest::mouseClick(chooser->cardViews().at(3), Qt::LeftButton);
-    comp::CompetitionListScreen* list = nullptr;
-    tarvex::test::waitUntil([&] {
-        list = qobject_cast<comp::CompetitionListScreen*>(nav->top());
-        return list != nullptr && !list->isLoading();
-    });
-    return list;
-}
-
 // Restore from USB on the list: the resume screen it opens, in its details view.
 storage::UsbResumeScreen* resumeScreenFromList(Navigator* nav, comp::CompetitionListScreen* list)
 {
@@ -152,11 +144,8 @@ private Q_SLOTS:
             QVERIFY(app.started());
             app.seedCompetition(2);
             const QString drive = homeA.volumesPath() + QStringLiteral("/PEN");
-            QVERIFY(QDir().mkpath(drive));
-            auto usb = std::dynamic_pointer_cast<storage::UsbBackupService>(
-                ServiceLocator::instance().lookup<range::UsbBackupService>());
-            QVERIFY(QCoro::waitFor(usb->selectUsbDrive(drive)));
-            QVERIFY(QCoro::waitFor(usb->startCompetitionBackup(app.competition)));
+            const std::shared_ptr<storage::UsbBackupService> usb = resumeBackUpTo(drive, app.competition);
+            QVERIFY(usb);
             comp::CompSetupScreen* wizard = app.openWizard();
             QVERIFY(wizard != nullptr);
             QVERIFY(tarvex::test::waitUntil(
@@ -360,17 +349,14 @@ private Q_SLOTS:
         const comp::RelayGroup group = app.addGroup();
         app.addRelay(group, 1, 2, { 1, 2 }, 0, comp::RelayStatus::active);
         const QString drive = home.volumesPath() + QStringLiteral("/PEN");
-        QVERIFY(QDir().mkpath(drive));
-        auto usb = std::dynamic_pointer_cast<storage::UsbBackupService>(
-            ServiceLocator::instance().lookup<range::UsbBackupService>());
-        QVERIFY(QCoro::waitFor(usb->selectUsbDrive(drive)));
-        QVERIFY(QCoro::waitFor(usb->startCompetitionBackup(app.competition)));
+        const std::shared_ptr<storage::UsbBackupService> usb = resumeBackUpTo(drive, app.competition);
+        QVERIFY(usb);
         usb->stopUsbBackup();
         // Entered here after the backup: only the local copy has it.
         comp::CompPlayer late = comp::newCompPlayer(app.competition.id, QStringLiteral("Late Entry"));
         app.db().insert(QStringLiteral("comp_players"), comp::compPlayerToMap(late));
 
-        comp::CompetitionListScreen* list = resumeListFromStart(app.nav());
+        comp::CompetitionListScreen* list = tarvex::test::competitionListFromStart(app.nav());
         QVERIFY(list != nullptr);
         storage::UsbResumeScreen* screen = resumeScreenFromList(app.nav(), list);
         QVERIFY(screen != nullptr);
@@ -407,11 +393,8 @@ private Q_SLOTS:
         QVERIFY(app.started());
         app.seedCompetition(2);
         const QString drive = home.volumesPath() + QStringLiteral("/PEN");
-        QVERIFY(QDir().mkpath(drive));
-        auto usb = std::dynamic_pointer_cast<storage::UsbBackupService>(
-            ServiceLocator::instance().lookup<range::UsbBackupService>());
-        QVERIFY(QCoro::waitFor(usb->selectUsbDrive(drive)));
-        QVERIFY(QCoro::waitFor(usb->startCompetitionBackup(app.competition)));
+        const std::shared_ptr<storage::UsbBackupService> usb = resumeBackUpTo(drive, app.competition);
+        QVERIFY(usb);
         usb->stopUsbBackup();
         // Another machine's competition, whose file the pulled drive left half written.
         const QString own = drive + QStringLiteral("/Tarvex/") + app.competition.id;
@@ -429,7 +412,7 @@ private Q_SLOTS:
                 { "lastShotTimestamp", QDateTime::currentMSecsSinceEpoch() } });
         const QString before = app.dump();
 
-        comp::CompetitionListScreen* list = resumeListFromStart(app.nav());
+        comp::CompetitionListScreen* list = tarvex::test::competitionListFromStart(app.nav());
         QVERIFY(list != nullptr);
         storage::UsbResumeScreen* screen = resumeScreenFromList(app.nav(), list);
         QVERIFY(screen != nullptr);

@@ -55,6 +55,15 @@ inline void shootBothSeries(FinalsEngine& engine, const std::function<double(int
     engine.dispatchFinalsCommand(FinalsCommand::nextStage);
 }
 
+// After both series: the next singles, each a new window with every armed lane firing once.
+inline void shootSingles(FinalsEngine& engine, int count, const std::function<double(int lane)>& score)
+{
+    for (int shot = 0; shot < count; ++shot) {
+        engine.dispatchFinalsCommand(FinalsCommand::nextStage);
+        fireArmed(engine, score);
+    }
+}
+
 inline const FinalsLaneState& laneOf(const FinalsEngine& engine, int lane)
 {
     return *engine.state().entryOnLane(lane);

@@ -11,6 +11,7 @@ using tarvex::finals::test::engineWith;
 using tarvex::finals::test::fireArmed;
 using tarvex::finals::test::laneOf;
 using tarvex::finals::test::shootBothSeries;
+using tarvex::finals::test::shootSingles;
 
 namespace
 {
@@ -122,10 +123,7 @@ private Q_SLOTS:
     {
         FinalsEngine engine = engineWith(8);
         shootBothSeries(engine, byLane);
-        engine.dispatchFinalsCommand(FinalsCommand::nextStage);
-        fireArmed(engine, byLane);
-        engine.dispatchFinalsCommand(FinalsCommand::nextStage);
-        fireArmed(engine, byLane);
+        shootSingles(engine, 2, byLane);
         QCOMPARE(engine.state().pendingEliminationAfter, std::optional<int>(12));
         QVERIFY(std::holds_alternative<LaneEliminated>(
             engine.dispatchFinalsCommand(FinalsCommand::eliminate).first()));
@@ -214,10 +212,7 @@ private Q_SLOTS:
         FinalsEngine engine = engineWith(8);
         // Lanes 1 and 2 level at the bottom.
         shootBothSeries(engine, [](int lane) { return lane <= 2 ? 9.0 : 10.0 + lane / 10.0; });
-        for (int i = 0; i < 2; ++i) {
-            engine.dispatchFinalsCommand(FinalsCommand::nextStage);
-            fireArmed(engine, [](int lane) { return lane <= 2 ? 9.0 : 10.0; });
-        }
+        shootSingles(engine, 2, [](int lane) { return lane <= 2 ? 9.0 : 10.0; });
         QCOMPARE(engine.state().pendingEliminationAfter, std::optional<int>(12));
         const FinalsEngineState before = engine.state();
         QCOMPARE(texts(engine.dispatchFinalsCommand(FinalsCommand::eliminate)), kSaveOnly);
@@ -434,10 +429,7 @@ private Q_SLOTS:
     {
         FinalsEngine engine = engineWith(3);
         shootBothSeries(engine, byLane);
-        engine.dispatchFinalsCommand(FinalsCommand::nextStage);
-        fireArmed(engine, byLane);
-        engine.dispatchFinalsCommand(FinalsCommand::nextStage);
-        fireArmed(engine, byLane);
+        shootSingles(engine, 2, byLane);
         QCOMPARE(engine.state().pendingEliminationAfter, std::optional<int>(12));
         QCOMPARE(texts(engine.voidLastShot(2)), kSaveOnly);
         QCOMPARE(engine.state().shotNumber, 11);

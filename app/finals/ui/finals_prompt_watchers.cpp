@@ -1,12 +1,9 @@
 #include "finals/ui/finals_prompt_watchers.h"
 
 #include "finals/ui/finals_dialogs.h"
-#include "players/ui/player_dialog_frame.h"
 #include "range/controller/controller_service.h"
-#include "range/controller/lane_manager.h"
 #include "range/controller/zero_review_queue.h"
-#include "range/lane_tools/ui/zero_review_views.h"
-#include "shell/ui/modal_overlay.h"
+#include "range/lane_tools/ui/zero_review_prompt.h"
 #include "shell/ui/navigator.h"
 
 #include <QTimer>
@@ -95,52 +92,14 @@ QCoro::Task<> FinalsPromptWatchers::checkZeroReview()
     if (!m_controller || !m_screen || m_zeroReviewOpen || !shell::isOnNavigator(m_screen)) {
         co_return;
     }
-    QPointer<range::ZeroReviewQueue> queue(&m_controller->zeroReview());
-    if (!queue->head() || !queue->claimReviewPrompt()) {
-        co_return;
-    }
+    QPointer<range::ControllerService> controller = m_controller;
     m_zeroReviewOpen = true;
-    QPointer<range::ControllerService> service = m_controller;
-    shell::ModalOverlay* overlay = players::openPlayerDialog(
-        m_screen->window(),
-        [queue, service](shell::ModalOverlay* where) -> QWidget* {
-            range::ZeroReviewCard::Hooks hooks;
-            hooks.decide = [service](int lane, training::ZeroReviewAction decision) {
-                if (service) {
-                    service->resolveZeroReview(lane, decision);
-                }
-            };
-            hooks.shooterNameFor = [service](int lane) -> std::optional<QString> {
-                const range::LaneState* state = service ? service->lanes().lanePointer(lane) : nullptr;
-                if (state == nullptr || !state->shooter || state->shooter->name.isEmpty()) {
-                    return std::nullopt;
-                }
-                return state->shooter->name;
-            };
-            hooks.heldShotNumberFor = [service](int lane) -> std::optional<int> {
-                const Json review = service ? service->activeReview(lane) : Json();
-                if (!review.is_object() || !review.contains("shotNum")) {
-                    return std::nullopt;
-                }
-                return review["shotNum"].get<int>();
-            };
-            hooks.close = [where] { where->close(true); };
-            auto* card = new range::ZeroReviewCard(*queue, hooks);
-            card->setContentsMargins(16, 16, 16, 8);
-            return card;
-        },
-        false);
-    if (overlay != nullptr) {
-        co_await overlay->result();
-    }
-    if (queue) {
-        queue->releaseReviewPrompt();
-    }
+    const bool shown = co_await range::runZeroReviewPrompt(m_screen->window(), *controller);
     if (!self) {
         co_return;
     }
     self->m_zeroReviewOpen = false;
-    if (queue && queue->head()) {
+    if (shown && controller && controller->zeroReview().head()) {
         self->checkZeroReview();
     }
 }

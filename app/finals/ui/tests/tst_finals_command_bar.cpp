@@ -11,17 +11,14 @@
 #include <QTest>
 #include <QToolButton>
 
-#include "finals/tests/finals_session_rig.h"
+#include "finals_screen_rig.h"
 #include "finals_ui_test_types.h"
 #include "tests/support/overlay_lookup.h"
 #include "tests/support/test_runner.h"
 
 using namespace tarvex;
 using namespace tarvex::finals;
-using tarvex::finals::test::FinalsFixture;
-using tarvex::finals::test::ManualFinalsClock;
-using tarvex::finals::test::RangeRecord;
-using tarvex::finals::test::SessionRig;
+using tarvex::finals::test::FinalsScreenRig;
 
 
 namespace
@@ -117,16 +114,12 @@ class tst_FinalsCommandBar : public QObject
     Q_OBJECT
 
 private:
-    std::unique_ptr<FinalsFixture> m_fx;
-    RangeRecord m_range;
-    std::unique_ptr<SessionRig> m_rig;
-    std::unique_ptr<QWidget> m_window;
-    shell::Navigator* m_nav = nullptr;
+    std::unique_ptr<FinalsScreenRig> m_screens;
     QList<int> m_connected;
 
     FinalsCommandBar* openBar()
     {
-        std::shared_ptr<FinalsSessionService> session(m_rig->service.get(), [](FinalsSessionService*) {});
+        std::shared_ptr<FinalsSessionService> session(m_screens->rig->service.get(), [](FinalsSessionService*) {});
         auto* screen = new QWidget;
         auto* bar = new FinalsCommandBar(session, [this] { return m_connected; }, screen);
         bar->resize(1200, 60);
@@ -138,19 +131,13 @@ private:
         if (session->engine()) {
             bar->setState(session->engine()->state());
         }
-        m_nav->push(screen);
+        m_screens->nav->push(screen);
         return bar;
-    }
-
-    QString snackText() const
-    {
-        auto* messenger = shell::SnackBarMessenger::of(m_window.get());
-        return messenger && messenger->isShowing() ? messenger->currentText() : QString();
     }
 
     QWidget* dialog(const char* name)
     {
-        return tarvex::test::shownOverlayContent(*m_window, QString::fromLatin1(name));
+        return tarvex::test::shownOverlayContent(*m_screens->window, QString::fromLatin1(name));
     }
 
     void click(QWidget* in, const char* name)
@@ -167,30 +154,20 @@ private:
 
     void startSeriesOne()
     {
-        QCOMPARE(m_rig->start(), QString());
-        m_rig->service->sendFinalsCommand(FinalsCommand::beginShooting);
+        QCOMPARE(m_screens->rig->start(), QString());
+        m_screens->rig->service->sendFinalsCommand(FinalsCommand::beginShooting);
     }
 
 private Q_SLOTS:
     void init()
     {
-        m_fx = std::make_unique<FinalsFixture>();
-        m_fx->final(FinalsStatus::setup, 8);
-        m_range = RangeRecord();
-        m_rig = std::make_unique<SessionRig>(*m_fx, std::make_shared<ManualFinalsClock>(), m_range);
-        m_window = std::make_unique<QWidget>();
-        m_window->resize(1280, 800);
-        m_nav = new shell::Navigator(m_window.get());
-        m_nav->resize(1280, 800);
-        m_window->show();
+        m_screens = std::make_unique<FinalsScreenRig>(QSize(1280, 800));
         m_connected = { 1, 2, 3, 4, 5, 6, 7, 8, 9, 10 };
     }
 
     void cleanup()
     {
-        m_window.reset();
-        m_rig.reset();
-        m_fx.reset();
+        m_screens.reset();
     }
 
     void buttonsFollowTheEngineState_data()
@@ -255,24 +232,24 @@ private Q_SLOTS:
 
     void primaryButtonSendsItsCommand()
     {
-        QCOMPARE(m_rig->start(), QString());
+        QCOMPARE(m_screens->rig->start(), QString());
         FinalsCommandBar* bar = openBar();
         QCOMPARE(bar->findChild<QPushButton*>(QStringLiteral("primaryAction"))->text(),
             QStringLiteral("START SIGHTING (5:00)"));
         click(bar, "primaryAction");
-        QCOMPARE(m_rig->service->engine()->state().stage, FinalsStage::presentation);
+        QCOMPARE(m_screens->rig->service->engine()->state().stage, FinalsStage::presentation);
         QCOMPARE(bar->findChild<QPushButton*>(QStringLiteral("primaryAction"))->text(),
             QStringLiteral("END SIGHTING EARLY"));
         click(bar, "primaryAction");
-        QVERIFY(m_rig->service->engine()->state().sightingClosed);
+        QVERIFY(m_screens->rig->service->engine()->state().sightingClosed);
         click(bar, "primaryAction");
-        QCOMPARE(m_rig->service->engine()->state().stage, FinalsStage::series1);
+        QCOMPARE(m_screens->rig->service->engine()->state().stage, FinalsStage::series1);
         click(bar, "pauseButton");
-        QVERIFY(m_rig->service->engine()->state().isPaused);
+        QVERIFY(m_screens->rig->service->engine()->state().isPaused);
         click(bar, "modeButton");
-        QCOMPARE(m_rig->service->engine()->state().mode, FinalsMode::fullAuto);
+        QCOMPARE(m_screens->rig->service->engine()->state().mode, FinalsMode::fullAuto);
         click(bar, "pauseButton");
-        QVERIFY(!m_rig->service->engine()->state().isPaused);
+        QVERIFY(!m_screens->rig->service->engine()->state().isPaused);
     }
 
     void closeQuestionNamesTheWindow_data()
@@ -335,7 +312,7 @@ private Q_SLOTS:
         QFETCH(bool, armed);
         startSeriesOne();
         if (pause) {
-            m_rig->service->sendFinalsCommand(FinalsCommand::pause);
+            m_screens->rig->service->sendFinalsCommand(FinalsCommand::pause);
         }
         FinalsCommandBar* bar = openBar();
         click(bar, button.toLatin1().constData());
@@ -347,10 +324,10 @@ private Q_SLOTS:
                 QStringLiteral("This stops the final by Jury decision and cannot be undone."));
             QCOMPARE(asked->findChild<QAbstractButton*>(QStringLiteral("confirmYes"))->text(), QStringLiteral("Abort"));
         }
-        QCOMPARE(m_rig->service->engine()->state().stage, FinalsStage::series1);
+        QCOMPARE(m_screens->rig->service->engine()->state().stage, FinalsStage::series1);
         click(asked, confirm ? "confirmYes" : "confirmNo");
         QVERIFY(tarvex::test::waitUntil([&] {
-            for (auto* overlay : m_window->findChildren<shell::ModalOverlay*>()) {
+            for (auto* overlay : m_screens->window->findChildren<shell::ModalOverlay*>()) {
                 if (!overlay->isFinished()) {
                     return false;
                 }
@@ -358,8 +335,8 @@ private Q_SLOTS:
             return true;
         }));
         tarvex::test::spinFor(20);
-        QCOMPARE(m_rig->service->engine()->state().stage, stage);
-        QCOMPARE(m_rig->service->engine()->state().armedLanes.isEmpty(), !armed);
+        QCOMPARE(m_screens->rig->service->engine()->state().stage, stage);
+        QCOMPARE(m_screens->rig->service->engine()->state().armedLanes.isEmpty(), !armed);
     }
 
     void transferMovesAFinalistToASpare_data()
@@ -382,9 +359,9 @@ private Q_SLOTS:
         QFETCH(bool, restoreWorks);
         QFETCH(QString, message);
         QFETCH(int, armedAfterResume);
-        m_range.restoreWorks = restoreWorks;
+        m_screens->range.restoreWorks = restoreWorks;
         startSeriesOne();
-        m_rig->service->sendFinalsCommand(FinalsCommand::pause);
+        m_screens->rig->service->sendFinalsCommand(FinalsCommand::pause);
         FinalsCommandBar* bar = openBar();
         click(bar, "transferButton");
         QWidget* content = dialog("transferDialog");
@@ -406,16 +383,16 @@ private Q_SLOTS:
             content->findChild<QLineEdit*>(QStringLiteral("transferLane"))->setText(lane);
         }
         click(content, "transferConfirm");
-        QVERIFY(tarvex::test::waitUntil([&] { return snackText() == message; }));
-        m_rig->service->sendFinalsCommand(FinalsCommand::resume);
-        QVERIFY(m_rig->service->engine()->state().armedLanes.contains(armedAfterResume));
+        QVERIFY(tarvex::test::waitUntil([&] { return m_screens->snackText() == message; }));
+        m_screens->rig->service->sendFinalsCommand(FinalsCommand::resume);
+        QVERIFY(m_screens->rig->service->engine()->state().armedLanes.contains(armedAfterResume));
     }
 
     void transferWithoutSparesOrNumberSendsNothing()
     {
         m_connected = { 1, 2, 3, 4, 5, 6, 7, 8 };
         startSeriesOne();
-        m_rig->service->sendFinalsCommand(FinalsCommand::pause);
+        m_screens->rig->service->sendFinalsCommand(FinalsCommand::pause);
         FinalsCommandBar* bar = openBar();
         click(bar, "transferButton");
         QWidget* content = dialog("transferDialog");
@@ -424,9 +401,9 @@ private Q_SLOTS:
         content->findChild<QLineEdit*>(QStringLiteral("transferLane"))->setText(QStringLiteral("x9"));
         click(content, "transferConfirm");
         tarvex::test::spinFor(50);
-        QCOMPARE(snackText(), QString());
-        QVERIFY(!m_range.calls.join(QLatin1Char(' ')).contains(QStringLiteral("restore")));
-        QCOMPARE(m_rig->service->engine()->state().entryOnLane(1)->name, QStringLiteral("Finalist 1"));
+        QCOMPARE(m_screens->snackText(), QString());
+        QVERIFY(!m_screens->range.calls.join(QLatin1Char(' ')).contains(QStringLiteral("restore")));
+        QCOMPARE(m_screens->rig->service->engine()->state().entryOnLane(1)->name, QStringLiteral("Finalist 1"));
     }
 };
 

@@ -7,14 +7,11 @@
 #include <QPushButton>
 #include <QTest>
 
-#include "finals/tests/finals_session_rig.h"
+#include "finals_screen_rig.h"
 #include "tests/support/test_runner.h"
 
 using namespace tarvex::finals;
-using tarvex::finals::test::FinalsFixture;
-using tarvex::finals::test::ManualFinalsClock;
-using tarvex::finals::test::RangeRecord;
-using tarvex::finals::test::SessionRig;
+using tarvex::finals::test::FinalsScreenRig;
 
 namespace
 {
@@ -38,44 +35,17 @@ class tst_FinalsDialogs : public QObject
     Q_OBJECT
 
 private:
-    std::unique_ptr<FinalsFixture> m_fx;
-    std::shared_ptr<ManualFinalsClock> m_clock;
-    RangeRecord m_range;
-    std::unique_ptr<SessionRig> m_rig;
-    std::unique_ptr<QWidget> m_window;
-
-    // Series 1 shot by everyone but, when short, lane 5 with four shots.
-    void shootSeriesOne(bool laneFiveShort)
-    {
-        QCOMPARE(m_rig->start(), QString());
-        m_rig->service->sendFinalsCommand(FinalsCommand::beginShooting);
-        for (int i = 0; i < 5; ++i) {
-            for (int lane = 1; lane <= 8; ++lane) {
-                if (!laneFiveShort || lane != 5 || i < 4) {
-                    m_rig->shot(lane, 9.5 + lane / 10.0);
-                }
-            }
-        }
-    }
+    std::unique_ptr<FinalsScreenRig> m_screens;
 
 private Q_SLOTS:
     void init()
     {
-        m_fx = std::make_unique<FinalsFixture>();
-        m_fx->final(FinalsStatus::setup, 8);
-        m_clock = std::make_shared<ManualFinalsClock>();
-        m_range = RangeRecord();
-        m_rig = std::make_unique<SessionRig>(*m_fx, m_clock, m_range);
-        m_window = std::make_unique<QWidget>();
-        m_window->resize(900, 700);
-        m_window->show();
+        m_screens = std::make_unique<FinalsScreenRig>(QSize(900, 700), 8, false);
     }
 
     void cleanup()
     {
-        m_window.reset();
-        m_rig.reset();
-        m_fx.reset();
+        m_screens.reset();
     }
 
     void timeExpiredDialogExtendsOrCloses_data()
@@ -88,11 +58,11 @@ private Q_SLOTS:
     void timeExpiredDialogExtendsOrCloses()
     {
         QFETCH(bool, extend);
-        shootSeriesOne(true);
-        m_clock->advance(250);
-        FinalsSessionService& s = *m_rig->service;
+        m_screens->shootSeriesOne(true);
+        m_screens->clock->advance(250);
+        FinalsSessionService& s = *m_screens->rig->service;
         QVERIFY(s.expiryNotice());
-        tarvex::shell::ModalOverlay* overlay = TimeExpiredDialog::open(m_window.get(), s, *s.expiryNotice());
+        tarvex::shell::ModalOverlay* overlay = TimeExpiredDialog::open(m_screens->window.get(), s, *s.expiryNotice());
         QCOMPARE(dialogChild<QLabel>(overlay, "timeExpiredTitle")->text(),
             QStringLiteral("TIME EXPIRED — Series 1"));
         QCOMPARE(dialogChild<QLabel>(overlay, "timeExpiredText")->text(),
@@ -116,10 +86,10 @@ private Q_SLOTS:
 
     void confirmationDialogCorrectsAndConfirms()
     {
-        shootSeriesOne(false);
-        FinalsSessionService& s = *m_rig->service;
+        m_screens->shootSeriesOne(false);
+        FinalsSessionService& s = *m_screens->rig->service;
         QVERIFY(s.pendingReview());
-        tarvex::shell::ModalOverlay* overlay = WindowConfirmDialog::open(m_window.get(), s);
+        tarvex::shell::ModalOverlay* overlay = WindowConfirmDialog::open(m_screens->window.get(), s);
         QCOMPARE(dialogChild<QLabel>(overlay, "confirmTitle")->text(),
             QStringLiteral("Confirm Series 1 — review shots"));
         QWidget* row2 = dialogChild<QWidget>(overlay, "reviewRow2");
@@ -130,7 +100,7 @@ private Q_SLOTS:
 
         QTest::mouseClick(row2->findChild<QPushButton*>(QStringLiteral("correctShot")), Qt::LeftButton);
         tarvex::shell::ModalOverlay* correction = nullptr;
-        for (auto* each : m_window->findChildren<tarvex::shell::ModalOverlay*>()) {
+        for (auto* each : m_screens->window->findChildren<tarvex::shell::ModalOverlay*>()) {
             if (qobject_cast<ShotCorrectionDialog*>(each->content()) && !each->isFinished()) {
                 correction = each;
             }
@@ -159,9 +129,9 @@ private Q_SLOTS:
 
     void crossFirePickerOffersTheOtherFinalists()
     {
-        shootSeriesOne(false);
-        FinalsSessionService& s = *m_rig->service;
-        tarvex::shell::ModalOverlay* overlay = WindowConfirmDialog::open(m_window.get(), s);
+        m_screens->shootSeriesOne(false);
+        FinalsSessionService& s = *m_screens->rig->service;
+        tarvex::shell::ModalOverlay* overlay = WindowConfirmDialog::open(m_screens->window.get(), s);
         auto* dialog = qobject_cast<WindowConfirmDialog*>(overlay->content());
         tarvex::shell::ModalOverlay* picker = dialog->openCrossFirePicker(4);
         QCOMPARE(dialogChild<QLabel>(picker, "crossFireTitle")->text(),
@@ -179,7 +149,7 @@ private Q_SLOTS:
     void lateShotDialogNamesTheShot()
     {
         LateShotNotice notice { 5, 9.8, 0 };
-        tarvex::shell::ModalOverlay* overlay = LateShotDialog::open(m_window.get(), notice);
+        tarvex::shell::ModalOverlay* overlay = LateShotDialog::open(m_screens->window.get(), notice);
         QCOMPARE(
             dialogChild<QLabel>(overlay, "lateShotTitle")->text(), QStringLiteral("LATE SHOT — AFTER STOP"));
         QCOMPARE(dialogChild<QLabel>(overlay, "lateShotText")->text(),

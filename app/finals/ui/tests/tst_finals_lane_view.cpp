@@ -13,6 +13,7 @@
 #include <QCoroTimer>
 #include <QToolButton>
 
+#include "finals_screen_rig.h"
 #include "range/controller/tests/controller_fixture.h"
 #include "tests/support/event_loop.h"
 #include "console_palette.h"
@@ -28,6 +29,7 @@ using tarvex::finals::FinalsLaneShot;
 using tarvex::finals::FinalsLaneView;
 using tarvex::finals::FinalsLaneViewInputs;
 using tarvex::finals::LaneViewMode;
+using tarvex::finals::test::sighterShot;
 
 FinalsLaneShot laneShot(double s, double x, double y, bool dnf = false)
 {
@@ -36,17 +38,6 @@ FinalsLaneShot laneShot(double s, double x, double y, bool dnf = false)
     shot.x = x;
     shot.y = y;
     shot.d = dnf;
-    return shot;
-}
-
-tarvex::training::Shot sighter(double score, double x, double y)
-{
-    tarvex::training::Shot shot;
-    shot.decimalScore = score;
-    shot.score = int(score);
-    shot.x = x;
-    shot.y = y;
-    shot.type = tarvex::training::ShotType::sighting;
     return shot;
 }
 
@@ -78,7 +69,7 @@ FinalsLaneViewInputs seriesTwo()
     in.windowRunning = true;
     in.shownShots = in.finalist.shots.mid(5);
     in.hiddenEarlier = 5;
-    in.sightingShots = { sighter(9.8, 1.0, 1.0), sighter(10.2, -0.5, 0.3) };
+    in.sightingShots = { sighterShot(9.8, 1.0, 1.0), sighterShot(10.2, -0.5, 0.3) };
     return in;
 }
 

@@ -11,15 +11,12 @@
 #include <QTest>
 #include <QToolButton>
 
-#include "finals/tests/finals_session_rig.h"
+#include "finals_screen_rig.h"
 #include "tests/support/test_runner.h"
 
 using namespace tarvex;
 using namespace tarvex::finals;
-using tarvex::finals::test::FinalsFixture;
-using tarvex::finals::test::ManualFinalsClock;
-using tarvex::finals::test::RangeRecord;
-using tarvex::finals::test::SessionRig;
+using tarvex::finals::test::FinalsScreenRig;
 
 namespace
 {
@@ -65,44 +62,34 @@ class tst_FinalsListScreen : public QObject
     Q_OBJECT
 
 private:
-    std::unique_ptr<FinalsFixture> m_fx;
-    RangeRecord m_range;
-    std::unique_ptr<SessionRig> m_rig;
-    std::unique_ptr<QWidget> m_window;
-    shell::Navigator* m_nav = nullptr;
+    std::unique_ptr<FinalsScreenRig> m_screens;
     HandedOn m_handed;
     QList<int> m_connected;
 
     FinalsListScreen* openList()
     {
         FinalsListServices services;
-        services.repository = std::shared_ptr<FinalsRepository>(m_fx->repo.get(), [](FinalsRepository*) {});
+        services.repository = std::shared_ptr<FinalsRepository>(m_screens->fx->repo.get(), [](FinalsRepository*) {});
         services.session
-            = std::shared_ptr<FinalsSessionService>(m_rig->service.get(), [](FinalsSessionService*) {});
+            = std::shared_ptr<FinalsSessionService>(m_screens->rig->service.get(), [](FinalsSessionService*) {});
         services.connectedLanes = [this] { return m_connected; };
         competition::Competition competition;
         competition.id = QStringLiteral("c1");
         competition.name = QStringLiteral("Spring Open");
-        m_nav->push(new QWidget);
+        m_screens->nav->push(new QWidget);
         auto* screen = new FinalsListScreen(services, competition);
-        m_nav->push(screen);
+        m_screens->nav->push(screen);
         if (!tarvex::test::waitUntil([screen] { return !screen->isLoading(); })) {
             return nullptr;
         }
         return screen;
     }
 
-    QString snackText() const
-    {
-        auto* messenger = shell::SnackBarMessenger::of(m_window.get());
-        return messenger && messenger->isShowing() ? messenger->currentText() : QString();
-    }
-
     void answerDialog(const char* name)
     {
         QAbstractButton* button = nullptr;
         tarvex::test::waitUntil([&] {
-            auto* overlay = m_window->findChild<shell::ModalOverlay*>();
+            auto* overlay = m_screens->window->findChild<shell::ModalOverlay*>();
             button = overlay ? overlay->findChild<QAbstractButton*>(QString::fromLatin1(name)) : nullptr;
             return button != nullptr && button->isVisible();
         });
@@ -112,21 +99,14 @@ private:
 
     void setStatus(const QString& id, FinalsStatus status, bool locked)
     {
-        m_fx->db->execute(QStringLiteral("UPDATE finals SET status = ?, isLocked = ? WHERE id = ?"),
+        m_screens->fx->db->execute(QStringLiteral("UPDATE finals SET status = ?, isLocked = ? WHERE id = ?"),
             { storedName(status).toStdString(), locked ? 1 : 0, id.toStdString() });
     }
 
 private Q_SLOTS:
     void init()
     {
-        m_fx = std::make_unique<FinalsFixture>();
-        m_range = RangeRecord();
-        m_rig = std::make_unique<SessionRig>(*m_fx, std::make_shared<ManualFinalsClock>(), m_range);
-        m_window = std::make_unique<QWidget>();
-        m_window->resize(1280, 800);
-        m_nav = new shell::Navigator(m_window.get());
-        m_nav->resize(1280, 800);
-        m_window->show();
+        m_screens = std::make_unique<FinalsScreenRig>(QSize(1280, 800), 0);
         m_handed = HandedOn();
         m_connected = { 1, 2, 3, 4, 5, 6, 7, 8 };
         FinalsScreens& screens = finalsScreens();
@@ -154,9 +134,7 @@ private Q_SLOTS:
     void cleanup()
     {
         finalsScreens() = FinalsScreens();
-        m_window.reset();
-        m_rig.reset();
-        m_fx.reset();
+        m_screens.reset();
     }
 
     void cardsShowTheStatusAndTheMenu_data()
@@ -185,7 +163,7 @@ private Q_SLOTS:
         QFETCH(bool, locked);
         QFETCH(QString, line);
         QFETCH(QStringList, menu);
-        m_fx->final(static_cast<FinalsStatus>(status));
+        m_screens->fx->final(static_cast<FinalsStatus>(status));
         setStatus(QStringLiteral("f1"), static_cast<FinalsStatus>(status), locked);
         FinalsListScreen* screen = openList();
         QVERIFY(screen);
@@ -202,8 +180,8 @@ private Q_SLOTS:
 
     void theCardShowsTheFinalCreatedFirst()
     {
-        m_fx->final(FinalsStatus::complete, 2, QStringLiteral("f1"));
-        m_fx->final(FinalsStatus::setup, 2, QStringLiteral("f2"));
+        m_screens->fx->final(FinalsStatus::complete, 2, QStringLiteral("f1"));
+        m_screens->fx->final(FinalsStatus::setup, 2, QStringLiteral("f2"));
         FinalsListScreen* screen = openList();
         QVERIFY(screen);
         QCOMPARE(screen->finalFor(training::EventType::airRifle10m)->id, QStringLiteral("f1"));
@@ -214,7 +192,7 @@ private Q_SLOTS:
     {
         FinalsListScreen* screen = openList();
         QVERIFY(screen);
-        m_handed.setupAnswer = m_fx->final(FinalsStatus::setup, 3);
+        m_handed.setupAnswer = m_screens->fx->final(FinalsStatus::setup, 3);
         QTest::mouseClick(screen->findChild<QWidget*>(QStringLiteral("finalCard_airRifle10m"))
                               ->findChild<QPushButton*>(QStringLiteral("createButton")),
             Qt::LeftButton);
@@ -222,7 +200,7 @@ private Q_SLOTS:
         QCOMPARE(m_handed.calls,
             (QStringList {
                 QStringLiteral("setup c1 airRifle10m -"), QStringLiteral("live 10m Air Rifle Final") }));
-        QVERIFY(m_rig->service->isLoaded());
+        QVERIFY(m_screens->rig->service->isLoaded());
         QVERIFY(tarvex::test::waitUntil([screen] {
             return cardLabel(screen, "airRifle10m", "cardStatus")->text()
                 == QStringLiteral("Status: running");
@@ -241,7 +219,7 @@ private Q_SLOTS:
         QFETCH(bool, started);
         m_connected = { 1 };
         m_handed.connectAnswer = started;
-        m_fx->final(FinalsStatus::setup, 3);
+        m_screens->fx->final(FinalsStatus::setup, 3);
         FinalsListScreen* screen = openList();
         QVERIFY(screen);
         m_handed.setupAnswer = screen->finalFor(training::EventType::airRifle10m);
@@ -254,13 +232,13 @@ private Q_SLOTS:
             expected << QStringLiteral("live 10m Air Rifle Final");
         }
         QCOMPARE(m_handed.calls, expected);
-        QCOMPARE(m_rig->service->isLoaded(), started);
+        QCOMPARE(m_screens->rig->service->isLoaded(), started);
     }
 
     void aFinalLoadedInTheSessionOpensItsLiveControlDirectly()
     {
-        m_fx->final(FinalsStatus::setup, 3);
-        QCOMPARE(m_rig->start(), QString());
+        m_screens->fx->final(FinalsStatus::setup, 3);
+        QCOMPARE(m_screens->rig->start(), QString());
         m_connected.clear();
         FinalsListScreen* screen = openList();
         QVERIFY(screen);
@@ -284,44 +262,44 @@ private Q_SLOTS:
     {
         QFETCH(bool, savedState);
         QFETCH(QString, message);
-        m_fx->final(FinalsStatus::setup, 3);
+        m_screens->fx->final(FinalsStatus::setup, 3);
         if (savedState) {
-            QCOMPARE(m_rig->start(), QString());
-            m_rig->service->sendFinalsCommand(FinalsCommand::beginShooting);
+            QCOMPARE(m_screens->rig->start(), QString());
+            m_screens->rig->service->sendFinalsCommand(FinalsCommand::beginShooting);
             tarvex::test::spinFor(50);
-            m_rig->service->closeFinal();
-            m_range.live.clear();
+            m_screens->rig->service->closeFinal();
+            m_screens->range.live.clear();
         } else {
             setStatus(QStringLiteral("f1"), FinalsStatus::paused, false);
         }
         FinalsListScreen* screen = openList();
         QVERIFY(screen);
         screen->open(*screen->finalFor(training::EventType::airRifle10m));
-        QVERIFY(tarvex::test::waitUntil([&] { return snackText() == message; }));
+        QVERIFY(tarvex::test::waitUntil([&] { return m_screens->snackText() == message; }));
         QVERIFY(m_handed.calls.isEmpty());
-        QVERIFY(!m_rig->service->isLoaded());
+        QVERIFY(!m_screens->rig->service->isLoaded());
     }
 
     void lockAndUnlockFromTheMenu()
     {
-        m_fx->final(FinalsStatus::complete);
+        m_screens->fx->final(FinalsStatus::complete);
         FinalsListScreen* screen = openList();
         QVERIFY(screen);
         cardMenuAction(screen, "airRifle10m", "lock")->trigger();
         QVERIFY(tarvex::test::waitUntil(
-            [this] { return snackText() == QStringLiteral("Final locked \U0001F512"); }));
+            [this] { return m_screens->snackText() == QStringLiteral("Final locked \U0001F512"); }));
         QCOMPARE(cardLabel(screen, "airRifle10m", "cardStatus")->text(),
             QStringLiteral("Status: complete  ·  \U0001F512 Locked"));
         QCOMPARE(cardMenu(screen, "airRifle10m"), (QStringList { "pdf", "detailed_pdf", "unlock" }));
         cardMenuAction(screen, "airRifle10m", "unlock")->trigger();
-        QVERIFY(tarvex::test::waitUntil([this] { return snackText() == QStringLiteral("Final unlocked"); }));
+        QVERIFY(tarvex::test::waitUntil([this] { return m_screens->snackText() == QStringLiteral("Final unlocked"); }));
         QCOMPARE(cardMenu(screen, "airRifle10m"), (QStringList { "pdf", "detailed_pdf", "lock", "delete" }));
     }
 
     void deletingTheLoadedFinalClosesItInTheSessionFirst()
     {
-        m_fx->final(FinalsStatus::setup, 3);
-        QCOMPARE(m_rig->start(), QString());
+        m_screens->fx->final(FinalsStatus::setup, 3);
+        QCOMPARE(m_screens->rig->start(), QString());
         FinalsListScreen* screen = openList();
         QVERIFY(screen);
         cardMenuAction(screen, "airRifle10m", "delete")->trigger();
@@ -329,9 +307,9 @@ private Q_SLOTS:
         QVERIFY(tarvex::test::waitUntil([screen] {
             return cardLabel(screen, "airRifle10m", "cardStatus")->text() == QStringLiteral("Not created");
         }));
-        QVERIFY(!m_rig->service->isLoaded());
-        QVERIFY(!m_fx->await(m_fx->repo->getFinal(QStringLiteral("f1"))).has_value());
-        QVERIFY(m_fx->await(m_fx->repo->getFinalsEntries(QStringLiteral("f1"))).isEmpty());
+        QVERIFY(!m_screens->rig->service->isLoaded());
+        QVERIFY(!m_screens->fx->await(m_screens->fx->repo->getFinal(QStringLiteral("f1"))).has_value());
+        QVERIFY(m_screens->fx->await(m_screens->fx->repo->getFinalsEntries(QStringLiteral("f1"))).isEmpty());
     }
 
     void cancelledOrLockedDeletesKeepTheFinal_data()
@@ -346,7 +324,7 @@ private Q_SLOTS:
     {
         QFETCH(bool, lockedMeanwhile);
         QFETCH(QString, message);
-        m_fx->final(FinalsStatus::complete);
+        m_screens->fx->final(FinalsStatus::complete);
         FinalsListScreen* screen = openList();
         QVERIFY(screen);
         if (lockedMeanwhile) {
@@ -355,11 +333,11 @@ private Q_SLOTS:
         cardMenuAction(screen, "airRifle10m", "delete")->trigger();
         answerDialog(lockedMeanwhile ? "confirmYes" : "confirmNo");
         if (!message.isEmpty()) {
-            QVERIFY(tarvex::test::waitUntil([&] { return snackText() == message; }));
+            QVERIFY(tarvex::test::waitUntil([&] { return m_screens->snackText() == message; }));
         } else {
             tarvex::test::spinFor(50);
         }
-        QVERIFY(m_fx->await(m_fx->repo->getFinal(QStringLiteral("f1"))).has_value());
+        QVERIFY(m_screens->fx->await(m_screens->fx->repo->getFinal(QStringLiteral("f1"))).has_value());
     }
 };
 

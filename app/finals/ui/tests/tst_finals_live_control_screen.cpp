@@ -22,7 +22,7 @@
 #include <QTest>
 #include <QToolButton>
 
-#include "finals/tests/finals_session_rig.h"
+#include "finals_screen_rig.h"
 #include "finals_ui_test_types.h"
 #include "range/controller/tests/controller_fixture.h"
 #include "tests/support/overlay_lookup.h"
@@ -30,10 +30,7 @@
 
 using namespace tarvex;
 using namespace tarvex::finals;
-using tarvex::finals::test::FinalsFixture;
-using tarvex::finals::test::ManualFinalsClock;
-using tarvex::finals::test::RangeRecord;
-using tarvex::finals::test::SessionRig;
+using tarvex::finals::test::FinalsScreenRig;
 
 namespace
 {
@@ -58,14 +55,9 @@ class tst_FinalsLiveControlScreen : public QObject
     Q_OBJECT
 
 private:
-    std::unique_ptr<FinalsFixture> m_fx;
-    std::shared_ptr<ManualFinalsClock> m_clock;
-    RangeRecord m_range;
-    std::unique_ptr<SessionRig> m_rig;
+    std::unique_ptr<FinalsScreenRig> m_screens;
     std::unique_ptr<range::test::ControllerFixture> m_controller;
     std::shared_ptr<shell::AppSettingsRepository> m_settings;
-    std::unique_ptr<QWidget> m_window;
-    shell::Navigator* m_nav = nullptr;
     QWidget* m_below = nullptr;
     QMap<int, int> m_recovered;
     int m_leaves = 0;
@@ -73,7 +65,7 @@ private:
     FinalsLiveControlScreen* open(bool withController = true)
     {
         FinalsLiveControlServices services;
-        services.session = std::shared_ptr<FinalsSessionService>(m_rig->service.get(), [](auto*) {});
+        services.session = std::shared_ptr<FinalsSessionService>(m_screens->rig->service.get(), [](auto*) {});
         if (withController) {
             services.controller
                 = std::shared_ptr<range::ControllerService>(m_controller->controller.get(), [](auto*) {});
@@ -85,7 +77,7 @@ private:
             co_return;
         };
         auto* screen = new FinalsLiveControlScreen(services, QStringLiteral("10m Air Rifle Final"));
-        m_nav->push(screen);
+        m_screens->nav->push(screen);
         tarvex::test::spinFor(10);
         return screen;
     }
@@ -103,25 +95,6 @@ private:
         return screen->titleBar()->findChild<QToolButton*>(QString::fromLatin1(name));
     }
 
-    QString snackText() const
-    {
-        auto* messenger = shell::SnackBarMessenger::of(m_window.get());
-        return messenger && messenger->isShowing() ? messenger->currentText() : QString();
-    }
-
-    void shootSeriesOne(bool laneFiveShort)
-    {
-        QCOMPARE(m_rig->start(), QString());
-        m_rig->service->sendFinalsCommand(FinalsCommand::beginShooting);
-        for (int i = 0; i < 5; ++i) {
-            for (int lane = 1; lane <= 8; ++lane) {
-                if (!laneFiveShort || lane != 5 || i < 4) {
-                    m_rig->shot(lane, 9.5 + lane / 10.0);
-                }
-            }
-        }
-    }
-
     shell::AppSettings storedSettings()
     {
         return *storage::test::run(m_settings->loadAppSettings())->value;
@@ -130,31 +103,23 @@ private:
 private Q_SLOTS:
     void init()
     {
-        m_fx = std::make_unique<FinalsFixture>();
-        m_fx->final(FinalsStatus::setup, 8);
-        m_clock = std::make_shared<ManualFinalsClock>();
-        m_range = RangeRecord();
-        m_rig = std::make_unique<SessionRig>(*m_fx, m_clock, m_range);
+        m_screens = std::make_unique<FinalsScreenRig>(QSize(1600, 900));
         m_controller = std::make_unique<range::test::ControllerFixture>();
-        m_settings = std::make_shared<shell::AppSettingsRepository>(*m_fx->helper);
-        m_window = std::make_unique<QWidget>();
-        m_window->resize(1600, 900);
-        m_nav = new shell::Navigator(m_window.get());
-        m_nav->resize(1600, 900);
-        m_window->show();
+        m_settings = std::make_shared<shell::AppSettingsRepository>(*m_screens->fx->helper);
         m_below = new QWidget;
-        m_nav->push(m_below);
+        m_screens->nav->push(m_below);
         m_recovered.clear();
         m_leaves = 0;
     }
 
     void cleanup()
     {
-        m_window.reset();
-        m_rig.reset();
+        // The screens let go of the controller and the settings before the database goes.
+        m_screens->window.reset();
+        m_screens->rig.reset();
         m_controller.reset();
         m_settings.reset();
-        m_fx.reset();
+        m_screens.reset();
         shell::setFinalsLdStandingsEnabled(true);
         shell::setFinalsChampionHoldSeconds(6);
     }
@@ -168,13 +133,13 @@ private Q_SLOTS:
         QVERIFY(!screen->findChild<QWidget*>(QStringLiteral("announcementStyleSelector"))->isVisible());
         // Without a controller the bar has only the style selector.
         QVERIFY(!item(screen, "testLed"));
-        QCOMPARE(m_rig->start(), QString());
+        QCOMPARE(m_screens->rig->start(), QString());
         QVERIFY(screen->console() && screen->console()->isVisible());
         QVERIFY(screen->findChild<QWidget*>(QStringLiteral("announcementStyleSelector"))->isVisible());
         FinalsConsole* console = screen->console();
-        m_rig->service->closeFinal();
+        m_screens->rig->service->closeFinal();
         QVERIFY(none->isVisible());
-        QCOMPARE(m_rig->start(), QString());
+        QCOMPARE(m_screens->rig->start(), QString());
         QCOMPARE(screen->console(), console);
     }
 
@@ -197,15 +162,15 @@ private Q_SLOTS:
         QToolButton* add = item(screen, "addTime");
         QVERIFY(!add->isEnabled());
         QCOMPARE(add->toolTip(), QStringLiteral("No window is open"));
-        shootSeriesOne(true);
+        m_screens->shootSeriesOne(true);
         QVERIFY(add->isEnabled());
-        m_rig->service->sendFinalsCommand(FinalsCommand::pause);
+        m_screens->rig->service->sendFinalsCommand(FinalsCommand::pause);
         QVERIFY(!add->isEnabled());
-        m_rig->service->sendFinalsCommand(FinalsCommand::resume);
-        m_clock->advance(250);
-        QVERIFY(m_rig->service->awaitingExpiryDecision());
-        QVERIFY(m_rig->service->engine()->state().armedLanes.isEmpty()
-            || m_rig->service->awaitingExpiryDecision());
+        m_screens->rig->service->sendFinalsCommand(FinalsCommand::resume);
+        m_screens->clock->advance(250);
+        QVERIFY(m_screens->rig->service->awaitingExpiryDecision());
+        QVERIFY(m_screens->rig->service->engine()->state().armedLanes.isEmpty()
+            || m_screens->rig->service->awaitingExpiryDecision());
         QVERIFY(add->isEnabled());
         QCOMPARE(add->toolTip(), QStringLiteral("Add time to the window"));
     }
@@ -229,11 +194,11 @@ private Q_SLOTS:
         QFETCH(bool, cancel);
         QFETCH(int, added);
         FinalsLiveControlScreen* screen = open();
-        QCOMPARE(m_rig->start(), QString());
-        m_rig->service->sendFinalsCommand(FinalsCommand::beginShooting);
-        const int before = m_rig->service->countdownRemaining();
+        QCOMPARE(m_screens->rig->start(), QString());
+        m_screens->rig->service->sendFinalsCommand(FinalsCommand::beginShooting);
+        const int before = m_screens->rig->service->countdownRemaining();
         QTest::mouseClick(item(screen, "addTime"), Qt::LeftButton);
-        QWidget* dialog = tarvex::test::shownOverlayContent(*m_window, QStringLiteral("addTimeDialog"));
+        QWidget* dialog = tarvex::test::shownOverlayContent(*m_screens->window, QStringLiteral("addTimeDialog"));
         QVERIFY(dialog);
         auto* field = dialog->findChild<QLineEdit*>(QStringLiteral("secondsToAdd"));
         QCOMPARE(field->text(), QStringLiteral("50"));
@@ -242,7 +207,7 @@ private Q_SLOTS:
                                                                     : QStringLiteral("addTimeConfirm")),
             Qt::LeftButton);
         tarvex::test::spinFor(20);
-        QCOMPARE(m_rig->service->countdownRemaining(), before + added);
+        QCOMPARE(m_screens->rig->service->countdownRemaining(), before + added);
     }
 
     void toolLanePrefersConnectedFinalists_data()
@@ -291,11 +256,11 @@ private Q_SLOTS:
         QFETCH(QString, snack);
         QFETCH(int, total);
         m_recovered = recovered;
-        QCOMPARE(m_rig->start(), QString());
+        QCOMPARE(m_screens->rig->start(), QString());
         connectLanes({ 3, 5, 11 });
         FinalsLiveControlScreen* screen = open();
         QTest::mouseClick(item(screen, "shotSync"), Qt::LeftButton);
-        QVERIFY(tarvex::test::waitUntil([&] { return snackText() == snack; }));
+        QVERIFY(tarvex::test::waitUntil([&] { return m_screens->snackText() == snack; }));
         const QList<range::OpsEvent> events = m_controller->opsLog.allOpsEvents();
         QVERIFY(!events.isEmpty());
         const range::OpsEvent& event = events.last();
@@ -310,31 +275,31 @@ private Q_SLOTS:
     void promptsOpenOncePerNotice()
     {
         FinalsLiveControlScreen* screen = open();
-        shootSeriesOne(true);
-        m_clock->advance(250);
-        QVERIFY(tarvex::test::waitUntil([&] { return shownDialogs<TimeExpiredDialog>(*m_window).size() == 1; }));
+        m_screens->shootSeriesOne(true);
+        m_screens->clock->advance(250);
+        QVERIFY(tarvex::test::waitUntil([&] { return shownDialogs<TimeExpiredDialog>(*m_screens->window).size() == 1; }));
         // Another word of the same decision brings no second dialog.
-        Q_EMIT m_rig->service->expiryNoticeChanged();
+        Q_EMIT m_screens->rig->service->expiryNoticeChanged();
         tarvex::test::spinFor(20);
-        QCOMPARE(shownDialogs<TimeExpiredDialog>(*m_window).size(), 1);
+        QCOMPARE(shownDialogs<TimeExpiredDialog>(*m_screens->window).size(), 1);
         QTest::mouseClick(screen->watchers()->expiryDialog()->findChild<QAbstractButton*>(
                               QStringLiteral("closeWithDnf")),
             Qt::LeftButton);
-        QVERIFY(tarvex::test::waitUntil([&] { return shownDialogs<WindowConfirmDialog>(*m_window).size() == 1; }));
+        QVERIFY(tarvex::test::waitUntil([&] { return shownDialogs<WindowConfirmDialog>(*m_screens->window).size() == 1; }));
         QVERIFY(!screen->watchers()->confirmDialog()->isBarrierDismissible());
-        QVERIFY(shownDialogs<TimeExpiredDialog>(*m_window).isEmpty());
-        Q_EMIT m_rig->service->pendingReviewChanged();
+        QVERIFY(shownDialogs<TimeExpiredDialog>(*m_screens->window).isEmpty());
+        Q_EMIT m_screens->rig->service->pendingReviewChanged();
         tarvex::test::spinFor(20);
-        QCOMPARE(shownDialogs<WindowConfirmDialog>(*m_window).size(), 1);
+        QCOMPARE(shownDialogs<WindowConfirmDialog>(*m_screens->window).size(), 1);
         // Two late shots are two reports.
-        m_rig->shot(5, 9.8, true);
-        m_rig->shot(6, 10.2, true);
-        QCOMPARE(shownDialogs<LateShotDialog>(*m_window).size(), 2);
-        QCOMPARE(shownDialogs<WindowConfirmDialog>(*m_window).size(), 1);
+        m_screens->rig->shot(5, 9.8, true);
+        m_screens->rig->shot(6, 10.2, true);
+        QCOMPARE(shownDialogs<LateShotDialog>(*m_screens->window).size(), 2);
+        QCOMPARE(shownDialogs<WindowConfirmDialog>(*m_screens->window).size(), 1);
         QTest::mouseClick(screen->watchers()->confirmDialog()->findChild<QAbstractButton*>(
                               QStringLiteral("confirmAndContinue")),
             Qt::LeftButton);
-        QVERIFY(tarvex::test::waitUntil([&] { return shownDialogs<WindowConfirmDialog>(*m_window).isEmpty(); }));
+        QVERIFY(tarvex::test::waitUntil([&] { return shownDialogs<WindowConfirmDialog>(*m_screens->window).isEmpty(); }));
     }
 
     // One review card at a time, and none while another screen holds the queue's one-dialog flag.
@@ -350,30 +315,30 @@ private Q_SLOTS:
         QVERIFY(!screen->watchers()->zeroReviewShown());
         queue.releaseReviewPrompt();
         queue.hold(4, zero, Json::object(), false);
-        QVERIFY(tarvex::test::waitUntil([&] { return shownDialogs<range::ZeroReviewCard>(*m_window).size() == 1; }));
+        QVERIFY(tarvex::test::waitUntil([&] { return shownDialogs<range::ZeroReviewCard>(*m_screens->window).size() == 1; }));
         QVERIFY(queue.reviewPromptClaimed());
         queue.hold(5, zero, Json::object(), false);
         tarvex::test::spinFor(30);
-        QCOMPARE(shownDialogs<range::ZeroReviewCard>(*m_window).size(), 1);
+        QCOMPARE(shownDialogs<range::ZeroReviewCard>(*m_screens->window).size(), 1);
     }
 
     void addTimeClosesTheExpiryPrompt()
     {
         FinalsLiveControlScreen* screen = open();
-        shootSeriesOne(true);
-        m_clock->advance(250);
-        QVERIFY(tarvex::test::waitUntil([&] { return shownDialogs<TimeExpiredDialog>(*m_window).size() == 1; }));
+        m_screens->shootSeriesOne(true);
+        m_screens->clock->advance(250);
+        QVERIFY(tarvex::test::waitUntil([&] { return shownDialogs<TimeExpiredDialog>(*m_screens->window).size() == 1; }));
         QTest::mouseClick(item(screen, "addTime"), Qt::LeftButton);
-        QWidget* dialog = tarvex::test::shownOverlayContent(*m_window, QStringLiteral("addTimeDialog"));
+        QWidget* dialog = tarvex::test::shownOverlayContent(*m_screens->window, QStringLiteral("addTimeDialog"));
         QVERIFY(dialog);
         QTest::mouseClick(dialog->findChild<QAbstractButton*>(QStringLiteral("addTimeConfirm")), Qt::LeftButton);
-        QVERIFY(tarvex::test::waitUntil([&] { return shownDialogs<TimeExpiredDialog>(*m_window).isEmpty(); }));
-        QCOMPARE(m_rig->service->countdownRemaining(), 50);
+        QVERIFY(tarvex::test::waitUntil([&] { return shownDialogs<TimeExpiredDialog>(*m_screens->window).isEmpty(); }));
+        QCOMPARE(m_screens->rig->service->countdownRemaining(), 50);
     }
 
     void switchesFlipAndAreStored()
     {
-        QCOMPARE(m_rig->start(), QString());
+        QCOMPARE(m_screens->rig->start(), QString());
         storage::test::run(m_settings->loadAppSettings());
         FinalsLiveControlScreen* screen = open();
         QVERIFY(screen->perWindowConfirm());
@@ -383,7 +348,7 @@ private Q_SLOTS:
         QCOMPARE(item(screen, "zoomSwitch")->toolTip(), QStringLiteral("Manual Zoom (1.0x)"));
 
         QTest::mouseClick(item(screen, "perWindowConfirm"), Qt::LeftButton);
-        QVERIFY(!m_rig->service->confirmGateEnabled());
+        QVERIFY(!m_screens->rig->service->confirmGateEnabled());
         QCOMPARE(item(screen, "perWindowConfirm")->toolTip(), QStringLiteral("Per-window confirm: OFF"));
 
         auto* ld = screen->titleBar()->findChild<LdStandingsSwitch*>();
@@ -448,29 +413,29 @@ private Q_SLOTS:
         QFETCH(int, stage);
         QFETCH(bool, leavesRange);
         if (stage > 0) {
-            QCOMPARE(m_rig->start(), QString());
-            m_rig->service->sendFinalsCommand(FinalsCommand::beginShooting);
+            QCOMPARE(m_screens->rig->start(), QString());
+            m_screens->rig->service->sendFinalsCommand(FinalsCommand::beginShooting);
         }
         if (stage == 2) {
-            m_rig->service->sendFinalsCommand(FinalsCommand::pause);
-            m_rig->service->sendFinalsCommand(FinalsCommand::stop);
+            m_screens->rig->service->sendFinalsCommand(FinalsCommand::pause);
+            m_screens->rig->service->sendFinalsCommand(FinalsCommand::stop);
         } else if (stage == 3) {
-            m_rig->service->sendFinalsCommand(FinalsCommand::abort);
+            m_screens->rig->service->sendFinalsCommand(FinalsCommand::abort);
         }
         FinalsLiveControlScreen* screen = open();
         QTest::mouseClick(screen->titleBar()->backButton(), Qt::LeftButton);
         if (leavesRange) {
             QVERIFY(tarvex::test::waitUntil(
-                [&] { return qobject_cast<shell::RangeUseChooser*>(m_nav->top()) != nullptr; }));
-            QCOMPARE(m_nav->top()->findChild<QLabel*>(QStringLiteral("rangeUseQuestion"))->text(),
+                [&] { return qobject_cast<shell::RangeUseChooser*>(m_screens->nav->top()) != nullptr; }));
+            QCOMPARE(m_screens->nav->top()->findChild<QLabel*>(QStringLiteral("rangeUseQuestion"))->text(),
                 QStringLiteral("How do you want to use the range?"));
-            QCOMPARE(m_nav->depth(), 1);
+            QCOMPARE(m_screens->nav->depth(), 1);
             QCOMPARE(m_leaves, 1);
         } else {
-            QVERIFY(tarvex::test::waitUntil([&] { return m_nav->top() == m_below; }));
+            QVERIFY(tarvex::test::waitUntil([&] { return m_screens->nav->top() == m_below; }));
             QCOMPARE(m_leaves, 0);
-            QVERIFY(m_rig->service->isLoaded());
-            QVERIFY(!m_rig->service->engine()->state().armedLanes.isEmpty());
+            QVERIFY(m_screens->rig->service->isLoaded());
+            QVERIFY(!m_screens->rig->service->engine()->state().armedLanes.isEmpty());
         }
     }
 };

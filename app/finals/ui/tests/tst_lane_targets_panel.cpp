@@ -14,6 +14,7 @@
 #include <QToolButton>
 
 #include "finals/tests/finals_session_rig.h"
+#include "finals_screen_rig.h"
 #include "range/controller/tests/controller_fixture.h"
 #include "tests/support/event_loop.h"
 #include "console_palette.h"
@@ -88,12 +89,7 @@ QString pipText(const QList<PipMark>& marks)
 
 tarvex::training::Shot rangeSighter(double score, double x, double y)
 {
-    tarvex::training::Shot shot;
-    shot.decimalScore = score;
-    shot.score = int(score);
-    shot.x = x;
-    shot.y = y;
-    shot.type = tarvex::training::ShotType::sighting;
+    tarvex::training::Shot shot = tarvex::finals::test::sighterShot(score, x, y);
     shot.timestamp = QDateTime::fromMSecsSinceEpoch(1767261600000 + qint64(score * 1000));
     return shot;
 }

@@ -34,6 +34,7 @@
 #include "range/lane_tools/ui/replace_machine_dialog.h"
 #include "range/lane_tools/ui/session_complete_flow.h"
 #include "range/lane_tools/ui/squads_screen.h"
+#include "range/lane_tools/ui/zero_review_prompt.h"
 #include "range/lane_tools/ui/zero_review_views.h"
 #include "range/lanes/quick_start_all.h"
 #include "range/lanes/ui/quick_start_all_dialog.h"
@@ -972,53 +973,14 @@ QCoro::Task<> RangeDashboardScreen::runZeroReviewCard()
     if (!controller || !isShown() || m_presenter->reviewDialogOpen) {
         co_return;
     }
-    QPointer<ZeroReviewQueue> queue(&controller->zeroReview());
-    if (!queue->head() || !queue->claimReviewPrompt()) {
-        co_return;
-    }
     m_presenter->reviewDialogOpen = true;
-    QPointer<ControllerService> service(controller.get());
-    shell::ModalOverlay* overlay = players::openPlayerDialog(
-        window(),
-        [queue, service](shell::ModalOverlay* where) -> QWidget* {
-            ZeroReviewCard::Hooks hooks;
-            hooks.decide = [service](int lane, training::ZeroReviewAction decision) {
-                if (service) {
-                    service->resolveZeroReview(lane, decision);
-                }
-            };
-            hooks.shooterNameFor = [service](int lane) -> std::optional<QString> {
-                const LaneState* state = service ? service->lanes().lanePointer(lane) : nullptr;
-                if (state == nullptr || !state->shooter || state->shooter->name.isEmpty()) {
-                    return std::nullopt;
-                }
-                return state->shooter->name;
-            };
-            hooks.heldShotNumberFor = [service](int lane) -> std::optional<int> {
-                const Json review = service ? service->activeReview(lane) : Json();
-                if (!review.is_object() || !review.contains("shotNum")) {
-                    return std::nullopt;
-                }
-                return review["shotNum"].get<int>();
-            };
-            hooks.close = [where] { where->close(true); };
-            auto* card = new ZeroReviewCard(*queue, hooks);
-            card->setContentsMargins(16, 16, 16, 8);
-            return card;
-        },
-        false);
-    if (overlay != nullptr) {
-        co_await overlay->result();
-    }
-    if (queue) {
-        queue->releaseReviewPrompt();
-    }
+    const bool shown = co_await runZeroReviewPrompt(window(), *controller);
     if (!self) {
         co_return;
     }
     self->m_presenter->reviewDialogOpen = false;
     // A review that came while the card was closing gets its own card.
-    if (queue && queue->head()) {
+    if (shown && controller->zeroReview().head()) {
         self->runZeroReviewCard();
     }
 }

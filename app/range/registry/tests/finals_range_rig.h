@@ -141,24 +141,78 @@ inline QList<int> countingDown(int from, int to)
     return values;
 }
 
+// The application's services, the range's and its controller on the locator, the lane display
+// links on free ports; the finals run on the test's clock when one is given.
+inline std::shared_ptr<ControllerService> startRange(
+    shell::ServiceLocator& locator, const std::shared_ptr<finals::FinalsClock>& clock = nullptr)
+{
+    QCoro::waitFor(shell::runServiceLocator());
+    if (clock) {
+        locator.registerInstance<finals::FinalsClock>(clock);
+    }
+    WsServerSettings links;
+    links.port = 0;
+    links.discoveryPort = 0;
+    setDisplayLinkSettings(links);
+    registerRangeServices(locator);
+    return startControllerService(locator);
+}
+
+// The started range's display link once its server listens and its services are wired; none if
+// it does not get there.
+inline ControllerDisplayLink* wiredDisplayLink()
+{
+    ControllerDisplayLink* link = runningDisplayLink();
+    return link != nullptr && test::waitUntil([link] { return link->isWired(); }) ? link : nullptr;
+}
+
+// What a rig's set-up got to. Q_ASSERT is compiled out of these builds, so a set-up that did not
+// finish (a slow loaded machine) has to say so, or the test goes on over what is missing.
+struct RigSetup {
+    // False, with the step it stopped at, once a step failed; later steps are not recorded.
+    bool need(bool done, const char* step)
+    {
+        if (!done && ready) {
+            ready = false;
+            failure = QString::fromLatin1(step);
+        }
+        return done;
+    }
+
+    bool ready = true;
+    QString failure;
+};
+
+// A target on 127.0.0.(40 + lane) that keeps its shots, connected as the lane's.
+inline QCoro::Task<bool> connectTarget(ControllerService& controller, test::FakeTarget& target, int lane)
+{
+    if (!target.listen(0, QStringLiteral("127.0.0.%1").arg(40 + lane))) {
+        co_return false;
+    }
+    target.setIdentity(QStringLiteral("Lane %1").arg(lane, 2, 10, QLatin1Char('0')),
+        QStringLiteral("AA:BB:CC:00:00:%1").arg(lane, 2, 10, QLatin1Char('0')));
+    target.setLockMode(test::FakeTarget::LockMode::grant);
+    target.setBlackBoxMode();
+    target::DiscoveredDevice device;
+    device.ip = target.host();
+    device.port = target.port();
+    co_return co_await controller.links().registerTargetSocket(device, lane, [](const QString&) {});
+}
+
 // The registry's range controller with its display link on loopback, a competition's final of eight
 // on eight loopback targets (a spare on lane 9), and lane displays on lanes 3 and 5.
-struct RangeRig {
+struct RangeRig : RigSetup {
     RangeRig()
     {
-        QCoro::waitFor(shell::runServiceLocator());
         auto& locator = shell::ServiceLocator::instance();
-        locator.registerInstance<finals::FinalsClock>(clock);
-        WsServerSettings links;
-        links.port = 0;
-        links.discoveryPort = 0;
-        setDisplayLinkSettings(links);
-        registerRangeServices(locator);
-        controller = startControllerService(locator);
-        Q_ASSERT(controller);
-        link = runningDisplayLink();
-        const bool wired = test::waitUntil([this] { return link->isWired(); });
-        Q_ASSERT(wired);
+        controller = startRange(locator, clock);
+        if (!need(controller != nullptr, "the controller did not start")) {
+            return;
+        }
+        link = wiredDisplayLink();
+        if (!need(link != nullptr, "the display link was not wired")) {
+            return;
+        }
 
         storage::Database& db = *QCoro::waitFor(storage::DatabaseHelper::instance().database());
         namespace comp = tarvex::competition;
@@ -195,19 +249,18 @@ struct RangeRig {
             targets[lane] = std::move(target);
         }
         for (QCoro::Task<bool>& link : connecting) {
-            const bool connected = QCoro::waitFor(std::move(link));
-            Q_ASSERT(connected);
+            need(QCoro::waitFor(std::move(link)), "a target did not connect");
         }
         for (int lane : { 3, 5 }) {
             auto tablet
                 = std::make_unique<test::LaneTabletClient>(lane, QStringLiteral("tablet-%1").arg(lane));
-            const bool opened = tablet->open(link->server().port());
-            Q_ASSERT(opened);
+            if (!need(tablet->open(link->server().port()), "a lane display did not open")) {
+                return;
+            }
             tablet->hello();
             tablets[lane] = std::move(tablet);
         }
-        const bool joined = test::waitUntil([this] { return link->registry()->count() == 2; });
-        Q_ASSERT(joined);
+        need(test::waitUntil([this] { return link->registry()->count() == 2; }), "the lane displays did not join");
         lookupSession();
     }
 
@@ -218,7 +271,9 @@ struct RangeRig {
             session->closeFinal();
         }
         session.reset();
-        controller->dispose();
+        if (controller) {
+            controller->dispose();
+        }
         controller.reset();
         targets.clear();
         shell::ServiceLocator::instance().reset();
@@ -229,8 +284,8 @@ struct RangeRig {
     void lookupSession()
     {
         session = shell::ServiceLocator::instance().lookup<finals::FinalsSessionService>();
-        const bool gate = test::waitUntil([this] { return session->confirmGateEnabled(); });
-        Q_ASSERT(gate);
+        need(session && test::waitUntil([this] { return session->confirmGateEnabled(); }),
+            "the finals session did not load its settings");
     }
 
     // What a restart does to the session: it goes, a new one is built over the same database.
@@ -245,17 +300,7 @@ struct RangeRig {
 
     QCoro::Task<bool> connectTarget(test::FakeTarget& target, int lane)
     {
-        if (!target.listen(0, QStringLiteral("127.0.0.%1").arg(40 + lane))) {
-            co_return false;
-        }
-        target.setIdentity(QStringLiteral("Lane %1").arg(lane, 2, 10, QLatin1Char('0')),
-            QStringLiteral("AA:BB:CC:00:00:%1").arg(lane, 2, 10, QLatin1Char('0')));
-        target.setLockMode(test::FakeTarget::LockMode::grant);
-        target.setBlackBoxMode();
-        target::DiscoveredDevice device;
-        device.ip = target.host();
-        device.port = target.port();
-        co_return co_await controller->links().registerTargetSocket(device, lane, [](const QString&) {});
+        return finals_test::connectTarget(*controller, target, lane);
     }
 
     QString db(const QString& query) const
@@ -339,6 +384,22 @@ inline bool intoSeriesOne(RangeRig& rig)
     rig.clock->advance(300);
     rig.session->sendFinalsCommand(finals::FinalsCommand::beginShooting);
     return rig.state().stage == finals::FinalsStage::series1 && rig.state().armedLanes.size() == kFinalists;
+}
+
+// Series 1 shot and confirmed, and the first shot of series 2 taken on every lane.
+inline bool intoSeriesTwo(RangeRig& rig)
+{
+    if (!intoSeriesOne(rig)) {
+        return false;
+    }
+    for (int i = 0; i < 5; ++i) {
+        if (!rig.fireArmed()) {
+            return false;
+        }
+    }
+    rig.session->confirmWindow();
+    rig.session->sendFinalsCommand(finals::FinalsCommand::nextStage);
+    return rig.fireArmed();
 }
 
 inline QList<int> activeLanes(const finals::FinalsEngineState& state)

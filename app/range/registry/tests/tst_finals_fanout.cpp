@@ -9,6 +9,7 @@
 #include "range/controller/lane_manager.h"
 #include "range/display_link/controller_display_link.h"
 #include "range/display_link/lane_display_registry.h"
+#include "range/display_link/tv_client.h"
 #include "range/display_link/tv_sessions.h"
 #include "range/registry/range_registry.h"
 #include "shell/service_locator.h"
@@ -20,6 +21,7 @@
 
 #include <QCoroTask>
 #include <QFile>
+#include <QPointer>
 #include <QTest>
 #include <QWebSocket>
 
@@ -32,6 +34,8 @@
 #include "tests/support/test_home.h"
 #include "tests/support/test_paths.h"
 #include "tests/support/test_runner.h"
+
+#include "finals_range_rig.h"
 
 using namespace tarvex;
 using namespace tarvex::range;
@@ -72,24 +76,19 @@ struct FinalsTv {
 
 // The registry's controller with its display link on 127.0.0.1, a competition's final of eight on
 // virtual lanes, two finals TVs and one WebSocket lane display per finalist lane.
-struct FanoutRig {
+struct FanoutRig : finals_test::RigSetup {
     FanoutRig()
     {
-        QCoro::waitFor(shell::runServiceLocator());
         auto& locator = shell::ServiceLocator::instance();
-        locator.registerInstance<finals::FinalsClock>(clock);
-        WsServerSettings links;
-        links.port = 0;
-        links.discoveryPort = 0;
-        setDisplayLinkSettings(links);
-        registerRangeServices(locator);
-        controller = startControllerService(locator);
-        Q_ASSERT(controller);
-        link = runningDisplayLink();
-        const bool wired = test::waitUntil([this] { return link->isWired(); });
-        Q_ASSERT(wired);
-        const bool listening = cloud.listen();
-        Q_ASSERT(listening);
+        controller = finals_test::startRange(locator, clock);
+        if (!need(controller != nullptr, "the controller did not start")) {
+            return;
+        }
+        link = finals_test::wiredDisplayLink();
+        if (!need(link != nullptr, "the display link was not wired")
+            || !need(cloud.listen(), "the results database did not listen")) {
+            return;
+        }
         locator.lookup<competition::FirebasePushService>()->configureFromDeployment(cloud.baseUrl());
 
         storage::Database& db = *QCoro::waitFor(storage::DatabaseHelper::instance().database());
@@ -112,9 +111,9 @@ struct FanoutRig {
             entries.append(entry);
             players::Player shooter;
             shooter.name = entry.name;
-            const bool registered = controller->lanes().registerVirtualLane(
-                lane, training::EventType::airRifle10m, SessionType::finals, shooter, true);
-            Q_ASSERT(registered);
+            need(controller->lanes().registerVirtualLane(
+                     lane, training::EventType::airRifle10m, SessionType::finals, shooter, true),
+                "a virtual lane was refused");
         }
         QCoro::waitFor(
             locator.lookup<finals::FinalsRepository>()->saveNewFinalWithEntries(final, entries, {}));
@@ -127,16 +126,17 @@ struct FanoutRig {
         for (int lane = 1; lane <= kFanoutFinalists; ++lane) {
             auto tablet
                 = std::make_unique<test::LaneTabletClient>(lane, QStringLiteral("tablet-%1").arg(lane));
-            const bool opened = tablet->open(port);
-            Q_ASSERT(opened);
+            if (!need(tablet->open(port), "a lane display did not open")) {
+                return;
+            }
             tablet->hello();
             tablets.push_back(std::move(tablet));
         }
-        const bool ready = test::waitUntil([this] {
+        need(test::waitUntil([this] {
             return tvA->client->confirmed() && tvB->client->confirmed()
                 && link->registry()->count() == kFanoutFinalists;
-        });
-        Q_ASSERT(ready);
+        }, 15000),
+            "the TVs and lane displays did not all join");
     }
 
     ~FanoutRig()
@@ -149,7 +149,9 @@ struct FanoutRig {
         }
         session.reset();
         fanout.reset();
-        controller->dispose();
+        if (controller) {
+            controller->dispose();
+        }
         controller.reset();
         shell::ServiceLocator::instance().reset();
         storage::DatabaseHelper::resetInstance();
@@ -354,6 +356,7 @@ private Q_SLOTS:
     void everyStateOfAScriptedFinalReachesTheHall()
     {
         FanoutRig rig;
+        QVERIFY2(rig.ready, qPrintable(rig.failure));
         QCOMPARE(QCoro::waitFor(rig.session->startFinal(rig.final.id)), QString());
         rig.session->sendFinalsCommand(finals::FinalsCommand::start);
         rig.laneShot(1, 9.8, true);
@@ -492,6 +495,7 @@ private Q_SLOTS:
         QFETCH(bool, serverCloses);
         QFETCH(unsigned, seed);
         FanoutRig rig;
+        QVERIFY2(rig.ready, qPrintable(rig.failure));
         rig.everyBoardOnBoth = false;
         std::mt19937 random(seed);
         QCOMPARE(QCoro::waitFor(rig.session->startFinal(rig.final.id)), QString());
@@ -507,8 +511,11 @@ private Q_SLOTS:
             QVERIFY(rig.settle());
             const int lane = 1 + int(random() % kFanoutFinalists);
             test::LaneTabletClient& tablet = *rig.tablets[std::size_t(lane - 1)];
+            const TvClientPtr away = rig.link->server().tvById(QStringLiteral("tv-b"));
+            QVERIFY(away != nullptr);
+            const QPointer<QWebSocket> oldSocket(away->socket);
             if (serverCloses) {
-                rig.link->server().tvById(QStringLiteral("tv-b"))->socket->close();
+                away->socket->close();
             } else {
                 rig.tvB->client->findChild<QWebSocket*>()->abort();
             }
@@ -516,8 +523,12 @@ private Q_SLOTS:
             // States published while the TV is away.
             scriptStep(rig);
             scriptStep(rig);
-            QVERIFY(test::waitUntil(
-                [&rig] { return rig.tvB->client->confirmed() && rig.tvB->client->connected(); }));
+            // Back on a new socket: until the close is through, the TV still counts itself connected.
+            QVERIFY(test::waitUntil([&rig, &oldSocket] {
+                const TvClientPtr back = rig.link->server().tvById(QStringLiteral("tv-b"));
+                return back != nullptr && (oldSocket.isNull() || back->socket != oldSocket.data())
+                    && rig.tvB->client->confirmed() && rig.tvB->client->connected();
+            }));
             auto again
                 = std::make_unique<test::LaneTabletClient>(lane, QStringLiteral("tablet-%1").arg(lane));
             QVERIFY(again->open(rig.link->server().port()));

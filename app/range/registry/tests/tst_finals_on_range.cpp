@@ -27,6 +27,7 @@ private Q_SLOTS:
         // Outlives the rig, whose announcer reports to it.
         QList<finals::FinalsTone> tones;
         RangeRig rig;
+        QVERIFY2(rig.ready, qPrintable(rig.failure));
         test::LogCapture log;
         auto announcer = shell::ServiceLocator::instance().lookup<finals::Announcer>();
         QObject::connect(announcer.get(), &finals::Announcer::tonePlayed, this,
@@ -170,6 +171,7 @@ private Q_SLOTS:
     void violationsReachTheLaneAndTheJury()
     {
         RangeRig rig;
+        QVERIFY2(rig.ready, qPrintable(rig.failure));
         // A second start while a final is loaded is refused.
         QVERIFY(intoSeriesOne(rig));
         QCOMPARE(QCoro::waitFor(rig.session->startFinal(rig.final.id)),
@@ -229,6 +231,7 @@ private Q_SLOTS:
         // An unreadable state after a restart arms nothing.
         storage::Database& db = *QCoro::waitFor(storage::DatabaseHelper::instance().database());
         rig.restartSession();
+        QVERIFY2(rig.ready, qPrintable(rig.failure));
         db.execute(QStringLiteral("UPDATE finals SET snapshot = '{\"stage\":\"medal\"}'"));
         QHash<int, QSet<QString>> startsBefore;
         for (auto& [lane, target] : rig.targets) {
@@ -257,14 +260,9 @@ private Q_SLOTS:
     {
         QFETCH(bool, silent);
         RangeRig rig;
+        QVERIFY2(rig.ready, qPrintable(rig.failure));
         test::LogCapture log;
-        QVERIFY(intoSeriesOne(rig));
-        for (int i = 0; i < 5; ++i) {
-            QVERIFY(rig.fireArmed());
-        }
-        rig.session->confirmWindow();
-        rig.session->sendFinalsCommand(FinalsCommand::nextStage);
-        QVERIFY(rig.fireArmed());
+        QVERIFY(intoSeriesTwo(rig));
         rig.clock->advance(20);
 
         // Refused while running, onto the same lane, or onto a lane a finalist holds.

@@ -34,13 +34,8 @@ private Q_SLOTS:
     {
         QFETCH(QString, pending);
         RangeRig rig;
-        QVERIFY(intoSeriesOne(rig));
-        for (int i = 0; i < 5; ++i) {
-            QVERIFY(rig.fireArmed());
-        }
-        rig.session->confirmWindow();
-        rig.session->sendFinalsCommand(FinalsCommand::nextStage);
-        QVERIFY(rig.fireArmed());
+        QVERIFY2(rig.ready, qPrintable(rig.failure));
+        QVERIFY(intoSeriesTwo(rig));
         rig.clock->advance(40);
         if (pending == QLatin1String("confirm")) {
             for (int i = 0; i < 4; ++i) {
@@ -63,6 +58,7 @@ private Q_SLOTS:
         }
 
         rig.restartSession();
+        QVERIFY2(rig.ready, qPrintable(rig.failure));
         QCOMPARE(QCoro::waitFor(rig.session->resumeFinal(rig.final.id)), QString());
         QCOMPARE(rig.state().stage, FinalsStage::series2);
         QCOMPARE(rig.session->awaitingConfirm(), pending == QLatin1String("confirm"));
@@ -110,6 +106,7 @@ private Q_SLOTS:
         QFETCH(FinalsCommand, command);
         QFETCH(QString, status);
         RangeRig rig;
+        QVERIFY2(rig.ready, qPrintable(rig.failure));
         QVERIFY(intoSeriesOne(rig));
         QVERIFY(rig.fireArmed());
         rig.session->sendFinalsCommand(command);
@@ -119,6 +116,7 @@ private Q_SLOTS:
                      "SELECT status || '|' || isLocked || '|' || (snapshot IS NULL) FROM finals")),
             status);
         rig.restartSession();
+        QVERIFY2(rig.ready, qPrintable(rig.failure));
         QCOMPARE(
             QCoro::waitFor(rig.session->resumeFinal(rig.final.id)), QStringLiteral("The final is finished."));
         QVERIFY(!rig.session->isLoaded());

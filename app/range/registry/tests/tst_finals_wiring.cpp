@@ -20,42 +20,10 @@
 #include "tests/support/test_home.h"
 #include "tests/support/test_runner.h"
 
+#include "finals_range_rig.h"
+
 using namespace tarvex;
 using namespace tarvex::range;
-
-namespace
-{
-
-// The application's services, the range's and its controller on the locator, the lane display
-// links on free ports.
-std::shared_ptr<ControllerService> startRange(shell::ServiceLocator& locator)
-{
-    QCoro::waitFor(shell::runServiceLocator());
-    WsServerSettings links;
-    links.port = 0;
-    links.discoveryPort = 0;
-    setDisplayLinkSettings(links);
-    registerRangeServices(locator);
-    return startControllerService(locator);
-}
-
-// A target on 127.0.0.(40 + lane) that keeps its shots, connected as the lane's.
-bool connectTarget(ControllerService& controller, test::FakeTarget& target, int lane)
-{
-    if (!target.listen(0, QStringLiteral("127.0.0.%1").arg(40 + lane))) {
-        return false;
-    }
-    target.setIdentity(QStringLiteral("Lane %1").arg(lane, 2, 10, QLatin1Char('0')),
-        QStringLiteral("AA:BB:CC:00:00:%1").arg(lane, 2, 10, QLatin1Char('0')));
-    target.setLockMode(test::FakeTarget::LockMode::grant);
-    target.setBlackBoxMode();
-    target::DiscoveredDevice device;
-    device.ip = target.host();
-    device.port = target.port();
-    return QCoro::waitFor(controller.links().registerTargetSocket(device, lane, [](const QString&) {}));
-}
-
-} // namespace
 
 class tst_FinalsWiring : public QObject
 {
@@ -67,7 +35,7 @@ private Q_SLOTS:
         test::TestHome home;
         test::LogCapture log;
         auto& locator = shell::ServiceLocator::instance();
-        std::shared_ptr<ControllerService> controller = startRange(locator);
+        std::shared_ptr<ControllerService> controller = finals_test::startRange(locator);
         QVERIFY(controller);
         QVERIFY(log.contains(QStringLiteral("[ServiceLocator] FinalsSessionService registered")));
         QVERIFY(log.contains(QStringLiteral("[ServiceLocator] finalsShootOffsForLane wired")));
@@ -114,7 +82,7 @@ private Q_SLOTS:
     {
         test::TestHome home;
         auto& locator = shell::ServiceLocator::instance();
-        std::shared_ptr<ControllerService> controller = startRange(locator);
+        std::shared_ptr<ControllerService> controller = finals_test::startRange(locator);
         QVERIFY(controller);
         storage::Database& db = *QCoro::waitFor(storage::DatabaseHelper::instance().database());
 
@@ -130,7 +98,7 @@ private Q_SLOTS:
         db.insert(QStringLiteral("comp_players"), comp::compPlayerToMap(player));
 
         test::FakeTarget target;
-        QVERIFY(connectTarget(*controller, target, 3));
+        QVERIFY(QCoro::waitFor(finals_test::connectTarget(*controller, target, 3)));
 
         finals::Final final = finals::newFinal(competition.id, QStringLiteral("airRifle10m"));
         finals::FinalsEntry entry
@@ -176,7 +144,7 @@ private Q_SLOTS:
 
         // The target on lane 3 fails; paused, the finalist moves to lane 9 with every shot.
         test::FakeTarget spare;
-        QVERIFY(connectTarget(*controller, spare, 9));
+        QVERIFY(QCoro::waitFor(finals_test::connectTarget(*controller, spare, 9)));
         session->confirmWindow();
         session->sendFinalsCommand(finals::FinalsCommand::pause);
         const finals::FinalsSessionService::Transfer transfer = QCoro::waitFor(session->transferLane(3, 9));

@@ -58,6 +58,20 @@ void addDriveTiles(
     }
 }
 
+// The dialog's last row, at the right: its action when it has one, then CLOSE, which answers nothing.
+void addCloseRow(QVBoxLayout* layout, shell::ModalOverlay* overlay, QWidget* content, QPushButton* action)
+{
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    if (action != nullptr) {
+        buttons->addWidget(action);
+    }
+    auto* close = usbButton(QStringLiteral("closeButton"), QStringLiteral("CLOSE"), content);
+    QObject::connect(close, &QPushButton::clicked, overlay, [overlay] { overlay->dismiss(); });
+    buttons->addWidget(close);
+    layout->addLayout(buttons);
+}
+
 } // namespace
 
 QCoro::Task<std::optional<QString>> chooseUsbBackupDrive(QWidget* context, QStringList volumes)
@@ -236,18 +250,13 @@ QCoro::Task<bool> showUsbSyncVerification(QWidget* context, UsbSyncCounts counts
             ++row;
         }
         layout->addLayout(grid);
-        auto* buttons = new QHBoxLayout;
-        buttons->addStretch(1);
+        QPushButton* resync = nullptr;
         if (!inSync) {
-            auto* resync = usbButton(
+            resync = usbButton(
                 QStringLiteral("resyncButton"), QStringLiteral("RESYNC NOW"), content, kUsbOrange);
             QObject::connect(resync, &QPushButton::clicked, overlay, [overlay] { overlay->close(true); });
-            buttons->addWidget(resync);
         }
-        auto* close = usbButton(QStringLiteral("closeButton"), QStringLiteral("CLOSE"), content);
-        QObject::connect(close, &QPushButton::clicked, overlay, [overlay] { overlay->dismiss(); });
-        buttons->addWidget(close);
-        layout->addLayout(buttons);
+        addCloseRow(layout, overlay, content, resync);
         return content;
     };
     const std::optional<QVariant> answer = co_await shell::showAppDialog(context, std::move(builder));
@@ -320,19 +329,13 @@ QCoro::Task<std::optional<QString>> drawUsbBackupSettings(QWidget* context, UsbB
             }
             layout->addLayout(row);
         }
-        auto* buttons = new QHBoxLayout;
-        buttons->addStretch(1);
+        QPushButton* disable = nullptr;
         if (active) {
-            auto* disable
-                = usbButton(QStringLiteral("disableButton"), QStringLiteral("DISABLE"), content, kUsbRed);
+            disable = usbButton(QStringLiteral("disableButton"), QStringLiteral("DISABLE"), content, kUsbRed);
             QObject::connect(disable, &QPushButton::clicked, overlay,
                 [overlay] { overlay->close(QStringLiteral("disable")); });
-            buttons->addWidget(disable);
         }
-        auto* close = usbButton(QStringLiteral("closeButton"), QStringLiteral("CLOSE"), content);
-        QObject::connect(close, &QPushButton::clicked, overlay, [overlay] { overlay->dismiss(); });
-        buttons->addWidget(close);
-        layout->addLayout(buttons);
+        addCloseRow(layout, overlay, content, disable);
         return content;
     };
     const std::optional<QVariant> answer = co_await shell::showAppDialog(context, std::move(builder));
