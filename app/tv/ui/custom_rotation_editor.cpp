@@ -84,6 +84,16 @@ Json pageConfig(int from, int to)
     return Json { { "fromLane", from }, { "toLane", to } };
 }
 
+// "From Lane" to "To Lane": the opening fields of every lane-range dialog.
+QList<TvFormField> laneRangeFields(const QString& toLane)
+{
+    TvFormField to = tvFormField(QStringLiteral("rotationToLane"), QStringLiteral("To Lane"), toLane);
+    to.joinText = QStringLiteral(" to ");
+    return {
+        tvFormField(QStringLiteral("rotationFromLane"), QStringLiteral("From Lane"), QStringLiteral("1")), to
+    };
+}
+
 QLabel* sideHeading(const QString& text, QWidget* parent)
 {
     auto* label = new QLabel(text, parent);
@@ -640,14 +650,9 @@ void CustomRotationEditor::openMultiLaneDialog()
     spec.name = QStringLiteral("rotationMultiLaneDialog");
     spec.title = QStringLiteral("Multi-Lane Step");
     spec.confirmText = QStringLiteral("Add");
-    TvFormField to
-        = tvFormField(QStringLiteral("rotationToLane"), QStringLiteral("To Lane"), QStringLiteral("10"));
-    to.joinText = QStringLiteral(" to ");
-    spec.fields
-        = { tvFormField(QStringLiteral("rotationFromLane"), QStringLiteral("From Lane"), QStringLiteral("1")),
-              to,
-              tvFormField(QStringLiteral("rotationDuration"), QStringLiteral("Duration (seconds)"),
-                  QStringLiteral("20")) };
+    spec.fields = laneRangeFields(QStringLiteral("10"));
+    spec.fields << tvFormField(
+        QStringLiteral("rotationDuration"), QStringLiteral("Duration (seconds)"), QStringLiteral("20"));
     QPointer<CustomRotationEditor> self(this);
     openTvFormDialog(this, spec, [self](const QStringList& values) {
         if (self) {
@@ -665,14 +670,9 @@ void CustomRotationEditor::openAllLanesDialog()
     spec.name = QStringLiteral("rotationAllLanesDialog");
     spec.title = QStringLiteral("Add Single Lane Steps");
     spec.confirmText = QStringLiteral("Add All");
-    TvFormField to
-        = tvFormField(QStringLiteral("rotationToLane"), QStringLiteral("To Lane"), QStringLiteral("30"));
-    to.joinText = QStringLiteral(" to ");
-    spec.fields
-        = { tvFormField(QStringLiteral("rotationFromLane"), QStringLiteral("From Lane"), QStringLiteral("1")),
-              to,
-              tvFormField(QStringLiteral("rotationDuration"), QStringLiteral("Duration each (seconds)"),
-                  QStringLiteral("15")) };
+    spec.fields = laneRangeFields(QStringLiteral("30"));
+    spec.fields << tvFormField(
+        QStringLiteral("rotationDuration"), QStringLiteral("Duration each (seconds)"), QStringLiteral("15"));
     QPointer<CustomRotationEditor> self(this);
     openTvFormDialog(this, spec, [self](const QStringList& values) {
         if (self) {
@@ -689,16 +689,11 @@ void CustomRotationEditor::openLanePagesDialog()
     spec.name = QStringLiteral("rotationLanePagesDialog");
     spec.title = QStringLiteral("Add Lane Page Steps");
     spec.confirmText = QStringLiteral("Add All");
-    TvFormField to
-        = tvFormField(QStringLiteral("rotationToLane"), QStringLiteral("To Lane"), QStringLiteral("30"));
-    to.joinText = QStringLiteral(" to ");
-    spec.fields
-        = { tvFormField(QStringLiteral("rotationFromLane"), QStringLiteral("From Lane"), QStringLiteral("1")),
-              to,
-              tvFormField(
-                  QStringLiteral("rotationPerPage"), QStringLiteral("Lanes per page"), QStringLiteral("10")),
-              tvFormField(QStringLiteral("rotationDuration"), QStringLiteral("Duration each (seconds)"),
-                  QStringLiteral("20")) };
+    spec.fields = laneRangeFields(QStringLiteral("30"));
+    spec.fields << tvFormField(
+        QStringLiteral("rotationPerPage"), QStringLiteral("Lanes per page"), QStringLiteral("10"))
+                << tvFormField(QStringLiteral("rotationDuration"), QStringLiteral("Duration each (seconds)"),
+                       QStringLiteral("20"));
     QPointer<CustomRotationEditor> self(this);
     openTvFormDialog(this, spec, [self](const QStringList& values) {
         if (self) {
