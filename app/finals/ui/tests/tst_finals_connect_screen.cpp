@@ -85,6 +85,21 @@ struct ConnectRig {
         return button ? button->text() : QString();
     }
 
+    // The screen builds its content afresh as targets come and go, and a fresh button is shown only on
+    // the next turn of the loop: a click must wait for the shown one, or it falls on a hidden copy.
+    bool click(const QString& name)
+    {
+        QPushButton* button = nullptr;
+        const bool shown = tarvex::test::waitUntil([&] {
+            button = nav->top() ? nav->top()->findChild<QPushButton*>(name) : nullptr;
+            return button != nullptr && button->isVisible() && button->isEnabled();
+        });
+        if (shown) {
+            QTest::mouseClick(button, Qt::LeftButton);
+        }
+        return shown;
+    }
+
     QList<int> connected() const
     {
         QList<int> lanes;
@@ -169,15 +184,13 @@ private Q_SLOTS:
         // A few more ticks leave the spare alone.
         tarvex::test::spinFor(300);
         QCOMPARE(rig.connected().size(), 6);
-        QTest::mouseClick(
-            rig.nav->top()->findChild<QPushButton*>(QStringLiteral("connectAllButton")), Qt::LeftButton);
+        QVERIFY(rig.click(QStringLiteral("connectAllButton")));
         QVERIFY(tarvex::test::waitUntil([&] { return rig.connected().contains(12); }, 10000));
         QVERIFY(tarvex::test::waitUntil([&] {
             return rig.text(QStringLiteral("sparesLine"))
                 == QStringLiteral("Spares connected (mid-final swap pool): L12");
         }));
-        QTest::mouseClick(
-            rig.nav->top()->findChild<QPushButton*>(QStringLiteral("startButton")), Qt::LeftButton);
+        QVERIFY(rig.click(QStringLiteral("startButton")));
         QVERIFY(tarvex::test::waitUntil([&] { return *rig.closed; }));
         QVERIFY(*rig.answer);
         QCOMPARE(rig.connected().size(), 7);
