@@ -21,7 +21,7 @@ class CalibrationOverlayPainter final : public TargetPainter
 {
 public:
     struct Inputs {
-        QList<CalibrationShot> calibrationShots;
+        QList<CalibrationShot> calibrationShots {};
         // 1-based position in the list.
         std::optional<int> selectedShotNumber {};
         double zoom = 1.0;
