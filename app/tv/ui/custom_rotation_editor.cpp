@@ -606,17 +606,17 @@ void CustomRotationEditor::addSteps(const QList<PlaylistStep>& steps)
 
 void CustomRotationEditor::openViewStepDialog(TvDisplayRole view)
 {
-    TvFormDialogSpec spec;
-    spec.name = QStringLiteral("rotationStepDialog");
-    spec.title = rotationViewLabel(view) + QStringLiteral(" — Duration");
-    spec.confirmText = QStringLiteral("Add");
+    TvFormContent form;
+    form.name = QStringLiteral("rotationStepDialog");
+    form.title = rotationViewLabel(view) + QStringLiteral(" — Duration");
+    form.confirmText = QStringLiteral("Add");
     TvFormField duration = tvFormField(
         QStringLiteral("rotationDuration"), QStringLiteral("Duration (seconds)"), QStringLiteral("20"));
     duration.suffix = QStringLiteral("sec");
     duration.focused = true;
-    spec.fields = { duration };
+    form.fields = { duration };
     QPointer<CustomRotationEditor> self(this);
-    openTvFormDialog(this, spec, [self, view](const QStringList& values) {
+    openTvFormDialog(this, form, [self, view](const QStringList& values) {
         if (self) {
             self->addSteps({ makeStep(view, std::nullopt, tvFieldNumber(values.value(0), 20)) });
         }
@@ -626,16 +626,16 @@ void CustomRotationEditor::openViewStepDialog(TvDisplayRole view)
 
 void CustomRotationEditor::openSingleLaneDialog()
 {
-    TvFormDialogSpec spec;
-    spec.name = QStringLiteral("rotationSingleLaneDialog");
-    spec.title = QStringLiteral("Single Lane Step");
-    spec.confirmText = QStringLiteral("Add");
-    spec.fields
+    TvFormContent form;
+    form.name = QStringLiteral("rotationSingleLaneDialog");
+    form.title = QStringLiteral("Single Lane Step");
+    form.confirmText = QStringLiteral("Add");
+    form.fields
         = { tvFormField(QStringLiteral("rotationLane"), QStringLiteral("Lane Number"), QStringLiteral("1")),
               tvFormField(QStringLiteral("rotationDuration"), QStringLiteral("Duration (seconds)"),
                   QStringLiteral("15")) };
     QPointer<CustomRotationEditor> self(this);
-    openTvFormDialog(this, spec, [self](const QStringList& values) {
+    openTvFormDialog(this, form, [self](const QStringList& values) {
         if (self) {
             self->addSteps({ makeStep(TvDisplayRole::singleLane,
                 laneConfig(tvFieldNumber(values.value(0), 1)), tvFieldNumber(values.value(1), 15)) });
@@ -646,15 +646,15 @@ void CustomRotationEditor::openSingleLaneDialog()
 
 void CustomRotationEditor::openMultiLaneDialog()
 {
-    TvFormDialogSpec spec;
-    spec.name = QStringLiteral("rotationMultiLaneDialog");
-    spec.title = QStringLiteral("Multi-Lane Step");
-    spec.confirmText = QStringLiteral("Add");
-    spec.fields = laneRangeFields(QStringLiteral("10"));
-    spec.fields << tvFormField(
+    TvFormContent form;
+    form.name = QStringLiteral("rotationMultiLaneDialog");
+    form.title = QStringLiteral("Multi-Lane Step");
+    form.confirmText = QStringLiteral("Add");
+    form.fields = laneRangeFields(QStringLiteral("10"));
+    form.fields << tvFormField(
         QStringLiteral("rotationDuration"), QStringLiteral("Duration (seconds)"), QStringLiteral("20"));
     QPointer<CustomRotationEditor> self(this);
-    openTvFormDialog(this, spec, [self](const QStringList& values) {
+    openTvFormDialog(this, form, [self](const QStringList& values) {
         if (self) {
             self->addSteps({ makeStep(TvDisplayRole::multiLane,
                 pageConfig(tvFieldNumber(values.value(0), 1), tvFieldNumber(values.value(1), 10)),
@@ -666,15 +666,15 @@ void CustomRotationEditor::openMultiLaneDialog()
 
 void CustomRotationEditor::openAllLanesDialog()
 {
-    TvFormDialogSpec spec;
-    spec.name = QStringLiteral("rotationAllLanesDialog");
-    spec.title = QStringLiteral("Add Single Lane Steps");
-    spec.confirmText = QStringLiteral("Add All");
-    spec.fields = laneRangeFields(QStringLiteral("30"));
-    spec.fields << tvFormField(
+    TvFormContent form;
+    form.name = QStringLiteral("rotationAllLanesDialog");
+    form.title = QStringLiteral("Add Single Lane Steps");
+    form.confirmText = QStringLiteral("Add All");
+    form.fields = laneRangeFields(QStringLiteral("30"));
+    form.fields << tvFormField(
         QStringLiteral("rotationDuration"), QStringLiteral("Duration each (seconds)"), QStringLiteral("15"));
     QPointer<CustomRotationEditor> self(this);
-    openTvFormDialog(this, spec, [self](const QStringList& values) {
+    openTvFormDialog(this, form, [self](const QStringList& values) {
         if (self) {
             self->addSteps(singleLaneSteps(tvFieldNumber(values.value(0), 1),
                 tvFieldNumber(values.value(1), 30), tvFieldNumber(values.value(2), 20)));
@@ -685,17 +685,17 @@ void CustomRotationEditor::openAllLanesDialog()
 
 void CustomRotationEditor::openLanePagesDialog()
 {
-    TvFormDialogSpec spec;
-    spec.name = QStringLiteral("rotationLanePagesDialog");
-    spec.title = QStringLiteral("Add Lane Page Steps");
-    spec.confirmText = QStringLiteral("Add All");
-    spec.fields = laneRangeFields(QStringLiteral("30"));
-    spec.fields << tvFormField(
+    TvFormContent form;
+    form.name = QStringLiteral("rotationLanePagesDialog");
+    form.title = QStringLiteral("Add Lane Page Steps");
+    form.confirmText = QStringLiteral("Add All");
+    form.fields = laneRangeFields(QStringLiteral("30"));
+    form.fields << tvFormField(
         QStringLiteral("rotationPerPage"), QStringLiteral("Lanes per page"), QStringLiteral("10"))
                 << tvFormField(QStringLiteral("rotationDuration"), QStringLiteral("Duration each (seconds)"),
                        QStringLiteral("20"));
     QPointer<CustomRotationEditor> self(this);
-    openTvFormDialog(this, spec, [self](const QStringList& values) {
+    openTvFormDialog(this, form, [self](const QStringList& values) {
         if (self) {
             self->addSteps(
                 lanePageSteps(tvFieldNumber(values.value(0), 1), tvFieldNumber(values.value(1), 30),
@@ -745,17 +745,17 @@ void CustomRotationEditor::openSaveDialog()
 void CustomRotationEditor::openNameDialog(const QString& dialogName, const QString& title,
     const QString& confirmText, const QString& hint, void (CustomRotationEditor::*apply)(const QString&))
 {
-    TvFormDialogSpec spec;
-    spec.name = dialogName;
-    spec.title = title;
-    spec.confirmText = confirmText;
+    TvFormContent form;
+    form.name = dialogName;
+    form.title = title;
+    form.confirmText = confirmText;
     TvFormField name = tvFormField(QStringLiteral("rotationName"), QStringLiteral("Playlist Name"),
         m_loadedName.value_or(QString()), true);
     name.hint = hint;
     name.numeric = false;
-    spec.fields = { name };
+    form.fields = { name };
     QPointer<CustomRotationEditor> self(this);
-    openTvFormDialog(this, spec, [self, apply](const QStringList& values) {
+    openTvFormDialog(this, form, [self, apply](const QStringList& values) {
         const QString typed = values.value(0).trimmed();
         if (typed.isEmpty()) {
             return false;
@@ -797,15 +797,15 @@ void CustomRotationEditor::openDeleteDialog(int savedRow)
         return;
     }
     const QString id = *saved.playlist.id;
-    TvFormDialogSpec spec;
-    spec.name = QStringLiteral("rotationDeleteDialog");
-    spec.title = QStringLiteral("Delete Playlist?");
-    spec.bodyText
+    TvFormContent form;
+    form.name = QStringLiteral("rotationDeleteDialog");
+    form.title = QStringLiteral("Delete Playlist?");
+    form.bodyText
         = QStringLiteral("Delete \"%1\"?").arg(saved.playlist.name.value_or(QStringLiteral("Unnamed")));
-    spec.confirmText = QStringLiteral("Delete");
-    spec.dangerConfirm = true;
+    form.confirmText = QStringLiteral("Delete");
+    form.dangerConfirm = true;
     QPointer<CustomRotationEditor> self(this);
-    openTvFormDialog(this, spec, [self, id](const QStringList&) {
+    openTvFormDialog(this, form, [self, id](const QStringList&) {
         if (self) {
             self->deleteOnTv(id);
         }

@@ -296,14 +296,14 @@ void TvDisplaysPanel::chooseRole(const QString& tvId, TvRole role)
 
 void TvDisplaysPanel::openLaneDialog(const QString& tvId)
 {
-    TvFormDialogSpec spec;
-    spec.name = QStringLiteral("tvLaneDialog");
-    spec.title = QStringLiteral("Select Lane");
-    spec.confirmText = QStringLiteral("Apply");
-    spec.fields = { tvFormField(
+    TvFormContent form;
+    form.name = QStringLiteral("tvLaneDialog");
+    form.title = QStringLiteral("Select Lane");
+    form.confirmText = QStringLiteral("Apply");
+    form.fields = { tvFormField(
         QStringLiteral("tvLaneField"), QStringLiteral("Lane Number"), QStringLiteral("1"), true) };
     QPointer<TvDisplaysPanel> self(this);
-    openTvFormDialog(this, spec, [self, tvId](const QStringList& values) {
+    openTvFormDialog(this, form, [self, tvId](const QStringList& values) {
         if (self && self->m_server) {
             self->m_server->tvSessions().assignTvRole(
                 tvId, TvRole::singleLane, singleLaneFilter(tvFieldNumber(values.value(0), 1)));
@@ -314,17 +314,17 @@ void TvDisplaysPanel::openLaneDialog(const QString& tvId)
 
 void TvDisplaysPanel::openLaneRangeDialog(const QString& tvId)
 {
-    TvFormDialogSpec spec;
-    spec.name = QStringLiteral("tvLaneRangeDialog");
-    spec.title = QStringLiteral("Select Lane Range");
-    spec.confirmText = QStringLiteral("Apply");
+    TvFormContent form;
+    form.name = QStringLiteral("tvLaneRangeDialog");
+    form.title = QStringLiteral("Select Lane Range");
+    form.confirmText = QStringLiteral("Apply");
     TvFormField to = tvFormField(QStringLiteral("tvLaneToField"), QStringLiteral("To"), QStringLiteral("10"));
     to.joinText = QStringLiteral(" - ");
-    spec.fields
+    form.fields
         = { tvFormField(QStringLiteral("tvLaneFromField"), QStringLiteral("From"), QStringLiteral("1"), true),
               to };
     QPointer<TvDisplaysPanel> self(this);
-    openTvFormDialog(this, spec, [self, tvId](const QStringList& values) {
+    openTvFormDialog(this, form, [self, tvId](const QStringList& values) {
         if (!self || !self->m_server) {
             return true;
         }
@@ -346,14 +346,14 @@ void TvDisplaysPanel::openRenumberDialog(const QString& tvId)
     if (!tv) {
         return;
     }
-    TvFormDialogSpec spec;
-    spec.name = QStringLiteral("tvNumberDialog");
-    spec.title = QStringLiteral("Set TV Number — ") + tv->name;
-    spec.confirmText = QStringLiteral("Apply");
-    spec.fields = { tvFormField(QStringLiteral("tvNumberField"), QStringLiteral("TV Number (1-30)"),
+    TvFormContent form;
+    form.name = QStringLiteral("tvNumberDialog");
+    form.title = QStringLiteral("Set TV Number — ") + tv->name;
+    form.confirmText = QStringLiteral("Apply");
+    form.fields = { tvFormField(QStringLiteral("tvNumberField"), QStringLiteral("TV Number (1-30)"),
         tv->tvNumber > 0 ? QString::number(tv->tvNumber) : QString(), true) };
     QPointer<TvDisplaysPanel> self(this);
-    openTvFormDialog(this, spec, [self, tvId](const QStringList& values) {
+    openTvFormDialog(this, form, [self, tvId](const QStringList& values) {
         if (!self || !self->m_server) {
             return true;
         }

@@ -31,30 +31,30 @@ int tvFieldNumber(const QString& text, int fallback)
 }
 
 shell::ModalOverlay* openTvFormDialog(
-    QWidget* context, const TvFormDialogSpec& spec, std::function<bool(const QStringList&)> onConfirm)
+    QWidget* context, const TvFormContent& form, std::function<bool(const QStringList&)> onConfirm)
 {
     shell::ModalOverlay* overlay = shell::openAppDialog(
         context,
-        [spec, onConfirm = std::move(onConfirm)](shell::ModalOverlay* where) {
+        [form, onConfirm = std::move(onConfirm)](shell::ModalOverlay* where) {
             auto* content = new QWidget;
-            content->setObjectName(spec.name);
+            content->setObjectName(form.name);
             content->setMinimumWidth(320);
             auto* column = new QVBoxLayout(content);
             column->setContentsMargins(24, 24, 24, 16);
-            auto* title = new QLabel(spec.title, content);
-            title->setObjectName(spec.name + QStringLiteral("Title"));
+            auto* title = new QLabel(form.title, content);
+            title->setObjectName(form.name + QStringLiteral("Title"));
             title->setStyleSheet(QStringLiteral("font-size: 18px; font-weight: bold;"));
             column->addWidget(title);
-            if (!spec.bodyText.isEmpty()) {
-                auto* body = new QLabel(spec.bodyText, content);
-                body->setObjectName(spec.name + QStringLiteral("Text"));
+            if (!form.bodyText.isEmpty()) {
+                auto* body = new QLabel(form.bodyText, content);
+                body->setObjectName(form.name + QStringLiteral("Text"));
                 body->setWordWrap(true);
                 column->addWidget(body);
             }
             QList<QLineEdit*> edits;
             QHBoxLayout* row = nullptr;
             QLineEdit* focus = nullptr;
-            for (const TvFormField& field : spec.fields) {
+            for (const TvFormField& field : form.fields) {
                 if (row == nullptr || field.joinText.isEmpty()) {
                     row = new QHBoxLayout;
                     column->addLayout(row);
@@ -84,12 +84,12 @@ shell::ModalOverlay* openTvFormDialog(
             auto* buttons = new QHBoxLayout;
             buttons->addStretch(1);
             auto* cancel = new QPushButton(QStringLiteral("Cancel"), content);
-            cancel->setObjectName(spec.name + QStringLiteral("Cancel"));
+            cancel->setObjectName(form.name + QStringLiteral("Cancel"));
             cancel->setFlat(true);
-            auto* confirm = new QPushButton(spec.confirmText, content);
-            confirm->setObjectName(spec.name + QStringLiteral("Confirm"));
+            auto* confirm = new QPushButton(form.confirmText, content);
+            confirm->setObjectName(form.name + QStringLiteral("Confirm"));
             confirm->setDefault(true);
-            if (spec.dangerConfirm) {
+            if (form.dangerConfirm) {
                 confirm->setStyleSheet(QStringLiteral("color: white; background: #DA3633;"));
             }
             buttons->addWidget(cancel);

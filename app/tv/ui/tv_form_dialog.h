@@ -32,7 +32,7 @@ struct TvFormField {
 // A numeric field with its starting text.
 TvFormField tvFormField(const QString& name, const QString& label, const QString& text, bool focused = false);
 
-struct TvFormDialogSpec {
+struct TvFormContent {
     QString name;
     QString title;
     QString bodyText;
@@ -46,8 +46,8 @@ int tvFieldNumber(const QString& text, int fallback);
 
 // A dialog of fields with "Cancel" and a confirm button over context's window. onConfirm gets the
 // fields' texts in order and answers whether the dialog closes. The content and its parts are named
-// after spec.name: <name>Title, <name>Cancel, <name>Confirm, the fields by their own names.
+// after form.name: <name>Title, <name>Cancel, <name>Confirm, the fields by their own names.
 shell::ModalOverlay* openTvFormDialog(
-    QWidget* context, const TvFormDialogSpec& spec, std::function<bool(const QStringList&)> onConfirm);
+    QWidget* context, const TvFormContent& form, std::function<bool(const QStringList&)> onConfirm);
 
 } // namespace tarvex::tv

@@ -50,11 +50,11 @@ FinalsEngineState stateOf(const QList<FinalsLaneState>& entries, FinalsStage sta
 }
 
 // "1:10.3,2:-": the recorded shoot-off rows, lane and score ("-" for none), in order.
-QList<tarvex::Json> soRows(const QString& spec)
+QList<tarvex::Json> soRows(const QString& text)
 {
     QList<tarvex::Json> rows;
-    for (const QString& part : spec.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
-        const QStringList pieces = part.split(QLatin1Char(':'));
+    for (const QString& entry : text.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+        const QStringList pieces = entry.split(QLatin1Char(':'));
         tarvex::Json row { { "lane", pieces.at(0).toInt() }, { "afterShot", 12 }, { "round", 1 } };
         row["score"] = pieces.at(1) == QStringLiteral("-") ? tarvex::Json(nullptr)
                                                            : tarvex::Json(pieces.at(1).toDouble());

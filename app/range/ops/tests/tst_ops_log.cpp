@@ -38,7 +38,7 @@ private Q_SLOTS:
         Clock clock;
         OpsLog log(nullptr, clock.function());
         // Old trouble: out of the five-minute alert window, still in the event log.
-        log.logTargetDisconnected(1, QStringLiteral("10.0.0.1:10901"), std::nullopt);
+        log.logTargetDisconnected(1, QStringLiteral("127.0.0.21:10901"), std::nullopt);
         clock.now = clock.now.addSecs(301);
         for (int i = 1; i <= 12; ++i) {
             log.logAckFailed(2, QStringLiteral("CMD_%1").arg(i));

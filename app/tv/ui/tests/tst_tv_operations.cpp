@@ -264,7 +264,7 @@ private Q_SLOTS:
         OperationsTv tv;
         QVERIFY(tv.open());
         tarvex::range::OpsLog log(nullptr);
-        log.logTargetDisconnected(5, QStringLiteral("10.0.0.5:10901"), -81);
+        log.logTargetDisconnected(5, QStringLiteral("127.0.0.25:10901"), -81);
         log.logBlackBoxSync(5, 3);
         log.setLiveCounts(12, 11, 12, 12, 1, 1, 12, 300);
         QVERIFY(tv.push(log.buildOpsUpdate()));
