@@ -504,6 +504,7 @@ QCoro::Task<> VelorinBandService::reconnectRememberedBand()
         co_return;
     }
     setState(VelorinConnectionState::reconnecting);
+    const int generation = m_reconnectGeneration;
     QPointer<VelorinBandService> self(this);
     co_await startBandScan(m_timing.ms(kReconnectScanMs), true);
     if (!self) {
@@ -537,6 +538,9 @@ QCoro::Task<> VelorinBandService::reconnectRememberedBand()
         setState(VelorinConnectionState::deviceFound);
         co_return;
     }
+    if (generation != m_reconnectGeneration) {
+        co_return;
+    }
     ++m_reconnectAttempt;
     scheduleBandReconnect();
 }
@@ -545,6 +549,7 @@ void VelorinBandService::cancelBandReconnect()
 {
     m_reconnectTimer.stop();
     m_reconnectAttempt = 0;
+    ++m_reconnectGeneration;
 }
 
 void VelorinBandService::stopBandRecording()

@@ -148,6 +148,8 @@ private:
     bool m_userDisconnected = false;
     std::optional<QString> m_rememberedBandId;
     int m_reconnectAttempt = 0;
+    // Moved by every cancel, so an attempt under way when the schedule is cancelled does not arm it again.
+    int m_reconnectGeneration = 0;
     QTimer m_reconnectTimer;
     bool m_competition = false;
 };

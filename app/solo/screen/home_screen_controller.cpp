@@ -1,4 +1,6 @@
 #include "solo/screen/home_screen_controller.h"
+#include "biometrics/band/velorin_band_service.h"
+#include "platform/ble/qt_ble_central.h"
 
 #include "audio/announcement_service.h"
 #include "audio/remote_switch_controller.h"
@@ -89,6 +91,14 @@ HomeScreenController::HomeScreenController(training::SessionTimingPreset preset,
         m_ownServiceHooks = std::make_unique<SoloServiceHooks>();
         m_serviceHooks = m_ownServiceHooks.get();
     }
+    if (m_services.headband) {
+        m_headband = m_services.headband;
+    } else {
+        m_ownHeadband = std::make_unique<biometrics::VelorinBandService>(
+            std::make_unique<ble::QtBleCentral>(), m_services.preferences);
+        m_headband = m_ownHeadband.get();
+    }
+    m_serviceHooks->setHeadband(m_headband);
     m_controllers = std::make_unique<SoloModeControllers>(state, m_match.preset());
     connect(&m_match, &SoloMatch::changed, this, &HomeScreenController::changed);
     connect(&m_match, &SoloMatch::currentSeriesChanged, this, &HomeScreenController::currentSeriesChanged);
@@ -194,6 +204,7 @@ void HomeScreenController::createShotRoad()
     const SoloFlowParts flow { m_match, *m_boundHooks, *m_controllers, m_services.announcer };
     m_phaseTimer = std::make_unique<PhaseTimer>(flow);
     m_shotRecorder = std::make_unique<ShotRecorder>(flow);
+    m_shotRecorder->setHeadband(m_headband);
     m_matchCompletion = std::make_unique<MatchCompletion>(
         m_match, *m_boundHooks, *m_phaseTimer, m_services.flowRecords, m_services.announcer);
     m_shotIntake = std::make_unique<ShotIntake>(ShotIntake::Road { m_match, *m_boundHooks, *m_controllers, link,

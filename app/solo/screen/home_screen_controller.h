@@ -54,6 +54,11 @@ class SavedDeviceRepo;
 class TrainingEventHandler;
 } // namespace tarvex::target
 
+namespace tarvex::biometrics
+{
+class VelorinBandService;
+}
+
 namespace tarvex::solo
 {
 
@@ -105,6 +110,8 @@ struct HomeScreenServices {
     audio::SpeechRecognizer* recogniser = nullptr;
     SoloModeHooks* modeHooks = nullptr;
     SoloServiceHooks* serviceHooks = nullptr;
+    // The registry's headband; null: one of the screen's own that never finds a band.
+    biometrics::VelorinBandService* headband = nullptr;
     target::ConnectionServices connectionServices {};
     target::ConnectionTiming connectionTiming {};
     // Null: a scan of the screen's own over the saved devices below.
@@ -153,6 +160,7 @@ public:
     const HomeScreenTimings& timings() const { return m_services.timings; }
     SoloModeHooks& modeHooks() const { return *m_modeHooks; }
     SoloServiceHooks& serviceHooks() const { return *m_serviceHooks; }
+    biometrics::VelorinBandService& headband() const { return *m_headband; }
     audio::AnnouncementService* announcer() const { return m_services.announcer; }
 
     SoloTargetLink& targetLink() const { return *m_targetLink; }
@@ -295,6 +303,8 @@ private:
     HomeScreenServices m_services;
     std::unique_ptr<SoloModeHooks> m_ownModeHooks;
     std::unique_ptr<SoloServiceHooks> m_ownServiceHooks;
+    std::unique_ptr<biometrics::VelorinBandService> m_ownHeadband;
+    biometrics::VelorinBandService* m_headband = nullptr;
     SoloModeHooks* m_modeHooks = nullptr;
     SoloServiceHooks* m_serviceHooks = nullptr;
 

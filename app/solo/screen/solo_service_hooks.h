@@ -8,6 +8,11 @@
 
 #include <optional>
 
+namespace tarvex::biometrics
+{
+class VelorinBandService;
+}
+
 namespace tarvex::solo
 {
 
@@ -21,8 +26,9 @@ class SoloServiceHooks
 public:
     virtual ~SoloServiceHooks() = default;
 
-    // Headband link and biometric recording.
-    virtual bool headbandConnected() const { return false; }
+    // Headband link and biometric recording. The screen hands its headband in; connected is its link state.
+    void setHeadband(biometrics::VelorinBandService* band) { m_headband = band; }
+    virtual bool headbandConnected() const;
     virtual void startTrainingBiometrics(const QString& sessionId, const std::optional<QString>& playerId)
     {
         (void)sessionId;
@@ -55,6 +61,9 @@ public:
 
     // Automatic player-file backup when the application goes to the background.
     virtual void backupPlayers(const QList<players::Player>& players) { (void)players; }
+
+private:
+    biometrics::VelorinBandService* m_headband = nullptr;
 };
 
 } // namespace tarvex::solo

@@ -9,6 +9,7 @@
 
 #include "tests/support/event_loop.h"
 #include "tests/support/log_capture.h"
+#include "tests/support/simulated_headband.h"
 #include "tests/support/test_runner.h"
 
 using namespace tarvex;
@@ -22,32 +23,8 @@ namespace
 {
 
 // The service against the simulated band, with the link's waits a hundredth of their length.
-struct BandRig {
-    explicit BandRig(SimulatedBandOptions options = {})
-        : preferences(dir.filePath(QStringLiteral("prefs.ini")))
-    {
-        options.advertiseAfterMs = 5;
-        auto central = std::make_unique<SimulatedBandCentral>(options);
-        band = central.get();
-        service = std::make_unique<VelorinBandService>(
-            std::move(central), &preferences, VelorinBandTiming { 0.01 });
-    }
-
-    bool scan()
-    {
-        QCoro::waitFor(service->startBandScan(15000));
-        return waitUntil([this] { return !service->foundDevices().isEmpty(); }, 2000);
-    }
-
-    bool connect()
-    {
-        return scan() && QCoro::waitFor(service->connectBand(service->foundDevices().first()));
-    }
-
-    QTemporaryDir dir;
-    PreferenceStore preferences;
-    SimulatedBandCentral* band = nullptr;
-    std::unique_ptr<VelorinBandService> service;
+struct BandRig : test::SimulatedHeadband {
+    using test::SimulatedHeadband::SimulatedHeadband;
 };
 
 } // namespace
@@ -92,8 +69,8 @@ private Q_SLOTS:
         QCOMPARE(rig.service->connectionState.value(), VelorinConnectionState::connected);
         QCOMPARE(rig.band->controlWrites(), QStringList({ QStringLiteral("CH1_ON"), QStringLiteral("CH2_ON") }));
         QVERIFY(rig.service->ecgEnabled() && rig.service->emgEnabled());
-        QCOMPARE(rig.preferences.getString(QStringLiteral("vl_last_device_id")), rig.band->options().id);
-        QCOMPARE(rig.preferences.getString(QStringLiteral("vl_last_device_name")), QStringLiteral("Velrin-S01"));
+        QCOMPARE(rig.preferences->getString(QStringLiteral("vl_last_device_id")), rig.band->options().id);
+        QCOMPARE(rig.preferences->getString(QStringLiteral("vl_last_device_name")), QStringLiteral("Velrin-S01"));
         QCOMPARE(rig.service->connectedDeviceName.value(), std::optional<QString>(QStringLiteral("Velrin-S01")));
         QVERIFY(waitUntil([&] { return rig.service->batteryLevel.value() == 85; }));
         QVERIFY(log.contains(QStringLiteral("Velorin: Ignoring stale disconnect during connection setup")));
@@ -108,7 +85,7 @@ private Q_SLOTS:
     void onlyTheChannelsThePreferencesAllowAreSwitchedOn()
     {
         BandRig rig;
-        rig.preferences.setBool(QStringLiteral("vl_ecg_auto_enable"), false);
+        rig.preferences->setBool(QStringLiteral("vl_ecg_auto_enable"), false);
         QVERIFY(rig.connect());
         QCOMPARE(rig.band->controlWrites(), QStringList({ QStringLiteral("CH2_ON") }));
         QVERIFY(!rig.service->ecgEnabled());
