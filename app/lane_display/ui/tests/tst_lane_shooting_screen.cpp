@@ -6,7 +6,7 @@
 #include "lane_display/ui/series_shot_list.h"
 #include "lane_display/ui/shooting_bodies.h"
 #include "lane_display/ui/shooting_dialogs.h"
-#include "lane_display/velorin_band.h"
+#include "tests/support/simulated_headband.h"
 #include "platform/preference_store.h"
 #include "shell/ui/bundled_fonts.h"
 #include "shell/ui/modal_overlay.h"
@@ -43,19 +43,6 @@ using tarvex::training::MatchPhase;
 
 namespace
 {
-
-// A headband that is connected as the test says.
-class ScreenTestBand : public VelorinBandService
-{
-public:
-    VelorinConnectionState connectionState() const override
-    {
-        return connected ? VelorinConnectionState::connected : VelorinConnectionState::disconnected;
-    }
-    void openShotWindows(qint64 at) override { windows.append(at); }
-    bool connected = true;
-    QList<qint64> windows;
-};
 
 // A tablet running alone on a fake target, with the shooting screen on top.
 struct ScreenRig {
@@ -524,9 +511,12 @@ private Q_SLOTS:
         QFETCH(qint64, ageMs);
         QFETCH(int, count);
         QFETCH(int, windows);
-        ScreenTestBand band;
+        tarvex::test::SimulatedHeadband band;
+        QList<qint64> opened;
+        band.service->setShotCallback([&opened](qint64 at) { opened.append(at); });
+        QVERIFY(band.connect());
         LaneShootingScreen::Options options;
-        options.headband = &band;
+        options.headband = band.service.get();
         ScreenRig rig({ 1280, 800 }, options);
         QVERIFY(rig.ready);
         QVERIFY(rig.screen->liveWidgetVisible());
@@ -545,16 +535,15 @@ private Q_SLOTS:
                 }
             });
         }
-        QCOMPARE(band.windows.size(), windows);
+        QCOMPARE(opened.size(), windows);
 
-        // A disconnect hides both panels and leaves the store alone.
+        // A dropped band hides both panels and leaves the store alone; its return shows them again.
         rig.screen->setPanelVisibility(std::nullopt, true);
-        band.connected = false;
-        Q_EMIT band.connectionStateChanged();
+        band.band->dropLink();
         QVERIFY(!rig.screen->liveWidgetVisible() && !rig.screen->shotReviewVisible());
         QVERIFY(rig.preferences.getBool(QStringLiteral("vl_shot_review_visible")));
-        band.connected = true;
-        Q_EMIT band.connectionStateChanged();
+        band.band->options().inRange = true;
+        QVERIFY(waitUntil([&] { return band.service->isBandConnected(); }, 4000));
         QVERIFY(rig.screen->liveWidgetVisible() && rig.screen->shotReviewVisible());
     }
 

@@ -1,0 +1,58 @@
+#include "biometrics/ui/headband_panel.h"
+#include "biometrics/ui/headband_scan_dialog.h"
+#include "shell/cloud_backend.h"
+#include "shell/service_locator.h"
+#include "shell/ui/solo_home_screens.h"
+#include "shell/ui/solo_screen_route.h"
+#include "solo/screen/home_screen_controller.h"
+#include "solo_screen_from_start.h"
+#include "tests/support/log_capture.h"
+#include "tests/support/test_home.h"
+
+#include <QLabel>
+
+#include "tests/support/test_runner.h"
+
+
+// The headband from the start screen on this machine's own radio, which a confined run never uses.
+class tst_HeadbandRadioFromStart : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void cleanup()
+    {
+        tarvex::shell::soloHomeScreens() = {};
+        tarvex::shell::setSoloScreenFactory({});
+        tarvex::shell::ServiceLocator::instance().reset();
+        tarvex::shell::CloudBackend::resetForTests();
+    }
+
+    void aScanWithoutARadioEndsInTheEmptyView()
+    {
+        QVERIFY(qEnvironmentVariable("TARVEX_HEADBAND").isEmpty());
+        tarvex::test::TestHome appHome;
+        tarvex::test::AppWindow app;
+        tarvex::shell::AppRoot* root = nullptr;
+        tarvex::shell::MatchSelectorScreen* home = tarvex::test::guestMatchSelector(app, root);
+        QVERIFY(home);
+        tarvex::solo::HomeScreen* solo = tarvex::test::startMatchFromCard(app, *root, *home, tarvex::training::MatchMode::practice);
+        QVERIFY(solo);
+        tarvex::test::LogCapture log;
+        auto* status = solo->findChild<QWidget*>(QStringLiteral("headbandControl"))->findChild<tarvex::biometrics::HoldButton*>();
+        QTest::mouseClick(status, Qt::LeftButton);
+        tarvex::biometrics::HeadbandScanDialog* dialog = nullptr;
+        QVERIFY(tarvex::test::waitUntil([&] { return (dialog = app.window.findChild<tarvex::biometrics::HeadbandScanDialog*>()) != nullptr; }));
+        QLabel* emptyTitle = nullptr;
+        QVERIFY(tarvex::test::waitUntil([&] { return (emptyTitle = dialog->findChild<QLabel*>(QStringLiteral("headbandEmptyTitle"))) != nullptr; }));
+        QCOMPARE(emptyTitle->text(), QStringLiteral("No Velorin devices found"));
+        QVERIFY(log.contains(QStringLiteral("Velorin: Bluetooth not supported on this device")));
+        QCOMPARE(status->text(), QStringLiteral("ERROR"));
+        QTest::mouseClick(dialog->findChild<QPushButton*>(QStringLiteral("headbandCancel")), Qt::LeftButton);
+        QVERIFY(tarvex::test::waitUntil([&] { return app.window.findChild<tarvex::biometrics::HeadbandScanDialog*>() == nullptr
+                                              || !app.window.findChild<tarvex::biometrics::HeadbandScanDialog*>()->isVisible(); }));
+    }
+};
+
+TARVEX_TEST_MAIN(tst_HeadbandRadioFromStart)
+#include "tst_headband_radio_from_start.moc"
