@@ -61,7 +61,7 @@ QString buttonStyle(const QColor& background, const QColor& text, double alpha, 
     QColor ink = text;
     ink.setAlphaF(static_cast<float>(alpha));
     return QStringLiteral("QPushButton { background: %1; color: %2; border: %3px solid %4; border-radius: 12px;"
-                          " padding: 4px 10px; }")
+                          " padding: 2px 10px; }")
         .arg(fill.name(QColor::HexArgb), ink.name(QColor::HexArgb))
         .arg(border)
         .arg(edge.name(QColor::HexArgb));
@@ -112,7 +112,7 @@ HeadbandPanel::HeadbandPanel(VelorinBandService& service, HeadbandPanelInputs in
 {
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(2);
+    column->setSpacing(0);
     m_button->setObjectName(QStringLiteral("headbandStatusButton"));
     QFont font = m_button->font();
     font.setFamily(shell::kDisplayFamily);
@@ -123,6 +123,7 @@ HeadbandPanel::HeadbandPanel(VelorinBandService& service, HeadbandPanelInputs in
     m_caption->setAlignment(Qt::AlignHCenter);
     QFont captionFont = m_caption->font();
     captionFont.setFamily(shell::kDisplayFamily);
+    captionFont.setPixelSize(10);
     m_caption->setFont(captionFont);
     m_caption->setStyleSheet(QStringLiteral("color: white; background: transparent;"));
     column->addWidget(m_caption);

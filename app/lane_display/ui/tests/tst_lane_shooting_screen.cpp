@@ -6,6 +6,7 @@
 #include "lane_display/ui/series_shot_list.h"
 #include "lane_display/ui/shooting_bodies.h"
 #include "lane_display/ui/shooting_dialogs.h"
+#include "lane_display/ui/headband_sheet.h"
 #include "tests/support/simulated_headband.h"
 #include "platform/preference_store.h"
 #include "shell/ui/bundled_fonts.h"
@@ -28,6 +29,7 @@
 #include <QRegularExpression>
 #include <QStackedWidget>
 #include <QStandardPaths>
+#include <QCheckBox>
 #include <QTest>
 
 using namespace tarvex::lane_display;
@@ -545,6 +547,41 @@ private Q_SLOTS:
         band.band->options().inRange = true;
         QVERIFY(waitUntil([&] { return band.service->isBandConnected(); }, 4000));
         QVERIFY(rig.screen->liveWidgetVisible() && rig.screen->shotReviewVisible());
+    }
+
+    void theVelorinButtonPairsTheBandAndItsSheetDisconnects()
+    {
+        tarvex::test::SimulatedHeadband band;
+        LaneShootingScreen::Options options;
+        options.headband = band.service.get();
+        ScreenRig rig({ 1280, 800 }, options);
+        QVERIFY(rig.ready);
+        rig.startMatch(MatchPhase::match);
+        auto* velorin = rig.screen->findChild<QAbstractButton*>(QStringLiteral("live_velorin_button"));
+        QVERIFY(velorin && velorin->isVisible());
+        QTest::mouseClick(velorin, Qt::LeftButton);
+        QWidget* window = rig.screen->window();
+        QPushButton* connect = nullptr;
+        QVERIFY(waitUntil([&] { return (connect = window->findChild<QPushButton*>(QStringLiteral("headbandConnect_0"))) != nullptr; }));
+        QTest::mouseClick(connect, Qt::LeftButton);
+        QVERIFY(waitUntil([&] { return band.service->isBandConnected(); }, 4000));
+        QVERIFY(waitUntil([&] { return band.service->batteryLevel.value() == 85; }));
+
+        QTest::mouseClick(velorin, Qt::LeftButton);
+        tarvex::lane_display::HeadbandSheet* sheet = nullptr;
+        QVERIFY(waitUntil([&] { return (sheet = window->findChild<tarvex::lane_display::HeadbandSheet*>()) != nullptr; }));
+        QCOMPARE(sheet->findChild<QLabel*>(QStringLiteral("headbandSheetName"))->text(), QStringLiteral("Velrin-S01"));
+        QCOMPARE(sheet->findChild<QLabel*>(QStringLiteral("headbandSheetBattery"))->text(),
+            QStringLiteral("Connected · battery 85%"));
+        // Each switch sets its own panel only.
+        auto* review = sheet->findChild<QCheckBox*>(QStringLiteral("headbandSheetShotReview"));
+        QVERIFY(!review->isChecked());
+        review->click();
+        QVERIFY(rig.screen->shotReviewVisible());
+        QVERIFY(rig.screen->liveWidgetVisible());
+        QTest::mouseClick(sheet->findChild<QPushButton*>(QStringLiteral("headbandSheetDisconnect")), Qt::LeftButton);
+        QVERIFY(waitUntil([&] { return band.service->connectionState.value() == tarvex::biometrics::VelorinConnectionState::disconnected; }));
+        QVERIFY(!band.service->reconnectArmed());
     }
 
     void badStateDrawsWithoutACrash()
