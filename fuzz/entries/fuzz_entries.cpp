@@ -38,6 +38,7 @@ Entry entryNamed(const QString& name)
         { "competition_file", &competitionFile },
         { "tv_messages", &tvMessages },
         { "usb_sync_meta", &usbSyncMeta },
+        { "headband_packets", &headbandPackets },
     };
     for (const auto& [each, entry] : entries) {
         if (name == QLatin1String(each)) {

@@ -5,6 +5,7 @@
 #include "biometrics/band/trigger_activation.h"
 #include "platform/ble/band_signal_synth.h"
 
+#include <QFile>
 #include <QTest>
 
 #include <cmath>
@@ -423,6 +424,33 @@ private Q_SLOTS:
         QCOMPARE(parseEmgShotWindow(Json { { "envelope", "" } }), std::nullopt);
         QCOMPARE(parseEcgShotWindow(Json { { "samples", "x,y" } }), std::nullopt);
         QCOMPARE(parseEcgShotWindow(Json::array()), std::nullopt);
+    }
+
+    void theCommittedRecordingReadsAsAHeartbeatWithBlinksAndTriggerPulls()
+    {
+        QFile file(QString::fromLocal8Bit(qgetenv("TARVEX_TEST_DATA_DIR")) + QStringLiteral("/band_12s.rec"));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QByteArray recording = file.readAll();
+        QCOMPARE(recording.size(), 12 * 500 * 7);
+        Feed feed;
+        feed.processing.resetEcgChain();
+        feed.processing.ecgEnabled = true;
+        feed.processing.resetEmgChain();
+        feed.processing.emgEnabled = true;
+        for (qsizetype at = 0; at < recording.size(); at += 70) {
+            // A shot at 6 s, just after the second trigger pull began.
+            if (at == 6 * 500 * 7) {
+                feed.processing.openShotWindows(feed.clockMs);
+            }
+            feed.clockMs += 20;
+            feed.processing.onBandPacket(recording.mid(at, 70));
+        }
+        QVERIFY2(std::abs(feed.processing.bpm.value() - 72.0) < 1.0, qPrintable(QString::number(feed.processing.bpm.value())));
+        QVERIFY(feed.processing.blinkCount.value() >= 2);
+        QVERIFY(feed.processing.focus.value() > 50.0);
+        const std::optional<EmgShotWindow> window = feed.processing.lastEmgShotWindow.value();
+        QVERIFY(window);
+        QVERIFY(analyzeTriggerWindow(window->envelope, window->breakIndex, 50.0).activated);
     }
 
     void batteryTextsAreRead_data()
