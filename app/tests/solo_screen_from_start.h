@@ -6,7 +6,11 @@
 #include "app_main.h"
 #include "players/ui/player_screen_registration.h"
 #include "players/ui/players_hub_screen.h"
+#include "shell/cloud_backend.h"
+#include "shell/service_locator.h"
 #include "shell/ui/app_root.h"
+#include "shell/ui/solo_home_screens.h"
+#include "shell/ui/solo_screen_route.h"
 #include "shell/ui/match_selector_screen.h"
 #include "shell/ui/mode_selection_screen.h"
 #include "shell/ui/door_chooser.h"
@@ -28,6 +32,15 @@
 
 namespace tarvex::test
 {
+
+// What a run of the application leaves in the process, cleared for the next test.
+inline void resetApplicationState()
+{
+    shell::soloHomeScreens() = {};
+    shell::setSoloScreenFactory({});
+    shell::ServiceLocator::instance().reset();
+    shell::CloudBackend::resetForTests();
+}
 
 // Clicks the named button once it is shown in the window.
 inline bool clickWhenShown(QWidget& window, const QString& name)

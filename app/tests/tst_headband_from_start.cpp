@@ -3,10 +3,6 @@
 #include "biometrics/ui/headband_scan_dialog.h"
 #include "platform/ble/simulated_band.h"
 #include "platform/preference_store.h"
-#include "shell/cloud_backend.h"
-#include "shell/service_locator.h"
-#include "shell/ui/solo_home_screens.h"
-#include "shell/ui/solo_screen_route.h"
 #include "solo/screen/home_screen_controller.h"
 #include "solo/screen/solo_service_hooks.h"
 #include "solo_screen_from_start.h"
@@ -24,13 +20,7 @@ class tst_HeadbandFromStart : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
-    void cleanup()
-    {
-        tarvex::shell::soloHomeScreens() = {};
-        tarvex::shell::setSoloScreenFactory({});
-        tarvex::shell::ServiceLocator::instance().reset();
-        tarvex::shell::CloudBackend::resetForTests();
-    }
+    void cleanup() { tarvex::test::resetApplicationState(); }
 
     void aShooterPairsTheBandFromTheSoloScreen()
     {

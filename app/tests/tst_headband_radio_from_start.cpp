@@ -1,9 +1,5 @@
 #include "biometrics/ui/headband_panel.h"
 #include "biometrics/ui/headband_scan_dialog.h"
-#include "shell/cloud_backend.h"
-#include "shell/service_locator.h"
-#include "shell/ui/solo_home_screens.h"
-#include "shell/ui/solo_screen_route.h"
 #include "solo/screen/home_screen_controller.h"
 #include "solo_screen_from_start.h"
 #include "tests/support/log_capture.h"
@@ -20,13 +16,7 @@ class tst_HeadbandRadioFromStart : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
-    void cleanup()
-    {
-        tarvex::shell::soloHomeScreens() = {};
-        tarvex::shell::setSoloScreenFactory({});
-        tarvex::shell::ServiceLocator::instance().reset();
-        tarvex::shell::CloudBackend::resetForTests();
-    }
+    void cleanup() { tarvex::test::resetApplicationState(); }
 
     void aScanWithoutARadioEndsInTheEmptyView()
     {

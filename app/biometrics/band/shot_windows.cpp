@@ -103,6 +103,23 @@ double numberOr(const Json& stored, const char* key, double fallback)
     return std::isfinite(value) ? value : fallback;
 }
 
+// A stored window row: its values under the key as comma-separated text, with the shot time,
+// the rate (50 when missing) and the break index.
+template <typename Window>
+std::optional<Window> parseStoredWindow(const Json& stored, const char* key, QList<double> Window::*values)
+{
+    const std::optional<QList<double>> parsed = parseValueText(stored, key);
+    if (!parsed) {
+        return std::nullopt;
+    }
+    Window window;
+    window.shotTs = integerOr(stored, "shot_timestamp", 0);
+    window.fs = numberOr(stored, "fs", 50.0);
+    window.breakIndex = static_cast<int>(std::clamp<qint64>(integerOr(stored, "break_index", 0), INT_MIN, INT_MAX));
+    window.*values = *parsed;
+    return window;
+}
+
 } // namespace
 
 std::optional<double> cardiacPhaseAt(qint64 timeMs, const QList<qint64>& beatTimesMs)
@@ -167,30 +184,12 @@ FocusShotWindow buildFocusShotWindow(const QList<double>& alpha, const QList<qin
 
 std::optional<EcgShotWindow> parseEcgShotWindow(const Json& stored)
 {
-    const std::optional<QList<double>> values = parseValueText(stored, "samples");
-    if (!values) {
-        return std::nullopt;
-    }
-    EcgShotWindow window;
-    window.shotTs = integerOr(stored, "shot_timestamp", 0);
-    window.fs = numberOr(stored, "fs", 50.0);
-    window.breakIndex = static_cast<int>(std::clamp<qint64>(integerOr(stored, "break_index", 0), INT_MIN, INT_MAX));
-    window.samples = *values;
-    return window;
+    return parseStoredWindow<EcgShotWindow>(stored, "samples", &EcgShotWindow::samples);
 }
 
 std::optional<EmgShotWindow> parseEmgShotWindow(const Json& stored)
 {
-    const std::optional<QList<double>> values = parseValueText(stored, "envelope");
-    if (!values) {
-        return std::nullopt;
-    }
-    EmgShotWindow window;
-    window.shotTs = integerOr(stored, "shot_timestamp", 0);
-    window.fs = numberOr(stored, "fs", 50.0);
-    window.breakIndex = static_cast<int>(std::clamp<qint64>(integerOr(stored, "break_index", 0), INT_MIN, INT_MAX));
-    window.envelope = *values;
-    return window;
+    return parseStoredWindow<EmgShotWindow>(stored, "envelope", &EmgShotWindow::envelope);
 }
 
 Json biometricShotWindowJson(const FocusShotWindow& focus, const std::optional<EcgShotWindow>& ecg,
