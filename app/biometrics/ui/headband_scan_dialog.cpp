@@ -72,7 +72,7 @@ protected:
         QFont font = painter.font();
         font.setPixelSize(height() / 2);
         painter.setFont(font);
-        painter.drawText(rect(), Qt::AlignCenter, QStringLiteral("ᛒ"));
+        painter.drawText(rect(), Qt::AlignCenter, QStringLiteral("📶"));
     }
 
 private:
@@ -113,14 +113,14 @@ void SignalBars::paintEvent(QPaintEvent*)
     }
 }
 
-HeadbandScanDialog::HeadbandScanDialog(VelorinBandService& service, shell::ModalOverlay* overlay, QWidget* parent)
+HeadbandScanDialog::HeadbandScanDialog(
+    VelorinBandService& service, shell::ModalOverlay* overlay, QSize screen, QWidget* parent)
     : QWidget(parent)
     , m_service(service)
     , m_overlay(overlay)
 {
     setObjectName(QStringLiteral("headbandScanDialog"));
-    const shell::ResponsiveMetrics metrics
-        = shell::ResponsiveMetrics::of(overlay != nullptr ? QSizeF(overlay->size()) : QSizeF(1280, 800));
+    const shell::ResponsiveMetrics metrics = shell::ResponsiveMetrics::of(QSizeF(screen));
     setFixedWidth(static_cast<int>(metrics.scaleByWidth(0.5, 280, 400)));
     setMaximumHeight(static_cast<int>(metrics.scaleByHeight(0.65, 300, 520)));
     setMinimumHeight(300);
@@ -128,7 +128,7 @@ HeadbandScanDialog::HeadbandScanDialog(VelorinBandService& service, shell::Modal
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(16, 16, 16, 16);
     auto* header = new QHBoxLayout;
-    auto* badge = textLabel(QStringLiteral("ᛒ"), 22, kBlue, this, true);
+    auto* badge = textLabel(QStringLiteral("📶"), 22, kBlue, this, true);
     badge->setAlignment(Qt::AlignCenter);
     badge->setFixedSize(40, 40);
     badge->setStyleSheet(QStringLiteral("color: %1; background: %2; border-radius: 8px;")
@@ -145,7 +145,8 @@ HeadbandScanDialog::HeadbandScanDialog(VelorinBandService& service, shell::Modal
     auto* close = new QPushButton(QStringLiteral("✕"), this);
     close->setObjectName(QStringLiteral("headbandScanClose"));
     close->setFlat(true);
-    close->setFixedSize(36, 36);
+    close->setStyleSheet(QStringLiteral("QPushButton { padding: 6px; }"));
+    close->setMinimumSize(36, 36);
     connect(close, &QPushButton::clicked, this, [this] { closeWith(false); });
     header->addWidget(close);
     column->addLayout(header);
@@ -285,6 +286,8 @@ void HeadbandScanDialog::rebuildBody()
     m_pulseCircle = nullptr;
     while (QLayoutItem* item = m_bodyLayout->takeAt(0)) {
         if (QWidget* widget = item->widget()) {
+            // Out of sight at once: it is gone from the layout and no longer sized.
+            widget->hide();
             widget->deleteLater();
         }
         delete item;
@@ -307,7 +310,7 @@ void HeadbandScanDialog::rebuildBody()
         connect(stop, &QPushButton::clicked, this, [this] { m_service.stopBandScan(); });
         buttons->addWidget(stop);
     } else {
-        auto* again = new QPushButton(QStringLiteral("⟳ Scan Again"), m_body);
+        auto* again = new QPushButton(QStringLiteral("↻ Scan Again"), m_body);
         again->setObjectName(QStringLiteral("headbandScanAgain"));
         again->setEnabled(!m_connecting);
         connect(again, &QPushButton::clicked, this, [this] { m_service.startBandScan(15000); });
@@ -320,6 +323,8 @@ void HeadbandScanDialog::rebuildBody()
     auto* holder = new QWidget(m_body);
     holder->setLayout(buttons);
     m_bodyLayout->addWidget(holder);
+    // The new rows take their places now, not on the next turn of the loop.
+    layout()->activate();
 }
 
 void HeadbandScanDialog::connectTo(int index)
@@ -376,8 +381,9 @@ void HeadbandScanDialog::closeWith(bool connected)
 
 QCoro::Task<bool> showHeadbandScanDialog(QWidget* context, VelorinBandService& service)
 {
+    const QSize screen = context != nullptr && context->window() != nullptr ? context->window()->size() : QSize(1280, 800);
     shell::ModalOverlay* overlay = shell::openAppDialog(
-        context, [&service](shell::ModalOverlay* o) { return new HeadbandScanDialog(service, o); }, false);
+        context, [&service, screen](shell::ModalOverlay* o) { return new HeadbandScanDialog(service, o, screen); }, false);
     if (overlay == nullptr) {
         co_return false;
     }

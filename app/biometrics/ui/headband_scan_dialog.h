@@ -50,7 +50,9 @@ class HeadbandScanDialog : public QWidget
     Q_OBJECT
 
 public:
-    HeadbandScanDialog(VelorinBandService& service, shell::ModalOverlay* overlay, QWidget* parent = nullptr);
+    // Sized for a screen of the given size.
+    HeadbandScanDialog(
+        VelorinBandService& service, shell::ModalOverlay* overlay, QSize screen, QWidget* parent = nullptr);
     ~HeadbandScanDialog() override;
 
     bool isConnecting() const { return m_connecting; }
