@@ -1,5 +1,7 @@
 #include "analysis/records/player_performance_rag.h"
 
+#include "platform/whole_number.h"
+
 #include <QStringList>
 
 namespace tarvex::analysis
@@ -28,10 +30,10 @@ int ragInt(const Json& object, const char* key, int fallback = 0)
 {
     const Json& v = ragMember(object, key);
     if (v.is_number_integer()) {
-        return static_cast<int>(v.get<qint64>());
+        return wholeNumber<int>(static_cast<double>(v.get<qint64>()));
     }
     if (v.is_number()) {
-        return static_cast<int>(v.get<double>());
+        return wholeNumber<int>(v.get<double>());
     }
     return fallback;
 }
