@@ -1,6 +1,12 @@
 #pragma once
 
+#include "analysis/coaching/coaching_input.h"
+#include "players/player.h"
+#include "training/series.h"
+
 #include <QCoroTask>
+
+#include <optional>
 
 namespace tarvex::analysis
 {
@@ -17,6 +23,11 @@ public:
     QCoro::Task<> initMentorixService();
     bool isReady() const;
     BaselineRepository& baselines() const { return m_baselines; }
+
+    // The instant analysis of a finished session against the baselines and the player's history.
+    InstantAnalysis buildInstantAnalysis(const players::Player& player, const QList<training::Shot>& shots,
+        const QList<training::Series>& series, const std::optional<QList<TrendPoint>>& trendPoints, double bestScore,
+        double averageScore, double decimalTotal, double integerTotal) const;
 
 private:
     BaselineRepository& m_baselines;

@@ -100,7 +100,8 @@ std::optional<int> medianIntervalSeconds(const SessionShotPattern& pattern)
 QList<double> seriesTotals(const QList<training::Series>& series, bool useDecimal)
 {
     QList<double> totals;
-    for (const training::Series& s : buildShotPattern(series).series()) {
+    const SessionShotPattern pattern = buildShotPattern(series);
+    for (const training::Series& s : pattern.series()) {
         double total = 0.0;
         for (const training::Shot& shot : countedShotsOf(s)) {
             total += useDecimal ? shot.decimalScore : shot.score;
