@@ -37,6 +37,13 @@ QByteArray shotLines(int count)
     return bytes;
 }
 
+// A coroutine of its own, so that what it works with lives in its frame, not in the hook's closure.
+QCoro::Task<> laneRecordsHook(analysis::RagHookParts parts, QString sessionId, QString playerId, bool* done)
+{
+    co_await analysis::onSessionCompletedRag(std::move(parts), playerId, sessionId);
+    *done = true;
+}
+
 } // namespace
 
 class tst_LaneSessionRecords : public QObject
@@ -56,10 +63,8 @@ private Q_SLOTS:
         bool hookDone = false;
         auto recordsRepository = std::make_unique<training::SessionRepository>(*f.session.store, f.session.players,
             [&]() -> training::SessionCompletedHook {
-                return [&](const QString& sessionId, const QString& playerId) -> QCoro::Task<void> {
-                    co_await analysis::onSessionCompletedRag(
-                        { players, repository, sessions, service }, playerId, sessionId);
-                    hookDone = true;
+                return [&](const QString& sessionId, const QString& playerId) {
+                    return laneRecordsHook({ players, repository, sessions, service }, sessionId, playerId, &hookDone);
                 };
             });
         // The controller goes before the repository it was built with.
