@@ -1,11 +1,16 @@
 // The performance records after a session: one update (the mode record and COMMON, written with
 // their upserts on the real database) beside two raw SQLite upserts of the same rows, and the
-// first-time rebuild of 500 stored sessions beside a raw read of the same rows.
+// first-time rebuild of 500 stored sessions beside a raw read of the same rows. Then the coach's
+// instant analysis of a 60-shot session beside a bare pass over the same shots (their group
+// statistics alone).
+#include "analysis/coaching/baseline_repository.h"
+#include "analysis/coaching/instant_analysis.h"
 #include "analysis/records/rag_migration.h"
 #include "analysis/records/rag_repository.h"
 #include "analysis/records/rag_service.h"
 #include "analysis/records/rag_session_source.h"
 #include "bench/bare_connection.h"
+#include "analysis/shot_group_stats.h"
 #include "bench/silent_bench_main.h"
 #include "storage/database.h"
 #include "storage/database_helper.h"
@@ -19,6 +24,7 @@
 
 #include <sqlite3.h>
 
+#include <cmath>
 #include <exception>
 #include <memory>
 
@@ -220,6 +226,72 @@ void BM_BareBackfillRead500(benchmark::State& state)
     state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BM_BareBackfillRead500)->Unit(benchmark::kMillisecond);
+
+struct CoachFixture {
+    BaselineRepository baselines;
+    tarvex::players::Player player;
+    QList<tarvex::training::Series> series;
+    QList<tarvex::training::Shot> shots;
+    double decimalTotal = 0.0;
+    double integerTotal = 0.0;
+
+    CoachFixture()
+    {
+        recordsFinish(baselines.loadBaselines());
+        player.name = QStringLiteral("Bench Shooter");
+        player.eventType = tarvex::training::EventType::airPistol10m;
+        // As the stored shots the match report hands in: instants in UTC.
+        const QDateTime start(QDate(2026, 1, 5), QTime(9, 0), Qt::UTC);
+        for (int s = 0; s < 6; ++s) {
+            tarvex::training::Series one;
+            one.index = s;
+            for (int i = 0; i < 10; ++i) {
+                const int n = s * 10 + i;
+                tarvex::training::Shot shot;
+                shot.decimalScore = n % 17 == 5 ? 6.8 : 9.2 + 0.1 * ((n * 7) % 15);
+                shot.score = static_cast<int>(shot.decimalScore);
+                shot.x = 6.0 * std::cos(n * 2.1) + 0.05 * n;
+                shot.y = 5.0 * std::sin(n * 2.1);
+                shot.index = i;
+                shot.timestamp = start.addSecs(45LL * n + (n == 34 ? 200 : 0));
+                one.shots.append(shot);
+                shots.append(shot);
+                decimalTotal += shot.decimalScore;
+                integerTotal += shot.score;
+            }
+            series.append(one);
+        }
+    }
+};
+
+void BM_InstantAnalysis60(benchmark::State& state)
+{
+    CoachFixture f;
+    std::size_t texts = 0;
+    for (auto _ : state) {
+        const InstantAnalysis analysis = buildInstantAnalysis(
+            f.baselines, f.player, f.shots, f.series, std::nullopt, 575, 566, f.decimalTotal, f.integerTotal);
+        texts += static_cast<std::size_t>(analysis.summary.size());
+    }
+    benchmark::DoNotOptimize(texts);
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_InstantAnalysis60)->Unit(benchmark::kMicrosecond);
+
+// The bare reference: the group statistics of the same 60 shots, the one geometric pass the analysis
+// cannot do without.
+void BM_BareGroupStats60(benchmark::State& state)
+{
+    CoachFixture f;
+    double sum = 0.0;
+    for (auto _ : state) {
+        const ShotGroupStats group(f.shots);
+        sum += group.groupSizeMm;
+    }
+    benchmark::DoNotOptimize(sum);
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_BareGroupStats60)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 

@@ -431,14 +431,26 @@ std::optional<QString> globalFatigueText(const std::optional<QMap<int, double>>&
 }
 
 InstantAnalysis buildInstantAnalysis(const BaselineRepository& baselines, const players::Player& player,
-    const QList<training::Shot>& shotList, const QList<training::Series>& series,
+    const QList<training::Shot>& shotList, const QList<training::Series>& seriesList,
     const std::optional<QList<TrendPoint>>& trendPoints, double bestScore, double averageScore, double decimalTotal,
     double integerTotal)
 {
+    // Local times cost a time-zone lookup at every comparison; the analysis compares and subtracts
+    // shot times many times, so it works on the same instants in UTC.
+    const auto inUtc = [](training::Shot shot) {
+        shot.timestamp = shot.timestamp.toUTC();
+        return shot;
+    };
     QList<training::Shot> shots;
     for (const training::Shot& shot : shotList) {
         if (std::isfinite(shot.x) && std::isfinite(shot.y) && std::isfinite(shot.decimalScore) && !shot.isPlaceholder()) {
-            shots.append(shot);
+            shots.append(inUtc(shot));
+        }
+    }
+    QList<training::Series> series = seriesList;
+    for (training::Series& s : series) {
+        for (training::Shot& shot : s.shots) {
+            shot = inUtc(shot);
         }
     }
     // 1. Event and the score the coach goes by.
