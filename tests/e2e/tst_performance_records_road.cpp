@@ -2,10 +2,10 @@
 #include "tests/support/event_loop.h"
 #include "tests/support/fake_target.h"
 #include "tests/support/test_home.h"
+#include "tests/e2e/solo_road_steps.h"
 
 #include <SQLiteCpp/SQLiteCpp.h>
 
-#include <QDirIterator>
 #include <QFile>
 #include <QLocalSocket>
 #include <QProcess>
@@ -19,23 +19,14 @@ using tarvex::Json;
 using tarvex::test::FakeTarget;
 using tarvex::test::spinFor;
 using tarvex::test::waitUntil;
+using tarvex::test::solo_road::connectThroughPanel;
+using tarvex::test::solo_road::databaseIn;
 
 namespace
 {
 
 // The real tarvex executable in a fresh home, driven through its window.
 using RecordsApp = tarvex::test::AppProcess;
-
-QString recordsFileIn(const QString& home, const QString& name)
-{
-    QDirIterator found(home, { name }, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
-    return found.hasNext() ? found.next() : QString();
-}
-
-QString recordsDatabaseIn(const QString& home)
-{
-    return recordsFileIn(home, QStringLiteral("tarvex.db"));
-}
 
 } // namespace
 
@@ -69,22 +60,6 @@ private:
         spinFor(500);
         app.click(QStringLiteral("matchModeCard_match60"));
         return app.waitShown(QStringLiteral("matchModeDialogStart")) && app.click(QStringLiteral("matchModeDialogStart"));
-    }
-
-    bool connectThroughPanel(RecordsApp& app, FakeTarget& target)
-    {
-        if (!app.waitShown(QStringLiteral("homeScreen")) || !app.click(QStringLiteral("connectionBlock"))
-            || !app.waitShown(QStringLiteral("connectionPanelSettings"))
-            || !app.click(QStringLiteral("connectionPanelSettings"))
-            || !app.waitShown(QStringLiteral("connectionSettingsPopoverAddress"))
-            || !app.type(QStringLiteral("connectionSettingsPopoverAddress"), target.host())
-            || !app.type(QStringLiteral("connectionSettingsPopoverPort"), QString::number(target.port()))
-            || !app.click(QStringLiteral("connectionSettingsPopoverConnect"))) {
-            return false;
-        }
-        return waitUntil([&] { return target.hasClient(); }, 10000) && waitUntil([&] {
-            return app.text(QStringLiteral("connectionStatusCaption")) == QLatin1String("Target Status");
-        }, 10000);
     }
 
     // Sighting, then 60 match shots: the first few seconds apart as a shooter takes them, so the
@@ -146,7 +121,7 @@ private Q_SLOTS:
                 spinFor(2500);
                 QVERIFY(app.closeAndWait());
             }
-            const QString path = recordsDatabaseIn(home.path());
+            const QString path = databaseIn(home.path());
             QVERIFY2(!path.isEmpty(), "tarvex.db was written");
             SQLite::Database db(path.toStdString(), SQLite::OPEN_READONLY);
             QCOMPARE(db.execAndGet("SELECT COUNT(*) FROM sessions WHERE status = 'complete'").getInt(), match);

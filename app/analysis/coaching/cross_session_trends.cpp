@@ -17,18 +17,6 @@ QString fmt(double value, int decimals)
     return fixedDecimalText(value, decimals);
 }
 
-double trendMean(const QList<double>& values)
-{
-    if (values.isEmpty()) {
-        return 0.0;
-    }
-    double sum = 0.0;
-    for (double v : values) {
-        sum += v;
-    }
-    return sum / static_cast<double>(values.size());
-}
-
 double cappedTrend(double value)
 {
     return std::min(value, 1.0);
@@ -79,8 +67,8 @@ QList<TrendInsight> crossSessionTrends(const QList<TrendPoint>& points)
     if (c >= 5) {
         const double a = trendSlope(scores);
         if (std::abs(a) >= 0.3) {
-            const double recent = trendMean(scores.mid(c - std::min<qsizetype>(c, 5)));
-            const double overall = trendMean(scores);
+            const double recent = meanOf(scores.mid(c - std::min<qsizetype>(c, 5)));
+            const double overall = meanOf(scores);
             const QString tail = QStringLiteral(" points per session over the last ") + count
                 + QStringLiteral(" sessions. Recent average: ") + fmt(recent, 1) + QStringLiteral(" (overall: ")
                 + fmt(overall, 1) + QStringLiteral(").");
@@ -110,7 +98,7 @@ QList<TrendInsight> crossSessionTrends(const QList<TrendPoint>& points)
         if (sigma <= 4.0) {
             insights.append({ QStringLiteral("Performance Plateau"),
                 QStringLiteral("Your scores have been within a ") + fmt(2.0 * sigma, 1) + QStringLiteral("-point band (avg ")
-                    + fmt(trendMean(last), 1) + QStringLiteral(") for the last ") + QString::number(w)
+                    + fmt(meanOf(last), 1) + QStringLiteral(") for the last ") + QString::number(w)
                     + QStringLiteral(" sessions. To break through, you may need to change your training approach."),
                 cappedTrend((1.0 - sigma / 5.0) * 0.8), false });
         }

@@ -37,18 +37,6 @@ double meanOfShots(const QList<training::Shot>& shots)
     return sum / static_cast<double>(shots.size());
 }
 
-double meanOfValues(const QList<double>& values)
-{
-    if (values.isEmpty()) {
-        return 0.0;
-    }
-    double sum = 0.0;
-    for (double v : values) {
-        sum += v;
-    }
-    return sum / static_cast<double>(values.size());
-}
-
 bool isValidShot(const training::Shot& shot)
 {
     return shot.decimalScore > 0.0 && countsForCoaching(shot);
@@ -113,7 +101,7 @@ QList<double> blockMeanIntervals(const QList<training::Shot>& shots)
             }
         }
         if (!kept.isEmpty()) {
-            means.append(meanOfValues(kept));
+            means.append(meanOf(kept));
         }
     }
     return means;
@@ -179,7 +167,7 @@ std::optional<SeriesCollapse> seriesCollapseOf(
     c.gap = others / static_cast<double>(scores.size() - 1) - c.worstScore;
     c.collapsed = c.gap >= 3.0;
     if (blocks && blocks->size() >= 4) {
-        c.paceAccelerated = blocks->last() < 0.8 * meanOfValues(blocks->mid(0, blocks->size() - 1));
+        c.paceAccelerated = blocks->last() < 0.8 * meanOf(blocks->mid(0, blocks->size() - 1));
     }
     int drops = 0;
     for (qsizetype i = scores.size() - 1; i > 0 && scores[i] < scores[i - 1]; --i) {
@@ -238,7 +226,7 @@ bool isRobustLowSeries(const QList<double>& scores, qsizetype index)
     if (atOrBelow != 1) {
         return false;
     }
-    return score < meanOfValues(scores) - 1.5 * 1.4826 * robustStatsOf(scores).mad;
+    return score < meanOf(scores) - 1.5 * 1.4826 * robustStatsOf(scores).mad;
 }
 
 std::optional<CoachFinding> outlierShotsFinding(const QList<training::Shot>& valid, double mad,

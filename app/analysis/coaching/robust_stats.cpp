@@ -7,6 +7,18 @@
 namespace tarvex::analysis
 {
 
+double meanOf(const QList<double>& values)
+{
+    if (values.isEmpty()) {
+        return 0.0;
+    }
+    double sum = 0.0;
+    for (double v : values) {
+        sum += v;
+    }
+    return sum / static_cast<double>(values.size());
+}
+
 double medianOf(QList<double> values)
 {
     if (values.isEmpty()) {
@@ -37,11 +49,7 @@ double populationStdDev(const QList<double>& values)
     if (n < 2) {
         return 0.0;
     }
-    double sum = 0.0;
-    for (double v : values) {
-        sum += v;
-    }
-    const double mean = sum / static_cast<double>(n);
+    const double mean = meanOf(values);
     double squares = 0.0;
     for (double v : values) {
         squares += (v - mean) * (v - mean);

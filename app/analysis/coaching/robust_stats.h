@@ -11,6 +11,8 @@ struct RobustStats {
     double mad = 0.0;
 };
 
+// The arithmetic mean; 0 for an empty list.
+double meanOf(const QList<double>& values);
 // Raises std::invalid_argument "RobustStats requires at least one value" for an empty list.
 RobustStats robustStatsOf(const QList<double>& values);
 // The middle value, or the mean of the two middle values; the list must not be empty.

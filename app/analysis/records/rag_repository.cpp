@@ -1,8 +1,7 @@
 #include "analysis/records/rag_repository.h"
 
-#include "storage/database_helper.h"
-
-#include <stdexcept>
+#include "analysis/records/records_database.h"
+#include "storage/database.h"
 
 namespace tarvex::analysis
 {
@@ -28,18 +27,6 @@ const QString& upsertSql()
     return sql;
 }
 
-QCoro::Task<storage::Database*> ragDatabase(QPointer<storage::DatabaseHelper> helper)
-{
-    if (!helper) {
-        throw std::runtime_error("the database is gone");
-    }
-    storage::Database* db = co_await helper->database();
-    if (!db) {
-        throw std::runtime_error("the database is not open");
-    }
-    co_return db;
-}
-
 } // namespace
 
 RagRepository::RagRepository(storage::DatabaseHelper& helper)
@@ -49,20 +36,20 @@ RagRepository::RagRepository(storage::DatabaseHelper& helper)
 
 QCoro::Task<QList<Json>> RagRepository::queryRagRows(QString playerId, QString eventType)
 {
-    storage::Database& db = *co_await ragDatabase(m_helper);
+    storage::Database& db = *co_await recordsDatabase(m_helper);
     co_return db.query(QStringLiteral("player_performance_rag"), QStringLiteral("player_id = ? AND event_type = ?"),
         { Json(playerId), Json(eventType) });
 }
 
 QCoro::Task<> RagRepository::deletePlaceholderRows()
 {
-    storage::Database& db = *co_await ragDatabase(m_helper);
+    storage::Database& db = *co_await recordsDatabase(m_helper);
     db.remove(QStringLiteral("player_performance_rag"), QStringLiteral("player_id = ?"), { Json("0") });
 }
 
 QCoro::Task<> RagRepository::upsertRagRow(Json row)
 {
-    storage::Database& db = *co_await ragDatabase(m_helper);
+    storage::Database& db = *co_await recordsDatabase(m_helper);
     QList<Json> args;
     for (const char* column : kRagColumns) {
         const auto it = row.find(column);

@@ -1,31 +1,13 @@
 #include "analysis/records/rag_session_source.h"
 
-#include "storage/database_helper.h"
+#include "analysis/records/records_database.h"
+#include "storage/database.h"
 #include "storage/placeholder_shot.h"
 #include "training/event_rules.h"
 #include "training/session_enums.h"
 
-#include <stdexcept>
-
 namespace tarvex::analysis
 {
-
-namespace
-{
-
-QCoro::Task<storage::Database*> sourceDatabase(QPointer<storage::DatabaseHelper> helper)
-{
-    if (!helper) {
-        throw std::runtime_error("the database is gone");
-    }
-    storage::Database* db = co_await helper->database();
-    if (!db) {
-        throw std::runtime_error("the database is not open");
-    }
-    co_return db;
-}
-
-} // namespace
 
 RagSessionSource::RagSessionSource(storage::DatabaseHelper& helper)
     : m_helper(&helper)
@@ -34,7 +16,7 @@ RagSessionSource::RagSessionSource(storage::DatabaseHelper& helper)
 
 QCoro::Task<QList<Json>> RagSessionSource::loadCompletedSessions(QString playerId, QString eventType)
 {
-    storage::Database& db = *co_await sourceDatabase(m_helper);
+    storage::Database& db = *co_await recordsDatabase(m_helper);
     const QList<Json> rows = db.query(QStringLiteral("sessions"), QStringLiteral("playerId = ? AND status = ?"),
         { Json(playerId), Json("complete") }, QStringLiteral("startTime ASC"));
     const std::optional<training::EventType> wanted = training::tryFromValueName<training::EventType>(eventType);
@@ -50,7 +32,7 @@ QCoro::Task<QList<Json>> RagSessionSource::loadCompletedSessions(QString playerI
 
 QCoro::Task<std::optional<Json>> RagSessionSource::loadSession(QString sessionId)
 {
-    storage::Database& db = *co_await sourceDatabase(m_helper);
+    storage::Database& db = *co_await recordsDatabase(m_helper);
     const QList<Json> rows
         = db.query(QStringLiteral("sessions"), QStringLiteral("id = ?"), { Json(sessionId) }, {}, 1);
     co_return rows.isEmpty() ? std::nullopt : std::optional<Json>(rows.first());
@@ -58,7 +40,7 @@ QCoro::Task<std::optional<Json>> RagSessionSource::loadSession(QString sessionId
 
 QCoro::Task<QList<Json>> RagSessionSource::loadSeries(QString sessionId)
 {
-    storage::Database& db = *co_await sourceDatabase(m_helper);
+    storage::Database& db = *co_await recordsDatabase(m_helper);
     co_return db.query(QStringLiteral("series"), QStringLiteral("sessionId = ?"), { Json(sessionId) },
         QStringLiteral("seriesIndex ASC"));
 }
@@ -78,7 +60,7 @@ QCoro::Task<int> RagSessionSource::countShots(QStringList seriesIds, bool innerT
     if (seriesIds.isEmpty()) {
         co_return 0;
     }
-    storage::Database& db = *co_await sourceDatabase(m_helper);
+    storage::Database& db = *co_await recordsDatabase(m_helper);
     QStringList marks;
     QList<Json> args;
     for (const QString& id : seriesIds) {

@@ -1,5 +1,6 @@
 #include "analysis/records/rag_updates.h"
 
+#include "analysis/coaching/robust_stats.h"
 #include "analysis/shot_group_stats.h"
 
 #include <algorithm>
@@ -12,25 +13,13 @@ namespace tarvex::analysis
 namespace
 {
 
-double ragMean(const QList<double>& values)
-{
-    if (values.isEmpty()) {
-        return 0.0;
-    }
-    double sum = 0.0;
-    for (double v : values) {
-        sum += v;
-    }
-    return sum / static_cast<double>(values.size());
-}
-
 // The records use the sample deviation (n - 1).
 double ragSampleDeviation(const QList<double>& values)
 {
     if (values.size() < 2) {
         return 0.0;
     }
-    const double mean = ragMean(values);
+    const double mean = meanOf(values);
     double squares = 0.0;
     for (double v : values) {
         squares += (v - mean) * (v - mean);
@@ -45,7 +34,7 @@ double ragSlope(const QList<double>& values)
     if (n < 2) {
         return 0.0;
     }
-    const double mean = ragMean(values);
+    const double mean = meanOf(values);
     const double middle = static_cast<double>(n - 1) / 2.0;
     double top = 0.0;
     double bottom = 0.0;
@@ -136,7 +125,7 @@ ExpectedTarget nextTarget(const ExpectedTarget& previous, const LifetimeStats& l
         }
     }
     next.hitRate = decided == 0 ? 0.0 : static_cast<double>(hits) / decided;
-    next.avgGap = ragMean(gaps);
+    next.avgGap = meanOf(gaps);
 
     const int avg = roundHalfAway(universal.score.average);
     const int best = roundHalfAway(lifetime.scoreAllTimeBest);
@@ -273,7 +262,7 @@ RagSessionSummary buildRagSessionSummary(int innerTens, const QList<training::Sh
             }
         }
         if (!kept.isEmpty()) {
-            summary.avgIntervalSec = ragMean(kept);
+            summary.avgIntervalSec = meanOf(kept);
         }
     }
     if (shots.size() >= 3) {
@@ -281,7 +270,7 @@ RagSessionSummary buildRagSessionSummary(int innerTens, const QList<training::Sh
         for (const training::Shot& shot : shots) {
             scores.append(shot.decimalScore);
         }
-        const double limit = ragMean(scores) - 2.0 * ragSampleDeviation(scores);
+        const double limit = meanOf(scores) - 2.0 * ragSampleDeviation(scores);
         summary.flyerCount = static_cast<int>(
             std::count_if(scores.begin(), scores.end(), [limit](double score) { return score < limit; }));
     }
@@ -341,14 +330,14 @@ UniversalStats universalStatsOf(const QList<RagSessionSummary>& recent)
         seriesCount = std::max(seriesCount, s.seriesScores.size());
     }
     u.lastSessionDate = recent.last().date;
-    u.score.average = ragMean(scores);
+    u.score.average = meanOf(scores);
     u.score.best = *std::max_element(scores.begin(), scores.end());
     u.score.worst = *std::min_element(scores.begin(), scores.end());
     u.score.stdDev = ragSampleDeviation(scores);
     u.score.trendSlope = ragSlope(scores);
     u.score.trend = ragTrend(scores);
 
-    u.groupSizeAvgMm = ragMean(groups);
+    u.groupSizeAvgMm = meanOf(groups);
     u.groupSizeBestMm = groups.isEmpty() ? 0.0 : *std::min_element(groups.begin(), groups.end());
     if (groups.size() >= 2) {
         // A shrinking group is the better one.
@@ -357,13 +346,13 @@ UniversalStats universalStatsOf(const QList<RagSessionSummary>& recent)
             : slope > 0.3               ? PerformanceTrend::declining
                                         : PerformanceTrend::stable;
     }
-    u.mpiAvgOffsetMm = ragMean(offsets);
-    u.mpiTendencyX = tendency(ragMean(xs), "left", "right");
+    u.mpiAvgOffsetMm = meanOf(offsets);
+    u.mpiTendencyX = tendency(meanOf(xs), "left", "right");
     // A positive y lies below the centre.
-    u.mpiTendencyY = tendency(ragMean(ys), "high", "low");
+    u.mpiTendencyY = tendency(meanOf(ys), "high", "low");
     u.innerTenRatePct = u.totalShots > 0 ? static_cast<double>(innerTens) / u.totalShots * 100.0 : 0.0;
     u.innerTenTrend = ragTrend(tenRates);
-    u.rhythmAvgSec = ragMean(intervals);
+    u.rhythmAvgSec = meanOf(intervals);
     u.rhythmStdDevSec = ragSampleDeviation(intervals);
 
     for (qsizetype k = 0; k < seriesCount; ++k) {
@@ -373,7 +362,7 @@ UniversalStats universalStatsOf(const QList<RagSessionSummary>& recent)
                 kth.append(s.seriesScores[k]);
             }
         }
-        u.fatigueSeriesAvgs.append(ragMean(kth));
+        u.fatigueSeriesAvgs.append(meanOf(kth));
     }
     if (!u.fatigueSeriesAvgs.isEmpty()) {
         const auto lowest = std::min_element(u.fatigueSeriesAvgs.begin(), u.fatigueSeriesAvgs.end());
@@ -467,7 +456,7 @@ Json computeRagInsights(const RagRecordList& recordsByMode)
                 balance[mode.toStdString()] = record->universalStats.sessionCount;
             }
         }
-        averages.append(ragMean(groupAverages));
+        averages.append(meanOf(groupAverages));
         counts.append(count);
     }
     const double pressureGap = averages[0] - averages[2];

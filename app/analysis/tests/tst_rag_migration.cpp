@@ -1,6 +1,7 @@
 #include "analysis/records/rag_migration.h"
 #include "analysis/records/rag_repository.h"
 #include "analysis/records/rag_service.h"
+#include "records_home.h"
 #include "analysis/records/rag_session_hook.h"
 #include "analysis/records/rag_session_source.h"
 #include "players/player_repository.h"
@@ -26,8 +27,8 @@ class tst_RagMigration : public QObject
     Q_OBJECT
 
 private:
-    std::unique_ptr<test::TestHome> m_home;
-    std::unique_ptr<storage::DatabaseHelper> m_helper;
+    std::unique_ptr<records_test::RecordsHome> m_records;
+    storage::DatabaseHelper* m_helper = nullptr;
     std::shared_ptr<players::PlayerRepository> m_players;
     std::shared_ptr<RagRepository> m_repository;
     std::shared_ptr<RagSessionSource> m_sessions;
@@ -76,10 +77,9 @@ private:
 private Q_SLOTS:
     void init()
     {
-        m_home = std::make_unique<test::TestHome>();
-        m_helper = std::make_unique<storage::DatabaseHelper>(
-            storage::StorageSettings { m_home->filePath(QStringLiteral("tarvex.db")) });
-        m_db = run(m_helper->database())->value.value_or(nullptr);
+        m_records = std::make_unique<records_test::RecordsHome>();
+        m_helper = m_records->helper.get();
+        m_db = m_records->db;
         QVERIFY(m_db);
         m_players = std::make_shared<players::PlayerRepository>(*m_helper);
         m_repository = std::make_shared<RagRepository>(*m_helper);
@@ -99,8 +99,7 @@ private Q_SLOTS:
         m_sessions.reset();
         m_repository.reset();
         m_players.reset();
-        m_helper.reset();
-        m_home.reset();
+        m_records.reset();
     }
 
     void firstCompletedSessionRebuildsFromStoredSessions()

@@ -1,6 +1,7 @@
 #include "analysis/records/rag_migration.h"
 #include "analysis/records/rag_repository.h"
 #include "analysis/records/rag_service.h"
+#include "records_home.h"
 #include "analysis/records/rag_session_source.h"
 #include "storage/database.h"
 #include "storage/database_helper.h"
@@ -38,8 +39,8 @@ class tst_RagService : public QObject
     Q_OBJECT
 
 private:
-    std::unique_ptr<test::TestHome> m_home;
-    std::unique_ptr<storage::DatabaseHelper> m_helper;
+    std::unique_ptr<records_test::RecordsHome> m_records;
+    storage::DatabaseHelper* m_helper = nullptr;
     std::unique_ptr<RagRepository> m_repository;
     std::unique_ptr<RagService> m_service;
     storage::Database* m_db = nullptr;
@@ -59,10 +60,9 @@ private:
 private Q_SLOTS:
     void init()
     {
-        m_home = std::make_unique<test::TestHome>();
-        m_helper = std::make_unique<storage::DatabaseHelper>(
-            storage::StorageSettings { m_home->filePath(QStringLiteral("tarvex.db")) });
-        m_db = run(m_helper->database())->value.value_or(nullptr);
+        m_records = std::make_unique<records_test::RecordsHome>();
+        m_helper = m_records->helper.get();
+        m_db = m_records->db;
         QVERIFY(m_db);
         m_repository = std::make_unique<RagRepository>(*m_helper);
         m_service = std::make_unique<RagService>(*m_repository);
@@ -71,8 +71,7 @@ private Q_SLOTS:
     {
         m_service.reset();
         m_repository.reset();
-        m_helper.reset();
-        m_home.reset();
+        m_records.reset();
     }
 
     void updateStoresModeAndCommonWithInsights()
