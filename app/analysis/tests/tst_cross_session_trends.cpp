@@ -98,6 +98,38 @@ private Q_SLOTS:
         QVERIFY(insights.first().text.contains(QStringLiteral("mm per session over 4 sessions")));
     }
 
+    void groupsAndConsistencyAndTheirOrder()
+    {
+        QList<TrendPoint> points = scored({ 560, 570, 550, 570, 560 });
+        for (int i = 0; i < 5; ++i) {
+            points[i].groupSizeMm = 40 - 1.5 * i;
+            points[i].meanRadiusMm = 12 - 0.3 * i;
+        }
+        const QList<TrendInsight> insights = crossSessionTrends(points);
+        const TrendInsight* groups = titled(insights, QStringLiteral("Groups Getting Tighter"));
+        QVERIFY(groups && groups->positive);
+        QCOMPARE(groups->confidence, 0.5);
+        QCOMPARE(groups->text, QStringLiteral("Your group size is shrinking by ~1.5mm per session. Your hold stability and "
+                                              "shot process are improving."));
+        const TrendInsight* consistency = titled(insights, QStringLiteral("Shot Consistency Improving"));
+        QVERIFY(consistency);
+        QVERIFY(std::abs(consistency->confidence - 0.2) < 1e-9);
+        // Without a score trend or a plateau: sorted highest first.
+        QCOMPARE(insights.size(), 2);
+        for (qsizetype i = 1; i < insights.size(); ++i) {
+            QVERIFY(insights[i - 1].confidence >= insights[i].confidence);
+        }
+        points = scored({ 560, 570, 550, 570, 560 });
+        for (int i = 0; i < 5; ++i) {
+            points[i].groupSizeMm = 40 + 1.5 * i;
+            points[i].meanRadiusMm = 12 + 0.75 * i;
+        }
+        const QList<TrendInsight> worse = crossSessionTrends(points);
+        // Both at confidence 0.5: the group rule comes first.
+        QCOMPARE(worse.first().title, QStringLiteral("Groups Opening Up"));
+        QCOMPARE(worse.at(1).title, QStringLiteral("Shot Consistency Declining"));
+    }
+
     void rhythmNeedsFourIntervals()
     {
         QList<TrendPoint> points = scored({ 560, 540, 580, 550, 565 });

@@ -212,6 +212,59 @@ private Q_SLOTS:
         QVERIFY(!withId(findingsOf(shots, true, EventType::airRifle10m, totals.mid(0, 3)), "fatigue"));
     }
 
+    void leftHandedDriftIsAlwaysTheTriggerVariant()
+    {
+        // Both zones of a left-handed shooter are 5-7 o'clock: the tie goes to the trigger-pull variant.
+        QList<Shot> shots;
+        for (int i = 0; i < 20; ++i) {
+            shots.append(i >= 10 && i < 14 ? at(0, 5) : at(5, 0));
+        }
+        const QList<CoachFinding> findings = findingsOf(shots, false);
+        const CoachFinding* drift = withId(findings, "directional_fatigue");
+        QVERIFY(drift);
+        QCOMPARE(drift->data["type"].get<std::string>(), std::string("trigger_degradation"));
+        QVERIFY(drift->detail.startsWith(QStringLiteral("Shots at 5-7 o'clock increased from 0% (first half) to 40% (second half). Your trigger pull worsens")));
+        QCOMPARE(drift->severity, FindingSeverity::moderate);
+        QCOMPARE(drift->confidence, 1.0);
+    }
+
+    void anticipationAndHorizontalSpread()
+    {
+        QList<Shot> shots;
+        for (int i = 0; i < 20; ++i) {
+            // Wide and flat; the five poor shots all low at 6 o'clock.
+            shots.append(i % 4 == 0 ? at(0, 5, 8.0) : at(i % 2 ? 8.0 : -8.0, i % 3 ? 0.5 : -0.5, 10.0));
+        }
+        const QList<CoachFinding> findings = findingsOf(shots);
+        const CoachFinding* flinch = withId(findings, "anticipation_flinch");
+        QVERIFY(flinch);
+        QVERIFY(flinch->detail.startsWith(QStringLiteral("100% of your below-average shots land at 5-7 o'clock.")));
+        QCOMPARE(flinch->data["total_low_shots"].get<int>(), 5);
+        const CoachFinding* grip = withId(findings, "grip_pressure");
+        QVERIFY(grip);
+        QCOMPARE(grip->severity, FindingSeverity::severe);
+    }
+
+    void rushingOnFastLowShots()
+    {
+        QList<Shot> shots;
+        QList<ShotInterval> intervals;
+        for (int i = 0; i < 12; ++i) {
+            shots.append(at(std::cos(i * 1.1), std::sin(i * 1.1), i % 3 == 0 ? 9.0 : 10.0));
+        }
+        for (int i = 1; i < 12; ++i) {
+            // Every third shot comes fast (10 s) and scores low; the others take 50 s.
+            intervals.append({ shots[i - 1], shots[i], i % 3 == 0 ? 10 : 50, false });
+        }
+        const QList<CoachFinding> findings = findingsOf(shots, true, EventType::airPistol10m, {}, intervals, 9.7);
+        const CoachFinding* rush = withId(findings, "rushing");
+        QVERIFY(rush);
+        QCOMPARE(rush->detail, QStringLiteral("3 shots fired significantly faster than average (under 23s vs 39s avg). "
+                                              "100% of fast shots scored below your session average."));
+        QCOMPARE(rush->severity, FindingSeverity::moderate);
+        QVERIFY(std::abs(rush->confidence - 0.8) < 1e-9);
+    }
+
     void equalConfidencesKeepTheRuleOrder()
     {
         QList<CoachFinding> list;
