@@ -4,8 +4,10 @@
 #include "records_home.h"
 #include "analysis/records/rag_session_source.h"
 #include "storage/database.h"
+#include "training/session_completed_hook.h"
 #include "storage/database_helper.h"
 #include "storage/tests/task_runner.h"
+#include "tests/support/event_loop.h"
 #include "tests/support/log_capture.h"
 #include "tests/support/test_home.h"
 
@@ -182,6 +184,18 @@ private Q_SLOTS:
         QVERIFY(run(m_service->updateAfterSession(QStringLiteral("match60"), summaryOf("a", 571)))->error);
         QCOMPARE(m_service->recordFor(QStringLiteral("match60"))->lifetimeStats.totalSessions, 1);
         QCOMPARE(m_service->recordFor(QStringLiteral("COMMON"))->lifetimeStats.totalSessions, 1);
+        // The completion's guard writes the failure's line and the completion goes on.
+        test::LogCapture log;
+        RagService* service = m_service.get();
+        training::startSessionCompletedHook(
+            [service]() -> training::SessionCompletedHook {
+                return [service](const QString& sessionId, const QString&) {
+                    return service->updateAfterSession(QStringLiteral("match60"), summaryOf(sessionId, 580));
+                };
+            },
+            QStringLiteral("b"), kPlayer, QStringLiteral("RAG update skipped: "));
+        QVERIFY(test::waitUntil([&] { return log.contains(QStringLiteral("RAG update skipped: ")); }));
+        QCOMPARE(m_service->recordFor(QStringLiteral("match60"))->lifetimeStats.totalSessions, 2);
     }
 };
 
