@@ -13,6 +13,7 @@ Entry entryNamed(const QString& name)
         { "message_codec", &messageCodec },
         { "method_codec", &methodCodec },
         { "pref_blob", &prefBlob },
+        { "rag_rows", &ragRows },
         { "data_pack", &dataPack },
         { "shot_rows", &shotRows },
         { "player_import", &playerImport },

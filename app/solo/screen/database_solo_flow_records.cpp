@@ -1,5 +1,8 @@
 #include "solo/screen/database_solo_flow_records.h"
 
+#include "analysis/records/rag_service.h"
+#include "platform/debug_log.h"
+#include "platform/error_text.h"
 #include "shell/process_state.h"
 #include "training/session_metadata_store.h"
 #include "training/session_store.h"
@@ -7,12 +10,28 @@
 namespace tarvex::solo
 {
 
-DatabaseSoloFlowRecords::DatabaseSoloFlowRecords(
-    training::SessionStore& sessions, training::SessionCompletedHookSource performanceRecords)
+namespace
+{
+
+QCoro::Task<> preloadRecords(std::shared_ptr<analysis::RagService> records, QString playerId, QString eventName)
+{
+    try {
+        co_await records->loadForPlayer(playerId, eventName);
+    } catch (const std::exception& e) {
+        debugPrint(QStringLiteral("[HomeScreen] Performance records not loaded: ") + errorText(e));
+    }
+}
+
+} // namespace
+
+DatabaseSoloFlowRecords::DatabaseSoloFlowRecords(training::SessionStore& sessions,
+    training::SessionCompletedHookSource performanceRecords, std::shared_ptr<analysis::RagService> records)
     : m_sessions(&sessions)
-    , m_metadata(std::make_unique<training::SessionMetadataStore>(sessions))
-    , m_zeroReviews(std::make_unique<training::ZeroReviewLog>(&sessions.helper()))
     , m_performanceRecords(std::move(performanceRecords))
+    , m_metadata(std::make_unique<training::SessionMetadataStore>(sessions, m_performanceRecords))
+    , m_practiceMetadata(std::make_unique<training::SessionMetadataStore>(sessions))
+    , m_zeroReviews(std::make_unique<training::ZeroReviewLog>(&sessions.helper()))
+    , m_records(std::move(records))
 {
 }
 
@@ -34,17 +53,41 @@ QCoro::Task<int> DatabaseSoloFlowRecords::decideZeroReview(qint64 rowId, trainin
 }
 
 QCoro::Task<> DatabaseSoloFlowRecords::completeTrainingSession(
-    QString sessionId, QString playerId, double score)
+    QString sessionId, QString playerId, double score, bool withPlayer)
 {
-    co_await m_metadata->completeTrainingSession(std::move(sessionId), std::move(playerId), score);
+    training::SessionMetadataStore& metadata = withPlayer ? *m_metadata : *m_practiceMetadata;
+    co_await metadata.completeTrainingSession(std::move(sessionId), std::move(playerId), score);
 }
 
-QCoro::Task<> DatabaseSoloFlowRecords::updatePerformanceRecords(QString sessionId, QString playerId)
+QCoro::Task<> DatabaseSoloFlowRecords::updatePerformanceRecords(PerformanceRecordInput input)
 {
-    const training::SessionCompletedHook hook
-        = m_performanceRecords ? m_performanceRecords() : training::SessionCompletedHook {};
-    if (hook) {
-        co_await hook(sessionId, playerId);
+    const std::shared_ptr<analysis::RagService> records = m_records;
+    if (!records || input.shots.isEmpty()) {
+        co_return;
+    }
+    int innerTens = 0;
+    for (const training::Shot& shot : input.shots) {
+        innerTens += shot.isInnerTen ? 1 : 0;
+    }
+    const qint64 seconds = input.startTime.isValid() ? input.startTime.secsTo(QDateTime::currentDateTime()) : 0;
+    // The expected score the match was shot against, when the records held are this player's.
+    std::optional<int> expectedWas;
+    if (records->currentPlayerId() == input.playerId && records->currentEvent() == input.eventName) {
+        if (const auto record = records->recordFor(input.modeName)) {
+            expectedWas = record->expectedTarget.nextScore;
+        }
+    }
+    const analysis::RagSessionSummary summary = analysis::buildRagSessionSummary(innerTens, input.shots,
+        input.seriesScores, input.sessionId, static_cast<int>(input.shots.size()), input.decimalScore,
+        static_cast<double>(seconds) / 60.0, input.totalScore, expectedWas);
+    co_await records->loadForPlayer(input.playerId, input.eventName);
+    co_await records->updateAfterSession(input.modeName, summary);
+}
+
+void DatabaseSoloFlowRecords::loadPerformanceRecords(const QString& playerId, const QString& eventName)
+{
+    if (m_records) {
+        preloadRecords(m_records, playerId, eventName);
     }
 }
 

@@ -22,6 +22,7 @@
 #include "solo/screen/shot_recorder.h"
 #include "solo/screen/solo_mode_controllers.h"
 #include "solo/screen/solo_mode_hooks.h"
+#include "solo/screen/solo_flow_records.h"
 #include "solo/screen/solo_mode_starts.h"
 #include "solo/screen/solo_profile_settings.h"
 #include "solo/screen/solo_remote_switch.h"
@@ -379,7 +380,9 @@ void HomeScreenController::initHomeScreen()
     state.selectedPlayer = m_match.presetPlayer();
     if (state.selectedPlayer) {
         const QString eventName = event() ? training::valueName(*event()) : QString();
-        m_serviceHooks->loadForPlayer(state.selectedPlayer->id, eventName);
+        if (m_services.flowRecords) {
+            m_services.flowRecords->loadPerformanceRecords(state.selectedPlayer->id, eventName);
+        }
     }
 
     startMode();

@@ -19,7 +19,7 @@ namespace tarvex::solo
 class HomeScreenController;
 
 // What the solo screen calls on the neighbouring services that are not part of this application
-// build yet: the headband recording, the performance records, account sync, target set-up and the
+// build yet: the headband recording, account sync, target set-up and the
 // automatic player-file backup. Every method does nothing by default.
 class SoloServiceHooks
 {
@@ -39,13 +39,6 @@ public:
     virtual void reattachShotReadings(training::Session& session) { (void)session; }
     // The headband readings of all shots of a saved session.
     virtual void writeShotReadings(const training::Session& session) { (void)session; }
-
-    // Performance records.
-    virtual void loadForPlayer(const QString& playerId, const QString& eventName)
-    {
-        (void)playerId;
-        (void)eventName;
-    }
 
     // Account sync; unregistered means no cloud.
     virtual bool accountSyncRegistered() const { return false; }

@@ -1,5 +1,6 @@
 #include "solo/views/solo_screen_registration.h"
 
+#include "analysis/records/rag_service.h"
 #include "audio/announcement_service.h"
 #include "audio/speech_recognizer.h"
 #include "platform/preference_store.h"
@@ -88,7 +89,8 @@ QWidget* buildSoloScreen(
         services.store = std::shared_ptr<SoloStore>(new DatabaseSoloStore(*sessions, *metadata),
             [sessions, metadata](SoloStore* store) { delete store; });
         services.flowRecords = std::shared_ptr<SoloFlowRecords>(
-            new DatabaseSoloFlowRecords(*sessions, DatabaseSoloFlowRecords::processPerformanceRecords()),
+            new DatabaseSoloFlowRecords(*sessions, DatabaseSoloFlowRecords::processPerformanceRecords(),
+                shell::lookupIfRegistered<analysis::RagService>(locator)),
             [sessions](SoloFlowRecords* records) { delete records; });
     }
 
