@@ -141,6 +141,22 @@ private Q_SLOTS:
         QVERIFY(f.controller->links().targetKeys().isEmpty());
     }
 
+    void aTargetThatNeverAnswersTheLockCannotBeRun()
+    {
+        tarvex::test::LogCapture log;
+        ControllerFixture f;
+        FakeTarget& target = f.addTarget(8, 35);
+        // An older target: ECHO is answered, the lock commands are not.
+        target.setLockMode(FakeTarget::LockMode::none);
+        QString message;
+        QVERIFY(!f.registerTarget(target, QStringLiteral("Lane 08"), std::nullopt, &message));
+        QCOMPARE(message,
+            QStringLiteral("no reply to the range lock: this target cannot be run by the controller"));
+        QVERIFY(log.contains(QStringLiteral("[ControllerService] CTRL_LOCK unanswered by Lane 08")));
+        QVERIFY(!f.lanes.hasLane(8));
+        QVERIFY(f.controller->links().targetKeys().isEmpty());
+    }
+
     void silentTargetIsNotRegistered()
     {
         ControllerFixture f;
