@@ -187,7 +187,8 @@ private Q_SLOTS:
             QVERIFY2(app.waitLogged(QStringLiteral("ESP32 shot:"), 10), qPrintable(logTail(app)));
             QCOMPARE(app.logCount(QStringLiteral("ESP32 shot:")), 10);
 
-            // A 0.0 waits for the controller's decision.
+            // A 0.0 of a relay waits for the controller's decision.
+            range.f.controller->setCompetitionContext(competitionRelayOn({ 5 }));
             range.target.sendJson(Json { { "x", 60.0 }, { "y", 60.0 }, { "ts", kRoadFirstShotMs + 20000 } });
             QVERIFY(app.waitLogged(QStringLiteral("0.0 self-held for review")));
             QVERIFY(waitUntil([&] { return range.f.controller->zeroReview().hasHold(5); }));
