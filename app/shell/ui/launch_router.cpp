@@ -57,6 +57,13 @@ QCoro::Task<void> launchRouter(AppSettings settings, QPointer<LaunchScreen> laun
                 co_return;
             }
         }
+        // A controller whose set-up is stored starts into it on the stored range type and PIN; the
+        // questions of the set-up are for a machine that has none.
+        const bool setUp = settings.controllerPin && !settings.controllerPin->isEmpty();
+        if (offer == nullptr && setUp && roleScreens().controllerHome) {
+            debugPrint(QStringLiteral("[AppLaunch] Controller set up - opening the range controller"));
+            offer = roleScreens().controllerHome(settings.rangeType);
+        }
         replaceLaunch(launch, offer != nullptr ? offer : new ModeSelectionScreen);
         break;
     }
