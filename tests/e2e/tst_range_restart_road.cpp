@@ -30,17 +30,37 @@ QString restartLogTail(AppProcess& app)
     return tail.join(QLatin1Char('\n'));
 }
 
-QString storedSettings(const QString& home)
+QString databaseOf(const QString& home)
 {
     QDirIterator found(
         home, { QStringLiteral("tarvex.db") }, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
-    if (!found.hasNext()) {
+    return found.hasNext() ? found.next() : QString();
+}
+
+QString storedSettings(const QString& home)
+{
+    const QString path = databaseOf(home);
+    if (path.isEmpty()) {
         return {};
     }
-    SQLite::Database db(found.next().toStdString(), SQLite::OPEN_READONLY);
+    SQLite::Database db(path.toStdString(), SQLite::OPEN_READONLY);
     SQLite::Statement row(
         db, "SELECT app_mode || ' ' || range_type || ' ' || (length(controller_pin) > 0) FROM app_settings");
     return row.executeStep() ? QString::fromStdString(row.getColumn(0).getString()) : QString();
+}
+
+// The first start of a range controller on a 25 m range with PIN 5093, up to its range-use chooser.
+bool setUpController(AppProcess& app)
+{
+    return app.connectDriver() && app.waitShown(QStringLiteral("doorChooserDoor1"))
+        && app.click(QStringLiteral("doorChooserDoor1")) && app.waitShown(QStringLiteral("roleCard0"))
+        && app.click(QStringLiteral("roleCard0")) && app.waitShown(QStringLiteral("rangeTypeCard_range25m"))
+        && app.click(QStringLiteral("rangeTypeCard_range25m"))
+        && app.click(QStringLiteral("rangeTypeContinue"))
+        && app.waitShown(QStringLiteral("controllerPinSetupDialog"))
+        && app.type(QStringLiteral("controllerPinField"), QStringLiteral("5093"))
+        && app.type(QStringLiteral("controllerPinConfirm"), QStringLiteral("5093"))
+        && app.click(QStringLiteral("controllerPinSet")) && app.waitShown(QStringLiteral("rangeUseChooser"));
 }
 
 } // namespace
@@ -65,20 +85,7 @@ private Q_SLOTS:
         QTemporaryDir home;
         {
             AppProcess app(home.path(), restartDriver());
-            QVERIFY(app.connectDriver());
-            QVERIFY(app.waitShown(QStringLiteral("doorChooserDoor1")));
-            QVERIFY(app.click(QStringLiteral("doorChooserDoor1")));
-            QVERIFY(app.waitShown(QStringLiteral("roleCard0")));
-            QVERIFY(app.click(QStringLiteral("roleCard0")));
-            QVERIFY2(
-                app.waitShown(QStringLiteral("rangeTypeCard_range25m")), qPrintable(restartLogTail(app)));
-            QVERIFY(app.click(QStringLiteral("rangeTypeCard_range25m")));
-            QVERIFY(app.click(QStringLiteral("rangeTypeContinue")));
-            QVERIFY(app.waitShown(QStringLiteral("controllerPinSetupDialog")));
-            QVERIFY(app.type(QStringLiteral("controllerPinField"), QStringLiteral("5093")));
-            QVERIFY(app.type(QStringLiteral("controllerPinConfirm"), QStringLiteral("5093")));
-            QVERIFY(app.click(QStringLiteral("controllerPinSet")));
-            QVERIFY2(app.waitShown(QStringLiteral("rangeUseChooser")), qPrintable(restartLogTail(app)));
+            QVERIFY2(setUpController(app), qPrintable(restartLogTail(app)));
             if (killed) {
                 app.killHard();
             } else {
@@ -94,11 +101,39 @@ private Q_SLOTS:
         QVERIFY(!again.shown(QStringLiteral("rangeTypeScreen")));
         QVERIFY(!again.shown(QStringLiteral("controllerPinEntryDialog")));
         QVERIFY(!again.shown(QStringLiteral("controllerPinSetupDialog")));
+        // Nothing was running: nothing is offered.
+        tarvex::test::spinFor(300);
+        QVERIFY(!again.shown(QStringLiteral("finalsListScreen")));
         QVERIFY(again.click(QStringLiteral("rangeUseCard0")));
         QVERIFY2(again.waitShown(QStringLiteral("dashboardTitle")), qPrintable(restartLogTail(again)));
         QCOMPARE(again.text(QStringLiteral("dashboardTitle")), QStringLiteral("25M RANGE DASHBOARD"));
         QVERIFY(again.closeAndWait());
         QCOMPARE(storedSettings(home.path()), QStringLiteral("controller range25m 1"));
+    }
+
+    // A final that was running when the controller was killed is offered as it comes back: its
+    // finals list opens over the range-use chooser, where the final resumes.
+    void aFinalRunningAtTheKillIsOfferedAtTheRestart()
+    {
+        QTemporaryDir home;
+        {
+            AppProcess app(home.path(), restartDriver());
+            QVERIFY2(setUpController(app), qPrintable(restartLogTail(app)));
+            app.killHard();
+        }
+        {
+            SQLite::Database db(databaseOf(home.path()).toStdString(), SQLite::OPEN_READWRITE);
+            db.exec("INSERT INTO competitions (id, name, startDate, createdAt, updatedAt) VALUES ('cup-1', "
+                    "'Autumn Cup', '2026-12-19', '2026-12-19T08:00:00', '2026-12-19T08:00:00')");
+            db.exec("INSERT INTO finals (id, competitionId, weapon, status, startedAt, snapshot) VALUES "
+                    "('final-1', 'cup-1', 'airRifle10m', 'running', 1766131200000, '{}')");
+        }
+        AppProcess again(home.path(), restartDriver());
+        QVERIFY(again.connectDriver());
+        QVERIFY2(again.waitShown(QStringLiteral("finalsListScreen")), qPrintable(restartLogTail(again)));
+        QVERIFY(again.waitShown(QStringLiteral("finalCard_airRifle10m")));
+        QVERIFY(!again.shown(QStringLiteral("rangeTypeScreen")));
+        QVERIFY(again.closeAndWait());
     }
 };
 

@@ -32,6 +32,9 @@ struct RoleScreens {
     // At the start of a machine whose controller set-up is stored (role, range type and PIN): the
     // range controller running on the stored range type and its first screen, without asking again.
     std::function<QWidget*(RangeType)> controllerHome;
+    // Over that first screen, the offer of a final the application stopped in (its finals list,
+    // where it resumes), or none.
+    std::function<QCoro::Task<QWidget*>()> interruptedFinalOffer;
 };
 
 RoleScreens& roleScreens();
