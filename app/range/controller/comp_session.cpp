@@ -285,6 +285,11 @@ QCoro::Task<> CompSession::handleCompShot(QString targetKey, Json record)
         compLog(QStringLiteral("CS on lane %1 unreadable — skipping: %2").arg(lane).arg(errorText(e)));
         co_return;
     }
+    if (m_controller.zeroReview().isHeld(lane, shot, sighter)) {
+        // The officer's decision records it, or not; the archive must not go round the review.
+        compLog(QStringLiteral("CS on lane %1 waits in the zero-score review — skipping").arg(lane));
+        co_return;
+    }
     m_lanes.addShot(lane, shot, sighter);
     const LaneState* after = m_lanes.lanePointer(lane);
     const std::optional<Assignment> assignment = m_controller.assignmentForLane(lane);
@@ -881,8 +886,9 @@ QCoro::Task<int> CompSession::reconcileLane(int lane)
     if (!self) {
         co_return 0;
     }
-    const int match = committedShotCount(lane, false);
-    const int sight = committedShotCount(lane, true);
+    // Shots held in the zero-score review are known: the target is not asked for them again.
+    const int match = committedShotCount(lane, false) + m_controller.zeroReview().heldShotCount(lane, false);
+    const int sight = committedShotCount(lane, true) + m_controller.zeroReview().heldShotCount(lane, true);
     const target::ReconcileWaits waits { m_timing.ackTimeoutMs, m_timing.compShotsTimeoutMs };
     const target::ReconcileResult result
         = co_await target::reconcileTarget(match + voided, sight, senderFor(*key), waits);

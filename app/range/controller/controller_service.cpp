@@ -14,6 +14,7 @@
 #include "shell/app_settings_repository.h"
 #include "target/connection_health.h"
 #include "target/network_scan.h"
+#include "training/session_repository.h"
 
 #include <QDateTime>
 #include <QHostInfo>
@@ -163,6 +164,21 @@ ControllerService::ControllerService(ControllerParts parts, ControllerTiming tim
     }
     m_hostName = QHostInfo::localHostName();
     loadSettings();
+    if (parts.sessions != nullptr) {
+        closeSessionsLeftOpen(parts.sessions);
+    }
+}
+
+QCoro::Task<> ControllerService::closeSessionsLeftOpen(QPointer<training::SessionRepository> sessions)
+{
+    try {
+        const int closed = co_await sessions->closeLaneSessionsLeftOpen();
+        if (closed > 0) {
+            serviceLog(QStringLiteral("Closed %1 lane session(s) left open by the last run").arg(closed));
+        }
+    } catch (const std::exception& e) {
+        serviceLog(QStringLiteral("Closing the sessions left open failed: ") + errorText(e));
+    }
 }
 
 ControllerService::~ControllerService()

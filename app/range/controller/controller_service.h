@@ -262,6 +262,9 @@ public:
 
     // Settings read at start-up (zero-score review switch, controller name); completes when applied.
     QCoro::Task<> loadSettings();
+    // The lane sessions an earlier run left open (it stopped without closing them), closed as
+    // abandoned sessions are; completes when done.
+    QCoro::Task<> closeSessionsLeftOpen(QPointer<training::SessionRepository> sessions);
     QCoro::Task<> startAlerts(QPointer<AlertNotify> alerts);
 
     // Practice 40- and 60-shot matches keep a Black Box on their target.

@@ -99,6 +99,12 @@ LaneManager::ShotKey LaneManager::keyOf(const training::Shot& shot)
     return ShotKey { shot.timestamp.toMSecsSinceEpoch(), exactBits(shot.x), exactBits(shot.y) };
 }
 
+bool LaneManager::isSameShot(const training::Shot& a, const training::Shot& b)
+{
+    const bool comparable = !std::isnan(a.x) && !std::isnan(a.y);
+    return comparable && keyOf(a) == keyOf(b);
+}
+
 LaneManager::LaneManager(QObject* parent)
     : QObject(parent)
 {

@@ -109,6 +109,9 @@ public:
 
     void dispose();
 
+    // The duplicate rule of addShot: the same millisecond and the same position.
+    static bool isSameShot(const training::Shot& a, const training::Shot& b);
+
 Q_SIGNALS:
     // After every change of the lane table.
     void changed();

@@ -4,6 +4,7 @@
 #include "solo/views/panel_style.h"
 #include "solo/views/sensor_reading_tile.h"
 #include "solo/views/solo_dialog.h"
+#include "training/zero_review_log.h"
 
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -140,8 +141,9 @@ ZeroScoreDialog::ZeroScoreDialog(
     auto* content = new QVBoxLayout(body);
     content->setContentsMargins(0, 0, 0, 0);
     content->setSpacing(10);
-    content->addWidget(styledLabel(QStringLiteral("Score: 0.0    x: ") + QString::number(details.x, 'f', 2)
-            + QStringLiteral(" mm   y: ") + QString::number(details.y, 'f', 2) + QStringLiteral(" mm"),
+    content->addWidget(styledLabel(QStringLiteral("Score: 0.0    x: ")
+            + training::reviewCoordinateText(details.x) + QStringLiteral(" mm   y: ")
+            + training::reviewCoordinateText(details.y) + QStringLiteral(" mm"),
         14, 700, Qt::white, body, QStringLiteral("zeroScorePosition")));
     auto* sensors = new QHBoxLayout;
     sensors->setSpacing(0);

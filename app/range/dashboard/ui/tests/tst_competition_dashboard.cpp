@@ -508,10 +508,11 @@ private Q_SLOTS:
         queue.hold(2, zero, Json::object(), false);
         QVERIFY(tarvex::test::waitUntil([&] { return cards() == 1; }));
         QCOMPARE(shownCard()->shownLane(), std::optional<int>(3));
+        // Lane 3 holds seven shots: the held one is its eighth.
         QCOMPARE(shownCard()
                      ->findChild<QLabel*>(QStringLiteral("zeroReviewSubtitle"))
                      ->text()
-                     .contains(QStringLiteral("Shot 7")),
+                     .contains(QStringLiteral("Shot 8")),
             true);
         QVERIFY(rig.screen->presenter().reviewDialogOpen);
         QTest::mouseClick(
