@@ -261,19 +261,18 @@ void CompSession::handleTargetAck(const QString& targetKey, const Json& message)
     }
 }
 
-QCoro::Task<> CompSession::handleCompShot(QString targetKey, Json record)
+void CompSession::handleCompShot(const QString& targetKey, const Json& record)
 {
-    QPointer<CompSession> self(this);
     const std::optional<int> laneNumber = m_controller.links().laneForIp(targetKey);
     if (!laneNumber) {
         compLog(QStringLiteral("CS from unknown IP %1 — skipping").arg(targetKey));
-        co_return;
+        return;
     }
     const int lane = *laneNumber;
     const LaneState* state = m_lanes.lanePointer(lane);
     if (state == nullptr || !state->eventType) {
         compLog(QStringLiteral("CS for unconfigured lane %1 — skipping").arg(lane));
-        co_return;
+        return;
     }
     const bool sighter = target::isBlackBoxSighter(record);
     const Json object = target::blackBoxShotObject(record);
@@ -283,25 +282,11 @@ QCoro::Task<> CompSession::handleCompShot(QString targetKey, Json record)
         shot = target::shotFromJsonWithEventType(object, *state->eventType, index);
     } catch (const std::exception& e) {
         compLog(QStringLiteral("CS on lane %1 unreadable — skipping: %2").arg(lane).arg(errorText(e)));
-        co_return;
+        return;
     }
-    m_lanes.addShot(lane, shot, sighter);
-    const LaneState* after = m_lanes.lanePointer(lane);
-    const std::optional<Assignment> assignment = m_controller.assignmentForLane(lane);
-    if (after != nullptr && assignment && assignment->id && m_controller.competitionContext().active
-        && m_repository) {
-        const std::optional<CompEvent> event = m_controller.getLaneContext(lane);
-        const competition::CompShot comp = laneCompShot(*assignment->id, *after, shot, sighter,
-            event ? training::shotsPerSeriesForEvent(event->eventType) : 10);
-        std::pair<int, int>& unsaved = m_unsavedRecovered[lane];
-        (sighter ? unsaved.second : unsaved.first) += 1;
-        co_await m_repository->saveCompShot(comp);
-        if (!self) {
-            co_return;
-        }
-        std::pair<int, int>& saved = m_unsavedRecovered[lane];
-        (sighter ? saved.second : saved.first) -= 1;
-    }
+    // The live road's own commit and hand-offs: a recovered shot is stored, backed up, published
+    // and shown exactly as a shot that came in live.
+    m_controller.shotIntake().addShotToLane(lane, shot, object, sighter);
     compLog(QStringLiteral("Recovered shot on lane %1: x=%2, y=%3, score=%4, sighter=%5")
                 .arg(lane)
                 .arg(shot.x)
@@ -317,10 +302,7 @@ int CompSession::committedShotCount(int lane, bool sighters) const
         return 0;
     }
     const int onLane = static_cast<int>(sighters ? state->sightingShots.size() : state->matchShotCount);
-    const std::pair<int, int> unsaved = m_unsavedRecovered.value(lane);
-    const int pending = m_controller.shotIntake().uncommittedShots(lane, sighters)
-        + std::max(0, sighters ? unsaved.second : unsaved.first);
-    return std::max(0, onLane - pending);
+    return std::max(0, onLane - m_controller.shotIntake().uncommittedShots(lane, sighters));
 }
 
 std::optional<QString> CompSession::connectedTargetKey(int lane) const
@@ -351,6 +333,17 @@ Json CompSession::buildSetCompForAssignment(const Assignment& assignment, const 
         training::toStoredName(competition.level).toUpper(), event.matchType, relay.relayNumber,
         competition.id, competition.name, player.name, player.state.value_or(QString()),
         player.district.value_or(QString()));
+}
+
+SessionType CompSession::relaySessionTypeOf(const CompetitionContext& context, training::MatchMode eventMode)
+{
+    training::MatchMode longest = eventMode;
+    for (const CompEvent& own : std::as_const(context.laneCompEvents)) {
+        if (target::setCompExpectedShots(own.matchType) > target::setCompExpectedShots(longest)) {
+            longest = own.matchType;
+        }
+    }
+    return sessionTypeForMatch(longest);
 }
 
 SessionType CompSession::sessionTypeForMatch(training::MatchMode mode)
@@ -435,13 +428,8 @@ QCoro::Task<RelayLoadResult> CompSession::loadRelayIntoLanes(QList<Assignment> a
                 co_return *result;
             }
         }
-        training::MatchMode longest = event.matchType;
-        for (const CompEvent& own : std::as_const(m_controller.competitionContext().laneCompEvents)) {
-            if (target::setCompExpectedShots(own.matchType) > target::setCompExpectedShots(longest)) {
-                longest = own.matchType;
-            }
-        }
-        m_controller.relayClock().armRelayClock(sessionTypeForMatch(longest));
+        m_controller.relayClock().armRelayClock(
+            relaySessionTypeOf(m_controller.competitionContext(), event.matchType));
         startPeriodicSync();
     } else if (!assignments.isEmpty()) {
         compLog(QStringLiteral("No lane went live — rolling back relay load"));

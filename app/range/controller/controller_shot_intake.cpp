@@ -122,6 +122,18 @@ void ControllerShotIntake::handleTargetShot(int lane, const Json& object)
     addShotToLane(lane, shot, object, isSighting);
 }
 
+int ControllerShotIntake::restoreStoredShots(int lane, const QList<std::pair<training::Shot, bool>>& shots)
+{
+    int added = 0;
+    for (const auto& [shot, isSighting] : shots) {
+        added += m_lanes.addShot(lane, shot, isSighting) ? 1 : 0;
+    }
+    if (added > 0) {
+        Q_EMIT storedShotsRestored(lane, added);
+    }
+    return added;
+}
+
 int ControllerShotIntake::seriesSizeForCompetition(int lane) const
 {
     if (m_competition != nullptr) {

@@ -80,6 +80,9 @@ public:
     void setHoldGate(HoldGate gate) { m_holdGate = std::move(gate); }
 
     void handleTargetShot(int lane, const Json& object);
+    // Shots already stored (a resume takes them from the database): onto the lane in the given
+    // order with nothing to commit. Returns how many the lane took.
+    int restoreStoredShots(int lane, const QList<std::pair<training::Shot, bool>>& shots);
     void addShotToLane(int lane, const training::Shot& shot, const Json& raw, bool isSighting);
     bool hasActiveLaneSession(int lane) const;
     static double currentSeriesTotal(const LaneState& lane);
@@ -98,6 +101,8 @@ public:
 Q_SIGNALS:
     // A shot whose rows are committed, after its hand-offs.
     void shotCommitted(int lane, const tarvex::training::Shot& shot, bool isSighting);
+    // Stored shots put back on the lane (count of them), as committed ones, for the same hand-offs.
+    void storedShotsRestored(int lane, int count);
     void scoreboardRefreshRequested();
     void laneAutoCompleted(int lane);
 

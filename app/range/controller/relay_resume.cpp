@@ -213,6 +213,11 @@ QCoro::Task<bool> RelayResume::restoreCompetitionFromDb()
         context.laneCompEvents.clear();
         context.laneEvents.clear();
     }
+    // The drive backup goes on first, so the relay going live again writes its state there.
+    co_await m_controller.usbBackup().resumeCompetitionBackup(*competition);
+    if (!self) {
+        co_return false;
+    }
     context.active = true;
     context.competition = competition;
     context.relay = *relay;
@@ -231,10 +236,11 @@ QCoro::Task<bool> RelayResume::restoreCompetitionFromDb()
 
 void RelayResume::restoreShotsOnLane(int lane, const QList<CompShot>& shots)
 {
-    LaneManager& lanes = m_controller.lanes();
+    QList<std::pair<training::Shot, bool>> restored;
     for (const CompShot& shot : firingOrder(shots)) {
-        lanes.addShot(lane, laneShotOf(shot), shot.isSighter);
+        restored.append({ laneShotOf(shot), shot.isSighter });
     }
+    m_controller.shotIntake().restoreStoredShots(lane, restored);
 }
 
 QCoro::Task<> RelayResume::restoreLaneShots()
@@ -295,14 +301,37 @@ QCoro::Task<> RelayResume::restoreLaneShots()
         debugLog(
             "ControllerService", QStringLiteral("Restored %1 shots for lane %2").arg(shots.size()).arg(lane));
     }
-    co_await m_controller.relayTimers().restoreRelayTimers();
+    const QList<RelayTimerRow> timers = co_await m_controller.relayTimers().restoreRelayTimers();
     if (!self) {
         co_return;
     }
+    restoreRelayClock(timers);
     // A relay whose lanes had all finished before the stop completes now.
     if (m_controller.competitionContext().active) {
         m_controller.completeRelay();
     }
+}
+
+void RelayResume::restoreRelayClock(const QList<RelayTimerRow>& timers)
+{
+    const CompetitionContext& context = m_controller.competitionContext();
+    if (timers.isEmpty() || !context.event) {
+        return;
+    }
+    // The relay clock started with the first lane: the furthest phase, and the longest time spent in it.
+    const bool inMatch = std::any_of(timers.cbegin(), timers.cend(),
+        [](const RelayTimerRow& row) { return row.phase == training::MatchPhase::match; });
+    const training::MatchPhase phase = inMatch ? training::MatchPhase::match : training::MatchPhase::sighting;
+    qint64 elapsedMs = 0;
+    bool paused = true;
+    for (const RelayTimerRow& row : timers) {
+        if (row.phase == phase) {
+            elapsedMs = std::max(elapsedMs, row.phaseElapsedMs);
+            paused = paused && row.isPaused;
+        }
+    }
+    m_controller.relayClock().restoreRelayClock(
+        CompSession::relaySessionTypeOf(context, context.event->matchType), phase, Millis(elapsedMs), paused);
 }
 
 QCoro::Task<bool> RelayResume::resumeRelay()

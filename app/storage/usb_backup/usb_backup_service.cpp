@@ -327,6 +327,37 @@ QCoro::Task<bool> UsbBackupService::selectUsbDrive(QString volume)
     co_return true;
 }
 
+QCoro::Task<bool> UsbBackupService::resumeCompetitionBackup(competition::Competition competition)
+{
+    if (isUsbBackupActive() && m_competition && m_competition->id == competition.id) {
+        co_return true;
+    }
+    // The drive the backup ran on is the one that holds this competition's folder.
+    std::optional<QString> drive;
+    for (const QString& volume : listRemovableVolumes()) {
+        if (QFileInfo(usbCompetitionFolder(volume, competition.id) + QStringLiteral("/sync_meta.json"))
+                .isFile()) {
+            drive = volume;
+            break;
+        }
+    }
+    if (!drive) {
+        co_return false;
+    }
+    usbLog(QStringLiteral("Resuming the backup of %1 on %2").arg(competition.name, *drive));
+    QPointer<UsbBackupService> self(this);
+    const bool selected = co_await selectUsbDrive(*drive);
+    if (!self || !selected) {
+        co_return false;
+    }
+    const bool started = co_await startCompetitionBackup(std::move(competition));
+    if (!self || !started) {
+        co_return false;
+    }
+    startDrivePolling();
+    co_return true;
+}
+
 QCoro::Task<bool> UsbBackupService::startCompetitionBackup(competition::Competition competition)
 {
     m_competition = std::move(competition);

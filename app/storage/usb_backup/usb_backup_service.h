@@ -72,6 +72,7 @@ public:
     void relayWentLive(const std::optional<competition::CompEvent>& event,
         const std::optional<competition::Relay>& relay) override;
     void relayEnded() override { exportUsbNow(); }
+    QCoro::Task<bool> resumeCompetitionBackup(competition::Competition competition) override;
 
     UsbStatus status() const { return m_status; }
     std::optional<QDateTime> lastSync() const { return m_lastSync; }

@@ -8,6 +8,7 @@
 #include "tests/support/lane_tablet_client.h"
 #include "tests/support/sqlite_tool.h"
 #include "tests/support/test_home.h"
+#include "tests/support/tv_test_client.h"
 
 #include <QTest>
 #include <QTimer>
@@ -21,6 +22,7 @@ using tarvex::Json;
 using tarvex::test::ControllerHostProcess;
 using tarvex::test::FakeTarget;
 using tarvex::test::LaneTabletClient;
+using tarvex::test::TvTestClient;
 using tarvex::test::waitUntil;
 namespace comp = tarvex::competition;
 
@@ -250,6 +252,49 @@ private Q_SLOTS:
         const Json snapshot = tablet.framesOfType(QStringLiteral("lane_snapshot")).last();
         QCOMPARE(indexesOf(snapshot["sighting_shots"]), (QList<int> { 0, 1 }));
         QCOMPARE(static_cast<int>(snapshot["shots"].size()), kMatchShots);
+        // The journal goes on from the stored shots: the snapshot names them, and the next shot follows it.
+        const qint64 seq = snapshot.value("seq", qint64(0));
+        QVERIFY(seq >= kSighters + kMatchShots);
+        TvTestClient tv(QStringLiteral("tv-after-crash"));
+        QVERIFY(tv.open(resumed->wsPort()));
+        tv.hello(0, QStringLiteral("leaderboard"));
+        QVERIFY(tv.waitForType(QStringLiteral("role_assigned")) >= 0);
+        tablet.setLastSeq(seq);
+        range.targets[2]->sendShot(0.25, 0.25, Json { { "ts", qint64(1766000000000) + 3999999 } });
+        QVERIFY(waitUntil([&] { return !tablet.acceptedShots().isEmpty(); }));
+        const Json next = tablet.acceptedShots().last();
+        QVERIFY(next.value("seq", qint64(0)) > seq);
+        QCOMPARE(next["shot"].value("index", -1), kMatchShots);
+        QCOMPARE(next.value("isSighting", true), false);
+        // A tablet that resumes by sequence gets nothing twice and nothing less.
+        LaneTabletClient again(3, QStringLiteral("again"));
+        QVERIFY(again.open(resumed->wsPort()));
+        again.setLastSeq(seq);
+        again.hello(seq);
+        QVERIFY(waitUntil([&] { return !again.acceptedShots().isEmpty(); }));
+        QCOMPARE(again.acceptedShots().size(), 1);
+        QCOMPARE(again.acceptedShots().first()["shot"].value("index", -1), kMatchShots);
+        QCOMPARE(again.countOfType(QStringLiteral("lane_snapshot")), 0);
+        // The TV's board holds the database's totals.
+        QVERIFY(waitUntil([&] {
+            const QList<Json> boards = tv.framesOfType(QStringLiteral("leaderboard_data"));
+            if (boards.isEmpty()) {
+                return false;
+            }
+            for (const Json& row : boards.last()["rankings"]) {
+                const qint64 id = range.assignmentIds[row.value("lane", 0) - 1];
+                const double stored
+                    = range
+                          .sql(QStringLiteral("SELECT SUM(decimalScore) FROM comp_shots WHERE "
+                                              "assignmentId = %1 AND isSighter = 0")
+                                   .arg(id))
+                          .toDouble();
+                if (std::abs(row.value("score", 0.0) - stored) > 0.001) {
+                    return false;
+                }
+            }
+            return boards.last()["rankings"].size() == kRelayLanes;
+        }));
     }
 };
 
