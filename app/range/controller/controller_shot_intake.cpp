@@ -126,7 +126,7 @@ int ControllerShotIntake::restoreStoredShots(int lane, const QList<std::pair<tra
 {
     int added = 0;
     for (const auto& [shot, isSighting] : shots) {
-        added += m_lanes.addShot(lane, shot, isSighting) ? 1 : 0;
+        added += m_lanes.addStoredShot(lane, shot, isSighting) ? 1 : 0;
     }
     if (added > 0) {
         Q_EMIT storedShotsRestored(lane, added);
