@@ -239,9 +239,11 @@ void registerRangeServices(shell::ServiceLocator& locator)
         debugPrint(QStringLiteral("[ServiceLocator] UsbBackupService registered"));
         return usb;
     });
-    // The controller's live writes go through the one push service.
+    // The controller's live writes go through the one push service; its failures and retries go
+    // into the operations log.
     locator.registerLazySingleton<LivePublishing>([&locator] {
         auto push = locator.lookup<competition::FirebasePushService>();
+        competition::reportPublishingFailures(*push, *locator.lookup<OpsLog>());
         auto live = std::make_shared<competition::ControllerLivePublishing>(*push);
         return std::shared_ptr<LivePublishing>(
             live.get(), [live, push](LivePublishing*) mutable { live.reset(); });
