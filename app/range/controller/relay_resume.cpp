@@ -213,11 +213,6 @@ QCoro::Task<bool> RelayResume::restoreCompetitionFromDb()
         context.laneCompEvents.clear();
         context.laneEvents.clear();
     }
-    // The drive backup goes on first, so the relay going live again writes its state there.
-    co_await m_controller.usbBackup().resumeCompetitionBackup(*competition);
-    if (!self) {
-        co_return false;
-    }
     context.active = true;
     context.competition = competition;
     context.relay = *relay;
@@ -225,6 +220,10 @@ QCoro::Task<bool> RelayResume::restoreCompetitionFromDb()
     context.event = event;
     context.relayEvent = event->eventType;
     context.relayCount = static_cast<int>(relays.size());
+    // Until each lane is reconciled with its target, the target's live shots wait.
+    for (const Assignment& assignment : std::as_const(context.assignments)) {
+        m_controller.shotIntake().holdLiveShots(assignment.laneNumber);
+    }
     m_controller.setCompetitionContext(std::move(context));
     debugLog("ControllerService",
         QStringLiteral("Competition restored from DB: %1, Relay %2, %3 active assignments")
@@ -341,6 +340,18 @@ QCoro::Task<bool> RelayResume::resumeRelay()
     if (!self || !restored) {
         co_return false;
     }
+    // The drive backup goes on as it ran before the stop, with the relay live on it again.
+    const CompetitionContext& context = m_controller.competitionContext();
+    if (context.competition) {
+        const bool backedUp = co_await m_controller.usbBackup().resumeCompetitionBackup(*context.competition);
+        if (!self) {
+            co_return false;
+        }
+        const CompetitionContext& now = m_controller.competitionContext();
+        if (backedUp && now.active) {
+            m_controller.usbBackup().relayWentLive(now.event, now.relay);
+        }
+    }
     co_await restoreLaneShots();
     if (!self) {
         co_return false;
@@ -349,6 +360,7 @@ QCoro::Task<bool> RelayResume::resumeRelay()
     if (!self) {
         co_return false;
     }
+    m_controller.shotIntake().releaseAllLiveShots();
     Q_EMIT changed();
     co_return true;
 }
@@ -402,6 +414,11 @@ QCoro::Task<> RelayResume::resumeTargetsAfterRestart()
         } catch (const std::exception& e) {
             resumeLog(QStringLiteral("Resume failed lane %1: %2").arg(lane).arg(errorText(e)));
         }
+        m_controller.shotIntake().releaseLiveShots(lane);
+    }
+    // Lanes without a target to reconcile take their shots as they come.
+    for (const Assignment& assignment : assignments) {
+        m_controller.shotIntake().releaseLiveShots(assignment.laneNumber);
     }
 }
 

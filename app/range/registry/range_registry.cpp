@@ -91,6 +91,10 @@ std::shared_ptr<UsbBackupService> buildUsbBackup(shell::ServiceLocator& locator)
         const int count = co_await competitions->countCompetitionShots(id);
         co_return count;
     };
+    sources.storedShots = [competitions](QString id) -> QCoro::Task<QList<Json>> {
+        const QList<Json> rows = co_await competitions->getCompetitionShotRows(id);
+        co_return rows;
+    };
     sources.laneCount = [lanes] { return static_cast<int>(lanes->laneNumbers().size()); };
     QPointer<competition::FirebasePushService> publishing = publisher.get();
     sources.publishingTarget = [publishing] {

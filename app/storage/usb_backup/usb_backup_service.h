@@ -40,6 +40,9 @@ struct UsbBackupSources {
     std::function<QCoro::Task<QByteArray>(competition::Competition)> competitionFile;
     // Shots of the competition in the main database.
     std::function<QCoro::Task<int>(QString)> countCompetitionShots;
+    // Those shots as rows ("lane", "assignmentId", "shotNumber", "seriesNumber", "x", "y", "score",
+    // "decimalScore", "isInnerTen", "isSighter").
+    std::function<QCoro::Task<QList<Json>>(QString)> storedShots;
     std::function<int()> laneCount;
     // "databaseUrl" and "pushEnabled" of the live-results publishing.
     std::function<Json()> publishingTarget;
@@ -134,6 +137,8 @@ private:
     bool checkVolumeMissing();
     void onBackupError(const QString& error, bool fileSystem);
     QCoro::Task<bool> initCompetitionFolder();
+    // After a restart: the stored shots whose rows the stopped process never wrote go onto the drive.
+    QCoro::Task<> writeMissingShotRows();
     void openUsbShotDb();
     void closeLiveShotsDb();
     void startPeriodic(

@@ -62,6 +62,10 @@ struct RestartRig {
             const int count = co_await repository->countCompetitionShots(id);
             co_return count;
         };
+        sources.storedShots = [repository](QString id) -> QCoro::Task<QList<Json>> {
+            const QList<Json> rows = co_await repository->getCompetitionShotRows(id);
+            co_return rows;
+        };
         return sources;
     }
 
