@@ -94,14 +94,7 @@ private Q_SLOTS:
         QVERIFY2(host->start(range.db, loadArgs, "live "), host->output().constData());
         QCOMPARE(host->waitForLine("live ").value_or(QByteArray()).split(',').size(), kRelayLanes);
         QVERIFY(host->command("start"));
-        for (const auto& target : range.targets) {
-            for (int i = 0; i < kSighters; ++i) {
-                target->sendShot(0.5 * i, -0.5 * i);
-            }
-        }
-        QVERIFY(waitUntil(
-            [&] { return range.rowCount(QStringLiteral("isSighter = 1")) == kRelayLanes * kSighters; },
-            10000));
+        QVERIFY(range.fireSighters(kSighters));
         QVERIFY(host->command("match"));
 
         range.startMatchStream();

@@ -18,8 +18,6 @@
 // the drive backup over that volumes folder (a loaded relay backs up to its
 // "PEN" drive) and --rtdb publishes live results to that database.
 #include "competition/competition_repository.h"
-#include "competition/exchange/competition_file.h"
-#include "competition/exchange/competition_file_service.h"
 #include "competition/publishing/controller_live_publishing.h"
 #include "competition/publishing/firebase_push_service.h"
 #include "platform/network_environment.h"
@@ -30,6 +28,7 @@
 #include "range/controller/relay_resume.h"
 #include "range/display_link/controller_display_link.h"
 #include "range/ops/ops_log.h"
+#include "range/usb_resume/usb_resume_service.h"
 #include "storage/database.h"
 #include "storage/database_helper.h"
 #include "storage/usb_backup/usb_backup_service.h"
@@ -124,21 +123,7 @@ struct Host {
 
     storage::UsbBackupSources usbSources()
     {
-        storage::UsbBackupSources sources;
-        competition::CompetitionRepository* repository = &competitions;
-        sources.competitionFile = [repository](competition::Competition c) -> QCoro::Task<QByteArray> {
-            competition::CompetitionFileService files(*repository);
-            const Json document = co_await files.buildCompetitionDocument(c, true);
-            co_return competition::encodeCompetitionFile(document);
-        };
-        sources.countCompetitionShots = [repository](QString id) -> QCoro::Task<int> {
-            const int count = co_await repository->countCompetitionShots(id);
-            co_return count;
-        };
-        sources.storedShots = [repository](QString id) -> QCoro::Task<QList<Json>> {
-            const QList<Json> rows = co_await repository->getCompetitionShotRows(id);
-            co_return rows;
-        };
+        storage::UsbBackupSources sources = competitionBackupSources(competitions);
         sources.laneCount = [this] { return static_cast<int>(lanes.laneNumbers().size()); };
         return sources;
     }

@@ -8,6 +8,7 @@
 #include "range/controller/controller_service.h"
 #include "range/controller/lane_commands.h"
 #include "range/controller/lane_manager.h"
+#include "range/controller/relay_timer_store.h"
 #include "range/ops/ops_log.h"
 #include "storage/database.h"
 #include "storage/database_helper.h"
@@ -614,6 +615,11 @@ QCoro::Task<> CompSession::setTargetPhase(QString phase, std::optional<int> lane
     for (QCoro::Task<>& change : changes) {
         co_await change;
     }
+    if (!self) {
+        co_return;
+    }
+    // Kept at once: a restart takes the lanes back in the phase their targets are in.
+    co_await m_controller.relayTimers().saveRelayTimers();
     if (!self) {
         co_return;
     }

@@ -158,6 +158,7 @@ QCoro::Task<> CrashRecovery::recoverCrashedRelay()
         }
     }
     if (m_closed) {
+        m_controller.shotIntake().releaseAllLiveShots();
         co_return;
     }
     if (m_connected.isEmpty()) {

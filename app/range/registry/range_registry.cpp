@@ -81,20 +81,7 @@ std::shared_ptr<UsbBackupService> buildUsbBackup(shell::ServiceLocator& locator)
     auto publisher = locator.isRegistered<competition::FirebasePushService>()
         ? locator.lookup<competition::FirebasePushService>()
         : nullptr;
-    storage::UsbBackupSources sources;
-    sources.competitionFile = [competitions](competition::Competition c) -> QCoro::Task<QByteArray> {
-        competition::CompetitionFileService files(*competitions);
-        const Json document = co_await files.buildCompetitionDocument(c, true);
-        co_return competition::encodeCompetitionFile(document);
-    };
-    sources.countCompetitionShots = [competitions](QString id) -> QCoro::Task<int> {
-        const int count = co_await competitions->countCompetitionShots(id);
-        co_return count;
-    };
-    sources.storedShots = [competitions](QString id) -> QCoro::Task<QList<Json>> {
-        const QList<Json> rows = co_await competitions->getCompetitionShotRows(id);
-        co_return rows;
-    };
+    storage::UsbBackupSources sources = competitionBackupSources(*competitions);
     sources.laneCount = [lanes] { return static_cast<int>(lanes->laneNumbers().size()); };
     QPointer<competition::FirebasePushService> publishing = publisher.get();
     sources.publishingTarget = [publishing] {

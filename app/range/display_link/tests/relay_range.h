@@ -4,6 +4,7 @@
 #include "storage/database.h"
 #include "storage/database_helper.h"
 #include "storage/tests/task_runner.h"
+#include "tests/support/event_loop.h"
 #include "tests/support/fake_target.h"
 #include "tests/support/sqlite_tool.h"
 #include "tests/support/test_home.h"
@@ -88,6 +89,18 @@ struct RelayRange {
     int rowCount(const QString& where) const
     {
         return sql(QStringLiteral("SELECT COUNT(*) FROM comp_shots WHERE ") + where).toInt();
+    }
+
+    // Every target fires its sighters; true once they are all stored.
+    bool fireSighters(int count)
+    {
+        for (const auto& target : targets) {
+            for (int i = 0; i < count; ++i) {
+                target->sendShot(0.5 * i, -0.5 * i);
+            }
+        }
+        return tarvex::test::waitUntil(
+            [&] { return rowCount(QStringLiteral("isSighter = 1")) == kRelayLanes * count; }, 10000);
     }
 
     // One shot of every lane that has not fired its match yet, on every tick.

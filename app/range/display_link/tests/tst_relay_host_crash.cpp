@@ -80,14 +80,7 @@ private Q_SLOTS:
             tablets.push_back(std::move(tablet));
         }
         QVERIFY(host->command("start"));
-        for (const auto& target : range.targets) {
-            for (int i = 0; i < kSighters; ++i) {
-                target->sendShot(0.5 * i, -0.5 * i);
-            }
-        }
-        QVERIFY(waitUntil(
-            [&] { return range.rowCount(QStringLiteral("isSighter = 1")) == kRelayLanes * kSighters; },
-            10000));
+        QVERIFY(range.fireSighters(kSighters));
         QVERIFY(host->command("match"));
         for (const auto& target : range.targets) {
             QCOMPARE(target->compPhase(), QStringLiteral("MATCH"));

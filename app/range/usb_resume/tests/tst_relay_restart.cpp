@@ -1,11 +1,11 @@
 #include "competition/exchange/competition_file.h"
-#include "competition/exchange/competition_file_service.h"
 #include "competition/publishing/controller_live_publishing.h"
 #include "competition/publishing/firebase_push_service.h"
 #include "range/controller/relay_clock.h"
 #include "range/controller/relay_resume.h"
 #include "range/controller/relay_timer_store.h"
 #include "range/controller/tests/comp_session_fixture.h"
+#include "range/usb_resume/usb_resume_service.h"
 #include "storage/usb_backup/usb_backup_service.h"
 #include "tests/support/fake_realtime_database.h"
 #include "tests/support/sqlite_tool.h"
@@ -49,29 +49,10 @@ struct RestartRig {
 
     ~RestartRig() { crash(); }
 
-    tarvex::storage::UsbBackupSources usbSources()
-    {
-        tarvex::storage::UsbBackupSources sources;
-        comp::CompetitionRepository* repository = f.base.competitionRepo.get();
-        sources.competitionFile = [repository](comp::Competition c) -> QCoro::Task<QByteArray> {
-            comp::CompetitionFileService files(*repository);
-            const Json document = co_await files.buildCompetitionDocument(c, true);
-            co_return comp::encodeCompetitionFile(document);
-        };
-        sources.countCompetitionShots = [repository](QString id) -> QCoro::Task<int> {
-            const int count = co_await repository->countCompetitionShots(id);
-            co_return count;
-        };
-        sources.storedShots = [repository](QString id) -> QCoro::Task<QList<Json>> {
-            const QList<Json> rows = co_await repository->getCompetitionShotRows(id);
-            co_return rows;
-        };
-        return sources;
-    }
-
     void startMachine()
     {
-        usb = std::make_unique<tarvex::storage::UsbBackupService>(volumes.path(), usbSources());
+        usb = std::make_unique<tarvex::storage::UsbBackupService>(
+            volumes.path(), competitionBackupSources(*f.base.competitionRepo));
         live = std::make_unique<comp::ControllerLivePublishing>(push);
         f.session.reset();
         f.base.rebuild(timing, [this](ControllerParts& parts) {
