@@ -110,6 +110,8 @@ public:
     QCoro::Task<QList<Relay>> getRelaysForGroup(QString relayGroupId);
     QCoro::Task<QList<Assignment>> getAssignmentsForRelay(QString relayId);
     QCoro::Task<QList<CompShot>> getShotsForAssignment(qint64 assignmentId);
+    // Every stored shot of the competition as a row with its assignment's lane ("lane"), in stored order.
+    QCoro::Task<QList<Json>> getCompetitionShotRows(QString competitionId);
 
     QCoro::Task<int> getNextBibNumber(QString competitionId);
     QCoro::Task<int> countCompPlayers(QString competitionId);

@@ -118,6 +118,8 @@ ControllerService::ControllerService(ControllerParts parts, ControllerTiming tim
         [this](int lane, const training::Shot& shot, bool isSighting) {
             pushLaneToLive(lane, shot, isSighting);
         });
+    connect(m_intake.get(), &ControllerShotIntake::storedShotsRestored, this,
+        [this](int lane, int) { republishLane(lane); });
     connect(m_intake.get(), &ControllerShotIntake::laneAutoCompleted, this,
         [this](int lane) { afterLaneAutoCompleted(lane); });
     m_relaySenders.send

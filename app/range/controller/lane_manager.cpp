@@ -733,6 +733,16 @@ LaneState LaneManager::addShotTo(Entry& entry, const training::Shot& shot, bool 
 
 bool LaneManager::addShot(int lane, const training::Shot& shot, bool isSighting)
 {
+    return addShotTapped(lane, shot, isSighting, true);
+}
+
+bool LaneManager::addStoredShot(int lane, const training::Shot& shot, bool isSighting)
+{
+    return addShotTapped(lane, shot, isSighting, false);
+}
+
+bool LaneManager::addShotTapped(int lane, const training::Shot& shot, bool isSighting, bool tap)
+{
     const auto it = m_lanes.find(lane);
     if (it == m_lanes.end()) {
         laneManagerLog(QStringLiteral("Lane %1 not found").arg(lane));
@@ -748,7 +758,7 @@ bool LaneManager::addShot(int lane, const training::Shot& shot, bool isSighting)
         journal(Json { { "type", "lane_shot" }, { "lane", lane }, { "shot", shot.toMap() },
             { "isSighting", isSighting } });
     }
-    if (m_onShot) {
+    if (tap && m_onShot) {
         m_onShot(lane, shot, isSighting);
     }
     return true;
