@@ -950,6 +950,9 @@ void ConnectionHandler::checkCompatibility(const DeviceInfoPtr& info, EventType 
     if (targetSupportsEvent(model, event)) {
         debugLog(kConnectionHandlerTag,
             QStringLiteral("✅ Device compatible: ") + modelName + QStringLiteral(" supports ") + eventName);
+        // A target of the wrong model met earlier on this link no longer stands between this
+        // target's shots and the screen.
+        m_incompatible = false;
         return;
     }
     QStringList supported;

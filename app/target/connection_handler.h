@@ -138,6 +138,7 @@ public:
     bool isReconnecting() const { return m_isReconnecting; }
     bool userDisconnected() const { return m_userDisconnected; }
     bool incompatible() const { return m_incompatible; }
+    DeviceDetection* detection() const { return m_detection; }
     bool versionKnown() const { return m_versionKnown; }
     std::optional<QString> targetName() const { return m_targetName; }
     // Kept after a teardown, unlike targetName.
