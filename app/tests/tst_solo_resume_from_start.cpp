@@ -18,7 +18,7 @@ training::Session interruptedMatch()
     training::Session match;
     match.playerId = QStringLiteral("builtin-guest");
     match.matchType = MatchMode::match60;
-    match.targetType = training::TargetType::airRifle;
+    match.targetType = training::TargetType::airPistol;
     match.startTime = QDateTime::currentDateTime().addSecs(-1800);
     match.shotsRemaining = 35;
     match.remainingTime = std::chrono::minutes(40);
@@ -82,6 +82,9 @@ private Q_SLOTS:
         QCOMPARE(controller.preset().shotCount, 60);
         QVERIFY(test::waitUntil([&] { return trainer.labelText(QStringLiteral("scoreShots")) == QStringLiteral("Shots: 25/60"); }));
         QCOMPARE(controller.state.shotsRemaining, 35);
+        // The total is that of the 25 shots kept, as it would be had the match gone on (the
+        // guest's air pistol counts whole rings).
+        QCOMPARE(trainer.labelText(QStringLiteral("scoreTotal")), QString::number(match.totalScore));
     }
 };
 
