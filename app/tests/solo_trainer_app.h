@@ -164,6 +164,21 @@ struct SoloTrainerApp {
         return screen;
     }
 
+    // Start screen to a practice on the solo screen, connected to the fake target.
+    solo::HomeScreen* startConnectedPractice()
+    {
+        MatchSelectorScreen* home = openSoloHome();
+        if (home == nullptr || !chooseInModeDialog(*home, MatchMode::practice, QStringLiteral("matchModeDialogStart"))) {
+            return nullptr;
+        }
+        solo::HomeScreen* screen = soloScreen();
+        if (screen == nullptr
+            || !tarvex::test::waitUntil([&] { return screen->controller().state.isConnected; }, 10000)) {
+            return nullptr;
+        }
+        return screen;
+    }
+
     QString labelText(const QString& name)
     {
         QLabel* label = nullptr;

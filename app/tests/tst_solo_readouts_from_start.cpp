@@ -17,13 +17,7 @@ private Q_SLOTS:
     void aShotAboveTheCentreReadsUpPositive()
     {
         SoloTrainerApp trainer;
-        MatchSelectorScreen* home = trainer.openSoloHome();
-        QVERIFY(home != nullptr);
-        QVERIFY(trainer.chooseInModeDialog(*home, MatchMode::practice, QStringLiteral("matchModeDialogStart")));
-        solo::HomeScreen* solo = trainer.soloScreen();
-        QVERIFY(solo != nullptr);
-        QVERIFY(test::waitUntil([&] { return trainer.target.hasClient(); }, 10000));
-        QVERIFY(test::waitUntil([&] { return solo->controller().state.isConnected; }, 10000));
+        QVERIFY(trainer.startConnectedPractice() != nullptr);
 
         // Two shots high of the centre, as the target reports them: y up.
         trainer.target.sendShot(0.0, 2.0, Json { { "score", 10 }, { "decimalScore", 10.5 } });

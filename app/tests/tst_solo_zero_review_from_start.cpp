@@ -17,12 +17,8 @@ private Q_SLOTS:
     void aZeroHeldWhenTheApplicationQuitIsOfferedAgainAfterTheRestart()
     {
         SoloTrainerApp trainer;
-        MatchSelectorScreen* home = trainer.openSoloHome();
-        QVERIFY(home != nullptr);
-        QVERIFY(trainer.chooseInModeDialog(*home, MatchMode::practice, QStringLiteral("matchModeDialogStart")));
-        solo::HomeScreen* solo = trainer.soloScreen();
+        solo::HomeScreen* solo = trainer.startConnectedPractice();
         QVERIFY(solo != nullptr);
-        QVERIFY(test::waitUntil([&] { return solo->controller().state.isConnected; }, 10000));
         trainer.target.sendShot(1.0, 1.0, Json { { "score", 10 }, { "decimalScore", 10.2 } });
         QVERIFY(test::waitUntil([&] { return trainer.labelText(QStringLiteral("summary_LastShot")) == QStringLiteral("10.2"); }));
         QVERIFY(test::waitUntil([&] { return !solo->controller().state.sessionId.isEmpty(); }));
@@ -36,7 +32,7 @@ private Q_SLOTS:
         }));
         trainer.restart();
 
-        home = trainer.openSoloHome();
+        MatchSelectorScreen* home = trainer.openSoloHome();
         QVERIFY(home != nullptr);
         QVERIFY(trainer.chooseInModeDialog(*home, MatchMode::practice, QStringLiteral("matchModeDialogStart")));
         QVERIFY(trainer.clickWhenShown(QStringLiteral("resumeOfferContinue")));
