@@ -52,6 +52,25 @@ QCoro::Task<int> DatabaseSoloFlowRecords::decideZeroReview(qint64 rowId, trainin
     co_return co_await m_zeroReviews->decidePendingReview(rowId, action);
 }
 
+QCoro::Task<QList<SoloFlowRecords::HeldZero>> DatabaseSoloFlowRecords::heldZeroReviews(QString sessionId)
+{
+    const QList<Json> rows = co_await m_zeroReviews->listReviewsForSession(std::move(sessionId));
+    QList<HeldZero> held;
+    // The log lists the newest first; the shooter is asked in the order the shots came.
+    for (auto it = rows.crbegin(); it != rows.crend(); ++it) {
+        const Json& row = *it;
+        if (!row.contains("decision") || row["decision"] != "PENDING" || !row.contains("id")) {
+            continue;
+        }
+        HeldZero zero;
+        zero.rowId = row["id"].get<qint64>();
+        zero.x = row.contains("x") && row["x"].is_number() ? row["x"].get<double>() : 0.0;
+        zero.y = row.contains("y") && row["y"].is_number() ? row["y"].get<double>() : 0.0;
+        held.append(zero);
+    }
+    co_return held;
+}
+
 QCoro::Task<> DatabaseSoloFlowRecords::completeTrainingSession(
     QString sessionId, QString playerId, double score, bool withPlayer)
 {

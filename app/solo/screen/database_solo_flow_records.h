@@ -38,6 +38,7 @@ public:
 
     QCoro::Task<qint64> insertZeroReview(training::ZeroReviewEntry entry) override;
     QCoro::Task<int> decideZeroReview(qint64 rowId, training::ZeroReviewAction action) override;
+    QCoro::Task<QList<HeldZero>> heldZeroReviews(QString sessionId) override;
     QCoro::Task<> completeTrainingSession(
         QString sessionId, QString playerId, double score, bool withPlayer) override;
     QCoro::Task<> updatePerformanceRecords(PerformanceRecordInput input) override;

@@ -19,6 +19,7 @@
 #include "solo/screen/session_restore.h"
 #include "solo/screen/session_saver.h"
 #include "solo/screen/shot_intake.h"
+#include "solo/screen/solo_flow_records.h"
 #include "solo/screen/shot_recorder.h"
 #include "solo/screen/solo_mode_controllers.h"
 #include "solo/screen/solo_mode_hooks.h"
@@ -38,6 +39,8 @@
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QMetaMethod>
+#include <QPointer>
+#include <QDateTime>
 #include <QTimer>
 #include <QUuid>
 
@@ -135,6 +138,8 @@ void HomeScreenController::createCollaborators()
         &HomeScreenController::recoveryScanDialogRequested);
     connect(m_targetLink.get(), &SoloTargetLink::connectionIssueDialogRequested, this,
         &HomeScreenController::connectionIssueDialogRequested);
+    connect(m_targetLink.get(), &SoloTargetLink::incompatibleTargetDialogRequested, this,
+        &HomeScreenController::incompatibleTargetDialogRequested);
     connect(m_targetLink.get(), &SoloTargetLink::selectTargetAnswered, this,
         &HomeScreenController::selectTargetAnswered);
     connect(m_targetLink.get(), &SoloTargetLink::recoveryScanAnswered, this,
@@ -470,7 +475,44 @@ QCoro::Task<> HomeScreenController::initializeFromSession(training::Session sess
     } catch (const std::exception& e) {
         logError(QStringLiteral("Error initializing from session: ") + errorText(e));
     }
+    QPointer<HomeScreenController> self(this);
     co_await m_restore->restore(std::move(session));
+    if (self) {
+        co_await offerHeldZeroReviews();
+    }
+}
+
+QCoro::Task<> HomeScreenController::offerHeldZeroReviews()
+{
+    const std::shared_ptr<SoloFlowRecords> records = m_services.flowRecords;
+    if (!records || state.sessionId.isEmpty()) {
+        co_return;
+    }
+    QPointer<HomeScreenController> self(this);
+    QList<SoloFlowRecords::HeldZero> held;
+    try {
+        held = co_await records->heldZeroReviews(state.sessionId);
+    } catch (const std::exception& e) {
+        if (self) {
+            logError(QStringLiteral("Error reading the held zero reviews: ") + errorText(e));
+        }
+        co_return;
+    }
+    if (!self || !isShown()) {
+        co_return;
+    }
+    for (const SoloFlowRecords::HeldZero& zero : held) {
+        training::Shot shot;
+        shot.x = zero.x;
+        shot.y = zero.y;
+        shot.score = 0;
+        shot.decimalScore = 0.0;
+        shot.timestamp = QDateTime::currentDateTime();
+        ShotOrigin origin;
+        origin.heldReviewRow = zero.rowId;
+        // The intake takes them one after another, each with its own review.
+        m_shotIntake->handleShot(shot, origin);
+    }
 }
 
 QCoro::Task<> HomeScreenController::initializeFinalsState()

@@ -201,6 +201,8 @@ public:
     QCoro::Task<> saveSessionState() { return m_sessionSaver->saveSessionState(); }
     void saveSessionInBackground(bool nextTurn = false) { m_sessionSaver->saveSessionInBackground(nextTurn); }
     QCoro::Task<> initializeFromSession(training::Session session);
+    // The zeros the screen was still asking about when it closed go through the review again.
+    QCoro::Task<> offerHeldZeroReviews();
     QCoro::Task<> initializeFinalsState();
 
     // The "Change Match Mode" dialog: the modes it offers (never the running one).
@@ -279,6 +281,7 @@ Q_SIGNALS:
     void selectTargetDialogRequested(const QList<tarvex::target::DiscoveredDevice>& devices);
     void recoveryScanDialogRequested(const QString& notice);
     void connectionIssueDialogRequested();
+    void incompatibleTargetDialogRequested(const tarvex::target::DeviceInfo& info, tarvex::training::EventType event);
     void selectTargetAnswered(const std::optional<tarvex::target::DiscoveredDevice>& device);
     void recoveryScanAnswered(const std::optional<tarvex::target::DiscoveredDevice>& device);
     void disposed();

@@ -16,7 +16,23 @@ namespace tarvex::solo
 class SoloFlowRecords
 {
 public:
+    // A 0.0 of the session still waiting for its decision: the screen went away while the
+    // shooter was asked. Its position is as the record keeps it.
+    struct HeldZero {
+        qint64 rowId = 0;
+        double x = 0.0;
+        double y = 0.0;
+    };
+
     virtual ~SoloFlowRecords() = default;
+
+    // The session's zeros still PENDING, oldest first; none without a store that keeps them.
+    // Raises on failure.
+    virtual QCoro::Task<QList<HeldZero>> heldZeroReviews(QString sessionId)
+    {
+        (void)sessionId;
+        co_return {};
+    }
 
     // A new PENDING zero_review_log row; its id. Raises on failure.
     virtual QCoro::Task<qint64> insertZeroReview(training::ZeroReviewEntry entry) = 0;

@@ -3,6 +3,7 @@
 #include "shell/ui/modal_overlay.h"
 #include "solo/views/panel_style.h"
 #include "solo/views/sensor_reading_tile.h"
+#include "solo/views/shot_info_texts.h"
 #include "solo/views/solo_dialog.h"
 #include "training/zero_review_log.h"
 
@@ -51,6 +52,8 @@ QPushButton* decisionButton(
     second->setAttribute(Qt::WA_TransparentForMouseEvents);
     column->addWidget(first);
     column->addWidget(second);
+    // A push button sizes itself by its own text, not by the layout inside it.
+    button->setMinimumSize(column->sizeHint());
     button->setStyleSheet(
         QStringLiteral("QPushButton#%1 { background: %2; border: 1px solid %3; border-radius: 10px; }")
             .arg(name, filled ? cssColour(kZeroDarkAmber) : QStringLiteral("transparent"),
@@ -91,7 +94,7 @@ ZeroShotDetails zeroShotDetailsOf(const ZeroReviewRequest& request)
     details.shotNumber = request.shotNumber;
     details.sighting = request.isSighting;
     details.x = request.shot.x;
-    details.y = request.shot.y;
+    details.y = shownY(request.shot.y);
     details.north = sensorReading(request.sensorN);
     details.east = sensorReading(request.sensorE);
     details.south = sensorReading(request.sensorS);
