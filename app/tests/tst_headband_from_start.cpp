@@ -5,7 +5,7 @@
 #include "platform/preference_store.h"
 #include "solo/screen/home_screen_controller.h"
 #include "solo/screen/solo_service_hooks.h"
-#include "solo_screen_from_start.h"
+#include "solo_trainer_app.h"
 #include "tests/support/log_capture.h"
 #include "tests/support/test_home.h"
 
@@ -20,17 +20,16 @@ class tst_HeadbandFromStart : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
-    void cleanup() { tarvex::test::resetApplicationState(); }
+    void cleanup() { tarvex::test::endSoloTrainerApp(); }
 
     void aShooterPairsTheBandFromTheSoloScreen()
     {
         QCOMPARE(qEnvironmentVariable("TARVEX_HEADBAND"), QStringLiteral("simulated"));
-        tarvex::test::TestHome appHome;
-        tarvex::test::AppWindow app;
-        tarvex::shell::AppRoot* root = nullptr;
-        tarvex::shell::MatchSelectorScreen* home = tarvex::test::guestMatchSelector(app, root);
+        tarvex::test::SoloTrainerApp app;
+        tarvex::shell::MatchSelectorScreen* home = app.openSoloHome();
         QVERIFY(home);
-        tarvex::solo::HomeScreen* solo = tarvex::test::startMatchFromCard(app, *root, *home, tarvex::training::MatchMode::match60);
+        QVERIFY(app.chooseInModeDialog(*home, tarvex::training::MatchMode::match60, QStringLiteral("matchModeDialogStart")));
+        tarvex::solo::HomeScreen* solo = app.soloScreen();
         QVERIFY(solo);
 
         auto band = tarvex::shell::ServiceLocator::instance().lookup<tarvex::biometrics::VelorinBandService>();
@@ -44,7 +43,7 @@ private Q_SLOTS:
         QTest::mouseClick(status, Qt::LeftButton);
 
         tarvex::biometrics::HeadbandScanDialog* dialog = nullptr;
-        QVERIFY(tarvex::test::waitUntil([&] { return (dialog = app.window.findChild<tarvex::biometrics::HeadbandScanDialog*>()) != nullptr; }));
+        QVERIFY(tarvex::test::waitUntil([&] { return (dialog = app.shown().findChild<tarvex::biometrics::HeadbandScanDialog*>()) != nullptr; }));
         QCOMPARE(dialog->findChild<QLabel*>(QStringLiteral("headbandScanningText"))->text(),
             QStringLiteral("Scanning for Velorin devices..."));
         QPushButton* connect = nullptr;

@@ -1,7 +1,7 @@
 #include "biometrics/ui/headband_panel.h"
 #include "biometrics/ui/headband_scan_dialog.h"
 #include "solo/screen/home_screen_controller.h"
-#include "solo_screen_from_start.h"
+#include "solo_trainer_app.h"
 #include "tests/support/log_capture.h"
 #include "tests/support/test_home.h"
 
@@ -16,31 +16,30 @@ class tst_HeadbandRadioFromStart : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
-    void cleanup() { tarvex::test::resetApplicationState(); }
+    void cleanup() { tarvex::test::endSoloTrainerApp(); }
 
     void aScanWithoutARadioEndsInTheEmptyView()
     {
         QVERIFY(qEnvironmentVariable("TARVEX_HEADBAND").isEmpty());
-        tarvex::test::TestHome appHome;
-        tarvex::test::AppWindow app;
-        tarvex::shell::AppRoot* root = nullptr;
-        tarvex::shell::MatchSelectorScreen* home = tarvex::test::guestMatchSelector(app, root);
+        tarvex::test::SoloTrainerApp app;
+        tarvex::shell::MatchSelectorScreen* home = app.openSoloHome();
         QVERIFY(home);
-        tarvex::solo::HomeScreen* solo = tarvex::test::startMatchFromCard(app, *root, *home, tarvex::training::MatchMode::practice);
+        QVERIFY(app.chooseInModeDialog(*home, tarvex::training::MatchMode::practice, QStringLiteral("matchModeDialogStart")));
+        tarvex::solo::HomeScreen* solo = app.soloScreen();
         QVERIFY(solo);
         tarvex::test::LogCapture log;
         auto* status = solo->findChild<QWidget*>(QStringLiteral("headbandControl"))->findChild<tarvex::biometrics::HoldButton*>();
         QTest::mouseClick(status, Qt::LeftButton);
         tarvex::biometrics::HeadbandScanDialog* dialog = nullptr;
-        QVERIFY(tarvex::test::waitUntil([&] { return (dialog = app.window.findChild<tarvex::biometrics::HeadbandScanDialog*>()) != nullptr; }));
+        QVERIFY(tarvex::test::waitUntil([&] { return (dialog = app.shown().findChild<tarvex::biometrics::HeadbandScanDialog*>()) != nullptr; }));
         QLabel* emptyTitle = nullptr;
         QVERIFY(tarvex::test::waitUntil([&] { return (emptyTitle = dialog->findChild<QLabel*>(QStringLiteral("headbandEmptyTitle"))) != nullptr; }));
         QCOMPARE(emptyTitle->text(), QStringLiteral("No Velorin devices found"));
         QVERIFY(log.contains(QStringLiteral("Velorin: Bluetooth not supported on this device")));
         QCOMPARE(status->text(), QStringLiteral("ERROR"));
         QTest::mouseClick(dialog->findChild<QPushButton*>(QStringLiteral("headbandCancel")), Qt::LeftButton);
-        QVERIFY(tarvex::test::waitUntil([&] { return app.window.findChild<tarvex::biometrics::HeadbandScanDialog*>() == nullptr
-                                              || !app.window.findChild<tarvex::biometrics::HeadbandScanDialog*>()->isVisible(); }));
+        QVERIFY(tarvex::test::waitUntil([&] { return app.shown().findChild<tarvex::biometrics::HeadbandScanDialog*>() == nullptr
+                                              || !app.shown().findChild<tarvex::biometrics::HeadbandScanDialog*>()->isVisible(); }));
     }
 };
 

@@ -21,7 +21,7 @@
 #include "tests/support/app_window.h"
 #include "tests/support/event_loop.h"
 #include "tests/support/test_home.h"
-#include "solo_screen_from_start.h"
+#include "solo_trainer_app.h"
 #include "training/session_store.h"
 #include "training/ui/mode_sessions_screen.h"
 #include "training/ui/training_screen_registration.h"
@@ -50,23 +50,15 @@ class TstSessionBrowserFromStart : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
-    void cleanup()
-    {
-        soloHomeScreens() = {};
-        setSoloScreenFactory({});
-        ServiceLocator::instance().reset();
-        CloudBackend::resetForTests();
-    }
+    void cleanup() { tarvex::test::endSoloTrainerApp(); }
 
     void loadSessionsResumesAPracticeSessionCountingUp()
     {
-        test::TestHome appHome;
-        test::AppWindow app;
-        QMainWindow& window = app.window;
-        AppRoot* root = nullptr;
-        MatchSelectorScreen* home = test::guestMatchSelector(app, root);
+        test::SoloTrainerApp trainer;
+        MatchSelectorScreen* home = trainer.openSoloHome();
         QVERIFY(home);
-        Navigator* nav = root->navigator();
+        QMainWindow& window = trainer.window->window;
+        Navigator* nav = trainer.nav;
 
         // The seeded guest left a practice session after three shots.
         training::Session practice;
