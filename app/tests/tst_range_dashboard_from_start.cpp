@@ -2,8 +2,10 @@
 #include "players/ui/player_picker_panel.h"
 #include "range/controller/controller_service.h"
 #include "range/controller/lane_manager.h"
+#include "range/dashboard/target_actions.h"
 #include "range/dashboard/ui/dashboard_app_bar.h"
 #include "range/dashboard/ui/range_dashboard_screen.h"
+#include "range/dashboard/ui/target_controls_bar.h"
 #include "range/registry/range_registry.h"
 #include "shell/cloud_backend.h"
 #include "shell/service_locator.h"
@@ -18,9 +20,12 @@
 #include "target/network_scan.h"
 #include "tests/support/app_window.h"
 #include "tests/support/event_loop.h"
+#include "tests/support/memory_secret_store.h"
 #include "tests/support/test_home.h"
 
 #include <QElapsedTimer>
+#include <QLabel>
+#include <QLineEdit>
 #include <QMainWindow>
 #include <QPushButton>
 #include <QTest>
@@ -110,6 +115,133 @@ private Q_SLOTS:
         QVERIFY(test::waitUntil([] { return !target::NetworkScan::instance().isScanning(); }, 20000));
         const qint64 resultDelayMs = target::NetworkScanTiming {}.resultDelayMs;
         test::spinFor(int(std::max<qint64>(0, resultDelayMs + 200 - sinceOpening.elapsed())));
+    }
+
+    // "Add Manual" needs a password that only the settings set; once set there, a target is added
+    // by its address.
+    void aTargetIsAddedByHandOnceThePasswordIsSet()
+    {
+        test::TestHome appHome;
+        test::AppWindow app(QSize(1920, 1080));
+        QMainWindow& window = app.window;
+        auto secrets = std::make_shared<test::MemorySecretStore>();
+        ServiceLocator::instance().registerInstance<SecretStore>(secrets);
+        range::registerRangeDashboard();
+        AppRoot* root = QCoro::waitFor(runApplication(app.host));
+        QVERIFY(root != nullptr);
+        Navigator* nav = root->navigator();
+        QVERIFY(test::waitUntil(
+            [&] { return qobject_cast<ModeSelectionScreen*>(nav->top()) != nullptr; }, 15000));
+        nav->replace(new RangeUseChooser);
+        RangeUseChooser* chooser = nullptr;
+        QVERIFY(test::waitUntil(
+            [&] { return (chooser = qobject_cast<RangeUseChooser*>(nav->top())) != nullptr; }));
+        QElapsedTimer sinceOpening;
+        sinceOpening.start();
+        chooser->cards().first()->activate();
+        range::RangeDashboardScreen* dashboard = nullptr;
+        QVERIFY(test::waitUntil(
+            [&] { return (dashboard = qobject_cast<range::RangeDashboardScreen*>(nav->top())) != nullptr; }));
+        const auto snack = [&] {
+            SnackBarMessenger* messenger = SnackBarMessenger::of(dashboard);
+            return messenger && messenger->isShowing() ? messenger->currentText() : QString();
+        };
+        const auto clickNamed = [&](const QString& name) {
+            QPushButton* button = nullptr;
+            if (!test::waitUntil([&] {
+                    button = window.findChild<QPushButton*>(name);
+                    return button && button->isVisible();
+                })) {
+                return false;
+            }
+            QTest::mouseClick(button, Qt::LeftButton);
+            return true;
+        };
+
+        // No password yet: the gate says where one is set.
+        QVERIFY(clickNamed(QStringLiteral("addManualButton")));
+        QVERIFY2(test::waitUntil([&] { return snack() == range::manualEntryPasswordMissingText(); }),
+            qPrintable(snack()));
+
+        // The settings set it: a wrong form is refused, a right one kept in the secret store.
+        QTest::mouseClick(
+            qobject_cast<QAbstractButton*>(dashboard->appBar()->control(range::AppBarControl::settings)),
+            Qt::LeftButton);
+        QLineEdit* field = nullptr;
+        QVERIFY(test::waitUntil([&] {
+            field = window.findChild<QLineEdit*>(QStringLiteral("manualEntryPasswordField"));
+            return field && field->isVisible();
+        }));
+        QTest::keyClicks(field, QStringLiteral("ab123"));
+        QVERIFY(clickNamed(QStringLiteral("manualEntrySave")));
+        auto* status = window.findChild<QLabel*>(QStringLiteral("manualEntryStatus"));
+        QVERIFY(test::waitUntil([&] { return status->text().startsWith(QStringLiteral("Not saved")); }));
+        field->clear();
+        QTest::keyClicks(field, QStringLiteral("AB123"));
+        QVERIFY(clickNamed(QStringLiteral("manualEntrySave")));
+        QVERIFY(
+            test::waitUntil([&] { return status->text() == QStringLiteral("Manual entry password saved"); }));
+        QCOMPARE(secrets->values.value(QStringLiteral("manual_entry_password")), QStringLiteral("AB123"));
+        QVERIFY(clickNamed(QStringLiteral("closeButton")));
+        QVERIFY(test::waitUntil([&] { return test::openOverlay(window) == nullptr; }));
+
+        // The gate opens with it, and the address joins the available targets.
+        QVERIFY(clickNamed(QStringLiteral("addManualButton")));
+        QLineEdit* password = nullptr;
+        QVERIFY(test::waitUntil([&] {
+            password = window.findChild<QLineEdit*>(QStringLiteral("advancedAccessPassword"));
+            return password && password->isVisible();
+        }));
+        QTest::keyClicks(password, QStringLiteral("AB123"));
+        QVERIFY(clickNamed(QStringLiteral("advancedAccessSubmit")));
+        QLineEdit* address = nullptr;
+        QVERIFY(test::waitUntil([&] {
+            address = window.findChild<QLineEdit*>(QStringLiteral("addDeviceAddress"));
+            return address && address->isVisible();
+        }));
+        QTest::keyClicks(address, QStringLiteral("127.0.0.9"));
+        QTest::keyClicks(
+            window.findChild<QLineEdit*>(QStringLiteral("addDeviceName")), QStringLiteral("Lane 9"));
+        QVERIFY(clickNamed(QStringLiteral("addDeviceSubmit")));
+        QVERIFY(test::waitUntil([&] {
+            for (const target::DiscoveredDevice& device :
+                dashboard->targetControlsBar()->actions().availableTargets()) {
+                if (device.ip == QStringLiteral("127.0.0.9")) {
+                    return true;
+                }
+            }
+            return false;
+        }));
+        // Its card shows whole, CONNECT inside the window.
+        range::TargetCard* card = nullptr;
+        QVERIFY(test::waitUntil([&] {
+            for (range::TargetCard* each : dashboard->targetControlsBar()->targetCards()) {
+                if (each->device().ip == QStringLiteral("127.0.0.9") && each->isVisible()) {
+                    card = each;
+                }
+            }
+            return card != nullptr;
+        }));
+        test::spinFor(100);
+        QPushButton* connect = card->connectButton();
+        const QRect place(connect->mapTo(&window, QPoint(0, 0)), connect->size());
+        QVERIFY2(connect->isVisible() && window.rect().contains(place),
+            qPrintable(QStringLiteral("%1,%2 %3x%4 in %5x%6")
+                           .arg(place.x())
+                           .arg(place.y())
+                           .arg(place.width())
+                           .arg(place.height())
+                           .arg(window.width())
+                           .arg(window.height())));
+        QVERIFY(!connect->visibleRegion().isEmpty());
+        QCOMPARE(connect->visibleRegion().boundingRect().size(), connect->size());
+
+        QVERIFY(test::waitUntil([] { return !target::NetworkScan::instance().isScanning(); }, 20000));
+        const qint64 resultDelayMs = target::NetworkScanTiming {}.resultDelayMs;
+        test::spinFor(int(std::max<qint64>(0, resultDelayMs + 200 - sinceOpening.elapsed())));
+        QTest::mouseClick(dashboard->appBar()->homeButton(), Qt::LeftButton);
+        QVERIFY(clickNamed(QStringLiteral("homeConfirm")));
+        QVERIFY(test::waitUntil([] { return range::runningControllerService() == nullptr; }));
     }
 };
 

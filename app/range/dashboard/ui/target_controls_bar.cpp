@@ -525,6 +525,15 @@ void TargetControlsBar::openNotAvailable(const QString& title)
 QCoro::Task<> TargetControlsBar::openManualEntry()
 {
     QPointer<TargetControlsBar> self(this);
+    // Without a password nothing could ever match: say where one is set instead of asking.
+    const bool passwordSet = co_await m_actions->manualEntryPasswordIsSet();
+    if (!self) {
+        co_return;
+    }
+    if (!passwordSet) {
+        notice(manualEntryPasswordMissingText(), NoticeTone::failure, 4000);
+        co_return;
+    }
     const std::optional<QString> typed = co_await target::showAdvancedAccessDialog(
         this, QStringLiteral("Enter password for manual device entry"));
     if (!self || !typed) {
