@@ -59,6 +59,29 @@ QStringList overlayTexts(QWidget& window, const QString& name)
     return texts;
 }
 
+// The application started with recording system actions, on its list of competitions.
+struct CompetitionsApp {
+    tarvex::test::AppWindow app;
+    std::shared_ptr<tarvex::shell::test::RecordingSystemActions> actions
+        = std::make_shared<tarvex::shell::test::RecordingSystemActions>();
+    AppRoot* root = nullptr;
+    Navigator* nav = nullptr;
+    competition::CompetitionListScreen* list = nullptr;
+
+    bool start()
+    {
+        competition::registerCompetitionScreens();
+        root = QCoro::waitFor(runApplication(app.host));
+        if (root == nullptr) {
+            return false;
+        }
+        ServiceLocator::instance().registerInstance<SystemActions>(actions);
+        nav = root->navigator();
+        list = tarvex::test::competitionListFromStart(nav);
+        return list != nullptr;
+    }
+};
+
 void writeFile(const QString& path, const QByteArray& bytes)
 {
     QFile file(path);
@@ -134,15 +157,13 @@ private Q_SLOTS:
     void entrantsAddedByHandAndByFileAreRegisteredAndCounted()
     {
         tarvex::test::TestHome appHome;
-        tarvex::test::AppWindow app;
-        competition::registerCompetitionScreens();
-        AppRoot* root = QCoro::waitFor(runApplication(app.host));
-        QVERIFY(root != nullptr);
-        auto actions = std::make_shared<tarvex::shell::test::RecordingSystemActions>();
-        ServiceLocator::instance().registerInstance<SystemActions>(actions);
-        Navigator* nav = root->navigator();
-        competition::CompetitionListScreen* list = tarvex::test::competitionListFromStart(nav);
-        QVERIFY(list != nullptr);
+        CompetitionsApp started;
+        QVERIFY(started.start());
+        tarvex::test::AppWindow& app = started.app;
+        AppRoot* root = started.root;
+        Navigator* nav = started.nav;
+        competition::CompetitionListScreen* list = started.list;
+        const std::shared_ptr<tarvex::shell::test::RecordingSystemActions>& actions = started.actions;
         // An earlier case's competitions may still be listed: this one is found by its name.
         list->addMenuButton()->menu()->findChild<QAction*>(QStringLiteral("add_create"))->trigger();
         competition::CompetitionFormScreen* form = nullptr;
@@ -275,15 +296,12 @@ private Q_SLOTS:
     {
         tarvex::test::TestHome appHome;
         qputenv("TMPDIR", appHome.filePath(QStringLiteral("tmp")).toUtf8());
-        tarvex::test::AppWindow app;
-        competition::registerCompetitionScreens();
-        AppRoot* root = QCoro::waitFor(runApplication(app.host));
-        QVERIFY(root != nullptr);
-        auto actions = std::make_shared<tarvex::shell::test::RecordingSystemActions>();
-        ServiceLocator::instance().registerInstance<SystemActions>(actions);
-        Navigator* nav = root->navigator();
-        competition::CompetitionListScreen* list = tarvex::test::competitionListFromStart(nav);
-        QVERIFY(list != nullptr);
+        CompetitionsApp started;
+        QVERIFY(started.start());
+        tarvex::test::AppWindow& app = started.app;
+        Navigator* nav = started.nav;
+        competition::CompetitionListScreen* list = started.list;
+        const std::shared_ptr<tarvex::shell::test::RecordingSystemActions>& actions = started.actions;
         const auto addItem
             = [&](const QString& name) { return list->addMenuButton()->menu()->findChild<QAction*>(name); };
 

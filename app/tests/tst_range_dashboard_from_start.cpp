@@ -28,6 +28,7 @@
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QTest>
 #include <QToolButton>
 
@@ -37,6 +38,41 @@
 
 using namespace tarvex;
 using namespace tarvex::shell;
+
+namespace
+{
+
+// The practice dashboard, opened from the range-use chooser as the controller set-up leaves it.
+range::RangeDashboardScreen* openPracticeDashboard(Navigator* nav)
+{
+    if (!test::waitUntil([&] { return qobject_cast<ModeSelectionScreen*>(nav->top()) != nullptr; }, 15000)) {
+        return nullptr;
+    }
+    nav->replace(new RangeUseChooser);
+    RangeUseChooser* chooser = nullptr;
+    if (!test::waitUntil([&] { return (chooser = qobject_cast<RangeUseChooser*>(nav->top())) != nullptr; })) {
+        return nullptr;
+    }
+    chooser->cards().first()->activate();
+    range::RangeDashboardScreen* dashboard = nullptr;
+    test::waitUntil(
+        [&] { return (dashboard = qobject_cast<range::RangeDashboardScreen*>(nav->top())) != nullptr; });
+    return dashboard;
+}
+
+// The dashboard's opening scan runs on the process-wide scanner and hands its list over a fixed
+// time after it began; let that pass before the process ends, so no scan is left waiting.
+bool letTheOpeningScanEnd(const QElapsedTimer& sinceOpening)
+{
+    if (!test::waitUntil([] { return !target::NetworkScan::instance().isScanning(); }, 20000)) {
+        return false;
+    }
+    const qint64 resultDelayMs = target::NetworkScanTiming {}.resultDelayMs;
+    test::spinFor(int(std::max<qint64>(0, resultDelayMs + 200 - sinceOpening.elapsed())));
+    return true;
+}
+
+} // namespace
 
 class TstRangeDashboardFromStart : public QObject
 {
@@ -60,18 +96,8 @@ private Q_SLOTS:
         AppRoot* root = QCoro::waitFor(runApplication(host));
         QVERIFY(root != nullptr);
         Navigator* nav = root->navigator();
-        QVERIFY(test::waitUntil(
-            [&] { return qobject_cast<ModeSelectionScreen*>(nav->top()) != nullptr; }, 15000));
-
-        // The range-use chooser, as the controller set-up leaves it.
-        nav->replace(new RangeUseChooser);
-        RangeUseChooser* chooser = nullptr;
-        QVERIFY(test::waitUntil(
-            [&] { return (chooser = qobject_cast<RangeUseChooser*>(nav->top())) != nullptr; }));
-        chooser->cards().first()->activate();
-        range::RangeDashboardScreen* dashboard = nullptr;
-        QVERIFY(test::waitUntil(
-            [&] { return (dashboard = qobject_cast<range::RangeDashboardScreen*>(nav->top())) != nullptr; }));
+        range::RangeDashboardScreen* dashboard = openPracticeDashboard(nav);
+        QVERIFY(dashboard != nullptr);
         QElapsedTimer sinceOpening;
         sinceOpening.start();
         QVERIFY(range::runningControllerService() != nullptr);
@@ -109,12 +135,7 @@ private Q_SLOTS:
         QTest::mouseClick(home, Qt::LeftButton);
         QVERIFY(test::waitUntil([&] { return qobject_cast<RangeUseChooser*>(nav->top()) != nullptr; }));
         QVERIFY(test::waitUntil([] { return range::runningControllerService() == nullptr; }));
-        // The dashboard's opening scan runs on the process-wide scanner and hands its list over
-        // a fixed time after it began; let that pass before the process ends, so no scan is left
-        // waiting.
-        QVERIFY(test::waitUntil([] { return !target::NetworkScan::instance().isScanning(); }, 20000));
-        const qint64 resultDelayMs = target::NetworkScanTiming {}.resultDelayMs;
-        test::spinFor(int(std::max<qint64>(0, resultDelayMs + 200 - sinceOpening.elapsed())));
+        QVERIFY(letTheOpeningScanEnd(sinceOpening));
     }
 
     // "Add Manual" needs a password that only the settings set; once set there, a target is added
@@ -129,19 +150,10 @@ private Q_SLOTS:
         range::registerRangeDashboard();
         AppRoot* root = QCoro::waitFor(runApplication(app.host));
         QVERIFY(root != nullptr);
-        Navigator* nav = root->navigator();
-        QVERIFY(test::waitUntil(
-            [&] { return qobject_cast<ModeSelectionScreen*>(nav->top()) != nullptr; }, 15000));
-        nav->replace(new RangeUseChooser);
-        RangeUseChooser* chooser = nullptr;
-        QVERIFY(test::waitUntil(
-            [&] { return (chooser = qobject_cast<RangeUseChooser*>(nav->top())) != nullptr; }));
+        range::RangeDashboardScreen* dashboard = openPracticeDashboard(root->navigator());
+        QVERIFY(dashboard != nullptr);
         QElapsedTimer sinceOpening;
         sinceOpening.start();
-        chooser->cards().first()->activate();
-        range::RangeDashboardScreen* dashboard = nullptr;
-        QVERIFY(test::waitUntil(
-            [&] { return (dashboard = qobject_cast<range::RangeDashboardScreen*>(nav->top())) != nullptr; }));
         const auto snack = [&] {
             SnackBarMessenger* messenger = SnackBarMessenger::of(dashboard);
             return messenger && messenger->isShowing() ? messenger->currentText() : QString();
@@ -222,7 +234,13 @@ private Q_SLOTS:
             }
             return card != nullptr;
         }));
+        // Other targets on this machine may be listed beside it: the row scrolls sideways to it.
+        auto* row
+            = dashboard->targetControlsBar()->findChild<QScrollArea*>(QStringLiteral("availableTargetsList"));
+        QVERIFY(row != nullptr);
         test::spinFor(100);
+        row->ensureWidgetVisible(card);
+        test::spinFor(50);
         QPushButton* connect = card->connectButton();
         const QRect place(connect->mapTo(&window, QPoint(0, 0)), connect->size());
         QVERIFY2(connect->isVisible() && window.rect().contains(place),
@@ -236,9 +254,7 @@ private Q_SLOTS:
         QVERIFY(!connect->visibleRegion().isEmpty());
         QCOMPARE(connect->visibleRegion().boundingRect().size(), connect->size());
 
-        QVERIFY(test::waitUntil([] { return !target::NetworkScan::instance().isScanning(); }, 20000));
-        const qint64 resultDelayMs = target::NetworkScanTiming {}.resultDelayMs;
-        test::spinFor(int(std::max<qint64>(0, resultDelayMs + 200 - sinceOpening.elapsed())));
+        QVERIFY(letTheOpeningScanEnd(sinceOpening));
         QTest::mouseClick(dashboard->appBar()->homeButton(), Qt::LeftButton);
         QVERIFY(clickNamed(QStringLiteral("homeConfirm")));
         QVERIFY(test::waitUntil([] { return range::runningControllerService() == nullptr; }));

@@ -420,13 +420,7 @@ void RangeDashboardScreen::buildLayout()
         [this](int lane) { return inputsFor(lane); }, [this](int lane) { return actionsFor(lane); });
     m_scroll->setWidget(m_grid);
     m_scroll->viewport()->installEventFilter(this);
-    // The empty state scrolls rather than pushing the target controls below the window's edge.
-    m_emptyScroll = new QScrollArea(m_gridStack);
-    m_emptyScroll->setObjectName(QStringLiteral("emptyStateScroll"));
-    m_emptyScroll->setFrameShape(QFrame::NoFrame);
-    m_emptyScroll->setWidgetResizable(true);
-    m_emptyScroll->setWidget(m_emptyState);
-    m_gridStack->addWidget(m_emptyScroll);
+    m_gridStack->addWidget(m_emptyState);
     m_gridStack->addWidget(m_scroll);
     m_laneColumn->addWidget(m_gridStack, 1);
 
@@ -608,7 +602,7 @@ void RangeDashboardScreen::rebuildGrid()
 {
     const QList<int> lanes = m_presenter->laneNumbers();
     m_grid->setLanes(lanes);
-    m_gridStack->setCurrentWidget(lanes.isEmpty() ? m_emptyScroll : m_scroll);
+    m_gridStack->setCurrentWidget(lanes.isEmpty() ? m_emptyState : static_cast<QWidget*>(m_scroll));
 }
 
 void RangeDashboardScreen::redrawLane(int lane)

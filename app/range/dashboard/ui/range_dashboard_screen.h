@@ -182,7 +182,6 @@ private:
     QStackedWidget* m_gridStack = nullptr;
     QWidget* m_emptyState = nullptr;
     QScrollArea* m_scroll = nullptr;
-    QScrollArea* m_emptyScroll = nullptr;
     LaneGrid* m_grid = nullptr;
     QWidget* m_targetControlsSlot = nullptr;
     TargetControlsBar* m_targetBar = nullptr;
