@@ -23,10 +23,12 @@
 #include "tests/support/memory_secret_store.h"
 #include "tests/support/test_home.h"
 
+#include <QAction>
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMainWindow>
+#include <QMenu>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QTest>
@@ -140,10 +142,17 @@ private Q_SLOTS:
 
     // "Add Manual" needs a password that only the settings set; once set there, a target is added
     // by its address.
+    void aTargetIsAddedByHandOnceThePasswordIsSet_data()
+    {
+        QTest::addColumn<QSize>("size");
+        QTest::newRow("1280 x 800") << QSize(1280, 800);
+        QTest::newRow("1920 x 1080") << QSize(1920, 1080);
+    }
     void aTargetIsAddedByHandOnceThePasswordIsSet()
     {
+        QFETCH(QSize, size);
         test::TestHome appHome;
-        test::AppWindow app(QSize(1920, 1080));
+        test::AppWindow app(size);
         QMainWindow& window = app.window;
         auto secrets = std::make_shared<test::MemorySecretStore>();
         ServiceLocator::instance().registerInstance<SecretStore>(secrets);
@@ -176,9 +185,17 @@ private Q_SLOTS:
             qPrintable(snack()));
 
         // The settings set it: a wrong form is refused, a right one kept in the secret store.
-        QTest::mouseClick(
-            qobject_cast<QAbstractButton*>(dashboard->appBar()->control(range::AppBarControl::settings)),
-            Qt::LeftButton);
+        // On the app bar when the window is wide enough, else in its More menu.
+        if (auto* settings
+            = qobject_cast<QAbstractButton*>(dashboard->appBar()->control(range::AppBarControl::settings))) {
+            QTest::mouseClick(settings, Qt::LeftButton);
+        } else {
+            auto* more = qobject_cast<QToolButton*>(dashboard->appBar()->control(range::AppBarControl::more));
+            QVERIFY(more != nullptr);
+            QAction* item = more->menu()->findChild<QAction*>(QStringLiteral("settings"));
+            QVERIFY(item != nullptr && item->isEnabled());
+            item->trigger();
+        }
         QLineEdit* field = nullptr;
         QVERIFY(test::waitUntil([&] {
             field = window.findChild<QLineEdit*>(QStringLiteral("manualEntryPasswordField"));
