@@ -1,4 +1,5 @@
 #include "lane_display/ui/lane_shooting_screen.h"
+#include "shell/ui/bundled_fonts.h"
 
 #include "lane_display/display_state_service.h"
 #include "lane_display/lane_practice.h"
@@ -68,7 +69,7 @@ LaneShootingScreen::LaneShootingScreen(DisplayStateService& service, Options opt
     , m_options(std::move(options))
     , m_hookToken(std::make_shared<bool>(true))
 {
-    registerEmojiFont();
+    shell::registerEmojiFont();
     setObjectName(QStringLiteral("laneShootingScreen"));
     setAttribute(Qt::WA_StyledBackground);
     setStyleSheet(
