@@ -74,6 +74,17 @@ bool letTheOpeningScanEnd(const QElapsedTimer& sinceOpening)
     return true;
 }
 
+// The child of that name once it is shown, waited for; none when it does not show.
+template <typename T> T* shownChild(QWidget& window, const QString& name)
+{
+    T* found = nullptr;
+    test::waitUntil([&] {
+        found = window.findChild<T*>(name);
+        return found != nullptr && found->isVisible();
+    });
+    return found != nullptr && found->isVisible() ? found : nullptr;
+}
+
 } // namespace
 
 class TstRangeDashboardFromStart : public QObject
@@ -168,11 +179,8 @@ private Q_SLOTS:
             return messenger && messenger->isShowing() ? messenger->currentText() : QString();
         };
         const auto clickNamed = [&](const QString& name) {
-            QPushButton* button = nullptr;
-            if (!test::waitUntil([&] {
-                    button = window.findChild<QPushButton*>(name);
-                    return button && button->isVisible();
-                })) {
+            QPushButton* button = shownChild<QPushButton>(window, name);
+            if (button == nullptr) {
                 return false;
             }
             QTest::mouseClick(button, Qt::LeftButton);
@@ -196,11 +204,8 @@ private Q_SLOTS:
             QVERIFY(item != nullptr && item->isEnabled());
             item->trigger();
         }
-        QLineEdit* field = nullptr;
-        QVERIFY(test::waitUntil([&] {
-            field = window.findChild<QLineEdit*>(QStringLiteral("manualEntryPasswordField"));
-            return field && field->isVisible();
-        }));
+        QLineEdit* field = shownChild<QLineEdit>(window, QStringLiteral("manualEntryPasswordField"));
+        QVERIFY(field != nullptr);
         QTest::keyClicks(field, QStringLiteral("ab123"));
         QVERIFY(clickNamed(QStringLiteral("manualEntrySave")));
         auto* status = window.findChild<QLabel*>(QStringLiteral("manualEntryStatus"));
@@ -216,18 +221,12 @@ private Q_SLOTS:
 
         // The gate opens with it, and the address joins the available targets.
         QVERIFY(clickNamed(QStringLiteral("addManualButton")));
-        QLineEdit* password = nullptr;
-        QVERIFY(test::waitUntil([&] {
-            password = window.findChild<QLineEdit*>(QStringLiteral("advancedAccessPassword"));
-            return password && password->isVisible();
-        }));
+        QLineEdit* password = shownChild<QLineEdit>(window, QStringLiteral("advancedAccessPassword"));
+        QVERIFY(password != nullptr);
         QTest::keyClicks(password, QStringLiteral("AB123"));
         QVERIFY(clickNamed(QStringLiteral("advancedAccessSubmit")));
-        QLineEdit* address = nullptr;
-        QVERIFY(test::waitUntil([&] {
-            address = window.findChild<QLineEdit*>(QStringLiteral("addDeviceAddress"));
-            return address && address->isVisible();
-        }));
+        QLineEdit* address = shownChild<QLineEdit>(window, QStringLiteral("addDeviceAddress"));
+        QVERIFY(address != nullptr);
         QTest::keyClicks(address, QStringLiteral("127.0.0.9"));
         QTest::keyClicks(
             window.findChild<QLineEdit*>(QStringLiteral("addDeviceName")), QStringLiteral("Lane 9"));
@@ -241,23 +240,25 @@ private Q_SLOTS:
             }
             return false;
         }));
-        // Its card shows whole, CONNECT inside the window.
-        range::TargetCard* card = nullptr;
-        QVERIFY(test::waitUntil([&] {
+        // Its card shows whole, CONNECT inside the window. The cards are built anew whenever the
+        // scan's list changes, so each look finds the card again and nothing runs in between.
+        const auto cardOf = [&]() -> range::TargetCard* {
             for (range::TargetCard* each : dashboard->targetControlsBar()->targetCards()) {
                 if (each->device().ip == QStringLiteral("127.0.0.9") && each->isVisible()) {
-                    card = each;
+                    return each;
                 }
             }
-            return card != nullptr;
-        }));
+            return nullptr;
+        };
+        QVERIFY(test::waitUntil([&] { return cardOf() != nullptr; }));
         // Other targets on this machine may be listed beside it: the row scrolls sideways to it.
         auto* row
             = dashboard->targetControlsBar()->findChild<QScrollArea*>(QStringLiteral("availableTargetsList"));
         QVERIFY(row != nullptr);
         test::spinFor(100);
+        range::TargetCard* card = nullptr;
+        QVERIFY(test::waitUntil([&] { return (card = cardOf()) != nullptr; }));
         row->ensureWidgetVisible(card);
-        test::spinFor(50);
         QPushButton* connect = card->connectButton();
         const QRect place(connect->mapTo(&window, QPoint(0, 0)), connect->size());
         QVERIFY2(connect->isVisible() && window.rect().contains(place),
