@@ -355,12 +355,15 @@ private Q_SLOTS:
         QCOMPARE(rig.text(QStringLiteral("relayCompleteDialog"), QStringLiteral("relayCompleteShooters")),
             QStringLiteral("8 shooters  ·  ") + competition::relayGroupDisplayName(rig.f->group));
         QCOMPARE(rig.text(QStringLiteral("relayCompleteDialog"), QStringLiteral("relayCompleteHeading")),
-            QStringLiteral("PDF generation failed:"));
+            competition::UnavailableCompetitionDocuments::unavailableText());
         auto* summary = qobject_cast<RelayCompleteDialog*>(rig.dialog(QStringLiteral("relayCompleteDialog")));
-        const QString unavailable = competition::UnavailableCompetitionDocuments::unavailableText();
+        // Documents that cannot be made yet are no failure: no line is red.
         QCOMPARE(summary->reportLines(),
-            (QStringList { QStringLiteral("Safety Record FAILED — ") + unavailable,
-                QStringLiteral("Relay Summary FAILED — ") + unavailable }));
+            (QStringList { QStringLiteral("Safety Record — not available yet"),
+                QStringLiteral("Relay Summary — not available yet") }));
+        for (QLabel* line : summary->findChildren<QLabel*>(QStringLiteral("relayCompleteReport"))) {
+            QVERIFY(!line->property("failed").toBool());
+        }
         QCOMPARE(summary->findChildren<QPushButton*>().size(), 1);
         QVERIFY(rig.click(QStringLiteral("relayCompleteDialog"), QStringLiteral("relayCompleteDone")));
         QVERIFY(tarvex::test::waitUntil([&] { return rig.overlay() == nullptr; }));
