@@ -1,8 +1,8 @@
 #include "target/connection/keychain_secret_store.h"
 
 #include "platform/debug_log.h"
+#include "platform/signal_wait.h"
 
-#include <QCoroSignal>
 #include <QPointer>
 
 #include <qt6keychain/keychain.h>
@@ -31,18 +31,31 @@ template <typename J> JobPtr<J> makeJob(const QString& service, const QString& k
     return job;
 }
 
+// Waits for the job's end; false when it did not finish in time. The flag is shared with the
+// connection, so a job that finishes after the wait gave up touches nothing of the waiting frame.
+template <typename J> QCoro::Task<bool> finishes(J* job, std::chrono::milliseconds timeout)
+{
+    auto done = std::make_shared<bool>(false);
+    const QMetaObject::Connection connection
+        = QObject::connect(job, &QKeychain::Job::finished, job, [done] { *done = true; });
+    job->start();
+    if (!*done) {
+        co_await SignalWait(timeout.count()).on(job, &QKeychain::Job::finished);
+    }
+    QObject::disconnect(connection);
+    co_return *done;
+}
+
 // Runs the job to its end; false when it failed or did not finish in time.
 // The error text never holds the secret, so it is safe to print.
 template <typename J> QCoro::Task<bool> run(J* job, std::chrono::milliseconds timeout, const char* what)
 {
     QPointer<J> guard(job);
-    auto finished = qCoro(job, &QKeychain::Job::finished, timeout);
-    job->start();
-    const auto result = co_await std::move(finished);
+    const bool finished = co_await finishes(job, timeout);
     if (!guard) {
         co_return false;
     }
-    if (!result.has_value()) {
+    if (!finished) {
         debugLog(kKeychainSecretStoreTag, QString::fromLatin1(what) + QStringLiteral(" timed out"));
         co_return false;
     }
@@ -91,10 +104,8 @@ QCoro::Task<bool> KeychainSecretStore::removeSecret(QString key)
 {
     auto job = makeJob<QKeychain::DeletePasswordJob>(m_service, key);
     QPointer<QKeychain::DeletePasswordJob> guard(job.get());
-    auto finished = qCoro(job.get(), &QKeychain::Job::finished, m_jobTimeout);
-    job->start();
-    const auto result = co_await std::move(finished);
-    if (!guard || !result.has_value()) {
+    const bool finished = co_await finishes(job.get(), m_jobTimeout);
+    if (!guard || !finished) {
         co_return false;
     }
     co_return job->error() == QKeychain::NoError || job->error() == QKeychain::EntryNotFound;
