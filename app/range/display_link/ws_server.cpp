@@ -164,7 +164,7 @@ void WsServer::startWsServer()
         }
     }
     auto* discovery = new QUdpSocket(this);
-    if (discovery->bind(m_settings.bindAddress, m_settings.discoveryPort)) {
+    if (discovery->bind(m_settings.discoveryBindAddress, m_settings.discoveryPort)) {
         m_discovery = discovery;
         connect(m_discovery, &QUdpSocket::readyRead, this, &WsServer::onDatagrams);
         wsLog(QStringLiteral("UDP discovery listener on port %1").arg(m_discovery->localPort()));
@@ -554,6 +554,9 @@ void WsServer::onDatagrams()
 
 void WsServer::answerDiscovery(const QByteArray& datagram, const QHostAddress& sender, quint16 senderPort)
 {
+    if (!NetworkEnvironment::isAllowedPeer(sender)) {
+        return;
+    }
     try {
         QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
         const QString text = decoder.decode(datagram);
@@ -603,7 +606,7 @@ void WsServer::answerDiscovery(const QByteArray& datagram, const QHostAddress& s
         answer["wsPort"] = port();
         answer["ip"] = chooseAdvertisedIp(known, primary, senderIp);
         answer["sessionId"] = m_sessionId;
-        if (m_discovery != nullptr && NetworkEnvironment::isAllowedPeer(sender)) {
+        if (m_discovery != nullptr) {
             m_discovery->writeDatagram(QByteArray::fromStdString(answer.dump()), sender, senderPort);
         }
     } catch (const std::exception& e) {

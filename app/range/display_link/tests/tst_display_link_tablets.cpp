@@ -126,6 +126,17 @@ private Q_SLOTS:
         QVERIFY(from20 && from20->waitForType(QStringLiteral("lane_snapshot")) == 1);
         QCOMPARE(from20->framesOfType(QStringLiteral("lane_snapshot")).first()["shots"].size(), std::size_t(11));
 
+        // Sequences no journal can hold (past the signed 64-bit range, or below zero) get the snapshot.
+        for (const Json& outOfRange : { Json(quint64(9223372036854775813ULL)), Json(-3) }) {
+            tarvex::test::WsTestClient odd;
+            QVERIFY(odd.open(f.port()));
+            odd.sendJson(Json { { "type", "hello" }, { "role", "laneDisplay" }, { "lane", 1 },
+                { "tablet_id", "odd" }, { "resume_from_seq", outOfRange } });
+            QVERIFY2(odd.waitForType(QStringLiteral("lane_snapshot")) == 1, outOfRange.dump().c_str());
+            tarvex::test::spinFor(50);
+            QCOMPARE(odd.countOfType(QStringLiteral("lane_shot")), 0);
+        }
+
         // Resume requests for the same seq: two replays, then a snapshot; then counting starts again.
         from7->clearFrames();
         for (int i = 0; i < 4; ++i) {

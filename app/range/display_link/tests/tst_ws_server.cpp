@@ -1,3 +1,4 @@
+#include "platform/controller_discovery.h"
 #include "range/display_link/lane_display_registry.h"
 #include "range/display_link/lane_journal.h"
 #include "range/display_link/ws_server.h"
@@ -217,6 +218,40 @@ private Q_SLOTS:
         if (!logLine.isEmpty()) {
             QVERIFY(log.contains(logLine));
         }
+    }
+
+    // A screen on the same machine asks by loopback broadcast, as it would on a range network.
+    void screensFindTheControllerByBroadcast_data()
+    {
+        QTest::addColumn<QByteArray>("ask");
+        QTest::addColumn<QString>("welcomeKey");
+        QTest::newRow("TV") << QByteArray(R"({"TX_TV_DISCOVER":true,"name":"TV","version":"1.0.1"})")
+                            << "TX_TV_WELCOME";
+        QTest::newRow("lane display")
+            << QByteArray(R"({"TX_LD_DISCOVER":true,"name":"Lane Display","version":"1.0.1"})")
+            << "TX_LD_WELCOME";
+    }
+    void screensFindTheControllerByBroadcast()
+    {
+        QFETCH(QByteArray, ask);
+        QFETCH(QString, welcomeKey);
+        ServerFixture f;
+        const QByteArray key = welcomeKey.toLatin1();
+        tarvex::ControllerDiscoverySettings settings;
+        settings.datagram = ask;
+        settings.welcomeKey = key.constData();
+        settings.wanted = { QHostAddress(QStringLiteral("255.255.255.255")) };
+        settings.port = f.server.discoveryPort();
+        tarvex::ControllerDiscovery discovery(settings);
+        QCOMPARE(discovery.sendTargets(),
+            QList<QHostAddress>({ QHostAddress(QStringLiteral("127.255.255.255")) }));
+        QList<tarvex::DiscoveredController> found;
+        QObject::connect(&discovery, &tarvex::ControllerDiscovery::controllerFound, &discovery,
+            [&found](const tarvex::DiscoveredController& controller) { found.append(controller); });
+        discovery.start();
+        QVERIFY(waitUntil([&] { return !found.isEmpty(); }, 3000));
+        QCOMPARE(found.first().ip, QStringLiteral("127.0.0.1"));
+        QCOMPARE(found.first().wsPort, int(f.server.port()));
     }
 
     void advertisedAddressByLeadingParts_data()
