@@ -3,6 +3,7 @@
 #include "lane_display/lane_display_ws.h"
 #include "lane_display/ui/lane_ui_kit.h"
 #include "lane_display/ui/shooting_rules.h"
+#include "shell/ui/bundled_fonts.h"
 #include "solo/views/panel_style.h"
 
 #include <QDateTime>
@@ -85,7 +86,7 @@ LaneConnectionChoice::LaneConnectionChoice(
     std::function<void()> onDirect, std::function<void()> onNetworked, QWidget* parent)
     : QWidget(parent)
 {
-    registerEmojiFont();
+    shell::registerEmojiFont();
     setObjectName(QStringLiteral("laneConnectionChoice"));
     setAttribute(Qt::WA_StyledBackground);
     setStyleSheet(QStringLiteral("#laneConnectionChoice { background: black; }"));

@@ -14,6 +14,7 @@
 #include "lane_display/velorin_band.h"
 #include "platform/preference_store.h"
 #include "shell/responsive_metrics.h"
+#include "shell/ui/bundled_fonts.h"
 #include "shell/ui/not_available_page.h"
 #include "shell/ui/snack_bar_messenger.h"
 #include "shell/ui/themed_bottom_sheet.h"
@@ -68,7 +69,7 @@ LaneShootingScreen::LaneShootingScreen(DisplayStateService& service, Options opt
     , m_options(std::move(options))
     , m_hookToken(std::make_shared<bool>(true))
 {
-    registerEmojiFont();
+    shell::registerEmojiFont();
     setObjectName(QStringLiteral("laneShootingScreen"));
     setAttribute(Qt::WA_StyledBackground);
     setStyleSheet(

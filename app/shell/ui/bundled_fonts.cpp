@@ -11,6 +11,11 @@ static void initFontResources()
     Q_INIT_RESOURCE(fonts);
 }
 
+static void initEmojiResources()
+{
+    Q_INIT_RESOURCE(emoji);
+}
+
 namespace tarvex::shell
 {
 
@@ -73,7 +78,29 @@ bool registerBundledFonts()
             }
         }
     }
+    r.allLoaded = registerEmojiFont() && r.allLoaded;
     return r.allLoaded;
+}
+
+bool registerEmojiFont()
+{
+    static const bool loaded = [] {
+        initEmojiResources();
+        const int id = QFontDatabase::addApplicationFont(QStringLiteral(":/fonts/NotoColorEmoji.ttf"));
+        const QStringList families = QFontDatabase::applicationFontFamilies(id);
+        if (id < 0 || families.isEmpty()) {
+            debugLog("Fonts", QStringLiteral("Could not load the colour emoji face"));
+            return false;
+        }
+        // After the text faces, so that only glyphs they lack come from it.
+        QStringList substitutes = QFont::substitutes(kArialFamily);
+        if (!substitutes.contains(families.first())) {
+            substitutes.append(families.first());
+            QFont::insertSubstitutions(kArialFamily, substitutes);
+        }
+        return true;
+    }();
+    return loaded;
 }
 
 QStringList bundledFontFamilies()

@@ -17,6 +17,11 @@ inline const QString kDisplayFamily = QStringLiteral("ArmyBuster");
 // face. Safe to call more than once; true when every font loaded.
 bool registerBundledFonts();
 
+// Registers the bundled colour emoji face once and puts it behind Arial, after the text faces,
+// so that the symbols of every screen are drawn rather than shown as boxes. False when it could
+// not be loaded. registerBundledFonts does this too.
+bool registerEmojiFont();
+
 // The bundled families that loaded, by their own names.
 QStringList bundledFontFamilies();
 

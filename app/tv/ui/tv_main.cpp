@@ -2,6 +2,7 @@
 
 #include "lane_display/ui/lane_ui_kit.h"
 #include "platform/debug_log.h"
+#include "shell/ui/bundled_fonts.h"
 #include "shell/ui/mode_selection_screen.h"
 #include "shell/ui/navigator.h"
 #include "shell/ui/not_available_page.h"
@@ -74,7 +75,7 @@ TvMain::TvMain(TvMainSettings settings, QWidget* parent)
     , m_settings(std::move(settings))
     , m_preferences(std::make_unique<PreferenceStore>(m_settings.preferencesPath))
 {
-    lane_display::registerEmojiFont();
+    shell::registerEmojiFont();
     setObjectName(QStringLiteral("tv_main"));
     setAttribute(Qt::WA_StyledBackground);
     setStyleSheet(QStringLiteral("#tv_main { background: #0D1117; }"));
@@ -148,7 +149,8 @@ TvMain::~TvMain()
         m_link->tvWsDispose();
     }
     stopSheetDiscovery();
-    if (m_fullScreenWindow && !m_windowWasFullScreen) {
+    // A window that is itself being destroyed hides before its children go: it is left alone.
+    if (m_fullScreenWindow && !m_windowWasFullScreen && m_fullScreenWindow->isVisible()) {
         m_fullScreenWindow->showNormal();
     }
 }
