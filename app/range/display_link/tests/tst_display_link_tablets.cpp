@@ -107,6 +107,27 @@ private Q_SLOTS:
         }
     }
 
+    // A tablet counts the lane's shots against the session's own total: a final has 24.
+    void snapshotSessionCountsTheSessionsShots_data()
+    {
+        QTest::addColumn<int>("type");
+        QTest::addColumn<int>("totalShots");
+        QTest::newRow("40-shot match") << int(SessionType::match40) << 40;
+        QTest::newRow("60-shot match") << int(SessionType::match60) << 60;
+        QTest::newRow("final") << int(SessionType::finals) << 24;
+    }
+    void snapshotSessionCountsTheSessionsShots()
+    {
+        QFETCH(int, type);
+        QFETCH(int, totalShots);
+        DisplayLinkFixture f;
+        QVERIFY(f.startLanes(1, 100, SessionType(type)));
+        auto tablet = connectTablet(f, 1, QStringLiteral("t"), 0);
+        QVERIFY(tablet && tablet->waitForType(QStringLiteral("lane_snapshot")) == 1);
+        const Json snapshot = tablet->framesOfType(QStringLiteral("lane_snapshot")).first();
+        QCOMPARE(snapshot["session_config"]["session"]["totalShots"].get<int>(), totalShots);
+    }
+
     void resumeRulesOnHelloAndRequest()
     {
         DisplayLinkFixture f;
