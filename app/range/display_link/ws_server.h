@@ -32,6 +32,7 @@ class PlaylistRepo;
 namespace tarvex::range
 {
 
+class ClientFrameGuard;
 class HandOffServer;
 class LaneDisplayRegistry;
 class LaneDisplaySessions;
@@ -183,6 +184,7 @@ private:
     QWebSocketServer* m_webSockets = nullptr;
     QHttpServer* m_http = nullptr;
     HandOffServer* m_handOff = nullptr;
+    ClientFrameGuard* m_frameGuard = nullptr;
     QTimer m_sweepTimer;
 
     QList<TvClientPtr> m_tvs;
