@@ -10,9 +10,9 @@
 #include "finals/ui/finals_console.h"
 #include "finals/ui/finals_list_screen.h"
 #include "finals/ui/finals_live_control_screen.h"
-#include "finals/ui/finals_standings_list.h"
 #include "finals/ui/finals_screens.h"
 #include "finals/ui/finals_setup_screen.h"
+#include "finals/ui/finals_standings_list.h"
 #include "range/dashboard/ui/competition_dashboard_pages.h"
 #include "range/dashboard/ui/dashboard_app_bar.h"
 #include "range/dashboard/ui/range_dashboard_screen.h"
@@ -30,22 +30,21 @@
 #include "shell/ui/role_screens.h"
 #include "storage/database.h"
 #include "storage/database_helper.h"
+#include "target/connection/tests/loopback_scan.h"
 #include "target/network_scan.h"
 #include "target/saved_device_repo.h"
-#include "target/connection/tests/loopback_scan.h"
-#include "tests/support/fake_target.h"
 #include "tests/support/app_window.h"
 #include "tests/support/event_loop.h"
+#include "tests/support/fake_target.h"
 #include "tests/support/sqlite_tool.h"
 #include "tests/support/test_home.h"
+#include "tests/support/text_room.h"
 
 #include <QAbstractButton>
 #include <QCoroTask>
 #include <QGlyphRun>
 #include <QLabel>
 #include <QPushButton>
-#include <QStyle>
-#include <QStyleOptionButton>
 #include <QTest>
 #include <QTextLayout>
 #include <QToolButton>
@@ -197,13 +196,21 @@ QStringList textsWithEmptyBoxes(QWidget* root)
     return found;
 }
 
-// The room the push button's style leaves for its text, padding and border taken off.
-QRect textRoom(QPushButton* button)
+// From the setup through the sighting, ended early, to the start of series 1, on the primary button.
+bool startSeriesOne(finals::FinalsSessionService& session, QPushButton* primary)
 {
-    QStyleOptionButton option;
-    option.initFrom(button);
-    option.text = button->text();
-    return button->style()->subElementRect(QStyle::SE_PushButtonContents, &option, button);
+    if (session.engine()->state().stage == finals::FinalsStage::setup) {
+        QTest::mouseClick(primary, Qt::LeftButton);
+    }
+    if (!test::waitUntil([&] { return primary->text() == QStringLiteral("END SIGHTING EARLY"); })) {
+        return false;
+    }
+    QTest::mouseClick(primary, Qt::LeftButton);
+    if (!test::waitUntil([&] { return primary->text() == QStringLiteral("START SERIES 1 (250s)"); })) {
+        return false;
+    }
+    QTest::mouseClick(primary, Qt::LeftButton);
+    return true;
 }
 
 // Eight fake targets on loopback, the application started, a competition with eight qualifiers.
@@ -407,13 +414,7 @@ private Q_SLOTS:
         // Sighting, ended early, then series 1 from the command bar.
         finals::FinalsCommandBar* bar = live->console()->commandBar();
         auto* primary = bar->findChild<QPushButton*>(QStringLiteral("primaryAction"));
-        if (session->engine()->state().stage == finals::FinalsStage::setup) {
-            QTest::mouseClick(primary, Qt::LeftButton);
-        }
-        QVERIFY(test::waitUntil([&] { return primary->text() == QStringLiteral("END SIGHTING EARLY"); }));
-        QTest::mouseClick(primary, Qt::LeftButton);
-        QVERIFY(test::waitUntil([&] { return primary->text() == QStringLiteral("START SERIES 1 (250s)"); }));
-        QTest::mouseClick(primary, Qt::LeftButton);
+        QVERIFY(startSeriesOne(*session, primary));
         QVERIFY(test::waitUntil([&] { return primary->text() == QStringLiteral("SERIES 1 RUNNING…"); }));
         QCOMPARE(session->engine()->state().armedLanes.size(), 8);
         QCOMPARE(bar->findChild<QPushButton*>(QStringLiteral("closeButton"))->text(), QStringLiteral("STOP SERIES"));
@@ -486,15 +487,9 @@ private Q_SLOTS:
         QCOMPARE(textsWithEmptyBoxes(live), QStringList());
 
         auto session = ServiceLocator::instance().lookup<finals::FinalsSessionService>();
-        finals::FinalsCommandBar* bar = live->console()->commandBar();
-        auto* primary = bar->findChild<QPushButton*>(QStringLiteral("primaryAction"));
-        if (session->engine()->state().stage == finals::FinalsStage::setup) {
-            QTest::mouseClick(primary, Qt::LeftButton);
-        }
-        QVERIFY(test::waitUntil([&] { return primary->text() == QStringLiteral("END SIGHTING EARLY"); }));
-        QTest::mouseClick(primary, Qt::LeftButton);
-        QVERIFY(test::waitUntil([&] { return primary->text() == QStringLiteral("START SERIES 1 (250s)"); }));
-        QTest::mouseClick(primary, Qt::LeftButton);
+        auto* primary
+            = live->console()->commandBar()->findChild<QPushButton*>(QStringLiteral("primaryAction"));
+        QVERIFY(startSeriesOne(*session, primary));
         QVERIFY(test::waitUntil([&] { return session->engine()->state().armedLanes.size() == 8; }));
         for (int shot = 0; shot < 5; ++shot) {
             for (test::FakeTarget& target : range.targets) {
@@ -534,7 +529,8 @@ private Q_SLOTS:
             for (auto* button : row->findChildren<QPushButton*>()) {
                 const QRect area(button->mapTo(dialog, QPoint(0, 0)), button->size());
                 QVERIFY2(inside.contains(area), qPrintable(button->text()));
-                QVERIFY2(button->fontMetrics().horizontalAdvance(button->text()) <= textRoom(button).width(),
+                QVERIFY2(button->fontMetrics().horizontalAdvance(button->text())
+                        <= tarvex::test::pushButtonTextRoom(button).width(),
                     qPrintable(button->text()));
             }
         }

@@ -19,6 +19,7 @@
 #include "tests/support/app_window.h"
 #include "tests/support/event_loop.h"
 #include "tests/support/test_home.h"
+#include "tests/support/text_room.h"
 #include "tests/support/tv_test_client.h"
 #include "tv/ui/push_playlist_dialog.h"
 #include "tv/ui/tv_displays_panel.h"
@@ -33,8 +34,6 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QScopeGuard>
-#include <QStyle>
-#include <QStyleOptionButton>
 #include <QTest>
 #include <QToolButton>
 
@@ -60,15 +59,6 @@ template <class T> T* visibleChild(QWidget& window, const QString& name)
         return found != nullptr;
     });
     return found;
-}
-
-// The room the button's style leaves for its text, padding and border taken off.
-QRect textRoom(QPushButton* button)
-{
-    QStyleOptionButton option;
-    option.initFrom(button);
-    option.text = button->text();
-    return button->style()->subElementRect(QStyle::SE_PushButtonContents, &option, button);
 }
 
 } // namespace
@@ -120,7 +110,7 @@ private Q_SLOTS:
             auto* cell = visibleChild<QPushButton>(app.window, QStringLiteral("tv_number_%1").arg(n));
             QVERIFY(cell != nullptr);
             QVERIFY(cell->isVisible());
-            const QRect room = textRoom(cell);
+            const QRect room = tarvex::test::pushButtonTextRoom(cell);
             const int width = cell->fontMetrics().horizontalAdvance(cell->text());
             QVERIFY2(width <= room.width() && cell->fontMetrics().height() <= room.height(),
                 qPrintable(QStringLiteral("tile %1: text %2 px in %3 x %4 px")
