@@ -1,4 +1,5 @@
 #include "lane_display/ui/connection_indicators.h"
+#include "shell/ui/bundled_fonts.h"
 
 #include "lane_display/lane_display_ws.h"
 #include "lane_display/ui/lane_ui_kit.h"

@@ -1,4 +1,5 @@
 #include "lane_display/ui/lane_shooting_screen.h"
+#include "shell/ui/bundled_fonts.h"
 
 #include "lane_display/display_state_service.h"
 #include "lane_display/lane_practice.h"

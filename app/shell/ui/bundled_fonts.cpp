@@ -78,7 +78,9 @@ bool registerBundledFonts()
             }
         }
     }
-    r.allLoaded = registerEmojiFont() && r.allLoaded;
+    if (!registerEmojiFont()) {
+        r.allLoaded = false;
+    }
     return r.allLoaded;
 }
 
@@ -93,10 +95,13 @@ bool registerEmojiFont()
             return false;
         }
         // After the text faces, so that only glyphs they lack come from it.
-        QStringList substitutes = QFont::substitutes(kArialFamily);
-        if (!substitutes.contains(families.first())) {
-            substitutes.append(families.first());
-            QFont::insertSubstitutions(kArialFamily, substitutes);
+        for (const BundledFont& font : kFonts) {
+            const QString requested = QString::fromLatin1(font.requestedFamily);
+            QStringList substitutes = QFont::substitutes(requested);
+            if (!substitutes.contains(families.first())) {
+                substitutes.append(families.first());
+                QFont::insertSubstitutions(requested, substitutes);
+            }
         }
         return true;
     }();

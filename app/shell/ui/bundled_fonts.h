@@ -17,9 +17,9 @@ inline const QString kDisplayFamily = QStringLiteral("ArmyBuster");
 // face. Safe to call more than once; true when every font loaded.
 bool registerBundledFonts();
 
-// Registers the bundled colour emoji face once and puts it behind Arial, after the text faces,
-// so that the symbols of every screen are drawn rather than shown as boxes. False when it could
-// not be loaded. registerBundledFonts does this too.
+// The colour emoji face, behind each family name above, so that the symbols and pictographs
+// the screens write (clock, lock, trophy, ...) are drawn where the text faces lack them.
+// Part of registerBundledFonts; safe to call more than once; true when it loaded.
 bool registerEmojiFont();
 
 // The bundled families that loaded, by their own names.

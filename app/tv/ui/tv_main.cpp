@@ -1,4 +1,5 @@
 #include "tv/ui/tv_main.h"
+#include "shell/ui/bundled_fonts.h"
 
 #include "lane_display/ui/lane_ui_kit.h"
 #include "platform/debug_log.h"
