@@ -67,7 +67,7 @@ bool LayoutWatch::eventFilter(QObject* watched, QEvent* event)
             schedule(window, 0);
         }
     } else if (event->type() == QEvent::Hide && watched->isWidgetType()) {
-        // A window going away shows its last state: what is wrong then counts at once.
+        // A window going away is looked at once more: its last state may never be drawn again.
         auto* window = static_cast<QWidget*>(watched);
         if (window->isWindow() && isDesktopSize(*window)) {
             record(*window, true);
@@ -121,7 +121,7 @@ bool LayoutWatch::record(QWidget& window, bool final)
         }
         const qint64 first = m_firstSeen.value(fault.key, now);
         m_firstSeen.insert(fault.key, first);
-        if (final || now - first >= kSettledMs) {
+        if (now - first >= (final ? kSettledAtEndMs : kSettledMs)) {
             m_keys.append(fault.key);
             m_details.insert(fault.key, fault.detail);
         } else {

@@ -34,9 +34,12 @@ private:
     void lookAtDirtyWindows();
 
     static constexpr int kSettledMs = 300;
+    // A window going away counts what has been wrong for a shorter while, but not what only its
+    // last frames show (a screen torn down in the middle of its opening animation).
+    static constexpr int kSettledAtEndMs = 150;
 
     void schedule(QWidget* window, int delayMs);
-    // Walks the window; true while a fault waits to be seen again. A final look counts all.
+    // Walks the window; true while a fault waits to be seen again.
     bool record(QWidget& window, bool final);
 
     QSet<QString> m_known;
