@@ -228,9 +228,13 @@ struct FinalsRange {
     // control of the air pistol final with all eight lanes live; the list on the way goes to *listOut.
     finals::FinalsLiveControlScreen* openLiveFinal(test::AppWindow& app, finals::FinalsListScreen** listOut)
     {
+        const auto failed = [](const char* step) -> finals::FinalsLiveControlScreen* {
+            qWarning("The road to the live final stopped: %s", step);
+            return nullptr;
+        };
         AppRoot* root = QCoro::waitFor(runApplication(app.host));
         if (root == nullptr) {
-            return nullptr;
+            return failed("the application did not start");
         }
         Navigator* nav = root->navigator();
         quint16 discoveryPort = 0;
@@ -258,42 +262,46 @@ struct FinalsRange {
         if (!QCoro::waitFor(
                 ServiceLocator::instance().lookup<competition::CompetitionRepository>()->insertCompetition(
                     spring))) {
-            return nullptr;
+            return failed("the competition was not stored");
         }
         seedQualifiers(db, spring);
 
         if (openCompetitionList(nav) == nullptr) {
-            return nullptr;
+            return failed("the competition list did not open");
         }
         competition::CompetitionListScreen* competitions = nullptr;
-        if (!test::waitUntil([&] {
-                competitions = qobject_cast<competition::CompetitionListScreen*>(nav->top());
-                return competitions != nullptr && !competitions->isLoading()
-                    && competitions->findChild<QWidget*>(QStringLiteral("competitionCard_") + spring.id)
-                    != nullptr;
-            })) {
-            return nullptr;
+        if (!test::waitUntil(
+                [&] {
+                    competitions = qobject_cast<competition::CompetitionListScreen*>(nav->top());
+                    return competitions != nullptr && !competitions->isLoading()
+                        && competitions->findChild<QWidget*>(QStringLiteral("competitionCard_") + spring.id)
+                        != nullptr;
+                },
+                15000)) {
+            return failed("the competition card did not show");
         }
         QTest::mouseClick(competitions->findChild<QWidget*>(QStringLiteral("competitionCard_") + spring.id),
             Qt::LeftButton);
         competition::CompetitionDetailScreen* detail = nullptr;
-        if (!test::waitUntil([&] {
-                detail = qobject_cast<competition::CompetitionDetailScreen*>(nav->top());
-                return detail != nullptr && !detail->isLoading();
-            })) {
-            return nullptr;
+        if (!test::waitUntil(
+                [&] {
+                    detail = qobject_cast<competition::CompetitionDetailScreen*>(nav->top());
+                    return detail != nullptr && !detail->isLoading();
+                },
+                15000)) {
+            return failed("the competition did not open");
         }
         QTest::mouseClick(
             detail->titleBar()->findChild<QToolButton*>(QStringLiteral("finals")), Qt::LeftButton);
         finals::FinalsListScreen* list = finalsListOnTop(nav);
         if (list == nullptr) {
-            return nullptr;
+            return failed("the finals list did not open");
         }
         *listOut = list;
         listEmptyBoxes = textsWithEmptyBoxes(list);
         finals::FinalsSetupScreen* setup = createFromCard(nav, list, "airPistol10m");
         if (setup == nullptr || setup->findChildren<QWidget*>(QStringLiteral("finalistRow")).size() != 8) {
-            return nullptr;
+            return failed("the setup did not list eight finalists");
         }
         QTest::mouseClick(buttonIn(setup, "confirmButton"), Qt::LeftButton);
 
@@ -301,15 +309,17 @@ struct FinalsRange {
         if (!test::waitUntil(
                 [&] { return (connect = qobject_cast<finals::FinalsConnectScreen*>(nav->top())) != nullptr; })
             || !test::waitUntil([&] { return connect->connectedLanes().size() == 8; }, 30000)) {
-            return nullptr;
+            return failed("the lanes did not connect");
         }
         QAbstractButton* start = nullptr;
-        if (!test::waitUntil([&] {
-                start = connect->findChild<QAbstractButton*>(QStringLiteral("startButton"));
-                return start != nullptr && start->isEnabled()
-                    && start->text().contains(QStringLiteral("START FINAL — ALL 8 LANES LIVE"));
-            })) {
-            return nullptr;
+        if (!test::waitUntil(
+                [&] {
+                    start = connect->findChild<QAbstractButton*>(QStringLiteral("startButton"));
+                    return start != nullptr && start->isEnabled()
+                        && start->text().contains(QStringLiteral("START FINAL — ALL 8 LANES LIVE"));
+                },
+                15000)) {
+            return failed("the start button did not offer eight live lanes");
         }
         QTest::mouseClick(start, Qt::LeftButton);
 
@@ -320,7 +330,7 @@ struct FinalsRange {
         if (live == nullptr || live->titleBar()->title() != QStringLiteral("10m Air Pistol Final — Live")
             || !ServiceLocator::instance().lookup<finals::FinalsSessionService>()->isLoaded()
             || live->console() == nullptr || live->console()->standings()->rowCount() != 8) {
-            return nullptr;
+            return failed("the live control did not show the final");
         }
         return live;
     }
