@@ -10,9 +10,9 @@
 #include "finals/ui/finals_console.h"
 #include "finals/ui/finals_list_screen.h"
 #include "finals/ui/finals_live_control_screen.h"
-#include "finals/ui/finals_standings_list.h"
 #include "finals/ui/finals_screens.h"
 #include "finals/ui/finals_setup_screen.h"
+#include "finals/ui/finals_standings_list.h"
 #include "range/dashboard/ui/competition_dashboard_pages.h"
 #include "range/dashboard/ui/dashboard_app_bar.h"
 #include "range/dashboard/ui/range_dashboard_screen.h"
@@ -30,20 +30,23 @@
 #include "shell/ui/role_screens.h"
 #include "storage/database.h"
 #include "storage/database_helper.h"
+#include "target/connection/tests/loopback_scan.h"
 #include "target/network_scan.h"
 #include "target/saved_device_repo.h"
-#include "target/connection/tests/loopback_scan.h"
-#include "tests/support/fake_target.h"
 #include "tests/support/app_window.h"
 #include "tests/support/event_loop.h"
+#include "tests/support/fake_target.h"
 #include "tests/support/sqlite_tool.h"
 #include "tests/support/test_home.h"
+#include "tests/support/text_room.h"
 
 #include <QAbstractButton>
 #include <QCoroTask>
+#include <QGlyphRun>
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
+#include <QTextLayout>
 #include <QToolButton>
 
 #include <list>
@@ -145,6 +148,199 @@ QAbstractButton* buttonIn(QWidget* screen, const char* name)
     return button;
 }
 
+// The characters of text that no font of the application can draw (each would show as an empty box).
+QString undrawnCharacters(const QString& text, const QFont& font)
+{
+    QString missing;
+    for (const char32_t code : text.toUcs4()) {
+        const QString one = QString::fromUcs4(&code, 1);
+        // Variation selectors and joiners only shape their neighbours.
+        if (one.trimmed().isEmpty() || code == 0xFE0F || code == 0x200D) {
+            continue;
+        }
+        QTextLayout layout(one, font);
+        layout.beginLayout();
+        layout.createLine();
+        layout.endLayout();
+        for (const QGlyphRun& run : layout.glyphRuns()) {
+            if (run.glyphIndexes().contains(0u)) {
+                missing += QStringLiteral("U+%1 ").arg(quint32(code), 4, 16, QLatin1Char('0')).toUpper();
+            }
+        }
+    }
+    return missing;
+}
+
+// Every shown button and label under root whose text holds a character drawn as an empty box.
+QStringList textsWithEmptyBoxes(QWidget* root)
+{
+    QStringList found;
+    const auto check = [&found](QWidget* widget, const QString& text) {
+        if (!widget->isVisible() || text.isEmpty()) {
+            return;
+        }
+        const QString missing = undrawnCharacters(text, widget->font());
+        if (!missing.isEmpty()) {
+            found.append(
+                widget->objectName() + QStringLiteral(" \"") + text + QStringLiteral("\" ") + missing);
+        }
+    };
+    for (QAbstractButton* button : root->findChildren<QAbstractButton*>()) {
+        check(button, button->text());
+    }
+    for (QLabel* label : root->findChildren<QLabel*>()) {
+        if (label->textFormat() != Qt::RichText) {
+            check(label, label->text());
+        }
+    }
+    return found;
+}
+
+// From the setup through the sighting, ended early, to the start of series 1, on the primary button.
+bool startSeriesOne(finals::FinalsSessionService& session, QPushButton* primary)
+{
+    if (session.engine()->state().stage == finals::FinalsStage::setup) {
+        QTest::mouseClick(primary, Qt::LeftButton);
+    }
+    if (!test::waitUntil([&] { return primary->text() == QStringLiteral("END SIGHTING EARLY"); })) {
+        return false;
+    }
+    QTest::mouseClick(primary, Qt::LeftButton);
+    if (!test::waitUntil([&] { return primary->text() == QStringLiteral("START SERIES 1 (250s)"); })) {
+        return false;
+    }
+    QTest::mouseClick(primary, Qt::LeftButton);
+    return true;
+}
+
+// Eight fake targets on loopback, the application started, a competition with eight qualifiers.
+struct FinalsRange {
+    // Targets in competition mode take the final as a one-relay competition and report its shots.
+    explicit FinalsRange(bool competitionTargets = false)
+        : competitionTargets(competitionTargets)
+    {
+        competition::registerCompetitionScreens();
+        range::registerRangeDashboard();
+        finals::registerFinalsScreens();
+    }
+
+    // From the start screen through the competition's finals list, setup and connection to the live
+    // control of the air pistol final with all eight lanes live; the list on the way goes to *listOut.
+    finals::FinalsLiveControlScreen* openLiveFinal(test::AppWindow& app, finals::FinalsListScreen** listOut)
+    {
+        const auto failed = [](const char* step) -> finals::FinalsLiveControlScreen* {
+            qWarning("The road to the live final stopped: %s", step);
+            return nullptr;
+        };
+        AppRoot* root = QCoro::waitFor(runApplication(app.host));
+        if (root == nullptr) {
+            return failed("the application did not start");
+        }
+        Navigator* nav = root->navigator();
+        quint16 discoveryPort = 0;
+        quint16 probePort = 0;
+        for (int lane = 1; lane <= 8; ++lane) {
+            const QString host = QStringLiteral("127.0.0.%1").arg(lane + 1);
+            test::FakeTarget& target = targets.emplace_back();
+            Json echo = test::FakeTarget::defaultEchoReply();
+            echo["NAME"] = QStringLiteral("LANE %1").arg(lane).toStdString();
+            target.setEchoReply(echo);
+            target.setLockMode(test::FakeTarget::LockMode::grant);
+            target.setBlackBoxMode(competitionTargets);
+            target.listen(probePort, host);
+            probePort = target.port();
+            target.listenForDiscovery(discoveryPort, host);
+            discoveryPort = target.discoveryPort();
+        }
+        ServiceLocator::instance().registerInstance<target::NetworkScan>(
+            std::make_shared<target::NetworkScan>(&target::SavedDeviceRepo::instance(), discoveryPort,
+                probePort, target::test::scaledScanTiming()));
+        auto helper = ServiceLocator::instance().lookup<storage::DatabaseHelper>();
+        storage::Database& db = *QCoro::waitFor(helper->database());
+        const competition::Competition spring
+            = competition::newCompetition(QStringLiteral("Spring Open"), QDateTime::currentDateTime());
+        if (!QCoro::waitFor(
+                ServiceLocator::instance().lookup<competition::CompetitionRepository>()->insertCompetition(
+                    spring))) {
+            return failed("the competition was not stored");
+        }
+        seedQualifiers(db, spring);
+
+        if (openCompetitionList(nav) == nullptr) {
+            return failed("the competition list did not open");
+        }
+        competition::CompetitionListScreen* competitions = nullptr;
+        if (!test::waitUntil(
+                [&] {
+                    competitions = qobject_cast<competition::CompetitionListScreen*>(nav->top());
+                    return competitions != nullptr && !competitions->isLoading()
+                        && competitions->findChild<QWidget*>(QStringLiteral("competitionCard_") + spring.id)
+                        != nullptr;
+                },
+                15000)) {
+            return failed("the competition card did not show");
+        }
+        QTest::mouseClick(competitions->findChild<QWidget*>(QStringLiteral("competitionCard_") + spring.id),
+            Qt::LeftButton);
+        competition::CompetitionDetailScreen* detail = nullptr;
+        if (!test::waitUntil(
+                [&] {
+                    detail = qobject_cast<competition::CompetitionDetailScreen*>(nav->top());
+                    return detail != nullptr && !detail->isLoading();
+                },
+                15000)) {
+            return failed("the competition did not open");
+        }
+        QTest::mouseClick(
+            detail->titleBar()->findChild<QToolButton*>(QStringLiteral("finals")), Qt::LeftButton);
+        finals::FinalsListScreen* list = finalsListOnTop(nav);
+        if (list == nullptr) {
+            return failed("the finals list did not open");
+        }
+        *listOut = list;
+        listEmptyBoxes = textsWithEmptyBoxes(list);
+        finals::FinalsSetupScreen* setup = createFromCard(nav, list, "airPistol10m");
+        if (setup == nullptr || setup->findChildren<QWidget*>(QStringLiteral("finalistRow")).size() != 8) {
+            return failed("the setup did not list eight finalists");
+        }
+        QTest::mouseClick(buttonIn(setup, "confirmButton"), Qt::LeftButton);
+
+        finals::FinalsConnectScreen* connect = nullptr;
+        if (!test::waitUntil(
+                [&] { return (connect = qobject_cast<finals::FinalsConnectScreen*>(nav->top())) != nullptr; })
+            || !test::waitUntil([&] { return connect->connectedLanes().size() == 8; }, 30000)) {
+            return failed("the lanes did not connect");
+        }
+        QAbstractButton* start = nullptr;
+        if (!test::waitUntil(
+                [&] {
+                    start = connect->findChild<QAbstractButton*>(QStringLiteral("startButton"));
+                    return start != nullptr && start->isEnabled()
+                        && start->text().contains(QStringLiteral("START FINAL — ALL 8 LANES LIVE"));
+                },
+                15000)) {
+            return failed("the start button did not offer eight live lanes");
+        }
+        QTest::mouseClick(start, Qt::LeftButton);
+
+        finals::FinalsLiveControlScreen* live = nullptr;
+        test::waitUntil(
+            [&] { return (live = qobject_cast<finals::FinalsLiveControlScreen*>(nav->top())) != nullptr; },
+            15000);
+        if (live == nullptr || live->titleBar()->title() != QStringLiteral("10m Air Pistol Final — Live")
+            || !ServiceLocator::instance().lookup<finals::FinalsSessionService>()->isLoaded()
+            || live->console() == nullptr || live->console()->standings()->rowCount() != 8) {
+            return failed("the live control did not show the final");
+        }
+        return live;
+    }
+
+    bool competitionTargets = false;
+    std::list<test::FakeTarget> targets;
+    // What the finals list showed as empty boxes when it opened.
+    QStringList listEmptyBoxes;
+};
+
 } // namespace
 
 class TstFinalsFromStart : public QObject
@@ -218,91 +414,17 @@ private Q_SLOTS:
     {
         test::TestHome appHome;
         test::AppWindow app;
-        competition::registerCompetitionScreens();
-        range::registerRangeDashboard();
-        finals::registerFinalsScreens();
-        AppRoot* root = QCoro::waitFor(runApplication(app.host));
-        QVERIFY(root != nullptr);
-        Navigator* nav = root->navigator();
-        std::list<test::FakeTarget> targets;
-        quint16 discoveryPort = 0;
-        quint16 probePort = 0;
-        for (int lane = 1; lane <= 8; ++lane) {
-            const QString host = QStringLiteral("127.0.0.%1").arg(lane + 1);
-            test::FakeTarget& target = targets.emplace_back();
-            Json echo = test::FakeTarget::defaultEchoReply();
-            echo["NAME"] = QStringLiteral("LANE %1").arg(lane).toStdString();
-            target.setEchoReply(echo);
-            target.setLockMode(test::FakeTarget::LockMode::grant);
-            target.listen(probePort, host);
-            probePort = target.port();
-            target.listenForDiscovery(discoveryPort, host);
-            discoveryPort = target.discoveryPort();
-        }
-        ServiceLocator::instance().registerInstance<target::NetworkScan>(
-            std::make_shared<target::NetworkScan>(&target::SavedDeviceRepo::instance(), discoveryPort, probePort,
-                target::test::scaledScanTiming()));
-        auto helper = ServiceLocator::instance().lookup<storage::DatabaseHelper>();
-        storage::Database& db = *QCoro::waitFor(helper->database());
-        const competition::Competition spring
-            = competition::newCompetition(QStringLiteral("Spring Open"), QDateTime::currentDateTime());
-        QVERIFY(QCoro::waitFor(
-            ServiceLocator::instance().lookup<competition::CompetitionRepository>()->insertCompetition(spring)));
-        seedQualifiers(db, spring);
-
-        QVERIFY(openCompetitionList(nav) != nullptr);
-        competition::CompetitionListScreen* competitions = nullptr;
-        QVERIFY(test::waitUntil([&] {
-            competitions = qobject_cast<competition::CompetitionListScreen*>(nav->top());
-            return competitions != nullptr && !competitions->isLoading()
-                && competitions->findChild<QWidget*>(QStringLiteral("competitionCard_") + spring.id) != nullptr;
-        }));
-        QTest::mouseClick(competitions->findChild<QWidget*>(QStringLiteral("competitionCard_") + spring.id),
-            Qt::LeftButton);
-        competition::CompetitionDetailScreen* detail = nullptr;
-        QVERIFY(test::waitUntil([&] {
-            detail = qobject_cast<competition::CompetitionDetailScreen*>(nav->top());
-            return detail != nullptr && !detail->isLoading();
-        }));
-        QTest::mouseClick(detail->titleBar()->findChild<QToolButton*>(QStringLiteral("finals")), Qt::LeftButton);
-        finals::FinalsListScreen* list = finalsListOnTop(nav);
-        QVERIFY(list != nullptr);
-        finals::FinalsSetupScreen* setup = createFromCard(nav, list, "airPistol10m");
-        QVERIFY(setup != nullptr);
-        QCOMPARE(setup->findChildren<QWidget*>(QStringLiteral("finalistRow")).size(), 8);
-        QTest::mouseClick(buttonIn(setup, "confirmButton"), Qt::LeftButton);
-
-        finals::FinalsConnectScreen* connect = nullptr;
-        QVERIFY(test::waitUntil(
-            [&] { return (connect = qobject_cast<finals::FinalsConnectScreen*>(nav->top())) != nullptr; }));
-        QVERIFY(test::waitUntil([&] { return connect->connectedLanes().size() == 8; }, 30000));
-        QAbstractButton* start = nullptr;
-        QVERIFY(test::waitUntil([&] {
-            start = connect->findChild<QAbstractButton*>(QStringLiteral("startButton"));
-            return start != nullptr && start->isEnabled()
-                && start->text().contains(QStringLiteral("START FINAL — ALL 8 LANES LIVE"));
-        }));
-        QTest::mouseClick(start, Qt::LeftButton);
-
-        finals::FinalsLiveControlScreen* live = nullptr;
-        QVERIFY(test::waitUntil(
-            [&] { return (live = qobject_cast<finals::FinalsLiveControlScreen*>(nav->top())) != nullptr; }, 15000));
-        QCOMPARE(live->titleBar()->title(), QStringLiteral("10m Air Pistol Final — Live"));
+        FinalsRange range;
+        finals::FinalsListScreen* list = nullptr;
+        finals::FinalsLiveControlScreen* live = range.openLiveFinal(app, &list);
+        QVERIFY(live != nullptr);
+        Navigator* nav = Navigator::of(live);
         auto session = ServiceLocator::instance().lookup<finals::FinalsSessionService>();
-        QVERIFY(session->isLoaded());
-        QVERIFY(live->console() != nullptr);
-        QCOMPARE(live->console()->standings()->rowCount(), 8);
 
         // Sighting, ended early, then series 1 from the command bar.
         finals::FinalsCommandBar* bar = live->console()->commandBar();
         auto* primary = bar->findChild<QPushButton*>(QStringLiteral("primaryAction"));
-        if (session->engine()->state().stage == finals::FinalsStage::setup) {
-            QTest::mouseClick(primary, Qt::LeftButton);
-        }
-        QVERIFY(test::waitUntil([&] { return primary->text() == QStringLiteral("END SIGHTING EARLY"); }));
-        QTest::mouseClick(primary, Qt::LeftButton);
-        QVERIFY(test::waitUntil([&] { return primary->text() == QStringLiteral("START SERIES 1 (250s)"); }));
-        QTest::mouseClick(primary, Qt::LeftButton);
+        QVERIFY(startSeriesOne(*session, primary));
         QVERIFY(test::waitUntil([&] { return primary->text() == QStringLiteral("SERIES 1 RUNNING…"); }));
         QCOMPARE(session->engine()->state().armedLanes.size(), 8);
         QCOMPARE(bar->findChild<QPushButton*>(QStringLiteral("closeButton"))->text(), QStringLiteral("STOP SERIES"));
@@ -348,6 +470,82 @@ private Q_SLOTS:
         QCOMPARE(nav->depth(), 1);
         QCOMPARE(chooser->findChild<QLabel*>(QStringLiteral("rangeUseQuestion"))->text(),
             QStringLiteral("How do you want to use the range?"));
+        session->closeFinal();
+        test::spinFor(200);
+    }
+
+    // The console at both window sizes: the window keeps its size, every control's symbol is drawn, and
+    // the window confirmation after series 1 shows its labels and every shot whole.
+    void theConsoleKeepsItsWindowAndShowsEveryControlWhole_data()
+    {
+        QTest::addColumn<QSize>("size");
+        QTest::newRow("1280 x 800") << QSize(1280, 800);
+        QTest::newRow("1920 x 1080") << QSize(1920, 1080);
+    }
+    void theConsoleKeepsItsWindowAndShowsEveryControlWhole()
+    {
+        QFETCH(QSize, size);
+        test::TestHome appHome;
+        test::AppWindow app(size);
+        FinalsRange range(true);
+        finals::FinalsListScreen* list = nullptr;
+        finals::FinalsLiveControlScreen* live = range.openLiveFinal(app, &list);
+        QVERIFY(live != nullptr);
+        test::spinFor(100);
+        QCOMPARE(app.window.size(), size);
+        QCOMPARE(range.listEmptyBoxes, QStringList());
+        QCOMPARE(textsWithEmptyBoxes(live), QStringList());
+
+        auto session = ServiceLocator::instance().lookup<finals::FinalsSessionService>();
+        auto* primary
+            = live->console()->commandBar()->findChild<QPushButton*>(QStringLiteral("primaryAction"));
+        QVERIFY(startSeriesOne(*session, primary));
+        QVERIFY(test::waitUntil([&] { return session->engine()->state().armedLanes.size() == 8; }));
+        for (int shot = 0; shot < 5; ++shot) {
+            for (test::FakeTarget& target : range.targets) {
+                target.sendShot(1.0 + shot * 0.1, 0.5);
+            }
+            test::spinFor(60);
+        }
+        QAbstractButton* confirm = nullptr;
+        QVERIFY(test::waitUntil(
+            [&] {
+                confirm = app.window.findChild<QAbstractButton*>(QStringLiteral("confirmAndContinue"));
+                return confirm != nullptr && confirm->isVisible();
+            },
+            20000));
+        // The review rows are rebuilt on every change of the final: measured once they are laid out.
+        test::spinFor(300);
+        QCOMPARE(app.window.size(), size);
+        QCOMPARE(confirm->text(), QStringLiteral("CONFIRM && CONTINUE"));
+        QWidget* dialog = confirm->parentWidget();
+        const QRect inside = dialog->rect();
+        for (int lane = 1; lane <= 8; ++lane) {
+            QWidget* row = dialog->findChild<QWidget*>(QStringLiteral("reviewRow%1").arg(lane));
+            QVERIFY(row != nullptr);
+            auto* shots = row->findChild<QLabel*>(QStringLiteral("reviewShots"));
+            QCOMPARE(shots->text().split(QStringLiteral("  ")).size(), 5);
+            const QRect shotsArea(shots->mapTo(dialog, QPoint(0, 0)), shots->size());
+            QVERIFY2(
+                inside.contains(shotsArea), qPrintable(QStringLiteral("lane %1 shots outside").arg(lane)));
+            QVERIFY2(shots->heightForWidth(shots->width()) <= shots->height(),
+                qPrintable(QStringLiteral("lane %1 shots need %2 px, have %3 x %4 in a %5 x %6 dialog")
+                               .arg(lane)
+                               .arg(shots->heightForWidth(shots->width()))
+                               .arg(shots->width())
+                               .arg(shots->height())
+                               .arg(inside.width())
+                               .arg(inside.height())));
+            for (auto* button : row->findChildren<QPushButton*>()) {
+                const QRect area(button->mapTo(dialog, QPoint(0, 0)), button->size());
+                QVERIFY2(inside.contains(area), qPrintable(button->text()));
+                QVERIFY2(button->fontMetrics().horizontalAdvance(button->text())
+                        <= tarvex::test::pushButtonTextRoom(button).width(),
+                    qPrintable(button->text()));
+            }
+        }
+        QTest::mouseClick(confirm, Qt::LeftButton);
+        QVERIFY(test::waitUntil([&] { return !session->awaitingConfirm(); }));
         session->closeFinal();
         test::spinFor(200);
     }

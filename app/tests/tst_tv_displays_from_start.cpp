@@ -6,19 +6,25 @@
 #include "shell/cloud_backend.h"
 #include "shell/service_locator.h"
 #include "shell/ui/app_root.h"
+#include "shell/ui/door_chooser.h"
 #include "shell/ui/mode_selection_screen.h"
 #include "shell/ui/navigator.h"
 #include "shell/ui/range_use_card.h"
 #include "shell/ui/range_use_chooser.h"
+#include "shell/ui/role_chooser_screen.h"
 #include "shell/ui/role_screens.h"
+#include "shell/ui/settings_access.h"
 #include "shell/ui/snack_bar_messenger.h"
 #include "target/network_scan.h"
 #include "tests/support/app_window.h"
 #include "tests/support/event_loop.h"
 #include "tests/support/test_home.h"
+#include "tests/support/text_room.h"
 #include "tests/support/tv_test_client.h"
 #include "tv/ui/push_playlist_dialog.h"
 #include "tv/ui/tv_displays_panel.h"
+#include "tv/ui/tv_main.h"
+#include "tv/ui/tv_setup_screen.h"
 #include "tv/ui/tv_ui_kit.h"
 
 #include <QElapsedTimer>
@@ -27,6 +33,7 @@
 #include <QMainWindow>
 #include <QMenu>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTest>
 #include <QToolButton>
 
@@ -64,9 +71,54 @@ private Q_SLOTS:
     void cleanup()
     {
         tarvex::shell::roleScreens().rangeDashboard = {};
+        tarvex::shell::roleScreens().tvDisplay = {};
         tarvex::shell::ServiceLocator::instance().reset();
         tarvex::shell::CloudBackend::resetForTests();
         tarvex::range::setDisplayLinkSettings({});
+    }
+
+    void theTvNumberTilesShowEveryNumberWhole_data()
+    {
+        QTest::addColumn<QSize>("size");
+        QTest::newRow("1280 x 800") << QSize(1280, 800);
+        QTest::newRow("1920 x 1080") << QSize(1920, 1080);
+    }
+    void theTvNumberTilesShowEveryNumberWhole()
+    {
+        QFETCH(QSize, size);
+        tarvex::test::TestHome appHome;
+        tarvex::test::AppWindow app(size);
+        // The chosen role is remembered process-wide: the next start begins at the door choice again.
+        const auto forgetRole
+            = qScopeGuard([] { QCoro::waitFor(tarvex::shell::appSettingsRepository()->clearAppSettings()); });
+        tarvex::tv::registerTvScreens();
+        tarvex::shell::AppRoot* root = QCoro::waitFor(tarvex::runApplication(app.host));
+        QVERIFY(root != nullptr);
+        tarvex::shell::Navigator* nav = root->navigator();
+        QVERIFY(tarvex::test::waitUntil(
+            [&] { return qobject_cast<tarvex::shell::ModeSelectionScreen*>(nav->top()) != nullptr; }, 15000));
+        static_cast<tarvex::shell::ModeSelectionScreen*>(nav->top())->doorChooser()->chooseDoor(1);
+        tarvex::shell::RoleChooserScreen* roles = nullptr;
+        QVERIFY(tarvex::test::waitUntil(
+            [&] { return (roles = qobject_cast<tarvex::shell::RoleChooserScreen*>(nav->top())) != nullptr; },
+            10000));
+        QTest::mouseClick(roles->cardViews().at(2), Qt::LeftButton);
+        QVERIFY(visibleChild<tarvex::tv::TvSetupScreen>(app.window, QStringLiteral("tv_setup_screen"))
+            != nullptr);
+        QCOMPARE(app.window.size(), size);
+        for (int n = 1; n <= 30; ++n) {
+            auto* cell = visibleChild<QPushButton>(app.window, QStringLiteral("tv_number_%1").arg(n));
+            QVERIFY(cell != nullptr);
+            QVERIFY(cell->isVisible());
+            const QRect room = tarvex::test::pushButtonTextRoom(cell);
+            const int width = cell->fontMetrics().horizontalAdvance(cell->text());
+            QVERIFY2(width <= room.width() && cell->fontMetrics().height() <= room.height(),
+                qPrintable(QStringLiteral("tile %1: text %2 px in %3 x %4 px")
+                               .arg(n)
+                               .arg(width)
+                               .arg(room.width())
+                               .arg(room.height())));
+        }
     }
 
     void theDashboardsTvButtonOpensThePanelOverRealTvs()

@@ -1,6 +1,7 @@
 #include "fuzz_entries.h"
 #include "property_violation.h"
 
+#include "range/display_link/client_frame_check.h"
 #include "range/display_link/lane_display_registry.h"
 #include "range/display_link/lane_display_sessions.h"
 #include "range/display_link/lane_journal.h"
@@ -42,6 +43,30 @@ void checkRequestHead(QByteArrayView head)
     }
 }
 
+// The bytes after a handshake as client frames: the verdict does not depend on how they arrive.
+void checkClientFrames(QByteArrayView bytes)
+{
+    range::ClientFrameCheck whole;
+    whole.feed(bytes);
+    range::ClientFrameCheck pieces;
+    for (const QByteArray& piece : displayLinkPieces(bytes)) {
+        pieces.feed(piece);
+    }
+    QByteArray joined;
+    for (const QByteArray& piece : displayLinkPieces(bytes)) {
+        joined += piece;
+    }
+    range::ClientFrameCheck rejoined;
+    rejoined.feed(joined);
+    promise(pieces.sawUnmaskedFrame() == rejoined.sawUnmaskedFrame(), "the pieces changed the verdict");
+    range::ClientFrameCheck bytewise;
+    for (const char byte : joined) {
+        bytewise.feed(QByteArrayView(&byte, 1));
+    }
+    promise(
+        bytewise.sawUnmaskedFrame() == rejoined.sawUnmaskedFrame(), "one byte at a time changed the verdict");
+}
+
 } // namespace
 
 void displayLink(QByteArrayView input)
@@ -53,6 +78,7 @@ void displayLink(QByteArrayView input)
     const QByteArrayView rest = input.sliced(1);
     if (mode == 0) {
         checkRequestHead(rest);
+        checkClientFrames(rest);
         return;
     }
     range::WsServer server;

@@ -8,6 +8,7 @@
 #include "shell/service_locator.h"
 #include "shell/system_actions.h"
 #include "shell/ui/app_dialog.h"
+#include "shell/ui/button_text.h"
 #include "shell/ui/dark_theme.h"
 #include "shell/ui/modal_overlay.h"
 #include "shell/ui/navigator.h"
@@ -290,7 +291,7 @@ QLabel* makeLabel(const QString& objectName, const QString& text, QWidget* paren
 
 QPushButton* makeButton(const QString& objectName, const QString& text, QWidget* parent, const QColor& colour)
 {
-    auto* button = new QPushButton(text, parent);
+    auto* button = new QPushButton(shell::literalButtonText(text), parent);
     button->setObjectName(objectName);
     if (colour.isValid()) {
         button->setStyleSheet(

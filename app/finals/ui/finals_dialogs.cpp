@@ -1,5 +1,6 @@
 #include "finals/ui/finals_dialogs.h"
 
+#include "shell/ui/button_text.h"
 #include "shell/ui/modal_overlay.h"
 
 #include <QHBoxLayout>
@@ -30,8 +31,19 @@ shell::ModalOverlay* finalsOverlay(
 
 QPushButton* finalsButton(const QString& text, const QString& name, QWidget* parent)
 {
-    auto* button = new QPushButton(text, parent);
+    auto* button = new QPushButton(shell::literalButtonText(text), parent);
     button->setObjectName(name);
+    return button;
+}
+
+// The row actions of the review are text buttons: the filled buttons' padding would push the
+// shots line and the buttons themselves out of the dialog.
+QPushButton* reviewRowButton(const QString& text, const QString& name, QWidget* parent)
+{
+    QPushButton* button = finalsButton(text, name, parent);
+    button->setFlat(true);
+    button->setStyleSheet(QStringLiteral("QPushButton { background: transparent; color: #58A6FF; "
+                                         "padding: 4px 6px; font-size: 14px; }"));
     return button;
 }
 
@@ -200,11 +212,15 @@ void WindowConfirmDialog::rebuild()
     for (const ConfirmReview::Row& row : review.rows) {
         auto* line = new QWidget;
         line->setObjectName(QStringLiteral("reviewRow%1").arg(row.lane));
-        auto* box = new QHBoxLayout(line);
-        auto* texts = new QVBoxLayout;
+        // The heading shares its line with the actions; the shots take the full width below it, so
+        // a long line of shots wraps instead of pushing the actions out of the dialog.
+        auto* texts = new QVBoxLayout(line);
+        texts->setContentsMargins(0, 4, 0, 4);
+        auto* box = new QHBoxLayout;
         auto* heading = new QLabel(QStringLiteral("L%1  %2").arg(row.lane).arg(row.name), line);
         heading->setObjectName(QStringLiteral("reviewHeading"));
-        texts->addWidget(heading);
+        box->addWidget(heading, 1);
+        texts->addLayout(box);
         QStringList values;
         bool anyDnf = false;
         for (const auto& [dnf, value] : row.shots) {
@@ -213,15 +229,16 @@ void WindowConfirmDialog::rebuild()
         }
         auto* shots = new QLabel(values.join(QStringLiteral("  ")), line);
         shots->setObjectName(QStringLiteral("reviewShots"));
+        shots->setWordWrap(true);
         shots->setStyleSheet(anyDnf ? QStringLiteral("color: #c62828;") : QStringLiteral("color: #9e9e9e;"));
         texts->addWidget(shots);
-        box->addLayout(texts, 1);
         const int lane = row.lane;
         QPushButton* crossFire
-            = finalsButton(QStringLiteral("Cross-fire"), QStringLiteral("crossFire"), line);
+            = reviewRowButton(QStringLiteral("Cross-fire"), QStringLiteral("crossFire"), line);
         QPushButton* reshoot
-            = finalsButton(QStringLiteral("Void+reshoot"), QStringLiteral("voidReshoot"), line);
-        QPushButton* correct = finalsButton(QStringLiteral("Correct"), QStringLiteral("correctShot"), line);
+            = reviewRowButton(QStringLiteral("Void+reshoot"), QStringLiteral("voidReshoot"), line);
+        QPushButton* correct
+            = reviewRowButton(QStringLiteral("Correct"), QStringLiteral("correctShot"), line);
         box->addWidget(crossFire);
         box->addWidget(reshoot);
         box->addWidget(correct);

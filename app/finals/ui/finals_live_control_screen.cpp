@@ -265,10 +265,10 @@ void FinalsLiveControlScreen::buildTitleBar()
     m_bar->addWidget(m_ld);
     connect(m_ld, &LdStandingsSwitch::flipped, this, &FinalsLiveControlScreen::flipLdStandings);
     m_confirm = tool("perWindowConfirm", QStringLiteral("\u2611"), [this] { flipPerWindowConfirm(); });
-    m_laneDisplaysButton = tool("laneDisplaysButton", QStringLiteral("Lane Displays"), [this] {
-        toggleLaneDisplaysPanel();
-    });
-    m_tvButton = tool("tvDisplaysButton", QStringLiteral("TV Displays"), [this] { toggleTvPanel(); });
+    // The tablet and TV icons, not their names, so that the bar fits a 1280-pixel window.
+    m_laneDisplaysButton
+        = tool("laneDisplaysButton", QStringLiteral("\U0001F4F1"), [this] { toggleLaneDisplaysPanel(); });
+    m_tvButton = tool("tvDisplaysButton", QStringLiteral("\U0001F4FA"), [this] { toggleTvPanel(); });
     m_opsButton = new range::OpsButton(controller->opsLog(), [this] { toggleOperationsPanel(); }, m_bar);
     m_opsButton->setObjectName(QStringLiteral("opsButton"));
     m_bar->addWidget(m_opsButton);
@@ -331,12 +331,15 @@ void FinalsLiveControlScreen::redrawStatus()
     m_confirm->setToolTip(
         m_perWindowConfirm ? QStringLiteral("Per-window confirm: ON") : QStringLiteral("Per-window confirm: OFF"));
     restyle(m_confirm, m_perWindowConfirm ? QStringLiteral("color: #3FB950;") : QStringLiteral("color: #8B949E;"));
-    const auto badged = [](QToolButton* button, const QString& name, int count, bool open) {
-        button->setText(count > 0 ? QStringLiteral("%1 (%2)").arg(name).arg(count) : name);
-        restyle(button, open ? QStringLiteral("color: #FF9800;") : QString());
-    };
-    badged(m_laneDisplaysButton, QStringLiteral("Lane Displays"), displays, laneDisplaysPanelOpen());
-    badged(m_tvButton, QStringLiteral("TV Displays"), tvs, tvPanelOpen());
+    const auto badged
+        = [](QToolButton* button, const QString& icon, const QString& name, int count, bool open) {
+              button->setText(count > 0 ? QStringLiteral("%1 %2").arg(icon).arg(count) : icon);
+              button->setToolTip(name);
+              restyle(button, open ? QStringLiteral("color: #FF9800;") : QString());
+          };
+    badged(m_laneDisplaysButton, QStringLiteral("\U0001F4F1"), QStringLiteral("Lane Displays"), displays,
+        laneDisplaysPanelOpen());
+    badged(m_tvButton, QStringLiteral("\U0001F4FA"), QStringLiteral("TV Displays"), tvs, tvPanelOpen());
 }
 
 QList<QWidget*> FinalsLiveControlScreen::sidePanels() const

@@ -4,6 +4,7 @@
 #include "lane_display/lane_display_ws.h"
 #include "lane_display/ui/lane_ui_kit.h"
 #include "lane_display/ui/shooting_rules.h"
+#include "shell/ui/bundled_fonts.h"
 #include "solo/views/panel_style.h"
 
 #include <QDateTime>

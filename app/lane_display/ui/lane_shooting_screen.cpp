@@ -18,6 +18,7 @@
 #include "platform/ble/qt_ble_central.h"
 #include "platform/preference_store.h"
 #include "shell/responsive_metrics.h"
+#include "shell/ui/bundled_fonts.h"
 #include "shell/ui/snack_bar_messenger.h"
 #include "shell/ui/themed_bottom_sheet.h"
 #include "solo/views/panel_style.h"

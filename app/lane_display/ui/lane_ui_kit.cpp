@@ -2,11 +2,7 @@
 
 #include "solo/views/panel_style.h"
 
-#include "platform/debug_log.h"
-#include "shell/ui/bundled_fonts.h"
-
 #include <QFont>
-#include <QFontDatabase>
 #include <QLabel>
 #include <QPushButton>
 

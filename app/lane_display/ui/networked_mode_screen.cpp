@@ -15,6 +15,7 @@
 #include "lane_display/ui/review_overlays.h"
 #include "lane_display/ui/shooting_dialogs.h"
 #include "shell/ui/app_dialog.h"
+#include "shell/ui/button_text.h"
 #include "shell/ui/mode_selection_screen.h"
 #include "shell/ui/navigator.h"
 #include "solo/views/panel_style.h"
@@ -666,7 +667,7 @@ QCoro::Task<> NetworkedModeScreen::showControllerDiagnostics()
                   { "diagnosticsRepick", QStringLiteral("Disconnect & re-pick lane") },
                   { "diagnosticsClose", QStringLiteral("Close") } };
         for (const auto& [name, label] : choices) {
-            auto* button = new QPushButton(label, content);
+            auto* button = new QPushButton(shell::literalButtonText(label), content);
             button->setObjectName(QString::fromLatin1(name));
             button->setProperty("flat", true);
             const QString choice = QString::fromLatin1(name);

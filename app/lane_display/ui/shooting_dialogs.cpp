@@ -3,6 +3,7 @@
 #include "lane_display/ui/lane_ui_kit.h"
 #include "lane_display/ui/shooting_rules.h"
 #include "shell/ui/app_dialog.h"
+#include "shell/ui/button_text.h"
 #include "shell/ui/modal_overlay.h"
 #include "solo/views/panel_style.h"
 
@@ -38,10 +39,10 @@ QCoro::Task<bool> askLaneConfirm(QWidget* context, LaneConfirm question)
         column->addWidget(text);
         auto* actions = new QHBoxLayout;
         actions->addStretch(1);
-        auto* cancel = new QPushButton(question.cancel, content);
+        auto* cancel = new QPushButton(shell::literalButtonText(question.cancel), content);
         cancel->setObjectName(question.name + QStringLiteral("Cancel"));
         cancel->setProperty("flat", true);
-        auto* confirm = new QPushButton(question.confirm, content);
+        auto* confirm = new QPushButton(shell::literalButtonText(question.confirm), content);
         confirm->setObjectName(question.name + QStringLiteral("Confirm"));
         confirm->setStyleSheet(
             QStringLiteral("QPushButton { background: %1; color: white; border-radius: 8px; "

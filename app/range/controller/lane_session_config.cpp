@@ -11,6 +11,7 @@ namespace tarvex::range
 namespace
 {
 
+// A final counts its 24 shots, as its match mode does, so that a lane's display shows "n / 24".
 struct SessionRow {
     const char* type;
     const char* name;
@@ -21,7 +22,7 @@ struct SessionRow {
 
 constexpr std::array<SessionRow, 4> kSessionRows { SessionRow { "practice", "Unlimited", 999, 0, 86400 },
     SessionRow { "match40", "40-Shot", 40, 900, 3000 }, SessionRow { "match60", "60-Shot", 60, 900, 4500 },
-    SessionRow { "finals", "Finals", 999, 300, 2700 } };
+    SessionRow { "finals", "Finals", 24, 300, 2700 } };
 
 constexpr std::array<const char*, 9> kTargetTypes { "airPistol", "airRifle", "custom", "custom", "custom",
     "custom", "smallbore", "smallbore", "custom" };

@@ -11,6 +11,7 @@
 #include <QPointer>
 #include <QWebSocket>
 
+#include <limits>
 #include <stdexcept>
 
 namespace tarvex::range
@@ -33,6 +34,10 @@ qint64 integerField(const Json& message, const char* key, qint64 fallback)
     }
     if (!found->is_number_integer()) {
         throw std::runtime_error(std::string(key) + " is not an integer");
+    }
+    // Beyond the signed range a plain read would wrap to a negative number.
+    if (found->is_number_unsigned() && found->get<quint64>() > quint64(std::numeric_limits<qint64>::max())) {
+        return std::numeric_limits<qint64>::max();
     }
     return found->get<qint64>();
 }
@@ -117,7 +122,7 @@ void LaneDisplaySessions::handleLaneDisplayHello(QWebSocket* socket, const Json&
     const qint64 current = journal->releasedSeq(client->lane);
     client->send(Json { { "type", "role_assigned" }, { "lane", lane }, { "session_id", m_server.sessionId() },
         { "current_seq", current } });
-    if (resumeFrom == 0 || journal->needsSnapshot(client->lane, resumeFrom) || resumeFrom > current) {
+    if (resumeFrom <= 0 || journal->needsSnapshot(client->lane, resumeFrom) || resumeFrom > current) {
         sendLaneSnapshot(client, client->lane);
     } else {
         replayTo(client, resumeFrom);

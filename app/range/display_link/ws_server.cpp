@@ -2,6 +2,7 @@
 
 #include "platform/debug_log.h"
 #include "platform/error_text.h"
+#include "range/display_link/client_frame_guard.h"
 #include "range/display_link/hand_off_server.h"
 #include "range/display_link/lane_display_registry.h"
 #include "range/display_link/lane_display_sessions.h"
@@ -86,6 +87,7 @@ WsServer::WsServer(WsServerSettings settings, QObject* parent)
     , m_tvSessions(std::make_unique<TvSessions>(*this))
     , m_laneSessions(std::make_unique<LaneDisplaySessions>(*this))
 {
+    m_frameGuard = new ClientFrameGuard(this);
     m_sweepTimer.setInterval(m_settings.sweepIntervalMs);
     connect(&m_sweepTimer, &QTimer::timeout, this, [this] { sweepStale(); });
 }
@@ -164,7 +166,7 @@ void WsServer::startWsServer()
         }
     }
     auto* discovery = new QUdpSocket(this);
-    if (discovery->bind(m_settings.bindAddress, m_settings.discoveryPort)) {
+    if (discovery->bind(m_settings.discoveryBindAddress, m_settings.discoveryPort)) {
         m_discovery = discovery;
         connect(m_discovery, &QUdpSocket::readyRead, this, &WsServer::onDatagrams);
         wsLog(QStringLiteral("UDP discovery listener on port %1").arg(m_discovery->localPort()));
@@ -284,6 +286,8 @@ void WsServer::inspectHead(QTcpSocket* socket)
         return;
     }
     if (kind == RequestHeadKind::webSocketUpgrade && m_webSockets != nullptr) {
+        const qsizetype crlf = head.indexOf("\r\n\r\n");
+        m_frameGuard->watch(socket, crlf >= 0 ? crlf + 4 : head.indexOf("\n\n") + 2);
         m_webSockets->handleConnection(socket);
         return;
     }
@@ -319,6 +323,7 @@ void WsServer::onWebSocket()
             socketClosed(socket);
             socket->deleteLater();
         });
+        m_frameGuard->adopt(socket);
     }
 }
 
@@ -554,6 +559,9 @@ void WsServer::onDatagrams()
 
 void WsServer::answerDiscovery(const QByteArray& datagram, const QHostAddress& sender, quint16 senderPort)
 {
+    if (!NetworkEnvironment::isAllowedPeer(sender)) {
+        return;
+    }
     try {
         QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
         const QString text = decoder.decode(datagram);
@@ -603,7 +611,7 @@ void WsServer::answerDiscovery(const QByteArray& datagram, const QHostAddress& s
         answer["wsPort"] = port();
         answer["ip"] = chooseAdvertisedIp(known, primary, senderIp);
         answer["sessionId"] = m_sessionId;
-        if (m_discovery != nullptr && NetworkEnvironment::isAllowedPeer(sender)) {
+        if (m_discovery != nullptr) {
             m_discovery->writeDatagram(QByteArray::fromStdString(answer.dump()), sender, senderPort);
         }
     } catch (const std::exception& e) {

@@ -32,6 +32,7 @@ class PlaylistRepo;
 namespace tarvex::range
 {
 
+class ClientFrameGuard;
 class HandOffServer;
 class LaneDisplayRegistry;
 class LaneDisplaySessions;
@@ -51,6 +52,10 @@ struct WsServerSettings {
     QHostAddress bindAddress = NetworkEnvironment::bindAddress();
     quint16 port = 11090;
     quint16 discoveryPort = 11091;
+    // A broadcast reaches only a socket bound to every address (a socket bound to
+    // 127.0.0.1 never sees one sent to 127.255.255.255); the responder answers
+    // allowed peers only, so under loopback mode nothing goes to a real network.
+    QHostAddress discoveryBindAddress = QHostAddress(QHostAddress::AnyIPv4);
     qsizetype maxRequestHeadBytes = 16 * 1024;
     qint64 maxMessageBytes = 1024 * 1024;
     int sweepIntervalMs = 30000;
@@ -179,6 +184,7 @@ private:
     QWebSocketServer* m_webSockets = nullptr;
     QHttpServer* m_http = nullptr;
     HandOffServer* m_handOff = nullptr;
+    ClientFrameGuard* m_frameGuard = nullptr;
     QTimer m_sweepTimer;
 
     QList<TvClientPtr> m_tvs;

@@ -7,6 +7,7 @@
 #include "storage/placeholder_shot.h"
 #include "tests/support/log_capture.h"
 #include "tests/support/test_home.h"
+#include "tests/support/test_paths.h"
 
 #include <QCoroTask>
 #include <QDir>
@@ -104,6 +105,39 @@ private Q_SLOTS:
         if (starts) {
             QCOMPARE(CloudBackend::apps(), QStringList { QStringLiteral("[DEFAULT]") });
             QCOMPARE(CloudBackend::options()->projectId, QStringLiteral("p"));
+        }
+    }
+
+    // The example in the repository names every option the application reads, and the README
+    // names every one of them and which are required.
+    void exampleOptionsFileAndReadmeCoverEveryOption()
+    {
+        const QString examplePath
+            = tarvex::test::sourcePath(QStringLiteral("docs/cloud-options.example.json"));
+        const CloudOptions example = CloudBackend::loadOptions(examplePath);
+        const QList<std::pair<const char*, QString>> read { { "apiKey", example.apiKey },
+            { "appId", example.appId }, { "messagingSenderId", example.messagingSenderId },
+            { "projectId", example.projectId }, { "databaseUrl", example.databaseUrl },
+            { "storageBucket", example.storageBucket }, { "androidClientId", example.androidClientId },
+            { "iosClientId", example.iosClientId }, { "iosBundleId", example.iosBundleId },
+            { "liveSiteHost", example.liveSiteHost } };
+        QFile exampleFile(examplePath);
+        QVERIFY(exampleFile.open(QIODevice::ReadOnly));
+        const tarvex::Json exampleJson = tarvex::parseJson(exampleFile.readAll());
+        QCOMPARE(exampleJson.size(), std::size_t(read.size()));
+        QFile readmeFile(tarvex::test::sourcePath(QStringLiteral("README.md")));
+        QVERIFY(readmeFile.open(QIODevice::ReadOnly));
+        const QString readme = QString::fromUtf8(readmeFile.readAll());
+        QVERIFY(readme.contains(QStringLiteral("docs/cloud-options.example.json")));
+        for (const auto& [key, value] : read) {
+            QVERIFY2(!value.isEmpty(), key);
+            tarvex::Json trimmed = exampleJson;
+            trimmed.erase(key);
+            const bool required = !CloudOptions::fromJson(trimmed).missingOption().isEmpty();
+            const QString row
+                = QStringLiteral("| `%1` | %2 |")
+                      .arg(QLatin1String(key), required ? QStringLiteral("yes") : QStringLiteral("no"));
+            QVERIFY2(readme.contains(row), qPrintable(row));
         }
     }
 

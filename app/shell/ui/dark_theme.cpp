@@ -10,6 +10,8 @@
 namespace tarvex::shell
 {
 
+// Fusion draws a check box's box in the base colour inside an outline darker than the window: on
+// these surfaces it all but vanishes, so the box gets its own outline and fill.
 QString darkStyleSheet()
 {
     return QStringLiteral(R"(
@@ -38,6 +40,10 @@ QLineEdit, QTextEdit, QPlainTextEdit, QSpinBox, QDoubleSpinBox, QComboBox {
     background-color: #21262D; border: 1px solid #21262D; border-radius: 8px; padding: 6px; color: #F0F6FC; }
 QLineEdit:focus, QTextEdit:focus, QPlainTextEdit:focus, QSpinBox:focus, QComboBox:focus { border-color: #FF6B35; }
 QToolTip { background-color: #161B22; color: #F0F6FC; border: 1px solid #21262D; }
+QCheckBox::indicator { width: 16px; height: 16px; border: 2px solid #8B949E; border-radius: 4px; background: transparent; }
+QCheckBox::indicator:checked { background-color: #FF6B35; border-color: #FF6B35; }
+QCheckBox::indicator:disabled { border-color: #6E7681; }
+QCheckBox::indicator:checked:disabled { background-color: #6E7681; }
 )");
 }
 

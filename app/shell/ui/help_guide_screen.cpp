@@ -1,6 +1,7 @@
 #include "shell/ui/help_guide_screen.h"
 
 #include "shell/system_actions.h"
+#include "shell/ui/button_text.h"
 #include "shell/ui/contact_rows.h"
 #include "shell/ui/dark_theme.h"
 #include "shell/ui/help_topic_card.h"
@@ -127,8 +128,7 @@ HelpGuideScreen::HelpGuideScreen(
     QList<HelpCategory> chips { { helpCategory::all, helpNeutralAccent } };
     chips += helpCategories();
     for (const HelpCategory& category : chips) {
-        auto* chip = new QPushButton(
-            QString(category.name).replace(QLatin1Char('&'), QStringLiteral("&&")), chipRow);
+        auto* chip = new QPushButton(literalButtonText(category.name), chipRow);
         chip->setObjectName(QStringLiteral("helpChip:") + category.name);
         chip->setProperty("category", category.name);
         chip->setCheckable(true);

@@ -1,5 +1,6 @@
 #include "solo/views/skip_sighting_dialog.h"
 
+#include "shell/ui/button_text.h"
 #include "shell/ui/modal_overlay.h"
 #include "solo/views/rifle_position_style.h"
 #include "solo/views/solo_dialog.h"
@@ -40,7 +41,7 @@ SkipSightingDialog::SkipSightingDialog(training::RiflePosition position, shell::
     auto* actions = new QHBoxLayout;
     actions->addStretch();
     auto* cancel = dialogAction(QStringLiteral("Cancel"), QStringLiteral("skipSightingCancel"), false, this);
-    auto* confirm = new QPushButton(QStringLiteral("Skip & Start Match"), this);
+    auto* confirm = new QPushButton(shell::literalButtonText(QStringLiteral("Skip & Start Match")), this);
     confirm->setObjectName(QStringLiteral("skipSightingConfirm"));
     confirm->setStyleSheet(QStringLiteral("QPushButton { font-family: \"Iceland\"; font-size: 15px; font-weight: 700; "
                                           "color: white; background: %1; border: none; border-radius: 8px; "

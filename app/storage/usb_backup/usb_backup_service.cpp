@@ -705,6 +705,8 @@ void UsbBackupService::flushShotQueue()
         m_shotsSynced += static_cast<int>(rows.size());
         m_lastSync = QDateTime::currentDateTime();
         setStatus(UsbStatus::synced);
+        // The summary a restore lists the backup by follows the shots, not only the relays.
+        writeSyncMeta();
     } catch (const std::exception& e) {
         usbLog(QStringLiteral("Shot write failed: ") + QString::fromUtf8(e.what()));
         onBackupError(QString::fromUtf8(e.what()), false);

@@ -3,6 +3,7 @@
 
 #include "lane_display/ui/lane_ui_kit.h"
 #include "platform/debug_log.h"
+#include "shell/ui/bundled_fonts.h"
 #include "shell/ui/mode_selection_screen.h"
 #include "shell/ui/navigator.h"
 #include "shell/ui/not_available_page.h"
@@ -149,7 +150,8 @@ TvMain::~TvMain()
         m_link->tvWsDispose();
     }
     stopSheetDiscovery();
-    if (m_fullScreenWindow && !m_windowWasFullScreen) {
+    // A window that is itself being destroyed hides before its children go: it is left alone.
+    if (m_fullScreenWindow && !m_windowWasFullScreen && m_fullScreenWindow->isVisible()) {
         m_fullScreenWindow->showNormal();
     }
 }

@@ -23,15 +23,16 @@ namespace
 
 const QColor kSetupAccent { 0xFF, 0x6B, 0x35 };
 
+// The application's button padding would leave a tile too little room for a two-digit number.
 QString numberCellSheet(bool selected)
 {
     return selected
         ? QStringLiteral(
-            "QPushButton { background: #FF6B35; color: white; font-weight: bold; border: 1px solid "
-            "#FF6B35; border-radius: 8px; } QPushButton:focus { border: 3px solid white; }")
-        : QStringLiteral("QPushButton { background: transparent; color: white; border: 1px solid "
-                         "rgba(255,255,255,0.15); border-radius: 8px; } QPushButton:focus { border: 3px "
-                         "solid #FF6B35; }");
+            "QPushButton { background: #FF6B35; color: white; font-weight: bold; padding: 0px; border: 1px "
+            "solid #FF6B35; border-radius: 8px; } QPushButton:focus { border: 3px solid white; }")
+        : QStringLiteral("QPushButton { background: transparent; color: white; padding: 0px; border: 1px "
+                         "solid rgba(255,255,255,0.15); border-radius: 8px; } QPushButton:focus { border: "
+                         "3px solid #FF6B35; }");
 }
 
 } // namespace

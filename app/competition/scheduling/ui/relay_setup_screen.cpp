@@ -5,6 +5,7 @@
 #include "competition/scheduling/ui/relay_group_screen.h"
 #include "competition/scheduling/ui/schedule_dialogs.h"
 #include "competition/ui/competition_screens.h"
+#include "shell/ui/button_text.h"
 #include "shell/ui/dark_theme.h"
 #include "shell/ui/navigator.h"
 #include "training/ui/stored_session_dialogs.h"
@@ -340,7 +341,8 @@ QWidget* RelaySetupScreen::creationCard()
     line->addStretch(1);
     layout->addLayout(line);
     const qsizetype players = m_setup->unassignedMatching().size();
-    auto* create = new QPushButton(QStringLiteral("Create & Auto-Assign (%1 players)").arg(players), card);
+    auto* create = new QPushButton(
+        shell::literalButtonText(QStringLiteral("Create & Auto-Assign (%1 players)").arg(players)), card);
     create->setObjectName(QStringLiteral("createButton"));
     create->setEnabled(players > 0);
     connect(create, &QPushButton::clicked, this, [this] { createRelaysFromFilters(); });

@@ -1,6 +1,7 @@
 #include "competition/scheduling/ui/schedule_dialogs.h"
 
 #include "shell/ui/app_dialog.h"
+#include "shell/ui/button_text.h"
 #include "shell/ui/dark_theme.h"
 #include "shell/ui/modal_overlay.h"
 #include "shell/ui/navigator.h"
@@ -42,7 +43,7 @@ QLabel* scheduleDialogTitle(const QString& text, QWidget* parent)
 
 QPushButton* scheduleDialogButton(const QString& text, const QString& name, QWidget* parent)
 {
-    auto* button = new QPushButton(text, parent);
+    auto* button = new QPushButton(shell::literalButtonText(text), parent);
     button->setObjectName(name);
     button->setFlat(true);
     return button;

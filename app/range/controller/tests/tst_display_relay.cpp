@@ -238,7 +238,7 @@ private Q_SLOTS:
         QCOMPARE(data["shooter"]["club"].get<std::string>(), std::string("Unknown"));
         QCOMPARE(data["session"]["sightingDuration"].get<int>(), 300);
         QCOMPARE(data["session"]["matchDuration"].get<int>(), 2700);
-        QCOMPARE(data["session"]["totalShots"].get<int>(), 999);
+        QCOMPARE(data["session"]["totalShots"].get<int>(), 24);
         QCOMPARE(data["event"]["name"].get<std::string>(), std::string("10m Air Rifle"));
     }
 

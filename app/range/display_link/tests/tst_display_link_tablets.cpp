@@ -107,6 +107,27 @@ private Q_SLOTS:
         }
     }
 
+    // A tablet counts the lane's shots against the session's own total: a final has 24.
+    void snapshotSessionCountsTheSessionsShots_data()
+    {
+        QTest::addColumn<int>("type");
+        QTest::addColumn<int>("totalShots");
+        QTest::newRow("40-shot match") << int(SessionType::match40) << 40;
+        QTest::newRow("60-shot match") << int(SessionType::match60) << 60;
+        QTest::newRow("final") << int(SessionType::finals) << 24;
+    }
+    void snapshotSessionCountsTheSessionsShots()
+    {
+        QFETCH(int, type);
+        QFETCH(int, totalShots);
+        DisplayLinkFixture f;
+        QVERIFY(f.startLanes(1, 100, SessionType(type)));
+        auto tablet = connectTablet(f, 1, QStringLiteral("t"), 0);
+        QVERIFY(tablet && tablet->waitForType(QStringLiteral("lane_snapshot")) == 1);
+        const Json snapshot = tablet->framesOfType(QStringLiteral("lane_snapshot")).first();
+        QCOMPARE(snapshot["session_config"]["session"]["totalShots"].get<int>(), totalShots);
+    }
+
     void resumeRulesOnHelloAndRequest()
     {
         DisplayLinkFixture f;
@@ -125,6 +146,17 @@ private Q_SLOTS:
         auto from20 = connectTablet(f, 1, QStringLiteral("b"), 20);
         QVERIFY(from20 && from20->waitForType(QStringLiteral("lane_snapshot")) == 1);
         QCOMPARE(from20->framesOfType(QStringLiteral("lane_snapshot")).first()["shots"].size(), std::size_t(11));
+
+        // Sequences no journal can hold (past the signed 64-bit range, or below zero) get the snapshot.
+        for (const Json& outOfRange : { Json(quint64(9223372036854775813ULL)), Json(-3) }) {
+            tarvex::test::WsTestClient odd;
+            QVERIFY(odd.open(f.port()));
+            odd.sendJson(Json { { "type", "hello" }, { "role", "laneDisplay" }, { "lane", 1 },
+                { "tablet_id", "odd" }, { "resume_from_seq", outOfRange } });
+            QVERIFY2(odd.waitForType(QStringLiteral("lane_snapshot")) == 1, outOfRange.dump().c_str());
+            tarvex::test::spinFor(50);
+            QCOMPARE(odd.countOfType(QStringLiteral("lane_shot")), 0);
+        }
 
         // Resume requests for the same seq: two replays, then a snapshot; then counting starts again.
         from7->clearFrames();

@@ -1,3 +1,5 @@
+#include "platform/controller_discovery.h"
+#include "range/display_link/client_frame_check.h"
 #include "range/display_link/lane_display_registry.h"
 #include "range/display_link/lane_journal.h"
 #include "range/display_link/ws_server.h"
@@ -217,6 +219,121 @@ private Q_SLOTS:
         if (!logLine.isEmpty()) {
             QVERIFY(log.contains(logLine));
         }
+    }
+
+    // A screen on the same machine asks by loopback broadcast, as it would on a range network.
+    void screensFindTheControllerByBroadcast_data()
+    {
+        QTest::addColumn<QByteArray>("ask");
+        QTest::addColumn<QString>("welcomeKey");
+        QTest::newRow("TV") << QByteArray(R"({"TX_TV_DISCOVER":true,"name":"TV","version":"1.0.1"})")
+                            << "TX_TV_WELCOME";
+        QTest::newRow("lane display")
+            << QByteArray(R"({"TX_LD_DISCOVER":true,"name":"Lane Display","version":"1.0.1"})")
+            << "TX_LD_WELCOME";
+    }
+    void screensFindTheControllerByBroadcast()
+    {
+        QFETCH(QByteArray, ask);
+        QFETCH(QString, welcomeKey);
+        ServerFixture f;
+        const QByteArray key = welcomeKey.toLatin1();
+        tarvex::ControllerDiscoverySettings settings;
+        settings.datagram = ask;
+        settings.welcomeKey = key.constData();
+        settings.wanted = { QHostAddress(QStringLiteral("255.255.255.255")) };
+        settings.port = f.server.discoveryPort();
+        tarvex::ControllerDiscovery discovery(settings);
+        QCOMPARE(discovery.sendTargets(),
+            QList<QHostAddress>({ QHostAddress(QStringLiteral("127.255.255.255")) }));
+        QList<tarvex::DiscoveredController> found;
+        QObject::connect(&discovery, &tarvex::ControllerDiscovery::controllerFound, &discovery,
+            [&found](const tarvex::DiscoveredController& controller) { found.append(controller); });
+        discovery.start();
+        QVERIFY(waitUntil([&] { return !found.isEmpty(); }, 3000));
+        QCOMPARE(found.first().ip, QStringLiteral("127.0.0.1"));
+        QCOMPARE(found.first().wsPort, int(f.server.port()));
+    }
+
+    // Frames of every length form (7-bit, 16-bit and 64-bit lengths), cut at every byte: only the
+    // unmasked one is noticed, wherever the pieces end.
+    void frameCheckFollowsFramesAcrossAnyCut_data()
+    {
+        QTest::addColumn<QByteArray>("stream");
+        QTest::addColumn<bool>("unmasked");
+        const auto frame = [](qsizetype length, bool masked) {
+            QByteArray bytes(1, char(0x81));
+            const char mask = masked ? char(0x80) : char(0);
+            if (length < 126) {
+                bytes += char(mask | char(length));
+            } else if (length < 65536) {
+                bytes += char(mask | 126);
+                bytes += char(length >> 8);
+                bytes += char(length & 0xff);
+            } else {
+                bytes += char(mask | 127);
+                for (int shift = 56; shift >= 0; shift -= 8) {
+                    bytes += char((quint64(length) >> shift) & 0xff);
+                }
+            }
+            if (masked) {
+                bytes += QByteArray("\x01\x02\x03\x04", 4);
+            }
+            // A payload that looks like unmasked headers, so only the lengths can skip it.
+            return bytes + QByteArray(length, char(0x01));
+        };
+        QTest::newRow("masked, all three length forms")
+            << frame(5, true) + frame(300, true) + frame(70000, true) << false;
+        QTest::newRow("an unmasked frame after masked ones")
+            << frame(5, true) + frame(300, true) + frame(3, false) << true;
+        QTest::newRow("empty masked frames") << frame(0, true) + frame(0, true) << false;
+    }
+    void frameCheckFollowsFramesAcrossAnyCut()
+    {
+        QFETCH(QByteArray, stream);
+        QFETCH(bool, unmasked);
+        for (const qsizetype cut :
+            { qsizetype(1), qsizetype(2), qsizetype(7), qsizetype(13), stream.size() }) {
+            ClientFrameCheck check;
+            for (qsizetype at = 0; at < stream.size(); at += cut) {
+                check.feed(QByteArrayView(stream).sliced(at, std::min(cut, stream.size() - at)));
+            }
+            QVERIFY2(check.sawUnmaskedFrame() == unmasked, qPrintable(QStringLiteral("cut %1").arg(cut)));
+        }
+    }
+
+    // A client must mask every frame (RFC 6455 section 5.1): an unmasked one ends the link with 1002.
+    void anUnmaskedClientFrameClosesWithProtocolError()
+    {
+        ServerFixture f;
+        QTcpSocket socket;
+        socket.connectToHost(QHostAddress::LocalHost, f.server.port());
+        QVERIFY(waitUntil([&] { return socket.state() == QAbstractSocket::ConnectedState; }, 3000));
+        socket.write("GET / HTTP/1.1\r\nHost: 127.0.0.1\r\nUpgrade: websocket\r\nConnection: Upgrade\r\n"
+                     "Sec-WebSocket-Key: dGhlIHNhbXBsZSBub25jZQ==\r\nSec-WebSocket-Version: 13\r\n\r\n");
+        QByteArray received;
+        QVERIFY(waitUntil(
+            [&] {
+                received += socket.readAll();
+                return received.contains("\r\n\r\n");
+            },
+            3000));
+        QVERIFY2(received.startsWith("HTTP/1.1 101"), received.constData());
+        received = received.mid(received.indexOf("\r\n\r\n") + 4);
+        const QByteArray ping = R"({"type":"ping"})";
+        socket.write(QByteArray("\x81", 1) + char(ping.size()) + ping);
+        QVERIFY(waitUntil(
+            [&] {
+                received += socket.readAll();
+                return socket.state() == QAbstractSocket::UnconnectedState || received.size() >= 4;
+            },
+            3000));
+        QVERIFY2(!received.contains("pong"), received.constData());
+        // A close frame carrying the status code 1002 (0x03EA).
+        QVERIFY2(received.size() >= 4 && quint8(received.at(0)) == 0x88, received.toHex().constData());
+        QCOMPARE(quint8(received.at(2)), quint8(0x03));
+        QCOMPARE(quint8(received.at(3)), quint8(0xEA));
+        QVERIFY(waitUntil([&] { return socket.state() == QAbstractSocket::UnconnectedState; }, 3000));
     }
 
     void advertisedAddressByLeadingParts_data()

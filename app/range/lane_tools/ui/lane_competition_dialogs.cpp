@@ -5,6 +5,7 @@
 #include "range/lane_tools/shot_corrections.h"
 #include "shell/shared_formatters.h"
 #include "shell/ui/app_dialog.h"
+#include "shell/ui/button_text.h"
 #include "shell/ui/modal_overlay.h"
 #include "shell/ui/snack_bar_messenger.h"
 
@@ -54,7 +55,7 @@ QWidget* laneDialogContent(const QString& name, const QString& title, QVBoxLayou
 QPushButton* laneDialogButton(
     const QString& text, const QString& name, QWidget* parent, const QColor& colour = {})
 {
-    auto* button = new QPushButton(text, parent);
+    auto* button = new QPushButton(shell::literalButtonText(text), parent);
     button->setObjectName(name);
     button->setFlat(true);
     if (colour.isValid()) {

@@ -5,12 +5,18 @@
 #include "shell/ui/text_styles.h"
 #include "tests/support/test_home.h"
 
+#include "tests/support/test_runner.h"
 #include <QApplication>
+#include <QCheckBox>
 #include <QFontInfo>
 #include <QLabel>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <QTest>
 #include <QVBoxLayout>
-#include "tests/support/test_runner.h"
+
+#include <algorithm>
+#include <cmath>
 
 using namespace tarvex::shell;
 
@@ -30,6 +36,8 @@ private Q_SLOTS:
     void requestedFamiliesResolveToBundledFaces();
     void lightSchemeFollowsTheSeed();
     void appThemeDataPutsChildUnderLightTheme();
+    void checkBoxesStandOutFromTheirSurface_data();
+    void checkBoxesStandOutFromTheirSurface();
 
 private:
     tarvex::test::TestHome m_home;
@@ -186,6 +194,75 @@ void tst_Themes::appThemeDataPutsChildUnderLightTheme()
     child->ensurePolished();
     QCOMPARE(child->palette().color(QPalette::Window), light.surface);
     QVERIFY(appThemeData(nullptr) == nullptr);
+}
+
+namespace
+{
+
+double relativeLuminance(const QColor& colour)
+{
+    const auto channel = [](double value) {
+        return value <= 0.03928 ? value / 12.92 : std::pow((value + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * channel(colour.redF()) + 0.7152 * channel(colour.greenF())
+        + 0.0722 * channel(colour.blueF());
+}
+
+// The WCAG contrast ratio of two colours, 1 to 21.
+double contrast(const QColor& a, const QColor& b)
+{
+    const double la = relativeLuminance(a);
+    const double lb = relativeLuminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+// The strongest contrast any pixel of the box's indicator has with the surface behind it.
+double indicatorContrast(QCheckBox& box, const QColor& surface)
+{
+    QStyleOptionButton option;
+    option.initFrom(&box);
+    const QRect indicator = box.style()->subElementRect(QStyle::SE_CheckBoxIndicator, &option, &box);
+    const QImage image = box.grab().toImage();
+    double best = 1.0;
+    for (int y = indicator.top(); y <= indicator.bottom(); ++y) {
+        for (int x = indicator.left(); x <= indicator.right(); ++x) {
+            if (image.rect().contains(x, y)) {
+                best = std::max(best, contrast(image.pixelColor(x, y), surface));
+            }
+        }
+    }
+    return best;
+}
+
+} // namespace
+
+void tst_Themes::checkBoxesStandOutFromTheirSurface_data()
+{
+    QTest::addColumn<QColor>("surface");
+    QTest::newRow("screen background") << palette::background;
+    QTest::newRow("card") << palette::card;
+}
+
+// A check box's box, ticked or not, stands out from the surface it sits on by the 3:1 that
+// controls need (WCAG 2.1, non-text contrast).
+void tst_Themes::checkBoxesStandOutFromTheirSurface()
+{
+    QFETCH(QColor, surface);
+    QWidget frame;
+    frame.setObjectName(QStringLiteral("checkFrame"));
+    frame.setStyleSheet(QStringLiteral("QWidget#checkFrame { background: %1; }").arg(surface.name()));
+    auto* layout = new QVBoxLayout(&frame);
+    auto* unticked = new QCheckBox(QStringLiteral("10m Air Rifle"), &frame);
+    auto* ticked = new QCheckBox(QStringLiteral("10m Air Pistol"), &frame);
+    ticked->setChecked(true);
+    layout->addWidget(unticked);
+    layout->addWidget(ticked);
+    frame.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&frame));
+    QVERIFY2(indicatorContrast(*unticked, surface) >= 3.0,
+        qPrintable(QString::number(indicatorContrast(*unticked, surface))));
+    QVERIFY2(indicatorContrast(*ticked, surface) >= 3.0,
+        qPrintable(QString::number(indicatorContrast(*ticked, surface))));
 }
 
 TARVEX_TEST_MAIN(tst_Themes)

@@ -1,3 +1,4 @@
+#include "storage/usb_backup/usb_backup_discovery.h"
 #include "storage/usb_backup/usb_backup_service.h"
 
 #include "tests/support/event_loop.h"
@@ -226,6 +227,10 @@ void tst_UsbBackupService::shotRowsReachTheDriveInOneTransaction()
                      "isInnerTen, isSighter, isVoided FROM usb_shots ORDER BY id LIMIT 2")),
         QStringLiteral("3|43|1|0|1.5|-2.25|10.0|10.4|0|1|0\n12|52|1|1|1.5|-2.25|10.0|10.4|0|0|0"));
     QCOMPARE(test::sqliteRead(db, QStringLiteral("PRAGMA journal_mode")), QStringLiteral("wal"));
+    // A restore offers the backup with the shots it holds.
+    const QList<CompetitionBackup> found = findCompetitionBackups({ drive });
+    QCOMPARE(found.size(), 1);
+    QCOMPARE(found.first().totalShots, 5);
 
     // After a stop nothing more is written.
     usb.stopUsbBackup();

@@ -1,5 +1,6 @@
 #include "target/ui/connection/connection_style.h"
 
+#include "shell/ui/button_text.h"
 #include "shell/ui/snack_bar_messenger.h"
 
 #include <QLabel>
@@ -58,7 +59,7 @@ QLabel* makeLabel(const QString& text, QWidget* parent, const QColor& colour, in
 QPushButton* makeTextButton(
     const QString& text, QWidget* parent, const QColor& colour, const QString& objectName)
 {
-    auto* button = new QPushButton(text, parent);
+    auto* button = new QPushButton(shell::literalButtonText(text), parent);
     button->setObjectName(objectName);
     button->setFlat(true);
     button->setProperty("flat", true);
@@ -73,7 +74,7 @@ QPushButton* makeTextButton(
 QPushButton* makeFilledButton(
     const QString& text, QWidget* parent, const QColor& fill, const QString& objectName)
 {
-    auto* button = new QPushButton(text, parent);
+    auto* button = new QPushButton(shell::literalButtonText(text), parent);
     button->setObjectName(objectName);
     button->setCursor(Qt::PointingHandCursor);
     button->setStyleSheet(

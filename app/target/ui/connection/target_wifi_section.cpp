@@ -1,5 +1,6 @@
 #include "target/ui/connection/target_wifi_section.h"
 
+#include "shell/ui/button_text.h"
 #include "target/connection/wifi_provisioning.h"
 #include "target/ui/connection/connection_icon.h"
 #include "target/ui/connection/connection_style.h"
@@ -232,7 +233,8 @@ void TargetWifiSection::refresh()
     m_eye->setIcon(connectionIcon(
         m_passwordHidden ? ConnectionIcon::eye : ConnectionIcon::eyeOff, connection_colours::textDim, 18));
     m_send->setEnabled(!m_sending);
-    m_send->setText(m_sending ? QStringLiteral("Sending...") : QStringLiteral("Send & Reboot"));
+    m_send->setText(
+        shell::literalButtonText(m_sending ? QStringLiteral("Sending...") : QStringLiteral("Send & Reboot")));
 }
 
 bool TargetWifiSection::eventFilter(QObject* watched, QEvent* event)

@@ -134,8 +134,8 @@ private Q_SLOTS:
         QCOMPARE(w.texts("relayPreview"), QStringList { "\u2192 5 relays" });
         lanes->setText(QStringLiteral("10"));
         Q_EMIT lanes->textEdited(lanes->text());
-        QCOMPARE(
-            w.find<QPushButton>("createButton")->text(), QStringLiteral("Create & Auto-Assign (23 players)"));
+        QCOMPARE(w.find<QPushButton>("createButton")->text(),
+            QStringLiteral("Create && Auto-Assign (23 players)"));
         QVERIFY(w.click("createButton"));
         QCOMPARE(w.snack(), QStringLiteral("Created 3 relays — 23 of 23 players assigned"));
         w.settle();
