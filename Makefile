@@ -9,8 +9,9 @@ ASAN_BUILD_DIR ?= build-asan
 BENCH_BUILD_DIR ?= build-bench
 FUZZ_BUILD_DIR ?= build-fuzz
 FUZZ_SECONDS ?= 60
-# clang compiles the unoptimised test and sanitizer builds in about a third of
-# GCC's time; without it they fall back to the default compiler.
+# clang compiles every tree but the benchmarks' in less time than GCC (the
+# unoptimised test and sanitizer builds in about a third); `FAST_CXX=` on the
+# make line, or a machine without it, falls back to the default compiler.
 FAST_CXX ?= $(shell command -v clang++ 2>/dev/null)
 FAST_CC ?= $(shell command -v clang 2>/dev/null)
 FAST_COMPILER = $(if $(FAST_CXX),-DCMAKE_CXX_COMPILER=$(FAST_CXX) -DCMAKE_C_COMPILER=$(FAST_CC))
@@ -20,8 +21,9 @@ FAST_COMPILER = $(if $(FAST_CXX),-DCMAKE_CXX_COMPILER=$(FAST_CXX) -DCMAKE_C_COMP
 deps:
 	scripts/install-deps
 
+# Only what runs: the tests and benchmarks have trees of their own.
 build: deps
-	scripts/build $(BUILD_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo
+	scripts/build $(BUILD_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTARVEX_BUILD_TESTS=OFF -DTARVEX_BUILD_BENCH=OFF $(FAST_COMPILER)
 
 run: build
 	scripts/run $(BUILD_DIR)
