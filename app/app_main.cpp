@@ -1,5 +1,7 @@
 #include "app_main.h"
 
+#include "analysis/analysis_registry.h"
+#include "biometrics/biometrics_registry.h"
 #include "platform/app_logger.h"
 #include "platform/debug_log.h"
 #include "players/player_transfer_service.h"
@@ -122,6 +124,8 @@ QCoro::Task<AppRoot*> runApplication(channel::HostInterface host)
     hooks.runRegistry = []() -> QCoro::Task<void> {
         co_await runServiceLocator();
         range::registerRangeServices(ServiceLocator::instance());
+        biometrics::registerBiometricsServices(ServiceLocator::instance());
+        analysis::registerAnalysisServices(ServiceLocator::instance());
         // The controller service starts with the controller role.
         setOnControllerActivated([] { range::startControllerService(ServiceLocator::instance()); });
     };

@@ -117,6 +117,40 @@ def damaged_files():
     write_csv("bad_header_only.csv", [["BIB", "Name", "DOB"]])
 
 
+def formula_workbook():
+    """An entry list whose BIBs are formulas, as a program that does not calculate writes them:
+    one with its saved value, two without (an empty value, no value at all)."""
+    def text(ref, value):
+        return '<c r="%s" t="inlineStr"><is><t>%s</t></is></c>' % (ref, value)
+    rows = [
+        '<row r="1">%s%s%s</row>' % (text("A1", "Name"), text("B1", "Gender"), text("C1", "BIB")),
+        '<row r="2">%s%s<c r="C2"><v>101</v></c></row>' % (text("A2", "Arin Solvek"), text("B2", "M")),
+        '<row r="3">%s%s<c r="C3"><f>C2+1</f><v></v></c></row>' % (text("A3", "Brisa Kelmont"), text("B3", "F")),
+        '<row r="4">%s%s<c r="C4"><f>C2+2</f><v>103</v></c></row>' % (text("A4", "Corin Dastra"), text("B4", "M")),
+        '<row r="5">%s%s<c r="C5"><f>C2+3</f></c></row>' % (text("A5", "Dela Morwick"), text("B5", "F")),
+    ]
+    parts = {
+        "[Content_Types].xml": '<?xml version="1.0" encoding="UTF-8"?><Types xmlns="http://schemas.openxmlformats.org/package/2006/content-types">'
+        '<Default Extension="rels" ContentType="application/vnd.openxmlformats-package.relationships+xml"/>'
+        '<Default Extension="xml" ContentType="application/xml"/>'
+        '<Override PartName="/xl/workbook.xml" ContentType="application/vnd.openxmlformats-officedocument.spreadsheetml.sheet.main+xml"/>'
+        '<Override PartName="/xl/worksheets/sheet1.xml" ContentType="application/vnd.openxmlformats-officedocument.spreadsheetml.worksheet+xml"/></Types>',
+        "_rels/.rels": '<?xml version="1.0" encoding="UTF-8"?><Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships">'
+        '<Relationship Id="rId1" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/officeDocument" Target="xl/workbook.xml"/></Relationships>',
+        "xl/workbook.xml": '<?xml version="1.0" encoding="UTF-8"?><workbook xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main" '
+        'xmlns:r="http://schemas.openxmlformats.org/officeDocument/2006/relationships"><sheets><sheet name="Entries" sheetId="1" r:id="rId1"/></sheets></workbook>',
+        "xl/_rels/workbook.xml.rels": '<?xml version="1.0" encoding="UTF-8"?><Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships">'
+        '<Relationship Id="rId1" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/worksheet" Target="worksheets/sheet1.xml"/></Relationships>',
+        "xl/worksheets/sheet1.xml": '<?xml version="1.0" encoding="UTF-8"?><worksheet xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main"><sheetData>'
+        + "".join(rows) + "</sheetData></worksheet>",
+    }
+    with zipfile.ZipFile(OUT / "entries_formula.xlsx", "w", zipfile.ZIP_DEFLATED) as book:
+        for name, data in parts.items():
+            info = zipfile.ZipInfo(name, date_time=(2026, 1, 1, 0, 0, 0))
+            info.compress_type = zipfile.ZIP_DEFLATED
+            book.writestr(info, data)
+
+
 SCHEDULE_HEADER = ["Relay", "Type", "Day", "ReportingTime", "MatchStart", "MatchEnd", "Lane", "CompNumber",
     "Name", "Gender", "District", "Events"]
 SCHEDULE_ROWS = [
@@ -178,6 +212,7 @@ def main():
     entry_workbook_openpyxl()
     entry_workbook_xlsxwriter(OUT / "entries_writer.xlsx")
     damaged_files()
+    formula_workbook()
     schedules()
     bench_lists(ROOT / "bench/data")
 

@@ -12,14 +12,19 @@ CompetitionDocuments::~CompetitionDocuments() = default;
 
 QCoro::Task<QString> CompetitionDocuments::registrationList(Competition, CompEvent, bool)
 {
-    throw std::runtime_error(UnavailableCompetitionDocuments::unavailableText().toStdString());
+    throw DocumentsUnavailableError();
     co_return QString();
 }
 
 QCoro::Task<QString> CompetitionDocuments::startList(Competition, CompEvent)
 {
-    throw std::runtime_error(UnavailableCompetitionDocuments::unavailableText().toStdString());
+    throw DocumentsUnavailableError();
     co_return QString();
+}
+
+DocumentsUnavailableError::DocumentsUnavailableError()
+    : std::runtime_error(UnavailableCompetitionDocuments::unavailableText().toStdString())
+{
 }
 
 QString UnavailableCompetitionDocuments::unavailableText()
@@ -29,27 +34,27 @@ QString UnavailableCompetitionDocuments::unavailableText()
 
 QCoro::Task<QString> UnavailableCompetitionDocuments::relayScoresheets(Competition, Relay, RelayGroup)
 {
-    throw std::runtime_error(unavailableText().toStdString());
+    throw DocumentsUnavailableError();
     co_return QString();
 }
 
 QCoro::Task<QString> UnavailableCompetitionDocuments::relayResults(
     CompEvent, Competition, Relay, QList<Json>, int, QString)
 {
-    throw std::runtime_error(unavailableText().toStdString());
+    throw DocumentsUnavailableError();
     co_return QString();
 }
 
 QCoro::Task<QString> UnavailableCompetitionDocuments::matchResults(Competition, CompEvent)
 {
-    throw std::runtime_error(unavailableText().toStdString());
+    throw DocumentsUnavailableError();
     co_return QString();
 }
 
 QCoro::Task<QByteArray> UnavailableCompetitionDocuments::relayResultsBytes(
     CompEvent, Competition, Relay, QList<Json>, int)
 {
-    throw std::runtime_error(unavailableText().toStdString());
+    throw DocumentsUnavailableError();
     co_return QByteArray();
 }
 

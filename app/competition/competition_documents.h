@@ -7,6 +7,8 @@
 #include <QList>
 #include <QString>
 
+#include <stdexcept>
+
 #include <QCoroTask>
 
 namespace tarvex::competition
@@ -41,6 +43,14 @@ public:
     virtual QCoro::Task<QByteArray> relayResultsBytes(
         CompEvent event, Competition competition, Relay relay, QList<Json> scoreboardRows, int relayCount)
         = 0;
+};
+
+// What a document operation raises while the report kit that writes it does not exist: nothing
+// went wrong, the document is simply not made yet.
+class DocumentsUnavailableError : public std::runtime_error
+{
+public:
+    DocumentsUnavailableError();
 };
 
 // Stands in until the report kit exists: every document fails with the one text below.

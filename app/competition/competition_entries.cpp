@@ -504,7 +504,7 @@ QCoro::Task<int> CompetitionRepository::autoRegister(QString competitionId, bool
     co_return added;
 }
 
-QStringList CompetitionRepository::lateRegisterIn(Database& db, const QString& competitionId,
+LateRegistration CompetitionRepository::lateRegisterIn(Database& db, const QString& competitionId,
     const QString& playerId, const std::optional<QStringList>& eventTypeNames,
     const std::optional<QString>& ruleSetName)
 {
@@ -536,7 +536,7 @@ QStringList CompetitionRepository::lateRegisterIn(Database& db, const QString& c
             }
         }
     }
-    QStringList matchNumbers;
+    LateRegistration made;
     const QList<CompEvent> events = recordsOf<CompEvent>(
         db.query(QStringLiteral("comp_events"), QStringLiteral("competitionId = ?"), { competitionId }),
         compEventFromMap);
@@ -550,22 +550,31 @@ QStringList CompetitionRepository::lateRegisterIn(Database& db, const QString& c
         }
         db.insert(QStringLiteral("comp_registrations"), registrationRow(competitionId, event.id, playerId),
             ConflictAction::Ignore);
+        ++made.events;
         if (event.matchNumber) {
-            matchNumbers.append(*event.matchNumber);
+            made.matchNumbers.append(*event.matchNumber);
         }
     }
-    return matchNumbers;
+    return made;
 }
 
 QCoro::Task<QStringList> CompetitionRepository::lateRegisterPlayer(QString competitionId, QString playerId,
     std::optional<QStringList> eventTypeNames, std::optional<QString> ruleSetName)
+{
+    const LateRegistration made = co_await lateRegisterPlayerToEvents(
+        std::move(competitionId), std::move(playerId), std::move(eventTypeNames), std::move(ruleSetName));
+    co_return made.matchNumbers;
+}
+
+QCoro::Task<LateRegistration> CompetitionRepository::lateRegisterPlayerToEvents(QString competitionId,
+    QString playerId, std::optional<QStringList> eventTypeNames, std::optional<QString> ruleSetName)
 {
     const QString prefix = QStringLiteral("[CompetitionRepo] Error in late registration: ");
     Database* db = co_await databaseOrNull(prefix);
     if (db == nullptr) {
         co_return {};
     }
-    co_return orNeutral(prefix, QStringList(),
+    co_return orNeutral(prefix, LateRegistration(),
         [&] { return lateRegisterIn(*db, competitionId, playerId, eventTypeNames, ruleSetName); });
 }
 
@@ -599,7 +608,7 @@ QCoro::Task<QStringList> CompetitionRepository::reRegisterPlayer(QString competi
                 step(QStringLiteral("deleted"));
                 QStringList result;
                 try {
-                    result = lateRegisterIn(tx, competitionId, playerId, types, std::nullopt);
+                    result = lateRegisterIn(tx, competitionId, playerId, types, std::nullopt).matchNumbers;
                     step(QStringLiteral("registered"));
                 } catch (const std::exception& e) {
                     repoLine(QStringLiteral("lateRegisterPlayer failed — restoring: ")

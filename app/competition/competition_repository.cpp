@@ -303,6 +303,21 @@ QCoro::Task<int> CompetitionRepository::countCompetitionShots(QString competitio
     });
 }
 
+QCoro::Task<QList<Json>> CompetitionRepository::getCompetitionShotRows(QString competitionId)
+{
+    return guarded(
+        QStringLiteral("[CompetitionRepo] Error reading comp shots: "), QList<Json>(), [=](Database& db) {
+            return db.rawQuery(
+                QStringLiteral(
+                    "SELECT a.laneNumber AS lane, s.assignmentId, s.shotNumber, s.seriesNumber, s.x, "
+                    "s.y, s.score, s.decimalScore, s.isInnerTen, s.isSighter FROM comp_shots s JOIN "
+                    "player_assignments a ON s.assignmentId = a.id JOIN relays r ON a.relayId = r.id "
+                    "JOIN relay_groups g ON r.relayGroupId = g.id WHERE g.competitionId = ? ORDER BY "
+                    "s.id"),
+                { competitionId });
+        });
+}
+
 QCoro::Task<QHash<QString, int>> CompetitionRepository::countRegistrationsByEvent(QString competitionId)
 {
     return guarded(QStringLiteral("[CompetitionRepo] Error counting registrations: "), QHash<QString, int>(),

@@ -25,6 +25,13 @@ class DatabaseHelper;
 namespace tarvex::competition
 {
 
+// What one late registration did: the match numbers of the events it registered the player to
+// (those that have one) and how many events that was in all, numbered or not.
+struct LateRegistration {
+    QStringList matchNumbers;
+    int events = 0;
+};
+
 struct CompetitionCounts {
     int totalRelays = 0;
     int completedRelays = 0;
@@ -110,6 +117,8 @@ public:
     QCoro::Task<QList<Relay>> getRelaysForGroup(QString relayGroupId);
     QCoro::Task<QList<Assignment>> getAssignmentsForRelay(QString relayId);
     QCoro::Task<QList<CompShot>> getShotsForAssignment(qint64 assignmentId);
+    // Every stored shot of the competition as a row with its assignment's lane ("lane"), in stored order.
+    QCoro::Task<QList<Json>> getCompetitionShotRows(QString competitionId);
 
     QCoro::Task<int> getNextBibNumber(QString competitionId);
     QCoro::Task<int> countCompPlayers(QString competitionId);
@@ -177,6 +186,9 @@ public:
     QCoro::Task<QStringList> lateRegisterPlayer(QString competitionId, QString playerId,
         std::optional<QStringList> eventTypeNames = std::nullopt,
         std::optional<QString> ruleSetName = std::nullopt);
+    // The same registration, also telling how many events it took, numbered or not.
+    QCoro::Task<LateRegistration> lateRegisterPlayerToEvents(QString competitionId, QString playerId,
+        std::optional<QStringList> eventTypeNames, std::optional<QString> ruleSetName);
     QCoro::Task<QStringList> reRegisterPlayer(QString competitionId, QString playerId);
 
     // Relay groups and relays
@@ -301,8 +313,9 @@ private:
     std::optional<CompEvent> ensureCategoryEventIn(storage::Database& db, ParticipantCategory category,
         const QString& competitionId, training::EventType eventType, Gender gender);
     // Throws.
-    QStringList lateRegisterIn(storage::Database& db, const QString& competitionId, const QString& playerId,
-        const std::optional<QStringList>& eventTypeNames, const std::optional<QString>& ruleSetName);
+    LateRegistration lateRegisterIn(storage::Database& db, const QString& competitionId,
+        const QString& playerId, const std::optional<QStringList>& eventTypeNames,
+        const std::optional<QString>& ruleSetName);
     QCoro::Task<int> autoRegister(QString competitionId, bool write);
     bool deleteRelaysIn(storage::Database& db, const QString& relayGroupId, bool refuseResults);
 

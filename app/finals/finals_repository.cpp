@@ -136,6 +136,23 @@ QCoro::Task<QList<Final>> FinalsRepository::getFinalsForCompetition(QString comp
     });
 }
 
+QCoro::Task<std::optional<Final>> FinalsRepository::findInterruptedFinal()
+{
+    const QString prefix = QStringLiteral("Error looking for an interrupted final: ");
+    Database* db = co_await databaseOrNull(prefix);
+    if (db == nullptr) {
+        co_return std::nullopt;
+    }
+    co_return finalsOrNeutral(prefix, std::optional<Final>(), [&]() -> std::optional<Final> {
+        const QList<Final> found = finalsRecords<Final>(
+            db->query(kFinalsTable, QStringLiteral("status IN (?, ?) AND snapshot IS NOT NULL"),
+                { storedName(FinalsStatus::running), storedName(FinalsStatus::paused) },
+                QStringLiteral("startedAt DESC, rowid DESC"), 1),
+            finalFromMap);
+        return found.isEmpty() ? std::nullopt : std::optional<Final>(found.first());
+    });
+}
+
 QCoro::Task<QList<FinalsEntry>> FinalsRepository::getFinalsEntries(QString finalId)
 {
     const QString prefix = QStringLiteral("Error getting entries for final %1: ").arg(finalId);

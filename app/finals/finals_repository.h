@@ -38,6 +38,9 @@ public:
     QCoro::Task<std::optional<Final>> getFinal(QString finalId);
     // In creation order.
     QCoro::Task<QList<Final>> getFinalsForCompetition(QString competitionId);
+    // A final the application stopped in (running or paused, with its snapshot saved), the one
+    // started last; none when there is none.
+    QCoro::Task<std::optional<Final>> findInterruptedFinal();
     // By start rank.
     QCoro::Task<QList<FinalsEntry>> getFinalsEntries(QString finalId);
     // By time fired, then by insertion.

@@ -231,8 +231,17 @@ QCoro::Task<QString> FinalsSessionService::loadOnTargets(QString finalId, bool r
             }
         }
         if (state.stage != FinalsStage::setup) {
+            const QList<int> lanes = activeLanesInEntryOrder(state);
             if (m_hooks.onStartLanes) {
-                m_hooks.onStartLanes(activeLanesInEntryOrder(state));
+                m_hooks.onStartLanes(lanes);
+            }
+            if (m_hooks.onRestoreLaneShots) {
+                for (int lane : lanes) {
+                    const FinalsLaneState* entry = state.entryOnLane(lane);
+                    if (entry != nullptr && !entry->shots.isEmpty()) {
+                        m_hooks.onRestoreLaneShots(lane, entry->shots);
+                    }
+                }
             }
             if (!state.isPaused && !state.armedLanes.isEmpty() && m_hooks.onArmLanes) {
                 m_hooks.onArmLanes(state.armedLanes);

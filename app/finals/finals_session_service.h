@@ -65,6 +65,8 @@ struct FinalsSessionHooks {
     std::function<void(const QList<int>& lanes)> onArmLanes;
     std::function<void(const QList<int>& lanes)> onDisarmLanes;
     std::function<void(const QList<int>& lanes)> onStartLanes;
+    // A resumed final's lane started again takes back the counting shots its finalist fired.
+    std::function<void(int lane, const QList<FinalsLaneShot>& shots)> onRestoreLaneShots;
     std::function<void()> onRelease;
     std::function<void(const QString& text)> onLogLine;
     std::function<void(const FinalsEngineState& state)> onState;

@@ -198,7 +198,6 @@ private:
     std::function<void(const Json&)> m_testShotHook;
     std::unique_ptr<LaneDisplayWS> m_client;
     std::unique_ptr<LaneBiometricsPublisher> m_publisher;
-    VelorinBandService m_noBand;
     QPointer<VelorinBandService> m_band;
     int m_networkLane = 0;
 };

@@ -457,16 +457,18 @@ QCoro::Task<> DisplayConnection::connectNetworked(
     client->onKicked = [this](const QString& reason) { onKicked(reason); };
     QObject::connect(client, &LaneDisplayWS::changed, this, [this] { onClientChanged(); });
 
-    VelorinBandService& band = m_band ? *m_band : static_cast<VelorinBandService&>(m_noBand);
-    m_publisher = std::make_unique<LaneBiometricsPublisher>(
-        band,
-        [this](const Json& message) {
-            if (m_client) {
-                m_client->send(message);
-            }
-        },
-        [this] { return m_client ? m_client->lane() : m_networkLane; }, tabletId, m_timing.biometrics, m_now);
-    m_publisher->start();
+    // Without a headband there is nothing to carry.
+    if (m_band) {
+        m_publisher = std::make_unique<LaneBiometricsPublisher>(
+            *m_band,
+            [this](const Json& message) {
+                if (m_client) {
+                    m_client->send(message);
+                }
+            },
+            [this] { return m_client ? m_client->lane() : m_networkLane; }, tabletId, m_timing.biometrics, m_now);
+        m_publisher->start();
+    }
 
     setState(DisplayConnectionState::connecting);
     co_await client->connect();

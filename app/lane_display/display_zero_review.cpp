@@ -36,7 +36,11 @@ void DisplayStateService::zeroReviewGate(const training::Shot& modeShot, const t
         Q_EMIT changed();
         return;
     }
-    if (m_state.controllerVerified && isZero(modeShot)) {
+    // The controller reviews a zero only where it counts for a result (a relay or a final); on a
+    // practice lane it records the zero at once and no decision follows.
+    const bool controllerReviews
+        = m_state.isCompetition || (m_state.session && m_state.session->type == QLatin1String("finals"));
+    if (m_state.controllerVerified && controllerReviews && isZero(modeShot)) {
         m_heldZeroShot = modeShot;
         m_heldZeroShotIsSighting = isSighting;
         markZeroHeld(shotNumber);

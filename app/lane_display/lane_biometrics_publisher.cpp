@@ -71,7 +71,7 @@ void LaneBiometricsPublisher::start()
     connect(m_band.data(), &VelorinBandService::shotWindowChanged, this,
         [this] { m_window.start(m_timing.windowDelayMs); });
     QPointer<LaneBiometricsPublisher> self(this);
-    m_band->setTriggerHook([self] {
+    m_band->setShotCallback([self](qint64) {
         if (self) {
             self->onTrigger();
         }
@@ -88,7 +88,7 @@ void LaneBiometricsPublisher::stop()
     m_started = false;
     if (m_band) {
         m_band->disconnect(this);
-        m_band->setTriggerHook({});
+        m_band->setShotCallback({});
     }
     m_live.stop();
     m_stream.stop();
@@ -98,7 +98,7 @@ void LaneBiometricsPublisher::stop()
 
 bool LaneBiometricsPublisher::bandConnected() const
 {
-    return m_band && m_band->connectionState() == VelorinConnectionState::connected;
+    return m_band && m_band->isBandConnected();
 }
 
 void LaneBiometricsPublisher::onConnectionState()
@@ -124,13 +124,13 @@ Json LaneBiometricsPublisher::liveMessage() const
     message["type"] = "lane_biometrics";
     message["lane"] = m_lane ? m_lane() : 0;
     message["tablet_id"] = m_tabletId;
-    const QString device = m_band ? m_band->deviceName() : QString();
+    const QString device = m_band ? m_band->connectedDeviceName.value().value_or(QString()) : QString();
     message["device"] = device.isEmpty() ? Json(nullptr) : Json(device);
     message["sent_at"] = m_now ? m_now() : QDateTime::currentMSecsSinceEpoch();
     for (const char* key : { "focus", "distraction", "blinks" }) {
         copyReading(message, values, key);
     }
-    message["battery"] = m_band ? m_band->batteryLevel() : -1;
+    message["battery"] = m_band ? m_band->batteryLevel.value() : -1;
     message["ecg_on"] = values.value("ecg_on", false);
     for (const char* key : { "bpm", "ecg_q", "hrv_ready" }) {
         copyReading(message, values, key);
@@ -149,11 +149,11 @@ Json LaneBiometricsPublisher::pairingMessage() const
     message["lane"] = m_lane ? m_lane() : 0;
     message["tablet_id"] = m_tabletId;
     message["state"]
-        = pairingStateName(m_band ? m_band->connectionState() : VelorinConnectionState::disconnected);
-    if (m_band && !m_band->deviceName().isEmpty()) {
-        message["device"] = m_band->deviceName();
+        = pairingStateName(m_band ? m_band->connectionState.value() : VelorinConnectionState::disconnected);
+    if (m_band && m_band->connectedDeviceName.value()) {
+        message["device"] = *m_band->connectedDeviceName.value();
     }
-    message["battery"] = m_band ? m_band->batteryLevel() : -1;
+    message["battery"] = m_band ? m_band->batteryLevel.value() : -1;
     return message;
 }
 
@@ -169,15 +169,19 @@ void LaneBiometricsPublisher::sendStream()
     if (!m_started || !m_band || !m_send) {
         return;
     }
-    const Json rows = m_band->takeBufferedRows();
-    if (!rows.is_array() || rows.empty()) {
+    const biometrics::LiveRows rows = m_band->drainLiveRows();
+    if (rows.empty()) {
         return;
     }
     Json message = Json::object();
     message["type"] = "lane_biometric_stream";
     message["lane"] = m_lane ? m_lane() : 0;
     message["tablet_id"] = m_tabletId;
-    message["rows"] = rows;
+    message["focus_rows"] = rows.focusRows;
+    message["blink_events"] = rows.blinkTimes;
+    message["rpeak_rows"] = rows.rrRows;
+    message["ecg_rows"] = rows.bpmRows;
+    message["emg_rows"] = rows.emgRows;
     m_send(message);
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "lane_display/velorin_band.h"
+#include "biometrics/band/velorin_band_service.h"
 #include "platform/json.h"
 
 #include <QObject>
@@ -13,6 +13,9 @@
 
 namespace tarvex::lane_display
 {
+
+using biometrics::VelorinBandService;
+using biometrics::VelorinConnectionState;
 
 // The publisher's periods in milliseconds.
 struct LaneBiometricsTiming {

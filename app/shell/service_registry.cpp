@@ -145,6 +145,7 @@ QCoro::Task<void> runServiceLocator()
         auto players = locator.lookup<players::PlayerRepository>();
         auto repository = std::make_shared<training::SessionRepository>(
             *store, *players, [] { return afterSessionCompleted(); });
+        repository->setOpenSessionLedger(std::make_shared<PreferenceStore>());
         // The repository holds its collaborators by reference; keep them alive with it.
         return std::shared_ptr<training::SessionRepository>(
             repository.get(), [repository, store, players](training::SessionRepository*) mutable {

@@ -266,6 +266,7 @@ QCoro::Task<> ConnectionHandler::sendFollowUps()
         sendCommand(kGetNameCommand);
         debugLog(kConnectionHandlerTag, QStringLiteral("Requesting target name using fallback method"));
     }
+    m_handshakeUnanswered = m_isConnected && !m_deviceInfo && !m_targetName;
 }
 
 ConnectResult ConnectionHandler::failConnect(const QString& host, quint16 port, const QString& error)
@@ -441,6 +442,7 @@ void ConnectionHandler::closeSocketSilently()
 void ConnectionHandler::teardown(const QString& status)
 {
     m_isConnected = false;
+    m_handshakeUnanswered = false;
     m_linkUp = false;
     m_keepAliveTimer.stop();
     closeSocketSilently();
@@ -671,6 +673,12 @@ void ConnectionHandler::handleReceivedBytes(const QByteArray& bytes)
     }
     --m_chunkDepth;
     deliverPendingShots();
+    if (self && m_handshakeUnanswered && m_isConnected && !m_deviceInfo && !m_targetName) {
+        // Once per silence: a target that answers nothing of it is not asked again and again.
+        m_handshakeUnanswered = false;
+        debugLog(kConnectionHandlerTag, QStringLiteral("Target answered after a silence - sending ECHO again"));
+        sendCommand(kEchoCommand);
+    }
 }
 
 void ConnectionHandler::handleData(const QString& chunk)
@@ -950,6 +958,9 @@ void ConnectionHandler::checkCompatibility(const DeviceInfoPtr& info, EventType 
     if (targetSupportsEvent(model, event)) {
         debugLog(kConnectionHandlerTag,
             QStringLiteral("✅ Device compatible: ") + modelName + QStringLiteral(" supports ") + eventName);
+        // A target of the wrong model met earlier on this link no longer stands between this
+        // target's shots and the screen.
+        m_incompatible = false;
         return;
     }
     QStringList supported;

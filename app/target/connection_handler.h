@@ -138,6 +138,7 @@ public:
     bool isReconnecting() const { return m_isReconnecting; }
     bool userDisconnected() const { return m_userDisconnected; }
     bool incompatible() const { return m_incompatible; }
+    DeviceDetection* detection() const { return m_detection; }
     bool versionKnown() const { return m_versionKnown; }
     std::optional<QString> targetName() const { return m_targetName; }
     // Kept after a teardown, unlike targetName.
@@ -235,6 +236,9 @@ private:
     bool m_incompatible = false;
     bool m_linkUp = false;
     bool m_versionKnown = false;
+    // The handshake's own asks are over without an answer (the target was silent): the next
+    // thing it sends starts a new handshake, so the link shows the target again.
+    bool m_handshakeUnanswered = false;
     bool m_destroying = false;
     std::optional<QString> m_lastHost;
     std::optional<quint16> m_lastPort;

@@ -1,9 +1,12 @@
 #include "app_main.h"
+#include "competition/ui/comp_player_form_dialog.h"
 #include "competition/ui/competition_detail_screen.h"
 #include "competition/ui/competition_form_screen.h"
 #include "competition/ui/competition_list_screen.h"
+#include "competition/ui/competition_players_screen.h"
 #include "competition/ui/competition_ui_registration.h"
 #include "competition/ui/event_setup_wizard.h"
+#include "competition_list_from_start.h"
 #include "shell/cloud_backend.h"
 #include "shell/service_locator.h"
 #include "shell/system_actions.h"
@@ -15,18 +18,21 @@
 #include "shell/ui/navigator.h"
 #include "shell/ui/role_chooser_screen.h"
 #include "shell/ui/role_screens.h"
+#include "shell/ui/snack_bar_messenger.h"
 #include "storage/database.h"
 #include "storage/database_helper.h"
-#include "competition_list_from_start.h"
 #include "tests/support/app_window.h"
 #include "tests/support/event_loop.h"
 #include "tests/support/sqlite_tool.h"
 #include "tests/support/test_home.h"
+#include "tests/support/test_paths.h"
 
 #include <QAction>
 #include <QCheckBox>
 #include <QCoroTask>
+#include <QFile>
 #include <QFileInfo>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
@@ -37,6 +43,53 @@
 
 using namespace tarvex;
 using namespace tarvex::shell;
+
+namespace
+{
+
+// The labels of that name in the open dialog, in order.
+QStringList overlayTexts(QWidget& window, const QString& name)
+{
+    QStringList texts;
+    if (ModalOverlay* overlay = tarvex::test::openOverlay(window)) {
+        for (QLabel* label : overlay->findChildren<QLabel*>(name)) {
+            texts << label->text();
+        }
+    }
+    return texts;
+}
+
+// The application started with recording system actions, on its list of competitions.
+struct CompetitionsApp {
+    tarvex::test::AppWindow app;
+    std::shared_ptr<tarvex::shell::test::RecordingSystemActions> actions
+        = std::make_shared<tarvex::shell::test::RecordingSystemActions>();
+    AppRoot* root = nullptr;
+    Navigator* nav = nullptr;
+    competition::CompetitionListScreen* list = nullptr;
+
+    bool start()
+    {
+        competition::registerCompetitionScreens();
+        root = QCoro::waitFor(runApplication(app.host));
+        if (root == nullptr) {
+            return false;
+        }
+        ServiceLocator::instance().registerInstance<SystemActions>(actions);
+        nav = root->navigator();
+        list = tarvex::test::competitionListFromStart(nav);
+        return list != nullptr;
+    }
+};
+
+void writeFile(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+}
+
+} // namespace
 
 class TstCompetitionsFromStart : public QObject
 {
@@ -99,19 +152,156 @@ private Q_SLOTS:
             QStringLiteral("men nr match40 open,women nr match40 open"));
     }
 
+    // A new user's competition has one men's air rifle event, made by the wizard: no match number,
+    // the wizard's rule set. The athletes added by hand and by file land in it, and the summary says so.
+    void entrantsAddedByHandAndByFileAreRegisteredAndCounted()
+    {
+        tarvex::test::TestHome appHome;
+        CompetitionsApp started;
+        QVERIFY(started.start());
+        tarvex::test::AppWindow& app = started.app;
+        AppRoot* root = started.root;
+        Navigator* nav = started.nav;
+        competition::CompetitionListScreen* list = started.list;
+        const std::shared_ptr<tarvex::shell::test::RecordingSystemActions>& actions = started.actions;
+        // An earlier case's competitions may still be listed: this one is found by its name.
+        list->addMenuButton()->menu()->findChild<QAction*>(QStringLiteral("add_create"))->trigger();
+        competition::CompetitionFormScreen* form = nullptr;
+        QVERIFY(tarvex::test::waitUntil([&] {
+            return (form = qobject_cast<competition::CompetitionFormScreen*>(nav->top())) != nullptr;
+        }));
+        QTest::keyClicks(form->nameField(), QStringLiteral("Rifle Open"));
+        QTest::mouseClick(form->saveButton(), Qt::LeftButton);
+        competition::EventSetupWizard* wizard = nullptr;
+        QVERIFY(tarvex::test::waitUntil(
+            [&] { return (wizard = qobject_cast<competition::EventSetupWizard*>(nav->top())) != nullptr; }));
+        wizard->rangeCard(10)->click();
+        wizard->nextButton()->click();
+        wizard->pairBox(training::EventType::airRifle10m, competition::Gender::men)->click();
+        wizard->createButton()->click();
+        QString id;
+        QVERIFY(tarvex::test::waitUntil([&] {
+            for (const competition::Competition& c : list->competitions()) {
+                if (c.name == QLatin1String("Rifle Open")) {
+                    id = c.id;
+                }
+            }
+            return nav->top() == list && !list->isLoading() && !id.isEmpty();
+        }));
+        // Read on the application's own connection: the file may sit in an earlier case's home.
+        storage::Database* db
+            = QCoro::waitFor(ServiceLocator::instance().lookup<storage::DatabaseHelper>()->database());
+        const auto sql = [&](const QString& query) {
+            QStringList values;
+            for (const Json& row : db->rawQuery(query)) {
+                for (const auto& [key, value] : row.items()) {
+                    values << (value.is_string() ? QString::fromStdString(value.get<std::string>())
+                                                 : QString::fromStdString(value.dump()));
+                }
+            }
+            return values.join(QLatin1Char('\n'));
+        };
+        const QString ofThis = QStringLiteral(" WHERE competitionId = '%1'").arg(id);
+        QCOMPARE(sql(QStringLiteral("SELECT ruleSet || ' ' || participantCategory || ' ' || "
+                                    "IFNULL(matchNumber, '-') FROM comp_events")
+                     + ofThis),
+            QStringLiteral("nr open -"));
+
+        QTest::mouseClick(list->findChild<QWidget*>(QStringLiteral("competitionCard_") + id), Qt::LeftButton);
+        competition::CompetitionDetailScreen* detail = nullptr;
+        QVERIFY(tarvex::test::waitUntil([&] {
+            detail = qobject_cast<competition::CompetitionDetailScreen*>(nav->top());
+            return detail != nullptr && !detail->isLoading();
+        }));
+        QTest::mouseClick(detail->findChild<QWidget*>(QStringLiteral("statCard_players")), Qt::LeftButton);
+        competition::CompetitionPlayersScreen* players = nullptr;
+        QVERIFY(tarvex::test::waitUntil([&] {
+            players = qobject_cast<competition::CompetitionPlayersScreen*>(nav->top());
+            return players != nullptr && !players->isLoading();
+        }));
+        const auto snack = [&] {
+            SnackBarMessenger* messenger = root->messenger();
+            return messenger && messenger->isShowing() ? messenger->currentText() : QString();
+        };
+
+        // By hand: a man of 25 who shoots air rifle.
+        QTest::mouseClick(
+            players->titleBar()->findChild<QToolButton*>(QStringLiteral("addPlayer")), Qt::LeftButton);
+        competition::CompPlayerFormDialog* dialog = nullptr;
+        QVERIFY(tarvex::test::waitUntil([&] {
+            ModalOverlay* overlay = tarvex::test::openOverlay(app.window);
+            dialog = overlay ? overlay->findChild<competition::CompPlayerFormDialog*>() : nullptr;
+            return dialog != nullptr && !dialog->isLoading();
+        }));
+        QTest::keyClicks(dialog->findChild<QLineEdit*>(QStringLiteral("nameField")), QStringLiteral("Arun"));
+        auto* age = dialog->findChild<QLineEdit*>(QStringLiteral("ageField"));
+        age->setText(QStringLiteral("25"));
+        Q_EMIT age->textEdited(QStringLiteral("25"));
+        QTest::mouseClick(
+            dialog->findChild<QPushButton*>(QStringLiteral("eventType_airRifle10m")), Qt::LeftButton);
+        QTest::mouseClick(dialog->findChild<QPushButton*>(QStringLiteral("submitButton")), Qt::LeftButton);
+        QVERIFY2(
+            tarvex::test::waitUntil([&] { return snack() == QStringLiteral("Arun registered to 1 events"); }),
+            qPrintable(snack()));
+        QCOMPARE(
+            sql(QStringLiteral("SELECT COUNT(*) FROM comp_registrations") + ofThis), QStringLiteral("1"));
+        QVERIFY(
+            tarvex::test::waitUntil([&] { return !players->isLoading() && players->players().size() == 1; }));
+
+        // By file: nine more, their discipline in an "Event Type" column.
+        QByteArray csv("Name,Gender,DOB,Event Type\n");
+        for (int i = 1; i <= 9; ++i) {
+            csv += "Entrant " + QByteArray::number(i) + ",M,15/05/1998,airRifle10m\n";
+        }
+        const QString path = appHome.filePath(QStringLiteral("entries.csv"));
+        writeFile(path, csv);
+        actions->openFilesAnswers = { QStringList { path } };
+        QTest::mouseClick(
+            players->titleBar()->findChild<QToolButton*>(QStringLiteral("importFile")), Qt::LeftButton);
+        QVERIFY(tarvex::test::waitUntil(
+            [&] { return !overlayTexts(app.window, QStringLiteral("value_registrations")).isEmpty(); },
+            10000));
+        QCOMPARE(
+            overlayTexts(app.window, QStringLiteral("value_imported")), QStringList { QStringLiteral("9") });
+        QCOMPARE(overlayTexts(app.window, QStringLiteral("value_registrations")),
+            QStringList { QStringLiteral("9") });
+        QCOMPARE(overlayTexts(app.window, QStringLiteral("value_autoCategory")),
+            QStringList { QStringLiteral("9") });
+        QCOMPARE(
+            sql(QStringLiteral("SELECT COUNT(*) FROM comp_registrations") + ofThis), QStringLiteral("10"));
+        QTest::mouseClick(
+            tarvex::test::openOverlay(app.window)->findChild<QPushButton*>(QStringLiteral("okButton")),
+            Qt::LeftButton);
+        QVERIFY(tarvex::test::waitUntil([&] { return tarvex::test::openOverlay(app.window) == nullptr; }));
+
+        // A workbook with formula BIBs, two saved without their value: those rows are listed with
+        // why, the rest is imported.
+        actions->openFilesAnswers = { QStringList { tarvex::test::sourcePath(
+            QStringLiteral("app/competition/exchange/tests/data/entries_formula.xlsx")) } };
+        QTest::mouseClick(
+            players->titleBar()->findChild<QToolButton*>(QStringLiteral("importFile")), Qt::LeftButton);
+        QVERIFY(tarvex::test::waitUntil(
+            [&] { return !overlayTexts(app.window, QStringLiteral("value_imported")).isEmpty(); }, 10000));
+        QCOMPARE(
+            overlayTexts(app.window, QStringLiteral("value_imported")), QStringList { QStringLiteral("2") });
+        QCOMPARE(overlayTexts(app.window, QStringLiteral("skippedRow")),
+            (QStringList { QStringLiteral("Entries!C3: formula without a saved value"),
+                QStringLiteral("Entries!C5: formula without a saved value") }));
+        QCOMPARE(sql(QStringLiteral("SELECT name FROM comp_players") + ofThis
+                     + QStringLiteral(" AND bibNumber = 103")),
+            QStringLiteral("Corin Dastra"));
+    }
+
     void templateCompetitionTravelsThroughItsFile()
     {
         tarvex::test::TestHome appHome;
         qputenv("TMPDIR", appHome.filePath(QStringLiteral("tmp")).toUtf8());
-        tarvex::test::AppWindow app;
-        competition::registerCompetitionScreens();
-        AppRoot* root = QCoro::waitFor(runApplication(app.host));
-        QVERIFY(root != nullptr);
-        auto actions = std::make_shared<tarvex::shell::test::RecordingSystemActions>();
-        ServiceLocator::instance().registerInstance<SystemActions>(actions);
-        Navigator* nav = root->navigator();
-        competition::CompetitionListScreen* list = tarvex::test::competitionListFromStart(nav);
-        QVERIFY(list != nullptr);
+        CompetitionsApp started;
+        QVERIFY(started.start());
+        tarvex::test::AppWindow& app = started.app;
+        Navigator* nav = started.nav;
+        competition::CompetitionListScreen* list = started.list;
+        const std::shared_ptr<tarvex::shell::test::RecordingSystemActions>& actions = started.actions;
         const auto addItem
             = [&](const QString& name) { return list->addMenuButton()->menu()->findChild<QAction*>(name); };
 

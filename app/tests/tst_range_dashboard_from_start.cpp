@@ -2,8 +2,10 @@
 #include "players/ui/player_picker_panel.h"
 #include "range/controller/controller_service.h"
 #include "range/controller/lane_manager.h"
+#include "range/dashboard/target_actions.h"
 #include "range/dashboard/ui/dashboard_app_bar.h"
 #include "range/dashboard/ui/range_dashboard_screen.h"
+#include "range/dashboard/ui/target_controls_bar.h"
 #include "range/registry/range_registry.h"
 #include "shell/cloud_backend.h"
 #include "shell/service_locator.h"
@@ -18,11 +20,17 @@
 #include "target/network_scan.h"
 #include "tests/support/app_window.h"
 #include "tests/support/event_loop.h"
+#include "tests/support/memory_secret_store.h"
 #include "tests/support/test_home.h"
 
+#include <QAction>
 #include <QElapsedTimer>
+#include <QLabel>
+#include <QLineEdit>
 #include <QMainWindow>
+#include <QMenu>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QTest>
 #include <QToolButton>
 
@@ -32,6 +40,52 @@
 
 using namespace tarvex;
 using namespace tarvex::shell;
+
+namespace
+{
+
+// The practice dashboard, opened from the range-use chooser as the controller set-up leaves it.
+range::RangeDashboardScreen* openPracticeDashboard(Navigator* nav)
+{
+    if (!test::waitUntil([&] { return qobject_cast<ModeSelectionScreen*>(nav->top()) != nullptr; }, 15000)) {
+        return nullptr;
+    }
+    nav->replace(new RangeUseChooser);
+    RangeUseChooser* chooser = nullptr;
+    if (!test::waitUntil([&] { return (chooser = qobject_cast<RangeUseChooser*>(nav->top())) != nullptr; })) {
+        return nullptr;
+    }
+    chooser->cards().first()->activate();
+    range::RangeDashboardScreen* dashboard = nullptr;
+    test::waitUntil(
+        [&] { return (dashboard = qobject_cast<range::RangeDashboardScreen*>(nav->top())) != nullptr; });
+    return dashboard;
+}
+
+// The dashboard's opening scan runs on the process-wide scanner and hands its list over a fixed
+// time after it began; let that pass before the process ends, so no scan is left waiting.
+bool letTheOpeningScanEnd(const QElapsedTimer& sinceOpening)
+{
+    if (!test::waitUntil([] { return !target::NetworkScan::instance().isScanning(); }, 20000)) {
+        return false;
+    }
+    const qint64 resultDelayMs = target::NetworkScanTiming {}.resultDelayMs;
+    test::spinFor(int(std::max<qint64>(0, resultDelayMs + 200 - sinceOpening.elapsed())));
+    return true;
+}
+
+// The child of that name once it is shown, waited for; none when it does not show.
+template <typename T> T* shownChild(QWidget& window, const QString& name)
+{
+    T* found = nullptr;
+    test::waitUntil([&] {
+        found = window.findChild<T*>(name);
+        return found != nullptr && found->isVisible();
+    });
+    return found != nullptr && found->isVisible() ? found : nullptr;
+}
+
+} // namespace
 
 class TstRangeDashboardFromStart : public QObject
 {
@@ -55,18 +109,8 @@ private Q_SLOTS:
         AppRoot* root = QCoro::waitFor(runApplication(host));
         QVERIFY(root != nullptr);
         Navigator* nav = root->navigator();
-        QVERIFY(test::waitUntil(
-            [&] { return qobject_cast<ModeSelectionScreen*>(nav->top()) != nullptr; }, 15000));
-
-        // The range-use chooser, as the controller set-up leaves it.
-        nav->replace(new RangeUseChooser);
-        RangeUseChooser* chooser = nullptr;
-        QVERIFY(test::waitUntil(
-            [&] { return (chooser = qobject_cast<RangeUseChooser*>(nav->top())) != nullptr; }));
-        chooser->cards().first()->activate();
-        range::RangeDashboardScreen* dashboard = nullptr;
-        QVERIFY(test::waitUntil(
-            [&] { return (dashboard = qobject_cast<range::RangeDashboardScreen*>(nav->top())) != nullptr; }));
+        range::RangeDashboardScreen* dashboard = openPracticeDashboard(nav);
+        QVERIFY(dashboard != nullptr);
         QElapsedTimer sinceOpening;
         sinceOpening.start();
         QVERIFY(range::runningControllerService() != nullptr);
@@ -104,12 +148,134 @@ private Q_SLOTS:
         QTest::mouseClick(home, Qt::LeftButton);
         QVERIFY(test::waitUntil([&] { return qobject_cast<RangeUseChooser*>(nav->top()) != nullptr; }));
         QVERIFY(test::waitUntil([] { return range::runningControllerService() == nullptr; }));
-        // The dashboard's opening scan runs on the process-wide scanner and hands its list over
-        // a fixed time after it began; let that pass before the process ends, so no scan is left
-        // waiting.
-        QVERIFY(test::waitUntil([] { return !target::NetworkScan::instance().isScanning(); }, 20000));
-        const qint64 resultDelayMs = target::NetworkScanTiming {}.resultDelayMs;
-        test::spinFor(int(std::max<qint64>(0, resultDelayMs + 200 - sinceOpening.elapsed())));
+        QVERIFY(letTheOpeningScanEnd(sinceOpening));
+    }
+
+    // "Add Manual" needs a password that only the settings set; once set there, a target is added
+    // by its address.
+    void aTargetIsAddedByHandOnceThePasswordIsSet_data()
+    {
+        QTest::addColumn<QSize>("size");
+        QTest::newRow("1280 x 800") << QSize(1280, 800);
+        QTest::newRow("1920 x 1080") << QSize(1920, 1080);
+    }
+    void aTargetIsAddedByHandOnceThePasswordIsSet()
+    {
+        QFETCH(QSize, size);
+        test::TestHome appHome;
+        test::AppWindow app(size);
+        QMainWindow& window = app.window;
+        auto secrets = std::make_shared<test::MemorySecretStore>();
+        ServiceLocator::instance().registerInstance<SecretStore>(secrets);
+        range::registerRangeDashboard();
+        AppRoot* root = QCoro::waitFor(runApplication(app.host));
+        QVERIFY(root != nullptr);
+        range::RangeDashboardScreen* dashboard = openPracticeDashboard(root->navigator());
+        QVERIFY(dashboard != nullptr);
+        QElapsedTimer sinceOpening;
+        sinceOpening.start();
+        const auto snack = [&] {
+            SnackBarMessenger* messenger = SnackBarMessenger::of(dashboard);
+            return messenger && messenger->isShowing() ? messenger->currentText() : QString();
+        };
+        const auto clickNamed = [&](const QString& name) {
+            QPushButton* button = shownChild<QPushButton>(window, name);
+            if (button == nullptr) {
+                return false;
+            }
+            QTest::mouseClick(button, Qt::LeftButton);
+            return true;
+        };
+
+        // No password yet: the gate says where one is set.
+        QVERIFY(clickNamed(QStringLiteral("addManualButton")));
+        QVERIFY2(test::waitUntil([&] { return snack() == range::manualEntryPasswordMissingText(); }),
+            qPrintable(snack()));
+
+        // The settings set it: a wrong form is refused, a right one kept in the secret store.
+        // On the app bar when the window is wide enough, else in its More menu.
+        if (auto* settings
+            = qobject_cast<QAbstractButton*>(dashboard->appBar()->control(range::AppBarControl::settings))) {
+            QTest::mouseClick(settings, Qt::LeftButton);
+        } else {
+            auto* more = qobject_cast<QToolButton*>(dashboard->appBar()->control(range::AppBarControl::more));
+            QVERIFY(more != nullptr);
+            QAction* item = more->menu()->findChild<QAction*>(QStringLiteral("settings"));
+            QVERIFY(item != nullptr && item->isEnabled());
+            item->trigger();
+        }
+        QLineEdit* field = shownChild<QLineEdit>(window, QStringLiteral("manualEntryPasswordField"));
+        QVERIFY(field != nullptr);
+        QTest::keyClicks(field, QStringLiteral("ab123"));
+        QVERIFY(clickNamed(QStringLiteral("manualEntrySave")));
+        auto* status = window.findChild<QLabel*>(QStringLiteral("manualEntryStatus"));
+        QVERIFY(test::waitUntil([&] { return status->text().startsWith(QStringLiteral("Not saved")); }));
+        field->clear();
+        QTest::keyClicks(field, QStringLiteral("AB123"));
+        QVERIFY(clickNamed(QStringLiteral("manualEntrySave")));
+        QVERIFY(
+            test::waitUntil([&] { return status->text() == QStringLiteral("Manual entry password saved"); }));
+        QCOMPARE(secrets->values.value(QStringLiteral("manual_entry_password")), QStringLiteral("AB123"));
+        QVERIFY(clickNamed(QStringLiteral("closeButton")));
+        QVERIFY(test::waitUntil([&] { return test::openOverlay(window) == nullptr; }));
+
+        // The gate opens with it, and the address joins the available targets.
+        QVERIFY(clickNamed(QStringLiteral("addManualButton")));
+        QLineEdit* password = shownChild<QLineEdit>(window, QStringLiteral("advancedAccessPassword"));
+        QVERIFY(password != nullptr);
+        QTest::keyClicks(password, QStringLiteral("AB123"));
+        QVERIFY(clickNamed(QStringLiteral("advancedAccessSubmit")));
+        QLineEdit* address = shownChild<QLineEdit>(window, QStringLiteral("addDeviceAddress"));
+        QVERIFY(address != nullptr);
+        QTest::keyClicks(address, QStringLiteral("127.0.0.9"));
+        QTest::keyClicks(
+            window.findChild<QLineEdit*>(QStringLiteral("addDeviceName")), QStringLiteral("Lane 9"));
+        QVERIFY(clickNamed(QStringLiteral("addDeviceSubmit")));
+        QVERIFY(test::waitUntil([&] {
+            for (const target::DiscoveredDevice& device :
+                dashboard->targetControlsBar()->actions().availableTargets()) {
+                if (device.ip == QStringLiteral("127.0.0.9")) {
+                    return true;
+                }
+            }
+            return false;
+        }));
+        // Its card shows whole, CONNECT inside the window. The cards are built anew whenever the
+        // scan's list changes, so each look finds the card again and nothing runs in between.
+        const auto cardOf = [&]() -> range::TargetCard* {
+            for (range::TargetCard* each : dashboard->targetControlsBar()->targetCards()) {
+                if (each->device().ip == QStringLiteral("127.0.0.9") && each->isVisible()) {
+                    return each;
+                }
+            }
+            return nullptr;
+        };
+        QVERIFY(test::waitUntil([&] { return cardOf() != nullptr; }));
+        // Other targets on this machine may be listed beside it: the row scrolls sideways to it.
+        auto* row
+            = dashboard->targetControlsBar()->findChild<QScrollArea*>(QStringLiteral("availableTargetsList"));
+        QVERIFY(row != nullptr);
+        test::spinFor(100);
+        range::TargetCard* card = nullptr;
+        QVERIFY(test::waitUntil([&] { return (card = cardOf()) != nullptr; }));
+        row->ensureWidgetVisible(card);
+        QPushButton* connect = card->connectButton();
+        const QRect place(connect->mapTo(&window, QPoint(0, 0)), connect->size());
+        QVERIFY2(connect->isVisible() && window.rect().contains(place),
+            qPrintable(QStringLiteral("%1,%2 %3x%4 in %5x%6")
+                           .arg(place.x())
+                           .arg(place.y())
+                           .arg(place.width())
+                           .arg(place.height())
+                           .arg(window.width())
+                           .arg(window.height())));
+        QVERIFY(!connect->visibleRegion().isEmpty());
+        QCOMPARE(connect->visibleRegion().boundingRect().size(), connect->size());
+
+        QVERIFY(letTheOpeningScanEnd(sinceOpening));
+        QTest::mouseClick(dashboard->appBar()->homeButton(), Qt::LeftButton);
+        QVERIFY(clickNamed(QStringLiteral("homeConfirm")));
+        QVERIFY(test::waitUntil([] { return range::runningControllerService() == nullptr; }));
     }
 };
 

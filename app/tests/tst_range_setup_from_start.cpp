@@ -1,5 +1,6 @@
 #include "app_main.h"
 #include "channel/messenger_link.h"
+#include "practice_range_targets.h"
 #include "range/controller/controller_service.h"
 #include "range/controller/lane_manager.h"
 #include "range/dashboard/ui/dashboard_app_bar.h"
@@ -44,45 +45,6 @@
 using namespace tarvex;
 using namespace tarvex::shell;
 
-namespace
-{
-
-// Eight granting targets on 127.0.0.2 to 127.0.0.9, named "Lane 01" to "Lane 08", answering
-// discovery and probes on one port each, and the application's scan pointed at those ports.
-struct PracticeRangeTargets {
-    std::list<test::FakeTarget> targets;
-
-    PracticeRangeTargets()
-    {
-        quint16 discoveryPort = 0;
-        quint16 probePort = 0;
-        for (int lane = 1; lane <= 8; ++lane) {
-            const QString host = QStringLiteral("127.0.0.%1").arg(lane + 1);
-            test::FakeTarget& target = targets.emplace_back();
-            Json echo = test::FakeTarget::defaultEchoReply();
-            echo["NAME"] = QStringLiteral("Lane %1").arg(lane, 2, 10, QLatin1Char('0')).toStdString();
-            target.setEchoReply(echo);
-            target.setLockMode(test::FakeTarget::LockMode::grant);
-            target.listen(probePort, host);
-            probePort = target.port();
-            target.listenForDiscovery(discoveryPort, host);
-            discoveryPort = target.discoveryPort();
-        }
-        ServiceLocator::instance().registerInstance<target::NetworkScan>(
-            std::make_shared<target::NetworkScan>(&target::SavedDeviceRepo::instance(), discoveryPort,
-                probePort, target::test::scaledScanTiming()));
-    }
-};
-
-int completedTrainingSessions(const QString& database)
-{
-    return test::sqliteRead(
-        database, QStringLiteral("SELECT COUNT(*) FROM sessions WHERE status = 'complete'"))
-        .toInt();
-}
-
-} // namespace
-
 class TstRangeSetupFromStart : public QObject
 {
     Q_OBJECT
@@ -107,7 +69,7 @@ private Q_SLOTS:
         AppRoot* root = QCoro::waitFor(runApplication(host));
         QVERIFY(root != nullptr);
         Navigator* nav = root->navigator();
-        PracticeRangeTargets fakes;
+        test::PracticeRangeTargets fakes;
 
         QVERIFY(test::waitUntil(
             [&] { return qobject_cast<ModeSelectionScreen*>(nav->top()) != nullptr; }, 15000));
@@ -213,7 +175,7 @@ private Q_SLOTS:
             target.clearReceived();
         }
         QTest::mouseClick(bar->findChild<QPushButton*>(QStringLiteral("stopAllButton")), Qt::LeftButton);
-        QVERIFY(test::waitUntil([&] { return completedTrainingSessions(database) == 8; }, 15000));
+        QVERIFY(test::waitUntil([&] { return test::completedTrainingSessions(database) == 8; }, 15000));
         for (test::FakeTarget& target : fakes.targets) {
             QVERIFY(target.countReceived(QStringLiteral("{\"STOP\":1}")) >= 1);
         }

@@ -1,5 +1,6 @@
 #include "app_main.h"
 #include "channel/messenger_link.h"
+#include "competition/competition_labels.h"
 #include "competition/competition_records.h"
 #include "competition/scheduling/ui/day_planner_screen.h"
 #include "competition/scheduling/ui/relay_group_screen.h"
@@ -22,9 +23,11 @@
 #include "tests/support/event_loop.h"
 #include "tests/support/test_home.h"
 
+#include <QComboBox>
 #include <QCoroTask>
 #include <QLabel>
 #include <QMainWindow>
+#include <QPushButton>
 #include <QTest>
 
 #include "tests/support/test_runner.h"
@@ -91,6 +94,14 @@ private Q_SLOTS:
             return planner != nullptr && !planner->planner().isLoading();
         }));
         QCOMPARE(planner->planner().days().size(), 2);
+        // A new slot offers "— Empty —" and the competition's relay group.
+        QTest::mouseClick(planner->findChild<QPushButton*>(QStringLiteral("addRelaySlot")), Qt::LeftButton);
+        QComboBox* slot = nullptr;
+        QVERIFY(test::waitUntil(
+            [&] { return (slot = planner->findChild<QComboBox*>(QStringLiteral("slotGroup"))) != nullptr; }));
+        QCOMPARE(slot->count(), 2);
+        QCOMPARE(slot->itemText(0), QStringLiteral("— Empty —"));
+        QCOMPARE(slot->itemText(1), competition::relayGroupDisplayName(rifles) + QStringLiteral(" (0)"));
         nav->pop();
         QVERIFY(test::waitUntil([&] { return nav->top() == hub; }));
 

@@ -83,9 +83,12 @@ private Q_SLOTS:
         QVERIFY(
             tarvex::test::waitUntil([&] { return controller->lanes().getActiveLanes().size() == 4; }, 10000));
         QVERIFY(app.pressRelayBar(dashboard, QStringLiteral("relayBarToMatch")));
-        if (app.waitForDialog(QStringLiteral("confirmDialog"), 1000)) {
-            QVERIFY(app.clickInDialog(QStringLiteral("confirmDialog"), QStringLiteral("confirmYes")));
-        }
+        // Sighting time is left: the officer is asked, and told that the lanes wait for the answer.
+        QVERIFY(app.waitForDialog(QStringLiteral("confirmDialog")));
+        QCOMPARE(app.dialogTexts(QStringLiteral("confirmDialog"), QStringLiteral("dialogNote")),
+            QStringList { QStringLiteral(
+                "Until you switch, the lanes stay in sighting: shots fired meanwhile count as sighters.") });
+        QVERIFY(app.clickInDialog(QStringLiteral("confirmDialog"), QStringLiteral("confirmYes")));
         QVERIFY(tarvex::test::waitUntil([&] {
             for (int lane = 1; lane <= 4; ++lane) {
                 if (controller->lanes().getLane(lane)->phase != training::MatchPhase::match) {
@@ -120,10 +123,17 @@ private Q_SLOTS:
             [&] { return (results = qobject_cast<comp::RelayResultsScreen*>(app.nav()->top())) != nullptr; },
             15000));
         QVERIFY(tarvex::test::waitUntil([&] { return !results->flow().isLoading(); }));
-        if (app.waitForDialog(QStringLiteral("relayCompleteDialog"))) {
-            QVERIFY(app.clickInDialog(
-                QStringLiteral("relayCompleteDialog"), QStringLiteral("relayCompleteDone")));
-        }
+        // No document kit yet: the summary says the PDFs are not available, and names no failure.
+        QVERIFY(app.waitForDialog(QStringLiteral("relayCompleteDialog")));
+        QCOMPARE(
+            app.dialogTexts(QStringLiteral("relayCompleteDialog"), QStringLiteral("relayCompleteHeading")),
+            QStringList { QStringLiteral("PDF documents are not available yet.") });
+        QCOMPARE(
+            app.dialogTexts(QStringLiteral("relayCompleteDialog"), QStringLiteral("relayCompleteReport")),
+            (QStringList { QStringLiteral("– Safety Record — not available yet"),
+                QStringLiteral("– Relay Summary — not available yet") }));
+        QVERIFY(
+            app.clickInDialog(QStringLiteral("relayCompleteDialog"), QStringLiteral("relayCompleteDone")));
         QCOMPARE(results->titleBar()->title(), QStringLiteral("Final Results"));
         QStringList ranked;
         for (QLabel* name : results->findChildren<QLabel*>(QStringLiteral("nameCell"))) {

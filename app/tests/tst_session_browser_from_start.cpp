@@ -21,6 +21,7 @@
 #include "tests/support/app_window.h"
 #include "tests/support/event_loop.h"
 #include "tests/support/test_home.h"
+#include "solo_trainer_app.h"
 #include "training/session_store.h"
 #include "training/ui/mode_sessions_screen.h"
 #include "training/ui/training_screen_registration.h"
@@ -49,27 +50,15 @@ class TstSessionBrowserFromStart : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
-    void cleanup()
-    {
-        soloHomeScreens() = {};
-        setSoloScreenFactory({});
-        ServiceLocator::instance().reset();
-        CloudBackend::resetForTests();
-    }
+    void cleanup() { tarvex::test::endSoloTrainerApp(); }
 
     void loadSessionsResumesAPracticeSessionCountingUp()
     {
-        test::TestHome appHome;
-        test::AppWindow app;
-        QMainWindow& window = app.window;
-        channel::HostInterface& host = app.host;
-        solo::registerSoloScreen();
-        players::registerPlayerScreens();
-        players::registerPlayersHub();
-        training::registerTrainingScreens();
-        AppRoot* root = QCoro::waitFor(runApplication(host));
-        QVERIFY(root != nullptr);
-        Navigator* nav = root->navigator();
+        test::SoloTrainerApp trainer;
+        MatchSelectorScreen* home = trainer.openSoloHome();
+        QVERIFY(home);
+        QMainWindow& window = trainer.window->window;
+        Navigator* nav = trainer.nav;
 
         // The seeded guest left a practice session after three shots.
         training::Session practice;
@@ -91,40 +80,6 @@ private Q_SLOTS:
         practice.series = { series };
         QCoro::waitFor(
             ServiceLocator::instance().lookup<training::SessionStore>()->saveSessionCritical(practice));
-
-        QVERIFY(test::waitUntil(
-            [&] { return qobject_cast<ModeSelectionScreen*>(nav->top()) != nullptr; }, 15000));
-        static_cast<ModeSelectionScreen*>(nav->top())->doorChooser()->chooseDoor(0);
-        QVERIFY(test::waitUntil([&] { return qobject_cast<TrainingDoor*>(nav->top()) != nullptr; }, 10000));
-        QWidget* guestCard = nullptr;
-        QVERIFY(test::waitUntil([&] {
-            guestCard = nav->top()->findChild<QWidget*>(QStringLiteral("playerCard_builtin-guest"));
-            return guestCard && guestCard->isVisible();
-        }));
-        QTest::mouseClick(guestCard, Qt::LeftButton, {}, QPoint(8, guestCard->height() / 2));
-        const auto clickWhenShown = [&window](const QString& name) {
-            QAbstractButton* button = nullptr;
-            const bool shown = test::waitUntil([&] {
-                button = window.findChild<QAbstractButton*>(name);
-                return button && button->isVisible();
-            });
-            if (shown) {
-                QTest::mouseClick(button, Qt::LeftButton);
-            }
-            return shown;
-        };
-        QLineEdit* pin = nullptr;
-        QVERIFY(test::waitUntil([&] {
-            return (pin = window.findChild<QLineEdit*>(QStringLiteral("pinPromptField"))) != nullptr;
-        }));
-        pin->setText(storage::defaultGuestPin());
-        QVERIFY(clickWhenShown(QStringLiteral("pinPromptVerify")));
-        QVERIFY(clickWhenShown(QStringLiteral("completeProfileLater")));
-        QVERIFY(clickWhenShown(QStringLiteral("eventRow0")));
-        MatchSelectorScreen* home = nullptr;
-        QVERIFY(test::waitUntil(
-            [&] { return (home = qobject_cast<MatchSelectorScreen*>(nav->top())) != nullptr; }, 10000));
-        QVERIFY(test::waitUntil([&] { return home->cardPanel() != nullptr; }));
 
         home->onMatchModeSelected(MatchMode::practice);
         QVERIFY(test::waitUntil([&] {

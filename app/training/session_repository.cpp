@@ -1,6 +1,7 @@
 #include "training/session_repository.h"
 
 #include "platform/debug_log.h"
+#include "platform/preference_store.h"
 #include "storage/database.h"
 #include "storage/placeholder_shot.h"
 #include "training/event_rules.h"
@@ -8,13 +9,15 @@
 #include "training/series_windows.h"
 #include "training/session_player_access.h"
 #include "training/session_store.h"
+#include "training/shot_row_decoders.h"
+#include "training/stored_names.h"
 
 #include <QPointer>
 #include <QUuid>
 
+#include "platform/error_text.h"
 #include <array>
 #include <chrono>
-#include "platform/error_text.h"
 
 namespace tarvex::training
 {
@@ -25,10 +28,10 @@ namespace
 using storage::Database;
 
 constexpr char kSessionRepositoryTag[] = "SessionRepository";
+// The preference that lists the open lane sessions as "lane|session id|event".
+constexpr char kOpenLaneSessionsKey[] = "open_lane_sessions";
 constexpr int kShotAttempts = 4;
 constexpr std::array<int, 3> kShotRetryPauses { 10, 30, 100 };
-
-
 
 void logLine(const QString& text)
 {
@@ -258,6 +261,7 @@ QCoro::Task<std::optional<QString>> SessionRepository::startLaneSession(
         m_laneSeries.insert(lane, seriesId);
         m_laneEvents.insert(lane, event);
         m_laneModes.insert(lane, mode);
+        writeLedger();
         logLine(QStringLiteral("Session started: ") + sessionId + QStringLiteral(" (") + eventShortName(event)
             + QStringLiteral(", ") + QString::number(shotsPerSeriesForEvent(event))
             + QStringLiteral(" shots/series)"));
@@ -296,10 +300,109 @@ QCoro::Task<> SessionRepository::stampAcademyIdentity(bool isSimulation, QString
 
 void SessionRepository::clearLane(int lane)
 {
-    m_laneSessions.remove(lane);
+    const bool wasOpen = m_laneSessions.remove(lane) > 0;
     m_laneSeries.remove(lane);
     m_laneEvents.remove(lane);
     m_laneModes.remove(lane);
+    if (wasOpen) {
+        writeLedger();
+    }
+}
+
+void SessionRepository::setOpenSessionLedger(std::shared_ptr<PreferenceStore> ledger)
+{
+    m_ledger = std::move(ledger);
+}
+
+void SessionRepository::writeLedger()
+{
+    if (!m_ledger) {
+        return;
+    }
+    QStringList entries;
+    for (auto it = m_laneSessions.constBegin(); it != m_laneSessions.constEnd(); ++it) {
+        const auto event = m_laneEvents.constFind(it.key());
+        entries.append(QString::number(it.key()) + QLatin1Char('|') + it.value() + QLatin1Char('|')
+            + (event != m_laneEvents.constEnd() ? toStoredName(*event) : QString()));
+    }
+    m_ledger->setStringList(QLatin1String(kOpenLaneSessionsKey), entries);
+    // Written through at once: the note is for a run that ends without a chance to write it.
+    m_ledger->sync();
+}
+
+QCoro::Task<SessionRepository::AbandonedClose> SessionRepository::closeAbandonedLaneSession(int lane)
+{
+    AbandonedClose closed;
+    const std::optional<QString> sessionId = laneSessionId(lane);
+    if (!sessionId) {
+        co_return closed;
+    }
+    QPointer<SessionRepository> self(this);
+    const std::optional<Session> session = co_await getSession(*sessionId);
+    requireRepository(self);
+    QList<Shot> matchShots;
+    if (session) {
+        for (const Series& series : session->series) {
+            closed.shots
+                += static_cast<int>(realShots(series.shots).size() + realShots(series.sightingShots).size());
+            matchShots.append(realShots(series.shots));
+        }
+    }
+    if (closed.shots == 0) {
+        clearLane(lane);
+        co_await deleteSession(*sessionId);
+        closed.deleted = true;
+        co_return closed;
+    }
+    for (const Shot& shot : std::as_const(matchShots)) {
+        closed.totalScore += shot.score;
+        closed.decimalTotal += shot.decimalScore;
+    }
+    co_await finishLaneSession(lane, closed.totalScore, closed.decimalTotal);
+    co_return closed;
+}
+
+QCoro::Task<int> SessionRepository::closeLaneSessionsLeftOpen()
+{
+    if (!m_ledger) {
+        co_return 0;
+    }
+    // Read before the first wait: sessions this run opens meanwhile are not in it.
+    const QStringList entries = m_ledger->getStringList(QLatin1String(kOpenLaneSessionsKey));
+    QPointer<SessionRepository> self(this);
+    int closedCount = 0;
+    for (const QString& entry : entries) {
+        const QStringList parts = entry.split(QLatin1Char('|'));
+        bool laneOk = false;
+        const int lane = parts.value(0).toInt(&laneOk);
+        const QString sessionId = parts.value(1);
+        if (!laneOk || sessionId.isEmpty() || hasActiveSession(lane)) {
+            continue;
+        }
+        const std::optional<Session> session = co_await getSession(sessionId);
+        requireRepository(self);
+        if (!session || session->status != kSessionInProgress) {
+            continue;
+        }
+        // The event only sizes the series; an unreadable one is taken as a 10 m event of ten-shot series.
+        const EventType event = tryFromStoredName<EventType>(parts.value(2)).value_or(EventType::airRifle10m);
+        if (!co_await registerExistingLaneSession(lane, event, sessionId)) {
+            continue;
+        }
+        requireRepository(self);
+        m_laneModes.insert(lane, session->matchType);
+        const AbandonedClose closed = co_await closeAbandonedLaneSession(lane);
+        requireRepository(self);
+        ++closedCount;
+        logLine(QStringLiteral("Session left open by an earlier run ") + sessionId
+            + (closed.deleted ? QStringLiteral(" had no shot: deleted")
+                              : QStringLiteral(" closed with %1 shots, %2 (%3)")
+                                    .arg(closed.shots)
+                                    .arg(closed.totalScore)
+                                    .arg(closed.decimalTotal, 0, 'f', 1)));
+    }
+    writeLedger();
+    co_return closedCount;
 }
 
 QCoro::Task<bool> SessionRepository::registerExistingLaneSession(int lane, EventType event, QString sessionId)
@@ -327,6 +430,7 @@ QCoro::Task<bool> SessionRepository::registerExistingLaneSession(int lane, Event
         m_laneSessions.insert(lane, sessionId);
         m_laneSeries.insert(lane, seriesId);
         m_laneEvents.insert(lane, event);
+        writeLedger();
         logLine(QStringLiteral("Registered existing session ") + sessionId + QStringLiteral(" for lane ")
             + QString::number(lane) + QStringLiteral(" (") + eventShortName(event) + QLatin1Char(')'));
         co_return true;
@@ -542,8 +646,8 @@ QCoro::Task<QList<Session>> SessionRepository::searchSessions(std::optional<QStr
             args.append(*minDecimalTotal);
         }
         // All in one read: the sessions, then their series and shots with a fixed number of queries.
-        const QList<Session> sessions = SessionReader::recoverSessionsWhere(
-            *db, conditions.join(QStringLiteral(" AND ")), args, 500);
+        const QList<Session> sessions
+            = SessionReader::recoverSessionsWhere(*db, conditions.join(QStringLiteral(" AND ")), args, 500);
         co_return sessions;
     } catch (const std::exception& e) {
         logLine(QStringLiteral("searchSessions error: ") + errorText(e));

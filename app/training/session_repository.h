@@ -18,7 +18,13 @@
 
 #include <QCoroTask>
 
+#include <memory>
 #include <optional>
+
+namespace tarvex
+{
+class PreferenceStore;
+}
 
 namespace tarvex::training
 {
@@ -68,6 +74,24 @@ public:
     QCoro::Task<> finishLaneSession(int lane, int totalScore, double decimalTotal);
     void clearLane(int lane);
 
+    // How an abandoned lane session was closed: deleted without a real shot, else completed with the
+    // totals of its stored match shots (recovery placeholders never count).
+    struct AbandonedClose {
+        bool deleted = false;
+        int shots = 0;
+        int totalScore = 0;
+        double decimalTotal = 0.0;
+    };
+    // Closes the lane's session as an abandoned recording is closed, and empties the lane.
+    QCoro::Task<AbandonedClose> closeAbandonedLaneSession(int lane);
+    // Lane sessions are written down in the ledger while they are open, so a run that stops
+    // without closing them (a crash, a power loss) leaves a note for the next start; without a
+    // ledger they live in memory only.
+    void setOpenSessionLedger(std::shared_ptr<PreferenceStore> ledger);
+    // Every session the ledger names that an earlier run left in progress, closed as abandoned; the
+    // number closed. Run once at start, before this run opens lane sessions of its own.
+    QCoro::Task<int> closeLaneSessionsLeftOpen();
+
     // The player's totals after a completed session: one more session, best and average recomputed.
     QCoro::Task<> updatePlayerStats(QString playerId);
     // Neither waits for what it starts.
@@ -104,6 +128,9 @@ private:
     QHash<int, QString> m_laneSeries;
     QHash<int, EventType> m_laneEvents;
     QHash<int, MatchMode> m_laneModes;
+    std::shared_ptr<PreferenceStore> m_ledger;
+
+    void writeLedger();
 };
 
 } // namespace tarvex::training

@@ -166,7 +166,13 @@ SessionTimingPreset resumePresetFor(const Session& session)
     preset.includePreparation = session.includedPrepTime;
     preset.includeSighting = session.includedSightingTime;
     preset.matchDuration = std::chrono::duration_cast<seconds>(session.remainingTime);
-    preset.shotCount = session.shotsRemaining;
+    // The whole match: the shots still to come and the match shots already kept, so that counts,
+    // totals and the result card of a resumed match read as if it had not been interrupted.
+    int kept = 0;
+    for (const Series& series : session.series) {
+        kept += static_cast<int>(series.shots.size());
+    }
+    preset.shotCount = session.shotsRemaining + kept;
     preset.preparationDuration = minutes(15);
     preset.sightingDuration = minutes(15);
     preset.timerMode = TimerMode::countDown;

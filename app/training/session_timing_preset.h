@@ -63,7 +63,8 @@ inline constexpr int kOpenEndedShotCount = 999;
 // else the 10 m table. The caller sets `player`.
 SessionTimingPreset timingPresetFor(MatchMode mode, std::optional<EventType> event);
 
-// Continues a stored session: its mode, phase flags, remaining time and shots,
+// Continues a stored session: its mode, phase flags, remaining time, the shot count of the whole
+// match (shots kept plus shots remaining),
 // 15 min preparation and sighting, counting down. The caller sets `player`.
 SessionTimingPreset resumePresetFor(const Session& session);
 

@@ -37,6 +37,10 @@ struct Shot {
     std::optional<double> shotTime {};
     // The target (1 to 5) of a rapid-fire series the shot was fired at; never stored.
     std::optional<int> targetNumber {};
+    // The headband's focus at the shot and whether the shooter blinked within 500 ms of it. None of the
+    // map forms above writes them: the shot columns and player files that carry them write them by name.
+    std::optional<double> focusLevel {};
+    bool eyeBlinkDetected = false;
 
     // General form: lane messages, the per-lane store.
     Json toMap() const;

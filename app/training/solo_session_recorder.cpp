@@ -1,9 +1,9 @@
 #include "training/solo_session_recorder.h"
 
 #include "platform/debug_log.h"
+#include "platform/one_shot_gate.h"
 #include "training/session_repository.h"
 #include "training/shot_row_decoders.h"
-#include "platform/one_shot_gate.h"
 
 #include <QCoreApplication>
 #include <QPointer>
@@ -59,7 +59,8 @@ QCoro::Task<> SoloSessionRecorder::enqueue(Step step)
         failure = QStringLiteral("unknown error");
     }
     if (self && failure) {
-        debugLog(kSoloSessionRecorderTag, QStringLiteral("operation failed: ") + *failure + QLatin1Char('\n'));
+        debugLog(
+            kSoloSessionRecorderTag, QStringLiteral("operation failed: ") + *failure + QLatin1Char('\n'));
         fail(*failure);
     }
     mine->open();
@@ -215,28 +216,28 @@ QCoro::Task<> SoloSessionRecorder::abandonStep()
         co_return;
     }
     QPointer<SoloSessionRecorder> self(this);
-    const QString sessionId = m_recording->sessionId;
-    const std::optional<Session> session = co_await m_repository.getSession(sessionId);
+    const SoloRecording recording = *m_recording;
+    m_recording.reset();
+    const SessionRepository::AbandonedClose closed = co_await m_repository.closeAbandonedLaneSession(kLane);
     requireRecorder(self);
-    qsizetype count = 0;
-    if (session) {
-        for (const Series& series : session->series) {
-            count += realShots(series.shots).size() + realShots(series.sightingShots).size();
-        }
-    }
-    if (count == 0) {
-        m_repository.clearLane(kLane);
-        co_await m_repository.deleteSession(sessionId);
-        requireRecorder(self);
-        m_recording.reset();
-        debugLog(kSoloSessionRecorderTag, QStringLiteral("abandoned empty session ") + sessionId);
+    if (closed.deleted) {
+        debugLog(kSoloSessionRecorderTag, QStringLiteral("abandoned empty session ") + recording.sessionId);
         emit changed();
         co_return;
     }
     debugLog(kSoloSessionRecorderTag,
-        QStringLiteral("abandon with %1 shots — completing ").arg(count) + sessionId
+        QStringLiteral("abandon with %1 shots — completing ").arg(closed.shots) + recording.sessionId
             + QStringLiteral(" rather than losing them"));
-    co_await completionStep(std::nullopt);
+    debugLog(kSoloSessionRecorderTag,
+        QStringLiteral("completed ") + recording.sessionId
+            + QStringLiteral(": %1 shots, %2 (%3)")
+                  .arg(closed.shots)
+                  .arg(closed.totalScore)
+                  .arg(closed.decimalTotal, 0, 'f', 1));
+    emit changed();
+    if (onCompleted) {
+        onCompleted(recording);
+    }
 }
 
 } // namespace tarvex::training

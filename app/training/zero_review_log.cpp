@@ -67,6 +67,16 @@ QString zeroReviewDecisionText(ZeroReviewAction action)
     return action == ZeroReviewAction::acceptZero ? QStringLiteral("ACCEPT_ZERO") : QStringLiteral("RESHOOT");
 }
 
+QString reviewCoordinateText(double millimetres)
+{
+    // Ten metres from the centre is past every face the targets measure.
+    constexpr double kPlainLimitMm = 10000.0;
+    if (std::isfinite(millimetres) && std::abs(millimetres) < kPlainLimitMm) {
+        return QString::number(millimetres, 'f', 2);
+    }
+    return QString::number(millimetres, 'g', 3);
+}
+
 SensorTimings parseSensorTimings(const std::optional<Json>& raw)
 {
     SensorTimings timings;

@@ -38,6 +38,9 @@ struct SensorTimings {
 
 // Each value none when missing or not a number; all none without a raw object.
 SensorTimings parseSensorTimings(const std::optional<Json>& raw);
+// A held shot's coordinate for the review dialogs: millimetres with two decimals, and one far off
+// any target face (a broken reading such as 1e308) in powers of ten, so the dialog keeps its width.
+QString reviewCoordinateText(double millimetres);
 
 // A shooter's id read as an integer; none when absent or not a number.
 std::optional<qint64> integerId(const std::optional<QString>& id);

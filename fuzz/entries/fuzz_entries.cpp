@@ -13,6 +13,7 @@ Entry entryNamed(const QString& name)
         { "message_codec", &messageCodec },
         { "method_codec", &methodCodec },
         { "pref_blob", &prefBlob },
+        { "rag_rows", &ragRows },
         { "data_pack", &dataPack },
         { "shot_rows", &shotRows },
         { "player_import", &playerImport },
@@ -38,6 +39,7 @@ Entry entryNamed(const QString& name)
         { "competition_file", &competitionFile },
         { "tv_messages", &tvMessages },
         { "usb_sync_meta", &usbSyncMeta },
+        { "headband_packets", &headbandPackets },
     };
     for (const auto& [each, entry] : entries) {
         if (name == QLatin1String(each)) {

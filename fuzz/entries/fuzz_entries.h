@@ -27,6 +27,10 @@ void methodCodec(QByteArrayView input);
 // The two player preference blob codecs: decoding never fails, and a blob
 // written back reads back the same.
 void prefBlob(QByteArrayView input);
+// Headband notifications through the three signal chains, the battery text and the stored window rows.
+void headbandPackets(QByteArrayView input);
+// The JSON columns of a performance-record row.
+void ragRows(QByteArrayView input);
 // The data-pack reader, on the pack as given and on its payload scrambled with
 // the build's key (so plain gzip reaches the inflater).
 void dataPack(QByteArrayView input);

@@ -63,6 +63,8 @@ struct DirectRange {
         , target(f.addTarget(5, 5))
     {
         f.controller->setZeroReviewEnabled(true);
+        // A relay's lane: its zeros are reviewed.
+        f.controller->setCompetitionContext(competitionRelayOn({ 5 }));
         session = startRelayLaneFive(f, target);
         registered = !session.isEmpty();
     }
@@ -187,7 +189,7 @@ private Q_SLOTS:
             QVERIFY2(app.waitLogged(QStringLiteral("ESP32 shot:"), 10), qPrintable(logTail(app)));
             QCOMPARE(app.logCount(QStringLiteral("ESP32 shot:")), 10);
 
-            // A 0.0 waits for the controller's decision.
+            // A 0.0 of a relay waits for the controller's decision.
             range.target.sendJson(Json { { "x", 60.0 }, { "y", 60.0 }, { "ts", kRoadFirstShotMs + 20000 } });
             QVERIFY(app.waitLogged(QStringLiteral("0.0 self-held for review")));
             QVERIFY(waitUntil([&] { return range.f.controller->zeroReview().hasHold(5); }));

@@ -2,6 +2,7 @@
 #include "tests/support/event_loop.h"
 #include "tests/support/fake_target.h"
 #include "tests/support/test_home.h"
+#include "tests/e2e/solo_road_steps.h"
 
 #include <SQLiteCpp/SQLiteCpp.h>
 
@@ -22,23 +23,15 @@ using tarvex::Json;
 using tarvex::test::FakeTarget;
 using tarvex::test::spinFor;
 using tarvex::test::waitUntil;
+using tarvex::test::solo_road::connectThroughPanel;
+using tarvex::test::solo_road::databaseIn;
+using tarvex::test::solo_road::fileIn;
 
 namespace
 {
 
 // The real tarvex executable in a fresh home, driven through its window.
 using RunningApp = tarvex::test::AppProcess;
-
-QString fileIn(const QString& home, const QString& name)
-{
-    QDirIterator found(home, { name }, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
-    return found.hasNext() ? found.next() : QString();
-}
-
-QString databaseIn(const QString& home)
-{
-    return fileIn(home, QStringLiteral("tarvex.db"));
-}
 
 const QString kTextCoordinates
     = QStringLiteral(">> CRITICAL: Invalid coordinate values detected (x=\"abc\", y=\"1.5\")");
@@ -116,23 +109,6 @@ private:
             return false;
         }
         return app.click(QStringLiteral("matchModeDialogStart"));
-    }
-
-    // The status bar's connection block, the panel's settings and the typed loopback address.
-    bool connectThroughPanel(RunningApp& app, FakeTarget& target)
-    {
-        if (!app.waitShown(QStringLiteral("homeScreen")) || !app.click(QStringLiteral("connectionBlock"))
-            || !app.waitShown(QStringLiteral("connectionPanelSettings"))
-            || !app.click(QStringLiteral("connectionPanelSettings"))
-            || !app.waitShown(QStringLiteral("connectionSettingsPopoverAddress"))
-            || !app.type(QStringLiteral("connectionSettingsPopoverAddress"), target.host())
-            || !app.type(QStringLiteral("connectionSettingsPopoverPort"), QString::number(target.port()))
-            || !app.click(QStringLiteral("connectionSettingsPopoverConnect"))) {
-            return false;
-        }
-        return waitUntil([&] { return target.hasClient(); }, 10000) && waitUntil([&] {
-            return app.text(QStringLiteral("connectionStatusCaption")) == QLatin1String("Target Status");
-        }, 10000);
     }
 
     // Ends sighting with the phase row's button, as a user does.

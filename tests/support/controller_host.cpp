@@ -5,6 +5,7 @@
 //   tarvex_controller_host [--ws-port N] [--discovery-port N] [--db PATH]
 //       [--session unlimited|match60] [--max-tablets N] [--target HOST:PORT:LANE]...
 //       [--relay RELAY_ID] [--resume --scan-port N [--scan-budget-ms N]] [--echo-window-ms N]
+//       [--usb-volumes DIR] [--rtdb URL]
 // It prints "ws-port N", "discovery-port N" and, once every target is
 // registered, "ready N" (the lanes that shoot), each on its own line.
 // --relay loads that relay of the home's competition rows onto the targets
@@ -13,8 +14,12 @@
 // relay's targets and lanes to match) on standard input then drive it, each
 // answered with "done <line>". --resume runs the crash recovery of the active
 // relay, finding its targets by a discovery round on the scan port, and
-// prints "resumed N" (the targets found), or "not resumed".
+// prints "resumed N" (the targets found), or "not resumed". --usb-volumes runs
+// the drive backup over that volumes folder (a loaded relay backs up to its
+// "PEN" drive) and --rtdb publishes live results to that database.
 #include "competition/competition_repository.h"
+#include "competition/publishing/controller_live_publishing.h"
+#include "competition/publishing/firebase_push_service.h"
 #include "platform/network_environment.h"
 #include "range/controller/comp_session.h"
 #include "range/controller/controller_service.h"
@@ -23,8 +28,10 @@
 #include "range/controller/relay_resume.h"
 #include "range/display_link/controller_display_link.h"
 #include "range/ops/ops_log.h"
+#include "range/usb_resume/usb_resume_service.h"
 #include "storage/database.h"
 #include "storage/database_helper.h"
+#include "storage/usb_backup/usb_backup_service.h"
 #include "target/connection_health.h"
 #include "target/discovered_device.h"
 #include "target/network_scan.h"
@@ -70,7 +77,7 @@ void say(const QString& line)
 
 struct Host {
     Host(const QString& dbPath, WsServerSettings settings, quint16 scanPort, int scanBudgetMs,
-        int echoWindowMs)
+        int echoWindowMs, const QString& usbVolumes, const QString& rtdb)
         : helper(storage::StorageSettings { dbPath })
         , store(helper)
         , repository(store, players)
@@ -81,6 +88,17 @@ struct Host {
         , link(lanes, opsLog, &helper, std::move(settings))
     {
         ControllerParts parts;
+        if (!usbVolumes.isEmpty()) {
+            volumes = usbVolumes;
+            usb = std::make_unique<storage::UsbBackupService>(usbVolumes, usbSources());
+            parts.usbBackup = usb.get();
+        }
+        if (!rtdb.isEmpty()) {
+            push.configureFromDeployment(rtdb);
+            live = std::make_unique<competition::ControllerLivePublishing>(push);
+            competition::reportPublishingFailures(push, opsLog);
+            parts.livePublishing = live.get();
+        }
         parts.lanes = &lanes;
         parts.opsLog = &opsLog;
         parts.sessions = &repository;
@@ -101,6 +119,13 @@ struct Host {
         recoveryTiming.scanBudgetMs = scanBudgetMs;
         recovery
             = std::make_unique<CrashRecovery>(*controller, *resume, &scan, &competitions, recoveryTiming);
+    }
+
+    storage::UsbBackupSources usbSources()
+    {
+        storage::UsbBackupSources sources = competitionBackupSources(competitions);
+        sources.laneCount = [this] { return static_cast<int>(lanes.laneNumbers().size()); };
+        return sources;
     }
 
     // Discovery only: the announces of the targets, no sweep of the loopback range.
@@ -156,6 +181,13 @@ struct Host {
         }
         if (!event) {
             co_return none;
+        }
+        if (usb) {
+            const bool backedUp = co_await usb->selectUsbDrive(volumes + QStringLiteral("/PEN"))
+                && co_await usb->startCompetitionBackup(*competition);
+            if (!backedUp) {
+                say(QStringLiteral("usb-failed"));
+            }
         }
         const QList<competition::Assignment> assignments
             = co_await competitions.getAssignmentsForRelay(relay.id);
@@ -213,6 +245,10 @@ struct Host {
         co_return shooting;
     }
 
+    QString volumes;
+    std::unique_ptr<storage::UsbBackupService> usb;
+    competition::FirebasePushService push;
+    std::unique_ptr<competition::ControllerLivePublishing> live;
     storage::DatabaseHelper helper;
     training::SessionStore store;
     HostPlayerAccess players;
@@ -283,6 +319,10 @@ int main(int argc, char** argv)
         QStringLiteral("ms"), QStringLiteral("15000") });
     parser.addOption({ QStringLiteral("echo-window-ms"), QStringLiteral("wait for a new target's ECHO"),
         QStringLiteral("ms"), QStringLiteral("500") });
+    parser.addOption({ QStringLiteral("usb-volumes"),
+        QStringLiteral("removable volumes folder of the drive backup"), QStringLiteral("dir") });
+    parser.addOption(
+        { QStringLiteral("rtdb"), QStringLiteral("live results database"), QStringLiteral("url") });
     parser.process(app);
     QList<HostTarget> targets;
     for (const QString& targetArg : parser.values(QStringLiteral("target"))) {
@@ -310,7 +350,8 @@ int main(int argc, char** argv)
     Host host(parser.value(QStringLiteral("db")), settings,
         static_cast<quint16>(parser.value(QStringLiteral("scan-port")).toUInt()),
         parser.value(QStringLiteral("scan-budget-ms")).toInt(),
-        parser.value(QStringLiteral("echo-window-ms")).toInt());
+        parser.value(QStringLiteral("echo-window-ms")).toInt(), parser.value(QStringLiteral("usb-volumes")),
+        parser.value(QStringLiteral("rtdb")));
     say(QStringLiteral("ws-port %1").arg(host.link.server().port()));
     say(QStringLiteral("discovery-port %1").arg(host.link.server().discoveryPort()));
     const QString relayId = parser.value(QStringLiteral("relay"));

@@ -21,7 +21,23 @@ std::map<std::string, TestBody>& testCases()
     return cases;
 }
 
+AfterTestCheck& afterTestCheck()
+{
+    static AfterTestCheck check = nullptr;
+    return check;
+}
+
 } // namespace
+
+void setAfterTestCheck(AfterTestCheck check)
+{
+    afterTestCheck() = check;
+}
+
+int runAfterTestCheck()
+{
+    return afterTestCheck() != nullptr ? afterTestCheck()() : 0;
+}
 
 std::string testNameOfSource(const char* path)
 {

@@ -27,6 +27,12 @@ int runRegisteredTest(int argc, char** argv);
 // application's loop would; otherwise their frames are reported as leaks.
 void finishPendingWork();
 
+// A check over the whole test case, run once its test functions are done (the layout watch of
+// runners with widgets); it returns the number of faults it found, which fail the case.
+using AfterTestCheck = int (*)();
+void setAfterTestCheck(AfterTestCheck check);
+int runAfterTestCheck();
+
 } // namespace tarvex::test
 
 #define TARVEX_TEST_CONCAT_IMPL(a, b) a##b
@@ -48,6 +54,9 @@ void finishPendingWork();
                     TestObject tc;                                                                            \
                     QTest::setMainSourcePath(__FILE__);                                                       \
                     result = QTest::qExec(&tc, argc, argv);                                                   \
+                }                                                                                             \
+                if (::tarvex::test::runAfterTestCheck() > 0 && result == 0) {                                 \
+                    result = 1;                                                                               \
                 }                                                                                             \
                 ::tarvex::test::finishPendingWork();                                                          \
                 return result;                                                                                \

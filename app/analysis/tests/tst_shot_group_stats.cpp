@@ -40,7 +40,7 @@ EnclosingCircle bruteForceCircle(const QList<QPointF>& points)
         for (const QPointF& p : points) {
             const double dx = p.x() - c.centreX;
             const double dy = p.y() - c.centreY;
-            if (std::sqrt(dx * dx + dy * dy) > c.radius + 1e-7) {
+            if (std::sqrt(dx * dx + dy * dy) > c.radius + 1e-9) {
                 return false;
             }
         }
@@ -179,8 +179,8 @@ void tst_ShotGroupStats::matchesBruteForceOnRandomSets()
         const EnclosingCircle expected = bruteForceCircle(points);
         const EnclosingCircle actual = tarvex::analysis::smallestEnclosingCircle(points);
         const QString where = QStringLiteral("set %1 of %2 points").arg(set).arg(points.size());
-        QVERIFY2(std::abs(actual.radius - expected.radius) < 1e-6, qPrintable(where));
-        QVERIFY2(std::hypot(actual.centreX - expected.centreX, actual.centreY - expected.centreY) < 1e-5,
+        QVERIFY2(std::abs(actual.radius - expected.radius) < 1e-9, qPrintable(where));
+        QVERIFY2(std::hypot(actual.centreX - expected.centreX, actual.centreY - expected.centreY) < 1e-9,
             qPrintable(where));
     }
 }

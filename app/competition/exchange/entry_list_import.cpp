@@ -74,7 +74,7 @@ EntryRow entryRowOf(QStringList cells, int line, const QString& sheet)
     for (QString& cell : cells) {
         cell = unguarded(cell.trimmed());
     }
-    return EntryRow { cells, line, sheet };
+    return EntryRow { cells, line, sheet, QString() };
 }
 
 bool allEmpty(const QStringList& cells)
@@ -170,7 +170,8 @@ EntryRows readBestSheet(const QByteArray& bytes)
     EntryRows rows;
     for (int i = 0; i < kept->rows.size(); ++i) {
         EntryRow row = entryRowOf(kept->rows.at(i), i + 1, kept->name);
-        if (!allEmpty(row.cells)) {
+        row.unreadable = kept->unreadable.value(i + 1);
+        if (!allEmpty(row.cells) || !row.unreadable.isEmpty()) {
             rows.append(row);
         }
     }
@@ -386,6 +387,14 @@ QString entryCellPlace(const EntryRow& row, int column)
     return row.sheet + QLatin1Char('!') + xlsxColumnName(column) + QString::number(row.line);
 }
 
+QString entryRowPlace(const EntryRow& row)
+{
+    if (row.sheet.isEmpty()) {
+        return QStringLiteral("line %1").arg(row.line);
+    }
+    return QStringLiteral("%1 row %2").arg(row.sheet).arg(row.line);
+}
+
 EntryListImporter::EntryListImporter(CompetitionRepository& repository, storage::DatabaseHelper& database)
     : m_repository(repository)
     , m_database(database)
@@ -443,7 +452,20 @@ QCoro::Task<EntryImportResult> EntryListImporter::importEntryList(Competition co
     QList<std::pair<QString, QString>> matchLinks;
     QHash<QString, QStringList> eventTypesByKey;
 
+    // Where each created player's first row stands, for the rows the store refuses.
+    QList<QString> createdPlaces;
+    const auto skipRow = [&result](const EntryRow& row, const QString& why) {
+        ++result.skipped;
+        result.skippedRows.append(entryRowPlace(row) + QStringLiteral(": ") + why);
+    };
     for (const EntryRow& row : data) {
+        if (!row.unreadable.isEmpty()) {
+            // A guess at the missing value could file the athlete under another's BIB or date.
+            importLine(QStringLiteral("Skipped row: ") + row.unreadable);
+            ++result.skipped;
+            result.skippedRows.append(row.unreadable);
+            continue;
+        }
         if (row.cells.isEmpty() || allEmpty(row.cells)) {
             continue;
         }
@@ -469,7 +491,7 @@ QCoro::Task<EntryImportResult> EntryListImporter::importEntryList(Competition co
 
             const QString name = read(QStringLiteral("name"), 1).value_or(QString());
             if (name.isEmpty()) {
-                ++result.skipped;
+                skipRow(row, QStringLiteral("no name"));
                 continue;
             }
             std::optional<int> bib;
@@ -533,8 +555,11 @@ QCoro::Task<EntryImportResult> EntryListImporter::importEntryList(Competition co
                 createdByKey.insert(key, int(created.size()));
                 createdKeys.append(key);
                 created.append(player);
+                createdPlaces.append(entryRowPlace(row));
             } else {
-                ++result.skipped;
+                skipRow(row,
+                    QStringLiteral("the same athlete as ") + createdPlaces.at(createdByKey.value(key))
+                        + QStringLiteral(" (its match numbers and events are kept)"));
             }
             if (map) {
                 for (const QString& number : collectMatchNumbers(row.cells, *map)) {
@@ -546,7 +571,7 @@ QCoro::Task<EntryImportResult> EntryListImporter::importEntryList(Competition co
             }
         } catch (const std::exception& e) {
             importLine(QStringLiteral("Skipped row: ") + errorText(e));
-            ++result.skipped;
+            skipRow(row, errorText(e));
         }
     }
 
@@ -558,6 +583,14 @@ QCoro::Task<EntryImportResult> EntryListImporter::importEntryList(Competition co
 
     // Stored players by key: a refused BIB leaves its row without a player.
     const QHash<QString, CompPlayer> stored = co_await m_repository.getCompPlayerMap(competitionId);
+    for (qsizetype i = 0; i < created.size(); ++i) {
+        if (!stored.contains(created.at(i).id)) {
+            const std::optional<int> bib = created.at(i).bibNumber;
+            result.skippedRows.append(createdPlaces.at(i) + QStringLiteral(": BIB ")
+                + (bib ? QString::number(*bib) : QString())
+                + QStringLiteral(" is already taken in this competition"));
+        }
+    }
     const auto storedId = [&](const QString& key) -> std::optional<QString> {
         const CompPlayer& player = created.at(createdByKey.value(key));
         if (stored.contains(player.id)) {
@@ -615,8 +648,10 @@ QCoro::Task<EntryImportResult> EntryListImporter::importEntryList(Competition co
         }
         const QString id = *playerId;
         const QStringList types = eventTypesByKey.value(key);
-        const QStringList numbers = co_await m_repository.lateRegisterPlayer(competitionId, id, types);
-        result.lateRegistrations += int(numbers.size());
+        // Every event the player now stands in counts, whether the event has a match number or not.
+        const LateRegistration made
+            = co_await m_repository.lateRegisterPlayerToEvents(competitionId, id, types, std::nullopt);
+        result.lateRegistrations += made.events;
     }
     transaction.commit();
     co_return result;

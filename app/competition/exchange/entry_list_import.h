@@ -28,6 +28,9 @@ struct EntryRow {
     int line = 0;
     // Empty for a text file, else the workbook sheet.
     QString sheet;
+    // Why the row cannot be read as it stands ("Entries!C3: formula without a saved value"); empty
+    // when it can.
+    QString unreadable;
 };
 using EntryRows = QList<EntryRow>;
 
@@ -55,6 +58,8 @@ QStringList parseEventTypes(const QString& text);
 QStringList collectMatchNumbers(const QStringList& row, const HeaderMap& map);
 // "line 7, column 3" or "Entries!C7".
 QString entryCellPlace(const EntryRow& row, int column);
+// "line 7" or "Entries row 7".
+QString entryRowPlace(const EntryRow& row);
 
 struct EntryImportResult {
     // No player could be made: the rows only counted as skipped.
@@ -66,6 +71,9 @@ struct EntryImportResult {
     int airRifle = 0;
     int airPistol = 0;
     QStringList unmatched;
+    // Each row that gave no player of its own, where it stands and why: the rows passed over while
+    // reading, in file order, then those whose player the store refused.
+    QStringList skippedRows;
 
     int totalRegistrations() const { return matchRegistrations + lateRegistrations; }
 };

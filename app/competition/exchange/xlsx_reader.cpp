@@ -248,11 +248,14 @@ XlsxSheet readSheet(
             const QString place = xlsxColumnName(column) + QString::number(row);
             QString raw;
             bool hasValue = false;
+            bool hasFormula = false;
             QString inlineText;
             bool hasInline = false;
             while (!xml.atEnd()) {
                 xml.readNext();
-                if (xml.isStartElement() && xml.name() == QLatin1String("v")) {
+                if (xml.isStartElement() && xml.name() == QLatin1String("f")) {
+                    hasFormula = true;
+                } else if (xml.isStartElement() && xml.name() == QLatin1String("v")) {
                     raw = xml.readElementText();
                     hasValue = true;
                 } else if (xml.isStartElement() && xml.name() == QLatin1String("is")) {
@@ -264,6 +267,16 @@ XlsxSheet readSheet(
             }
             checkXml(xml, part);
             QString text;
+            // Only the program that wrote the formula can work it out; a text result may be empty.
+            const bool textResult = type == QLatin1String("str") || type == QLatin1String("inlineStr");
+            if (hasFormula && !textResult && (!hasValue || raw.trimmed().isEmpty())) {
+                if (!sheet.unreadable.contains(row)) {
+                    sheet.unreadable.insert(
+                        row, QStringLiteral("%1!%2: formula without a saved value").arg(name, place));
+                }
+                cells[row][column] = QString();
+                continue;
+            }
             if (type == QLatin1String("inlineStr")) {
                 text = inlineText;
             } else if (!hasValue) {

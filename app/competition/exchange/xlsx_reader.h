@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QList>
+#include <QMap>
 #include <QString>
 #include <QStringList>
 
@@ -13,6 +14,9 @@ namespace tarvex::competition
 struct XlsxSheet {
     QString name;
     QList<QStringList> rows;
+    // Rows (numbered from 1) holding a cell whose value cannot be known, with the first such
+    // cell's reason ("Entries!E7: formula without a saved value"); that cell reads as "".
+    QMap<int, QString> unreadable = {};
 };
 
 // The worksheets of an XLSX workbook, in workbook order. Cells read as text: shared and inline

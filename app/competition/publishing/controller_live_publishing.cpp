@@ -1,5 +1,7 @@
 #include "competition/publishing/controller_live_publishing.h"
 
+#include "range/ops/ops_log.h"
+
 #include <QPointer>
 
 namespace tarvex::competition
@@ -26,7 +28,37 @@ std::optional<QString> nonEmpty(const Json& payload, const char* key)
     return text.isEmpty() ? std::nullopt : std::optional(text);
 }
 
+QString publishingStatusText(int status)
+{
+    return status == 0 ? QStringLiteral("no answer") : QString::number(status);
+}
+
 } // namespace
+
+void reportPublishingFailures(FirebasePushService& push, range::OpsLog& opsLog)
+{
+    QPointer<range::OpsLog> log(&opsLog);
+    QObject::connect(&push, &FirebasePushService::writeFailed, &opsLog,
+        [log](const QString& path, int status, std::optional<int> retryInMs) {
+            if (!log) {
+                return;
+            }
+            const QString next = retryInMs ? QStringLiteral("retrying in %1 s").arg((*retryInMs + 999) / 1000)
+                                           : QStringLiteral("given up");
+            log->logPublishingWrite(QStringLiteral("Live results write failed (%1) — %2: %3")
+                                        .arg(publishingStatusText(status), next, path),
+                true);
+        });
+    QObject::connect(
+        &push, &FirebasePushService::writeDelivered, &opsLog, [log](const QString& path, int retries) {
+            if (log) {
+                log->logPublishingWrite(QStringLiteral("Live results write delivered after %1 retries: %2")
+                                            .arg(retries)
+                                            .arg(path),
+                    false);
+            }
+        });
+}
 
 ControllerLivePublishing::ControllerLivePublishing(FirebasePushService& push)
     : m_push(push)

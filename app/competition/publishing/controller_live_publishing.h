@@ -6,8 +6,17 @@
 
 #include <functional>
 
+namespace tarvex::range
+{
+class OpsLog;
+} // namespace tarvex::range
+
 namespace tarvex::competition
 {
+
+// The push service's failed writes, its retries and their outcome as operations log events (a
+// warning lights the dashboard's operations badge).
+void reportPublishingFailures(FirebasePushService& push, range::OpsLog& opsLog);
 
 // The range controller's cloud triggers, sent through the push service. A lane's writes go out
 // in the order the controller made them (one queue per lane) and the configuration node before

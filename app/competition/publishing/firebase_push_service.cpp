@@ -13,6 +13,10 @@
 #include <QPointer>
 #include <QUrl>
 
+#include <QCoroTimer>
+
+#include <chrono>
+
 #include <cmath>
 
 namespace tarvex::competition
@@ -217,7 +221,8 @@ QCoro::Task<void> FirebasePushService::putJson(QString path, Json body)
         co_return;
     }
     QPointer<FirebasePushService> self(this);
-    std::optional<Json> payload(std::move(body));
+    const quint64 generation = ++m_pathGeneration[path];
+    std::optional<Json> payload(body);
     const QByteArray method("PUT");
     const RestResult result = co_await send(method, path, payload, m_putTimeoutMs);
     if (!self || !result.sent) {
@@ -235,6 +240,47 @@ QCoro::Task<void> FirebasePushService::putJson(QString path, Json body)
     }
     m_offlineQueue.append(path);
     Q_EMIT offlineQueueChanged();
+    // Not awaited: the writes behind this one go on meanwhile.
+    retryWrite(path, std::move(body), generation, result.status);
+}
+
+QCoro::Task<void> FirebasePushService::retryWrite(QString path, Json body, quint64 generation, int status)
+{
+    QPointer<FirebasePushService> self(this);
+    ++m_retrying;
+    for (int attempt = 0; attempt < m_retryDelaysMs.size(); ++attempt) {
+        const int delayMs = m_retryDelaysMs.at(attempt);
+        debugPrint(QStringLiteral("[Firebase] Retrying %1 in %2 ms").arg(path).arg(delayMs));
+        Q_EMIT writeFailed(path, status, delayMs);
+        co_await QCoro::sleepFor(std::chrono::milliseconds(delayMs));
+        if (!self) {
+            co_return;
+        }
+        if (m_pathGeneration.value(path) != generation || !hasBaseUrl()) {
+            // A newer write of the path went out, or publishing has no database any more.
+            --m_retrying;
+            co_return;
+        }
+        std::optional<Json> payload(body);
+        const QByteArray method("PUT");
+        const RestResult result = co_await send(method, path, payload, m_putTimeoutMs);
+        if (!self) {
+            co_return;
+        }
+        if (result.status == 200) {
+            --m_retrying;
+            debugPrint(
+                QStringLiteral("[Firebase] Write delivered on retry %1: %2").arg(attempt + 1).arg(path));
+            Q_EMIT writeDelivered(path, attempt + 1);
+            co_return;
+        }
+        status = result.status;
+    }
+    --m_retrying;
+    debugPrint(QStringLiteral("[Firebase] Write given up after %1 retries: %2")
+                   .arg(m_retryDelaysMs.size())
+                   .arg(path));
+    Q_EMIT writeFailed(path, status, std::nullopt);
 }
 
 QCoro::Task<void> FirebasePushService::setActiveCompetition(

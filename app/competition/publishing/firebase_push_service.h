@@ -4,6 +4,7 @@
 #include "platform/json.h"
 #include "shell/live_publishing_control.h"
 
+#include <QHash>
 #include <QNetworkAccessManager>
 #include <QObject>
 #include <QSet>
@@ -100,6 +101,8 @@ class FirebasePushService : public QObject, public shell::LivePublishingControl
 
 public:
     static constexpr int kPutTimeoutMs = 5000;
+    // The pauses before the retries of a failed live write; it is given up after the last.
+    static QList<int> defaultRetryDelaysMs() { return { 1000, 2000, 4000, 8000, 16000 }; }
     using Clock = std::function<qint64()>;
 
     explicit FirebasePushService(
@@ -120,6 +123,9 @@ public:
     bool isBaseAllowed() const;
     std::optional<QString> activeCompetitionId() const { return m_activeCompetitionId; }
     QStringList offlineQueue() const { return m_offlineQueue; }
+    void setRetryDelays(QList<int> delaysMs) { m_retryDelaysMs = std::move(delaysMs); }
+    // Failed writes waiting for their next try.
+    int retryingWriteCount() const { return m_retrying; }
     qint64 now() const;
     // What the live writes put into the configuration node of the competition when it is the
     // active one ("totalLanes", "createdAt", "events"); null otherwise.
@@ -137,7 +143,9 @@ public:
     // "auth" (shallow=true). Nothing is sent without a base URL or to a refused one. Never raises.
     QCoro::Task<RestResult> send(QByteArray method, QString path, std::optional<Json> body, int timeoutMs,
         QList<QPair<QString, QString>> query = {});
-    // The live write primitive: a failure is logged and its path queued. A null body deletes.
+    // The live write primitive: a failure is logged and its path queued, and the write is tried again
+    // later with growing pauses (beside the writes that follow it) until it is delivered, a newer
+    // write to the same path replaces it, or the retries run out. A null body deletes.
     QCoro::Task<void> putJson(QString path, Json body);
 
     // The live writes; each does nothing unless publishing is on (and, but for
@@ -161,12 +169,17 @@ public:
 Q_SIGNALS:
     void configurationChanged();
     void offlineQueueChanged();
+    // A live write failed (status 0: no answer); retryInMs is none when it is given up.
+    void writeFailed(const QString& path, int status, std::optional<int> retryInMs);
+    // A write that had failed was delivered by a retry.
+    void writeDelivered(const QString& path, int retries);
 
 private:
     bool canWriteLive() const { return isLivePublishingEnabled() && m_activeCompetitionId.has_value(); }
     QString competitionPath() const;
     // The error text with the token blotted out (Qt's texts name the address).
     QString withoutToken(QString text) const;
+    QCoro::Task<void> retryWrite(QString path, Json body, quint64 generation, int status);
 
     std::optional<QString> m_baseUrl;
     std::optional<QString> m_authToken;
@@ -174,6 +187,10 @@ private:
     std::optional<QString> m_activeCompetitionId;
     Json m_liveConfig;
     QStringList m_offlineQueue;
+    QList<int> m_retryDelaysMs = defaultRetryDelaysMs();
+    // Per path, the number of its latest write: a retry of an older one is dropped.
+    QHash<QString, quint64> m_pathGeneration;
+    int m_retrying = 0;
     mutable QSet<QString> m_refusedLogged;
     QNetworkAccessManager m_network;
     int m_putTimeoutMs;

@@ -6,6 +6,8 @@
 #include "shell/ui/app_dialog.h"
 #include "training/stored_names.h"
 
+#include <algorithm>
+
 #include <QCheckBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -310,6 +312,13 @@ QCoro::Task<> CompPlayerFormDialog::load()
                 m_categories.append(c);
             }
         }
+    }
+    // A new athlete starts on the rule set that every event of the competition uses: a default
+    // that no event has would leave the athlete registered to nothing.
+    if (!m_player && !events.isEmpty()
+        && std::all_of(events.cbegin(), events.cend(),
+            [&](const CompEvent& event) { return event.ruleSet == events.first().ruleSet; })) {
+        m_ruleSet = training::valueName(events.first().ruleSet);
     }
     m_events = std::move(events);
     m_registered = std::move(registered);

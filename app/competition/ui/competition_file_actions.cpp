@@ -100,6 +100,16 @@ void showImportSummary(QWidget* screen, const EntryImportResult& result, int tot
                         rows->addWidget(makeLabel(
                             QStringLiteral("unmatched"), result.unmatched.join(QStringLiteral(", ")), list));
                     }
+                    if (!result.skippedRows.isEmpty()) {
+                        rows->addWidget(summaryDivider(list));
+                        rows->addWidget(makeLabel(QStringLiteral("skippedTitle"),
+                            QStringLiteral("Skipped rows:"), list, 0, true, QColor(0xFF, 0x98, 0x00)));
+                        for (const QString& line : result.skippedRows) {
+                            QLabel* skipped = makeLabel(QStringLiteral("skippedRow"), line, list);
+                            skipped->setWordWrap(true);
+                            rows->addWidget(skipped);
+                        }
+                    }
                     auto* scroll = new QScrollArea(content);
                     scroll->setWidgetResizable(true);
                     scroll->setWidget(list);

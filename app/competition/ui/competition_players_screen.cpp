@@ -5,6 +5,7 @@
 #include "competition/competition_repository.h"
 #include "competition/ui/comp_player_form_dialog.h"
 #include "competition/ui/competition_file_actions.h"
+#include "competition/ui/lazy_card_list.h"
 #include "range/controller/controller_seams.h"
 #include "shell/ui/navigator.h"
 #include "training/stored_names.h"
@@ -102,9 +103,10 @@ CompetitionPlayersScreen::CompetitionPlayersScreen(
     counts->addWidget(m_countLine, 1);
     counts->addWidget(m_genderCounts);
     body->addLayout(counts);
-    m_list = new QScrollArea(m_body);
+    // Built as they scroll into view: a large entry list would otherwise hold a card of widgets
+    // for each athlete.
+    m_list = new LazyCardList(m_body);
     m_list->setObjectName(QStringLiteral("playerList"));
-    m_list->setWidgetResizable(true);
     body->addWidget(m_list, 1);
     m_empty = new QWidget(m_body);
     m_empty->setObjectName(QStringLiteral("emptyState"));
@@ -229,14 +231,8 @@ void CompetitionPlayersScreen::rebuild()
     m_genderCounts->setVisible(hasPlayers);
     m_genderCounts->setText(QStringLiteral("M: %1 | W: %2").arg(men).arg(m_players.size() - men));
 
-    auto* cards = new QWidget;
-    auto* column = new QVBoxLayout(cards);
-    for (const CompPlayer& player : visible) {
-        column->addWidget(playerCard(player, cards));
-    }
-    column->addStretch(1);
-    retire(m_list->takeWidget());
-    m_list->setWidget(cards);
+    m_list->setCards(int(visible.size()),
+        [this, visible](int index, QWidget* parent) { return playerCard(visible.at(index), parent); });
     m_list->setVisible(!visible.isEmpty());
     m_empty->setVisible(visible.isEmpty());
 }
@@ -327,16 +323,17 @@ QCoro::Task<> CompetitionPlayersScreen::addCompPlayer()
     const std::optional<QStringList> typeNames
         = names.isEmpty() ? std::nullopt : std::optional<QStringList>(names);
     const std::optional<QString> ruleSet = result->ruleSet;
-    const QStringList matchNumbers
-        = co_await repository.lateRegisterPlayer(m_competition.id, result->player.id, typeNames, ruleSet);
+    const LateRegistration made = co_await repository.lateRegisterPlayerToEvents(
+        m_competition.id, result->player.id, typeNames, ruleSet);
     if (!self) {
         co_return;
     }
     m_services.publisher->pushPlayer(
-        m_competition.id, result->player, matchNumbers, m_competition.startDate.date().year());
-    if (!matchNumbers.isEmpty()) {
+        m_competition.id, result->player, made.matchNumbers, m_competition.startDate.date().year());
+    // Events without a match number take the registration too: they count.
+    if (made.events > 0) {
         showSnack(this,
-            QStringLiteral("%1 registered to %2 events").arg(result->player.name).arg(matchNumbers.size()),
+            QStringLiteral("%1 registered to %2 events").arg(result->player.name).arg(made.events),
             snackColours::success);
     } else if (!names.isEmpty()) {
         showSnack(this, QStringLiteral("Player added but no matching events found"), snackColours::notice);

@@ -12,12 +12,13 @@ class QLabel;
 class QLineEdit;
 class QProgressBar;
 class QPushButton;
-class QScrollArea;
 class QToolButton;
 class QVBoxLayout;
 
 namespace tarvex::competition
 {
+
+class LazyCardList;
 
 // The entry list of one competition: search, selection with bulk delete, and the player form.
 class CompetitionPlayersScreen : public QWidget
@@ -71,7 +72,7 @@ private:
     QLabel* m_bannerNote;
     QLabel* m_countLine;
     QLabel* m_genderCounts;
-    QScrollArea* m_list;
+    LazyCardList* m_list;
     QWidget* m_empty;
 };
 

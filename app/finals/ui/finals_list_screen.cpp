@@ -17,6 +17,7 @@
 #include "range/dashboard/ui/competition_dashboard_pages.h"
 #include "shell/service_locator.h"
 #include "shell/ui/navigator.h"
+#include "shell/ui/role_screens.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -412,8 +413,37 @@ QCoro::Task<> openPracticeFinals(QWidget* context)
     }
 }
 
+namespace
+{
+
+// The finals list of the final the application stopped in, where it resumes; none without one.
+QCoro::Task<QWidget*> interruptedFinalList()
+{
+    shell::ServiceLocator& locator = shell::ServiceLocator::instance();
+    if (!locator.isRegistered<FinalsRepository>()
+        || !locator.isRegistered<competition::CompetitionRepository>()) {
+        co_return nullptr;
+    }
+    std::shared_ptr<FinalsRepository> finals = locator.lookup<FinalsRepository>();
+    std::shared_ptr<competition::CompetitionRepository> competitions
+        = locator.lookup<competition::CompetitionRepository>();
+    const std::optional<Final> interrupted = co_await finals->findInterruptedFinal();
+    if (!interrupted) {
+        co_return nullptr;
+    }
+    const std::optional<competition::Competition> competition
+        = co_await competitions->getCompetition(interrupted->competitionId);
+    if (!competition) {
+        co_return nullptr;
+    }
+    co_return new FinalsListScreen(FinalsListServices::registered(), *competition);
+}
+
+} // namespace
+
 void registerFinalsScreens()
 {
+    shell::roleScreens().interruptedFinalOffer = [] { return interruptedFinalList(); };
     competition::competitionScreens().finals = [](const competition::Competition& competition) -> QWidget* {
         return new FinalsListScreen(FinalsListServices::registered(), competition);
     };

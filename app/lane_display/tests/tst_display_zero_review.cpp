@@ -71,11 +71,16 @@ struct Shooter {
 };
 
 // A tablet whose controller answered its ping: verified.
+// A tablet whose controller is verified, on a lane of a relay unless told it is a practice lane.
 struct VerifiedLink {
-    VerifiedLink()
+    explicit VerifiedLink(bool relay = true)
     {
         connected = link.connect();
-        link.send({ kEchoLane3, relayLine("DISPLAY_PONG", 3) });
+        link.send({ kEchoLane3,
+            relayLine("SESSION_CONFIG", 3,
+                relay ? "{\"isCompetition\":true}"
+                      : "{\"isCompetition\":false,\"session\":{\"type\":\"practice\"}}"),
+            relayLine("DISPLAY_PONG", 3) });
     }
     DisplayLink link;
     bool connected = false;
@@ -88,6 +93,17 @@ class tst_DisplayZeroReview : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
+    void aPracticeLaneZeroIsShownAtOnce()
+    {
+        VerifiedLink v(false);
+        QVERIFY(v.connected);
+        QVERIFY(v.link.state().controllerVerified);
+        v.link.send({ zeroShot(0), scoringShot(1, 1) });
+        // The controller records a practice lane's zero without a review: nothing waits for one.
+        QCOMPARE(xsOf(v.link.state().matchShots), (QList<double> { 60, 1 }));
+        QVERIFY(!v.link.state().zeroReviewActive);
+    }
+
     void controllerReviewHoldsTheZeroAndQueuesLaterShots_data()
     {
         QTest::addColumn<QByteArray>("decision");

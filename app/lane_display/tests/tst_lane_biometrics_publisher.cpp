@@ -1,6 +1,12 @@
 #include "lane_display/lane_biometrics_publisher.h"
+#include "platform/ble/qt_ble_central.h"
+#include "platform/preference_store.h"
+#include "tests/support/simulated_headband.h"
 #include "tests/support/event_loop.h"
 
+#include <QCoroTask>
+#include <QDateTime>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include "tests/support/json_keys.h"
@@ -9,41 +15,13 @@
 using tarvex::Json;
 using tarvex::lane_display::LaneBiometricsPublisher;
 using tarvex::lane_display::LaneBiometricsTiming;
-using tarvex::lane_display::VelorinBandService;
-using tarvex::lane_display::VelorinConnectionState;
+using tarvex::biometrics::VelorinBandService;
+using tarvex::biometrics::VelorinConnectionState;
 using tarvex::test::spinFor;
 using tarvex::test::waitUntil;
 
 namespace
 {
-
-// A headband in the test's hand.
-class HandBand : public VelorinBandService
-{
-public:
-    VelorinConnectionState connectionState() const override { return state; }
-    int batteryLevel() const override { return 80; }
-    QString deviceName() const override { return QStringLiteral("Velorin-7"); }
-    Json liveValues() const override
-    {
-        return Json { { "focus", 61 }, { "distraction", 12 }, { "blinks", 3 }, { "bpm", 72 },
-            { "ecg_on", true } };
-    }
-    Json takeBufferedRows() override { return std::exchange(rows, Json::array()); }
-    std::optional<Json> latestShotWindow() const override { return window; }
-    void setTriggerHook(std::function<void()> hook) override { trigger = std::move(hook); }
-
-    void moveTo(VelorinConnectionState next)
-    {
-        state = next;
-        Q_EMIT connectionStateChanged();
-    }
-
-    VelorinConnectionState state = VelorinConnectionState::disconnected;
-    Json rows = Json::array();
-    std::optional<Json> window;
-    std::function<void()> trigger;
-};
 
 LaneBiometricsTiming quickBiometrics()
 {
@@ -72,9 +50,12 @@ class tst_LaneBiometricsPublisher : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
-    void theDefaultHeadbandSendsNothing()
+    void aHeadbandThatNeverConnectsSendsNothing()
     {
-        VelorinBandService band;
+        // The radio of a confined machine never finds a band.
+        QTemporaryDir dir;
+        tarvex::PreferenceStore preferences(dir.filePath(QStringLiteral("p.ini")));
+        VelorinBandService band(std::make_unique<tarvex::ble::QtBleCentral>(), &preferences);
         QList<Json> sent;
         LaneBiometricsPublisher publisher(
             band, [&](const Json& message) { sent.append(message); }, [] { return 3; },
@@ -86,44 +67,71 @@ private Q_SLOTS:
 
     void aConnectedHeadbandIsCarriedToTheController()
     {
-        HandBand band;
+        tarvex::ble::SimulatedBandOptions options;
+        options.name = QStringLiteral("Velrin-7");
+        options.batteryText = "80%";
+        tarvex::test::SimulatedHeadband headband(options);
         QList<Json> sent;
         int lane = 3;
         LaneBiometricsPublisher publisher(
-            band, [&](const Json& message) { sent.append(message); }, [&] { return lane; },
+            *headband.service, [&](const Json& message) { sent.append(message); }, [&] { return lane; },
             QStringLiteral("Mac-a"), quickBiometrics(), [] { return qint64(1766000000000); });
         publisher.start();
-        QVERIFY(band.trigger);
-        band.moveTo(VelorinConnectionState::connected);
-        QCOMPARE(sentOfType(sent, "lane_biometric_pairing"), 1);
-        QCOMPARE(QString::fromStdString(sent.first().dump()),
+        QVERIFY(headband.connect());
+        QVERIFY(sentOfType(sent, "lane_biometric_pairing") >= 1);
+        Json pairing;
+        for (const Json& message : sent) {
+            if (message.value("type", std::string()) == "lane_biometric_pairing") {
+                pairing = message;
+            }
+        }
+        QCOMPARE(QString::fromStdString(pairing.dump()),
             QStringLiteral(
-                R"({"type":"lane_biometric_pairing","lane":3,"tablet_id":"Mac-a","state":"connected","device":"Velorin-7","battery":80})"));
+                R"({"type":"lane_biometric_pairing","lane":3,"tablet_id":"Mac-a","state":"connected","device":"Velrin-7","battery":80})"));
         QVERIFY(waitUntil([&] { return sentOfType(sent, "lane_biometrics") >= 2; }));
         const Json live = publisher.liveMessage();
         QCOMPARE(tarvex::test::jsonKeys(live),
             QStringList({ "type", "lane", "tablet_id", "device", "sent_at", "focus", "distraction", "blinks",
-                "battery", "ecg_on", "bpm", "emg_on" }));
+                "battery", "ecg_on", "bpm", "ecg_q", "hrv_ready", "emg_on", "emg_env", "emg_q" }));
         QCOMPARE(live["sent_at"].get<qint64>(), qint64(1766000000000));
 
-        // After a trigger the live values go out faster for a while.
-        band.trigger();
+        // A shot makes the live values go out faster for a while.
+        const qint64 shotAt = QDateTime::currentMSecsSinceEpoch();
+        headband.service->openShotWindows(shotAt);
         QVERIFY(publisher.bursting());
         QVERIFY(waitUntil([&] { return !publisher.bursting(); }, 2000));
 
-        band.rows = Json::array({ Json { { "ts", 1 }, { "focus", 60 } } });
-        QVERIFY(waitUntil([&] { return sentOfType(sent, "lane_biometric_stream") == 1; }));
-        band.window = Json { { "shot_ts", 1766000000500 }, { "focusCurve", Json::array({ 1, 2 }) } };
-        Q_EMIT band.shotWindowChanged();
+        // The rows go out in their five arrays.
+        QVERIFY(waitUntil([&] { return sentOfType(sent, "lane_biometric_stream") >= 1; }));
+        Json stream;
+        for (const Json& message : sent) {
+            if (message.value("type", std::string()) == "lane_biometric_stream") {
+                stream = message;
+            }
+        }
+        QCOMPARE(tarvex::test::jsonKeys(stream),
+            QStringList({ "type", "lane", "tablet_id", "focus_rows", "blink_events", "rpeak_rows", "ecg_rows", "emg_rows" }));
+
+        // Five seconds of signal after the shot complete its windows.
+        tarvex::ble::BandSignalSynth synth;
+        for (int i = 0; i < 260; ++i) {
+            QByteArray notification;
+            for (int r = 0; r < 10; ++r) {
+                notification.append(synth.nextRecord());
+            }
+            headband.service->processing().onBandPacket(notification);
+        }
         QVERIFY(waitUntil([&] { return sentOfType(sent, "lane_biometric_window") == 1; }));
         const Json window = sent.last();
-        QCOMPARE(window["shot_ts"].get<qint64>(), qint64(1766000000500));
+        QCOMPARE(window["shot_ts"].get<qint64>(), shotAt);
         QCOMPARE(window["lane"].get<int>(), 3);
+        QVERIFY(window.contains("focus"));
 
         publisher.stop();
-        QVERIFY(!band.trigger);
         const qsizetype before = sent.size();
-        band.moveTo(VelorinConnectionState::disconnected);
+        headband.service->openShotWindows(shotAt + 1000);
+        QVERIFY(!publisher.bursting());
+        QCoro::waitFor(headband.service->disconnectBand());
         spinFor(120);
         QCOMPARE(sent.size(), before);
     }

@@ -1,4 +1,5 @@
 #include "lane_display/ui/connection_indicators.h"
+#include "shell/ui/bundled_fonts.h"
 
 #include "lane_display/lane_display_ws.h"
 #include "lane_display/ui/lane_ui_kit.h"
@@ -85,7 +86,7 @@ LaneConnectionChoice::LaneConnectionChoice(
     std::function<void()> onDirect, std::function<void()> onNetworked, QWidget* parent)
     : QWidget(parent)
 {
-    registerEmojiFont();
+    shell::registerEmojiFont();
     setObjectName(QStringLiteral("laneConnectionChoice"));
     setAttribute(Qt::WA_StyledBackground);
     setStyleSheet(QStringLiteral("#laneConnectionChoice { background: black; }"));

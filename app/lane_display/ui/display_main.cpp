@@ -270,6 +270,7 @@ QWidget* DisplayMain::buildView(DisplayMainView view)
         options.onDisconnected = disconnectAction;
         options.onHome = leaveAction;
         options.preferences = m_environment->preferences;
+        options.headband = m_environment->headband;
         return new LaneShootingScreen(*m_service, std::move(options));
     }
     case DisplayMainView::results:

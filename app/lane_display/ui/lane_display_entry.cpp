@@ -1,5 +1,6 @@
 #include "lane_display/ui/lane_display_entry.h"
 
+#include "biometrics/band/velorin_band_service.h"
 #include "lane_display/ui/connection_indicators.h"
 #include "lane_display/ui/display_main.h"
 #include "lane_display/ui/networked_mode_screen.h"
@@ -32,6 +33,7 @@ struct LaneDisplayResources {
     std::shared_ptr<target::SavedDeviceRepo> savedDevices;
     std::shared_ptr<storage::DatabaseHelper> database;
     std::shared_ptr<training::SessionRepository> sessions;
+    std::shared_ptr<biometrics::VelorinBandService> headband;
     std::unique_ptr<target::KeychainSecretStore> secrets;
     std::unique_ptr<target::ManualEntryPassword> password;
 };
@@ -45,6 +47,7 @@ LaneDisplayEnvironmentPtr registryEnvironment()
     resources->savedDevices = shell::lookupIfRegistered<target::SavedDeviceRepo>(locator);
     resources->database = shell::lookupIfRegistered<storage::DatabaseHelper>(locator);
     resources->sessions = shell::lookupIfRegistered<training::SessionRepository>(locator);
+    resources->headband = shell::lookupIfRegistered<biometrics::VelorinBandService>(locator);
     resources->secrets = std::make_unique<target::KeychainSecretStore>();
     resources->password = std::make_unique<target::ManualEntryPassword>(*resources->secrets);
 
@@ -54,9 +57,15 @@ LaneDisplayEnvironmentPtr registryEnvironment()
     environment->savedDevices = resources->savedDevices.get();
     environment->database = resources->database.get();
     environment->sessions = resources->sessions.get();
+    environment->headband = resources->headband.get();
     environment->manualEntry = resources->password.get();
     target::NetworkScan* scan = resources->scan.get();
-    environment->makeService = [scan] { return std::make_unique<DisplayStateService>(scan); };
+    biometrics::VelorinBandService* headband = resources->headband.get();
+    environment->makeService = [scan, headband] {
+        auto service = std::make_unique<DisplayStateService>(scan);
+        service->connection().setHeadband(headband);
+        return service;
+    };
     environment->keepAlive = resources;
     return environment;
 }

@@ -33,6 +33,11 @@ class NetworkScan;
 class SavedDeviceRepo;
 } // namespace tarvex::target
 
+namespace tarvex::biometrics
+{
+class VelorinBandService;
+} // namespace tarvex::biometrics
+
 namespace tarvex::lane_display
 {
 
@@ -48,6 +53,8 @@ struct LaneDisplayEnvironment {
     target::ManualEntryPassword* manualEntry = nullptr;
     storage::DatabaseHelper* database = nullptr;
     training::SessionRepository* sessions = nullptr;
+    // The headband the shooter wears; none: the screens keep one that never finds a band.
+    biometrics::VelorinBandService* headband = nullptr;
 
     // A new state service for a screen; empty: one with the protocol's waits.
     std::function<std::unique_ptr<DisplayStateService>()> makeService;

@@ -1,4 +1,5 @@
 #include "lane_display/ui/lane_shooting_screen.h"
+#include "shell/ui/bundled_fonts.h"
 
 #include "lane_display/display_state_service.h"
 #include "lane_display/lane_practice.h"
@@ -11,10 +12,12 @@
 #include "lane_display/ui/shooting_bodies.h"
 #include "lane_display/ui/shooting_dialogs.h"
 #include "lane_display/ui/shooting_header_bar.h"
-#include "lane_display/velorin_band.h"
+#include "biometrics/band/velorin_band_service.h"
+#include "biometrics/ui/headband_scan_dialog.h"
+#include "lane_display/ui/headband_sheet.h"
+#include "platform/ble/qt_ble_central.h"
 #include "platform/preference_store.h"
 #include "shell/responsive_metrics.h"
-#include "shell/ui/not_available_page.h"
 #include "shell/ui/snack_bar_messenger.h"
 #include "shell/ui/themed_bottom_sheet.h"
 #include "solo/views/panel_style.h"
@@ -68,13 +71,13 @@ LaneShootingScreen::LaneShootingScreen(DisplayStateService& service, Options opt
     , m_options(std::move(options))
     , m_hookToken(std::make_shared<bool>(true))
 {
-    registerEmojiFont();
+    shell::registerEmojiFont();
     setObjectName(QStringLiteral("laneShootingScreen"));
     setAttribute(Qt::WA_StyledBackground);
     setStyleSheet(
         QStringLiteral("#laneShootingScreen { background: %1; }").arg(laneCss(laneSurface::background)));
     if (m_options.headband == nullptr) {
-        m_ownHeadband = std::make_unique<VelorinBandService>();
+        m_ownHeadband = std::make_unique<VelorinBandService>(std::make_unique<ble::QtBleCentral>(), m_options.preferences);
     }
     m_headband = m_options.headband != nullptr ? m_options.headband : m_ownHeadband.get();
     writeSnapshot = [](const PracticeSummary& summary, const QByteArray& png) {
@@ -463,7 +466,7 @@ void LaneShootingScreen::markBandShot(const DisplayState& state)
     const int n = static_cast<int>(state.matchShots.size());
     const int previous = m_bandShotCount;
     m_bandShotCount = n;
-    if (!m_headband->isConnected() || n == 0 || n != previous + 1) {
+    if (!m_headband->isBandConnected() || n == 0 || n != previous + 1) {
         return;
     }
     const qint64 at = state.matchShots.last().timestamp.toMSecsSinceEpoch();
@@ -475,19 +478,21 @@ void LaneShootingScreen::markBandShot(const DisplayState& state)
 void LaneShootingScreen::setBandCompetitionMode(const DisplayState& state)
 {
     const bool competition = state.isCompetition || state.displayMatchMode() == training::MatchMode::finals;
+    // A competition or a final keeps the low-focus alert down.
+    m_headband->setFocusAlertSuppressed(competition);
     if (competition == m_headband->competitionMode()) {
         return;
     }
     m_headband->setCompetitionMode(competition);
-    if (competition && m_headband->focusAlertShowing()) {
-        m_headband->clearFocusAlert();
+    if (competition && m_headband->lowFocusAlert.value()) {
+        m_headband->lowFocusAlert.set(false);
     }
 }
 
 void LaneShootingScreen::applyHeadband()
 {
-    m_header->setHeadbandConnected(m_headband->isConnected());
-    if (!m_headband->isConnected()) {
+    m_header->setHeadbandConnected(m_headband->isBandConnected());
+    if (!m_headband->isBandConnected()) {
         m_liveWidgetVisible = false;
         m_shotReviewVisible = false;
         return;
@@ -521,13 +526,27 @@ void LaneShootingScreen::setPanelVisibility(std::optional<bool> live, std::optio
 
 void LaneShootingScreen::onHeadbandChipTapped()
 {
-    // The headband panels and its connection dialog come with the headband itself.
+    if (!m_headband->isBandConnected()) {
+        biometrics::showHeadbandScanDialog(this, *m_headband);
+        return;
+    }
     QPointer<LaneShootingScreen> self(this);
-    shell::ModalBuilder builder = [](shell::ModalOverlay*) {
-        auto* page = new shell::NotAvailablePage(QStringLiteral("Velorin"));
-        page->setObjectName(QStringLiteral("headbandNotAvailable"));
-        page->setMinimumSize(360, 280);
-        return page;
+    HeadbandSheet::Panels panels;
+    panels.liveWidget = [self] { return self && self->m_liveWidgetVisible; };
+    panels.shotReview = [self] { return self && self->m_shotReviewVisible; };
+    panels.setLiveWidget = [self](bool on) {
+        if (self) {
+            self->setPanelVisibility(on, std::nullopt);
+        }
+    };
+    panels.setShotReview = [self](bool on) {
+        if (self) {
+            self->setPanelVisibility(std::nullopt, on);
+        }
+    };
+    VelorinBandService* band = m_headband;
+    shell::ModalBuilder builder = [band, panels](shell::ModalOverlay* overlay) {
+        return new HeadbandSheet(*band, panels, overlay);
     };
     shell::showThemedBottomSheet(this, std::move(builder));
 }

@@ -28,8 +28,15 @@ namespace tarvex::shell
 class SystemActions;
 }
 
+namespace tarvex::biometrics
+{
+class VelorinBandService;
+} // namespace tarvex::biometrics
+
 namespace tarvex::lane_display
 {
+
+using biometrics::VelorinBandService;
 
 class DisplayStateService;
 class FullView;
@@ -39,7 +46,6 @@ class ModeResultWatchers;
 class ReviewStatusOverlay;
 class ShootingBody;
 class ShootingHeaderBar;
-class VelorinBandService;
 
 // The lane display's screen for a session under way on its lane: header,
 // target, shot lists, bars and banners, the controls of a session the tablet
@@ -59,7 +65,7 @@ public:
         std::function<void()> onDisconnected {};
         std::function<void()> onConnectionSettings {};
         std::function<void()> onHome {};
-        // None: a headband that never connects.
+        // None: one of the screen's own that never finds a band.
         VelorinBandService* headband = nullptr;
         PreferenceStore* preferences = nullptr;
         ModeResultPresenter presentModeResult {};

@@ -84,7 +84,7 @@ LaneStatusBar::LaneStatusBar(Operations operations, QWidget* parent)
     row->addWidget(m_zoomLevel);
     m_zoomIn = zoomButton(QStringLiteral("+"), QStringLiteral("zoomInButton"), this);
     row->addWidget(m_zoomIn);
-    m_fit = zoomButton(QStringLiteral("\u26F6"), QStringLiteral("zoomFitButton"), this);
+    m_fit = zoomButton(QStringLiteral("\U0001F533"), QStringLiteral("zoomFitButton"), this);
     row->addWidget(m_fit);
 
     connect(m_voice, &QPushButton::clicked, this, [this] {

@@ -10,35 +10,8 @@
 #include <QLabel>
 #include <QPushButton>
 
-// Resources of a static library are only linked in when referenced.
-static void initLaneEmojiResources()
-{
-    Q_INIT_RESOURCE(emoji);
-}
-
 namespace tarvex::lane_display
 {
-
-bool registerEmojiFont()
-{
-    static const bool loaded = [] {
-        initLaneEmojiResources();
-        const int id = QFontDatabase::addApplicationFont(QStringLiteral(":/fonts/NotoColorEmoji.ttf"));
-        const QStringList families = QFontDatabase::applicationFontFamilies(id);
-        if (id < 0 || families.isEmpty()) {
-            debugLog("Fonts", QStringLiteral("Could not load the colour emoji face"));
-            return false;
-        }
-        // After the text faces, so that only glyphs they lack come from it.
-        QStringList substitutes = QFont::substitutes(shell::kArialFamily);
-        if (!substitutes.contains(families.first())) {
-            substitutes.append(families.first());
-            QFont::insertSubstitutions(shell::kArialFamily, substitutes);
-        }
-        return true;
-    }();
-    return loaded;
-}
 
 QString laneCss(const QColor& colour, double opacity)
 {

@@ -23,10 +23,6 @@ inline const QColor& text = shell::palette::text;
 inline const QColor& muted = shell::palette::textMuted;
 } // namespace laneSurface
 
-// Registers the bundled colour emoji face once and puts it behind Arial, so that the screens'
-// emoji are drawn rather than shown as boxes. False when it could not be loaded.
-bool registerEmojiFont();
-
 // A styled label (solo::styleLabel) in the monospaced face, for clocks and counters.
 void styleMonospaceLabel(QLabel* label, double pixelSize, int weight, const QColor& colour);
 // A button whose icon glyph and label take its colour over a 15 % tint of it.

@@ -1,5 +1,6 @@
 #include "lane_display/ui/lane_waiting_screen.h"
 
+#include "biometrics/ui/pulsing_status_icon.h"
 #include "lane_display/display_state_service.h"
 #include "lane_display/lane_practice.h"
 #include "lane_display/ui/lane_ui_kit.h"
@@ -63,7 +64,7 @@ WaitingStatus waitingStatusFor(bool standalone, bool controllerVerified)
             QStringLiteral("Controller not available.\nYou can start standalone session to receive shots.") };
     }
     if (!controllerVerified) {
-        return { QStringLiteral("◉"), solo::soloColours::blue, QStringLiteral("Connecting to Controller"),
+        return { QStringLiteral("📡"), solo::soloColours::blue, QStringLiteral("Connecting to Controller"),
             QStringLiteral("Verifying connection with Range Controller...") };
     }
     return { QStringLiteral("⏳"), solo::soloColours::green, QStringLiteral("Waiting for Session"),
@@ -246,8 +247,17 @@ QWidget* LaneWaitingScreen::unconfiguredBody()
             0, Qt::AlignHCenter);
     }
     const WaitingStatus status = waitingStatusFor(m_service.standaloneMode(), state.controllerVerified);
-    column->addWidget(
-        waitLabel(status.icon, 48 * scale, 400, status.colour, card, QStringLiteral("waitingStatusIcon")));
+    if (m_service.standaloneMode()) {
+        column->addWidget(
+            waitLabel(status.icon, 48 * scale, 400, status.colour, card, QStringLiteral("waitingStatusIcon")));
+    } else {
+        // Connecting and waiting breathe: something is awaited.
+        QColor faded = status.colour;
+        faded.setAlphaF(0.6f);
+        auto* icon = new biometrics::PulsingStatusIcon(status.icon, m_wide ? 80 : 64, faded, card);
+        icon->setObjectName(QStringLiteral("waitingStatusIcon"));
+        column->addWidget(icon, 0, Qt::AlignHCenter);
+    }
     column->addWidget(waitLabel(
         status.title, 22 * scale, 700, laneSurface::text, card, QStringLiteral("waitingStatusTitle")));
     column->addWidget(waitLabel(

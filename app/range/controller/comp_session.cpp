@@ -8,6 +8,7 @@
 #include "range/controller/controller_service.h"
 #include "range/controller/lane_commands.h"
 #include "range/controller/lane_manager.h"
+#include "range/controller/relay_timer_store.h"
 #include "range/ops/ops_log.h"
 #include "storage/database.h"
 #include "storage/database_helper.h"
@@ -261,19 +262,18 @@ void CompSession::handleTargetAck(const QString& targetKey, const Json& message)
     }
 }
 
-QCoro::Task<> CompSession::handleCompShot(QString targetKey, Json record)
+void CompSession::handleCompShot(const QString& targetKey, const Json& record)
 {
-    QPointer<CompSession> self(this);
     const std::optional<int> laneNumber = m_controller.links().laneForIp(targetKey);
     if (!laneNumber) {
         compLog(QStringLiteral("CS from unknown IP %1 — skipping").arg(targetKey));
-        co_return;
+        return;
     }
     const int lane = *laneNumber;
     const LaneState* state = m_lanes.lanePointer(lane);
     if (state == nullptr || !state->eventType) {
         compLog(QStringLiteral("CS for unconfigured lane %1 — skipping").arg(lane));
-        co_return;
+        return;
     }
     const bool sighter = target::isBlackBoxSighter(record);
     const Json object = target::blackBoxShotObject(record);
@@ -283,25 +283,16 @@ QCoro::Task<> CompSession::handleCompShot(QString targetKey, Json record)
         shot = target::shotFromJsonWithEventType(object, *state->eventType, index);
     } catch (const std::exception& e) {
         compLog(QStringLiteral("CS on lane %1 unreadable — skipping: %2").arg(lane).arg(errorText(e)));
-        co_return;
+        return;
     }
-    m_lanes.addShot(lane, shot, sighter);
-    const LaneState* after = m_lanes.lanePointer(lane);
-    const std::optional<Assignment> assignment = m_controller.assignmentForLane(lane);
-    if (after != nullptr && assignment && assignment->id && m_controller.competitionContext().active
-        && m_repository) {
-        const std::optional<CompEvent> event = m_controller.getLaneContext(lane);
-        const competition::CompShot comp = laneCompShot(*assignment->id, *after, shot, sighter,
-            event ? training::shotsPerSeriesForEvent(event->eventType) : 10);
-        std::pair<int, int>& unsaved = m_unsavedRecovered[lane];
-        (sighter ? unsaved.second : unsaved.first) += 1;
-        co_await m_repository->saveCompShot(comp);
-        if (!self) {
-            co_return;
-        }
-        std::pair<int, int>& saved = m_unsavedRecovered[lane];
-        (sighter ? saved.second : saved.first) -= 1;
+    if (m_controller.zeroReview().isHeld(lane, shot, sighter)) {
+        // The officer's decision records it, or not; the archive must not go round the review.
+        compLog(QStringLiteral("CS on lane %1 waits in the zero-score review — skipping").arg(lane));
+        return;
     }
+    // The live road's own commit and hand-offs: a recovered shot is stored, backed up, published
+    // and shown exactly as a shot that came in live.
+    m_controller.shotIntake().addShotToLane(lane, shot, object, sighter);
     compLog(QStringLiteral("Recovered shot on lane %1: x=%2, y=%3, score=%4, sighter=%5")
                 .arg(lane)
                 .arg(shot.x)
@@ -317,10 +308,7 @@ int CompSession::committedShotCount(int lane, bool sighters) const
         return 0;
     }
     const int onLane = static_cast<int>(sighters ? state->sightingShots.size() : state->matchShotCount);
-    const std::pair<int, int> unsaved = m_unsavedRecovered.value(lane);
-    const int pending = m_controller.shotIntake().uncommittedShots(lane, sighters)
-        + std::max(0, sighters ? unsaved.second : unsaved.first);
-    return std::max(0, onLane - pending);
+    return std::max(0, onLane - m_controller.shotIntake().uncommittedShots(lane, sighters));
 }
 
 std::optional<QString> CompSession::connectedTargetKey(int lane) const
@@ -351,6 +339,17 @@ Json CompSession::buildSetCompForAssignment(const Assignment& assignment, const 
         training::toStoredName(competition.level).toUpper(), event.matchType, relay.relayNumber,
         competition.id, competition.name, player.name, player.state.value_or(QString()),
         player.district.value_or(QString()));
+}
+
+SessionType CompSession::relaySessionTypeOf(const CompetitionContext& context, training::MatchMode eventMode)
+{
+    training::MatchMode longest = eventMode;
+    for (const CompEvent& own : std::as_const(context.laneCompEvents)) {
+        if (target::setCompExpectedShots(own.matchType) > target::setCompExpectedShots(longest)) {
+            longest = own.matchType;
+        }
+    }
+    return sessionTypeForMatch(longest);
 }
 
 SessionType CompSession::sessionTypeForMatch(training::MatchMode mode)
@@ -435,13 +434,8 @@ QCoro::Task<RelayLoadResult> CompSession::loadRelayIntoLanes(QList<Assignment> a
                 co_return *result;
             }
         }
-        training::MatchMode longest = event.matchType;
-        for (const CompEvent& own : std::as_const(m_controller.competitionContext().laneCompEvents)) {
-            if (target::setCompExpectedShots(own.matchType) > target::setCompExpectedShots(longest)) {
-                longest = own.matchType;
-            }
-        }
-        m_controller.relayClock().armRelayClock(sessionTypeForMatch(longest));
+        m_controller.relayClock().armRelayClock(
+            relaySessionTypeOf(m_controller.competitionContext(), event.matchType));
         startPeriodicSync();
     } else if (!assignments.isEmpty()) {
         compLog(QStringLiteral("No lane went live — rolling back relay load"));
@@ -626,6 +620,11 @@ QCoro::Task<> CompSession::setTargetPhase(QString phase, std::optional<int> lane
     for (QCoro::Task<>& change : changes) {
         co_await change;
     }
+    if (!self) {
+        co_return;
+    }
+    // Kept at once: a restart takes the lanes back in the phase their targets are in.
+    co_await m_controller.relayTimers().saveRelayTimers();
     if (!self) {
         co_return;
     }
@@ -881,8 +880,9 @@ QCoro::Task<int> CompSession::reconcileLane(int lane)
     if (!self) {
         co_return 0;
     }
-    const int match = committedShotCount(lane, false);
-    const int sight = committedShotCount(lane, true);
+    // Shots held in the zero-score review are known: the target is not asked for them again.
+    const int match = committedShotCount(lane, false) + m_controller.zeroReview().heldShotCount(lane, false);
+    const int sight = committedShotCount(lane, true) + m_controller.zeroReview().heldShotCount(lane, true);
     const target::ReconcileWaits waits { m_timing.ackTimeoutMs, m_timing.compShotsTimeoutMs };
     const target::ReconcileResult result
         = co_await target::reconcileTarget(match + voided, sight, senderFor(*key), waits);

@@ -2,6 +2,7 @@
 
 #include "competition/competition_records.h"
 #include "platform/json.h"
+#include "range/controller/competition_context.h"
 #include "range/controller/controller_enums.h"
 #include "target/comp_reconcile.h"
 #include "training/event_type.h"
@@ -105,7 +106,7 @@ public:
 
     // The router's hook: acknowledgements complete their waits, CS records reach their lanes.
     void handleTargetAck(const QString& targetKey, const Json& message);
-    QCoro::Task<> handleCompShot(QString targetKey, Json record);
+    void handleCompShot(const QString& targetKey, const Json& record);
 
     QCoro::Task<RelayLoadResult> loadRelayIntoLanes(QList<competition::Assignment> assignments,
         competition::CompEvent event, competition::Competition competition,
@@ -152,6 +153,8 @@ public:
         const competition::CompEvent& event, const competition::Competition& competition,
         const competition::CompPlayer& player, const competition::Relay& relay);
     static SessionType sessionTypeForMatch(training::MatchMode mode);
+    // The relay clock's session type: the longest match of the relay's event and its lanes' own.
+    static SessionType relaySessionTypeOf(const CompetitionContext& context, training::MatchMode eventMode);
     // The key of the lane's target while it is connected.
     std::optional<QString> connectedTargetKey(int lane) const;
     // The lane set up for the entrant in the event: shooter, event, session type, rule set, scoring.
@@ -181,8 +184,6 @@ private:
     CompSessionTiming m_timing;
     QHash<int, QString> m_lanePhases;
     QHash<QString, QPointer<CompAckWaiter>> m_ackWaiters;
-    // Recovered shots on their lanes whose rows are not yet written: lane to (match, sighters).
-    QHash<int, std::pair<int, int>> m_unsavedRecovered;
     QTimer m_periodicSync;
     QMetaObject::Connection m_controllerChanged;
 };

@@ -58,6 +58,8 @@ void ControllerService::setCompetitionContext(CompetitionContext context)
 void ControllerService::clearCompetitionContext()
 {
     stopSyncTimer();
+    // No relay to reconcile: shots kept back for one go on as they are.
+    m_intake->releaseAllLiveShots();
     m_competition = CompetitionContext();
     Q_EMIT changed();
     competitionLog(QStringLiteral("Competition context cleared"));

@@ -29,6 +29,14 @@ QString wireDecision(training::ZeroReviewAction action)
 void ControllerService::wireZeroReview()
 {
     m_intake->setHoldGate([this](int lane, const training::Shot& shot, const Json& raw, bool isSighting) {
+        // A zero is reviewed only where it is scored for a result (a competition relay or a final);
+        // a practice lane records it at once. A lane that already holds keeps its order.
+        const LaneState* state = m_lanes.lanePointer(lane);
+        const bool scoredForResult
+            = m_competition.active || (state != nullptr && state->sessionType == SessionType::finals);
+        if (!scoredForResult && !m_zeroReview.hasHold(lane)) {
+            return false;
+        }
         if (!m_zeroReview.shouldHold(lane, shot)) {
             return false;
         }
@@ -66,10 +74,12 @@ void ControllerService::onZeroReviewHeld(const ZeroReviewHold& hold)
 {
     const int lane = hold.lane;
     const LaneState* state = m_lanes.lanePointer(lane);
-    const int shotNumber = state == nullptr
+    const int before = state == nullptr
         ? 0
         : static_cast<int>(hold.isSighting ? state->sightingShots.size() : state->matchShots.size());
-    m_opsLog.logZeroScore(lane, hold.isSighting, shotNumber);
+    m_opsLog.logZeroScore(lane, hold.isSighting, before);
+    // The held shot's own number: the one it takes on the lane when it is accepted.
+    const int shotNumber = before + 1;
     recordZeroReviewHold(
         hold, state != nullptr ? std::optional<LaneState>(*state) : std::nullopt, shotNumber);
     m_zeroReviewShotByLane.insert(lane, shotNumber);

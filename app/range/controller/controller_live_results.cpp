@@ -130,6 +130,23 @@ void ControllerService::pushLaneToLive(int lane, const training::Shot& shot, boo
     }
 }
 
+void ControllerService::republishLane(int lane)
+{
+    const LaneState* state = m_lanes.lanePointer(lane);
+    if (m_live == nullptr || !m_live->isLivePublishingEnabled() || state == nullptr) {
+        return;
+    }
+    // Copies: each push reads the lane again.
+    const ShotList sighters = state->sightingShots;
+    const ShotList match = state->matchShots;
+    for (const training::Shot& shot : sighters) {
+        pushLaneToLive(lane, shot, true);
+    }
+    for (const training::Shot& shot : match) {
+        pushLaneToLive(lane, shot, false);
+    }
+}
+
 void ControllerService::publishRelayHandOffs()
 {
     if (m_live == nullptr || !m_live->isLivePublishingEnabled() || !m_competition.active

@@ -271,19 +271,20 @@ QCoro::Task<> ControllerService::generateRelayEndReports()
     summary.relayNumber = relay.relayNumber;
     summary.assignmentCount = static_cast<int>(assignments.size());
 
-    RelayReportEntry safety { QStringLiteral("Safety Record"), std::nullopt, std::nullopt };
+    RelayReportEntry safety { QStringLiteral("Safety Record"), std::nullopt, std::nullopt, false };
     try {
         safety.file = co_await documents->relayScoresheets(comp, relay, group);
     } catch (const std::exception& error) {
         debugPrint(QStringLiteral("[RelayEnd] Safety Record failed: ") + errorText(error));
         safety.error = errorText(error);
+        safety.unavailable = dynamic_cast<const competition::DocumentsUnavailableError*>(&error) != nullptr;
     }
     if (!self || !repo) {
         co_return;
     }
     summary.reports.append(safety);
 
-    RelayReportEntry results { QStringLiteral("Relay Summary"), std::nullopt, std::nullopt };
+    RelayReportEntry results { QStringLiteral("Relay Summary"), std::nullopt, std::nullopt, false };
     try {
         const QList<competition::CompEvent> events = co_await repo->getCompEvents(comp.id);
         if (!self || !repo) {
@@ -313,6 +314,7 @@ QCoro::Task<> ControllerService::generateRelayEndReports()
     } catch (const std::exception& error) {
         debugPrint(QStringLiteral("[RelayEnd] Summary generation failed: ") + errorText(error));
         results.error = errorText(error);
+        results.unavailable = dynamic_cast<const competition::DocumentsUnavailableError*>(&error) != nullptr;
     }
     if (!self) {
         co_return;

@@ -38,6 +38,9 @@ public:
     }
     // The relay ended: the final export of the competition state.
     virtual void relayEnded() { }
+    // After a restart: the competition's backup taken up again on the drive that already holds
+    // it, as it ran before the stop. False when no drive holds it.
+    virtual QCoro::Task<bool> resumeCompetitionBackup(competition::Competition) { co_return false; }
 };
 
 class InactiveUsbBackup : public UsbBackupService

@@ -14,6 +14,7 @@
 #include "shell/app_settings_repository.h"
 #include "target/connection_health.h"
 #include "target/network_scan.h"
+#include "training/session_repository.h"
 
 #include <QDateTime>
 #include <QHostInfo>
@@ -117,6 +118,8 @@ ControllerService::ControllerService(ControllerParts parts, ControllerTiming tim
         [this](int lane, const training::Shot& shot, bool isSighting) {
             pushLaneToLive(lane, shot, isSighting);
         });
+    connect(m_intake.get(), &ControllerShotIntake::storedShotsRestored, this,
+        [this](int lane, int) { republishLane(lane); });
     connect(m_intake.get(), &ControllerShotIntake::laneAutoCompleted, this,
         [this](int lane) { afterLaneAutoCompleted(lane); });
     m_relaySenders.send
@@ -163,6 +166,21 @@ ControllerService::ControllerService(ControllerParts parts, ControllerTiming tim
     }
     m_hostName = QHostInfo::localHostName();
     loadSettings();
+    if (parts.sessions != nullptr) {
+        closeSessionsLeftOpen(parts.sessions);
+    }
+}
+
+QCoro::Task<> ControllerService::closeSessionsLeftOpen(QPointer<training::SessionRepository> sessions)
+{
+    try {
+        const int closed = co_await sessions->closeLaneSessionsLeftOpen();
+        if (closed > 0) {
+            serviceLog(QStringLiteral("Closed %1 lane session(s) left open by the last run").arg(closed));
+        }
+    } catch (const std::exception& e) {
+        serviceLog(QStringLiteral("Closing the sessions left open failed: ") + errorText(e));
+    }
 }
 
 ControllerService::~ControllerService()

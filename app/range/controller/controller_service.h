@@ -152,6 +152,7 @@ public:
     TargetMessageRouter& router() { return m_router; }
     LaneManager& lanes() { return m_lanes; }
     OpsLog& opsLog() { return m_opsLog; }
+    UsbBackupService& usbBackup() { return *m_usbBackup; }
     ReliableRelay& relay() { return *m_relay; }
     // Lane start, stop, pause and resume with the display's acknowledgement, and the lane setters.
     LaneCommands& laneCommands() { return *m_commands; }
@@ -262,6 +263,9 @@ public:
 
     // Settings read at start-up (zero-score review switch, controller name); completes when applied.
     QCoro::Task<> loadSettings();
+    // The lane sessions an earlier run left open (it stopped without closing them), closed as
+    // abandoned sessions are; completes when done.
+    QCoro::Task<> closeSessionsLeftOpen(QPointer<training::SessionRepository> sessions);
     QCoro::Task<> startAlerts(QPointer<AlertNotify> alerts);
 
     // Practice 40- and 60-shot matches keep a Black Box on their target.
@@ -284,6 +288,9 @@ public:
     void publishRelayHandOffs();
     // A committed lane shot and the lane's standing to the live results site.
     void pushLaneToLive(int lane, const training::Shot& shot, bool isSighting);
+    // Every standing shot of the lane published again in firing order, as after a restart the
+    // relay's hand-offs clear the lane's published nodes and writes in flight were lost.
+    void republishLane(int lane);
     // After a shot was voided or overridden: the scoreboard, and every relay lane's standing again.
     void refreshAfterCorrection();
     // "Safety Record" and "Relay Summary", then the summary hook.

@@ -97,8 +97,45 @@ double ControllerShotIntake::currentSeriesTotal(const LaneState& lane)
     return total;
 }
 
+void ControllerShotIntake::holdLiveShots(int lane)
+{
+    if (!m_heldLive.contains(lane)) {
+        m_heldLive.insert(lane, {});
+    }
+}
+
+void ControllerShotIntake::releaseLiveShots(int lane)
+{
+    const auto held = m_heldLive.constFind(lane);
+    if (held == m_heldLive.constEnd()) {
+        return;
+    }
+    const QList<Json> shots = *held;
+    m_heldLive.remove(lane);
+    if (!shots.isEmpty()) {
+        intakeLog(QStringLiteral("Lane %1: %2 shots kept back during its reconciliation handed on")
+                      .arg(lane)
+                      .arg(shots.size()));
+    }
+    for (const Json& object : shots) {
+        handleTargetShot(lane, object);
+    }
+}
+
+void ControllerShotIntake::releaseAllLiveShots()
+{
+    for (const int lane : m_heldLive.keys()) {
+        releaseLiveShots(lane);
+    }
+}
+
 void ControllerShotIntake::handleTargetShot(int lane, const Json& object)
 {
+    const auto held = m_heldLive.find(lane);
+    if (held != m_heldLive.end()) {
+        held->append(object);
+        return;
+    }
     const LaneState* state = m_lanes.lanePointer(lane);
     if (state == nullptr) {
         intakeLog(QStringLiteral("Shot received for unknown lane %1").arg(lane));
@@ -120,6 +157,18 @@ void ControllerShotIntake::handleTargetShot(int lane, const Json& object)
         return;
     }
     addShotToLane(lane, shot, object, isSighting);
+}
+
+int ControllerShotIntake::restoreStoredShots(int lane, const QList<std::pair<training::Shot, bool>>& shots)
+{
+    int added = 0;
+    for (const auto& [shot, isSighting] : shots) {
+        added += m_lanes.addStoredShot(lane, shot, isSighting) ? 1 : 0;
+    }
+    if (added > 0) {
+        Q_EMIT storedShotsRestored(lane, added);
+    }
+    return added;
 }
 
 int ControllerShotIntake::seriesSizeForCompetition(int lane) const

@@ -80,6 +80,17 @@ public:
     void setHoldGate(HoldGate gate) { m_holdGate = std::move(gate); }
 
     void handleTargetShot(int lane, const Json& object);
+    // While a resumed lane waits for its Black Box reconciliation, its target's live shots are kept
+    // back in arrival order: taken at once they would number ahead of the shots fired while the
+    // controller was down, and the count-based reconciliation would then ask for the wrong ones.
+    // Releasing hands them on (what the reconciliation already brought is a duplicate then).
+    void holdLiveShots(int lane);
+    void releaseLiveShots(int lane);
+    void releaseAllLiveShots();
+    bool holdsLiveShots(int lane) const { return m_heldLive.contains(lane); }
+    // Shots already stored (a resume takes them from the database): onto the lane in the given
+    // order with nothing to commit. Returns how many the lane took.
+    int restoreStoredShots(int lane, const QList<std::pair<training::Shot, bool>>& shots);
     void addShotToLane(int lane, const training::Shot& shot, const Json& raw, bool isSighting);
     bool hasActiveLaneSession(int lane) const;
     static double currentSeriesTotal(const LaneState& lane);
@@ -98,6 +109,8 @@ public:
 Q_SIGNALS:
     // A shot whose rows are committed, after its hand-offs.
     void shotCommitted(int lane, const tarvex::training::Shot& shot, bool isSighting);
+    // Stored shots put back on the lane (count of them), as committed ones, for the same hand-offs.
+    void storedShotsRestored(int lane, int count);
     void scoreboardRefreshRequested();
     void laneAutoCompleted(int lane);
 
@@ -151,6 +164,8 @@ private:
     QHash<int, std::pair<int, int>> m_uncommitted;
     QTimer m_retryTimer;
     QTimer m_scoreboardTimer;
+    // Lane to the live shot reports kept back while it waits for its reconciliation.
+    QHash<int, QList<Json>> m_heldLive;
 };
 
 } // namespace tarvex::range

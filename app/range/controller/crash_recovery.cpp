@@ -4,6 +4,7 @@
 #include "platform/debug_log.h"
 #include "platform/error_text.h"
 #include "range/controller/controller_service.h"
+#include "range/controller/controller_shot_intake.h"
 #include "range/controller/relay_resume.h"
 #include "target/network_scan.h"
 #include "training/stored_names.h"
@@ -56,6 +57,8 @@ void CrashRecovery::showMessage(const QString& text, int durationMs)
 
 void CrashRecovery::endWithoutRelay()
 {
+    // Nothing will be reconciled: shots kept back for the relay go on as they are.
+    m_controller.shotIntake().releaseAllLiveShots();
     m_scanning = false;
     m_recovering = false;
     Q_EMIT changed();
@@ -155,6 +158,7 @@ QCoro::Task<> CrashRecovery::recoverCrashedRelay()
         }
     }
     if (m_closed) {
+        m_controller.shotIntake().releaseAllLiveShots();
         co_return;
     }
     if (m_connected.isEmpty()) {

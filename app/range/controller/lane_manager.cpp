@@ -99,6 +99,12 @@ LaneManager::ShotKey LaneManager::keyOf(const training::Shot& shot)
     return ShotKey { shot.timestamp.toMSecsSinceEpoch(), exactBits(shot.x), exactBits(shot.y) };
 }
 
+bool LaneManager::isSameShot(const training::Shot& a, const training::Shot& b)
+{
+    const bool comparable = !std::isnan(a.x) && !std::isnan(a.y);
+    return comparable && keyOf(a) == keyOf(b);
+}
+
 LaneManager::LaneManager(QObject* parent)
     : QObject(parent)
 {
@@ -727,6 +733,16 @@ LaneState LaneManager::addShotTo(Entry& entry, const training::Shot& shot, bool 
 
 bool LaneManager::addShot(int lane, const training::Shot& shot, bool isSighting)
 {
+    return addShotTapped(lane, shot, isSighting, true);
+}
+
+bool LaneManager::addStoredShot(int lane, const training::Shot& shot, bool isSighting)
+{
+    return addShotTapped(lane, shot, isSighting, false);
+}
+
+bool LaneManager::addShotTapped(int lane, const training::Shot& shot, bool isSighting, bool tap)
+{
     const auto it = m_lanes.find(lane);
     if (it == m_lanes.end()) {
         laneManagerLog(QStringLiteral("Lane %1 not found").arg(lane));
@@ -742,7 +758,7 @@ bool LaneManager::addShot(int lane, const training::Shot& shot, bool isSighting)
         journal(Json { { "type", "lane_shot" }, { "lane", lane }, { "shot", shot.toMap() },
             { "isSighting", isSighting } });
     }
-    if (m_onShot) {
+    if (tap && m_onShot) {
         m_onShot(lane, shot, isSighting);
     }
     return true;

@@ -88,6 +88,9 @@ public:
 
     // Shot intake.
     bool addShot(int lane, const training::Shot& shot, bool isSighting = false);
+    // A shot every listener already counted (a restart puts it back): journalled like any other,
+    // but not handed to the shot tap again.
+    bool addStoredShot(int lane, const training::Shot& shot, bool isSighting);
     std::optional<int> voidMatchShot(int lane, int index);
     std::optional<int> voidLastShot(int lane, bool isSighting);
     void restoreLaneState(
@@ -108,6 +111,9 @@ public:
     ObservableValue<LaneState>* laneObservable(int lane);
 
     void dispose();
+
+    // The duplicate rule of addShot: the same millisecond and the same position.
+    static bool isSameShot(const training::Shot& a, const training::Shot& b);
 
 Q_SIGNALS:
     // After every change of the lane table.
@@ -158,6 +164,7 @@ private:
     void announceTimer(const LaneState& state);
     // The lane_phase journal entry, then onPhase.
     void announcePhase(int lane, training::MatchPhase phase);
+    bool addShotTapped(int lane, const training::Shot& shot, bool isSighting, bool tap);
     LaneState addShotTo(Entry& entry, const training::Shot& shot, bool isSighting, bool& added);
 
     std::unordered_map<int, Entry> m_lanes;

@@ -135,6 +135,22 @@ void RelayClock::startRelayClock(SessionType type, training::MatchPhase phase)
     m_laneTimerBroadcast.start();
 }
 
+void RelayClock::restoreRelayClock(SessionType type, training::MatchPhase phase, Millis elapsed, bool paused)
+{
+    startRelayClock(type, phase);
+    m_elapsedBefore = elapsed.count();
+    if (paused) {
+        m_runningSince.reset();
+        m_paused = true;
+    }
+    // A phase whose time ran out while the controller was down expires at the next tick.
+    publishRelayClock();
+    relayClockLog(QStringLiteral("Relay clock restored (%1, %2s elapsed, paused=%3)")
+                      .arg(relayPhaseName(phase))
+                      .arg(elapsed.count() / 1000)
+                      .arg(paused ? QStringLiteral("true") : QStringLiteral("false")));
+}
+
 void RelayClock::relayClockTick()
 {
     publishRelayClock();

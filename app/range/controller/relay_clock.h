@@ -82,6 +82,8 @@ public:
     void switchRelayClockToMatch();
     void startRelayMatchPhase() { switchRelayClockToMatch(); }
     void stopRelayClock();
+    // After a restart: running (or paused) in the phase with the time already spent in it.
+    void restoreRelayClock(SessionType type, training::MatchPhase phase, Millis elapsed, bool paused);
     void stopLaneTimerBroadcast();
     void publishRelayClock();
 

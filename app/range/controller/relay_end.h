@@ -46,6 +46,8 @@ struct RelayReportEntry {
     QString name;
     std::optional<QString> file;
     std::optional<QString> error;
+    // No file because the kind of document cannot be made yet, not because making it failed.
+    bool unavailable = false;
 };
 
 // What the relay-complete summary is opened with.

@@ -220,6 +220,10 @@ QCoro::Task<bool> RelayResume::restoreCompetitionFromDb()
     context.event = event;
     context.relayEvent = event->eventType;
     context.relayCount = static_cast<int>(relays.size());
+    // Until each lane is reconciled with its target, the target's live shots wait.
+    for (const Assignment& assignment : std::as_const(context.assignments)) {
+        m_controller.shotIntake().holdLiveShots(assignment.laneNumber);
+    }
     m_controller.setCompetitionContext(std::move(context));
     debugLog("ControllerService",
         QStringLiteral("Competition restored from DB: %1, Relay %2, %3 active assignments")
@@ -231,10 +235,11 @@ QCoro::Task<bool> RelayResume::restoreCompetitionFromDb()
 
 void RelayResume::restoreShotsOnLane(int lane, const QList<CompShot>& shots)
 {
-    LaneManager& lanes = m_controller.lanes();
+    QList<std::pair<training::Shot, bool>> restored;
     for (const CompShot& shot : firingOrder(shots)) {
-        lanes.addShot(lane, laneShotOf(shot), shot.isSighter);
+        restored.append({ laneShotOf(shot), shot.isSighter });
     }
+    m_controller.shotIntake().restoreStoredShots(lane, restored);
 }
 
 QCoro::Task<> RelayResume::restoreLaneShots()
@@ -295,14 +300,37 @@ QCoro::Task<> RelayResume::restoreLaneShots()
         debugLog(
             "ControllerService", QStringLiteral("Restored %1 shots for lane %2").arg(shots.size()).arg(lane));
     }
-    co_await m_controller.relayTimers().restoreRelayTimers();
+    const QList<RelayTimerRow> timers = co_await m_controller.relayTimers().restoreRelayTimers();
     if (!self) {
         co_return;
     }
+    restoreRelayClock(timers);
     // A relay whose lanes had all finished before the stop completes now.
     if (m_controller.competitionContext().active) {
         m_controller.completeRelay();
     }
+}
+
+void RelayResume::restoreRelayClock(const QList<RelayTimerRow>& timers)
+{
+    const CompetitionContext& context = m_controller.competitionContext();
+    if (timers.isEmpty() || !context.event) {
+        return;
+    }
+    // The relay clock started with the first lane: the furthest phase, and the longest time spent in it.
+    const bool inMatch = std::any_of(timers.cbegin(), timers.cend(),
+        [](const RelayTimerRow& row) { return row.phase == training::MatchPhase::match; });
+    const training::MatchPhase phase = inMatch ? training::MatchPhase::match : training::MatchPhase::sighting;
+    qint64 elapsedMs = 0;
+    bool paused = true;
+    for (const RelayTimerRow& row : timers) {
+        if (row.phase == phase) {
+            elapsedMs = std::max(elapsedMs, row.phaseElapsedMs);
+            paused = paused && row.isPaused;
+        }
+    }
+    m_controller.relayClock().restoreRelayClock(
+        CompSession::relaySessionTypeOf(context, context.event->matchType), phase, Millis(elapsedMs), paused);
 }
 
 QCoro::Task<bool> RelayResume::resumeRelay()
@@ -312,6 +340,18 @@ QCoro::Task<bool> RelayResume::resumeRelay()
     if (!self || !restored) {
         co_return false;
     }
+    // The drive backup goes on as it ran before the stop, with the relay live on it again.
+    const CompetitionContext& context = m_controller.competitionContext();
+    if (context.competition) {
+        const bool backedUp = co_await m_controller.usbBackup().resumeCompetitionBackup(*context.competition);
+        if (!self) {
+            co_return false;
+        }
+        const CompetitionContext& now = m_controller.competitionContext();
+        if (backedUp && now.active) {
+            m_controller.usbBackup().relayWentLive(now.event, now.relay);
+        }
+    }
     co_await restoreLaneShots();
     if (!self) {
         co_return false;
@@ -320,6 +360,7 @@ QCoro::Task<bool> RelayResume::resumeRelay()
     if (!self) {
         co_return false;
     }
+    m_controller.shotIntake().releaseAllLiveShots();
     Q_EMIT changed();
     co_return true;
 }
@@ -373,6 +414,11 @@ QCoro::Task<> RelayResume::resumeTargetsAfterRestart()
         } catch (const std::exception& e) {
             resumeLog(QStringLiteral("Resume failed lane %1: %2").arg(lane).arg(errorText(e)));
         }
+        m_controller.shotIntake().releaseLiveShots(lane);
+    }
+    // Lanes without a target to reconcile take their shots as they come.
+    for (const Assignment& assignment : assignments) {
+        m_controller.shotIntake().releaseLiveShots(assignment.laneNumber);
     }
 }
 

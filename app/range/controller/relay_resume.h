@@ -2,6 +2,7 @@
 
 #include "competition/competition_records.h"
 #include "platform/json.h"
+#include "range/controller/relay_timer_store.h"
 
 #include <QObject>
 #include <QPointer>
@@ -63,6 +64,8 @@ Q_SIGNALS:
 
 private:
     void restoreShotsOnLane(int lane, const QList<competition::CompShot>& shots);
+    // The relay clock from the lanes' restored timers.
+    void restoreRelayClock(const QList<RelayTimerRow>& timers);
 
     ControllerService& m_controller;
     CompSession& m_session;

@@ -132,33 +132,37 @@ QCoro::Task<QList<RelayTimerRow>> RelayTimerStore::rowsForRelay(QString relayId)
     co_return rows;
 }
 
-QCoro::Task<> RelayTimerStore::restoreRelayTimers()
+QCoro::Task<QList<RelayTimerRow>> RelayTimerStore::restoreRelayTimers()
 {
+    QList<RelayTimerRow> restored;
     if (!relayActive()) {
-        co_return;
+        co_return restored;
     }
     QPointer<RelayTimerStore> self(this);
     try {
         const QList<RelayTimerRow> rows = co_await rowsForRelay(m_competition.relay->id);
         if (!self) {
-            co_return;
+            co_return restored;
         }
         const qint64 now = nowMs();
-        for (const RelayTimerRow& row : rows) {
+        for (RelayTimerRow row : rows) {
             // A running lane ran on while the controller was down.
-            const qint64 elapsedMs
-                = row.isPaused ? row.phaseElapsedMs : row.phaseElapsedMs + (now - row.savedAt);
-            m_lanes.restoreLaneTimer(row.laneNumber, elapsedMs * 1000, row.phase, row.isPaused);
+            if (!row.isPaused) {
+                row.phaseElapsedMs += now - row.savedAt;
+            }
+            m_lanes.restoreLaneTimer(row.laneNumber, row.phaseElapsedMs * 1000, row.phase, row.isPaused);
             debugLog("TimerRestore",
                 QStringLiteral("Lane %1: %2, %3s elapsed, paused=%4")
                     .arg(row.laneNumber)
                     .arg(training::valueName(row.phase))
-                    .arg(elapsedMs / 1000)
+                    .arg(row.phaseElapsedMs / 1000)
                     .arg(boolText(row.isPaused)));
+            restored.append(row);
         }
     } catch (const std::exception& e) {
         debugLog("TimerRestore", QStringLiteral("Error (ignored): ") + errorText(e));
     }
+    co_return restored;
 }
 
 QCoro::Task<> RelayTimerStore::deleteRelayRows(QString relayId)

@@ -52,8 +52,9 @@ public:
 
     // One row per relay lane with an active session; errors are logged and end the save.
     QCoro::Task<> saveRelayTimers();
-    // Every row of the active relay onto its lane; errors are logged and end the restore.
-    QCoro::Task<> restoreRelayTimers();
+    // Every row of the active relay onto its lane; errors are logged and end the restore. The rows
+    // as restored: phaseElapsedMs includes the time the controller was down for a running lane.
+    QCoro::Task<QList<RelayTimerRow>> restoreRelayTimers();
     // The rows of one relay; the others stay.
     QCoro::Task<> deleteRelayRows(QString relayId);
     QCoro::Task<QList<RelayTimerRow>> rowsForRelay(QString relayId);

@@ -177,4 +177,11 @@ std::vector<Json> FlatObjectCollector::append(const QByteArray& bytes, QString* 
     return objects;
 }
 
+QString FlatObjectCollector::takePending()
+{
+    QString pending = m_buffer;
+    m_buffer.clear();
+    return pending;
+}
+
 } // namespace tarvex::range

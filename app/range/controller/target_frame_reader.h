@@ -78,6 +78,8 @@ public:
     // Each decoded map of the chunk, in order; a chunk that does not decode
     // stops the cut and waits for the next chunk (error set).
     std::vector<Json> append(const QByteArray& bytes, QString* error = nullptr);
+    // The text not yet cut, handed over whole (the collector is empty after).
+    QString takePending();
 
 private:
     QStringDecoder m_decoder { QStringDecoder::Utf8 };

@@ -7,6 +7,7 @@
 #include "range/controller/controller_seams.h"
 #include "range/controller/lane_manager.h"
 #include "range/controller/stress_counting.h"
+#include "range/controller/target_message_router.h"
 #include "range/ops/ops_log.h"
 #include "target/connection_health.h"
 #include "target/device_info.h"
@@ -352,15 +353,19 @@ void TargetLinks::cancelSubscription(Link& link)
     link.connections.clear();
 }
 
-QCoro::Task<Json> TargetLinks::echoWindow(QPointer<QTcpSocket> socket, QString parseErrorPrefix)
+QCoro::Task<Json> TargetLinks::echoWindow(
+    QPointer<QTcpSocket> socket, QString parseErrorPrefix, std::shared_ptr<Handshake> handshake)
 {
     Json reply = Json::object();
-    FlatObjectCollector collector;
     QString ignored;
     writeCommand(socket.data(), Json { { "ECHO", 1 } }, &ignored);
     co_await readUntil(socket, QDeadlineTimer(m_timing.echoWindowMs), [&](const QByteArray& bytes) {
         QString error;
-        for (const Json& object : collector.append(bytes, &error)) {
+        for (Json& object : handshake->collector.append(bytes, &error)) {
+            if (TargetMessageRouter::isShotObject(object)) {
+                handshake->shots.push_back(std::move(object));
+                continue;
+            }
             for (auto it = object.begin(); it != object.end(); ++it) {
                 reply[it.key()] = it.value();
             }
@@ -374,32 +379,44 @@ QCoro::Task<Json> TargetLinks::echoWindow(QPointer<QTcpSocket> socket, QString p
 }
 
 QCoro::Task<std::optional<Json>> TargetLinks::sendAndAwaitAck(
-    QPointer<QTcpSocket> socket, Json command, QString ackName)
+    QPointer<QTcpSocket> socket, Json command, QString ackName, std::shared_ptr<Handshake> handshake)
 {
     std::optional<Json> reply;
-    FlatObjectCollector collector;
     const std::string wanted = ackName.toStdString();
     if (!writeCommand(socket.data(), command)) {
         co_return std::nullopt;
     }
     co_await readUntil(socket, QDeadlineTimer(m_timing.ackTimeoutMs), [&](const QByteArray& bytes) {
-        for (const Json& object : collector.append(bytes)) {
+        // The whole chunk is read: a shot behind the reply in the same read is kept too.
+        for (Json& object : handshake->collector.append(bytes)) {
+            if (TargetMessageRouter::isShotObject(object)) {
+                handshake->shots.push_back(std::move(object));
+                continue;
+            }
             const auto ack = object.find("ACK");
-            if (ack != object.end() && ack->is_string() && ack->get_ref<const std::string&>() == wanted) {
-                reply = object;
-                return true;
+            if (!reply && ack != object.end() && ack->is_string()
+                && ack->get_ref<const std::string&>() == wanted) {
+                reply = std::move(object);
             }
         }
-        return false;
+        return reply.has_value();
     });
     co_return reply;
 }
 
-QCoro::Task<bool> TargetLinks::acquireCtrlLock(QPointer<QTcpSocket> socket)
+QCoro::Task<TargetLinks::LockOutcome> TargetLinks::acquireCtrlLock(
+    QPointer<QTcpSocket> socket, std::shared_ptr<Handshake> handshake)
 {
     QPointer<TargetLinks> self(this);
     const auto granted = [](const std::optional<Json>& reply) {
         return reply && reply->contains("OK") && (*reply)["OK"].is_boolean() && (*reply)["OK"].get<bool>();
+    };
+    const auto lockedByOwner = [](const std::optional<Json>& reply) {
+        if (!reply || !reply->is_object()) {
+            return false;
+        }
+        const auto locked = reply->find("CTRL_LOCKED");
+        return locked != reply->end() && locked->is_boolean() && locked->get<bool>();
     };
     // Commands and names as locals: GCC cannot keep array temporaries across a co_await.
     const Json lockCommand { { "CTRL_LOCK", 1 } };
@@ -408,30 +425,35 @@ QCoro::Task<bool> TargetLinks::acquireCtrlLock(QPointer<QTcpSocket> socket)
     const QString lockName = QStringLiteral("CTRL_LOCK");
     const QString statusName = QStringLiteral("CTRL_STATUS");
     const QString unlockName = QStringLiteral("CTRL_UNLOCK");
-    const std::optional<Json> lock = co_await sendAndAwaitAck(socket, lockCommand, lockName);
+    const std::optional<Json> lock = co_await sendAndAwaitAck(socket, lockCommand, lockName, handshake);
     if (!self) {
-        co_return false;
+        co_return LockOutcome::refused;
     }
     if (granted(lock)) {
-        co_return true;
+        co_return LockOutcome::granted;
     }
-    const std::optional<Json> status = co_await sendAndAwaitAck(socket, statusCommand, statusName);
+    const std::optional<Json> status = co_await sendAndAwaitAck(socket, statusCommand, statusName, handshake);
     if (!self) {
-        co_return false;
+        co_return LockOutcome::refused;
     }
     if (status && isStaleLockReply(*status)) {
         linkLog(QStringLiteral("CTRL_LOCK rejected but owner is gone (grace) — reclaiming stale lock"));
-        co_await sendAndAwaitAck(socket, unlockCommand, unlockName);
+        co_await sendAndAwaitAck(socket, unlockCommand, unlockName, handshake);
         if (!self) {
-            co_return false;
+            co_return LockOutcome::refused;
         }
-        const std::optional<Json> again = co_await sendAndAwaitAck(socket, lockCommand, lockName);
+        const std::optional<Json> again = co_await sendAndAwaitAck(socket, lockCommand, lockName, handshake);
         if (!self) {
-            co_return false;
+            co_return LockOutcome::refused;
         }
-        co_return granted(again);
+        co_return granted(again) ? LockOutcome::granted : LockOutcome::refused;
     }
-    co_return false;
+    // Only a target that says another controller holds it is waited for; one that never answers
+    // the lock cannot be run at all.
+    if (!lock && !lockedByOwner(status)) {
+        co_return LockOutcome::unanswered;
+    }
+    co_return LockOutcome::refused;
 }
 
 void TargetLinks::sendSyncTime(QTcpSocket* socket, const QString& label)
@@ -472,7 +494,8 @@ QCoro::Task<bool> TargetLinks::registerTargetSocket(
         }
         linkLog(QStringLiteral("Connecting %1 as Lane %2").arg(label).arg(lane));
         const QString echoErrorPrefix = QStringLiteral("ECHO parse error: ");
-        const Json reply = co_await echoWindow(socket, echoErrorPrefix);
+        auto handshake = std::make_shared<Handshake>();
+        const Json reply = co_await echoWindow(socket, echoErrorPrefix, handshake);
         if (!self) {
             co_return false;
         }
@@ -501,11 +524,20 @@ QCoro::Task<bool> TargetLinks::registerTargetSocket(
                 co_return false;
             }
         }
-        const bool locked = co_await acquireCtrlLock(socket);
+        const LockOutcome lock = co_await acquireCtrlLock(socket, handshake);
         if (!self) {
             co_return false;
         }
-        if (!locked || !socket) {
+        if (lock == LockOutcome::unanswered && socket) {
+            destroySocket(socket);
+            linkLog(QStringLiteral("CTRL_LOCK unanswered by %1").arg(label));
+            if (onUserMessage) {
+                onUserMessage(QStringLiteral(
+                    "no reply to the range lock: this target cannot be run by the controller"));
+            }
+            co_return false;
+        }
+        if (lock != LockOutcome::granted || !socket) {
             destroySocket(socket);
             linkLog(QStringLiteral("CTRL_LOCK rejected for %1").arg(label));
             if (onUserMessage) {
@@ -539,6 +571,7 @@ QCoro::Task<bool> TargetLinks::registerTargetSocket(
         registerLaneSocket(key, socket, lane);
         m_opsLog.logTargetConnected(lane, device.ip);
         linkLog(QStringLiteral("Connected to %1 (%2) as Lane %3").arg(label, device.ip).arg(lane));
+        deliverHandshake(key, *handshake);
         co_return true;
     } catch (const std::exception& e) {
         if (self) {
@@ -647,10 +680,44 @@ void TargetLinks::onTargetData(const QString& targetKey, const QByteArray& bytes
     if (laneIt == m_laneByTarget.constEnd() || linkIt == m_links.constEnd()) {
         return;
     }
-    const int lane = *laneIt;
     const std::shared_ptr<Link> link = *linkIt;
     link->lastSeenMs = epochMillis();
-    TargetFrameReader::Result framed = link->reader.appendBytes(bytes);
+    handFramed(targetKey, *laneIt, link->reader.appendBytes(bytes));
+}
+
+void TargetLinks::deliverHandshake(const QString& targetKey, Handshake& handshake)
+{
+    const auto laneIt = m_laneByTarget.constFind(targetKey);
+    const auto linkIt = m_links.constFind(targetKey);
+    if (laneIt == m_laneByTarget.constEnd() || linkIt == m_links.constEnd()) {
+        return;
+    }
+    const int lane = *laneIt;
+    const std::shared_ptr<Link> link = *linkIt;
+    const QString pending = handshake.collector.takePending();
+    if (handshake.shots.empty() && pending.isEmpty()) {
+        return;
+    }
+    if (!handshake.shots.empty()) {
+        linkLog(QStringLiteral("%1 shot(s) of %2 arrived while it was admitted: handed on")
+                    .arg(handshake.shots.size())
+                    .arg(targetKey));
+    }
+    TargetFrameReader::Result early;
+    for (Json& shot : handshake.shots) {
+        early.objects.push_back(FramedObject { QString::fromStdString(shot.dump()), false });
+    }
+    handshake.shots.clear();
+    TargetFrameReader::Result rest = link->reader.appendText(pending);
+    early.dropped = rest.dropped;
+    for (FramedObject& object : rest.objects) {
+        early.objects.push_back(std::move(object));
+    }
+    handFramed(targetKey, lane, std::move(early));
+}
+
+void TargetLinks::handFramed(const QString& targetKey, int lane, TargetFrameReader::Result framed)
+{
     if (framed.dropped > 0) {
         linkLog(QStringLiteral("Receive buffer of %1 over %2 characters: dropped %3 characters")
                     .arg(targetKey)
@@ -968,7 +1035,8 @@ QCoro::Task<bool> TargetLinks::reconnectTarget(
             co_return false;
         }
         const QString reconnectErrorPrefix = QStringLiteral("Reconnect parse error: ");
-        const Json reply = co_await echoWindow(socket, reconnectErrorPrefix);
+        auto handshake = std::make_shared<Handshake>();
+        const Json reply = co_await echoWindow(socket, reconnectErrorPrefix, handshake);
         if (!self) {
             co_return false;
         }
@@ -985,7 +1053,7 @@ QCoro::Task<bool> TargetLinks::reconnectTarget(
                 co_return false;
             }
         }
-        const bool locked = co_await acquireCtrlLock(socket);
+        const bool locked = co_await acquireCtrlLock(socket, handshake) == LockOutcome::granted;
         if (!self) {
             co_return false;
         }
@@ -1029,6 +1097,7 @@ QCoro::Task<bool> TargetLinks::reconnectTarget(
         }
         linkLog(QStringLiteral("Auto-reconnected lane %1 (%2) with CTRL_LOCK").arg(lane).arg(targetKey));
         Q_EMIT changed();
+        deliverHandshake(targetKey, *handshake);
         if (m_afterReconnect) {
             m_afterReconnect(lane);
         }

@@ -143,10 +143,25 @@ private:
         qint64 lastSeenMs = 0;
     };
 
+    // What a target sends while it is being admitted (ECHO window and lock
+    // exchange) goes through one reader, so an object cut by a phase's end is
+    // whole in the next. A shot fired meanwhile is kept, not merged into a
+    // reply, and reaches the line reader once the target is registered.
+    struct Handshake {
+        FlatObjectCollector collector;
+        std::vector<Json> shots;
+    };
+    enum class LockOutcome { granted, refused, unanswered };
+
     QCoro::Task<std::optional<Json>> sendAndAwaitAck(
-        QPointer<QTcpSocket> socket, Json command, QString ackName);
-    QCoro::Task<bool> acquireCtrlLock(QPointer<QTcpSocket> socket);
-    QCoro::Task<Json> echoWindow(QPointer<QTcpSocket> socket, QString parseErrorPrefix);
+        QPointer<QTcpSocket> socket, Json command, QString ackName, std::shared_ptr<Handshake> handshake);
+    QCoro::Task<LockOutcome> acquireCtrlLock(
+        QPointer<QTcpSocket> socket, std::shared_ptr<Handshake> handshake);
+    QCoro::Task<Json> echoWindow(
+        QPointer<QTcpSocket> socket, QString parseErrorPrefix, std::shared_ptr<Handshake> handshake);
+    // The shots and the unfinished text of the admission, in arrival order, ahead of what follows.
+    void deliverHandshake(const QString& targetKey, Handshake& handshake);
+    void handFramed(const QString& targetKey, int lane, TargetFrameReader::Result framed);
     void sendSyncTime(QTcpSocket* socket, const QString& label);
     void destroySocket(QTcpSocket* socket);
     void onSocketLost(const QString& targetKey);

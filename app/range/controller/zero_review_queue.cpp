@@ -1,5 +1,9 @@
 #include "range/controller/zero_review_queue.h"
 
+#include "range/controller/lane_manager.h"
+
+#include <algorithm>
+
 namespace tarvex::range
 {
 
@@ -16,6 +20,35 @@ bool ZeroReviewQueue::shouldHold(int lane, const training::Shot& shot) const
         return true;
     }
     return m_enabled && shot.decimalScore == 0.0;
+}
+
+int ZeroReviewQueue::heldShotCount(int lane, bool isSighting) const
+{
+    int count = 0;
+    const auto active = m_active.constFind(lane);
+    if (active != m_active.constEnd() && active->isSighting == isSighting) {
+        ++count;
+    }
+    const auto queued = m_queued.constFind(lane);
+    if (queued != m_queued.constEnd()) {
+        for (const ZeroReviewHold& waiting : *queued) {
+            count += waiting.isSighting == isSighting ? 1 : 0;
+        }
+    }
+    return count;
+}
+
+bool ZeroReviewQueue::isHeld(int lane, const training::Shot& shot, bool isSighting) const
+{
+    const auto matches = [&](const ZeroReviewHold& held) {
+        return held.isSighting == isSighting && LaneManager::isSameShot(held.shot, shot);
+    };
+    const auto active = m_active.constFind(lane);
+    if (active != m_active.constEnd() && matches(*active)) {
+        return true;
+    }
+    const auto queued = m_queued.constFind(lane);
+    return queued != m_queued.constEnd() && std::any_of(queued->begin(), queued->end(), matches);
 }
 
 void ZeroReviewQueue::hold(int lane, const training::Shot& shot, const Json& raw, bool isSighting)

@@ -54,6 +54,10 @@ public:
     void resolve(int lane, training::ZeroReviewAction action);
 
     bool hasHold(int lane) const { return m_active.contains(lane); }
+    // The lane's shots of that kind held or queued: known to the controller, not yet on the lane.
+    int heldShotCount(int lane, bool isSighting) const;
+    // The shot waits in the lane's review (the same millisecond and position as a held or queued one).
+    bool isHeld(int lane, const training::Shot& shot, bool isSighting) const;
     std::optional<ZeroReviewHold> activeHold(int lane) const;
     int queuedCount(int lane) const;
     // Lanes in the order their holds became active.

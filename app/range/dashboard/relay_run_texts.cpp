@@ -117,6 +117,12 @@ std::optional<QString> switchToMatchQuestion(qint64 remainingMs)
         .arg(seconds % 60, 2, 10, QLatin1Char('0'));
 }
 
+QString switchToMatchNote()
+{
+    return QStringLiteral(
+        "Until you switch, the lanes stay in sighting: shots fired meanwhile count as sighters.");
+}
+
 QString switchToSightQuestion(qint64 matchShots)
 {
     return QStringLiteral("This is unusual. %1 match shots already fired.\nSwitch back to sighting?")
@@ -199,16 +205,29 @@ bool anyReportHasFile(const QList<RelayReportEntry>& reports)
     return false;
 }
 
+bool everyReportUnavailable(const QList<RelayReportEntry>& reports)
+{
+    return !reports.isEmpty()
+        && std::all_of(reports.cbegin(), reports.cend(),
+            [](const RelayReportEntry& entry) { return !entry.file && entry.unavailable; });
+}
+
 QString relayReportsHeading(const QList<RelayReportEntry>& reports)
 {
-    return anyReportHasFile(reports) ? QStringLiteral("PDFs saved to Tarvex Results:")
-                                     : QStringLiteral("PDF generation failed:");
+    if (anyReportHasFile(reports)) {
+        return QStringLiteral("PDFs saved to Tarvex Results:");
+    }
+    return everyReportUnavailable(reports) ? QStringLiteral("PDF documents are not available yet.")
+                                           : QStringLiteral("PDF generation failed:");
 }
 
 QString relayReportLine(const RelayReportEntry& entry)
 {
     if (entry.file) {
         return entry.name + QStringLiteral(" — ") + entry.file->section(QLatin1Char('/'), -1);
+    }
+    if (entry.unavailable) {
+        return entry.name + QStringLiteral(" — not available yet");
     }
     const QString error
         = entry.error && !entry.error->isEmpty() ? *entry.error : QStringLiteral("unknown error");

@@ -56,6 +56,8 @@ QString bulkLabel(const QString& verb, bool anySelected);
 
 // "Sighter time remaining: 4:05\nSwitch to match phase?"; none under one whole second.
 std::optional<QString> switchToMatchQuestion(qint64 remainingMs);
+// Under that question: the lanes change phase only once the officer confirms.
+QString switchToMatchNote();
 // "This is unusual. 10 match shots already fired.\nSwitch back to sighting?"
 QString switchToSightQuestion(qint64 matchShots);
 // "Mark <name> on Lane <n> as Did Not Finish? ..." ("this player" without a name).
@@ -87,9 +89,13 @@ QString relayShooterLine(int count, const QString& groupLabel);
 // "Completed at 09:05"
 QString relayCompletedAtLine(const QDateTime& at);
 bool anyReportHasFile(const QList<RelayReportEntry>& reports);
-// "PDFs saved to Tarvex Results:" or "PDF generation failed:".
+// True when no entry has a file and each lacks it only because its kind cannot be made yet.
+bool everyReportUnavailable(const QList<RelayReportEntry>& reports);
+// "PDFs saved to Tarvex Results:", "PDF generation failed:", or, when every entry is unavailable,
+// "PDF documents are not available yet.".
 QString relayReportsHeading(const QList<RelayReportEntry>& reports);
-// "Safety Record — relay_2.pdf" or "Relay Summary FAILED — No events" ("unknown error" without text).
+// "Safety Record — relay_2.pdf", "Relay Summary FAILED — No events" ("unknown error" without text),
+// or "Safety Record — not available yet".
 QString relayReportLine(const RelayReportEntry& entry);
 
 } // namespace tarvex::range

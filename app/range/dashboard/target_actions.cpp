@@ -527,6 +527,16 @@ QCoro::Task<TargetActions::ManualEntryAnswer> TargetActions::checkManualEntryPas
     co_return ManualEntryAnswer { ManualEntryOutcome::accepted, {} };
 }
 
+QString manualEntryPasswordMissingText()
+{
+    return QStringLiteral("No manual entry password is set yet: set one in Settings");
+}
+
+QCoro::Task<bool> TargetActions::manualEntryPasswordIsSet()
+{
+    return m_manualEntry.isSet();
+}
+
 void TargetActions::addManualTarget(const QString& address, const QString& name)
 {
     if (m_scan) {

@@ -65,6 +65,9 @@ QString blackBoxNotice(int lane, const target::ReconcileResult& result, int appM
 // "Cleared 3 targets — all shot data wiped" or "Cleared 2, failed 1 target".
 QString clearSummary(int cleared, int failed);
 
+// What "Add Manual" says while no manual entry password has been set.
+QString manualEntryPasswordMissingText();
+
 // The dashboard's actions on the lane targets themselves: connecting found
 // targets (one, the listed ones, and every 10 s the lanes that should be
 // connected), reconnecting a lane by the automatic reconnect's road, wiping
@@ -123,6 +126,8 @@ public:
 
     // The manual entry gate: the typed text against the stored password, under the attempt limit.
     QCoro::Task<ManualEntryAnswer> checkManualEntryPassword(QString typed);
+    // False until an operator has set the manual entry password (in the controller settings).
+    QCoro::Task<bool> manualEntryPasswordIsSet();
     // A device the scan did not find; an address the scan already lists changes nothing.
     void addManualTarget(const QString& address, const QString& name);
 

@@ -9,13 +9,13 @@
 #include "range/display_link/lane_biometrics_hub.h"
 #include "range/display_link/lane_display_registry.h"
 #include "range/display_link/lane_display_sessions.h"
-#include "tv/playlist_repo.h"
 #include "range/display_link/lane_journal.h"
 #include "range/display_link/lane_session_object.h"
 #include "range/display_link/lane_sync_checker.h"
 #include "range/display_link/scoreboard.h"
 #include "range/display_link/tv_sessions.h"
 #include "range/ops/ops_log.h"
+#include "tv/playlist_repo.h"
 
 #include <QDateTime>
 #include <QTimer>
@@ -77,6 +77,13 @@ void ControllerDisplayLink::attach(ControllerService& controller)
         [this] { m_server->broadcastOpsUpdate(m_opsLog.buildOpsUpdate()); });
     connect(&controller.shotIntake(), &ControllerShotIntake::shotCommitted, this,
         [this](int lane, const training::Shot&, bool) { release(lane, 1); });
+    connect(&controller.shotIntake(), &ControllerShotIntake::storedShotsRestored, this,
+        [this](int lane, int count) {
+            release(lane, count);
+            if (m_scoreboard) {
+                m_scoreboard->refreshScoreboard();
+            }
+        });
     connect(&controller.shotIntake(), &ControllerShotIntake::scoreboardRefreshRequested, this, [this] {
         if (m_scoreboard) {
             m_scoreboard->refreshScoreboard();
@@ -167,7 +174,8 @@ void ControllerDisplayLink::release(int lane, int committedShots)
 void ControllerDisplayLink::broadcastLanePosition(
     int lane, int rank, int totalShooters, std::optional<double> gapLeader, std::optional<double> gapNext)
 {
-    Json message { { "type", "lane_position" }, { "lane", lane }, { "rank", rank }, { "totalShooters", totalShooters } };
+    Json message { { "type", "lane_position" }, { "lane", lane }, { "rank", rank },
+        { "totalShooters", totalShooters } };
     if (gapNext) {
         message["gapNext"] = *gapNext;
     }

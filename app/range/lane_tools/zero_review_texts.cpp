@@ -107,8 +107,8 @@ ZeroReviewCardView zeroReviewCardView(const ZeroReviewHold& hold, const QList<in
     }
     view.sighting = hold.isSighting;
     view.score = QStringLiteral("Score: ") + QString::number(hold.shot.decimalScore, 'f', 1);
-    view.x = QStringLiteral("X  ") + QString::number(hold.shot.x, 'f', 2) + QStringLiteral(" mm");
-    view.y = QStringLiteral("Y  ") + QString::number(hold.shot.y, 'f', 2) + QStringLiteral(" mm");
+    view.x = QStringLiteral("X  ") + training::reviewCoordinateText(hold.shot.x) + QStringLiteral(" mm");
+    view.y = QStringLiteral("Y  ") + training::reviewCoordinateText(hold.shot.y) + QStringLiteral(" mm");
     const training::SensorTimings sensors = training::parseSensorTimings(hold.raw);
     const auto tile = [](const char* letter, const std::optional<qint64>& reading) {
         return SensorTile { QString::fromLatin1(letter), reading ? QString::number(*reading) : kMissing,

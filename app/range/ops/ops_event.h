@@ -33,6 +33,7 @@ enum class OpsEventType {
     tvDisconnected,
     usbBackupSynced,
     zeroScore,
+    publishingFailed,
 };
 
 enum class OpsEventSeverity { info, warning, critical };
@@ -70,11 +71,11 @@ struct OpsSummary {
 
 template <> struct tarvex::training::StoredNames<tarvex::range::OpsEventType> {
     static constexpr std::string_view prefix {};
-    static constexpr std::array<std::string_view, 21> names { "ackFailed", "displayConnected", "displayLost",
+    static constexpr std::array<std::string_view, 22> names { "ackFailed", "displayConnected", "displayLost",
         "espConnected", "espDisconnected", "espReconnected", "espRssiWarning", "juryCorrection",
         "relayCompleted", "sessionPaused", "sessionResumed", "shotRejected", "shotSynced",
         "stressTestCompleted", "stressTestIssue", "stressTestStarted", "timeExtended", "tvConnected",
-        "tvDisconnected", "usbBackupSynced", "zeroScore" };
+        "tvDisconnected", "usbBackupSynced", "zeroScore", "publishingFailed" };
     static constexpr tarvex::range::OpsEventType fallback = tarvex::range::OpsEventType::espConnected;
 };
 

@@ -279,6 +279,12 @@ void OpsLog::logUsbBackupSynced()
         QStringLiteral("USB backup synced")));
 }
 
+void OpsLog::logPublishingWrite(const QString& message, bool failed)
+{
+    addOpsEvent(makeEvent(OpsEventType::publishingFailed,
+        failed ? OpsEventSeverity::warning : OpsEventSeverity::info, std::nullopt, std::nullopt, message));
+}
+
 void OpsLog::logZeroScore(int lane, bool isSighting, int shotNumber)
 {
     const int count = ++m_zeroScores[lane];

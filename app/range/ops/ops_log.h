@@ -64,6 +64,9 @@ public:
     void logStressTest(int lane, const QString& text, bool critical = false);
     void logTvDisconnected(const QString& deviceId, const QString& name);
     void logUsbBackupSynced();
+    // A write to the live results database failed: a warning while it is retried or given up,
+    // an info line once a retry delivered it.
+    void logPublishingWrite(const QString& message, bool failed);
     void logZeroScore(int lane, bool isSighting, int shotNumber);
 
     void setLiveCounts(int esp32Total, int esp32Connected, int displayTotal, int displayConnected,

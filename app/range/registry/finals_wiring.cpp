@@ -10,6 +10,7 @@
 #include "platform/debug_log.h"
 #include "range/controller/comp_session.h"
 #include "range/controller/controller_service.h"
+#include "range/controller/controller_shot_intake.h"
 #include "range/controller/lane_commands.h"
 #include "range/controller/lane_manager.h"
 #include "range/controller/relay_resume.h"
@@ -29,6 +30,7 @@
 #include <QSet>
 #include <QTimer>
 
+#include <cmath>
 #include <memory>
 
 namespace tarvex::range
@@ -120,6 +122,30 @@ finals::FinalsSessionHooks rangeHooks(shell::ServiceLocator& locator, std::share
             service->lanes().startLaneSession(lane, training::MatchPhase::sighting);
             service->laneCommands().sendSessionStart(lane, training::MatchPhase::sighting);
         }
+    };
+    hooks.onRestoreLaneShots = [controller](int lane, const QList<finals::FinalsLaneShot>& shots) {
+        auto service = controller();
+        if (!service) {
+            return;
+        }
+        QList<std::pair<training::Shot, bool>> restored;
+        for (const finals::FinalsLaneShot& counted : shots) {
+            // A DNF filler counts in the final but was never fired on the lane.
+            if (counted.d) {
+                continue;
+            }
+            training::Shot shot;
+            shot.x = counted.x;
+            shot.y = counted.y;
+            shot.decimalScore = counted.s;
+            shot.score = static_cast<int>(std::floor(counted.s));
+            shot.type = training::ShotType::match;
+            shot.index = static_cast<int>(restored.size());
+            // Its place in the final stands for the time the engine does not keep, so no two are alike.
+            shot.timestamp = QDateTime::fromMSecsSinceEpoch(restored.size() + 1);
+            restored.append({ shot, false });
+        }
+        service->shotIntake().restoreStoredShots(lane, restored);
     };
     hooks.onRelease = [arming] { arming->armedOnce.clear(); };
     // The finalist's old target ends its competition; the new lane takes the shooter, the final's

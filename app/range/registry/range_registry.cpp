@@ -81,16 +81,7 @@ std::shared_ptr<UsbBackupService> buildUsbBackup(shell::ServiceLocator& locator)
     auto publisher = locator.isRegistered<competition::FirebasePushService>()
         ? locator.lookup<competition::FirebasePushService>()
         : nullptr;
-    storage::UsbBackupSources sources;
-    sources.competitionFile = [competitions](competition::Competition c) -> QCoro::Task<QByteArray> {
-        competition::CompetitionFileService files(*competitions);
-        const Json document = co_await files.buildCompetitionDocument(c, true);
-        co_return competition::encodeCompetitionFile(document);
-    };
-    sources.countCompetitionShots = [competitions](QString id) -> QCoro::Task<int> {
-        const int count = co_await competitions->countCompetitionShots(id);
-        co_return count;
-    };
+    storage::UsbBackupSources sources = competitionBackupSources(*competitions);
     sources.laneCount = [lanes] { return static_cast<int>(lanes->laneNumbers().size()); };
     QPointer<competition::FirebasePushService> publishing = publisher.get();
     sources.publishingTarget = [publishing] {
@@ -239,9 +230,11 @@ void registerRangeServices(shell::ServiceLocator& locator)
         debugPrint(QStringLiteral("[ServiceLocator] UsbBackupService registered"));
         return usb;
     });
-    // The controller's live writes go through the one push service.
+    // The controller's live writes go through the one push service; its failures and retries go
+    // into the operations log.
     locator.registerLazySingleton<LivePublishing>([&locator] {
         auto push = locator.lookup<competition::FirebasePushService>();
+        competition::reportPublishingFailures(*push, *locator.lookup<OpsLog>());
         auto live = std::make_shared<competition::ControllerLivePublishing>(*push);
         return std::shared_ptr<LivePublishing>(
             live.get(), [live, push](LivePublishing*) mutable { live.reset(); });

@@ -1,6 +1,7 @@
 #include "range/usb_resume/usb_resume_service.h"
 
 #include "competition/competition_repository.h"
+#include "competition/exchange/competition_file.h"
 #include "competition/exchange/competition_file_service.h"
 #include "platform/debug_log.h"
 #include "platform/error_text.h"
@@ -147,6 +148,26 @@ training::MatchPhase phaseNamed(const QString& name)
 }
 
 } // namespace
+
+storage::UsbBackupSources competitionBackupSources(competition::CompetitionRepository& repository)
+{
+    storage::UsbBackupSources sources;
+    competition::CompetitionRepository* competitions = &repository;
+    sources.competitionFile = [competitions](competition::Competition c) -> QCoro::Task<QByteArray> {
+        competition::CompetitionFileService files(*competitions);
+        const Json document = co_await files.buildCompetitionDocument(c, true);
+        co_return competition::encodeCompetitionFile(document);
+    };
+    sources.countCompetitionShots = [competitions](QString id) -> QCoro::Task<int> {
+        const int count = co_await competitions->countCompetitionShots(id);
+        co_return count;
+    };
+    sources.storedShots = [competitions](QString id) -> QCoro::Task<QList<Json>> {
+        const QList<Json> rows = co_await competitions->getCompetitionShotRows(id);
+        co_return rows;
+    };
+    return sources;
+}
 
 UsbResumeService::UsbResumeService(UsbResumeParts parts, QObject* parent)
     : QObject(parent)

@@ -2,6 +2,7 @@
 
 #include "competition/competition_records.h"
 #include "platform/json.h"
+#include "storage/usb_backup/usb_backup_service.h"
 #include "storage/usb_backup/usb_resume_stage.h"
 
 #include <QObject>
@@ -30,6 +31,10 @@ class UsbBackupService;
 
 namespace tarvex::range
 {
+
+// What the drive backup reads from the competition repository: the competition file with its shots,
+// the shot count and the stored shots as rows.
+storage::UsbBackupSources competitionBackupSources(competition::CompetitionRepository& repository);
 
 class CompSession;
 class ControllerService;

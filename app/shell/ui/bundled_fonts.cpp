@@ -12,6 +12,11 @@ static void initFontResources()
     Q_INIT_RESOURCE(fonts);
 }
 
+static void initEmojiResources()
+{
+    Q_INIT_RESOURCE(emoji);
+}
+
 namespace tarvex::shell
 {
 
@@ -98,7 +103,34 @@ bool registerBundledFonts()
         uiFont.setFamilies({ kUiFace });
         QApplication::setFont(uiFont);
     }
+    if (!registerEmojiFont()) {
+        r.allLoaded = false;
+    }
     return r.allLoaded;
+}
+
+bool registerEmojiFont()
+{
+    static const bool loaded = [] {
+        initEmojiResources();
+        const int id = QFontDatabase::addApplicationFont(QStringLiteral(":/fonts/NotoColorEmoji.ttf"));
+        const QStringList families = QFontDatabase::applicationFontFamilies(id);
+        if (id < 0 || families.isEmpty()) {
+            debugLog("Fonts", QStringLiteral("Could not load the colour emoji face"));
+            return false;
+        }
+        // After the text faces, so that only glyphs they lack come from it.
+        for (const BundledFont& font : kFonts) {
+            const QString requested = QString::fromLatin1(font.requestedFamily);
+            QStringList substitutes = QFont::substitutes(requested);
+            if (!substitutes.contains(families.first())) {
+                substitutes.append(families.first());
+                QFont::insertSubstitutions(requested, substitutes);
+            }
+        }
+        return true;
+    }();
+    return loaded;
 }
 
 QStringList bundledFontFamilies()

@@ -26,6 +26,11 @@ inline const QString kMonospaceFace = QStringLiteral("DejaVu Sans Mono");
 // true when every font loaded.
 bool registerBundledFonts();
 
+// The colour emoji face, behind each family name above, so that the symbols and pictographs
+// the screens write (clock, lock, trophy, ...) are drawn where the text faces lack them.
+// Part of registerBundledFonts; safe to call more than once; true when it loaded.
+bool registerEmojiFont();
+
 // The bundled families that loaded, by their own names.
 QStringList bundledFontFamilies();
 

@@ -19,6 +19,8 @@
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace tarvex::shell
 {
 
@@ -164,6 +166,7 @@ QWidget* ControllerSettingsDialog::buildBody()
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     auto* body = new QWidget(scroll);
     auto* layout = new QVBoxLayout(body);
+    m_bodyLayout = layout;
     layout->setContentsMargins(0, 0, 8, 0);
     layout->setSpacing(16);
     layout->addWidget(buildRangeSection(body));
@@ -288,6 +291,61 @@ QWidget* ControllerSettingsDialog::buildModeSection(QWidget* parent)
     return section;
 }
 
+void ControllerSettingsDialog::offerManualEntryPassword(ManualEntryPasswordAction setPassword)
+{
+    if (!setPassword || m_manualEntryPassword != nullptr) {
+        return;
+    }
+    m_setManualEntryPassword = std::move(setPassword);
+    QWidget* body = m_bodyLayout->parentWidget();
+    auto* section = new QWidget(body);
+    section->setObjectName(QStringLiteral("manualEntrySection"));
+    auto* layout = new QVBoxLayout(section);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(sectionTitle(tr("Manual Target Entry"), section));
+    auto* note = new QLabel(
+        tr("The password asked by \"Add Manual\" before a target is added by its address."), section);
+    note->setProperty("muted", true);
+    note->setWordWrap(true);
+    layout->addWidget(note);
+    m_manualEntryPassword = field(QStringLiteral("manualEntryPasswordField"), tr("Manual entry password"),
+        tr("Two capital letters and three digits"), section, layout);
+    m_manualEntryPassword->setEchoMode(QLineEdit::Password);
+    m_manualEntryPassword->setMaxLength(5);
+    auto* row = new QHBoxLayout;
+    m_manualEntryStatus = new QLabel(section);
+    m_manualEntryStatus->setObjectName(QStringLiteral("manualEntryStatus"));
+    m_manualEntryStatus->setWordWrap(true);
+    row->addWidget(m_manualEntryStatus, 1);
+    auto* save = new QPushButton(tr("SET PASSWORD"), section);
+    save->setObjectName(QStringLiteral("manualEntrySave"));
+    connect(save, &QPushButton::clicked, this, [this] { saveManualEntryPassword(); });
+    connect(m_manualEntryPassword, &QLineEdit::returnPressed, this, [this] { saveManualEntryPassword(); });
+    row->addWidget(save);
+    layout->addLayout(row);
+    // Above the App Mode section and the closing stretch.
+    const int at = std::max(0, m_bodyLayout->count() - 2);
+    m_bodyLayout->insertWidget(at, section);
+    m_bodyLayout->insertWidget(at, divider(body));
+}
+
+QCoro::Task<void> ControllerSettingsDialog::saveManualEntryPassword()
+{
+    QPointer<ControllerSettingsDialog> self(this);
+    const ManualEntryPasswordAction setPassword = m_setManualEntryPassword;
+    const QString typed = m_manualEntryPassword->text();
+    const bool saved = co_await setPassword(typed);
+    if (!self) {
+        co_return;
+    }
+    if (saved) {
+        m_manualEntryPassword->clear();
+    }
+    m_manualEntryStatus->setText(saved
+            ? tr("Manual entry password saved")
+            : tr("Not saved: use two capital letters and three digits, such as AB123"));
+}
+
 void ControllerSettingsDialog::fillFromState()
 {
     const ControllerSettingsState& state = m_presenter->state();
@@ -357,13 +415,17 @@ void ControllerSettingsDialog::switchMode()
 QCoro::Task<void> showControllerSettingsDialog(QWidget* context,
     std::shared_ptr<AppSettingsRepository> repository,
     ControllerSettingsDialog::SwitchModeAction onSwitchMode,
-    ControllerSettingsDialog::RangeTypeAction onRangeTypeChanged)
+    ControllerSettingsDialog::RangeTypeAction onRangeTypeChanged,
+    ControllerSettingsDialog::ManualEntryPasswordAction setManualEntryPassword)
 {
     // Named, not a temporary of the co_await expression: GCC 12 destroys those twice.
     ModalBuilder builder
         = [repository = std::move(repository), onSwitchMode = std::move(onSwitchMode),
-              onRangeTypeChanged = std::move(onRangeTypeChanged)](ModalOverlay* overlay) -> QWidget* {
-        return new ControllerSettingsDialog(overlay, repository, onSwitchMode, onRangeTypeChanged);
+              onRangeTypeChanged = std::move(onRangeTypeChanged),
+              setManualEntryPassword = std::move(setManualEntryPassword)](ModalOverlay* overlay) -> QWidget* {
+        auto* dialog = new ControllerSettingsDialog(overlay, repository, onSwitchMode, onRangeTypeChanged);
+        dialog->offerManualEntryPassword(setManualEntryPassword);
+        return dialog;
     };
     co_await showAppDialog(context, std::move(builder));
 }

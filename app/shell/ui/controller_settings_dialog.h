@@ -14,6 +14,7 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QStackedWidget;
+class QVBoxLayout;
 
 namespace tarvex::shell
 {
@@ -34,6 +35,8 @@ class ControllerSettingsDialog : public QWidget
 public:
     using SwitchModeAction = std::function<void()>;
     using RangeTypeAction = std::function<void(RangeType)>;
+    // Stores the password that guards typing a target's address by hand; false when refused.
+    using ManualEntryPasswordAction = std::function<QCoro::Task<bool>(QString)>;
 
     // The two services default to those registered in the service locator.
     ControllerSettingsDialog(ModalOverlay* overlay, std::shared_ptr<AppSettingsRepository> repository,
@@ -43,6 +46,8 @@ public:
     ~ControllerSettingsDialog() override;
 
     ControllerSettingsPresenter* presenter() const { return m_presenter; }
+    // Adds the "Manual Target Entry" section, where the operator sets that password.
+    void offerManualEntryPassword(ManualEntryPasswordAction setPassword);
 
 private:
     QWidget* buildBody();
@@ -55,6 +60,7 @@ private:
     QCoro::Task<void> chooseRangeType(RangeType type);
     void savePractice();
     void switchMode();
+    QCoro::Task<void> saveManualEntryPassword();
 
     QPointer<ModalOverlay> m_overlay;
     SwitchModeAction m_onSwitchMode;
@@ -73,6 +79,10 @@ private:
     QLabel* m_practiceSubtitle = nullptr;
     QLineEdit* m_practiceUrl = nullptr;
     QLineEdit* m_livePin = nullptr;
+    QVBoxLayout* m_bodyLayout = nullptr;
+    ManualEntryPasswordAction m_setManualEntryPassword;
+    QLineEdit* m_manualEntryPassword = nullptr;
+    QLabel* m_manualEntryStatus = nullptr;
 };
 
 // Opens the dialog over the window of context (a tap outside closes it);
@@ -80,6 +90,7 @@ private:
 QCoro::Task<void> showControllerSettingsDialog(QWidget* context,
     std::shared_ptr<AppSettingsRepository> repository,
     ControllerSettingsDialog::SwitchModeAction onSwitchMode,
-    ControllerSettingsDialog::RangeTypeAction onRangeTypeChanged);
+    ControllerSettingsDialog::RangeTypeAction onRangeTypeChanged,
+    ControllerSettingsDialog::ManualEntryPasswordAction setManualEntryPassword = {});
 
 } // namespace tarvex::shell

@@ -48,6 +48,9 @@ HelpGuideScreen::HelpGuideScreen(
     setStyleSheet(styleSheet()
         + QStringLiteral(
             " QWidget#helpGuideScreen { background-color: #0D1117; }"
+            // The light theme fills every plain widget with its white surface; here the white
+            // texts stand on the page's dark background, so the plain widgets let it through.
+            " QWidget#helpGuideScreen QWidget { background-color: transparent; }"
             " QWidget#helpGuideScreen QScrollArea, QWidget#helpListContent, QWidget#helpChipRow"
             " { background: transparent; border: none; }"
             " QLabel#helpTitle { color: #FFFFFF; font-size: 20px; font-weight: 600; }"

@@ -23,6 +23,8 @@ QString rgba(const QColor& colour, int alpha)
 
 } // namespace
 
+// Only characters the bundled faces (text faces and the colour emoji face) draw; any other
+// would show as an empty box.
 QString HelpTopicCard::glyph(HelpIcon icon)
 {
     switch (icon) {
@@ -40,7 +42,7 @@ QString HelpTopicCard::glyph(HelpIcon icon)
     case HelpIcon::grid:
         return QStringLiteral("\u25A6");
     case HelpIcon::fullscreen:
-        return QStringLiteral("\u26F6");
+        return QStringLiteral("\U0001F533");
     case HelpIcon::zoom:
     case HelpIcon::search:
         return QStringLiteral("\U0001F50D");
@@ -79,7 +81,7 @@ QString HelpTopicCard::glyph(HelpIcon icon)
     case HelpIcon::challenge:
         return QStringLiteral("\u2694");
     case HelpIcon::spread:
-        return QStringLiteral("\u2B57");
+        return QStringLiteral("\u25CE");
     case HelpIcon::catchUp:
         return QStringLiteral("\u23E9");
     case HelpIcon::certificate:
@@ -97,7 +99,7 @@ QString HelpTopicCard::glyph(HelpIcon icon)
     case HelpIcon::compare:
         return QStringLiteral("\u2194");
     case HelpIcon::pdf:
-        return QStringLiteral("\U0001F5CE");
+        return QStringLiteral("\U0001F4C4");
     case HelpIcon::history:
         return QStringLiteral("\U0001F552");
     case HelpIcon::headband:
@@ -109,7 +111,7 @@ QString HelpTopicCard::glyph(HelpIcon icon)
     case HelpIcon::specs:
         return QStringLiteral("\U0001F4CB");
     case HelpIcon::calibrate:
-        return QStringLiteral("\u2316");
+        return QStringLiteral("\U0001F3AF");
     case HelpIcon::update:
         return QStringLiteral("\u21E7");
     case HelpIcon::modeSelect:
@@ -119,13 +121,13 @@ QString HelpTopicCard::glyph(HelpIcon icon)
     case HelpIcon::range:
         return QStringLiteral("\u2261");
     case HelpIcon::lan:
-        return QStringLiteral("\U0001F5A7");
+        return QStringLiteral("\U0001F310");
     case HelpIcon::linkOff:
         return QStringLiteral("\u26A0");
     case HelpIcon::scoreOff:
         return QStringLiteral("\u2298");
     case HelpIcon::bluetooth:
-        return QStringLiteral("\u16D2");
+        return QStringLiteral("\U0001F4E1");
     case HelpIcon::hidden:
         return QStringLiteral("\u25CC");
     case HelpIcon::support:

@@ -7,6 +7,8 @@
 #include "shell/ui/navigator.h"
 #include "shell/ui/role_screens.h"
 
+#include <QPointer>
+
 namespace tarvex::shell
 {
 
@@ -57,7 +59,28 @@ QCoro::Task<void> launchRouter(AppSettings settings, QPointer<LaunchScreen> laun
                 co_return;
             }
         }
+        // A controller whose set-up is stored starts into it on the stored range type and PIN; the
+        // questions of the set-up are for a machine that has none.
+        const bool setUp = settings.controllerPin && !settings.controllerPin->isEmpty();
+        QPointer<QWidget> home;
+        if (offer == nullptr && setUp && roleScreens().controllerHome) {
+            debugPrint(QStringLiteral("[AppLaunch] Controller set up - opening the range controller"));
+            offer = roleScreens().controllerHome(settings.rangeType);
+            home = offer;
+        }
+        Navigator* nav = Navigator::of(launch);
         replaceLaunch(launch, offer != nullptr ? offer : new ModeSelectionScreen);
+        // What the controller was running when it stopped is offered as it comes back; a relay is
+        // offered where it is loaded.
+        if (home && nav != nullptr && roleScreens().interruptedFinalOffer) {
+            QPointer<Navigator> stack(nav);
+            QWidget* finals = co_await roleScreens().interruptedFinalOffer();
+            if (finals != nullptr && stack && home && stack->top() == home) {
+                stack->push(finals);
+            } else {
+                delete finals;
+            }
+        }
         break;
     }
     }

@@ -123,8 +123,11 @@ void ModalOverlay::place()
     }
     const QRect area = rect();
     if (m_kind == Kind::dialog) {
-        const int maxWidth
-            = std::max(kDialogMinWidth, std::min(kDialogMaxWidth, area.width() - 2 * kDialogInsetX));
+        // Content that cannot be narrower than the usual cap (a wide form with a fixed width) gets
+        // the width it needs, as far as the window allows: cut short, its controls would be lost.
+        const int needed = std::min(m_surface->minimumSizeHint().width(), area.width());
+        const int maxWidth = std::max(
+            { kDialogMinWidth, std::min(kDialogMaxWidth, area.width() - 2 * kDialogInsetX), needed });
         const QSize hint = m_surface->sizeHint();
         const int width = std::clamp(hint.width(), std::min(kDialogMinWidth, maxWidth), maxWidth);
         const int height = std::min(std::max(hint.height(), m_surface->heightForWidth(width)),

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "shell/range_type.h"
+
 #include <QCoroTask>
 #include <QString>
 #include <QWidget>
@@ -27,6 +29,12 @@ struct RoleScreens {
     Builder championshipSimulationChooser;
     // At a range-controller start, the offer to resume a competition from a drive, or none.
     std::function<QCoro::Task<QWidget*>()> usbResumeOffer;
+    // At the start of a machine whose controller set-up is stored (role, range type and PIN): the
+    // range controller running on the stored range type and its first screen, without asking again.
+    std::function<QWidget*(RangeType)> controllerHome;
+    // Over that first screen, the offer of a final the application stopped in (its finals list,
+    // where it resumes), or none.
+    std::function<QCoro::Task<QWidget*>()> interruptedFinalOffer;
 };
 
 RoleScreens& roleScreens();

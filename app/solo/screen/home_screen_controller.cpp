@@ -1,4 +1,6 @@
 #include "solo/screen/home_screen_controller.h"
+#include "biometrics/band/velorin_band_service.h"
+#include "platform/ble/qt_ble_central.h"
 
 #include "audio/announcement_service.h"
 #include "audio/remote_switch_controller.h"
@@ -17,9 +19,11 @@
 #include "solo/screen/session_restore.h"
 #include "solo/screen/session_saver.h"
 #include "solo/screen/shot_intake.h"
+#include "solo/screen/solo_flow_records.h"
 #include "solo/screen/shot_recorder.h"
 #include "solo/screen/solo_mode_controllers.h"
 #include "solo/screen/solo_mode_hooks.h"
+#include "solo/screen/solo_flow_records.h"
 #include "solo/screen/solo_mode_starts.h"
 #include "solo/screen/solo_profile_settings.h"
 #include "solo/screen/solo_remote_switch.h"
@@ -35,6 +39,8 @@
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QMetaMethod>
+#include <QPointer>
+#include <QDateTime>
 #include <QTimer>
 #include <QUuid>
 
@@ -89,6 +95,14 @@ HomeScreenController::HomeScreenController(training::SessionTimingPreset preset,
         m_ownServiceHooks = std::make_unique<SoloServiceHooks>();
         m_serviceHooks = m_ownServiceHooks.get();
     }
+    if (m_services.headband) {
+        m_headband = m_services.headband;
+    } else {
+        m_ownHeadband = std::make_unique<biometrics::VelorinBandService>(
+            std::make_unique<ble::QtBleCentral>(), m_services.preferences);
+        m_headband = m_ownHeadband.get();
+    }
+    m_serviceHooks->setHeadband(m_headband);
     m_controllers = std::make_unique<SoloModeControllers>(state, m_match.preset());
     connect(&m_match, &SoloMatch::changed, this, &HomeScreenController::changed);
     connect(&m_match, &SoloMatch::currentSeriesChanged, this, &HomeScreenController::currentSeriesChanged);
@@ -124,6 +138,8 @@ void HomeScreenController::createCollaborators()
         &HomeScreenController::recoveryScanDialogRequested);
     connect(m_targetLink.get(), &SoloTargetLink::connectionIssueDialogRequested, this,
         &HomeScreenController::connectionIssueDialogRequested);
+    connect(m_targetLink.get(), &SoloTargetLink::incompatibleTargetDialogRequested, this,
+        &HomeScreenController::incompatibleTargetDialogRequested);
     connect(m_targetLink.get(), &SoloTargetLink::selectTargetAnswered, this,
         &HomeScreenController::selectTargetAnswered);
     connect(m_targetLink.get(), &SoloTargetLink::recoveryScanAnswered, this,
@@ -194,6 +210,7 @@ void HomeScreenController::createShotRoad()
     const SoloFlowParts flow { m_match, *m_boundHooks, *m_controllers, m_services.announcer };
     m_phaseTimer = std::make_unique<PhaseTimer>(flow);
     m_shotRecorder = std::make_unique<ShotRecorder>(flow);
+    m_shotRecorder->setHeadband(m_headband);
     m_matchCompletion = std::make_unique<MatchCompletion>(
         m_match, *m_boundHooks, *m_phaseTimer, m_services.flowRecords, m_services.announcer);
     m_shotIntake = std::make_unique<ShotIntake>(ShotIntake::Road { m_match, *m_boundHooks, *m_controllers, link,
@@ -368,7 +385,9 @@ void HomeScreenController::initHomeScreen()
     state.selectedPlayer = m_match.presetPlayer();
     if (state.selectedPlayer) {
         const QString eventName = event() ? training::valueName(*event()) : QString();
-        m_serviceHooks->loadForPlayer(state.selectedPlayer->id, eventName);
+        if (m_services.flowRecords) {
+            m_services.flowRecords->loadPerformanceRecords(state.selectedPlayer->id, eventName);
+        }
     }
 
     startMode();
@@ -456,7 +475,44 @@ QCoro::Task<> HomeScreenController::initializeFromSession(training::Session sess
     } catch (const std::exception& e) {
         logError(QStringLiteral("Error initializing from session: ") + errorText(e));
     }
+    QPointer<HomeScreenController> self(this);
     co_await m_restore->restore(std::move(session));
+    if (self) {
+        co_await offerHeldZeroReviews();
+    }
+}
+
+QCoro::Task<> HomeScreenController::offerHeldZeroReviews()
+{
+    const std::shared_ptr<SoloFlowRecords> records = m_services.flowRecords;
+    if (!records || state.sessionId.isEmpty()) {
+        co_return;
+    }
+    QPointer<HomeScreenController> self(this);
+    QList<SoloFlowRecords::HeldZero> held;
+    try {
+        held = co_await records->heldZeroReviews(state.sessionId);
+    } catch (const std::exception& e) {
+        if (self) {
+            logError(QStringLiteral("Error reading the held zero reviews: ") + errorText(e));
+        }
+        co_return;
+    }
+    if (!self || !isShown()) {
+        co_return;
+    }
+    for (const SoloFlowRecords::HeldZero& zero : held) {
+        training::Shot shot;
+        shot.x = zero.x;
+        shot.y = zero.y;
+        shot.score = 0;
+        shot.decimalScore = 0.0;
+        shot.timestamp = QDateTime::currentDateTime();
+        ShotOrigin origin;
+        origin.heldReviewRow = zero.rowId;
+        // The intake takes them one after another, each with its own review.
+        m_shotIntake->handleShot(shot, origin);
+    }
 }
 
 QCoro::Task<> HomeScreenController::initializeFinalsState()

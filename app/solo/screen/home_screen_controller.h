@@ -54,6 +54,11 @@ class SavedDeviceRepo;
 class TrainingEventHandler;
 } // namespace tarvex::target
 
+namespace tarvex::biometrics
+{
+class VelorinBandService;
+}
+
 namespace tarvex::solo
 {
 
@@ -105,6 +110,8 @@ struct HomeScreenServices {
     audio::SpeechRecognizer* recogniser = nullptr;
     SoloModeHooks* modeHooks = nullptr;
     SoloServiceHooks* serviceHooks = nullptr;
+    // The registry's headband; null: one of the screen's own that never finds a band.
+    biometrics::VelorinBandService* headband = nullptr;
     target::ConnectionServices connectionServices {};
     target::ConnectionTiming connectionTiming {};
     // Null: a scan of the screen's own over the saved devices below.
@@ -153,6 +160,7 @@ public:
     const HomeScreenTimings& timings() const { return m_services.timings; }
     SoloModeHooks& modeHooks() const { return *m_modeHooks; }
     SoloServiceHooks& serviceHooks() const { return *m_serviceHooks; }
+    biometrics::VelorinBandService& headband() const { return *m_headband; }
     audio::AnnouncementService* announcer() const { return m_services.announcer; }
 
     SoloTargetLink& targetLink() const { return *m_targetLink; }
@@ -193,6 +201,8 @@ public:
     QCoro::Task<> saveSessionState() { return m_sessionSaver->saveSessionState(); }
     void saveSessionInBackground(bool nextTurn = false) { m_sessionSaver->saveSessionInBackground(nextTurn); }
     QCoro::Task<> initializeFromSession(training::Session session);
+    // The zeros the screen was still asking about when it closed go through the review again.
+    QCoro::Task<> offerHeldZeroReviews();
     QCoro::Task<> initializeFinalsState();
 
     // The "Change Match Mode" dialog: the modes it offers (never the running one).
@@ -271,6 +281,7 @@ Q_SIGNALS:
     void selectTargetDialogRequested(const QList<tarvex::target::DiscoveredDevice>& devices);
     void recoveryScanDialogRequested(const QString& notice);
     void connectionIssueDialogRequested();
+    void incompatibleTargetDialogRequested(const tarvex::target::DeviceInfo& info, tarvex::training::EventType event);
     void selectTargetAnswered(const std::optional<tarvex::target::DiscoveredDevice>& device);
     void recoveryScanAnswered(const std::optional<tarvex::target::DiscoveredDevice>& device);
     void disposed();
@@ -295,6 +306,8 @@ private:
     HomeScreenServices m_services;
     std::unique_ptr<SoloModeHooks> m_ownModeHooks;
     std::unique_ptr<SoloServiceHooks> m_ownServiceHooks;
+    std::unique_ptr<biometrics::VelorinBandService> m_ownHeadband;
+    biometrics::VelorinBandService* m_headband = nullptr;
     SoloModeHooks* m_modeHooks = nullptr;
     SoloServiceHooks* m_serviceHooks = nullptr;
 

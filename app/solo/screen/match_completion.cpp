@@ -7,7 +7,10 @@
 #include "solo/screen/phase_timer.h"
 #include "solo/screen/solo_flow_records.h"
 #include "solo/screen/solo_match.h"
+#include "players/player.h"
 #include "storage/built_in_players.h"
+#include "training/event_type.h"
+#include "training/match_mode.h"
 #include "training/record_values.h"
 
 #include <QPointer>
@@ -171,7 +174,7 @@ QCoro::Task<> MatchCompletion::runCompletion(std::shared_ptr<SoloFlowRecords> re
 {
     QPointer<MatchCompletion> self(this);
     try {
-        co_await records->completeTrainingSession(sessionId, playerId, score);
+        co_await records->completeTrainingSession(sessionId, playerId, score, withPlayer);
         if (withPlayer) {
             debugPrint(
                 QStringLiteral("[HomeScreen] DB completeSession done, score=") + training::realText(score));
@@ -190,8 +193,7 @@ QCoro::Task<> MatchCompletion::runCompletion(std::shared_ptr<SoloFlowRecords> re
     m_completing = false;
     // The performance records read the completed session, so they follow its completion.
     if (m_pendingRecords) {
-        const auto [pendingSession, pendingPlayer] = *std::exchange(m_pendingRecords, std::nullopt);
-        runPerformanceRecords(records, pendingSession, pendingPlayer);
+        runPerformanceRecords(records, *std::exchange(m_pendingRecords, std::nullopt));
     }
 }
 
@@ -323,18 +325,39 @@ void MatchCompletion::updatePerformanceRecords()
     if (!records) {
         return;
     }
+    PerformanceRecordInput input;
+    input.sessionId = state.sessionId;
+    input.playerId = player->id;
+    const std::optional<training::EventType> event = m_match.event();
+    input.eventName = training::valueName(event.value_or(players::primaryEventType(*player)));
+    input.modeName = training::valueName(m_match.mode());
+    for (const training::Series& series : state.series) {
+        bool holdsShot = false;
+        for (const training::Shot& shot : series.shots) {
+            if (!shot.wasUndone && !shot.isPlaceholder()) {
+                input.shots.append(shot);
+                holdsShot = true;
+            }
+        }
+        if (holdsShot) {
+            input.seriesScores.append(series.decimalTotalScore);
+        }
+    }
+    input.totalScore = state.totalScore;
+    input.decimalScore = state.totalDecimalScore;
+    input.startTime = state.startTime;
     if (m_completing) {
-        m_pendingRecords = std::make_pair(state.sessionId, player->id);
+        m_pendingRecords = std::move(input);
         return;
     }
-    runPerformanceRecords(records, state.sessionId, player->id);
+    runPerformanceRecords(records, std::move(input));
 }
 
 QCoro::Task<> MatchCompletion::runPerformanceRecords(
-    std::shared_ptr<SoloFlowRecords> records, QString sessionId, QString playerId)
+    std::shared_ptr<SoloFlowRecords> records, PerformanceRecordInput input)
 {
     try {
-        co_await records->updatePerformanceRecords(sessionId, playerId);
+        co_await records->updatePerformanceRecords(std::move(input));
     } catch (const std::exception& e) {
         AppLogger::log(
             QStringLiteral("Error updating performance records: ") + errorText(e), kMatchCompletionTag, LogLevel::error);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "solo/screen/performance_record_input.h"
 #include "solo/screen/solo_flow_timings.h"
 
 #include <QObject>
@@ -78,8 +79,7 @@ private:
     void startCompletion(const QString& playerId, bool withPlayer);
     QCoro::Task<> runCompletion(std::shared_ptr<SoloFlowRecords> records, QString sessionId, QString playerId,
         double score, bool withPlayer);
-    QCoro::Task<> runPerformanceRecords(
-        std::shared_ptr<SoloFlowRecords> records, QString sessionId, QString playerId);
+    QCoro::Task<> runPerformanceRecords(std::shared_ptr<SoloFlowRecords> records, PerformanceRecordInput input);
     // Completes the mode a moment later when no shot step has done it.
     void startFallback(Fallback which);
 
@@ -99,7 +99,7 @@ private:
     bool m_shadowMatchPending = false;
     bool m_shadowFinalsPending = false;
     bool m_completing = false;
-    std::optional<std::pair<QString, QString>> m_pendingRecords;
+    std::optional<PerformanceRecordInput> m_pendingRecords;
 };
 
 } // namespace tarvex::solo

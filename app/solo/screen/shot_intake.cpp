@@ -305,9 +305,10 @@ QCoro::Task<> ShotIntake::gateAndProcess(training::Shot shot, ShotOrigin origin,
 
         if (event && needsZeroReview(shot, origin)) {
             hold.release();
-            const ZeroReviewDecision decision = co_await m_review->review(shot, origin.rawMessage, *event);
+            const ZeroReviewDecision decision
+                = co_await m_review->review(shot, origin.rawMessage, *event, origin.heldReviewRow);
             hold.hold();
-            if (!self) {
+            if (!self || !m_road.match.isShown()) {
                 co_return;
             }
             if (decision == ZeroReviewDecision::reshoot) {

@@ -17,6 +17,8 @@ struct ShotOrigin {
     bool injected = false;
     // The target's shot message as it came, for the normal shot message.
     std::optional<Json> rawMessage {};
+    // A 0.0 held for review when the screen last closed, offered again: the review row it has.
+    std::optional<qint64> heldReviewRow {};
 };
 
 } // namespace tarvex::solo

@@ -1,6 +1,8 @@
 #include "solo/screen/shot_recorder.h"
 
 #include "audio/announcement_service.h"
+#include "biometrics/band/shot_headband_data.h"
+#include "biometrics/band/velorin_band_service.h"
 #include "platform/app_logger.h"
 #include "platform/debug_log.h"
 #include "solo/screen/bound_mode_hooks.h"
@@ -201,6 +203,13 @@ training::Shot ShotRecorder::recordShot(const training::Shot& incoming)
     shot.timestamp = incoming.timestamp;
     shot.type = sighting ? training::ShotType::sighting : training::ShotType::match;
     shot.index = sighting ? count(series.sightingShots) : count(series.shots);
+    if (m_headband && m_headband->isBandConnected()) {
+        m_headband->currentSeriesId = series.id;
+        m_headband->openShotWindows(shot.timestamp.toMSecsSinceEpoch());
+        shot = biometrics::attachShotBiometrics(shot, m_headband->blinkWithin(500), m_headband->focus.value());
+    } else {
+        shot = biometrics::attachShotBiometrics(shot, false, std::nullopt);
+    }
 
     debugPrint(QStringLiteral("Shot processed: x=%1, y=%2, score=%3, phase=%4, series=%5")
                    .arg(training::realText(shot.x), training::realText(shot.y),

@@ -11,9 +11,13 @@
 #include <functional>
 #include <optional>
 
+namespace tarvex::biometrics
+{
+class VelorinBandService;
+}
+
 namespace tarvex::solo
 {
-
 
 // Turns a shot that passed the gates into the session's record: sighting or match shot of the
 // current series, the totals and shots remaining, the series advance and the late-shot rule of
@@ -52,6 +56,8 @@ public:
     void setNextSeriesIndex(int index) { m_nextSeriesIndex = index; }
 
     void setTimings(const SoloFlowTimings& timings) { m_timings = timings; }
+    // While it is connected, every shot opens the headband's windows and carries its focus and blink.
+    void setHeadband(biometrics::VelorinBandService* band) { m_headband = band; }
     void cancelTimers();
 
 Q_SIGNALS:
@@ -77,6 +83,7 @@ private:
 
     SoloFlowParts m_flow;
     SoloFlowTimings m_timings;
+    biometrics::VelorinBandService* m_headband = nullptr;
     int m_nextSeriesIndex = 0;
     QTimer m_autoZoomTimer;
     QElapsedTimer m_sinceAutoZoom;

@@ -8,21 +8,27 @@
 
 #include <optional>
 
+namespace tarvex::biometrics
+{
+class VelorinBandService;
+}
+
 namespace tarvex::solo
 {
 
 class HomeScreenController;
 
 // What the solo screen calls on the neighbouring services that are not part of this application
-// build yet: the headband recording, the performance records, account sync, target set-up and the
+// build yet: the headband recording, account sync, target set-up and the
 // automatic player-file backup. Every method does nothing by default.
 class SoloServiceHooks
 {
 public:
     virtual ~SoloServiceHooks() = default;
 
-    // Headband link and biometric recording.
-    virtual bool headbandConnected() const { return false; }
+    // Headband link and biometric recording. The screen hands its headband in; connected is its link state.
+    void setHeadband(biometrics::VelorinBandService* band) { m_headband = band; }
+    virtual bool headbandConnected() const;
     virtual void startTrainingBiometrics(const QString& sessionId, const std::optional<QString>& playerId)
     {
         (void)sessionId;
@@ -33,13 +39,6 @@ public:
     virtual void reattachShotReadings(training::Session& session) { (void)session; }
     // The headband readings of all shots of a saved session.
     virtual void writeShotReadings(const training::Session& session) { (void)session; }
-
-    // Performance records.
-    virtual void loadForPlayer(const QString& playerId, const QString& eventName)
-    {
-        (void)playerId;
-        (void)eventName;
-    }
 
     // Account sync; unregistered means no cloud.
     virtual bool accountSyncRegistered() const { return false; }
@@ -55,6 +54,9 @@ public:
 
     // Automatic player-file backup when the application goes to the background.
     virtual void backupPlayers(const QList<players::Player>& players) { (void)players; }
+
+private:
+    biometrics::VelorinBandService* m_headband = nullptr;
 };
 
 } // namespace tarvex::solo

@@ -3,6 +3,7 @@
 #include "lane_display/competition_mirror.h"
 
 #include "platform/app_logger.h"
+#include "platform/debug_log.h"
 #include "platform/error_text.h"
 #include "platform/network_environment.h"
 #include "platform/preference_store.h"
@@ -10,6 +11,7 @@
 #include "target/course_25m.h"
 #include "target/network_scan.h"
 #include "target/saved_device_repo.h"
+#include "target/target_model.h"
 #include "target/training_event_handler.h"
 
 #include <QDateTime>
@@ -107,10 +109,16 @@ void SoloTargetLink::start()
             m_soloConnection->onLinkLost();
         }
     };
-    callbacks.onIncompatible = [this](const target::DeviceInfo&, training::EventType event) {
-        if (m_shown) {
-            appendTargetLog(QStringLiteral("Target cannot score ") + training::valueName(event));
+    callbacks.onIncompatible = [this](const target::DeviceInfo& info, training::EventType event) {
+        if (!m_shown) {
+            return;
         }
+        appendTargetLog(QStringLiteral("Target cannot score ") + training::valueName(event));
+        debugPrint(QStringLiteral("[HomeScreen] Incompatible device callback triggered"));
+        debugPrint(QStringLiteral("[HomeScreen] Device: ") + target::targetModelDisplayName(info.targetModel())
+            + QStringLiteral(", Event: ") + training::valueName(event));
+        debugPrint(QStringLiteral("[HomeScreen] Already disconnected - showing informational popup"));
+        Q_EMIT incompatibleTargetDialogRequested(info, event);
     };
     createNetworkScan();
     target::ConnectionServices connectionServices = m_services.connectionServices;

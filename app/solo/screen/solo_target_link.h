@@ -115,6 +115,8 @@ Q_SIGNALS:
     void selectTargetDialogRequested(const QList<tarvex::target::DiscoveredDevice>& devices);
     void recoveryScanDialogRequested(const QString& notice);
     void connectionIssueDialogRequested();
+    // The link dropped a target that cannot score the event; the screen tells the user.
+    void incompatibleTargetDialogRequested(const tarvex::target::DeviceInfo& info, tarvex::training::EventType event);
     void selectTargetAnswered(const std::optional<tarvex::target::DiscoveredDevice>& device);
     void recoveryScanAnswered(const std::optional<tarvex::target::DiscoveredDevice>& device);
 

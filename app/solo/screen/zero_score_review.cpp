@@ -96,13 +96,13 @@ ZeroReviewRequest ZeroScoreReview::buildRequest(
 }
 
 QCoro::Task<ZeroReviewDecision> ZeroScoreReview::review(
-    training::Shot shot, std::optional<Json> rawMessage, training::EventType event)
+    training::Shot shot, std::optional<Json> rawMessage, training::EventType event, std::optional<qint64> heldRow)
 {
     QPointer<ZeroScoreReview> self(this);
     ActiveGuard active(self, m_active, m_match);
     try {
         const ZeroReviewRequest request = buildRequest(shot, rawMessage, event);
-        const std::optional<qint64> rowId = co_await writePendingRow(request);
+        const std::optional<qint64> rowId = heldRow ? heldRow : co_await writePendingRow(request);
         if (!self || !m_match.isShown()) {
             co_return ZeroReviewDecision::acceptZero;
         }
@@ -114,6 +114,11 @@ QCoro::Task<ZeroReviewDecision> ZeroScoreReview::review(
             answer = co_await prompt(request);
             if (!self) {
                 co_return answer.value_or(ZeroReviewDecision::acceptZero);
+            }
+            if (!answer && !m_match.isShown()) {
+                // The screen went away before the shooter decided (the application quit): the
+                // row stays PENDING and the zero is offered again when the session is resumed.
+                co_return ZeroReviewDecision::acceptZero;
             }
         }
         const ZeroReviewDecision decision = answer.value_or(ZeroReviewDecision::acceptZero);

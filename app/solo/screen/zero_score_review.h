@@ -32,9 +32,9 @@ public:
     void setPrompt(ZeroReviewPrompt prompt) { m_prompt = std::move(prompt); }
     bool isActive() const { return m_active; }
 
-    // Never raises.
-    QCoro::Task<ZeroReviewDecision> review(
-        training::Shot shot, std::optional<Json> rawMessage, training::EventType event);
+    // Never raises. A held row is the PENDING row the shot already has.
+    QCoro::Task<ZeroReviewDecision> review(training::Shot shot, std::optional<Json> rawMessage,
+        training::EventType event, std::optional<qint64> heldRow = std::nullopt);
 
     // The request the dialog is shown, from the screen's state and the raw message.
     ZeroReviewRequest buildRequest(

@@ -82,7 +82,7 @@ ChangeMatchModeDialog::ChangeMatchModeDialog(
     column->setSpacing(10);
     auto* titleRow = new QHBoxLayout;
     titleRow->setSpacing(8);
-    titleRow->addWidget(styledLabel(QStringLiteral("\u2316"), 20, 400, soloColours::blue, this));
+    titleRow->addWidget(styledLabel(QStringLiteral("\U0001F3AF"), 20, 400, soloColours::blue, this));
     titleRow->addWidget(styledLabel(QStringLiteral("Change Match Mode"), 18, 700, Qt::white, this,
         QStringLiteral("changeMatchModeTitle")));
     titleRow->addStretch();

@@ -32,7 +32,7 @@ ControlBar::ControlBar(QWidget* parent)
     : QWidget(parent)
     , m_zoom(new ZoomSpeakerBlock(this))
     , m_connection(new QPushButton(this))
-    , m_headband(new QPushButton(this))
+    , m_headband(new QWidget(this))
 {
     setObjectName(QStringLiteral("controlBar"));
     setAttribute(Qt::WA_StyledBackground);
@@ -63,16 +63,16 @@ ControlBar::ControlBar(QWidget* parent)
     row->addWidget(verticalDivider(this));
 
     m_connection->setObjectName(QStringLiteral("connectionBlock"));
+    m_connection->setCursor(Qt::PointingHandCursor);
+    m_connection->setStyleSheet(
+        QStringLiteral("QPushButton { background: #21262D; color: white; border-radius: 8px; "
+                       "padding: 4px 8px; font-size: 12px; }"));
+    m_connection->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    row->addWidget(m_connection, 2);
     m_headband->setObjectName(QStringLiteral("headbandControl"));
-    m_headband->setText(QStringLiteral("\u25C9 Headband"));
-    for (QPushButton* button : { m_connection, m_headband }) {
-        button->setCursor(Qt::PointingHandCursor);
-        button->setStyleSheet(
-            QStringLiteral("QPushButton { background: #21262D; color: white; border-radius: 8px; "
-                           "padding: 4px 8px; font-size: 12px; }"));
-        button->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-        row->addWidget(button, 2);
-    }
+    auto* slot = new QHBoxLayout(m_headband);
+    slot->setContentsMargins(0, 0, 0, 0);
+    row->addWidget(m_headband, 2);
 
     connect(m_buttons[0], &QPushButton::clicked, this, &ControlBar::systemPressed);
     connect(m_buttons[1], &QPushButton::clicked, this, &ControlBar::ledPressed);
@@ -80,8 +80,13 @@ ControlBar::ControlBar(QWidget* parent)
     connect(m_buttons[3], &QPushButton::clicked, this, &ControlBar::trainingPressed);
     connect(m_buttons[4], &QPushButton::clicked, this, &ControlBar::reviewPressed);
     connect(m_connection, &QPushButton::clicked, this, &ControlBar::connectionPressed);
-    connect(m_headband, &QPushButton::clicked, this, &ControlBar::headbandPressed);
     setInputs({});
+}
+
+void ControlBar::setHeadbandPanel(QWidget* panel)
+{
+    panel->setParent(m_headband);
+    m_headband->layout()->addWidget(panel);
 }
 
 QPushButton* ControlBar::toolbarButton(const QString& icon, const QString& label)

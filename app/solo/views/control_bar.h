@@ -44,6 +44,8 @@ public:
     QPushButton* button(const QString& label) const;
     ZoomSpeakerBlock* zoomBlock() const { return m_zoom; }
     QString connectionText() const;
+    // The headband control goes in the slot at the right end.
+    void setHeadbandPanel(QWidget* panel);
 
 Q_SIGNALS:
     void systemPressed();
@@ -52,7 +54,6 @@ Q_SIGNALS:
     void trainingPressed();
     void reviewPressed();
     void connectionPressed();
-    void headbandPressed();
 
 private:
     QPushButton* toolbarButton(const QString& icon, const QString& label);
@@ -60,7 +61,7 @@ private:
     ZoomSpeakerBlock* m_zoom;
     QList<QPushButton*> m_buttons;
     QPushButton* m_connection;
-    QPushButton* m_headband;
+    QWidget* m_headband;
 };
 
 } // namespace tarvex::solo

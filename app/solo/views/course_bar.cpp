@@ -7,6 +7,7 @@
 #include "target/course_25m_commands.h"
 
 #include <QHBoxLayout>
+#include <QVBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QStyle>
@@ -73,8 +74,11 @@ CourseBar::CourseBar(Course25mFlow& flow, QWidget* parent)
     m_stop->setIcon(style()->standardIcon(QStyle::SP_MediaStop));
     m_clockIcon->setStyleSheet(QStringLiteral("color: white;"));
 
-    auto* row = new QHBoxLayout(this);
-    row->setContentsMargins(0, 0, 0, 0);
+    // Two lines: the status and the series' actions do not fit side by side in the side column.
+    auto* lines = new QVBoxLayout(this);
+    lines->setContentsMargins(0, 0, 0, 0);
+    lines->setSpacing(6);
+    auto* row = new QHBoxLayout;
     row->setSpacing(8);
     row->addWidget(m_chip);
     row->addWidget(m_clockIcon);
@@ -82,8 +86,13 @@ CourseBar::CourseBar(Course25mFlow& flow, QWidget* parent)
     row->addWidget(m_series);
     row->addWidget(m_shots);
     row->addStretch();
-    row->addWidget(m_start);
-    row->addWidget(m_stop);
+    lines->addLayout(row);
+    auto* actions = new QHBoxLayout;
+    actions->setSpacing(8);
+    actions->addStretch();
+    actions->addWidget(m_start);
+    actions->addWidget(m_stop);
+    lines->addLayout(actions);
 
     connect(m_start, &QPushButton::clicked, this, [this] { m_flow.requestStart(); });
     connect(m_stop, &QPushButton::clicked, this, [this] { m_flow.stop25mSeries(); });

@@ -42,7 +42,7 @@ void DisplayModeButton::setMode(bool focusMode, bool fullscreenMode)
 {
     m_label->setText(displayModeButtonLabel(focusMode, fullscreenMode));
     m_icon->setText(fullscreenMode ? QStringLiteral("\u2716")
-                                   : (focusMode ? QStringLiteral("\u26F6") : QStringLiteral("\u2195")));
+                                   : (focusMode ? QStringLiteral("\U0001F533") : QStringLiteral("\u2195")));
     adjustSize();
 }
 

@@ -1,4 +1,6 @@
 #include "solo/views/home_screen.h"
+#include "biometrics/ui/headband_panel.h"
+#include "solo/screen/solo_training_aids.h"
 #include "solo/views/home_screen_dialogs.h"
 
 #include "target/connection/training_connection_actions.h"
@@ -186,8 +188,12 @@ void HomeScreen::buildPage()
         [this] { openUnavailable(QStringLiteral("Training controls")); });
     connect(m_controlBar, &ControlBar::reviewPressed, this, &HomeScreen::onReviewPressed);
     connect(m_controlBar, &ControlBar::connectionPressed, this, &HomeScreen::openConnectionPopup);
-    connect(m_controlBar, &ControlBar::headbandPressed, this,
-        [this] { openUnavailable(QStringLiteral("Biometrics")); });
+    biometrics::HeadbandPanelInputs headband;
+    headband.onConnected = [this] { m_controller.trainingAids().onHeadbandConnected(); };
+    headband.onDisconnected = [this] { m_controller.trainingAids().onHeadbandDisconnected(); };
+    headband.onToggleLivePanel = [this] { m_controller.trainingAids().toggleLiveWidget(); };
+    headband.onToggleShotReview = [this] { m_controller.trainingAids().toggleShotReview(); };
+    m_controlBar->setHeadbandPanel(new biometrics::HeadbandPanel(m_controller.headband(), headband));
 
     const auto toggleAutoZoom = [this] {
         m_controller.state.autoZoom = !m_controller.state.autoZoom;

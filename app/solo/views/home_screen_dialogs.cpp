@@ -8,7 +8,9 @@
 #include "solo/views/exit_training_dialog.h"
 #include "solo/views/reset_match_dialog.h"
 #include "solo/views/saving_session_dialog.h"
+#include "shell/ui/snack_bar_messenger.h"
 #include "target/ui/connection/connection_dialogs.h"
+#include "target/ui/connection/incompatible_target_dialog.h"
 #include "target/ui/connection/network_scan_dialog.h"
 
 namespace tarvex::solo
@@ -33,6 +35,8 @@ HomeScreenDialogs::HomeScreenDialogs(HomeScreenController& controller, QWidget* 
         [this](const QString& notice) { runRecoveryScanDialog(notice); });
     connect(&m_controller, &HomeScreenController::connectionIssueDialogRequested, this,
         [this] { runConnectionIssueDialog(); });
+    connect(&m_controller, &HomeScreenController::incompatibleTargetDialogRequested, this,
+        [this](const target::DeviceInfo& info, training::EventType event) { runIncompatibleTargetDialog(info, event); });
 }
 
 QCoro::Task<> HomeScreenDialogs::runChangeMatchModeDialog()
@@ -86,6 +90,22 @@ QCoro::Task<> HomeScreenDialogs::runConnectionIssueDialog()
 {
     if (m_screen) {
         co_await target::showConnectionIssueDialog(m_screen);
+    }
+}
+
+QCoro::Task<> HomeScreenDialogs::runIncompatibleTargetDialog(target::DeviceInfo info, training::EventType event)
+{
+    if (!m_screen || !m_controller.isShown()) {
+        co_return;
+    }
+    QPointer<HomeScreenDialogs> self(this);
+    const target::ConnectionHandler* link = m_controller.connection();
+    const std::optional<target::IncompatibleTargetChoice> choice
+        = co_await target::showIncompatibleTargetDialog(m_screen, info, event, link ? link->detection() : nullptr);
+    if (self && m_screen && m_controller.isShown() && choice == target::IncompatibleTargetChoice::changeEvent) {
+        shell::SnackBarMessenger::of(m_screen)->showSnackBar(
+            QStringLiteral("Please start a new session with a compatible event for this target."),
+            QColor(0xFF, 0x98, 0x00), 4000);
     }
 }
 

@@ -1,6 +1,8 @@
 #pragma once
 
+#include "target/device_info.h"
 #include "target/discovered_device.h"
+#include "training/event_type.h"
 
 #include <QList>
 #include <QObject>
@@ -39,6 +41,7 @@ private:
     QCoro::Task<> runSelectTargetDialog(QList<target::DiscoveredDevice> devices);
     QCoro::Task<> runRecoveryScanDialog(QString notice);
     QCoro::Task<> runConnectionIssueDialog();
+    QCoro::Task<> runIncompatibleTargetDialog(target::DeviceInfo info, training::EventType event);
     void showSavingDialog();
     void dismissSavingDialog();
 

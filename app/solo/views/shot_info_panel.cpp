@@ -111,7 +111,7 @@ void ShotInfoPanel::buildShot(const Shot& shot)
     }
 
     addLabel(
-        shotPositionText(shot.x, shot.y), 11, 500, soloColours::text, QStringLiteral("shotInfoPosition"));
+        shotPositionText(shot.x, shownY(shot.y)), 11, 500, soloColours::text, QStringLiteral("shotInfoPosition"));
 
     if (m_data.compact) {
         addLabel(

@@ -5,6 +5,12 @@
 namespace tarvex::solo
 {
 
+double shownY(double storedY)
+{
+    // 0 - y, not -y: a shot on the centre line reads 0, not -0.
+    return 0.0 - storedY;
+}
+
 QString shotPositionText(double x, double y)
 {
     return QStringLiteral("x=") + QString::number(x, 'f', 0) + QStringLiteral(", y=")

@@ -9,7 +9,10 @@ namespace tarvex::solo
 
 // The texts of the floating shot information panel.
 
-// "x=0, y=-13": whole millimetres; a small negative value keeps its sign ("x=-0").
+// A shot's y as the readouts show it: up positive, as the target reports it (the record
+// keeps the screen's downward sign).
+double shownY(double storedY);
+// "x=0, y=-13": whole millimetres of the shown values; a small negative value keeps its sign ("x=-0").
 QString shotPositionText(double x, double y);
 // "(10.4*)": the decimal score under the integer one, "*" for an inner ten.
 QString shotDecimalDetailText(double decimalScore, bool innerTen);

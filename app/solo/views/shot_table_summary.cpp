@@ -30,7 +30,7 @@ QString lastTimeText(const QList<Shot>& shots)
 
 QString positionText(const QList<Shot>& shots)
 {
-    return shots.isEmpty() ? QStringLiteral("x=-, y=-") : shotPositionText(shots.last().x, shots.last().y);
+    return shots.isEmpty() ? QStringLiteral("x=-, y=-") : shotPositionText(shots.last().x, shownY(shots.last().y));
 }
 
 } // namespace
@@ -125,7 +125,7 @@ QList<ShotTableSummaryRow> shotTableSummary(const QList<Shot>& shots, bool sprea
             + QLatin1Char(')') });
     if (!compact) {
         rows.append({ QStringLiteral("Windage"), fixed2(sumX / count) });
-        rows.append({ QStringLiteral("Elevation"), fixed2(sumY / count) });
+        rows.append({ QStringLiteral("Elevation"), fixed2(shownY(sumY / count)) });
     }
     rows.append({ QStringLiteral("Max Spread"), fixed2(maxSpreadMm(shots)) });
     if (!compact) {

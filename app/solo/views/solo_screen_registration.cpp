@@ -1,11 +1,13 @@
 #include "solo/views/solo_screen_registration.h"
 
+#include "analysis/records/rag_service.h"
 #include "audio/announcement_service.h"
 #include "audio/speech_recognizer.h"
 #include "platform/preference_store.h"
 #include "players/player_repository.h"
 #include "shell/battery_service.h"
 #include "shell/service_locator.h"
+#include "biometrics/band/velorin_band_service.h"
 #include "shell/service_lookup.h"
 #include "shell/ui/solo_screen_route.h"
 #include "solo/screen/database_solo_flow_records.h"
@@ -44,6 +46,7 @@ public:
     std::shared_ptr<shell::BatteryService> battery;
     std::shared_ptr<target::NetworkScan> scan;
     std::shared_ptr<target::SavedDeviceRepo> savedDevices;
+    std::shared_ptr<biometrics::VelorinBandService> headband;
     std::unique_ptr<target::KeychainSecretStore> secrets;
     std::unique_ptr<target::ManualEntryPassword> password;
     std::unique_ptr<target::StaSetupStore> staSetup;
@@ -63,6 +66,7 @@ QWidget* buildSoloScreen(
     resources->battery = shell::lookupIfRegistered<shell::BatteryService>(locator);
     resources->scan = shell::lookupIfRegistered<target::NetworkScan>(locator);
     resources->savedDevices = shell::lookupIfRegistered<target::SavedDeviceRepo>(locator);
+    resources->headband = shell::lookupIfRegistered<biometrics::VelorinBandService>(locator);
     resources->secrets = std::make_unique<target::KeychainSecretStore>();
     resources->password = std::make_unique<target::ManualEntryPassword>(*resources->secrets);
     resources->staSetup
@@ -75,6 +79,7 @@ QWidget* buildSoloScreen(
     services.recogniser = resources->recogniser.get();
     services.networkScan = resources->scan.get();
     services.savedDevices = resources->savedDevices.get();
+    services.headband = resources->headband.get();
     if (auto players = shell::lookupIfRegistered<players::PlayerRepository>(locator)) {
         services.players = players.get();
     }
@@ -84,7 +89,8 @@ QWidget* buildSoloScreen(
         services.store = std::shared_ptr<SoloStore>(new DatabaseSoloStore(*sessions, *metadata),
             [sessions, metadata](SoloStore* store) { delete store; });
         services.flowRecords = std::shared_ptr<SoloFlowRecords>(
-            new DatabaseSoloFlowRecords(*sessions, DatabaseSoloFlowRecords::processPerformanceRecords()),
+            new DatabaseSoloFlowRecords(*sessions, DatabaseSoloFlowRecords::processPerformanceRecords(),
+                shell::lookupIfRegistered<analysis::RagService>(locator)),
             [sessions](SoloFlowRecords* records) { delete records; });
     }
 

@@ -3,7 +3,9 @@
 #include "shell/ui/modal_overlay.h"
 #include "solo/views/panel_style.h"
 #include "solo/views/sensor_reading_tile.h"
+#include "solo/views/shot_info_texts.h"
 #include "solo/views/solo_dialog.h"
+#include "training/zero_review_log.h"
 
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -50,6 +52,8 @@ QPushButton* decisionButton(
     second->setAttribute(Qt::WA_TransparentForMouseEvents);
     column->addWidget(first);
     column->addWidget(second);
+    // A push button sizes itself by its own text, not by the layout inside it.
+    button->setMinimumSize(column->sizeHint());
     button->setStyleSheet(
         QStringLiteral("QPushButton#%1 { background: %2; border: 1px solid %3; border-radius: 10px; }")
             .arg(name, filled ? cssColour(kZeroDarkAmber) : QStringLiteral("transparent"),
@@ -90,7 +94,7 @@ ZeroShotDetails zeroShotDetailsOf(const ZeroReviewRequest& request)
     details.shotNumber = request.shotNumber;
     details.sighting = request.isSighting;
     details.x = request.shot.x;
-    details.y = request.shot.y;
+    details.y = shownY(request.shot.y);
     details.north = sensorReading(request.sensorN);
     details.east = sensorReading(request.sensorE);
     details.south = sensorReading(request.sensorS);
@@ -140,8 +144,9 @@ ZeroScoreDialog::ZeroScoreDialog(
     auto* content = new QVBoxLayout(body);
     content->setContentsMargins(0, 0, 0, 0);
     content->setSpacing(10);
-    content->addWidget(styledLabel(QStringLiteral("Score: 0.0    x: ") + QString::number(details.x, 'f', 2)
-            + QStringLiteral(" mm   y: ") + QString::number(details.y, 'f', 2) + QStringLiteral(" mm"),
+    content->addWidget(styledLabel(QStringLiteral("Score: 0.0    x: ")
+            + training::reviewCoordinateText(details.x) + QStringLiteral(" mm   y: ")
+            + training::reviewCoordinateText(details.y) + QStringLiteral(" mm"),
         14, 700, Qt::white, body, QStringLiteral("zeroScorePosition")));
     auto* sensors = new QHBoxLayout;
     sensors->setSpacing(0);

@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <QSet>
 #include <QSysInfo>
 
 #include <SQLiteCpp/Database.h>
@@ -325,6 +326,83 @@ QCoro::Task<bool> UsbBackupService::selectUsbDrive(QString volume)
     setStatus(UsbStatus::ready);
     notify();
     co_return true;
+}
+
+QCoro::Task<bool> UsbBackupService::resumeCompetitionBackup(competition::Competition competition)
+{
+    if (isUsbBackupActive() && m_competition && m_competition->id == competition.id) {
+        co_return true;
+    }
+    // The drive the backup ran on is the one that holds this competition's folder.
+    std::optional<QString> drive;
+    for (const QString& volume : listRemovableVolumes()) {
+        if (QFileInfo(usbCompetitionFolder(volume, competition.id) + QStringLiteral("/sync_meta.json"))
+                .isFile()) {
+            drive = volume;
+            break;
+        }
+    }
+    if (!drive) {
+        co_return false;
+    }
+    usbLog(QStringLiteral("Resuming the backup of %1 on %2").arg(competition.name, *drive));
+    QPointer<UsbBackupService> self(this);
+    const bool selected = co_await selectUsbDrive(*drive);
+    if (!self || !selected) {
+        co_return false;
+    }
+    const bool started = co_await startCompetitionBackup(std::move(competition));
+    if (!self || !started) {
+        co_return false;
+    }
+    co_await writeMissingShotRows();
+    if (!self) {
+        co_return false;
+    }
+    startDrivePolling();
+    co_return true;
+}
+
+QCoro::Task<> UsbBackupService::writeMissingShotRows()
+{
+    if (!m_sources.storedShots || !m_competition || !m_liveShotsDb) {
+        co_return;
+    }
+    QPointer<UsbBackupService> self(this);
+    const QList<Json> stored = co_await m_sources.storedShots(m_competition->id);
+    if (!self || !m_liveShotsDb) {
+        co_return;
+    }
+    const auto keyOf = [](const QString& assignment, qint64 number, bool sighter) {
+        return QStringLiteral("%1/%2/%3").arg(assignment).arg(number).arg(sighter ? 1 : 0);
+    };
+    QSet<QString> onDrive;
+    try {
+        for (const Json& row : m_liveShotsDb->rawQuery(
+                 QStringLiteral("SELECT assignmentId, shotNumber, isSighter FROM usb_shots"))) {
+            onDrive.insert(keyOf(assignmentText(row.value("assignmentId", Json())),
+                row.value("shotNumber", qint64(0)), row.value("isSighter", 0) != 0));
+        }
+    } catch (const std::exception& e) {
+        usbLog(QStringLiteral("Reading usb_shots failed: ") + QString::fromUtf8(e.what()));
+        co_return;
+    }
+    int missing = 0;
+    for (const Json& row : stored) {
+        const bool sighter = row.value("isSighter", 0) != 0;
+        if (!onDrive.contains(keyOf(assignmentText(row.value("assignmentId", Json())),
+                row.value("shotNumber", qint64(0)), sighter))) {
+            Json shot = row;
+            shot["isSighter"] = sighter;
+            shot["isInnerTen"] = row.value("isInnerTen", 0) != 0;
+            writeCompShot(shot);
+            ++missing;
+        }
+    }
+    if (missing > 0) {
+        flushShotQueue();
+        usbLog(QStringLiteral("%1 stored shots written that the stopped backup had not").arg(missing));
+    }
 }
 
 QCoro::Task<bool> UsbBackupService::startCompetitionBackup(competition::Competition competition)

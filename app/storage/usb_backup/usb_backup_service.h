@@ -40,6 +40,9 @@ struct UsbBackupSources {
     std::function<QCoro::Task<QByteArray>(competition::Competition)> competitionFile;
     // Shots of the competition in the main database.
     std::function<QCoro::Task<int>(QString)> countCompetitionShots;
+    // Those shots as rows ("lane", "assignmentId", "shotNumber", "seriesNumber", "x", "y", "score",
+    // "decimalScore", "isInnerTen", "isSighter").
+    std::function<QCoro::Task<QList<Json>>(QString)> storedShots;
     std::function<int()> laneCount;
     // "databaseUrl" and "pushEnabled" of the live-results publishing.
     std::function<Json()> publishingTarget;
@@ -72,6 +75,7 @@ public:
     void relayWentLive(const std::optional<competition::CompEvent>& event,
         const std::optional<competition::Relay>& relay) override;
     void relayEnded() override { exportUsbNow(); }
+    QCoro::Task<bool> resumeCompetitionBackup(competition::Competition competition) override;
 
     UsbStatus status() const { return m_status; }
     std::optional<QDateTime> lastSync() const { return m_lastSync; }
@@ -133,6 +137,8 @@ private:
     bool checkVolumeMissing();
     void onBackupError(const QString& error, bool fileSystem);
     QCoro::Task<bool> initCompetitionFolder();
+    // After a restart: the stored shots whose rows the stopped process never wrote go onto the drive.
+    QCoro::Task<> writeMissingShotRows();
     void openUsbShotDb();
     void closeLiveShotsDb();
     void startPeriodic(

@@ -47,6 +47,12 @@ bool ManualEntryPassword::isWellFormed(const QString& password)
     return form.match(password).hasMatch();
 }
 
+QCoro::Task<bool> ManualEntryPassword::isSet()
+{
+    const std::optional<QString> stored = co_await m_secrets.readSecret(QString::fromLatin1(kSecretKey));
+    co_return stored && !stored->isEmpty();
+}
+
 QCoro::Task<bool> ManualEntryPassword::matches(QString typed)
 {
     const std::optional<QString> stored = co_await m_secrets.readSecret(QString::fromLatin1(kSecretKey));

@@ -30,6 +30,8 @@ public:
     // Two capital letters followed by three digits.
     static bool isWellFormed(const QString& password);
 
+    // True once an operator has set a password.
+    QCoro::Task<bool> isSet();
     // Compared exactly as typed: case-sensitive, nothing trimmed.
     QCoro::Task<bool> matches(QString typed);
     // False for a password of the wrong form or when it could not be stored.

@@ -457,6 +457,28 @@ private Q_SLOTS:
         QVERIFY(link.recorder.has(QStringLiteral(R"(Received: {"x":1.0,"y":2.0})")));
     }
 
+    void aCompatibleTargetAfterAnIncompatibleOneDeliversItsShots()
+    {
+        Link link;
+        link.target.setEchoReply(Json { { "ECHO", 1 }, { "NAME", "LD-25" }, { "MODEL", 2 } });
+        QVERIFY(link.connect(EventType::airRifle10m)->isConnected());
+        QVERIFY(waitUntil([&] { return !link.recorder.incompatibles.isEmpty(); }));
+        QVERIFY(link.handler->incompatible());
+
+        // The same link, now to a target that scores the event.
+        FakeTarget compatible;
+        QVERIFY(compatible.listen(0, QStringLiteral("127.0.0.2")));
+        QVERIFY(runTask(link.handler->connect(
+                            compatible.host(), compatible.port(), TargetType::airRifle, EventType::airRifle10m))
+                    ->isConnected());
+        QVERIFY(waitUntil([&] { return !link.handler->incompatible(); }));
+        QVERIFY(link.handler->isConnected());
+
+        compatible.sendShot(1.5, 2.0, Json { { "score", 10 }, { "decimalScore", 10.3 } });
+        QVERIFY(waitUntil([&] { return link.recorder.shots.size() == 1; }));
+        QCOMPARE(link.recorder.shots.first().decimalScore, 10.3);
+    }
+
     void shotsArriveWholeSplitAndSeveralPerChunk()
     {
         Link link;

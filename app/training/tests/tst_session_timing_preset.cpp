@@ -188,6 +188,23 @@ private Q_SLOTS:
         QCOMPARE(preset.timerMode, TimerMode::countDown);
         QVERIFY(!preset.eventType);
     }
+
+    void aResumedMatchCountsTheShotsAlreadyKept()
+    {
+        Session session;
+        session.matchType = MatchMode::match60;
+        session.shotsRemaining = 35;
+        for (int count : { 10, 10, 5 }) {
+            Series series;
+            for (int i = 0; i < count; ++i) {
+                series.shots.append(Shot {});
+            }
+            // Sighters are not match shots.
+            series.sightingShots.append(Shot {});
+            session.series.append(series);
+        }
+        QCOMPARE(resumePresetFor(session).shotCount, 60);
+    }
 };
 
 TARVEX_TEST_GUILESS_MAIN(tst_SessionTimingPreset)

@@ -49,7 +49,12 @@ QLabel* storedDialogTitle(const QString& text, QWidget* parent)
 
 QCoro::Task<bool> askToConfirm(QWidget* context, ConfirmTexts texts)
 {
-    shell::ModalBuilder builder = [texts](shell::ModalOverlay* overlay) {
+    return askToConfirm(context, std::move(texts), QString());
+}
+
+QCoro::Task<bool> askToConfirm(QWidget* context, ConfirmTexts texts, QString note)
+{
+    shell::ModalBuilder builder = [texts, note](shell::ModalOverlay* overlay) {
         auto* content = new QWidget;
         content->setObjectName(QStringLiteral("confirmDialog"));
         auto* layout = new QVBoxLayout(content);
@@ -59,6 +64,12 @@ QCoro::Task<bool> askToConfirm(QWidget* context, ConfirmTexts texts)
         text->setObjectName(QStringLiteral("dialogText"));
         text->setWordWrap(true);
         layout->addWidget(text);
+        if (!note.isEmpty()) {
+            auto* noteLabel = new QLabel(note, content);
+            noteLabel->setObjectName(QStringLiteral("dialogNote"));
+            noteLabel->setWordWrap(true);
+            layout->addWidget(noteLabel);
+        }
         auto* buttons = new QHBoxLayout;
         buttons->addStretch(1);
         buttons->addWidget(

@@ -32,6 +32,8 @@ struct ConfirmTexts {
 
 // True only for the yes button; a tap outside is no. Buttons are named confirmNo and confirmYes.
 QCoro::Task<bool> askToConfirm(QWidget* context, ConfirmTexts texts);
+// The same with a note under the text (named dialogNote); none when the note is empty.
+QCoro::Task<bool> askToConfirm(QWidget* context, ConfirmTexts texts, QString note);
 // A spinner and the text, closed by its caller only.
 shell::ModalOverlay* openBlockingProgress(QWidget* context, const QString& text);
 

@@ -1,4 +1,5 @@
 #include "tv/ui/tv_main.h"
+#include "shell/ui/bundled_fonts.h"
 
 #include "lane_display/ui/lane_ui_kit.h"
 #include "platform/debug_log.h"
@@ -74,7 +75,7 @@ TvMain::TvMain(TvMainSettings settings, QWidget* parent)
     , m_settings(std::move(settings))
     , m_preferences(std::make_unique<PreferenceStore>(m_settings.preferencesPath))
 {
-    lane_display::registerEmojiFont();
+    shell::registerEmojiFont();
     setObjectName(QStringLiteral("tv_main"));
     setAttribute(Qt::WA_StyledBackground);
     setStyleSheet(QStringLiteral("#tv_main { background: #0D1117; }"));

@@ -223,6 +223,35 @@ private Q_SLOTS:
         QCOMPARE(f.sql(QStringLiteral(".dump")), before);
     }
 
+    void aFormulaWithoutItsValueSkipsOnlyItsRow()
+    {
+        EntryImportFixture f;
+        const EntryFileOutcome outcome
+            = f.importFile(exchangeDataFile(QStringLiteral("entries_formula.xlsx")));
+        QVERIFY2(!outcome.failed, qPrintable(outcome.message.value_or(QString())));
+        // The formula that kept its value gives BIB 103; the two without one are named, not guessed.
+        QCOMPARE(f.playersDump(), QStringLiteral("100|Stored Shooter|\n101|Arin Solvek|\n103|Corin Dastra|"));
+        QCOMPARE(outcome.result.imported, 2);
+        QCOMPARE(outcome.result.skipped, 2);
+        QCOMPARE(outcome.result.skippedRows,
+            (QStringList { QStringLiteral("Entries!C3: formula without a saved value"),
+                QStringLiteral("Entries!C5: formula without a saved value") }));
+    }
+
+    void everySkippedRowIsListedWithItsReason()
+    {
+        EntryImportFixture f;
+        const EntryRows rows = parseCsvRows(QStringLiteral(
+            "BIB,Name,NRAI ID\n100,Taken Bib,\n104,,\n101,A One,X1\n102,A Again,X1\n103,B Two,\n"));
+        auto done = run(f.importer.importEntryList(f.c, rows));
+        QVERIFY(done->value);
+        QCOMPARE(done->value->skippedRows,
+            (QStringList { QStringLiteral("line 3: no name"),
+                QStringLiteral("line 5: the same athlete as line 4 (its match numbers and events are kept)"),
+                QStringLiteral("line 2: BIB 100 is already taken in this competition") }));
+        QCOMPARE(f.playersDump(), QStringLiteral("100|Stored Shooter|\n101|A One|\n103|B Two|"));
+    }
+
     void numbersRowsAroundTheFilesBibs()
     {
         EntryImportFixture f;

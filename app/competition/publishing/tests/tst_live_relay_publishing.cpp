@@ -1,6 +1,7 @@
 #include "competition/publishing/controller_live_publishing.h"
 #include "competition/publishing/firebase_push_service.h"
 #include "range/controller/tests/controller_fixture.h"
+#include "range/ops/ops_log.h"
 
 #include <QTest>
 
@@ -217,6 +218,70 @@ private Q_SLOTS:
         // The lane writes after the rejected one still went out.
         QVERIFY(rig.database.valueAt(QStringLiteral("/competitions/17/lanes/1/shots/1")).is_object());
         QVERIFY(!log.contains(QStringLiteral("s3cr3t-token")));
+    }
+
+    void aFailedWriteIsRetriedBesideTheWritesAfterIt()
+    {
+        LiveRig rig;
+        rig.push.setRetryDelays({ 100, 200, 400 });
+        reportPublishingFailures(rig.push, rig.f.opsLog);
+        rig.f.controller->setCompetitionContext(rig.relayOn({ 1 }));
+        QVERIFY(rig.settle());
+        const QString path = QStringLiteral("/competitions/17/lanes/1/shots/1");
+        int failures = 0;
+        rig.database.failRequests([&failures, path](const test::FakeHttpRequest& request) {
+            return FakeRealtimeDatabase::nodePath(request) == path && ++failures <= 2;
+        });
+        test::LogCapture log;
+        rig.fire(1, liveShot(1.0, 2.0, 10.1), false);
+        rig.fire(1, liveShot(2.0, 2.0, 10.2), false);
+        // The lane's next writes are not held back by the retries.
+        QVERIFY(test::waitUntil([&] {
+            return rig.database.valueAt(QStringLiteral("/competitions/17/lanes/1/shots/2")).is_object();
+        }));
+        QVERIFY(rig.database.valueAt(path).is_null());
+        QCOMPARE(rig.push.retryingWriteCount(), 1);
+        QVERIFY(test::waitUntil([&] { return rig.database.valueAt(path).is_object(); }, 5000));
+        QCOMPARE(failures, 3);
+        QVERIFY(test::waitUntil([&] { return rig.push.retryingWriteCount() == 0; }));
+        QVERIFY(log.contains(QStringLiteral("[Firebase] Write REJECTED (500): ") + path
+            + QStringLiteral(" — {\"error\":\"fail\"}")));
+        QVERIFY(log.contains(QStringLiteral("[Firebase] Retrying %1 in 200 ms").arg(path)));
+        QVERIFY(log.contains(QStringLiteral("[Firebase] Write delivered on retry 2: ") + path));
+        // The operations log says so, as warnings the dashboard's operations badge shows, then the delivery.
+        QStringList said;
+        for (const range::OpsEvent& event : rig.f.opsLog.allOpsEvents()) {
+            if (event.type == range::OpsEventType::publishingFailed) {
+                said.append(event.message);
+            }
+        }
+        QCOMPARE(said,
+            QStringList({ QStringLiteral("Live results write failed (500) — retrying in 1 s: ") + path,
+                QStringLiteral("Live results write failed (500) — retrying in 1 s: ") + path,
+                QStringLiteral("Live results write delivered after 2 retries: ") + path }));
+        QVERIFY(!rig.f.opsLog.recentOpsEvents().isEmpty());
+    }
+
+    void aRetryGivesWayToANewerWriteOfItsPath()
+    {
+        LiveRig rig;
+        rig.push.setRetryDelays({ 300 });
+        rig.f.controller->setCompetitionContext(rig.relayOn({ 1 }));
+        QVERIFY(rig.settle());
+        const QString path = QStringLiteral("/competitions/17/lanes/1/lastShot");
+        int failures = 0;
+        rig.database.failRequests([&failures, path](const test::FakeHttpRequest& request) {
+            return FakeRealtimeDatabase::nodePath(request) == path && ++failures <= 1;
+        });
+        rig.fire(1, liveShot(1.0, 2.0, 10.1), false);
+        QVERIFY(rig.settle());
+        rig.fire(1, liveShot(3.0, 2.0, 10.2), false);
+        QVERIFY(rig.settle());
+        QTest::qWait(500);
+        QCOMPARE(rig.database.valueAt(path).value("x", 0.0), 3.0);
+        // The failed write and the newer one; the retry was dropped.
+        QCOMPARE(rig.database.putsTo(path).size(), 2);
+        QCOMPARE(rig.push.retryingWriteCount(), 0);
     }
 
     void anUnreachableDatabaseQueuesWithoutTheToken()

@@ -7,6 +7,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QToolButton>
 
 using namespace tarvex;
@@ -231,6 +233,46 @@ private Q_SLOTS:
         QCOMPARE(text(form, QStringLiteral("categoriesCount")), QStringLiteral("1 selected"));
         click(form->findChild<QCheckBox*>(QStringLiteral("paraBox")));
         QVERIFY(section->isHidden());
+    }
+
+    void aLongListBuildsOnlyTheCardsInView()
+    {
+        CompetitionUiFixture f;
+        stored(f);
+        QList<CompPlayer> many;
+        for (int i = 1; i <= 2000; ++i) {
+            CompPlayer p = newCompPlayer(
+                QStringLiteral("c1"), QStringLiteral("Entrant %1").arg(i, 4, 10, QLatin1Char('0')));
+            p.id = QStringLiteral("many_%1").arg(i);
+            p.bibNumber = i;
+            many.append(p);
+        }
+        QCOMPARE(storage::test::run(f.repo->bulkInsertCompPlayers(many))->value.value_or(0), 2000);
+        CompetitionPlayersScreen* screen = openPlayers(f);
+        QCOMPARE(screen->players().size(), 2000);
+        const auto builtCards = [&] {
+            int n = 0;
+            for (QWidget* child : screen->findChildren<QWidget*>()) {
+                n += child->objectName().startsWith(QStringLiteral("playerCard_")) && child->isVisible() ? 1
+                                                                                                         : 0;
+            }
+            return n;
+        };
+        // A screenful, not one card per athlete.
+        QVERIFY2(builtCards() > 0 && builtCards() < 60, qPrintable(QString::number(builtCards())));
+        auto* list = screen->findChild<QAbstractScrollArea*>(QStringLiteral("playerList"));
+        QVERIFY(list != nullptr);
+        list->verticalScrollBar()->setValue(list->verticalScrollBar()->maximum());
+        // The last athlete can be reached, and the cards scrolled past are gone.
+        QWidget* last = screen->findChild<QWidget*>(QStringLiteral("playerCard_many_2000"));
+        QVERIFY(last != nullptr && last->isVisible());
+        QVERIFY(screen->findChild<QWidget*>(QStringLiteral("playerCard_many_1")) == nullptr
+            || !screen->findChild<QWidget*>(QStringLiteral("playerCard_many_1"))->isVisible());
+        QVERIFY2(builtCards() < 60, qPrintable(QString::number(builtCards())));
+        // A tap on a card still opens that athlete.
+        QTest::mouseClick(last, Qt::LeftButton, {}, QPoint(5, 5));
+        auto* form = f.dialogContent<CompPlayerFormDialog>();
+        QVERIFY(form != nullptr);
     }
 
     void addRegistersThroughTheLateRegistration()

@@ -6,7 +6,8 @@
 #include "lane_display/ui/series_shot_list.h"
 #include "lane_display/ui/shooting_bodies.h"
 #include "lane_display/ui/shooting_dialogs.h"
-#include "lane_display/velorin_band.h"
+#include "lane_display/ui/headband_sheet.h"
+#include "tests/support/simulated_headband.h"
 #include "platform/preference_store.h"
 #include "shell/ui/bundled_fonts.h"
 #include "shell/ui/modal_overlay.h"
@@ -29,6 +30,7 @@
 #include <QRegularExpression>
 #include <QStackedWidget>
 #include <QStandardPaths>
+#include <QCheckBox>
 #include <QTest>
 
 using namespace tarvex::lane_display;
@@ -44,19 +46,6 @@ using tarvex::training::MatchPhase;
 
 namespace
 {
-
-// A headband that is connected as the test says.
-class ScreenTestBand : public VelorinBandService
-{
-public:
-    VelorinConnectionState connectionState() const override
-    {
-        return connected ? VelorinConnectionState::connected : VelorinConnectionState::disconnected;
-    }
-    void openShotWindows(qint64 at) override { windows.append(at); }
-    bool connected = true;
-    QList<qint64> windows;
-};
 
 // A tablet running alone on a fake target, with the shooting screen on top.
 struct ScreenRig {
@@ -546,9 +535,12 @@ private Q_SLOTS:
         QFETCH(qint64, ageMs);
         QFETCH(int, count);
         QFETCH(int, windows);
-        ScreenTestBand band;
+        tarvex::test::SimulatedHeadband band;
+        QList<qint64> opened;
+        band.service->setShotCallback([&opened](qint64 at) { opened.append(at); });
+        QVERIFY(band.connect());
         LaneShootingScreen::Options options;
-        options.headband = &band;
+        options.headband = band.service.get();
         ScreenRig rig({ 1280, 800 }, options);
         QVERIFY(rig.ready);
         QVERIFY(rig.screen->liveWidgetVisible());
@@ -567,17 +559,51 @@ private Q_SLOTS:
                 }
             });
         }
-        QCOMPARE(band.windows.size(), windows);
+        QCOMPARE(opened.size(), windows);
 
-        // A disconnect hides both panels and leaves the store alone.
+        // A dropped band hides both panels and leaves the store alone; its return shows them again.
         rig.screen->setPanelVisibility(std::nullopt, true);
-        band.connected = false;
-        Q_EMIT band.connectionStateChanged();
+        band.band->dropLink();
         QVERIFY(!rig.screen->liveWidgetVisible() && !rig.screen->shotReviewVisible());
         QVERIFY(rig.preferences.getBool(QStringLiteral("vl_shot_review_visible")));
-        band.connected = true;
-        Q_EMIT band.connectionStateChanged();
+        band.band->options().inRange = true;
+        QVERIFY(waitUntil([&] { return band.service->isBandConnected(); }, 4000));
         QVERIFY(rig.screen->liveWidgetVisible() && rig.screen->shotReviewVisible());
+    }
+
+    void theVelorinButtonPairsTheBandAndItsSheetDisconnects()
+    {
+        tarvex::test::SimulatedHeadband band;
+        LaneShootingScreen::Options options;
+        options.headband = band.service.get();
+        ScreenRig rig({ 1280, 800 }, options);
+        QVERIFY(rig.ready);
+        rig.startMatch(MatchPhase::match);
+        auto* velorin = rig.screen->findChild<QAbstractButton*>(QStringLiteral("live_velorin_button"));
+        QVERIFY(velorin && velorin->isVisible());
+        QTest::mouseClick(velorin, Qt::LeftButton);
+        QWidget* window = rig.screen->window();
+        QPushButton* connect = nullptr;
+        QVERIFY(waitUntil([&] { return (connect = window->findChild<QPushButton*>(QStringLiteral("headbandConnect_0"))) != nullptr; }));
+        QTest::mouseClick(connect, Qt::LeftButton);
+        QVERIFY(waitUntil([&] { return band.service->isBandConnected(); }, 4000));
+        QVERIFY(waitUntil([&] { return band.service->batteryLevel.value() == 85; }));
+
+        QTest::mouseClick(velorin, Qt::LeftButton);
+        tarvex::lane_display::HeadbandSheet* sheet = nullptr;
+        QVERIFY(waitUntil([&] { return (sheet = window->findChild<tarvex::lane_display::HeadbandSheet*>()) != nullptr; }));
+        QCOMPARE(sheet->findChild<QLabel*>(QStringLiteral("headbandSheetName"))->text(), QStringLiteral("Velrin-S01"));
+        QCOMPARE(sheet->findChild<QLabel*>(QStringLiteral("headbandSheetBattery"))->text(),
+            QStringLiteral("Connected · battery 85%"));
+        // Each switch sets its own panel only.
+        auto* review = sheet->findChild<QCheckBox*>(QStringLiteral("headbandSheetShotReview"));
+        QVERIFY(!review->isChecked());
+        review->click();
+        QVERIFY(rig.screen->shotReviewVisible());
+        QVERIFY(rig.screen->liveWidgetVisible());
+        QTest::mouseClick(sheet->findChild<QPushButton*>(QStringLiteral("headbandSheetDisconnect")), Qt::LeftButton);
+        QVERIFY(waitUntil([&] { return band.service->connectionState.value() == tarvex::biometrics::VelorinConnectionState::disconnected; }));
+        QVERIFY(!band.service->reconnectArmed());
     }
 
     void badStateDrawsWithoutACrash()

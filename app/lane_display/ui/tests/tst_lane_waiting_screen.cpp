@@ -1,3 +1,4 @@
+#include "biometrics/ui/pulsing_status_icon.h"
 #include "lane_display/display_state_service.h"
 #include "lane_display/tests/display_link_fixture.h"
 #include "lane_display/ui/lane_waiting_screen.h"
@@ -143,6 +144,25 @@ private Q_SLOTS:
             QStringLiteral("Range Controller will configure this display"));
         QCOMPARE(rig.screen->chipText(), QStringLiteral("Controller Connected"));
         QVERIFY(!rig.shown<QPushButton>(QStringLiteral("waitingRetry")));
+    }
+
+    void theStatusIconBreathesWhileSomethingIsAwaited()
+    {
+        WaitingRig rig;
+        rig.assign(5, {});
+        rig.open();
+        using tarvex::biometrics::PulsingStatusIcon;
+        auto* connecting = rig.shown<PulsingStatusIcon>(QStringLiteral("waitingStatusIcon"));
+        QVERIFY(connecting);
+        QCOMPARE(connecting->glyph(), QStringLiteral("📡"));
+        QCOMPARE(connecting->sizeHint(), QSize(80, 80));
+        rig.service.updateDisplayState([](DisplayState& s) { s.controllerVerified = true; });
+        auto* waiting = rig.shown<PulsingStatusIcon>(QStringLiteral("waitingStatusIcon"));
+        QVERIFY(waiting);
+        QCOMPARE(waiting->glyph(), QStringLiteral("⏳"));
+        const double first = waiting->scale();
+        QVERIFY(first >= 0.8 && first <= 1.0);
+        QVERIFY(tarvex::test::waitUntil([&] { return std::abs(waiting->scale() - first) > 0.01; }, 2000));
     }
 
     void anUnknownEventPreviewsTheAirRifleFace()

@@ -9,7 +9,6 @@ using namespace tarvex::range::test;
 using tarvex::Json;
 using tarvex::test::FakeTarget;
 
-
 namespace
 {
 
@@ -106,6 +105,62 @@ private slots:
             [&] { return log.contains(QStringLiteral("[Sync] All lanes in sync")); }));
         QCOMPARE(live.rows(), QStringLiteral("15"));
         QCOMPARE(live.f.lanes().getLane(1)->matchShots.size(), std::size_t(12));
+    }
+
+    void aHeldZeroIsKnownToTheSweepAndWaitsForItsDecision_data()
+    {
+        QTest::addColumn<Json>("check");
+        QTest::newRow("the target counts for itself") << Json();
+        QTest::newRow("the target sends its archive again from the held shot")
+            << Json { { "ACK", "COMP_CHECK" }, { "SYNCED", false }, { "ESP_MATCH", 12 }, { "ESP_SIGHT", 3 },
+                   { "MISSING", Json::array({ 11 }) } };
+    }
+    void aHeldZeroIsKnownToTheSweepAndWaitsForItsDecision()
+    {
+        QFETCH(Json, check);
+        LiveLane live;
+        QVERIFY(live.loaded);
+        ZeroReviewQueue& review = live.f.controller().zeroReview();
+        // Match shot 11 scores 0.0 and is held; shot 12 queues behind it.
+        live.target.sendShot(80.0, 80.0, Json { { "ts", live.f.nextTs++ } });
+        QVERIFY(tarvex::test::waitUntil([&] { return review.hasHold(1); }));
+        live.target.sendShot(0.1, 0.1, Json { { "ts", live.f.nextTs++ } });
+        QVERIFY(tarvex::test::waitUntil([&] { return review.queuedCount(1) == 1; }));
+        if (!check.is_null()) {
+            live.target.setReply(QStringLiteral("COMP_CHECK"), check);
+        }
+        tarvex::test::LogCapture log;
+
+        live.f.controller().syncTick();
+        QVERIFY(tarvex::test::waitUntil([&] {
+            return log.contains(QStringLiteral("[Sync] All lanes in sync"))
+                || log.contains(QStringLiteral("[Sync] Total recovered"));
+        }));
+        tarvex::test::spinFor(100);
+        QCOMPARE(live.rows(), QStringLiteral("13"));
+        QCOMPARE(live.f.lanes().getLane(1)->matchShots.size(), std::size_t(10));
+        QVERIFY(review.hasHold(1));
+        QCOMPARE(review.queuedCount(1), 1);
+        QCOMPARE(live.target.receivedCommands(QStringLiteral("COMP_CHECK")).last(),
+            (Json { { "COMP_CHECK", 1 }, { "MATCH", 12 }, { "SIGHT", 3 } }));
+        // The review names the shot by its own number.
+        QCOMPARE(live.f.controller().activeReview(1)["shotNum"].get<int>(), 11);
+
+        // The decision puts both on the lane, under their own numbers, once.
+        live.f.controller().resolveZeroReview(1, tarvex::training::ZeroReviewAction::acceptZero);
+        QVERIFY(tarvex::test::waitUntil([&] { return live.rows() == QStringLiteral("15"); }));
+        QCOMPARE(live.f.lanes().getLane(1)->matchShots.size(), std::size_t(12));
+        QCOMPARE(
+            live.f.sql(QStringLiteral("SELECT group_concat(shotNumber, ',') FROM (SELECT shotNumber FROM "
+                                      "comp_shots WHERE assignmentId = %1 AND shotNumber > 10 ORDER BY "
+                                      "shotNumber)")
+                           .arg(*live.assignment.id)),
+            QStringLiteral("11,12"));
+        QCOMPARE(
+            live.f.sql(QStringLiteral("SELECT decimalScore = 0 FROM comp_shots WHERE assignmentId = %1 AND "
+                                      "shotNumber = 11")
+                           .arg(*live.assignment.id)),
+            QStringLiteral("1"));
     }
 
     void sweepReportsWhatItRecovered()

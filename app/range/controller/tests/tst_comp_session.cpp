@@ -12,7 +12,6 @@ using tarvex::training::EventType;
 using tarvex::training::MatchMode;
 using tarvex::training::MatchPhase;
 
-
 namespace
 {
 
@@ -230,7 +229,11 @@ private slots:
         QVERIFY(tarvex::test::waitUntil([&] { return f.session->committedShotCount(1, false) == 10; }));
         const QString key = ControllerFixture::keyOf(target);
 
-        run(f.session->handleCompShot(key, record));
+        f.session->handleCompShot(key, record);
+        QVERIFY(tarvex::test::waitUntil([&] {
+            return f.session->committedShotCount(1, sighter) == (sighter ? 3 : 11)
+                && f.base.controller->shotIntake().pendingCommits() == 0;
+        }));
 
         const LaneState lane = *f.lanes().getLane(1);
         QCOMPARE(
@@ -242,10 +245,17 @@ private slots:
                            .arg(shotNumber)),
             QStringLiteral("%1,%2").arg(series).arg(sighter ? 1 : 0));
         // The target's time is kept, so a second copy of the record is the duplicate it is.
-        run(f.session->handleCompShot(key, record));
+        f.session->handleCompShot(key, record);
+        const QString expected = record.contains("TS") ? QStringLiteral("13") : QStringLiteral("14");
+        QVERIFY(tarvex::test::waitUntil([&] {
+            return f.sql(QStringLiteral("SELECT COUNT(*) FROM comp_shots WHERE assignmentId = %1")
+                             .arg(*assignment.id))
+                == expected;
+        }));
+        QTest::qWait(50);
         QCOMPARE(f.sql(QStringLiteral("SELECT COUNT(*) FROM comp_shots WHERE assignmentId = %1")
                            .arg(*assignment.id)),
-            record.contains("TS") ? QStringLiteral("13") : QStringLiteral("14"));
+            expected);
     }
 
     void phaseGoesToEveryShootingLane_data()

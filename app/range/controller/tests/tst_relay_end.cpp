@@ -303,6 +303,7 @@ private Q_SLOTS:
         for (const RelayReportEntry& entry : summary->reports) {
             QVERIFY(!entry.file);
             QCOMPARE(entry.error.value_or(QString()), QStringLiteral("PDF documents are not available yet."));
+            QVERIFY(entry.unavailable);
         }
         QVERIFY(log.contains(
             QStringLiteral("[RelayEnd] Safety Record failed: PDF documents are not available yet.")));

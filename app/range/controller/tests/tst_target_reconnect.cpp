@@ -108,6 +108,87 @@ private Q_SLOTS:
         QCOMPARE(laneHealthSummaries(f.health).size(), 1);
     }
 
+    void shotsFiredWhileTheTargetIsReadmittedAreStoredOnce()
+    {
+        ControllerTiming timing = reconnectTiming();
+        // The protocol's own window: the shots below fall inside it.
+        timing.links.echoWindowMs = 500;
+        ControllerFixture f(timing);
+        FakeTarget& target = f.addTarget(2, 91);
+        QVERIFY(f.registerTarget(target, QStringLiteral("Lane 02")));
+        f.lanes.configureLane(2, laneShooter(2), tarvex::training::EventType::airRifle10m,
+            SessionType::unlimited, RuleSet::issf, true);
+        f.lanes.startLaneSession(2, tarvex::training::MatchPhase::match);
+        const QString session = f.openTrainingSession(
+            2, tarvex::training::EventType::airRifle10m, tarvex::training::MatchMode::practice);
+        QVERIFY(!session.isEmpty());
+        constexpr qint64 kFirstShotMs = 1767000000000;
+        int fired = 0;
+        const auto fire = [&] {
+            target.sendShot(
+                (fired % 40) * 0.1 - 2.0, (fired / 40) * 0.1 - 1.0, Json { { "ts", kFirstShotMs + fired } });
+            ++fired;
+        };
+        for (int i = 0; i < 3; ++i) {
+            fire();
+        }
+        QVERIFY(tarvex::test::waitUntil([&] { return f.lanes.getLane(2)->matchShotCount == 3; }));
+
+        // The link drops; from the moment the controller dials again, one shot every millisecond,
+        // through the ECHO window, the lock exchange and beyond.
+        QTimer burst;
+        burst.setTimerType(Qt::PreciseTimer);
+        burst.setInterval(1);
+        int beforeLock = 0;
+        connect(&burst, &QTimer::timeout, this, [&] {
+            if (target.countReceived(QStringLiteral("{\"CTRL_LOCK\":1}")) < 2) {
+                ++beforeLock;
+            }
+            fire();
+            if (fired == 3 + 900) {
+                burst.stop();
+            }
+        });
+        connect(&target, &FakeTarget::clientConnected, this, [&] {
+            if (target.connectionCount() == 2) {
+                burst.start();
+            }
+        });
+        target.closeClient();
+        QVERIFY(tarvex::test::waitUntil([&] { return fired == 3 + 900; }, 20000));
+        QVERIFY(f.lanes.getLane(2)->connected);
+        // The burst really crossed the admission: part of it came before the lock was asked for.
+        QVERIFY2(beforeLock > 50, qPrintable(QString::number(beforeLock)));
+
+        const QList<Json> delivered = target.deliveredShotReports();
+        QCOMPARE(delivered.size(), 3 + 900);
+        QVERIFY(tarvex::test::waitUntil(
+            [&] { return f.lanes.getLane(2)->matchShotCount == qint64(delivered.size()); }, 10000));
+        QVERIFY(tarvex::test::waitUntil([&] { return f.controller->shotIntake().pendingCommits() == 0; }));
+        const LaneState lane = *f.lanes.getLane(2);
+        QList<qint64> stored;
+        for (const tarvex::training::Shot& shot : lane.matchShots) {
+            stored.append(shot.timestamp.toMSecsSinceEpoch());
+        }
+        QList<qint64> sent;
+        for (const Json& shot : delivered) {
+            sent.append(shot["ts"].get<qint64>());
+        }
+        // Every shot once, in the order it was fired.
+        QCOMPARE(stored, sent);
+        QCOMPARE(f.session.db
+                     ->queryValue(QStringLiteral("SELECT COUNT(*) FROM shots s JOIN series se ON "
+                                                 "s.seriesId = se.id WHERE se.sessionId = ?"),
+                         { Json(session) })
+                     .get<qint64>(),
+            qint64(delivered.size()));
+        QCOMPARE(f.session.db->queryValue(QStringLiteral("SELECT COUNT(DISTINCT timestamp) FROM shots"))
+                     .get<qint64>(),
+            qint64(delivered.size()));
+        // The device record is the target's, not a shot's.
+        QVERIFY(lane.deviceInfo && lane.deviceInfo->mac);
+    }
+
     void fifthAttemptScansAndTheMacIsFollowed()
     {
         tarvex::test::LogCapture log;

@@ -126,17 +126,38 @@ private Q_SLOTS:
         QVERIFY(f.lanes.getLane(4)->connected);
     }
 
-    void liveLockIsNotTakenOver()
+    void aLockNotGrantedRefusesTheTarget_data()
     {
+        QTest::addColumn<int>("lock");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QString>("logged");
+        QTest::newRow("held by a controller still present")
+            << static_cast<int>(FakeTarget::LockMode::refuse)
+            << QStringLiteral("Target still locked by the previous session.\n\nWait up to 2 minutes for it "
+                              "to release, or power-cycle the target.")
+            << QStringLiteral("[ControllerService] CTRL_LOCK rejected for Lane 05");
+        // An older target: ECHO is answered, the lock commands are not.
+        QTest::newRow("never answered")
+            << static_cast<int>(FakeTarget::LockMode::none)
+            << QStringLiteral("no reply to the range lock: this target cannot be run "
+                              "by the controller")
+            << QStringLiteral("[ControllerService] CTRL_LOCK unanswered by Lane 05");
+    }
+
+    void aLockNotGrantedRefusesTheTarget()
+    {
+        QFETCH(int, lock);
+        QFETCH(QString, logged);
+        tarvex::test::LogCapture log;
         ControllerFixture f;
         FakeTarget& target = f.addTarget(5, 32);
-        target.setLockMode(FakeTarget::LockMode::refuse);
+        target.setLockMode(static_cast<FakeTarget::LockMode>(lock));
         QString message;
         QVERIFY(!f.registerTarget(target, QStringLiteral("Lane 05"), std::nullopt, &message));
-        QCOMPARE(message,
-            QStringLiteral("Target still locked by the previous session.\n\nWait up to 2 minutes for it "
-                           "to release, or power-cycle the target."));
+        QTEST(message, "message");
+        QVERIFY(log.contains(logged));
         QVERIFY(!f.lanes.hasLane(5));
+        // A lock that is held is never taken over.
         QCOMPARE(target.countReceived(QStringLiteral("{\"CTRL_UNLOCK\":1}")), 0);
         QVERIFY(f.controller->links().targetKeys().isEmpty());
     }

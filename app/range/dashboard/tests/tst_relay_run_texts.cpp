@@ -214,15 +214,18 @@ private Q_SLOTS:
             << relayCompletedAtLine(QDateTime(QDate(2026, 5, 2), QTime(9, 5, 42))) << "Completed at 09:05";
         QTest::newRow("evening") << relayCompletedAtLine(QDateTime(QDate(2026, 5, 2), QTime(21, 40)))
                                  << "Completed at 21:40";
-        QTest::newRow("saved file") << relayReportLine(RelayReportEntry {
-            QStringLiteral("Safety Record"), QStringLiteral("/docs/Tarvex Results/Cup/relay_1.pdf"), {} })
+        QTest::newRow("saved file") << relayReportLine(RelayReportEntry { QStringLiteral("Safety Record"),
+            QStringLiteral("/docs/Tarvex Results/Cup/relay_1.pdf"), {}, false })
                                     << "Safety Record — relay_1.pdf";
         QTest::newRow("failure") << relayReportLine(
-            RelayReportEntry { QStringLiteral("Relay Summary"), {}, QStringLiteral("No events") })
+            RelayReportEntry { QStringLiteral("Relay Summary"), {}, QStringLiteral("No events"), false })
                                  << "Relay Summary FAILED — No events";
         QTest::newRow("failure without text")
-            << relayReportLine(RelayReportEntry { QStringLiteral("Relay Summary"), {}, {} })
+            << relayReportLine(RelayReportEntry { QStringLiteral("Relay Summary"), {}, {}, false })
             << "Relay Summary FAILED — unknown error";
+        QTest::newRow("not made yet") << relayReportLine(RelayReportEntry { QStringLiteral("Safety Record"),
+            {}, QStringLiteral("PDF documents are not available yet."), true })
+                                      << "Safety Record — not available yet";
     }
     void summaryLines()
     {
@@ -233,11 +236,17 @@ private Q_SLOTS:
 
     void headingSaysWhetherAnyFileWasWritten()
     {
-        const RelayReportEntry failed { QStringLiteral("Safety Record"), {}, QStringLiteral("x") };
-        const RelayReportEntry saved { QStringLiteral("Relay Summary"), QStringLiteral("/a/b.pdf"), {} };
+        const RelayReportEntry failed { QStringLiteral("Safety Record"), {}, QStringLiteral("x"), false };
+        const RelayReportEntry saved { QStringLiteral("Relay Summary"), QStringLiteral("/a/b.pdf"), {},
+            false };
+        const RelayReportEntry notYet { QStringLiteral("Relay Summary"), {}, QStringLiteral("y"), true };
         QCOMPARE(relayReportsHeading({ failed, failed }), QStringLiteral("PDF generation failed:"));
         QCOMPARE(relayReportsHeading({ failed, saved }), QStringLiteral("PDFs saved to Tarvex Results:"));
         QCOMPARE(relayReportsHeading({}), QStringLiteral("PDF generation failed:"));
+        QCOMPARE(
+            relayReportsHeading({ notYet, notYet }), QStringLiteral("PDF documents are not available yet."));
+        // A real failure beside a document not made yet is still a failure.
+        QCOMPARE(relayReportsHeading({ failed, notYet }), QStringLiteral("PDF generation failed:"));
     }
 };
 

@@ -180,7 +180,7 @@ QCoro::Task<> LaneActionFlows::allLanesToPhase(QString phase)
                 training::ConfirmTexts texts { QStringLiteral("Switch to Match?"), *question,
                     QStringLiteral("Cancel"), QStringLiteral("Switch to Match"), false };
                 QWidget* where = m_screen.data();
-                const bool confirmed = co_await training::askToConfirm(where, texts);
+                const bool confirmed = co_await training::askToConfirm(where, texts, switchToMatchNote());
                 if (!self || !shown() || !confirmed) {
                     co_return;
                 }

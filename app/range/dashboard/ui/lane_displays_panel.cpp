@@ -316,11 +316,13 @@ QWidget* LaneDisplaysPanel::rowFor(const QString& tabletId)
     auto* reassignButton = new QPushButton(QStringLiteral("Reassign"), row);
     reassignButton->setObjectName(QStringLiteral("laneDisplayReassign"));
     reassignButton->setStyleSheet(QStringLiteral(
-        "QPushButton { border: 1px solid #8B949E; color: #E6EDF3; padding: 2px 8px; border-radius: 4px; }"));
+        "QPushButton { background-color: transparent; border: 1px solid #8B949E; color: #E6EDF3;"
+        " padding: 2px 8px; border-radius: 4px; }"));
     auto* kickButton = new QPushButton(QStringLiteral("Kick"), row);
     kickButton->setObjectName(QStringLiteral("laneDisplayKick"));
     kickButton->setStyleSheet(QStringLiteral(
-        "QPushButton { border: 1px solid #F85149; color: #F85149; padding: 2px 8px; border-radius: 4px; }"));
+        "QPushButton { background-color: transparent; border: 1px solid #F85149; color: #F85149;"
+        " padding: 2px 8px; border-radius: 4px; }"));
     buttons->addWidget(reassignButton);
     buttons->addWidget(kickButton);
     line->addLayout(buttons);

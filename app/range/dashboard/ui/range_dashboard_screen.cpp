@@ -3,6 +3,7 @@
 
 #include "competition/competition_repository.h"
 #include "platform/debug_log.h"
+#include "platform/secret_store.h"
 #include "players/player_repository.h"
 #include "players/ui/add_shooter_dialog.h"
 #include "players/ui/player_dialog_frame.h"
@@ -51,6 +52,7 @@
 #include "shell/ui/role_screens.h"
 #include "shell/ui/snack_bar_messenger.h"
 #include "storage/usb_backup/usb_backup_service.h"
+#include "target/connection/manual_entry_password.h"
 #include "target/connection_health.h"
 #include "target/network_scan.h"
 #include "training/session_repository.h"
@@ -289,6 +291,7 @@ void RangeDashboardScreen::fillTargetControls()
     TargetControlsParts parts;
     parts.controller = m_services.controller.get();
     parts.scan = m_services.scan.get();
+    parts.manualEntry = m_options.manualEntry.get();
     parts.host = std::move(host);
     m_targetBar = fillTargetControlsSlot(m_targetControlsSlot, std::move(parts));
     QPointer<TargetControlsBar> bar(m_targetBar);
@@ -870,6 +873,11 @@ QCoro::Task<> RangeDashboardScreen::openSettings()
             if (self) {
                 self->m_presenter->setRangeType(type);
             }
+        },
+        [password = m_options.manualEntry](QString typed) -> QCoro::Task<bool> {
+            target::ManualEntryPassword& store
+                = password ? *password : target::ManualEntryPassword::instance();
+            co_return co_await store.set(std::move(typed));
         });
 }
 
@@ -1214,6 +1222,12 @@ QWidget* buildRangeDashboardScreen()
     options.squads = lookupIfRegistered<PracticeGroupService>(locator);
     options.templates = lookupIfRegistered<PracticeTemplateService>(locator);
     options.liveSync = lookupIfRegistered<PracticeLiveSync>(locator);
+    // Over the secret store the locator holds (a test's), else the system's.
+    if (std::shared_ptr<SecretStore> secrets = lookupIfRegistered<SecretStore>(locator)) {
+        options.manualEntry
+            = std::shared_ptr<target::ManualEntryPassword>(new target::ManualEntryPassword(*secrets),
+                [secrets](target::ManualEntryPassword* password) { delete password; });
+    }
     options.restoreShotsToNewTarget = [](int lane) -> QCoro::Task<bool> {
         std::shared_ptr<RelayResume> resume
             = lookupIfRegistered<RelayResume>(shell::ServiceLocator::instance());

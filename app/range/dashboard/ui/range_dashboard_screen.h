@@ -42,6 +42,11 @@ namespace tarvex::storage
 class UsbBackupService;
 }
 
+namespace tarvex::target
+{
+class ManualEntryPassword;
+}
+
 namespace tarvex::range
 {
 
@@ -83,6 +88,8 @@ public:
         std::shared_ptr<PracticeGroupService> squads;
         std::shared_ptr<PracticeTemplateService> templates;
         std::shared_ptr<PracticeLiveSync> liveSync;
+        // The password behind "Add Manual", set in the settings dialog (the system's when empty).
+        std::shared_ptr<target::ManualEntryPassword> manualEntry;
         // The competition session's restore of a lane's shots onto its replaced target.
         std::function<QCoro::Task<bool>(int lane)> restoreShotsToNewTarget;
     };

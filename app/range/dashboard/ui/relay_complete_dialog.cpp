@@ -47,12 +47,16 @@ RelayCompleteDialog::RelayCompleteDialog(RelayEndSummary summary,
         QStringLiteral("relayCompleteHeading"), relayColours::text, 15, true, this));
     for (const RelayReportEntry& entry : std::as_const(m_summary.reports)) {
         const bool saved = entry.file.has_value();
+        const bool failed = !saved && !entry.unavailable;
         const QString line = relayReportLine(entry);
         m_lines.append(line);
-        QLabel* label = relayLabel((saved ? QStringLiteral("✓ ") : QStringLiteral("✕ ")) + line,
-            QStringLiteral("relayCompleteReport"), saved ? relayColours::green : relayColours::red, 14, false,
-            this);
-        label->setProperty("failed", !saved);
+        const QString mark = saved ? QStringLiteral("✓ ")
+            : failed               ? QStringLiteral("✕ ")
+                                   : QStringLiteral("– ");
+        const QColor colour = saved ? relayColours::green : failed ? relayColours::red : relayColours::dim;
+        QLabel* label
+            = relayLabel(mark + line, QStringLiteral("relayCompleteReport"), colour, 14, false, this);
+        label->setProperty("failed", failed);
         column->addWidget(label);
     }
 

@@ -21,8 +21,11 @@
 #include <QPainterPath>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QTimer>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace tarvex::range
 {
@@ -249,7 +252,6 @@ TargetControlsBar::TargetControlsBar(TargetControlsParts parts, QWidget* parent)
     m_cardArea->setFrameShape(QFrame::NoFrame);
     m_cardArea->setWidgetResizable(true);
     m_cardArea->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_cardArea->setMaximumHeight(160);
     m_cardHost = new QWidget(m_cardArea);
     m_cardRow = new QHBoxLayout(m_cardHost);
     m_cardRow->setContentsMargins(0, 0, 0, 0);
@@ -469,6 +471,13 @@ void TargetControlsBar::rebuildCards(const QList<target::DiscoveredDevice>& avai
         connect(
             card, &TargetCard::connectRequested, this, [this, device] { m_actions->connectTarget(device); });
     }
+    // As tall as a card and the side scroll bar: the area does not scroll up and down, so a lower
+    // height would cut off the cards' CONNECT buttons.
+    int cardHeight = 0;
+    for (TargetCard* card : std::as_const(m_cards)) {
+        cardHeight = std::max(cardHeight, card->sizeHint().height());
+    }
+    m_cardArea->setFixedHeight(cardHeight + m_cardArea->horizontalScrollBar()->sizeHint().height());
 }
 
 void TargetControlsBar::notice(const QString& text, NoticeTone tone, int durationMs)
@@ -525,6 +534,15 @@ void TargetControlsBar::openNotAvailable(const QString& title)
 QCoro::Task<> TargetControlsBar::openManualEntry()
 {
     QPointer<TargetControlsBar> self(this);
+    // Without a password nothing could ever match: say where one is set instead of asking.
+    const bool passwordSet = co_await m_actions->manualEntryPasswordIsSet();
+    if (!self) {
+        co_return;
+    }
+    if (!passwordSet) {
+        notice(manualEntryPasswordMissingText(), NoticeTone::failure, 4000);
+        co_return;
+    }
     const std::optional<QString> typed = co_await target::showAdvancedAccessDialog(
         this, QStringLiteral("Enter password for manual device entry"));
     if (!self || !typed) {

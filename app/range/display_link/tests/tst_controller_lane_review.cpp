@@ -141,11 +141,11 @@ private Q_SLOTS:
         const Json hold = relayLinesOf(f.target(3), QStringLiteral("ZERO_REVIEW_HOLD")).first();
         QVERIFY(!hold.contains("msgId"));
         QCOMPARE(hold["lane"].get<int>(), 3);
-        QVERIFY(hold["data"] == (Json { { "shotNum", 2 }, { "isSighting", false } }));
+        QVERIFY(hold["data"] == (Json { { "shotNum", 3 }, { "isSighting", false } }));
         QVERIFY(tablet->waitForType(QStringLiteral("lane_review_hold")) >= 0);
         QVERIFY(tablet->framesOfType(QStringLiteral("lane_review_hold")).first()
             == (Json {
-                { "type", "lane_review_hold" }, { "lane", 3 }, { "shotNum", 2 }, { "isSighting", false } }));
+                { "type", "lane_review_hold" }, { "lane", 3 }, { "shotNum", 3 }, { "isSighting", false } }));
 
         // A tablet that comes now sees the review in its snapshot.
         auto late = std::make_unique<LaneTabletClient>(3, QStringLiteral("late"));
@@ -153,7 +153,7 @@ private Q_SLOTS:
         late->hello(0);
         QVERIFY(late->waitForType(QStringLiteral("lane_snapshot")) >= 0);
         QVERIFY(late->framesOfType(QStringLiteral("lane_snapshot")).first()["active_review"]
-            == (Json { { "shotNum", 2 }, { "isSighting", false } }));
+            == (Json { { "shotNum", 3 }, { "isSighting", false } }));
 
         QList<Json> rows = reviewRows(f);
         QCOMPARE(rows.size(), 1);
@@ -187,12 +187,12 @@ private Q_SLOTS:
         const std::string decision = zeroRecorded ? "accept" : "reshoot";
         QVERIFY(tablet->waitForType(QStringLiteral("lane_review_resolved")) >= 0);
         QVERIFY(tablet->framesOfType(QStringLiteral("lane_review_resolved")).first()
-            == (Json { { "type", "lane_review_resolved" }, { "lane", 3 }, { "shotNum", 2 },
+            == (Json { { "type", "lane_review_resolved" }, { "lane", 3 }, { "shotNum", 3 },
                 { "decision", decision } }));
         QVERIFY(waitUntil(
             [&] { return relayLinesOf(f.target(3), QStringLiteral("ZERO_REVIEW_RESOLVED")).size() == 1; }));
         QVERIFY(relayLinesOf(f.target(3), QStringLiteral("ZERO_REVIEW_RESOLVED")).first()["data"]
-            == (Json { { "shotNum", 2 }, { "decision", decision } }));
+            == (Json { { "shotNum", 3 }, { "decision", decision } }));
         QVERIFY(waitUntil([&] { return reviewRows(f).first()["decision"].get<std::string>() != "PENDING"; }));
         rows = reviewRows(f);
         QCOMPARE(
@@ -217,7 +217,8 @@ private Q_SLOTS:
     void aQueuedZeroBecomesTheNextHold()
     {
         DisplayLinkFixture f;
-        QVERIFY(f.startLanes(2));
+        // Finals lanes: their zeros are reviewed without a competition.
+        QVERIFY(f.startLanes(2, 100, SessionType::finals));
         auto tablet = tabletOn(f, 2);
         QVERIFY(tablet);
         f.target(2).sendJson(zeroShot(100));
@@ -236,7 +237,7 @@ private Q_SLOTS:
         QCOMPARE(f.controller->zeroReview().queuedCount(2), 1);
         QCOMPARE(f.controller->zeroReview().pendingLanes(), (QList<int> { 1, 2 }));
         QVERIFY(waitUntil([&] { return tablet->countOfType(QStringLiteral("lane_review_hold")) == 2; }));
-        QCOMPARE(tablet->framesOfType(QStringLiteral("lane_review_hold")).last()["shotNum"].get<int>(), 2);
+        QCOMPARE(tablet->framesOfType(QStringLiteral("lane_review_hold")).last()["shotNum"].get<int>(), 3);
 
         f.controller->resolveZeroReview(2, ZeroReviewAction::deleteReshoot);
         QCOMPARE(laneScores(f, 2),
@@ -244,13 +245,13 @@ private Q_SLOTS:
         QVERIFY(!f.controller->zeroReview().hasHold(2));
         const QList<Json> rows = reviewRows(f);
         QCOMPARE(rows.size(), 3);
-        // Outside a competition the controller's lanes write PRACTICE rows without competition values.
-        QCOMPARE(rows[0]["mode"].get<std::string>(), std::string("PRACTICE"));
+        // Outside a competition a final's lanes write FINALS rows without competition values.
+        QCOMPARE(rows[0]["mode"].get<std::string>(), std::string("FINALS"));
         QVERIFY(rows[0]["competitionId"].is_null());
         QCOMPARE(rows[0]["decision"].get<std::string>(), std::string("ACCEPT_ZERO"));
         QCOMPARE(rows[1]["lane"].get<qint64>(), qint64(1));
         QCOMPARE(rows[1]["decision"].get<std::string>(), std::string("PENDING"));
-        QCOMPARE(rows[2]["shotNumber"].get<qint64>(), qint64(2));
+        QCOMPARE(rows[2]["shotNumber"].get<qint64>(), qint64(3));
         QCOMPARE(rows[2]["decision"].get<std::string>(), std::string("RESHOOT"));
     }
 
@@ -258,6 +259,7 @@ private Q_SLOTS:
     {
         DisplayLinkFixture f;
         QVERIFY(f.startLanes(2));
+        f.controller->setCompetitionContext(competitionRelayOn({ 1, 2 }));
         f.target(1).sendJson(zeroShot(100));
         QVERIFY(waitUntil([&] { return f.controller->zeroReview().hasHold(1); }));
         f.controller->setZeroReviewEnabled(false);
@@ -277,23 +279,36 @@ private Q_SLOTS:
         QCOMPARE(reviewRows(f).size(), 1);
     }
 
-    void aLaneWithoutCompetitionNamesItsSession_data()
+    void aLaneOutsideACompetitionHoldsOnlyInAFinal_data()
     {
         QTest::addColumn<SessionType>("type");
         QTest::addColumn<QString>("mode");
         QTest::newRow("finals") << SessionType::finals << QStringLiteral("FINALS");
-        QTest::newRow("60 shots") << SessionType::match60 << QStringLiteral("PRACTICE");
+        QTest::newRow("60 shots of practice") << SessionType::match60 << QString();
+        QTest::newRow("unlimited practice") << SessionType::unlimited << QString();
     }
 
-    void aLaneWithoutCompetitionNamesItsSession()
+    void aLaneOutsideACompetitionHoldsOnlyInAFinal()
     {
         QFETCH(SessionType, type);
         QFETCH(QString, mode);
         DisplayLinkFixture f;
         QVERIFY(f.startLanes(1, 100, type));
         f.target(1).sendJson(zeroShot(100));
-        QVERIFY(waitUntil([&] { return reviewRows(f).size() == 1; }));
-        QCOMPARE(QString::fromStdString(reviewRows(f)[0]["mode"].get<std::string>()), mode);
+        f.target(1).sendJson(goodShot(0.4, 200));
+        if (!mode.isEmpty()) {
+            QVERIFY(waitUntil([&] { return reviewRows(f).size() == 1; }));
+            QCOMPARE(QString::fromStdString(reviewRows(f)[0]["mode"].get<std::string>()), mode);
+            QVERIFY(f.controller->zeroReview().hasHold(1));
+            return;
+        }
+        // A practice lane records its zero at once, and the shots after it.
+        QVERIFY(waitUntil([&] { return f.lanes.getLane(1)->matchShots.size() == 2; }));
+        QCOMPARE(laneScores(f, 1), (QList<double> { 0.0, scoreOf(goodShot(0.4, 200)) }));
+        QVERIFY(!f.controller->zeroReview().hasHold(1));
+        QVERIFY(f.controller->zeroReview().pendingLanes().isEmpty());
+        tarvex::test::spinFor(50);
+        QVERIFY(reviewRows(f).isEmpty());
     }
 
     void pausingALaneSendsItsTimerToTheTablets()

@@ -1,4 +1,4 @@
-#include "competition/competition_records.h"
+#include "range/display_link/tests/relay_range.h"
 #include "storage/database.h"
 #include "storage/database_helper.h"
 #include "storage/tests/task_runner.h"
@@ -8,6 +8,7 @@
 #include "tests/support/lane_tablet_client.h"
 #include "tests/support/sqlite_tool.h"
 #include "tests/support/test_home.h"
+#include "tests/support/tv_test_client.h"
 
 #include <QTest>
 #include <QTimer>
@@ -21,123 +22,17 @@ using tarvex::Json;
 using tarvex::test::ControllerHostProcess;
 using tarvex::test::FakeTarget;
 using tarvex::test::LaneTabletClient;
+using tarvex::test::TvTestClient;
 using tarvex::test::waitUntil;
 namespace comp = tarvex::competition;
 
 namespace
 {
 
-constexpr int kRelayLanes = 8;
 constexpr int kSighters = 2;
 constexpr int kMatchShots = 40;
-
-// A competition relay over eight lanes in a fresh home, its Black Box targets on 127.0.0.2 to
-// 127.0.0.9 (answering discovery on one port) and the shots they fire.
-struct RelayRange {
-    RelayRange()
-    {
-        db = home.filePath(QStringLiteral("tarvex.db"));
-        tarvex::storage::DatabaseHelper helper(tarvex::storage::StorageSettings { db });
-        tarvex::storage::Database& rows = *tarvex::storage::test::run(helper.database())->value.value();
-        comp::Competition competition
-            = comp::newCompetition(QStringLiteral("Crash Cup"), QDateTime::currentDateTime());
-        rows.insert(QStringLiteral("competitions"), comp::competitionToMap(competition));
-        const comp::CompEvent event = comp::newCompEvent(competition.id,
-            tarvex::training::EventType::airRifle10m, tarvex::training::MatchMode::match60, comp::Gender::men,
-            comp::ParticipantCategory::open, comp::RuleSet::issf);
-        rows.insert(QStringLiteral("comp_events"), comp::compEventToMap(event));
-        const comp::RelayGroup group = comp::newRelayGroup(competition.id, QStringLiteral("airRifle10m"));
-        rows.insert(QStringLiteral("relay_groups"), comp::relayGroupToMap(group));
-        const comp::Relay relay = comp::newRelay(group.id, 1);
-        rows.insert(QStringLiteral("relays"), comp::relayToMap(relay));
-        relayId = relay.id;
-        for (int lane = 1; lane <= kRelayLanes; ++lane) {
-            comp::CompPlayer player
-                = comp::newCompPlayer(competition.id, QStringLiteral("Shooter %1").arg(lane));
-            player.id = QStringLiteral("crash-%1").arg(lane);
-            player.bibNumber = 100 + lane;
-            rows.insert(QStringLiteral("comp_players"), comp::compPlayerToMap(player));
-            rows.insert(QStringLiteral("comp_registrations"),
-                comp::registrationToMap(comp::CompRegistration {
-                    std::nullopt, competition.id, event.id, player.id, QDateTime::currentDateTime() }));
-            comp::Assignment assignment;
-            assignment.relayId = relay.id;
-            assignment.playerId = player.id;
-            assignment.laneNumber = lane;
-            assignmentIds.append(
-                rows.insert(QStringLiteral("player_assignments"), comp::assignmentToMap(assignment)));
-
-            auto target = std::make_unique<FakeTarget>();
-            const bool listening = target->listen(0, QStringLiteral("127.0.0.%1").arg(lane + 1));
-            Q_ASSERT(listening);
-            Q_UNUSED(listening);
-            target->setIdentity(QStringLiteral("Lane %1").arg(lane, 2, 10, QLatin1Char('0')),
-                QStringLiteral("AA:BB:CC:00:03:%1").arg(lane, 2, 10, QLatin1Char('0')));
-            target->setLockMode(FakeTarget::LockMode::grant);
-            target->setBlackBoxMode();
-            target->listenForDiscovery(scanPort, target->host());
-            scanPort = target->discoveryPort();
-            targetArgs << QStringLiteral("--target")
-                       << QStringLiteral("%1:%2:%3").arg(target->host()).arg(target->port()).arg(lane);
-            targets.push_back(std::move(target));
-        }
-    }
-
-    QStringList resumeArgs() const
-    {
-        return { QStringLiteral("--resume"), QStringLiteral("--scan-port"), QString::number(scanPort),
-            QStringLiteral("--scan-budget-ms"), QStringLiteral("10000"), QStringLiteral("--echo-window-ms"),
-            QStringLiteral("50") };
-    }
-
-    QString sql(const QString& query) const { return tarvex::test::sqliteRead(db, query); }
-    int rowCount(const QString& where) const
-    {
-        return sql(QStringLiteral("SELECT COUNT(*) FROM comp_shots WHERE ") + where).toInt();
-    }
-
-    // One shot of every lane that has not fired its match yet, on every tick.
-    void startMatchStream()
-    {
-        stream.setInterval(6);
-        QObject::connect(&stream, &QTimer::timeout, &stream, [this] {
-            bool firing = false;
-            for (int lane = 1; lane <= kRelayLanes; ++lane) {
-                FakeTarget& target = *targets[lane - 1];
-                const int fired = target.blackBoxMatchCount();
-                if (fired < kMatchShots) {
-                    target.sendShot(((fired * 7 + lane) % 13) * 0.31 - 1.9, ((fired * 5) % 11) * 0.27 - 1.4,
-                        Json { { "ts", qint64(1766000000000) + lane * 1000000 + 100000 + fired * 1000 } });
-                    firing = true;
-                }
-            }
-            if (!firing) {
-                stream.stop();
-            }
-        });
-        stream.start();
-    }
-
-    bool everyLaneHoldsWhatItsTargetSent() const
-    {
-        for (int lane = 1; lane <= kRelayLanes; ++lane) {
-            const int held = rowCount(QStringLiteral("assignmentId = %1").arg(assignmentIds[lane - 1]));
-            if (held != static_cast<int>(targets[lane - 1]->blackBoxShots().size())) {
-                return false;
-            }
-        }
-        return true;
-    }
-
-    tarvex::test::TestHome home;
-    QString db;
-    QString relayId;
-    QList<qint64> assignmentIds;
-    quint16 scanPort = 0;
-    QStringList targetArgs;
-    std::vector<std::unique_ptr<FakeTarget>> targets;
-    QTimer stream;
-};
+using tarvex::range::test::kRelayLanes;
+using tarvex::range::test::RelayRange;
 
 QList<int> indexesOf(const Json& shots)
 {
@@ -185,14 +80,7 @@ private Q_SLOTS:
             tablets.push_back(std::move(tablet));
         }
         QVERIFY(host->command("start"));
-        for (const auto& target : range.targets) {
-            for (int i = 0; i < kSighters; ++i) {
-                target->sendShot(0.5 * i, -0.5 * i);
-            }
-        }
-        QVERIFY(waitUntil(
-            [&] { return range.rowCount(QStringLiteral("isSighter = 1")) == kRelayLanes * kSighters; },
-            10000));
+        QVERIFY(range.fireSighters(kSighters));
         QVERIFY(host->command("match"));
         for (const auto& target : range.targets) {
             QCOMPARE(target->compPhase(), QStringLiteral("MATCH"));
@@ -250,6 +138,49 @@ private Q_SLOTS:
         const Json snapshot = tablet.framesOfType(QStringLiteral("lane_snapshot")).last();
         QCOMPARE(indexesOf(snapshot["sighting_shots"]), (QList<int> { 0, 1 }));
         QCOMPARE(static_cast<int>(snapshot["shots"].size()), kMatchShots);
+        // The journal goes on from the stored shots: the snapshot names them, and the next shot follows it.
+        const qint64 seq = snapshot.value("seq", qint64(0));
+        QVERIFY(seq >= kSighters + kMatchShots);
+        TvTestClient tv(QStringLiteral("tv-after-crash"));
+        QVERIFY(tv.open(resumed->wsPort()));
+        tv.hello(0, QStringLiteral("leaderboard"));
+        QVERIFY(tv.waitForType(QStringLiteral("role_assigned")) >= 0);
+        tablet.setLastSeq(seq);
+        range.targets[2]->sendShot(0.25, 0.25, Json { { "ts", qint64(1766000000000) + 3999999 } });
+        QVERIFY(waitUntil([&] { return !tablet.acceptedShots().isEmpty(); }));
+        const Json next = tablet.acceptedShots().last();
+        QVERIFY(next.value("seq", qint64(0)) > seq);
+        QCOMPARE(next["shot"].value("index", -1), kMatchShots);
+        QCOMPARE(next.value("isSighting", true), false);
+        // A tablet that resumes by sequence gets nothing twice and nothing less.
+        LaneTabletClient again(3, QStringLiteral("again"));
+        QVERIFY(again.open(resumed->wsPort()));
+        again.setLastSeq(seq);
+        again.hello(seq);
+        QVERIFY(waitUntil([&] { return !again.acceptedShots().isEmpty(); }));
+        QCOMPARE(again.acceptedShots().size(), 1);
+        QCOMPARE(again.acceptedShots().first()["shot"].value("index", -1), kMatchShots);
+        QCOMPARE(again.countOfType(QStringLiteral("lane_snapshot")), 0);
+        // The TV's board holds the database's totals.
+        QVERIFY(waitUntil([&] {
+            const QList<Json> boards = tv.framesOfType(QStringLiteral("leaderboard_data"));
+            if (boards.isEmpty()) {
+                return false;
+            }
+            for (const Json& row : boards.last()["rankings"]) {
+                const qint64 id = range.assignmentIds[row.value("lane", 0) - 1];
+                const double stored
+                    = range
+                          .sql(QStringLiteral("SELECT SUM(decimalScore) FROM comp_shots WHERE "
+                                              "assignmentId = %1 AND isSighter = 0")
+                                   .arg(id))
+                          .toDouble();
+                if (std::abs(row.value("score", 0.0) - stored) > 0.001) {
+                    return false;
+                }
+            }
+            return boards.last()["rankings"].size() == kRelayLanes;
+        }));
     }
 };
 

@@ -115,6 +115,9 @@ QuickStartMatrix::QuickStartMatrix(shell::RangeType range, const QList<LaneState
     auto* footer = new QHBoxLayout;
     m_duplicates->setObjectName(QStringLiteral("matrixDuplicates"));
     m_duplicates->setStyleSheet(QStringLiteral("color: ") + kMatrixWarning + QLatin1Char(';'));
+    // The warning yields its width to the two buttons, which must stay in view.
+    m_duplicates->setWordWrap(true);
+    m_duplicates->setMinimumWidth(0);
     footer->addWidget(m_duplicates, 1);
     auto* cancelButton = new QPushButton(QStringLiteral("Cancel"), m_matrixPage);
     cancelButton->setObjectName(QStringLiteral("matrixCancel"));
@@ -274,6 +277,7 @@ void QuickStartMatrix::buildRows()
         QStringLiteral("TYPE") };
     for (int c = 0; c < headings.size(); ++c) {
         auto* heading = new QLabel(headings.at(c), grid);
+        heading->setObjectName(QStringLiteral("matrixHeading"));
         heading->setStyleSheet(QStringLiteral("color: #8B949E; font-weight: bold;"));
         layout->addWidget(heading, 0, c);
     }

@@ -40,6 +40,12 @@ QPushButton* quickStartChip(const QString& text, const QString& objectName, QWid
     chip->setObjectName(objectName);
     chip->setCheckable(true);
     chip->setMinimumHeight(32);
+    // Outlined until chosen, filled when chosen: the application's filled button look would show
+    // every chip as chosen, and its wide padding cuts the labels short.
+    chip->setStyleSheet(QStringLiteral(
+        "QPushButton { background-color: transparent; color: #E6EDF3; border: 1px solid #3A414C;"
+        " border-radius: 14px; padding: 4px 10px; font-size: 13px; font-weight: 600; }"
+        " QPushButton:checked { background-color: #FF6B35; color: white; border-color: #FF6B35; }"));
     return chip;
 }
 
@@ -56,7 +62,8 @@ QuickStartAllDialog::QuickStartAllDialog(int laneCount, shell::RangeType range,
     , m_start(new QPushButton(this))
 {
     setObjectName(QStringLiteral("quickStartAllDialog"));
-    setFixedWidth(400);
+    // At least this wide; wider when the chips of a range need it.
+    setMinimumWidth(400);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(24, 24, 24, 16);
     layout->setSpacing(10);

@@ -1,6 +1,11 @@
 #include "finals/finals_session_service.h"
 #include "range/controller/controller_service.h"
 #include "range/controller/lane_manager.h"
+#include "range/display_link/controller_display_link.h"
+#include "range/display_link/scoreboard.h"
+#include "range/display_link/ws_server.h"
+#include "tests/support/lane_tablet_client.h"
+#include "tests/support/tv_test_client.h"
 
 #include <QCoroTask>
 #include <QTest>
@@ -79,6 +84,39 @@ private Q_SLOTS:
                 QVERIFY(!compPhases(target).contains(QStringLiteral("MATCH")));
             }
         }
+        // The lanes, their tablets and the TVs start from the shots fired before the restart.
+        for (int lane = 1; lane <= kFinalists; ++lane) {
+            const finals::FinalsLaneState* entry = rig.state().entryOnLane(lane);
+            QVERIFY(entry != nullptr);
+            const std::optional<LaneState> onLane = rig.controller->lanes().getLane(lane);
+            QVERIFY(onLane.has_value());
+            QCOMPARE(static_cast<int>(onLane->matchShotCount), static_cast<int>(entry->shots.size()));
+            QCOMPARE(qRound(onLane->totalScore * 10), qRound(finals::cumulativeOf(entry->shots) * 10));
+        }
+        test::LaneTabletClient tablet(3, QStringLiteral("after-restart"));
+        QVERIFY(tablet.open(rig.link->server().port()));
+        tablet.hello(0);
+        QVERIFY(tablet.waitForType(QStringLiteral("lane_snapshot")) >= 0);
+        const Json snapshot = tablet.framesOfType(QStringLiteral("lane_snapshot")).last();
+        QCOMPARE(static_cast<int>(snapshot["shots"].size()), rig.shotsOf(3));
+        QVERIFY(snapshot.value("seq", qint64(0)) >= rig.shotsOf(3));
+        test::TvTestClient tv(QStringLiteral("tv-after-restart"));
+        QVERIFY(tv.open(rig.link->server().port()));
+        tv.hello(0, QStringLiteral("leaderboard"));
+        QVERIFY(tv.waitForType(QStringLiteral("role_assigned")) >= 0);
+        rig.link->scoreboard()->refreshScoreboard();
+        QVERIFY(tv.waitForType(QStringLiteral("leaderboard_data")) >= 0);
+        const Json board = tv.framesOfType(QStringLiteral("leaderboard_data")).last();
+        int boardLanes = 0;
+        for (const Json& row : board["rankings"]) {
+            const finals::FinalsLaneState* entry = rig.state().entryOnLane(row.value("lane", 0));
+            if (entry != nullptr) {
+                ++boardLanes;
+                QCOMPARE(
+                    qRound(row.value("score", 0.0) * 10), qRound(finals::cumulativeOf(entry->shots) * 10));
+            }
+        }
+        QCOMPARE(boardLanes, kFinalists);
         if (pending.isEmpty()) {
             QCOMPARE(rig.session->countdownRemaining(), 210);
             QVERIFY(rig.session->isCountdownRunning());

@@ -7,6 +7,7 @@
 #include "shell/ui/modal_overlay.h"
 #include "shell/ui/navigator.h"
 #include "tests/support/event_loop.h"
+#include "tests/support/layout_check.h"
 #include "tests/support/test_home.h"
 
 #include <QApplication>
@@ -14,6 +15,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QStyle>
 #include <QTest>
 #include <QToolButton>
 #include <QUrlQuery>
@@ -84,6 +86,9 @@ private Q_SLOTS:
     void init();
     void cleanup();
     void searchPinListsPlayerPin();
+    void everyTopicIconIsDrawn();
+    void whiteTextsStandOnTheDarkBackground_data();
+    void whiteTextsStandOnTheDarkBackground();
     void troubleshootingChipShowsItsSevenTopics();
     void unmatchedQueryShowsNoTopicsFound();
     void clearingTheQueryKeepsTheCategory();
@@ -151,6 +156,56 @@ HelpTopicCard* tst_HelpGuideScreen::card(const QString& title) const
 QString tst_HelpGuideScreen::countText() const
 {
     return m_screen->findChild<QLabel*>(QStringLiteral("helpTopicCount"))->text();
+}
+
+void tst_HelpGuideScreen::everyTopicIconIsDrawn()
+{
+    openScreen();
+    QVERIFY(waitUntil([&] { return m_screen->isVisible(); }));
+    QCOMPARE(m_screen->shownCards().size(), 66);
+    QStringList boxes;
+    for (const tarvex::test::LayoutFault& fault : tarvex::test::layoutFaults(*m_window)) {
+        if (fault.kind == QLatin1String("glyph")) {
+            boxes << fault.detail;
+        }
+    }
+    QVERIFY2(boxes.isEmpty(), qPrintable(boxes.join(QLatin1Char('\n'))));
+}
+
+void tst_HelpGuideScreen::whiteTextsStandOnTheDarkBackground_data()
+{
+    QTest::addColumn<bool>("lightApplication");
+    QTest::newRow("dark palette") << false;
+    QTest::newRow("light palette") << true;
+}
+
+void tst_HelpGuideScreen::whiteTextsStandOnTheDarkBackground()
+{
+    QFETCH(bool, lightApplication);
+    if (lightApplication) {
+        qApp->setPalette(qApp->style()->standardPalette());
+    }
+    openScreen();
+    QVERIFY(waitUntil([&] { return m_screen->isVisible(); }));
+    HelpTopicCard* first = m_screen->shownCards().value(0);
+    QVERIFY(first);
+    QLabel* title = nullptr;
+    for (QLabel* label : first->findChildren<QLabel*>()) {
+        if (label->text() == first->topic().title) {
+            title = label;
+        }
+    }
+    QVERIFY(title);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    const QImage picture = m_screen->grab().toImage();
+    // What stands behind the white texts: the end of the card's title line and the app bar's corner.
+    const QColor behindTitle = picture.pixelColor(title->mapTo(m_screen, QPoint(title->width() - 2, title->height() / 2)));
+    const QColor behindBar = picture.pixelColor(m_screen->width() - 4, 4);
+    if (lightApplication) {
+        applyDarkTheme(*qApp);
+    }
+    QVERIFY2(behindTitle.lightness() < 60, qPrintable(behindTitle.name()));
+    QVERIFY2(behindBar.lightness() < 60, qPrintable(behindBar.name()));
 }
 
 void tst_HelpGuideScreen::searchPinListsPlayerPin()

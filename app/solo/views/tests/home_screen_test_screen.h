@@ -62,7 +62,8 @@ inline Shot shotAt(
 
 // One solo screen in a navigator, talking to a fake target on loopback only.
 struct Screen {
-    explicit Screen(MatchMode mode = MatchMode::match60, QSize window = QSize(1280, 800))
+    explicit Screen(MatchMode mode = MatchMode::match60, QSize window = QSize(1280, 800),
+        biometrics::VelorinBandService* headband = nullptr)
         : preferences(home.filePath(QStringLiteral("prefs.ini")))
     {
         if (!target.listen()) {
@@ -87,6 +88,7 @@ struct Screen {
         services.preferences = &preferences;
         services.announcer = announcer.get();
         services.modeHooks = &hooks;
+        services.headband = headband;
         services.timings.autoSave = std::chrono::minutes(10);
         services.connectionTiming.statusDelayMs = 10;
         services.connectionTiming.echoFollowUpMs = 100;

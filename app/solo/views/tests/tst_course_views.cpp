@@ -16,6 +16,7 @@
 #include "target/course_25m.h"
 #include "tests/support/event_loop.h"
 #include "tests/support/fake_target.h"
+#include "tests/support/layout_check.h"
 #include "tests/support/test_home.h"
 #include "training/session_timing_preset.h"
 
@@ -346,6 +347,16 @@ private Q_SLOTS:
         QCOMPARE(s.barButton(QStringLiteral("courseStartButton"))->text(), QStringLiteral("SIGHT"));
         QCOMPARE(s.bar()->seriesText(), QStringLiteral("S1 • 150s"));
         QCOMPARE(s.bar()->shotsText(), QStringLiteral("0/5"));
+        // Every text of the bar reads whole in the side column of a 1280 x 800 window.
+        QCOMPARE(s.navigator->size(), QSize(1280, 800));
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        QStringList cut;
+        for (const tarvex::test::LayoutFault& fault : tarvex::test::layoutFaults(*s.navigator)) {
+            if (fault.kind == QLatin1String("clipped") && fault.key.contains(QLatin1String("#course"))) {
+                cut << fault.detail;
+            }
+        }
+        QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QLatin1Char('\n'))));
         QTest::mouseClick(s.barButton(QStringLiteral("courseStartButton")), Qt::LeftButton);
         QVERIFY(s.waitForDialog(QStringLiteral("courseStartDialog")));
         shell::ModalOverlay* dialog = s.dialog(QStringLiteral("courseStartDialog"));

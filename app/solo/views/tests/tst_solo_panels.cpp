@@ -99,7 +99,8 @@ void tst_SoloPanels::shotInfoPanelAfterShot()
     panel.setData(data);
     QCOMPARE(labelText(panel, "shotInfoScore"), QStringLiteral("10"));
     QCOMPARE(labelText(panel, "shotInfoDetail"), QStringLiteral("(10.4*)"));
-    QCOMPARE(labelText(panel, "shotInfoPosition"), QStringLiteral("x=-0, y=-13"));
+    // Above the centre (12 o'clock): y reads up positive, as the target reports it.
+    QCOMPARE(labelText(panel, "shotInfoPosition"), QStringLiteral("x=-0, y=13"));
     QCOMPARE(labelText(panel, "shotInfoClock"), QStringLiteral("12o"));
     QVERIFY(panel.findChild<QWidget*>(QStringLiteral("shotInfoArrow")));
     QCOMPARE(labelText(panel, "shotInfoBadge"), QStringLiteral("Shot 3/60"));

@@ -232,7 +232,8 @@ private Q_SLOTS:
         QCOMPARE(f.opened[0].resume->series[0].shots.size(), 3);
         QCOMPARE(f.opened[0].preset.timerMode, TimerMode::countUp);
         QCOMPARE(f.opened[0].preset.matchDuration, std::chrono::seconds(600));
-        QCOMPARE(f.opened[0].preset.shotCount, 996);
+        // The whole session: the three shots kept and the 996 still to come.
+        QCOMPARE(f.opened[0].preset.shotCount, 999);
         QCOMPARE(f.opened[0].preset.player->id, f.player.id);
         // The browser is replaced.
         QCOMPARE(f.nav->depth(), depth);

@@ -30,7 +30,7 @@ namespace tarvex::tv::test
 inline void setUpTvDrawing()
 {
     shell::registerBundledFonts();
-    lane_display::registerEmojiFont();
+    shell::registerEmojiFont();
     qApp->setStyleSheet(shell::darkStyleSheet());
 }
 

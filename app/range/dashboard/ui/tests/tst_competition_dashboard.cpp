@@ -355,12 +355,15 @@ private Q_SLOTS:
         QCOMPARE(rig.text(QStringLiteral("relayCompleteDialog"), QStringLiteral("relayCompleteShooters")),
             QStringLiteral("8 shooters  ·  ") + competition::relayGroupDisplayName(rig.f->group));
         QCOMPARE(rig.text(QStringLiteral("relayCompleteDialog"), QStringLiteral("relayCompleteHeading")),
-            QStringLiteral("PDF generation failed:"));
+            competition::UnavailableCompetitionDocuments::unavailableText());
         auto* summary = qobject_cast<RelayCompleteDialog*>(rig.dialog(QStringLiteral("relayCompleteDialog")));
-        const QString unavailable = competition::UnavailableCompetitionDocuments::unavailableText();
+        // Documents that cannot be made yet are no failure: no line is red.
         QCOMPARE(summary->reportLines(),
-            (QStringList { QStringLiteral("Safety Record FAILED — ") + unavailable,
-                QStringLiteral("Relay Summary FAILED — ") + unavailable }));
+            (QStringList { QStringLiteral("Safety Record — not available yet"),
+                QStringLiteral("Relay Summary — not available yet") }));
+        for (QLabel* line : summary->findChildren<QLabel*>(QStringLiteral("relayCompleteReport"))) {
+            QVERIFY(!line->property("failed").toBool());
+        }
         QCOMPARE(summary->findChildren<QPushButton*>().size(), 1);
         QVERIFY(rig.click(QStringLiteral("relayCompleteDialog"), QStringLiteral("relayCompleteDone")));
         QVERIFY(tarvex::test::waitUntil([&] { return rig.overlay() == nullptr; }));
@@ -508,10 +511,11 @@ private Q_SLOTS:
         queue.hold(2, zero, Json::object(), false);
         QVERIFY(tarvex::test::waitUntil([&] { return cards() == 1; }));
         QCOMPARE(shownCard()->shownLane(), std::optional<int>(3));
+        // Lane 3 holds seven shots: the held one is its eighth.
         QCOMPARE(shownCard()
                      ->findChild<QLabel*>(QStringLiteral("zeroReviewSubtitle"))
                      ->text()
-                     .contains(QStringLiteral("Shot 7")),
+                     .contains(QStringLiteral("Shot 8")),
             true);
         QVERIFY(rig.screen->presenter().reviewDialogOpen);
         QTest::mouseClick(

@@ -5,6 +5,7 @@
 #include "range/dashboard/ui/range_dashboard_screen.h"
 #include "range/dashboard/ui/tests/operations_dashboard_rig.h"
 #include "range/display_link/lane_display_registry.h"
+#include "shell/ui/dark_theme.h"
 #include "shell/ui/modal_overlay.h"
 #include "shell/ui/navigator.h"
 
@@ -160,6 +161,29 @@ private Q_SLOTS:
         panel->findChild<QToolButton*>(QStringLiteral("laneDisplaysClose"))->click();
         QVERIFY(waitUntil([&] { return rig.screen->operations()->laneDisplaysPanel() == nullptr; }));
         QVERIFY(!rig.screen->presenter().showLaneDisplaysPanel());
+    }
+
+    void theRowButtonsReadOnTheApplicationsLook()
+    {
+        TabletPanelRig rig;
+        // The application's own look, which fills every button orange unless it says otherwise.
+        rig.navigator.setStyleSheet(shell::darkStyleSheet());
+        QVERIFY(rig.openPanel());
+        QVERIFY(rig.connect(5, QStringLiteral("looks")));
+        QVERIFY(waitUntil([&] { return rig.row(QStringLiteral("looks")) != nullptr; }));
+        tarvex::test::spinFor(50);
+        const QColor appFill(0xFF, 0x6B, 0x35);
+        for (const QString& name :
+            { QStringLiteral("laneDisplayKick"), QStringLiteral("laneDisplayReassign") }) {
+            auto* button = rig.row(QStringLiteral("looks"))->findChild<QPushButton*>(name);
+            QVERIFY(button != nullptr);
+            const QColor fill = button->grab().toImage().pixelColor(button->width() / 2, 3);
+            // Outlined: the panel shows through, not the filled look under the coloured text.
+            QVERIFY2(qAbs(fill.red() - appFill.red()) + qAbs(fill.green() - appFill.green())
+                        + qAbs(fill.blue() - appFill.blue())
+                    > 60,
+                qPrintable(name + QStringLiteral(" ") + fill.name()));
+        }
     }
 
     void kicksATabletAfterTheQuestion()

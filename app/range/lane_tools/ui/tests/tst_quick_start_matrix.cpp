@@ -13,6 +13,7 @@
 #include <QTest>
 #include <QToolButton>
 
+#include <algorithm>
 #include <memory>
 
 #include "tests/support/event_loop.h"
@@ -110,6 +111,46 @@ private Q_SLOTS:
             // Shrinking the open matrix brings the message.
             rig.window.resize(800, 599);
             QVERIFY(waitUntil([&] { return rig.matrix->showsBiggerScreen(); }));
+        }
+    }
+
+    void theMatrixTakesItsWidthAndKeepsBothButtonsInView_data()
+    {
+        QTest::addColumn<QSize>("size");
+        QTest::newRow("1280 x 800") << QSize(1280, 800);
+        QTest::newRow("1920 x 1080") << QSize(1920, 1080);
+    }
+    void theMatrixTakesItsWidthAndKeepsBothButtonsInView()
+    {
+        QFETCH(QSize, size);
+        MatrixRig rig(size);
+        QVERIFY(rig.open({ 1, 2 }));
+        // One shooter on both lanes: a warning, never a block.
+        for (int lane : { 1, 2 }) {
+            MatrixRig::pick(rig.cell(QStringLiteral("Player"), lane), 1);
+            MatrixRig::pick(rig.cell(QStringLiteral("Event"), lane), 1);
+        }
+        QVERIFY(rig.matrix->findChild<QLabel*>(QStringLiteral("matrixDuplicates"))->isVisible());
+        QTest::qWait(50);
+        const int wanted = std::clamp(int(size.width() * 0.85), 600, 1100);
+        QWidget* surface = rig.overlay->surface();
+        QCOMPARE(surface->width(), wanted);
+        QCOMPARE(rig.matrix->width(), wanted);
+        const QRect shown = rig.window.rect();
+        for (const QString& name : { QStringLiteral("matrixCancel"), QStringLiteral("matrixStart") }) {
+            QPushButton* button = rig.button(name);
+            QVERIFY2(button->isVisible(), qPrintable(name));
+            const QRect place(button->mapTo(&rig.window, QPoint(0, 0)), button->size());
+            QVERIFY2(shown.contains(place), qPrintable(name));
+            QVERIFY2(
+                button->width() >= button->fontMetrics().horizontalAdvance(button->text()), qPrintable(name));
+        }
+        QVERIFY(rig.button(QStringLiteral("matrixStart"))->isEnabled());
+        const QList<QLabel*> headings = rig.matrix->findChildren<QLabel*>(QStringLiteral("matrixHeading"));
+        QCOMPARE(headings.size(), 4);
+        for (QLabel* heading : headings) {
+            const QRect place(heading->mapTo(&rig.window, QPoint(0, 0)), heading->size());
+            QVERIFY2(shown.contains(place) && heading->isVisible(), qPrintable(heading->text()));
         }
     }
 

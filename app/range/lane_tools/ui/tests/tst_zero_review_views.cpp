@@ -11,7 +11,6 @@
 using namespace tarvex;
 using namespace tarvex::range;
 
-
 namespace
 {
 
@@ -159,6 +158,40 @@ private Q_SLOTS:
         QTEST(sensors, "sensors");
         QTEST(view.temperature, "temperature");
         QCOMPARE(view.waiting, QList<int> { 3 });
+    }
+
+    void aBrokenPositionKeepsTheCardNarrow_data()
+    {
+        QTest::addColumn<double>("x");
+        QTest::addColumn<double>("y");
+        QTest::addColumn<QString>("xText");
+        QTest::addColumn<QString>("yText");
+        QTest::newRow("on the face") << 1.234 << -0.5 << "X  1.23 mm"
+                                     << "Y  -0.50 mm";
+        QTest::newRow("1e308") << 1e308 << -1e308 << "X  1e+308 mm"
+                               << "Y  -1e+308 mm";
+        QTest::newRow("just past ten metres") << 12345.678 << 0.0 << "X  1.23e+04 mm"
+                                              << "Y  0.00 mm";
+    }
+    void aBrokenPositionKeepsTheCardNarrow()
+    {
+        QFETCH(double, x);
+        QFETCH(double, y);
+        ZeroReviewQueue queue { [](int, const training::Shot&, const Json&, bool) {} };
+        training::Shot shot = zeroShot();
+        shot.x = x;
+        shot.y = y;
+        queue.hold(2, shot, Json::object(), false);
+        const ZeroReviewCardView view
+            = zeroReviewCardView(*queue.head(), queue.pendingLanes(), std::nullopt, 11);
+        QTEST(view.x, "xText");
+        QTEST(view.y, "yText");
+        ZeroReviewCard card(queue,
+            { [](int, training::ZeroReviewAction) {}, [](int) { return std::optional<QString>(); },
+                [](int) { return std::optional<int>(11); }, [] {} });
+        card.show();
+        QVERIFY2(card.minimumSizeHint().width() < 700,
+            qPrintable(QString::number(card.minimumSizeHint().width())));
     }
 
     void reviewCardDecidesTheHeadThenFollowsTheQueue()

@@ -1,6 +1,7 @@
 #include "players/player_repository.h"
 #include "range/controller/lane_manager.h"
 #include "range/lanes/ui/quick_start_all_dialog.h"
+#include "shell/ui/dark_theme.h"
 #include "shell/ui/modal_overlay.h"
 #include "shell/ui/snack_bar_messenger.h"
 #include "storage/database_helper.h"
@@ -11,6 +12,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTest>
 
 using namespace tarvex;
@@ -115,6 +117,46 @@ private Q_SLOTS:
             shown.append(chip->text());
         }
         QCOMPARE(shown, chips);
+    }
+
+    void everyChipShowsItsWholeLabelAndTheChosenOnesStandOut_data()
+    {
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<RangeType>("range");
+        QTest::newRow("1280 x 800, 10 m") << QSize(1280, 800) << RangeType::range10m;
+        QTest::newRow("1920 x 1080, 25 m") << QSize(1920, 1080) << RangeType::range25m;
+    }
+    void everyChipShowsItsWholeLabelAndTheChosenOnesStandOut()
+    {
+        QFETCH(QSize, size);
+        QFETCH(RangeType, range);
+        QuickStartFixture f;
+        // The application's own look, which gives every button its padding and fill.
+        f.window.setStyleSheet(shell::darkStyleSheet());
+        f.window.resize(size);
+        f.addPlayer(QStringLiteral("Anna Berg"));
+        QuickStartAllDialog::open(&f.window, 1, range, &f.players);
+        QuickStartAllDialog* dialog = f.dialog();
+        QVERIFY(dialog != nullptr);
+        QTest::mouseClick(dialog->eventChips().at(0), Qt::LeftButton);
+        QTest::qWait(50);
+        QList<QPushButton*> chips = dialog->eventChips();
+        chips += dialog->findChildren<QPushButton*>(QRegularExpression(QStringLiteral("^quickStartMode_")));
+        QCOMPARE(chips.size(), dialog->eventChips().size() + 4);
+        for (QPushButton* chip : chips) {
+            QVERIFY2(chip->width() >= chip->sizeHint().width(),
+                qPrintable(chip->text()
+                    + QStringLiteral(" %1 < %2").arg(chip->width()).arg(chip->sizeHint().width())));
+            const QRect place(chip->mapTo(&f.window, QPoint(0, 0)), chip->size());
+            QVERIFY2(f.window.rect().contains(place), qPrintable(chip->text()));
+        }
+        // One event and the default mode are chosen; they do not look like the others.
+        const auto fill
+            = [](QPushButton* chip) { return chip->grab().toImage().pixelColor(chip->width() / 2, 4); };
+        QPushButton* chosen = dialog->eventChips().at(0);
+        QPushButton* other = dialog->eventChips().at(1);
+        QVERIFY(chosen->isChecked() && !other->isChecked());
+        QVERIFY2(fill(chosen) != fill(other), qPrintable(fill(chosen).name()));
     }
 
     void startNeedsAPlayerAndAnEvent()

@@ -1,0 +1,74 @@
+#include "analysis/analysis_registry.h"
+
+#include "analysis/coaching/baseline_repository.h"
+#include "analysis/coaching/mentorix_service.h"
+#include "analysis/records/rag_migration.h"
+#include "analysis/records/rag_repository.h"
+#include "analysis/records/rag_service.h"
+#include "analysis/records/rag_session_hook.h"
+#include "analysis/records/rag_session_source.h"
+#include "platform/debug_log.h"
+#include "players/player_repository.h"
+#include "shell/process_state.h"
+#include "shell/service_locator.h"
+#include "storage/database_helper.h"
+
+namespace tarvex::analysis
+{
+
+namespace
+{
+
+void analysisRegistryLine(const char* text)
+{
+    debugPrint(QString::fromUtf8(text));
+}
+
+} // namespace
+
+void registerAnalysisServices(shell::ServiceLocator& locator)
+{
+    locator.registerLazySingleton<BaselineRepository>([] { return std::make_shared<BaselineRepository>(); });
+    analysisRegistryLine("[ServiceLocator] BaselineRepository registered");
+    locator.registerLazySingleton<MentorixService>([&locator] {
+        auto baselines = locator.lookup<BaselineRepository>();
+        auto service = std::make_shared<MentorixService>(*baselines);
+        return std::shared_ptr<MentorixService>(
+            service.get(), [service, baselines](MentorixService*) mutable { service.reset(); });
+    });
+    analysisRegistryLine("[ServiceLocator] MentorixService registered");
+    locator.registerLazySingleton<RagRepository>([&locator] {
+        auto helper = locator.lookup<storage::DatabaseHelper>();
+        auto repository = std::make_shared<RagRepository>(*helper);
+        return std::shared_ptr<RagRepository>(
+            repository.get(), [repository, helper](RagRepository*) mutable { repository.reset(); });
+    });
+    locator.registerLazySingleton<RagSessionSource>([&locator] {
+        auto helper = locator.lookup<storage::DatabaseHelper>();
+        auto source = std::make_shared<RagSessionSource>(*helper);
+        return std::shared_ptr<RagSessionSource>(
+            source.get(), [source, helper](RagSessionSource*) mutable { source.reset(); });
+    });
+    locator.registerLazySingleton<RagService>([&locator] {
+        auto repository = locator.lookup<RagRepository>();
+        auto service = std::make_shared<RagService>(*repository);
+        return std::shared_ptr<RagService>(
+            service.get(), [service, repository](RagService*) mutable { service.reset(); });
+    });
+    locator.registerFactory<RagMigration>([&locator] {
+        auto repository = locator.lookup<RagRepository>();
+        auto sessions = locator.lookup<RagSessionSource>();
+        auto service = locator.lookup<RagService>();
+        auto migration = std::make_shared<RagMigration>(*repository, *sessions, *service);
+        return std::shared_ptr<RagMigration>(migration.get(),
+            [migration, repository, sessions, service](RagMigration*) mutable { migration.reset(); });
+    });
+    shell::setAfterSessionCompleted([&locator](const QString& sessionId, const QString& playerId) {
+        RagHookParts parts { locator.lookup<players::PlayerRepository>(), locator.lookup<RagRepository>(),
+            locator.lookup<RagSessionSource>(), locator.lookup<RagService>() };
+        return onSessionCompletedRag(std::move(parts), playerId, sessionId);
+    });
+    analysisRegistryLine("[ServiceLocator] RagService/RagMigration registered");
+}
+
+} // namespace tarvex::analysis

@@ -1,0 +1,157 @@
+#pragma once
+
+#include "biometrics/band/blink_detector.h"
+#include "biometrics/band/ecg_processor.h"
+#include "biometrics/band/eeg_chain.h"
+#include "biometrics/band/emg_processor.h"
+#include "biometrics/band/focus_metrics.h"
+#include "biometrics/band/heart_session_stats.h"
+#include "biometrics/band/shot_window_recorder.h"
+#include "biometrics/band/shot_windows.h"
+#include "biometrics/band/trigger_activation.h"
+#include "platform/json.h"
+#include "platform/observable_value.h"
+
+#include <QByteArray>
+#include <QList>
+
+#include <deque>
+#include <functional>
+#include <memory>
+#include <optional>
+
+namespace tarvex::biometrics
+{
+
+// The live row buffers, drained together by the recorders.
+struct LiveRows {
+    Json focusRows = Json::array();
+    Json blinkTimes = Json::array();
+    Json rrRows = Json::array();
+    Json bpmRows = Json::array();
+    Json emgRows = Json::array();
+
+    bool empty() const;
+};
+
+// Sets an observable value only when it changes, so listeners hear changes only.
+template <typename T> void changeValue(ObservableValue<T>& holder, T value)
+{
+    if (!(holder.value() == value)) {
+        holder.set(std::move(value));
+    }
+}
+
+// Everything the headband's samples become: the record decoding, the EEG,
+// ECG and EMG chains, the per-shot windows, the focus session and the five
+// capped live row buffers, with the biometric values as observable values.
+// All on the UI thread, run to completion per notification.
+class BandProcessing
+{
+public:
+    using Clock = std::function<qint64()>;
+
+    static constexpr int kRowCap = 600;
+    static constexpr int kBlinkCap = 200;
+
+    explicit BandProcessing(Clock nowMs);
+
+    // Fresh EEG chain objects, at every connect.
+    void setupBandProcessors();
+    // One notification of the data characteristic.
+    void onBandPacket(const QByteArray& bytes);
+
+    bool ecgEnabled = false;
+    bool emgEnabled = false;
+    void resetEcgChain();
+    void resetEmgChain();
+    // The link ended: gates closed, open windows dropped, recorders cleared; the rows are emptied only when asked.
+    void linkEnded(bool emptyRows);
+
+    void resetFocusSession();
+    bool blinkWithin(qint64 ms) const;
+    void setFocusAlertSuppressed(bool suppressed);
+    bool focusAlertSuppressed() const { return m_alertSuppressed; }
+
+    void openShotWindows(qint64 shotTimeMs);
+    std::function<void(qint64)> shotCallback;
+
+    LiveRows drainLiveRows();
+    const LiveRows& liveRows() const { return m_rows; }
+
+    ObservableValue<double> focus { 0.0 };
+    ObservableValue<double> distraction { 0.0 };
+    ObservableValue<double> alpha { 0.0 };
+    ObservableValue<int> blinkCount { 0 };
+    ObservableValue<FocusSessionMetrics> focusSessionMetrics {};
+    ObservableValue<double> bpm { 0.0 };
+    ObservableValue<double> ecgQuality { 0.0 };
+    ObservableValue<double> emgEnvelope { 0.0 };
+    ObservableValue<double> emgQuality { 0.0 };
+    ObservableValue<std::optional<EmgShotWindow>> lastEmgShotWindow {};
+    ObservableValue<HeartSessionStats> heartStats {};
+    ObservableValue<TriggerSummary> triggerSummary {};
+    ObservableValue<std::optional<EcgShotWindow>> lastEcgShotWindow {};
+    ObservableValue<std::optional<FocusShotWindow>> lastFocusShotWindow {};
+    ObservableValue<bool> lowFocusAlert { false };
+
+    // For the panels: the newest filtered ECG values (2 s) and EMG envelope values (3 s).
+    const std::deque<double>& ecgDisplay() const { return m_ecgDisplay; }
+    const std::deque<double>& emgRecent() const { return m_emgRecent; }
+    QList<qint64> recentBeatTimes() const { return { m_beatTimes.begin(), m_beatTimes.end() }; }
+    const QList<TriggerActivation>& triggerActivations() const { return m_triggers; }
+
+private:
+    struct OpenEmgWindow {
+        EmgShotWindow window;
+        int remaining = 0;
+    };
+
+    void processRecord(const QByteArray& bytes, int offset);
+    void processEegSample(double x);
+    void processEcgSample(double x);
+    void processEmgSample(double x);
+    void onBlink(qint64 nowMs);
+    void onFocus(const FocusMetrics& metrics);
+    void updateFocusSession(double f);
+    void updateHeartStats();
+    void completeEmgWindow(OpenEmgWindow&& open);
+    void completeFocusWindow(const RecordedWindow& focusWindow);
+    void clearRecorders();
+    void pushRow(Json& buffer, Json row, int cap);
+    qint64 now() const;
+
+    Clock m_now;
+    std::unique_ptr<EegChain> m_eeg;
+    std::unique_ptr<BlinkDetector> m_blink;
+    EcgProcessor m_ecg;
+    EmgProcessor m_emg;
+    ShotWindowRecorder m_ecgWindows { 500, 250, 900 };
+    ShotWindowRecorder m_focusWindows { 100, 50, 180 };
+    ShotWindowRecorder m_alphaWindows { 100, 50, 180 };
+    std::deque<double> m_emgHistory;
+    QList<OpenEmgWindow> m_openEmg;
+    std::deque<double> m_ecgDisplay;
+    std::deque<double> m_emgRecent;
+    std::deque<qint64> m_beatTimes;
+    std::deque<qint64> m_recentBlinks;
+    QList<TriggerActivation> m_triggers;
+    int m_ecgSamples = 0;
+    int m_emgDecimation = 0;
+    int m_emgPublish = 0;
+    // The focus session.
+    std::vector<double> m_focusHistory;
+    double m_high = 0.0;
+    double m_low = 100.0;
+    double m_highFocusSeconds = 0.0;
+    std::optional<qint64> m_sessionStart;
+    // The heart-rate accumulators.
+    int m_heartReadings = 0;
+    double m_heartSum = 0.0;
+    double m_heartMin = 0.0;
+    double m_heartMax = 0.0;
+    bool m_alertSuppressed = false;
+    LiveRows m_rows;
+};
+
+} // namespace tarvex::biometrics

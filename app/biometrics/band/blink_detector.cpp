@@ -1,0 +1,34 @@
+#include "biometrics/band/blink_detector.h"
+
+#include <cmath>
+
+namespace tarvex::biometrics
+{
+
+bool BlinkDetector::process(double value, qint64 nowMs)
+{
+    m_values.push_back(value);
+    if (static_cast<int>(m_values.size()) > kWindow) {
+        m_values.pop_front();
+    }
+    if (static_cast<int>(m_values.size()) < kMinimumValues) {
+        return false;
+    }
+    // Summed afresh: a running sum would drift over an hour of samples.
+    double sum = 0.0;
+    for (double v : m_values) {
+        sum += v;
+    }
+    const double mean = sum / static_cast<double>(m_values.size());
+    if (!(std::abs(value - mean) > kThreshold)) {
+        return false;
+    }
+    if (nowMs - m_lastBlinkMs <= kRefractoryMs) {
+        return false;
+    }
+    m_lastBlinkMs = nowMs;
+    ++m_count;
+    return true;
+}
+
+} // namespace tarvex::biometrics

@@ -1,0 +1,326 @@
+#include "biometrics/ui/headband_panel.h"
+
+#include "biometrics/band/velorin_band_service.h"
+#include "biometrics/ui/headband_scan_dialog.h"
+#include "shell/ui/app_dialog.h"
+#include "shell/ui/bundled_fonts.h"
+#include "shell/ui/modal_overlay.h"
+
+#include <QEasingCurve>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPointer>
+#include <QVBoxLayout>
+
+#include <cmath>
+
+namespace tarvex::biometrics
+{
+
+namespace
+{
+
+struct StatusLook {
+    QString label;
+    QColor background;
+    QColor text;
+    bool pulsing = false;
+};
+
+StatusLook lookOf(VelorinConnectionState state)
+{
+    const QColor blue(0x21, 0x96, 0xF3);
+    const QColor amber(0xFF, 0xC1, 0x07);
+    switch (state) {
+    case VelorinConnectionState::scanning:
+        return { QStringLiteral("SCANNING..."), blue, Qt::white, true };
+    case VelorinConnectionState::deviceFound:
+        return { QStringLiteral("CONNECT"), amber, Qt::black, false };
+    case VelorinConnectionState::connecting:
+        return { QStringLiteral("CONNECTING..."), blue, Qt::white, true };
+    case VelorinConnectionState::reconnecting:
+        return { QStringLiteral("RECONNECTING..."), amber, Qt::black, true };
+    case VelorinConnectionState::error:
+        return { QStringLiteral("ERROR"), QColor(0xF4, 0x43, 0x36), Qt::white, false };
+    case VelorinConnectionState::connected:
+        return { QString(), QColor(0x4C, 0xAF, 0x50), Qt::white, false };
+    case VelorinConnectionState::disconnected:
+        break;
+    }
+    return { QStringLiteral("SCAN"), QColor(0x8B, 0x94, 0x9E), Qt::white, false };
+}
+
+QString buttonStyle(const QColor& background, const QColor& text, double alpha, int border)
+{
+    QColor fill = background;
+    fill.setAlphaF(static_cast<float>(alpha));
+    QColor edge = background;
+    edge.setAlphaF(static_cast<float>(0.8 * alpha));
+    QColor ink = text;
+    ink.setAlphaF(static_cast<float>(alpha));
+    return QStringLiteral("QPushButton { background: %1; color: %2; border: %3px solid %4; border-radius: 12px;"
+                          " padding: 2px 10px; }")
+        .arg(fill.name(QColor::HexArgb), ink.name(QColor::HexArgb))
+        .arg(border)
+        .arg(edge.name(QColor::HexArgb));
+}
+
+QEasingCurve pulseCurve()
+{
+    QEasingCurve curve(QEasingCurve::BezierSpline);
+    curve.addCubicBezierSegment(QPointF(0.42, 0.0), QPointF(0.58, 1.0), QPointF(1.0, 1.0));
+    return curve;
+}
+
+} // namespace
+
+HoldButton::HoldButton(QWidget* parent)
+    : QPushButton(parent)
+{
+    m_hold.setSingleShot(true);
+    m_hold.setInterval(500);
+    connect(&m_hold, &QTimer::timeout, this, [this] {
+        m_held = true;
+        Q_EMIT longPressed();
+    });
+}
+
+void HoldButton::mousePressEvent(QMouseEvent* event)
+{
+    m_held = false;
+    m_hold.start();
+    QPushButton::mousePressEvent(event);
+}
+
+void HoldButton::mouseReleaseEvent(QMouseEvent* event)
+{
+    m_hold.stop();
+    QPushButton::mouseReleaseEvent(event);
+    if (!m_held && rect().contains(event->position().toPoint())) {
+        Q_EMIT tapped();
+    }
+}
+
+HeadbandPanel::HeadbandPanel(VelorinBandService& service, HeadbandPanelInputs inputs, QWidget* parent)
+    : QWidget(parent)
+    , m_service(service)
+    , m_inputs(std::move(inputs))
+    , m_button(new HoldButton(this))
+    , m_caption(new QLabel(QStringLiteral("Velorin"), this))
+{
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    m_button->setObjectName(QStringLiteral("headbandStatusButton"));
+    QFont font = m_button->font();
+    font.setFamily(shell::kDisplayFamily);
+    font.setBold(true);
+    m_button->setFont(font);
+    column->addWidget(m_button);
+    m_caption->setObjectName(QStringLiteral("headbandCaption"));
+    m_caption->setAlignment(Qt::AlignHCenter);
+    QFont captionFont = m_caption->font();
+    captionFont.setFamily(shell::kDisplayFamily);
+    captionFont.setPixelSize(10);
+    m_caption->setFont(captionFont);
+    m_caption->setStyleSheet(QStringLiteral("color: white; background: transparent;"));
+    column->addWidget(m_caption);
+
+    // 0.8 to 1.0 and back, 1.5 s each way, eased.
+    m_pulse.setStartValue(0.8);
+    m_pulse.setKeyValueAt(0.5, 1.0);
+    m_pulse.setEndValue(0.8);
+    m_pulse.setDuration(3000);
+    m_pulse.setLoopCount(-1);
+    m_pulse.setEasingCurve(QEasingCurve::Linear);
+    connect(&m_pulse, &QVariantAnimation::valueChanged, this, [this] {
+        const StatusLook look = lookOf(m_service.connectionState.value());
+        if (look.pulsing) {
+            static const QEasingCurve ease = pulseCurve();
+            const double raw = (m_pulse.currentValue().toDouble() - 0.8) / 0.2;
+            const double value = 0.8 + 0.2 * ease.valueForProgress(std::clamp(raw, 0.0, 1.0));
+            m_button->setStyleSheet(buttonStyle(look.background, look.text, value, 2));
+        }
+    });
+
+    connect(m_button, &HoldButton::tapped, this, [this] { headbandPanelAction(); });
+    connect(m_button, &HoldButton::longPressed, this, [this] {
+        if (m_service.isBandConnected()) {
+            confirmDisconnect();
+        }
+    });
+    connect(&m_service, &VelorinBandService::connectionStateChanged, this, [this] { rebuild(); });
+    connect(&m_service, &VelorinBandService::liveValuesChanged, this, [this] { refreshConnectedView(); });
+    rebuild();
+}
+
+HeadbandPanel::~HeadbandPanel()
+{
+    m_pulse.stop();
+}
+
+QString HeadbandPanel::statusLabel() const
+{
+    return m_button->text();
+}
+
+void HeadbandPanel::rebuild()
+{
+    const VelorinConnectionState state = m_service.connectionState.value();
+    const StatusLook look = lookOf(state);
+    if (look.pulsing) {
+        if (m_pulse.state() != QAbstractAnimation::Running) {
+            m_pulse.start();
+        }
+    } else if (m_pulse.state() == QAbstractAnimation::Running) {
+        m_pulse.stop();
+        m_pulse.setCurrentTime(0);
+    }
+    if (state == VelorinConnectionState::connected) {
+        m_button->setObjectName(QStringLiteral("headbandConnectedView"));
+        refreshConnectedView();
+        return;
+    }
+    m_button->setObjectName(QStringLiteral("headbandStatusButton"));
+    m_button->setText(look.pulsing ? QStringLiteral("◌ ") + look.label : look.label);
+    m_button->setStyleSheet(buttonStyle(look.background, look.text, 1.0, look.pulsing ? 2 : 1));
+    updateCaption();
+}
+
+void HeadbandPanel::refreshConnectedView()
+{
+    if (!m_service.isBandConnected()) {
+        return;
+    }
+    const StatusLook look = lookOf(VelorinConnectionState::connected);
+    m_button->setText(QString::number(std::lround(m_service.focus.value())) + QStringLiteral("%  👁 ")
+        + QString::number(m_service.blinkCount.value()));
+    m_button->setStyleSheet(buttonStyle(look.background, look.text, 1.0, 1));
+}
+
+void HeadbandPanel::updateCaption()
+{
+    const QSize screen = window() != nullptr ? window()->size() : size();
+    m_caption->setVisible(std::min(screen.width(), screen.height()) >= 600);
+}
+
+void HeadbandPanel::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    updateCaption();
+}
+
+void HeadbandPanel::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    updateCaption();
+}
+
+QCoro::Task<> HeadbandPanel::headbandPanelAction()
+{
+    switch (m_service.connectionState.value()) {
+    case VelorinConnectionState::connected:
+        openMenu();
+        co_return;
+    case VelorinConnectionState::scanning:
+    case VelorinConnectionState::connecting:
+        co_return;
+    case VelorinConnectionState::reconnecting:
+        m_service.cancelBandReconnect();
+        break;
+    case VelorinConnectionState::disconnected:
+    case VelorinConnectionState::deviceFound:
+    case VelorinConnectionState::error:
+        break;
+    }
+    QPointer<HeadbandPanel> self(this);
+    const bool connected = co_await showHeadbandScanDialog(this, m_service);
+    if (self && connected && m_inputs.onConnected) {
+        m_inputs.onConnected();
+    }
+}
+
+void HeadbandPanel::openMenu()
+{
+    if (m_menu != nullptr) {
+        m_menu->deleteLater();
+    }
+    m_menu = new QMenu(this);
+    m_menu->setObjectName(QStringLiteral("headbandMenu"));
+    QAction* live = m_menu->addAction(QStringLiteral("👁  Live Widget"));
+    live->setObjectName(QStringLiteral("headbandMenuLive"));
+    QAction* review = m_menu->addAction(QStringLiteral("▤  Shot Review"));
+    review->setObjectName(QStringLiteral("headbandMenuReview"));
+    QAction* disconnect = m_menu->addAction(QStringLiteral("⊘  Disconnect"));
+    disconnect->setObjectName(QStringLiteral("headbandMenuDisconnect"));
+    connect(live, &QAction::triggered, this, [this] {
+        if (m_inputs.onToggleLivePanel) {
+            m_inputs.onToggleLivePanel();
+        }
+    });
+    connect(review, &QAction::triggered, this, [this] {
+        if (m_inputs.onToggleShotReview) {
+            m_inputs.onToggleShotReview();
+        }
+    });
+    connect(disconnect, &QAction::triggered, this, [this] {
+        if (m_inputs.onDisconnected) {
+            m_inputs.onDisconnected();
+        }
+        m_service.disconnectBand();
+    });
+    m_menu->setMinimumWidth(width());
+    m_menu->popup(mapToGlobal(QPoint(0, height())));
+}
+
+void HeadbandPanel::confirmDisconnect()
+{
+    const QString text = QStringLiteral("Current focus: ") + QString::number(std::lround(m_service.focus.value()))
+        + QStringLiteral("%\nBlinks detected: ") + QString::number(m_service.blinkCount.value());
+    QPointer<HeadbandPanel> self(this);
+    shell::openAppDialog(
+        this,
+        [self, text](shell::ModalOverlay* overlay) {
+            auto* content = new QWidget;
+            content->setObjectName(QStringLiteral("headbandDisconnectDialog"));
+            auto* column = new QVBoxLayout(content);
+            auto* title = new QLabel(QStringLiteral("Disconnect Velorin?"), content);
+            title->setObjectName(QStringLiteral("headbandDisconnectTitle"));
+            QFont font = title->font();
+            font.setBold(true);
+            font.setPixelSize(18);
+            title->setFont(font);
+            column->addWidget(title);
+            auto* body = new QLabel(text, content);
+            body->setObjectName(QStringLiteral("headbandDisconnectText"));
+            column->addWidget(body);
+            auto* row = new QHBoxLayout;
+            row->addStretch();
+            auto* cancel = new QPushButton(QStringLiteral("Cancel"), content);
+            cancel->setObjectName(QStringLiteral("headbandDisconnectCancel"));
+            cancel->setFlat(true);
+            QObject::connect(cancel, &QPushButton::clicked, overlay, [overlay] { overlay->close(false); });
+            row->addWidget(cancel);
+            auto* confirm = new QPushButton(QStringLiteral("Disconnect"), content);
+            confirm->setObjectName(QStringLiteral("headbandDisconnectConfirm"));
+            confirm->setStyleSheet(QStringLiteral(
+                "QPushButton { background: #F44336; color: white; border-radius: 6px; padding: 6px 14px; }"));
+            QObject::connect(confirm, &QPushButton::clicked, overlay, [overlay, self] {
+                overlay->close(true);
+                if (self) {
+                    if (self->m_inputs.onDisconnected) {
+                        self->m_inputs.onDisconnected();
+                    }
+                    self->m_service.disconnectBand();
+                }
+            });
+            row->addWidget(confirm);
+            column->addLayout(row);
+            return content;
+        },
+        true);
+}
+
+} // namespace tarvex::biometrics

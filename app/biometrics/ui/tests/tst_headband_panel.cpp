@@ -1,0 +1,210 @@
+#include "biometrics/ui/headband_panel.h"
+#include "biometrics/ui/headband_scan_dialog.h"
+#include "biometrics/ui/pulsing_status_icon.h"
+#include "shell/ui/modal_overlay.h"
+
+#include <QLabel>
+#include <QMenu>
+#include <QPushButton>
+#include <QTest>
+#include <QVBoxLayout>
+
+#include "tests/support/event_loop.h"
+#include "tests/support/simulated_headband.h"
+#include "tests/support/test_runner.h"
+
+using namespace tarvex;
+using namespace tarvex::biometrics;
+using tarvex::test::waitUntil;
+
+namespace
+{
+
+// A window with the headband panel at its top, on the simulated band.
+struct PanelRig {
+    explicit PanelRig(QSize size = { 1280, 800 }, ble::SimulatedBandOptions options = {})
+        : headband(options)
+    {
+        inputs.onConnected = [this] { calls << QStringLiteral("connected"); };
+        inputs.onDisconnected = [this] {
+            calls << QStringLiteral("disconnected:") + valueName(headband.service->connectionState.value());
+        };
+        inputs.onToggleLivePanel = [this] { calls << QStringLiteral("live"); };
+        inputs.onToggleShotReview = [this] { calls << QStringLiteral("review"); };
+        auto* column = new QVBoxLayout(&window);
+        panel = new HeadbandPanel(*headband.service, inputs, &window);
+        column->addWidget(panel, 0, Qt::AlignTop | Qt::AlignRight);
+        window.resize(size);
+        window.show();
+    }
+
+    HeadbandScanDialog* dialog() const { return window.findChild<HeadbandScanDialog*>(); }
+    QPushButton* button(const QString& name) const { return window.findChild<QPushButton*>(name); }
+    void tap() { QTest::mouseClick(panel->findChild<HoldButton*>(), Qt::LeftButton); }
+
+    test::SimulatedHeadband headband;
+    HeadbandPanelInputs inputs;
+    QStringList calls;
+    QWidget window;
+    HeadbandPanel* panel = nullptr;
+};
+
+} // namespace
+
+class tst_HeadbandPanel : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void scanningAndConnectingFromThePanel()
+    {
+        PanelRig rig;
+        QCOMPARE(rig.panel->statusLabel(), QStringLiteral("SCAN"));
+        rig.tap();
+        QVERIFY(waitUntil([&] { return rig.dialog() != nullptr; }));
+        auto* scanning = rig.dialog()->findChild<QLabel*>(QStringLiteral("headbandScanningText"));
+        QVERIFY(scanning);
+        QCOMPARE(scanning->text(), QStringLiteral("Scanning for Velorin devices..."));
+        QVERIFY(rig.panel->isPulsing());
+        QVERIFY(waitUntil([&] { return rig.button(QStringLiteral("headbandConnect_0")) != nullptr; }));
+        auto* bars = rig.dialog()->findChild<SignalBars*>(QStringLiteral("headbandBandSignal"));
+        QCOMPARE(bars->bars(), 4);
+        QCOMPARE(bars->colour(), QColor(0x4C, 0xAF, 0x50));
+        QCOMPARE(rig.dialog()->findChild<QLabel*>(QStringLiteral("headbandBandRssi"))->text(), QStringLiteral("-50 dBm"));
+        QTest::mouseClick(rig.button(QStringLiteral("headbandConnect_0")), Qt::LeftButton);
+        QVERIFY(waitUntil([&] { return rig.headband.service->isBandConnected(); }, 3000));
+        QVERIFY(waitUntil([&] { return rig.calls == QStringList({ QStringLiteral("connected") }); }));
+        QVERIFY(waitUntil([&] { return rig.dialog() == nullptr || !rig.dialog()->isVisible(); }));
+        QCOMPARE(rig.headband.band->controlWrites(), QStringList({ QStringLiteral("CH1_ON"), QStringLiteral("CH2_ON") }));
+        QVERIFY(!rig.panel->isPulsing());
+        QVERIFY(rig.panel->statusLabel().endsWith(QStringLiteral("%  👁 ") + QString::number(rig.headband.service->blinkCount.value())));
+    }
+
+    void aTapWhileScanningOrConnectingDoesNothing()
+    {
+        PanelRig rig;
+        QCoro::waitFor(rig.headband.service->startBandScan(60000));
+        rig.headband.band->options().advertiseAfterMs = 60000;
+        QCOMPARE(rig.panel->statusLabel(), QStringLiteral("◌ SCANNING..."));
+        rig.tap();
+        test::spinFor(50);
+        QVERIFY(rig.dialog() == nullptr);
+    }
+
+    void theMenuTogglesThePanelsAndDisconnects()
+    {
+        PanelRig rig;
+        QVERIFY(rig.headband.connect());
+        rig.tap();
+        QMenu* menu = rig.panel->menu();
+        QVERIFY(menu);
+        menu->findChild<QAction*>(QStringLiteral("headbandMenuLive"))->trigger();
+        menu->findChild<QAction*>(QStringLiteral("headbandMenuReview"))->trigger();
+        menu->findChild<QAction*>(QStringLiteral("headbandMenuDisconnect"))->trigger();
+        QVERIFY(waitUntil([&] { return rig.headband.service->connectionState.value() == VelorinConnectionState::disconnected; }));
+        // The host hears of the disconnect while the link still stands.
+        QCOMPARE(rig.calls, QStringList({ QStringLiteral("live"), QStringLiteral("review"), QStringLiteral("disconnected:connected") }));
+        QVERIFY(!rig.headband.service->reconnectArmed());
+        QCOMPARE(rig.panel->statusLabel(), QStringLiteral("SCAN"));
+    }
+
+    void aLongPressAsksBeforeDisconnecting()
+    {
+        PanelRig rig;
+        QVERIFY(rig.headband.connect());
+        rig.headband.service->focus.set(73.6);
+        auto* button = rig.panel->findChild<HoldButton*>();
+        QTest::mousePress(button, Qt::LeftButton);
+        QVERIFY(waitUntil([&] { return rig.window.findChild<QLabel*>(QStringLiteral("headbandDisconnectText")) != nullptr; }, 2000));
+        QTest::mouseRelease(button, Qt::LeftButton);
+        QCOMPARE(rig.window.findChild<QLabel*>(QStringLiteral("headbandDisconnectTitle"))->text(), QStringLiteral("Disconnect Velorin?"));
+        QCOMPARE(rig.window.findChild<QLabel*>(QStringLiteral("headbandDisconnectText"))->text(),
+            QStringLiteral("Current focus: 74%\nBlinks detected: ") + QString::number(rig.headband.service->blinkCount.value()));
+        // A long press opens no menu.
+        QVERIFY(rig.panel->menu() == nullptr);
+        QTest::mouseClick(rig.button(QStringLiteral("headbandDisconnectConfirm")), Qt::LeftButton);
+        QVERIFY(waitUntil([&] { return rig.headband.service->connectionState.value() == VelorinConnectionState::disconnected; }));
+        QCOMPARE(rig.calls, QStringList({ QStringLiteral("disconnected:connected") }));
+    }
+
+    void aTapWhileReconnectingStopsTheScheduleAndOpensTheDialog()
+    {
+        PanelRig rig;
+        QVERIFY(rig.headband.connect());
+        rig.headband.band->dropLink();
+        QVERIFY(waitUntil([&] { return rig.headband.service->connectionState.value() == VelorinConnectionState::reconnecting; }));
+        QVERIFY(rig.panel->statusLabel().contains(QStringLiteral("RECONNECTING...")));
+        rig.tap();
+        QVERIFY(waitUntil([&] { return rig.dialog() != nullptr; }));
+        QVERIFY(!rig.headband.service->reconnectArmed());
+        QTest::mouseClick(rig.button(QStringLiteral("headbandCancel")), Qt::LeftButton);
+        test::spinFor(400);
+        QVERIFY(!rig.headband.service->reconnectArmed());
+        QVERIFY(rig.calls.isEmpty());
+    }
+
+    void aFailedConnectSaysSoAndKeepsTheList()
+    {
+        PanelRig rig;
+        rig.headband.band->options().refuseConnect = true;
+        rig.tap();
+        QVERIFY(waitUntil([&] { return rig.button(QStringLiteral("headbandConnect_0")) != nullptr; }));
+        QTest::mouseClick(rig.button(QStringLiteral("headbandConnect_0")), Qt::LeftButton);
+        auto* message = rig.dialog()->findChild<QLabel*>(QStringLiteral("headbandConnectFailed"));
+        QVERIFY(waitUntil([&] { return message->isVisible(); }, 3000));
+        QCOMPARE(message->text(), QStringLiteral("Failed to connect to Velrin-S01"));
+        QVERIFY(rig.button(QStringLiteral("headbandConnect_0")) != nullptr);
+        QVERIFY(rig.dialog()->isVisible());
+        QVERIFY(rig.calls.isEmpty());
+    }
+
+    void signalBarsFollowTheStrength_data()
+    {
+        QTest::addColumn<int>("rssi");
+        QTest::addColumn<int>("bars");
+        QTest::addColumn<QColor>("colour");
+        QTest::newRow("-50") << -50 << 4 << QColor(0x4C, 0xAF, 0x50);
+        QTest::newRow("-60") << -60 << 3 << QColor(0x8B, 0xC3, 0x4A);
+        QTest::newRow("-70") << -70 << 2 << QColor(0xFF, 0x98, 0x00);
+        QTest::newRow("-71") << -71 << 1 << QColor(0xF4, 0x43, 0x36);
+    }
+
+    void signalBarsFollowTheStrength()
+    {
+        QFETCH(int, rssi);
+        QFETCH(int, bars);
+        QFETCH(QColor, colour);
+        const SignalBars shown(rssi);
+        QCOMPARE(shown.bars(), bars);
+        QCOMPARE(shown.colour(), colour);
+    }
+
+    void theCaptionNeedsRoom_data()
+    {
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<bool>("caption");
+        QTest::newRow("1280 x 800") << QSize(1280, 800) << true;
+        QTest::newRow("900 x 560") << QSize(900, 560) << false;
+    }
+
+    void theCaptionNeedsRoom()
+    {
+        QFETCH(QSize, size);
+        QFETCH(bool, caption);
+        PanelRig rig(size);
+        test::spinFor(20);
+        QCOMPARE(rig.panel->findChild<QLabel*>(QStringLiteral("headbandCaption"))->isVisible(), caption);
+    }
+
+    void thePulseBreathesBetweenEightyAndAHundredPercent()
+    {
+        QCOMPARE(PulsingStatusIcon::scaleAt(0), 0.8);
+        QCOMPARE(PulsingStatusIcon::scaleAt(1500), 1.0);
+        QCOMPARE(PulsingStatusIcon::scaleAt(3000), 0.8);
+        QVERIFY(std::abs(PulsingStatusIcon::scaleAt(750) - 0.9) < 1e-6);
+        QVERIFY(PulsingStatusIcon::scaleAt(300) < PulsingStatusIcon::scaleAt(600));
+    }
+};
+
+TARVEX_TEST_MAIN(tst_HeadbandPanel)
+#include "tst_headband_panel.moc"

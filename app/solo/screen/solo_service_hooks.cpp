@@ -1,0 +1,13 @@
+#include "solo/screen/solo_service_hooks.h"
+
+#include "biometrics/band/velorin_band_service.h"
+
+namespace tarvex::solo
+{
+
+bool SoloServiceHooks::headbandConnected() const
+{
+    return m_headband != nullptr && m_headband->isBandConnected();
+}
+
+} // namespace tarvex::solo

@@ -1,0 +1,130 @@
+#include "biometrics/band/velorin_band_service.h"
+#include "home_screen_test_screen.h"
+#include "platform/ble/band_signal_synth.h"
+#include "solo/screen/solo_service_hooks.h"
+#include "tests/support/simulated_headband.h"
+
+#include <QTest>
+
+#include "tests/support/test_runner.h"
+
+using tarvex::solo::home_screen_test::Screen;
+
+namespace
+{
+
+// Signal the band would send over the given seconds, handed to the service at once.
+void feedSignal(tarvex::biometrics::VelorinBandService& band, tarvex::ble::BandSignalSynth& synth, double seconds)
+{
+    const int notifications = static_cast<int>(seconds * 50);
+    for (int i = 0; i < notifications; ++i) {
+        QByteArray notification;
+        for (int r = 0; r < 10; ++r) {
+            notification.append(synth.nextRecord());
+        }
+        band.processing().onBandPacket(notification);
+    }
+}
+
+QList<tarvex::training::Shot> matchShots(Screen& s)
+{
+    QList<tarvex::training::Shot> shots;
+    for (const tarvex::training::Series& series : s.state().series) {
+        shots += series.shots;
+    }
+    return shots;
+}
+
+} // namespace
+
+class tst_SoloHeadband : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void aShotOnTheSoloScreenGetsItsWindowsAndReadings()
+    {
+        tarvex::test::SimulatedHeadband band;
+        QVERIFY(band.connect());
+        Screen s(tarvex::training::MatchMode::practice, QSize(1280, 800), band.service.get());
+        QVERIFY(tarvex::test::waitUntil([&] { return s.state().isConnected; }, 5000));
+        QVERIFY(s.controller->serviceHooks().headbandConnected());
+        tarvex::ble::BandSignalSynth synth;
+        feedSignal(*band.service, synth, 20.0);
+
+        s.target.sendShot(1.0, 1.0);
+        QVERIFY(tarvex::test::waitUntil([&] { return matchShots(s).size() == 1; }));
+        const tarvex::training::Shot shot = matchShots(s).first();
+        QVERIFY(shot.focusLevel.has_value());
+        QCOMPARE(*shot.focusLevel, band.service->focus.value());
+        QCOMPARE(band.service->currentSeriesId, std::optional<QString>(s.state().series.first().id));
+        feedSignal(*band.service, synth, 5.2);
+        const auto emg = band.service->lastEmgShotWindow.value();
+        QVERIFY(emg);
+        QCOMPARE(emg->shotTs, shot.timestamp.toMSecsSinceEpoch());
+        QCOMPARE(emg->envelope.size(), 750);
+        QCOMPARE(emg->breakIndex, 500);
+        const auto focus = band.service->lastFocusShotWindow.value();
+        QVERIFY(focus);
+        QCOMPARE(focus->curve.size(), 150);
+        QCOMPARE(focus->breakIndex, 100);
+    }
+
+    void quickShotsEachGetTheirOwnWindowsInShotOrder()
+    {
+        tarvex::test::SimulatedHeadband band;
+        QVERIFY(band.connect());
+        Screen s(tarvex::training::MatchMode::practice, QSize(1280, 800), band.service.get());
+        QVERIFY(tarvex::test::waitUntil([&] { return s.state().isConnected; }, 5000));
+        tarvex::ble::BandSignalSynth synth;
+        feedSignal(*band.service, synth, 12.0);
+        QList<qint64> focusShots;
+        QList<qint64> ecgShots;
+        QList<qint64> emgShots;
+        band.service->lastFocusShotWindow.addListener([&](const auto& w) {
+            if (w) {
+                focusShots << w->shotTs;
+            }
+        });
+        band.service->lastEcgShotWindow.addListener([&](const auto& w) {
+            if (w) {
+                ecgShots << w->shotTs;
+            }
+        });
+        band.service->lastEmgShotWindow.addListener([&](const auto& w) {
+            if (w) {
+                emgShots << w->shotTs;
+            }
+        });
+        for (int i = 0; i < 5; ++i) {
+            s.target.sendShot(0.5 * i, 1.0);
+            QVERIFY(tarvex::test::waitUntil([&] { return matchShots(s).size() == i + 1; }));
+            feedSignal(*band.service, synth, 1.5);
+        }
+        feedSignal(*band.service, synth, 5.0);
+        QList<qint64> shots;
+        for (const tarvex::training::Shot& shot : matchShots(s)) {
+            shots << shot.timestamp.toMSecsSinceEpoch();
+        }
+        QCOMPARE(focusShots, shots);
+        QCOMPARE(ecgShots, shots);
+        QCOMPARE(emgShots, shots);
+        band.service->lastFocusShotWindow.dispose();
+        band.service->lastEcgShotWindow.dispose();
+        band.service->lastEmgShotWindow.dispose();
+    }
+
+    void withoutABandAShotCarriesNoReadings()
+    {
+        Screen s(tarvex::training::MatchMode::practice);
+        QVERIFY(tarvex::test::waitUntil([&] { return s.state().isConnected; }, 5000));
+        QVERIFY(!s.controller->serviceHooks().headbandConnected());
+        s.target.sendShot(1.0, 1.0);
+        QVERIFY(tarvex::test::waitUntil([&] { return matchShots(s).size() == 1; }));
+        QVERIFY(!matchShots(s).first().focusLevel);
+        QVERIFY(!matchShots(s).first().eyeBlinkDetected);
+    }
+};
+
+TARVEX_TEST_MAIN(tst_SoloHeadband)
+#include "tst_solo_headband.moc"

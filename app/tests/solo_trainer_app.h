@@ -1,0 +1,213 @@
+#pragma once
+
+#include "app_main.h"
+#include "platform/preference_store.h"
+#include "players/ui/player_screen_registration.h"
+#include "players/ui/players_hub_screen.h"
+#include "shell/cloud_backend.h"
+#include "shell/service_locator.h"
+#include "shell/ui/app_root.h"
+#include "shell/ui/match_selector_screen.h"
+#include "shell/ui/modal_overlay.h"
+#include "shell/ui/mode_selection_screen.h"
+#include "shell/ui/door_chooser.h"
+#include "shell/ui/navigator.h"
+#include "shell/ui/solo_home_screens.h"
+#include "shell/ui/solo_screen_route.h"
+#include "shell/ui/training_door.h"
+#include "solo/screen/home_screen_controller.h"
+#include "solo/views/home_screen.h"
+#include "solo/views/solo_screen_registration.h"
+#include "storage/storage_settings.h"
+#include "target/connection_handler.h"
+#include "tests/support/app_window.h"
+#include "tests/support/event_loop.h"
+#include "tests/support/fake_target.h"
+#include "tests/support/test_home.h"
+#include "tests/support/test_runner.h"
+#include "training/session_store.h"
+#include "training/ui/training_screen_registration.h"
+
+#include <QAbstractButton>
+#include <QCoroTask>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+namespace tarvex::test
+{
+
+using shell::AppRoot;
+using shell::MatchSelectorScreen;
+using shell::ModalOverlay;
+using shell::ModeSelectionScreen;
+using shell::Navigator;
+using shell::TrainingDoor;
+using training::MatchMode;
+
+// What a test case leaves behind in the process-wide slots of a running application.
+inline void endSoloTrainerApp()
+{
+    shell::soloHomeScreens() = {};
+    shell::setSoloScreenFactory({});
+    shell::ServiceLocator::instance().reset();
+    shell::CloudBackend::resetForTests();
+}
+
+// The running application in a desktop window, walked as a new user does: athlete space, the
+// guest, its first event, the solo trainer home. Every target it looks for is the fake one.
+struct SoloTrainerApp {
+    explicit SoloTrainerApp(QSize size = QSize(1280, 800))
+        : windowSize(size)
+        , window(std::make_unique<tarvex::test::AppWindow>(size))
+    {
+        target.listen();
+        PreferenceStore preferences;
+        preferences.setString(QStringLiteral("connection_ip_address"), target.host());
+        preferences.setInt(QStringLiteral("connection_port"), target.port());
+    }
+
+    bool clickWhenShown(const QString& name)
+    {
+        QAbstractButton* button = nullptr;
+        const bool shown = tarvex::test::waitUntil([&] {
+            button = window->window.findChild<QAbstractButton*>(name);
+            return button && button->isVisible();
+        });
+        if (shown) {
+            QTest::mouseClick(button, Qt::LeftButton);
+        }
+        return shown;
+    }
+
+    // Start screen to the solo trainer home of the guest.
+    MatchSelectorScreen* openSoloHome()
+    {
+        solo::registerSoloScreen();
+        players::registerPlayerScreens();
+        players::registerPlayersHub();
+        training::registerTrainingScreens();
+        root = QCoro::waitFor(tarvex::runApplication(window->host));
+        if (root == nullptr) {
+            return nullptr;
+        }
+        nav = root->navigator();
+        if (!tarvex::test::waitUntil([&] {
+                return qobject_cast<ModeSelectionScreen*>(nav->top()) != nullptr
+                    || qobject_cast<TrainingDoor*>(nav->top()) != nullptr;
+            }, 15000)) {
+            return nullptr;
+        }
+        if (auto* doors = qobject_cast<ModeSelectionScreen*>(nav->top())) {
+            doors->doorChooser()->chooseDoor(0);
+        }
+        if (!tarvex::test::waitUntil([&] { return qobject_cast<TrainingDoor*>(nav->top()) != nullptr; }, 10000)) {
+            return nullptr;
+        }
+        QWidget* guestCard = nullptr;
+        if (!tarvex::test::waitUntil([&] {
+                guestCard = nav->top()->findChild<QWidget*>(QStringLiteral("playerCard_builtin-guest"));
+                return guestCard && guestCard->isVisible();
+            })) {
+            return nullptr;
+        }
+        QTest::mouseClick(guestCard, Qt::LeftButton, {}, QPoint(8, guestCard->height() / 2));
+        QLineEdit* pin = nullptr;
+        if (!tarvex::test::waitUntil([&] {
+                return (pin = window->window.findChild<QLineEdit*>(QStringLiteral("pinPromptField"))) != nullptr;
+            })) {
+            return nullptr;
+        }
+        pin->setText(storage::defaultGuestPin());
+        if (!clickWhenShown(QStringLiteral("pinPromptVerify"))) {
+            return nullptr;
+        }
+        // The profile and event questions come on each opening of the guest until answered.
+        MatchSelectorScreen* home = nullptr;
+        for (const QString& step : { QStringLiteral("completeProfileLater"), QStringLiteral("eventRow0") }) {
+            QAbstractButton* button = nullptr;
+            tarvex::test::waitUntil([&] {
+                button = window->window.findChild<QAbstractButton*>(step);
+                return (button && button->isVisible()) || qobject_cast<MatchSelectorScreen*>(nav->top()) != nullptr;
+            });
+            if (button && button->isVisible()) {
+                QTest::mouseClick(button, Qt::LeftButton);
+            }
+        }
+        if (!tarvex::test::waitUntil([&] { return (home = qobject_cast<MatchSelectorScreen*>(nav->top())) != nullptr; }, 10000)
+            || !tarvex::test::waitUntil([&] { return home->cardPanel() != nullptr; })) {
+            return nullptr;
+        }
+        return home;
+    }
+
+    // From the home, the mode's dialog and one of its buttons.
+    bool chooseInModeDialog(MatchSelectorScreen& home, MatchMode mode, const QString& button)
+    {
+        home.onMatchModeSelected(mode);
+        QPushButton* found = nullptr;
+        if (!tarvex::test::waitUntil([&] {
+                ModalOverlay* overlay = tarvex::test::openOverlay(window->window);
+                return overlay && (found = overlay->findChild<QPushButton*>(button)) != nullptr && found->isVisible();
+            })) {
+            return false;
+        }
+        QTest::mouseClick(found, Qt::LeftButton);
+        return true;
+    }
+
+    solo::HomeScreen* soloScreen()
+    {
+        solo::HomeScreen* screen = nullptr;
+        tarvex::test::waitUntil([&] { return (screen = qobject_cast<solo::HomeScreen*>(nav->top())) != nullptr; }, 10000);
+        return screen;
+    }
+
+    // Start screen to a practice on the solo screen, connected to the fake target.
+    solo::HomeScreen* startConnectedPractice()
+    {
+        MatchSelectorScreen* home = openSoloHome();
+        if (home == nullptr || !chooseInModeDialog(*home, MatchMode::practice, QStringLiteral("matchModeDialogStart"))) {
+            return nullptr;
+        }
+        solo::HomeScreen* screen = soloScreen();
+        if (screen == nullptr
+            || !tarvex::test::waitUntil([&] { return screen->controller().state.isConnected; }, 10000)) {
+            return nullptr;
+        }
+        return screen;
+    }
+
+    QString labelText(const QString& name)
+    {
+        QLabel* label = nullptr;
+        tarvex::test::waitUntil([&] {
+            label = window->window.findChild<QLabel*>(name);
+            return label != nullptr && label->isVisible();
+        });
+        return label != nullptr ? label->text() : QString();
+    }
+
+    // The application ends as the host ends it, and starts again in the same home.
+    void restart()
+    {
+        window.reset();
+        tarvex::test::finishPendingWork();
+        endSoloTrainerApp();
+        root = nullptr;
+        nav = nullptr;
+        window = std::make_unique<tarvex::test::AppWindow>(windowSize);
+    }
+
+    QWidget& shown() { return window->window; }
+
+    tarvex::test::TestHome home;
+    tarvex::test::FakeTarget target;
+    QSize windowSize;
+    std::unique_ptr<tarvex::test::AppWindow> window;
+    AppRoot* root = nullptr;
+    Navigator* nav = nullptr;
+};
+
+} // namespace tarvex::test

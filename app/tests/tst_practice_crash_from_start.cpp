@@ -1,0 +1,198 @@
+#include "app_main.h"
+#include "channel/messenger_link.h"
+#include "practice_range_targets.h"
+#include "range/controller/controller_service.h"
+#include "range/controller/lane_manager.h"
+#include "range/dashboard/ui/dashboard_app_bar.h"
+#include "range/dashboard/ui/range_dashboard_screen.h"
+#include "range/dashboard/ui/target_controls_bar.h"
+#include "range/lane_tools/ui/quick_start_matrix.h"
+#include "range/lanes/ui/controller_pin_dialogs.h"
+#include "range/lanes/ui/quick_start_all_dialog.h"
+#include "range/lanes/ui/range_lane_screen_registration.h"
+#include "range/lanes/ui/range_type_screen.h"
+#include "range/registry/range_registry.h"
+#include "shell/cloud_backend.h"
+#include "shell/controller_pin.h"
+#include "shell/service_locator.h"
+#include "shell/ui/app_root.h"
+#include "shell/ui/door_chooser.h"
+#include "shell/ui/door_panel.h"
+#include "shell/ui/mode_selection_screen.h"
+#include "shell/ui/navigator.h"
+#include "shell/ui/range_use_card.h"
+#include "shell/ui/range_use_chooser.h"
+#include "shell/ui/role_chooser_screen.h"
+#include "shell/ui/role_screens.h"
+#include "storage/database_helper.h"
+#include "target/connection/tests/loopback_scan.h"
+#include "target/network_scan.h"
+#include "target/saved_device_repo.h"
+#include "tests/support/app_window.h"
+#include "tests/support/event_loop.h"
+#include "tests/support/fake_target.h"
+#include "tests/support/sqlite_tool.h"
+#include "tests/support/test_home.h"
+#include <QCoroTask>
+#include <QLineEdit>
+#include <QMainWindow>
+#include <QPushButton>
+#include <QTest>
+
+#include "tests/support/test_runner.h"
+
+using namespace tarvex;
+using namespace tarvex::shell;
+
+namespace
+{
+
+// From the first start to eight practice lanes running unlimited sessions on the dashboard.
+void startEightPracticeLanes(
+    test::AppWindow& app, std::unique_ptr<test::PracticeRangeTargets>& fakes, QString& database)
+{
+    AppRoot* root = QCoro::waitFor(runApplication(app.host));
+    QVERIFY(root != nullptr);
+    Navigator* nav = root->navigator();
+    // The targets and the scan that finds them, over the started application's services.
+    fakes = std::make_unique<test::PracticeRangeTargets>();
+    QVERIFY(
+        test::waitUntil([&] { return qobject_cast<ModeSelectionScreen*>(nav->top()) != nullptr; }, 15000));
+    static_cast<ModeSelectionScreen*>(nav->top())->doorChooser()->chooseDoor(1);
+    QVERIFY(test::waitUntil([&] { return qobject_cast<RoleChooserScreen*>(nav->top()) != nullptr; }, 10000));
+    QTest::mouseClick(static_cast<RoleChooserScreen*>(nav->top())->cardViews().first(), Qt::LeftButton);
+    auto* screen = qobject_cast<range::RangeTypeScreen*>(nav->top());
+    QVERIFY(screen != nullptr);
+    QTest::mouseClick(screen->cards().first(), Qt::LeftButton);
+    QTest::mouseClick(screen->continueButton(), Qt::LeftButton);
+    range::ControllerPinSetupDialog* dialog = nullptr;
+    QVERIFY(test::waitUntil([&] {
+        dialog = app.window.findChild<range::ControllerPinSetupDialog*>();
+        return dialog != nullptr && dialog->isVisible();
+    }));
+    QTest::keyClicks(
+        dialog->findChild<QLineEdit*>(QStringLiteral("controllerPinField")), QStringLiteral("5093"));
+    QTest::keyClicks(
+        dialog->findChild<QLineEdit*>(QStringLiteral("controllerPinConfirm")), QStringLiteral("5093"));
+    QTest::mouseClick(dialog->findChild<QPushButton*>(QStringLiteral("controllerPinSet")), Qt::LeftButton);
+    QVERIFY(test::waitUntil([&] { return qobject_cast<RangeUseChooser*>(nav->top()) != nullptr; }));
+    static_cast<RangeUseChooser*>(nav->top())->cards().first()->activate();
+    range::RangeDashboardScreen* dashboard = nullptr;
+    QVERIFY(test::waitUntil(
+        [&] { return (dashboard = qobject_cast<range::RangeDashboardScreen*>(nav->top())) != nullptr; }));
+    range::TargetControlsBar* bar = dashboard->targetControlsBar();
+    QVERIFY(test::waitUntil([&] { return bar->targetCards().size() == 8; }, 10000));
+    QTest::mouseClick(bar->findChild<QPushButton*>(QStringLiteral("connectAllButton")), Qt::LeftButton);
+    std::shared_ptr<range::ControllerService> controller = range::runningControllerService();
+    range::LaneManager& lanes = controller->lanes();
+    QVERIFY(test::waitUntil([&] { return lanes.getConnectedLanes().size() == 8; }, 15000));
+    QTest::mouseClick(bar->findChild<QPushButton*>(QStringLiteral("quickStartAllButton")), Qt::LeftButton);
+    range::QuickStartMatrix* matrix = nullptr;
+    QVERIFY(test::waitUntil([&] {
+        matrix = app.window.findChild<range::QuickStartMatrix*>();
+        return matrix && !matrix->isLoading() && !matrix->players().isEmpty();
+    }));
+    for (int lane : matrix->model().laneNumbers()) {
+        matrix->choosePlayer(lane, matrix->players().first());
+        matrix->chooseEvent(lane, training::EventType::airRifle10m);
+        matrix->chooseSessionType(lane, range::SessionType::unlimited);
+    }
+    QTest::mouseClick(matrix->findChild<QPushButton*>(QStringLiteral("matrixStart")), Qt::LeftButton);
+    QVERIFY(test::waitUntil([&] { return lanes.getActiveLanes().size() == 8; }, 15000));
+    database = ServiceLocator::instance().lookup<storage::DatabaseHelper>()->databasePath();
+}
+
+QString inProgress(const QString& database)
+{
+    return test::sqliteRead(
+        database, QStringLiteral("SELECT COUNT(*) FROM sessions WHERE status = 'in_progress'"));
+}
+
+// Per session with shots, ordered by their count: "<shots>:<integer total>:<decimal total>".
+const QString kStoredTotals
+    = QStringLiteral("SELECT group_concat(n || ':' || total || ':' || printf('%.1f', decimal), ',') FROM "
+                     "(SELECT COUNT(*) AS n, "
+                     "SUM(sh.score) AS total, SUM(sh.decimalScore) AS decimal FROM sessions s JOIN series se "
+                     "ON se.sessionId = "
+                     "s.id JOIN shots sh ON sh.seriesId = se.id GROUP BY s.id ORDER BY n)");
+const QString kSessionTotals = QStringLiteral(
+    "SELECT group_concat(n || ':' || totalScore || ':' || printf('%.1f', totalDecimalScore), ',') FROM "
+    "(SELECT "
+    "s.totalScore, s.totalDecimalScore, (SELECT COUNT(*) FROM series se JOIN shots sh ON sh.seriesId = se.id "
+    "WHERE se.sessionId = s.id) AS n FROM sessions s ORDER BY n)");
+
+} // namespace
+
+class TstPracticeCrashFromStart : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    // A run that stops without Stop All (a crash, a power loss) leaves its practice lanes'
+    // training sessions in progress; the next start of the controller closes them from their
+    // stored shots, and a lane without a shot leaves no session behind.
+    void practiceSessionsLeftOpenAreClosedAtTheNextStart()
+    {
+        test::TestHome appHome;
+        QString database;
+        {
+            test::AppWindow app;
+            range::registerRangeLaneScreens();
+            range::registerRangeDashboard();
+            std::unique_ptr<test::PracticeRangeTargets> fakes;
+            startEightPracticeLanes(app, fakes, database);
+            QVERIFY(!QTest::currentTestFailed());
+            QCOMPARE(inProgress(database), QStringLiteral("8"));
+            // Lanes 1 to 7 fire 1 to 7 shots; lane 8 none.
+            int lane = 0;
+            for (test::FakeTarget& target : fakes->targets) {
+                ++lane;
+                for (int i = 0; i < lane && lane < 8; ++i) {
+                    target.sendShot(
+                        0.3 * i, -0.2 * lane, Json { { "ts", qint64(1767100000000) + lane * 1000 + i } });
+                }
+            }
+            QVERIFY(test::waitUntil([&] {
+                return test::sqliteRead(database, QStringLiteral("SELECT COUNT(*) FROM shots"))
+                    == QStringLiteral("28");
+            }));
+        }
+        // The run ends here, without Stop All and without the quit handshake.
+        roleScreens().controllerSetup = {};
+        roleScreens().rangeDashboard = {};
+        ServiceLocator::instance().reset();
+        CloudBackend::resetForTests();
+        QCOMPARE(inProgress(database), QStringLiteral("8"));
+        const QString stored = test::sqliteRead(database, kStoredTotals);
+
+        // The next start, into the range controller.
+        test::AppWindow again;
+        range::registerRangeLaneScreens();
+        range::registerRangeDashboard();
+        AppRoot* root = QCoro::waitFor(runApplication(again.host));
+        QVERIFY(root != nullptr);
+        Navigator* nav = root->navigator();
+        QVERIFY(test::waitUntil(
+            [&] {
+                if (auto* doors = qobject_cast<ModeSelectionScreen*>(nav->top())) {
+                    doors->doorChooser()->chooseDoor(1);
+                } else if (auto* roles = qobject_cast<RoleChooserScreen*>(nav->top())) {
+                    QTest::mouseClick(roles->cardViews().first(), Qt::LeftButton);
+                }
+                return inProgress(database) == QStringLiteral("0");
+            },
+            15000));
+        QCOMPARE(test::completedTrainingSessions(database), 7);
+        // Status and totals come from each session's stored shots; the empty lane's session is gone.
+        QCOMPARE(test::sqliteRead(database, kSessionTotals), stored);
+        QCOMPARE(
+            test::sqliteRead(database, QStringLiteral("SELECT COUNT(*) FROM sessions")), QStringLiteral("7"));
+        roleScreens().controllerSetup = {};
+        roleScreens().rangeDashboard = {};
+        ServiceLocator::instance().reset();
+        CloudBackend::resetForTests();
+    }
+};
+
+TARVEX_TEST_MAIN(TstPracticeCrashFromStart)
+#include "tst_practice_crash_from_start.moc"

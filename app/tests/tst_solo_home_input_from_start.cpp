@@ -1,0 +1,37 @@
+#include "solo_trainer_app.h"
+
+#include "tests/support/test_runner.h"
+
+using namespace tarvex;
+using namespace tarvex::shell;
+using tarvex::test::SoloTrainerApp;
+using training::MatchMode;
+
+class TstSoloHomeInputFromStart : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void cleanup() { test::endSoloTrainerApp(); }
+
+    void aCardTappedAsSoonAsTheHomeShowsOpensItsMode()
+    {
+        SoloTrainerApp trainer;
+        MatchSelectorScreen* home = trainer.openSoloHome();
+        QVERIFY(home != nullptr);
+        QWidget* card = home->findChild<QWidget*>(QStringLiteral("matchModeCard_match60"));
+        QVERIFY(card != nullptr);
+        QVERIFY(test::waitUntil([&] { return card->isVisible(); }));
+        QTest::mouseClick(card, Qt::LeftButton, {}, card->rect().center());
+        QVERIFY(test::waitUntil([&] {
+            ModalOverlay* overlay = test::openOverlay(trainer.shown());
+            return overlay != nullptr && overlay->findChild<QPushButton*>(QStringLiteral("matchModeDialogStart"));
+        }, 1000));
+        QLabel* title = test::openOverlay(trainer.shown())->findChild<QLabel*>(QStringLiteral("matchModeDialogTitle"));
+        QVERIFY(title != nullptr);
+        QVERIFY2(title->text().contains(QStringLiteral("60")), qPrintable(title->text()));
+    }
+};
+
+TARVEX_TEST_MAIN(TstSoloHomeInputFromStart)
+#include "tst_solo_home_input_from_start.moc"

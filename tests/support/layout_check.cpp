@@ -1,0 +1,293 @@
+#include "tests/support/layout_check.h"
+
+#include <QAbstractButton>
+#include <QAbstractScrollArea>
+#include <QCheckBox>
+#include <QFontDatabase>
+#include <QFontMetrics>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStackedWidget>
+#include <QStyle>
+#include <QStyleOptionButton>
+#include <QGlyphRun>
+#include <QTextDocument>
+#include <QTextLayout>
+#include <QToolButton>
+
+#include <algorithm>
+
+namespace tarvex::test
+{
+
+namespace
+{
+
+// Room for rounding between the metrics and the style's own layout.
+constexpr int kSlack = 1;
+
+QString shownText(const QString& text)
+{
+    QString shown;
+    shown.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text.at(i) == QLatin1Char('&')) {
+            if (i + 1 < text.size() && text.at(i + 1) == QLatin1Char('&')) {
+                shown += QLatin1Char('&');
+                ++i;
+            }
+            continue;
+        }
+        shown += text.at(i);
+    }
+    return shown;
+}
+
+int widestLine(const QFontMetrics& metrics, const QString& text)
+{
+    int widest = 0;
+    for (const QString& line : text.split(QLatin1Char('\n'))) {
+        widest = std::max(widest, metrics.horizontalAdvance(line));
+    }
+    return widest;
+}
+
+// The nearest enclosing screen: a page of a screen stack or the content of a dialog or sheet.
+QString screenName(const QWidget& widget)
+{
+    const QWidget* screen = widget.window();
+    for (const QWidget* up = &widget; up != nullptr && !up->isWindow(); up = up->parentWidget()) {
+        const QWidget* parent = up->parentWidget();
+        if (qobject_cast<const QStackedWidget*>(parent) != nullptr
+            || (parent != nullptr && parent->inherits("tarvex::shell::ModalOverlay"))) {
+            screen = up;
+            break;
+        }
+        if (parent != nullptr && parent->parentWidget() != nullptr
+            && parent->parentWidget()->inherits("tarvex::shell::ModalOverlay")) {
+            screen = up;
+            break;
+        }
+    }
+    return QString::fromLatin1(screen->metaObject()->className());
+}
+
+QString widgetName(const QWidget& widget, const QString& text)
+{
+    QString name = QString::fromLatin1(widget.metaObject()->className());
+    if (!widget.objectName().isEmpty()) {
+        return name + QLatin1Char('#') + widget.objectName();
+    }
+    return name + QStringLiteral(" \"") + text.left(40) + QLatin1Char('"');
+}
+
+bool insideScrolledContent(const QWidget& widget)
+{
+    for (const QWidget* up = widget.parentWidget(); up != nullptr && !up->isWindow(); up = up->parentWidget()) {
+        if (qobject_cast<const QAbstractScrollArea*>(up->parentWidget()) != nullptr) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// The part of the widget its ancestors and its window let the user see.
+QRect visiblePart(const QWidget& widget, const QWidget& window)
+{
+    QRect visible(widget.mapTo(&window, QPoint(0, 0)), widget.size());
+    for (const QWidget* up = widget.parentWidget(); up != nullptr && up != &window; up = up->parentWidget()) {
+        visible &= QRect(up->mapTo(&window, QPoint(0, 0)), up->size());
+    }
+    return visible & window.rect();
+}
+
+// A character no font on the machine has is drawn as an empty box (glyph 0). Only texts beyond
+// ASCII are shaped, which keeps the walk cheap.
+bool drawsEmptyBox(const QString& text, const QFont& font)
+{
+    const bool plainAscii = std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c.unicode() < 0x80; });
+    if (plainAscii) {
+        return false;
+    }
+    QString shaped = text;
+    shaped.replace(QLatin1Char('\n'), QLatin1Char(' '));
+    QTextLayout layout(shaped, font);
+    layout.beginLayout();
+    while (layout.createLine().isValid()) {
+    }
+    layout.endLayout();
+    for (const QGlyphRun& run : layout.glyphRuns()) {
+        const QList<quint32> glyphs = run.glyphIndexes();
+        if (std::find(glyphs.cbegin(), glyphs.cend(), 0U) != glyphs.cend()) {
+            return true;
+        }
+    }
+    return false;
+}
+
+struct Need {
+    int width = 0;
+    int room = 0;
+    int height = 0;
+    int roomHeight = 0;
+};
+
+std::optional<Need> labelNeed(const QLabel& label)
+{
+    if (label.text().isEmpty()) {
+        return std::nullopt;
+    }
+    const QRect room = label.contentsRect();
+    const int indent = std::max(label.indent(), 0);
+    const int margin = label.margin();
+    const int roomWidth = room.width() - 2 * margin - indent;
+    const int roomHeight = room.height() - 2 * margin;
+    const bool rich = label.textFormat() == Qt::RichText
+        || (label.textFormat() == Qt::AutoText && Qt::mightBeRichText(label.text()));
+    if (label.wordWrap()) {
+        return Need{0, roomWidth, label.heightForWidth(label.width()) - (label.height() - roomHeight),
+            roomHeight};
+    }
+    if (rich) {
+        QTextDocument document;
+        document.setDefaultFont(label.font());
+        document.setDocumentMargin(0);
+        document.setHtml(label.text());
+        const QSizeF ideal(document.idealWidth(), document.size().height());
+        return Need{qCeil(ideal.width()), roomWidth, 0, roomHeight};
+    }
+    const QFontMetrics metrics = label.fontMetrics();
+    const int lines = static_cast<int>(label.text().count(QLatin1Char('\n'))) + 1;
+    return Need{widestLine(metrics, label.text()), roomWidth, lines * metrics.height() - metrics.leading() * (lines - 1),
+        roomHeight};
+}
+
+std::optional<Need> buttonNeed(QAbstractButton& button)
+{
+    const QString text = shownText(button.text());
+    if (text.isEmpty()) {
+        return std::nullopt;
+    }
+    const QFontMetrics metrics = button.fontMetrics();
+    const int iconWidth = button.icon().isNull() ? 0 : button.iconSize().width() + 4;
+    if (auto* push = qobject_cast<QPushButton*>(&button)) {
+        QStyleOptionButton option;
+        option.initFrom(push);
+        option.text = push->text();
+        option.icon = push->icon();
+        option.iconSize = push->iconSize();
+        option.features = QStyleOptionButton::None;
+        if (push->isFlat()) {
+            option.features |= QStyleOptionButton::Flat;
+        }
+        if (push->menu() != nullptr) {
+            option.features |= QStyleOptionButton::HasMenu;
+        }
+        if (push->isDefault() || push->autoDefault()) {
+            option.features |= QStyleOptionButton::AutoDefaultButton;
+        }
+        const QRect room = push->style()->subElementRect(QStyle::SE_PushButtonContents, &option, push);
+        int roomWidth = room.width();
+        if (push->menu() != nullptr) {
+            roomWidth -= push->style()->pixelMetric(QStyle::PM_MenuButtonIndicator, &option, push);
+        }
+        return Need{widestLine(metrics, text) + iconWidth, roomWidth, 0, 0};
+    }
+    if (auto* tool = qobject_cast<QToolButton*>(&button)) {
+        if (tool->toolButtonStyle() == Qt::ToolButtonIconOnly && !tool->icon().isNull()) {
+            return std::nullopt;
+        }
+        const QSize hint = tool->sizeHint();
+        return Need{hint.width(), tool->width(), 0, 0};
+    }
+    if (qobject_cast<QCheckBox*>(&button) != nullptr || qobject_cast<QRadioButton*>(&button) != nullptr) {
+        return Need{button.sizeHint().width(), button.width(), 0, 0};
+    }
+    return Need{widestLine(metrics, text) + iconWidth, button.contentsRect().width(), 0, 0};
+}
+
+} // namespace
+
+bool showsMnemonic(const QString& text)
+{
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text.at(i) != QLatin1Char('&')) {
+            continue;
+        }
+        if (i + 1 < text.size() && text.at(i + 1) == QLatin1Char('&')) {
+            ++i;
+            continue;
+        }
+        return true;
+    }
+    return false;
+}
+
+QList<LayoutFault> layoutFaults(QWidget& window)
+{
+    QList<LayoutFault> faults;
+    // Symbols are judged only where the fonts are set up as the application sets them up (its
+    // colour emoji face registered); a bare widget test draws with the machine's fonts alone.
+    const bool applicationFonts = QFontDatabase::families().contains(QStringLiteral("Noto Color Emoji"));
+    const auto report = [&](const QWidget& widget, const QString& text, const QString& kind, const QString& sizes) {
+        const QString where = screenName(widget) + QLatin1Char(' ') + widgetName(widget, text);
+        faults.append(LayoutFault{kind, where + QLatin1Char(' ') + kind,
+            QStringLiteral("%1 \"%2\" %3 in a %4x%5 window")
+                .arg(where, text, sizes)
+                .arg(window.width())
+                .arg(window.height())});
+    };
+    for (QWidget* widget : window.findChildren<QWidget*>()) {
+        if (!widget->isVisible() || widget->window() != &window || widget->width() <= 0 || widget->height() <= 0) {
+            continue;
+        }
+        auto* label = qobject_cast<QLabel*>(widget);
+        auto* button = qobject_cast<QAbstractButton*>(widget);
+        if (label == nullptr && button == nullptr) {
+            continue;
+        }
+        const QString text = label != nullptr ? label->text() : button->text();
+        if (text.isEmpty() && (button == nullptr || button->icon().isNull())) {
+            continue;
+        }
+        if (button != nullptr && showsMnemonic(text)) {
+            report(*widget, text, QStringLiteral("mnemonic"), QString());
+        }
+        const bool rich = label != nullptr
+            && (label->textFormat() == Qt::RichText
+                || (label->textFormat() == Qt::AutoText && Qt::mightBeRichText(text)));
+        if (applicationFonts && !rich && drawsEmptyBox(button != nullptr ? shownText(text) : text, widget->font())) {
+            report(*widget, text, QStringLiteral("glyph"), QStringLiteral("draws an empty box"));
+        }
+        const std::optional<Need> need = label != nullptr ? labelNeed(*label) : buttonNeed(*button);
+        if (need && (need->width > need->room + kSlack || need->height > need->roomHeight + kSlack)) {
+            report(*widget, text, QStringLiteral("clipped"),
+                QStringLiteral("needs %1x%2, has %3x%4")
+                    .arg(need->width)
+                    .arg(need->height)
+                    .arg(need->room)
+                    .arg(need->roomHeight));
+        }
+        if (!insideScrolledContent(*widget)) {
+            const QRect whole(widget->mapTo(&window, QPoint(0, 0)), widget->size());
+            const QRect seen = visiblePart(*widget, window);
+            // Past the window's edge, or cut by a parent; a widget a folded panel hides whole is
+            // not shown at all.
+            const bool pastEdge = !window.rect().contains(whole);
+            if (pastEdge || (seen != whole && !seen.isEmpty())) {
+                report(*widget, text, QStringLiteral("outside"),
+                    QStringLiteral("at %1,%2 %3x%4, seen %5x%6")
+                        .arg(whole.x())
+                        .arg(whole.y())
+                        .arg(whole.width())
+                        .arg(whole.height())
+                        .arg(seen.width())
+                        .arg(seen.height()));
+            }
+        }
+    }
+    return faults;
+}
+
+} // namespace tarvex::test

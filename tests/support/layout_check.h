@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+
+class QWidget;
+
+namespace tarvex::test
+{
+
+// One button or label a user cannot read whole: its text wider (or taller) than the room the
+// widget gives it, the widget reaching past its window, an '&' drawn as a mnemonic underline, or a
+// character that no font has, drawn as an empty box.
+struct LayoutFault {
+    QString kind; // "clipped", "outside", "mnemonic", "glyph"
+    QString key; // screen, widget and kind; stable across runs, so it can be listed as known
+    QString detail; // the text and the sizes, for the report
+};
+
+// The faults of every shown button and label in the window (dialogs and sheets over it included).
+QList<LayoutFault> layoutFaults(QWidget& window);
+
+// Whether a button text holds a single '&', which the style draws as an underlined shortcut.
+bool showsMnemonic(const QString& text);
+
+} // namespace tarvex::test

@@ -1,0 +1,164 @@
+#include "tests/support/layout_watch.h"
+
+#include "tests/support/layout_check.h"
+#include "tests/support/test_runner.h"
+
+#include <QApplication>
+#include <QDateTime>
+#include <QEvent>
+#include <QFile>
+#include <QTimer>
+#include <QWidget>
+
+#include <cstdio>
+
+namespace tarvex::test
+{
+
+namespace
+{
+
+QStringList knownOffenders()
+{
+    QStringList keys;
+    const QString root = qEnvironmentVariable("TARVEX_SOURCE_DIR");
+    if (root.isEmpty()) {
+        return keys;
+    }
+    QFile file(root + QStringLiteral("/tests/support/layout_offenders.txt"));
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
+        return keys;
+    }
+    while (!file.atEnd()) {
+        const QString line = QString::fromUtf8(file.readLine()).trimmed();
+        if (!line.isEmpty() && !line.startsWith(QLatin1Char('#'))) {
+            keys.append(line);
+        }
+    }
+    return keys;
+}
+
+QPointer<LayoutWatch> layoutWatch;
+
+int reportLayoutFaults()
+{
+    return layoutWatch.isNull() ? 0 : layoutWatch->report();
+}
+
+} // namespace
+
+LayoutWatch::LayoutWatch(QStringList known, QObject* parent)
+    : QObject(parent)
+    , m_known(known.begin(), known.end())
+{
+}
+
+bool LayoutWatch::isDesktopSize(const QWidget& window)
+{
+    const QSize size = window.size();
+    return size == QSize(1280, 800) || size == QSize(1920, 1080);
+}
+
+bool LayoutWatch::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::Paint && watched->isWidgetType()) {
+        QWidget* window = static_cast<QWidget*>(watched)->window();
+        if (window != nullptr && isDesktopSize(*window)) {
+            schedule(window, 0);
+        }
+    } else if (event->type() == QEvent::Hide && watched->isWidgetType()) {
+        // A window going away is looked at once more: its last state may never be drawn again.
+        auto* window = static_cast<QWidget*>(watched);
+        if (window->isWindow() && isDesktopSize(*window)) {
+            record(*window, true);
+        }
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+void LayoutWatch::schedule(QWidget* window, int delayMs)
+{
+    if (delayMs > 0) {
+        QTimer::singleShot(delayMs, this, [this, guard = QPointer<QWidget>(window)] {
+            if (guard) {
+                schedule(guard, 0);
+            }
+        });
+        return;
+    }
+    if (!m_dirty.contains(window)) {
+        m_dirty.append(window);
+    }
+    if (!m_scheduled) {
+        m_scheduled = true;
+        QTimer::singleShot(0, this, &LayoutWatch::lookAtDirtyWindows);
+    }
+}
+
+void LayoutWatch::lookAtDirtyWindows()
+{
+    m_scheduled = false;
+    const QList<QPointer<QWidget>> dirty = std::exchange(m_dirty, {});
+    for (const QPointer<QWidget>& window : dirty) {
+        if (window.isNull() || !window->isVisible() || !isDesktopSize(*window)) {
+            continue;
+        }
+        if (record(*window, false)) {
+            schedule(window, static_cast<int>(kSettledMs));
+        }
+    }
+}
+
+bool LayoutWatch::record(QWidget& window, bool final)
+{
+    const qint64 now = QDateTime::currentMSecsSinceEpoch();
+    QSet<QString> present;
+    bool waiting = false;
+    for (const LayoutFault& fault : layoutFaults(window)) {
+        present.insert(fault.key);
+        if (m_details.contains(fault.key)) {
+            continue;
+        }
+        const qint64 first = m_firstSeen.value(fault.key, now);
+        m_firstSeen.insert(fault.key, first);
+        if (now - first >= (final ? kSettledAtEndMs : kSettledMs)) {
+            m_keys.append(fault.key);
+            m_details.insert(fault.key, fault.detail);
+        } else {
+            waiting = true;
+        }
+    }
+    for (auto it = m_firstSeen.begin(); it != m_firstSeen.end();) {
+        it = present.contains(it.key()) ? std::next(it) : m_firstSeen.erase(it);
+    }
+    return waiting;
+}
+
+int LayoutWatch::report() const
+{
+    int unknown = 0;
+    for (const QString& key : m_keys) {
+        const bool known = m_known.contains(key);
+        unknown += known ? 0 : 1;
+        std::fprintf(stderr, "%s: %s\n", known ? "known layout fault" : "LAYOUT FAULT",
+            qPrintable(m_details.value(key)));
+        if (!known) {
+            std::fprintf(stderr, "  key: %s\n", qPrintable(key));
+        }
+    }
+    return unknown;
+}
+
+void installLayoutWatch()
+{
+    if (!layoutWatch.isNull() || qobject_cast<QApplication*>(QCoreApplication::instance()) == nullptr) {
+        return;
+    }
+    layoutWatch = new LayoutWatch(knownOffenders(), QCoreApplication::instance());
+    QCoreApplication::instance()->installEventFilter(layoutWatch);
+    setAfterTestCheck(&reportLayoutFaults);
+}
+
+Q_COREAPP_STARTUP_FUNCTION(installLayoutWatch)
+
+} // namespace tarvex::test
