@@ -28,6 +28,8 @@
 #include <QPointer>
 #include <QVBoxLayout>
 
+#include <cstdio>
+
 namespace tarvex {
 
 using namespace shell;
@@ -51,6 +53,22 @@ void showStartupFailure(QWidget* area, const QString& error)
     label->setAlignment(Qt::AlignCenter);
     label->setWordWrap(true);
     contentLayout(area)->addWidget(label);
+}
+
+// On standard output whatever the logging rules, so that whoever started the window knows where its
+// records go.
+void printDataLocations()
+{
+    QString database;
+    try {
+        database = storage::DatabaseHelper::instance().databasePath();
+    } catch (const std::exception& e) {
+        database = QString::fromStdString(e.what());
+    }
+    const QString line = QStringLiteral("Tarvex Quillon: database %1, log files %2 and %3\n")
+                             .arg(database, AppLogger::appLogPath(), AppLogger::sessionLogPath());
+    std::fputs(line.toLocal8Bit().constData(), stdout);
+    std::fflush(stdout);
 }
 
 }  // namespace
@@ -136,6 +154,7 @@ QCoro::Task<AppRoot*> runApplication(channel::HostInterface host)
             root->runAfterFirstFrame([action = handoff.afterFirstFrame] { action(); });
         }
         root->show();
+        printDataLocations();
     };
 
     try {

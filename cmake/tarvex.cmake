@@ -144,6 +144,16 @@ function(tarvex_add_module name)
   set_property(GLOBAL APPEND PROPERTY TARVEX_MODULES ${target})
 endfunction()
 
+# What a test may see of the machine, the same under scripts/test and a bare ctest: the fonts of
+# tests/support/fonts.conf.in only (its cache in the build tree), one time zone and locale, and a
+# home folder of the build tree instead of the user's.
+set(TARVEX_TEST_FONTCONFIG "${PROJECT_BINARY_DIR}/tests/fonts/fonts.conf")
+set(TARVEX_TEST_HOME "${PROJECT_BINARY_DIR}/tests/home")
+set(TARVEX_TEST_MACHINE_ENVIRONMENT
+  "FONTCONFIG_FILE=${TARVEX_TEST_FONTCONFIG}" "TZ=UTC" "LANG=C.UTF-8" "LC_ALL=C.UTF-8" "LANGUAGE="
+  "HOME=${TARVEX_TEST_HOME}" "XDG_CONFIG_HOME=${TARVEX_TEST_HOME}/.config"
+  "XDG_DATA_HOME=${TARVEX_TEST_HOME}/.local/share" "XDG_CACHE_HOME=${TARVEX_TEST_HOME}/.cache")
+
 # tarvex_add_test(NAME SOURCES ... [DEPENDS ...] [GUI] [ENVIRONMENT VAR=value ...] [NEEDS target ...])
 # One QTest class, registered with ctest under NAME. The classes of one folder
 # share one runner executable (built at the end of the folder); NAME selects the
@@ -185,7 +195,7 @@ function(tarvex_add_test name)
 
   add_test(NAME ${name} COMMAND ${runner} ${name})
   set_tests_properties(${name} PROPERTIES
-    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;TARVEX_NETWORK=loopback;QT_LOGGING_RULES=*.debug=true\\;qt.*.debug=false;TARVEX_TEST_HARNESS=1;TARVEX_TEST_DATA_DIR=${CMAKE_CURRENT_SOURCE_DIR}/data;TARVEX_SOURCE_DIR=${PROJECT_SOURCE_DIR};${ARG_ENVIRONMENT}"
+    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;TARVEX_NETWORK=loopback;QT_LOGGING_RULES=*.debug=true\\;qt.*.debug=false;TARVEX_TEST_HARNESS=1;TARVEX_TEST_DATA_DIR=${CMAKE_CURRENT_SOURCE_DIR}/data;TARVEX_SOURCE_DIR=${PROJECT_SOURCE_DIR};${TARVEX_TEST_MACHINE_ENVIRONMENT};${ARG_ENVIRONMENT}"
     TIMEOUT 120)
 endfunction()
 

@@ -198,7 +198,13 @@ private slots:
         environment.remove(QStringLiteral("TARVEX_APP_LIBRARY"));
 
         HostRun run(environment);
-        spinFor(1500);
+        // Once the window is up, one line says where the records go.
+        const QString home = m_home->path();
+        const QByteArray locations = (QStringLiteral("Tarvex Quillon: database %1/.local/share/tarvex/tarvex.db, log files "
+                                                     "%1/Documents/Tarvex/app.log and %1/Documents/Tarvex/session.log\n")
+                                         .arg(home))
+                                         .toLocal8Bit();
+        QVERIFY2(run.waitForOutput(locations, 30000), qPrintable(run.output()));
         QVERIFY2(run.process().state() == QProcess::Running, qPrintable(run.output()));
 
         QVERIFY2(run.terminateAndWait() >= 0, qPrintable(run.output()));

@@ -4,6 +4,7 @@
 
 #include <QFont>
 #include <QFontDatabase>
+#include <QApplication>
 
 // Resources of a static library are only linked in when referenced.
 static void initFontResources()
@@ -35,6 +36,18 @@ constexpr BundledFont kFonts[] = {
     { ":/fonts/Anton-Regular.woff", "Impact" },
     { ":/fonts/BlackOpsOne-Regular.woff", "ArmyBuster" },
     { ":/fonts/Tektur-Variable.woff2", "Tektur" },
+};
+
+// Families asked for by name whose face the application does not carry.
+struct InstalledFace {
+    const char* requestedFamily;
+    const QString& face;
+};
+
+const InstalledFace kInstalledFaces[] = {
+    { "monospace", kMonospaceFace },
+    // The rifle position letters ask for a face that is not bundled.
+    { "Iceland", kUiFace },
 };
 
 struct Registry {
@@ -77,6 +90,18 @@ bool registerBundledFonts()
                 QFont::insertSubstitution(requested, family);
             }
         }
+    }
+    for (const InstalledFace& mapping : kInstalledFaces) {
+        const QString requested = QString::fromLatin1(mapping.requestedFamily);
+        if (!QFont::substitutes(requested).contains(mapping.face, Qt::CaseInsensitive)) {
+            QFont::insertSubstitution(requested, mapping.face);
+        }
+    }
+    // The desktop's default face (Noto, Cantarell, ...) would otherwise draw every text without a family.
+    QFont uiFont = QApplication::font();
+    if (uiFont.families() != QStringList { kUiFace }) {
+        uiFont.setFamilies({ kUiFace });
+        QApplication::setFont(uiFont);
     }
     if (!registerEmojiFont()) {
         r.allLoaded = false;

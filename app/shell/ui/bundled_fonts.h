@@ -12,9 +12,18 @@ inline const QString kTimesFamily = QStringLiteral("Times New Roman");
 inline const QString kImpactFamily = QStringLiteral("Impact");
 inline const QString kDisplayFamily = QStringLiteral("ArmyBuster");
 
+// The faces of the families the application does not carry, from the packages
+// `make deps` installs: the default face of every text that names no family,
+// and the one of the generic "monospace".
+inline const QString kUiFace = QStringLiteral("DejaVu Sans");
+inline const QString kMonospaceFace = QStringLiteral("DejaVu Sans Mono");
+
 // Registers the fonts built into the application and maps each family name
 // above to its bundled stand-in, used whenever the machine lacks the real
-// face. Safe to call more than once; true when every font loaded.
+// face. The generic and missing families the screens ask for are bound to the
+// faces above and the application's default font takes kUiFace, so that the
+// machine's own font preferences change no text. Safe to call more than once;
+// true when every font loaded.
 bool registerBundledFonts();
 
 // The colour emoji face, behind each family name above, so that the symbols and pictographs

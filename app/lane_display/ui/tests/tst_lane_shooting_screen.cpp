@@ -22,6 +22,7 @@
 #include "tests/support/test_runner.h"
 #include <QDir>
 #include <QFile>
+#include <QFontInfo>
 #include <QImage>
 #include <QLabel>
 #include <QProcess>
@@ -251,6 +252,27 @@ private Q_SLOTS:
         const QString mismatch
             = tarvex::test::referencePictureMismatch(picture, tarvex::test::testDataPath(file));
         QVERIFY2(mismatch.isEmpty(), qPrintable(mismatch));
+    }
+
+    // The phase clock asks for "monospace": whatever the machine prefers for it, the face is the
+    // one the application binds it to, the same as in the reference pictures.
+    void phaseClockUsesTheBoundMonospaceFace()
+    {
+        ScreenRig rig;
+        QVERIFY(rig.ready);
+        rig.startMatch(MatchPhase::sighting);
+        QLabel* clock = nullptr;
+        QVERIFY(waitUntil(
+            [&] {
+                clock = rig.screen->findChild<QLabel*>(QStringLiteral("phaseBannerClock"));
+                return clock != nullptr && clock->styleSheet().contains(QStringLiteral("monospace"));
+            },
+            1000));
+        clock->ensurePolished();
+        const QString face = QFontInfo(clock->font()).family();
+        qInfo().noquote() << "monospace resolves to" << face;
+        QCOMPARE(face, tarvex::shell::kMonospaceFace);
+        QVERIFY(QFont::substitutes(QStringLiteral("monospace")).contains(tarvex::shell::kMonospaceFace, Qt::CaseInsensitive));
     }
 
     void controlsFollowThePhase()

@@ -34,6 +34,8 @@ private Q_SLOTS:
     void textStyleWinsOverTheApplicationStyleSheet();
     void requestedFamiliesResolveToBundledFaces_data();
     void requestedFamiliesResolveToBundledFaces();
+    void familiesWithoutABundledFaceAreBoundToInstalledFaces_data();
+    void familiesWithoutABundledFaceAreBoundToInstalledFaces();
     void lightSchemeFollowsTheSeed();
     void appThemeDataPutsChildUnderLightTheme();
     void checkBoxesStandOutFromTheirSurface_data();
@@ -166,6 +168,32 @@ void tst_Themes::requestedFamiliesResolveToBundledFaces()
     const QString resolved = QFontInfo(font).family();
     // A machine with the real face uses it; otherwise the bundled stand-in.
     QVERIFY2(resolved == requested || resolved == standIn, qPrintable(resolved));
+}
+
+void tst_Themes::familiesWithoutABundledFaceAreBoundToInstalledFaces_data()
+{
+    QTest::addColumn<QString>("requested");
+    QTest::addColumn<QString>("face");
+    QTest::newRow("monospace") << "monospace" << kMonospaceFace;
+    QTest::newRow("Iceland") << "Iceland" << kUiFace;
+    // Empty: a text that names no family.
+    QTest::newRow("default") << QString() << kUiFace;
+}
+
+// The binding is the application's own, so that a machine preferring other faces draws the same.
+void tst_Themes::familiesWithoutABundledFaceAreBoundToInstalledFaces()
+{
+    QFETCH(QString, requested);
+    QFETCH(QString, face);
+    QVERIFY(registerBundledFonts());
+    QFont font;
+    if (requested.isEmpty()) {
+        QCOMPARE(QApplication::font().families(), QStringList { face });
+    } else {
+        QVERIFY(QFont::substitutes(requested).contains(face, Qt::CaseInsensitive));
+        font.setFamilies({ requested });
+    }
+    QCOMPARE(QFontInfo(font).family(), face);
 }
 
 void tst_Themes::lightSchemeFollowsTheSeed()
