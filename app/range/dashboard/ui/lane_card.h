@@ -51,6 +51,8 @@ struct LaneCardActions {
 class LaneCard : public QWidget
 {
     Q_OBJECT
+    // The shots (match and sighting) the card was last given, as an outside observer reads them.
+    Q_PROPERTY(int shownShots READ shownShots)
 
 public:
     explicit LaneCard(LaneCardActions actions, QWidget* parent = nullptr);
@@ -60,6 +62,10 @@ public:
     void setSyncStatus(LaneSyncStatus status);
     const LaneCardInputs& inputs() const { return m_inputs; }
     int lane() const { return static_cast<int>(m_inputs.laneState.lane); }
+    int shownShots() const
+    {
+        return static_cast<int>(m_inputs.laneState.matchShots.size() + m_inputs.laneState.sightingShots.size());
+    }
 
     CardStatus status() const { return cardStatus(m_inputs.laneState); }
     QString laneLabel() const;
