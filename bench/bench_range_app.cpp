@@ -227,7 +227,7 @@ public:
             m_process.waitForFinished(5000);
         }
     }
-    // Lines not taken yet.
+    // Lines not taken yet (waitLine takes only the line it waited for).
     std::vector<QByteArray> take() { return std::exchange(m_lines, {}); }
     std::optional<QByteArray> waitLine(const QByteArray& prefix, int ms)
     {
@@ -237,7 +237,7 @@ public:
                 for (auto it = m_lines.begin(); it != m_lines.end(); ++it) {
                     if (it->startsWith(prefix)) {
                         found = it->mid(prefix.size());
-                        m_lines.erase(m_lines.begin(), it + 1);
+                        m_lines.erase(it);
                         return true;
                     }
                 }
