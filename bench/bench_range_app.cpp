@@ -13,6 +13,7 @@
 //   bench_range_app [--lanes 8,64,256] [--rates 1,4] [--seconds 20] [--long 256x4:60]
 //                   [--tarvex PATH] [--bare-relay PATH] [--keep-home]
 // Both tables go to standard output; the controller's error output to the run's home.
+#include "tests/support/app_process.h"
 #include "tests/support/event_loop.h"
 #include "tests/support/fake_target.h"
 
@@ -276,13 +277,8 @@ public:
     Controller(const QString& program, const QString& home)
         : m_driver(QStringLiteral("tarvex-bench-") + QUuid::createUuid().toString(QUuid::Id128))
     {
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(QStringLiteral("HOME"), home);
-        environment.insert(QStringLiteral("XDG_DATA_HOME"), home + QStringLiteral("/.local/share"));
-        environment.insert(QStringLiteral("XDG_CONFIG_HOME"), home + QStringLiteral("/.config"));
-        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-        environment.insert(QStringLiteral("TARVEX_NETWORK"), QStringLiteral("loopback"));
-        environment.insert(QStringLiteral("TARVEX_TEST_DRIVER"), m_driver);
+        // As a user runs it: without the tests' debug output.
+        QProcessEnvironment environment = test::appEnvironment(home, m_driver);
         environment.remove(QStringLiteral("QT_LOGGING_RULES"));
         m_process.setProcessEnvironment(environment);
         m_process.setStandardOutputFile(QProcess::nullDevice());
