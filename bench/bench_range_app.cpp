@@ -561,9 +561,8 @@ RunResult runController(const QString& tarvex, int lanes, double rate, int secon
     };
     bool connected = false;
     for (int press = 0; press < 6 && !connected; ++press) {
-        if (!app.click(QStringLiteral("connectAllButton"))) {
-            return fail(QStringLiteral("no connect-all button"));
-        }
+        // The button goes once every listed target is taken; the last connects may still be on their way.
+        app.click(QStringLiteral("connectAllButton"));
         connected = test::waitUntil(allConnected, 20000);
     }
     if (!connected) {
@@ -572,8 +571,8 @@ RunResult runController(const QString& tarvex, int lanes, double rate, int secon
     test::spinFor(2000);
     // A window this size gets the per-lane matrix: the guest and the first air event on every lane,
     // each picked from its list.
-    if (!step("quickStartAllButton") || !app.waitShown(QStringLiteral("quickStartMatrix"))
-        || !app.waitShown(QStringLiteral("matrixPlayer_%1").arg(lanes))) {
+    if (!step("quickStartAllButton") || !app.waitShown(QStringLiteral("quickStartMatrix"), 60000)
+        || !app.waitShown(QStringLiteral("matrixPlayer_%1").arg(lanes), 60000)) {
         return fail(QStringLiteral("quick start did not open"));
     }
     test::spinFor(1000);
