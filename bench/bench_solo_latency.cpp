@@ -358,6 +358,12 @@ void BM_ShotLatency(benchmark::State& state)
         state.counters["db_p50_ms"] = percentile(toDatabase, 0.5);
         state.counters["db_p99_ms"] = percentile(toDatabase, 0.99);
         state.counters["updates_per_shot"] = static_cast<double>(updates) / kShots;
+        // The samples whose row was committed before the screen painted the shot (all of them, kShots).
+        int durableFirst = 0;
+        for (std::size_t i = 0; i < toCommit.size(); ++i) {
+            durableFirst += toCommit[i] <= toScreen[i] ? 1 : 0;
+        }
+        state.counters["durable_before_screen"] = durableFirst;
         state.counters["tcp_rtt_p50_ms"] = percentile(bare, 0.5);
         state.counters["tcp_rtt_p99_ms"] = percentile(bare, 0.99);
         const double bareP50 = std::max(percentile(bare, 0.5), 1e-6);

@@ -1,6 +1,7 @@
 #include "host/test_driver.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QKeyEvent>
 #include <QKeySequence>
 #include <QLocalSocket>
@@ -8,6 +9,8 @@
 #include <QMouseEvent>
 #include <QWidget>
 #include <QWindow>
+
+#include <chrono>
 
 namespace tarvex::host
 {
@@ -58,12 +61,45 @@ void TestDriver::onConnection()
         connect(socket, &QLocalSocket::readyRead, socket, [this, socket] {
             while (socket->canReadLine()) {
                 const QString line = QString::fromUtf8(socket->readLine()).trimmed();
+                const QStringList words = line.split(QLatin1Char('\t'));
+                if (words.value(0) == QLatin1String("paints") && words.size() == 3 && !words[1].isEmpty()) {
+                    if (m_paintStreams.isEmpty()) {
+                        qApp->installEventFilter(this);
+                    }
+                    m_paintStreams.append(PaintStream { socket, words[1], words[2].toLatin1() });
+                    socket->write("ok\n");
+                    socket->flush();
+                    continue;
+                }
                 const QString reply = run(line);
                 socket->write(reply.toUtf8() + '\n');
                 socket->flush();
             }
         });
     }
+}
+
+bool TestDriver::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() != QEvent::Paint || !watched->isWidgetType()) {
+        return false;
+    }
+    const qint64 ns = std::chrono::duration_cast<std::chrono::nanoseconds>(
+        std::chrono::steady_clock::now().time_since_epoch())
+                          .count();
+    const QString name = watched->objectName();
+    m_paintStreams.removeIf([](const PaintStream& stream) { return !stream.socket; });
+    for (const PaintStream& stream : std::as_const(m_paintStreams)) {
+        if (name.startsWith(stream.prefix)) {
+            const QString value = watched->property(stream.property.constData()).toString();
+            stream.socket->write(QStringLiteral("paint %1 %2 %3\n").arg(name).arg(ns).arg(value).toUtf8());
+            stream.socket->flush();
+        }
+    }
+    if (m_paintStreams.isEmpty()) {
+        qApp->removeEventFilter(this);
+    }
+    return false;
 }
 
 QWidget* TestDriver::shownWidget(const QString& name)
@@ -131,6 +167,20 @@ QString TestDriver::run(const QString& line)
             sendKey(widget, c.isDigit() ? Qt::Key_0 + c.digitValue() : Qt::Key_unknown, Qt::NoModifier, QString(c));
         }
         return QStringLiteral("ok");
+    }
+    if (command == QLatin1String("pick")) {
+        auto* box = qobject_cast<QComboBox*>(widget);
+        if (box == nullptr) {
+            return QStringLiteral("error not a list box: ") + name;
+        }
+        for (int index = 0; index < box->count(); ++index) {
+            if (box->itemText(index).contains(words.value(2))) {
+                box->setCurrentIndex(index);
+                Q_EMIT box->activated(index);
+                return QStringLiteral("ok");
+            }
+        }
+        return QStringLiteral("error no item ") + words.value(2);
     }
     if (command == QLatin1String("text")) {
         return QStringLiteral("ok ") + widget->property("text").toString().replace(QLatin1Char('\n'), QLatin1Char(' '));

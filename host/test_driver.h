@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QLocalServer>
 #include <QObject>
 #include <QPointer>
@@ -19,7 +20,13 @@ namespace tarvex::host
 //   type NAME TEXT       focus, select all, erase, then the text as key presses
 //   key KEY              a key press and release at the window (Qt key name: Return, Space, Up)
 //   text NAME            the widget's text
+//   pick NAME TEXT       in a list box, the first item whose text contains TEXT, as a user picks it
 //   close                closes the window, as its close button does
+//   paints PREFIX PROP   turns this connection into a paint stream: after "ok", one line
+//                        "paint NAME NS VALUE" each time a widget whose object name starts
+//                        with PREFIX is painted (NS: the steady clock in nanoseconds, which
+//                        other processes of the machine read too; VALUE: the widget's PROP
+//                        property), for benchmarks that time what a user sees
 // Nothing is reachable from another user: the socket lives in the user's
 // runtime folder and accepts this user only.
 class TestDriver : public QObject
@@ -34,12 +41,22 @@ public:
     // Runs one command line; the reply without its line feed.
     QString run(const QString& line);
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
+    struct PaintStream {
+        QPointer<QLocalSocket> socket;
+        QString prefix;
+        QByteArray property;
+    };
+
     void onConnection();
     static QWidget* shownWidget(const QString& name);
 
     QLocalServer m_server;
     QPointer<QWidget> m_window;
+    QList<PaintStream> m_paintStreams;
 };
 
 } // namespace tarvex::host

@@ -222,6 +222,70 @@ private Q_SLOTS:
         QCOMPARE(db.execAndGet("SELECT COUNT(DISTINCT seriesId) FROM shots").getInt(), 4);
     }
 
+    void killedAsSoonAsAShotIsCommitted()
+    {
+        if (qEnvironmentVariable("TARVEX_HOST_EXECUTABLE").isEmpty()) {
+            QSKIP("run through ctest: TARVEX_HOST_EXECUTABLE names the tarvex executable");
+        }
+        tarvex::test::TestHome home;
+        FakeTarget target;
+        QVERIFY(target.listen(0, QStringLiteral("127.0.0.2")));
+        const QString driver = QStringLiteral("tarvex-e2e-") + QUuid::createUuid().toString(QUuid::Id128);
+        int fired = 0;
+        const double last = uniqueX(7);
+        {
+            RunningApp app(home.path(), driver);
+            QVERIFY(openFortyShotMatch(app));
+            QVERIFY(connectThroughPanel(app, target));
+            fireUnique(target, 3, fired);
+            QVERIFY(skipSighting(app));
+            fireUnique(target, 4, fired);
+            spinFor(1000);
+
+            // The watcher reads the database on its own connection, which sees only committed rows,
+            // and stops the trainer with SIGKILL the moment the last shot's row is there: whatever
+            // the trainer does after the commit (the paint, the save's other writes) never runs.
+            const QString path = databaseIn(home.path());
+            QVERIFY2(!path.isEmpty(), "tarvex.db was written");
+            SQLite::Database watcher(path.toStdString(), SQLite::OPEN_READONLY);
+            QCOMPARE(rowsAtX(watcher, last), 0);
+            target.sendShot(last, 0.3);
+            ++fired;
+            QVERIFY(waitUntil([&] { return rowsAtX(watcher, last) == 1; }, 10000));
+            app.killHard();
+            QVERIFY(!app.isRunning());
+        }
+
+        {
+            // The killed trainer left the shot committed.
+            SQLite::Database db(databaseIn(home.path()).toStdString(), SQLite::OPEN_READONLY);
+            QCOMPARE(countOf(db, "SELECT COUNT(*) FROM sessions"), 1);
+            QCOMPARE(countOf(db, "SELECT COUNT(*) FROM sighting_shots"), 3);
+            QCOMPARE(countOf(db, "SELECT COUNT(*) FROM shots"), 5);
+            QCOMPARE(rowsAtX(db, last), 1);
+        }
+
+        {
+            // Resumed, the session holds it: the next save keeps it beside the shot after it.
+            RunningApp app(home.path(), driver);
+            QVERIFY(openFortyShotMatch(app));
+            QVERIFY(app.waitShown(QStringLiteral("resumeOfferContinue")));
+            QVERIFY(app.click(QStringLiteral("resumeOfferContinue")));
+            QVERIFY(app.waitShown(QStringLiteral("homeScreen")));
+            QVERIFY(waitUntil([&] { return target.hasClient() && target.connectionCount() == 2; }, 10000));
+            spinFor(1000);
+            fireUnique(target, 1, fired);
+            spinFor(1500);
+            QVERIFY(app.closeAndWait());
+        }
+
+        SQLite::Database db(databaseIn(home.path()).toStdString(), SQLite::OPEN_READONLY);
+        QCOMPARE(countOf(db, "SELECT COUNT(*) FROM sessions"), 1);
+        QCOMPARE(countOf(db, "SELECT COUNT(*) FROM shots"), 6);
+        QCOMPARE(rowsAtX(db, last), 1);
+        QCOMPARE(rowsAtX(db, uniqueX(8)), 1);
+    }
+
     void badInputOnTheSameRoad()
     {
         if (qEnvironmentVariable("TARVEX_HOST_EXECUTABLE").isEmpty()) {

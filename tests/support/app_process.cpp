@@ -5,8 +5,7 @@
 namespace tarvex::test
 {
 
-AppProcess::AppProcess(const QString& home, const QString& driver)
-    : m_driver(driver)
+QProcessEnvironment appEnvironment(const QString& home, const QString& driver)
 {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("HOME"), home);
@@ -15,6 +14,13 @@ AppProcess::AppProcess(const QString& home, const QString& driver)
     environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     environment.insert(QStringLiteral("TARVEX_NETWORK"), QStringLiteral("loopback"));
     environment.insert(QStringLiteral("TARVEX_TEST_DRIVER"), driver);
+    return environment;
+}
+
+AppProcess::AppProcess(const QString& home, const QString& driver)
+    : m_driver(driver)
+{
+    QProcessEnvironment environment = appEnvironment(home, driver);
     environment.insert(QStringLiteral("QT_LOGGING_RULES"), QStringLiteral("*.debug=true;qt.*.debug=false"));
     m_process.setProgram(qEnvironmentVariable("TARVEX_HOST_EXECUTABLE"));
     m_process.setProcessEnvironment(environment);

@@ -8,6 +8,10 @@
 namespace tarvex::test
 {
 
+// The environment the real executable runs in for a test or a benchmark: the home and its XDG
+// folders, offscreen, loopback-only, and the test driver's socket name.
+QProcessEnvironment appEnvironment(const QString& home, const QString& driver);
+
 // The real tarvex executable (TARVEX_HOST_EXECUTABLE) in a given home, offscreen and
 // loopback-only, driven through its window by the host's test driver. What it prints on its error
 // channel is kept, so a test reads its log from outside.

@@ -46,7 +46,9 @@ CompShot laneCompShot(qint64 assignmentId, const LaneState& lane, const training
     int shotsPerSeries);
 
 struct ShotIntakeTiming {
-    int scoreboardDebounceMs = 100;
+    // The TV boards and lane positions are rebuilt from every lane: at most twice a second,
+    // however many shots come, while each shot's own `shot` message goes at once.
+    int scoreboardDebounceMs = 500;
     // Pause before a failed commit is tried again.
     int commitRetryMs = 250;
 };

@@ -48,6 +48,7 @@ public:
     const LaneState* lanePointer(int lane) const;
     bool hasLane(int lane) const { return m_lanes.count(lane) > 0; }
     QList<int> laneNumbers() const;
+    int laneCount() const { return static_cast<int>(m_lanes.size()); }
     QList<LaneState> allLanes() const;
     QList<LaneState> getConnectedLanes() const;
     QList<LaneState> getActiveLanes() const;

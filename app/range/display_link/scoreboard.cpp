@@ -157,7 +157,7 @@ void Scoreboard::updateLanePositions()
     }
 }
 
-Json Scoreboard::buildLaneRow(const LaneState& lane)
+const Json& Scoreboard::buildLaneRow(const LaneState& lane)
 {
     const int number = static_cast<int>(lane.lane);
     const RowKey key = keyOf(lane);
@@ -206,16 +206,15 @@ Json Scoreboard::buildLaneRow(const LaneState& lane)
     for (const training::Shot& shot : lane.matchShots) {
         tens += shot.isInnerTen ? 1 : 0;
     }
-    m_rows.insert(number, CachedRow { key, row, tens });
-    return row;
+    return m_rows.insert(number, CachedRow { key, std::move(row), tens })->row;
 }
 
-Json Scoreboard::buildLeaderboard(const std::vector<Json>& rows) const
+Json Scoreboard::buildLeaderboard(const std::vector<const Json*>& rows) const
 {
     std::vector<Json> ranked;
     ranked.reserve(rows.size());
-    for (const Json& source : rows) {
-        Json row = source;
+    for (const Json* source : rows) {
+        Json row = *source;
         const int number = row.value("lane", 0);
         if (const LaneState* lane = m_lanes.lanePointer(number)) {
             row["name"] = shooterName(*lane);
@@ -363,14 +362,23 @@ void Scoreboard::refreshScoreboard()
     if (m_server.tvClientCount() == 0) {
         return;
     }
-    std::vector<Json> rows;
-    Json lanes = Json::array();
+    // The rows are the cached ones, copied once into each message: a lane without a new shot costs
+    // no rebuild, and the whole range's rows are not copied again on the way.
+    QList<int> configured;
     for (int number : m_lanes.laneNumbers()) {
         const LaneState* lane = m_lanes.lanePointer(number);
         if (lane != nullptr && lane->isConfigured()) {
-            rows.push_back(buildLaneRow(*lane));
-            lanes.push_back(rows.back());
+            buildLaneRow(*lane);
+            configured.append(number);
         }
+    }
+    std::vector<const Json*> rows;
+    rows.reserve(static_cast<std::size_t>(configured.size()));
+    Json lanes = Json::array();
+    for (int number : std::as_const(configured)) {
+        const Json& row = m_rows.constFind(number)->row;
+        rows.push_back(&row);
+        lanes.push_back(row);
     }
     const Json ranked = buildLeaderboard(rows);
     m_lastRank.clear();

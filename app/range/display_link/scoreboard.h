@@ -31,8 +31,9 @@ public:
     void updateLanePositions();
     // 1-based rank among the configured lanes in the leaderboard's order, 0 when not configured.
     int rankOfLane(int lane) const;
-    Json buildLaneRow(const LaneState& lane);
-    Json buildLeaderboard(const std::vector<Json>& rows) const;
+    // The lane's row, made again only when the lane changed since; valid until the next call.
+    const Json& buildLaneRow(const LaneState& lane);
+    Json buildLeaderboard(const std::vector<const Json*>& rows) const;
     QString scoreboardTitle() const;
     std::optional<Json> scoreboardTimer() const;
     Json buildLaneFocusData(int lane) const;

@@ -9,6 +9,7 @@
 #include "storage/built_in_players.h"
 
 #include <exception>
+#include <utility>
 
 namespace tarvex::solo
 {
@@ -125,16 +126,20 @@ SessionSaver::Snapshot SessionSaver::snapshot() const
     return snapshot;
 }
 
-QCoro::Task<> SessionSaver::saveSessionState()
+QCoro::Task<> SessionSaver::saveSessionState(std::function<void()> rowsWritten)
 {
     if (m_state.sessionId.isEmpty() || !m_state.needsSave || !m_store) {
+        if (rowsWritten) {
+            rowsWritten();
+        }
         co_return;
     }
     // From here on only the copy and the store are used: the screen may be gone when a write ends.
-    co_await runSave(snapshot(), m_store, QPointer<SessionSaver>(this));
+    co_await runSave(snapshot(), m_store, QPointer<SessionSaver>(this), std::move(rowsWritten));
 }
 
-QCoro::Task<> SessionSaver::runSave(Snapshot snapshot, std::shared_ptr<SoloStore> store, QPointer<SessionSaver> saver)
+QCoro::Task<> SessionSaver::runSave(Snapshot snapshot, std::shared_ptr<SoloStore> store, QPointer<SessionSaver> saver,
+    std::function<void()> rowsWritten)
 {
     const QString sessionId = snapshot.session.id;
     try {
@@ -156,6 +161,9 @@ QCoro::Task<> SessionSaver::runSave(Snapshot snapshot, std::shared_ptr<SoloStore
             }
         } catch (const std::exception& e) {
             AppLogger::logSessionData(sessionId, QStringLiteral("SAVE_STATE_ERROR"), saveErrorData(errorText(e)));
+        }
+        if (rowsWritten) {
+            std::exchange(rowsWritten, {})();
         }
 
         if (snapshot.finalsState) {
@@ -194,15 +202,20 @@ QCoro::Task<> SessionSaver::runSave(Snapshot snapshot, std::shared_ptr<SoloStore
         AppLogger::logSessionData(
             sessionId, QStringLiteral("SAVE_STATE_EXCEPTION"), saveErrorData(QStringLiteral("unknown error")));
     }
+    if (rowsWritten) {
+        rowsWritten();
+    }
 }
 
-void SessionSaver::saveSessionInBackground(bool nextTurn)
+void SessionSaver::saveSessionInBackground(bool nextTurn, std::function<void()> rowsWritten)
 {
     if (!nextTurn) {
-        guardedBackgroundSave(saveSessionState());
+        guardedBackgroundSave(saveSessionState(std::move(rowsWritten)));
         return;
     }
-    QTimer::singleShot(0, this, [this]() { guardedBackgroundSave(saveSessionState()); });
+    QTimer::singleShot(0, this, [this, rowsWritten = std::move(rowsWritten)]() mutable {
+        guardedBackgroundSave(saveSessionState(std::move(rowsWritten)));
+    });
 }
 
 } // namespace tarvex::solo

@@ -47,9 +47,12 @@ public:
     void setSources(Sources sources) { m_sources = std::move(sources); }
 
     // Each write has its own time limit and a failed one does not stop the next. Never raises.
-    QCoro::Task<> saveSessionState();
+    // rowsWritten is called once the session's own rows (session, series, shots) are written or
+    // their write has failed, before the finals, three-positions and metadata writes; also when
+    // there is nothing to save.
+    QCoro::Task<> saveSessionState(std::function<void()> rowsWritten = {});
     // Starts saveSessionState without waiting; nextTurn starts it on the next event-loop turn.
-    void saveSessionInBackground(bool nextTurn = false);
+    void saveSessionInBackground(bool nextTurn = false, std::function<void()> rowsWritten = {});
 
     void startAutoSave() { m_autoSaveTimer.start(); }
     void stopAutoSave() { m_autoSaveTimer.stop(); }
@@ -61,7 +64,8 @@ public:
 private:
     struct Snapshot;
     Snapshot snapshot() const;
-    static QCoro::Task<> runSave(Snapshot snapshot, std::shared_ptr<SoloStore> store, QPointer<SessionSaver> saver);
+    static QCoro::Task<> runSave(Snapshot snapshot, std::shared_ptr<SoloStore> store, QPointer<SessionSaver> saver,
+        std::function<void()> rowsWritten);
 
     HomeScreenState& m_state;
     const training::SessionTimingPreset& m_preset;

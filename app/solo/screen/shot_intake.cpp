@@ -22,7 +22,9 @@
 #include <QCoroTimer>
 
 #include <coroutine>
+#include <memory>
 #include <stdexcept>
+#include <utility>
 #include <vector>
 
 namespace tarvex::solo
@@ -418,13 +420,23 @@ QCoro::Task<> ShotIntake::runShotProcessing(training::Shot shot, ShotOrigin orig
     }
 
     state.needsSave = true;
-    // The screen shows the shot before the save, which runs its write on this thread: the one
-    // redraw of the shot is asked for here and painted at once.
-    hold.release();
-    if (QCoreApplication::instance()) {
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateRequest);
+    // The shot is committed before any view is drawn for it, so a crash after the paint cannot lose
+    // it: the save's first write (session, series, shots) runs now on this thread while the screen's
+    // updates are held, and the one redraw is painted as soon as that write returns, ahead of the
+    // save's other writes. A write that has to wait does not keep the shot off the screen.
+    const auto held = std::make_shared<UpdateHold*>(&hold);
+    const auto show = [held] {
+        if (*held != nullptr) {
+            std::exchange(*held, nullptr)->release();
+        }
+        if (QCoreApplication::instance()) {
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateRequest);
+        }
+    };
+    m_road.saver.saveSessionInBackground(false, show);
+    if (*held != nullptr) {
+        show();
     }
-    m_road.saver.saveSessionInBackground();
 }
 
 void ShotIntake::reportFailure(const QString& error)

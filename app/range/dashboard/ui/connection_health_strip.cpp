@@ -1,5 +1,6 @@
 #include "range/dashboard/ui/connection_health_strip.h"
 
+#include "platform/coalesced_call.h"
 #include "range/controller/lane_manager.h"
 #include "range/dashboard/connection_health_summary.h"
 #include "shell/ui/app_dialog.h"
@@ -129,7 +130,14 @@ ConnectionHealthStrip::ConnectionHealthStrip(
     row->addWidget(m_uptime);
     row->addWidget(m_drops);
     connect(&health, &target::ConnectionHealth::changed, this, &ConnectionHealthStrip::refresh);
-    connect(&lanes, &LaneManager::changed, this, &ConnectionHealthStrip::refresh);
+    m_laneRefresh = new CoalescedCall(std::chrono::milliseconds(250), [this] { refresh(); }, this);
+    connect(&lanes, &LaneManager::changed, this, [this] {
+        if (m_lanes.laneCount() != m_shownLanes || m_lanes.connectedLaneCount().value() != m_shownConnected) {
+            refresh();
+        } else {
+            m_laneRefresh->request();
+        }
+    });
     refresh();
 }
 
@@ -140,9 +148,15 @@ QString ConnectionHealthStrip::statusText() const
 
 void ConnectionHealthStrip::refresh()
 {
+    if (m_laneRefresh != nullptr && m_laneRefresh->isPending()) {
+        m_laneRefresh->runNow();
+        return;
+    }
     if (!m_health) {
         return;
     }
+    m_shownLanes = m_lanes.laneCount();
+    m_shownConnected = m_lanes.connectedLaneCount().value();
     const HealthStripState state = healthStripState(m_lanes, *m_health);
     setVisible(state.laneCount > 0);
     m_tappable = state.tappable();
@@ -159,16 +173,22 @@ void ConnectionHealthStrip::refresh()
         colour = QStringLiteral("#D29922");
         icon = QStringLiteral("↘");
     }
-    setStyleSheet(QStringLiteral("#connectionHealthStrip { background: %1; }").arg(background));
     m_icon->setText(icon);
-    m_icon->setStyleSheet(QStringLiteral("color: %1;").arg(colour));
-    m_status->setStyleSheet(QStringLiteral("color: %1; font-weight: 600;").arg(colour));
+    // A style sheet is parsed and the widgets polished when it is set: only a new tone sets them.
+    if (m_styledTone != static_cast<int>(state.tone)) {
+        m_styledTone = static_cast<int>(state.tone);
+        setStyleSheet(QStringLiteral("#connectionHealthStrip { background: %1; }").arg(background));
+        m_icon->setStyleSheet(QStringLiteral("color: %1;").arg(colour));
+        m_status->setStyleSheet(QStringLiteral("color: %1; font-weight: 600;").arg(colour));
+    }
     m_status->setProperty("tone", static_cast<int>(state.tone));
     m_uptime->setText(uptimeText(m_health->startedAt(), m_now()));
     m_drops->setVisible(m_tappable);
     m_drops->setText(QStringLiteral("⛓ %1 ›").arg(state.drops));
-    m_drops->setStyleSheet(
-        state.downLanes.isEmpty() ? QStringLiteral("color: #D29922;") : QStringLiteral("color: #F85149;"));
+    if (const int down = state.downLanes.isEmpty() ? 0 : 1; m_styledDrops != down) {
+        m_styledDrops = down;
+        m_drops->setStyleSheet(down == 0 ? QStringLiteral("color: #D29922;") : QStringLiteral("color: #F85149;"));
+    }
     setCursor(m_tappable ? Qt::PointingHandCursor : Qt::ArrowCursor);
 }
 

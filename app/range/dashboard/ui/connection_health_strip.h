@@ -8,6 +8,11 @@
 
 class QLabel;
 
+namespace tarvex
+{
+class CoalescedCall;
+} // namespace tarvex
+
 namespace tarvex::target
 {
 class ConnectionHealth;
@@ -31,6 +36,7 @@ public:
     ConnectionHealthStrip(
         LaneManager& lanes, target::ConnectionHealth& health, Clock now = {}, QWidget* parent = nullptr);
 
+    // At once; lane changes ask for it a few times a second at most, as a shot changes a lane.
     void refresh();
     QString statusText() const;
     bool isTappable() const { return m_tappable; }
@@ -49,6 +55,13 @@ private:
     QLabel* m_status = nullptr;
     QLabel* m_uptime = nullptr;
     QLabel* m_drops = nullptr;
+    CoalescedCall* m_laneRefresh = nullptr;
+    // The tone the style sheets were set for: they are set again only when it changes.
+    int m_styledTone = -1;
+    int m_styledDrops = -1;
+    // The lanes and connected lanes shown: a change of either is shown at once, a shot is not.
+    int m_shownLanes = -1;
+    int m_shownConnected = -1;
 };
 
 } // namespace tarvex::range

@@ -64,12 +64,17 @@ LaneCard::LaneCard(LaneCardActions actions, QWidget* parent)
 
 LaneCard::~LaneCard() = default;
 
-void LaneCard::setInputs(LaneCardInputs inputs)
+void LaneCard::setInputs(LaneCardInputs inputs, bool repaint)
 {
+    const bool newLane = inputs.laneState.lane != m_inputs.laneState.lane || objectName().isEmpty();
     m_inputs = std::move(inputs);
-    setObjectName(QStringLiteral("laneCard%1").arg(lane()));
-    rebuildFace();
-    update();
+    if (newLane) {
+        setObjectName(QStringLiteral("laneCard%1").arg(lane()));
+    }
+    m_faceStale = true;
+    if (repaint) {
+        update();
+    }
 }
 
 void LaneCard::setSyncStatus(LaneSyncStatus status)
@@ -82,11 +87,16 @@ void LaneCard::setSyncStatus(LaneSyncStatus status)
 
 bool LaneCard::showsFace() const
 {
+    rebuildFace();
     return m_face != nullptr;
 }
 
-void LaneCard::rebuildFace()
+void LaneCard::rebuildFace() const
 {
+    if (!m_faceStale) {
+        return;
+    }
+    m_faceStale = false;
     const LaneState& lane = m_inputs.laneState;
     if (!isAirFace(lane)) {
         m_face.reset();
@@ -265,6 +275,7 @@ void LaneCard::paintEvent(QPaintEvent*)
 
     // Target face and its overlay.
     const QRectF face = faceRect();
+    rebuildFace();
     if (m_face && face.width() > 4) {
         painter.save();
         QPainterPath rounded;

@@ -51,15 +51,23 @@ struct LaneCardActions {
 class LaneCard : public QWidget
 {
     Q_OBJECT
+    // The shots (match and sighting) the card was last given, as an outside observer reads them.
+    Q_PROPERTY(int shownShots READ shownShots)
 
 public:
     explicit LaneCard(LaneCardActions actions, QWidget* parent = nullptr);
     ~LaneCard() override;
 
-    void setInputs(LaneCardInputs inputs);
+    // What the card shows from now on; repaint false leaves the repaint to the owner, which asks
+    // for it once per frame however many changes came.
+    void setInputs(LaneCardInputs inputs, bool repaint = true);
     void setSyncStatus(LaneSyncStatus status);
     const LaneCardInputs& inputs() const { return m_inputs; }
     int lane() const { return static_cast<int>(m_inputs.laneState.lane); }
+    int shownShots() const
+    {
+        return static_cast<int>(m_inputs.laneState.matchShots.size() + m_inputs.laneState.sightingShots.size());
+    }
 
     CardStatus status() const { return cardStatus(m_inputs.laneState); }
     QString laneLabel() const;
@@ -87,12 +95,14 @@ protected:
     bool event(QEvent* event) override;
 
 private:
-    void rebuildFace();
+    // The face painter is made again only when the card is painted or asked about it.
+    void rebuildFace() const;
     QString tooltipAt(const QPointF& point) const;
 
     LaneCardActions m_actions;
     LaneCardInputs m_inputs;
-    std::unique_ptr<target::TargetPainter> m_face;
+    mutable std::unique_ptr<target::TargetPainter> m_face;
+    mutable bool m_faceStale = true;
     QElapsedTimer m_pressed;
 };
 

@@ -1,5 +1,6 @@
 #include "range/dashboard/ui/lane_grid.h"
 
+#include "platform/coalesced_call.h"
 #include "range/dashboard/dashboard_layout.h"
 
 #include <cmath>
@@ -7,12 +8,21 @@
 namespace tarvex::range
 {
 
+namespace
+{
+
+// One frame of a 60 Hz display.
+constexpr std::chrono::milliseconds kCardFrame(16);
+
+} // namespace
+
 LaneGrid::LaneGrid(InputsFor inputs, ActionsFor actions, QWidget* parent)
     : QWidget(parent)
     , m_inputs(std::move(inputs))
     , m_actions(std::move(actions))
 {
     setObjectName(QStringLiteral("laneGrid"));
+    m_frame = new CoalescedCall(kCardFrame, [this] { paintChanged(); }, this);
 }
 
 void LaneGrid::setLanes(const QList<int>& lanes)
@@ -40,8 +50,20 @@ void LaneGrid::setLanes(const QList<int>& lanes)
 void LaneGrid::updateLane(int lane)
 {
     if (LaneCard* card = m_cards.value(lane)) {
-        card->setInputs(m_inputs(lane));
+        card->setInputs(m_inputs(lane), false);
+        m_changed.insert(lane);
+        m_frame->request();
     }
+}
+
+void LaneGrid::paintChanged()
+{
+    for (int lane : std::as_const(m_changed)) {
+        if (LaneCard* card = m_cards.value(lane)) {
+            card->update();
+        }
+    }
+    m_changed.clear();
 }
 
 void LaneGrid::updateAll()

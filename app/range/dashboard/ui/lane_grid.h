@@ -4,9 +4,15 @@
 
 #include <QHash>
 #include <QList>
+#include <QSet>
 #include <QWidget>
 
 #include <functional>
+
+namespace tarvex
+{
+class CoalescedCall;
+} // namespace tarvex
 
 namespace tarvex::range
 {
@@ -14,7 +20,8 @@ namespace tarvex::range
 // The grid of lane cards: columns from the width and the number of lanes,
 // 16 pixels around, 12 between, cards 1.1 times as wide as high. Cards are
 // made and dropped only when lanes come or go; a lane's change reaches its
-// card alone.
+// card alone, and the cards that changed are repainted together once per
+// frame, however many shots came in between.
 class LaneGrid : public QWidget
 {
     Q_OBJECT
@@ -27,6 +34,7 @@ public:
 
     // Lanes ascending; existing cards are kept.
     void setLanes(const QList<int>& lanes);
+    // The card holds the lane's inputs at once; it is repainted with the next frame.
     void updateLane(int lane);
     void updateAll();
     LaneCard* card(int lane) const { return m_cards.value(lane); }
@@ -39,6 +47,7 @@ public:
 
 private:
     void relayout();
+    void paintChanged();
 
     InputsFor m_inputs;
     ActionsFor m_actions;
@@ -47,6 +56,8 @@ private:
     int m_layoutWidth = 0;
     int m_columns = 2;
     int m_height = 0;
+    QSet<int> m_changed;
+    CoalescedCall* m_frame = nullptr;
 };
 
 } // namespace tarvex::range

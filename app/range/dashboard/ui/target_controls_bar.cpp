@@ -1,5 +1,6 @@
 #include "range/dashboard/ui/target_controls_bar.h"
 
+#include "platform/coalesced_call.h"
 #include "range/controller/controller_service.h"
 #include "range/controller/lane_manager.h"
 #include "range/dashboard/ui/target_action_dialogs.h"
@@ -312,7 +313,18 @@ TargetControlsBar::TargetControlsBar(TargetControlsParts parts, QWidget* parent)
     });
 
     connect(m_actions, &TargetActions::changed, this, &TargetControlsBar::scheduleRefresh);
-    connect(&m_parts.controller->lanes(), &LaneManager::changed, this, &TargetControlsBar::scheduleRefresh);
+    m_laneRefresh = new CoalescedCall(std::chrono::milliseconds(250), [this] { scheduleRefresh(); }, this);
+    connect(&m_parts.controller->lanes(), &LaneManager::changed, this, [this] {
+        LaneManager& lanes = m_parts.controller->lanes();
+        const std::array<int, 3> counts { lanes.laneCount(), lanes.connectedLaneCount().value(),
+            lanes.activeLaneCount().value() };
+        if (counts != m_laneCounts) {
+            m_laneCounts = counts;
+            scheduleRefresh();
+        } else {
+            m_laneRefresh->request();
+        }
+    });
     connect(m_parts.controller, &ControllerService::changed, this, &TargetControlsBar::scheduleRefresh);
     if (m_parts.scan) {
         connect(

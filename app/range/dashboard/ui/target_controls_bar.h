@@ -9,12 +9,19 @@
 #include <QSet>
 #include <QWidget>
 
+#include <array>
+
 #include <functional>
 
 class QHBoxLayout;
 class QLabel;
 class QPushButton;
 class QScrollArea;
+
+namespace tarvex
+{
+class CoalescedCall;
+} // namespace tarvex
 
 namespace tarvex::target
 {
@@ -126,6 +133,10 @@ private:
     TargetControlsParts m_parts;
     TargetActions* m_actions;
     bool m_refreshQueued = false;
+    // Lane changes, a shot among them, redraw the bar a few times a second at most.
+    CoalescedCall* m_laneRefresh = nullptr;
+    // Lanes known, connected and shooting when last asked: a change of one redraws at once.
+    std::array<int, 3> m_laneCounts { -1, -1, -1 };
 
     QPushButton* m_chevron;
     QLabel* m_title;

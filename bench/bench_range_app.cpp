@@ -1,0 +1,921 @@
+// The range controller as a user runs it: the real tarvex executable (offscreen, loopback only, a
+// temporary home) goes through the start screen into the range controller role, scans, connects
+// every target and quick-starts every lane from its dashboard, which stays open. N fake targets
+// (their own process, so the controller's CPU is measured alone) then fire R shots per second per
+// lane, each at its own phase, while 8 lane tablets and 2 TV clients (WebSocket, in this process)
+// listen. Measured per run, after a warm-up: the controller's CPU time (/proc/PID/stat) as a share
+// of one core and per shot, its resident memory, and p50/p99 of target write -> tablet `lane_shot`,
+// -> TV `shot`, -> the shot's row in tarvex.db (a read-only connection polling), -> the lane's
+// dashboard card painted holding the shot (the host's test driver paint stream); the cards
+// painted are those the window shows. Every shot is counted: stored, relayed and shown once.
+// Beside each run, the bare reference at the same N and rate: bench_display_link's TCP->WebSocket
+// relay process forwarding the same targets' lines to the same 8 tablets.
+//   bench_range_app [--lanes 8,64,256] [--rates 1,4] [--seconds 20] [--long 256x4:60]
+//                   [--tarvex PATH] [--bare-relay PATH] [--keep-home]
+// Both tables go to standard output; the controller's error output to the run's home.
+#include "tests/support/app_process.h"
+#include "tests/support/event_loop.h"
+#include "tests/support/fake_target.h"
+
+#include <QCommandLineParser>
+#include <QCoreApplication>
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QLocalSocket>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QSocketNotifier>
+#include <QTcpServer>
+#include <QTemporaryDir>
+#include <QUdpSocket>
+#include <QTimer>
+#include <QUuid>
+#include <QWebSocket>
+
+#include <SQLiteCpp/SQLiteCpp.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <map>
+#include <memory>
+#include <optional>
+#include <set>
+#include <unistd.h>
+#include <vector>
+
+using namespace tarvex;
+
+namespace
+{
+
+constexpr quint16 kDiscoveryPort = 10902;
+constexpr quint16 kDisplayLinkPort = 11090;
+constexpr qint64 kTsBase = 1767000000000;
+constexpr int kTablets = 8;
+constexpr int kTvs = 2;
+constexpr int kWarmUpMs = 3000;
+
+qint64 steadyNs()
+{
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+// A shot's identity on every road: its report's ts (tablets, database) and its x (TVs).
+qint64 shotTs(int lane, int seq)
+{
+    return kTsBase + qint64(lane) * 100000 + seq;
+}
+std::pair<int, int> laneAndSeq(qint64 ts)
+{
+    const qint64 offset = ts - kTsBase;
+    return { static_cast<int>(offset / 100000), static_cast<int>(offset % 100000) };
+}
+double shotX(int seq)
+{
+    return -2.0 + 0.001 * (seq % 4000);
+}
+int seqOfX(double x)
+{
+    return static_cast<int>(std::lround((x + 2.0) * 1000.0));
+}
+double shotY(int lane, int seq)
+{
+    return ((lane * 5 + seq) % 11) * 0.27 - 1.4;
+}
+
+QString targetHost(int lane)
+{
+    return QStringLiteral("127.77.%1.%2").arg(lane / 250).arg(1 + lane % 250);
+}
+
+// ---- The targets' process ------------------------------------------------------------------
+
+// N fake targets answering discovery on the controller's port; "fire R" on standard input starts
+// R shots per second per lane, "stop" ends them. Prints "target HOST:PORT:LANE" for each, then
+// "ready N", then "sent LANE SEQ NS" for every shot written.
+int serveTargets(int lanes)
+{
+    std::vector<std::unique_ptr<test::FakeTarget>> targets;
+    for (int lane = 1; lane <= lanes; ++lane) {
+        auto target = std::make_unique<test::FakeTarget>();
+        if (!target->listen(0, targetHost(lane))) {
+            std::fprintf(stderr, "cannot listen on %s\n", qPrintable(targetHost(lane)));
+            return 1;
+        }
+        target->setIdentity(QStringLiteral("Lane %1").arg(lane),
+            QStringLiteral("AA:BB:CC:77:%1:%2")
+                .arg(lane / 256, 2, 16, QLatin1Char('0'))
+                .arg(lane % 256, 2, 16, QLatin1Char('0')));
+        target->setLockMode(test::FakeTarget::LockMode::grant);
+        if (!target->listenForDiscovery(kDiscoveryPort)) {
+            std::fprintf(stderr, "cannot answer discovery on %d\n", kDiscoveryPort);
+            return 1;
+        }
+        std::printf("target %s:%d:%d\n", qPrintable(targetHost(lane)), target->port(), lane);
+        targets.push_back(std::move(target));
+    }
+    std::printf("ready %d\n", lanes);
+    std::fflush(stdout);
+
+    double rate = 0;
+    qint64 startNs = 0;
+    std::vector<int> fired(static_cast<std::size_t>(lanes), 0);
+    QTimer tick;
+    tick.setTimerType(Qt::PreciseTimer);
+    tick.setInterval(1);
+    QObject::connect(&tick, &QTimer::timeout, &tick, [&] {
+        const qint64 now = steadyNs();
+        for (int lane = 1; lane <= lanes; ++lane) {
+            int& seq = fired[static_cast<std::size_t>(lane - 1)];
+            // Each lane at its own phase, so the range's shots spread over the second.
+            const double phase = static_cast<double>(lane - 1) / lanes;
+            const qint64 due = startNs + static_cast<qint64>((seq + phase) / rate * 1e9);
+            if (now < due) {
+                continue;
+            }
+            const QByteArray line = QByteArray::fromStdString(
+                                        Json { { "x", shotX(seq) }, { "y", shotY(lane, seq) }, { "ts", shotTs(lane, seq) } }
+                                            .dump())
+                + '\n';
+            const qint64 at = steadyNs();
+            targets[static_cast<std::size_t>(lane - 1)]->sendRaw(line);
+            std::printf("sent %d %d %lld\n", lane, seq, static_cast<long long>(at));
+            ++seq;
+        }
+        std::fflush(stdout);
+    });
+    QSocketNotifier input(STDIN_FILENO, QSocketNotifier::Read);
+    QByteArray pending;
+    QObject::connect(&input, &QSocketNotifier::activated, &input, [&] {
+        char buffer[256];
+        const ssize_t got = ::read(STDIN_FILENO, buffer, sizeof buffer);
+        if (got <= 0) {
+            QCoreApplication::quit();
+            return;
+        }
+        pending.append(buffer, static_cast<qsizetype>(got));
+        qsizetype end = 0;
+        while ((end = pending.indexOf('\n')) >= 0) {
+            const QByteArray command = pending.left(end).trimmed();
+            pending.remove(0, end + 1);
+            if (command.startsWith("fire ")) {
+                rate = command.mid(5).toDouble();
+                startNs = steadyNs();
+                tick.start();
+            } else if (command == "stop") {
+                tick.stop();
+                std::printf("stopped\n");
+                std::fflush(stdout);
+            }
+        }
+    });
+    return QCoreApplication::exec();
+}
+
+// ---- Child processes -----------------------------------------------------------------------
+
+struct ProcessFigures {
+    qint64 cpuTicks = 0;
+    long rssKb = -1;
+};
+
+ProcessFigures figuresOf(qint64 pid)
+{
+    ProcessFigures figures;
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (stat.open(QIODevice::ReadOnly)) {
+        const QByteArray text = stat.readAll();
+        // The fields after the command name, which may hold spaces, in its parentheses.
+        const QList<QByteArray> fields = text.mid(text.lastIndexOf(')') + 2).split(' ');
+        if (fields.size() > 13) {
+            figures.cpuTicks = fields[11].toLongLong() + fields[12].toLongLong();
+        }
+    }
+    QFile status(QStringLiteral("/proc/%1/status").arg(pid));
+    if (status.open(QIODevice::ReadOnly)) {
+        for (const QByteArray& line : status.readAll().split('\n')) {
+            if (line.startsWith("VmRSS:")) {
+                figures.rssKb = line.mid(6).trimmed().split(' ').first().toLong();
+            }
+        }
+    }
+    return figures;
+}
+
+// A child whose standard output is read as lines.
+class LineChild
+{
+public:
+    ~LineChild() { stop(); }
+    void start(const QString& program, const QStringList& arguments, const QString& errorFile = {})
+    {
+        if (errorFile.isEmpty()) {
+            m_process.setStandardErrorFile(QProcess::nullDevice());
+        } else {
+            m_process.setStandardErrorFile(errorFile);
+        }
+        QObject::connect(&m_process, &QProcess::readyReadStandardOutput, &m_process, [this] { read(); });
+        m_process.start(program, arguments);
+    }
+    void stop()
+    {
+        if (m_process.state() != QProcess::NotRunning) {
+            m_process.kill();
+            m_process.waitForFinished(5000);
+        }
+    }
+    // Lines not taken yet (waitLine takes only the line it waited for).
+    std::vector<QByteArray> take() { return std::exchange(m_lines, {}); }
+    std::optional<QByteArray> waitLine(const QByteArray& prefix, int ms)
+    {
+        std::optional<QByteArray> found;
+        test::waitUntil(
+            [&] {
+                for (auto it = m_lines.begin(); it != m_lines.end(); ++it) {
+                    if (it->startsWith(prefix)) {
+                        found = it->mid(prefix.size());
+                        m_lines.erase(it);
+                        return true;
+                    }
+                }
+                return m_process.state() == QProcess::NotRunning;
+            },
+            ms);
+        return found;
+    }
+    std::vector<QByteArray>& lines() { return m_lines; }
+    void write(const QByteArray& line) { m_process.write(line + '\n'); }
+    qint64 pid() const { return m_process.processId(); }
+    QProcess& process() { return m_process; }
+
+private:
+    void read()
+    {
+        m_pending += m_process.readAllStandardOutput();
+        qsizetype end = 0;
+        qsizetype from = 0;
+        while ((end = m_pending.indexOf('\n', from)) >= 0) {
+            m_lines.push_back(m_pending.mid(from, end - from));
+            from = end + 1;
+        }
+        m_pending.remove(0, from);
+    }
+
+    QProcess m_process;
+    QByteArray m_pending;
+    std::vector<QByteArray> m_lines;
+};
+
+// The tarvex executable driven through the host's test driver.
+class Controller
+{
+public:
+    Controller(const QString& program, const QString& home)
+        : m_driver(QStringLiteral("tarvex-bench-") + QUuid::createUuid().toString(QUuid::Id128))
+    {
+        // As a user runs it: without the tests' debug output.
+        QProcessEnvironment environment = test::appEnvironment(home, m_driver);
+        environment.remove(QStringLiteral("QT_LOGGING_RULES"));
+        m_process.setProcessEnvironment(environment);
+        m_process.setStandardOutputFile(QProcess::nullDevice());
+        m_process.setStandardErrorFile(home + QStringLiteral("/tarvex-stderr.log"));
+        m_process.start(program, {});
+    }
+    ~Controller()
+    {
+        if (m_process.state() != QProcess::NotRunning) {
+            m_process.kill();
+            m_process.waitForFinished(5000);
+        }
+    }
+    QString socketPath() const { return m_driver; }
+    bool connect()
+    {
+        return test::waitUntil(
+            [this] {
+                if (m_socket.state() != QLocalSocket::ConnectedState) {
+                    m_socket.connectToServer(socketPath());
+                }
+                return m_socket.state() == QLocalSocket::ConnectedState;
+            },
+            30000);
+    }
+    QString call(const QStringList& words)
+    {
+        m_socket.write(words.join(QLatin1Char('\t')).toUtf8() + '\n');
+        m_socket.flush();
+        if (!test::waitUntil([this] { return m_socket.canReadLine(); }, 20000)) {
+            return QStringLiteral("error no reply");
+        }
+        return QString::fromUtf8(m_socket.readLine()).trimmed();
+    }
+    bool shown(const QString& name) { return call({ QStringLiteral("find"), name }) == QLatin1String("ok 1"); }
+    bool waitShown(const QString& name, int ms = 20000)
+    {
+        return test::waitUntil([&] { return shown(name); }, ms);
+    }
+    bool click(const QString& name) { return call({ QStringLiteral("click"), name }) == QLatin1String("ok"); }
+    bool type(const QString& name, const QString& text)
+    {
+        return call({ QStringLiteral("type"), name, text }) == QLatin1String("ok");
+    }
+    qint64 pid() const { return m_process.processId(); }
+    bool running() const { return m_process.state() != QProcess::NotRunning; }
+
+private:
+    QString m_driver;
+    QProcess m_process;
+    QLocalSocket m_socket;
+};
+
+// ---- Measuring -----------------------------------------------------------------------------
+
+struct Percentiles {
+    double p50 = 0;
+    double p99 = 0;
+    std::size_t count = 0;
+};
+
+Percentiles percentiles(std::vector<double> values)
+{
+    Percentiles result;
+    result.count = values.size();
+    if (values.empty()) {
+        return result;
+    }
+    std::sort(values.begin(), values.end());
+    result.p50 = values[values.size() / 2];
+    result.p99 = values[std::min(values.size() - 1, values.size() * 99 / 100)];
+    return result;
+}
+
+struct Key {
+    int lane = 0;
+    int seq = 0;
+    bool operator<(const Key& other) const { return std::tie(lane, seq) < std::tie(other.lane, other.seq); }
+};
+
+// Send times and the arrivals of every road, for one run.
+struct Ledger {
+    std::map<Key, qint64> sentNs;
+    std::map<Key, std::vector<qint64>> tabletNs;
+    std::map<Key, std::vector<qint64>> tvNs[kTvs];
+    std::map<Key, std::vector<qint64>> storedNs;
+    std::map<Key, qint64> paintedNs;
+    std::map<int, int> paintedCount;
+    qint64 measureFromNs = 0;
+    qint64 measureToNs = 0;
+
+    void takeSent(std::vector<QByteArray> lines)
+    {
+        for (const QByteArray& line : lines) {
+            if (!line.startsWith("sent ")) {
+                continue;
+            }
+            const QList<QByteArray> parts = line.split(' ');
+            if (parts.size() == 4) {
+                sentNs[Key { parts[1].toInt(), parts[2].toInt() }] = parts[3].toLongLong();
+            }
+        }
+    }
+    bool measured(const Key& key) const
+    {
+        const auto sent = sentNs.find(key);
+        return sent != sentNs.end() && sent->second >= measureFromNs && sent->second < measureToNs;
+    }
+    std::vector<double> latencies(const std::map<Key, std::vector<qint64>>& arrivals, double from = 0,
+        double to = 1) const
+    {
+        std::vector<double> ms;
+        const qint64 span = measureToNs - measureFromNs;
+        for (const auto& [key, times] : arrivals) {
+            const auto sent = sentNs.find(key);
+            if (times.empty() || !measured(key)) {
+                continue;
+            }
+            const double position = static_cast<double>(sent->second - measureFromNs) / span;
+            if (position < from || position >= to) {
+                continue;
+            }
+            ms.push_back(static_cast<double>(times.front() - sent->second) / 1e6);
+        }
+        return ms;
+    }
+};
+
+struct RunResult {
+    bool ok = false;
+    QString failure;
+    double cpuPercent = 0;
+    double cpuMsPerShot = 0;
+    long rssKb = 0;
+    Percentiles tablet, tv, stored, painted;
+    // First and last fifth of the run, to see a backlog grow.
+    Percentiles tabletFirst, tabletLast, tvFirst, tvLast;
+    int sent = 0, storedOnce = 0, storedTwice = 0, tabletOnce = 0, tabletExpected = 0, tvOnce = 0,
+        tvExpected = 0, paintedLanes = 0, paintedShots = 0, paintExpected = 0;
+};
+
+QString databaseIn(const QString& home)
+{
+    QDirIterator found(home, { QStringLiteral("tarvex.db") }, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    return found.hasNext() ? found.next() : QString();
+}
+
+// The targets' process, started and ready.
+std::unique_ptr<LineChild> startTargets(int lanes, QStringList& targetArgs)
+{
+    auto targets = std::make_unique<LineChild>();
+    targets->start(QCoreApplication::applicationFilePath(),
+        { QStringLiteral("--serve-targets"), QString::number(lanes) });
+    if (!targets->waitLine("ready ", 60000)) {
+        return nullptr;
+    }
+    targetArgs.clear();
+    for (const QByteArray& line : targets->take()) {
+        if (line.startsWith("target ")) {
+            targetArgs << QString::fromLatin1(line.mid(7));
+        }
+    }
+    return targets;
+}
+
+// Runs the targets at the rate for the given time, processing events; the CPU of `pid` between
+// the warm-up's end and the run's.
+void runShots(LineChild& targets, Ledger& ledger, double rate, int seconds, qint64 pid, RunResult& result)
+{
+    targets.take();
+    targets.write("fire " + QByteArray::number(rate));
+    // For a profiler attached from outside.
+    std::fprintf(stderr, "firing at pid %lld\n", static_cast<long long>(pid));
+    const qint64 started = steadyNs();
+    ledger.measureFromNs = started + qint64(kWarmUpMs) * 1000000;
+    ledger.measureToNs = started + qint64(seconds) * 1000000000;
+    std::optional<ProcessFigures> first;
+    while (steadyNs() < ledger.measureToNs) {
+        if (!first && steadyNs() >= ledger.measureFromNs) {
+            first = figuresOf(pid);
+        }
+        test::spinFor(20);
+        ledger.takeSent(targets.take());
+    }
+    const ProcessFigures last = figuresOf(pid);
+    targets.write("stop");
+    // Stragglers arrive; the shots of the run are all counted.
+    const qint64 settle = steadyNs() + 3000000000LL;
+    while (steadyNs() < settle) {
+        test::spinFor(20);
+        ledger.takeSent(targets.take());
+    }
+    const double ticks = static_cast<double>(sysconf(_SC_CLK_TCK));
+    const double cpuSeconds = static_cast<double>(last.cpuTicks - (first ? first->cpuTicks : 0)) / ticks;
+    const double wallSeconds = static_cast<double>(ledger.measureToNs - ledger.measureFromNs) / 1e9;
+    int measuredShots = 0;
+    for (const auto& [key, ns] : ledger.sentNs) {
+        measuredShots += ledger.measured(key) ? 1 : 0;
+    }
+    result.cpuPercent = 100.0 * cpuSeconds / wallSeconds;
+    result.cpuMsPerShot = measuredShots > 0 ? 1000.0 * cpuSeconds / measuredShots : 0;
+    result.rssKb = last.rssKb;
+    result.sent = static_cast<int>(ledger.sentNs.size());
+}
+
+RunResult runController(const QString& tarvex, int lanes, double rate, int seconds, bool keepHome)
+{
+    RunResult result;
+    QTemporaryDir home;
+    if (keepHome) {
+        home.setAutoRemove(false);
+        std::fprintf(stderr, "home %s\n", qPrintable(home.path()));
+    }
+    QStringList targetArgs;
+    std::unique_ptr<LineChild> targets = startTargets(lanes, targetArgs);
+    if (!targets) {
+        result.failure = QStringLiteral("targets did not start");
+        return result;
+    }
+    // The display link listens on its protocol's ports: wait until nothing else on the machine does.
+    const auto portsFree = [] {
+        QTcpServer tcp;
+        QUdpSocket udp;
+        return tcp.listen(QHostAddress::LocalHost, kDisplayLinkPort)
+            && udp.bind(QHostAddress::LocalHost, kDisplayLinkPort + 1);
+    };
+    if (!test::waitUntil(portsFree, 120000)) {
+        result.failure = QStringLiteral("the display link's ports stay taken");
+        return result;
+    }
+    Controller app(tarvex, home.path());
+    const auto fail = [&](const QString& why) {
+        result.failure = why;
+        return result;
+    };
+    if (!app.connect()) {
+        return fail(QStringLiteral("no test driver"));
+    }
+    // Range operations, the controller role, practice, its dashboard.
+    const auto step = [&](const char* name) {
+        return app.waitShown(QString::fromLatin1(name), 60000) && app.click(QString::fromLatin1(name));
+    };
+    if (!step("doorChooserDoor1") || !step("roleCard0") || !step("rangeTypeCard_range10m")
+        || !step("rangeTypeContinue") || !app.waitShown(QStringLiteral("controllerPinSetupDialog"))
+        || !app.type(QStringLiteral("controllerPinField"), QStringLiteral("4826"))
+        || !app.type(QStringLiteral("controllerPinConfirm"), QStringLiteral("4826")) || !step("controllerPinSet")
+        || !step("rangeUseCard0")) {
+        return fail(QStringLiteral("the start screens did not lead to the range"));
+    }
+    if (!app.waitShown(QStringLiteral("rangeDashboardScreen"), 60000)) {
+        return fail(QStringLiteral("no dashboard"));
+    }
+    const auto logged = [&](const char* text) {
+        QFile log(home.path() + QStringLiteral("/tarvex-stderr.log"));
+        return log.open(QIODevice::ReadOnly) && log.readAll().contains(text);
+    };
+    if (!test::waitUntil([&] { return logged("WebSocket started on port 11090"); }, 10000)) {
+        return fail(QStringLiteral("the display link did not start on its port"));
+    }
+    if (!app.waitShown(QStringLiteral("startScanButton")) || !app.click(QStringLiteral("startScanButton"))) {
+        return fail(QStringLiteral("no scan button"));
+    }
+    // Every target found, then all connected with one press.
+    const auto allListed = [&] {
+        return app.shown(QStringLiteral("targetCard_") + targetHost(lanes))
+            && app.shown(QStringLiteral("targetCard_") + targetHost(1));
+    };
+    if (!test::waitUntil(allListed, 60000)) {
+        return fail(QStringLiteral("the scan did not list the targets"));
+    }
+    test::spinFor(1000);
+    // Connect All takes the targets listed at the press; one listed later takes another press.
+    const auto allConnected = [&] {
+        for (int lane = 1; lane <= lanes; ++lane) {
+            if (!app.shown(QStringLiteral("laneCard%1").arg(lane))) {
+                return false;
+            }
+        }
+        return true;
+    };
+    bool connected = false;
+    for (int press = 0; press < 6 && !connected; ++press) {
+        // The button goes once every listed target is taken; the last connects may still be on their way.
+        app.click(QStringLiteral("connectAllButton"));
+        connected = test::waitUntil(allConnected, 20000);
+    }
+    if (!connected) {
+        return fail(QStringLiteral("the lanes did not connect"));
+    }
+    test::spinFor(2000);
+    // A window this size gets the per-lane matrix: the guest and the first air event on every lane,
+    // each picked from its list.
+    if (!step("quickStartAllButton") || !app.waitShown(QStringLiteral("quickStartMatrix"), 60000)
+        || !app.waitShown(QStringLiteral("matrixPlayer_%1").arg(lanes), 60000)) {
+        return fail(QStringLiteral("quick start did not open"));
+    }
+    test::spinFor(1000);
+    for (int lane = 1; lane <= lanes; ++lane) {
+        if (app.call({ QStringLiteral("pick"), QStringLiteral("matrixPlayer_%1").arg(lane), QStringLiteral("Guest") })
+                != QLatin1String("ok")
+            || app.call({ QStringLiteral("pick"), QStringLiteral("matrixEvent_%1").arg(lane), QStringLiteral("A") })
+                != QLatin1String("ok")) {
+            return fail(QStringLiteral("the matrix took no choice on lane %1").arg(lane));
+        }
+    }
+    if (!step("matrixStart")) {
+        return fail(QStringLiteral("quick start did not start"));
+    }
+    if (!test::waitUntil([&] { return !app.shown(QStringLiteral("quickStartMatrix")); }, 60000)) {
+        return fail(QStringLiteral("quick start did not close"));
+    }
+    test::spinFor(3000);
+
+    Ledger ledger;
+    // The lane tablets and the TVs.
+    std::vector<std::unique_ptr<QWebSocket>> sockets;
+    const QUrl url(QStringLiteral("ws://127.0.0.1:%1/").arg(kDisplayLinkPort));
+    for (int i = 0; i < kTablets + kTvs; ++i) {
+        auto socket = std::make_unique<QWebSocket>();
+        QWebSocket* raw = socket.get();
+        const bool tablet = i < kTablets;
+        const int lane = i + 1;
+        const int tv = i - kTablets;
+        QObject::connect(raw, &QWebSocket::textMessageReceived, raw, [&ledger, raw, tablet, lane, tv](const QString& text) {
+            const qint64 now = steadyNs();
+            Json frame;
+            try {
+                frame = Json::parse(text.toStdString());
+            } catch (const std::exception&) {
+                return;
+            }
+            const std::string type = frame.value("type", std::string());
+            if (tablet && type == "lane_shot") {
+                const auto [shotLane, seq] = laneAndSeq(frame["shot"].value("timestamp", qint64(0)));
+                ledger.tabletNs[Key { shotLane, seq }].push_back(now);
+            } else if (tablet && type == "sync_check") {
+                raw->sendTextMessage(QString::fromStdString(
+                    Json { { "type", "sync_ack" }, { "lane", lane }, { "last_seq", frame.value("seq", qint64(0)) } }
+                        .dump()));
+            } else if (!tablet && type == "shot") {
+                const int shotLane = frame.value("lane", 0);
+                ledger.tvNs[tv][Key { shotLane, seqOfX(frame["shot"].value("x", 0.0)) }].push_back(now);
+            }
+        });
+        raw->open(url);
+        sockets.push_back(std::move(socket));
+    }
+    if (!test::waitUntil(
+            [&] {
+                return std::all_of(sockets.begin(), sockets.end(),
+                    [](const auto& s) { return s->state() == QAbstractSocket::ConnectedState; });
+            },
+            20000)) {
+        return fail(QStringLiteral("the display link did not open"));
+    }
+    for (int i = 0; i < kTablets + kTvs; ++i) {
+        Json hello;
+        if (i < kTablets) {
+            hello = Json { { "type", "hello" }, { "role", "laneDisplay" }, { "lane", i + 1 },
+                { "tablet_id", QStringLiteral("bench-tablet-%1").arg(i + 1) }, { "resume_from_seq", 0 } };
+        } else {
+            hello = Json { { "type", "hello" }, { "role", "tv" }, { "tvId", QStringLiteral("bench-tv-%1").arg(i) },
+                { "name", QStringLiteral("TV %1").arg(i - kTablets + 1) }, { "tvNumber", i - kTablets + 1 },
+                { "preferredRole", "auto" } };
+        }
+        sockets[static_cast<std::size_t>(i)]->sendTextMessage(QString::fromStdString(hello.dump()));
+    }
+    // The cards' paints.
+    QLocalSocket paints;
+    paints.connectToServer(app.socketPath());
+    if (!paints.waitForConnected(5000)) {
+        return fail(QStringLiteral("no paint stream"));
+    }
+    paints.write("paints\tlaneCard\tshownShots\n");
+    paints.flush();
+    std::set<int> paintedLanes;
+    QObject::connect(&paints, &QLocalSocket::readyRead, &paints, [&] {
+        while (paints.canReadLine()) {
+            const QList<QByteArray> parts = paints.readLine().trimmed().split(' ');
+            if (parts.size() != 4 || parts[0] != "paint") {
+                continue;
+            }
+            const int lane = parts[1].mid(8).toInt();
+            const qint64 ns = parts[2].toLongLong();
+            const int shown = parts[3].toInt();
+            // The lanes' sessions start empty: shot seq s is on the card once it holds s + 1 shots.
+            paintedLanes.insert(lane);
+            for (int seq = ledger.paintedCount[lane]; seq < shown; ++seq) {
+                ledger.paintedNs.emplace(Key { lane, seq }, ns);
+            }
+            ledger.paintedCount[lane] = std::max(ledger.paintedCount[lane], shown);
+        }
+    });
+    test::spinFor(2000);
+    const QString dbPath = databaseIn(home.path());
+    if (dbPath.isEmpty()) {
+        return fail(QStringLiteral("no database"));
+    }
+    SQLite::Database db(dbPath.toStdString(), SQLite::OPEN_READONLY);
+    db.setBusyTimeout(1000);
+    std::map<std::string, qint64> lastId;
+    const auto pollRows = [&] {
+        const qint64 now = steadyNs();
+        for (const char* table : { "shots", "sighting_shots" }) {
+            try {
+                SQLite::Statement rows(db, std::string("SELECT id, timestamp FROM ") + table + " WHERE id > ?");
+                rows.bind(1, static_cast<int64_t>(lastId[table]));
+                while (rows.executeStep()) {
+                    lastId[table] = std::max<qint64>(lastId[table], rows.getColumn(0).getInt64());
+                    const qint64 ts = rows.getColumn(1).getInt64();
+                    if (ts < kTsBase) {
+                        continue;
+                    }
+                    const auto [lane, seq] = laneAndSeq(ts);
+                    ledger.storedNs[Key { lane, seq }].push_back(now);
+                }
+            } catch (const std::exception&) {
+            }
+        }
+    };
+    pollRows();
+    ledger.storedNs.clear();
+    QTimer poll;
+    poll.setTimerType(Qt::PreciseTimer);
+    poll.setInterval(2);
+    QObject::connect(&poll, &QTimer::timeout, &poll, pollRows);
+    poll.start();
+
+    runShots(*targets, ledger, rate, seconds, app.pid(), result);
+    poll.stop();
+    pollRows();
+    if (!app.running()) {
+        return fail(QStringLiteral("the controller ended"));
+    }
+
+    result.tablet = percentiles(ledger.latencies(ledger.tabletNs));
+    std::vector<double> tvMs = ledger.latencies(ledger.tvNs[0]);
+    const std::vector<double> tv2 = ledger.latencies(ledger.tvNs[1]);
+    tvMs.insert(tvMs.end(), tv2.begin(), tv2.end());
+    result.tv = percentiles(tvMs);
+    result.stored = percentiles(ledger.latencies(ledger.storedNs));
+    std::map<Key, std::vector<qint64>> painted;
+    for (const auto& [key, ns] : ledger.paintedNs) {
+        painted[key].push_back(ns);
+    }
+    result.painted = percentiles(ledger.latencies(painted));
+    result.tabletFirst = percentiles(ledger.latencies(ledger.tabletNs, 0.0, 0.2));
+    result.tabletLast = percentiles(ledger.latencies(ledger.tabletNs, 0.8, 1.0));
+    std::vector<double> tvFirst = ledger.latencies(ledger.tvNs[0], 0.0, 0.2);
+    std::vector<double> tvLast = ledger.latencies(ledger.tvNs[0], 0.8, 1.0);
+    result.tvFirst = percentiles(tvFirst);
+    result.tvLast = percentiles(tvLast);
+
+    // Counted over every shot sent, warm-up included.
+    for (const auto& [key, ns] : ledger.sentNs) {
+        const auto stored = ledger.storedNs.find(key);
+        const std::size_t rows = stored == ledger.storedNs.end() ? 0 : stored->second.size();
+        result.storedOnce += rows == 1 ? 1 : 0;
+        result.storedTwice += rows > 1 ? 1 : 0;
+        if (key.lane <= kTablets) {
+            ++result.tabletExpected;
+            const auto got = ledger.tabletNs.find(key);
+            result.tabletOnce += got != ledger.tabletNs.end() && got->second.size() == 1 ? 1 : 0;
+        }
+        for (const auto& tvMap : ledger.tvNs) {
+            ++result.tvExpected;
+            const auto got = tvMap.find(key);
+            result.tvOnce += got != tvMap.end() && got->second.size() == 1 ? 1 : 0;
+        }
+        if (paintedLanes.contains(key.lane)) {
+            ++result.paintExpected;
+            result.paintedShots += ledger.paintedNs.contains(key) ? 1 : 0;
+        }
+    }
+    result.paintedLanes = static_cast<int>(paintedLanes.size());
+    result.ok = true;
+    return result;
+}
+
+// The bare reference: the relay process of bench_display_link between the same targets and 8 tablets.
+RunResult runBare(const QString& relayProgram, int lanes, double rate, int seconds)
+{
+    RunResult result;
+    QStringList targetArgs;
+    std::unique_ptr<LineChild> targets = startTargets(lanes, targetArgs);
+    if (!targets) {
+        result.failure = QStringLiteral("targets did not start");
+        return result;
+    }
+    QStringList arguments { QStringLiteral("--bare-relay") };
+    for (const QString& target : std::as_const(targetArgs)) {
+        arguments << QStringLiteral("--target") << target;
+    }
+    LineChild relay;
+    relay.start(relayProgram, arguments);
+    const std::optional<QByteArray> port = relay.waitLine("ws-port ", 60000);
+    if (!port || !relay.waitLine("ready ", 60000)) {
+        result.failure = QStringLiteral("the bare relay did not start");
+        return result;
+    }
+    Ledger ledger;
+    std::vector<std::unique_ptr<QWebSocket>> sockets;
+    for (int lane = 1; lane <= kTablets; ++lane) {
+        auto socket = std::make_unique<QWebSocket>();
+        QObject::connect(socket.get(), &QWebSocket::textMessageReceived, socket.get(), [&ledger](const QString& text) {
+            const qint64 now = steadyNs();
+            try {
+                const Json line = Json::parse(text.toStdString());
+                const auto [lane, seq] = laneAndSeq(line.value("ts", qint64(0)));
+                ledger.tabletNs[Key { lane, seq }].push_back(now);
+            } catch (const std::exception&) {
+            }
+        });
+        socket->open(QUrl(QStringLiteral("ws://127.0.0.1:%1/").arg(QString::fromLatin1(*port))));
+        sockets.push_back(std::move(socket));
+    }
+    if (!test::waitUntil(
+            [&] {
+                return std::all_of(sockets.begin(), sockets.end(),
+                    [](const auto& s) { return s->state() == QAbstractSocket::ConnectedState; });
+            },
+            20000)) {
+        result.failure = QStringLiteral("the bare relay's tablets did not open");
+        return result;
+    }
+    for (int lane = 1; lane <= kTablets; ++lane) {
+        sockets[static_cast<std::size_t>(lane - 1)]->sendTextMessage(QString::number(lane));
+    }
+    test::spinFor(1000);
+    runShots(*targets, ledger, rate, seconds, relay.pid(), result);
+    result.tablet = percentiles(ledger.latencies(ledger.tabletNs));
+    for (const auto& [key, ns] : ledger.sentNs) {
+        if (key.lane <= kTablets) {
+            ++result.tabletExpected;
+            const auto got = ledger.tabletNs.find(key);
+            result.tabletOnce += got != ledger.tabletNs.end() && got->second.size() == 1 ? 1 : 0;
+        }
+    }
+    result.ok = true;
+    return result;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString&) {});
+    QCommandLineParser parser;
+    parser.addOption({ QStringLiteral("serve-targets"), QStringLiteral("run as the targets' process"), QStringLiteral("n") });
+    parser.addOption({ QStringLiteral("lanes"), QStringLiteral("lane counts"), QStringLiteral("list"), QStringLiteral("8,64,256") });
+    parser.addOption({ QStringLiteral("rates"), QStringLiteral("shots per second per lane"), QStringLiteral("list"), QStringLiteral("1,4") });
+    parser.addOption({ QStringLiteral("seconds"), QStringLiteral("length of a run"), QStringLiteral("s"), QStringLiteral("20") });
+    parser.addOption({ QStringLiteral("long"), QStringLiteral("one more, longer run: LANESxRATE:SECONDS (empty: none)"),
+        QStringLiteral("run"), QStringLiteral("256x4:60") });
+    parser.addOption({ QStringLiteral("tarvex"), QStringLiteral("the tarvex executable"), QStringLiteral("path") });
+    parser.addOption({ QStringLiteral("bare-relay"), QStringLiteral("bench_display_link (its bare relay)"), QStringLiteral("path") });
+    parser.addOption({ QStringLiteral("no-bare"), QStringLiteral("skip the bare reference") });
+    parser.addOption({ QStringLiteral("keep-home"), QStringLiteral("keep each run's home and print it") });
+    parser.process(app);
+    if (parser.isSet(QStringLiteral("serve-targets"))) {
+        return serveTargets(parser.value(QStringLiteral("serve-targets")).toInt());
+    }
+    QString tarvex = parser.value(QStringLiteral("tarvex"));
+    QString relay = parser.value(QStringLiteral("bare-relay"));
+#ifdef TARVEX_HOST_EXECUTABLE_PATH
+    if (tarvex.isEmpty()) {
+        tarvex = QStringLiteral(TARVEX_HOST_EXECUTABLE_PATH);
+    }
+#endif
+#ifdef TARVEX_BARE_RELAY_PATH
+    if (relay.isEmpty()) {
+        relay = QStringLiteral(TARVEX_BARE_RELAY_PATH);
+    }
+#endif
+    qputenv("TARVEX_NETWORK", "loopback");
+    struct Run {
+        int lanes;
+        double rate;
+        int seconds;
+    };
+    std::vector<Run> runs;
+    const int seconds = parser.value(QStringLiteral("seconds")).toInt();
+    for (const QString& lanes : parser.value(QStringLiteral("lanes")).split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+        for (const QString& rate : parser.value(QStringLiteral("rates")).split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+            runs.push_back(Run { lanes.toInt(), rate.toDouble(), seconds });
+        }
+    }
+    if (const QString extra = parser.value(QStringLiteral("long")); !extra.isEmpty()) {
+        const QStringList parts = extra.split(QRegularExpression(QStringLiteral("[x:]")));
+        if (parts.size() == 3) {
+            runs.push_back(Run { parts[0].toInt(), parts[1].toDouble(), parts[2].toInt() });
+        }
+    }
+    std::printf("%-5s %-4s %-4s | %6s %8s %7s | %15s %15s %15s %15s | %13s %13s | %s\n", "lanes", "/s", "sec",
+        "CPU%", "ms/shot", "RSS MB", "tablet p50/p99", "TV p50/p99", "db p50/p99", "card p50/p99",
+        "tablet 1st/5th", "TV 1st/5th", "counts");
+    std::fflush(stdout);
+    int status = 0;
+    for (const Run& run : runs) {
+        RunResult ctrl;
+        // Another program of the machine may take the display link's port between the check and the start.
+        for (int attempt = 0; attempt < 5; ++attempt) {
+            ctrl = runController(tarvex, run.lanes, run.rate, run.seconds, parser.isSet(QStringLiteral("keep-home")));
+            if (ctrl.ok || !ctrl.failure.contains(QLatin1String("its port"))) {
+                break;
+            }
+        }
+        if (!ctrl.ok) {
+            std::printf("%-5d %-4g %-4d | controller run failed: %s\n", run.lanes, run.rate, run.seconds,
+                qPrintable(ctrl.failure));
+            std::fflush(stdout);
+            status = 1;
+            continue;
+        }
+        std::printf("%-5d %-4g %-4d | %6.1f %8.3f %7.1f | %6.2f/%6.2fms %6.2f/%6.2fms %6.2f/%6.2fms %6.2f/%6.2fms | "
+                    "%5.2f/%5.2fms %5.2f/%5.2fms | sent %d stored-once %d (twice %d) tablets %d/%d TVs %d/%d "
+                    "cards %d/%d on %d lanes\n",
+            run.lanes, run.rate, run.seconds, ctrl.cpuPercent, ctrl.cpuMsPerShot, ctrl.rssKb / 1024.0, ctrl.tablet.p50,
+            ctrl.tablet.p99, ctrl.tv.p50, ctrl.tv.p99, ctrl.stored.p50, ctrl.stored.p99, ctrl.painted.p50,
+            ctrl.painted.p99, ctrl.tabletFirst.p50, ctrl.tabletLast.p50, ctrl.tvFirst.p50, ctrl.tvLast.p50, ctrl.sent,
+            ctrl.storedOnce, ctrl.storedTwice, ctrl.tabletOnce, ctrl.tabletExpected, ctrl.tvOnce, ctrl.tvExpected,
+            ctrl.paintedShots, ctrl.paintExpected, ctrl.paintedLanes);
+        std::fflush(stdout);
+        if (parser.isSet(QStringLiteral("no-bare")) || relay.isEmpty()) {
+            continue;
+        }
+        const RunResult bare = runBare(relay, run.lanes, run.rate, run.seconds);
+        if (!bare.ok) {
+            std::printf("%-5s %-4s %-4s | bare relay run failed: %s\n", "", "", "", qPrintable(bare.failure));
+            status = 1;
+        } else {
+            std::printf("%-5s %-4s %-4s | %6.1f %8.3f %7.1f | %6.2f/%6.2fms   (bare relay)  tablets %d/%d\n", "bare",
+                "", "", bare.cpuPercent, bare.cpuMsPerShot, bare.rssKb / 1024.0, bare.tablet.p50, bare.tablet.p99,
+                bare.tabletOnce, bare.tabletExpected);
+        }
+        std::fflush(stdout);
+    }
+    return status;
+}
