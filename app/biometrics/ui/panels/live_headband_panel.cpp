@@ -176,9 +176,21 @@ void LiveHeadbandPanel::buildContent()
     m_bars = new PainterView<FocusLevelBarsPainter>(focusCard);
     m_bars->setObjectName(QStringLiteral("liveFocusBars"));
     focusLayout->addWidget(m_bars, 0, 0);
-    m_blinkChip = liveText({}, metrics.captionFontSize(), kLiveAmber, true, focusCard);
-    m_blinkChip->setObjectName(QStringLiteral("liveBlinkChip"));
-    focusLayout->addWidget(m_blinkChip, 0, 0, Qt::AlignTop | Qt::AlignRight);
+    m_blinkChipBox = new QWidget(focusCard);
+    m_blinkChipBox->setObjectName(QStringLiteral("liveBlinkChip"));
+    m_blinkChipBox->setAttribute(Qt::WA_StyledBackground);
+    auto* chipRow = new QHBoxLayout(m_blinkChipBox);
+    chipRow->setContentsMargins(6, 2, 6, 2);
+    chipRow->setSpacing(4);
+    m_blinkEye = new QLabel(m_blinkChipBox);
+    m_blinkEye->setFixedSize(21, 21);
+    m_blinkEye->setAlignment(Qt::AlignCenter);
+    m_blinkEye->setStyleSheet(QStringLiteral("background: transparent;"));
+    chipRow->addWidget(m_blinkEye);
+    m_blinkChip = liveText({}, metrics.captionFontSize(), kLiveAmber, true, m_blinkChipBox);
+    m_blinkChip->setObjectName(QStringLiteral("liveBlinkCount"));
+    chipRow->addWidget(m_blinkChip);
+    focusLayout->addWidget(m_blinkChipBox, 0, 0, Qt::AlignTop | Qt::AlignRight);
 
     m_heartCard = card(QStringLiteral("liveHeartCard"));
     auto* heartColumn = new QVBoxLayout(m_heartCard);
@@ -448,15 +460,13 @@ void LiveHeadbandPanel::onBlinkCount(int count)
 
 void LiveHeadbandPanel::updateBlinkChip()
 {
+    // The flash closes the eye and swells it by 1.3.
     const int side = m_flash ? 21 : 16;
-    const QPixmap eye
-        = panelIcon(m_flash ? PanelIcon::eyeClosed : PanelIcon::eyeOpen, kLiveAmber, side).pixmap(side, side);
+    m_blinkEye->setPixmap(
+        panelIcon(m_flash ? PanelIcon::eyeClosed : PanelIcon::eyeOpen, kLiveAmber, side).pixmap(side, side));
     m_blinkChip->setText(QString::number(m_service.blinkCount.value()));
-    m_blinkChip->setStyleSheet(QStringLiteral("color: #FFC107; background: rgba(255, 193, 7, %1); border-radius: 8px;"
-                                              "padding: 2px 6px;")
-                                   .arg(m_flash ? 115 : 51));
-    m_blinkChip->setToolTip(m_flash ? QStringLiteral("blink") : QString());
-    Q_UNUSED(eye);
+    m_blinkChipBox->setStyleSheet(
+        QStringLiteral("#liveBlinkChip { background: rgba(255, 193, 7, %1); border-radius: 8px; }").arg(m_flash ? 115 : 51));
 }
 
 } // namespace tarvex::biometrics

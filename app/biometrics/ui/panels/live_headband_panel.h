@@ -79,6 +79,8 @@ private:
     PainterView<FocusLevelBarsPainter>* m_bars = nullptr;
     PainterView<EcgTracePainter>* m_ecg = nullptr;
     PainterView<EmgTracePainter>* m_emg = nullptr;
+    QWidget* m_blinkChipBox = nullptr;
+    QLabel* m_blinkEye = nullptr;
     QLabel* m_blinkChip = nullptr;
     QWidget* m_heartCard = nullptr;
     QWidget* m_triggerCard = nullptr;
