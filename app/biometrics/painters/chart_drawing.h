@@ -2,7 +2,13 @@
 
 #include <QList>
 #include <QPointF>
+#include <QSizeF>
 
+#include <deque>
+#include <functional>
+
+class QColor;
+class QFont;
 class QPainter;
 class QPen;
 
@@ -19,5 +25,13 @@ struct FocusRange {
 
 // A focus axis tightens only when every value stays low; otherwise it spans 0 to 100.
 FocusRange focusDisplayRange(const QList<double>& focusValues);
+
+// The painter's face at a whole pixel size (at least 1) and the given weight.
+QFont chartFont(const QPainter& painter, double pixelSize, int weight);
+
+// One round-capped line through a live buffer, value i of n at x = W / (n - 1) * i and at the y the
+// caller gives; nothing with fewer than two values. It reads the buffer in place.
+void strokeLiveTrace(QPainter& painter, QSizeF size, const std::deque<double>& buffer,
+    const std::function<double(double value)>& yOf, const QColor& colour, double width);
 
 } // namespace tarvex::biometrics

@@ -1,5 +1,7 @@
 #include "biometrics/painters/focus_level_bars_painter.h"
 
+#include "biometrics/painters/chart_drawing.h"
+
 #include <QColor>
 #include <QFont>
 #include <QFontMetricsF>
@@ -20,14 +22,6 @@ const QColor kBarsLabelGrey(0xBD, 0xBD, 0xBD);
 const QColor kBarsDistractionRed(0xEF, 0x44, 0x44);
 const QColor kBarsFocusGreen(0x22, 0xC5, 0x5E);
 const QColor kBarsAlphaBlue(0x3B, 0x82, 0xF6);
-
-QFont barsFont(const QPainter& painter, double pixelSize, int weight)
-{
-    QFont font = painter.font();
-    font.setPixelSize(std::max(1, static_cast<int>(std::lround(pixelSize))));
-    font.setWeight(static_cast<QFont::Weight>(weight));
-    return font;
-}
 
 } // namespace
 
@@ -64,7 +58,7 @@ void FocusLevelBarsPainter::paint(QPainter& painter, QSizeF size) const
     painter.drawLine(QPointF(60, 20), QPointF(60, base));
     painter.drawLine(QPointF(60, base), QPointF(w - 40, base));
 
-    const QFont axisFont = barsFont(painter, m_axisFontSize, QFont::Normal);
+    const QFont axisFont = chartFont(painter, m_axisFontSize, QFont::Normal);
     const QFontMetricsF axisMetrics(axisFont, painter.device());
     QColor gridColour(0x9E, 0x9E, 0x9E);
     gridColour.setAlphaF(0.2F);
@@ -82,7 +76,7 @@ void FocusLevelBarsPainter::paint(QPainter& painter, QSizeF size) const
 
     const double slot = (w - 100) / 2;
     const double barWidth = 0.55 * slot;
-    const QFont valueFont = barsFont(painter, m_valueFontSize, QFont::Bold);
+    const QFont valueFont = chartFont(painter, m_valueFontSize, QFont::Bold);
     const QFontMetricsF valueMetrics(valueFont, painter.device());
     const struct {
         QString name;
@@ -117,7 +111,7 @@ void FocusLevelBarsPainter::paint(QPainter& painter, QSizeF size) const
             Qt::AlignCenter, bars[j].name);
     }
 
-    const QFont titleFont = barsFont(painter, m_titleFontSize, QFont::Medium);
+    const QFont titleFont = chartFont(painter, m_titleFontSize, QFont::Medium);
     const QFontMetricsF titleMetrics(titleFont, painter.device());
     const QString title = QStringLiteral("Focus Level");
     const double titleWidth = titleMetrics.horizontalAdvance(title);

@@ -29,14 +29,6 @@ const QString kCardAwaiting = QStringLiteral("awaiting shot\u2026");
 // 1 - 0.9^6: the smoothing of six 0.1 steps at once.
 const double kCardSmoothingAlpha = 1.0 - std::pow(0.9, 6);
 
-QFont cardFont(const QPainter& painter, double pixelSize, int weight)
-{
-    QFont font = painter.font();
-    font.setPixelSize(std::max(1, static_cast<int>(std::lround(pixelSize))));
-    font.setWeight(static_cast<QFont::Weight>(weight));
-    return font;
-}
-
 QColor withOpacity(QColor colour, double opacity)
 {
     colour.setAlphaF(static_cast<float>(colour.alphaF() * opacity));
@@ -182,7 +174,7 @@ void ShotWindowCardPainter::paintAxis(QPainter& painter, const Layout& layout) c
     const QRectF& content = layout.content;
     painter.setPen(QPen(withOpacity(Qt::white, 0.12), 1));
     painter.drawLine(QPointF(layout.x(-5), content.top()), QPointF(layout.x(-5), content.bottom()));
-    const QFont font = cardFont(painter, m_inputs.fontSize, QFont::Normal);
+    const QFont font = chartFont(painter, m_inputs.fontSize, QFont::Normal);
     painter.setFont(font);
     painter.setPen(kCardTitleGrey);
     const QFontMetricsF metrics(font, painter.device());
@@ -202,7 +194,7 @@ void ShotWindowCardPainter::paintBreakMarker(QPainter& painter, const Layout& la
     const double x0 = layout.x(0);
     drawDashedLine(painter, QPointF(x0, content.top()), QPointF(x0, content.bottom()),
         QPen(withOpacity(Qt::white, 0.55), 1), 4, 4);
-    const QFont font = cardFont(painter, m_inputs.fontSize, QFont::Bold);
+    const QFont font = chartFont(painter, m_inputs.fontSize, QFont::Bold);
     painter.setFont(font);
     painter.setPen(Qt::white);
     const QFontMetricsF metrics(font, painter.device());
@@ -215,7 +207,7 @@ void ShotWindowCardPainter::paintBreakMarker(QPainter& painter, const Layout& la
 void ShotWindowCardPainter::paintRowHeader(
     QPainter& painter, const QRectF& row, const QString& title, const QString& subtitle) const
 {
-    const QFont titleFont = cardFont(painter, m_inputs.fontSize, QFont::Bold);
+    const QFont titleFont = chartFont(painter, m_inputs.fontSize, QFont::Bold);
     const QFontMetricsF titleMetrics(titleFont, painter.device());
     painter.setFont(titleFont);
     painter.setPen(kCardTitleGrey);
@@ -226,7 +218,7 @@ void ShotWindowCardPainter::paintRowHeader(
     if (subtitle.isEmpty()) {
         return;
     }
-    const QFont subFont = cardFont(painter, 0.9 * m_inputs.fontSize, QFont::Normal);
+    const QFont subFont = chartFont(painter, 0.9 * m_inputs.fontSize, QFont::Normal);
     const QFontMetricsF subMetrics(subFont, painter.device());
     painter.setFont(subFont);
     painter.setPen(kCardSubtitleGrey);
@@ -237,7 +229,7 @@ void ShotWindowCardPainter::paintRowHeader(
 
 void ShotWindowCardPainter::paintAwaiting(QPainter& painter, const QRectF& row) const
 {
-    painter.setFont(cardFont(painter, m_inputs.fontSize, QFont::Normal));
+    painter.setFont(chartFont(painter, m_inputs.fontSize, QFont::Normal));
     painter.setPen(kCardSubtitleGrey);
     painter.drawText(row, Qt::AlignCenter, kCardAwaiting);
 }
@@ -325,7 +317,7 @@ void ShotWindowCardPainter::paintFocusRow(QPainter& painter, const Layout& layou
     const FocusShotWindow& newest = windows.constLast();
     paintCurve(painter, layout, row, smoothedAlpha(newest), newest.breakIndex, 10, roundPen(kCardAlphaBlue, 1.4),
         std::pair { 40.0, 0.0 }, 12);
-    const QFont font = cardFont(painter, m_inputs.fontSize, QFont::Normal);
+    const QFont font = chartFont(painter, m_inputs.fontSize, QFont::Normal);
     const QFontMetricsF metrics(font, painter.device());
     painter.setFont(font);
     painter.setPen(kCardAlphaBlue);
@@ -340,7 +332,7 @@ void ShotWindowCardPainter::paintHeartRow(QPainter& painter, const Layout& layou
 {
     paintRowHeader(painter, row, QStringLiteral("HEART"), {});
     if (m_inputs.heartRateText) {
-        const QFont font = cardFont(painter, 1.5 * m_inputs.fontSize, QFont::Bold);
+        const QFont font = chartFont(painter, 1.5 * m_inputs.fontSize, QFont::Bold);
         const QFontMetricsF metrics(font, painter.device());
         painter.setFont(font);
         painter.setPen(kCardHeartRed);
