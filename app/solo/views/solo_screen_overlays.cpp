@@ -37,6 +37,9 @@ SoloScreenOverlays::SoloScreenOverlays(HomeScreenController& controller, shell::
     , m_ticker(ticker)
     , m_screen(screen)
 {
+    // The Shot Review panel shows only while the band is connected, also through a drop and its reconnect.
+    connect(&m_controller.headband(), &biometrics::VelorinBandService::connectionStateChanged, this,
+        &SoloScreenOverlays::refreshHeadbandPanels);
 }
 
 void SoloScreenOverlays::refresh()

@@ -1,4 +1,5 @@
 #include "biometrics/band/velorin_band_service.h"
+#include "biometrics/ui/panels/live_headband_panel.h"
 #include "biometrics/ui/panels/shot_review_panel.h"
 #include "biometrics/ui/panels/shot_review_replay_area.h"
 #include "solo/screen/solo_training_aids.h"
@@ -156,6 +157,35 @@ private Q_SLOTS:
         s.controller->trainingAids().closeShotReview();
         QVERIFY(tarvex::test::waitUntil([&] { return s.screen->findChild<ShotReviewPanel*>() == nullptr; }));
         QVERIFY(s.preferences.getBool(QStringLiteral("vl_shot_review_visible")));
+    }
+
+    void aDropInTheMiddleOfAReplayKeepsTheStoredLayout()
+    {
+        using tarvex::biometrics::ShotReviewPanel;
+        tarvex::test::SimulatedHeadband band;
+        QVERIFY(band.connect());
+        Screen s(tarvex::training::MatchMode::practice, QSize(1280, 800), band.service.get());
+        QVERIFY(tarvex::test::waitUntil([&] { return s.state().isConnected; }, 5000));
+        const QStringList layout { "330", "360", "500", "140", "-1" };
+        s.preferences.setStringList(ShotReviewPanel::kLayoutKey, layout);
+        s.controller->trainingAids().toggleLiveWidget();
+        s.controller->trainingAids().toggleShotReview();
+        ShotReviewPanel* review = nullptr;
+        QVERIFY(tarvex::test::waitUntil([&] { return (review = s.screen->findChild<ShotReviewPanel*>()) != nullptr; }));
+        QCOMPARE(review->geometry(), QRect(500, 140, 330, 360));
+        QVERIFY(s.screen->findChild<tarvex::biometrics::LiveHeadbandPanel*>() != nullptr);
+        review->restartReplay();
+        tarvex::test::spinFor(200);
+
+        band.band->dropLink();
+        QVERIFY(tarvex::test::waitUntil([&] { return s.screen->findChild<ShotReviewPanel*>() == nullptr; }));
+        // The live panel follows its flag alone on the solo screen.
+        QVERIFY(s.screen->findChild<tarvex::biometrics::LiveHeadbandPanel*>() != nullptr);
+        band.band->options().inRange = true;
+        QVERIFY(tarvex::test::waitUntil([&] { return band.service->isBandConnected(); }, 4000));
+        QVERIFY(tarvex::test::waitUntil([&] { return (review = s.screen->findChild<ShotReviewPanel*>()) != nullptr; }));
+        QCOMPARE(review->geometry(), QRect(500, 140, 330, 360));
+        QCOMPARE(s.preferences.getStringList(ShotReviewPanel::kLayoutKey), layout);
     }
 
     void withoutABandAShotCarriesNoReadings()
