@@ -1,7 +1,5 @@
 #include "biometrics/ui/panels/floating_panel_frame.h"
 
-#include "biometrics/ui/panels/panel_icons.h"
-
 #include "shell/responsive_metrics.h"
 #include "shell/ui/bundled_fonts.h"
 
@@ -73,7 +71,8 @@ QSizeF FloatingPanelLimits::clamp(QSizeF size) const
         std::clamp(size.height(), minimum.height(), maximum.height()) };
 }
 
-FloatingPanelFrame::FloatingPanelFrame(const QString& title, QPointF position, QSizeF size, QWidget* host)
+FloatingPanelFrame::FloatingPanelFrame(
+    PanelIcon icon, const QString& title, QPointF position, QSizeF size, QWidget* host)
     : QWidget(host)
     , m_host(host)
     , m_position(position)
@@ -100,9 +99,7 @@ FloatingPanelFrame::FloatingPanelFrame(const QString& title, QPointF position, Q
     m_headerLayout->setContentsMargins(8, 0, 4, 0);
     m_headerLayout->setSpacing(2);
     auto* headIcon = new QLabel(header);
-    headIcon->setPixmap(panelIcon(title == QStringLiteral("Shot Review") ? PanelIcon::list : PanelIcon::head,
-        kFrameBlue, iconSide)
-                            .pixmap(iconSide, iconSide));
+    headIcon->setPixmap(panelIcon(icon, kFrameBlue, iconSide).pixmap(iconSide, iconSide));
     m_headerLayout->addWidget(headIcon);
     m_headerLayout->addWidget(titleLabel(title, metrics.labelSize(), header), 1);
     m_opacityButton = frameButton(PanelIcon::opacity, iconSide, header);

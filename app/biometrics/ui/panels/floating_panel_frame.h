@@ -1,5 +1,7 @@
 #pragma once
 
+#include "biometrics/ui/panels/panel_icons.h"
+
 #include <QPointF>
 #include <QSizeF>
 #include <QString>
@@ -34,7 +36,7 @@ public:
     static constexpr int kGripHeight = 20;
     static constexpr QSize kCollapsedSize { 200, 48 };
 
-    FloatingPanelFrame(const QString& title, QPointF position, QSizeF size, QWidget* host);
+    FloatingPanelFrame(PanelIcon icon, const QString& title, QPointF position, QSizeF size, QWidget* host);
     ~FloatingPanelFrame() override;
 
     QPointF position() const { return m_position; }

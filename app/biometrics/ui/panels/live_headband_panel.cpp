@@ -62,7 +62,7 @@ QString wholePercent(double value)
 } // namespace
 
 LiveHeadbandPanel::LiveHeadbandPanel(VelorinBandService& service, QPointF position, QSizeF size, QWidget* host)
-    : FloatingPanelFrame(QStringLiteral("Velorin"), position, size, host)
+    : FloatingPanelFrame(PanelIcon::head, QStringLiteral("Velorin"), position, size, host)
     , m_service(service)
 {
     setObjectName(QStringLiteral("liveHeadbandPanel"));

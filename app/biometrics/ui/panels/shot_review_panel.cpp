@@ -39,7 +39,7 @@ const QString ShotReviewPanel::kLayoutKey = QStringLiteral("vl_shot_review_panel
 
 ShotReviewPanel::ShotReviewPanel(
     VelorinBandService& service, PreferenceStore* preferences, QPointF position, QSizeF size, QWidget* host)
-    : FloatingPanelFrame(QStringLiteral("Shot Review"), position, size, host)
+    : FloatingPanelFrame(PanelIcon::list, QStringLiteral("Shot Review"), position, size, host)
     , m_service(service)
     , m_preferences(preferences)
     , m_constructionSize(size)
