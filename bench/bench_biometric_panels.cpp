@@ -62,12 +62,13 @@ ShotWindowCardPainter::Inputs fiveGhosts(double playhead)
         }
         focus.blinksRel = { -6.0, -1.2 };
         inputs.focusWindows.append(focus);
+        // The service keeps every tenth filtered ECG sample: 50 a second.
         EcgShotWindow ecg;
         ecg.shotTs = w;
-        ecg.fs = 500;
-        ecg.breakIndex = 5000;
-        for (int k = 0; k < 7500; ++k) {
-            ecg.samples.append(k % 500 < 10 ? 1.5 : 0.1 * std::sin(k / 20.0));
+        ecg.fs = 50;
+        ecg.breakIndex = 500;
+        for (int k = 0; k < 750; ++k) {
+            ecg.samples.append(k % 50 < 2 ? 1.5 : 0.1 * std::sin(k / 2.0));
         }
         for (int b = -10; b <= 5; ++b) {
             ecg.beatsRel.append(b + 0.2 * w);
