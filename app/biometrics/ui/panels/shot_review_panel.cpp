@@ -8,6 +8,8 @@
 #include "shell/responsive_metrics.h"
 
 #include <QLabel>
+#include <QResizeEvent>
+#include <QTextLayout>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -31,6 +33,32 @@ QToolButton* reviewButton(const QString& name, QWidget* parent)
     button->setFocusPolicy(Qt::NoFocus);
     button->setStyleSheet(QStringLiteral("QToolButton { border: none; background: transparent; }"));
     return button;
+}
+
+// The text in at most two lines of the width, the second cut with an ellipsis when more would follow.
+QString twoLinesAtMost(const QString& text, const QFont& font, int width)
+{
+    if (width <= 0 || text.isEmpty()) {
+        return text;
+    }
+    QTextLayout layout(text, font);
+    layout.beginLayout();
+    QTextLine first = layout.createLine();
+    first.setLineWidth(width);
+    QTextLine second = layout.createLine();
+    if (!second.isValid()) {
+        layout.endLayout();
+        return text;
+    }
+    second.setLineWidth(width);
+    const int rest = second.textStart();
+    const bool more = layout.createLine().isValid();
+    layout.endLayout();
+    if (!more) {
+        return text;
+    }
+    const QFontMetrics metrics(font);
+    return text.left(rest) + metrics.elidedText(text.mid(rest), Qt::ElideRight, width);
 }
 
 } // namespace
@@ -215,20 +243,35 @@ QString ShotReviewPanel::blinkLine(const FocusShotWindow& window)
 
 QString ShotReviewPanel::beatLineText() const
 {
-    return m_beatLine->text();
+    return m_beatText;
 }
 
 QString ShotReviewPanel::blinkLineText() const
 {
-    return m_blinkLine->text();
+    return m_blinkText;
 }
 
 void ShotReviewPanel::updateLines()
 {
-    m_beatLine->setText(m_heart.isEmpty() ? QString() : beatLine(m_heart.constLast()));
+    m_beatText = m_heart.isEmpty() ? QString() : beatLine(m_heart.constLast());
+    m_blinkText = m_focus.isEmpty() ? QString() : blinkLine(m_focus.constLast());
     m_beatLine->setVisible(!m_heart.isEmpty());
-    m_blinkLine->setText(m_focus.isEmpty() ? QString() : blinkLine(m_focus.constLast()));
     m_blinkLine->setVisible(!m_focus.isEmpty());
+    showLines();
+}
+
+void ShotReviewPanel::showLines()
+{
+    const int width = m_beatLine->contentsRect().width() > 0 ? m_beatLine->contentsRect().width()
+                                                             : int(panelSize().width()) - 24;
+    m_beatLine->setText(twoLinesAtMost(m_beatText, m_beatLine->font(), width));
+    m_blinkLine->setText(twoLinesAtMost(m_blinkText, m_blinkLine->font(), width));
+}
+
+void ShotReviewPanel::resizeEvent(QResizeEvent* event)
+{
+    FloatingPanelFrame::resizeEvent(event);
+    showLines();
 }
 
 void ShotReviewPanel::loadLayout()

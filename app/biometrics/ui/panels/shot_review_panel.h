@@ -55,8 +55,12 @@ public:
     static QString beatLine(const EcgShotWindow& window);
     static QString blinkLine(const FocusShotWindow& window);
 
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
 private:
     void loadLayout();
+    void showLines();
     void saveLayout();
     void rebuildCard();
     void updateLines();
@@ -75,6 +79,8 @@ private:
     QList<std::function<void()>> m_unsubscribe;
 
     ShotReviewReplayArea* m_replay = nullptr;
+    QString m_beatText;
+    QString m_blinkText;
     QLabel* m_beatLine = nullptr;
     QLabel* m_blinkLine = nullptr;
     QToolButton* m_sizeButton = nullptr;
