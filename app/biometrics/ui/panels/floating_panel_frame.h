@@ -55,6 +55,7 @@ public:
     void setCollapsed(bool collapsed);
     void cycleOpacity();
     void setAlertOutline(bool on);
+    bool alertOutline() const { return m_alert; }
     // The figure on the right of the folded bar.
     void setCollapsedText(const QString& text);
 

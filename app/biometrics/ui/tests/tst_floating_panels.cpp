@@ -184,6 +184,13 @@ void tst_FloatingPanels::opacityCyclesThroughThreePresets()
     button->click();
     QCOMPARE(panel.opacityLabel(), QStringLiteral("Dimmed"));
     QCOMPARE(panel.opacityValue(), 0.85);
+
+    // The outline follows the band's low-focus flag, which nothing raises yet.
+    QVERIFY(!panel.alertOutline());
+    rig.band.service->lowFocusAlert.set(true);
+    QVERIFY(panel.alertOutline());
+    rig.band.service->lowFocusAlert.set(false);
+    QVERIFY(!panel.alertOutline());
 }
 
 void tst_FloatingPanels::collapsedBarShowsTheSmoothedFocusAndATapRestores()
