@@ -1,6 +1,9 @@
 #include "biometrics/band/velorin_band_service.h"
 #include "biometrics/ui/headband_panel.h"
 #include "biometrics/ui/headband_scan_dialog.h"
+#include "biometrics/ui/panels/live_headband_panel.h"
+#include "biometrics/ui/panels/shot_review_panel.h"
+#include "biometrics/ui/panels/shot_review_replay_area.h"
 #include "platform/ble/simulated_band.h"
 #include "platform/preference_store.h"
 #include "solo/screen/home_screen_controller.h"
@@ -10,9 +13,60 @@
 #include "tests/support/test_home.h"
 
 #include <QLabel>
+#include <QMenu>
+#include <QToolButton>
 
 #include "tests/support/test_runner.h"
 
+namespace
+{
+
+// From the solo screen's headband control through the scan dialog to a connected band.
+bool connectFromSoloScreen(tarvex::test::AppWindow& app, tarvex::solo::HomeScreen& solo,
+    tarvex::biometrics::VelorinBandService& band)
+{
+    QWidget* control = solo.findChild<QWidget*>(QStringLiteral("headbandControl"));
+    auto* status = control != nullptr ? control->findChild<tarvex::biometrics::HoldButton*>() : nullptr;
+    if (status == nullptr) {
+        return false;
+    }
+    QTest::mouseClick(status, Qt::LeftButton);
+    tarvex::biometrics::HeadbandScanDialog* dialog = nullptr;
+    QPushButton* connect = nullptr;
+    if (!tarvex::test::waitUntil([&] {
+            dialog = app.window.findChild<tarvex::biometrics::HeadbandScanDialog*>();
+            connect = dialog ? dialog->findChild<QPushButton*>(QStringLiteral("headbandConnect_0")) : nullptr;
+            return connect != nullptr;
+        })) {
+        return false;
+    }
+    QTest::mouseClick(connect, Qt::LeftButton);
+    return tarvex::test::waitUntil([&] { return band.isBandConnected(); }, 5000)
+        && tarvex::test::waitUntil([&] { return status->objectName() == QStringLiteral("headbandConnectedView"); });
+}
+
+// Opens the connected control's menu and picks one of its entries.
+bool pickMenuEntry(tarvex::solo::HomeScreen& solo, const QString& entry)
+{
+    auto* panel = solo.findChild<tarvex::biometrics::HeadbandPanel*>();
+    auto* status = panel != nullptr ? panel->findChild<tarvex::biometrics::HoldButton*>() : nullptr;
+    if (status == nullptr) {
+        return false;
+    }
+    QTest::mouseClick(status, Qt::LeftButton);
+    if (!tarvex::test::waitUntil([&] { return panel->menu() != nullptr; })) {
+        return false;
+    }
+    auto* action = panel->menu()->findChild<QAction*>(entry);
+    if (action == nullptr) {
+        return false;
+    }
+    panel->menu()->hide();
+    action->trigger();
+    return true;
+}
+
+} // namespace
 
 // The headband from the start screen, on the simulated band the deployment setting chooses.
 class tst_HeadbandFromStart : public QObject
@@ -62,6 +116,118 @@ private Q_SLOTS:
         QCOMPARE(preferences.getString(QStringLiteral("vl_last_device_id")), simulated->options().id);
         QCOMPARE(preferences.getString(QStringLiteral("vl_last_device_name")), simulated->options().name);
         QCOMPARE(solo->controller().serviceHooks().headbandConnected(), true);
+    }
+
+    void theLivePanelFollowsTheBandOverTheSoloScreen()
+    {
+        using tarvex::biometrics::LiveHeadbandPanel;
+        tarvex::test::TestHome appHome;
+        tarvex::test::AppWindow app(QSize(1920, 1080));
+        tarvex::shell::AppRoot* root = nullptr;
+        tarvex::shell::MatchSelectorScreen* home = tarvex::test::guestMatchSelector(app, root);
+        QVERIFY(home);
+        tarvex::solo::HomeScreen* solo
+            = tarvex::test::startMatchFromCard(app, *root, *home, tarvex::training::MatchMode::match60);
+        QVERIFY(solo);
+        auto band = tarvex::shell::ServiceLocator::instance().lookup<tarvex::biometrics::VelorinBandService>();
+        QVERIFY(solo->findChild<LiveHeadbandPanel*>() == nullptr);
+        QVERIFY(connectFromSoloScreen(app, *solo, *band));
+
+        LiveHeadbandPanel* live = nullptr;
+        QVERIFY(tarvex::test::waitUntil([&] { return (live = solo->findChild<LiveHeadbandPanel*>()) != nullptr; }));
+        QVERIFY(live->isVisible());
+        QCOMPARE(live->pos(), QPoint(20, 100));
+        QVERIFY(band->ecgEnabled() && band->emgEnabled());
+        // Both sensors on: 300 + 120 + 150, within the host's maximum height.
+        const double maxHeight = std::max(300.0, std::min(solo->height() * 0.92, 1100.0));
+        QCOMPARE(live->size(), QSize(320, int(std::min(570.0, maxHeight))));
+        QVERIFY(live->tickerRunning());
+
+        // The Focus card follows the band.
+        QVERIFY(tarvex::test::waitUntil(
+            [&] { return live->displayedFocus() > 1 && std::abs(live->displayedFocus() - band->focus.value()) < 15; },
+            8000));
+
+        auto* bpm = live->findChild<QLabel*>(QStringLiteral("liveBpm"));
+        auto* caption = live->findChild<QLabel*>(QStringLiteral("liveBpmCaption"));
+        band->bpm.set(72.5);
+        band->ecgQuality.set(0.40);
+        QCOMPARE(bpm->text(), QStringLiteral("--"));
+        QCOMPARE(caption->text(), QStringLiteral("calibrating"));
+        band->ecgQuality.set(0.41);
+        QCOMPARE(bpm->text(), QStringLiteral("73"));
+        QCOMPARE(caption->text(), QStringLiteral("BPM"));
+
+        // Two blinks 100 ms apart: the flash lasts until 160 ms after the second.
+        band->blinkCount.set(band->blinkCount.value() + 1);
+        QVERIFY(live->blinkFlash());
+        QTest::qWait(100);
+        band->blinkCount.set(band->blinkCount.value() + 1);
+        QTest::qWait(110);
+        QVERIFY(live->blinkFlash());
+        QVERIFY(tarvex::test::waitUntil([&] { return !live->blinkFlash(); }, 1000));
+
+        live->findChild<QToolButton*>(QStringLiteral("liveResetButton"))->click();
+        const auto cell = [&](const QString& name) {
+            return live->findChild<QLabel*>(QStringLiteral("liveStat_") + name)->text();
+        };
+        QCOMPARE(cell(QStringLiteral("Lowest")), QStringLiteral("100%"));
+        QCOMPARE(cell(QStringLiteral("Highest")), QStringLiteral("0%"));
+        QCOMPARE(cell(QStringLiteral("Average")), QStringLiteral("0%"));
+        QCOMPARE(cell(QStringLiteral("Stability")), QStringLiteral("0%"));
+        QCOMPARE(cell(QStringLiteral("Blinks")), QStringLiteral("0"));
+        QCOMPARE(live->findChild<QLabel*>(QStringLiteral("liveDuration"))->text(), QStringLiteral("0m 0s"));
+
+        // The close button hides it and keeps it hidden after a restart.
+        QTest::mouseClick(live->findChild<QToolButton*>(QStringLiteral("panelCloseButton")), Qt::LeftButton);
+        QVERIFY(tarvex::test::waitUntil([&] { return solo->findChild<LiveHeadbandPanel*>() == nullptr; }));
+        QCOMPARE(tarvex::PreferenceStore().getBool(QStringLiteral("vl_live_widget_visible"), true), false);
+
+        // Shot Review from the control's menu, waiting for its first shot.
+        QVERIFY(pickMenuEntry(*solo, QStringLiteral("headbandMenuReview")));
+        tarvex::biometrics::ShotReviewPanel* review = nullptr;
+        QVERIFY(tarvex::test::waitUntil(
+            [&] { return (review = solo->findChild<tarvex::biometrics::ShotReviewPanel*>()) != nullptr; }));
+        QVERIFY(review->isVisible());
+        QCOMPARE(review->size(), QSize(320, 340));
+        QVERIFY(review->replayArea()->card());
+        QVERIFY(review->replayArea()->card()->inputs().focusWindows.isEmpty());
+        QCOMPARE(tarvex::PreferenceStore().getBool(QStringLiteral("vl_shot_review_visible")), true);
+
+        // A user disconnect hides both without storing their flags.
+        QVERIFY(pickMenuEntry(*solo, QStringLiteral("headbandMenuLive")));
+        QVERIFY(tarvex::test::waitUntil([&] { return solo->findChild<LiveHeadbandPanel*>() != nullptr; }));
+        QVERIFY(pickMenuEntry(*solo, QStringLiteral("headbandMenuDisconnect")));
+        QVERIFY(tarvex::test::waitUntil([&] {
+            return solo->findChild<LiveHeadbandPanel*>() == nullptr
+                && solo->findChild<tarvex::biometrics::ShotReviewPanel*>() == nullptr;
+        }));
+        QCOMPARE(tarvex::PreferenceStore().getBool(QStringLiteral("vl_live_widget_visible"), false), true);
+        QCOMPARE(tarvex::PreferenceStore().getBool(QStringLiteral("vl_shot_review_visible")), true);
+    }
+
+    void aClosedLivePanelStaysHiddenAfterARestart()
+    {
+        tarvex::test::TestHome appHome;
+        {
+            tarvex::PreferenceStore preferences;
+            preferences.setBool(QStringLiteral("vl_live_widget_visible"), false);
+            preferences.sync();
+        }
+        tarvex::test::AppWindow app;
+        tarvex::shell::AppRoot* root = nullptr;
+        tarvex::shell::MatchSelectorScreen* home = tarvex::test::guestMatchSelector(app, root);
+        QVERIFY(home);
+        tarvex::solo::HomeScreen* solo
+            = tarvex::test::startMatchFromCard(app, *root, *home, tarvex::training::MatchMode::match60);
+        QVERIFY(solo);
+        auto band = tarvex::shell::ServiceLocator::instance().lookup<tarvex::biometrics::VelorinBandService>();
+        QVERIFY(connectFromSoloScreen(app, *solo, *band));
+        tarvex::test::spinFor(100);
+        QVERIFY(solo->findChild<tarvex::biometrics::LiveHeadbandPanel*>() == nullptr);
+        QVERIFY(pickMenuEntry(*solo, QStringLiteral("headbandMenuLive")));
+        QVERIFY(tarvex::test::waitUntil(
+            [&] { return solo->findChild<tarvex::biometrics::LiveHeadbandPanel*>() != nullptr; }));
     }
 };
 

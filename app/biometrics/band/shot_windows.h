@@ -5,6 +5,7 @@
 #include <QList>
 #include <QtGlobal>
 
+#include <memory>
 #include <optional>
 
 namespace tarvex::biometrics
@@ -35,6 +36,13 @@ struct EcgShotWindow {
     bool operator==(const EcgShotWindow&) const = default;
 };
 
+// The smoothed forms of a focus window's two curves, filled by the first painter that needs them.
+// Window values never change after capture, so a filled slot stays valid for every copy.
+struct FocusSmoothingCache {
+    std::optional<QList<double>> curve;
+    std::optional<QList<double>> alphaCurve;
+};
+
 // Focus and alpha around one shot, 10 values a second, with the blinks near it.
 struct FocusShotWindow {
     qint64 shotTs = 0;
@@ -43,8 +51,14 @@ struct FocusShotWindow {
     QList<double> curve;
     QList<double> alphaCurve;
     QList<double> blinksRel;
+    // Shared by the copies of one captured window; not part of its value.
+    std::shared_ptr<FocusSmoothingCache> smoothing = std::make_shared<FocusSmoothingCache>();
 
-    bool operator==(const FocusShotWindow&) const = default;
+    bool operator==(const FocusShotWindow& other) const
+    {
+        return shotTs == other.shotTs && fs == other.fs && breakIndex == other.breakIndex && curve == other.curve
+            && alphaCurve == other.alphaCurve && blinksRel == other.blinksRel;
+    }
 };
 
 // Where in the beat-to-beat cycle the time lies (0 at a beat, 1 at the next); none without a beat on each side.

@@ -14,6 +14,8 @@
 #include "lane_display/ui/shooting_header_bar.h"
 #include "biometrics/band/velorin_band_service.h"
 #include "biometrics/ui/headband_scan_dialog.h"
+#include "biometrics/ui/panels/live_headband_panel.h"
+#include "biometrics/ui/panels/shot_review_panel.h"
 #include "lane_display/ui/headband_sheet.h"
 #include "platform/ble/qt_ble_central.h"
 #include "platform/preference_store.h"
@@ -496,6 +498,7 @@ void LaneShootingScreen::applyHeadband()
     if (!m_headband->isBandConnected()) {
         m_liveWidgetVisible = false;
         m_shotReviewVisible = false;
+        refreshHeadbandPanels();
         return;
     }
     if (m_options.preferences != nullptr) {
@@ -504,6 +507,43 @@ void LaneShootingScreen::applyHeadband()
     } else {
         m_liveWidgetVisible = true;
         m_shotReviewVisible = false;
+    }
+    refreshHeadbandPanels();
+}
+
+biometrics::LiveHeadbandPanel* LaneShootingScreen::livePanel() const
+{
+    return m_livePanel;
+}
+
+biometrics::ShotReviewPanel* LaneShootingScreen::shotReviewPanel() const
+{
+    return m_reviewPanel;
+}
+
+void LaneShootingScreen::refreshHeadbandPanels()
+{
+    const bool connected = m_headband->isBandConnected();
+    const bool live = connected && m_liveWidgetVisible;
+    if (live && !m_livePanel) {
+        m_livePanel = new biometrics::LiveHeadbandPanel(*m_headband, QPointF(20, 100), QSizeF(320, 300), this);
+        connect(m_livePanel, &biometrics::FloatingPanelFrame::closeRequested, this,
+            [this] { setPanelVisibility(false, std::nullopt); }, Qt::QueuedConnection);
+        m_livePanel->show();
+        m_livePanel->raise();
+    } else if (!live && m_livePanel) {
+        delete m_livePanel;
+    }
+    const bool review = connected && m_shotReviewVisible;
+    if (review && !m_reviewPanel) {
+        m_reviewPanel = new biometrics::ShotReviewPanel(
+            *m_headband, m_options.preferences, QPointF(360, 100), QSizeF(340, 420), this);
+        connect(m_reviewPanel, &biometrics::FloatingPanelFrame::closeRequested, this,
+            [this] { setPanelVisibility(std::nullopt, false); }, Qt::QueuedConnection);
+        m_reviewPanel->show();
+        m_reviewPanel->raise();
+    } else if (!review && m_reviewPanel) {
+        delete m_reviewPanel;
     }
 }
 
@@ -523,6 +563,7 @@ void LaneShootingScreen::setPanelVisibility(std::optional<bool> live, std::optio
             m_options.preferences->setBool(kShotReviewKey, *shotReview);
         }
     }
+    refreshHeadbandPanels();
 }
 
 void LaneShootingScreen::onHeadbandChipTapped()
@@ -629,6 +670,11 @@ void LaneShootingScreen::placeOverlays()
     m_viewButton->raise();
     m_takeover->raise();
     m_statusChip->raise();
+    for (QWidget* panel : { static_cast<QWidget*>(m_livePanel.data()), static_cast<QWidget*>(m_reviewPanel.data()) }) {
+        if (panel != nullptr) {
+            panel->raise();
+        }
+    }
     m_review->raise();
 }
 

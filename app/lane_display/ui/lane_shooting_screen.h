@@ -30,6 +30,8 @@ class SystemActions;
 
 namespace tarvex::biometrics
 {
+class LiveHeadbandPanel;
+class ShotReviewPanel;
 class VelorinBandService;
 } // namespace tarvex::biometrics
 
@@ -87,6 +89,8 @@ public:
     void stepView();
     void dragViewButton(QPointF delta);
     void setPanelVisibility(std::optional<bool> live, std::optional<bool> shotReview);
+    biometrics::LiveHeadbandPanel* livePanel() const;
+    biometrics::ShotReviewPanel* shotReviewPanel() const;
 
     // The practice snapshot: manual (after STOP & SAVE) and automatic (the service's hook).
     QCoro::Task<> savePracticeAndStop();
@@ -113,6 +117,7 @@ private:
     void markBandShot(const DisplayState& state);
     void setBandCompetitionMode(const DisplayState& state);
     void applyHeadband();
+    void refreshHeadbandPanels();
     void updateControls(const DisplayState& state);
     void placeOverlays();
     void showSnack(const QString& text, int durationMs, bool error = false);
@@ -140,6 +145,8 @@ private:
     double m_viewButtonBottom = 16;
     bool m_liveWidgetVisible = false;
     bool m_shotReviewVisible = false;
+    QPointer<biometrics::LiveHeadbandPanel> m_livePanel;
+    QPointer<biometrics::ShotReviewPanel> m_reviewPanel;
     std::optional<training::MatchPhase> m_rememberedPhase;
     int m_rememberedShotCount = 0;
     int m_bandShotCount = 0;

@@ -238,6 +238,20 @@ void SoloTrainingAids::toggleLiveWidget()
     m_parts.profile.saveLiveWidgetVisible(state.liveWidgetVisible);
 }
 
+void SoloTrainingAids::closeLiveWidget()
+{
+    HomeScreenState& state = m_parts.state;
+    state.liveWidgetVisible = false;
+    m_parts.requestUpdate();
+    m_parts.profile.saveLiveWidgetVisible(false);
+}
+
+void SoloTrainingAids::closeShotReview()
+{
+    m_parts.state.shotReviewVisible = false;
+    m_parts.requestUpdate();
+}
+
 void SoloTrainingAids::onHeadbandConnected()
 {
     m_parts.profile.loadHeadbandPanelVisibility();

@@ -81,6 +81,10 @@ public:
     void toggleLiveWidget();
     void onHeadbandConnected();
     void onHeadbandDisconnected();
+    // The live panel's close button: hidden until switched on again, also after a restart.
+    void closeLiveWidget();
+    // The Shot Review panel's close button hides it for now.
+    void closeShotReview();
 
     const std::optional<StaminaRunState>& staminaRun() const { return m_staminaRun; }
 

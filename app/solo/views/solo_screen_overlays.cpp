@@ -1,6 +1,10 @@
 #include "solo/views/solo_screen_overlays.h"
 
 #include "audio/remote_switch_controller.h"
+#include "biometrics/band/velorin_band_service.h"
+#include "biometrics/ui/panels/live_headband_panel.h"
+#include "biometrics/ui/panels/shot_review_panel.h"
+#include "solo/screen/solo_training_aids.h"
 #include "shell/responsive_metrics.h"
 #include "shell/ui/frame_ticker.h"
 #include "solo/screen/home_screen_controller.h"
@@ -33,6 +37,9 @@ SoloScreenOverlays::SoloScreenOverlays(HomeScreenController& controller, shell::
     , m_ticker(ticker)
     , m_screen(screen)
 {
+    // The Shot Review panel shows only while the band is connected, also through a drop and its reconnect.
+    connect(&m_controller.headband(), &biometrics::VelorinBandService::connectionStateChanged, this,
+        &SoloScreenOverlays::refreshHeadbandPanels);
 }
 
 void SoloScreenOverlays::refresh()
@@ -85,6 +92,7 @@ void SoloScreenOverlays::refresh()
         });
 
     refreshThreePositions();
+    refreshHeadbandPanels();
 
     const bool settingUp = state.isCatchMe && m_controller.shotIntake().challengeSettingUp();
     if (settingUp && !m_challengeSetup) {
@@ -225,6 +233,34 @@ void SoloScreenOverlays::startMatch()
         Qt::QueuedConnection);
 }
 
+void SoloScreenOverlays::refreshHeadbandPanels()
+{
+    const HomeScreenState& state = m_controller.state;
+    biometrics::VelorinBandService& band = m_controller.headband();
+    if (state.liveWidgetVisible && !m_livePanel) {
+        m_livePanel = new biometrics::LiveHeadbandPanel(band, QPointF(20, 100), QSizeF(320, 300), &m_screen);
+        connect(m_livePanel, &biometrics::FloatingPanelFrame::closeRequested, this,
+            [this] { m_controller.trainingAids().closeLiveWidget(); }, Qt::QueuedConnection);
+        m_livePanel->show();
+        m_livePanel->raise();
+    } else if (!state.liveWidgetVisible && m_livePanel) {
+        delete m_livePanel;
+    }
+    const bool review = state.shotReviewVisible && band.isBandConnected();
+    if (review && !m_reviewPanel) {
+        // Beside the live panel, towards the right edge.
+        const QPointF position(std::max(0, m_screen.width() - 320 - 20), 100);
+        m_reviewPanel = new biometrics::ShotReviewPanel(
+            band, m_controller.services().preferences, position, QSizeF(320, 340), &m_screen);
+        connect(m_reviewPanel, &biometrics::FloatingPanelFrame::closeRequested, this,
+            [this] { m_controller.trainingAids().closeShotReview(); }, Qt::QueuedConnection);
+        m_reviewPanel->show();
+        m_reviewPanel->raise();
+    } else if (!review && m_reviewPanel) {
+        delete m_reviewPanel;
+    }
+}
+
 void SoloScreenOverlays::place()
 {
     const auto metrics = shell::ResponsiveMetrics::of(QSizeF(m_screen.size()));
@@ -248,6 +284,11 @@ void SoloScreenOverlays::place()
             overlay->setGeometry(m_screen.rect());
         }
         overlay->raise();
+    }
+    for (QWidget* panel : { static_cast<QWidget*>(m_livePanel.data()), static_cast<QWidget*>(m_reviewPanel.data()) }) {
+        if (panel != nullptr) {
+            panel->raise();
+        }
     }
 }
 

@@ -14,6 +14,12 @@ namespace tarvex::shell
 class FrameTicker;
 }
 
+namespace tarvex::biometrics
+{
+class LiveHeadbandPanel;
+class ShotReviewPanel;
+}
+
 namespace tarvex::solo
 {
 
@@ -48,9 +54,13 @@ private:
     // The change-of-position card on its backdrop, and the button that ends a sighting.
     QPointer<QWidget> m_positionChange;
     QPointer<StartMatchButton> m_startMatch;
+    // The two headband panels float above every other layer while their flags say so.
+    QPointer<biometrics::LiveHeadbandPanel> m_livePanel;
+    QPointer<biometrics::ShotReviewPanel> m_reviewPanel;
     std::optional<training::RiflePosition> m_positionChangeFor;
 
     void refreshThreePositions();
+    void refreshHeadbandPanels();
     void startPositionSighting();
     void confirmSightingSkip(training::RiflePosition position);
     void startMatch();

@@ -1,3 +1,5 @@
+#include "biometrics/ui/panels/live_headband_panel.h"
+#include "biometrics/ui/panels/shot_review_panel.h"
 #include "lane_display/lane_practice.h"
 #include "lane_display/lane_solo_session.h"
 #include "lane_display/tests/display_link_fixture.h"
@@ -32,6 +34,7 @@
 #include <QStandardPaths>
 #include <QCheckBox>
 #include <QTest>
+#include <QToolButton>
 
 using namespace tarvex::lane_display;
 using tarvex::Json;
@@ -561,14 +564,23 @@ private Q_SLOTS:
         }
         QCOMPARE(opened.size(), windows);
 
-        // A dropped band hides both panels and leaves the store alone; its return shows them again.
+        // A dropped band in the middle of a replay hides both panels and leaves the store alone; its
+        // return shows them again.
         rig.screen->setPanelVisibility(std::nullopt, true);
+        QVERIFY(rig.screen->livePanel() && rig.screen->shotReviewPanel());
+        const QStringList layout { "330", "400", "300", "120", "-1" };
+        rig.preferences.setStringList(tarvex::biometrics::ShotReviewPanel::kLayoutKey, layout);
+        rig.screen->shotReviewPanel()->restartReplay();
         band.band->dropLink();
         QVERIFY(!rig.screen->liveWidgetVisible() && !rig.screen->shotReviewVisible());
+        QVERIFY(rig.screen->livePanel() == nullptr && rig.screen->shotReviewPanel() == nullptr);
         QVERIFY(rig.preferences.getBool(QStringLiteral("vl_shot_review_visible")));
         band.band->options().inRange = true;
         QVERIFY(waitUntil([&] { return band.service->isBandConnected(); }, 4000));
         QVERIFY(rig.screen->liveWidgetVisible() && rig.screen->shotReviewVisible());
+        QVERIFY(rig.screen->livePanel() && rig.screen->shotReviewPanel());
+        QCOMPARE(rig.screen->shotReviewPanel()->geometry(), QRect(300, 120, 330, 400));
+        QCOMPARE(rig.preferences.getStringList(tarvex::biometrics::ShotReviewPanel::kLayoutKey), layout);
     }
 
     void theVelorinButtonPairsTheBandAndItsSheetDisconnects()
@@ -601,6 +613,26 @@ private Q_SLOTS:
         review->click();
         QVERIFY(rig.screen->shotReviewVisible());
         QVERIFY(rig.screen->liveWidgetVisible());
+        // Both panels float over the screen where the lane places them.
+        QVERIFY(rig.screen->livePanel() && rig.screen->livePanel()->isVisible());
+        QCOMPARE(rig.screen->livePanel()->pos(), QPoint(20, 100));
+        QVERIFY(rig.screen->shotReviewPanel() && rig.screen->shotReviewPanel()->isVisible());
+        QCOMPARE(rig.screen->shotReviewPanel()->geometry(), QRect(360, 100, 340, 420));
+        // Each close button clears its own flag only.
+        QTest::mouseClick(rig.screen->shotReviewPanel()->findChild<QToolButton*>(QStringLiteral("panelCloseButton")),
+            Qt::LeftButton);
+        QVERIFY(waitUntil([&] { return rig.screen->shotReviewPanel() == nullptr; }));
+        QVERIFY(!rig.screen->shotReviewVisible());
+        QVERIFY(rig.screen->liveWidgetVisible());
+        QVERIFY(rig.screen->livePanel() != nullptr);
+        QTest::mouseClick(
+            rig.screen->livePanel()->findChild<QToolButton*>(QStringLiteral("panelCloseButton")), Qt::LeftButton);
+        QVERIFY(waitUntil([&] { return rig.screen->livePanel() == nullptr; }));
+        QVERIFY(!rig.screen->liveWidgetVisible());
+        QVERIFY(!rig.preferences.getBool(QStringLiteral("vl_live_widget_visible"), true));
+        QVERIFY(!rig.preferences.getBool(QStringLiteral("vl_shot_review_visible"), true));
+        sheet = window->findChild<tarvex::lane_display::HeadbandSheet*>();
+        QVERIFY(sheet);
         QTest::mouseClick(sheet->findChild<QPushButton*>(QStringLiteral("headbandSheetDisconnect")), Qt::LeftButton);
         QVERIFY(waitUntil([&] { return band.service->connectionState.value() == tarvex::biometrics::VelorinConnectionState::disconnected; }));
         QVERIFY(!band.service->reconnectArmed());

@@ -1,4 +1,8 @@
 #include "biometrics/band/velorin_band_service.h"
+#include "biometrics/ui/panels/live_headband_panel.h"
+#include "biometrics/ui/panels/shot_review_panel.h"
+#include "biometrics/ui/panels/shot_review_replay_area.h"
+#include "solo/screen/solo_training_aids.h"
 #include "home_screen_test_screen.h"
 #include "platform/ble/band_signal_synth.h"
 #include "solo/screen/solo_service_hooks.h"
@@ -112,6 +116,76 @@ private Q_SLOTS:
         band.service->lastFocusShotWindow.dispose();
         band.service->lastEcgShotWindow.dispose();
         band.service->lastEmgShotWindow.dispose();
+    }
+
+    void shotReviewReplaysTheWindowsOfEachShot()
+    {
+        using tarvex::biometrics::ShotReviewPanel;
+        tarvex::test::SimulatedHeadband band;
+        QVERIFY(band.connect());
+        Screen s(tarvex::training::MatchMode::practice, QSize(1280, 800), band.service.get());
+        QVERIFY(tarvex::test::waitUntil([&] { return s.state().isConnected; }, 5000));
+        QVERIFY(s.screen->findChild<ShotReviewPanel*>() == nullptr);
+        s.controller->trainingAids().toggleShotReview();
+        ShotReviewPanel* review = nullptr;
+        QVERIFY(tarvex::test::waitUntil([&] { return (review = s.screen->findChild<ShotReviewPanel*>()) != nullptr; }));
+        QVERIFY(review->isVisible());
+        QCOMPARE(review->size(), QSize(320, 340));
+        const auto& card = review->replayArea()->card();
+        QVERIFY(card && card->inputs().heartWindows.isEmpty());
+
+        tarvex::ble::BandSignalSynth synth;
+        feedSignal(*band.service, synth, 12.0);
+        for (int i = 0; i < 6; ++i) {
+            s.target.sendShot(0.3 * i, 1.0);
+            QVERIFY(tarvex::test::waitUntil([&] { return matchShots(s).size() == i + 1; }));
+            feedSignal(*band.service, synth, 5.2);
+        }
+        QCOMPARE(review->focusWindows().size(), 5);
+        QCOMPARE(review->heartWindows().size(), 5);
+        QCOMPARE(review->triggerWindows().size(), 5);
+        QCOMPARE(review->triggerWindows().last().shotTs, matchShots(s).last().timestamp.toMSecsSinceEpoch());
+        QCOMPARE(review->triggerWindows().first().shotTs, matchShots(s).at(1).timestamp.toMSecsSinceEpoch());
+        // The replay sweeps over 2 s; the break marker shows from playhead 0 on.
+        QCOMPARE(review->replay().state(), QAbstractAnimation::Running);
+        QVERIFY(card->inputs().playhead < 0);
+        QVERIFY(tarvex::test::waitUntil([&] { return card->inputs().playhead >= 0; }, 3000));
+        QVERIFY(!review->beatLineText().isEmpty());
+        QVERIFY(review->beatLineText().contains(QStringLiteral(" beats \u00B7 ")));
+
+        // The close button hides it for now, without storing.
+        s.controller->trainingAids().closeShotReview();
+        QVERIFY(tarvex::test::waitUntil([&] { return s.screen->findChild<ShotReviewPanel*>() == nullptr; }));
+        QVERIFY(s.preferences.getBool(QStringLiteral("vl_shot_review_visible")));
+    }
+
+    void aDropInTheMiddleOfAReplayKeepsTheStoredLayout()
+    {
+        using tarvex::biometrics::ShotReviewPanel;
+        tarvex::test::SimulatedHeadband band;
+        QVERIFY(band.connect());
+        Screen s(tarvex::training::MatchMode::practice, QSize(1280, 800), band.service.get());
+        QVERIFY(tarvex::test::waitUntil([&] { return s.state().isConnected; }, 5000));
+        const QStringList layout { "330", "360", "500", "140", "-1" };
+        s.preferences.setStringList(ShotReviewPanel::kLayoutKey, layout);
+        s.controller->trainingAids().toggleLiveWidget();
+        s.controller->trainingAids().toggleShotReview();
+        ShotReviewPanel* review = nullptr;
+        QVERIFY(tarvex::test::waitUntil([&] { return (review = s.screen->findChild<ShotReviewPanel*>()) != nullptr; }));
+        QCOMPARE(review->geometry(), QRect(500, 140, 330, 360));
+        QVERIFY(s.screen->findChild<tarvex::biometrics::LiveHeadbandPanel*>() != nullptr);
+        review->restartReplay();
+        tarvex::test::spinFor(200);
+
+        band.band->dropLink();
+        QVERIFY(tarvex::test::waitUntil([&] { return s.screen->findChild<ShotReviewPanel*>() == nullptr; }));
+        // The live panel follows its flag alone on the solo screen.
+        QVERIFY(s.screen->findChild<tarvex::biometrics::LiveHeadbandPanel*>() != nullptr);
+        band.band->options().inRange = true;
+        QVERIFY(tarvex::test::waitUntil([&] { return band.service->isBandConnected(); }, 4000));
+        QVERIFY(tarvex::test::waitUntil([&] { return (review = s.screen->findChild<ShotReviewPanel*>()) != nullptr; }));
+        QCOMPARE(review->geometry(), QRect(500, 140, 330, 360));
+        QCOMPARE(s.preferences.getStringList(ShotReviewPanel::kLayoutKey), layout);
     }
 
     void withoutABandAShotCarriesNoReadings()

@@ -212,4 +212,23 @@ QString realText(double value)
     return text;
 }
 
+void drawOpponentMarks(QPainter& painter, const QList<training::Shot>& shots, QPointF centre, double s, double pulse)
+{
+    static const QColor opponentBlue { 0x21, 0x96, 0xF3 };
+    const qsizetype n = shots.size();
+    const double r = 2.25 * s;
+    painter.save();
+    painter.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing);
+    for (qsizetype i = std::max<qsizetype>(n - 2, 0); i < n; ++i) {
+        const bool newest = i == n - 1;
+        const QPointF at = centre + QPointF(shots[i].x * s, shots[i].y * s);
+        const double radius = newest ? (1.0 + 0.15 * pulse) * r : r;
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(withOpacity(opponentBlue, newest ? 0.4 + 0.4 * pulse : 0.35));
+        painter.drawEllipse(at, radius, radius);
+        drawCentredText(painter, at, QString::number(i + 1), 1.1 * r, true, withOpacity(Qt::white, newest ? 0.9 : 0.6));
+    }
+    painter.restore();
+}
+
 } // namespace tarvex::target::face_drawing

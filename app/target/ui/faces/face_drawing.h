@@ -50,6 +50,9 @@ void drawSightingMark(QPainter& painter, QSizeF size, const QColor& colour);
 
 QColor withOpacity(QColor colour, double alpha);
 
+// The opponent's last two shots as numbered blue discs, the newest swelling with the pulse (0 to 1).
+void drawOpponentMarks(QPainter& painter, const QList<training::Shot>& shots, QPointF centre, double s, double pulse);
+
 // The tinted circle of the group threshold (a diameter in millimetres) around a point.
 void drawThresholdCircle(QPainter& painter, QPointF at, double thresholdDiameter, double s);
 // The group target: the threshold circle on the group's centre, with groupCircle the group's

@@ -143,4 +143,11 @@ double faceScale(training::EventType event, double viewWidth, double zoom)
     return faceGeometry(faceForEvent(event)).scale(viewWidth, zoom);
 }
 
+TargetCanvasScale targetCanvasScale(training::EventType event, QSizeF size)
+{
+    const FaceGeometry& geometry = faceGeometry(
+        event == training::EventType::airRifle10m ? TargetFace::airRifle10m : TargetFace::airPistol10m);
+    return { QPointF(size.width() / 2, size.height() / 2), geometry.scale(size.width(), clampFaceZoom(1.0)) };
+}
+
 } // namespace tarvex::target

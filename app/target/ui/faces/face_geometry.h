@@ -4,6 +4,8 @@
 
 #include <QColor>
 #include <QList>
+#include <QPointF>
+#include <QSizeF>
 
 namespace tarvex::target
 {
@@ -53,5 +55,13 @@ double clampFaceZoom(double zoom);
 double faceScale(training::EventType event, double viewWidth, double zoom);
 
 TargetFace faceForEvent(training::EventType event);
+
+// Where drawings laid over a face at zoom 1 put its centre, and its pixels per millimetre: the air
+// rifle's face for the 10 m air rifle, the air pistol's for every other event.
+struct TargetCanvasScale {
+    QPointF centre;
+    double scale = 0;
+};
+TargetCanvasScale targetCanvasScale(training::EventType event, QSizeF size);
 
 } // namespace tarvex::target

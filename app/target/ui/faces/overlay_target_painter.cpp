@@ -14,7 +14,6 @@ namespace
 
 const QColor kOverlayOtherShot { 0x8B, 0x94, 0x9E };
 const QColor kOverlaySightingMark { 0x8B, 0x94, 0x9E };
-const QColor kOpponentBlue { 0x21, 0x96, 0xF3 };
 
 } // namespace
 
@@ -57,20 +56,7 @@ void TenMetreFacePainter<Face>::drawOpponentShots(QPainter& painter, QPointF cen
     if (!m_options.opponentShots || m_options.opponentShots->isEmpty()) {
         return;
     }
-    const QList<training::Shot>& opponent = *m_options.opponentShots;
-    const qsizetype n = opponent.size();
-    const double r = 2.25 * s;
-    const double emphasis = m_options.opponentEmphasis;
-    for (qsizetype i = std::max<qsizetype>(n - 2, 0); i < n; ++i) {
-        const bool newest = i == n - 1;
-        const QPointF at = centre + QPointF(opponent[i].x * s, opponent[i].y * s);
-        const double radius = newest ? (1.0 + 0.15 * emphasis) * r : r;
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(face_drawing::withOpacity(kOpponentBlue, newest ? 0.4 + 0.4 * emphasis : 0.35));
-        painter.drawEllipse(at, radius, radius);
-        face_drawing::drawCentredText(painter, at, QString::number(i + 1), 1.1 * r, true,
-            face_drawing::withOpacity(Qt::white, newest ? 0.9 : 0.6));
-    }
+    face_drawing::drawOpponentMarks(painter, *m_options.opponentShots, centre, s, m_options.opponentEmphasis);
 }
 
 template <TargetFace Face>

@@ -1,0 +1,374 @@
+#include "biometrics/painters/shot_window_card_painter.h"
+
+#include "biometrics/painters/chart_drawing.h"
+
+#include <QColor>
+#include <QFont>
+#include <QFontMetricsF>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPen>
+#include <QRectF>
+
+#include <algorithm>
+#include <cmath>
+
+namespace tarvex::biometrics
+{
+
+namespace
+{
+
+const QColor kCardFocusViolet(0x8B, 0x87, 0xF7);
+const QColor kCardAlphaBlue(0x3B, 0x82, 0xF6);
+const QColor kCardHeartRed(0xFF, 0x52, 0x52);
+const QColor kCardTriggerAmber(0xF0, 0xA8, 0x32);
+const QColor kCardTitleGrey(0x9E, 0x9E, 0x9E);
+const QColor kCardSubtitleGrey(0x75, 0x75, 0x75);
+const QString kCardAwaiting = QStringLiteral("awaiting shot\u2026");
+// 1 - 0.9^6: the smoothing of six 0.1 steps at once.
+const double kCardSmoothingAlpha = 1.0 - std::pow(0.9, 6);
+
+QColor withOpacity(QColor colour, double opacity)
+{
+    colour.setAlphaF(static_cast<float>(colour.alphaF() * opacity));
+    return colour;
+}
+
+QPen roundPen(const QColor& colour, double width)
+{
+    QPen pen(colour, width);
+    pen.setCapStyle(Qt::RoundCap);
+    pen.setJoinStyle(Qt::RoundJoin);
+    return pen;
+}
+
+// Newest full, the one before faint, older ones fainter still.
+QPen recencyPen(const QColor& colour, qsizetype fromEnd)
+{
+    if (fromEnd == 0) {
+        return roundPen(colour, 2);
+    }
+    if (fromEnd == 1) {
+        return roundPen(withOpacity(colour, 0.6), 1.5);
+    }
+    return roundPen(withOpacity(colour, 0.18), 1);
+}
+
+const QList<double>& cachedSmoothed(std::optional<QList<double>>& slot, const QList<double>& values)
+{
+    if (!slot) {
+        slot = ShotWindowCardPainter::smoothed(values);
+    }
+    return *slot;
+}
+
+const QList<double>& smoothedFocus(const FocusShotWindow& window)
+{
+    return cachedSmoothed(window.smoothing->curve, window.curve);
+}
+
+const QList<double>& smoothedAlpha(const FocusShotWindow& window)
+{
+    return cachedSmoothed(window.smoothing->alphaCurve, window.alphaCurve);
+}
+
+template <typename Window> bool sameLastWindow(const QList<Window>& now, const QList<Window>& before)
+{
+    if (now.size() != before.size()) {
+        return false;
+    }
+    if (now.isEmpty()) {
+        return true;
+    }
+    return now.constLast().shotTs == before.constLast().shotTs;
+}
+
+} // namespace
+
+struct ShotWindowCardPainter::Layout {
+    QRectF content;
+    double rowHeight = 0;
+
+    double x(double t) const { return content.left() + (std::clamp(t, -10.0, 5.0) + 10) / 15 * content.width(); }
+    QRectF row(int i) const
+    {
+        return { content.left(), content.top() + i * (rowHeight + 8), content.width(), rowHeight };
+    }
+};
+
+ShotWindowCardPainter::ShotWindowCardPainter(Inputs inputs)
+    : m_inputs(std::move(inputs))
+{
+}
+
+QList<double> ShotWindowCardPainter::smoothed(const QList<double>& values)
+{
+    if (values.size() < 2) {
+        return values;
+    }
+    const qsizetype n = values.size();
+    QList<double> forward(n);
+    double e = values[0];
+    for (qsizetype j = 0; j < n; ++j) {
+        e += kCardSmoothingAlpha * (values[j] - e);
+        forward[j] = e;
+    }
+    QList<double> out(n);
+    double g = forward[n - 1];
+    for (qsizetype j = n - 1; j >= 0; --j) {
+        g += kCardSmoothingAlpha * (forward[j] - g);
+        out[j] = g;
+    }
+    return out;
+}
+
+bool ShotWindowCardPainter::shouldRepaint(const ShotWindowCardPainter& previous) const
+{
+    const Inputs& before = previous.m_inputs;
+    if (m_inputs.overlay != before.overlay || m_inputs.playhead != before.playhead
+        || m_inputs.fontSize != before.fontSize) {
+        return true;
+    }
+    if (m_inputs.focusWindows.size() == before.focusWindows.size() && !m_inputs.focusWindows.isEmpty()
+        && m_inputs.focusWindows.constLast().smoothing != before.focusWindows.constLast().smoothing) {
+        return true;
+    }
+    return !sameLastWindow(m_inputs.focusWindows, before.focusWindows)
+        || !sameLastWindow(m_inputs.heartWindows, before.heartWindows)
+        || !sameLastWindow(m_inputs.triggerWindows, before.triggerWindows);
+}
+
+void ShotWindowCardPainter::paint(QPainter& painter, QSizeF size) const
+{
+    Layout layout;
+    layout.content = QRectF(QPointF(54, 16), QPointF(size.width(), size.height() - 16));
+    layout.rowHeight = (layout.content.height() - 16) / 3;
+    if (layout.content.width() <= 0 || layout.content.height() <= 0 || layout.rowHeight <= 0) {
+        return;
+    }
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing, true);
+    painter.setRenderHint(QPainter::TextAntialiasing, true);
+    painter.setClipRect(QRectF(QPointF(0, 0), size), Qt::IntersectClip);
+    paintAxis(painter, layout);
+    if (m_inputs.playhead >= 0) {
+        paintBreakMarker(painter, layout);
+    }
+    // Each row keeps its labels and curves inside its own band of the card.
+    const auto clipped = [&](int i, auto paintRow) {
+        const QRectF row = layout.row(i);
+        painter.save();
+        painter.setClipRect(QRectF(0, row.top(), size.width(), row.height()), Qt::IntersectClip);
+        (this->*paintRow)(painter, layout, row);
+        painter.restore();
+    };
+    clipped(0, &ShotWindowCardPainter::paintFocusRow);
+    clipped(1, &ShotWindowCardPainter::paintHeartRow);
+    clipped(2, &ShotWindowCardPainter::paintTriggerRow);
+    painter.restore();
+}
+
+void ShotWindowCardPainter::paintAxis(QPainter& painter, const Layout& layout) const
+{
+    const QRectF& content = layout.content;
+    painter.setPen(QPen(withOpacity(Qt::white, 0.12), 1));
+    painter.drawLine(QPointF(layout.x(-5), content.top()), QPointF(layout.x(-5), content.bottom()));
+    const QFont font = chartFont(painter, m_inputs.fontSize, QFont::Normal);
+    painter.setFont(font);
+    painter.setPen(kCardTitleGrey);
+    const QFontMetricsF metrics(font, painter.device());
+    const std::pair<double, QString> ticks[] = { { -10, QStringLiteral("-10s") }, { -5, QStringLiteral("-5s") },
+        { 0, QStringLiteral("0") }, { 5, QStringLiteral("+5s") } };
+    for (const auto& [t, label] : ticks) {
+        const double width = metrics.horizontalAdvance(label);
+        const double left = std::clamp(layout.x(t) - width / 2, 0.0, std::max(0.0, content.right() - width));
+        painter.drawText(
+            QRectF(left, content.bottom() + 2, width + 1, metrics.height()), Qt::AlignLeft | Qt::AlignTop, label);
+    }
+}
+
+void ShotWindowCardPainter::paintBreakMarker(QPainter& painter, const Layout& layout) const
+{
+    const QRectF& content = layout.content;
+    const double x0 = layout.x(0);
+    drawDashedLine(painter, QPointF(x0, content.top()), QPointF(x0, content.bottom()),
+        QPen(withOpacity(Qt::white, 0.55), 1), 4, 4);
+    const QFont font = chartFont(painter, m_inputs.fontSize, QFont::Bold);
+    painter.setFont(font);
+    painter.setPen(Qt::white);
+    const QFontMetricsF metrics(font, painter.device());
+    const QString label = QStringLiteral("SHOT BREAKS");
+    const double width = metrics.horizontalAdvance(label);
+    const double left = x0 + 6 + width > content.right() ? x0 - 6 - width : x0 + 6;
+    painter.drawText(QRectF(left, 1, width + 1, metrics.height()), Qt::AlignLeft | Qt::AlignTop, label);
+}
+
+void ShotWindowCardPainter::paintRowHeader(
+    QPainter& painter, const QRectF& row, const QString& title, const QString& subtitle) const
+{
+    const QFont titleFont = chartFont(painter, m_inputs.fontSize, QFont::Bold);
+    const QFontMetricsF titleMetrics(titleFont, painter.device());
+    painter.setFont(titleFont);
+    painter.setPen(kCardTitleGrey);
+    const double centre = row.center().y();
+    painter.drawText(QRectF(4, centre - titleMetrics.height() / 2, titleMetrics.horizontalAdvance(title) + 1,
+                         titleMetrics.height()),
+        Qt::AlignLeft | Qt::AlignVCenter, title);
+    if (subtitle.isEmpty()) {
+        return;
+    }
+    const QFont subFont = chartFont(painter, 0.9 * m_inputs.fontSize, QFont::Normal);
+    const QFontMetricsF subMetrics(subFont, painter.device());
+    painter.setFont(subFont);
+    painter.setPen(kCardSubtitleGrey);
+    painter.drawText(QRectF(4, centre + titleMetrics.height() / 2 + 1, subMetrics.horizontalAdvance(subtitle) + 1,
+                         subMetrics.height()),
+        Qt::AlignLeft | Qt::AlignTop, subtitle);
+}
+
+void ShotWindowCardPainter::paintAwaiting(QPainter& painter, const QRectF& row) const
+{
+    painter.setFont(chartFont(painter, m_inputs.fontSize, QFont::Normal));
+    painter.setPen(kCardSubtitleGrey);
+    painter.drawText(row, Qt::AlignCenter, kCardAwaiting);
+}
+
+void ShotWindowCardPainter::paintCurve(QPainter& painter, const Layout& layout, const QRectF& row,
+    const QList<double>& values, int breakIndex, double fs, const QPen& stroke,
+    std::optional<std::pair<double, double>> fixedRange, double reserve) const
+{
+    const qsizetype n = values.size();
+    if (n < 2 || fs <= 0) {
+        return;
+    }
+    double maximum = 0;
+    double minimum = 0;
+    if (fixedRange) {
+        std::tie(maximum, minimum) = *fixedRange;
+    } else {
+        const auto [low, high] = std::minmax_element(values.cbegin(), values.cend());
+        maximum = *high;
+        minimum = *low;
+    }
+    const double span = maximum - minimum;
+    if (span == 0 || std::abs(span) < 1e-6) {
+        return;
+    }
+    const double usable = std::clamp(row.height() - reserve, 0.0, row.height());
+    QPainterPath path;
+    bool started = false;
+    for (qsizetype j = 0; j < n; ++j) {
+        const double t = (j - breakIndex) / fs;
+        if (t < -10 || t > 5) {
+            continue;
+        }
+        if (t > m_inputs.playhead) {
+            break;
+        }
+        const double d = std::clamp((values[j] - minimum) / span, 0.0, 1.0);
+        const QPointF point(layout.x(t), row.bottom() - d * usable * 0.92);
+        if (started) {
+            path.lineTo(point);
+        } else {
+            path.moveTo(point);
+            started = true;
+        }
+    }
+    if (!started) {
+        return;
+    }
+    painter.setPen(stroke);
+    painter.setBrush(Qt::NoBrush);
+    painter.drawPath(path);
+}
+
+void ShotWindowCardPainter::paintDots(QPainter& painter, const Layout& layout, const QList<double>& times, double y,
+    double radius, const QColor& colour) const
+{
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(colour);
+    for (const double t : times) {
+        if (t >= -10 && t <= 5 && t <= m_inputs.playhead) {
+            painter.drawEllipse(QPointF(layout.x(t), y), radius, radius);
+        }
+    }
+    painter.setBrush(Qt::NoBrush);
+}
+
+void ShotWindowCardPainter::paintFocusRow(QPainter& painter, const Layout& layout, const QRectF& row) const
+{
+    const QList<FocusShotWindow>& windows = m_inputs.focusWindows;
+    QList<double> all;
+    for (const FocusShotWindow& window : windows) {
+        all += smoothedFocus(window);
+    }
+    const FocusRange range = focusDisplayRange(all);
+    paintRowHeader(painter, row, QStringLiteral("FOCUS"), QStringLiteral("0-%1").arg(std::lround(range.maximum)));
+    if (windows.isEmpty()) {
+        paintAwaiting(painter, row);
+        return;
+    }
+    const qsizetype first = m_inputs.overlay ? 0 : windows.size() - 1;
+    for (qsizetype i = first; i < windows.size(); ++i) {
+        paintCurve(painter, layout, row, smoothedFocus(windows[i]), windows[i].breakIndex, 10,
+            recencyPen(kCardFocusViolet, windows.size() - 1 - i), std::pair { range.maximum, range.minimum }, 12);
+    }
+    const FocusShotWindow& newest = windows.constLast();
+    paintCurve(painter, layout, row, smoothedAlpha(newest), newest.breakIndex, 10, roundPen(kCardAlphaBlue, 1.4),
+        std::pair { 40.0, 0.0 }, 12);
+    const QFont font = chartFont(painter, m_inputs.fontSize, QFont::Normal);
+    const QFontMetricsF metrics(font, painter.device());
+    painter.setFont(font);
+    painter.setPen(kCardAlphaBlue);
+    const QString scale = QStringLiteral("a 0-40");
+    painter.drawText(
+        QRectF(4, row.bottom() - metrics.height(), metrics.horizontalAdvance(scale) + 1, metrics.height()),
+        Qt::AlignLeft | Qt::AlignBottom, scale);
+    paintDots(painter, layout, newest.blinksRel, row.top() + 5, 2.5, kCardFocusViolet);
+}
+
+void ShotWindowCardPainter::paintHeartRow(QPainter& painter, const Layout& layout, const QRectF& row) const
+{
+    paintRowHeader(painter, row, QStringLiteral("HEART"), {});
+    if (m_inputs.heartRateText) {
+        const QFont font = chartFont(painter, 1.5 * m_inputs.fontSize, QFont::Bold);
+        const QFontMetricsF metrics(font, painter.device());
+        painter.setFont(font);
+        painter.setPen(kCardHeartRed);
+        const double width = metrics.horizontalAdvance(*m_inputs.heartRateText);
+        painter.drawText(QRectF(layout.content.right() - 4 - width, row.top(), width + 1, metrics.height()),
+            Qt::AlignRight | Qt::AlignTop, *m_inputs.heartRateText);
+    }
+    const QList<EcgShotWindow>& windows = m_inputs.heartWindows;
+    if (windows.isEmpty()) {
+        paintAwaiting(painter, row);
+        return;
+    }
+    const EcgShotWindow& newest = windows.constLast();
+    const qsizetype previous = m_inputs.overlay && windows.size() >= 2 ? windows.size() - 1 : 0;
+    paintCurve(painter, layout, row, newest.samples, newest.breakIndex, newest.fs, roundPen(kCardHeartRed, 1.6), {},
+        12 + 6.0 * previous);
+    paintDots(painter, layout, newest.beatsRel, row.top() + 5, 2.2, kCardHeartRed);
+    for (qsizetype i = 0; i < previous; ++i) {
+        paintDots(painter, layout, windows[i].beatsRel, row.top() + 5 + (previous - i) * 6.0, 1.6,
+            withOpacity(kCardHeartRed, 0.3));
+    }
+}
+
+void ShotWindowCardPainter::paintTriggerRow(QPainter& painter, const Layout& layout, const QRectF& row) const
+{
+    paintRowHeader(painter, row, QStringLiteral("TRIGGER"), {});
+    const QList<EmgShotWindow>& windows = m_inputs.triggerWindows;
+    if (windows.isEmpty()) {
+        paintAwaiting(painter, row);
+        return;
+    }
+    const qsizetype first = m_inputs.overlay ? 0 : windows.size() - 1;
+    for (qsizetype i = first; i < windows.size(); ++i) {
+        paintCurve(painter, layout, row, windows[i].envelope, windows[i].breakIndex, windows[i].fs,
+            recencyPen(kCardTriggerAmber, windows.size() - 1 - i), {}, 12);
+    }
+}
+
+} // namespace tarvex::biometrics
