@@ -22,7 +22,7 @@ namespace
 {
 
 // From the solo screen's headband control through the scan dialog to a connected band.
-bool connectFromSoloScreen(tarvex::test::AppWindow& app, tarvex::solo::HomeScreen& solo,
+bool connectFromSoloScreen(QWidget& window, tarvex::solo::HomeScreen& solo,
     tarvex::biometrics::VelorinBandService& band)
 {
     QWidget* control = solo.findChild<QWidget*>(QStringLiteral("headbandControl"));
@@ -34,7 +34,7 @@ bool connectFromSoloScreen(tarvex::test::AppWindow& app, tarvex::solo::HomeScree
     tarvex::biometrics::HeadbandScanDialog* dialog = nullptr;
     QPushButton* connect = nullptr;
     if (!tarvex::test::waitUntil([&] {
-            dialog = app.window.findChild<tarvex::biometrics::HeadbandScanDialog*>();
+            dialog = window.findChild<tarvex::biometrics::HeadbandScanDialog*>();
             connect = dialog ? dialog->findChild<QPushButton*>(QStringLiteral("headbandConnect_0")) : nullptr;
             return connect != nullptr;
         })) {
@@ -121,17 +121,15 @@ private Q_SLOTS:
     void theLivePanelFollowsTheBandOverTheSoloScreen()
     {
         using tarvex::biometrics::LiveHeadbandPanel;
-        tarvex::test::TestHome appHome;
-        tarvex::test::AppWindow app(QSize(1920, 1080));
-        tarvex::shell::AppRoot* root = nullptr;
-        tarvex::shell::MatchSelectorScreen* home = tarvex::test::guestMatchSelector(app, root);
+        tarvex::test::SoloTrainerApp app(QSize(1920, 1080));
+        tarvex::shell::MatchSelectorScreen* home = app.openSoloHome();
         QVERIFY(home);
-        tarvex::solo::HomeScreen* solo
-            = tarvex::test::startMatchFromCard(app, *root, *home, tarvex::training::MatchMode::match60);
+        QVERIFY(app.chooseInModeDialog(*home, tarvex::training::MatchMode::match60, QStringLiteral("matchModeDialogStart")));
+        tarvex::solo::HomeScreen* solo = app.soloScreen();
         QVERIFY(solo);
         auto band = tarvex::shell::ServiceLocator::instance().lookup<tarvex::biometrics::VelorinBandService>();
         QVERIFY(solo->findChild<LiveHeadbandPanel*>() == nullptr);
-        QVERIFY(connectFromSoloScreen(app, *solo, *band));
+        QVERIFY(connectFromSoloScreen(app.shown(), *solo, *band));
 
         LiveHeadbandPanel* live = nullptr;
         QVERIFY(tarvex::test::waitUntil([&] { return (live = solo->findChild<LiveHeadbandPanel*>()) != nullptr; }));
@@ -208,21 +206,19 @@ private Q_SLOTS:
 
     void aClosedLivePanelStaysHiddenAfterARestart()
     {
-        tarvex::test::TestHome appHome;
+        tarvex::test::SoloTrainerApp app;
         {
             tarvex::PreferenceStore preferences;
             preferences.setBool(QStringLiteral("vl_live_widget_visible"), false);
             preferences.sync();
         }
-        tarvex::test::AppWindow app;
-        tarvex::shell::AppRoot* root = nullptr;
-        tarvex::shell::MatchSelectorScreen* home = tarvex::test::guestMatchSelector(app, root);
+        tarvex::shell::MatchSelectorScreen* home = app.openSoloHome();
         QVERIFY(home);
-        tarvex::solo::HomeScreen* solo
-            = tarvex::test::startMatchFromCard(app, *root, *home, tarvex::training::MatchMode::match60);
+        QVERIFY(app.chooseInModeDialog(*home, tarvex::training::MatchMode::match60, QStringLiteral("matchModeDialogStart")));
+        tarvex::solo::HomeScreen* solo = app.soloScreen();
         QVERIFY(solo);
         auto band = tarvex::shell::ServiceLocator::instance().lookup<tarvex::biometrics::VelorinBandService>();
-        QVERIFY(connectFromSoloScreen(app, *solo, *band));
+        QVERIFY(connectFromSoloScreen(app.shown(), *solo, *band));
         tarvex::test::spinFor(100);
         QVERIFY(solo->findChild<tarvex::biometrics::LiveHeadbandPanel*>() == nullptr);
         QVERIFY(pickMenuEntry(*solo, QStringLiteral("headbandMenuLive")));
