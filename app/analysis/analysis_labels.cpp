@@ -1,0 +1,114 @@
+#include "analysis/analysis_labels.h"
+
+namespace tarvex::analysis
+{
+
+QString sessionModeLabel(training::MatchMode mode)
+{
+    using training::MatchMode;
+    switch (mode) {
+    case MatchMode::practice:
+        return QStringLiteral("Practice");
+    case MatchMode::match60:
+        return QStringLiteral("60 Shot Match");
+    case MatchMode::match40:
+        return QStringLiteral("40 Shot Match");
+    case MatchMode::finals:
+        return QStringLiteral("Finals");
+    case MatchMode::txAcademy:
+        return QStringLiteral("Tarvex Academy");
+    case MatchMode::catchMe:
+        return QStringLiteral("Zirav Ov If You Can");
+    case MatchMode::txSpread:
+        return QStringLiteral("DI Vedevu");
+    case MatchMode::shadowMatch:
+        return QStringLiteral("Vidovu Rizod");
+    case MatchMode::championshipSim:
+        return QStringLiteral("Championship Sim");
+    case MatchMode::txFinalsComp:
+        return QStringLiteral("TX Finals");
+    case MatchMode::rankMe:
+        return QStringLiteral("Zive Da");
+    case MatchMode::shadowFinals:
+        return QStringLiteral("Rizuro Vorize");
+    }
+    return QStringLiteral("Practice");
+}
+
+training::TargetType targetTypeForEvent(training::EventType event)
+{
+    using training::EventType;
+    switch (event) {
+    case EventType::airPistol10m:
+        return training::TargetType::airPistol;
+    case EventType::airRifle10m:
+        return training::TargetType::airRifle;
+    case EventType::rifleProne50m:
+    case EventType::rifle3P50m:
+        return training::TargetType::smallbore;
+    default:
+        return training::TargetType::custom;
+    }
+}
+
+bool matchAnalysisUsesDecimal(training::EventType event, AnalysisModeFilter filter)
+{
+    using training::EventType;
+    if (event == EventType::freePistol50m) {
+        return false;
+    }
+    if (event == EventType::rifle3P50m || event == EventType::airPistol10m) {
+        return filter == AnalysisModeFilter::finals;
+    }
+    return true;
+}
+
+bool sessionUsesDecimal(training::EventType event, training::MatchMode mode)
+{
+    using training::EventType;
+    if (event == EventType::freePistol50m) {
+        return false;
+    }
+    if (event == EventType::rifle3P50m || event == EventType::airPistol10m) {
+        return mode == training::MatchMode::finals;
+    }
+    return true;
+}
+
+QString modeFilterLabel(AnalysisModeFilter filter)
+{
+    switch (filter) {
+    case AnalysisModeFilter::all:
+        return QStringLiteral("All");
+    case AnalysisModeFilter::match40:
+        return QStringLiteral("M40");
+    case AnalysisModeFilter::match60:
+        return QStringLiteral("M60");
+    case AnalysisModeFilter::finals:
+        return QStringLiteral("Finals");
+    case AnalysisModeFilter::txAcademy:
+        return QStringLiteral("TX Academy");
+    case AnalysisModeFilter::catchMe:
+        return QStringLiteral("Zirav Ov");
+    case AnalysisModeFilter::practice:
+        return QStringLiteral("Practice");
+    }
+    return QStringLiteral("All");
+}
+
+QString periodLabel(AnalysisPeriod period)
+{
+    switch (period) {
+    case AnalysisPeriod::days7:
+        return QStringLiteral("Last 7d");
+    case AnalysisPeriod::days30:
+        return QStringLiteral("Last 30d");
+    case AnalysisPeriod::allTime:
+        return QStringLiteral("All Time");
+    case AnalysisPeriod::custom:
+        return QStringLiteral("Custom");
+    }
+    return QStringLiteral("All Time");
+}
+
+} // namespace tarvex::analysis

@@ -1,0 +1,16 @@
+#include "analysis/ui/analysis_screen_registration.h"
+
+#include "analysis/ui/match_analysis_screen.h"
+#include "shell/ui/solo_home_screens.h"
+
+namespace tarvex::analysis
+{
+
+void registerAnalysisScreens()
+{
+    shell::soloHomeScreens().analysisDashboard = [](const players::Player& player) -> QWidget* {
+        return new MatchAnalysisScreen(player, AnalysisModeFilter::all);
+    };
+}
+
+} // namespace tarvex::analysis
