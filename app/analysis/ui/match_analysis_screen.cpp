@@ -70,8 +70,10 @@ void clearLayout(QLayout* layout)
 {
     while (QLayoutItem* item = layout->takeAt(0)) {
         if (QWidget* widget = item->widget()) {
-            widget->deleteLater();
+            // Out of the tree at once, deleted later: the chip that asked for the rebuild may be inside.
             widget->hide();
+            widget->setParent(nullptr);
+            widget->deleteLater();
         } else if (QLayout* inner = item->layout()) {
             clearLayout(inner);
         }
