@@ -4,6 +4,7 @@
 #include "analysis/analysis_service.h"
 #include "analysis/session_statistics.h"
 #include "analysis/ui/analysis_chip_row.h"
+#include "analysis/ui/analysis_section_views.h"
 #include "analysis/ui/analysis_session_row.h"
 #include "analysis/ui/analysis_summary_tile.h"
 #include "platform/debug_log.h"
@@ -38,47 +39,10 @@ namespace
 
 constexpr int kOverviewRows = 20;
 
-QLabel* screenText(const QString& text, const QString& name, const QColor& colour, int pointSize, bool bold,
-    QWidget* parent)
-{
-    auto* label = new QLabel(text, parent);
-    label->setObjectName(name);
-    label->setWordWrap(true);
-    label->setAlignment(Qt::AlignCenter);
-    label->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(colour.name()));
-    QFont font = label->font();
-    font.setPointSize(pointSize);
-    font.setBold(bold);
-    label->setFont(font);
-    return label;
-}
-
-QList<SessionAnalysis> newestFirst(QList<SessionAnalysis> sessions)
-{
-    std::stable_sort(sessions.begin(), sessions.end(),
-        [](const SessionAnalysis& a, const SessionAnalysis& b) { return a.startTime > b.startTime; });
-    return sessions;
-}
-
 QString usDate(const QDateTime& time)
 {
     const QDate day = time.date();
     return QStringLiteral("%1/%2/%3").arg(day.month()).arg(day.day()).arg(day.year());
-}
-
-void clearLayout(QLayout* layout)
-{
-    while (QLayoutItem* item = layout->takeAt(0)) {
-        if (QWidget* widget = item->widget()) {
-            // Out of the tree at once, deleted later: the chip that asked for the rebuild may be inside.
-            widget->hide();
-            widget->setParent(nullptr);
-            widget->deleteLater();
-        } else if (QLayout* inner = item->layout()) {
-            clearLayout(inner);
-        }
-        delete item;
-    }
 }
 
 } // namespace
@@ -114,11 +78,11 @@ MatchAnalysisScreen::MatchAnalysisScreen(
     });
     auto* titles = new QVBoxLayout;
     titles->setSpacing(0);
-    auto* title = screenText(QStringLiteral("Match Analysis"), QStringLiteral("matchAnalysisTitle"),
+    auto* title = analysisText(QStringLiteral("Match Analysis"), QStringLiteral("matchAnalysisTitle"),
         shell::darkPalette.text, 15, true, bar);
     title->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     const training::EventType event = players::primaryEventType(m_player);
-    auto* subtitle = screenText(m_player.name + QStringLiteral(" • ") + players::eventShortCode(event),
+    auto* subtitle = analysisText(m_player.name + QStringLiteral(" • ") + players::eventShortCode(event),
         QStringLiteral("matchAnalysisSubtitle"), shell::darkPalette.mutedText, 10, false, bar);
     subtitle->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     titles->addWidget(title);
@@ -216,9 +180,9 @@ QCoro::Task<> MatchAnalysisScreen::load()
 
 void MatchAnalysisScreen::rebuild()
 {
-    clearLayout(m_bodyLayout);
+    clearAnalysisLayout(m_bodyLayout);
     if (m_loading) {
-        m_bodyLayout->addWidget(screenText(QStringLiteral("Loading…"), QStringLiteral("matchAnalysisLoading"),
+        m_bodyLayout->addWidget(analysisText(QStringLiteral("Loading…"), QStringLiteral("matchAnalysisLoading"),
             shell::darkPalette.mutedText, 11, false, m_body));
         return;
     }
@@ -227,12 +191,12 @@ void MatchAnalysisScreen::rebuild()
         box->setObjectName(QStringLiteral("matchAnalysisError"));
         auto* column = new QVBoxLayout(box);
         column->addStretch(1);
-        column->addWidget(screenText(QStringLiteral("⚠"), QStringLiteral("errorIcon"), QColor(0xF8, 0x51, 0x49), 28,
+        column->addWidget(analysisText(QStringLiteral("⚠"), QStringLiteral("errorIcon"), QColor(0xF8, 0x51, 0x49), 28,
             false, box));
-        column->addWidget(screenText(QStringLiteral("Failed to load analysis"), QStringLiteral("errorTitle"),
+        column->addWidget(analysisText(QStringLiteral("Failed to load analysis"), QStringLiteral("errorTitle"),
             shell::darkPalette.text, 13, true, box));
         column->addWidget(
-            screenText(*m_error, QStringLiteral("errorText"), shell::darkPalette.mutedText, 10, false, box));
+            analysisText(*m_error, QStringLiteral("errorText"), shell::darkPalette.mutedText, 10, false, box));
         auto* retry = new QPushButton(QStringLiteral("⟳ Retry"), box);
         retry->setObjectName(QStringLiteral("matchAnalysisRetry"));
         connect(retry, &QPushButton::clicked, this, &MatchAnalysisScreen::reload);
@@ -288,11 +252,11 @@ void MatchAnalysisScreen::buildContent(QVBoxLayout* column)
 
     if (m_sessions.isEmpty()) {
         column->addSpacing(40);
-        column->addWidget(screenText(QStringLiteral("📊"), QStringLiteral("emptyIcon"), shell::darkPalette.mutedText,
+        column->addWidget(analysisText(QStringLiteral("📊"), QStringLiteral("emptyIcon"), shell::darkPalette.mutedText,
             28, false, parent));
-        column->addWidget(screenText(QStringLiteral("No sessions found"), QStringLiteral("emptyTitle"),
+        column->addWidget(analysisText(QStringLiteral("No sessions found"), QStringLiteral("emptyTitle"),
             shell::darkPalette.text, 13, true, parent));
-        column->addWidget(screenText(QStringLiteral("Complete some matches to see analysis"),
+        column->addWidget(analysisText(QStringLiteral("Complete some matches to see analysis"),
             QStringLiteral("emptyText"), shell::darkPalette.mutedText, 10, false, parent));
         return;
     }
@@ -300,10 +264,10 @@ void MatchAnalysisScreen::buildContent(QVBoxLayout* column)
     column->addWidget(new shell::SectionCard(QStringLiteral("Session Overview (%1)").arg(m_sessions.size()), QIcon(),
         buildOverview(), true, parent));
     column->addWidget(
-        new shell::SectionCard(QStringLiteral("Series & Fatigue"), QIcon(), buildSeriesFatigue(), false, parent));
+        new shell::SectionCard(QStringLiteral("Series & Fatigue"), QIcon(), seriesFatigueView(m_positions), false, parent));
     if (m_modeFilter == AnalysisModeFilter::all) {
         column->addWidget(new shell::SectionCard(
-            QStringLiteral("Practice vs Competition"), QIcon(), buildPracticeVsCompetition(), false, parent));
+            QStringLiteral("Practice vs Competition"), QIcon(), practiceVsCompetitionView(m_sessions), false, parent));
     }
 }
 
@@ -399,70 +363,6 @@ QWidget* MatchAnalysisScreen::buildOverview()
         });
         column->addWidget(all, 0, Qt::AlignHCenter);
     }
-    return box;
-}
-
-QWidget* MatchAnalysisScreen::buildSeriesFatigue()
-{
-    auto* box = new QWidget;
-    box->setObjectName(QStringLiteral("seriesFatigue"));
-    auto* column = new QVBoxLayout(box);
-    column->setContentsMargins(10, 0, 10, 10);
-    if (m_positions.averages.isEmpty()) {
-        column->addWidget(screenText(QStringLiteral("Not enough data"), QStringLiteral("notEnoughData"),
-            shell::darkPalette.mutedText, 10, false, box));
-        return box;
-    }
-    const double c = m_positions.changePercent;
-    auto* row = new QHBoxLayout;
-    row->addWidget(new AnalysisSummaryTile(QStringLiteral("First Half"), fixedDecimalText(m_positions.firstHalfAvg, 1),
-        {}, QStringLiteral("↑"), QColor(0x3F, 0xB9, 0x50), box));
-    row->addWidget(new AnalysisSummaryTile(QStringLiteral("Second Half"),
-        fixedDecimalText(m_positions.secondHalfAvg, 1), {}, c >= 0 ? QStringLiteral("↑") : QStringLiteral("↓"),
-        c >= -2 ? QColor(0x3F, 0xB9, 0x50) : QColor(0xF8, 0x51, 0x49), box));
-    row->addWidget(new AnalysisSummaryTile(QStringLiteral("Change"),
-        (c > 0 ? QStringLiteral("+") : QString()) + fixedDecimalText(c, 1) + QStringLiteral("%"), {},
-        c >= 0 ? QStringLiteral("↗") : QStringLiteral("↘"),
-        c < -2     ? QColor(0xF8, 0x51, 0x49)
-            : c > 2 ? QColor(0x3F, 0xB9, 0x50)
-                    : QColor(0x8B, 0x94, 0x9E),
-        box));
-    column->addLayout(row);
-    return box;
-}
-
-QWidget* MatchAnalysisScreen::buildPracticeVsCompetition()
-{
-    auto* box = new QWidget;
-    box->setObjectName(QStringLiteral("practiceVsCompetition"));
-    auto* column = new QVBoxLayout(box);
-    column->setContentsMargins(10, 0, 10, 10);
-    const bool anyPractice = std::any_of(m_sessions.cbegin(), m_sessions.cend(),
-        [](const SessionAnalysis& s) { return s.status == AnalysisSessionStatus::practice; });
-    const bool anyCompetition = std::any_of(m_sessions.cbegin(), m_sessions.cend(),
-        [](const SessionAnalysis& s) { return s.status != AnalysisSessionStatus::practice; });
-    if (!anyPractice || !anyCompetition) {
-        column->addWidget(screenText(QStringLiteral("Not enough data"), QStringLiteral("notEnoughData"),
-            shell::darkPalette.mutedText, 10, false, box));
-        return box;
-    }
-    const QMap<QString, double> figures = practiceVsCompetition(m_sessions);
-    const auto card = [box, column](const QString& metric, const QString& practice, const QString& competition) {
-        auto* row = new QHBoxLayout;
-        auto* name = screenText(metric, QStringLiteral("pvcMetric"), shell::darkPalette.text, 10, true, box);
-        name->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-        row->addWidget(name, 1);
-        row->addWidget(new AnalysisSummaryTile(QStringLiteral("Practice"), practice, {}, {}, std::nullopt, box));
-        row->addWidget(new AnalysisSummaryTile(QStringLiteral("Competition"), competition, {}, {}, std::nullopt, box));
-        column->addLayout(row);
-    };
-    const auto value = [&figures](const char* key) { return figures.value(QString::fromLatin1(key)); };
-    card(QStringLiteral("Avg Score / Shot"), fixedDecimalText(value("practiceAvgPerShot"), 2),
-        fixedDecimalText(value("competitionAvgPerShot"), 2));
-    card(QStringLiteral("Group Size"), fixedDecimalText(value("practiceAvgRadius"), 1) + QStringLiteral("mm"),
-        fixedDecimalText(value("competitionAvgRadius"), 1) + QStringLiteral("mm"));
-    card(QStringLiteral("Shot Interval"), fixedDecimalText(value("practiceAvgInterval"), 1) + QStringLiteral("s"),
-        fixedDecimalText(value("competitionAvgInterval"), 1) + QStringLiteral("s"));
     return box;
 }
 

@@ -47,8 +47,6 @@ private:
     void buildContent(QVBoxLayout* column);
     void buildSummaryCards(QVBoxLayout* column);
     QWidget* buildOverview();
-    QWidget* buildSeriesFatigue();
-    QWidget* buildPracticeVsCompetition();
     bool decimalDisplay() const;
 
     players::Player m_player;

@@ -1,0 +1,162 @@
+#include "analysis/ui/analysis_section_views.h"
+
+#include "analysis/session_statistics.h"
+#include "analysis/ui/analysis_summary_tile.h"
+#include "platform/decimal_text.h"
+#include "shell/ui/dark_palette.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace tarvex::analysis
+{
+
+namespace
+{
+
+const QColor kSignalGreen(0x3F, 0xB9, 0x50);
+const QColor kSignalRed(0xF8, 0x51, 0x49);
+const QColor kSignalGrey(0x8B, 0x94, 0x9E);
+
+QVBoxLayout* sectionBody(QWidget* box, const QString& name)
+{
+    box->setObjectName(name);
+    auto* column = new QVBoxLayout(box);
+    column->setContentsMargins(10, 0, 10, 10);
+    return column;
+}
+
+} // namespace
+
+QLabel* analysisText(const QString& text, const QString& name, const QColor& colour, int pointSize, bool bold,
+    QWidget* parent)
+{
+    auto* label = new QLabel(text, parent);
+    label->setObjectName(name);
+    label->setWordWrap(true);
+    label->setAlignment(Qt::AlignCenter);
+    label->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(colour.name()));
+    QFont font = label->font();
+    font.setPointSize(pointSize);
+    font.setBold(bold);
+    label->setFont(font);
+    return label;
+}
+
+void clearAnalysisLayout(QLayout* layout)
+{
+    while (QLayoutItem* item = layout->takeAt(0)) {
+        if (QWidget* widget = item->widget()) {
+            widget->hide();
+            widget->setParent(nullptr);
+            widget->deleteLater();
+        } else if (QLayout* inner = item->layout()) {
+            clearAnalysisLayout(inner);
+        }
+        delete item;
+    }
+}
+
+QWidget* notEnoughDataView(QWidget* parent)
+{
+    auto* label = analysisText(
+        QStringLiteral("Not enough data"), QStringLiteral("notEnoughData"), shell::darkPalette.mutedText, 10, false, parent);
+    label->setContentsMargins(0, 12, 0, 12);
+    return label;
+}
+
+QWidget* seriesFatigueView(const SeriesPositionStats& positions)
+{
+    auto* box = new QWidget;
+    QVBoxLayout* column = sectionBody(box, QStringLiteral("seriesFatigue"));
+    if (positions.averages.isEmpty()) {
+        column->addWidget(notEnoughDataView(box));
+        return box;
+    }
+    const double c = positions.changePercent;
+    auto* row = new QHBoxLayout;
+    row->addWidget(new AnalysisSummaryTile(QStringLiteral("First Half"), fixedDecimalText(positions.firstHalfAvg, 1),
+        {}, QStringLiteral("↑"), kSignalGreen, box));
+    row->addWidget(new AnalysisSummaryTile(QStringLiteral("Second Half"), fixedDecimalText(positions.secondHalfAvg, 1),
+        {}, c >= 0 ? QStringLiteral("↑") : QStringLiteral("↓"), c >= -2 ? kSignalGreen : kSignalRed, box));
+    row->addWidget(new AnalysisSummaryTile(QStringLiteral("Change"),
+        (c > 0 ? QStringLiteral("+") : QString()) + fixedDecimalText(c, 1) + QStringLiteral("%"), {},
+        c >= 0 ? QStringLiteral("↗") : QStringLiteral("↘"), c < -2 ? kSignalRed : c > 2 ? kSignalGreen : kSignalGrey,
+        box));
+    column->addLayout(row);
+    return box;
+}
+
+QWidget* practiceVsCompetitionView(const QList<SessionAnalysis>& sessions)
+{
+    auto* box = new QWidget;
+    QVBoxLayout* column = sectionBody(box, QStringLiteral("practiceVsCompetition"));
+    const bool anyPractice = std::any_of(sessions.cbegin(), sessions.cend(),
+        [](const SessionAnalysis& s) { return s.status == AnalysisSessionStatus::practice; });
+    const bool anyCompetition = std::any_of(sessions.cbegin(), sessions.cend(),
+        [](const SessionAnalysis& s) { return s.status != AnalysisSessionStatus::practice; });
+    if (!anyPractice || !anyCompetition) {
+        column->addWidget(notEnoughDataView(box));
+        return box;
+    }
+    const QMap<QString, double> figures = practiceVsCompetition(sessions);
+    const auto card = [box, column](const QString& metric, const QString& practice, const QString& competition) {
+        auto* row = new QHBoxLayout;
+        auto* name = analysisText(metric, QStringLiteral("pvcMetric"), shell::darkPalette.text, 10, true, box);
+        name->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+        row->addWidget(name, 1);
+        row->addWidget(new AnalysisSummaryTile(QStringLiteral("Practice"), practice, {}, {}, std::nullopt, box));
+        row->addWidget(new AnalysisSummaryTile(QStringLiteral("Competition"), competition, {}, {}, std::nullopt, box));
+        column->addLayout(row);
+    };
+    const auto value = [&figures](const char* key) { return figures.value(QString::fromLatin1(key)); };
+    card(QStringLiteral("Avg Score / Shot"), fixedDecimalText(value("practiceAvgPerShot"), 2),
+        fixedDecimalText(value("competitionAvgPerShot"), 2));
+    card(QStringLiteral("Group Size"), fixedDecimalText(value("practiceAvgRadius"), 1) + QStringLiteral("mm"),
+        fixedDecimalText(value("competitionAvgRadius"), 1) + QStringLiteral("mm"));
+    card(QStringLiteral("Shot Interval"), fixedDecimalText(value("practiceAvgInterval"), 1) + QStringLiteral("s"),
+        fixedDecimalText(value("competitionAvgInterval"), 1) + QStringLiteral("s"));
+    return box;
+}
+
+QWidget* coachSectionView(const std::optional<InstantAnalysis>& coach)
+{
+    auto* box = new QWidget;
+    QVBoxLayout* column = sectionBody(box, QStringLiteral("coachSection"));
+    if (!coach) {
+        column->addWidget(notEnoughDataView(box));
+        return box;
+    }
+    auto* headline = analysisText(coach->headline, QStringLiteral("coachHeadline"), shell::darkPalette.text, 12, true, box);
+    headline->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    auto* summary
+        = analysisText(coach->summary, QStringLiteral("coachSummary"), shell::darkPalette.mutedText, 10, false, box);
+    summary->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    column->addWidget(headline);
+    column->addWidget(summary);
+    if (!coach->actionItems.isEmpty()) {
+        auto* title = analysisText(
+            QStringLiteral("Action Items"), QStringLiteral("coachActionTitle"), shell::darkPalette.mutedText, 10, true, box);
+        title->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+        column->addWidget(title);
+        for (const QString& item : coach->actionItems) {
+            auto* line = analysisText(QStringLiteral("→ ") + item, QStringLiteral("coachActionItem"),
+                shell::darkPalette.text, 10, false, box);
+            line->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+            column->addWidget(line);
+        }
+    }
+    return box;
+}
+
+QList<SessionAnalysis> newestFirst(QList<SessionAnalysis> sessions)
+{
+    std::stable_sort(sessions.begin(), sessions.end(),
+        [](const SessionAnalysis& a, const SessionAnalysis& b) { return a.startTime > b.startTime; });
+    return sessions;
+}
+
+} // namespace tarvex::analysis
