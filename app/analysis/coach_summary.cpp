@@ -1,5 +1,6 @@
 #include "analysis/coach_summary.h"
 
+#include "analysis/coaching/baseline_repository.h"
 #include "analysis/coaching/cross_session_trends.h"
 #include "analysis/coaching/mentorix_service.h"
 #include "analysis/enclosing_circle.h"
