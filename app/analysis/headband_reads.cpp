@@ -48,4 +48,54 @@ QCoro::Task<bool> hasBlinkEvents(QPointer<storage::DatabaseHelper> helper, QStri
     co_return false;
 }
 
+QCoro::Task<int> countBlinkEvents(QPointer<storage::DatabaseHelper> helper, QString sessionKey)
+{
+    try {
+        storage::Database& db = *co_await recordsDatabase(helper);
+        const Json value
+            = db.queryValue(QStringLiteral("SELECT COUNT(*) FROM blink_events WHERE session_id = ?"), { Json(sessionKey) });
+        co_return value.is_number() ? static_cast<int>(value.get<qint64>()) : 0;
+    } catch (const std::exception&) {
+    }
+    co_return 0;
+}
+
+QCoro::Task<BlinkTotal> sessionBlinkTotal(QPointer<storage::DatabaseHelper> helper, QStringList sessionIds)
+{
+    BlinkTotal blinks;
+    for (const QString& id : sessionIds) {
+        if (co_await hasBlinkEvents(helper, id)) {
+            blinks.total += co_await countBlinkEvents(helper, id);
+            continue;
+        }
+        blinks.exact = false;
+        const std::optional<Json> summary = co_await querySessionFocusSummary(helper, id);
+        if (summary && summary->contains("total_blinks") && summary->at("total_blinks").is_number()) {
+            blinks.total += static_cast<int>(summary->at("total_blinks").get<double>());
+        }
+    }
+    co_return blinks;
+}
+
+std::optional<Json> analysisBiometricSummary(const QList<SessionAnalysis>& analyses, BlinkTotal blinks)
+{
+    int samples = 0;
+    int high = 0;
+    double sum = 0.0;
+    for (const SessionAnalysis& analysis : analyses) {
+        for (const ShotPoint& shot : analysis.shots) {
+            if (shot.focus) {
+                ++samples;
+                sum += *shot.focus;
+                high += *shot.focus >= 70.0 ? 1 : 0;
+            }
+        }
+    }
+    if (samples == 0) {
+        return std::nullopt;
+    }
+    return Json::object({ { "avg_focus", sum / samples }, { "total_blinks", blinks.total },
+        { "blinks_exact", blinks.exact }, { "high_focus_samples", high }, { "total_samples", 10 * samples } });
+}
+
 } // namespace tarvex::analysis

@@ -1,6 +1,9 @@
 #include "analysis/ui/match_analysis_screen.h"
 
+#include "analysis/analysis_documents.h"
 #include "analysis/analysis_labels.h"
+#include "analysis/chart_images.h"
+#include "analysis/headband_reads.h"
 #include "analysis/analysis_service.h"
 #include "analysis/session_statistics.h"
 #include "analysis/ui/analysis_chip_row.h"
@@ -8,6 +11,10 @@
 #include "analysis/ui/analysis_session_row.h"
 #include "analysis/ui/analysis_summary_tile.h"
 #include "platform/debug_log.h"
+#include "reports/pdf_files.h"
+#include "shell/ui/export_complete_dialog.h"
+#include "shell/ui/snack_bar_messenger.h"
+#include "storage/database_helper.h"
 #include "platform/decimal_text.h"
 #include "players/player_labels.h"
 #include "players/player_repository.h"
@@ -95,8 +102,18 @@ MatchAnalysisScreen::MatchAnalysisScreen(
     refresh->setAutoRaise(true);
     refresh->setStyleSheet(QStringLiteral("color: white;"));
     connect(refresh, &QToolButton::clicked, this, &MatchAnalysisScreen::reload);
+    auto* exportPdf = new QToolButton(bar);
+    exportPdf->setObjectName(QStringLiteral("matchAnalysisExport"));
+    exportPdf->setText(QStringLiteral("PDF"));
+    exportPdf->setToolTip(QStringLiteral("Export PDF Report"));
+    exportPdf->setAutoRaise(true);
+    exportPdf->setStyleSheet(QStringLiteral("color: white;"));
+    exportPdf->setVisible(false);
+    connect(exportPdf, &QToolButton::clicked, this, [this] { exportReport(); });
+    m_export = exportPdf;
     barRow->addWidget(back);
     barRow->addLayout(titles, 1);
+    barRow->addWidget(exportPdf);
     barRow->addWidget(refresh);
     column->addWidget(bar);
 
@@ -181,6 +198,7 @@ QCoro::Task<> MatchAnalysisScreen::load()
 void MatchAnalysisScreen::rebuild()
 {
     clearAnalysisLayout(m_bodyLayout);
+    m_export->setVisible(!m_loading && !m_error && !m_sessions.isEmpty() && m_summary.has_value());
     if (m_loading) {
         m_bodyLayout->addWidget(analysisText(QStringLiteral("Loading…"), QStringLiteral("matchAnalysisLoading"),
             shell::darkPalette.mutedText, 11, false, m_body));
@@ -433,6 +451,61 @@ QCoro::Task<> MatchAnalysisScreen::openSession(QString sessionId)
     request.eventType = event;
     if (shell::Navigator* nav = shell::Navigator::of(this)) {
         shell::openMatchReport(*nav, request);
+    }
+}
+
+QCoro::Task<> MatchAnalysisScreen::exportReport()
+{
+    QPointer<MatchAnalysisScreen> self(this);
+    auto& locator = shell::ServiceLocator::instance();
+    const training::EventType event = players::primaryEventType(m_player);
+    AnalysisPdfInputs inputs;
+    inputs.playerName = m_player.name;
+    inputs.photoPath = m_player.photoPath;
+    inputs.club = m_player.club;
+    inputs.coachName = m_player.coachName;
+    inputs.eventCode = players::eventShortCode(event);
+    inputs.eventType = event;
+    inputs.useDecimal = decimalDisplay();
+    inputs.analyses = m_sessions;
+    inputs.summary = m_summary.value_or(AnalysisSummary {});
+    inputs.clock = m_clock;
+    inputs.rings = m_rings;
+    inputs.positions = m_positions;
+    inputs.extremes = m_extremes;
+    inputs.clockImage = clockChartImage(m_clock);
+    inputs.groupSizeTrendImage = groupSizeTrendImage(m_sessions);
+    QStringList ids;
+    for (const SessionAnalysis& session : std::as_const(m_sessions)) {
+        ids << session.sessionId;
+    }
+    std::shared_ptr<storage::DatabaseHelper> helper;
+    if (locator.isRegistered<storage::DatabaseHelper>()) {
+        helper = locator.lookup<storage::DatabaseHelper>();
+    }
+    const BlinkTotal blinks = helper ? co_await sessionBlinkTotal(helper.get(), ids) : BlinkTotal {};
+    if (!self) {
+        co_return;
+    }
+    inputs.biometricSummary = analysisBiometricSummary(inputs.analyses, blinks);
+    shell::SnackBarMessenger* messenger = shell::SnackBarMessenger::of(this);
+    if (!locator.isRegistered<AnalysisDocuments>()) {
+        messenger->showSnackBar(QStringLiteral("Analysis PDF is not available yet."), QColor(0x30, 0x36, 0x3D), 4000);
+        co_return;
+    }
+    reports::SavedFile saved;
+    try {
+        const QByteArray pdf = locator.lookup<AnalysisDocuments>()->buildAnalysisPdf(inputs);
+        saved = reports::savePdfToDownloads(pdf, analysisPdfFileName(m_player.name, QStringLiteral("Analysis")));
+    } catch (const std::exception& error) {
+        if (self) {
+            messenger->showSnackBar(
+                QStringLiteral("Export failed: ") + QString::fromUtf8(error.what()), QColor(0xF4, 0x43, 0x36), 4000);
+        }
+        co_return;
+    }
+    if (self) {
+        co_await shell::showExportCompleteDialog(this, saved.path, saved.fileName);
     }
 }
 

@@ -35,6 +35,8 @@ public:
     void setPeriod(AnalysisPeriod period);
     // Runs a load; a load started later wins over any still running.
     void reload();
+    // "Export PDF Report": the chart pictures and figures to the document builder, the file into Downloads.
+    QCoro::Task<> exportReport();
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
@@ -61,6 +63,7 @@ private:
     ClockDistribution m_clock;
     SeriesPositionStats m_positions;
     SeriesExtremes m_extremes;
+    QWidget* m_export = nullptr;
     QWidget* m_body = nullptr;
     QVBoxLayout* m_bodyLayout = nullptr;
 };

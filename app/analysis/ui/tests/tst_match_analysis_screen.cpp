@@ -1,4 +1,10 @@
+#include "analysis/analysis_documents.h"
 #include "analysis/analysis_service.h"
+#include "platform/download_files.h"
+#include "shell/ui/modal_overlay.h"
+#include "shell/ui/snack_bar_messenger.h"
+#include "tests/support/app_window.h"
+#include "tests/support/test_home.h"
 #include "analysis/ui/analysis_summary_tile.h"
 #include "analysis/ui/match_analysis_screen.h"
 #include "players/player.h"
@@ -6,7 +12,10 @@
 #include "tests/support/event_loop.h"
 #include "tests/support/log_capture.h"
 
+#include <QDir>
+#include <QImage>
 #include <QLabel>
+#include <QToolButton>
 #include <QPushButton>
 #include <QTest>
 
@@ -82,6 +91,28 @@ void registerFeed(const std::shared_ptr<SessionFeed>& feed)
     shell::ServiceLocator::instance().registerFactory<AnalysisService>([feed] {
         return std::make_shared<AnalysisService>([feed](QString) { return feedSessions(feed); });
     });
+}
+
+// Keeps what the export hands over; raises when asked to.
+class RecordingDocuments : public AnalysisDocuments
+{
+public:
+    QByteArray buildAnalysisPdf(const AnalysisPdfInputs& inputs) override
+    {
+        received.append(inputs);
+        if (fail) {
+            throw std::runtime_error("no fonts");
+        }
+        return QByteArrayLiteral("%PDF-1.4 recorded");
+    }
+
+    QList<AnalysisPdfInputs> received;
+    bool fail = false;
+};
+
+QStringList downloadedFiles()
+{
+    return QDir(downloadsDirectory()).entryList(QDir::Files);
 }
 
 } // namespace
@@ -167,6 +198,88 @@ private Q_SLOTS:
         delete closing;
         QTest::qWait(300);
         QCOMPARE(feed->calls, 2);
+    }
+
+    void pdfFileNameKeepsAsciiLettersDigitsAndUnderscore_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("file");
+        QTest::newRow("plain") << QStringLiteral("Ada Lee") << QStringLiteral("AdaLee-Analysis-05032026.pdf");
+        QTest::newRow("accent and path") << QStringLiteral("Zoé/../x_1") << QStringLiteral("Zox_1-Analysis-05032026.pdf");
+        QTest::newRow("punctuation only") << QStringLiteral("!?.") << QStringLiteral("-Analysis-05032026.pdf");
+    }
+
+    void pdfFileNameKeepsAsciiLettersDigitsAndUnderscore()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, file);
+        QCOMPARE(analysisPdfFileName(name, QStringLiteral("Analysis"), QDate(2026, 3, 5)), file);
+    }
+
+    void exportWithoutDocumentsSaysSoAndWritesNothing()
+    {
+        test::TestHome home;
+        auto feed = std::make_shared<SessionFeed>();
+        feed->sessions = { storedSession(MatchMode::match60, 590, 60, 2) };
+        registerFeed(feed);
+        test::AppWindow app;
+        auto* screen = new MatchAnalysisScreen(shooter(), AnalysisModeFilter::all, app.host.contentArea);
+        screen->resize(1000, 700);
+        screen->show();
+        QVERIFY(test::waitUntil([&] { return !screen->isLoading(); }));
+        auto* exportPdf = screen->findChild<QToolButton*>(QStringLiteral("matchAnalysisExport"));
+        QVERIFY(exportPdf && exportPdf->isVisible());
+        QCOMPARE(exportPdf->toolTip(), QStringLiteral("Export PDF Report"));
+        QTest::mouseClick(exportPdf, Qt::LeftButton);
+        shell::SnackBarMessenger* messenger = shell::SnackBarMessenger::of(screen);
+        QVERIFY(test::waitUntil([&] { return messenger->isShowing(); }));
+        QCOMPARE(messenger->currentText(), QStringLiteral("Analysis PDF is not available yet."));
+        QVERIFY(downloadedFiles().isEmpty());
+    }
+
+    void exportHandsThePicturesToTheBuilderAndSavesTheFile()
+    {
+        test::TestHome home;
+        auto feed = std::make_shared<SessionFeed>();
+        feed->sessions = { storedSession(MatchMode::match60, 590, 60, 5), storedSession(MatchMode::match60, 592, 60, 2) };
+        registerFeed(feed);
+        auto documents = std::make_shared<RecordingDocuments>();
+        shell::ServiceLocator::instance().registerLazySingleton<AnalysisDocuments>([documents] { return documents; });
+        test::AppWindow app;
+        players::Player player = shooter();
+        player.name = QStringLiteral("Zoé/../Ada");
+        auto* screen = new MatchAnalysisScreen(player, AnalysisModeFilter::all, app.host.contentArea);
+        screen->resize(1000, 700);
+        screen->show();
+        QVERIFY(test::waitUntil([&] { return !screen->isLoading(); }));
+        QTest::mouseClick(screen->findChild<QToolButton*>(QStringLiteral("matchAnalysisExport")), Qt::LeftButton);
+        shell::ModalOverlay* dialog = nullptr;
+        QVERIFY(test::waitUntil([&] { return (dialog = test::openOverlay(app.window)) != nullptr; }));
+        QCOMPARE(documents->received.size(), 1);
+        const AnalysisPdfInputs& inputs = documents->received.first();
+        QVERIFY(inputs.clockImage && inputs.groupSizeTrendImage);
+        QCOMPARE(QImage::fromData(*inputs.clockImage, "PNG").size(), QSize(400, 400));
+        QCOMPARE(QImage::fromData(*inputs.groupSizeTrendImage, "PNG").size(), QSize(800, 300));
+        QCOMPARE(inputs.analyses.size(), 2);
+        QCOMPARE(inputs.eventCode, QStringLiteral("AR 10m"));
+        QVERIFY(!inputs.biometricSummary);
+        const QString expected = QStringLiteral("ZoAda-Analysis-") + QDate::currentDate().toString(QStringLiteral("ddMMyyyy"))
+            + QStringLiteral(".pdf");
+        QCOMPARE(downloadedFiles(), QStringList { expected });
+        QCOMPARE(dialog->findChild<QLabel*>(QStringLiteral("exportCompleteFile"))->text(), QStringLiteral("File:  ") + expected);
+        QCOMPARE(dialog->findChild<QLabel*>(QStringLiteral("exportCompleteFolder"))->text(), downloadsDirectory());
+        QTest::mouseClick(dialog->findChild<QPushButton*>(QStringLiteral("exportCompleteOk")), Qt::LeftButton);
+        QVERIFY(test::waitUntil([&] { return test::openOverlay(app.window) == nullptr; }));
+
+        // A builder that fails: the red notice for 4 s and no new file.
+        documents->fail = true;
+        QTest::mouseClick(screen->findChild<QToolButton*>(QStringLiteral("matchAnalysisExport")), Qt::LeftButton);
+        shell::SnackBarMessenger* messenger = shell::SnackBarMessenger::of(screen);
+        QVERIFY(test::waitUntil([&] { return messenger->isShowing(); }));
+        QCOMPARE(messenger->currentText(), QStringLiteral("Export failed: no fonts"));
+        QCOMPARE(messenger->durationMs(), 4000);
+        QCOMPARE(messenger->background(), QColor(0xF4, 0x43, 0x36));
+        QCOMPARE(downloadedFiles(), QStringList { expected });
     }
 
     void emptyFiltersShowTheEmptyState()
