@@ -35,6 +35,19 @@ struct AnalysisPdfInputs {
     std::optional<Json> biometricSummary {};
 };
 
+// What the comparison of the chosen sessions is built from.
+struct ComparisonPdfInputs {
+    QString playerName {};
+    std::optional<QString> photoPath {};
+    std::optional<QString> club {};
+    std::optional<QString> coachName {};
+    QString eventLabel {};
+    training::EventType eventType = training::EventType::airPistol10m;
+    bool useDecimal = true;
+    // Newest first.
+    QList<SessionAnalysis> sessions {};
+};
+
 // The builders of the analysis and comparison documents. The reports module implements them and
 // registers the implementation; until then the exports say that the document is not available.
 class AnalysisDocuments
@@ -43,6 +56,7 @@ public:
     virtual ~AnalysisDocuments() = default;
     // The PDF bytes; raises when the document cannot be built.
     virtual QByteArray buildAnalysisPdf(const AnalysisPdfInputs& inputs) = 0;
+    virtual QByteArray buildComparisonPdf(const ComparisonPdfInputs& inputs) = 0;
 };
 
 // "<Name>-<kind>-<ddMMyyyy>.pdf", the name keeping only ASCII letters, digits and the underscore.

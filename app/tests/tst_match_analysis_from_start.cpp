@@ -183,7 +183,7 @@ private Q_SLOTS:
 
         QCOMPARE(sectionTitles(screen),
             QStringList({ QStringLiteral("Session Overview (21)"), QStringLiteral("Series & Fatigue"),
-                QStringLiteral("Practice vs Competition") }));
+                QStringLiteral("Practice vs Competition"), QStringLiteral("Compare Sessions") }));
         QWidget* overview = screen->findChild<QWidget*>(QStringLiteral("sessionOverview"));
         QCOMPARE(overview->findChildren<QPushButton*>(QRegularExpression(QStringLiteral("^analysisSessionRow_"))).size(), 20);
         auto* showAll = overview->findChild<QPushButton*>(QStringLiteral("showAllSessions"));

@@ -7,13 +7,12 @@
 #include "analysis/analysis_service.h"
 #include "analysis/session_statistics.h"
 #include "analysis/ui/analysis_chip_row.h"
+#include "analysis/ui/analysis_pdf_export.h"
+#include "analysis/ui/compare_sessions_panel.h"
 #include "analysis/ui/analysis_section_views.h"
 #include "analysis/ui/analysis_session_row.h"
 #include "analysis/ui/analysis_summary_tile.h"
 #include "platform/debug_log.h"
-#include "reports/pdf_files.h"
-#include "shell/ui/export_complete_dialog.h"
-#include "shell/ui/snack_bar_messenger.h"
 #include "storage/database_helper.h"
 #include "platform/decimal_text.h"
 #include "players/player_labels.h"
@@ -287,6 +286,14 @@ void MatchAnalysisScreen::buildContent(QVBoxLayout* column)
         column->addWidget(new shell::SectionCard(
             QStringLiteral("Practice vs Competition"), QIcon(), practiceVsCompetitionView(m_sessions), false, parent));
     }
+    column->addWidget(new shell::SectionCard(QStringLiteral("Compare Sessions"), QIcon(),
+        new CompareSessionsPanel(m_sessions, decimalDisplay(), m_compareSelection,
+            [self](const QList<SessionAnalysis>& chosen) {
+                if (self) {
+                    self->exportComparison(chosen);
+                }
+            }),
+        false, parent));
 }
 
 void MatchAnalysisScreen::buildSummaryCards(QVBoxLayout* column)
@@ -488,25 +495,26 @@ QCoro::Task<> MatchAnalysisScreen::exportReport()
         co_return;
     }
     inputs.biometricSummary = analysisBiometricSummary(inputs.analyses, blinks);
-    shell::SnackBarMessenger* messenger = shell::SnackBarMessenger::of(this);
-    if (!locator.isRegistered<AnalysisDocuments>()) {
-        messenger->showSnackBar(QStringLiteral("Analysis PDF is not available yet."), QColor(0x30, 0x36, 0x3D), 4000);
-        co_return;
-    }
-    reports::SavedFile saved;
-    try {
-        const QByteArray pdf = locator.lookup<AnalysisDocuments>()->buildAnalysisPdf(inputs);
-        saved = reports::savePdfToDownloads(pdf, analysisPdfFileName(m_player.name, QStringLiteral("Analysis")));
-    } catch (const std::exception& error) {
-        if (self) {
-            messenger->showSnackBar(
-                QStringLiteral("Export failed: ") + QString::fromUtf8(error.what()), QColor(0xF4, 0x43, 0x36), 4000);
-        }
-        co_return;
-    }
-    if (self) {
-        co_await shell::showExportCompleteDialog(this, saved.path, saved.fileName);
-    }
+    co_await finishPdfExport(
+        this, [inputs](AnalysisDocuments& documents) { return documents.buildAnalysisPdf(inputs); },
+        analysisPdfFileName(m_player.name, QStringLiteral("Analysis")), QStringLiteral("Analysis PDF is not available yet."));
+}
+
+QCoro::Task<> MatchAnalysisScreen::exportComparison(QList<SessionAnalysis> chosen)
+{
+    const training::EventType event = players::primaryEventType(m_player);
+    ComparisonPdfInputs inputs;
+    inputs.playerName = m_player.name;
+    inputs.photoPath = m_player.photoPath;
+    inputs.club = m_player.club;
+    inputs.coachName = m_player.coachName;
+    inputs.eventLabel = players::eventShortCode(event);
+    inputs.eventType = event;
+    inputs.useDecimal = decimalDisplay();
+    inputs.sessions = std::move(chosen);
+    co_await finishPdfExport(
+        this, [inputs](AnalysisDocuments& documents) { return documents.buildComparisonPdf(inputs); },
+        analysisPdfFileName(m_player.name, QStringLiteral("Comparison")), QStringLiteral("Comparison PDF is not available yet."));
 }
 
 } // namespace tarvex::analysis

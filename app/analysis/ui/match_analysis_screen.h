@@ -4,11 +4,13 @@
 #include "players/player.h"
 
 #include <QDate>
+#include <QSet>
 #include <QString>
 #include <QWidget>
 
 #include <QCoroTask>
 
+#include <memory>
 #include <optional>
 
 class QVBoxLayout;
@@ -37,6 +39,7 @@ public:
     void reload();
     // "Export PDF Report": the chart pictures and figures to the document builder, the file into Downloads.
     QCoro::Task<> exportReport();
+    QCoro::Task<> exportComparison(QList<SessionAnalysis> chosen);
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
@@ -63,6 +66,7 @@ private:
     ClockDistribution m_clock;
     SeriesPositionStats m_positions;
     SeriesExtremes m_extremes;
+    std::shared_ptr<QSet<QString>> m_compareSelection = std::make_shared<QSet<QString>>();
     QWidget* m_export = nullptr;
     QWidget* m_body = nullptr;
     QVBoxLayout* m_bodyLayout = nullptr;

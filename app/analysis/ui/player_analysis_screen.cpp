@@ -5,12 +5,16 @@
 #include "analysis/coach_summary.h"
 #include "analysis/coaching/mentorix_service.h"
 #include "analysis/session_statistics.h"
+#include "analysis/analysis_documents.h"
 #include "analysis/ui/analysis_chip_row.h"
+#include "analysis/ui/analysis_pdf_export.h"
+#include "analysis/ui/compare_sessions_panel.h"
 #include "analysis/ui/analysis_section_views.h"
 #include "analysis/ui/analysis_session_row.h"
 #include "analysis/ui/analysis_summary_tile.h"
 #include "platform/debug_log.h"
 #include "platform/decimal_text.h"
+#include "players/player_labels.h"
 #include "shell/service_locator.h"
 #include "shell/ui/dark_palette.h"
 #include "shell/ui/match_report_slot.h"
@@ -272,6 +276,14 @@ void PlayerAnalysisScreen::buildContent(QVBoxLayout* column)
     column->addWidget(new shell::SectionCard(
         QStringLiteral("Practice vs Competition"), QIcon(), practiceVsCompetitionView(m_sessions), false, parent));
     column->addWidget(new shell::SectionCard(QStringLiteral("Coach"), QIcon(), coachSectionView(m_coach), false, parent));
+    column->addWidget(new shell::SectionCard(QStringLiteral("Compare Sessions"), QIcon(),
+        new CompareSessionsPanel(m_sessions, decimalDisplay(), m_compareSelection,
+            [self](const QList<SessionAnalysis>& chosen) {
+                if (self) {
+                    self->exportComparison(chosen);
+                }
+            }),
+        false, parent));
 }
 
 QWidget* PlayerAnalysisScreen::buildSummaryGrid()
@@ -395,6 +407,22 @@ QCoro::Task<> PlayerAnalysisScreen::openSession(QString sessionId)
     if (shell::Navigator* nav = shell::Navigator::of(this)) {
         shell::openMatchReport(*nav, request);
     }
+}
+
+QCoro::Task<> PlayerAnalysisScreen::exportComparison(QList<SessionAnalysis> chosen)
+{
+    const training::EventType event = players::primaryEventType(m_player);
+    ComparisonPdfInputs inputs;
+    inputs.playerName = m_player.name;
+    inputs.photoPath = m_player.photoPath;
+    inputs.club = m_player.club;
+    inputs.eventLabel = players::eventTypeDisplayName(event);
+    inputs.eventType = event;
+    inputs.useDecimal = decimalDisplay();
+    inputs.sessions = std::move(chosen);
+    co_await finishPdfExport(
+        this, [inputs](AnalysisDocuments& documents) { return documents.buildComparisonPdf(inputs); },
+        analysisPdfFileName(m_player.name, QStringLiteral("Comparison")), QStringLiteral("Comparison PDF is not available yet."));
 }
 
 } // namespace tarvex::analysis

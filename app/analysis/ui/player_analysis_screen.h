@@ -4,11 +4,13 @@
 #include "analysis/session_analysis.h"
 #include "players/player.h"
 
+#include <QSet>
 #include <QString>
 #include <QWidget>
 
 #include <QCoroTask>
 
+#include <memory>
 #include <optional>
 
 class QGridLayout;
@@ -44,6 +46,7 @@ protected:
 private:
     QCoro::Task<> load();
     QCoro::Task<> openSession(QString sessionId);
+    QCoro::Task<> exportComparison(QList<SessionAnalysis> chosen);
     void rebuild();
     void buildContent(QVBoxLayout* column);
     QWidget* buildSummaryGrid();
@@ -62,6 +65,7 @@ private:
     std::optional<AnalysisSummary> m_summary;
     SeriesPositionStats m_positions;
     std::optional<InstantAnalysis> m_coach;
+    std::shared_ptr<QSet<QString>> m_compareSelection = std::make_shared<QSet<QString>>();
     QWidget* m_body = nullptr;
     QVBoxLayout* m_bodyLayout = nullptr;
 };

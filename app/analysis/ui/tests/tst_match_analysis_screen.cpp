@@ -106,6 +106,14 @@ public:
         return QByteArrayLiteral("%PDF-1.4 recorded");
     }
 
+    QByteArray buildComparisonPdf(const ComparisonPdfInputs& inputs) override
+    {
+        compared.append(inputs);
+        return QByteArrayLiteral("%PDF-1.4 compared");
+    }
+
+    QList<ComparisonPdfInputs> compared;
+
     QList<AnalysisPdfInputs> received;
     bool fail = false;
 };

@@ -181,7 +181,7 @@ private Q_SLOTS:
         QCOMPARE(groups->findChildren<QPushButton*>(QRegularExpression(QStringLiteral("^analysisSessionRow_"))).size(), 21);
         QCOMPARE(opened.sections(),
             QStringList({ QStringLiteral("Sessions"), QStringLiteral("Series & Fatigue"),
-                QStringLiteral("Practice vs Competition"), QStringLiteral("Coach") }));
+                QStringLiteral("Practice vs Competition"), QStringLiteral("Coach"), QStringLiteral("Compare Sessions") }));
     }
 
     void coachShowsTheCrossSessionHeadline_data()
