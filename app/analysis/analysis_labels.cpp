@@ -35,22 +35,6 @@ QString sessionModeLabel(training::MatchMode mode)
     return QStringLiteral("Practice");
 }
 
-training::TargetType targetTypeForEvent(training::EventType event)
-{
-    using training::EventType;
-    switch (event) {
-    case EventType::airPistol10m:
-        return training::TargetType::airPistol;
-    case EventType::airRifle10m:
-        return training::TargetType::airRifle;
-    case EventType::rifleProne50m:
-    case EventType::rifle3P50m:
-        return training::TargetType::smallbore;
-    default:
-        return training::TargetType::custom;
-    }
-}
-
 bool matchAnalysisUsesDecimal(training::EventType event, AnalysisModeFilter filter)
 {
     using training::EventType;

@@ -12,7 +12,6 @@ namespace tarvex::analysis
 
 // "60 Shot Match", "Practice", ...: the names the analysis lists and the Match Report give a mode.
 QString sessionModeLabel(training::MatchMode mode);
-training::TargetType targetTypeForEvent(training::EventType event);
 // Whether the Match Analysis screen shows one decimal under the mode filter: never for the 50 m free
 // pistol, only under Finals for the 10 m air pistol and the 50 m rifle three positions.
 bool matchAnalysisUsesDecimal(training::EventType event, AnalysisModeFilter filter);

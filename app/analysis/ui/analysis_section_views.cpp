@@ -1,12 +1,16 @@
 #include "analysis/ui/analysis_section_views.h"
 
+#include "analysis/analysis_labels.h"
 #include "analysis/session_statistics.h"
+#include "analysis/ui/analysis_chip_row.h"
 #include "analysis/ui/analysis_summary_tile.h"
 #include "platform/decimal_text.h"
 #include "shell/ui/dark_palette.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPushButton>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -150,6 +154,49 @@ QWidget* coachSectionView(const std::optional<InstantAnalysis>& coach)
         }
     }
     return box;
+}
+
+QToolButton* analysisBarButton(const QString& name, const QString& text, const QString& tip, QWidget* parent)
+{
+    auto* button = new QToolButton(parent);
+    button->setObjectName(name);
+    button->setText(text);
+    button->setToolTip(tip);
+    button->setAutoRaise(true);
+    button->setStyleSheet(QStringLiteral("color: white;"));
+    return button;
+}
+
+void addAnalysisFilterBars(QVBoxLayout* column, AnalysisPeriod period, AnalysisModeFilter modeFilter,
+    std::function<void(AnalysisPeriod)> periodChosen, std::function<void(AnalysisModeFilter)> modeChosen)
+{
+    QWidget* parent = column->parentWidget();
+    QStringList periods;
+    for (AnalysisPeriod shown : { AnalysisPeriod::days7, AnalysisPeriod::days30, AnalysisPeriod::allTime }) {
+        periods << periodLabel(shown);
+    }
+    column->addWidget(new AnalysisChipRow(QStringLiteral("analysisPeriodBar"), periods, static_cast<int>(period),
+        [periodChosen](int index) { periodChosen(static_cast<AnalysisPeriod>(index)); }, parent));
+    QStringList modes;
+    for (int i = 0; i <= static_cast<int>(AnalysisModeFilter::practice); ++i) {
+        modes << modeFilterLabel(static_cast<AnalysisModeFilter>(i));
+    }
+    column->addWidget(new AnalysisChipRow(QStringLiteral("analysisModeBar"), modes, static_cast<int>(modeFilter),
+        [modeChosen](int index) { modeChosen(static_cast<AnalysisModeFilter>(index)); }, parent));
+}
+
+void addAnalysisErrorView(QVBoxLayout* column, const QString& error, const QString& retryName, std::function<void()> retry)
+{
+    QWidget* parent = column->parentWidget();
+    column->addWidget(
+        analysisText(QStringLiteral("⚠"), QStringLiteral("errorIcon"), QColor(0xF8, 0x51, 0x49), 28, false, parent));
+    column->addWidget(analysisText(
+        QStringLiteral("Failed to load analysis"), QStringLiteral("errorTitle"), shell::darkPalette.text, 13, true, parent));
+    column->addWidget(analysisText(error, QStringLiteral("errorText"), shell::darkPalette.mutedText, 10, false, parent));
+    auto* button = new QPushButton(QStringLiteral("⟳ Retry"), parent);
+    button->setObjectName(retryName);
+    QObject::connect(button, &QPushButton::clicked, parent, [retry] { retry(); });
+    column->addWidget(button, 0, Qt::AlignHCenter);
 }
 
 QList<SessionAnalysis> newestFirst(QList<SessionAnalysis> sessions)

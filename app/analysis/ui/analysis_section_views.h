@@ -7,10 +7,13 @@
 #include <QList>
 #include <QString>
 
+#include <functional>
 #include <optional>
 
 class QLabel;
 class QLayout;
+class QToolButton;
+class QVBoxLayout;
 class QWidget;
 
 namespace tarvex::analysis
@@ -27,6 +30,14 @@ QWidget* notEnoughDataView(QWidget* parent = nullptr);
 QWidget* seriesFatigueView(const SeriesPositionStats& positions);
 QWidget* practiceVsCompetitionView(const QList<SessionAnalysis>& sessions);
 QWidget* coachSectionView(const std::optional<InstantAnalysis>& coach);
+// A plain white tool button of the screens' title bars.
+QToolButton* analysisBarButton(const QString& name, const QString& text, const QString& tip, QWidget* parent);
+// The period bar and the mode bar; a chip's tap reports its value, also when it is already chosen.
+void addAnalysisFilterBars(QVBoxLayout* column, AnalysisPeriod period, AnalysisModeFilter modeFilter,
+    std::function<void(AnalysisPeriod)> periodChosen, std::function<void(AnalysisModeFilter)> modeChosen);
+// The failed load: the red icon, "Failed to load analysis", the error text and "Retry".
+void addAnalysisErrorView(
+    QVBoxLayout* column, const QString& error, const QString& retryName, std::function<void()> retry);
 // Newest first; equal starts keep their order.
 QList<SessionAnalysis> newestFirst(QList<SessionAnalysis> sessions);
 

@@ -71,12 +71,7 @@ MatchAnalysisScreen::MatchAnalysisScreen(
     bar->setObjectName(QStringLiteral("matchAnalysisBar"));
     auto* barRow = new QHBoxLayout(bar);
     barRow->setContentsMargins(8, 8, 8, 8);
-    auto* back = new QToolButton(bar);
-    back->setObjectName(QStringLiteral("matchAnalysisBack"));
-    back->setText(QStringLiteral("←"));
-    back->setToolTip(QStringLiteral("Back"));
-    back->setAutoRaise(true);
-    back->setStyleSheet(QStringLiteral("color: white;"));
+    QToolButton* back = analysisBarButton(QStringLiteral("matchAnalysisBack"), QStringLiteral("←"), QStringLiteral("Back"), bar);
     connect(back, &QToolButton::clicked, this, [this] {
         if (shell::Navigator* nav = shell::Navigator::of(this)) {
             nav->pop();
@@ -94,19 +89,11 @@ MatchAnalysisScreen::MatchAnalysisScreen(
     titles->addWidget(title);
     titles->addWidget(subtitle);
     // Pull-to-refresh has no gesture on the desktop: the title bar's refresh and F5 run the same load.
-    auto* refresh = new QToolButton(bar);
-    refresh->setObjectName(QStringLiteral("matchAnalysisRefresh"));
-    refresh->setText(QStringLiteral("⟳"));
-    refresh->setToolTip(QStringLiteral("Refresh"));
-    refresh->setAutoRaise(true);
-    refresh->setStyleSheet(QStringLiteral("color: white;"));
+    QToolButton* refresh
+        = analysisBarButton(QStringLiteral("matchAnalysisRefresh"), QStringLiteral("⟳"), QStringLiteral("Refresh"), bar);
     connect(refresh, &QToolButton::clicked, this, &MatchAnalysisScreen::reload);
-    auto* exportPdf = new QToolButton(bar);
-    exportPdf->setObjectName(QStringLiteral("matchAnalysisExport"));
-    exportPdf->setText(QStringLiteral("PDF"));
-    exportPdf->setToolTip(QStringLiteral("Export PDF Report"));
-    exportPdf->setAutoRaise(true);
-    exportPdf->setStyleSheet(QStringLiteral("color: white;"));
+    QToolButton* exportPdf = analysisBarButton(
+        QStringLiteral("matchAnalysisExport"), QStringLiteral("PDF"), QStringLiteral("Export PDF Report"), bar);
     exportPdf->setVisible(false);
     connect(exportPdf, &QToolButton::clicked, this, [this] { exportReport(); });
     m_export = exportPdf;
@@ -208,16 +195,7 @@ void MatchAnalysisScreen::rebuild()
         box->setObjectName(QStringLiteral("matchAnalysisError"));
         auto* column = new QVBoxLayout(box);
         column->addStretch(1);
-        column->addWidget(analysisText(QStringLiteral("⚠"), QStringLiteral("errorIcon"), QColor(0xF8, 0x51, 0x49), 28,
-            false, box));
-        column->addWidget(analysisText(QStringLiteral("Failed to load analysis"), QStringLiteral("errorTitle"),
-            shell::darkPalette.text, 13, true, box));
-        column->addWidget(
-            analysisText(*m_error, QStringLiteral("errorText"), shell::darkPalette.mutedText, 10, false, box));
-        auto* retry = new QPushButton(QStringLiteral("⟳ Retry"), box);
-        retry->setObjectName(QStringLiteral("matchAnalysisRetry"));
-        connect(retry, &QPushButton::clicked, this, &MatchAnalysisScreen::reload);
-        column->addWidget(retry, 0, Qt::AlignHCenter);
+        addAnalysisErrorView(column, *m_error, QStringLiteral("matchAnalysisRetry"), [this] { reload(); });
         column->addStretch(1);
         m_bodyLayout->addWidget(box);
         return;
@@ -243,29 +221,19 @@ void MatchAnalysisScreen::rebuild()
 void MatchAnalysisScreen::buildContent(QVBoxLayout* column)
 {
     QWidget* parent = column->parentWidget();
-    QStringList periods;
-    for (AnalysisPeriod period : { AnalysisPeriod::days7, AnalysisPeriod::days30, AnalysisPeriod::allTime }) {
-        periods << periodLabel(period);
-    }
     QPointer<MatchAnalysisScreen> self(this);
-    column->addWidget(new AnalysisChipRow(QStringLiteral("analysisPeriodBar"), periods, static_cast<int>(m_period),
-        [self](int index) {
+    addAnalysisFilterBars(
+        column, m_period, m_modeFilter,
+        [self](AnalysisPeriod period) {
             if (self) {
-                self->setPeriod(static_cast<AnalysisPeriod>(index));
+                self->setPeriod(period);
             }
         },
-        parent));
-    QStringList modes;
-    for (int i = 0; i <= static_cast<int>(AnalysisModeFilter::practice); ++i) {
-        modes << modeFilterLabel(static_cast<AnalysisModeFilter>(i));
-    }
-    column->addWidget(new AnalysisChipRow(QStringLiteral("analysisModeBar"), modes, static_cast<int>(m_modeFilter),
-        [self](int index) {
+        [self](AnalysisModeFilter filter) {
             if (self) {
-                self->setModeFilter(static_cast<AnalysisModeFilter>(index));
+                self->setModeFilter(filter);
             }
-        },
-        parent));
+        });
 
     if (m_sessions.isEmpty()) {
         column->addSpacing(40);
@@ -443,7 +411,7 @@ QCoro::Task<> MatchAnalysisScreen::openSession(QString sessionId)
     request.generation = 1;
     request.sessionId = session->id;
     request.series = session->series;
-    request.targetType = targetTypeForEvent(event);
+    request.targetType = players::targetTypeForEvent(event);
     request.decimalScoring = sessionUsesDecimal(event, session->matchType);
     request.totalScore = session->totalScore;
     request.totalDecimalScore = session->totalDecimalScore;

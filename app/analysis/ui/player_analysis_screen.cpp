@@ -51,17 +51,6 @@ bool reportUsesDecimal(training::MatchMode mode)
     return mode == MatchMode::finals || mode == MatchMode::txFinalsComp || mode == MatchMode::shadowFinals;
 }
 
-QToolButton* barButton(const QString& name, const QString& text, const QString& tip, QWidget* parent)
-{
-    auto* button = new QToolButton(parent);
-    button->setObjectName(name);
-    button->setText(text);
-    button->setToolTip(tip);
-    button->setAutoRaise(true);
-    button->setStyleSheet(QStringLiteral("color: white;"));
-    return button;
-}
-
 } // namespace
 
 PlayerAnalysisScreen::PlayerAnalysisScreen(
@@ -80,7 +69,7 @@ PlayerAnalysisScreen::PlayerAnalysisScreen(
     auto* bar = new QWidget(this);
     auto* barRow = new QHBoxLayout(bar);
     barRow->setContentsMargins(8, 8, 8, 8);
-    QToolButton* back = barButton(QStringLiteral("playerAnalysisBack"), QStringLiteral("←"), QStringLiteral("Back"), bar);
+    QToolButton* back = analysisBarButton(QStringLiteral("playerAnalysisBack"), QStringLiteral("←"), QStringLiteral("Back"), bar);
     connect(back, &QToolButton::clicked, this, [this] {
         if (shell::Navigator* nav = shell::Navigator::of(this)) {
             nav->pop();
@@ -91,7 +80,7 @@ PlayerAnalysisScreen::PlayerAnalysisScreen(
     title->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     // Pull-to-refresh has no gesture on the desktop: the title bar's refresh and F5 run the same load.
     QToolButton* refresh
-        = barButton(QStringLiteral("playerAnalysisRefresh"), QStringLiteral("⟳"), QStringLiteral("Refresh"), bar);
+        = analysisBarButton(QStringLiteral("playerAnalysisRefresh"), QStringLiteral("⟳"), QStringLiteral("Refresh"), bar);
     connect(refresh, &QToolButton::clicked, this, &PlayerAnalysisScreen::reload);
     barRow->addWidget(back);
     barRow->addWidget(title, 1);
@@ -223,28 +212,18 @@ void PlayerAnalysisScreen::buildContent(QVBoxLayout* column)
 {
     QWidget* parent = column->parentWidget();
     QPointer<PlayerAnalysisScreen> self(this);
-    QStringList periods;
-    for (AnalysisPeriod period : { AnalysisPeriod::days7, AnalysisPeriod::days30, AnalysisPeriod::allTime }) {
-        periods << periodLabel(period);
-    }
-    column->addWidget(new AnalysisChipRow(QStringLiteral("analysisPeriodBar"), periods, static_cast<int>(m_period),
-        [self](int index) {
+    addAnalysisFilterBars(
+        column, m_period, m_modeFilter,
+        [self](AnalysisPeriod period) {
             if (self) {
-                self->setPeriod(static_cast<AnalysisPeriod>(index));
+                self->setPeriod(period);
             }
         },
-        parent));
-    QStringList modes;
-    for (int i = 0; i <= static_cast<int>(AnalysisModeFilter::practice); ++i) {
-        modes << modeFilterLabel(static_cast<AnalysisModeFilter>(i));
-    }
-    column->addWidget(new AnalysisChipRow(QStringLiteral("analysisModeBar"), modes, static_cast<int>(m_modeFilter),
-        [self](int index) {
+        [self](AnalysisModeFilter filter) {
             if (self) {
-                self->setModeFilter(static_cast<AnalysisModeFilter>(index));
+                self->setModeFilter(filter);
             }
-        },
-        parent));
+        });
     if (m_loading) {
         column->addWidget(analysisText(QStringLiteral("Loading…"), QStringLiteral("playerAnalysisLoading"),
             shell::darkPalette.mutedText, 11, false, parent));
@@ -252,16 +231,7 @@ void PlayerAnalysisScreen::buildContent(QVBoxLayout* column)
     }
     if (m_error) {
         column->addSpacing(30);
-        column->addWidget(analysisText(QStringLiteral("⚠"), QStringLiteral("errorIcon"), QColor(0xF8, 0x51, 0x49), 28,
-            false, parent));
-        column->addWidget(analysisText(QStringLiteral("Failed to load analysis"), QStringLiteral("errorTitle"),
-            shell::darkPalette.text, 13, true, parent));
-        column->addWidget(
-            analysisText(*m_error, QStringLiteral("errorText"), shell::darkPalette.mutedText, 10, false, parent));
-        auto* retry = new QPushButton(QStringLiteral("⟳ Retry"), parent);
-        retry->setObjectName(QStringLiteral("playerAnalysisRetry"));
-        connect(retry, &QPushButton::clicked, this, &PlayerAnalysisScreen::reload);
-        column->addWidget(retry, 0, Qt::AlignHCenter);
+        addAnalysisErrorView(column, *m_error, QStringLiteral("playerAnalysisRetry"), [this] { reload(); });
         return;
     }
     if (m_sessions.isEmpty()) {
