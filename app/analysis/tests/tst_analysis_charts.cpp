@@ -1,6 +1,8 @@
 #include "analysis/chart_axis.h"
 #include "analysis/chart_images.h"
 #include "analysis/clock_position_chart.h"
+#include "analysis/ring_distribution_chart.h"
+#include "analysis/score_timeline_chart.h"
 #include "analysis/trend_line_chart.h"
 
 #include <QImage>
@@ -123,6 +125,48 @@ private Q_SLOTS:
         const QPoint second(qRound(frame.xOfPoint(1, 3)), qRound(frame.yOf(15.0, range.lower, range.upper)));
         QCOMPARE(image.pixelColor(first), QColor(0x46, 0x82, 0xB4));
         QCOMPARE(image.pixelColor(second), QColor(0x46, 0x82, 0xB4));
+    }
+
+    void movingAverageKeepsTheFirstPoints()
+    {
+        QVERIFY(!movingAverage({ 1.0, 2.0 }, 3));
+        QCOMPARE(*movingAverage({ 3.0, 6.0, 9.0, 12.0 }, 3), QList<double>({ 3.0, 6.0, 6.0, 9.0 }));
+        QVERIFY(!movingAverage({ 1.0, 2.0, 3.0, 4.0 }, 5));
+    }
+
+    void timelineJoinsOnlyCompletedNeighbours()
+    {
+        QImage image(400, 220, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::white);
+        {
+            QPainter painter(&image);
+            ScoreTimelineChart({ 95.0, 95.0, 95.0 }, { QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c") },
+                { true, false, true }, std::nullopt, std::nullopt, 10)
+                .paint(painter, QSizeF(400, 220));
+        }
+        const ChartFrame frame(QSizeF(400, 220));
+        const double y = frame.yOf(95.0, 94.0, 96.0);
+        // Between the dots no line is drawn; the completed dots are filled, the unfinished one hollow.
+        // (Only the faint grid line of the tick at 95 runs there.)
+        QVERIFY(image.pixelColor(qRound((frame.xOfPoint(0, 3) + frame.xOfPoint(1, 3)) / 2), qRound(y)).lightness() > 230);
+        QCOMPARE(image.pixelColor(qRound(frame.xOfPoint(0, 3)), qRound(y)), QColor(0x37, 0x41, 0x51));
+        QVERIFY(image.pixelColor(qRound(frame.xOfPoint(1, 3)), qRound(y)).lightness() > 230);
+    }
+
+    void ringBarsScaleToTheLargestCount()
+    {
+        QImage image(400, 220, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::white);
+        {
+            QPainter painter(&image);
+            RingDistributionChart({ { 10, 12 }, { 9, 6 }, { 8, 0 } }, 0, 60, 10).paint(painter, QSizeF(400, 220));
+        }
+        const double row = 220.0 / 11;
+        // The ten's bar reaches the full bar width (400 − 110 from x = 30); the nine's half of it.
+        QCOMPARE(image.pixelColor(300, qRound(row / 2)), QColor(0xFF, 0xD7, 0x00));
+        QCOMPARE(image.pixelColor(150, qRound(row * 1.5)), QColor(0xC0, 0xC0, 0xC0));
+        QCOMPARE(image.pixelColor(250, qRound(row * 1.5)), QColor(Qt::white));
+        QCOMPARE(image.pixelColor(100, qRound(row * 2.5)), QColor(Qt::white));
     }
 
     void pdfImagesDecodeAtTheirSizes()

@@ -2,6 +2,9 @@
 
 #include "analysis/analysis_labels.h"
 #include "analysis/session_statistics.h"
+#include "analysis/ring_distribution_chart.h"
+#include "analysis/score_timeline_chart.h"
+#include "analysis/ui/analysis_chart_card.h"
 #include "analysis/ui/analysis_chip_row.h"
 #include "analysis/ui/analysis_summary_tile.h"
 #include "platform/decimal_text.h"
@@ -9,6 +12,7 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLocale>
 #include <QPushButton>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -70,6 +74,60 @@ QWidget* notEnoughDataView(QWidget* parent)
         QStringLiteral("Not enough data"), QStringLiteral("notEnoughData"), shell::darkPalette.mutedText, 10, false, parent);
     label->setContentsMargins(0, 12, 0, 12);
     return label;
+}
+
+double projectedTotal(const SessionAnalysis& session)
+{
+    if (session.shotsFired == 0) {
+        return 0.0;
+    }
+    if (session.expectedShots < 999) {
+        return session.totalDecimalScore / session.shotsFired * session.expectedShots;
+    }
+    return session.totalDecimalScore;
+}
+
+QWidget* scoreTrendsView(const QList<SessionAnalysis>& sessions, const RingDistribution& rings, int window)
+{
+    auto* box = new QWidget;
+    QVBoxLayout* column = sectionBody(box, QStringLiteral("scoreTrends"));
+    QList<double> values;
+    QStringList labels;
+    QList<bool> completed;
+    std::optional<int> best;
+    const QLocale english(QLocale::English);
+    for (const SessionAnalysis& session : sessions) {
+        if (session.status == AnalysisSessionStatus::practice) {
+            continue;
+        }
+        const double total = projectedTotal(session);
+        const bool done = session.status == AnalysisSessionStatus::completed;
+        if (done && total > 0 && (!best || total > values[*best])) {
+            best = static_cast<int>(values.size());
+        }
+        values.append(total);
+        labels.append(english.toString(session.startTime.date(), QStringLiteral("MMM d")));
+        completed.append(done);
+    }
+    if (values.isEmpty()) {
+        column->addWidget(notEnoughDataView(box));
+        return box;
+    }
+    const auto title = [box, column](const QString& text) {
+        auto* label = analysisText(text, QStringLiteral("chartTitle"), shell::darkPalette.mutedText, 10, true, box);
+        label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+        column->addWidget(label);
+    };
+    title(QStringLiteral("Score Timeline"));
+    const ScoreTimelineChart timeline(values, labels, completed, movingAverage(values, window), best, 10);
+    column->addWidget(new AnalysisChartCard([timeline](QPainter& painter, QSizeF size) { timeline.paint(painter, size); }, box));
+    if (rings.total > 0) {
+        title(QStringLiteral("Ring Distribution"));
+        const RingDistributionChart ringChart(rings.counts, rings.innerTens, rings.total, 10);
+        column->addWidget(
+            new AnalysisChartCard([ringChart](QPainter& painter, QSizeF size) { ringChart.paint(painter, size); }, box));
+    }
+    return box;
 }
 
 QWidget* seriesFatigueView(const SeriesPositionStats& positions)

@@ -27,6 +27,10 @@ QLabel* analysisText(const QString& text, const QString& name, const QColor& col
 // rebuild may be among them.
 void clearAnalysisLayout(QLayout* layout);
 QWidget* notEnoughDataView(QWidget* parent = nullptr);
+// Score Timeline (with a moving average over window sessions) and Ring Distribution.
+QWidget* scoreTrendsView(const QList<SessionAnalysis>& sessions, const RingDistribution& rings, int window);
+// The total a session would reach at its expected shot count; the decimal total for practice.
+double projectedTotal(const SessionAnalysis& session);
 QWidget* seriesFatigueView(const SeriesPositionStats& positions);
 QWidget* practiceVsCompetitionView(const QList<SessionAnalysis>& sessions);
 QWidget* coachSectionView(const std::optional<InstantAnalysis>& coach);

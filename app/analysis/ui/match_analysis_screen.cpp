@@ -248,6 +248,8 @@ void MatchAnalysisScreen::buildContent(QVBoxLayout* column)
     buildSummaryCards(column);
     column->addWidget(new shell::SectionCard(QStringLiteral("Session Overview (%1)").arg(m_sessions.size()), QIcon(),
         buildOverview(), true, parent));
+    column->addWidget(new shell::SectionCard(
+        QStringLiteral("Score Trends"), QIcon(), scoreTrendsView(m_sessions, m_rings, 5), false, parent));
     column->addWidget(
         new shell::SectionCard(QStringLiteral("Series & Fatigue"), QIcon(), seriesFatigueView(m_positions), false, parent));
     if (m_modeFilter == AnalysisModeFilter::all) {

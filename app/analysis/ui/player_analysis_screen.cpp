@@ -241,6 +241,8 @@ void PlayerAnalysisScreen::buildContent(QVBoxLayout* column)
     }
     column->addWidget(buildSummaryGrid());
     column->addWidget(new shell::SectionCard(QStringLiteral("Sessions"), QIcon(), buildSessionGroups(), true, parent));
+    column->addWidget(new shell::SectionCard(QStringLiteral("Score Trends"), QIcon(),
+        scoreTrendsView(m_sessions, ringDistribution(m_sessions), 3), false, parent));
     column->addWidget(
         new shell::SectionCard(QStringLiteral("Series & Fatigue"), QIcon(), seriesFatigueView(m_positions), false, parent));
     column->addWidget(new shell::SectionCard(
