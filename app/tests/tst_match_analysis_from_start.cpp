@@ -182,7 +182,7 @@ private Q_SLOTS:
         QCOMPARE(sessionsTile->subtitle(), QStringLiteral("14C 3U 4P"));
 
         QCOMPARE(sectionTitles(screen),
-            QStringList({ QStringLiteral("Session Overview (21)"), QStringLiteral("Score Trends"), QStringLiteral("Series & Fatigue"),
+            QStringList({ QStringLiteral("Session Overview (21)"), QStringLiteral("Score Trends"), QStringLiteral("Timing & Rhythm"), QStringLiteral("Series & Fatigue"),
                 QStringLiteral("Practice vs Competition"), QStringLiteral("Compare Sessions") }));
         QWidget* overview = screen->findChild<QWidget*>(QStringLiteral("sessionOverview"));
         QCOMPARE(overview->findChildren<QPushButton*>(QRegularExpression(QStringLiteral("^analysisSessionRow_"))).size(), 20);

@@ -3,6 +3,8 @@
 #include "analysis/clock_position_chart.h"
 #include "analysis/ring_distribution_chart.h"
 #include "analysis/score_timeline_chart.h"
+#include "analysis/series_position_chart.h"
+#include "analysis/shot_interval_chart.h"
 #include "analysis/trend_line_chart.h"
 
 #include <QImage>
@@ -167,6 +169,40 @@ private Q_SLOTS:
         QCOMPARE(image.pixelColor(150, qRound(row * 1.5)), QColor(0xC0, 0xC0, 0xC0));
         QCOMPARE(image.pixelColor(250, qRound(row * 1.5)), QColor(Qt::white));
         QCOMPARE(image.pixelColor(100, qRound(row * 2.5)), QColor(Qt::white));
+    }
+
+    void seriesBarsMarkBestAndWorst()
+    {
+        QImage image(416, 220, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::white);
+        const QMap<int, double> averages { { 0, 95 }, { 1, 96 }, { 2, 94 }, { 3, 98 }, { 4, 95 }, { 5, 92 } };
+        {
+            QPainter painter(&image);
+            SeriesPositionChart(averages, 3, 5, 10).paint(painter, QSizeF(416, 220));
+        }
+        const double slot = 360.0 / 6;
+        const int y = 220 - 24 - 3;
+        const auto barMiddle = [slot](int j) { return qRound(40 + j * slot + 0.5 * slot); };
+        QCOMPARE(image.pixelColor(barMiddle(3), y), QColor(0x4C, 0xAF, 0x50));
+        QCOMPARE(image.pixelColor(barMiddle(5), y), QColor(0xF4, 0x43, 0x36));
+        QCOMPARE(image.pixelColor(barMiddle(0), y), QColor(0x6B, 0x72, 0x80));
+    }
+
+    void intervalErrorBarStopsAtZero()
+    {
+        QImage image(216, 240, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::white);
+        {
+            QPainter painter(&image);
+            ShotIntervalChart({ 3.0 }, { 4.0 }, { QStringLiteral("Mar 1") }, 10).paint(painter, QSizeF(216, 240));
+        }
+        // top = 1.15 × 7: the upper cap sits at 7.0, and nothing of the bar reaches below the plot.
+        const ChartFrame frame(QSizeF(216, 240));
+        const double top = 1.15 * 7.0;
+        const int capY = qRound(frame.yOf(7.0, 0.0, top));
+        const int capX = qRound(40 + 0.5 * 160 + 0.15 * 160);
+        QVERIFY(image.pixelColor(capX, capY).red() < 160);
+        QVERIFY(image.pixelColor(capX, qRound(frame.plotBottom) + 2).lightness() > 200);
     }
 
     void pdfImagesDecodeAtTheirSizes()

@@ -4,6 +4,8 @@
 #include "analysis/session_statistics.h"
 #include "analysis/ring_distribution_chart.h"
 #include "analysis/score_timeline_chart.h"
+#include "analysis/series_position_chart.h"
+#include "analysis/shot_interval_chart.h"
 #include "analysis/ui/analysis_chart_card.h"
 #include "analysis/ui/analysis_chip_row.h"
 #include "analysis/ui/analysis_summary_tile.h"
@@ -13,6 +15,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLocale>
+#include <QPainter>
 #include <QPushButton>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -28,6 +31,14 @@ namespace
 const QColor kSignalGreen(0x3F, 0xB9, 0x50);
 const QColor kSignalRed(0xF8, 0x51, 0x49);
 const QColor kSignalGrey(0x8B, 0x94, 0x9E);
+
+void addChartTitle(QVBoxLayout* column, const QString& text)
+{
+    auto* label = analysisText(text, QStringLiteral("chartTitle"), shell::darkPalette.mutedText, 10, true,
+        column->parentWidget());
+    label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    column->addWidget(label);
+}
 
 QVBoxLayout* sectionBody(QWidget* box, const QString& name)
 {
@@ -113,20 +124,40 @@ QWidget* scoreTrendsView(const QList<SessionAnalysis>& sessions, const RingDistr
         column->addWidget(notEnoughDataView(box));
         return box;
     }
-    const auto title = [box, column](const QString& text) {
-        auto* label = analysisText(text, QStringLiteral("chartTitle"), shell::darkPalette.mutedText, 10, true, box);
-        label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-        column->addWidget(label);
-    };
-    title(QStringLiteral("Score Timeline"));
+    addChartTitle(column, QStringLiteral("Score Timeline"));
     const ScoreTimelineChart timeline(values, labels, completed, movingAverage(values, window), best, 10);
     column->addWidget(new AnalysisChartCard([timeline](QPainter& painter, QSizeF size) { timeline.paint(painter, size); }, box));
     if (rings.total > 0) {
-        title(QStringLiteral("Ring Distribution"));
+        addChartTitle(column, QStringLiteral("Ring Distribution"));
         const RingDistributionChart ringChart(rings.counts, rings.innerTens, rings.total, 10);
         column->addWidget(
             new AnalysisChartCard([ringChart](QPainter& painter, QSizeF size) { ringChart.paint(painter, size); }, box));
     }
+    return box;
+}
+
+QWidget* timingRhythmView(const QList<SessionAnalysis>& sessions)
+{
+    auto* box = new QWidget;
+    QVBoxLayout* column = sectionBody(box, QStringLiteral("timingRhythm"));
+    QList<double> means;
+    QList<double> deviations;
+    QStringList labels;
+    const QLocale english(QLocale::English);
+    for (const SessionAnalysis& session : sessions) {
+        if (session.avgInterval > 0) {
+            means.append(session.avgInterval);
+            deviations.append(session.intervalStdDev);
+            labels.append(english.toString(session.startTime.date(), QStringLiteral("MMM d")));
+        }
+    }
+    if (means.isEmpty()) {
+        column->addWidget(notEnoughDataView(box));
+        return box;
+    }
+    addChartTitle(column, QStringLiteral("Shot Interval per Session"));
+    const ShotIntervalChart chart(means, deviations, labels, 10);
+    column->addWidget(new AnalysisChartCard([chart](QPainter& painter, QSizeF size) { chart.paint(painter, size); }, box));
     return box;
 }
 
@@ -138,6 +169,10 @@ QWidget* seriesFatigueView(const SeriesPositionStats& positions)
         column->addWidget(notEnoughDataView(box));
         return box;
     }
+    addChartTitle(column, QStringLiteral("Average Score by Series Position"));
+    const SeriesPositionChart chart(positions.averages, positions.bestPosition, positions.worstPosition, 10);
+    column->addWidget(new AnalysisChartCard([chart](QPainter& painter, QSizeF size) { chart.paint(painter, size); }, box));
+    addChartTitle(column, QStringLiteral("First Half vs Second Half"));
     const double c = positions.changePercent;
     auto* row = new QHBoxLayout;
     row->addWidget(new AnalysisSummaryTile(QStringLiteral("First Half"), fixedDecimalText(positions.firstHalfAvg, 1),

@@ -29,6 +29,8 @@ void clearAnalysisLayout(QLayout* layout);
 QWidget* notEnoughDataView(QWidget* parent = nullptr);
 // Score Timeline (with a moving average over window sessions) and Ring Distribution.
 QWidget* scoreTrendsView(const QList<SessionAnalysis>& sessions, const RingDistribution& rings, int window);
+// Shot Interval per Session, over the sessions with a mean interval.
+QWidget* timingRhythmView(const QList<SessionAnalysis>& sessions);
 // The total a session would reach at its expected shot count; the decimal total for practice.
 double projectedTotal(const SessionAnalysis& session);
 QWidget* seriesFatigueView(const SeriesPositionStats& positions);

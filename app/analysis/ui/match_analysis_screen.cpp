@@ -251,6 +251,8 @@ void MatchAnalysisScreen::buildContent(QVBoxLayout* column)
     column->addWidget(new shell::SectionCard(
         QStringLiteral("Score Trends"), QIcon(), scoreTrendsView(m_sessions, m_rings, 5), false, parent));
     column->addWidget(
+        new shell::SectionCard(QStringLiteral("Timing & Rhythm"), QIcon(), timingRhythmView(m_sessions), false, parent));
+    column->addWidget(
         new shell::SectionCard(QStringLiteral("Series & Fatigue"), QIcon(), seriesFatigueView(m_positions), false, parent));
     if (m_modeFilter == AnalysisModeFilter::all) {
         column->addWidget(new shell::SectionCard(

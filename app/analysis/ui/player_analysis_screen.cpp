@@ -244,6 +244,8 @@ void PlayerAnalysisScreen::buildContent(QVBoxLayout* column)
     column->addWidget(new shell::SectionCard(QStringLiteral("Score Trends"), QIcon(),
         scoreTrendsView(m_sessions, ringDistribution(m_sessions), 3), false, parent));
     column->addWidget(
+        new shell::SectionCard(QStringLiteral("Timing & Rhythm"), QIcon(), timingRhythmView(m_sessions), false, parent));
+    column->addWidget(
         new shell::SectionCard(QStringLiteral("Series & Fatigue"), QIcon(), seriesFatigueView(m_positions), false, parent));
     column->addWidget(new shell::SectionCard(
         QStringLiteral("Practice vs Competition"), QIcon(), practiceVsCompetitionView(m_sessions), false, parent));
