@@ -1,5 +1,6 @@
 #pragma once
 
+#include "analysis/coaching/coaching_input.h"
 #include "analysis/session_analysis.h"
 #include "platform/json.h"
 #include "training/event_type.h"
@@ -33,6 +34,8 @@ struct AnalysisPdfInputs {
     std::optional<QByteArray> clockImage {};
     std::optional<QByteArray> groupSizeTrendImage {};
     std::optional<Json> biometricSummary {};
+    // The coach's cross-session summary (the player analysis screen's report only).
+    std::optional<InstantAnalysis> coach {};
 };
 
 // What the comparison of the chosen sessions is built from.

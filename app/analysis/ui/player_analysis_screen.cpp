@@ -2,7 +2,9 @@
 
 #include "analysis/analysis_labels.h"
 #include "analysis/analysis_service.h"
+#include "analysis/chart_images.h"
 #include "analysis/coach_summary.h"
+#include "analysis/headband_reads.h"
 #include "analysis/coaching/mentorix_service.h"
 #include "analysis/session_statistics.h"
 #include "analysis/analysis_documents.h"
@@ -82,8 +84,14 @@ PlayerAnalysisScreen::PlayerAnalysisScreen(
     QToolButton* refresh
         = analysisBarButton(QStringLiteral("playerAnalysisRefresh"), QStringLiteral("⟳"), QStringLiteral("Refresh"), bar);
     connect(refresh, &QToolButton::clicked, this, &PlayerAnalysisScreen::reload);
+    QToolButton* exportPdf
+        = analysisBarButton(QStringLiteral("playerAnalysisExport"), QStringLiteral("PDF"), QStringLiteral("Export PDF"), bar);
+    exportPdf->setEnabled(false);
+    connect(exportPdf, &QToolButton::clicked, this, [this] { exportReport(); });
+    m_export = exportPdf;
     barRow->addWidget(back);
     barRow->addWidget(title, 1);
+    barRow->addWidget(exportPdf);
     barRow->addWidget(refresh);
     column->addWidget(bar);
     m_body = new QWidget(this);
@@ -189,6 +197,7 @@ QCoro::Task<> PlayerAnalysisScreen::load()
 void PlayerAnalysisScreen::rebuild()
 {
     clearAnalysisLayout(m_bodyLayout);
+    m_export->setEnabled(!m_loading && !m_error && m_summary.has_value());
     m_columns = columnsForWidth();
     auto* scroll = new QScrollArea(m_body);
     scroll->setObjectName(QStringLiteral("playerAnalysisScroll"));
@@ -381,6 +390,36 @@ QCoro::Task<> PlayerAnalysisScreen::openSession(QString sessionId)
     if (shell::Navigator* nav = shell::Navigator::of(this)) {
         shell::openMatchReport(*nav, request);
     }
+}
+
+QCoro::Task<> PlayerAnalysisScreen::exportReport()
+{
+    if (!m_summary) {
+        co_return;
+    }
+    const training::EventType event = players::primaryEventType(m_player);
+    const bool useDecimal = decimalDisplay();
+    AnalysisPdfInputs inputs;
+    inputs.playerName = m_player.name;
+    inputs.photoPath = m_player.photoPath;
+    inputs.club = m_player.club;
+    inputs.eventCode = players::eventTypeDisplayName(event);
+    inputs.eventType = event;
+    inputs.useDecimal = useDecimal;
+    inputs.analyses = m_sessions;
+    inputs.summary = *m_summary;
+    inputs.clock = clockDistribution(m_sessions);
+    inputs.rings = ringDistribution(m_sessions);
+    inputs.positions = m_positions;
+    inputs.extremes = findSeriesExtremes(m_sessions, useDecimal);
+    inputs.clockImage = clockChartImage(inputs.clock);
+    inputs.groupSizeTrendImage = groupSizeTrendImage(m_sessions);
+    inputs.coach = m_coach;
+    // Without a headband recording source there are no trend rows and no blink events to count.
+    inputs.biometricSummary = analysisBiometricSummary(m_sessions, BlinkTotal {});
+    co_await finishPdfExport(
+        this, [inputs](AnalysisDocuments& documents) { return documents.buildAnalysisPdf(inputs); },
+        analysisPdfFileName(m_player.name, QStringLiteral("Analysis")), QStringLiteral("Analysis PDF is not available yet."));
 }
 
 QCoro::Task<> PlayerAnalysisScreen::exportComparison(QList<SessionAnalysis> chosen)

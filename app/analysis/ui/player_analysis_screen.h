@@ -47,6 +47,7 @@ private:
     QCoro::Task<> load();
     QCoro::Task<> openSession(QString sessionId);
     QCoro::Task<> exportComparison(QList<SessionAnalysis> chosen);
+    QCoro::Task<> exportReport();
     void rebuild();
     void buildContent(QVBoxLayout* column);
     QWidget* buildSummaryGrid();
@@ -66,6 +67,7 @@ private:
     SeriesPositionStats m_positions;
     std::optional<InstantAnalysis> m_coach;
     std::shared_ptr<QSet<QString>> m_compareSelection = std::make_shared<QSet<QString>>();
+    QWidget* m_export = nullptr;
     QWidget* m_body = nullptr;
     QVBoxLayout* m_bodyLayout = nullptr;
 };

@@ -9,9 +9,14 @@
 #include "shell/ui/navigator.h"
 #include "shell/ui/section_card.h"
 #include "shell/ui/solo_home_screens.h"
+#include "platform/download_files.h"
+#include "shell/ui/snack_bar_messenger.h"
 #include "tests/support/event_loop.h"
+#include "tests/support/test_home.h"
 
+#include <QDir>
 #include <QLabel>
+#include <QToolButton>
 #include <QPushButton>
 #include <QTest>
 
@@ -217,6 +222,23 @@ private Q_SLOTS:
         }
     }
 
+    void exportPdfWithoutDocumentsSaysSo()
+    {
+        test::TestHome home;
+        auto feed = std::make_shared<ProfileFeed>();
+        feed->sessions = rising(3);
+        registerProfileServices(feed, true);
+        Opened opened(1000);
+        auto* exportPdf = opened.screen->findChild<QToolButton*>(QStringLiteral("playerAnalysisExport"));
+        QVERIFY(opened.loaded());
+        QVERIFY(exportPdf->isEnabled());
+        QTest::mouseClick(exportPdf, Qt::LeftButton);
+        shell::SnackBarMessenger* messenger = shell::SnackBarMessenger::of(opened.screen);
+        QVERIFY(test::waitUntil([&] { return messenger->isShowing(); }));
+        QCOMPARE(messenger->currentText(), QStringLiteral("Analysis PDF is not available yet."));
+        QVERIFY(QDir(downloadsDirectory()).entryList(QDir::Files).isEmpty());
+    }
+
     void aFailedLoadShowsTheErrorWithRetry()
     {
         auto feed = std::make_shared<ProfileFeed>();
@@ -228,6 +250,7 @@ private Q_SLOTS:
             QStringLiteral("Failed to load analysis"));
         QCOMPARE(opened.screen->findChild<QLabel*>(QStringLiteral("errorText"))->text(),
             QStringLiteral("database is locked"));
+        QVERIFY(!opened.screen->findChild<QToolButton*>(QStringLiteral("playerAnalysisExport"))->isEnabled());
         feed->fail = false;
         QTest::mouseClick(opened.screen->findChild<QPushButton*>(QStringLiteral("playerAnalysisRetry")), Qt::LeftButton);
         QVERIFY(opened.loaded());
