@@ -1,6 +1,7 @@
 #include "analysis/session_statistics.h"
 
 #include "analysis/coaching/clock_hours.h"
+#include "training/match_mode_titles.h"
 
 #include <QSet>
 
@@ -66,26 +67,7 @@ int sessionShotCount(const training::Session& session)
 
 int expectedShotCount(training::MatchMode mode)
 {
-    using training::MatchMode;
-    switch (mode) {
-    case MatchMode::practice:
-        return 999;
-    case MatchMode::match40:
-        return 40;
-    case MatchMode::finals:
-    case MatchMode::txFinalsComp:
-    case MatchMode::shadowFinals:
-        return 24;
-    case MatchMode::match60:
-    case MatchMode::txAcademy:
-    case MatchMode::catchMe:
-    case MatchMode::txSpread:
-    case MatchMode::shadowMatch:
-    case MatchMode::championshipSim:
-    case MatchMode::rankMe:
-        return 60;
-    }
-    return 60;
+    return training::plannedShotCount(mode);
 }
 
 AnalysisSessionStatus analysisStatusOf(const training::Session& session)

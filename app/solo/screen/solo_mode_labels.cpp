@@ -1,6 +1,6 @@
 #include "solo/screen/solo_mode_labels.h"
 
-#include "analysis/analysis_labels.h"
+#include "training/match_mode_titles.h"
 
 namespace tarvex::solo
 {
@@ -9,7 +9,7 @@ using training::MatchMode;
 
 QString modeLabel(MatchMode mode)
 {
-    return analysis::sessionModeLabel(mode);
+    return training::matchModeTitle(mode);
 }
 
 QString modeTileLabel(MatchMode mode)
