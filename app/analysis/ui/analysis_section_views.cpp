@@ -11,6 +11,7 @@
 #include "analysis/ui/analysis_summary_tile.h"
 #include "platform/decimal_text.h"
 #include "shell/ui/dark_palette.h"
+#include "shell/ui/navigator.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -247,6 +248,34 @@ QWidget* coachSectionView(const std::optional<InstantAnalysis>& coach)
         }
     }
     return box;
+}
+
+AnalysisPage buildAnalysisPage(QWidget* screen, const QString& backName)
+{
+    screen->setAutoFillBackground(true);
+    QPalette colours = screen->palette();
+    colours.setColor(QPalette::Window, shell::darkPalette.background);
+    screen->setPalette(colours);
+    auto* column = new QVBoxLayout(screen);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    AnalysisPage page;
+    page.bar = new QWidget(screen);
+    page.barRow = new QHBoxLayout(page.bar);
+    page.barRow->setContentsMargins(8, 8, 8, 8);
+    QToolButton* back = analysisBarButton(backName, QStringLiteral("←"), QStringLiteral("Back"), page.bar);
+    QObject::connect(back, &QToolButton::clicked, screen, [screen] {
+        if (shell::Navigator* nav = shell::Navigator::of(screen)) {
+            nav->pop();
+        }
+    });
+    page.barRow->addWidget(back);
+    column->addWidget(page.bar);
+    page.body = new QWidget(screen);
+    page.bodyLayout = new QVBoxLayout(page.body);
+    page.bodyLayout->setContentsMargins(0, 0, 0, 0);
+    column->addWidget(page.body, 1);
+    return page;
 }
 
 QToolButton* analysisBarButton(const QString& name, const QString& text, const QString& tip, QWidget* parent)

@@ -10,6 +10,7 @@
 #include <functional>
 #include <optional>
 
+class QHBoxLayout;
 class QLabel;
 class QLayout;
 class QToolButton;
@@ -36,6 +37,15 @@ double projectedTotal(const SessionAnalysis& session);
 QWidget* seriesFatigueView(const SeriesPositionStats& positions);
 QWidget* practiceVsCompetitionView(const QList<SessionAnalysis>& sessions);
 QWidget* coachSectionView(const std::optional<InstantAnalysis>& coach);
+// The dark page both analysis screens start from: a title bar that opens with a back button (it pops
+// the navigator) over the body. The caller fills the rest of the bar.
+struct AnalysisPage {
+    QWidget* bar = nullptr;
+    QHBoxLayout* barRow = nullptr;
+    QWidget* body = nullptr;
+    QVBoxLayout* bodyLayout = nullptr;
+};
+AnalysisPage buildAnalysisPage(QWidget* screen, const QString& backName);
 // A plain white tool button of the screens' title bars.
 QToolButton* analysisBarButton(const QString& name, const QString& text, const QString& tip, QWidget* parent);
 // The period bar and the mode bar; a chip's tap reports its value, also when it is already chosen.

@@ -59,24 +59,10 @@ MatchAnalysisScreen::MatchAnalysisScreen(
     , m_player(player)
 {
     setObjectName(QStringLiteral("matchAnalysisScreen"));
-    setAutoFillBackground(true);
-    QPalette colours = palette();
-    colours.setColor(QPalette::Window, shell::darkPalette.background);
-    setPalette(colours);
-    auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
-
-    auto* bar = new QWidget(this);
+    const AnalysisPage page = buildAnalysisPage(this, QStringLiteral("matchAnalysisBack"));
+    QWidget* bar = page.bar;
     bar->setObjectName(QStringLiteral("matchAnalysisBar"));
-    auto* barRow = new QHBoxLayout(bar);
-    barRow->setContentsMargins(8, 8, 8, 8);
-    QToolButton* back = analysisBarButton(QStringLiteral("matchAnalysisBack"), QStringLiteral("←"), QStringLiteral("Back"), bar);
-    connect(back, &QToolButton::clicked, this, [this] {
-        if (shell::Navigator* nav = shell::Navigator::of(this)) {
-            nav->pop();
-        }
-    });
+    QHBoxLayout* barRow = page.barRow;
     auto* titles = new QVBoxLayout;
     titles->setSpacing(0);
     auto* title = analysisText(QStringLiteral("Match Analysis"), QStringLiteral("matchAnalysisTitle"),
@@ -97,16 +83,11 @@ MatchAnalysisScreen::MatchAnalysisScreen(
     exportPdf->setVisible(false);
     connect(exportPdf, &QToolButton::clicked, this, [this] { exportReport(); });
     m_export = exportPdf;
-    barRow->addWidget(back);
     barRow->addLayout(titles, 1);
     barRow->addWidget(exportPdf);
     barRow->addWidget(refresh);
-    column->addWidget(bar);
-
-    m_body = new QWidget(this);
-    m_bodyLayout = new QVBoxLayout(m_body);
-    m_bodyLayout->setContentsMargins(0, 0, 0, 0);
-    column->addWidget(m_body, 1);
+    m_body = page.body;
+    m_bodyLayout = page.bodyLayout;
 
     // The opener's mode filter is not read: the screen always starts on All.
     m_modeFilter = AnalysisModeFilter::all;

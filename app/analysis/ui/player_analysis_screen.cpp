@@ -61,22 +61,9 @@ PlayerAnalysisScreen::PlayerAnalysisScreen(
     , m_player(player)
 {
     setObjectName(QStringLiteral("playerAnalysisScreen"));
-    setAutoFillBackground(true);
-    QPalette colours = palette();
-    colours.setColor(QPalette::Window, shell::darkPalette.background);
-    setPalette(colours);
-    auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
-    auto* bar = new QWidget(this);
-    auto* barRow = new QHBoxLayout(bar);
-    barRow->setContentsMargins(8, 8, 8, 8);
-    QToolButton* back = analysisBarButton(QStringLiteral("playerAnalysisBack"), QStringLiteral("←"), QStringLiteral("Back"), bar);
-    connect(back, &QToolButton::clicked, this, [this] {
-        if (shell::Navigator* nav = shell::Navigator::of(this)) {
-            nav->pop();
-        }
-    });
+    const AnalysisPage page = buildAnalysisPage(this, QStringLiteral("playerAnalysisBack"));
+    QWidget* bar = page.bar;
+    QHBoxLayout* barRow = page.barRow;
     auto* title = analysisText(m_player.name + QStringLiteral(" — Analysis"), QStringLiteral("playerAnalysisTitle"),
         shell::darkPalette.text, 15, true, bar);
     title->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
@@ -89,15 +76,11 @@ PlayerAnalysisScreen::PlayerAnalysisScreen(
     exportPdf->setEnabled(false);
     connect(exportPdf, &QToolButton::clicked, this, [this] { exportReport(); });
     m_export = exportPdf;
-    barRow->addWidget(back);
     barRow->addWidget(title, 1);
     barRow->addWidget(exportPdf);
     barRow->addWidget(refresh);
-    column->addWidget(bar);
-    m_body = new QWidget(this);
-    m_bodyLayout = new QVBoxLayout(m_body);
-    m_bodyLayout->setContentsMargins(0, 0, 0, 0);
-    column->addWidget(m_body, 1);
+    m_body = page.body;
+    m_bodyLayout = page.bodyLayout;
     m_modeFilter = AnalysisModeFilter::all;
     reload();
 }
