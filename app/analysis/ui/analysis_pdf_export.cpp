@@ -37,4 +37,29 @@ QCoro::Task<> finishPdfExport(QPointer<QWidget> screen, std::function<QByteArray
     }
 }
 
+QCoro::Task<> exportAnalysisDocument(QPointer<QWidget> screen, AnalysisPdfInputs inputs)
+{
+    const QString fileName = analysisPdfFileName(inputs.playerName, QStringLiteral("Analysis"));
+    co_await finishPdfExport(
+        screen, [inputs](AnalysisDocuments& documents) { return documents.buildAnalysisPdf(inputs); }, fileName,
+        QStringLiteral("Analysis PDF is not available yet."));
+}
+
+QCoro::Task<> exportComparisonDocument(QPointer<QWidget> screen, players::Player player, QString eventLabel,
+    std::optional<QString> coachName, bool useDecimal, QList<SessionAnalysis> chosen)
+{
+    ComparisonPdfInputs inputs;
+    inputs.playerName = player.name;
+    inputs.photoPath = player.photoPath;
+    inputs.club = player.club;
+    inputs.coachName = std::move(coachName);
+    inputs.eventLabel = std::move(eventLabel);
+    inputs.eventType = players::primaryEventType(player);
+    inputs.useDecimal = useDecimal;
+    inputs.sessions = std::move(chosen);
+    co_await finishPdfExport(
+        screen, [inputs](AnalysisDocuments& documents) { return documents.buildComparisonPdf(inputs); },
+        analysisPdfFileName(player.name, QStringLiteral("Comparison")), QStringLiteral("Comparison PDF is not available yet."));
+}
+
 } // namespace tarvex::analysis

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "analysis/analysis_documents.h"
+#include "players/player.h"
 
 #include <QPointer>
 #include <QString>
@@ -19,5 +20,11 @@ namespace tarvex::analysis
 // closed meanwhile gets neither dialog nor notice.
 QCoro::Task<> finishPdfExport(QPointer<QWidget> screen, std::function<QByteArray(AnalysisDocuments&)> build,
     QString fileName, QString unavailableText);
+
+// The analysis report as "<Name>-Analysis-<date>.pdf".
+QCoro::Task<> exportAnalysisDocument(QPointer<QWidget> screen, AnalysisPdfInputs inputs);
+// The comparison of the chosen sessions (newest first) as "<Name>-Comparison-<date>.pdf".
+QCoro::Task<> exportComparisonDocument(QPointer<QWidget> screen, players::Player player, QString eventLabel,
+    std::optional<QString> coachName, bool useDecimal, QList<SessionAnalysis> chosen);
 
 } // namespace tarvex::analysis

@@ -448,26 +448,13 @@ QCoro::Task<> MatchAnalysisScreen::exportReport()
         co_return;
     }
     inputs.biometricSummary = analysisBiometricSummary(inputs.analyses, blinks);
-    co_await finishPdfExport(
-        this, [inputs](AnalysisDocuments& documents) { return documents.buildAnalysisPdf(inputs); },
-        analysisPdfFileName(m_player.name, QStringLiteral("Analysis")), QStringLiteral("Analysis PDF is not available yet."));
+    co_await exportAnalysisDocument(this, std::move(inputs));
 }
 
 QCoro::Task<> MatchAnalysisScreen::exportComparison(QList<SessionAnalysis> chosen)
 {
-    const training::EventType event = players::primaryEventType(m_player);
-    ComparisonPdfInputs inputs;
-    inputs.playerName = m_player.name;
-    inputs.photoPath = m_player.photoPath;
-    inputs.club = m_player.club;
-    inputs.coachName = m_player.coachName;
-    inputs.eventLabel = players::eventShortCode(event);
-    inputs.eventType = event;
-    inputs.useDecimal = decimalDisplay();
-    inputs.sessions = std::move(chosen);
-    co_await finishPdfExport(
-        this, [inputs](AnalysisDocuments& documents) { return documents.buildComparisonPdf(inputs); },
-        analysisPdfFileName(m_player.name, QStringLiteral("Comparison")), QStringLiteral("Comparison PDF is not available yet."));
+    co_await exportComparisonDocument(this, m_player, players::eventShortCode(players::primaryEventType(m_player)),
+        m_player.coachName, decimalDisplay(), std::move(chosen));
 }
 
 } // namespace tarvex::analysis

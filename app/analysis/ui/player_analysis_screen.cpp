@@ -400,25 +400,15 @@ QCoro::Task<> PlayerAnalysisScreen::exportReport()
     inputs.coach = m_coach;
     // Without a headband recording source there are no trend rows and no blink events to count.
     inputs.biometricSummary = analysisBiometricSummary(m_sessions, BlinkTotal {});
-    co_await finishPdfExport(
-        this, [inputs](AnalysisDocuments& documents) { return documents.buildAnalysisPdf(inputs); },
-        analysisPdfFileName(m_player.name, QStringLiteral("Analysis")), QStringLiteral("Analysis PDF is not available yet."));
+    co_await exportAnalysisDocument(this, std::move(inputs));
 }
 
 QCoro::Task<> PlayerAnalysisScreen::exportComparison(QList<SessionAnalysis> chosen)
 {
-    const training::EventType event = players::primaryEventType(m_player);
-    ComparisonPdfInputs inputs;
-    inputs.playerName = m_player.name;
-    inputs.photoPath = m_player.photoPath;
-    inputs.club = m_player.club;
-    inputs.eventLabel = players::eventTypeDisplayName(event);
-    inputs.eventType = event;
-    inputs.useDecimal = decimalDisplay();
-    inputs.sessions = std::move(chosen);
-    co_await finishPdfExport(
-        this, [inputs](AnalysisDocuments& documents) { return documents.buildComparisonPdf(inputs); },
-        analysisPdfFileName(m_player.name, QStringLiteral("Comparison")), QStringLiteral("Comparison PDF is not available yet."));
+    // The profile's comparison names no coach.
+    co_await exportComparisonDocument(this, m_player,
+        players::eventTypeDisplayName(players::primaryEventType(m_player)), std::nullopt, decimalDisplay(),
+        std::move(chosen));
 }
 
 } // namespace tarvex::analysis
