@@ -288,6 +288,21 @@ private Q_SLOTS:
         QCOMPARE(messenger->durationMs(), 4000);
         QCOMPARE(messenger->background(), QColor(0xF4, 0x43, 0x36));
         QCOMPARE(downloadedFiles(), QStringList { expected });
+
+        // The comparison of both sessions, newest first, saved beside the report.
+        documents->fail = false;
+        QTest::mouseClick(screen->findChild<QPushButton*>(QStringLiteral("compareChip_All")), Qt::LeftButton);
+        QPushButton* compare = nullptr;
+        QVERIFY(test::waitUntil(
+            [&] { return (compare = screen->findChild<QPushButton*>(QStringLiteral("exportComparison"))) != nullptr; }));
+        QTest::mouseClick(compare, Qt::LeftButton);
+        QVERIFY(test::waitUntil([&] { return test::openOverlay(app.window) != nullptr; }));
+        QCOMPARE(documents->compared.size(), 1);
+        QCOMPARE(documents->compared.first().sessions.size(), 2);
+        QCOMPARE(documents->compared.first().sessions.first().sessionId, feed->sessions.last().id);
+        QCOMPARE(downloadedFiles().size(), 2);
+        QVERIFY(downloadedFiles().contains(QStringLiteral("ZoAda-Comparison-")
+            + QDate::currentDate().toString(QStringLiteral("ddMMyyyy")) + QStringLiteral(".pdf")));
     }
 
     void emptyFiltersShowTheEmptyState()
