@@ -1,3 +1,4 @@
+#include "analysis/ui/analysis_screen_registration.h"
 #include "app_main.h"
 #include "audio/ui/door_shot_sound.h"
 #include "channel/host_interface.h"
@@ -25,6 +26,7 @@ extern "C" __attribute__((visibility("default"))) int tarvex_app_start(
     tarvex::solo::registerSoloScreen();
     tarvex::modes::registerSoloModes();
     tarvex::players::registerPlayerScreens();
+    tarvex::analysis::registerAnalysisScreens();
     tarvex::players::registerPlayersHub();
     tarvex::range::registerRangeLaneScreens();
     tarvex::training::registerTrainingScreens();

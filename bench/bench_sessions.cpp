@@ -1,3 +1,5 @@
+#include "analysis/analysis_service.h"
+#include "analysis/session_statistics.h"
 #include "bench/bare_connection.h"
 #include "bench/silent_bench_main.h"
 #include "players/player_repository.h"
@@ -213,6 +215,34 @@ BENCHMARK(BM_SaveSessionCriticalResave)
     ->Args({ 500, 0 })
     ->Args({ 500, 1 })
     ->Unit(benchmark::kMicrosecond);
+
+// The analysis screens' load over the same rows as BM_GetSessionsForPlayer500 (one bulk read), then
+// every aggregate of the Match Analysis screen in one pass each. Args: shots per stored session.
+void BM_LoadSessionAnalyses500(benchmark::State& state)
+{
+    Fixture f;
+    f.addHistory(500, static_cast<int>(state.range(0)));
+    f.addLookupIndexes();
+    SessionReader reader(*f.store);
+    tarvex::analysis::AnalysisService service(
+        [&reader](QString playerId) { return reader.getSessionsForPlayer(std::move(playerId)); });
+    for (auto _ : state) {
+        const QList<tarvex::analysis::SessionAnalysis> analyses = finish(service.loadSessionAnalyses(
+            QStringLiteral("builtin-guest"), tarvex::analysis::AnalysisPeriod::allTime));
+        benchmark::DoNotOptimize(tarvex::analysis::summarizeAnalyses(analyses, true));
+        benchmark::DoNotOptimize(tarvex::analysis::ringDistribution(analyses));
+        benchmark::DoNotOptimize(tarvex::analysis::clockDistribution(analyses));
+        benchmark::DoNotOptimize(tarvex::analysis::seriesPositionStats(analyses, true));
+        benchmark::DoNotOptimize(tarvex::analysis::findSeriesExtremes(analyses, true));
+        benchmark::DoNotOptimize(tarvex::analysis::practiceVsCompetition(analyses));
+        if (analyses.size() != 500) {
+            state.SkipWithError("not all sessions analysed");
+            break;
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * 500);
+}
+BENCHMARK(BM_LoadSessionAnalyses500)->Arg(60)->Unit(benchmark::kMillisecond);
 
 // Args: shots per stored session, lookup indexes added (0 or 1).
 void BM_GetSessionsForPlayer500(benchmark::State& state)

@@ -1,5 +1,7 @@
 #include "analysis/analysis_registry.h"
 
+#include "analysis/analysis_service.h"
+
 #include "analysis/coaching/baseline_repository.h"
 #include "analysis/coaching/mentorix_service.h"
 #include "analysis/records/rag_migration.h"
@@ -12,6 +14,7 @@
 #include "shell/process_state.h"
 #include "shell/service_locator.h"
 #include "storage/database_helper.h"
+#include "training/session_repository.h"
 
 namespace tarvex::analysis
 {
@@ -24,10 +27,24 @@ void analysisRegistryLine(const char* text)
     debugPrint(QString::fromUtf8(text));
 }
 
+QCoro::Task<QList<training::Session>> readPlayerSessions(
+    std::shared_ptr<training::SessionRepository> repository, QString playerId)
+{
+    co_return co_await repository->getSessionsForPlayer(playerId);
+}
+
 } // namespace
 
 void registerAnalysisServices(shell::ServiceLocator& locator)
 {
+    locator.registerFactory<AnalysisService>([&locator] {
+        auto repository = locator.lookup<training::SessionRepository>();
+        // One bulk read of the player's sessions with their series and shots; the headband's focus
+        // rows join once a recording source exists, until then no shot carries a focus value.
+        return std::make_shared<AnalysisService>(
+            [repository](QString playerId) { return readPlayerSessions(repository, std::move(playerId)); });
+    });
+    analysisRegistryLine("[ServiceLocator] AnalysisService registered");
     locator.registerLazySingleton<BaselineRepository>([] { return std::make_shared<BaselineRepository>(); });
     analysisRegistryLine("[ServiceLocator] BaselineRepository registered");
     locator.registerLazySingleton<MentorixService>([&locator] {

@@ -1,5 +1,7 @@
 #include "players/athlete_results.h"
 
+#include "players/player_labels.h"
+
 #include "platform/debug_log.h"
 #include "players/file_json.h"
 #include "players/player_pin.h"
@@ -65,21 +67,6 @@ template <typename Visit> void forEachEvent(const Json& competitions, Visit visi
         for (const Json& event : requiredArray(competition, "events")) {
             visit(competition, event);
         }
-    }
-}
-
-training::TargetType targetTypeFor(EventType event)
-{
-    switch (event) {
-    case EventType::airPistol10m:
-        return training::TargetType::airPistol;
-    case EventType::airRifle10m:
-        return training::TargetType::airRifle;
-    case EventType::rifleProne50m:
-    case EventType::rifle3P50m:
-        return training::TargetType::smallbore;
-    default:
-        return training::TargetType::custom;
     }
 }
 
@@ -305,7 +292,7 @@ Json convertAthleteResults(const Json& document)
         const QDateTime last = !times.isEmpty() ? times.last() : start;
         sessions.push_back(Json { { "id", sessionId }, { "playerId", playerId },
             { "matchType", training::toStoredName(mode) },
-            { "targetType", training::toStoredName(targetTypeFor(eventType)) },
+            { "targetType", training::toStoredName(targetTypeForEvent(eventType)) },
             { "eventType", training::toStoredName(eventType) }, { "status", "complete" },
             { "totalScore", static_cast<double>(totalScore) },
             { "totalDecimalScore", floorTenth(decimalSum) }, { "startTime", training::isoJson(start) },

@@ -19,6 +19,22 @@ QString eventShortCode(training::EventType event)
     return training::eventShortName(event);
 }
 
+training::TargetType targetTypeForEvent(training::EventType event)
+{
+    using training::EventType;
+    switch (event) {
+    case EventType::airPistol10m:
+        return training::TargetType::airPistol;
+    case EventType::airRifle10m:
+        return training::TargetType::airRifle;
+    case EventType::rifleProne50m:
+    case EventType::rifle3P50m:
+        return training::TargetType::smallbore;
+    default:
+        return training::TargetType::custom;
+    }
+}
+
 QString eventTypeDisplayName(training::EventType event)
 {
     return training::eventFullName(event);

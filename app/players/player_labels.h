@@ -3,6 +3,7 @@
 #include "players/player.h"
 #include "training/event_type.h"
 #include "training/match_mode.h"
+#include "training/session_enums.h"
 
 #include <QDate>
 #include <QString>
@@ -14,6 +15,9 @@ namespace tarvex::players
 
 // "AP 10m", "R 50m Prone", ...
 QString eventShortCode(training::EventType event);
+// The face a session of the event is shot on: the 10 m faces, the smallbore face for the 50 m rifle
+// events and custom for the rest.
+training::TargetType targetTypeForEvent(training::EventType event);
 // "10m Air Pistol", "50m Rifle 3P", ...
 QString eventTypeDisplayName(training::EventType event);
 // 10, 25 or 50 metres.

@@ -2,6 +2,7 @@
 
 #include "analysis/records/records_database.h"
 #include "storage/database.h"
+#include "storage/database_helper.h"
 
 namespace tarvex::analysis
 {

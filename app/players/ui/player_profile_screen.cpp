@@ -218,7 +218,7 @@ void PlayerProfileScreen::rebuild()
     connect(analysis, &QPushButton::clicked, this, [self] {
         if (self) {
             if (shell::Navigator* navigator = shell::Navigator::of(self)) {
-                shell::openAnalysisDashboard(*navigator, self->m_player);
+                shell::openPlayerAnalysis(*navigator, self->m_player);
             }
         }
     });

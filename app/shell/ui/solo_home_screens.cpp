@@ -28,6 +28,12 @@ void openAnalysisDashboard(Navigator& navigator, const players::Player& player)
     pushOrNotAvailable(navigator, builder ? builder(player) : nullptr, QStringLiteral("Analysis"));
 }
 
+void openPlayerAnalysis(Navigator& navigator, const players::Player& player)
+{
+    const auto& builder = soloHomeScreens().playerAnalysis;
+    pushOrNotAvailable(navigator, builder ? builder(player) : nullptr, QStringLiteral("Analysis"));
+}
+
 void openPlayerProfile(Navigator& navigator, const players::Player& player)
 {
     const auto& builder = soloHomeScreens().playerProfile;

@@ -24,6 +24,8 @@ struct SoloHomeScreens {
 
     // AnalysisDashboard of the player's stored sessions, all modes.
     PlayerPage analysisDashboard;
+    // The player's own analysis, opened from the profile.
+    PlayerPage playerAnalysis;
     PlayerPage playerProfile;
     std::function<QWidget*(const players::Player& player, training::MatchMode mode)> sessionBrowser;
     // Replaces the home.
@@ -38,6 +40,7 @@ SoloHomeScreens& soloHomeScreens();
 // Each opens its page on top of the navigator's top screen.
 void openAnalysisDashboard(Navigator& navigator, const players::Player& player);
 void openPlayerProfile(Navigator& navigator, const players::Player& player);
+void openPlayerAnalysis(Navigator& navigator, const players::Player& player);
 void openSessionBrowser(Navigator& navigator, const players::Player& player, training::MatchMode mode);
 void openAcademyTourPage(Navigator& navigator, const players::Player& player,
     SoloHomeScreens::TourClosed closed, const std::optional<QString>& modeKey);

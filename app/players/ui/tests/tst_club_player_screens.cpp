@@ -11,6 +11,8 @@
 #include <QCheckBox>
 #include <QFile>
 #include <QLabel>
+#include "shell/ui/solo_home_screens.h"
+
 #include <QLineEdit>
 #include <QPushButton>
 #include <QToolButton>
@@ -370,6 +372,16 @@ private Q_SLOTS:
             newest = s.id;
         }
         PlayerProfileScreen* screen = f.openProfile(player);
+        // The profile's ANALYSIS opens the player's own analysis, not the solo home's.
+        QStringList analysed;
+        shell::soloHomeScreens().playerAnalysis = [&analysed](const Player& shown) -> QWidget* {
+            analysed << shown.id;
+            return nullptr;
+        };
+        QTest::mouseClick(in<QPushButton>(screen, QStringLiteral("profileAnalysis")), Qt::LeftButton);
+        shell::soloHomeScreens().playerAnalysis = {};
+        QCOMPARE(analysed, QStringList { player.id });
+        f.nav->pop();
         QCOMPARE(textOf(screen, QStringLiteral("profileBest")), QStringLiteral("95.0"));
         QCOMPARE(textOf(screen, QStringLiteral("profileAverage")), QStringLiteral("93.3"));
         QCOMPARE(textOf(screen, QStringLiteral("profileAdditional")), QStringLiteral("R 50m Prone"));

@@ -1,0 +1,56 @@
+#include "analysis/ui/analysis_chip_row.h"
+
+#include "shell/ui/dark_palette.h"
+
+#include <QHBoxLayout>
+#include <QPushButton>
+#include <QScrollArea>
+
+namespace tarvex::analysis
+{
+
+AnalysisChipRow::AnalysisChipRow(const QString& name, const QStringList& labels, int selected,
+    std::function<void(int index)> chosen, QWidget* parent)
+    : QWidget(parent)
+    , m_selected(selected)
+{
+    setObjectName(name);
+    auto* outer = new QHBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    auto* scroll = new QScrollArea(this);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    scroll->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
+    auto* strip = new QWidget(scroll);
+    strip->setStyleSheet(QStringLiteral("background: transparent;"));
+    auto* row = new QHBoxLayout(strip);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(8);
+    for (int i = 0; i < labels.size(); ++i) {
+        auto* chip = new QPushButton(labels[i], strip);
+        chip->setObjectName(name + QStringLiteral("Chip%1").arg(i));
+        const bool on = i == selected;
+        chip->setStyleSheet(on ? QStringLiteral("QPushButton { background: #2F81F7; color: white; font-weight: bold;"
+                                                " border-radius: 14px; padding: 6px 14px; }")
+                               : QStringLiteral("QPushButton { background: %1; color: %2; border: 1px solid %3;"
+                                                " border-radius: 14px; padding: 6px 14px; }")
+                                     .arg(shell::darkPalette.surface.name(), shell::darkPalette.text.name(),
+                                         shell::darkPalette.border.name()));
+        chip->setMinimumWidth(chip->sizeHint().width());
+        connect(chip, &QPushButton::clicked, this, [chosen, i] {
+            if (chosen) {
+                chosen(i);
+            }
+        });
+        row->addWidget(chip);
+        m_chips.append(chip);
+    }
+    row->addStretch(1);
+    scroll->setWidget(strip);
+    scroll->setMinimumHeight(strip->sizeHint().height() + 4);
+    outer->addWidget(scroll);
+}
+
+} // namespace tarvex::analysis

@@ -1,0 +1,65 @@
+#include "analysis/ui/analysis_pdf_export.h"
+
+#include "reports/pdf_files.h"
+#include "shell/service_locator.h"
+#include "shell/ui/export_complete_dialog.h"
+#include "shell/ui/snack_bar_messenger.h"
+
+#include <exception>
+
+namespace tarvex::analysis
+{
+
+QCoro::Task<> finishPdfExport(QPointer<QWidget> screen, std::function<QByteArray(AnalysisDocuments&)> build,
+    QString fileName, QString unavailableText)
+{
+    if (!screen) {
+        co_return;
+    }
+    auto& locator = shell::ServiceLocator::instance();
+    if (!locator.isRegistered<AnalysisDocuments>()) {
+        shell::SnackBarMessenger::of(screen)->showSnackBar(unavailableText, QColor(0x30, 0x36, 0x3D), 4000);
+        co_return;
+    }
+    reports::SavedFile saved;
+    try {
+        const QByteArray pdf = build(*locator.lookup<AnalysisDocuments>());
+        saved = reports::savePdfToDownloads(pdf, fileName);
+    } catch (const std::exception& error) {
+        if (screen) {
+            shell::SnackBarMessenger::of(screen)->showSnackBar(
+                QStringLiteral("Export failed: ") + QString::fromUtf8(error.what()), QColor(0xF4, 0x43, 0x36), 4000);
+        }
+        co_return;
+    }
+    if (screen) {
+        co_await shell::showExportCompleteDialog(screen, saved.path, saved.fileName);
+    }
+}
+
+QCoro::Task<> exportAnalysisDocument(QPointer<QWidget> screen, AnalysisPdfInputs inputs)
+{
+    const QString fileName = analysisPdfFileName(inputs.playerName, QStringLiteral("Analysis"));
+    co_await finishPdfExport(
+        screen, [inputs](AnalysisDocuments& documents) { return documents.buildAnalysisPdf(inputs); }, fileName,
+        QStringLiteral("Analysis PDF is not available yet."));
+}
+
+QCoro::Task<> exportComparisonDocument(QPointer<QWidget> screen, players::Player player, QString eventLabel,
+    std::optional<QString> coachName, bool useDecimal, QList<SessionAnalysis> chosen)
+{
+    ComparisonPdfInputs inputs;
+    inputs.playerName = player.name;
+    inputs.photoPath = player.photoPath;
+    inputs.club = player.club;
+    inputs.coachName = std::move(coachName);
+    inputs.eventLabel = std::move(eventLabel);
+    inputs.eventType = players::primaryEventType(player);
+    inputs.useDecimal = useDecimal;
+    inputs.sessions = std::move(chosen);
+    co_await finishPdfExport(
+        screen, [inputs](AnalysisDocuments& documents) { return documents.buildComparisonPdf(inputs); },
+        analysisPdfFileName(player.name, QStringLiteral("Comparison")), QStringLiteral("Comparison PDF is not available yet."));
+}
+
+} // namespace tarvex::analysis

@@ -1,0 +1,331 @@
+#include "analysis/ui/analysis_section_views.h"
+
+#include "analysis/analysis_labels.h"
+#include "analysis/session_statistics.h"
+#include "analysis/ring_distribution_chart.h"
+#include "analysis/score_timeline_chart.h"
+#include "analysis/series_position_chart.h"
+#include "analysis/shot_interval_chart.h"
+#include "analysis/ui/analysis_chart_card.h"
+#include "analysis/ui/analysis_chip_row.h"
+#include "analysis/ui/analysis_summary_tile.h"
+#include "platform/decimal_text.h"
+#include "shell/ui/dark_palette.h"
+#include "shell/ui/navigator.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLocale>
+#include <QPainter>
+#include <QPushButton>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace tarvex::analysis
+{
+
+namespace
+{
+
+const QColor kSignalGreen(0x3F, 0xB9, 0x50);
+const QColor kSignalRed(0xF8, 0x51, 0x49);
+const QColor kSignalGrey(0x8B, 0x94, 0x9E);
+
+void addChartTitle(QVBoxLayout* column, const QString& text)
+{
+    auto* label = analysisText(text, QStringLiteral("chartTitle"), shell::darkPalette.mutedText, 10, true,
+        column->parentWidget());
+    label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    column->addWidget(label);
+}
+
+QVBoxLayout* sectionBody(QWidget* box, const QString& name)
+{
+    box->setObjectName(name);
+    auto* column = new QVBoxLayout(box);
+    column->setContentsMargins(10, 0, 10, 10);
+    return column;
+}
+
+} // namespace
+
+QLabel* analysisText(const QString& text, const QString& name, const QColor& colour, int pointSize, bool bold,
+    QWidget* parent)
+{
+    auto* label = new QLabel(text, parent);
+    label->setObjectName(name);
+    label->setWordWrap(true);
+    label->setAlignment(Qt::AlignCenter);
+    label->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(colour.name()));
+    QFont font = label->font();
+    font.setPointSize(pointSize);
+    font.setBold(bold);
+    label->setFont(font);
+    return label;
+}
+
+void clearAnalysisLayout(QLayout* layout)
+{
+    while (QLayoutItem* item = layout->takeAt(0)) {
+        if (QWidget* widget = item->widget()) {
+            widget->hide();
+            widget->setParent(nullptr);
+            widget->deleteLater();
+        } else if (QLayout* inner = item->layout()) {
+            clearAnalysisLayout(inner);
+        }
+        delete item;
+    }
+}
+
+QWidget* notEnoughDataView(QWidget* parent)
+{
+    auto* label = analysisText(
+        QStringLiteral("Not enough data"), QStringLiteral("notEnoughData"), shell::darkPalette.mutedText, 10, false, parent);
+    label->setContentsMargins(0, 12, 0, 12);
+    return label;
+}
+
+double projectedTotal(const SessionAnalysis& session)
+{
+    if (session.shotsFired == 0) {
+        return 0.0;
+    }
+    if (session.expectedShots < 999) {
+        return session.totalDecimalScore / session.shotsFired * session.expectedShots;
+    }
+    return session.totalDecimalScore;
+}
+
+QWidget* scoreTrendsView(const QList<SessionAnalysis>& sessions, const RingDistribution& rings, int window)
+{
+    auto* box = new QWidget;
+    QVBoxLayout* column = sectionBody(box, QStringLiteral("scoreTrends"));
+    QList<double> values;
+    QStringList labels;
+    QList<bool> completed;
+    std::optional<int> best;
+    const QLocale english(QLocale::English);
+    for (const SessionAnalysis& session : sessions) {
+        if (session.status == AnalysisSessionStatus::practice) {
+            continue;
+        }
+        const double total = projectedTotal(session);
+        const bool done = session.status == AnalysisSessionStatus::completed;
+        if (done && total > 0 && (!best || total > values[*best])) {
+            best = static_cast<int>(values.size());
+        }
+        values.append(total);
+        labels.append(english.toString(session.startTime.date(), QStringLiteral("MMM d")));
+        completed.append(done);
+    }
+    if (values.isEmpty()) {
+        column->addWidget(notEnoughDataView(box));
+        return box;
+    }
+    addChartTitle(column, QStringLiteral("Score Timeline"));
+    const ScoreTimelineChart timeline(values, labels, completed, movingAverage(values, window), best, 10);
+    column->addWidget(new AnalysisChartCard([timeline](QPainter& painter, QSizeF size) { timeline.paint(painter, size); }, box));
+    if (rings.total > 0) {
+        addChartTitle(column, QStringLiteral("Ring Distribution"));
+        const RingDistributionChart ringChart(rings.counts, rings.innerTens, rings.total, 10);
+        column->addWidget(
+            new AnalysisChartCard([ringChart](QPainter& painter, QSizeF size) { ringChart.paint(painter, size); }, box));
+    }
+    return box;
+}
+
+QWidget* timingRhythmView(const QList<SessionAnalysis>& sessions)
+{
+    auto* box = new QWidget;
+    QVBoxLayout* column = sectionBody(box, QStringLiteral("timingRhythm"));
+    QList<double> means;
+    QList<double> deviations;
+    QStringList labels;
+    const QLocale english(QLocale::English);
+    for (const SessionAnalysis& session : sessions) {
+        if (session.avgInterval > 0) {
+            means.append(session.avgInterval);
+            deviations.append(session.intervalStdDev);
+            labels.append(english.toString(session.startTime.date(), QStringLiteral("MMM d")));
+        }
+    }
+    if (means.isEmpty()) {
+        column->addWidget(notEnoughDataView(box));
+        return box;
+    }
+    addChartTitle(column, QStringLiteral("Shot Interval per Session"));
+    const ShotIntervalChart chart(means, deviations, labels, 10);
+    column->addWidget(new AnalysisChartCard([chart](QPainter& painter, QSizeF size) { chart.paint(painter, size); }, box));
+    return box;
+}
+
+QWidget* seriesFatigueView(const SeriesPositionStats& positions)
+{
+    auto* box = new QWidget;
+    QVBoxLayout* column = sectionBody(box, QStringLiteral("seriesFatigue"));
+    if (positions.averages.isEmpty()) {
+        column->addWidget(notEnoughDataView(box));
+        return box;
+    }
+    addChartTitle(column, QStringLiteral("Average Score by Series Position"));
+    const SeriesPositionChart chart(positions.averages, positions.bestPosition, positions.worstPosition, 10);
+    column->addWidget(new AnalysisChartCard([chart](QPainter& painter, QSizeF size) { chart.paint(painter, size); }, box));
+    addChartTitle(column, QStringLiteral("First Half vs Second Half"));
+    const double c = positions.changePercent;
+    auto* row = new QHBoxLayout;
+    row->addWidget(new AnalysisSummaryTile(QStringLiteral("First Half"), fixedDecimalText(positions.firstHalfAvg, 1),
+        {}, QStringLiteral("↑"), kSignalGreen, box));
+    row->addWidget(new AnalysisSummaryTile(QStringLiteral("Second Half"), fixedDecimalText(positions.secondHalfAvg, 1),
+        {}, c >= 0 ? QStringLiteral("↑") : QStringLiteral("↓"), c >= -2 ? kSignalGreen : kSignalRed, box));
+    row->addWidget(new AnalysisSummaryTile(QStringLiteral("Change"),
+        (c > 0 ? QStringLiteral("+") : QString()) + fixedDecimalText(c, 1) + QStringLiteral("%"), {},
+        c >= 0 ? QStringLiteral("↗") : QStringLiteral("↘"), c < -2 ? kSignalRed : c > 2 ? kSignalGreen : kSignalGrey,
+        box));
+    column->addLayout(row);
+    return box;
+}
+
+QWidget* practiceVsCompetitionView(const QList<SessionAnalysis>& sessions)
+{
+    auto* box = new QWidget;
+    QVBoxLayout* column = sectionBody(box, QStringLiteral("practiceVsCompetition"));
+    const bool anyPractice = std::any_of(sessions.cbegin(), sessions.cend(),
+        [](const SessionAnalysis& s) { return s.status == AnalysisSessionStatus::practice; });
+    const bool anyCompetition = std::any_of(sessions.cbegin(), sessions.cend(),
+        [](const SessionAnalysis& s) { return s.status != AnalysisSessionStatus::practice; });
+    if (!anyPractice || !anyCompetition) {
+        column->addWidget(notEnoughDataView(box));
+        return box;
+    }
+    const QMap<QString, double> figures = practiceVsCompetition(sessions);
+    const auto card = [box, column](const QString& metric, const QString& practice, const QString& competition) {
+        auto* row = new QHBoxLayout;
+        auto* name = analysisText(metric, QStringLiteral("pvcMetric"), shell::darkPalette.text, 10, true, box);
+        name->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+        row->addWidget(name, 1);
+        row->addWidget(new AnalysisSummaryTile(QStringLiteral("Practice"), practice, {}, {}, std::nullopt, box));
+        row->addWidget(new AnalysisSummaryTile(QStringLiteral("Competition"), competition, {}, {}, std::nullopt, box));
+        column->addLayout(row);
+    };
+    const auto value = [&figures](const char* key) { return figures.value(QString::fromLatin1(key)); };
+    card(QStringLiteral("Avg Score / Shot"), fixedDecimalText(value("practiceAvgPerShot"), 2),
+        fixedDecimalText(value("competitionAvgPerShot"), 2));
+    card(QStringLiteral("Group Size"), fixedDecimalText(value("practiceAvgRadius"), 1) + QStringLiteral("mm"),
+        fixedDecimalText(value("competitionAvgRadius"), 1) + QStringLiteral("mm"));
+    card(QStringLiteral("Shot Interval"), fixedDecimalText(value("practiceAvgInterval"), 1) + QStringLiteral("s"),
+        fixedDecimalText(value("competitionAvgInterval"), 1) + QStringLiteral("s"));
+    return box;
+}
+
+QWidget* coachSectionView(const std::optional<InstantAnalysis>& coach)
+{
+    auto* box = new QWidget;
+    QVBoxLayout* column = sectionBody(box, QStringLiteral("coachSection"));
+    if (!coach) {
+        column->addWidget(notEnoughDataView(box));
+        return box;
+    }
+    auto* headline = analysisText(coach->headline, QStringLiteral("coachHeadline"), shell::darkPalette.text, 12, true, box);
+    headline->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    auto* summary
+        = analysisText(coach->summary, QStringLiteral("coachSummary"), shell::darkPalette.mutedText, 10, false, box);
+    summary->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    column->addWidget(headline);
+    column->addWidget(summary);
+    if (!coach->actionItems.isEmpty()) {
+        auto* title = analysisText(
+            QStringLiteral("Action Items"), QStringLiteral("coachActionTitle"), shell::darkPalette.mutedText, 10, true, box);
+        title->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+        column->addWidget(title);
+        for (const QString& item : coach->actionItems) {
+            auto* line = analysisText(QStringLiteral("→ ") + item, QStringLiteral("coachActionItem"),
+                shell::darkPalette.text, 10, false, box);
+            line->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+            column->addWidget(line);
+        }
+    }
+    return box;
+}
+
+AnalysisPage buildAnalysisPage(QWidget* screen, const QString& backName)
+{
+    screen->setAutoFillBackground(true);
+    QPalette colours = screen->palette();
+    colours.setColor(QPalette::Window, shell::darkPalette.background);
+    screen->setPalette(colours);
+    auto* column = new QVBoxLayout(screen);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    AnalysisPage page;
+    page.bar = new QWidget(screen);
+    page.barRow = new QHBoxLayout(page.bar);
+    page.barRow->setContentsMargins(8, 8, 8, 8);
+    QToolButton* back = analysisBarButton(backName, QStringLiteral("←"), QStringLiteral("Back"), page.bar);
+    QObject::connect(back, &QToolButton::clicked, screen, [screen] {
+        if (shell::Navigator* nav = shell::Navigator::of(screen)) {
+            nav->pop();
+        }
+    });
+    page.barRow->addWidget(back);
+    column->addWidget(page.bar);
+    page.body = new QWidget(screen);
+    page.bodyLayout = new QVBoxLayout(page.body);
+    page.bodyLayout->setContentsMargins(0, 0, 0, 0);
+    column->addWidget(page.body, 1);
+    return page;
+}
+
+QToolButton* analysisBarButton(const QString& name, const QString& text, const QString& tip, QWidget* parent)
+{
+    auto* button = new QToolButton(parent);
+    button->setObjectName(name);
+    button->setText(text);
+    button->setToolTip(tip);
+    button->setAutoRaise(true);
+    button->setStyleSheet(QStringLiteral("color: white;"));
+    return button;
+}
+
+void addAnalysisFilterBars(QVBoxLayout* column, AnalysisPeriod period, AnalysisModeFilter modeFilter,
+    std::function<void(AnalysisPeriod)> periodChosen, std::function<void(AnalysisModeFilter)> modeChosen)
+{
+    QWidget* parent = column->parentWidget();
+    QStringList periods;
+    for (AnalysisPeriod shown : { AnalysisPeriod::days7, AnalysisPeriod::days30, AnalysisPeriod::allTime }) {
+        periods << periodLabel(shown);
+    }
+    column->addWidget(new AnalysisChipRow(QStringLiteral("analysisPeriodBar"), periods, static_cast<int>(period),
+        [periodChosen](int index) { periodChosen(static_cast<AnalysisPeriod>(index)); }, parent));
+    QStringList modes;
+    for (int i = 0; i <= static_cast<int>(AnalysisModeFilter::practice); ++i) {
+        modes << modeFilterLabel(static_cast<AnalysisModeFilter>(i));
+    }
+    column->addWidget(new AnalysisChipRow(QStringLiteral("analysisModeBar"), modes, static_cast<int>(modeFilter),
+        [modeChosen](int index) { modeChosen(static_cast<AnalysisModeFilter>(index)); }, parent));
+}
+
+void addAnalysisErrorView(QVBoxLayout* column, const QString& error, const QString& retryName, std::function<void()> retry)
+{
+    QWidget* parent = column->parentWidget();
+    column->addWidget(
+        analysisText(QStringLiteral("⚠"), QStringLiteral("errorIcon"), QColor(0xF8, 0x51, 0x49), 28, false, parent));
+    column->addWidget(analysisText(
+        QStringLiteral("Failed to load analysis"), QStringLiteral("errorTitle"), shell::darkPalette.text, 13, true, parent));
+    column->addWidget(analysisText(error, QStringLiteral("errorText"), shell::darkPalette.mutedText, 10, false, parent));
+    auto* button = new QPushButton(QStringLiteral("⟳ Retry"), parent);
+    button->setObjectName(retryName);
+    QObject::connect(button, &QPushButton::clicked, parent, [retry] { retry(); });
+    column->addWidget(button, 0, Qt::AlignHCenter);
+}
+
+QList<SessionAnalysis> newestFirst(QList<SessionAnalysis> sessions)
+{
+    std::stable_sort(sessions.begin(), sessions.end(),
+        [](const SessionAnalysis& a, const SessionAnalysis& b) { return a.startTime > b.startTime; });
+    return sessions;
+}
+
+} // namespace tarvex::analysis

@@ -1,0 +1,60 @@
+#pragma once
+
+#include "analysis/coaching/coaching_input.h"
+#include "analysis/session_analysis.h"
+
+#include <QColor>
+#include <QList>
+#include <QString>
+
+#include <functional>
+#include <optional>
+
+class QHBoxLayout;
+class QLabel;
+class QLayout;
+class QToolButton;
+class QVBoxLayout;
+class QWidget;
+
+namespace tarvex::analysis
+{
+
+// The section bodies and small pieces both analysis screens build from their last load. Each view is
+// new and holds no state.
+QLabel* analysisText(const QString& text, const QString& name, const QColor& colour, int pointSize, bool bold,
+    QWidget* parent = nullptr);
+// Takes every widget out of the layout at once and deletes it later: the control that asked for the
+// rebuild may be among them.
+void clearAnalysisLayout(QLayout* layout);
+QWidget* notEnoughDataView(QWidget* parent = nullptr);
+// Score Timeline (with a moving average over window sessions) and Ring Distribution.
+QWidget* scoreTrendsView(const QList<SessionAnalysis>& sessions, const RingDistribution& rings, int window);
+// Shot Interval per Session, over the sessions with a mean interval.
+QWidget* timingRhythmView(const QList<SessionAnalysis>& sessions);
+// The total a session would reach at its expected shot count; the decimal total for practice.
+double projectedTotal(const SessionAnalysis& session);
+QWidget* seriesFatigueView(const SeriesPositionStats& positions);
+QWidget* practiceVsCompetitionView(const QList<SessionAnalysis>& sessions);
+QWidget* coachSectionView(const std::optional<InstantAnalysis>& coach);
+// The dark page both analysis screens start from: a title bar that opens with a back button (it pops
+// the navigator) over the body. The caller fills the rest of the bar.
+struct AnalysisPage {
+    QWidget* bar = nullptr;
+    QHBoxLayout* barRow = nullptr;
+    QWidget* body = nullptr;
+    QVBoxLayout* bodyLayout = nullptr;
+};
+AnalysisPage buildAnalysisPage(QWidget* screen, const QString& backName);
+// A plain white tool button of the screens' title bars.
+QToolButton* analysisBarButton(const QString& name, const QString& text, const QString& tip, QWidget* parent);
+// The period bar and the mode bar; a chip's tap reports its value, also when it is already chosen.
+void addAnalysisFilterBars(QVBoxLayout* column, AnalysisPeriod period, AnalysisModeFilter modeFilter,
+    std::function<void(AnalysisPeriod)> periodChosen, std::function<void(AnalysisModeFilter)> modeChosen);
+// The failed load: the red icon, "Failed to load analysis", the error text and "Retry".
+void addAnalysisErrorView(
+    QVBoxLayout* column, const QString& error, const QString& retryName, std::function<void()> retry);
+// Newest first; equal starts keep their order.
+QList<SessionAnalysis> newestFirst(QList<SessionAnalysis> sessions);
+
+} // namespace tarvex::analysis

@@ -1,0 +1,35 @@
+#pragma once
+
+#include "analysis/session_analysis.h"
+
+#include <QPushButton>
+
+#include <functional>
+
+namespace tarvex::analysis
+{
+
+// One stored session in a list: status dot, date and mode, status badge, score and a chevron; a tap
+// anywhere on it calls the row's action.
+class AnalysisSessionRow : public QPushButton
+{
+    Q_OBJECT
+
+public:
+    AnalysisSessionRow(const SessionAnalysis& session, bool decimalScoring, std::function<void()> tapped,
+        QWidget* parent = nullptr);
+
+    QString scoreText() const { return m_score; }
+    QString badgeText() const { return m_badge; }
+
+private:
+    QString m_score;
+    QString m_badge;
+};
+
+// "✓ Complete", "⚠ 59/60" or "○ 6 series".
+QString sessionBadgeText(const SessionAnalysis& session);
+// The competition total (one decimal or none) or, for practice, "Best: " and the best series.
+QString sessionScoreText(const SessionAnalysis& session, bool decimalScoring);
+
+} // namespace tarvex::analysis

@@ -1,0 +1,57 @@
+#include "analysis/ui/analysis_summary_tile.h"
+
+#include "shell/ui/dark_palette.h"
+
+#include <QLabel>
+#include <QPainter>
+#include <QVBoxLayout>
+
+namespace tarvex::analysis
+{
+
+AnalysisSummaryTile::AnalysisSummaryTile(const QString& label, const QString& value, const QString& subtitle,
+    const QString& icon, std::optional<QColor> accent, QWidget* parent)
+    : QWidget(parent)
+    , m_label(label)
+    , m_value(value)
+    , m_subtitle(subtitle)
+{
+    setObjectName(QStringLiteral("summaryTile_") + label);
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(10, 10, 10, 10);
+    column->setSpacing(2);
+    const auto addLine = [this, column](const QString& text, const QString& name, const QString& style, int size,
+                             bool bold) {
+        auto* line = new QLabel(text, this);
+        line->setObjectName(name);
+        line->setAlignment(Qt::AlignCenter);
+        line->setWordWrap(true);
+        line->setStyleSheet(style);
+        QFont font = line->font();
+        font.setPointSize(size);
+        font.setBold(bold);
+        line->setFont(font);
+        column->addWidget(line);
+    };
+    addLine(icon, QStringLiteral("tileIcon"), QStringLiteral("color: %1;").arg(shell::darkPalette.mutedText.name()),
+        14, false);
+    addLine(value, QStringLiteral("tileValue"),
+        QStringLiteral("color: %1;").arg(accent.value_or(shell::darkPalette.text).name()), 16, true);
+    addLine(label, QStringLiteral("tileLabel"), QStringLiteral("color: %1;").arg(shell::darkPalette.mutedText.name()),
+        10, false);
+    if (!subtitle.isEmpty()) {
+        addLine(subtitle, QStringLiteral("tileSubtitle"), QStringLiteral("color: #6E7681;"), 9, false);
+    }
+    setMinimumWidth(90);
+}
+
+void AnalysisSummaryTile::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(shell::darkPalette.cardBorder);
+    painter.setBrush(shell::darkPalette.cardBackground);
+    painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 10, 10);
+}
+
+} // namespace tarvex::analysis

@@ -1,0 +1,210 @@
+#include "analysis/ui/compare_sessions_panel.h"
+
+#include "analysis/session_comparison.h"
+#include "analysis/ui/analysis_section_views.h"
+#include "platform/decimal_text.h"
+#include "shell/ui/dark_palette.h"
+
+#include <QCheckBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLocale>
+#include <QPointer>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace tarvex::analysis
+{
+
+namespace
+{
+
+QString compareDay(const SessionAnalysis& session)
+{
+    return QLocale(QLocale::English).toString(session.startTime.date(), QStringLiteral("MMM d"));
+}
+
+QString compareScoreText(const SessionAnalysis& session, bool decimal)
+{
+    return decimal ? fixedDecimalText(session.totalDecimalScore, 1) : fixedDecimalText(session.totalScore, 0);
+}
+
+QString cellStyle(CellMark mark)
+{
+    switch (mark) {
+    case CellMark::better:
+        return QStringLiteral("color: #3FB950;");
+    case CellMark::worse:
+        return QStringLiteral("color: #F85149;");
+    case CellMark::neutral:
+        break;
+    }
+    return QStringLiteral("color: white;");
+}
+
+} // namespace
+
+CompareSessionsPanel::CompareSessionsPanel(QList<SessionAnalysis> sessions, bool decimalScoring,
+    std::shared_ptr<QSet<QString>> selection, ExportAction exportAction, QWidget* parent)
+    : QWidget(parent)
+    , m_comparable(comparableSessions(sessions))
+    , m_decimal(decimalScoring)
+    , m_selection(selection ? std::move(selection) : std::make_shared<QSet<QString>>())
+    , m_export(std::move(exportAction))
+{
+    setObjectName(QStringLiteral("compareSessionsPanel"));
+    m_column = new QVBoxLayout(this);
+    m_column->setContentsMargins(10, 0, 10, 10);
+    rebuild();
+}
+
+QList<SessionAnalysis> CompareSessionsPanel::selectedSessions() const
+{
+    QList<SessionAnalysis> selected;
+    for (const SessionAnalysis& session : m_comparable) {
+        if (m_selection->contains(session.sessionId)) {
+            selected.append(session);
+        }
+    }
+    return selected;
+}
+
+void CompareSessionsPanel::toggle(const QString& id)
+{
+    if (!m_selection->remove(id) && m_selection->size() < kMaxComparedSessions) {
+        m_selection->insert(id);
+    }
+    rebuild();
+}
+
+void CompareSessionsPanel::rebuild()
+{
+    clearAnalysisLayout(m_column);
+    if (m_comparable.size() < 2) {
+        m_column->addWidget(analysisText(QStringLiteral("Need at least 2 completed sessions to compare"),
+            QStringLiteral("compareNeedTwo"), shell::darkPalette.mutedText, 10, false, this));
+        return;
+    }
+    QPointer<CompareSessionsPanel> self(this);
+    auto* chips = new QHBoxLayout;
+    const QList<QPair<QuickSelect, QString>> quick { { QuickSelect::latestVsBest, QStringLiteral("Latest vs PB") },
+        { QuickSelect::last3, QStringLiteral("Last 3") }, { QuickSelect::last5, QStringLiteral("Last 5") },
+        { QuickSelect::all, QStringLiteral("All") } };
+    for (const auto& [kind, label] : quick) {
+        auto* chip = new QPushButton(label, this);
+        chip->setObjectName(QStringLiteral("compareChip_") + label);
+        const QuickSelect chosen = kind;
+        connect(chip, &QPushButton::clicked, this, [self, chosen] {
+            if (!self) {
+                return;
+            }
+            if (std::optional<QSet<QString>> made = quickSelection(chosen, self->m_comparable, self->m_decimal)) {
+                *self->m_selection = *made;
+                self->rebuild();
+            }
+        });
+        chips->addWidget(chip);
+    }
+    chips->addStretch(1);
+    m_column->addLayout(chips);
+
+    const bool full = m_selection->size() >= kMaxComparedSessions;
+    for (const SessionAnalysis& session : std::as_const(m_comparable)) {
+        const QString id = session.sessionId;
+        const bool selected = m_selection->contains(id);
+        QString text = compareDay(session) + QStringLiteral(" - ") + compareScoreText(session, m_decimal);
+        if (session.status == AnalysisSessionStatus::unfinished) {
+            text += QStringLiteral("  %1/%2").arg(session.shotsFired).arg(session.expectedShots);
+        }
+        auto* row = new QCheckBox(text, this);
+        row->setObjectName(QStringLiteral("compareRow_") + id);
+        row->setChecked(selected);
+        row->setStyleSheet(QStringLiteral("color: white;") + (selected ? QStringLiteral(" font-weight: bold;") : QString()));
+        row->setEnabled(selected || !full);
+        connect(row, &QCheckBox::clicked, this, [self, id] {
+            if (self) {
+                self->toggle(id);
+            }
+        });
+        m_column->addWidget(row);
+    }
+
+    const QList<SessionAnalysis> selected = selectedSessions();
+    if (selected.size() < 2) {
+        if (!m_selection->isEmpty()) {
+            auto* hint = analysisText(QStringLiteral("Select at least 2 sessions to compare"), QStringLiteral("compareHint"),
+                shell::darkPalette.mutedText, 10, false, this);
+            QFont italic = hint->font();
+            italic.setItalic(true);
+            hint->setFont(italic);
+            m_column->addWidget(hint);
+        }
+        return;
+    }
+    m_column->addWidget(buildTable(selected));
+    auto* exportButton = new QPushButton(QStringLiteral("Export Comparison"), this);
+    exportButton->setObjectName(QStringLiteral("exportComparison"));
+    exportButton->setStyleSheet(QStringLiteral("QPushButton { background: #2F81F7; color: white; padding: 6px 14px; }"));
+    connect(exportButton, &QPushButton::clicked, this, [self] {
+        if (self && self->m_export) {
+            self->m_export(self->selectedSessions());
+        }
+    });
+    m_column->addWidget(exportButton, 0, Qt::AlignRight);
+}
+
+QWidget* CompareSessionsPanel::buildTable(const QList<SessionAnalysis>& selected)
+{
+    auto* table = new QWidget(this);
+    table->setObjectName(QStringLiteral("compareTable"));
+    auto* grid = new QGridLayout(table);
+    grid->setContentsMargins(0, 6, 0, 6);
+    const auto cell = [table, grid](int row, int column, const QString& text, const QString& style, bool bold) {
+        auto* label = analysisText(text, QStringLiteral("compareCell_%1_%2").arg(row).arg(column), Qt::white, 10, bold, table);
+        label->setStyleSheet(style);
+        grid->addWidget(label, row, column);
+    };
+    cell(0, 0, QStringLiteral("Metric"), QStringLiteral("color: #8B949E;"), true);
+    for (int c = 0; c < selected.size(); ++c) {
+        cell(0, c + 1, compareDay(selected[c]), QStringLiteral("color: white;"), true);
+    }
+    struct Metric {
+        QString label;
+        std::function<double(const SessionAnalysis&)> value;
+        std::function<QString(const SessionAnalysis&)> text;
+        std::optional<bool> higherIsBetter;
+    };
+    const bool decimal = m_decimal;
+    const QList<Metric> metrics {
+        { QStringLiteral("Total Score"), [decimal](const SessionAnalysis& s) { return comparisonScore(s, decimal); },
+            [decimal](const SessionAnalysis& s) {
+                return decimal ? fixedDecimalText(s.totalDecimalScore, 1)
+                               : fixedDecimalText(s.totalScore, 0) + QStringLiteral(" (")
+                        + fixedDecimalText(s.totalDecimalScore, 1) + QStringLiteral(")");
+            },
+            true },
+        { QStringLiteral("Inner 10s"), [](const SessionAnalysis& s) { return double(s.innerTens); },
+            [](const SessionAnalysis& s) { return QString::number(s.innerTens); }, true },
+        { QStringLiteral("Group Size (mm)"), [](const SessionAnalysis& s) { return s.meanRadius; },
+            [](const SessionAnalysis& s) { return fixedDecimalText(s.meanRadius, 1); }, false },
+        { QStringLiteral("Shot Interval (s)"), [](const SessionAnalysis& s) { return s.avgInterval; },
+            [](const SessionAnalysis& s) { return fixedDecimalText(s.avgInterval, 1); }, false },
+        { QStringLiteral("Shots Fired"), [](const SessionAnalysis& s) { return double(s.shotsFired); },
+            [](const SessionAnalysis& s) { return QString::number(s.shotsFired); }, std::nullopt },
+    };
+    for (int r = 0; r < metrics.size(); ++r) {
+        const Metric& metric = metrics[r];
+        cell(r + 1, 0, metric.label, QStringLiteral("color: #8B949E;"), false);
+        const double reference = metric.value(selected.first());
+        for (int c = 0; c < selected.size(); ++c) {
+            const CellMark mark = c == 0 || !metric.higherIsBetter
+                ? CellMark::neutral
+                : compareCell(metric.value(selected[c]), reference, *metric.higherIsBetter);
+            cell(r + 1, c + 1, metric.text(selected[c]), cellStyle(mark), false);
+        }
+    }
+    return table;
+}
+
+} // namespace tarvex::analysis

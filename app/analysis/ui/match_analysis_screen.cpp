@@ -1,0 +1,460 @@
+#include "analysis/ui/match_analysis_screen.h"
+
+#include "analysis/analysis_documents.h"
+#include "analysis/analysis_labels.h"
+#include "analysis/chart_images.h"
+#include "analysis/headband_reads.h"
+#include "analysis/analysis_service.h"
+#include "analysis/session_statistics.h"
+#include "analysis/ui/analysis_chip_row.h"
+#include "analysis/ui/analysis_pdf_export.h"
+#include "analysis/ui/compare_sessions_panel.h"
+#include "analysis/ui/analysis_section_views.h"
+#include "analysis/ui/analysis_session_row.h"
+#include "analysis/ui/analysis_summary_tile.h"
+#include "platform/debug_log.h"
+#include "storage/database_helper.h"
+#include "platform/decimal_text.h"
+#include "players/player_labels.h"
+#include "players/player_repository.h"
+#include "shell/service_locator.h"
+#include "shell/ui/dark_palette.h"
+#include "shell/ui/match_report_slot.h"
+#include "shell/ui/modal_overlay.h"
+#include "shell/ui/navigator.h"
+#include "shell/ui/section_card.h"
+#include "training/session_repository.h"
+
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <exception>
+
+namespace tarvex::analysis
+{
+
+namespace
+{
+
+constexpr int kOverviewRows = 20;
+
+QString usDate(const QDateTime& time)
+{
+    const QDate day = time.date();
+    return QStringLiteral("%1/%2/%3").arg(day.month()).arg(day.day()).arg(day.year());
+}
+
+} // namespace
+
+MatchAnalysisScreen::MatchAnalysisScreen(
+    const players::Player& player, AnalysisModeFilter /*modeFilter*/, QWidget* parent)
+    : QWidget(parent)
+    , m_player(player)
+{
+    setObjectName(QStringLiteral("matchAnalysisScreen"));
+    const AnalysisPage page = buildAnalysisPage(this, QStringLiteral("matchAnalysisBack"));
+    QWidget* bar = page.bar;
+    bar->setObjectName(QStringLiteral("matchAnalysisBar"));
+    QHBoxLayout* barRow = page.barRow;
+    auto* titles = new QVBoxLayout;
+    titles->setSpacing(0);
+    auto* title = analysisText(QStringLiteral("Match Analysis"), QStringLiteral("matchAnalysisTitle"),
+        shell::darkPalette.text, 15, true, bar);
+    title->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    const training::EventType event = players::primaryEventType(m_player);
+    auto* subtitle = analysisText(m_player.name + QStringLiteral(" • ") + players::eventShortCode(event),
+        QStringLiteral("matchAnalysisSubtitle"), shell::darkPalette.mutedText, 10, false, bar);
+    subtitle->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    titles->addWidget(title);
+    titles->addWidget(subtitle);
+    // Pull-to-refresh has no gesture on the desktop: the title bar's refresh and F5 run the same load.
+    QToolButton* refresh
+        = analysisBarButton(QStringLiteral("matchAnalysisRefresh"), QStringLiteral("⟳"), QStringLiteral("Refresh"), bar);
+    connect(refresh, &QToolButton::clicked, this, &MatchAnalysisScreen::reload);
+    QToolButton* exportPdf = analysisBarButton(
+        QStringLiteral("matchAnalysisExport"), QStringLiteral("PDF"), QStringLiteral("Export PDF Report"), bar);
+    exportPdf->setVisible(false);
+    connect(exportPdf, &QToolButton::clicked, this, [this] { exportReport(); });
+    m_export = exportPdf;
+    barRow->addLayout(titles, 1);
+    barRow->addWidget(exportPdf);
+    barRow->addWidget(refresh);
+    m_body = page.body;
+    m_bodyLayout = page.bodyLayout;
+
+    // The opener's mode filter is not read: the screen always starts on All.
+    m_modeFilter = AnalysisModeFilter::all;
+    reload();
+}
+
+void MatchAnalysisScreen::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_F5) {
+        reload();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+void MatchAnalysisScreen::setModeFilter(AnalysisModeFilter filter)
+{
+    m_modeFilter = filter;
+    reload();
+}
+
+void MatchAnalysisScreen::setPeriod(AnalysisPeriod period)
+{
+    m_period = period;
+    reload();
+}
+
+void MatchAnalysisScreen::reload()
+{
+    load();
+}
+
+bool MatchAnalysisScreen::decimalDisplay() const
+{
+    return matchAnalysisUsesDecimal(players::primaryEventType(m_player), m_modeFilter);
+}
+
+QCoro::Task<> MatchAnalysisScreen::load()
+{
+    QPointer<MatchAnalysisScreen> self(this);
+    const int number = ++m_loadNumber;
+    m_loading = true;
+    m_error.reset();
+    rebuild();
+    const QString playerId = m_player.id;
+    const AnalysisPeriod period = m_period;
+    const AnalysisModeFilter filter = m_modeFilter;
+    const bool useDecimal = decimalDisplay();
+    try {
+        auto service = shell::ServiceLocator::instance().lookup<AnalysisService>();
+        QList<SessionAnalysis> sessions = co_await service->loadSessionAnalyses(playerId, period, {}, {}, filter);
+        // A load overtaken by a newer one, or finishing after the screen closed, changes nothing.
+        if (!self || number != m_loadNumber) {
+            co_return;
+        }
+        m_summary = summarizeAnalyses(sessions, useDecimal);
+        m_rings = ringDistribution(sessions);
+        m_clock = clockDistribution(sessions);
+        m_positions = seriesPositionStats(sessions, useDecimal);
+        m_extremes = findSeriesExtremes(sessions, useDecimal);
+        m_sessions = std::move(sessions);
+        m_loading = false;
+        rebuild();
+    } catch (const std::exception& error) {
+        debugPrint(QStringLiteral("Analysis load error: %1").arg(QString::fromUtf8(error.what())));
+        if (!self || number != m_loadNumber) {
+            co_return;
+        }
+        m_loading = false;
+        m_error = QString::fromUtf8(error.what());
+        rebuild();
+    }
+}
+
+void MatchAnalysisScreen::rebuild()
+{
+    clearAnalysisLayout(m_bodyLayout);
+    m_export->setVisible(!m_loading && !m_error && !m_sessions.isEmpty() && m_summary.has_value());
+    if (m_loading) {
+        m_bodyLayout->addWidget(analysisText(QStringLiteral("Loading…"), QStringLiteral("matchAnalysisLoading"),
+            shell::darkPalette.mutedText, 11, false, m_body));
+        return;
+    }
+    if (m_error) {
+        auto* box = new QWidget(m_body);
+        box->setObjectName(QStringLiteral("matchAnalysisError"));
+        auto* column = new QVBoxLayout(box);
+        column->addStretch(1);
+        addAnalysisErrorView(column, *m_error, QStringLiteral("matchAnalysisRetry"), [this] { reload(); });
+        column->addStretch(1);
+        m_bodyLayout->addWidget(box);
+        return;
+    }
+    auto* scroll = new QScrollArea(m_body);
+    scroll->setObjectName(QStringLiteral("matchAnalysisScroll"));
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    auto* content = new QWidget(scroll);
+    content->setObjectName(QStringLiteral("matchAnalysisContent"));
+    content->setStyleSheet(QStringLiteral("#matchAnalysisContent { background: %1; }")
+                               .arg(shell::darkPalette.background.name()));
+    auto* column = new QVBoxLayout(content);
+    column->setContentsMargins(12, 8, 12, 12);
+    column->setSpacing(10);
+    buildContent(column);
+    column->addStretch(1);
+    scroll->setWidget(content);
+    m_bodyLayout->addWidget(scroll);
+}
+
+void MatchAnalysisScreen::buildContent(QVBoxLayout* column)
+{
+    QWidget* parent = column->parentWidget();
+    QPointer<MatchAnalysisScreen> self(this);
+    addAnalysisFilterBars(
+        column, m_period, m_modeFilter,
+        [self](AnalysisPeriod period) {
+            if (self) {
+                self->setPeriod(period);
+            }
+        },
+        [self](AnalysisModeFilter filter) {
+            if (self) {
+                self->setModeFilter(filter);
+            }
+        });
+
+    if (m_sessions.isEmpty()) {
+        column->addSpacing(40);
+        column->addWidget(analysisText(QStringLiteral("📊"), QStringLiteral("emptyIcon"), shell::darkPalette.mutedText,
+            28, false, parent));
+        column->addWidget(analysisText(QStringLiteral("No sessions found"), QStringLiteral("emptyTitle"),
+            shell::darkPalette.text, 13, true, parent));
+        column->addWidget(analysisText(QStringLiteral("Complete some matches to see analysis"),
+            QStringLiteral("emptyText"), shell::darkPalette.mutedText, 10, false, parent));
+        return;
+    }
+    buildSummaryCards(column);
+    column->addWidget(new shell::SectionCard(QStringLiteral("Session Overview (%1)").arg(m_sessions.size()), QIcon(),
+        buildOverview(), true, parent));
+    column->addWidget(new shell::SectionCard(
+        QStringLiteral("Score Trends"), QIcon(), scoreTrendsView(m_sessions, m_rings, 5), false, parent));
+    column->addWidget(
+        new shell::SectionCard(QStringLiteral("Timing & Rhythm"), QIcon(), timingRhythmView(m_sessions), false, parent));
+    column->addWidget(
+        new shell::SectionCard(QStringLiteral("Series & Fatigue"), QIcon(), seriesFatigueView(m_positions), false, parent));
+    if (m_modeFilter == AnalysisModeFilter::all) {
+        column->addWidget(new shell::SectionCard(
+            QStringLiteral("Practice vs Competition"), QIcon(), practiceVsCompetitionView(m_sessions), false, parent));
+    }
+    column->addWidget(new shell::SectionCard(QStringLiteral("Compare Sessions"), QIcon(),
+        new CompareSessionsPanel(m_sessions, decimalDisplay(), m_compareSelection,
+            [self](const QList<SessionAnalysis>& chosen) {
+                if (self) {
+                    self->exportComparison(chosen);
+                }
+            }),
+        false, parent));
+}
+
+void MatchAnalysisScreen::buildSummaryCards(QVBoxLayout* column)
+{
+    if (!m_summary) {
+        return;
+    }
+    const AnalysisSummary& s = *m_summary;
+    const int decimals = decimalDisplay() ? 1 : 0;
+    auto* strip = new QWidget(column->parentWidget());
+    strip->setObjectName(QStringLiteral("analysisSummaryCards"));
+    auto* row = new QHBoxLayout(strip);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(8);
+    const auto add = [strip, row](const QString& label, const QString& value, const QString& subtitle,
+                         const QString& icon, std::optional<QColor> accent = std::nullopt) {
+        row->addWidget(new AnalysisSummaryTile(label, value, subtitle, icon, accent, strip), 1);
+    };
+    add(QStringLiteral("Sessions"), QString::number(s.sessionCount),
+        QStringLiteral("%1C %2U %3P").arg(s.completedCount).arg(s.unfinishedCount).arg(s.practiceCount),
+        QStringLiteral("☰"));
+    if (s.completedCount > 0) {
+        add(QStringLiteral("Avg Score"), fixedDecimalText(s.averageScore, decimals),
+            s.scoreStdDev > 0 ? QStringLiteral("± ") + fixedDecimalText(s.scoreStdDev, 1) : QString(),
+            QStringLiteral("Ø"));
+        add(QStringLiteral("Personal Best"), fixedDecimalText(s.bestScore, decimals),
+            s.bestDate ? usDate(*s.bestDate) : QString(), QStringLiteral("🏆"), QColor(0xE3, 0xB3, 0x41));
+        switch (s.trend) {
+        case ScoreTrend::improving:
+            add(QStringLiteral("Trend"), QStringLiteral("Improving ↗"), {}, QStringLiteral("↗"),
+                QColor(0x3F, 0xB9, 0x50));
+            break;
+        case ScoreTrend::stable:
+            add(QStringLiteral("Trend"), QStringLiteral("Stable →"), {}, QStringLiteral("→"),
+                QColor(0x8B, 0x94, 0x9E));
+            break;
+        case ScoreTrend::declining:
+            add(QStringLiteral("Trend"), QStringLiteral("Declining ↘"), {}, QStringLiteral("↘"),
+                QColor(0xF8, 0x51, 0x49));
+            break;
+        }
+    }
+    add(QStringLiteral("Inner 10 Rate"), fixedDecimalText(s.innerTenRate, 1) + QStringLiteral("%"), {},
+        QStringLiteral("◎"));
+    add(QStringLiteral("Total Shots"), QString::number(s.totalShots), {}, QStringLiteral("•"));
+    if (s.completedCount + s.unfinishedCount > 0) {
+        const QColor signal = s.completionRate >= 80 ? QColor(0x3F, 0xB9, 0x50)
+            : s.completionRate >= 50                 ? QColor(0xD2, 0x99, 0x22)
+                                                     : QColor(0xF8, 0x51, 0x49);
+        add(QStringLiteral("Completion"), fixedDecimalText(s.completionRate, 0) + QStringLiteral("%"), {},
+            QStringLiteral("✓"), signal);
+    }
+    // Narrow windows scroll the row sideways instead of squeezing the cards.
+    auto* scroll = new QScrollArea(column->parentWidget());
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
+    strip->setStyleSheet(QStringLiteral("#analysisSummaryCards { background: transparent; }"));
+    scroll->setWidget(strip);
+    scroll->setMinimumHeight(strip->sizeHint().height() + 16);
+    column->addWidget(scroll);
+}
+
+QWidget* MatchAnalysisScreen::buildOverview()
+{
+    auto* box = new QWidget;
+    box->setObjectName(QStringLiteral("sessionOverview"));
+    auto* column = new QVBoxLayout(box);
+    column->setContentsMargins(10, 0, 10, 10);
+    column->setSpacing(6);
+    const QList<SessionAnalysis> ordered = newestFirst(m_sessions);
+    const bool decimals = decimalDisplay();
+    QPointer<MatchAnalysisScreen> self(this);
+    for (qsizetype i = 0; i < std::min<qsizetype>(ordered.size(), kOverviewRows); ++i) {
+        const QString id = ordered[i].sessionId;
+        column->addWidget(new AnalysisSessionRow(ordered[i], decimals, [self, id] {
+            if (self) {
+                self->openSession(id);
+            }
+        }));
+    }
+    if (ordered.size() > kOverviewRows) {
+        auto* all = new QPushButton(QStringLiteral("Show all %1 sessions").arg(ordered.size()), box);
+        all->setObjectName(QStringLiteral("showAllSessions"));
+        all->setFlat(true);
+        all->setStyleSheet(QStringLiteral("QPushButton { color: #58A6FF; border: none; padding: 6px; }"));
+        connect(all, &QPushButton::clicked, this, [self] {
+            if (self) {
+                self->showAllSessions();
+            }
+        });
+        column->addWidget(all, 0, Qt::AlignHCenter);
+    }
+    return box;
+}
+
+QCoro::Task<> MatchAnalysisScreen::showAllSessions()
+{
+    QPointer<MatchAnalysisScreen> self(this);
+    auto* overlay = new shell::ModalOverlay(window(), shell::ModalOverlay::Kind::bottomSheet);
+    auto* list = new QScrollArea;
+    list->setObjectName(QStringLiteral("allSessionsSheet"));
+    list->setWidgetResizable(true);
+    auto* rows = new QWidget;
+    auto* column = new QVBoxLayout(rows);
+    const bool decimals = decimalDisplay();
+    QPointer<shell::ModalOverlay> sheet(overlay);
+    for (const SessionAnalysis& session : newestFirst(m_sessions)) {
+        const QString id = session.sessionId;
+        column->addWidget(new AnalysisSessionRow(session, decimals, [sheet, id] {
+            if (sheet) {
+                sheet->close(id);
+            }
+        }));
+    }
+    list->setWidget(rows);
+    list->setMinimumHeight(static_cast<int>(window()->height() * 0.7));
+    overlay->setContent(list);
+    overlay->open();
+    const std::optional<QVariant> chosen = co_await overlay->result();
+    if (self && chosen) {
+        co_await openSession(chosen->toString());
+    }
+}
+
+QCoro::Task<> MatchAnalysisScreen::openSession(QString sessionId)
+{
+    QPointer<MatchAnalysisScreen> self(this);
+    auto& locator = shell::ServiceLocator::instance();
+    auto sessions = locator.lookup<training::SessionRepository>();
+    const std::optional<training::Session> session = co_await sessions->getSession(sessionId);
+    if (!self || !session) {
+        co_return;
+    }
+    players::Player player = m_player;
+    if (auto repository = locator.lookup<players::PlayerRepository>()) {
+        if (std::optional<players::Player> stored = co_await repository->getPlayerById(m_player.id)) {
+            player = *stored;
+        }
+    }
+    if (!self) {
+        co_return;
+    }
+    const training::EventType event = players::primaryEventType(m_player);
+    shell::MatchReportRequest request;
+    request.generation = 1;
+    request.sessionId = session->id;
+    request.series = session->series;
+    request.targetType = players::targetTypeForEvent(event);
+    request.decimalScoring = sessionUsesDecimal(event, session->matchType);
+    request.totalScore = session->totalScore;
+    request.totalDecimalScore = session->totalDecimalScore;
+    request.startTime = session->startTime;
+    request.player = player;
+    request.modeLabel = sessionModeLabel(session->matchType);
+    request.duration = session->duration;
+    request.includedPrepTime = session->includedPrepTime;
+    request.includedSightingTime = session->includedSightingTime;
+    request.matchMode = session->matchType;
+    request.expectedShots = expectedShotCount(session->matchType);
+    request.eventType = event;
+    if (shell::Navigator* nav = shell::Navigator::of(this)) {
+        shell::openMatchReport(*nav, request);
+    }
+}
+
+QCoro::Task<> MatchAnalysisScreen::exportReport()
+{
+    QPointer<MatchAnalysisScreen> self(this);
+    auto& locator = shell::ServiceLocator::instance();
+    const training::EventType event = players::primaryEventType(m_player);
+    AnalysisPdfInputs inputs;
+    inputs.playerName = m_player.name;
+    inputs.photoPath = m_player.photoPath;
+    inputs.club = m_player.club;
+    inputs.coachName = m_player.coachName;
+    inputs.eventCode = players::eventShortCode(event);
+    inputs.eventType = event;
+    inputs.useDecimal = decimalDisplay();
+    inputs.analyses = m_sessions;
+    inputs.summary = m_summary.value_or(AnalysisSummary {});
+    inputs.clock = m_clock;
+    inputs.rings = m_rings;
+    inputs.positions = m_positions;
+    inputs.extremes = m_extremes;
+    inputs.clockImage = clockChartImage(m_clock);
+    inputs.groupSizeTrendImage = groupSizeTrendImage(m_sessions);
+    QStringList ids;
+    for (const SessionAnalysis& session : std::as_const(m_sessions)) {
+        ids << session.sessionId;
+    }
+    std::shared_ptr<storage::DatabaseHelper> helper;
+    if (locator.isRegistered<storage::DatabaseHelper>()) {
+        helper = locator.lookup<storage::DatabaseHelper>();
+    }
+    const BlinkTotal blinks = helper ? co_await sessionBlinkTotal(helper.get(), ids) : BlinkTotal {};
+    if (!self) {
+        co_return;
+    }
+    inputs.biometricSummary = analysisBiometricSummary(inputs.analyses, blinks);
+    co_await exportAnalysisDocument(this, std::move(inputs));
+}
+
+QCoro::Task<> MatchAnalysisScreen::exportComparison(QList<SessionAnalysis> chosen)
+{
+    co_await exportComparisonDocument(this, m_player, players::eventShortCode(players::primaryEventType(m_player)),
+        m_player.coachName, decimalDisplay(), std::move(chosen));
+}
+
+} // namespace tarvex::analysis

@@ -1,0 +1,414 @@
+#include "analysis/ui/player_analysis_screen.h"
+
+#include "analysis/analysis_labels.h"
+#include "analysis/analysis_service.h"
+#include "analysis/chart_images.h"
+#include "analysis/coach_summary.h"
+#include "analysis/headband_reads.h"
+#include "analysis/coaching/mentorix_service.h"
+#include "analysis/session_statistics.h"
+#include "analysis/analysis_documents.h"
+#include "analysis/ui/analysis_chip_row.h"
+#include "analysis/ui/analysis_pdf_export.h"
+#include "analysis/ui/compare_sessions_panel.h"
+#include "analysis/ui/analysis_section_views.h"
+#include "analysis/ui/analysis_session_row.h"
+#include "analysis/ui/analysis_summary_tile.h"
+#include "platform/debug_log.h"
+#include "platform/decimal_text.h"
+#include "players/player_labels.h"
+#include "shell/service_locator.h"
+#include "shell/ui/dark_palette.h"
+#include "shell/ui/match_report_slot.h"
+#include "shell/ui/navigator.h"
+#include "shell/ui/section_card.h"
+#include "training/session_repository.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLocale>
+#include <QPointer>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <exception>
+
+namespace tarvex::analysis
+{
+
+namespace
+{
+
+constexpr int kGroupRows = 20;
+constexpr int kPagePadding = 12;
+constexpr int kGridGap = 8;
+
+bool reportUsesDecimal(training::MatchMode mode)
+{
+    using training::MatchMode;
+    return mode == MatchMode::finals || mode == MatchMode::txFinalsComp || mode == MatchMode::shadowFinals;
+}
+
+} // namespace
+
+PlayerAnalysisScreen::PlayerAnalysisScreen(
+    const players::Player& player, AnalysisModeFilter /*modeFilter*/, QWidget* parent)
+    : QWidget(parent)
+    , m_player(player)
+{
+    setObjectName(QStringLiteral("playerAnalysisScreen"));
+    const AnalysisPage page = buildAnalysisPage(this, QStringLiteral("playerAnalysisBack"));
+    QWidget* bar = page.bar;
+    QHBoxLayout* barRow = page.barRow;
+    auto* title = analysisText(m_player.name + QStringLiteral(" — Analysis"), QStringLiteral("playerAnalysisTitle"),
+        shell::darkPalette.text, 15, true, bar);
+    title->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    // Pull-to-refresh has no gesture on the desktop: the title bar's refresh and F5 run the same load.
+    QToolButton* refresh
+        = analysisBarButton(QStringLiteral("playerAnalysisRefresh"), QStringLiteral("⟳"), QStringLiteral("Refresh"), bar);
+    connect(refresh, &QToolButton::clicked, this, &PlayerAnalysisScreen::reload);
+    QToolButton* exportPdf
+        = analysisBarButton(QStringLiteral("playerAnalysisExport"), QStringLiteral("PDF"), QStringLiteral("Export PDF"), bar);
+    exportPdf->setEnabled(false);
+    connect(exportPdf, &QToolButton::clicked, this, [this] { exportReport(); });
+    m_export = exportPdf;
+    barRow->addWidget(title, 1);
+    barRow->addWidget(exportPdf);
+    barRow->addWidget(refresh);
+    m_body = page.body;
+    m_bodyLayout = page.bodyLayout;
+    m_modeFilter = AnalysisModeFilter::all;
+    reload();
+}
+
+void PlayerAnalysisScreen::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_F5) {
+        reload();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+void PlayerAnalysisScreen::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    if (columnsForWidth() != m_columns) {
+        rebuild();
+    }
+}
+
+int PlayerAnalysisScreen::columnsForWidth() const
+{
+    const int width = window()->width();
+    return width < 600 ? 2 : width < 1200 ? 3 : 4;
+}
+
+void PlayerAnalysisScreen::setModeFilter(AnalysisModeFilter filter)
+{
+    m_modeFilter = filter;
+    reload();
+}
+
+void PlayerAnalysisScreen::setPeriod(AnalysisPeriod period)
+{
+    m_period = period;
+    reload();
+}
+
+void PlayerAnalysisScreen::reload()
+{
+    load();
+}
+
+bool PlayerAnalysisScreen::decimalDisplay() const
+{
+    return players::primaryEventType(m_player) == training::EventType::airRifle10m;
+}
+
+QCoro::Task<> PlayerAnalysisScreen::load()
+{
+    QPointer<PlayerAnalysisScreen> self(this);
+    const int number = ++m_loadNumber;
+    m_loading = true;
+    m_error.reset();
+    rebuild();
+    const QString playerId = m_player.id;
+    const AnalysisPeriod period = m_period;
+    const AnalysisModeFilter filter = m_modeFilter;
+    const bool useDecimal = decimalDisplay();
+    auto& locator = shell::ServiceLocator::instance();
+    std::shared_ptr<MentorixService> coach;
+    try {
+        coach = locator.lookup<MentorixService>();
+        co_await coach->initMentorixService();
+    } catch (const std::exception& error) {
+        debugPrint(QStringLiteral("Mentorix: dashboard init failed - %1").arg(QString::fromUtf8(error.what())));
+    }
+    if (!self || number != m_loadNumber) {
+        co_return;
+    }
+    try {
+        auto service = locator.lookup<AnalysisService>();
+        QList<SessionAnalysis> sessions = co_await service->loadSessionAnalyses(playerId, period, {}, {}, filter);
+        // A load overtaken by a newer one, or finishing after the screen closed, changes nothing.
+        if (!self || number != m_loadNumber) {
+            co_return;
+        }
+        m_summary = summarizeAnalyses(sessions, useDecimal);
+        m_positions = seriesPositionStats(sessions, useDecimal);
+        m_coach = coachSummary(coach.get(), m_player, sessions);
+        m_sessions = std::move(sessions);
+        m_loading = false;
+        rebuild();
+    } catch (const std::exception& error) {
+        // A failed load is shown, not left as a spinner that never stops.
+        debugPrint(QStringLiteral("Analysis load error: %1").arg(QString::fromUtf8(error.what())));
+        if (!self || number != m_loadNumber) {
+            co_return;
+        }
+        m_loading = false;
+        m_error = QString::fromUtf8(error.what());
+        rebuild();
+    }
+}
+
+void PlayerAnalysisScreen::rebuild()
+{
+    clearAnalysisLayout(m_bodyLayout);
+    m_export->setEnabled(!m_loading && !m_error && m_summary.has_value());
+    m_columns = columnsForWidth();
+    auto* scroll = new QScrollArea(m_body);
+    scroll->setObjectName(QStringLiteral("playerAnalysisScroll"));
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    auto* content = new QWidget(scroll);
+    content->setObjectName(QStringLiteral("playerAnalysisContent"));
+    content->setStyleSheet(QStringLiteral("#playerAnalysisContent { background: %1; }")
+                               .arg(shell::darkPalette.background.name()));
+    auto* column = new QVBoxLayout(content);
+    column->setContentsMargins(kPagePadding, 8, kPagePadding, 12);
+    column->setSpacing(10);
+    buildContent(column);
+    column->addStretch(1);
+    scroll->setWidget(content);
+    m_bodyLayout->addWidget(scroll);
+}
+
+void PlayerAnalysisScreen::buildContent(QVBoxLayout* column)
+{
+    QWidget* parent = column->parentWidget();
+    QPointer<PlayerAnalysisScreen> self(this);
+    addAnalysisFilterBars(
+        column, m_period, m_modeFilter,
+        [self](AnalysisPeriod period) {
+            if (self) {
+                self->setPeriod(period);
+            }
+        },
+        [self](AnalysisModeFilter filter) {
+            if (self) {
+                self->setModeFilter(filter);
+            }
+        });
+    if (m_loading) {
+        column->addWidget(analysisText(QStringLiteral("Loading…"), QStringLiteral("playerAnalysisLoading"),
+            shell::darkPalette.mutedText, 11, false, parent));
+        return;
+    }
+    if (m_error) {
+        column->addSpacing(30);
+        addAnalysisErrorView(column, *m_error, QStringLiteral("playerAnalysisRetry"), [this] { reload(); });
+        return;
+    }
+    if (m_sessions.isEmpty()) {
+        column->addWidget(analysisText(QStringLiteral("No sessions yet for this filter"), QStringLiteral("emptyText"),
+            shell::darkPalette.mutedText, 11, false, parent));
+        return;
+    }
+    column->addWidget(buildSummaryGrid());
+    column->addWidget(new shell::SectionCard(QStringLiteral("Sessions"), QIcon(), buildSessionGroups(), true, parent));
+    column->addWidget(new shell::SectionCard(QStringLiteral("Score Trends"), QIcon(),
+        scoreTrendsView(m_sessions, ringDistribution(m_sessions), 3), false, parent));
+    column->addWidget(
+        new shell::SectionCard(QStringLiteral("Timing & Rhythm"), QIcon(), timingRhythmView(m_sessions), false, parent));
+    column->addWidget(
+        new shell::SectionCard(QStringLiteral("Series & Fatigue"), QIcon(), seriesFatigueView(m_positions), false, parent));
+    column->addWidget(new shell::SectionCard(
+        QStringLiteral("Practice vs Competition"), QIcon(), practiceVsCompetitionView(m_sessions), false, parent));
+    column->addWidget(new shell::SectionCard(QStringLiteral("Coach"), QIcon(), coachSectionView(m_coach), false, parent));
+    column->addWidget(new shell::SectionCard(QStringLiteral("Compare Sessions"), QIcon(),
+        new CompareSessionsPanel(m_sessions, decimalDisplay(), m_compareSelection,
+            [self](const QList<SessionAnalysis>& chosen) {
+                if (self) {
+                    self->exportComparison(chosen);
+                }
+            }),
+        false, parent));
+}
+
+QWidget* PlayerAnalysisScreen::buildSummaryGrid()
+{
+    auto* grid = new QWidget;
+    grid->setObjectName(QStringLiteral("playerAnalysisSummary"));
+    auto* layout = new QGridLayout(grid);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(kGridGap);
+    const AnalysisSummary s = m_summary.value_or(AnalysisSummary {});
+    const int decimals = decimalDisplay() ? 1 : 0;
+    QString trend;
+    QString trendIcon;
+    switch (s.trend) {
+    case ScoreTrend::improving:
+        trend = QStringLiteral("Improving ↗");
+        trendIcon = QStringLiteral("↗");
+        break;
+    case ScoreTrend::stable:
+        trend = QStringLiteral("Stable →");
+        trendIcon = QStringLiteral("→");
+        break;
+    case ScoreTrend::declining:
+        trend = QStringLiteral("Declining ↘");
+        trendIcon = QStringLiteral("↘");
+        break;
+    }
+    const QList<AnalysisSummaryTile*> tiles {
+        new AnalysisSummaryTile(QStringLiteral("Sessions"), QString::number(s.sessionCount), {}, QStringLiteral("☰")),
+        new AnalysisSummaryTile(
+            QStringLiteral("Avg Score"), fixedDecimalText(s.averageScore, decimals), {}, QStringLiteral("Ø")),
+        new AnalysisSummaryTile(QStringLiteral("Personal Best"), fixedDecimalText(s.bestScore, decimals),
+            s.bestDate ? QLocale(QLocale::English).toString(s.bestDate->date(), QStringLiteral("MMM d, yyyy"))
+                       : QString(),
+            QStringLiteral("🏆")),
+        new AnalysisSummaryTile(QStringLiteral("Trend"), trend, {}, trendIcon),
+        new AnalysisSummaryTile(
+            QStringLiteral("Inner-10 Rate"), fixedDecimalText(s.innerTenRate, 1) + QStringLiteral("%"), {}, QStringLiteral("◎")),
+        new AnalysisSummaryTile(QStringLiteral("Total Shots"), QString::number(s.totalShots), {}, QStringLiteral("•")),
+        new AnalysisSummaryTile(QStringLiteral("Completion %"), fixedDecimalText(s.completionRate, 0) + QStringLiteral("%"),
+            {}, QStringLiteral("✓")),
+    };
+    for (int i = 0; i < tiles.size(); ++i) {
+        tiles[i]->setParent(grid);
+        layout->addWidget(tiles[i], i / m_columns, i % m_columns);
+    }
+    for (int c = 0; c < m_columns; ++c) {
+        layout->setColumnStretch(c, 1);
+    }
+    return grid;
+}
+
+QWidget* PlayerAnalysisScreen::buildSessionGroups()
+{
+    auto* box = new QWidget;
+    box->setObjectName(QStringLiteral("sessionGroups"));
+    auto* column = new QVBoxLayout(box);
+    column->setContentsMargins(10, 0, 10, 10);
+    column->setSpacing(6);
+    const QList<SessionAnalysis> ordered = newestFirst(m_sessions);
+    const bool decimals = decimalDisplay();
+    QPointer<PlayerAnalysisScreen> self(this);
+    const QList<QPair<AnalysisSessionStatus, QString>> groups { { AnalysisSessionStatus::completed, QStringLiteral("Completed") },
+        { AnalysisSessionStatus::unfinished, QStringLiteral("Unfinished") },
+        { AnalysisSessionStatus::practice, QStringLiteral("Practice") } };
+    for (const auto& [status, title] : groups) {
+        QList<SessionAnalysis> members;
+        for (const SessionAnalysis& session : ordered) {
+            if (session.status == status) {
+                members.append(session);
+            }
+        }
+        if (members.isEmpty()) {
+            continue;
+        }
+        auto* heading = analysisText(title, QStringLiteral("groupTitle_") + title, shell::darkPalette.text, 11, true, box);
+        heading->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+        column->addWidget(heading);
+        for (qsizetype i = 0; i < std::min<qsizetype>(members.size(), kGroupRows); ++i) {
+            const QString id = members[i].sessionId;
+            column->addWidget(new AnalysisSessionRow(members[i], decimals, [self, id] {
+                if (self) {
+                    self->openSession(id);
+                }
+            }));
+        }
+        if (members.size() > kGroupRows) {
+            auto* more = analysisText(QStringLiteral("+%1 more").arg(members.size() - kGroupRows),
+                QStringLiteral("groupMore_") + title, shell::darkPalette.mutedText, 10, false, box);
+            column->addWidget(more);
+        }
+    }
+    return box;
+}
+
+QCoro::Task<> PlayerAnalysisScreen::openSession(QString sessionId)
+{
+    QPointer<PlayerAnalysisScreen> self(this);
+    auto sessions = shell::ServiceLocator::instance().lookup<training::SessionRepository>();
+    const std::optional<training::Session> session = co_await sessions->getSession(sessionId);
+    if (!self || !session) {
+        co_return;
+    }
+    shell::MatchReportRequest request;
+    request.generation = 2;
+    request.sessionId = session->id;
+    request.series = session->series;
+    request.targetType = session->targetType;
+    request.decimalScoring = reportUsesDecimal(session->matchType);
+    request.totalScore = session->totalScore;
+    request.totalDecimalScore = session->totalDecimalScore;
+    request.startTime = session->startTime;
+    request.player = m_player;
+    request.modeLabel = sessionModeLabel(session->matchType);
+    request.duration = session->duration;
+    request.includedPrepTime = session->includedPrepTime;
+    request.includedSightingTime = session->includedSightingTime;
+    request.matchMode = session->matchType;
+    request.expectedShots = expectedShotCount(session->matchType);
+    request.eventType = players::primaryEventType(m_player);
+    if (shell::Navigator* nav = shell::Navigator::of(this)) {
+        shell::openMatchReport(*nav, request);
+    }
+}
+
+QCoro::Task<> PlayerAnalysisScreen::exportReport()
+{
+    if (!m_summary) {
+        co_return;
+    }
+    const training::EventType event = players::primaryEventType(m_player);
+    const bool useDecimal = decimalDisplay();
+    AnalysisPdfInputs inputs;
+    inputs.playerName = m_player.name;
+    inputs.photoPath = m_player.photoPath;
+    inputs.club = m_player.club;
+    inputs.eventCode = players::eventTypeDisplayName(event);
+    inputs.eventType = event;
+    inputs.useDecimal = useDecimal;
+    inputs.analyses = m_sessions;
+    inputs.summary = *m_summary;
+    inputs.clock = clockDistribution(m_sessions);
+    inputs.rings = ringDistribution(m_sessions);
+    inputs.positions = m_positions;
+    inputs.extremes = findSeriesExtremes(m_sessions, useDecimal);
+    inputs.clockImage = clockChartImage(inputs.clock);
+    inputs.groupSizeTrendImage = groupSizeTrendImage(m_sessions);
+    inputs.coach = m_coach;
+    // Without a headband recording source there are no trend rows and no blink events to count.
+    inputs.biometricSummary = analysisBiometricSummary(m_sessions, BlinkTotal {});
+    co_await exportAnalysisDocument(this, std::move(inputs));
+}
+
+QCoro::Task<> PlayerAnalysisScreen::exportComparison(QList<SessionAnalysis> chosen)
+{
+    // The profile's comparison names no coach.
+    co_await exportComparisonDocument(this, m_player,
+        players::eventTypeDisplayName(players::primaryEventType(m_player)), std::nullopt, decimalDisplay(),
+        std::move(chosen));
+}
+
+} // namespace tarvex::analysis

@@ -1,0 +1,136 @@
+#include "analysis/session_comparison.h"
+#include "analysis/ui/compare_sessions_panel.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
+
+#include "tests/support/test_runner.h"
+
+using namespace tarvex;
+using namespace tarvex::analysis;
+
+namespace
+{
+
+SessionAnalysis compared(const QString& id, double total, int daysAgo, double interval = 10.0, double radius = 5.0)
+{
+    SessionAnalysis session;
+    session.sessionId = id;
+    session.status = AnalysisSessionStatus::completed;
+    session.totalScore = total;
+    session.totalDecimalScore = total + 0.3;
+    session.startTime = QDateTime(QDate(2026, 5, 30), QTime(9, 0)).addDays(-daysAgo);
+    session.avgInterval = interval;
+    session.meanRadius = radius;
+    session.shotsFired = 60;
+    return session;
+}
+
+} // namespace
+
+class tst_CompareSessionsPanel : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void latestVersusBestTakesTheOlderOfEqualBests()
+    {
+        const QList<SessionAnalysis> comparable = comparableSessions(
+            { compared(QStringLiteral("older590"), 590, 3), compared(QStringLiteral("newer590"), 590, 2),
+                compared(QStringLiteral("latest580"), 580, 1) });
+        const auto chosen = quickSelection(QuickSelect::latestVsBest, comparable, false);
+        QVERIFY(chosen);
+        QCOMPARE(*chosen, QSet<QString>({ QStringLiteral("latest580"), QStringLiteral("older590") }));
+        // The latest being the best leaves the selection alone.
+        QVERIFY(!quickSelection(QuickSelect::latestVsBest, comparableSessions({ compared(QStringLiteral("a"), 590, 1),
+                                                               compared(QStringLiteral("b"), 580, 2) }),
+            false));
+        QCOMPARE(quickSelection(QuickSelect::last3, comparable, false)->size(), 3);
+    }
+
+    void cellMarks_data()
+    {
+        QTest::addColumn<double>("value");
+        QTest::addColumn<double>("reference");
+        QTest::addColumn<bool>("higherIsBetter");
+        QTest::addColumn<int>("mark");
+        QTest::newRow("total 2 higher") << 592.0 << 590.0 << true << int(CellMark::better);
+        QTest::newRow("interval 0.5 s longer") << 10.5 << 10.0 << false << int(CellMark::worse);
+        QTest::newRow("radius 0.004 mm") << 5.004 << 5.0 << false << int(CellMark::neutral);
+        QTest::newRow("radius 1 mm smaller") << 4.0 << 5.0 << false << int(CellMark::better);
+    }
+
+    void cellMarks()
+    {
+        QFETCH(double, value);
+        QFETCH(double, reference);
+        QFETCH(bool, higherIsBetter);
+        QFETCH(int, mark);
+        QCOMPARE(int(compareCell(value, reference, higherIsBetter)), mark);
+    }
+
+    void overlayPaletteRepeatsAfterSix()
+    {
+        QCOMPARE(overlayColour(6), overlayColour(0));
+        QCOMPARE(overlayColour(0), QColor(0x58, 0xA6, 0xFF));
+        QCOMPARE(overlayColour(5), QColor(0xF8, 0x51, 0x49));
+    }
+
+    void tableMarksCellsAgainstTheNewest()
+    {
+        auto selection = std::make_shared<QSet<QString>>();
+        QList<QList<SessionAnalysis>> exported;
+        CompareSessionsPanel panel({ compared(QStringLiteral("ref"), 590, 1, 10.0, 5.0),
+                                       compared(QStringLiteral("other"), 592, 2, 10.5, 5.004) },
+            false, selection, [&exported](const QList<SessionAnalysis>& chosen) { exported << chosen; });
+        panel.show();
+        QVERIFY(!panel.findChild<QWidget*>(QStringLiteral("compareTable")));
+        QTest::mouseClick(panel.findChild<QPushButton*>(QStringLiteral("compareChip_All")), Qt::LeftButton);
+        QCOMPARE(selection->size(), 2);
+        auto* table = panel.findChild<QWidget*>(QStringLiteral("compareTable"));
+        QVERIFY(table);
+        // Row 1 total, 4 interval, 3 radius; column 2 is the older session.
+        QCOMPARE(table->findChild<QLabel*>(QStringLiteral("compareCell_1_2"))->styleSheet(), QStringLiteral("color: #3FB950;"));
+        QCOMPARE(table->findChild<QLabel*>(QStringLiteral("compareCell_1_2"))->text(), QStringLiteral("592 (592.3)"));
+        QCOMPARE(table->findChild<QLabel*>(QStringLiteral("compareCell_4_2"))->styleSheet(), QStringLiteral("color: #F85149;"));
+        QCOMPARE(table->findChild<QLabel*>(QStringLiteral("compareCell_3_2"))->styleSheet(), QStringLiteral("color: white;"));
+        QCOMPARE(table->findChild<QLabel*>(QStringLiteral("compareCell_1_1"))->styleSheet(), QStringLiteral("color: white;"));
+        QTest::mouseClick(panel.findChild<QPushButton*>(QStringLiteral("exportComparison")), Qt::LeftButton);
+        QCOMPARE(exported.size(), 1);
+        QCOMPARE(exported.first().first().sessionId, QStringLiteral("ref"));
+
+        // One left: the hint asks for a second.
+        panel.findChild<QCheckBox*>(QStringLiteral("compareRow_other"))->click();
+        QVERIFY(panel.findChild<QLabel*>(QStringLiteral("compareHint")));
+        QVERIFY(!panel.findChild<QWidget*>(QStringLiteral("compareTable")));
+    }
+
+    void rowsBeyondTheCapAreDisabled()
+    {
+        auto selection = std::make_shared<QSet<QString>>();
+        for (int i = 0; i < kMaxComparedSessions - 1; ++i) {
+            selection->insert(QStringLiteral("gone%1").arg(i));
+        }
+        selection->insert(QStringLiteral("a"));
+        CompareSessionsPanel panel(
+            { compared(QStringLiteral("a"), 590, 1), compared(QStringLiteral("b"), 580, 2) }, false, selection, {});
+        QVERIFY(panel.findChild<QCheckBox*>(QStringLiteral("compareRow_a"))->isEnabled());
+        QVERIFY(!panel.findChild<QCheckBox*>(QStringLiteral("compareRow_b"))->isEnabled());
+        panel.findChild<QCheckBox*>(QStringLiteral("compareRow_a"))->click();
+        QVERIFY(panel.findChild<QCheckBox*>(QStringLiteral("compareRow_b"))->isEnabled());
+    }
+
+    void fewerThanTwoComparableSessions()
+    {
+        SessionAnalysis practice = compared(QStringLiteral("p"), 90, 1);
+        practice.status = AnalysisSessionStatus::practice;
+        CompareSessionsPanel panel({ compared(QStringLiteral("a"), 590, 1), practice }, true, {}, {});
+        QCOMPARE(panel.findChild<QLabel*>(QStringLiteral("compareNeedTwo"))->text(),
+            QStringLiteral("Need at least 2 completed sessions to compare"));
+    }
+};
+
+TARVEX_TEST_MAIN(tst_CompareSessionsPanel)
+#include "tst_compare_sessions_panel.moc"

@@ -1,0 +1,322 @@
+#include "analysis/analysis_documents.h"
+#include "analysis/analysis_service.h"
+#include "platform/download_files.h"
+#include "shell/ui/modal_overlay.h"
+#include "shell/ui/snack_bar_messenger.h"
+#include "tests/support/app_window.h"
+#include "tests/support/test_home.h"
+#include "analysis/ui/analysis_summary_tile.h"
+#include "analysis/ui/match_analysis_screen.h"
+#include "players/player.h"
+#include "shell/service_locator.h"
+#include "tests/support/event_loop.h"
+#include "tests/support/log_capture.h"
+
+#include <QDir>
+#include <QImage>
+#include <QLabel>
+#include <QToolButton>
+#include <QPushButton>
+#include <QTest>
+
+#include <QCoroTimer>
+
+#include <cmath>
+#include <limits>
+#include <stdexcept>
+
+#include "tests/support/test_runner.h"
+
+using namespace tarvex;
+using namespace tarvex::analysis;
+using training::MatchMode;
+
+namespace
+{
+
+training::Session storedSession(MatchMode mode, double total, int shots, int hoursAgo)
+{
+    training::Session session;
+    session.playerId = QStringLiteral("p1");
+    session.matchType = mode;
+    session.status = training::kSessionComplete;
+    session.totalScore = total;
+    session.totalDecimalScore = total + 0.4;
+    session.startTime = QDateTime::currentDateTime().addSecs(-3600 * hoursAgo);
+    training::Series series;
+    for (int i = 0; i < shots; ++i) {
+        training::Shot shot;
+        shot.score = 10;
+        shot.x = 1.0;
+        shot.timestamp = session.startTime.addSecs(i + 1);
+        series.shots << shot;
+    }
+    session.series << series;
+    return session;
+}
+
+players::Player shooter()
+{
+    players::Player player;
+    player.id = QStringLiteral("p1");
+    player.name = QStringLiteral("Ada");
+    player.eventType = training::EventType::airRifle10m;
+    return player;
+}
+
+// The sessions every load reads; a load may wait before it answers, or raise.
+struct SessionFeed {
+    QList<training::Session> sessions;
+    int calls = 0;
+    QList<int> delaysMs;
+    std::optional<QString> failure;
+};
+
+QCoro::Task<QList<training::Session>> feedSessions(std::shared_ptr<SessionFeed> feed)
+{
+    const int call = feed->calls++;
+    const QList<training::Session> answer = feed->sessions;
+    const std::optional<QString> failure = feed->failure;
+    if (call < feed->delaysMs.size() && feed->delaysMs[call] > 0) {
+        co_await QCoro::sleepFor(std::chrono::milliseconds(feed->delaysMs[call]));
+    }
+    if (failure) {
+        throw std::runtime_error(failure->toStdString());
+    }
+    co_return answer;
+}
+
+void registerFeed(const std::shared_ptr<SessionFeed>& feed)
+{
+    shell::ServiceLocator::instance().registerFactory<AnalysisService>([feed] {
+        return std::make_shared<AnalysisService>([feed](QString) { return feedSessions(feed); });
+    });
+}
+
+// Keeps what the export hands over; raises when asked to.
+class RecordingDocuments : public AnalysisDocuments
+{
+public:
+    QByteArray buildAnalysisPdf(const AnalysisPdfInputs& inputs) override
+    {
+        received.append(inputs);
+        if (fail) {
+            throw std::runtime_error("no fonts");
+        }
+        return QByteArrayLiteral("%PDF-1.4 recorded");
+    }
+
+    QByteArray buildComparisonPdf(const ComparisonPdfInputs& inputs) override
+    {
+        compared.append(inputs);
+        return QByteArrayLiteral("%PDF-1.4 compared");
+    }
+
+    QList<ComparisonPdfInputs> compared;
+
+    QList<AnalysisPdfInputs> received;
+    bool fail = false;
+};
+
+QStringList downloadedFiles()
+{
+    return QDir(downloadsDirectory()).entryList(QDir::Files);
+}
+
+} // namespace
+
+class tst_MatchAnalysisScreen : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void cleanup() { shell::ServiceLocator::instance().reset(); }
+
+    void aFailedLoadShowsTheErrorAndRetryLoadsAgain()
+    {
+        auto feed = std::make_shared<SessionFeed>();
+        feed->failure = QStringLiteral("disk I/O error");
+        feed->sessions = { storedSession(MatchMode::match60, 590, 60, 2) };
+        registerFeed(feed);
+        test::LogCapture log;
+        MatchAnalysisScreen screen(shooter(), AnalysisModeFilter::practice);
+        screen.resize(1000, 700);
+        screen.show();
+        QVERIFY(test::waitUntil([&] { return !screen.isLoading(); }));
+        QCOMPARE(screen.error().value_or(QString()), QStringLiteral("disk I/O error"));
+        QCOMPARE(screen.findChild<QLabel*>(QStringLiteral("errorTitle"))->text(), QStringLiteral("Failed to load analysis"));
+        QCOMPARE(screen.findChild<QLabel*>(QStringLiteral("errorText"))->text(), QStringLiteral("disk I/O error"));
+        QVERIFY(log.contains(QStringLiteral("Analysis load error: disk I/O error")));
+        // The opener's filter is not read.
+        QCOMPARE(screen.modeFilter(), AnalysisModeFilter::all);
+
+        feed->failure.reset();
+        feed->delaysMs = { 0, 100 };
+        QTest::mouseClick(screen.findChild<QPushButton*>(QStringLiteral("matchAnalysisRetry")), Qt::LeftButton);
+        QVERIFY(screen.isLoading());
+        QVERIFY(screen.findChild<QLabel*>(QStringLiteral("matchAnalysisLoading")));
+        QVERIFY(test::waitUntil([&] { return !screen.isLoading(); }));
+        QVERIFY(!screen.error());
+        QCOMPARE(screen.sessions().size(), 1);
+        QVERIFY(screen.findChild<QPushButton*>(QStringLiteral("analysisSessionRow_") + feed->sessions.first().id));
+    }
+
+    void aSlowLoadOvertakenByAFilterChangeNeverShows()
+    {
+        auto feed = std::make_shared<SessionFeed>();
+        const training::Session match = storedSession(MatchMode::match60, 590, 60, 2);
+        const training::Session practice = storedSession(MatchMode::practice, 90, 10, 3);
+        feed->sessions = { match, practice };
+        feed->delaysMs = { 400, 0 };
+        registerFeed(feed);
+        MatchAnalysisScreen screen(shooter(), AnalysisModeFilter::all);
+        screen.show();
+        screen.setModeFilter(AnalysisModeFilter::practice);
+        QVERIFY(test::waitUntil([&] { return !screen.isLoading(); }));
+        QCOMPARE(screen.sessions().size(), 1);
+        QCOMPARE(screen.sessions().first().sessionId, practice.id);
+        // The first load ends later and must leave the newer figures alone.
+        QTest::qWait(600);
+        QCOMPARE(feed->calls, 2);
+        QCOMPARE(screen.sessions().size(), 1);
+        QCOMPARE(screen.sessions().first().sessionId, practice.id);
+        QCOMPARE(screen.findChild<AnalysisSummaryTile*>(QStringLiteral("summaryTile_Sessions"))->subtitle(),
+            QStringLiteral("0C 0U 1P"));
+    }
+
+    void badShotValuesAndAClosedScreenDoNotCrash()
+    {
+        auto feed = std::make_shared<SessionFeed>();
+        training::Session odd = storedSession(MatchMode::match60, 100, 3, 2);
+        odd.series.first().shots[0].x = std::numeric_limits<double>::quiet_NaN();
+        odd.series.first().shots[1].y = std::numeric_limits<double>::infinity();
+        odd.series << training::Series {};
+        feed->sessions = { odd };
+        registerFeed(feed);
+        {
+            MatchAnalysisScreen screen(shooter(), AnalysisModeFilter::all);
+            screen.show();
+            QVERIFY(test::waitUntil([&] { return !screen.isLoading(); }));
+            QCOMPARE(screen.sessions().size(), 1);
+            QCOMPARE(screen.sessions().first().shots.size(), 1);
+            QCOMPARE(screen.sessions().first().shotsFired, 3);
+        }
+        feed->delaysMs = { 0, 200 };
+        auto* closing = new MatchAnalysisScreen(shooter(), AnalysisModeFilter::all);
+        delete closing;
+        QTest::qWait(300);
+        QCOMPARE(feed->calls, 2);
+    }
+
+    void pdfFileNameKeepsAsciiLettersDigitsAndUnderscore_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("file");
+        QTest::newRow("plain") << QStringLiteral("Ada Lee") << QStringLiteral("AdaLee-Analysis-05032026.pdf");
+        QTest::newRow("accent and path") << QStringLiteral("Zoé/../x_1") << QStringLiteral("Zox_1-Analysis-05032026.pdf");
+        QTest::newRow("punctuation only") << QStringLiteral("!?.") << QStringLiteral("-Analysis-05032026.pdf");
+    }
+
+    void pdfFileNameKeepsAsciiLettersDigitsAndUnderscore()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, file);
+        QCOMPARE(analysisPdfFileName(name, QStringLiteral("Analysis"), QDate(2026, 3, 5)), file);
+    }
+
+    void exportWithoutDocumentsSaysSoAndWritesNothing()
+    {
+        test::TestHome home;
+        auto feed = std::make_shared<SessionFeed>();
+        feed->sessions = { storedSession(MatchMode::match60, 590, 60, 2) };
+        registerFeed(feed);
+        test::AppWindow app;
+        auto* screen = new MatchAnalysisScreen(shooter(), AnalysisModeFilter::all, app.host.contentArea);
+        screen->resize(1000, 700);
+        screen->show();
+        QVERIFY(test::waitUntil([&] { return !screen->isLoading(); }));
+        auto* exportPdf = screen->findChild<QToolButton*>(QStringLiteral("matchAnalysisExport"));
+        QVERIFY(exportPdf && exportPdf->isVisible());
+        QCOMPARE(exportPdf->toolTip(), QStringLiteral("Export PDF Report"));
+        QTest::mouseClick(exportPdf, Qt::LeftButton);
+        shell::SnackBarMessenger* messenger = shell::SnackBarMessenger::of(screen);
+        QVERIFY(test::waitUntil([&] { return messenger->isShowing(); }));
+        QCOMPARE(messenger->currentText(), QStringLiteral("Analysis PDF is not available yet."));
+        QVERIFY(downloadedFiles().isEmpty());
+    }
+
+    void exportHandsThePicturesToTheBuilderAndSavesTheFile()
+    {
+        test::TestHome home;
+        auto feed = std::make_shared<SessionFeed>();
+        feed->sessions = { storedSession(MatchMode::match60, 590, 60, 5), storedSession(MatchMode::match60, 592, 60, 2) };
+        registerFeed(feed);
+        auto documents = std::make_shared<RecordingDocuments>();
+        shell::ServiceLocator::instance().registerLazySingleton<AnalysisDocuments>([documents] { return documents; });
+        test::AppWindow app;
+        players::Player player = shooter();
+        player.name = QStringLiteral("Zoé/../Ada");
+        auto* screen = new MatchAnalysisScreen(player, AnalysisModeFilter::all, app.host.contentArea);
+        screen->resize(1000, 700);
+        screen->show();
+        QVERIFY(test::waitUntil([&] { return !screen->isLoading(); }));
+        QTest::mouseClick(screen->findChild<QToolButton*>(QStringLiteral("matchAnalysisExport")), Qt::LeftButton);
+        shell::ModalOverlay* dialog = nullptr;
+        QVERIFY(test::waitUntil([&] { return (dialog = test::openOverlay(app.window)) != nullptr; }));
+        QCOMPARE(documents->received.size(), 1);
+        const AnalysisPdfInputs& inputs = documents->received.first();
+        QVERIFY(inputs.clockImage && inputs.groupSizeTrendImage);
+        QCOMPARE(QImage::fromData(*inputs.clockImage, "PNG").size(), QSize(400, 400));
+        QCOMPARE(QImage::fromData(*inputs.groupSizeTrendImage, "PNG").size(), QSize(800, 300));
+        QCOMPARE(inputs.analyses.size(), 2);
+        QCOMPARE(inputs.eventCode, QStringLiteral("AR 10m"));
+        QVERIFY(!inputs.biometricSummary);
+        const QString expected = QStringLiteral("ZoAda-Analysis-") + QDate::currentDate().toString(QStringLiteral("ddMMyyyy"))
+            + QStringLiteral(".pdf");
+        QCOMPARE(downloadedFiles(), QStringList { expected });
+        QCOMPARE(dialog->findChild<QLabel*>(QStringLiteral("exportCompleteFile"))->text(), QStringLiteral("File:  ") + expected);
+        QCOMPARE(dialog->findChild<QLabel*>(QStringLiteral("exportCompleteFolder"))->text(), downloadsDirectory());
+        QTest::mouseClick(dialog->findChild<QPushButton*>(QStringLiteral("exportCompleteOk")), Qt::LeftButton);
+        QVERIFY(test::waitUntil([&] { return test::openOverlay(app.window) == nullptr; }));
+
+        // A builder that fails: the red notice for 4 s and no new file.
+        documents->fail = true;
+        QTest::mouseClick(screen->findChild<QToolButton*>(QStringLiteral("matchAnalysisExport")), Qt::LeftButton);
+        shell::SnackBarMessenger* messenger = shell::SnackBarMessenger::of(screen);
+        QVERIFY(test::waitUntil([&] { return messenger->isShowing(); }));
+        QCOMPARE(messenger->currentText(), QStringLiteral("Export failed: no fonts"));
+        QCOMPARE(messenger->durationMs(), 4000);
+        QCOMPARE(messenger->background(), QColor(0xF4, 0x43, 0x36));
+        QCOMPARE(downloadedFiles(), QStringList { expected });
+
+        // The comparison of both sessions, newest first, saved beside the report.
+        documents->fail = false;
+        QTest::mouseClick(screen->findChild<QPushButton*>(QStringLiteral("compareChip_All")), Qt::LeftButton);
+        QPushButton* compare = nullptr;
+        QVERIFY(test::waitUntil(
+            [&] { return (compare = screen->findChild<QPushButton*>(QStringLiteral("exportComparison"))) != nullptr; }));
+        QTest::mouseClick(compare, Qt::LeftButton);
+        QVERIFY(test::waitUntil([&] { return test::openOverlay(app.window) != nullptr; }));
+        QCOMPARE(documents->compared.size(), 1);
+        QCOMPARE(documents->compared.first().sessions.size(), 2);
+        QCOMPARE(documents->compared.first().sessions.first().sessionId, feed->sessions.last().id);
+        QCOMPARE(downloadedFiles().size(), 2);
+        QVERIFY(downloadedFiles().contains(QStringLiteral("ZoAda-Comparison-")
+            + QDate::currentDate().toString(QStringLiteral("ddMMyyyy")) + QStringLiteral(".pdf")));
+    }
+
+    void emptyFiltersShowTheEmptyState()
+    {
+        auto feed = std::make_shared<SessionFeed>();
+        registerFeed(feed);
+        MatchAnalysisScreen screen(shooter(), AnalysisModeFilter::all);
+        screen.show();
+        QVERIFY(test::waitUntil([&] { return !screen.isLoading(); }));
+        QCOMPARE(screen.findChild<QLabel*>(QStringLiteral("emptyTitle"))->text(), QStringLiteral("No sessions found"));
+        QCOMPARE(screen.findChild<QLabel*>(QStringLiteral("emptyText"))->text(),
+            QStringLiteral("Complete some matches to see analysis"));
+    }
+};
+
+TARVEX_TEST_MAIN(tst_MatchAnalysisScreen)
+#include "tst_match_analysis_screen.moc"

@@ -1,0 +1,264 @@
+#include "analysis/analysis_service.h"
+#include "analysis/coaching/baseline_repository.h"
+#include "analysis/coaching/mentorix_service.h"
+#include "analysis/ui/analysis_screen_registration.h"
+#include "analysis/ui/analysis_summary_tile.h"
+#include "analysis/ui/player_analysis_screen.h"
+#include "players/player.h"
+#include "shell/service_locator.h"
+#include "shell/ui/navigator.h"
+#include "shell/ui/section_card.h"
+#include "shell/ui/solo_home_screens.h"
+#include "platform/download_files.h"
+#include "shell/ui/snack_bar_messenger.h"
+#include "tests/support/event_loop.h"
+#include "tests/support/test_home.h"
+
+#include <QDir>
+#include <QLabel>
+#include <QToolButton>
+#include <QPushButton>
+#include <QTest>
+
+#include <stdexcept>
+
+#include "tests/support/test_runner.h"
+
+using namespace tarvex;
+using namespace tarvex::analysis;
+using training::MatchMode;
+
+namespace
+{
+
+training::Session profileSession(MatchMode mode, double decimal, const QString& status, int shots, int hoursAgo)
+{
+    training::Session session;
+    session.playerId = QStringLiteral("p1");
+    session.matchType = mode;
+    session.status = status;
+    session.totalScore = std::floor(decimal);
+    session.totalDecimalScore = decimal;
+    session.startTime = QDateTime::currentDateTime().addSecs(-3600 * hoursAgo);
+    training::Series series;
+    for (int i = 0; i < shots; ++i) {
+        training::Shot shot;
+        shot.score = 10;
+        shot.x = 1.0 + (i % 4);
+        shot.y = -1.0 + (i % 3);
+        shot.timestamp = session.startTime.addSecs(20 * (i + 1));
+        series.shots << shot;
+    }
+    series.decimalTotalScore = decimal;
+    session.series << series;
+    return session;
+}
+
+players::Player analysisShooter()
+{
+    players::Player player;
+    player.id = QStringLiteral("p1");
+    player.name = QStringLiteral("Ada");
+    player.eventType = training::EventType::airRifle10m;
+    return player;
+}
+
+struct ProfileFeed {
+    QList<training::Session> sessions;
+    bool fail = false;
+};
+
+QCoro::Task<QList<training::Session>> feedProfileSessions(std::shared_ptr<ProfileFeed> feed)
+{
+    if (feed->fail) {
+        throw std::runtime_error("database is locked");
+    }
+    co_return feed->sessions;
+}
+
+void registerProfileServices(const std::shared_ptr<ProfileFeed>& feed, bool withPack)
+{
+    auto& locator = shell::ServiceLocator::instance();
+    locator.registerFactory<AnalysisService>([feed] {
+        return std::make_shared<AnalysisService>([feed](QString) { return feedProfileSessions(feed); });
+    });
+    locator.registerLazySingleton<BaselineRepository>([withPack] {
+        return withPack ? std::make_shared<BaselineRepository>()
+                        : std::make_shared<BaselineRepository>([] { return QByteArray(); });
+    });
+    locator.registerLazySingleton<MentorixService>(
+        [&locator] { return std::make_shared<MentorixService>(*locator.lookup<BaselineRepository>()); });
+}
+
+struct Opened {
+    shell::Navigator nav;
+    PlayerAnalysisScreen* screen = nullptr;
+
+    explicit Opened(int width)
+    {
+        nav.resize(width, 800);
+        nav.push(new QWidget);
+        nav.show();
+        shell::openPlayerAnalysis(nav, analysisShooter());
+        screen = qobject_cast<PlayerAnalysisScreen*>(nav.top());
+    }
+
+    bool loaded() const
+    {
+        return screen != nullptr && test::waitUntil([this] { return !screen->isLoading(); });
+    }
+
+    QStringList sections() const
+    {
+        QStringList titles;
+        for (auto* card : screen->findChildren<shell::SectionCard*>()) {
+            titles << card->title();
+        }
+        return titles;
+    }
+};
+
+QList<training::Session> rising(int count)
+{
+    QList<training::Session> sessions;
+    for (int i = 0; i < count; ++i) {
+        sessions << profileSession(MatchMode::match60, 560.0 + 8.0 * i, training::kSessionComplete, 60, 100 - i);
+    }
+    return sessions;
+}
+
+} // namespace
+
+class tst_PlayerAnalysisScreen : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init() { registerAnalysisScreens(); }
+    void cleanup()
+    {
+        shell::ServiceLocator::instance().reset();
+        shell::soloHomeScreens() = {};
+    }
+
+    void summaryGridColumnsFollowTheWindow_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<int>("columns");
+        QTest::newRow("599") << 599 << 2;
+        QTest::newRow("600") << 600 << 3;
+        QTest::newRow("1199") << 1199 << 3;
+        QTest::newRow("1200") << 1200 << 4;
+    }
+
+    void summaryGridColumnsFollowTheWindow()
+    {
+        QFETCH(int, width);
+        QFETCH(int, columns);
+        auto feed = std::make_shared<ProfileFeed>();
+        feed->sessions = rising(3);
+        registerProfileServices(feed, true);
+        Opened opened(width);
+        QVERIFY(opened.loaded());
+        QCOMPARE(opened.screen->summaryColumns(), columns);
+        QCOMPARE(opened.screen->findChild<QLabel*>(QStringLiteral("playerAnalysisTitle"))->text(),
+            QStringLiteral("Ada — Analysis"));
+        QCOMPARE(opened.screen->findChild<QWidget*>(QStringLiteral("playerAnalysisSummary"))
+                     ->findChildren<AnalysisSummaryTile*>()
+                     .size(),
+            7);
+    }
+
+    void completedGroupEndsWithMore()
+    {
+        auto feed = std::make_shared<ProfileFeed>();
+        feed->sessions = rising(21);
+        feed->sessions << profileSession(MatchMode::practice, 95.2, training::kSessionComplete, 10, 200);
+        registerProfileServices(feed, true);
+        Opened opened(1000);
+        QVERIFY(opened.loaded());
+        QWidget* groups = opened.screen->findChild<QWidget*>(QStringLiteral("sessionGroups"));
+        QVERIFY(groups);
+        QVERIFY(groups->findChild<QLabel*>(QStringLiteral("groupTitle_Completed")));
+        QVERIFY(!groups->findChild<QLabel*>(QStringLiteral("groupTitle_Unfinished")));
+        QVERIFY(groups->findChild<QLabel*>(QStringLiteral("groupTitle_Practice")));
+        QCOMPARE(groups->findChild<QLabel*>(QStringLiteral("groupMore_Completed"))->text(), QStringLiteral("+1 more"));
+        QCOMPARE(groups->findChildren<QPushButton*>(QRegularExpression(QStringLiteral("^analysisSessionRow_"))).size(), 21);
+        QCOMPARE(opened.sections(),
+            QStringList({ QStringLiteral("Sessions"), QStringLiteral("Score Trends"), QStringLiteral("Timing & Rhythm"), QStringLiteral("Series & Fatigue"),
+                QStringLiteral("Practice vs Competition"), QStringLiteral("Coach"), QStringLiteral("Compare Sessions") }));
+    }
+
+    void coachShowsTheCrossSessionHeadline_data()
+    {
+        QTest::addColumn<int>("sessions");
+        QTest::addColumn<bool>("withPack");
+        QTest::addColumn<QString>("headline");
+        QTest::newRow("rising history") << 6 << true << QStringLiteral("Scores Improving");
+        QTest::newRow("one session") << 1 << true << QString();
+        QTest::newRow("no baselines pack") << 6 << false << QString();
+    }
+
+    void coachShowsTheCrossSessionHeadline()
+    {
+        QFETCH(int, sessions);
+        QFETCH(bool, withPack);
+        QFETCH(QString, headline);
+        auto feed = std::make_shared<ProfileFeed>();
+        feed->sessions = rising(sessions);
+        registerProfileServices(feed, withPack);
+        Opened opened(1000);
+        QVERIFY(opened.loaded());
+        QWidget* coach = opened.screen->findChild<QWidget*>(QStringLiteral("coachSection"));
+        QVERIFY(coach);
+        if (headline.isEmpty()) {
+            QCOMPARE(coach->findChild<QLabel*>(QStringLiteral("notEnoughData"))->text(), QStringLiteral("Not enough data"));
+            QVERIFY(!coach->findChild<QLabel*>(QStringLiteral("coachHeadline")));
+        } else {
+            QCOMPARE(coach->findChild<QLabel*>(QStringLiteral("coachHeadline"))->text(), headline);
+            QVERIFY(coach->findChild<QLabel*>(QStringLiteral("coachSummary"))
+                        ->text()
+                        .endsWith(QStringLiteral(" Keep up the great work.")));
+        }
+    }
+
+    void exportPdfWithoutDocumentsSaysSo()
+    {
+        test::TestHome home;
+        auto feed = std::make_shared<ProfileFeed>();
+        feed->sessions = rising(3);
+        registerProfileServices(feed, true);
+        Opened opened(1000);
+        auto* exportPdf = opened.screen->findChild<QToolButton*>(QStringLiteral("playerAnalysisExport"));
+        QVERIFY(opened.loaded());
+        QVERIFY(exportPdf->isEnabled());
+        QTest::mouseClick(exportPdf, Qt::LeftButton);
+        shell::SnackBarMessenger* messenger = shell::SnackBarMessenger::of(opened.screen);
+        QVERIFY(test::waitUntil([&] { return messenger->isShowing(); }));
+        QCOMPARE(messenger->currentText(), QStringLiteral("Analysis PDF is not available yet."));
+        QVERIFY(QDir(downloadsDirectory()).entryList(QDir::Files).isEmpty());
+    }
+
+    void aFailedLoadShowsTheErrorWithRetry()
+    {
+        auto feed = std::make_shared<ProfileFeed>();
+        feed->fail = true;
+        registerProfileServices(feed, true);
+        Opened opened(1000);
+        QVERIFY(opened.loaded());
+        QCOMPARE(opened.screen->findChild<QLabel*>(QStringLiteral("errorTitle"))->text(),
+            QStringLiteral("Failed to load analysis"));
+        QCOMPARE(opened.screen->findChild<QLabel*>(QStringLiteral("errorText"))->text(),
+            QStringLiteral("database is locked"));
+        QVERIFY(!opened.screen->findChild<QToolButton*>(QStringLiteral("playerAnalysisExport"))->isEnabled());
+        feed->fail = false;
+        QTest::mouseClick(opened.screen->findChild<QPushButton*>(QStringLiteral("playerAnalysisRetry")), Qt::LeftButton);
+        QVERIFY(opened.loaded());
+        QVERIFY(!opened.screen->error());
+        QCOMPARE(opened.screen->findChild<QLabel*>(QStringLiteral("emptyText"))->text(),
+            QStringLiteral("No sessions yet for this filter"));
+    }
+};
+
+TARVEX_TEST_MAIN(tst_PlayerAnalysisScreen)
+#include "tst_player_analysis_screen.moc"

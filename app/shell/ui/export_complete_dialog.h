@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QString>
+#include <QWidget>
+
+#include <QCoroTask>
+
+namespace tarvex::shell
+{
+
+// "Export complete": the saved file's name, its folder (selectable) and "Open Folder", which reveals
+// the file, and "OK". Completes when the dialog closes; never fails.
+QCoro::Task<> showExportCompleteDialog(QWidget* context, QString path, QString fileName);
+// The folder part of a saved path: everything before its last "/", the whole path without one after
+// its first character.
+QString exportFolderOf(const QString& path);
+
+} // namespace tarvex::shell
