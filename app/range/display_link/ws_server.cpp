@@ -166,7 +166,10 @@ void WsServer::startWsServer()
         }
     }
     auto* discovery = new QUdpSocket(this);
-    if (discovery->bind(m_settings.discoveryBindAddress, m_settings.discoveryPort)) {
+    // Shared: a second listener on the discovery port (another controller, a test's responder on its
+    // own loopback address) may hear the same broadcasts instead of finding the port taken.
+    if (discovery->bind(m_settings.discoveryBindAddress, m_settings.discoveryPort,
+            QUdpSocket::ShareAddress | QUdpSocket::ReuseAddressHint)) {
         m_discovery = discovery;
         connect(m_discovery, &QUdpSocket::readyRead, this, &WsServer::onDatagrams);
         wsLog(QStringLiteral("UDP discovery listener on port %1").arg(m_discovery->localPort()));
