@@ -289,6 +289,21 @@ QToolButton* analysisBarButton(const QString& name, const QString& text, const Q
     return button;
 }
 
+QToolButton* addAnalysisBarActions(const AnalysisPage& page, const QString& prefix, const QString& exportTip,
+    std::function<void()> refresh, std::function<void()> exportReport)
+{
+    QToolButton* refreshButton
+        = analysisBarButton(prefix + QStringLiteral("Refresh"), QStringLiteral("⟳"), QStringLiteral("Refresh"), page.bar);
+    QObject::connect(refreshButton, &QToolButton::clicked, page.bar, [refresh = std::move(refresh)] { refresh(); });
+    QToolButton* exportButton
+        = analysisBarButton(prefix + QStringLiteral("Export"), QStringLiteral("PDF"), exportTip, page.bar);
+    QObject::connect(
+        exportButton, &QToolButton::clicked, page.bar, [exportReport = std::move(exportReport)] { exportReport(); });
+    page.barRow->addWidget(exportButton);
+    page.barRow->addWidget(refreshButton);
+    return exportButton;
+}
+
 void addAnalysisFilterBars(QVBoxLayout* column, AnalysisPeriod period, AnalysisModeFilter modeFilter,
     std::function<void(AnalysisPeriod)> periodChosen, std::function<void(AnalysisModeFilter)> modeChosen)
 {

@@ -48,6 +48,11 @@ struct AnalysisPage {
 AnalysisPage buildAnalysisPage(QWidget* screen, const QString& backName);
 // A plain white tool button of the screens' title bars.
 QToolButton* analysisBarButton(const QString& name, const QString& text, const QString& tip, QWidget* parent);
+// The right end of a title bar: its PDF export and refresh buttons (named prefix + "Export" and
+// prefix + "Refresh"). Pull-to-refresh has no gesture on the desktop: refresh and F5 run the same load.
+// Hands back the export button, which the screen shows or enables once there is something to export.
+QToolButton* addAnalysisBarActions(const AnalysisPage& page, const QString& prefix, const QString& exportTip,
+    std::function<void()> refresh, std::function<void()> exportReport);
 // The period bar and the mode bar; a chip's tap reports its value, also when it is already chosen.
 void addAnalysisFilterBars(QVBoxLayout* column, AnalysisPeriod period, AnalysisModeFilter modeFilter,
     std::function<void(AnalysisPeriod)> periodChosen, std::function<void(AnalysisModeFilter)> modeChosen);

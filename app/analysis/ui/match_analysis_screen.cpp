@@ -74,18 +74,11 @@ MatchAnalysisScreen::MatchAnalysisScreen(
     subtitle->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     titles->addWidget(title);
     titles->addWidget(subtitle);
-    // Pull-to-refresh has no gesture on the desktop: the title bar's refresh and F5 run the same load.
-    QToolButton* refresh
-        = analysisBarButton(QStringLiteral("matchAnalysisRefresh"), QStringLiteral("⟳"), QStringLiteral("Refresh"), bar);
-    connect(refresh, &QToolButton::clicked, this, &MatchAnalysisScreen::reload);
-    QToolButton* exportPdf = analysisBarButton(
-        QStringLiteral("matchAnalysisExport"), QStringLiteral("PDF"), QStringLiteral("Export PDF Report"), bar);
-    exportPdf->setVisible(false);
-    connect(exportPdf, &QToolButton::clicked, this, [this] { exportReport(); });
-    m_export = exportPdf;
     barRow->addLayout(titles, 1);
-    barRow->addWidget(exportPdf);
-    barRow->addWidget(refresh);
+    m_export = addAnalysisBarActions(
+        page, QStringLiteral("matchAnalysis"), QStringLiteral("Export PDF Report"), [this] { reload(); },
+        [this] { exportReport(); });
+    m_export->setVisible(false);
     m_body = page.body;
     m_bodyLayout = page.bodyLayout;
 

@@ -67,18 +67,11 @@ PlayerAnalysisScreen::PlayerAnalysisScreen(
     auto* title = analysisText(m_player.name + QStringLiteral(" — Analysis"), QStringLiteral("playerAnalysisTitle"),
         shell::darkPalette.text, 15, true, bar);
     title->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    // Pull-to-refresh has no gesture on the desktop: the title bar's refresh and F5 run the same load.
-    QToolButton* refresh
-        = analysisBarButton(QStringLiteral("playerAnalysisRefresh"), QStringLiteral("⟳"), QStringLiteral("Refresh"), bar);
-    connect(refresh, &QToolButton::clicked, this, &PlayerAnalysisScreen::reload);
-    QToolButton* exportPdf
-        = analysisBarButton(QStringLiteral("playerAnalysisExport"), QStringLiteral("PDF"), QStringLiteral("Export PDF"), bar);
-    exportPdf->setEnabled(false);
-    connect(exportPdf, &QToolButton::clicked, this, [this] { exportReport(); });
-    m_export = exportPdf;
     barRow->addWidget(title, 1);
-    barRow->addWidget(exportPdf);
-    barRow->addWidget(refresh);
+    m_export = addAnalysisBarActions(
+        page, QStringLiteral("playerAnalysis"), QStringLiteral("Export PDF"), [this] { reload(); },
+        [this] { exportReport(); });
+    m_export->setEnabled(false);
     m_body = page.body;
     m_bodyLayout = page.bodyLayout;
     m_modeFilter = AnalysisModeFilter::all;
