@@ -7,6 +7,7 @@
 #include "shell/ui/modal_overlay.h"
 
 #include <QEasingCurve>
+#include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
@@ -52,17 +53,14 @@ StatusLook lookOf(VelorinConnectionState state)
     return { QStringLiteral("SCAN"), QColor(0x8B, 0x94, 0x9E), Qt::white, false };
 }
 
-QString buttonStyle(const QColor& background, const QColor& text, double alpha, int border)
+// The state's fill, its colour at 80 % as the border, and the label colour.
+QString buttonStyle(const QColor& background, const QColor& text, int border)
 {
-    QColor fill = background;
-    fill.setAlphaF(static_cast<float>(alpha));
     QColor edge = background;
-    edge.setAlphaF(static_cast<float>(0.8 * alpha));
-    QColor ink = text;
-    ink.setAlphaF(static_cast<float>(alpha));
+    edge.setAlphaF(0.8f);
     return QStringLiteral("QPushButton { background: %1; color: %2; border: %3px solid %4; border-radius: 12px;"
                           " padding: 2px 10px; }")
-        .arg(fill.name(QColor::HexArgb), ink.name(QColor::HexArgb))
+        .arg(background.name(QColor::HexArgb), text.name(QColor::HexArgb))
         .arg(border)
         .arg(edge.name(QColor::HexArgb));
 }
@@ -135,13 +133,18 @@ HeadbandPanel::HeadbandPanel(VelorinBandService& service, HeadbandPanelInputs in
     m_pulse.setDuration(3000);
     m_pulse.setLoopCount(-1);
     m_pulse.setEasingCurve(QEasingCurve::Linear);
-    connect(&m_pulse, &QVariantAnimation::valueChanged, this, [this] {
-        const StatusLook look = lookOf(m_service.connectionState.value());
-        if (look.pulsing) {
-            static const QEasingCurve ease = pulseCurve();
-            const double raw = (m_pulse.currentValue().toDouble() - 0.8) / 0.2;
-            const double value = 0.8 + 0.2 * ease.valueForProgress(std::clamp(raw, 0.0, 1.0));
-            m_button->setStyleSheet(buttonStyle(look.background, look.text, value, 2));
+    // The pulse fades the button through an opacity effect: its style sheet is set once per state.
+    auto* fade = new QGraphicsOpacityEffect(m_button);
+    fade->setOpacity(1.0);
+    m_button->setGraphicsEffect(fade);
+    connect(&m_pulse, &QVariantAnimation::valueChanged, this, [this, fade] {
+        static const QEasingCurve ease = pulseCurve();
+        const double raw = (m_pulse.currentValue().toDouble() - 0.8) / 0.2;
+        fade->setOpacity(0.8 + 0.2 * ease.valueForProgress(std::clamp(raw, 0.0, 1.0)));
+    });
+    connect(&m_pulse, &QAbstractAnimation::stateChanged, this, [fade](QAbstractAnimation::State state) {
+        if (state != QAbstractAnimation::Running) {
+            fade->setOpacity(1.0);
         }
     });
 
@@ -185,7 +188,7 @@ void HeadbandPanel::rebuild()
     }
     m_button->setObjectName(QStringLiteral("headbandStatusButton"));
     m_button->setText(look.pulsing ? QStringLiteral("◌ ") + look.label : look.label);
-    m_button->setStyleSheet(buttonStyle(look.background, look.text, 1.0, look.pulsing ? 2 : 1));
+    m_button->setStyleSheet(buttonStyle(look.background, look.text, look.pulsing ? 2 : 1));
     updateCaption();
 }
 
@@ -197,7 +200,7 @@ void HeadbandPanel::refreshConnectedView()
     const StatusLook look = lookOf(VelorinConnectionState::connected);
     m_button->setText(QString::number(std::lround(m_service.focus.value())) + QStringLiteral("%  👁 ")
         + QString::number(m_service.blinkCount.value()));
-    m_button->setStyleSheet(buttonStyle(look.background, look.text, 1.0, 1));
+    m_button->setStyleSheet(buttonStyle(look.background, look.text, 1));
 }
 
 void HeadbandPanel::updateCaption()
