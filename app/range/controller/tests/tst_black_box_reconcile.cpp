@@ -189,9 +189,13 @@ private slots:
         QVERIFY(f.shootLive(target, 1, 1, 3));
         tarvex::test::LogCapture log;
 
+        // The target stays unreachable until the shot is fired: a reconnect inside that window would
+        // carry the shot live and leave nothing for the reconciliation to recover.
+        target.refuseConnections();
         target.closeClient();
         QVERIFY(tarvex::test::waitUntil([&] { return !f.lanes().getLane(1)->connected; }));
         target.sendShot(2.0, 2.0);
+        target.refuseConnections(false);
 
         QVERIFY(tarvex::test::waitUntil(
             [&] {
