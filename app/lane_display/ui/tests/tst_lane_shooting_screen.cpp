@@ -430,8 +430,11 @@ private Q_SLOTS:
             QVERIFY(info.waitForFinished(10000));
             const QString out = QString::fromUtf8(info.readAllStandardOutput());
             QVERIFY2(out.contains(QRegularExpression(QStringLiteral("Pages:\\s+1\\n"))), qPrintable(out));
-            QVERIFY2(
-                out.contains(QStringLiteral("595")) && out.contains(QStringLiteral("842")), qPrintable(out));
+            const QRegularExpressionMatch size
+                = QRegularExpression(QStringLiteral("Page size:\\s+([\\d.]+) x ([\\d.]+)")).match(out);
+            QVERIFY2(size.hasMatch(), qPrintable(out));
+            QCOMPARE(qRound(size.captured(1).toDouble()), 595);
+            QCOMPARE(qRound(size.captured(2).toDouble()), 842);
         }
     }
 
