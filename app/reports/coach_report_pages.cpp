@@ -205,7 +205,7 @@ PdfElementPtr targetBar(const CoachingInput& input, const PlayerPerformanceRag& 
     return pdfBox(pdfRow({ { text(QStringLiteral("Target: ") + QString::number(target), strong), 0.0 },
                       { text(QStringLiteral("|"), plain), 0.0 },
                       { text(outcome, style(PdfFont::helveticaBold, 10.0, missed ? kMissedRed : kExceededGreen)), 0.0 },
-                      { text(tail.mid(3), plain), 0.0 } },
+                      { text(QStringLiteral("|"), plain), 0.0 }, { text(tail.mid(3), plain), 0.0 } },
                       PdfDocument::lineHeight(plain) * 0.25),
         bar);
 }

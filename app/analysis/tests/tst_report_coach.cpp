@@ -101,7 +101,7 @@ private:
         const QString when = start.toString(Qt::ISODate);
         m_db->insert(QStringLiteral("sessions"),
             Json { { "id", id }, { "playerId", m_player.id }, { "matchType", mode }, { "status", "complete" },
-                { "totalScore", total }, { "decimalTotalScore", decimal }, { "startTime", when }, { "duration", 3600 },
+                { "totalScore", total }, { "totalDecimalScore", decimal }, { "startTime", when }, { "duration", 3600 },
                 { "currentPhase", "MatchPhase.complete" }, { "lastUpdated", when }, { "createdAt", when },
                 { "updatedAt", when }, { "eventType", "airPistol10m" }, { "targetType", "TargetType.airPistol" } });
         for (const Series& one : series) {

@@ -69,7 +69,7 @@ public:
         chipFont.setPixelSize(11);
         chipFont.setWeight(QFont::DemiBold);
         setFont(chipFont);
-        QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+        QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Maximum);
         policy.setHeightForWidth(true);
         setSizePolicy(policy);
     }

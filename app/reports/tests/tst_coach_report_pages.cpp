@@ -174,8 +174,12 @@ private Q_SLOTS:
         QVERIFY(!pdf.isEmpty());
         const CoachRead read = readCoachPdf(pdf, home);
         QVERIFY2(read.info.contains(QStringLiteral("Pages:           3")), qPrintable(read.info));
-        QVERIFY2(read.info.contains(QStringLiteral("Page    2 size: 595.28 x 841.89 pts (A4)")), qPrintable(read.info));
-        QVERIFY2(read.info.contains(QStringLiteral("Page    3 size: 595.28 x 841.89 pts (A4)")), qPrintable(read.info));
+        // The two coaching pages after the caller's own: A4 portrait, 595 x 842 points.
+        for (const char* page : { "2", "3" }) {
+            const QRegularExpression size(QStringLiteral("Page\\s+%1 size:\\s+595.28 x 841.89 pts \\(A4\\)")
+                                              .arg(QLatin1String(page)));
+            QVERIFY2(size.match(read.info).hasMatch(), qPrintable(read.info));
+        }
         QVERIFY(read.ascii);
         const QString& text = read.text;
         QVERIFY2(text.count(QStringLiteral("MENTORIX INTELLIGENCE REPORT")) == 2, qPrintable(text));

@@ -69,6 +69,8 @@ void cardClickToggle(CoachInsightCard& card)
     QWidget* toggle = card.findChild<QWidget*>(QStringLiteral("coachCardToggle"));
     QVERIFY(toggle);
     QTest::mouseClick(toggle, Qt::LeftButton, {}, toggle->rect().center());
+    // The flip runs after the click, and the new rows show one turn later.
+    QCoreApplication::processEvents();
     QCoreApplication::processEvents();
 }
 
@@ -110,7 +112,7 @@ private Q_SLOTS:
         QVERIFY(cardShownTexts(card, QStringLiteral("coachCardSummary")).isEmpty());
         QCOMPARE(cardTileLabels(card),
             (QStringList { "Performance", "Technique Finding", "Shot Rhythm", "Break Recovery", "vs 688K ISSF Shots" }));
-        QCOMPARE(cardShownTexts(card, QStringLiteral("coachSectionTitle")).first(), QStringLiteral("PERFORMANCE"));
+        QCOMPARE(cardShownTexts(card, QStringLiteral("coachSectionTitle")).value(0), QStringLiteral("PERFORMANCE"));
         QCOMPARE(cardShownTexts(card, QStringLiteral("coachActionItem")), (QStringList { "One", "Two", "Three" }));
         QCOMPARE(cardShownTexts(card, QStringLiteral("coachCardToggleText")), QStringList { QStringLiteral("Show Less") });
 
@@ -134,8 +136,18 @@ private Q_SLOTS:
         const QColor panel = picture.pixelColor(picture.width() - 1, picture.height() - 1);
         const QList<QColor> expected { QColor(0xF8, 0x51, 0x49), QColor(0xFF, 0x6B, 0x35), QColor(0xD2, 0x99, 0x22) };
         // Three chips side by side: each one's fill at its left padding, and nothing after the third.
+        // Through the middle of the first row of chips.
+        int top = 0;
+        while (top < picture.height() && chipNear(picture.pixelColor(4, top), panel)) {
+            ++top;
+        }
+        int bottom = top;
+        while (bottom < picture.height() && !chipNear(picture.pixelColor(4, bottom), panel)) {
+            ++bottom;
+        }
+        QVERIFY2(top < picture.height(), "no chip row drawn");
         int x = 0;
-        const int y = picture.height() / 2;
+        const int y = (top + bottom) / 2;
         for (const QColor& colour : expected) {
             while (x < picture.width() && chipNear(picture.pixelColor(x, y), panel)) {
                 ++x;
