@@ -9,6 +9,7 @@
 #include "analysis/records/rag_session_source.h"
 #include "analysis/report_coach.h"
 #include "bench/bare_connection.h"
+#include "bench/finish_now.h"
 #include "bench/silent_bench_main.h"
 #include "storage/database.h"
 #include "storage/database_helper.h"
@@ -25,7 +26,6 @@
 #include <sqlite3.h>
 
 #include <cmath>
-#include <exception>
 #include <memory>
 
 using tarvex::Json;
@@ -38,30 +38,14 @@ using tarvex::storage::StorageSettings;
 namespace
 {
 
-QCoro::Task<> coachDone(QCoro::Task<> task, std::exception_ptr* error, bool* done)
+// The load driven to its end; finishNow wants a result, so the load answers whether it built its card.
+QCoro::Task<bool> loadedCard(ReportCoachContext& context)
 {
-    try {
-        co_await std::move(task);
-    } catch (...) {
-        *error = std::current_exception();
-    }
-    *done = true;
+    co_await context.load();
+    co_return context.analysis().has_value();
 }
 
-void coachFinish(QCoro::Task<> task)
-{
-    std::exception_ptr error;
-    bool done = false;
-    coachDone(std::move(task), &error, &done);
-    while (!done) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    }
-    if (error) {
-        std::rethrow_exception(error);
-    }
-}
-
-const QString kCoachPlayer = QStringLiteral("bench-player");
+const QString kCoachPlayer = QStringLiteral("builtin-guest");
 const QDateTime kFirstStart(QDate(2024, 1, 1), QTime(8, 0));
 
 tarvex::training::Shot benchShot(int n)
@@ -88,10 +72,13 @@ struct CoachFixture {
     CoachFixture()
         : helper(std::make_unique<DatabaseHelper>(StorageSettings { dir.filePath(QStringLiteral("tarvex.db")) }))
     {
-        coachFinish([](CoachFixture& f) -> QCoro::Task<> { f.db = co_await f.helper->database(); }(*this));
+        db = finishNow(helper->database());
         store = std::make_unique<tarvex::training::SessionStore>(*helper);
         reader = std::make_unique<tarvex::training::SessionReader>(*store);
-        coachFinish(baselines.loadBaselines());
+        finishNow([](BaselineRepository& b) -> QCoro::Task<bool> {
+            co_await b.loadBaselines();
+            co_return b.isLoaded();
+        }(baselines));
         addHistory(500);
         tarvex::players::Player player;
         player.id = kCoachPlayer;
@@ -168,14 +155,13 @@ void BM_CoachContextLoad500(benchmark::State& state)
     auto records = std::make_shared<RagService>(*repository);
     {
         ReportCoachContext first(f.parts(repository, records), f.session);
-        coachFinish(first.load());
+        finishNow(loadedCard(first));
     }
     for (auto _ : state) {
         // A new report, a new records holder: nothing is kept from the previous load.
         auto fresh = std::make_shared<RagService>(*repository);
         ReportCoachContext context(f.parts(repository, fresh), f.session);
-        coachFinish(context.load());
-        if (!context.analysis() || context.trendPoints().size() != 10) {
+        if (!finishNow(loadedCard(context)) || context.trendPoints().size() != 10) {
             state.SkipWithError("the load did not build its card");
             break;
         }

@@ -66,7 +66,8 @@ PdfElementPtr gap(double height)
     return pdfSpace(0.0, height);
 }
 
-PdfElementPtr sectionBox(const QString& title, const QString& body)
+// A block on the page: a thin light-grey rounded border around it, across the width.
+PdfElementPtr outlinedBox(PdfElementPtr child)
 {
     PdfBoxStyle box;
     box.border = kBoxBorder;
@@ -74,10 +75,14 @@ PdfElementPtr sectionBox(const QString& title, const QString& body)
     box.radius = 6.0;
     box.padding = PdfEdgeInsets::all(10.0);
     box.expand = true;
-    return pdfBox(pdfColumn({ text(title.toUpper(), style(PdfFont::helveticaBold, 8.0, kCoachAccent)),
-                                text(body, style(PdfFont::helvetica, 9.5, kDarkText)) },
-                      5.0),
-        box);
+    return pdfBox(std::move(child), box);
+}
+
+PdfElementPtr sectionBox(const QString& title, const QString& body)
+{
+    return outlinedBox(pdfColumn({ text(title.toUpper(), style(PdfFont::helveticaBold, 8.0, kCoachAccent)),
+                                     text(body, style(PdfFont::helvetica, 9.5, kDarkText)) },
+        5.0));
 }
 
 PdfElementPtr banner(const QString& subtitle, const QString& badge)
@@ -272,13 +277,7 @@ PdfElementPtr scorecard(const analysis::RagRecordList& recordsByMode)
             style(PdfFont::helvetica, 8.5, kDarkText),
             i % 2 == 1 ? std::optional<QColor>(kLightFill) : std::nullopt));
     }
-    PdfBoxStyle box;
-    box.border = kBoxBorder;
-    box.borderWidth = 0.6;
-    box.radius = 6.0;
-    box.padding = PdfEdgeInsets::all(10.0);
-    box.expand = true;
-    return pdfBox(pdfColumn(lines, 4.0), box);
+    return outlinedBox(pdfColumn(lines, 4.0));
 }
 
 std::optional<QString> rhythmComparison(const analysis::RagRecordList& recordsByMode,
