@@ -7,6 +7,9 @@
 #include "analysis/report_statistics.h"
 #include "players/player_repository.h"
 #include "records_home.h"
+#include "reports/coach_report_pages.h"
+#include "reports/pdf_document.h"
+#include "tests/support/pdf_probe.h"
 #include "storage/tests/task_runner.h"
 #include "tests/support/log_capture.h"
 #include "training/session_reader.h"
@@ -14,6 +17,7 @@
 
 #include <QCoroTimer>
 #include <QFile>
+#include <QRegularExpression>
 #include <QTest>
 
 #include <cmath>
@@ -68,6 +72,8 @@ QList<Series> reportGoldenSeries(const QString& sessionId)
     }
     return series;
 }
+
+const QRegularExpression kNotANumberWord(QStringLiteral("\\bnan\\b"), QRegularExpression::CaseInsensitiveOption);
 
 QString reportGoldenHeadline()
 {
@@ -362,10 +368,25 @@ private Q_SLOTS:
                 + QString::number(point.meanRadiusMm));
         }
         for (const QString& t : texts) {
-            QVERIFY2(!t.contains(QStringLiteral("nan"), Qt::CaseInsensitive), qPrintable(t));
+            QVERIFY2(!t.contains(kNotANumberWord), qPrintable(t));
         }
         QVERIFY(context.modeRecord());
         QCOMPARE(context.modeRecord()->universalStats.sessionCount, 0);
+
+        // The coaching pages of the same analysis and records.
+        QVERIFY(a.sections);
+        reports::PdfDocument document;
+        QCOMPARE(reports::buildCoachReportSections(
+                     document, context.records(), context.commonRecord(), a.input, context.modeRecord(), *a.sections),
+            2);
+        const test::PdfProbe probe = test::PdfProbe::read(document.save());
+        QVERIFY(probe.valid);
+        QCOMPARE(probe.pageCount(), 2);
+        for (int page = 0; page < probe.pageCount(); ++page) {
+            for (const QString& t : probe.texts(page)) {
+                QVERIFY2(!t.contains(kNotANumberWord), qPrintable(t));
+            }
+        }
     }
 };
 
