@@ -335,6 +335,47 @@ private Q_SLOTS:
         QVERIFY(cache.cachedAnalysis());
     }
 
+    void focusValuesArriveOnlyWhileTheReportIsShown_data()
+    {
+        QTest::addColumn<bool>("haveRecording");
+        QTest::addColumn<bool>("closeFirst");
+        QTest::addColumn<bool>("stored");
+        QTest::newRow("a recording") << true << false << true;
+        QTest::newRow("no recording") << false << false << false;
+        QTest::newRow("report closed meanwhile") << true << true << false;
+    }
+    void focusValuesArriveOnlyWhileTheReportIsShown()
+    {
+        QFETCH(bool, haveRecording);
+        QFETCH(bool, closeFirst);
+        QFETCH(bool, stored);
+        ReportCoachParts p = parts();
+        qint64 askedFrom = 0;
+        qint64 askedTo = 0;
+        p.focus = [&](QString, qint64 from, qint64 to) -> QCoro::Task<std::optional<QMap<int, double>>> {
+            askedFrom = from;
+            askedTo = to;
+            co_await QCoro::sleepFor(std::chrono::milliseconds(20));
+            if (!haveRecording) {
+                co_return std::nullopt;
+            }
+            co_return QMap<int, double> { { 1, 72.0 }, { 2, 65.5 } };
+        };
+        ReportCoachContext context(p, reportSession(QStringLiteral("report")));
+        bool changed = false;
+        connect(&context, &ReportCoachContext::changed, this, [&changed] { changed = true; });
+        auto load = storage::test::start(context.loadReportFocus());
+        if (closeFirst) {
+            context.close();
+        }
+        QVERIFY(tarvex::test::waitUntil([&] { return load->done; }, 3000));
+        QCOMPARE(askedFrom, kReportStart.toMSecsSinceEpoch());
+        // Up to an hour after the last of the 60 shots, 40 s apart.
+        QCOMPARE(askedTo, kReportStart.addSecs(59 * 40).toMSecsSinceEpoch() + 3'600'000);
+        QCOMPARE(context.focusValues().has_value(), stored);
+        QCOMPARE(changed, stored);
+    }
+
     // Unreadable stored values never reach a text as "nan" and never crash a count or a card.
     void notANumberPositionsAndABrokenRecordStayOutOfTheTexts()
     {
