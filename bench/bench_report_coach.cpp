@@ -70,7 +70,8 @@ struct CoachFixture {
     ReportSession session;
 
     CoachFixture()
-        : helper(std::make_unique<DatabaseHelper>(StorageSettings { dir.filePath(QStringLiteral("tarvex.db")) }))
+        : helper(
+            std::make_unique<DatabaseHelper>(StorageSettings { dir.filePath(QStringLiteral("tarvex.db")) }))
     {
         db = finishNow(helper->database());
         store = std::make_unique<tarvex::training::SessionStore>(*helper);
@@ -113,9 +114,10 @@ struct CoachFixture {
                 tx.insert(QStringLiteral("sessions"),
                     Json { { "id", id }, { "playerId", kCoachPlayer }, { "matchType", "match60" },
                         { "targetType", "TargetType.airRifle" }, { "eventType", "airRifle10m" },
-                        { "status", "complete" }, { "totalScore", 600 + n % 25 }, { "totalDecimalScore", 625.5 },
-                        { "startTime", start }, { "duration", 4200 }, { "currentPhase", "MatchPhase.complete" },
-                        { "lastUpdated", start }, { "createdAt", start }, { "updatedAt", start } });
+                        { "status", "complete" }, { "totalScore", 600 + n % 25 },
+                        { "totalDecimalScore", 625.5 }, { "startTime", start }, { "duration", 4200 },
+                        { "currentPhase", "MatchPhase.complete" }, { "lastUpdated", start },
+                        { "createdAt", start }, { "updatedAt", start } });
                 for (int s = 0; s < 6; ++s) {
                     const QString series = id + QStringLiteral("-%1").arg(s);
                     tx.insert(QStringLiteral("series"),
@@ -123,8 +125,9 @@ struct CoachFixture {
                             { "decimalTotalScore", 104.2 } });
                     for (int i = 0; i < 10; ++i) {
                         tx.insert(QStringLiteral("shots"),
-                            Json { { "seriesId", series }, { "x", 1.0 + i * 0.1 }, { "y", 2.0 }, { "score", 10 },
-                                { "decimalScore", 10.4 }, { "isInnerTen", i % 3 == 0 ? 1 : 0 },
+                            Json { { "seriesId", series }, { "x", 1.0 + i * 0.1 }, { "y", 2.0 },
+                                { "score", 10 }, { "decimalScore", 10.4 },
+                                { "isInnerTen", i % 3 == 0 ? 1 : 0 },
                                 { "timestamp", 1'741'079'702'123 + 40'000LL * i }, { "shotIndex", i } });
                     }
                 }
@@ -132,7 +135,8 @@ struct CoachFixture {
         });
     }
 
-    ReportCoachParts parts(const std::shared_ptr<RagRepository>& repository, const std::shared_ptr<RagService>& records)
+    ReportCoachParts parts(
+        const std::shared_ptr<RagRepository>& repository, const std::shared_ptr<RagService>& records)
     {
         ReportCoachParts p;
         p.coach = std::make_shared<MentorixService>(baselines);

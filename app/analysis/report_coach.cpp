@@ -37,20 +37,22 @@ QCoro::Task<QList<training::Session>> readRecentSessions(
     co_return co_await repository->reader().getRecentCompletedSessions(std::move(playerId), limit);
 }
 
-QCoro::Task<QList<SessionAnalysis>> readAllAnalyses(std::shared_ptr<AnalysisService> service, QString playerId)
+QCoro::Task<QList<SessionAnalysis>> readAllAnalyses(
+    std::shared_ptr<AnalysisService> service, QString playerId)
 {
     co_return co_await service->loadSessionAnalyses(std::move(playerId), AnalysisPeriod::allTime);
 }
 
-std::optional<InstantAnalysis> instantAnalysisOf(
-    const MentorixService& coach, const ReportSession& session, const std::optional<QList<TrendPoint>>& points)
+std::optional<InstantAnalysis> instantAnalysisOf(const MentorixService& coach, const ReportSession& session,
+    const std::optional<QList<TrendPoint>>& points)
 {
     const QList<training::Shot> shots = reportSessionShots(session.series);
     if (!coach.isReady() || !session.player || shots.isEmpty()) {
         return std::nullopt;
     }
-    return coach.buildInstantAnalysis(*session.player, shots, session.series, points, session.player->bestScore,
-        session.player->averageScore, session.totalDecimalScore, session.totalScore);
+    return coach.buildInstantAnalysis(*session.player, shots, session.series, points,
+        session.player->bestScore, session.player->averageScore, session.totalDecimalScore,
+        session.totalScore);
 }
 
 } // namespace
@@ -131,7 +133,8 @@ QCoro::Task<> ReportCoachContext::loadRecentTrendPoints(QString playerId)
         }
         m_trendPoints = std::move(points);
     } catch (...) {
-        coachLine(QStringLiteral("Mentorix: Failed to load recent sessions  -  ") + errorText(std::current_exception()));
+        coachLine(QStringLiteral("Mentorix: Failed to load recent sessions  -  ")
+            + errorText(std::current_exception()));
     }
 }
 
@@ -195,7 +198,8 @@ void ReportCoachContext::buildAnalysisCard()
         m_analysis = instantAnalysisOf(*m_parts.coach, m_session, m_trendPoints);
     } catch (...) {
         m_analysis.reset();
-        coachLine(QStringLiteral("Mentorix: Error building analysis card  -  ") + errorText(std::current_exception()));
+        coachLine(QStringLiteral("Mentorix: Error building analysis card  -  ")
+            + errorText(std::current_exception()));
     }
 }
 
@@ -274,7 +278,8 @@ QCoro::Task<> ReportCoachCache::load()
             if (gone()) {
                 co_return;
             }
-            coachLine(QStringLiteral("Mentorix: Failed to load recent sessions  -  ") + errorText(std::current_exception()));
+            coachLine(QStringLiteral("Mentorix: Failed to load recent sessions  -  ")
+                + errorText(std::current_exception()));
         }
     }
     if (gone()) {

@@ -51,11 +51,12 @@ struct ReportSession {
 QList<training::Shot> reportSessionShots(const QList<training::Series>& series);
 
 // The player's last completed sessions with their shots, oldest first; raises when the read fails.
-using RecentSessionsSource = std::function<QCoro::Task<QList<training::Session>>(QString playerId, int limit)>;
+using RecentSessionsSource
+    = std::function<QCoro::Task<QList<training::Session>>(QString playerId, int limit)>;
 // The focus value per match shot (numbered from 1) of the player's headband recording that covers the
 // range, in epoch milliseconds; none without such a recording.
-using ReportFocusSource
-    = std::function<QCoro::Task<std::optional<QMap<int, double>>>(QString playerId, qint64 fromMs, qint64 toMs)>;
+using ReportFocusSource = std::function<QCoro::Task<std::optional<QMap<int, double>>>(
+    QString playerId, qint64 fromMs, qint64 toMs)>;
 // The player's analyses for all time, every mode.
 using ReportAnalysesSource = std::function<QCoro::Task<QList<SessionAnalysis>>(QString playerId)>;
 

@@ -56,7 +56,8 @@ PdfTextStyle style(PdfFont font, double size, const QColor& colour)
     return PdfTextStyle { font, size, colour };
 }
 
-PdfElementPtr text(const QString& line, const PdfTextStyle& textStyle, PdfTextAlign align = PdfTextAlign::left)
+PdfElementPtr text(
+    const QString& line, const PdfTextStyle& textStyle, PdfTextAlign align = PdfTextAlign::left)
 {
     return pdfText(asciiForPdf(line), textStyle, align);
 }
@@ -97,12 +98,13 @@ PdfElementPtr banner(const QString& subtitle, const QString& badge)
     frame.padding = PdfEdgeInsets::symmetric(14.0, 12.0);
     frame.expand = true;
     const PdfElementPtr left = pdfColumn({ text(QStringLiteral("MENTORIX INTELLIGENCE REPORT"),
-                                             style(PdfFont::helveticaBold, 13.0, kCoachAccent)),
+                                               style(PdfFont::helveticaBold, 13.0, kCoachAccent)),
                                              text(subtitle, style(PdfFont::helvetica, 9.5, Qt::white)) },
         4.0);
-    return pdfBox(pdfRow({ { left, 1.0 },
-                      { pdfBox(text(badge, style(PdfFont::helveticaBold, 8.5, Qt::white)), badgeBox), 0.0 } },
-                      8.0),
+    return pdfBox(
+        pdfRow({ { left, 1.0 },
+                   { pdfBox(text(badge, style(PdfFont::helveticaBold, 8.5, Qt::white)), badgeBox), 0.0 } },
+            8.0),
         frame);
 }
 
@@ -160,15 +162,16 @@ PdfElementPtr techniqueBlock(const CoachingInput& input, const CoachingSections&
             sections.technique.value_or(QStringLiteral("No issues detected.")));
     }
     const CoachFinding& primary = input.findings.first();
-    QList<PdfRowItem> header { { text(QStringLiteral("TECHNIQUE ANALYSIS"),
-                                     style(PdfFont::helveticaBold, 8.0, kCoachAccent)),
-        1.0 } };
+    QList<PdfRowItem> header {
+        { text(QStringLiteral("TECHNIQUE ANALYSIS"), style(PdfFont::helveticaBold, 8.0, kCoachAccent)), 1.0 }
+    };
     for (const CoachFinding& finding : input.findings.mid(0, 3)) {
         PdfBoxStyle chip;
         chip.background = techniqueChip(finding.severity);
         chip.radius = 3.0;
         chip.padding = PdfEdgeInsets::symmetric(5.0, 2.0);
-        header.append({ pdfBox(text(finding.title, style(PdfFont::helveticaBold, 7.0, Qt::white)), chip), 0.0 });
+        header.append(
+            { pdfBox(text(finding.title, style(PdfFont::helveticaBold, 7.0, Qt::white)), chip), 0.0 });
     }
     QList<PdfElementPtr> column { pdfRow(header, 4.0),
         text(primary.detail, style(PdfFont::helvetica, 9.5, kDarkText)) };
@@ -207,22 +210,25 @@ PdfElementPtr targetBar(const CoachingInput& input, const PlayerPerformanceRag& 
     bar.expand = true;
     const PdfTextStyle plain = style(PdfFont::helvetica, 10.0, kDarkText);
     const PdfTextStyle strong = style(PdfFont::helveticaBold, 10.0, kDarkText);
-    return pdfBox(pdfRow({ { text(QStringLiteral("Target: ") + QString::number(target), strong), 0.0 },
-                      { text(QStringLiteral("|"), plain), 0.0 },
-                      { text(outcome, style(PdfFont::helveticaBold, 10.0, missed ? kMissedRed : kExceededGreen)), 0.0 },
-                      { text(QStringLiteral("|"), plain), 0.0 }, { text(tail.mid(3), plain), 0.0 } },
-                      PdfDocument::lineHeight(plain) * 0.25),
+    return pdfBox(
+        pdfRow({ { text(QStringLiteral("Target: ") + QString::number(target), strong), 0.0 },
+                   { text(QStringLiteral("|"), plain), 0.0 },
+                   { text(outcome, style(PdfFont::helveticaBold, 10.0, missed ? kMissedRed : kExceededGreen)),
+                       0.0 },
+                   { text(QStringLiteral("|"), plain), 0.0 }, { text(tail.mid(3), plain), 0.0 } },
+            PdfDocument::lineHeight(plain) * 0.25),
         bar);
 }
 
-QString performanceBody(const std::optional<PlayerPerformanceRag>& modeRecord, const CoachingSections& sections)
+QString performanceBody(
+    const std::optional<PlayerPerformanceRag>& modeRecord, const CoachingSections& sections)
 {
     QString body = sections.performance.value_or(QString());
     if (modeRecord && modeRecord->universalStats.sessionCount >= 3) {
         const analysis::UniversalStats& stats = modeRecord->universalStats;
-        body += QStringLiteral("\nRecent trend: ") + analysis::trendName(stats.score.trend) + QStringLiteral(" (avg ")
-            + fixed(stats.score.average, 1) + QStringLiteral(" over ") + QString::number(stats.sessionCount)
-            + QStringLiteral(" sessions).");
+        body += QStringLiteral("\nRecent trend: ") + analysis::trendName(stats.score.trend)
+            + QStringLiteral(" (avg ") + fixed(stats.score.average, 1) + QStringLiteral(" over ")
+            + QString::number(stats.sessionCount) + QStringLiteral(" sessions).");
         for (const analysis::PersonalBest& best : modeRecord->milestones.personalBests) {
             if (best.type == QLatin1String("score")) {
                 body += QStringLiteral(" PB: ") + fixed(best.value, 0) + QStringLiteral(".");
@@ -249,31 +255,31 @@ PdfElementPtr scorecard(const analysis::RagRecordList& recordsByMode)
         return nullptr;
     }
     const double widths[] = { 2.5, 1.5, 1.2, 1.5, 1.5, 1.0 };
-    const auto tableRow = [&widths](const QStringList& cells, const PdfTextStyle& cellStyle,
-                              std::optional<QColor> fill) {
-        QList<PdfRowItem> items;
-        for (qsizetype i = 0; i < cells.size(); ++i) {
-            items.append({ text(cells[i], cellStyle), widths[i] });
-        }
-        PdfBoxStyle box;
-        box.background = fill;
-        box.padding = PdfEdgeInsets::symmetric(6.0, 4.0);
-        box.expand = true;
-        return pdfBox(pdfRow(items, 4.0), box);
-    };
+    const auto tableRow
+        = [&widths](const QStringList& cells, const PdfTextStyle& cellStyle, std::optional<QColor> fill) {
+              QList<PdfRowItem> items;
+              for (qsizetype i = 0; i < cells.size(); ++i) {
+                  items.append({ text(cells[i], cellStyle), widths[i] });
+              }
+              PdfBoxStyle box;
+              box.background = fill;
+              box.padding = PdfEdgeInsets::symmetric(6.0, 4.0);
+              box.expand = true;
+              return pdfBox(pdfRow(items, 4.0), box);
+          };
     QList<PdfElementPtr> lines { text(QStringLiteral("CROSS-MODE SCORECARD"),
                                      style(PdfFont::helveticaBold, 8.0, kCoachAccent)),
-        tableRow({ QStringLiteral("Mode"), QStringLiteral("Avg"), QStringLiteral("Best"), QStringLiteral("Sessions"),
-                     QStringLiteral("Inner 10"), QStringLiteral("Trend") },
+        tableRow({ QStringLiteral("Mode"), QStringLiteral("Avg"), QStringLiteral("Best"),
+                     QStringLiteral("Sessions"), QStringLiteral("Inner 10"), QStringLiteral("Trend") },
             style(PdfFont::helveticaBold, 8.5, kDarkText), kLightFill) };
     for (qsizetype i = 0; i < rows.size(); ++i) {
         const analysis::UniversalStats& stats = rows[i].second->universalStats;
         const QString sign = stats.score.trend == PerformanceTrend::improving
             ? QStringLiteral("+")
             : (stats.score.trend == PerformanceTrend::declining ? QStringLiteral("-") : QStringLiteral("="));
-        lines.append(tableRow({ coachModeLabel(rows[i].first), fixed(stats.score.average, 0), fixed(stats.score.best, 0),
-                                  QString::number(stats.sessionCount), fixed(stats.innerTenRatePct, 0) + QStringLiteral("%"),
-                                  sign },
+        lines.append(tableRow({ coachModeLabel(rows[i].first), fixed(stats.score.average, 0),
+                                  fixed(stats.score.best, 0), QString::number(stats.sessionCount),
+                                  fixed(stats.innerTenRatePct, 0) + QStringLiteral("%"), sign },
             style(PdfFont::helvetica, 8.5, kDarkText),
             i % 2 == 1 ? std::optional<QColor>(kLightFill) : std::nullopt));
     }
@@ -287,10 +293,12 @@ std::optional<QString> rhythmComparison(const analysis::RagRecordList& recordsBy
         return std::nullopt;
     }
     const double median = *input.medianIntervalSeconds;
-    QStringList lines { QStringLiteral("This session: ") + fixed(median, 0) + QStringLiteral("s median interval") };
+    QStringList lines { QStringLiteral("This session: ") + fixed(median, 0)
+        + QStringLiteral("s median interval") };
     if (modeRecord && modeRecord->universalStats.rhythmAvgSec > 0.0) {
-        lines.append(QStringLiteral("Your ") + coachModeLabel(modeRecord->matchMode) + QStringLiteral(" avg: ")
-            + fixed(modeRecord->universalStats.rhythmAvgSec, 0) + QStringLiteral("s"));
+        lines.append(QStringLiteral("Your ") + coachModeLabel(modeRecord->matchMode)
+            + QStringLiteral(" avg: ") + fixed(modeRecord->universalStats.rhythmAvgSec, 0)
+            + QStringLiteral("s"));
     }
     if (input.globalMedianIntervalSeconds) {
         lines.append(QStringLiteral("ISSF global median: ") + fixed(*input.globalMedianIntervalSeconds, 0)
@@ -304,15 +312,16 @@ std::optional<QString> rhythmComparison(const analysis::RagRecordList& recordsBy
         if (std::abs(diff) > 5.0) {
             lines.append(QStringLiteral("Practice rhythm: ") + fixed(p, 0) + QStringLiteral("s \u2014 ")
                 + (diff > 0.0 ? QStringLiteral("you take ") + fixed(diff, 0)
-                                + QStringLiteral("s longer under match conditions")
+                            + QStringLiteral("s longer under match conditions")
                               : QStringLiteral("you rush ") + fixed(std::abs(diff), 0)
-                                + QStringLiteral("s more in matches")));
+                            + QStringLiteral("s more in matches")));
         }
     }
     return lines.join(QLatin1Char('\n'));
 }
 
-std::optional<QString> enduranceProfile(const std::optional<PlayerPerformanceRag>& modeRecord, const CoachingInput& input)
+std::optional<QString> enduranceProfile(
+    const std::optional<PlayerPerformanceRag>& modeRecord, const CoachingInput& input)
 {
     if (input.seriesScores.size() < 3) {
         return std::nullopt;
@@ -324,8 +333,9 @@ std::optional<QString> enduranceProfile(const std::optional<PlayerPerformanceRag
     QStringList lines { QStringLiteral("This session: ") + series.join(QStringLiteral(", ")) };
     if (modeRecord && !modeRecord->universalStats.fatigueSeriesAvgs.isEmpty()) {
         const int w = modeRecord->universalStats.fatigueWorstSeriesIndex;
-        lines.append(QStringLiteral("Your typical drop-off: Series ") + QString::number(w + 1) + QStringLiteral(" (")
-            + fixed(modeRecord->universalStats.fatigueDropMagnitude, 1) + QStringLiteral(" pts below best series)"));
+        lines.append(QStringLiteral("Your typical drop-off: Series ") + QString::number(w + 1)
+            + QStringLiteral(" (") + fixed(modeRecord->universalStats.fatigueDropMagnitude, 1)
+            + QStringLiteral(" pts below best series)"));
         if (w < input.seriesScores.size()) {
             const auto lowest = std::min_element(input.seriesScores.cbegin(), input.seriesScores.cend());
             const qsizetype k = lowest - input.seriesScores.cbegin();
@@ -345,7 +355,8 @@ std::optional<QString> enduranceProfile(const std::optional<PlayerPerformanceRag
     return lines.join(QLatin1Char('\n'));
 }
 
-std::optional<QString> groupingTrend(const std::optional<PlayerPerformanceRag>& modeRecord, const CoachingInput& input)
+std::optional<QString> groupingTrend(
+    const std::optional<PlayerPerformanceRag>& modeRecord, const CoachingInput& input)
 {
     const double group = input.groupSizeMm.value_or(0.0);
     if (!(group > 0.0)) {
@@ -357,9 +368,9 @@ std::optional<QString> groupingTrend(const std::optional<PlayerPerformanceRag>& 
         const QString word = stats.groupSizeTrend == PerformanceTrend::improving
             ? QStringLiteral("tightening")
             : (stats.groupSizeTrend == PerformanceTrend::declining ? QStringLiteral("opening up")
-                                                                  : QStringLiteral("stable"));
-        lines.append(QStringLiteral("Your avg: ") + fixed(stats.groupSizeAvgMm, 1) + QStringLiteral("mm (") + word
-            + QStringLiteral(") | Best: ") + fixed(stats.groupSizeBestMm, 1) + QStringLiteral("mm"));
+                                                                   : QStringLiteral("stable"));
+        lines.append(QStringLiteral("Your avg: ") + fixed(stats.groupSizeAvgMm, 1) + QStringLiteral("mm (")
+            + word + QStringLiteral(") | Best: ") + fixed(stats.groupSizeBestMm, 1) + QStringLiteral("mm"));
     }
     if (const std::optional<int> percentile
         = input.meanRadiusPercentile ? input.meanRadiusPercentile : input.groupSizePercentile) {
@@ -418,11 +429,13 @@ std::optional<QString> pressureProfile(const std::optional<PlayerPerformanceRag>
         second = QStringLiteral("Gap: +") + gapText
             + QStringLiteral(" \u2014 you perform better under pressure. Strong mental game.");
     } else if (gapValue >= -5.0) {
-        second = QStringLiteral("Gap: ") + gapText + QStringLiteral(" \u2014 minimal pressure effect. Solid composure.");
+        second = QStringLiteral("Gap: ") + gapText
+            + QStringLiteral(" \u2014 minimal pressure effect. Solid composure.");
     } else {
         second = QStringLiteral("Gap: ") + gapText
-            + QStringLiteral(" \u2014 pressure drops your score. Consider more Vidovu Rizod and competition-format "
-                             "sessions.");
+            + QStringLiteral(
+                " \u2014 pressure drops your score. Consider more Vidovu Rizod and competition-format "
+                "sessions.");
     }
     return QStringLiteral("Practice avg: ") + fixed(practice, 0) + QStringLiteral(" | Competition avg: ")
         + fixed(competition, 0) + QLatin1Char('\n') + second;
@@ -441,7 +454,8 @@ std::optional<QString> trainingBalance(const std::optional<PlayerPerformanceRag>
             kept.append({ QString::fromStdString(entry.key()), count });
         }
     }
-    std::stable_sort(kept.begin(), kept.end(), [](const auto& a, const auto& b) { return a.second > b.second; });
+    std::stable_sort(
+        kept.begin(), kept.end(), [](const auto& a, const auto& b) { return a.second > b.second; });
     if (kept.isEmpty()) {
         return std::nullopt;
     }
@@ -456,7 +470,8 @@ std::optional<QString> trainingBalance(const std::optional<PlayerPerformanceRag>
     QString lines = parts.join(QStringLiteral(" | "));
     const long pct = std::lround(kept.first().second / total * 100.0);
     if (pct > 70) {
-        lines += QLatin1Char('\n') + QString::number(pct) + QStringLiteral("% ") + coachModeLabel(kept.first().first)
+        lines += QLatin1Char('\n') + QString::number(pct) + QStringLiteral("% ")
+            + coachModeLabel(kept.first().first)
             + QStringLiteral(" \u2014 consider adding more variety for balanced development.");
     }
     return lines;
@@ -464,7 +479,8 @@ std::optional<QString> trainingBalance(const std::optional<PlayerPerformanceRag>
 
 PdfElementPtr actionItemsBox(const QStringList& items)
 {
-    QList<PdfElementPtr> rows { text(QStringLiteral("ACTION ITEMS"), style(PdfFont::helveticaBold, 8.0, kActionGreen)) };
+    QList<PdfElementPtr> rows { text(
+        QStringLiteral("ACTION ITEMS"), style(PdfFont::helveticaBold, 8.0, kActionGreen)) };
     for (qsizetype i = 0; i < std::min<qsizetype>(items.size(), 9); ++i) {
         PdfBoxStyle circle;
         circle.background = kActionGreen;
@@ -472,12 +488,13 @@ PdfElementPtr actionItemsBox(const QStringList& items)
         circle.width = 14.0;
         circle.height = 14.0;
         circle.alignment = PdfAlignment::center();
-        rows.append(pdfRow({ { pdfBox(text(QString::number(i + 1), style(PdfFont::helveticaBold, 7.5, Qt::white),
-                                             PdfTextAlign::center),
-                                   circle),
-                                 0.0 },
-                               { text(items[i], style(PdfFont::helvetica, 9.0, kDarkText)), 1.0 } },
-            6.0));
+        rows.append(
+            pdfRow({ { pdfBox(text(QString::number(i + 1), style(PdfFont::helveticaBold, 7.5, Qt::white),
+                                  PdfTextAlign::center),
+                           circle),
+                         0.0 },
+                       { text(items[i], style(PdfFont::helvetica, 9.0, kDarkText)), 1.0 } },
+                6.0));
     }
     PdfBoxStyle box;
     box.background = kActionFill;
@@ -496,10 +513,11 @@ PdfElementPtr disclaimer()
     box.radius = 4.0;
     box.padding = PdfEdgeInsets::all(8.0);
     box.expand = true;
-    return pdfBox(text(QStringLiteral("This report is generated by Mentorix AI for training guidance only. It is not a "
-                                      "substitute for professional coaching. Always consult a qualified coach for "
-                                      "technique corrections and training programs."),
-                      style(PdfFont::helveticaOblique, 7.5, kGreyText)),
+    return pdfBox(
+        text(QStringLiteral("This report is generated by Mentorix AI for training guidance only. It is not a "
+                            "substitute for professional coaching. Always consult a qualified coach for "
+                            "technique corrections and training programs."),
+            style(PdfFont::helveticaOblique, 7.5, kGreyText)),
         box);
 }
 
@@ -549,7 +567,8 @@ int buildCoachReportSections(PdfDocument& document, const analysis::RagRecordLis
     // Page 1: the session.
     QList<PdfElementPtr> first;
     first.append(banner(input.playerName + QStringLiteral(" | ") + input.eventLabel + QStringLiteral(" | ")
-            + (input.rightHanded ? QStringLiteral("Right") : QStringLiteral("Left")) + QStringLiteral("-handed"),
+            + (input.rightHanded ? QStringLiteral("Right") : QStringLiteral("Left"))
+            + QStringLiteral("-handed"),
         input.tierKey ? input.tierKey->toUpper() : QStringLiteral("ANALYSIS")));
     first.append(gap(16.0));
     first.append(text(sections.headline, style(PdfFont::helveticaBold, 16.0, kDarkText)));
@@ -569,10 +588,12 @@ int buildCoachReportSections(PdfDocument& document, const analysis::RagRecordLis
 
     // Page 2: the history.
     QList<PdfElementPtr> second;
-    second.append(banner(QStringLiteral("YOUR JOURNEY \u2014 Historical Analysis"), QStringLiteral("PAGE 2")));
+    second.append(
+        banner(QStringLiteral("YOUR JOURNEY \u2014 Historical Analysis"), QStringLiteral("PAGE 2")));
     second.append(gap(16.0));
     appendBlock(second, scorecard(recordsByMode));
-    appendSection(second, QStringLiteral("Rhythm Comparison"), rhythmComparison(recordsByMode, modeRecord, input));
+    appendSection(
+        second, QStringLiteral("Rhythm Comparison"), rhythmComparison(recordsByMode, modeRecord, input));
     appendSection(second, QStringLiteral("Endurance Profile"), enduranceProfile(modeRecord, input));
     appendSection(second, QStringLiteral("Grouping Trend"), groupingTrend(modeRecord, input));
     if (commonRecord) {

@@ -17,7 +17,8 @@ class PdfDocument;
 // its own inputs and prints nothing when they are missing. Answers the number of pages added (2).
 int buildCoachReportSections(PdfDocument& document, const analysis::RagRecordList& recordsByMode,
     const std::optional<analysis::PlayerPerformanceRag>& commonRecord, const analysis::CoachingInput& input,
-    const std::optional<analysis::PlayerPerformanceRag>& modeRecord, const analysis::CoachingSections& sections);
+    const std::optional<analysis::PlayerPerformanceRag>& modeRecord,
+    const analysis::CoachingSections& sections);
 
 // "M60", "Zirav Ov", ...: the label of a record key; any other key as it is.
 QString coachModeLabel(const QString& key);

@@ -566,15 +566,17 @@ QCoro::Task<QList<Session>> SessionReader::getRecentCompletedSessions(QString pl
 {
     Database* db = co_await m_store.helper().database();
     const QList<Json> args { playerId, QString(kSessionComplete), limit };
-    const QList<Json> rows = db->query(QStringLiteral("sessions"), QStringLiteral("playerId = ? AND status = ?"),
-        { playerId, QString(kSessionComplete) }, QStringLiteral("startTime DESC"), limit);
+    const QList<Json> rows
+        = db->query(QStringLiteral("sessions"), QStringLiteral("playerId = ? AND status = ?"),
+            { playerId, QString(kSessionComplete) }, QStringLiteral("startTime DESC"), limit);
     QList<Session> sessions;
     if (rows.isEmpty()) {
         co_return sessions;
     }
     const TolerantSeriesData data = readTolerantSeriesData(*db,
-        SessionSet { QStringLiteral(
-                         "SELECT id FROM sessions WHERE playerId = ? AND status = ? ORDER BY startTime DESC LIMIT ?"),
+        SessionSet {
+            QStringLiteral(
+                "SELECT id FROM sessions WHERE playerId = ? AND status = ? ORDER BY startTime DESC LIMIT ?"),
             args });
     sessions.reserve(rows.size());
     for (auto row = rows.crbegin(); row != rows.crend(); ++row) {

@@ -9,9 +9,9 @@
 #include "records_home.h"
 #include "reports/coach_report_pages.h"
 #include "reports/pdf_document.h"
-#include "tests/support/pdf_probe.h"
 #include "storage/tests/task_runner.h"
 #include "tests/support/log_capture.h"
+#include "tests/support/pdf_probe.h"
 #include "training/session_reader.h"
 #include "training/session_store.h"
 
@@ -73,7 +73,8 @@ QList<Series> reportGoldenSeries(const QString& sessionId)
     return series;
 }
 
-const QRegularExpression kNotANumberWord(QStringLiteral("\\bnan\\b"), QRegularExpression::CaseInsensitiveOption);
+const QRegularExpression kNotANumberWord(
+    QStringLiteral("\\bnan\\b"), QRegularExpression::CaseInsensitiveOption);
 
 QString reportGoldenHeadline()
 {
@@ -107,17 +108,18 @@ private:
         const QString when = start.toString(Qt::ISODate);
         m_db->insert(QStringLiteral("sessions"),
             Json { { "id", id }, { "playerId", m_player.id }, { "matchType", mode }, { "status", "complete" },
-                { "totalScore", total }, { "totalDecimalScore", decimal }, { "startTime", when }, { "duration", 3600 },
-                { "currentPhase", "MatchPhase.complete" }, { "lastUpdated", when }, { "createdAt", when },
-                { "updatedAt", when }, { "eventType", "airPistol10m" }, { "targetType", "TargetType.airPistol" } });
+                { "totalScore", total }, { "totalDecimalScore", decimal }, { "startTime", when },
+                { "duration", 3600 }, { "currentPhase", "MatchPhase.complete" }, { "lastUpdated", when },
+                { "createdAt", when }, { "updatedAt", when }, { "eventType", "airPistol10m" },
+                { "targetType", "TargetType.airPistol" } });
         for (const Series& one : series) {
             m_db->insert(QStringLiteral("series"),
                 Json { { "id", one.id }, { "sessionId", id }, { "seriesIndex", one.index },
                     { "totalScore", one.totalScore }, { "decimalTotalScore", one.decimalTotalScore } });
             for (const Shot& shot : one.shots) {
-                Json row { { "seriesId", one.id }, { "score", shot.score }, { "decimalScore", shot.decimalScore },
-                    { "isInnerTen", shot.isInnerTen ? 1 : 0 }, { "timestamp", shot.timestamp.toMSecsSinceEpoch() },
-                    { "shotIndex", shot.index } };
+                Json row { { "seriesId", one.id }, { "score", shot.score },
+                    { "decimalScore", shot.decimalScore }, { "isInnerTen", shot.isInnerTen ? 1 : 0 },
+                    { "timestamp", shot.timestamp.toMSecsSinceEpoch() }, { "shotIndex", shot.index } };
                 // A position that is not a number is stored as SQL NULL text would be: unreadable.
                 if (std::isfinite(shot.x)) {
                     row["x"] = shot.x;
@@ -212,8 +214,10 @@ private Q_SLOTS:
     void theFirstLoadBackfillsTheRecordsAndBuildsTheCard()
     {
         storeHistory(12);
-        storeSession(QStringLiteral("report"), reportGoldenSeries(QStringLiteral("report")), 571, 583.2, kReportStart);
-        QCOMPARE(m_db->queryValue(QStringLiteral("SELECT COUNT(*) FROM player_performance_rag")).get<int>(), 0);
+        storeSession(
+            QStringLiteral("report"), reportGoldenSeries(QStringLiteral("report")), 571, 583.2, kReportStart);
+        QCOMPARE(
+            m_db->queryValue(QStringLiteral("SELECT COUNT(*) FROM player_performance_rag")).get<int>(), 0);
 
         ReportCoachContext context(parts(), reportSession(QStringLiteral("report")));
         bool changed = false;
@@ -223,7 +227,8 @@ private Q_SLOTS:
         QVERIFY(!context.isLoading());
 
         QCOMPARE(context.eventName(), QStringLiteral("airPistol10m"));
-        QVERIFY(m_db->queryValue(QStringLiteral("SELECT COUNT(*) FROM player_performance_rag")).get<int>() >= 2);
+        QVERIFY(
+            m_db->queryValue(QStringLiteral("SELECT COUNT(*) FROM player_performance_rag")).get<int>() >= 2);
         QVERIFY(context.modeRecord());
         QCOMPARE(context.modeRecord()->matchMode, QStringLiteral("match60"));
         QCOMPARE(context.modeRecord()->universalStats.sessionCount, 13);
@@ -243,7 +248,8 @@ private Q_SLOTS:
     void withoutTheBaselinesPackThereIsNoCard()
     {
         storeHistory(2);
-        storeSession(QStringLiteral("report"), reportGoldenSeries(QStringLiteral("report")), 571, 583.2, kReportStart);
+        storeSession(
+            QStringLiteral("report"), reportGoldenSeries(QStringLiteral("report")), 571, 583.2, kReportStart);
         auto missing = std::make_shared<BaselineRepository>([] { return QByteArray(); });
         test::LogCapture log;
         ReportCoachContext context(parts(missing), reportSession(QStringLiteral("report")));
@@ -258,7 +264,8 @@ private Q_SLOTS:
     void aReportClosedBeforeTheLoadEndsChangesNothing()
     {
         storeHistory(3);
-        storeSession(QStringLiteral("report"), reportGoldenSeries(QStringLiteral("report")), 571, 583.2, kReportStart);
+        storeSession(
+            QStringLiteral("report"), reportGoldenSeries(QStringLiteral("report")), 571, 583.2, kReportStart);
         ReportCoachParts p = parts();
         auto slow = p.recentSessions;
         p.recentSessions = [slow](QString playerId, int limit) -> QCoro::Task<QList<training::Session>> {
@@ -280,7 +287,8 @@ private Q_SLOTS:
 
     void aFailedRecentSessionsReadLeavesOnlyThePointsOut()
     {
-        storeSession(QStringLiteral("report"), reportGoldenSeries(QStringLiteral("report")), 571, 583.2, kReportStart);
+        storeSession(
+            QStringLiteral("report"), reportGoldenSeries(QStringLiteral("report")), 571, 583.2, kReportStart);
         ReportCoachParts p = parts();
         p.recentSessions = [](QString, int) -> QCoro::Task<QList<training::Session>> {
             throw std::runtime_error("disk gone");
@@ -417,8 +425,8 @@ private Q_SLOTS:
         // The coaching pages of the same analysis and records.
         QVERIFY(a.sections);
         reports::PdfDocument document;
-        QCOMPARE(reports::buildCoachReportSections(
-                     document, context.records(), context.commonRecord(), a.input, context.modeRecord(), *a.sections),
+        QCOMPARE(reports::buildCoachReportSections(document, context.records(), context.commonRecord(),
+                     a.input, context.modeRecord(), *a.sections),
             2);
         const test::PdfProbe probe = test::PdfProbe::read(document.save());
         QVERIFY(probe.valid);

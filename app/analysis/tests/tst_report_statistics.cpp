@@ -76,10 +76,12 @@ private Q_SLOTS:
 
     void countsTakeEveryMatchShotAndNoSightingShot()
     {
-        Series first = statsSeriesOf({ statsShotAt(0.0, -5.0, 10, 0, true), statsShotAt(5.0, 0.0, 9), statsShotAt(0.0, 40.0, 0) });
+        Series first = statsSeriesOf(
+            { statsShotAt(0.0, -5.0, 10, 0, true), statsShotAt(5.0, 0.0, 9), statsShotAt(0.0, 40.0, 0) });
         first.sightingShots = { statsShotAt(1.0, 1.0, 10, 0, true) };
         Series second = statsSeriesOf({ statsShotAt(-5.0, 0.0, 9),
-            statsShotAt(std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::quiet_NaN(), 8) });
+            statsShotAt(
+                std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::quiet_NaN(), 8) });
         const ReportShotCounts counts = countReportShots({ first, second });
         QCOMPARE(counts.scoreCounts, (QMap<int, int> { { 0, 1 }, { 8, 1 }, { 9, 2 }, { 10, 1 } }));
         QCOMPARE(counts.innerTens, 1);
@@ -101,7 +103,8 @@ private Q_SLOTS:
         QFETCH(qint64, gapMs);
         QFETCH(bool, kept);
         training::Session session;
-        session.series = { statsSeriesOf({ statsShotAt(1.0, 0.0, 10, gapMs), statsShotAt(-1.0, 0.0, 10, 0) }, 20.4) };
+        session.series
+            = { statsSeriesOf({ statsShotAt(1.0, 0.0, 10, gapMs), statsShotAt(-1.0, 0.0, 10, 0) }, 20.4) };
         const TrendPoint point = trendPointFromSession(session);
         QCOMPARE(point.meanIntervalSec.has_value(), kept);
         if (kept) {
@@ -114,8 +117,9 @@ private Q_SLOTS:
     {
         training::Session session;
         session.totalDecimalScore = 30.1;
-        session.series = { statsSeriesOf({ statsShotAt(-2.0, 0.0, 10, 0), statsShotAt(2.0, 0.0, 10, 10000) }, 20.1),
-            statsSeriesOf({ statsShotAt(30.0, 0.0, 0, 20000) }, 10.0), statsSeriesOf({}, 0.0) };
+        session.series
+            = { statsSeriesOf({ statsShotAt(-2.0, 0.0, 10, 0), statsShotAt(2.0, 0.0, 10, 10000) }, 20.1),
+                  statsSeriesOf({ statsShotAt(30.0, 0.0, 0, 20000) }, 10.0), statsSeriesOf({}, 0.0) };
         const TrendPoint point = trendPointFromSession(session);
         QCOMPARE(point.score, 30.1);
         QCOMPARE(point.mpiX, 10.0);
@@ -148,7 +152,8 @@ private Q_SLOTS:
         SessionAnalysis sighting = statsAnalysisWith(60, 13);
         sighting.meanRadius = 3.0;
         sighting.avgInterval = 0.0;
-        sighting.series = { SeriesAnalysis { 0, 98.5, 98, 10, false }, SeriesAnalysis { 1, 30.0, 30, 3, true } };
+        sighting.series
+            = { SeriesAnalysis { 0, 98.5, 98, 10, false }, SeriesAnalysis { 1, 30.0, 30, 3, true } };
         analyses.append(sighting);
         const QList<TrendPoint> points = trendPointsFromAnalyses(analyses);
         QCOMPARE(points.size(), 10);

@@ -92,7 +92,8 @@ public:
         int y = 0;
         const int h = metrics.height() + 2 * kChipPadY;
         for (const CoachFinding& finding : m_findings) {
-            const int w = std::min(metrics.horizontalAdvance(finding.title) + 2 * kChipPadX, std::max(width, 1));
+            const int w
+                = std::min(metrics.horizontalAdvance(finding.title) + 2 * kChipPadX, std::max(width, 1));
             if (x > 0 && x + w > width) {
                 x = 0;
                 y += h + kChipRunSpacing;
@@ -121,7 +122,8 @@ protected:
             painter.drawRoundedRect(box, 6, 6);
             painter.setPen(colour);
             painter.drawText(boxes[i].adjusted(kChipPadX, 0, -kChipPadX, 0), Qt::AlignCenter,
-                QFontMetrics(font()).elidedText(m_findings[i].title, Qt::ElideRight, boxes[i].width() - 2 * kChipPadX));
+                QFontMetrics(font()).elidedText(
+                    m_findings[i].title, Qt::ElideRight, boxes[i].width() - 2 * kChipPadX));
         }
     }
 
@@ -170,7 +172,8 @@ CoachInsightCard::CoachInsightCard(InstantAnalysis analysis, QWidget* parent)
     , m_analysis(std::move(analysis))
 {
     setObjectName(QStringLiteral("coachInsightCard"));
-    setStyleSheet(QStringLiteral("QFrame#coachInsightCard { background: %1; border: 1px solid %2; border-radius: 12px; }")
+    setStyleSheet(QStringLiteral(
+        "QFrame#coachInsightCard { background: %1; border: 1px solid %2; border-radius: 12px; }")
                       .arg(kCoachPanel.name(), rgbaText(kCoachAccent, 0.25)));
     m_body = new QVBoxLayout(this);
     m_body->setContentsMargins(14, 12, 14, 12);
@@ -216,25 +219,28 @@ void CoachInsightCard::rebuild()
     auto* headerRow = new QHBoxLayout(header);
     headerRow->setContentsMargins(0, 0, 0, 0);
     headerRow->setSpacing(6);
-    auto* icon = cardText(QStringLiteral("\u25C9"), QStringLiteral("coachCardIcon"), kCoachAccent, 16, QFont::Bold, 1.0, header);
-    auto* name = cardText(QStringLiteral("Mentorix"), QStringLiteral("coachCardName"), kCoachAccent, 13, QFont::Bold, 1.0, header);
+    auto* icon = cardText(QStringLiteral("\u25C9"), QStringLiteral("coachCardIcon"), kCoachAccent, 16,
+        QFont::Bold, 1.0, header);
+    auto* name = cardText(QStringLiteral("Mentorix"), QStringLiteral("coachCardName"), kCoachAccent, 13,
+        QFont::Bold, 1.0, header);
     auto* badge = new QLabel(QStringLiteral("INSTANT"), header);
     badge->setObjectName(QStringLiteral("coachCardBadge"));
-    badge->setStyleSheet(QStringLiteral("QLabel { color: %1; background: %2; border-radius: 4px; padding: 2px 6px; "
-                                        "font-weight: bold; font-size: 10px; }")
-                             .arg(kCoachAccent.name(), rgbaText(kCoachAccent, 0.15)));
+    badge->setStyleSheet(
+        QStringLiteral("QLabel { color: %1; background: %2; border-radius: 4px; padding: 2px 6px; "
+                       "font-weight: bold; font-size: 10px; }")
+            .arg(kCoachAccent.name(), rgbaText(kCoachAccent, 0.15)));
     headerRow->addWidget(icon);
     headerRow->addWidget(name);
     headerRow->addStretch(1);
     headerRow->addWidget(badge);
     m_body->addWidget(header);
 
-    m_body->addWidget(cardText(m_analysis.headline, QStringLiteral("coachCardHeadline"), shell::darkPalette.text, 17,
-        QFont::Bold, 1.2, this));
+    m_body->addWidget(cardText(m_analysis.headline, QStringLiteral("coachCardHeadline"),
+        shell::darkPalette.text, 17, QFont::Bold, 1.2, this));
 
     if (!m_expanded) {
-        m_body->addWidget(
-            cardText(m_analysis.summary, QStringLiteral("coachCardSummary"), grey, 12, QFont::Normal, 1.3, this));
+        m_body->addWidget(cardText(
+            m_analysis.summary, QStringLiteral("coachCardSummary"), grey, 12, QFont::Normal, 1.3, this));
     }
 
     if (m_expanded && m_analysis.sections) {
@@ -242,18 +248,20 @@ void CoachInsightCard::rebuild()
             auto* tile = new QFrame(this);
             tile->setObjectName(QStringLiteral("coachSectionTile"));
             tile->setProperty("sectionLabel", label);
-            tile->setStyleSheet(QStringLiteral("QFrame#coachSectionTile { background: rgba(255, 255, 255, 0.03); "
-                                               "border: 1px solid rgba(255, 255, 255, 0.06); border-radius: 8px; }"));
+            tile->setStyleSheet(
+                QStringLiteral("QFrame#coachSectionTile { background: rgba(255, 255, 255, 0.03); "
+                               "border: 1px solid rgba(255, 255, 255, 0.06); border-radius: 8px; }"));
             auto* column = new QVBoxLayout(tile);
             column->setContentsMargins(10, 8, 10, 8);
             column->setSpacing(4);
-            auto* title = cardText(label.toUpper(), QStringLiteral("coachSectionTitle"), kCoachAccent, 10, QFont::Bold,
-                1.0, tile);
+            auto* title = cardText(label.toUpper(), QStringLiteral("coachSectionTitle"), kCoachAccent, 10,
+                QFont::Bold, 1.0, tile);
             QFont titleFont = title->font();
             titleFont.setLetterSpacing(QFont::AbsoluteSpacing, 1.2);
             title->setFont(titleFont);
             column->addWidget(title);
-            column->addWidget(cardText(text, QStringLiteral("coachSectionText"), grey, 12, QFont::Normal, 1.5, tile));
+            column->addWidget(
+                cardText(text, QStringLiteral("coachSectionText"), grey, 12, QFont::Normal, 1.5, tile));
             m_body->addWidget(tile);
         }
     }
@@ -269,10 +277,11 @@ void CoachInsightCard::rebuild()
             auto* line = new QHBoxLayout(row);
             line->setContentsMargins(0, 0, 0, 0);
             line->setSpacing(6);
-            line->addWidget(cardText(QStringLiteral("\u2192"), QStringLiteral("coachActionArrow"), kCoachAccent, 12,
-                                QFont::Bold, 1.0, row),
+            line->addWidget(cardText(QStringLiteral("\u2192"), QStringLiteral("coachActionArrow"),
+                                kCoachAccent, 12, QFont::Bold, 1.0, row),
                 0, Qt::AlignTop);
-            line->addWidget(cardText(item, QStringLiteral("coachActionItem"), grey, 12, QFont::Normal, 1.4, row), 1);
+            line->addWidget(
+                cardText(item, QStringLiteral("coachActionItem"), grey, 12, QFont::Normal, 1.4, row), 1);
             m_body->addWidget(row);
         }
     }
@@ -287,8 +296,9 @@ void CoachInsightCard::rebuild()
         line->addStretch(1);
         line->addWidget(cardText(m_expanded ? QStringLiteral("\u25B4") : QStringLiteral("\u25BE"),
             QStringLiteral("coachCardToggleIcon"), kCoachAccent, 12, QFont::Bold, 1.0, m_toggleRow));
-        line->addWidget(cardText(m_expanded ? QStringLiteral("Show Less") : QStringLiteral("View Full Analysis"),
-            QStringLiteral("coachCardToggleText"), kCoachAccent, 12, QFont::DemiBold, 1.0, m_toggleRow));
+        line->addWidget(
+            cardText(m_expanded ? QStringLiteral("Show Less") : QStringLiteral("View Full Analysis"),
+                QStringLiteral("coachCardToggleText"), kCoachAccent, 12, QFont::DemiBold, 1.0, m_toggleRow));
         line->addStretch(1);
         for (QWidget* child : m_toggleRow->findChildren<QWidget*>()) {
             child->setAttribute(Qt::WA_TransparentForMouseEvents);

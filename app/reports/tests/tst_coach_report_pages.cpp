@@ -18,8 +18,8 @@ using namespace tarvex::reports;
 namespace
 {
 
-PlayerPerformanceRag coachRecordOf(const QString& mode, int sessions, double average, double best, double innerTens,
-    PerformanceTrend trend, double rhythm = 0.0)
+PlayerPerformanceRag coachRecordOf(const QString& mode, int sessions, double average, double best,
+    double innerTens, PerformanceTrend trend, double rhythm = 0.0)
 {
     PlayerPerformanceRag record;
     record.playerId = QStringLiteral("p1");
@@ -56,16 +56,20 @@ CoachFixture coachFixture()
     match60.universalStats.fatigueSeriesAvgs = { 95, 94, 93, 92, 91, 90 };
     match60.universalStats.fatigueWorstSeriesIndex = 5;
     match60.universalStats.fatigueDropMagnitude = 4.25;
-    PlayerPerformanceRag common = coachRecordOf(QStringLiteral("COMMON"), 20, 560.0, 580.0, 18.0, PerformanceTrend::stable);
-    common.modeStats = Json { { "pressureSensitivity", { { "practiceAvg", 95.0 }, { "competitionAvg", 98.5 } } },
-        { "trainingBalance", { { "practice", 8 }, { "match60", 2 } } } };
+    PlayerPerformanceRag common
+        = coachRecordOf(QStringLiteral("COMMON"), 20, 560.0, 580.0, 18.0, PerformanceTrend::stable);
+    common.modeStats
+        = Json { { "pressureSensitivity", { { "practiceAvg", 95.0 }, { "competitionAvg", 98.5 } } },
+              { "trainingBalance", { { "practice", 8 }, { "match60", 2 } } } };
     f.records = { { QStringLiteral("COMMON"), common },
         { QStringLiteral("practice"),
-            coachRecordOf(QStringLiteral("practice"), 8, 548.0, 561.0, 14.2, PerformanceTrend::declining, 41.0) },
+            coachRecordOf(
+                QStringLiteral("practice"), 8, 548.0, 561.0, 14.2, PerformanceTrend::declining, 41.0) },
         { QStringLiteral("match60"), match60 },
         { QStringLiteral("freeTraining"),
             coachRecordOf(QStringLiteral("freeTraining"), 2, 540.0, 545.0, 10.0, PerformanceTrend::stable) },
-        { QStringLiteral("match40"), coachRecordOf(QStringLiteral("match40"), 0, 0, 0, 0, PerformanceTrend::stable) } };
+        { QStringLiteral("match40"),
+            coachRecordOf(QStringLiteral("match40"), 0, 0, 0, 0, PerformanceTrend::stable) } };
     f.common = common;
     f.mode = match60;
     f.input.playerName = QStringLiteral("Ilka Varn");
@@ -89,7 +93,8 @@ CoachFixture coachFixture()
     f.sections.performance = QStringLiteral("571 puts you at the top 45% \u2014 International level.");
     f.sections.technique = QStringLiteral("One pattern stands out.");
     f.sections.rhythm = QStringLiteral("Median 48 s \u2192 steady.");
-    f.sections.actionItems = { QStringLiteral("Dry-fire \u2265 10 min daily"), QStringLiteral("Hold the follow-through") };
+    f.sections.actionItems
+        = { QStringLiteral("Dry-fire \u2265 10 min daily"), QStringLiteral("Hold the follow-through") };
     return f;
 }
 
@@ -131,15 +136,16 @@ CoachRead readCoachPdf(const QByteArray& pdf, const tarvex::test::TestHome& home
     file.write(pdf);
     file.close();
     CoachRead read;
-    read.info = runPdfTool(QStringLiteral("pdfinfo"), { QStringLiteral("-f"), QStringLiteral("2"), QStringLiteral("-l"),
-                                                      QStringLiteral("3"), path });
+    read.info = runPdfTool(QStringLiteral("pdfinfo"),
+        { QStringLiteral("-f"), QStringLiteral("2"), QStringLiteral("-l"), QStringLiteral("3"), path });
     QProcess process;
     process.start(QStringLiteral("pdftotext"),
         { QStringLiteral("-layout"), QStringLiteral("-f"), QStringLiteral("2"), QStringLiteral("-enc"),
             QStringLiteral("UTF-8"), path, QStringLiteral("-") });
     process.waitForFinished(20000);
     const QByteArray bytes = process.readAllStandardOutput();
-    read.ascii = std::all_of(bytes.cbegin(), bytes.cend(), [](char c) { return static_cast<unsigned char>(c) < 128; });
+    read.ascii = std::all_of(
+        bytes.cbegin(), bytes.cend(), [](char c) { return static_cast<unsigned char>(c) < 128; });
     read.text = QString::fromUtf8(bytes);
     return read;
 }
@@ -157,7 +163,8 @@ private Q_SLOTS:
         QTest::addColumn<QString>("ascii");
         QTest::newRow("dashes") << QStringLiteral("a \u2014 b \u2013 c") << QStringLiteral("a - b - c");
         QTest::newRow("arrows go") << QStringLiteral("Improving \u2197") << QStringLiteral("Improving");
-        QTest::newRow("comparisons") << QStringLiteral("\u2265 70% \u2264 50%") << QStringLiteral(">= 70% <= 50%");
+        QTest::newRow("comparisons") << QStringLiteral("\u2265 70% \u2264 50%")
+                                     << QStringLiteral(">= 70% <= 50%");
         QTest::newRow("trimmed") << QStringLiteral("  \u2192 go  ") << QStringLiteral("go");
         QTest::newRow("plain") << QStringLiteral("Hit rate: 67%") << QStringLiteral("Hit rate: 67%");
     }
@@ -176,19 +183,22 @@ private Q_SLOTS:
         QVERIFY2(read.info.contains(QStringLiteral("Pages:           3")), qPrintable(read.info));
         // The two coaching pages after the caller's own: A4 portrait, 595 x 842 points.
         for (const char* page : { "2", "3" }) {
-            const QRegularExpression size(QStringLiteral("Page\\s+%1 size:\\s+595.28 x 841.89 pts \\(A4\\)")
-                                              .arg(QLatin1String(page)));
+            const QRegularExpression size(
+                QStringLiteral("Page\\s+%1 size:\\s+595.28 x 841.89 pts \\(A4\\)").arg(QLatin1String(page)));
             QVERIFY2(size.match(read.info).hasMatch(), qPrintable(read.info));
         }
         QVERIFY(read.ascii);
         const QString& text = read.text;
         QVERIFY2(text.count(QStringLiteral("MENTORIX INTELLIGENCE REPORT")) == 2, qPrintable(text));
         QVERIFY2(text.contains(QStringLiteral("YOUR JOURNEY - Historical Analysis")), qPrintable(text));
-        QVERIFY2(text.contains(QStringLiteral("Ilka Varn | 10m Air Pistol | Right-handed")), qPrintable(text));
+        QVERIFY2(
+            text.contains(QStringLiteral("Ilka Varn | 10m Air Pistol | Right-handed")), qPrintable(text));
         QVERIFY(text.contains(QStringLiteral("INTERNATIONAL")));
-        QVERIFY2(text.contains(QStringLiteral("Target: 571 | Exceeded by 0 | Hit rate: 67%")), qPrintable(text));
+        QVERIFY2(
+            text.contains(QStringLiteral("Target: 571 | Exceeded by 0 | Hit rate: 67%")), qPrintable(text));
         QVERIFY(!text.contains(QStringLiteral("Streak")));
-        QVERIFY(text.contains(QStringLiteral("Recent trend: improving (avg 566.4 over 12 sessions). PB: 580.")));
+        QVERIFY(
+            text.contains(QStringLiteral("Recent trend: improving (avg 566.4 over 12 sessions). PB: 580.")));
         // The scorecard: most sessions first, no COMMON, no mode without a session, unknown keys as they are.
         const QRegularExpression m60(QStringLiteral("M60\\s+566\\s+580\\s+12\\s+20%\\s+\\+"));
         const QRegularExpression practice(QStringLiteral("Practice\\s+548\\s+561\\s+8\\s+14%\\s+-"));
@@ -199,14 +209,17 @@ private Q_SLOTS:
         QVERIFY(m60.match(text).capturedStart() < practice.match(text).capturedStart());
         QVERIFY(!text.contains(QStringLiteral("COMMON")));
         QVERIFY(!text.contains(QStringLiteral("M40")));
-        QVERIFY(text.contains(QStringLiteral("Practice rhythm: 41s - you take 7s longer under match conditions")));
-        QVERIFY(text.contains(QStringLiteral("Gap: +4 - you perform better under pressure. Strong mental game.")));
+        QVERIFY(text.contains(
+            QStringLiteral("Practice rhythm: 41s - you take 7s longer under match conditions")));
+        QVERIFY(text.contains(
+            QStringLiteral("Gap: +4 - you perform better under pressure. Strong mental game.")));
         QVERIFY(text.contains(QStringLiteral("Practice: 8 | M60: 2")));
-        QVERIFY(
-            text.contains(QStringLiteral("80% Practice - consider adding more variety for balanced development.")));
+        QVERIFY(text.contains(
+            QStringLiteral("80% Practice - consider adding more variety for balanced development.")));
         QVERIFY(text.contains(QStringLiteral("Your typical drop-off: Series 6 (4.3 pts below best series)")));
         QVERIFY(text.contains(QStringLiteral("This session weakest: S3 (usually S6)")));
-        QVERIFY(text.contains(QStringLiteral("Expected for your score: 40.0mm - groups are wider than typical")));
+        QVERIFY(
+            text.contains(QStringLiteral("Expected for your score: 40.0mm - groups are wider than typical")));
         QVERIFY(text.contains(QStringLiteral("Dry-fire >= 10 min daily")));
         QVERIFY(text.contains(QStringLiteral("For educational purposes only. Always consult your coach.")));
     }

@@ -30,9 +30,11 @@ InstantAnalysis cardAnalysis()
     a.headline = QStringLiteral("571  -  Solid work.");
     a.summary = QStringLiteral("A steady match with a small group.");
     a.findings = { cardFinding(QStringLiteral("Flinch"), FindingSeverity::severe),
-        cardFinding(QStringLiteral("Drift"), FindingSeverity::moderate), cardFinding(QStringLiteral("Pace"), FindingSeverity::mild),
+        cardFinding(QStringLiteral("Drift"), FindingSeverity::moderate),
+        cardFinding(QStringLiteral("Pace"), FindingSeverity::mild),
         cardFinding(QStringLiteral("Fourth"), FindingSeverity::severe) };
-    a.actionItems = { QStringLiteral("One"), QStringLiteral("Two"), QStringLiteral("Three"), QStringLiteral("Four") };
+    a.actionItems
+        = { QStringLiteral("One"), QStringLiteral("Two"), QStringLiteral("Three"), QStringLiteral("Four") };
     CoachingSections sections;
     sections.headline = a.headline;
     sections.performance = QStringLiteral("Performance text");
@@ -111,10 +113,14 @@ private Q_SLOTS:
         QVERIFY(card.isExpanded());
         QVERIFY(cardShownTexts(card, QStringLiteral("coachCardSummary")).isEmpty());
         QCOMPARE(cardTileLabels(card),
-            (QStringList { "Performance", "Technique Finding", "Shot Rhythm", "Break Recovery", "vs 688K ISSF Shots" }));
-        QCOMPARE(cardShownTexts(card, QStringLiteral("coachSectionTitle")).value(0), QStringLiteral("PERFORMANCE"));
-        QCOMPARE(cardShownTexts(card, QStringLiteral("coachActionItem")), (QStringList { "One", "Two", "Three" }));
-        QCOMPARE(cardShownTexts(card, QStringLiteral("coachCardToggleText")), QStringList { QStringLiteral("Show Less") });
+            (QStringList {
+                "Performance", "Technique Finding", "Shot Rhythm", "Break Recovery", "vs 688K ISSF Shots" }));
+        QCOMPARE(cardShownTexts(card, QStringLiteral("coachSectionTitle")).value(0),
+            QStringLiteral("PERFORMANCE"));
+        QCOMPARE(
+            cardShownTexts(card, QStringLiteral("coachActionItem")), (QStringList { "One", "Two", "Three" }));
+        QCOMPARE(cardShownTexts(card, QStringLiteral("coachCardToggleText")),
+            QStringList { QStringLiteral("Show Less") });
 
         cardClickToggle(card);
         QVERIFY(!card.isExpanded());
@@ -134,7 +140,8 @@ private Q_SLOTS:
         QVERIFY(QTest::qWaitForWindowExposed(&card));
         const QImage picture = row->grab().toImage();
         const QColor panel = picture.pixelColor(picture.width() - 1, picture.height() - 1);
-        const QList<QColor> expected { QColor(0xF8, 0x51, 0x49), QColor(0xFF, 0x6B, 0x35), QColor(0xD2, 0x99, 0x22) };
+        const QList<QColor> expected { QColor(0xF8, 0x51, 0x49), QColor(0xFF, 0x6B, 0x35),
+            QColor(0xD2, 0x99, 0x22) };
         // Three chips side by side: each one's fill at its left padding, and nothing after the third.
         // Through the middle of the first row of chips.
         int top = 0;
