@@ -15,7 +15,7 @@ namespace
 constexpr double kShortestInterval = 3.0;
 constexpr double kLongestInterval = 120.0;
 
-int reportPageCap(training::MatchMode mode, int halfSeries)
+int reportPageCapOf(training::MatchMode mode, int halfSeries)
 {
     using training::MatchMode;
     switch (mode) {
@@ -39,7 +39,7 @@ int reportPageCap(training::MatchMode mode, int halfSeries)
     return 3;
 }
 
-double finiteOrZero(double value)
+double reportFiniteOrZero(double value)
 {
     return std::isfinite(value) ? value : 0.0;
 }
@@ -70,7 +70,7 @@ ReportShotCounts countReportShots(const QList<training::Series>& series)
 int reportPageCount(training::MatchMode matchType, int seriesCount)
 {
     const int halfSeries = (std::max(seriesCount, 0) + 1) / 2;
-    const int cap = reportPageCap(matchType, halfSeries);
+    const int cap = reportPageCapOf(matchType, halfSeries);
     const int seriesPages = halfSeries < cap ? std::max(halfSeries, 1) : cap;
     return seriesPages + 3;
 }
@@ -78,7 +78,7 @@ int reportPageCount(training::MatchMode matchType, int seriesCount)
 TrendPoint trendPointFromSession(const training::Session& session)
 {
     TrendPoint point;
-    point.score = finiteOrZero(session.totalDecimalScore);
+    point.score = reportFiniteOrZero(session.totalDecimalScore);
     QList<training::Shot> shots;
     for (const training::Series& series : session.series) {
         qsizetype matchShots = 0;
@@ -89,7 +89,7 @@ TrendPoint trendPointFromSession(const training::Session& session)
             }
         }
         if (matchShots > 0) {
-            point.seriesScores.append(finiteOrZero(series.decimalTotalScore));
+            point.seriesScores.append(reportFiniteOrZero(series.decimalTotalScore));
         }
     }
     if (shots.isEmpty()) {

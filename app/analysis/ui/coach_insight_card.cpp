@@ -27,7 +27,7 @@ constexpr int kChipRunSpacing = 4;
 constexpr int kChipPadX = 8;
 constexpr int kChipPadY = 4;
 
-QString rgbaText(const QColor& colour, double alpha)
+QString coachRgbaText(const QColor& colour, double alpha)
 {
     return QStringLiteral("rgba(%1, %2, %3, %4)")
         .arg(colour.red())
@@ -174,7 +174,7 @@ CoachInsightCard::CoachInsightCard(InstantAnalysis analysis, QWidget* parent)
     setObjectName(QStringLiteral("coachInsightCard"));
     setStyleSheet(QStringLiteral(
         "QFrame#coachInsightCard { background: %1; border: 1px solid %2; border-radius: 12px; }")
-                      .arg(kCoachPanel.name(), rgbaText(kCoachAccent, 0.25)));
+                      .arg(kCoachPanel.name(), coachRgbaText(kCoachAccent, 0.25)));
     m_body = new QVBoxLayout(this);
     m_body->setContentsMargins(14, 12, 14, 12);
     m_body->setSpacing(8);
@@ -228,7 +228,7 @@ void CoachInsightCard::rebuild()
     badge->setStyleSheet(
         QStringLiteral("QLabel { color: %1; background: %2; border-radius: 4px; padding: 2px 6px; "
                        "font-weight: bold; font-size: 10px; }")
-            .arg(kCoachAccent.name(), rgbaText(kCoachAccent, 0.15)));
+            .arg(kCoachAccent.name(), coachRgbaText(kCoachAccent, 0.15)));
     headerRow->addWidget(icon);
     headerRow->addWidget(name);
     headerRow->addStretch(1);
