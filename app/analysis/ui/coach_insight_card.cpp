@@ -26,6 +26,8 @@ constexpr int kChipSpacing = 6;
 constexpr int kChipRunSpacing = 4;
 constexpr int kChipPadX = 8;
 constexpr int kChipPadY = 4;
+// Room over a title's own advance, so a title that fits is never cut short.
+constexpr int kChipSlack = 4;
 
 QString coachRgbaText(const QColor& colour, double alpha)
 {
@@ -43,7 +45,8 @@ QLabel* cardText(const QString& text, const QString& name, const QColor& colour,
     label->setObjectName(name);
     label->setWordWrap(true);
     label->setTextFormat(Qt::RichText);
-    label->setText(QStringLiteral("<div style=\"line-height: %1%;\">").arg(qRound(lineHeight * 100.0))
+    label->setText(QStringLiteral("<div style=\"white-space: pre-wrap; line-height: %1%;\">")
+                       .arg(qRound(lineHeight * 100.0))
         + text.toHtmlEscaped().replace(QLatin1Char('\n'), QStringLiteral("<br>")) + QStringLiteral("</div>"));
     label->setAccessibleName(text);
     QFont font = label->font();
@@ -92,8 +95,8 @@ public:
         int y = 0;
         const int h = metrics.height() + 2 * kChipPadY;
         for (const CoachFinding& finding : m_findings) {
-            const int w
-                = std::min(metrics.horizontalAdvance(finding.title) + 2 * kChipPadX, std::max(width, 1));
+            const int w = std::min(
+                metrics.horizontalAdvance(finding.title) + 2 * kChipPadX + kChipSlack, std::max(width, 1));
             if (x > 0 && x + w > width) {
                 x = 0;
                 y += h + kChipRunSpacing;
@@ -232,7 +235,8 @@ void CoachInsightCard::rebuild()
     headerRow->addWidget(icon);
     headerRow->addWidget(name);
     headerRow->addStretch(1);
-    headerRow->addWidget(badge);
+    badge->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    headerRow->addWidget(badge, 0, Qt::AlignVCenter);
     m_body->addWidget(header);
 
     m_body->addWidget(cardText(m_analysis.headline, QStringLiteral("coachCardHeadline"),
@@ -306,6 +310,8 @@ void CoachInsightCard::rebuild()
         m_toggleRow->installEventFilter(this);
         m_body->addWidget(m_toggleRow);
     }
+    // A card taller than its rows keeps them together at the top.
+    m_body->addStretch(1);
 }
 
 } // namespace tarvex::analysis
