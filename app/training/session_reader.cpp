@@ -562,6 +562,29 @@ QCoro::Task<QList<Session>> SessionReader::getSessionsForPlayer(QString playerId
     }
 }
 
+QCoro::Task<QList<Session>> SessionReader::getRecentCompletedSessions(QString playerId, int limit)
+{
+    Database* db = co_await m_store.helper().database();
+    const QList<Json> args { playerId, QString(kSessionComplete), limit };
+    const QList<Json> rows
+        = db->query(QStringLiteral("sessions"), QStringLiteral("playerId = ? AND status = ?"),
+            { playerId, QString(kSessionComplete) }, QStringLiteral("startTime DESC"), limit);
+    QList<Session> sessions;
+    if (rows.isEmpty()) {
+        co_return sessions;
+    }
+    const TolerantSeriesData data = readTolerantSeriesData(*db,
+        SessionSet {
+            QStringLiteral(
+                "SELECT id FROM sessions WHERE playerId = ? AND status = ? ORDER BY startTime DESC LIMIT ?"),
+            args });
+    sessions.reserve(rows.size());
+    for (auto row = rows.crbegin(); row != rows.crend(); ++row) {
+        sessions.append(Session::fromMap(*row, tolerantSeriesOf(data, sessionIdText(*row))));
+    }
+    co_return sessions;
+}
+
 QCoro::Task<std::optional<Session>> SessionReader::getSessionById(QString sessionId)
 {
     try {

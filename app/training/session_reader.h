@@ -36,6 +36,9 @@ public:
 
     // Newest first. Any unreadable session empties the whole list.
     QCoro::Task<QList<Session>> getSessionsForPlayer(QString playerId);
+    // The player's last `limit` completed sessions with their series and shots, oldest first: one
+    // bounded read, whatever the length of the history. Raises when the read fails.
+    QCoro::Task<QList<Session>> getRecentCompletedSessions(QString playerId, int limit);
     QCoro::Task<std::optional<Session>> getSessionById(QString sessionId);
     // Nothing when the session does not exist or cannot be read.
     QCoro::Task<std::optional<Session>> recoverSession(QString sessionId);

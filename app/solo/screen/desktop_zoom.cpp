@@ -47,7 +47,8 @@ double autoZoomForShots(const QList<training::Shot>& shots, double targetRadius)
         const double r = std::clamp(std::hypot(shot.x, shot.y) / targetRadius, 0.0, 1.0);
         return std::clamp(6.0 - 5.0 * r, lowest, highest);
     }
-    const analysis::EnclosingCircle circle = analysis::minEnclosingCircle(shots, false);
+    // The group is the hits': a miss far off the face must not pull the zoom out.
+    const analysis::EnclosingCircle circle = analysis::minEnclosingCircle(shots);
     const double reach = (std::hypot(circle.centreX, circle.centreY) + circle.radius) * 1.3;
     return std::clamp(reach > 0.0 ? targetRadius / reach : 6.0, lowest, highest);
 }

@@ -14,7 +14,7 @@ namespace tarvex::solo
 double targetRadiusMm(std::optional<training::EventType> event);
 
 // The solo screen's automatic zoom for the shots of the current series: one shot by its distance
-// from the centre, more by their smallest enclosing circle; always within 1 to 8.
+// from the centre, more by the smallest enclosing circle of the hits; always within 1 to 8.
 double autoZoomForShots(const QList<training::Shot>& shots, double targetRadius);
 
 } // namespace tarvex::solo

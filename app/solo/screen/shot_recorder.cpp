@@ -91,10 +91,10 @@ void ShotRecorder::applyAutoZoom()
     if (std::abs(zoom - state.zoom) <= 0.1) {
         return;
     }
-    // After the step that scheduled it, and only while the screen is still shown.
+    // After the step that scheduled it, and only while the screen is still shown with "Auto" on.
     QPointer<ShotRecorder> self(this);
     QTimer::singleShot(0, this, [self, zoom] {
-        if (self && self->m_flow.match.isShown()) {
+        if (self && self->m_flow.match.isShown() && self->m_flow.match.state.autoZoom) {
             self->m_flow.match.state.zoom = zoom;
             self->m_flow.match.requestUpdate();
         }

@@ -45,7 +45,13 @@ void ScanDialogState::open()
     if (!m_scan) {
         return;
     }
-    m_subscriptions.append(connect(m_scan, &NetworkScan::statusChanged, this, [this] { Q_EMIT changed(); }));
+    // The pick waits longer while the scan runs, so the end of the scan counts as a change too.
+    m_subscriptions.append(connect(m_scan, &NetworkScan::statusChanged, this, [this] {
+        if (m_recoveryMode) {
+            applyAutoSelect();
+        }
+        Q_EMIT changed();
+    }));
     m_subscriptions.append(connect(m_scan, &NetworkScan::devicesChanged, this, [this] {
         if (m_recoveryMode) {
             applyAutoSelect();

@@ -80,6 +80,8 @@ public:
     bool scanStarted() const { return m_scanStarted; }
     bool userTouchedList() const { return m_userTouchedList; }
     bool autoSelectPending() const { return m_autoSelectTimer.isActive(); }
+    // The wait of the pending pick; 0 when none is pending.
+    int autoSelectDelayMs() const { return m_autoSelectTimer.isActive() ? m_autoSelectTimer.interval() : 0; }
     bool isFinished() const { return m_finished; }
 
     // "Ready to scan", "Scanning for devices...", "Found 3 devices" and the like.

@@ -102,6 +102,9 @@ private Q_SLOTS:
         QTest::newRow("two wide shots")
             << QList<training::Shot> { rulesShotAt(-10.0, 0.0, 8), rulesShotAt(10.0, 0.0, 8) } << 77.75
             << 77.75 / 13.0;
+        QTest::newRow("a hit and a miss far away: the hit alone")
+            << QList<training::Shot> { rulesShotAt(20.0, 0.0, 9), rulesShotAt(-60.0, 0.0, 0) } << 77.75
+            << 77.75 / 26.0;
     }
     void autoZoomRules()
     {
@@ -142,6 +145,41 @@ private Q_SLOTS:
         tarvex::test::spinFor(450);
         screen.shotRecorder().recordShot(rulesShotAt(0.6, 0.0, 10));
         QVERIFY(tarvex::test::waitUntil([&] { return screen.state.zoom == 8.0; }, 1000));
+    }
+
+    // The apply step runs after the frame that scheduled it; by then "Auto" may be off or the screen
+    // gone, and then the zoom stays where it was.
+    void theAutomaticZoomIsAppliedOnlyWhileShownWithAutoOn_data()
+    {
+        QTest::addColumn<bool>("switchAutoOff");
+        QTest::addColumn<bool>("closeScreen");
+        QTest::addColumn<double>("zoom");
+        QTest::newRow("shown, Auto on") << false << false << 6.0;
+        QTest::newRow("Auto switched off in between") << true << false << 1.0;
+        QTest::newRow("screen closed in between") << false << true << 1.0;
+    }
+    void theAutomaticZoomIsAppliedOnlyWhileShownWithAutoOn()
+    {
+        QFETCH(bool, switchAutoOff);
+        QFETCH(bool, closeScreen);
+        training::SessionTimingPreset preset = FlowFixture::preset(MatchMode::match60, 60);
+        preset.eventType = EventType::airRifle10m;
+        HomeScreenController& screen = f->open(preset);
+        screen.state.autoZoom = true;
+        bool due = false;
+        connect(&screen.shotRecorder(), &ShotRecorder::autoZoomDue, this, [&] {
+            due = true;
+            if (switchAutoOff) {
+                screen.state.autoZoom = false;
+            }
+            if (closeScreen) {
+                screen.match().setShown(false);
+            }
+        });
+        screen.shotRecorder().recordShot(rulesShotAt(0.0, 0.0, 10));
+        QVERIFY(tarvex::test::waitUntil([&] { return due; }, 1000));
+        tarvex::test::spinFor(50);
+        QTEST(screen.state.zoom, "zoom");
     }
 
     void theWelcomeNamesTheModeByItsOwnLabel_data()

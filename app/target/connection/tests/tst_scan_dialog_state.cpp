@@ -173,6 +173,52 @@ private Q_SLOTS:
         QVERIFY(d.state->userTouchedList());
     }
 
+    // The pick waits longer while the scan still runs: another target may yet answer.
+    void theWaitForThePickFollowsTheScansState()
+    {
+        Dialog d;
+        d.net.addTarget(QStringLiteral("127.0.0.5"), QStringLiteral("Lane 5"));
+        d.open(true);
+        QVERIFY(waitUntil([&] { return d.state->autoSelectPending() || d.result.has_value(); }));
+        QCOMPARE(d.state->autoSelectDelayMs(), 150);
+        QVERIFY(waitUntil([&] { return d.result.has_value(); }));
+
+        Dialog later;
+        later.open(true);
+        QVERIFY(waitUntil([&] { return later.net.scan->status() == ScanStatus::completed; }));
+        later.net.scan->addManualDevice(QStringLiteral("127.0.0.9"), QStringLiteral("Lane 9"));
+        QVERIFY(later.state->autoSelectPending());
+        QCOMPARE(later.state->autoSelectDelayMs(), 80);
+        QVERIFY(waitUntil([&] { return later.result.has_value(); }));
+        QCOMPARE((*later.result)->displayName(), QStringLiteral("Lane 9"));
+    }
+
+    void aSecondTargetCancelsThePick()
+    {
+        Dialog d;
+        d.net.addTarget(QStringLiteral("127.0.0.5"), QStringLiteral("Lane 5"));
+        d.open(true);
+        QVERIFY(waitUntil([&] { return d.state->autoSelectPending(); }));
+        d.net.scan->addManualDevice(QStringLiteral("127.0.0.9"), QStringLiteral("Lane 9"));
+        QVERIFY(!d.state->autoSelectPending());
+        QVERIFY(waitUntil([&] { return d.net.scan->status() == ScanStatus::completed; }));
+        spinFor(300);
+        QVERIFY(!d.result);
+    }
+
+    void twoTargetsKeepTheDialogOpen()
+    {
+        Dialog d;
+        d.net.addTarget(QStringLiteral("127.0.0.5"), QStringLiteral("Lane 5"));
+        d.net.addTarget(QStringLiteral("127.0.0.6"), QStringLiteral("Lane 6"));
+        d.open(true);
+        QVERIFY(waitUntil([&] { return d.net.scan->status() == ScanStatus::completed; }));
+        QCOMPARE(d.state->devices().size(), 2);
+        spinFor(300);
+        QVERIFY(!d.result);
+        QVERIFY(!d.state->autoSelectPending());
+    }
+
     void normalModeNeverPicksByItself()
     {
         Dialog d;

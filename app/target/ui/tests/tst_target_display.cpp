@@ -95,6 +95,8 @@ private Q_SLOTS:
     void panelHandleFlings_data();
     void panelHandleFlings();
     void panelSlidesWhenCollapsed();
+    void panelStartsWhereItsFlagSaysWithoutAnimating_data();
+    void panelStartsWhereItsFlagSaysWithoutAnimating();
     void aShotRedrawsOnlyItsOwnPage();
     void shotTablePanelTakesAShotInPlace_data();
     void shotTablePanelTakesAShotInPlace();
@@ -391,6 +393,35 @@ void tst_TargetDisplay::panelSlidesWhenCollapsed()
     m_ticker->advance(120);
     QCOMPARE(display.panelOpenness(), 0.0);
     QVERIFY(!display.findChild<QWidget*>(QStringLiteral("shotTablePanel"))->isVisible());
+}
+
+void tst_TargetDisplay::panelStartsWhereItsFlagSaysWithoutAnimating_data()
+{
+    QTest::addColumn<bool>("collapsed");
+    QTest::addColumn<int>("width");
+    QTest::newRow("open") << false << 320;
+    QTest::newRow("collapsed") << true << 0;
+}
+
+void tst_TargetDisplay::panelStartsWhereItsFlagSaysWithoutAnimating()
+{
+    QFETCH(bool, collapsed);
+    QFETCH(int, width);
+    TargetDisplay::Inputs inputs = baseInputs();
+    inputs.panelCollapsed = collapsed;
+    inputs.onTogglePanel = [] {};
+    inputs.shotTable = [](const QList<Shot>&, bool, bool) { return new QWidget; };
+    TargetDisplay display(inputs, m_ticker.get());
+    display.resize(1000, 600);
+    display.show();
+    // No frame has passed: the panel is where it ends up.
+    QCOMPARE(display.panelOpenness(), collapsed ? 0.0 : 1.0);
+    auto* panel = display.findChild<QWidget*>(QStringLiteral("shotTablePanel"));
+    QCOMPARE(panel->width() * (panel->isVisible() ? 1 : 0), width);
+    // Nor does time move it.
+    m_ticker->advance(300);
+    QCOMPARE(display.panelOpenness(), collapsed ? 0.0 : 1.0);
+    QVERIFY(!display.isPulsing());
 }
 
 TARVEX_TEST_MAIN(tst_TargetDisplay)

@@ -1,0 +1,222 @@
+#include "analysis/ui/coach_insight_card.h"
+#include "analysis/ui/report_pager.h"
+#include "shell/ui/manual_ticker.h"
+
+#include <QKeyEvent>
+#include <QLabel>
+#include <QTest>
+
+#include "tests/support/test_runner.h"
+
+using namespace tarvex;
+using namespace tarvex::analysis;
+
+namespace
+{
+
+CoachFinding cardFinding(const QString& title, FindingSeverity severity)
+{
+    CoachFinding f;
+    f.id = title.toLower();
+    f.title = title;
+    f.detail = title + QStringLiteral(" detail.");
+    f.severity = severity;
+    return f;
+}
+
+InstantAnalysis cardAnalysis()
+{
+    InstantAnalysis a;
+    a.headline = QStringLiteral("571  -  Solid work.");
+    a.summary = QStringLiteral("A steady match with a small group.");
+    a.findings = { cardFinding(QStringLiteral("Flinch"), FindingSeverity::severe),
+        cardFinding(QStringLiteral("Drift"), FindingSeverity::moderate),
+        cardFinding(QStringLiteral("Pace"), FindingSeverity::mild),
+        cardFinding(QStringLiteral("Fourth"), FindingSeverity::severe) };
+    a.actionItems
+        = { QStringLiteral("One"), QStringLiteral("Two"), QStringLiteral("Three"), QStringLiteral("Four") };
+    CoachingSections sections;
+    sections.headline = a.headline;
+    sections.performance = QStringLiteral("Performance text");
+    sections.technique = QStringLiteral("Technique text");
+    sections.rhythm = QStringLiteral("Rhythm text");
+    sections.vsBaseline = QStringLiteral("Baseline text");
+    sections.breakRecovery = QStringLiteral("Recovery text");
+    a.sections = sections;
+    return a;
+}
+
+QStringList cardShownTexts(const QWidget& card, const QString& name)
+{
+    QStringList texts;
+    for (const QLabel* label : card.findChildren<QLabel*>(name)) {
+        if (label->isVisibleTo(&card)) {
+            texts.append(label->accessibleName());
+        }
+    }
+    return texts;
+}
+
+QStringList cardTileLabels(const QWidget& card)
+{
+    QStringList labels;
+    for (const QWidget* tile : card.findChildren<QWidget*>(QStringLiteral("coachSectionTile"))) {
+        labels.append(tile->property("sectionLabel").toString());
+    }
+    return labels;
+}
+
+void cardClickToggle(CoachInsightCard& card)
+{
+    QWidget* toggle = card.findChild<QWidget*>(QStringLiteral("coachCardToggle"));
+    QVERIFY(toggle);
+    QTest::mouseClick(toggle, Qt::LeftButton, {}, toggle->rect().center());
+    // The flip runs after the click, and the new rows show one turn later.
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+}
+
+// The colour of the chip's fill: the severity at 10 % over the panel.
+QColor chipTint(const QColor& severity, const QColor& under)
+{
+    const auto mix = [](int a, int b) { return qRound(a * 0.1 + b * 0.9); };
+    return QColor(mix(severity.red(), under.red()), mix(severity.green(), under.green()),
+        mix(severity.blue(), under.blue()));
+}
+
+bool chipNear(const QColor& a, const QColor& b)
+{
+    return std::abs(a.red() - b.red()) <= 3 && std::abs(a.green() - b.green()) <= 3
+        && std::abs(a.blue() - b.blue()) <= 3;
+}
+
+} // namespace
+
+class tst_CoachInsightCard : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void theToggleFlipsBetweenSummaryAndSections()
+    {
+        CoachInsightCard card(cardAnalysis());
+        card.resize(420, 300);
+        card.show();
+        QCOMPARE(cardShownTexts(card, QStringLiteral("coachCardSummary")),
+            QStringList { QStringLiteral("A steady match with a small group.") });
+        QCOMPARE(cardShownTexts(card, QStringLiteral("coachCardToggleText")),
+            QStringList { QStringLiteral("View Full Analysis") });
+        QVERIFY(cardTileLabels(card).isEmpty());
+        QVERIFY(cardShownTexts(card, QStringLiteral("coachActionItem")).isEmpty());
+
+        cardClickToggle(card);
+        QVERIFY(card.isExpanded());
+        QVERIFY(cardShownTexts(card, QStringLiteral("coachCardSummary")).isEmpty());
+        QCOMPARE(cardTileLabels(card),
+            (QStringList {
+                "Performance", "Technique Finding", "Shot Rhythm", "Break Recovery", "vs 688K ISSF Shots" }));
+        QCOMPARE(cardShownTexts(card, QStringLiteral("coachSectionTitle")).value(0),
+            QStringLiteral("PERFORMANCE"));
+        QCOMPARE(
+            cardShownTexts(card, QStringLiteral("coachActionItem")), (QStringList { "One", "Two", "Three" }));
+        QCOMPARE(cardShownTexts(card, QStringLiteral("coachCardToggleText")),
+            QStringList { QStringLiteral("Show Less") });
+
+        cardClickToggle(card);
+        QVERIFY(!card.isExpanded());
+        QCOMPARE(cardShownTexts(card, QStringLiteral("coachCardSummary")).size(), 1);
+        QVERIFY(cardTileLabels(card).isEmpty());
+        QCOMPARE(cardShownTexts(card, QStringLiteral("coachCardToggleText")),
+            QStringList { QStringLiteral("View Full Analysis") });
+    }
+
+    void theFirstThreeFindingsAreChipsInTheirSeverityColours()
+    {
+        CoachInsightCard card(cardAnalysis());
+        card.resize(420, 300);
+        card.show();
+        QWidget* row = card.findChild<QWidget*>(QStringLiteral("coachChipRow"));
+        QVERIFY(row);
+        QVERIFY(QTest::qWaitForWindowExposed(&card));
+        const QImage picture = row->grab().toImage();
+        const QColor panel = picture.pixelColor(picture.width() - 1, picture.height() - 1);
+        const QList<QColor> expected { QColor(0xF8, 0x51, 0x49), QColor(0xFF, 0x6B, 0x35),
+            QColor(0xD2, 0x99, 0x22) };
+        // Three chips side by side: each one's fill at its left padding, and nothing after the third.
+        // Through the middle of the first row of chips.
+        int top = 0;
+        while (top < picture.height() && chipNear(picture.pixelColor(4, top), panel)) {
+            ++top;
+        }
+        int bottom = top;
+        while (bottom < picture.height() && !chipNear(picture.pixelColor(4, bottom), panel)) {
+            ++bottom;
+        }
+        QVERIFY2(top < picture.height(), "no chip row drawn");
+        int x = 0;
+        const int y = (top + bottom) / 2;
+        for (const QColor& colour : expected) {
+            while (x < picture.width() && chipNear(picture.pixelColor(x, y), panel)) {
+                ++x;
+            }
+            QVERIFY2(x < picture.width(), "a chip is missing");
+            const QColor fill = picture.pixelColor(x + 3, y);
+            QVERIFY2(chipNear(fill, chipTint(colour, panel)),
+                qPrintable(QStringLiteral("chip fill %1 for %2").arg(fill.name(), colour.name())));
+            while (x < picture.width() && !chipNear(picture.pixelColor(x, y), panel)) {
+                ++x;
+            }
+        }
+        for (; x < picture.width(); ++x) {
+            QVERIFY2(chipNear(picture.pixelColor(x, y), panel), "a fourth chip is drawn");
+        }
+    }
+
+    void withoutSectionsThereIsNoToggle()
+    {
+        InstantAnalysis a = cardAnalysis();
+        a.sections.reset();
+        a.findings.clear();
+        CoachInsightCard card(a);
+        card.show();
+        QVERIFY(!card.findChild<QWidget*>(QStringLiteral("coachCardToggle")));
+        QVERIFY(!card.findChild<QWidget*>(QStringLiteral("coachChipRow")));
+        QCOMPARE(cardShownTexts(card, QStringLiteral("coachCardHeadline")), QStringList { a.headline });
+        QCOMPARE(cardShownTexts(card, QStringLiteral("coachCardSummary")).size(), 1);
+        card.toggle();
+        QVERIFY(!card.isExpanded());
+    }
+
+    void thePagerStaysWithinItsPagesAndEasesOver300Ms()
+    {
+        shell::ManualTicker ticker;
+        ReportPager pager(4, &ticker);
+        QVERIFY(!pager.showPreviousReportPage());
+        QCOMPARE(pager.currentPage(), 0);
+        QVERIFY(pager.showNextReportPage());
+        QCOMPARE(pager.currentPage(), 1);
+        ticker.advance(150);
+        // Halfway through the ease-in-out curve, the page is halfway.
+        QVERIFY(pager.position() > 0.4 && pager.position() < 0.6);
+        ticker.advance(200);
+        QCOMPARE(pager.position(), 1.0);
+        QVERIFY(pager.showNextReportPage());
+        QVERIFY(pager.showNextReportPage());
+        QVERIFY(!pager.showNextReportPage());
+        QCOMPARE(pager.currentPage(), 3);
+
+        // Only a key-down pages.
+        QKeyEvent up(QEvent::KeyRelease, Qt::Key_Left, Qt::NoModifier);
+        QVERIFY(!pager.handleKeyEvent(&up));
+        QCOMPARE(pager.currentPage(), 3);
+        QKeyEvent left(QEvent::KeyPress, Qt::Key_Left, Qt::NoModifier);
+        QVERIFY(pager.handleKeyEvent(&left));
+        QCOMPARE(pager.currentPage(), 2);
+        QKeyEvent right(QEvent::KeyPress, Qt::Key_Right, Qt::NoModifier);
+        QVERIFY(pager.handleKeyEvent(&right));
+        QCOMPARE(pager.currentPage(), 3);
+    }
+};
+
+TARVEX_TEST_MAIN(tst_CoachInsightCard)
+#include "tst_coach_insight_card.moc"

@@ -1,0 +1,12 @@
+#pragma once
+
+#include <QString>
+
+namespace tarvex::reports
+{
+
+// A text the standard PDF fonts can print: the trend arrows removed, the long dashes made "-", the
+// comparison signs spelled ">=" and "<=", and the ends trimmed.
+QString asciiForPdf(const QString& text);
+
+} // namespace tarvex::reports
