@@ -33,6 +33,8 @@ const QColor kSignalGreen(0x3F, 0xB9, 0x50);
 const QColor kSignalRed(0xF8, 0x51, 0x49);
 const QColor kSignalGrey(0x8B, 0x94, 0x9E);
 
+} // namespace
+
 void addChartTitle(QVBoxLayout* column, const QString& text)
 {
     auto* label = analysisText(text, QStringLiteral("chartTitle"), shell::darkPalette.mutedText, 10, true,
@@ -48,8 +50,6 @@ QVBoxLayout* sectionBody(QWidget* box, const QString& name)
     column->setContentsMargins(10, 0, 10, 10);
     return column;
 }
-
-} // namespace
 
 QLabel* analysisText(const QString& text, const QString& name, const QColor& colour, int pointSize, bool bold,
     QWidget* parent)

@@ -28,6 +28,10 @@ QLabel* analysisText(const QString& text, const QString& name, const QColor& col
 // rebuild may be among them.
 void clearAnalysisLayout(QLayout* layout);
 QWidget* notEnoughDataView(QWidget* parent = nullptr);
+// A chart's bold grey title, left-aligned.
+void addChartTitle(QVBoxLayout* column, const QString& text);
+// A section's body: the named box and its padded column.
+QVBoxLayout* sectionBody(QWidget* box, const QString& name);
 // Score Timeline (with a moving average over window sessions) and Ring Distribution.
 QWidget* scoreTrendsView(const QList<SessionAnalysis>& sessions, const RingDistribution& rings, int window);
 // Shot Interval per Session, over the sessions with a mean interval.

@@ -1,6 +1,9 @@
 #include "analysis/ui/compare_sessions_panel.h"
 
+#include "analysis/painters/shot_overlay_chart.h"
 #include "analysis/session_comparison.h"
+#include "analysis/ui/analysis_target_stack.h"
+#include "shell/responsive_metrics.h"
 #include "analysis/ui/analysis_section_views.h"
 #include "platform/decimal_text.h"
 #include "shell/ui/dark_palette.h"
@@ -10,9 +13,13 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLocale>
+#include <QPainter>
 #include <QPointer>
 #include <QPushButton>
 #include <QVBoxLayout>
+
+#include <algorithm>
+#include <cmath>
 
 namespace tarvex::analysis
 {
@@ -45,10 +52,11 @@ QString cellStyle(CellMark mark)
 
 } // namespace
 
-CompareSessionsPanel::CompareSessionsPanel(QList<SessionAnalysis> sessions, bool decimalScoring,
+CompareSessionsPanel::CompareSessionsPanel(QList<SessionAnalysis> sessions, training::EventType event, bool decimalScoring,
     std::shared_ptr<QSet<QString>> selection, ExportAction exportAction, QWidget* parent)
     : QWidget(parent)
     , m_comparable(comparableSessions(sessions))
+    , m_event(event)
     , m_decimal(decimalScoring)
     , m_selection(selection ? std::move(selection) : std::make_shared<QSet<QString>>())
     , m_export(std::move(exportAction))
@@ -143,6 +151,9 @@ void CompareSessionsPanel::rebuild()
         return;
     }
     m_column->addWidget(buildTable(selected));
+    if (QWidget* overlay = buildOverlay(selected)) {
+        m_column->addWidget(overlay);
+    }
     auto* exportButton = new QPushButton(QStringLiteral("Export Comparison"), this);
     exportButton->setObjectName(QStringLiteral("exportComparison"));
     exportButton->setStyleSheet(QStringLiteral("QPushButton { background: #2F81F7; color: white; padding: 6px 14px; }"));
@@ -205,6 +216,56 @@ QWidget* CompareSessionsPanel::buildTable(const QList<SessionAnalysis>& selected
         }
     }
     return table;
+}
+
+QWidget* CompareSessionsPanel::buildOverlay(const QList<SessionAnalysis>& selected)
+{
+    QList<OverlayShotSet> sets;
+    bool anyHit = false;
+    for (qsizetype i = 0; i < selected.size(); ++i) {
+        const SessionAnalysis& session = selected[i];
+        OverlayShotSet set { compareDay(session) + QStringLiteral(" (") + compareScoreText(session, m_decimal)
+                + QStringLiteral(")"),
+            overlayColour(int(i)), {} };
+        for (const ShotPoint& shot : session.shots) {
+            if (shot.score > 0 && std::isfinite(shot.x) && std::isfinite(shot.y)) {
+                set.shots.append(QPointF(shot.x, shot.y));
+            }
+        }
+        anyHit = anyHit || !set.shots.isEmpty();
+        sets.append(set);
+    }
+    if (!anyHit) {
+        return nullptr;
+    }
+    auto* box = new QWidget(this);
+    box->setObjectName(QStringLiteral("compareOverlay"));
+    auto* column = new QVBoxLayout(box);
+    column->setContentsMargins(0, 6, 0, 6);
+    auto* title = analysisText(
+        QStringLiteral("Shot Overlay"), QStringLiteral("compareOverlayTitle"), shell::darkPalette.mutedText, 10, true, box);
+    title->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    column->addWidget(title);
+    const shell::ResponsiveMetrics metrics = shell::ResponsiveMetrics::of(this);
+    const double share = metrics.shortestSide() >= 600 ? 0.35 : 0.5;
+    const int side = static_cast<int>(std::clamp(metrics.width * share, 180.0, 400.0));
+    const ShotOverlayChart chart(sets, m_event, 1.0);
+    auto* stack = new AnalysisTargetStack({ AnalysisTargetStack::targetFace(m_event),
+                                              [chart](QPainter& p, QSizeF size) { chart.paint(p, size); } },
+        side, box);
+    stack->setObjectName(QStringLiteral("compareOverlayStack"));
+    column->addWidget(stack);
+    auto* legend = new QHBoxLayout;
+    legend->setSpacing(10);
+    legend->addStretch(1);
+    for (qsizetype i = 0; i < sets.size(); ++i) {
+        auto* entry = analysisText(QStringLiteral("● ") + sets[i].label, QStringLiteral("compareLegend%1").arg(i),
+            sets[i].colour, 9, false, box);
+        legend->addWidget(entry);
+    }
+    legend->addStretch(1);
+    column->addLayout(legend);
+    return box;
 }
 
 } // namespace tarvex::analysis

@@ -12,6 +12,7 @@
 #include "analysis/ui/analysis_section_views.h"
 #include "analysis/ui/analysis_session_row.h"
 #include "analysis/ui/analysis_summary_tile.h"
+#include "analysis/ui/shot_placement_views.h"
 #include "platform/debug_log.h"
 #include "storage/database_helper.h"
 #include "platform/decimal_text.h"
@@ -224,6 +225,8 @@ void MatchAnalysisScreen::buildContent(QVBoxLayout* column)
         buildOverview(), true, parent));
     column->addWidget(new shell::SectionCard(
         QStringLiteral("Score Trends"), QIcon(), scoreTrendsView(m_sessions, m_rings, 5), false, parent));
+    column->addWidget(new shell::SectionCard(QStringLiteral("Shot Placement"), QIcon(),
+        matchShotPlacementView(m_sessions, m_clock, players::primaryEventType(m_player)), false, parent));
     column->addWidget(
         new shell::SectionCard(QStringLiteral("Timing & Rhythm"), QIcon(), timingRhythmView(m_sessions), false, parent));
     column->addWidget(
@@ -233,7 +236,7 @@ void MatchAnalysisScreen::buildContent(QVBoxLayout* column)
             QStringLiteral("Practice vs Competition"), QIcon(), practiceVsCompetitionView(m_sessions), false, parent));
     }
     column->addWidget(new shell::SectionCard(QStringLiteral("Compare Sessions"), QIcon(),
-        new CompareSessionsPanel(m_sessions, decimalDisplay(), m_compareSelection,
+        new CompareSessionsPanel(m_sessions, players::primaryEventType(m_player), decimalDisplay(), m_compareSelection,
             [self](const QList<SessionAnalysis>& chosen) {
                 if (self) {
                     self->exportComparison(chosen);

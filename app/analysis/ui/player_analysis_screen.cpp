@@ -14,6 +14,7 @@
 #include "analysis/ui/analysis_section_views.h"
 #include "analysis/ui/analysis_session_row.h"
 #include "analysis/ui/analysis_summary_tile.h"
+#include "analysis/ui/shot_placement_views.h"
 #include "platform/debug_log.h"
 #include "platform/decimal_text.h"
 #include "players/player_labels.h"
@@ -228,6 +229,9 @@ void PlayerAnalysisScreen::buildContent(QVBoxLayout* column)
     column->addWidget(new shell::SectionCard(QStringLiteral("Sessions"), QIcon(), buildSessionGroups(), true, parent));
     column->addWidget(new shell::SectionCard(QStringLiteral("Score Trends"), QIcon(),
         scoreTrendsView(m_sessions, ringDistribution(m_sessions), 3), false, parent));
+    column->addWidget(new shell::SectionCard(QStringLiteral("Shot Placement"), QIcon(),
+        shotPlacementView(m_sessions, clockDistribution(m_sessions), players::primaryEventType(m_player)), false,
+        parent));
     column->addWidget(
         new shell::SectionCard(QStringLiteral("Timing & Rhythm"), QIcon(), timingRhythmView(m_sessions), false, parent));
     column->addWidget(
@@ -236,7 +240,7 @@ void PlayerAnalysisScreen::buildContent(QVBoxLayout* column)
         QStringLiteral("Practice vs Competition"), QIcon(), practiceVsCompetitionView(m_sessions), false, parent));
     column->addWidget(new shell::SectionCard(QStringLiteral("Coach"), QIcon(), coachSectionView(m_coach), false, parent));
     column->addWidget(new shell::SectionCard(QStringLiteral("Compare Sessions"), QIcon(),
-        new CompareSessionsPanel(m_sessions, decimalDisplay(), m_compareSelection,
+        new CompareSessionsPanel(m_sessions, players::primaryEventType(m_player), decimalDisplay(), m_compareSelection,
             [self](const QList<SessionAnalysis>& chosen) {
                 if (self) {
                     self->exportComparison(chosen);

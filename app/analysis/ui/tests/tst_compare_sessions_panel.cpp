@@ -84,7 +84,7 @@ private Q_SLOTS:
         QList<QList<SessionAnalysis>> exported;
         CompareSessionsPanel panel({ compared(QStringLiteral("ref"), 590, 1, 10.0, 5.0),
                                        compared(QStringLiteral("other"), 592, 2, 10.5, 5.004) },
-            false, selection, [&exported](const QList<SessionAnalysis>& chosen) { exported << chosen; });
+            training::EventType::airRifle10m, false, selection, [&exported](const QList<SessionAnalysis>& chosen) { exported << chosen; });
         panel.show();
         QVERIFY(!panel.findChild<QWidget*>(QStringLiteral("compareTable")));
         QTest::mouseClick(panel.findChild<QPushButton*>(QStringLiteral("compareChip_All")), Qt::LeftButton);
@@ -115,7 +115,8 @@ private Q_SLOTS:
         }
         selection->insert(QStringLiteral("a"));
         CompareSessionsPanel panel(
-            { compared(QStringLiteral("a"), 590, 1), compared(QStringLiteral("b"), 580, 2) }, false, selection, {});
+            { compared(QStringLiteral("a"), 590, 1), compared(QStringLiteral("b"), 580, 2) },
+            training::EventType::airRifle10m, false, selection, {});
         QVERIFY(panel.findChild<QCheckBox*>(QStringLiteral("compareRow_a"))->isEnabled());
         QVERIFY(!panel.findChild<QCheckBox*>(QStringLiteral("compareRow_b"))->isEnabled());
         panel.findChild<QCheckBox*>(QStringLiteral("compareRow_a"))->click();
@@ -126,7 +127,8 @@ private Q_SLOTS:
     {
         SessionAnalysis practice = compared(QStringLiteral("p"), 90, 1);
         practice.status = AnalysisSessionStatus::practice;
-        CompareSessionsPanel panel({ compared(QStringLiteral("a"), 590, 1), practice }, true, {}, {});
+        CompareSessionsPanel panel(
+            { compared(QStringLiteral("a"), 590, 1), practice }, training::EventType::airRifle10m, true, {}, {});
         QCOMPARE(panel.findChild<QLabel*>(QStringLiteral("compareNeedTwo"))->text(),
             QStringLiteral("Need at least 2 completed sessions to compare"));
     }

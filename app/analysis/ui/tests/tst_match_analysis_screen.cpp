@@ -2,6 +2,8 @@
 #include "analysis/analysis_service.h"
 #include "platform/download_files.h"
 #include "shell/ui/modal_overlay.h"
+#include "shell/ui/section_card.h"
+#include "analysis/ui/analysis_target_stack.h"
 #include "shell/ui/snack_bar_messenger.h"
 #include "tests/support/app_window.h"
 #include "tests/support/test_home.h"
@@ -14,6 +16,7 @@
 
 #include <QDir>
 #include <QImage>
+#include <QPainter>
 #include <QLabel>
 #include <QToolButton>
 #include <QPushButton>
@@ -53,6 +56,34 @@ training::Session storedSession(MatchMode mode, double total, int shots, int hou
     }
     session.series << series;
     return session;
+}
+
+// A session whose shots sit at the given places (millimetres) with the given scores.
+training::Session placedSession(MatchMode mode, const QList<QPair<QPointF, int>>& shots, int hoursAgo)
+{
+    training::Session session = storedSession(mode, 0, 0, hoursAgo);
+    training::Series& series = session.series.first();
+    for (qsizetype i = 0; i < shots.size(); ++i) {
+        training::Shot shot;
+        shot.x = shots[i].first.x();
+        shot.y = shots[i].first.y();
+        shot.score = shots[i].second;
+        shot.timestamp = session.startTime.addSecs(20 * (i + 1));
+        series.shots << shot;
+        session.totalScore += shot.score;
+    }
+    session.totalDecimalScore = session.totalScore;
+    return session;
+}
+
+shell::SectionCard* sectionTitled(QWidget* screen, const QString& title)
+{
+    for (auto* card : screen->findChildren<shell::SectionCard*>()) {
+        if (card->title() == title) {
+            return card;
+        }
+    }
+    return nullptr;
 }
 
 players::Player shooter()
@@ -159,6 +190,93 @@ private Q_SLOTS:
         QVERIFY(!screen.error());
         QCOMPARE(screen.sessions().size(), 1);
         QVERIFY(screen.findChild<QPushButton*>(QStringLiteral("analysisSessionRow_") + feed->sessions.first().id));
+    }
+
+    void shotPlacementShowsTheHitsOverTheFace_data()
+    {
+        using Shots = QList<QPair<QPointF, int>>;
+        QTest::addColumn<QList<training::Session>>("sessions");
+        QTest::addColumn<QString>("heatmapTitle");
+        QTest::addColumn<QString>("spread");
+        QTest::addColumn<bool>("groupTrend");
+        QTest::newRow("only misses") << QList<training::Session> { placedSession(MatchMode::match60,
+            Shots { { { 1, 1 }, 0 }, { { 2, 2 }, 0 } }, 2) } << QString() << QString() << false;
+        QTest::newRow("one hit") << QList<training::Session> { placedSession(MatchMode::match60,
+            Shots { { { 1, 1 }, 10 }, { { 30, 30 }, 0 } }, 2) } << QStringLiteral("Shot Heatmap (1 shots)")
+                                 << QString() << false;
+        QTest::newRow("two sessions, practice counted")
+            << QList<training::Session> { placedSession(MatchMode::match60, Shots { { { -3, 0 }, 10 }, { { 3, 0 }, 10 } }, 3),
+                   placedSession(MatchMode::practice, Shots { { { 0, 1 }, 9 } }, 2) }
+            << QStringLiteral("Shot Heatmap (3 shots)") << QStringLiteral("Spread: 6.0mm") << false;
+        QTest::newRow("two scoring sessions")
+            << QList<training::Session> { placedSession(MatchMode::match60, Shots { { { -3, 0 }, 10 }, { { 3, 0 }, 10 } }, 3),
+                   placedSession(MatchMode::match60, Shots { { { 0, 4 }, 9 }, { { 0, -4 }, 9 } }, 2) }
+            << QStringLiteral("Shot Heatmap (4 shots)") << QStringLiteral("Spread: 8.0mm") << true;
+    }
+
+    void shotPlacementShowsTheHitsOverTheFace()
+    {
+        QFETCH(QList<training::Session>, sessions);
+        QFETCH(QString, heatmapTitle);
+        QFETCH(QString, spread);
+        QFETCH(bool, groupTrend);
+        auto feed = std::make_shared<SessionFeed>();
+        feed->sessions = sessions;
+        registerFeed(feed);
+        MatchAnalysisScreen screen(shooter(), AnalysisModeFilter::all);
+        screen.resize(1000, 900);
+        screen.show();
+        QVERIFY(test::waitUntil([&] { return !screen.isLoading(); }));
+        shell::SectionCard* placement = sectionTitled(&screen, QStringLiteral("Shot Placement"));
+        QVERIFY(placement);
+        QVERIFY(!placement->isOpen());
+        QWidget* body = placement->body();
+        QStringList titles;
+        for (auto* label : body->findChildren<QLabel*>(QStringLiteral("chartTitle"))) {
+            titles << label->text();
+        }
+        if (heatmapTitle.isEmpty()) {
+            QCOMPARE(body->findChild<QLabel*>(QStringLiteral("shotPlacementEmpty"))->text(),
+                QStringLiteral("No shot data to analyze"));
+            QVERIFY(titles.isEmpty());
+            return;
+        }
+        QCOMPARE(titles.value(0), heatmapTitle);
+        auto* spreadText = body->findChild<QLabel*>(QStringLiteral("shotSpreadText"));
+        QCOMPARE(spreadText ? spreadText->text() : QString(), spread);
+        QCOMPARE(titles.contains(QStringLiteral("Shot Spread")), !spread.isEmpty());
+        QCOMPARE(titles.contains(QStringLiteral("Group Size Trend")), groupTrend);
+        QVERIFY(titles.contains(QStringLiteral("Clock Position Distribution")));
+
+        // Opened, the heatmap lies over the face: the first hit is red where the face is white or black.
+        QTest::mouseClick(placement->header(), Qt::LeftButton);
+        QVERIFY(test::waitUntil([&] { return placement->body()->isVisible() && placement->body()->height() > 200; }));
+        auto* stack = body->findChild<AnalysisTargetStack*>(QStringLiteral("shotHeatmapStack"));
+        QVERIFY(stack && stack->isVisible());
+        const QImage picture = stack->grab().toImage();
+        const QRect square = stack->square();
+        const training::Shot& first = [&]() -> const training::Shot& {
+            for (const training::Session& session : sessions) {
+                for (const training::Shot& shot : session.series.first().shots) {
+                    if (shot.score > 0) {
+                        return shot;
+                    }
+                }
+            }
+            return sessions.first().series.first().shots.first();
+        }();
+        const double s = 220.0 / 96 * 2;
+        const QPoint at(int(110 + first.x * s), int(110 + first.y * s));
+        QImage faceOnly(220, 220, QImage::Format_ARGB32_Premultiplied);
+        faceOnly.fill(Qt::transparent);
+        {
+            QPainter painter(&faceOnly);
+            AnalysisTargetStack::targetFace(training::EventType::airRifle10m)(painter, QSizeF(220, 220));
+        }
+        const QColor hit = picture.pixelColor(square.topLeft() + at);
+        const QColor plain = faceOnly.pixelColor(at);
+        QVERIFY2(hit.red() - hit.green() > plain.red() - plain.green() + 15, qPrintable(hit.name() + plain.name()));
+        QCOMPARE(picture.pixelColor(square.topLeft() + QPoint(3, 3)), faceOnly.pixelColor(QPoint(3, 3)));
     }
 
     void aSlowLoadOvertakenByAFilterChangeNeverShows()
