@@ -304,22 +304,58 @@ QToolButton* addAnalysisBarActions(const AnalysisPage& page, const QString& pref
     return exportButton;
 }
 
-void addAnalysisFilterBars(QVBoxLayout* column, AnalysisPeriod period, AnalysisModeFilter modeFilter,
-    std::function<void(AnalysisPeriod)> periodChosen, std::function<void(AnalysisModeFilter)> modeChosen)
+QString customPeriodChipLabel(AnalysisPeriod period, const std::optional<shell::DateRange>& range)
+{
+    if (period == AnalysisPeriod::custom && range) {
+        return QStringLiteral("%1/%2 - %3/%4")
+            .arg(range->start.month())
+            .arg(range->start.day())
+            .arg(range->end.month())
+            .arg(range->end.day());
+    }
+    return QStringLiteral("📅 ") + periodLabel(AnalysisPeriod::custom);
+}
+
+void addAnalysisFilterBars(QVBoxLayout* column, AnalysisPeriod period, const std::optional<shell::DateRange>& range,
+    AnalysisModeFilter modeFilter, std::function<void(AnalysisPeriod)> periodChosen,
+    std::function<void(shell::DateRange)> rangeChosen, std::function<void(AnalysisModeFilter)> modeChosen)
 {
     QWidget* parent = column->parentWidget();
     QStringList periods;
     for (AnalysisPeriod shown : { AnalysisPeriod::days7, AnalysisPeriod::days30, AnalysisPeriod::allTime }) {
         periods << periodLabel(shown);
     }
+    periods << customPeriodChipLabel(period, range);
     column->addWidget(new AnalysisChipRow(QStringLiteral("analysisPeriodBar"), periods, static_cast<int>(period),
-        [periodChosen](int index) { periodChosen(static_cast<AnalysisPeriod>(index)); }, parent));
+        [periodChosen, rangeChosen, range](int index) {
+            const auto chosen = static_cast<AnalysisPeriod>(index);
+            if (chosen != AnalysisPeriod::custom) {
+                periodChosen(chosen);
+                return;
+            }
+            const QDate today = QDate::currentDate();
+            const std::optional<shell::DateRange> picked
+                = shell::systemActions()->pickDateRange(QDate(2020, 1, 1), today, today, range);
+            if (picked) {
+                rangeChosen(*picked);
+                periodChosen(AnalysisPeriod::custom);
+            }
+        },
+        parent));
     QStringList modes;
     for (int i = 0; i <= static_cast<int>(AnalysisModeFilter::practice); ++i) {
         modes << modeFilterLabel(static_cast<AnalysisModeFilter>(i));
     }
     column->addWidget(new AnalysisChipRow(QStringLiteral("analysisModeBar"), modes, static_cast<int>(modeFilter),
         [modeChosen](int index) { modeChosen(static_cast<AnalysisModeFilter>(index)); }, parent));
+}
+
+CustomBounds customBounds(AnalysisPeriod period, const std::optional<shell::DateRange>& range)
+{
+    if (period != AnalysisPeriod::custom || !range) {
+        return {};
+    }
+    return { QDateTime(range->start, QTime(0, 0)), range->end };
 }
 
 void addAnalysisErrorView(QVBoxLayout* column, const QString& error, const QString& retryName, std::function<void()> retry)

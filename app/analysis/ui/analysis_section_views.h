@@ -2,6 +2,7 @@
 
 #include "analysis/coaching/coaching_input.h"
 #include "analysis/session_analysis.h"
+#include "shell/system_actions.h"
 
 #include <QColor>
 #include <QList>
@@ -57,9 +58,20 @@ QToolButton* analysisBarButton(const QString& name, const QString& text, const Q
 // Hands back the export button, which the screen shows or enables once there is something to export.
 QToolButton* addAnalysisBarActions(const AnalysisPage& page, const QString& prefix, const QString& exportTip,
     std::function<void()> refresh, std::function<void()> exportReport);
-// The period bar and the mode bar; a chip's tap reports its value, also when it is already chosen.
-void addAnalysisFilterBars(QVBoxLayout* column, AnalysisPeriod period, AnalysisModeFilter modeFilter,
-    std::function<void(AnalysisPeriod)> periodChosen, std::function<void(AnalysisModeFilter)> modeChosen);
+// The custom chip's text: "📅 Custom", or the chosen range as "3/4 - 3/21" while it is the period.
+QString customPeriodChipLabel(AnalysisPeriod period, const std::optional<shell::DateRange>& range);
+// The period bar and the mode bar; a chip's tap reports its value, also when it is already chosen. The
+// custom chip opens the range picker (1 January 2020 to today): a confirmed range is reported first,
+// then the custom period; cancelling reports nothing.
+void addAnalysisFilterBars(QVBoxLayout* column, AnalysisPeriod period, const std::optional<shell::DateRange>& range,
+    AnalysisModeFilter modeFilter, std::function<void(AnalysisPeriod)> periodChosen,
+    std::function<void(shell::DateRange)> rangeChosen, std::function<void(AnalysisModeFilter)> modeChosen);
+// The load's bounds for a custom period: its first day from midnight, its last day whole.
+struct CustomBounds {
+    std::optional<QDateTime> start;
+    std::optional<QDate> end;
+};
+CustomBounds customBounds(AnalysisPeriod period, const std::optional<shell::DateRange>& range);
 // The failed load: the red icon, "Failed to load analysis", the error text and "Retry".
 void addAnalysisErrorView(
     QVBoxLayout* column, const QString& error, const QString& retryName, std::function<void()> retry);

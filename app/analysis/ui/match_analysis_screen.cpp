@@ -103,6 +103,11 @@ void MatchAnalysisScreen::setModeFilter(AnalysisModeFilter filter)
     reload();
 }
 
+void MatchAnalysisScreen::setCustomRange(const shell::DateRange& range)
+{
+    m_customRange = range;
+}
+
 void MatchAnalysisScreen::setPeriod(AnalysisPeriod period)
 {
     m_period = period;
@@ -128,11 +133,12 @@ QCoro::Task<> MatchAnalysisScreen::load()
     rebuild();
     const QString playerId = m_player.id;
     const AnalysisPeriod period = m_period;
+    const CustomBounds bounds = customBounds(m_period, m_customRange);
     const AnalysisModeFilter filter = m_modeFilter;
     const bool useDecimal = decimalDisplay();
     try {
         auto service = shell::ServiceLocator::instance().lookup<AnalysisService>();
-        QList<SessionAnalysis> sessions = co_await service->loadSessionAnalyses(playerId, period, {}, {}, filter);
+        QList<SessionAnalysis> sessions = co_await service->loadSessionAnalyses(playerId, period, bounds.start, bounds.end, filter);
         // A load overtaken by a newer one, or finishing after the screen closed, changes nothing.
         if (!self || number != m_loadNumber) {
             co_return;
@@ -198,10 +204,15 @@ void MatchAnalysisScreen::buildContent(QVBoxLayout* column)
     QWidget* parent = column->parentWidget();
     QPointer<MatchAnalysisScreen> self(this);
     addAnalysisFilterBars(
-        column, m_period, m_modeFilter,
+        column, m_period, m_customRange, m_modeFilter,
         [self](AnalysisPeriod period) {
             if (self) {
                 self->setPeriod(period);
+            }
+        },
+        [self](shell::DateRange range) {
+            if (self) {
+                self->setCustomRange(range);
             }
         },
         [self](AnalysisModeFilter filter) {

@@ -2,6 +2,7 @@
 
 #include "analysis/session_analysis.h"
 #include "players/player.h"
+#include "shell/system_actions.h"
 
 #include <QDate>
 #include <QSet>
@@ -35,6 +36,9 @@ public:
 
     void setModeFilter(AnalysisModeFilter filter);
     void setPeriod(AnalysisPeriod period);
+    // Kept for the next load under the custom period; loads nothing itself.
+    void setCustomRange(const shell::DateRange& range);
+    const std::optional<shell::DateRange>& customRange() const { return m_customRange; }
     // Runs a load; a load started later wins over any still running.
     void reload();
     // "Export PDF Report": the chart pictures and figures to the document builder, the file into Downloads.
@@ -56,6 +60,7 @@ private:
 
     players::Player m_player;
     AnalysisPeriod m_period = AnalysisPeriod::allTime;
+    std::optional<shell::DateRange> m_customRange;
     AnalysisModeFilter m_modeFilter = AnalysisModeFilter::all;
     bool m_loading = true;
     std::optional<QString> m_error;

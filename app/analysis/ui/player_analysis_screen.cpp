@@ -108,6 +108,11 @@ void PlayerAnalysisScreen::setModeFilter(AnalysisModeFilter filter)
     reload();
 }
 
+void PlayerAnalysisScreen::setCustomRange(const shell::DateRange& range)
+{
+    m_customRange = range;
+}
+
 void PlayerAnalysisScreen::setPeriod(AnalysisPeriod period)
 {
     m_period = period;
@@ -133,6 +138,7 @@ QCoro::Task<> PlayerAnalysisScreen::load()
     rebuild();
     const QString playerId = m_player.id;
     const AnalysisPeriod period = m_period;
+    const CustomBounds bounds = customBounds(m_period, m_customRange);
     const AnalysisModeFilter filter = m_modeFilter;
     const bool useDecimal = decimalDisplay();
     auto& locator = shell::ServiceLocator::instance();
@@ -148,7 +154,7 @@ QCoro::Task<> PlayerAnalysisScreen::load()
     }
     try {
         auto service = locator.lookup<AnalysisService>();
-        QList<SessionAnalysis> sessions = co_await service->loadSessionAnalyses(playerId, period, {}, {}, filter);
+        QList<SessionAnalysis> sessions = co_await service->loadSessionAnalyses(playerId, period, bounds.start, bounds.end, filter);
         // A load overtaken by a newer one, or finishing after the screen closed, changes nothing.
         if (!self || number != m_loadNumber) {
             co_return;
@@ -199,10 +205,15 @@ void PlayerAnalysisScreen::buildContent(QVBoxLayout* column)
     QWidget* parent = column->parentWidget();
     QPointer<PlayerAnalysisScreen> self(this);
     addAnalysisFilterBars(
-        column, m_period, m_modeFilter,
+        column, m_period, m_customRange, m_modeFilter,
         [self](AnalysisPeriod period) {
             if (self) {
                 self->setPeriod(period);
+            }
+        },
+        [self](shell::DateRange range) {
+            if (self) {
+                self->setCustomRange(range);
             }
         },
         [self](AnalysisModeFilter filter) {

@@ -1,11 +1,16 @@
 #include "analysis/session_comparison.h"
+#include "analysis/ui/analysis_chart_card.h"
+#include "analysis/ui/analysis_target_stack.h"
 #include "analysis/ui/compare_sessions_panel.h"
 
 #include <QCheckBox>
 #include <QLabel>
+#include <QPainter>
 #include <QPushButton>
+#include <QVBoxLayout>
 #include <QTest>
 
+#include "tests/support/event_loop.h"
 #include "tests/support/test_runner.h"
 
 using namespace tarvex;
@@ -13,6 +18,15 @@ using namespace tarvex::analysis;
 
 namespace
 {
+
+ShotPoint hitAt(double x, double y, int score = 10)
+{
+    ShotPoint shot;
+    shot.x = x;
+    shot.y = y;
+    shot.score = score;
+    return shot;
+}
 
 SessionAnalysis compared(const QString& id, double total, int daysAgo, double interval = 10.0, double radius = 5.0)
 {
@@ -121,6 +135,110 @@ private Q_SLOTS:
         QVERIFY(!panel.findChild<QCheckBox*>(QStringLiteral("compareRow_b"))->isEnabled());
         panel.findChild<QCheckBox*>(QStringLiteral("compareRow_a"))->click();
         QVERIFY(panel.findChild<QCheckBox*>(QStringLiteral("compareRow_b"))->isEnabled());
+    }
+
+    void shotOverlayColoursEachChosenSession_data()
+    {
+        QTest::addColumn<int>("sessions");
+        QTest::addColumn<bool>("withHits");
+        QTest::newRow("two with hits") << 2 << true;
+        QTest::newRow("seven with hits") << 7 << true;
+        QTest::newRow("two without hits") << 2 << false;
+    }
+
+    void shotOverlayColoursEachChosenSession()
+    {
+        QFETCH(int, sessions);
+        QFETCH(bool, withHits);
+        QList<SessionAnalysis> list;
+        for (int i = 0; i < sessions; ++i) {
+            SessionAnalysis session = compared(QStringLiteral("s%1").arg(i), 580 + i, i + 1);
+            // Each session's one hit on its own spot along x; a miss never shows.
+            session.shots = { hitAt(-15 + 5 * i, 0, withHits ? 10 : 0), hitAt(0, 15, 0) };
+            list.append(session);
+        }
+        QWidget window;
+        window.resize(1000, 800);
+        auto* column = new QVBoxLayout(&window);
+        auto* panel = new CompareSessionsPanel(list, training::EventType::airRifle10m, false, {}, {});
+        column->addWidget(panel);
+        window.show();
+        QTest::mouseClick(panel->findChild<QPushButton*>(QStringLiteral("compareChip_All")), Qt::LeftButton);
+        QVERIFY(panel->findChild<QWidget*>(QStringLiteral("compareTable")));
+        auto* stack = panel->findChild<AnalysisTargetStack*>(QStringLiteral("compareOverlayStack"));
+        if (!withHits) {
+            QVERIFY(!stack);
+            QVERIFY(!panel->findChild<QLabel*>(QStringLiteral("compareOverlayTitle")));
+            return;
+        }
+        QVERIFY(stack);
+        // 35 % of the 1000-wide window.
+        QCOMPARE(stack->square().width(), 350);
+        QCOMPARE(panel->findChild<QLabel*>(QStringLiteral("compareLegend0"))->text(), QStringLiteral("● May 29 (580)"));
+        QVERIFY(test::waitUntil([&] { return stack->isVisible() && stack->width() >= 350; }));
+        const QImage picture = stack->grab().toImage();
+        const double s = 350.0 / 96 * 2;
+        QImage faceOnly(350, 350, QImage::Format_ARGB32_Premultiplied);
+        faceOnly.fill(Qt::transparent);
+        {
+            QPainter painter(&faceOnly);
+            AnalysisTargetStack::targetFace(training::EventType::airRifle10m)(painter, QSizeF(350, 350));
+        }
+        // Newest first: the session one day back is the first colour, blue; the seventh is blue again.
+        const auto over = [](const QColor& colour, const QColor& base) {
+            const double a = 140.0 / 255.0;
+            return QColor(int(colour.red() * a + base.red() * (1 - a)), int(colour.green() * a + base.green() * (1 - a)),
+                int(colour.blue() * a + base.blue() * (1 - a)));
+        };
+        const auto distance = [](const QColor& a, const QColor& b) {
+            return qAbs(a.red() - b.red()) + qAbs(a.green() - b.green()) + qAbs(a.blue() - b.blue());
+        };
+        for (int i = 0; i < sessions; ++i) {
+            const QPoint at(int(175 + (-15 + 5 * i) * s), 175);
+            const QColor drawn = picture.pixelColor(stack->square().topLeft() + at);
+            const QColor base = faceOnly.pixelColor(at);
+            QVERIFY2(distance(drawn, over(overlayColour(i), base)) < 12, qPrintable(drawn.name()));
+            QVERIFY(distance(drawn, over(overlayColour(i + 1), base)) > 30);
+        }
+        if (sessions == 7) {
+            QCOMPARE(overlayColour(6), overlayColour(0));
+            QCOMPARE(panel->findChild<QLabel*>(QStringLiteral("compareLegend6"))->styleSheet(),
+                panel->findChild<QLabel*>(QStringLiteral("compareLegend0"))->styleSheet());
+        }
+    }
+
+    void chartCardScrollsOnSmallWindows_data()
+    {
+        QTest::addColumn<QSize>("window");
+        QTest::addColumn<int>("items");
+        QTest::addColumn<int>("width");
+        QTest::addColumn<bool>("scrolls");
+        QTest::newRow("short side 500, 30 sessions") << QSize(800, 500) << 30 << 1380 << true;
+        QTest::newRow("short side 500, 10 sessions") << QSize(800, 500) << 10 << 800 << false;
+        QTest::newRow("short side 700, 30 sessions") << QSize(800, 700) << 30 << 800 << false;
+    }
+
+    void chartCardScrollsOnSmallWindows()
+    {
+        QFETCH(QSize, window);
+        QFETCH(int, items);
+        QFETCH(int, width);
+        QFETCH(bool, scrolls);
+        QWidget frame;
+        frame.resize(window);
+        auto* column = new QVBoxLayout(&frame);
+        column->setContentsMargins(0, 0, 0, 0);
+        auto* card = new AnalysisChartCard([](QPainter&, QSizeF) {}, items, &frame);
+        column->addWidget(card);
+        column->addStretch(1);
+        frame.show();
+        QVERIFY(test::waitUntil([&] { return card->width() == window.width(); }));
+        QCOMPARE(card->scrolls(), scrolls);
+        if (scrolls) {
+            QCOMPARE(card->chartWidth(), width);
+        } else {
+            QCOMPARE(card->chartWidth(), card->width());
+        }
     }
 
     void fewerThanTwoComparableSessions()

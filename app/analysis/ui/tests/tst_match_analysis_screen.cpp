@@ -2,6 +2,7 @@
 #include "analysis/analysis_service.h"
 #include "platform/download_files.h"
 #include "shell/ui/modal_overlay.h"
+#include "shell/tests/recording_system_actions.h"
 #include "shell/ui/section_card.h"
 #include "analysis/ui/analysis_target_stack.h"
 #include "shell/ui/snack_bar_messenger.h"
@@ -277,6 +278,66 @@ private Q_SLOTS:
         const QColor plain = faceOnly.pixelColor(at);
         QVERIFY2(hit.red() - hit.green() > plain.red() - plain.green() + 15, qPrintable(hit.name() + plain.name()));
         QCOMPARE(picture.pixelColor(square.topLeft() + QPoint(3, 3)), faceOnly.pixelColor(QPoint(3, 3)));
+    }
+
+    void customRangeNarrowsTheLoad_data()
+    {
+        QTest::addColumn<bool>("confirmed");
+        QTest::newRow("confirmed") << true;
+        QTest::newRow("cancelled") << false;
+    }
+
+    void customRangeNarrowsTheLoad()
+    {
+        QFETCH(bool, confirmed);
+        auto feed = std::make_shared<SessionFeed>();
+        const training::Session recent = storedSession(MatchMode::match60, 590, 60, 2);
+        const training::Session old = storedSession(MatchMode::match60, 580, 60, 24 * 40);
+        feed->sessions = { recent, old };
+        registerFeed(feed);
+        auto actions = std::make_shared<shell::test::RecordingSystemActions>();
+        const QDate today = QDate::currentDate();
+        const shell::DateRange range { today.addDays(-10), today };
+        if (confirmed) {
+            actions->dateRangeAnswers = { range };
+        }
+        shell::ServiceLocator::instance().registerLazySingleton<shell::SystemActions>([actions] { return actions; });
+        MatchAnalysisScreen screen(shooter(), AnalysisModeFilter::all);
+        screen.resize(1000, 700);
+        screen.show();
+        QVERIFY(test::waitUntil([&] { return !screen.isLoading(); }));
+        QCOMPARE(screen.sessions().size(), 2);
+        auto* custom = screen.findChild<QPushButton*>(QStringLiteral("analysisPeriodBarChip3"));
+        QVERIFY(custom);
+        QCOMPARE(custom->text(), QStringLiteral("📅 Custom"));
+        QTest::mouseClick(custom, Qt::LeftButton);
+        QCOMPARE(actions->dateRangeRequests.size(), 1);
+        QCOMPARE(actions->dateRangeRequests.first().first, QDate(2020, 1, 1));
+        QCOMPARE(actions->dateRangeRequests.first().last, today);
+        QCOMPARE(actions->dateRangeRequests.first().current, today);
+        QVERIFY(!actions->dateRangeRequests.first().initial);
+        if (!confirmed) {
+            // Nothing changes and nothing loads again.
+            QTest::qWait(50);
+            QCOMPARE(feed->calls, 1);
+            QCOMPARE(screen.period(), AnalysisPeriod::allTime);
+            QVERIFY(!screen.customRange());
+            QCOMPARE(screen.sessions().size(), 2);
+            return;
+        }
+        QVERIFY(test::waitUntil([&] { return !screen.isLoading() && feed->calls == 2; }));
+        QCOMPARE(screen.period(), AnalysisPeriod::custom);
+        QCOMPARE(screen.customRange(), std::optional<shell::DateRange>(range));
+        QCOMPARE(screen.sessions().size(), 1);
+        QCOMPARE(screen.sessions().first().sessionId, recent.id);
+        custom = screen.findChild<QPushButton*>(QStringLiteral("analysisPeriodBarChip3"));
+        QCOMPARE(custom->text(),
+            QStringLiteral("%1/%2 - %3/%4").arg(range.start.month()).arg(range.start.day()).arg(today.month()).arg(today.day()));
+        // The picker opens again on the chosen range.
+        QTest::mouseClick(custom, Qt::LeftButton);
+        QCOMPARE(actions->dateRangeRequests.size(), 2);
+        QCOMPARE(actions->dateRangeRequests.last().initial, std::optional<shell::DateRange>(range));
+        QCOMPARE(screen.period(), AnalysisPeriod::custom);
     }
 
     void aSlowLoadOvertakenByAFilterChangeNeverShows()
