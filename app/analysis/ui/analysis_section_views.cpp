@@ -127,7 +127,8 @@ QWidget* scoreTrendsView(const QList<SessionAnalysis>& sessions, const RingDistr
     }
     addChartTitle(column, QStringLiteral("Score Timeline"));
     const ScoreTimelineChart timeline(values, labels, completed, movingAverage(values, window), best, 10);
-    column->addWidget(new AnalysisChartCard([timeline](QPainter& painter, QSizeF size) { timeline.paint(painter, size); }, box));
+    column->addWidget(new AnalysisChartCard(
+        [timeline](QPainter& painter, QSizeF size) { timeline.paint(painter, size); }, int(values.size()), box));
     if (rings.total > 0) {
         addChartTitle(column, QStringLiteral("Ring Distribution"));
         const RingDistributionChart ringChart(rings.counts, rings.innerTens, rings.total, 10);
@@ -158,7 +159,8 @@ QWidget* timingRhythmView(const QList<SessionAnalysis>& sessions)
     }
     addChartTitle(column, QStringLiteral("Shot Interval per Session"));
     const ShotIntervalChart chart(means, deviations, labels, 10);
-    column->addWidget(new AnalysisChartCard([chart](QPainter& painter, QSizeF size) { chart.paint(painter, size); }, box));
+    column->addWidget(new AnalysisChartCard(
+        [chart](QPainter& painter, QSizeF size) { chart.paint(painter, size); }, int(means.size()), box));
     return box;
 }
 
@@ -172,7 +174,8 @@ QWidget* seriesFatigueView(const SeriesPositionStats& positions)
     }
     addChartTitle(column, QStringLiteral("Average Score by Series Position"));
     const SeriesPositionChart chart(positions.averages, positions.bestPosition, positions.worstPosition, 10);
-    column->addWidget(new AnalysisChartCard([chart](QPainter& painter, QSizeF size) { chart.paint(painter, size); }, box));
+    column->addWidget(new AnalysisChartCard([chart](QPainter& painter, QSizeF size) { chart.paint(painter, size); },
+        int(positions.averages.size()), box));
     addChartTitle(column, QStringLiteral("First Half vs Second Half"));
     const double c = positions.changePercent;
     auto* row = new QHBoxLayout;

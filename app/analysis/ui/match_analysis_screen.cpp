@@ -12,6 +12,8 @@
 #include "analysis/ui/analysis_section_views.h"
 #include "analysis/ui/analysis_session_row.h"
 #include "analysis/ui/analysis_summary_tile.h"
+#include "analysis/ui/biometrics_section_view.h"
+#include "analysis/biometric_sources.h"
 #include "analysis/ui/shot_placement_views.h"
 #include "platform/debug_log.h"
 #include "storage/database_helper.h"
@@ -148,6 +150,19 @@ QCoro::Task<> MatchAnalysisScreen::load()
         m_clock = clockDistribution(sessions);
         m_positions = seriesPositionStats(sessions, useDecimal);
         m_extremes = findSeriesExtremes(sessions, useDecimal);
+        m_biometrics = {};
+        BiometricTrend biometrics = co_await loadBiometricTrend(sessions, playerId,
+            players::primaryEventType(m_player), [](QString id) -> QCoro::Task<std::optional<training::Session>> {
+                auto& locator = shell::ServiceLocator::instance();
+                if (!locator.isRegistered<training::SessionRepository>()) {
+                    co_return std::nullopt;
+                }
+                co_return co_await locator.lookup<training::SessionRepository>()->getSession(id);
+            });
+        if (!self || number != m_loadNumber) {
+            co_return;
+        }
+        m_biometrics = std::move(biometrics);
         m_sessions = std::move(sessions);
         m_loading = false;
         rebuild();
@@ -245,6 +260,9 @@ void MatchAnalysisScreen::buildContent(QVBoxLayout* column)
     if (m_modeFilter == AnalysisModeFilter::all) {
         column->addWidget(new shell::SectionCard(
             QStringLiteral("Practice vs Competition"), QIcon(), practiceVsCompetitionView(m_sessions), false, parent));
+    }
+    if (QWidget* biometrics = biometricsSectionView(m_biometrics)) {
+        column->addWidget(new shell::SectionCard(QStringLiteral("Velorin Biometrics"), QIcon(), biometrics, false, parent));
     }
     column->addWidget(new shell::SectionCard(QStringLiteral("Compare Sessions"), QIcon(),
         new CompareSessionsPanel(m_sessions, players::primaryEventType(m_player), decimalDisplay(), m_compareSelection,
@@ -385,8 +403,12 @@ QCoro::Task<> MatchAnalysisScreen::openSession(QString sessionId)
     QPointer<MatchAnalysisScreen> self(this);
     auto& locator = shell::ServiceLocator::instance();
     auto sessions = locator.lookup<training::SessionRepository>();
-    const std::optional<training::Session> session = co_await sessions->getSession(sessionId);
+    std::optional<training::Session> session = co_await sessions->getSession(sessionId);
     if (!self || !session) {
+        co_return;
+    }
+    session = co_await BiometricSources::lookup(m_player.id).reader->hydrateShotBiometrics(*session);
+    if (!self) {
         co_return;
     }
     players::Player player = m_player;

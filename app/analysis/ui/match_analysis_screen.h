@@ -1,5 +1,6 @@
 #pragma once
 
+#include "analysis/biometric_trend.h"
 #include "analysis/session_analysis.h"
 #include "players/player.h"
 #include "shell/system_actions.h"
@@ -31,6 +32,7 @@ public:
     bool isLoading() const { return m_loading; }
     std::optional<QString> error() const { return m_error; }
     const QList<SessionAnalysis>& sessions() const { return m_sessions; }
+    const BiometricTrend& biometrics() const { return m_biometrics; }
     AnalysisModeFilter modeFilter() const { return m_modeFilter; }
     AnalysisPeriod period() const { return m_period; }
 
@@ -71,6 +73,7 @@ private:
     ClockDistribution m_clock;
     SeriesPositionStats m_positions;
     SeriesExtremes m_extremes;
+    BiometricTrend m_biometrics;
     std::shared_ptr<QSet<QString>> m_compareSelection = std::make_shared<QSet<QString>>();
     QWidget* m_export = nullptr;
     QWidget* m_body = nullptr;

@@ -5,6 +5,8 @@
 #include "shell/tests/recording_system_actions.h"
 #include "shell/ui/section_card.h"
 #include "analysis/ui/analysis_target_stack.h"
+#include "analysis/ui/biometrics_section_view.h"
+#include "analysis/tests/scripted_biometrics.h"
 #include "shell/ui/snack_bar_messenger.h"
 #include "tests/support/app_window.h"
 #include "tests/support/test_home.h"
@@ -338,6 +340,107 @@ private Q_SLOTS:
         QCOMPARE(actions->dateRangeRequests.size(), 2);
         QCOMPARE(actions->dateRangeRequests.last().initial, std::optional<shell::DateRange>(range));
         QCOMPARE(screen.period(), AnalysisPeriod::custom);
+    }
+
+    void biometricsSectionOnlyWithHeadbandData_data()
+    {
+        QTest::addColumn<bool>("recorded");
+        QTest::newRow("no headband sources") << false;
+        QTest::newRow("recorded focus") << true;
+    }
+
+    void biometricsSectionOnlyWithHeadbandData()
+    {
+        QFETCH(bool, recorded);
+        auto feed = std::make_shared<SessionFeed>();
+        feed->sessions = { storedSession(MatchMode::match60, 590, 60, 30), storedSession(MatchMode::practice, 90, 10, 2) };
+        registerFeed(feed);
+        if (recorded) {
+            auto recordings = std::make_shared<analysis_test::Recordings>();
+            recordings->focus.insert(feed->sessions.first().id, Json::object({ { "avg_focus", 66.4 } }));
+            shell::ServiceLocator::instance().registerLazySingleton<BiometricSources>(
+                [recordings] { return std::make_shared<analysis_test::ScriptedSources>(recordings); });
+        }
+        MatchAnalysisScreen screen(shooter(), AnalysisModeFilter::all);
+        screen.resize(1000, 700);
+        screen.show();
+        QVERIFY(test::waitUntil([&] { return !screen.isLoading(); }));
+        QStringList titles;
+        for (auto* card : screen.findChildren<shell::SectionCard*>()) {
+            titles << card->title();
+        }
+        QCOMPARE(titles.contains(QStringLiteral("Velorin Biometrics")), recorded);
+        if (!recorded) {
+            QCOMPARE(screen.biometrics().rows.size(), 2);
+            return;
+        }
+        QCOMPARE(titles.indexOf(QStringLiteral("Velorin Biometrics")), titles.indexOf(QStringLiteral("Practice vs Competition")) + 1);
+        QCOMPARE(titles.last(), QStringLiteral("Compare Sessions"));
+        shell::SectionCard* section = sectionTitled(&screen, QStringLiteral("Velorin Biometrics"));
+        QVERIFY(!section->isOpen());
+        // The newest session first; its row has no value, the older one its focus.
+        QCOMPARE(section->body()->findChild<QLabel*>(QStringLiteral("bioCell_1_1"))->text(), QStringLiteral("-"));
+        QCOMPARE(section->body()->findChild<QLabel*>(QStringLiteral("bioCell_2_1"))->text(), QStringLiteral("66"));
+    }
+
+    void biometricsSectionShowsTableTrendsAndVerdicts()
+    {
+        BiometricTrend trend;
+        const qint64 day = 24 * 3600;
+        const qint64 first = QDateTime(QDate(2026, 3, 1), QTime(9, 0)).toSecsSinceEpoch();
+        for (int i = 0; i < 21; ++i) {
+            BiometricTrendPoint row;
+            row.sessionStart = first + i * day;
+            row.avgFocus = 50 + i;
+            if (i % 2 == 0) {
+                row.hrvMs = 40.4;
+            }
+            row.heartRateBpm = i == 3 ? std::optional<double>(71.6) : std::nullopt;
+            trend.rows.append(row);
+        }
+        trend.bundle = BiometricVerdictBundle { std::nullopt, std::nullopt, std::nullopt,
+            { ShotReleaseVerdict { ShotReleaseFactor::emgSmoothness, true, 10.42, 10.05,
+                  QStringLiteral("less smooth trigger"), QStringLiteral("Smooth trigger pulls scored higher") },
+                ShotReleaseVerdict { ShotReleaseFactor::blinkTiming, false, 0, 0, QString(),
+                    QStringLiteral("Need more shots to analyse") } } };
+        trend.dateLabel = QStringLiteral("Mar 21");
+        std::unique_ptr<QWidget> view(biometricsSectionView(trend));
+        QVERIFY(view);
+        // 20 newest: Mar 21 down to Mar 2.
+        QCOMPARE(view->findChild<QLabel*>(QStringLiteral("bioCell_0_4"))->text(), QStringLiteral("EMG Consistency"));
+        QCOMPARE(view->findChild<QLabel*>(QStringLiteral("bioCell_1_0"))->text(), QStringLiteral("Mar 21"));
+        QCOMPARE(view->findChild<QLabel*>(QStringLiteral("bioCell_20_0"))->text(), QStringLiteral("Mar 2"));
+        QVERIFY(!view->findChild<QLabel*>(QStringLiteral("bioCell_21_0")));
+        QCOMPARE(view->findChild<QLabel*>(QStringLiteral("bioCell_1_1"))->text(), QStringLiteral("70"));
+        QCOMPARE(view->findChild<QLabel*>(QStringLiteral("bioCell_1_3"))->text(), QStringLiteral("40"));
+        auto* collecting = view->findChild<QLabel*>(QStringLiteral("bioCell_2_3"));
+        QCOMPARE(collecting->text(), QStringLiteral("Collecting"));
+        QVERIFY(collecting->font().italic());
+        QCOMPARE(view->findChild<QLabel*>(QStringLiteral("bioCell_18_2"))->text(), QStringLiteral("72"));
+        QCOMPARE(view->findChild<QLabel*>(QStringLiteral("bioCell_1_4"))->text(), QStringLiteral("-"));
+        QStringList titles;
+        for (auto* label : view->findChildren<QLabel*>(QStringLiteral("chartTitle"))) {
+            titles << label->text();
+        }
+        // No trigger consistency anywhere: its block is left out, the others keep their order.
+        QCOMPARE(titles,
+            QStringList({ QStringLiteral("Session Biometrics"), QStringLiteral("Focus Trend"),
+                QStringLiteral("Heart Rate Trend (BPM)"), QStringLiteral("HRV Trend (ms)"),
+                QStringLiteral("Latest Session Verdicts (Mar 21)") }));
+        const auto sentences = view->findChildren<QLabel*>(QStringLiteral("verdictSentence"));
+        QCOMPARE(sentences.size(), 2);
+        const auto details = view->findChildren<QLabel*>(QStringLiteral("verdictDetail"));
+        QCOMPARE(details.size(), 1);
+        QCOMPARE(details.first()->text(), QStringLiteral("10.4 vs 10.1 avg (less smooth trigger)"));
+        QVERIFY(details.first()->font().italic());
+
+        // Only variabilities: no section; an empty verdict list: no verdict header.
+        BiometricTrend variability;
+        variability.rows = { BiometricTrendPoint { first, std::nullopt, std::nullopt, 40, std::nullopt } };
+        QVERIFY(!biometricsSectionView(variability));
+        trend.bundle->verdicts.clear();
+        std::unique_ptr<QWidget> quiet(biometricsSectionView(trend));
+        QVERIFY(!quiet->findChild<QLabel*>(QStringLiteral("verdictSentence")));
     }
 
     void aSlowLoadOvertakenByAFilterChangeNeverShows()
