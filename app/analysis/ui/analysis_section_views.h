@@ -33,14 +33,25 @@ QWidget* notEnoughDataView(QWidget* parent = nullptr);
 void addChartTitle(QVBoxLayout* column, const QString& text);
 // A section's body: the named box and its padded column.
 QVBoxLayout* sectionBody(QWidget* box, const QString& name);
+// What differs between the two screens' statistics sections: their empty texts and, on Match
+// Analysis, plain session totals in the decimal display, the interval-versus-total scatter, the notable
+// series as score and label, and the practice-versus-competition gap.
+struct SectionStyle {
+    bool matchAnalysis = false;
+    bool decimal = true;
+};
 // Score Timeline (with a moving average over window sessions) and Ring Distribution.
-QWidget* scoreTrendsView(const QList<SessionAnalysis>& sessions, const RingDistribution& rings, int window);
-// Shot Interval per Session, over the sessions with a mean interval.
-QWidget* timingRhythmView(const QList<SessionAnalysis>& sessions);
+QWidget* scoreTrendsView(
+    const QList<SessionAnalysis>& sessions, const RingDistribution& rings, int window, SectionStyle style = {});
+// Shot Interval per Session, over the sessions with a mean interval, and the interval-score scatter.
+QWidget* timingRhythmView(const QList<SessionAnalysis>& sessions, SectionStyle style = {});
 // The total a session would reach at its expected shot count; the decimal total for practice.
 double projectedTotal(const SessionAnalysis& session);
-QWidget* seriesFatigueView(const SeriesPositionStats& positions);
-QWidget* practiceVsCompetitionView(const QList<SessionAnalysis>& sessions);
+// The notable series' label: "Series 3 (60 Shot Match, Mar 4, 2026)", or "(Practice, …)".
+QString seriesExtremeLabel(const SeriesExtreme& extreme);
+QWidget* seriesFatigueView(
+    const SeriesPositionStats& positions, const SeriesExtremes& extremes = {}, SectionStyle style = {});
+QWidget* practiceVsCompetitionView(const QList<SessionAnalysis>& sessions, SectionStyle style = {});
 QWidget* coachSectionView(const std::optional<InstantAnalysis>& coach);
 // The dark page both analysis screens start from: a title bar that opens with a back button (it pops
 // the navigator) over the body. The caller fills the rest of the bar.

@@ -247,19 +247,20 @@ void MatchAnalysisScreen::buildContent(QVBoxLayout* column)
         return;
     }
     buildSummaryCards(column);
+    const SectionStyle matchSections { true, decimalDisplay() };
     column->addWidget(new shell::SectionCard(QStringLiteral("Session Overview (%1)").arg(m_sessions.size()), QIcon(),
         buildOverview(), true, parent));
     column->addWidget(new shell::SectionCard(
-        QStringLiteral("Score Trends"), QIcon(), scoreTrendsView(m_sessions, m_rings, 5), false, parent));
+        QStringLiteral("Score Trends"), QIcon(), scoreTrendsView(m_sessions, m_rings, 5, matchSections), false, parent));
     column->addWidget(new shell::SectionCard(QStringLiteral("Shot Placement"), QIcon(),
         matchShotPlacementView(m_sessions, m_clock, players::primaryEventType(m_player)), false, parent));
     column->addWidget(
-        new shell::SectionCard(QStringLiteral("Timing & Rhythm"), QIcon(), timingRhythmView(m_sessions), false, parent));
+        new shell::SectionCard(QStringLiteral("Timing & Rhythm"), QIcon(), timingRhythmView(m_sessions, matchSections), false, parent));
     column->addWidget(
-        new shell::SectionCard(QStringLiteral("Series & Fatigue"), QIcon(), seriesFatigueView(m_positions), false, parent));
+        new shell::SectionCard(QStringLiteral("Series & Fatigue"), QIcon(), seriesFatigueView(m_positions, m_extremes, matchSections), false, parent));
     if (m_modeFilter == AnalysisModeFilter::all) {
         column->addWidget(new shell::SectionCard(
-            QStringLiteral("Practice vs Competition"), QIcon(), practiceVsCompetitionView(m_sessions), false, parent));
+            QStringLiteral("Practice vs Competition"), QIcon(), practiceVsCompetitionView(m_sessions, matchSections), false, parent));
     }
     if (QWidget* biometrics = biometricsSectionView(m_biometrics)) {
         column->addWidget(new shell::SectionCard(QStringLiteral("Velorin Biometrics"), QIcon(), biometrics, false, parent));

@@ -246,7 +246,7 @@ void PlayerAnalysisScreen::buildContent(QVBoxLayout* column)
     column->addWidget(
         new shell::SectionCard(QStringLiteral("Timing & Rhythm"), QIcon(), timingRhythmView(m_sessions), false, parent));
     column->addWidget(
-        new shell::SectionCard(QStringLiteral("Series & Fatigue"), QIcon(), seriesFatigueView(m_positions), false, parent));
+        new shell::SectionCard(QStringLiteral("Series & Fatigue"), QIcon(), seriesFatigueView(m_positions, findSeriesExtremes(m_sessions, decimalDisplay())), false, parent));
     column->addWidget(new shell::SectionCard(
         QStringLiteral("Practice vs Competition"), QIcon(), practiceVsCompetitionView(m_sessions), false, parent));
     column->addWidget(new shell::SectionCard(QStringLiteral("Coach"), QIcon(), coachSectionView(m_coach), false, parent));

@@ -6,6 +6,7 @@
 #include "shell/ui/section_card.h"
 #include "analysis/ui/analysis_target_stack.h"
 #include "analysis/ui/biometrics_section_view.h"
+#include "analysis/ui/analysis_section_views.h"
 #include "analysis/tests/scripted_biometrics.h"
 #include "shell/ui/snack_bar_messenger.h"
 #include "tests/support/app_window.h"
@@ -441,6 +442,83 @@ private Q_SLOTS:
         trend.bundle->verdicts.clear();
         std::unique_ptr<QWidget> quiet(biometricsSectionView(trend));
         QVERIFY(!quiet->findChild<QLabel*>(QStringLiteral("verdictSentence")));
+    }
+
+    void matchSectionsSayWhatIsMissing()
+    {
+        // Only practice: every competition section names what it lacks.
+        SessionAnalysis practice;
+        practice.status = AnalysisSessionStatus::practice;
+        practice.totalDecimalScore = 100;
+        practice.shotsFired = 10;
+        const SectionStyle match { true, true };
+        const auto emptyText = [](QWidget* view) {
+            std::unique_ptr<QWidget> owned(view);
+            auto* label = owned->findChild<QLabel*>(QStringLiteral("sectionEmpty"));
+            return label ? label->text() : QString();
+        };
+        QCOMPARE(emptyText(scoreTrendsView({ practice }, {}, 5, match)), QStringLiteral("No match sessions to analyze"));
+        QCOMPARE(emptyText(timingRhythmView({ practice }, match)), QStringLiteral("No timing data available"));
+        QCOMPARE(emptyText(seriesFatigueView({}, {}, match)), QStringLiteral("Need completed matches for fatigue analysis"));
+        QCOMPARE(emptyText(practiceVsCompetitionView({ practice }, match)),
+            QStringLiteral("Need both practice and competition data to compare"));
+        // The dashboard keeps its own placeholder.
+        std::unique_ptr<QWidget> dashboard(scoreTrendsView({ practice }, {}, 3));
+        QVERIFY(dashboard->findChild<QLabel*>(QStringLiteral("notEnoughData")));
+    }
+
+    void competitionGapSignal_data()
+    {
+        QTest::addColumn<double>("competitionTotal");
+        QTest::addColumn<QString>("gap");
+        QTest::addColumn<bool>("notice");
+        QTest::addColumn<QString>("icon");
+        QTest::newRow("drop of 0.06") << 99.4 << QStringLiteral("-0.06") << true << QStringLiteral("⚠");
+        QTest::newRow("drop of exactly 0.05") << 99.5 << QStringLiteral("-0.05") << false << QStringLiteral("–");
+        QTest::newRow("gain of exactly 0.05") << 100.5 << QStringLiteral("+0.05") << false << QStringLiteral("–");
+        QTest::newRow("gain of 0.06") << 100.6 << QStringLiteral("+0.06") << false << QStringLiteral("✓");
+    }
+
+    void competitionGapSignal()
+    {
+        QFETCH(double, competitionTotal);
+        QFETCH(QString, gap);
+        QFETCH(bool, notice);
+        QFETCH(QString, icon);
+        SessionAnalysis practice;
+        practice.status = AnalysisSessionStatus::practice;
+        practice.totalDecimalScore = 100;
+        practice.shotsFired = 10;
+        SessionAnalysis competition = practice;
+        competition.status = AnalysisSessionStatus::completed;
+        competition.totalDecimalScore = competitionTotal;
+        std::unique_ptr<QWidget> view(practiceVsCompetitionView({ practice, competition }, SectionStyle { true, true }));
+        auto* tile = view->findChild<AnalysisSummaryTile*>(QStringLiteral("pvcGap"));
+        QVERIFY(tile);
+        QCOMPARE(tile->value(), gap);
+        QCOMPARE(tile->findChild<QLabel*>(QStringLiteral("tileIcon"))->text(), icon);
+        auto* shown = view->findChild<QLabel*>(QStringLiteral("pvcNotice"));
+        QCOMPARE(shown != nullptr, notice);
+        if (notice) {
+            QVERIFY(shown->text().endsWith(QStringLiteral("Performance drops in competition  -  consider mental game training")));
+        }
+    }
+
+    void notableSeriesShowScoreAndLabel()
+    {
+        SeriesPositionStats positions;
+        positions.averages = { { 0, 98.0 }, { 1, 101.0 } };
+        SeriesExtremes extremes;
+        extremes.best = SeriesExtreme { QDateTime(QDate(2026, 3, 4), QTime(9, 0)), MatchMode::match60, 2, 104.3, false };
+        extremes.worst = SeriesExtreme { QDateTime(QDate(2026, 2, 1), QTime(9, 0)), MatchMode::practice, 0, 92.0, true };
+        std::unique_ptr<QWidget> view(seriesFatigueView(positions, extremes, SectionStyle { true, false }));
+        auto* best = view->findChild<AnalysisSummaryTile*>(QStringLiteral("notableBest"));
+        auto* lowest = view->findChild<AnalysisSummaryTile*>(QStringLiteral("notableLowest"));
+        QVERIFY(best && lowest);
+        QCOMPARE(best->value(), QStringLiteral("104  -  Series 3 (60 Shot Match, Mar 4, 2026)"));
+        QCOMPARE(best->subtitle(), QString());
+        QCOMPARE(lowest->value(), QStringLiteral("92  -  Series 1 (Practice, Feb 1, 2026)"));
+        QCOMPARE(lowest->subtitle(), QStringLiteral("From practice mode"));
     }
 
     void aSlowLoadOvertakenByAFilterChangeNeverShows()
