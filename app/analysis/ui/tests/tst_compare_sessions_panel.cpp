@@ -1,5 +1,7 @@
 #include "analysis/session_comparison.h"
 #include "analysis/ui/analysis_chart_card.h"
+#include "analysis/ui/analysis_session_row.h"
+#include "analysis/ui/analysis_summary_tile.h"
 #include "analysis/ui/analysis_target_stack.h"
 #include "analysis/ui/compare_sessions_panel.h"
 
@@ -239,6 +241,34 @@ private Q_SLOTS:
         } else {
             QCOMPARE(card->chartWidth(), card->width());
         }
+    }
+
+    void rowScoreAndTilesFollowTheWindowWidth_data()
+    {
+        QTest::addColumn<int>("windowWidth");
+        QTest::addColumn<int>("scoreColumn");
+        QTest::addColumn<int>("tileWidth");
+        QTest::newRow("narrow") << 400 << 60 << 90;
+        QTest::newRow("middle") << 700 << 84 << 98;
+        QTest::newRow("wide") << 1200 << 100 << 130;
+    }
+
+    void rowScoreAndTilesFollowTheWindowWidth()
+    {
+        QFETCH(int, windowWidth);
+        QFETCH(int, scoreColumn);
+        QFETCH(int, tileWidth);
+        QWidget window;
+        window.resize(windowWidth, 600);
+        auto* column = new QVBoxLayout(&window);
+        auto* row = new AnalysisSessionRow(compared(QStringLiteral("a"), 590, 1), false, {}, &window);
+        auto* tile = new AnalysisSummaryTile(QStringLiteral("Sessions"), QStringLiteral("21"), {}, {}, std::nullopt, &window);
+        column->addWidget(row);
+        column->addWidget(tile, 0, Qt::AlignLeft);
+        window.show();
+        QVERIFY(test::waitUntil([&] { return row->isVisible(); }));
+        QCOMPARE(row->findChild<QLabel*>(QStringLiteral("rowScore"))->width(), scoreColumn);
+        QCOMPARE(tile->minimumWidth(), tileWidth);
     }
 
     void fewerThanTwoComparableSessions()
