@@ -4,6 +4,7 @@
 #include "analysis/ui/analysis_summary_tile.h"
 #include "analysis/ui/analysis_target_stack.h"
 #include "analysis/ui/compare_sessions_panel.h"
+#include "analysis/ui/shot_placement_views.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -269,6 +270,53 @@ private Q_SLOTS:
         QVERIFY(test::waitUntil([&] { return row->isVisible(); }));
         QCOMPARE(row->findChild<QLabel*>(QStringLiteral("rowScore"))->width(), scoreColumn);
         QCOMPARE(tile->minimumWidth(), tileWidth);
+    }
+
+    void dashboardShotPlacementByCompetitionSessions_data()
+    {
+        QTest::addColumn<int>("competition");
+        QTest::addColumn<int>("practice");
+        QTest::addColumn<QStringList>("titles");
+        const QString clock = QStringLiteral("Clock Position Distribution");
+        QTest::newRow("only practice") << 0 << 2 << QStringList { QStringLiteral("Shot Heatmap (2 shots)"), clock };
+        QTest::newRow("one competition") << 1 << 1 << QStringList { QStringLiteral("Shot Heatmap (2 shots)"), clock };
+        QTest::newRow("two competition")
+            << 2 << 0
+            << QStringList { QStringLiteral("Shot Heatmap (2 shots)"), QStringLiteral("MPI Drift"),
+                   QStringLiteral("Group Size Trend"), clock };
+        QTest::newRow("no hits") << 0 << 0 << QStringList {};
+    }
+
+    void dashboardShotPlacementByCompetitionSessions()
+    {
+        QFETCH(int, competition);
+        QFETCH(int, practice);
+        QFETCH(QStringList, titles);
+        QList<SessionAnalysis> sessions;
+        for (int i = 0; i < competition + practice; ++i) {
+            SessionAnalysis session = compared(QStringLiteral("s%1").arg(i), 580, i + 1);
+            session.status = i < competition ? AnalysisSessionStatus::completed : AnalysisSessionStatus::practice;
+            session.shots = { hitAt(i, 1) };
+            session.mpiX = i;
+            session.mpiY = 1;
+            sessions.append(session);
+        }
+        if (sessions.isEmpty()) {
+            SessionAnalysis misses = compared(QStringLiteral("m"), 0, 1);
+            misses.shots = { hitAt(3, 3, 0) };
+            sessions.append(misses);
+        }
+        ClockDistribution clock;
+        clock.counts = { { 3, competition + practice } };
+        clock.total = competition + practice;
+        std::unique_ptr<QWidget> view(shotPlacementView(sessions, clock, training::EventType::airPistol10m));
+        QStringList shown;
+        for (auto* label : view->findChildren<QLabel*>(QStringLiteral("chartTitle"))) {
+            shown << label->text();
+        }
+        QCOMPARE(shown, titles);
+        QCOMPARE(view->findChild<QLabel*>(QStringLiteral("notEnoughData")) != nullptr, titles.isEmpty());
+        QCOMPARE(view->findChild<QWidget*>(QStringLiteral("mpiDriftStack")) != nullptr, competition >= 2);
     }
 
     void fewerThanTwoComparableSessions()
