@@ -3,6 +3,7 @@
 #include "analysis/painters/shot_overlay_chart.h"
 #include "analysis/session_comparison.h"
 #include "analysis/ui/analysis_target_stack.h"
+#include "analysis/ui/shot_placement_views.h"
 #include "shell/responsive_metrics.h"
 #include "analysis/ui/analysis_section_views.h"
 #include "platform/decimal_text.h"
@@ -226,12 +227,7 @@ QWidget* CompareSessionsPanel::buildOverlay(const QList<SessionAnalysis>& select
         const SessionAnalysis& session = selected[i];
         OverlayShotSet set { compareDay(session) + QStringLiteral(" (") + compareScoreText(session, m_decimal)
                 + QStringLiteral(")"),
-            overlayColour(int(i)), {} };
-        for (const ShotPoint& shot : session.shots) {
-            if (shot.score > 0 && std::isfinite(shot.x) && std::isfinite(shot.y)) {
-                set.shots.append(QPointF(shot.x, shot.y));
-            }
-        }
+            overlayColour(int(i)), sessionHits(session) };
         anyHit = anyHit || !set.shots.isEmpty();
         sets.append(set);
     }

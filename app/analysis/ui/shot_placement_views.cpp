@@ -40,15 +40,20 @@ QList<SessionAnalysis> competitionOnly(const QList<SessionAnalysis>& sessions)
     return kept;
 }
 
+// A titled square of painters on top of each other.
+void addStack(QVBoxLayout* column, const QString& title, const QString& name, QList<AnalysisTargetStack::Paint> layers)
+{
+    addChartTitle(column, title);
+    auto* stack = new AnalysisTargetStack(std::move(layers), 220, column->parentWidget());
+    stack->setObjectName(name);
+    column->addWidget(stack);
+}
+
 void addHeatmap(QVBoxLayout* column, const QList<QPointF>& hits, training::EventType event)
 {
-    addChartTitle(column, QStringLiteral("Shot Heatmap (%1 shots)").arg(hits.size()));
     const ShotHeatmap heatmap(hits, event, 1.0);
-    auto* stack = new AnalysisTargetStack({ AnalysisTargetStack::targetFace(event),
-                                              [heatmap](QPainter& p, QSizeF size) { heatmap.paint(p, size); } },
-        220, column->parentWidget());
-    stack->setObjectName(QStringLiteral("shotHeatmapStack"));
-    column->addWidget(stack);
+    addStack(column, QStringLiteral("Shot Heatmap (%1 shots)").arg(hits.size()), QStringLiteral("shotHeatmapStack"),
+        { AnalysisTargetStack::targetFace(event), [heatmap](QPainter& p, QSizeF size) { heatmap.paint(p, size); } });
 }
 
 void addGroupSizeTrend(QVBoxLayout* column, const QList<SessionAnalysis>& scoring)
@@ -73,25 +78,29 @@ void addClockPositions(QVBoxLayout* column, const ClockDistribution& clock)
     if (clock.total <= 0) {
         return;
     }
-    addChartTitle(column, QStringLiteral("Clock Position Distribution"));
     const ClockPositionChart chart(clock.counts, clock.total, kPlacementFontSize);
-    auto* stack = new AnalysisTargetStack(
-        { [chart](QPainter& p, QSizeF size) { chart.paint(p, size); } }, 220, column->parentWidget());
-    stack->setObjectName(QStringLiteral("clockPositionStack"));
-    column->addWidget(stack);
+    addStack(column, QStringLiteral("Clock Position Distribution"), QStringLiteral("clockPositionStack"),
+        { [chart](QPainter& p, QSizeF size) { chart.paint(p, size); } });
 }
 
 } // namespace
+
+QList<QPointF> sessionHits(const SessionAnalysis& session)
+{
+    QList<QPointF> hits;
+    for (const ShotPoint& shot : session.shots) {
+        if (shot.score > 0 && std::isfinite(shot.x) && std::isfinite(shot.y)) {
+            hits.append(QPointF(shot.x, shot.y));
+        }
+    }
+    return hits;
+}
 
 QList<QPointF> placementShots(const QList<SessionAnalysis>& sessions)
 {
     QList<QPointF> hits;
     for (const SessionAnalysis& session : sessions) {
-        for (const ShotPoint& shot : session.shots) {
-            if (shot.score > 0 && std::isfinite(shot.x) && std::isfinite(shot.y)) {
-                hits.append(QPointF(shot.x, shot.y));
-            }
-        }
+        hits.append(sessionHits(session));
     }
     return hits;
 }
@@ -115,13 +124,9 @@ QWidget* shotPlacementView(
             points.append(QPointF(session.mpiX, session.mpiY));
             labels.append(QString::number(labels.size() + 1));
         }
-        addChartTitle(column, QStringLiteral("MPI Drift"));
         const MpiDriftChart drift(points, labels, event, kPlacementFontSize);
-        auto* stack = new AnalysisTargetStack({ AnalysisTargetStack::targetFace(event),
-                                                  [drift](QPainter& p, QSizeF size) { drift.paint(p, size); } },
-            220, box);
-        stack->setObjectName(QStringLiteral("mpiDriftStack"));
-        column->addWidget(stack);
+        addStack(column, QStringLiteral("MPI Drift"), QStringLiteral("mpiDriftStack"),
+            { AnalysisTargetStack::targetFace(event), [drift](QPainter& p, QSizeF size) { drift.paint(p, size); } });
         addGroupSizeTrend(column, competition);
     }
     addClockPositions(column, clock);
@@ -143,13 +148,10 @@ QWidget* matchShotPlacementView(
     if (hits.size() >= 2) {
         try {
             const GroupCircle circle = shotGroupCircle(hits, kSpreadGreen);
-            addChartTitle(column, QStringLiteral("Shot Spread"));
             const GroupCircleOverlay overlay({ circle }, event, 1.0);
-            auto* stack = new AnalysisTargetStack({ AnalysisTargetStack::targetFace(event),
-                                                      [overlay](QPainter& p, QSizeF size) { overlay.paint(p, size); } },
-                220, box);
-            stack->setObjectName(QStringLiteral("shotSpreadStack"));
-            column->addWidget(stack);
+            addStack(column, QStringLiteral("Shot Spread"), QStringLiteral("shotSpreadStack"),
+                { AnalysisTargetStack::targetFace(event),
+                    [overlay](QPainter& p, QSizeF size) { overlay.paint(p, size); } });
             column->addWidget(analysisText(
                 QStringLiteral("Spread: %1mm").arg(fixedDecimalText(2 * circle.radius, 1)),
                 QStringLiteral("shotSpreadText"), shell::darkPalette.text, 10, false, box));

@@ -11,6 +11,8 @@ class QWidget;
 namespace tarvex::analysis
 {
 
+// The session's hits (score above 0) with a position, in shot order.
+QList<QPointF> sessionHits(const SessionAnalysis& session);
 // The hits (score above 0) of every listed session, practice included, in list order.
 QList<QPointF> placementShots(const QList<SessionAnalysis>& sessions);
 // The player analysis screen's Shot Placement: heatmap, MPI drift and group-size trend over the
