@@ -33,9 +33,11 @@ QList<QPointF> hits(int count)
 
 void BM_HeatmapPaint(benchmark::State& state)
 {
-    const ShotHeatmap heatmap(hits(static_cast<int>(state.range(0))), EventType::airRifle10m);
+    const QList<QPointF> points = hits(static_cast<int>(state.range(0)));
     QImage image(QSize(220, 220), QImage::Format_ARGB32_Premultiplied);
     for (auto _ : state) {
+        // A rebuild: the painter counts its pairs once, then draws.
+        const ShotHeatmap heatmap(points, EventType::airRifle10m);
         QPainter painter(&image);
         heatmap.paint(painter, QSizeF(220, 220));
     }

@@ -16,22 +16,13 @@ namespace
 constexpr double kNeighbourMm = 8.0;
 const QColor kHeatRed(0xF4, 0x43, 0x36);
 
-} // namespace
-
-ShotHeatmap::ShotHeatmap(QList<QPointF> shots, training::EventType event, double zoom)
-    : m_shots(std::move(shots))
-    , m_event(event)
-    , m_zoom(zoom)
-{
-}
-
-QList<int> ShotHeatmap::alphas() const
+QList<int> densityAlphas(const QList<QPointF>& shots)
 {
     // Every pair is compared: the screens pass the hits of the listed sessions, a few hundred at most.
-    QList<int> density(m_shots.size(), 0);
-    for (qsizetype i = 0; i < m_shots.size(); ++i) {
-        for (qsizetype j = i + 1; j < m_shots.size(); ++j) {
-            const QPointF d = m_shots[i] - m_shots[j];
+    QList<int> density(shots.size(), 0);
+    for (qsizetype i = 0; i < shots.size(); ++i) {
+        for (qsizetype j = i + 1; j < shots.size(); ++j) {
+            const QPointF d = shots[i] - shots[j];
             if (std::hypot(d.x(), d.y()) <= kNeighbourMm) {
                 ++density[i];
                 ++density[j];
@@ -51,6 +42,16 @@ QList<int> ShotHeatmap::alphas() const
     return result;
 }
 
+} // namespace
+
+ShotHeatmap::ShotHeatmap(QList<QPointF> shots, training::EventType event, double zoom)
+    : m_shots(std::move(shots))
+    , m_event(event)
+    , m_zoom(zoom)
+    , m_alphas(densityAlphas(m_shots))
+{
+}
+
 void ShotHeatmap::paint(QPainter& painter, QSizeF size) const
 {
     if (m_shots.isEmpty()) {
@@ -58,7 +59,7 @@ void ShotHeatmap::paint(QPainter& painter, QSizeF size) const
     }
     const double s = pixelsPerMm(m_event, size.width(), m_zoom);
     const double radius = shotCalibreMm(m_event) / 2.0 * s;
-    const QList<int> opacity = alphas();
+    const QList<int>& opacity = m_alphas;
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(Qt::NoPen);

@@ -21,12 +21,14 @@ public:
     void paint(QPainter& painter, QSizeF size) const;
     bool shouldRepaint(const ShotHeatmap& previous) const;
     // The disc opacity (of 255) of each shot, in list order.
-    QList<int> alphas() const;
+    const QList<int>& alphas() const { return m_alphas; }
 
 private:
     QList<QPointF> m_shots;
     training::EventType m_event;
     double m_zoom;
+    // Counted once: the pair count is quadratic and a view paints far more often than it changes.
+    QList<int> m_alphas;
 };
 
 } // namespace tarvex::analysis
