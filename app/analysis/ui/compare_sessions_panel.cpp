@@ -17,6 +17,7 @@
 #include <QPainter>
 #include <QPointer>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -119,6 +120,18 @@ void CompareSessionsPanel::rebuild()
     m_column->addLayout(chips);
 
     const bool full = m_selection->size() >= kMaxComparedSessions;
+    // A bordered list that grows with its rows up to a quarter of the window (140 to 300), then scrolls.
+    auto* list = new QScrollArea(this);
+    list->setObjectName(QStringLiteral("compareSessionList"));
+    list->setWidgetResizable(true);
+    list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    list->setStyleSheet(QStringLiteral("QScrollArea#compareSessionList { border: 1px solid %1; border-radius: 6px;"
+                                       " background: transparent; }")
+                            .arg(shell::darkPalette.border.name()));
+    auto* rows = new QWidget(list);
+    rows->setStyleSheet(QStringLiteral("background: transparent;"));
+    auto* rowsColumn = new QVBoxLayout(rows);
+    rowsColumn->setContentsMargins(8, 4, 8, 4);
     for (const SessionAnalysis& session : std::as_const(m_comparable)) {
         const QString id = session.sessionId;
         const bool selected = m_selection->contains(id);
@@ -126,7 +139,7 @@ void CompareSessionsPanel::rebuild()
         if (session.status == AnalysisSessionStatus::unfinished) {
             text += QStringLiteral("  %1/%2").arg(session.shotsFired).arg(session.expectedShots);
         }
-        auto* row = new QCheckBox(text, this);
+        auto* row = new QCheckBox(text, rows);
         row->setObjectName(QStringLiteral("compareRow_") + id);
         row->setChecked(selected);
         row->setStyleSheet(QStringLiteral("color: white;") + (selected ? QStringLiteral(" font-weight: bold;") : QString()));
@@ -136,8 +149,12 @@ void CompareSessionsPanel::rebuild()
                 self->toggle(id);
             }
         });
-        m_column->addWidget(row);
+        rowsColumn->addWidget(row);
     }
+    list->setWidget(rows);
+    const int cap = static_cast<int>(shell::ResponsiveMetrics::of(this).scaleByHeight(0.25, 140, 300));
+    list->setFixedHeight(std::min(rows->sizeHint().height() + 2 * list->frameWidth(), cap));
+    m_column->addWidget(list);
 
     const QList<SessionAnalysis> selected = selectedSessions();
     if (selected.size() < 2) {

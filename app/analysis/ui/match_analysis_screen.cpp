@@ -271,7 +271,8 @@ void MatchAnalysisScreen::buildContent(QVBoxLayout* column)
                 if (self) {
                     self->exportComparison(chosen);
                 }
-            }),
+            },
+            parent),
         false, parent));
 }
 

@@ -256,7 +256,8 @@ void PlayerAnalysisScreen::buildContent(QVBoxLayout* column)
                 if (self) {
                     self->exportComparison(chosen);
                 }
-            }),
+            },
+            parent),
         false, parent));
 }
 

@@ -319,6 +319,42 @@ private Q_SLOTS:
         QCOMPARE(view->findChild<QWidget*>(QStringLiteral("mpiDriftStack")) != nullptr, competition >= 2);
     }
 
+    void sessionListGrowsToAQuarterOfTheWindow_data()
+    {
+        QTest::addColumn<int>("sessions");
+        QTest::addColumn<int>("windowHeight");
+        QTest::addColumn<int>("listHeight");
+        QTest::newRow("30 rows, 800 high") << 30 << 800 << 200;
+        QTest::newRow("30 rows, 400 high") << 30 << 400 << 140;
+        QTest::newRow("30 rows, 1600 high") << 30 << 1600 << 300;
+        QTest::newRow("2 rows") << 2 << 800 << 0;
+    }
+
+    void sessionListGrowsToAQuarterOfTheWindow()
+    {
+        QFETCH(int, sessions);
+        QFETCH(int, windowHeight);
+        QFETCH(int, listHeight);
+        QList<SessionAnalysis> list;
+        for (int i = 0; i < sessions; ++i) {
+            list.append(compared(QStringLiteral("s%1").arg(i), 580 + i, i + 1));
+        }
+        QWidget window;
+        window.resize(900, windowHeight);
+        auto* column = new QVBoxLayout(&window);
+        auto* panel = new CompareSessionsPanel(list, training::EventType::airRifle10m, false, {}, {}, &window);
+        column->addWidget(panel);
+        auto* scroll = panel->findChild<QWidget*>(QStringLiteral("compareSessionList"));
+        QVERIFY(scroll);
+        if (listHeight > 0) {
+            QCOMPARE(scroll->height(), listHeight);
+        } else {
+            // Two rows take less than the smallest cap.
+            QVERIFY(scroll->height() < 140);
+            QVERIFY(scroll->height() >= 2 * panel->findChild<QCheckBox*>(QStringLiteral("compareRow_s0"))->sizeHint().height());
+        }
+    }
+
     void fewerThanTwoComparableSessions()
     {
         SessionAnalysis practice = compared(QStringLiteral("p"), 90, 1);
