@@ -54,7 +54,7 @@ FocusSparklinePainter::FocusSparklinePainter(QList<double> values)
 
 void FocusSparklinePainter::paint(QPainter& painter, QSizeF size) const
 {
-    drawCurve(painter, m_values, 100.0, size, curveAlpha(QColor(0x35, 0xC3, 0xE8), 0.8));
+    drawCurve(painter, m_values, 100.0, size, curveAlpha(QColor(0x18, 0xFF, 0xFF), 0.8));
 }
 
 bool FocusSparklinePainter::shouldRepaint(const FocusSparklinePainter& previous) const

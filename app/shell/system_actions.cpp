@@ -70,6 +70,13 @@ public:
         return dialogs ? dialogs->pickDate(helpText, first, last, initial) : std::nullopt;
     }
 
+    std::optional<DateRange> pickDateRange(const QDate& first, const QDate& last, const QDate& current,
+        const std::optional<DateRange>& initial) override
+    {
+        const auto& dialogs = installedPickerDialogs();
+        return dialogs ? dialogs->pickDateRange(first, last, current, initial) : std::nullopt;
+    }
+
     std::optional<QTime> pickTime(const QString& helpText, const QTime& initial) override
     {
         const auto& dialogs = installedPickerDialogs();

@@ -23,6 +23,14 @@ struct AppVersionInfo {
     QString text() const { return version + QLatin1Char('+') + buildNumber; }
 };
 
+// Two calendar days, both kept whole; start is not after end.
+struct DateRange {
+    QDate start;
+    QDate end;
+
+    bool operator==(const DateRange& other) const = default;
+};
+
 // One file the user picked.
 struct PickedFile {
     QString name;
@@ -47,6 +55,16 @@ public:
         const QString& helpText, const QDate& first, const QDate& last, const QDate& initial)
         = 0;
     virtual std::optional<QTime> pickTime(const QString& helpText, const QTime& initial) = 0;
+    // A range of days in calendar mode; none when cancelled.
+    virtual std::optional<DateRange> pickDateRange(
+        const QDate& first, const QDate& last, const QDate& current, const std::optional<DateRange>& initial)
+    {
+        (void)first;
+        (void)last;
+        (void)current;
+        (void)initial;
+        return std::nullopt;
+    }
 };
 
 void setPickerDialogs(std::shared_ptr<PickerDialogs> dialogs);
@@ -107,6 +125,17 @@ public:
         (void)helpText;
         (void)first;
         (void)last;
+        (void)initial;
+        return std::nullopt;
+    }
+    // A range of days from first to last in calendar mode, showing current and starting at initial;
+    // none when cancelled.
+    virtual std::optional<DateRange> pickDateRange(
+        const QDate& first, const QDate& last, const QDate& current, const std::optional<DateRange>& initial)
+    {
+        (void)first;
+        (void)last;
+        (void)current;
         (void)initial;
         return std::nullopt;
     }

@@ -182,8 +182,16 @@ private Q_SLOTS:
         QCOMPARE(sessionsTile->subtitle(), QStringLiteral("14C 3U 4P"));
 
         QCOMPARE(sectionTitles(screen),
-            QStringList({ QStringLiteral("Session Overview (21)"), QStringLiteral("Score Trends"), QStringLiteral("Timing & Rhythm"), QStringLiteral("Series & Fatigue"),
+            QStringList({ QStringLiteral("Session Overview (21)"), QStringLiteral("Score Trends"), QStringLiteral("Shot Placement"),
+                QStringLiteral("Timing & Rhythm"), QStringLiteral("Series & Fatigue"),
                 QStringLiteral("Practice vs Competition"), QStringLiteral("Compare Sessions") }));
+        // No headband recordings: no biometrics section. Shot Placement lays the stored hits over the face.
+        QWidget* placement = screen->findChild<QWidget*>(QStringLiteral("shotPlacement"));
+        QVERIFY(placement);
+        auto* heatmapTitle = placement->findChild<QLabel*>(QStringLiteral("chartTitle"));
+        QVERIFY(heatmapTitle);
+        QVERIFY2(heatmapTitle->text().startsWith(QStringLiteral("Shot Heatmap (")), qPrintable(heatmapTitle->text()));
+        QVERIFY(placement->findChild<QWidget*>(QStringLiteral("shotHeatmapStack")));
         QWidget* overview = screen->findChild<QWidget*>(QStringLiteral("sessionOverview"));
         QCOMPARE(overview->findChildren<QPushButton*>(QRegularExpression(QStringLiteral("^analysisSessionRow_"))).size(), 20);
         auto* showAll = overview->findChild<QPushButton*>(QStringLiteral("showAllSessions"));

@@ -1,6 +1,7 @@
 #include "analysis/chart_axis.h"
 #include "analysis/chart_images.h"
 #include "analysis/clock_position_chart.h"
+#include "analysis/interval_score_scatter.h"
 #include "analysis/ring_distribution_chart.h"
 #include "analysis/score_timeline_chart.h"
 #include "analysis/series_position_chart.h"
@@ -47,6 +48,35 @@ class tst_AnalysisCharts : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
+    void scatterTicksItsIntervalsInSeconds()
+    {
+        // Intervals 10 s and 20 s padded by a tenth of their spread: 9 to 21 s on a step of 2.
+        const IntervalScoreScatter scatter({ { 10, 590 }, { 20, 585 } }, 10);
+        QCOMPARE(scatter.xTicks(), (QList<double> { 10, 12, 14, 16, 18, 20 }));
+        QImage image(300, 200, QImage::Format_ARGB32);
+        image.fill(Qt::transparent);
+        {
+            QPainter painter(&image);
+            IntervalScoreScatter({}, 10).paint(painter, QSizeF(300, 200));
+            // Too small a box for a plot draws nothing either.
+            scatter.paint(painter, QSizeF(50, 30));
+        }
+        QCOMPARE(image.pixel(25, 15), QColor(Qt::transparent).rgba());
+        for (int y = 0; y < 200; y += 7) {
+            for (int x = 0; x < 300; x += 7) {
+                QCOMPARE(qAlpha(image.pixel(x, y)), 0);
+            }
+        }
+        // A dot of #374151 sits at the first point: x = 40 + (10 - 9) / 12 * plot width.
+        image.fill(Qt::transparent);
+        {
+            QPainter painter(&image);
+            scatter.paint(painter, QSizeF(300, 200));
+        }
+        const QColor dot = image.pixelColor(int(40 + 244.0 / 12), int(176 - (590 - 584.5) / 6.0 * 160));
+        QCOMPARE(dot.rgb(), QColor(0x37, 0x41, 0x51).rgb());
+    }
+
     void ticksFollowTheNiceStep()
     {
         QCOMPARE(tickLabelsOf({ 12.0, 15.0, 13.5 }, 0.15, true),

@@ -39,6 +39,22 @@ class tst_BioCurvePainters : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
+    void sparklineIsCyanAtEightTenths()
+    {
+        // A flat line at 49.5 (row 50 fully inked) across a black box: cyan #18FFFF at opacity 0.8 over black.
+        const QImage picture
+            = curvePicture([](QPainter& p, QSizeF s) { FocusSparklinePainter({ 49.5, 49.5, 49.5 }).paint(p, s); });
+        QColor brightest(Qt::black);
+        for (int y = 45; y <= 55; ++y) {
+            const QColor c = picture.pixelColor(50, y);
+            if (c.green() > brightest.green()) {
+                brightest = c;
+            }
+        }
+        QVERIFY2(qAbs(brightest.green() - 204) <= 6 && qAbs(brightest.blue() - 204) <= 6, qPrintable(brightest.name()));
+        QVERIFY2(qAbs(brightest.red() - 0x18 * 204 / 255) <= 6, qPrintable(brightest.name()));
+    }
+
     void sparklineRedrawsOnLengthOrLastValue_data()
     {
         QTest::addColumn<QList<double>>("before");

@@ -6,6 +6,7 @@
 #include "analysis/score_timeline_chart.h"
 #include "analysis/series_position_chart.h"
 #include "analysis/shot_interval_chart.h"
+#include "analysis/interval_score_scatter.h"
 #include "analysis/ui/analysis_chart_card.h"
 #include "analysis/ui/analysis_chip_row.h"
 #include "analysis/ui/analysis_summary_tile.h"
@@ -33,6 +34,8 @@ const QColor kSignalGreen(0x3F, 0xB9, 0x50);
 const QColor kSignalRed(0xF8, 0x51, 0x49);
 const QColor kSignalGrey(0x8B, 0x94, 0x9E);
 
+} // namespace
+
 void addChartTitle(QVBoxLayout* column, const QString& text)
 {
     auto* label = analysisText(text, QStringLiteral("chartTitle"), shell::darkPalette.mutedText, 10, true,
@@ -48,8 +51,6 @@ QVBoxLayout* sectionBody(QWidget* box, const QString& name)
     column->setContentsMargins(10, 0, 10, 10);
     return column;
 }
-
-} // namespace
 
 QLabel* analysisText(const QString& text, const QString& name, const QColor& colour, int pointSize, bool bold,
     QWidget* parent)
@@ -99,7 +100,29 @@ double projectedTotal(const SessionAnalysis& session)
     return session.totalDecimalScore;
 }
 
-QWidget* scoreTrendsView(const QList<SessionAnalysis>& sessions, const RingDistribution& rings, int window)
+namespace
+{
+
+void addEmptyText(QVBoxLayout* column, QWidget* box, const SectionStyle& style, const QString& matchText)
+{
+    if (!style.matchAnalysis) {
+        column->addWidget(notEnoughDataView(box));
+        return;
+    }
+    auto* label = analysisText(matchText, QStringLiteral("sectionEmpty"), shell::darkPalette.mutedText, 10, false, box);
+    label->setContentsMargins(0, 12, 0, 12);
+    column->addWidget(label);
+}
+
+QString signedText(double value, int decimals)
+{
+    return (value > 0 ? QStringLiteral("+") : QString()) + fixedDecimalText(value, decimals);
+}
+
+} // namespace
+
+QWidget* scoreTrendsView(
+    const QList<SessionAnalysis>& sessions, const RingDistribution& rings, int window, SectionStyle style)
 {
     auto* box = new QWidget;
     QVBoxLayout* column = sectionBody(box, QStringLiteral("scoreTrends"));
@@ -112,7 +135,10 @@ QWidget* scoreTrendsView(const QList<SessionAnalysis>& sessions, const RingDistr
         if (session.status == AnalysisSessionStatus::practice) {
             continue;
         }
-        const double total = projectedTotal(session);
+        // Match Analysis plots the stored totals; the dashboard what a session would reach when complete.
+        const double total = !style.matchAnalysis ? projectedTotal(session)
+            : style.decimal                       ? session.totalDecimalScore
+                                                  : session.totalScore;
         const bool done = session.status == AnalysisSessionStatus::completed;
         if (done && total > 0 && (!best || total > values[*best])) {
             best = static_cast<int>(values.size());
@@ -122,12 +148,13 @@ QWidget* scoreTrendsView(const QList<SessionAnalysis>& sessions, const RingDistr
         completed.append(done);
     }
     if (values.isEmpty()) {
-        column->addWidget(notEnoughDataView(box));
+        addEmptyText(column, box, style, QStringLiteral("No match sessions to analyze"));
         return box;
     }
     addChartTitle(column, QStringLiteral("Score Timeline"));
     const ScoreTimelineChart timeline(values, labels, completed, movingAverage(values, window), best, 10);
-    column->addWidget(new AnalysisChartCard([timeline](QPainter& painter, QSizeF size) { timeline.paint(painter, size); }, box));
+    column->addWidget(new AnalysisChartCard(
+        [timeline](QPainter& painter, QSizeF size) { timeline.paint(painter, size); }, int(values.size()), box));
     if (rings.total > 0) {
         addChartTitle(column, QStringLiteral("Ring Distribution"));
         const RingDistributionChart ringChart(rings.counts, rings.innerTens, rings.total, 10);
@@ -137,42 +164,69 @@ QWidget* scoreTrendsView(const QList<SessionAnalysis>& sessions, const RingDistr
     return box;
 }
 
-QWidget* timingRhythmView(const QList<SessionAnalysis>& sessions)
+QWidget* timingRhythmView(const QList<SessionAnalysis>& sessions, SectionStyle style)
 {
     auto* box = new QWidget;
     QVBoxLayout* column = sectionBody(box, QStringLiteral("timingRhythm"));
     QList<double> means;
     QList<double> deviations;
     QStringList labels;
+    QList<QPointF> scatter;
     const QLocale english(QLocale::English);
     for (const SessionAnalysis& session : sessions) {
-        if (session.avgInterval > 0) {
-            means.append(session.avgInterval);
-            deviations.append(session.intervalStdDev);
-            labels.append(english.toString(session.startTime.date(), QStringLiteral("MMM d")));
+        if (session.avgInterval <= 0) {
+            continue;
+        }
+        means.append(session.avgInterval);
+        deviations.append(session.intervalStdDev);
+        labels.append(english.toString(session.startTime.date(), QStringLiteral("MMM d")));
+        if (session.status == AnalysisSessionStatus::practice) {
+            continue;
+        }
+        if (style.matchAnalysis) {
+            scatter.append(QPointF(session.avgInterval, session.totalDecimalScore));
+        } else if (session.shotsFired > 0) {
+            scatter.append(QPointF(session.avgInterval, session.totalDecimalScore / session.shotsFired));
         }
     }
     if (means.isEmpty()) {
-        column->addWidget(notEnoughDataView(box));
+        addEmptyText(column, box, style, QStringLiteral("No timing data available"));
         return box;
     }
     addChartTitle(column, QStringLiteral("Shot Interval per Session"));
     const ShotIntervalChart chart(means, deviations, labels, 10);
-    column->addWidget(new AnalysisChartCard([chart](QPainter& painter, QSizeF size) { chart.paint(painter, size); }, box));
+    column->addWidget(new AnalysisChartCard(
+        [chart](QPainter& painter, QSizeF size) { chart.paint(painter, size); }, int(means.size()), box));
+    if (!scatter.isEmpty()) {
+        addChartTitle(column,
+            style.matchAnalysis ? QStringLiteral("Shot Interval vs Score") : QStringLiteral("Shot Interval vs Score per Shot"));
+        const IntervalScoreScatter dots(scatter, 10);
+        auto* card = new AnalysisChartCard([dots](QPainter& painter, QSizeF size) { dots.paint(painter, size); }, box);
+        card->setObjectName(QStringLiteral("intervalScoreCard"));
+        column->addWidget(card);
+    }
     return box;
 }
 
-QWidget* seriesFatigueView(const SeriesPositionStats& positions)
+QString seriesExtremeLabel(const SeriesExtreme& extreme)
+{
+    const QString day = QLocale(QLocale::English).toString(extreme.startTime.date(), QStringLiteral("MMM d, yyyy"));
+    const QString mode = extreme.isPractice ? QStringLiteral("Practice") : sessionModeLabel(extreme.matchType);
+    return QStringLiteral("Series %1 (%2, %3)").arg(extreme.seriesIndex + 1).arg(mode, day);
+}
+
+QWidget* seriesFatigueView(const SeriesPositionStats& positions, const SeriesExtremes& extremes, SectionStyle style)
 {
     auto* box = new QWidget;
     QVBoxLayout* column = sectionBody(box, QStringLiteral("seriesFatigue"));
     if (positions.averages.isEmpty()) {
-        column->addWidget(notEnoughDataView(box));
+        addEmptyText(column, box, style, QStringLiteral("Need completed matches for fatigue analysis"));
         return box;
     }
     addChartTitle(column, QStringLiteral("Average Score by Series Position"));
     const SeriesPositionChart chart(positions.averages, positions.bestPosition, positions.worstPosition, 10);
-    column->addWidget(new AnalysisChartCard([chart](QPainter& painter, QSizeF size) { chart.paint(painter, size); }, box));
+    column->addWidget(new AnalysisChartCard([chart](QPainter& painter, QSizeF size) { chart.paint(painter, size); },
+        int(positions.averages.size()), box));
     addChartTitle(column, QStringLiteral("First Half vs Second Half"));
     const double c = positions.changePercent;
     auto* row = new QHBoxLayout;
@@ -180,15 +234,37 @@ QWidget* seriesFatigueView(const SeriesPositionStats& positions)
         {}, QStringLiteral("↑"), kSignalGreen, box));
     row->addWidget(new AnalysisSummaryTile(QStringLiteral("Second Half"), fixedDecimalText(positions.secondHalfAvg, 1),
         {}, c >= 0 ? QStringLiteral("↑") : QStringLiteral("↓"), c >= -2 ? kSignalGreen : kSignalRed, box));
-    row->addWidget(new AnalysisSummaryTile(QStringLiteral("Change"),
-        (c > 0 ? QStringLiteral("+") : QString()) + fixedDecimalText(c, 1) + QStringLiteral("%"), {},
+    row->addWidget(new AnalysisSummaryTile(QStringLiteral("Change"), signedText(c, 1) + QStringLiteral("%"), {},
         c >= 0 ? QStringLiteral("↗") : QStringLiteral("↘"), c < -2 ? kSignalRed : c > 2 ? kSignalGreen : kSignalGrey,
         box));
     column->addLayout(row);
+    if (!extremes.best && !extremes.worst) {
+        return box;
+    }
+    addChartTitle(column, QStringLiteral("Notable Series"));
+    const auto notable = [&](const SeriesExtreme& extreme, const QString& title, const QString& icon,
+                             const QColor& colour, const QString& name) {
+        const QString score = fixedDecimalText(extreme.value, style.matchAnalysis && !style.decimal ? 0 : 1);
+        const QString line = style.matchAnalysis ? score + QStringLiteral("  -  ") + seriesExtremeLabel(extreme)
+                                                 : seriesExtremeLabel(extreme) + QStringLiteral("   ") + score;
+        auto* card = new AnalysisSummaryTile(title, line,
+            style.matchAnalysis && extreme.isPractice ? QStringLiteral("From practice mode") : QString(), icon, colour,
+            box);
+        card->setObjectName(name);
+        column->addWidget(card);
+    };
+    if (extremes.best) {
+        notable(*extremes.best, QStringLiteral("Best Series"), QStringLiteral("🏆"), kSignalGreen,
+            QStringLiteral("notableBest"));
+    }
+    if (extremes.worst) {
+        notable(*extremes.worst, QStringLiteral("Lowest Series"), QStringLiteral("↘"), kSignalRed,
+            QStringLiteral("notableLowest"));
+    }
     return box;
 }
 
-QWidget* practiceVsCompetitionView(const QList<SessionAnalysis>& sessions)
+QWidget* practiceVsCompetitionView(const QList<SessionAnalysis>& sessions, SectionStyle style)
 {
     auto* box = new QWidget;
     QVBoxLayout* column = sectionBody(box, QStringLiteral("practiceVsCompetition"));
@@ -197,10 +273,51 @@ QWidget* practiceVsCompetitionView(const QList<SessionAnalysis>& sessions)
     const bool anyCompetition = std::any_of(sessions.cbegin(), sessions.cend(),
         [](const SessionAnalysis& s) { return s.status != AnalysisSessionStatus::practice; });
     if (!anyPractice || !anyCompetition) {
-        column->addWidget(notEnoughDataView(box));
+        addEmptyText(column, box, style, QStringLiteral("Need both practice and competition data to compare"));
         return box;
     }
     const QMap<QString, double> figures = practiceVsCompetition(sessions);
+    const auto value = [&figures](const char* key) { return figures.value(QString::fromLatin1(key)); };
+    if (style.matchAnalysis) {
+        addChartTitle(column, QStringLiteral("Avg Score per Shot"));
+        const double practice = value("practiceAvgPerShot");
+        const double competition = value("competitionAvgPerShot");
+        const double gap = competition - practice;
+        auto* row = new QHBoxLayout;
+        row->addWidget(new AnalysisSummaryTile(QStringLiteral("Practice"), fixedDecimalText(practice, 2), {},
+            QStringLiteral("🏋"), QColor(0x58, 0xA6, 0xFF), box));
+        row->addWidget(new AnalysisSummaryTile(QStringLiteral("Competition"), fixedDecimalText(competition, 2), {},
+            QStringLiteral("🏆"), std::nullopt, box));
+        // A gap of exactly 0.05 either way is neutral, also when the division leaves a trace beyond it.
+        constexpr double kNeutralGap = 0.05 + 1e-9;
+        const bool drops = gap < -kNeutralGap;
+        const bool gains = gap > kNeutralGap;
+        auto* gapTile = new AnalysisSummaryTile(QStringLiteral("Gap"), signedText(gap, 2), {},
+            drops ? QStringLiteral("⚠") : gains ? QStringLiteral("✓") : QStringLiteral("–"),
+            drops ? kSignalRed : gains ? kSignalGreen : kSignalGrey, box);
+        gapTile->setObjectName(QStringLiteral("pvcGap"));
+        row->addWidget(gapTile);
+        column->addLayout(row);
+        if (drops) {
+            column->addWidget(analysisText(
+                QStringLiteral("🧠 Performance drops in competition  -  consider mental game training"),
+                QStringLiteral("pvcNotice"), QColor(0xD2, 0x99, 0x22), 10, false, box));
+        }
+        addChartTitle(column, QStringLiteral("Group Size & Timing"));
+        auto* pair = new QHBoxLayout;
+        const auto comparison = [box](const QString& title, const QString& practiceText, const QString& compText) {
+            return new AnalysisSummaryTile(title, practiceText + QStringLiteral("  |  ") + compText,
+                QStringLiteral("Practice  |  Comp."), {}, std::nullopt, box);
+        };
+        pair->addWidget(comparison(QStringLiteral("Group Size"),
+            fixedDecimalText(value("practiceAvgRadius"), 1) + QStringLiteral("mm"),
+            fixedDecimalText(value("competitionAvgRadius"), 1) + QStringLiteral("mm")));
+        pair->addWidget(comparison(QStringLiteral("Shot Interval"),
+            fixedDecimalText(value("practiceAvgInterval"), 1) + QStringLiteral("s"),
+            fixedDecimalText(value("competitionAvgInterval"), 1) + QStringLiteral("s")));
+        column->addLayout(pair);
+        return box;
+    }
     const auto card = [box, column](const QString& metric, const QString& practice, const QString& competition) {
         auto* row = new QHBoxLayout;
         auto* name = analysisText(metric, QStringLiteral("pvcMetric"), shell::darkPalette.text, 10, true, box);
@@ -210,7 +327,6 @@ QWidget* practiceVsCompetitionView(const QList<SessionAnalysis>& sessions)
         row->addWidget(new AnalysisSummaryTile(QStringLiteral("Competition"), competition, {}, {}, std::nullopt, box));
         column->addLayout(row);
     };
-    const auto value = [&figures](const char* key) { return figures.value(QString::fromLatin1(key)); };
     card(QStringLiteral("Avg Score / Shot"), fixedDecimalText(value("practiceAvgPerShot"), 2),
         fixedDecimalText(value("competitionAvgPerShot"), 2));
     card(QStringLiteral("Group Size"), fixedDecimalText(value("practiceAvgRadius"), 1) + QStringLiteral("mm"),
@@ -304,22 +420,58 @@ QToolButton* addAnalysisBarActions(const AnalysisPage& page, const QString& pref
     return exportButton;
 }
 
-void addAnalysisFilterBars(QVBoxLayout* column, AnalysisPeriod period, AnalysisModeFilter modeFilter,
-    std::function<void(AnalysisPeriod)> periodChosen, std::function<void(AnalysisModeFilter)> modeChosen)
+QString customPeriodChipLabel(AnalysisPeriod period, const std::optional<shell::DateRange>& range)
+{
+    if (period == AnalysisPeriod::custom && range) {
+        return QStringLiteral("%1/%2 - %3/%4")
+            .arg(range->start.month())
+            .arg(range->start.day())
+            .arg(range->end.month())
+            .arg(range->end.day());
+    }
+    return QStringLiteral("📅 ") + periodLabel(AnalysisPeriod::custom);
+}
+
+void addAnalysisFilterBars(QVBoxLayout* column, AnalysisPeriod period, const std::optional<shell::DateRange>& range,
+    AnalysisModeFilter modeFilter, std::function<void(AnalysisPeriod)> periodChosen,
+    std::function<void(shell::DateRange)> rangeChosen, std::function<void(AnalysisModeFilter)> modeChosen)
 {
     QWidget* parent = column->parentWidget();
     QStringList periods;
     for (AnalysisPeriod shown : { AnalysisPeriod::days7, AnalysisPeriod::days30, AnalysisPeriod::allTime }) {
         periods << periodLabel(shown);
     }
+    periods << customPeriodChipLabel(period, range);
     column->addWidget(new AnalysisChipRow(QStringLiteral("analysisPeriodBar"), periods, static_cast<int>(period),
-        [periodChosen](int index) { periodChosen(static_cast<AnalysisPeriod>(index)); }, parent));
+        [periodChosen, rangeChosen, range](int index) {
+            const auto chosen = static_cast<AnalysisPeriod>(index);
+            if (chosen != AnalysisPeriod::custom) {
+                periodChosen(chosen);
+                return;
+            }
+            const QDate today = QDate::currentDate();
+            const std::optional<shell::DateRange> picked
+                = shell::systemActions()->pickDateRange(QDate(2020, 1, 1), today, today, range);
+            if (picked) {
+                rangeChosen(*picked);
+                periodChosen(AnalysisPeriod::custom);
+            }
+        },
+        parent));
     QStringList modes;
     for (int i = 0; i <= static_cast<int>(AnalysisModeFilter::practice); ++i) {
         modes << modeFilterLabel(static_cast<AnalysisModeFilter>(i));
     }
     column->addWidget(new AnalysisChipRow(QStringLiteral("analysisModeBar"), modes, static_cast<int>(modeFilter),
         [modeChosen](int index) { modeChosen(static_cast<AnalysisModeFilter>(index)); }, parent));
+}
+
+CustomBounds customBounds(AnalysisPeriod period, const std::optional<shell::DateRange>& range)
+{
+    if (period != AnalysisPeriod::custom || !range) {
+        return {};
+    }
+    return { QDateTime(range->start, QTime(0, 0)), range->end };
 }
 
 void addAnalysisErrorView(QVBoxLayout* column, const QString& error, const QString& retryName, std::function<void()> retry)

@@ -2,6 +2,7 @@
 
 #include "analysis/analysis_labels.h"
 #include "platform/decimal_text.h"
+#include "shell/responsive_metrics.h"
 #include "shell/ui/dark_palette.h"
 
 #include <QHBoxLayout>
@@ -102,7 +103,8 @@ AnalysisSessionRow::AnalysisSessionRow(
     row->addWidget(rowLabel(m_badge, QStringLiteral("rowBadge"), colour, false, this));
     auto* score = rowLabel(m_score, QStringLiteral("rowScore"), shell::darkPalette.text.name(), true, this);
     score->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    score->setMinimumWidth(std::max(60, score->sizeHint().width()));
+    m_scoreColumn = score;
+    fitScoreColumn();
     row->addWidget(score);
     row->addWidget(rowLabel(QStringLiteral("›"), QStringLiteral("rowChevron"), shell::darkPalette.mutedText.name(),
         false, this));
@@ -112,6 +114,23 @@ AnalysisSessionRow::AnalysisSessionRow(
             tapped();
         }
     });
+}
+
+void AnalysisSessionRow::fitScoreColumn()
+{
+    m_scoreColumn->setFixedWidth(static_cast<int>(shell::ResponsiveMetrics::of(this).scaleByWidth(0.12, 60, 100)));
+}
+
+void AnalysisSessionRow::resizeEvent(QResizeEvent* event)
+{
+    QPushButton::resizeEvent(event);
+    fitScoreColumn();
+}
+
+void AnalysisSessionRow::showEvent(QShowEvent* event)
+{
+    QPushButton::showEvent(event);
+    fitScoreColumn();
 }
 
 } // namespace tarvex::analysis

@@ -4,6 +4,8 @@
 
 #include <QPushButton>
 
+class QWidget;
+
 #include <functional>
 
 namespace tarvex::analysis
@@ -22,7 +24,15 @@ public:
     QString scoreText() const { return m_score; }
     QString badgeText() const { return m_badge; }
 
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+
 private:
+    // The score column: 12 % of the window wide, within 60 to 100.
+    void fitScoreColumn();
+
+    QWidget* m_scoreColumn = nullptr;
     QString m_score;
     QString m_badge;
 };

@@ -1,5 +1,6 @@
 #include "analysis/ui/analysis_summary_tile.h"
 
+#include "shell/responsive_metrics.h"
 #include "shell/ui/dark_palette.h"
 
 #include <QLabel>
@@ -43,6 +44,18 @@ AnalysisSummaryTile::AnalysisSummaryTile(const QString& label, const QString& va
         addLine(subtitle, QStringLiteral("tileSubtitle"), QStringLiteral("color: #6E7681;"), 9, false);
     }
     setMinimumWidth(90);
+}
+
+void AnalysisSummaryTile::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    setMinimumWidth(static_cast<int>(shell::ResponsiveMetrics::of(this).scaleByWidth(0.14, 90, 130)));
+}
+
+void AnalysisSummaryTile::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    setMinimumWidth(static_cast<int>(shell::ResponsiveMetrics::of(this).scaleByWidth(0.14, 90, 130)));
 }
 
 void AnalysisSummaryTile::paintEvent(QPaintEvent*)

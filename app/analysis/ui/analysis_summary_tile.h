@@ -10,7 +10,7 @@ namespace tarvex::analysis
 {
 
 // One figure of the summary row: the value large and bold (in the accent when given), its label
-// below and an optional dimmer second line.
+// below and an optional dimmer second line. At least 14 % of the window wide, within 90 to 130.
 class AnalysisSummaryTile : public QWidget
 {
     Q_OBJECT
@@ -25,6 +25,8 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     QString m_label;

@@ -1,6 +1,10 @@
 #include "analysis/ui/compare_sessions_panel.h"
 
+#include "analysis/painters/shot_overlay_chart.h"
 #include "analysis/session_comparison.h"
+#include "analysis/ui/analysis_target_stack.h"
+#include "analysis/ui/shot_placement_views.h"
+#include "shell/responsive_metrics.h"
 #include "analysis/ui/analysis_section_views.h"
 #include "platform/decimal_text.h"
 #include "shell/ui/dark_palette.h"
@@ -10,9 +14,14 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLocale>
+#include <QPainter>
 #include <QPointer>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QVBoxLayout>
+
+#include <algorithm>
+#include <cmath>
 
 namespace tarvex::analysis
 {
@@ -45,10 +54,11 @@ QString cellStyle(CellMark mark)
 
 } // namespace
 
-CompareSessionsPanel::CompareSessionsPanel(QList<SessionAnalysis> sessions, bool decimalScoring,
+CompareSessionsPanel::CompareSessionsPanel(QList<SessionAnalysis> sessions, training::EventType event, bool decimalScoring,
     std::shared_ptr<QSet<QString>> selection, ExportAction exportAction, QWidget* parent)
     : QWidget(parent)
     , m_comparable(comparableSessions(sessions))
+    , m_event(event)
     , m_decimal(decimalScoring)
     , m_selection(selection ? std::move(selection) : std::make_shared<QSet<QString>>())
     , m_export(std::move(exportAction))
@@ -110,6 +120,18 @@ void CompareSessionsPanel::rebuild()
     m_column->addLayout(chips);
 
     const bool full = m_selection->size() >= kMaxComparedSessions;
+    // A bordered list that grows with its rows up to a quarter of the window (140 to 300), then scrolls.
+    auto* list = new QScrollArea(this);
+    list->setObjectName(QStringLiteral("compareSessionList"));
+    list->setWidgetResizable(true);
+    list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    list->setStyleSheet(QStringLiteral("QScrollArea#compareSessionList { border: 1px solid %1; border-radius: 6px;"
+                                       " background: transparent; }")
+                            .arg(shell::darkPalette.border.name()));
+    auto* rows = new QWidget(list);
+    rows->setStyleSheet(QStringLiteral("background: transparent;"));
+    auto* rowsColumn = new QVBoxLayout(rows);
+    rowsColumn->setContentsMargins(8, 4, 8, 4);
     for (const SessionAnalysis& session : std::as_const(m_comparable)) {
         const QString id = session.sessionId;
         const bool selected = m_selection->contains(id);
@@ -117,7 +139,7 @@ void CompareSessionsPanel::rebuild()
         if (session.status == AnalysisSessionStatus::unfinished) {
             text += QStringLiteral("  %1/%2").arg(session.shotsFired).arg(session.expectedShots);
         }
-        auto* row = new QCheckBox(text, this);
+        auto* row = new QCheckBox(text, rows);
         row->setObjectName(QStringLiteral("compareRow_") + id);
         row->setChecked(selected);
         row->setStyleSheet(QStringLiteral("color: white;") + (selected ? QStringLiteral(" font-weight: bold;") : QString()));
@@ -127,8 +149,12 @@ void CompareSessionsPanel::rebuild()
                 self->toggle(id);
             }
         });
-        m_column->addWidget(row);
+        rowsColumn->addWidget(row);
     }
+    list->setWidget(rows);
+    const int cap = static_cast<int>(shell::ResponsiveMetrics::of(this).scaleByHeight(0.25, 140, 300));
+    list->setFixedHeight(std::min(rows->sizeHint().height() + 2 * list->frameWidth(), cap));
+    m_column->addWidget(list);
 
     const QList<SessionAnalysis> selected = selectedSessions();
     if (selected.size() < 2) {
@@ -143,6 +169,9 @@ void CompareSessionsPanel::rebuild()
         return;
     }
     m_column->addWidget(buildTable(selected));
+    if (QWidget* overlay = buildOverlay(selected)) {
+        m_column->addWidget(overlay);
+    }
     auto* exportButton = new QPushButton(QStringLiteral("Export Comparison"), this);
     exportButton->setObjectName(QStringLiteral("exportComparison"));
     exportButton->setStyleSheet(QStringLiteral("QPushButton { background: #2F81F7; color: white; padding: 6px 14px; }"));
@@ -205,6 +234,51 @@ QWidget* CompareSessionsPanel::buildTable(const QList<SessionAnalysis>& selected
         }
     }
     return table;
+}
+
+QWidget* CompareSessionsPanel::buildOverlay(const QList<SessionAnalysis>& selected)
+{
+    QList<OverlayShotSet> sets;
+    bool anyHit = false;
+    for (qsizetype i = 0; i < selected.size(); ++i) {
+        const SessionAnalysis& session = selected[i];
+        OverlayShotSet set { compareDay(session) + QStringLiteral(" (") + compareScoreText(session, m_decimal)
+                + QStringLiteral(")"),
+            overlayColour(int(i)), sessionHits(session) };
+        anyHit = anyHit || !set.shots.isEmpty();
+        sets.append(set);
+    }
+    if (!anyHit) {
+        return nullptr;
+    }
+    auto* box = new QWidget(this);
+    box->setObjectName(QStringLiteral("compareOverlay"));
+    auto* column = new QVBoxLayout(box);
+    column->setContentsMargins(0, 6, 0, 6);
+    auto* title = analysisText(
+        QStringLiteral("Shot Overlay"), QStringLiteral("compareOverlayTitle"), shell::darkPalette.mutedText, 10, true, box);
+    title->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    column->addWidget(title);
+    const shell::ResponsiveMetrics metrics = shell::ResponsiveMetrics::of(this);
+    const double share = metrics.shortestSide() >= 600 ? 0.35 : 0.5;
+    const int side = static_cast<int>(std::clamp(metrics.width * share, 180.0, 400.0));
+    const ShotOverlayChart chart(sets, m_event, 1.0);
+    auto* stack = new AnalysisTargetStack({ AnalysisTargetStack::targetFace(m_event),
+                                              [chart](QPainter& p, QSizeF size) { chart.paint(p, size); } },
+        side, box);
+    stack->setObjectName(QStringLiteral("compareOverlayStack"));
+    column->addWidget(stack);
+    auto* legend = new QHBoxLayout;
+    legend->setSpacing(10);
+    legend->addStretch(1);
+    for (qsizetype i = 0; i < sets.size(); ++i) {
+        auto* entry = analysisText(QStringLiteral("● ") + sets[i].label, QStringLiteral("compareLegend%1").arg(i),
+            sets[i].colour, 9, false, box);
+        legend->addWidget(entry);
+    }
+    legend->addStretch(1);
+    column->addLayout(legend);
+    return box;
 }
 
 } // namespace tarvex::analysis

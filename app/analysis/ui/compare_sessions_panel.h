@@ -1,6 +1,7 @@
 #pragma once
 
 #include "analysis/session_analysis.h"
+#include "training/event_type.h"
 
 #include <QList>
 #include <QSet>
@@ -25,7 +26,7 @@ class CompareSessionsPanel : public QWidget
 public:
     using ExportAction = std::function<void(const QList<SessionAnalysis>& chosen)>;
 
-    CompareSessionsPanel(QList<SessionAnalysis> sessions, bool decimalScoring,
+    CompareSessionsPanel(QList<SessionAnalysis> sessions, training::EventType event, bool decimalScoring,
         std::shared_ptr<QSet<QString>> selection, ExportAction exportAction, QWidget* parent = nullptr);
 
     const QSet<QString>& selection() const { return *m_selection; }
@@ -35,8 +36,11 @@ private:
     void rebuild();
     void toggle(const QString& id);
     QWidget* buildTable(const QList<SessionAnalysis>& selected);
+    // The hits of the chosen sessions on one face, with their legend; none when no chosen session hit.
+    QWidget* buildOverlay(const QList<SessionAnalysis>& selected);
 
     QList<SessionAnalysis> m_comparable;
+    training::EventType m_event;
     bool m_decimal;
     std::shared_ptr<QSet<QString>> m_selection;
     ExportAction m_export;

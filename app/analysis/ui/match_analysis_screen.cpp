@@ -12,6 +12,9 @@
 #include "analysis/ui/analysis_section_views.h"
 #include "analysis/ui/analysis_session_row.h"
 #include "analysis/ui/analysis_summary_tile.h"
+#include "analysis/ui/biometrics_section_view.h"
+#include "analysis/biometric_sources.h"
+#include "analysis/ui/shot_placement_views.h"
 #include "platform/debug_log.h"
 #include "storage/database_helper.h"
 #include "platform/decimal_text.h"
@@ -102,6 +105,11 @@ void MatchAnalysisScreen::setModeFilter(AnalysisModeFilter filter)
     reload();
 }
 
+void MatchAnalysisScreen::setCustomRange(const shell::DateRange& range)
+{
+    m_customRange = range;
+}
+
 void MatchAnalysisScreen::setPeriod(AnalysisPeriod period)
 {
     m_period = period;
@@ -127,11 +135,12 @@ QCoro::Task<> MatchAnalysisScreen::load()
     rebuild();
     const QString playerId = m_player.id;
     const AnalysisPeriod period = m_period;
+    const CustomBounds bounds = customBounds(m_period, m_customRange);
     const AnalysisModeFilter filter = m_modeFilter;
     const bool useDecimal = decimalDisplay();
     try {
         auto service = shell::ServiceLocator::instance().lookup<AnalysisService>();
-        QList<SessionAnalysis> sessions = co_await service->loadSessionAnalyses(playerId, period, {}, {}, filter);
+        QList<SessionAnalysis> sessions = co_await service->loadSessionAnalyses(playerId, period, bounds.start, bounds.end, filter);
         // A load overtaken by a newer one, or finishing after the screen closed, changes nothing.
         if (!self || number != m_loadNumber) {
             co_return;
@@ -141,6 +150,19 @@ QCoro::Task<> MatchAnalysisScreen::load()
         m_clock = clockDistribution(sessions);
         m_positions = seriesPositionStats(sessions, useDecimal);
         m_extremes = findSeriesExtremes(sessions, useDecimal);
+        m_biometrics = {};
+        BiometricTrend biometrics = co_await loadBiometricTrend(sessions, playerId,
+            players::primaryEventType(m_player), [](QString id) -> QCoro::Task<std::optional<training::Session>> {
+                auto& locator = shell::ServiceLocator::instance();
+                if (!locator.isRegistered<training::SessionRepository>()) {
+                    co_return std::nullopt;
+                }
+                co_return co_await locator.lookup<training::SessionRepository>()->getSession(id);
+            });
+        if (!self || number != m_loadNumber) {
+            co_return;
+        }
+        m_biometrics = std::move(biometrics);
         m_sessions = std::move(sessions);
         m_loading = false;
         rebuild();
@@ -197,10 +219,15 @@ void MatchAnalysisScreen::buildContent(QVBoxLayout* column)
     QWidget* parent = column->parentWidget();
     QPointer<MatchAnalysisScreen> self(this);
     addAnalysisFilterBars(
-        column, m_period, m_modeFilter,
+        column, m_period, m_customRange, m_modeFilter,
         [self](AnalysisPeriod period) {
             if (self) {
                 self->setPeriod(period);
+            }
+        },
+        [self](shell::DateRange range) {
+            if (self) {
+                self->setCustomRange(range);
             }
         },
         [self](AnalysisModeFilter filter) {
@@ -220,25 +247,32 @@ void MatchAnalysisScreen::buildContent(QVBoxLayout* column)
         return;
     }
     buildSummaryCards(column);
+    const SectionStyle matchSections { true, decimalDisplay() };
     column->addWidget(new shell::SectionCard(QStringLiteral("Session Overview (%1)").arg(m_sessions.size()), QIcon(),
         buildOverview(), true, parent));
     column->addWidget(new shell::SectionCard(
-        QStringLiteral("Score Trends"), QIcon(), scoreTrendsView(m_sessions, m_rings, 5), false, parent));
+        QStringLiteral("Score Trends"), QIcon(), scoreTrendsView(m_sessions, m_rings, 5, matchSections), false, parent));
+    column->addWidget(new shell::SectionCard(QStringLiteral("Shot Placement"), QIcon(),
+        matchShotPlacementView(m_sessions, m_clock, players::primaryEventType(m_player)), false, parent));
     column->addWidget(
-        new shell::SectionCard(QStringLiteral("Timing & Rhythm"), QIcon(), timingRhythmView(m_sessions), false, parent));
+        new shell::SectionCard(QStringLiteral("Timing & Rhythm"), QIcon(), timingRhythmView(m_sessions, matchSections), false, parent));
     column->addWidget(
-        new shell::SectionCard(QStringLiteral("Series & Fatigue"), QIcon(), seriesFatigueView(m_positions), false, parent));
+        new shell::SectionCard(QStringLiteral("Series & Fatigue"), QIcon(), seriesFatigueView(m_positions, m_extremes, matchSections), false, parent));
     if (m_modeFilter == AnalysisModeFilter::all) {
         column->addWidget(new shell::SectionCard(
-            QStringLiteral("Practice vs Competition"), QIcon(), practiceVsCompetitionView(m_sessions), false, parent));
+            QStringLiteral("Practice vs Competition"), QIcon(), practiceVsCompetitionView(m_sessions, matchSections), false, parent));
+    }
+    if (QWidget* biometrics = biometricsSectionView(m_biometrics)) {
+        column->addWidget(new shell::SectionCard(QStringLiteral("Velorin Biometrics"), QIcon(), biometrics, false, parent));
     }
     column->addWidget(new shell::SectionCard(QStringLiteral("Compare Sessions"), QIcon(),
-        new CompareSessionsPanel(m_sessions, decimalDisplay(), m_compareSelection,
+        new CompareSessionsPanel(m_sessions, players::primaryEventType(m_player), decimalDisplay(), m_compareSelection,
             [self](const QList<SessionAnalysis>& chosen) {
                 if (self) {
                     self->exportComparison(chosen);
                 }
-            }),
+            },
+            parent),
         false, parent));
 }
 
@@ -371,8 +405,12 @@ QCoro::Task<> MatchAnalysisScreen::openSession(QString sessionId)
     QPointer<MatchAnalysisScreen> self(this);
     auto& locator = shell::ServiceLocator::instance();
     auto sessions = locator.lookup<training::SessionRepository>();
-    const std::optional<training::Session> session = co_await sessions->getSession(sessionId);
+    std::optional<training::Session> session = co_await sessions->getSession(sessionId);
     if (!self || !session) {
+        co_return;
+    }
+    session = co_await BiometricSources::lookup(m_player.id).reader->hydrateShotBiometrics(*session);
+    if (!self) {
         co_return;
     }
     players::Player player = m_player;

@@ -14,6 +14,7 @@
 #include "analysis/ui/analysis_section_views.h"
 #include "analysis/ui/analysis_session_row.h"
 #include "analysis/ui/analysis_summary_tile.h"
+#include "analysis/ui/shot_placement_views.h"
 #include "platform/debug_log.h"
 #include "platform/decimal_text.h"
 #include "players/player_labels.h"
@@ -107,6 +108,11 @@ void PlayerAnalysisScreen::setModeFilter(AnalysisModeFilter filter)
     reload();
 }
 
+void PlayerAnalysisScreen::setCustomRange(const shell::DateRange& range)
+{
+    m_customRange = range;
+}
+
 void PlayerAnalysisScreen::setPeriod(AnalysisPeriod period)
 {
     m_period = period;
@@ -132,6 +138,7 @@ QCoro::Task<> PlayerAnalysisScreen::load()
     rebuild();
     const QString playerId = m_player.id;
     const AnalysisPeriod period = m_period;
+    const CustomBounds bounds = customBounds(m_period, m_customRange);
     const AnalysisModeFilter filter = m_modeFilter;
     const bool useDecimal = decimalDisplay();
     auto& locator = shell::ServiceLocator::instance();
@@ -147,7 +154,7 @@ QCoro::Task<> PlayerAnalysisScreen::load()
     }
     try {
         auto service = locator.lookup<AnalysisService>();
-        QList<SessionAnalysis> sessions = co_await service->loadSessionAnalyses(playerId, period, {}, {}, filter);
+        QList<SessionAnalysis> sessions = co_await service->loadSessionAnalyses(playerId, period, bounds.start, bounds.end, filter);
         // A load overtaken by a newer one, or finishing after the screen closed, changes nothing.
         if (!self || number != m_loadNumber) {
             co_return;
@@ -198,10 +205,15 @@ void PlayerAnalysisScreen::buildContent(QVBoxLayout* column)
     QWidget* parent = column->parentWidget();
     QPointer<PlayerAnalysisScreen> self(this);
     addAnalysisFilterBars(
-        column, m_period, m_modeFilter,
+        column, m_period, m_customRange, m_modeFilter,
         [self](AnalysisPeriod period) {
             if (self) {
                 self->setPeriod(period);
+            }
+        },
+        [self](shell::DateRange range) {
+            if (self) {
+                self->setCustomRange(range);
             }
         },
         [self](AnalysisModeFilter filter) {
@@ -228,20 +240,24 @@ void PlayerAnalysisScreen::buildContent(QVBoxLayout* column)
     column->addWidget(new shell::SectionCard(QStringLiteral("Sessions"), QIcon(), buildSessionGroups(), true, parent));
     column->addWidget(new shell::SectionCard(QStringLiteral("Score Trends"), QIcon(),
         scoreTrendsView(m_sessions, ringDistribution(m_sessions), 3), false, parent));
+    column->addWidget(new shell::SectionCard(QStringLiteral("Shot Placement"), QIcon(),
+        shotPlacementView(m_sessions, clockDistribution(m_sessions), players::primaryEventType(m_player)), false,
+        parent));
     column->addWidget(
         new shell::SectionCard(QStringLiteral("Timing & Rhythm"), QIcon(), timingRhythmView(m_sessions), false, parent));
     column->addWidget(
-        new shell::SectionCard(QStringLiteral("Series & Fatigue"), QIcon(), seriesFatigueView(m_positions), false, parent));
+        new shell::SectionCard(QStringLiteral("Series & Fatigue"), QIcon(), seriesFatigueView(m_positions, findSeriesExtremes(m_sessions, decimalDisplay())), false, parent));
     column->addWidget(new shell::SectionCard(
         QStringLiteral("Practice vs Competition"), QIcon(), practiceVsCompetitionView(m_sessions), false, parent));
     column->addWidget(new shell::SectionCard(QStringLiteral("Coach"), QIcon(), coachSectionView(m_coach), false, parent));
     column->addWidget(new shell::SectionCard(QStringLiteral("Compare Sessions"), QIcon(),
-        new CompareSessionsPanel(m_sessions, decimalDisplay(), m_compareSelection,
+        new CompareSessionsPanel(m_sessions, players::primaryEventType(m_player), decimalDisplay(), m_compareSelection,
             [self](const QList<SessionAnalysis>& chosen) {
                 if (self) {
                     self->exportComparison(chosen);
                 }
-            }),
+            },
+            parent),
         false, parent));
 }
 

@@ -3,6 +3,7 @@
 #include "analysis/coaching/coaching_input.h"
 #include "analysis/session_analysis.h"
 #include "players/player.h"
+#include "shell/system_actions.h"
 
 #include <QSet>
 #include <QString>
@@ -37,6 +38,9 @@ public:
 
     void setModeFilter(AnalysisModeFilter filter);
     void setPeriod(AnalysisPeriod period);
+    // Kept for the next load under the custom period; loads nothing itself.
+    void setCustomRange(const shell::DateRange& range);
+    const std::optional<shell::DateRange>& customRange() const { return m_customRange; }
     void reload();
 
 protected:
@@ -57,6 +61,7 @@ private:
 
     players::Player m_player;
     AnalysisPeriod m_period = AnalysisPeriod::allTime;
+    std::optional<shell::DateRange> m_customRange;
     AnalysisModeFilter m_modeFilter = AnalysisModeFilter::all;
     bool m_loading = true;
     std::optional<QString> m_error;

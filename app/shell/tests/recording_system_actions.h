@@ -54,6 +54,14 @@ public:
         QDate initial;
     };
     QList<DateRequest> dateRequests;
+    QList<std::optional<DateRange>> dateRangeAnswers;
+    struct DateRangeRequest {
+        QDate first;
+        QDate last;
+        QDate current;
+        std::optional<DateRange> initial;
+    };
+    QList<DateRangeRequest> dateRangeRequests;
     QList<std::optional<QTime>> timeAnswers;
     struct TimeRequest {
         QString helpText;
@@ -132,6 +140,13 @@ public:
     {
         dateRequests.append({ helpText, first, last, initial });
         return dateAnswers.isEmpty() ? std::nullopt : dateAnswers.takeFirst();
+    }
+
+    std::optional<DateRange> pickDateRange(const QDate& first, const QDate& last, const QDate& current,
+        const std::optional<DateRange>& initial) override
+    {
+        dateRangeRequests.append({ first, last, current, initial });
+        return dateRangeAnswers.isEmpty() ? std::nullopt : dateRangeAnswers.takeFirst();
     }
 
     std::optional<QTime> pickTime(const QString& helpText, const QTime& initial) override

@@ -1,6 +1,7 @@
 #include "shell/ui/desktop_picker_dialogs.h"
 
 #include "shell/system_actions.h"
+#include "shell/ui/dark_palette.h"
 
 #include <QApplication>
 #include <QCalendarWidget>
@@ -12,6 +13,7 @@
 #include <QTimeEdit>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <stdexcept>
 
 namespace tarvex::shell
@@ -76,6 +78,53 @@ public:
             return std::nullopt;
         }
         return calendar->selectedDate();
+    }
+
+    std::optional<DateRange> pickDateRange(const QDate& first, const QDate& last, const QDate& current,
+        const std::optional<DateRange>& initial) override
+    {
+        QDialog dialog(dialogParent());
+        dialog.setObjectName(QStringLiteral("dateRangePickerDialog"));
+        // The application's dark colours, the accent as the selection colour.
+        dialog.setStyleSheet(QStringLiteral("QDialog, QCalendarWidget QWidget { background: %1; color: %2; }"
+                                            "QCalendarWidget QAbstractItemView { selection-background-color: #2F81F7;"
+                                            " selection-color: white; }")
+                                 .arg(darkPalette.surface.name(), darkPalette.text.name()));
+        auto* layout = new QVBoxLayout(&dialog);
+        auto* hint = new QLabel(QStringLiteral("Start date"), &dialog);
+        hint->setObjectName(QStringLiteral("dateRangePickerHint"));
+        layout->addWidget(hint);
+        auto* calendar = new QCalendarWidget(&dialog);
+        calendar->setObjectName(QStringLiteral("dateRangePickerCalendar"));
+        calendar->setDateRange(first, last);
+        calendar->setSelectedDate(initial ? initial->start : current);
+        layout->addWidget(calendar);
+        auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
+        layout->addWidget(buttons);
+        // Calendar mode: the first tap picks the start, the second the end; OK takes what is chosen.
+        std::optional<QDate> start;
+        std::optional<QDate> end;
+        if (initial) {
+            start = initial->start;
+            end = initial->end;
+        }
+        QObject::connect(calendar, &QCalendarWidget::clicked, &dialog, [&](QDate day) {
+            if (!start || end) {
+                start = day;
+                end.reset();
+                hint->setText(QStringLiteral("End date"));
+            } else {
+                end = day;
+                hint->setText(QStringLiteral("Start date"));
+            }
+        });
+        QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
+        QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+        if (dialog.exec() != QDialog::Accepted || !start) {
+            return std::nullopt;
+        }
+        const QDate other = end.value_or(*start);
+        return DateRange { std::min(*start, other), std::max(*start, other) };
     }
 
     std::optional<QTime> pickTime(const QString& helpText, const QTime& initial) override

@@ -1,11 +1,19 @@
 #include "analysis/session_comparison.h"
+#include "analysis/ui/analysis_chart_card.h"
+#include "analysis/ui/analysis_session_row.h"
+#include "analysis/ui/analysis_summary_tile.h"
+#include "analysis/ui/analysis_target_stack.h"
 #include "analysis/ui/compare_sessions_panel.h"
+#include "analysis/ui/shot_placement_views.h"
 
 #include <QCheckBox>
 #include <QLabel>
+#include <QPainter>
 #include <QPushButton>
+#include <QVBoxLayout>
 #include <QTest>
 
+#include "tests/support/event_loop.h"
 #include "tests/support/test_runner.h"
 
 using namespace tarvex;
@@ -13,6 +21,15 @@ using namespace tarvex::analysis;
 
 namespace
 {
+
+ShotPoint hitAt(double x, double y, int score = 10)
+{
+    ShotPoint shot;
+    shot.x = x;
+    shot.y = y;
+    shot.score = score;
+    return shot;
+}
 
 SessionAnalysis compared(const QString& id, double total, int daysAgo, double interval = 10.0, double radius = 5.0)
 {
@@ -84,7 +101,7 @@ private Q_SLOTS:
         QList<QList<SessionAnalysis>> exported;
         CompareSessionsPanel panel({ compared(QStringLiteral("ref"), 590, 1, 10.0, 5.0),
                                        compared(QStringLiteral("other"), 592, 2, 10.5, 5.004) },
-            false, selection, [&exported](const QList<SessionAnalysis>& chosen) { exported << chosen; });
+            training::EventType::airRifle10m, false, selection, [&exported](const QList<SessionAnalysis>& chosen) { exported << chosen; });
         panel.show();
         QVERIFY(!panel.findChild<QWidget*>(QStringLiteral("compareTable")));
         QTest::mouseClick(panel.findChild<QPushButton*>(QStringLiteral("compareChip_All")), Qt::LeftButton);
@@ -115,18 +132,235 @@ private Q_SLOTS:
         }
         selection->insert(QStringLiteral("a"));
         CompareSessionsPanel panel(
-            { compared(QStringLiteral("a"), 590, 1), compared(QStringLiteral("b"), 580, 2) }, false, selection, {});
+            { compared(QStringLiteral("a"), 590, 1), compared(QStringLiteral("b"), 580, 2) },
+            training::EventType::airRifle10m, false, selection, {});
         QVERIFY(panel.findChild<QCheckBox*>(QStringLiteral("compareRow_a"))->isEnabled());
         QVERIFY(!panel.findChild<QCheckBox*>(QStringLiteral("compareRow_b"))->isEnabled());
         panel.findChild<QCheckBox*>(QStringLiteral("compareRow_a"))->click();
         QVERIFY(panel.findChild<QCheckBox*>(QStringLiteral("compareRow_b"))->isEnabled());
     }
 
+    void shotOverlayColoursEachChosenSession_data()
+    {
+        QTest::addColumn<int>("sessions");
+        QTest::addColumn<bool>("withHits");
+        QTest::newRow("two with hits") << 2 << true;
+        QTest::newRow("seven with hits") << 7 << true;
+        QTest::newRow("two without hits") << 2 << false;
+    }
+
+    void shotOverlayColoursEachChosenSession()
+    {
+        QFETCH(int, sessions);
+        QFETCH(bool, withHits);
+        QList<SessionAnalysis> list;
+        for (int i = 0; i < sessions; ++i) {
+            SessionAnalysis session = compared(QStringLiteral("s%1").arg(i), 580 + i, i + 1);
+            // Each session's one hit on its own spot along x; a miss never shows.
+            session.shots = { hitAt(-15 + 5 * i, 0, withHits ? 10 : 0), hitAt(0, 15, 0) };
+            list.append(session);
+        }
+        QWidget window;
+        window.resize(1000, 800);
+        auto* column = new QVBoxLayout(&window);
+        auto* panel = new CompareSessionsPanel(list, training::EventType::airRifle10m, false, {}, {});
+        column->addWidget(panel);
+        window.show();
+        QTest::mouseClick(panel->findChild<QPushButton*>(QStringLiteral("compareChip_All")), Qt::LeftButton);
+        QVERIFY(panel->findChild<QWidget*>(QStringLiteral("compareTable")));
+        auto* stack = panel->findChild<AnalysisTargetStack*>(QStringLiteral("compareOverlayStack"));
+        if (!withHits) {
+            QVERIFY(!stack);
+            QVERIFY(!panel->findChild<QLabel*>(QStringLiteral("compareOverlayTitle")));
+            return;
+        }
+        QVERIFY(stack);
+        // 35 % of the 1000-wide window.
+        QCOMPARE(stack->square().width(), 350);
+        QCOMPARE(panel->findChild<QLabel*>(QStringLiteral("compareLegend0"))->text(), QStringLiteral("● May 29 (580)"));
+        QVERIFY(test::waitUntil([&] { return stack->isVisible() && stack->width() >= 350; }));
+        const QImage picture = stack->grab().toImage();
+        const double s = 350.0 / 96 * 2;
+        QImage faceOnly(350, 350, QImage::Format_ARGB32_Premultiplied);
+        faceOnly.fill(Qt::transparent);
+        {
+            QPainter painter(&faceOnly);
+            AnalysisTargetStack::targetFace(training::EventType::airRifle10m)(painter, QSizeF(350, 350));
+        }
+        // Newest first: the session one day back is the first colour, blue; the seventh is blue again.
+        const auto over = [](const QColor& colour, const QColor& base) {
+            const double a = 140.0 / 255.0;
+            return QColor(int(colour.red() * a + base.red() * (1 - a)), int(colour.green() * a + base.green() * (1 - a)),
+                int(colour.blue() * a + base.blue() * (1 - a)));
+        };
+        const auto distance = [](const QColor& a, const QColor& b) {
+            return qAbs(a.red() - b.red()) + qAbs(a.green() - b.green()) + qAbs(a.blue() - b.blue());
+        };
+        for (int i = 0; i < sessions; ++i) {
+            const QPoint at(int(175 + (-15 + 5 * i) * s), 175);
+            const QColor drawn = picture.pixelColor(stack->square().topLeft() + at);
+            const QColor base = faceOnly.pixelColor(at);
+            QVERIFY2(distance(drawn, over(overlayColour(i), base)) < 12, qPrintable(drawn.name()));
+            QVERIFY(distance(drawn, over(overlayColour(i + 1), base)) > 30);
+        }
+        if (sessions == 7) {
+            QCOMPARE(overlayColour(6), overlayColour(0));
+            QCOMPARE(panel->findChild<QLabel*>(QStringLiteral("compareLegend6"))->styleSheet(),
+                panel->findChild<QLabel*>(QStringLiteral("compareLegend0"))->styleSheet());
+        }
+    }
+
+    void chartCardScrollsOnSmallWindows_data()
+    {
+        QTest::addColumn<QSize>("window");
+        QTest::addColumn<int>("items");
+        QTest::addColumn<int>("width");
+        QTest::addColumn<bool>("scrolls");
+        QTest::newRow("short side 500, 30 sessions") << QSize(800, 500) << 30 << 1380 << true;
+        QTest::newRow("short side 500, 10 sessions") << QSize(800, 500) << 10 << 800 << false;
+        QTest::newRow("short side 700, 30 sessions") << QSize(800, 700) << 30 << 800 << false;
+    }
+
+    void chartCardScrollsOnSmallWindows()
+    {
+        QFETCH(QSize, window);
+        QFETCH(int, items);
+        QFETCH(int, width);
+        QFETCH(bool, scrolls);
+        QWidget frame;
+        frame.resize(window);
+        auto* column = new QVBoxLayout(&frame);
+        column->setContentsMargins(0, 0, 0, 0);
+        auto* card = new AnalysisChartCard([](QPainter&, QSizeF) {}, items, &frame);
+        column->addWidget(card);
+        column->addStretch(1);
+        frame.show();
+        QVERIFY(test::waitUntil([&] { return card->width() == window.width(); }));
+        QCOMPARE(card->scrolls(), scrolls);
+        if (scrolls) {
+            QCOMPARE(card->chartWidth(), width);
+        } else {
+            QCOMPARE(card->chartWidth(), card->width());
+        }
+    }
+
+    void rowScoreAndTilesFollowTheWindowWidth_data()
+    {
+        QTest::addColumn<int>("windowWidth");
+        QTest::addColumn<int>("scoreColumn");
+        QTest::addColumn<int>("tileWidth");
+        QTest::newRow("narrow") << 400 << 60 << 90;
+        QTest::newRow("middle") << 700 << 84 << 98;
+        QTest::newRow("wide") << 1200 << 100 << 130;
+    }
+
+    void rowScoreAndTilesFollowTheWindowWidth()
+    {
+        QFETCH(int, windowWidth);
+        QFETCH(int, scoreColumn);
+        QFETCH(int, tileWidth);
+        QWidget window;
+        window.resize(windowWidth, 600);
+        auto* column = new QVBoxLayout(&window);
+        auto* row = new AnalysisSessionRow(compared(QStringLiteral("a"), 590, 1), false, {}, &window);
+        auto* tile = new AnalysisSummaryTile(QStringLiteral("Sessions"), QStringLiteral("21"), {}, {}, std::nullopt, &window);
+        column->addWidget(row);
+        column->addWidget(tile, 0, Qt::AlignLeft);
+        window.show();
+        QVERIFY(test::waitUntil([&] { return row->isVisible(); }));
+        QCOMPARE(row->findChild<QLabel*>(QStringLiteral("rowScore"))->width(), scoreColumn);
+        QCOMPARE(tile->minimumWidth(), tileWidth);
+    }
+
+    void dashboardShotPlacementByCompetitionSessions_data()
+    {
+        QTest::addColumn<int>("competition");
+        QTest::addColumn<int>("practice");
+        QTest::addColumn<QStringList>("titles");
+        const QString clock = QStringLiteral("Clock Position Distribution");
+        QTest::newRow("only practice") << 0 << 2 << QStringList { QStringLiteral("Shot Heatmap (2 shots)"), clock };
+        QTest::newRow("one competition") << 1 << 1 << QStringList { QStringLiteral("Shot Heatmap (2 shots)"), clock };
+        QTest::newRow("two competition")
+            << 2 << 0
+            << QStringList { QStringLiteral("Shot Heatmap (2 shots)"), QStringLiteral("MPI Drift"),
+                   QStringLiteral("Group Size Trend"), clock };
+        QTest::newRow("no hits") << 0 << 0 << QStringList {};
+    }
+
+    void dashboardShotPlacementByCompetitionSessions()
+    {
+        QFETCH(int, competition);
+        QFETCH(int, practice);
+        QFETCH(QStringList, titles);
+        QList<SessionAnalysis> sessions;
+        for (int i = 0; i < competition + practice; ++i) {
+            SessionAnalysis session = compared(QStringLiteral("s%1").arg(i), 580, i + 1);
+            session.status = i < competition ? AnalysisSessionStatus::completed : AnalysisSessionStatus::practice;
+            session.shots = { hitAt(i, 1) };
+            session.mpiX = i;
+            session.mpiY = 1;
+            sessions.append(session);
+        }
+        if (sessions.isEmpty()) {
+            SessionAnalysis misses = compared(QStringLiteral("m"), 0, 1);
+            misses.shots = { hitAt(3, 3, 0) };
+            sessions.append(misses);
+        }
+        ClockDistribution clock;
+        clock.counts = { { 3, competition + practice } };
+        clock.total = competition + practice;
+        std::unique_ptr<QWidget> view(shotPlacementView(sessions, clock, training::EventType::airPistol10m));
+        QStringList shown;
+        for (auto* label : view->findChildren<QLabel*>(QStringLiteral("chartTitle"))) {
+            shown << label->text();
+        }
+        QCOMPARE(shown, titles);
+        QCOMPARE(view->findChild<QLabel*>(QStringLiteral("notEnoughData")) != nullptr, titles.isEmpty());
+        QCOMPARE(view->findChild<QWidget*>(QStringLiteral("mpiDriftStack")) != nullptr, competition >= 2);
+    }
+
+    void sessionListGrowsToAQuarterOfTheWindow_data()
+    {
+        QTest::addColumn<int>("sessions");
+        QTest::addColumn<int>("windowHeight");
+        QTest::addColumn<int>("listHeight");
+        QTest::newRow("30 rows, 800 high") << 30 << 800 << 200;
+        QTest::newRow("30 rows, 400 high") << 30 << 400 << 140;
+        QTest::newRow("30 rows, 1600 high") << 30 << 1600 << 300;
+        QTest::newRow("2 rows") << 2 << 800 << 0;
+    }
+
+    void sessionListGrowsToAQuarterOfTheWindow()
+    {
+        QFETCH(int, sessions);
+        QFETCH(int, windowHeight);
+        QFETCH(int, listHeight);
+        QList<SessionAnalysis> list;
+        for (int i = 0; i < sessions; ++i) {
+            list.append(compared(QStringLiteral("s%1").arg(i), 580 + i, i + 1));
+        }
+        QWidget window;
+        window.resize(900, windowHeight);
+        auto* column = new QVBoxLayout(&window);
+        auto* panel = new CompareSessionsPanel(list, training::EventType::airRifle10m, false, {}, {}, &window);
+        column->addWidget(panel);
+        auto* scroll = panel->findChild<QWidget*>(QStringLiteral("compareSessionList"));
+        QVERIFY(scroll);
+        if (listHeight > 0) {
+            QCOMPARE(scroll->height(), listHeight);
+        } else {
+            // Two rows take less than the smallest cap.
+            QVERIFY(scroll->height() < 140);
+            QVERIFY(scroll->height() >= 2 * panel->findChild<QCheckBox*>(QStringLiteral("compareRow_s0"))->sizeHint().height());
+        }
+    }
+
     void fewerThanTwoComparableSessions()
     {
         SessionAnalysis practice = compared(QStringLiteral("p"), 90, 1);
         practice.status = AnalysisSessionStatus::practice;
-        CompareSessionsPanel panel({ compared(QStringLiteral("a"), 590, 1), practice }, true, {}, {});
+        CompareSessionsPanel panel(
+            { compared(QStringLiteral("a"), 590, 1), practice }, training::EventType::airRifle10m, true, {}, {});
         QCOMPARE(panel.findChild<QLabel*>(QStringLiteral("compareNeedTwo"))->text(),
             QStringLiteral("Need at least 2 completed sessions to compare"));
     }

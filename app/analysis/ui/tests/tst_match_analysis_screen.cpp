@@ -2,6 +2,12 @@
 #include "analysis/analysis_service.h"
 #include "platform/download_files.h"
 #include "shell/ui/modal_overlay.h"
+#include "shell/tests/recording_system_actions.h"
+#include "shell/ui/section_card.h"
+#include "analysis/ui/analysis_target_stack.h"
+#include "analysis/ui/biometrics_section_view.h"
+#include "analysis/ui/analysis_section_views.h"
+#include "analysis/tests/scripted_biometrics.h"
 #include "shell/ui/snack_bar_messenger.h"
 #include "tests/support/app_window.h"
 #include "tests/support/test_home.h"
@@ -14,6 +20,7 @@
 
 #include <QDir>
 #include <QImage>
+#include <QPainter>
 #include <QLabel>
 #include <QToolButton>
 #include <QPushButton>
@@ -53,6 +60,34 @@ training::Session storedSession(MatchMode mode, double total, int shots, int hou
     }
     session.series << series;
     return session;
+}
+
+// A session whose shots sit at the given places (millimetres) with the given scores.
+training::Session placedSession(MatchMode mode, const QList<QPair<QPointF, int>>& shots, int hoursAgo)
+{
+    training::Session session = storedSession(mode, 0, 0, hoursAgo);
+    training::Series& series = session.series.first();
+    for (qsizetype i = 0; i < shots.size(); ++i) {
+        training::Shot shot;
+        shot.x = shots[i].first.x();
+        shot.y = shots[i].first.y();
+        shot.score = shots[i].second;
+        shot.timestamp = session.startTime.addSecs(20 * (i + 1));
+        series.shots << shot;
+        session.totalScore += shot.score;
+    }
+    session.totalDecimalScore = session.totalScore;
+    return session;
+}
+
+shell::SectionCard* sectionTitled(QWidget* screen, const QString& title)
+{
+    for (auto* card : screen->findChildren<shell::SectionCard*>()) {
+        if (card->title() == title) {
+            return card;
+        }
+    }
+    return nullptr;
 }
 
 players::Player shooter()
@@ -159,6 +194,331 @@ private Q_SLOTS:
         QVERIFY(!screen.error());
         QCOMPARE(screen.sessions().size(), 1);
         QVERIFY(screen.findChild<QPushButton*>(QStringLiteral("analysisSessionRow_") + feed->sessions.first().id));
+    }
+
+    void shotPlacementShowsTheHitsOverTheFace_data()
+    {
+        using Shots = QList<QPair<QPointF, int>>;
+        QTest::addColumn<QList<training::Session>>("sessions");
+        QTest::addColumn<QString>("heatmapTitle");
+        QTest::addColumn<QString>("spread");
+        QTest::addColumn<bool>("groupTrend");
+        QTest::newRow("only misses") << QList<training::Session> { placedSession(MatchMode::match60,
+            Shots { { { 1, 1 }, 0 }, { { 2, 2 }, 0 } }, 2) } << QString() << QString() << false;
+        QTest::newRow("one hit") << QList<training::Session> { placedSession(MatchMode::match60,
+            Shots { { { 1, 1 }, 10 }, { { 30, 30 }, 0 } }, 2) } << QStringLiteral("Shot Heatmap (1 shots)")
+                                 << QString() << false;
+        QTest::newRow("two sessions, practice counted")
+            << QList<training::Session> { placedSession(MatchMode::match60, Shots { { { -3, 0 }, 10 }, { { 3, 0 }, 10 } }, 3),
+                   placedSession(MatchMode::practice, Shots { { { 0, 1 }, 9 } }, 2) }
+            << QStringLiteral("Shot Heatmap (3 shots)") << QStringLiteral("Spread: 6.0mm") << false;
+        QTest::newRow("two scoring sessions")
+            << QList<training::Session> { placedSession(MatchMode::match60, Shots { { { -3, 0 }, 10 }, { { 3, 0 }, 10 } }, 3),
+                   placedSession(MatchMode::match60, Shots { { { 0, 4 }, 9 }, { { 0, -4 }, 9 } }, 2) }
+            << QStringLiteral("Shot Heatmap (4 shots)") << QStringLiteral("Spread: 8.0mm") << true;
+    }
+
+    void shotPlacementShowsTheHitsOverTheFace()
+    {
+        QFETCH(QList<training::Session>, sessions);
+        QFETCH(QString, heatmapTitle);
+        QFETCH(QString, spread);
+        QFETCH(bool, groupTrend);
+        auto feed = std::make_shared<SessionFeed>();
+        feed->sessions = sessions;
+        registerFeed(feed);
+        MatchAnalysisScreen screen(shooter(), AnalysisModeFilter::all);
+        screen.resize(1000, 900);
+        screen.show();
+        QVERIFY(test::waitUntil([&] { return !screen.isLoading(); }));
+        shell::SectionCard* placement = sectionTitled(&screen, QStringLiteral("Shot Placement"));
+        QVERIFY(placement);
+        QVERIFY(!placement->isOpen());
+        QWidget* body = placement->body();
+        QStringList titles;
+        for (auto* label : body->findChildren<QLabel*>(QStringLiteral("chartTitle"))) {
+            titles << label->text();
+        }
+        if (heatmapTitle.isEmpty()) {
+            QCOMPARE(body->findChild<QLabel*>(QStringLiteral("shotPlacementEmpty"))->text(),
+                QStringLiteral("No shot data to analyze"));
+            QVERIFY(titles.isEmpty());
+            return;
+        }
+        QCOMPARE(titles.value(0), heatmapTitle);
+        auto* spreadText = body->findChild<QLabel*>(QStringLiteral("shotSpreadText"));
+        QCOMPARE(spreadText ? spreadText->text() : QString(), spread);
+        QCOMPARE(titles.contains(QStringLiteral("Shot Spread")), !spread.isEmpty());
+        QCOMPARE(titles.contains(QStringLiteral("Group Size Trend")), groupTrend);
+        QVERIFY(titles.contains(QStringLiteral("Clock Position Distribution")));
+
+        // Opened, the heatmap lies over the face: the first hit is red where the face is white or black.
+        QTest::mouseClick(placement->header(), Qt::LeftButton);
+        QVERIFY(test::waitUntil([&] { return placement->body()->isVisible() && placement->body()->height() > 200; }));
+        auto* stack = body->findChild<AnalysisTargetStack*>(QStringLiteral("shotHeatmapStack"));
+        QVERIFY(stack && stack->isVisible());
+        const QImage picture = stack->grab().toImage();
+        const QRect square = stack->square();
+        const training::Shot& first = [&]() -> const training::Shot& {
+            for (const training::Session& session : sessions) {
+                for (const training::Shot& shot : session.series.first().shots) {
+                    if (shot.score > 0) {
+                        return shot;
+                    }
+                }
+            }
+            return sessions.first().series.first().shots.first();
+        }();
+        const double s = 220.0 / 96 * 2;
+        const QPoint at(int(110 + first.x * s), int(110 + first.y * s));
+        QImage faceOnly(220, 220, QImage::Format_ARGB32_Premultiplied);
+        faceOnly.fill(Qt::transparent);
+        {
+            QPainter painter(&faceOnly);
+            AnalysisTargetStack::targetFace(training::EventType::airRifle10m)(painter, QSizeF(220, 220));
+        }
+        const QColor hit = picture.pixelColor(square.topLeft() + at);
+        const QColor plain = faceOnly.pixelColor(at);
+        QVERIFY2(hit.red() - hit.green() > plain.red() - plain.green() + 15, qPrintable(hit.name() + plain.name()));
+        QCOMPARE(picture.pixelColor(square.topLeft() + QPoint(3, 3)), faceOnly.pixelColor(QPoint(3, 3)));
+    }
+
+    void customRangeNarrowsTheLoad_data()
+    {
+        QTest::addColumn<bool>("confirmed");
+        QTest::newRow("confirmed") << true;
+        QTest::newRow("cancelled") << false;
+    }
+
+    void customRangeNarrowsTheLoad()
+    {
+        QFETCH(bool, confirmed);
+        auto feed = std::make_shared<SessionFeed>();
+        const training::Session recent = storedSession(MatchMode::match60, 590, 60, 2);
+        const training::Session old = storedSession(MatchMode::match60, 580, 60, 24 * 40);
+        feed->sessions = { recent, old };
+        registerFeed(feed);
+        auto actions = std::make_shared<shell::test::RecordingSystemActions>();
+        const QDate today = QDate::currentDate();
+        const shell::DateRange range { today.addDays(-10), today };
+        if (confirmed) {
+            actions->dateRangeAnswers = { range };
+        }
+        shell::ServiceLocator::instance().registerLazySingleton<shell::SystemActions>([actions] { return actions; });
+        MatchAnalysisScreen screen(shooter(), AnalysisModeFilter::all);
+        screen.resize(1000, 700);
+        screen.show();
+        QVERIFY(test::waitUntil([&] { return !screen.isLoading(); }));
+        QCOMPARE(screen.sessions().size(), 2);
+        auto* custom = screen.findChild<QPushButton*>(QStringLiteral("analysisPeriodBarChip3"));
+        QVERIFY(custom);
+        QCOMPARE(custom->text(), QStringLiteral("📅 Custom"));
+        QTest::mouseClick(custom, Qt::LeftButton);
+        QCOMPARE(actions->dateRangeRequests.size(), 1);
+        QCOMPARE(actions->dateRangeRequests.first().first, QDate(2020, 1, 1));
+        QCOMPARE(actions->dateRangeRequests.first().last, today);
+        QCOMPARE(actions->dateRangeRequests.first().current, today);
+        QVERIFY(!actions->dateRangeRequests.first().initial);
+        if (!confirmed) {
+            // Nothing changes and nothing loads again.
+            QTest::qWait(50);
+            QCOMPARE(feed->calls, 1);
+            QCOMPARE(screen.period(), AnalysisPeriod::allTime);
+            QVERIFY(!screen.customRange());
+            QCOMPARE(screen.sessions().size(), 2);
+            return;
+        }
+        QVERIFY(test::waitUntil([&] { return !screen.isLoading() && feed->calls == 2; }));
+        QCOMPARE(screen.period(), AnalysisPeriod::custom);
+        QCOMPARE(screen.customRange(), std::optional<shell::DateRange>(range));
+        QCOMPARE(screen.sessions().size(), 1);
+        QCOMPARE(screen.sessions().first().sessionId, recent.id);
+        custom = screen.findChild<QPushButton*>(QStringLiteral("analysisPeriodBarChip3"));
+        QCOMPARE(custom->text(),
+            QStringLiteral("%1/%2 - %3/%4").arg(range.start.month()).arg(range.start.day()).arg(today.month()).arg(today.day()));
+        // The picker opens again on the chosen range.
+        QTest::mouseClick(custom, Qt::LeftButton);
+        QCOMPARE(actions->dateRangeRequests.size(), 2);
+        QCOMPARE(actions->dateRangeRequests.last().initial, std::optional<shell::DateRange>(range));
+        QCOMPARE(screen.period(), AnalysisPeriod::custom);
+    }
+
+    void biometricsSectionOnlyWithHeadbandData_data()
+    {
+        QTest::addColumn<bool>("recorded");
+        QTest::newRow("no headband sources") << false;
+        QTest::newRow("recorded focus") << true;
+    }
+
+    void biometricsSectionOnlyWithHeadbandData()
+    {
+        QFETCH(bool, recorded);
+        auto feed = std::make_shared<SessionFeed>();
+        feed->sessions = { storedSession(MatchMode::match60, 590, 60, 30), storedSession(MatchMode::practice, 90, 10, 2) };
+        registerFeed(feed);
+        if (recorded) {
+            auto recordings = std::make_shared<analysis_test::Recordings>();
+            recordings->focus.insert(feed->sessions.first().id, Json::object({ { "avg_focus", 66.4 } }));
+            shell::ServiceLocator::instance().registerLazySingleton<BiometricSources>(
+                [recordings] { return std::make_shared<analysis_test::ScriptedSources>(recordings); });
+        }
+        MatchAnalysisScreen screen(shooter(), AnalysisModeFilter::all);
+        screen.resize(1000, 700);
+        screen.show();
+        QVERIFY(test::waitUntil([&] { return !screen.isLoading(); }));
+        QStringList titles;
+        for (auto* card : screen.findChildren<shell::SectionCard*>()) {
+            titles << card->title();
+        }
+        QCOMPARE(titles.contains(QStringLiteral("Velorin Biometrics")), recorded);
+        if (!recorded) {
+            QCOMPARE(screen.biometrics().rows.size(), 2);
+            return;
+        }
+        QCOMPARE(titles.indexOf(QStringLiteral("Velorin Biometrics")), titles.indexOf(QStringLiteral("Practice vs Competition")) + 1);
+        QCOMPARE(titles.last(), QStringLiteral("Compare Sessions"));
+        shell::SectionCard* section = sectionTitled(&screen, QStringLiteral("Velorin Biometrics"));
+        QVERIFY(!section->isOpen());
+        // The newest session first; its row has no value, the older one its focus.
+        QCOMPARE(section->body()->findChild<QLabel*>(QStringLiteral("bioCell_1_1"))->text(), QStringLiteral("-"));
+        QCOMPARE(section->body()->findChild<QLabel*>(QStringLiteral("bioCell_2_1"))->text(), QStringLiteral("66"));
+    }
+
+    void biometricsSectionShowsTableTrendsAndVerdicts()
+    {
+        BiometricTrend trend;
+        const qint64 day = 24 * 3600;
+        const qint64 first = QDateTime(QDate(2026, 3, 1), QTime(9, 0)).toSecsSinceEpoch();
+        for (int i = 0; i < 21; ++i) {
+            BiometricTrendPoint row;
+            row.sessionStart = first + i * day;
+            row.avgFocus = 50 + i;
+            if (i % 2 == 0) {
+                row.hrvMs = 40.4;
+            }
+            row.heartRateBpm = i == 3 ? std::optional<double>(71.6) : std::nullopt;
+            trend.rows.append(row);
+        }
+        trend.bundle = BiometricVerdictBundle { std::nullopt, std::nullopt, std::nullopt,
+            { ShotReleaseVerdict { ShotReleaseFactor::emgSmoothness, true, 10.42, 10.05,
+                  QStringLiteral("less smooth trigger"), QStringLiteral("Smooth trigger pulls scored higher") },
+                ShotReleaseVerdict { ShotReleaseFactor::blinkTiming, false, 0, 0, QString(),
+                    QStringLiteral("Need more shots to analyse") } } };
+        trend.dateLabel = QStringLiteral("Mar 21");
+        std::unique_ptr<QWidget> view(biometricsSectionView(trend));
+        QVERIFY(view);
+        // 20 newest: Mar 21 down to Mar 2.
+        QCOMPARE(view->findChild<QLabel*>(QStringLiteral("bioCell_0_4"))->text(), QStringLiteral("EMG Consistency"));
+        QCOMPARE(view->findChild<QLabel*>(QStringLiteral("bioCell_1_0"))->text(), QStringLiteral("Mar 21"));
+        QCOMPARE(view->findChild<QLabel*>(QStringLiteral("bioCell_20_0"))->text(), QStringLiteral("Mar 2"));
+        QVERIFY(!view->findChild<QLabel*>(QStringLiteral("bioCell_21_0")));
+        QCOMPARE(view->findChild<QLabel*>(QStringLiteral("bioCell_1_1"))->text(), QStringLiteral("70"));
+        QCOMPARE(view->findChild<QLabel*>(QStringLiteral("bioCell_1_3"))->text(), QStringLiteral("40"));
+        auto* collecting = view->findChild<QLabel*>(QStringLiteral("bioCell_2_3"));
+        QCOMPARE(collecting->text(), QStringLiteral("Collecting"));
+        QVERIFY(collecting->font().italic());
+        QCOMPARE(view->findChild<QLabel*>(QStringLiteral("bioCell_18_2"))->text(), QStringLiteral("72"));
+        QCOMPARE(view->findChild<QLabel*>(QStringLiteral("bioCell_1_4"))->text(), QStringLiteral("-"));
+        QStringList titles;
+        for (auto* label : view->findChildren<QLabel*>(QStringLiteral("chartTitle"))) {
+            titles << label->text();
+        }
+        // No trigger consistency anywhere: its block is left out, the others keep their order.
+        QCOMPARE(titles,
+            QStringList({ QStringLiteral("Session Biometrics"), QStringLiteral("Focus Trend"),
+                QStringLiteral("Heart Rate Trend (BPM)"), QStringLiteral("HRV Trend (ms)"),
+                QStringLiteral("Latest Session Verdicts (Mar 21)") }));
+        const auto sentences = view->findChildren<QLabel*>(QStringLiteral("verdictSentence"));
+        QCOMPARE(sentences.size(), 2);
+        const auto details = view->findChildren<QLabel*>(QStringLiteral("verdictDetail"));
+        QCOMPARE(details.size(), 1);
+        QCOMPARE(details.first()->text(), QStringLiteral("10.4 vs 10.1 avg (less smooth trigger)"));
+        QVERIFY(details.first()->font().italic());
+
+        // Only variabilities: no section; an empty verdict list: no verdict header.
+        BiometricTrend variability;
+        variability.rows = { BiometricTrendPoint { first, std::nullopt, std::nullopt, 40, std::nullopt } };
+        QVERIFY(!biometricsSectionView(variability));
+        trend.bundle->verdicts.clear();
+        std::unique_ptr<QWidget> quiet(biometricsSectionView(trend));
+        QVERIFY(!quiet->findChild<QLabel*>(QStringLiteral("verdictSentence")));
+    }
+
+    void matchSectionsSayWhatIsMissing()
+    {
+        // Only practice: every competition section names what it lacks.
+        SessionAnalysis practice;
+        practice.status = AnalysisSessionStatus::practice;
+        practice.totalDecimalScore = 100;
+        practice.shotsFired = 10;
+        const SectionStyle match { true, true };
+        const auto emptyText = [](QWidget* view) {
+            std::unique_ptr<QWidget> owned(view);
+            auto* label = owned->findChild<QLabel*>(QStringLiteral("sectionEmpty"));
+            return label ? label->text() : QString();
+        };
+        QCOMPARE(emptyText(scoreTrendsView({ practice }, {}, 5, match)), QStringLiteral("No match sessions to analyze"));
+        QCOMPARE(emptyText(timingRhythmView({ practice }, match)), QStringLiteral("No timing data available"));
+        QCOMPARE(emptyText(seriesFatigueView({}, {}, match)), QStringLiteral("Need completed matches for fatigue analysis"));
+        QCOMPARE(emptyText(practiceVsCompetitionView({ practice }, match)),
+            QStringLiteral("Need both practice and competition data to compare"));
+        // The dashboard keeps its own placeholder.
+        std::unique_ptr<QWidget> dashboard(scoreTrendsView({ practice }, {}, 3));
+        QVERIFY(dashboard->findChild<QLabel*>(QStringLiteral("notEnoughData")));
+    }
+
+    void competitionGapSignal_data()
+    {
+        QTest::addColumn<double>("competitionTotal");
+        QTest::addColumn<QString>("gap");
+        QTest::addColumn<bool>("notice");
+        QTest::addColumn<QString>("icon");
+        QTest::newRow("drop of 0.06") << 99.4 << QStringLiteral("-0.06") << true << QStringLiteral("⚠");
+        QTest::newRow("drop of exactly 0.05") << 99.5 << QStringLiteral("-0.05") << false << QStringLiteral("–");
+        QTest::newRow("gain of exactly 0.05") << 100.5 << QStringLiteral("+0.05") << false << QStringLiteral("–");
+        QTest::newRow("gain of 0.06") << 100.6 << QStringLiteral("+0.06") << false << QStringLiteral("✓");
+    }
+
+    void competitionGapSignal()
+    {
+        QFETCH(double, competitionTotal);
+        QFETCH(QString, gap);
+        QFETCH(bool, notice);
+        QFETCH(QString, icon);
+        SessionAnalysis practice;
+        practice.status = AnalysisSessionStatus::practice;
+        practice.totalDecimalScore = 100;
+        practice.shotsFired = 10;
+        SessionAnalysis competition = practice;
+        competition.status = AnalysisSessionStatus::completed;
+        competition.totalDecimalScore = competitionTotal;
+        std::unique_ptr<QWidget> view(practiceVsCompetitionView({ practice, competition }, SectionStyle { true, true }));
+        auto* tile = view->findChild<AnalysisSummaryTile*>(QStringLiteral("pvcGap"));
+        QVERIFY(tile);
+        QCOMPARE(tile->value(), gap);
+        QCOMPARE(tile->findChild<QLabel*>(QStringLiteral("tileIcon"))->text(), icon);
+        auto* shown = view->findChild<QLabel*>(QStringLiteral("pvcNotice"));
+        QCOMPARE(shown != nullptr, notice);
+        if (notice) {
+            QVERIFY(shown->text().endsWith(QStringLiteral("Performance drops in competition  -  consider mental game training")));
+        }
+    }
+
+    void notableSeriesShowScoreAndLabel()
+    {
+        SeriesPositionStats positions;
+        positions.averages = { { 0, 98.0 }, { 1, 101.0 } };
+        SeriesExtremes extremes;
+        extremes.best = SeriesExtreme { QDateTime(QDate(2026, 3, 4), QTime(9, 0)), MatchMode::match60, 2, 104.3, false };
+        extremes.worst = SeriesExtreme { QDateTime(QDate(2026, 2, 1), QTime(9, 0)), MatchMode::practice, 0, 92.0, true };
+        std::unique_ptr<QWidget> view(seriesFatigueView(positions, extremes, SectionStyle { true, false }));
+        auto* best = view->findChild<AnalysisSummaryTile*>(QStringLiteral("notableBest"));
+        auto* lowest = view->findChild<AnalysisSummaryTile*>(QStringLiteral("notableLowest"));
+        QVERIFY(best && lowest);
+        QCOMPARE(best->value(), QStringLiteral("104  -  Series 3 (60 Shot Match, Mar 4, 2026)"));
+        QCOMPARE(best->subtitle(), QString());
+        QCOMPARE(lowest->value(), QStringLiteral("92  -  Series 1 (Practice, Feb 1, 2026)"));
+        QCOMPARE(lowest->subtitle(), QStringLiteral("From practice mode"));
     }
 
     void aSlowLoadOvertakenByAFilterChangeNeverShows()

@@ -185,7 +185,7 @@ private Q_SLOTS:
         QCOMPARE(groups->findChild<QLabel*>(QStringLiteral("groupMore_Completed"))->text(), QStringLiteral("+1 more"));
         QCOMPARE(groups->findChildren<QPushButton*>(QRegularExpression(QStringLiteral("^analysisSessionRow_"))).size(), 21);
         QCOMPARE(opened.sections(),
-            QStringList({ QStringLiteral("Sessions"), QStringLiteral("Score Trends"), QStringLiteral("Timing & Rhythm"), QStringLiteral("Series & Fatigue"),
+            QStringList({ QStringLiteral("Sessions"), QStringLiteral("Score Trends"), QStringLiteral("Shot Placement"), QStringLiteral("Timing & Rhythm"), QStringLiteral("Series & Fatigue"),
                 QStringLiteral("Practice vs Competition"), QStringLiteral("Coach"), QStringLiteral("Compare Sessions") }));
     }
 

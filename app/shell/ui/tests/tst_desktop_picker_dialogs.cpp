@@ -2,6 +2,7 @@
 #include "shell/ui/desktop_picker_dialogs.h"
 
 #include <QApplication>
+#include <QCalendarWidget>
 #include <QDialog>
 #include <QTest>
 #include <QTimeEdit>
@@ -34,6 +35,24 @@ void onceTimePickerOpens(std::function<void(QDialog*, QTimeEdit*)> answer)
     poll->start(5);
 }
 
+// Runs answer on the range picker once it is open.
+void onceRangePickerOpens(std::function<void(QDialog*, QCalendarWidget*)> answer)
+{
+    auto* poll = new QTimer;
+    QObject::connect(poll, &QTimer::timeout, poll, [poll, answer] {
+        for (QWidget* top : QApplication::topLevelWidgets()) {
+            auto* dialog = qobject_cast<QDialog*>(top);
+            if (dialog && dialog->isVisible() && dialog->objectName() == QStringLiteral("dateRangePickerDialog")) {
+                poll->deleteLater();
+                poll->stop();
+                answer(dialog, dialog->findChild<QCalendarWidget*>(QStringLiteral("dateRangePickerCalendar")));
+                return;
+            }
+        }
+    });
+    poll->start(5);
+}
+
 } // namespace
 
 class tst_DesktopPickerDialogs : public QObject
@@ -55,6 +74,48 @@ private Q_SLOTS:
         const auto actions = makeDesktopSystemActions();
         QCOMPARE(actions->pickTime(QString(), QTime(9, 5)), QTime(14, 30));
         QCOMPARE(shown, QTime(9, 5));
+    }
+
+    void theRangePickerTakesTwoTapsInEitherOrder_data()
+    {
+        QTest::addColumn<QList<QDate>>("taps");
+        QTest::addColumn<std::optional<DateRange>>("initial");
+        QTest::addColumn<bool>("accept");
+        QTest::addColumn<std::optional<DateRange>>("answer");
+        const QDate a(2026, 3, 4);
+        const QDate b(2026, 3, 21);
+        const std::optional<DateRange> none;
+        QTest::newRow("start then end") << QList<QDate> { a, b } << none << true << std::optional(DateRange { a, b });
+        QTest::newRow("end then start") << QList<QDate> { b, a } << none << true << std::optional(DateRange { a, b });
+        QTest::newRow("one day") << QList<QDate> { a } << none << true << std::optional(DateRange { a, a });
+        QTest::newRow("kept initial") << QList<QDate> {} << std::optional(DateRange { a, b }) << true
+                                      << std::optional(DateRange { a, b });
+        QTest::newRow("nothing tapped") << QList<QDate> {} << none << true << none;
+        QTest::newRow("cancelled") << QList<QDate> { a, b } << none << false << none;
+    }
+
+    void theRangePickerTakesTwoTapsInEitherOrder()
+    {
+        QFETCH(QList<QDate>, taps);
+        QFETCH(std::optional<DateRange>, initial);
+        QFETCH(bool, accept);
+        QFETCH(std::optional<DateRange>, answer);
+        const QDate first(2020, 1, 1);
+        const QDate last(2026, 5, 1);
+        QDate minimum;
+        QDate maximum;
+        onceRangePickerOpens([&](QDialog* dialog, QCalendarWidget* calendar) {
+            minimum = calendar->minimumDate();
+            maximum = calendar->maximumDate();
+            for (const QDate& day : taps) {
+                calendar->setSelectedDate(day);
+                emit calendar->clicked(day);
+            }
+            accept ? dialog->accept() : dialog->reject();
+        });
+        QCOMPARE(makeDesktopSystemActions()->pickDateRange(first, last, last, initial), answer);
+        QCOMPARE(minimum, first);
+        QCOMPARE(maximum, last);
     }
 
     void aCancelledTimePickerAnswersNothing()
