@@ -25,7 +25,7 @@ public:
         , m_enabled(entry.enabled)
         , m_open(std::move(open))
     {
-        setObjectName(QStringLiteral("academyTile_") + entry.key);
+        setObjectName(QStringLiteral("academyHubTile_") + entry.key);
         setAttribute(Qt::WA_StyledBackground, true);
         setStyleSheet(QStringLiteral("#academyTile_%1 { background: #161C26; border: 1px solid #2E3645; "
                                      "border-radius: 12px; }")
@@ -115,7 +115,7 @@ int AcademyModeGrid::columnsFor(int width)
 
 QWidget* AcademyModeGrid::tile(const QString& key) const
 {
-    return findChild<QWidget*>(QStringLiteral("academyTile_") + key);
+    return findChild<QWidget*>(QStringLiteral("academyHubTile_") + key);
 }
 
 void AcademyModeGrid::layOut(int columns)
