@@ -121,9 +121,25 @@ SoloAcademyScreen::SoloAcademyScreen(lane_display::DisplayStateService& service,
 
 SoloAcademyScreen::~SoloAcademyScreen()
 {
-    if (!m_modeLaunched && m_audio) {
+    releaseAudioUnlessPlayed();
+}
+
+void SoloAcademyScreen::releaseAudioUnlessPlayed()
+{
+    if (!m_modeLaunched && m_audio && !m_audioReleased) {
+        m_audioReleased = true;
         m_audio->release();
     }
+}
+
+void SoloAcademyScreen::closeAcademy()
+{
+    shell::Navigator* navigator = shell::Navigator::of(this);
+    if (navigator == nullptr || navigator->top() != this) {
+        return;
+    }
+    releaseAudioUnlessPlayed();
+    navigator->pop();
 }
 
 bool SoloAcademyScreen::isShown() const
@@ -325,9 +341,7 @@ void SoloAcademyScreen::rebuild()
     back->setStyleSheet(QStringLiteral("color: #E5E7EB; font-size: 22px;"));
     connect(back, &QToolButton::clicked, this, [self] {
         if (self) {
-            if (shell::Navigator* nav = shell::Navigator::of(self); nav != nullptr && nav->top() == self) {
-                nav->pop();
-            }
+            self->closeAcademy();
         }
     });
     bar->addWidget(back);
@@ -422,6 +436,7 @@ void SoloAcademyScreen::rebuild()
     }
     column->addStretch();
     m_body->addWidget(m_content);
+    m_content->show();
 }
 
 QWidget* SoloAcademyScreen::buildCard(const AcademyModeEntry& entry, QWidget* parent)

@@ -52,6 +52,8 @@ public:
     void openAcademyTour();
     QCoro::Task<> guardAcademyEntry(QString modeKey);
     QCoro::Task<> showSoloAcademyModeDetail(QString modeKey);
+    // Back: leaves for the lane display's main screen, silencing the Academy's sounds.
+    void closeAcademy();
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -59,6 +61,7 @@ protected:
 private:
     bool isShown() const;
     void rebuild();
+    void releaseAudioUnlessPlayed();
     QWidget* buildCard(const AcademyModeEntry& entry, QWidget* parent);
 
     lane_display::DisplayStateService& m_service;
@@ -71,6 +74,7 @@ private:
     bool m_tourOffered = false;
     bool m_modeLaunched = false;
     bool m_started = false;
+    bool m_audioReleased = false;
     QVBoxLayout* m_body = nullptr;
     QWidget* m_content = nullptr;
 };
