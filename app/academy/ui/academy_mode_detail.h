@@ -1,5 +1,6 @@
 #pragma once
 
+#include "academy/academy_modes.h"
 #include "academy/ui/academy_ui_services.h"
 #include "players/player.h"
 
