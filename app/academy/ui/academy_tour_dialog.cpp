@@ -226,6 +226,21 @@ void AcademyTourDialog::handClosed()
     }
 }
 
+QCoro::Task<> AcademyTourDialog::storeDismissal()
+{
+    QPointer<AcademyTourDialog> self(this);
+    shell::AcademyTourService& service = shell::AcademyTourService::shared();
+    std::optional<players::Player> stored = m_player;
+    if (m_host == AcademyHost::desktop && m_player) {
+        stored = co_await service.markDismissed(*m_player);
+    } else if (m_host == AcademyHost::laneDisplay) {
+        stored = co_await service.markDismissedViaRepository(m_player);
+    }
+    if (self) {
+        m_player = stored;
+    }
+}
+
 QCoro::Task<> AcademyTourDialog::closeAcademyTour(bool commit)
 {
     if (m_leaving) {
@@ -233,20 +248,10 @@ QCoro::Task<> AcademyTourDialog::closeAcademyTour(bool commit)
     }
     m_leaving = true;
     QPointer<AcademyTourDialog> self(this);
-    shell::AcademyTourService& service = shell::AcademyTourService::shared();
     if (commit && m_dontShowAgain) {
-        if (m_host == AcademyHost::desktop && m_player) {
-            const players::Player stored = co_await service.markDismissed(*m_player);
-            if (!self) {
-                co_return;
-            }
-            m_player = stored;
-        } else if (m_host == AcademyHost::laneDisplay) {
-            const std::optional<players::Player> stored = co_await service.markDismissedViaRepository(m_player);
-            if (!self) {
-                co_return;
-            }
-            m_player = stored;
+        co_await storeDismissal();
+        if (!self) {
+            co_return;
         }
     }
     if (!isOpen()) {
@@ -266,20 +271,10 @@ QCoro::Task<> AcademyTourDialog::openModeFromTour(QString modeKey)
     }
     m_leaving = true;
     QPointer<AcademyTourDialog> self(this);
-    shell::AcademyTourService& service = shell::AcademyTourService::shared();
     if (m_dontShowAgain && !shell::AcademyTourService::academyTourStateOf(m_player).tourDismissed) {
-        if (m_host == AcademyHost::desktop && m_player) {
-            const players::Player stored = co_await service.markDismissed(*m_player);
-            if (!self) {
-                co_return;
-            }
-            m_player = stored;
-        } else if (m_host == AcademyHost::laneDisplay) {
-            const std::optional<players::Player> stored = co_await service.markDismissedViaRepository(m_player);
-            if (!self) {
-                co_return;
-            }
-            m_player = stored;
+        co_await storeDismissal();
+        if (!self) {
+            co_return;
         }
     }
     if (!isOpen()) {

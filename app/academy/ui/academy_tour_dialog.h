@@ -63,6 +63,8 @@ private:
     AcademyDialogFrame* frame() const;
     bool isOpen() const;
     void handClosed();
+    // The dismissal through the host's route; the record becomes what it answered.
+    QCoro::Task<> storeDismissal();
 
     AcademyUiServicesPtr m_services;
     AcademyHost m_host;

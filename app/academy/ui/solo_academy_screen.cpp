@@ -71,31 +71,6 @@ QLabel* laneLabel(const QString& text, const QString& style, QWidget* parent, co
 
 } // namespace
 
-QString academyEventLabel(training::EventType event)
-{
-    switch (event) {
-    case training::EventType::airPistol10m:
-        return QStringLiteral("10m Air Pistol");
-    case training::EventType::airRifle10m:
-        return QStringLiteral("10m Air Rifle");
-    case training::EventType::sportsPistol25m:
-        return QStringLiteral("25m Sports Pistol");
-    case training::EventType::standardPistol25m:
-        return QStringLiteral("25m Standard Pistol");
-    case training::EventType::centreFire25m:
-        return QStringLiteral("25m Centre Fire Pistol");
-    case training::EventType::rapidFire25m:
-        return QStringLiteral("25m Rapid Fire Pistol");
-    case training::EventType::rifleProne50m:
-        return QStringLiteral("50m Rifle Prone");
-    case training::EventType::rifle3P50m:
-        return QStringLiteral("50m Rifle 3P");
-    case training::EventType::freePistol50m:
-        return QStringLiteral("50m Free Pistol");
-    }
-    return QString();
-}
-
 SoloAcademyScreen::SoloAcademyScreen(lane_display::DisplayStateService& service,
     lane_display::LaneDisplayEnvironmentPtr environment, AcademyUiServicesPtr services, QWidget* parent)
     : QWidget(parent)
@@ -386,7 +361,7 @@ void SoloAcademyScreen::rebuild()
         offered << m_event;
     }
     for (training::EventType event : offered) {
-        events->addItem(academyEventLabel(event), static_cast<int>(event));
+        events->addItem(training::eventFullName(event), static_cast<int>(event));
     }
     events->setCurrentIndex(static_cast<int>(offered.indexOf(m_event)));
     connect(events, &QComboBox::activated, this, [self, offered](int index) {

@@ -39,7 +39,7 @@ public:
 
     const std::optional<AcademyAthlete>& athlete() const { return m_athlete; }
     const std::optional<players::Player>& athleteRow() const { return m_athleteRow; }
-    training::EventType event() const { return m_event; }
+    training::EventType academyEvent() const { return m_event; }
     bool tourOffered() const { return m_tourOffered; }
     bool modeLaunched() const { return m_modeLaunched; }
     std::optional<lane_display::AcademySessionContext> sessionContext() const;
@@ -78,8 +78,5 @@ private:
     QVBoxLayout* m_body = nullptr;
     QWidget* m_content = nullptr;
 };
-
-// "10m Air Pistol" … "50m Free Pistol".
-QString academyEventLabel(training::EventType event);
 
 } // namespace tarvex::academy
