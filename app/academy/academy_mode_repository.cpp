@@ -51,9 +51,10 @@ QCoro::Task<AcademyModeStats> AcademyModeRepository::academyModeStats(QString pl
 {
     storage::Database* db = co_await m_helper.database();
     const QList<Json> rows = db->rawQuery(
-        QStringLiteral("SELECT COUNT(*) AS played, SUM(CASE WHEN position = 1 THEN 1 ELSE 0 END) AS wins, "
-                       "SUM(CASE WHEN position <= 3 THEN 1 ELSE 0 END) AS podiums, MAX(playerDecimal) AS bestScore, "
-                       "MIN(position) AS bestPosition FROM academy_mode_sessions WHERE playerId = ? AND modeKey = ?"),
+        QStringLiteral(
+            "SELECT COUNT(*) AS played, SUM(CASE WHEN position = 1 THEN 1 ELSE 0 END) AS wins, "
+            "SUM(CASE WHEN position <= 3 THEN 1 ELSE 0 END) AS podiums, MAX(playerDecimal) AS bestScore, "
+            "MIN(position) AS bestPosition FROM academy_mode_sessions WHERE playerId = ? AND modeKey = ?"),
         { Json(playerId), Json(modeKey) });
     AcademyModeStats stats;
     if (rows.isEmpty()) {

@@ -65,7 +65,8 @@ QList<AcademyModeEntry> academyModeEntries(training::EventType event, AcademyHos
     return entries;
 }
 
-std::optional<AcademyModeEntry> academyModeEntry(const QString& key, training::EventType event, AcademyHost host)
+std::optional<AcademyModeEntry> academyModeEntry(
+    const QString& key, training::EventType event, AcademyHost host)
 {
     for (const ModeRow& row : kModeRows) {
         if (key == QLatin1String(row.key)) {

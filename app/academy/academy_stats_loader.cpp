@@ -104,7 +104,8 @@ AcademyStats AcademyStatsLoader::loadAcademyStats()
         m_fileCache = academyStatsFromMap(json);
         return *m_fileCache;
     } catch (const std::exception& error) {
-        debugPrint(QStringLiteral("loadAcademyStats failed, using fallback: ") + QString::fromUtf8(error.what()));
+        debugPrint(
+            QStringLiteral("loadAcademyStats failed, using fallback: ") + QString::fromUtf8(error.what()));
     }
     AcademyStats fallback = academyStatsFallback();
     fallback.isFallback = true;
@@ -136,7 +137,8 @@ AcademyStats AcademyStatsLoader::fetchLiveStats()
     try {
         m_liveCache = countFromData();
     } catch (const std::exception& error) {
-        debugPrint(QStringLiteral("AcademyTourService.fetchLiveStats failed: ") + QString::fromUtf8(error.what()));
+        debugPrint(
+            QStringLiteral("AcademyTourService.fetchLiveStats failed: ") + QString::fromUtf8(error.what()));
         m_liveCache = academyStatsFallback();
     }
     return *m_liveCache;
@@ -162,8 +164,9 @@ AcademyStats AcademyStatsLoader::countFromData() const
 
     for (const char* group : kEventGroups) {
         for (const char* tier : kTiers) {
-            const Json data = readJson(QStringLiteral("assets/competitions/10m_shadow_") + QLatin1String(group)
-                + QLatin1Char('_') + QString::fromLatin1(tier).toLower() + QStringLiteral(".json"));
+            const Json data
+                = readJson(QStringLiteral("assets/competitions/10m_shadow_") + QLatin1String(group)
+                    + QLatin1Char('_') + QString::fromLatin1(tier).toLower() + QStringLiteral(".json"));
             stats.totalOpponents += listSize(data, "entries");
         }
     }
@@ -180,8 +183,8 @@ AcademyStats AcademyStatsLoader::countFromData() const
             }
         }
     }
-    stats.rankMeAthletes = stats.beginnerCount + stats.amateurCount + stats.proCount + stats.eliteCount
-        + stats.championCount;
+    stats.rankMeAthletes
+        = stats.beginnerCount + stats.amateurCount + stats.proCount + stats.eliteCount + stats.championCount;
     return stats;
 }
 

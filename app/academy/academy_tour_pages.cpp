@@ -42,10 +42,11 @@ QList<AcademyTourPage> buildPages(AcademyHost host)
     intro.showsDontShowAgain = true;
     intro.sections = {
         section(QStringLiteral("TRAIN AT 50°C. COMPETE AT 45°C."),
-            QStringLiteral("If you train under elevated pressure every day, real competition pressure feels "
-                           "manageable. That's the entire design philosophy of TX Academy.\n\n8 game modes. 7 "
-                           "types of pressure. By the time a real match comes, your nervous system has already "
-                           "survived everything competition can throw at it — hundreds of times.")),
+            QStringLiteral(
+                "If you train under elevated pressure every day, real competition pressure feels "
+                "manageable. That's the entire design philosophy of TX Academy.\n\n8 game modes. 7 "
+                "types of pressure. By the time a real match comes, your nervous system has already "
+                "survived everything competition can throw at it — hundreds of times.")),
         section(QStringLiteral("THE PRESSURE-INOCULATION DATA"),
             QStringLiteral("{statsTotalEntries} real entries  •  {statsTotalCompetitions} ISSF competitions\n"
                            "{statsTotalOpponents} shadow opponents  •  {statsTotalFinalists} real finalists\n"
@@ -54,131 +55,155 @@ QList<AcademyTourPage> buildPages(AcademyHost host)
     pages << intro;
 
     pages << modePage("challenger", 1, QStringLiteral("Pass/Fail Pressure"), QStringLiteral("🎯"),
-        QStringLiteral("VE DIVODAVODO"), QStringLiteral("Progress through skill levels with clearly defined criteria"),
+        QStringLiteral("VE DIVODAVODO"),
+        QStringLiteral("Progress through skill levels with clearly defined criteria"),
         QStringLiteral("Open VE Divodavodo"),
         { section(kWhatItDoes,
-              QStringLiteral("Every level sets a minimum score for each shot, and the top level a minimum total as "
-                             "well. Keep all 60 shots above the line and you clear the level; one shot below it "
-                             "and the run starts again. Five levels, Beginner → Amateur → Pro → Champion → "
-                             "Olympic, and each one needs more wins to unlock than the last.")),
+              QStringLiteral(
+                  "Every level sets a minimum score for each shot, and the top level a minimum total as "
+                  "well. Keep all 60 shots above the line and you clear the level; one shot below it "
+                  "and the run starts again. Five levels, Beginner → Amateur → Pro → Champion → "
+                  "Olympic, and each one needs more wins to unlock than the last.")),
             section(QStringLiteral("THE THRESHOLDS"),
                 QStringLiteral("Calibrated to what real ISSF athletes actually shoot at each level:"),
                 { { QString(), QStringLiteral("Air Pistol"), QStringLiteral("Air Rifle") },
-                    { QStringLiteral("Beginner"), QStringLiteral("≥7 per shot"), QStringLiteral("≥8.0 per shot") },
+                    { QStringLiteral("Beginner"), QStringLiteral("≥7 per shot"),
+                        QStringLiteral("≥8.0 per shot") },
                     { QStringLiteral("Amateur"), QStringLiteral("≥8"), QStringLiteral("≥9.0") },
                     { QStringLiteral("Pro"), QStringLiteral("≥9"), QStringLiteral("≥10.0") },
                     { QStringLiteral("Champion"), QStringLiteral("≥9 + 585 total"),
                         QStringLiteral("≥10.0 + 632 total") } }),
             section(kWhyItWorks,
-                QStringLiteral("Selection trials are pass or fail. Here every single shot carries a stake you can "
-                               "measure, and clearing the Olympic level unlocks a certificate you keep.")) });
+                QStringLiteral(
+                    "Selection trials are pass or fail. Here every single shot carries a stake you can "
+                    "measure, and clearing the Olympic level unlocks a certificate you keep.")) });
 
     pages << modePage("spread", 2, QStringLiteral("Precision Pressure"), QStringLiteral("📐"),
         QStringLiteral("DI VEDEVU"), QStringLiteral("Train repeatable technique through group tightness"),
         QStringLiteral("Open DI Vedevu"),
         { section(kWhatItDoes,
-              QStringLiteral("The score does not count here. Only the tightness of your group is measured, as the "
-                             "smallest circle that encloses every shot (MEC), with a live ring on the target "
-                             "showing the limit. 60 shots without a stray clear the stage; one shot outside "
-                             "fails it.")),
-            section(QStringLiteral("THE THRESHOLDS"), QStringLiteral("Calibrated to real champion-level group sizes:"),
+              QStringLiteral(
+                  "The score does not count here. Only the tightness of your group is measured, as the "
+                  "smallest circle that encloses every shot (MEC), with a live ring on the target "
+                  "showing the limit. 60 shots without a stray clear the stage; one shot outside "
+                  "fails it.")),
+            section(QStringLiteral("THE THRESHOLDS"),
+                QStringLiteral("Calibrated to real champion-level group sizes:"),
                 { { QString(), QStringLiteral("Air Pistol"), QStringLiteral("Air Rifle") },
                     { QStringLiteral("Beginner"), QStringLiteral("60mm"), QStringLiteral("15mm") },
                     { QStringLiteral("Amateur"), QStringLiteral("45mm"), QStringLiteral("10mm") },
                     { QStringLiteral("Pro"), QStringLiteral("30mm"), QStringLiteral("3.5mm") },
                     { QStringLiteral("Champion"), QStringLiteral("20mm"), QStringLiteral("2.2mm") } }),
             section(kWhyItWorks,
-                QStringLiteral("A bad shot, say a 9.5 at 7 o'clock, hardly moves an average, but it shows that the "
-                               "process broke. A group cannot be averaged out: every shot has to hold the same "
-                               "standard, and the circle shows what the score hides.")) });
+                QStringLiteral(
+                    "A bad shot, say a 9.5 at 7 o'clock, hardly moves an average, but it shows that the "
+                    "process broke. A group cannot be averaged out: every shot has to hold the same "
+                    "standard, and the circle shows what the score hides.")) });
 
     pages << modePage("catchMe", 3, QStringLiteral("Chase Pressure"), QStringLiteral("🏃"),
-        QStringLiteral("CATCH ME IF YOU CAN"), QStringLiteral("Adaptive opponent that moves the bar with every shot"),
+        QStringLiteral("CATCH ME IF YOU CAN"),
+        QStringLiteral("Adaptive opponent that moves the bar with every shot"),
         QStringLiteral("Open Zirav Ov"),
         { section(kWhatItDoes,
-              QStringLiteral("The match starts behind the weak opening shots of a virtual opponent. You fight back "
-                             "shot by shot to a target combined score, and there is never a point where you can "
-                             "coast.")),
+              QStringLiteral(
+                  "The match starts behind the weak opening shots of a virtual opponent. You fight back "
+                  "shot by shot to a target combined score, and there is never a point where you can "
+                  "coast.")),
             section(QStringLiteral("WHY IT'S NOT 'REAL OPPONENTS'"),
-                QStringLiteral("The opponent is generated, not replayed: the pressure is the bar that moves. Four "
-                               "stages bring progressively tighter targets.")),
+                QStringLiteral(
+                    "The opponent is generated, not replayed: the pressure is the bar that moves. Four "
+                    "stages bring progressively tighter targets.")),
             section(kWhyItWorks,
-                QStringLiteral("The main reason athletes score lower in competition than in training is focus "
-                               "decay: in training shot 35 gets less attention than shot 5. Zirav Ov makes shot 35 "
-                               "the most consequential shot of the match, until a 60-shot match feels short.")) });
+                QStringLiteral(
+                    "The main reason athletes score lower in competition than in training is focus "
+                    "decay: in training shot 35 gets less attention than shot 5. Zirav Ov makes shot 35 "
+                    "the most consequential shot of the match, until a 60-shot match feels short.")) });
 
     pages << modePage("shadowMatch", 4, QStringLiteral("Opponent Pressure"), QStringLiteral("👥"),
         QStringLiteral("VIDOVU RIZOD"), QStringLiteral("Race shot-for-shot against a real ISSF athlete"),
         QStringLiteral("Open Vidovu Rizod"),
         { section(kWhatItDoes,
-              QStringLiteral("You shoot against a real athlete from a real competition, whose shot is shown first. "
-                             "The running score shows whether you are ahead, tied or behind after every shot.")),
+              QStringLiteral(
+                  "You shoot against a real athlete from a real competition, whose shot is shown first. "
+                  "The running score shows whether you are ahead, tied or behind after every shot.")),
             section(QStringLiteral("WHO YOU FACE"),
-                desktop ? QStringLiteral(
-                              "{statsMatchedOpponents} real {statsMatchedEventLabel} athletes — part of "
-                              "{statsTotalOpponents} from {statsTotalCompetitions} ISSF competitions "
-                              "(2023–{statsLatestDate}), including Paris 2024 Olympic finalists. Filtered to your "
-                              "skill tier — beginners face beginners, champions face champions. Every shot you "
-                              "see is a shot they actually fired in a real competition.")
-                        : QStringLiteral(
-                              "{statsTotalOpponents} real athletes from {statsTotalCompetitions} ISSF competitions "
-                              "(2023–{statsLatestDate}), including Paris 2024 Olympic finalists. Filtered to your "
-                              "skill tier — beginners face beginners, champions face champions. Every shot you "
-                              "see is a shot they actually fired in a real competition.")),
+                desktop
+                    ? QStringLiteral(
+                        "{statsMatchedOpponents} real {statsMatchedEventLabel} athletes — part of "
+                        "{statsTotalOpponents} from {statsTotalCompetitions} ISSF competitions "
+                        "(2023–{statsLatestDate}), including Paris 2024 Olympic finalists. Filtered to your "
+                        "skill tier — beginners face beginners, champions face champions. Every shot you "
+                        "see is a shot they actually fired in a real competition.")
+                    : QStringLiteral(
+                        "{statsTotalOpponents} real athletes from {statsTotalCompetitions} ISSF competitions "
+                        "(2023–{statsLatestDate}), including Paris 2024 Olympic finalists. Filtered to your "
+                        "skill tier — beginners face beginners, champions face champions. Every shot you "
+                        "see is a shot they actually fired in a real competition.")),
             section(kWhyItWorks,
-                QStringLiteral("At a real range you see your rival's score before your next shot. This mode repeats "
-                               "that moment hundreds of times, until an opponent's 10.5 triggers focus instead of "
-                               "panic.")) });
+                QStringLiteral(
+                    "At a real range you see your rival's score before your next shot. This mode repeats "
+                    "that moment hundreds of times, until an opponent's 10.5 triggers focus instead of "
+                    "panic.")) });
 
     pages << modePage("shadowFinals", 5, QStringLiteral("Opponent Pressure (Finals)"), QStringLiteral("👥"),
         QStringLiteral("RIZURO VORIZE"),
         QStringLiteral("Race real Olympic & World Cup gold medalists in actual finals format"),
         QStringLiteral("Open Rizuro Vorize"),
         { section(kWhatItDoes,
-              QStringLiteral("Same shot-for-shot format as Vidovu Rizod — but only against real ISSF finalists, on "
-                             "the exact ISSF finals clock: 24 shots, decimal scoring, single-shot intervals. The "
-                             "clock matters. The decimals matter. The opponent matters most.")),
+              QStringLiteral(
+                  "Same shot-for-shot format as Vidovu Rizod — but only against real ISSF finalists, on "
+                  "the exact ISSF finals clock: 24 shots, decimal scoring, single-shot intervals. The "
+                  "clock matters. The decimals matter. The opponent matters most.")),
             section(QStringLiteral("WHO YOU FACE"),
-                desktop ? QStringLiteral("{statsMatchedFinalists} real {statsMatchedEventLabel} finalists — of "
-                                         "{statsTotalFinalists} across all four 10m events:")
-                        : QStringLiteral("{statsTotalFinalists} real finalists across all four 10m events:"),
-                { { QStringLiteral("APM"), QStringLiteral("APW"), QStringLiteral("ARM"), QStringLiteral("ARW") },
+                desktop
+                    ? QStringLiteral("{statsMatchedFinalists} real {statsMatchedEventLabel} finalists — of "
+                                     "{statsTotalFinalists} across all four 10m events:")
+                    : QStringLiteral("{statsTotalFinalists} real finalists across all four 10m events:"),
+                { { QStringLiteral("APM"), QStringLiteral("APW"), QStringLiteral("ARM"),
+                      QStringLiteral("ARW") },
                     { QStringLiteral("{statsFinalsAPM}"), QStringLiteral("{statsFinalsAPW}"),
                         QStringLiteral("{statsFinalsARM}"), QStringLiteral("{statsFinalsARW}") } }),
             section(kWhyItWorks,
-                QStringLiteral("A final is a different sport from a qualification. Here you can practise it as "
-                               "many times as you like, without a penalty.")) });
+                QStringLiteral(
+                    "A final is a different sport from a qualification. Here you can practise it as "
+                    "many times as you like, without a penalty.")) });
 
     pages << modePage("championshipSim", 6, QStringLiteral("Format Pressure"), QStringLiteral("🏆"),
         QStringLiteral("CHAMPIONSHIP SIM"),
         QStringLiteral("Pick a real ISSF event. Shoot qualification. See where you'd have placed."),
         QStringLiteral("Open Championship Sim"),
         { section(kWhatItDoes,
-              QStringLiteral("Choose a specific real competition — Paris 2024 Olympics, 2025 Munich World Cup, 2026 "
-                             "Cairo Junior Worlds, any of {statsTotalCompetitions} events. Shoot a full "
-                             "qualification round using the proper ISSF format (sighting series, competition "
-                             "series, phase timing). Your score is slotted into that event's actual results: "
-                             "'582.3 — would have placed 8th of 56, qualified for finals.'")),
+              QStringLiteral(
+                  "Choose a specific real competition — Paris 2024 Olympics, 2025 Munich World Cup, 2026 "
+                  "Cairo Junior Worlds, any of {statsTotalCompetitions} events. Shoot a full "
+                  "qualification round using the proper ISSF format (sighting series, competition "
+                  "series, phase timing). Your score is slotted into that event's actual results: "
+                  "'582.3 — would have placed 8th of 56, qualified for finals.'")),
             section(QStringLiteral("WHICH EVENTS YOU CAN ENTER"),
-                QStringLiteral("{statsTotalCompetitions} real ISSF competitions from 2023 through {statsLatestDate} "
-                               "— every World Cup, World Championship, continental, plus the Paris 2024 Olympics. "
-                               "{statsTotalEntries} real qualification entries across all four 10m events. New "
-                               "events get added as ISSF runs them.")),
+                QStringLiteral(
+                    "{statsTotalCompetitions} real ISSF competitions from 2023 through {statsLatestDate} "
+                    "— every World Cup, World Championship, continental, plus the Paris 2024 Olympics. "
+                    "{statsTotalEntries} real qualification entries across all four 10m events. New "
+                    "events get added as ISSF runs them.")),
             section(kWhyItWorks,
-                QStringLiteral("The format itself is the pressure: knowing that only 8 advance, and working out the "
-                               "series score you need for the cut (98 or more). Rehearse it until it is boring, so "
-                               "that the real championship is one more rehearsal.")) });
+                QStringLiteral(
+                    "The format itself is the pressure: knowing that only 8 advance, and working out the "
+                    "series score you need for the cut (98 or more). Rehearse it until it is boring, so "
+                    "that the real championship is one more rehearsal.")) });
 
-    pages << modePage("rankMe", 7, QStringLiteral("Reality Pressure"), QStringLiteral("📊"), QStringLiteral("RANK ME"),
+    pages << modePage("rankMe", 7, QStringLiteral("Reality Pressure"), QStringLiteral("📊"),
+        QStringLiteral("RANK ME"),
         QStringLiteral("See where you rank against every real athlete at your skill tier"),
         QStringLiteral("Open Zive Da"),
         { section(kWhatItDoes,
-              QStringLiteral("Pick your event and skill tier, shoot a full qualification, and see your place in the "
-                             "pool of every real athlete of that tier across all competitions — for example 47th "
-                             "out of 812 Pro shooters.")),
+              QStringLiteral(
+                  "Pick your event and skill tier, shoot a full qualification, and see your place in the "
+                  "pool of every real athlete of that tier across all competitions — for example 47th "
+                  "out of 812 Pro shooters.")),
             section(QStringLiteral("WHO'S IN YOUR POOL"),
-                QStringLiteral("{statsRankMeAthletes} real athletes across 4 events and 5 skill tiers, drawn from "
-                               "{statsTotalCompetitions} ISSF competitions (2023–{statsLatestDate}):"),
+                QStringLiteral(
+                    "{statsRankMeAthletes} real athletes across 4 events and 5 skill tiers, drawn from "
+                    "{statsTotalCompetitions} ISSF competitions (2023–{statsLatestDate}):"),
                 { { QStringLiteral("Beginner"), QStringLiteral("Amateur"), QStringLiteral("Pro"),
                       QStringLiteral("Elite"), QStringLiteral("Champion") },
                     { QStringLiteral("{statsBeginnerCount}"), QStringLiteral("{statsAmateurCount}"),
@@ -188,21 +213,25 @@ QList<AcademyTourPage> buildPages(AcademyHost host)
                 QStringLiteral("No opponent and no level: only your honest place in the world.")) });
 
     pages << modePage("txFinals", 8, QStringLiteral("Elimination Pressure"), QStringLiteral("⚔️"),
-        QStringLiteral("TX FINALS"), QStringLiteral("Survive 1v7 single-shot elimination against real ISSF finalists"),
+        QStringLiteral("TX FINALS"),
+        QStringLiteral("Survive 1v7 single-shot elimination against real ISSF finalists"),
         QStringLiteral("Open TX Finals"),
         { section(kWhatItDoes,
-              QStringLiteral("Start at a qualification score you choose, in a virtual field of real finalists. "
-                             "Everyone fires one shot per round and the lowest is eliminated; your position from "
-                             "1st to 8th updates after every shot. Survive for bronze, silver or gold.")),
+              QStringLiteral(
+                  "Start at a qualification score you choose, in a virtual field of real finalists. "
+                  "Everyone fires one shot per round and the lowest is eliminated; your position from "
+                  "1st to 8th updates after every shot. Survive for bronze, silver or gold.")),
             section(QStringLiteral("WHO ELSE IS ON THE LINE"),
-                QStringLiteral("Drawn from the same {statsTotalFinalists} real finalist pool as Rizuro Vorize — every "
-                               "opponent in your field shot their way to a real ISSF medal stage. Configurable field "
-                               "strength and starting score, so you can tune the pressure from 'survivable' to "
-                               "'brutal'.")),
+                QStringLiteral(
+                    "Drawn from the same {statsTotalFinalists} real finalist pool as Rizuro Vorize — every "
+                    "opponent in your field shot their way to a real ISSF medal stage. Configurable field "
+                    "strength and starting score, so you can tune the pressure from 'survivable' to "
+                    "'brutal'.")),
             section(kWhyItWorks,
-                QStringLiteral("A 9.7 costs 0.3 over 60 qualification shots, but in TX Finals it can eliminate you at "
-                               "once. The heart-rate spike before every shot, and dropping from 3rd to 7th, are "
-                               "states to train, not to meet for the first time at the Olympics.")) });
+                QStringLiteral(
+                    "A 9.7 costs 0.3 over 60 qualification shots, but in TX Finals it can eliminate you at "
+                    "once. The heart-rate spike before every shot, and dropping from 3rd to 7th, are "
+                    "states to train, not to meet for the first time at the Olympics.")) });
 
     AcademyTourPage closing;
     closing.key = QStringLiteral("closing");
@@ -211,8 +240,8 @@ QList<AcademyTourPage> buildPages(AcademyHost host)
     closing.buttonLabel = QStringLiteral("Got it, let's go");
     closing.showsDontShowAgain = true;
     closing.finishesTour = true;
-    closing.sections
-        = { section(QString(), QStringLiteral("Pick a match type below to start.\n\nFind TX Academy in the menu anytime.")) };
+    closing.sections = { section(QString(),
+        QStringLiteral("Pick a match type below to start.\n\nFind TX Academy in the menu anytime.")) };
     pages << closing;
     return pages;
 }
@@ -301,8 +330,8 @@ QString formatThousands(qint64 value)
     return value < 0 ? QLatin1Char('-') + out : out;
 }
 
-QString fillTourPlaceholders(
-    const QString& text, const AcademyStats& stats, const std::optional<QString>& eventGroup, AcademyHost host)
+QString fillTourPlaceholders(const QString& text, const AcademyStats& stats,
+    const std::optional<QString>& eventGroup, AcademyHost host)
 {
     QString out = text;
     if (host == AcademyHost::desktop) {

@@ -46,7 +46,7 @@ int academyTourPosition(const std::optional<QString>& key, AcademyHost host);
 QString formatThousands(qint64 value);
 // Fills the statistics placeholders. With an event group (desktop only), the matched counts and
 // label come first; the totals then. A placeholder the host does not fill stays.
-QString fillTourPlaceholders(
-    const QString& text, const AcademyStats& stats, const std::optional<QString>& eventGroup, AcademyHost host);
+QString fillTourPlaceholders(const QString& text, const AcademyStats& stats,
+    const std::optional<QString>& eventGroup, AcademyHost host);
 
 } // namespace tarvex::academy

@@ -14,7 +14,8 @@ AcademyAthlete academyAthleteOf(const lane_display::PracticeShooter& shooter)
             players::primaryEventType(*player), *player };
     }
     if (const auto* profile = std::get_if<players::TabletPlayer>(&shooter)) {
-        return AcademyAthlete { AcademyAthleteKind::profile, profile->id, profile->name, profile->eventType, {} };
+        return AcademyAthlete { AcademyAthleteKind::profile, profile->id, profile->name, profile->eventType,
+            {} };
     }
     return AcademyAthlete { AcademyAthleteKind::guest, QString::fromLatin1(lane_display::GuestShooter::id),
         QString::fromLatin1(lane_display::GuestShooter::name), training::EventType::airRifle10m, {} };

@@ -18,12 +18,12 @@
 #include "tests/support/test_runner.h"
 
 using namespace tarvex;
-using tarvex::shell::MatchSelectorScreen;
-using tarvex::shell::Navigator;
-using tarvex::shell::ServiceLocator;
-using tarvex::shell::openAcademyTourPage;
 using tarvex::academy::AcademyHubPage;
 using tarvex::academy::AcademyTourDialog;
+using tarvex::shell::MatchSelectorScreen;
+using tarvex::shell::Navigator;
+using tarvex::shell::openAcademyTourPage;
+using tarvex::shell::ServiceLocator;
 
 namespace
 {
@@ -31,8 +31,9 @@ namespace
 QString storedTour(const QString& database)
 {
     return tarvex::test::sqliteRead(database,
-        QStringLiteral("SELECT json_extract(trainingPreferences, '$.training.academyTour') FROM players WHERE id = "
-                       "'builtin-guest'"));
+        QStringLiteral(
+            "SELECT json_extract(trainingPreferences, '$.training.academyTour') FROM players WHERE id = "
+            "'builtin-guest'"));
 }
 
 template <typename T> T* visibleChild(QWidget& root, const QString& name)
@@ -48,7 +49,8 @@ template <typename T> T* visibleChild(QWidget& root, const QString& name)
 bool clickVisible(QWidget& root, const QString& name)
 {
     QAbstractButton* button = nullptr;
-    const bool shown = tarvex::test::waitUntil([&] { return (button = visibleChild<QAbstractButton>(root, name)) != nullptr; });
+    const bool shown = tarvex::test::waitUntil(
+        [&] { return (button = visibleChild<QAbstractButton>(root, name)) != nullptr; });
     if (shown) {
         QTest::mouseClick(button, Qt::LeftButton);
     }
@@ -77,7 +79,8 @@ private Q_SLOTS:
         QVERIFY(academy::isAcademyEvent(players::primaryEventType(*home->selectedPlayer())));
 
         // A new player gets the tour once on the home; its close button stores nothing, box ticked.
-        QVERIFY(tarvex::test::waitUntil([&] { return nav->top()->objectName() == QStringLiteral("academyTourPage"); }));
+        QVERIFY(tarvex::test::waitUntil(
+            [&] { return nav->top()->objectName() == QStringLiteral("academyTourPage"); }));
         auto* tour = nav->top()->findChild<AcademyTourDialog*>();
         QVERIFY(tour);
         QCOMPARE(tour->position(), 0);
@@ -86,7 +89,8 @@ private Q_SLOTS:
         box->click();
         QVERIFY(tour->dontShowAgain());
         QVERIFY(trainer.clickWhenShown(QStringLiteral("academy_tour_close")));
-        QVERIFY(tarvex::test::waitUntil([&] { return qobject_cast<MatchSelectorScreen*>(nav->top()) != nullptr; }));
+        QVERIFY(tarvex::test::waitUntil(
+            [&] { return qobject_cast<MatchSelectorScreen*>(nav->top()) != nullptr; }));
         QCOMPARE(storedTour(database), QString());
 
         // TX ACADEMY: the hub replaces the home, eight ready tiles in four columns.
@@ -94,9 +98,11 @@ private Q_SLOTS:
         const int depth = nav->depth();
         home->startAcademy();
         AcademyHubPage* hub = nullptr;
-        QVERIFY(tarvex::test::waitUntil([&] { return (hub = qobject_cast<AcademyHubPage*>(nav->top())) != nullptr; }));
+        QVERIFY(tarvex::test::waitUntil(
+            [&] { return (hub = qobject_cast<AcademyHubPage*>(nav->top())) != nullptr; }));
         QCOMPARE(nav->depth(), depth);
-        QCOMPARE(hub->findChild<QLabel*>(QStringLiteral("academyHubTitle"))->text(), QStringLiteral("Tarvex Academy"));
+        QCOMPARE(hub->findChild<QLabel*>(QStringLiteral("academyHubTitle"))->text(),
+            QStringLiteral("Tarvex Academy"));
         QVERIFY(tarvex::test::waitUntil([&] { return hub->grid()->columnCount() == 4; }));
         const QList<QLabel*> badges = hub->grid()->findChildren<QLabel*>(QStringLiteral("academyTileBadge"));
         QCOMPARE(badges.size(), 8);
@@ -110,25 +116,34 @@ private Q_SLOTS:
 
         // "What is this?" on DI Vedevu marks it seen once; a later tap writes nothing, and the
         // profile's own edits of the row made meanwhile stay.
-        QTest::mouseClick(hub->findChild<QPushButton*>(QStringLiteral("academyTileHelp_spread")), Qt::LeftButton);
-        QVERIFY(tarvex::test::waitUntil([&] { return visibleChild<QWidget>(window, QStringLiteral("academyModeDetail")); }));
-        QCOMPARE(storedTour(database), QStringLiteral("{\"tourDismissed\":false,\"modeDetailsSeen\":{\"spread\":true}}"));
+        QTest::mouseClick(
+            hub->findChild<QPushButton*>(QStringLiteral("academyTileHelp_spread")), Qt::LeftButton);
+        QVERIFY(tarvex::test::waitUntil(
+            [&] { return visibleChild<QWidget>(window, QStringLiteral("academyModeDetail")); }));
+        QCOMPARE(storedTour(database),
+            QStringLiteral("{\"tourDismissed\":false,\"modeDetailsSeen\":{\"spread\":true}}"));
         QVERIFY(clickVisible(window, QStringLiteral("academy_tour_slide_close")));
         QCoro::waitFor(ServiceLocator::instance().lookup<storage::DatabaseHelper>()->database())
             ->execute(QStringLiteral("UPDATE players SET name = 'Renamed' WHERE id = 'builtin-guest'"));
         const QString before = tarvex::test::sqliteRead(
             database, QStringLiteral("SELECT trainingPreferences FROM players WHERE id = 'builtin-guest'"));
-        QTest::mouseClick(hub->findChild<QPushButton*>(QStringLiteral("academyTileHelp_spread")), Qt::LeftButton);
-        QVERIFY(tarvex::test::waitUntil([&] { return visibleChild<QWidget>(window, QStringLiteral("academyModeDetail")); }));
-        QCOMPARE(tarvex::test::sqliteRead(database, QStringLiteral("SELECT trainingPreferences FROM players WHERE id = 'builtin-guest'")),
+        QTest::mouseClick(
+            hub->findChild<QPushButton*>(QStringLiteral("academyTileHelp_spread")), Qt::LeftButton);
+        QVERIFY(tarvex::test::waitUntil(
+            [&] { return visibleChild<QWidget>(window, QStringLiteral("academyModeDetail")); }));
+        QCOMPARE(tarvex::test::sqliteRead(database,
+                     QStringLiteral("SELECT trainingPreferences FROM players WHERE id = 'builtin-guest'")),
             before);
-        QCOMPARE(tarvex::test::sqliteRead(database, QStringLiteral("SELECT name FROM players WHERE id = 'builtin-guest'")),
+        QCOMPARE(tarvex::test::sqliteRead(
+                     database, QStringLiteral("SELECT name FROM players WHERE id = 'builtin-guest'")),
             QStringLiteral("Renamed"));
         QVERIFY(clickVisible(window, QStringLiteral("academy_tour_slide_close")));
 
         // A competition tile opens its lobby's slot, a module tile its page's.
-        for (const auto& [key, text] : { std::pair { QStringLiteral("shadowFinals"), QStringLiteral("Rizuro Vorize is not available yet.") },
-                 std::pair { QStringLiteral("spread"), QStringLiteral("DI Vedevu is not available yet.") } }) {
+        for (const auto& [key, text] :
+            { std::pair {
+                  QStringLiteral("shadowFinals"), QStringLiteral("Rizuro Vorize is not available yet.") },
+                std::pair { QStringLiteral("spread"), QStringLiteral("DI Vedevu is not available yet.") } }) {
             QWidget* tile = hub->grid()->tile(key);
             QVERIFY(tile);
             QTest::mouseClick(tile, Qt::LeftButton, {}, QPoint(10, tile->height() - 10));
@@ -145,7 +160,8 @@ private Q_SLOTS:
         // The tour from the hub: two columns at 1200, one at 900; "Skip tour" with the box ticked
         // stores the dismissal.
         QVERIFY(clickVisible(window, QStringLiteral("academyHubTourAll")));
-        QVERIFY(tarvex::test::waitUntil([&] { return nav->top()->objectName() == QStringLiteral("academyTourPage"); }));
+        QVERIFY(tarvex::test::waitUntil(
+            [&] { return nav->top()->objectName() == QStringLiteral("academyTourPage"); }));
         tour = nav->top()->findChild<AcademyTourDialog*>();
         QVERIFY(tarvex::test::waitUntil([&] { return tour->currentCard()->columnCount() == 2; }));
         window.resize(900, 800);
@@ -154,7 +170,8 @@ private Q_SLOTS:
         tour->goTo(4);
         QVERIFY(tarvex::test::waitUntil([&] { return tour->currentCard()->isVisible(); }));
         bool athletes = false;
-        for (QLabel* label : tour->currentCard()->findChildren<QLabel*>(QStringLiteral("academyTourSectionBody"))) {
+        for (QLabel* label :
+            tour->currentCard()->findChildren<QLabel*>(QStringLiteral("academyTourSectionBody"))) {
             athletes = athletes || label->text().startsWith(QStringLiteral("19,407 real 10m athletes"));
         }
         QVERIFY(athletes);
@@ -169,7 +186,8 @@ private Q_SLOTS:
 
         // Back returns to the solo home of the same player.
         QVERIFY(clickVisible(window, QStringLiteral("academyHubBack")));
-        QVERIFY(tarvex::test::waitUntil([&] { return qobject_cast<MatchSelectorScreen*>(nav->top()) != nullptr; }));
+        QVERIFY(tarvex::test::waitUntil(
+            [&] { return qobject_cast<MatchSelectorScreen*>(nav->top()) != nullptr; }));
     }
 
     void aTourStartedAtAModeOpensOnItsPage()
@@ -183,7 +201,8 @@ private Q_SLOTS:
                 [&] { return nav->top()->objectName() == QStringLiteral("academyTourPage"); }, 1000)) {
             QVERIFY(trainer.clickWhenShown(QStringLiteral("academy_tour_close")));
         }
-        QVERIFY(tarvex::test::waitUntil([&] { return qobject_cast<MatchSelectorScreen*>(nav->top()) != nullptr; }));
+        QVERIFY(tarvex::test::waitUntil(
+            [&] { return qobject_cast<MatchSelectorScreen*>(nav->top()) != nullptr; }));
         openAcademyTourPage(*nav, *qobject_cast<MatchSelectorScreen*>(nav->top())->selectedPlayer(), {},
             QStringLiteral("rankMe"));
         auto* tour = nav->top()->findChild<AcademyTourDialog*>();

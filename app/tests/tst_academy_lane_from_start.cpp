@@ -9,7 +9,6 @@
 #include "lane_display/ui/offline_practice_picker.h"
 #include "platform/preference_store.h"
 #include "shell/app_settings_repository.h"
-#include "shell/ui/settings_access.h"
 #include "shell/cloud_backend.h"
 #include "shell/service_locator.h"
 #include "shell/ui/app_root.h"
@@ -18,6 +17,7 @@
 #include "shell/ui/navigator.h"
 #include "shell/ui/role_chooser_screen.h"
 #include "shell/ui/role_screens.h"
+#include "shell/ui/settings_access.h"
 #include "shell/ui/snack_bar_messenger.h"
 #include "target/connection/display_target.h"
 #include "tests/support/app_window.h"
@@ -85,7 +85,8 @@ void tapCard(SoloAcademyScreen& hub, const QString& key)
 ProfilePickerScreen* waitForPicker(Navigator* nav)
 {
     ProfilePickerScreen* picker = nullptr;
-    tarvex::test::waitUntil([&] { return (picker = qobject_cast<ProfilePickerScreen*>(nav->top())) != nullptr; });
+    tarvex::test::waitUntil(
+        [&] { return (picker = qobject_cast<ProfilePickerScreen*>(nav->top())) != nullptr; });
     return picker;
 }
 
@@ -109,7 +110,8 @@ private Q_SLOTS:
     {
         tarvex::test::TestHome appHome;
         tarvex::test::AppWindow app(QSize(1280, 800));
-        const auto forgetRole = qScopeGuard([] { QCoro::waitFor(shell::appSettingsRepository()->clearAppSettings()); });
+        const auto forgetRole
+            = qScopeGuard([] { QCoro::waitFor(shell::appSettingsRepository()->clearAppSettings()); });
         tarvex::test::FakeTarget target;
         QVERIFY(target.listen(0, QStringLiteral("127.0.0.1")));
         {
@@ -123,25 +125,35 @@ private Q_SLOTS:
         shell::AppRoot* root = QCoro::waitFor(runApplication(app.host));
         QVERIFY(root);
         Navigator* nav = root->navigator();
-        QVERIFY(tarvex::test::waitUntil([&] { return qobject_cast<shell::ModeSelectionScreen*>(nav->top()) != nullptr; }, 15000));
+        QVERIFY(tarvex::test::waitUntil(
+            [&] { return qobject_cast<shell::ModeSelectionScreen*>(nav->top()) != nullptr; }, 15000));
         static_cast<shell::ModeSelectionScreen*>(nav->top())->doorChooser()->chooseDoor(1);
         shell::RoleChooserScreen* roles = nullptr;
-        QVERIFY(tarvex::test::waitUntil([&] { return (roles = qobject_cast<shell::RoleChooserScreen*>(nav->top())) != nullptr; }, 10000));
+        QVERIFY(tarvex::test::waitUntil(
+            [&] { return (roles = qobject_cast<shell::RoleChooserScreen*>(nav->top())) != nullptr; }, 10000));
         QTest::mouseClick(roles->cardViews().at(1), Qt::LeftButton);
         lane_display::ConnectionModeCard* direct = nullptr;
-        QVERIFY(tarvex::test::waitUntil([&] {
-            return (direct = shownChild<lane_display::ConnectionModeCard>(app.window, QStringLiteral("directModeCard"))) != nullptr;
-        }, 10000));
+        QVERIFY(tarvex::test::waitUntil(
+            [&] {
+                return (direct = shownChild<lane_display::ConnectionModeCard>(
+                            app.window, QStringLiteral("directModeCard")))
+                    != nullptr;
+            },
+            10000));
         QTest::mouseClick(direct, Qt::LeftButton, {}, direct->rect().center());
         DisplayMain* main = nullptr;
-        QVERIFY(tarvex::test::waitUntil([&] { return (main = qobject_cast<DisplayMain*>(nav->top())) != nullptr; }, 10000));
+        QVERIFY(tarvex::test::waitUntil(
+            [&] { return (main = qobject_cast<DisplayMain*>(nav->top())) != nullptr; }, 10000));
         // Without a controller the tablet runs alone and offers the Academy.
         QVERIFY(tarvex::test::waitUntil([&] { return target.hasClient(); }, 10000));
         target.sendRaw("{\"NAME\":\"LANE05\",\"VERSION\":\"2.5.1\"}\n");
         QPushButton* open = nullptr;
-        QVERIFY(tarvex::test::waitUntil([&] {
-            return (open = shownChild<QPushButton>(app.window, QStringLiteral("standalone_open_academy"))) != nullptr;
-        }, 15000));
+        QVERIFY(tarvex::test::waitUntil(
+            [&] {
+                return (open = shownChild<QPushButton>(app.window, QStringLiteral("standalone_open_academy")))
+                    != nullptr;
+            },
+            15000));
         lane_display::DisplayStateService& service = main->service();
         QVERIFY(service.standaloneMode());
         open->click();
@@ -167,7 +179,8 @@ private Q_SLOTS:
         QCOMPARE(nav->top(), hub);
 
         // The guest makes every card ready; the training cards keep nothing for it.
-        QTest::mouseClick(shownChild<QPushButton>(*hub, QStringLiteral("solo_academy_change_athlete")), Qt::LeftButton);
+        QTest::mouseClick(
+            shownChild<QPushButton>(*hub, QStringLiteral("solo_academy_change_athlete")), Qt::LeftButton);
         picker = waitForPicker(nav);
         QVERIFY(picker);
         picker->finish(lane_display::PracticeShooter(lane_display::GuestShooter {}));
@@ -194,7 +207,8 @@ private Q_SLOTS:
         QVERIFY(tarvex::test::waitUntil([&] { return nav->top() != hub; }));
         bool notAvailable = false;
         for (QLabel* label : nav->top()->findChildren<QLabel*>()) {
-            notAvailable = notAvailable || label->text() == QStringLiteral("Rizuro Vorize is not available yet.");
+            notAvailable
+                = notAvailable || label->text() == QStringLiteral("Rizuro Vorize is not available yet.");
         }
         QVERIFY(notAvailable);
         QCOMPARE(service.state().mode, lane_display::DisplayMode::waiting);
@@ -206,7 +220,8 @@ private Q_SLOTS:
         QString launchedFor;
         QString launchedKey;
         lane_display::setAcademyModeLauncher(
-            [&](Navigator&, const lane_display::AcademySessionContext& context, const QString& key) -> QCoro::Task<bool> {
+            [&](Navigator&, const lane_display::AcademySessionContext& context,
+                const QString& key) -> QCoro::Task<bool> {
                 launchedFor = context.playerId.value_or(QString());
                 launchedKey = key;
                 co_return false;
@@ -239,7 +254,8 @@ private Q_SLOTS:
         // Leaving without a mode silences the Academy's sounds.
         tarvex::test::LogCapture log;
         QTest::mouseClick(shownChild<QToolButton>(*hub, QStringLiteral("solo_academy_back")), Qt::LeftButton);
-        QVERIFY(tarvex::test::waitUntil([&] { return log.contains(QStringLiteral("[AcademyAudio] released")); }));
+        QVERIFY(
+            tarvex::test::waitUntil([&] { return log.contains(QStringLiteral("[AcademyAudio] released")); }));
     }
 };
 

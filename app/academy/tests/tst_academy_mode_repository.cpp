@@ -34,7 +34,8 @@ Json modeRow(const QString& player, const QString& mode, std::optional<int> posi
 
 struct HistoryHome {
     test::TestHome home;
-    storage::DatabaseHelper helper { storage::StorageSettings { home.filePath(QStringLiteral("tarvex.db")) } };
+    storage::DatabaseHelper helper { storage::StorageSettings {
+        home.filePath(QStringLiteral("tarvex.db")) } };
     AcademyModeRepository repository { helper };
 };
 
@@ -53,7 +54,9 @@ private Q_SLOTS:
         QCOMPARE(stats, AcademyModeStats {});
         QVERIFY(!stats.bestScore);
         QVERIFY(!stats.bestPosition);
-        QVERIFY(QCoro::waitFor(h.repository.academyModeHistory(QStringLiteral("p1"), QStringLiteral("rankMe"))).isEmpty());
+        QVERIFY(
+            QCoro::waitFor(h.repository.academyModeHistory(QStringLiteral("p1"), QStringLiteral("rankMe")))
+                .isEmpty());
     }
 
     void statsCountWinsPodiumsAndBestsOfOnePlayerAndMode()
@@ -70,8 +73,8 @@ private Q_SLOTS:
             modeRow(QStringLiteral("p2"), QStringLiteral("txFinalsComp"), 1, 640.0)));
         QCoro::waitFor(h.repository.insertAcademyModeSession(
             modeRow(QStringLiteral("p1"), QStringLiteral("rankMe"), 1, 650.0)));
-        const AcademyModeStats stats
-            = QCoro::waitFor(h.repository.academyModeStats(QStringLiteral("p1"), QStringLiteral("txFinalsComp")));
+        const AcademyModeStats stats = QCoro::waitFor(
+            h.repository.academyModeStats(QStringLiteral("p1"), QStringLiteral("txFinalsComp")));
         QCOMPARE(stats.played, 4);
         QCOMPARE(stats.wins, 1);
         QCOMPARE(stats.podiums, 2);
@@ -89,8 +92,8 @@ private Q_SLOTS:
             modeRow(QStringLiteral("p1"), QStringLiteral("shadowMatch"), 1, 590.0)));
         QCoro::waitFor(h.repository.insertAcademyModeSession(
             modeRow(QStringLiteral("p2"), QStringLiteral("shadowMatch"), 1, 599.0)));
-        const QList<Json> rows
-            = QCoro::waitFor(h.repository.academyModeHistory(QStringLiteral("p1"), QStringLiteral("shadowMatch")));
+        const QList<Json> rows = QCoro::waitFor(
+            h.repository.academyModeHistory(QStringLiteral("p1"), QStringLiteral("shadowMatch")));
         QCOMPARE(rows.size(), 2);
         QCOMPARE(rows.at(0)["id"].get<qint64>(), newId);
         QCOMPARE(rows.at(1)["id"].get<qint64>(), oldId);

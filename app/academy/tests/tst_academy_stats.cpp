@@ -29,7 +29,8 @@ struct PackFolder {
         file.close();
         const QString pack = dir.filePath(shell::dataPackNameFor(asset));
         QDir().mkpath(QFileInfo(pack).path());
-        const QString tool = qEnvironmentVariable("TARVEX_SOURCE_DIR") + QStringLiteral("/tools/make_data_pack.py");
+        const QString tool
+            = qEnvironmentVariable("TARVEX_SOURCE_DIR") + QStringLiteral("/tools/make_data_pack.py");
         QProcess process;
         process.start(QStringLiteral("python3"), { tool, json, pack });
         QVERIFY(process.waitForFinished(30000));
@@ -72,10 +73,13 @@ struct PackFolder {
     {
         write(QStringLiteral("assets/competitions/10m_championship_sim.json"),
             Json { { "metadata", { { "total_entries", 321.9 }, { "total_competitions", 7 } } },
-                { "competitions", Json::array({ Json { { "date", "2025-11-02" } }, Json { { "date", "2026-03-15" } } }) } });
+                { "competitions",
+                    Json::array(
+                        { Json { { "date", "2025-11-02" } }, Json { { "date", "2026-03-15" } } }) } });
         const char* groups[] = { "APM", "APW", "ARM", "ARW" };
         for (int g = 0; g < 4; ++g) {
-            write(QStringLiteral("assets/competitions/10m_finals_%1.json").arg(QLatin1String(groups[g])), entries(g + 1));
+            write(QStringLiteral("assets/competitions/10m_finals_%1.json").arg(QLatin1String(groups[g])),
+                entries(g + 1));
             for (const char* tier : { "beginner", "amateur", "pro", "elite", "champion" }) {
                 write(QStringLiteral("assets/competitions/10m_shadow_%1_%2.json")
                           .arg(QLatin1String(groups[g]), QLatin1String(tier)),
@@ -84,7 +88,9 @@ struct PackFolder {
         }
         write(QStringLiteral("assets/competitions/difficulty_levels.json"),
             Json { { "events",
-                { { "AR10", { { "Beginner", { { "total_athletes", 10 } } }, { "Pro", { { "total_athletes", 5 } } } } },
+                { { "AR10",
+                      { { "Beginner", { { "total_athletes", 10 } } },
+                          { "Pro", { { "total_athletes", 5 } } } } },
                     { "AP10", { { "Elite", { { "total_athletes", 2 } } } } }, { "bad", 3 } } } });
     }
 };

@@ -35,10 +35,16 @@ private Q_SLOTS:
         QTest::addColumn<QString>("key");
         QTest::addColumn<QString>("group");
         QTest::addColumn<QString>("text");
-        QTest::newRow("APW opponents") << "shadowMatch" << "APW"
-                                       << "19,407 real 10m athletes — part of 19,407 from 69 ISSF competitions";
-        QTest::newRow("APW finalists") << "shadowFinals" << "APW" << "689 real 10m finalists — of 2,930 across";
-        QTest::newRow("no group") << "shadowFinals" << "" << "2,930 real 10m finalists — of 2,930 across";
+        QTest::newRow("APW opponents")
+            << "shadowMatch"
+            << "APW"
+            << "19,407 real 10m athletes — part of 19,407 from 69 ISSF competitions";
+        QTest::newRow("APW finalists") << "shadowFinals"
+                                       << "APW"
+                                       << "689 real 10m finalists — of 2,930 across";
+        QTest::newRow("no group") << "shadowFinals"
+                                  << ""
+                                  << "2,930 real 10m finalists — of 2,930 across";
     }
 
     void matchedPlaceholdersFallBackToTheTotals()
@@ -56,8 +62,9 @@ private Q_SLOTS:
     {
         AcademyStats stats = academyStatsFallback();
         stats.opponentsARW = 1200;
-        const QString filled = fillTourPlaceholders(QStringLiteral("{statsMatchedOpponents} {statsMatchedEventLabel} {statsMatchedFinalists}"),
-            stats, QStringLiteral("ARW"), AcademyHost::desktop);
+        const QString filled = fillTourPlaceholders(
+            QStringLiteral("{statsMatchedOpponents} {statsMatchedEventLabel} {statsMatchedFinalists}"), stats,
+            QStringLiteral("ARW"), AcademyHost::desktop);
         QCOMPARE(filled, QStringLiteral("1,200 Air Rifle Women 756"));
         // The lane display fills no matched placeholder.
         QCOMPARE(fillTourPlaceholders(QStringLiteral("{statsMatchedOpponents} {statsLatestDate}"), stats,
@@ -73,7 +80,8 @@ private Q_SLOTS:
             QCOMPARE(pages.first().key, QStringLiteral("intro"));
             QCOMPARE(pages.last().buttonLabel, std::optional<QString>(QStringLiteral("Got it, let's go")));
             QVERIFY(pages.last().finishesTour);
-            const QList<AcademyModeEntry> entries = academyModeEntries(training::EventType::airRifle10m, host);
+            const QList<AcademyModeEntry> entries
+                = academyModeEntries(training::EventType::airRifle10m, host);
             for (int i = 0; i < entries.size(); ++i) {
                 QCOMPARE(pages.at(i + 1).key, entries.at(i).key);
                 QCOMPARE(pages.at(i + 1).index, i + 1);
@@ -81,7 +89,8 @@ private Q_SLOTS:
         }
         QCOMPARE(academyTourPosition(QStringLiteral("rankMe"), AcademyHost::desktop), 7);
         QCOMPARE(academyTourPosition(QStringLiteral("nothing"), AcademyHost::desktop), 0);
-        QCOMPARE(academyTourPageFor(QStringLiteral("nothing"), AcademyHost::desktop).key, QStringLiteral("intro"));
+        QCOMPARE(
+            academyTourPageFor(QStringLiteral("nothing"), AcademyHost::desktop).key, QStringLiteral("intro"));
     }
 
     void entriesAreEnabledForTheTenMetreAirEventsOnly_data()
@@ -112,7 +121,8 @@ private Q_SLOTS:
         for (int i = 0; i < desktop.size(); ++i) {
             if (desktop.at(i).description != lane.at(i).description) {
                 ++differing;
-                QCOMPARE(QString(lane.at(i).description).replace(QStringLiteral("  -  "), QStringLiteral(" - ")),
+                QCOMPARE(
+                    QString(lane.at(i).description).replace(QStringLiteral("  -  "), QStringLiteral(" - ")),
                     desktop.at(i).description);
             }
         }

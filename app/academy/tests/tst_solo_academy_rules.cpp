@@ -35,12 +35,17 @@ private Q_SLOTS:
         QTest::addColumn<QString>("blocker");
         QTest::addColumn<bool>("notRecorded");
         // athlete: 0 none, 1 guest, 2 tablet profile, 3 saved player
-        QTest::newRow("25 m before no athlete") << "spread" << 0 << training::EventType::rapidFire25m << "COMING SOON" << false;
-        QTest::newRow("no athlete") << "rankMe" << 0 << training::EventType::airRifle10m << "PICK AN ATHLETE" << false;
-        QTest::newRow("profile, training") << "challenger" << 2 << training::EventType::airRifle10m << "PROFILE NEEDED" << false;
-        QTest::newRow("profile, competition") << "txFinals" << 2 << training::EventType::airRifle10m << "" << false;
+        QTest::newRow("25 m before no athlete")
+            << "spread" << 0 << training::EventType::rapidFire25m << "COMING SOON" << false;
+        QTest::newRow("no athlete") << "rankMe" << 0 << training::EventType::airRifle10m << "PICK AN ATHLETE"
+                                    << false;
+        QTest::newRow("profile, training")
+            << "challenger" << 2 << training::EventType::airRifle10m << "PROFILE NEEDED" << false;
+        QTest::newRow("profile, competition")
+            << "txFinals" << 2 << training::EventType::airRifle10m << "" << false;
         QTest::newRow("guest, training") << "catchMe" << 1 << training::EventType::airPistol10m << "" << true;
-        QTest::newRow("saved player, training") << "spread" << 3 << training::EventType::airRifle10m << "" << false;
+        QTest::newRow("saved player, training")
+            << "spread" << 3 << training::EventType::airRifle10m << "" << false;
     }
 
     void blockersComeInTheirOrder()
@@ -84,14 +89,16 @@ private Q_SLOTS:
         QVERIFY(!academyEntryRefusal(*alone.link.service));
         alone.link.service->updateDisplayState([mode](lane_display::DisplayState& s) { s.mode = mode; });
         QCOMPARE(academyEntryRefusal(*alone.link.service).value_or(QString()),
-            refused ? QStringLiteral("A session is already running on this target. Finish or stop it first.") : QString());
+            refused ? QStringLiteral("A session is already running on this target. Finish or stop it first.")
+                    : QString());
         alone.link.service->dispose();
     }
 
     void aGuestsContextKeepsNoPlayer()
     {
         lane_display::test::StandaloneLink alone;
-        const AcademyAthlete guest = academyAthleteOf(lane_display::PracticeShooter(lane_display::GuestShooter {}));
+        const AcademyAthlete guest
+            = academyAthleteOf(lane_display::PracticeShooter(lane_display::GuestShooter {}));
         const lane_display::AcademySessionContext context
             = academySessionContext(*alone.link.service, guest, training::EventType::airPistol10m);
         QCOMPARE(context.athleteId, QStringLiteral("builtin-guest"));

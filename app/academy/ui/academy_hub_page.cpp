@@ -1,10 +1,10 @@
 #include "academy/ui/academy_hub_page.h"
 
 #include "academy/academy_modes.h"
+#include "academy/ui/academy_dialog_frame.h"
 #include "academy/ui/academy_mode_detail.h"
 #include "academy/ui/academy_mode_grid.h"
 #include "academy/ui/academy_tour_dialog.h"
-#include "academy/ui/academy_dialog_frame.h"
 #include "shell/ui/academy_tour_service.h"
 #include "shell/ui/match_selector_screen.h"
 #include "shell/ui/navigator.h"
@@ -47,7 +47,8 @@ AcademyHubPage::AcademyHubPage(AcademyUiServicesPtr services, players::Player pl
     bar->addWidget(title);
     auto* pro = new QLabel(QStringLiteral("PRO"), this);
     pro->setObjectName(QStringLiteral("academyHubProBadge"));
-    pro->setStyleSheet(QStringLiteral("color: #D29922; border: 1px solid #D29922; border-radius: 5px; padding: 0 6px;"));
+    pro->setStyleSheet(
+        QStringLiteral("color: #D29922; border: 1px solid #D29922; border-radius: 5px; padding: 0 6px;"));
     bar->addWidget(pro);
     bar->addStretch();
     column->addLayout(bar);
@@ -62,8 +63,9 @@ AcademyHubPage::AcademyHubPage(AcademyUiServicesPtr services, players::Player pl
     inner->setSpacing(14);
     auto* tour = new QPushButton(QStringLiteral("Tour all 8 modes"), body);
     tour->setObjectName(QStringLiteral("academyHubTourAll"));
-    tour->setStyleSheet(QStringLiteral("QPushButton { color: #D29922; border: 1px solid #D29922; border-radius: 8px; "
-                                       "padding: 8px 16px; }"));
+    tour->setStyleSheet(
+        QStringLiteral("QPushButton { color: #D29922; border: 1px solid #D29922; border-radius: 8px; "
+                       "padding: 8px 16px; }"));
     connect(tour, &QPushButton::clicked, this, &AcademyHubPage::openTour);
     inner->addWidget(tour, 0, Qt::AlignLeft);
     QPointer<AcademyHubPage> self(this);

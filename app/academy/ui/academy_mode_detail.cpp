@@ -14,14 +14,16 @@ namespace tarvex::academy
 {
 
 AcademyDialogFrame* openAcademyModeDetailFrame(QWidget* context, const QString& modeKey, AcademyHost host,
-    const AcademyStats& stats, const std::optional<QString>& eventGroup, std::function<void(QString)> openMode)
+    const AcademyStats& stats, const std::optional<QString>& eventGroup,
+    std::function<void(QString)> openMode)
 {
     const AcademyTourPage& page = academyTourPageFor(modeKey, host);
     auto* scroll = new QScrollArea;
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    AcademyDialogFrame* frame = AcademyDialogFrame::openOver(context, scroll, QStringLiteral("academy_tour_slide_close"));
+    AcademyDialogFrame* frame
+        = AcademyDialogFrame::openOver(context, scroll, QStringLiteral("academy_tour_slide_close"));
     if (frame == nullptr) {
         return nullptr;
     }
@@ -58,7 +60,8 @@ QCoro::Task<players::Player> showAcademyModeDetail(
     QPointer<QWidget> self(hub);
     shell::AcademyTourService& tour = shell::AcademyTourService::shared();
     tour.setTourEventGroup(player);
-    const AcademyStats stats = services && services->stats ? services->stats->fetchLiveStats() : academyStatsFallback();
+    const AcademyStats stats
+        = services && services->stats ? services->stats->fetchLiveStats() : academyStatsFallback();
     const players::Player stored = co_await tour.markModeSeen(player, modeKey);
     if (!self || !shell::isOnNavigator(self)) {
         co_return stored;

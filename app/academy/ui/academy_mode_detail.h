@@ -19,7 +19,8 @@ class AcademyDialogFrame;
 // The frame with the mode's tour page (the intro page for a key without one); its open action,
 // offered only when the page names a mode, closes the frame and runs openMode.
 AcademyDialogFrame* openAcademyModeDetailFrame(QWidget* context, const QString& modeKey, AcademyHost host,
-    const AcademyStats& stats, const std::optional<QString>& eventGroup, std::function<void(QString)> openMode);
+    const AcademyStats& stats, const std::optional<QString>& eventGroup,
+    std::function<void(QString)> openMode);
 
 // Desktop "What is this?": matches the tour's figures to the player, marks the mode seen and shows
 // the page. Completes with the stored player record.

@@ -35,7 +35,8 @@ public:
         column->setContentsMargins(14, 10, 14, 10);
         column->setSpacing(4);
         auto* top = new QHBoxLayout;
-        auto* badge = new QLabel(entry.enabled ? QStringLiteral("READY") : QStringLiteral("COMING SOON"), this);
+        auto* badge
+            = new QLabel(entry.enabled ? QStringLiteral("READY") : QStringLiteral("COMING SOON"), this);
         badge->setObjectName(QStringLiteral("academyTileBadge"));
         badge->setStyleSheet(entry.enabled ? QStringLiteral("color: #3FB950; font-weight: 800;")
                                            : QStringLiteral("color: #8B93A1; font-weight: 800;"));
@@ -56,8 +57,7 @@ public:
         title->setObjectName(QStringLiteral("academyTileTitle"));
         title->setStyleSheet(QStringLiteral("color: #F3F4F6; font-size: 18px; font-weight: 800;"));
         column->addWidget(title);
-        auto* description
-            = new QLabel(entry.enabled ? entry.description : academyUnavailableText(), this);
+        auto* description = new QLabel(entry.enabled ? entry.description : academyUnavailableText(), this);
         description->setObjectName(QStringLiteral("academyTileDescription"));
         description->setWordWrap(true);
         description->setMaximumHeight(description->fontMetrics().lineSpacing() * 3 + 2);

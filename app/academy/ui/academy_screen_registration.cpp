@@ -26,14 +26,16 @@ void registerAcademyScreens()
     shell::soloHomeScreens().academyHub = [services](const players::Player& player) -> QWidget* {
         return new AcademyHubPage(services, player);
     };
-    shell::soloHomeScreens().academyTour = [services](const players::Player& player,
-                                               shell::SoloHomeScreens::TourClosed closed,
-                                               const std::optional<QString>& modeKey) -> QWidget* {
-        return AcademyTourDialog::desktopPage(services, AcademyTourDialog::Desktop { player, modeKey, std::move(closed) });
+    shell::soloHomeScreens().academyTour
+        = [services](const players::Player& player, shell::SoloHomeScreens::TourClosed closed,
+              const std::optional<QString>& modeKey) -> QWidget* {
+        return AcademyTourDialog::desktopPage(
+            services, AcademyTourDialog::Desktop { player, modeKey, std::move(closed) });
     };
-    lane_display::setSoloAcademyBuilder(
-        [services](lane_display::DisplayStateService& service, lane_display::LaneDisplayEnvironmentPtr environment)
-            -> QWidget* { return new SoloAcademyScreen(service, std::move(environment), services); });
+    lane_display::setSoloAcademyBuilder([services](lane_display::DisplayStateService& service,
+                                            lane_display::LaneDisplayEnvironmentPtr environment) -> QWidget* {
+        return new SoloAcademyScreen(service, std::move(environment), services);
+    });
 }
 
 } // namespace tarvex::academy

@@ -57,7 +57,8 @@ AcademyTourDialog::AcademyTourDialog(AcademyUiServicesPtr services, Lane lane, Q
 {
     m_player = m_lane->context.player;
     m_dontShowAgain = shell::AcademyTourService::academyTourStateOf(m_player).tourDismissed;
-    m_stats = m_services && m_services->stats ? m_services->stats->loadAcademyStatsCached() : academyStatsFallback();
+    m_stats = m_services && m_services->stats ? m_services->stats->loadAcademyStatsCached()
+                                              : academyStatsFallback();
     build(0);
 }
 
@@ -66,17 +67,21 @@ AcademyDialogFrame* AcademyTourDialog::desktopPage(AcademyUiServicesPtr services
     auto* dialog = new AcademyTourDialog(std::move(services), std::move(desktop));
     auto* frame = new AcademyDialogFrame(dialog, QStringLiteral("academy_tour_close"));
     frame->setObjectName(QStringLiteral("academyTourPage"));
-    connect(frame, &AcademyDialogFrame::closeRequested, dialog, [dialog] { dialog->closeAcademyTour(false); });
+    connect(
+        frame, &AcademyDialogFrame::closeRequested, dialog, [dialog] { dialog->closeAcademyTour(false); });
     return frame;
 }
 
-AcademyDialogFrame* AcademyTourDialog::openOverLane(QWidget* context, AcademyUiServicesPtr services, Lane lane)
+AcademyDialogFrame* AcademyTourDialog::openOverLane(
+    QWidget* context, AcademyUiServicesPtr services, Lane lane)
 {
     auto* dialog = new AcademyTourDialog(std::move(services), std::move(lane));
-    AcademyDialogFrame* frame = AcademyDialogFrame::openOver(context, dialog, QStringLiteral("academy_tour_close"));
+    AcademyDialogFrame* frame
+        = AcademyDialogFrame::openOver(context, dialog, QStringLiteral("academy_tour_close"));
     if (frame != nullptr) {
         frame->setObjectName(QStringLiteral("academyTourOverlay"));
-        connect(frame, &AcademyDialogFrame::closeRequested, dialog, [dialog] { dialog->closeAcademyTour(false); });
+        connect(frame, &AcademyDialogFrame::closeRequested, dialog,
+            [dialog] { dialog->closeAcademyTour(false); });
     }
     return frame;
 }
@@ -88,8 +93,9 @@ void AcademyTourDialog::build(int startPosition)
     column->setContentsMargins(0, 0, 0, 0);
     m_pager = new QStackedWidget(this);
     m_pager->setObjectName(QStringLiteral("academyTourPager"));
-    const std::optional<QString> group
-        = m_host == AcademyHost::desktop ? shell::AcademyTourService::shared().eventGroupCode() : std::nullopt;
+    const std::optional<QString> group = m_host == AcademyHost::desktop
+        ? shell::AcademyTourService::shared().eventGroupCode()
+        : std::nullopt;
     const QList<AcademyTourPage>& pages = academyTourPages(m_host);
     QPointer<AcademyTourDialog> self(this);
     for (const AcademyTourPage& page : pages) {

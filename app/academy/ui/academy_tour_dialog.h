@@ -1,7 +1,7 @@
 #pragma once
 
-#include "academy/ui/academy_ui_services.h"
 #include "academy/academy_tour_pages.h"
+#include "academy/ui/academy_ui_services.h"
 #include "lane_display/academy_session_context.h"
 #include "players/player.h"
 

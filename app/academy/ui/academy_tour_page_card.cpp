@@ -44,7 +44,8 @@ public:
         m_box->setChecked(value);
         m_box->setEnabled(enabled);
         row->addWidget(m_box);
-        row->addWidget(cardLabel(QStringLiteral("Don't show this popup again"), QStringLiteral("color: #C9CED6;"), this));
+        row->addWidget(cardLabel(
+            QStringLiteral("Don't show this popup again"), QStringLiteral("color: #C9CED6;"), this));
         row->addStretch();
         setEnabled(enabled);
         connect(m_box, &QCheckBox::toggled, this, [this](bool on) {
@@ -73,8 +74,9 @@ QPushButton* footerButton(const QString& text, const QString& name, bool primary
     button->setObjectName(name);
     button->setMinimumHeight(40);
     button->setStyleSheet(primary
-            ? QStringLiteral("QPushButton { background: %1; color: #111; font-weight: 800; border-radius: 8px; "
-                             "padding: 8px 18px; }")
+            ? QStringLiteral(
+                "QPushButton { background: %1; color: #111; font-weight: 800; border-radius: 8px; "
+                "padding: 8px 18px; }")
                   .arg(QLatin1String(kAccent))
             : QStringLiteral("QPushButton { background: transparent; color: %1; border: 1px solid %1; "
                              "border-radius: 8px; padding: 8px 18px; }")
@@ -97,24 +99,27 @@ AcademyTourPageCard::AcademyTourPageCard(Inputs inputs, QWidget* parent)
     auto* header = new QHBoxLayout;
     if (page.index >= 1) {
         header->addWidget(cardLabel(QStringLiteral("MODE %1 OF 8").arg(page.index),
-            QStringLiteral("color: %1; border: 1px solid %1; border-radius: 6px; padding: 2px 8px; font-weight: 700;")
+            QStringLiteral(
+                "color: %1; border: 1px solid %1; border-radius: 6px; padding: 2px 8px; font-weight: 700;")
                 .arg(QLatin1String(kAccent)),
             this, QStringLiteral("academyTourBadge")));
     } else if (page.key == QLatin1String("intro")) {
         header->addWidget(cardLabel(QStringLiteral("PRO FEATURE"),
-            QStringLiteral("color: %1; border: 1px solid %1; border-radius: 6px; padding: 2px 8px; font-weight: 700;")
+            QStringLiteral(
+                "color: %1; border: 1px solid %1; border-radius: 6px; padding: 2px 8px; font-weight: 700;")
                 .arg(QLatin1String(kAccent)),
             this, QStringLiteral("academyTourBadge")));
     }
     if (page.subtitle) {
         header->addWidget(cardLabel(page.emoji.value_or(QString()) + QLatin1Char(' ') + *page.subtitle,
-            QStringLiteral("color: #E5E7EB; background: #222a36; border-radius: 10px; padding: 2px 10px;"), this,
-            QStringLiteral("academyTourChip")));
+            QStringLiteral("color: #E5E7EB; background: #222a36; border-radius: 10px; padding: 2px 10px;"),
+            this, QStringLiteral("academyTourChip")));
     }
     header->addStretch();
     column->addLayout(header);
-    column->addWidget(cardLabel(page.title, QStringLiteral("color: #F3F4F6; font-size: 30px; font-weight: 900;"), this,
-        QStringLiteral("academyTourTitle")));
+    column->addWidget(
+        cardLabel(page.title, QStringLiteral("color: #F3F4F6; font-size: 30px; font-weight: 900;"), this,
+            QStringLiteral("academyTourTitle")));
     column->addWidget(cardLabel(filled(page.tagline),
         QStringLiteral("color: %1; font-size: 16px; font-weight: 600;").arg(QLatin1String(kAccent)), this,
         QStringLiteral("academyTourTagline")));
@@ -146,7 +151,8 @@ AcademyTourPageCard::AcademyTourPageCard(Inputs inputs, QWidget* parent)
     }
     QPushButton* skip = nullptr;
     if (page.index >= 1 && m_inputs.nextAction) {
-        skip = footerButton(QStringLiteral("Skip → next mode"), QStringLiteral("academyTourSkipNext"), false, this);
+        skip = footerButton(
+            QStringLiteral("Skip → next mode"), QStringLiteral("academyTourSkipNext"), false, this);
         connect(skip, &QPushButton::clicked, this, [action = m_inputs.nextAction] { action(); });
     } else if (page.key == QLatin1String("intro") && m_inputs.skipTourAction) {
         skip = footerButton(QStringLiteral("Skip tour"), QStringLiteral("academyTourSkipTour"), false, this);

@@ -246,7 +246,8 @@ QCoro::Task<> SoloAcademyScreen::guardAcademyEntry(QString modeKey)
         shell::SnackBarMessenger::of(this)->showSnackBar(*refusal, kSnackGrey, 4000);
         co_return;
     }
-    const std::optional<AcademyModeEntry> entry = academyModeEntry(modeKey, m_event, AcademyHost::laneDisplay);
+    const std::optional<AcademyModeEntry> entry
+        = academyModeEntry(modeKey, m_event, AcademyHost::laneDisplay);
     shell::Navigator* navigator = shell::Navigator::of(this);
     if (!entry || navigator == nullptr) {
         co_return;
@@ -279,8 +280,8 @@ QCoro::Task<> SoloAcademyScreen::showSoloAcademyModeDetail(QString modeKey)
         co_return;
     }
     QPointer<SoloAcademyScreen> self(this);
-    const AcademyStats stats
-        = m_services && m_services->stats ? m_services->stats->loadAcademyStatsCached() : academyStatsFallback();
+    const AcademyStats stats = m_services && m_services->stats ? m_services->stats->loadAcademyStatsCached()
+                                                               : academyStatsFallback();
     const std::optional<players::Player> record
         = co_await shell::AcademyTourService::shared().markModeSeenIfNeeded(m_athleteRow, modeKey);
     if (!self || !isShown()) {
@@ -289,11 +290,12 @@ QCoro::Task<> SoloAcademyScreen::showSoloAcademyModeDetail(QString modeKey)
     if (record) {
         m_athleteRow = record;
     }
-    openAcademyModeDetailFrame(this, modeKey, AcademyHost::laneDisplay, stats, std::nullopt, [self](QString key) {
-        if (self) {
-            self->guardAcademyEntry(key);
-        }
-    });
+    openAcademyModeDetailFrame(
+        this, modeKey, AcademyHost::laneDisplay, stats, std::nullopt, [self](QString key) {
+            if (self) {
+                self->guardAcademyEntry(key);
+            }
+        });
 }
 
 void SoloAcademyScreen::rebuild()
@@ -320,14 +322,16 @@ void SoloAcademyScreen::rebuild()
         }
     });
     bar->addWidget(back);
-    bar->addWidget(laneLabel(QStringLiteral("TX Academy"), QStringLiteral("color: #F3F4F6; font-size: 22px; font-weight: 800;"),
-        m_content, QStringLiteral("solo_academy_title")));
+    bar->addWidget(laneLabel(QStringLiteral("TX Academy"),
+        QStringLiteral("color: #F3F4F6; font-size: 22px; font-weight: 800;"), m_content,
+        QStringLiteral("solo_academy_title")));
     bar->addStretch();
     if (m_audio) {
         auto* shots = new QComboBox(m_content);
         shots->setObjectName(QStringLiteral("solo_academy_shots_selector"));
         shots->setToolTip(QStringLiteral("Shot sounds"));
-        shots->addItems({ QStringLiteral("Shots: Off"), QStringLiteral("Shots: Low"), QStringLiteral("Shots: Full") });
+        shots->addItems(
+            { QStringLiteral("Shots: Off"), QStringLiteral("Shots: Low"), QStringLiteral("Shots: Full") });
         shots->setCurrentIndex(static_cast<int>(m_audio->shotFx().level()));
         connect(shots, &QComboBox::activated, this, [self](int index) {
             if (self && self->m_audio) {
@@ -341,22 +345,29 @@ void SoloAcademyScreen::rebuild()
     auto* header = new QWidget(m_content);
     header->setObjectName(QStringLiteral("solo_academy_header"));
     header->setAttribute(Qt::WA_StyledBackground, true);
-    header->setStyleSheet(QStringLiteral("#solo_academy_header { background: #161C26; border-radius: 12px; }"));
+    header->setStyleSheet(
+        QStringLiteral("#solo_academy_header { background: #161C26; border-radius: 12px; }"));
     auto* headerColumn = new QVBoxLayout(header);
-    headerColumn->addWidget(laneLabel(QStringLiteral("Tarvex Academy"), QStringLiteral("color: #F3F4F6; font-size: 20px; font-weight: 800;"), header));
-    headerColumn->addWidget(laneLabel(QStringLiteral("Performance Development Training Hub"), QStringLiteral("color: #D29922;"), header));
-    headerColumn->addWidget(laneLabel(QStringLiteral("Elevate your shooting performance through scientifically-designed "
-                                                     "training modules that develop precision, consistency, and "
-                                                     "competitive edge."),
-        QStringLiteral("color: #C9CED6;"), header));
+    headerColumn->addWidget(laneLabel(QStringLiteral("Tarvex Academy"),
+        QStringLiteral("color: #F3F4F6; font-size: 20px; font-weight: 800;"), header));
+    headerColumn->addWidget(laneLabel(
+        QStringLiteral("Performance Development Training Hub"), QStringLiteral("color: #D29922;"), header));
+    headerColumn->addWidget(
+        laneLabel(QStringLiteral("Elevate your shooting performance through scientifically-designed "
+                                 "training modules that develop precision, consistency, and "
+                                 "competitive edge."),
+            QStringLiteral("color: #C9CED6;"), header));
     auto* athleteRow = new QHBoxLayout;
     const bool saved = m_athlete && m_athlete->kind == AcademyAthleteKind::savedPlayer;
-    athleteRow->addWidget(laneLabel(saved ? QStringLiteral("🔒") : QStringLiteral("👤"), QStringLiteral("color: #E5E7EB;"), header));
+    athleteRow->addWidget(laneLabel(
+        saved ? QStringLiteral("🔒") : QStringLiteral("👤"), QStringLiteral("color: #E5E7EB;"), header));
     athleteRow->addWidget(laneLabel(m_athlete ? m_athlete->name : QStringLiteral("No athlete selected"),
-        QStringLiteral("color: #F3F4F6; font-weight: 700;"), header, QStringLiteral("solo_academy_athlete_name")));
+        QStringLiteral("color: #F3F4F6; font-weight: 700;"), header,
+        QStringLiteral("solo_academy_athlete_name")));
     auto* events = new QComboBox(header);
     events->setObjectName(QStringLiteral("solo_academy_event"));
-    QList<training::EventType> offered { training::EventType::airRifle10m, training::EventType::airPistol10m };
+    QList<training::EventType> offered { training::EventType::airRifle10m,
+        training::EventType::airPistol10m };
     if (!offered.contains(m_event)) {
         offered << m_event;
     }
@@ -402,7 +413,8 @@ void SoloAcademyScreen::rebuild()
     for (const auto& [group, heading] :
         { std::pair { QStringLiteral("TRAINING"), QStringLiteral("Training Modules") },
             std::pair { QStringLiteral("COMPETITION"), QStringLiteral("Competition") } }) {
-        column->addWidget(laneLabel(heading, QStringLiteral("color: #8B93A1; font-weight: 800; font-size: 15px;"), m_content));
+        column->addWidget(laneLabel(
+            heading, QStringLiteral("color: #8B93A1; font-weight: 800; font-size: 15px;"), m_content));
         for (const AcademyModeEntry& entry : entries) {
             if (entry.group == group) {
                 column->addWidget(buildCard(entry, m_content));
@@ -419,7 +431,8 @@ QWidget* SoloAcademyScreen::buildCard(const AcademyModeEntry& entry, QWidget* pa
     const std::optional<QString> blocker = laneModeBlocker(entry.key, m_event, m_athlete);
     const bool ready = !blocker;
     QPointer<SoloAcademyScreen> self(this);
-    auto* card = new LaneModeCard(ready,
+    auto* card = new LaneModeCard(
+        ready,
         [self, key = entry.key] {
             if (self) {
                 self->guardAcademyEntry(key);
@@ -428,21 +441,24 @@ QWidget* SoloAcademyScreen::buildCard(const AcademyModeEntry& entry, QWidget* pa
         parent);
     card->setObjectName(QStringLiteral("solo_academy_card_") + entry.key);
     card->setProperty("ready", ready);
-    card->setStyleSheet(QStringLiteral("#solo_academy_card_%1 { background: #161C26; border: 1px solid #2E3645; "
-                                       "border-radius: 12px; }")
-                            .arg(entry.key));
+    card->setStyleSheet(
+        QStringLiteral("#solo_academy_card_%1 { background: #161C26; border: 1px solid #2E3645; "
+                       "border-radius: 12px; }")
+            .arg(entry.key));
     auto* row = new QHBoxLayout(card);
     auto* texts = new QVBoxLayout;
     auto* top = new QHBoxLayout;
-    top->addWidget(laneLabel(entry.title, QStringLiteral("color: #F3F4F6; font-size: 17px; font-weight: 800;"), card,
-        QStringLiteral("solo_academy_card_title")));
+    top->addWidget(
+        laneLabel(entry.title, QStringLiteral("color: #F3F4F6; font-size: 17px; font-weight: 800;"), card,
+            QStringLiteral("solo_academy_card_title")));
     QStringList badges;
     badges << (ready ? QStringLiteral("READY") : *blocker);
     if (laneModeNotRecorded(entry.key, m_event, m_athlete)) {
         badges << QStringLiteral("NOT RECORDED");
     }
     for (const QString& badge : badges) {
-        auto* label = laneLabel(badge, QStringLiteral("color: #D29922; border: 1px solid #D29922; border-radius: 5px; padding: 0 6px;"),
+        auto* label = laneLabel(badge,
+            QStringLiteral("color: #D29922; border: 1px solid #D29922; border-radius: 5px; padding: 0 6px;"),
             card, QStringLiteral("solo_academy_badge"));
         label->setWordWrap(false);
         top->addWidget(label);
@@ -463,8 +479,8 @@ QWidget* SoloAcademyScreen::buildCard(const AcademyModeEntry& entry, QWidget* pa
     texts->addWidget(help, 0, Qt::AlignLeft);
     row->addLayout(texts, 1);
     if (ready) {
-        row->addWidget(laneLabel(QStringLiteral("→"), QStringLiteral("color: #E5E7EB; font-size: 22px;"), card,
-            QStringLiteral("solo_academy_card_arrow")));
+        row->addWidget(laneLabel(QStringLiteral("→"), QStringLiteral("color: #E5E7EB; font-size: 22px;"),
+            card, QStringLiteral("solo_academy_card_arrow")));
     } else {
         auto* fade = new QGraphicsOpacityEffect(card);
         fade->setOpacity(0.45);

@@ -33,8 +33,9 @@ class SoloAcademyScreen : public QWidget
     Q_OBJECT
 
 public:
-    SoloAcademyScreen(lane_display::DisplayStateService& service, lane_display::LaneDisplayEnvironmentPtr environment,
-        AcademyUiServicesPtr services, QWidget* parent = nullptr);
+    SoloAcademyScreen(lane_display::DisplayStateService& service,
+        lane_display::LaneDisplayEnvironmentPtr environment, AcademyUiServicesPtr services,
+        QWidget* parent = nullptr);
     ~SoloAcademyScreen() override;
 
     const std::optional<AcademyAthlete>& athlete() const { return m_athlete; }

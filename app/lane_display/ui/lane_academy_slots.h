@@ -22,7 +22,8 @@ class DisplayStateService;
 // The lane display's Academy screen; the Academy puts its builder in when the application starts,
 // the lane display never links it. Without one the waiting screen's TX ACADEMY opens
 // "TX Academy is not available yet.".
-using SoloAcademyBuilder = std::function<QWidget*(DisplayStateService& service, LaneDisplayEnvironmentPtr environment)>;
+using SoloAcademyBuilder
+    = std::function<QWidget*(DisplayStateService& service, LaneDisplayEnvironmentPtr environment)>;
 void setSoloAcademyBuilder(SoloAcademyBuilder builder);
 const SoloAcademyBuilder& soloAcademyBuilder();
 

@@ -29,7 +29,6 @@ const QColor kText(0xF0, 0xF6, 0xFC);
 const QColor kMuted(0x8B, 0x94, 0x9E);
 const QColor kLockedPill(0x6E, 0x76, 0x81);
 
-
 QColor mixOpaque(const QColor& a, const QColor& b, double t)
 {
     return QColor::fromRgbF(float(a.redF() + (b.redF() - a.redF()) * t),
@@ -96,14 +95,15 @@ protected:
             for (int ring = 3; ring >= 1; --ring) {
                 const double grow = std::min(blur * ring / 3.0, 1.0 * ring);
                 painter.setBrush(QColor::fromRgbF(0.82f, 0.60f, 0.13f, float(alpha / 255.0 / ring)));
-                painter.drawRoundedRect(box.adjusted(-grow + 1, -grow + 1, grow - 1, grow - 1), 6 + grow, 6 + grow);
+                painter.drawRoundedRect(
+                    box.adjusted(-grow + 1, -grow + 1, grow - 1, grow - 1), 6 + grow, 6 + grow);
             }
         }
         painter.setPen(QPen(mixColour(QColor::fromRgbF(0.18f, 0.21f, 0.27f),
                                 QColor::fromRgbF(0.82f, 0.60f, 0.13f, 190.0f / 255.0f), sweep),
             1.0));
-        painter.setBrush(
-            mixColour(QColor::fromRgbF(1, 1, 1, 10.0f / 255.0f), QColor::fromRgbF(0.82f, 0.60f, 0.13f, 26.0f / 255.0f), sweep));
+        painter.setBrush(mixColour(QColor::fromRgbF(1, 1, 1, 10.0f / 255.0f),
+            QColor::fromRgbF(0.82f, 0.60f, 0.13f, 26.0f / 255.0f), sweep));
         painter.drawRoundedRect(box, 6, 6);
 
         QFont label(kArialFamily);
@@ -132,7 +132,8 @@ protected:
         const double textHeight = lines.size() * metrics.lineSpacing() + (enter ? pillHeight + 5 : 0);
         double y = box.center().y() - textHeight / 2;
         painter.setFont(label);
-        painter.setPen(mixColour(QColor::fromRgbF(0.82f, 0.835f, 0.86f), QColor::fromRgbF(0.93f, 0.725f, 0.29f), sweep));
+        painter.setPen(
+            mixColour(QColor::fromRgbF(0.82f, 0.835f, 0.86f), QColor::fromRgbF(0.93f, 0.725f, 0.29f), sweep));
         for (const QString& line : lines) {
             painter.drawText(
                 QRectF(box.left() + 6, y, box.width() - 12, metrics.height()), Qt::AlignCenter, line);

@@ -86,7 +86,7 @@ storage::DatabaseHelper* AcademyTourService::database() const
     }
     ServiceLocator& locator = ServiceLocator::instance();
     return locator.isRegistered<storage::DatabaseHelper>() ? locator.lookup<storage::DatabaseHelper>().get()
-                                                            : nullptr;
+                                                           : nullptr;
 }
 
 bool AcademyTourService::playerRepositoryRegistered() const
@@ -110,8 +110,8 @@ QCoro::Task<QString> AcademyTourService::storeTourChange(QString playerId, TourC
     }
     storage::Database* db = co_await helper->database();
     co_return db->transaction([&](storage::Database& d) {
-        const QList<Json> rows = d.query(QStringLiteral("players"), QStringLiteral("id = ?"), { Json(playerId) },
-            {}, 1, { QStringLiteral("trainingPreferences") });
+        const QList<Json> rows = d.query(QStringLiteral("players"), QStringLiteral("id = ?"),
+            { Json(playerId) }, {}, 1, { QStringLiteral("trainingPreferences") });
         if (rows.isEmpty()) {
             throw std::runtime_error(("no player row " + playerId).toStdString());
         }
@@ -146,8 +146,8 @@ QCoro::Task<players::Player> AcademyTourService::markModeSeen(players::Player pl
     if (academyTourStateOf(player).modeDetailsSeen.value(modeKey, false)) {
         co_return player;
     }
-    co_return co_await changeOrKeep(std::move(player),
-        [modeKey](const AcademyTourState& state) { return markedSeen(state, modeKey); },
+    co_return co_await changeOrKeep(
+        std::move(player), [modeKey](const AcademyTourState& state) { return markedSeen(state, modeKey); },
         QStringLiteral("AcademyTourService.markModeSeen: update failed: "));
 }
 
@@ -165,7 +165,8 @@ QCoro::Task<std::optional<players::Player>> AcademyTourService::updateAcademyTou
     }
     if (!playerRepositoryRegistered()) {
         players::Player changed = *player;
-        TrainingPreferencesBlob blob = decodePrefBlob(trainingPreferencesBlobCodec(), changed.trainingPreferences);
+        TrainingPreferencesBlob blob
+            = decodePrefBlob(trainingPreferencesBlobCodec(), changed.trainingPreferences);
         TrainingAppTrainingPreferences slot = trainingPreferencesOf(blob);
         slot.academyTour = change(slot.academyTour);
         blob.training = slot;
@@ -188,8 +189,8 @@ QCoro::Task<std::optional<players::Player>> AcademyTourService::markModeSeenIfNe
     if (!player || academyTourStateOf(player).modeDetailsSeen.value(modeKey, false)) {
         co_return player;
     }
-    co_return co_await updateAcademyTourViaRepository(std::move(player),
-        [modeKey](const AcademyTourState& state) { return markedSeen(state, modeKey); });
+    co_return co_await updateAcademyTourViaRepository(
+        std::move(player), [modeKey](const AcademyTourState& state) { return markedSeen(state, modeKey); });
 }
 
 } // namespace tarvex::shell

@@ -51,7 +51,8 @@ public:
     // (without one the change lives in the answered record). None without a record.
     QCoro::Task<std::optional<players::Player>> updateAcademyTourViaRepository(
         std::optional<players::Player> player, TourChange change);
-    QCoro::Task<std::optional<players::Player>> markDismissedViaRepository(std::optional<players::Player> player);
+    QCoro::Task<std::optional<players::Player>> markDismissedViaRepository(
+        std::optional<players::Player> player);
     // Writes only when the key is not yet seen.
     QCoro::Task<std::optional<players::Player>> markModeSeenIfNeeded(
         std::optional<players::Player> player, QString modeKey);

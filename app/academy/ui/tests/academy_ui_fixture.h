@@ -16,7 +16,8 @@ namespace tarvex::academy::test
 // A fresh home with its database, one stored player and the tour service writing into it.
 struct AcademyHome {
     tarvex::test::TestHome home;
-    storage::DatabaseHelper helper { storage::StorageSettings { home.filePath(QStringLiteral("tarvex.db")) } };
+    storage::DatabaseHelper helper { storage::StorageSettings {
+        home.filePath(QStringLiteral("tarvex.db")) } };
     players::PlayerRepository repository { helper };
     storage::Database* db = QCoro::waitFor(helper.database());
     players::Player player;
@@ -47,9 +48,10 @@ struct AcademyHome {
     }
     QString storedTour()
     {
-        const Json value = db->queryValue(
-            QStringLiteral("SELECT json_extract(trainingPreferences, '$.training.academyTour') FROM players WHERE id = ?"),
-            { Json(player.id) });
+        const Json value
+            = db->queryValue(QStringLiteral("SELECT json_extract(trainingPreferences, "
+                                            "'$.training.academyTour') FROM players WHERE id = ?"),
+                { Json(player.id) });
         return value.is_string() ? QString::fromStdString(value.get<std::string>()) : QString();
     }
     qint64 writes() { return static_cast<qint64>(db->rowChanges("players")); }

@@ -100,7 +100,8 @@ private Q_SLOTS:
         w.navigator->push(hub);
         hub->openTour();
         AcademyTourDialog* tour = nullptr;
-        QVERIFY(tarvex::test::waitUntil([&] { return (tour = w.navigator->top()->findChild<AcademyTourDialog*>()) != nullptr; }));
+        QVERIFY(tarvex::test::waitUntil(
+            [&] { return (tour = w.navigator->top()->findChild<AcademyTourDialog*>()) != nullptr; }));
         QCOMPARE(tour->currentCard()->columnCount(), 1);
         auto* box = shown<QCheckBox>(w.window, QStringLiteral("academyTourDontShowAgain"));
         QVERIFY(box);

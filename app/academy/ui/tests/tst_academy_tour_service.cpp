@@ -21,17 +21,20 @@ private Q_SLOTS:
         AcademyHome h;
         AcademyTourService& service = AcademyTourService::shared();
         const players::Player seen = QCoro::waitFor(service.markModeSeen(h.player, QStringLiteral("spread")));
-        QCOMPARE(h.storedTour(), QStringLiteral("{\"tourDismissed\":false,\"modeDetailsSeen\":{\"spread\":true}}"));
+        QCOMPARE(h.storedTour(),
+            QStringLiteral("{\"tourDismissed\":false,\"modeDetailsSeen\":{\"spread\":true}}"));
         QCOMPARE(seen.trainingPreferences, h.column(QStringLiteral("trainingPreferences")));
         // The profile renames the player; a later change of the tour does not undo it.
-        h.db->execute(QStringLiteral("UPDATE players SET name = 'Renamed' WHERE id = ?"), { Json(h.player.id) });
+        h.db->execute(
+            QStringLiteral("UPDATE players SET name = 'Renamed' WHERE id = ?"), { Json(h.player.id) });
         const qint64 before = h.writes();
         const players::Player again = QCoro::waitFor(service.markModeSeen(seen, QStringLiteral("spread")));
         QCOMPARE(h.writes(), before);
         QCOMPARE(again, seen);
         QCoro::waitFor(service.markDismissed(seen));
         QCOMPARE(h.column(QStringLiteral("name")), QStringLiteral("Renamed"));
-        QCOMPARE(h.storedTour(), QStringLiteral("{\"tourDismissed\":true,\"modeDetailsSeen\":{\"spread\":true}}"));
+        QCOMPARE(
+            h.storedTour(), QStringLiteral("{\"tourDismissed\":true,\"modeDetailsSeen\":{\"spread\":true}}"));
     }
 
     void dismissingADismissedTourWritesAgain()
@@ -68,25 +71,33 @@ private Q_SLOTS:
         const players::Player seen
             = QCoro::waitFor(AcademyTourService::shared().markModeSeen(h.player, QStringLiteral("rankMe")));
         QVERIFY(AcademyTourService::academyTourStateOf(seen).modeDetailsSeen.value(QStringLiteral("rankMe")));
-        QVERIFY(h.db->queryValue(QStringLiteral("SELECT json_extract(trainingPreferences, "
-                                                "'$.training.academyTour.modeDetailsSeen.rankMe') FROM players WHERE id = ?"), { Json(h.player.id) })
+        QVERIFY(
+            h.db->queryValue(
+                QStringLiteral("SELECT json_extract(trainingPreferences, "
+                               "'$.training.academyTour.modeDetailsSeen.rankMe') FROM players WHERE id = ?"),
+                { Json(h.player.id) })
             == Json(1));
-        QVERIFY(h.db->queryValue(QStringLiteral("SELECT json_extract(trainingPreferences, "
-                                                "'$.training.academyTour.tourDismissed') FROM players WHERE id = ?"), { Json(h.player.id) })
+        QVERIFY(h.db->queryValue(
+                    QStringLiteral("SELECT json_extract(trainingPreferences, "
+                                   "'$.training.academyTour.tourDismissed') FROM players WHERE id = ?"),
+                    { Json(h.player.id) })
             == Json(0));
     }
 
     void aFailedWriteLeavesTheRecordAsItWasAndLogsOnce()
     {
         AcademyHome h;
-        h.db->execute(QStringLiteral("CREATE TRIGGER refuse BEFORE UPDATE ON players BEGIN SELECT RAISE(ABORT, "
-                                     "'attempt to write a readonly database'); END"));
+        h.db->execute(
+            QStringLiteral("CREATE TRIGGER refuse BEFORE UPDATE ON players BEGIN SELECT RAISE(ABORT, "
+                           "'attempt to write a readonly database'); END"));
         tarvex::test::LogCapture log;
-        const players::Player kept = QCoro::waitFor(AcademyTourService::shared().markModeSeen(h.player, QStringLiteral("spread")));
+        const players::Player kept
+            = QCoro::waitFor(AcademyTourService::shared().markModeSeen(h.player, QStringLiteral("spread")));
         QCOMPARE(kept, h.player);
         QCOMPARE(kept.trainingPreferences, h.player.trainingPreferences);
         QCOMPARE(log.count(QStringLiteral("AcademyTourService.markModeSeen: update failed: ")), 1);
-        const players::Player notDismissed = QCoro::waitFor(AcademyTourService::shared().markDismissed(h.player));
+        const players::Player notDismissed
+            = QCoro::waitFor(AcademyTourService::shared().markDismissed(h.player));
         QVERIFY(AcademyTourService::isAcademyTourOpen(notDismissed));
         QCOMPARE(h.storedTour(), QString());
     }
@@ -99,7 +110,8 @@ private Q_SLOTS:
         const std::optional<players::Player> seen
             = QCoro::waitFor(service.markModeSeenIfNeeded(h.player, QStringLiteral("catchMe")));
         QVERIFY(seen);
-        QCOMPARE(h.storedTour(), QStringLiteral("{\"tourDismissed\":false,\"modeDetailsSeen\":{\"catchMe\":true}}"));
+        QCOMPARE(h.storedTour(),
+            QStringLiteral("{\"tourDismissed\":false,\"modeDetailsSeen\":{\"catchMe\":true}}"));
         const qint64 before = h.writes();
         QCOMPARE(QCoro::waitFor(service.markModeSeenIfNeeded(seen, QStringLiteral("catchMe"))), seen);
         QCOMPARE(h.writes(), before);

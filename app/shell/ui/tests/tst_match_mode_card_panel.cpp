@@ -235,7 +235,8 @@ private Q_SLOTS:
     {
         QFETCH(double, cycle);
         QFETCH(double, pulse);
-        QVERIFY2(qAbs(AcademyEntryCard::tilePulse(cycle) - pulse) < 1e-9, qPrintable(QString::number(AcademyEntryCard::tilePulse(cycle))));
+        QVERIFY2(qAbs(AcademyEntryCard::tilePulse(cycle) - pulse) < 1e-9,
+            qPrintable(QString::number(AcademyEntryCard::tilePulse(cycle))));
     }
 
     void tilesLightUpOneAfterAnother()
