@@ -263,11 +263,9 @@ QCoro::Task<> AcademyTourDialog::closeAcademyTour(bool commit)
     if (!isOpen()) {
         co_return;
     }
-    AcademyDialogFrame* owner = frame();
+    // Closed first, so that a home under the tour is shown again when it takes the record.
+    frame()->closeFrame();
     handClosed();
-    if (self) {
-        owner->closeFrame();
-    }
 }
 
 QCoro::Task<> AcademyTourDialog::openModeFromTour(QString modeKey)
@@ -292,11 +290,8 @@ QCoro::Task<> AcademyTourDialog::openModeFromTour(QString modeKey)
     const std::optional<players::Player> player = m_player;
     const std::function<void(const QString&)> openMode = m_lane ? m_lane->openMode : nullptr;
     const bool desktop = m_host == AcademyHost::desktop;
-    handClosed();
-    if (!self) {
-        co_return;
-    }
     owner->closeFrame();
+    handClosed();
     if (desktop && player && anchor != nullptr) {
         openAcademyModePage(anchor, modeKey, *player);
     } else if (openMode) {
