@@ -1,5 +1,7 @@
 #include "academy/ui/academy_tour_page_card.h"
 
+#include "academy/ui/academy_label.h"
+
 #include <QCheckBox>
 #include <QFrame>
 #include <QGridLayout>
@@ -17,17 +19,6 @@ namespace
 
 const char* const kAccent = "#D29922";
 
-QLabel* cardLabel(const QString& text, const QString& style, QWidget* parent, const QString& name = {})
-{
-    auto* label = new QLabel(text, parent);
-    label->setWordWrap(true);
-    label->setStyleSheet(style);
-    if (!name.isEmpty()) {
-        label->setObjectName(name);
-    }
-    return label;
-}
-
 // The checkbox row: a tap anywhere on it flips the value.
 class DontShowAgainRow : public QWidget
 {
@@ -44,7 +35,7 @@ public:
         m_box->setChecked(value);
         m_box->setEnabled(enabled);
         row->addWidget(m_box);
-        row->addWidget(cardLabel(
+        row->addWidget(academyLabel(
             QStringLiteral("Don't show this popup again"), QStringLiteral("color: #C9CED6;"), this));
         row->addStretch();
         setEnabled(enabled);
@@ -98,29 +89,29 @@ AcademyTourPageCard::AcademyTourPageCard(Inputs inputs, QWidget* parent)
 
     auto* header = new QHBoxLayout;
     if (page.index >= 1) {
-        header->addWidget(cardLabel(QStringLiteral("MODE %1 OF 8").arg(page.index),
+        header->addWidget(academyLabel(QStringLiteral("MODE %1 OF 8").arg(page.index),
             QStringLiteral(
                 "color: %1; border: 1px solid %1; border-radius: 6px; padding: 2px 8px; font-weight: 700;")
                 .arg(QLatin1String(kAccent)),
             this, QStringLiteral("academyTourBadge")));
     } else if (page.key == QLatin1String("intro")) {
-        header->addWidget(cardLabel(QStringLiteral("PRO FEATURE"),
+        header->addWidget(academyLabel(QStringLiteral("PRO FEATURE"),
             QStringLiteral(
                 "color: %1; border: 1px solid %1; border-radius: 6px; padding: 2px 8px; font-weight: 700;")
                 .arg(QLatin1String(kAccent)),
             this, QStringLiteral("academyTourBadge")));
     }
     if (page.subtitle) {
-        header->addWidget(cardLabel(page.emoji.value_or(QString()) + QLatin1Char(' ') + *page.subtitle,
+        header->addWidget(academyLabel(page.emoji.value_or(QString()) + QLatin1Char(' ') + *page.subtitle,
             QStringLiteral("color: #E5E7EB; background: #222a36; border-radius: 10px; padding: 2px 10px;"),
             this, QStringLiteral("academyTourChip")));
     }
     header->addStretch();
     column->addLayout(header);
     column->addWidget(
-        cardLabel(page.title, QStringLiteral("color: #F3F4F6; font-size: 30px; font-weight: 900;"), this,
+        academyLabel(page.title, QStringLiteral("color: #F3F4F6; font-size: 30px; font-weight: 900;"), this,
             QStringLiteral("academyTourTitle")));
-    column->addWidget(cardLabel(filled(page.tagline),
+    column->addWidget(academyLabel(filled(page.tagline),
         QStringLiteral("color: %1; font-size: 16px; font-weight: 600;").arg(QLatin1String(kAccent)), this,
         QStringLiteral("academyTourTagline")));
 
@@ -193,12 +184,12 @@ QWidget* AcademyTourPageCard::buildSection(const AcademyTourSection& section)
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(6);
     if (!section.heading.isEmpty()) {
-        layout->addWidget(cardLabel(section.heading,
+        layout->addWidget(academyLabel(section.heading,
             QStringLiteral("color: %1; font-weight: 800;").arg(QLatin1String(kAccent)), view,
             QStringLiteral("academyTourSectionHeading")));
     }
     if (!section.body.isEmpty()) {
-        layout->addWidget(cardLabel(filled(section.body), QStringLiteral("color: #D1D5DB;"), view,
+        layout->addWidget(academyLabel(filled(section.body), QStringLiteral("color: #D1D5DB;"), view,
             QStringLiteral("academyTourSectionBody")));
     }
     if (!section.table.isEmpty()) {
@@ -210,7 +201,7 @@ QWidget* AcademyTourPageCard::buildSection(const AcademyTourSection& section)
                 const QString style = r == 0
                     ? QStringLiteral("color: %1; font-weight: 700;").arg(QLatin1String(kAccent))
                     : QStringLiteral("color: #E5E7EB;");
-                auto* cell = cardLabel(filled(row.at(c)), style, view, QStringLiteral("academyTourCell"));
+                auto* cell = academyLabel(filled(row.at(c)), style, view, QStringLiteral("academyTourCell"));
                 cell->setWordWrap(false);
                 table->addWidget(cell, r, c);
             }

@@ -1,5 +1,7 @@
 #include "academy/ui/solo_academy_screen.h"
 
+#include "academy/ui/academy_label.h"
+
 #include "academy/academy_modes.h"
 #include "academy/ui/academy_dialog_frame.h"
 #include "academy/ui/academy_mode_detail.h"
@@ -57,17 +59,6 @@ private:
     bool m_ready;
     std::function<void()> m_onTap;
 };
-
-QLabel* laneLabel(const QString& text, const QString& style, QWidget* parent, const QString& name = {})
-{
-    auto* label = new QLabel(text, parent);
-    label->setWordWrap(true);
-    label->setStyleSheet(style);
-    if (!name.isEmpty()) {
-        label->setObjectName(name);
-    }
-    return label;
-}
 
 } // namespace
 
@@ -322,7 +313,7 @@ void SoloAcademyScreen::rebuild()
         }
     });
     bar->addWidget(back);
-    bar->addWidget(laneLabel(QStringLiteral("TX Academy"),
+    bar->addWidget(academyLabel(QStringLiteral("TX Academy"),
         QStringLiteral("color: #F3F4F6; font-size: 22px; font-weight: 800;"), m_content,
         QStringLiteral("solo_academy_title")));
     bar->addStretch();
@@ -348,20 +339,20 @@ void SoloAcademyScreen::rebuild()
     header->setStyleSheet(
         QStringLiteral("#solo_academy_header { background: #161C26; border-radius: 12px; }"));
     auto* headerColumn = new QVBoxLayout(header);
-    headerColumn->addWidget(laneLabel(QStringLiteral("Tarvex Academy"),
+    headerColumn->addWidget(academyLabel(QStringLiteral("Tarvex Academy"),
         QStringLiteral("color: #F3F4F6; font-size: 20px; font-weight: 800;"), header));
-    headerColumn->addWidget(laneLabel(
+    headerColumn->addWidget(academyLabel(
         QStringLiteral("Performance Development Training Hub"), QStringLiteral("color: #D29922;"), header));
     headerColumn->addWidget(
-        laneLabel(QStringLiteral("Elevate your shooting performance through scientifically-designed "
-                                 "training modules that develop precision, consistency, and "
-                                 "competitive edge."),
+        academyLabel(QStringLiteral("Elevate your shooting performance through scientifically-designed "
+                                    "training modules that develop precision, consistency, and "
+                                    "competitive edge."),
             QStringLiteral("color: #C9CED6;"), header));
     auto* athleteRow = new QHBoxLayout;
     const bool saved = m_athlete && m_athlete->kind == AcademyAthleteKind::savedPlayer;
-    athleteRow->addWidget(laneLabel(
+    athleteRow->addWidget(academyLabel(
         saved ? QStringLiteral("🔒") : QStringLiteral("👤"), QStringLiteral("color: #E5E7EB;"), header));
-    athleteRow->addWidget(laneLabel(m_athlete ? m_athlete->name : QStringLiteral("No athlete selected"),
+    athleteRow->addWidget(academyLabel(m_athlete ? m_athlete->name : QStringLiteral("No athlete selected"),
         QStringLiteral("color: #F3F4F6; font-weight: 700;"), header,
         QStringLiteral("solo_academy_athlete_name")));
     auto* events = new QComboBox(header);
@@ -413,7 +404,7 @@ void SoloAcademyScreen::rebuild()
     for (const auto& [group, heading] :
         { std::pair { QStringLiteral("TRAINING"), QStringLiteral("Training Modules") },
             std::pair { QStringLiteral("COMPETITION"), QStringLiteral("Competition") } }) {
-        column->addWidget(laneLabel(
+        column->addWidget(academyLabel(
             heading, QStringLiteral("color: #8B93A1; font-weight: 800; font-size: 15px;"), m_content));
         for (const AcademyModeEntry& entry : entries) {
             if (entry.group == group) {
@@ -449,7 +440,7 @@ QWidget* SoloAcademyScreen::buildCard(const AcademyModeEntry& entry, QWidget* pa
     auto* texts = new QVBoxLayout;
     auto* top = new QHBoxLayout;
     top->addWidget(
-        laneLabel(entry.title, QStringLiteral("color: #F3F4F6; font-size: 17px; font-weight: 800;"), card,
+        academyLabel(entry.title, QStringLiteral("color: #F3F4F6; font-size: 17px; font-weight: 800;"), card,
             QStringLiteral("solo_academy_card_title")));
     QStringList badges;
     badges << (ready ? QStringLiteral("READY") : *blocker);
@@ -457,7 +448,7 @@ QWidget* SoloAcademyScreen::buildCard(const AcademyModeEntry& entry, QWidget* pa
         badges << QStringLiteral("NOT RECORDED");
     }
     for (const QString& badge : badges) {
-        auto* label = laneLabel(badge,
+        auto* label = academyLabel(badge,
             QStringLiteral("color: #D29922; border: 1px solid #D29922; border-radius: 5px; padding: 0 6px;"),
             card, QStringLiteral("solo_academy_badge"));
         label->setWordWrap(false);
@@ -465,7 +456,7 @@ QWidget* SoloAcademyScreen::buildCard(const AcademyModeEntry& entry, QWidget* pa
     }
     top->addStretch();
     texts->addLayout(top);
-    texts->addWidget(laneLabel(entry.enabled ? entry.description : academyUnavailableText(),
+    texts->addWidget(academyLabel(entry.enabled ? entry.description : academyUnavailableText(),
         QStringLiteral("color: #C9CED6;"), card, QStringLiteral("solo_academy_card_description")));
     auto* help = new QPushButton(QStringLiteral("What is this?"), card);
     help->setObjectName(QStringLiteral("solo_academy_help_") + entry.key);
@@ -479,7 +470,7 @@ QWidget* SoloAcademyScreen::buildCard(const AcademyModeEntry& entry, QWidget* pa
     texts->addWidget(help, 0, Qt::AlignLeft);
     row->addLayout(texts, 1);
     if (ready) {
-        row->addWidget(laneLabel(QStringLiteral("→"), QStringLiteral("color: #E5E7EB; font-size: 22px;"),
+        row->addWidget(academyLabel(QStringLiteral("→"), QStringLiteral("color: #E5E7EB; font-size: 22px;"),
             card, QStringLiteral("solo_academy_card_arrow")));
     } else {
         auto* fade = new QGraphicsOpacityEffect(card);
