@@ -5,6 +5,7 @@
 #include "lane_display/lane_link_recovery.h"
 #include "lane_display/lane_practice.h"
 #include "lane_display/solo_reconnect.h"
+#include "lane_display/ui/lane_academy_slots.h"
 #include "lane_display/ui/lane_display_entry.h"
 #include "lane_display/ui/lane_shooting_screen.h"
 #include "lane_display/ui/lane_ui_kit.h"
@@ -316,9 +317,13 @@ void DisplayMain::startTabletPractice(const PracticeShooter& shooter)
 
 void DisplayMain::openAcademy()
 {
-    if (shell::Navigator* navigator = shell::Navigator::of(this)) {
-        navigator->push(new shell::NotAvailablePage(QStringLiteral("TX Academy")));
+    shell::Navigator* navigator = shell::Navigator::of(this);
+    if (navigator == nullptr) {
+        return;
     }
+    const SoloAcademyBuilder& builder = soloAcademyBuilder();
+    QWidget* academy = builder ? builder(*m_service, m_environment) : nullptr;
+    navigator->push(academy != nullptr ? academy : new shell::NotAvailablePage(QStringLiteral("TX Academy")));
 }
 
 void DisplayMain::reconnectToLane()
