@@ -7,6 +7,14 @@
 #include <QTest>
 #include <QToolButton>
 
+#include "platform/paths.h"
+
+#include <QAction>
+#include <QDir>
+#include <QFileInfo>
+#include <QRegularExpression>
+
+#include "tests/support/pdf_probe.h"
 #include "tests/support/test_runner.h"
 
 using namespace tarvex;
@@ -123,15 +131,37 @@ private Q_SLOTS:
             [&] { return (results = qobject_cast<comp::RelayResultsScreen*>(app.nav()->top())) != nullptr; },
             15000));
         QVERIFY(tarvex::test::waitUntil([&] { return !results->flow().isLoading(); }));
-        // No document kit yet: the summary says the PDFs are not available, and names no failure.
+        // The relay's records: its signed scoresheets and its summary, both in the competition's one folder.
         QVERIFY(app.waitForDialog(QStringLiteral("relayCompleteDialog")));
         QCOMPARE(
             app.dialogTexts(QStringLiteral("relayCompleteDialog"), QStringLiteral("relayCompleteHeading")),
-            QStringList { QStringLiteral("PDF documents are not available yet.") });
+            QStringList { QStringLiteral("PDFs saved to Tarvex Results:") });
         QCOMPARE(
             app.dialogTexts(QStringLiteral("relayCompleteDialog"), QStringLiteral("relayCompleteReport")),
-            (QStringList { QStringLiteral("– Safety Record — not available yet"),
-                QStringLiteral("– Relay Summary — not available yet") }));
+            (QStringList { QStringLiteral("\u2713 Safety Record \u2014 Relay_1_Scoresheets.pdf"),
+                QStringLiteral("\u2713 Relay Summary \u2014 Relay_1_Results.pdf") }));
+        const QString folder = Paths::documents() + QStringLiteral("/Tarvex Results/Winter_Cup/");
+        const QString sheets = folder + QStringLiteral("Relay_1_Scoresheets.pdf");
+        QCOMPARE(tarvex::test::pdfPageCountOf(sheets), 8);
+        QVERIFY(tarvex::test::pdfInfo(sheets).contains(QStringLiteral("595.28 x 841.89 pts (A4)")));
+        for (int lane = 1; lane <= 4; ++lane) {
+            const QString summary = tarvex::test::pdfToText(sheets, true, 2 * lane - 1, 2 * lane - 1);
+            QVERIFY2(summary.contains(QStringLiteral("Shooter 0%1").arg(lane)), qPrintable(summary));
+            QVERIFY(summary.contains(QStringLiteral("Lane: %1").arg(lane)));
+            const QString detail = tarvex::test::pdfToText(sheets, true, 2 * lane, 2 * lane);
+            QVERIFY(detail.contains(QStringLiteral("MATCH SHOTS")));
+            QCOMPARE(detail.count(QRegularExpression(QStringLiteral(R"(\d\d:\d\d:\d\d)"))), 10);
+        }
+        bool embedded = true;
+        for (const QString& font : tarvex::test::pdfFontNames(sheets, &embedded)) {
+            QVERIFY2(font.startsWith(QStringLiteral("Helvetica")) || font == QStringLiteral("Symbol"), qPrintable(font));
+        }
+        QVERIFY(!embedded);
+        const QString ranking = tarvex::test::pdfToText(folder + QStringLiteral("Relay_1_Results.pdf"));
+        QVERIFY2(ranking.contains(QStringLiteral("Relay 1 Results")), qPrintable(ranking));
+        for (int lane = 1; lane <= 4; ++lane) {
+            QVERIFY(ranking.contains(QStringLiteral("Shooter 0%1").arg(lane)));
+        }
         QVERIFY(
             app.clickInDialog(QStringLiteral("relayCompleteDialog"), QStringLiteral("relayCompleteDone")));
         QCOMPARE(results->titleBar()->title(), QStringLiteral("Final Results"));
@@ -143,6 +173,14 @@ private Q_SLOTS:
             (QStringList { QStringLiteral("Shooter 01"), QStringLiteral("Shooter 02"),
                 QStringLiteral("Shooter 03"), QStringLiteral("Shooter 04") }));
         QCOMPARE(app.textOf(QStringLiteral("relayOfTotal")), QStringLiteral("Relay 1 of 1"));
+
+        // The results screen prints the same scoresheets again and hands them to the share sheet.
+        QTest::mouseClick(results->titleBar()->findChild<QToolButton*>(QStringLiteral("printScoresheetsButton")),
+            Qt::LeftButton);
+        QVERIFY(tarvex::test::waitUntil([&] { return !app.actions->shared.isEmpty(); }));
+        QCOMPARE(app.actions->shared.takeFirst(), sheets);
+        QCOMPARE(app.actions->sharedSubjects.takeFirst(), QStringLiteral("Winter Cup \u2014 Relay 1 Scoresheets"));
+        QCOMPARE(tarvex::test::pdfPageCountOf(sheets), 8);
 
         // The relay's CSV: a byte-order mark and the four shooters, read as CSV.
         QTest::mouseClick(
@@ -225,6 +263,24 @@ private Q_SLOTS:
             QWidget* fired = app.find(QStringLiteral("firedCounter"));
             auto* value = fired ? fired->findChild<QLabel*>(QStringLiteral("counterValue")) : nullptr;
             return value && value->text() == QStringLiteral("4");
+        }));
+        // Its menu hands out the match results: every relay of the group is done, so they are final.
+        const qsizetype sharedBefore = app.actions->shared.size();
+        app.nav()->top()->findChild<QAction*>(QStringLiteral("menu_results"))->trigger();
+        QVERIFY(tarvex::test::waitUntil([&] { return app.actions->shared.size() == sharedBefore + 1; }));
+        const QString matchFile = app.actions->shared.last();
+        QCOMPARE(QFileInfo(matchFile).dir().path() + QLatin1Char('/'), folder);
+        QVERIFY(app.actions->sharedSubjects.last().startsWith(QStringLiteral("Winter Cup \u2014 ")));
+        QVERIFY(app.actions->sharedSubjects.last().endsWith(QStringLiteral(" Results")));
+        const QString matchText = tarvex::test::pdfToText(matchFile);
+        QVERIFY2(matchText.contains(QStringLiteral("FINAL RESULTS")), qPrintable(matchText));
+        QVERIFY(matchText.contains(QStringLiteral("1st")) && matchText.contains(QStringLiteral("3rd")));
+        QVERIFY(tarvex::test::pdfInfo(matchFile).contains(QStringLiteral("841.89 x 595.28 pts")));
+        // The start list is still to come.
+        app.nav()->top()->findChild<QAction*>(QStringLiteral("menu_startlist"))->trigger();
+        QVERIFY(tarvex::test::waitUntil([&] {
+            auto* messenger = SnackBarMessenger::of(app.nav()->top());
+            return messenger->currentText() == QStringLiteral("Start List PDF failed: PDF documents are not available yet.");
         }));
         app.nav()->pop();
         QVERIFY(tarvex::test::waitUntil([&] { return app.nav()->top() == results; }));

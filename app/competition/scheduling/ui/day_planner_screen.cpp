@@ -400,7 +400,7 @@ QCoro::Task<> DayPlannerScreen::exportSchedulePdfs(QString kind)
         }
     }
     // The schedule documents come with the report kit.
-    notify({ UnavailableCompetitionDocuments::unavailableText(), ScheduleNotice::Tone::warning });
+    notify({ documentsUnavailableText(), ScheduleNotice::Tone::warning });
 }
 
 namespace

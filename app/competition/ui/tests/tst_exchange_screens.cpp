@@ -73,7 +73,7 @@ private:
 // The hub of one competition in a shown window, with the screens registered as the application does.
 struct ExchangeWindow : CompetitionUiFixture {
     Competition c;
-    std::shared_ptr<CompetitionDocuments> documents = std::make_shared<UnavailableCompetitionDocuments>();
+    std::shared_ptr<CompetitionDocuments> documents = std::make_shared<CompetitionDocuments>();
 
     explicit ExchangeWindow(bool decimalAir = false)
     {

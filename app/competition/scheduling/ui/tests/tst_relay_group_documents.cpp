@@ -1,0 +1,213 @@
+#include "competition/competition_documents.h"
+#include "competition/scheduling/ui/relay_group_screen.h"
+#include "competition/scheduling/ui/relay_setup_screen.h"
+#include "platform/paths.h"
+#include "reports/competition/report_competition_documents.h"
+#include "scheduling_window.h"
+#include "shell/tests/recording_system_actions.h"
+
+#include <QDir>
+#include <QFile>
+#include <QMenu>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include "tests/support/pdf_probe.h"
+#include "tests/support/test_runner.h"
+
+using namespace tarvex;
+using namespace tarvex::competition;
+using namespace tarvex::competition::test;
+using tarvex::test::waitUntil;
+
+namespace
+{
+
+// Keeps a copy of every shared file: the screens share from folders that go away.
+struct KeepingActions : shell::test::RecordingSystemActions {
+    std::optional<QString> share(const QString& path, const QString& subject) override
+    {
+        const QString copy = kept.filePath(QString::number(shared.size()) + QStringLiteral(".pdf"));
+        QFile::copy(path, copy);
+        copies << copy;
+        return RecordingSystemActions::share(path, subject);
+    }
+    QTemporaryDir kept;
+    QStringList copies;
+};
+
+QString words(const QString& text)
+{
+    static const QRegularExpression blanks(QStringLiteral("[ \\t]+"));
+    return QString(text).replace(blanks, QStringLiteral(" "));
+}
+
+// The relay group screen, reached from Relay Setup's group card, over the report kit's documents.
+struct DocumentsWindow : SchedulingWindow {
+    DocumentsWindow(SchedulingFixture& f, std::shared_ptr<KeepingActions> actions)
+        : SchedulingWindow((prepare(f, actions), f), &buildRelaySetupScreen)
+    {
+        auto* setup = qobject_cast<RelaySetupScreen*>(screen);
+        waitUntil([setup] { return setup && !setup->setup().isLoading(); });
+        if (QWidget* card = find(QStringLiteral("groupCard"))) {
+            QTest::mouseClick(card, Qt::LeftButton);
+        }
+        waitUntil([this] { return qobject_cast<RelayGroupScreen*>(navigator->top()) != nullptr; });
+        group = qobject_cast<RelayGroupScreen*>(navigator->top());
+        if (group) {
+            screen = group;
+        }
+        waitUntil([this] { return group && !group->board().isLoading(); });
+    }
+
+    static void prepare(SchedulingFixture& f, const std::shared_ptr<KeepingActions>& actions)
+    {
+        auto& locator = shell::ServiceLocator::instance();
+        locator.registerInstance<shell::SystemActions>(actions);
+        locator.registerInstance<FirebaseCompetitionSyncService>(f.publisher);
+        locator.registerInstance<CompetitionDocuments>(std::make_shared<competition_reports::ReportCompetitionDocuments>(
+            std::shared_ptr<CompetitionRepository>(f.repo.get(), [](CompetitionRepository*) {})));
+    }
+
+    void menu(int card, const QString& key)
+    {
+        shown<QWidget>(QStringLiteral("relayCard")).value(card)->findChild<QMenu*>(QStringLiteral("relayMenu"))
+            ->findChild<QAction*>(key)
+            ->trigger();
+    }
+
+    RelayGroupScreen* group = nullptr;
+};
+
+Relay addRelay(SchedulingFixture& f, const RelayGroup& g, int number)
+{
+    Relay r = newRelay(g.id, number);
+    r.id += QStringLiteral("_d") + QString::number(number);
+    r.targetCount = 10;
+    f.db->insert(QStringLiteral("relays"), relayToMap(r));
+    return r;
+}
+
+// Sixty match shots: the inner tens at 10.9, the rest as given, all in one table row each.
+void fire(SchedulingFixture& f, qint64 assignment, int innerTens, const QList<double>& others)
+{
+    int number = 0;
+    for (int i = 0; i < innerTens; ++i) {
+        CompShot s = f.shot(assignment, ++number, 10.9);
+        f.db->insert(QStringLiteral("comp_shots"), compShotToMap(s));
+    }
+    for (double score : others) {
+        CompShot s = f.shot(assignment, ++number, score);
+        f.db->insert(QStringLiteral("comp_shots"), compShotToMap(s));
+    }
+}
+
+QList<double> repeated(std::initializer_list<std::pair<int, double>> runs)
+{
+    QList<double> scores;
+    for (const auto& [count, score] : runs) {
+        for (int i = 0; i < count; ++i) {
+            scores.append(score);
+        }
+    }
+    return scores;
+}
+
+} // namespace
+
+class tst_RelayGroupDocuments : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void theGroupScreenHandsOutItsDocuments()
+    {
+        SchedulingFixture f;
+        f.comp.name = QStringLiteral("St. Mary's Cup / 2026");
+        f.comp.useDecimalScoringForAR = true;
+        f.db->update(QStringLiteral("competitions"), competitionToMap(f.comp), QStringLiteral("id = ?"), { "c1" });
+        const QList<CompPlayer> s = f.shooters(2);
+        const RelayGroup g = f.filteredGroup(QStringLiteral("Rifle"));
+        const Relay one = addRelay(f, g, 1);
+        const Relay two = addRelay(f, g, 2);
+        addRelay(f, g, 3);
+        // Both on 615.3: nineteen inner tens in relay 1, twenty-four in relay 2.
+        const qint64 nineteen = f.assignment(one, s[0], 1, AssignmentStatus::completed, 600, 615.3);
+        fire(f, nineteen, 19, repeated({ { 23, 10.0 }, { 18, 9.9 } }));
+        const qint64 twentyFour = f.assignment(two, s[1], 1, AssignmentStatus::completed, 600, 615.3);
+        fire(f, twentyFour, 24, repeated({ { 1, 10.1 }, { 35, 9.7 } }));
+        auto actions = std::make_shared<KeepingActions>();
+        DocumentsWindow w(f, actions);
+        QVERIFY(w.group);
+
+        // Sign sheets: saved, with a Share action on the message.
+        w.menu(1, QStringLiteral("scoresheets"));
+        QCOMPARE(w.snack(), QStringLiteral("Relay 2 scoresheets saved"));
+        auto* share = w.window.findChild<QPushButton*>(QStringLiteral("snackBarAction"));
+        QVERIFY(share && share->text() == QStringLiteral("Share"));
+        share->click();
+        QVERIFY(waitUntil([&] { return actions->shared.size() == 1; }));
+        QCOMPARE(actions->shared.first(),
+            Paths::documents() + QStringLiteral("/Tarvex Results/St._Mary's_Cup_2026/Relay_2_Scoresheets.pdf"));
+        QCOMPARE(actions->sharedSubjects.first(), QStringLiteral("Relay 2 Scoresheets"));
+        QCOMPARE(tarvex::test::pdfPageCountOf(actions->shared.first()), 2);
+
+        // The relay summary under the sanitised competition name.
+        w.menu(1, QStringLiteral("relay_summary"));
+        QVERIFY(waitUntil([&] { return actions->shared.size() == 2; }));
+        QCOMPARE(QFileInfo(actions->shared.at(1)).fileName(), QStringLiteral("St._Mary's_Cup_2026_AR 10m_Relay2_Results.pdf"));
+        QVERIFY(waitUntil([&] { return w.snack() == QStringLiteral("Relay 2 summary shared"); }));
+        const QString summary = words(tarvex::test::pdfToText(actions->copies.at(1)));
+        QVERIFY2(summary.contains(QStringLiteral("Relay 2 of 3")), qPrintable(summary));
+        QVERIFY(summary.contains(QStringLiteral("615.3")));
+
+        // The combined results: equal totals ranked by inner tens.
+        QVERIFY(w.click(QStringLiteral("combinedPdfButton")));
+        QVERIFY(waitUntil([&] { return actions->shared.size() == 3; }));
+        QCOMPARE(QFileInfo(actions->shared.at(2)).fileName(),
+            QStringLiteral("St._Mary's_Cup_2026_AR 10m_Combined_Results.pdf"));
+        QVERIFY(waitUntil([&] { return w.snack() == QStringLiteral("Combined PDF for 3 relays shared"); }));
+        const QString combined = words(tarvex::test::pdfToText(actions->copies.at(2)));
+        QVERIFY2(combined.contains(QStringLiteral("3 relays \u2022 2 shooters")), qPrintable(combined));
+        const qsizetype first = combined.indexOf(QStringLiteral("#1 002 S2"));
+        const qsizetype second = combined.indexOf(QStringLiteral("#2 001 S1"));
+        QVERIFY2(first >= 0 && second > first, qPrintable(combined));
+        QVERIFY(combined.contains(QStringLiteral("24x")) && combined.contains(QStringLiteral("19x")));
+    }
+
+    void emptyRelaysStillGiveTheCombinedPdf()
+    {
+        SchedulingFixture f;
+        f.shooters(1);
+        const RelayGroup g = f.filteredGroup(QStringLiteral("Rifle"));
+        for (int n = 1; n <= 3; ++n) {
+            addRelay(f, g, n);
+        }
+        auto actions = std::make_shared<KeepingActions>();
+        DocumentsWindow w(f, actions);
+        QVERIFY(w.click(QStringLiteral("combinedPdfButton")));
+        QCOMPARE(w.snack(), QStringLiteral("Combined PDF for 3 relays shared"));
+        QCOMPARE(actions->copies.size(), 1);
+        QVERIFY(words(tarvex::test::pdfToText(actions->copies.first())).contains(QStringLiteral("3 relays \u2022 0 shooters")));
+        // The assigned players list is still to come.
+        w.menu(0, QStringLiteral("assigned_players"));
+        QVERIFY(waitUntil([&] { return w.snack() == documentsUnavailableText(); }));
+    }
+
+    void aCompetitionWithoutEventsHasNoSummary()
+    {
+        SchedulingFixture f;
+        const RelayGroup g = f.filteredGroup(QStringLiteral("Rifle"));
+        addRelay(f, g, 1);
+        auto actions = std::make_shared<KeepingActions>();
+        DocumentsWindow w(f, actions);
+        w.menu(0, QStringLiteral("relay_summary"));
+        QCOMPARE(w.snack(), QStringLiteral("No events configured for this competition"));
+        QVERIFY(actions->shared.isEmpty());
+    }
+};
+
+TARVEX_TEST_MAIN(tst_RelayGroupDocuments)
+#include "tst_relay_group_documents.moc"
