@@ -264,7 +264,7 @@ private Q_SLOTS:
             auto* value = fired ? fired->findChild<QLabel*>(QStringLiteral("counterValue")) : nullptr;
             return value && value->text() == QStringLiteral("4");
         }));
-        // Its menu hands out the match results: every relay of the group is done, so they are final.
+        // Its menu hands out the match results: the group's one relay is done, so they are final.
         const qsizetype sharedBefore = app.actions->shared.size();
         app.nav()->top()->findChild<QAction*>(QStringLiteral("menu_results"))->trigger();
         QVERIFY(tarvex::test::waitUntil([&] { return app.actions->shared.size() == sharedBefore + 1; }));
@@ -274,7 +274,8 @@ private Q_SLOTS:
         QVERIFY(app.actions->sharedSubjects.last().endsWith(QStringLiteral(" Results")));
         const QString matchText = tarvex::test::pdfToText(matchFile);
         QVERIFY2(matchText.contains(QStringLiteral("FINAL RESULTS")), qPrintable(matchText));
-        QVERIFY(matchText.contains(QStringLiteral("1st")) && matchText.contains(QStringLiteral("3rd")));
+        // The relay was ended after ten of sixty shots: every shooter is listed as not finished.
+        QCOMPARE(matchText.count(QRegularExpression(QStringLiteral(R"(DNF\s+00\d\s+Shooter 0\d\s+DNF\s+-\s+1)"))), 4);
         QVERIFY(tarvex::test::pdfInfo(matchFile).contains(QStringLiteral("841.89 x 595.28 pts")));
         // The start list is still to come.
         app.nav()->top()->findChild<QAction*>(QStringLiteral("menu_startlist"))->trigger();

@@ -40,7 +40,7 @@ struct KeepingActions : shell::test::RecordingSystemActions {
 
 QString words(const QString& text)
 {
-    static const QRegularExpression blanks(QStringLiteral("[ \\t]+"));
+    static const QRegularExpression blanks(QStringLiteral("\\s+"));
     return QString(text).replace(blanks, QStringLiteral(" "));
 }
 
@@ -169,10 +169,10 @@ private Q_SLOTS:
         QCOMPARE(QFileInfo(actions->shared.at(2)).fileName(),
             QStringLiteral("St._Mary's_Cup_2026_AR 10m_Combined_Results.pdf"));
         QVERIFY(waitUntil([&] { return w.snack() == QStringLiteral("Combined PDF for 3 relays shared"); }));
-        const QString combined = words(tarvex::test::pdfToText(actions->copies.at(2)));
+        const QString combined = words(tarvex::test::pdfToText(actions->copies.at(2), false));
         QVERIFY2(combined.contains(QStringLiteral("3 relays \u2022 2 shooters")), qPrintable(combined));
-        const qsizetype first = combined.indexOf(QStringLiteral("#1 002 S2"));
-        const qsizetype second = combined.indexOf(QStringLiteral("#2 001 S1"));
+        const qsizetype first = combined.indexOf(QStringLiteral("#1 S2 R2"));
+        const qsizetype second = combined.indexOf(QStringLiteral("#2 S1 R1"));
         QVERIFY2(first >= 0 && second > first, qPrintable(combined));
         QVERIFY(combined.contains(QStringLiteral("24x")) && combined.contains(QStringLiteral("19x")));
     }
