@@ -277,12 +277,15 @@ private Q_SLOTS:
         // The relay was ended after ten of sixty shots: every shooter is listed as not finished.
         QCOMPARE(matchText.count(QRegularExpression(QStringLiteral(R"(DNF\s+00\d\s+Shooter 0\d\s+DNF\s+-\s+1)"))), 4);
         QVERIFY(tarvex::test::pdfInfo(matchFile).contains(QStringLiteral("841.89 x 595.28 pts")));
-        // The start list is still to come.
+        // And the start list: who shoots where, and how many fired.
         app.nav()->top()->findChild<QAction*>(QStringLiteral("menu_startlist"))->trigger();
-        QVERIFY(tarvex::test::waitUntil([&] {
-            auto* messenger = SnackBarMessenger::of(app.nav()->top());
-            return messenger->currentText() == QStringLiteral("Start List PDF failed: PDF documents are not available yet.");
-        }));
+        QVERIFY(tarvex::test::waitUntil([&] { return app.actions->shared.size() == sharedBefore + 2; }));
+        QVERIFY(app.actions->shared.last().endsWith(QStringLiteral("_StartList.pdf")));
+        QVERIFY(app.actions->sharedSubjects.last().endsWith(QStringLiteral(" Start List")));
+        const QString startText = tarvex::test::pdfToText(app.actions->shared.last());
+        QVERIFY2(startText.contains(QStringLiteral("START LIST")), qPrintable(startText));
+        QVERIFY(startText.contains(QStringLiteral("4 registered \u00B7 4 assigned \u00B7 4 fired")));
+        QCOMPARE(startText.count(QStringLiteral("DNF")), 4);
         app.nav()->pop();
         QVERIFY(tarvex::test::waitUntil([&] { return app.nav()->top() == results; }));
 

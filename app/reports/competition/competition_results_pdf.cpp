@@ -13,6 +13,7 @@
 #include <QDir>
 #include <QPointer>
 
+#include <algorithm>
 #include <stdexcept>
 
 namespace tarvex::competition_reports
@@ -166,7 +167,73 @@ PdfElementPtr resultsBody(const QList<Json>& rows, const CompEvent& event, const
         std::move(cells), plainText(9), boldText(8, kMatchHeaderText), kMatchHeaderFill, options);
 }
 
+PdfElementPtr startListHeader(const Competition& competition, const CompEvent& event,
+    const std::optional<QByteArray>& logo, const QString& counts)
+{
+    const QString title = event.matchNumber ? QStringLiteral("Match %1 \u2014 START LIST").arg(*event.matchNumber)
+                                            : QStringLiteral("START LIST");
+    return pdfColumn({ competitionPdfHeaderBlock(competition, logo), pdfSpace(0.0, 2.0),
+        pdfRow({ { pdfText(title, boldText(13)) },
+                   { pdfText(competition::compEventTitle(event), boldText(10), PdfTextAlign::right), 1.0 } },
+            8.0),
+        pdfSpace(0.0, 4.0), pdfText(counts, plainText(9, kMatchHeaderText)), pdfSpace(0.0, 6.0) });
+}
+
+bool startListBefore(const Json& a, const Json& b)
+{
+    const bool assignedA = rowNumber(a, "assignmentId").has_value();
+    const bool assignedB = rowNumber(b, "assignmentId").has_value();
+    if (assignedA != assignedB) {
+        return assignedA;
+    }
+    if (!assignedA) {
+        return rowText(a, "name") < rowText(b, "name");
+    }
+    constexpr qint64 kUnplaced = 1048576;
+    const auto place = [kUnplaced](const Json& row, const char* key) { return rowNumber(row, key).value_or(kUnplaced); };
+    if (place(a, "relayNumber") != place(b, "relayNumber")) {
+        return place(a, "relayNumber") < place(b, "relayNumber");
+    }
+    return place(a, "laneNumber") < place(b, "laneNumber");
+}
+
 } // namespace
+
+QString startListCategory(const Json& row, int referenceYear)
+{
+    const std::optional<QDateTime> born = competition::parseCompDate(rowText(row, "dob"));
+    if (!born || !born->isValid()) {
+        return QStringLiteral("\u2014");
+    }
+    return competition::categoryLabel(competition::categoryForAge(referenceYear - born->date().year()));
+}
+
+QString startListStatus(const Json& row)
+{
+    if (!rowNumber(row, "assignmentId")) {
+        return QStringLiteral("Unassigned");
+    }
+    const QString status = rowText(row, "status");
+    if (status == QStringLiteral("dns")) {
+        return QStringLiteral("DNS");
+    }
+    if (status == QStringLiteral("dnf")) {
+        return QStringLiteral("DNF");
+    }
+    if (status == QStringLiteral("withdrawn")) {
+        return QStringLiteral("Withdrawn");
+    }
+    return QStringLiteral("Relay %1 \u00B7 Lane %2").arg(rowText(row, "relayNumber"), rowText(row, "laneNumber"));
+}
+
+QString startListScore(const Json& row, bool decimalMode)
+{
+    if (rowInt(row, "shotsFired") < 1) {
+        return QStringLiteral("\u2014");
+    }
+    return decimalMode ? QString::number(rowReal(row, "totalDecimalScore"), 'f', 1)
+                       : QString::number(rowReal(row, "totalScore"), 'f', 0);
+}
 
 QString matchLabel(const CompEvent& event)
 {
@@ -196,6 +263,57 @@ QCoro::Task<std::optional<RelayProgress>> CompetitionResultsPdf::relayGroupProgr
     } catch (const std::exception&) {
     }
     co_return std::nullopt;
+}
+
+QCoro::Task<QString> CompetitionResultsPdf::exportStartListPdf(Competition competition, CompEvent event)
+{
+    QPointer<competition::CompetitionRepository> repository(m_repository);
+    QList<Json> rows = co_await repository->getEventRoster(event.id);
+    if (!repository) {
+        throw std::runtime_error("the competition data closed");
+    }
+    const int year = competition.startDate.date().year();
+    const bool decimal = decimalModeFor(event, competition);
+    std::stable_sort(rows.begin(), rows.end(), startListBefore);
+    int assigned = 0;
+    int fired = 0;
+    std::vector<std::vector<PdfCell>> cells;
+    for (const Json& row : rows) {
+        assigned += rowNumber(row, "assignmentId") ? 1 : 0;
+        fired += rowInt(row, "shotsFired") > 0 ? 1 : 0;
+        const std::optional<qint64> bib = rowNumber(row, "bibNumber");
+        cells.push_back({ bib ? QString::number(*bib) : QString(), rowText(row, "name"), rowText(row, "club"),
+            startListCategory(row, year), startListStatus(row), startListScore(row, decimal) });
+    }
+    const QString counts = QStringLiteral("%1 registered \u00B7 %2 assigned \u00B7 %3 fired")
+                               .arg(rows.size())
+                               .arg(assigned)
+                               .arg(fired);
+    const std::optional<QByteArray> logo = buildPdfHeader(competition);
+    PdfDocument document;
+    document.setInformation(matchLabel(event) + QStringLiteral(" Start List"), QStringLiteral("Tarvex Pro"));
+    PdfTableOptions options;
+    options.cellAlignment = PdfAlignment::centerLeft();
+    options.columnAlignments = { { 0, PdfAlignment::centerRight() }, { 5, PdfAlignment::centerRight() } };
+    options.columnWidths = { { 0, PdfColumnWidth::fixed(36.0) }, { 1, PdfColumnWidth::flex(3.0) },
+        { 2, PdfColumnWidth::flex(3.0) }, { 3, PdfColumnWidth::flex(1.6) }, { 4, PdfColumnWidth::flex(2.0) },
+        { 5, PdfColumnWidth::fixed(50.0) } };
+    const PdfPageTheme theme = pdfPageTheme(PdfPageFormat::a4().landscape());
+    PdfMultiPage run;
+    run.format = theme.format;
+    run.margins = theme.margins;
+    run.header = [=](int) { return startListHeader(competition, event, logo, counts); };
+    run.footer = pdfPageFooter(competition);
+    run.body = { buildPdfTable({ QStringLiteral("BIB"), QStringLiteral("Name"), QStringLiteral("Club"),
+                                   QStringLiteral("Category"), QStringLiteral("Status"), QStringLiteral("Score") },
+        std::move(cells), plainText(9), boldText(9), QColor(0xE3, 0xE3, 0xE3), options) };
+    addPdfMultiPage(document, run);
+    const QByteArray bytes = document.save();
+    const QString folder = competition::resultsFolder(competition.name);
+    const QString path = QDir(folder).filePath(competition::sanitizeFileName(event.matchNumber.value_or(event.id)
+        + QLatin1Char('_') + competition::compEventShortLabel(event) + QStringLiteral("_StartList.pdf")));
+    writeReplacing(path, bytes);
+    co_return path;
 }
 
 QCoro::Task<QString> CompetitionResultsPdf::exportResultsPdf(Competition competition, CompEvent event)

@@ -52,6 +52,13 @@ QCoro::Task<QString> ReportCompetitionDocuments::matchResults(Competition compet
     co_return co_await results.exportResultsPdf(competition, event);
 }
 
+QCoro::Task<QString> ReportCompetitionDocuments::startList(Competition competition, CompEvent event)
+{
+    const std::shared_ptr<competition::CompetitionRepository> repository = m_repository;
+    CompetitionResultsPdf results(*repository);
+    co_return co_await results.exportStartListPdf(competition, event);
+}
+
 QCoro::Task<QByteArray> ReportCompetitionDocuments::relayResultsBytes(
     CompEvent event, Competition competition, Relay relay, QList<Json> scoreboardRows, int relayCount)
 {

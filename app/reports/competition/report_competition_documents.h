@@ -24,6 +24,7 @@ public:
     QCoro::Task<QString> relayResults(competition::CompEvent event, competition::Competition competition,
         competition::Relay relay, QList<Json> scoreboardRows, int relayCount, QString folder) override;
     QCoro::Task<QString> matchResults(competition::Competition competition, competition::CompEvent event) override;
+    QCoro::Task<QString> startList(competition::Competition competition, competition::CompEvent event) override;
     QCoro::Task<QByteArray> relayResultsBytes(competition::CompEvent event, competition::Competition competition,
         competition::Relay relay, QList<Json> scoreboardRows, int relayCount) override;
     QCoro::Task<QByteArray> combinedResultsBytes(competition::CompEvent event, competition::Competition competition,

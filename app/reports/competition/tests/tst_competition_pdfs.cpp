@@ -1,4 +1,5 @@
 #include "competition/tests/competition_fixture.h"
+#include "reports/competition/competition_results_pdf.h"
 #include "reports/competition/relay_results_pdf.h"
 #include "reports/competition/report_competition_documents.h"
 #include "platform/paths.h"
@@ -80,7 +81,7 @@ struct RelayRig : CompetitionFixture {
                 decimal += score;
             }
             const qint64 id = assignment(first, p, lane, AssignmentStatus::completed, total, decimal);
-            db->execute(QStringLiteral("UPDATE player_assignments SET bibNumber = ? WHERE id = ?"), { lane, id });
+            db->execute(QStringLiteral("UPDATE player_assignments SET bibNumber = ?, shotsFired = 10 WHERE id = ?"), { lane, id });
             ids.append(id);
             int number = 0;
             for (int s = 0; s < 2; ++s) {
@@ -279,6 +280,46 @@ private Q_SLOTS:
         const QString text = words(tarvex::test::pdfToText(finish(rig.documents->matchResults(rig.comp, rig.match))));
         QVERIFY2(text.contains(QStringLiteral("RESULTS")) && !text.contains(QStringLiteral("FINAL")), qPrintable(text));
         QVERIFY(text.contains(QStringLiteral("No results available.")));
+    }
+
+    void startListCategoriesFollowTheCompetitionsYear_data()
+    {
+        QTest::addColumn<QString>("dob");
+        QTest::addColumn<QString>("category");
+        QTest::newRow("22 at the year's end") << "2003-12-31" << "Senior";
+        QTest::newRow("21") << "2004-01-01" << "Junior";
+        QTest::newRow("70") << "1955-06-01" << "Super Masters";
+        QTest::newRow("69") << "1956-06-01" << "Senior Masters";
+        QTest::newRow("unreadable") << "31/12/2003" << "\u2014";
+        QTest::newRow("none") << "" << "\u2014";
+    }
+    void startListCategoriesFollowTheCompetitionsYear()
+    {
+        QFETCH(QString, dob);
+        QFETCH(QString, category);
+        const Json row = dob.isEmpty() ? Json::object() : Json { { "dob", dob.toStdString() } };
+        QCOMPARE(competition_reports::startListCategory(row, 2025), category);
+    }
+
+    void startListOrdersAssignedByRelayAndLane()
+    {
+        RelayRig rig;
+        rig.comp.useDecimalScoringForAR = false;
+        const Relay second = rig.relay(rig.grp, 2);
+        const CompPlayer early = rig.player(rig.comp.id, QStringLiteral("Aaron Late"), 7);
+        rig.registration(rig.match, early);
+        rig.assignment(second, early, 1, AssignmentStatus::dns);
+        const CompPlayer waiting = rig.player(rig.comp.id, QStringLiteral("Zed Waiting"), 8);
+        rig.registration(rig.match, waiting);
+        const QString path = finish(rig.documents->startList(rig.comp, rig.match));
+        QVERIFY(path.endsWith(QStringLiteral("_StartList.pdf")));
+        const QString text = words(tarvex::test::pdfToText(path));
+        QVERIFY2(text.contains(QStringLiteral("6 registered \u00B7 5 assigned \u00B7 4 fired")), qPrintable(text));
+        const qsizetype lane4 = text.indexOf(QStringLiteral("Shooter 4"));
+        const qsizetype dns = text.indexOf(QStringLiteral("7 Aaron Late \u2014 DNS \u2014"));
+        const qsizetype unassigned = text.indexOf(QStringLiteral("8 Zed Waiting \u2014 Unassigned \u2014"));
+        QVERIFY2(lane4 >= 0 && dns > lane4 && unassigned > dns, qPrintable(text));
+        QVERIFY(text.contains(QStringLiteral("2 Shooter 2 Club 2 \u2014 Relay 1 \u00B7 Lane 2 96")));
     }
 
     void combinedResultsRankAllRelays()
