@@ -1,9 +1,12 @@
 #include "relay_run_app.h"
 
+#include "competition/ui/event_registrations_screen.h"
+
 #include <algorithm>
 
 #include <QComboBox>
 #include <QProcess>
+#include <QPushButton>
 #include <QTest>
 #include <QToolButton>
 
@@ -286,6 +289,47 @@ private Q_SLOTS:
         QVERIFY2(startText.contains(QStringLiteral("START LIST")), qPrintable(startText));
         QVERIFY(startText.contains(QStringLiteral("4 registered \u00B7 4 assigned \u00B7 4 fired")));
         QCOMPARE(startText.count(QStringLiteral("DNF")), 4);
+        // The entries screen's downloads: the officials' registration list with every personal field,
+        // the noticeboard one without them.
+        app.db().execute(QStringLiteral("UPDATE comp_players SET dob = '1990-05-01T00:00:00.000', mobile = "
+                                        "'9845012345', email = 'fs@example.org' WHERE name = ?"),
+            { "Shooter 01" });
+        QWidget* leaderboard = app.nav()->top();
+        leaderboard->findChild<QAction*>(QStringLiteral("menu_entries"))->trigger();
+        comp::EventRegistrationsScreen* entries = nullptr;
+        QVERIFY(tarvex::test::waitUntil([&] {
+            entries = qobject_cast<comp::EventRegistrationsScreen*>(app.nav()->top());
+            return entries != nullptr && !entries->isLoading();
+        }));
+        for (const bool internal : { true, false }) {
+            const qsizetype before = app.actions->shared.size();
+            entries->findChild<QAction*>(internal ? QStringLiteral("download_reg_internal_pdf")
+                                                  : QStringLiteral("download_reg_public_pdf"))
+                ->trigger();
+            const QString saved = internal ? QStringLiteral("Internal Registration PDF saved")
+                                           : QStringLiteral("Public Registration PDF saved");
+            QVERIFY(tarvex::test::waitUntil([&] { return app.snack() == saved; }));
+            QTest::mouseClick(
+                SnackBarMessenger::of(entries)->findChild<QPushButton*>(QStringLiteral("snackBarAction")), Qt::LeftButton);
+            QVERIFY(tarvex::test::waitUntil([&] { return app.actions->shared.size() == before + 1; }));
+            const QString list = app.actions->shared.last();
+            QCOMPARE(QFileInfo(list).dir().path() + QLatin1Char('/'), folder);
+            QVERIFY(list.endsWith(internal ? QStringLiteral("_Registration_Internal.pdf")
+                                           : QStringLiteral("_Registration_Public.pdf")));
+            const QString text = tarvex::test::pdfToText(list);
+            QVERIFY2(text.simplified().contains(QStringLiteral("4 shooters registered \u00B7 ")
+                         + (internal ? QStringLiteral("INTERNAL") : QStringLiteral("PUBLIC"))),
+                qPrintable(text));
+            QCOMPARE(text.contains(QStringLiteral("fs@example.org")), internal);
+            QCOMPARE(text.contains(QStringLiteral("01-05-1990")), internal);
+            QCOMPARE(text.contains(QStringLiteral("9845012345")), internal);
+            QCOMPARE(text.contains(QStringLiteral("CONFIDENTIAL")), internal);
+            if (!internal) {
+                QVERIFY(!text.contains(QLatin1Char('@')));
+            }
+        }
+        app.nav()->pop();
+        QVERIFY(tarvex::test::waitUntil([&] { return app.nav()->top() == leaderboard; }));
         app.nav()->pop();
         QVERIFY(tarvex::test::waitUntil([&] { return app.nav()->top() == results; }));
 

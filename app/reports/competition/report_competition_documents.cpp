@@ -4,6 +4,7 @@
 #include "reports/competition/competition_pdf_support.h"
 #include "reports/competition/competition_results_pdf.h"
 #include "reports/competition/relay_results_pdf.h"
+#include "reports/competition/registration_pdf.h"
 #include "reports/competition/relay_score_sheet.h"
 
 #include <QDir>
@@ -57,6 +58,13 @@ QCoro::Task<QString> ReportCompetitionDocuments::startList(Competition competiti
     const std::shared_ptr<competition::CompetitionRepository> repository = m_repository;
     CompetitionResultsPdf results(*repository);
     co_return co_await results.exportStartListPdf(competition, event);
+}
+
+QCoro::Task<QString> ReportCompetitionDocuments::registrationList(
+    Competition competition, CompEvent event, bool internal)
+{
+    const std::shared_ptr<competition::CompetitionRepository> repository = m_repository;
+    co_return co_await RegistrationPdf::exportRegistrationPdf(*repository, competition, event, internal);
 }
 
 QCoro::Task<QByteArray> ReportCompetitionDocuments::relayResultsBytes(

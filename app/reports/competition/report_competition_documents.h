@@ -25,6 +25,8 @@ public:
         competition::Relay relay, QList<Json> scoreboardRows, int relayCount, QString folder) override;
     QCoro::Task<QString> matchResults(competition::Competition competition, competition::CompEvent event) override;
     QCoro::Task<QString> startList(competition::Competition competition, competition::CompEvent event) override;
+    QCoro::Task<QString> registrationList(
+        competition::Competition competition, competition::CompEvent event, bool internal) override;
     QCoro::Task<QByteArray> relayResultsBytes(competition::CompEvent event, competition::Competition competition,
         competition::Relay relay, QList<Json> scoreboardRows, int relayCount) override;
     QCoro::Task<QByteArray> combinedResultsBytes(competition::CompEvent event, competition::Competition competition,
