@@ -54,10 +54,10 @@ QCoro::Task<QByteArray> CompetitionDocuments::combinedResultsBytes(CompEvent, Co
     co_return QByteArray();
 }
 
-QCoro::Task<QByteArray> CompetitionDocuments::assignedPlayersBytes(Competition, RelayGroup)
+QCoro::Task<QString> CompetitionDocuments::assignedPlayers(Competition, Relay, RelayGroup)
 {
     throw DocumentsUnavailableError();
-    co_return QByteArray();
+    co_return QString();
 }
 
 QCoro::Task<QByteArray> CompetitionDocuments::scheduleBytes(Competition, ScheduleKind)

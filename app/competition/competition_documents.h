@@ -48,8 +48,8 @@ public:
     virtual QCoro::Task<QByteArray> combinedResultsBytes(
         CompEvent event, Competition competition, QList<Json> rows, int relayCount);
 
-    // The players assigned to the group's relays, as document bytes.
-    virtual QCoro::Task<QByteArray> assignedPlayersBytes(Competition competition, RelayGroup group);
+    // The players assigned to the relay's lanes, in the competition's results folder.
+    virtual QCoro::Task<QString> assignedPlayers(Competition competition, Relay relay, RelayGroup group);
 
     // The schedule documents of the day planner, as document bytes.
     enum class ScheduleKind { dayOverview, relaySheets, teamSchedules };

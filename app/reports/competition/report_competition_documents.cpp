@@ -1,6 +1,7 @@
 #include "reports/competition/report_competition_documents.h"
 
 #include "competition/competition_repository.h"
+#include "reports/competition/assigned_players_pdf.h"
 #include "reports/competition/competition_pdf_support.h"
 #include "reports/competition/competition_results_pdf.h"
 #include "reports/competition/relay_results_pdf.h"
@@ -73,6 +74,13 @@ QCoro::Task<QByteArray> ReportCompetitionDocuments::relayResultsBytes(
     const std::shared_ptr<competition::CompetitionRepository> repository = m_repository;
     co_return co_await RelayResultsPdf::buildRelayResultsPdfBytes(
         *repository, event, competition, relay, std::move(scoreboardRows), relayCount);
+}
+
+QCoro::Task<QString> ReportCompetitionDocuments::assignedPlayers(
+    Competition competition, Relay relay, competition::RelayGroup group)
+{
+    const std::shared_ptr<competition::CompetitionRepository> repository = m_repository;
+    co_return co_await exportAssignedPlayersPdf(*repository, competition, relay, group);
 }
 
 QCoro::Task<QByteArray> ReportCompetitionDocuments::combinedResultsBytes(

@@ -29,6 +29,8 @@ public:
         competition::Competition competition, competition::CompEvent event, bool internal) override;
     QCoro::Task<QByteArray> relayResultsBytes(competition::CompEvent event, competition::Competition competition,
         competition::Relay relay, QList<Json> scoreboardRows, int relayCount) override;
+    QCoro::Task<QString> assignedPlayers(
+        competition::Competition competition, competition::Relay relay, competition::RelayGroup group) override;
     QCoro::Task<QByteArray> combinedResultsBytes(competition::CompEvent event, competition::Competition competition,
         QList<Json> rows, int relayCount) override;
 

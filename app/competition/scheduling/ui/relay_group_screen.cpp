@@ -744,7 +744,28 @@ QCoro::Task<> RelayGroupScreen::onRelayMenuSelected(Relay relay, QString key)
     } else if (key == QStringLiteral("relay_summary")) {
         co_await shareRelaySummary(relay);
     } else if (key == QStringLiteral("assigned_players")) {
-        notify({ documentsUnavailableText(), ScheduleNotice::Tone::error });
+        try {
+            std::shared_ptr<CompetitionDocuments> documents = m_services.documents;
+            const QString path = co_await documents->assignedPlayers(m_board->competition(), relay, m_board->group());
+            if (self && shell::isOnNavigator(this)) {
+                std::shared_ptr<shell::SystemActions> actions = m_services.actions;
+                const int number = relay.relayNumber;
+                shell::SnackBarMessenger::of(this)->showSnackBarWithAction(
+                    QStringLiteral("Relay %1 assigned players saved").arg(number), shell::palette::success, 4000,
+                    QStringLiteral("Share"), [actions, path, number] {
+                        actions->share(path, QStringLiteral("Relay %1 Assigned Players").arg(number));
+                    });
+            }
+        } catch (const DocumentsUnavailableError&) {
+            if (self) {
+                notify({ documentsUnavailableText(), ScheduleNotice::Tone::error });
+            }
+        } catch (const std::exception& error) {
+            if (self) {
+                notify({ QStringLiteral("Assigned Players export failed: ") + errorText(error),
+                    ScheduleNotice::Tone::error });
+            }
+        }
     }
 }
 

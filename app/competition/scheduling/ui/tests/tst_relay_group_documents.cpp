@@ -154,26 +154,51 @@ private Q_SLOTS:
         QCOMPARE(actions->sharedSubjects.first(), QStringLiteral("Relay 2 Scoresheets"));
         QCOMPARE(tarvex::test::pdfPageCountOf(actions->shared.first()), 2);
 
+        // The assigned players of relay 1, saved with a Share action.
+        f.db->execute(QStringLiteral("UPDATE player_assignments SET bibNumber = 5 WHERE id = ?"), { nineteen });
+        f.db->execute(QStringLiteral("UPDATE comp_players SET dob = '2004-02-01T00:00:00.000' WHERE id = ?"), { s[0].id.toStdString() });
+        f.db->execute(QStringLiteral("UPDATE relays SET scheduledDay = 1, scheduledTime = '09:00' WHERE id = ?"), { one.id.toStdString() });
+        w.group->board().loadRelayGroupData();
+        QVERIFY(waitUntil([&] { return !w.group->board().isLoading(); }));
+        w.menu(0, QStringLiteral("assigned_players"));
+        QVERIFY(waitUntil([&] { return w.snack() == QStringLiteral("Relay 1 assigned players saved"); }));
+        w.window.findChild<QPushButton*>(QStringLiteral("snackBarAction"))->click();
+        QVERIFY(waitUntil([&] { return actions->shared.size() == 2; }));
+        QCOMPARE(actions->sharedSubjects.at(1), QStringLiteral("Relay 1 Assigned Players"));
+        QVERIFY(actions->shared.at(1).endsWith(QStringLiteral("/St._Mary's_Cup_2026/Relay_1_Assigned_Players.pdf")));
+        const QString assigned = words(tarvex::test::pdfToText(actions->shared.at(1)));
+        // Age 21 by the competition's year of 2025.
+        QVERIFY2(assigned.contains(QStringLiteral("1 005 S1 Junior \u2014 D0 \u2014")), qPrintable(assigned));
+        QVERIFY(assigned.contains(QStringLiteral("Day 1 \u00B7 09:00 \u00B7 1 lanes")));
+
         // The relay summary under the sanitised competition name.
         w.menu(1, QStringLiteral("relay_summary"));
-        QVERIFY(waitUntil([&] { return actions->shared.size() == 2; }));
-        QCOMPARE(QFileInfo(actions->shared.at(1)).fileName(), QStringLiteral("St._Mary's_Cup_2026_AR 10m_Relay2_Results.pdf"));
+        QVERIFY(waitUntil([&] { return actions->shared.size() == 3; }));
+        QCOMPARE(QFileInfo(actions->shared.at(2)).fileName(), QStringLiteral("St._Mary's_Cup_2026_AR 10m_Relay2_Results.pdf"));
         QVERIFY(waitUntil([&] { return w.snack() == QStringLiteral("Relay 2 summary shared"); }));
-        const QString summary = words(tarvex::test::pdfToText(actions->copies.at(1)));
+        const QString summary = words(tarvex::test::pdfToText(actions->copies.at(2)));
         QVERIFY2(summary.contains(QStringLiteral("Relay 2 of 3")), qPrintable(summary));
         QVERIFY(summary.contains(QStringLiteral("615.3")));
 
         // The combined results: equal totals ranked by inner tens.
         QVERIFY(w.click(QStringLiteral("combinedPdfButton")));
-        QVERIFY(waitUntil([&] { return actions->shared.size() == 3; }));
-        QCOMPARE(QFileInfo(actions->shared.at(2)).fileName(),
+        QVERIFY(waitUntil([&] { return actions->shared.size() == 4; }));
+        QCOMPARE(QFileInfo(actions->shared.at(3)).fileName(),
             QStringLiteral("St._Mary's_Cup_2026_AR 10m_Combined_Results.pdf"));
         QVERIFY(waitUntil([&] { return w.snack() == QStringLiteral("Combined PDF for 3 relays shared"); }));
-        const QString combined = words(tarvex::test::pdfToText(actions->copies.at(2), false));
+        const QString combined = words(tarvex::test::pdfToText(actions->copies.at(3)));
         QVERIFY2(combined.contains(QStringLiteral("3 relays \u2022 2 shooters")), qPrintable(combined));
-        const qsizetype first = combined.indexOf(QStringLiteral("#1 S2 R2"));
-        const qsizetype second = combined.indexOf(QStringLiteral("#2 S1 R1"));
-        QVERIFY2(first >= 0 && second > first, qPrintable(combined));
+        QString first;
+        QString second;
+        for (const QString& line : tarvex::test::pdfToText(actions->copies.at(3)).split(QLatin1Char('\n'))) {
+            if (line.contains(QStringLiteral("24x"))) {
+                first = words(line).trimmed();
+            } else if (line.contains(QStringLiteral("19x"))) {
+                second = words(line).trimmed();
+            }
+        }
+        QCOMPARE(first, QStringLiteral("#1 S2 R2 611.2 615.3 24x"));
+        QCOMPARE(second, QStringLiteral("#2 005 S1 R1 615.3 615.3 19x"));
         QVERIFY(combined.contains(QStringLiteral("24x")) && combined.contains(QStringLiteral("19x")));
     }
 
@@ -191,9 +216,13 @@ private Q_SLOTS:
         QCOMPARE(w.snack(), QStringLiteral("Combined PDF for 3 relays shared"));
         QCOMPARE(actions->copies.size(), 1);
         QVERIFY(words(tarvex::test::pdfToText(actions->copies.first())).contains(QStringLiteral("3 relays \u2022 0 shooters")));
-        // The assigned players list is still to come.
+        // An empty relay's assigned players: the page says so.
         w.menu(0, QStringLiteral("assigned_players"));
-        QVERIFY(waitUntil([&] { return w.snack() == documentsUnavailableText(); }));
+        QVERIFY(waitUntil([&] { return w.snack() == QStringLiteral("Relay 1 assigned players saved"); }));
+        const QString empty = Paths::documents() + QStringLiteral("/Tarvex Results/Spring_Open/Relay_1_Assigned_Players.pdf");
+        const QString emptyText = words(tarvex::test::pdfToText(empty));
+        QVERIFY2(emptyText.contains(QStringLiteral("0 lanes")) && emptyText.contains(QStringLiteral("No players assigned to this relay.")),
+            qPrintable(emptyText));
     }
 
     void aCompetitionWithoutEventsHasNoSummary()
