@@ -60,10 +60,10 @@ QCoro::Task<QString> CompetitionDocuments::assignedPlayers(Competition, Relay, R
     co_return QString();
 }
 
-QCoro::Task<QByteArray> CompetitionDocuments::scheduleBytes(Competition, ScheduleKind)
+QCoro::Task<CompetitionDocuments::SharedDocument> CompetitionDocuments::scheduleDocument(Competition, ScheduleRequest)
 {
     throw DocumentsUnavailableError();
-    co_return QByteArray();
+    co_return SharedDocument {};
 }
 
 QString documentsUnavailableText()

@@ -7,6 +7,7 @@
 #include <QList>
 #include <QString>
 
+#include <optional>
 #include <stdexcept>
 
 #include <QCoroTask>
@@ -51,9 +52,21 @@ public:
     // The players assigned to the relay's lanes, in the competition's results folder.
     virtual QCoro::Task<QString> assignedPlayers(Competition competition, Relay relay, RelayGroup group);
 
-    // The schedule documents of the day planner, as document bytes.
+    // The schedule documents of the day planner, over the relay groups in the screen's order; the
+    // team schedules of one team (or all) formed by "district", "club" or "state".
     enum class ScheduleKind { dayOverview, relaySheets, teamSchedules };
-    virtual QCoro::Task<QByteArray> scheduleBytes(Competition competition, ScheduleKind kind);
+    struct ScheduleRequest {
+        ScheduleKind kind = ScheduleKind::dayOverview;
+        QList<RelayGroup> groups;
+        QString grouping = QStringLiteral("district");
+        std::optional<QString> team;
+    };
+    // Empty bytes when the document has no page: nothing is shared then.
+    struct SharedDocument {
+        QByteArray bytes;
+        QString fileName;
+    };
+    virtual QCoro::Task<SharedDocument> scheduleDocument(Competition competition, ScheduleRequest request);
 };
 
 // The one text of a document the report kit does not make yet.

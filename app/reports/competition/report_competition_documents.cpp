@@ -7,6 +7,7 @@
 #include "reports/competition/relay_results_pdf.h"
 #include "reports/competition/registration_pdf.h"
 #include "reports/competition/relay_score_sheet.h"
+#include "reports/competition/schedule_pdf.h"
 
 #include <QDir>
 
@@ -81,6 +82,13 @@ QCoro::Task<QString> ReportCompetitionDocuments::assignedPlayers(
 {
     const std::shared_ptr<competition::CompetitionRepository> repository = m_repository;
     co_return co_await exportAssignedPlayersPdf(*repository, competition, relay, group);
+}
+
+QCoro::Task<competition::CompetitionDocuments::SharedDocument> ReportCompetitionDocuments::scheduleDocument(
+    Competition competition, ScheduleRequest request)
+{
+    const std::shared_ptr<competition::CompetitionRepository> repository = m_repository;
+    co_return co_await SchedulePdf::buildScheduleDocument(*repository, competition, std::move(request));
 }
 
 QCoro::Task<QByteArray> ReportCompetitionDocuments::combinedResultsBytes(

@@ -31,6 +31,7 @@ public:
         competition::Relay relay, QList<Json> scoreboardRows, int relayCount) override;
     QCoro::Task<QString> assignedPlayers(
         competition::Competition competition, competition::Relay relay, competition::RelayGroup group) override;
+    QCoro::Task<SharedDocument> scheduleDocument(competition::Competition competition, ScheduleRequest request) override;
     QCoro::Task<QByteArray> combinedResultsBytes(competition::CompEvent event, competition::Competition competition,
         QList<Json> rows, int relayCount) override;
 

@@ -1,8 +1,10 @@
 #include "competition/competition_documents.h"
+#include "competition/scheduling/ui/day_planner_screen.h"
 #include "competition/scheduling/ui/relay_group_screen.h"
 #include "competition/scheduling/ui/relay_setup_screen.h"
 #include "platform/paths.h"
 #include "reports/competition/report_competition_documents.h"
+#include "reports/competition/schedule_pdf.h"
 #include "scheduling_window.h"
 #include "shell/tests/recording_system_actions.h"
 
@@ -10,6 +12,7 @@
 #include <QFile>
 #include <QMenu>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
@@ -81,11 +84,26 @@ struct DocumentsWindow : SchedulingWindow {
     RelayGroupScreen* group = nullptr;
 };
 
-Relay addRelay(SchedulingFixture& f, const RelayGroup& g, int number)
+// The day planner over the report kit's documents.
+struct PlannerDocumentsWindow : SchedulingWindow {
+    PlannerDocumentsWindow(SchedulingFixture& f, std::shared_ptr<KeepingActions> actions)
+        : SchedulingWindow((DocumentsWindow::prepare(f, actions), f), &buildDayPlannerScreen)
+        , planner(qobject_cast<DayPlannerScreen*>(screen))
+    {
+        waitUntil([this] { return planner && !planner->planner().isLoading(); });
+    }
+
+    DayPlannerScreen* planner = nullptr;
+};
+
+Relay addRelay(SchedulingFixture& f, const RelayGroup& g, int number, std::optional<int> day = std::nullopt,
+    std::optional<QString> time = std::nullopt, int targetCount = 10)
 {
     Relay r = newRelay(g.id, number);
     r.id += QStringLiteral("_d") + QString::number(number);
-    r.targetCount = 10;
+    r.targetCount = targetCount;
+    r.scheduledDay = day;
+    r.scheduledTime = time;
     f.db->insert(QStringLiteral("relays"), relayToMap(r));
     return r;
 }
@@ -223,6 +241,81 @@ private Q_SLOTS:
         const QString emptyText = words(tarvex::test::pdfToText(empty));
         QVERIFY2(emptyText.contains(QStringLiteral("0 lanes")) && emptyText.contains(QStringLiteral("No players assigned to this relay.")),
             qPrintable(emptyText));
+    }
+
+    void theDayPlannerSharesItsThreeSchedules()
+    {
+        SchedulingFixture f;
+        const QList<CompPlayer> s = f.shooters(3); // districts D0, D1, D2
+        const RelayGroup g = f.filteredGroup(QStringLiteral("Rifle"));
+        const Relay first = addRelay(f, g, 1, 1, QStringLiteral("09:00"));
+        const Relay second = addRelay(f, g, 2, 2);
+        addRelay(f, g, 3, 1, QStringLiteral("08:00"), 0);
+        f.assignment(first, s[0], 1, AssignmentStatus::assigned);
+        f.assignment(first, s[1], 2, AssignmentStatus::assigned);
+        f.assignment(second, s[2], 4, AssignmentStatus::assigned);
+        auto actions = std::make_shared<KeepingActions>();
+        PlannerDocumentsWindow w(f, actions);
+        QVERIFY(w.planner);
+
+        w.planner->findChild<QAction*>(QStringLiteral("day_overview"))->trigger();
+        QVERIFY(waitUntil([&] { return actions->shared.size() == 1; }));
+        QCOMPARE(QFileInfo(actions->shared.at(0)).fileName(), QStringLiteral("Spring_Open_Day_Schedule.pdf"));
+        QCOMPARE(tarvex::test::pdfPageCountOf(actions->copies.at(0)), 2);
+        const QString days = words(tarvex::test::pdfToText(actions->copies.at(0)));
+        QVERIFY2(days.contains(QStringLiteral("Day 1 \u2014 Friday, 7 March 2025")), qPrintable(days));
+        // The reporting time is the lowest relay's, not the earliest one's.
+        QVERIFY(days.contains(QStringLiteral("2 relays | 2 players | Reporting time: 08:30")));
+        QVERIFY(days.contains(QStringLiteral("1-20")) && days.contains(QStringLiteral("1-10")));
+        QVERIFY(days.contains(QStringLiteral("Day 2 \u2014 Saturday, 8 March 2025")));
+
+        w.planner->findChild<QAction*>(QStringLiteral("relay_sheets"))->trigger();
+        QVERIFY(waitUntil([&] { return actions->shared.size() == 2; }));
+        QCOMPARE(QFileInfo(actions->shared.at(1)).fileName(), QStringLiteral("Spring_Open_Relay_Sheets.pdf"));
+        const QString sheets = words(tarvex::test::pdfToText(actions->copies.at(1)));
+        QVERIFY2(sheets.contains(QStringLiteral("Day 1, 09:00 | 2 Lanes")), qPrintable(sheets));
+        QVERIFY(sheets.contains(QStringLiteral("Reporting: 08:30")));
+        QVERIFY(sheets.contains(QStringLiteral("Reporting: -")));
+        QVERIFY(sheets.contains(QStringLiteral("Chief Range Officer")));
+        QVERIFY(!sheets.contains(QStringLiteral("Relay 3 \u2014")));
+
+        // The team schedules: one district, then all of them.
+        w.planner->findChild<QAction*>(QStringLiteral("team_schedule"))->trigger();
+        QVERIFY(waitUntil([&] { return w.shown<QRadioButton>(QStringLiteral("team")).size() == 3; }));
+        w.shown<QRadioButton>(QStringLiteral("team"))[0]->click();
+        QVERIFY(w.click(QStringLiteral("exportButton")));
+        QVERIFY(waitUntil([&] { return actions->shared.size() == 3; }));
+        QCOMPARE(QFileInfo(actions->shared.at(2)).fileName(), QStringLiteral("Spring_Open_D0_Schedule.pdf"));
+        const QString one = words(tarvex::test::pdfToText(actions->copies.at(2)));
+        QVERIFY2(one.contains(QStringLiteral("Team Schedule \u2014 D0")) && one.contains(QStringLiteral("1 players | 1 relay slots")),
+            qPrintable(one));
+        QVERIFY(!one.contains(QStringLiteral("Team Schedule \u2014 D1")));
+        w.planner->findChild<QAction*>(QStringLiteral("team_schedule"))->trigger();
+        QVERIFY(waitUntil([&] { return w.shown<QRadioButton>(QStringLiteral("team")).size() == 3; }));
+        QVERIFY(w.click(QStringLiteral("exportButton")));
+        QVERIFY(waitUntil([&] { return actions->shared.size() == 4; }));
+        QCOMPARE(QFileInfo(actions->shared.at(3)).fileName(), QStringLiteral("Spring_Open_All_Teams_Schedule.pdf"));
+        const QString all = words(tarvex::test::pdfToText(actions->copies.at(3)));
+        for (const char* team : { "D0", "D1", "D2" }) {
+            QVERIFY2(all.contains(QStringLiteral("Team Schedule \u2014 ") + QLatin1String(team)), qPrintable(all));
+        }
+    }
+
+    void reportingIsHalfAnHourBefore_data()
+    {
+        QTest::addColumn<QString>("time");
+        QTest::addColumn<QString>("reporting");
+        QTest::newRow("09:00") << "09:00" << "08:30";
+        QTest::newRow("just after midnight") << "00:10" << "00:00";
+        QTest::newRow("no minutes") << "9" << "08:30";
+        QTest::newRow("unreadable") << "TBD" << "07:30";
+    }
+    void reportingIsHalfAnHourBefore()
+    {
+        QFETCH(QString, time);
+        QFETCH(QString, reporting);
+        QCOMPARE(competition_reports::SchedulePdf::reportingTime(time), reporting);
+        QCOMPARE(competition_reports::SchedulePdf::reportingTime(std::nullopt), QStringLiteral("-"));
     }
 
     void aCompetitionWithoutEventsHasNoSummary()
