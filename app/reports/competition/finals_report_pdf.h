@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+#include <QCoroTask>
+
+namespace tarvex::competition
+{
+class CompetitionRepository;
+}
+
+namespace tarvex::finals
+{
+class FinalsRepository;
+}
+
+namespace tarvex::competition_reports
+{
+
+// The result sheet of one ISSF final: finalists with medals, totals and the shoot-off record.
+class FinalsReportPdf
+{
+public:
+    FinalsReportPdf(competition::CompetitionRepository& competitions, finals::FinalsRepository& finals);
+
+    // Writes "<competition>_<short code>_Final_Results.pdf" into the competition's results folder.
+    QCoro::Task<QString> saveFinalsResultPdf(QString finalId);
+    QCoro::Task<QByteArray> buildFinalsResultPdf(QString finalId);
+
+private:
+    competition::CompetitionRepository* m_competitions;
+    finals::FinalsRepository* m_finals;
+};
+
+} // namespace tarvex::competition_reports
