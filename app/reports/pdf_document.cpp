@@ -451,6 +451,23 @@ void PdfCanvas::drawLine(QPointF from, QPointF to, const QColor& colour, double 
     HPDF_Page_Stroke(page);
 }
 
+void PdfCanvas::fillCircle(QPointF centre, double radius, const QColor& colour)
+{
+    auto* page = static_cast<HPDF_Page>(m_page);
+    setFill(page, colour);
+    HPDF_Page_Circle(page, real(centre.x()), real(m_size.height() - centre.y()), real(radius));
+    HPDF_Page_Fill(page);
+}
+
+void PdfCanvas::strokeCircle(QPointF centre, double radius, const QColor& colour, double width)
+{
+    auto* page = static_cast<HPDF_Page>(m_page);
+    setStroke(page, colour);
+    HPDF_Page_SetLineWidth(page, real(width));
+    HPDF_Page_Circle(page, real(centre.x()), real(m_size.height() - centre.y()), real(radius));
+    HPDF_Page_Stroke(page);
+}
+
 bool PdfCanvas::drawImage(const QByteArray& bytes, const QRectF& rect)
 {
     HPDF_Image image = m_document->m_impl->image(bytes);

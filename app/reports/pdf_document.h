@@ -70,6 +70,8 @@ public:
     void fillRect(const QRectF& rect, const QColor& colour, double radius = 0.0);
     void strokeRect(const QRectF& rect, const QColor& colour, double width, double radius = 0.0);
     void drawLine(QPointF from, QPointF to, const QColor& colour, double width);
+    void fillCircle(QPointF centre, double radius, const QColor& colour);
+    void strokeCircle(QPointF centre, double radius, const QColor& colour, double width);
     // One line of text centred on centre, turned clockwise by the angle in radians, filled at the
     // colour's alpha.
     void drawTurnedText(const QString& text, const PdfTextStyle& style, QPointF centre, double angle);

@@ -33,4 +33,20 @@ private:
     finals::FinalsRepository* m_finals;
 };
 
+// The per-shooter record of one ISSF final: one section per finalist with the target, the stage
+// table, shoot-offs, the jury note and the sighters of the finalist's finals session.
+class FinalsShooterReport
+{
+public:
+    FinalsShooterReport(competition::CompetitionRepository& competitions, finals::FinalsRepository& finals);
+
+    // Writes "<competition>_<short code>_Final_Detailed_Report.pdf" into the results folder.
+    QCoro::Task<QString> saveFinalsDetailedReport(QString finalId);
+    QCoro::Task<QByteArray> loadFinalsShooterReport(QString finalId);
+
+private:
+    competition::CompetitionRepository* m_competitions;
+    finals::FinalsRepository* m_finals;
+};
+
 } // namespace tarvex::competition_reports

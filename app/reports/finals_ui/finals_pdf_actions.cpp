@@ -45,12 +45,41 @@ QCoro::Task<> exportFinalsResultPdf(QWidget* context, finals::Final final)
     }
 }
 
+QCoro::Task<> exportFinalsDetailedReport(QWidget* context, finals::Final final)
+{
+    QPointer<QWidget> screen(context);
+    if (!screen || !shell::isOnNavigator(screen)) {
+        co_return;
+    }
+    showStatusSnack(screen, QStringLiteral("Generating detailed report PDF\u2026"));
+    try {
+        shell::ServiceLocator& locator = shell::ServiceLocator::instance();
+        const auto competitions = locator.lookup<competition::CompetitionRepository>();
+        const auto finalsRepository = locator.lookup<finals::FinalsRepository>();
+        competition_reports::FinalsShooterReport report(*competitions, *finalsRepository);
+        const QString path = co_await report.saveFinalsDetailedReport(final.id);
+        if (screen && shell::isOnNavigator(screen)) {
+            const std::shared_ptr<shell::SystemActions> actions = shell::systemActions();
+            if (!actions || !actions->share(path, QStringLiteral("Finals Detailed Report PDF"))) {
+                throw std::runtime_error("the share sheet could not be opened");
+            }
+        }
+    } catch (const std::exception& error) {
+        if (screen && shell::isOnNavigator(screen)) {
+            showStatusSnack(screen, QStringLiteral("PDF generation failed: ") + errorText(error), true);
+        }
+    }
+}
+
 } // namespace
 
 void registerFinalsDocuments()
 {
     finals::finalsScreens().resultPdf = [](QWidget* context, const finals::Final& final) {
         exportFinalsResultPdf(context, final);
+    };
+    finals::finalsScreens().detailedReport = [](QWidget* context, const finals::Final& final) {
+        exportFinalsDetailedReport(context, final);
     };
 }
 

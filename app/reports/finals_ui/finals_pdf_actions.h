@@ -3,8 +3,8 @@
 namespace tarvex::reports
 {
 
-// Fills the finals list's result PDF slot: the sheet is written into the competition's results
-// folder and handed to the share sheet.
+// Fills the finals list's two PDF slots, the result sheet and the detailed report: each is written
+// into the competition's results folder and handed to the share sheet.
 void registerFinalsDocuments();
 
 } // namespace tarvex::reports

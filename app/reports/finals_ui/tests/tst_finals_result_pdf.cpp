@@ -6,6 +6,8 @@
 #include "reports/finals_ui/finals_pdf_actions.h"
 #include "shell/service_locator.h"
 #include "shell/tests/recording_system_actions.h"
+#include "storage/database.h"
+#include "storage/tests/fixture_rows.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -156,15 +158,71 @@ private Q_SLOTS:
         QVERIFY(!QFileInfo::exists(Paths::documents() + QStringLiteral("/Tarvex Results")));
     }
 
-    void theDetailedReportIsStillToCome()
+    void theDetailedReportGivesEachFinalistItsPages()
     {
+        storage::Database& db = *m_screens->fx->db;
+        const QString started = QStringLiteral("2026-03-05T10:00:00.000");
+        const QDateTime start(QDate(2026, 3, 5), QTime(10, 0));
+        db.execute(QStringLiteral("UPDATE finals SET startedAt = ?, completedAt = ? WHERE id = 'f1'"),
+            { start.toMSecsSinceEpoch(), start.addSecs(3600).toMSecsSinceEpoch() });
+        // The champion's counting shots, one of them flagged for the jury; the runner-up shot in a
+        // finals session whose sighters the report reads.
+        for (int n = 1; n <= 24; ++n) {
+            FinalsShot s = m_screens->fx->shot(QStringLiteral("f1"), QStringLiteral("f1-e1"), n == 3 ? 10.2 : 10.1, 100 + n);
+            s.shotNo = n;
+            s.x = 0.5;
+            s.y = -0.5;
+            db.insert(QStringLiteral("finals_shots"), finalsShotToMap(s));
+        }
+        FinalsShot flagged = m_screens->fx->shot(QStringLiteral("f1"), QStringLiteral("f1-e1"), 3.3, 500);
+        flagged.shotNo = 25;
+        flagged.flagged = true;
+        db.insert(QStringLiteral("finals_shots"), finalsShotToMap(flagged));
+        const QString player = QString::fromStdString(db.queryValue(QStringLiteral("SELECT id FROM players LIMIT 1")).get<std::string>());
+        db.execute(QStringLiteral("UPDATE finals_entries SET playerId = ? WHERE id = 'f1-e2'"), { player.toStdString() });
+        db.insert(QStringLiteral("sessions"),
+            Json { { "id", "fs1" }, { "playerId", player.toStdString() }, { "matchType", "MatchMode.finals" },
+                { "status", "SessionStatus.completed" }, { "startTime", "2026-03-05T10:05:00.000" },
+                { "currentPhase", "MatchPhase.match" }, { "lastUpdated", started.toStdString() },
+                { "createdAt", started.toStdString() }, { "updatedAt", started.toStdString() } });
+        db.insert(QStringLiteral("series"), Json { { "id", "fs1-s0" }, { "sessionId", "fs1" }, { "seriesIndex", 0 } });
+        storage::test::createSightingShots(db);
+        for (int i = 0; i < 2; ++i) {
+            db.insert(QStringLiteral("sighting_shots"),
+                Json { { "seriesId", "fs1-s0" }, { "x", 0.0 }, { "y", 0.0 }, { "score", 10 }, { "decimalScore", i == 0 ? 10.4 : 9.8 },
+                    { "isInnerTen", 0 }, { "timestamp", 1 + i }, { "shotIndex", i } });
+        }
         FinalsListScreen* screen = openList();
         QVERIFY(screen);
         QAction* detailed = cardMenuAction(screen, QStringLiteral("detailed_pdf"));
         QVERIFY(detailed);
         detailed->trigger();
-        QVERIFY(tarvex::test::waitUntil(
-            [&] { return m_screens->snackText() == QStringLiteral("Detailed Report PDF is not available yet."); }));
+        QVERIFY(tarvex::test::waitUntil([&] { return m_actions->shared.size() == 1; }));
+        const QString path = m_actions->shared.first();
+        QCOMPARE(QFileInfo(path).fileName(), QStringLiteral("St._Mary's_Cup_2026_AR_10m_Final_Detailed_Report.pdf"));
+        QCOMPARE(m_actions->sharedSubjects.first(), QStringLiteral("Finals Detailed Report PDF"));
+        // Each finalist starts on a page of its own.
+        QCOMPARE(tarvex::test::pdfPageCountOf(path), 8);
+        for (int page = 1; page <= 8; ++page) {
+            const QString text = words(tarvex::test::pdfToText(path, true, page, page));
+            QVERIFY2(text.contains(QStringLiteral("Finalist %1").arg(page)), qPrintable(text));
+            QVERIFY(text.contains(QStringLiteral("PER-SHOOTER REPORT")));
+        }
+        const QString champion = words(tarvex::test::pdfToText(path, true, 1, 1));
+        QVERIFY2(champion.contains(QStringLiteral("GOLD")) && champion.contains(QStringLiteral("250.0 (10.6)")), qPrintable(champion));
+        QVERIFY(champion.contains(QStringLiteral("24 shots plotted")));
+        QVERIFY(champion.contains(QStringLiteral(
+            "Jury evidence: 1 flagged shot \u2014 see ops log. Values not shown in the counting table.")));
+        QVERIFY(champion.contains(QStringLiteral("Sighters unavailable (session data not found or older data pre-finals).")));
+        QVERIFY(!champion.contains(QStringLiteral("3.3")));
+        QVERIFY(champion.contains(QStringLiteral("23\u201324")));
+        const QString runnerUp = words(tarvex::test::pdfToText(path, true, 2, 2));
+        QVERIFY2(runnerUp.contains(QStringLiteral("Sighters (2): 10.4 9.8")), qPrintable(runnerUp));
+        QVERIFY(runnerUp.contains(QStringLiteral("DNF")));
+        // Rank 8 leaves after shot 12: its table ends with the section 11–12.
+        const QString last = words(tarvex::test::pdfToText(path, true, 8, 8));
+        QVERIFY(last.contains(QStringLiteral("11\u201312")) && !last.contains(QStringLiteral("13\u201314")));
+        QVERIFY(last.contains(QStringLiteral("12 shots")));
     }
 };
 
