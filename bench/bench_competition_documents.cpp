@@ -54,7 +54,8 @@ struct SheetRange {
         , repo(helper)
     {
         Database* db = now(helper.database());
-        competition = comp::newCompetition(QStringLiteral("Bench Open"), QDateTime(QDate(2026, 3, 1), QTime(9, 0)));
+        competition
+            = comp::newCompetition(QStringLiteral("Bench Open"), QDateTime(QDate(2026, 3, 1), QTime(9, 0)));
         competition.useDecimalScoringForAR = true;
         group = comp::newRelayGroup(competition.id, QStringLiteral("airRifle10m"));
         relay = comp::newRelay(group.id, 1);
@@ -65,7 +66,8 @@ struct SheetRange {
             tx.insert(QStringLiteral("relay_groups"), comp::relayGroupToMap(group));
             tx.insert(QStringLiteral("relays"), comp::relayToMap(relay));
             for (int n = 0; n < lanes; ++n) {
-                comp::CompPlayer player = comp::newCompPlayer(competition.id, QStringLiteral("Shooter %1").arg(n));
+                comp::CompPlayer player
+                    = comp::newCompPlayer(competition.id, QStringLiteral("Shooter %1").arg(n));
                 player.bibNumber = n + 1;
                 player.club = QStringLiteral("Club %1").arg(n % 9);
                 tx.insert(QStringLiteral("comp_players"), comp::compPlayerToMap(player));
@@ -74,7 +76,8 @@ struct SheetRange {
                 assignment.playerId = player.id;
                 assignment.laneNumber = n + 1;
                 assignment.status = comp::AssignmentStatus::completed;
-                const qint64 id = tx.insert(QStringLiteral("player_assignments"), comp::assignmentToMap(assignment));
+                const qint64 id
+                    = tx.insert(QStringLiteral("player_assignments"), comp::assignmentToMap(assignment));
                 for (int s = 1; s <= 62; ++s) {
                     comp::CompShot shot;
                     shot.assignmentId = id;
@@ -142,8 +145,8 @@ void BM_BareLibharu(benchmark::State& state)
             for (int r = 0; r < runsPerPage; ++r) {
                 HPDF_Page_BeginText(page);
                 HPDF_Page_SetFontAndSize(page, font, 7.0f);
-                HPDF_Page_TextOut(page, 24.0f + static_cast<float>((r % 8) * 60), 800.0f - static_cast<float>(r / 8) * 12.0f,
-                    "10.4");
+                HPDF_Page_TextOut(page, 24.0f + static_cast<float>((r % 8) * 60),
+                    800.0f - static_cast<float>(r / 8) * 12.0f, "10.4");
                 HPDF_Page_EndText(page);
             }
         }

@@ -45,16 +45,20 @@ QCoro::Task<QString> exportAssignedPlayersPdf(competition::CompetitionRepository
         throw std::runtime_error("the competition data closed");
     }
     std::stable_sort(assignments.begin(), assignments.end(),
-        [](const competition::Assignment& a, const competition::Assignment& b) { return a.laneNumber < b.laneNumber; });
+        [](const competition::Assignment& a, const competition::Assignment& b) {
+            return a.laneNumber < b.laneNumber;
+        });
     const int year = competition.startDate.date().year();
     std::vector<std::vector<PdfCell>> cells;
     for (const competition::Assignment& assignment : assignments) {
-        const std::optional<competition::CompPlayer> player = co_await repository.getCompPlayer(assignment.playerId);
+        const std::optional<competition::CompPlayer> player
+            = co_await repository.getCompPlayer(assignment.playerId);
         if (!guard) {
             throw std::runtime_error("the competition data closed");
         }
-        const QString bib = assignment.bibNumber ? QStringLiteral("%1").arg(*assignment.bibNumber, 3, 10, QLatin1Char('0'))
-                                                 : QStringLiteral("\u2014");
+        const QString bib = assignment.bibNumber
+            ? QStringLiteral("%1").arg(*assignment.bibNumber, 3, 10, QLatin1Char('0'))
+            : QStringLiteral("\u2014");
         const QString dash = QStringLiteral("\u2014");
         cells.push_back({ QString::number(assignment.laneNumber), bib, player ? player->name : dash,
             player ? competition::categoryLabel(competition::categoryForPlayer(*player, year)) : dash,
@@ -70,26 +74,29 @@ QCoro::Task<QString> exportAssignedPlayersPdf(competition::CompetitionRepository
     }
     when.append(QStringLiteral("%1 lanes").arg(assignments.size()));
     const QString right = when.join(QStringLiteral("  \u00B7  "));
-    const QString left = QStringLiteral("Relay %1 \u2014 ").arg(relay.relayNumber) + competition::relayGroupDisplayName(group);
+    const QString left = QStringLiteral("Relay %1 \u2014 ").arg(relay.relayNumber)
+        + competition::relayGroupDisplayName(group);
     const std::optional<QByteArray> logo = buildPdfHeader(competition);
 
     PdfDocument document;
-    document.setInformation(
-        QStringLiteral("Relay %1 \u2014 Assigned Players").arg(relay.relayNumber), QStringLiteral("Tarvex Pro"));
+    document.setInformation(QStringLiteral("Relay %1 \u2014 Assigned Players").arg(relay.relayNumber),
+        QStringLiteral("Tarvex Pro"));
     QList<PdfElementPtr> body;
     if (cells.empty()) {
-        body.append(pdfText(
-            QStringLiteral("No players assigned to this relay."), plainText(11, kAssignedEmpty), PdfTextAlign::center));
+        body.append(pdfText(QStringLiteral("No players assigned to this relay."),
+            plainText(11, kAssignedEmpty), PdfTextAlign::center));
     } else {
         PdfTableOptions options;
         options.cellAlignment = PdfAlignment::centerLeft();
         options.cellPadding = PdfEdgeInsets::symmetric(4.0, 3.0);
         options.columnAlignments = { { 0, PdfAlignment::center() }, { 1, PdfAlignment::center() },
-            { 2, PdfAlignment::centerLeft() }, { 3, PdfAlignment::centerLeft() }, { 4, PdfAlignment::centerLeft() },
-            { 5, PdfAlignment::centerLeft() }, { 6, PdfAlignment::centerLeft() } };
+            { 2, PdfAlignment::centerLeft() }, { 3, PdfAlignment::centerLeft() },
+            { 4, PdfAlignment::centerLeft() }, { 5, PdfAlignment::centerLeft() },
+            { 6, PdfAlignment::centerLeft() } };
         options.columnWidths = { { 0, PdfColumnWidth::fixed(42.0) }, { 1, PdfColumnWidth::fixed(50.0) },
-            { 2, PdfColumnWidth::flex(3.0) }, { 3, PdfColumnWidth::flex(1.6) }, { 4, PdfColumnWidth::flex(2.0) },
-            { 5, PdfColumnWidth::flex(1.6) }, { 6, PdfColumnWidth::flex(1.2) } };
+            { 2, PdfColumnWidth::flex(3.0) }, { 3, PdfColumnWidth::flex(1.6) },
+            { 4, PdfColumnWidth::flex(2.0) }, { 5, PdfColumnWidth::flex(1.6) },
+            { 6, PdfColumnWidth::flex(1.2) } };
         options.gridColour = kAssignedGrid;
         options.gridWidth = 0.5;
         options.repeatHeader = false;
@@ -100,8 +107,8 @@ QCoro::Task<QString> exportAssignedPlayersPdf(competition::CompetitionRepository
             return std::nullopt;
         };
         body.append(buildPdfTable({ QStringLiteral("Lane"), QStringLiteral("BIB"), QStringLiteral("Name"),
-                                      QStringLiteral("Category"), QStringLiteral("Club"), QStringLiteral("District"),
-                                      QStringLiteral("State") },
+                                      QStringLiteral("Category"), QStringLiteral("Club"),
+                                      QStringLiteral("District"), QStringLiteral("State") },
             std::move(cells), plainText(9), boldText(9, kAssignedGrey), kAssignedHeaderFill, options));
     }
     const PdfPageTheme theme = pdfPageTheme(PdfPageFormat::a4().landscape());
@@ -120,7 +127,8 @@ QCoro::Task<QString> exportAssignedPlayersPdf(competition::CompetitionRepository
     addPdfMultiPage(document, run);
     const QByteArray bytes = document.save();
     const QString folder = competition::resultsFolder(competition.name);
-    const QString path = QDir(folder).filePath(QStringLiteral("Relay_%1_Assigned_Players.pdf").arg(relay.relayNumber));
+    const QString path
+        = QDir(folder).filePath(QStringLiteral("Relay_%1_Assigned_Players.pdf").arg(relay.relayNumber));
     writeReplacing(path, bytes);
     co_return path;
 }

@@ -20,8 +20,8 @@ namespace tarvex::competition_reports
 {
 
 using namespace tarvex::reports;
-using competition::CompEvent;
 using competition::Competition;
+using competition::CompEvent;
 
 namespace
 {
@@ -59,7 +59,9 @@ PdfElementPtr statusBand(Standing standing, const std::optional<RelayProgress>& 
         text = QStringLiteral("RESULTS");
         break;
     case Standing::intermediate:
-        text = QStringLiteral("INTERMEDIATE RESULTS (%1 of %2 relays)").arg(progress->completed).arg(progress->total);
+        text = QStringLiteral("INTERMEDIATE RESULTS (%1 of %2 relays)")
+                   .arg(progress->completed)
+                   .arg(progress->total);
         break;
     }
     band.radius = 4.0;
@@ -71,7 +73,8 @@ PdfElementPtr statusBand(Standing standing, const std::optional<RelayProgress>& 
 PdfElementPtr resultsHeader(const Competition& competition, const CompEvent& event,
     const std::optional<QByteArray>& logo, Standing standing, const std::optional<RelayProgress>& progress)
 {
-    const QString match = event.matchNumber ? QStringLiteral("Match ") + *event.matchNumber : QStringLiteral("Match");
+    const QString match
+        = event.matchNumber ? QStringLiteral("Match ") + *event.matchNumber : QStringLiteral("Match");
     return pdfColumn({ competitionPdfHeaderBlock(competition, logo), pdfSpace(0.0, 2.0),
         pdfRow({ { pdfText(match, boldText(13)) },
                    { pdfText(competition::compEventTitle(event), boldText(10), PdfTextAlign::right), 1.0 } },
@@ -102,14 +105,16 @@ QString bibOf(const Json& row)
     return bib ? QStringLiteral("%1").arg(*bib, 3, 10, QLatin1Char('0')) : QString();
 }
 
-PdfElementPtr resultsBody(const QList<Json>& rows, const CompEvent& event, const Competition& competition, bool final)
+PdfElementPtr resultsBody(
+    const QList<Json>& rows, const CompEvent& event, const Competition& competition, bool final)
 {
     if (rows.isEmpty()) {
         PdfBoxStyle box;
         box.padding = PdfEdgeInsets::all(20.0);
         box.expand = true;
-        return pdfBox(
-            pdfText(QStringLiteral("No results available."), plainText(11, kMatchEmpty), PdfTextAlign::center), box);
+        return pdfBox(pdfText(QStringLiteral("No results available."), plainText(11, kMatchEmpty),
+                          PdfTextAlign::center),
+            box);
     }
     const bool decimal = decimalModeFor(event, competition);
     const QList<RankedRow> ranked = RelayResultsPdf::rankResults(rows);
@@ -120,8 +125,8 @@ PdfElementPtr resultsBody(const QList<Json>& rows, const CompEvent& event, const
         const bool out = entry.first == 0;
         const QString status = rowText(row, "status").toUpper();
         ranks.append(entry.first);
-        cells.push_back({ out ? status : (final ? ordinal(entry.first) : QString::number(entry.first)), bibOf(row),
-            rowText(row, "name"), rowText(row, "club"), rowText(row, "district"),
+        cells.push_back({ out ? status : (final ? ordinal(entry.first) : QString::number(entry.first)),
+            bibOf(row), rowText(row, "name"), rowText(row, "club"), rowText(row, "district"),
             out ? status : totalText(rowReal(row, "totalScore"), rowReal(row, "totalDecimalScore"), decimal),
             out ? QStringLiteral("-") : QStringLiteral("%1x").arg(rowInt(row, "innerTens")),
             rowNumber(row, "relayNumber") ? QString::number(rowInt(row, "relayNumber")) : QString() });
@@ -133,11 +138,13 @@ PdfElementPtr resultsBody(const QList<Json>& rows, const CompEvent& event, const
     options.cellPadding = { 4.0, 3.0, 4.0, 3.0 };
     options.columnWidths = { { 0, PdfColumnWidth::fixed(36.0) }, { 1, PdfColumnWidth::fixed(40.0) },
         { 2, PdfColumnWidth::flex(3.0) }, { 3, PdfColumnWidth::flex(1.5) }, { 4, PdfColumnWidth::flex(1.5) },
-        { 5, PdfColumnWidth::fixed(60.0) }, { 6, PdfColumnWidth::fixed(36.0) }, { 7, PdfColumnWidth::fixed(40.0) } };
+        { 5, PdfColumnWidth::fixed(60.0) }, { 6, PdfColumnWidth::fixed(36.0) },
+        { 7, PdfColumnWidth::fixed(40.0) } };
     options.gridColour = kMatchGrid;
     options.gridWidth = 0.5;
     options.repeatHeader = false;
-    options.cellDecoration = [ranks, final](int, const PdfCell&, int row) -> std::optional<PdfCellDecoration> {
+    options.cellDecoration
+        = [ranks, final](int, const PdfCell&, int row) -> std::optional<PdfCellDecoration> {
         const int rank = row >= 1 && row <= ranks.size() ? ranks.at(row - 1) : 0;
         if (final && rank >= 1 && rank <= 3) {
             const QColor medal = rank == 1 ? kGold : (rank == 2 ? kSilver : kBronze);
@@ -170,8 +177,9 @@ PdfElementPtr resultsBody(const QList<Json>& rows, const CompEvent& event, const
 PdfElementPtr startListHeader(const Competition& competition, const CompEvent& event,
     const std::optional<QByteArray>& logo, const QString& counts)
 {
-    const QString title = event.matchNumber ? QStringLiteral("Match %1 \u2014 START LIST").arg(*event.matchNumber)
-                                            : QStringLiteral("START LIST");
+    const QString title = event.matchNumber
+        ? QStringLiteral("Match %1 \u2014 START LIST").arg(*event.matchNumber)
+        : QStringLiteral("START LIST");
     return pdfColumn({ competitionPdfHeaderBlock(competition, logo), pdfSpace(0.0, 2.0),
         pdfRow({ { pdfText(title, boldText(13)) },
                    { pdfText(competition::compEventTitle(event), boldText(10), PdfTextAlign::right), 1.0 } },
@@ -190,7 +198,8 @@ bool startListBefore(const Json& a, const Json& b)
         return rowText(a, "name") < rowText(b, "name");
     }
     constexpr qint64 kUnplaced = 1048576;
-    const auto place = [kUnplaced](const Json& row, const char* key) { return rowNumber(row, key).value_or(kUnplaced); };
+    const auto place
+        = [kUnplaced](const Json& row, const char* key) { return rowNumber(row, key).value_or(kUnplaced); };
     if (place(a, "relayNumber") != place(b, "relayNumber")) {
         return place(a, "relayNumber") < place(b, "relayNumber");
     }
@@ -223,7 +232,8 @@ QString startListStatus(const Json& row)
     if (status == QStringLiteral("withdrawn")) {
         return QStringLiteral("Withdrawn");
     }
-    return QStringLiteral("Relay %1 \u00B7 Lane %2").arg(rowText(row, "relayNumber"), rowText(row, "laneNumber"));
+    return QStringLiteral("Relay %1 \u00B7 Lane %2")
+        .arg(rowText(row, "relayNumber"), rowText(row, "laneNumber"));
 }
 
 QString startListScore(const Json& row, bool decimalMode)
@@ -250,13 +260,15 @@ QCoro::Task<std::optional<RelayProgress>> CompetitionResultsPdf::relayGroupProgr
 {
     QPointer<competition::CompetitionRepository> repository(m_repository);
     try {
-        const QList<competition::RelayGroup> groups = co_await repository->getRelayGroups(event.competitionId);
+        const QList<competition::RelayGroup> groups
+            = co_await repository->getRelayGroups(event.competitionId);
         if (!repository) {
             co_return std::nullopt;
         }
         for (const competition::RelayGroup& group : groups) {
             if (group.eventType == training::valueName(event.eventType)) {
-                const competition::RelayGroupProgress progress = co_await repository->getRelayGroupProgress(group.id);
+                const competition::RelayGroupProgress progress
+                    = co_await repository->getRelayGroupProgress(group.id);
                 co_return RelayProgress { progress.total, progress.completed };
             }
         }
@@ -304,14 +316,16 @@ QCoro::Task<QString> CompetitionResultsPdf::exportStartListPdf(Competition compe
     run.margins = theme.margins;
     run.header = [=](int) { return startListHeader(competition, event, logo, counts); };
     run.footer = pdfPageFooter(competition);
-    run.body = { buildPdfTable({ QStringLiteral("BIB"), QStringLiteral("Name"), QStringLiteral("Club"),
-                                   QStringLiteral("Category"), QStringLiteral("Status"), QStringLiteral("Score") },
-        std::move(cells), plainText(9), boldText(9), QColor(0xE3, 0xE3, 0xE3), options) };
+    run.body
+        = { buildPdfTable({ QStringLiteral("BIB"), QStringLiteral("Name"), QStringLiteral("Club"),
+                              QStringLiteral("Category"), QStringLiteral("Status"), QStringLiteral("Score") },
+            std::move(cells), plainText(9), boldText(9), QColor(0xE3, 0xE3, 0xE3), options) };
     addPdfMultiPage(document, run);
     const QByteArray bytes = document.save();
     const QString folder = competition::resultsFolder(competition.name);
-    const QString path = QDir(folder).filePath(competition::sanitizeFileName(event.matchNumber.value_or(event.id)
-        + QLatin1Char('_') + competition::compEventShortLabel(event) + QStringLiteral("_StartList.pdf")));
+    const QString path
+        = QDir(folder).filePath(competition::sanitizeFileName(event.matchNumber.value_or(event.id)
+            + QLatin1Char('_') + competition::compEventShortLabel(event) + QStringLiteral("_StartList.pdf")));
     writeReplacing(path, bytes);
     co_return path;
 }
@@ -342,8 +356,8 @@ QCoro::Task<QString> CompetitionResultsPdf::exportResultsPdf(Competition competi
     addPdfMultiPage(document, run);
     const QByteArray bytes = document.save();
     const QString folder = competition::resultsFolder(competition.name);
-    const QString name = competition::sanitizeFileName(
-        event.matchNumber.value_or(event.id) + QLatin1Char('_') + competition::compEventShortLabel(event) + QStringLiteral(".pdf"));
+    const QString name = competition::sanitizeFileName(event.matchNumber.value_or(event.id) + QLatin1Char('_')
+        + competition::compEventShortLabel(event) + QStringLiteral(".pdf"));
     const QString path = QDir(folder).filePath(name);
     writeReplacing(path, bytes);
     co_return path;

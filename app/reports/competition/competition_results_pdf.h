@@ -32,7 +32,8 @@ public:
     // Writes "<matchNumber>_<short label>.pdf" into the competition's results folder.
     QCoro::Task<QString> exportResultsPdf(competition::Competition competition, competition::CompEvent event);
     // Writes "<matchNumber>_<short label>_StartList.pdf" into the competition's results folder.
-    QCoro::Task<QString> exportStartListPdf(competition::Competition competition, competition::CompEvent event);
+    QCoro::Task<QString> exportStartListPdf(
+        competition::Competition competition, competition::CompEvent event);
     // The progress of the first relay group of the match's event type; none without one.
     QCoro::Task<std::optional<RelayProgress>> relayGroupProgressForEvent(competition::CompEvent event);
 

@@ -47,7 +47,8 @@ struct ShootOffGroup {
 
 training::EventType eventOfWeapon(const QString& weapon)
 {
-    return training::tryFromValueName<training::EventType>(weapon).value_or(training::EventType::airPistol10m);
+    return training::tryFromValueName<training::EventType>(weapon).value_or(
+        training::EventType::airPistol10m);
 }
 
 QHash<QString, double> lastShootOffScores(const QList<FinalsShot>& shots)
@@ -114,7 +115,8 @@ QString medalText(const std::optional<int>& rank)
 PdfElementPtr resultsTable(const QList<FinalsEntry>& entries, const QHash<QString, double>& shootOffs)
 {
     if (entries.isEmpty()) {
-        return pdfText(QStringLiteral("No results available."), plainText(11, kFinalsEmpty), PdfTextAlign::center);
+        return pdfText(
+            QStringLiteral("No results available."), plainText(11, kFinalsEmpty), PdfTextAlign::center);
     }
     std::vector<std::vector<PdfCell>> cells;
     QList<int> ranks;
@@ -123,7 +125,8 @@ PdfElementPtr resultsTable(const QList<FinalsEntry>& entries, const QHash<QStrin
         if (entry.finalTotal) {
             total = QString::number(*entry.finalTotal, 'f', 1);
             if (shootOffs.contains(entry.id)) {
-                total += QStringLiteral(" (") + QString::number(shootOffs.value(entry.id), 'f', 1) + QLatin1Char(')');
+                total += QStringLiteral(" (") + QString::number(shootOffs.value(entry.id), 'f', 1)
+                    + QLatin1Char(')');
             }
         }
         ranks.append(entry.finalRank.value_or(0));
@@ -136,8 +139,8 @@ PdfElementPtr resultsTable(const QList<FinalsEntry>& entries, const QHash<QStrin
     options.cellPadding = PdfEdgeInsets::symmetric(4.0, 3.0);
     options.columnAlignments = { { 1, PdfAlignment::centerLeft() }, { 3, PdfAlignment::centerLeft() } };
     options.columnWidths = { { 0, PdfColumnWidth::fixed(48.0) }, { 1, PdfColumnWidth::flex(3.5) },
-        { 2, PdfColumnWidth::fixed(40.0) }, { 3, PdfColumnWidth::flex(2.0) }, { 4, PdfColumnWidth::fixed(36.0) },
-        { 5, PdfColumnWidth::fixed(80.0) } };
+        { 2, PdfColumnWidth::fixed(40.0) }, { 3, PdfColumnWidth::flex(2.0) },
+        { 4, PdfColumnWidth::fixed(36.0) }, { 5, PdfColumnWidth::fixed(80.0) } };
     options.gridColour = kFinalsGrid;
     options.gridWidth = 0.5;
     options.cellDecoration = [ranks](int, const PdfCell&, int row) -> std::optional<PdfCellDecoration> {
@@ -166,8 +169,8 @@ PdfElementPtr resultsTable(const QList<FinalsEntry>& entries, const QHash<QStrin
         }
         return std::nullopt;
     };
-    return buildPdfTable({ QStringLiteral("Rank"), QStringLiteral("Name"), QStringLiteral("BIB"), QStringLiteral("Club"),
-                             QStringLiteral("Lane"), QStringLiteral("Final Total") },
+    return buildPdfTable({ QStringLiteral("Rank"), QStringLiteral("Name"), QStringLiteral("BIB"),
+                             QStringLiteral("Club"), QStringLiteral("Lane"), QStringLiteral("Final Total") },
         std::move(cells), plainText(9), boldText(8, kFinalsHeaderText), kFinalsHeaderFill, options);
 }
 
@@ -186,7 +189,8 @@ QString shootOffRecordLine(const ShootOffGroup& group, const QHash<QString, QStr
 
 } // namespace
 
-FinalsReportPdf::FinalsReportPdf(competition::CompetitionRepository& competitions, finals::FinalsRepository& finals)
+FinalsReportPdf::FinalsReportPdf(
+    competition::CompetitionRepository& competitions, finals::FinalsRepository& finals)
     : m_competitions(&competitions)
     , m_finals(&finals)
 {
@@ -201,18 +205,10 @@ QCoro::Task<QByteArray> FinalsReportPdf::buildFinalsResultPdf(QString finalId)
             throw std::runtime_error("the competition data closed");
         }
     };
-    const std::optional<finals::Final> final = co_await finalsRepository->getFinal(finalId);
+    const FinalRecords records = co_await readFinalRecords(*competitions, *finalsRepository, finalId);
     closed();
-    if (!final) {
-        throw std::runtime_error(("Final " + finalId + " not found in DB").toStdString());
-    }
-    const std::optional<competition::Competition> competition
-        = co_await competitions->getCompetition(final->competitionId);
-    closed();
-    if (!competition) {
-        throw std::runtime_error(
-            ("Competition " + final->competitionId + " not found for final " + finalId).toStdString());
-    }
+    const std::optional<finals::Final> final = records.final;
+    const std::optional<competition::Competition> competition = records.competition;
     QList<FinalsEntry> entries = co_await finalsRepository->getFinalsEntries(finalId);
     closed();
     std::stable_sort(entries.begin(), entries.end(), [](const FinalsEntry& a, const FinalsEntry& b) {
@@ -228,7 +224,7 @@ QCoro::Task<QByteArray> FinalsReportPdf::buildFinalsResultPdf(QString finalId)
         }
     }
     closed();
-    const training::EventType event = eventOfWeapon(final->weapon);
+    const training::EventType event = records.event;
     const QString longName = competition::eventTypeDisplayName(event);
     const QHash<QString, double> lastScores = lastShootOffScores(shootOff);
     const QList<ShootOffGroup> groups = shootOffGroups(shootOff);
@@ -241,8 +237,9 @@ QCoro::Task<QByteArray> FinalsReportPdf::buildFinalsResultPdf(QString finalId)
     document.setInformation(longName + QStringLiteral(" Final \u2014 Results"), QStringLiteral("Tarvex Pro"));
     QList<PdfElementPtr> body { resultsTable(entries, lastScores) };
     if (!groups.isEmpty()) {
-        QList<PdfElementPtr> record { pdfText(QStringLiteral("Shoot-off record"), boldText(9, kFinalsHeaderText)),
-            pdfSpace(0.0, 3.0) };
+        QList<PdfElementPtr> record {
+            pdfText(QStringLiteral("Shoot-off record"), boldText(9, kFinalsHeaderText)), pdfSpace(0.0, 3.0)
+        };
         for (const ShootOffGroup& group : groups) {
             record.append(pdfText(shootOffRecordLine(group, names), plainText(8)));
         }
@@ -253,7 +250,8 @@ QCoro::Task<QByteArray> FinalsReportPdf::buildFinalsResultPdf(QString finalId)
     badge.background = kBadgeFill;
     badge.radius = 4.0;
     badge.padding = PdfEdgeInsets::symmetric(8.0, 3.0);
-    const PdfElementPtr badgeElement = pdfBox(pdfText(QStringLiteral("FINAL RESULTS"), boldText(10, kBadgeText)), badge);
+    const PdfElementPtr badgeElement
+        = pdfBox(pdfText(QStringLiteral("FINAL RESULTS"), boldText(10, kBadgeText)), badge);
     const competition::Competition shown = *competition;
     const PdfPageTheme theme = pdfPageTheme(PdfPageFormat::a4().landscape());
     PdfMultiPage run;
@@ -278,22 +276,37 @@ QCoro::Task<QString> FinalsReportPdf::saveFinalsResultPdf(QString finalId)
     if (!competitions || !finalsRepository) {
         throw std::runtime_error("the competition data closed");
     }
-    const std::optional<finals::Final> final = co_await finalsRepository->getFinal(finalId);
-    if (!final || !competitions) {
+    const FinalRecords records = co_await readFinalRecords(*competitions, *finalsRepository, finalId);
+    co_return writeFinalsDocument(records, QStringLiteral("_Final_Results.pdf"), bytes);
+}
+
+QCoro::Task<FinalRecords> readFinalRecords(competition::CompetitionRepository& competitions,
+    finals::FinalsRepository& finalsRepository, QString finalId)
+{
+    QPointer<competition::CompetitionRepository> guard(&competitions);
+    const std::optional<finals::Final> final = co_await finalsRepository.getFinal(finalId);
+    if (!final) {
         throw std::runtime_error(("Final " + finalId + " not found in DB").toStdString());
     }
+    if (!guard) {
+        throw std::runtime_error("the competition data closed");
+    }
     const std::optional<competition::Competition> competition
-        = co_await competitions->getCompetition(final->competitionId);
+        = co_await competitions.getCompetition(final->competitionId);
     if (!competition) {
         throw std::runtime_error(
             ("Competition " + final->competitionId + " not found for final " + finalId).toStdString());
     }
-    const QString folder = competition::resultsFolder(competition->name);
-    const QString name = competition::sanitizeFileName(competition->name + QLatin1Char('_')
-        + competition::eventTypeShortCode(eventOfWeapon(final->weapon)) + QStringLiteral("_Final_Results.pdf"));
-    const QString path = QDir(folder).filePath(name);
+    co_return FinalRecords { *final, *competition, eventOfWeapon(final->weapon) };
+}
+
+QString writeFinalsDocument(const FinalRecords& records, const QString& suffix, const QByteArray& bytes)
+{
+    const QString folder = competition::resultsFolder(records.competition.name);
+    const QString path = QDir(folder).filePath(competition::sanitizeFileName(records.competition.name
+        + QLatin1Char('_') + competition::eventTypeShortCode(records.event) + suffix));
     writeReplacing(path, bytes);
-    co_return path;
+    return path;
 }
 
 } // namespace tarvex::competition_reports

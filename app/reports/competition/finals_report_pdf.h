@@ -1,5 +1,9 @@
 #pragma once
 
+#include "competition/competition_records.h"
+#include "finals/finals_records.h"
+#include "training/event_type.h"
+
 #include <QByteArray>
 #include <QString>
 
@@ -17,6 +21,21 @@ class FinalsRepository;
 
 namespace tarvex::competition_reports
 {
+
+// The final, its competition and its event, read for one finals document.
+struct FinalRecords {
+    finals::Final final;
+    competition::Competition competition;
+    training::EventType event = training::EventType::airPistol10m;
+};
+
+// Raises "Final <id> not found in DB" or "Competition <id> not found for final <id>".
+QCoro::Task<FinalRecords> readFinalRecords(
+    competition::CompetitionRepository& competitions, finals::FinalsRepository& finals, QString finalId);
+
+// Writes "<competition>_<short code><suffix>" (the whole name made safe) into the competition's
+// results folder, replacing a file of that name, and answers its path.
+QString writeFinalsDocument(const FinalRecords& records, const QString& suffix, const QByteArray& bytes);
 
 // The result sheet of one ISSF final: finalists with medals, totals and the shoot-off record.
 class FinalsReportPdf

@@ -65,7 +65,8 @@ struct StageSection {
 
 QList<StageSection> stageTableSections()
 {
-    QList<StageSection> sections { { QStringLiteral("S1"), { 1, 2, 3, 4, 5 } }, { QStringLiteral("S2"), { 6, 7, 8, 9, 10 } } };
+    QList<StageSection> sections { { QStringLiteral("S1"), { 1, 2, 3, 4, 5 } },
+        { QStringLiteral("S2"), { 6, 7, 8, 9, 10 } } };
     for (int first = 11; first <= 23; first += 2) {
         sections.append({ QStringLiteral("%1\u2013%2").arg(first).arg(first + 1), { first, first + 1 } });
     }
@@ -195,18 +196,20 @@ PdfElementPtr shooterBox(const ShooterData& data, const std::optional<double>& d
         }
     }
     PdfBoxStyle box;
-    box.background = rank == 1 ? QColor(0xFF, 0xF8, 0xE1) : (rank == 3 ? QColor(0xFF, 0xF3, 0xE0) : QColor(0xF5, 0xF5, 0xF5));
+    box.background = rank == 1 ? QColor(0xFF, 0xF8, 0xE1)
+                               : (rank == 3 ? QColor(0xFF, 0xF3, 0xE0) : QColor(0xF5, 0xF5, 0xF5));
     box.radius = 4.0;
     box.padding = PdfEdgeInsets::all(8.0);
     box.expand = true;
-    return pdfBox(pdfRow({ { pdfBox(pdfText(badgeText, boldText(9, Qt::white), PdfTextAlign::center), badge) },
-                          { pdfSpace(10.0, 0.0) },
-                          { pdfColumn({ pdfText(entry.name, boldText(13)), pdfSpace(0.0, 2.0),
-                                pdfText(details.join(QStringLiteral("  \u00B7  ")), plainText(9)) }),
-                              1.0 },
-                          { pdfColumn({ pdfText(seed, plainText(9), PdfTextAlign::right), pdfSpace(0.0, 3.0),
-                                            pdfText(total, boldText(14, kReportTotal), PdfTextAlign::right) },
-                              0.0, false, 1.0) } }),
+    return pdfBox(
+        pdfRow({ { pdfBox(pdfText(badgeText, boldText(9, Qt::white), PdfTextAlign::center), badge) },
+            { pdfSpace(10.0, 0.0) },
+            { pdfColumn({ pdfText(entry.name, boldText(13)), pdfSpace(0.0, 2.0),
+                  pdfText(details.join(QStringLiteral("  \u00B7  ")), plainText(9)) }),
+                1.0 },
+            { pdfColumn({ pdfText(seed, plainText(9), PdfTextAlign::right), pdfSpace(0.0, 3.0),
+                            pdfText(total, boldText(14, kReportTotal), PdfTextAlign::right) },
+                0.0, false, 1.0) } }),
         box);
 }
 
@@ -233,8 +236,9 @@ PdfElementPtr stageTable(const ShooterData& data)
                 sum += byNumber.value(number);
                 row.emplace_back(QString::number(byNumber.value(number), 'f', 1));
             } else {
-                row.emplace_back(pdfColumn({ pdfText(QStringLiteral("DNF"), boldText(8, kReportRed), PdfTextAlign::center),
-                    pdfText(QStringLiteral("0.0"), boldText(8, kReportRed), PdfTextAlign::center) }));
+                row.emplace_back(
+                    pdfColumn({ pdfText(QStringLiteral("DNF"), boldText(8, kReportRed), PdfTextAlign::center),
+                        pdfText(QStringLiteral("0.0"), boldText(8, kReportRed), PdfTextAlign::center) }));
             }
         }
         row.emplace_back(QString::number(sum, 'f', 1));
@@ -255,8 +259,9 @@ PdfElementPtr stageTable(const ShooterData& data)
         }
         return std::nullopt;
     };
-    return buildPdfTable({ QStringLiteral("Section"), QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"),
-                             QStringLiteral("4"), QStringLiteral("5"), QStringLiteral("Total") },
+    return buildPdfTable(
+        { QStringLiteral("Section"), QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"),
+            QStringLiteral("4"), QStringLiteral("5"), QStringLiteral("Total") },
         std::move(rows), boldText(8, kReportInk), boldText(7, Qt::white), kReportDark, options);
 }
 
@@ -270,28 +275,33 @@ QString shotStatsLine(const ShooterData& data)
     for (int n = 1; n <= data.expected; ++n) {
         scores.append(byNumber.value(n, 0.0));
     }
-    const double mean = std::accumulate(scores.begin(), scores.end(), 0.0) / static_cast<double>(scores.size());
+    const double mean
+        = std::accumulate(scores.begin(), scores.end(), 0.0) / static_cast<double>(scores.size());
     return QStringLiteral("Avg %1  \u00B7  Best %2  \u00B7  Worst %3  \u00B7  %4 shots")
-        .arg(QString::number(mean, 'f', 2), QString::number(*std::max_element(scores.begin(), scores.end()), 'f', 1),
+        .arg(QString::number(mean, 'f', 2),
+            QString::number(*std::max_element(scores.begin(), scores.end()), 'f', 1),
             QString::number(*std::min_element(scores.begin(), scores.end()), 'f', 1))
         .arg(data.expected);
 }
 
-QList<PdfElementPtr> shooterBody(const ShooterData& data, const std::optional<double>& decider, bool airPistol)
+QList<PdfElementPtr> shooterBody(
+    const ShooterData& data, const std::optional<double>& decider, bool airPistol)
 {
-    const auto plotted = std::count_if(
-        data.counting.cbegin(), data.counting.cend(), [](const FinalsShot& shot) { return shot.x.has_value(); });
+    const auto plotted = std::count_if(data.counting.cbegin(), data.counting.cend(),
+        [](const FinalsShot& shot) { return shot.x.has_value(); });
     QList<PdfElementPtr> table { stageTable(data) };
     if (data.reconstructed) {
         table.append(pdfSpace(0.0, 2.0));
-        table.append(pdfText(QStringLiteral("(slots reconstructed from fire order \u2014 pre-fix historical data)"),
-            { PdfFont::helveticaOblique, 6.0, kReportGrey }));
+        table.append(
+            pdfText(QStringLiteral("(slots reconstructed from fire order \u2014 pre-fix historical data)"),
+                { PdfFont::helveticaOblique, 6.0, kReportGrey }));
     }
     table.append(pdfSpace(0.0, 8.0));
     table.append(pdfText(shotStatsLine(data), plainText(8, kReportGrey)));
     QList<PdfElementPtr> body { shooterBox(data, decider), pdfSpace(0.0, 10.0),
         pdfRow({ { pdfColumn({ std::make_shared<TargetFace>(data.counting, airPistol), pdfSpace(0.0, 4.0),
-                       pdfText(QStringLiteral("%1 shots plotted").arg(plotted), plainText(7, kReportGrey)) },
+                                 pdfText(QStringLiteral("%1 shots plotted").arg(plotted),
+                                     plainText(7, kReportGrey)) },
                      0.0, false) },
                    { pdfSpace(14.0, 0.0) }, { pdfColumn(table), 1.0 } },
             0.0, -1.0) };
@@ -299,7 +309,8 @@ QList<PdfElementPtr> shooterBody(const ShooterData& data, const std::optional<do
         QList<PdfElementPtr> lines { pdfText(QStringLiteral("Shoot-off shots"), boldText(8, kReportShootOff)),
             pdfSpace(0.0, 3.0) };
         for (const FinalsShot& shot : data.shootOff) {
-            QString line = shot.afterShot ? QStringLiteral("SO after shot %1").arg(*shot.afterShot) : QStringLiteral("SO");
+            QString line = shot.afterShot ? QStringLiteral("SO after shot %1").arg(*shot.afterShot)
+                                          : QStringLiteral("SO");
             if (shot.soRound) {
                 line += QStringLiteral(" \u00B7 Round %1").arg(*shot.soRound);
             }
@@ -318,11 +329,12 @@ QList<PdfElementPtr> shooterBody(const ShooterData& data, const std::optional<do
         jury.padding = PdfEdgeInsets::symmetric(8.0, 4.0);
         jury.expand = true;
         body.append(pdfSpace(0.0, 6.0));
-        body.append(pdfBox(pdfText(QStringLiteral("Jury evidence: %1 flagged %2 \u2014 see ops log. Values not shown in "
-                                                  "the counting table.")
-                                       .arg(data.flagged)
-                                       .arg(data.flagged == 1 ? QStringLiteral("shot") : QStringLiteral("shots")),
-                               { PdfFont::helveticaOblique, 8.0, Qt::black }),
+        body.append(pdfBox(
+            pdfText(QStringLiteral("Jury evidence: %1 flagged %2 \u2014 see ops log. Values not shown in "
+                                   "the counting table.")
+                        .arg(data.flagged)
+                        .arg(data.flagged == 1 ? QStringLiteral("shot") : QStringLiteral("shots")),
+                { PdfFont::helveticaOblique, 8.0, Qt::black }),
             jury));
     }
     body.append(pdfSpace(0.0, 6.0));
@@ -331,11 +343,13 @@ QList<PdfElementPtr> shooterBody(const ShooterData& data, const std::optional<do
         for (double score : *data.sighters) {
             scores.append(QString::number(score, 'f', 1));
         }
-        body.append(pdfText(QStringLiteral("Sighters (%1): ").arg(data.sighters->size()) + scores.join(QLatin1Char(' ')),
+        body.append(pdfText(
+            QStringLiteral("Sighters (%1): ").arg(data.sighters->size()) + scores.join(QLatin1Char(' ')),
             plainText(8, kReportGrey)));
     } else {
-        body.append(pdfText(QStringLiteral("Sighters unavailable (session data not found or older data pre-finals)."),
-            { PdfFont::helveticaOblique, 8.0, kReportGrey }));
+        body.append(
+            pdfText(QStringLiteral("Sighters unavailable (session data not found or older data pre-finals)."),
+                { PdfFont::helveticaOblique, 8.0, kReportGrey }));
     }
     body.append(pdfRule(0.5, kReportRule, 14.0, 6.0));
     return body;
@@ -354,7 +368,8 @@ QCoro::Task<std::optional<QList<double>>> lookupFinalSighters(
         const QDateTime to = final.completedAt.value_or(QDateTime::currentDateTime().addSecs(6 * 3600));
         const QList<Json> sessions = db->query(QStringLiteral("sessions"),
             QStringLiteral("playerId = ? AND matchType = ? AND startTime >= ? AND startTime <= ?"),
-            { entry.playerId->toStdString(), "MatchMode.finals", training::isoJson(from), training::isoJson(to) },
+            { entry.playerId->toStdString(), "MatchMode.finals", training::isoJson(from),
+                training::isoJson(to) },
             QStringLiteral("startTime DESC"), 1, { QStringLiteral("id") });
         if (sessions.isEmpty()) {
             co_return std::nullopt;
@@ -365,7 +380,8 @@ QCoro::Task<std::optional<QList<double>>> lookupFinalSighters(
             co_return std::nullopt;
         }
         const QList<Json> shots = db->query(QStringLiteral("sighting_shots"), QStringLiteral("seriesId = ?"),
-            { series.first()["id"] }, QStringLiteral("shotIndex ASC"), -1, { QStringLiteral("decimalScore") });
+            { series.first()["id"] }, QStringLiteral("shotIndex ASC"), -1,
+            { QStringLiteral("decimalScore") });
         if (shots.isEmpty()) {
             co_return std::nullopt;
         }
@@ -382,7 +398,8 @@ QCoro::Task<std::optional<QList<double>>> lookupFinalSighters(
 
 } // namespace
 
-FinalsShooterReport::FinalsShooterReport(competition::CompetitionRepository& competitions, finals::FinalsRepository& finals)
+FinalsShooterReport::FinalsShooterReport(
+    competition::CompetitionRepository& competitions, finals::FinalsRepository& finals)
     : m_competitions(&competitions)
     , m_finals(&finals)
 {
@@ -397,18 +414,11 @@ QCoro::Task<QByteArray> FinalsShooterReport::loadFinalsShooterReport(QString fin
             throw std::runtime_error("the competition data closed");
         }
     };
-    const std::optional<finals::Final> final = co_await finalsRepository->getFinal(finalId);
+    const FinalRecords records = co_await readFinalRecords(*competitions, *finalsRepository, finalId);
     closed();
-    if (!final) {
-        throw std::runtime_error(("Final " + finalId + " not found in DB").toStdString());
-    }
-    const std::optional<competition::Competition> competition = co_await competitions->getCompetition(final->competitionId);
-    closed();
-    if (!competition) {
-        throw std::runtime_error(("Competition " + final->competitionId + " not found for final " + finalId).toStdString());
-    }
-    const training::EventType event
-        = training::tryFromValueName<training::EventType>(final->weapon).value_or(training::EventType::airPistol10m);
+    const std::optional<finals::Final> final = records.final;
+    const std::optional<competition::Competition> competition = records.competition;
+    const training::EventType event = records.event;
     const bool airPistol = event == training::EventType::airPistol10m;
     QList<FinalsEntry> entries = co_await finalsRepository->getFinalsEntries(finalId);
     closed();
@@ -457,7 +467,8 @@ QCoro::Task<QByteArray> FinalsShooterReport::loadFinalsShooterReport(QString fin
     const std::optional<QByteArray> logo = buildPdfHeader(*competition);
     const QString longName = competition::eventTypeDisplayName(event);
     PdfDocument document;
-    document.setInformation(longName + QStringLiteral(" Final \u2014 Detailed Report"), QStringLiteral("Tarvex Pro"));
+    document.setInformation(
+        longName + QStringLiteral(" Final \u2014 Detailed Report"), QStringLiteral("Tarvex Pro"));
     PdfBoxStyle badge;
     badge.background = QColor(0xE3, 0xF2, 0xFD);
     badge.radius = 4.0;
@@ -475,14 +486,16 @@ QCoro::Task<QByteArray> FinalsShooterReport::loadFinalsShooterReport(QString fin
         shooter.expected = expectedShotsForRank(entry.finalRank);
         shooter.sighters = co_await lookupFinalSighters(competitions->databaseHelper(), entry, *final);
         closed();
-        const std::optional<double> decider
-            = deciders.contains(entry.id) ? std::optional<double>(deciders.value(entry.id).second) : std::nullopt;
+        const std::optional<double> decider = deciders.contains(entry.id)
+            ? std::optional<double>(deciders.value(entry.id).second)
+            : std::nullopt;
         PdfMultiPage run;
         run.format = theme.format;
         run.margins = theme.margins;
         run.header = [=](int) {
             return pdfColumn({ competitionPdfHeaderBlock(shown, logo), pdfSpace(0.0, 4.0),
-                pdfRow({ { pdfText(longName + QStringLiteral(" Final \u2014 Detailed Report"), boldText(12)), 1.0 },
+                pdfRow({ { pdfText(longName + QStringLiteral(" Final \u2014 Detailed Report"), boldText(12)),
+                             1.0 },
                     { badgeElement } }),
                 pdfSpace(0.0, 6.0) });
         };
@@ -501,21 +514,8 @@ QCoro::Task<QString> FinalsShooterReport::saveFinalsDetailedReport(QString final
     if (!competitions || !finalsRepository) {
         throw std::runtime_error("the competition data closed");
     }
-    const std::optional<finals::Final> final = co_await finalsRepository->getFinal(finalId);
-    if (!final || !competitions) {
-        throw std::runtime_error(("Final " + finalId + " not found in DB").toStdString());
-    }
-    const std::optional<competition::Competition> competition = co_await competitions->getCompetition(final->competitionId);
-    if (!competition) {
-        throw std::runtime_error(("Competition " + final->competitionId + " not found for final " + finalId).toStdString());
-    }
-    const training::EventType event
-        = training::tryFromValueName<training::EventType>(final->weapon).value_or(training::EventType::airPistol10m);
-    const QString folder = competition::resultsFolder(competition->name);
-    const QString path = QDir(folder).filePath(competition::sanitizeFileName(competition->name + QLatin1Char('_')
-        + competition::eventTypeShortCode(event) + QStringLiteral("_Final_Detailed_Report.pdf")));
-    writeReplacing(path, bytes);
-    co_return path;
+    const FinalRecords records = co_await readFinalRecords(*competitions, *finalsRepository, finalId);
+    co_return writeFinalsDocument(records, QStringLiteral("_Final_Detailed_Report.pdf"), bytes);
 }
 
 } // namespace tarvex::competition_reports

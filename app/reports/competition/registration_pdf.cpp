@@ -17,8 +17,8 @@ namespace tarvex::competition_reports::RegistrationPdf
 {
 
 using namespace tarvex::reports;
-using competition::CompEvent;
 using competition::Competition;
+using competition::CompEvent;
 
 namespace
 {
@@ -72,14 +72,16 @@ PdfElementPtr confidentialBanner()
     band.radius = 3.0;
     band.padding = PdfEdgeInsets::symmetric(8.0, 4.0);
     band.expand = true;
-    return pdfColumn({ pdfBox(pdfText(QStringLiteral("CONFIDENTIAL \u2014 OFFICIALS ONLY. Contains personal data (DOB, "
-                                                     "mobile, email). Do not post publicly."),
-                                  boldText(9, kConfidentialText)),
-                           band),
-        pdfSpace(0.0, 6.0) });
+    return pdfColumn(
+        { pdfBox(pdfText(QStringLiteral("CONFIDENTIAL \u2014 OFFICIALS ONLY. Contains personal data (DOB, "
+                                        "mobile, email). Do not post publicly."),
+                     boldText(9, kConfidentialText)),
+              band),
+            pdfSpace(0.0, 6.0) });
 }
 
-PdfElementPtr registrationTable(const QList<RegistrationRow>& rows, const Competition& competition, bool internal)
+PdfElementPtr registrationTable(
+    const QList<RegistrationRow>& rows, const Competition& competition, bool internal)
 {
     QStringList headers;
     QList<PdfColumnWidth> widths;
@@ -117,13 +119,16 @@ PdfElementPtr registrationTable(const QList<RegistrationRow>& rows, const Compet
     for (const RegistrationRow& row : rows) {
         const competition::CompPlayer& p = row.player;
         if (internal) {
-            cells.push_back({ numberOrDash(row.relayNumber), numberOrDash(row.laneNumber), paddedBibOrDash(p.bibNumber),
-                p.name, p.dob ? p.dob->toString(QStringLiteral("dd-MM-yyyy")) : QStringLiteral("\u2014"),
-                competition::categoryShortLabel(competition::categoryForPlayer(p, competitionYear)), orDash(p.club),
-                orDash(p.district), orDash(p.state), orDash(p.nraiId), orDash(p.mobile), orDash(p.email) });
+            cells.push_back(
+                { numberOrDash(row.relayNumber), numberOrDash(row.laneNumber), paddedBibOrDash(p.bibNumber),
+                    p.name, p.dob ? p.dob->toString(QStringLiteral("dd-MM-yyyy")) : QStringLiteral("\u2014"),
+                    competition::categoryShortLabel(competition::categoryForPlayer(p, competitionYear)),
+                    orDash(p.club), orDash(p.district), orDash(p.state), orDash(p.nraiId), orDash(p.mobile),
+                    orDash(p.email) });
         } else {
-            cells.push_back({ numberOrDash(row.relayNumber), numberOrDash(row.laneNumber), paddedBibOrDash(p.bibNumber),
-                p.name, competition::genderCategoryLabel(p, thisYear), orDash(p.club), orDash(p.district) });
+            cells.push_back({ numberOrDash(row.relayNumber), numberOrDash(row.laneNumber),
+                paddedBibOrDash(p.bibNumber), p.name, competition::genderCategoryLabel(p, thisYear),
+                orDash(p.club), orDash(p.district) });
         }
     }
     PdfTableOptions options;
@@ -131,7 +136,8 @@ PdfElementPtr registrationTable(const QList<RegistrationRow>& rows, const Compet
     options.cellPadding = PdfEdgeInsets::symmetric(4.0, 3.0);
     for (int c = 0; c < headers.size(); ++c) {
         options.columnWidths.insert(c, widths.at(c));
-        options.columnAlignments.insert(c, centred.at(c) ? PdfAlignment::center() : PdfAlignment::centerLeft());
+        options.columnAlignments.insert(
+            c, centred.at(c) ? PdfAlignment::center() : PdfAlignment::centerLeft());
     }
     options.gridColour = kRegistrationGrid;
     options.gridWidth = 0.5;
@@ -162,15 +168,16 @@ QCoro::Task<QString> exportRegistrationPdf(
     const std::optional<QByteArray> logo = buildPdfHeader(competition);
     PdfDocument document;
     document.setInformation(registrationTitleStem(event)
-            + (internal ? QStringLiteral(" Registration (Internal)") : QStringLiteral(" Registration (Public)")),
+            + (internal ? QStringLiteral(" Registration (Internal)")
+                        : QStringLiteral(" Registration (Public)")),
         QStringLiteral("Tarvex Pro"));
     QList<PdfElementPtr> body;
     if (internal) {
         body.append(confidentialBanner());
     }
     if (rows.isEmpty()) {
-        body.append(pdfText(
-            QStringLiteral("No shooters registered for this match."), plainText(11, kRegistrationEmpty), PdfTextAlign::center));
+        body.append(pdfText(QStringLiteral("No shooters registered for this match."),
+            plainText(11, kRegistrationEmpty), PdfTextAlign::center));
     } else {
         body.append(registrationTable(rows, competition, internal));
     }
@@ -187,7 +194,8 @@ QCoro::Task<QString> exportRegistrationPdf(
     const QByteArray bytes = document.save();
     const QString folder = resultsFolderForExports(competition.name);
     const QString path = QDir(folder).filePath(eventFileStem(event)
-        + (internal ? QStringLiteral("_Registration_Internal.pdf") : QStringLiteral("_Registration_Public.pdf")));
+        + (internal ? QStringLiteral("_Registration_Internal.pdf")
+                    : QStringLiteral("_Registration_Public.pdf")));
     writeReplacing(path, bytes);
     co_return path;
 }

@@ -19,8 +19,8 @@ namespace tarvex::competition_reports::RelayResultsPdf
 {
 
 using namespace tarvex::reports;
-using competition::CompEvent;
 using competition::Competition;
+using competition::CompEvent;
 
 namespace
 {
@@ -59,8 +59,8 @@ QString seriesCell(const QList<Json>& entries, int k, bool decimal)
         return QStringLiteral("-");
     }
     const Json& entry = entries.at(k);
-    return totalText(static_cast<double>(rowInt(entry, "seriesIntegerScore")), rowReal(entry, "seriesDecimalScore"),
-        decimal);
+    return totalText(static_cast<double>(rowInt(entry, "seriesIntegerScore")),
+        rowReal(entry, "seriesDecimalScore"), decimal);
 }
 
 PdfElementPtr titleBand(const QString& title, const QString& subtitle)
@@ -70,9 +70,10 @@ PdfElementPtr titleBand(const QString& title, const QString& subtitle)
     band.radius = 4.0;
     band.padding = { 8.0, 4.0, 8.0, 4.0 };
     band.expand = true;
-    return pdfBox(pdfRow({ { pdfText(title, boldText(11, kResultsTotal)) },
-                              { pdfText(subtitle, plainText(9, kTitleBandSubtitle), PdfTextAlign::right), 1.0 } },
-                      8.0),
+    return pdfBox(
+        pdfRow({ { pdfText(title, boldText(11, kResultsTotal)) },
+                   { pdfText(subtitle, plainText(9, kTitleBandSubtitle), PdfTextAlign::right), 1.0 } },
+            8.0),
         band);
 }
 
@@ -193,10 +194,11 @@ PdfElementPtr buildIntermediateBanner(const QString& line)
     box.radius = 3.0;
     box.padding = { 8.0, 4.0, 8.0, 4.0 };
     box.expand = true;
-    const PdfElementPtr inner = pdfColumn({ pdfText(QStringLiteral("INTERMEDIATE \u2014 NOT FOR RECORD"),
-                                                boldText(10, kBannerTitle)),
-        pdfSpace(0.0, 1.0), pdfText(line, plainText(8, kBannerText)),
-        pdfText(QStringLiteral("Results may change as remaining relays shoot."), plainText(8, kBannerText)) });
+    const PdfElementPtr inner = pdfColumn(
+        { pdfText(QStringLiteral("INTERMEDIATE \u2014 NOT FOR RECORD"), boldText(10, kBannerTitle)),
+            pdfSpace(0.0, 1.0), pdfText(line, plainText(8, kBannerText)),
+            pdfText(QStringLiteral("Results may change as remaining relays shoot."),
+                plainText(8, kBannerText)) });
     return pdfColumn({ pdfSpace(0.0, 4.0), pdfBox(inner, box), pdfSpace(0.0, 8.0) });
 }
 
@@ -290,8 +292,9 @@ PdfElementPtr relayResultsTable(const QList<Json>& rows, const SeriesMap& series
         for (int k = 0; k < seriesCount; ++k) {
             cellRow.emplace_back(seriesCell(entries, k, decimal));
         }
-        cellRow.emplace_back(out ? QStringLiteral("-")
-                                 : totalText(rowReal(row, "totalScore"), rowReal(row, "totalDecimalScore"), decimal));
+        cellRow.emplace_back(out
+                ? QStringLiteral("-")
+                : totalText(rowReal(row, "totalScore"), rowReal(row, "totalDecimalScore"), decimal));
         cellRow.emplace_back(out ? QStringLiteral("-") : QStringLiteral("%1x").arg(rowInt(row, "innerTens")));
         cells.push_back(std::move(cellRow));
     }
@@ -326,8 +329,8 @@ PdfElementPtr relayResultsTable(const QList<Json>& rows, const SeriesMap& series
         }
         return std::nullopt;
     };
-    return buildPdfTable(headers, std::move(cells), plainText(9), boldText(8, kResultsHeaderText), kResultsHeaderFill,
-        options);
+    return buildPdfTable(headers, std::move(cells), plainText(9), boldText(8, kResultsHeaderText),
+        kResultsHeaderFill, options);
 }
 
 PdfElementPtr relayResultsHeader(const CompEvent& event, const Competition& competition,
@@ -369,8 +372,8 @@ QCoro::Task<SeriesMap> loadSeriesMap(competition::CompetitionRepository& reposit
     co_return series;
 }
 
-QCoro::Task<QByteArray> buildRelayResultsPdfBytes(competition::CompetitionRepository& repository, CompEvent event,
-    Competition competition, competition::Relay relay, QList<Json> rows, int relayCount)
+QCoro::Task<QByteArray> buildRelayResultsPdfBytes(competition::CompetitionRepository& repository,
+    CompEvent event, Competition competition, competition::Relay relay, QList<Json> rows, int relayCount)
 {
     const std::optional<QByteArray> logo = buildPdfHeader(competition);
     const SeriesMap series = co_await loadSeriesMap(repository, rows);
@@ -384,8 +387,8 @@ QCoro::Task<QByteArray> buildRelayResultsPdfBytes(competition::CompetitionReposi
     body.append(pdfSpace(0.0, 24.0));
     body.append(signatureBlock(competition));
     co_return renderPages(
-        competition,
-        [=](int) { return relayResultsHeader(event, competition, logo, relay, relayCount); }, body);
+        competition, [=](int) { return relayResultsHeader(event, competition, logo, relay, relayCount); },
+        body);
 }
 
 QCoro::Task<QByteArray> buildCombinedResultsPdfBytes(competition::CompetitionRepository& repository,

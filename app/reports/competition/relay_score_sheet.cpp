@@ -24,9 +24,9 @@ namespace tarvex::competition_reports
 
 using namespace tarvex::reports;
 using competition::Assignment;
+using competition::Competition;
 using competition::CompPlayer;
 using competition::CompShot;
-using competition::Competition;
 using competition::Relay;
 using competition::RelayGroup;
 
@@ -147,7 +147,8 @@ PdfElementPtr identityRow(const SheetContext& context, const SheetData& data)
         lines.append(pdfText(whereFrom.join(QStringLiteral(" | ")), plainText(8, kSheetGrey)));
     }
     lines.append(pdfText(
-        QStringLiteral("Lane: %1  |  BIB: %2").arg(data.assignment.laneNumber).arg(bibText(data.player)), plainText(8)));
+        QStringLiteral("Lane: %1  |  BIB: %2").arg(data.assignment.laneNumber).arg(bibText(data.player)),
+        plainText(8)));
     PdfBoxStyle box;
     box.border = kSheetBorder;
     box.borderWidth = 1.0;
@@ -246,7 +247,8 @@ QString correctionLine(const Json& row)
     } else if (type == QStringLiteral("override")) {
         line = QStringLiteral("Shot #%1: %2 \u2192 %3 (%4)")
                    .arg(shot)
-                   .arg(optionalDecimal(row, "originalDecimalScore"), optionalDecimal(row, "newDecimalScore"), reason);
+                   .arg(optionalDecimal(row, "originalDecimalScore"), optionalDecimal(row, "newDecimalScore"),
+                       reason);
     } else {
         line = QStringLiteral("Shot #%1: %2 \u2192 VOIDED (%3)")
                    .arg(shot)
@@ -291,7 +293,8 @@ PdfElementPtr totalsBox(const SheetContext& context, const SheetData& data)
         tens += isInnerTenScore(shot.decimalScore) ? 1 : 0;
     }
     QList<PdfElementPtr> total { pdfText(
-        totalText(data.assignment.totalScore, data.assignment.totalDecimalScore, context.decimal), boldText(18)) };
+        totalText(data.assignment.totalScore, data.assignment.totalDecimalScore, context.decimal),
+        boldText(18)) };
     if (data.penalty != 0.0) {
         total.append(pdfText(QStringLiteral("incl. %1 pt penalty").arg(wholeText(data.penalty)),
             plainText(6.5, kSheetOrangeRed)));
@@ -301,7 +304,8 @@ PdfElementPtr totalsBox(const SheetContext& context, const SheetData& data)
         items.append({ totalsItem(
             QStringLiteral("Integer"), { pdfText(wholeText(data.assignment.totalScore), boldText(14)) }) });
     }
-    items.append({ totalsItem(QStringLiteral("Inner Tens"), { pdfText(QString::number(tens), boldText(18)) }) });
+    items.append(
+        { totalsItem(QStringLiteral("Inner Tens"), { pdfText(QString::number(tens), boldText(18)) }) });
     items.append({ totalsItem(
         QStringLiteral("Shots Fired"), { pdfText(QString::number(data.counted.size()), boldText(18)) }) });
     PdfBoxStyle box;
@@ -340,7 +344,8 @@ PdfElementPtr signatureBlock(const SheetContext& context, const SheetData& data)
     return pdfColumn({ pdfRule(0.5, kSheetBorder), pdfSpace(0.0, 8.0),
         pdfText(QStringLiteral("Signatures (Safety Record)"), boldText(8)), pdfSpace(0.0, 6.0),
         pdfWrap(boxes, 10.0, 10.0), pdfSpace(0.0, 8.0),
-        pdfText(QStringLiteral("I hereby confirm that the above scores are correct."), plainText(7, kSheetGrey)) });
+        pdfText(QStringLiteral("I hereby confirm that the above scores are correct."),
+            plainText(7, kSheetGrey)) });
 }
 
 QString namesOrDash(const QStringList& names)
@@ -352,9 +357,10 @@ PdfElementPtr sheetFooter(const SheetContext& context)
 {
     const QString people = QStringLiteral("ROs: ") + namesOrDash(context.competition.rangeOfficers)
         + QStringLiteral("   \u00B7   Jury: ") + namesOrDash(context.competition.juryMembers);
-    return pdfColumn({ pdfRule(0.5, kSheetLightGrey, 0.0, 4.0), pdfText(people, plainText(8), PdfTextAlign::left, 1),
-                         pdfText(QStringLiteral("Generated ") + documentMomentText(context.now), plainText(7, kSheetDark)),
-                         pdfText(pdfFooterCredit(), plainText(6.5, kSheetLightGrey)) },
+    return pdfColumn(
+        { pdfRule(0.5, kSheetLightGrey, 0.0, 4.0), pdfText(people, plainText(8), PdfTextAlign::left, 1),
+            pdfText(QStringLiteral("Generated ") + documentMomentText(context.now), plainText(7, kSheetDark)),
+            pdfText(pdfFooterCredit(), plainText(6.5, kSheetLightGrey)) },
         1.0);
 }
 
@@ -418,7 +424,8 @@ PdfElementPtr shotTable(const QList<CompShot>& shots, bool withSeries)
         }
         return std::nullopt;
     };
-    return buildPdfTable(headers, std::move(rows), plainText(6.5), boldText(6.5, Qt::white), kSheetDark, options);
+    return buildPdfTable(
+        headers, std::move(rows), plainText(6.5), boldText(6.5, Qt::white), kSheetDark, options);
 }
 
 PdfElementPtr shotTables(const QList<CompShot>& shots, bool withSeries, const QString& emptyText)
@@ -441,18 +448,20 @@ PdfElementPtr fixedPage(const PdfDocument& document, QList<PdfElementPtr> top, Q
     const double height = format.height - 2 * kSheetMargin;
     const PdfElementPtr head = pdfColumn(top);
     const PdfElementPtr foot = pdfColumn(bottom);
-    const double free = height - head->measure(document, width).height() - foot->measure(document, width).height();
+    const double free
+        = height - head->measure(document, width).height() - foot->measure(document, width).height();
     return pdfColumn({ head, pdfSpace(0.0, std::max(0.0, free)), foot });
 }
 
 PdfElementPtr summaryPage(const PdfDocument& document, const SheetContext& context, const SheetData& data)
 {
-    QList<PdfElementPtr> top { competitionPdfHeaderBlock(context.competition, context.logo), identityRow(context, data),
-        pdfSpace(0.0, 8.0) };
+    QList<PdfElementPtr> top { competitionPdfHeaderBlock(context.competition, context.logo),
+        identityRow(context, data), pdfSpace(0.0, 8.0) };
     if (context.inProgress) {
-        top.append(RelayResultsPdf::buildIntermediateBanner(QStringLiteral("Relay %1 in progress \u2014 scores as of %2")
-                                                                .arg(context.relay.relayNumber)
-                                                                .arg(documentMomentText(context.now))));
+        top.append(RelayResultsPdf::buildIntermediateBanner(
+            QStringLiteral("Relay %1 in progress \u2014 scores as of %2")
+                .arg(context.relay.relayNumber)
+                .arg(documentMomentText(context.now))));
         top.append(pdfSpace(0.0, 4.0));
     }
     if (!data.transfers.isEmpty()) {
@@ -467,7 +476,8 @@ PdfElementPtr summaryPage(const PdfDocument& document, const SheetContext& conte
     }
     const QString endReason = data.assignment.endReason.value_or(QString());
     if ((data.dns || data.dnf) && !endReason.isEmpty()) {
-        top.append(notice((data.dns ? QStringLiteral("DID NOT START - ") : QStringLiteral("DID NOT FINISH - ")) + endReason,
+        top.append(notice(
+            (data.dns ? QStringLiteral("DID NOT START - ") : QStringLiteral("DID NOT FINISH - ")) + endReason,
             boldText(9, kOutText), kOutFill));
         top.append(pdfSpace(0.0, 4.0));
     }
@@ -482,8 +492,10 @@ PdfElementPtr summaryPage(const PdfDocument& document, const SheetContext& conte
     }
     top.append(totalsBox(context, data));
     top.append(pdfSpace(0.0, 6.0));
-    top.append(pdfText(QStringLiteral("Full shot-by-shot detail on the following page."), plainText(7, kSheetLightGrey)));
-    return fixedPage(document, top, { signatureBlock(context, data), pdfSpace(0.0, 6.0), sheetFooter(context) });
+    top.append(pdfText(
+        QStringLiteral("Full shot-by-shot detail on the following page."), plainText(7, kSheetLightGrey)));
+    return fixedPage(
+        document, top, { signatureBlock(context, data), pdfSpace(0.0, 6.0), sheetFooter(context) });
 }
 
 PdfElementPtr detailPage(const PdfDocument& document, const SheetContext& context, const SheetData& data)
@@ -492,23 +504,25 @@ PdfElementPtr detailPage(const PdfDocument& document, const SheetContext& contex
     QList<PdfElementPtr> top {
         pdfRow({ { pdfText(QStringLiteral("BIB %1  \u00B7  %2").arg(bib, data.player.name), boldText(12)) },
                    { pdfText(context.groupLabel
-                             + QStringLiteral(" - Relay %1 \u00B7 Lane %2")
-                                   .arg(context.relay.relayNumber)
-                                   .arg(data.assignment.laneNumber),
+                           + QStringLiteral(" - Relay %1 \u00B7 Lane %2")
+                                 .arg(context.relay.relayNumber)
+                                 .arg(data.assignment.laneNumber),
                        plainText(8, kSheetGrey)) } },
             0.0, 1.0, PdfMainAxis::spaceBetween),
         pdfSpace(0.0, 2.0),
         pdfText(context.competition.name + QStringLiteral(" - Shot Detail"), plainText(7, kSheetLightGrey)),
-        pdfRule(1.0, kSheetGrey), pdfSpace(0.0, 6.0), pdfText(QStringLiteral("MATCH SHOTS"), boldText(9, kSheetDark)),
-        pdfSpace(0.0, 4.0), shotTables(data.allMatch, true, QStringLiteral("No match shots recorded"))
+        pdfRule(1.0, kSheetGrey), pdfSpace(0.0, 6.0),
+        pdfText(QStringLiteral("MATCH SHOTS"), boldText(9, kSheetDark)), pdfSpace(0.0, 4.0),
+        shotTables(data.allMatch, true, QStringLiteral("No match shots recorded"))
     };
     const bool anyVoided = std::any_of(
         data.allMatch.cbegin(), data.allMatch.cend(), [](const CompShot& shot) { return shot.isVoided; });
     if (anyVoided) {
         top.append(pdfSpace(0.0, 2.0));
-        top.append(pdfText(QStringLiteral("Struck-through shots are VOIDED/ANNULLED \u2014 not counted in series or "
-                                          "totals (see Corrections on page 1)."),
-            plainText(6.5, kSheetOrangeRed)));
+        top.append(
+            pdfText(QStringLiteral("Struck-through shots are VOIDED/ANNULLED \u2014 not counted in series or "
+                                   "totals (see Corrections on page 1)."),
+                plainText(6.5, kSheetOrangeRed)));
     }
     top.append(pdfSpace(0.0, 10.0));
     top.append(pdfText(QStringLiteral("SIGHTING SHOTS"), boldText(9, kSheetGrey)));
@@ -564,7 +578,8 @@ RelayScoreSheet::RelayScoreSheet(competition::CompetitionRepository& repository)
 {
 }
 
-QCoro::Task<QString> RelayScoreSheet::generateRelayScoresheets(Competition competition, Relay relay, RelayGroup group)
+QCoro::Task<QString> RelayScoreSheet::generateRelayScoresheets(
+    Competition competition, Relay relay, RelayGroup group)
 {
     QPointer<competition::CompetitionRepository> repository(m_repository);
     const auto closed = [&] {
@@ -579,7 +594,8 @@ QCoro::Task<QString> RelayScoreSheet::generateRelayScoresheets(Competition compe
     context.relay = relay;
     context.groupLabel = competition::relayGroupDisplayName(group);
     context.decimal = group.eventType == QStringLiteral("airRifle10m")
-        && group.filterRuleSet.value_or(QString()) != QStringLiteral("nr") && competition.useDecimalScoringForAR;
+        && group.filterRuleSet.value_or(QString()) != QStringLiteral("nr")
+        && competition.useDecimalScoringForAR;
     context.inProgress = relay.status != competition::RelayStatus::completed;
     context.logo = buildPdfHeader(competition);
     context.now = QDateTime::currentDateTime();
@@ -605,8 +621,8 @@ QCoro::Task<QString> RelayScoreSheet::generateRelayScoresheets(Competition compe
             closed();
         }
         try {
-            const SheetData data
-                = deriveSheet(assignment, *player, std::move(corrections), std::move(transfers), std::move(shots));
+            const SheetData data = deriveSheet(
+                assignment, *player, std::move(corrections), std::move(transfers), std::move(shots));
             PdfElementPtr first = summaryPage(document, context, data);
             PdfElementPtr second = detailPage(document, context, data);
             if (data.dns || data.dnf) {
@@ -630,11 +646,13 @@ QCoro::Task<QString> RelayScoreSheet::generateRelayScoresheets(Competition compe
     }
     if (document.pageCount() == 0) {
         addPdfPage(document, format, format.margins,
-            centredText(QStringLiteral("No shooters or shot data to render for Relay %1.").arg(relay.relayNumber), 12,
+            centredText(
+                QStringLiteral("No shooters or shot data to render for Relay %1.").arg(relay.relayNumber), 12,
                 format));
     }
     const QString folder = competition::resultsFolder(competition.name);
-    const QString path = QDir(folder).filePath(QStringLiteral("Relay_%1_Scoresheets.pdf").arg(relay.relayNumber));
+    const QString path
+        = QDir(folder).filePath(QStringLiteral("Relay_%1_Scoresheets.pdf").arg(relay.relayNumber));
     writeReplacing(path, document.save());
     debugPrint(QStringLiteral("[RelayScoreSheet] Generated %1 scoresheets (2 pages each) for Relay %2")
                    .arg(assignments.size())

@@ -4,8 +4,8 @@
 #include "reports/competition/assigned_players_pdf.h"
 #include "reports/competition/competition_pdf_support.h"
 #include "reports/competition/competition_results_pdf.h"
-#include "reports/competition/relay_results_pdf.h"
 #include "reports/competition/registration_pdf.h"
+#include "reports/competition/relay_results_pdf.h"
 #include "reports/competition/relay_score_sheet.h"
 #include "reports/competition/schedule_pdf.h"
 
@@ -16,11 +16,12 @@
 namespace tarvex::competition_reports
 {
 
-using competition::CompEvent;
 using competition::Competition;
+using competition::CompEvent;
 using competition::Relay;
 
-ReportCompetitionDocuments::ReportCompetitionDocuments(std::shared_ptr<competition::CompetitionRepository> repository)
+ReportCompetitionDocuments::ReportCompetitionDocuments(
+    std::shared_ptr<competition::CompetitionRepository> repository)
     : m_repository(std::move(repository))
 {
     if (!m_repository) {
@@ -37,8 +38,8 @@ QCoro::Task<QString> ReportCompetitionDocuments::relayScoresheets(
     co_return co_await sheet.generateRelayScoresheets(competition, relay, group);
 }
 
-QCoro::Task<QString> ReportCompetitionDocuments::relayResults(
-    CompEvent event, Competition competition, Relay relay, QList<Json> scoreboardRows, int relayCount, QString folder)
+QCoro::Task<QString> ReportCompetitionDocuments::relayResults(CompEvent event, Competition competition,
+    Relay relay, QList<Json> scoreboardRows, int relayCount, QString folder)
 {
     const std::shared_ptr<competition::CompetitionRepository> repository = m_repository;
     const QByteArray bytes = co_await RelayResultsPdf::buildRelayResultsPdfBytes(

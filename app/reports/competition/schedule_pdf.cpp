@@ -20,8 +20,8 @@ namespace tarvex::competition_reports::SchedulePdf
 
 using namespace tarvex::reports;
 using competition::Assignment;
-using competition::CompPlayer;
 using competition::Competition;
+using competition::CompPlayer;
 using competition::Relay;
 using competition::RelayGroup;
 using Request = competition::CompetitionDocuments::ScheduleRequest;
@@ -67,8 +67,8 @@ PdfElementPtr signatures(const QString& left, const QString& right)
         pdfRow({ { signatureBox(left) }, { signatureBox(right) } }, 0.0, -1.0, PdfMainAxis::spaceBetween) });
 }
 
-PdfElementPtr scheduleTable(const QStringList& headers, const QList<PdfColumnWidth>& widths,
-    std::vector<std::vector<PdfCell>> rows)
+PdfElementPtr scheduleTable(
+    const QStringList& headers, const QList<PdfColumnWidth>& widths, std::vector<std::vector<PdfCell>> rows)
 {
     PdfTableOptions options;
     options.cellAlignment = PdfAlignment::centerLeft();
@@ -89,7 +89,8 @@ QByteArray render(const Competition& competition, const QList<Section>& sections
         run.format = theme.format;
         run.margins = theme.margins;
         run.header = [=](int) {
-            QList<PdfElementPtr> parts { competitionPdfHeaderBlock(competition, logo), pdfText(section.title, boldText(12)) };
+            QList<PdfElementPtr> parts { competitionPdfHeaderBlock(competition, logo),
+                pdfText(section.title, boldText(12)) };
             if (!section.subtitle.isEmpty()) {
                 parts.append(pdfText(section.subtitle, plainText(9, kScheduleGrey)));
             }
@@ -119,8 +120,8 @@ void closedCheck(const QPointer<competition::CompetitionRepository>& guard)
     }
 }
 
-QCoro::Task<QList<Section>> dayOverview(competition::CompetitionRepository& repository, Competition competition,
-    QList<RelayGroup> groups)
+QCoro::Task<QList<Section>> dayOverview(
+    competition::CompetitionRepository& repository, Competition competition, QList<RelayGroup> groups)
 {
     QPointer<competition::CompetitionRepository> guard(&repository);
     struct DayRow {
@@ -135,7 +136,8 @@ QCoro::Task<QList<Section>> dayOverview(competition::CompetitionRepository& repo
         for (const Relay& relay : relays) {
             const QList<Assignment> assignments = co_await repository.getAssignmentsForRelay(relay.id);
             closedCheck(guard);
-            days[relay.scheduledDay.value_or(1)].append({ relay, group, static_cast<int>(assignments.size()) });
+            days[relay.scheduledDay.value_or(1)].append(
+                { relay, group, static_cast<int>(assignments.size()) });
         }
     }
     QList<Section> sections;
@@ -161,8 +163,8 @@ QCoro::Task<QList<Section>> dayOverview(competition::CompetitionRepository& repo
                                      .arg(reportingTime(rows.first().relay.scheduledTime)),
                              plainText(10, kScheduleGrey)),
             pdfSpace(0.0, 6.0),
-            scheduleTable({ QStringLiteral("R#"), QStringLiteral("Time"), QStringLiteral("Event"), QStringLiteral("Lanes"),
-                              QStringLiteral("Players") },
+            scheduleTable({ QStringLiteral("R#"), QStringLiteral("Time"), QStringLiteral("Event"),
+                              QStringLiteral("Lanes"), QStringLiteral("Players") },
                 { PdfColumnWidth::fixed(35.0), PdfColumnWidth::fixed(50.0), PdfColumnWidth::flex(3.0),
                     PdfColumnWidth::fixed(45.0), PdfColumnWidth::fixed(45.0) },
                 std::move(cells)) };
@@ -171,75 +173,94 @@ QCoro::Task<QList<Section>> dayOverview(competition::CompetitionRepository& repo
     co_return sections;
 }
 
-QCoro::Task<QList<Section>> relaySheets(
-    competition::CompetitionRepository& repository, Competition competition, QList<RelayGroup> groups)
+// Each relay of the groups in order (relay number within a group) with its lanes in lane order and
+// the player of each lane, when the record exists.
+struct RelayLanes {
+    RelayGroup group;
+    Relay relay;
+    QList<std::pair<Assignment, std::optional<CompPlayer>>> lanes;
+};
+
+QCoro::Task<QList<RelayLanes>> loadRelayLanes(
+    competition::CompetitionRepository& repository, QList<RelayGroup> groups)
 {
     QPointer<competition::CompetitionRepository> guard(&repository);
-    QList<Section> sections;
+    QList<RelayLanes> loaded;
     for (const RelayGroup& group : groups) {
         QList<Relay> relays = co_await repository.getRelaysForGroup(group.id);
         closedCheck(guard);
-        std::stable_sort(relays.begin(), relays.end(), [](const Relay& a, const Relay& b) { return a.relayNumber < b.relayNumber; });
+        std::stable_sort(relays.begin(), relays.end(),
+            [](const Relay& a, const Relay& b) { return a.relayNumber < b.relayNumber; });
         for (const Relay& relay : relays) {
             QList<Assignment> assignments = co_await repository.getAssignmentsForRelay(relay.id);
             closedCheck(guard);
-            if (assignments.isEmpty()) {
-                continue;
-            }
             std::stable_sort(assignments.begin(), assignments.end(),
                 [](const Assignment& a, const Assignment& b) { return a.laneNumber < b.laneNumber; });
-            std::vector<std::vector<PdfCell>> cells;
+            RelayLanes one { group, relay, {} };
             for (const Assignment& assignment : assignments) {
-                const std::optional<CompPlayer> player = co_await repository.getCompPlayer(assignment.playerId);
+                const std::optional<CompPlayer> player
+                    = co_await repository.getCompPlayer(assignment.playerId);
                 closedCheck(guard);
-                cells.push_back({ QString::number(assignment.laneNumber),
-                    assignment.bibNumber ? QString::number(*assignment.bibNumber) : QStringLiteral("-"),
-                    player ? player->name : QStringLiteral("Unknown"), player ? orHyphen(player->district) : QStringLiteral("-"),
-                    player ? orHyphen(player->club) : QStringLiteral("-") });
+                one.lanes.append({ assignment, player });
             }
-            QStringList when;
-            if (relay.scheduledDay) {
-                when.append(QStringLiteral("Day %1").arg(*relay.scheduledDay));
-            }
-            if (!relay.scheduledTime.value_or(QString()).isEmpty()) {
-                when.append(*relay.scheduledTime);
-            }
-            Section section;
-            section.title = QStringLiteral("Relay %1 \u2014 ").arg(relay.relayNumber) + competition::relayGroupDisplayName(group);
-            section.subtitle = when.join(QStringLiteral(", ")) + QStringLiteral("  |  %1 Lanes").arg(assignments.size());
-            section.body = { pdfText(QStringLiteral("Reporting: ") + reportingTime(relay.scheduledTime),
-                                 plainText(10, kScheduleGrey)),
-                pdfSpace(0.0, 6.0),
-                scheduleTable({ QStringLiteral("Lane"), QStringLiteral("BIB"), QStringLiteral("Name"),
-                                  QStringLiteral("District"), QStringLiteral("Club") },
-                    { PdfColumnWidth::fixed(35.0), PdfColumnWidth::fixed(40.0), PdfColumnWidth::flex(3.0),
-                        PdfColumnWidth::flex(2.0), PdfColumnWidth::flex(2.0) },
-                    std::move(cells)),
-                signatures(QStringLiteral("Chief Range Officer"), QStringLiteral("Jury Member")) };
-            sections.append(section);
+            loaded.append(one);
         }
+    }
+    co_return loaded;
+}
+
+QCoro::Task<QList<Section>> relaySheets(
+    competition::CompetitionRepository& repository, Competition competition, QList<RelayGroup> groups)
+{
+    QList<Section> sections;
+    for (const RelayLanes& loaded : co_await loadRelayLanes(repository, groups)) {
+        const Relay& relay = loaded.relay;
+        const RelayGroup& group = loaded.group;
+        if (loaded.lanes.isEmpty()) {
+            continue;
+        }
+        std::vector<std::vector<PdfCell>> cells;
+        for (const auto& [assignment, player] : loaded.lanes) {
+            cells.push_back({ QString::number(assignment.laneNumber),
+                assignment.bibNumber ? QString::number(*assignment.bibNumber) : QStringLiteral("-"),
+                player ? player->name : QStringLiteral("Unknown"),
+                player ? orHyphen(player->district) : QStringLiteral("-"),
+                player ? orHyphen(player->club) : QStringLiteral("-") });
+        }
+        QStringList when;
+        if (relay.scheduledDay) {
+            when.append(QStringLiteral("Day %1").arg(*relay.scheduledDay));
+        }
+        if (!relay.scheduledTime.value_or(QString()).isEmpty()) {
+            when.append(*relay.scheduledTime);
+        }
+        Section section;
+        section.title = QStringLiteral("Relay %1 \u2014 ").arg(relay.relayNumber)
+            + competition::relayGroupDisplayName(group);
+        section.subtitle
+            = when.join(QStringLiteral(", ")) + QStringLiteral("  |  %1 Lanes").arg(loaded.lanes.size());
+        section.body = { pdfText(QStringLiteral("Reporting: ") + reportingTime(relay.scheduledTime),
+                             plainText(10, kScheduleGrey)),
+            pdfSpace(0.0, 6.0),
+            scheduleTable({ QStringLiteral("Lane"), QStringLiteral("BIB"), QStringLiteral("Name"),
+                              QStringLiteral("District"), QStringLiteral("Club") },
+                { PdfColumnWidth::fixed(35.0), PdfColumnWidth::fixed(40.0), PdfColumnWidth::flex(3.0),
+                    PdfColumnWidth::flex(2.0), PdfColumnWidth::flex(2.0) },
+                std::move(cells)),
+            signatures(QStringLiteral("Chief Range Officer"), QStringLiteral("Jury Member")) };
+        sections.append(section);
     }
     co_return sections;
 }
 
-QCoro::Task<QList<Section>> teamSchedules(competition::CompetitionRepository& repository, Competition competition,
-    QList<RelayGroup> groups, QString grouping, std::optional<QString> team)
+QCoro::Task<QList<Section>> teamSchedules(competition::CompetitionRepository& repository,
+    Competition competition, QList<RelayGroup> groups, QString grouping, std::optional<QString> team)
 {
-    QPointer<competition::CompetitionRepository> guard(&repository);
     QList<SlotRow> slotRows;
-    for (const RelayGroup& group : groups) {
-        QList<Relay> relays = co_await repository.getRelaysForGroup(group.id);
-        closedCheck(guard);
-        std::stable_sort(relays.begin(), relays.end(), [](const Relay& a, const Relay& b) { return a.relayNumber < b.relayNumber; });
-        for (const Relay& relay : relays) {
-            QList<Assignment> assignments = co_await repository.getAssignmentsForRelay(relay.id);
-            closedCheck(guard);
-            for (const Assignment& assignment : assignments) {
-                const std::optional<CompPlayer> player = co_await repository.getCompPlayer(assignment.playerId);
-                closedCheck(guard);
-                if (player) {
-                    slotRows.append({ *player, relay, group, assignment.laneNumber });
-                }
+    for (const RelayLanes& loaded : co_await loadRelayLanes(repository, groups)) {
+        for (const auto& [assignment, player] : loaded.lanes) {
+            if (player) {
+                slotRows.append({ *player, loaded.relay, loaded.group, assignment.laneNumber });
             }
         }
     }
@@ -280,22 +301,25 @@ QCoro::Task<QList<Section>> teamSchedules(competition::CompetitionRepository& re
         std::vector<std::vector<PdfCell>> cells;
         for (const SlotRow& row : rows) {
             players.insert(row.player.id);
-            cells.push_back({ row.relay.scheduledDay ? QString::number(*row.relay.scheduledDay) : QStringLiteral("-"),
+            cells.push_back({ row.relay.scheduledDay ? QString::number(*row.relay.scheduledDay)
+                                                     : QStringLiteral("-"),
                 QString::number(row.relay.relayNumber), orHyphen(row.relay.scheduledTime),
-                row.player.bibNumber ? QString::number(*row.player.bibNumber) : QStringLiteral("-"), row.player.name,
-                competition::relayGroupDisplayName(row.group), QString::number(row.lane) });
+                row.player.bibNumber ? QString::number(*row.player.bibNumber) : QStringLiteral("-"),
+                row.player.name, competition::relayGroupDisplayName(row.group), QString::number(row.lane) });
         }
         Section section;
         section.title = QStringLiteral("Team Schedule \u2014 ") + key;
-        section.subtitle = QStringLiteral("%1 players  |  %2 relay slots").arg(players.size()).arg(rows.size());
-        section.body = { scheduleTable({ QStringLiteral("Day"), QStringLiteral("R#"), QStringLiteral("Time"),
-                                           QStringLiteral("BIB"), QStringLiteral("Name"), QStringLiteral("Event"),
-                                           QStringLiteral("Lane") },
-                             { PdfColumnWidth::fixed(30.0), PdfColumnWidth::fixed(30.0), PdfColumnWidth::fixed(45.0),
-                                 PdfColumnWidth::fixed(35.0), PdfColumnWidth::flex(3.0), PdfColumnWidth::flex(3.0),
-                                 PdfColumnWidth::fixed(30.0) },
-                             std::move(cells)),
-            signatures(QStringLiteral("Team Manager"), QStringLiteral("Contact")) };
+        section.subtitle
+            = QStringLiteral("%1 players  |  %2 relay slots").arg(players.size()).arg(rows.size());
+        section.body
+            = { scheduleTable({ QStringLiteral("Day"), QStringLiteral("R#"), QStringLiteral("Time"),
+                                  QStringLiteral("BIB"), QStringLiteral("Name"), QStringLiteral("Event"),
+                                  QStringLiteral("Lane") },
+                    { PdfColumnWidth::fixed(30.0), PdfColumnWidth::fixed(30.0), PdfColumnWidth::fixed(45.0),
+                        PdfColumnWidth::fixed(35.0), PdfColumnWidth::flex(3.0), PdfColumnWidth::flex(3.0),
+                        PdfColumnWidth::fixed(30.0) },
+                    std::move(cells)),
+                  signatures(QStringLiteral("Team Manager"), QStringLiteral("Contact")) };
         sections.append(section);
     }
     co_return sections;
@@ -325,14 +349,18 @@ QString reportingTime(const std::optional<QString>& scheduledTime)
 
 QString teamKeyOf(const CompPlayer& player, const QString& grouping)
 {
-    const auto present = [](const std::optional<QString>& text) { return !text.value_or(QString()).isEmpty(); };
+    const auto present
+        = [](const std::optional<QString>& text) { return !text.value_or(QString()).isEmpty(); };
     if (grouping == QStringLiteral("club")) {
-        return present(player.club) ? *player.club : (present(player.district) ? *player.district : QStringLiteral("Unknown"));
+        return present(player.club)
+            ? *player.club
+            : (present(player.district) ? *player.district : QStringLiteral("Unknown"));
     }
     if (grouping == QStringLiteral("state")) {
         return present(player.state) ? *player.state : QStringLiteral("Unknown");
     }
-    return present(player.district) ? *player.district : (present(player.club) ? *player.club : QStringLiteral("Unknown"));
+    return present(player.district) ? *player.district
+                                    : (present(player.club) ? *player.club : QStringLiteral("Unknown"));
 }
 
 QCoro::Task<Shared> buildScheduleDocument(
@@ -351,9 +379,11 @@ QCoro::Task<Shared> buildScheduleDocument(
         fileName = fileStem(competition) + QStringLiteral("_Relay_Sheets.pdf");
         break;
     case Kind::teamSchedules:
-        sections = co_await teamSchedules(repository, competition, request.groups, request.grouping, request.team);
+        sections
+            = co_await teamSchedules(repository, competition, request.groups, request.grouping, request.team);
         fileName = fileStem(competition)
-            + (request.team ? QStringLiteral("_") + competition::sanitizeFileName(*request.team) : QStringLiteral("_All_Teams"))
+            + (request.team ? QStringLiteral("_") + competition::sanitizeFileName(*request.team)
+                            : QStringLiteral("_All_Teams"))
             + QStringLiteral("_Schedule.pdf");
         break;
     }

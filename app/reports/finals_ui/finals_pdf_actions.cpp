@@ -75,12 +75,10 @@ QCoro::Task<> exportFinalsDetailedReport(QWidget* context, finals::Final final)
 
 void registerFinalsDocuments()
 {
-    finals::finalsScreens().resultPdf = [](QWidget* context, const finals::Final& final) {
-        exportFinalsResultPdf(context, final);
-    };
-    finals::finalsScreens().detailedReport = [](QWidget* context, const finals::Final& final) {
-        exportFinalsDetailedReport(context, final);
-    };
+    finals::finalsScreens().resultPdf
+        = [](QWidget* context, const finals::Final& final) { exportFinalsResultPdf(context, final); };
+    finals::finalsScreens().detailedReport
+        = [](QWidget* context, const finals::Final& final) { exportFinalsDetailedReport(context, final); };
 }
 
 } // namespace tarvex::reports

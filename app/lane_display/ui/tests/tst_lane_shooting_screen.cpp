@@ -430,8 +430,7 @@ private Q_SLOTS:
             QVERIFY(info.waitForFinished(10000));
             const QString out = QString::fromUtf8(info.readAllStandardOutput());
             QVERIFY2(out.contains(QRegularExpression(QStringLiteral("Pages:\\s+1\\n"))), qPrintable(out));
-            QVERIFY2(
-                out.contains(QStringLiteral("595")) && out.contains(QStringLiteral("842")), qPrintable(out));
+            QVERIFY2(out.contains(QStringLiteral("595.28 x 841.89 pts (A4)")), qPrintable(out));
         }
     }
 

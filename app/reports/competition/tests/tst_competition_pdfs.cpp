@@ -1,8 +1,8 @@
 #include "competition/tests/competition_fixture.h"
+#include "platform/paths.h"
 #include "reports/competition/competition_results_pdf.h"
 #include "reports/competition/relay_results_pdf.h"
 #include "reports/competition/report_competition_documents.h"
-#include "platform/paths.h"
 
 #include <QDir>
 #include <QFile>
@@ -72,7 +72,8 @@ struct RelayRig : CompetitionFixture {
         for (int lane = 1; lane <= 4; ++lane) {
             CompPlayer p = player(comp.id, QStringLiteral("Shooter %1").arg(lane), lane);
             p.club = QStringLiteral("Club %1").arg(lane);
-            db->update(QStringLiteral("comp_players"), compPlayerToMap(p), QStringLiteral("id = ?"), { p.id });
+            db->update(
+                QStringLiteral("comp_players"), compPlayerToMap(p), QStringLiteral("id = ?"), { p.id });
             registration(match, p);
             double total = 0.0;
             double decimal = 0.0;
@@ -81,7 +82,9 @@ struct RelayRig : CompetitionFixture {
                 decimal += score;
             }
             const qint64 id = assignment(first, p, lane, AssignmentStatus::completed, total, decimal);
-            db->execute(QStringLiteral("UPDATE player_assignments SET bibNumber = ?, shotsFired = 10 WHERE id = ?"), { lane, id });
+            db->execute(
+                QStringLiteral("UPDATE player_assignments SET bibNumber = ?, shotsFired = 10 WHERE id = ?"),
+                { lane, id });
             ids.append(id);
             int number = 0;
             for (int s = 0; s < 2; ++s) {
@@ -100,14 +103,17 @@ struct RelayRig : CompetitionFixture {
                 { "reason", "Scorer misread" }, { "authorizedBy", "Chief RO" }, { "authorizedRole", "RO" },
                 { "timestamp", "2026-03-05T09:40:00.000" } });
         db->insert(QStringLiteral("lane_transfers"),
-            Json { { "assignmentId", ids.at(2) }, { "fromLane", 3 }, { "toLane", 5 }, { "shotsFiredAtTransfer", 6 },
-                { "scoreAtTransfer", 56.5 }, { "reason", "Target fault" },
+            Json { { "assignmentId", ids.at(2) }, { "fromLane", 3 }, { "toLane", 5 },
+                { "shotsFiredAtTransfer", 6 }, { "scoreAtTransfer", 56.5 }, { "reason", "Target fault" },
                 { "timestamp", "2026-03-05T09:35:00.000" } });
         repository = std::shared_ptr<CompetitionRepository>(repo.get(), [](CompetitionRepository*) {});
         documents = std::make_unique<ReportCompetitionDocuments>(repository);
     }
 
-    QString dump() { return tarvex::test::sqliteRead(home->filePath(QStringLiteral("tarvex.db")), QStringLiteral(".dump")); }
+    QString dump()
+    {
+        return tarvex::test::sqliteRead(home->filePath(QStringLiteral("tarvex.db")), QStringLiteral(".dump"));
+    }
 
     Competition comp;
     CompEvent match;
@@ -132,28 +138,33 @@ private Q_SLOTS:
         const QString path = finish(rig.documents->relayScoresheets(rig.comp, rig.first, rig.grp));
         // One folder for the competition, named by the one rule.
         QCOMPARE(path,
-            Paths::documents() + QStringLiteral("/Tarvex Results/St._Mary's_Cup_2026/Relay_1_Scoresheets.pdf"));
+            Paths::documents()
+                + QStringLiteral("/Tarvex Results/St._Mary's_Cup_2026/Relay_1_Scoresheets.pdf"));
         QCOMPARE(tarvex::test::pdfPageCountOf(path), 8);
         QVERIFY(tarvex::test::pdfInfo(path).contains(QStringLiteral("595.28 x 841.89 pts (A4)")));
         const QString lane2 = words(tarvex::test::pdfToText(path, true, 3, 3));
-        QVERIFY2(lane2.contains(QStringLiteral("Shot #3: 9.5 \u2192 10.4 (Scorer misread) - Authorized by: Chief RO (RO)")),
+        QVERIFY2(lane2.contains(QStringLiteral(
+                     "Shot #3: 9.5 \u2192 10.4 (Scorer misread) - Authorized by: Chief RO (RO)")),
             qPrintable(lane2));
         const QString lane3 = words(tarvex::test::pdfToText(path, true, 5, 5));
-        QVERIFY2(lane3.contains(QStringLiteral("TRANSFERRED: Lane 3 \u2192 Lane 5 at shot #6 (Target fault)")),
+        QVERIFY2(
+            lane3.contains(QStringLiteral("TRANSFERRED: Lane 3 \u2192 Lane 5 at shot #6 (Target fault)")),
             qPrintable(lane3));
         // Decimal mode: the series in tenths, the integer total beside it.
         QVERIFY(lane3.contains(QStringLiteral("Integer")));
         QVERIFY(words(tarvex::test::pdfToText(path, true, 1, 1)).contains(QStringLiteral("102.0")));
         for (int page = 2; page <= 8; page += 2) {
             const QString detail = tarvex::test::pdfToText(path, true, page, page);
-            static const QRegularExpression shotRow(QStringLiteral(R"((^|\s)\d+\s+(\d+\s+)?\d+\s+\d+\.\d\s+-?\d+\.\d\d\s+-?\d+\.\d\d\s+\*?\s*\d\d:\d\d:\d\d)"));
+            static const QRegularExpression shotRow(QStringLiteral(
+                R"((^|\s)\d+\s+(\d+\s+)?\d+\s+\d+\.\d\s+-?\d+\.\d\d\s+-?\d+\.\d\d\s+\*?\s*\d\d:\d\d:\d\d)"));
             int rows = 0;
             auto it = shotRow.globalMatch(detail);
             while (it.hasNext()) {
                 it.next();
                 ++rows;
             }
-            QVERIFY2(rows == 12, qPrintable(QStringLiteral("page %1: %2 rows\n%3").arg(page).arg(rows).arg(detail)));
+            QVERIFY2(rows == 12,
+                qPrintable(QStringLiteral("page %1: %2 rows\n%3").arg(page).arg(rows).arg(detail)));
         }
         bool embedded = true;
         const QStringList fonts = tarvex::test::pdfFontNames(path, &embedded);
@@ -175,12 +186,14 @@ private Q_SLOTS:
         // A correction without its scores, and an assignment whose player row is gone.
         rig.db->insert(QStringLiteral("shot_corrections"),
             Json { { "assignmentId", rig.ids.at(0) }, { "shotNumber", 4 }, { "correctionType", "void" },
-                { "reason", "Double" }, { "authorizedBy", "Jury" }, { "timestamp", "2026-03-05T09:41:00.000" } });
+                { "reason", "Double" }, { "authorizedBy", "Jury" },
+                { "timestamp", "2026-03-05T09:41:00.000" } });
         rig.db->execute(QStringLiteral("DELETE FROM comp_players WHERE name = 'Shooter 4'"));
         const QString path = finish(rig.documents->relayScoresheets(rig.comp, rig.first, rig.grp));
         QCOMPARE(tarvex::test::pdfPageCountOf(path), 6);
         const QString lane1 = words(tarvex::test::pdfToText(path, true, 1, 1));
-        QVERIFY2(lane1.contains(QStringLiteral("Shot #4: \u2014 \u2192 VOIDED (Double) - Authorized by: Jury")),
+        QVERIFY2(
+            lane1.contains(QStringLiteral("Shot #4: \u2014 \u2192 VOIDED (Double) - Authorized by: Jury")),
             qPrintable(lane1));
     }
 
@@ -190,8 +203,8 @@ private Q_SLOTS:
         const Relay empty = rig.relay(rig.grp, 2);
         const QString path = finish(rig.documents->relayScoresheets(rig.comp, empty, rig.grp));
         QCOMPARE(tarvex::test::pdfPageCountOf(path), 1);
-        QVERIFY(words(tarvex::test::pdfToText(path)).contains(
-            QStringLiteral("No shooters or shot data to render for Relay 2.")));
+        QVERIFY(words(tarvex::test::pdfToText(path))
+                    .contains(QStringLiteral("No shooters or shot data to render for Relay 2.")));
     }
 
     void aFolderThatCannotBeMadeFailsTheDocument()
@@ -203,7 +216,8 @@ private Q_SLOTS:
         blocker.close();
         QVERIFY(failureOf(rig.documents->relayScoresheets(rig.comp, rig.first, rig.grp))
                     .startsWith(QStringLiteral("cannot create")));
-        QVERIFY(failureOf(rig.documents->matchResults(rig.comp, rig.match)).startsWith(QStringLiteral("cannot create")));
+        QVERIFY(failureOf(rig.documents->matchResults(rig.comp, rig.match))
+                    .startsWith(QStringLiteral("cannot create")));
     }
 
     void relayResultsRankByInnerTensOnEqualTotals()
@@ -211,7 +225,8 @@ private Q_SLOTS:
         RelayRig rig;
         const QList<Json> rows = finish(rig.repository->getScoreboard(rig.first.id));
         const QString folder = resultsFolder(rig.comp.name);
-        const QString path = finish(rig.documents->relayResults(rig.match, rig.comp, rig.first, rows, 1, folder));
+        const QString path
+            = finish(rig.documents->relayResults(rig.match, rig.comp, rig.first, rows, 1, folder));
         QCOMPARE(QFileInfo(path).fileName(), QStringLiteral("Relay_1_Results.pdf"));
         const QString text = words(tarvex::test::pdfToText(path, false));
         // In lane order, with the ranks of the score order.
@@ -232,11 +247,18 @@ private Q_SLOTS:
             ranks.append(rank);
         }
         QCOMPARE(ranks, (QList<int> { 1, 0, 2, 0, 3 }));
-        QCOMPARE(RelayResultsPdf::plannedSeriesCount(training::EventType::airRifle10m, training::MatchMode::match60), 6);
-        QCOMPARE(RelayResultsPdf::plannedSeriesCount(training::EventType::airRifle10m, training::MatchMode::finals), 3);
-        QCOMPARE(RelayResultsPdf::plannedSeriesCount(training::EventType::airRifle10m, training::MatchMode::practice), 99);
-        QCOMPARE(
-            RelayResultsPdf::plannedSeriesCount(training::EventType::standardPistol25m, training::MatchMode::match40), 4);
+        QCOMPARE(RelayResultsPdf::plannedSeriesCount(
+                     training::EventType::airRifle10m, training::MatchMode::match60),
+            6);
+        QCOMPARE(RelayResultsPdf::plannedSeriesCount(
+                     training::EventType::airRifle10m, training::MatchMode::finals),
+            3);
+        QCOMPARE(RelayResultsPdf::plannedSeriesCount(
+                     training::EventType::airRifle10m, training::MatchMode::practice),
+            99);
+        QCOMPARE(RelayResultsPdf::plannedSeriesCount(
+                     training::EventType::standardPistol25m, training::MatchMode::match40),
+            4);
     }
 
     void matchResultsAreFinalOnlyWhenEveryRelayIsDone_data()
@@ -245,7 +267,8 @@ private Q_SLOTS:
         QTest::addColumn<bool>("decimal");
         QTest::addColumn<QString>("band");
         QTest::addColumn<QString>("winnerLine");
-        QTest::newRow("final, decimal") << false << true << "FINAL RESULTS" << "1st 001 Shooter 1 Club 1 102.0 10x 1";
+        QTest::newRow("final, decimal") << false << true << "FINAL RESULTS"
+                                        << "1st 001 Shooter 1 Club 1 102.0 10x 1";
         QTest::newRow("intermediate, integer") << true << false << "INTERMEDIATE RESULTS (1 of 2 relays)"
                                                << "1 001 Shooter 1 Club 1 100 (102.0) 10x 1";
     }
@@ -273,12 +296,15 @@ private Q_SLOTS:
     void aGroupWithoutRelaysIsNotFinal()
     {
         RelayRig rig;
-        for (const char* table : { "comp_shots", "shot_corrections", "lane_transfers", "player_assignments" }) {
+        for (const char* table :
+            { "comp_shots", "shot_corrections", "lane_transfers", "player_assignments" }) {
             rig.db->execute(QStringLiteral("DELETE FROM ") + QLatin1String(table));
         }
         rig.db->execute(QStringLiteral("DELETE FROM relays"));
-        const QString text = words(tarvex::test::pdfToText(finish(rig.documents->matchResults(rig.comp, rig.match))));
-        QVERIFY2(text.contains(QStringLiteral("RESULTS")) && !text.contains(QStringLiteral("FINAL")), qPrintable(text));
+        const QString text
+            = words(tarvex::test::pdfToText(finish(rig.documents->matchResults(rig.comp, rig.match))));
+        QVERIFY2(text.contains(QStringLiteral("RESULTS")) && !text.contains(QStringLiteral("FINAL")),
+            qPrintable(text));
         QVERIFY(text.contains(QStringLiteral("No results available.")));
     }
 
@@ -286,12 +312,18 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("dob");
         QTest::addColumn<QString>("category");
-        QTest::newRow("22 at the year's end") << "2003-12-31" << "Senior";
-        QTest::newRow("21") << "2004-01-01" << "Junior";
-        QTest::newRow("70") << "1955-06-01" << "Super Masters";
-        QTest::newRow("69") << "1956-06-01" << "Senior Masters";
-        QTest::newRow("unreadable") << "31/12/2003" << "\u2014";
-        QTest::newRow("none") << "" << "\u2014";
+        QTest::newRow("22 at the year's end") << "2003-12-31"
+                                              << "Senior";
+        QTest::newRow("21") << "2004-01-01"
+                            << "Junior";
+        QTest::newRow("70") << "1955-06-01"
+                            << "Super Masters";
+        QTest::newRow("69") << "1956-06-01"
+                            << "Senior Masters";
+        QTest::newRow("unreadable") << "31/12/2003"
+                                    << "\u2014";
+        QTest::newRow("none") << ""
+                              << "\u2014";
     }
     void startListCategoriesFollowTheCompetitionsYear()
     {
@@ -314,7 +346,8 @@ private Q_SLOTS:
         const QString path = finish(rig.documents->startList(rig.comp, rig.match));
         QVERIFY(path.endsWith(QStringLiteral("_StartList.pdf")));
         const QString text = words(tarvex::test::pdfToText(path));
-        QVERIFY2(text.contains(QStringLiteral("6 registered \u00B7 5 assigned \u00B7 4 fired")), qPrintable(text));
+        QVERIFY2(
+            text.contains(QStringLiteral("6 registered \u00B7 5 assigned \u00B7 4 fired")), qPrintable(text));
         const qsizetype lane4 = text.indexOf(QStringLiteral("Shooter 4"));
         const qsizetype dns = text.indexOf(QStringLiteral("7 Aaron Late \u2014 DNS \u2014"));
         const qsizetype unassigned = text.indexOf(QStringLiteral("8 Zed Waiting \u2014 Unassigned \u2014"));

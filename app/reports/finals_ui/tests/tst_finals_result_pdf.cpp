@@ -29,7 +29,8 @@ QAction* cardMenuAction(QWidget* screen, const QString& value)
 {
     QWidget* card = screen->findChild<QWidget*>(QStringLiteral("finalCard_airRifle10m"));
     auto* button = card ? card->findChild<QToolButton*>(QStringLiteral("menuButton")) : nullptr;
-    return button && button->menu() ? button->menu()->findChild<QAction*>(QStringLiteral("menu_") + value) : nullptr;
+    return button && button->menu() ? button->menu()->findChild<QAction*>(QStringLiteral("menu_") + value)
+                                    : nullptr;
 }
 
 QString words(const QString& text)
@@ -51,9 +52,10 @@ private:
     FinalsListScreen* openList()
     {
         FinalsListServices services;
-        services.repository = std::shared_ptr<FinalsRepository>(m_screens->fx->repo.get(), [](FinalsRepository*) {});
-        services.session
-            = std::shared_ptr<FinalsSessionService>(m_screens->rig->service.get(), [](FinalsSessionService*) {});
+        services.repository
+            = std::shared_ptr<FinalsRepository>(m_screens->fx->repo.get(), [](FinalsRepository*) {});
+        services.session = std::shared_ptr<FinalsSessionService>(
+            m_screens->rig->service.get(), [](FinalsSessionService*) {});
         services.connectedLanes = [] { return QList<int> {}; };
         competition::Competition competition;
         competition.id = QStringLiteral("c1");
@@ -74,14 +76,15 @@ private Q_SLOTS:
         m_competitions = std::make_unique<competition::CompetitionRepository>(*m_screens->fx->helper);
         m_actions = std::make_shared<shell::test::RecordingSystemActions>();
         auto& locator = shell::ServiceLocator::instance();
-        locator.registerInstance<competition::CompetitionRepository>(std::shared_ptr<competition::CompetitionRepository>(
-            m_competitions.get(), [](competition::CompetitionRepository*) {}));
+        locator.registerInstance<competition::CompetitionRepository>(
+            std::shared_ptr<competition::CompetitionRepository>(
+                m_competitions.get(), [](competition::CompetitionRepository*) {}));
         locator.registerInstance<FinalsRepository>(
             std::shared_ptr<FinalsRepository>(m_screens->fx->repo.get(), [](FinalsRepository*) {}));
         locator.registerInstance<shell::SystemActions>(m_actions);
         reports::registerFinalsDocuments();
-        competition::Competition comp
-            = competition::newCompetition(QStringLiteral("St. Mary's Cup / 2026"), QDateTime(QDate(2026, 3, 5), QTime(9, 0)));
+        competition::Competition comp = competition::newCompetition(
+            QStringLiteral("St. Mary's Cup / 2026"), QDateTime(QDate(2026, 3, 5), QTime(9, 0)));
         comp.id = QStringLiteral("c1");
         m_screens->fx->db->insert(QStringLiteral("competitions"), competition::competitionToMap(comp));
         m_screens->fx->final(FinalsStatus::complete, 8);
@@ -91,9 +94,11 @@ private Q_SLOTS:
                 QStringLiteral("UPDATE finals_entries SET finalRank = ?, finalTotal = ? WHERE id = ?"),
                 { i, 250.0 - i + (i == 1 ? 1.0 : 0.0), QStringLiteral("f1-e%1").arg(i).toStdString() });
         }
-        m_screens->fx->db->execute(QStringLiteral("UPDATE finals_entries SET club = 'North Club' WHERE id = 'f1-e1'"));
+        m_screens->fx->db->execute(
+            QStringLiteral("UPDATE finals_entries SET club = 'North Club' WHERE id = 'f1-e1'"));
         const auto shootOff = [this](int entry, double score, int round, qint64 at, bool flagged = false) {
-            FinalsShot s = m_screens->fx->shot(QStringLiteral("f1"), QStringLiteral("f1-e%1").arg(entry), score, at);
+            FinalsShot s
+                = m_screens->fx->shot(QStringLiteral("f1"), QStringLiteral("f1-e%1").arg(entry), score, at);
             s.isShootOff = true;
             s.afterShot = 20;
             s.soRound = round;
@@ -126,7 +131,8 @@ private Q_SLOTS:
         const QString path = m_actions->shared.first();
         QCOMPARE(path,
             Paths::documents()
-                + QStringLiteral("/Tarvex Results/St._Mary's_Cup_2026/St._Mary's_Cup_2026_AR_10m_Final_Results.pdf"));
+                + QStringLiteral(
+                    "/Tarvex Results/St._Mary's_Cup_2026/St._Mary's_Cup_2026_AR_10m_Final_Results.pdf"));
         QCOMPARE(m_actions->sharedSubjects.first(), QStringLiteral("Finals Result PDF"));
         QVERIFY(tarvex::test::pdfInfo(path).contains(QStringLiteral("841.89 x 595.28 pts")));
         const QString text = words(tarvex::test::pdfToText(path));
@@ -152,7 +158,8 @@ private Q_SLOTS:
         QVERIFY(pdf);
         pdf->trigger();
         QVERIFY(tarvex::test::waitUntil([&] {
-            return m_screens->snackText() == QStringLiteral("PDF generation failed: Competition c1 not found for final f1");
+            return m_screens->snackText()
+                == QStringLiteral("PDF generation failed: Competition c1 not found for final f1");
         }));
         QVERIFY(m_actions->shared.isEmpty());
         QVERIFY(!QFileInfo::exists(Paths::documents() + QStringLiteral("/Tarvex Results")));
@@ -168,7 +175,8 @@ private Q_SLOTS:
         // The champion's counting shots, one of them flagged for the jury; the runner-up shot in a
         // finals session whose sighters the report reads.
         for (int n = 1; n <= 24; ++n) {
-            FinalsShot s = m_screens->fx->shot(QStringLiteral("f1"), QStringLiteral("f1-e1"), n == 3 ? 10.2 : 10.1, 100 + n);
+            FinalsShot s = m_screens->fx->shot(
+                QStringLiteral("f1"), QStringLiteral("f1-e1"), n == 3 ? 10.2 : 10.1, 100 + n);
             s.shotNo = n;
             s.x = 0.5;
             s.y = -0.5;
@@ -178,19 +186,23 @@ private Q_SLOTS:
         flagged.shotNo = 25;
         flagged.flagged = true;
         db.insert(QStringLiteral("finals_shots"), finalsShotToMap(flagged));
-        const QString player = QString::fromStdString(db.queryValue(QStringLiteral("SELECT id FROM players LIMIT 1")).get<std::string>());
-        db.execute(QStringLiteral("UPDATE finals_entries SET playerId = ? WHERE id = 'f1-e2'"), { player.toStdString() });
+        const QString player = QString::fromStdString(
+            db.queryValue(QStringLiteral("SELECT id FROM players LIMIT 1")).get<std::string>());
+        db.execute(QStringLiteral("UPDATE finals_entries SET playerId = ? WHERE id = 'f1-e2'"),
+            { player.toStdString() });
         db.insert(QStringLiteral("sessions"),
             Json { { "id", "fs1" }, { "playerId", player.toStdString() }, { "matchType", "MatchMode.finals" },
                 { "status", "SessionStatus.completed" }, { "startTime", "2026-03-05T10:05:00.000" },
                 { "currentPhase", "MatchPhase.match" }, { "lastUpdated", started.toStdString() },
                 { "createdAt", started.toStdString() }, { "updatedAt", started.toStdString() } });
-        db.insert(QStringLiteral("series"), Json { { "id", "fs1-s0" }, { "sessionId", "fs1" }, { "seriesIndex", 0 } });
+        db.insert(QStringLiteral("series"),
+            Json { { "id", "fs1-s0" }, { "sessionId", "fs1" }, { "seriesIndex", 0 } });
         storage::test::createSightingShots(db);
         for (int i = 0; i < 2; ++i) {
             db.insert(QStringLiteral("sighting_shots"),
-                Json { { "seriesId", "fs1-s0" }, { "x", 0.0 }, { "y", 0.0 }, { "score", 10 }, { "decimalScore", i == 0 ? 10.4 : 9.8 },
-                    { "isInnerTen", 0 }, { "timestamp", 1 + i }, { "shotIndex", i } });
+                Json { { "seriesId", "fs1-s0" }, { "x", 0.0 }, { "y", 0.0 }, { "score", 10 },
+                    { "decimalScore", i == 0 ? 10.4 : 9.8 }, { "isInnerTen", 0 }, { "timestamp", 1 + i },
+                    { "shotIndex", i } });
         }
         FinalsListScreen* screen = openList();
         QVERIFY(screen);
@@ -199,7 +211,8 @@ private Q_SLOTS:
         detailed->trigger();
         QVERIFY(tarvex::test::waitUntil([&] { return m_actions->shared.size() == 1; }));
         const QString path = m_actions->shared.first();
-        QCOMPARE(QFileInfo(path).fileName(), QStringLiteral("St._Mary's_Cup_2026_AR_10m_Final_Detailed_Report.pdf"));
+        QCOMPARE(QFileInfo(path).fileName(),
+            QStringLiteral("St._Mary's_Cup_2026_AR_10m_Final_Detailed_Report.pdf"));
         QCOMPARE(m_actions->sharedSubjects.first(), QStringLiteral("Finals Detailed Report PDF"));
         // Each finalist starts on a page of its own.
         QCOMPARE(tarvex::test::pdfPageCountOf(path), 8);
@@ -209,11 +222,14 @@ private Q_SLOTS:
             QVERIFY(text.contains(QStringLiteral("PER-SHOOTER REPORT")));
         }
         const QString champion = words(tarvex::test::pdfToText(path, true, 1, 1));
-        QVERIFY2(champion.contains(QStringLiteral("GOLD")) && champion.contains(QStringLiteral("250.0 (10.6)")), qPrintable(champion));
+        QVERIFY2(
+            champion.contains(QStringLiteral("GOLD")) && champion.contains(QStringLiteral("250.0 (10.6)")),
+            qPrintable(champion));
         QVERIFY(champion.contains(QStringLiteral("24 shots plotted")));
         QVERIFY(champion.contains(QStringLiteral(
             "Jury evidence: 1 flagged shot \u2014 see ops log. Values not shown in the counting table.")));
-        QVERIFY(champion.contains(QStringLiteral("Sighters unavailable (session data not found or older data pre-finals).")));
+        QVERIFY(champion.contains(
+            QStringLiteral("Sighters unavailable (session data not found or older data pre-finals).")));
         QVERIFY(!champion.contains(QStringLiteral("3.3")));
         QVERIFY(champion.contains(QStringLiteral("23\u201324")));
         const QString runnerUp = words(tarvex::test::pdfToText(path, true, 2, 2));

@@ -70,13 +70,16 @@ struct DocumentsWindow : SchedulingWindow {
         auto& locator = shell::ServiceLocator::instance();
         locator.registerInstance<shell::SystemActions>(actions);
         locator.registerInstance<FirebaseCompetitionSyncService>(f.publisher);
-        locator.registerInstance<CompetitionDocuments>(std::make_shared<competition_reports::ReportCompetitionDocuments>(
-            std::shared_ptr<CompetitionRepository>(f.repo.get(), [](CompetitionRepository*) {})));
+        locator.registerInstance<CompetitionDocuments>(
+            std::make_shared<competition_reports::ReportCompetitionDocuments>(
+                std::shared_ptr<CompetitionRepository>(f.repo.get(), [](CompetitionRepository*) {})));
     }
 
     void menu(int card, const QString& key)
     {
-        shown<QWidget>(QStringLiteral("relayCard")).value(card)->findChild<QMenu*>(QStringLiteral("relayMenu"))
+        shown<QWidget>(QStringLiteral("relayCard"))
+            .value(card)
+            ->findChild<QMenu*>(QStringLiteral("relayMenu"))
             ->findChild<QAction*>(key)
             ->trigger();
     }
@@ -145,7 +148,8 @@ private Q_SLOTS:
         SchedulingFixture f;
         f.comp.name = QStringLiteral("St. Mary's Cup / 2026");
         f.comp.useDecimalScoringForAR = true;
-        f.db->update(QStringLiteral("competitions"), competitionToMap(f.comp), QStringLiteral("id = ?"), { "c1" });
+        f.db->update(
+            QStringLiteral("competitions"), competitionToMap(f.comp), QStringLiteral("id = ?"), { "c1" });
         const QList<CompPlayer> s = f.shooters(2);
         const RelayGroup g = f.filteredGroup(QStringLiteral("Rifle"));
         const Relay one = addRelay(f, g, 1);
@@ -168,14 +172,19 @@ private Q_SLOTS:
         share->click();
         QVERIFY(waitUntil([&] { return actions->shared.size() == 1; }));
         QCOMPARE(actions->shared.first(),
-            Paths::documents() + QStringLiteral("/Tarvex Results/St._Mary's_Cup_2026/Relay_2_Scoresheets.pdf"));
+            Paths::documents()
+                + QStringLiteral("/Tarvex Results/St._Mary's_Cup_2026/Relay_2_Scoresheets.pdf"));
         QCOMPARE(actions->sharedSubjects.first(), QStringLiteral("Relay 2 Scoresheets"));
         QCOMPARE(tarvex::test::pdfPageCountOf(actions->shared.first()), 2);
 
         // The assigned players of relay 1, saved with a Share action.
-        f.db->execute(QStringLiteral("UPDATE player_assignments SET bibNumber = 5 WHERE id = ?"), { nineteen });
-        f.db->execute(QStringLiteral("UPDATE comp_players SET dob = '2004-02-01T00:00:00.000' WHERE id = ?"), { s[0].id.toStdString() });
-        f.db->execute(QStringLiteral("UPDATE relays SET scheduledDay = 1, scheduledTime = '09:00' WHERE id = ?"), { one.id.toStdString() });
+        f.db->execute(
+            QStringLiteral("UPDATE player_assignments SET bibNumber = 5 WHERE id = ?"), { nineteen });
+        f.db->execute(QStringLiteral("UPDATE comp_players SET dob = '2004-02-01T00:00:00.000' WHERE id = ?"),
+            { s[0].id.toStdString() });
+        f.db->execute(
+            QStringLiteral("UPDATE relays SET scheduledDay = 1, scheduledTime = '09:00' WHERE id = ?"),
+            { one.id.toStdString() });
         w.group->board().loadRelayGroupData();
         QVERIFY(waitUntil([&] { return !w.group->board().isLoading(); }));
         w.menu(0, QStringLiteral("assigned_players"));
@@ -183,7 +192,8 @@ private Q_SLOTS:
         w.window.findChild<QPushButton*>(QStringLiteral("snackBarAction"))->click();
         QVERIFY(waitUntil([&] { return actions->shared.size() == 2; }));
         QCOMPARE(actions->sharedSubjects.at(1), QStringLiteral("Relay 1 Assigned Players"));
-        QVERIFY(actions->shared.at(1).endsWith(QStringLiteral("/St._Mary's_Cup_2026/Relay_1_Assigned_Players.pdf")));
+        QVERIFY(actions->shared.at(1).endsWith(
+            QStringLiteral("/St._Mary's_Cup_2026/Relay_1_Assigned_Players.pdf")));
         const QString assigned = words(tarvex::test::pdfToText(actions->shared.at(1)));
         // Age 21 by the competition's year of 2025.
         QVERIFY2(assigned.contains(QStringLiteral("1 005 S1 Junior \u2014 D0 \u2014")), qPrintable(assigned));
@@ -192,7 +202,8 @@ private Q_SLOTS:
         // The relay summary under the sanitised competition name.
         w.menu(1, QStringLiteral("relay_summary"));
         QVERIFY(waitUntil([&] { return actions->shared.size() == 3; }));
-        QCOMPARE(QFileInfo(actions->shared.at(2)).fileName(), QStringLiteral("St._Mary's_Cup_2026_AR 10m_Relay2_Results.pdf"));
+        QCOMPARE(QFileInfo(actions->shared.at(2)).fileName(),
+            QStringLiteral("St._Mary's_Cup_2026_AR 10m_Relay2_Results.pdf"));
         QVERIFY(waitUntil([&] { return w.snack() == QStringLiteral("Relay 2 summary shared"); }));
         const QString summary = words(tarvex::test::pdfToText(actions->copies.at(2)));
         QVERIFY2(summary.contains(QStringLiteral("Relay 2 of 3")), qPrintable(summary));
@@ -233,13 +244,16 @@ private Q_SLOTS:
         QVERIFY(w.click(QStringLiteral("combinedPdfButton")));
         QCOMPARE(w.snack(), QStringLiteral("Combined PDF for 3 relays shared"));
         QCOMPARE(actions->copies.size(), 1);
-        QVERIFY(words(tarvex::test::pdfToText(actions->copies.first())).contains(QStringLiteral("3 relays \u2022 0 shooters")));
+        QVERIFY(words(tarvex::test::pdfToText(actions->copies.first()))
+                    .contains(QStringLiteral("3 relays \u2022 0 shooters")));
         // An empty relay's assigned players: the page says so.
         w.menu(0, QStringLiteral("assigned_players"));
         QVERIFY(waitUntil([&] { return w.snack() == QStringLiteral("Relay 1 assigned players saved"); }));
-        const QString empty = Paths::documents() + QStringLiteral("/Tarvex Results/Spring_Open/Relay_1_Assigned_Players.pdf");
+        const QString empty
+            = Paths::documents() + QStringLiteral("/Tarvex Results/Spring_Open/Relay_1_Assigned_Players.pdf");
         const QString emptyText = words(tarvex::test::pdfToText(empty));
-        QVERIFY2(emptyText.contains(QStringLiteral("0 lanes")) && emptyText.contains(QStringLiteral("No players assigned to this relay.")),
+        QVERIFY2(emptyText.contains(QStringLiteral("0 lanes"))
+                && emptyText.contains(QStringLiteral("No players assigned to this relay.")),
             qPrintable(emptyText));
     }
 
@@ -287,17 +301,20 @@ private Q_SLOTS:
         QVERIFY(waitUntil([&] { return actions->shared.size() == 3; }));
         QCOMPARE(QFileInfo(actions->shared.at(2)).fileName(), QStringLiteral("Spring_Open_D0_Schedule.pdf"));
         const QString one = words(tarvex::test::pdfToText(actions->copies.at(2)));
-        QVERIFY2(one.contains(QStringLiteral("Team Schedule \u2014 D0")) && one.contains(QStringLiteral("1 players | 1 relay slots")),
+        QVERIFY2(one.contains(QStringLiteral("Team Schedule \u2014 D0"))
+                && one.contains(QStringLiteral("1 players | 1 relay slots")),
             qPrintable(one));
         QVERIFY(!one.contains(QStringLiteral("Team Schedule \u2014 D1")));
         w.planner->findChild<QAction*>(QStringLiteral("team_schedule"))->trigger();
         QVERIFY(waitUntil([&] { return w.shown<QRadioButton>(QStringLiteral("team")).size() == 3; }));
         QVERIFY(w.click(QStringLiteral("exportButton")));
         QVERIFY(waitUntil([&] { return actions->shared.size() == 4; }));
-        QCOMPARE(QFileInfo(actions->shared.at(3)).fileName(), QStringLiteral("Spring_Open_All_Teams_Schedule.pdf"));
+        QCOMPARE(QFileInfo(actions->shared.at(3)).fileName(),
+            QStringLiteral("Spring_Open_All_Teams_Schedule.pdf"));
         const QString all = words(tarvex::test::pdfToText(actions->copies.at(3)));
         for (const char* team : { "D0", "D1", "D2" }) {
-            QVERIFY2(all.contains(QStringLiteral("Team Schedule \u2014 ") + QLatin1String(team)), qPrintable(all));
+            QVERIFY2(
+                all.contains(QStringLiteral("Team Schedule \u2014 ") + QLatin1String(team)), qPrintable(all));
         }
     }
 
@@ -305,10 +322,14 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("time");
         QTest::addColumn<QString>("reporting");
-        QTest::newRow("09:00") << "09:00" << "08:30";
-        QTest::newRow("just after midnight") << "00:10" << "00:00";
-        QTest::newRow("no minutes") << "9" << "08:30";
-        QTest::newRow("unreadable") << "TBD" << "07:30";
+        QTest::newRow("09:00") << "09:00"
+                               << "08:30";
+        QTest::newRow("just after midnight") << "00:10"
+                                             << "00:00";
+        QTest::newRow("no minutes") << "9"
+                                    << "08:30";
+        QTest::newRow("unreadable") << "TBD"
+                                    << "07:30";
     }
     void reportingIsHalfAnHourBefore()
     {
