@@ -11,6 +11,7 @@
 #include "modes/mode_registration.h"
 #include "players/ui/player_screen_registration.h"
 #include "players/ui/players_hub_screen.h"
+#include "reports/finals_ui/finals_pdf_actions.h"
 #include "range/dashboard/ui/range_dashboard_screen.h"
 #include "range/lanes/ui/range_lane_screen_registration.h"
 #include "solo/views/solo_screen_registration.h"
@@ -39,6 +40,7 @@ extern "C" __attribute__((visibility("default"))) int tarvex_app_start(
     tarvex::lane_display::registerLaneDisplayScreens();
     tarvex::finals::registerFinalsScreens();
     tarvex::academy::registerAcademyScreens();
+    tarvex::reports::registerFinalsDocuments();
     tarvex::startApplication(*host);
     return 0;
 }

@@ -39,10 +39,16 @@ struct PdfTableOptions {
     std::function<std::optional<PdfCellDecoration>(int column, const PdfCell& cell, int row)> cellDecoration;
     std::function<std::optional<PdfTextStyle>(int column, const PdfCell& cell, int row)> cellTextStyle;
     QHash<int, PdfColumnWidth> columnWidths;
+    // The lines around and between the cells.
+    QColor gridColour = Qt::black;
+    double gridWidth = 1.0;
+    // The header row again at the top of each page the table continues onto.
+    bool repeatHeader = true;
 };
 
 // A table across the width it is placed in, its header row on the header background and repeated
-// on every page it continues onto, a 1 point black line around it and between all cells.
+// on every page it continues onto, a line (1 point black unless the options say otherwise) around
+// it and between all cells.
 PdfElementPtr buildPdfTable(const QStringList& headers, std::vector<std::vector<PdfCell>> rows,
     const PdfTextStyle& cellStyle, const PdfTextStyle& headerStyle,
     const std::optional<QColor>& headerBackground, PdfTableOptions options = {});

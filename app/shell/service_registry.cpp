@@ -7,6 +7,7 @@
 #include "competition/competition_documents.h"
 #include "competition/competition_publishing.h"
 #include "competition/competition_repository.h"
+#include "reports/competition/report_competition_documents.h"
 #include "finals/announcer.h"
 #include "finals/finals_repository.h"
 #include "platform/bool_text.h"
@@ -206,12 +207,13 @@ QCoro::Task<void> runServiceLocator()
             announcer.get(), [announcer, backend](finals::Announcer*) mutable { announcer.reset(); });
     });
     registryLine("[ServiceLocator] finals Announcer registered");
-    // Until the cloud and report modules take over: a web copy that publishes nothing and
-    // documents that fail with their one text.
+    // Until the cloud module takes over: a web copy that publishes nothing.
     locator.registerLazySingleton<competition::FirebaseCompetitionSyncService>(
         [] { return std::make_shared<competition::FirebaseCompetitionSyncService>(); });
-    locator.registerLazySingleton<competition::CompetitionDocuments>(
-        [] { return std::make_shared<competition::UnavailableCompetitionDocuments>(); });
+    locator.registerLazySingleton<competition::CompetitionDocuments>([&locator] {
+        return std::make_shared<competition_reports::ReportCompetitionDocuments>(
+            locator.lookup<competition::CompetitionRepository>());
+    });
     // Player files and their automatic backup, one of each for the application.
     locator.registerLazySingleton<players::PlayerFileService>([&locator] {
         auto helper = locator.lookup<storage::DatabaseHelper>();
