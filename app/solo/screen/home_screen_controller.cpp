@@ -20,6 +20,7 @@
 #include "solo/screen/session_saver.h"
 #include "solo/screen/shot_intake.h"
 #include "solo/screen/solo_flow_records.h"
+#include "solo/screen/solo_hardware_sync.h"
 #include "solo/screen/shot_recorder.h"
 #include "solo/screen/solo_mode_controllers.h"
 #include "solo/screen/solo_mode_hooks.h"
@@ -265,6 +266,14 @@ void HomeScreenController::createTrainingAids()
     const HomeScreenTimings& t = m_services.timings;
     m_trainingAids = std::make_unique<SoloTrainingAids>(
         std::move(parts), SoloTrainingAids::Timings { t.trainingProgrammesOff, t.followThroughRestore });
+    SoloHardwareSync::Parts sync { state, *m_targetLink, *m_trainingAids,
+        m_services.connectionServices.firmwareUpdate, [this] { return isShown(); }, [this] { requestUpdate(); } };
+    m_hardwareSync = std::make_unique<SoloHardwareSync>(std::move(sync), t.hardwareSync);
+    connect(m_targetLink.get(), &SoloTargetLink::linkChanged, m_hardwareSync.get(), [this] {
+        if (!state.isConnected) {
+            m_hardwareSync->onDisconnected();
+        }
+    });
 }
 
 HomeScreenController::~HomeScreenController()
@@ -621,6 +630,7 @@ void HomeScreenController::stopScreenTimers()
     m_shotIntake->cancelTimers();
     m_shotRecorder->cancelTimers();
     m_matchCompletion->cancelTimers();
+    m_hardwareSync->cancelTimers();
 }
 
 void HomeScreenController::disposeConnection()
