@@ -270,7 +270,7 @@ void HomeScreenController::createTrainingAids()
         m_services.connectionServices.firmwareUpdate, [this] { return isShown(); }, [this] { requestUpdate(); } };
     m_hardwareSync = std::make_unique<SoloHardwareSync>(std::move(sync), t.hardwareSync);
     connect(m_targetLink.get(), &SoloTargetLink::linkChanged, m_hardwareSync.get(), [this] {
-        if (!state.isConnected) {
+        if (!state.isConnected && !(connection() && connection()->isConnected())) {
             m_hardwareSync->onDisconnected();
         }
     });

@@ -22,7 +22,7 @@ SoloHardwareSync::SoloHardwareSync(Parts parts, HardwareSyncTimings timings, QOb
 {
     m_once.setSingleShot(true);
     connect(&m_once, &QTimer::timeout, this, [this] {
-        if (m_parts.isShown() && m_parts.state.isConnected && m_parts.state.selectedPlayer) {
+        if (m_parts.isShown() && linkUp() && m_parts.state.selectedPlayer) {
             syncPlayerHardwareSettings(true);
         }
     });
@@ -33,10 +33,17 @@ SoloHardwareSync::SoloHardwareSync(Parts parts, HardwareSyncTimings timings, QOb
     });
 }
 
+bool SoloHardwareSync::linkUp() const
+{
+    // The link's own flag: the screen takes it into its state only after the connect steps.
+    const target::ConnectionHandler* connection = m_parts.link.connection();
+    return connection != nullptr && connection->isConnected();
+}
+
 bool SoloHardwareSync::canReconfirm() const
 {
     const bool updating = m_parts.firmwareUpdate != nullptr && m_parts.firmwareUpdate->isBusy();
-    return m_parts.isShown() && m_parts.state.isConnected && m_parts.state.selectedPlayer && !updating;
+    return m_parts.isShown() && linkUp() && m_parts.state.selectedPlayer && !updating;
 }
 
 QCoro::Task<bool> SoloHardwareSync::pause(std::chrono::milliseconds duration)
@@ -50,7 +57,7 @@ QCoro::Task<> SoloHardwareSync::syncPlayerHardwareSettings(bool reconfirm)
 {
     HomeScreenState& state = m_parts.state;
     target::ConnectionHandler* connection = m_parts.link.connection();
-    if (!state.isConnected || !state.selectedPlayer || connection == nullptr) {
+    if (!linkUp() || !state.selectedPlayer) {
         co_return;
     }
     if (!reconfirm) {
@@ -91,7 +98,7 @@ QCoro::Task<> SoloHardwareSync::syncPlayerHardwareSettings(bool reconfirm)
 
 QCoro::Task<> SoloHardwareSync::stopAllTrainingModes()
 {
-    if (!m_parts.state.isConnected || m_parts.link.connection() == nullptr) {
+    if (!linkUp()) {
         co_return;
     }
     QPointer<target::ConnectionHandler> link(m_parts.link.connection());

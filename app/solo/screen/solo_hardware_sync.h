@@ -60,6 +60,7 @@ public:
     bool reconfirmationsRunning() const { return m_once.isActive() || m_every.isActive(); }
 
 private:
+    bool linkUp() const;
     bool canReconfirm() const;
     // False when this object went during the pause.
     QCoro::Task<bool> pause(std::chrono::milliseconds duration);
