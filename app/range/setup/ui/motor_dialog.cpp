@@ -6,6 +6,7 @@
 #include "range/controller/lane_labels.h"
 #include "range/controller/lane_manager.h"
 #include "range/controller/target_links.h"
+#include "target/device_info.h"
 #include "range/setup/ui/lane_multi_select.h"
 #include "shell/ui/snack_bar_messenger.h"
 #include "target/setup/hardware_commands.h"
@@ -65,7 +66,11 @@ MotorDialog::MotorDialog(ControllerService& controller, LaneManager& lanes, int 
     setObjectName(QStringLiteral("motorDialog"));
     setAutoFillBackground(true);
     const std::optional<LaneState> state = m_lanes.getLane(lane);
-    const TargetMotorSettings settings = state ? state->motorSettings : TargetMotorSettings {};
+    // A target whose ECHO carried no motor value has only the reading of missing keys: that is no
+    // report, and the dialog's own defaults (soft start on) apply.
+    const bool reported = state
+        && ((state->deviceInfo && state->deviceInfo->motorPwm) || state->motorSettings != readMotorSettings(Json::object()));
+    const TargetMotorSettings settings = reported ? state->motorSettings : TargetMotorSettings {};
     m_paperTime = std::clamp(settings.paperTime, 50, 500);
     m_motorPwm = std::clamp(settings.motorPwm, 1, 100);
     m_motorRamp = settings.motorRamp;
