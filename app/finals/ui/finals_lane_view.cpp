@@ -314,7 +314,8 @@ void FinalsLaneView::buildTools(QLayout* column)
     // 100 goes to the lane as 100: this slider does not make it 99.
     m_led = new target::LedBrightnessSlider(
         [send, lane](int level) { send(lane, target::ledBrightnessCommand(level)); }, enabled, this);
-    m_led->setObjectName(QStringLiteral("laneViewLed"));
+    m_led->slider()->setObjectName(QStringLiteral("laneViewLed"));
+    m_led->valueLabel()->setObjectName(QStringLiteral("laneViewLedValue"));
     tools->addWidget(m_led, 1);
     static_cast<QBoxLayout*>(column)->addLayout(tools);
 }

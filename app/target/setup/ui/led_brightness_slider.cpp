@@ -4,6 +4,8 @@
 #include <QLabel>
 #include <QSlider>
 
+#include <cmath>
+
 namespace tarvex::target
 {
 
@@ -24,14 +26,23 @@ LedBrightnessSlider::LedBrightnessSlider(std::function<void(int level)> onLevel,
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     m_slider->setObjectName(QStringLiteral("ledBrightnessSlider"));
-    m_slider->setRange(0, 100 / kSliderStepPercent);
-    m_slider->setValue(kSliderStartLevel / kSliderStepPercent);
+    m_slider->setRange(0, 100);
+    m_slider->setSingleStep(kSliderStepPercent);
+    m_slider->setPageStep(kSliderStepPercent);
+    m_slider->setValue(kSliderStartLevel);
     m_value->setObjectName(QStringLiteral("ledBrightnessSliderValue"));
     m_value->setText(QStringLiteral("%1%").arg(kSliderStartLevel));
     layout->addWidget(m_slider, 1);
     layout->addWidget(m_value);
-    connect(m_slider, &QSlider::valueChanged, this,
-        [this](int value) { m_value->setText(QStringLiteral("%1%").arg(value * kSliderStepPercent)); });
+    // The slider moves in twentieths; what it reports is the value rounded to one.
+    connect(m_slider, &QSlider::valueChanged, this, [this](int value) {
+        const int stepped = static_cast<int>(std::lround(double(value) / kSliderStepPercent)) * kSliderStepPercent;
+        if (stepped != value) {
+            m_slider->setValue(stepped);
+            return;
+        }
+        m_value->setText(QStringLiteral("%1%").arg(value));
+    });
     connect(m_slider, &QSlider::sliderReleased, this, [this] {
         if (m_onLevel) {
             m_onLevel(level());
@@ -42,7 +53,7 @@ LedBrightnessSlider::LedBrightnessSlider(std::function<void(int level)> onLevel,
 
 int LedBrightnessSlider::level() const
 {
-    return m_slider->value() * kSliderStepPercent;
+    return m_slider->value();
 }
 
 } // namespace tarvex::target
