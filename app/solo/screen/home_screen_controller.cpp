@@ -34,6 +34,7 @@
 #include "solo/screen/solo_training_aids.h"
 #include "solo/screen/time_limit.h"
 #include "target/course_25m.h"
+#include "target/firmware_update_gate.h"
 #include "training/event_rules.h"
 #include "training/match_mode_titles.h"
 
@@ -146,7 +147,11 @@ void HomeScreenController::createCollaborators()
     connect(m_targetLink.get(), &SoloTargetLink::recoveryScanAnswered, this,
         &HomeScreenController::recoveryScanAnswered);
     connect(m_targetLink.get(), &SoloTargetLink::connectedToTarget, this, [this] {
-        m_serviceHooks->syncPlayerHardwareSettings(*this);
+        // A target under a firmware update takes no settings.
+        const target::FirmwareUpdateGate* update = m_services.connectionServices.firmwareUpdate;
+        if (!update || !update->isBusy()) {
+            m_serviceHooks->syncPlayerHardwareSettings(*this);
+        }
     });
 
     SoloProfileSettings::Services profile;
