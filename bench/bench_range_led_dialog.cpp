@@ -85,6 +85,8 @@ public:
         inputs.send = [controller](int lane, const Json& command) { return controller->links().sendToLane(lane, command); };
         m_dialog = std::make_unique<RangeLedDialog>(std::move(inputs));
         m_high = m_dialog->findChild<QAbstractButton*>(QStringLiteral("ledLevelHigh"));
+        // Both runs poll the same sockets: the bare ones are open from the start.
+        connectBareSockets();
     }
 
     // Until every target holds the number of lines it is owed.
@@ -106,9 +108,6 @@ public:
 
     void bareWrites()
     {
-        if (m_bare.empty()) {
-            connectBareSockets();
-        }
         const QByteArray line = QByteArray(kLine) + '\n';
         for (const auto& socket : m_bare) {
             socket->write(line);
