@@ -19,6 +19,7 @@
 #include "tests/support/app_window.h"
 #include "tests/support/event_loop.h"
 
+#include <QAbstractButton>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -83,6 +84,19 @@ inline range::RangeDashboardScreen* openConnectedPracticeDashboard(
         return nullptr;
     }
     return dashboard;
+}
+
+// The fake target of a lane (lane n is the n-th).
+inline FakeTarget& laneTarget(PracticeRangeTargets& fakes, int lane)
+{
+    auto it = fakes.targets.begin();
+    std::advance(it, lane - 1);
+    return *it;
+}
+
+inline QAbstractButton* button(QWidget* within, const char* name)
+{
+    return within->findChild<QAbstractButton*>(QString::fromLatin1(name));
 }
 
 } // namespace tarvex::test

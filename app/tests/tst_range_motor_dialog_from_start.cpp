@@ -20,22 +20,8 @@
 
 using namespace tarvex;
 
-namespace
-{
-
-test::FakeTarget& laneTarget(test::PracticeRangeTargets& fakes, int lane)
-{
-    auto it = fakes.targets.begin();
-    std::advance(it, lane - 1);
-    return *it;
-}
-
-QAbstractButton* button(QWidget* within, const char* name)
-{
-    return within->findChild<QAbstractButton*>(QString::fromLatin1(name));
-}
-
-} // namespace
+using test::button;
+using test::laneTarget;
 
 class TstRangeMotorDialogFromStart : public QObject
 {

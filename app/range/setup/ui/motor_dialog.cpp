@@ -7,12 +7,11 @@
 #include "range/controller/lane_manager.h"
 #include "range/controller/target_links.h"
 #include "target/device_info.h"
-#include "range/setup/ui/lane_multi_select.h"
+#include "range/setup/ui/apply_scope_chooser.h"
 #include "shell/ui/snack_bar_messenger.h"
 #include "target/setup/hardware_commands.h"
 
 #include <QCheckBox>
-#include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -61,7 +60,6 @@ MotorDialog::MotorDialog(ControllerService& controller, LaneManager& lanes, int 
     , m_controller(&controller)
     , m_lanes(lanes)
     , m_lane(lane)
-    , m_selection({ lane })
 {
     setObjectName(QStringLiteral("motorDialog"));
     setAutoFillBackground(true);
@@ -152,35 +150,9 @@ void MotorDialog::buildScreen()
         refresh();
     });
 
-    auto* divider = new QFrame(this);
-    divider->setFrameShape(QFrame::HLine);
-    layout->addWidget(divider);
-    layout->addWidget(new QLabel(QStringLiteral("Apply to:"), this));
-    auto* scopes = new QHBoxLayout;
-    for (ApplyScope scope : { ApplyScope::single, ApplyScope::selected, ApplyScope::all }) {
-        auto* button = new QRadioButton(applyScopeLabel(scope), this);
-        button->setObjectName(scope == ApplyScope::single ? QStringLiteral("motorScopeSingle")
-                : scope == ApplyScope::selected           ? QStringLiteral("motorScopeSelected")
-                                                          : QStringLiteral("motorScopeAll"));
-        connect(button, &QRadioButton::clicked, this, [this, scope] { setScope(scope); });
-        scopes->addWidget(button);
-        m_scopes.insert(scope, button);
-    }
-    layout->addLayout(scopes);
-    m_pickerBox = new QWidget(this);
-    auto* pickerLayout = new QVBoxLayout(m_pickerBox);
-    pickerLayout->setContentsMargins(0, 0, 0, 0);
-    pickerLayout->addWidget(new LaneMultiSelect(m_lanes, m_selection,
-        [this](const QSet<int>& chosen) {
-            m_selection = chosen;
-            refresh();
-        },
-        QStringLiteral("No lanes configured"), kMotorOrange, m_pickerBox));
-    layout->addWidget(m_pickerBox);
-    m_hint = new QLabel(QStringLiteral("Select at least one lane"), this);
-    m_hint->setObjectName(QStringLiteral("motorSelectHint"));
-    m_hint->setStyleSheet(QStringLiteral("color: #E53935; font-style: italic;"));
-    layout->addWidget(m_hint);
+    m_scopeChooser = new ApplyScopeChooser(&m_lanes, ApplyScope::single, { m_lane }, QStringLiteral("motor"), kMotorOrange, this);
+    connect(m_scopeChooser, &ApplyScopeChooser::changed, this, &MotorDialog::refresh);
+    layout->addWidget(m_scopeChooser);
 
     auto* actions = new QHBoxLayout;
     auto* test = new QPushButton(QStringLiteral("\u25B6 TEST"), this);
@@ -204,9 +176,6 @@ void MotorDialog::refresh()
     for (auto it = m_presets.cbegin(); it != m_presets.cend(); ++it) {
         it.value()->setChecked(it.key() == m_preset);
     }
-    for (auto it = m_scopes.cbegin(); it != m_scopes.cend(); ++it) {
-        it.value()->setChecked(it.key() == m_scope);
-    }
     {
         const QSignalBlocker paper(m_paperSlider);
         const QSignalBlocker power(m_powerSlider);
@@ -223,14 +192,12 @@ void MotorDialog::refresh()
     m_ecoLabel->setText(QStringLiteral("%1mm").arg(m_paperEco));
     m_ecoSlider->setVisible(m_paperEco > 0);
     m_ecoLabel->setVisible(m_paperEco > 0);
-    const bool selecting = m_scope == ApplyScope::selected;
-    m_pickerBox->setVisible(selecting);
-    m_hint->setVisible(selecting && m_selection.isEmpty());
+    const ApplyScope scope = m_scopeChooser->scope();
     m_apply->setText(m_applying ? QStringLiteral("\u23F3")
-            : m_scope == ApplyScope::single ? QStringLiteral("\u2713 APPLY")
-            : m_scope == ApplyScope::selected ? QStringLiteral("\u2713 APPLY TO SELECTED")
-                                              : QStringLiteral("\u2713 APPLY TO ALL"));
-    m_apply->setEnabled(!m_applying && !(selecting && m_selection.isEmpty()));
+            : scope == ApplyScope::single ? QStringLiteral("\u2713 APPLY")
+            : scope == ApplyScope::selected ? QStringLiteral("\u2713 APPLY TO SELECTED")
+                                            : QStringLiteral("\u2713 APPLY TO ALL"));
+    m_apply->setEnabled(!m_applying && !m_scopeChooser->emptySelection());
 }
 
 void MotorDialog::choosePreset(MotorPreset preset)
@@ -243,10 +210,14 @@ void MotorDialog::choosePreset(MotorPreset preset)
     refresh();
 }
 
-void MotorDialog::setScope(ApplyScope scope)
+ApplyScope MotorDialog::scope() const
 {
-    m_scope = scope;
-    refresh();
+    return m_scopeChooser->scope();
+}
+
+const QSet<int>& MotorDialog::selection() const
+{
+    return m_scopeChooser->selection();
 }
 
 void MotorDialog::report(const QString& text, const QColor& colour, int durationMs)
@@ -258,7 +229,7 @@ void MotorDialog::report(const QString& text, const QColor& colour, int duration
 
 void MotorDialog::apply()
 {
-    if (m_applying || (m_scope == ApplyScope::selected && m_selection.isEmpty())) {
+    if (m_applying || m_scopeChooser->emptySelection()) {
         return;
     }
     m_applying = true;
@@ -284,7 +255,7 @@ void MotorDialog::apply()
         };
         QString message;
         QColor colour = kMotorGreen;
-        if (m_scope == ApplyScope::all) {
+        if (scope() == ApplyScope::all) {
             int count = 0;
             for (const Json& command : commands) {
                 count = links.sendToLanes(command);
@@ -294,10 +265,10 @@ void MotorDialog::apply()
                 setSettings(int(lane.lane));
             }
             message = QStringLiteral("Motor settings sent to %1 lanes").arg(count);
-        } else if (m_scope == ApplyScope::selected) {
+        } else if (scope() == ApplyScope::selected) {
             QList<int> succeeded;
             QList<int> failed;
-            const QList<int> lanes = ascending(m_selection);
+            const QList<int> lanes = ascending(selection());
             for (int lane : lanes) {
                 bool allWritten = true;
                 for (const Json& command : commands) {
@@ -359,12 +330,12 @@ void MotorDialog::sendPaperTest()
     }
     TargetLinks& links = m_controller->links();
     const Json command = target::oneKeyCommand("TEST", 6);
-    if (m_scope == ApplyScope::all) {
+    if (scope() == ApplyScope::all) {
         const int count = links.sendToLanes(command);
         report(QStringLiteral("Paper test sent to %1 target%2").arg(count).arg(count == 1 ? QString() : QStringLiteral("s")),
             kMotorOrange, kMotorReportMs);
-    } else if (m_scope == ApplyScope::selected) {
-        const QList<int> lanes = ascending(m_selection);
+    } else if (scope() == ApplyScope::selected) {
+        const QList<int> lanes = ascending(selection());
         QList<int> failed;
         for (int lane : lanes) {
             if (!links.sendToLane(lane, command)) {

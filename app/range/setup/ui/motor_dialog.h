@@ -18,6 +18,7 @@ class QSlider;
 namespace tarvex::range
 {
 
+class ApplyScopeChooser;
 class ControllerService;
 class LaneManager;
 
@@ -38,12 +39,11 @@ public:
     int motorPwm() const { return m_motorPwm; }
     bool motorRamp() const { return m_motorRamp; }
     int paperEco() const { return m_paperEco; }
-    ApplyScope scope() const { return m_scope; }
-    const QSet<int>& selection() const { return m_selection; }
+    ApplyScope scope() const;
+    const QSet<int>& selection() const;
     bool applying() const { return m_applying; }
 
     void choosePreset(MotorPreset preset);
-    void setScope(ApplyScope scope);
     void apply();
     void sendPaperTest();
 
@@ -64,12 +64,9 @@ private:
     int m_motorPwm = 3;
     bool m_motorRamp = true;
     int m_paperEco = 0;
-    ApplyScope m_scope = ApplyScope::single;
-    QSet<int> m_selection;
     bool m_applying = false;
 
     QMap<MotorPreset, QRadioButton*> m_presets;
-    QMap<ApplyScope, QRadioButton*> m_scopes;
     QSlider* m_paperSlider = nullptr;
     QLabel* m_paperLabel = nullptr;
     QSlider* m_powerSlider = nullptr;
@@ -78,8 +75,7 @@ private:
     QCheckBox* m_eco = nullptr;
     QSlider* m_ecoSlider = nullptr;
     QLabel* m_ecoLabel = nullptr;
-    QWidget* m_pickerBox = nullptr;
-    QLabel* m_hint = nullptr;
+    ApplyScopeChooser* m_scopeChooser = nullptr;
     QPushButton* m_apply = nullptr;
 };
 
