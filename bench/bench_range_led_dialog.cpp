@@ -2,12 +2,12 @@
 // registered with the controller, the dialog's "High" button pressed, timed until the last
 // target has received its line. Beside it, in the same run, the bare reference: the same
 // line written on a plain socket to each target, timed until the last target has it.
+#include "bench/silent_bench_main.h"
 #include "range/controller/controller_service.h"
 #include "range/controller/lane_manager.h"
 #include "range/controller/target_links.h"
 #include "range/ops/ops_log.h"
 #include "range/setup/ui/range_led_dialog.h"
-#include "bench/silent_bench_main.h"
 #include "storage/database_helper.h"
 #include "tests/support/fake_target.h"
 #include "tests/support/test_home.h"
@@ -82,7 +82,9 @@ public:
         inputs.thisLane = 1;
         inputs.scope = ApplyScope::all;
         ControllerService* controller = m_controller.get();
-        inputs.send = [controller](int lane, const Json& command) { return controller->links().sendToLane(lane, command); };
+        inputs.send = [controller](int lane, const Json& command) {
+            return controller->links().sendToLane(lane, command);
+        };
         m_dialog = std::make_unique<RangeLedDialog>(std::move(inputs));
         m_high = m_dialog->findChild<QAbstractButton*>(QStringLiteral("ledLevelHigh"));
         // Both runs poll the same sockets: the bare ones are open from the start.
@@ -207,8 +209,8 @@ void closingNote()
 {
     std::printf("\nRange LED dialog, \"High\" to every lane (button to the last line received):\n");
     for (const auto& [lanes, f] : ledFigures()) {
-        std::printf("  %3d lanes: dialog %8.2f ms, bare socket writes %8.2f ms, %.2fx\n", lanes, f.dialogNs / 1e6,
-            f.bareNs / 1e6, f.bareNs > 0 ? f.dialogNs / f.bareNs : 0.0);
+        std::printf("  %3d lanes: dialog %8.2f ms, bare socket writes %8.2f ms, %.2fx\n", lanes,
+            f.dialogNs / 1e6, f.bareNs / 1e6, f.bareNs > 0 ? f.dialogNs / f.bareNs : 0.0);
     }
 }
 

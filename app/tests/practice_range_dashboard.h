@@ -63,15 +63,19 @@ inline range::RangeDashboardScreen* openConnectedPracticeDashboard(
         })) {
         return nullptr;
     }
-    QTest::keyClicks(dialog->findChild<QLineEdit*>(QStringLiteral("controllerPinField")), QStringLiteral("5093"));
-    QTest::keyClicks(dialog->findChild<QLineEdit*>(QStringLiteral("controllerPinConfirm")), QStringLiteral("5093"));
+    QTest::keyClicks(
+        dialog->findChild<QLineEdit*>(QStringLiteral("controllerPinField")), QStringLiteral("5093"));
+    QTest::keyClicks(
+        dialog->findChild<QLineEdit*>(QStringLiteral("controllerPinConfirm")), QStringLiteral("5093"));
     QTest::mouseClick(dialog->findChild<QPushButton*>(QStringLiteral("controllerPinSet")), Qt::LeftButton);
     if (!waitUntil([&] { return qobject_cast<RangeUseChooser*>(nav->top()) != nullptr; })) {
         return nullptr;
     }
     static_cast<RangeUseChooser*>(nav->top())->cards().first()->activate();
     range::RangeDashboardScreen* dashboard = nullptr;
-    if (!waitUntil([&] { return (dashboard = qobject_cast<range::RangeDashboardScreen*>(nav->top())) != nullptr; })) {
+    if (!waitUntil([&] {
+            return (dashboard = qobject_cast<range::RangeDashboardScreen*>(nav->top())) != nullptr;
+        })) {
         return nullptr;
     }
     range::TargetControlsBar* bar = dashboard->targetControlsBar();

@@ -21,7 +21,6 @@
 namespace tarvex::test
 {
 
-
 // The sync's pauses as they are, its re-confirmations shortened.
 inline solo::HardwareSyncTimings scaledSyncTimings()
 {
@@ -35,7 +34,8 @@ inline solo::HardwareSyncTimings scaledSyncTimings()
 inline void storeGuest(const std::function<void(players::Player&)>& change)
 {
     auto repository = shell::ServiceLocator::instance().lookup<players::PlayerRepository>();
-    std::optional<players::Player> guest = QCoro::waitFor(repository->getPlayerById(QStringLiteral("builtin-guest")));
+    std::optional<players::Player> guest
+        = QCoro::waitFor(repository->getPlayerById(QStringLiteral("builtin-guest")));
     QVERIFY(guest.has_value());
     change(*guest);
     QVERIFY(QCoro::waitFor(repository->updatePlayer(*guest)));
@@ -76,7 +76,8 @@ inline bool sqliteWrite(const QString& statement)
 
 inline QString storedGuest(const QString& column)
 {
-    return test::sqliteRead(databaseFile(), QStringLiteral("SELECT %1 FROM players WHERE id = 'builtin-guest'").arg(column));
+    return test::sqliteRead(
+        databaseFile(), QStringLiteral("SELECT %1 FROM players WHERE id = 'builtin-guest'").arg(column));
 }
 
 // Each line the target receives, with the time since the watch began.
@@ -87,8 +88,9 @@ struct LineClock {
     explicit LineClock(test::FakeTarget& target)
     {
         clock.start();
-        QObject::connect(&target, &test::FakeTarget::lineReceived, &target,
-            [this](const QString& line) { lines.append({ clock.elapsed(), line }); });
+        QObject::connect(&target, &test::FakeTarget::lineReceived, &target, [this](const QString& line) {
+            lines.append({ clock.elapsed(), line });
+        });
     }
 
     QList<qint64> timesOf(const QString& line) const

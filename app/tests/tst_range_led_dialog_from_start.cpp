@@ -48,16 +48,19 @@ private Q_SLOTS:
         for (test::FakeTarget& target : fakes->targets) {
             target.clearReceived();
         }
-        QTest::mouseClick(dashboard->targetControlsBar()->findChild<QPushButton*>(QStringLiteral("brightnessButton")),
+        QTest::mouseClick(
+            dashboard->targetControlsBar()->findChild<QPushButton*>(QStringLiteral("brightnessButton")),
             Qt::LeftButton);
-        auto* dialog = static_cast<range::RangeLedDialog*>(test::shownOverlayContent(app.window, QStringLiteral("rangeLedDialog")));
+        auto* dialog = static_cast<range::RangeLedDialog*>(
+            test::shownOverlayContent(app.window, QStringLiteral("rangeLedDialog")));
         QVERIFY(dialog != nullptr);
         QCOMPARE(dialog->scope(), range::ApplyScope::all);
         QVERIFY(static_cast<QRadioButton*>(button(dialog, "ledScopeAll"))->isChecked());
         QTest::mouseClick(button(dialog, "ledLevelHigh"), Qt::LeftButton);
         for (int lane = 1; lane <= 8; ++lane) {
-            QVERIFY(test::waitUntil(
-                [&] { return laneTarget(*fakes, lane).countReceived(QStringLiteral("{\"LED_BRIGHT\":75}")) == 1; }));
+            QVERIFY(test::waitUntil([&] {
+                return laneTarget(*fakes, lane).countReceived(QStringLiteral("{\"LED_BRIGHT\":75}")) == 1;
+            }));
         }
 
         // Selected with nothing chosen: nothing goes out, and the dialog says why.
@@ -75,7 +78,6 @@ private Q_SLOTS:
         QTest::mouseClick(button(dialog, "ledDialogDone"), Qt::LeftButton);
         QVERIFY(test::waitUntil([&] { return !shown || !shown->isVisible(); }));
     }
-
 };
 
 TARVEX_TEST_MAIN(TstRangeLedDialogFromStart)

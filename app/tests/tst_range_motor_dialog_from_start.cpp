@@ -46,9 +46,11 @@ private Q_SLOTS:
         range::RangeDashboardScreen* dashboard = test::openConnectedPracticeDashboard(app, fakes);
         QVERIFY(dashboard != nullptr);
         std::shared_ptr<range::ControllerService> controller = range::runningControllerService();
-        QTest::mouseClick(dashboard->targetControlsBar()->findChild<QPushButton*>(QStringLiteral("motorSettingsButton")),
+        QTest::mouseClick(
+            dashboard->targetControlsBar()->findChild<QPushButton*>(QStringLiteral("motorSettingsButton")),
             Qt::LeftButton);
-        auto* dialog = static_cast<range::MotorDialog*>(test::shownOverlayContent(app.window, QStringLiteral("motorDialog")));
+        auto* dialog = static_cast<range::MotorDialog*>(
+            test::shownOverlayContent(app.window, QStringLiteral("motorDialog")));
         QVERIFY(dialog != nullptr);
         // The fake targets report no motor values: the dialog's defaults.
         QCOMPARE(dialog->paperTime(), 200);
@@ -70,7 +72,8 @@ private Q_SLOTS:
         }
         // Lane 8's target goes away after it was chosen.
         const range::TargetMotorSettings laneEightBefore = controller->lanes().getLane(8)->motorSettings;
-        controller->links().unregisterLaneSocket(controller->lanes().getLane(8)->targetIp.value_or(QString()));
+        controller->links().unregisterLaneSocket(
+            controller->lanes().getLane(8)->targetIp.value_or(QString()));
         for (test::FakeTarget& target : fakes->targets) {
             target.clearReceived();
         }
@@ -86,15 +89,18 @@ private Q_SLOTS:
         const QStringList commands { "{\"PAPER_TIME\":200}", "{\"MOTOR_PWM\":3}", "{\"MOTOR_RAMP\":1}" };
         for (int lane : { 2, 5 }) {
             QVERIFY(test::waitUntil([&] { return laneTarget(*fakes, lane).receivedLines() == commands; }));
-            QCOMPARE(controller->lanes().getLane(lane)->motorSettings, (range::TargetMotorSettings { 3, true, 200, 0 }));
+            QCOMPARE(controller->lanes().getLane(lane)->motorSettings,
+                (range::TargetMotorSettings { 3, true, 200, 0 }));
         }
         QCOMPARE(controller->lanes().getLane(8)->motorSettings, laneEightBefore);
         QVERIFY(test::waitUntil([&] { return !closing || !closing->isVisible(); }));
 
         // TEST to every target socket; the dialog stays.
-        QTest::mouseClick(dashboard->targetControlsBar()->findChild<QPushButton*>(QStringLiteral("motorSettingsButton")),
+        QTest::mouseClick(
+            dashboard->targetControlsBar()->findChild<QPushButton*>(QStringLiteral("motorSettingsButton")),
             Qt::LeftButton);
-        dialog = static_cast<range::MotorDialog*>(test::shownOverlayContent(app.window, QStringLiteral("motorDialog")));
+        dialog = static_cast<range::MotorDialog*>(
+            test::shownOverlayContent(app.window, QStringLiteral("motorDialog")));
         QVERIFY(dialog != nullptr);
         QTest::mouseClick(button(dialog, "motorScopeAll"), Qt::LeftButton);
         QTest::mouseClick(button(dialog, "motorTest"), Qt::LeftButton);
@@ -102,7 +108,8 @@ private Q_SLOTS:
             QVERIFY(test::waitUntil(
                 [&] { return laneTarget(*fakes, lane).countReceived(QStringLiteral("{\"TEST\":6}")) == 1; }));
         }
-        QCOMPARE(shell::SnackBarMessenger::of(dashboard)->currentText(), QStringLiteral("Paper test sent to 7 targets"));
+        QCOMPARE(shell::SnackBarMessenger::of(dashboard)->currentText(),
+            QStringLiteral("Paper test sent to 7 targets"));
         QVERIFY(dialog->isVisible());
     }
 };

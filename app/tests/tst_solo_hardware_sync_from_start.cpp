@@ -27,24 +27,28 @@ private Q_SLOTS:
             guest.hardwarePreferences = hardware.toColumn();
         });
         LineClock clock(app.target);
-        QVERIFY(app.chooseInModeDialog(*home, training::MatchMode::practice, QStringLiteral("matchModeDialogStart")));
+        QVERIFY(app.chooseInModeDialog(
+            *home, training::MatchMode::practice, QStringLiteral("matchModeDialogStart")));
         solo::HomeScreen* screen = app.soloScreen();
         QVERIFY(screen != nullptr);
         solo::HomeScreenController& controller = screen->controller();
         const QString led = QStringLiteral("{\"LED_BRIGHT\":75}");
         const QString paper = QStringLiteral("{\"PAPER_TIME\":0,\"STEP_TIME\":15,\"STEP_COUNT\":1}");
         const auto logged = [&](const QString& line) { return logCount(*screen, line); };
-        QVERIFY(waitUntil([&] { return logged(QStringLiteral(">> Player settings synced to hardware")) == 1; }, 15000));
+        QVERIFY(waitUntil(
+            [&] { return logged(QStringLiteral(">> Player settings synced to hardware")) == 1; }, 15000));
         QCOMPARE(clock.timesOf(led).size(), 1);
         QCOMPARE(clock.timesOf(paper).size(), 1);
         QVERIFY(clock.timesOf(paper).first() >= clock.timesOf(led).first());
         QCOMPARE(app.target.receivedCommands(QStringLiteral("PAPER_ECO")).size(), 0);
 
         // Once shortly after, then on every period.
-        QVERIFY(waitUntil([&] { return logged(QStringLiteral(">> Player settings re-confirmed to hardware")) == 1; }));
+        QVERIFY(waitUntil(
+            [&] { return logged(QStringLiteral(">> Player settings re-confirmed to hardware")) == 1; }));
         QCOMPARE(clock.timesOf(led).size(), 2);
         QVERIFY(clock.timesOf(led)[1] - clock.timesOf(led)[0] >= 250);
-        QVERIFY(waitUntil([&] { return logged(QStringLiteral(">> Player settings re-confirmed to hardware")) == 2; }));
+        QVERIFY(waitUntil(
+            [&] { return logged(QStringLiteral(">> Player settings re-confirmed to hardware")) == 2; }));
         QCOMPARE(clock.timesOf(paper).size(), 3);
 
         // Another player: every training aid goes off, 30 ms apart.
@@ -58,14 +62,16 @@ private Q_SLOTS:
         QStringList stops;
         QList<qint64> stopTimes;
         for (qsizetype i = before; i < clock.lines.size(); ++i) {
-            if (!clock.lines[i].second.startsWith(QStringLiteral("{\"LED")) && !clock.lines[i].second.startsWith(QStringLiteral("{\"PAPER"))) {
+            if (!clock.lines[i].second.startsWith(QStringLiteral("{\"LED"))
+                && !clock.lines[i].second.startsWith(QStringLiteral("{\"PAPER"))) {
                 stops << clock.lines[i].second;
                 stopTimes << clock.lines[i].first;
             }
         }
-        QCOMPARE(stops, QStringList({ "{\"TABATA_ENABLE\":0}", "{\"TABATA_WARN_ON\":0}", "{\"TABATA_WARN_OFF\":0}",
-                            "{\"TABATA_ON\":0}", "{\"TABATA_REST\":0}", "{\"STAMINA_ENABLE\":0}",
-                            "{\"STAMINA_HOLD_TIME\":0}", "{\"FOLLOW_THROUGH\":0}" }));
+        QCOMPARE(stops,
+            QStringList({ "{\"TABATA_ENABLE\":0}", "{\"TABATA_WARN_ON\":0}", "{\"TABATA_WARN_OFF\":0}",
+                "{\"TABATA_ON\":0}", "{\"TABATA_REST\":0}", "{\"STAMINA_ENABLE\":0}",
+                "{\"STAMINA_HOLD_TIME\":0}", "{\"FOLLOW_THROUGH\":0}" }));
         // The last goes out seven pauses after the first, which went out after the load began.
         QVERIFY(stopTimes.last() - loadedAt >= 7 * 30);
 

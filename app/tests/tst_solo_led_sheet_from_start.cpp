@@ -20,14 +20,17 @@ private Q_SLOTS:
         QVERIFY(max != nullptr);
         app.target.clearReceived();
         QTest::mouseClick(static_cast<QPushButton*>(max), Qt::LeftButton);
-        QVERIFY(waitUntil([&] { return app.target.countReceived(QStringLiteral("{\"LED_BRIGHT\":99}")) == 1; }));
-        QVERIFY(waitUntil([&] { return logCount(*screen, QStringLiteral("LED brightness saved: 100%")) == 1; }));
+        QVERIFY(
+            waitUntil([&] { return app.target.countReceived(QStringLiteral("{\"LED_BRIGHT\":99}")) == 1; }));
+        QVERIFY(
+            waitUntil([&] { return logCount(*screen, QStringLiteral("LED brightness saved: 100%")) == 1; }));
         QVERIFY(logIndex(*screen, QStringLiteral(">> LED_BRIGHT:99")) >= 0);
         QVERIFY(logIndex(*screen, QStringLiteral(">> LED_BRIGHT:99"))
             < logIndex(*screen, QStringLiteral("LED brightness saved: 100%")));
         QCOMPARE(PreferenceStore().getInt(QStringLiteral("led_brightness"), 0), 100);
         QVERIFY(waitUntil([] {
-            return shell::HardwarePreferences::fromColumn(Json(storedGuest(QStringLiteral("hardwarePreferences")).toStdString()))
+            return shell::HardwarePreferences::fromColumn(
+                       Json(storedGuest(QStringLiteral("hardwarePreferences")).toStdString()))
                        .ledBrightness
                 == 100;
         }));

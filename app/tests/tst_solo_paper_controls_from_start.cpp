@@ -21,11 +21,14 @@ private Q_SLOTS:
             hardware.useBirchPaper = false;
             guest.hardwarePreferences = hardware.toColumn();
         });
-        QVERIFY(app.chooseInModeDialog(*home, training::MatchMode::practice, QStringLiteral("matchModeDialogStart")));
+        QVERIFY(app.chooseInModeDialog(
+            *home, training::MatchMode::practice, QStringLiteral("matchModeDialogStart")));
         solo::HomeScreen* screen = app.soloScreen();
         QVERIFY(screen != nullptr);
         QVERIFY(waitUntil([&] { return screen->controller().state.isConnected; }, 10000));
-        QVERIFY(waitUntil([&] { return logCount(*screen, QStringLiteral(">> Player settings synced to hardware")) == 1; }, 10000));
+        QVERIFY(waitUntil(
+            [&] { return logCount(*screen, QStringLiteral(">> Player settings synced to hardware")) == 1; },
+            10000));
         QVERIFY(app.clickWhenShown(QStringLiteral("paperButton")));
         auto* dialog = static_cast<target::PaperControlsDialog*>(
             test::shownOverlayContent(app.shown(), QStringLiteral("paperControlsDialog")));
@@ -37,34 +40,40 @@ private Q_SLOTS:
         slider->setValue(11);
         slider->setValue(12);
         slider->setSliderDown(false);
-        QVERIFY(waitUntil([&] { return app.target.countReceived(QStringLiteral("{\"PAPER_TIME\":300}")) == 1; }));
+        QVERIFY(
+            waitUntil([&] { return app.target.countReceived(QStringLiteral("{\"PAPER_TIME\":300}")) == 1; }));
         QCOMPARE(app.target.receivedCommands(QStringLiteral("PAPER_TIME")).size(), 1);
         QVERIFY(waitUntil([] {
-            const shell::HardwarePreferences stored
-                = shell::HardwarePreferences::fromColumn(Json(storedGuest(QStringLiteral("hardwarePreferences")).toStdString()));
+            const shell::HardwarePreferences stored = shell::HardwarePreferences::fromColumn(
+                Json(storedGuest(QStringLiteral("hardwarePreferences")).toStdString()));
             return stored.paperTime == 300 && !stored.useBirchPaper;
         }));
 
         // Birch at once with the stepper form.
         QTest::mouseClick(dialog->findChild<QPushButton*>(QStringLiteral("paperDriveBirch")), Qt::LeftButton);
         QVERIFY(waitUntil([&] {
-            return app.target.countReceived(QStringLiteral("{\"PAPER_TIME\":0,\"STEP_TIME\":15,\"STEP_COUNT\":1}")) == 1;
+            return app.target.countReceived(
+                       QStringLiteral("{\"PAPER_TIME\":0,\"STEP_TIME\":15,\"STEP_COUNT\":1}"))
+                == 1;
         }));
         QVERIFY(waitUntil([] {
-            return shell::HardwarePreferences::fromColumn(Json(storedGuest(QStringLiteral("hardwarePreferences")).toStdString()))
+            return shell::HardwarePreferences::fromColumn(
+                Json(storedGuest(QStringLiteral("hardwarePreferences")).toStdString()))
                 .useBirchPaper;
         }));
         // A save that cannot be written says so and keeps the stored values; the command went.
         const QString stored = storedGuest(QStringLiteral("hardwarePreferences"));
-        QVERIFY(sqliteWrite(QStringLiteral(
-            "CREATE TRIGGER refuse_players BEFORE UPDATE ON players BEGIN SELECT RAISE(ABORT, 'refused'); END")));
+        QVERIFY(sqliteWrite(QStringLiteral("CREATE TRIGGER refuse_players BEFORE UPDATE ON players BEGIN "
+                                           "SELECT RAISE(ABORT, 'refused'); END")));
         QTest::mouseClick(dialog->findChild<QPushButton*>(QStringLiteral("paperPresetFull")), Qt::LeftButton);
         QVERIFY(waitUntil([&] {
             return shell::SnackBarMessenger::of(screen)->currentText()
                 == QStringLiteral("Couldn't save paper settings - please retry");
         }));
         QVERIFY(waitUntil([&] {
-            return app.target.countReceived(QStringLiteral("{\"PAPER_TIME\":0,\"STEP_TIME\":50,\"STEP_COUNT\":1}")) == 1;
+            return app.target.countReceived(
+                       QStringLiteral("{\"PAPER_TIME\":0,\"STEP_TIME\":50,\"STEP_COUNT\":1}"))
+                == 1;
         }));
         QCOMPARE(storedGuest(QStringLiteral("hardwarePreferences")), stored);
         QVERIFY(sqliteWrite(QStringLiteral("DROP TRIGGER refuse_players")));
@@ -83,7 +92,8 @@ private Q_SLOTS:
         }));
         QTest::mouseClick(again->findChild<QPushButton*>(QStringLiteral("paperDriveAlder")), Qt::LeftButton);
         QVERIFY(waitUntil([] {
-            return !shell::HardwarePreferences::fromColumn(Json(storedGuest(QStringLiteral("hardwarePreferences")).toStdString()))
+            return !shell::HardwarePreferences::fromColumn(
+                Json(storedGuest(QStringLiteral("hardwarePreferences")).toStdString()))
                         .useBirchPaper;
         }));
         test::spinFor(50);

@@ -42,31 +42,37 @@ private Q_SLOTS:
             preferences.focusAlertEnabled = true;
             guest = solo::withTrainingPreferences(guest, preferences);
         });
-        QVERIFY(app.chooseInModeDialog(*home, training::MatchMode::practice, QStringLiteral("matchModeDialogStart")));
+        QVERIFY(app.chooseInModeDialog(
+            *home, training::MatchMode::practice, QStringLiteral("matchModeDialogStart")));
         solo::HomeScreen* screen = app.soloScreen();
         QVERIFY(screen != nullptr);
         QVERIFY(waitUntil([&] { return screen->controller().state.isConnected; }, 10000));
-        QVERIFY(waitUntil([&] { return logCount(*screen, QStringLiteral(">> Player settings synced to hardware")) == 1; }, 10000));
+        QVERIFY(waitUntil(
+            [&] { return logCount(*screen, QStringLiteral(">> Player settings synced to hardware")) == 1; },
+            10000));
         QVERIFY(app.clickWhenShown(QStringLiteral("trainingButton")));
         auto* panel = static_cast<target::TrainingControlsScreen*>(
             shownOverlayContent(app.shown(), QStringLiteral("trainingControlsScreen")));
         QVERIFY(panel != nullptr);
-        QCOMPARE(panel->findChild<QLabel*>(QStringLiteral("trainingStatus"))->text(), QStringLiteral("Using Modal Defaults"));
+        QCOMPARE(panel->findChild<QLabel*>(QStringLiteral("trainingStatus"))->text(),
+            QStringLiteral("Using Modal Defaults"));
         panel->findChild<QAbstractButton*>(QStringLiteral("sectionStamina"))->click();
         panel->findChild<QPushButton*>(QStringLiteral("staminaModePyramid"))->click();
         panel->field(target::TrainingControlsScreen::Field::step)->setText(QStringLiteral("10"));
         app.target.clearReceived();
         panel->findChild<QPushButton*>(QStringLiteral("startStamina"))->click();
-        const QString first = QStringLiteral("{\"STAMINA_HOLD_TIME\":10,\"TABATA_WARN_ON\":1,\"TABATA_WARN_OFF\":0,"
-                                             "\"TABATA_ON\":5,\"TABATA_REST\":15,\"STAMINA_ENABLE\":1}");
+        const QString first
+            = QStringLiteral("{\"STAMINA_HOLD_TIME\":10,\"TABATA_WARN_ON\":1,\"TABATA_WARN_OFF\":0,"
+                             "\"TABATA_ON\":5,\"TABATA_REST\":15,\"STAMINA_ENABLE\":1}");
         QVERIFY(waitUntil([&] { return app.target.countReceived(first) == 1; }));
 
         // The target reports the end of a cycle: the next hold goes out.
         app.target.sendJson(Json { { "TABATA_OFF", 1 } });
         QVERIFY(waitUntil([&] {
-            return app.target.countReceived(QStringLiteral("{\"STAMINA_HOLD_TIME\":20,\"TABATA_WARN_ON\":1,"
-                                                           "\"TABATA_WARN_OFF\":0,\"TABATA_ON\":5,\"TABATA_REST\":15,"
-                                                           "\"STAMINA_ENABLE\":1}"))
+            return app.target.countReceived(
+                       QStringLiteral("{\"STAMINA_HOLD_TIME\":20,\"TABATA_WARN_ON\":1,"
+                                      "\"TABATA_WARN_OFF\":0,\"TABATA_ON\":5,\"TABATA_REST\":15,"
+                                      "\"STAMINA_ENABLE\":1}"))
                 == 1;
         }));
 
@@ -85,7 +91,8 @@ private Q_SLOTS:
         // Stop: six one-key objects, and the screen drops the drill.
         app.target.clearReceived();
         panel->findChild<QPushButton*>(QStringLiteral("stopStamina"))->click();
-        QVERIFY(waitUntil([&] { return app.target.countReceived(QStringLiteral("{\"TABATA_REST\":0}")) == 1; }));
+        QVERIFY(
+            waitUntil([&] { return app.target.countReceived(QStringLiteral("{\"TABATA_REST\":0}")) == 1; }));
         QCOMPARE(app.target.receivedLines().first(), QStringLiteral("{\"STAMINA_ENABLE\":0}"));
         QVERIFY(!screen->controller().trainingEvents()->progression().has_value());
     }

@@ -72,8 +72,9 @@ QCoro::Task<> SoloHardwareSync::syncPlayerHardwareSettings(bool reconfirm)
     if (!co_await pause(m_timings.betweenSettings) || !link) {
         co_return;
     }
-    link->sendSettings(hardware.useBirchPaper ? target::stepperPaperCommand(hardware.stepTime, hardware.stepCount)
-                                              : target::dcMotorPaperCommand(hardware.paperTime));
+    link->sendSettings(hardware.useBirchPaper
+            ? target::stepperPaperCommand(hardware.stepTime, hardware.stepCount)
+            : target::dcMotorPaperCommand(hardware.paperTime));
     if (!co_await pause(m_timings.betweenSettings) || !link) {
         co_return;
     }

@@ -68,7 +68,8 @@ void openSoloLedSheet(QWidget* context, HomeScreenController& controller)
     };
     openSheet(context, [inputs](shell::ModalOverlay* overlay) {
         auto* sheet = new target::SoloLedSheet(inputs);
-        QObject::connect(sheet, &target::SoloLedSheet::doneClicked, overlay, [overlay] { overlay->dismiss(); });
+        QObject::connect(
+            sheet, &target::SoloLedSheet::doneClicked, overlay, [overlay] { overlay->dismiss(); });
         return sheet;
     });
 }
@@ -145,8 +146,9 @@ void openTrainingControls(QWidget* context, HomeScreenController& controller)
         }
     };
     inputs.preferencesOf = [](const players::Player& player) { return playerTrainingPreferences(player); };
-    inputs.savePreferences = [screen](players::Player player,
-                                 shell::TrainingAppTrainingPreferences preferences) -> QCoro::Task<players::Player> {
+    inputs.savePreferences
+        = [screen](players::Player player,
+              shell::TrainingAppTrainingPreferences preferences) -> QCoro::Task<players::Player> {
         if (!screen) {
             throw std::runtime_error("the solo screen closed");
         }

@@ -96,8 +96,8 @@ QList<Json> rhythmStopCommands()
 
 QList<Json> staminaStopCommands()
 {
-    return zeroCommands(
-        { "STAMINA_ENABLE", "STAMINA_HOLD_TIME", "TABATA_WARN_ON", "TABATA_WARN_OFF", "TABATA_ON", "TABATA_REST" });
+    return zeroCommands({ "STAMINA_ENABLE", "STAMINA_HOLD_TIME", "TABATA_WARN_ON", "TABATA_WARN_OFF",
+        "TABATA_ON", "TABATA_REST" });
 }
 
 std::optional<QString> validateStaminaRange(int minHold, int maxHold, int step, int fire, int rest)

@@ -24,8 +24,8 @@ QString applyScopeLabel(ApplyScope scope)
     return QStringLiteral("All Lanes");
 }
 
-ApplyScopeChooser::ApplyScopeChooser(
-    LaneManager* lanes, ApplyScope scope, QSet<int> selection, const QString& prefix, QColor accent, QWidget* parent)
+ApplyScopeChooser::ApplyScopeChooser(LaneManager* lanes, ApplyScope scope, QSet<int> selection,
+    const QString& prefix, QColor accent, QWidget* parent)
     : QWidget(parent)
     , m_scope(scope)
     , m_selection(std::move(selection))
@@ -38,7 +38,8 @@ ApplyScopeChooser::ApplyScopeChooser(
     layout->addWidget(new QLabel(QStringLiteral("Apply to:"), this));
     auto* scopes = new QHBoxLayout;
     const QList<QPair<ApplyScope, QString>> names { { ApplyScope::single, QStringLiteral("ScopeSingle") },
-        { ApplyScope::selected, QStringLiteral("ScopeSelected") }, { ApplyScope::all, QStringLiteral("ScopeAll") } };
+        { ApplyScope::selected, QStringLiteral("ScopeSelected") },
+        { ApplyScope::all, QStringLiteral("ScopeAll") } };
     for (const auto& [each, name] : names) {
         auto* button = new QRadioButton(applyScopeLabel(each), this);
         button->setObjectName(prefix + name);
@@ -52,7 +53,8 @@ ApplyScopeChooser::ApplyScopeChooser(
         m_pickerBox = new QWidget(this);
         auto* pickerLayout = new QVBoxLayout(m_pickerBox);
         pickerLayout->setContentsMargins(0, 0, 0, 0);
-        pickerLayout->addWidget(new LaneMultiSelect(*lanes, m_selection,
+        pickerLayout->addWidget(new LaneMultiSelect(
+            *lanes, m_selection,
             [this](const QSet<int>& chosen) {
                 m_selection = chosen;
                 refresh();

@@ -44,7 +44,8 @@ shell::ModalOverlay* openMotorDialog(QWidget* context, ControllerService& contro
     return overlay;
 }
 
-shell::ModalOverlay* openLaneMotorSettings(QWidget* context, ControllerService& controller, const QList<LaneState>& lanes)
+shell::ModalOverlay* openLaneMotorSettings(
+    QWidget* context, ControllerService& controller, const QList<LaneState>& lanes)
 {
     if (lanes.isEmpty()) {
         return nullptr;
@@ -52,8 +53,8 @@ shell::ModalOverlay* openLaneMotorSettings(QWidget* context, ControllerService& 
     return openMotorDialog(context, controller, int(lanes.first().lane));
 }
 
-shell::ModalOverlay* openLaneBrightness(QWidget* context, ControllerService& controller, const QList<LaneState>& lanes,
-    const std::optional<QSet<int>>& selection)
+shell::ModalOverlay* openLaneBrightness(QWidget* context, ControllerService& controller,
+    const QList<LaneState>& lanes, const std::optional<QSet<int>>& selection)
 {
     if (context == nullptr || lanes.isEmpty()) {
         return nullptr;
@@ -64,7 +65,9 @@ shell::ModalOverlay* openLaneBrightness(QWidget* context, ControllerService& con
     std::sort(inputs.configuredLanes.begin(), inputs.configuredLanes.end());
     inputs.thisLane = int(lanes.first().lane);
     QPointer<ControllerService> service(&controller);
-    inputs.send = [service](int lane, const Json& command) { return service && service->links().sendToLane(lane, command); };
+    inputs.send = [service](int lane, const Json& command) {
+        return service && service->links().sendToLane(lane, command);
+    };
     if (selection && !selection->isEmpty()) {
         inputs.scope = ApplyScope::selected;
         inputs.selection = *selection;

@@ -13,7 +13,6 @@
 namespace tarvex::range
 {
 
-
 LaneMultiSelect::LaneMultiSelect(LaneManager& lanes, QSet<int> selection,
     std::function<void(const QSet<int>&)> onChanged, QString emptyText, QColor accent, QWidget* parent)
     : QWidget(parent)
@@ -89,7 +88,8 @@ void LaneMultiSelect::refresh()
         chip->setChecked(m_selection.contains(lane));
         chip->setEnabled(state != nullptr && state->connected);
         if (chip->isChecked()) {
-            chip->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: white; }").arg(m_accent.name()));
+            chip->setStyleSheet(
+                QStringLiteral("QPushButton { background: %1; color: white; }").arg(m_accent.name()));
         }
         connect(chip, &QPushButton::clicked, this, [this, lane] {
             QSet<int> next = m_selection;
@@ -97,7 +97,8 @@ void LaneMultiSelect::refresh()
                 next.insert(lane);
             }
             // The chip under the pointer goes with the redraw: the redraw waits for the event loop.
-            QMetaObject::invokeMethod(this, [this, next] { choose(next); }, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(
+                this, [this, next] { choose(next); }, Qt::QueuedConnection);
         });
         grid->addWidget(chip, index / kChipColumns, index % kChipColumns);
         ++index;

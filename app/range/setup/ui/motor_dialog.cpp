@@ -6,9 +6,9 @@
 #include "range/controller/lane_labels.h"
 #include "range/controller/lane_manager.h"
 #include "range/controller/target_links.h"
-#include "target/device_info.h"
 #include "range/setup/ui/apply_scope_chooser.h"
 #include "shell/ui/snack_bar_messenger.h"
+#include "target/device_info.h"
 #include "target/setup/hardware_commands.h"
 
 #include <QCheckBox>
@@ -67,7 +67,8 @@ MotorDialog::MotorDialog(ControllerService& controller, LaneManager& lanes, int 
     // A target whose ECHO carried no motor value has only the reading of missing keys: that is no
     // report, and the dialog's own defaults (soft start on) apply.
     const bool reported = state
-        && ((state->deviceInfo && state->deviceInfo->motorPwm) || state->motorSettings != readMotorSettings(Json::object()));
+        && ((state->deviceInfo && state->deviceInfo->motorPwm)
+            || state->motorSettings != readMotorSettings(Json::object()));
     const TargetMotorSettings settings = reported ? state->motorSettings : TargetMotorSettings {};
     m_paperTime = std::clamp(settings.paperTime, 50, 500);
     m_motorPwm = std::clamp(settings.motorPwm, 1, 100);
@@ -96,8 +97,10 @@ void MotorDialog::buildScreen()
 
     layout->addWidget(new QLabel(QStringLiteral("Event Preset"), this));
     auto* presets = new QHBoxLayout;
-    const QList<QPair<MotorPreset, QString>> presetRows { { MotorPreset::airRifle, QStringLiteral("Air Rifle") },
-        { MotorPreset::airPistol, QStringLiteral("Air Pistol") }, { MotorPreset::custom, QStringLiteral("Custom") } };
+    const QList<QPair<MotorPreset, QString>> presetRows { { MotorPreset::airRifle,
+                                                              QStringLiteral("Air Rifle") },
+        { MotorPreset::airPistol, QStringLiteral("Air Pistol") },
+        { MotorPreset::custom, QStringLiteral("Custom") } };
     for (const auto& [preset, label] : presetRows) {
         auto* button = new QRadioButton(label, this);
         button->setObjectName(QStringLiteral("motorPreset") + QString(label).remove(QLatin1Char(' ')));
@@ -121,14 +124,15 @@ void MotorDialog::buildScreen()
         row->addWidget(label);
         layout->addLayout(row);
     };
-    sliderRow(QStringLiteral("Paper Time"), QStringLiteral("motorPaperTime"), 50 / kPaperStepMs, 500 / kPaperStepMs,
-        m_paperSlider, m_paperLabel);
+    sliderRow(QStringLiteral("Paper Time"), QStringLiteral("motorPaperTime"), 50 / kPaperStepMs,
+        500 / kPaperStepMs, m_paperSlider, m_paperLabel);
     connect(m_paperSlider, &QSlider::valueChanged, this, [this](int value) {
         m_paperTime = value * kPaperStepMs;
         m_preset = MotorPreset::custom;
         refresh();
     });
-    sliderRow(QStringLiteral("Motor Power"), QStringLiteral("motorPower"), 1, 100, m_powerSlider, m_powerLabel);
+    sliderRow(
+        QStringLiteral("Motor Power"), QStringLiteral("motorPower"), 1, 100, m_powerSlider, m_powerLabel);
     connect(m_powerSlider, &QSlider::valueChanged, this, [this](int value) {
         m_motorPwm = value;
         refresh();
@@ -144,13 +148,15 @@ void MotorDialog::buildScreen()
         refresh();
     });
     layout->addWidget(m_eco);
-    sliderRow(QString(), QStringLiteral("motorEcoSlider"), 10 / kEcoStepMm, 100 / kEcoStepMm, m_ecoSlider, m_ecoLabel);
+    sliderRow(QString(), QStringLiteral("motorEcoSlider"), 10 / kEcoStepMm, 100 / kEcoStepMm, m_ecoSlider,
+        m_ecoLabel);
     connect(m_ecoSlider, &QSlider::valueChanged, this, [this](int value) {
         m_paperEco = value * kEcoStepMm;
         refresh();
     });
 
-    m_scopeChooser = new ApplyScopeChooser(&m_lanes, ApplyScope::single, { m_lane }, QStringLiteral("motor"), kMotorOrange, this);
+    m_scopeChooser = new ApplyScopeChooser(
+        &m_lanes, ApplyScope::single, { m_lane }, QStringLiteral("motor"), kMotorOrange, this);
     connect(m_scopeChooser, &ApplyScopeChooser::changed, this, &MotorDialog::refresh);
     layout->addWidget(m_scopeChooser);
 
@@ -193,8 +199,8 @@ void MotorDialog::refresh()
     m_ecoSlider->setVisible(m_paperEco > 0);
     m_ecoLabel->setVisible(m_paperEco > 0);
     const ApplyScope scope = m_scopeChooser->scope();
-    m_apply->setText(m_applying ? QStringLiteral("\u23F3")
-            : scope == ApplyScope::single ? QStringLiteral("\u2713 APPLY")
+    m_apply->setText(m_applying             ? QStringLiteral("\u23F3")
+            : scope == ApplyScope::single   ? QStringLiteral("\u2713 APPLY")
             : scope == ApplyScope::selected ? QStringLiteral("\u2713 APPLY TO SELECTED")
                                             : QStringLiteral("\u2713 APPLY TO ALL"));
     m_apply->setEnabled(!m_applying && !m_scopeChooser->emptySelection());
@@ -241,7 +247,8 @@ void MotorDialog::apply()
         }
         TargetLinks& links = m_controller->links();
         QList<Json> commands { target::oneKeyCommand("PAPER_TIME", m_paperTime),
-            target::oneKeyCommand("MOTOR_PWM", m_motorPwm), target::oneKeyCommand("MOTOR_RAMP", m_motorRamp ? 1 : 0) };
+            target::oneKeyCommand("MOTOR_PWM", m_motorPwm),
+            target::oneKeyCommand("MOTOR_RAMP", m_motorRamp ? 1 : 0) };
         if (m_paperEco >= 1) {
             commands.append(target::oneKeyCommand("PAPER_ECO", m_paperEco));
         }
@@ -285,9 +292,12 @@ void MotorDialog::apply()
                            .arg(succeeded.size())
                            .arg(failed.size())
                            .arg(laneList(failed, QString(), QStringLiteral(", "))));
-            message = QStringLiteral("Motor settings sent to %1/%2 lanes").arg(succeeded.size()).arg(lanes.size());
+            message = QStringLiteral("Motor settings sent to %1/%2 lanes")
+                          .arg(succeeded.size())
+                          .arg(lanes.size());
             if (!failed.isEmpty()) {
-                message += QStringLiteral(" \u00B7 Failed: ") + laneList(failed, QStringLiteral("L"), QStringLiteral(", "));
+                message += QStringLiteral(" \u00B7 Failed: ")
+                    + laneList(failed, QStringLiteral("L"), QStringLiteral(", "));
                 colour = kMotorOrange;
             }
         } else {
@@ -332,7 +342,9 @@ void MotorDialog::sendPaperTest()
     const Json command = target::oneKeyCommand("TEST", 6);
     if (scope() == ApplyScope::all) {
         const int count = links.sendToLanes(command);
-        report(QStringLiteral("Paper test sent to %1 target%2").arg(count).arg(count == 1 ? QString() : QStringLiteral("s")),
+        report(QStringLiteral("Paper test sent to %1 target%2")
+                   .arg(count)
+                   .arg(count == 1 ? QString() : QStringLiteral("s")),
             kMotorOrange, kMotorReportMs);
     } else if (scope() == ApplyScope::selected) {
         const QList<int> lanes = ascending(selection());

@@ -25,9 +25,9 @@ const QColor kRangeLedAccent(0x58, 0xA6, 0xFF);
 RangeLedDialog::RangeLedDialog(Inputs inputs, QWidget* parent)
     : QWidget(parent)
     , m_inputs(std::move(inputs))
-    , m_levels(new target::LedLevelPanel({ { QStringLiteral("Off"), 0 }, { QStringLiteral("Low"), 25 },
-                                             { QStringLiteral("Medium"), 50 }, { QStringLiteral("High"), 75 },
-                                             { QStringLiteral("Max"), 100 } },
+    , m_levels(new target::LedLevelPanel(
+          { { QStringLiteral("Off"), 0 }, { QStringLiteral("Low"), 25 }, { QStringLiteral("Medium"), 50 },
+              { QStringLiteral("High"), 75 }, { QStringLiteral("Max"), 100 } },
           kRangeLedStep, kRangeLedStart, this))
 {
     setObjectName(QStringLiteral("rangeLedDialog"));
@@ -42,7 +42,8 @@ RangeLedDialog::RangeLedDialog(Inputs inputs, QWidget* parent)
     layout->addWidget(m_levels);
     connect(m_levels, &target::LedLevelPanel::levelApplied, this, &RangeLedDialog::applyLevel);
     m_scopeChooser = new ApplyScopeChooser(m_inputs.lanes, m_inputs.scope,
-        m_inputs.selection.value_or(QSet<int> { m_inputs.thisLane }), QStringLiteral("led"), kRangeLedAccent, this);
+        m_inputs.selection.value_or(QSet<int> { m_inputs.thisLane }), QStringLiteral("led"), kRangeLedAccent,
+        this);
     layout->addWidget(m_scopeChooser);
     auto* done = new QPushButton(QStringLiteral("DONE"), this);
     done->setObjectName(QStringLiteral("ledDialogDone"));

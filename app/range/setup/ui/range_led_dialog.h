@@ -9,7 +9,6 @@
 
 #include <functional>
 
-
 namespace tarvex::target
 {
 class LedLevelPanel;

@@ -5,8 +5,8 @@
 #include "target/firmware_update_gate.h"
 #include "tests/support/event_loop.h"
 
-#include <QTest>
 #include "tests/support/test_runner.h"
+#include <QTest>
 
 namespace tarvex::solo::test
 {
@@ -52,7 +52,8 @@ private Q_SLOTS:
         services.timings.hardwareSync.betweenSettings = 5ms;
         services.timings.hardwareSync.reconfirmOnce = 60ms;
         services.timings.hardwareSync.reconfirmEvery = 150ms;
-        HomeScreenController screen(SoloFixture::preset(MatchMode::practice, false, player), std::nullopt, services);
+        HomeScreenController screen(
+            SoloFixture::preset(MatchMode::practice, false, player), std::nullopt, services);
         screen.initHomeScreen();
         const QStringList first { "{\"LED_BRIGHT\":100}", "{\"PAPER_TIME\":200}", "{\"PAPER_ECO\":40}" };
         QVERIFY(tarvex::test::waitUntil([&] { return f.target->countReceived(first.last()) >= 1; }));

@@ -1,7 +1,7 @@
 #include "target/setup/hardware_commands.h"
 
-#include <QTest>
 #include "tests/support/test_runner.h"
+#include <QTest>
 
 using namespace tarvex::target;
 using tarvex::Json;
@@ -29,14 +29,17 @@ private Q_SLOTS:
     {
         QCOMPARE(QString::fromStdString(stepperPaperCommand(15, 1).dump()),
             QStringLiteral("{\"PAPER_TIME\":0,\"STEP_TIME\":15,\"STEP_COUNT\":1}"));
-        QCOMPARE(QString::fromStdString(dcMotorPaperCommand(200).dump()), QStringLiteral("{\"PAPER_TIME\":200}"));
+        QCOMPARE(
+            QString::fromStdString(dcMotorPaperCommand(200).dump()), QStringLiteral("{\"PAPER_TIME\":200}"));
         QCOMPARE(QString::fromStdString(rhythmStartCommand(1, 20, 12).dump()),
             QStringLiteral("{\"TABATA_WARN_ON\":1,\"TABATA_WARN_OFF\":1,\"TABATA_ON\":12,\"TABATA_REST\":20,"
                            "\"TABATA_ENABLE\":1}"));
         QCOMPARE(QString::fromStdString(staminaStartCommand(10, 1, 15, 5).dump()),
-            QStringLiteral("{\"STAMINA_HOLD_TIME\":10,\"TABATA_WARN_ON\":1,\"TABATA_WARN_OFF\":0,\"TABATA_ON\":5,"
-                           "\"TABATA_REST\":15,\"STAMINA_ENABLE\":1}"));
-        QCOMPARE(QString::fromStdString(wiredOnlyCommand(true).dump()), QStringLiteral("{\"ETH_EXCLUSIVE\":true}"));
+            QStringLiteral(
+                "{\"STAMINA_HOLD_TIME\":10,\"TABATA_WARN_ON\":1,\"TABATA_WARN_OFF\":0,\"TABATA_ON\":5,"
+                "\"TABATA_REST\":15,\"STAMINA_ENABLE\":1}"));
+        QCOMPARE(QString::fromStdString(wiredOnlyCommand(true).dump()),
+            QStringLiteral("{\"ETH_EXCLUSIVE\":true}"));
     }
 
     void ledLevelsOfHundredGoOutAsNinetyNine_data()
@@ -59,8 +62,8 @@ private Q_SLOTS:
     {
         QCOMPARE(dumped(allTrainingModesOffCommands()),
             QStringList({ "{\"TABATA_ENABLE\":0}", "{\"TABATA_WARN_ON\":0}", "{\"TABATA_WARN_OFF\":0}",
-                "{\"TABATA_ON\":0}", "{\"TABATA_REST\":0}", "{\"STAMINA_ENABLE\":0}", "{\"STAMINA_HOLD_TIME\":0}",
-                "{\"FOLLOW_THROUGH\":0}" }));
+                "{\"TABATA_ON\":0}", "{\"TABATA_REST\":0}", "{\"STAMINA_ENABLE\":0}",
+                "{\"STAMINA_HOLD_TIME\":0}", "{\"FOLLOW_THROUGH\":0}" }));
         QCOMPARE(dumped(staminaStopCommands()),
             QStringList({ "{\"STAMINA_ENABLE\":0}", "{\"STAMINA_HOLD_TIME\":0}", "{\"TABATA_WARN_ON\":0}",
                 "{\"TABATA_WARN_OFF\":0}", "{\"TABATA_ON\":0}", "{\"TABATA_REST\":0}" }));
@@ -71,13 +74,16 @@ private Q_SLOTS:
     {
         QTest::addColumn<QList<int>>("values");
         QTest::addColumn<QString>("message");
-        QTest::newRow("zeros: first rule") << QList<int> { 0, 0, 1, 5, 15 } << "Min hold must be greater than 0";
+        QTest::newRow("zeros: first rule")
+            << QList<int> { 0, 0, 1, 5, 15 } << "Min hold must be greater than 0";
         QTest::newRow("max") << QList<int> { 10, 0, 1, 5, 15 } << "Max hold must be greater than 0";
         QTest::newRow("step") << QList<int> { 10, 30, 0, 5, 15 } << "Step must be greater than 0";
         QTest::newRow("fire") << QList<int> { 10, 30, 1, 0, 15 } << "Fire time must be greater than 0";
         QTest::newRow("rest") << QList<int> { 10, 30, 1, 5, 0 } << "Rest time must be greater than 0";
-        QTest::newRow("equal") << QList<int> { 30, 30, 1, 5, 15 } << "Min hold (30) must be less than Max hold (30)";
-        QTest::newRow("step over range") << QList<int> { 10, 30, 25, 5, 15 } << "Step (25) must be <= range (20)";
+        QTest::newRow("equal") << QList<int> { 30, 30, 1, 5, 15 }
+                               << "Min hold (30) must be less than Max hold (30)";
+        QTest::newRow("step over range")
+            << QList<int> { 10, 30, 25, 5, 15 } << "Step (25) must be <= range (20)";
         QTest::newRow("step equal to range passes") << QList<int> { 10, 30, 20, 5, 15 } << QString();
     }
 
@@ -85,7 +91,8 @@ private Q_SLOTS:
     {
         QFETCH(QList<int>, values);
         QFETCH(QString, message);
-        const std::optional<QString> got = validateStaminaRange(values[0], values[1], values[2], values[3], values[4]);
+        const std::optional<QString> got
+            = validateStaminaRange(values[0], values[1], values[2], values[3], values[4]);
         QCOMPARE(got.value_or(QString()), message);
     }
 };

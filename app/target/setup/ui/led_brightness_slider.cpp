@@ -17,7 +17,8 @@ constexpr int kSliderStartLevel = 75;
 
 } // namespace
 
-LedBrightnessSlider::LedBrightnessSlider(std::function<void(int level)> onLevel, bool enabled, QWidget* parent)
+LedBrightnessSlider::LedBrightnessSlider(
+    std::function<void(int level)> onLevel, bool enabled, QWidget* parent)
     : QWidget(parent)
     , m_onLevel(std::move(onLevel))
     , m_slider(new QSlider(Qt::Horizontal, this))
@@ -36,7 +37,8 @@ LedBrightnessSlider::LedBrightnessSlider(std::function<void(int level)> onLevel,
     layout->addWidget(m_value);
     // The slider moves in twentieths; what it reports is the value rounded to one.
     connect(m_slider, &QSlider::valueChanged, this, [this](int value) {
-        const int stepped = static_cast<int>(std::lround(double(value) / kSliderStepPercent)) * kSliderStepPercent;
+        const int stepped
+            = static_cast<int>(std::lround(double(value) / kSliderStepPercent)) * kSliderStepPercent;
         if (stepped != value) {
             m_slider->setValue(stepped);
             return;

@@ -163,7 +163,8 @@ void PaperControlsDialog::showDrive()
 void PaperControlsDialog::showValue()
 {
     const int value = m_useBirch ? m_stepTime : m_paperTime;
-    const QString text = m_useBirch ? QStringLiteral("%1 step").arg(value) : QStringLiteral("%1 ms").arg(value);
+    const QString text
+        = m_useBirch ? QStringLiteral("%1 step").arg(value) : QStringLiteral("%1 ms").arg(value);
     m_value->setText(text);
     m_slider->setToolTip(text);
     for (int i = 0; i < m_presets.size(); ++i) {

@@ -13,9 +13,9 @@ namespace tarvex::target
 SoloLedSheet::SoloLedSheet(Inputs inputs, QWidget* parent)
     : QWidget(parent)
     , m_inputs(std::move(inputs))
-    , m_levels(new LedLevelPanel({ { QStringLiteral("Off"), 0 }, { QStringLiteral("Low"), 25 },
-                                     { QStringLiteral("Mid"), 50 }, { QStringLiteral("High"), 75 },
-                                     { QStringLiteral("Max"), 100 } },
+    , m_levels(new LedLevelPanel(
+          { { QStringLiteral("Off"), 0 }, { QStringLiteral("Low"), 25 }, { QStringLiteral("Mid"), 50 },
+              { QStringLiteral("High"), 75 }, { QStringLiteral("Max"), 100 } },
           1, m_inputs.startLevel, this))
 {
     setObjectName(QStringLiteral("soloLedSheet"));

@@ -86,7 +86,8 @@ QWidget* TrainingControlsScreen::section(const QString& title, const QString& na
     return box;
 }
 
-QLineEdit* TrainingControlsScreen::addField(Field which, const QString& name, const QString& label, QWidget* parent)
+QLineEdit* TrainingControlsScreen::addField(
+    Field which, const QString& name, const QString& label, QWidget* parent)
 {
     auto* edit = new QLineEdit(parent);
     edit->setObjectName(name);
@@ -162,19 +163,21 @@ void TrainingControlsScreen::buildScreen()
         { "3 Seconds", 3, "3 second follow through", "followThrough3" },
         { "5 Seconds", 5, "5 second follow through", "followThrough5" } };
     for (const auto& option : kOptions) {
-        QPushButton* button = linkButton(follow, QString::fromUtf8(option.name), QString::fromLatin1(option.object));
+        QPushButton* button
+            = linkButton(follow, QString::fromUtf8(option.name), QString::fromLatin1(option.object));
         button->setToolTip(QString::fromUtf8(option.tip));
         const int seconds = option.seconds;
         connect(button, &QPushButton::clicked, this, [this, seconds] { selectFollowThroughOption(seconds); });
         options->addWidget(button);
     }
     followLayout->addLayout(options);
-    addField(Field::followThrough, QStringLiteral("followThroughField"), QStringLiteral("Custom Follow Through (seconds)"),
-        follow);
+    addField(Field::followThrough, QStringLiteral("followThroughField"),
+        QStringLiteral("Custom Follow Through (seconds)"), follow);
     QPushButton* apply = linkButton(follow, QStringLiteral("Apply"), QStringLiteral("followThroughApply"));
     connect(apply, &QPushButton::clicked, this, &TrainingControlsScreen::applyFollowThrough);
     followLayout->addWidget(apply);
-    sections->addWidget(section(QStringLiteral("Follow Through Settings"), QStringLiteral("sectionFollowThrough"), follow));
+    sections->addWidget(
+        section(QStringLiteral("Follow Through Settings"), QStringLiteral("sectionFollowThrough"), follow));
 
     // Wired network.
     if (m_inputs.wiredOnly) {
@@ -185,8 +188,10 @@ void TrainingControlsScreen::buildScreen()
         m_wiredSwitch->setChecked(*m_inputs.wiredOnly);
         connect(m_wiredSwitch, &QCheckBox::clicked, this, &TrainingControlsScreen::setWiredOnly);
         wiredLayout->addWidget(m_wiredSwitch);
-        wiredLayout->addWidget(new QLabel(QStringLiteral("Target turns WiFi off while its network cable is connected"), wired));
-        sections->addWidget(section(QStringLiteral("Wired Network"), QStringLiteral("sectionWiredNetwork"), wired));
+        wiredLayout->addWidget(
+            new QLabel(QStringLiteral("Target turns WiFi off while its network cable is connected"), wired));
+        sections->addWidget(
+            section(QStringLiteral("Wired Network"), QStringLiteral("sectionWiredNetwork"), wired));
     }
 
     // Rhythm.
@@ -196,22 +201,26 @@ void TrainingControlsScreen::buildScreen()
     addField(Field::rhythmRest, QStringLiteral("rhythmRestField"), QStringLiteral("Rest Time"), rhythm);
     addField(Field::rhythmFire, QStringLiteral("rhythmFireField"), QStringLiteral("Fire Time"), rhythm);
     auto* rhythmButtons = new QHBoxLayout;
-    QPushButton* startRhythmButton = linkButton(rhythm, QStringLiteral("Start Rhythm"), QStringLiteral("startRhythm"));
-    QPushButton* stopRhythmButton = linkButton(rhythm, QStringLiteral("Stop Rhythm"), QStringLiteral("stopRhythm"));
+    QPushButton* startRhythmButton
+        = linkButton(rhythm, QStringLiteral("Start Rhythm"), QStringLiteral("startRhythm"));
+    QPushButton* stopRhythmButton
+        = linkButton(rhythm, QStringLiteral("Stop Rhythm"), QStringLiteral("stopRhythm"));
     connect(startRhythmButton, &QPushButton::clicked, this, &TrainingControlsScreen::startRhythm);
     connect(stopRhythmButton, &QPushButton::clicked, this, &TrainingControlsScreen::stopRhythm);
     rhythmButtons->addWidget(startRhythmButton);
     rhythmButtons->addWidget(stopRhythmButton);
     rhythmLayout->addLayout(rhythmButtons);
-    sections->addWidget(section(QStringLiteral("Rhythm Timing Settings"), QStringLiteral("sectionRhythm"), rhythm));
+    sections->addWidget(
+        section(QStringLiteral("Rhythm Timing Settings"), QStringLiteral("sectionRhythm"), rhythm));
 
     // Stamina.
     auto* stamina = new QWidget;
     auto* staminaLayout = new QVBoxLayout(stamina);
-    auto* description = new QLabel(QStringLiteral("Stamina training helps shooters maintain position while aiming. The "
-                                                  "sequence is: Rest \u2192 Warning \u2192 Holding (key stamina phase) "
-                                                  "\u2192 Quick Blink \u2192 Fire \u2192 Repeat"),
-        stamina);
+    auto* description
+        = new QLabel(QStringLiteral("Stamina training helps shooters maintain position while aiming. The "
+                                    "sequence is: Rest \u2192 Warning \u2192 Holding (key stamina phase) "
+                                    "\u2192 Quick Blink \u2192 Fire \u2192 Repeat"),
+            stamina);
     description->setWordWrap(true);
     staminaLayout->addWidget(description);
     auto* modes = new QHBoxLayout;
@@ -220,13 +229,15 @@ void TrainingControlsScreen::buildScreen()
         StaminaMode mode;
         const char* tip;
         const char* object;
-    } kModes[] = { { "Focused Mode", StaminaMode::focused, "Fixed hold time for focused training", "staminaModeFocused" },
+    } kModes[] = { { "Focused Mode", StaminaMode::focused, "Fixed hold time for focused training",
+                       "staminaModeFocused" },
         { "Progressive Mode", StaminaMode::progressive, "Gradually increases hold time from min to max",
             "staminaModeProgressive" },
         { "Pyramid Mode", StaminaMode::pyramid, "Increases then decreases hold time (min\u2192max\u2192min)",
             "staminaModePyramid" } };
     for (const auto& entry : kModes) {
-        QPushButton* button = linkButton(stamina, QString::fromUtf8(entry.name), QString::fromLatin1(entry.object));
+        QPushButton* button
+            = linkButton(stamina, QString::fromUtf8(entry.name), QString::fromLatin1(entry.object));
         button->setToolTip(QString::fromUtf8(entry.tip));
         button->setCheckable(true);
         const StaminaMode mode = entry.mode;
@@ -252,13 +263,15 @@ void TrainingControlsScreen::buildScreen()
     addField(Field::staminaFire, QStringLiteral("staminaFireField"), QStringLiteral("Fire Time"), stamina);
     auto* staminaButtons = new QHBoxLayout;
     m_startStamina = linkButton(stamina, QStringLiteral("Start Stamina"), QStringLiteral("startStamina"));
-    QPushButton* stopStaminaButton = linkButton(stamina, QStringLiteral("Stop Stamina"), QStringLiteral("stopStamina"));
+    QPushButton* stopStaminaButton
+        = linkButton(stamina, QStringLiteral("Stop Stamina"), QStringLiteral("stopStamina"));
     connect(m_startStamina, &QPushButton::clicked, this, &TrainingControlsScreen::startStamina);
     connect(stopStaminaButton, &QPushButton::clicked, this, &TrainingControlsScreen::stopStamina);
     staminaButtons->addWidget(m_startStamina);
     staminaButtons->addWidget(stopStaminaButton);
     staminaLayout->addLayout(staminaButtons);
-    sections->addWidget(section(QStringLiteral("Stamina Training Settings"), QStringLiteral("sectionStamina"), stamina));
+    sections->addWidget(
+        section(QStringLiteral("Stamina Training Settings"), QStringLiteral("sectionStamina"), stamina));
     sections->addStretch(1);
     scroll->setWidget(content);
     outer->addWidget(scroll, 1);
@@ -273,7 +286,8 @@ void TrainingControlsScreen::refreshModes()
 {
     for (auto it = m_modeButtons.cbegin(); it != m_modeButtons.cend(); ++it) {
         it.value()->setChecked(it.key() == m_mode);
-        it.value()->setStyleSheet(it.key() == m_mode ? QStringLiteral("QPushButton { background: #90CAF9; }") : QString());
+        it.value()->setStyleSheet(
+            it.key() == m_mode ? QStringLiteral("QPushButton { background: #90CAF9; }") : QString());
     }
     const bool changing = m_mode == StaminaMode::progressive || m_mode == StaminaMode::pyramid;
     m_modeBox->setVisible(changing);
@@ -295,10 +309,12 @@ QString TrainingControlsScreen::trainingStatusText() const
         if (!m_inputs.player) {
             return QStringLiteral("No Player Selected");
         }
-        const shell::TrainingAppTrainingPreferences preferences
-            = m_inputs.preferencesOf ? m_inputs.preferencesOf(*m_inputs.player) : shell::TrainingAppTrainingPreferences {};
-        return shell::trainingPreferencesCustomised(preferences) ? QStringLiteral("Custom Training Configuration")
-                                                                 : QStringLiteral("Using Modal Defaults");
+        const shell::TrainingAppTrainingPreferences preferences = m_inputs.preferencesOf
+            ? m_inputs.preferencesOf(*m_inputs.player)
+            : shell::TrainingAppTrainingPreferences {};
+        return shell::trainingPreferencesCustomised(preferences)
+            ? QStringLiteral("Custom Training Configuration")
+            : QStringLiteral("Using Modal Defaults");
     } catch (const std::exception& e) {
         debugPrint(QStringLiteral("Error getting training status text: ") + errorText(e));
         return QStringLiteral("Error Loading Status");
@@ -311,8 +327,9 @@ QColor TrainingControlsScreen::trainingStatusColour() const
         if (!m_inputs.player) {
             return kStatusGrey;
         }
-        const shell::TrainingAppTrainingPreferences preferences
-            = m_inputs.preferencesOf ? m_inputs.preferencesOf(*m_inputs.player) : shell::TrainingAppTrainingPreferences {};
+        const shell::TrainingAppTrainingPreferences preferences = m_inputs.preferencesOf
+            ? m_inputs.preferencesOf(*m_inputs.player)
+            : shell::TrainingAppTrainingPreferences {};
         return shell::trainingPreferencesCustomised(preferences) ? kStatusGreen : kStatusOrange;
     } catch (const std::exception& e) {
         debugPrint(QStringLiteral("Error getting training status color: ") + errorText(e));
@@ -345,7 +362,8 @@ void TrainingControlsScreen::initializeControllersFromPlayerPrefs()
     try {
         const QString name = m_inputs.player->name;
         if (!shell::trainingPreferencesCustomised(m_loaded)) {
-            log(QStringLiteral(">> Using training modal defaults for %1 (no custom training configured)").arg(name));
+            log(QStringLiteral(">> Using training modal defaults for %1 (no custom training configured)")
+                    .arg(name));
             return;
         }
         const shell::RhythmSettings& rhythm = m_loaded.rhythmSettings;
@@ -398,7 +416,8 @@ QString TrainingControlsScreen::savedEnding(bool checkMark) const
 
 void TrainingControlsScreen::showSnack(const QString& text, bool red)
 {
-    shell::SnackBarMessenger::of(this)->showSnackBar(text, red ? kTrainingSnackRed : kTrainingSnackPlain, 4000);
+    shell::SnackBarMessenger::of(this)->showSnackBar(
+        text, red ? kTrainingSnackRed : kTrainingSnackPlain, 4000);
 }
 
 void TrainingControlsScreen::selectFollowThroughOption(int seconds)
@@ -434,7 +453,8 @@ void TrainingControlsScreen::setWiredOnly(bool on)
 void TrainingControlsScreen::startRhythm()
 {
     if (m_mode != StaminaMode::off) {
-        showSnack(QStringLiteral("Cannot start Rhythm - Stamina training is active. Disable Stamina first."), true);
+        showSnack(
+            QStringLiteral("Cannot start Rhythm - Stamina training is active. Disable Stamina first."), true);
         log(QStringLiteral(">> CONFLICT: Cannot enable Rhythm - Stamina is active"));
         return;
     }
@@ -452,7 +472,8 @@ void TrainingControlsScreen::startRhythm()
     if (m_inputs.player) {
         saveTrainingPreferences();
     }
-    log(QStringLiteral(">> RHYTHM STARTED: A:%1 R:%2 F:%3").arg(alert).arg(rest).arg(fire) + savedEnding(true));
+    log(QStringLiteral(">> RHYTHM STARTED: A:%1 R:%2 F:%3").arg(alert).arg(rest).arg(fire)
+        + savedEnding(true));
 }
 
 void TrainingControlsScreen::stopRhythm()
@@ -487,7 +508,11 @@ void TrainingControlsScreen::startStamina()
         if (m_inputs.player) {
             saveTrainingPreferences();
         }
-        log(QStringLiteral(">> STAMINA STARTED (FOCUSED): H:%1 A:%2 R:%3 F:%4").arg(hold).arg(alert).arg(rest).arg(fire)
+        log(QStringLiteral(">> STAMINA STARTED (FOCUSED): H:%1 A:%2 R:%3 F:%4")
+                .arg(hold)
+                .arg(alert)
+                .arg(rest)
+                .arg(fire)
             + savedEnding(true));
     } else if (m_mode == StaminaMode::progressive || m_mode == StaminaMode::pyramid) {
         startStaminaProgression(m_mode == StaminaMode::pyramid);

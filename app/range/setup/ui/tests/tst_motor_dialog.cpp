@@ -4,15 +4,15 @@
 #include "shell/ui/snack_bar_messenger.h"
 #include "tests/support/event_loop.h"
 
+#include "tests/support/test_runner.h"
 #include <QAbstractButton>
 #include <QCheckBox>
 #include <QSlider>
 #include <QTest>
-#include "tests/support/test_runner.h"
 
 using namespace tarvex;
-using tarvex::range::LaneChanges;
 using tarvex::range::ApplyScope;
+using tarvex::range::LaneChanges;
 using tarvex::range::LaneManager;
 using tarvex::range::LaneState;
 using tarvex::range::MotorDialog;
@@ -79,7 +79,8 @@ private Q_SLOTS:
         const auto motorLines = [&target] {
             QStringList lines;
             for (const QString& line : target.receivedLines()) {
-                if (line.startsWith(QLatin1String("{\"PAPER_")) || line.startsWith(QLatin1String("{\"MOTOR_"))) {
+                if (line.startsWith(QLatin1String("{\"PAPER_"))
+                    || line.startsWith(QLatin1String("{\"MOTOR_"))) {
                     lines << line;
                 }
             }
@@ -87,18 +88,22 @@ private Q_SLOTS:
         };
         QVERIFY(tarvex::test::waitUntil([&] { return motorLines().size() == 4; }));
         QCOMPARE(motorLines(),
-            QStringList({ "{\"PAPER_TIME\":200}", "{\"MOTOR_PWM\":3}", "{\"MOTOR_RAMP\":1}", "{\"PAPER_ECO\":50}" }));
-        QCOMPARE(shell::SnackBarMessenger::of(&host)->currentText(), QStringLiteral("Motor settings sent to Lane 2"));
+            QStringList(
+                { "{\"PAPER_TIME\":200}", "{\"MOTOR_PWM\":3}", "{\"MOTOR_RAMP\":1}", "{\"PAPER_ECO\":50}" }));
+        QCOMPARE(shell::SnackBarMessenger::of(&host)->currentText(),
+            QStringLiteral("Motor settings sent to Lane 2"));
         QCOMPARE(fixture.lanes.getLane(2)->motorSettings, (TargetMotorSettings { 3, true, 200, 50 }));
 
         // Lane 6 has no target: nothing is written and its settings stay.
         auto* lonely = new MotorDialog(*fixture.controller, fixture.lanes, 6, &host);
         const TargetMotorSettings before = fixture.lanes.getLane(6)->motorSettings;
         lonely->apply();
-        QCOMPARE(shell::SnackBarMessenger::of(&host)->currentText(), QStringLiteral("Motor settings FAILED for Lane 6"));
+        QCOMPARE(shell::SnackBarMessenger::of(&host)->currentText(),
+            QStringLiteral("Motor settings FAILED for Lane 6"));
         QCOMPARE(fixture.lanes.getLane(6)->motorSettings, before);
         lonely->sendPaperTest();
-        QCOMPARE(shell::SnackBarMessenger::of(&host)->currentText(), QStringLiteral("Paper test FAILED for Lane 6"));
+        QCOMPARE(shell::SnackBarMessenger::of(&host)->currentText(),
+            QStringLiteral("Paper test FAILED for Lane 6"));
     }
 
     void allLanesWithoutASocketReportsNoneAndTheTestCountsTargets()
@@ -109,14 +114,17 @@ private Q_SLOTS:
         auto* dialog = new MotorDialog(*fixture.controller, fixture.lanes, 1, &host);
         host.show();
         dialog->findChild<QAbstractButton*>(QStringLiteral("motorScopeAll"))->click();
-        QCOMPARE(dialog->findChild<QAbstractButton*>(QStringLiteral("motorApply"))->text(), QStringLiteral("\u2713 APPLY TO ALL"));
+        QCOMPARE(dialog->findChild<QAbstractButton*>(QStringLiteral("motorApply"))->text(),
+            QStringLiteral("\u2713 APPLY TO ALL"));
         dialog->sendPaperTest();
-        QCOMPARE(shell::SnackBarMessenger::of(&host)->currentText(), QStringLiteral("Paper test sent to 0 targets"));
+        QCOMPARE(shell::SnackBarMessenger::of(&host)->currentText(),
+            QStringLiteral("Paper test sent to 0 targets"));
         bool closed = false;
         connect(dialog, &MotorDialog::closeRequested, this, [&closed] { closed = true; });
         dialog->apply();
         QVERIFY(closed);
-        QCOMPARE(shell::SnackBarMessenger::of(&host)->currentText(), QStringLiteral("Motor settings sent to 0 lanes"));
+        QCOMPARE(shell::SnackBarMessenger::of(&host)->currentText(),
+            QStringLiteral("Motor settings sent to 0 lanes"));
     }
 };
 

@@ -5,12 +5,12 @@
 #include "target/setup/ui/led_level_panel.h"
 #include "tests/support/event_loop.h"
 
+#include "tests/support/test_runner.h"
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSlider>
 #include <QTest>
-#include "tests/support/test_runner.h"
 
 using namespace tarvex;
 using namespace tarvex::range;

@@ -1,9 +1,9 @@
 #include "target/setup/ui/led_brightness_slider.h"
 
+#include "tests/support/test_runner.h"
 #include <QLabel>
 #include <QSlider>
 #include <QTest>
-#include "tests/support/test_runner.h"
 
 using namespace tarvex::target;
 

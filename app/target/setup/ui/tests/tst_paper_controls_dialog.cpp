@@ -1,10 +1,10 @@
 #include "target/setup/ui/paper_controls_dialog.h"
 
+#include "tests/support/test_runner.h"
 #include <QLabel>
 #include <QPushButton>
 #include <QSlider>
 #include <QTest>
-#include "tests/support/test_runner.h"
 
 using namespace tarvex;
 using namespace tarvex::target;
@@ -26,7 +26,8 @@ struct Paper {
         inputs.stepTime = stepTime;
         inputs.stepCount = stepCount;
         inputs.useBirchPaper = birch;
-        inputs.onSendSettings = [this](const Json& settings) { sent << QString::fromStdString(settings.dump()); };
+        inputs.onSendSettings
+            = [this](const Json& settings) { sent << QString::fromStdString(settings.dump()); };
         inputs.onLog = [this](const QString& line) { lines << line; };
         inputs.onPaperDriveChanged = [this](bool useBirch) { drives << useBirch; };
         dialog = std::make_unique<PaperControlsDialog>(std::move(inputs));
@@ -65,7 +66,9 @@ private Q_SLOTS:
         QCOMPARE(paper.value(), QStringLiteral("300 ms"));
         paper.click("paperPresetFull");
         QCOMPARE(paper.sent.last(), QStringLiteral("{\"PAPER_TIME\":500}"));
-        QVERIFY(paper.dialog->findChild<QPushButton*>(QStringLiteral("paperPresetFull"))->property("chosen").toBool());
+        QVERIFY(paper.dialog->findChild<QPushButton*>(QStringLiteral("paperPresetFull"))
+                    ->property("chosen")
+                    .toBool());
     }
 
     void choosingBirchSendsTheStepperFormAtOnceAndTheSameDriveNothing()

@@ -3,10 +3,10 @@
 #include "shell/ui/snack_bar_messenger.h"
 #include "tests/support/event_loop.h"
 
+#include "tests/support/test_runner.h"
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
-#include "tests/support/test_runner.h"
 
 #include <stdexcept>
 
@@ -36,14 +36,17 @@ struct Panel {
         TrainingControlsScreen::Inputs inputs;
         inputs.connected = connected;
         inputs.player = std::move(player);
-        inputs.onSendSettings = [this](const Json& settings) { sent << QString::fromStdString(settings.dump()); };
+        inputs.onSendSettings
+            = [this](const Json& settings) { sent << QString::fromStdString(settings.dump()); };
         inputs.onLog = [this](const QString& line) { lines << line; };
         inputs.onRhythmTimer = [this](const RhythmTimerState& state) { timers << state; };
-        inputs.onStaminaProgression = [this](const StaminaProgressionConfig& config) { progressions << config; };
+        inputs.onStaminaProgression
+            = [this](const StaminaProgressionConfig& config) { progressions << config; };
         inputs.onPlayerUpdated = [this](const players::Player& player) { updated << player; };
         inputs.preferencesOf = [stored](const players::Player&) { return stored; };
-        inputs.savePreferences = [this](players::Player player,
-                                     shell::TrainingAppTrainingPreferences preferences) -> QCoro::Task<players::Player> {
+        inputs.savePreferences
+            = [this](players::Player player,
+                  shell::TrainingAppTrainingPreferences preferences) -> QCoro::Task<players::Player> {
             if (failSave) {
                 throw std::runtime_error("disk full");
             }
@@ -81,14 +84,20 @@ private Q_SLOTS:
         QTest::addColumn<QString>("snack");
         QTest::addColumn<int>("savedRest");
         QTest::newRow("empty rest starts with 20, saved as 25")
-            << "1" << ""
-            << "{\"TABATA_WARN_ON\":1,\"TABATA_WARN_OFF\":1,\"TABATA_ON\":12,\"TABATA_REST\":20,\"TABATA_ENABLE\":1}"
+            << "1"
+            << ""
+            << "{\"TABATA_WARN_ON\":1,\"TABATA_WARN_OFF\":1,\"TABATA_ON\":12,\"TABATA_REST\":20,\"TABATA_"
+               "ENABLE\":1}"
             << "" << 25;
-        QTest::newRow("alert 1 rest 1 refused") << "1" << "1" << "" << "Rest time must be greater than alert time" << -1;
-        QTest::newRow("letters take the fallback")
-            << "x" << "abc"
-            << "{\"TABATA_WARN_ON\":1,\"TABATA_WARN_OFF\":1,\"TABATA_ON\":12,\"TABATA_REST\":20,\"TABATA_ENABLE\":1}"
-            << "" << 25;
+        QTest::newRow("alert 1 rest 1 refused") << "1"
+                                                << "1"
+                                                << ""
+                                                << "Rest time must be greater than alert time" << -1;
+        QTest::newRow("letters take the fallback") << "x"
+                                                   << "abc"
+                                                   << "{\"TABATA_WARN_ON\":1,\"TABATA_WARN_OFF\":1,\"TABATA_"
+                                                      "ON\":12,\"TABATA_REST\":20,\"TABATA_ENABLE\":1}"
+                                                   << "" << 25;
     }
 
     void rhythmStartsWithFallbacksAndRefusesAlertNotBelowRest()
@@ -114,7 +123,8 @@ private Q_SLOTS:
         QCOMPARE(panel.timers.first().rest, 20);
         QVERIFY(tarvex::test::waitUntil([&] { return panel.saves.size() == 1; }));
         QCOMPARE(panel.saves.first().rhythmSettings.restTime, savedRest);
-        QCOMPARE(panel.lines.last(), QStringLiteral(">> RHYTHM STARTED: A:1 R:20 F:12 \u2022 Saved to Anna's profile \u2713"));
+        QCOMPARE(panel.lines.last(),
+            QStringLiteral(">> RHYTHM STARTED: A:1 R:20 F:12 \u2022 Saved to Anna's profile \u2713"));
         QCOMPARE(panel.updated.size(), 1);
     }
 
@@ -157,13 +167,15 @@ private Q_SLOTS:
         panel.screen->findChild<QPushButton*>(QStringLiteral("staminaModePyramid"))->click();
         panel.type(Field::step, QStringLiteral("20"));
         panel.screen->findChild<QPushButton*>(QStringLiteral("startStamina"))->click();
-        QCOMPARE(panel.sent, QStringList({ "{\"STAMINA_HOLD_TIME\":10,\"TABATA_WARN_ON\":1,\"TABATA_WARN_OFF\":0,"
-                                           "\"TABATA_ON\":5,\"TABATA_REST\":15,\"STAMINA_ENABLE\":1}" }));
+        QCOMPARE(panel.sent,
+            QStringList({ "{\"STAMINA_HOLD_TIME\":10,\"TABATA_WARN_ON\":1,\"TABATA_WARN_OFF\":0,"
+                          "\"TABATA_ON\":5,\"TABATA_REST\":15,\"STAMINA_ENABLE\":1}" }));
         QCOMPARE(panel.progressions.size(), 1);
         QVERIFY(panel.progressions.first().pyramid);
         QCOMPARE(panel.progressions.first().holdStep, 20);
         QCOMPARE(panel.lines.last(),
-            QStringLiteral(">> Pyramid STAMINA started - Min:10 Max:30 Step:20 \u2022 Saved to Anna's profile"));
+            QStringLiteral(
+                ">> Pyramid STAMINA started - Min:10 Max:30 Step:20 \u2022 Saved to Anna's profile"));
     }
 
     void stopStaminaHandsOverSixObjectsAndKeepsTheMode()
@@ -171,23 +183,25 @@ private Q_SLOTS:
         Panel panel(anna());
         panel.screen->findChild<QPushButton*>(QStringLiteral("staminaModeFocused"))->click();
         panel.screen->findChild<QPushButton*>(QStringLiteral("stopStamina"))->click();
-        QCOMPARE(panel.sent, QStringList({ "{\"STAMINA_ENABLE\":0}", "{\"STAMINA_HOLD_TIME\":0}",
-                                 "{\"TABATA_WARN_ON\":0}", "{\"TABATA_WARN_OFF\":0}", "{\"TABATA_ON\":0}",
-                                 "{\"TABATA_REST\":0}" }));
+        QCOMPARE(panel.sent,
+            QStringList({ "{\"STAMINA_ENABLE\":0}", "{\"STAMINA_HOLD_TIME\":0}", "{\"TABATA_WARN_ON\":0}",
+                "{\"TABATA_WARN_OFF\":0}", "{\"TABATA_ON\":0}", "{\"TABATA_REST\":0}" }));
         QCOMPARE(panel.screen->staminaMode(), StaminaMode::focused);
         QCOMPARE(panel.lines.last(), QStringLiteral(">> STAMINA STOPPED - All training parameters cleared"));
         // A mode was chosen: the rhythm is refused until the panel opens again.
         panel.sent.clear();
         panel.screen->findChild<QPushButton*>(QStringLiteral("startRhythm"))->click();
         QVERIFY(panel.sent.isEmpty());
-        QCOMPARE(panel.snack(), QStringLiteral("Cannot start Rhythm - Stamina training is active. Disable Stamina first."));
+        QCOMPARE(panel.snack(),
+            QStringLiteral("Cannot start Rhythm - Stamina training is active. Disable Stamina first."));
         QCOMPARE(panel.lines.last(), QStringLiteral(">> CONFLICT: Cannot enable Rhythm - Stamina is active"));
     }
 
     void withoutAPlayerNothingIsSavedAndLinesEndBeforeTheBullet()
     {
         Panel panel(std::nullopt);
-        QCOMPARE(panel.lines.first(), QStringLiteral(">> No player selected - using training modal defaults"));
+        QCOMPARE(
+            panel.lines.first(), QStringLiteral(">> No player selected - using training modal defaults"));
         panel.screen->findChild<QPushButton*>(QStringLiteral("followThroughOff"))->click();
         QCOMPARE(panel.sent, QStringList({ "{\"FOLLOW_THROUGH\":0}" }));
         QCOMPARE(panel.screen->field(Field::followThrough)->text(), QStringLiteral("0"));
