@@ -262,7 +262,8 @@ void FinalsLiveControlScreen::buildTitleBar()
         if (state) {
             const QList<int>& finalists = lanes.finalists;
             range::openLaneBrightness(this, *m_services.controller, { *state },
-                lanes.scopeAll ? std::nullopt : std::optional<QSet<int>>(QSet<int>(finalists.begin(), finalists.end())));
+                lanes.scopeAll ? std::nullopt
+                               : std::optional<QSet<int>>(QSet<int>(finalists.begin(), finalists.end())));
         }
     });
     m_targetTools.last()->setProperty("enabledTip", QStringLiteral("LED Brightness"));

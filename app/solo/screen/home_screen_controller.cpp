@@ -272,7 +272,8 @@ void HomeScreenController::createTrainingAids()
     m_trainingAids = std::make_unique<SoloTrainingAids>(
         std::move(parts), SoloTrainingAids::Timings { t.trainingProgrammesOff, t.followThroughRestore });
     SoloHardwareSync::Parts sync { state, *m_targetLink, *m_trainingAids,
-        m_services.connectionServices.firmwareUpdate, [this] { return isShown(); }, [this] { requestUpdate(); } };
+        m_services.connectionServices.firmwareUpdate, [this] { return isShown(); },
+        [this] { requestUpdate(); } };
     m_hardwareSync = std::make_unique<SoloHardwareSync>(std::move(sync), t.hardwareSync);
     connect(m_targetLink.get(), &SoloTargetLink::linkChanged, m_hardwareSync.get(), [this] {
         if (!state.isConnected && !(connection() && connection()->isConnected())) {

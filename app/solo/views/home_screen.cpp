@@ -184,7 +184,8 @@ void HomeScreen::buildPage()
         openSoloLedSheet(this, m_controller);
     });
     connect(m_controlBar, &ControlBar::paperPressed, this, [this] { openPaperControls(this, m_controller); });
-    connect(m_controlBar, &ControlBar::trainingPressed, this, [this] { openTrainingControls(this, m_controller); });
+    connect(m_controlBar, &ControlBar::trainingPressed, this,
+        [this] { openTrainingControls(this, m_controller); });
     connect(m_controlBar, &ControlBar::reviewPressed, this, &HomeScreen::onReviewPressed);
     connect(m_controlBar, &ControlBar::connectionPressed, this, &HomeScreen::openConnectionPopup);
     biometrics::HeadbandPanelInputs headband;

@@ -152,7 +152,8 @@ void RangeDashboardScreen::onRelayTool(const QString& value)
             m_targetBar->actions().syncAllLanes();
         }
     } else if (value == QStringLiteral("brightness") && m_services.controller) {
-        openLaneBrightness(this, *m_services.controller, m_presenter->targetLanes(), m_presenter->selectedLanes());
+        openLaneBrightness(
+            this, *m_services.controller, m_presenter->targetLanes(), m_presenter->selectedLanes());
     } else if (value == QStringLiteral("motor_settings") && m_services.controller) {
         openLaneMotorSettings(this, *m_services.controller, m_presenter->targetLanes());
     } else if (value == QStringLiteral("paper_test")) {

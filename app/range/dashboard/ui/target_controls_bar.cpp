@@ -292,7 +292,8 @@ TargetControlsBar::TargetControlsBar(TargetControlsParts parts, QWidget* parent)
         const QSet<int> selected = m_parts.host.selectedLanes ? m_parts.host.selectedLanes() : QSet<int>();
         openLaneBrightness(this, *m_parts.controller, testRunner().targets(), selected);
     });
-    on("motorSettingsButton", [this] { openLaneMotorSettings(this, *m_parts.controller, testRunner().targets()); });
+    on("motorSettingsButton",
+        [this] { openLaneMotorSettings(this, *m_parts.controller, testRunner().targets()); });
     on("zoomButton", hostCall(&TargetControlsHost::toggleAutoZoom));
     on("quickStartAllButton", hostCall(&TargetControlsHost::quickStartTargetLanes));
     on("pauseAllButton", hostCall(&TargetControlsHost::pauseTargetLanes));
