@@ -7,8 +7,11 @@
 #include "range/dashboard/ui/range_dashboard_screen.h"
 #include "range/dashboard/ui/target_controls_bar.h"
 #include "range/lanes/ui/controller_pin_dialogs.h"
+#include "range/lanes/ui/range_lane_screen_registration.h"
 #include "range/lanes/ui/range_type_screen.h"
 #include "range/registry/range_registry.h"
+#include "shell/cloud_backend.h"
+#include "shell/service_locator.h"
 #include "shell/ui/app_root.h"
 #include "shell/ui/door_chooser.h"
 #include "shell/ui/mode_selection_screen.h"
@@ -16,8 +19,10 @@
 #include "shell/ui/range_use_card.h"
 #include "shell/ui/range_use_chooser.h"
 #include "shell/ui/role_chooser_screen.h"
+#include "shell/ui/role_screens.h"
 #include "tests/support/app_window.h"
 #include "tests/support/event_loop.h"
+#include "tests/support/test_home.h"
 
 #include <QAbstractButton>
 #include <QLineEdit>
@@ -89,6 +94,30 @@ inline range::RangeDashboardScreen* openConnectedPracticeDashboard(
     }
     return dashboard;
 }
+
+// One run of the application as a range controller over the eight fake targets, in a home of its own.
+struct PracticeRangeRun {
+    TestHome home;
+    AppWindow app;
+    std::unique_ptr<PracticeRangeTargets> fakes;
+
+    // The connected practice dashboard; null when a step does not come.
+    range::RangeDashboardScreen* openDashboard()
+    {
+        range::registerRangeLaneScreens();
+        range::registerRangeDashboard();
+        return openConnectedPracticeDashboard(app, fakes);
+    }
+
+    // What a run leaves in the process-wide slots.
+    static void end()
+    {
+        shell::roleScreens().controllerSetup = {};
+        shell::roleScreens().rangeDashboard = {};
+        shell::ServiceLocator::instance().reset();
+        shell::CloudBackend::resetForTests();
+    }
+};
 
 // The fake target of a lane (lane n is the n-th).
 inline FakeTarget& laneTarget(PracticeRangeTargets& fakes, int lane)

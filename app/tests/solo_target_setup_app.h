@@ -105,4 +105,29 @@ struct LineClock {
     }
 };
 
+// From the start screen to a connected practice of the guest, stored as the change leaves it,
+// once its settings went to the target; null when a step does not come.
+inline solo::HomeScreen* startSyncedPractice(
+    SoloTrainerApp& app, const std::function<void(players::Player&)>& change)
+{
+    shell::MatchSelectorScreen* home = app.openSoloHome();
+    if (home == nullptr) {
+        return nullptr;
+    }
+    storeGuest(change);
+    if (QTest::currentTestFailed()
+        || !app.chooseInModeDialog(
+            *home, training::MatchMode::practice, QStringLiteral("matchModeDialogStart"))) {
+        return nullptr;
+    }
+    solo::HomeScreen* screen = app.soloScreen();
+    if (screen == nullptr || !waitUntil([&] { return screen->controller().state.isConnected; }, 10000)
+        || !waitUntil(
+            [&] { return logCount(*screen, QStringLiteral(">> Player settings synced to hardware")) == 1; },
+            10000)) {
+        return nullptr;
+    }
+    return screen;
+}
+
 } // namespace tarvex::test

@@ -28,23 +28,15 @@ class TstRangeLedDialogFromStart : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
-    void cleanup()
-    {
-        shell::roleScreens().controllerSetup = {};
-        shell::roleScreens().rangeDashboard = {};
-        shell::ServiceLocator::instance().reset();
-        shell::CloudBackend::resetForTests();
-    }
+    void cleanup() { test::PracticeRangeRun::end(); }
 
     void theBrightnessDialogSendsOneLevelToEveryLaneOrNoneWithoutASelection()
     {
-        test::TestHome home;
-        test::AppWindow app;
-        range::registerRangeLaneScreens();
-        range::registerRangeDashboard();
-        std::unique_ptr<test::PracticeRangeTargets> fakes;
-        range::RangeDashboardScreen* dashboard = test::openConnectedPracticeDashboard(app, fakes);
+        test::PracticeRangeRun run;
+        range::RangeDashboardScreen* dashboard = run.openDashboard();
         QVERIFY(dashboard != nullptr);
+        test::AppWindow& app = run.app;
+        std::unique_ptr<test::PracticeRangeTargets>& fakes = run.fakes;
         for (test::FakeTarget& target : fakes->targets) {
             target.clearReceived();
         }

@@ -13,22 +13,13 @@ private Q_SLOTS:
     void thePaperControlsSendOnReleaseAndStoreThePlayersDrive()
     {
         SoloTrainerApp app;
-        shell::MatchSelectorScreen* home = app.openSoloHome();
-        QVERIFY(home != nullptr);
-        storeGuest([](players::Player& guest) {
+        solo::HomeScreen* screen = startSyncedPractice(app, [](players::Player& guest) {
             shell::HardwarePreferences hardware;
             hardware.paperTime = 0;
             hardware.useBirchPaper = false;
             guest.hardwarePreferences = hardware.toColumn();
         });
-        QVERIFY(app.chooseInModeDialog(
-            *home, training::MatchMode::practice, QStringLiteral("matchModeDialogStart")));
-        solo::HomeScreen* screen = app.soloScreen();
         QVERIFY(screen != nullptr);
-        QVERIFY(waitUntil([&] { return screen->controller().state.isConnected; }, 10000));
-        QVERIFY(waitUntil(
-            [&] { return logCount(*screen, QStringLiteral(">> Player settings synced to hardware")) == 1; },
-            10000));
         QVERIFY(app.clickWhenShown(QStringLiteral("paperButton")));
         auto* dialog = static_cast<target::PaperControlsDialog*>(
             test::shownOverlayContent(app.shown(), QStringLiteral("paperControlsDialog")));

@@ -32,9 +32,7 @@ private Q_SLOTS:
     void aPyramidRunsOnTheTargetsCyclesAndTheSaveKeepsThePlayersOtherValues()
     {
         SoloTrainerApp app;
-        shell::MatchSelectorScreen* home = app.openSoloHome();
-        QVERIFY(home != nullptr);
-        storeGuest([](players::Player& guest) {
+        solo::HomeScreen* screen = startSyncedPractice(app, [](players::Player& guest) {
             shell::TrainingAppTrainingPreferences preferences = solo::playerTrainingPreferences(guest);
             preferences.savedPresets = QStringList { QStringLiteral("Morning hold") };
             preferences.academyTour.tourDismissed = true;
@@ -42,14 +40,7 @@ private Q_SLOTS:
             preferences.focusAlertEnabled = true;
             guest = solo::withTrainingPreferences(guest, preferences);
         });
-        QVERIFY(app.chooseInModeDialog(
-            *home, training::MatchMode::practice, QStringLiteral("matchModeDialogStart")));
-        solo::HomeScreen* screen = app.soloScreen();
         QVERIFY(screen != nullptr);
-        QVERIFY(waitUntil([&] { return screen->controller().state.isConnected; }, 10000));
-        QVERIFY(waitUntil(
-            [&] { return logCount(*screen, QStringLiteral(">> Player settings synced to hardware")) == 1; },
-            10000));
         QVERIFY(app.clickWhenShown(QStringLiteral("trainingButton")));
         auto* panel = static_cast<target::TrainingControlsScreen*>(
             shownOverlayContent(app.shown(), QStringLiteral("trainingControlsScreen")));
