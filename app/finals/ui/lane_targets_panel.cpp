@@ -10,6 +10,7 @@
 #include "range/controller/lane_manager.h"
 #include "range/controller/target_links.h"
 #include "range/registry/range_registry.h"
+#include "range/setup/ui/lane_hardware_dialogs.h"
 #include "shell/service_locator.h"
 #include "shell/ui/modal_overlay.h"
 #include "shell/ui/navigator.h"
@@ -61,9 +62,13 @@ LaneTargetsServices LaneTargetsServices::registered()
     };
     if (services.lanes) {
         // The range dashboard's motor settings entry, as it opens it.
-        services.motorSettings = [](QWidget* context, int) {
-            if (shell::Navigator* navigator = shell::Navigator::of(context)) {
-                navigator->push(new shell::NotAvailablePage(QStringLiteral("Motor settings")));
+        services.motorSettings = [weak](QWidget* context, int lane) {
+            const auto service = weak.lock();
+            if (!service) {
+                return;
+            }
+            if (const std::optional<range::LaneState> state = service->lanes().getLane(lane)) {
+                range::openLaneMotorSettings(context, *service, { *state });
             }
         };
     }

@@ -19,8 +19,8 @@ namespace tarvex::solo
 class HomeScreenController;
 
 // What the solo screen calls on the neighbouring services that are not part of this application
-// build yet: the headband recording, account sync, target set-up and the
-// automatic player-file backup. Every method does nothing by default.
+// build yet: the headband recording, account sync and the automatic player-file backup; every
+// such method does nothing by default. The target set-up runs the screen's own hardware sync.
 class SoloServiceHooks
 {
 public:
@@ -48,9 +48,10 @@ public:
         (void)playerId;
     }
 
-    // Target set-up: the player's LED and paper settings to the target, every training aid off.
-    virtual void syncPlayerHardwareSettings(HomeScreenController& screen) { (void)screen; }
-    virtual void stopAllTrainingModes(HomeScreenController& screen) { (void)screen; }
+    // Target set-up: the player's LED and paper settings to the target, every training aid off; by
+    // default the screen's own hardware sync runs them.
+    virtual void syncPlayerHardwareSettings(HomeScreenController& screen);
+    virtual void stopAllTrainingModes(HomeScreenController& screen);
 
     // Automatic player-file backup when the application goes to the background.
     virtual void backupPlayers(const QList<players::Player>& players) { (void)players; }

@@ -80,6 +80,10 @@ QWidget* buildSoloScreen(
     services.networkScan = resources->scan.get();
     services.savedDevices = resources->savedDevices.get();
     services.headband = resources->headband.get();
+    // A registered record paces the target's hardware settings (tests shorten it).
+    if (auto timings = shell::lookupIfRegistered<HardwareSyncTimings>(locator)) {
+        services.timings.hardwareSync = *timings;
+    }
     if (auto players = shell::lookupIfRegistered<players::PlayerRepository>(locator)) {
         services.players = players.get();
     }

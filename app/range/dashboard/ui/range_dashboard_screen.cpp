@@ -1,4 +1,5 @@
 #include "range/dashboard/ui/range_dashboard_screen.h"
+#include "range/setup/ui/lane_hardware_dialogs.h"
 #include "range/dashboard/ui/competition_dashboard_pages.h"
 
 #include "competition/competition_repository.h"
@@ -487,9 +488,9 @@ void RangeDashboardScreen::showLaneDetail(std::optional<int> lane)
             self->disconnectLane(n);
         }
     };
-    actions.onMotorSettings = [self] {
-        if (self) {
-            self->openNotAvailable(QStringLiteral("Motor settings"));
+    actions.onMotorSettings = [self, n] {
+        if (self && self->m_services.controller) {
+            openMotorDialog(self, *self->m_services.controller, n);
         }
     };
     actions.onReplaceMachine = [self, n] {
