@@ -10,4 +10,10 @@ bool SoloServiceHooks::headbandConnected() const
     return m_headband != nullptr && m_headband->isBandConnected();
 }
 
+QCoro::Task<> SoloServiceHooks::reattachShotReadings(training::Session& session)
+{
+    (void)session;
+    co_return;
+}
+
 } // namespace tarvex::solo

@@ -1,4 +1,4 @@
-#include "lane_display/lane_biometrics_publisher.h"
+#include "lane_display/lane_biometric_uplink.h"
 #include "platform/ble/qt_ble_central.h"
 #include "platform/preference_store.h"
 #include "tests/support/simulated_headband.h"
@@ -13,7 +13,7 @@
 #include "tests/support/test_runner.h"
 
 using tarvex::Json;
-using tarvex::lane_display::LaneBiometricsPublisher;
+using tarvex::lane_display::LaneBiometricUplink;
 using tarvex::lane_display::LaneBiometricsTiming;
 using tarvex::biometrics::VelorinBandService;
 using tarvex::biometrics::VelorinConnectionState;
@@ -45,7 +45,7 @@ int sentOfType(const QList<Json>& sent, const char* type)
 
 } // namespace
 
-class tst_LaneBiometricsPublisher : public QObject
+class tst_LaneBiometricUplink : public QObject
 {
     Q_OBJECT
 
@@ -57,10 +57,10 @@ private Q_SLOTS:
         tarvex::PreferenceStore preferences(dir.filePath(QStringLiteral("p.ini")));
         VelorinBandService band(std::make_unique<tarvex::ble::QtBleCentral>(), &preferences);
         QList<Json> sent;
-        LaneBiometricsPublisher publisher(
+        LaneBiometricUplink publisher(
             band, [&](const Json& message) { sent.append(message); }, [] { return 3; },
             QStringLiteral("Mac-a"), quickBiometrics());
-        publisher.start();
+        publisher.startLaneUplink();
         spinFor(200);
         QVERIFY(sent.isEmpty());
     }
@@ -73,10 +73,10 @@ private Q_SLOTS:
         tarvex::test::SimulatedHeadband headband(options);
         QList<Json> sent;
         int lane = 3;
-        LaneBiometricsPublisher publisher(
+        LaneBiometricUplink publisher(
             *headband.service, [&](const Json& message) { sent.append(message); }, [&] { return lane; },
             QStringLiteral("Mac-a"), quickBiometrics(), [] { return qint64(1766000000000); });
-        publisher.start();
+        publisher.startLaneUplink();
         QVERIFY(headband.connect());
         QVERIFY(sentOfType(sent, "lane_biometric_pairing") >= 1);
         Json pairing;
@@ -127,7 +127,7 @@ private Q_SLOTS:
         QCOMPARE(window["lane"].get<int>(), 3);
         QVERIFY(window.contains("focus"));
 
-        publisher.stop();
+        publisher.stopLaneUplink();
         const qsizetype before = sent.size();
         headband.service->openShotWindows(shotAt + 1000);
         QVERIFY(!publisher.bursting());
@@ -137,5 +137,5 @@ private Q_SLOTS:
     }
 };
 
-TARVEX_TEST_GUILESS_MAIN(tst_LaneBiometricsPublisher)
-#include "tst_lane_biometrics_publisher.moc"
+TARVEX_TEST_GUILESS_MAIN(tst_LaneBiometricUplink)
+#include "tst_lane_biometric_uplink.moc"
