@@ -143,7 +143,14 @@ std::optional<qint64> sessionTimeMs(const Json& value)
         return std::isfinite(number) ? std::optional<qint64>(static_cast<qint64>(std::trunc(number))) : std::nullopt;
     }
     if (value.is_string()) {
-        const QDateTime at = QDateTime::fromString(QString::fromStdString(value.get<std::string>()), Qt::ISODateWithMs);
+        // A TEXT column keeps epoch milliseconds written to it as their digits.
+        const QString text = QString::fromStdString(value.get<std::string>());
+        bool digits = false;
+        const qint64 ms = text.toLongLong(&digits);
+        if (digits) {
+            return ms;
+        }
+        const QDateTime at = QDateTime::fromString(text, Qt::ISODateWithMs);
         if (at.isValid()) {
             return at.toMSecsSinceEpoch();
         }

@@ -39,7 +39,8 @@ std::optional<QString> controllerSessionForPlayer(storage::Database& db, const Q
 std::optional<QString> recordingForSession(storage::Database& db, const QString& playerId, qint64 startMs, qint64 lastMs);
 // Every row of both range tables of the recording names this player (a null player is another shooter).
 bool isSoleAttributedShooter(storage::Database& db, const QString& playerId, const QString& controllerSessionId);
-// A session time as epoch ms: a number truncated, an ISO-8601 text (rounded down); none otherwise.
+// A session time as epoch ms: a number truncated, a text of digits as it reads, an ISO-8601 text (rounded
+// down); none otherwise.
 std::optional<qint64> sessionTimeMs(const Json& value);
 
 // Links training sessions to the recordings of their shooter, with two caches kept for its life.
