@@ -113,7 +113,7 @@ void BiometricsWriter::ingestBiometricStream(const Json& message)
         for (const char* power : { "delta", "theta", "alpha", "beta", "gamma" }) {
             row[power] = realValue(element, power);
         }
-        taken[focusRows].append({ std::move(row) });
+        taken[focusRows].append(Pending { std::move(row) });
     }
     for (const Json& element : listOf(message, "blink_events")) {
         if (!element.is_number()) {
@@ -121,7 +121,7 @@ void BiometricsWriter::ingestBiometricStream(const Json& message)
         }
         Json row = base();
         row["timestamp"] = integerValue(Json::object({ { "t", element } }), "t");
-        taken[blinkRows].append({ std::move(row) });
+        taken[blinkRows].append(Pending { std::move(row) });
     }
     for (const Json& element : listOf(message, "rpeak_rows")) {
         if (!element.is_object()) {
@@ -132,7 +132,7 @@ void BiometricsWriter::ingestBiometricStream(const Json& message)
         row["sample_time"] = integerValue(element, "sample_time");
         row["rr_samples"] = realValue(element, "rr_samples");
         row["rr_ms"] = realValue(element, "rr_ms");
-        taken[rpeakRows].append({ std::move(row) });
+        taken[rpeakRows].append(Pending { std::move(row) });
     }
     for (const Json& element : listOf(message, "ecg_rows")) {
         if (!element.is_object()) {
@@ -142,7 +142,7 @@ void BiometricsWriter::ingestBiometricStream(const Json& message)
         row["timestamp"] = integerValue(element, "ts");
         row["bpm"] = realValue(element, "bpm");
         row["quality"] = realValue(element, "quality");
-        taken[ecgRows].append({ std::move(row) });
+        taken[ecgRows].append(Pending { std::move(row) });
     }
     for (const Json& element : listOf(message, "emg_rows")) {
         if (!element.is_object()) {
@@ -152,7 +152,7 @@ void BiometricsWriter::ingestBiometricStream(const Json& message)
         row["timestamp"] = integerValue(element, "ts");
         row["envelope"] = realValue(element, "envelope");
         row["quality"] = realValue(element, "quality");
-        taken[emgRows].append({ std::move(row) });
+        taken[emgRows].append(Pending { std::move(row) });
     }
     for (int list = 0; list < listCount; ++list) {
         m_lists[list].append(taken[list]);
@@ -176,7 +176,7 @@ void BiometricsWriter::addBiometricSample(int lane, const std::optional<QString>
     row["emgEnvelope"] = optionalReal(emgEnvelope);
     row["emgQuality"] = optionalReal(emgQuality);
     row["battery"] = battery;
-    m_lists[laneSamples].append({ std::move(row) });
+    m_lists[laneSamples].append(Pending { std::move(row) });
 }
 
 void BiometricsWriter::addShotWindow(const Json& message, const PlayerOfLane& playerOfLane)
@@ -224,19 +224,19 @@ void BiometricsWriter::addShotWindow(const Json& message, const PlayerOfLane& pl
     row["shotTs"] = shotTs;
     row["shotIndex"] = shotIndex;
     row["windowJson"] = jsonText(message);
-    m_lists[laneWindows].append({ std::move(row) });
+    m_lists[laneWindows].append(Pending { std::move(row) });
     if (ecgRow) {
-        m_lists[ecgWindows].append({ std::move(*ecgRow) });
+        m_lists[ecgWindows].append(Pending { std::move(*ecgRow) });
     }
     if (emgRow) {
-        m_lists[emgWindows].append({ std::move(*emgRow) });
+        m_lists[emgWindows].append(Pending { std::move(*emgRow) });
     }
 }
 
 void BiometricsWriter::addPairingEvent(const QDateTime& at, const std::optional<QString>& device, int lane,
     const std::optional<QString>& playerId, const QString& state)
 {
-    m_pairings.append({ PairingEvent { lane, state, device, playerId, at } });
+    m_pairings.append(PendingPairing { PairingEvent { lane, state, device, playerId, at } });
 }
 
 bool BiometricsWriter::hasPendingRows() const
