@@ -94,6 +94,7 @@ void SoloBiometricsWriter::startSoloBiometrics(const QString& sessionId, const Q
     }
     m_lastRecordingNumber = number;
     m_recordingId = QStringLiteral("ctrl_solo_") + QString::number(number);
+    m_pairingOpen = false;
     m_playerId = playerId;
     const QString recordingId = m_recordingId;
     QPointer<VelorinBandService> band = m_band;
@@ -103,8 +104,12 @@ void SoloBiometricsWriter::startSoloBiometrics(const QString& sessionId, const Q
     if (m_band) {
         m_stateListener = m_band->connectionState.addListener([this](const VelorinConnectionState& state) {
             if (m_writer && m_band) {
-                m_writer->addPairingEvent(QDateTime::fromMSecsSinceEpoch(now()), m_band->connectedDeviceName.value(), 0,
-                    m_playerId, bandStateWord(state));
+                const QString word = bandStateWord(state);
+                m_writer->addPairingEvent(
+                    QDateTime::fromMSecsSinceEpoch(now()), m_band->connectedDeviceName.value(), 0, m_playerId, word);
+                if (word == QLatin1String("connected") || word == QLatin1String("disconnected")) {
+                    m_pairingOpen = word == QLatin1String("connected");
+                }
             }
         });
         m_listening = true;
@@ -136,6 +141,12 @@ QCoro::Task<> SoloBiometricsWriter::stopSoloBiometrics()
     stopListening();
     if (!(m_uplinkActive && m_uplinkActive())) {
         drainBand();
+    }
+    // A pairing this recording opened ends with it, so no row stays "still paired" after the recording.
+    if (m_pairingOpen) {
+        m_writer->addPairingEvent(QDateTime::fromMSecsSinceEpoch(now()),
+            m_band ? m_band->connectedDeviceName.value() : std::nullopt, 0, m_playerId, QStringLiteral("disconnected"));
+        m_pairingOpen = false;
     }
     std::shared_ptr<BiometricsWriter> writer = std::move(m_writer);
     m_writer.reset();

@@ -82,6 +82,7 @@ private:
     ShotWindowQueue* m_windows = nullptr;
     int m_stateListener = 0;
     bool m_listening = false;
+    bool m_pairingOpen = false;
     QPointer<training::SoloSessionRecorder> m_recorder;
     training::SoloSessionRecorder::RecordingCallback m_previousStarted;
     training::SoloSessionRecorder::RecordingCallback m_previousCompleted;
