@@ -135,6 +135,49 @@ private Q_SLOTS:
         spinFor(120);
         QCOMPARE(sent.size(), before);
     }
+
+    void aClosedSocketKeepsTheRowsAndWindowsForLater()
+    {
+        tarvex::test::SimulatedHeadband headband;
+        QList<Json> sent;
+        bool open = false;
+        LaneBiometricUplink uplink(
+            *headband.service, [&](const Json& message) { sent.append(message); }, [] { return 3; },
+            QStringLiteral("Mac-a"), quickBiometrics(), {}, [&] { return open; });
+        uplink.startLaneUplink();
+        QVERIFY(headband.connect());
+        const qint64 shotAt = QDateTime::currentMSecsSinceEpoch();
+        headband.service->openShotWindows(shotAt);
+        headband.service->openShotWindows(shotAt + 100);
+        tarvex::ble::BandSignalSynth synth;
+        for (int i = 0; i < 260; ++i) {
+            QByteArray notification;
+            for (int r = 0; r < 10; ++r) {
+                notification.append(synth.nextRecord());
+            }
+            headband.service->processing().onBandPacket(notification);
+        }
+        QVERIFY(waitUntil([&] {
+            const auto& last = headband.service->lastFocusShotWindow.value();
+            return last && last->shotTs == shotAt + 100;
+        }, 8000));
+        spinFor(200);
+        QCOMPARE(sentOfType(sent, "lane_biometric_stream"), 0);
+        QCOMPARE(sentOfType(sent, "lane_biometric_window"), 0);
+        QVERIFY(!headband.service->processing().liveRows().empty());
+        // The socket opens again: the waiting windows in order, then the rows.
+        open = true;
+        QVERIFY(waitUntil([&] { return sentOfType(sent, "lane_biometric_stream") >= 1; }));
+        QCOMPARE(sentOfType(sent, "lane_biometric_window"), 2);
+        QList<qint64> shots;
+        for (const Json& message : sent) {
+            if (message.value("type", std::string()) == "lane_biometric_window") {
+                shots.append(message["shot_ts"].get<qint64>());
+            }
+        }
+        QCOMPARE(shots, QList<qint64>({ shotAt, shotAt + 100 }));
+        uplink.stopLaneUplink();
+    }
 };
 
 TARVEX_TEST_GUILESS_MAIN(tst_LaneBiometricUplink)
