@@ -1,5 +1,6 @@
 #include "biometrics/data/shot_biometric_columns.h"
 
+#include "biometrics/data/biometric_queries.h"
 #include "platform/debug_log.h"
 #include "storage/database.h"
 #include "storage/database_helper.h"
@@ -18,31 +19,6 @@ namespace
 qint64 shotMs(const training::Shot& shot)
 {
     return shot.timestamp.toMSecsSinceEpoch();
-}
-
-// The row's time as epoch ms: an integer as is, another number truncated, a text as an integer or
-// an ISO-8601 date-time; none otherwise.
-std::optional<qint64> rowMs(const Json& value)
-{
-    if (value.is_number_integer()) {
-        return value.get<qint64>();
-    }
-    if (value.is_number_float() && std::isfinite(value.get<double>())) {
-        return static_cast<qint64>(std::trunc(value.get<double>()));
-    }
-    if (value.is_string()) {
-        const QString text = QString::fromStdString(value.get<std::string>());
-        bool ok = false;
-        const qint64 number = text.toLongLong(&ok);
-        if (ok) {
-            return number;
-        }
-        const QDateTime at = QDateTime::fromString(text, Qt::ISODateWithMs);
-        if (at.isValid()) {
-            return at.toMSecsSinceEpoch();
-        }
-    }
-    return std::nullopt;
 }
 
 QString shotKey(qint64 ms, const QString& index)
@@ -121,7 +97,7 @@ void hydrateShotBiometrics(storage::Database& db, const QString& sessionId, cons
         }
         QHash<QString, const Json*> byKey;
         for (const Json& row : rows) {
-            const std::optional<qint64> ms = rowMs(row.value("ts", Json(nullptr)));
+            const std::optional<qint64> ms = sessionTimeMs(row.value("ts", Json(nullptr)));
             if (!ms) {
                 continue;
             }

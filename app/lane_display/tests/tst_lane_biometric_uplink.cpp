@@ -43,6 +43,19 @@ int sentOfType(const QList<Json>& sent, const char* type)
     return count;
 }
 
+// Five seconds of signal and a little more, so the windows of shots opened before complete.
+void feedWindowLength(VelorinBandService& band)
+{
+    tarvex::ble::BandSignalSynth synth;
+    for (int i = 0; i < 260; ++i) {
+        QByteArray notification;
+        for (int r = 0; r < 10; ++r) {
+            notification.append(synth.nextRecord());
+        }
+        band.processing().onBandPacket(notification);
+    }
+}
+
 } // namespace
 
 class tst_LaneBiometricUplink : public QObject
@@ -113,14 +126,7 @@ private Q_SLOTS:
             QStringList({ "type", "lane", "tablet_id", "focus_rows", "blink_events", "rpeak_rows", "ecg_rows", "emg_rows" }));
 
         // Five seconds of signal after the shot complete its windows.
-        tarvex::ble::BandSignalSynth synth;
-        for (int i = 0; i < 260; ++i) {
-            QByteArray notification;
-            for (int r = 0; r < 10; ++r) {
-                notification.append(synth.nextRecord());
-            }
-            headband.service->processing().onBandPacket(notification);
-        }
+        feedWindowLength(*headband.service);
         QVERIFY(waitUntil([&] { return sentOfType(sent, "lane_biometric_window") == 1; }));
         const Json window = sent.last();
         QCOMPARE(window["shot_ts"].get<qint64>(), shotAt);
@@ -149,14 +155,7 @@ private Q_SLOTS:
         const qint64 shotAt = QDateTime::currentMSecsSinceEpoch();
         headband.service->openShotWindows(shotAt);
         headband.service->openShotWindows(shotAt + 100);
-        tarvex::ble::BandSignalSynth synth;
-        for (int i = 0; i < 260; ++i) {
-            QByteArray notification;
-            for (int r = 0; r < 10; ++r) {
-                notification.append(synth.nextRecord());
-            }
-            headband.service->processing().onBandPacket(notification);
-        }
+        feedWindowLength(*headband.service);
         QVERIFY(waitUntil([&] {
             const auto& last = headband.service->lastFocusShotWindow.value();
             return last && last->shotTs == shotAt + 100;
