@@ -128,7 +128,13 @@ private Q_SLOTS:
         // Five seconds of signal after the shot complete its windows.
         feedWindowLength(*headband.service);
         QVERIFY(waitUntil([&] { return sentOfType(sent, "lane_biometric_window") == 1; }));
-        const Json window = sent.last();
+        // Live values may follow it at once.
+        Json window;
+        for (const Json& message : sent) {
+            if (message.value("type", std::string()) == "lane_biometric_window") {
+                window = message;
+            }
+        }
         QCOMPARE(window["shot_ts"].get<qint64>(), shotAt);
         QCOMPARE(window["lane"].get<int>(), 3);
         QVERIFY(window.contains("focus"));
