@@ -93,7 +93,7 @@ struct Recording {
 };
 
 // The same rows as the writer stores, inserted by hand in one transaction per table.
-void bareInsert(BareConnection& bare, const std::vector<Json>& streams, int lanes, qint64 from)
+void bareInsert(bench::BareConnection& bare, const std::vector<Json>& streams, int lanes, qint64 from)
 {
     static const char* focusSql = "INSERT OR REPLACE INTO focus_samples (session_id, series_id, timestamp, focus, distraction, "
                                   "blink_detected, delta, theta, alpha, beta, gamma) VALUES ('ctrl_1', NULL, ?, ?, ?, ?, ?, ?, ?, ?, ?)";
