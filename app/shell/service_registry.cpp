@@ -15,6 +15,7 @@
 #include "platform/preference_store.h"
 #include "players/account_sync_mapper.h"
 #include "players/player_auto_backup.h"
+#include "players/player_file_biometrics.h"
 #include "players/player_file_service.h"
 #include "players/player_repository.h"
 #include "players/player_transfer_service.h"
@@ -24,6 +25,7 @@
 #include "shell/player_preference_blobs.h"
 #include "shell/process_state.h"
 #include "shell/service_locator.h"
+#include "shell/service_lookup.h"
 #include "shell/sysfs_battery_service.h"
 #include "storage/database_helper.h"
 #include "target/connection_health.h"
@@ -171,7 +173,9 @@ QCoro::Task<void> runServiceLocator()
     locator.registerLazySingleton<players::PlayerTransferService>([&locator] {
         auto mapper = locator.lookup<players::AccountSyncMapper>();
         auto players = locator.lookup<players::PlayerRepository>();
-        auto transfer = std::make_shared<players::PlayerTransferService>(*mapper, *players);
+        // The headband's part of player files, when the headband subsystem registered one.
+        auto biometrics = lookupIfRegistered<players::PlayerFileBiometrics>(locator);
+        auto transfer = std::make_shared<players::PlayerTransferService>(*mapper, *players, biometrics);
         return std::shared_ptr<players::PlayerTransferService>(
             transfer.get(), [transfer, mapper, players](players::PlayerTransferService*) mutable {
                 transfer.reset();
@@ -219,7 +223,8 @@ QCoro::Task<void> runServiceLocator()
         auto helper = locator.lookup<storage::DatabaseHelper>();
         auto players = locator.lookup<players::PlayerRepository>();
         auto store = locator.lookup<training::SessionStore>();
-        auto files = std::make_shared<players::PlayerFileService>(*helper, *players, *store);
+        auto biometrics = lookupIfRegistered<players::PlayerFileBiometrics>(locator);
+        auto files = std::make_shared<players::PlayerFileService>(*helper, *players, *store, biometrics);
         return std::shared_ptr<players::PlayerFileService>(
             files.get(), [files, helper, players, store](players::PlayerFileService*) mutable {
                 files.reset();

@@ -40,6 +40,7 @@ Entry entryNamed(const QString& name)
         { "tv_messages", &tvMessages },
         { "usb_sync_meta", &usbSyncMeta },
         { "headband_packets", &headbandPackets },
+        { "lane_biometrics", &laneBiometrics },
     };
     for (const auto& [each, entry] : entries) {
         if (name == QLatin1String(each)) {

@@ -29,6 +29,8 @@ void methodCodec(QByteArrayView input);
 void prefBlob(QByteArrayView input);
 // Headband notifications through the three signal chains, the battery text and the stored window rows.
 void headbandPackets(QByteArrayView input);
+// The controller's handling of the lane biometric messages (first byte even) or a stored window row.
+void laneBiometrics(QByteArrayView input);
 // The JSON columns of a performance-record row.
 void ragRows(QByteArrayView input);
 // The data-pack reader, on the pack as given and on its payload scrambled with

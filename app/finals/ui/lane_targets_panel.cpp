@@ -9,6 +9,9 @@
 #include "range/controller/controller_service.h"
 #include "range/controller/lane_manager.h"
 #include "range/controller/target_links.h"
+#include "range/display_link/controller_display_link.h"
+#include "range/display_link/ui/lane_biometrics_panel.h"
+#include "range/display_link/ui/lane_headband_chip.h"
 #include "range/registry/range_registry.h"
 #include "range/setup/ui/lane_hardware_dialogs.h"
 #include "shell/service_locator.h"
@@ -50,6 +53,9 @@ LaneTargetsServices LaneTargetsServices::registered()
     LaneTargetsServices services;
     if (locator.isRegistered<range::LaneManager>()) {
         services.lanes = locator.lookup<range::LaneManager>().get();
+    }
+    if (range::ControllerDisplayLink* link = range::runningDisplayLink()) {
+        services.biometricsHub = link->biometricsHub();
     }
     const std::shared_ptr<range::ControllerService> controller = range::runningControllerService();
     if (!controller) {
@@ -193,6 +199,22 @@ void LaneTargetsPanel::refresh()
             if (!tile) {
                 tile = new LaneTargetTile(m_grid->parentWidget());
                 connect(tile, &LaneTargetTile::tapped, this, [this](int tapped) { openLaneView(tapped); });
+                if (range::LaneBiometricsHub* hub = m_services.biometricsHub) {
+                    auto* chip = new range::LaneHeadbandChip(*hub, lane, tile);
+                    QPointer<range::LaneBiometricsHub> guard(hub);
+                    chip->onTap = [this, guard, lane] {
+                        if (!guard) {
+                            return;
+                        }
+                        std::optional<QString> name;
+                        for (const FinalsEntry& entry : m_session->entries()) {
+                            if (entry.lane == lane) {
+                                name = entry.name;
+                            }
+                        }
+                        range::showLaneBiometricsPanel(this, *guard, lane, name);
+                    };
+                }
                 m_tiles.insert(lane, tile);
             }
             m_grid->addWidget(tile, int(i / kColumns), int(i % kColumns));

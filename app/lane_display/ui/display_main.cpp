@@ -1,6 +1,7 @@
 #include "lane_display/ui/display_main.h"
 
 #include "audio/solo_announcer.h"
+#include "biometrics/recording/solo_biometrics_writer.h"
 #include "lane_display/display_state_service.h"
 #include "lane_display/lane_link_recovery.h"
 #include "lane_display/lane_practice.h"
@@ -135,6 +136,12 @@ DisplayMain::DisplayMain(LaneDisplayEnvironmentPtr environment, QWidget* parent)
     if (m_environment->sessions != nullptr) {
         m_recorder = std::make_unique<training::SoloSessionRecorder>(*m_environment->sessions);
         m_service->setRecorder(m_recorder.get());
+        if (m_environment->database != nullptr && m_environment->headband != nullptr) {
+            DisplayStateService* service = m_service.get();
+            m_soloBiometrics = std::make_unique<biometrics::SoloBiometricsWriter>(m_environment->database,
+                *m_environment->headband, [service] { return service->connection().biometricUplink() != nullptr; });
+            m_soloBiometrics->attachToSessionRecorder(*m_recorder);
+        }
     }
     // 3. The 0.0 question.
     QPointer<DisplayMain> self(this);
@@ -167,6 +174,9 @@ DisplayMain::~DisplayMain()
     if (m_service) {
         m_service->disconnect(this);
         m_service->zeroDecisionPrompt = {};
+    }
+    if (m_soloBiometrics) {
+        m_soloBiometrics->detachSoloBiometrics();
     }
     // The child screens hold the service: they go first.
     delete m_screen.data();

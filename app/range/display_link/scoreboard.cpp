@@ -1,6 +1,7 @@
 #include "range/display_link/scoreboard.h"
 
 #include "platform/debug_log.h"
+#include "range/display_link/lane_biometric_status.h"
 #include "range/controller/lane_manager.h"
 #include "range/controller/relay_clock.h"
 #include "range/display_link/lane_display_registry.h"
@@ -326,6 +327,14 @@ Json Scoreboard::buildLaneFocusData(int number) const
     }
     focus["matchShots"] = match;
     focus["sightingShots"] = sighting;
+    if (m_hub != nullptr) {
+        if (std::optional<Json> bio = laneBiometricStatus(*m_hub, number)) {
+            focus["bio"] = std::move(*bio);
+        }
+        if (std::optional<Json> bioShot = parseLaneShotWindow(*m_hub, number)) {
+            focus["bioShot"] = std::move(*bioShot);
+        }
+    }
     return focus;
 }
 
@@ -379,6 +388,11 @@ void Scoreboard::refreshScoreboard()
         const Json& row = m_rows.constFind(number)->row;
         rows.push_back(&row);
         lanes.push_back(row);
+        if (m_hub != nullptr) {
+            if (std::optional<Json> bio = laneBiometricStatus(*m_hub, number)) {
+                lanes.back()["bio"] = std::move(*bio);
+            }
+        }
     }
     const Json ranked = buildLeaderboard(rows);
     m_lastRank.clear();

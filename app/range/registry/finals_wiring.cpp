@@ -15,6 +15,7 @@
 #include "range/controller/lane_manager.h"
 #include "range/controller/relay_resume.h"
 #include "range/display_link/controller_display_link.h"
+#include "range/display_link/lane_biometric_status.h"
 #include "range/display_link/lane_display_registry.h"
 #include "range/display_link/tv_sessions.h"
 #include "range/ops/ops_log.h"
@@ -396,6 +397,14 @@ finals::FinalsFanoutHooks fanoutHooks(shell::ServiceLocator& locator)
             }
         }
         return sighters;
+    };
+    hooks.bioOfLane = [](int lane) -> std::optional<Json> {
+        ControllerDisplayLink* link = runningDisplayLink();
+        return link && link->biometricsHub() ? laneBiometricStatus(*link->biometricsHub(), lane) : std::nullopt;
+    };
+    hooks.bioShotOfLane = [](int lane) -> std::optional<Json> {
+        ControllerDisplayLink* link = runningDisplayLink();
+        return link && link->biometricsHub() ? parseLaneShotWindow(*link->biometricsHub(), lane) : std::nullopt;
     };
     hooks.pushLive = [where](QString competitionId, QString finalId, Json live, QString status) {
         if (where->isRegistered<competition::FirebaseFinalsSyncService>()) {

@@ -486,7 +486,7 @@ std::chrono::seconds HomeScreenController::matchTimeFor(MatchPhase phase) const
 QCoro::Task<> HomeScreenController::initializeFromSession(training::Session session)
 {
     try {
-        m_serviceHooks->reattachShotReadings(session);
+        co_await m_serviceHooks->reattachShotReadings(session);
     } catch (const std::exception& e) {
         logError(QStringLiteral("Error initializing from session: ") + errorText(e));
     }

@@ -22,4 +22,10 @@ void SoloServiceHooks::stopAllTrainingModes(HomeScreenController& screen)
     screen.hardwareSync().stopAllTrainingModes();
 }
 
+QCoro::Task<> SoloServiceHooks::reattachShotReadings(training::Session& session)
+{
+    (void)session;
+    co_return;
+}
+
 } // namespace tarvex::solo

@@ -3,6 +3,7 @@
 #include "players/player.h"
 #include "training/session.h"
 
+#include <QCoroTask>
 #include <QList>
 #include <QString>
 
@@ -36,7 +37,8 @@ public:
     }
     virtual void stopTrainingBiometrics(const QString& sessionId) { (void)sessionId; }
     // The stored focus level and eye blink back onto the shots of a restored session.
-    virtual void reattachShotReadings(training::Session& session) { (void)session; }
+    // The session must outlive the task.
+    virtual QCoro::Task<> reattachShotReadings(training::Session& session);
     // The headband readings of all shots of a saved session.
     virtual void writeShotReadings(const training::Session& session) { (void)session; }
 

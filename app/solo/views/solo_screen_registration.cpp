@@ -8,10 +8,13 @@
 #include "shell/battery_service.h"
 #include "shell/service_locator.h"
 #include "biometrics/band/velorin_band_service.h"
+#include "biometrics/recording/training_biometrics_recorder.h"
+#include "storage/database_helper.h"
 #include "shell/service_lookup.h"
 #include "shell/ui/solo_screen_route.h"
 #include "solo/screen/database_solo_flow_records.h"
 #include "solo/screen/database_solo_store.h"
+#include "solo/screen/headband_service_hooks.h"
 #include "solo/screen/home_screen_controller.h"
 #include "solo/screen/solo_resume.h"
 #include "solo/views/home_screen.h"
@@ -46,6 +49,9 @@ public:
     std::shared_ptr<shell::BatteryService> battery;
     std::shared_ptr<target::NetworkScan> scan;
     std::shared_ptr<target::SavedDeviceRepo> savedDevices;
+    std::shared_ptr<biometrics::TrainingBiometricsRecorder> headbandRecorder;
+    std::shared_ptr<storage::DatabaseHelper> database;
+    std::unique_ptr<HeadbandServiceHooks> serviceHooks;
     std::shared_ptr<biometrics::VelorinBandService> headband;
     std::unique_ptr<target::KeychainSecretStore> secrets;
     std::unique_ptr<target::ManualEntryPassword> password;
@@ -72,7 +78,13 @@ QWidget* buildSoloScreen(
     resources->staSetup
         = std::make_unique<target::StaSetupStore>(*resources->preferences, *resources->secrets);
 
+    resources->headbandRecorder = shell::lookupIfRegistered<biometrics::TrainingBiometricsRecorder>(locator);
+    resources->database = shell::lookupIfRegistered<storage::DatabaseHelper>(locator);
+    resources->serviceHooks
+        = std::make_unique<HeadbandServiceHooks>(resources->headbandRecorder.get(), resources->database.get());
+
     HomeScreenServices services;
+    services.serviceHooks = resources->serviceHooks.get();
     services.preferences = resources->preferences.get();
     services.modeHooks = &resources->hooks;
     services.announcer = resources->announcer.get();
