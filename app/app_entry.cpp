@@ -1,3 +1,4 @@
+#include "accounts/ui/account_screen_registration.h"
 #include "analysis/ui/analysis_screen_registration.h"
 #include "app_main.h"
 #include "audio/ui/door_shot_sound.h"
@@ -37,6 +38,7 @@ extern "C" __attribute__((visibility("default"))) int tarvex_app_start(
     tarvex::tv::registerTvScreens();
     tarvex::lane_display::registerLaneDisplayScreens();
     tarvex::finals::registerFinalsScreens();
+    tarvex::accounts::registerAccountScreens();
     tarvex::startApplication(*host);
     return 0;
 }

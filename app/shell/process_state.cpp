@@ -10,6 +10,8 @@ struct ProcessValues {
     bool controllerActive = false;
     std::function<void()> onControllerActivated;
     AfterSessionCompleted afterSessionCompleted;
+    AccountSessionPush accountSessionPush;
+    std::function<void()> startupAccountSync;
     bool finalsLdStandingsEnabled = true;
     int finalsChampionHoldSeconds = 6;
 };
@@ -49,6 +51,26 @@ const AfterSessionCompleted& afterSessionCompleted()
 void setAfterSessionCompleted(AfterSessionCompleted slot)
 {
     values().afterSessionCompleted = std::move(slot);
+}
+
+const AccountSessionPush& accountSessionPush()
+{
+    return values().accountSessionPush;
+}
+
+void setAccountSessionPush(AccountSessionPush slot)
+{
+    values().accountSessionPush = std::move(slot);
+}
+
+const std::function<void()>& startupAccountSync()
+{
+    return values().startupAccountSync;
+}
+
+void setStartupAccountSync(std::function<void()> slot)
+{
+    values().startupAccountSync = std::move(slot);
 }
 
 bool finalsLdStandingsEnabled()

@@ -23,6 +23,15 @@ using AfterSessionCompleted
 const AfterSessionCompleted& afterSessionCompleted();
 void setAfterSessionCompleted(AfterSessionCompleted slot);
 
+// Asks account sync to push a completed session, without waiting; empty while account sync is not
+// registered. Beside afterSessionCompleted: both run for every completed session.
+using AccountSessionPush = std::function<void(const QString& sessionId, const QString& playerId)>;
+const AccountSessionPush& accountSessionPush();
+void setAccountSessionPush(AccountSessionPush slot);
+// The start-up routing's account sync step, started without waiting; empty without account sync.
+const std::function<void()>& startupAccountSync();
+void setStartupAccountSync(std::function<void()> slot);
+
 // Copies of the finals settings, valid once the settings have loaded; until
 // then the settings' own defaults.
 bool finalsLdStandingsEnabled();
