@@ -54,4 +54,42 @@ QCoro::Task<> AccountLinkService::unlinkAccount(QString uid)
     db->execute(QStringLiteral("DELETE FROM account_player_link WHERE uid = ?"), { Json(uid) });
 }
 
+namespace
+{
+
+void ensureImportedTable(storage::Database& db)
+{
+    db.execute(QStringLiteral("CREATE TABLE IF NOT EXISTS account_imported_sessions (uid TEXT NOT NULL, "
+                              "session_id TEXT NOT NULL, PRIMARY KEY (uid, session_id))"));
+}
+
+} // namespace
+
+QCoro::Task<> AccountLinkService::rememberImportedSessions(QString uid, QStringList sessionIds)
+{
+    if (sessionIds.isEmpty()) {
+        co_return;
+    }
+    storage::Database* db = co_await m_helper.database();
+    ensureImportedTable(*db);
+    db->transaction([&](storage::Database&) {
+        for (const QString& id : std::as_const(sessionIds)) {
+            db->execute(QStringLiteral("INSERT OR IGNORE INTO account_imported_sessions (uid, session_id) VALUES (?, ?)"),
+                { Json(uid), Json(id) });
+        }
+    });
+}
+
+QCoro::Task<QSet<QString>> AccountLinkService::importedSessionIds(QString uid)
+{
+    storage::Database* db = co_await m_helper.database();
+    ensureImportedTable(*db);
+    QSet<QString> ids;
+    for (const Json& row : db->rawQuery(
+             QStringLiteral("SELECT session_id FROM account_imported_sessions WHERE uid = ?"), { Json(uid) })) {
+        ids.insert(jsonString(row, "session_id"));
+    }
+    co_return ids;
+}
+
 } // namespace tarvex::accounts

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QSet>
 #include <QString>
+#include <QStringList>
 
 #include <QCoroTask>
 
@@ -26,6 +28,11 @@ public:
     QCoro::Task<std::optional<qint64>> getLastSyncedAt(QString uid);
     QCoro::Task<> markAccountLinkSynced(QString uid);
     QCoro::Task<> unlinkAccount(QString uid);
+
+    // The sessions this machine pulled from the account: stored in a reduced form, so a push must
+    // never write them back over the cloud's full copy.
+    QCoro::Task<> rememberImportedSessions(QString uid, QStringList sessionIds);
+    QCoro::Task<QSet<QString>> importedSessionIds(QString uid);
 
 private:
     storage::DatabaseHelper& m_helper;

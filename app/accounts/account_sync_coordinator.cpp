@@ -11,12 +11,25 @@
 
 #include <QDateTime>
 #include <QPointer>
+#include <QSet>
 
 namespace tarvex::accounts
 {
 
 namespace
 {
+
+// The bundle's sessions without those pulled from the account.
+QList<Json> ownSessions(const QList<Json>& sessions, const QSet<QString>& imported)
+{
+    QList<Json> own;
+    for (const Json& session : sessions) {
+        if (!imported.contains(jsonString(session, "localId"))) {
+            own.append(session);
+        }
+    }
+    return own;
+}
 
 std::optional<QString> signedInUid(const AuthService& auth)
 {
@@ -60,9 +73,12 @@ QCoro::Task<int> AccountSyncCoordinator::syncAll()
             co_return 0;
         }
         const players::AccountBundle bundle = co_await m_mapper.buildAccountBundle(*playerId);
-        co_await m_sync.pushBundle(*uid, bundle.player, bundle.sessions);
+        const QSet<QString> pulled = co_await m_links.importedSessionIds(*uid);
+        co_await m_sync.pushBundle(*uid, bundle.player, ownSessions(bundle.sessions, pulled));
         const QList<Json> remote = co_await m_sync.listRemoteSessions(*uid);
-        const int imported = co_await m_mapper.importRemoteSessions(*playerId, remote);
+        QStringList importedIds;
+        const int imported = co_await m_mapper.importRemoteSessions(*playerId, remote, &importedIds);
+        co_await m_links.rememberImportedSessions(*uid, importedIds);
         co_await m_links.markAccountLinkSynced(*uid);
         if (!self) {
             co_return imported;
@@ -86,6 +102,9 @@ QCoro::Task<> AccountSyncCoordinator::pushCompletedSession(QString sessionId, QS
     try {
         const std::optional<QString> tied = co_await m_links.getLinkedPlayerId(*uid);
         if (!tied || *tied != playerId || !self) {
+            co_return;
+        }
+        if ((co_await m_links.importedSessionIds(*uid)).contains(sessionId)) {
             co_return;
         }
         const players::AccountBundle bundle = co_await m_mapper.buildAccountBundle(playerId);
@@ -115,7 +134,8 @@ QCoro::Task<bool> AccountSyncCoordinator::pushAll(QString uid)
             co_return false;
         }
         const players::AccountBundle bundle = co_await m_mapper.buildAccountBundle(*playerId);
-        co_await m_sync.pushBundle(uid, bundle.player, bundle.sessions);
+        const QSet<QString> pulled = co_await m_links.importedSessionIds(uid);
+        co_await m_sync.pushBundle(uid, bundle.player, ownSessions(bundle.sessions, pulled));
         co_await m_links.markAccountLinkSynced(uid);
         co_return true;
     } catch (const std::exception& e) {

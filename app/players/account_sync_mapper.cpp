@@ -141,7 +141,7 @@ training::Session AccountSyncMapper::sessionFromCloud(const QString& playerId, c
     return session;
 }
 
-QCoro::Task<int> AccountSyncMapper::importRemoteSessions(QString playerId, QList<Json> remoteMaps)
+QCoro::Task<int> AccountSyncMapper::importRemoteSessions(QString playerId, QList<Json> remoteMaps, QStringList* importedIds)
 {
     if (remoteMaps.isEmpty()) {
         co_return 0;
@@ -164,6 +164,9 @@ QCoro::Task<int> AccountSyncMapper::importRemoteSessions(QString playerId, QList
         co_await store.saveSessionCritical(sessionFromCloud(playerId, id, map));
         known.insert(id);
         ++imported;
+        if (importedIds != nullptr) {
+            importedIds->append(id);
+        }
     }
     co_return imported;
 }

@@ -31,8 +31,9 @@ public:
     // The session record's map with its event, decimal total and series (shots and sighting shots).
     static Json sessionToCloudMap(const training::Session& session);
     // Stores the remote sessions this machine lacks (by localId, else id) with their totals and
-    // no shots; ids already local are left out. The number stored.
-    QCoro::Task<int> importRemoteSessions(QString playerId, QList<Json> remoteMaps);
+    // no shots; ids already local are left out. The number stored; importedIds, when given,
+    // receives their ids.
+    QCoro::Task<int> importRemoteSessions(QString playerId, QList<Json> remoteMaps, QStringList* importedIds = nullptr);
     // A completed 60-shot session with one empty series "<id>-0" from a remote map.
     static training::Session sessionFromCloud(const QString& playerId, const QString& sessionId, const Json& map);
     // Removes the player from this machine; raises on failure.

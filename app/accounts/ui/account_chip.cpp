@@ -9,6 +9,7 @@
 #include "shell/ui/shell_icon.h"
 
 #include <QHBoxLayout>
+#include <QLayout>
 #include <QMenu>
 #include <QPointer>
 #include <QPushButton>
@@ -75,6 +76,13 @@ void AccountChip::refresh()
     if (signedIn) {
         const QString name = state.user->displayName.value_or(QString());
         m_chip->setText((name.isEmpty() ? QStringLiteral("Account") : name) + QStringLiteral("  ▾"));
+    }
+    // A chip placed by hand (not in a layout) grows to the left, keeping its right edge.
+    QWidget* host = parentWidget();
+    if (host != nullptr && (host->layout() == nullptr || host->layout()->indexOf(this) < 0)) {
+        const int right = x() + width();
+        adjustSize();
+        move(right - width(), y());
     }
 }
 

@@ -120,7 +120,9 @@ AccountScreen::~AccountScreen() = default;
 void AccountScreen::rebuild()
 {
     if (m_body != nullptr) {
+        // Out of the tree at once, so that nothing finds the old page until it is deleted.
         m_body->hide();
+        m_body->setParent(nullptr);
         m_body->deleteLater();
         m_body = nullptr;
     }
