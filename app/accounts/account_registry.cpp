@@ -119,6 +119,21 @@ void registerCloudSide(shell::ServiceLocator& locator, const shell::CloudOptions
             coordinator->syncAll();
         }
     });
+    shell::setTiedPlayerRemoval([&locator](const QString& playerId) -> QCoro::Task<std::optional<bool>> {
+        if (!locator.isRegistered<AuthService>() || !locator.isRegistered<AccountSyncCoordinator>()) {
+            co_return std::nullopt;
+        }
+        const AuthState state = locator.lookup<AuthService>()->state();
+        if (!state.signedIn()) {
+            co_return std::nullopt;
+        }
+        const QString uid = state.user->uid;
+        const std::optional<QString> tied = co_await locator.lookup<AccountLinkService>()->getLinkedPlayerId(uid);
+        if (!tied || *tied != playerId) {
+            co_return std::nullopt;
+        }
+        co_return co_await locator.lookup<AccountSyncCoordinator>()->pushThenRemoveLocal(uid);
+    });
     // The kept session is checked in the background: the cached user is signed in meanwhile.
     clients->gateway->restoreSession();
 }
@@ -136,6 +151,7 @@ void registerAccountServices(shell::ServiceLocator& locator)
     debugPrint(QStringLiteral("[ServiceLocator] AccountLinkService registered"));
     shell::setAccountSessionPush({});
     shell::setStartupAccountSync({});
+    shell::setTiedPlayerRemoval({});
     const std::optional<shell::CloudOptions> options = shell::CloudBackend::options();
     if (!options) {
         return;

@@ -12,6 +12,7 @@ struct ProcessValues {
     AfterSessionCompleted afterSessionCompleted;
     AccountSessionPush accountSessionPush;
     std::function<void()> startupAccountSync;
+    TiedPlayerRemoval tiedPlayerRemoval;
     bool finalsLdStandingsEnabled = true;
     int finalsChampionHoldSeconds = 6;
 };
@@ -71,6 +72,16 @@ const std::function<void()>& startupAccountSync()
 void setStartupAccountSync(std::function<void()> slot)
 {
     values().startupAccountSync = std::move(slot);
+}
+
+const TiedPlayerRemoval& tiedPlayerRemoval()
+{
+    return values().tiedPlayerRemoval;
+}
+
+void setTiedPlayerRemoval(TiedPlayerRemoval slot)
+{
+    values().tiedPlayerRemoval = std::move(slot);
 }
 
 bool finalsLdStandingsEnabled()

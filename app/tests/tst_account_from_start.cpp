@@ -11,6 +11,8 @@
 #include "platform/preference_store.h"
 #include "platform/secret_store.h"
 #include "players/player_repository.h"
+#include "players/ui/player_screen_registration.h"
+#include "players/ui/players_hub_screen.h"
 #include "shell/app_settings_repository.h"
 #include "shell/cloud_backend.h"
 #include "shell/process_state.h"
@@ -26,6 +28,7 @@
 #include "shell/ui/role_screens.h"
 #include "shell/ui/door_chooser.h"
 #include "shell/ui/snack_bar_messenger.h"
+#include "shell/ui/solo_home_screens.h"
 #include "storage/database_helper.h"
 #include "tests/support/app_window.h"
 #include "tests/support/event_loop.h"
@@ -113,6 +116,8 @@ struct AccountApp {
         ServiceLocator::instance().registerInstance<SecretStore>(secrets);
         ServiceLocator::instance().registerInstance<SystemActions>(browser);
         accounts::registerAccountScreens();
+        players::registerPlayerScreens();
+        players::registerPlayersHub();
         app = std::make_unique<test::AppWindow>();
         root = QCoro::waitFor(runApplication(app->host));
         return root != nullptr
@@ -128,6 +133,7 @@ struct AccountApp {
         CloudBackend::resetForTests();
         setAccountSessionPush({});
         setStartupAccountSync({});
+        setTiedPlayerRemoval({});
         storage::DatabaseHelper::resetInstance();
         AppSettingsRepository::resetInstance();
     }
@@ -182,6 +188,8 @@ class TstAccountFromStart : public QObject
 private Q_SLOTS:
     void cleanup()
     {
+        soloHomeScreens() = {};
+        roleScreens().playersHub = {};
         ServiceLocator::instance().reset();
         CloudBackend::resetForTests();
         roleScreens().accountChip = {};
@@ -190,6 +198,7 @@ private Q_SLOTS:
         roleScreens().accountHub = {};
         setAccountSessionPush({});
         setStartupAccountSync({});
+        setTiedPlayerRemoval({});
         storage::DatabaseHelper::resetInstance();
         AppSettingsRepository::resetInstance();
     }
@@ -371,6 +380,61 @@ private Q_SLOTS:
         QCOMPARE(run.cloud.documents[remotePath].dump(), before.dump());
         // It still counts among the shooter's sessions.
         QCOMPARE(run.cloud.documents[QStringLiteral("users/") + uid]["totalSessions"].get<int>(), 1);
+    }
+
+    void removingTheTiedShooterNeedsItsLastPush()
+    {
+        AccountApp run;
+        QVERIFY(run.start());
+        auto players = ServiceLocator::instance().lookup<players::PlayerRepository>();
+        players::Player ana;
+        ana.id = QStringLiteral("ana");
+        ana.name = QStringLiteral("Ana");
+        ana.email = QStringLiteral("ana.shooter@example.com");
+        ana.pin = QStringLiteral("2468");
+        QVERIFY(QCoro::waitFor(players->createPlayer(ana)));
+        QVERIFY(run.click(QStringLiteral("accountChipSignIn")));
+        QVERIFY(run.waitForTop<SignInScreen>());
+        QVERIFY(run.click(QStringLiteral("signInGoogle")));
+        QVERIFY(run.click(QStringLiteral("shooterLinkLink")));
+        QVERIFY(test::waitUntil([&] { return run.waitForTop<ModeSelectionScreen>() && run.chip()->shownText().startsWith(QStringLiteral("Ana")); }, 10000));
+        const QString uid = run.uid();
+
+        static_cast<ModeSelectionScreen*>(run.nav()->top())->doorChooser()->chooseDoor(0);
+        QWidget* card = nullptr;
+        QVERIFY(test::waitUntil([&] {
+            card = run.nav()->top()->findChild<QWidget*>(QStringLiteral("playerCard_ana"));
+            return card && card->isVisible();
+        }, 10000));
+        const auto removeAna = [&] {
+            QWidget* shown = run.nav()->top()->findChild<QWidget*>(QStringLiteral("playerCard_ana"));
+            if (!shown) {
+                return false;
+            }
+            QTest::mouseClick(shown->findChild<QAbstractButton*>(QStringLiteral("playerCardDelete")), Qt::LeftButton);
+            QLineEdit* pin = nullptr;
+            if (test::waitUntil([&] { return (pin = run.app->window.findChild<QLineEdit*>(QStringLiteral("pinPromptField"))) && pin->isVisible(); }, 2000)) {
+                pin->setText(QStringLiteral("2468"));
+                if (!run.click(QStringLiteral("pinPromptVerify"))) {
+                    return false;
+                }
+            }
+            return run.click(QStringLiteral("deletePlayerConfirm"));
+        };
+        SnackBarMessenger* messenger = SnackBarMessenger::of(run.root);
+        run.cloud.storeStatus = 503;
+        QVERIFY(removeAna());
+        QVERIFY(test::waitUntil([&] { return messenger->currentText() == QStringLiteral("Couldn't remove — sync failed, try again when online."); }, 10000));
+        QCOMPARE(test::sqliteRead(run.database(), QStringLiteral("SELECT count(*) FROM players WHERE id = 'ana'")), QStringLiteral("1"));
+        QCOMPARE(test::sqliteRead(run.database(), QStringLiteral("SELECT player_id FROM account_player_link")), QStringLiteral("ana"));
+
+        run.cloud.storeStatus = 0;
+        QTest::qWait(50);
+        QVERIFY(removeAna());
+        QVERIFY(test::waitUntil([&] { return messenger->currentText() == QStringLiteral("Player deleted successfully"); }, 10000));
+        QVERIFY(run.cloud.documents.contains(QStringLiteral("users/") + uid));
+        QCOMPARE(test::sqliteRead(run.database(), QStringLiteral("SELECT count(*) FROM players WHERE id = 'ana'")), QStringLiteral("0"));
+        QCOMPARE(test::sqliteRead(run.database(), QStringLiteral("SELECT count(*) FROM account_player_link")), QStringLiteral("0"));
     }
 
     void signInScreenIgnoresBlankInputAndReportsEachOutcome()
