@@ -48,20 +48,6 @@ template <typename T> std::shared_ptr<T> alias(const std::shared_ptr<CloudClient
     return std::shared_ptr<T>(clients, value);
 }
 
-AuthEndpoints endpointsOf(const shell::CloudOptions& options)
-{
-    AuthEndpoints endpoints;
-    endpoints.authUrl = options.authUrl;
-    endpoints.secureTokenUrl = options.secureTokenUrl;
-    endpoints.apiKey = options.apiKey;
-    endpoints.authDomain = options.authDomain;
-    endpoints.bundleId = options.iosBundleId;
-    endpoints.oauthAuthorizeUrl = options.oauthAuthorizeUrl;
-    endpoints.oauthTokenUrl = options.oauthTokenUrl;
-    endpoints.oauthClientId = options.oauthClientId;
-    return endpoints;
-}
-
 void registerCloudSide(shell::ServiceLocator& locator, const shell::CloudOptions& options)
 {
     auto clients = std::make_shared<CloudClients>();
@@ -71,7 +57,7 @@ void registerCloudSide(shell::ServiceLocator& locator, const shell::CloudOptions
     }
     clients->preferences = std::make_unique<PreferenceStore>();
     clients->client = std::make_unique<RestClient>();
-    clients->gateway = std::make_unique<AuthGateway>(*clients->client, endpointsOf(options), *clients->secrets,
+    clients->gateway = std::make_unique<AuthGateway>(*clients->client, authEndpointsFrom(options), *clients->secrets,
         *clients->preferences, [](const QUrl& url) { return shell::systemActions()->openUrl(url); });
     clients->auth = std::make_unique<AuthService>(*clients->gateway);
     AuthGateway* gateway = clients->gateway.get();
@@ -139,6 +125,20 @@ void registerCloudSide(shell::ServiceLocator& locator, const shell::CloudOptions
 }
 
 } // namespace
+
+AuthEndpoints authEndpointsFrom(const shell::CloudOptions& options)
+{
+    AuthEndpoints endpoints;
+    endpoints.authUrl = options.authUrl;
+    endpoints.secureTokenUrl = options.secureTokenUrl;
+    endpoints.apiKey = options.apiKey;
+    endpoints.authDomain = options.authDomain;
+    endpoints.bundleId = options.iosBundleId;
+    endpoints.oauthAuthorizeUrl = options.oauthAuthorizeUrl;
+    endpoints.oauthTokenUrl = options.oauthTokenUrl;
+    endpoints.oauthClientId = options.oauthClientId;
+    return endpoints;
+}
 
 void registerAccountServices(shell::ServiceLocator& locator)
 {

@@ -1,6 +1,7 @@
 #include "accounts/account_sync_coordinator.h"
 #include "accounts/auth_gateway.h"
 #include "accounts/auth_service.h"
+#include "accounts/tests/account_test_session.h"
 #include "accounts/tests/test_browser.h"
 #include "accounts/ui/account_chip.h"
 #include "accounts/ui/account_screen.h"
@@ -58,33 +59,6 @@ using tarvex::accounts::SignInScreen;
 namespace
 {
 
-training::Session shotSession(const QString& playerId, int shots, int sighters)
-{
-    training::Session session;
-    session.playerId = playerId;
-    session.matchType = training::MatchMode::match60;
-    session.targetType = training::TargetType::airRifle;
-    session.status = training::kSessionComplete;
-    session.startTime = QDateTime::currentDateTime().addSecs(-7200);
-    training::Series series;
-    series.sessionId = session.id;
-    for (int i = 0; i < shots; ++i) {
-        training::Shot shot;
-        shot.score = 10;
-        shot.decimalScore = 10.2;
-        series.shots.append(shot);
-    }
-    for (int i = 0; i < sighters; ++i) {
-        training::Shot shot;
-        shot.type = training::ShotType::sighting;
-        series.sightingShots.append(shot);
-    }
-    session.totalScore = 10 * shots;
-    session.totalDecimalScore = 10.2 * shots;
-    session.series = { series };
-    return session;
-}
-
 // One running application with the cloud options pointing at the fake cloud.
 struct AccountApp {
     test::TestHome home;
@@ -139,6 +113,22 @@ struct AccountApp {
     }
 
     Navigator* nav() const { return root->navigator(); }
+
+    bool addShooter(const QString& id, const QString& name, const std::optional<QString>& email, const QString& pin)
+    {
+        players::Player player;
+        player.id = id;
+        player.name = name;
+        player.email = email;
+        player.pin = pin;
+        return QCoro::waitFor(ServiceLocator::instance().lookup<players::PlayerRepository>()->createPlayer(player)).has_value();
+    }
+
+    // From the start screen's chip to the browser sign-in; the shooter sheet opens next.
+    bool startGoogleSignIn()
+    {
+        return click(QStringLiteral("accountChipSignIn")) && waitForTop<SignInScreen>() && click(QStringLiteral("signInGoogle"));
+    }
     QString database() const { return storage::DatabaseHelper::instance().databasePath(); }
 
     AccountChip* chip() const
@@ -207,23 +197,15 @@ private Q_SLOTS:
     {
         AccountApp run;
         QVERIFY(run.start());
-        auto players = ServiceLocator::instance().lookup<players::PlayerRepository>();
-        players::Player ana;
-        ana.id = QStringLiteral("ana");
-        ana.name = QStringLiteral("Ana");
-        ana.email = QStringLiteral("  ANA.Shooter@Example.com ");
-        ana.pin = QStringLiteral("9876");
-        QVERIFY(QCoro::waitFor(players->createPlayer(ana)));
-        const training::Session session = shotSession(QStringLiteral("ana"), 3, 2);
+        QVERIFY(run.addShooter(QStringLiteral("ana"), QStringLiteral("Ana"), QStringLiteral("  ANA.Shooter@Example.com "),
+            QStringLiteral("9876")));
+        const training::Session session = accounts::test::accountTestSession(QStringLiteral("ana"), 3, 2);
         QCoro::waitFor(ServiceLocator::instance().lookup<training::SessionStore>()->saveSessionCritical(session));
 
         // The first sync fails, so the account screen first reads "never synced".
         run.cloud.storeStatus = 503;
         QVERIFY(run.chip() && run.chip()->shownText() == QStringLiteral("Sign in"));
-        QVERIFY(run.click(QStringLiteral("accountChipSignIn")));
-        SignInScreen* signIn = run.waitForTop<SignInScreen>();
-        QVERIFY(signIn);
-        QVERIFY(run.click(QStringLiteral("signInGoogle")));
+        QVERIFY(run.startGoogleSignIn());
         QRadioButton* row = nullptr;
         QVERIFY(test::waitUntil([&] {
             ModalOverlay* overlay = test::openOverlay(run.app->window);
@@ -331,15 +313,8 @@ private Q_SLOTS:
     {
         AccountApp run;
         QVERIFY(run.start());
-        auto players = ServiceLocator::instance().lookup<players::PlayerRepository>();
-        players::Player ana;
-        ana.id = QStringLiteral("ana");
-        ana.name = QStringLiteral("Ana");
-        ana.pin = QStringLiteral("1357");
-        QVERIFY(QCoro::waitFor(players->createPlayer(ana)));
-        QVERIFY(run.click(QStringLiteral("accountChipSignIn")));
-        QVERIFY(run.waitForTop<SignInScreen>());
-        QVERIFY(run.click(QStringLiteral("signInGoogle")));
+        QVERIFY(run.addShooter(QStringLiteral("ana"), QStringLiteral("Ana"), std::nullopt, QStringLiteral("1357")));
+        QVERIFY(run.startGoogleSignIn());
         QRadioButton* row = nullptr;
         QVERIFY(test::waitUntil([&] {
             ModalOverlay* overlay = test::openOverlay(run.app->window);
@@ -386,16 +361,9 @@ private Q_SLOTS:
     {
         AccountApp run;
         QVERIFY(run.start());
-        auto players = ServiceLocator::instance().lookup<players::PlayerRepository>();
-        players::Player ana;
-        ana.id = QStringLiteral("ana");
-        ana.name = QStringLiteral("Ana");
-        ana.email = QStringLiteral("ana.shooter@example.com");
-        ana.pin = QStringLiteral("2468");
-        QVERIFY(QCoro::waitFor(players->createPlayer(ana)));
-        QVERIFY(run.click(QStringLiteral("accountChipSignIn")));
-        QVERIFY(run.waitForTop<SignInScreen>());
-        QVERIFY(run.click(QStringLiteral("signInGoogle")));
+        QVERIFY(run.addShooter(QStringLiteral("ana"), QStringLiteral("Ana"), QStringLiteral("ana.shooter@example.com"),
+            QStringLiteral("2468")));
+        QVERIFY(run.startGoogleSignIn());
         QVERIFY(run.click(QStringLiteral("shooterLinkLink")));
         QVERIFY(test::waitUntil([&] { return run.waitForTop<ModeSelectionScreen>() && run.chip()->shownText().startsWith(QStringLiteral("Ana")); }, 10000));
         const QString uid = run.uid();

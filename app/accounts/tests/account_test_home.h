@@ -2,6 +2,7 @@
 
 #include "accounts/account_cloud_store.h"
 #include "accounts/account_link_service.h"
+#include "accounts/account_registry.h"
 #include "accounts/account_sync_coordinator.h"
 #include "accounts/auth_gateway.h"
 #include "accounts/auth_service.h"
@@ -13,6 +14,7 @@
 #include "platform/preference_store.h"
 #include "players/account_sync_mapper.h"
 #include "players/player_repository.h"
+#include "shell/cloud_backend.h"
 #include "storage/database_helper.h"
 #include "tests/support/fake_cloud_server.h"
 #include "tests/support/memory_secret_store.h"
@@ -64,22 +66,12 @@ struct AccountTestHome {
         auth.reset();
         gateway.reset();
         client = std::make_unique<RestClient>(std::chrono::seconds(5));
-        const auto options = cloud.cloudOptions();
-        AuthEndpoints endpoints;
-        const auto text = [&options](const char* key) { return QString::fromStdString(options[key].get<std::string>()); };
-        endpoints.authUrl = text("authUrl");
-        endpoints.secureTokenUrl = text("secureTokenUrl");
-        endpoints.apiKey = text("apiKey");
-        endpoints.authDomain = text("authDomain");
-        endpoints.bundleId = text("iosBundleId");
-        endpoints.oauthAuthorizeUrl = text("oauthAuthorizeUrl");
-        endpoints.oauthTokenUrl = text("oauthTokenUrl");
-        endpoints.oauthClientId = text("oauthClientId");
-        gateway = std::make_unique<AuthGateway>(*client, endpoints, secrets, *preferences,
+        const shell::CloudOptions options = shell::CloudOptions::fromJson(cloud.cloudOptions());
+        gateway = std::make_unique<AuthGateway>(*client, authEndpointsFrom(options), secrets, *preferences,
             [this](const QUrl& url) { return browser.openUrl(url); }, browserLimit);
         auth = std::make_unique<AuthService>(*gateway);
         AuthGateway* raw = gateway.get();
-        documents = std::make_unique<CloudDocumentStore>(*client, text("firestoreUrl"), text("projectId"),
+        documents = std::make_unique<CloudDocumentStore>(*client, options.firestoreUrl, options.projectId,
             [raw] { return raw->idToken(); });
         store = std::make_unique<AccountCloudStore>(*documents);
         sync = std::make_unique<CloudSyncService>(*store);

@@ -4,6 +4,7 @@
 #include "accounts/relative_time.h"
 #include "accounts/shooter_prompt.h"
 #include "accounts/tests/account_test_home.h"
+#include "accounts/tests/account_test_session.h"
 #include "platform/network_environment.h"
 #include "tests/support/log_capture.h"
 #include "tests/support/sqlite_tool.h"
@@ -29,34 +30,6 @@ players::Player shooter(const QString& id, const QString& name, const QString& e
     player.email = email;
     player.pin = QStringLiteral("4321");
     return player;
-}
-
-training::Session matchSession(const QString& playerId, int shots, int sighters)
-{
-    training::Session session;
-    session.playerId = playerId;
-    session.matchType = training::MatchMode::match60;
-    session.targetType = training::TargetType::airRifle;
-    session.status = training::kSessionComplete;
-    session.startTime = QDateTime::currentDateTime().addSecs(-3600);
-    training::Series series;
-    series.sessionId = session.id;
-    for (int i = 0; i < shots; ++i) {
-        training::Shot shot;
-        shot.score = 10;
-        shot.decimalScore = 10.4;
-        shot.type = training::ShotType::match;
-        series.shots.append(shot);
-    }
-    for (int i = 0; i < sighters; ++i) {
-        training::Shot shot;
-        shot.type = training::ShotType::sighting;
-        series.sightingShots.append(shot);
-    }
-    session.totalScore = 10 * shots;
-    session.totalDecimalScore = 10.4 * shots;
-    session.series = { series };
-    return session;
 }
 
 // The status of the CloudError the task raised; -1 when it did not raise one. A waited task must
@@ -115,7 +88,7 @@ private Q_SLOTS:
         AccountTestHome home;
         QVERIFY(signInWithGoogle(home));
         const QString uid = home.auth->state().user->uid;
-        const training::Session session = matchSession(QStringLiteral("p1"), 3, 2);
+        const training::Session session = accounts::test::accountTestSession(QStringLiteral("p1"), 3, 2);
         Json map = players::AccountSyncMapper::sessionToCloudMap(session);
         map["localId"] = session.id;
         QCoro::waitFor(home.store->writeCloudSession(uid, session.id, map));
@@ -228,7 +201,7 @@ private Q_SLOTS:
     {
         AccountTestHome home;
         QVERIFY(QCoro::waitFor(home.players->createPlayer(shooter(QStringLiteral("p1"), QStringLiteral("Ana"), QStringLiteral("a@x")))));
-        const training::Session local = matchSession(QStringLiteral("p1"), 2, 1);
+        const training::Session local = accounts::test::accountTestSession(QStringLiteral("p1"), 2, 1);
         QCoro::waitFor(home.sessions->saveSessionCritical(local));
         QVERIFY(signInWithGoogle(home));
         const QString uid = home.auth->state().user->uid;
@@ -274,8 +247,8 @@ private Q_SLOTS:
         AccountTestHome home;
         QVERIFY(QCoro::waitFor(home.players->createPlayer(shooter(QStringLiteral("p1"), QStringLiteral("Ana"), {}))));
         QVERIFY(QCoro::waitFor(home.players->createPlayer(shooter(QStringLiteral("p2"), QStringLiteral("Ben"), {}))));
-        const training::Session mine = matchSession(QStringLiteral("p1"), 1, 0);
-        const training::Session other = matchSession(QStringLiteral("p2"), 1, 0);
+        const training::Session mine = accounts::test::accountTestSession(QStringLiteral("p1"), 1, 0);
+        const training::Session other = accounts::test::accountTestSession(QStringLiteral("p2"), 1, 0);
         QCoro::waitFor(home.sessions->saveSessionCritical(mine));
         QCoro::waitFor(home.sessions->saveSessionCritical(other));
         QVERIFY(signInWithGoogle(home));

@@ -5,6 +5,7 @@
 #include "accounts/account_sync_coordinator.h"
 #include "accounts/auth_service.h"
 #include "accounts/relative_time.h"
+#include "accounts/ui/account_top_bar.h"
 #include "accounts/ui/shooter_link.h"
 #include "lane_display/lane_display_prefs.h"
 #include "platform/debug_log.h"
@@ -80,25 +81,12 @@ AccountScreen::AccountScreen(std::shared_ptr<AuthService> auth, QWidget* parent)
     }
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    auto* bar = new QWidget(this);
-    auto* barLayout = new QHBoxLayout(bar);
-    auto* back = new QPushButton(bar);
-    back->setObjectName(QStringLiteral("accountBack"));
-    back->setIcon(shell::shellIcon(shell::ShellIcon::arrowBack, Qt::white, 24));
-    back->setFlat(true);
+    auto* back = addAccountTopBar(this, layout, QStringLiteral("Account"), QStringLiteral("accountBack"));
     connect(back, &QPushButton::clicked, this, [this] {
         if (auto* nav = shell::Navigator::of(this)) {
             nav->pop();
         }
     });
-    auto* title = new QLabel(QStringLiteral("Account"), bar);
-    QFont font = title->font();
-    font.setPointSize(18);
-    font.setBold(true);
-    title->setFont(font);
-    barLayout->addWidget(back);
-    barLayout->addWidget(title, 1);
-    layout->addWidget(bar);
     auto* scroll = new QScrollArea(this);
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);

@@ -1,5 +1,6 @@
 #include "accounts/ui/management_hub.h"
 
+#include "accounts/ui/account_top_bar.h"
 #include "shell/ui/navigator.h"
 #include "shell/ui/not_available_page.h"
 #include "shell/ui/shell_icon.h"
@@ -34,24 +35,12 @@ ManagementHub::ManagementHub(QWidget* parent)
 {
     setObjectName(QStringLiteral("managementHub"));
     auto* layout = new QVBoxLayout(this);
-    auto* bar = new QHBoxLayout;
-    auto* back = new QPushButton(this);
-    back->setObjectName(QStringLiteral("managementBack"));
-    back->setIcon(shell::shellIcon(shell::ShellIcon::arrowBack, Qt::white, 24));
-    back->setFlat(true);
+    auto* back = addAccountTopBar(this, layout, QStringLiteral("Management"), QStringLiteral("managementBack"));
     connect(back, &QPushButton::clicked, this, [this] {
         if (auto* nav = shell::Navigator::of(this)) {
             nav->pop();
         }
     });
-    auto* title = new QLabel(QStringLiteral("Management"), this);
-    QFont font = title->font();
-    font.setPointSize(18);
-    font.setBold(true);
-    title->setFont(font);
-    bar->addWidget(back);
-    bar->addWidget(title, 1);
-    layout->addLayout(bar);
     // Until the club screens exist each card opens their not-yet page; the cloud club card comes
     // with the remote club service.
     for (const HubCard& entry : kCards) {

@@ -2,6 +2,7 @@
 
 #include "accounts/account_sync_coordinator.h"
 #include "accounts/auth_service.h"
+#include "accounts/ui/account_top_bar.h"
 #include "accounts/ui/shooter_link.h"
 #include "platform/debug_log.h"
 #include "platform/error_text.h"
@@ -71,22 +72,8 @@ SignInScreen::SignInScreen(std::shared_ptr<AuthService> auth, QWidget* parent)
     }
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    auto* bar = new QWidget(this);
-    auto* barLayout = new QHBoxLayout(bar);
-    m_back = new QPushButton(bar);
-    m_back->setObjectName(QStringLiteral("signInBack"));
-    m_back->setIcon(shell::shellIcon(shell::ShellIcon::arrowBack, Qt::white, 24));
-    m_back->setFlat(true);
+    m_back = addAccountTopBar(this, layout, QStringLiteral("Sign in"), QStringLiteral("signInBack"));
     connect(m_back, &QPushButton::clicked, this, &SignInScreen::goBack);
-    auto* title = new QLabel(QStringLiteral("Sign in"), bar);
-    title->setObjectName(QStringLiteral("signInTitle"));
-    QFont titleFont = title->font();
-    titleFont.setPointSize(18);
-    titleFont.setBold(true);
-    title->setFont(titleFont);
-    barLayout->addWidget(m_back);
-    barLayout->addWidget(title, 1);
-    layout->addWidget(bar);
 
     m_pages = new QStackedWidget(this);
     m_pages->addWidget(buildMainPage());
