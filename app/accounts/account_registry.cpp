@@ -22,6 +22,8 @@
 
 #include <QPointer>
 
+#include <QCoroTask>
+
 namespace tarvex::accounts
 {
 
@@ -90,9 +92,7 @@ void registerCloudSide(shell::ServiceLocator& locator, const shell::CloudOptions
         if (!locator.isRegistered<AccountSyncCoordinator>()) {
             return;
         }
-        if (auto coordinator = locator.lookup<AccountSyncCoordinator>()) {
-            coordinator->pushCompletedSession(sessionId, playerId);
-        }
+        AccountSyncCoordinator::startPushCompletedSession(locator.lookup<AccountSyncCoordinator>(), sessionId, playerId);
     });
     shell::setStartupAccountSync([&locator] {
         if (!locator.isRegistered<AuthService>() || !locator.isRegistered<AccountSyncCoordinator>()) {
@@ -101,11 +101,11 @@ void registerCloudSide(shell::ServiceLocator& locator, const shell::CloudOptions
         if (!locator.lookup<AuthService>()->state().signedIn()) {
             return;
         }
-        if (auto coordinator = locator.lookup<AccountSyncCoordinator>()) {
-            coordinator->syncAll();
-        }
+        AccountSyncCoordinator::startSyncAll(locator.lookup<AccountSyncCoordinator>());
     });
-    shell::setTiedPlayerRemoval([&locator](const QString& playerId) -> QCoro::Task<std::optional<bool>> {
+    // A coroutine: it keeps nothing of the closure, which may be replaced while it waits.
+    shell::setTiedPlayerRemoval([](QString playerId) -> QCoro::Task<std::optional<bool>> {
+        shell::ServiceLocator& locator = shell::ServiceLocator::instance();
         if (!locator.isRegistered<AuthService>() || !locator.isRegistered<AccountSyncCoordinator>()) {
             co_return std::nullopt;
         }
@@ -121,7 +121,7 @@ void registerCloudSide(shell::ServiceLocator& locator, const shell::CloudOptions
         co_return co_await locator.lookup<AccountSyncCoordinator>()->pushThenRemoveLocal(uid);
     });
     // The kept session is checked in the background: the cached user is signed in meanwhile.
-    clients->gateway->restoreSession();
+    [](std::shared_ptr<CloudClients> held) -> QCoro::Task<> { co_await held->gateway->restoreSession(); }(clients);
 }
 
 } // namespace

@@ -60,6 +60,25 @@ AccountSyncCoordinator::AccountSyncCoordinator(AuthService& auth, AccountLinkSer
 {
 }
 
+void AccountSyncCoordinator::startSyncAll(std::shared_ptr<AccountSyncCoordinator> coordinator)
+{
+    if (!coordinator) {
+        return;
+    }
+    [](std::shared_ptr<AccountSyncCoordinator> held) -> QCoro::Task<> { co_await held->syncAll(); }(std::move(coordinator));
+}
+
+void AccountSyncCoordinator::startPushCompletedSession(
+    std::shared_ptr<AccountSyncCoordinator> coordinator, QString sessionId, QString playerId)
+{
+    if (!coordinator) {
+        return;
+    }
+    [](std::shared_ptr<AccountSyncCoordinator> held, QString session, QString player) -> QCoro::Task<> {
+        co_await held->pushCompletedSession(session, player);
+    }(std::move(coordinator), std::move(sessionId), std::move(playerId));
+}
+
 QCoro::Task<int> AccountSyncCoordinator::syncAll()
 {
     QPointer<AccountSyncCoordinator> self(this);

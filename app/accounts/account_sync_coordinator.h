@@ -6,6 +6,7 @@
 #include <QCoroTask>
 
 #include <functional>
+#include <memory>
 
 namespace tarvex
 {
@@ -42,6 +43,12 @@ public:
     // A final push, then the player and its tie leave this machine. False keeps both.
     QCoro::Task<bool> pushThenRemoveLocal(QString uid);
     QCoro::Task<> deviceHeartbeat(QString uid);
+
+    // Started and not awaited: the pass keeps the coordinator (and what it stands on) alive until
+    // it ends, whatever happens to the registry meanwhile.
+    static void startSyncAll(std::shared_ptr<AccountSyncCoordinator> coordinator);
+    static void startPushCompletedSession(
+        std::shared_ptr<AccountSyncCoordinator> coordinator, QString sessionId, QString playerId);
 
 Q_SIGNALS:
     // After every pass that moved the tie's sync time.

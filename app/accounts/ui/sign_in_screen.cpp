@@ -413,9 +413,8 @@ QCoro::Task<> SignInScreen::handleOutcome(AuthOutcome outcome, QString label)
         if (!self) {
             co_return;
         }
-        if (auto coordinator = shell::lookupIfRegistered<AccountSyncCoordinator>(shell::ServiceLocator::instance())) {
-            coordinator->syncAll();
-        }
+        AccountSyncCoordinator::startSyncAll(
+            shell::lookupIfRegistered<AccountSyncCoordinator>(shell::ServiceLocator::instance()));
     }
     if (!self) {
         co_return;
