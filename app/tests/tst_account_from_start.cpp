@@ -451,6 +451,44 @@ private Q_SLOTS:
         QCOMPARE(run.cloud.sentEmailLinks(), QStringList { QStringLiteral("ana@example.com") });
     }
 
+    void phoneCodeSignsInAnAccountWithoutDisplayName()
+    {
+        AccountApp run;
+        QVERIFY(run.start());
+        QVERIFY(run.click(QStringLiteral("accountChipSignIn")));
+        SignInScreen* screen = run.waitForTop<SignInScreen>();
+        QVERIFY(screen);
+        QVERIFY(run.click(QStringLiteral("signInPhone")));
+        screen->findChild<QLineEdit*>(QStringLiteral("signInPhoneField"))->setText(QStringLiteral(" +15550100001 "));
+        SnackBarMessenger* messenger = SnackBarMessenger::of(run.root);
+        run.cloud.refusePhone = true;
+        QVERIFY(run.click(QStringLiteral("signInSendCode")));
+        QVERIFY(test::waitUntil([&] { return messenger->currentText() == QStringLiteral("Could not send OTP. Check the number and try again."); }));
+        QCOMPARE(messenger->durationMs(), 4000);
+        QCOMPARE(screen->phoneStep(), SignInScreen::PhoneStep::enterPhone);
+
+        run.cloud.refusePhone = false;
+        QVERIFY(run.click(QStringLiteral("signInSendCode")));
+        QVERIFY(test::waitUntil([&] { return screen->phoneStep() == SignInScreen::PhoneStep::enterCode; }));
+        auto* code = screen->findChild<QLineEdit*>(QStringLiteral("signInCodeField"));
+        code->setText(QStringLiteral("000000"));
+        QVERIFY(run.click(QStringLiteral("signInVerify")));
+        QVERIFY(test::waitUntil([&] { return messenger->currentText() == QStringLiteral("Phone sign-in failed. Please try again."); }));
+        QCOMPARE(messenger->currentAction(), QStringLiteral("Retry"));
+        code->setText(run.cloud.phoneCode);
+        QVERIFY(run.click(QStringLiteral("signInVerify")));
+        // The built-in guest is the only local player: the sheet asks, nothing is suggested.
+        QVERIFY(test::waitUntil([&] {
+            ModalOverlay* overlay = test::openOverlay(run.app->window);
+            return overlay && overlay->findChild<QWidget*>(QStringLiteral("shooterLinkSheet"));
+        }, 10000));
+        QVERIFY(!run.app->window.findChild<QAbstractButton*>(QStringLiteral("shooterLinkLink"))->isEnabled());
+        QVERIFY(run.click(QStringLiteral("shooterLinkSkip")));
+        QVERIFY(run.waitForTop<ModeSelectionScreen>());
+        QVERIFY(test::waitUntil([&] { return run.chip()->shownText().startsWith(QStringLiteral("Account")); }));
+        QCOMPARE(test::sqliteRead(run.database(), QStringLiteral("SELECT count(*) FROM account_player_link")), QStringLiteral("0"));
+    }
+
     void conflictWhileAnonymousShowsAccountAlreadyExists()
     {
         AccountApp run;
