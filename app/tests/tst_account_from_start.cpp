@@ -114,6 +114,28 @@ struct AccountApp {
 
     Navigator* nav() const { return root->navigator(); }
 
+    // Every file of the home (logs, preferences, database) that holds a token or code of the cloud.
+    QStringList leakedSecrets() const
+    {
+        QStringList secrets = cloud.issuedSecrets();
+        secrets << cloud.phoneCode;
+        QStringList leaks;
+        QDirIterator files(home.path(), QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+        while (files.hasNext()) {
+            QFile file(files.next());
+            if (!file.open(QIODevice::ReadOnly)) {
+                continue;
+            }
+            const QByteArray content = file.readAll();
+            for (const QString& secret : secrets) {
+                if (content.contains(secret.toUtf8())) {
+                    leaks << file.fileName() + QStringLiteral(": ") + secret.left(12);
+                }
+            }
+        }
+        return leaks;
+    }
+
     bool addShooter(const QString& id, const QString& name, const std::optional<QString>& email, const QString& pin)
     {
         players::Player player;
@@ -292,20 +314,7 @@ private Q_SLOTS:
 
         // No token or code the cloud handed out sits in any file of the home.
         run.stop();
-        QStringList leaks;
-        QDirIterator files(run.home.path(), QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
-        while (files.hasNext()) {
-            QFile file(files.next());
-            if (!file.open(QIODevice::ReadOnly)) {
-                continue;
-            }
-            const QByteArray content = file.readAll();
-            for (const QString& secret : run.cloud.issuedSecrets()) {
-                if (content.contains(secret.toUtf8())) {
-                    leaks << file.fileName() + QStringLiteral(": ") + secret.left(12);
-                }
-            }
-        }
+        const QStringList leaks = run.leakedSecrets();
         QVERIFY2(leaks.isEmpty(), qPrintable(leaks.join(QLatin1Char('\n'))));
     }
 
@@ -471,6 +480,7 @@ private Q_SLOTS:
         QVERIFY(run.click(QStringLiteral("signInSendCode")));
         QVERIFY(test::waitUntil([&] { return screen->phoneStep() == SignInScreen::PhoneStep::enterCode; }));
         auto* code = screen->findChild<QLineEdit*>(QStringLiteral("signInCodeField"));
+        run.cloud.phoneCode = QStringLiteral("739154");
         code->setText(QStringLiteral("000000"));
         QVERIFY(run.click(QStringLiteral("signInVerify")));
         QVERIFY(test::waitUntil([&] { return messenger->currentText() == QStringLiteral("Phone sign-in failed. Please try again."); }));
@@ -487,6 +497,9 @@ private Q_SLOTS:
         QVERIFY(run.waitForTop<ModeSelectionScreen>());
         QVERIFY(test::waitUntil([&] { return run.chip()->shownText().startsWith(QStringLiteral("Account")); }));
         QCOMPARE(test::sqliteRead(run.database(), QStringLiteral("SELECT count(*) FROM account_player_link")), QStringLiteral("0"));
+        run.stop();
+        const QStringList leaks = run.leakedSecrets();
+        QVERIFY2(leaks.isEmpty(), qPrintable(leaks.join(QLatin1Char('\n'))));
     }
 
     void conflictWhileAnonymousShowsAccountAlreadyExists()
