@@ -77,7 +77,8 @@ void BM_PushBundle200Sessions(benchmark::State& state)
         return;
     }
     const QString uid = home.auth->state().user->uid;
-    const players::AccountBundle bundle = QCoro::waitFor(home.mapper->buildAccountBundle(QStringLiteral("bench")));
+    const players::AccountBundle bundle
+        = QCoro::waitFor(home.mapper->buildAccountBundle(QStringLiteral("bench")));
     for (auto _ : state) {
         home.cloud.http().clearRequests();
         QElapsedTimer timer;
@@ -100,7 +101,8 @@ void BM_BareRequestsOfTheSameBodies(benchmark::State& state)
         return;
     }
     const QString uid = home.auth->state().user->uid;
-    const players::AccountBundle bundle = QCoro::waitFor(home.mapper->buildAccountBundle(QStringLiteral("bench")));
+    const players::AccountBundle bundle
+        = QCoro::waitFor(home.mapper->buildAccountBundle(QStringLiteral("bench")));
     home.cloud.http().clearRequests();
     QCoro::waitFor(home.sync->pushBundle(uid, bundle.player, bundle.sessions));
     const QList<test::FakeHttpRequest> recorded = home.cloud.http().requests();
@@ -118,13 +120,14 @@ void BM_BareRequestsOfTheSameBodies(benchmark::State& state)
             request.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("application/json"));
             request.setRawHeader("Authorization", one.header("authorization"));
             QNetworkReply* reply = network.sendCustomRequest(request, one.method.toLatin1(), one.body);
-            QObject::connect(reply, &QNetworkReply::finished, reply, [reply, index, &done, &sendNext, &recorded] {
-                ++done;
-                reply->deleteLater();
-                if (index + 1 < recorded.size()) {
-                    sendNext(index + 1);
-                }
-            });
+            QObject::connect(
+                reply, &QNetworkReply::finished, reply, [reply, index, &done, &sendNext, &recorded] {
+                    ++done;
+                    reply->deleteLater();
+                    if (index + 1 < recorded.size()) {
+                        sendNext(index + 1);
+                    }
+                });
         };
         sendNext(0);
         test::waitUntil([&] { return done == recorded.size(); }, 120000);

@@ -15,7 +15,8 @@ AccountLinkService::AccountLinkService(storage::DatabaseHelper& helper)
 QCoro::Task<> AccountLinkService::linkAccountPlayer(QString uid, QString playerId)
 {
     storage::Database* db = co_await m_helper.database();
-    db->execute(QStringLiteral("INSERT OR REPLACE INTO account_player_link (uid, player_id, last_synced_at) VALUES (?, ?, NULL)"),
+    db->execute(QStringLiteral("INSERT OR REPLACE INTO account_player_link (uid, player_id, last_synced_at) "
+                               "VALUES (?, ?, NULL)"),
         { Json(uid), Json(playerId) });
 }
 
@@ -33,8 +34,9 @@ QCoro::Task<std::optional<QString>> AccountLinkService::getLinkedPlayerId(QStrin
 QCoro::Task<std::optional<qint64>> AccountLinkService::getLastSyncedAt(QString uid)
 {
     storage::Database* db = co_await m_helper.database();
-    const QList<Json> rows = db->rawQuery(
-        QStringLiteral("SELECT last_synced_at FROM account_player_link WHERE uid = ? LIMIT 1"), { Json(uid) });
+    const QList<Json> rows
+        = db->rawQuery(QStringLiteral("SELECT last_synced_at FROM account_player_link WHERE uid = ? LIMIT 1"),
+            { Json(uid) });
     if (rows.isEmpty() || !rows.front()["last_synced_at"].is_number_integer()) {
         co_return std::nullopt;
     }
@@ -74,7 +76,9 @@ QCoro::Task<> AccountLinkService::rememberImportedSessions(QString uid, QStringL
     ensureImportedTable(*db);
     db->transaction([&](storage::Database&) {
         for (const QString& id : std::as_const(sessionIds)) {
-            db->execute(QStringLiteral("INSERT OR IGNORE INTO account_imported_sessions (uid, session_id) VALUES (?, ?)"),
+            db->execute(
+                QStringLiteral(
+                    "INSERT OR IGNORE INTO account_imported_sessions (uid, session_id) VALUES (?, ?)"),
                 { Json(uid), Json(id) });
         }
     });
@@ -85,8 +89,9 @@ QCoro::Task<QSet<QString>> AccountLinkService::importedSessionIds(QString uid)
     storage::Database* db = co_await m_helper.database();
     ensureImportedTable(*db);
     QSet<QString> ids;
-    for (const Json& row : db->rawQuery(
-             QStringLiteral("SELECT session_id FROM account_imported_sessions WHERE uid = ?"), { Json(uid) })) {
+    for (const Json& row :
+        db->rawQuery(QStringLiteral("SELECT session_id FROM account_imported_sessions WHERE uid = ?"),
+            { Json(uid) })) {
         ids.insert(jsonString(row, "session_id"));
     }
     co_return ids;

@@ -59,12 +59,13 @@ void registerCloudSide(shell::ServiceLocator& locator, const shell::CloudOptions
     }
     clients->preferences = std::make_unique<PreferenceStore>();
     clients->client = std::make_unique<RestClient>();
-    clients->gateway = std::make_unique<AuthGateway>(*clients->client, authEndpointsFrom(options), *clients->secrets,
-        *clients->preferences, [](const QUrl& url) { return shell::systemActions()->openUrl(url); });
+    clients->gateway
+        = std::make_unique<AuthGateway>(*clients->client, authEndpointsFrom(options), *clients->secrets,
+            *clients->preferences, [](const QUrl& url) { return shell::systemActions()->openUrl(url); });
     clients->auth = std::make_unique<AuthService>(*clients->gateway);
     AuthGateway* gateway = clients->gateway.get();
-    clients->documents = std::make_unique<CloudDocumentStore>(*clients->client, options.firestoreUrl,
-        options.projectId, [gateway] { return gateway->idToken(); });
+    clients->documents = std::make_unique<CloudDocumentStore>(
+        *clients->client, options.firestoreUrl, options.projectId, [gateway] { return gateway->idToken(); });
     clients->store = std::make_unique<AccountCloudStore>(*clients->documents);
     clients->sync = std::make_unique<CloudSyncService>(*clients->store);
 
@@ -75,24 +76,26 @@ void registerCloudSide(shell::ServiceLocator& locator, const shell::CloudOptions
     debugPrint(QStringLiteral("[ServiceLocator] AuthService + CloudSyncService registered"));
 
     std::weak_ptr<CloudClients> weak = clients;
-    locator.registerLazySingleton<AccountSyncCoordinator>([&locator, weak]() -> std::shared_ptr<AccountSyncCoordinator> {
-        auto held = weak.lock();
-        if (!held) {
-            return nullptr;
-        }
-        held->mapper = locator.lookup<players::AccountSyncMapper>();
-        held->links = locator.lookup<AccountLinkService>();
-        held->coordinator = std::make_unique<AccountSyncCoordinator>(
-            *held->auth, *held->links, *held->mapper, *held->sync, *held->store, *held->preferences);
-        return alias(held, held->coordinator.get());
-    });
+    locator.registerLazySingleton<AccountSyncCoordinator>(
+        [&locator, weak]() -> std::shared_ptr<AccountSyncCoordinator> {
+            auto held = weak.lock();
+            if (!held) {
+                return nullptr;
+            }
+            held->mapper = locator.lookup<players::AccountSyncMapper>();
+            held->links = locator.lookup<AccountLinkService>();
+            held->coordinator = std::make_unique<AccountSyncCoordinator>(
+                *held->auth, *held->links, *held->mapper, *held->sync, *held->store, *held->preferences);
+            return alias(held, held->coordinator.get());
+        });
     debugPrint(QStringLiteral("[ServiceLocator] AccountSyncCoordinator registered"));
 
     shell::setAccountSessionPush([&locator](const QString& sessionId, const QString& playerId) {
         if (!locator.isRegistered<AccountSyncCoordinator>()) {
             return;
         }
-        AccountSyncCoordinator::startPushCompletedSession(locator.lookup<AccountSyncCoordinator>(), sessionId, playerId);
+        AccountSyncCoordinator::startPushCompletedSession(
+            locator.lookup<AccountSyncCoordinator>(), sessionId, playerId);
     });
     shell::setStartupAccountSync([&locator] {
         if (!locator.isRegistered<AuthService>() || !locator.isRegistered<AccountSyncCoordinator>()) {
@@ -114,14 +117,16 @@ void registerCloudSide(shell::ServiceLocator& locator, const shell::CloudOptions
             co_return std::nullopt;
         }
         const QString uid = state.user->uid;
-        const std::optional<QString> tied = co_await locator.lookup<AccountLinkService>()->getLinkedPlayerId(uid);
+        const std::optional<QString> tied
+            = co_await locator.lookup<AccountLinkService>()->getLinkedPlayerId(uid);
         if (!tied || *tied != playerId) {
             co_return std::nullopt;
         }
         co_return co_await locator.lookup<AccountSyncCoordinator>()->pushThenRemoveLocal(uid);
     });
     // The kept session is checked in the background: the cached user is signed in meanwhile.
-    [](std::shared_ptr<CloudClients> held) -> QCoro::Task<> { co_await held->gateway->restoreSession(); }(clients);
+    [](std::shared_ptr<CloudClients> held) -> QCoro::Task<> { co_await held->gateway->restoreSession(); }(
+                                               clients);
 }
 
 } // namespace
@@ -163,7 +168,8 @@ void registerAccountServices(shell::ServiceLocator& locator)
         }
         registerCloudSide(locator, *options);
     } catch (const std::exception& e) {
-        debugPrint(QStringLiteral("[ServiceLocator] auth/cloud registration skipped: ") + QString::fromUtf8(e.what()));
+        debugPrint(QStringLiteral("[ServiceLocator] auth/cloud registration skipped: ")
+            + QString::fromUtf8(e.what()));
     }
 }
 

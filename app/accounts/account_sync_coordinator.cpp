@@ -48,8 +48,8 @@ void syncLine(const QString& text)
 } // namespace
 
 AccountSyncCoordinator::AccountSyncCoordinator(AuthService& auth, AccountLinkService& links,
-    players::AccountSyncMapper& mapper, CloudSyncService& sync, AccountCloudStore& store, PreferenceStore& preferences,
-    QObject* parent)
+    players::AccountSyncMapper& mapper, CloudSyncService& sync, AccountCloudStore& store,
+    PreferenceStore& preferences, QObject* parent)
     : QObject(parent)
     , m_auth(auth)
     , m_links(links)
@@ -65,7 +65,8 @@ void AccountSyncCoordinator::startSyncAll(std::shared_ptr<AccountSyncCoordinator
     if (!coordinator) {
         return;
     }
-    [](std::shared_ptr<AccountSyncCoordinator> held) -> QCoro::Task<> { co_await held->syncAll(); }(std::move(coordinator));
+    [](std::shared_ptr<AccountSyncCoordinator> held) -> QCoro::Task<> { co_await held->syncAll(); }(
+                                                         std::move(coordinator));
 }
 
 void AccountSyncCoordinator::startPushCompletedSession(
@@ -187,7 +188,8 @@ QCoro::Task<> AccountSyncCoordinator::deviceHeartbeat(QString uid)
     try {
         const DeviceIdentity identity = DeviceIdentity::local(m_preferences);
         const qint64 now = QDateTime::currentMSecsSinceEpoch();
-        co_await m_store.writeDevice(uid, identity.id, deviceRecordMap(identity.id, now, identity.name, identity.platform));
+        co_await m_store.writeDevice(
+            uid, identity.id, deviceRecordMap(identity.id, now, identity.name, identity.platform));
     } catch (const std::exception& e) {
         syncLine(QStringLiteral("device heartbeat failed: ") + errorText(e));
     }

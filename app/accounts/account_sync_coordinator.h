@@ -34,7 +34,8 @@ class AccountSyncCoordinator : public QObject
 
 public:
     AccountSyncCoordinator(AuthService& auth, AccountLinkService& links, players::AccountSyncMapper& mapper,
-        CloudSyncService& sync, AccountCloudStore& store, PreferenceStore& preferences, QObject* parent = nullptr);
+        CloudSyncService& sync, AccountCloudStore& store, PreferenceStore& preferences,
+        QObject* parent = nullptr);
 
     // Push everything, pull the missing sessions, mark the tie synced, then the device heartbeat.
     QCoro::Task<int> syncAll();

@@ -26,15 +26,16 @@ bool refusedForGood(const RestReply& reply, const AuthReply& parsed)
         return false;
     }
     static const QStringList codes { QStringLiteral("INVALID_REFRESH_TOKEN"), QStringLiteral("TOKEN_EXPIRED"),
-        QStringLiteral("USER_DISABLED"), QStringLiteral("USER_NOT_FOUND"), QStringLiteral("INVALID_GRANT_TYPE"),
-        QStringLiteral("MISSING_REFRESH_TOKEN") };
+        QStringLiteral("USER_DISABLED"), QStringLiteral("USER_NOT_FOUND"),
+        QStringLiteral("INVALID_GRANT_TYPE"), QStringLiteral("MISSING_REFRESH_TOKEN") };
     return codes.contains(parsed.errorCode) || parsed.errorCode.isEmpty();
 }
 
 [[noreturn]] void raiseRefused(const RestReply& reply, const AuthReply& parsed, const char* what)
 {
     if (!reply.answered()) {
-        throw CloudError(0, QStringLiteral("sign-in service %1: %2").arg(QLatin1String(what), reply.networkError));
+        throw CloudError(
+            0, QStringLiteral("sign-in service %1: %2").arg(QLatin1String(what), reply.networkError));
     }
     const QString code = AuthReply::conflictCode(parsed.errorCode);
     throw AuthError(code,
@@ -115,8 +116,10 @@ QCoro::Task<bool> AuthGateway::refresh()
     QUrlQuery form;
     form.addQueryItem(QStringLiteral("grant_type"), QStringLiteral("refresh_token"));
     form.addQueryItem(QStringLiteral("refresh_token"), *refreshToken);
-    const RestReply reply = co_await m_client.send("POST", endpoint(m_endpoints.secureTokenUrl, QStringLiteral("token")),
-        form.toString(QUrl::FullyEncoded).toUtf8(), {}, QByteArrayLiteral("application/x-www-form-urlencoded"));
+    const RestReply reply
+        = co_await m_client.send("POST", endpoint(m_endpoints.secureTokenUrl, QStringLiteral("token")),
+            form.toString(QUrl::FullyEncoded).toUtf8(), {},
+            QByteArrayLiteral("application/x-www-form-urlencoded"));
     if (!self) {
         co_return false;
     }
@@ -132,7 +135,8 @@ QCoro::Task<bool> AuthGateway::refresh()
         co_return false;
     }
     m_idToken = parsed.idToken;
-    m_idTokenExpiry = QDateTime::currentDateTimeUtc().addSecs(std::max<qint64>(60, parsed.expiresInSeconds) - 30);
+    m_idTokenExpiry
+        = QDateTime::currentDateTimeUtc().addSecs(std::max<qint64>(60, parsed.expiresInSeconds) - 30);
     if (!parsed.refreshToken.isEmpty() && parsed.refreshToken != *refreshToken) {
         co_await m_secrets.writeSecret(key(kRefreshTokenKey), parsed.refreshToken);
     }
@@ -165,12 +169,14 @@ QCoro::Task<QString> AuthGateway::idToken()
 QCoro::Task<> AuthGateway::sendSignInLinkToEmail(QString email)
 {
     const Json body { { "requestType", "EMAIL_SIGNIN" }, { "email", email },
-        { "continueUrl", QStringLiteral("https://") + m_endpoints.authDomain + QStringLiteral("/emailSignIn") },
+        { "continueUrl",
+            QStringLiteral("https://") + m_endpoints.authDomain + QStringLiteral("/emailSignIn") },
         { "canHandleCodeInApp", true }, { "iOSBundleId", m_endpoints.bundleId },
         { "androidPackageName", m_endpoints.bundleId }, { "androidInstallApp", true },
         { "androidMinimumVersion", "1" } };
-    const RestReply reply = co_await m_client.send(
-        "POST", endpoint(m_endpoints.authUrl, QStringLiteral("accounts:sendOobCode")), QByteArray::fromStdString(body.dump()));
+    const RestReply reply = co_await m_client.send("POST",
+        endpoint(m_endpoints.authUrl, QStringLiteral("accounts:sendOobCode")),
+        QByteArray::fromStdString(body.dump()));
     if (!reply.success()) {
         raiseRefused(reply, AuthReply::parse(reply.body), "e-mail link request");
     }
@@ -180,7 +186,8 @@ QCoro::Task<PhoneVerification> AuthGateway::verifyPhoneNumber(QString phoneNumbe
 {
     const Json body { { "phoneNumber", phoneNumber } };
     const RestReply reply = co_await m_client.send("POST",
-        endpoint(m_endpoints.authUrl, QStringLiteral("accounts:sendVerificationCode")), QByteArray::fromStdString(body.dump()));
+        endpoint(m_endpoints.authUrl, QStringLiteral("accounts:sendVerificationCode")),
+        QByteArray::fromStdString(body.dump()));
     const AuthReply parsed = AuthReply::parse(reply.body);
     if (!reply.success() || parsed.sessionInfo.isEmpty()) {
         raiseRefused(reply, parsed, "phone verification");
@@ -237,8 +244,9 @@ QCoro::Task<AppUser> AuthGateway::exchange(AuthCredential credential, QString li
         raiseRefused(reply, parsed, "sign-in");
     }
     const Json lookupBody { { "idToken", parsed.idToken } };
-    const RestReply lookup = co_await m_client.send("POST", endpoint(m_endpoints.authUrl, QStringLiteral("accounts:lookup")),
-        QByteArray::fromStdString(lookupBody.dump()));
+    const RestReply lookup
+        = co_await m_client.send("POST", endpoint(m_endpoints.authUrl, QStringLiteral("accounts:lookup")),
+            QByteArray::fromStdString(lookupBody.dump()));
     if (!self) {
         throw std::runtime_error("sign-in abandoned");
     }
@@ -246,14 +254,16 @@ QCoro::Task<AppUser> AuthGateway::exchange(AuthCredential credential, QString li
     if (!user) {
         throw CloudError(lookup.status, QStringLiteral("the signed-in user could not be read"));
     }
-    if (!parsed.refreshToken.isEmpty() && !co_await m_secrets.writeSecret(key(kRefreshTokenKey), parsed.refreshToken)) {
+    if (!parsed.refreshToken.isEmpty()
+        && !co_await m_secrets.writeSecret(key(kRefreshTokenKey), parsed.refreshToken)) {
         throw std::runtime_error("the secret store did not keep the session");
     }
     if (!self) {
         throw std::runtime_error("sign-in abandoned");
     }
     m_idToken = parsed.idToken;
-    m_idTokenExpiry = QDateTime::currentDateTimeUtc().addSecs(std::max<qint64>(60, parsed.expiresInSeconds) - 30);
+    m_idTokenExpiry
+        = QDateTime::currentDateTimeUtc().addSecs(std::max<qint64>(60, parsed.expiresInSeconds) - 30);
     setUser(*user);
     co_return *user;
 }

@@ -58,9 +58,9 @@ public:
     static constexpr const char* kRefreshTokenKey = "accounts.refresh_token";
     static constexpr const char* kCachedUserKey = "accounts.current_user";
 
-    AuthGateway(RestClient& client, AuthEndpoints endpoints, SecretStore& secrets, PreferenceStore& preferences,
-        BrowserSignIn::UrlOpener opener, std::chrono::milliseconds browserLimit = std::chrono::minutes(5),
-        QObject* parent = nullptr);
+    AuthGateway(RestClient& client, AuthEndpoints endpoints, SecretStore& secrets,
+        PreferenceStore& preferences, BrowserSignIn::UrlOpener opener,
+        std::chrono::milliseconds browserLimit = std::chrono::minutes(5), QObject* parent = nullptr);
 
     std::optional<AppUser> currentUser() const { return m_user; }
 

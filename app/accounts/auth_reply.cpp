@@ -92,7 +92,8 @@ std::optional<AppUser> AuthReply::parseLookup(const QByteArray& body)
     user.email = text("email");
     user.phoneNumber = text("phoneNumber");
     user.photoUrl = text("photoUrl");
-    if (const auto providers = record.find("providerUserInfo"); providers != record.end() && providers->is_array()) {
+    if (const auto providers = record.find("providerUserInfo");
+        providers != record.end() && providers->is_array()) {
         for (const Json& entry : *providers) {
             const QString id = entry.is_object() ? jsonString(entry, "providerId") : QString();
             // Every entry names its provider; one without is not a provider entry.

@@ -14,11 +14,11 @@ AuthService::AuthService(AuthGateway& gateway, QObject* parent)
     , m_gateway(gateway)
     , m_state { gateway.currentUser() }
 {
-    m_subscription = connect(&m_gateway, &AuthGateway::appUserChanged, this,
-        [this](const std::optional<AppUser>& user) {
-            m_state = AuthState { user };
-            Q_EMIT changed();
-        });
+    m_subscription
+        = connect(&m_gateway, &AuthGateway::appUserChanged, this, [this](const std::optional<AppUser>& user) {
+              m_state = AuthState { user };
+              Q_EMIT changed();
+          });
 }
 
 AuthService::~AuthService()
@@ -70,7 +70,8 @@ QCoro::Task<AuthOutcome> AuthService::signIn(
 QCoro::Task<AuthOutcome> AuthService::signInWithPhoneCode(PhoneVerification verification, QString code)
 {
     AuthGateway* gateway = &m_gateway;
-    co_return co_await signIn([gateway, verification, code] { return gateway->signInWithPhoneCredential(verification, code); },
+    co_return co_await signIn(
+        [gateway, verification, code] { return gateway->signInWithPhoneCredential(verification, code); },
         [gateway, verification, code] { return gateway->linkPhoneCredential(verification, code); });
 }
 

@@ -55,9 +55,11 @@ std::optional<QUrlQuery> redirectQuery(const QByteArray& head)
 
 void answerBrowser(QTcpSocket* socket, bool signedIn)
 {
-    const QByteArray page = signedIn ? QByteArrayLiteral("<html><body>Signed in. You can close this window.</body></html>")
-                                     : QByteArrayLiteral("<html><body>Sign-in cancelled. You can close this window.</body></html>");
-    socket->write("HTTP/1.1 200 OK\r\nContent-Type: text/html; charset=utf-8\r\nConnection: close\r\nContent-Length: "
+    const QByteArray page = signedIn
+        ? QByteArrayLiteral("<html><body>Signed in. You can close this window.</body></html>")
+        : QByteArrayLiteral("<html><body>Sign-in cancelled. You can close this window.</body></html>");
+    socket->write(
+        "HTTP/1.1 200 OK\r\nContent-Type: text/html; charset=utf-8\r\nConnection: close\r\nContent-Length: "
         + QByteArray::number(page.size()) + "\r\n\r\n" + page);
     socket->flush();
     socket->disconnectFromHost();
@@ -111,8 +113,9 @@ QCoro::Task<std::optional<ProviderTokens>> BrowserSignIn::run()
     const QDeadlineTimer deadline(m_answerLimit);
     std::optional<QUrlQuery> answer;
     while (!answer && !deadline.hasExpired()) {
-        QTcpSocket* socket = co_await qCoro(server.get()).waitForNewConnection(
-            std::chrono::milliseconds(std::max<qint64>(1, deadline.remainingTime())));
+        QTcpSocket* socket = co_await qCoro(server.get())
+                                 .waitForNewConnection(std::chrono::milliseconds(
+                                     std::max<qint64>(1, deadline.remainingTime())));
         if (!self) {
             co_return std::nullopt;
         }
@@ -156,12 +159,14 @@ QCoro::Task<std::optional<ProviderTokens>> BrowserSignIn::run()
 
     QUrlQuery form;
     form.addQueryItem(QStringLiteral("grant_type"), QStringLiteral("authorization_code"));
-    form.addQueryItem(QStringLiteral("code"), answer->queryItemValue(QStringLiteral("code"), QUrl::FullyDecoded));
+    form.addQueryItem(
+        QStringLiteral("code"), answer->queryItemValue(QStringLiteral("code"), QUrl::FullyDecoded));
     form.addQueryItem(QStringLiteral("code_verifier"), QString::fromLatin1(verifier));
     form.addQueryItem(QStringLiteral("client_id"), m_clientId);
     form.addQueryItem(QStringLiteral("redirect_uri"), redirect);
-    const RestReply reply = co_await m_client.send("POST", QUrl(m_tokenUrl),
-        form.toString(QUrl::FullyEncoded).toUtf8(), {}, QByteArrayLiteral("application/x-www-form-urlencoded"));
+    const RestReply reply
+        = co_await m_client.send("POST", QUrl(m_tokenUrl), form.toString(QUrl::FullyEncoded).toUtf8(), {},
+            QByteArrayLiteral("application/x-www-form-urlencoded"));
     if (!self) {
         co_return std::nullopt;
     }

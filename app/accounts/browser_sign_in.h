@@ -32,8 +32,9 @@ public:
     // Hands the sign-in page's URL to the browser; false when no browser took it.
     using UrlOpener = std::function<bool(const QUrl&)>;
 
-    BrowserSignIn(RestClient& client, QString authorizeUrl, QString tokenUrl, QString clientId, UrlOpener opener,
-        std::chrono::milliseconds answerLimit = std::chrono::minutes(5), QObject* parent = nullptr);
+    BrowserSignIn(RestClient& client, QString authorizeUrl, QString tokenUrl, QString clientId,
+        UrlOpener opener, std::chrono::milliseconds answerLimit = std::chrono::minutes(5),
+        QObject* parent = nullptr);
 
     // None when the user cancelled, declined or did not answer in time; raises CloudError when the
     // code exchange fails.

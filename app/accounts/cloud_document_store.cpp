@@ -27,7 +27,8 @@ QString fieldPath(const QString& key)
         return key;
     }
     QString quoted = key;
-    quoted.replace(QLatin1Char('\\'), QStringLiteral("\\\\")).replace(QLatin1Char('`'), QStringLiteral("\\`"));
+    quoted.replace(QLatin1Char('\\'), QStringLiteral("\\\\"))
+        .replace(QLatin1Char('`'), QStringLiteral("\\`"));
     return QLatin1Char('`') + quoted + QLatin1Char('`');
 }
 
@@ -53,7 +54,8 @@ QString errorStatus(const QByteArray& body)
 [[noreturn]] void raise(const RestReply& reply, const char* what)
 {
     if (!reply.answered()) {
-        throw CloudError(0, QStringLiteral("document store %1: %2").arg(QLatin1String(what), reply.networkError));
+        throw CloudError(
+            0, QStringLiteral("document store %1: %2").arg(QLatin1String(what), reply.networkError));
     }
     const QString status = errorStatus(reply.body);
     throw CloudError(reply.status,
@@ -75,7 +77,8 @@ QString lastSegment(const QString& path)
 
 } // namespace
 
-CloudDocumentStore::CloudDocumentStore(RestClient& client, QString baseUrl, QString projectId, TokenSource token)
+CloudDocumentStore::CloudDocumentStore(
+    RestClient& client, QString baseUrl, QString projectId, TokenSource token)
     : m_client(client)
     , m_baseUrl(std::move(baseUrl))
     , m_projectId(std::move(projectId))
@@ -94,7 +97,8 @@ QString CloudDocumentStore::resourceName(const QString& path) const
 
 QUrl CloudDocumentStore::documentUrl(const QString& path) const
 {
-    QString url = m_baseUrl + QStringLiteral("/v1/projects/") + QString::fromLatin1(QUrl::toPercentEncoding(m_projectId))
+    QString url = m_baseUrl + QStringLiteral("/v1/projects/")
+        + QString::fromLatin1(QUrl::toPercentEncoding(m_projectId))
         + QStringLiteral("/databases/(default)/documents");
     const QString encoded = encodedPath(path);
     if (!encoded.isEmpty()) {
@@ -109,7 +113,8 @@ QCoro::Task<RestReply> CloudDocumentStore::call(QByteArray method, QUrl url, QBy
     if (m_token) {
         const QString token = co_await m_token();
         if (!token.isEmpty()) {
-            headers.append({ QByteArrayLiteral("Authorization"), QByteArrayLiteral("Bearer ") + token.toUtf8() });
+            headers.append(
+                { QByteArrayLiteral("Authorization"), QByteArrayLiteral("Bearer ") + token.toUtf8() });
         }
     }
     co_return co_await m_client.send(std::move(method), std::move(url), std::move(body), headers);
@@ -182,7 +187,8 @@ QCoro::Task<QList<StoredDocument>> CloudDocumentStore::list(QString collectionPa
     co_return all;
 }
 
-QCoro::Task<QList<StoredDocument>> CloudDocumentStore::query(QString collectionPath, QString field, Json value)
+QCoro::Task<QList<StoredDocument>> CloudDocumentStore::query(
+    QString collectionPath, QString field, Json value)
 {
     const QString parent = parentOf(collectionPath);
     QUrl url = documentUrl(parent);

@@ -15,7 +15,6 @@
 namespace tarvex::accounts
 {
 
-
 // The REST client of the cloud document store. Paths are slash-separated collection and document
 // ids ("users/<uid>/sessions/<id>"). Every failure raises CloudError; a missing document reads as none.
 class CloudDocumentStore

@@ -38,9 +38,11 @@ DeviceIdentity DeviceIdentity::local(PreferenceStore& preferences, const QString
     return identity;
 }
 
-Json deviceRecordMap(const QString& deviceId, qint64 lastSeenAtMs, const QString& name, const QString& platform)
+Json deviceRecordMap(
+    const QString& deviceId, qint64 lastSeenAtMs, const QString& name, const QString& platform)
 {
-    return Json { { "deviceId", deviceId }, { "platform", platform }, { "name", name }, { "lastSeenAt", lastSeenAtMs } };
+    return Json { { "deviceId", deviceId }, { "platform", platform }, { "name", name },
+        { "lastSeenAt", lastSeenAtMs } };
 }
 
 } // namespace tarvex::accounts

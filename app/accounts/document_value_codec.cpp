@@ -92,8 +92,8 @@ Json DocumentValueCodec::encodeValue(const Json& value)
     } else if (value.is_boolean()) {
         typed["booleanValue"] = value;
     } else if (value.is_number_integer()) {
-        typed["integerValue"] = std::to_string(value.is_number_unsigned() ? static_cast<qint64>(value.get<quint64>())
-                                                                          : value.get<qint64>());
+        typed["integerValue"] = std::to_string(
+            value.is_number_unsigned() ? static_cast<qint64>(value.get<quint64>()) : value.get<qint64>());
     } else if (value.is_number()) {
         const double number = value.get<double>();
         typed["doubleValue"] = std::isfinite(number) ? number : 0.0;

@@ -23,7 +23,8 @@ QString relativeTimeText(const QDateTime& now, const QDateTime& then)
     if (hours < 48) {
         return QStringLiteral("yesterday");
     }
-    static const char* const months[] = { "Jan", "Feb", "Mar", "Apr", "May", "Jun", "Jul", "Aug", "Sep", "Oct", "Nov", "Dec" };
+    static const char* const months[]
+        = { "Jan", "Feb", "Mar", "Apr", "May", "Jun", "Jul", "Aug", "Sep", "Oct", "Nov", "Dec" };
     const QDate day = then.toLocalTime().date();
     return QString::fromLatin1(months[day.month() - 1]) + QLatin1Char(' ') + QString::number(day.day());
 }

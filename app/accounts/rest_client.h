@@ -52,7 +52,8 @@ class RestClient : public QObject
 public:
     using Headers = QList<QPair<QByteArray, QByteArray>>;
 
-    explicit RestClient(std::chrono::milliseconds timeout = std::chrono::seconds(20), QObject* parent = nullptr);
+    explicit RestClient(
+        std::chrono::milliseconds timeout = std::chrono::seconds(20), QObject* parent = nullptr);
     ~RestClient() override;
 
     QCoro::Task<RestReply> send(QByteArray method, QUrl url, QByteArray body = {}, Headers headers = {},

@@ -20,14 +20,14 @@
 #include "shell/service_locator.h"
 #include "shell/system_actions.h"
 #include "shell/ui/app_root.h"
-#include "shell/ui/mode_selection_screen.h"
+#include "shell/ui/door_chooser.h"
 #include "shell/ui/modal_overlay.h"
+#include "shell/ui/mode_selection_screen.h"
 #include "shell/ui/navigator.h"
 #include "shell/ui/not_available_page.h"
-#include "shell/ui/role_chooser_screen.h"
 #include "shell/ui/role_card.h"
+#include "shell/ui/role_chooser_screen.h"
 #include "shell/ui/role_screens.h"
-#include "shell/ui/door_chooser.h"
 #include "shell/ui/snack_bar_messenger.h"
 #include "shell/ui/solo_home_screens.h"
 #include "storage/database_helper.h"
@@ -95,7 +95,8 @@ struct AccountApp {
         app = std::make_unique<test::AppWindow>();
         root = QCoro::waitFor(runApplication(app->host));
         return root != nullptr
-            && test::waitUntil([&] { return qobject_cast<ModeSelectionScreen*>(nav()->top()) != nullptr; }, 15000);
+            && test::waitUntil(
+                [&] { return qobject_cast<ModeSelectionScreen*>(nav()->top()) != nullptr; }, 15000);
     }
 
     // The application as it ends: its window and registry go, the home stays.
@@ -136,20 +137,24 @@ struct AccountApp {
         return leaks;
     }
 
-    bool addShooter(const QString& id, const QString& name, const std::optional<QString>& email, const QString& pin)
+    bool addShooter(
+        const QString& id, const QString& name, const std::optional<QString>& email, const QString& pin)
     {
         players::Player player;
         player.id = id;
         player.name = name;
         player.email = email;
         player.pin = pin;
-        return QCoro::waitFor(ServiceLocator::instance().lookup<players::PlayerRepository>()->createPlayer(player)).has_value();
+        return QCoro::waitFor(
+            ServiceLocator::instance().lookup<players::PlayerRepository>()->createPlayer(player))
+            .has_value();
     }
 
     // From the start screen's chip to the browser sign-in; the shooter sheet opens next.
     bool startGoogleSignIn()
     {
-        return click(QStringLiteral("accountChipSignIn")) && waitForTop<SignInScreen>() && click(QStringLiteral("signInGoogle"));
+        return click(QStringLiteral("accountChipSignIn")) && waitForTop<SignInScreen>()
+            && click(QStringLiteral("signInGoogle"));
     }
     QString database() const { return storage::DatabaseHelper::instance().databasePath(); }
 
@@ -179,10 +184,7 @@ struct AccountApp {
         return screen;
     }
 
-    QString uid() const
-    {
-        return cloud.accounts().isEmpty() ? QString() : cloud.accounts().front().uid;
-    }
+    QString uid() const { return cloud.accounts().isEmpty() ? QString() : cloud.accounts().front().uid; }
 };
 
 QString labelText(QWidget* screen, const QString& name)
@@ -219,27 +221,32 @@ private Q_SLOTS:
     {
         AccountApp run;
         QVERIFY(run.start());
-        QVERIFY(run.addShooter(QStringLiteral("ana"), QStringLiteral("Ana"), QStringLiteral("  ANA.Shooter@Example.com "),
-            QStringLiteral("9876")));
+        QVERIFY(run.addShooter(QStringLiteral("ana"), QStringLiteral("Ana"),
+            QStringLiteral("  ANA.Shooter@Example.com "), QStringLiteral("9876")));
         const training::Session session = accounts::test::accountTestSession(QStringLiteral("ana"), 3, 2);
-        QCoro::waitFor(ServiceLocator::instance().lookup<training::SessionStore>()->saveSessionCritical(session));
+        QCoro::waitFor(
+            ServiceLocator::instance().lookup<training::SessionStore>()->saveSessionCritical(session));
 
         // The first sync fails, so the account screen first reads "never synced".
         run.cloud.storeStatus = 503;
         QVERIFY(run.chip() && run.chip()->shownText() == QStringLiteral("Sign in"));
         QVERIFY(run.startGoogleSignIn());
         QRadioButton* row = nullptr;
-        QVERIFY(test::waitUntil([&] {
-            ModalOverlay* overlay = test::openOverlay(run.app->window);
-            row = overlay ? overlay->findChild<QRadioButton*>(QStringLiteral("shooterRow_ana")) : nullptr;
-            return row != nullptr;
-        }, 10000));
+        QVERIFY(test::waitUntil(
+            [&] {
+                ModalOverlay* overlay = test::openOverlay(run.app->window);
+                row = overlay ? overlay->findChild<QRadioButton*>(QStringLiteral("shooterRow_ana")) : nullptr;
+                return row != nullptr;
+            },
+            10000));
         QVERIFY(row->isChecked());
         QVERIFY(run.click(QStringLiteral("shooterLinkLink")));
         QVERIFY(run.waitForTop<ModeSelectionScreen>());
-        QVERIFY(test::waitUntil([&] { return run.chip()->shownText().startsWith(QStringLiteral("Ana Shooter")); }));
+        QVERIFY(test::waitUntil(
+            [&] { return run.chip()->shownText().startsWith(QStringLiteral("Ana Shooter")); }));
         const QString uid = run.uid();
-        QCOMPARE(test::sqliteRead(run.database(), QStringLiteral("SELECT uid, player_id FROM account_player_link")),
+        QCOMPARE(test::sqliteRead(
+                     run.database(), QStringLiteral("SELECT uid, player_id FROM account_player_link")),
             uid + QStringLiteral("|ana"));
         QVERIFY(test::waitUntil([&] { return run.cloud.storeRequestCount() > 0; }));
 
@@ -250,8 +257,10 @@ private Q_SLOTS:
         AccountScreen* screen = run.waitForTop<AccountScreen>();
         QVERIFY(screen);
         QVERIFY(test::waitUntil([&] { return !screen->linkLoading() && !screen->devicesLoading(); }));
-        QCOMPARE(labelText(screen, QStringLiteral("accountLinkedShooter")), QStringLiteral("Synced profile: <b>Ana</b>"));
-        QCOMPARE(labelText(screen, QStringLiteral("accountSyncLine")), QStringLiteral("1 session synced · never synced"));
+        QCOMPARE(labelText(screen, QStringLiteral("accountLinkedShooter")),
+            QStringLiteral("Synced profile: <b>Ana</b>"));
+        QCOMPARE(labelText(screen, QStringLiteral("accountSyncLine")),
+            QStringLiteral("1 session synced · never synced"));
         QVERIFY(run.click(QStringLiteral("accountBack")));
         QVERIFY(run.waitForTop<ModeSelectionScreen>());
 
@@ -259,10 +268,10 @@ private Q_SLOTS:
         run.cloud.storeStatus = 0;
         const qint64 now = QDateTime::currentMSecsSinceEpoch();
         const QString devices = QStringLiteral("users/") + uid + QStringLiteral("/devices/");
-        run.cloud.documents[devices + QStringLiteral("ipad-1")] = { { "deviceId", "stale-id" }, { "platform", "iOS" },
-            { "name", "Range iPad" }, { "lastSeenAt", now - 59 * 60 * 1000 - 5000 } };
-        run.cloud.documents[devices + QStringLiteral("win-1")]
-            = { { "platform", "Windows" }, { "name", "Office PC" }, { "lastSeenAt", now - 30LL * 3600 * 1000 } };
+        run.cloud.documents[devices + QStringLiteral("ipad-1")] = { { "deviceId", "stale-id" },
+            { "platform", "iOS" }, { "name", "Range iPad" }, { "lastSeenAt", now - 59 * 60 * 1000 - 5000 } };
+        run.cloud.documents[devices + QStringLiteral("win-1")] = { { "platform", "Windows" },
+            { "name", "Office PC" }, { "lastSeenAt", now - 30LL * 3600 * 1000 } };
         const QDateTime old = QDateTime::currentDateTime().addDays(-9);
         run.cloud.documents[devices + QStringLiteral("droid-1")]
             = { { "platform", "Android" }, { "lastSeenAt", old.toMSecsSinceEpoch() } };
@@ -281,19 +290,25 @@ private Q_SLOTS:
         const QString tabletId = preferences.getString(QStringLiteral("lane_display.tablet_id"));
         QVERIFY(!tabletId.isEmpty());
         QVERIFY(run.cloud.documents.contains(devices + tabletId));
-        QCOMPARE(QString::fromStdString(run.cloud.documents[devices + tabletId]["deviceId"].get<std::string>()), tabletId);
+        QCOMPARE(
+            QString::fromStdString(run.cloud.documents[devices + tabletId]["deviceId"].get<std::string>()),
+            tabletId);
 
         account->trigger();
         screen = run.waitForTop<AccountScreen>();
         QVERIFY(screen);
         QVERIFY(test::waitUntil([&] { return !screen->linkLoading() && !screen->devicesLoading(); }));
-        QCOMPARE(labelText(screen, QStringLiteral("accountSyncLine")), QStringLiteral("1 session synced · last synced just now"));
-        const QString thisName = QSysInfo::machineHostName().trimmed().isEmpty() ? QStringLiteral("Linux")
-                                                                               : QSysInfo::machineHostName().trimmed();
-        static const char* const months[] = { "Jan", "Feb", "Mar", "Apr", "May", "Jun", "Jul", "Aug", "Sep", "Oct", "Nov", "Dec" };
+        QCOMPARE(labelText(screen, QStringLiteral("accountSyncLine")),
+            QStringLiteral("1 session synced · last synced just now"));
+        const QString thisName = QSysInfo::machineHostName().trimmed().isEmpty()
+            ? QStringLiteral("Linux")
+            : QSysInfo::machineHostName().trimmed();
+        static const char* const months[]
+            = { "Jan", "Feb", "Mar", "Apr", "May", "Jun", "Jul", "Aug", "Sep", "Oct", "Nov", "Dec" };
         QCOMPARE(screen->deviceRowTexts(),
             QStringList({ thisName + QStringLiteral(" | This device | last seen just now"),
-                QStringLiteral("Range iPad | last seen 59m ago"), QStringLiteral("Office PC | last seen yesterday"),
+                QStringLiteral("Range iPad | last seen 59m ago"),
+                QStringLiteral("Office PC | last seen yesterday"),
                 QStringLiteral("Android | last seen ") + QString::fromLatin1(months[old.date().month() - 1])
                     + QLatin1Char(' ') + QString::number(old.date().day()) }));
 
@@ -305,7 +320,9 @@ private Q_SLOTS:
         }));
         QVERIFY(run.click(QStringLiteral("shooterLinkSkip")));
         QVERIFY(test::waitUntil([&] { return !screen->linkLoading(); }));
-        QCOMPARE(test::sqliteRead(run.database(), QStringLiteral("SELECT player_id FROM account_player_link")), QStringLiteral("ana"));
+        QCOMPARE(
+            test::sqliteRead(run.database(), QStringLiteral("SELECT player_id FROM account_player_link")),
+            QStringLiteral("ana"));
 
         QVERIFY(run.click(QStringLiteral("accountSignOut")));
         QVERIFY(run.waitForTop<ModeSelectionScreen>());
@@ -322,38 +339,54 @@ private Q_SLOTS:
     {
         AccountApp run;
         QVERIFY(run.start());
-        QVERIFY(run.addShooter(QStringLiteral("ana"), QStringLiteral("Ana"), std::nullopt, QStringLiteral("1357")));
+        QVERIFY(run.addShooter(
+            QStringLiteral("ana"), QStringLiteral("Ana"), std::nullopt, QStringLiteral("1357")));
         QVERIFY(run.startGoogleSignIn());
         QRadioButton* row = nullptr;
-        QVERIFY(test::waitUntil([&] {
-            ModalOverlay* overlay = test::openOverlay(run.app->window);
-            row = overlay ? overlay->findChild<QRadioButton*>(QStringLiteral("shooterRow_ana")) : nullptr;
-            return row && row->isVisible();
-        }, 10000));
+        QVERIFY(test::waitUntil(
+            [&] {
+                ModalOverlay* overlay = test::openOverlay(run.app->window);
+                row = overlay ? overlay->findChild<QRadioButton*>(QStringLiteral("shooterRow_ana")) : nullptr;
+                return row && row->isVisible();
+            },
+            10000));
         QVERIFY(!row->isChecked());
         QTest::mouseClick(row, Qt::LeftButton, {}, QPoint(8, row->height() / 2));
         QVERIFY(run.click(QStringLiteral("shooterLinkLink")));
-        QVERIFY(test::waitUntil([&] { return run.waitForTop<ModeSelectionScreen>() != nullptr && run.chip()->shownText().startsWith(QStringLiteral("Ana")); }, 10000));
+        QVERIFY(test::waitUntil(
+            [&] {
+                return run.waitForTop<ModeSelectionScreen>() != nullptr
+                    && run.chip()->shownText().startsWith(QStringLiteral("Ana"));
+            },
+            10000));
         const QString uid = run.uid();
-        QVERIFY(test::waitUntil([&] { return !run.cloud.documentPaths(QStringLiteral("users/") + uid + QStringLiteral("/devices/")).isEmpty(); }));
+        QVERIFY(test::waitUntil([&] {
+            return !run.cloud.documentPaths(QStringLiteral("users/") + uid + QStringLiteral("/devices/"))
+                        .isEmpty();
+        }));
         run.stop();
 
         // A session of the account that this machine never had.
         const QString remotePath = QStringLiteral("users/") + uid + QStringLiteral("/sessions/remote-3p");
-        run.cloud.documents[remotePath] = { { "id", "remote-3p" }, { "eventType", "rifle3P50m" },
-            { "matchType", "MatchMode.match40" }, { "currentPhase", "MatchPhase.complete" }, { "totalScore", 392 },
-            { "decimalTotalScore", 401.8 }, { "startTime", "2026-02-01T09:00:00.000" } };
+        run.cloud.documents[remotePath]
+            = { { "id", "remote-3p" }, { "eventType", "rifle3P50m" }, { "matchType", "MatchMode.match40" },
+                  { "currentPhase", "MatchPhase.complete" }, { "totalScore", 392 },
+                  { "decimalTotalScore", 401.8 }, { "startTime", "2026-02-01T09:00:00.000" } };
         const auto before = run.cloud.documents[remotePath];
         // Nothing answers until the chip was seen signed in.
         run.cloud.http().setStalling(true);
         QVERIFY(run.start());
         QVERIFY(run.chip()->shownText().startsWith(QStringLiteral("Ana Shooter")));
         run.cloud.http().setStalling(false);
-        QVERIFY(test::waitUntil([&] {
-            return test::sqliteRead(run.database(), QStringLiteral("SELECT status FROM sessions WHERE id = 'remote-3p'"))
-                == QStringLiteral("complete");
-        }, 10000));
-        QCOMPARE(test::sqliteRead(run.database(), QStringLiteral("SELECT id FROM series WHERE sessionId = 'remote-3p'")),
+        QVERIFY(test::waitUntil(
+            [&] {
+                return test::sqliteRead(run.database(),
+                           QStringLiteral("SELECT status FROM sessions WHERE id = 'remote-3p'"))
+                    == QStringLiteral("complete");
+            },
+            10000));
+        QCOMPARE(test::sqliteRead(
+                     run.database(), QStringLiteral("SELECT id FROM series WHERE sessionId = 'remote-3p'")),
             QStringLiteral("remote-3p-0"));
         // The next pass pushes the account again but leaves the pulled session's cloud copy as it was.
         auto coordinator = ServiceLocator::instance().lookup<accounts::AccountSyncCoordinator>();
@@ -370,27 +403,40 @@ private Q_SLOTS:
     {
         AccountApp run;
         QVERIFY(run.start());
-        QVERIFY(run.addShooter(QStringLiteral("ana"), QStringLiteral("Ana"), QStringLiteral("ana.shooter@example.com"),
-            QStringLiteral("2468")));
+        QVERIFY(run.addShooter(QStringLiteral("ana"), QStringLiteral("Ana"),
+            QStringLiteral("ana.shooter@example.com"), QStringLiteral("2468")));
         QVERIFY(run.startGoogleSignIn());
         QVERIFY(run.click(QStringLiteral("shooterLinkLink")));
-        QVERIFY(test::waitUntil([&] { return run.waitForTop<ModeSelectionScreen>() && run.chip()->shownText().startsWith(QStringLiteral("Ana")); }, 10000));
+        QVERIFY(test::waitUntil(
+            [&] {
+                return run.waitForTop<ModeSelectionScreen>()
+                    && run.chip()->shownText().startsWith(QStringLiteral("Ana"));
+            },
+            10000));
         const QString uid = run.uid();
 
         static_cast<ModeSelectionScreen*>(run.nav()->top())->doorChooser()->chooseDoor(0);
         QWidget* card = nullptr;
-        QVERIFY(test::waitUntil([&] {
-            card = run.nav()->top()->findChild<QWidget*>(QStringLiteral("playerCard_ana"));
-            return card && card->isVisible();
-        }, 10000));
+        QVERIFY(test::waitUntil(
+            [&] {
+                card = run.nav()->top()->findChild<QWidget*>(QStringLiteral("playerCard_ana"));
+                return card && card->isVisible();
+            },
+            10000));
         const auto removeAna = [&] {
             QWidget* shown = run.nav()->top()->findChild<QWidget*>(QStringLiteral("playerCard_ana"));
             if (!shown) {
                 return false;
             }
-            QTest::mouseClick(shown->findChild<QAbstractButton*>(QStringLiteral("playerCardDelete")), Qt::LeftButton);
+            QTest::mouseClick(
+                shown->findChild<QAbstractButton*>(QStringLiteral("playerCardDelete")), Qt::LeftButton);
             QLineEdit* pin = nullptr;
-            if (test::waitUntil([&] { return (pin = run.app->window.findChild<QLineEdit*>(QStringLiteral("pinPromptField"))) && pin->isVisible(); }, 2000)) {
+            if (test::waitUntil(
+                    [&] {
+                        return (pin = run.app->window.findChild<QLineEdit*>(QStringLiteral("pinPromptField")))
+                            && pin->isVisible();
+                    },
+                    2000)) {
                 pin->setText(QStringLiteral("2468"));
                 if (!run.click(QStringLiteral("pinPromptVerify"))) {
                     return false;
@@ -401,17 +447,31 @@ private Q_SLOTS:
         SnackBarMessenger* messenger = SnackBarMessenger::of(run.root);
         run.cloud.storeStatus = 503;
         QVERIFY(removeAna());
-        QVERIFY(test::waitUntil([&] { return messenger->currentText() == QStringLiteral("Couldn't remove — sync failed, try again when online."); }, 10000));
-        QCOMPARE(test::sqliteRead(run.database(), QStringLiteral("SELECT count(*) FROM players WHERE id = 'ana'")), QStringLiteral("1"));
-        QCOMPARE(test::sqliteRead(run.database(), QStringLiteral("SELECT player_id FROM account_player_link")), QStringLiteral("ana"));
+        QVERIFY(test::waitUntil(
+            [&] {
+                return messenger->currentText()
+                    == QStringLiteral("Couldn't remove — sync failed, try again when online.");
+            },
+            10000));
+        QCOMPARE(
+            test::sqliteRead(run.database(), QStringLiteral("SELECT count(*) FROM players WHERE id = 'ana'")),
+            QStringLiteral("1"));
+        QCOMPARE(
+            test::sqliteRead(run.database(), QStringLiteral("SELECT player_id FROM account_player_link")),
+            QStringLiteral("ana"));
 
         run.cloud.storeStatus = 0;
         QTest::qWait(50);
         QVERIFY(removeAna());
-        QVERIFY(test::waitUntil([&] { return messenger->currentText() == QStringLiteral("Player deleted successfully"); }, 10000));
+        QVERIFY(test::waitUntil(
+            [&] { return messenger->currentText() == QStringLiteral("Player deleted successfully"); },
+            10000));
         QVERIFY(run.cloud.documents.contains(QStringLiteral("users/") + uid));
-        QCOMPARE(test::sqliteRead(run.database(), QStringLiteral("SELECT count(*) FROM players WHERE id = 'ana'")), QStringLiteral("0"));
-        QCOMPARE(test::sqliteRead(run.database(), QStringLiteral("SELECT count(*) FROM account_player_link")), QStringLiteral("0"));
+        QCOMPARE(
+            test::sqliteRead(run.database(), QStringLiteral("SELECT count(*) FROM players WHERE id = 'ana'")),
+            QStringLiteral("0"));
+        QCOMPARE(test::sqliteRead(run.database(), QStringLiteral("SELECT count(*) FROM account_player_link")),
+            QStringLiteral("0"));
     }
 
     void signInScreenIgnoresBlankInputAndReportsEachOutcome()
@@ -443,7 +503,12 @@ private Q_SLOTS:
         run.cloud.declineBrowser = true;
         QVERIFY(run.click(QStringLiteral("signInGoogle")));
         SnackBarMessenger* messenger = SnackBarMessenger::of(run.root);
-        QVERIFY(test::waitUntil([&] { return messenger->isShowing() && messenger->currentText().startsWith(QStringLiteral("Google")); }, 10000));
+        QVERIFY(test::waitUntil(
+            [&] {
+                return messenger->isShowing()
+                    && messenger->currentText().startsWith(QStringLiteral("Google"));
+            },
+            10000));
         QCOMPARE(messenger->currentText(), QStringLiteral("Google sign-in failed. Please try again."));
         QCOMPARE(messenger->currentAction(), QStringLiteral("Retry"));
         QVERIFY(log.contains(QStringLiteral("Google sign-in cancelled")));
@@ -451,7 +516,8 @@ private Q_SLOTS:
 
         // The e-mail link: one request for a double tap, then the confirmation.
         QVERIFY(run.click(QStringLiteral("signInEmail")));
-        screen->findChild<QLineEdit*>(QStringLiteral("signInEmailField"))->setText(QStringLiteral(" ana@example.com "));
+        screen->findChild<QLineEdit*>(QStringLiteral("signInEmailField"))
+            ->setText(QStringLiteral(" ana@example.com "));
         run.cloud.http().setDelay(150);
         auto* send = screen->findChild<QAbstractButton*>(QStringLiteral("signInSendLink"));
         QTest::mouseClick(send, Qt::LeftButton);
@@ -468,11 +534,15 @@ private Q_SLOTS:
         SignInScreen* screen = run.waitForTop<SignInScreen>();
         QVERIFY(screen);
         QVERIFY(run.click(QStringLiteral("signInPhone")));
-        screen->findChild<QLineEdit*>(QStringLiteral("signInPhoneField"))->setText(QStringLiteral(" +15550100001 "));
+        screen->findChild<QLineEdit*>(QStringLiteral("signInPhoneField"))
+            ->setText(QStringLiteral(" +15550100001 "));
         SnackBarMessenger* messenger = SnackBarMessenger::of(run.root);
         run.cloud.refusePhone = true;
         QVERIFY(run.click(QStringLiteral("signInSendCode")));
-        QVERIFY(test::waitUntil([&] { return messenger->currentText() == QStringLiteral("Could not send OTP. Check the number and try again."); }));
+        QVERIFY(test::waitUntil([&] {
+            return messenger->currentText()
+                == QStringLiteral("Could not send OTP. Check the number and try again.");
+        }));
         QCOMPARE(messenger->durationMs(), 4000);
         QCOMPARE(screen->phoneStep(), SignInScreen::PhoneStep::enterPhone);
 
@@ -483,20 +553,26 @@ private Q_SLOTS:
         run.cloud.phoneCode = QStringLiteral("739154");
         code->setText(QStringLiteral("000000"));
         QVERIFY(run.click(QStringLiteral("signInVerify")));
-        QVERIFY(test::waitUntil([&] { return messenger->currentText() == QStringLiteral("Phone sign-in failed. Please try again."); }));
+        QVERIFY(test::waitUntil([&] {
+            return messenger->currentText() == QStringLiteral("Phone sign-in failed. Please try again.");
+        }));
         QCOMPARE(messenger->currentAction(), QStringLiteral("Retry"));
         code->setText(run.cloud.phoneCode);
         QVERIFY(run.click(QStringLiteral("signInVerify")));
         // The built-in guest is the only local player: the sheet asks, nothing is suggested.
-        QVERIFY(test::waitUntil([&] {
-            ModalOverlay* overlay = test::openOverlay(run.app->window);
-            return overlay && overlay->findChild<QWidget*>(QStringLiteral("shooterLinkSheet"));
-        }, 10000));
+        QVERIFY(test::waitUntil(
+            [&] {
+                ModalOverlay* overlay = test::openOverlay(run.app->window);
+                return overlay && overlay->findChild<QWidget*>(QStringLiteral("shooterLinkSheet"));
+            },
+            10000));
         QVERIFY(!run.app->window.findChild<QAbstractButton*>(QStringLiteral("shooterLinkLink"))->isEnabled());
         QVERIFY(run.click(QStringLiteral("shooterLinkSkip")));
         QVERIFY(run.waitForTop<ModeSelectionScreen>());
-        QVERIFY(test::waitUntil([&] { return run.chip()->shownText().startsWith(QStringLiteral("Account")); }));
-        QCOMPARE(test::sqliteRead(run.database(), QStringLiteral("SELECT count(*) FROM account_player_link")), QStringLiteral("0"));
+        QVERIFY(
+            test::waitUntil([&] { return run.chip()->shownText().startsWith(QStringLiteral("Account")); }));
+        QCOMPARE(test::sqliteRead(run.database(), QStringLiteral("SELECT count(*) FROM account_player_link")),
+            QStringLiteral("0"));
         run.stop();
         const QStringList leaks = run.leakedSecrets();
         QVERIFY2(leaks.isEmpty(), qPrintable(leaks.join(QLatin1Char('\n'))));
@@ -508,7 +584,8 @@ private Q_SLOTS:
         test::FakeCloudServer::Account anonymous;
         anonymous.anonymous = true;
         const QString uid = run.cloud.addAccount(anonymous).uid;
-        run.secrets->values.insert(QString::fromLatin1(accounts::AuthGateway::kRefreshTokenKey), run.cloud.issueRefreshToken(uid));
+        run.secrets->values.insert(
+            QString::fromLatin1(accounts::AuthGateway::kRefreshTokenKey), run.cloud.issueRefreshToken(uid));
         {
             PreferenceStore preferences;
             preferences.setString(QString::fromLatin1(accounts::AuthGateway::kCachedUserKey),
@@ -521,17 +598,20 @@ private Q_SLOTS:
         run.cloud.nextSignInError = QStringLiteral("FEDERATED_USER_ID_ALREADY_LINKED");
         QVERIFY(run.click(QStringLiteral("signInGoogle")));
         QLabel* title = nullptr;
-        QVERIFY(test::waitUntil([&] {
-            ModalOverlay* overlay = test::openOverlay(run.app->window);
-            title = overlay ? overlay->findChild<QLabel*>(QStringLiteral("accountExistsTitle")) : nullptr;
-            return title != nullptr;
-        }, 10000));
+        QVERIFY(test::waitUntil(
+            [&] {
+                ModalOverlay* overlay = test::openOverlay(run.app->window);
+                title = overlay ? overlay->findChild<QLabel*>(QStringLiteral("accountExistsTitle")) : nullptr;
+                return title != nullptr;
+            },
+            10000));
         QCOMPARE(title->text(), QStringLiteral("Account already exists"));
         QVERIFY(run.click(QStringLiteral("accountExistsOk")));
         QVERIFY(qobject_cast<SignInScreen*>(run.nav()->top()));
         const auto auth = ServiceLocator::instance().lookup<accounts::AuthService>();
         QVERIFY(auth->state().user && auth->state().user->isAnonymous);
-        QCOMPARE(test::sqliteRead(run.database(), QStringLiteral("SELECT count(*) FROM account_player_link")), QStringLiteral("0"));
+        QCOMPARE(test::sqliteRead(run.database(), QStringLiteral("SELECT count(*) FROM account_player_link")),
+            QStringLiteral("0"));
     }
 
     void withoutCloudOptionsTheChipIsAbsentAndManagementHasThreeCards()
@@ -546,11 +626,13 @@ private Q_SLOTS:
         QTest::mouseClick(roles->cardViews().at(4), Qt::LeftButton);
         auto* hub = run.waitForTop<accounts::ManagementHub>();
         QVERIFY(hub);
-        QCOMPARE(hub->cardTitles(), QStringList({ QStringLiteral("Club"), QStringLiteral("Coaches"), QStringLiteral("Players") }));
+        QCOMPARE(hub->cardTitles(),
+            QStringList({ QStringLiteral("Club"), QStringLiteral("Coaches"), QStringLiteral("Players") }));
         QVERIFY(run.click(QStringLiteral("managementCoaches")));
         auto* page = run.waitForTop<NotAvailablePage>();
         QVERIFY(page);
-        QCOMPARE(page->findChild<QLabel*>(QStringLiteral("notAvailableText"))->text(), QStringLiteral("Coaches is not available yet."));
+        QCOMPARE(page->findChild<QLabel*>(QStringLiteral("notAvailableText"))->text(),
+            QStringLiteral("Coaches is not available yet."));
         QCOMPARE(run.cloud.http().requestCount(), 0);
     }
 
@@ -565,9 +647,11 @@ private Q_SLOTS:
         QVERIFY(run.start());
         QVERIFY(run.click(QStringLiteral("accountChipSignIn")));
         QVERIFY(run.click(QStringLiteral("signInEmail")));
-        run.app->window.findChild<QLineEdit*>(QStringLiteral("signInEmailField"))->setText(QStringLiteral("a@example.com"));
+        run.app->window.findChild<QLineEdit*>(QStringLiteral("signInEmailField"))
+            ->setText(QStringLiteral("a@example.com"));
         QVERIFY(run.click(QStringLiteral("signInSendLink")));
-        QVERIFY(test::waitUntil([&] { return log.contains(QStringLiteral("[AuthService] sendEmailLink failed: ")); }));
+        QVERIFY(test::waitUntil(
+            [&] { return log.contains(QStringLiteral("[AuthService] sendEmailLink failed: ")); }));
         QCOMPARE(log.count(QStringLiteral("[Cloud] refused 192.0.2.44")), 1);
         QCOMPARE(run.cloud.http().requestCount(), 0);
     }

@@ -56,7 +56,8 @@ private Q_SLOTS:
         account.providerIds = { QStringLiteral("google.com") };
         const QString uid = cloud.addAccount(account).uid;
         auto secrets = std::make_shared<test::MemorySecretStore>();
-        secrets->values.insert(QString::fromLatin1(accounts::AuthGateway::kRefreshTokenKey), cloud.issueRefreshToken(uid));
+        secrets->values.insert(
+            QString::fromLatin1(accounts::AuthGateway::kRefreshTokenKey), cloud.issueRefreshToken(uid));
         {
             PreferenceStore preferences;
             accounts::AppUser user;
@@ -64,7 +65,8 @@ private Q_SLOTS:
             user.displayName = account.displayName;
             user.email = account.email;
             user.providerIds = account.providerIds;
-            preferences.setString(QString::fromLatin1(accounts::AuthGateway::kCachedUserKey), jsonText(user.toJson()));
+            preferences.setString(
+                QString::fromLatin1(accounts::AuthGateway::kCachedUserKey), jsonText(user.toJson()));
         }
         shell::ServiceLocator::instance().registerInstance<SecretStore>(secrets);
         shell::ServiceLocator::instance().registerInstance<shell::SystemActions>(
@@ -74,13 +76,15 @@ private Q_SLOTS:
         shell::MatchSelectorScreen* soloHome = trainer.openSoloHome();
         QVERIFY(soloHome != nullptr);
         const QString database = storage::DatabaseHelper::instance().databasePath();
-        QCoro::waitFor(shell::ServiceLocator::instance().lookup<accounts::AccountLinkService>()->linkAccountPlayer(
-            uid, QStringLiteral("builtin-guest")));
+        QCoro::waitFor(
+            shell::ServiceLocator::instance().lookup<accounts::AccountLinkService>()->linkAccountPlayer(
+                uid, QStringLiteral("builtin-guest")));
         QCOMPARE(test::sqliteRead(database, QStringLiteral("SELECT player_id FROM account_player_link")),
             QStringLiteral("builtin-guest"));
         const int commitsBefore = cloud.commitCount();
 
-        QVERIFY(trainer.chooseInModeDialog(*soloHome, training::MatchMode::practice, QStringLiteral("matchModeDialogStart")));
+        QVERIFY(trainer.chooseInModeDialog(
+            *soloHome, training::MatchMode::practice, QStringLiteral("matchModeDialogStart")));
         solo::HomeScreen* screen = trainer.soloScreen();
         QVERIFY(screen != nullptr);
         QVERIFY(test::waitUntil([&] { return screen->controller().state.isConnected; }, 10000));
@@ -93,7 +97,8 @@ private Q_SLOTS:
             }
             return count;
         };
-        QVERIFY(test::waitUntil([&] { return matchShots() == 2 && !screen->controller().state.sessionId.isEmpty(); }, 10000));
+        QVERIFY(test::waitUntil(
+            [&] { return matchShots() == 2 && !screen->controller().state.sessionId.isEmpty(); }, 10000));
         const QString sessionId = screen->controller().state.sessionId;
         // The session ends as the screen ends it: its phase complete, then its state saved.
         screen->controller().state.phase = training::MatchPhase::complete;
@@ -104,7 +109,8 @@ private Q_SLOTS:
         QTest::qWait(200);
         QCOMPARE(cloud.commitCount(), commitsBefore + 1);
         QCOMPARE(cloud.documentPaths(sessionPath + QStringLiteral("/")).size(), 2);
-        QCOMPARE(QString::fromStdString(cloud.documents[sessionPath]["status"].get<std::string>()), QStringLiteral("complete"));
+        QCOMPARE(QString::fromStdString(cloud.documents[sessionPath]["status"].get<std::string>()),
+            QStringLiteral("complete"));
     }
 };
 

@@ -32,7 +32,8 @@ void cloudDocuments(QByteArrayView input)
     const QByteArray body = input.toByteArray();
     QList<accounts::StoredDocument> documents = accounts::DocumentValueCodec::decodeListReply(body);
     documents.append(accounts::DocumentValueCodec::decodeQueryReply(body));
-    if (const std::optional<accounts::StoredDocument> one = accounts::DocumentValueCodec::decodeDocument(parseJson(body))) {
+    if (const std::optional<accounts::StoredDocument> one
+        = accounts::DocumentValueCodec::decodeDocument(parseJson(body))) {
         documents.append(*one);
     }
     for (const accounts::StoredDocument& document : documents) {
@@ -43,7 +44,8 @@ void cloudDocuments(QByteArrayView input)
             throw PropertyViolation(QStringLiteral("document data that is not a map"));
         }
         // What is read back is what would be written again.
-        const Json again = accounts::DocumentValueCodec::decodeFields(accounts::DocumentValueCodec::encodeFields(document.data));
+        const Json again = accounts::DocumentValueCodec::decodeFields(
+            accounts::DocumentValueCodec::encodeFields(document.data));
         if (again != document.data) {
             throw PropertyViolation(QStringLiteral("a document that does not survive its own write"));
         }

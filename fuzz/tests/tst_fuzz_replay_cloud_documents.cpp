@@ -10,7 +10,10 @@ class tst_FuzzReplayCloudDocuments : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
-    void replaysEveryCorpusFile_data() { tarvex::fuzz::test::addCorpusRows(QStringLiteral("cloud_documents")); }
+    void replaysEveryCorpusFile_data()
+    {
+        tarvex::fuzz::test::addCorpusRows(QStringLiteral("cloud_documents"));
+    }
     void replaysEveryCorpusFile() { tarvex::fuzz::test::replayCorpusRow(QStringLiteral("cloud_documents")); }
 };
 

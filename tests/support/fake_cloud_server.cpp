@@ -22,12 +22,16 @@ FakeHttpResponse jsonReply(int status, const Json& body)
 
 FakeHttpResponse authError(const QString& message, int status = 400)
 {
-    return jsonReply(status, Json { { "error", { { "code", status }, { "message", message.toStdString() } } } });
+    return jsonReply(
+        status, Json { { "error", { { "code", status }, { "message", message.toStdString() } } } });
 }
 
 FakeHttpResponse storeError(int status)
 {
-    const char* word = status == 404 ? "NOT_FOUND" : status == 403 ? "PERMISSION_DENIED" : status == 503 ? "UNAVAILABLE" : "INTERNAL";
+    const char* word = status == 404 ? "NOT_FOUND"
+        : status == 403              ? "PERMISSION_DENIED"
+        : status == 503              ? "UNAVAILABLE"
+                                     : "INTERNAL";
     return jsonReply(status, Json { { "error", { { "code", status }, { "status", word } } } });
 }
 
@@ -125,7 +129,8 @@ QString unquoteField(QString path)
 
 QString base64Url(const QByteArray& bytes)
 {
-    return QString::fromLatin1(bytes.toBase64(QByteArray::Base64UrlEncoding | QByteArray::OmitTrailingEquals));
+    return QString::fromLatin1(
+        bytes.toBase64(QByteArray::Base64UrlEncoding | QByteArray::OmitTrailingEquals));
 }
 
 } // namespace
@@ -142,9 +147,10 @@ Json FakeCloudServer::cloudOptions() const
     const std::string base = baseUrl().toStdString();
     return Json { { "apiKey", "test-api-key" }, { "appId", "1:test:desktop" }, { "messagingSenderId", "1" },
         { "projectId", kProject }, { "databaseUrl", base + "/rtdb" }, { "iosBundleId", "com.example.tarvex" },
-        { "authUrl", base + "/auth" }, { "secureTokenUrl", base + "/securetoken" }, { "firestoreUrl", base + "/store" },
-        { "authDomain", "tarvex-test.example.com" }, { "oauthAuthorizeUrl", base + "/oauth/authorize" },
-        { "oauthTokenUrl", base + "/oauth/token" }, { "oauthClientId", "desktop-client" } };
+        { "authUrl", base + "/auth" }, { "secureTokenUrl", base + "/securetoken" },
+        { "firestoreUrl", base + "/store" }, { "authDomain", "tarvex-test.example.com" },
+        { "oauthAuthorizeUrl", base + "/oauth/authorize" }, { "oauthTokenUrl", base + "/oauth/token" },
+        { "oauthClientId", "desktop-client" } };
 }
 
 FakeCloudServer::Account& FakeCloudServer::addAccount(Account account)
@@ -158,7 +164,9 @@ FakeCloudServer::Account& FakeCloudServer::addAccount(Account account)
 QString FakeCloudServer::token(const char* prefix, const QString& uid, QHash<QString, QString>& into)
 {
     const QString value = QString::fromLatin1(prefix) + QStringLiteral("-%1-").arg(++m_counter)
-        + base64Url(QCryptographicHash::hash(uid.toUtf8() + QByteArray::number(m_counter), QCryptographicHash::Sha256)).left(20);
+        + base64Url(QCryptographicHash::hash(
+                        uid.toUtf8() + QByteArray::number(m_counter), QCryptographicHash::Sha256))
+              .left(20);
     into.insert(value, uid);
     m_secrets.append(value);
     return value;
@@ -215,8 +223,9 @@ std::optional<FakeHttpResponse> FakeCloudServer::respond(const FakeHttpRequest& 
             return authError(QStringLiteral("INVALID_REFRESH_TOKEN"));
         }
         const QString idToken = token("id", *it, m_idTokens);
-        return jsonReply(200, Json { { "id_token", idToken.toStdString() }, { "refresh_token", refresh.toStdString() },
-                                  { "expires_in", "3600" }, { "user_id", it->toStdString() } });
+        return jsonReply(200,
+            Json { { "id_token", idToken.toStdString() }, { "refresh_token", refresh.toStdString() },
+                { "expires_in", "3600" }, { "user_id", it->toStdString() } });
     }
     if (path.startsWith(QStringLiteral("/oauth/"))) {
         return respondOAuth(request);
@@ -233,14 +242,16 @@ std::optional<FakeHttpResponse> FakeCloudServer::respond(const FakeHttpRequest& 
     return std::nullopt;
 }
 
-std::optional<FakeHttpResponse> FakeCloudServer::respondAuth(const QString& method, const FakeHttpRequest& request)
+std::optional<FakeHttpResponse> FakeCloudServer::respondAuth(
+    const QString& method, const FakeHttpRequest& request)
 {
     if (request.query.queryItemValue(QStringLiteral("key")) != u"test-api-key") {
         return authError(QStringLiteral("API_KEY_INVALID"));
     }
     const Json body = Json::parse(request.body.toStdString(), nullptr, false);
     if (method == u"accounts:sendOobCode") {
-        if (refuseEmailLink || text(body, "requestType") != u"EMAIL_SIGNIN" || text(body, "email").isEmpty()) {
+        if (refuseEmailLink || text(body, "requestType") != u"EMAIL_SIGNIN"
+            || text(body, "email").isEmpty()) {
             return authError(QStringLiteral("INVALID_EMAIL"));
         }
         m_emailLinks.append(text(body, "email"));
@@ -341,10 +352,12 @@ std::optional<FakeHttpResponse> FakeCloudServer::respondAuth(const QString& meth
 std::optional<FakeHttpResponse> FakeCloudServer::respondOAuth(const FakeHttpRequest& request)
 {
     if (request.path == u"/oauth/authorize" && request.method == u"GET") {
-        const QString redirect = request.query.queryItemValue(QStringLiteral("redirect_uri"), QUrl::FullyDecoded);
+        const QString redirect
+            = request.query.queryItemValue(QStringLiteral("redirect_uri"), QUrl::FullyDecoded);
         const QString state = request.query.queryItemValue(QStringLiteral("state"), QUrl::FullyDecoded);
         const QUrl target(redirect);
-        if (request.query.queryItemValue(QStringLiteral("client_id")) != u"desktop-client" || target.host() != u"127.0.0.1"
+        if (request.query.queryItemValue(QStringLiteral("client_id")) != u"desktop-client"
+            || target.host() != u"127.0.0.1"
             || request.query.queryItemValue(QStringLiteral("code_challenge_method")) != u"S256") {
             return jsonReply(400, Json { { "error", "invalid_request" } });
         }
@@ -354,7 +367,9 @@ std::optional<FakeHttpResponse> FakeCloudServer::respondOAuth(const FakeHttpRequ
             answer.addQueryItem(QStringLiteral("error"), QStringLiteral("access_denied"));
         } else {
             const QString code = QStringLiteral("code-%1").arg(++m_counter);
-            m_codes.insert(code, { request.query.queryItemValue(QStringLiteral("code_challenge"), QUrl::FullyDecoded), redirect });
+            m_codes.insert(code,
+                { request.query.queryItemValue(QStringLiteral("code_challenge"), QUrl::FullyDecoded),
+                    redirect });
             m_secrets.append(code);
             answer.addQueryItem(QStringLiteral("code"), code);
         }
@@ -370,7 +385,8 @@ std::optional<FakeHttpResponse> FakeCloudServer::respondOAuth(const FakeHttpRequ
         const QHash<QString, QString> form = request.formFields();
         const auto it = m_codes.constFind(form.value(QStringLiteral("code")));
         if (it == m_codes.constEnd()
-            || base64Url(QCryptographicHash::hash(form.value(QStringLiteral("code_verifier")).toLatin1(), QCryptographicHash::Sha256))
+            || base64Url(QCryptographicHash::hash(
+                   form.value(QStringLiteral("code_verifier")).toLatin1(), QCryptographicHash::Sha256))
                 != it->challenge
             || form.value(QStringLiteral("redirect_uri")) != it->redirect) {
             return jsonReply(400, Json { { "error", "invalid_grant" } });
@@ -380,19 +396,22 @@ std::optional<FakeHttpResponse> FakeCloudServer::respondOAuth(const FakeHttpRequ
         const QString accessToken = QStringLiteral("google-access-%1").arg(++m_counter);
         m_googleIdTokens.insert(idToken, googleSubject);
         m_secrets << idToken << accessToken;
-        return jsonReply(200, Json { { "id_token", idToken.toStdString() }, { "access_token", accessToken.toStdString() },
-                                  { "token_type", "Bearer" }, { "expires_in", 3599 } });
+        return jsonReply(200,
+            Json { { "id_token", idToken.toStdString() }, { "access_token", accessToken.toStdString() },
+                { "token_type", "Bearer" }, { "expires_in", 3599 } });
     }
     return std::nullopt;
 }
 
-std::optional<FakeHttpResponse> FakeCloudServer::respondStore(const QString& rest, const FakeHttpRequest& request)
+std::optional<FakeHttpResponse> FakeCloudServer::respondStore(
+    const QString& rest, const FakeHttpRequest& request)
 {
     const QString bearer = QString::fromLatin1(request.header("authorization"));
     if (!bearer.startsWith(QStringLiteral("Bearer ")) || accountForIdToken(bearer.mid(7)) == nullptr) {
         return storeError(403);
     }
-    const QString prefix = QStringLiteral("projects/") + QString::fromLatin1(kProject) + QStringLiteral("/databases/(default)/documents/");
+    const QString prefix = QStringLiteral("projects/") + QString::fromLatin1(kProject)
+        + QStringLiteral("/databases/(default)/documents/");
     const auto documentJson = [&prefix](const QString& path, const Json& data) {
         Json fields = Json::object();
         for (auto f = data.begin(); f != data.end(); ++f) {
@@ -411,14 +430,16 @@ std::optional<FakeHttpResponse> FakeCloudServer::respondStore(const QString& res
                 next.remove(QString::fromStdString(write["delete"].get<std::string>()).mid(prefix.size()));
                 continue;
             }
-            const QString path = QString::fromStdString(write["update"]["name"].get<std::string>()).mid(prefix.size());
+            const QString path
+                = QString::fromStdString(write["update"]["name"].get<std::string>()).mid(prefix.size());
             const Json data = decodeFields(write["update"].value("fields", Json::object()));
             Json& target = next[path];
             if (!target.is_object()) {
                 target = Json::object();
             }
             for (const Json& field : write["updateMask"].value("fieldPaths", Json::array())) {
-                const std::string key = unquoteField(QString::fromStdString(field.get<std::string>())).toStdString();
+                const std::string key
+                    = unquoteField(QString::fromStdString(field.get<std::string>())).toStdString();
                 if (data.contains(key)) {
                     target[key] = data[key];
                 } else {
@@ -437,14 +458,19 @@ std::optional<FakeHttpResponse> FakeCloudServer::respondStore(const QString& res
         }
         const Json body = Json::parse(request.body.toStdString(), nullptr, false);
         const Json& query = body["structuredQuery"];
-        const QString collection = QString::fromStdString(query["from"][0]["collectionId"].get<std::string>());
-        const std::string field = unquoteField(QString::fromStdString(query["where"]["fieldFilter"]["field"]["fieldPath"].get<std::string>())).toStdString();
+        const QString collection
+            = QString::fromStdString(query["from"][0]["collectionId"].get<std::string>());
+        const std::string field = unquoteField(
+            QString::fromStdString(query["where"]["fieldFilter"]["field"]["fieldPath"].get<std::string>()))
+                                      .toStdString();
         const Json wanted = decodeTyped(query["where"]["fieldFilter"]["value"]);
-        const QString base = (parent.isEmpty() ? QString() : parent + QLatin1Char('/')) + collection + QLatin1Char('/');
+        const QString base
+            = (parent.isEmpty() ? QString() : parent + QLatin1Char('/')) + collection + QLatin1Char('/');
         Json results = Json::array();
         for (auto it = documents.constBegin(); it != documents.constEnd(); ++it) {
             const QString id = it.key().mid(base.size());
-            if (it.key().startsWith(base) && !id.contains(QLatin1Char('/')) && it->contains(field) && (*it)[field] == wanted) {
+            if (it.key().startsWith(base) && !id.contains(QLatin1Char('/')) && it->contains(field)
+                && (*it)[field] == wanted) {
                 results.push_back({ { "document", documentJson(it.key(), *it) } });
             }
         }
@@ -477,7 +503,8 @@ std::optional<FakeHttpResponse> FakeCloudServer::respondStore(const QString& res
     if (request.method == u"PATCH") {
         const Json body = Json::parse(request.body.toStdString(), nullptr, false);
         const Json data = decodeFields(body.value("fields", Json::object()));
-        const QStringList mask = request.query.allQueryItemValues(QStringLiteral("updateMask.fieldPaths"), QUrl::FullyDecoded);
+        const QStringList mask
+            = request.query.allQueryItemValues(QStringLiteral("updateMask.fieldPaths"), QUrl::FullyDecoded);
         Json& target = documents[path];
         if (mask.isEmpty() || !target.is_object()) {
             target = Json::object();

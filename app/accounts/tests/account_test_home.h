@@ -52,7 +52,8 @@ struct AccountTestHome {
     {
         AppLogger::resetForTests();
         cloud.listen();
-        helper = std::make_unique<storage::DatabaseHelper>(storage::StorageSettings { home.filePath(QStringLiteral("tarvex.db")) });
+        helper = std::make_unique<storage::DatabaseHelper>(
+            storage::StorageSettings { home.filePath(QStringLiteral("tarvex.db")) });
         players = std::make_unique<players::PlayerRepository>(*helper);
         sessions = std::make_unique<training::SessionStore>(*helper);
         preferences = std::make_unique<PreferenceStore>();
@@ -67,17 +68,19 @@ struct AccountTestHome {
         gateway.reset();
         client = std::make_unique<RestClient>(std::chrono::seconds(5));
         const shell::CloudOptions options = shell::CloudOptions::fromJson(cloud.cloudOptions());
-        gateway = std::make_unique<AuthGateway>(*client, authEndpointsFrom(options), secrets, *preferences,
+        gateway = std::make_unique<AuthGateway>(
+            *client, authEndpointsFrom(options), secrets, *preferences,
             [this](const QUrl& url) { return browser.openUrl(url); }, browserLimit);
         auth = std::make_unique<AuthService>(*gateway);
         AuthGateway* raw = gateway.get();
-        documents = std::make_unique<CloudDocumentStore>(*client, options.firestoreUrl, options.projectId,
-            [raw] { return raw->idToken(); });
+        documents = std::make_unique<CloudDocumentStore>(
+            *client, options.firestoreUrl, options.projectId, [raw] { return raw->idToken(); });
         store = std::make_unique<AccountCloudStore>(*documents);
         sync = std::make_unique<CloudSyncService>(*store);
         mapper = std::make_unique<players::AccountSyncMapper>(*players, *helper);
         links = std::make_unique<AccountLinkService>(*helper);
-        coordinator = std::make_unique<AccountSyncCoordinator>(*auth, *links, *mapper, *sync, *store, *preferences);
+        coordinator
+            = std::make_unique<AccountSyncCoordinator>(*auth, *links, *mapper, *sync, *store, *preferences);
     }
 
     ~AccountTestHome()

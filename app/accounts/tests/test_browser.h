@@ -28,7 +28,8 @@ public:
             return false;
         }
         QNetworkRequest request(url);
-        request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
+        request.setAttribute(
+            QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
         request.setMaximumRedirectsAllowed(3);
         QNetworkReply* reply = m_network->get(request);
         QObject::connect(reply, &QNetworkReply::finished, reply, &QObject::deleteLater);

@@ -64,9 +64,11 @@ private Q_SLOTS:
         AccountTestHome home;
         QVERIFY(signInWithGoogle(home));
         CloudDocumentStore& store = *home.documents;
-        QCoro::waitFor(store.setMerge(QStringLiteral("clubs/c1"), Json { { "name", "Range" }, { "ownerUid", "u1" } }));
+        QCoro::waitFor(
+            store.setMerge(QStringLiteral("clubs/c1"), Json { { "name", "Range" }, { "ownerUid", "u1" } }));
         QCoro::waitFor(store.setMerge(QStringLiteral("clubs/c1"), Json { { "size", 3 } }));
-        QCoro::waitFor(store.set(QStringLiteral("clubs/c2"), Json { { "ownerUid", "u2" }, { "nested", { { "a", Json::array({ 1, 2.5, "x", nullptr }) } } } }));
+        QCoro::waitFor(store.set(QStringLiteral("clubs/c2"),
+            Json { { "ownerUid", "u2" }, { "nested", { { "a", Json::array({ 1, 2.5, "x", nullptr }) } } } }));
         const std::optional<Json> merged = QCoro::waitFor(store.get(QStringLiteral("clubs/c1")));
         QVERIFY(merged);
         QCOMPARE(merged->dump(), Json({ { "name", "Range" }, { "ownerUid", "u1" }, { "size", 3 } }).dump());
@@ -75,12 +77,14 @@ private Q_SLOTS:
         QCOMPARE(listed.size(), 2);
         QCOMPARE(listed[1].id, QStringLiteral("c2"));
         QCOMPARE(listed[1].data["nested"]["a"].dump(), std::string("[1,2.5,\"x\",null]"));
-        const QList<StoredDocument> owned = QCoro::waitFor(store.query(QStringLiteral("clubs"), QStringLiteral("ownerUid"), "u2"));
+        const QList<StoredDocument> owned
+            = QCoro::waitFor(store.query(QStringLiteral("clubs"), QStringLiteral("ownerUid"), "u2"));
         QCOMPARE(owned.size(), 1);
         QCOMPARE(owned[0].id, QStringLiteral("c2"));
         // A replacing write drops the keys it does not name.
         QCoro::waitFor(store.set(QStringLiteral("clubs/c1"), Json { { "name", "Renamed" } }));
-        QCOMPARE(QCoro::waitFor(store.get(QStringLiteral("clubs/c1")))->dump(), Json({ { "name", "Renamed" } }).dump());
+        QCOMPARE(QCoro::waitFor(store.get(QStringLiteral("clubs/c1")))->dump(),
+            Json({ { "name", "Renamed" } }).dump());
     }
 
     void sessionWithShotsLandsInOneBatchWithoutSightersOrSeriesDocuments()
@@ -95,8 +99,8 @@ private Q_SLOTS:
         const QString base = QStringLiteral("users/") + uid + QStringLiteral("/sessions/") + session.id;
         QCOMPARE(home.cloud.commitCount(), 1);
         QCOMPARE(home.cloud.documentPaths(base),
-            QStringList({ base, base + QStringLiteral("/series/0/shots/0"), base + QStringLiteral("/series/0/shots/1"),
-                base + QStringLiteral("/series/0/shots/2") }));
+            QStringList({ base, base + QStringLiteral("/series/0/shots/0"),
+                base + QStringLiteral("/series/0/shots/1"), base + QStringLiteral("/series/0/shots/2") }));
         QVERIFY(!home.cloud.documents[base].contains("series"));
 
         // No series: one merge write, no batch.
@@ -104,12 +108,14 @@ private Q_SLOTS:
         empty["series"] = Json::array();
         QCoro::waitFor(home.store->writeCloudSession(uid, QStringLiteral("empty"), empty));
         QCOMPARE(home.cloud.commitCount(), 1);
-        QVERIFY(home.cloud.documents.contains(QStringLiteral("users/") + uid + QStringLiteral("/sessions/empty")));
+        QVERIFY(home.cloud.documents.contains(
+            QStringLiteral("users/") + uid + QStringLiteral("/sessions/empty")));
 
         // A refused batch leaves nothing of its session.
         home.cloud.commitStatus = 500;
         QCOMPARE(raisedStatus(home.store->writeCloudSession(uid, QStringLiteral("failed"), map)), 500);
-        QVERIFY(home.cloud.documentPaths(QStringLiteral("users/") + uid + QStringLiteral("/sessions/failed")).isEmpty());
+        QVERIFY(home.cloud.documentPaths(QStringLiteral("users/") + uid + QStringLiteral("/sessions/failed"))
+                    .isEmpty());
     }
 
     void conflictIsMergeRequiredOnlyWhileLinkingAnAnonymousUser()
@@ -119,7 +125,8 @@ private Q_SLOTS:
         tarvex::test::FakeCloudServer::Account anonymous;
         anonymous.anonymous = true;
         const QString uid = home.cloud.addAccount(anonymous).uid;
-        home.secrets.values.insert(QString::fromLatin1(AuthGateway::kRefreshTokenKey), home.cloud.issueRefreshToken(uid));
+        home.secrets.values.insert(
+            QString::fromLatin1(AuthGateway::kRefreshTokenKey), home.cloud.issueRefreshToken(uid));
         home.preferences->setString(QString::fromLatin1(AuthGateway::kCachedUserKey),
             jsonText(AppUser { uid, true, {}, {}, {}, {}, {} }.toJson()));
         home.makeClients();
@@ -159,9 +166,13 @@ private Q_SLOTS:
         AccountTestHome home(std::chrono::milliseconds(300));
         home.browser.takesLinks = true;
         // The page is handed over but nobody answers on the redirect listener.
-        home.gateway = std::make_unique<AuthGateway>(*home.client, AuthEndpoints { home.cloud.baseUrl() + QStringLiteral("/auth"),
-            {}, QStringLiteral("test-api-key"), {}, {}, home.cloud.baseUrl() + QStringLiteral("/oauth/authorize"), {},
-            QStringLiteral("desktop-client") }, home.secrets, *home.preferences, [](const QUrl&) { return true; },
+        home.gateway = std::make_unique<AuthGateway>(
+            *home.client,
+            AuthEndpoints { home.cloud.baseUrl() + QStringLiteral("/auth"), {},
+                QStringLiteral("test-api-key"), {}, {},
+                home.cloud.baseUrl() + QStringLiteral("/oauth/authorize"), {},
+                QStringLiteral("desktop-client") },
+            home.secrets, *home.preferences, [](const QUrl&) { return true; },
             std::chrono::milliseconds(300));
         home.auth = std::make_unique<AuthService>(*home.gateway);
         LogCapture log;
@@ -177,7 +188,8 @@ private Q_SLOTS:
         home.makeClients();
         QCOMPARE(*home.auth->state().user, user);
         // The service forgets the session: the next refresh signs the user out.
-        home.secrets.values.insert(QString::fromLatin1(AuthGateway::kRefreshTokenKey), QStringLiteral("unknown"));
+        home.secrets.values.insert(
+            QString::fromLatin1(AuthGateway::kRefreshTokenKey), QStringLiteral("unknown"));
         QSignalSpy changes(home.auth.get(), &AuthService::changed);
         QCoro::waitFor(home.gateway->restoreSession());
         QCOMPARE(changes.count(), 1);
@@ -200,7 +212,8 @@ private Q_SLOTS:
     void syncAllPushesImportsAndBeatsOnceAndFailsWholeOnAStoreError()
     {
         AccountTestHome home;
-        QVERIFY(QCoro::waitFor(home.players->createPlayer(shooter(QStringLiteral("p1"), QStringLiteral("Ana"), QStringLiteral("a@x")))));
+        QVERIFY(QCoro::waitFor(home.players->createPlayer(
+            shooter(QStringLiteral("p1"), QStringLiteral("Ana"), QStringLiteral("a@x")))));
         const training::Session local = accounts::test::accountTestSession(QStringLiteral("p1"), 2, 1);
         QCoro::waitFor(home.sessions->saveSessionCritical(local));
         QVERIFY(signInWithGoogle(home));
@@ -211,8 +224,9 @@ private Q_SLOTS:
 
         QCoro::waitFor(home.links->linkAccountPlayer(uid, QStringLiteral("p1")));
         home.cloud.documents[QStringLiteral("users/") + uid + QStringLiteral("/sessions/remote-1")]
-            = Json { { "id", "remote-1" }, { "eventType", "rifle3P50m" }, { "matchType", "MatchMode.match40" },
-                  { "totalScore", "391" }, { "decimalTotalScore", 401.5 }, { "startTime", "2026-03-01T10:00:00.000" } };
+            = Json { { "id", "remote-1" }, { "eventType", "rifle3P50m" },
+                  { "matchType", "MatchMode.match40" }, { "totalScore", "391" },
+                  { "decimalTotalScore", 401.5 }, { "startTime", "2026-03-01T10:00:00.000" } };
 
         home.cloud.storeStatus = 500;
         LogCapture log;
@@ -220,33 +234,44 @@ private Q_SLOTS:
         QCOMPARE(log.count(QStringLiteral("[AccountSync] syncAll failed: ")), 1);
         QVERIFY(!QCoro::waitFor(home.links->getLastSyncedAt(uid)));
         home.cloud.storeStatus = 0;
-        QVERIFY(home.cloud.documentPaths(QStringLiteral("users/") + uid + QStringLiteral("/devices")).isEmpty());
+        QVERIFY(
+            home.cloud.documentPaths(QStringLiteral("users/") + uid + QStringLiteral("/devices")).isEmpty());
 
         QCOMPARE(QCoro::waitFor(home.coordinator->syncAll()), 1);
         QVERIFY(QCoro::waitFor(home.links->getLastSyncedAt(uid)));
         const Json profile = home.cloud.documents[QStringLiteral("users/") + uid];
         QCOMPARE(profile["name"].get<std::string>(), std::string("Ana"));
         QVERIFY(!profile.contains("pin"));
-        const QStringList devices = home.cloud.documentPaths(QStringLiteral("users/") + uid + QStringLiteral("/devices/"));
+        const QStringList devices
+            = home.cloud.documentPaths(QStringLiteral("users/") + uid + QStringLiteral("/devices/"));
         QCOMPARE(devices.size(), 1);
         const Json device = home.cloud.documents[devices[0]];
         QCOMPARE(QString::fromStdString(device["deviceId"].get<std::string>()),
             home.preferences->getString(QStringLiteral("lane_display.tablet_id")));
         QCOMPARE(device["platform"].get<std::string>(), DeviceIdentity::platformName().toStdString());
         // Two match shots of the local session, no sighter.
-        QCOMPARE(home.cloud.documentPaths(QStringLiteral("users/") + uid + QStringLiteral("/sessions/") + local.id + QStringLiteral("/")).size(), 2);
+        QCOMPARE(home.cloud
+                     .documentPaths(QStringLiteral("users/") + uid + QStringLiteral("/sessions/") + local.id
+                         + QStringLiteral("/"))
+                     .size(),
+            2);
         const QString db = home.home.filePath(QStringLiteral("tarvex.db"));
-        QCOMPARE(tarvex::test::sqliteRead(db, QStringLiteral("SELECT status, targetType, totalScore FROM sessions WHERE id = 'remote-1'")),
+        QCOMPARE(
+            tarvex::test::sqliteRead(db,
+                QStringLiteral("SELECT status, targetType, totalScore FROM sessions WHERE id = 'remote-1'")),
             QStringLiteral("complete|TargetType.smallbore|391"));
-        QCOMPARE(tarvex::test::sqliteRead(db, QStringLiteral("SELECT id FROM series WHERE sessionId = 'remote-1'")),
+        QCOMPARE(tarvex::test::sqliteRead(
+                     db, QStringLiteral("SELECT id FROM series WHERE sessionId = 'remote-1'")),
             QStringLiteral("remote-1-0"));
     }
 
     void pushCompletedSessionWritesOnlyTheTiedPlayersSession()
     {
         AccountTestHome home;
-        QVERIFY(QCoro::waitFor(home.players->createPlayer(shooter(QStringLiteral("p1"), QStringLiteral("Ana"), {}))));
-        QVERIFY(QCoro::waitFor(home.players->createPlayer(shooter(QStringLiteral("p2"), QStringLiteral("Ben"), {}))));
+        QVERIFY(QCoro::waitFor(
+            home.players->createPlayer(shooter(QStringLiteral("p1"), QStringLiteral("Ana"), {}))));
+        QVERIFY(QCoro::waitFor(
+            home.players->createPlayer(shooter(QStringLiteral("p2"), QStringLiteral("Ben"), {}))));
         const training::Session mine = accounts::test::accountTestSession(QStringLiteral("p1"), 1, 0);
         const training::Session other = accounts::test::accountTestSession(QStringLiteral("p2"), 1, 0);
         QCoro::waitFor(home.sessions->saveSessionCritical(mine));
@@ -259,20 +284,23 @@ private Q_SLOTS:
         QCoro::waitFor(home.coordinator->pushCompletedSession(mine.id, QStringLiteral("p1")));
         QCOMPARE(home.cloud.commitCount(), 1);
         QVERIFY(!home.cloud.documents.contains(QStringLiteral("users/") + uid));
-        QVERIFY(home.cloud.documents.contains(QStringLiteral("users/") + uid + QStringLiteral("/sessions/") + mine.id));
+        QVERIFY(home.cloud.documents.contains(
+            QStringLiteral("users/") + uid + QStringLiteral("/sessions/") + mine.id));
     }
 
     void pushThenRemoveLocalKeepsThePlayerWhenThePushFails()
     {
         AccountTestHome home;
-        QVERIFY(QCoro::waitFor(home.players->createPlayer(shooter(QStringLiteral("p1"), QStringLiteral("Ana"), {}))));
+        QVERIFY(QCoro::waitFor(
+            home.players->createPlayer(shooter(QStringLiteral("p1"), QStringLiteral("Ana"), {}))));
         QVERIFY(signInWithGoogle(home));
         const QString uid = home.auth->state().user->uid;
         QCoro::waitFor(home.links->linkAccountPlayer(uid, QStringLiteral("p1")));
         home.cloud.storeStatus = 503;
         QVERIFY(!QCoro::waitFor(home.coordinator->pushThenRemoveLocal(uid)));
         QVERIFY(QCoro::waitFor(home.players->getPlayerWithEvents(QStringLiteral("p1"))));
-        QCOMPARE(QCoro::waitFor(home.links->getLinkedPlayerId(uid)), std::optional<QString>(QStringLiteral("p1")));
+        QCOMPARE(
+            QCoro::waitFor(home.links->getLinkedPlayerId(uid)), std::optional<QString>(QStringLiteral("p1")));
         home.cloud.storeStatus = 0;
         QVERIFY(QCoro::waitFor(home.coordinator->pushThenRemoveLocal(uid)));
         QVERIFY(!QCoro::waitFor(home.players->getPlayerWithEvents(QStringLiteral("p1"))));
@@ -285,7 +313,8 @@ private Q_SLOTS:
         tarvex::test::TestHome home;
         RestClient client(std::chrono::seconds(2));
         LogCapture log;
-        const RestReply reply = QCoro::waitFor(client.send("GET", QUrl(QStringLiteral("https://192.0.2.10/v1/x"))));
+        const RestReply reply
+            = QCoro::waitFor(client.send("GET", QUrl(QStringLiteral("https://192.0.2.10/v1/x"))));
         QVERIFY(!reply.answered());
         QCOMPARE(log.count(QStringLiteral("[Cloud] refused 192.0.2.10")), 1);
     }
@@ -295,13 +324,16 @@ private Q_SLOTS:
         QTest::addColumn<QString>("account");
         QTest::addColumn<QStringList>("emails");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("case and spaces") << QStringLiteral("  Ana.Shooter@Example.com ")
-                                         << QStringList { QStringLiteral("b@x"), QStringLiteral(" ana.shooter@example.COM") }
-                                         << QStringLiteral("1");
-        QTest::newRow("two matches") << QStringLiteral("a@x") << QStringList { QStringLiteral("A@x"), QStringLiteral("a@x ") }
+        QTest::newRow("case and spaces")
+            << QStringLiteral("  Ana.Shooter@Example.com ")
+            << QStringList { QStringLiteral("b@x"), QStringLiteral(" ana.shooter@example.COM") }
+            << QStringLiteral("1");
+        QTest::newRow("two matches") << QStringLiteral("a@x")
+                                     << QStringList { QStringLiteral("A@x"), QStringLiteral("a@x ") }
                                      << QString();
         QTest::newRow("empty account") << QStringLiteral("  ") << QStringList { QString() } << QString();
-        QTest::newRow("no match") << QStringLiteral("a@x") << QStringList { QStringLiteral("b@x") } << QString();
+        QTest::newRow("no match") << QStringLiteral("a@x") << QStringList { QStringLiteral("b@x") }
+                                  << QString();
     }
 
     void matchPlayerByEmail()
@@ -341,11 +373,14 @@ private Q_SLOTS:
 
     void documentCodecReadsMalformedValuesAsNull()
     {
-        const Json typed = parseJson(QByteArray(R"({"a":{"integerValue":"x"},"b":{"stringValue":3},"c":{"mapValue":{"fields":{"d":{"booleanValue":true}}}},"e":{"unknown":1}})"));
-        QCOMPARE(DocumentValueCodec::decodeFields(typed).dump(), std::string(R"({"a":null,"b":null,"c":{"d":true},"e":null})"));
+        const Json typed = parseJson(QByteArray(
+            R"({"a":{"integerValue":"x"},"b":{"stringValue":3},"c":{"mapValue":{"fields":{"d":{"booleanValue":true}}}},"e":{"unknown":1}})"));
+        QCOMPARE(DocumentValueCodec::decodeFields(typed).dump(),
+            std::string(R"({"a":null,"b":null,"c":{"d":true},"e":null})"));
         QVERIFY(!DocumentValueCodec::decodeDocument(parseJson(QByteArray(R"({"name":"a/"})"))));
         QCOMPARE(AuthReply::parse("not json").errorCode, QStringLiteral("MALFORMED_REPLY"));
-        QCOMPARE(AuthReply::parse(R"({"error":{"message":"INVALID_CODE : bad"}})").errorCode, QStringLiteral("INVALID_CODE"));
+        QCOMPARE(AuthReply::parse(R"({"error":{"message":"INVALID_CODE : bad"}})").errorCode,
+            QStringLiteral("INVALID_CODE"));
     }
 
     void deviceNameFallsBackToThePlatform()

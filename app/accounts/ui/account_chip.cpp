@@ -41,8 +41,9 @@ AccountChip::AccountChip(std::function<void()> onChange, QWidget* parent)
     m_chip->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     m_chip->setIcon(shell::shellIcon(shell::ShellIcon::person, Qt::white, 18));
     m_chip->setPopupMode(QToolButton::InstantPopup);
-    m_chip->setStyleSheet(QStringLiteral("QToolButton#accountChip { border: 1px solid #4B5563; border-radius: 14px;"
-                                         " padding: 4px 10px; color: #E5E7EB; }"));
+    m_chip->setStyleSheet(
+        QStringLiteral("QToolButton#accountChip { border: 1px solid #4B5563; border-radius: 14px;"
+                       " padding: 4px 10px; color: #E5E7EB; }"));
     m_menu = new QMenu(m_chip);
     m_menu->setObjectName(QStringLiteral("accountChipMenu"));
     QAction* account = m_menu->addAction(QStringLiteral("Account"));

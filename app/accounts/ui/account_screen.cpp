@@ -39,9 +39,10 @@ QFrame* card(QWidget* parent, const QString& name)
 {
     auto* frame = new QFrame(parent);
     frame->setObjectName(name);
-    frame->setStyleSheet(QStringLiteral("QFrame#%1 { background: #1B1F27; border: 1px solid #2D3340; border-radius: 12px; }"
-                                        " QLabel { color: #E5E7EB; }")
-                             .arg(name));
+    frame->setStyleSheet(
+        QStringLiteral("QFrame#%1 { background: #1B1F27; border: 1px solid #2D3340; border-radius: 12px; }"
+                       " QLabel { color: #E5E7EB; }")
+            .arg(name));
     return frame;
 }
 
@@ -66,7 +67,8 @@ QString textOf(const Json& device, const char* key)
     if (it == device.end() || it->is_null()) {
         return {};
     }
-    return it->is_string() ? QString::fromStdString(it->get<std::string>()) : QString::fromStdString(it->dump());
+    return it->is_string() ? QString::fromStdString(it->get<std::string>())
+                           : QString::fromStdString(it->dump());
 }
 
 } // namespace
@@ -138,10 +140,12 @@ void AccountScreen::rebuild()
         layout->addWidget(name, 0, Qt::AlignHCenter);
     }
     if (user && user->email) {
-        layout->addWidget(named(new QLabel(*user->email, m_body), QStringLiteral("accountEmail")), 0, Qt::AlignHCenter);
+        layout->addWidget(
+            named(new QLabel(*user->email, m_body), QStringLiteral("accountEmail")), 0, Qt::AlignHCenter);
     }
     if (user && user->phoneNumber) {
-        layout->addWidget(named(new QLabel(*user->phoneNumber, m_body), QStringLiteral("accountPhone")), 0, Qt::AlignHCenter);
+        layout->addWidget(named(new QLabel(*user->phoneNumber, m_body), QStringLiteral("accountPhone")), 0,
+            Qt::AlignHCenter);
     }
     if (user && !user->providerIds.isEmpty()) {
         auto* chips = new QHBoxLayout;
@@ -149,7 +153,8 @@ void AccountScreen::rebuild()
         for (const QString& provider : user->providerIds) {
             auto* chip = new QLabel(provider, m_body);
             chip->setObjectName(QStringLiteral("accountProviderChip"));
-            chip->setStyleSheet(QStringLiteral("border: 1px solid #4B5563; border-radius: 10px; padding: 2px 8px;"));
+            chip->setStyleSheet(
+                QStringLiteral("border: 1px solid #4B5563; border-radius: 10px; padding: 2px 8px;"));
             chips->addWidget(chip);
         }
         chips->addStretch();
@@ -199,7 +204,8 @@ QWidget* AccountScreen::linkCard()
     auto* label = named(new QLabel(text, frame), QStringLiteral("accountLinkedShooter"));
     top->addWidget(label, 1);
     if (!m_linkLoading) {
-        auto* action = new QPushButton(m_linkedName ? QStringLiteral("Change") : QStringLiteral("Link"), frame);
+        auto* action
+            = new QPushButton(m_linkedName ? QStringLiteral("Change") : QStringLiteral("Link"), frame);
         action->setObjectName(QStringLiteral("accountLinkAction"));
         action->setFlat(true);
         connect(action, &QPushButton::clicked, this, [this] { linkAction(); });
@@ -210,7 +216,8 @@ QWidget* AccountScreen::linkCard()
         QString line = QString::number(m_sessionCount) + QStringLiteral(" session")
             + (m_sessionCount == 1 ? QString() : QStringLiteral("s")) + QStringLiteral(" synced");
         line += m_lastSynced ? QStringLiteral(" · last synced ")
-                + relativeTimeText(QDateTime::currentDateTime(), QDateTime::fromMSecsSinceEpoch(*m_lastSynced))
+                + relativeTimeText(
+                    QDateTime::currentDateTime(), QDateTime::fromMSecsSinceEpoch(*m_lastSynced))
                              : QStringLiteral(" · never synced");
         layout->addWidget(named(new QLabel(line, frame), QStringLiteral("accountSyncLine")));
     }
@@ -223,9 +230,11 @@ QWidget* AccountScreen::devicesCard()
     auto* layout = new QVBoxLayout(frame);
     layout->addWidget(new QLabel(QStringLiteral("Devices"), frame));
     if (m_devicesLoading) {
-        layout->addWidget(named(new QLabel(QStringLiteral("Loading…"), frame), QStringLiteral("accountDevicesLoading")));
+        layout->addWidget(
+            named(new QLabel(QStringLiteral("Loading…"), frame), QStringLiteral("accountDevicesLoading")));
     } else if (m_devices.isEmpty()) {
-        layout->addWidget(named(new QLabel(QStringLiteral("No devices recorded yet."), frame), QStringLiteral("accountNoDevices")));
+        layout->addWidget(named(new QLabel(QStringLiteral("No devices recorded yet."), frame),
+            QStringLiteral("accountNoDevices")));
     } else {
         for (const Json& device : std::as_const(m_devices)) {
             layout->addWidget(deviceRow(device, frame));
@@ -256,16 +265,18 @@ QWidget* AccountScreen::deviceRow(const Json& device, QWidget* parent) const
     title->setProperty("fullText", name);
     top->addWidget(title, 1);
     if (!id.isEmpty() && m_thisDeviceId && id == *m_thisDeviceId) {
-        auto* badge = named(new QLabel(QStringLiteral("This device"), row), QStringLiteral("accountThisDevice"));
-        badge->setStyleSheet(QStringLiteral("background: #166534; color: white; border-radius: 6px; padding: 1px 6px;"));
+        auto* badge
+            = named(new QLabel(QStringLiteral("This device"), row), QStringLiteral("accountThisDevice"));
+        badge->setStyleSheet(
+            QStringLiteral("background: #166534; color: white; border-radius: 6px; padding: 1px 6px;"));
         top->addWidget(badge);
     }
     layout->addLayout(top);
     const auto seen = device.find("lastSeenAt");
-    const QString seenText = seen == device.end() || !seen->is_number()
-        ? QStringLiteral("last seen —")
-        : QStringLiteral("last seen ")
-            + relativeTimeText(QDateTime::currentDateTime(), QDateTime::fromMSecsSinceEpoch(lastSeenOf(device)));
+    const QString seenText = seen == device.end() || !seen->is_number() ? QStringLiteral("last seen —")
+                                                                        : QStringLiteral("last seen ")
+            + relativeTimeText(
+                QDateTime::currentDateTime(), QDateTime::fromMSecsSinceEpoch(lastSeenOf(device)));
     layout->addWidget(named(new QLabel(seenText, row), QStringLiteral("accountDeviceSeen")));
     return row;
 }

@@ -12,7 +12,8 @@ namespace tarvex::accounts
 void registerAccountScreens()
 {
     shell::RoleScreens& screens = shell::roleScreens();
-    screens.accountChip = [](std::function<void()> onChange) -> QWidget* { return new AccountChip(std::move(onChange)); };
+    screens.accountChip
+        = [](std::function<void()> onChange) -> QWidget* { return new AccountChip(std::move(onChange)); };
     screens.signIn = [] { return new SignInScreen; };
     screens.account = [] { return new AccountScreen; };
     screens.accountHub = [] { return new ManagementHub; };

@@ -10,7 +10,8 @@
 namespace tarvex::accounts
 {
 
-QPushButton* addAccountTopBar(QWidget* screen, QVBoxLayout* layout, const QString& title, const QString& backName)
+QPushButton* addAccountTopBar(
+    QWidget* screen, QVBoxLayout* layout, const QString& title, const QString& backName)
 {
     auto* bar = new QWidget(screen);
     auto* barLayout = new QHBoxLayout(bar);

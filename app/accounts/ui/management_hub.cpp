@@ -23,9 +23,12 @@ struct HubCard {
 };
 
 constexpr HubCard kCards[] = {
-    { "managementClub", "Club", "Roster, coaches, invites, recycle bin, audit, cloud sync — admin PIN protected" },
-    { "managementCoaches", "Coaches", "Coach workspace — your athletes, sessions, notes. Head coach sees the whole club" },
-    { "managementPlayers", "Players", "Every profile on this device — sessions, analysis, export, club & coach" },
+    { "managementClub", "Club",
+        "Roster, coaches, invites, recycle bin, audit, cloud sync — admin PIN protected" },
+    { "managementCoaches", "Coaches",
+        "Coach workspace — your athletes, sessions, notes. Head coach sees the whole club" },
+    { "managementPlayers", "Players",
+        "Every profile on this device — sessions, analysis, export, club & coach" },
 };
 
 } // namespace
@@ -35,7 +38,8 @@ ManagementHub::ManagementHub(QWidget* parent)
 {
     setObjectName(QStringLiteral("managementHub"));
     auto* layout = new QVBoxLayout(this);
-    auto* back = addAccountTopBar(this, layout, QStringLiteral("Management"), QStringLiteral("managementBack"));
+    auto* back
+        = addAccountTopBar(this, layout, QStringLiteral("Management"), QStringLiteral("managementBack"));
     connect(back, &QPushButton::clicked, this, [this] {
         if (auto* nav = shell::Navigator::of(this)) {
             nav->pop();

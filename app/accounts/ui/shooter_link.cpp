@@ -19,8 +19,8 @@
 namespace tarvex::accounts
 {
 
-ShooterLinkSheet::ShooterLinkSheet(const QList<players::Player>& players, const std::optional<QString>& suggested,
-    shell::ModalOverlay* overlay, QWidget* parent)
+ShooterLinkSheet::ShooterLinkSheet(const QList<players::Player>& players,
+    const std::optional<QString>& suggested, shell::ModalOverlay* overlay, QWidget* parent)
     : QWidget(parent)
     , m_overlay(overlay)
     , m_selected(suggested)
@@ -29,9 +29,10 @@ ShooterLinkSheet::ShooterLinkSheet(const QList<players::Player>& players, const 
 {
     setObjectName(QStringLiteral("shooterLinkSheet"));
     setAttribute(Qt::WA_StyledBackground, true);
-    setStyleSheet(QStringLiteral("QWidget#shooterLinkSheet { background: #1B1F27; border-top-left-radius: 20px;"
-                                 " border-top-right-radius: 20px; } QLabel { color: #E5E7EB; }"
-                                 " QRadioButton { color: #E5E7EB; }"));
+    setStyleSheet(
+        QStringLiteral("QWidget#shooterLinkSheet { background: #1B1F27; border-top-left-radius: 20px;"
+                       " border-top-right-radius: 20px; } QLabel { color: #E5E7EB; }"
+                       " QRadioButton { color: #E5E7EB; }"));
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(20, 12, 20, 20);
     auto* handle = new QWidget(this);
@@ -45,7 +46,8 @@ ShooterLinkSheet::ShooterLinkSheet(const QList<players::Player>& players, const 
     font.setBold(true);
     title->setFont(font);
     layout->addWidget(title);
-    auto* text = new QLabel(QStringLiteral("We'll sync this shooter's profile and sessions to your account."), this);
+    auto* text
+        = new QLabel(QStringLiteral("We'll sync this shooter's profile and sessions to your account."), this);
     text->setWordWrap(true);
     layout->addWidget(text);
 

@@ -43,6 +43,7 @@ private:
 
 // Asks which local player the account belongs to, unless it is tied already (force asks anyway),
 // and ties the chosen one. Errors of the reads and of the tie reach the caller.
-QCoro::Task<> offerShooterLink(QWidget* context, std::optional<QString> accountEmail, QString uid, bool force = false);
+QCoro::Task<> offerShooterLink(
+    QWidget* context, std::optional<QString> accountEmail, QString uid, bool force = false);
 
 } // namespace tarvex::accounts

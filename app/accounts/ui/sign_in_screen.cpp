@@ -34,7 +34,8 @@ const QColor kFailureRed { 0xD3, 0x2F, 0x2F };
 // The failure message stays until Retry or a dismissal.
 constexpr int kUntilDismissedMs = 24 * 60 * 60 * 1000;
 
-QLabel* textLine(const QString& text, QWidget* parent, int pointSize = 0, bool bold = false, const char* colour = "#E5E7EB")
+QLabel* textLine(const QString& text, QWidget* parent, int pointSize = 0, bool bold = false,
+    const char* colour = "#E5E7EB")
 {
     auto* label = new QLabel(text, parent);
     label->setWordWrap(true);
@@ -95,19 +96,22 @@ QWidget* SignInScreen::buildMainPage()
     QWidget* page = column(this, layout);
     page->setObjectName(QStringLiteral("signInMainPage"));
     auto* icon = new QLabel(page);
-    icon->setPixmap(shell::shellIcon(shell::ShellIcon::targetCross, QColor(0xD2, 0x99, 0x22), 64).pixmap(64, 64));
+    icon->setPixmap(
+        shell::shellIcon(shell::ShellIcon::targetCross, QColor(0xD2, 0x99, 0x22), 64).pixmap(64, 64));
     icon->setAlignment(Qt::AlignCenter);
     layout->addStretch();
     layout->addWidget(icon);
     layout->addWidget(textLine(QStringLiteral("Tarvex Pro"), page, 22, true));
-    layout->addWidget(textLine(QStringLiteral("Sign in to sync your training data across devices."), page, 0, false, "#8B93A1"));
+    layout->addWidget(textLine(
+        QStringLiteral("Sign in to sync your training data across devices."), page, 0, false, "#8B93A1"));
     layout->addSpacing(16);
-    m_google = new shell::ProviderButton(QStringLiteral("Continue with Google"), QIcon(), false,
-        [this] { googleSignIn(); }, nullptr, page);
+    m_google = new shell::ProviderButton(
+        QStringLiteral("Continue with Google"), QIcon(), false, [this] { googleSignIn(); }, nullptr, page);
     m_google->setObjectName(QStringLiteral("signInGoogle"));
     layout->addWidget(m_google);
-    auto* phone = new shell::ProviderButton(QStringLiteral("Continue with Phone"), QIcon(), false,
-        [this] { showSubPage(SubPage::phone); }, nullptr, page);
+    auto* phone = new shell::ProviderButton(
+        QStringLiteral("Continue with Phone"), QIcon(), false, [this] { showSubPage(SubPage::phone); },
+        nullptr, page);
     phone->setObjectName(QStringLiteral("signInPhone"));
     layout->addWidget(phone);
     auto* divider = new QHBoxLayout;
@@ -137,7 +141,8 @@ QWidget* SignInScreen::buildPhonePage()
     page->setObjectName(QStringLiteral("signInPhonePage"));
     layout->addStretch();
     layout->addWidget(textLine(QStringLiteral("Enter your phone number"), page, 18, true));
-    layout->addWidget(textLine(QStringLiteral("We'll send a one-time code to verify."), page, 0, false, "#8B93A1"));
+    layout->addWidget(
+        textLine(QStringLiteral("We'll send a one-time code to verify."), page, 0, false, "#8B93A1"));
     m_phoneSteps = new QStackedWidget(page);
 
     auto* enterPhone = new QWidget(m_phoneSteps);
@@ -146,8 +151,8 @@ QWidget* SignInScreen::buildPhonePage()
     m_phoneField->setObjectName(QStringLiteral("signInPhoneField"));
     m_phoneField->setPlaceholderText(QStringLiteral("+1 555 010 0000"));
     m_phoneField->setInputMethodHints(Qt::ImhDialableCharactersOnly);
-    m_sendCode = new shell::ProviderButton(QStringLiteral("Send Code"), QIcon(), false, [this] { sendCode(); },
-        nullptr, enterPhone);
+    m_sendCode = new shell::ProviderButton(
+        QStringLiteral("Send Code"), QIcon(), false, [this] { sendCode(); }, nullptr, enterPhone);
     m_sendCode->setObjectName(QStringLiteral("signInSendCode"));
     phoneLayout->addWidget(m_phoneField);
     phoneLayout->addWidget(m_sendCode);
@@ -166,7 +171,8 @@ QWidget* SignInScreen::buildPhonePage()
     codeFont.setPointSize(22);
     codeFont.setLetterSpacing(QFont::AbsoluteSpacing, 8);
     m_codeField->setFont(codeFont);
-    m_verify = new shell::ProviderButton(QStringLiteral("Verify"), QIcon(), false, [this] { checkCode(); }, nullptr, enterCode);
+    m_verify = new shell::ProviderButton(
+        QStringLiteral("Verify"), QIcon(), false, [this] { checkCode(); }, nullptr, enterCode);
     m_verify->setObjectName(QStringLiteral("signInVerify"));
     auto* change = new QPushButton(QStringLiteral("Change number"), enterCode);
     change->setObjectName(QStringLiteral("signInChangeNumber"));
@@ -195,13 +201,14 @@ QWidget* SignInScreen::buildEmailPage()
     auto* entry = new QWidget(m_emailSteps);
     auto* entryLayout = new QVBoxLayout(entry);
     entryLayout->addWidget(textLine(QStringLiteral("Enter your email"), entry, 18, true));
-    entryLayout->addWidget(textLine(QStringLiteral("We'll send a passwordless sign-in link."), entry, 0, false, "#8B93A1"));
+    entryLayout->addWidget(
+        textLine(QStringLiteral("We'll send a passwordless sign-in link."), entry, 0, false, "#8B93A1"));
     m_emailField = new QLineEdit(entry);
     m_emailField->setObjectName(QStringLiteral("signInEmailField"));
     m_emailField->setPlaceholderText(QStringLiteral("you@example.com"));
     m_emailField->setInputMethodHints(Qt::ImhEmailCharactersOnly | Qt::ImhNoPredictiveText);
-    m_sendLink = new shell::ProviderButton(QStringLiteral("Send Sign-in Link"), QIcon(), false, [this] { sendLink(); },
-        nullptr, entry);
+    m_sendLink = new shell::ProviderButton(
+        QStringLiteral("Send Sign-in Link"), QIcon(), false, [this] { sendLink(); }, nullptr, entry);
     m_sendLink->setObjectName(QStringLiteral("signInSendLink"));
     entryLayout->addWidget(m_emailField);
     entryLayout->addWidget(m_sendLink);
@@ -213,8 +220,9 @@ QWidget* SignInScreen::buildEmailPage()
     auto* mark = textLine(QStringLiteral("✉✓"), sent, 40, false, "#22C55E");
     sentLayout->addWidget(mark);
     sentLayout->addWidget(textLine(QStringLiteral("Check your email"), sent, 18, true));
-    sentLayout->addWidget(textLine(
-        QStringLiteral("We sent a sign-in link to your email.\nOpen it on this device to continue."), sent, 0, false, "#8B93A1"));
+    sentLayout->addWidget(
+        textLine(QStringLiteral("We sent a sign-in link to your email.\nOpen it on this device to continue."),
+            sent, 0, false, "#8B93A1"));
     m_emailSteps->addWidget(sent);
     layout->addStretch();
     layout->addWidget(m_emailSteps);
@@ -227,7 +235,8 @@ void SignInScreen::refresh()
     m_pages->setCurrentIndex(static_cast<int>(m_subPage));
     m_phoneSteps->setCurrentIndex(static_cast<int>(m_phoneStep));
     m_emailSteps->setCurrentIndex(m_linkSent ? 1 : 0);
-    m_back->setToolTip(m_subPage == SubPage::main ? QStringLiteral("Back") : QStringLiteral("Sign-in options"));
+    m_back->setToolTip(
+        m_subPage == SubPage::main ? QStringLiteral("Back") : QStringLiteral("Sign-in options"));
     m_google->setBusy(m_googleBusy);
     m_sendCode->setBusy(m_phoneBusy);
     m_verify->setBusy(m_phoneBusy);
@@ -365,8 +374,8 @@ QCoro::Task<> SignInScreen::handleOutcome(AuthOutcome outcome, QString label)
     if (outcome == AuthOutcome::failed) {
         if (auto* messenger = shell::SnackBarMessenger::of(this)) {
             const QString text = label + QStringLiteral(" sign-in failed. Please try again.");
-            messenger->showSnackBarWithAction(text, kFailureRed, kUntilDismissedMs, QStringLiteral("Retry"),
-                [self, label] {
+            messenger->showSnackBarWithAction(
+                text, kFailureRed, kUntilDismissedMs, QStringLiteral("Retry"), [self, label] {
                     if (self && label == u"Google") {
                         self->googleSignIn();
                     }
@@ -386,7 +395,8 @@ QCoro::Task<> SignInScreen::handleOutcome(AuthOutcome outcome, QString label)
             font.setPointSize(16);
             title->setFont(font);
             auto* text = new QLabel(QStringLiteral("This ") + label
-                    + QStringLiteral(" account is already linked to another Tarvex account. Account merge is coming soon."),
+                    + QStringLiteral(" account is already linked to another Tarvex account. Account merge is "
+                                     "coming soon."),
                 dialog);
             text->setObjectName(QStringLiteral("accountExistsText"));
             text->setWordWrap(true);
