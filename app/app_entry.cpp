@@ -1,4 +1,5 @@
 #include "academy/ui/academy_screen_registration.h"
+#include "accounts/ui/account_screen_registration.h"
 #include "analysis/ui/analysis_screen_registration.h"
 #include "app_main.h"
 #include "audio/ui/door_shot_sound.h"
@@ -41,6 +42,7 @@ extern "C" __attribute__((visibility("default"))) int tarvex_app_start(
     tarvex::finals::registerFinalsScreens();
     tarvex::academy::registerAcademyScreens();
     tarvex::reports::registerFinalsDocuments();
+    tarvex::accounts::registerAccountScreens();
     tarvex::startApplication(*host);
     return 0;
 }

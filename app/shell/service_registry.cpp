@@ -147,7 +147,12 @@ QCoro::Task<void> runServiceLocator()
         auto store = locator.lookup<training::SessionStore>();
         auto players = locator.lookup<players::PlayerRepository>();
         auto repository = std::make_shared<training::SessionRepository>(
-            *store, *players, [] { return afterSessionCompleted(); });
+            *store, *players, [] { return afterSessionCompleted(); },
+            [](const QString& sessionId, const QString& playerId) {
+                if (const AccountSessionPush& push = accountSessionPush()) {
+                    push(sessionId, playerId);
+                }
+            });
         repository->setOpenSessionLedger(std::make_shared<PreferenceStore>());
         // The repository holds its collaborators by reference; keep them alive with it.
         return std::shared_ptr<training::SessionRepository>(

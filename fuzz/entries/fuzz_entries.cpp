@@ -36,6 +36,8 @@ Entry entryNamed(const QString& name)
         { "entry_file_check", &entryFileCheck },
         { "schedule_file_check", &scheduleFileCheck },
         { "web_listing", &webListing },
+        { "auth_replies", &authReplies },
+        { "cloud_documents", &cloudDocuments },
         { "competition_file", &competitionFile },
         { "tv_messages", &tvMessages },
         { "usb_sync_meta", &usbSyncMeta },

@@ -120,6 +120,13 @@ void scheduleFileCheck(QByteArrayView input);
 // No listed id may name another node (it becomes a path segment of a DELETE).
 void webListing(QByteArrayView input);
 
+// The sign-in service's answers (sign-in, token refresh, accounts lookup): a refused answer carries
+// no token, a looked-up user has a uid and named providers.
+void authReplies(QByteArrayView input);
+// The document store's list, query and document answers: every id is one path segment, and what is
+// read survives being written again.
+void cloudDocuments(QByteArrayView input);
+
 // The competition file reader: byte 0 odd packs the rest as the file's payload, even takes the rest as
 // the file. Faults are named as file faults, and a refused file writes nothing to the database.
 void competitionFile(QByteArrayView input);

@@ -6,6 +6,7 @@
 #include "platform/preference_store.h"
 #include "players/player_repository.h"
 #include "shell/battery_service.h"
+#include "shell/process_state.h"
 #include "shell/service_locator.h"
 #include "biometrics/band/velorin_band_service.h"
 #include "biometrics/recording/training_biometrics_recorder.h"
@@ -17,6 +18,7 @@
 #include "solo/screen/headband_service_hooks.h"
 #include "solo/screen/home_screen_controller.h"
 #include "solo/screen/solo_resume.h"
+#include "solo/screen/solo_service_hooks.h"
 #include "solo/views/home_screen.h"
 #include "solo/views/solo_view_hooks.h"
 #include "target/connection/keychain_secret_store.h"
@@ -36,6 +38,19 @@ namespace tarvex::solo
 namespace
 {
 
+// A completed save goes to the account sync through the shell's slot, when account sync exists.
+class AccountPushHooks : public SoloServiceHooks
+{
+public:
+    bool accountSyncRegistered() const override { return static_cast<bool>(shell::accountSessionPush()); }
+    void pushCompletedSession(const QString& sessionId, const QString& playerId) override
+    {
+        if (const shell::AccountSessionPush& push = shell::accountSessionPush()) {
+            push(sessionId, playerId);
+        }
+    }
+};
+
 // The preferences one screen reads and writes, and the mode hooks its views answer.
 class ScreenResources : public QObject
 {
@@ -43,6 +58,7 @@ public:
     using QObject::QObject;
     std::unique_ptr<PreferenceStore> preferences;
     SoloViewHooks hooks;
+    AccountPushHooks accountHooks;
     // The registered services the screen uses, kept alive with it.
     std::shared_ptr<audio::AnnouncementService> announcer;
     std::shared_ptr<audio::SpeechRecognizer> recogniser;
@@ -87,6 +103,7 @@ QWidget* buildSoloScreen(
     services.serviceHooks = resources->serviceHooks.get();
     services.preferences = resources->preferences.get();
     services.modeHooks = &resources->hooks;
+    services.serviceHooks = &resources->accountHooks;
     services.announcer = resources->announcer.get();
     services.recogniser = resources->recogniser.get();
     services.networkScan = resources->scan.get();
