@@ -45,6 +45,11 @@ public:
     void setClock(std::function<qint64()> nowMs) { m_nowMs = std::move(nowMs); }
     // The rank of the last refresh (0 before one): what a per-shot message may carry without ranking again.
     int lastRank(int lane) const { return m_lastRank.value(lane, 0); }
+    // A final past its sighting stage: its lanes are in the match although their targets go back to
+    // sighter firing between windows.
+    void setFinalsShooting(bool shooting);
+    // The phase the TVs see for the lane.
+    bool showsSighting(const LaneState& lane) const;
 
 private:
     struct RowKey {
@@ -78,6 +83,7 @@ private:
     QHash<int, CachedRow> m_rows;
     QHash<int, int> m_lastRank;
     std::optional<QString> m_title;
+    bool m_finalsShooting = false;
 };
 
 } // namespace tarvex::range

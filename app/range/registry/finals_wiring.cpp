@@ -16,6 +16,7 @@
 #include "range/controller/relay_resume.h"
 #include "range/display_link/controller_display_link.h"
 #include "range/display_link/lane_display_registry.h"
+#include "range/display_link/scoreboard.h"
 #include "range/display_link/tv_sessions.h"
 #include "range/ops/ops_log.h"
 #include "range/registry/range_registry.h"
@@ -147,7 +148,12 @@ finals::FinalsSessionHooks rangeHooks(shell::ServiceLocator& locator, std::share
         }
         service->shotIntake().restoreStoredShots(lane, restored);
     };
-    hooks.onRelease = [arming] { arming->armedOnce.clear(); };
+    hooks.onRelease = [arming] {
+        arming->armedOnce.clear();
+        if (ControllerDisplayLink* link = runningDisplayLink(); link != nullptr && link->scoreboard() != nullptr) {
+            link->scoreboard()->setFinalsShooting(false);
+        }
+    };
     // The finalist's old target ends its competition; the new lane takes the shooter, the final's
     // assignment, the shots on the target (SET_COMP, then the restore lines) and in the lane registry,
     // and goes to sighters until the final re-arms it.
@@ -424,6 +430,11 @@ void registerFinalsSession(shell::ServiceLocator& locator)
         finals::FinalsSessionHooks hooks = rangeHooks(locator, arming);
         // Each published state reaches the hall after the step that published it.
         hooks.onState = [slot](const finals::FinalsEngineState& state) {
+            // The TVs' lane views follow the final's stage, not the targets' firing mode between windows.
+            if (ControllerDisplayLink* link = runningDisplayLink(); link != nullptr && link->scoreboard() != nullptr) {
+                link->scoreboard()->setFinalsShooting(
+                    state.stage != finals::FinalsStage::setup && state.stage != finals::FinalsStage::presentation);
+            }
             QPointer<finals::FinalsTvFanout> fanout = slot->fanout.get();
             if (!fanout) {
                 return;

@@ -1,0 +1,218 @@
+// A headless range controller that runs a final, for the kill soak and a manual try: the
+// application's own service registry over the home it is started in (HOME), so the range
+// controller, its display link, the finals session and its hooks are the ones the application
+// builds. The targets of the command line are registered on their lanes, then the final is
+// started, or resumed as the finals list offers it after a crash.
+//   tarvex_finals_host [--ws-port N] [--discovery-port N] [--db PATH] --target HOST:PORT:LANE...
+//       (--final FINAL_ID | --resume)
+// It prints "ws-port N", "db PATH", then "started N" (the lanes that went live) or "resumed ID"
+// (the final the finals list offered), or "refused REASON". Lines on standard input are range
+// officer steps, each answered with "done <line>": "start", "begin", "next", "eliminate",
+// "confirm", and "state K", which first prints "state-K " and the session's state as JSON.
+// --db is taken for the other host's command line: the database is the home's.
+#include "finals/finals_enums.h"
+#include "finals/finals_repository.h"
+#include "finals/finals_session_service.h"
+#include "platform/network_environment.h"
+#include "range/controller/controller_service.h"
+#include "range/controller/lane_manager.h"
+#include "range/controller/target_links.h"
+#include "range/display_link/controller_display_link.h"
+#include "range/registry/range_registry.h"
+#include "shell/service_locator.h"
+#include "shell/service_registry.h"
+#include "storage/database_helper.h"
+#include "target/discovered_device.h"
+#include "training/stored_names.h"
+
+#include <QCommandLineParser>
+#include <QCoreApplication>
+#include <QSocketNotifier>
+#include <QTimer>
+
+#include <QCoroTask>
+
+#include <cstdio>
+#include <unistd.h>
+
+using namespace tarvex;
+
+namespace
+{
+
+struct FinalsHostTarget {
+    QString host;
+    quint16 port = 0;
+    int lane = 0;
+};
+
+void hostSay(const QString& line)
+{
+    std::fputs(qPrintable(line + QLatin1Char('\n')), stdout);
+    std::fflush(stdout);
+}
+
+std::shared_ptr<finals::FinalsSessionService> finalsSession()
+{
+    return shell::ServiceLocator::instance().lookup<finals::FinalsSessionService>();
+}
+
+// What the range officer reads off the console: the stage, the armed lanes (with the phase their
+// targets fire in), the pending steps and each finalist's shots.
+Json sessionState()
+{
+    const auto session = finalsSession();
+    Json state { { "loaded", session->isLoaded() } };
+    if (!session->isLoaded()) {
+        return state;
+    }
+    const finals::FinalsEngineState& engine = session->engine()->state();
+    const std::shared_ptr<range::ControllerService> controller = range::runningControllerService();
+    state["stage"] = finals::storedName(engine.stage);
+    state["shotNumber"] = engine.shotNumber;
+    state["pendingEliminationAfter"]
+        = engine.pendingEliminationAfter ? Json(*engine.pendingEliminationAfter) : Json(nullptr);
+    state["awaitingConfirm"] = session->awaitingConfirm();
+    state["awaitingExpiry"] = session->awaitingExpiryDecision();
+    Json armed = Json::array();
+    for (int lane : engine.armedLanes) {
+        const std::optional<range::LaneState> lanes
+            = controller ? controller->lanes().getLane(lane) : std::nullopt;
+        armed.push_back(Json { { "lane", lane },
+            { "match", lanes && lanes->phase == training::MatchPhase::match } });
+    }
+    state["armed"] = armed;
+    Json entries = Json::array();
+    for (const finals::FinalsLaneState& entry : engine.entries) {
+        entries.push_back(Json { { "lane", entry.lane }, { "shots", entry.shots.size() },
+            { "cumulative", entry.cumulative }, { "eliminated", entry.eliminated } });
+    }
+    state["entries"] = entries;
+    return state;
+}
+
+QCoro::Task<> officerStep(QString line)
+{
+    const auto session = finalsSession();
+    if (line == QLatin1String("start")) {
+        session->sendFinalsCommand(finals::FinalsCommand::start);
+    } else if (line == QLatin1String("begin")) {
+        session->sendFinalsCommand(finals::FinalsCommand::beginShooting);
+    } else if (line == QLatin1String("next")) {
+        session->sendFinalsCommand(finals::FinalsCommand::nextStage);
+    } else if (line == QLatin1String("eliminate")) {
+        session->sendFinalsCommand(finals::FinalsCommand::eliminate);
+    } else if (line == QLatin1String("confirm")) {
+        session->confirmWindow();
+    } else if (line.startsWith(QLatin1String("state "))) {
+        hostSay(QStringLiteral("state-") + line.mid(6) + QLatin1Char(' ')
+            + QString::fromStdString(sessionState().dump()));
+    }
+    hostSay(QStringLiteral("done ") + line);
+    co_return;
+}
+
+QCoro::Task<> runFinal(QList<FinalsHostTarget> targets, QString finalId, bool resume)
+{
+    co_await shell::runServiceLocator();
+    shell::ServiceLocator& locator = shell::ServiceLocator::instance();
+    range::registerRangeServices(locator);
+    const std::shared_ptr<range::ControllerService> controller = range::startControllerService(locator);
+    range::ControllerDisplayLink* link = range::runningDisplayLink();
+    if (!controller || link == nullptr) {
+        hostSay(QStringLiteral("refused the controller did not start"));
+        co_return;
+    }
+    hostSay(QStringLiteral("ws-port %1").arg(link->server().port()));
+    hostSay(QStringLiteral("db ") + storage::DatabaseHelper::instance().databasePath());
+    // All at once, as the range connects them: each link waits for its ECHO window.
+    std::vector<QCoro::Task<bool>> connecting;
+    for (const FinalsHostTarget& target : targets) {
+        target::DiscoveredDevice device;
+        device.ip = target.host;
+        device.port = target.port;
+        connecting.push_back(controller->links().registerTargetSocket(device, target.lane, [](const QString&) {}));
+    }
+    for (std::size_t i = 0; i < connecting.size(); ++i) {
+        if (!co_await std::move(connecting[i])) {
+            hostSay(QStringLiteral("failed %1").arg(targets[static_cast<qsizetype>(i)].lane));
+        }
+    }
+    const auto session = finalsSession();
+    if (resume) {
+        // What the finals list offers after a restart.
+        const std::optional<finals::Final> interrupted
+            = co_await locator.lookup<finals::FinalsRepository>()->findInterruptedFinal();
+        if (!interrupted) {
+            hostSay(QStringLiteral("refused no interrupted final"));
+            co_return;
+        }
+        const QString refusal = co_await session->resumeFinal(interrupted->id);
+        hostSay(refusal.isEmpty() ? QStringLiteral("resumed ") + interrupted->id
+                                  : QStringLiteral("refused ") + refusal);
+        co_return;
+    }
+    const QString refusal = co_await session->startFinal(finalId);
+    hostSay(refusal.isEmpty() ? QStringLiteral("started %1").arg(session->engine()->state().entries.size())
+                              : QStringLiteral("refused ") + refusal);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    QCommandLineParser parser;
+    parser.addOption({ QStringLiteral("ws-port"), QStringLiteral("WebSocket and HTTP port"),
+        QStringLiteral("port"), QStringLiteral("11090") });
+    parser.addOption({ QStringLiteral("discovery-port"), QStringLiteral("UDP discovery port"),
+        QStringLiteral("port"), QStringLiteral("11091") });
+    parser.addOption({ QStringLiteral("db"), QStringLiteral("ignored: the home's database is used"),
+        QStringLiteral("path") });
+    parser.addOption(
+        { QStringLiteral("target"), QStringLiteral("a lane target"), QStringLiteral("host:port:lane") });
+    parser.addOption({ QStringLiteral("final"), QStringLiteral("the final to start"), QStringLiteral("id") });
+    parser.addOption({ QStringLiteral("resume"), QStringLiteral("resume the interrupted final") });
+    parser.process(app);
+    QList<FinalsHostTarget> targets;
+    for (const QString& targetArg : parser.values(QStringLiteral("target"))) {
+        const QStringList parts = targetArg.split(QLatin1Char(':'));
+        FinalsHostTarget target;
+        if (parts.size() == 3) {
+            target.host = parts[0];
+            target.port = static_cast<quint16>(parts[1].toUInt());
+            target.lane = parts[2].toInt();
+        }
+        if (target.port == 0 || target.lane < 1
+            || !NetworkEnvironment::isAllowedPeer(QHostAddress(target.host))) {
+            std::fprintf(stderr, "bad target %s\n", qPrintable(targetArg));
+            return 2;
+        }
+        targets.append(target);
+    }
+    range::WsServerSettings settings;
+    settings.port = static_cast<quint16>(parser.value(QStringLiteral("ws-port")).toUInt());
+    settings.discoveryPort = static_cast<quint16>(parser.value(QStringLiteral("discovery-port")).toUInt());
+    range::setDisplayLinkSettings(settings);
+    const QString finalId = parser.value(QStringLiteral("final"));
+    const bool resume = parser.isSet(QStringLiteral("resume"));
+    QTimer::singleShot(0, &app, [targets, finalId, resume] { runFinal(targets, finalId, resume); });
+    QSocketNotifier input(STDIN_FILENO, QSocketNotifier::Read);
+    QByteArray pending;
+    QObject::connect(&input, &QSocketNotifier::activated, &app, [&input, &pending] {
+        char buffer[256];
+        const ssize_t n = ::read(STDIN_FILENO, buffer, sizeof(buffer));
+        if (n <= 0) {
+            input.setEnabled(false);
+            return;
+        }
+        pending.append(buffer, static_cast<qsizetype>(n));
+        qsizetype end = 0;
+        while ((end = pending.indexOf('\n')) >= 0) {
+            const QString line = QString::fromUtf8(pending.left(end)).trimmed();
+            pending.remove(0, end + 1);
+            officerStep(line);
+        }
+    });
+    return app.exec();
+}
