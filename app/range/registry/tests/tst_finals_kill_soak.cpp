@@ -192,16 +192,21 @@ QString viewsDisagree(FinalsSoakRange& range)
             board = QStringLiteral("no leaderboard");
             return false;
         }
-        board = QString::fromStdString(boards.last()["rankings"].dump());
-        if (boards.last()["rankings"].size() != static_cast<std::size_t>(kFinalists)) {
-            return false;
+        const Json rankings = boards.last()["rankings"];
+        QStringList rows;
+        bool same = rankings.size() == static_cast<std::size_t>(kFinalists);
+        for (const Json& row : rankings) {
+            const int lane = row.value("lane", 0);
+            rows << QStringLiteral("L%1 %2/%3 shots %4/%5")
+                        .arg(lane)
+                        .arg(row.value("score", 0.0))
+                        .arg(range.storedTotal(lane))
+                        .arg(row.value("shotCount", 0))
+                        .arg(range.storedShots(lane));
+            same = same && std::abs(row.value("score", 0.0) - range.storedTotal(lane)) < 0.001;
         }
-        for (const Json& row : boards.last()["rankings"]) {
-            if (std::abs(row.value("score", 0.0) - range.storedTotal(row.value("lane", 0))) > 0.001) {
-                return false;
-            }
-        }
-        return true;
+        board = rows.join(QStringLiteral(", "));
+        return same;
     });
     return agrees ? QString() : QStringLiteral("TV leaderboard: ") + board;
 }
@@ -235,10 +240,10 @@ private Q_SLOTS:
             range.host->output().constData());
         QCOMPARE(range.host->waitForLine("started ").value_or(QByteArray()), QByteArray::number(kFinalists));
 
-        // The officer steps at which the host dies, a few steps apart over the final's first part.
+        // The officer steps at which the host dies, over the whole final (some 120 steps).
         std::set<int> killSteps;
         while (static_cast<int>(killSteps.size()) < kills) {
-            killSteps.insert(static_cast<int>(random.bounded(3, 45)));
+            killSteps.insert(static_cast<int>(random.bounded(3, 100)));
         }
         int step = 0;
         int killed = 0;
