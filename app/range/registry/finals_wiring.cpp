@@ -129,6 +129,10 @@ finals::FinalsSessionHooks rangeHooks(shell::ServiceLocator& locator, std::share
         if (!service) {
             return;
         }
+        // A lane that still holds its match (a finalist out before the session was rebuilt) keeps it.
+        if (const LaneState* state = service->lanes().lanePointer(lane); state != nullptr && !state->matchShots.empty()) {
+            return;
+        }
         QList<std::pair<training::Shot, bool>> restored;
         for (const finals::FinalsLaneShot& counted : shots) {
             // A DNF filler counts in the final but was never fired on the lane.

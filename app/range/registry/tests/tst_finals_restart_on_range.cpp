@@ -130,6 +130,53 @@ private Q_SLOTS:
         }
     }
 
+    // The lowest finalist goes out after shot 12; after the restart its lane still shows its total.
+    void restartAfterAnEliminationKeepsTheTotalOfTheFinalistOut()
+    {
+        RangeRig rig;
+        QVERIFY2(rig.ready, qPrintable(rig.failure));
+        QVERIFY(intoSeriesTwo(rig));
+        for (int i = 0; i < 4; ++i) {
+            QVERIFY(rig.fireArmed());
+        }
+        rig.session->confirmWindow();
+        rig.session->sendFinalsCommand(FinalsCommand::nextStage);
+        for (int shot = 11; shot <= 12; ++shot) {
+            rig.session->sendFinalsCommand(FinalsCommand::nextStage);
+            QVERIFY(rig.fireArmed());
+            rig.session->confirmWindow();
+        }
+        rig.session->sendFinalsCommand(FinalsCommand::eliminate);
+        QVERIFY(rig.state().entryOnLane(1)->eliminated);
+        const double outTotal = finals::cumulativeOf(rig.state().entryOnLane(1)->shots);
+        rig.settle();
+        // A restart of the whole controller: the lanes come back empty.
+        for (int lane = 1; lane <= kFinalists; ++lane) {
+            rig.controller->lanes().startLaneSession(lane, training::MatchPhase::sighting);
+        }
+        rig.restartSession();
+        QVERIFY2(rig.ready, qPrintable(rig.failure));
+        QCOMPARE(QCoro::waitFor(rig.session->resumeFinal(rig.final.id)), QString());
+        const std::optional<LaneState> out = rig.controller->lanes().getLane(1);
+        QVERIFY(out.has_value());
+        QCOMPARE(static_cast<int>(out->matchShotCount), 12);
+        QCOMPARE(qRound(out->totalScore * 10), qRound(outTotal * 10));
+        test::TvTestClient tv(QStringLiteral("tv-after-elimination"));
+        QVERIFY(tv.open(rig.link->server().port()));
+        tv.hello(0, QStringLiteral("leaderboard"));
+        QVERIFY(tv.waitForType(QStringLiteral("role_assigned")) >= 0);
+        rig.link->scoreboard()->refreshScoreboard();
+        QString rankings;
+        QVERIFY2(test::waitUntil([&] {
+            const QList<Json> boards = tv.framesOfType(QStringLiteral("leaderboard_data"));
+            rankings = boards.isEmpty() ? QString() : QString::fromStdString(boards.last()["rankings"].dump());
+            return !boards.isEmpty() && std::any_of(boards.last()["rankings"].begin(), boards.last()["rankings"].end(), [&](const Json& row) {
+                return row.value("lane", 0) == 1 && qRound(row.value("score", 0.0) * 10) == qRound(outTotal * 10);
+            });
+        }),
+            qPrintable(rankings.left(600)));
+    }
+
     void endingsAreWrittenOnTheRange_data()
     {
         QTest::addColumn<FinalsCommand>("command");
