@@ -246,6 +246,9 @@ QCoro::Task<QString> FinalsSessionService::loadOnTargets(QString finalId, bool r
             if (!state.isPaused && !state.armedLanes.isEmpty() && m_hooks.onArmLanes) {
                 m_hooks.onArmLanes(state.armedLanes);
             }
+            if (m_hooks.onLanesResumed) {
+                m_hooks.onLanesResumed(lanes);
+            }
         }
         if (snapshot->awaitingExpiryDecision) {
             m_awaitingExpiryDecision = true;

@@ -14,6 +14,7 @@
 #include "finals/finals_repository.h"
 #include "finals/finals_session_service.h"
 #include "platform/network_environment.h"
+#include "range/controller/comp_session.h"
 #include "range/controller/controller_service.h"
 #include "range/controller/lane_manager.h"
 #include "range/controller/target_links.h"
@@ -57,8 +58,8 @@ std::shared_ptr<finals::FinalsSessionService> finalsSession()
     return shell::ServiceLocator::instance().lookup<finals::FinalsSessionService>();
 }
 
-// What the range officer reads off the console: the stage, the armed lanes (with the phase their
-// targets fire in), the pending steps and each finalist's shots.
+// What the range officer reads off the console: the stage, the armed lanes (whether they fire in the
+// match), the pending steps and each finalist's shots.
 Json sessionState()
 {
     const auto session = finalsSession();
@@ -74,12 +75,16 @@ Json sessionState()
         = engine.pendingEliminationAfter ? Json(*engine.pendingEliminationAfter) : Json(nullptr);
     state["awaitingConfirm"] = session->awaitingConfirm();
     state["awaitingExpiry"] = session->awaitingExpiryDecision();
+    // A lane fires in the match once its target has acknowledged match firing, so the target's own
+    // record counts the shot as the controller does.
+    const std::shared_ptr<range::CompSession> competition = shell::ServiceLocator::instance().lookup<range::CompSession>();
     Json armed = Json::array();
     for (int lane : engine.armedLanes) {
         const std::optional<range::LaneState> lanes
             = controller ? controller->lanes().getLane(lane) : std::nullopt;
         armed.push_back(Json { { "lane", lane },
-            { "match", lanes && lanes->phase == training::MatchPhase::match } });
+            { "match", lanes && lanes->phase == training::MatchPhase::match
+                    && competition->lanePhases().value(lane) == QLatin1String("MATCH") } });
     }
     state["armed"] = armed;
     Json entries = Json::array();

@@ -79,6 +79,16 @@ target::RelayMessage finalsRelay(int lane, target::RelayMessageType type, Json d
     return message;
 }
 
+QCoro::Task<> catchUpResumedFinalLane(QPointer<CompSession> session, QPointer<ControllerService> controller, int lane)
+{
+    if (session) {
+        co_await session->reconcileAfterReconnect(lane);
+    }
+    if (controller) {
+        controller->shotIntake().releaseLiveShots(lane);
+    }
+}
+
 // The lanes armed since the last lane start or release: the first arming also moves the lane to match.
 struct FinalsArming {
     QSet<int> armedOnce;
@@ -151,6 +161,19 @@ finals::FinalsSessionHooks rangeHooks(shell::ServiceLocator& locator, std::share
             restored.append({ shot, false });
         }
         service->shotIntake().restoreStoredShots(lane, restored);
+    };
+    // Shots a finalist fired while the controller was down reach the final on the live road; the
+    // lane's new live shots wait until then, as a resumed relay's do.
+    hooks.onLanesResumed = [where, controller](const QList<int>& lanes) {
+        auto service = controller();
+        if (!service || !where->isRegistered<CompSession>()) {
+            return;
+        }
+        const std::shared_ptr<CompSession> session = where->lookup<CompSession>();
+        for (int lane : lanes) {
+            service->shotIntake().holdLiveShots(lane);
+            catchUpResumedFinalLane(session.get(), service.get(), lane);
+        }
     };
     hooks.onRelease = [arming] {
         arming->armedOnce.clear();

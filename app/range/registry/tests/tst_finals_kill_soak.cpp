@@ -126,7 +126,7 @@ struct FinalsSoakRange {
                 return std::all_of(lanes.begin(), lanes.end(),
                     [&](int lane) { return shotsOf(now, lane) == before[lane] + 1; });
             },
-            10000);
+            20000);
     }
 
     QString db(const QString& query) const { return test::sqliteRead(dbPath, query); }
@@ -215,8 +215,9 @@ QString viewsDisagree(FinalsSoakRange& range)
 
 // A final on eight lanes run by the headless finals host. The host is killed at seeded random moments
 // and started again each time, resuming the final the finals list offers; the range officer goes on
-// through the stages and the finalists fire throughout. After every restart, and at the medals, the
-// lane display of a finalist's lane and the TV leaderboard show the totals the database holds.
+// through the stages and the finalists fire throughout, also while the host is down (their targets keep
+// those shots, and the resumed final counts them). After every restart, and at the medals, the lane
+// display of a finalist's lane and the TV leaderboard show the totals the database holds.
 class tst_FinalsKillSoak : public QObject
 {
     Q_OBJECT
@@ -247,6 +248,7 @@ private Q_SLOTS:
         }
         int step = 0;
         int killed = 0;
+        int downShots = 0;
         Json state;
         for (int guard = 0; guard < 400; ++guard) {
             state = range.state();
@@ -274,6 +276,7 @@ private Q_SLOTS:
                 continue;
             }
             QTest::qWait(random.bounded(0, 300));
+            const Json beforeKill = range.state();
             range.host->killHard();
             ++killed;
             finalsSoakSay(QStringLiteral("kill %1 at step %2, stage %3, %4 stored shots")
@@ -281,9 +284,35 @@ private Q_SLOTS:
                               .arg(step)
                               .arg(QString::fromStdString(stage))
                               .arg(range.db(QStringLiteral("SELECT COUNT(*) FROM finals_shots"))));
-            QTest::qWait(random.bounded(100, 500));
+            QTest::qWait(random.bounded(100, 250));
+            // The finalists of an open window fire on while the controller is down; their targets keep the shots.
+            QHash<int, int> firedWhileDown;
+            for (const Json& armed : beforeKill.value("armed", Json::array())) {
+                if (armed.value("match", false)) {
+                    const int lane = armed.value("lane", 0);
+                    firedWhileDown[lane] = FinalsSoakRange::shotsOf(beforeKill, lane);
+                    range.fire(lane);
+                }
+            }
+            QTest::qWait(random.bounded(0, 250));
             QVERIFY2(range.start({ QStringLiteral("--resume") }, "resumed "), range.host->output().constData());
             QCOMPARE(range.host->waitForLine("resumed ").value_or(QByteArray()), final.id.toUtf8());
+            QString counted;
+            QVERIFY2(waitUntil(
+                         [&] {
+                             const Json now = range.state();
+                             counted = QString::fromStdString(now.value("entries", Json()).dump());
+                             for (auto it = firedWhileDown.cbegin(); it != firedWhileDown.cend(); ++it) {
+                                 if (FinalsSoakRange::shotsOf(now, it.key()) != it.value() + 1) {
+                                     return false;
+                                 }
+                             }
+                             return true;
+                         },
+                         15000),
+                qPrintable(QStringLiteral("shots fired while down on %1 lanes not counted: ").arg(firedWhileDown.size())
+                    + counted));
+            downShots += static_cast<int>(firedWhileDown.size());
             const QString differs = viewsDisagree(range);
             QVERIFY2(differs.isEmpty(), qPrintable(differs));
         }
@@ -307,19 +336,27 @@ private Q_SLOTS:
                     QVERIFY(std::abs(entry.value("cumulative", 0.0) - range.storedTotal(lane)) < 0.001);
                 }
             }
+            // The target's Black Box holds every shot it fired: each one is stored once, counted or flagged.
+            QCOMPARE(static_cast<int>(range.targets.at(lane)->blackBoxShots().size()),
+                stored
+                    + range.db(QStringLiteral("SELECT COUNT(*) FROM finals_shots WHERE entryId = 'entry-%1' AND "
+                                              "(flagged = 1 OR isShootOff = 1)")
+                                   .arg(lane))
+                          .toInt());
             counts << QStringLiteral("%1:%2").arg(lane).arg(stored);
         }
         // The winner shoots the whole final: 24 shots.
         QCOMPARE(range.storedShots(kSoakDisplayLane), 24);
         const QString differs = viewsDisagree(range);
         QVERIFY2(differs.isEmpty(), qPrintable(differs));
-        finalsSoakSay(QStringLiteral("finals soak: %1 kills, %2 officer steps, %3 shots fired, stored per lane %4, "
-                                     "flagged %5")
+        finalsSoakSay(QStringLiteral("finals soak: %1 kills, %2 officer steps, %3 shots fired (%6 while down), "
+                                     "stored per lane %4, flagged %5")
                           .arg(killed)
                           .arg(step)
                           .arg(range.shotsSent)
                           .arg(counts.join(QLatin1Char(' ')))
-                          .arg(range.db(QStringLiteral("SELECT COUNT(*) FROM finals_shots WHERE flagged = 1"))));
+                          .arg(range.db(QStringLiteral("SELECT COUNT(*) FROM finals_shots WHERE flagged = 1")))
+                          .arg(downShots));
         range.host->killHard();
         shell::ServiceLocator::instance().reset();
         storage::DatabaseHelper::resetInstance();
