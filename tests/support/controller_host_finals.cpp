@@ -13,7 +13,6 @@
 #include "finals/finals_enums.h"
 #include "finals/finals_repository.h"
 #include "finals/finals_session_service.h"
-#include "platform/network_environment.h"
 #include "range/controller/comp_session.h"
 #include "range/controller/controller_service.h"
 #include "range/controller/lane_manager.h"
@@ -26,32 +25,19 @@
 #include "target/discovered_device.h"
 #include "training/stored_names.h"
 
+#include "tests/support/controller_host_io.h"
+
 #include <QCommandLineParser>
 #include <QCoreApplication>
-#include <QSocketNotifier>
 #include <QTimer>
 
 #include <QCoroTask>
 
-#include <cstdio>
-#include <unistd.h>
 
 using namespace tarvex;
 
 namespace
 {
-
-struct FinalsHostTarget {
-    QString host;
-    quint16 port = 0;
-    int lane = 0;
-};
-
-void hostSay(const QString& line)
-{
-    std::fputs(qPrintable(line + QLatin1Char('\n')), stdout);
-    std::fflush(stdout);
-}
 
 std::shared_ptr<finals::FinalsSessionService> finalsSession()
 {
@@ -110,14 +96,14 @@ QCoro::Task<> officerStep(QString line)
     } else if (line == QLatin1String("confirm")) {
         session->confirmWindow();
     } else if (line.startsWith(QLatin1String("state "))) {
-        hostSay(QStringLiteral("state-") + line.mid(6) + QLatin1Char(' ')
+        test::hostLine(QStringLiteral("state-") + line.mid(6) + QLatin1Char(' ')
             + QString::fromStdString(sessionState().dump()));
     }
-    hostSay(QStringLiteral("done ") + line);
+    test::hostLine(QStringLiteral("done ") + line);
     co_return;
 }
 
-QCoro::Task<> runFinal(QList<FinalsHostTarget> targets, QString finalId, bool resume)
+QCoro::Task<> runFinal(QList<test::HostTarget> targets, QString finalId, bool resume)
 {
     co_await shell::runServiceLocator();
     shell::ServiceLocator& locator = shell::ServiceLocator::instance();
@@ -125,14 +111,14 @@ QCoro::Task<> runFinal(QList<FinalsHostTarget> targets, QString finalId, bool re
     const std::shared_ptr<range::ControllerService> controller = range::startControllerService(locator);
     range::ControllerDisplayLink* link = range::runningDisplayLink();
     if (!controller || link == nullptr) {
-        hostSay(QStringLiteral("refused the controller did not start"));
+        test::hostLine(QStringLiteral("refused the controller did not start"));
         co_return;
     }
-    hostSay(QStringLiteral("ws-port %1").arg(link->server().port()));
-    hostSay(QStringLiteral("db ") + storage::DatabaseHelper::instance().databasePath());
+    test::hostLine(QStringLiteral("ws-port %1").arg(link->server().port()));
+    test::hostLine(QStringLiteral("db ") + storage::DatabaseHelper::instance().databasePath());
     // All at once, as the range connects them: each link waits for its ECHO window.
     std::vector<QCoro::Task<bool>> connecting;
-    for (const FinalsHostTarget& target : targets) {
+    for (const test::HostTarget& target : targets) {
         target::DiscoveredDevice device;
         device.ip = target.host;
         device.port = target.port;
@@ -140,7 +126,7 @@ QCoro::Task<> runFinal(QList<FinalsHostTarget> targets, QString finalId, bool re
     }
     for (std::size_t i = 0; i < connecting.size(); ++i) {
         if (!co_await std::move(connecting[i])) {
-            hostSay(QStringLiteral("failed %1").arg(targets[static_cast<qsizetype>(i)].lane));
+            test::hostLine(QStringLiteral("failed %1").arg(targets[static_cast<qsizetype>(i)].lane));
         }
     }
     const auto session = finalsSession();
@@ -149,16 +135,16 @@ QCoro::Task<> runFinal(QList<FinalsHostTarget> targets, QString finalId, bool re
         const std::optional<finals::Final> interrupted
             = co_await locator.lookup<finals::FinalsRepository>()->findInterruptedFinal();
         if (!interrupted) {
-            hostSay(QStringLiteral("refused no interrupted final"));
+            test::hostLine(QStringLiteral("refused no interrupted final"));
             co_return;
         }
         const QString refusal = co_await session->resumeFinal(interrupted->id);
-        hostSay(refusal.isEmpty() ? QStringLiteral("resumed ") + interrupted->id
+        test::hostLine(refusal.isEmpty() ? QStringLiteral("resumed ") + interrupted->id
                                   : QStringLiteral("refused ") + refusal);
         co_return;
     }
     const QString refusal = co_await session->startFinal(finalId);
-    hostSay(refusal.isEmpty() ? QStringLiteral("started %1").arg(session->engine()->state().entries.size())
+    test::hostLine(refusal.isEmpty() ? QStringLiteral("started %1").arg(session->engine()->state().entries.size())
                               : QStringLiteral("refused ") + refusal);
 }
 
@@ -179,21 +165,10 @@ int main(int argc, char** argv)
     parser.addOption({ QStringLiteral("final"), QStringLiteral("the final to start"), QStringLiteral("id") });
     parser.addOption({ QStringLiteral("resume"), QStringLiteral("resume the interrupted final") });
     parser.process(app);
-    QList<FinalsHostTarget> targets;
-    for (const QString& targetArg : parser.values(QStringLiteral("target"))) {
-        const QStringList parts = targetArg.split(QLatin1Char(':'));
-        FinalsHostTarget target;
-        if (parts.size() == 3) {
-            target.host = parts[0];
-            target.port = static_cast<quint16>(parts[1].toUInt());
-            target.lane = parts[2].toInt();
-        }
-        if (target.port == 0 || target.lane < 1
-            || !NetworkEnvironment::isAllowedPeer(QHostAddress(target.host))) {
-            std::fprintf(stderr, "bad target %s\n", qPrintable(targetArg));
-            return 2;
-        }
-        targets.append(target);
+    const std::optional<QList<test::HostTarget>> targets
+        = test::hostTargets(parser.values(QStringLiteral("target")));
+    if (!targets) {
+        return 2;
     }
     range::WsServerSettings settings;
     settings.port = static_cast<quint16>(parser.value(QStringLiteral("ws-port")).toUInt());
@@ -201,23 +176,7 @@ int main(int argc, char** argv)
     range::setDisplayLinkSettings(settings);
     const QString finalId = parser.value(QStringLiteral("final"));
     const bool resume = parser.isSet(QStringLiteral("resume"));
-    QTimer::singleShot(0, &app, [targets, finalId, resume] { runFinal(targets, finalId, resume); });
-    QSocketNotifier input(STDIN_FILENO, QSocketNotifier::Read);
-    QByteArray pending;
-    QObject::connect(&input, &QSocketNotifier::activated, &app, [&input, &pending] {
-        char buffer[256];
-        const ssize_t n = ::read(STDIN_FILENO, buffer, sizeof(buffer));
-        if (n <= 0) {
-            input.setEnabled(false);
-            return;
-        }
-        pending.append(buffer, static_cast<qsizetype>(n));
-        qsizetype end = 0;
-        while ((end = pending.indexOf('\n')) >= 0) {
-            const QString line = QString::fromUtf8(pending.left(end)).trimmed();
-            pending.remove(0, end + 1);
-            officerStep(line);
-        }
-    });
+    QTimer::singleShot(0, &app, [targets, finalId, resume] { runFinal(*targets, finalId, resume); });
+    const auto input = test::readHostCommands(&app, [](QString line) { officerStep(std::move(line)); });
     return app.exec();
 }

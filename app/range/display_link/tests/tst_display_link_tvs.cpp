@@ -100,8 +100,13 @@ private Q_SLOTS:
         auto ops = connectTv(f, QStringLiteral("tv-ops"), 1, QStringLiteral("operations"));
         auto board = connectTv(f, QStringLiteral("tv-board"), 2, QStringLiteral("leaderboard"));
         QVERIFY(ops && board);
-        // The figures of the moment as it joined, then the pass's.
+        // A monitor that joins between two passes (a short final has none) gets the figures of the moment.
         QVERIFY(tarvex::test::waitUntil([&] { return ops->countOfType(QStringLiteral("ops_update")) == 1; }));
+        const Json joined = ops->framesOfType(QStringLiteral("ops_update")).first();
+        QCOMPARE(joined["summary"]["esp32Total"].get<int>(), 3);
+        QCOMPARE(joined["summary"]["esp32Connected"].get<int>(), 3);
+        QCOMPARE(joined["summary"]["ackFailures"].get<int>(), 1);
+        QCOMPARE(joined["alerts"].size(), std::size_t(1));
         f.controller->links().livenessTick();
         QVERIFY(tarvex::test::waitUntil([&] { return ops->countOfType(QStringLiteral("ops_update")) == 2; }));
         const Json push = ops->framesOfType(QStringLiteral("ops_update")).last();
@@ -114,24 +119,7 @@ private Q_SLOTS:
         board->ping();
         QVERIFY(board->waitForType(QStringLiteral("pong")) >= 0);
         QCOMPARE(board->countOfType(QStringLiteral("ops_update")), 0);
-    }
-
-    // A monitor that joins between two liveness passes (a short final has none) shows the figures at once.
-    void anOperationsTvGetsTheFiguresOfTheMomentAsItTakesTheRole()
-    {
-        DisplayLinkFixture f;
-        QVERIFY(f.startLanes(3));
-        f.opsLog.logAckFailed(2, QStringLiteral("SESSION_CONFIG"));
-        auto ops = connectTv(f, QStringLiteral("tv-ops"), 1, QStringLiteral("operations"));
-        auto board = connectTv(f, QStringLiteral("tv-board"), 2, QStringLiteral("leaderboard"));
-        QVERIFY(ops && board);
-        QVERIFY(ops->waitForType(QStringLiteral("ops_update")) >= 0);
-        const Json joined = ops->framesOfType(QStringLiteral("ops_update")).first();
-        QCOMPARE(joined["summary"]["esp32Total"].get<int>(), 3);
-        QCOMPARE(joined["summary"]["esp32Connected"].get<int>(), 3);
-        QCOMPARE(joined["summary"]["ackFailures"].get<int>(), 1);
-        QCOMPARE(joined["alerts"].size(), std::size_t(1));
-        // A TV that changes to the monitor, and one the controller sets to it, get theirs too.
+        // A TV that changes to the monitor, and one the controller sets to it, get theirs at once too.
         board->requestRole(QStringLiteral("operations"));
         QVERIFY(board->waitForType(QStringLiteral("ops_update")) >= 0);
         QCOMPARE(board->framesOfType(QStringLiteral("ops_update")).first()["summary"]["esp32Total"].get<int>(), 3);

@@ -12,6 +12,7 @@
 
 #include "tests/support/controller_host_process.h"
 #include "tests/support/event_loop.h"
+#include "tests/support/soak_settings.h"
 #include "tests/support/fake_target.h"
 #include "tests/support/lane_tablet_client.h"
 #include "tests/support/sqlite_tool.h"
@@ -27,6 +28,8 @@ using tarvex::range::finals_test::laneScore;
 using tarvex::range::finals_test::radiusFor;
 using tarvex::range::finals_test::seedFinal;
 using tarvex::test::ControllerHostProcess;
+using tarvex::test::soakSay;
+using tarvex::test::soakSetting;
 using tarvex::test::waitUntil;
 
 namespace
@@ -34,19 +37,6 @@ namespace
 
 // The finalist whose lane display is watched: the winner, who shoots every shot of the final.
 constexpr int kSoakDisplayLane = kFinalists;
-
-qint64 finalsSoakSetting(const char* name, qint64 fallback)
-{
-    bool ok = false;
-    const qint64 value = qEnvironmentVariable(name).toLongLong(&ok);
-    return ok ? value : fallback;
-}
-
-void finalsSoakSay(const QString& line)
-{
-    std::printf("%s\n", qPrintable(line));
-    std::fflush(stdout);
-}
 
 // The range around the finals host: eight targets that keep their shots, the host started or
 // resumed on them, and the range officer's reading of its console.
@@ -226,9 +216,9 @@ private Q_SLOTS:
     void theFinalResumesAfterEveryKillAndEveryViewShowsTheStoredTotals()
     {
         const auto seed = static_cast<quint32>(
-            finalsSoakSetting("TARVEX_SOAK_SEED", QDateTime::currentMSecsSinceEpoch() & 0x7fffffff));
-        const int kills = static_cast<int>(finalsSoakSetting("TARVEX_SOAK_KILLS", 5));
-        finalsSoakSay(QStringLiteral("finals soak seed %1, %2 kills").arg(seed).arg(kills));
+            soakSetting("TARVEX_SOAK_SEED", QDateTime::currentMSecsSinceEpoch() & 0x7fffffff));
+        const int kills = static_cast<int>(soakSetting("TARVEX_SOAK_KILLS", 5));
+        soakSay(QStringLiteral("finals soak seed %1, %2 kills").arg(seed).arg(kills));
         QRandomGenerator random(seed);
 
         test::TestHome home;
@@ -279,7 +269,7 @@ private Q_SLOTS:
             const Json beforeKill = range.state();
             range.host->killHard();
             ++killed;
-            finalsSoakSay(QStringLiteral("kill %1 at step %2, stage %3, %4 stored shots")
+            soakSay(QStringLiteral("kill %1 at step %2, stage %3, %4 stored shots")
                               .arg(killed)
                               .arg(step)
                               .arg(QString::fromStdString(stage))
@@ -349,7 +339,7 @@ private Q_SLOTS:
         QCOMPARE(range.storedShots(kSoakDisplayLane), 24);
         const QString differs = viewsDisagree(range);
         QVERIFY2(differs.isEmpty(), qPrintable(differs));
-        finalsSoakSay(QStringLiteral("finals soak: %1 kills, %2 officer steps, %3 shots fired (%6 while down), "
+        soakSay(QStringLiteral("finals soak: %1 kills, %2 officer steps, %3 shots fired (%6 while down), "
                                      "stored per lane %4, flagged %5")
                           .arg(killed)
                           .arg(step)
