@@ -287,10 +287,7 @@ int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     QCommandLineParser parser;
-    parser.addOption({ QStringLiteral("ws-port"), QStringLiteral("WebSocket and HTTP port"),
-        QStringLiteral("port"), QStringLiteral("11090") });
-    parser.addOption({ QStringLiteral("discovery-port"), QStringLiteral("UDP discovery port"),
-        QStringLiteral("port"), QStringLiteral("11091") });
+    test::addHostPortOptions(parser);
     parser.addOption({ QStringLiteral("db"), QStringLiteral("database file"), QStringLiteral("path"),
         QDir::home().filePath(QStringLiteral("tarvex.db")) });
     parser.addOption({ QStringLiteral("session"), QStringLiteral("unlimited or match60"),

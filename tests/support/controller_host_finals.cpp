@@ -154,10 +154,7 @@ int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     QCommandLineParser parser;
-    parser.addOption({ QStringLiteral("ws-port"), QStringLiteral("WebSocket and HTTP port"),
-        QStringLiteral("port"), QStringLiteral("11090") });
-    parser.addOption({ QStringLiteral("discovery-port"), QStringLiteral("UDP discovery port"),
-        QStringLiteral("port"), QStringLiteral("11091") });
+    test::addHostPortOptions(parser);
     parser.addOption({ QStringLiteral("db"), QStringLiteral("ignored: the home's database is used"),
         QStringLiteral("path") });
     parser.addOption(

@@ -5,6 +5,7 @@
 
 #include "platform/network_environment.h"
 
+#include <QCommandLineParser>
 #include <QHostAddress>
 #include <QObject>
 #include <QSocketNotifier>
@@ -19,6 +20,15 @@
 
 namespace tarvex::test
 {
+
+// The display link's two ports, as every host's command line takes them (the protocol's by default).
+inline void addHostPortOptions(QCommandLineParser& parser)
+{
+    parser.addOption({ QStringLiteral("ws-port"), QStringLiteral("WebSocket and HTTP port"),
+        QStringLiteral("port"), QStringLiteral("11090") });
+    parser.addOption({ QStringLiteral("discovery-port"), QStringLiteral("UDP discovery port"),
+        QStringLiteral("port"), QStringLiteral("11091") });
+}
 
 struct HostTarget {
     QString host;

@@ -95,16 +95,44 @@ struct FinalsSoakRange {
             r * std::cos(angle), r * std::sin(angle), Json { { "ts", 1767261600000 + shotsSent } });
     }
 
-    // Each armed lane fires once, when its target fires in the match, and the final takes every shot.
-    bool fireArmed(const Json& state)
+    // The shots a finalist has fired once the open window's are in: a window of a series takes five,
+    // a single-shot window one.
+    static int windowTarget(const Json& state)
+    {
+        const std::string stage = state.value("stage", std::string());
+        if (stage == "series1") {
+            return 5;
+        }
+        if (stage == "series2") {
+            return 10;
+        }
+        return state.value("shotNumber", 0) + 1;
+    }
+
+    // The armed lanes whose finalist still has a shot of the window to fire, each once its target
+    // fires in the match; unless some may be left out, none while a target is still on its way there.
+    static QList<int> lanesToFire(const Json& state, bool someMayWait = false)
     {
         QList<int> lanes;
-        for (const Json& armed : state["armed"]) {
+        for (const Json& armed : state.value("armed", Json::array())) {
             if (!armed.value("match", false)) {
-                return true; // The targets are still going to match firing; read again.
+                if (someMayWait) {
+                    continue;
+                }
+                return {};
             }
-            lanes.append(armed.value("lane", 0));
+            const int lane = armed.value("lane", 0);
+            if (shotsOf(state, lane) < windowTarget(state)) {
+                lanes.append(lane);
+            }
         }
+        return lanes;
+    }
+
+    // Each of those lanes fires once, and the final takes every shot.
+    bool fireArmed(const Json& state)
+    {
+        const QList<int> lanes = lanesToFire(state);
         QHash<int, int> before;
         for (int lane : lanes) {
             before[lane] = shotsOf(state, lane);
@@ -231,10 +259,11 @@ private Q_SLOTS:
             range.host->output().constData());
         QCOMPARE(range.host->waitForLine("started ").value_or(QByteArray()), QByteArray::number(kFinalists));
 
-        // The officer steps at which the host dies, over the whole final (some 120 steps).
+        // The officer steps at which the host dies, within the 64 steps even the shortest final takes (it
+        // takes some 100).
         std::set<int> killSteps;
         while (static_cast<int>(killSteps.size()) < kills) {
-            killSteps.insert(static_cast<int>(random.bounded(3, 100)));
+            killSteps.insert(static_cast<int>(random.bounded(3, 60)));
         }
         int step = 0;
         int killed = 0;
@@ -277,12 +306,9 @@ private Q_SLOTS:
             QTest::qWait(random.bounded(100, 250));
             // The finalists of an open window fire on while the controller is down; their targets keep the shots.
             QHash<int, int> firedWhileDown;
-            for (const Json& armed : beforeKill.value("armed", Json::array())) {
-                if (armed.value("match", false)) {
-                    const int lane = armed.value("lane", 0);
-                    firedWhileDown[lane] = FinalsSoakRange::shotsOf(beforeKill, lane);
-                    range.fire(lane);
-                }
+            for (int lane : FinalsSoakRange::lanesToFire(beforeKill, true)) {
+                firedWhileDown[lane] = FinalsSoakRange::shotsOf(beforeKill, lane);
+                range.fire(lane);
             }
             QTest::qWait(random.bounded(0, 250));
             QVERIFY2(range.start({ QStringLiteral("--resume") }, "resumed "), range.host->output().constData());
