@@ -74,6 +74,12 @@ void ControllerDisplayLink::attach(ControllerService& controller)
         m_opsLog.logTvDisconnected(tvId, name);
         m_opsLog.setTvCounts(m_server->tvClientCount(), m_server->tvClientCount());
     });
+    m_server->setOpsUpdateProvider([this] {
+        if (m_controller) {
+            m_controller->links().countLiveFigures();
+        }
+        return m_opsLog.buildOpsUpdate();
+    });
     connect(&controller.links(), &TargetLinks::livenessChecked, this,
         [this] { m_server->broadcastOpsUpdate(m_opsLog.buildOpsUpdate()); });
     connect(&controller.shotIntake(), &ControllerShotIntake::shotCommitted, this,

@@ -182,7 +182,7 @@ const Json& Scoreboard::buildLaneRow(const LaneState& lane)
     row["score"] = lane.totalScore;
     row["scoreInt"] = lane.totalScoreInt;
     row["useDecimal"] = lane.useDecimal;
-    const bool sighting = lane.phase == training::MatchPhase::sighting;
+    const bool sighting = showsSighting(lane);
     const ShotList& current = sighting ? lane.sightingShots : lane.matchShots;
     row["lastShot"] = current.empty() ? 0.0 : current.back().decimalScore;
     row["lastShotInt"] = current.empty() ? 0 : current.back().score;
@@ -219,7 +219,7 @@ Json Scoreboard::buildLeaderboard(const std::vector<const Json*>& rows) const
         const int number = row.value("lane", 0);
         if (const LaneState* lane = m_lanes.lanePointer(number)) {
             row["name"] = shooterName(*lane);
-            row["shotCount"] = lane->phase == training::MatchPhase::sighting
+            row["shotCount"] = showsSighting(*lane)
                 ? static_cast<qint64>(lane->sightingShots.size())
                 : lane->matchShotCount;
             const auto cached = m_rows.constFind(number);
@@ -295,7 +295,9 @@ Json Scoreboard::buildLaneFocusData(int number) const
     focus["score"] = lane->totalScore;
     focus["scoreInt"] = lane->totalScoreInt;
     focus["useDecimal"] = lane->useDecimal;
-    focus["phase"] = phaseText(lane->phase);
+    focus["phase"] = phaseText(
+        lane->phase == training::MatchPhase::sighting && !showsSighting(*lane) ? training::MatchPhase::match
+                                                                              : lane->phase);
     const SessionType type = *lane->sessionType;
     focus["sightingDurationSecs"] = type == SessionType::unlimited ? 0 : type == SessionType::finals ? 300 : 900;
     focus["status"] = statusText(*lane);
@@ -418,6 +420,25 @@ void Scoreboard::refreshScoreboard()
             message[it.key()] = it.value();
         }
         m_server.sendJson(tv->socket, message);
+    }
+}
+
+bool Scoreboard::showsSighting(const LaneState& lane) const
+{
+    return lane.phase == training::MatchPhase::sighting
+        && !(m_finalsShooting && lane.sessionType == SessionType::finals);
+}
+
+void Scoreboard::setFinalsShooting(bool shooting)
+{
+    if (shooting == m_finalsShooting) {
+        return;
+    }
+    m_finalsShooting = shooting;
+    // The cached rows carry the phase they were built in.
+    m_rows.clear();
+    if (m_server.tvClientCount() > 0) {
+        refreshScoreboard();
     }
 }
 

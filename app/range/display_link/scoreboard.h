@@ -49,6 +49,11 @@ public:
     void setBiometricsHub(const LaneBiometricsHub* hub) { m_hub = hub; }
     // The rank of the last refresh (0 before one): what a per-shot message may carry without ranking again.
     int lastRank(int lane) const { return m_lastRank.value(lane, 0); }
+    // A final past its sighting stage: its lanes are in the match although their targets go back to
+    // sighter firing between windows.
+    void setFinalsShooting(bool shooting);
+    // The phase the TVs see for the lane.
+    bool showsSighting(const LaneState& lane) const;
 
 private:
     struct RowKey {
@@ -83,6 +88,7 @@ private:
     QHash<int, int> m_lastRank;
     std::optional<QString> m_title;
     const LaneBiometricsHub* m_hub = nullptr;
+    bool m_finalsShooting = false;
 };
 
 } // namespace tarvex::range
