@@ -1,5 +1,6 @@
 #include "modes/challenges/trainer_certificate.h"
 
+#include "modes/catch_me_rules.h"
 #include "modes/challenges/stage_maps.h"
 #include "training/record_error.h"
 #include "training/record_values.h"
@@ -45,10 +46,9 @@ QString certificateInfix(TXTrainerCertificateType type, TXTrainerStage stage)
 
 QString TXTrainerCertificate::toString() const
 {
-    static const std::array<QString, 4> labels { QStringLiteral("Beginner"), QStringLiteral("Amateur"),
-        QStringLiteral("Pro"), QStringLiteral("Champion") };
+    // The challenges' stages share their order and labels.
     return QStringLiteral("TXTrainerCertificate(type: %1, stage: %2, streak: %3/%4, date: %5)")
-        .arg(training::toStoredName(certificateType), labels.at(static_cast<std::size_t>(stage)))
+        .arg(training::toStoredName(certificateType), stageDisplayName(static_cast<CatchMeStage>(stage)))
         .arg(currentStreak)
         .arg(requiredStreak)
         .arg(training::isoText(achievementDate));
