@@ -11,6 +11,7 @@
 #include "players/ui/player_screen_registration.h"
 #include "players/ui/players_hub_screen.h"
 #include "range/dashboard/ui/range_dashboard_screen.h"
+#include "reports/match_report/ui/match_report_registration.h"
 #include "range/lanes/ui/range_lane_screen_registration.h"
 #include "solo/views/solo_screen_registration.h"
 #include "training/ui/training_screen_registration.h"
@@ -37,6 +38,7 @@ extern "C" __attribute__((visibility("default"))) int tarvex_app_start(
     tarvex::tv::registerTvScreens();
     tarvex::lane_display::registerLaneDisplayScreens();
     tarvex::finals::registerFinalsScreens();
+    tarvex::match_report::registerMatchReportScreens();
     tarvex::startApplication(*host);
     return 0;
 }

@@ -1,0 +1,214 @@
+#include "analysis/report_coach.h"
+#include "analysis/ui/report_pager.h"
+#include "reports/match_report/ui/match_report_screen.h"
+#include "shell/ui/navigator.h"
+#include "target/ui/target_face_view.h"
+#include "tests/support/event_loop.h"
+#include "tests/support/test_runner.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
+
+using namespace tarvex;
+using namespace tarvex::match_report;
+using training::MatchMode;
+
+namespace
+{
+
+const QDateTime kStart(QDate(2025, 3, 5), QTime(9, 0, 0));
+
+training::Series seriesWith(int shots, int index)
+{
+    training::Series series;
+    series.index = index;
+    for (int i = 0; i < shots; ++i) {
+        training::Shot shot;
+        shot.x = 1.0 + i;
+        shot.y = -2.0;
+        shot.score = 10;
+        shot.decimalScore = 10.3;
+        shot.timestamp = kStart.addSecs(60 * index + 5 * i);
+        series.shots.append(shot);
+        series.totalScore += 10;
+        series.decimalTotalScore += 10.3;
+    }
+    return series;
+}
+
+shell::MatchReportRequest guestRequest(
+    int seriesCount, MatchMode mode = MatchMode::match60, int shotsEach = 10)
+{
+    shell::MatchReportRequest request;
+    request.generation = 2;
+    request.matchMode = mode;
+    request.startTime = kStart;
+    for (int i = 0; i < seriesCount; ++i) {
+        request.series.append(seriesWith(shotsEach, i));
+    }
+    return request;
+}
+
+// The screen in a window of the given size, on a navigator as the application shows it.
+struct ShownReport {
+    ShownReport(const shell::MatchReportRequest& request, QSize size)
+    {
+        window.resize(size);
+        screen = new MatchReportScreen(request, {});
+        navigator = new shell::Navigator(&window);
+        navigator->resize(size);
+        navigator->push(screen);
+        window.show();
+        screen->resize(size);
+        QCoreApplication::processEvents();
+    }
+    QString value(const QString& label) const
+    {
+        auto* shown = screen->findChild<QLabel*>(QStringLiteral("reportValue_") + label);
+        return shown ? shown->text() : QStringLiteral("<none>");
+    }
+    QWidget window;
+    shell::Navigator* navigator = nullptr;
+    MatchReportScreen* screen = nullptr;
+};
+
+} // namespace
+
+class TstMatchReportScreen : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void pageCountFollowsTheWindow_data()
+    {
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<int>("pages");
+        QTest::newRow("landscape") << QSize(1280, 800) << 5;
+        QTest::newRow("portrait phone") << QSize(400, 800) << 6;
+    }
+    void pageCountFollowsTheWindow()
+    {
+        QFETCH(QSize, size);
+        QFETCH(int, pages);
+        ShownReport report(guestRequest(3), size);
+        QCOMPARE(report.screen->pageCount(), pages);
+        QVERIFY(
+            report.screen->findChild<QWidget*>(QStringLiteral("reportPageButton%1").arg(pages)) != nullptr);
+    }
+
+    void shrinkingWindowKeepsTheLastPage()
+    {
+        ShownReport report(guestRequest(3), QSize(400, 800));
+        for (int i = 0; i < 5; ++i) {
+            report.screen->pager().showNextReportPage();
+        }
+        QCOMPARE(report.screen->currentPage(), 5);
+        report.window.resize(1280, 800);
+        report.navigator->resize(1280, 800);
+        QCoreApplication::processEvents();
+        QCOMPARE(report.screen->size(), QSize(1280, 800));
+        QCOMPARE(report.screen->pageCount(), 5);
+        QCOMPARE(report.screen->currentPage(), 4);
+    }
+
+    void arrowKeysTurnPagesUnderAPageOnTop()
+    {
+        ShownReport report(guestRequest(3), QSize(1280, 800));
+        QTest::keyClick(&report.window, Qt::Key_Left);
+        QCOMPARE(report.screen->currentPage(), 0);
+        QTest::keyClick(&report.window, Qt::Key_Right);
+        QCOMPARE(report.screen->currentPage(), 1);
+        auto* cover = new QWidget;
+        report.navigator->push(cover);
+        QTest::keyClick(cover, Qt::Key_Right);
+        QCOMPARE(report.screen->currentPage(), 2);
+        QTest::keyClick(cover, Qt::Key_Left);
+        QCOMPARE(report.screen->currentPage(), 1);
+    }
+
+    void summaryOfAGuestSession()
+    {
+        shell::MatchReportRequest request = guestRequest(2);
+        request.totalScore = 200;
+        request.totalDecimalScore = 206;
+        request.decimalScoring = false;
+        ShownReport report(request, QSize(1280, 800));
+        QCOMPARE(report.screen->findChild<QLabel*>(QStringLiteral("reportPlayerName"))->text(),
+            QStringLiteral("Guest Player"));
+        QCOMPARE(report.value(QStringLiteral("Type")), QStringLiteral("60 Shot Match"));
+        QCOMPARE(report.value(QStringLiteral("Shots")), QStringLiteral("20/60"));
+        QCOMPARE(report.value(QStringLiteral("Average")), QStringLiteral("10.0"));
+        QCOMPARE(report.value(QStringLiteral("Best Series")), QStringLiteral("100"));
+        QCOMPARE(report.value(QStringLiteral("Event")), QStringLiteral("10m Air Rifle"));
+        QCOMPARE(report.value(QStringLiteral("Date")), QStringLiteral("05/03/2025"));
+    }
+
+    void autoWithoutAnEventKeepsTheManualZoom()
+    {
+        ShownReport report(guestRequest(2), QSize(1280, 800));
+        report.screen->pager().showNextReportPage();
+        const auto zoomShown = [&] {
+            auto* view = report.screen->currentPageWidget()->findChild<QWidget*>(
+                QStringLiteral("reportSessionTarget"));
+            return view ? view->property("reportZoom").toDouble() : -1.0;
+        };
+        QCOMPARE(zoomShown(), 1.0);
+        QTest::mouseClick(
+            report.screen->currentPageWidget()->findChild<QPushButton*>(QStringLiteral("reportZoom3x")),
+            Qt::LeftButton);
+        QCOMPARE(zoomShown(), 3.0);
+        QTest::mouseClick(
+            report.screen->currentPageWidget()->findChild<QPushButton*>(QStringLiteral("reportZoomAuto")),
+            Qt::LeftButton);
+        QVERIFY(report.screen->autoZoom());
+        QCOMPARE(zoomShown(), 3.0);
+    }
+
+    void finalsSeriesHaveFiveFiveThenTwoRows()
+    {
+        ShownReport report(guestRequest(3, MatchMode::finals, 7), QSize(400, 800));
+        QList<int> rows;
+        for (int page = 2; page <= 4; ++page) {
+            report.screen->pager().showNextReportPage();
+            if (page == 2) {
+                report.screen->pager().showNextReportPage();
+            }
+            QWidget* table = report.screen->currentPageWidget()->findChild<QWidget*>(
+                QStringLiteral("seriesTable%1").arg(page - 1));
+            QVERIFY(table != nullptr);
+            rows.append(table->property("rowCount").toInt());
+        }
+        QCOMPARE(rows, (QList<int> { 5, 5, 2 }));
+        // The third series holds 7 shots; only two rows show them.
+        QVERIFY(report.screen->findChild<QLabel*>(QStringLiteral("seriesCell3_3_score")) == nullptr);
+    }
+
+    void firstGenerationCapsSeriesPages()
+    {
+        shell::MatchReportRequest request = guestRequest(7);
+        request.generation = 1;
+        players::Player player;
+        player.name = QStringLiteral("Ann");
+        request.player = player;
+        ShownReport report(request, QSize(1280, 800));
+        QCOMPARE(report.screen->pageCount(), 6);
+        QCOMPARE(report.value(QStringLiteral("Worst Series")), QStringLiteral("103.0"));
+        QCOMPARE(report.value(QStringLiteral("Date")), QStringLiteral("5/3/2025"));
+    }
+
+    void anEmptySessionOpens()
+    {
+        ShownReport report(guestRequest(0, MatchMode::practice), QSize(400, 800));
+        QCOMPARE(report.screen->pageCount(), 3);
+        QCOMPARE(report.value(QStringLiteral("Shots")), QStringLiteral("0"));
+        QCOMPARE(report.value(QStringLiteral("Lowest Series")), QStringLiteral("0"));
+        report.screen->pager().showNextReportPage();
+        report.screen->pager().showNextReportPage();
+        QCOMPARE(report.screen->findChild<QLabel*>(QStringLiteral("scoreDistribution_0_share"))->text(),
+            QStringLiteral("0.0%"));
+    }
+};
+
+TARVEX_TEST_MAIN(TstMatchReportScreen)
+#include "tst_match_report_screen.moc"
