@@ -2,6 +2,7 @@
 
 #include "analysis/ui/report_pager.h"
 #include "reports/match_report/report_figures.h"
+#include "reports/match_report/ui/match_csv_export.h"
 #include "reports/match_report/ui/report_analysis_page.h"
 #include "reports/match_report/ui/report_distribution_page.h"
 #include "reports/match_report/ui/report_series_page.h"
@@ -111,6 +112,9 @@ MatchReportScreen::MatchReportScreen(
             QCoro::connect(m_coachContext->loadReportFocus(), this, [] {});
         }
     }
+    m_actions.insert(QStringLiteral("csvData"), [](MatchReportScreen& screen) {
+        QCoro::connect(exportMatchCsv(QPointer<MatchReportScreen>(&screen)), &screen, [] {});
+    });
     qApp->installEventFilter(this);
     rebuild();
 }

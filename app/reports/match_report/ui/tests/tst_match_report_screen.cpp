@@ -1,11 +1,17 @@
 #include "analysis/report_coach.h"
 #include "analysis/ui/report_pager.h"
+#include "platform/download_files.h"
+#include "platform/paths.h"
 #include "reports/match_report/ui/match_report_screen.h"
 #include "shell/ui/navigator.h"
+#include "shell/ui/snack_bar_messenger.h"
 #include "target/ui/target_face_view.h"
 #include "tests/support/event_loop.h"
+#include "tests/support/test_home.h"
 #include "tests/support/test_runner.h"
 
+#include <QAction>
+#include <QDir>
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
@@ -195,6 +201,35 @@ private Q_SLOTS:
         QCOMPARE(report.screen->pageCount(), 6);
         QCOMPARE(report.value(QStringLiteral("Worst Series")), QStringLiteral("103.0"));
         QCOMPARE(report.value(QStringLiteral("Date")), QStringLiteral("5/3/2025"));
+    }
+
+    void csvDataWritesTheFileAndShowsExportComplete()
+    {
+        test::TestHome home;
+        ShownReport report(guestRequest(1, MatchMode::practice, 2), QSize(1280, 800));
+        report.screen->findChild<QAction*>(QStringLiteral("csvData"))->trigger();
+        QLabel* file = nullptr;
+        QVERIFY(test::waitUntil([&] {
+            return (file = report.window.findChild<QLabel*>(QStringLiteral("exportCompleteFile"))) != nullptr;
+        }));
+        QCOMPARE(file->text(), QStringLiteral("File:  Player-AR10m-Practice-532025.csv"));
+        QVERIFY(QFile::exists(downloadsDirectory() + QStringLiteral("/Player-AR10m-Practice-532025.csv")));
+    }
+
+    void csvDataIntoAnUnwritableFolderShowsTheError()
+    {
+        test::TestHome home;
+        for (const QString& folder : { downloadsDirectory(), Paths::documents() }) {
+            QDir(folder).removeRecursively();
+            QFile blocker(folder);
+            QVERIFY(blocker.open(QIODevice::WriteOnly));
+        }
+        ShownReport report(guestRequest(1, MatchMode::practice, 2), QSize(1280, 800));
+        report.screen->findChild<QAction*>(QStringLiteral("csvData"))->trigger();
+        shell::SnackBarMessenger* messenger = shell::SnackBarMessenger::of(report.screen);
+        QVERIFY(test::waitUntil(
+            [&] { return messenger->currentText().startsWith(QStringLiteral("Error exporting CSV: ")); }));
+        QVERIFY(report.window.findChild<QLabel*>(QStringLiteral("exportCompleteFile")) == nullptr);
     }
 
     void anEmptySessionOpens()
