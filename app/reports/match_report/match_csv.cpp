@@ -104,6 +104,12 @@ QString matchCsvContent(const MatchCsvInputs& inputs)
 QString matchCsvFileName(const QString& playerName, const QString& categoryCode,
     const QString& matchTypeLabel, const QDateTime& sessionDate)
 {
+    return reportFileStem(playerName, categoryCode, matchTypeLabel, sessionDate) + QStringLiteral(".csv");
+}
+
+QString reportFileStem(const QString& playerName, const QString& categoryCode, const QString& matchTypeLabel,
+    const QDateTime& sessionDate)
+{
     const QDate date = sessionDate.toLocalTime().date();
     QStringList parts { fileNamePart(playerName) };
     const QString category = fileNamePart(categoryCode);
@@ -112,7 +118,7 @@ QString matchCsvFileName(const QString& playerName, const QString& categoryCode,
     }
     parts.append(fileNamePart(matchTypeLabel));
     parts.append(QString::number(date.day()) + QString::number(date.month()) + QString::number(date.year()));
-    return parts.join(QLatin1Char('-')) + QStringLiteral(".csv");
+    return parts.join(QLatin1Char('-'));
 }
 
 std::optional<QString> exportDirectory()

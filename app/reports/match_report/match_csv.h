@@ -37,6 +37,9 @@ QString formatReportTimestamp(const QDateTime& time);
 QString matchCsvContent(const MatchCsvInputs& inputs);
 // "<player>-<category>-<label>-<dmyyyy>.csv" with spaces as "_", each part made safe as a file name;
 // an empty category and its "-" are left out.
+// The same name without its extension: "<player>-<category>-<label>-<dmyyyy>".
+QString reportFileStem(const QString& playerName, const QString& categoryCode, const QString& matchTypeLabel,
+    const QDateTime& sessionDate);
 QString matchCsvFileName(const QString& playerName, const QString& categoryCode,
     const QString& matchTypeLabel, const QDateTime& sessionDate);
 

@@ -28,15 +28,6 @@ void csvSnack(QWidget* on, const QString& text, const QColor& colour)
     }
 }
 
-QString csvCategoryCode(const MatchReportScreen& screen)
-{
-    const auto& request = screen.request();
-    if (!screen.isSecondGeneration() && request.player) {
-        return players::playerCategoryLabel(*request.player);
-    }
-    return playerCategoryCode(request.player, screen.effectiveEvent());
-}
-
 void showCsvExportSuccessful(QWidget* context, const QString& path)
 {
     shell::openAppDialog(
@@ -104,7 +95,7 @@ QString matchCsvFileNameOf(const MatchReportScreen& screen)
 {
     const auto& request = screen.request();
     return matchCsvFileName(request.player ? request.player->name : QStringLiteral("Player"),
-        csvCategoryCode(screen), request.modeLabel, request.startTime);
+        screen.categoryCode(), request.modeLabel, request.startTime);
 }
 
 QCoro::Task<> exportMatchCsv(QPointer<MatchReportScreen> screen)

@@ -1,11 +1,13 @@
 #include "reports/match_report/ui/match_report_screen.h"
 
 #include "analysis/ui/report_pager.h"
+#include "players/player_labels.h"
 #include "reports/match_report/report_figures.h"
 #include "reports/match_report/ui/match_csv_export.h"
 #include "reports/match_report/ui/report_analysis_page.h"
 #include "reports/match_report/ui/report_distribution_page.h"
 #include "reports/match_report/ui/report_series_page.h"
+#include "reports/match_report/ui/report_share.h"
 #include "reports/match_report/ui/report_summary_page.h"
 #include "shell/ui/navigator.h"
 #include "shell/ui/not_available_page.h"
@@ -115,6 +117,9 @@ MatchReportScreen::MatchReportScreen(
     m_actions.insert(QStringLiteral("csvData"), [](MatchReportScreen& screen) {
         QCoro::connect(exportMatchCsv(QPointer<MatchReportScreen>(&screen)), &screen, [] {});
     });
+    m_actions.insert(QStringLiteral("shareReport"), [](MatchReportScreen& screen) {
+        QCoro::connect(shareMatchReport(QPointer<MatchReportScreen>(&screen)), &screen, [] {});
+    });
     qApp->installEventFilter(this);
     rebuild();
 }
@@ -138,6 +143,20 @@ training::EventType MatchReportScreen::effectiveEvent() const
 int MatchReportScreen::shotCount() const
 {
     return reportShotCount(m_request.series);
+}
+
+QString MatchReportScreen::categoryCode() const
+{
+    if (!isSecondGeneration() && m_request.player) {
+        return players::playerCategoryLabel(*m_request.player);
+    }
+    return playerCategoryCode(m_request.player, effectiveEvent());
+}
+
+void MatchReportScreen::goToPage(int page)
+{
+    while (m_pager->currentPage() < page && m_pager->showNextReportPage()) { }
+    while (m_pager->currentPage() > page && m_pager->showPreviousReportPage()) { }
 }
 
 int MatchReportScreen::currentPage() const

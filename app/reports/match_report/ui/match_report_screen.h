@@ -49,6 +49,10 @@ public:
     const analysis::ReportShotCounts& counts() const { return m_counts; }
     training::EventType effectiveEvent() const;
     int shotCount() const;
+    // The category code of file names and share texts.
+    QString categoryCode() const;
+    // Moves the pager page by page to the given page, each move animated.
+    void goToPage(int page);
 
     int pageCount() const { return m_pageCount; }
     int currentPage() const;

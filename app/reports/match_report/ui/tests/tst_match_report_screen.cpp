@@ -3,6 +3,10 @@
 #include "platform/download_files.h"
 #include "platform/paths.h"
 #include "reports/match_report/ui/match_report_screen.h"
+#include "reports/match_report/ui/report_share.h"
+#include "shell/service_locator.h"
+#include "shell/tests/recording_system_actions.h"
+#include "shell/ui/modal_overlay.h"
 #include "shell/ui/navigator.h"
 #include "shell/ui/snack_bar_messenger.h"
 #include "target/ui/target_face_view.h"
@@ -12,7 +16,9 @@
 
 #include <QAction>
 #include <QDir>
+#include <QImage>
 #include <QLabel>
+#include <QProcess>
 #include <QPushButton>
 #include <QTest>
 
@@ -79,6 +85,20 @@ struct ShownReport {
     MatchReportScreen* screen = nullptr;
 };
 
+bool chooseShareTarget(ShownReport& report, const QString& value)
+{
+    QPushButton* entry = nullptr;
+    if (!test::waitUntil([&] {
+            return (entry = report.window.findChild<QPushButton*>(QStringLiteral("shareTarget_") + value))
+                != nullptr
+                && entry->isVisible();
+        })) {
+        return false;
+    }
+    QTest::mouseClick(entry, Qt::LeftButton);
+    return true;
+}
+
 } // namespace
 
 class TstMatchReportScreen : public QObject
@@ -86,6 +106,8 @@ class TstMatchReportScreen : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
+    void cleanup() { shell::ServiceLocator::instance().reset(); }
+
     void pageCountFollowsTheWindow_data()
     {
         QTest::addColumn<QSize>("size");
@@ -230,6 +252,94 @@ private Q_SLOTS:
         QVERIFY(test::waitUntil(
             [&] { return messenger->currentText().startsWith(QStringLiteral("Error exporting CSV: ")); }));
         QVERIFY(report.window.findChild<QLabel*>(QStringLiteral("exportCompleteFile")) == nullptr);
+    }
+
+    void shareAsImageCapturesThePageAreaAtThreeTimesItsSize()
+    {
+        test::TestHome home;
+        auto actions = std::make_shared<shell::test::RecordingSystemActions>();
+        shell::ServiceLocator::instance().registerInstance<shell::SystemActions>(actions);
+        ShownReport report(guestRequest(2), QSize(1280, 800));
+        QFile::remove(QDir::tempPath() + QStringLiteral("/review_session_page.png"));
+        bool done = false;
+        QCoro::connect(shareMatchReport(report.screen), report.screen, [&] { done = true; });
+        QVERIFY(chooseShareTarget(report, QStringLiteral("image")));
+        QVERIFY(test::waitUntil([&] { return done; }));
+        const QString path = QDir::tempPath() + QStringLiteral("/review_session_page.png");
+        QCOMPARE(actions->shared, QStringList { path });
+        QCOMPARE(actions->sharedSubjects, QStringList { QStringLiteral("Shooting Session Review") });
+        QCOMPARE(
+            actions->clipboard, QStringList { QStringLiteral("Check out my shooting session results!") });
+        QCOMPARE(QImage(path).size(), report.screen->pageArea()->size() * 3);
+    }
+
+    void generalShareWritesOnePdfPagePerReportPage()
+    {
+        test::TestHome home;
+        auto actions = std::make_shared<shell::test::RecordingSystemActions>();
+        shell::ServiceLocator::instance().registerInstance<shell::SystemActions>(actions);
+        shell::MatchReportRequest request = guestRequest(3);
+        ShownReport report(request, QSize(1280, 800));
+        bool done = false;
+        QCoro::connect(shareMatchReport(report.screen,
+                           ReportPageCapture(std::chrono::milliseconds(0), std::chrono::milliseconds(10))),
+            report.screen, [&] { done = true; });
+        QVERIFY(chooseShareTarget(report, QStringLiteral("general")));
+        QVERIFY(test::waitUntil([&] { return done; }, 20000));
+        const QString pdf = QDir::tempPath() + QStringLiteral("/Player-AR10m-60_Shot_Match-532025.pdf");
+        QCOMPARE(actions->shared, QStringList { pdf });
+        QCOMPARE(report.screen->currentPage(), report.screen->pageCount() - 1);
+        QProcess info;
+        info.start(QStringLiteral("pdfinfo"), { pdf });
+        QVERIFY(info.waitForFinished(20000));
+        const QString out = QString::fromUtf8(info.readAllStandardOutput());
+        QVERIFY2(out.contains(QRegularExpression(QStringLiteral("\\nPages:\\s+5\\n"))), qPrintable(out));
+        QVERIFY2(out.contains(QStringLiteral("841.89 x 595.28")), qPrintable(out));
+    }
+
+    void dismissingTheShareDialogWritesNothing()
+    {
+        test::TestHome home;
+        auto actions = std::make_shared<shell::test::RecordingSystemActions>();
+        shell::ServiceLocator::instance().registerInstance<shell::SystemActions>(actions);
+        ShownReport report(guestRequest(1), QSize(1280, 800));
+        bool done = false;
+        QCoro::connect(shareMatchReport(report.screen), report.screen, [&] { done = true; });
+        shell::ModalOverlay* overlay = nullptr;
+        QVERIFY(test::waitUntil(
+            [&] { return (overlay = report.window.findChild<shell::ModalOverlay*>()) != nullptr; }));
+        overlay->close(QVariant());
+        QVERIFY(test::waitUntil([&] { return done; }));
+        QVERIFY(actions->shared.isEmpty());
+        QCOMPARE(shell::SnackBarMessenger::of(report.screen)->currentText(),
+            QStringLiteral("Preparing to share, please wait..."));
+    }
+
+    void instagramEndsInTheError()
+    {
+        test::TestHome home;
+        auto actions = std::make_shared<shell::test::RecordingSystemActions>();
+        shell::ServiceLocator::instance().registerInstance<shell::SystemActions>(actions);
+        ShownReport report(guestRequest(1), QSize(1280, 800));
+        bool done = false;
+        QCoro::connect(shareMatchReport(report.screen,
+                           ReportPageCapture(std::chrono::milliseconds(0), std::chrono::milliseconds(5))),
+            report.screen, [&] { done = true; });
+        QVERIFY(chooseShareTarget(report, QStringLiteral("instagram")));
+        QVERIFY(test::waitUntil([&] { return done; }, 20000));
+        QVERIFY(actions->shared.isEmpty());
+        QCOMPARE(shell::SnackBarMessenger::of(report.screen)->currentText(),
+            QStringLiteral(
+                "Error sharing: Exception: Instagram sharing is only supported on mobile platforms"));
+    }
+
+    void originRectangles()
+    {
+        QCOMPARE(shareOriginRect(nullptr), QRectF(0, 0, 1, 1));
+        QWidget hidden;
+        const QRectF centre = shareOriginRect(&hidden);
+        QCOMPARE(centre.size(), QSizeF(1, 1));
+        QVERIFY(centre.left() > 0);
     }
 
     void anEmptySessionOpens()
