@@ -4,6 +4,7 @@
 #include "reports/match_report/ui/match_report_screen.h"
 #include "shell/ui/match_report_slot.h"
 #include "tests/support/test_runner.h"
+#include "training/match_mode_titles.h"
 #include "training/ui/mode_sessions_screen.h"
 
 #include <QMainWindow>
@@ -33,10 +34,11 @@ private Q_SLOTS:
     void cleanup()
     {
         matchReportBuilder() = {};
+        certificateBuilder() = {};
         tarvex::test::endSoloTrainerApp();
     }
 
-    void theSoloScreensReviewOpensTheReportOfTheShotsFired()
+    void theSoloScreensReviewAndCertificateOpenTheirPages()
     {
         SoloTrainerApp trainer;
         solo::HomeScreen* solo = trainer.startConnectedPractice();
@@ -62,6 +64,14 @@ private Q_SLOTS:
             != nullptr);
         QVERIFY(trainer.clickWhenShown(QStringLiteral("matchReportBack")));
         QVERIFY(tarvex::test::waitUntil([&] { return trainer.nav->top() == solo; }));
+
+        // As the completion card's "Continue to Certificate" does.
+        solo->openCertificate();
+        QVERIFY(tarvex::test::waitUntil(
+            [&] { return trainer.nav->top()->objectName() == QStringLiteral("certificatePage"); }));
+        QCOMPARE(trainer.labelText(QStringLiteral("certificateTitle")), QStringLiteral("Congratulations!"));
+        QCOMPARE(trainer.labelText(QStringLiteral("certificateMatchTitle")),
+            training::matchModeLongLabel(MatchMode::practice));
     }
 
     void theSessionBrowsersViewDetailsOpensTheReport()

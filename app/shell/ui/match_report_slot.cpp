@@ -42,4 +42,17 @@ void openMatchReport(Navigator& navigator, const MatchReportRequest& request)
     navigator.push(page != nullptr ? page : new NotAvailablePage(QStringLiteral("Match report")));
 }
 
+std::function<QWidget*(const CertificateRequest& request)>& certificateBuilder()
+{
+    static std::function<QWidget*(const CertificateRequest& request)> builder;
+    return builder;
+}
+
+void openCertificate(Navigator& navigator, const CertificateRequest& request)
+{
+    const auto& builder = certificateBuilder();
+    QWidget* page = builder ? builder(request) : nullptr;
+    navigator.push(page != nullptr ? page : new NotAvailablePage(QStringLiteral("Certificate")));
+}
+
 } // namespace tarvex::shell

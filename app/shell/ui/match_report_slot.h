@@ -61,4 +61,19 @@ std::function<QWidget*(const MatchReportRequest& request)>& matchReportBuilder()
 // Pushes the report onto the navigator.
 void openMatchReport(Navigator& navigator, const MatchReportRequest& request);
 
+// What the solo screen hands the certificate of a completed match.
+struct CertificateRequest {
+    QString name {};
+    int age = 0;
+    QString matchTitle {};
+    // "<total>/<maximum>" as the caller writes it.
+    QString scoreText {};
+    QDateTime date {};
+};
+
+// The certificate page's builder, put in by the report module; without one the certificate opens a
+// page that says it is not available yet.
+std::function<QWidget*(const CertificateRequest& request)>& certificateBuilder();
+void openCertificate(Navigator& navigator, const CertificateRequest& request);
+
 } // namespace tarvex::shell

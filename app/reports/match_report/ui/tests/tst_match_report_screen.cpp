@@ -2,6 +2,7 @@
 #include "analysis/ui/report_pager.h"
 #include "platform/download_files.h"
 #include "platform/paths.h"
+#include "reports/match_report/ui/certificate_page.h"
 #include "reports/match_report/ui/match_report_screen.h"
 #include "reports/match_report/ui/report_share.h"
 #include "shell/service_locator.h"
@@ -340,6 +341,58 @@ private Q_SLOTS:
         const QRectF centre = shareOriginRect(&hidden);
         QCOMPARE(centre.size(), QSizeF(1, 1));
         QVERIFY(centre.left() > 0);
+    }
+
+    void certificateSaveWritesThePictureOfTheCard()
+    {
+        test::TestHome home;
+        shell::CertificateRequest request { QStringLiteral("Ann"), 17, QStringLiteral("60 Shot Match"),
+            QStringLiteral("612.4/654.0"), QDateTime(QDate(2025, 3, 5), QTime(10, 0)) };
+        QWidget window;
+        window.resize(900, 900);
+        auto* page = new CertificatePage(request, &window);
+        page->resize(900, 900);
+        window.show();
+        QCoreApplication::processEvents();
+        QCOMPARE(page->findChild<QLabel*>(QStringLiteral("certificateTitle"))->text(),
+            QStringLiteral("Congratulations!"));
+        QCOMPARE(page->findChild<QLabel*>(QStringLiteral("certificateDate"))->text(),
+            QStringLiteral("on March 05, 2025"));
+        QFile::remove(CertificatePage::certificateFilePath());
+        auto* save = page->findChild<QPushButton*>(QStringLiteral("certificateSave"));
+        auto* share = page->findChild<QPushButton*>(QStringLiteral("certificateShare"));
+        QTest::mouseClick(save, Qt::LeftButton);
+        QVERIFY(!save->isEnabled());
+        QVERIFY(!share->isEnabled());
+        QVERIFY(test::waitUntil([&] { return !page->isProcessing(); }));
+        QVERIFY(save->isEnabled());
+        QVERIFY(CertificatePage::certificateFilePath().endsWith(QStringLiteral("/tarvex_certificate_")
+            + QDate::currentDate().toString(QStringLiteral("yyyyMMdd")) + QStringLiteral(".png")));
+        const QImage picture(CertificatePage::certificateFilePath());
+        QCOMPARE(picture.size(), page->card()->size() * 3);
+        QCOMPARE(shell::SnackBarMessenger::of(page)->currentText(),
+            QStringLiteral("Certificate saved successfully!"));
+    }
+
+    void certificateShareHandsTheFileAndTextToTheShareSheet()
+    {
+        test::TestHome home;
+        auto actions = std::make_shared<shell::test::RecordingSystemActions>();
+        shell::ServiceLocator::instance().registerInstance<shell::SystemActions>(actions);
+        shell::CertificateRequest request { QStringLiteral("Ann"), 17, QStringLiteral("60 Shot Match"),
+            QStringLiteral("590/600"), QDateTime::currentDateTime() };
+        QWidget window;
+        window.resize(900, 900);
+        auto* page = new CertificatePage(request, &window);
+        page->resize(900, 900);
+        window.show();
+        QCoreApplication::processEvents();
+        QTest::mouseClick(page->findChild<QPushButton*>(QStringLiteral("certificateShare")), Qt::LeftButton);
+        QVERIFY(test::waitUntil([&] { return !page->isProcessing(); }));
+        QCOMPARE(actions->shared, QStringList { CertificatePage::certificateFilePath() });
+        QCOMPARE(actions->sharedSubjects, QStringList { QStringLiteral("My Tarvex Achievement") });
+        QCOMPARE(actions->clipboard,
+            QStringList { QStringLiteral("Check out my achievement on Tarvex! 590/600 in 60 Shot Match") });
     }
 
     void anEmptySessionOpens()
