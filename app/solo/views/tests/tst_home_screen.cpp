@@ -1,4 +1,6 @@
 #include "audio/announcement_service.h"
+#include "audio/ui/announcement_settings_menu.h"
+#include "home_screen_test_screen.h"
 #include "platform/preference_store.h"
 #include "players/player.h"
 #include "recording_speech_engine.h"
@@ -6,6 +8,7 @@
 #include "shell/ui/battery_indicator.h"
 #include "shell/ui/bundled_fonts.h"
 #include "shell/ui/manual_ticker.h"
+#include "shell/ui/match_report_slot.h"
 #include "shell/ui/modal_overlay.h"
 #include "shell/ui/navigator.h"
 #include "shell/ui/not_available_page.h"
@@ -18,20 +21,19 @@
 #include "solo/views/fullscreen_shot_card.h"
 #include "solo/views/home_screen.h"
 #include "solo/views/match_complete_card.h"
-#include "solo/views/solo_view_hooks.h"
 #include "solo/views/shot_table.h"
 #include "solo/views/solo_body_split.h"
+#include "solo/views/solo_view_hooks.h"
 #include "solo/views/zoom_speaker_block.h"
-#include "audio/ui/announcement_settings_menu.h"
-#include "target/ui/series_grid.h"
 #include "target/ui/connection/connection_status_bar.h"
+#include "target/ui/series_grid.h"
 #include "target/ui/target_display.h"
 #include "target/ui/target_page_controller.h"
 #include "target/ui/target_page_view.h"
 #include "tests/support/event_loop.h"
 #include "tests/support/fake_target.h"
 #include "tests/support/test_home.h"
-#include "home_screen_test_screen.h"
+#include <QScopeGuard>
 
 #include <QCheckBox>
 #include <QDir>
@@ -255,12 +257,16 @@ void tst_HomeScreen::certificateOpensByItselfExceptInChallenges()
     Screen s;
     s.state().isTXTrainerMode = mode == QLatin1String("trainer");
     s.state().isCatchMe = mode == QLatin1String("catchMe");
-    QSignalSpy opened(s.screen, &HomeScreen::unavailablePageOpened);
+    QList<shell::CertificateRequest> opened;
+    shell::certificateBuilder() = [&opened](const shell::CertificateRequest& request) -> QWidget* {
+        opened << request;
+        return new QWidget;
+    };
+    const auto reset = qScopeGuard([] { shell::certificateBuilder() = {}; });
     s.controller->matchCompletion().showMatchCompleteOverlay();
     QVERIFY(s.find(QStringLiteral("matchCompleteCard")));
     if (opens) {
-        QVERIFY(test::waitForSignals(opened, 1, 2000));
-        QCOMPARE(opened.first().first().toString(), QStringLiteral("Certificate"));
+        QVERIFY(test::waitUntil([&] { return opened.size() == 1; }, 2000));
         QVERIFY(!s.find(QStringLiteral("matchCompleteCard")));
         QCOMPARE(s.navigator->depth(), 2);
     } else {
@@ -270,7 +276,6 @@ void tst_HomeScreen::certificateOpensByItselfExceptInChallenges()
         // The button still leads there.
         QTest::mouseClick(s.find<QPushButton>(QStringLiteral("certificateButton")), Qt::LeftButton);
         QCOMPARE(opened.size(), 1);
-        QCOMPARE(opened.first().first().toString(), QStringLiteral("Certificate"));
     }
 }
 
@@ -321,7 +326,12 @@ void tst_HomeScreen::criticalBatteryInFocusModeShowsHeaderAndDialog()
 void tst_HomeScreen::reviewBeforeFirstShotShowsSnackBar()
 {
     Screen s;
-    QSignalSpy opened(s.screen, &HomeScreen::unavailablePageOpened);
+    QList<shell::MatchReportRequest> opened;
+    shell::matchReportBuilder() = [&opened](const shell::MatchReportRequest& request) -> QWidget* {
+        opened << request;
+        return new QWidget;
+    };
+    const auto reset = qScopeGuard([] { shell::matchReportBuilder() = {}; });
     QTest::mouseClick(s.find<QPushButton>(QStringLiteral("reviewButton")), Qt::LeftButton);
     QCOMPARE(opened.size(), 0);
     QCOMPARE(s.navigator->depth(), 1);
@@ -332,17 +342,23 @@ void tst_HomeScreen::reviewBeforeFirstShotShowsSnackBar()
     s.fillSeries(false, 3);
     QTest::mouseClick(s.find<QPushButton>(QStringLiteral("reviewButton")), Qt::LeftButton);
     QCOMPARE(opened.size(), 1);
-    QCOMPARE(opened.first().first().toString(), QStringLiteral("Match report"));
+    QCOMPARE(s.navigator->depth(), 2);
+    // The report gets the running session's series that hold shots, as the second generation.
+    QCOMPARE(opened.first().generation, 2);
+    QCOMPARE(opened.first().series.size(), 1);
+    QCOMPARE(opened.first().series.first().shots.size(), 3);
 }
 
 void tst_HomeScreen::systemOpensConsoleWithoutResettingShots()
 {
     Screen s;
-    QVERIFY(test::waitUntil([&] {
-        return s.state().isConnected
-            && s.find<target::ConnectionStatusBar>(QStringLiteral("connectionStatusBar"))->look().state
-            == target::StatusBadgeState::named;
-    }, 5000));
+    QVERIFY(test::waitUntil(
+        [&] {
+            return s.state().isConnected
+                && s.find<target::ConnectionStatusBar>(QStringLiteral("connectionStatusBar"))->look().state
+                == target::StatusBadgeState::named;
+        },
+        5000));
     s.target.clearReceived();
     QSignalSpy opened(s.screen, &HomeScreen::unavailablePageOpened);
     QTest::mouseClick(s.find<QPushButton>(QStringLiteral("systemButton")), Qt::LeftButton);
@@ -435,7 +451,8 @@ void tst_HomeScreen::layoutAndReferencePictures()
     } else {
         // Upright it waits in the target pane's corner, clear of the series grid.
         QVERIFY(panel.right() <= box(QStringLiteral("targetPanel")).right());
-        QVERIFY2(!panel.intersects(box(QStringLiteral("seriesGrid"))), "the shot panel leaves the series grid free");
+        QVERIFY2(!panel.intersects(box(QStringLiteral("seriesGrid"))),
+            "the shot panel leaves the series grid free");
     }
     // The whole face lies inside its pane: the page that draws it is square and within the pane.
     const QRect pane = box(QStringLiteral("targetPanel"));
@@ -449,17 +466,26 @@ void tst_HomeScreen::layoutAndReferencePictures()
     }
     QVERIFY(face.width() > 200);
     QCOMPARE(face.width(), face.height());
-    QVERIFY2(pane.contains(face), qPrintable(QStringLiteral("face %1,%2 %3x%4 in pane %5,%6 %7x%8")
-                                           .arg(face.x()).arg(face.y()).arg(face.width()).arg(face.height())
-                                           .arg(pane.x()).arg(pane.y()).arg(pane.width()).arg(pane.height())));
+    QVERIFY2(pane.contains(face),
+        qPrintable(QStringLiteral("face %1,%2 %3x%4 in pane %5,%6 %7x%8")
+                       .arg(face.x())
+                       .arg(face.y())
+                       .arg(face.width())
+                       .arg(face.height())
+                       .arg(pane.x())
+                       .arg(pane.y())
+                       .arg(pane.width())
+                       .arg(pane.height())));
     QVERIFY2(!panel.intersects(box(QStringLiteral("displayModeButton"))), "Focus is not over the shot panel");
 
     // What changes from run to run: the wall clock and the fake target's port.
-    QVERIFY(test::waitUntil([&] {
-        return s.state().isConnected
-            && s.find<target::ConnectionStatusBar>(QStringLiteral("connectionStatusBar"))->look().state
-            == target::StatusBadgeState::named;
-    }, 5000));
+    QVERIFY(test::waitUntil(
+        [&] {
+            return s.state().isConnected
+                && s.find<target::ConnectionStatusBar>(QStringLiteral("connectionStatusBar"))->look().state
+                == target::StatusBadgeState::named;
+        },
+        5000));
     // Panels rebuilt on the last refresh show themselves on the next turn of the event loop.
     QTest::qWait(50);
     s.find<QLabel>(QStringLiteral("headerClock"))->setText(QStringLiteral("01-02-2026  09:05:03"));
@@ -552,12 +578,13 @@ void tst_HomeScreen::fullViewDrawsTheTargetAndLeavesTheNormalViewWhole()
     s.tapModeButton();
     QVERIFY(!s.state().fullscreenMode);
     QTest::qWait(0);
-    for (const char* name : { "homePage", "titleBar", "controlBar", "targetPanel", "targetDisplay", "sideColumn",
-             "scorePanel", "seriesGrid", "shotInfoPanel", "displayModeButton" }) {
+    for (const char* name : { "homePage", "titleBar", "controlBar", "targetPanel", "targetDisplay",
+             "sideColumn", "scorePanel", "seriesGrid", "shotInfoPanel", "displayModeButton" }) {
         QVERIFY2(s.shown(QString::fromLatin1(name)), name);
     }
     QVERIFY(!s.shown(QStringLiteral("fullscreenPage")));
-    QVERIFY2(drawnPage(s.find<target::TargetDisplay>(QStringLiteral("targetDisplay"))), "the normal view is whole again");
+    QVERIFY2(drawnPage(s.find<target::TargetDisplay>(QStringLiteral("targetDisplay"))),
+        "the normal view is whole again");
 }
 
 void tst_HomeScreen::bodySplitWeights_data()
