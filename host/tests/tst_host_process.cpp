@@ -1,13 +1,14 @@
 #include "tests/support/event_loop.h"
 #include "tests/support/test_home.h"
 
+#include "tests/support/test_runner.h"
 #include <QElapsedTimer>
+#include <QFile>
 #include <QLocalSocket>
-#include <QUuid>
 #include <QProcess>
 #include <QTest>
+#include <QUuid>
 #include <memory>
-#include "tests/support/test_runner.h"
 
 using tarvex::test::spinFor;
 using tarvex::test::waitUntil;
@@ -117,8 +118,7 @@ private slots:
 
         HostRun run(fakeAppEnvironment(lifecycle));
         QVERIFY2(run.waitForOutput("fake app ready"), qPrintable(run.output()));
-        QVERIFY2(
-            run.waitForOutput("fake app frame_encoder cancel: not implemented"), qPrintable(run.output()));
+        QVERIFY2(run.waitForOutput("fake app frame_encoder cancel: answered"), qPrintable(run.output()));
 
         const qint64 elapsed = run.terminateAndWait();
         QVERIFY2(elapsed >= 0, qPrintable(run.output()));
@@ -151,10 +151,12 @@ private slots:
         HostRun run(environment);
         QVERIFY2(run.waitForOutput("fake app ready"), qPrintable(run.output()));
         QLocalSocket socket;
-        QVERIFY(waitUntil([&] {
-            socket.connectToServer(driver);
-            return socket.waitForConnected(100);
-        }, 10000));
+        QVERIFY(waitUntil(
+            [&] {
+                socket.connectToServer(driver);
+                return socket.waitForConnected(100);
+            },
+            10000));
         QElapsedTimer clock;
         clock.start();
         socket.write("close\n");
@@ -163,7 +165,55 @@ private slots:
         const qint64 elapsed = clock.elapsed();
         QCOMPARE(run.process().exitStatus(), QProcess::NormalExit);
         QVERIFY(run.standardOutput().contains("fake app received appWillTerminate"));
-        QVERIFY2(elapsed >= minMs && elapsed <= maxMs, qPrintable(QStringLiteral("ended after %1 ms").arg(elapsed)));
+        QVERIFY2(elapsed >= minMs && elapsed <= maxMs,
+            qPrintable(QStringLiteral("ended after %1 ms").arg(elapsed)));
+    }
+
+    void writesTheApplicationsFilm()
+    {
+        QProcessEnvironment environment = fakeAppEnvironment(QStringLiteral("answer"));
+        const QString film = m_home->filePath(QStringLiteral("films/match.mp4"));
+        environment.insert(QStringLiteral("TARVEX_FAKE_APP_FILM"), film);
+        environment.insert(QStringLiteral("TARVEX_FAKE_APP_FILM_FINISH"), QStringLiteral("1"));
+        HostRun run(environment);
+        QVERIFY2(run.waitForOutput(("fake app film finished: " + film).toUtf8()), qPrintable(run.output()));
+        QProcess ffprobe;
+        ffprobe.start(QStringLiteral("ffprobe"),
+            { QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-show_entries"),
+                QStringLiteral("stream=codec_name,nb_frames"), QStringLiteral("-of"),
+                QStringLiteral("default=nw=1"), film });
+        QVERIFY(ffprobe.waitForFinished(30000));
+        QCOMPARE(QString::fromUtf8(ffprobe.readAllStandardOutput()).trimmed(),
+            QStringLiteral("codec_name=h264\nnb_frames=3"));
+        QVERIFY2(run.terminateAndWait() >= 0, qPrintable(run.output()));
+    }
+
+    void closingTheWindowDuringAFilmLeavesNoPartialFile()
+    {
+        QProcessEnvironment environment = fakeAppEnvironment(QStringLiteral("answer"));
+        const QString film = m_home->filePath(QStringLiteral("partial.mp4"));
+        environment.insert(QStringLiteral("TARVEX_FAKE_APP_FILM"), film);
+        const QString driver = QStringLiteral("tarvex-film-") + QUuid::createUuid().toString(QUuid::Id128);
+        environment.insert(QStringLiteral("TARVEX_TEST_DRIVER"), driver);
+        HostRun run(environment);
+        QVERIFY2(run.waitForOutput("fake app film: 3 frames"), qPrintable(run.output()));
+        QVERIFY(QFile::exists(film));
+        QLocalSocket socket;
+        QVERIFY(waitUntil(
+            [&] {
+                socket.connectToServer(driver);
+                return socket.waitForConnected(100);
+            },
+            10000));
+        QElapsedTimer clock;
+        clock.start();
+        socket.write("close\n");
+        socket.flush();
+        QVERIFY2(run.waitForExit(10000), qPrintable(run.output()));
+        QVERIFY2(
+            clock.elapsed() <= 2250, qPrintable(QStringLiteral("ended after %1 ms").arg(clock.elapsed())));
+        QCOMPARE(run.process().exitStatus(), QProcess::NormalExit);
+        QVERIFY(!QFile::exists(film));
     }
 
     void failsWhenTheLibraryCannotStart_data()
@@ -200,10 +250,11 @@ private slots:
         HostRun run(environment);
         // Once the window is up, one line says where the records go.
         const QString home = m_home->path();
-        const QByteArray locations = (QStringLiteral("Tarvex Quillon: database %1/.local/share/tarvex/tarvex.db, log files "
-                                                     "%1/Documents/Tarvex/app.log and %1/Documents/Tarvex/session.log\n")
-                                         .arg(home))
-                                         .toLocal8Bit();
+        const QByteArray locations
+            = (QStringLiteral("Tarvex Quillon: database %1/.local/share/tarvex/tarvex.db, log files "
+                              "%1/Documents/Tarvex/app.log and %1/Documents/Tarvex/session.log\n")
+                    .arg(home))
+                  .toLocal8Bit();
         QVERIFY2(run.waitForOutput(locations, 30000), qPrintable(run.output()));
         QVERIFY2(run.process().state() == QProcess::Running, qPrintable(run.output()));
 
