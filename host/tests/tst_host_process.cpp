@@ -88,6 +88,26 @@ QProcessEnvironment fakeAppEnvironment(const QString& lifecycle)
     return environment;
 }
 
+// Closes the window through the test driver; the milliseconds until the host exited, -1 when it could
+// not be reached or did not exit.
+qint64 closeThroughDriver(HostRun& run, const QString& driver)
+{
+    QLocalSocket socket;
+    if (!waitUntil(
+            [&] {
+                socket.connectToServer(driver);
+                return socket.waitForConnected(100);
+            },
+            10000)) {
+        return -1;
+    }
+    QElapsedTimer clock;
+    clock.start();
+    socket.write("close\n");
+    socket.flush();
+    return run.waitForExit(10000) ? clock.elapsed() : -1;
+}
+
 } // namespace
 
 class tst_HostProcess : public QObject
@@ -150,19 +170,8 @@ private slots:
         environment.insert(QStringLiteral("TARVEX_TEST_DRIVER"), driver);
         HostRun run(environment);
         QVERIFY2(run.waitForOutput("fake app ready"), qPrintable(run.output()));
-        QLocalSocket socket;
-        QVERIFY(waitUntil(
-            [&] {
-                socket.connectToServer(driver);
-                return socket.waitForConnected(100);
-            },
-            10000));
-        QElapsedTimer clock;
-        clock.start();
-        socket.write("close\n");
-        socket.flush();
-        QVERIFY2(run.waitForExit(10000), qPrintable(run.output()));
-        const qint64 elapsed = clock.elapsed();
+        const qint64 elapsed = closeThroughDriver(run, driver);
+        QVERIFY2(elapsed >= 0, qPrintable(run.output()));
         QCOMPARE(run.process().exitStatus(), QProcess::NormalExit);
         QVERIFY(run.standardOutput().contains("fake app received appWillTerminate"));
         QVERIFY2(elapsed >= minMs && elapsed <= maxMs,
@@ -198,20 +207,9 @@ private slots:
         HostRun run(environment);
         QVERIFY2(run.waitForOutput("fake app film: 3 frames"), qPrintable(run.output()));
         QVERIFY(QFile::exists(film));
-        QLocalSocket socket;
-        QVERIFY(waitUntil(
-            [&] {
-                socket.connectToServer(driver);
-                return socket.waitForConnected(100);
-            },
-            10000));
-        QElapsedTimer clock;
-        clock.start();
-        socket.write("close\n");
-        socket.flush();
-        QVERIFY2(run.waitForExit(10000), qPrintable(run.output()));
-        QVERIFY2(
-            clock.elapsed() <= 2250, qPrintable(QStringLiteral("ended after %1 ms").arg(clock.elapsed())));
+        const qint64 elapsed = closeThroughDriver(run, driver);
+        QVERIFY2(elapsed >= 0, qPrintable(run.output()));
+        QVERIFY2(elapsed <= 2250, qPrintable(QStringLiteral("ended after %1 ms").arg(elapsed)));
         QCOMPARE(run.process().exitStatus(), QProcess::NormalExit);
         QVERIFY(!QFile::exists(film));
     }

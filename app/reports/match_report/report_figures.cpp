@@ -64,53 +64,6 @@ QString seriesTotalText(
 
 } // namespace
 
-QString reportModeName(MatchMode mode)
-{
-    switch (mode) {
-    case MatchMode::practice:
-        return QStringLiteral("Practice");
-    case MatchMode::match60:
-        return QStringLiteral("60 Shot Match");
-    case MatchMode::match40:
-        return QStringLiteral("40 Shot Match");
-    case MatchMode::finals:
-        return QStringLiteral("Finals");
-    case MatchMode::txAcademy:
-        return QStringLiteral("Tarvex Academy");
-    case MatchMode::catchMe:
-        return QStringLiteral("Zirav Ov If You Can");
-    case MatchMode::txSpread:
-        return QStringLiteral("DI Vedevu");
-    case MatchMode::shadowMatch:
-        return QStringLiteral("Vidovu Rizod");
-    case MatchMode::championshipSim:
-        return QStringLiteral("Championship Sim");
-    case MatchMode::txFinalsComp:
-        return QStringLiteral("TX Finals");
-    case MatchMode::rankMe:
-        return QStringLiteral("Zive Da");
-    case MatchMode::shadowFinals:
-        return QStringLiteral("Rizuro Vorize");
-    }
-    return QStringLiteral("Practice");
-}
-
-int reportRequiredShots(MatchMode mode)
-{
-    switch (mode) {
-    case MatchMode::practice:
-        return 999;
-    case MatchMode::match40:
-        return 40;
-    case MatchMode::finals:
-    case MatchMode::txFinalsComp:
-    case MatchMode::shadowFinals:
-        return 24;
-    default:
-        return 60;
-    }
-}
-
 QString formatReportDuration(std::chrono::milliseconds duration)
 {
     const qint64 totalSeconds = std::max<qint64>(0, duration.count() / 1000);

@@ -21,10 +21,6 @@
 namespace tarvex::match_report
 {
 
-// "60 Shot Match" and its planned 60 shots; 999 is open-ended.
-QString reportModeName(training::MatchMode mode);
-int reportRequiredShots(training::MatchMode mode);
-
 // "7m 05s" below an hour, "1h 02m 05s" from one; whole units by truncation.
 QString formatReportDuration(std::chrono::milliseconds duration);
 // "09:05".

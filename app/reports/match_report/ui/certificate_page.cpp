@@ -2,6 +2,7 @@
 
 #include "platform/app_logger.h"
 #include "platform/preference_store.h"
+#include "reports/match_report/ui/report_app_bar.h"
 #include "reports/match_report/ui/report_share.h"
 #include "shell/ui/navigator.h"
 #include "shell/ui/snack_bar_messenger.h"
@@ -132,24 +133,7 @@ CertificatePage::CertificatePage(shell::CertificateRequest request, QWidget* par
     setObjectName(QStringLiteral("certificatePage"));
     auto* column = new QVBoxLayout(this);
     auto* bar = new QHBoxLayout;
-    auto* back = new QToolButton(this);
-    back->setObjectName(QStringLiteral("certificateBack"));
-    back->setText(QStringLiteral("←"));
-    back->setAutoRaise(true);
-    connect(back, &QToolButton::clicked, this, [this] {
-        if (shell::Navigator* nav = shell::Navigator::of(this)) {
-            nav->pop();
-        }
-    });
-    bar->addWidget(back);
-    auto* title = new QLabel(QStringLiteral("Congratulations!"), this);
-    title->setObjectName(QStringLiteral("certificateTitle"));
-    QFont bold = title->font();
-    bold.setBold(true);
-    bold.setPointSizeF(bold.pointSizeF() * 1.3);
-    title->setFont(bold);
-    bar->addWidget(title);
-    bar->addStretch(1);
+    addBackAndTitle(bar, this, QStringLiteral("Congratulations!"), QStringLiteral("certificate"));
     column->addLayout(bar);
 
     auto* scroll = new QScrollArea(this);
@@ -224,6 +208,16 @@ bool CertificatePage::capture()
 
 QCoro::Task<> CertificatePage::saveCertificate()
 {
+    return captureThen(false);
+}
+
+QCoro::Task<> CertificatePage::shareCertificate()
+{
+    return captureThen(true);
+}
+
+QCoro::Task<> CertificatePage::captureThen(bool share)
+{
     QPointer<CertificatePage> self(this);
     setProcessing(true);
     // The buttons show disabled before the capture holds the thread.
@@ -233,34 +227,21 @@ QCoro::Task<> CertificatePage::saveCertificate()
     }
     try {
         if (capture()) {
-            certificateSnack(
-                this, QStringLiteral("Certificate saved successfully!"), QColor(QStringLiteral("#16A34A")));
+            if (share) {
+                shareFiles({ certificateFilePath() }, shareText(), QStringLiteral("My Tarvex Achievement"),
+                    std::nullopt, m_card);
+            } else {
+                certificateSnack(this, QStringLiteral("Certificate saved successfully!"),
+                    QColor(QStringLiteral("#16A34A")));
+            }
         }
     } catch (const std::exception& error) {
-        certificateLog(
-            QStringLiteral("Error capturing certificate: ") + QString::fromStdString(error.what()));
-        certificateSnack(this, QStringLiteral("Failed to save certificate. Please try again."),
-            QColor(QStringLiteral("#DC2626")));
-    }
-    setProcessing(false);
-}
-
-QCoro::Task<> CertificatePage::shareCertificate()
-{
-    QPointer<CertificatePage> self(this);
-    setProcessing(true);
-    co_await QCoro::sleepFor(std::chrono::milliseconds(0));
-    if (!self) {
-        co_return;
-    }
-    try {
-        if (capture()) {
-            shareFiles({ certificateFilePath() }, shareText(), QStringLiteral("My Tarvex Achievement"),
-                std::nullopt, m_card);
-        }
-    } catch (const std::exception& error) {
-        certificateLog(QStringLiteral("Error sharing certificate: ") + QString::fromStdString(error.what()));
-        certificateSnack(this, QStringLiteral("Failed to share certificate. Please try again."),
+        certificateLog((share ? QStringLiteral("Error sharing certificate: ")
+                              : QStringLiteral("Error capturing certificate: "))
+            + QString::fromStdString(error.what()));
+        certificateSnack(this,
+            share ? QStringLiteral("Failed to share certificate. Please try again.")
+                  : QStringLiteral("Failed to save certificate. Please try again."),
             QColor(QStringLiteral("#DC2626")));
     }
     setProcessing(false);

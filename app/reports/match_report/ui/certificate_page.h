@@ -30,6 +30,7 @@ public:
     QCoro::Task<> shareCertificate();
 
 private:
+    QCoro::Task<> captureThen(bool share);
     void setProcessing(bool processing);
     // Writes the card's picture; false when the encoder gave nothing. Raises when the file cannot be written.
     bool capture();

@@ -5,6 +5,7 @@
 #include "reports/match_report/report_figures.h"
 #include "reports/match_report/ui/match_csv_export.h"
 #include "reports/match_report/ui/report_analysis_page.h"
+#include "reports/match_report/ui/report_app_bar.h"
 #include "reports/match_report/ui/report_distribution_page.h"
 #include "reports/match_report/ui/report_series_page.h"
 #include "reports/match_report/ui/report_share.h"
@@ -13,6 +14,7 @@
 #include "shell/ui/not_available_page.h"
 #include "target/ui/faces/auto_zoom.h"
 #include "target/ui/faces/painter_factory.h"
+#include "training/match_mode_titles.h"
 
 #include <QApplication>
 #include <QCoroTask>
@@ -67,10 +69,10 @@ MatchReportScreen::MatchReportScreen(
     , m_counts(analysis::countReportShots(m_request.series))
 {
     if (m_request.modeLabel.isEmpty()) {
-        m_request.modeLabel = reportModeName(m_request.matchMode);
+        m_request.modeLabel = training::matchModeTitle(m_request.matchMode);
     }
     if (m_request.expectedShots <= 0) {
-        m_request.expectedShots = reportRequiredShots(m_request.matchMode);
+        m_request.expectedShots = training::plannedShotCount(m_request.matchMode);
     }
     setObjectName(QStringLiteral("matchReportScreen"));
     setAttribute(Qt::WA_StyledBackground);
@@ -260,24 +262,7 @@ void MatchReportScreen::resizeEvent(QResizeEvent* event)
 
 void MatchReportScreen::buildAppBar(QHBoxLayout* bar)
 {
-    auto* back = new QToolButton(this);
-    back->setObjectName(QStringLiteral("matchReportBack"));
-    back->setText(QStringLiteral("←"));
-    back->setAutoRaise(true);
-    connect(back, &QToolButton::clicked, this, [this] {
-        if (shell::Navigator* nav = shell::Navigator::of(this)) {
-            nav->pop();
-        }
-    });
-    bar->addWidget(back);
-    auto* title = new QLabel(QStringLiteral("Match Report"), this);
-    title->setObjectName(QStringLiteral("matchReportTitle"));
-    QFont font = title->font();
-    font.setBold(true);
-    font.setPointSizeF(font.pointSizeF() * 1.3);
-    title->setFont(font);
-    bar->addWidget(title);
-    bar->addStretch(1);
+    addBackAndTitle(bar, this, QStringLiteral("Match Report"), QStringLiteral("matchReport"));
     if (isSecondGeneration()) {
         const bool focus = hasFocusData(m_request.series);
         addAction(bar, QStringLiteral("velorin"),
