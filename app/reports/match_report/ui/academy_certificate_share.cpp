@@ -3,11 +3,9 @@
 #include "reports/match_report/ui/report_share.h"
 #include "shell/ui/snack_bar_messenger.h"
 
-#include <QBuffer>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
-#include <QImage>
 #include <QSaveFile>
 #include <QWidget>
 
@@ -23,17 +21,7 @@ std::optional<QByteArray> captureAcademyCertificate(QWidget* view)
     if (view == nullptr || !view->isVisible() || view->width() <= 0 || view->height() <= 0) {
         return std::nullopt;
     }
-    QImage image(view->size() * 2, QImage::Format_ARGB32_Premultiplied);
-    image.setDevicePixelRatio(2.0);
-    image.fill(Qt::transparent);
-    view->render(&image);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    if (!image.save(&buffer, "PNG") || bytes.isEmpty()) {
-        return std::nullopt;
-    }
-    return bytes;
+    return renderWidgetPng(view, 2.0);
 }
 
 QString academyCertificateShareText(const AcademyAchievement& achievement)

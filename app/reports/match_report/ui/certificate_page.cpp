@@ -7,7 +7,6 @@
 #include "shell/ui/navigator.h"
 #include "shell/ui/snack_bar_messenger.h"
 
-#include <QBuffer>
 #include <QDir>
 #include <QGraphicsDropShadowEffect>
 #include <QHBoxLayout>
@@ -185,20 +184,11 @@ void CertificatePage::setProcessing(bool processing)
 
 bool CertificatePage::capture()
 {
-    if (m_card->width() <= 0 || m_card->height() <= 0) {
+    const std::optional<QByteArray> png = renderWidgetPng(m_card, 3.0);
+    if (!png) {
         return false;
     }
-    QImage image(m_card->size() * 3, QImage::Format_ARGB32_Premultiplied);
-    image.setDevicePixelRatio(3.0);
-    image.fill(Qt::transparent);
-    m_card->render(&image);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    if (bytes.isEmpty()) {
-        return false;
-    }
+    const QByteArray& bytes = *png;
     QSaveFile file(certificateFilePath());
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
         throw std::runtime_error(file.errorString().toStdString());

@@ -89,6 +89,16 @@ void shareSnack(QWidget* on, const QString& text, const QColor& colour)
 
 } // namespace
 
+std::optional<QByteArray> renderWidgetPng(QWidget* widget, double pixelRatio)
+{
+    const std::optional<QImage> image = renderAt(widget, pixelRatio);
+    if (!image) {
+        return std::nullopt;
+    }
+    QByteArray bytes = pngBytes(*image);
+    return bytes.isEmpty() ? std::nullopt : std::optional<QByteArray>(bytes);
+}
+
 QRectF shareOriginRect(const QWidget* context)
 {
     if (context == nullptr) {
@@ -118,12 +128,12 @@ QString shareFiles(const QStringList& files, const QString& text, const QString&
 
 std::optional<QString> captureWidgetPng(QWidget* widget, const QString& path, double pixelRatio)
 {
-    const std::optional<QImage> image = renderAt(widget, pixelRatio);
-    if (!image) {
+    const std::optional<QByteArray> png = renderWidgetPng(widget, pixelRatio);
+    if (!png) {
         return std::nullopt;
     }
     try {
-        writeFile(path, pngBytes(*image));
+        writeFile(path, *png);
     } catch (const std::exception&) {
         return std::nullopt;
     }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QCoroTask>
 #include <QPointer>
 #include <QRectF>
@@ -24,6 +25,10 @@ QRectF shareOriginRect(const QWidget* context = nullptr);
 // context's shareOriginRect. Raises what the share sheet raises.
 QString shareFiles(const QStringList& files, const QString& text, const QString& subject = {},
     std::optional<QRectF> origin = std::nullopt, const QWidget* context = nullptr);
+
+// A widget rendered off-screen at the pixel ratio and encoded as PNG; none when it has no size or
+// nothing was encoded.
+std::optional<QByteArray> renderWidgetPng(QWidget* widget, double pixelRatio);
 
 // Renders a widget off-screen at pixel ratio 3 and writes it as PNG; none when it has no size or the
 // file cannot be written.

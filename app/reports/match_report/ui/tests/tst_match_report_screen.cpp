@@ -86,6 +86,14 @@ struct ShownReport {
     MatchReportScreen* screen = nullptr;
 };
 
+// A share sheet that records what it is handed, in the registry for the test case.
+std::shared_ptr<shell::test::RecordingSystemActions> recordingActions()
+{
+    auto actions = std::make_shared<shell::test::RecordingSystemActions>();
+    shell::ServiceLocator::instance().registerInstance<shell::SystemActions>(actions);
+    return actions;
+}
+
 bool chooseShareTarget(ShownReport& report, const QString& value)
 {
     QPushButton* entry = nullptr;
@@ -258,8 +266,7 @@ private Q_SLOTS:
     void shareAsImageCapturesThePageAreaAtThreeTimesItsSize()
     {
         test::TestHome home;
-        auto actions = std::make_shared<shell::test::RecordingSystemActions>();
-        shell::ServiceLocator::instance().registerInstance<shell::SystemActions>(actions);
+        auto actions = recordingActions();
         ShownReport report(guestRequest(2), QSize(1280, 800));
         QFile::remove(QDir::tempPath() + QStringLiteral("/review_session_page.png"));
         bool done = false;
@@ -277,8 +284,7 @@ private Q_SLOTS:
     void generalShareWritesOnePdfPagePerReportPage()
     {
         test::TestHome home;
-        auto actions = std::make_shared<shell::test::RecordingSystemActions>();
-        shell::ServiceLocator::instance().registerInstance<shell::SystemActions>(actions);
+        auto actions = recordingActions();
         shell::MatchReportRequest request = guestRequest(3);
         ShownReport report(request, QSize(1280, 800));
         bool done = false;
@@ -301,8 +307,7 @@ private Q_SLOTS:
     void dismissingTheShareDialogWritesNothing()
     {
         test::TestHome home;
-        auto actions = std::make_shared<shell::test::RecordingSystemActions>();
-        shell::ServiceLocator::instance().registerInstance<shell::SystemActions>(actions);
+        auto actions = recordingActions();
         ShownReport report(guestRequest(1), QSize(1280, 800));
         bool done = false;
         QCoro::connect(shareMatchReport(report.screen), report.screen, [&] { done = true; });
@@ -319,8 +324,7 @@ private Q_SLOTS:
     void instagramEndsInTheError()
     {
         test::TestHome home;
-        auto actions = std::make_shared<shell::test::RecordingSystemActions>();
-        shell::ServiceLocator::instance().registerInstance<shell::SystemActions>(actions);
+        auto actions = recordingActions();
         ShownReport report(guestRequest(1), QSize(1280, 800));
         bool done = false;
         QCoro::connect(shareMatchReport(report.screen,
@@ -377,8 +381,7 @@ private Q_SLOTS:
     void certificateShareHandsTheFileAndTextToTheShareSheet()
     {
         test::TestHome home;
-        auto actions = std::make_shared<shell::test::RecordingSystemActions>();
-        shell::ServiceLocator::instance().registerInstance<shell::SystemActions>(actions);
+        auto actions = recordingActions();
         shell::CertificateRequest request { QStringLiteral("Ann"), 17, QStringLiteral("60 Shot Match"),
             QStringLiteral("590/600"), QDateTime::currentDateTime() };
         QWidget window;
