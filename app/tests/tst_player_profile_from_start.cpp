@@ -5,11 +5,15 @@
 #include "players/ui/player_stats_screen.h"
 #include "players/ui/players_hub_screen.h"
 #include "players/ui/profile_session_history.h"
+#include "reports/match_report/report_figures.h"
+#include "reports/match_report/ui/match_report_registration.h"
+#include "reports/match_report/ui/match_report_screen.h"
 #include "shell/cloud_backend.h"
 #include "shell/service_locator.h"
 #include "shell/ui/app_root.h"
 #include "shell/ui/door_chooser.h"
 #include "shell/ui/door_panel.h"
+#include "shell/ui/match_report_slot.h"
 #include "shell/ui/match_selector_screen.h"
 #include "shell/ui/modal_overlay.h"
 #include "shell/ui/mode_selection_screen.h"
@@ -17,14 +21,15 @@
 #include "shell/ui/not_available_page.h"
 #include "shell/ui/solo_home_screens.h"
 #include "shell/ui/training_door.h"
+#include "storage/storage_settings.h"
 #include "tests/support/app_window.h"
 #include "tests/support/event_loop.h"
 #include "tests/support/test_home.h"
-#include "storage/storage_settings.h"
 #include "training/session_store.h"
+#include <QToolButton>
 
-#include <QCoroTask>
 #include <QAbstractButton>
+#include <QCoroTask>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMainWindow>
@@ -73,6 +78,8 @@ private Q_SLOTS:
     void cleanup()
     {
         soloHomeScreens() = {};
+        matchReportBuilder() = {};
+        certificateBuilder() = {};
         ServiceLocator::instance().reset();
         CloudBackend::resetForTests();
     }
@@ -85,6 +92,7 @@ private Q_SLOTS:
         channel::HostInterface& host = app.host;
         players::registerPlayerScreens();
         players::registerPlayersHub();
+        match_report::registerMatchReportScreens();
         AppRoot* root = QCoro::waitFor(runApplication(host));
         QVERIFY(root != nullptr);
         Navigator* nav = root->navigator();
@@ -123,21 +131,24 @@ private Q_SLOTS:
             return shown;
         };
         QLineEdit* pin = nullptr;
-        QVERIFY(test::waitUntil([&] { return (pin = window.findChild<QLineEdit*>(QStringLiteral("pinPromptField"))) != nullptr; }));
+        QVERIFY(test::waitUntil([&] {
+            return (pin = window.findChild<QLineEdit*>(QStringLiteral("pinPromptField"))) != nullptr;
+        }));
         pin->setText(storage::defaultGuestPin());
         QVERIFY(clickWhenShown(QStringLiteral("pinPromptVerify")));
         QVERIFY(clickWhenShown(QStringLiteral("completeProfileLater")));
         QVERIFY(clickWhenShown(QStringLiteral("eventRow0")));
         MatchSelectorScreen* home = nullptr;
-        QVERIFY(test::waitUntil([&] { return (home = qobject_cast<MatchSelectorScreen*>(nav->top())) != nullptr; }, 10000));
+        QVERIFY(test::waitUntil(
+            [&] { return (home = qobject_cast<MatchSelectorScreen*>(nav->top())) != nullptr; }, 10000));
         QVERIFY(test::waitUntil([&] { return home->cardPanel() != nullptr; }));
         QTest::mouseClick(home->playerButton(), Qt::LeftButton);
         QVERIFY(test::waitUntil([&] {
             ModalOverlay* overlay = tarvex::test::openOverlay(window);
             return overlay && overlay->findChild<QPushButton*>(QStringLiteral("playerOptionsProfile"));
         }));
-        QTest::mouseClick(
-            tarvex::test::openOverlay(window)->findChild<QPushButton*>(QStringLiteral("playerOptionsProfile")),
+        QTest::mouseClick(tarvex::test::openOverlay(window)->findChild<QPushButton*>(
+                              QStringLiteral("playerOptionsProfile")),
             Qt::LeftButton);
         players::PlayerStatsScreen* profile = nullptr;
         QVERIFY(test::waitUntil([&] {
@@ -163,11 +174,20 @@ private Q_SLOTS:
             QStringLiteral("Score: 391 (404.7)"));
         QCOMPARE(history->findChildren<QPushButton*>().size(), 3);
 
+        // The card opens the first-generation report of the session.
         QTest::mouseClick(card, Qt::LeftButton);
-        auto* page = qobject_cast<NotAvailablePage*>(nav->top());
-        QVERIFY(page);
-        QCOMPARE(page->findChild<QLabel*>(QStringLiteral("notAvailableText"))->text(),
-            QStringLiteral("Match report is not available yet."));
+        auto* report = qobject_cast<match_report::MatchReportScreen*>(nav->top());
+        QVERIFY(report);
+        QVERIFY(!report->isSecondGeneration());
+        const auto value = [report](const QString& label) {
+            auto* shown = report->findChild<QLabel*>(QStringLiteral("reportValue_") + label);
+            return shown ? shown->text() : QStringLiteral("<none>");
+        };
+        QCOMPARE(value(QStringLiteral("Type")), QStringLiteral("40 Shot Match"));
+        QCOMPARE(value(QStringLiteral("Shots")), QStringLiteral("1/40"));
+        QCOMPARE(value(QStringLiteral("Date")), match_report::formatReportDate(match40.startTime, false));
+        QVERIFY(report->findChild<QLabel*>(QStringLiteral("reportValue_Worst Series")) != nullptr);
+        QVERIFY(report->findChild<QToolButton*>(QStringLiteral("reportAction_pieChartPdf")) != nullptr);
     }
 };
 
