@@ -1,19 +1,19 @@
 #include "app_main.h"
 #include "channel/messenger_link.h"
+#include "reports/match_report/report_figures.h"
+#include "reports/match_report/ui/match_report_registration.h"
+#include "reports/match_report/ui/match_report_screen.h"
+#include "shell/ui/match_report_slot.h"
 #include "players/player_repository.h"
 #include "players/ui/player_screen_registration.h"
 #include "players/ui/player_stats_screen.h"
 #include "players/ui/players_hub_screen.h"
 #include "players/ui/profile_session_history.h"
-#include "reports/match_report/report_figures.h"
-#include "reports/match_report/ui/match_report_registration.h"
-#include "reports/match_report/ui/match_report_screen.h"
 #include "shell/cloud_backend.h"
 #include "shell/service_locator.h"
 #include "shell/ui/app_root.h"
 #include "shell/ui/door_chooser.h"
 #include "shell/ui/door_panel.h"
-#include "shell/ui/match_report_slot.h"
 #include "shell/ui/match_selector_screen.h"
 #include "shell/ui/modal_overlay.h"
 #include "shell/ui/mode_selection_screen.h"
@@ -21,16 +21,16 @@
 #include "shell/ui/not_available_page.h"
 #include "shell/ui/solo_home_screens.h"
 #include "shell/ui/training_door.h"
-#include "storage/storage_settings.h"
 #include "tests/support/app_window.h"
 #include "tests/support/event_loop.h"
 #include "tests/support/test_home.h"
+#include "storage/storage_settings.h"
 #include "training/session_store.h"
-#include <QToolButton>
 
-#include <QAbstractButton>
 #include <QCoroTask>
+#include <QAbstractButton>
 #include <QLabel>
+#include <QToolButton>
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QPushButton>
@@ -131,24 +131,21 @@ private Q_SLOTS:
             return shown;
         };
         QLineEdit* pin = nullptr;
-        QVERIFY(test::waitUntil([&] {
-            return (pin = window.findChild<QLineEdit*>(QStringLiteral("pinPromptField"))) != nullptr;
-        }));
+        QVERIFY(test::waitUntil([&] { return (pin = window.findChild<QLineEdit*>(QStringLiteral("pinPromptField"))) != nullptr; }));
         pin->setText(storage::defaultGuestPin());
         QVERIFY(clickWhenShown(QStringLiteral("pinPromptVerify")));
         QVERIFY(clickWhenShown(QStringLiteral("completeProfileLater")));
         QVERIFY(clickWhenShown(QStringLiteral("eventRow0")));
         MatchSelectorScreen* home = nullptr;
-        QVERIFY(test::waitUntil(
-            [&] { return (home = qobject_cast<MatchSelectorScreen*>(nav->top())) != nullptr; }, 10000));
+        QVERIFY(test::waitUntil([&] { return (home = qobject_cast<MatchSelectorScreen*>(nav->top())) != nullptr; }, 10000));
         QVERIFY(test::waitUntil([&] { return home->cardPanel() != nullptr; }));
         QTest::mouseClick(home->playerButton(), Qt::LeftButton);
         QVERIFY(test::waitUntil([&] {
             ModalOverlay* overlay = tarvex::test::openOverlay(window);
             return overlay && overlay->findChild<QPushButton*>(QStringLiteral("playerOptionsProfile"));
         }));
-        QTest::mouseClick(tarvex::test::openOverlay(window)->findChild<QPushButton*>(
-                              QStringLiteral("playerOptionsProfile")),
+        QTest::mouseClick(
+            tarvex::test::openOverlay(window)->findChild<QPushButton*>(QStringLiteral("playerOptionsProfile")),
             Qt::LeftButton);
         players::PlayerStatsScreen* profile = nullptr;
         QVERIFY(test::waitUntil([&] {

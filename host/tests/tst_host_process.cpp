@@ -1,14 +1,14 @@
 #include "tests/support/event_loop.h"
 #include "tests/support/test_home.h"
 
-#include "tests/support/test_runner.h"
 #include <QElapsedTimer>
 #include <QFile>
 #include <QLocalSocket>
+#include <QUuid>
 #include <QProcess>
 #include <QTest>
-#include <QUuid>
 #include <memory>
+#include "tests/support/test_runner.h"
 
 using tarvex::test::spinFor;
 using tarvex::test::waitUntil;
@@ -138,7 +138,8 @@ private slots:
 
         HostRun run(fakeAppEnvironment(lifecycle));
         QVERIFY2(run.waitForOutput("fake app ready"), qPrintable(run.output()));
-        QVERIFY2(run.waitForOutput("fake app frame_encoder cancel: answered"), qPrintable(run.output()));
+        QVERIFY2(
+            run.waitForOutput("fake app frame_encoder cancel: answered"), qPrintable(run.output()));
 
         const qint64 elapsed = run.terminateAndWait();
         QVERIFY2(elapsed >= 0, qPrintable(run.output()));
@@ -174,8 +175,7 @@ private slots:
         QVERIFY2(elapsed >= 0, qPrintable(run.output()));
         QCOMPARE(run.process().exitStatus(), QProcess::NormalExit);
         QVERIFY(run.standardOutput().contains("fake app received appWillTerminate"));
-        QVERIFY2(elapsed >= minMs && elapsed <= maxMs,
-            qPrintable(QStringLiteral("ended after %1 ms").arg(elapsed)));
+        QVERIFY2(elapsed >= minMs && elapsed <= maxMs, qPrintable(QStringLiteral("ended after %1 ms").arg(elapsed)));
     }
 
     void writesTheApplicationsFilm()
@@ -248,11 +248,10 @@ private slots:
         HostRun run(environment);
         // Once the window is up, one line says where the records go.
         const QString home = m_home->path();
-        const QByteArray locations
-            = (QStringLiteral("Tarvex Quillon: database %1/.local/share/tarvex/tarvex.db, log files "
-                              "%1/Documents/Tarvex/app.log and %1/Documents/Tarvex/session.log\n")
-                    .arg(home))
-                  .toLocal8Bit();
+        const QByteArray locations = (QStringLiteral("Tarvex Quillon: database %1/.local/share/tarvex/tarvex.db, log files "
+                                                     "%1/Documents/Tarvex/app.log and %1/Documents/Tarvex/session.log\n")
+                                         .arg(home))
+                                         .toLocal8Bit();
         QVERIFY2(run.waitForOutput(locations, 30000), qPrintable(run.output()));
         QVERIFY2(run.process().state() == QProcess::Running, qPrintable(run.output()));
 

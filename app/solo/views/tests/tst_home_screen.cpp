@@ -1,6 +1,4 @@
 #include "audio/announcement_service.h"
-#include "audio/ui/announcement_settings_menu.h"
-#include "home_screen_test_screen.h"
 #include "platform/preference_store.h"
 #include "players/player.h"
 #include "recording_speech_engine.h"
@@ -8,8 +6,8 @@
 #include "shell/ui/battery_indicator.h"
 #include "shell/ui/bundled_fonts.h"
 #include "shell/ui/manual_ticker.h"
-#include "shell/ui/match_report_slot.h"
 #include "shell/ui/modal_overlay.h"
+#include "shell/ui/match_report_slot.h"
 #include "shell/ui/navigator.h"
 #include "shell/ui/not_available_page.h"
 #include "shell/ui/snack_bar_messenger.h"
@@ -21,19 +19,20 @@
 #include "solo/views/fullscreen_shot_card.h"
 #include "solo/views/home_screen.h"
 #include "solo/views/match_complete_card.h"
+#include "solo/views/solo_view_hooks.h"
 #include "solo/views/shot_table.h"
 #include "solo/views/solo_body_split.h"
-#include "solo/views/solo_view_hooks.h"
 #include "solo/views/zoom_speaker_block.h"
-#include "target/ui/connection/connection_status_bar.h"
+#include "audio/ui/announcement_settings_menu.h"
 #include "target/ui/series_grid.h"
+#include "target/ui/connection/connection_status_bar.h"
 #include "target/ui/target_display.h"
 #include "target/ui/target_page_controller.h"
 #include "target/ui/target_page_view.h"
 #include "tests/support/event_loop.h"
 #include "tests/support/fake_target.h"
 #include "tests/support/test_home.h"
-#include <QScopeGuard>
+#include "home_screen_test_screen.h"
 
 #include <QCheckBox>
 #include <QDir>
@@ -41,6 +40,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QScopeGuard>
 #include <QTest>
 
 #include "tests/support/picture_compare.h"
@@ -352,13 +352,11 @@ void tst_HomeScreen::reviewBeforeFirstShotShowsSnackBar()
 void tst_HomeScreen::systemOpensConsoleWithoutResettingShots()
 {
     Screen s;
-    QVERIFY(test::waitUntil(
-        [&] {
-            return s.state().isConnected
-                && s.find<target::ConnectionStatusBar>(QStringLiteral("connectionStatusBar"))->look().state
-                == target::StatusBadgeState::named;
-        },
-        5000));
+    QVERIFY(test::waitUntil([&] {
+        return s.state().isConnected
+            && s.find<target::ConnectionStatusBar>(QStringLiteral("connectionStatusBar"))->look().state
+            == target::StatusBadgeState::named;
+    }, 5000));
     s.target.clearReceived();
     QSignalSpy opened(s.screen, &HomeScreen::unavailablePageOpened);
     QTest::mouseClick(s.find<QPushButton>(QStringLiteral("systemButton")), Qt::LeftButton);
@@ -451,8 +449,7 @@ void tst_HomeScreen::layoutAndReferencePictures()
     } else {
         // Upright it waits in the target pane's corner, clear of the series grid.
         QVERIFY(panel.right() <= box(QStringLiteral("targetPanel")).right());
-        QVERIFY2(!panel.intersects(box(QStringLiteral("seriesGrid"))),
-            "the shot panel leaves the series grid free");
+        QVERIFY2(!panel.intersects(box(QStringLiteral("seriesGrid"))), "the shot panel leaves the series grid free");
     }
     // The whole face lies inside its pane: the page that draws it is square and within the pane.
     const QRect pane = box(QStringLiteral("targetPanel"));
@@ -466,26 +463,17 @@ void tst_HomeScreen::layoutAndReferencePictures()
     }
     QVERIFY(face.width() > 200);
     QCOMPARE(face.width(), face.height());
-    QVERIFY2(pane.contains(face),
-        qPrintable(QStringLiteral("face %1,%2 %3x%4 in pane %5,%6 %7x%8")
-                       .arg(face.x())
-                       .arg(face.y())
-                       .arg(face.width())
-                       .arg(face.height())
-                       .arg(pane.x())
-                       .arg(pane.y())
-                       .arg(pane.width())
-                       .arg(pane.height())));
+    QVERIFY2(pane.contains(face), qPrintable(QStringLiteral("face %1,%2 %3x%4 in pane %5,%6 %7x%8")
+                                           .arg(face.x()).arg(face.y()).arg(face.width()).arg(face.height())
+                                           .arg(pane.x()).arg(pane.y()).arg(pane.width()).arg(pane.height())));
     QVERIFY2(!panel.intersects(box(QStringLiteral("displayModeButton"))), "Focus is not over the shot panel");
 
     // What changes from run to run: the wall clock and the fake target's port.
-    QVERIFY(test::waitUntil(
-        [&] {
-            return s.state().isConnected
-                && s.find<target::ConnectionStatusBar>(QStringLiteral("connectionStatusBar"))->look().state
-                == target::StatusBadgeState::named;
-        },
-        5000));
+    QVERIFY(test::waitUntil([&] {
+        return s.state().isConnected
+            && s.find<target::ConnectionStatusBar>(QStringLiteral("connectionStatusBar"))->look().state
+            == target::StatusBadgeState::named;
+    }, 5000));
     // Panels rebuilt on the last refresh show themselves on the next turn of the event loop.
     QTest::qWait(50);
     s.find<QLabel>(QStringLiteral("headerClock"))->setText(QStringLiteral("01-02-2026  09:05:03"));
@@ -578,13 +566,12 @@ void tst_HomeScreen::fullViewDrawsTheTargetAndLeavesTheNormalViewWhole()
     s.tapModeButton();
     QVERIFY(!s.state().fullscreenMode);
     QTest::qWait(0);
-    for (const char* name : { "homePage", "titleBar", "controlBar", "targetPanel", "targetDisplay",
-             "sideColumn", "scorePanel", "seriesGrid", "shotInfoPanel", "displayModeButton" }) {
+    for (const char* name : { "homePage", "titleBar", "controlBar", "targetPanel", "targetDisplay", "sideColumn",
+             "scorePanel", "seriesGrid", "shotInfoPanel", "displayModeButton" }) {
         QVERIFY2(s.shown(QString::fromLatin1(name)), name);
     }
     QVERIFY(!s.shown(QStringLiteral("fullscreenPage")));
-    QVERIFY2(drawnPage(s.find<target::TargetDisplay>(QStringLiteral("targetDisplay"))),
-        "the normal view is whole again");
+    QVERIFY2(drawnPage(s.find<target::TargetDisplay>(QStringLiteral("targetDisplay"))), "the normal view is whole again");
 }
 
 void tst_HomeScreen::bodySplitWeights_data()
