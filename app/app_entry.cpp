@@ -15,6 +15,7 @@
 #include "players/ui/players_hub_screen.h"
 #include "reports/finals_ui/finals_pdf_actions.h"
 #include "range/dashboard/ui/range_dashboard_screen.h"
+#include "reports/match_report/ui/match_report_registration.h"
 #include "range/lanes/ui/range_lane_screen_registration.h"
 #include "solo/views/solo_screen_registration.h"
 #include "training/ui/training_screen_registration.h"
@@ -45,6 +46,7 @@ extern "C" __attribute__((visibility("default"))) int tarvex_app_start(
     tarvex::academy::registerAcademyScreens();
     tarvex::reports::registerFinalsDocuments();
     tarvex::accounts::registerAccountScreens();
+    tarvex::match_report::registerMatchReportScreens();
     tarvex::startApplication(*host);
     return 0;
 }

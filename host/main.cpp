@@ -36,7 +36,11 @@ int main(int argc, char** argv)
         [&handshake](int) { handshake.requestQuit(); });
     // exit(), not quit(): quit() would close the windows first, and the window turns a close into a new
     // request.
-    QObject::connect(&handshake, &host::QuitHandshake::quitApproved, &app, [] { QCoreApplication::exit(0); });
+    // A film in progress is abandoned (its partial file deleted) before the process ends.
+    QObject::connect(&handshake, &host::QuitHandshake::quitApproved, &app, [&frameEncoder] {
+        frameEncoder.shutdown();
+        QCoreApplication::exit(0);
+    });
 
     host::AppLibrary library;
     const QString libraryPath = host::AppLibrary::defaultPath();

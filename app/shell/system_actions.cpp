@@ -150,6 +150,20 @@ std::optional<QString> SystemActions::share(const QString& path, const QString& 
     return copy;
 }
 
+QString SystemActions::shareFiles(const QStringList& paths, const QString& text, const QString& subject, QRectF origin)
+{
+    (void)origin;
+    for (const QString& path : paths) {
+        if (!share(path, subject)) {
+            throw std::runtime_error(("could not share " + path).toStdString());
+        }
+    }
+    if (!text.isEmpty()) {
+        setClipboardText(text);
+    }
+    return QStringLiteral("success");
+}
+
 bool SystemActions::shareText(const QString& text, const QString& subject)
 {
     QString name = subject;

@@ -3,6 +3,7 @@
 #include <QCoroTask>
 #include <QDate>
 #include <QList>
+#include <QRectF>
 #include <QString>
 #include <QStringList>
 #include <QTime>
@@ -149,6 +150,10 @@ public:
     // Saves a copy of the file into the downloads folder and reveals it; the copy's path, or none
     // when it could not be made.
     virtual std::optional<QString> share(const QString& path, const QString& subject);
+    // Several files with a text for the share sheet, anchored at origin (screen coordinates). On the
+    // desktop each file is shared as above and the text goes to the clipboard. Answers "success";
+    // throws std::runtime_error naming the file that could not be shared.
+    virtual QString shareFiles(const QStringList& paths, const QString& text, const QString& subject, QRectF origin);
     virtual void setClipboardText(const QString& text) { (void)text; }
     // Shares a text (a link and its caption): saved as a text file named after the subject and
     // shared as a file is; false when that could not be done.

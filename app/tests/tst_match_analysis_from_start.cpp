@@ -5,15 +5,17 @@
 #include "channel/messenger_link.h"
 #include "players/ui/player_screen_registration.h"
 #include "players/ui/players_hub_screen.h"
+#include "reports/match_report/ui/match_report_registration.h"
+#include "reports/match_report/ui/match_report_screen.h"
 #include "shell/cloud_backend.h"
 #include "shell/service_locator.h"
 #include "shell/ui/app_root.h"
 #include "shell/ui/door_chooser.h"
+#include "shell/ui/match_report_slot.h"
 #include "shell/ui/match_selector_screen.h"
 #include "shell/ui/modal_overlay.h"
 #include "shell/ui/mode_selection_screen.h"
 #include "shell/ui/navigator.h"
-#include "shell/ui/not_available_page.h"
 #include "shell/ui/section_card.h"
 #include "shell/ui/solo_home_screens.h"
 #include "shell/ui/training_door.h"
@@ -99,6 +101,8 @@ private Q_SLOTS:
     void cleanup()
     {
         soloHomeScreens() = {};
+        matchReportBuilder() = {};
+        certificateBuilder() = {};
         ServiceLocator::instance().reset();
         CloudBackend::resetForTests();
     }
@@ -111,6 +115,7 @@ private Q_SLOTS:
         players::registerPlayerScreens();
         players::registerPlayersHub();
         analysis::registerAnalysisScreens();
+        match_report::registerMatchReportScreens();
         AppRoot* root = QCoro::waitFor(runApplication(app.host));
         QVERIFY(root != nullptr);
         Navigator* nav = root->navigator();
@@ -205,10 +210,11 @@ private Q_SLOTS:
         QCOMPARE(sheet->findChildren<QPushButton*>(QRegularExpression(QStringLiteral("^analysisSessionRow_"))).size(), 21);
         const QString oldest = seeded.last().id;
         QTest::mouseClick(sheet->findChild<QPushButton*>(QStringLiteral("analysisSessionRow_") + oldest), Qt::LeftButton);
-        NotAvailablePage* report = nullptr;
-        QVERIFY(tarvex::test::waitUntil([&] { return (report = qobject_cast<NotAvailablePage*>(nav->top())) != nullptr; }));
-        QCOMPARE(report->findChild<QLabel*>(QStringLiteral("notAvailableText"))->text(),
-            QStringLiteral("Match report is not available yet."));
+        match_report::MatchReportScreen* report = nullptr;
+        QVERIFY(tarvex::test::waitUntil(
+            [&] { return (report = qobject_cast<match_report::MatchReportScreen*>(nav->top())) != nullptr; }));
+        QVERIFY(!report->isSecondGeneration());
+        QCOMPARE(report->request().sessionId, oldest);
         QVERIFY(tarvex::test::openOverlay(window) == nullptr);
         nav->pop();
         QCOMPARE(nav->top(), screen);
@@ -227,7 +233,10 @@ private Q_SLOTS:
         auto* row = screen->findChild<QPushButton*>(QStringLiteral("analysisSessionRow_") + newest);
         QVERIFY(row);
         QTest::mouseClick(row, Qt::LeftButton);
-        QVERIFY(tarvex::test::waitUntil([&] { return qobject_cast<NotAvailablePage*>(nav->top()) != nullptr; }));
+        QVERIFY(tarvex::test::waitUntil([&] {
+            auto* opened = qobject_cast<match_report::MatchReportScreen*>(nav->top());
+            return opened != nullptr && opened->request().sessionId == newest;
+        }));
     }
 };
 

@@ -1,5 +1,9 @@
 #include "app_main.h"
 #include "channel/messenger_link.h"
+#include "reports/match_report/report_figures.h"
+#include "reports/match_report/ui/match_report_registration.h"
+#include "reports/match_report/ui/match_report_screen.h"
+#include "shell/ui/match_report_slot.h"
 #include "players/player_repository.h"
 #include "players/ui/player_screen_registration.h"
 #include "players/ui/player_stats_screen.h"
@@ -26,6 +30,7 @@
 #include <QCoroTask>
 #include <QAbstractButton>
 #include <QLabel>
+#include <QToolButton>
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QPushButton>
@@ -73,6 +78,8 @@ private Q_SLOTS:
     void cleanup()
     {
         soloHomeScreens() = {};
+        matchReportBuilder() = {};
+        certificateBuilder() = {};
         ServiceLocator::instance().reset();
         CloudBackend::resetForTests();
     }
@@ -85,6 +92,7 @@ private Q_SLOTS:
         channel::HostInterface& host = app.host;
         players::registerPlayerScreens();
         players::registerPlayersHub();
+        match_report::registerMatchReportScreens();
         AppRoot* root = QCoro::waitFor(runApplication(host));
         QVERIFY(root != nullptr);
         Navigator* nav = root->navigator();
@@ -163,11 +171,20 @@ private Q_SLOTS:
             QStringLiteral("Score: 391 (404.7)"));
         QCOMPARE(history->findChildren<QPushButton*>().size(), 3);
 
+        // The card opens the first-generation report of the session.
         QTest::mouseClick(card, Qt::LeftButton);
-        auto* page = qobject_cast<NotAvailablePage*>(nav->top());
-        QVERIFY(page);
-        QCOMPARE(page->findChild<QLabel*>(QStringLiteral("notAvailableText"))->text(),
-            QStringLiteral("Match report is not available yet."));
+        auto* report = qobject_cast<match_report::MatchReportScreen*>(nav->top());
+        QVERIFY(report);
+        QVERIFY(!report->isSecondGeneration());
+        const auto value = [report](const QString& label) {
+            auto* shown = report->findChild<QLabel*>(QStringLiteral("reportValue_") + label);
+            return shown ? shown->text() : QStringLiteral("<none>");
+        };
+        QCOMPARE(value(QStringLiteral("Type")), QStringLiteral("40 Shot Match"));
+        QCOMPARE(value(QStringLiteral("Shots")), QStringLiteral("1/40"));
+        QCOMPARE(value(QStringLiteral("Date")), match_report::formatReportDate(match40.startTime, false));
+        QVERIFY(report->findChild<QLabel*>(QStringLiteral("reportValue_Worst Series")) != nullptr);
+        QVERIFY(report->findChild<QToolButton*>(QStringLiteral("reportAction_pieChartPdf")) != nullptr);
     }
 };
 

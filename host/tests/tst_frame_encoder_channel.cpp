@@ -5,41 +5,195 @@
 
 #include "tests/support/event_loop.h"
 
-#include <QTest>
 #include "tests/support/test_runner.h"
+#include <QColor>
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
 
 using tarvex::channel::MessengerLink;
 using tarvex::channel::MethodChannel;
 using tarvex::channel::MethodResult;
 using tarvex::channel::Value;
 
+namespace
+{
+
+// The left half red, the right half blue, opaque.
+QByteArray halvesFrame(int width, int height)
+{
+    QByteArray bytes(width * height * 4, Qt::Uninitialized);
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            char* pixel = bytes.data() + (y * width + x) * 4;
+            const bool left = x < width / 2;
+            pixel[0] = static_cast<char>(left ? 255 : 0);
+            pixel[1] = 0;
+            pixel[2] = static_cast<char>(left ? 0 : 255);
+            pixel[3] = static_cast<char>(255);
+        }
+    }
+    return bytes;
+}
+
+Value startArguments(const QString& path, int width, int height, const Value& fps)
+{
+    Value arguments = Value(Value::Map {});
+    arguments.insert(Value(QStringLiteral("outputPath")), Value(path));
+    arguments.insert(Value(QStringLiteral("width")), Value(width));
+    arguments.insert(Value(QStringLiteral("height")), Value(height));
+    arguments.insert(Value(QStringLiteral("fps")), fps);
+    return arguments;
+}
+
+Value frameArguments(const QByteArray& bytes)
+{
+    Value arguments = Value(Value::Map {});
+    arguments.insert(Value(QStringLiteral("bytes")), Value(bytes));
+    return arguments;
+}
+
+QString probe(const QString& path, const QString& entries)
+{
+    QProcess ffprobe;
+    ffprobe.start(QStringLiteral("ffprobe"),
+        { QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-select_streams"),
+            QStringLiteral("v:0"), QStringLiteral("-show_entries"), entries, QStringLiteral("-of"),
+            QStringLiteral("default=nw=1"), path });
+    ffprobe.waitForFinished(30000);
+    return QString::fromUtf8(ffprobe.readAllStandardOutput()).trimmed();
+}
+
+// The host's channel and encoder behind a link, called as the application calls them.
+struct EncoderLink {
+    EncoderLink() { encoder.registerOn(link.hostSide()); }
+
+    MethodResult call(const QString& method, const Value& arguments = Value())
+    {
+        std::optional<MethodResult> result;
+        channel.invokeMethod(method, arguments, [&](const MethodResult& r) { result = r; });
+        tarvex::test::waitUntil([&] { return result.has_value(); }, 30000);
+        return result.value_or(MethodResult::error(QStringLiteral("no_answer")));
+    }
+
+    MessengerLink link;
+    tarvex::host::FrameEncoderChannel encoder;
+    MethodChannel channel { QString::fromLatin1(tarvex::channel::kFrameEncoderChannel), link.appSide() };
+};
+
+} // namespace
+
 class tst_FrameEncoderChannel : public QObject
 {
     Q_OBJECT
 
 private slots:
-    void answersEveryCallNotImplemented_data()
+    void writesAnH264FilmOfTheFramesSent()
     {
-        QTest::addColumn<QString>("method");
-        QTest::newRow("start") << QStringLiteral("start");
-        QTest::newRow("addFrame") << QStringLiteral("addFrame");
-        QTest::newRow("finish") << QStringLiteral("finish");
-        QTest::newRow("cancel") << QStringLiteral("cancel");
-        QTest::newRow("unknown") << QStringLiteral("rewind");
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("films/new/match.mp4"));
+        EncoderLink encoder;
+        QVERIFY(
+            encoder.call(QStringLiteral("start"), startArguments(path, 1280, 720, Value(30))).isSuccess());
+        const QByteArray frame = halvesFrame(1280, 720);
+        for (int i = 0; i < 90; ++i) {
+            QVERIFY(encoder.call(QStringLiteral("addFrame"), frameArguments(frame)).isSuccess());
+        }
+        const MethodResult finished = encoder.call(QStringLiteral("finish"));
+        QVERIFY(finished.isSuccess());
+        QCOMPARE(finished.value().toString(), path);
+        QCOMPARE(probe(path,
+                     QStringLiteral("stream=codec_name,profile,pix_fmt,width,height,r_frame_rate,nb_frames")),
+            QStringLiteral("codec_name=h264\nprofile=High\nwidth=1280\nheight=720\npix_fmt=yuv420p\nr_frame_"
+                           "rate=30/1\nnb_frames=90"));
+        QCOMPARE(probe(path, QStringLiteral("format=duration")), QStringLiteral("duration=3.000000"));
+
+        QProcess ffmpeg;
+        ffmpeg.start(QStringLiteral("ffmpeg"),
+            { QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-ss"), QStringLiteral("1.5"),
+                QStringLiteral("-i"), path, QStringLiteral("-frames:v"), QStringLiteral("1"),
+                QStringLiteral("-f"), QStringLiteral("rawvideo"), QStringLiteral("-pix_fmt"),
+                QStringLiteral("rgb24"), QStringLiteral("-") });
+        QVERIFY(ffmpeg.waitForFinished(30000));
+        const QByteArray decoded = ffmpeg.readAllStandardOutput();
+        QCOMPARE(decoded.size(), 1280 * 720 * 3);
+        const auto pixel = [&](int x, int y) {
+            const auto* p = reinterpret_cast<const uchar*>(decoded.constData()) + (y * 1280 + x) * 3;
+            return QColor(p[0], p[1], p[2]);
+        };
+        const QColor left = pixel(320, 360);
+        const QColor right = pixel(960, 360);
+        QVERIFY2(left.red() > 230 && left.green() < 30 && left.blue() < 30, qPrintable(left.name()));
+        QVERIFY2(right.blue() > 230 && right.red() < 30 && right.green() < 30, qPrintable(right.name()));
     }
 
-    void answersEveryCallNotImplemented()
+    void edgeCasesOfTheFourMethods()
     {
-        QFETCH(QString, method);
-        MessengerLink link;
-        tarvex::host::FrameEncoderChannel encoder;
-        encoder.registerOn(link.hostSide());
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("edge.mp4"));
+        EncoderLink encoder;
+        const QByteArray frame = halvesFrame(64, 48);
 
-        std::optional<MethodResult> result;
-        MethodChannel(QString::fromLatin1(tarvex::channel::kFrameEncoderChannel), link.appSide())
-            .invokeMethod(method, Value(), [&](const MethodResult& r) { result = r; });
-        QVERIFY(tarvex::test::waitUntil([&] { return result.has_value(); }));
-        QVERIFY(result->isNotImplemented());
+        MethodResult early = encoder.call(QStringLiteral("addFrame"), frameArguments(frame));
+        QCOMPARE(early.errorCode(), QStringLiteral("frame_failed"));
+        QCOMPARE(early.errorMessage().value_or(QString()), QStringLiteral("notStarted"));
+        QCOMPARE(
+            encoder.call(QStringLiteral("start"), startArguments(path, 64, 48, Value(QStringLiteral("30"))))
+                .errorCode(),
+            QStringLiteral("bad_args"));
+        QCOMPARE(encoder.call(QStringLiteral("addFrame"), Value(QStringLiteral("pixels"))).errorCode(),
+            QStringLiteral("bad_args"));
+        QVERIFY(encoder.call(QStringLiteral("rewind")).isNotImplemented());
+        const MethodResult odd
+            = encoder.call(QStringLiteral("start"), startArguments(path, 63, 48, Value(30)));
+        QCOMPARE(odd.errorCode(), QStringLiteral("start_failed"));
+        QVERIFY(odd.errorMessage().value_or(QString()).contains(QStringLiteral("63")));
+        QVERIFY(encoder.call(QStringLiteral("finish")).value().isNull());
+
+        // An existing file is replaced; a film started over deletes the earlier one.
+        QFile old(path);
+        QVERIFY(old.open(QIODevice::WriteOnly));
+        old.write("old");
+        old.close();
+        QVERIFY(encoder.call(QStringLiteral("start"), startArguments(path, 64, 48, Value(30))).isSuccess());
+        QVERIFY(encoder.call(QStringLiteral("addFrame"), frameArguments(frame)).isSuccess());
+        const QString second = dir.filePath(QStringLiteral("second.mp4"));
+        QVERIFY(encoder.call(QStringLiteral("start"), startArguments(second, 64, 48, Value(10))).isSuccess());
+        QVERIFY(!QFile::exists(path));
+        QVERIFY(encoder.call(QStringLiteral("addFrame"), frameArguments(frame)).isSuccess());
+        const MethodResult shortFrame
+            = encoder.call(QStringLiteral("addFrame"), frameArguments(frame.left(frame.size() - 1)));
+        QCOMPARE(shortFrame.errorCode(), QStringLiteral("frame_failed"));
+        QCOMPARE(shortFrame.errorMessage().value_or(QString()),
+            QStringLiteral("frame needs 12288 bytes, got 12287"));
+        QVERIFY(encoder.call(QStringLiteral("addFrame"), frameArguments(frame + QByteArray("extra")))
+                    .isSuccess());
+        QCOMPARE(encoder.call(QStringLiteral("finish")).value().toString(), second);
+        QVERIFY(encoder.call(QStringLiteral("finish")).value().isNull());
+        QCOMPARE(probe(second, QStringLiteral("stream=nb_frames")), QStringLiteral("nb_frames=2"));
+        QCOMPARE(probe(second, QStringLiteral("format=duration")), QStringLiteral("duration=0.200000"));
+
+        // Cancel deletes the partial film; finish then has nothing.
+        const QString third = dir.filePath(QStringLiteral("third.mp4"));
+        QVERIFY(encoder.call(QStringLiteral("start"), startArguments(third, 64, 48, Value(30))).isSuccess());
+        QVERIFY(encoder.call(QStringLiteral("addFrame"), frameArguments(frame)).isSuccess());
+        QVERIFY(encoder.call(QStringLiteral("cancel")).isSuccess());
+        QVERIFY(!QFile::exists(third));
+        QVERIFY(encoder.call(QStringLiteral("finish")).value().isNull());
+    }
+
+    void shutdownAbandonsAFilmInProgress()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("quit.mp4"));
+        EncoderLink encoder;
+        QVERIFY(encoder.call(QStringLiteral("start"), startArguments(path, 64, 48, Value(30))).isSuccess());
+        QVERIFY(encoder.call(QStringLiteral("addFrame"), frameArguments(halvesFrame(64, 48))).isSuccess());
+        QVERIFY(QFile::exists(path));
+        encoder.encoder.shutdown();
+        QVERIFY(!QFile::exists(path));
     }
 };
 

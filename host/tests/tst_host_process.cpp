@@ -2,6 +2,7 @@
 #include "tests/support/test_home.h"
 
 #include <QElapsedTimer>
+#include <QFile>
 #include <QLocalSocket>
 #include <QUuid>
 #include <QProcess>
@@ -87,6 +88,26 @@ QProcessEnvironment fakeAppEnvironment(const QString& lifecycle)
     return environment;
 }
 
+// Closes the window through the test driver; the milliseconds until the host exited, -1 when it could
+// not be reached or did not exit.
+qint64 closeThroughDriver(HostRun& run, const QString& driver)
+{
+    QLocalSocket socket;
+    if (!waitUntil(
+            [&] {
+                socket.connectToServer(driver);
+                return socket.waitForConnected(100);
+            },
+            10000)) {
+        return -1;
+    }
+    QElapsedTimer clock;
+    clock.start();
+    socket.write("close\n");
+    socket.flush();
+    return run.waitForExit(10000) ? clock.elapsed() : -1;
+}
+
 } // namespace
 
 class tst_HostProcess : public QObject
@@ -118,7 +139,7 @@ private slots:
         HostRun run(fakeAppEnvironment(lifecycle));
         QVERIFY2(run.waitForOutput("fake app ready"), qPrintable(run.output()));
         QVERIFY2(
-            run.waitForOutput("fake app frame_encoder cancel: not implemented"), qPrintable(run.output()));
+            run.waitForOutput("fake app frame_encoder cancel: answered"), qPrintable(run.output()));
 
         const qint64 elapsed = run.terminateAndWait();
         QVERIFY2(elapsed >= 0, qPrintable(run.output()));
@@ -150,20 +171,47 @@ private slots:
         environment.insert(QStringLiteral("TARVEX_TEST_DRIVER"), driver);
         HostRun run(environment);
         QVERIFY2(run.waitForOutput("fake app ready"), qPrintable(run.output()));
-        QLocalSocket socket;
-        QVERIFY(waitUntil([&] {
-            socket.connectToServer(driver);
-            return socket.waitForConnected(100);
-        }, 10000));
-        QElapsedTimer clock;
-        clock.start();
-        socket.write("close\n");
-        socket.flush();
-        QVERIFY2(run.waitForExit(10000), qPrintable(run.output()));
-        const qint64 elapsed = clock.elapsed();
+        const qint64 elapsed = closeThroughDriver(run, driver);
+        QVERIFY2(elapsed >= 0, qPrintable(run.output()));
         QCOMPARE(run.process().exitStatus(), QProcess::NormalExit);
         QVERIFY(run.standardOutput().contains("fake app received appWillTerminate"));
         QVERIFY2(elapsed >= minMs && elapsed <= maxMs, qPrintable(QStringLiteral("ended after %1 ms").arg(elapsed)));
+    }
+
+    void writesTheApplicationsFilm()
+    {
+        QProcessEnvironment environment = fakeAppEnvironment(QStringLiteral("answer"));
+        const QString film = m_home->filePath(QStringLiteral("films/match.mp4"));
+        environment.insert(QStringLiteral("TARVEX_FAKE_APP_FILM"), film);
+        environment.insert(QStringLiteral("TARVEX_FAKE_APP_FILM_FINISH"), QStringLiteral("1"));
+        HostRun run(environment);
+        QVERIFY2(run.waitForOutput(("fake app film finished: " + film).toUtf8()), qPrintable(run.output()));
+        QProcess ffprobe;
+        ffprobe.start(QStringLiteral("ffprobe"),
+            { QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-show_entries"),
+                QStringLiteral("stream=codec_name,nb_frames"), QStringLiteral("-of"),
+                QStringLiteral("default=nw=1"), film });
+        QVERIFY(ffprobe.waitForFinished(30000));
+        QCOMPARE(QString::fromUtf8(ffprobe.readAllStandardOutput()).trimmed(),
+            QStringLiteral("codec_name=h264\nnb_frames=3"));
+        QVERIFY2(run.terminateAndWait() >= 0, qPrintable(run.output()));
+    }
+
+    void closingTheWindowDuringAFilmLeavesNoPartialFile()
+    {
+        QProcessEnvironment environment = fakeAppEnvironment(QStringLiteral("answer"));
+        const QString film = m_home->filePath(QStringLiteral("partial.mp4"));
+        environment.insert(QStringLiteral("TARVEX_FAKE_APP_FILM"), film);
+        const QString driver = QStringLiteral("tarvex-film-") + QUuid::createUuid().toString(QUuid::Id128);
+        environment.insert(QStringLiteral("TARVEX_TEST_DRIVER"), driver);
+        HostRun run(environment);
+        QVERIFY2(run.waitForOutput("fake app film: 3 frames"), qPrintable(run.output()));
+        QVERIFY(QFile::exists(film));
+        const qint64 elapsed = closeThroughDriver(run, driver);
+        QVERIFY2(elapsed >= 0, qPrintable(run.output()));
+        QVERIFY2(elapsed <= 2250, qPrintable(QStringLiteral("ended after %1 ms").arg(elapsed)));
+        QCOMPARE(run.process().exitStatus(), QProcess::NormalExit);
+        QVERIFY(!QFile::exists(film));
     }
 
     void failsWhenTheLibraryCannotStart_data()

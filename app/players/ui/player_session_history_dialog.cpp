@@ -231,7 +231,7 @@ void PlayerSessionHistoryDialog::openSession(const training::Session& session)
         m_overlay->close(QVariant());
     }
     if (opener) {
-        openSessionReport(opener, session, player);
+        openSessionReport(opener, session, player, 2);
     }
 }
 

@@ -1,8 +1,9 @@
 #include "players/ui/profile_session_history.h"
 
 #include "players/ui/player_profile_texts.h"
+#include "shell/ui/match_report_slot.h"
 #include "shell/ui/navigator.h"
-#include "shell/ui/not_available_page.h"
+#include "training/event_rules.h"
 #include "training/stored_names.h"
 
 #include <QHBoxLayout>
@@ -106,13 +107,21 @@ ProfileSessionHistory::ProfileSessionHistory(
     }
 }
 
-void openSessionReport(QWidget* from, const training::Session& session, const Player& player)
+void openSessionReport(QWidget* from, const training::Session& session, const Player& player, int generation)
 {
-    (void)session;
-    (void)player;
-    if (shell::Navigator* navigator = shell::Navigator::of(from)) {
-        navigator->push(new shell::NotAvailablePage(QStringLiteral("Match report")));
+    shell::Navigator* navigator = shell::Navigator::of(from);
+    if (navigator == nullptr) {
+        return;
     }
+    shell::MatchReportRequest request = shell::matchReportRequestFor(generation, session, player);
+    const training::MatchMode mode = session.matchType;
+    if (generation >= 2) {
+        request.decimalScoring = mode == training::MatchMode::finals
+            || (request.targetType == training::TargetType::airRifle && mode != training::MatchMode::match40);
+    } else {
+        request.decimalScoring = training::usesDecimalScoring(*request.eventType, mode);
+    }
+    shell::openMatchReport(*navigator, request);
 }
 
 } // namespace tarvex::players

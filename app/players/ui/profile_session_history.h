@@ -31,8 +31,8 @@ private:
     QStringList m_sections;
 };
 
-// The match report of the session on top of the navigator of from; until the report exists, a page
-// that says so.
-void openSessionReport(QWidget* from, const training::Session& session, const Player& player);
+// The match report of the session on top of the navigator of from: the profile's cards open the first
+// generation, the player session history the second.
+void openSessionReport(QWidget* from, const training::Session& session, const Player& player, int generation = 1);
 
 } // namespace tarvex::players

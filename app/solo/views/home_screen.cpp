@@ -12,6 +12,9 @@
 #include "shell/ui/animated_value.h"
 #include "shell/ui/contact_info_dialog.h"
 #include "shell/ui/help_guide_screen.h"
+#include "players/player_labels.h"
+#include "shell/ui/match_report_slot.h"
+#include "training/match_mode_titles.h"
 #include "shell/ui/match_selector_screen.h"
 #include "shell/ui/mode_selection_screen.h"
 #include "shell/ui/navigator.h"
@@ -562,7 +565,37 @@ void HomeScreen::onReviewPressed()
         showSnackBar(QStringLiteral("No shots in this session to review yet."), false, 2000);
         return;
     }
-    openUnavailable(QStringLiteral("Match report"));
+    shell::Navigator* nav = shell::Navigator::of(this);
+    if (nav == nullptr) {
+        return;
+    }
+    const HomeScreenState& state = m_controller.state;
+    const training::SessionTimingPreset& preset = m_controller.preset();
+    shell::MatchReportRequest request;
+    request.generation = 2;
+    request.sessionId = state.sessionId;
+    // The running match keeps its planned series ahead; the report shows those begun.
+    request.series = state.series;
+    while (!request.series.isEmpty() && request.series.last().shots.isEmpty()) {
+        request.series.removeLast();
+    }
+    request.targetType = state.targetType;
+    request.decimalScoring = state.decimalScoring;
+    request.totalScore = state.totalScore;
+    request.totalDecimalScore = state.totalDecimalScore;
+    request.startTime = state.startTime;
+    request.player = state.selectedPlayer ? state.selectedPlayer : m_controller.presetPlayer();
+    request.duration = std::chrono::duration_cast<std::chrono::milliseconds>(state.elapsed);
+    request.includedPrepTime = preset.includePreparation;
+    request.includedSightingTime = preset.includeSighting;
+    request.matchMode = m_controller.mode();
+    request.expectedShots = preset.shotCount;
+    request.preparationTime = std::chrono::duration_cast<std::chrono::milliseconds>(preset.preparationDuration);
+    request.sightingTime = std::chrono::duration_cast<std::chrono::milliseconds>(preset.sightingDuration);
+    if (request.player) {
+        request.eventType = players::primaryEventType(*request.player);
+    }
+    shell::openMatchReport(*nav, request);
 }
 
 void HomeScreen::openCertificate()
@@ -570,7 +603,22 @@ void HomeScreen::openCertificate()
     MatchCompletion& completion = m_controller.matchCompletion();
     completion.cancelCertificateTimer();
     completion.hideCompletionCard();
-    openUnavailable(QStringLiteral("Certificate"));
+    shell::Navigator* nav = shell::Navigator::of(this);
+    if (nav == nullptr) {
+        return;
+    }
+    const HomeScreenState& state = m_controller.state;
+    const std::optional<players::Player> player = state.selectedPlayer ? state.selectedPlayer : m_controller.presetPlayer();
+    const int shots = m_controller.match().matchShotCount();
+    shell::CertificateRequest request;
+    request.name = player ? player->name : QString();
+    request.age = player ? players::playerAge(*player) : 0;
+    request.matchTitle = training::matchModeLongLabel(m_controller.mode());
+    request.scoreText = state.decimalScoring
+        ? QString::number(state.totalDecimalScore, 'f', 1) + QLatin1Char('/') + QString::number(shots * 10.9, 'f', 1)
+        : QString::number(static_cast<qint64>(state.totalScore)) + QLatin1Char('/') + QString::number(shots * 10);
+    request.date = state.startTime;
+    shell::openCertificate(*nav, request);
 }
 
 void HomeScreen::showExitDialog()

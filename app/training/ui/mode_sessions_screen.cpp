@@ -1,4 +1,5 @@
 #include "training/ui/mode_sessions_screen.h"
+#include "analysis/analysis_labels.h"
 
 #include "platform/app_logger.h"
 #include "platform/debug_log.h"
@@ -6,9 +7,9 @@
 #include "shell/service_locator.h"
 #include "shell/shared_formatters.h"
 #include "shell/ui/dark_theme.h"
+#include "shell/ui/match_report_slot.h"
 #include "shell/ui/modal_overlay.h"
 #include "shell/ui/navigator.h"
-#include "shell/ui/not_available_page.h"
 #include "shell/ui/snack_bar_messenger.h"
 #include "shell/ui/solo_screen_route.h"
 #include "training/match_mode_titles.h"
@@ -427,10 +428,14 @@ void ModeSessionsScreen::resume(const Session& session)
 
 void ModeSessionsScreen::viewDetails(const Session& session)
 {
-    (void)session;
-    if (shell::Navigator* nav = shell::Navigator::of(this)) {
-        nav->push(new shell::NotAvailablePage(QStringLiteral("Match report")));
+    shell::Navigator* nav = shell::Navigator::of(this);
+    if (nav == nullptr) {
+        return;
     }
+    shell::MatchReportRequest request = shell::matchReportRequestFor(2, session, m_player);
+    request.modeLabel = valueName(session.matchType);
+    request.decimalScoring = !request.eventType || analysis::sessionUsesDecimal(*request.eventType, session.matchType);
+    shell::openMatchReport(*nav, request);
 }
 
 } // namespace tarvex::training

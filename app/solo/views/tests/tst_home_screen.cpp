@@ -7,6 +7,7 @@
 #include "shell/ui/bundled_fonts.h"
 #include "shell/ui/manual_ticker.h"
 #include "shell/ui/modal_overlay.h"
+#include "shell/ui/match_report_slot.h"
 #include "shell/ui/navigator.h"
 #include "shell/ui/not_available_page.h"
 #include "shell/ui/snack_bar_messenger.h"
@@ -39,6 +40,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QScopeGuard>
 #include <QTest>
 
 #include "tests/support/picture_compare.h"
@@ -255,12 +257,16 @@ void tst_HomeScreen::certificateOpensByItselfExceptInChallenges()
     Screen s;
     s.state().isTXTrainerMode = mode == QLatin1String("trainer");
     s.state().isCatchMe = mode == QLatin1String("catchMe");
-    QSignalSpy opened(s.screen, &HomeScreen::unavailablePageOpened);
+    QList<shell::CertificateRequest> opened;
+    shell::certificateBuilder() = [&opened](const shell::CertificateRequest& request) -> QWidget* {
+        opened << request;
+        return new QWidget;
+    };
+    const auto reset = qScopeGuard([] { shell::certificateBuilder() = {}; });
     s.controller->matchCompletion().showMatchCompleteOverlay();
     QVERIFY(s.find(QStringLiteral("matchCompleteCard")));
     if (opens) {
-        QVERIFY(test::waitForSignals(opened, 1, 2000));
-        QCOMPARE(opened.first().first().toString(), QStringLiteral("Certificate"));
+        QVERIFY(test::waitUntil([&] { return opened.size() == 1; }, 2000));
         QVERIFY(!s.find(QStringLiteral("matchCompleteCard")));
         QCOMPARE(s.navigator->depth(), 2);
     } else {
@@ -270,7 +276,6 @@ void tst_HomeScreen::certificateOpensByItselfExceptInChallenges()
         // The button still leads there.
         QTest::mouseClick(s.find<QPushButton>(QStringLiteral("certificateButton")), Qt::LeftButton);
         QCOMPARE(opened.size(), 1);
-        QCOMPARE(opened.first().first().toString(), QStringLiteral("Certificate"));
     }
 }
 
@@ -321,7 +326,12 @@ void tst_HomeScreen::criticalBatteryInFocusModeShowsHeaderAndDialog()
 void tst_HomeScreen::reviewBeforeFirstShotShowsSnackBar()
 {
     Screen s;
-    QSignalSpy opened(s.screen, &HomeScreen::unavailablePageOpened);
+    QList<shell::MatchReportRequest> opened;
+    shell::matchReportBuilder() = [&opened](const shell::MatchReportRequest& request) -> QWidget* {
+        opened << request;
+        return new QWidget;
+    };
+    const auto reset = qScopeGuard([] { shell::matchReportBuilder() = {}; });
     QTest::mouseClick(s.find<QPushButton>(QStringLiteral("reviewButton")), Qt::LeftButton);
     QCOMPARE(opened.size(), 0);
     QCOMPARE(s.navigator->depth(), 1);
@@ -332,7 +342,11 @@ void tst_HomeScreen::reviewBeforeFirstShotShowsSnackBar()
     s.fillSeries(false, 3);
     QTest::mouseClick(s.find<QPushButton>(QStringLiteral("reviewButton")), Qt::LeftButton);
     QCOMPARE(opened.size(), 1);
-    QCOMPARE(opened.first().first().toString(), QStringLiteral("Match report"));
+    QCOMPARE(s.navigator->depth(), 2);
+    // The report gets the running session's series that hold shots, as the second generation.
+    QCOMPARE(opened.first().generation, 2);
+    QCOMPARE(opened.first().series.size(), 1);
+    QCOMPARE(opened.first().series.first().shots.size(), 3);
 }
 
 void tst_HomeScreen::systemOpensConsoleWithoutResettingShots()

@@ -1,0 +1,84 @@
+#pragma once
+
+#include "players/player.h"
+#include "training/discipline_enums.h"
+#include "training/event_type.h"
+#include "training/match_mode.h"
+#include "training/series.h"
+#include "training/session_enums.h"
+#include "training/shot.h"
+
+#include <QDateTime>
+#include <QList>
+#include <QSize>
+#include <QString>
+
+#include <array>
+#include <chrono>
+#include <optional>
+
+// The figures and texts of the match report that its pages, its CSV and its shares have in common.
+namespace tarvex::match_report
+{
+
+// "7m 05s" below an hour, "1h 02m 05s" from one; whole units by truncation.
+QString formatReportDuration(std::chrono::milliseconds duration);
+// "09:05".
+QString formatReportTime(const QDateTime& time);
+// "05/03/2025"; the first generation's "5/3/2025" with leadingZeros false.
+QString formatReportDate(const QDateTime& time, bool leadingZeros = true);
+
+int reportShotCount(const QList<training::Series>& series);
+// Earliest to latest shot time over all series; the stored duration without a shot.
+std::chrono::milliseconds matchSpan(const QList<training::Series>& series, std::chrono::milliseconds stored);
+bool hasFocusData(const QList<training::Series>& series);
+
+// The report's event: the given one, else the player's primary one, else by the target type.
+training::EventType effectiveEventType(std::optional<training::EventType> event,
+    const std::optional<players::Player>& player, training::TargetType targetType);
+// Twice the outer scoring radius, "45.5mm", "500mm".
+QString targetSizeText(training::EventType event);
+// The player's category label, else (second generation) the event's short code without spaces.
+QString playerCategoryCode(const std::optional<players::Player>& player, training::EventType effective);
+
+// The mean of the whole-second gaps between consecutive shots (integer division); none below 2 shots.
+std::optional<std::chrono::seconds> seriesAverageInterval(const QList<training::Shot>& shots);
+std::array<int, 2> positionSeriesIndexes(training::RiflePosition position);
+
+QString averageScoreText(
+    const QList<training::Series>& series, bool decimalScoring, double totalScore, double decimalTotal);
+// oneDecimalAlways: the first generation's texts, always the decimal totals and "0.0" when empty.
+QString bestSeriesText(
+    const QList<training::Series>& series, bool decimalScoring, bool oneDecimalAlways = false);
+QString lowestSeriesText(
+    const QList<training::Series>& series, bool decimalScoring, bool oneDecimalAlways = false);
+
+// Two series a page on a landscape window or one whose shorter side is 600 or more, else one.
+int reportSeriesPerPage(QSize window);
+// The second generation's page count: the series pages and three more.
+int reportPageCountFor(int seriesCount, QSize window);
+
+// The number of table rows of series number n (from 1).
+int expectedShotsInSeries(training::MatchMode mode, std::optional<training::EventType> event, int n);
+// "10.4*", "9 (9.6)"; the first generation writes "10* (10.4)".
+QString shotScoreText(const training::Shot& shot, bool decimalScoring, bool firstGeneration = false);
+
+// How the gap before shot i of a series compares with the series' average interval.
+enum class ShotRhythm { none, fast, even, slow };
+ShotRhythm shotRhythm(const QList<training::Shot>& shots, int i);
+
+// The mean distance of the scoring shots from the mean position of all shots; 0 without a scoring shot.
+double reportMeanRadius(const QList<training::Shot>& shots);
+// First generation: the largest distance between any two shots, misses included; 0 below 2 shots.
+double widestShotSpread(const QList<training::Shot>& shots);
+// First generation: the mean distance of all shots from their mean position; 0 without shots.
+double meanRadiusAllShots(const QList<training::Shot>& shots);
+
+// count / total × 100 with one decimal and "%"; "0.0%" without shots.
+QString shareText(int count, int total);
+
+// Real numbers as the CSV writes them: shortest round-trip digits in fixed form, ".0" added when
+// there is no point.
+QString plainNumber(double value);
+
+} // namespace tarvex::match_report

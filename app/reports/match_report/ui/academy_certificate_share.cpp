@@ -1,0 +1,111 @@
+#include "reports/match_report/ui/academy_certificate_share.h"
+
+#include "reports/match_report/ui/report_share.h"
+#include "shell/ui/snack_bar_messenger.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QSaveFile>
+#include <QWidget>
+
+#include <QCoroTimer>
+
+#include <stdexcept>
+
+namespace tarvex::match_report
+{
+
+std::optional<QByteArray> captureAcademyCertificate(QWidget* view)
+{
+    if (view == nullptr || !view->isVisible() || view->width() <= 0 || view->height() <= 0) {
+        return std::nullopt;
+    }
+    return renderWidgetPng(view, 2.0);
+}
+
+QString academyCertificateShareText(const AcademyAchievement& achievement)
+{
+    const QString text = QStringLiteral("🏆 ") + achievement.title + QStringLiteral("\n\n")
+        + training::eventFullName(achievement.eventType) + QStringLiteral("\nAchieved: ")
+        + achievement.achievedAt.date().toString(QStringLiteral("yyyy-MM-dd"))
+        + QStringLiteral("\n\nGenerated with Tarvex VE Divodavodo Academy");
+    return text.trimmed();
+}
+
+AcademyCertificateShare::AcademyCertificateShare(
+    QWidget* screen, int generation, std::chrono::milliseconds keepAfterShare)
+    : QObject(screen)
+    , m_screen(screen)
+    , m_generation(generation)
+    , m_keepAfterShare(keepAfterShare)
+{
+}
+
+void AcademyCertificateShare::setSharing(bool sharing)
+{
+    m_sharing = sharing;
+    Q_EMIT sharingChanged(sharing);
+}
+
+QCoro::Task<> AcademyCertificateShare::shareAcademyCertificate(
+    AcademyAchievement achievement, QPointer<QWidget> view, QPointer<QWidget> tapped)
+{
+    if (m_sharing) {
+        co_return;
+    }
+    QPointer<AcademyCertificateShare> self(this);
+    setSharing(true);
+    std::optional<QString> shared;
+    try {
+        std::optional<QRectF> origin;
+        if (m_generation >= 2) {
+            origin = shareOriginRect(tapped);
+            if (shell::SnackBarMessenger* messenger = shell::SnackBarMessenger::of(m_screen)) {
+                messenger->showSnackBar(QStringLiteral("Preparing certificate..."),
+                    QColor(QStringLiteral("#2563EB")), 2000, QStringLiteral("⟳"));
+            }
+            co_await QCoro::sleepFor(std::chrono::milliseconds(20));
+            co_await QCoro::sleepFor(std::chrono::milliseconds(0));
+            if (!self || !m_screen) {
+                co_return;
+            }
+        } else if (m_screen && m_screen->isVisible() && m_screen->width() > 0 && m_screen->height() > 0) {
+            origin = QRectF(m_screen->mapToGlobal(QPoint(0, 0)), QSizeF(m_screen->size()));
+        } else {
+            origin = QRectF();
+        }
+        const std::optional<QByteArray> picture = captureAcademyCertificate(view);
+        if (!picture) {
+            throw std::runtime_error("Exception: Failed to capture certificate image");
+        }
+        const QString path = QDir::tempPath() + QStringLiteral("/certificate_")
+            + QString::number(QDateTime::currentMSecsSinceEpoch()) + QStringLiteral(".png");
+        QSaveFile file(path);
+        if (!file.open(QIODevice::WriteOnly) || file.write(*picture) != picture->size() || !file.commit()) {
+            throw std::runtime_error(file.errorString().toStdString());
+        }
+        const QString status
+            = shareFiles({ path }, academyCertificateShareText(achievement), achievement.title, origin);
+        if (status == QLatin1String("success")) {
+            shared = path;
+        }
+    } catch (const std::exception& error) {
+        if (self && m_screen) {
+            if (shell::SnackBarMessenger* messenger = shell::SnackBarMessenger::of(m_screen)) {
+                messenger->showSnackBar(
+                    QStringLiteral("Failed to share certificate: ") + QString::fromUtf8(error.what()),
+                    QColor(QStringLiteral("#DC2626")), 4000);
+            }
+        }
+    }
+    if (shared) {
+        co_await QCoro::sleepFor(m_keepAfterShare);
+        QFile::remove(*shared);
+    }
+    if (self && m_screen) {
+        setSharing(false);
+    }
+}
+
+} // namespace tarvex::match_report

@@ -1,0 +1,240 @@
+#include "reports/match_report/ui/certificate_page.h"
+
+#include "platform/app_logger.h"
+#include "platform/preference_store.h"
+#include "reports/match_report/ui/report_app_bar.h"
+#include "reports/match_report/ui/report_share.h"
+#include "shell/ui/navigator.h"
+#include "shell/ui/snack_bar_messenger.h"
+
+#include <QDir>
+#include <QGraphicsDropShadowEffect>
+#include <QHBoxLayout>
+#include <QImage>
+#include <QLabel>
+#include <QLocale>
+#include <QPixmap>
+#include <QPointer>
+#include <QPushButton>
+#include <QSaveFile>
+#include <QScrollArea>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <QCoroTimer>
+
+#include <stdexcept>
+
+namespace tarvex::match_report
+{
+
+namespace
+{
+
+// The maker's addresses in the footer; settings, so that a deployment names its own.
+const QString kWebAddressKey = QStringLiteral("certificate_web_address");
+const QString kEmailAddressKey = QStringLiteral("certificate_email_address");
+
+QLabel* certificateLine(const QString& text, QWidget* parent, double scale = 1.0, bool bold = false)
+{
+    auto* label = new QLabel(text, parent);
+    label->setAlignment(Qt::AlignCenter);
+    label->setStyleSheet(QStringLiteral("color: #1F2937; background: transparent;"));
+    QFont font = label->font();
+    font.setPointSizeF(font.pointSizeF() * scale);
+    font.setBold(bold);
+    label->setFont(font);
+    return label;
+}
+
+void certificateLog(const QString& line)
+{
+    AppLogger::log(line, QStringLiteral("AppLogger"));
+}
+
+void certificateSnack(QWidget* on, const QString& text, const QColor& colour)
+{
+    if (shell::SnackBarMessenger* messenger = shell::SnackBarMessenger::of(on)) {
+        messenger->showSnackBar(text, colour, 4000);
+    }
+}
+
+QWidget* certificateCard(const shell::CertificateRequest& request, QWidget* parent)
+{
+    auto* card = new QFrame(parent);
+    card->setObjectName(QStringLiteral("certificateCard"));
+    card->setStyleSheet(QStringLiteral(
+        "QFrame#certificateCard { background: white; border: 1px solid #E5E7EB; border-radius: 16px; }"));
+    auto* shadow = new QGraphicsDropShadowEffect(card);
+    shadow->setBlurRadius(18);
+    shadow->setOffset(0, 4);
+    shadow->setColor(QColor(0, 0, 0, 40));
+    card->setGraphicsEffect(shadow);
+    auto* column = new QVBoxLayout(card);
+    column->setContentsMargins(28, 24, 28, 24);
+    column->setSpacing(8);
+    auto* brand = new QHBoxLayout;
+    brand->addStretch(1);
+    auto* logo = new QLabel(card);
+    logo->setPixmap(QPixmap(QStringLiteral(":/assets/logotransparent.png"))
+                        .scaled(40, 40, Qt::KeepAspectRatio, Qt::SmoothTransformation));
+    brand->addWidget(logo);
+    brand->addWidget(certificateLine(QStringLiteral("Tarvex"), card, 1.4, true));
+    brand->addStretch(1);
+    column->addLayout(brand);
+    QLabel* heading = certificateLine(QStringLiteral("CERTIFICATE OF ACHIEVEMENT"), card, 1.2, true);
+    QFont spaced = heading->font();
+    spaced.setLetterSpacing(QFont::AbsoluteSpacing, 2.0);
+    heading->setFont(spaced);
+    column->addWidget(heading);
+    column->addWidget(certificateLine(QStringLiteral("This is to certify that"), card));
+    QLabel* name = certificateLine(request.name, card, 1.8, true);
+    name->setObjectName(QStringLiteral("certificateName"));
+    column->addWidget(name);
+    column->addWidget(certificateLine(QStringLiteral("Age: %1").arg(request.age), card));
+    column->addWidget(certificateLine(QStringLiteral("has successfully completed"), card));
+    QLabel* title = certificateLine(request.matchTitle, card, 1.3, true);
+    title->setObjectName(QStringLiteral("certificateMatchTitle"));
+    column->addWidget(title);
+    column->addWidget(certificateLine(QStringLiteral("with a score of"), card));
+    QLabel* score = certificateLine(request.scoreText, card, 1.5, true);
+    score->setObjectName(QStringLiteral("certificateScore"));
+    score->setStyleSheet(
+        QStringLiteral("color: #1E3A8A; background: #DBEAFE; border-radius: 8px; padding: 6px 16px;"));
+    column->addWidget(score, 0, Qt::AlignHCenter);
+    QLabel* date = certificateLine(QStringLiteral("on ")
+            + QLocale(QLocale::English)
+                  .toString(request.date.toLocalTime().date(), QStringLiteral("MMMM dd, yyyy")),
+        card);
+    date->setObjectName(QStringLiteral("certificateDate"));
+    column->addWidget(date);
+    auto* rule = new QFrame(card);
+    rule->setFrameShape(QFrame::HLine);
+    rule->setStyleSheet(QStringLiteral("color: #E5E7EB;"));
+    column->addWidget(rule);
+    column->addWidget(certificateLine(QStringLiteral("Stay Connected"), card, 1.0, true));
+    PreferenceStore preferences;
+    column->addWidget(certificateLine(
+        QStringLiteral("🌐 ") + preferences.getString(kWebAddressKey, QStringLiteral("www.tarvex.example")),
+        card, 0.9));
+    column->addWidget(certificateLine(QStringLiteral("✉ ")
+            + preferences.getString(kEmailAddressKey, QStringLiteral("hello@tarvex.example")),
+        card, 0.9));
+    return card;
+}
+
+} // namespace
+
+CertificatePage::CertificatePage(shell::CertificateRequest request, QWidget* parent)
+    : QWidget(parent)
+    , m_request(std::move(request))
+{
+    setObjectName(QStringLiteral("certificatePage"));
+    auto* column = new QVBoxLayout(this);
+    auto* bar = new QHBoxLayout;
+    addBackAndTitle(bar, this, QStringLiteral("Congratulations!"), QStringLiteral("certificate"));
+    column->addLayout(bar);
+
+    auto* scroll = new QScrollArea(this);
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    auto* holder = new QWidget(scroll);
+    auto* centred = new QVBoxLayout(holder);
+    m_card = certificateCard(m_request, holder);
+    centred->addStretch(1);
+    centred->addWidget(m_card, 0, Qt::AlignHCenter);
+    centred->addStretch(1);
+    scroll->setWidget(holder);
+    column->addWidget(scroll, 1);
+
+    auto* buttons = new QHBoxLayout;
+    m_save = new QPushButton(QStringLiteral("💾  Save"), this);
+    m_save->setObjectName(QStringLiteral("certificateSave"));
+    m_share = new QPushButton(QStringLiteral("⇪  Share"), this);
+    m_share->setObjectName(QStringLiteral("certificateShare"));
+    buttons->addStretch(1);
+    buttons->addWidget(m_save);
+    buttons->addStretch(1);
+    buttons->addWidget(m_share);
+    buttons->addStretch(1);
+    column->addLayout(buttons);
+    connect(m_save, &QPushButton::clicked, this, [this] { QCoro::connect(saveCertificate(), this, [] {}); });
+    connect(
+        m_share, &QPushButton::clicked, this, [this] { QCoro::connect(shareCertificate(), this, [] {}); });
+}
+
+QString CertificatePage::certificateFilePath()
+{
+    return QDir::tempPath() + QStringLiteral("/tarvex_certificate_")
+        + QDate::currentDate().toString(QStringLiteral("yyyyMMdd")) + QStringLiteral(".png");
+}
+
+QString CertificatePage::shareText() const
+{
+    return QStringLiteral("Check out my achievement on Tarvex! ") + m_request.scoreText
+        + QStringLiteral(" in ") + m_request.matchTitle;
+}
+
+void CertificatePage::setProcessing(bool processing)
+{
+    m_processing = processing;
+    m_save->setEnabled(!processing);
+    m_share->setEnabled(!processing);
+}
+
+bool CertificatePage::capture()
+{
+    const std::optional<QByteArray> png = renderWidgetPng(m_card, 3.0);
+    if (!png) {
+        return false;
+    }
+    const QByteArray& bytes = *png;
+    QSaveFile file(certificateFilePath());
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
+        throw std::runtime_error(file.errorString().toStdString());
+    }
+    return true;
+}
+
+QCoro::Task<> CertificatePage::saveCertificate()
+{
+    return captureThen(false);
+}
+
+QCoro::Task<> CertificatePage::shareCertificate()
+{
+    return captureThen(true);
+}
+
+QCoro::Task<> CertificatePage::captureThen(bool share)
+{
+    QPointer<CertificatePage> self(this);
+    setProcessing(true);
+    // The buttons show disabled before the capture holds the thread.
+    co_await QCoro::sleepFor(std::chrono::milliseconds(0));
+    if (!self) {
+        co_return;
+    }
+    try {
+        if (capture()) {
+            if (share) {
+                shareFiles({ certificateFilePath() }, shareText(), QStringLiteral("My Tarvex Achievement"),
+                    std::nullopt, m_card);
+            } else {
+                certificateSnack(this, QStringLiteral("Certificate saved successfully!"),
+                    QColor(QStringLiteral("#16A34A")));
+            }
+        }
+    } catch (const std::exception& error) {
+        certificateLog((share ? QStringLiteral("Error sharing certificate: ")
+                              : QStringLiteral("Error capturing certificate: "))
+            + QString::fromStdString(error.what()));
+        certificateSnack(this,
+            share ? QStringLiteral("Failed to share certificate. Please try again.")
+                  : QStringLiteral("Failed to save certificate. Please try again."),
+            QColor(QStringLiteral("#DC2626")));
+    }
+    setProcessing(false);
+}
+
+} // namespace tarvex::match_report

@@ -1,0 +1,10 @@
+#pragma once
+
+namespace tarvex::match_report
+{
+
+// Fills the shell's report and certificate slots: every opener of a stored session then shows the Match
+// Report, and a completed match its certificate.
+void registerMatchReportScreens();
+
+} // namespace tarvex::match_report

@@ -1,0 +1,221 @@
+#include "reports/match_report/ui/report_series_page.h"
+
+#include "reports/match_report/report_figures.h"
+#include "reports/match_report/ui/match_report_screen.h"
+#include "solo/views/shot_clock.h"
+#include "target/ui/target_face_view.h"
+
+#include <QBoxLayout>
+#include <QGridLayout>
+#include <QLabel>
+
+#include <cmath>
+
+namespace tarvex::match_report
+{
+
+namespace
+{
+
+const QString kDimmed = QStringLiteral("color: #6B7280;");
+
+QString rhythmStyle(ShotRhythm rhythm, bool firstGeneration)
+{
+    switch (rhythm) {
+    case ShotRhythm::fast:
+        return QStringLiteral("color: #F97316;");
+    case ShotRhythm::slow:
+        return QStringLiteral("color: #2F4F4F;");
+    case ShotRhythm::even:
+        return QStringLiteral("color: #9CA3AF;");
+    case ShotRhythm::none:
+        break;
+    }
+    return firstGeneration ? QStringLiteral("color: #2F4F4F;") : QString();
+}
+
+QLabel* seriesCell(const QString& text, const QString& name, const QString& style, QWidget* parent)
+{
+    auto* label = new QLabel(text, parent);
+    label->setObjectName(name);
+    if (!style.isEmpty()) {
+        label->setStyleSheet(style);
+    }
+    return label;
+}
+
+// The position arrow: a short line from the centre towards the shot.
+QLabel* arrowCell(const training::Shot& shot, QWidget* parent)
+{
+    auto* label = new QLabel(parent);
+    const double angle = std::atan2(shot.y, shot.x) * 180.0 / M_PI;
+    label->setText(QStringLiteral("→"));
+    label->setProperty("arrowDegrees", angle);
+    return label;
+}
+
+QWidget* shotTable(MatchReportScreen& screen, int place, QWidget* parent)
+{
+    const auto& request = screen.request();
+    const bool second = screen.isSecondGeneration();
+    const QList<training::Shot>& shots = request.series[place].shots;
+    const bool focusColumn = second && hasFocusData(request.series);
+    const bool shotTimeColumn = request.eventType && training::is25mEvent(*request.eventType);
+    auto* table = new QWidget(parent);
+    table->setObjectName(QStringLiteral("seriesTable%1").arg(place + 1));
+    auto* grid = new QGridLayout(table);
+    grid->setSpacing(2);
+    QStringList headers { QStringLiteral("#"), QStringLiteral("Score"), QStringLiteral("Pos") };
+    QList<int> stretches { 2, 3, 3 };
+    if (focusColumn) {
+        headers << QStringLiteral("Focus");
+        stretches << 2;
+    }
+    if (shotTimeColumn) {
+        headers << QStringLiteral("Shot T");
+        stretches << 2;
+    }
+    headers << QStringLiteral("Time");
+    stretches << 3;
+    for (int c = 0; c < headers.size(); ++c) {
+        grid->addWidget(
+            seriesCell(headers[c], QStringLiteral("seriesHeader_") + headers[c], {}, table), 0, c);
+        grid->setColumnStretch(c, stretches[c]);
+    }
+    const int rows = expectedShotsInSeries(request.matchMode, request.eventType, place + 1);
+    table->setProperty("rowCount", rows);
+    for (int i = 0; i < rows; ++i) {
+        const int r = i + 1;
+        const QString prefix = QStringLiteral("seriesCell%1_%2_").arg(place + 1).arg(r);
+        const bool present = i < shots.size();
+        const QString dim = present ? QString() : kDimmed;
+        int c = 0;
+        grid->addWidget(
+            seriesCell(QString::number(r), prefix + QStringLiteral("number"), dim, table), r, c++);
+        if (!present) {
+            grid->addWidget(
+                seriesCell(QStringLiteral("--.-"), prefix + QStringLiteral("score"), dim, table), r, c++);
+            grid->addWidget(
+                seriesCell(QStringLiteral("-"), prefix + QStringLiteral("pos"), dim, table), r, c++);
+            if (focusColumn) {
+                grid->addWidget(
+                    seriesCell(QStringLiteral("-"), prefix + QStringLiteral("focus"), dim, table), r, c++);
+            }
+            if (shotTimeColumn) {
+                grid->addWidget(seriesCell(QStringLiteral("-"), prefix + QStringLiteral("shotTime"),
+                                    second ? QString() : dim, table),
+                    r, c++);
+            }
+            grid->addWidget(
+                seriesCell(QStringLiteral("Pending"), prefix + QStringLiteral("time"), dim, table), r, c++);
+            continue;
+        }
+        const training::Shot& shot = shots[i];
+        grid->addWidget(seriesCell(shotScoreText(shot, request.decimalScoring, !second),
+                            prefix + QStringLiteral("score"), {}, table),
+            r, c++);
+        auto* pos = new QWidget(table);
+        auto* posRow = new QHBoxLayout(pos);
+        posRow->setContentsMargins(0, 0, 0, 0);
+        posRow->addWidget(
+            seriesCell(solo::shotClockLabel(shot.x, shot.y), prefix + QStringLiteral("pos"), {}, pos));
+        posRow->addWidget(arrowCell(shot, pos));
+        grid->addWidget(pos, r, c++);
+        if (focusColumn) {
+            grid->addWidget(shot.focusLevel
+                    ? seriesCell(QString::number(std::llround(*shot.focusLevel)),
+                        prefix + QStringLiteral("focus"), QStringLiteral("font-weight: bold;"), table)
+                    : seriesCell(QStringLiteral("-"), prefix + QStringLiteral("focus"), kDimmed, table),
+                r, c++);
+        }
+        if (shotTimeColumn) {
+            grid->addWidget(shot.shotTime
+                    ? seriesCell(QString::number(*shot.shotTime, 'f', 1) + QLatin1Char('s'),
+                        prefix + QStringLiteral("shotTime"),
+                        *shot.shotTime <= 3.0 ? QStringLiteral("color: #16A34A;") : QString(), table)
+                    : seriesCell(QStringLiteral("-"), prefix + QStringLiteral("shotTime"), {}, table),
+                r, c++);
+        }
+        const qint64 offset = request.startTime.msecsTo(shot.timestamp);
+        grid->addWidget(
+            seriesCell(formatReportDuration(std::chrono::milliseconds(offset)),
+                prefix + QStringLiteral("time"), rhythmStyle(shotRhythm(shots, i), !second), table),
+            r, c++);
+    }
+    grid->setRowStretch(rows + 1, 1);
+    return table;
+}
+
+QWidget* seriesCard(MatchReportScreen& screen, int place, bool stacked, QWidget* parent)
+{
+    const auto& request = screen.request();
+    const bool second = screen.isSecondGeneration();
+    const training::Series& series = request.series[place];
+    auto* card = new QFrame(parent);
+    card->setObjectName(QStringLiteral("seriesCard%1").arg(place + 1));
+    card->setFrameShape(QFrame::StyledPanel);
+    auto* column = new QVBoxLayout(card);
+    auto* header = new QHBoxLayout;
+    header->addWidget(new QLabel(QStringLiteral("Series %1").arg(place + 1), card));
+    header->addStretch(1);
+    QString total = request.decimalScoring ? QString::number(series.decimalTotalScore, 'f', 1)
+                                           : QString::number(series.totalScore);
+    if (!second && !request.decimalScoring) {
+        total += QStringLiteral(" (") + QString::number(series.decimalTotalScore, 'f', 1) + QLatin1Char(')');
+    }
+    auto* badge = seriesCell(total, QStringLiteral("seriesTotal%1").arg(place + 1),
+        QStringLiteral("background: #2563EB; color: white; border-radius: 6px; padding: 2px 8px;"), card);
+    header->addWidget(badge);
+    if (second) {
+        double focusSum = 0.0;
+        int focused = 0;
+        for (const training::Shot& shot : series.shots) {
+            if (shot.focusLevel) {
+                focusSum += *shot.focusLevel;
+                ++focused;
+            }
+        }
+        if (focused > 0) {
+            header->addWidget(seriesCell(QStringLiteral("Focus %1%").arg(std::llround(focusSum / focused)),
+                QStringLiteral("seriesFocus%1").arg(place + 1),
+                QStringLiteral("background: #7C3AED; color: white; border-radius: 6px; padding: 2px 8px;"),
+                card));
+        }
+    }
+    column->addLayout(header);
+    QBoxLayout* body = stacked ? static_cast<QBoxLayout*>(new QVBoxLayout) : new QHBoxLayout;
+    auto* view = new target::TargetFaceView(card);
+    view->setObjectName(QStringLiteral("seriesTarget%1").arg(place + 1));
+    view->setMinimumSize(120, 120);
+    const double zoom = screen.targetViewZoom(series.shots);
+    view->setProperty("reportZoom", zoom);
+    view->setPainter(screen.reportPainterFor(series.shots, zoom));
+    body->addWidget(view, 3);
+    body->addWidget(shotTable(screen, place, card), 4);
+    column->addLayout(body, 1);
+    return card;
+}
+
+} // namespace
+
+ReportSeriesPage::ReportSeriesPage(MatchReportScreen& screen, const QList<int>& places, QWidget* parent)
+    : QWidget(parent)
+{
+    setObjectName(QStringLiteral("reportSeriesPage"));
+    auto* row = new QHBoxLayout(this);
+    if (places.isEmpty()) {
+        auto* none = new QLabel(QStringLiteral("No series data available"), this);
+        none->setObjectName(QStringLiteral("reportNoSeries"));
+        none->setAlignment(Qt::AlignCenter);
+        row->addWidget(none);
+        return;
+    }
+    const QSize window = screen.size();
+    const bool stacked = screen.isSecondGeneration() && std::min(window.width(), window.height()) < 600
+        && window.width() <= window.height();
+    for (int place : places) {
+        row->addWidget(seriesCard(screen, place, stacked, this), 1);
+    }
+}
+
+} // namespace tarvex::match_report

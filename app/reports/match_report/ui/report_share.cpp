@@ -1,0 +1,323 @@
+#include "reports/match_report/ui/report_share.h"
+
+#include "platform/app_logger.h"
+#include "reports/match_report/match_csv.h"
+#include "reports/match_report/report_figures.h"
+#include "reports/match_report/ui/match_report_screen.h"
+#include "reports/pdf_document.h"
+#include "shell/system_actions.h"
+#include "shell/ui/app_dialog.h"
+#include "shell/ui/modal_overlay.h"
+#include "shell/ui/snack_bar_messenger.h"
+
+#include <QBuffer>
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QLabel>
+#include <QPainter>
+#include <QPushButton>
+#include <QSaveFile>
+#include <QScreen>
+#include <QVBoxLayout>
+
+#include <QCoroTimer>
+
+#include <stdexcept>
+
+namespace tarvex::match_report
+{
+
+namespace
+{
+
+const QSizeF kA4Portrait(595.28, 841.89);
+
+void pageLog(const QString& line)
+{
+    AppLogger::log(line, QStringLiteral("ScreenToPDF"));
+}
+
+std::optional<QImage> renderAt(QWidget* widget, double pixelRatio)
+{
+    if (widget == nullptr || widget->width() <= 0 || widget->height() <= 0) {
+        return std::nullopt;
+    }
+    QImage image(widget->size() * pixelRatio, QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(pixelRatio);
+    image.fill(Qt::transparent);
+    widget->render(&image);
+    return image;
+}
+
+QByteArray pngBytes(const QImage& image)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes;
+}
+
+void writeFile(const QString& path, const QByteArray& bytes)
+{
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
+        throw std::runtime_error(("cannot write " + path + ": " + file.errorString()).toStdString());
+    }
+}
+
+void shareOneFile(const QString& path, const QString& text, const QString& failure,
+    std::optional<QRectF> origin, const QWidget* context)
+{
+    if (!QFile::exists(path)) {
+        throw std::runtime_error(("File not found: " + path).toStdString());
+    }
+    try {
+        shareFiles({ path }, text, {}, origin, context);
+    } catch (const std::exception& error) {
+        throw std::runtime_error((failure + QString::fromStdString(error.what())).toStdString());
+    }
+}
+
+void shareSnack(QWidget* on, const QString& text, const QColor& colour)
+{
+    if (shell::SnackBarMessenger* messenger = shell::SnackBarMessenger::of(on)) {
+        messenger->showSnackBar(text, colour, 4000);
+    }
+}
+
+} // namespace
+
+std::optional<QByteArray> renderWidgetPng(QWidget* widget, double pixelRatio)
+{
+    const std::optional<QImage> image = renderAt(widget, pixelRatio);
+    if (!image) {
+        return std::nullopt;
+    }
+    QByteArray bytes = pngBytes(*image);
+    return bytes.isEmpty() ? std::nullopt : std::optional<QByteArray>(bytes);
+}
+
+QRectF shareOriginRect(const QWidget* context)
+{
+    if (context == nullptr) {
+        return QRectF(0, 0, 1, 1);
+    }
+    if (context->isVisible() && context->width() > 0 && context->height() > 0) {
+        return QRectF(context->mapToGlobal(QPoint(0, 0)), QSizeF(context->size()));
+    }
+    const QScreen* screen = context->screen();
+    const QSize size = screen ? screen->size() : QSize();
+    if (size.width() > 0 && size.height() > 0) {
+        return QRectF(size.width() / 2.0 - 0.5, size.height() / 2.0 - 0.5, 1, 1);
+    }
+    return QRectF(0, 0, 1, 1);
+}
+
+QString shareFiles(const QStringList& files, const QString& text, const QString& subject,
+    std::optional<QRectF> origin, const QWidget* context)
+{
+    const QRectF anchor = origin ? *origin : shareOriginRect(context);
+    std::shared_ptr<shell::SystemActions> actions = shell::systemActions();
+    if (!actions) {
+        throw std::runtime_error("no share sheet");
+    }
+    return actions->shareFiles(files, text, subject, anchor);
+}
+
+std::optional<QString> captureWidgetPng(QWidget* widget, const QString& path, double pixelRatio)
+{
+    const std::optional<QByteArray> png = renderWidgetPng(widget, pixelRatio);
+    if (!png) {
+        return std::nullopt;
+    }
+    try {
+        writeFile(path, *png);
+    } catch (const std::exception&) {
+        return std::nullopt;
+    }
+    return path;
+}
+
+ReportPageCapture::ReportPageCapture(std::chrono::milliseconds flip, std::chrono::milliseconds settle)
+    : m_flip(flip)
+    , m_settle(settle)
+{
+}
+
+std::optional<QString> ReportPageCapture::captureReportPng(QWidget* pageArea)
+{
+    const QString path = QDir::tempPath() + QStringLiteral("/review_session_page.png");
+    std::optional<QString> written = captureWidgetPng(pageArea, path);
+    if (!written) {
+        pageLog(QStringLiteral("Error capturing PNG: the page area could not be rendered to ") + path);
+    }
+    return written;
+}
+
+QCoro::Task<std::optional<QString>> ReportPageCapture::buildReportPagesPdf(
+    QPointer<MatchReportScreen> screen, QString fileName) const
+{
+    try {
+        reports::PdfDocument document;
+        for (int page = 0; screen && page < screen->pageCount(); ++page) {
+            screen->goToPage(page);
+            co_await QCoro::sleepFor(m_flip + m_settle);
+            if (!screen) {
+                break;
+            }
+            const std::optional<QImage> image = renderAt(screen->pageArea(), 3.0);
+            if (!image) {
+                throw std::runtime_error("the page area could not be rendered");
+            }
+            const bool portrait = image->height() >= image->width();
+            const QSizeF pageSize = portrait ? kA4Portrait : kA4Portrait.transposed();
+            reports::PdfCanvas canvas = document.addPage(pageSize);
+            const QSizeF fitted = QSizeF(image->size()).scaled(pageSize, Qt::KeepAspectRatio);
+            const QRectF place(
+                QPointF((pageSize.width() - fitted.width()) / 2, (pageSize.height() - fitted.height()) / 2),
+                fitted);
+            if (!canvas.drawImage(pngBytes(*image), place)) {
+                throw std::runtime_error("the page picture could not be placed");
+            }
+        }
+        if (!screen) {
+            throw std::runtime_error("the report was closed");
+        }
+        const QString path = QDir::tempPath() + QLatin1Char('/') + fileName;
+        writeFile(path, document.save());
+        co_return path;
+    } catch (const std::exception& error) {
+        pageLog(QStringLiteral("Error generating PDF: ") + QString::fromStdString(error.what()));
+        co_return std::nullopt;
+    }
+}
+
+QString reportShareText(const MatchReportScreen& screen)
+{
+    const auto& request = screen.request();
+    const bool second = screen.isSecondGeneration();
+    if (second && !request.player) {
+        return QStringLiteral("Check out my shooting session results!");
+    }
+    const QString code = screen.categoryCode();
+    return (request.player ? request.player->name : QStringLiteral("Player")) + QStringLiteral("'s ")
+        + (code.isEmpty() ? QString() : code + QLatin1Char(' ')) + request.modeLabel
+        + QStringLiteral(" session on ") + formatReportDate(request.startTime, second);
+}
+
+QString reportPdfFileName(const MatchReportScreen& screen)
+{
+    const auto& request = screen.request();
+    return reportFileStem(request.player ? request.player->name : QStringLiteral("Player"),
+               screen.categoryCode(), request.modeLabel, request.startTime)
+        + QStringLiteral(".pdf");
+}
+
+QCoro::Task<std::optional<QString>> shareTargetDialog(QWidget* context)
+{
+    shell::ModalOverlay* overlay = shell::openAppDialog(
+        context,
+        [](shell::ModalOverlay* dialog) {
+            auto* content = new QWidget;
+            content->setObjectName(QStringLiteral("shareTargetDialog"));
+            auto* column = new QVBoxLayout(content);
+            auto* title = new QLabel(QStringLiteral("Share to"), content);
+            QFont bold = title->font();
+            bold.setBold(true);
+            title->setFont(bold);
+            column->addWidget(title);
+            const std::array<std::tuple<QString, QString, QString>, 5> entries { {
+                { QStringLiteral("general"), QStringLiteral("⇪"), QStringLiteral("General Share") },
+                { QStringLiteral("whatsapp"), QStringLiteral("✆"), QStringLiteral("WhatsApp") },
+                { QStringLiteral("facebook"), QStringLiteral("f"), QStringLiteral("Facebook") },
+                { QStringLiteral("instagram"), QStringLiteral("◎"), QStringLiteral("Instagram") },
+                { QStringLiteral("image"), QStringLiteral("▣"), QStringLiteral("Share as Image") },
+            } };
+            QPointer<shell::ModalOverlay> guard(dialog);
+            for (const auto& [entryValue, icon, label] : entries) {
+                const QString value = entryValue;
+                auto* entry = new QPushButton(icon + QStringLiteral("  ") + label, content);
+                entry->setObjectName(QStringLiteral("shareTarget_") + value);
+                QObject::connect(entry, &QPushButton::clicked, content, [guard, value] {
+                    if (guard) {
+                        guard->close(value);
+                    }
+                });
+                column->addWidget(entry);
+            }
+            return content;
+        },
+        true);
+    if (overlay == nullptr) {
+        co_return std::nullopt;
+    }
+    const std::optional<QVariant> chosen = co_await overlay->result();
+    if (!chosen || !chosen->isValid()) {
+        co_return std::nullopt;
+    }
+    co_return chosen->toString();
+}
+
+QCoro::Task<> shareMatchReport(QPointer<MatchReportScreen> screen, ReportPageCapture capture)
+{
+    if (!screen) {
+        co_return;
+    }
+    const bool second = screen->isSecondGeneration();
+    const std::optional<QRectF> origin
+        = second ? std::optional<QRectF>(shareOriginRect(screen)) : std::nullopt;
+    shareSnack(
+        screen, QStringLiteral("Preparing to share, please wait..."), QColor(QStringLiteral("#2563EB")));
+    const std::optional<QString> choice = co_await shareTargetDialog(screen);
+    if (!choice || !screen) {
+        co_return;
+    }
+    const QString text = reportShareText(*screen);
+    try {
+        if (*choice == QStringLiteral("image")) {
+            const std::optional<QString> image = ReportPageCapture::captureReportPng(screen->pageArea());
+            if (!image) {
+                throw std::runtime_error("Failed to capture image");
+            }
+            if (!QFile::exists(*image)) {
+                throw std::runtime_error(("Image file not found: " + *image).toStdString());
+            }
+            try {
+                shareFiles({ *image }, text, QStringLiteral("Shooting Session Review"), origin, screen);
+            } catch (const std::exception& error) {
+                AppLogger::log(QStringLiteral("Error sharing image: ") + QString::fromStdString(error.what()),
+                    second ? QStringLiteral("SocialMediaShare") : QStringLiteral("MatchReport"),
+                    second ? LogLevel::warning : LogLevel::debug);
+                throw std::runtime_error(std::string("Failed to share image: ") + error.what());
+            }
+        } else {
+            const std::optional<QString> pdf
+                = co_await capture.buildReportPagesPdf(screen, reportPdfFileName(*screen));
+            if (!pdf) {
+                throw std::runtime_error("Failed to generate PDF");
+            }
+            if (*choice == QStringLiteral("whatsapp")) {
+                shareOneFile(*pdf, text, QStringLiteral("Failed to share to WhatsApp: "), origin, screen);
+            } else if (*choice == QStringLiteral("facebook")) {
+                shareOneFile(*pdf, text, QStringLiteral("Failed to share to Facebook: "), origin, screen);
+            } else if (*choice == QStringLiteral("instagram")) {
+                if (QFile::exists(*pdf)) {
+                    throw std::runtime_error("Instagram sharing is only supported on mobile platforms");
+                }
+                throw std::runtime_error(("File not found: " + *pdf).toStdString());
+            } else {
+                shareOneFile(*pdf, text, QStringLiteral("Failed to share via system: "), origin, screen);
+            }
+        }
+    } catch (const std::exception& error) {
+        if (screen) {
+            shareSnack(screen,
+                QStringLiteral("Error sharing: Exception: ") + QString::fromStdString(error.what()),
+                QColor(QStringLiteral("#DC2626")));
+        }
+    }
+}
+
+} // namespace tarvex::match_report

@@ -1,0 +1,415 @@
+#include "analysis/report_coach.h"
+#include "analysis/ui/report_pager.h"
+#include "platform/download_files.h"
+#include "platform/paths.h"
+#include "reports/match_report/ui/certificate_page.h"
+#include "reports/match_report/ui/match_report_screen.h"
+#include "reports/match_report/ui/report_share.h"
+#include "shell/service_locator.h"
+#include "shell/tests/recording_system_actions.h"
+#include "shell/ui/modal_overlay.h"
+#include "shell/ui/navigator.h"
+#include "shell/ui/snack_bar_messenger.h"
+#include "target/ui/target_face_view.h"
+#include "tests/support/event_loop.h"
+#include "tests/support/test_home.h"
+#include "tests/support/test_runner.h"
+
+#include <QAction>
+#include <QDir>
+#include <QImage>
+#include <QLabel>
+#include <QProcess>
+#include <QPushButton>
+#include <QTest>
+
+using namespace tarvex;
+using namespace tarvex::match_report;
+using training::MatchMode;
+
+namespace
+{
+
+const QDateTime kStart(QDate(2025, 3, 5), QTime(9, 0, 0));
+
+training::Series seriesWith(int shots, int index)
+{
+    training::Series series;
+    series.index = index;
+    for (int i = 0; i < shots; ++i) {
+        training::Shot shot;
+        shot.x = 1.0 + i;
+        shot.y = -2.0;
+        shot.score = 10;
+        shot.decimalScore = 10.3;
+        shot.timestamp = kStart.addSecs(60 * index + 5 * i);
+        series.shots.append(shot);
+        series.totalScore += 10;
+        series.decimalTotalScore += 10.3;
+    }
+    return series;
+}
+
+shell::MatchReportRequest guestRequest(
+    int seriesCount, MatchMode mode = MatchMode::match60, int shotsEach = 10)
+{
+    shell::MatchReportRequest request;
+    request.generation = 2;
+    request.matchMode = mode;
+    request.startTime = kStart;
+    for (int i = 0; i < seriesCount; ++i) {
+        request.series.append(seriesWith(shotsEach, i));
+    }
+    return request;
+}
+
+// The screen in a window of the given size, on a navigator as the application shows it.
+struct ShownReport {
+    ShownReport(const shell::MatchReportRequest& request, QSize size)
+    {
+        window.resize(size);
+        screen = new MatchReportScreen(request, {});
+        navigator = new shell::Navigator(&window);
+        navigator->resize(size);
+        navigator->push(screen);
+        window.show();
+        screen->resize(size);
+        QCoreApplication::processEvents();
+    }
+    QString value(const QString& label) const
+    {
+        auto* shown = screen->findChild<QLabel*>(QStringLiteral("reportValue_") + label);
+        return shown ? shown->text() : QStringLiteral("<none>");
+    }
+    QWidget window;
+    shell::Navigator* navigator = nullptr;
+    MatchReportScreen* screen = nullptr;
+};
+
+// A share sheet that records what it is handed, in the registry for the test case.
+std::shared_ptr<shell::test::RecordingSystemActions> recordingActions()
+{
+    auto actions = std::make_shared<shell::test::RecordingSystemActions>();
+    shell::ServiceLocator::instance().registerInstance<shell::SystemActions>(actions);
+    return actions;
+}
+
+bool chooseShareTarget(ShownReport& report, const QString& value)
+{
+    QPushButton* entry = nullptr;
+    if (!test::waitUntil([&] {
+            return (entry = report.window.findChild<QPushButton*>(QStringLiteral("shareTarget_") + value))
+                != nullptr
+                && entry->isVisible();
+        })) {
+        return false;
+    }
+    QTest::mouseClick(entry, Qt::LeftButton);
+    return true;
+}
+
+} // namespace
+
+class TstMatchReportScreen : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void cleanup() { shell::ServiceLocator::instance().reset(); }
+
+    void pageCountFollowsTheWindow_data()
+    {
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<int>("pages");
+        QTest::newRow("landscape") << QSize(1280, 800) << 5;
+        QTest::newRow("portrait phone") << QSize(400, 800) << 6;
+    }
+    void pageCountFollowsTheWindow()
+    {
+        QFETCH(QSize, size);
+        QFETCH(int, pages);
+        ShownReport report(guestRequest(3), size);
+        QCOMPARE(report.screen->pageCount(), pages);
+        QVERIFY(
+            report.screen->findChild<QWidget*>(QStringLiteral("reportPageButton%1").arg(pages)) != nullptr);
+    }
+
+    void shrinkingWindowKeepsTheLastPage()
+    {
+        ShownReport report(guestRequest(3), QSize(400, 800));
+        for (int i = 0; i < 5; ++i) {
+            report.screen->pager().showNextReportPage();
+        }
+        QCOMPARE(report.screen->currentPage(), 5);
+        report.window.resize(1280, 800);
+        report.navigator->resize(1280, 800);
+        QCoreApplication::processEvents();
+        QCOMPARE(report.screen->size(), QSize(1280, 800));
+        QCOMPARE(report.screen->pageCount(), 5);
+        QCOMPARE(report.screen->currentPage(), 4);
+    }
+
+    void arrowKeysTurnPagesUnderAPageOnTop()
+    {
+        ShownReport report(guestRequest(3), QSize(1280, 800));
+        QTest::keyClick(&report.window, Qt::Key_Left);
+        QCOMPARE(report.screen->currentPage(), 0);
+        QTest::keyClick(&report.window, Qt::Key_Right);
+        QCOMPARE(report.screen->currentPage(), 1);
+        auto* cover = new QWidget;
+        report.navigator->push(cover);
+        QTest::keyClick(cover, Qt::Key_Right);
+        QCOMPARE(report.screen->currentPage(), 2);
+        QTest::keyClick(cover, Qt::Key_Left);
+        QCOMPARE(report.screen->currentPage(), 1);
+    }
+
+    void summaryOfAGuestSession()
+    {
+        shell::MatchReportRequest request = guestRequest(2);
+        request.totalScore = 200;
+        request.totalDecimalScore = 206;
+        request.decimalScoring = false;
+        ShownReport report(request, QSize(1280, 800));
+        QCOMPARE(report.screen->findChild<QLabel*>(QStringLiteral("reportPlayerName"))->text(),
+            QStringLiteral("Guest Player"));
+        QCOMPARE(report.value(QStringLiteral("Type")), QStringLiteral("60 Shot Match"));
+        QCOMPARE(report.value(QStringLiteral("Shots")), QStringLiteral("20/60"));
+        QCOMPARE(report.value(QStringLiteral("Average")), QStringLiteral("10.0"));
+        QCOMPARE(report.value(QStringLiteral("Best Series")), QStringLiteral("100"));
+        QCOMPARE(report.value(QStringLiteral("Event")), QStringLiteral("10m Air Rifle"));
+        QCOMPARE(report.value(QStringLiteral("Date")), QStringLiteral("05/03/2025"));
+    }
+
+    void autoWithoutAnEventKeepsTheManualZoom()
+    {
+        ShownReport report(guestRequest(2), QSize(1280, 800));
+        report.screen->pager().showNextReportPage();
+        const auto zoomShown = [&] {
+            auto* view = report.screen->currentPageWidget()->findChild<QWidget*>(
+                QStringLiteral("reportSessionTarget"));
+            return view ? view->property("reportZoom").toDouble() : -1.0;
+        };
+        QCOMPARE(zoomShown(), 1.0);
+        QTest::mouseClick(
+            report.screen->currentPageWidget()->findChild<QPushButton*>(QStringLiteral("reportZoom3x")),
+            Qt::LeftButton);
+        QCOMPARE(zoomShown(), 3.0);
+        QTest::mouseClick(
+            report.screen->currentPageWidget()->findChild<QPushButton*>(QStringLiteral("reportZoomAuto")),
+            Qt::LeftButton);
+        QVERIFY(report.screen->autoZoom());
+        QCOMPARE(zoomShown(), 3.0);
+    }
+
+    void finalsSeriesHaveFiveFiveThenTwoRows()
+    {
+        ShownReport report(guestRequest(3, MatchMode::finals, 7), QSize(400, 800));
+        QList<int> rows;
+        for (int page = 2; page <= 4; ++page) {
+            report.screen->pager().showNextReportPage();
+            if (page == 2) {
+                report.screen->pager().showNextReportPage();
+            }
+            QWidget* table = report.screen->currentPageWidget()->findChild<QWidget*>(
+                QStringLiteral("seriesTable%1").arg(page - 1));
+            QVERIFY(table != nullptr);
+            rows.append(table->property("rowCount").toInt());
+        }
+        QCOMPARE(rows, (QList<int> { 5, 5, 2 }));
+        // The third series holds 7 shots; only two rows show them.
+        QVERIFY(report.screen->findChild<QLabel*>(QStringLiteral("seriesCell3_3_score")) == nullptr);
+    }
+
+    void firstGenerationCapsSeriesPages()
+    {
+        shell::MatchReportRequest request = guestRequest(7);
+        request.generation = 1;
+        players::Player player;
+        player.name = QStringLiteral("Ann");
+        request.player = player;
+        ShownReport report(request, QSize(1280, 800));
+        QCOMPARE(report.screen->pageCount(), 6);
+        QCOMPARE(report.value(QStringLiteral("Worst Series")), QStringLiteral("103.0"));
+        QCOMPARE(report.value(QStringLiteral("Date")), QStringLiteral("5/3/2025"));
+    }
+
+    void csvDataWritesTheFileAndShowsExportComplete()
+    {
+        test::TestHome home;
+        ShownReport report(guestRequest(1, MatchMode::practice, 2), QSize(1280, 800));
+        report.screen->findChild<QAction*>(QStringLiteral("csvData"))->trigger();
+        QLabel* file = nullptr;
+        QVERIFY(test::waitUntil([&] {
+            return (file = report.window.findChild<QLabel*>(QStringLiteral("exportCompleteFile"))) != nullptr;
+        }));
+        QCOMPARE(file->text(), QStringLiteral("File:  Player-AR10m-Practice-532025.csv"));
+        QVERIFY(QFile::exists(downloadsDirectory() + QStringLiteral("/Player-AR10m-Practice-532025.csv")));
+    }
+
+    void csvDataIntoAnUnwritableFolderShowsTheError()
+    {
+        test::TestHome home;
+        for (const QString& folder : { downloadsDirectory(), Paths::documents() }) {
+            QDir(folder).removeRecursively();
+            QFile blocker(folder);
+            QVERIFY(blocker.open(QIODevice::WriteOnly));
+        }
+        ShownReport report(guestRequest(1, MatchMode::practice, 2), QSize(1280, 800));
+        report.screen->findChild<QAction*>(QStringLiteral("csvData"))->trigger();
+        shell::SnackBarMessenger* messenger = shell::SnackBarMessenger::of(report.screen);
+        QVERIFY(test::waitUntil(
+            [&] { return messenger->currentText().startsWith(QStringLiteral("Error exporting CSV: ")); }));
+        QVERIFY(report.window.findChild<QLabel*>(QStringLiteral("exportCompleteFile")) == nullptr);
+    }
+
+    void shareAsImageCapturesThePageAreaAtThreeTimesItsSize()
+    {
+        test::TestHome home;
+        auto actions = recordingActions();
+        ShownReport report(guestRequest(2), QSize(1280, 800));
+        QFile::remove(QDir::tempPath() + QStringLiteral("/review_session_page.png"));
+        bool done = false;
+        QCoro::connect(shareMatchReport(report.screen), report.screen, [&] { done = true; });
+        QVERIFY(chooseShareTarget(report, QStringLiteral("image")));
+        QVERIFY(test::waitUntil([&] { return done; }));
+        const QString path = QDir::tempPath() + QStringLiteral("/review_session_page.png");
+        QCOMPARE(actions->shared, QStringList { path });
+        QCOMPARE(actions->sharedSubjects, QStringList { QStringLiteral("Shooting Session Review") });
+        QCOMPARE(
+            actions->clipboard, QStringList { QStringLiteral("Check out my shooting session results!") });
+        QCOMPARE(QImage(path).size(), report.screen->pageArea()->size() * 3);
+    }
+
+    void generalShareWritesOnePdfPagePerReportPage()
+    {
+        test::TestHome home;
+        auto actions = recordingActions();
+        shell::MatchReportRequest request = guestRequest(3);
+        ShownReport report(request, QSize(1280, 800));
+        bool done = false;
+        QCoro::connect(shareMatchReport(report.screen,
+                           ReportPageCapture(std::chrono::milliseconds(0), std::chrono::milliseconds(10))),
+            report.screen, [&] { done = true; });
+        QVERIFY(chooseShareTarget(report, QStringLiteral("general")));
+        QVERIFY(test::waitUntil([&] { return done; }, 20000));
+        const QString pdf = QDir::tempPath() + QStringLiteral("/Player-AR10m-60_Shot_Match-532025.pdf");
+        QCOMPARE(actions->shared, QStringList { pdf });
+        QCOMPARE(report.screen->currentPage(), report.screen->pageCount() - 1);
+        QProcess info;
+        info.start(QStringLiteral("pdfinfo"), { pdf });
+        QVERIFY(info.waitForFinished(20000));
+        const QString out = QString::fromUtf8(info.readAllStandardOutput());
+        QVERIFY2(out.contains(QRegularExpression(QStringLiteral("\\nPages:\\s+5\\n"))), qPrintable(out));
+        QVERIFY2(out.contains(QStringLiteral("841.89 x 595.28")), qPrintable(out));
+    }
+
+    void dismissingTheShareDialogWritesNothing()
+    {
+        test::TestHome home;
+        auto actions = recordingActions();
+        ShownReport report(guestRequest(1), QSize(1280, 800));
+        bool done = false;
+        QCoro::connect(shareMatchReport(report.screen), report.screen, [&] { done = true; });
+        shell::ModalOverlay* overlay = nullptr;
+        QVERIFY(test::waitUntil(
+            [&] { return (overlay = report.window.findChild<shell::ModalOverlay*>()) != nullptr; }));
+        overlay->close(QVariant());
+        QVERIFY(test::waitUntil([&] { return done; }));
+        QVERIFY(actions->shared.isEmpty());
+        QCOMPARE(shell::SnackBarMessenger::of(report.screen)->currentText(),
+            QStringLiteral("Preparing to share, please wait..."));
+    }
+
+    void instagramEndsInTheError()
+    {
+        test::TestHome home;
+        auto actions = recordingActions();
+        ShownReport report(guestRequest(1), QSize(1280, 800));
+        bool done = false;
+        QCoro::connect(shareMatchReport(report.screen,
+                           ReportPageCapture(std::chrono::milliseconds(0), std::chrono::milliseconds(5))),
+            report.screen, [&] { done = true; });
+        QVERIFY(chooseShareTarget(report, QStringLiteral("instagram")));
+        QVERIFY(test::waitUntil([&] { return done; }, 20000));
+        QVERIFY(actions->shared.isEmpty());
+        QCOMPARE(shell::SnackBarMessenger::of(report.screen)->currentText(),
+            QStringLiteral(
+                "Error sharing: Exception: Instagram sharing is only supported on mobile platforms"));
+    }
+
+    void originRectangles()
+    {
+        QCOMPARE(shareOriginRect(nullptr), QRectF(0, 0, 1, 1));
+        QWidget hidden;
+        const QRectF centre = shareOriginRect(&hidden);
+        QCOMPARE(centre.size(), QSizeF(1, 1));
+        QVERIFY(centre.left() > 0);
+    }
+
+    void certificateSaveWritesThePictureOfTheCard()
+    {
+        test::TestHome home;
+        shell::CertificateRequest request { QStringLiteral("Ann"), 17, QStringLiteral("60 Shot Match"),
+            QStringLiteral("612.4/654.0"), QDateTime(QDate(2025, 3, 5), QTime(10, 0)) };
+        QWidget window;
+        window.resize(900, 900);
+        auto* page = new CertificatePage(request, &window);
+        page->resize(900, 900);
+        window.show();
+        QCoreApplication::processEvents();
+        QCOMPARE(page->findChild<QLabel*>(QStringLiteral("certificateTitle"))->text(),
+            QStringLiteral("Congratulations!"));
+        QCOMPARE(page->findChild<QLabel*>(QStringLiteral("certificateDate"))->text(),
+            QStringLiteral("on March 05, 2025"));
+        QFile::remove(CertificatePage::certificateFilePath());
+        auto* save = page->findChild<QPushButton*>(QStringLiteral("certificateSave"));
+        auto* share = page->findChild<QPushButton*>(QStringLiteral("certificateShare"));
+        QTest::mouseClick(save, Qt::LeftButton);
+        QVERIFY(!save->isEnabled());
+        QVERIFY(!share->isEnabled());
+        QVERIFY(test::waitUntil([&] { return !page->isProcessing(); }));
+        QVERIFY(save->isEnabled());
+        QVERIFY(CertificatePage::certificateFilePath().endsWith(QStringLiteral("/tarvex_certificate_")
+            + QDate::currentDate().toString(QStringLiteral("yyyyMMdd")) + QStringLiteral(".png")));
+        const QImage picture(CertificatePage::certificateFilePath());
+        QCOMPARE(picture.size(), page->card()->size() * 3);
+        QCOMPARE(shell::SnackBarMessenger::of(page)->currentText(),
+            QStringLiteral("Certificate saved successfully!"));
+    }
+
+    void certificateShareHandsTheFileAndTextToTheShareSheet()
+    {
+        test::TestHome home;
+        auto actions = recordingActions();
+        shell::CertificateRequest request { QStringLiteral("Ann"), 17, QStringLiteral("60 Shot Match"),
+            QStringLiteral("590/600"), QDateTime::currentDateTime() };
+        QWidget window;
+        window.resize(900, 900);
+        auto* page = new CertificatePage(request, &window);
+        page->resize(900, 900);
+        window.show();
+        QCoreApplication::processEvents();
+        QTest::mouseClick(page->findChild<QPushButton*>(QStringLiteral("certificateShare")), Qt::LeftButton);
+        QVERIFY(test::waitUntil([&] { return !page->isProcessing(); }));
+        QCOMPARE(actions->shared, QStringList { CertificatePage::certificateFilePath() });
+        QCOMPARE(actions->sharedSubjects, QStringList { QStringLiteral("My Tarvex Achievement") });
+        QCOMPARE(actions->clipboard,
+            QStringList { QStringLiteral("Check out my achievement on Tarvex! 590/600 in 60 Shot Match") });
+    }
+
+    void anEmptySessionOpens()
+    {
+        ShownReport report(guestRequest(0, MatchMode::practice), QSize(400, 800));
+        QCOMPARE(report.screen->pageCount(), 3);
+        QCOMPARE(report.value(QStringLiteral("Shots")), QStringLiteral("0"));
+        QCOMPARE(report.value(QStringLiteral("Lowest Series")), QStringLiteral("0"));
+        report.screen->pager().showNextReportPage();
+        report.screen->pager().showNextReportPage();
+        QCOMPARE(report.screen->findChild<QLabel*>(QStringLiteral("scoreDistribution_0_share"))->text(),
+            QStringLiteral("0.0%"));
+    }
+};
+
+TARVEX_TEST_MAIN(TstMatchReportScreen)
+#include "tst_match_report_screen.moc"

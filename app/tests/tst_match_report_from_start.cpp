@@ -1,0 +1,123 @@
+#include "solo_trainer_app.h"
+
+#include "reports/match_report/ui/match_report_registration.h"
+#include "reports/match_report/ui/match_report_screen.h"
+#include "shell/ui/match_report_slot.h"
+#include "tests/support/test_runner.h"
+#include "training/match_mode_titles.h"
+#include "training/ui/mode_sessions_screen.h"
+
+#include <QMainWindow>
+
+using namespace tarvex;
+using namespace tarvex::shell;
+using tarvex::test::SoloTrainerApp;
+using training::MatchMode;
+
+namespace
+{
+
+QString reportValue(QWidget* screen, const QString& label)
+{
+    auto* value = screen->findChild<QLabel*>(QStringLiteral("reportValue_") + label);
+    return value ? value->text() : QStringLiteral("<none>");
+}
+
+} // namespace
+
+class TstMatchReportFromStart : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init() { match_report::registerMatchReportScreens(); }
+    void cleanup()
+    {
+        matchReportBuilder() = {};
+        certificateBuilder() = {};
+        tarvex::test::endSoloTrainerApp();
+    }
+
+    void theSoloScreensReviewAndCertificateOpenTheirPages()
+    {
+        SoloTrainerApp trainer;
+        solo::HomeScreen* solo = trainer.startConnectedPractice();
+        QVERIFY(solo != nullptr);
+        for (int i = 0; i < 3; ++i) {
+            trainer.target.sendShot(1.0 + i, -1.0, Json { { "score", 10 }, { "decimalScore", 10.2 } });
+            QVERIFY(
+                tarvex::test::waitUntil([&] { return solo->controller().match().allShotCount() == i + 1; }));
+        }
+        QVERIFY(trainer.clickWhenShown(QStringLiteral("reviewButton")));
+        match_report::MatchReportScreen* report = nullptr;
+        QVERIFY(tarvex::test::waitUntil([&] {
+            return (report = qobject_cast<match_report::MatchReportScreen*>(trainer.nav->top())) != nullptr;
+        }));
+        QVERIFY(report->isSecondGeneration());
+        QCOMPARE(reportValue(report, QStringLiteral("Type")), QStringLiteral("Practice"));
+        QCOMPARE(reportValue(report, QStringLiteral("Shots")), QStringLiteral("3"));
+        QCOMPARE(reportValue(report, QStringLiteral("Best Series")), QStringLiteral("30.6"));
+        QCOMPARE(report->pageCount(), 4);
+        QTest::keyClick(&trainer.shown(), Qt::Key_Right);
+        QCOMPARE(report->currentPage(), 1);
+        QVERIFY(report->currentPageWidget()->findChild<QWidget*>(QStringLiteral("reportSessionTarget"))
+            != nullptr);
+        QVERIFY(trainer.clickWhenShown(QStringLiteral("matchReportBack")));
+        QVERIFY(tarvex::test::waitUntil([&] { return trainer.nav->top() == solo; }));
+
+        // As the completion card's "Continue to Certificate" does.
+        solo->openCertificate();
+        QVERIFY(tarvex::test::waitUntil(
+            [&] { return trainer.nav->top()->objectName() == QStringLiteral("certificatePage"); }));
+        QCOMPARE(trainer.labelText(QStringLiteral("certificateTitle")), QStringLiteral("Congratulations!"));
+        QCOMPARE(trainer.labelText(QStringLiteral("certificateMatchTitle")),
+            training::matchModeLongLabel(MatchMode::practice));
+    }
+
+    void theSessionBrowsersViewDetailsOpensTheReport()
+    {
+        SoloTrainerApp trainer;
+        MatchSelectorScreen* home = trainer.openSoloHome();
+        QVERIFY(home);
+        training::Session match;
+        match.playerId = QStringLiteral("builtin-guest");
+        match.matchType = MatchMode::match60;
+        match.status = training::kSessionComplete;
+        match.startTime = QDateTime(QDate(2025, 3, 5), QTime(9, 7));
+        training::Series series;
+        series.sessionId = match.id;
+        for (int i = 0; i < 4; ++i) {
+            training::Shot shot;
+            shot.score = 9;
+            shot.decimalScore = 9.5;
+            shot.index = i;
+            shot.timestamp = match.startTime.addSecs(30 * i);
+            series.shots << shot;
+        }
+        series.totalScore = 36;
+        series.decimalTotalScore = 38.0;
+        match.series = { series };
+        QCoro::waitFor(
+            ServiceLocator::instance().lookup<training::SessionStore>()->saveSessionCritical(match));
+
+        QVERIFY(trainer.chooseInModeDialog(*home, MatchMode::match60, QStringLiteral("matchModeDialogLoad")));
+        training::ModeSessionsScreen* browser = nullptr;
+        QVERIFY(tarvex::test::waitUntil([&] {
+            browser = qobject_cast<training::ModeSessionsScreen*>(trainer.nav->top());
+            return browser && !browser->isLoading();
+        }));
+        QWidget* card = browser->findChild<QWidget*>(QStringLiteral("sessionCard_") + match.id);
+        QVERIFY(card);
+        QTest::mouseClick(card->findChild<QPushButton*>(QStringLiteral("viewDetails")), Qt::LeftButton);
+        match_report::MatchReportScreen* report = nullptr;
+        QVERIFY(tarvex::test::waitUntil([&] {
+            return (report = qobject_cast<match_report::MatchReportScreen*>(trainer.nav->top())) != nullptr;
+        }));
+        QCOMPARE(reportValue(report, QStringLiteral("Type")), QStringLiteral("match60"));
+        QCOMPARE(reportValue(report, QStringLiteral("Shots")), QStringLiteral("4/60"));
+        QCOMPARE(reportValue(report, QStringLiteral("Duration")), QStringLiteral("0h 1m 30s"));
+    }
+};
+
+TARVEX_TEST_MAIN(TstMatchReportFromStart)
+#include "tst_match_report_from_start.moc"

@@ -1,0 +1,65 @@
+#include "host/frame_encoder.h"
+
+namespace tarvex::host
+{
+
+FrameEncoder::FrameEncoder(QObject* parent)
+    : QObject(parent)
+    , m_thread([this] { run(); })
+{
+}
+
+FrameEncoder::~FrameEncoder()
+{
+    shutdown();
+}
+
+void FrameEncoder::enqueue(std::function<void(Mp4Writer&)> job)
+{
+    {
+        const std::lock_guard lock(m_mutex);
+        if (m_stopping) {
+            return;
+        }
+        m_jobs.push_back(std::move(job));
+    }
+    m_wake.notify_one();
+}
+
+void FrameEncoder::shutdown()
+{
+    {
+        const std::lock_guard lock(m_mutex);
+        if (m_stopping) {
+            return;
+        }
+        // Frames still queued are not encoded: the film is abandoned anyway.
+        m_jobs.clear();
+        m_stopping = true;
+    }
+    m_wake.notify_one();
+    if (m_thread.joinable()) {
+        m_thread.join();
+    }
+}
+
+void FrameEncoder::run()
+{
+    Mp4Writer writer;
+    for (;;) {
+        std::function<void(Mp4Writer&)> job;
+        {
+            std::unique_lock lock(m_mutex);
+            m_wake.wait(lock, [this] { return m_stopping || !m_jobs.empty(); });
+            if (m_stopping) {
+                break;
+            }
+            job = std::move(m_jobs.front());
+            m_jobs.pop_front();
+        }
+        job(writer);
+    }
+    writer.cancel();
+}
+
+} // namespace tarvex::host
