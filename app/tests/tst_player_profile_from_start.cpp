@@ -25,6 +25,7 @@
 #include "tests/support/event_loop.h"
 #include "tests/support/test_home.h"
 #include "storage/storage_settings.h"
+#include "target/ui/target_face_view.h"
 #include "training/session_store.h"
 
 #include <QCoroTask>
@@ -185,6 +186,12 @@ private Q_SLOTS:
         QCOMPARE(value(QStringLiteral("Date")), match_report::formatReportDate(match40.startTime, false));
         QVERIFY(report->findChild<QLabel*>(QStringLiteral("reportValue_Worst Series")) != nullptr);
         QVERIFY(report->findChild<QToolButton*>(QStringLiteral("reportAction_pieChartPdf")) != nullptr);
+        // The first generation draws the analysis module's mean-radius ring over the whole session.
+        report->goToPage(1);
+        QVERIFY(test::waitUntil([&] {
+            auto* target = report->findChild<target::TargetFaceView*>(QStringLiteral("reportSessionTarget"));
+            return target != nullptr && target->overlayPainter() != nullptr;
+        }));
     }
 };
 

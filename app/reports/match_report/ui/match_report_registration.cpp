@@ -1,5 +1,6 @@
 #include "reports/match_report/ui/match_report_registration.h"
 
+#include "analysis/painters/match_report_group_overlay.h"
 #include "analysis/report_coach.h"
 #include "reports/match_report/ui/certificate_page.h"
 #include "reports/match_report/ui/match_report_screen.h"
@@ -9,10 +10,40 @@
 namespace tarvex::match_report
 {
 
+namespace
+{
+
+// The analysis module's mean-radius overlay as a painter of the report's target view.
+class GroupOverlayPainter : public target::TargetPainter
+{
+public:
+    GroupOverlayPainter(const QList<training::Shot>& shots, double zoom, training::TargetType targetType)
+        : m_overlay(shots, zoom, targetType)
+    {
+    }
+
+    void paint(QPainter& painter, QSizeF size) const override { m_overlay.paint(painter, size); }
+
+    bool differsFrom(const TargetPainter& previous) const override
+    {
+        const auto* before = dynamic_cast<const GroupOverlayPainter*>(&previous);
+        return before == nullptr || m_overlay.shouldRepaint(before->m_overlay);
+    }
+
+private:
+    analysis::MatchReportGroupOverlay m_overlay;
+};
+
+} // namespace
+
 void registerMatchReportScreens()
 {
     shell::matchReportBuilder() = [](const shell::MatchReportRequest& request) -> QWidget* {
         return new MatchReportScreen(request, analysis::reportCoachParts(shell::ServiceLocator::instance()));
+    };
+    legacyAnalysisOverlayPainter() = [](const QList<training::Shot>& shots, double zoom,
+                                         training::TargetType targetType) -> std::unique_ptr<target::TargetPainter> {
+        return std::make_unique<GroupOverlayPainter>(shots, zoom, targetType);
     };
     shell::certificateBuilder()
         = [](const shell::CertificateRequest& request) -> QWidget* { return new CertificatePage(request); };

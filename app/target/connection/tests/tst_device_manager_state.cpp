@@ -29,6 +29,10 @@ QStringList idsOf(const QList<SavedDevice>& devices)
 
 // Saved devices written straight into the store, and live addresses from one scan.
 struct Manager {
+    // Saved devices sit on this test's own port: on the standard target port another test's target
+    // on the same loopback address would answer the reachability check of a device that is gone.
+    Manager() { net.probePort = tarvex::target::test::unusedLoopbackPort(); }
+
     LoopbackScan net;
     QDateTime now = QDateTime::currentDateTime();
     int next = 0;
@@ -40,7 +44,7 @@ struct Manager {
         device.id = QStringLiteral("d%1").arg(++next);
         device.name = name;
         device.ip = ip;
-        device.port = 10901;
+        device.port = net.probePort;
         device.createdAt = now.addDays(-30);
         if (daysAgo) {
             device.lastConnected = now.addSecs(-*daysAgo * 86400 - next);
