@@ -9,7 +9,6 @@ namespace tarvex::reports
 namespace
 {
 
-constexpr double kTableLine = 1.0;
 
 PdfTextAlign textAlignFor(const PdfAlignment& alignment)
 {
@@ -94,13 +93,13 @@ public:
         }
 
         for (double edge : rowEdges) {
-            canvas.drawLine({ box.left(), edge }, { box.right(), edge }, Qt::black, kTableLine);
+            canvas.drawLine({ box.left(), edge }, { box.right(), edge }, options.gridColour, options.gridWidth);
         }
         x = box.left();
-        canvas.drawLine({ x, box.top() }, { x, y }, Qt::black, kTableLine);
+        canvas.drawLine({ x, box.top() }, { x, y }, options.gridColour, options.gridWidth);
         for (double width : widths) {
             x += width;
-            canvas.drawLine({ x, box.top() }, { x, y }, Qt::black, kTableLine);
+            canvas.drawLine({ x, box.top() }, { x, y }, options.gridColour, options.gridWidth);
         }
     }
 

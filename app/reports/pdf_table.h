@@ -39,6 +39,9 @@ struct PdfTableOptions {
     std::function<std::optional<PdfCellDecoration>(int column, const PdfCell& cell, int row)> cellDecoration;
     std::function<std::optional<PdfTextStyle>(int column, const PdfCell& cell, int row)> cellTextStyle;
     QHash<int, PdfColumnWidth> columnWidths;
+    // The lines around and between the cells.
+    QColor gridColour = Qt::black;
+    double gridWidth = 1.0;
 };
 
 // A table across the width it is placed in, its header row on the header background and repeated

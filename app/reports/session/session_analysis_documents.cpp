@@ -1,0 +1,175 @@
+#include "reports/session/session_analysis_documents.h"
+
+#include "reports/pdf_document.h"
+#include "reports/pdf_files.h"
+#include "reports/session/analysis_report_images.h"
+#include "reports/session/analysis_report_pages.h"
+#include "shell/service_locator.h"
+
+#include <QBuffer>
+#include <QFileInfo>
+#include <QImage>
+#include <QImageReader>
+
+#include <algorithm>
+
+namespace tarvex::reports::session
+{
+
+namespace
+{
+
+std::optional<QByteArray> pngOf(const QImage& image)
+{
+    if (image.isNull()) {
+        return std::nullopt;
+    }
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    if (!image.save(&buffer, "PNG") || bytes.isEmpty()) {
+        return std::nullopt;
+    }
+    return bytes;
+}
+
+QList<analysis::SessionAnalysis> oldestFirst(QList<analysis::SessionAnalysis> sessions)
+{
+    std::stable_sort(sessions.begin(), sessions.end(),
+        [](const analysis::SessionAnalysis& a, const analysis::SessionAnalysis& b) { return a.startTime < b.startTime; });
+    return sessions;
+}
+
+} // namespace
+
+std::optional<QByteArray> loadPlayerPhoto(const std::optional<QString>& path)
+{
+    if (!path || path->isEmpty() || !QFileInfo(*path).isFile()) {
+        return std::nullopt;
+    }
+    QImageReader reader(*path);
+    QImage image;
+    // A truncated file may decode in part; only a picture read to its end is shown.
+    if (!reader.read(&image) || reader.error() != QImageReader::UnknownError) {
+        return std::nullopt;
+    }
+    return pngOf(image);
+}
+
+std::optional<QByteArray> loadReportLogo()
+{
+    pdfLogoAsset();
+    const std::optional<QImage>& logo = pdfLogoPicture();
+    return logo ? pngOf(*logo) : std::nullopt;
+}
+
+QByteArray SessionAnalysisDocuments::buildComparisonPdf(const analysis::ComparisonPdfInputs& inputs)
+{
+    PdfDocument document;
+    ComparisonPageInputs page;
+    page.header.photo = loadPlayerPhoto(inputs.photoPath);
+    page.header.title = QStringLiteral("Tarvex - Session Comparison");
+    page.header.playerName = inputs.playerName;
+    page.header.club = inputs.club.value_or(QString());
+    page.header.eventName = inputs.eventLabel;
+    page.header.coachName = inputs.coachName;
+    page.header.logo = loadReportLogo();
+    page.header.sessions = inputs.sessions;
+    page.useDecimal = inputs.useDecimal;
+    page.overlay = renderSessionOverlayImage(inputs.sessions.mid(0, kMaxTableSessions), inputs.eventType, 1.0);
+    page.footerText = analysisFooterText();
+    buildComparisonPage(document, page);
+    return document.save();
+}
+
+QByteArray SessionAnalysisDocuments::buildAnalysisPdf(const analysis::AnalysisPdfInputs& inputs)
+{
+    PdfDocument document;
+    AnalysisReportInputs report;
+    report.sessions = oldestFirst(inputs.analyses);
+    report.header.photo = loadPlayerPhoto(inputs.photoPath);
+    report.header.title = QStringLiteral("Tarvex - Performance Report");
+    report.header.playerName = inputs.playerName;
+    report.header.club = inputs.club.value_or(QString());
+    report.header.eventName = inputs.eventCode;
+    report.header.coachName = inputs.coachName;
+    report.header.logo = loadReportLogo();
+    report.header.sessions = report.sessions;
+    report.useDecimal = inputs.useDecimal;
+    report.summary = inputs.summary;
+    report.rings = inputs.rings;
+    report.fatigue = inputs.positions;
+    report.notable = inputs.extremes;
+    report.clock = inputs.clock;
+    report.coach = inputs.coach;
+    report.subtitle = analysisSubtitle(inputs.playerName, report.header.club, inputs.eventCode);
+    report.coachLine = analysisCoachLine(inputs.coachName);
+    report.footerText = analysisFooterText();
+
+    QList<QPointF> points;
+    for (const analysis::SessionAnalysis& session : std::as_const(report.sessions)) {
+        points.append(scoredPoints(session));
+        if (session.status != analysis::AnalysisSessionStatus::practice) {
+            report.competitionSessions.append(session);
+        }
+        for (const analysis::SeriesAnalysis& series : session.series) {
+            if (series.shotCount > 0 && !series.sightingOnly) {
+                report.scoredSeries.append(series);
+            }
+        }
+    }
+    const double zoom = magnifiedZoomFactor(points, inputs.eventType);
+    report.heatmap = renderShotHeatmapImage(points, inputs.eventType, 1.0);
+    if (report.heatmap) {
+        report.heatmapMagnified = renderShotHeatmapImage(points, inputs.eventType, zoom);
+    }
+    if (points.size() >= 2) {
+        report.spreadText = QStringLiteral("Spread: ")
+            + QString::number(2.0 * pdfEnclosingCircle(points, {}).radius, 'f', 1) + QStringLiteral("mm");
+    }
+    report.groupSizeTrend = inputs.groupSizeTrendImage;
+    if (inputs.clock.total > 0) {
+        report.clockChart = inputs.clockImage;
+    }
+    report.overlay = renderSessionOverlayImage(report.competitionSessions, inputs.eventType, 1.0);
+    if (report.overlay) {
+        report.overlayMagnified = renderSessionOverlayImage(report.competitionSessions, inputs.eventType, zoom);
+    }
+    report.spread = renderGroupCirclesImage(report.competitionSessions, inputs.eventType, 1.0);
+    if (report.spread) {
+        report.spreadMagnified = renderGroupCirclesImage(report.competitionSessions, inputs.eventType, zoom);
+    }
+
+    buildPerformanceSummaryPage(document, report);
+    buildDetailedAnalysisPage(document, report);
+    if (report.heatmap) {
+        buildShotHeatmapPage(document, report);
+    }
+    if (report.clockChart || report.groupSizeTrend) {
+        buildVisualAnalysisPage(document, report);
+    }
+    if (report.competitionSessions.size() >= 2) {
+        buildAllSessionsComparisonPage(document, report);
+    }
+    if (!report.scoredSeries.isEmpty() || hasClockData(report)) {
+        buildDistributionAnalysisPage(document, report);
+    }
+    if (report.overlay) {
+        buildShotOverlayPage(document, report);
+    }
+    if (report.spread) {
+        buildSessionSpreadPage(document, report);
+    }
+    if (report.coach) {
+        buildCoachInsightPage(document, report);
+    }
+    return document.save();
+}
+
+void registerAnalysisDocuments(shell::ServiceLocator& locator)
+{
+    locator.registerLazySingleton<analysis::AnalysisDocuments>(
+        [] { return std::make_shared<SessionAnalysisDocuments>(); });
+}
+
+} // namespace tarvex::reports::session
