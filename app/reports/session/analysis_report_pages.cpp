@@ -15,6 +15,8 @@ namespace
 constexpr int kHistoryRows = 30;
 constexpr int kLatestCompared = 10;
 constexpr double kTargetBox = 320.0;
+// Two views of 320 points with their headings do not fit on one A4 page inside the margins.
+constexpr double kTwoViewBox = 290.0;
 
 QString fixed(double value, int decimals)
 {
@@ -222,16 +224,17 @@ PdfElementPtr clockPositionTable(const analysis::ClockDistribution& clock)
 QList<PdfElementPtr> targetViews(
     const std::optional<QByteArray>& full, const std::optional<QByteArray>& magnified, const QString& under)
 {
+    const double side = magnified ? kTwoViewBox : kTargetBox;
     QList<PdfElementPtr> body { sectionHeading(QStringLiteral("Full View")) };
     if (full) {
-        body << centred(pdfImage(*full, kTargetBox, kTargetBox));
+        body << centred(pdfImage(*full, side, side));
     }
     if (!under.isEmpty()) {
         body << centredSubtitle(under);
     }
     if (magnified) {
         body << sectionHeading(QStringLiteral("Magnified - Inner Rings (3x)"));
-        body << centred(pdfImage(*magnified, kTargetBox, kTargetBox));
+        body << centred(pdfImage(*magnified, side, side));
         if (!under.isEmpty()) {
             body << centredSubtitle(under);
         }
