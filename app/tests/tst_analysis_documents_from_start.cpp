@@ -5,6 +5,7 @@
 #include "app_main.h"
 #include "platform/download_files.h"
 #include "players/player_labels.h"
+#include "players/player_repository.h"
 #include "players/ui/player_screen_registration.h"
 #include "shell/cloud_backend.h"
 #include "shell/service_locator.h"
@@ -120,6 +121,12 @@ private Q_SLOTS:
         for (const training::Session& session : std::as_const(seeded)) {
             QCoro::waitFor(store->saveSessionCritical(session));
         }
+        // The save route names the player's coach under every subtitle.
+        auto playersRepository = ServiceLocator::instance().lookup<players::PlayerRepository>();
+        std::optional<players::Player> guest = QCoro::waitFor(playersRepository->getPlayerById(QStringLiteral("builtin-guest")));
+        QVERIFY(guest);
+        guest->coachName = QStringLiteral("Mara Quell");
+        QVERIFY(QCoro::waitFor(playersRepository->updatePlayer(*guest)));
 
         QVERIFY(tarvex::test::waitUntil([&] { return qobject_cast<ModeSelectionScreen*>(nav->top()) != nullptr; }, 15000));
         static_cast<ModeSelectionScreen*>(nav->top())->doorChooser()->chooseDoor(0);
@@ -160,7 +167,6 @@ private Q_SLOTS:
 
         // The report's save route.
         const QString day = QDate::currentDate().toString(QStringLiteral("ddMMyyyy"));
-        const QString reportName = QStringLiteral("Guest-Analysis-") + day + QStringLiteral(".pdf");
         auto* exportPdf = screen->findChild<QToolButton*>(QStringLiteral("matchAnalysisExport"));
         QVERIFY(exportPdf && exportPdf->isVisible());
         QTest::mouseClick(exportPdf, Qt::LeftButton);
@@ -173,7 +179,6 @@ private Q_SLOTS:
         const QString expected = cleaned + QStringLiteral("-Analysis-") + day + QStringLiteral(".pdf");
         QVERIFY2(QDir(downloadsDirectory()).entryList(QDir::Files).contains(expected),
             qPrintable(QDir(downloadsDirectory()).entryList(QDir::Files).join(QStringLiteral(", "))));
-        Q_UNUSED(reportName);
         QTest::mouseClick(dialog->findChild<QPushButton*>(QStringLiteral("exportCompleteOk")), Qt::LeftButton);
         QVERIFY(tarvex::test::waitUntil([&] { return tarvex::test::openOverlay(window) == nullptr; }));
 
@@ -199,9 +204,7 @@ private Q_SLOTS:
             : summary.trend == analysis::ScoreTrend::declining                 ? QStringLiteral("Declining")
                                                                                : QStringLiteral("Stable");
         QVERIFY(row(QStringLiteral("Trend"), trend));
-        if (screen->player().coachName && !screen->player().coachName->isEmpty()) {
-            QVERIFY(text.contains(QStringLiteral("Coach: ") + *screen->player().coachName));
-        }
+        QVERIFY2(text.count(QStringLiteral("Coach: Mara Quell")) >= 8, qPrintable(text));
         qsizetype at = 0;
         for (const char* title : { "Detailed Analysis", "Shot Heatmap", "Visual Analysis", "All-Sessions Comparison",
                  "Distribution Analysis", "Shot Overlay", "Session Spread" }) {
