@@ -86,10 +86,6 @@ PdfElementPtr analysisTable(const QStringList& headers, std::vector<std::vector<
         options.columnWidths.insert(static_cast<int>(c), PdfColumnWidth::flex(shares[c]));
         options.columnAlignments.insert(static_cast<int>(c), PdfAlignment::centerLeft());
     }
-    if (headers.isEmpty()) {
-        options.headerHeight = 0.0;
-        options.cellHeight = 0.0;
-    }
     options.cellTextStyle = [labelColumn, greyRows](int column, const PdfCell&, int row) -> std::optional<PdfTextStyle> {
         if ((labelColumn && column == 0) || greyRows.contains(row)) {
             return labelStyle();
@@ -111,11 +107,20 @@ PdfElementPtr analysisTable(const QStringList& headers, std::vector<std::vector<
 
 PdfElementPtr labelValueTable(const QList<std::pair<QString, QString>>& rows)
 {
-    std::vector<std::vector<PdfCell>> cells;
+    // Rows of two framed cells: a table without a header row, so none is drawn empty above them.
+    PdfBoxStyle cell;
+    cell.border = kGrid;
+    cell.borderWidth = 0.5;
+    cell.padding = PdfEdgeInsets::symmetric(4.0, 2.5);
+    cell.expand = true;
+    cell.alignment = PdfAlignment::centerLeft();
+    cell.minHeight = PdfDocument::lineHeight(labelStyle()) + cell.padding.vertical();
+    QList<PdfElementPtr> lines;
     for (const auto& [label, value] : rows) {
-        cells.push_back({ label, value });
+        lines << pdfRow({ { pdfBox(pdfText(label, labelStyle()), cell), 1.0 },
+            { pdfBox(pdfText(value, valueStyle()), cell), 1.0 } });
     }
-    return analysisTable({}, std::move(cells), { 2.0, 2.0 }, true);
+    return pdfColumn(lines);
 }
 
 PdfCircle pdfEnclosingCircle(const QList<QPointF>& points, const QColor& colour)
