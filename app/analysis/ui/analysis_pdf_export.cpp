@@ -55,22 +55,32 @@ ComparisonPdfInputs comparisonInputs(const players::Player& player, QString even
     return inputs;
 }
 
+// The registered builder; without one the screen says unavailableText and there is none.
+std::shared_ptr<AnalysisDocuments> documentsOrSay(const QPointer<QWidget>& screen, const QString& unavailableText)
+{
+    if (!screen) {
+        return nullptr;
+    }
+    auto& locator = shell::ServiceLocator::instance();
+    if (!locator.isRegistered<AnalysisDocuments>()) {
+        shell::SnackBarMessenger::of(screen)->showSnackBar(unavailableText, QColor(0x30, 0x36, 0x3D), 4000);
+        return nullptr;
+    }
+    return locator.lookup<AnalysisDocuments>();
+}
+
 } // namespace
 
 QCoro::Task<> finishPdfExport(QPointer<QWidget> screen, std::function<QByteArray(AnalysisDocuments&)> build,
     QString fileName, QString unavailableText)
 {
-    if (!screen) {
-        co_return;
-    }
-    auto& locator = shell::ServiceLocator::instance();
-    if (!locator.isRegistered<AnalysisDocuments>()) {
-        shell::SnackBarMessenger::of(screen)->showSnackBar(unavailableText, QColor(0x30, 0x36, 0x3D), 4000);
+    const std::shared_ptr<AnalysisDocuments> documents = documentsOrSay(screen, unavailableText);
+    if (!documents) {
         co_return;
     }
     reports::SavedFile saved;
     try {
-        const QByteArray pdf = build(*locator.lookup<AnalysisDocuments>());
+        const QByteArray pdf = build(*documents);
         saved = reports::savePdfToDownloads(pdf, fileName);
     } catch (const std::exception& error) {
         failExport(screen, error);
@@ -84,16 +94,12 @@ QCoro::Task<> finishPdfExport(QPointer<QWidget> screen, std::function<QByteArray
 QCoro::Task<> sharePdfExport(QPointer<QWidget> screen, std::function<QByteArray(AnalysisDocuments&)> build,
     QString fileName, QString unavailableText)
 {
-    if (!screen) {
-        co_return;
-    }
-    auto& locator = shell::ServiceLocator::instance();
-    if (!locator.isRegistered<AnalysisDocuments>()) {
-        shell::SnackBarMessenger::of(screen)->showSnackBar(unavailableText, QColor(0x30, 0x36, 0x3D), 4000);
+    const std::shared_ptr<AnalysisDocuments> documents = documentsOrSay(screen, unavailableText);
+    if (!documents) {
         co_return;
     }
     try {
-        shareFile(build(*locator.lookup<AnalysisDocuments>()), fileName);
+        shareFile(build(*documents), fileName);
     } catch (const std::exception& error) {
         failExport(screen, error);
     }

@@ -40,6 +40,22 @@ QList<analysis::SessionAnalysis> oldestFirst(QList<analysis::SessionAnalysis> se
     return sessions;
 }
 
+AnalysisHeaderInputs headerInputs(const QString& title, const QString& playerName, const std::optional<QString>& club,
+    const QString& eventName, const std::optional<QString>& coachName, const std::optional<QString>& photoPath,
+    const QList<analysis::SessionAnalysis>& sessions)
+{
+    AnalysisHeaderInputs header;
+    header.photo = loadPlayerPhoto(photoPath);
+    header.title = title;
+    header.playerName = playerName;
+    header.club = club.value_or(QString());
+    header.eventName = eventName;
+    header.coachName = coachName;
+    header.logo = loadReportLogo();
+    header.sessions = sessions;
+    return header;
+}
+
 } // namespace
 
 std::optional<QByteArray> loadPlayerPhoto(const std::optional<QString>& path)
@@ -67,14 +83,8 @@ QByteArray SessionAnalysisDocuments::buildComparisonPdf(const analysis::Comparis
 {
     PdfDocument document;
     ComparisonPageInputs page;
-    page.header.photo = loadPlayerPhoto(inputs.photoPath);
-    page.header.title = QStringLiteral("Tarvex - Session Comparison");
-    page.header.playerName = inputs.playerName;
-    page.header.club = inputs.club.value_or(QString());
-    page.header.eventName = inputs.eventLabel;
-    page.header.coachName = inputs.coachName;
-    page.header.logo = loadReportLogo();
-    page.header.sessions = inputs.sessions;
+    page.header = headerInputs(QStringLiteral("Tarvex - Session Comparison"), inputs.playerName, inputs.club,
+        inputs.eventLabel, inputs.coachName, inputs.photoPath, inputs.sessions);
     page.useDecimal = inputs.useDecimal;
     page.overlay = renderSessionOverlayImage(inputs.sessions.mid(0, kMaxTableSessions), inputs.eventType, 1.0);
     page.footerText = analysisFooterText();
@@ -87,14 +97,8 @@ QByteArray SessionAnalysisDocuments::buildAnalysisPdf(const analysis::AnalysisPd
     PdfDocument document;
     AnalysisReportInputs report;
     report.sessions = oldestFirst(inputs.analyses);
-    report.header.photo = loadPlayerPhoto(inputs.photoPath);
-    report.header.title = QStringLiteral("Tarvex - Performance Report");
-    report.header.playerName = inputs.playerName;
-    report.header.club = inputs.club.value_or(QString());
-    report.header.eventName = inputs.eventCode;
-    report.header.coachName = inputs.coachName;
-    report.header.logo = loadReportLogo();
-    report.header.sessions = report.sessions;
+    report.header = headerInputs(QStringLiteral("Tarvex - Performance Report"), inputs.playerName, inputs.club,
+        inputs.eventCode, inputs.coachName, inputs.photoPath, report.sessions);
     report.useDecimal = inputs.useDecimal;
     report.summary = inputs.summary;
     report.rings = inputs.rings;
