@@ -313,6 +313,18 @@ QString sessionDateForPdf(const analysis::SessionAnalysis& session)
     return pdfDate(session.startTime, QStringLiteral("MMM d, yyyy"));
 }
 
+PdfElementPtr analysisPageTop(const QString& title, const QString& subtitle, const std::optional<QString>& coachLine)
+{
+    QList<PdfElementPtr> lines { pdfText(title, { PdfFont::helveticaBold, 18.0, kDarkGrey }),
+        pdfText(subtitle, pageSubtitleStyle()) };
+    if (coachLine) {
+        lines << pdfText(*coachLine, pageSubtitleStyle());
+    }
+    PdfBoxStyle after;
+    after.padding = { 0.0, 0.0, 0.0, 8.0 };
+    return pdfBox(pdfColumn(lines, 3.0), after);
+}
+
 int addAnalysisPages(PdfDocument& document, const PdfElementPtr& top, const QList<PdfElementPtr>& body,
     const QString& footerText)
 {

@@ -87,6 +87,9 @@ struct ComparisonPageInputs {
 // The one comparison page, added to the document.
 void buildComparisonPage(PdfDocument& document, const ComparisonPageInputs& inputs);
 
+// The page title, the subtitle and the coach line when there is one.
+PdfElementPtr analysisPageTop(const QString& title, const QString& subtitle, const std::optional<QString>& coachLine);
+
 // A page run in the documents' frame: top on the first page, the body flowing, the footer at the
 // bottom of every page. Answers the pages added.
 int addAnalysisPages(PdfDocument& document, const PdfElementPtr& top, const QList<PdfElementPtr>& body,

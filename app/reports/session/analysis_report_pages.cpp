@@ -30,14 +30,7 @@ QString percentOf(int count, int total)
 
 PdfElementPtr pageTop(const AnalysisReportInputs& inputs, const QString& title, const QString& subtitle)
 {
-    QList<PdfElementPtr> lines { pdfText(title, { PdfFont::helveticaBold, 18.0, QColor(0x42, 0x42, 0x42) }),
-        pdfText(subtitle, pageSubtitleStyle()) };
-    if (inputs.coachLine) {
-        lines << pdfText(*inputs.coachLine, pageSubtitleStyle());
-    }
-    PdfBoxStyle after;
-    after.padding = { 0.0, 0.0, 0.0, 8.0 };
-    return pdfBox(pdfColumn(lines, 3.0), after);
+    return analysisPageTop(title, subtitle, inputs.coachLine);
 }
 
 PdfElementPtr centred(const PdfElementPtr& element)
@@ -284,8 +277,12 @@ QString approximateCountText(int count, bool exact)
 
 void buildPerformanceSummaryPage(PdfDocument& document, const AnalysisReportInputs& inputs)
 {
-    addAnalysisPages(document, analysisPdfHeaderBlock(inputs.header),
-        { summaryStatisticsTable(inputs), space(8.0), sessionHistoryTable(inputs) }, inputs.footerText);
+    QList<PdfElementPtr> body { summaryStatisticsTable(inputs) };
+    if (inputs.focus) {
+        body << velorinFocusBanner(*inputs.focus);
+    }
+    body << space(8.0) << sessionHistoryTable(inputs);
+    addAnalysisPages(document, analysisPdfHeaderBlock(inputs.header), body, inputs.footerText);
 }
 
 void buildDetailedAnalysisPage(PdfDocument& document, const AnalysisReportInputs& inputs)

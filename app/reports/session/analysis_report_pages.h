@@ -3,6 +3,7 @@
 #include "analysis/coaching/coaching_input.h"
 #include "analysis/session_analysis.h"
 #include "reports/session/analysis_pdf_service.h"
+#include "reports/session/headband_report_pages.h"
 
 #include <QByteArray>
 #include <QList>
@@ -36,6 +37,8 @@ struct AnalysisReportInputs {
     std::optional<QByteArray> overlayMagnified {};
     std::optional<QByteArray> spread {};
     std::optional<QByteArray> spreadMagnified {};
+    // Present when focus points and their focus-score analysis exist.
+    std::optional<FocusPageInputs> focus {};
     QString subtitle {};
     std::optional<QString> coachLine {};
     QString footerText {};

@@ -144,6 +144,20 @@ QByteArray SessionAnalysisDocuments::buildAnalysisPdf(const analysis::AnalysisPd
         report.spreadMagnified = renderGroupCirclesImage(report.competitionSessions, inputs.eventType, zoom);
     }
 
+    QList<FocusScorePoint> focusPoints;
+    for (const analysis::SessionAnalysis& session : std::as_const(report.sessions)) {
+        for (const analysis::ShotPoint& shot : session.shots) {
+            if (shot.focus) {
+                focusPoints.append({ *shot.focus, shot.decimalScore, shot.innerTen });
+            }
+        }
+    }
+    if (!focusPoints.isEmpty() && focusScoreSource()) {
+        if (std::optional<FocusScoreAnalysis> analysis = focusScoreSource()(focusPoints)) {
+            report.focus = FocusPageInputs { focusPoints, std::move(*analysis), inputs.biometricSummary };
+        }
+    }
+
     buildPerformanceSummaryPage(document, report);
     buildDetailedAnalysisPage(document, report);
     if (report.heatmap) {
@@ -163,6 +177,19 @@ QByteArray SessionAnalysisDocuments::buildAnalysisPdf(const analysis::AnalysisPd
     }
     if (report.spread) {
         buildSessionSpreadPage(document, report);
+    }
+    if (report.focus && !report.focus->analysis.chart.isEmpty()) {
+        buildFocusAnalysisPage(document, *report.focus, report.subtitle, report.coachLine, report.footerText);
+    }
+    if (analysis::hasBiometricContent(inputs.biometricRows)) {
+        BiometricSectionInputs biometrics;
+        biometrics.sessions = inputs.biometricRows;
+        biometrics.trendCharts = biometricTrendCharts(inputs.biometricRows);
+        biometrics.verdicts = inputs.biometricVerdicts;
+        biometrics.subtitle = report.subtitle;
+        biometrics.coachLine = report.coachLine;
+        biometrics.footerText = report.footerText;
+        buildBiometricsSection(document, biometrics);
     }
     if (report.coach) {
         buildCoachInsightPage(document, report);

@@ -3,6 +3,7 @@
 #include "reports/session/analysis_report_pages.h"
 #include "reports/session/session_analysis_documents.h"
 
+#include <QBuffer>
 #include <QFile>
 #include <QImage>
 #include <QTest>
@@ -78,15 +79,19 @@ analysis::AnalysisPdfInputs reportInputs(const QList<SessionAnalysis>& sessions)
     return inputs;
 }
 
-// Every text of every page starts inside the page and, by its width estimate, ends inside it.
+// Every text of every page starts inside the page and, by the width the fonts give it, ends inside it.
 bool allTextInside(const PdfProbe& probe)
 {
+    reports::PdfDocument measure;
     for (int page = 0; page < probe.pageCount(); ++page) {
         const QSizeF size = probe.pageSizes.value(page);
         for (const tarvex::test::PdfTextRun& run : probe.pages[page]) {
-            const double width = 0.6 * run.size * run.text.size();
-            if (run.x < 0.0 || run.y < 0.0 || run.y > size.height() || run.x + width > size.width() + 1.0) {
-                qWarning() << "off the page:" << page << run.text << run.x << run.y;
+            const reports::PdfTextStyle style { run.font.contains(QStringLiteral("Bold")) ? reports::PdfFont::helveticaBold
+                                                                                          : reports::PdfFont::helvetica,
+                run.size, Qt::black };
+            const double width = measure.textWidth(run.text, style);
+            if (run.x < 0.0 || run.y < 0.0 || run.y > size.height() || run.x + width > size.width() - 31.0) {
+                qWarning() << "off the page:" << page << run.text << run.x << width << run.y;
                 return false;
             }
         }
@@ -296,6 +301,74 @@ private Q_SLOTS:
             QVERIFY(probe.texts(0).contains(QStringLiteral("Session History (latest 30 of 500)")));
             QVERIFY(!probe.containing(QStringLiteral("Latest 10 of 500 sessions")).isEmpty());
         }
+    }
+
+    void headbandPagesWithFixtureData()
+    {
+        SessionAnalysisDocuments documents;
+        QList<SessionAnalysis> sessions { session(0, AnalysisSessionStatus::completed, 20),
+            session(1, AnalysisSessionStatus::completed, 20) };
+        for (SessionAnalysis& s : sessions) {
+            for (qsizetype i = 0; i < s.shots.size(); ++i) {
+                s.shots[i].focus = 60.0 + (i % 4) * 5.0;
+            }
+        }
+        analysis::AnalysisPdfInputs inputs = reportInputs(sessions);
+        inputs.biometricSummary = Json::object({ { "avg_focus", 67.5 }, { "total_blinks", 12 }, { "blinks_exact", false },
+            { "high_focus_samples", 105 }, { "total_samples", 400 } });
+        QImage chart(100, 70, QImage::Format_RGB32);
+        chart.fill(Qt::white);
+        QByteArray png;
+        QBuffer buffer(&png);
+        buffer.open(QIODevice::WriteOnly);
+        chart.save(&buffer, "PNG");
+        focusScoreSource() = [png](const QList<FocusScorePoint>& points) -> std::optional<FocusScoreAnalysis> {
+            if (points.size() < 10) {
+                return std::nullopt;
+            }
+            return FocusScoreAnalysis { FocusCorrelation { 0.43, 1.0, 0.0, QStringLiteral("Moderate positive") }, png };
+        };
+        for (int i = 0; i < 40; ++i) {
+            analysis::BiometricTrendPoint row;
+            row.sessionStart = kFirstDay.addDays(i).toSecsSinceEpoch();
+            row.avgFocus = 60.0 + i % 10;
+            if (i % 2 == 0) {
+                row.heartRateBpm = 70.0 + i % 5;
+                row.hrvMs = 45.0;
+            }
+            inputs.biometricRows << row;
+        }
+        inputs.biometricVerdicts = { QStringLiteral("Steadier release \u2014 keep it") };
+        const PdfProbe probe = PdfProbe::read(documents.buildAnalysisPdf(inputs));
+        focusScoreSource() = {};
+        QVERIFY(probe.valid);
+        const QStringList titles = pageTitles(probe);
+        const qsizetype focus = titles.indexOf(QStringLiteral("Velorin Focus Analysis"));
+        QVERIFY2(focus > 0, qPrintable(titles.join(QStringLiteral(", "))));
+        const QStringList page = probe.texts(focus);
+        for (const char* text : { "68%", "~12", "11s (of 40s)", "Avg Score @ High Focus (>=70%)", "N/A",
+                 "r = 0.43 (Moderate positive)" }) {
+            QVERIFY2(page.contains(QString::fromLatin1(text)), text);
+        }
+        QVERIFY(!probe.containing(QStringLiteral("Avg Focus: 68%  |  Correlation: r=0.43 (Moderate positive)  |  40 shots with focus data")).isEmpty());
+        // The biometric section flows over two pages, each with the footer.
+        const qsizetype biometrics = titles.indexOf(QStringLiteral("Velorin Biometrics"));
+        QCOMPARE(biometrics, focus + 1);
+        QVERIFY(probe.pageCount() >= biometrics + 2);
+        for (qsizetype p = biometrics; p < biometrics + 2; ++p) {
+            const QStringList texts = probe.texts(static_cast<int>(p));
+            QVERIFY(std::any_of(texts.cbegin(), texts.cend(),
+                [](const QString& t) { return t.startsWith(QStringLiteral("Generated by Tarvex | ")); }));
+        }
+        QVERIFY(probe.texts(static_cast<int>(biometrics)).contains(QStringLiteral("Collecting")));
+        QVERIFY(probe.texts(static_cast<int>(biometrics)).contains(QStringLiteral("-")));
+        QVERIFY(!probe.containing(QStringLiteral("Focus Trend")).isEmpty());
+        QVERIFY(!probe.containing(QStringLiteral("- Steadier release - keep it")).isEmpty());
+        QVERIFY(allTextInside(probe));
+
+        // Without the chart there is no focus page.
+        const PdfProbe without = PdfProbe::read(documents.buildAnalysisPdf(inputs));
+        QVERIFY(!pageTitles(without).contains(QStringLiteral("Velorin Focus Analysis")));
     }
 
     void magnifiedZoomFollowsTheFarthestShot_data()
