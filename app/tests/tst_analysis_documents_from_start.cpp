@@ -21,6 +21,8 @@
 #include "storage/storage_settings.h"
 #include "tests/support/app_window.h"
 #include "tests/support/event_loop.h"
+#include "tests/support/sqlite_tool.h"
+#include "storage/database_helper.h"
 #include "tests/support/test_home.h"
 #include "training/session_store.h"
 
@@ -165,6 +167,13 @@ private Q_SLOTS:
         }));
         QCOMPARE(screen->sessions().size(), 10);
 
+        // What the exports must leave as it is.
+        const QString database = storage::DatabaseHelper::instance().databasePath();
+        const QString stored = QStringLiteral("SELECT id, status, totalScore FROM sessions ORDER BY id; "
+                                              "SELECT count(*) FROM shots; SELECT id, coachName FROM players ORDER BY id;");
+        const QString before = tarvex::test::sqliteRead(database, stored);
+        QVERIFY2(!before.startsWith(QStringLiteral("<sqlite3 failed")), qPrintable(before));
+
         // The report's save route.
         const QString day = QDate::currentDate().toString(QStringLiteral("ddMMyyyy"));
         auto* exportPdf = screen->findChild<QToolButton*>(QStringLiteral("matchAnalysisExport"));
@@ -240,6 +249,7 @@ private Q_SLOTS:
             const QString date = QLocale(QLocale::English).toString(QDate::currentDate().addDays(-i), QStringLiteral("dd MMM yyyy"));
             QVERIFY2(page.contains(date), qPrintable(date + QStringLiteral("\n") + page));
         }
+        QCOMPARE(tarvex::test::sqliteRead(database, stored), before);
         for (const char* rowName : { "Total Score", "Inner 10s", "Group Size (mm)", "Spread (mm)", "Shot Interval (s)", "Shots Fired", "Shot Overlay" }) {
             QVERIFY2(page.contains(QString::fromLatin1(rowName)), rowName);
         }
