@@ -92,6 +92,27 @@ void BM_BuildAnalysisPdf(benchmark::State& state)
 }
 BENCHMARK(BM_BuildAnalysisPdf)->Arg(50)->Arg(500)->Unit(benchmark::kMillisecond);
 
+// The six target pictures alone, to show what share of the report they take.
+void BM_RenderReportPictures(benchmark::State& state)
+{
+    const analysis::AnalysisPdfInputs inputs = benchInputs(static_cast<int>(state.range(0)));
+    QList<QPointF> points;
+    for (const SessionAnalysis& session : std::as_const(inputs.analyses)) {
+        points.append(reports::session::scoredPoints(session));
+    }
+    qint64 bytes = 0;
+    for (auto _ : state) {
+        for (const double zoom : { 1.0, 2.0 }) {
+            bytes += reports::session::renderShotHeatmapImage(points, inputs.eventType, zoom).value_or(QByteArray()).size();
+            bytes += reports::session::renderSessionOverlayImage(inputs.analyses, inputs.eventType, zoom).value_or(QByteArray()).size();
+            bytes += reports::session::renderGroupCirclesImage(inputs.analyses, inputs.eventType, zoom).value_or(QByteArray()).size();
+        }
+    }
+    benchmark::DoNotOptimize(bytes);
+    state.SetItemsProcessed(state.iterations() * state.range(0) * 60);
+}
+BENCHMARK(BM_RenderReportPictures)->Arg(50)->Arg(500)->Unit(benchmark::kMillisecond);
+
 void ignoreError(HPDF_STATUS, HPDF_STATUS, void*) { }
 
 // Nine pages with the report's rows of text and its eight pictures, through libharu alone.
