@@ -10,6 +10,8 @@
 #include <QFileInfo>
 #include <QImage>
 #include <QImageReader>
+#include <QPainter>
+#include <QPainterPath>
 
 #include <algorithm>
 
@@ -66,10 +68,25 @@ std::optional<QByteArray> loadPlayerPhoto(const std::optional<QString>& path)
     QImageReader reader(*path);
     QImage image;
     // A truncated file may decode in part; only a picture read to its end is shown.
-    if (!reader.read(&image) || reader.error() != QImageReader::UnknownError) {
+    if (!reader.read(&image) || reader.error() != QImageReader::UnknownError || image.isNull()) {
         return std::nullopt;
     }
-    return pngOf(image);
+    // The header shows the photo filling a round frame: the centre square, outside the circle clear.
+    constexpr int kSide = 160;
+    const int side = std::min(image.width(), image.height());
+    const QImage square = image.copy((image.width() - side) / 2, (image.height() - side) / 2, side, side)
+                              .scaled(kSide, kSide, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    QImage round(kSide, kSide, QImage::Format_ARGB32_Premultiplied);
+    round.fill(Qt::transparent);
+    {
+        QPainter painter(&round);
+        painter.setRenderHint(QPainter::Antialiasing);
+        QPainterPath circle;
+        circle.addEllipse(QRectF(0, 0, kSide, kSide));
+        painter.setClipPath(circle);
+        painter.drawImage(0, 0, square);
+    }
+    return pngOf(round);
 }
 
 std::optional<QByteArray> loadReportLogo()

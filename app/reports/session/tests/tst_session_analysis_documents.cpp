@@ -275,7 +275,12 @@ private Q_SLOTS:
             QFile file(whole);
             QVERIFY(file.open(QIODevice::ReadOnly));
             const QByteArray bytes = file.readAll();
-            QVERIFY(loadPlayerPhoto(whole));
+            const std::optional<QByteArray> photo = loadPlayerPhoto(whole);
+            QVERIFY(photo);
+            // Round: the corners clear, the centre the photo's own colour.
+            const QImage round = QImage::fromData(*photo, "PNG");
+            QCOMPARE(round.pixelColor(0, 0).alpha(), 0);
+            QCOMPARE(round.pixelColor(round.width() / 2, round.height() / 2), QColor(Qt::red));
             const QString cut = home.filePath(QStringLiteral("cut.png"));
             QFile out(cut);
             QVERIFY(out.open(QIODevice::WriteOnly));
