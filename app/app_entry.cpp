@@ -1,3 +1,5 @@
+#include "academy/ui/academy_screen_registration.h"
+#include "accounts/ui/account_screen_registration.h"
 #include "analysis/ui/analysis_screen_registration.h"
 #include "app_main.h"
 #include "audio/ui/door_shot_sound.h"
@@ -10,6 +12,7 @@
 #include "modes/mode_registration.h"
 #include "players/ui/player_screen_registration.h"
 #include "players/ui/players_hub_screen.h"
+#include "reports/finals_ui/finals_pdf_actions.h"
 #include "range/dashboard/ui/range_dashboard_screen.h"
 #include "range/lanes/ui/range_lane_screen_registration.h"
 #include "solo/views/solo_screen_registration.h"
@@ -37,6 +40,9 @@ extern "C" __attribute__((visibility("default"))) int tarvex_app_start(
     tarvex::tv::registerTvScreens();
     tarvex::lane_display::registerLaneDisplayScreens();
     tarvex::finals::registerFinalsScreens();
+    tarvex::academy::registerAcademyScreens();
+    tarvex::reports::registerFinalsDocuments();
+    tarvex::accounts::registerAccountScreens();
     tarvex::startApplication(*host);
     return 0;
 }

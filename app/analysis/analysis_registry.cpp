@@ -1,6 +1,7 @@
 #include "analysis/analysis_registry.h"
 
 #include "analysis/analysis_service.h"
+#include "analysis/headband_focus_rows.h"
 
 #include "analysis/coaching/baseline_repository.h"
 #include "analysis/coaching/mentorix_service.h"
@@ -13,6 +14,7 @@
 #include "players/player_repository.h"
 #include "shell/process_state.h"
 #include "shell/service_locator.h"
+#include "shell/service_lookup.h"
 #include "storage/database_helper.h"
 #include "training/session_repository.h"
 
@@ -41,8 +43,14 @@ void registerAnalysisServices(shell::ServiceLocator& locator)
         auto repository = locator.lookup<training::SessionRepository>();
         // One bulk read of the player's sessions with their series and shots; the headband's focus
         // rows join once a recording source exists, until then no shot carries a focus value.
+        auto headband = shell::lookupIfRegistered<HeadbandFocusRows>(locator);
+        AnalysisService::FocusRowSource focusRows;
+        if (headband) {
+            focusRows = [headband](QString sessionId) { return headband->focusRowsForSession(std::move(sessionId)); };
+        }
         return std::make_shared<AnalysisService>(
-            [repository](QString playerId) { return readPlayerSessions(repository, std::move(playerId)); });
+            [repository](QString playerId) { return readPlayerSessions(repository, std::move(playerId)); },
+            std::move(focusRows));
     });
     analysisRegistryLine("[ServiceLocator] AnalysisService registered");
     locator.registerLazySingleton<BaselineRepository>([] { return std::make_shared<BaselineRepository>(); });

@@ -15,7 +15,13 @@ public:
     {
     }
 
-    QCoro::Task<> prepare() override { return m_gateway->prepare(); }
+    // The platform's audio session comes first; this platform has none to set up.
+    QCoro::Task<> prepare() override
+    {
+        co_await configureAudioSession();
+        co_await m_gateway->prepare();
+    }
+    static QCoro::Task<> configureAudioSession() { co_return; }
     QCoro::Task<> setLanguage(QString language) override
     {
         return m_gateway->setLanguage(std::move(language));

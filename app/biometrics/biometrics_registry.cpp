@@ -1,8 +1,13 @@
 #include "biometrics/biometrics_registry.h"
 
 #include "biometrics/band/velorin_band_service.h"
+#include "biometrics/data/biometric_data_reader.h"
+#include "biometrics/data/player_file_section.h"
+#include "biometrics/recording/training_biometrics_recorder.h"
 #include "platform/preference_store.h"
 #include "shell/service_locator.h"
+#include "shell/service_lookup.h"
+#include "storage/database_helper.h"
 
 namespace tarvex::biometrics
 {
@@ -14,6 +19,39 @@ void registerBiometricsServices(shell::ServiceLocator& locator)
         return std::shared_ptr<VelorinBandService>(
             new VelorinBandService(ble::makeBleCentral(), preferences.get()),
             [preferences](VelorinBandService* service) { delete service; });
+    });
+    // The solo screen's recording of the band, one for the application over the shared database.
+    locator.registerLazySingleton<TrainingBiometricsRecorder>([&locator] {
+        auto band = locator.lookup<VelorinBandService>();
+        auto helper = shell::lookupIfRegistered<storage::DatabaseHelper>(locator);
+        auto recorder = std::make_shared<TrainingBiometricsRecorder>(
+            QPointer<storage::DatabaseHelper>(helper.get()), *band);
+        return std::shared_ptr<TrainingBiometricsRecorder>(
+            recorder.get(), [recorder, band, helper](TrainingBiometricsRecorder*) mutable {
+                recorder.reset();
+                band.reset();
+                helper.reset();
+            });
+    });
+    // The analysis screens' focus rows, with caches of their own for each analysis service.
+    locator.registerFactory<analysis::HeadbandFocusRows>([&locator] {
+        auto helper = shell::lookupIfRegistered<storage::DatabaseHelper>(locator);
+        auto rows = std::make_shared<AnalysisFocusRows>(QPointer<storage::DatabaseHelper>(helper.get()));
+        return std::shared_ptr<analysis::HeadbandFocusRows>(
+            rows.get(), [rows, helper](analysis::HeadbandFocusRows*) mutable {
+                rows.reset();
+                helper.reset();
+            });
+    });
+    // Player files carry each session's headband recording and the shots' focus and blink.
+    locator.registerLazySingleton<players::PlayerFileBiometrics>([&locator] {
+        auto helper = shell::lookupIfRegistered<storage::DatabaseHelper>(locator);
+        auto biometrics = std::make_shared<HeadbandPlayerFileBiometrics>(QPointer<storage::DatabaseHelper>(helper.get()));
+        return std::shared_ptr<players::PlayerFileBiometrics>(
+            biometrics.get(), [biometrics, helper](players::PlayerFileBiometrics*) mutable {
+                biometrics.reset();
+                helper.reset();
+            });
     });
 }
 

@@ -1,5 +1,7 @@
 #include "competition/competition_documents.h"
 
+#include "platform/paths.h"
+
 #include <QDir>
 #include <QRegularExpression>
 
@@ -9,6 +11,24 @@ namespace tarvex::competition
 {
 
 CompetitionDocuments::~CompetitionDocuments() = default;
+
+QCoro::Task<QString> CompetitionDocuments::relayScoresheets(Competition, Relay, RelayGroup)
+{
+    throw DocumentsUnavailableError();
+    co_return QString();
+}
+
+QCoro::Task<QString> CompetitionDocuments::relayResults(CompEvent, Competition, Relay, QList<Json>, int, QString)
+{
+    throw DocumentsUnavailableError();
+    co_return QString();
+}
+
+QCoro::Task<QString> CompetitionDocuments::matchResults(Competition, CompEvent)
+{
+    throw DocumentsUnavailableError();
+    co_return QString();
+}
 
 QCoro::Task<QString> CompetitionDocuments::registrationList(Competition, CompEvent, bool)
 {
@@ -22,65 +42,78 @@ QCoro::Task<QString> CompetitionDocuments::startList(Competition, CompEvent)
     co_return QString();
 }
 
-DocumentsUnavailableError::DocumentsUnavailableError()
-    : std::runtime_error(UnavailableCompetitionDocuments::unavailableText().toStdString())
-{
-}
-
-QString UnavailableCompetitionDocuments::unavailableText()
-{
-    return QStringLiteral("PDF documents are not available yet.");
-}
-
-QCoro::Task<QString> UnavailableCompetitionDocuments::relayScoresheets(Competition, Relay, RelayGroup)
-{
-    throw DocumentsUnavailableError();
-    co_return QString();
-}
-
-QCoro::Task<QString> UnavailableCompetitionDocuments::relayResults(
-    CompEvent, Competition, Relay, QList<Json>, int, QString)
-{
-    throw DocumentsUnavailableError();
-    co_return QString();
-}
-
-QCoro::Task<QString> UnavailableCompetitionDocuments::matchResults(Competition, CompEvent)
-{
-    throw DocumentsUnavailableError();
-    co_return QString();
-}
-
-QCoro::Task<QByteArray> UnavailableCompetitionDocuments::relayResultsBytes(
-    CompEvent, Competition, Relay, QList<Json>, int)
+QCoro::Task<QByteArray> CompetitionDocuments::relayResultsBytes(CompEvent, Competition, Relay, QList<Json>, int)
 {
     throw DocumentsUnavailableError();
     co_return QByteArray();
 }
 
-QString cleanCompetitionName(const QString& name)
+QCoro::Task<QByteArray> CompetitionDocuments::combinedResultsBytes(CompEvent, Competition, QList<Json>, int)
 {
-    QString kept;
-    kept.reserve(name.size());
-    for (const QChar c : name) {
-        const char16_t u = c.unicode();
-        const bool asciiWord = (u >= 'a' && u <= 'z') || (u >= 'A' && u <= 'Z') || (u >= '0' && u <= '9')
-            || u == '_' || u == '-';
-        if (asciiWord || c.isSpace())
-            kept.append(c);
-    }
-    static const QRegularExpression whiteRun(QStringLiteral("\\s+"));
-    return kept.replace(whiteRun, QStringLiteral("_"));
+    throw DocumentsUnavailableError();
+    co_return QByteArray();
 }
 
-QString ensureResultsFolder(const QString& documentsFolder, const QString& competitionName)
+QCoro::Task<QString> CompetitionDocuments::assignedPlayers(Competition, Relay, RelayGroup)
 {
-    const QString folder
-        = QDir(documentsFolder)
-              .filePath(QStringLiteral("Tarvex Results/") + cleanCompetitionName(competitionName));
-    if (!QDir().mkpath(folder))
-        throw std::runtime_error("Cannot create folder " + folder.toStdString());
+    throw DocumentsUnavailableError();
+    co_return QString();
+}
+
+QCoro::Task<CompetitionDocuments::SharedDocument> CompetitionDocuments::scheduleDocument(Competition, ScheduleRequest)
+{
+    throw DocumentsUnavailableError();
+    co_return SharedDocument {};
+}
+
+QString documentsUnavailableText()
+{
+    return QStringLiteral("PDF documents are not available yet.");
+}
+
+DocumentsUnavailableError::DocumentsUnavailableError()
+    : std::runtime_error(documentsUnavailableText().toStdString())
+{
+}
+
+QString sanitizeFileName(const QString& text)
+{
+    static const QRegularExpression refused(QStringLiteral(R"([<>:"/\\|?*])"));
+    static const QRegularExpression blanks(QStringLiteral(R"(\s+)"));
+    static const QRegularExpression underscores(QStringLiteral("_+"));
+    QString safe = text;
+    safe.replace(refused, QStringLiteral("_"));
+    safe.replace(blanks, QStringLiteral("_"));
+    safe.replace(underscores, QStringLiteral("_"));
+    if (safe.startsWith(QLatin1Char('_'))) {
+        safe.remove(0, 1);
+    }
+    if (safe.endsWith(QLatin1Char('_'))) {
+        safe.chop(1);
+    }
+    return safe;
+}
+
+QString resultsFolderIn(const QString& documentsFolder, const QString& competitionName)
+{
+    if (documentsFolder.isEmpty()) {
+        throw std::runtime_error("no documents folder");
+    }
+    const QString name = sanitizeFileName(competitionName);
+    // A name of dots alone would name the folder above or the results folder itself.
+    if (name.isEmpty() || name == QStringLiteral(".") || name == QStringLiteral("..")) {
+        throw std::runtime_error(("no folder name in " + competitionName).toStdString());
+    }
+    const QString folder = documentsFolder + QStringLiteral("/Tarvex Results/") + name;
+    if (!QDir().mkpath(folder)) {
+        throw std::runtime_error(("cannot create " + folder).toStdString());
+    }
     return folder;
+}
+
+QString resultsFolder(const QString& competitionName)
+{
+    return resultsFolderIn(Paths::documents(), competitionName);
 }
 
 QString relayResultsFileName(const Relay& relay)

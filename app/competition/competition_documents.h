@@ -7,6 +7,7 @@
 #include <QList>
 #include <QString>
 
+#include <optional>
 #include <stdexcept>
 
 #include <QCoroTask>
@@ -15,37 +16,63 @@ namespace tarvex::competition
 {
 
 // The documents a competition writes at its milestones. Each operation writes one file and
-// answers its path, or raises with the text the caller shows for that document. Callers hold the
-// interface, so the report kit can take over one document at a time.
+// answers its path (or answers the bytes), or raises with the text the caller shows for that
+// document. A document the report kit does not make yet raises DocumentsUnavailableError, so the
+// screens that lead to it say so.
 class CompetitionDocuments
 {
 public:
     virtual ~CompetitionDocuments();
 
-    // The relay's scoresheets, two pages per assignment.
-    virtual QCoro::Task<QString> relayScoresheets(Competition competition, Relay relay, RelayGroup group) = 0;
+    // The relay's scoresheets, two pages per assignment, in the competition's results folder.
+    virtual QCoro::Task<QString> relayScoresheets(Competition competition, Relay relay, RelayGroup group);
 
     // The relay's results, written as relayResultsFileName(relay) into folder (which exists).
     virtual QCoro::Task<QString> relayResults(CompEvent event, Competition competition, Relay relay,
-        QList<Json> scoreboardRows, int relayCount, QString folder)
-        = 0;
+        QList<Json> scoreboardRows, int relayCount, QString folder);
 
     // The event's results in the competition's results folder.
-    virtual QCoro::Task<QString> matchResults(Competition competition, CompEvent event) = 0;
+    virtual QCoro::Task<QString> matchResults(Competition competition, CompEvent event);
 
     // The event's registration list (all fields when internal, else the noticeboard ones) in the
-    // competition's results folder. Without the report kit: fails with unavailableText.
+    // competition's results folder.
     virtual QCoro::Task<QString> registrationList(Competition competition, CompEvent event, bool internal);
-    // The event's start list in the competition's results folder; the same default.
+    // The event's start list in the competition's results folder.
     virtual QCoro::Task<QString> startList(Competition competition, CompEvent event);
 
     // One relay's results as document bytes, written nowhere.
     virtual QCoro::Task<QByteArray> relayResultsBytes(
-        CompEvent event, Competition competition, Relay relay, QList<Json> scoreboardRows, int relayCount)
-        = 0;
+        CompEvent event, Competition competition, Relay relay, QList<Json> scoreboardRows, int relayCount);
+
+    // The combined results of several relays of one event as document bytes: rows of every relay,
+    // each with its relayNumber, in ranking order.
+    virtual QCoro::Task<QByteArray> combinedResultsBytes(
+        CompEvent event, Competition competition, QList<Json> rows, int relayCount);
+
+    // The players assigned to the relay's lanes, in the competition's results folder.
+    virtual QCoro::Task<QString> assignedPlayers(Competition competition, Relay relay, RelayGroup group);
+
+    // The schedule documents of the day planner, over the relay groups in the screen's order; the
+    // team schedules of one team (or all) formed by "district", "club" or "state".
+    enum class ScheduleKind { dayOverview, relaySheets, teamSchedules };
+    struct ScheduleRequest {
+        ScheduleKind kind = ScheduleKind::dayOverview;
+        QList<RelayGroup> groups;
+        QString grouping = QStringLiteral("district");
+        std::optional<QString> team;
+    };
+    // Empty bytes when the document has no page: nothing is shared then.
+    struct SharedDocument {
+        QByteArray bytes;
+        QString fileName;
+    };
+    virtual QCoro::Task<SharedDocument> scheduleDocument(Competition competition, ScheduleRequest request);
 };
 
-// What a document operation raises while the report kit that writes it does not exist: nothing
+// The one text of a document the report kit does not make yet.
+QString documentsUnavailableText();
+
+// What a document operation raises while the report kit does not make that document: nothing
 // went wrong, the document is simply not made yet.
 class DocumentsUnavailableError : public std::runtime_error
 {
@@ -53,26 +80,15 @@ public:
     DocumentsUnavailableError();
 };
 
-// Stands in until the report kit exists: every document fails with the one text below.
-class UnavailableCompetitionDocuments final : public CompetitionDocuments
-{
-public:
-    static QString unavailableText();
+// A text safe as a file or folder name: the characters that file systems refuse become "_",
+// white space runs become "_", "_" runs collapse and edge "_" go. Letters outside ASCII stay.
+QString sanitizeFileName(const QString& text);
 
-    QCoro::Task<QString> relayScoresheets(Competition competition, Relay relay, RelayGroup group) override;
-    QCoro::Task<QString> relayResults(CompEvent event, Competition competition, Relay relay,
-        QList<Json> scoreboardRows, int relayCount, QString folder) override;
-    QCoro::Task<QString> matchResults(Competition competition, CompEvent event) override;
-    QCoro::Task<QByteArray> relayResultsBytes(CompEvent event, Competition competition, Relay relay,
-        QList<Json> scoreboardRows, int relayCount) override;
-};
-
-// The competition name as a folder name: only ASCII letters, digits, '_', '-' and white space
-// are kept, and each run of white space becomes one '_'.
-QString cleanCompetitionName(const QString& name);
-
-// "<documents>/Tarvex Results/<clean name>", created with its parents; raises when it cannot be.
-QString ensureResultsFolder(const QString& documentsFolder, const QString& competitionName);
+// The one folder of a competition's documents, "<documents>/Tarvex Results/<name made safe>",
+// created with its parents; raises when it cannot be, or when the name leaves nothing to name it.
+QString resultsFolder(const QString& competitionName);
+// The same under another documents folder.
+QString resultsFolderIn(const QString& documentsFolder, const QString& competitionName);
 
 QString relayResultsFileName(const Relay& relay);
 

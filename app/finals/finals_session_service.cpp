@@ -236,15 +236,18 @@ QCoro::Task<QString> FinalsSessionService::loadOnTargets(QString finalId, bool r
                 m_hooks.onStartLanes(lanes);
             }
             if (m_hooks.onRestoreLaneShots) {
-                for (int lane : lanes) {
-                    const FinalsLaneState* entry = state.entryOnLane(lane);
-                    if (entry != nullptr && !entry->shots.isEmpty()) {
-                        m_hooks.onRestoreLaneShots(lane, entry->shots);
+                // The eliminated finalists too: their totals stay on the boards, as before the restart.
+                for (const FinalsLaneState& entry : state.entries) {
+                    if (!entry.shots.isEmpty()) {
+                        m_hooks.onRestoreLaneShots(entry.lane, entry.shots);
                     }
                 }
             }
             if (!state.isPaused && !state.armedLanes.isEmpty() && m_hooks.onArmLanes) {
                 m_hooks.onArmLanes(state.armedLanes);
+            }
+            if (m_hooks.onLanesResumed) {
+                m_hooks.onLanesResumed(lanes);
             }
         }
         if (snapshot->awaitingExpiryDecision) {

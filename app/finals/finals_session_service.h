@@ -67,6 +67,8 @@ struct FinalsSessionHooks {
     std::function<void(const QList<int>& lanes)> onStartLanes;
     // A resumed final's lane started again takes back the counting shots its finalist fired.
     std::function<void(int lane, const QList<FinalsLaneShot>& shots)> onRestoreLaneShots;
+    // A resumed final's lanes, started and armed again: they catch up with what their targets kept.
+    std::function<void(const QList<int>& lanes)> onLanesResumed;
     std::function<void()> onRelease;
     std::function<void(const QString& text)> onLogLine;
     std::function<void(const FinalsEngineState& state)> onState;

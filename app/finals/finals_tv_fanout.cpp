@@ -78,6 +78,18 @@ void FinalsTvFanout::onStateForTv(const FinalsEngineState& state)
                 extras.clubsByLane.insert(entry.lane, *entry.club);
             }
         }
+        for (const FinalsEntry& entry : m_session.entries()) {
+            if (m_hooks.bioOfLane) {
+                if (const std::optional<Json> bio = m_hooks.bioOfLane(entry.lane)) {
+                    extras.bioByLane.insert(entry.lane, tv::academyShotBioFromMap(*bio));
+                }
+            }
+            if (m_hooks.bioShotOfLane) {
+                if (const std::optional<Json> shot = m_hooks.bioShotOfLane(entry.lane)) {
+                    extras.bioShotByLane.insert(entry.lane, tv::academyShotResultFromMap(*shot));
+                }
+            }
+        }
         extras.countdown = m_session.countdownRemaining() >= 1 ? m_session.countdownRemaining() : -1;
         extras.countdownLabel = m_session.countdownLabel();
         const QString weapon = m_session.final() ? m_session.final()->weapon : QString();

@@ -31,6 +31,9 @@ struct FinalsFanoutHooks {
     // The controller's current standings, which lane snapshots carry; none clears them.
     std::function<void(std::optional<Json> table)> setControllerStandings;
     std::function<QList<tv::FinalsLaneShot>(int lane)> sightersOfLane;
+    // The lane's headband values ("bio" and "bioShot" maps); none when the lane has none.
+    std::function<std::optional<Json>(int lane)> bioOfLane;
+    std::function<std::optional<Json>(int lane)> bioShotOfLane;
     // Started, not awaited.
     std::function<void(QString competitionId, QString finalId, Json live, QString status)> pushLive;
     std::function<bool()> standingsEnabled;

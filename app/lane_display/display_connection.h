@@ -2,7 +2,7 @@
 
 #include "lane_display/display_frame_scanner.h"
 #include "lane_display/display_state.h"
-#include "lane_display/lane_biometrics_publisher.h"
+#include "lane_display/lane_biometric_uplink.h"
 #include "lane_display/lane_display_ws.h"
 #include "platform/json.h"
 #include "target/relay_message.h"
@@ -104,7 +104,7 @@ public:
     void hydrateFromCache(int lane, LaneDisplayCache& cache);
     void hydrateFromSnapshot(const Json& snapshot);
     LaneDisplayWS* client() const { return m_client.get(); }
-    LaneBiometricsPublisher* biometricsPublisher() const { return m_publisher.get(); }
+    LaneBiometricUplink* biometricUplink() const { return m_publisher.get(); }
 
     void sendCommand(const Json& command);
     // True when the link took the line.
@@ -197,7 +197,7 @@ private:
 
     std::function<void(const Json&)> m_testShotHook;
     std::unique_ptr<LaneDisplayWS> m_client;
-    std::unique_ptr<LaneBiometricsPublisher> m_publisher;
+    std::unique_ptr<LaneBiometricUplink> m_publisher;
     QPointer<VelorinBandService> m_band;
     int m_networkLane = 0;
 };

@@ -459,15 +459,16 @@ QCoro::Task<> DisplayConnection::connectNetworked(
 
     // Without a headband there is nothing to carry.
     if (m_band) {
-        m_publisher = std::make_unique<LaneBiometricsPublisher>(
+        m_publisher = std::make_unique<LaneBiometricUplink>(
             *m_band,
             [this](const Json& message) {
                 if (m_client) {
                     m_client->send(message);
                 }
             },
-            [this] { return m_client ? m_client->lane() : m_networkLane; }, tabletId, m_timing.biometrics, m_now);
-        m_publisher->start();
+            [this] { return m_client ? m_client->lane() : m_networkLane; }, tabletId, m_timing.biometrics, m_now,
+            [this] { return m_client && m_client->state() == LaneDisplayConnState::live; });
+        m_publisher->startLaneUplink();
     }
 
     setState(DisplayConnectionState::connecting);
@@ -519,7 +520,7 @@ void DisplayConnection::onLaneReassigned(int lane)
 void DisplayConnection::releaseClient()
 {
     if (m_publisher) {
-        m_publisher->stop();
+        m_publisher->stopLaneUplink();
         m_publisher.reset();
     }
     if (m_client) {
@@ -534,7 +535,7 @@ QCoro::Task<> DisplayConnection::disconnectNetworked()
 {
     QPointer<DisplayConnection> self(this);
     if (m_publisher) {
-        m_publisher->stop();
+        m_publisher->stopLaneUplink();
         m_publisher.reset();
     }
     if (m_client) {

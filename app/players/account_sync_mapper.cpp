@@ -3,9 +3,15 @@
 #include "platform/debug_log.h"
 #include "platform/error_text.h"
 #include "players/player_transfer_service.h"
+#include "training/event_rules.h"
+#include "training/event_type.h"
 #include "training/session_reader.h"
+#include "training/session_store.h"
 
 #include <QDateTime>
+#include <QSet>
+
+#include <cmath>
 
 namespace tarvex::players
 {
@@ -28,7 +34,7 @@ QCoro::Task<AccountBundle> AccountSyncMapper::buildAccountBundle(QString playerI
         storage::Database* db = co_await m_helper.database();
         for (const training::Session& session : training::SessionReader::recoverSessionsWhere(
                  *db, QStringLiteral("playerId = ?"), { playerId }, -1)) {
-            maps.append(session.toTransferMap());
+            maps.append(sessionToCloudMap(session));
         }
     } catch (const std::exception& e) {
         debugLog("AccountSyncMapper", QStringLiteral("Error reading sessions: ") + errorText(e));
@@ -49,6 +55,127 @@ QCoro::Task<AccountBundle> AccountSyncMapper::buildAccountBundle(QString playerI
         bundle.sessions.append(std::move(copy));
     }
     co_return bundle;
+}
+
+Json AccountSyncMapper::sessionToCloudMap(const training::Session& session)
+{
+    return session.toTransferMap();
+}
+
+namespace
+{
+
+// A number as the cloud map holds it: numbers unchanged, decimal text parsed, anything else 0.
+double cloudNumber(const Json& value)
+{
+    if (value.is_number()) {
+        return value.get<double>();
+    }
+    if (value.is_string()) {
+        bool ok = false;
+        const double parsed = QString::fromStdString(value.get<std::string>()).trimmed().toDouble(&ok);
+        return ok && std::isfinite(parsed) ? parsed : 0.0;
+    }
+    return 0.0;
+}
+
+const Json* firstPresent(const Json& map, std::initializer_list<const char*> keys)
+{
+    for (const char* key : keys) {
+        if (const auto it = map.find(key); it != map.end() && !it->is_null()) {
+            return &*it;
+        }
+    }
+    return nullptr;
+}
+
+QString remoteId(const Json& map)
+{
+    for (const char* key : { "localId", "id" }) {
+        if (const auto it = map.find(key); it != map.end()) {
+            if (it->is_string()) {
+                const QString text = QString::fromStdString(it->get<std::string>());
+                if (!text.isEmpty()) {
+                    return text;
+                }
+            } else if (it->is_number_integer()) {
+                return QString::number(it->get<qint64>());
+            }
+        }
+    }
+    return {};
+}
+
+} // namespace
+
+training::Session AccountSyncMapper::sessionFromCloud(const QString& playerId, const QString& sessionId, const Json& map)
+{
+    training::Session session;
+    session.id = sessionId;
+    session.playerId = playerId;
+    session.status = training::kSessionComplete;
+    session.currentPhase = training::MatchPhase::complete;
+    session.matchType = training::MatchMode::match60;
+    session.duration = std::chrono::milliseconds(0);
+    session.includedPrepTime = false;
+    session.includedSightingTime = false;
+    session.remainingTime = std::chrono::milliseconds(0);
+    session.shotsRemaining = 0;
+    session.lastUpdated = QDateTime::currentDateTime();
+    const QString eventName = map.is_object() ? jsonString(map, "eventType") : QString();
+    const training::EventType event = training::fromStoredName<training::EventType>(eventName);
+    session.targetType = training::targetTypeForEvent(event);
+    const Json* decimal = map.is_object() ? firstPresent(map, { "decimalTotalScore", "totalDecimalScore", "totalScore" }) : nullptr;
+    session.totalDecimalScore = decimal ? cloudNumber(*decimal) : 0.0;
+    const Json* total = map.is_object() ? firstPresent(map, { "totalScore" }) : nullptr;
+    session.totalScore = total ? cloudNumber(*total) : 0.0;
+    const QDateTime start = map.is_object()
+        ? QDateTime::fromString(jsonString(map, "startTime"), Qt::ISODateWithMs)
+        : QDateTime();
+    session.startTime = start.isValid() ? start : QDateTime::currentDateTime();
+    training::Series series;
+    series.id = sessionId + QStringLiteral("-0");
+    series.sessionId = sessionId;
+    series.index = 0;
+    session.series = { series };
+    return session;
+}
+
+QCoro::Task<int> AccountSyncMapper::importRemoteSessions(QString playerId, QList<Json> remoteMaps, QStringList* importedIds)
+{
+    if (remoteMaps.isEmpty()) {
+        co_return 0;
+    }
+    storage::Database* db = co_await m_helper.database();
+    QSet<QString> known;
+    for (const Json& row : db->rawQuery(QStringLiteral("SELECT id FROM sessions WHERE playerId = ?"), { Json(playerId) })) {
+        known.insert(jsonString(row, "id"));
+    }
+    training::SessionStore store(m_helper);
+    int imported = 0;
+    for (const Json& map : std::as_const(remoteMaps)) {
+        if (!map.is_object()) {
+            continue;
+        }
+        const QString id = remoteId(map);
+        if (id.isEmpty() || known.contains(id)) {
+            continue;
+        }
+        co_await store.saveSessionCritical(sessionFromCloud(playerId, id, map));
+        known.insert(id);
+        ++imported;
+        if (importedIds != nullptr) {
+            importedIds->append(id);
+        }
+    }
+    co_return imported;
+}
+
+QCoro::Task<> AccountSyncMapper::deleteLocalPlayer(QString playerId)
+{
+    if (!co_await m_players.deletePlayer(playerId)) {
+        throw std::runtime_error("the player could not be removed");
+    }
 }
 
 } // namespace tarvex::players

@@ -18,6 +18,8 @@ class PlayerFileBiometrics
 public:
     virtual ~PlayerFileBiometrics() = default;
 
+    // Puts the stored headband values back on the sessions' shots before a file is built.
+    virtual void hydrateShots(QList<training::Session>& sessions) { (void)sessions; }
     // Writes "focusLevel" and "eyeBlinkDetected" into the shot objects of the session's object.
     virtual void attachShotBiometrics(const training::Session& session, Json& sessionObject)
     {

@@ -180,6 +180,7 @@ QCoro::Task<PlayerFileService::ExportDocument> PlayerFileService::buildExportDoc
         storage::Database* db = co_await m_helper.database();
         sessions = training::SessionReader::recoverSessionsWhere(
             *db, QStringLiteral("playerId = ?"), { player.id }, -1);
+        m_biometrics->hydrateShots(sessions);
     } catch (const std::exception& e) {
         debugLog(kPlayerFileTag, QStringLiteral("Error reading sessions for export: ") + errorText(e));
         out.sessionsRead = false;

@@ -1,23 +1,16 @@
 #pragma once
 
-#include <QString>
+#include "competition/competition_documents.h"
 
-namespace tarvex::competition
-{
-struct CompEvent;
-}
+#include <QString>
 
 namespace tarvex::reports
 {
 
-// A text safe as a file or folder name: the characters that file systems refuse
-// become "_", white space runs become "_", "_" runs collapse and edge "_" go.
-// Letters outside ASCII stay.
-QString sanitizeFileName(const QString& text);
-
-// "<documents>/Tarvex Results/<competition name made safe>", created with its
-// parents when missing. Throws std::runtime_error when it cannot be created.
-QString resultsFolder(const QString& competitionName);
+// The file-name rule and the one results folder live beside the documents interface, where the
+// range controller reaches them too.
+using competition::resultsFolder;
+using competition::sanitizeFileName;
 
 // The competition exchange exports write into the same folder.
 QString resultsFolderForExports(const QString& competitionName);

@@ -1,6 +1,7 @@
 #include "reports/pdf_document.h"
 
 #include <QBuffer>
+#include <QDateTime>
 #include <QHash>
 #include <QImage>
 
@@ -8,6 +9,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <stdexcept>
 
 namespace tarvex::reports
@@ -23,6 +25,23 @@ constexpr std::array<const char*, 3> kPdfFontNames { "Helvetica", "Helvetica-Bol
 constexpr double kHelveticaAscent = 718.0;
 constexpr double kHelveticaDescent = -207.0;
 constexpr double kPdfLineSpacing = 1.2;
+
+// The arrows of the Symbol font's own encoding.
+char symbolCode(char16_t unicode)
+{
+    switch (unicode) {
+    case 0x2190:
+        return static_cast<char>(0xAC);
+    case 0x2191:
+        return static_cast<char>(0xAD);
+    case 0x2192:
+        return static_cast<char>(0xAE);
+    case 0x2193:
+        return static_cast<char>(0xAF);
+    default:
+        return 0;
+    }
+}
 
 void recordPdfError(HPDF_STATUS error, HPDF_STATUS detail, void* data)
 {
@@ -53,10 +72,68 @@ struct PdfDocument::Impl {
     QHash<QByteArray, HPDF_Image> images;
     int pages = 0;
 
+    HPDF_Font symbol = nullptr;
+
     struct Encoded {
         std::size_t encoding = 0;
         QByteArray bytes;
+        bool symbol = false;
     };
+
+    // The text in runs: the arrows in Symbol, the rest in the first encoding that holds it.
+    QList<Encoded> runs(const QString& text) const
+    {
+        QList<Encoded> out;
+        QString plain;
+        QByteArray arrows;
+        const auto flushPlain = [&] {
+            if (!plain.isEmpty()) {
+                out.append(encode(plain));
+                plain.clear();
+            }
+        };
+        const auto flushArrows = [&] {
+            if (!arrows.isEmpty()) {
+                out.append({ 0, arrows, true });
+                arrows.clear();
+            }
+        };
+        for (QChar c : text) {
+            const char code = symbolCode(c.unicode());
+            if (code != 0) {
+                flushPlain();
+                arrows.append(code);
+            } else {
+                flushArrows();
+                plain.append(c);
+            }
+        }
+        flushPlain();
+        flushArrows();
+        return out;
+    }
+
+    HPDF_Font fontFor(PdfFont which, const Encoded& run)
+    {
+        if (!run.symbol) {
+            return font(which, run.encoding);
+        }
+        if (symbol == nullptr) {
+            symbol = HPDF_GetFont(doc, "Symbol", nullptr);
+        }
+        return symbol;
+    }
+
+    double width(PdfFont which, double size, const Encoded& run)
+    {
+        HPDF_Font chosen = fontFor(which, run);
+        if (chosen == nullptr) {
+            return 0.0;
+        }
+        const HPDF_TextWidth measured = HPDF_Font_TextWidth(chosen,
+            reinterpret_cast<const HPDF_BYTE*>(run.bytes.constData()), static_cast<HPDF_UINT>(run.bytes.size()));
+        return measured.width * size / 1000.0;
+    }
 
     void loadCodes()
     {
@@ -164,6 +241,25 @@ PdfCanvas PdfDocument::addPage(QSizeF size)
     return PdfCanvas(*this, page, size);
 }
 
+void PdfDocument::setInformation(const QString& title, const QString& author)
+{
+    HPDF_SetInfoAttr(m_impl->doc, HPDF_INFO_TITLE, title.toLatin1().constData());
+    HPDF_SetInfoAttr(m_impl->doc, HPDF_INFO_AUTHOR, author.toLatin1().constData());
+    const QDateTime now = QDateTime::currentDateTime();
+    const int offset = now.offsetFromUtc();
+    HPDF_Date date {};
+    date.year = now.date().year();
+    date.month = now.date().month();
+    date.day = now.date().day();
+    date.hour = now.time().hour();
+    date.minutes = now.time().minute();
+    date.seconds = now.time().second();
+    date.ind = offset == 0 ? 'Z' : (offset > 0 ? '+' : '-');
+    date.off_hour = std::abs(offset) / 3600;
+    date.off_minutes = (std::abs(offset) % 3600) / 60;
+    HPDF_SetInfoDateAttr(m_impl->doc, HPDF_INFO_CREATION_DATE, date);
+}
+
 int PdfDocument::pageCount() const
 {
     return m_impl->pages;
@@ -174,15 +270,11 @@ double PdfDocument::textWidth(const QString& text, const PdfTextStyle& style) co
     if (text.isEmpty()) {
         return 0.0;
     }
-    const Impl::Encoded encoded = m_impl->encode(text);
-    HPDF_Font font = m_impl->font(style.font, encoded.encoding);
-    if (font == nullptr) {
-        return 0.0;
+    double total = 0.0;
+    for (const Impl::Encoded& run : m_impl->runs(text)) {
+        total += m_impl->width(style.font, style.size, run);
     }
-    const HPDF_TextWidth width
-        = HPDF_Font_TextWidth(font, reinterpret_cast<const HPDF_BYTE*>(encoded.bytes.constData()),
-            static_cast<HPDF_UINT>(encoded.bytes.size()));
-    return width.width * style.size / 1000.0;
+    return total;
 }
 
 double PdfDocument::lineHeight(const PdfTextStyle& style)
@@ -243,19 +335,65 @@ void PdfCanvas::drawText(const QString& text, const PdfTextStyle& style, QPointF
     }
     auto* page = static_cast<HPDF_Page>(m_page);
     PdfDocument::Impl& impl = *m_document->m_impl;
-    const PdfDocument::Impl::Encoded encoded = impl.encode(text);
-    HPDF_Font font = impl.font(style.font, encoded.encoding);
-    if (font == nullptr) {
-        return;
-    }
     const double ascent = kHelveticaAscent * style.size / 1000.0;
     const double glyphs = (kHelveticaAscent - kHelveticaDescent) * style.size / 1000.0;
     const double baseline = topLeft.y() + (PdfDocument::lineHeight(style) - glyphs) / 2.0 + ascent;
     setFill(page, style.color);
-    HPDF_Page_BeginText(page);
-    HPDF_Page_SetFontAndSize(page, font, real(style.size));
-    HPDF_Page_TextOut(page, real(topLeft.x()), real(m_size.height() - baseline), encoded.bytes.constData());
-    HPDF_Page_EndText(page);
+    double x = topLeft.x();
+    for (const PdfDocument::Impl::Encoded& run : impl.runs(text)) {
+        HPDF_Font font = impl.fontFor(style.font, run);
+        if (font == nullptr) {
+            continue;
+        }
+        HPDF_Page_BeginText(page);
+        HPDF_Page_SetFontAndSize(page, font, real(style.size));
+        HPDF_Page_TextOut(page, real(x), real(m_size.height() - baseline), run.bytes.constData());
+        HPDF_Page_EndText(page);
+        x += impl.width(style.font, style.size, run);
+    }
+    if (style.struckThrough) {
+        // Through the middle of the lower-case letters.
+        const double middle = baseline - 0.26 * style.size;
+        drawLine({ topLeft.x(), middle }, { x, middle }, style.color, std::max(0.4, style.size / 14.0));
+    }
+}
+
+void PdfCanvas::drawTurnedText(const QString& text, const PdfTextStyle& style, QPointF centre, double angle)
+{
+    if (text.isEmpty()) {
+        return;
+    }
+    auto* page = static_cast<HPDF_Page>(m_page);
+    PdfDocument::Impl& impl = *m_document->m_impl;
+    HPDF_Page_GSave(page);
+    if (style.color.alpha() < 255) {
+        HPDF_ExtGState state = HPDF_CreateExtGState(impl.doc);
+        HPDF_ExtGState_SetAlphaFill(state, real(style.color.alphaF()));
+        HPDF_Page_SetExtGState(page, state);
+    }
+    setFill(page, style.color);
+    const double width = m_document->textWidth(text, style);
+    const double middle = (kHelveticaAscent + kHelveticaDescent) / 2.0 * style.size / 1000.0;
+    // Clockwise on the page is negative in the writer's upward coordinates.
+    const double c = std::cos(-angle);
+    const double s = std::sin(-angle);
+    const double ox = centre.x() - (c * width / 2.0 - s * middle);
+    const double oy = (m_size.height() - centre.y()) - (s * width / 2.0 + c * middle);
+    double advance = 0.0;
+    for (const PdfDocument::Impl::Encoded& run : impl.runs(text)) {
+        HPDF_Font font = impl.fontFor(style.font, run);
+        if (font == nullptr) {
+            continue;
+        }
+        HPDF_Page_BeginText(page);
+        HPDF_Page_SetFontAndSize(page, font, real(style.size));
+        HPDF_Page_SetTextMatrix(page, real(c), real(s), real(-s), real(c), real(ox + c * advance),
+            real(oy + s * advance));
+        HPDF_Page_ShowText(page, run.bytes.constData());
+        HPDF_Page_EndText(page);
+        advance += impl.width(style.font, style.size, run);
+    }
+    HPDF_Page_GRestore(page);
 }
 
 void PdfCanvas::path(const QRectF& rect, double radius)
@@ -310,6 +448,23 @@ void PdfCanvas::drawLine(QPointF from, QPointF to, const QColor& colour, double 
     HPDF_Page_SetLineWidth(page, real(width));
     HPDF_Page_MoveTo(page, real(from.x()), real(m_size.height() - from.y()));
     HPDF_Page_LineTo(page, real(to.x()), real(m_size.height() - to.y()));
+    HPDF_Page_Stroke(page);
+}
+
+void PdfCanvas::fillCircle(QPointF centre, double radius, const QColor& colour)
+{
+    auto* page = static_cast<HPDF_Page>(m_page);
+    setFill(page, colour);
+    HPDF_Page_Circle(page, real(centre.x()), real(m_size.height() - centre.y()), real(radius));
+    HPDF_Page_Fill(page);
+}
+
+void PdfCanvas::strokeCircle(QPointF centre, double radius, const QColor& colour, double width)
+{
+    auto* page = static_cast<HPDF_Page>(m_page);
+    setStroke(page, colour);
+    HPDF_Page_SetLineWidth(page, real(width));
+    HPDF_Page_Circle(page, real(centre.x()), real(m_size.height() - centre.y()), real(radius));
     HPDF_Page_Stroke(page);
 }
 

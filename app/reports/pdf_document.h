@@ -19,6 +19,8 @@ struct PdfTextStyle {
     PdfFont font = PdfFont::helvetica;
     double size = 10.0;
     QColor color = Qt::black;
+    // A line through the middle of the text, in its colour.
+    bool struckThrough = false;
 };
 
 class PdfCanvas;
@@ -26,7 +28,8 @@ class PdfCanvas;
 // One PDF document being written (libharu underneath): its fonts, its pages and the pictures on
 // them. Text goes out in the standard fonts' single-byte encodings; a text is set in the first of
 // Western, Central European, Cyrillic and Greek that holds every character, and characters none of
-// them holds print as "?".
+// them holds print as "?". Arrows, which none of them holds, are set in the standard Symbol font
+// (not embedded either) so that they read back as themselves.
 class PdfDocument
 {
 public:
@@ -38,6 +41,8 @@ public:
     // A new page of the size in points; the canvas lives as long as the document.
     PdfCanvas addPage(QSizeF size);
     int pageCount() const;
+    // The document information: title, author and the current time as its creation time.
+    void setInformation(const QString& title, const QString& author);
 
     double textWidth(const QString& text, const PdfTextStyle& style) const;
     // The height of one text line of the style.
@@ -65,6 +70,11 @@ public:
     void fillRect(const QRectF& rect, const QColor& colour, double radius = 0.0);
     void strokeRect(const QRectF& rect, const QColor& colour, double width, double radius = 0.0);
     void drawLine(QPointF from, QPointF to, const QColor& colour, double width);
+    void fillCircle(QPointF centre, double radius, const QColor& colour);
+    void strokeCircle(QPointF centre, double radius, const QColor& colour, double width);
+    // One line of text centred on centre, turned clockwise by the angle in radians, filled at the
+    // colour's alpha.
+    void drawTurnedText(const QString& text, const PdfTextStyle& style, QPointF centre, double angle);
     // PNG or JPEG bytes (other pictures are converted to PNG), scaled into rect. False when the
     // picture cannot be read.
     bool drawImage(const QByteArray& bytes, const QRectF& rect);

@@ -9,7 +9,6 @@ namespace tarvex::reports
 namespace
 {
 
-
 PdfTextAlign textAlignFor(const PdfAlignment& alignment)
 {
     if (alignment.x < 0.0) {
@@ -56,11 +55,11 @@ public:
         QList<double> rowEdges { box.top() };
 
         const double header = headerHeight(document, widths);
-        if (m_data->headerBackground) {
+        if (m_data->headerBackground && header > 0.0) {
             canvas.fillRect(QRectF(box.left(), box.top(), box.width(), header), *m_data->headerBackground);
         }
         double x = box.left();
-        for (std::size_t c = 0; c < widths.size(); ++c) {
+        for (std::size_t c = 0; c < widths.size() && header > 0.0; ++c) {
             const PdfAlignment alignment
                 = options.columnAlignments.value(static_cast<int>(c), PdfAlignment::center());
             headerElement(c, alignment)->paint(canvas, QRectF(x, box.top(), widths[c], header));
@@ -92,14 +91,15 @@ public:
             rowEdges.append(y);
         }
 
+        const QColor& grid = options.gridColour;
         for (double edge : rowEdges) {
-            canvas.drawLine({ box.left(), edge }, { box.right(), edge }, options.gridColour, options.gridWidth);
+            canvas.drawLine({ box.left(), edge }, { box.right(), edge }, grid, options.gridWidth);
         }
         x = box.left();
-        canvas.drawLine({ x, box.top() }, { x, y }, options.gridColour, options.gridWidth);
+        canvas.drawLine({ x, box.top() }, { x, y }, grid, options.gridWidth);
         for (double width : widths) {
             x += width;
-            canvas.drawLine({ x, box.top() }, { x, y }, options.gridColour, options.gridWidth);
+            canvas.drawLine({ x, box.top() }, { x, y }, grid, options.gridWidth);
         }
     }
 
@@ -121,6 +121,7 @@ public:
 
 private:
     int rowNumber(std::size_t r) const { return static_cast<int>(r) + 1; }
+    bool showsHeader() const { return m_first == 0 || m_data->options.repeatHeader; }
 
     std::size_t columnCount() const
     {
@@ -181,6 +182,9 @@ private:
 
     double headerHeight(const PdfDocument& document, const std::vector<double>& widths) const
     {
+        if (!showsHeader()) {
+            return 0.0;
+        }
         double height = 0.0;
         for (std::size_t c = 0; c < widths.size(); ++c) {
             height = std::max(

@@ -42,10 +42,13 @@ struct PdfTableOptions {
     // The lines around and between the cells.
     QColor gridColour = Qt::black;
     double gridWidth = 1.0;
+    // The header row again at the top of each page the table continues onto.
+    bool repeatHeader = true;
 };
 
 // A table across the width it is placed in, its header row on the header background and repeated
-// on every page it continues onto, a 1 point black line around it and between all cells.
+// on every page it continues onto, a line (1 point black unless the options say otherwise) around
+// it and between all cells.
 PdfElementPtr buildPdfTable(const QStringList& headers, std::vector<std::vector<PdfCell>> rows,
     const PdfTextStyle& cellStyle, const PdfTextStyle& headerStyle,
     const std::optional<QColor>& headerBackground, PdfTableOptions options = {});

@@ -29,6 +29,13 @@ CloudOptions CloudOptions::fromJson(const Json& json)
     o.iosClientId = jsonString(json, "iosClientId");
     o.iosBundleId = jsonString(json, "iosBundleId");
     o.liveSiteHost = jsonString(json, "liveSiteHost");
+    o.authUrl = jsonString(json, "authUrl");
+    o.secureTokenUrl = jsonString(json, "secureTokenUrl");
+    o.firestoreUrl = jsonString(json, "firestoreUrl");
+    o.authDomain = jsonString(json, "authDomain");
+    o.oauthAuthorizeUrl = jsonString(json, "oauthAuthorizeUrl");
+    o.oauthTokenUrl = jsonString(json, "oauthTokenUrl");
+    o.oauthClientId = jsonString(json, "oauthClientId");
     return o;
 }
 
@@ -45,6 +52,20 @@ QString CloudOptions::missingOption() const
     }
     if (projectId.isEmpty()) {
         return QStringLiteral("projectId");
+    }
+    return {};
+}
+
+QString CloudOptions::missingAccountOption() const
+{
+    const std::pair<const char*, const QString*> keys[] = { { "authUrl", &authUrl },
+        { "secureTokenUrl", &secureTokenUrl }, { "firestoreUrl", &firestoreUrl }, { "authDomain", &authDomain },
+        { "iosBundleId", &iosBundleId }, { "oauthAuthorizeUrl", &oauthAuthorizeUrl },
+        { "oauthTokenUrl", &oauthTokenUrl }, { "oauthClientId", &oauthClientId } };
+    for (const auto& [name, value] : keys) {
+        if (value->isEmpty()) {
+            return QString::fromLatin1(name);
+        }
     }
     return {};
 }

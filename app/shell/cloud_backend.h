@@ -23,10 +23,22 @@ struct CloudOptions {
     QString iosBundleId;
     // The host name of the public live-results site; optional, empty when the deployment has none.
     QString liveSiteHost;
+    // The account clients' peers, all optional: the sign-in REST surface, its token refresh, the
+    // document store, the e-mail link's authentication domain and the desktop browser sign-in
+    // (authorization and token URLs, client id). Empty when the deployment has none.
+    QString authUrl;
+    QString secureTokenUrl;
+    QString firestoreUrl;
+    QString authDomain;
+    QString oauthAuthorizeUrl;
+    QString oauthTokenUrl;
+    QString oauthClientId;
 
     static CloudOptions fromJson(const Json& json);
     // The first missing required option, empty when complete.
     QString missingOption() const;
+    // The first account key that is missing, empty when the account clients can start.
+    QString missingAccountOption() const;
 };
 
 class CloudStartError : public std::runtime_error {

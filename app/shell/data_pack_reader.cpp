@@ -3,6 +3,8 @@
 #include "platform/gzip.h"
 
 #include <QCryptographicHash>
+#include <QFile>
+#include <QRegularExpression>
 #include <QStringDecoder>
 #include <QtEndian>
 
@@ -75,6 +77,26 @@ QString decodeDataPack(const QByteArray& pack)
         throw DataPackFormatError("Invalid UTF-8 in the data pack");
     }
     return json;
+}
+
+QString dataPackNameFor(const QString& assetName)
+{
+    static const QRegularExpression ending(QStringLiteral("\\.(json\\.gz|json|csv)$"));
+    QString name = assetName;
+    return name.replace(ending, QStringLiteral(".txc"));
+}
+
+QString loadScrambledDataPack(const QString& assetName, const PackBytesLoader& loader)
+{
+    const QString packName = dataPackNameFor(assetName);
+    if (loader) {
+        return decodeDataPack(loader(packName));
+    }
+    QFile file(QStringLiteral(":/") + packName);
+    if (!file.open(QIODevice::ReadOnly)) {
+        throw std::runtime_error(("Missing data pack " + packName).toStdString());
+    }
+    return decodeDataPack(file.readAll());
 }
 
 } // namespace tarvex::shell

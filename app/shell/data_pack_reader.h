@@ -2,6 +2,8 @@
 
 #include <QByteArray>
 #include <QString>
+
+#include <functional>
 #include <stdexcept>
 
 namespace tarvex::shell
@@ -36,5 +38,15 @@ QByteArray unscramblePackPayload(const QByteArray& payload, const QByteArray& ke
 
 // The build's 32-byte pack key.
 QByteArray dataPackKey();
+
+// Reads the bytes of a pack by its name ("assets/competitions/x.txc"); raises when there is none.
+using PackBytesLoader = std::function<QByteArray(const QString& packName)>;
+
+// The text of the built-in pack that stands for a data file: a trailing ".json.gz", ".json" or
+// ".csv" of the asset name becomes ".txc", read through the loader when given, else from the
+// application's resources (":/" + pack name). Raises for a missing or damaged pack.
+QString loadScrambledDataPack(const QString& assetName, const PackBytesLoader& loader = {});
+// The pack name of an asset name, as above.
+QString dataPackNameFor(const QString& assetName);
 
 } // namespace tarvex::shell

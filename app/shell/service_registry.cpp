@@ -7,6 +7,7 @@
 #include "competition/competition_documents.h"
 #include "competition/competition_publishing.h"
 #include "competition/competition_repository.h"
+#include "reports/competition/report_competition_documents.h"
 #include "finals/announcer.h"
 #include "finals/finals_repository.h"
 #include "platform/bool_text.h"
@@ -14,6 +15,7 @@
 #include "platform/preference_store.h"
 #include "players/account_sync_mapper.h"
 #include "players/player_auto_backup.h"
+#include "players/player_file_biometrics.h"
 #include "players/player_file_service.h"
 #include "players/player_repository.h"
 #include "players/player_transfer_service.h"
@@ -23,6 +25,7 @@
 #include "shell/player_preference_blobs.h"
 #include "shell/process_state.h"
 #include "shell/service_locator.h"
+#include "shell/service_lookup.h"
 #include "shell/sysfs_battery_service.h"
 #include "storage/database_helper.h"
 #include "target/connection_health.h"
@@ -144,7 +147,12 @@ QCoro::Task<void> runServiceLocator()
         auto store = locator.lookup<training::SessionStore>();
         auto players = locator.lookup<players::PlayerRepository>();
         auto repository = std::make_shared<training::SessionRepository>(
-            *store, *players, [] { return afterSessionCompleted(); });
+            *store, *players, [] { return afterSessionCompleted(); },
+            [](const QString& sessionId, const QString& playerId) {
+                if (const AccountSessionPush& push = accountSessionPush()) {
+                    push(sessionId, playerId);
+                }
+            });
         repository->setOpenSessionLedger(std::make_shared<PreferenceStore>());
         // The repository holds its collaborators by reference; keep them alive with it.
         return std::shared_ptr<training::SessionRepository>(
@@ -170,7 +178,9 @@ QCoro::Task<void> runServiceLocator()
     locator.registerLazySingleton<players::PlayerTransferService>([&locator] {
         auto mapper = locator.lookup<players::AccountSyncMapper>();
         auto players = locator.lookup<players::PlayerRepository>();
-        auto transfer = std::make_shared<players::PlayerTransferService>(*mapper, *players);
+        // The headband's part of player files, when the headband subsystem registered one.
+        auto biometrics = lookupIfRegistered<players::PlayerFileBiometrics>(locator);
+        auto transfer = std::make_shared<players::PlayerTransferService>(*mapper, *players, biometrics);
         return std::shared_ptr<players::PlayerTransferService>(
             transfer.get(), [transfer, mapper, players](players::PlayerTransferService*) mutable {
                 transfer.reset();
@@ -206,18 +216,20 @@ QCoro::Task<void> runServiceLocator()
             announcer.get(), [announcer, backend](finals::Announcer*) mutable { announcer.reset(); });
     });
     registryLine("[ServiceLocator] finals Announcer registered");
-    // Until the cloud and report modules take over: a web copy that publishes nothing and
-    // documents that fail with their one text.
+    // Until the cloud module takes over: a web copy that publishes nothing.
     locator.registerLazySingleton<competition::FirebaseCompetitionSyncService>(
         [] { return std::make_shared<competition::FirebaseCompetitionSyncService>(); });
-    locator.registerLazySingleton<competition::CompetitionDocuments>(
-        [] { return std::make_shared<competition::UnavailableCompetitionDocuments>(); });
+    locator.registerLazySingleton<competition::CompetitionDocuments>([&locator] {
+        return std::make_shared<competition_reports::ReportCompetitionDocuments>(
+            locator.lookup<competition::CompetitionRepository>());
+    });
     // Player files and their automatic backup, one of each for the application.
     locator.registerLazySingleton<players::PlayerFileService>([&locator] {
         auto helper = locator.lookup<storage::DatabaseHelper>();
         auto players = locator.lookup<players::PlayerRepository>();
         auto store = locator.lookup<training::SessionStore>();
-        auto files = std::make_shared<players::PlayerFileService>(*helper, *players, *store);
+        auto biometrics = lookupIfRegistered<players::PlayerFileBiometrics>(locator);
+        auto files = std::make_shared<players::PlayerFileService>(*helper, *players, *store, biometrics);
         return std::shared_ptr<players::PlayerFileService>(
             files.get(), [files, helper, players, store](players::PlayerFileService*) mutable {
                 files.reset();

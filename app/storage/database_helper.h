@@ -46,6 +46,8 @@ public:
 
     QCoro::Task<Database*> database();
     bool isOpen() const { return m_db != nullptr; }
+    // The connection once open, else null: for synchronous callers that run after an open.
+    Database* openedDatabase() const { return m_db.get(); }
     bool isInitializing() const { return m_initializing; }
 
     // The database file, creating its folder when needed. Throws DatabaseException when there is no

@@ -8,6 +8,7 @@
 #include "platform/preference_store.h"
 #include "solo/screen/home_screen_controller.h"
 #include "solo/screen/solo_service_hooks.h"
+#include "headband_from_start.h"
 #include "solo_trainer_app.h"
 #include "tests/support/log_capture.h"
 #include "tests/support/test_home.h"
@@ -18,55 +19,6 @@
 
 #include "tests/support/test_runner.h"
 
-namespace
-{
-
-// From the solo screen's headband control through the scan dialog to a connected band.
-bool connectFromSoloScreen(QWidget& window, tarvex::solo::HomeScreen& solo,
-    tarvex::biometrics::VelorinBandService& band)
-{
-    QWidget* control = solo.findChild<QWidget*>(QStringLiteral("headbandControl"));
-    auto* status = control != nullptr ? control->findChild<tarvex::biometrics::HoldButton*>() : nullptr;
-    if (status == nullptr) {
-        return false;
-    }
-    QTest::mouseClick(status, Qt::LeftButton);
-    tarvex::biometrics::HeadbandScanDialog* dialog = nullptr;
-    QPushButton* connect = nullptr;
-    if (!tarvex::test::waitUntil([&] {
-            dialog = window.findChild<tarvex::biometrics::HeadbandScanDialog*>();
-            connect = dialog ? dialog->findChild<QPushButton*>(QStringLiteral("headbandConnect_0")) : nullptr;
-            return connect != nullptr;
-        })) {
-        return false;
-    }
-    QTest::mouseClick(connect, Qt::LeftButton);
-    return tarvex::test::waitUntil([&] { return band.isBandConnected(); }, 5000)
-        && tarvex::test::waitUntil([&] { return status->objectName() == QStringLiteral("headbandConnectedView"); });
-}
-
-// Opens the connected control's menu and picks one of its entries.
-bool pickMenuEntry(tarvex::solo::HomeScreen& solo, const QString& entry)
-{
-    auto* panel = solo.findChild<tarvex::biometrics::HeadbandPanel*>();
-    auto* status = panel != nullptr ? panel->findChild<tarvex::biometrics::HoldButton*>() : nullptr;
-    if (status == nullptr) {
-        return false;
-    }
-    QTest::mouseClick(status, Qt::LeftButton);
-    if (!tarvex::test::waitUntil([&] { return panel->menu() != nullptr; })) {
-        return false;
-    }
-    auto* action = panel->menu()->findChild<QAction*>(entry);
-    if (action == nullptr) {
-        return false;
-    }
-    panel->menu()->hide();
-    action->trigger();
-    return true;
-}
-
-} // namespace
 
 // The headband from the start screen, on the simulated band the deployment setting chooses.
 class tst_HeadbandFromStart : public QObject
@@ -129,7 +81,7 @@ private Q_SLOTS:
         QVERIFY(solo);
         auto band = tarvex::shell::ServiceLocator::instance().lookup<tarvex::biometrics::VelorinBandService>();
         QVERIFY(solo->findChild<LiveHeadbandPanel*>() == nullptr);
-        QVERIFY(connectFromSoloScreen(app.shown(), *solo, *band));
+        QVERIFY(tarvex::test::headband::connectFromSoloScreen(app.shown(), *solo, *band));
 
         LiveHeadbandPanel* live = nullptr;
         QVERIFY(tarvex::test::waitUntil([&] { return (live = solo->findChild<LiveHeadbandPanel*>()) != nullptr; }));
@@ -182,7 +134,7 @@ private Q_SLOTS:
         QCOMPARE(tarvex::PreferenceStore().getBool(QStringLiteral("vl_live_widget_visible"), true), false);
 
         // Shot Review from the control's menu, waiting for its first shot.
-        QVERIFY(pickMenuEntry(*solo, QStringLiteral("headbandMenuReview")));
+        QVERIFY(tarvex::test::headband::pickMenuEntry(*solo, QStringLiteral("headbandMenuReview")));
         tarvex::biometrics::ShotReviewPanel* review = nullptr;
         QVERIFY(tarvex::test::waitUntil(
             [&] { return (review = solo->findChild<tarvex::biometrics::ShotReviewPanel*>()) != nullptr; }));
@@ -193,9 +145,9 @@ private Q_SLOTS:
         QCOMPARE(tarvex::PreferenceStore().getBool(QStringLiteral("vl_shot_review_visible")), true);
 
         // A user disconnect hides both without storing their flags.
-        QVERIFY(pickMenuEntry(*solo, QStringLiteral("headbandMenuLive")));
+        QVERIFY(tarvex::test::headband::pickMenuEntry(*solo, QStringLiteral("headbandMenuLive")));
         QVERIFY(tarvex::test::waitUntil([&] { return solo->findChild<LiveHeadbandPanel*>() != nullptr; }));
-        QVERIFY(pickMenuEntry(*solo, QStringLiteral("headbandMenuDisconnect")));
+        QVERIFY(tarvex::test::headband::pickMenuEntry(*solo, QStringLiteral("headbandMenuDisconnect")));
         QVERIFY(tarvex::test::waitUntil([&] {
             return solo->findChild<LiveHeadbandPanel*>() == nullptr
                 && solo->findChild<tarvex::biometrics::ShotReviewPanel*>() == nullptr;
@@ -218,10 +170,10 @@ private Q_SLOTS:
         tarvex::solo::HomeScreen* solo = app.soloScreen();
         QVERIFY(solo);
         auto band = tarvex::shell::ServiceLocator::instance().lookup<tarvex::biometrics::VelorinBandService>();
-        QVERIFY(connectFromSoloScreen(app.shown(), *solo, *band));
+        QVERIFY(tarvex::test::headband::connectFromSoloScreen(app.shown(), *solo, *band));
         tarvex::test::spinFor(100);
         QVERIFY(solo->findChild<tarvex::biometrics::LiveHeadbandPanel*>() == nullptr);
-        QVERIFY(pickMenuEntry(*solo, QStringLiteral("headbandMenuLive")));
+        QVERIFY(tarvex::test::headband::pickMenuEntry(*solo, QStringLiteral("headbandMenuLive")));
         QVERIFY(tarvex::test::waitUntil(
             [&] { return solo->findChild<tarvex::biometrics::LiveHeadbandPanel*>() != nullptr; }));
     }

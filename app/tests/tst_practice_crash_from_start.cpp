@@ -1,5 +1,6 @@
 #include "app_main.h"
 #include "channel/messenger_link.h"
+#include "practice_range_dashboard.h"
 #include "practice_range_targets.h"
 #include "range/controller/controller_service.h"
 #include "range/controller/lane_manager.h"
@@ -51,41 +52,11 @@ namespace
 void startEightPracticeLanes(
     test::AppWindow& app, std::unique_ptr<test::PracticeRangeTargets>& fakes, QString& database)
 {
-    AppRoot* root = QCoro::waitFor(runApplication(app.host));
-    QVERIFY(root != nullptr);
-    Navigator* nav = root->navigator();
-    // The targets and the scan that finds them, over the started application's services.
-    fakes = std::make_unique<test::PracticeRangeTargets>();
-    QVERIFY(
-        test::waitUntil([&] { return qobject_cast<ModeSelectionScreen*>(nav->top()) != nullptr; }, 15000));
-    static_cast<ModeSelectionScreen*>(nav->top())->doorChooser()->chooseDoor(1);
-    QVERIFY(test::waitUntil([&] { return qobject_cast<RoleChooserScreen*>(nav->top()) != nullptr; }, 10000));
-    QTest::mouseClick(static_cast<RoleChooserScreen*>(nav->top())->cardViews().first(), Qt::LeftButton);
-    auto* screen = qobject_cast<range::RangeTypeScreen*>(nav->top());
-    QVERIFY(screen != nullptr);
-    QTest::mouseClick(screen->cards().first(), Qt::LeftButton);
-    QTest::mouseClick(screen->continueButton(), Qt::LeftButton);
-    range::ControllerPinSetupDialog* dialog = nullptr;
-    QVERIFY(test::waitUntil([&] {
-        dialog = app.window.findChild<range::ControllerPinSetupDialog*>();
-        return dialog != nullptr && dialog->isVisible();
-    }));
-    QTest::keyClicks(
-        dialog->findChild<QLineEdit*>(QStringLiteral("controllerPinField")), QStringLiteral("5093"));
-    QTest::keyClicks(
-        dialog->findChild<QLineEdit*>(QStringLiteral("controllerPinConfirm")), QStringLiteral("5093"));
-    QTest::mouseClick(dialog->findChild<QPushButton*>(QStringLiteral("controllerPinSet")), Qt::LeftButton);
-    QVERIFY(test::waitUntil([&] { return qobject_cast<RangeUseChooser*>(nav->top()) != nullptr; }));
-    static_cast<RangeUseChooser*>(nav->top())->cards().first()->activate();
-    range::RangeDashboardScreen* dashboard = nullptr;
-    QVERIFY(test::waitUntil(
-        [&] { return (dashboard = qobject_cast<range::RangeDashboardScreen*>(nav->top())) != nullptr; }));
+    range::RangeDashboardScreen* dashboard = test::openConnectedPracticeDashboard(app, fakes);
+    QVERIFY(dashboard != nullptr);
     range::TargetControlsBar* bar = dashboard->targetControlsBar();
-    QVERIFY(test::waitUntil([&] { return bar->targetCards().size() == 8; }, 10000));
-    QTest::mouseClick(bar->findChild<QPushButton*>(QStringLiteral("connectAllButton")), Qt::LeftButton);
     std::shared_ptr<range::ControllerService> controller = range::runningControllerService();
     range::LaneManager& lanes = controller->lanes();
-    QVERIFY(test::waitUntil([&] { return lanes.getConnectedLanes().size() == 8; }, 15000));
     QTest::mouseClick(bar->findChild<QPushButton*>(QStringLiteral("quickStartAllButton")), Qt::LeftButton);
     range::QuickStartMatrix* matrix = nullptr;
     QVERIFY(test::waitUntil([&] {

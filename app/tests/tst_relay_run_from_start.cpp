@@ -1,12 +1,23 @@
 #include "relay_run_app.h"
 
+#include "competition/ui/event_registrations_screen.h"
+
 #include <algorithm>
 
 #include <QComboBox>
 #include <QProcess>
+#include <QPushButton>
 #include <QTest>
 #include <QToolButton>
 
+#include "platform/paths.h"
+
+#include <QAction>
+#include <QDir>
+#include <QFileInfo>
+#include <QRegularExpression>
+
+#include "tests/support/pdf_probe.h"
 #include "tests/support/test_runner.h"
 
 using namespace tarvex;
@@ -123,15 +134,37 @@ private Q_SLOTS:
             [&] { return (results = qobject_cast<comp::RelayResultsScreen*>(app.nav()->top())) != nullptr; },
             15000));
         QVERIFY(tarvex::test::waitUntil([&] { return !results->flow().isLoading(); }));
-        // No document kit yet: the summary says the PDFs are not available, and names no failure.
+        // The relay's records: its signed scoresheets and its summary, both in the competition's one folder.
         QVERIFY(app.waitForDialog(QStringLiteral("relayCompleteDialog")));
         QCOMPARE(
             app.dialogTexts(QStringLiteral("relayCompleteDialog"), QStringLiteral("relayCompleteHeading")),
-            QStringList { QStringLiteral("PDF documents are not available yet.") });
+            QStringList { QStringLiteral("PDFs saved to Tarvex Results:") });
         QCOMPARE(
             app.dialogTexts(QStringLiteral("relayCompleteDialog"), QStringLiteral("relayCompleteReport")),
-            (QStringList { QStringLiteral("– Safety Record — not available yet"),
-                QStringLiteral("– Relay Summary — not available yet") }));
+            (QStringList { QStringLiteral("\u2713 Safety Record \u2014 Relay_1_Scoresheets.pdf"),
+                QStringLiteral("\u2713 Relay Summary \u2014 Relay_1_Results.pdf") }));
+        const QString folder = Paths::documents() + QStringLiteral("/Tarvex Results/Winter_Cup/");
+        const QString sheets = folder + QStringLiteral("Relay_1_Scoresheets.pdf");
+        QCOMPARE(tarvex::test::pdfPageCountOf(sheets), 8);
+        QVERIFY(tarvex::test::pdfInfo(sheets).contains(QStringLiteral("595.28 x 841.89 pts (A4)")));
+        for (int lane = 1; lane <= 4; ++lane) {
+            const QString summary = tarvex::test::pdfToText(sheets, true, 2 * lane - 1, 2 * lane - 1);
+            QVERIFY2(summary.contains(QStringLiteral("Shooter 0%1").arg(lane)), qPrintable(summary));
+            QVERIFY(summary.contains(QStringLiteral("Lane: %1").arg(lane)));
+            const QString detail = tarvex::test::pdfToText(sheets, true, 2 * lane, 2 * lane);
+            QVERIFY(detail.contains(QStringLiteral("MATCH SHOTS")));
+            QCOMPARE(detail.count(QRegularExpression(QStringLiteral(R"(\d\d:\d\d:\d\d)"))), 10);
+        }
+        bool embedded = true;
+        for (const QString& font : tarvex::test::pdfFontNames(sheets, &embedded)) {
+            QVERIFY2(font.startsWith(QStringLiteral("Helvetica")) || font == QStringLiteral("Symbol"), qPrintable(font));
+        }
+        QVERIFY(!embedded);
+        const QString ranking = tarvex::test::pdfToText(folder + QStringLiteral("Relay_1_Results.pdf"));
+        QVERIFY2(ranking.contains(QStringLiteral("Relay 1 Results")), qPrintable(ranking));
+        for (int lane = 1; lane <= 4; ++lane) {
+            QVERIFY(ranking.contains(QStringLiteral("Shooter 0%1").arg(lane)));
+        }
         QVERIFY(
             app.clickInDialog(QStringLiteral("relayCompleteDialog"), QStringLiteral("relayCompleteDone")));
         QCOMPARE(results->titleBar()->title(), QStringLiteral("Final Results"));
@@ -143,6 +176,14 @@ private Q_SLOTS:
             (QStringList { QStringLiteral("Shooter 01"), QStringLiteral("Shooter 02"),
                 QStringLiteral("Shooter 03"), QStringLiteral("Shooter 04") }));
         QCOMPARE(app.textOf(QStringLiteral("relayOfTotal")), QStringLiteral("Relay 1 of 1"));
+
+        // The results screen prints the same scoresheets again and hands them to the share sheet.
+        QTest::mouseClick(results->titleBar()->findChild<QToolButton*>(QStringLiteral("printScoresheetsButton")),
+            Qt::LeftButton);
+        QVERIFY(tarvex::test::waitUntil([&] { return !app.actions->shared.isEmpty(); }));
+        QCOMPARE(app.actions->shared.takeFirst(), sheets);
+        QCOMPARE(app.actions->sharedSubjects.takeFirst(), QStringLiteral("Winter Cup \u2014 Relay 1 Scoresheets"));
+        QCOMPARE(tarvex::test::pdfPageCountOf(sheets), 8);
 
         // The relay's CSV: a byte-order mark and the four shooters, read as CSV.
         QTest::mouseClick(
@@ -226,6 +267,69 @@ private Q_SLOTS:
             auto* value = fired ? fired->findChild<QLabel*>(QStringLiteral("counterValue")) : nullptr;
             return value && value->text() == QStringLiteral("4");
         }));
+        // Its menu hands out the match results: the group's one relay is done, so they are final.
+        const qsizetype sharedBefore = app.actions->shared.size();
+        app.nav()->top()->findChild<QAction*>(QStringLiteral("menu_results"))->trigger();
+        QVERIFY(tarvex::test::waitUntil([&] { return app.actions->shared.size() == sharedBefore + 1; }));
+        const QString matchFile = app.actions->shared.last();
+        QCOMPARE(QFileInfo(matchFile).dir().path() + QLatin1Char('/'), folder);
+        QVERIFY(app.actions->sharedSubjects.last().startsWith(QStringLiteral("Winter Cup \u2014 ")));
+        QVERIFY(app.actions->sharedSubjects.last().endsWith(QStringLiteral(" Results")));
+        const QString matchText = tarvex::test::pdfToText(matchFile);
+        QVERIFY2(matchText.contains(QStringLiteral("FINAL RESULTS")), qPrintable(matchText));
+        // The relay was ended after ten of sixty shots: every shooter is listed as not finished.
+        QCOMPARE(matchText.count(QRegularExpression(QStringLiteral(R"(DNF\s+00\d\s+Shooter 0\d\s+DNF\s+-\s+1)"))), 4);
+        QVERIFY(tarvex::test::pdfInfo(matchFile).contains(QStringLiteral("841.89 x 595.28 pts")));
+        // And the start list: who shoots where, and how many fired.
+        app.nav()->top()->findChild<QAction*>(QStringLiteral("menu_startlist"))->trigger();
+        QVERIFY(tarvex::test::waitUntil([&] { return app.actions->shared.size() == sharedBefore + 2; }));
+        QVERIFY(app.actions->shared.last().endsWith(QStringLiteral("_StartList.pdf")));
+        QVERIFY(app.actions->sharedSubjects.last().endsWith(QStringLiteral(" Start List")));
+        const QString startText = tarvex::test::pdfToText(app.actions->shared.last());
+        QVERIFY2(startText.contains(QStringLiteral("START LIST")), qPrintable(startText));
+        QVERIFY(startText.contains(QStringLiteral("4 registered \u00B7 4 assigned \u00B7 4 fired")));
+        QCOMPARE(startText.count(QStringLiteral("DNF")), 4);
+        // The entries screen's downloads: the officials' registration list with every personal field,
+        // the noticeboard one without them.
+        app.db().execute(QStringLiteral("UPDATE comp_players SET dob = '1990-05-01T00:00:00.000', mobile = "
+                                        "'9845012345', email = 'fs@example.org' WHERE name = ?"),
+            { "Shooter 01" });
+        QWidget* leaderboard = app.nav()->top();
+        leaderboard->findChild<QAction*>(QStringLiteral("menu_entries"))->trigger();
+        comp::EventRegistrationsScreen* entries = nullptr;
+        QVERIFY(tarvex::test::waitUntil([&] {
+            entries = qobject_cast<comp::EventRegistrationsScreen*>(app.nav()->top());
+            return entries != nullptr && !entries->isLoading();
+        }));
+        for (const bool internal : { true, false }) {
+            const qsizetype before = app.actions->shared.size();
+            entries->findChild<QAction*>(internal ? QStringLiteral("download_reg_internal_pdf")
+                                                  : QStringLiteral("download_reg_public_pdf"))
+                ->trigger();
+            const QString saved = internal ? QStringLiteral("Internal Registration PDF saved")
+                                           : QStringLiteral("Public Registration PDF saved");
+            QVERIFY(tarvex::test::waitUntil([&] { return app.snack() == saved; }));
+            QTest::mouseClick(
+                SnackBarMessenger::of(entries)->findChild<QPushButton*>(QStringLiteral("snackBarAction")), Qt::LeftButton);
+            QVERIFY(tarvex::test::waitUntil([&] { return app.actions->shared.size() == before + 1; }));
+            const QString list = app.actions->shared.last();
+            QCOMPARE(QFileInfo(list).dir().path() + QLatin1Char('/'), folder);
+            QVERIFY(list.endsWith(internal ? QStringLiteral("_Registration_Internal.pdf")
+                                           : QStringLiteral("_Registration_Public.pdf")));
+            const QString text = tarvex::test::pdfToText(list);
+            QVERIFY2(text.simplified().contains(QStringLiteral("4 shooters registered \u00B7 ")
+                         + (internal ? QStringLiteral("INTERNAL") : QStringLiteral("PUBLIC"))),
+                qPrintable(text));
+            QCOMPARE(text.contains(QStringLiteral("fs@example.org")), internal);
+            QCOMPARE(text.contains(QStringLiteral("01-05-1990")), internal);
+            QCOMPARE(text.contains(QStringLiteral("9845012345")), internal);
+            QCOMPARE(text.contains(QStringLiteral("CONFIDENTIAL")), internal);
+            if (!internal) {
+                QVERIFY(!text.contains(QLatin1Char('@')));
+            }
+        }
+        app.nav()->pop();
+        QVERIFY(tarvex::test::waitUntil([&] { return app.nav()->top() == leaderboard; }));
         app.nav()->pop();
         QVERIFY(tarvex::test::waitUntil([&] { return app.nav()->top() == results; }));
 

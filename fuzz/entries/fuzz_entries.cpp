@@ -36,10 +36,13 @@ Entry entryNamed(const QString& name)
         { "entry_file_check", &entryFileCheck },
         { "schedule_file_check", &scheduleFileCheck },
         { "web_listing", &webListing },
+        { "auth_replies", &authReplies },
+        { "cloud_documents", &cloudDocuments },
         { "competition_file", &competitionFile },
         { "tv_messages", &tvMessages },
         { "usb_sync_meta", &usbSyncMeta },
         { "headband_packets", &headbandPackets },
+        { "lane_biometrics", &laneBiometrics },
     };
     for (const auto& [each, entry] : entries) {
         if (name == QLatin1String(each)) {

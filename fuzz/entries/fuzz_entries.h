@@ -29,6 +29,8 @@ void methodCodec(QByteArrayView input);
 void prefBlob(QByteArrayView input);
 // Headband notifications through the three signal chains, the battery text and the stored window rows.
 void headbandPackets(QByteArrayView input);
+// The controller's handling of the lane biometric messages (first byte even) or a stored window row.
+void laneBiometrics(QByteArrayView input);
 // The JSON columns of a performance-record row.
 void ragRows(QByteArrayView input);
 // The data-pack reader, on the pack as given and on its payload scrambled with
@@ -117,6 +119,13 @@ void scheduleFileCheck(QByteArrayView input);
 // The live results database's web listing: a shallow "/competitions" answer and a name answer.
 // No listed id may name another node (it becomes a path segment of a DELETE).
 void webListing(QByteArrayView input);
+
+// The sign-in service's answers (sign-in, token refresh, accounts lookup): a refused answer carries
+// no token, a looked-up user has a uid and named providers.
+void authReplies(QByteArrayView input);
+// The document store's list, query and document answers: every id is one path segment, and what is
+// read survives being written again.
+void cloudDocuments(QByteArrayView input);
 
 // The competition file reader: byte 0 odd packs the rest as the file's payload, even takes the rest as
 // the file. Faults are named as file faults, and a refused file writes nothing to the database.

@@ -53,11 +53,23 @@ private:
         if (app.waitShown(QStringLiteral("completeProfileLater"), 3000)) {
             app.click(QStringLiteral("completeProfileLater"));
         }
-        if (!app.waitShown(QStringLiteral("eventRow0")) || !app.click(QStringLiteral("eventRow0"))
-            || !app.waitShown(QStringLiteral("matchModeCard_match60"))) {
+        if (!app.waitShown(QStringLiteral("eventRow0")) || !app.click(QStringLiteral("eventRow0"))) {
+            return false;
+        }
+        // The home, or the Academy's tour that a new player gets over it once.
+        if (!waitUntil([&] {
+                return app.shown(QStringLiteral("matchModeCard_match60")) || app.shown(QStringLiteral("academy_tour_close"));
+            }, 10000)) {
             return false;
         }
         spinFor(500);
+        // A new player gets the Academy's tour once over the home; its close button leaves it.
+        if (app.shown(QStringLiteral("academy_tour_close"))) {
+            app.click(QStringLiteral("academy_tour_close"));
+            if (!app.waitShown(QStringLiteral("matchModeCard_match60"))) {
+                return false;
+            }
+        }
         app.click(QStringLiteral("matchModeCard_match60"));
         return app.waitShown(QStringLiteral("matchModeDialogStart")) && app.click(QStringLiteral("matchModeDialogStart"));
     }

@@ -3,6 +3,7 @@
 #include "tests/support/event_loop.h"
 #include "tests/support/fake_realtime_database.h"
 #include "tests/support/lane_tablet_client.h"
+#include "tests/support/soak_settings.h"
 #include "tests/support/tv_test_client.h"
 
 #include <QDir>
@@ -20,26 +21,14 @@ using tarvex::range::test::RelayRange;
 using tarvex::test::ControllerHostProcess;
 using tarvex::test::LaneTabletClient;
 using tarvex::test::TvTestClient;
+using tarvex::test::soakSay;
+using tarvex::test::soakSetting;
 using tarvex::test::waitUntil;
 
 namespace
 {
 
 constexpr int kSighters = 2;
-
-// A setting of the run (the soak script sets them), else its default.
-qint64 soakSetting(const char* name, qint64 fallback)
-{
-    bool ok = false;
-    const qint64 value = qEnvironmentVariable(name).toLongLong(&ok);
-    return ok ? value : fallback;
-}
-
-void soakSay(const QString& line)
-{
-    std::printf("%s\n", qPrintable(line));
-    std::fflush(stdout);
-}
 
 double sumOf(const RelayRange& range, qint64 assignmentId)
 {

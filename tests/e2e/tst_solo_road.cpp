@@ -95,11 +95,21 @@ private:
             || !app.click(QStringLiteral("eventRow0"))) {
             return false;
         }
-        if (!app.waitShown(QStringLiteral("matchModeCard_match40"))) {
+        // The home, or the Academy's tour that a new player gets over it once.
+        if (!waitUntil([&] {
+                return app.shown(QStringLiteral("matchModeCard_match40")) || app.shown(QStringLiteral("academy_tour_close"));
+            }, 10000)) {
             return false;
         }
-        // The home is not covered by a tour page.
+        // A new player gets the Academy's tour once over the home; its close button leaves it.
         spinFor(500);
+        if (app.shown(QStringLiteral("academy_tour_close"))) {
+            app.click(QStringLiteral("academy_tour_close"));
+            if (!app.waitShown(QStringLiteral("matchModeCard_match40"))) {
+                return false;
+            }
+        }
+        // The home is not covered by a page that is not built.
         if (app.shown(QStringLiteral("notAvailablePage"))) {
             qWarning("a not-available page covers the home");
             return false;

@@ -20,7 +20,6 @@
 #include "competition/competition_repository.h"
 #include "competition/publishing/controller_live_publishing.h"
 #include "competition/publishing/firebase_push_service.h"
-#include "platform/network_environment.h"
 #include "range/controller/comp_session.h"
 #include "range/controller/controller_service.h"
 #include "range/controller/crash_recovery.h"
@@ -39,17 +38,16 @@
 #include "training/session_repository.h"
 #include "training/session_store.h"
 
+#include "tests/support/controller_host_io.h"
+
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QDir>
-#include <QSocketNotifier>
 #include <QTimer>
 
 #include <QCoroTask>
 
-#include <cstdio>
 #include <memory>
-#include <unistd.h>
 
 using namespace tarvex;
 using namespace tarvex::range;
@@ -63,17 +61,8 @@ public:
     QCoro::Task<std::optional<int>> addCompletedSession(QString) override { co_return std::nullopt; }
 };
 
-struct HostTarget {
-    QString host;
-    quint16 port = 0;
-    int lane = 0;
-};
+using test::HostTarget;
 
-void say(const QString& line)
-{
-    std::fputs(qPrintable(line + QLatin1Char('\n')), stdout);
-    std::fflush(stdout);
-}
 
 struct Host {
     Host(const QString& dbPath, WsServerSettings settings, quint16 scanPort, int scanBudgetMs,
@@ -146,7 +135,7 @@ struct Host {
         device.port = target.port;
         const bool registered = co_await controller->links().registerTargetSocket(device, target.lane);
         if (!registered) {
-            say(QStringLiteral("failed %1").arg(target.lane));
+            test::hostLine(QStringLiteral("failed %1").arg(target.lane));
         }
         co_return registered;
     }
@@ -186,7 +175,7 @@ struct Host {
             const bool backedUp = co_await usb->selectUsbDrive(volumes + QStringLiteral("/PEN"))
                 && co_await usb->startCompetitionBackup(*competition);
             if (!backedUp) {
-                say(QStringLiteral("usb-failed"));
+                test::hostLine(QStringLiteral("usb-failed"));
             }
         }
         const QList<competition::Assignment> assignments
@@ -197,7 +186,7 @@ struct Host {
         const RelayLoadResult result = co_await session->loadRelayIntoLanes(
             assignments, *event, *competition, playerEvents, relay, static_cast<int>(relays.size()));
         for (auto failure = result.failures.cbegin(); failure != result.failures.cend(); ++failure) {
-            say(QStringLiteral("lane-failed %1 %2").arg(failure.key()).arg(failure.value()));
+            test::hostLine(QStringLiteral("lane-failed %1 %2").arg(failure.key()).arg(failure.value()));
         }
         co_return result.liveLanes;
     }
@@ -213,7 +202,7 @@ struct Host {
         } else if (line == QLatin1String("match")) {
             co_await session->setTargetPhase(QStringLiteral("MATCH"));
         }
-        say(QStringLiteral("done ") + line);
+        test::hostLine(QStringLiteral("done ") + line);
     }
 
     QCoro::Task<int> start(QList<HostTarget> targets, SessionType type)
@@ -268,7 +257,7 @@ struct Host {
 QCoro::Task<> run(Host& host, QList<HostTarget> targets, SessionType type)
 {
     const int shooting = co_await host.start(std::move(targets), type);
-    say(QStringLiteral("ready %1").arg(shooting));
+    test::hostLine(QStringLiteral("ready %1").arg(shooting));
 }
 
 QCoro::Task<> runRelay(Host& host, QList<HostTarget> targets, QString relayId)
@@ -280,15 +269,15 @@ QCoro::Task<> runRelay(Host& host, QList<HostTarget> targets, QString relayId)
     for (int lane : co_await host.loadRelay(relayId)) {
         live << QString::number(lane);
     }
-    say(QStringLiteral("live ") + live.join(QLatin1Char(',')));
+    test::hostLine(QStringLiteral("live ") + live.join(QLatin1Char(',')));
 }
 
 void runResume(Host& host)
 {
     QObject::connect(host.recovery.get(), &CrashRecovery::dashboardRequested, host.recovery.get(),
-        [&host] { say(QStringLiteral("resumed %1").arg(host.recovery->foundCount())); });
+        [&host] { test::hostLine(QStringLiteral("resumed %1").arg(host.recovery->foundCount())); });
     QObject::connect(host.recovery.get(), &CrashRecovery::competitionListRequested, host.recovery.get(),
-        [] { say(QStringLiteral("not resumed")); });
+        [] { test::hostLine(QStringLiteral("not resumed")); });
     host.recovery->recoverCrashedRelay();
 }
 
@@ -298,10 +287,7 @@ int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     QCommandLineParser parser;
-    parser.addOption({ QStringLiteral("ws-port"), QStringLiteral("WebSocket and HTTP port"),
-        QStringLiteral("port"), QStringLiteral("11090") });
-    parser.addOption({ QStringLiteral("discovery-port"), QStringLiteral("UDP discovery port"),
-        QStringLiteral("port"), QStringLiteral("11091") });
+    test::addHostPortOptions(parser);
     parser.addOption({ QStringLiteral("db"), QStringLiteral("database file"), QStringLiteral("path"),
         QDir::home().filePath(QStringLiteral("tarvex.db")) });
     parser.addOption({ QStringLiteral("session"), QStringLiteral("unlimited or match60"),
@@ -324,22 +310,11 @@ int main(int argc, char** argv)
     parser.addOption(
         { QStringLiteral("rtdb"), QStringLiteral("live results database"), QStringLiteral("url") });
     parser.process(app);
-    QList<HostTarget> targets;
-    for (const QString& targetArg : parser.values(QStringLiteral("target"))) {
-        const QStringList parts = targetArg.split(QLatin1Char(':'));
-        HostTarget target;
-        if (parts.size() == 3) {
-            target.host = parts[0];
-            target.port = static_cast<quint16>(parts[1].toUInt());
-            target.lane = parts[2].toInt();
-        }
-        if (target.port == 0 || target.lane < 1
-            || !NetworkEnvironment::isAllowedPeer(QHostAddress(target.host))) {
-            std::fprintf(stderr, "bad target %s\n", qPrintable(targetArg));
-            return 2;
-        }
-        targets.append(target);
+    const std::optional<QList<test::HostTarget>> parsed = test::hostTargets(parser.values(QStringLiteral("target")));
+    if (!parsed) {
+        return 2;
     }
+    const QList<HostTarget> targets = *parsed;
     WsServerSettings settings;
     settings.port = static_cast<quint16>(parser.value(QStringLiteral("ws-port")).toUInt());
     settings.discoveryPort = static_cast<quint16>(parser.value(QStringLiteral("discovery-port")).toUInt());
@@ -352,8 +327,8 @@ int main(int argc, char** argv)
         parser.value(QStringLiteral("scan-budget-ms")).toInt(),
         parser.value(QStringLiteral("echo-window-ms")).toInt(), parser.value(QStringLiteral("usb-volumes")),
         parser.value(QStringLiteral("rtdb")));
-    say(QStringLiteral("ws-port %1").arg(host.link.server().port()));
-    say(QStringLiteral("discovery-port %1").arg(host.link.server().discoveryPort()));
+    test::hostLine(QStringLiteral("ws-port %1").arg(host.link.server().port()));
+    test::hostLine(QStringLiteral("discovery-port %1").arg(host.link.server().discoveryPort()));
     const QString relayId = parser.value(QStringLiteral("relay"));
     if (parser.isSet(QStringLiteral("resume"))) {
         QTimer::singleShot(0, &app, [&host] { runResume(host); });
@@ -362,22 +337,6 @@ int main(int argc, char** argv)
     } else {
         QTimer::singleShot(0, &app, [&host, targets, type] { run(host, targets, type); });
     }
-    QSocketNotifier input(STDIN_FILENO, QSocketNotifier::Read);
-    QByteArray pending;
-    QObject::connect(&input, &QSocketNotifier::activated, &app, [&host, &input, &pending] {
-        char buffer[256];
-        const ssize_t n = ::read(STDIN_FILENO, buffer, sizeof(buffer));
-        if (n <= 0) {
-            input.setEnabled(false);
-            return;
-        }
-        pending.append(buffer, static_cast<qsizetype>(n));
-        qsizetype end = 0;
-        while ((end = pending.indexOf('\n')) >= 0) {
-            const QString line = QString::fromUtf8(pending.left(end)).trimmed();
-            pending.remove(0, end + 1);
-            host.command(line);
-        }
-    });
+    const auto input = test::readHostCommands(&app, [&host](QString line) { host.command(std::move(line)); });
     return app.exec();
 }

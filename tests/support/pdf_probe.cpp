@@ -1,6 +1,7 @@
 #include "tests/support/pdf_probe.h"
 
 #include <QHash>
+#include <QProcess>
 #include <QRegularExpression>
 
 namespace tarvex::test
@@ -331,6 +332,74 @@ QList<PdfTextRun> PdfProbe::containing(const QString& part) const
         }
     }
     return found;
+}
+
+namespace
+{
+
+QString runPdfTool(const QString& tool, const QStringList& arguments)
+{
+    QProcess process;
+    process.start(tool, arguments);
+    if (!process.waitForFinished(30000) || process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0) {
+        return QStringLiteral("<%1 failed: %2 %3>")
+            .arg(tool, process.errorString(), QString::fromUtf8(process.readAllStandardError()));
+    }
+    return QString::fromUtf8(process.readAllStandardOutput());
+}
+
+} // namespace
+
+QString pdfToText(const QString& path, bool layout, int firstPage, int lastPage)
+{
+    QStringList arguments;
+    if (layout) {
+        arguments << QStringLiteral("-layout");
+    }
+    arguments << QStringLiteral("-f") << QString::number(firstPage);
+    if (lastPage > 0) {
+        arguments << QStringLiteral("-l") << QString::number(lastPage);
+    }
+    arguments << path << QStringLiteral("-");
+    return runPdfTool(QStringLiteral("pdftotext"), arguments);
+}
+
+QString pdfInfo(const QString& path)
+{
+    return runPdfTool(QStringLiteral("pdfinfo"), { path });
+}
+
+int pdfPageCountOf(const QString& path)
+{
+    static const QRegularExpression pages(QStringLiteral(R"(^Pages:\s+(\d+)\s*$)"), QRegularExpression::MultilineOption);
+    const QRegularExpressionMatch match = pages.match(pdfInfo(path));
+    return match.hasMatch() ? match.captured(1).toInt() : -1;
+}
+
+QString pdfFonts(const QString& path)
+{
+    return runPdfTool(QStringLiteral("pdffonts"), { path });
+}
+
+QStringList pdfFontNames(const QString& path, bool* anyEmbedded)
+{
+    QStringList names;
+    bool embedded = false;
+    const QStringList lines = pdfFonts(path).split(QLatin1Char('\n'));
+    // Two heading lines, then one font a line: name, type, encoding, emb, sub, uni, object, id.
+    for (qsizetype i = 2; i < lines.size(); ++i) {
+        const QStringList fields = lines.at(i).split(QLatin1Char(' '), Qt::SkipEmptyParts);
+        if (fields.size() < 7) {
+            continue;
+        }
+        names.append(fields.first());
+        embedded = embedded || fields.at(fields.size() - 5) == QStringLiteral("yes");
+    }
+    if (anyEmbedded != nullptr) {
+        *anyEmbedded = embedded;
+    }
+    names.removeDuplicates();
+    return names;
 }
 
 } // namespace tarvex::test

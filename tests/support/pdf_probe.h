@@ -41,4 +41,16 @@ struct PdfProbe {
     QList<PdfTextRun> containing(const QString& part) const;
 };
 
+// The poppler command line tools on a written file; each answers "<tool failed ...>" when the tool
+// is missing or fails.
+// pdftotext -layout (or raw order without layout) of the pages from first to last (0: to the end).
+QString pdfToText(const QString& path, bool layout = true, int firstPage = 1, int lastPage = 0);
+QString pdfInfo(const QString& path);
+// The "Pages:" line of pdfinfo; -1 when it cannot be read.
+int pdfPageCountOf(const QString& path);
+// The font table of pdffonts.
+QString pdfFonts(const QString& path);
+// The font names of pdffonts, and whether any is embedded.
+QStringList pdfFontNames(const QString& path, bool* anyEmbedded = nullptr);
+
 } // namespace tarvex::test

@@ -552,9 +552,17 @@ void VelorinBandService::cancelBandReconnect()
     ++m_reconnectGeneration;
 }
 
+void VelorinBandService::startBandRecording(const QString& sessionId)
+{
+    currentSessionId = sessionId;
+    debugPrint(QStringLiteral("Velorin: Started recording for session ") + sessionId);
+}
+
 void VelorinBandService::stopBandRecording()
 {
     currentSessionId.reset();
+    currentSeriesId.reset();
+    debugPrint(QStringLiteral("Velorin: Stopped recording"));
 }
 
 Json VelorinBandService::liveValues() const

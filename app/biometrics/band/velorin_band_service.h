@@ -97,6 +97,8 @@ public:
 
     std::optional<QString> currentSessionId;
     std::optional<QString> currentSeriesId;
+    // The session the band's rows belong to (the recording hooks); logged.
+    void startBandRecording(const QString& sessionId);
     void stopBandRecording();
 
     // Whether a competition runs on the lane that wears the band.

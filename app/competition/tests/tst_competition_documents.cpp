@@ -37,8 +37,8 @@ class tst_CompetitionDocuments : public QObject
 private Q_SLOTS:
     void everyDocumentFailsWithTheOneText()
     {
-        UnavailableCompetitionDocuments unavailable;
-        CompetitionDocuments& documents = unavailable;
+        CompetitionDocuments none;
+        CompetitionDocuments& documents = none;
         Relay relay;
         relay.relayNumber = 2;
         auto sheets = st::run(documents.relayScoresheets(Competition {}, relay, RelayGroup {}));
@@ -59,29 +59,32 @@ private Q_SLOTS:
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("folder");
         QTest::newRow("colon and slash") << "Spring Cup: Finals/2025"
-                                         << "Spring_Cup_Finals2025";
+                                         << "Spring_Cup_Finals_2025";
         QTest::newRow("runs of white space") << "  Open \t Cup "
-                                             << "_Open_Cup_";
-        QTest::newRow("dots and non-ASCII letters") << "Zürich.Open_2-B"
-                                                    << "ZrichOpen_2-B";
-        QTest::newRow("nothing kept") << "../.."
-                                      << "";
+                                             << "Open_Cup";
+        QTest::newRow("dots, apostrophe and non-ASCII letters") << "St. Mary's Cup / Zürich"
+                                                                << "St._Mary's_Cup_Zürich";
+        QTest::newRow("no step out") << "../.."
+                                     << ".._..";
     }
     void competitionNameBecomesAFolderName()
     {
         QFETCH(QString, name);
         QFETCH(QString, folder);
-        QCOMPARE(cleanCompetitionName(name), folder);
+        QCOMPARE(sanitizeFileName(name), folder);
     }
 
     void resultsFolderIsCreatedUnderDocuments()
     {
         QTemporaryDir home;
-        const QString folder = ensureResultsFolder(home.path(), QStringLiteral("Spring Cup: Finals/2025"));
-        QCOMPARE(folder, home.filePath(QStringLiteral("Tarvex Results/Spring_Cup_Finals2025")));
+        const QString folder = resultsFolderIn(home.path(), QStringLiteral("Spring Cup: Finals/2025"));
+        QCOMPARE(folder, home.filePath(QStringLiteral("Tarvex Results/Spring_Cup_Finals_2025")));
         QVERIFY(QFileInfo(folder).isDir());
         // A second call finds it in place.
-        QCOMPARE(ensureResultsFolder(home.path(), QStringLiteral("Spring Cup: Finals/2025")), folder);
+        QCOMPARE(resultsFolderIn(home.path(), QStringLiteral("Spring Cup: Finals/2025")), folder);
+        // A name that leaves nothing, or only dots, names no folder.
+        QVERIFY_THROWS_EXCEPTION(std::runtime_error, resultsFolderIn(home.path(), QStringLiteral(" ? ")));
+        QVERIFY_THROWS_EXCEPTION(std::runtime_error, resultsFolderIn(home.path(), QStringLiteral("..")));
         Relay relay;
         relay.relayNumber = 3;
         QCOMPARE(relayResultsFileName(relay), QStringLiteral("Relay_3_Results.pdf"));
@@ -93,7 +96,7 @@ private Q_SLOTS:
         QFile blocker(home.filePath(QStringLiteral("Tarvex Results")));
         QVERIFY(blocker.open(QIODevice::WriteOnly));
         blocker.close();
-        QVERIFY_THROWS_EXCEPTION(std::runtime_error, ensureResultsFolder(home.path(), QStringLiteral("Cup")));
+        QVERIFY_THROWS_EXCEPTION(std::runtime_error, resultsFolderIn(home.path(), QStringLiteral("Cup")));
     }
 };
 

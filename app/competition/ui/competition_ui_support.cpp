@@ -51,7 +51,7 @@ CompetitionUiServices CompetitionUiServices::registered()
     services.usbBackup
         = registeredOr<range::UsbBackupService>([] { return std::make_shared<range::InactiveUsbBackup>(); });
     services.documents = registeredOr<CompetitionDocuments>(
-        [] { return std::make_shared<UnavailableCompetitionDocuments>(); });
+        [] { return std::make_shared<CompetitionDocuments>(); });
     services.actions = shell::systemActions();
     return services;
 }

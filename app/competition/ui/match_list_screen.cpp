@@ -395,8 +395,12 @@ QCoro::Task<> MatchListScreen::exportSelectedResultsPdfs()
     QPointer<shell::ModalOverlay> progressGuard(progress);
     const Competition competition = m_competition;
     const auto documents = m_services.documents;
+    const auto repository = m_services.repository;
     QString folder;
+    int written = 0;
     try {
+        folder = resultsFolder(competition.name);
+        const QHash<QString, int> registrations = co_await repository->countRegistrationsByEvent(competition.id);
         for (const CompEvent& event : *chosen) {
             ++*started;
             if (bar) {
@@ -405,8 +409,12 @@ QCoro::Task<> MatchListScreen::exportSelectedResultsPdfs()
             if (text) {
                 text->setText(QStringLiteral("%1 of %2").arg(*started).arg(total));
             }
-            const QString path = co_await documents->matchResults(competition, event);
-            folder = path.left(path.lastIndexOf(QLatin1Char('/')));
+            // A match nobody registered for has no results to print.
+            if (registrations.value(event.id, 0) < 1) {
+                continue;
+            }
+            co_await documents->matchResults(competition, event);
+            ++written;
         }
     } catch (const std::exception& e) {
         if (progressGuard && !progressGuard->isFinished()) {
@@ -424,7 +432,8 @@ QCoro::Task<> MatchListScreen::exportSelectedResultsPdfs()
         co_return;
     }
     if (auto* messenger = shell::SnackBarMessenger::of(this)) {
-        messenger->showSnackBarWithAction(QStringLiteral("%1 PDFs saved to:\n%2").arg(total).arg(folder),
+        // The files written, not the matches chosen: skipped matches wrote nothing.
+        messenger->showSnackBarWithAction(QStringLiteral("%1 PDFs saved to:\n%2").arg(written).arg(folder),
             snackColours::success, 5000, QStringLiteral("Share"), [self, folder] {
                 if (self) {
                     self->shareResultsFolder(folder);

@@ -21,22 +21,26 @@ QString relayResultsShareName(const Competition& competition, const CompEvent& e
         + eventTypeShortCode(event.eventType) + QStringLiteral("_Relay%1_Results.pdf").arg(relay.relayNumber);
 }
 
+void shareDocumentBytes(shell::SystemActions& actions, const QByteArray& bytes, const QString& fileName)
+{
+    QTemporaryDir folder;
+    if (!folder.isValid()) {
+        throw std::runtime_error("No temporary folder for the document");
+    }
+    QFile file(QDir(folder.path()).filePath(fileName));
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size()) {
+        throw std::runtime_error(("Cannot write " + fileName).toStdString());
+    }
+    file.close();
+    actions.share(file.fileName(), fileName);
+}
+
 QCoro::Task<> shareRelayResultsPdf(CompetitionDocuments& documents, shell::SystemActions& actions,
     CompEvent event, Competition competition, Relay relay, QList<Json> scoreboardRows, int relayCount)
 {
     const QByteArray bytes = co_await documents.relayResultsBytes(
         event, competition, relay, std::move(scoreboardRows), relayCount);
-    QTemporaryDir folder;
-    if (!folder.isValid()) {
-        throw std::runtime_error("No temporary folder for the document");
-    }
-    const QString name = relayResultsShareName(competition, event, relay);
-    QFile file(QDir(folder.path()).filePath(name));
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size()) {
-        throw std::runtime_error(("Cannot write " + name).toStdString());
-    }
-    file.close();
-    actions.share(file.fileName(), name);
+    shareDocumentBytes(actions, bytes, relayResultsShareName(competition, event, relay));
 }
 
 } // namespace tarvex::competition

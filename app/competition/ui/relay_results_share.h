@@ -19,6 +19,10 @@ class CompetitionDocuments;
 // "<name>_<code>_Relay<n>_Results.pdf" with the competition name made safe as a file name.
 QString relayResultsShareName(const Competition& competition, const CompEvent& event, const Relay& relay);
 
+// Writes the document into a private temporary folder under the name and hands it to the share
+// sheet; failures reach the caller.
+void shareDocumentBytes(shell::SystemActions& actions, const QByteArray& bytes, const QString& fileName);
+
 // Builds one relay's results document and hands it to the share sheet; failures reach the caller.
 QCoro::Task<> shareRelayResultsPdf(CompetitionDocuments& documents, shell::SystemActions& actions,
     CompEvent event, Competition competition, Relay relay, QList<Json> scoreboardRows, int relayCount);

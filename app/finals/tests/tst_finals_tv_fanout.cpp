@@ -101,6 +101,33 @@ private Q_SLOTS:
         QCOMPARE(hall.cloud, (QStringList { "c1/f1 running series1", "c1/f1 running series1" }));
     }
 
+    void theBoardRowsCarryTheLanesHeadband()
+    {
+        HallRecord hall;
+        FinalsFanoutHooks hooks = recordingHooks(hall);
+        Json board;
+        hooks.broadcastFinalsData = [&board](const Json& sent) { board = sent; };
+        hooks.bioOfLane = [](int lane) -> std::optional<Json> {
+            return lane == 2 ? std::optional<Json>(Json { { "focus", 71 }, { "bpm", 65 }, { "ok", true }, { "blinks", 4 } })
+                             : std::nullopt;
+        };
+        hooks.bioShotOfLane = [](int lane) -> std::optional<Json> {
+            return lane == 2 ? std::optional<Json>(Json { { "shot", 3 }, { "focusCurve", { 40, 50 } }, { "focusAtShot", 50 } })
+                             : std::nullopt;
+        };
+        FinalsTvFanout fanout(*m_rig->service, std::move(hooks));
+        fanout.onStateForTv(m_rig->service->engine()->state());
+        int withBio = 0;
+        for (const Json& row : board.value("ranking", Json::array())) {
+            if (row.contains("bio")) {
+                ++withBio;
+                QCOMPARE(row.value("lane", 0), 2);
+                QCOMPARE(row["bio"]["bpm"].get<int>(), 65);
+            }
+        }
+        QCOMPARE(withBio, 1);
+    }
+
     void aFailureSkipsTheRestOfThatPublish()
     {
         tarvex::test::LogCapture log;

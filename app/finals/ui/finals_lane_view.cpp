@@ -1,4 +1,6 @@
 #include "finals/ui/finals_lane_view.h"
+#include "target/setup/hardware_commands.h"
+#include "target/setup/ui/led_brightness_slider.h"
 
 #include "competition/ui/competition_ui_support.h"
 #include "finals/ui/lane_target_model.h"
@@ -30,8 +32,6 @@ const QColor kViewGrey(0x9e, 0x9e, 0x9e);
 const QColor kViewRed(0xe5, 0x39, 0x35);
 constexpr int kPaperTestSnackMs = 4000;
 constexpr int kSyncSnackMs = 2000;
-constexpr int kLedStart = 75;
-constexpr int kLedStep = 5;
 
 std::optional<double> rowNumber(const Json& row, const char* key)
 {
@@ -311,29 +311,12 @@ void FinalsLaneView::buildTools(QLayout* column)
     auto* ledLabel = new QLabel(QStringLiteral("LED"), this);
     ledLabel->setEnabled(enabled);
     tools->addWidget(ledLabel);
-    m_led = new QSlider(Qt::Horizontal, this);
-    m_led->setObjectName(QStringLiteral("laneViewLed"));
-    m_led->setRange(0, 100);
-    m_led->setSingleStep(kLedStep);
-    m_led->setPageStep(kLedStep);
-    m_led->setValue(kLedStart);
-    m_led->setEnabled(enabled);
+    // 100 goes to the lane as 100: this slider does not make it 99.
+    m_led = new target::LedBrightnessSlider(
+        [send, lane](int level) { send(lane, target::ledBrightnessCommand(level)); }, enabled, this);
+    m_led->slider()->setObjectName(QStringLiteral("laneViewLed"));
+    m_led->valueLabel()->setObjectName(QStringLiteral("laneViewLedValue"));
     tools->addWidget(m_led, 1);
-    m_ledValue = new QLabel(QStringLiteral("%1%").arg(kLedStart), this);
-    m_ledValue->setObjectName(QStringLiteral("laneViewLedValue"));
-    m_ledValue->setEnabled(enabled);
-    tools->addWidget(m_ledValue);
-    // The slider moves in twentieths; what the target gets is the value rounded to one.
-    connect(m_led, &QSlider::valueChanged, this, [this](int value) {
-        const int stepped = static_cast<int>(std::lround(double(value) / kLedStep)) * kLedStep;
-        if (stepped != value) {
-            m_led->setValue(stepped);
-            return;
-        }
-        m_ledValue->setText(QStringLiteral("%1%").arg(value));
-    });
-    connect(m_led, &QSlider::sliderReleased, this,
-        [this, send, lane] { send(lane, Json { { "LED_BRIGHT", m_led->value() } }); });
     static_cast<QBoxLayout*>(column)->addLayout(tools);
 }
 

@@ -16,6 +16,11 @@
 class QAbstractButton;
 class QLabel;
 class QSlider;
+
+namespace tarvex::target
+{
+class LedBrightnessSlider;
+}
 class QToolButton;
 
 namespace tarvex::shell
@@ -96,8 +101,7 @@ private:
     QLabel* m_badge = nullptr;
     target::TargetFaceView* m_face = nullptr;
     QList<QAbstractButton*> m_modeButtons;
-    QSlider* m_led = nullptr;
-    QLabel* m_ledValue = nullptr;
+    target::LedBrightnessSlider* m_led = nullptr;
 };
 
 } // namespace tarvex::finals

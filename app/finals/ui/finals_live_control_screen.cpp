@@ -21,6 +21,7 @@
 #include "range/dashboard/ui/target_action_dialogs.h"
 #include "range/dashboard/ui/test_shot_dialogs.h"
 #include "range/display_link/controller_display_link.h"
+#include "range/setup/ui/lane_hardware_dialogs.h"
 #include "range/display_link/lane_biometrics_hub.h"
 #include "range/display_link/lane_display_registry.h"
 #include "range/display_link/lane_sync_checker.h"
@@ -246,14 +247,23 @@ void FinalsLiveControlScreen::buildTitleBar()
     m_targetTools << tool("testPaper", QStringLiteral("\U0001F9FE"), [this] { runTest(false); });
     m_targetTools.last()->setProperty("enabledTip", QStringLiteral("Test Paper"));
     m_targetTools << tool("motorSettings", QStringLiteral("\u2699"), [this] {
-        if (finalsToolLanes(std::nullopt, connectedLanes()).toolLane) {
-            openNotAvailable(QStringLiteral("Motor settings"));
+        const FinalsToolLanes lanes = finalsToolLanes(std::nullopt, connectedLanes());
+        const std::optional<range::LaneState> state
+            = lanes.toolLane ? m_services.controller->lanes().getLane(*lanes.toolLane) : std::nullopt;
+        if (state) {
+            range::openLaneMotorSettings(this, *m_services.controller, { *state });
         }
     });
     m_targetTools.last()->setProperty("enabledTip", QStringLiteral("Motor Settings"));
     m_targetTools << tool("ledBrightness", QStringLiteral("\u2600"), [this] {
-        if (finalsToolLanes(std::nullopt, connectedLanes()).toolLane) {
-            openNotAvailable(QStringLiteral("LED brightness"));
+        const FinalsToolLanes lanes = finalsToolLanes(std::nullopt, connectedLanes());
+        const std::optional<range::LaneState> state
+            = lanes.toolLane ? m_services.controller->lanes().getLane(*lanes.toolLane) : std::nullopt;
+        if (state) {
+            const QList<int>& finalists = lanes.finalists;
+            range::openLaneBrightness(this, *m_services.controller, { *state },
+                lanes.scopeAll ? std::nullopt
+                               : std::optional<QSet<int>>(QSet<int>(finalists.begin(), finalists.end())));
         }
     });
     m_targetTools.last()->setProperty("enabledTip", QStringLiteral("LED Brightness"));
@@ -470,13 +480,6 @@ void FinalsLiveControlScreen::toggleOperationsPanel()
 void FinalsLiveControlScreen::notice(const QString& text, const QColor& colour, int durationMs)
 {
     competition::showSnack(this, text, colour, durationMs);
-}
-
-void FinalsLiveControlScreen::openNotAvailable(const QString& title)
-{
-    if (shell::Navigator* nav = shell::Navigator::of(this)) {
-        nav->push(new shell::NotAvailablePage(title));
-    }
 }
 
 QCoro::Task<> FinalsLiveControlScreen::runTest(bool led)

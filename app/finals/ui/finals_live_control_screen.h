@@ -107,7 +107,6 @@ private:
     void flipZoom();
     void flipLdStandings(bool on);
     void flipPerWindowConfirm();
-    void openNotAvailable(const QString& title);
     QCoro::Task<> runTest(bool led);
     void notice(const QString& text, const QColor& colour, int durationMs);
     bool isShown() const;

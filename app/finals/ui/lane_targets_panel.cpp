@@ -9,7 +9,11 @@
 #include "range/controller/controller_service.h"
 #include "range/controller/lane_manager.h"
 #include "range/controller/target_links.h"
+#include "range/display_link/controller_display_link.h"
+#include "range/display_link/ui/lane_biometrics_panel.h"
+#include "range/display_link/ui/lane_headband_chip.h"
 #include "range/registry/range_registry.h"
+#include "range/setup/ui/lane_hardware_dialogs.h"
 #include "shell/service_locator.h"
 #include "shell/ui/modal_overlay.h"
 #include "shell/ui/navigator.h"
@@ -50,6 +54,9 @@ LaneTargetsServices LaneTargetsServices::registered()
     if (locator.isRegistered<range::LaneManager>()) {
         services.lanes = locator.lookup<range::LaneManager>().get();
     }
+    if (range::ControllerDisplayLink* link = range::runningDisplayLink()) {
+        services.biometricsHub = link->biometricsHub();
+    }
     const std::shared_ptr<range::ControllerService> controller = range::runningControllerService();
     if (!controller) {
         return services;
@@ -61,9 +68,13 @@ LaneTargetsServices LaneTargetsServices::registered()
     };
     if (services.lanes) {
         // The range dashboard's motor settings entry, as it opens it.
-        services.motorSettings = [](QWidget* context, int) {
-            if (shell::Navigator* navigator = shell::Navigator::of(context)) {
-                navigator->push(new shell::NotAvailablePage(QStringLiteral("Motor settings")));
+        services.motorSettings = [weak](QWidget* context, int lane) {
+            const auto service = weak.lock();
+            if (!service) {
+                return;
+            }
+            if (const std::optional<range::LaneState> state = service->lanes().getLane(lane)) {
+                range::openLaneMotorSettings(context, *service, { *state });
             }
         };
     }
@@ -188,6 +199,22 @@ void LaneTargetsPanel::refresh()
             if (!tile) {
                 tile = new LaneTargetTile(m_grid->parentWidget());
                 connect(tile, &LaneTargetTile::tapped, this, [this](int tapped) { openLaneView(tapped); });
+                if (range::LaneBiometricsHub* hub = m_services.biometricsHub) {
+                    auto* chip = new range::LaneHeadbandChip(*hub, lane, tile);
+                    QPointer<range::LaneBiometricsHub> guard(hub);
+                    chip->onTap = [this, guard, lane] {
+                        if (!guard) {
+                            return;
+                        }
+                        std::optional<QString> name;
+                        for (const FinalsEntry& entry : m_session->entries()) {
+                            if (entry.lane == lane) {
+                                name = entry.name;
+                            }
+                        }
+                        range::showLaneBiometricsPanel(this, *guard, lane, name);
+                    };
+                }
                 m_tiles.insert(lane, tile);
             }
             m_grid->addWidget(tile, int(i / kColumns), int(i % kColumns));

@@ -2,6 +2,7 @@
 
 #include "finals/finals_engine_state.h"
 #include "platform/json.h"
+#include "range/display_link/lane_biometrics_hub.h"
 
 #include <QCoroTask>
 #include <QMap>
@@ -39,6 +40,8 @@ struct LaneTargetsServices {
     std::function<void(QWidget* context, int lane)> motorSettings;
     // The Black Box reconciliation of one lane; the shots recovered.
     std::function<QCoro::Task<int>(int lane)> reconcileLane;
+    // The lanes' headbands, when the controller's display link has its hub.
+    QPointer<range::LaneBiometricsHub> biometricsHub;
 
     // The registry's lane registry, range controller and competition session, as far as they exist.
     static LaneTargetsServices registered();

@@ -5,7 +5,9 @@
 #include "range/display_link/lane_display_sessions.h"
 #include "range/display_link/lane_journal.h"
 #include "range/display_link/tests/display_link_fixture.h"
+#include "biometrics/recording/solo_biometrics_writer.h"
 #include "tests/support/log_capture.h"
+#include "tests/support/simulated_headband.h"
 #include "tests/support/sqlite_tool.h"
 
 #include <QSignalSpy>
@@ -162,6 +164,38 @@ class tst_LaneDisplayNetworked : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
+    void aNetworkedTabletsHeadbandIsStoredByTheControllerAlone()
+    {
+        NetRig rig;
+        QVERIFY(rig.r.started);
+        tarvex::test::SimulatedHeadband band;
+        rig.tablet.service->connection().setHeadband(band.service.get());
+        QVERIFY(rig.tablet.connect(rig.r.url()));
+        QVERIFY(waitUntil([&] { return rig.tablet.caughtUp(rig.r.released()); }));
+        QVERIFY(rig.tablet.service->connection().biometricUplink() != nullptr);
+        // The tablet's own writer sees the uplink and leaves the lane to the controller.
+        LogCapture log;
+        tarvex::biometrics::SoloBiometricsWriter local(rig.t.helper.get(), *band.service,
+            [&] { return rig.tablet.service->connection().biometricUplink() != nullptr; });
+        local.startSoloBiometrics(QStringLiteral("S1"), QStringLiteral("player3"));
+        QVERIFY(!local.isRecording());
+        QVERIFY(log.contains(QStringLiteral("[SoloBiometricsWriter] NOT starting — a Mode 2 uplink is active; the Range "
+                                            "Controller is persisting this lane")));
+        QVERIFY(band.connect());
+        const QString controllerDb = rig.r.f.session.path();
+        QVERIFY(waitUntil([&] {
+            return tarvex::test::sqliteRead(controllerDb, QStringLiteral("SELECT COUNT(*) FROM focus_samples")).toInt() > 0
+                && tarvex::test::sqliteRead(controllerDb, QStringLiteral("SELECT COUNT(*) FROM biometric_samples")).toInt() > 0;
+        }, 10000));
+        QCOMPARE(tarvex::test::sqliteRead(controllerDb, QStringLiteral("SELECT DISTINCT sessionId = '%1', lane, playerId FROM biometric_samples")
+                                                            .arg(rig.r.f.controller->controllerId())),
+            QStringLiteral("1|3|player3"));
+        for (const char* table : { "biometric_samples", "biometric_pairings", "focus_samples", "ecg_samples", "emg_samples" }) {
+            QCOMPARE(tarvex::test::sqliteRead(rig.t.path(), QStringLiteral("SELECT COUNT(*) FROM ") + QLatin1String(table)),
+                QStringLiteral("0"));
+        }
+    }
+
     void theCacheIsShownBeforeTheLinkAndResumesFromItsLastSeq()
     {
         NetRange r;

@@ -1,10 +1,12 @@
 #include "lane_display/ui/display_main.h"
 
 #include "audio/solo_announcer.h"
+#include "biometrics/recording/solo_biometrics_writer.h"
 #include "lane_display/display_state_service.h"
 #include "lane_display/lane_link_recovery.h"
 #include "lane_display/lane_practice.h"
 #include "lane_display/solo_reconnect.h"
+#include "lane_display/ui/lane_academy_slots.h"
 #include "lane_display/ui/lane_display_entry.h"
 #include "lane_display/ui/lane_shooting_screen.h"
 #include "lane_display/ui/lane_ui_kit.h"
@@ -134,6 +136,12 @@ DisplayMain::DisplayMain(LaneDisplayEnvironmentPtr environment, QWidget* parent)
     if (m_environment->sessions != nullptr) {
         m_recorder = std::make_unique<training::SoloSessionRecorder>(*m_environment->sessions);
         m_service->setRecorder(m_recorder.get());
+        if (m_environment->database != nullptr && m_environment->headband != nullptr) {
+            DisplayStateService* service = m_service.get();
+            m_soloBiometrics = std::make_unique<biometrics::SoloBiometricsWriter>(m_environment->database,
+                *m_environment->headband, [service] { return service->connection().biometricUplink() != nullptr; });
+            m_soloBiometrics->attachToSessionRecorder(*m_recorder);
+        }
     }
     // 3. The 0.0 question.
     QPointer<DisplayMain> self(this);
@@ -166,6 +174,9 @@ DisplayMain::~DisplayMain()
     if (m_service) {
         m_service->disconnect(this);
         m_service->zeroDecisionPrompt = {};
+    }
+    if (m_soloBiometrics) {
+        m_soloBiometrics->detachSoloBiometrics();
     }
     // The child screens hold the service: they go first.
     delete m_screen.data();
@@ -316,9 +327,13 @@ void DisplayMain::startTabletPractice(const PracticeShooter& shooter)
 
 void DisplayMain::openAcademy()
 {
-    if (shell::Navigator* navigator = shell::Navigator::of(this)) {
-        navigator->push(new shell::NotAvailablePage(QStringLiteral("TX Academy")));
+    shell::Navigator* navigator = shell::Navigator::of(this);
+    if (navigator == nullptr) {
+        return;
     }
+    const SoloAcademyBuilder& builder = soloAcademyBuilder();
+    QWidget* academy = builder ? builder(*m_service, m_environment) : nullptr;
+    navigator->push(academy != nullptr ? academy : new shell::NotAvailablePage(QStringLiteral("TX Academy")));
 }
 
 void DisplayMain::reconnectToLane()

@@ -18,6 +18,11 @@ namespace tarvex::audio
 class SoloAnnouncer;
 } // namespace tarvex::audio
 
+namespace tarvex::biometrics
+{
+class SoloBiometricsWriter;
+} // namespace tarvex::biometrics
+
 namespace tarvex::training
 {
 class SoloSessionRecorder;
@@ -78,6 +83,8 @@ private:
     LaneDisplayEnvironmentPtr m_environment;
     std::unique_ptr<DisplayStateService> m_service;
     std::unique_ptr<training::SoloSessionRecorder> m_recorder;
+    // Stores the headband of the tablet's own sessions; stands down while a networked uplink carries it.
+    std::unique_ptr<biometrics::SoloBiometricsWriter> m_soloBiometrics;
     std::unique_ptr<training::ZeroReviewLog> m_zeroLog;
     std::unique_ptr<ZeroReviewLogWriter> m_zeroLogWriter;
     std::unique_ptr<audio::SoloAnnouncer> m_announcer;

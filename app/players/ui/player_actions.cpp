@@ -11,6 +11,7 @@
 #include "players/ui/player_management_screen.h"
 #include "players/ui/player_pin_check.h"
 #include "players/ui/player_stats_screen.h"
+#include "shell/process_state.h"
 #include "shell/ui/modal_overlay.h"
 #include "shell/ui/navigator.h"
 
@@ -141,6 +142,22 @@ QCoro::Task<> deletePlayerFlow(QPointer<PlayerManagementScreen> screen, Player p
     const bool confirmed = co_await showDeletePlayerDialog(screen, message);
     if (!confirmed || !screenShown(screen)) {
         co_return;
+    }
+    if (const shell::TiedPlayerRemoval& removal = shell::tiedPlayerRemoval()) {
+        // The account's tied shooter leaves only after its last push reached the cloud.
+        const std::optional<bool> removed = co_await removal(player.id);
+        if (!screenShown(screen)) {
+            co_return;
+        }
+        if (removed && !*removed) {
+            screen->showErrorBar(QStringLiteral("Couldn't remove — sync failed, try again when online."));
+            co_return;
+        }
+        if (removed) {
+            screen->showInfoBar(QStringLiteral("Player deleted successfully"));
+            co_await screen->reloadPlayerList();
+            co_return;
+        }
     }
     try {
         const std::shared_ptr<PlayerRepository> players = screen->services().players;

@@ -18,6 +18,7 @@
 #include "shell/service_locator.h"
 #include "shell/system_actions.h"
 #include "shell/ui/account_menu_button.h"
+#include "shell/ui/role_screens.h"
 #include "players/ui/player_dialog_frame.h"
 #include "shell/ui/dark_theme.h"
 #include "shell/ui/help_guide_screen.h"
@@ -278,11 +279,13 @@ void PlayerManagementScreen::buildAppBar(QVBoxLayout* root)
     connect(m_search, &QLineEdit::textChanged, this, [this](const QString& text) { setSearchQuery(text); });
     layout->addWidget(m_search, 1);
 
-    auto* account = new shell::AccountMenuButton([self = QPointer<PlayerManagementScreen>(this)] {
+    const auto reload = [self = QPointer<PlayerManagementScreen>(this)] {
         if (self) {
             self->reloadPlayerList();
         }
-    }, bar);
+    };
+    QWidget* account = shell::roleScreens().accountChip ? shell::roleScreens().accountChip(reload)
+                                                        : new shell::AccountMenuButton(reload, bar);
     layout->addWidget(account);
     auto* security = playerIconButton(QStringLiteral("Security Settings"), QStringLiteral("securitySettingsButton"),
         barGlyph(BarGlyph::shield), bar);

@@ -480,6 +480,9 @@ QCoro::Task<> CompSession::configureTarget(Assignment assignment, CompEvent even
             compLog(QStringLiteral("Lane %1 RESUMED: match=%2, sight=%3")
                         .arg(lane)
                         .arg(compReplyText(*reply, "MATCH"), compReplyText(*reply, "SIGHT")));
+            m_resumedSighters.insert(lane, target::compInt(reply->value("SIGHT", Json()), 0));
+        } else {
+            m_resumedSighters.remove(lane);
         }
         configureLaneFor(lane, player, event, competition);
         m_controller.laneCommands().sendSessionConfig(lane);
@@ -873,16 +876,22 @@ QCoro::Task<int> CompSession::reconcileLane(int lane)
     QPointer<CompSession> self(this);
     const std::optional<QString> key = connectedTargetKey(lane);
     const std::optional<Assignment> assignment = m_controller.assignmentForLane(lane);
-    if (!key || !assignment || !assignment->id || !m_controller.competitionContext().relay) {
+    const LaneState* state = m_lanes.lanePointer(lane);
+    // A final's assignments are not stored: its lanes have no voided rows to count.
+    const bool finalLane = state != nullptr && state->sessionType == SessionType::finals;
+    if (!key || !assignment || (!assignment->id && !finalLane) || !m_controller.competitionContext().relay) {
         co_return 0;
     }
-    const int voided = co_await voidedMatchCount(*assignment->id);
+    const int voided = assignment->id ? co_await voidedMatchCount(*assignment->id) : 0;
     if (!self) {
         co_return 0;
     }
     // Shots held in the zero-score review are known: the target is not asked for them again.
     const int match = committedShotCount(lane, false) + m_controller.zeroReview().heldShotCount(lane, false);
-    const int sight = committedShotCount(lane, true) + m_controller.zeroReview().heldShotCount(lane, true);
+    int sight = committedShotCount(lane, true) + m_controller.zeroReview().heldShotCount(lane, true);
+    if (finalLane && m_resumedSighters.contains(lane)) {
+        sight = std::max(sight, m_resumedSighters.value(lane));
+    }
     const target::ReconcileWaits waits { m_timing.ackTimeoutMs, m_timing.compShotsTimeoutMs };
     const target::ReconcileResult result
         = co_await target::reconcileTarget(match + voided, sight, senderFor(*key), waits);

@@ -183,6 +183,9 @@ private:
     QPointer<storage::DatabaseHelper> m_database;
     CompSessionTiming m_timing;
     QHash<int, QString> m_lanePhases;
+    // The sighters each target held when it answered a SET_COMP with RESUMED. A resumed final's lane
+    // does not get its sighting stage back, which the final no longer counts: those are not asked again.
+    QHash<int, int> m_resumedSighters;
     QHash<QString, QPointer<CompAckWaiter>> m_ackWaiters;
     QTimer m_periodicSync;
     QMetaObject::Connection m_controllerChanged;

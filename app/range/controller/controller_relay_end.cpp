@@ -247,7 +247,6 @@ QCoro::Task<> ControllerService::generateRelayEndReports()
     const competition::Relay relay = *m_competition.relay;
     QPointer<competition::CompetitionRepository> repo = m_competitionRepo;
     competition::CompetitionDocuments* documents = m_documents;
-    const QString documentsFolder = m_opsLog.documentsFolder();
 
     const QList<competition::RelayGroup> groups = co_await repo->getRelayGroups(comp.id);
     if (!self || !repo || groups.isEmpty()) {
@@ -308,7 +307,7 @@ QCoro::Task<> ControllerService::generateRelayEndReports()
         if (!self || !repo) {
             co_return;
         }
-        const QString folder = competition::ensureResultsFolder(documentsFolder, comp.name);
+        const QString folder = competition::resultsFolder(comp.name);
         results.file = co_await documents->relayResults(
             event, comp, relay, rows, static_cast<int>(relays.size()), folder);
     } catch (const std::exception& error) {

@@ -109,7 +109,7 @@ ControllerService::ControllerService(ControllerParts parts, ControllerTiming tim
     m_competitionRepo = parts.competition;
     m_live = &orDefault<LivePublishing>(parts.livePublishing, m_noLivePublishing);
     if (parts.documents == nullptr) {
-        m_noDocuments = std::make_unique<competition::UnavailableCompetitionDocuments>();
+        m_noDocuments = std::make_unique<competition::CompetitionDocuments>();
     }
     m_documents = parts.documents != nullptr ? parts.documents : m_noDocuments.get();
     wirePracticeBlackBoxes(parts.preferences, timing.blackBox);

@@ -90,4 +90,12 @@ QString totalLabel(const LaneState& lane)
         + QLatin1Char(')');
 }
 
+QString shooterLabel(const LaneState& lane)
+{
+    if (lane.shooter && !lane.shooter->name.isEmpty()) {
+        return lane.shooter->name;
+    }
+    return QStringLiteral("Lane %1").arg(lane.lane);
+}
+
 } // namespace tarvex::range

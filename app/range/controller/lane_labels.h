@@ -20,5 +20,7 @@ QString clockLabel(const LaneState& lane, qint64 nowUs);
 QString lastShotLabel(const LaneState& lane);
 // "587.3", or "560 (587.3)" without decimal scoring.
 QString totalLabel(const LaneState& lane);
+// The shooter's name that the lane holds, else "Lane <n>".
+QString shooterLabel(const LaneState& lane);
 
 } // namespace tarvex::range

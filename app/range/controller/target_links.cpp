@@ -887,6 +887,25 @@ QCoro::Task<> TargetLinks::unlockAllForExit()
     }
 }
 
+void TargetLinks::countLiveFigures()
+{
+    int configured = 0;
+    int connected = 0;
+    int displays = 0;
+    int active = 0;
+    int shots = 0;
+    for (const LaneState& lane : m_lanes.getConfiguredLanes()) {
+        ++configured;
+        connected += lane.connected ? 1 : 0;
+        displays += lane.displayConnected ? 1 : 0;
+        active += lane.isSessionActive ? 1 : 0;
+        shots += static_cast<int>(lane.matchShots.size() + lane.sightingShots.size());
+    }
+    const OpsSummary figures = m_opsLog.logFigures();
+    m_opsLog.setLiveCounts(
+        configured, connected, configured, displays, figures.tvTotal, figures.tvConnected, active, shots);
+}
+
 void TargetLinks::livenessTick()
 {
     const qint64 now = epochMillis();
@@ -901,11 +920,6 @@ void TargetLinks::livenessTick()
             onSocketLost(key);
         }
     }
-    int configured = 0;
-    int connected = 0;
-    int displays = 0;
-    int active = 0;
-    int shots = 0;
     for (const LaneState& lane : m_lanes.getConfiguredLanes()) {
         if (lane.displayConnected && lane.lastDisplayContact
             && (now * 1000 - *lane.lastDisplayContact) > qint64(m_timing.displayHeartbeatLimitMs) * 1000) {
@@ -917,16 +931,7 @@ void TargetLinks::livenessTick()
             m_opsLog.logDisplayLost(static_cast<int>(lane.lane));
         }
     }
-    for (const LaneState& lane : m_lanes.getConfiguredLanes()) {
-        ++configured;
-        connected += lane.connected ? 1 : 0;
-        displays += lane.displayConnected ? 1 : 0;
-        active += lane.isSessionActive ? 1 : 0;
-        shots += static_cast<int>(lane.matchShots.size() + lane.sightingShots.size());
-    }
-    const OpsSummary figures = m_opsLog.logFigures();
-    m_opsLog.setLiveCounts(
-        configured, connected, configured, displays, figures.tvTotal, figures.tvConnected, active, shots);
+    countLiveFigures();
     Q_EMIT livenessChecked();
     if (!m_links.isEmpty()) {
         sendToLanes(Json { { "GET_STATUS", 1 } });

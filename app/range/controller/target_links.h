@@ -110,6 +110,8 @@ public:
     QCoro::Task<> unlockAllForExit();
 
     void livenessTick();
+    // The ops log's device, lane and shot counts from the lanes as they are now.
+    void countLiveFigures();
     QCoro::Task<> autoReconnectTick();
     // requiredMac: the target must answer ECHO with this MAC (MAC-follow).
     QCoro::Task<bool> reconnectTarget(

@@ -26,6 +26,11 @@ LiveSessionPrompt liveSessionPrompt(const QString& actionName, const QList<int>&
     return prompt;
 }
 
+ControllerService* TargetTestRunner::controller() const
+{
+    return m_controller.data();
+}
+
 TargetTestRunner::TargetTestRunner(ControllerService& controller, std::function<QList<LaneState>()> targets,
     bool confirmWhenLive, TargetTestTiming timing)
     : m_controller(&controller)

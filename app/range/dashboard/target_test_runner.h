@@ -50,6 +50,8 @@ public:
         bool confirmWhenLive, TargetTestTiming timing = {});
 
     QList<LaneState> targets() const { return m_targets ? m_targets() : QList<LaneState>(); }
+    // Null once the controller has gone.
+    ControllerService* controller() const;
 
     QCoro::Task<> paperTest(TestRunnerView view) const;
     QCoro::Task<> ledTest(TestRunnerView view) const;

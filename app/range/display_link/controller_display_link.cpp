@@ -6,6 +6,7 @@
 #include "range/controller/lane_commands.h"
 #include "range/controller/lane_manager.h"
 #include "range/controller/target_links.h"
+#include "range/display_link/lane_biometric_recorder_bridge.h"
 #include "range/display_link/lane_biometrics_hub.h"
 #include "range/display_link/lane_display_registry.h"
 #include "range/display_link/lane_display_sessions.h"
@@ -72,6 +73,12 @@ void ControllerDisplayLink::attach(ControllerService& controller)
     m_server->setOnTvDisconnected([this](const QString& tvId, const QString& name) {
         m_opsLog.logTvDisconnected(tvId, name);
         m_opsLog.setTvCounts(m_server->tvClientCount(), m_server->tvClientCount());
+    });
+    m_server->setOpsUpdateProvider([this] {
+        if (m_controller) {
+            m_controller->links().countLiveFigures();
+        }
+        return m_opsLog.buildOpsUpdate();
     });
     connect(&controller.links(), &TargetLinks::livenessChecked, this,
         [this] { m_server->broadcastOpsUpdate(m_opsLog.buildOpsUpdate()); });
@@ -141,6 +148,21 @@ void ControllerDisplayLink::wireLaneDisplayServices()
         handlers.pairing = [hub](const Json& message) { hub->onLaneBiometricPairing(message); };
         handlers.stream = [hub](const Json& message) { hub->onLaneBiometricStream(message); };
         m_server->setBiometricsHandlers(std::move(handlers));
+        // The headband rows of every lane go to the database with the lane's shooter and this session.
+        m_bridge = std::make_unique<LaneBiometricRecorderBridge>(
+            m_database, *hub,
+            [this](int lane) -> std::optional<QString> {
+                const LaneState* state = m_lanes.lanePointer(lane);
+                if (state == nullptr || !state->shooter) {
+                    return std::nullopt;
+                }
+                return state->shooter->id;
+            },
+            [service] { return service ? service->controllerId() : QString(); });
+        m_bridge->startRecorderBridge();
+        if (m_scoreboard) {
+            m_scoreboard->setBiometricsHub(hub);
+        }
         m_syncChecker = std::make_unique<LaneSyncChecker>(*m_registry, *m_journal);
         m_server->setSyncChecker(m_syncChecker.get());
         linkLog(QStringLiteral("Lane Display services wired (sessionId=%1, sync gated on registry count)")
@@ -335,6 +357,9 @@ void ControllerDisplayLink::dispose()
     m_disposed = true;
     if (m_syncChecker) {
         m_syncChecker->stop();
+    }
+    if (m_bridge) {
+        m_bridge->stopRecorderBridge();
     }
     if (m_hub) {
         m_hub->dispose();

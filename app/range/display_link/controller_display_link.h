@@ -24,6 +24,7 @@ namespace tarvex::range
 {
 
 class ControllerService;
+class LaneBiometricRecorderBridge;
 class LaneBiometricsHub;
 class LaneDisplayRegistry;
 class LaneJournal;
@@ -58,6 +59,7 @@ public:
     LaneDisplayRegistry* registry() const { return m_registry.get(); }
     LaneSyncChecker* syncChecker() const { return m_syncChecker.get(); }
     LaneBiometricsHub* biometricsHub() const { return m_hub.get(); }
+    LaneBiometricRecorderBridge* biometricRecorder() const { return m_bridge.get(); }
     Scoreboard* scoreboard() const { return m_scoreboard.get(); }
 
     // DisplayFanOut.
@@ -103,6 +105,7 @@ private:
     std::unique_ptr<LaneJournal> m_journal;
     std::unique_ptr<LaneSyncChecker> m_syncChecker;
     std::unique_ptr<LaneBiometricsHub> m_hub;
+    std::unique_ptr<LaneBiometricRecorderBridge> m_bridge;
     std::unique_ptr<Scoreboard> m_scoreboard;
     CompetitionContext m_noCompetition;
     bool m_disposed = false;

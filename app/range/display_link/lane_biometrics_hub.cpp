@@ -126,7 +126,9 @@ void LaneBiometricsHub::onLaneBiometrics(const Json& message, QDateTime received
 void LaneBiometricsHub::onLaneBiometricWindow(const Json& message)
 {
     const std::optional<int> lane = numericLane(message);
-    if (!lane || !message.contains("shot_ts")) {
+    // A shot time that is not a number is as good as none.
+    const auto shotTs = message.find("shot_ts");
+    if (!lane || shotTs == message.end() || !shotTs->is_number()) {
         return;
     }
     std::deque<Json>& windows = m_windows[*lane];

@@ -1,6 +1,7 @@
 #include "range/display_link/scoreboard.h"
 
 #include "platform/debug_log.h"
+#include "range/display_link/lane_biometric_status.h"
 #include "range/controller/lane_manager.h"
 #include "range/controller/relay_clock.h"
 #include "range/display_link/lane_display_registry.h"
@@ -181,7 +182,7 @@ const Json& Scoreboard::buildLaneRow(const LaneState& lane)
     row["score"] = lane.totalScore;
     row["scoreInt"] = lane.totalScoreInt;
     row["useDecimal"] = lane.useDecimal;
-    const bool sighting = lane.phase == training::MatchPhase::sighting;
+    const bool sighting = showsSighting(lane);
     const ShotList& current = sighting ? lane.sightingShots : lane.matchShots;
     row["lastShot"] = current.empty() ? 0.0 : current.back().decimalScore;
     row["lastShotInt"] = current.empty() ? 0 : current.back().score;
@@ -218,7 +219,7 @@ Json Scoreboard::buildLeaderboard(const std::vector<const Json*>& rows) const
         const int number = row.value("lane", 0);
         if (const LaneState* lane = m_lanes.lanePointer(number)) {
             row["name"] = shooterName(*lane);
-            row["shotCount"] = lane->phase == training::MatchPhase::sighting
+            row["shotCount"] = showsSighting(*lane)
                 ? static_cast<qint64>(lane->sightingShots.size())
                 : lane->matchShotCount;
             const auto cached = m_rows.constFind(number);
@@ -294,7 +295,9 @@ Json Scoreboard::buildLaneFocusData(int number) const
     focus["score"] = lane->totalScore;
     focus["scoreInt"] = lane->totalScoreInt;
     focus["useDecimal"] = lane->useDecimal;
-    focus["phase"] = phaseText(lane->phase);
+    focus["phase"] = phaseText(
+        lane->phase == training::MatchPhase::sighting && !showsSighting(*lane) ? training::MatchPhase::match
+                                                                              : lane->phase);
     const SessionType type = *lane->sessionType;
     focus["sightingDurationSecs"] = type == SessionType::unlimited ? 0 : type == SessionType::finals ? 300 : 900;
     focus["status"] = statusText(*lane);
@@ -326,6 +329,14 @@ Json Scoreboard::buildLaneFocusData(int number) const
     }
     focus["matchShots"] = match;
     focus["sightingShots"] = sighting;
+    if (m_hub != nullptr) {
+        if (std::optional<Json> bio = laneBiometricStatus(*m_hub, number)) {
+            focus["bio"] = std::move(*bio);
+        }
+        if (std::optional<Json> bioShot = parseLaneShotWindow(*m_hub, number)) {
+            focus["bioShot"] = std::move(*bioShot);
+        }
+    }
     return focus;
 }
 
@@ -379,6 +390,11 @@ void Scoreboard::refreshScoreboard()
         const Json& row = m_rows.constFind(number)->row;
         rows.push_back(&row);
         lanes.push_back(row);
+        if (m_hub != nullptr) {
+            if (std::optional<Json> bio = laneBiometricStatus(*m_hub, number)) {
+                lanes.back()["bio"] = std::move(*bio);
+            }
+        }
     }
     const Json ranked = buildLeaderboard(rows);
     m_lastRank.clear();
@@ -404,6 +420,25 @@ void Scoreboard::refreshScoreboard()
             message[it.key()] = it.value();
         }
         m_server.sendJson(tv->socket, message);
+    }
+}
+
+bool Scoreboard::showsSighting(const LaneState& lane) const
+{
+    return lane.phase == training::MatchPhase::sighting
+        && !(m_finalsShooting && lane.sessionType == SessionType::finals);
+}
+
+void Scoreboard::setFinalsShooting(bool shooting)
+{
+    if (shooting == m_finalsShooting) {
+        return;
+    }
+    m_finalsShooting = shooting;
+    // The cached rows carry the phase they were built in.
+    m_rows.clear();
+    if (m_server.tvClientCount() > 0) {
+        refreshScoreboard();
     }
 }
 

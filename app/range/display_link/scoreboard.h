@@ -21,6 +21,8 @@ class WsServer;
 // (reused while a lane does not change), the leaderboard (total, then inner
 // tens), title, timer, single-lane focus data and the lane positions (at
 // most every 2 s, ranked in the leaderboard's order).
+class LaneBiometricsHub;
+
 class Scoreboard
 {
 public:
@@ -43,8 +45,15 @@ public:
     void setScoreboardTitle(std::optional<QString> title);
     void resetPositionThrottle() { m_lastPositionMs.reset(); }
     void setClock(std::function<qint64()> nowMs) { m_nowMs = std::move(nowMs); }
+    // The lanes' headband values ("bio", "bioShot") come from the hub once it exists.
+    void setBiometricsHub(const LaneBiometricsHub* hub) { m_hub = hub; }
     // The rank of the last refresh (0 before one): what a per-shot message may carry without ranking again.
     int lastRank(int lane) const { return m_lastRank.value(lane, 0); }
+    // A final past its sighting stage: its lanes are in the match although their targets go back to
+    // sighter firing between windows.
+    void setFinalsShooting(bool shooting);
+    // The phase the TVs see for the lane.
+    bool showsSighting(const LaneState& lane) const;
 
 private:
     struct RowKey {
@@ -78,6 +87,8 @@ private:
     QHash<int, CachedRow> m_rows;
     QHash<int, int> m_lastRank;
     std::optional<QString> m_title;
+    const LaneBiometricsHub* m_hub = nullptr;
+    bool m_finalsShooting = false;
 };
 
 } // namespace tarvex::range

@@ -172,6 +172,8 @@ void TvSessions::sendRoleAssigned(const TvClientPtr& tv, const QString& assigned
     if (tv->role == tv::TvRole::finals && m_lastFinals) {
         m_server.sendJson(tv->socket, *m_lastFinals);
     }
+    // The monitor would wait for the next liveness pass, which a short final may never reach.
+    m_server.sendOpsUpdateTo(*tv);
 }
 
 bool TvSessions::isTvNumberTaken(int number, const QString& askingTvId, const std::optional<QString>& ip)

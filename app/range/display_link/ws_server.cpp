@@ -655,16 +655,29 @@ bool rotatesThroughOperations(const TvClient& tv)
 
 } // namespace
 
+Json opsUpdateMessage(const Json& payload)
+{
+    Json message { { "type", "ops_update" } };
+    for (auto it = payload.begin(); it != payload.end(); ++it) {
+        message[it.key()] = it.value();
+    }
+    return message;
+}
+
+void WsServer::sendOpsUpdateTo(const TvClient& tv)
+{
+    if (!m_opsUpdate || (tv.role != tv::TvRole::operations && !rotatesThroughOperations(tv))) {
+        return;
+    }
+    sendJson(tv.socket, opsUpdateMessage(m_opsUpdate()));
+}
+
 void WsServer::broadcastOpsUpdate(const Json& payload)
 {
     if (m_tvs.isEmpty()) {
         return;
     }
-    Json message { { "type", "ops_update" } };
-    for (auto it = payload.begin(); it != payload.end(); ++it) {
-        message[it.key()] = it.value();
-    }
-    const QString text = QString::fromStdString(message.dump());
+    const QString text = QString::fromStdString(opsUpdateMessage(payload).dump());
     for (const TvClientPtr& tv : m_tvs) {
         if (tv->role == tv::TvRole::operations || rotatesThroughOperations(*tv)) {
             sendText(tv->socket, text);

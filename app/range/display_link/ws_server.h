@@ -112,6 +112,8 @@ public:
     void setSyncChecker(LaneSyncChecker* checker);
     void setBiometricsHandlers(BiometricsHandlers handlers) { m_biometrics = std::move(handlers); }
     void setTestAckHandler(std::function<void(qint64)> handler) { m_testAck = std::move(handler); }
+    // The operations figures of the moment, for a TV that takes the operations role between pushes.
+    void setOpsUpdateProvider(std::function<Json()> provider) { m_opsUpdate = std::move(provider); }
     // The TVs' playlist library; without one its requests fail with a log line.
     void setPlaylistRepo(tv::PlaylistRepo* repo);
 
@@ -139,6 +141,8 @@ public:
     void broadcastTimerUpdate(const Json& payload);
     // To the TVs of the operations role, and to rotations that have an operations step.
     void broadcastOpsUpdate(const Json& payload);
+    // The figures of the moment to one TV of the operations role (or with an operations step).
+    void sendOpsUpdateTo(const TvClient& tv);
     void broadcastSessionReset();
 
     // One text frame from a socket (the socket may be gone: the frame's effects still run).
@@ -204,6 +208,7 @@ private:
     std::function<Json(int)> m_snapshotBuilder;
     BiometricsHandlers m_biometrics;
     std::function<void(qint64)> m_testAck;
+    std::function<Json()> m_opsUpdate;
     std::function<DiscoveryStatus()> m_statusProvider;
     std::function<void()> m_onTvSetChanged;
     std::function<void(const QString&, const QString&)> m_onTvDisconnected;

@@ -15,7 +15,9 @@
 #include "range/controller/lane_manager.h"
 #include "range/controller/relay_resume.h"
 #include "range/display_link/controller_display_link.h"
+#include "range/display_link/lane_biometric_status.h"
 #include "range/display_link/lane_display_registry.h"
+#include "range/display_link/scoreboard.h"
 #include "range/display_link/tv_sessions.h"
 #include "range/ops/ops_log.h"
 #include "range/registry/range_registry.h"
@@ -78,6 +80,16 @@ target::RelayMessage finalsRelay(int lane, target::RelayMessageType type, Json d
     return message;
 }
 
+QCoro::Task<> catchUpResumedFinalLane(QPointer<CompSession> session, QPointer<ControllerService> controller, int lane)
+{
+    if (session) {
+        co_await session->reconcileAfterReconnect(lane);
+    }
+    if (controller) {
+        controller->shotIntake().releaseLiveShots(lane);
+    }
+}
+
 // The lanes armed since the last lane start or release: the first arming also moves the lane to match.
 struct FinalsArming {
     QSet<int> armedOnce;
@@ -128,6 +140,10 @@ finals::FinalsSessionHooks rangeHooks(shell::ServiceLocator& locator, std::share
         if (!service) {
             return;
         }
+        // A lane that still holds its match (a finalist out before the session was rebuilt) keeps it.
+        if (const LaneState* state = service->lanes().lanePointer(lane); state != nullptr && !state->matchShots.empty()) {
+            return;
+        }
         QList<std::pair<training::Shot, bool>> restored;
         for (const finals::FinalsLaneShot& counted : shots) {
             // A DNF filler counts in the final but was never fired on the lane.
@@ -147,7 +163,25 @@ finals::FinalsSessionHooks rangeHooks(shell::ServiceLocator& locator, std::share
         }
         service->shotIntake().restoreStoredShots(lane, restored);
     };
-    hooks.onRelease = [arming] { arming->armedOnce.clear(); };
+    // Shots a finalist fired while the controller was down reach the final on the live road; the
+    // lane's new live shots wait until then, as a resumed relay's do.
+    hooks.onLanesResumed = [where, controller](const QList<int>& lanes) {
+        auto service = controller();
+        if (!service || !where->isRegistered<CompSession>()) {
+            return;
+        }
+        const std::shared_ptr<CompSession> session = where->lookup<CompSession>();
+        for (int lane : lanes) {
+            service->shotIntake().holdLiveShots(lane);
+            catchUpResumedFinalLane(session.get(), service.get(), lane);
+        }
+    };
+    hooks.onRelease = [arming] {
+        arming->armedOnce.clear();
+        if (ControllerDisplayLink* link = runningDisplayLink(); link != nullptr && link->scoreboard() != nullptr) {
+            link->scoreboard()->setFinalsShooting(false);
+        }
+    };
     // The finalist's old target ends its competition; the new lane takes the shooter, the final's
     // assignment, the shots on the target (SET_COMP, then the restore lines) and in the lane registry,
     // and goes to sighters until the final re-arms it.
@@ -397,6 +431,14 @@ finals::FinalsFanoutHooks fanoutHooks(shell::ServiceLocator& locator)
         }
         return sighters;
     };
+    hooks.bioOfLane = [](int lane) -> std::optional<Json> {
+        ControllerDisplayLink* link = runningDisplayLink();
+        return link && link->biometricsHub() ? laneBiometricStatus(*link->biometricsHub(), lane) : std::nullopt;
+    };
+    hooks.bioShotOfLane = [](int lane) -> std::optional<Json> {
+        ControllerDisplayLink* link = runningDisplayLink();
+        return link && link->biometricsHub() ? parseLaneShotWindow(*link->biometricsHub(), lane) : std::nullopt;
+    };
     hooks.pushLive = [where](QString competitionId, QString finalId, Json live, QString status) {
         if (where->isRegistered<competition::FirebaseFinalsSyncService>()) {
             where->lookup<competition::FirebaseFinalsSyncService>()->pushLive(
@@ -424,6 +466,11 @@ void registerFinalsSession(shell::ServiceLocator& locator)
         finals::FinalsSessionHooks hooks = rangeHooks(locator, arming);
         // Each published state reaches the hall after the step that published it.
         hooks.onState = [slot](const finals::FinalsEngineState& state) {
+            // The TVs' lane views follow the final's stage, not the targets' firing mode between windows.
+            if (ControllerDisplayLink* link = runningDisplayLink(); link != nullptr && link->scoreboard() != nullptr) {
+                link->scoreboard()->setFinalsShooting(
+                    state.stage != finals::FinalsStage::setup && state.stage != finals::FinalsStage::presentation);
+            }
             QPointer<finals::FinalsTvFanout> fanout = slot->fanout.get();
             if (!fanout) {
                 return;

@@ -5,6 +5,7 @@
 
 #include "competition/competition_documents.h"
 #include "competition/competition_repository.h"
+#include "reports/competition/report_competition_documents.h"
 #include "competition/exchange/competition_file.h"
 #include "competition/exchange/competition_file_service.h"
 #include "competition/publishing/competition_cloud_sync.h"
@@ -242,8 +243,10 @@ void registerRangeServices(shell::ServiceLocator& locator)
     locator.registerLazySingleton<StressTestService>([] { return std::make_shared<IdleStressTest>(); });
     locator.registerLazySingleton<OtaService>([] { return std::make_shared<IdleOta>(); });
     if (!locator.isRegistered<competition::CompetitionDocuments>()) {
-        locator.registerLazySingleton<competition::CompetitionDocuments>(
-            [] { return std::make_shared<competition::UnavailableCompetitionDocuments>(); });
+        locator.registerLazySingleton<competition::CompetitionDocuments>([&locator] {
+            return std::make_shared<competition_reports::ReportCompetitionDocuments>(
+                locator.lookup<competition::CompetitionRepository>());
+        });
     }
     locator.registerLazySingleton<ControllerService>([&locator] {
         ControllerParts parts;

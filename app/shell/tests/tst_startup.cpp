@@ -120,7 +120,10 @@ private Q_SLOTS:
             { "projectId", example.projectId }, { "databaseUrl", example.databaseUrl },
             { "storageBucket", example.storageBucket }, { "androidClientId", example.androidClientId },
             { "iosClientId", example.iosClientId }, { "iosBundleId", example.iosBundleId },
-            { "liveSiteHost", example.liveSiteHost } };
+            { "liveSiteHost", example.liveSiteHost }, { "authUrl", example.authUrl },
+            { "secureTokenUrl", example.secureTokenUrl }, { "firestoreUrl", example.firestoreUrl },
+            { "authDomain", example.authDomain }, { "oauthAuthorizeUrl", example.oauthAuthorizeUrl },
+            { "oauthTokenUrl", example.oauthTokenUrl }, { "oauthClientId", example.oauthClientId } };
         QFile exampleFile(examplePath);
         QVERIFY(exampleFile.open(QIODevice::ReadOnly));
         const tarvex::Json exampleJson = tarvex::parseJson(exampleFile.readAll());

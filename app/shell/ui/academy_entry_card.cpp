@@ -14,7 +14,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <numbers>
 
 namespace tarvex::shell
 {
@@ -29,13 +28,24 @@ const QColor kAcademyFace(0x16, 0x1B, 0x22);
 const QColor kText(0xF0, 0xF6, 0xFC);
 const QColor kMuted(0x8B, 0x94, 0x9E);
 const QColor kLockedPill(0x6E, 0x76, 0x81);
-const QColor kTileFace(0x21, 0x26, 0x2D);
-
 
 QColor mixOpaque(const QColor& a, const QColor& b, double t)
 {
     return QColor::fromRgbF(float(a.redF() + (b.redF() - a.redF()) * t),
         float(a.greenF() + (b.greenF() - a.greenF()) * t), float(a.blueF() + (b.blueF() - a.blueF()) * t));
+}
+
+// Every channel, opacity included, from a towards b.
+QColor mixColour(const QColor& a, const QColor& b, double t)
+{
+    const auto mix = [t](float from, float to) { return float(from + (to - from) * t); };
+    return QColor::fromRgbF(mix(a.redF(), b.redF()), mix(a.greenF(), b.greenF()), mix(a.blueF(), b.blueF()),
+        mix(a.alphaF(), b.alphaF()));
+}
+
+double smoothStep(double t)
+{
+    return t * t * (3.0 - 2.0 * t);
 }
 
 // One mode tile; it reads its glow from the card's shimmer clock.
@@ -73,11 +83,28 @@ protected:
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing, true);
         const AnimationClock* clock = m_card->shimmerClock();
-        const double glow = clock != nullptr ? AcademyEntryCard::tileGlow(m_index, clock->value()) : 0.0;
+        const double sweep = clock != nullptr ? AcademyEntryCard::tileGlow(m_index, clock->value()) : 0.0;
+        const double pulse = clock != nullptr ? AcademyEntryCard::tilePulse(clock->value()) : 0.0;
+        const double glow = std::max(sweep, pulse);
         const QRectF box = QRectF(rect()).adjusted(1, 1, -1, -1);
-        painter.setPen(QPen(withAlpha(kAcademyGold, int(90 + 165 * glow)), 1.0 + glow));
-        painter.setBrush(mixOpaque(kTileFace, kAcademyGold, 0.06 + 0.22 * glow));
-        painter.drawRoundedRect(box, 10, 10);
+        if (sweep > 0.0) {
+            // A soft gold shadow: rings fading outwards over the blur radius.
+            const double blur = 10.0 * sweep;
+            const int alpha = int(std::lround(40.0 * sweep));
+            painter.setPen(Qt::NoPen);
+            for (int ring = 3; ring >= 1; --ring) {
+                const double grow = std::min(blur * ring / 3.0, 1.0 * ring);
+                painter.setBrush(QColor::fromRgbF(0.82f, 0.60f, 0.13f, float(alpha / 255.0 / ring)));
+                painter.drawRoundedRect(
+                    box.adjusted(-grow + 1, -grow + 1, grow - 1, grow - 1), 6 + grow, 6 + grow);
+            }
+        }
+        painter.setPen(QPen(mixColour(QColor::fromRgbF(0.18f, 0.21f, 0.27f),
+                                QColor::fromRgbF(0.82f, 0.60f, 0.13f, 190.0f / 255.0f), sweep),
+            1.0));
+        painter.setBrush(mixColour(QColor::fromRgbF(1, 1, 1, 10.0f / 255.0f),
+            QColor::fromRgbF(0.82f, 0.60f, 0.13f, 26.0f / 255.0f), sweep));
+        painter.drawRoundedRect(box, 6, 6);
 
         QFont label(kArialFamily);
         label.setBold(true);
@@ -96,16 +123,17 @@ protected:
         }
         label.setPixelSize(size);
         const QFontMetricsF metrics(label);
-        const bool enter = height() >= AcademyEntryCard::kTileEnterHeight;
+        const bool enter = height() >= AcademyEntryCard::kTileEnterHeight && m_onMode != nullptr && *m_onMode;
         QFont pillFont(kArialFamily);
         pillFont.setBold(true);
         pillFont.setPixelSize(9);
         const double pillHeight = QFontMetricsF(pillFont).height() + 4;
         const QStringList lines = elidedLines(m_tile.label, label, box.width() - 12, 2);
-        const double textHeight = lines.size() * metrics.lineSpacing() + (enter ? pillHeight + 4 : 0);
+        const double textHeight = lines.size() * metrics.lineSpacing() + (enter ? pillHeight + 5 : 0);
         double y = box.center().y() - textHeight / 2;
         painter.setFont(label);
-        painter.setPen(kText);
+        painter.setPen(
+            mixColour(QColor::fromRgbF(0.82f, 0.835f, 0.86f), QColor::fromRgbF(0.93f, 0.725f, 0.29f), sweep));
         for (const QString& line : lines) {
             painter.drawText(
                 QRectF(box.left() + 6, y, box.width() - 12, metrics.height()), Qt::AlignCenter, line);
@@ -113,14 +141,18 @@ protected:
         }
         if (enter) {
             const QString text = QStringLiteral("ENTER");
-            const double width = QFontMetricsF(pillFont).horizontalAdvance(text) + 14;
-            const QRectF pill(box.center().x() - width / 2, y + 4, width, pillHeight);
-            painter.setPen(Qt::NoPen);
-            painter.setBrush(kAcademyGold);
+            const double width
+                = std::min(QFontMetricsF(pillFont).horizontalAdvance(text) + 14, box.width() - 4);
+            const QRectF pill(box.center().x() - width / 2, y + 5, width, pillHeight);
+            const QColor mark = mixColour(QColor::fromRgbF(0.82f, 0.60f, 0.13f, 110.0f / 255.0f),
+                QColor::fromRgbF(0.82f, 0.60f, 0.13f), glow);
+            painter.setPen(QPen(mark, 1.0));
+            painter.setBrush(QColor::fromRgbF(0.82f, 0.60f, 0.13f, float(std::lround(24.0 * glow) / 255.0)));
             painter.drawRoundedRect(pill, pillHeight / 2, pillHeight / 2);
             painter.setFont(pillFont);
-            painter.setPen(Qt::black);
-            painter.drawText(pill, Qt::AlignCenter, text);
+            painter.setPen(mark);
+            painter.drawText(pill, Qt::AlignCenter,
+                QFontMetricsF(pillFont).elidedText(text, Qt::ElideRight, pill.width() - 4));
         }
     }
 
@@ -150,11 +182,20 @@ const QList<AcademyModeTile>& AcademyEntryCard::modeTiles()
 
 double AcademyEntryCard::tileGlow(int index, double cycle)
 {
-    const double local = (cycle - index * 0.1) / 0.16;
-    if (local <= 0.0 || local >= 1.0) {
+    double a = cycle - 0.1 * index;
+    a -= std::floor(a);
+    a /= 0.16;
+    if (a >= 1.0) {
         return 0.0;
     }
-    return 0.5 - 0.5 * std::cos(2.0 * std::numbers::pi * local);
+    return smoothStep(a < 0.5 ? 2.0 * a : 2.0 * (1.0 - a));
+}
+
+double AcademyEntryCard::tilePulse(double cycle)
+{
+    double f = 3.0 * cycle;
+    f -= std::floor(f);
+    return smoothStep(f < 0.5 ? 2.0 * f : 2.0 * (1.0 - f));
 }
 
 AcademyEntryCard::AcademyEntryCard(MatchModeCardData data, FrameTicker* ticker, QWidget* parent)

@@ -46,6 +46,8 @@ public:
     // How brightly tile index glows at a point of the cycle (0 to 1): lit
     // during 0.16 of the cycle from index × 0.1, rising and falling smoothly.
     static double tileGlow(int index, double cycle);
+    // The pulse every tile shares: three smooth rises and falls per cycle.
+    static double tilePulse(double cycle);
 
     bool isSelected() const { return m_selected; }
     void setSelected(bool selected);

@@ -1,23 +1,31 @@
 #pragma once
 
+#include "players/player.h"
+#include "shell/academy_tour_state.h"
+
 #include <QString>
 
+#include <QCoroTask>
+
+#include <functional>
 #include <optional>
 
-namespace tarvex::players
+namespace tarvex::storage
 {
-struct Player;
-}
+class DatabaseHelper;
+} // namespace tarvex::storage
 
 namespace tarvex::shell
 {
 
 // The Academy tour's memory shared by the home, the Academy hub and the tour
 // itself: the historical field whose figures the tour shows, and whether a
-// player still gets the tour.
+// player still gets the tour and which modes it has explained.
 class AcademyTourService
 {
 public:
+    using TourChange = std::function<AcademyTourState(const AcademyTourState&)>;
+
     // The one instance of the process, made on first use.
     static AcademyTourService& shared();
 
@@ -28,9 +36,39 @@ public:
 
     // True unless the player asked not to see the tour again.
     bool shouldShowTour(const players::Player& player) const;
+    // The default state without a record; a stored state of the wrong shape reads as the default.
+    static AcademyTourState academyTourStateOf(const std::optional<players::Player>& player);
+    static bool isAcademyTourOpen(const std::optional<players::Player>& player);
+
+    // Desktop route. Each changes only the tour entry of the stored training preferences, reading
+    // the player's row afresh in the same transaction, so edits made elsewhere since the record was
+    // read survive. Answers the stored record; when the write fails it logs one line and answers
+    // the record as it was.
+    QCoro::Task<players::Player> markModeSeen(players::Player player, QString modeKey);
+    QCoro::Task<players::Player> markDismissed(players::Player player);
+
+    // Lane display route: the same write, done only when a player repository is registered
+    // (without one the change lives in the answered record). None without a record.
+    QCoro::Task<std::optional<players::Player>> updateAcademyTourViaRepository(
+        std::optional<players::Player> player, TourChange change);
+    QCoro::Task<std::optional<players::Player>> markDismissedViaRepository(
+        std::optional<players::Player> player);
+    // Writes only when the key is not yet seen.
+    QCoro::Task<std::optional<players::Player>> markModeSeenIfNeeded(
+        std::optional<players::Player> player, QString modeKey);
+
+    // Tests hand their own database; otherwise the registry's.
+    void setDatabase(storage::DatabaseHelper* database) { m_database = database; }
 
 private:
+    // The player's row with the change applied to its stored tour state; raises on failure.
+    QCoro::Task<QString> storeTourChange(QString playerId, TourChange change);
+    QCoro::Task<players::Player> changeOrKeep(players::Player player, TourChange change, QString failureText);
+    storage::DatabaseHelper* database() const;
+    bool playerRepositoryRegistered() const;
+
     std::optional<QString> m_eventGroupCode;
+    storage::DatabaseHelper* m_database = nullptr;
 };
 
 } // namespace tarvex::shell

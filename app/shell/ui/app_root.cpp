@@ -5,6 +5,7 @@
 #include "shell/ui/launch_screen.h"
 #include "shell/ui/navigator.h"
 #include "shell/ui/not_available_page.h"
+#include "shell/ui/role_screens.h"
 #include "shell/ui/snack_bar_messenger.h"
 
 #include <QPainter>
@@ -28,10 +29,12 @@ AppRoot::AppRoot(std::optional<QString> summary, channel::BinaryMessenger* messe
     layout->addWidget(m_navigator);
     m_snackBar = new SnackBarMessenger(this);
 
-    m_navigator->addRoute(QStringLiteral("/login"),
-                          [] { return new NotAvailablePage(QStringLiteral("Sign in")); });
-    m_navigator->addRoute(QStringLiteral("/account"),
-                          [] { return new NotAvailablePage(QStringLiteral("Account")); });
+    m_navigator->addRoute(QStringLiteral("/login"), [] {
+        return roleScreens().signIn ? roleScreens().signIn() : new NotAvailablePage(QStringLiteral("Sign in"));
+    });
+    m_navigator->addRoute(QStringLiteral("/account"), [] {
+        return roleScreens().account ? roleScreens().account() : new NotAvailablePage(QStringLiteral("Account"));
+    });
     m_navigator->push(new LaunchScreen);
 
     if (messenger != nullptr) {

@@ -1,6 +1,7 @@
 #include "shell/ui/launch_screen.h"
 
 #include "platform/debug_log.h"
+#include "shell/process_state.h"
 #include "shell/ui/bundled_fonts.h"
 #include "shell/ui/dark_theme.h"
 #include "shell/ui/launch_router.h"
@@ -9,6 +10,7 @@
 #include "shell/ui/settings_access.h"
 #include "shell/ui/text_styles.h"
 
+#include <QCoreApplication>
 #include <QLabel>
 #include <QLinearGradient>
 #include <QPainter>
@@ -94,6 +96,12 @@ LaunchScreen::LaunchScreen(Options options, QWidget* parent)
     layout->addStretch();
 
     QTimer::singleShot(std::max(0, m_options.delayMs), this, [this] { runLaunchStep(); });
+    // Not awaited and not tied to this screen: routing replaces it long before a sync ends.
+    QTimer::singleShot(kStartupAccountSyncDelayMs, QCoreApplication::instance(), [] {
+        if (const std::function<void()>& sync = startupAccountSync()) {
+            sync();
+        }
+    });
 }
 
 bool LaunchScreen::isCurrent() const

@@ -17,6 +17,8 @@ class LaunchScreen : public QWidget
 
 public:
     static constexpr int kLaunchDelayMs = 500;
+    // When the account sync of a signed-in user starts after the start-up routing began.
+    static constexpr int kStartupAccountSyncDelayMs = 500;
 
     struct Options {
         // How long after the view starts the settings are loaded.

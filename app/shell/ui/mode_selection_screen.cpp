@@ -7,6 +7,7 @@
 #include "shell/ui/navigator.h"
 #include "shell/ui/range_door_illustration.h"
 #include "shell/ui/role_chooser_screen.h"
+#include "shell/ui/role_screens.h"
 #include "shell/ui/shell_icon.h"
 #include "shell/ui/training_door.h"
 #include "shell/ui/version_footer.h"
@@ -125,6 +126,11 @@ ModeSelectionScreen::ModeSelectionScreen(Options options, QWidget* parent)
     layout->addWidget(m_footer);
 
     m_account->raise();
+    if (roleScreens().accountChip) {
+        m_accountChip = roleScreens().accountChip({});
+        m_accountChip->setParent(this);
+        m_account->hide();
+    }
     placeAccountButton();
 }
 
@@ -147,6 +153,11 @@ void ModeSelectionScreen::placeAccountButton()
         = DoorChooser::stacksDoors(QSizeF(size())) ? kAccountInset : kAccountInset + width() / 2;
     m_account->move(width() - fromRight - m_account->width(), kAccountInset);
     m_account->raise();
+    if (m_accountChip != nullptr) {
+        m_accountChip->adjustSize();
+        m_accountChip->move(width() - fromRight - m_accountChip->width(), kAccountInset);
+        m_accountChip->raise();
+    }
 }
 
 } // namespace tarvex::shell

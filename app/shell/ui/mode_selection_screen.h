@@ -44,6 +44,8 @@ public:
 
     DoorChooser* doorChooser() const { return m_doors; }
     QToolButton* accountButton() const { return m_account; }
+    // The account chip in the plain button's place, when the account module gives one.
+    QWidget* accountChip() const { return m_accountChip; }
     VersionFooter* footer() const { return m_footer; }
 
 protected:
@@ -56,6 +58,7 @@ private:
     DoorChooser* m_doors;
     VersionFooter* m_footer;
     QToolButton* m_account;
+    QWidget* m_accountChip = nullptr;
 };
 
 } // namespace tarvex::shell

@@ -35,6 +35,12 @@ struct RoleScreens {
     // Over that first screen, the offer of a final the application stopped in (its finals list,
     // where it resumes), or none.
     std::function<QCoro::Task<QWidget*>()> interruptedFinalOffer;
+    // The account chip of the entry screens and the player list, given the host's reload; without
+    // a builder the screens keep their plain account button.
+    std::function<QWidget*(std::function<void()>)> accountChip;
+    // The pages behind the root's "/login" and "/account" routes.
+    Builder signIn;
+    Builder account;
 };
 
 RoleScreens& roleScreens();

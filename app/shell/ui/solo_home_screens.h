@@ -3,6 +3,7 @@
 #include "players/player.h"
 #include "training/match_mode.h"
 
+#include <QHash>
 #include <QString>
 #include <QWidget>
 
@@ -33,6 +34,9 @@ struct SoloHomeScreens {
     std::function<QWidget*(
         const players::Player& player, TourClosed closed, const std::optional<QString>& modeKey)>
         academyTour;
+    // The page that plays an Academy mode, by mode key: the competition lobbies and the training
+    // module pages. An Academy mode without one opens "<title> is not available yet.".
+    QHash<QString, PlayerPage> academyModePages;
 };
 
 SoloHomeScreens& soloHomeScreens();

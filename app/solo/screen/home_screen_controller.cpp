@@ -20,6 +20,7 @@
 #include "solo/screen/session_saver.h"
 #include "solo/screen/shot_intake.h"
 #include "solo/screen/solo_flow_records.h"
+#include "solo/screen/solo_hardware_sync.h"
 #include "solo/screen/shot_recorder.h"
 #include "solo/screen/solo_mode_controllers.h"
 #include "solo/screen/solo_mode_hooks.h"
@@ -33,6 +34,7 @@
 #include "solo/screen/solo_training_aids.h"
 #include "solo/screen/time_limit.h"
 #include "target/course_25m.h"
+#include "target/firmware_update_gate.h"
 #include "training/event_rules.h"
 #include "training/match_mode_titles.h"
 
@@ -145,7 +147,11 @@ void HomeScreenController::createCollaborators()
     connect(m_targetLink.get(), &SoloTargetLink::recoveryScanAnswered, this,
         &HomeScreenController::recoveryScanAnswered);
     connect(m_targetLink.get(), &SoloTargetLink::connectedToTarget, this, [this] {
-        m_serviceHooks->syncPlayerHardwareSettings(*this);
+        // A target under a firmware update takes no settings.
+        const target::FirmwareUpdateGate* update = m_services.connectionServices.firmwareUpdate;
+        if (!update || !update->isBusy()) {
+            m_serviceHooks->syncPlayerHardwareSettings(*this);
+        }
     });
 
     SoloProfileSettings::Services profile;
@@ -265,6 +271,15 @@ void HomeScreenController::createTrainingAids()
     const HomeScreenTimings& t = m_services.timings;
     m_trainingAids = std::make_unique<SoloTrainingAids>(
         std::move(parts), SoloTrainingAids::Timings { t.trainingProgrammesOff, t.followThroughRestore });
+    SoloHardwareSync::Parts sync { state, *m_targetLink, *m_trainingAids,
+        m_services.connectionServices.firmwareUpdate, [this] { return isShown(); },
+        [this] { requestUpdate(); } };
+    m_hardwareSync = std::make_unique<SoloHardwareSync>(std::move(sync), t.hardwareSync);
+    connect(m_targetLink.get(), &SoloTargetLink::linkChanged, m_hardwareSync.get(), [this] {
+        if (!state.isConnected && !(connection() && connection()->isConnected())) {
+            m_hardwareSync->onDisconnected();
+        }
+    });
 }
 
 HomeScreenController::~HomeScreenController()
@@ -471,7 +486,7 @@ std::chrono::seconds HomeScreenController::matchTimeFor(MatchPhase phase) const
 QCoro::Task<> HomeScreenController::initializeFromSession(training::Session session)
 {
     try {
-        m_serviceHooks->reattachShotReadings(session);
+        co_await m_serviceHooks->reattachShotReadings(session);
     } catch (const std::exception& e) {
         logError(QStringLiteral("Error initializing from session: ") + errorText(e));
     }
@@ -621,6 +636,7 @@ void HomeScreenController::stopScreenTimers()
     m_shotIntake->cancelTimers();
     m_shotRecorder->cancelTimers();
     m_matchCompletion->cancelTimers();
+    m_hardwareSync->cancelTimers();
 }
 
 void HomeScreenController::disposeConnection()

@@ -8,6 +8,7 @@
 #include "solo/screen/solo_profile_settings.h"
 #include "solo/screen/solo_target_link.h"
 #include "solo/screen/solo_flow_timings.h"
+#include "solo/screen/solo_hardware_sync.h"
 #include "target/connection_handler.h"
 #include "target/device_capabilities.h"
 #include "target/discovered_device.h"
@@ -82,6 +83,7 @@ class SoloServiceHooks;
 class SoloStore;
 class SoloTargetLink;
 class SoloTrainingAids;
+class SoloHardwareSync;
 
 // The waits of start-up, saving and leaving. Tests shorten them.
 struct HomeScreenTimings {
@@ -97,6 +99,7 @@ struct HomeScreenTimings {
     std::chrono::milliseconds followThroughRestore { 100 };
     // The competition mirror's requests for the controller's view of the lane.
     std::chrono::milliseconds mirrorStateRequest { 30000 };
+    HardwareSyncTimings hardwareSync {};
 };
 
 // What the solo screen works with. Null services are skipped; null hooks fall back to the no-op
@@ -168,6 +171,7 @@ public:
     SessionSaver& sessionSaver() const { return *m_sessionSaver; }
     // Follow-through, rhythm and stamina on the target; the target sheets' and headband's callbacks.
     SoloTrainingAids& trainingAids() const { return *m_trainingAids; }
+    SoloHardwareSync& hardwareSync() const { return *m_hardwareSync; }
 
     target::ConnectionHandler* connection() const { return m_targetLink->connection(); }
     // Which address to connect to, the recovery after a lost link and the background scan.
@@ -326,6 +330,7 @@ private:
     std::unique_ptr<MatchCompletion> m_matchCompletion;
     std::unique_ptr<Course25mFlow> m_course25mFlow;
     std::unique_ptr<SoloTrainingAids> m_trainingAids;
+    std::unique_ptr<SoloHardwareSync> m_hardwareSync;
 
     bool m_initialised = false;
     bool m_disposed = false;

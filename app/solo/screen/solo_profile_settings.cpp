@@ -97,7 +97,7 @@ QCoro::Task<> SoloProfileSettings::autoDisableTrainingOnProfileLoad(players::Pla
 {
     QPointer<SoloProfileSettings> self(this);
     try {
-        Q_EMIT hardwareSyncRequested();
+        Q_EMIT trainingModesOffRequested();
         m_state.selectedPlayer = player;
         Q_EMIT changed();
         Q_EMIT logLine(QStringLiteral(">> Player profile loaded: ") + player.name);
@@ -106,7 +106,7 @@ QCoro::Task<> SoloProfileSettings::autoDisableTrainingOnProfileLoad(players::Pla
             if (!self || !m_shown) {
                 co_return;
             }
-            Q_EMIT trainingModesOffRequested();
+            Q_EMIT hardwareSyncRequested();
         }
     } catch (const std::exception& e) {
         if (self) {
@@ -141,6 +141,20 @@ QCoro::Task<> SoloProfileSettings::saveFollowThroughDuration(int seconds)
         if (self) {
             logProfileError(QStringLiteral("Error saving follow through: ") + errorText(e));
         }
+    }
+}
+
+QCoro::Task<> SoloProfileSettings::writeTrainingPreferences(players::Player player)
+{
+    if (!m_services.store) {
+        throw std::runtime_error("no database");
+    }
+    std::shared_ptr<SoloStore> store = m_services.store;
+    Json columns = Json::object();
+    columns["trainingPreferences"] = player.trainingPreferences;
+    const int changedRows = co_await store->updatePlayerColumns(player.id, columns);
+    if (changedRows == 0) {
+        throw std::runtime_error(("No player found with ID: " + player.id).toStdString());
     }
 }
 
@@ -194,20 +208,19 @@ QCoro::Task<> SoloProfileSettings::applyPaperSettings(Json settings)
 QCoro::Task<> SoloProfileSettings::saveLedBrightness(int percent)
 {
     QPointer<SoloProfileSettings> self(this);
-    if (!m_state.selectedPlayer) {
-        co_return;
-    }
     if (m_services.preferences) {
         m_services.preferences->setInt(QStringLiteral("led_brightness"), percent);
     }
     m_state.ledBrightness = percent;
-    shell::HardwarePreferences hardware = playerHardwarePreferences(*m_state.selectedPlayer);
-    hardware.ledBrightness = percent;
-    players::Player updated = *m_state.selectedPlayer;
-    updated.hardwarePreferences = hardware.toColumn();
-    m_state.selectedPlayer = updated;
-    Q_EMIT changed();
-    co_await savePlayerProfile(updated, QStringLiteral("LED brightness"));
+    if (m_state.selectedPlayer) {
+        shell::HardwarePreferences hardware = playerHardwarePreferences(*m_state.selectedPlayer);
+        hardware.ledBrightness = percent;
+        players::Player updated = *m_state.selectedPlayer;
+        updated.hardwarePreferences = hardware.toColumn();
+        m_state.selectedPlayer = updated;
+        Q_EMIT changed();
+        co_await savePlayerProfile(updated, QStringLiteral("LED brightness"));
+    }
     if (self) {
         Q_EMIT logLine(QStringLiteral("LED brightness saved: %1%").arg(percent));
     }

@@ -47,7 +47,7 @@ public:
         std::shared_ptr<SoloStore> store {};
         players::PlayerRepository* players = nullptr;
         audio::AnnouncementService* announcer = nullptr;
-        // The wait before the training aids go off after a profile loaded on a live link.
+        // The wait before the hardware sync after a profile loaded on a live link.
         std::chrono::milliseconds trainingOffDelay { 100 };
     };
 
@@ -62,6 +62,8 @@ public:
     QCoro::Task<> refreshPlayer();
     QCoro::Task<> loadProfileSettings(players::Player player);
     QCoro::Task<> saveFollowThroughDuration(int seconds);
+    // Writes only the training preferences column; throws when nothing was written.
+    QCoro::Task<> writeTrainingPreferences(players::Player player);
     QCoro::Task<> setPaperMode(bool stepped);
     QCoro::Task<> applyPaperSettings(Json settings);
     QCoro::Task<> saveLedBrightness(int percent);

@@ -3,6 +3,7 @@
 #include "players/player.h"
 #include "training/session.h"
 
+#include <QCoroTask>
 #include <QList>
 #include <QString>
 
@@ -19,8 +20,8 @@ namespace tarvex::solo
 class HomeScreenController;
 
 // What the solo screen calls on the neighbouring services that are not part of this application
-// build yet: the headband recording, account sync, target set-up and the
-// automatic player-file backup. Every method does nothing by default.
+// build yet: the headband recording, account sync and the automatic player-file backup; every
+// such method does nothing by default. The target set-up runs the screen's own hardware sync.
 class SoloServiceHooks
 {
 public:
@@ -36,7 +37,8 @@ public:
     }
     virtual void stopTrainingBiometrics(const QString& sessionId) { (void)sessionId; }
     // The stored focus level and eye blink back onto the shots of a restored session.
-    virtual void reattachShotReadings(training::Session& session) { (void)session; }
+    // The session must outlive the task.
+    virtual QCoro::Task<> reattachShotReadings(training::Session& session);
     // The headband readings of all shots of a saved session.
     virtual void writeShotReadings(const training::Session& session) { (void)session; }
 
@@ -48,9 +50,10 @@ public:
         (void)playerId;
     }
 
-    // Target set-up: the player's LED and paper settings to the target, every training aid off.
-    virtual void syncPlayerHardwareSettings(HomeScreenController& screen) { (void)screen; }
-    virtual void stopAllTrainingModes(HomeScreenController& screen) { (void)screen; }
+    // Target set-up: the player's LED and paper settings to the target, every training aid off; by
+    // default the screen's own hardware sync runs them.
+    virtual void syncPlayerHardwareSettings(HomeScreenController& screen);
+    virtual void stopAllTrainingModes(HomeScreenController& screen);
 
     // Automatic player-file backup when the application goes to the background.
     virtual void backupPlayers(const QList<players::Player>& players) { (void)players; }

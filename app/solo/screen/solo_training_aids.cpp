@@ -8,6 +8,7 @@
 #include "solo/screen/solo_service_hooks.h"
 #include "solo/screen/solo_target_link.h"
 #include "target/connection_handler.h"
+#include "target/training_event_handler.h"
 
 #include <QPointer>
 
@@ -132,6 +133,9 @@ void SoloTrainingAids::onTargetSettingsEcho(const Json& settings)
 {
     HomeScreenState& state = m_parts.state;
     sendSettings(settings);
+    if (target::TrainingEventHandler* events = m_parts.link.trainingEvents()) {
+        events->noteSettingsSent(settings);
+    }
     // The three tests run on the same map, in this order; one map may pass several.
     if (settingsNumber(settings, "STAMINA_ENABLE") == 0) {
         m_staminaRun.reset();
@@ -206,6 +210,32 @@ void SoloTrainingAids::onStaminaStarted(const shell::StaminaSettings& settings, 
     HomeScreenState& state = m_parts.state;
     state.trainingAidState
         = state.trainingAidState.withStaminaMode(pyramid ? StaminaMode::pyramid : StaminaMode::progressive);
+    m_parts.requestUpdate();
+}
+
+void SoloTrainingAids::acceptStaminaProgression(const target::StaminaProgressionConfig& config)
+{
+    shell::StaminaSettings settings;
+    settings.holdTime = config.minHold;
+    settings.minHoldTime = config.minHold;
+    settings.maxHoldTime = config.maxHold;
+    settings.stepIncrement = config.holdStep;
+    settings.alertTime = config.alertTime;
+    settings.restTime = config.restTime;
+    settings.fireTime = config.fireTime;
+    if (target::TrainingEventHandler* events = m_parts.link.trainingEvents()) {
+        events->startProgression(config);
+    }
+    onStaminaStarted(settings, config.pyramid);
+}
+
+void SoloTrainingAids::clearTrainingAids()
+{
+    m_staminaRun.reset();
+    if (target::TrainingEventHandler* events = m_parts.link.trainingEvents()) {
+        events->clearProgression();
+    }
+    m_parts.state.trainingAidState = TrainingAidState {};
     m_parts.requestUpdate();
 }
 

@@ -4,6 +4,7 @@
 #include "players/player.h"
 #include "shell/stamina_settings.h"
 #include "solo/screen/tabata_state.h"
+#include "target/stamina_progression.h"
 
 #include <QObject>
 #include <QString>
@@ -72,6 +73,11 @@ public:
     void startTabataTimer(std::chrono::seconds alert, std::chrono::seconds fire, std::chrono::seconds rest);
     void stopTabataTimer();
     void onStaminaStarted(const shell::StaminaSettings& settings, bool pyramid);
+    // A progressive or pyramid drill the training controls started: the screen runs it on the
+    // target's cycle reports.
+    void acceptStaminaProgression(const target::StaminaProgressionConfig& config);
+    // Every training aid of the target went off: no drill, no aid shown.
+    void clearTrainingAids();
     void onTrainingPreferencesUpdated(const players::Player& player);
     // The paper sheet's command: to the target, then into the player's hardware preferences.
     void onPaperCommand(const Json& settings);

@@ -40,6 +40,7 @@
 #include "solo/views/solo_connection_menu.h"
 #include "solo/views/solo_screen_overlays.h"
 #include "solo/views/solo_side_column.h"
+#include "solo/views/solo_target_sheets.h"
 #include "solo/views/solo_target_pane.h"
 #include "solo/views/spread_readouts.h"
 #include "solo/views/title_bar.h"
@@ -180,12 +181,11 @@ void HomeScreen::buildPage()
             debugPrint(QStringLiteral("[DevTool] Firing aborted by LED tap"));
             return;
         }
-        openUnavailable(QStringLiteral("LED settings"));
+        openSoloLedSheet(this, m_controller);
     });
-    connect(m_controlBar, &ControlBar::paperPressed, this,
-        [this] { openUnavailable(QStringLiteral("Paper settings")); });
+    connect(m_controlBar, &ControlBar::paperPressed, this, [this] { openPaperControls(this, m_controller); });
     connect(m_controlBar, &ControlBar::trainingPressed, this,
-        [this] { openUnavailable(QStringLiteral("Training controls")); });
+        [this] { openTrainingControls(this, m_controller); });
     connect(m_controlBar, &ControlBar::reviewPressed, this, &HomeScreen::onReviewPressed);
     connect(m_controlBar, &ControlBar::connectionPressed, this, &HomeScreen::openConnectionPopup);
     biometrics::HeadbandPanelInputs headband;

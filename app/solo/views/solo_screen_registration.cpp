@@ -6,14 +6,19 @@
 #include "platform/preference_store.h"
 #include "players/player_repository.h"
 #include "shell/battery_service.h"
+#include "shell/process_state.h"
 #include "shell/service_locator.h"
 #include "biometrics/band/velorin_band_service.h"
+#include "biometrics/recording/training_biometrics_recorder.h"
+#include "storage/database_helper.h"
 #include "shell/service_lookup.h"
 #include "shell/ui/solo_screen_route.h"
 #include "solo/screen/database_solo_flow_records.h"
 #include "solo/screen/database_solo_store.h"
+#include "solo/screen/headband_service_hooks.h"
 #include "solo/screen/home_screen_controller.h"
 #include "solo/screen/solo_resume.h"
+#include "solo/screen/solo_service_hooks.h"
 #include "solo/views/home_screen.h"
 #include "solo/views/solo_view_hooks.h"
 #include "target/connection/keychain_secret_store.h"
@@ -33,6 +38,19 @@ namespace tarvex::solo
 namespace
 {
 
+// A completed save goes to the account sync through the shell's slot, when account sync exists.
+class AccountPushHooks : public SoloServiceHooks
+{
+public:
+    bool accountSyncRegistered() const override { return static_cast<bool>(shell::accountSessionPush()); }
+    void pushCompletedSession(const QString& sessionId, const QString& playerId) override
+    {
+        if (const shell::AccountSessionPush& push = shell::accountSessionPush()) {
+            push(sessionId, playerId);
+        }
+    }
+};
+
 // The preferences one screen reads and writes, and the mode hooks its views answer.
 class ScreenResources : public QObject
 {
@@ -40,12 +58,16 @@ public:
     using QObject::QObject;
     std::unique_ptr<PreferenceStore> preferences;
     SoloViewHooks hooks;
+    AccountPushHooks accountHooks;
     // The registered services the screen uses, kept alive with it.
     std::shared_ptr<audio::AnnouncementService> announcer;
     std::shared_ptr<audio::SpeechRecognizer> recogniser;
     std::shared_ptr<shell::BatteryService> battery;
     std::shared_ptr<target::NetworkScan> scan;
     std::shared_ptr<target::SavedDeviceRepo> savedDevices;
+    std::shared_ptr<biometrics::TrainingBiometricsRecorder> headbandRecorder;
+    std::shared_ptr<storage::DatabaseHelper> database;
+    std::unique_ptr<HeadbandServiceHooks> serviceHooks;
     std::shared_ptr<biometrics::VelorinBandService> headband;
     std::unique_ptr<target::KeychainSecretStore> secrets;
     std::unique_ptr<target::ManualEntryPassword> password;
@@ -72,14 +94,25 @@ QWidget* buildSoloScreen(
     resources->staSetup
         = std::make_unique<target::StaSetupStore>(*resources->preferences, *resources->secrets);
 
+    resources->headbandRecorder = shell::lookupIfRegistered<biometrics::TrainingBiometricsRecorder>(locator);
+    resources->database = shell::lookupIfRegistered<storage::DatabaseHelper>(locator);
+    resources->serviceHooks
+        = std::make_unique<HeadbandServiceHooks>(resources->headbandRecorder.get(), resources->database.get());
+
     HomeScreenServices services;
+    services.serviceHooks = resources->serviceHooks.get();
     services.preferences = resources->preferences.get();
     services.modeHooks = &resources->hooks;
+    services.serviceHooks = &resources->accountHooks;
     services.announcer = resources->announcer.get();
     services.recogniser = resources->recogniser.get();
     services.networkScan = resources->scan.get();
     services.savedDevices = resources->savedDevices.get();
     services.headband = resources->headband.get();
+    // A registered record paces the target's hardware settings (tests shorten it).
+    if (auto timings = shell::lookupIfRegistered<HardwareSyncTimings>(locator)) {
+        services.timings.hardwareSync = *timings;
+    }
     if (auto players = shell::lookupIfRegistered<players::PlayerRepository>(locator)) {
         services.players = players.get();
     }

@@ -7,6 +7,8 @@
 #include "competition/scheduling/ui/relay_list_screen.h"
 #include "competition/scheduling/ui/relay_setup_screen.h"
 #include "competition/scheduling/ui/schedule_dialogs.h"
+#include "competition/ui/relay_results_share.h"
+#include "platform/error_text.h"
 #include "competition/scheduling/ui/shooter_movement_screen.h"
 #include "competition/ui/competition_screens.h"
 #include "shell/service_locator.h"
@@ -388,7 +390,14 @@ QCoro::Task<> DayPlannerScreen::releaseOrHideSchedule()
 QCoro::Task<> DayPlannerScreen::exportSchedulePdfs(QString kind)
 {
     QPointer<DayPlannerScreen> self(this);
-    if (kind == QStringLiteral("team_schedule")) {
+    CompetitionDocuments::ScheduleRequest request;
+    request.groups = m_planner->relayGroups();
+    if (kind == QStringLiteral("day_overview")) {
+        request.kind = CompetitionDocuments::ScheduleKind::dayOverview;
+    } else if (kind == QStringLiteral("relay_sheets")) {
+        request.kind = CompetitionDocuments::ScheduleKind::relaySheets;
+    } else if (kind == QStringLiteral("team_schedule")) {
+        request.kind = CompetitionDocuments::ScheduleKind::teamSchedules;
         const QList<CompPlayer> players
             = co_await m_services.repository->getCompPlayers(m_planner->competition().id);
         if (!self) {
@@ -398,9 +407,28 @@ QCoro::Task<> DayPlannerScreen::exportSchedulePdfs(QString kind)
         if (!self || !choice) {
             co_return;
         }
+        request.grouping = choice->grouping;
+        request.team = choice->team;
+    } else {
+        co_return;
     }
-    // The schedule documents come with the report kit.
-    notify({ UnavailableCompetitionDocuments::unavailableText(), ScheduleNotice::Tone::warning });
+    try {
+        std::shared_ptr<CompetitionDocuments> documents = m_services.documents;
+        const CompetitionDocuments::SharedDocument document
+            = co_await documents->scheduleDocument(m_planner->competition(), request);
+        if (!self || document.bytes.isEmpty()) {
+            co_return;
+        }
+        shareDocumentBytes(*m_services.actions, document.bytes, document.fileName);
+    } catch (const DocumentsUnavailableError&) {
+        if (self) {
+            notify({ documentsUnavailableText(), ScheduleNotice::Tone::warning });
+        }
+    } catch (const std::exception& error) {
+        if (self) {
+            notify({ QStringLiteral("Export failed: ") + errorText(error), ScheduleNotice::Tone::error });
+        }
+    }
 }
 
 namespace

@@ -6,6 +6,8 @@
 #include "competition/scheduling/ui/relay_group_dialogs.h"
 #include "competition/scheduling/ui/schedule_dialogs.h"
 #include "competition/ui/competition_screens.h"
+#include "competition/ui/relay_results_share.h"
+#include "platform/error_text.h"
 #include "shell/system_actions.h"
 #include "shell/ui/dark_theme.h"
 #include "shell/ui/navigator.h"
@@ -655,15 +657,37 @@ QCoro::Task<> RelayGroupScreen::printCombinedPdf()
     }
     QList<Json> rows;
     for (const Relay& relay : m_board->relays()) {
-        const QList<Json> board = co_await m_services.repository->getScoreboard(relay.id);
+        QList<Json> board = co_await m_services.repository->getScoreboard(relay.id);
         if (!self) {
             co_return;
+        }
+        for (Json& row : board) {
+            row["relayNumber"] = relay.relayNumber;
         }
         rows.append(board);
     }
     rows = combinedRankingOrder(rows);
-    // The combined results document comes with the report kit.
-    notify({ UnavailableCompetitionDocuments::unavailableText(), ScheduleNotice::Tone::error });
+    const int relayCount = static_cast<int>(m_board->relays().size());
+    try {
+        std::shared_ptr<CompetitionDocuments> documents = m_services.documents;
+        const Competition competition = m_board->competition();
+        const QByteArray bytes = co_await documents->combinedResultsBytes(*event, competition, rows, relayCount);
+        if (!self) {
+            co_return;
+        }
+        shareDocumentBytes(*m_services.actions, bytes,
+            sanitizeFileName(competition.name) + QLatin1Char('_') + eventTypeShortCode(event->eventType)
+                + QStringLiteral("_Combined_Results.pdf"));
+        notify({ QStringLiteral("Combined PDF for %1 relays shared").arg(relayCount), ScheduleNotice::Tone::success });
+    } catch (const DocumentsUnavailableError&) {
+        if (self) {
+            notify({ documentsUnavailableText(), ScheduleNotice::Tone::error });
+        }
+    } catch (const std::exception& error) {
+        if (self) {
+            notify({ QStringLiteral("Combined export failed: ") + errorText(error), ScheduleNotice::Tone::error });
+        }
+    }
 }
 
 QCoro::Task<> RelayGroupScreen::changeRelayNumber(Relay relay)
@@ -698,25 +722,84 @@ QCoro::Task<> RelayGroupScreen::onRelayMenuSelected(Relay relay, QString key)
         co_await addPlayerToRelay(relay);
     } else if (key == QStringLiteral("scoresheets")) {
         try {
-            const QString path = co_await m_services.documents->relayScoresheets(
-                m_board->competition(), relay, m_board->group());
+            std::shared_ptr<CompetitionDocuments> documents = m_services.documents;
+            const QString path = co_await documents->relayScoresheets(m_board->competition(), relay, m_board->group());
+            if (self && shell::isOnNavigator(this)) {
+                std::shared_ptr<shell::SystemActions> actions = m_services.actions;
+                const int number = relay.relayNumber;
+                shell::SnackBarMessenger::of(this)->showSnackBarWithAction(
+                    QStringLiteral("Relay %1 scoresheets saved").arg(number), shell::palette::success, 4000,
+                    QStringLiteral("Share"),
+                    [actions, path, number] { actions->share(path, QStringLiteral("Relay %1 Scoresheets").arg(number)); });
+            }
+        } catch (const DocumentsUnavailableError&) {
             if (self) {
-                m_services.actions->share(
-                    path, QStringLiteral("Relay %1 Scoresheets").arg(relay.relayNumber));
+                notify({ documentsUnavailableText(), ScheduleNotice::Tone::error });
             }
         } catch (const std::exception& error) {
             if (self) {
-                notify({ QString::fromUtf8(error.what()), ScheduleNotice::Tone::error });
+                notify({ QStringLiteral("Export failed: ") + errorText(error), ScheduleNotice::Tone::error });
             }
         }
     } else if (key == QStringLiteral("relay_summary")) {
-        const std::optional<CompEvent> event = co_await groupEvent();
-        if (self && event) {
-            // The relay summary comes with the report kit.
-            notify({ UnavailableCompetitionDocuments::unavailableText(), ScheduleNotice::Tone::error });
-        }
+        co_await shareRelaySummary(relay);
     } else if (key == QStringLiteral("assigned_players")) {
-        notify({ UnavailableCompetitionDocuments::unavailableText(), ScheduleNotice::Tone::error });
+        try {
+            std::shared_ptr<CompetitionDocuments> documents = m_services.documents;
+            const QString path = co_await documents->assignedPlayers(m_board->competition(), relay, m_board->group());
+            if (self && shell::isOnNavigator(this)) {
+                std::shared_ptr<shell::SystemActions> actions = m_services.actions;
+                const int number = relay.relayNumber;
+                shell::SnackBarMessenger::of(this)->showSnackBarWithAction(
+                    QStringLiteral("Relay %1 assigned players saved").arg(number), shell::palette::success, 4000,
+                    QStringLiteral("Share"), [actions, path, number] {
+                        actions->share(path, QStringLiteral("Relay %1 Assigned Players").arg(number));
+                    });
+            }
+        } catch (const DocumentsUnavailableError&) {
+            if (self) {
+                notify({ documentsUnavailableText(), ScheduleNotice::Tone::error });
+            }
+        } catch (const std::exception& error) {
+            if (self) {
+                notify({ QStringLiteral("Assigned Players export failed: ") + errorText(error),
+                    ScheduleNotice::Tone::error });
+            }
+        }
+    }
+}
+
+QCoro::Task<> RelayGroupScreen::shareRelaySummary(Relay relay)
+{
+    QPointer<RelayGroupScreen> self(this);
+    const std::optional<CompEvent> event = co_await groupEvent();
+    if (!self || !event) {
+        co_return;
+    }
+    try {
+        const QList<Json> rows = co_await m_services.repository->getScoreboard(relay.id);
+        if (!self) {
+            co_return;
+        }
+        const QList<Relay> relays = co_await m_services.repository->getRelaysForGroup(m_board->group().id);
+        if (!self) {
+            co_return;
+        }
+        std::shared_ptr<CompetitionDocuments> documents = m_services.documents;
+        std::shared_ptr<shell::SystemActions> actions = m_services.actions;
+        co_await shareRelayResultsPdf(*documents, *actions, *event, m_board->competition(), relay, rows,
+            static_cast<int>(relays.size()));
+        if (self) {
+            notify({ QStringLiteral("Relay %1 summary shared").arg(relay.relayNumber), ScheduleNotice::Tone::success });
+        }
+    } catch (const DocumentsUnavailableError&) {
+        if (self) {
+            notify({ documentsUnavailableText(), ScheduleNotice::Tone::error });
+        }
+    } catch (const std::exception& error) {
+        if (self) {
+            notify({ QStringLiteral("Relay Summary failed: ") + errorText(error), ScheduleNotice::Tone::error });
+        }
     }
 }
 

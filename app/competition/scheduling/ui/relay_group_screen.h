@@ -55,6 +55,7 @@ public:
     QCoro::Task<> changeRelayNumber(Relay relay);
     QCoro::Task<> onRelayMenuSelected(Relay relay, QString key);
     QCoro::Task<> addPlayerToRelay(Relay relay);
+    QCoro::Task<> shareRelaySummary(Relay relay);
     QCoro::Task<> removeAssignmentFromRelay(Relay relay, Assignment assignment);
     QCoro::Task<> onAssignmentTap(Assignment assignment);
     QCoro::Task<> reorderRelays(int from, int to);

@@ -90,7 +90,7 @@ struct CompetitionUiFixture : CompetitionFixture {
         s.repository = std::shared_ptr<CompetitionRepository>(repo.get(), [](CompetitionRepository*) {});
         s.publisher = publisher;
         s.usbBackup = std::make_shared<range::InactiveUsbBackup>();
-        s.documents = std::make_shared<UnavailableCompetitionDocuments>();
+        s.documents = std::make_shared<CompetitionDocuments>();
         s.actions = actions;
         return s;
     }

@@ -88,7 +88,7 @@ private Q_SLOTS:
 
     void unavailableDocumentsReachTheCaller()
     {
-        UnavailableCompetitionDocuments documents;
+        CompetitionDocuments documents;
         shell::test::RecordingSystemActions actions;
         auto done = storage::test::run(shareRelayResultsPdf(
             documents, actions, CompEvent {}, Competition {}, Relay {}, QList<Json> {}, 1));

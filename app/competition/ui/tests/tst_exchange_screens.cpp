@@ -6,6 +6,8 @@
 #include "competition/ui/event_leaderboard_screen.h"
 #include "competition/ui/event_registrations_screen.h"
 #include "competition/ui/match_list_screen.h"
+#include "platform/paths.h"
+#include "reports/competition/report_competition_documents.h"
 #include "competition/ui/match_results_sheet.h"
 #include "competition/ui/matches_screen.h"
 #include "competition/ui/results_pdf_export_dialog.h"
@@ -21,6 +23,9 @@
 #include <QToolButton>
 
 #include <QCoroTimer>
+#include <QDir>
+
+#include "tests/support/pdf_probe.h"
 
 using namespace tarvex;
 using namespace tarvex::competition;
@@ -73,7 +78,7 @@ private:
 // The hub of one competition in a shown window, with the screens registered as the application does.
 struct ExchangeWindow : CompetitionUiFixture {
     Competition c;
-    std::shared_ptr<CompetitionDocuments> documents = std::make_shared<UnavailableCompetitionDocuments>();
+    std::shared_ptr<CompetitionDocuments> documents = std::make_shared<CompetitionDocuments>();
 
     explicit ExchangeWindow(bool decimalAir = false)
     {
@@ -353,6 +358,38 @@ private Q_SLOTS:
         QCOMPARE(messenger->currentAction(), QStringLiteral("Reveal"));
         click(messenger->findChild<QPushButton*>(QStringLiteral("snackBarAction")));
         QCOMPARE(w.actions->revealed, QStringList { folder.path() });
+    }
+
+    void matchListBulkPdfsCountTheFilesWritten()
+    {
+        ExchangeWindow w;
+        w.documents = std::make_shared<competition_reports::ReportCompetitionDocuments>(
+            std::shared_ptr<CompetitionRepository>(w.repo.get(), [](CompetitionRepository*) {}));
+        const CompEvent one = w.numbered(training::EventType::airRifle10m, QStringLiteral("1"));
+        const CompEvent two = w.numbered(training::EventType::airPistol10m, QStringLiteral("2"));
+        w.numbered(training::EventType::airRifle10m, QStringLiteral("3"), RuleSet::issf, Gender::women);
+        w.registration(one, w.player(w.c.id, QStringLiteral("Rifle Shooter"), 1));
+        w.registration(two, w.player(w.c.id, QStringLiteral("Pistol Shooter"), 2));
+        auto* hub = w.openHub();
+        hub->tapStatCard(QStringLiteral("MATCHES"));
+        auto* list = w.topAs<MatchListScreen>();
+        QVERIFY(list);
+        QVERIFY(tarvex::test::waitUntil([&] { return !list->isLoading(); }));
+        click(list->findChild<QToolButton*>(QStringLiteral("exportPdfs")));
+        QAbstractButton* exportButton = w.dialogButton(QStringLiteral("exportButton"));
+        QVERIFY(exportButton);
+        QCOMPARE(exportButton->text(), QStringLiteral("Export 3 PDFs"));
+        exportButton->click();
+        const QString folder = Paths::documents() + QStringLiteral("/Tarvex Results/Spring_Open");
+        QVERIFY(w.waitForSnack(QStringLiteral("2 PDFs saved to:\n") + folder, 10000));
+        const QStringList written = QDir(folder).entryList({ QStringLiteral("*.pdf") }, QDir::Files, QDir::Name);
+        QCOMPARE(written.size(), 2);
+        for (const QString& name : written) {
+            // Registered, not yet shot: the real sheet with its empty body.
+            const QString text = tarvex::test::pdfToText(folder + QLatin1Char('/') + name);
+            QVERIFY2(text.contains(QStringLiteral("Spring Open")) && text.contains(QStringLiteral("No results available.")),
+                qPrintable(text));
+        }
     }
 
     void matchesBulkRunWithoutAWriterSavesNothing()

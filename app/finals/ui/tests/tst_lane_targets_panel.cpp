@@ -2,6 +2,7 @@
 #include "finals/ui/finals_lane_view.h"
 #include "finals/ui/lane_target_tile.h"
 #include "finals/ui/lane_targets_panel.h"
+#include "range/display_link/ui/lane_headband_chip.h"
 #include "finals/ui/stage_pips.h"
 #include "range/controller/lane_manager.h"
 #include "shell/service_locator.h"
@@ -351,6 +352,23 @@ private Q_SLOTS:
         QCOMPARE(r.tile(2)->findChild<QLabel*>(QStringLiteral("tileLane"))->styleSheet(),
             QStringLiteral("color: #e53935;"));
         QCOMPARE(r.tile(1)->nameText(), QStringLiteral("Finalist 1"));
+    }
+
+    void aFinalistsTileShowsTheLanesHeadband()
+    {
+        PanelRig r;
+        QVERIFY(r.resumeWith(stateOf(FinalsStage::series1, { finalist(1, 2), finalist(2, 2), finalist(3, 2) })));
+        tarvex::range::LaneBiometricsHub hub;
+        hub.onLaneBiometrics(Json { { "lane", 2 }, { "focus", 64.0 }, { "battery", 15 }, { "ecg_on", false } });
+        LaneTargetsServices services;
+        services.biometricsHub = &hub;
+        r.open(services);
+        auto* chip = r.tile(2)->findChild<tarvex::range::LaneHeadbandChip*>();
+        QVERIFY(chip && chip->isVisible());
+        QVERIFY(chip->batteryAlertShown());
+        QVERIFY(r.tile(1)->findChild<tarvex::range::LaneHeadbandChip*>()->isHidden());
+        QVERIFY(chip->onTap);
+        hub.dispose();
     }
 
     void thePresentationShowsTheRangesSighters_data()

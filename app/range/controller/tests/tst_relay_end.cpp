@@ -7,6 +7,8 @@
 #include "tests/support/log_capture.h"
 
 #include <QDir>
+#include "platform/paths.h"
+
 #include <QFileInfo>
 #include <QTest>
 
@@ -307,8 +309,8 @@ private Q_SLOTS:
         }
         QVERIFY(log.contains(
             QStringLiteral("[RelayEnd] Safety Record failed: PDF documents are not available yet.")));
-        QVERIFY(
-            QFileInfo(f.session.home->filePath(QStringLiteral("docs/Tarvex Results/Autumn_Cup"))).isDir());
+        // The summary's folder is the competition's one results folder, as every document's.
+        QVERIFY(QFileInfo(tarvex::Paths::documents() + QStringLiteral("/Tarvex Results/Autumn_Cup")).isDir());
     }
 
     void aDroppedTargetKeepsTheRelayOpen()

@@ -39,12 +39,25 @@ void LaneGrid::setLanes(const QList<int>& lanes)
         if (!m_cards.contains(lane)) {
             auto* card = new LaneCard(m_actions(lane), this);
             card->setInputs(m_inputs(lane));
+            if (m_decorate) {
+                m_decorate(card);
+            }
             card->show();
             m_cards.insert(lane, card);
         }
     }
     m_order = lanes;
     relayout();
+}
+
+void LaneGrid::setCardDecorator(CardDecorator decorate)
+{
+    m_decorate = std::move(decorate);
+    if (m_decorate) {
+        for (LaneCard* card : std::as_const(m_cards)) {
+            m_decorate(card);
+        }
+    }
 }
 
 void LaneGrid::updateLane(int lane)

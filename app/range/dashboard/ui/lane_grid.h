@@ -29,6 +29,8 @@ class LaneGrid : public QWidget
 public:
     using InputsFor = std::function<LaneCardInputs(int lane)>;
     using ActionsFor = std::function<LaneCardActions(int lane)>;
+    // Adds to each card what a later service brings (the headband chip); run for every card, also later ones.
+    using CardDecorator = std::function<void(LaneCard* card)>;
 
     LaneGrid(InputsFor inputs, ActionsFor actions, QWidget* parent = nullptr);
 
@@ -40,6 +42,7 @@ public:
     LaneCard* card(int lane) const { return m_cards.value(lane); }
     QList<int> lanes() const { return m_order; }
     int columns() const { return m_columns; }
+    void setCardDecorator(CardDecorator decorate);
     // The width the grid lays out for; the scroll area's viewport width.
     void setLayoutWidth(int width);
 
@@ -51,6 +54,7 @@ private:
 
     InputsFor m_inputs;
     ActionsFor m_actions;
+    CardDecorator m_decorate;
     QHash<int, LaneCard*> m_cards;
     QList<int> m_order;
     int m_layoutWidth = 0;

@@ -1,9 +1,9 @@
 #include "range/dashboard/ui/lane_test_toolbar.h"
+#include "range/setup/ui/lane_hardware_dialogs.h"
 
 #include "range/controller/lane_manager.h"
 #include "range/dashboard/ui/target_action_dialogs.h"
 #include "shell/ui/navigator.h"
-#include "shell/ui/not_available_page.h"
 #include "shell/ui/snack_bar_messenger.h"
 
 #include <QHBoxLayout>
@@ -71,15 +71,16 @@ LaneTestToolbar::LaneTestToolbar(
             m_runner().paperTest(view());
         }
     });
-    // The target set-up's brightness and motor dialogs are not built yet: their pages say so.
     connect(button(QStringLiteral("brightnessButton")), &QToolButton::clicked, this, [this] {
-        if (m_enabled) {
-            openNotAvailable(QStringLiteral("LED brightness"));
+        const TargetTestRunner runner = m_runner();
+        if (m_enabled && runner.controller()) {
+            openLaneBrightness(this, *runner.controller(), runner.targets());
         }
     });
     connect(button(QStringLiteral("motorSettingsButton")), &QToolButton::clicked, this, [this] {
-        if (m_enabled) {
-            openNotAvailable(QStringLiteral("Motor settings"));
+        const TargetTestRunner runner = m_runner();
+        if (m_enabled && runner.controller()) {
+            openLaneMotorSettings(this, *runner.controller(), runner.targets());
         }
     });
     connect(&lanes, &LaneManager::changed, this, &LaneTestToolbar::refresh);
@@ -130,13 +131,6 @@ TestRunnerView LaneTestToolbar::view()
         co_return co_await showLiveSessionDialog(self, std::move(prompt));
     };
     return view;
-}
-
-void LaneTestToolbar::openNotAvailable(const QString& title)
-{
-    if (shell::Navigator* navigator = shell::Navigator::of(this)) {
-        navigator->push(new shell::NotAvailablePage(title));
-    }
 }
 
 } // namespace tarvex::range

@@ -29,7 +29,6 @@ public:
 private:
     void refresh();
     TestRunnerView view();
-    void openNotAvailable(const QString& title);
 
     std::function<TargetTestRunner()> m_runner;
     QList<QToolButton*> m_buttons;

@@ -5,6 +5,7 @@
 #include "range/dashboard/ui/competition_dashboard_pages.h"
 #include "range/dashboard/ui/lane_action_flows.h"
 #include "range/dashboard/ui/range_dashboard_screen.h"
+#include "range/setup/ui/lane_hardware_dialogs.h"
 #include "range/dashboard/ui/relay_control_bar.h"
 #include "range/dashboard/ui/target_controls_bar.h"
 #include "storage/usb_backup/ui/usb_backup_dialogs.h"
@@ -150,12 +151,11 @@ void RangeDashboardScreen::onRelayTool(const QString& value)
         if (m_targetBar) {
             m_targetBar->actions().syncAllLanes();
         }
-    } else if (value == QStringLiteral("brightness")) {
-        openNotAvailable(QStringLiteral("LED brightness"));
-    } else if (value == QStringLiteral("motor_settings")) {
-        if (!m_presenter->targetLanes().isEmpty()) {
-            openNotAvailable(QStringLiteral("Motor settings"));
-        }
+    } else if (value == QStringLiteral("brightness") && m_services.controller) {
+        openLaneBrightness(
+            this, *m_services.controller, m_presenter->targetLanes(), m_presenter->selectedLanes());
+    } else if (value == QStringLiteral("motor_settings") && m_services.controller) {
+        openLaneMotorSettings(this, *m_services.controller, m_presenter->targetLanes());
     } else if (value == QStringLiteral("paper_test")) {
         if (m_targetBar) {
             m_targetBar->runPaperTest();

@@ -1,8 +1,11 @@
 #include "range/dashboard/ui/range_dashboard_screen.h"
+#include "range/setup/ui/lane_hardware_dialogs.h"
 #include "range/dashboard/ui/competition_dashboard_pages.h"
 
 #include "competition/competition_repository.h"
 #include "platform/debug_log.h"
+#include "range/display_link/ui/lane_biometrics_panel.h"
+#include "range/display_link/ui/lane_headband_chip.h"
 #include "platform/secret_store.h"
 #include "players/player_repository.h"
 #include "players/ui/add_shooter_dialog.h"
@@ -245,6 +248,26 @@ void RangeDashboardScreen::watchDisplayLink()
                   }
                   redraw();
               });
+        // Each lane card shows its tablet's headband; a tap opens the lane's panel.
+        if (LaneBiometricsHub* hub = m_displayLink->biometricsHub()) {
+            QPointer<LaneBiometricsHub> guard(hub);
+            m_grid->setCardDecorator([this, guard](LaneCard* card) {
+                if (!guard || card->findChild<LaneHeadbandChip*>()) {
+                    return;
+                }
+                auto* chip = new LaneHeadbandChip(*guard, card->lane(), card);
+                const int lane = card->lane();
+                QPointer<LaneCard> owner(card);
+                chip->onTap = [this, guard, lane, owner] {
+                    if (!guard || !owner) {
+                        return;
+                    }
+                    const LaneState& state = owner->inputs().laneState;
+                    showLaneBiometricsPanel(this, *guard, lane,
+                        state.shooter ? std::optional<QString>(state.shooter->name) : std::nullopt);
+                };
+            });
+        }
         m_grid->updateAll();
         redraw();
     };
@@ -487,9 +510,9 @@ void RangeDashboardScreen::showLaneDetail(std::optional<int> lane)
             self->disconnectLane(n);
         }
     };
-    actions.onMotorSettings = [self] {
-        if (self) {
-            self->openNotAvailable(QStringLiteral("Motor settings"));
+    actions.onMotorSettings = [self, n] {
+        if (self && self->m_services.controller) {
+            openMotorDialog(self, *self->m_services.controller, n);
         }
     };
     actions.onReplaceMachine = [self, n] {

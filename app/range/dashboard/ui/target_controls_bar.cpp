@@ -1,11 +1,11 @@
 #include "range/dashboard/ui/target_controls_bar.h"
+#include "range/setup/ui/lane_hardware_dialogs.h"
 
 #include "platform/coalesced_call.h"
 #include "range/controller/controller_service.h"
 #include "range/controller/lane_manager.h"
 #include "range/dashboard/ui/target_action_dialogs.h"
 #include "shell/ui/navigator.h"
-#include "shell/ui/not_available_page.h"
 #include "shell/ui/snack_bar_messenger.h"
 #include "target/connection/manual_entry_password.h"
 #include "target/network_scan.h"
@@ -289,15 +289,11 @@ TargetControlsBar::TargetControlsBar(TargetControlsParts parts, QWidget* parent)
     on("testLedButton", [this] { runLedTest(); });
     on("testPaperButton", [this] { runPaperTest(); });
     on("brightnessButton", [this] {
-        if (!testRunner().targets().isEmpty()) {
-            openNotAvailable(QStringLiteral("LED brightness"));
-        }
+        const QSet<int> selected = m_parts.host.selectedLanes ? m_parts.host.selectedLanes() : QSet<int>();
+        openLaneBrightness(this, *m_parts.controller, testRunner().targets(), selected);
     });
-    on("motorSettingsButton", [this] {
-        if (!testRunner().targets().isEmpty()) {
-            openNotAvailable(QStringLiteral("Motor settings"));
-        }
-    });
+    on("motorSettingsButton",
+        [this] { openLaneMotorSettings(this, *m_parts.controller, testRunner().targets()); });
     on("zoomButton", hostCall(&TargetControlsHost::toggleAutoZoom));
     on("quickStartAllButton", hostCall(&TargetControlsHost::quickStartTargetLanes));
     on("pauseAllButton", hostCall(&TargetControlsHost::pauseTargetLanes));
@@ -534,13 +530,6 @@ QCoro::Task<> TargetControlsBar::runLedTest()
 QCoro::Task<> TargetControlsBar::runPaperTest()
 {
     return testRunner().paperTest(testView());
-}
-
-void TargetControlsBar::openNotAvailable(const QString& title)
-{
-    if (shell::Navigator* navigator = shell::Navigator::of(this)) {
-        navigator->push(new shell::NotAvailablePage(title));
-    }
 }
 
 QCoro::Task<> TargetControlsBar::openManualEntry()

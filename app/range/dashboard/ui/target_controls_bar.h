@@ -128,7 +128,6 @@ private:
     void rebuildCards(const QList<target::DiscoveredDevice>& available);
     void notice(const QString& text, NoticeTone tone, int durationMs);
     TestRunnerView testView();
-    void openNotAvailable(const QString& title);
 
     TargetControlsParts m_parts;
     TargetActions* m_actions;

@@ -100,10 +100,16 @@ private Q_SLOTS:
         auto ops = connectTv(f, QStringLiteral("tv-ops"), 1, QStringLiteral("operations"));
         auto board = connectTv(f, QStringLiteral("tv-board"), 2, QStringLiteral("leaderboard"));
         QVERIFY(ops && board);
-        QCOMPARE(ops->countOfType(QStringLiteral("ops_update")), 0);
+        // A monitor that joins between two passes (a short final has none) gets the figures of the moment.
+        QVERIFY(tarvex::test::waitUntil([&] { return ops->countOfType(QStringLiteral("ops_update")) == 1; }));
+        const Json joined = ops->framesOfType(QStringLiteral("ops_update")).first();
+        QCOMPARE(joined["summary"]["esp32Total"].get<int>(), 3);
+        QCOMPARE(joined["summary"]["esp32Connected"].get<int>(), 3);
+        QCOMPARE(joined["summary"]["ackFailures"].get<int>(), 1);
+        QCOMPARE(joined["alerts"].size(), std::size_t(1));
         f.controller->links().livenessTick();
-        QVERIFY(ops->waitForType(QStringLiteral("ops_update")) >= 0);
-        const Json push = ops->framesOfType(QStringLiteral("ops_update")).first();
+        QVERIFY(tarvex::test::waitUntil([&] { return ops->countOfType(QStringLiteral("ops_update")) == 2; }));
+        const Json push = ops->framesOfType(QStringLiteral("ops_update")).last();
         QCOMPARE(push["summary"]["esp32Total"].get<int>(), 3);
         QCOMPARE(push["summary"]["esp32Connected"].get<int>(), 3);
         QCOMPARE(push["summary"]["ackFailures"].get<int>(), 1);
@@ -113,6 +119,20 @@ private Q_SLOTS:
         board->ping();
         QVERIFY(board->waitForType(QStringLiteral("pong")) >= 0);
         QCOMPARE(board->countOfType(QStringLiteral("ops_update")), 0);
+        // A TV that changes to the monitor, and one the controller sets to it, get theirs at once too.
+        board->requestRole(QStringLiteral("operations"));
+        QVERIFY(board->waitForType(QStringLiteral("ops_update")) >= 0);
+        QCOMPARE(board->framesOfType(QStringLiteral("ops_update")).first()["summary"]["esp32Total"].get<int>(), 3);
+        auto other = connectTv(f, QStringLiteral("tv-other"), 3, QStringLiteral("leaderboard"));
+        QVERIFY(other);
+        f.link->server().tvSessions().assignTvRole(QStringLiteral("tv-other"), tarvex::tv::TvRole::operations);
+        QVERIFY(other->waitForType(QStringLiteral("ops_update")) >= 0);
+        // Other roles get none.
+        other->requestRole(QStringLiteral("top8"));
+        QVERIFY(tarvex::test::waitUntil([&] { return other->countOfType(QStringLiteral("role_assigned")) == 3; }));
+        other->ping();
+        QVERIFY(other->waitForType(QStringLiteral("pong")) >= 0);
+        QCOMPARE(other->countOfType(QStringLiteral("ops_update")), 1);
     }
 
     void autoIsTheLeaderboardAndRolesGetTheirData()

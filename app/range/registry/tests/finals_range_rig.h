@@ -199,6 +199,34 @@ inline QCoro::Task<bool> connectTarget(ControllerService& controller, test::Fake
     co_return co_await controller.links().registerTargetSocket(device, lane, [](const QString&) {});
 }
 
+// A competition's final of eight on lanes 1 to 8 in the home's database ("final-ar").
+inline finals::Final seedFinal(finals::FinalsRepository& repository)
+{
+    storage::Database& db = *QCoro::waitFor(storage::DatabaseHelper::instance().database());
+    namespace comp = tarvex::competition;
+    comp::Competition cup = comp::newCompetition(QStringLiteral("Winter Cup"), QDateTime::currentDateTime());
+    db.insert(QStringLiteral("competitions"), comp::competitionToMap(cup));
+    comp::CompEvent event = comp::newCompEvent(cup.id, training::EventType::airRifle10m, training::MatchMode::match60,
+        comp::Gender::men, comp::ParticipantCategory::open, comp::RuleSet::issf);
+    db.insert(QStringLiteral("comp_events"), comp::compEventToMap(event));
+
+    finals::Final final = finals::newFinal(cup.id, QStringLiteral("airRifle10m"));
+    final.id = QStringLiteral("final-ar");
+    QList<finals::FinalsEntry> entries;
+    for (int lane = 1; lane <= kFinalists; ++lane) {
+        comp::CompPlayer player = comp::newCompPlayer(cup.id, QStringLiteral("Finalist %1").arg(lane));
+        db.insert(QStringLiteral("comp_players"), comp::compPlayerToMap(player));
+        finals::FinalsEntry entry = finals::newFinalsEntry(final.id, player.name, finals::QualSource::issfElectronic);
+        entry.id = QStringLiteral("entry-%1").arg(lane);
+        entry.playerId = player.id;
+        entry.lane = lane;
+        entry.startRank = lane;
+        entries.append(entry);
+    }
+    QCoro::waitFor(repository.saveNewFinalWithEntries(final, entries, {}));
+    return final;
+}
+
 // The registry's range controller with its display link on loopback, a competition's final of eight
 // on eight loopback targets (a spare on lane 9), and lane displays on lanes 3 and 5.
 struct RangeRig : RigSetup {
@@ -214,32 +242,8 @@ struct RangeRig : RigSetup {
             return;
         }
 
-        storage::Database& db = *QCoro::waitFor(storage::DatabaseHelper::instance().database());
-        namespace comp = tarvex::competition;
-        comp::Competition cup
-            = comp::newCompetition(QStringLiteral("Winter Cup"), QDateTime::currentDateTime());
-        db.insert(QStringLiteral("competitions"), comp::competitionToMap(cup));
-        comp::CompEvent event
-            = comp::newCompEvent(cup.id, training::EventType::airRifle10m, training::MatchMode::match60,
-                comp::Gender::men, comp::ParticipantCategory::open, comp::RuleSet::issf);
-        db.insert(QStringLiteral("comp_events"), comp::compEventToMap(event));
-
-        final = finals::newFinal(cup.id, QStringLiteral("airRifle10m"));
-        final.id = QStringLiteral("final-ar");
-        QList<finals::FinalsEntry> entries;
-        for (int lane = 1; lane <= kFinalists; ++lane) {
-            comp::CompPlayer player = comp::newCompPlayer(cup.id, QStringLiteral("Finalist %1").arg(lane));
-            db.insert(QStringLiteral("comp_players"), comp::compPlayerToMap(player));
-            finals::FinalsEntry entry
-                = finals::newFinalsEntry(final.id, player.name, finals::QualSource::issfElectronic);
-            entry.id = QStringLiteral("entry-%1").arg(lane);
-            entry.playerId = player.id;
-            entry.lane = lane;
-            entry.startRank = lane;
-            entries.append(entry);
-        }
         repository = locator.lookup<finals::FinalsRepository>();
-        QCoro::waitFor(repository->saveNewFinalWithEntries(final, entries, {}));
+        final = seedFinal(*repository);
 
         // All at once, as the range connects them: each link waits for its ECHO window.
         std::vector<QCoro::Task<bool>> connecting;

@@ -1,4 +1,5 @@
 #include "finals/finals_session_service.h"
+#include "range/controller/comp_session.h"
 #include "range/controller/controller_service.h"
 #include "range/controller/lane_manager.h"
 #include "range/display_link/controller_display_link.h"
@@ -128,6 +129,96 @@ private Q_SLOTS:
         } else {
             QVERIFY(!rig.session->isCountdownRunning());
         }
+    }
+
+    // The lowest finalist goes out after shot 12; after the restart its lane still shows its total.
+    void restartAfterAnEliminationKeepsTheTotalOfTheFinalistOut()
+    {
+        RangeRig rig;
+        QVERIFY2(rig.ready, qPrintable(rig.failure));
+        QVERIFY(intoSeriesTwo(rig));
+        for (int i = 0; i < 4; ++i) {
+            QVERIFY(rig.fireArmed());
+        }
+        rig.session->confirmWindow();
+        rig.session->sendFinalsCommand(FinalsCommand::nextStage);
+        for (int shot = 11; shot <= 12; ++shot) {
+            rig.session->sendFinalsCommand(FinalsCommand::nextStage);
+            QVERIFY(rig.fireArmed());
+            rig.session->confirmWindow();
+        }
+        rig.session->sendFinalsCommand(FinalsCommand::eliminate);
+        QVERIFY(rig.state().entryOnLane(1)->eliminated);
+        const double outTotal = finals::cumulativeOf(rig.state().entryOnLane(1)->shots);
+        rig.settle();
+        // A restart of the whole controller: the lanes come back empty.
+        for (int lane = 1; lane <= kFinalists; ++lane) {
+            rig.controller->lanes().startLaneSession(lane, training::MatchPhase::sighting);
+        }
+        rig.restartSession();
+        QVERIFY2(rig.ready, qPrintable(rig.failure));
+        QCOMPARE(QCoro::waitFor(rig.session->resumeFinal(rig.final.id)), QString());
+        const std::optional<LaneState> out = rig.controller->lanes().getLane(1);
+        QVERIFY(out.has_value());
+        QCOMPARE(static_cast<int>(out->matchShotCount), 12);
+        QCOMPARE(qRound(out->totalScore * 10), qRound(outTotal * 10));
+        test::TvTestClient tv(QStringLiteral("tv-after-elimination"));
+        QVERIFY(tv.open(rig.link->server().port()));
+        tv.hello(0, QStringLiteral("leaderboard"));
+        QVERIFY(tv.waitForType(QStringLiteral("role_assigned")) >= 0);
+        rig.link->scoreboard()->refreshScoreboard();
+        QString rankings;
+        QVERIFY2(test::waitUntil([&] {
+            const QList<Json> boards = tv.framesOfType(QStringLiteral("leaderboard_data"));
+            rankings = boards.isEmpty() ? QString() : QString::fromStdString(boards.last()["rankings"].dump());
+            return !boards.isEmpty() && std::any_of(boards.last()["rankings"].begin(), boards.last()["rankings"].end(), [&](const Json& row) {
+                return row.value("lane", 0) == 1 && qRound(row.value("score", 0.0) * 10) == qRound(outTotal * 10);
+            });
+        }),
+            qPrintable(rankings.left(600)));
+    }
+
+    // A finalist fires while the controller is down: the resumed final counts the shot its target kept,
+    // and the sighters of the sighting stage the target also kept do not come back as late shots.
+    void aShotFiredWhileTheControllerWasDownCountsAfterTheResume()
+    {
+        RangeRig rig;
+        QVERIFY2(rig.ready, qPrintable(rig.failure));
+        QCOMPARE(QCoro::waitFor(rig.session->startFinal(rig.final.id)), QString());
+        rig.session->sendFinalsCommand(FinalsCommand::start);
+        QVERIFY(rig.lanesIn({ 4 }, training::MatchPhase::sighting));
+        rig.fire(4, 9.5);
+        QVERIFY(test::waitUntil([&rig] { return rig.controller->lanes().getLane(4)->sightingShots.size() == 1; }));
+        rig.clock->advance(300);
+        rig.session->sendFinalsCommand(FinalsCommand::beginShooting);
+        // The target keeps its shots as match shots once it fires in the match.
+        QVERIFY(test::waitUntil([&rig] {
+            return rig.controller->lanes().getLane(4)->phase == training::MatchPhase::match
+                && shell::ServiceLocator::instance().lookup<CompSession>()->lanePhases().value(4) == QLatin1String("MATCH");
+        }));
+        QVERIFY(rig.fireArmed());
+        QVERIFY(rig.fireArmed());
+        rig.settle();
+        // Down: the target keeps the shot it fires in the open window.
+        const double r = radiusFor(10.9);
+        rig.targets.at(4)->recordBlackBoxShot(r, 0.0);
+        for (int lane = 1; lane <= kFinalists; ++lane) {
+            rig.controller->lanes().startLaneSession(lane, training::MatchPhase::sighting);
+        }
+        rig.restartSession();
+        QVERIFY2(rig.ready, qPrintable(rig.failure));
+        QCOMPARE(QCoro::waitFor(rig.session->resumeFinal(rig.final.id)), QString());
+        QVERIFY(test::waitUntil([&rig] { return rig.shotsOf(4) == 3; }));
+        QCOMPARE(qRound(rig.state().entryOnLane(4)->shots.last().s * 10), 109);
+        QCOMPARE(rig.shotsOf(3), 2);
+        rig.settle();
+        QCOMPARE(rig.db(QStringLiteral("SELECT COUNT(*) FROM finals_shots WHERE flagged = 1")), QStringLiteral("0"));
+        QVERIFY(!rig.session->lateShotNotice().has_value());
+        // The lane goes on with its next live shot.
+        QVERIFY(rig.lanesIn({ 4 }, training::MatchPhase::match));
+        QVERIFY(test::waitUntil([&rig] { return !rig.controller->shotIntake().holdsLiveShots(4); }));
+        rig.fire(4, 10.0);
+        QVERIFY(test::waitUntil([&rig] { return rig.shotsOf(4) == 4; }));
     }
 
     void endingsAreWrittenOnTheRange_data()

@@ -215,6 +215,28 @@ private Q_SLOTS:
         QTest::newRow("tile 3 at its peak") << 3 << 0.38 << 1.0;
         QTest::newRow("tile 7 at its peak") << 7 << 0.78 << 1.0;
         QTest::newRow("tile 7 rising") << 7 << 0.74 << 0.5;
+        QTest::newRow("tile 7 dark at the start") << 7 << 0.0 << 0.0;
+        QTest::newRow("tile 7 starts at 0.7") << 7 << 0.7 << 0.0;
+        QTest::newRow("tile 7 just after 0.7") << 7 << 0.71 << 0.04296875;
+    }
+
+    void everyTilePulsesThreeTimesACycle_data()
+    {
+        QTest::addColumn<double>("cycle");
+        QTest::addColumn<double>("pulse");
+        QTest::newRow("start") << 0.0 << 0.0;
+        QTest::newRow("first peak") << 1.0 / 6.0 << 1.0;
+        QTest::newRow("first trough") << 1.0 / 3.0 << 0.0;
+        QTest::newRow("quarter rise") << 1.0 / 12.0 << 0.5;
+        QTest::newRow("third peak") << 5.0 / 6.0 << 1.0;
+    }
+
+    void everyTilePulsesThreeTimesACycle()
+    {
+        QFETCH(double, cycle);
+        QFETCH(double, pulse);
+        QVERIFY2(qAbs(AcademyEntryCard::tilePulse(cycle) - pulse) < 1e-9,
+            qPrintable(QString::number(AcademyEntryCard::tilePulse(cycle))));
     }
 
     void tilesLightUpOneAfterAnother()

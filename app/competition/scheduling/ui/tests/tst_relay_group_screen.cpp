@@ -395,7 +395,7 @@ private Q_SLOTS:
             w.card(0)->findChild<QMenu*>(QStringLiteral("relayMenu"))->findChild<QAction*>(key)->trigger();
         }
         QCOMPARE(w.snack(),
-            unavailable ? UnavailableCompetitionDocuments::unavailableText()
+            unavailable ? documentsUnavailableText()
                         : QStringLiteral("No events configured for this competition"));
     }
 };

@@ -355,7 +355,7 @@ private Q_SLOTS:
         QCOMPARE(rig.text(QStringLiteral("relayCompleteDialog"), QStringLiteral("relayCompleteShooters")),
             QStringLiteral("8 shooters  ·  ") + competition::relayGroupDisplayName(rig.f->group));
         QCOMPARE(rig.text(QStringLiteral("relayCompleteDialog"), QStringLiteral("relayCompleteHeading")),
-            competition::UnavailableCompetitionDocuments::unavailableText());
+            competition::documentsUnavailableText());
         auto* summary = qobject_cast<RelayCompleteDialog*>(rig.dialog(QStringLiteral("relayCompleteDialog")));
         // Documents that cannot be made yet are no failure: no line is red.
         QCOMPARE(summary->reportLines(),

@@ -1,4 +1,4 @@
-#include "lane_display/lane_biometrics_publisher.h"
+#include "lane_display/lane_biometric_uplink.h"
 #include "platform/ble/qt_ble_central.h"
 #include "platform/preference_store.h"
 #include "tests/support/simulated_headband.h"
@@ -13,7 +13,7 @@
 #include "tests/support/test_runner.h"
 
 using tarvex::Json;
-using tarvex::lane_display::LaneBiometricsPublisher;
+using tarvex::lane_display::LaneBiometricUplink;
 using tarvex::lane_display::LaneBiometricsTiming;
 using tarvex::biometrics::VelorinBandService;
 using tarvex::biometrics::VelorinConnectionState;
@@ -43,9 +43,22 @@ int sentOfType(const QList<Json>& sent, const char* type)
     return count;
 }
 
+// Five seconds of signal and a little more, so the windows of shots opened before complete.
+void feedWindowLength(VelorinBandService& band)
+{
+    tarvex::ble::BandSignalSynth synth;
+    for (int i = 0; i < 260; ++i) {
+        QByteArray notification;
+        for (int r = 0; r < 10; ++r) {
+            notification.append(synth.nextRecord());
+        }
+        band.processing().onBandPacket(notification);
+    }
+}
+
 } // namespace
 
-class tst_LaneBiometricsPublisher : public QObject
+class tst_LaneBiometricUplink : public QObject
 {
     Q_OBJECT
 
@@ -57,10 +70,10 @@ private Q_SLOTS:
         tarvex::PreferenceStore preferences(dir.filePath(QStringLiteral("p.ini")));
         VelorinBandService band(std::make_unique<tarvex::ble::QtBleCentral>(), &preferences);
         QList<Json> sent;
-        LaneBiometricsPublisher publisher(
+        LaneBiometricUplink publisher(
             band, [&](const Json& message) { sent.append(message); }, [] { return 3; },
             QStringLiteral("Mac-a"), quickBiometrics());
-        publisher.start();
+        publisher.startLaneUplink();
         spinFor(200);
         QVERIFY(sent.isEmpty());
     }
@@ -73,10 +86,10 @@ private Q_SLOTS:
         tarvex::test::SimulatedHeadband headband(options);
         QList<Json> sent;
         int lane = 3;
-        LaneBiometricsPublisher publisher(
+        LaneBiometricUplink publisher(
             *headband.service, [&](const Json& message) { sent.append(message); }, [&] { return lane; },
             QStringLiteral("Mac-a"), quickBiometrics(), [] { return qint64(1766000000000); });
-        publisher.start();
+        publisher.startLaneUplink();
         QVERIFY(headband.connect());
         QVERIFY(sentOfType(sent, "lane_biometric_pairing") >= 1);
         Json pairing;
@@ -113,21 +126,20 @@ private Q_SLOTS:
             QStringList({ "type", "lane", "tablet_id", "focus_rows", "blink_events", "rpeak_rows", "ecg_rows", "emg_rows" }));
 
         // Five seconds of signal after the shot complete its windows.
-        tarvex::ble::BandSignalSynth synth;
-        for (int i = 0; i < 260; ++i) {
-            QByteArray notification;
-            for (int r = 0; r < 10; ++r) {
-                notification.append(synth.nextRecord());
-            }
-            headband.service->processing().onBandPacket(notification);
-        }
+        feedWindowLength(*headband.service);
         QVERIFY(waitUntil([&] { return sentOfType(sent, "lane_biometric_window") == 1; }));
-        const Json window = sent.last();
+        // Live values may follow it at once.
+        Json window;
+        for (const Json& message : sent) {
+            if (message.value("type", std::string()) == "lane_biometric_window") {
+                window = message;
+            }
+        }
         QCOMPARE(window["shot_ts"].get<qint64>(), shotAt);
         QCOMPARE(window["lane"].get<int>(), 3);
         QVERIFY(window.contains("focus"));
 
-        publisher.stop();
+        publisher.stopLaneUplink();
         const qsizetype before = sent.size();
         headband.service->openShotWindows(shotAt + 1000);
         QVERIFY(!publisher.bursting());
@@ -135,7 +147,43 @@ private Q_SLOTS:
         spinFor(120);
         QCOMPARE(sent.size(), before);
     }
+
+    void aClosedSocketKeepsTheRowsAndWindowsForLater()
+    {
+        tarvex::test::SimulatedHeadband headband;
+        QList<Json> sent;
+        bool open = false;
+        LaneBiometricUplink uplink(
+            *headband.service, [&](const Json& message) { sent.append(message); }, [] { return 3; },
+            QStringLiteral("Mac-a"), quickBiometrics(), {}, [&] { return open; });
+        uplink.startLaneUplink();
+        QVERIFY(headband.connect());
+        const qint64 shotAt = QDateTime::currentMSecsSinceEpoch();
+        headband.service->openShotWindows(shotAt);
+        headband.service->openShotWindows(shotAt + 100);
+        feedWindowLength(*headband.service);
+        QVERIFY(waitUntil([&] {
+            const auto& last = headband.service->lastFocusShotWindow.value();
+            return last && last->shotTs == shotAt + 100;
+        }, 8000));
+        spinFor(200);
+        QCOMPARE(sentOfType(sent, "lane_biometric_stream"), 0);
+        QCOMPARE(sentOfType(sent, "lane_biometric_window"), 0);
+        QVERIFY(!headband.service->processing().liveRows().empty());
+        // The socket opens again: the waiting windows in order, then the rows.
+        open = true;
+        QVERIFY(waitUntil([&] { return sentOfType(sent, "lane_biometric_stream") >= 1; }));
+        QCOMPARE(sentOfType(sent, "lane_biometric_window"), 2);
+        QList<qint64> shots;
+        for (const Json& message : sent) {
+            if (message.value("type", std::string()) == "lane_biometric_window") {
+                shots.append(message["shot_ts"].get<qint64>());
+            }
+        }
+        QCOMPARE(shots, QList<qint64>({ shotAt, shotAt + 100 }));
+        uplink.stopLaneUplink();
+    }
 };
 
-TARVEX_TEST_GUILESS_MAIN(tst_LaneBiometricsPublisher)
-#include "tst_lane_biometrics_publisher.moc"
+TARVEX_TEST_GUILESS_MAIN(tst_LaneBiometricUplink)
+#include "tst_lane_biometric_uplink.moc"

@@ -1,0 +1,41 @@
+#include "academy/ui/academy_screen_registration.h"
+
+#include "academy/ui/academy_dialog_frame.h"
+#include "academy/ui/academy_hub_page.h"
+#include "academy/ui/academy_tour_dialog.h"
+#include "academy/ui/solo_academy_screen.h"
+#include "lane_display/ui/lane_academy_slots.h"
+#include "platform/preference_store.h"
+#include "shell/ui/solo_home_screens.h"
+
+namespace tarvex::academy
+{
+
+void registerAcademyScreens()
+{
+    auto services = std::make_shared<AcademyUiServices>();
+    services->stats = std::make_shared<AcademyStatsLoader>();
+    auto audio = std::make_shared<std::shared_ptr<SoloAcademyAudio>>();
+    auto preferences = std::make_shared<PreferenceStore>();
+    services->audio = [audio, preferences] {
+        if (!*audio) {
+            *audio = std::make_shared<SoloAcademyAudio>(*preferences);
+        }
+        return *audio;
+    };
+    shell::soloHomeScreens().academyHub = [services](const players::Player& player) -> QWidget* {
+        return new AcademyHubPage(services, player);
+    };
+    shell::soloHomeScreens().academyTour
+        = [services](const players::Player& player, shell::SoloHomeScreens::TourClosed closed,
+              const std::optional<QString>& modeKey) -> QWidget* {
+        return AcademyTourDialog::desktopPage(
+            services, AcademyTourDialog::Desktop { player, modeKey, std::move(closed) });
+    };
+    lane_display::setSoloAcademyBuilder([services](lane_display::DisplayStateService& service,
+                                            lane_display::LaneDisplayEnvironmentPtr environment) -> QWidget* {
+        return new SoloAcademyScreen(service, std::move(environment), services);
+    });
+}
+
+} // namespace tarvex::academy

@@ -1,0 +1,67 @@
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+#include <QObject>
+#include <QPair>
+#include <QString>
+#include <QUrl>
+
+#include <QCoroTask>
+
+#include <chrono>
+#include <stdexcept>
+
+class QNetworkAccessManager;
+
+namespace tarvex::accounts
+{
+
+// What a cloud peer answered; status 0 when no answer came (refused, unreachable, timed out).
+struct RestReply {
+    int status = 0;
+    QByteArray body;
+    QString networkError;
+
+    bool answered() const { return status > 0; }
+    bool success() const { return status >= 200 && status < 300; }
+};
+
+// A cloud call that did not succeed: no answer, or an error status. The text names the status and
+// the peer's error code only, never a header or a body that could carry a token.
+class CloudError : public std::runtime_error
+{
+public:
+    CloudError(int status, const QString& text)
+        : std::runtime_error(text.toStdString())
+        , m_status(status)
+    {
+    }
+    int status() const { return m_status; }
+
+private:
+    int m_status;
+};
+
+// The one HTTP path of the account clients. Every URL passes the network guard first: a URL the
+// guard refuses is logged once and answered as an unreachable peer, with nothing sent.
+class RestClient : public QObject
+{
+    Q_OBJECT
+
+public:
+    using Headers = QList<QPair<QByteArray, QByteArray>>;
+
+    explicit RestClient(
+        std::chrono::milliseconds timeout = std::chrono::seconds(20), QObject* parent = nullptr);
+    ~RestClient() override;
+
+    QCoro::Task<RestReply> send(QByteArray method, QUrl url, QByteArray body = {}, Headers headers = {},
+        QByteArray contentType = QByteArrayLiteral("application/json"));
+
+private:
+    QNetworkAccessManager* m_network;
+    std::chrono::milliseconds m_timeout;
+};
+
+} // namespace tarvex::accounts

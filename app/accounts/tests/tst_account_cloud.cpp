@@ -1,0 +1,398 @@
+#include "accounts/auth_reply.h"
+#include "accounts/device_identity.h"
+#include "accounts/document_value_codec.h"
+#include "accounts/relative_time.h"
+#include "accounts/shooter_prompt.h"
+#include "accounts/tests/account_test_home.h"
+#include "accounts/tests/account_test_session.h"
+#include "platform/network_environment.h"
+#include "tests/support/log_capture.h"
+#include "tests/support/sqlite_tool.h"
+#include "tests/support/test_runner.h"
+#include "training/session.h"
+
+#include <QSignalSpy>
+#include <QTest>
+
+using namespace tarvex;
+using namespace tarvex::accounts;
+using tarvex::accounts::test::AccountTestHome;
+using tarvex::test::LogCapture;
+
+namespace
+{
+
+players::Player shooter(const QString& id, const QString& name, const QString& email)
+{
+    players::Player player;
+    player.id = id;
+    player.name = name;
+    player.email = email;
+    player.pin = QStringLiteral("4321");
+    return player;
+}
+
+// The status of the CloudError the task raised; -1 when it did not raise one. A waited task must
+// not raise itself: the wait would never end.
+int raisedStatus(QCoro::Task<> task)
+{
+    return QCoro::waitFor([](QCoro::Task<> inner) -> QCoro::Task<int> {
+        try {
+            co_await inner;
+        } catch (const CloudError& e) {
+            co_return e.status();
+        }
+        co_return -1;
+    }(std::move(task)));
+}
+
+// Signs in through the browser sign-in; true when the account is signed in afterwards.
+bool signInWithGoogle(AccountTestHome& home)
+{
+    return QCoro::waitFor(home.auth->signInWithGoogle()) == AuthOutcome::ok && home.auth->state().signedIn();
+}
+
+} // namespace
+
+class tst_AccountCloud : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void documentStoreMergesListsQueriesAndReadsMissingAsNone()
+    {
+        AccountTestHome home;
+        QVERIFY(signInWithGoogle(home));
+        CloudDocumentStore& store = *home.documents;
+        QCoro::waitFor(
+            store.setMerge(QStringLiteral("clubs/c1"), Json { { "name", "Range" }, { "ownerUid", "u1" } }));
+        QCoro::waitFor(store.setMerge(QStringLiteral("clubs/c1"), Json { { "size", 3 } }));
+        QCoro::waitFor(store.set(QStringLiteral("clubs/c2"),
+            Json { { "ownerUid", "u2" }, { "nested", { { "a", Json::array({ 1, 2.5, "x", nullptr }) } } } }));
+        const std::optional<Json> merged = QCoro::waitFor(store.get(QStringLiteral("clubs/c1")));
+        QVERIFY(merged);
+        QCOMPARE(merged->dump(), Json({ { "name", "Range" }, { "ownerUid", "u1" }, { "size", 3 } }).dump());
+        QVERIFY(!QCoro::waitFor(store.get(QStringLiteral("clubs/none"))));
+        const QList<StoredDocument> listed = QCoro::waitFor(store.list(QStringLiteral("clubs")));
+        QCOMPARE(listed.size(), 2);
+        QCOMPARE(listed[1].id, QStringLiteral("c2"));
+        QCOMPARE(listed[1].data["nested"]["a"].dump(), std::string("[1,2.5,\"x\",null]"));
+        const QList<StoredDocument> owned
+            = QCoro::waitFor(store.query(QStringLiteral("clubs"), QStringLiteral("ownerUid"), "u2"));
+        QCOMPARE(owned.size(), 1);
+        QCOMPARE(owned[0].id, QStringLiteral("c2"));
+        // A replacing write drops the keys it does not name.
+        QCoro::waitFor(store.set(QStringLiteral("clubs/c1"), Json { { "name", "Renamed" } }));
+        QCOMPARE(QCoro::waitFor(store.get(QStringLiteral("clubs/c1")))->dump(),
+            Json({ { "name", "Renamed" } }).dump());
+    }
+
+    void sessionWithShotsLandsInOneBatchWithoutSightersOrSeriesDocuments()
+    {
+        AccountTestHome home;
+        QVERIFY(signInWithGoogle(home));
+        const QString uid = home.auth->state().user->uid;
+        const training::Session session = accounts::test::accountTestSession(QStringLiteral("p1"), 3, 2);
+        Json map = players::AccountSyncMapper::sessionToCloudMap(session);
+        map["localId"] = session.id;
+        QCoro::waitFor(home.store->writeCloudSession(uid, session.id, map));
+        const QString base = QStringLiteral("users/") + uid + QStringLiteral("/sessions/") + session.id;
+        QCOMPARE(home.cloud.commitCount(), 1);
+        QCOMPARE(home.cloud.documentPaths(base),
+            QStringList({ base, base + QStringLiteral("/series/0/shots/0"),
+                base + QStringLiteral("/series/0/shots/1"), base + QStringLiteral("/series/0/shots/2") }));
+        QVERIFY(!home.cloud.documents[base].contains("series"));
+
+        // No series: one merge write, no batch.
+        Json empty = map;
+        empty["series"] = Json::array();
+        QCoro::waitFor(home.store->writeCloudSession(uid, QStringLiteral("empty"), empty));
+        QCOMPARE(home.cloud.commitCount(), 1);
+        QVERIFY(home.cloud.documents.contains(
+            QStringLiteral("users/") + uid + QStringLiteral("/sessions/empty")));
+
+        // A refused batch leaves nothing of its session.
+        home.cloud.commitStatus = 500;
+        QCOMPARE(raisedStatus(home.store->writeCloudSession(uid, QStringLiteral("failed"), map)), 500);
+        QVERIFY(home.cloud.documentPaths(QStringLiteral("users/") + uid + QStringLiteral("/sessions/failed"))
+                    .isEmpty());
+    }
+
+    void conflictIsMergeRequiredOnlyWhileLinkingAnAnonymousUser()
+    {
+        AccountTestHome home;
+        // An anonymous session that the service handed out before.
+        tarvex::test::FakeCloudServer::Account anonymous;
+        anonymous.anonymous = true;
+        const QString uid = home.cloud.addAccount(anonymous).uid;
+        home.secrets.values.insert(
+            QString::fromLatin1(AuthGateway::kRefreshTokenKey), home.cloud.issueRefreshToken(uid));
+        home.preferences->setString(QString::fromLatin1(AuthGateway::kCachedUserKey),
+            jsonText(AppUser { uid, true, {}, {}, {}, {}, {} }.toJson()));
+        home.makeClients();
+        QVERIFY(home.auth->state().user && home.auth->state().user->isAnonymous);
+        QSignalSpy changes(home.auth.get(), &AuthService::changed);
+
+        LogCapture log;
+        home.cloud.nextSignInError = QStringLiteral("FEDERATED_USER_ID_ALREADY_LINKED");
+        QCOMPARE(QCoro::waitFor(home.auth->signInWithGoogle()), AuthOutcome::mergeRequired);
+        QVERIFY(!log.contains(QStringLiteral("[AuthService] sign-in failed: ")));
+        QVERIFY(home.auth->state().user->isAnonymous);
+        QCOMPARE(changes.count(), 0);
+
+        // The same conflict on a plain sign-in is a failure.
+        QCoro::waitFor(home.auth->signOut());
+        QCOMPARE(changes.count(), 1);
+        home.cloud.nextSignInError = QStringLiteral("FEDERATED_USER_ID_ALREADY_LINKED");
+        QCOMPARE(QCoro::waitFor(home.auth->signInWithGoogle()), AuthOutcome::failed);
+        QCOMPARE(log.count(QStringLiteral("[AuthService] sign-in failed: ")), 1);
+        QVERIFY(!home.auth->state().user);
+    }
+
+    void browserCancelAndAppleFailAsFailedOutcomes()
+    {
+        AccountTestHome home;
+        LogCapture log;
+        home.cloud.declineBrowser = true;
+        QCOMPARE(QCoro::waitFor(home.auth->signInWithGoogle()), AuthOutcome::failed);
+        QVERIFY(log.contains(QStringLiteral("Google sign-in cancelled")));
+        QCOMPARE(QCoro::waitFor(home.auth->signInWithApple()), AuthOutcome::failed);
+        QVERIFY(log.contains(QStringLiteral("This sign-in method is not available on this platform")));
+        QVERIFY(!home.auth->state().user);
+    }
+
+    void browserThatNeverAnswersIsCancelledAtTheLimit()
+    {
+        AccountTestHome home(std::chrono::milliseconds(300));
+        home.browser.takesLinks = true;
+        // The page is handed over but nobody answers on the redirect listener.
+        home.gateway = std::make_unique<AuthGateway>(
+            *home.client,
+            AuthEndpoints { home.cloud.baseUrl() + QStringLiteral("/auth"), {},
+                QStringLiteral("test-api-key"), {}, {},
+                home.cloud.baseUrl() + QStringLiteral("/oauth/authorize"), {},
+                QStringLiteral("desktop-client") },
+            home.secrets, *home.preferences, [](const QUrl&) { return true; },
+            std::chrono::milliseconds(300));
+        home.auth = std::make_unique<AuthService>(*home.gateway);
+        LogCapture log;
+        QCOMPARE(QCoro::waitFor(home.auth->signInWithGoogle()), AuthOutcome::failed);
+        QVERIFY(log.contains(QStringLiteral("Google sign-in cancelled")));
+    }
+
+    void restartIsSignedInAtOnceAndARefusedRefreshSignsOut()
+    {
+        AccountTestHome home;
+        QVERIFY(signInWithGoogle(home));
+        const AppUser user = *home.auth->state().user;
+        home.makeClients();
+        QCOMPARE(*home.auth->state().user, user);
+        // The service forgets the session: the next refresh signs the user out.
+        home.secrets.values.insert(
+            QString::fromLatin1(AuthGateway::kRefreshTokenKey), QStringLiteral("unknown"));
+        QSignalSpy changes(home.auth.get(), &AuthService::changed);
+        QCoro::waitFor(home.gateway->restoreSession());
+        QCOMPARE(changes.count(), 1);
+        QVERIFY(!home.auth->state().user);
+        QVERIFY(!home.secrets.values.contains(QString::fromLatin1(AuthGateway::kRefreshTokenKey)));
+        QVERIFY(!home.preferences->contains(QString::fromLatin1(AuthGateway::kCachedUserKey)));
+    }
+
+    void refreshWithoutNetworkKeepsTheUserSignedIn()
+    {
+        AccountTestHome home;
+        QVERIFY(signInWithGoogle(home));
+        home.makeClients();
+        home.cloud.http().setRefusing(true);
+        QCoro::waitFor(home.gateway->restoreSession());
+        QVERIFY(home.auth->state().signedIn());
+        QVERIFY(home.secrets.values.contains(QString::fromLatin1(AuthGateway::kRefreshTokenKey)));
+    }
+
+    void syncAllPushesImportsAndBeatsOnceAndFailsWholeOnAStoreError()
+    {
+        AccountTestHome home;
+        QVERIFY(QCoro::waitFor(home.players->createPlayer(
+            shooter(QStringLiteral("p1"), QStringLiteral("Ana"), QStringLiteral("a@x")))));
+        const training::Session local = accounts::test::accountTestSession(QStringLiteral("p1"), 2, 1);
+        QCoro::waitFor(home.sessions->saveSessionCritical(local));
+        QVERIFY(signInWithGoogle(home));
+        const QString uid = home.auth->state().user->uid;
+        // Signed in, no tie: nothing is written, not even the device.
+        QCOMPARE(QCoro::waitFor(home.coordinator->syncAll()), 0);
+        QVERIFY(home.cloud.documentPaths(QStringLiteral("users/")).isEmpty());
+
+        QCoro::waitFor(home.links->linkAccountPlayer(uid, QStringLiteral("p1")));
+        home.cloud.documents[QStringLiteral("users/") + uid + QStringLiteral("/sessions/remote-1")]
+            = Json { { "id", "remote-1" }, { "eventType", "rifle3P50m" },
+                  { "matchType", "MatchMode.match40" }, { "totalScore", "391" },
+                  { "decimalTotalScore", 401.5 }, { "startTime", "2026-03-01T10:00:00.000" } };
+
+        home.cloud.storeStatus = 500;
+        LogCapture log;
+        QCOMPARE(QCoro::waitFor(home.coordinator->syncAll()), 0);
+        QCOMPARE(log.count(QStringLiteral("[AccountSync] syncAll failed: ")), 1);
+        QVERIFY(!QCoro::waitFor(home.links->getLastSyncedAt(uid)));
+        home.cloud.storeStatus = 0;
+        QVERIFY(
+            home.cloud.documentPaths(QStringLiteral("users/") + uid + QStringLiteral("/devices")).isEmpty());
+
+        QCOMPARE(QCoro::waitFor(home.coordinator->syncAll()), 1);
+        QVERIFY(QCoro::waitFor(home.links->getLastSyncedAt(uid)));
+        const Json profile = home.cloud.documents[QStringLiteral("users/") + uid];
+        QCOMPARE(profile["name"].get<std::string>(), std::string("Ana"));
+        QVERIFY(!profile.contains("pin"));
+        const QStringList devices
+            = home.cloud.documentPaths(QStringLiteral("users/") + uid + QStringLiteral("/devices/"));
+        QCOMPARE(devices.size(), 1);
+        const Json device = home.cloud.documents[devices[0]];
+        QCOMPARE(QString::fromStdString(device["deviceId"].get<std::string>()),
+            home.preferences->getString(QStringLiteral("lane_display.tablet_id")));
+        QCOMPARE(device["platform"].get<std::string>(), DeviceIdentity::platformName().toStdString());
+        // Two match shots of the local session, no sighter.
+        QCOMPARE(home.cloud
+                     .documentPaths(QStringLiteral("users/") + uid + QStringLiteral("/sessions/") + local.id
+                         + QStringLiteral("/"))
+                     .size(),
+            2);
+        const QString db = home.home.filePath(QStringLiteral("tarvex.db"));
+        QCOMPARE(
+            tarvex::test::sqliteRead(db,
+                QStringLiteral("SELECT status, targetType, totalScore FROM sessions WHERE id = 'remote-1'")),
+            QStringLiteral("complete|TargetType.smallbore|391"));
+        QCOMPARE(tarvex::test::sqliteRead(
+                     db, QStringLiteral("SELECT id FROM series WHERE sessionId = 'remote-1'")),
+            QStringLiteral("remote-1-0"));
+    }
+
+    void pushCompletedSessionWritesOnlyTheTiedPlayersSession()
+    {
+        AccountTestHome home;
+        QVERIFY(QCoro::waitFor(
+            home.players->createPlayer(shooter(QStringLiteral("p1"), QStringLiteral("Ana"), {}))));
+        QVERIFY(QCoro::waitFor(
+            home.players->createPlayer(shooter(QStringLiteral("p2"), QStringLiteral("Ben"), {}))));
+        const training::Session mine = accounts::test::accountTestSession(QStringLiteral("p1"), 1, 0);
+        const training::Session other = accounts::test::accountTestSession(QStringLiteral("p2"), 1, 0);
+        QCoro::waitFor(home.sessions->saveSessionCritical(mine));
+        QCoro::waitFor(home.sessions->saveSessionCritical(other));
+        QVERIFY(signInWithGoogle(home));
+        const QString uid = home.auth->state().user->uid;
+        QCoro::waitFor(home.links->linkAccountPlayer(uid, QStringLiteral("p1")));
+        QCoro::waitFor(home.coordinator->pushCompletedSession(other.id, QStringLiteral("p2")));
+        QVERIFY(home.cloud.documentPaths(QStringLiteral("users/")).isEmpty());
+        QCoro::waitFor(home.coordinator->pushCompletedSession(mine.id, QStringLiteral("p1")));
+        QCOMPARE(home.cloud.commitCount(), 1);
+        QVERIFY(!home.cloud.documents.contains(QStringLiteral("users/") + uid));
+        QVERIFY(home.cloud.documents.contains(
+            QStringLiteral("users/") + uid + QStringLiteral("/sessions/") + mine.id));
+    }
+
+    void pushThenRemoveLocalKeepsThePlayerWhenThePushFails()
+    {
+        AccountTestHome home;
+        QVERIFY(QCoro::waitFor(
+            home.players->createPlayer(shooter(QStringLiteral("p1"), QStringLiteral("Ana"), {}))));
+        QVERIFY(signInWithGoogle(home));
+        const QString uid = home.auth->state().user->uid;
+        QCoro::waitFor(home.links->linkAccountPlayer(uid, QStringLiteral("p1")));
+        home.cloud.storeStatus = 503;
+        QVERIFY(!QCoro::waitFor(home.coordinator->pushThenRemoveLocal(uid)));
+        QVERIFY(QCoro::waitFor(home.players->getPlayerWithEvents(QStringLiteral("p1"))));
+        QCOMPARE(
+            QCoro::waitFor(home.links->getLinkedPlayerId(uid)), std::optional<QString>(QStringLiteral("p1")));
+        home.cloud.storeStatus = 0;
+        QVERIFY(QCoro::waitFor(home.coordinator->pushThenRemoveLocal(uid)));
+        QVERIFY(!QCoro::waitFor(home.players->getPlayerWithEvents(QStringLiteral("p1"))));
+        QVERIFY(!QCoro::waitFor(home.links->getLinkedPlayerId(uid)));
+    }
+
+    void loopbackGuardRefusesARealAddressAndSendsNothing()
+    {
+        QVERIFY(NetworkEnvironment::isLoopbackOnly());
+        tarvex::test::TestHome home;
+        RestClient client(std::chrono::seconds(2));
+        LogCapture log;
+        const RestReply reply
+            = QCoro::waitFor(client.send("GET", QUrl(QStringLiteral("https://192.0.2.10/v1/x"))));
+        QVERIFY(!reply.answered());
+        QCOMPARE(log.count(QStringLiteral("[Cloud] refused 192.0.2.10")), 1);
+    }
+
+    void matchPlayerByEmail_data()
+    {
+        QTest::addColumn<QString>("account");
+        QTest::addColumn<QStringList>("emails");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("case and spaces")
+            << QStringLiteral("  Ana.Shooter@Example.com ")
+            << QStringList { QStringLiteral("b@x"), QStringLiteral(" ana.shooter@example.COM") }
+            << QStringLiteral("1");
+        QTest::newRow("two matches") << QStringLiteral("a@x")
+                                     << QStringList { QStringLiteral("A@x"), QStringLiteral("a@x ") }
+                                     << QString();
+        QTest::newRow("empty account") << QStringLiteral("  ") << QStringList { QString() } << QString();
+        QTest::newRow("no match") << QStringLiteral("a@x") << QStringList { QStringLiteral("b@x") }
+                                  << QString();
+    }
+
+    void matchPlayerByEmail()
+    {
+        QFETCH(QString, account);
+        QFETCH(QStringList, emails);
+        QFETCH(QString, expected);
+        QList<players::Player> list;
+        for (int i = 0; i < emails.size(); ++i) {
+            list.append(shooter(QString::number(i), QStringLiteral("P"), emails[i]));
+        }
+        QCOMPARE(accounts::matchPlayerByEmail(account, list).value_or(QString()), expected);
+        const ShooterPrompt prompt = decideShooterPrompt(account, QStringLiteral("tied"), list);
+        QVERIFY(!prompt.show && !prompt.suggestedPlayerId);
+    }
+
+    void relativeTime_data()
+    {
+        QTest::addColumn<qint64>("secondsAgo");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("future") << qint64(-120) << QStringLiteral("just now");
+        QTest::newRow("seconds") << qint64(59) << QStringLiteral("just now");
+        QTest::newRow("59 minutes") << qint64(59 * 60) << QStringLiteral("59m ago");
+        QTest::newRow("60 minutes") << qint64(60 * 60) << QStringLiteral("1h ago");
+        QTest::newRow("30 hours") << qint64(30 * 3600) << QStringLiteral("yesterday");
+    }
+
+    void relativeTime()
+    {
+        QFETCH(qint64, secondsAgo);
+        QFETCH(QString, expected);
+        const QDateTime now = QDateTime::currentDateTime();
+        QCOMPARE(relativeTimeText(now, now.addSecs(-secondsAgo)), expected);
+        const QDateTime march = QDateTime(QDate(2026, 3, 4), QTime(12, 0));
+        QCOMPARE(relativeTimeText(march.addDays(3), march), QStringLiteral("Mar 4"));
+    }
+
+    void documentCodecReadsMalformedValuesAsNull()
+    {
+        const Json typed = parseJson(QByteArray(
+            R"({"a":{"integerValue":"x"},"b":{"stringValue":3},"c":{"mapValue":{"fields":{"d":{"booleanValue":true}}}},"e":{"unknown":1}})"));
+        QCOMPARE(DocumentValueCodec::decodeFields(typed).dump(),
+            std::string(R"({"a":null,"b":null,"c":{"d":true},"e":null})"));
+        QVERIFY(!DocumentValueCodec::decodeDocument(parseJson(QByteArray(R"({"name":"a/"})"))));
+        QCOMPARE(AuthReply::parse("not json").errorCode, QStringLiteral("MALFORMED_REPLY"));
+        QCOMPARE(AuthReply::parse(R"({"error":{"message":"INVALID_CODE : bad"}})").errorCode,
+            QStringLiteral("INVALID_CODE"));
+    }
+
+    void deviceNameFallsBackToThePlatform()
+    {
+        tarvex::test::TestHome home;
+        PreferenceStore preferences;
+        const DeviceIdentity first = DeviceIdentity::local(preferences, QStringLiteral("   "));
+        QCOMPARE(first.name, DeviceIdentity::platformName());
+        QCOMPARE(DeviceIdentity::local(preferences, QStringLiteral("desk")).id, first.id);
+        QCOMPARE(preferences.getString(QStringLiteral("lane_display.tablet_id")), first.id);
+    }
+};
+
+TARVEX_TEST_GUILESS_MAIN(tst_AccountCloud)
+#include "tst_account_cloud.moc"

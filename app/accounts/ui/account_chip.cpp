@@ -1,0 +1,131 @@
+#include "accounts/ui/account_chip.h"
+
+#include "accounts/auth_service.h"
+#include "accounts/ui/account_screen.h"
+#include "accounts/ui/sign_in_screen.h"
+#include "shell/service_locator.h"
+#include "shell/service_lookup.h"
+#include "shell/ui/navigator.h"
+#include "shell/ui/shell_icon.h"
+
+#include <QHBoxLayout>
+#include <QLayout>
+#include <QMenu>
+#include <QPointer>
+#include <QPushButton>
+#include <QToolButton>
+
+#include <QCoroTask>
+
+namespace tarvex::accounts
+{
+
+AccountChip::AccountChip(std::function<void()> onChange, QWidget* parent)
+    : QWidget(parent)
+    , m_auth(shell::lookupIfRegistered<AuthService>(shell::ServiceLocator::instance()))
+    , m_onChange(std::move(onChange))
+{
+    setObjectName(QStringLiteral("accountChipHost"));
+    auto* layout = new QHBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    if (!m_auth) {
+        hide();
+        return;
+    }
+    m_signIn = new QPushButton(QStringLiteral("Sign in"), this);
+    m_signIn->setObjectName(QStringLiteral("accountChipSignIn"));
+    m_signIn->setFlat(true);
+    connect(m_signIn, &QPushButton::clicked, this, &AccountChip::openSignIn);
+    m_chip = new QToolButton(this);
+    m_chip->setObjectName(QStringLiteral("accountChip"));
+    m_chip->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    m_chip->setIcon(shell::shellIcon(shell::ShellIcon::person, Qt::white, 18));
+    m_chip->setPopupMode(QToolButton::InstantPopup);
+    m_chip->setStyleSheet(
+        QStringLiteral("QToolButton#accountChip { border: 1px solid #4B5563; border-radius: 14px;"
+                       " padding: 4px 10px; color: #E5E7EB; }"));
+    m_menu = new QMenu(m_chip);
+    m_menu->setObjectName(QStringLiteral("accountChipMenu"));
+    QAction* account = m_menu->addAction(QStringLiteral("Account"));
+    account->setObjectName(QStringLiteral("accountChipMenuAccount"));
+    m_menu->addSeparator();
+    QAction* signOutAction = m_menu->addAction(QStringLiteral("Sign out"));
+    signOutAction->setObjectName(QStringLiteral("accountChipMenuSignOut"));
+    connect(account, &QAction::triggered, this, &AccountChip::openAccount);
+    connect(signOutAction, &QAction::triggered, this, &AccountChip::signOut);
+    m_chip->setMenu(m_menu);
+    layout->addWidget(m_signIn);
+    layout->addWidget(m_chip);
+    connect(m_auth.get(), &AuthService::changed, this, &AccountChip::refresh);
+    refresh();
+}
+
+QString AccountChip::shownText() const
+{
+    if (!m_auth) {
+        return {};
+    }
+    return m_signIn->isVisibleTo(this) ? m_signIn->text() : m_chip->text();
+}
+
+void AccountChip::refresh()
+{
+    const AuthState& state = m_auth->state();
+    const bool signedIn = state.signedIn();
+    m_signIn->setVisible(!signedIn);
+    m_chip->setVisible(signedIn);
+    if (signedIn) {
+        const QString name = state.user->displayName.value_or(QString());
+        m_chip->setText((name.isEmpty() ? QStringLiteral("Account") : name) + QStringLiteral("  ▾"));
+    }
+    // A chip placed by hand (not in a layout) grows to the left, keeping its right edge.
+    QWidget* host = parentWidget();
+    if (host != nullptr && (host->layout() == nullptr || host->layout()->indexOf(this) < 0)) {
+        const int right = x() + width();
+        adjustSize();
+        move(right - width(), y());
+    }
+}
+
+void AccountChip::whenClosed(QWidget* screen)
+{
+    connect(screen, &QObject::destroyed, this, [this] {
+        if (m_onChange) {
+            m_onChange();
+        }
+    });
+}
+
+void AccountChip::openSignIn()
+{
+    shell::Navigator* nav = shell::Navigator::of(this);
+    if (nav == nullptr) {
+        return;
+    }
+    auto* screen = new SignInScreen(m_auth);
+    nav->push(screen);
+    whenClosed(screen);
+}
+
+void AccountChip::openAccount()
+{
+    shell::Navigator* nav = shell::Navigator::of(this);
+    if (nav == nullptr) {
+        return;
+    }
+    auto* screen = new AccountScreen(m_auth);
+    nav->push(screen);
+    whenClosed(screen);
+}
+
+void AccountChip::signOut()
+{
+    [](QPointer<AccountChip> self, std::shared_ptr<AuthService> auth) -> QCoro::Task<> {
+        co_await auth->signOut();
+        if (self && self->m_onChange) {
+            self->m_onChange();
+        }
+    }(this, m_auth);
+}
+
+} // namespace tarvex::accounts

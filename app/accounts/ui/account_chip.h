@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QWidget>
+
+#include <functional>
+#include <memory>
+
+class QMenu;
+class QPushButton;
+class QToolButton;
+
+namespace tarvex::accounts
+{
+
+class AuthService;
+
+// "Sign in", or the signed-in account's chip with its menu ("Account", "Sign out"). Nothing at all
+// without the sign-in service.
+class AccountChip : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit AccountChip(std::function<void()> onChange = {}, QWidget* parent = nullptr);
+
+    // The chip's text as shown: "Sign in", the display name or "Account"; empty when absent.
+    QString shownText() const;
+    QMenu* menu() const { return m_menu; }
+
+private:
+    void refresh();
+    void openSignIn();
+    void openAccount();
+    void signOut();
+    void whenClosed(QWidget* screen);
+
+    std::shared_ptr<AuthService> m_auth;
+    std::function<void()> m_onChange;
+    QPushButton* m_signIn = nullptr;
+    QToolButton* m_chip = nullptr;
+    QMenu* m_menu = nullptr;
+};
+
+} // namespace tarvex::accounts

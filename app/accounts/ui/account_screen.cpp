@@ -1,0 +1,417 @@
+#include "accounts/ui/account_screen.h"
+
+#include "accounts/account_cloud_store.h"
+#include "accounts/account_link_service.h"
+#include "accounts/account_sync_coordinator.h"
+#include "accounts/auth_service.h"
+#include "accounts/relative_time.h"
+#include "accounts/ui/account_top_bar.h"
+#include "accounts/ui/shooter_link.h"
+#include "lane_display/lane_display_prefs.h"
+#include "platform/debug_log.h"
+#include "platform/error_text.h"
+#include "platform/preference_store.h"
+#include "players/player_repository.h"
+#include "shell/service_locator.h"
+#include "shell/service_lookup.h"
+#include "shell/ui/navigator.h"
+#include "shell/ui/shell_icon.h"
+#include "shell/ui/snack_bar_messenger.h"
+#include "training/session_repository.h"
+
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace tarvex::accounts
+{
+
+namespace
+{
+
+QFrame* card(QWidget* parent, const QString& name)
+{
+    auto* frame = new QFrame(parent);
+    frame->setObjectName(name);
+    frame->setStyleSheet(
+        QStringLiteral("QFrame#%1 { background: #1B1F27; border: 1px solid #2D3340; border-radius: 12px; }"
+                       " QLabel { color: #E5E7EB; }")
+            .arg(name));
+    return frame;
+}
+
+QLabel* named(QLabel* label, const QString& name)
+{
+    label->setObjectName(name);
+    return label;
+}
+
+qint64 lastSeenOf(const Json& device)
+{
+    const auto it = device.find("lastSeenAt");
+    if (it == device.end() || !it->is_number()) {
+        return 0;
+    }
+    return it->is_number_integer() ? it->get<qint64>() : static_cast<qint64>(it->get<double>());
+}
+
+QString textOf(const Json& device, const char* key)
+{
+    const auto it = device.find(key);
+    if (it == device.end() || it->is_null()) {
+        return {};
+    }
+    return it->is_string() ? QString::fromStdString(it->get<std::string>())
+                           : QString::fromStdString(it->dump());
+}
+
+} // namespace
+
+AccountScreen::AccountScreen(std::shared_ptr<AuthService> auth, QWidget* parent)
+    : QWidget(parent)
+    , m_auth(std::move(auth))
+{
+    setObjectName(QStringLiteral("accountScreen"));
+    if (!m_auth) {
+        m_auth = shell::lookupIfRegistered<AuthService>(shell::ServiceLocator::instance());
+    }
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    auto* back = addAccountTopBar(this, layout, QStringLiteral("Account"), QStringLiteral("accountBack"));
+    connect(back, &QPushButton::clicked, this, [this] {
+        if (auto* nav = shell::Navigator::of(this)) {
+            nav->pop();
+        }
+    });
+    auto* scroll = new QScrollArea(this);
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    auto* holder = new QWidget;
+    m_content = new QVBoxLayout(holder);
+    m_content->setContentsMargins(24, 12, 24, 24);
+    scroll->setWidget(holder);
+    layout->addWidget(scroll, 1);
+    if (m_auth) {
+        connect(m_auth.get(), &AuthService::changed, this, &AccountScreen::rebuild);
+    }
+    rebuild();
+    loadLink();
+    loadDevices();
+}
+
+AccountScreen::~AccountScreen() = default;
+
+void AccountScreen::rebuild()
+{
+    if (m_body != nullptr) {
+        // Out of the tree at once, so that nothing finds the old page until it is deleted.
+        m_body->hide();
+        m_body->setParent(nullptr);
+        m_body->deleteLater();
+        m_body = nullptr;
+    }
+    if (!m_auth) {
+        return;
+    }
+    m_body = new QWidget(this);
+    auto* layout = new QVBoxLayout(m_body);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(12);
+    const AuthState state = m_auth->state();
+    const std::optional<AppUser>& user = state.user;
+    auto* avatar = new QLabel(m_body);
+    avatar->setPixmap(shell::shellIcon(shell::ShellIcon::person, Qt::white, 48).pixmap(48, 48));
+    avatar->setFixedSize(72, 72);
+    avatar->setAlignment(Qt::AlignCenter);
+    avatar->setStyleSheet(QStringLiteral("background: #2D3340; border-radius: 36px;"));
+    layout->addWidget(avatar, 0, Qt::AlignHCenter);
+    if (user && user->displayName) {
+        auto* name = named(new QLabel(*user->displayName, m_body), QStringLiteral("accountDisplayName"));
+        QFont font = name->font();
+        font.setPointSize(20);
+        font.setBold(true);
+        name->setFont(font);
+        layout->addWidget(name, 0, Qt::AlignHCenter);
+    }
+    if (user && user->email) {
+        layout->addWidget(
+            named(new QLabel(*user->email, m_body), QStringLiteral("accountEmail")), 0, Qt::AlignHCenter);
+    }
+    if (user && user->phoneNumber) {
+        layout->addWidget(named(new QLabel(*user->phoneNumber, m_body), QStringLiteral("accountPhone")), 0,
+            Qt::AlignHCenter);
+    }
+    if (user && !user->providerIds.isEmpty()) {
+        auto* chips = new QHBoxLayout;
+        chips->addStretch();
+        for (const QString& provider : user->providerIds) {
+            auto* chip = new QLabel(provider, m_body);
+            chip->setObjectName(QStringLiteral("accountProviderChip"));
+            chip->setStyleSheet(
+                QStringLiteral("border: 1px solid #4B5563; border-radius: 10px; padding: 2px 8px;"));
+            chips->addWidget(chip);
+        }
+        chips->addStretch();
+        layout->addLayout(chips);
+    }
+    shell::ServiceLocator& locator = shell::ServiceLocator::instance();
+    if (state.signedIn() && locator.isRegistered<AccountLinkService>()) {
+        layout->addWidget(linkCard());
+    }
+    if (state.signedIn() && locator.isRegistered<AccountCloudStore>()) {
+        layout->addWidget(devicesCard());
+    }
+    auto* signOutButton = new QPushButton(QStringLiteral("Sign out"), m_body);
+    signOutButton->setObjectName(QStringLiteral("accountSignOut"));
+    connect(signOutButton, &QPushButton::clicked, this, [this] { signOut(); });
+    layout->addWidget(signOutButton);
+    auto* exportButton = new QPushButton(QStringLiteral("Export my data"), m_body);
+    exportButton->setObjectName(QStringLiteral("accountExport"));
+    auto* deleteButton = new QPushButton(QStringLiteral("Delete account"), m_body);
+    deleteButton->setObjectName(QStringLiteral("accountDelete"));
+    deleteButton->setStyleSheet(QStringLiteral("color: #EF4444;"));
+    for (QPushButton* soon : { exportButton, deleteButton }) {
+        connect(soon, &QPushButton::clicked, this, [this] {
+            if (auto* messenger = shell::SnackBarMessenger::of(this)) {
+                messenger->showSnackBar(QStringLiteral("Coming soon"), QColor(0x37, 0x41, 0x51), 2000);
+            }
+        });
+        layout->addWidget(soon);
+    }
+    layout->addStretch();
+    m_content->addWidget(m_body);
+}
+
+QWidget* AccountScreen::linkCard()
+{
+    QFrame* frame = card(m_body, QStringLiteral("accountLinkCard"));
+    auto* layout = new QVBoxLayout(frame);
+    auto* top = new QHBoxLayout;
+    QString text;
+    if (m_linkLoading) {
+        text = QStringLiteral("Loading…");
+    } else if (!m_linkedName) {
+        text = QStringLiteral("No shooter linked");
+    } else {
+        text = QStringLiteral("Synced profile: <b>") + m_linkedName->toHtmlEscaped() + QStringLiteral("</b>");
+    }
+    auto* label = named(new QLabel(text, frame), QStringLiteral("accountLinkedShooter"));
+    top->addWidget(label, 1);
+    if (!m_linkLoading) {
+        auto* action
+            = new QPushButton(m_linkedName ? QStringLiteral("Change") : QStringLiteral("Link"), frame);
+        action->setObjectName(QStringLiteral("accountLinkAction"));
+        action->setFlat(true);
+        connect(action, &QPushButton::clicked, this, [this] { linkAction(); });
+        top->addWidget(action);
+    }
+    layout->addLayout(top);
+    if (!m_linkLoading && m_linkedName) {
+        QString line = QString::number(m_sessionCount) + QStringLiteral(" session")
+            + (m_sessionCount == 1 ? QString() : QStringLiteral("s")) + QStringLiteral(" synced");
+        line += m_lastSynced ? QStringLiteral(" · last synced ")
+                + relativeTimeText(
+                    QDateTime::currentDateTime(), QDateTime::fromMSecsSinceEpoch(*m_lastSynced))
+                             : QStringLiteral(" · never synced");
+        layout->addWidget(named(new QLabel(line, frame), QStringLiteral("accountSyncLine")));
+    }
+    return frame;
+}
+
+QWidget* AccountScreen::devicesCard()
+{
+    QFrame* frame = card(m_body, QStringLiteral("accountDevicesCard"));
+    auto* layout = new QVBoxLayout(frame);
+    layout->addWidget(new QLabel(QStringLiteral("Devices"), frame));
+    if (m_devicesLoading) {
+        layout->addWidget(
+            named(new QLabel(QStringLiteral("Loading…"), frame), QStringLiteral("accountDevicesLoading")));
+    } else if (m_devices.isEmpty()) {
+        layout->addWidget(named(new QLabel(QStringLiteral("No devices recorded yet."), frame),
+            QStringLiteral("accountNoDevices")));
+    } else {
+        for (const Json& device : std::as_const(m_devices)) {
+            layout->addWidget(deviceRow(device, frame));
+        }
+    }
+    return frame;
+}
+
+QWidget* AccountScreen::deviceRow(const Json& device, QWidget* parent) const
+{
+    const QString id = textOf(device, "deviceId");
+    const QString platform = textOf(device, "platform");
+    QString name = textOf(device, "name");
+    if (name.isEmpty()) {
+        name = platform;
+    }
+    auto* row = new QWidget(parent);
+    row->setObjectName(QStringLiteral("accountDeviceRow"));
+    auto* layout = new QVBoxLayout(row);
+    layout->setContentsMargins(0, 4, 0, 4);
+    auto* top = new QHBoxLayout;
+    static const QHash<QString, QString> icons { { QStringLiteral("macOS"), QStringLiteral("💻") },
+        { QStringLiteral("iOS"), QStringLiteral("📱") }, { QStringLiteral("Android"), QStringLiteral("📱") },
+        { QStringLiteral("Windows"), QStringLiteral("🖥") } };
+    top->addWidget(new QLabel(icons.value(platform, QStringLiteral("🖧")), row));
+    auto* title = named(new QLabel(row), QStringLiteral("accountDeviceTitle"));
+    title->setText(title->fontMetrics().elidedText(name, Qt::ElideRight, 360));
+    title->setProperty("fullText", name);
+    top->addWidget(title, 1);
+    if (!id.isEmpty() && m_thisDeviceId && id == *m_thisDeviceId) {
+        auto* badge
+            = named(new QLabel(QStringLiteral("This device"), row), QStringLiteral("accountThisDevice"));
+        badge->setStyleSheet(
+            QStringLiteral("background: #166534; color: white; border-radius: 6px; padding: 1px 6px;"));
+        top->addWidget(badge);
+    }
+    layout->addLayout(top);
+    const auto seen = device.find("lastSeenAt");
+    const QString seenText = seen == device.end() || !seen->is_number() ? QStringLiteral("last seen —")
+                                                                        : QStringLiteral("last seen ")
+            + relativeTimeText(
+                QDateTime::currentDateTime(), QDateTime::fromMSecsSinceEpoch(lastSeenOf(device)));
+    layout->addWidget(named(new QLabel(seenText, row), QStringLiteral("accountDeviceSeen")));
+    return row;
+}
+
+QStringList AccountScreen::deviceRowTexts() const
+{
+    QStringList texts;
+    if (m_body == nullptr) {
+        return texts;
+    }
+    for (const QWidget* row : m_body->findChildren<QWidget*>(QStringLiteral("accountDeviceRow"))) {
+        QStringList parts;
+        if (const auto* title = row->findChild<QLabel*>(QStringLiteral("accountDeviceTitle"))) {
+            parts << title->property("fullText").toString();
+        }
+        if (const auto* badge = row->findChild<QLabel*>(QStringLiteral("accountThisDevice"))) {
+            parts << badge->text();
+        }
+        if (const auto* seen = row->findChild<QLabel*>(QStringLiteral("accountDeviceSeen"))) {
+            parts << seen->text();
+        }
+        texts << parts.join(QStringLiteral(" | "));
+    }
+    return texts;
+}
+
+QCoro::Task<> AccountScreen::loadLink()
+{
+    QPointer<AccountScreen> self(this);
+    shell::ServiceLocator& locator = shell::ServiceLocator::instance();
+    const AuthState state = m_auth ? m_auth->state() : AuthState {};
+    auto links = shell::lookupIfRegistered<AccountLinkService>(locator);
+    if (!state.signedIn() || !links) {
+        m_linkLoading = false;
+        rebuild();
+        co_return;
+    }
+    const QString uid = state.user->uid;
+    try {
+        std::optional<QString> name;
+        int count = 0;
+        const std::optional<QString> playerId = co_await links->getLinkedPlayerId(uid);
+        if (playerId) {
+            if (auto players = shell::lookupIfRegistered<players::PlayerRepository>(locator)) {
+                if (const auto player = co_await players->getPlayerWithEvents(*playerId)) {
+                    name = player->name;
+                }
+                if (auto sessions = shell::lookupIfRegistered<training::SessionRepository>(locator)) {
+                    count = co_await sessions->getSessionCount(*playerId);
+                }
+            }
+        }
+        const std::optional<qint64> synced = co_await links->getLastSyncedAt(uid);
+        if (!self) {
+            co_return;
+        }
+        m_linkedName = name;
+        m_linkedPlayerId = name ? playerId : std::nullopt;
+        m_sessionCount = count;
+        m_lastSynced = synced;
+    } catch (const std::exception& e) {
+        debugPrint(QStringLiteral("[AccountSync] account link load failed: ") + errorText(e));
+    }
+    if (!self) {
+        co_return;
+    }
+    m_linkLoading = false;
+    rebuild();
+}
+
+QCoro::Task<> AccountScreen::loadDevices()
+{
+    QPointer<AccountScreen> self(this);
+    const AuthState state = m_auth ? m_auth->state() : AuthState {};
+    auto store = shell::lookupIfRegistered<AccountCloudStore>(shell::ServiceLocator::instance());
+    if (!state.signedIn() || !store) {
+        m_devicesLoading = false;
+        rebuild();
+        co_return;
+    }
+    QList<Json> devices;
+    std::optional<QString> thisDevice;
+    try {
+        PreferenceStore preferences;
+        thisDevice = lane_display::laneDisplayTabletId(preferences);
+        devices = co_await store->listDevices(state.user->uid);
+        std::stable_sort(devices.begin(), devices.end(),
+            [](const Json& a, const Json& b) { return lastSeenOf(a) > lastSeenOf(b); });
+    } catch (const std::exception& e) {
+        debugPrint(QStringLiteral("[AccountSync] device list failed: ") + errorText(e));
+        devices.clear();
+    }
+    if (!self) {
+        co_return;
+    }
+    m_devices = devices;
+    m_thisDeviceId = thisDevice;
+    m_devicesLoading = false;
+    rebuild();
+}
+
+QCoro::Task<> AccountScreen::linkAction()
+{
+    QPointer<AccountScreen> self(this);
+    const AuthState state = m_auth ? m_auth->state() : AuthState {};
+    if (!state.user || state.user->uid.isEmpty()) {
+        co_return;
+    }
+    try {
+        co_await offerShooterLink(this, state.user->email, state.user->uid, true);
+    } catch (const std::exception& e) {
+        debugPrint(QStringLiteral("[AccountSync] shooter link failed: ") + errorText(e));
+        co_return;
+    }
+    if (!self) {
+        co_return;
+    }
+    m_linkLoading = true;
+    rebuild();
+    co_await loadLink();
+}
+
+QCoro::Task<> AccountScreen::signOut()
+{
+    QPointer<AccountScreen> self(this);
+    if (!m_auth) {
+        co_return;
+    }
+    std::shared_ptr<AuthService> auth = m_auth;
+    co_await auth->signOut();
+    if (self) {
+        if (auto* nav = shell::Navigator::of(self)) {
+            nav->pop();
+        }
+    }
+}
+
+} // namespace tarvex::accounts

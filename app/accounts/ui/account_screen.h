@@ -1,0 +1,60 @@
+#pragma once
+
+#include "platform/json.h"
+
+#include <QList>
+#include <QWidget>
+
+#include <QCoroTask>
+
+#include <memory>
+#include <optional>
+
+class QLabel;
+class QPushButton;
+class QVBoxLayout;
+
+namespace tarvex::accounts
+{
+
+class AuthService;
+
+// The signed-in account: who, the tied shooter and its sync state, the account's devices, and the
+// sign-out. It redraws on every change of the signed-in user.
+class AccountScreen : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit AccountScreen(std::shared_ptr<AuthService> auth = nullptr, QWidget* parent = nullptr);
+    ~AccountScreen() override;
+
+    bool linkLoading() const { return m_linkLoading; }
+    bool devicesLoading() const { return m_devicesLoading; }
+    // One text per device row, in the shown order: title, badge and seen line joined by " | ".
+    QStringList deviceRowTexts() const;
+
+private:
+    void rebuild();
+    QWidget* linkCard();
+    QWidget* devicesCard();
+    QWidget* deviceRow(const Json& device, QWidget* parent) const;
+    QCoro::Task<> loadLink();
+    QCoro::Task<> loadDevices();
+    QCoro::Task<> linkAction();
+    QCoro::Task<> signOut();
+
+    std::shared_ptr<AuthService> m_auth;
+    QVBoxLayout* m_content = nullptr;
+    QWidget* m_body = nullptr;
+    bool m_linkLoading = true;
+    std::optional<QString> m_linkedName;
+    std::optional<QString> m_linkedPlayerId;
+    int m_sessionCount = 0;
+    std::optional<qint64> m_lastSynced;
+    bool m_devicesLoading = true;
+    QList<Json> m_devices;
+    std::optional<QString> m_thisDeviceId;
+};
+
+} // namespace tarvex::accounts

@@ -1,0 +1,89 @@
+#include "accounts/ui/management_hub.h"
+
+#include "accounts/ui/account_top_bar.h"
+#include "shell/ui/navigator.h"
+#include "shell/ui/not_available_page.h"
+#include "shell/ui/shell_icon.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace tarvex::accounts
+{
+
+namespace
+{
+
+struct HubCard {
+    const char* name;
+    const char* title;
+    const char* subtitle;
+};
+
+constexpr HubCard kCards[] = {
+    { "managementClub", "Club",
+        "Roster, coaches, invites, recycle bin, audit, cloud sync — admin PIN protected" },
+    { "managementCoaches", "Coaches",
+        "Coach workspace — your athletes, sessions, notes. Head coach sees the whole club" },
+    { "managementPlayers", "Players",
+        "Every profile on this device — sessions, analysis, export, club & coach" },
+};
+
+} // namespace
+
+ManagementHub::ManagementHub(QWidget* parent)
+    : QWidget(parent)
+{
+    setObjectName(QStringLiteral("managementHub"));
+    auto* layout = new QVBoxLayout(this);
+    auto* back
+        = addAccountTopBar(this, layout, QStringLiteral("Management"), QStringLiteral("managementBack"));
+    connect(back, &QPushButton::clicked, this, [this] {
+        if (auto* nav = shell::Navigator::of(this)) {
+            nav->pop();
+        }
+    });
+    // Until the club screens exist each card opens their not-yet page; the cloud club card comes
+    // with the remote club service.
+    for (const HubCard& entry : kCards) {
+        auto* card = new QPushButton(this);
+        card->setObjectName(QString::fromLatin1(entry.name));
+        card->setProperty("cardTitle", QString::fromUtf8(entry.title));
+        card->setMinimumHeight(72);
+        auto* row = new QHBoxLayout(card);
+        auto* texts = new QVBoxLayout;
+        auto* cardTitle = new QLabel(QString::fromUtf8(entry.title), card);
+        QFont titleFont = cardTitle->font();
+        titleFont.setBold(true);
+        cardTitle->setFont(titleFont);
+        auto* subtitle = new QLabel(QString::fromUtf8(entry.subtitle), card);
+        subtitle->setStyleSheet(QStringLiteral("color: #8B93A1;"));
+        subtitle->setWordWrap(true);
+        texts->addWidget(cardTitle);
+        texts->addWidget(subtitle);
+        row->addLayout(texts, 1);
+        row->addWidget(new QLabel(QStringLiteral("›"), card));
+        connect(card, &QPushButton::clicked, this, [this, title = QString::fromUtf8(entry.title)] {
+            if (auto* nav = shell::Navigator::of(this)) {
+                nav->push(new shell::NotAvailablePage(title));
+            }
+        });
+        layout->addWidget(card);
+    }
+    layout->addStretch();
+}
+
+QStringList ManagementHub::cardTitles() const
+{
+    QStringList titles;
+    for (const HubCard& entry : kCards) {
+        if (const auto* card = findChild<QPushButton*>(QString::fromLatin1(entry.name))) {
+            titles << card->property("cardTitle").toString();
+        }
+    }
+    return titles;
+}
+
+} // namespace tarvex::accounts

@@ -1,0 +1,30 @@
+#pragma once
+
+#include "players/player.h"
+#include "training/event_type.h"
+
+#include <QString>
+
+#include <optional>
+
+namespace tarvex::lane_display
+{
+
+class DisplayStateService;
+
+// What the lane display's Academy hands its guided tour and a mode: the tablet's state service and
+// the chosen athlete; a saved player also brings its record and preference blocks.
+struct AcademySessionContext {
+    DisplayStateService* host = nullptr;
+    QString athleteId;
+    QString athleteName;
+    training::EventType event = training::EventType::airRifle10m;
+    std::optional<QString> playerId;
+    std::optional<players::Player> player;
+    // Set for the guest and for a saved player; a tablet profile keeps nothing.
+    bool athleteFlag = false;
+    std::optional<QString> trainingPreferences;
+    std::optional<QString> nextPreferences;
+};
+
+} // namespace tarvex::lane_display

@@ -1,0 +1,101 @@
+#include "reports/competition/competition_pdf_support.h"
+
+#include "shell/shared_formatters.h"
+
+#include <QLocale>
+#include <QSaveFile>
+
+#include <cmath>
+#include <stdexcept>
+
+namespace tarvex::competition_reports
+{
+
+reports::PdfTextStyle plainText(double size, const QColor& colour)
+{
+    return { reports::PdfFont::helvetica, size, colour };
+}
+
+reports::PdfTextStyle boldText(double size, const QColor& colour)
+{
+    return { reports::PdfFont::helveticaBold, size, colour };
+}
+
+std::optional<qint64> rowNumber(const Json& row, const char* key)
+{
+    if (!row.is_object()) {
+        return std::nullopt;
+    }
+    const auto it = row.find(key);
+    if (it == row.end() || !it->is_number()) {
+        return std::nullopt;
+    }
+    return it->is_number_float() ? static_cast<qint64>(std::llround(it->get<double>())) : it->get<qint64>();
+}
+
+qint64 rowInt(const Json& row, const char* key)
+{
+    return rowNumber(row, key).value_or(0);
+}
+
+double rowReal(const Json& row, const char* key)
+{
+    if (!row.is_object()) {
+        return 0.0;
+    }
+    const auto it = row.find(key);
+    return it != row.end() && it->is_number() ? it->get<double>() : 0.0;
+}
+
+QString rowText(const Json& row, const char* key)
+{
+    if (!row.is_object()) {
+        return {};
+    }
+    const auto it = row.find(key);
+    if (it == row.end() || it->is_null()) {
+        return {};
+    }
+    if (it->is_string()) {
+        return QString::fromStdString(it->get<std::string>());
+    }
+    if (it->is_number_integer()) {
+        return QString::number(it->get<qint64>());
+    }
+    if (it->is_number()) {
+        return QString::number(it->get<double>());
+    }
+    return {};
+}
+
+bool decimalModeFor(const competition::CompEvent& event, const competition::Competition& competition)
+{
+    return event.ruleSet == competition::RuleSet::issf && event.eventType == training::EventType::airRifle10m
+        && competition.useDecimalScoringForAR;
+}
+
+QString totalText(double integerTotal, double decimalTotal, bool decimalMode)
+{
+    return shell::formatScoreLabel(static_cast<int>(std::llround(integerTotal)), decimalMode, decimalTotal);
+}
+
+bool isInnerTenScore(double decimalScore)
+{
+    // Decimal scores are tenths; a stored 10.2 may read back a hair below.
+    return decimalScore >= 10.2 - 1e-9;
+}
+
+QString documentMomentText(const QDateTime& moment)
+{
+    return QLocale(QLocale::English).toString(moment, QStringLiteral("dd MMM yyyy, HH:mm"));
+}
+
+void writeReplacing(const QString& path, const QByteArray& bytes)
+{
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
+        throw std::runtime_error(("cannot write " + path + ": " + file.errorString()).toStdString());
+    }
+}
+
+} // namespace tarvex::competition_reports

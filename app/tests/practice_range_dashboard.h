@@ -1,0 +1,135 @@
+#pragma once
+
+#include "app_main.h"
+#include "practice_range_targets.h"
+#include "range/controller/controller_service.h"
+#include "range/controller/lane_manager.h"
+#include "range/dashboard/ui/range_dashboard_screen.h"
+#include "range/dashboard/ui/target_controls_bar.h"
+#include "range/lanes/ui/controller_pin_dialogs.h"
+#include "range/lanes/ui/range_lane_screen_registration.h"
+#include "range/lanes/ui/range_type_screen.h"
+#include "range/registry/range_registry.h"
+#include "shell/cloud_backend.h"
+#include "shell/service_locator.h"
+#include "shell/ui/app_root.h"
+#include "shell/ui/door_chooser.h"
+#include "shell/ui/mode_selection_screen.h"
+#include "shell/ui/navigator.h"
+#include "shell/ui/range_use_card.h"
+#include "shell/ui/range_use_chooser.h"
+#include "shell/ui/role_chooser_screen.h"
+#include "shell/ui/role_screens.h"
+#include "tests/support/app_window.h"
+#include "tests/support/event_loop.h"
+#include "tests/support/test_home.h"
+
+#include <QAbstractButton>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+#include <memory>
+
+namespace tarvex::test
+{
+
+// From the first start through the controller set-up to the practice dashboard with the eight
+// fake targets connected; null when a step does not come.
+inline range::RangeDashboardScreen* openConnectedPracticeDashboard(
+    AppWindow& app, std::unique_ptr<PracticeRangeTargets>& fakes)
+{
+    using namespace tarvex::shell;
+    AppRoot* root = QCoro::waitFor(runApplication(app.host));
+    if (root == nullptr) {
+        return nullptr;
+    }
+    Navigator* nav = root->navigator();
+    // The targets and the scan that finds them, over the started application's services.
+    fakes = std::make_unique<PracticeRangeTargets>();
+    if (!waitUntil([&] { return qobject_cast<ModeSelectionScreen*>(nav->top()) != nullptr; }, 15000)) {
+        return nullptr;
+    }
+    static_cast<ModeSelectionScreen*>(nav->top())->doorChooser()->chooseDoor(1);
+    if (!waitUntil([&] { return qobject_cast<RoleChooserScreen*>(nav->top()) != nullptr; }, 10000)) {
+        return nullptr;
+    }
+    QTest::mouseClick(static_cast<RoleChooserScreen*>(nav->top())->cardViews().first(), Qt::LeftButton);
+    auto* screen = qobject_cast<range::RangeTypeScreen*>(nav->top());
+    if (screen == nullptr) {
+        return nullptr;
+    }
+    QTest::mouseClick(screen->cards().first(), Qt::LeftButton);
+    QTest::mouseClick(screen->continueButton(), Qt::LeftButton);
+    range::ControllerPinSetupDialog* dialog = nullptr;
+    if (!waitUntil([&] {
+            dialog = app.window.findChild<range::ControllerPinSetupDialog*>();
+            return dialog != nullptr && dialog->isVisible();
+        })) {
+        return nullptr;
+    }
+    QTest::keyClicks(
+        dialog->findChild<QLineEdit*>(QStringLiteral("controllerPinField")), QStringLiteral("5093"));
+    QTest::keyClicks(
+        dialog->findChild<QLineEdit*>(QStringLiteral("controllerPinConfirm")), QStringLiteral("5093"));
+    QTest::mouseClick(dialog->findChild<QPushButton*>(QStringLiteral("controllerPinSet")), Qt::LeftButton);
+    if (!waitUntil([&] { return qobject_cast<RangeUseChooser*>(nav->top()) != nullptr; })) {
+        return nullptr;
+    }
+    static_cast<RangeUseChooser*>(nav->top())->cards().first()->activate();
+    range::RangeDashboardScreen* dashboard = nullptr;
+    if (!waitUntil([&] {
+            return (dashboard = qobject_cast<range::RangeDashboardScreen*>(nav->top())) != nullptr;
+        })) {
+        return nullptr;
+    }
+    range::TargetControlsBar* bar = dashboard->targetControlsBar();
+    if (!waitUntil([&] { return bar->targetCards().size() == 8; }, 10000)) {
+        return nullptr;
+    }
+    QTest::mouseClick(bar->findChild<QPushButton*>(QStringLiteral("connectAllButton")), Qt::LeftButton);
+    range::LaneManager& lanes = range::runningControllerService()->lanes();
+    if (!waitUntil([&] { return lanes.getConnectedLanes().size() == 8; }, 15000)) {
+        return nullptr;
+    }
+    return dashboard;
+}
+
+// One run of the application as a range controller over the eight fake targets, in a home of its own.
+struct PracticeRangeRun {
+    TestHome home;
+    AppWindow app;
+    std::unique_ptr<PracticeRangeTargets> fakes;
+
+    // The connected practice dashboard; null when a step does not come.
+    range::RangeDashboardScreen* openDashboard()
+    {
+        range::registerRangeLaneScreens();
+        range::registerRangeDashboard();
+        return openConnectedPracticeDashboard(app, fakes);
+    }
+
+    // What a run leaves in the process-wide slots.
+    static void end()
+    {
+        shell::roleScreens().controllerSetup = {};
+        shell::roleScreens().rangeDashboard = {};
+        shell::ServiceLocator::instance().reset();
+        shell::CloudBackend::resetForTests();
+    }
+};
+
+// The fake target of a lane (lane n is the n-th).
+inline FakeTarget& laneTarget(PracticeRangeTargets& fakes, int lane)
+{
+    auto it = fakes.targets.begin();
+    std::advance(it, lane - 1);
+    return *it;
+}
+
+inline QAbstractButton* button(QWidget* within, const char* name)
+{
+    return within->findChild<QAbstractButton*>(QString::fromLatin1(name));
+}
+
+} // namespace tarvex::test

@@ -1,0 +1,220 @@
+#include "academy/academy_modes.h"
+#include "academy/ui/academy_hub_page.h"
+#include "academy/ui/academy_mode_grid.h"
+#include "academy/ui/academy_screen_registration.h"
+#include "academy/ui/academy_tour_dialog.h"
+#include "academy/ui/academy_tour_page_card.h"
+#include "solo_trainer_app.h"
+#include "storage/database.h"
+#include "storage/database_helper.h"
+#include "tests/support/sqlite_tool.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QMainWindow>
+#include <QTest>
+#include <QToolButton>
+
+#include "tests/support/test_runner.h"
+
+using namespace tarvex;
+using tarvex::academy::AcademyHubPage;
+using tarvex::academy::AcademyTourDialog;
+using tarvex::shell::MatchSelectorScreen;
+using tarvex::shell::Navigator;
+using tarvex::shell::openAcademyTourPage;
+using tarvex::shell::ServiceLocator;
+
+namespace
+{
+
+QString storedTour(const QString& database)
+{
+    return tarvex::test::sqliteRead(database,
+        QStringLiteral(
+            "SELECT json_extract(trainingPreferences, '$.training.academyTour') FROM players WHERE id = "
+            "'builtin-guest'"));
+}
+
+template <typename T> T* visibleChild(QWidget& root, const QString& name)
+{
+    for (T* child : root.findChildren<T*>(name)) {
+        if (child->isVisible()) {
+            return child;
+        }
+    }
+    return nullptr;
+}
+
+bool clickVisible(QWidget& root, const QString& name)
+{
+    QAbstractButton* button = nullptr;
+    const bool shown = tarvex::test::waitUntil(
+        [&] { return (button = visibleChild<QAbstractButton>(root, name)) != nullptr; });
+    if (shown) {
+        QTest::mouseClick(button, Qt::LeftButton);
+    }
+    return shown;
+}
+
+} // namespace
+
+class TstAcademyFromStart : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void cleanup() { tarvex::test::endSoloTrainerApp(); }
+
+    void theHomesAcademyCardOpensTheHubItsTourAndItsModes()
+    {
+        tarvex::test::SoloTrainerApp trainer(QSize(1200, 800));
+        academy::registerAcademyScreens();
+        MatchSelectorScreen* home = trainer.openSoloHome();
+        QVERIFY(home);
+        QMainWindow& window = trainer.window->window;
+        Navigator* nav = trainer.nav;
+        const QString database = ServiceLocator::instance().lookup<storage::DatabaseHelper>()->databasePath();
+        QVERIFY(home->selectedPlayer());
+        QVERIFY(academy::isAcademyEvent(players::primaryEventType(*home->selectedPlayer())));
+
+        // A new player gets the tour once on the home; its close button stores nothing, box ticked.
+        QVERIFY(tarvex::test::waitUntil(
+            [&] { return nav->top()->objectName() == QStringLiteral("academyTourPage"); }));
+        auto* tour = nav->top()->findChild<AcademyTourDialog*>();
+        QVERIFY(tour);
+        QCOMPARE(tour->position(), 0);
+        auto* box = visibleChild<QCheckBox>(window, QStringLiteral("academyTourDontShowAgain"));
+        QVERIFY(box);
+        box->click();
+        QVERIFY(tour->dontShowAgain());
+        QVERIFY(trainer.clickWhenShown(QStringLiteral("academy_tour_close")));
+        QVERIFY(tarvex::test::waitUntil(
+            [&] { return qobject_cast<MatchSelectorScreen*>(nav->top()) != nullptr; }));
+        QCOMPARE(storedTour(database), QString());
+
+        // TX ACADEMY: the hub replaces the home, eight ready tiles in four columns.
+        home = qobject_cast<MatchSelectorScreen*>(nav->top());
+        const int depth = nav->depth();
+        home->startAcademy();
+        AcademyHubPage* hub = nullptr;
+        QVERIFY(tarvex::test::waitUntil(
+            [&] { return (hub = qobject_cast<AcademyHubPage*>(nav->top())) != nullptr; }));
+        QCOMPARE(nav->depth(), depth);
+        QCOMPARE(hub->findChild<QLabel*>(QStringLiteral("academyHubTitle"))->text(),
+            QStringLiteral("Tarvex Academy"));
+        QVERIFY(tarvex::test::waitUntil([&] { return hub->grid()->columnCount() == 4; }));
+        const QList<QLabel*> badges = hub->grid()->findChildren<QLabel*>(QStringLiteral("academyTileBadge"));
+        QCOMPARE(badges.size(), 8);
+        for (QLabel* badge : badges) {
+            QCOMPARE(badge->text(), QStringLiteral("READY"));
+        }
+        window.resize(600, 800);
+        QVERIFY(tarvex::test::waitUntil([&] { return hub->grid()->columnCount() == 1; }));
+        window.resize(1200, 800);
+        QVERIFY(tarvex::test::waitUntil([&] { return hub->grid()->columnCount() == 4; }));
+
+        // "What is this?" on DI Vedevu marks it seen once; a later tap writes nothing, and the
+        // profile's own edits of the row made meanwhile stay.
+        QTest::mouseClick(
+            hub->findChild<QPushButton*>(QStringLiteral("academyTileHelp_spread")), Qt::LeftButton);
+        QVERIFY(tarvex::test::waitUntil(
+            [&] { return visibleChild<QWidget>(window, QStringLiteral("academyModeDetail")); }));
+        QCOMPARE(storedTour(database),
+            QStringLiteral("{\"tourDismissed\":false,\"modeDetailsSeen\":{\"spread\":true}}"));
+        QVERIFY(clickVisible(window, QStringLiteral("academy_tour_slide_close")));
+        QCoro::waitFor(ServiceLocator::instance().lookup<storage::DatabaseHelper>()->database())
+            ->execute(QStringLiteral("UPDATE players SET name = 'Renamed' WHERE id = 'builtin-guest'"));
+        const QString before = tarvex::test::sqliteRead(
+            database, QStringLiteral("SELECT trainingPreferences FROM players WHERE id = 'builtin-guest'"));
+        QTest::mouseClick(
+            hub->findChild<QPushButton*>(QStringLiteral("academyTileHelp_spread")), Qt::LeftButton);
+        QVERIFY(tarvex::test::waitUntil(
+            [&] { return visibleChild<QWidget>(window, QStringLiteral("academyModeDetail")); }));
+        QCOMPARE(tarvex::test::sqliteRead(database,
+                     QStringLiteral("SELECT trainingPreferences FROM players WHERE id = 'builtin-guest'")),
+            before);
+        QCOMPARE(tarvex::test::sqliteRead(
+                     database, QStringLiteral("SELECT name FROM players WHERE id = 'builtin-guest'")),
+            QStringLiteral("Renamed"));
+        QVERIFY(clickVisible(window, QStringLiteral("academy_tour_slide_close")));
+
+        // A competition tile opens its lobby's slot, a module tile its page's.
+        for (const auto& [key, text] :
+            { std::pair {
+                  QStringLiteral("shadowFinals"), QStringLiteral("Rizuro Vorize is not available yet.") },
+                std::pair { QStringLiteral("spread"), QStringLiteral("DI Vedevu is not available yet.") } }) {
+            QWidget* tile = hub->grid()->tile(key);
+            QVERIFY(tile);
+            QTest::mouseClick(tile, Qt::LeftButton, {}, QPoint(10, tile->height() - 10));
+            QVERIFY(tarvex::test::waitUntil([&] { return nav->top() != hub; }));
+            bool found = false;
+            for (QLabel* label : nav->top()->findChildren<QLabel*>()) {
+                found = found || label->text() == text;
+            }
+            QVERIFY2(found, qPrintable(text));
+            nav->pop();
+            QVERIFY(tarvex::test::waitUntil([&] { return nav->top() == hub; }));
+        }
+
+        // The tour from the hub: two columns at 1200, one at 900; "Skip tour" with the box ticked
+        // stores the dismissal.
+        QVERIFY(clickVisible(window, QStringLiteral("academyHubTourAll")));
+        QVERIFY(tarvex::test::waitUntil(
+            [&] { return nav->top()->objectName() == QStringLiteral("academyTourPage"); }));
+        tour = nav->top()->findChild<AcademyTourDialog*>();
+        QVERIFY(tarvex::test::waitUntil([&] { return tour->currentCard()->columnCount() == 2; }));
+        window.resize(900, 800);
+        QVERIFY(tarvex::test::waitUntil([&] { return tour->currentCard()->columnCount() == 1; }));
+        window.resize(1200, 800);
+        tour->goTo(4);
+        QVERIFY(tarvex::test::waitUntil([&] { return tour->currentCard()->isVisible(); }));
+        bool athletes = false;
+        for (QLabel* label :
+            tour->currentCard()->findChildren<QLabel*>(QStringLiteral("academyTourSectionBody"))) {
+            athletes = athletes || label->text().startsWith(QStringLiteral("19,407 real 10m athletes"));
+        }
+        QVERIFY(athletes);
+        tour->goTo(0);
+        box = visibleChild<QCheckBox>(window, QStringLiteral("academyTourDontShowAgain"));
+        QVERIFY(box);
+        box->click();
+        QVERIFY(clickVisible(window, QStringLiteral("academyTourSkipTour")));
+        QVERIFY(tarvex::test::waitUntil([&] { return nav->top() == hub; }));
+        QCOMPARE(storedTour(database),
+            QStringLiteral("{\"tourDismissed\":true,\"modeDetailsSeen\":{\"spread\":true}}"));
+
+        // Back returns to the solo home of the same player.
+        QVERIFY(clickVisible(window, QStringLiteral("academyHubBack")));
+        QVERIFY(tarvex::test::waitUntil(
+            [&] { return qobject_cast<MatchSelectorScreen*>(nav->top()) != nullptr; }));
+    }
+
+    void aTourStartedAtAModeOpensOnItsPage()
+    {
+        tarvex::test::SoloTrainerApp trainer(QSize(1200, 800));
+        academy::registerAcademyScreens();
+        MatchSelectorScreen* home = trainer.openSoloHome();
+        QVERIFY(home);
+        Navigator* nav = trainer.nav;
+        if (tarvex::test::waitUntil(
+                [&] { return nav->top()->objectName() == QStringLiteral("academyTourPage"); }, 1000)) {
+            QVERIFY(trainer.clickWhenShown(QStringLiteral("academy_tour_close")));
+        }
+        QVERIFY(tarvex::test::waitUntil(
+            [&] { return qobject_cast<MatchSelectorScreen*>(nav->top()) != nullptr; }));
+        openAcademyTourPage(*nav, *qobject_cast<MatchSelectorScreen*>(nav->top())->selectedPlayer(), {},
+            QStringLiteral("rankMe"));
+        auto* tour = nav->top()->findChild<AcademyTourDialog*>();
+        QVERIFY(tour);
+        QCOMPARE(tour->position(), 7);
+        QCOMPARE(tour->currentCard()->findChild<QLabel*>(QStringLiteral("academyTourBadge"))->text(),
+            QStringLiteral("MODE 7 OF 8"));
+        QVERIFY(tour->findChild<QToolButton*>(QStringLiteral("academy_tour_prev"))->isEnabled());
+        tour->goTo(9);
+        QVERIFY(!tour->findChild<QToolButton*>(QStringLiteral("academy_tour_next"))->isEnabled());
+    }
+};
+
+TARVEX_TEST_MAIN(TstAcademyFromStart)
+#include "tst_academy_from_start.moc"

@@ -1,0 +1,263 @@
+#include "academy/ui/academy_screen_registration.h"
+#include "academy/ui/solo_academy_screen.h"
+#include "app_main.h"
+#include "lane_display/display_state_service.h"
+#include "lane_display/ui/connection_indicators.h"
+#include "lane_display/ui/display_main.h"
+#include "lane_display/ui/lane_academy_slots.h"
+#include "lane_display/ui/lane_display_entry.h"
+#include "lane_display/ui/offline_practice_picker.h"
+#include "platform/preference_store.h"
+#include "shell/app_settings_repository.h"
+#include "shell/cloud_backend.h"
+#include "shell/service_locator.h"
+#include "shell/ui/app_root.h"
+#include "shell/ui/door_chooser.h"
+#include "shell/ui/mode_selection_screen.h"
+#include "shell/ui/navigator.h"
+#include "shell/ui/role_chooser_screen.h"
+#include "shell/ui/role_screens.h"
+#include "shell/ui/settings_access.h"
+#include "shell/ui/snack_bar_messenger.h"
+#include "target/connection/display_target.h"
+#include "tests/support/app_window.h"
+#include "tests/support/event_loop.h"
+#include "tests/support/fake_target.h"
+#include "tests/support/log_capture.h"
+#include "tests/support/test_home.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QScopeGuard>
+#include <QTest>
+#include <QToolButton>
+
+#include "tests/support/test_runner.h"
+
+using namespace tarvex;
+using tarvex::academy::SoloAcademyScreen;
+using tarvex::lane_display::DisplayMain;
+using tarvex::lane_display::ProfilePickerScreen;
+using tarvex::shell::Navigator;
+
+namespace
+{
+
+template <typename T> T* shownChild(QWidget& root, const QString& name)
+{
+    for (T* child : root.findChildren<T*>(name)) {
+        if (child->isVisible()) {
+            return child;
+        }
+    }
+    return nullptr;
+}
+
+QStringList badgesOf(SoloAcademyScreen& hub, const QString& key)
+{
+    QStringList texts;
+    QWidget* card = shownChild<QWidget>(hub, QStringLiteral("solo_academy_card_") + key);
+    if (card != nullptr) {
+        for (QLabel* badge : card->findChildren<QLabel*>(QStringLiteral("solo_academy_badge"))) {
+            texts << badge->text();
+        }
+    }
+    return texts;
+}
+
+const QStringList kModes { QStringLiteral("challenger"), QStringLiteral("spread"), QStringLiteral("catchMe"),
+    QStringLiteral("shadowMatch"), QStringLiteral("shadowFinals"), QStringLiteral("championshipSim"),
+    QStringLiteral("rankMe"), QStringLiteral("txFinals") };
+
+bool isTraining(const QString& key)
+{
+    return kModes.indexOf(key) < 3;
+}
+
+void tapCard(SoloAcademyScreen& hub, const QString& key)
+{
+    QWidget* card = shownChild<QWidget>(hub, QStringLiteral("solo_academy_card_") + key);
+    QVERIFY(card);
+    QTest::mouseClick(card, Qt::LeftButton, {}, QPoint(card->width() - 6, card->height() / 2));
+}
+
+ProfilePickerScreen* waitForPicker(Navigator* nav)
+{
+    ProfilePickerScreen* picker = nullptr;
+    tarvex::test::waitUntil(
+        [&] { return (picker = qobject_cast<ProfilePickerScreen*>(nav->top())) != nullptr; });
+    return picker;
+}
+
+} // namespace
+
+class TstAcademyLaneFromStart : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void cleanup()
+    {
+        shell::roleScreens().laneDisplaySetup = {};
+        lane_display::setSoloAcademyBuilder({});
+        lane_display::setAcademyModeLauncher({});
+        shell::ServiceLocator::instance().reset();
+        shell::CloudBackend::resetForTests();
+    }
+
+    void theStandaloneLaneOpensItsAcademyBehindItsBlockersAndGuard()
+    {
+        tarvex::test::TestHome appHome;
+        tarvex::test::AppWindow app(QSize(1280, 800));
+        const auto forgetRole
+            = qScopeGuard([] { QCoro::waitFor(shell::appSettingsRepository()->clearAppSettings()); });
+        tarvex::test::FakeTarget target;
+        QVERIFY(target.listen(0, QStringLiteral("127.0.0.1")));
+        {
+            PreferenceStore preferences;
+            preferences.setString(QStringLiteral("connection_mode"), QStringLiteral("lan"));
+            target::saveDisplayTarget(preferences, target.host(), QStringLiteral("LANE05"), 5, target.port());
+            preferences.sync();
+        }
+        lane_display::registerLaneDisplayScreens();
+        academy::registerAcademyScreens();
+        shell::AppRoot* root = QCoro::waitFor(runApplication(app.host));
+        QVERIFY(root);
+        Navigator* nav = root->navigator();
+        QVERIFY(tarvex::test::waitUntil(
+            [&] { return qobject_cast<shell::ModeSelectionScreen*>(nav->top()) != nullptr; }, 15000));
+        static_cast<shell::ModeSelectionScreen*>(nav->top())->doorChooser()->chooseDoor(1);
+        shell::RoleChooserScreen* roles = nullptr;
+        QVERIFY(tarvex::test::waitUntil(
+            [&] { return (roles = qobject_cast<shell::RoleChooserScreen*>(nav->top())) != nullptr; }, 10000));
+        QTest::mouseClick(roles->cardViews().at(1), Qt::LeftButton);
+        lane_display::ConnectionModeCard* direct = nullptr;
+        QVERIFY(tarvex::test::waitUntil(
+            [&] {
+                return (direct = shownChild<lane_display::ConnectionModeCard>(
+                            app.window, QStringLiteral("directModeCard")))
+                    != nullptr;
+            },
+            10000));
+        QTest::mouseClick(direct, Qt::LeftButton, {}, direct->rect().center());
+        DisplayMain* main = nullptr;
+        QVERIFY(tarvex::test::waitUntil(
+            [&] { return (main = qobject_cast<DisplayMain*>(nav->top())) != nullptr; }, 10000));
+        // Without a controller the tablet runs alone and offers the Academy.
+        QVERIFY(tarvex::test::waitUntil([&] { return target.hasClient(); }, 10000));
+        target.sendRaw("{\"NAME\":\"LANE05\",\"VERSION\":\"2.5.1\"}\n");
+        QPushButton* open = nullptr;
+        QVERIFY(tarvex::test::waitUntil(
+            [&] {
+                return (open = shownChild<QPushButton>(app.window, QStringLiteral("standalone_open_academy")))
+                    != nullptr;
+            },
+            15000));
+        lane_display::DisplayStateService& service = main->service();
+        QVERIFY(service.standaloneMode());
+        open->click();
+
+        // The athlete picker comes first; backing out leaves no athlete, and the tour stays closed.
+        ProfilePickerScreen* picker = waitForPicker(nav);
+        QVERIFY(picker);
+        SoloAcademyScreen* hub = nullptr;
+        for (int i = 0; i < nav->count() && !hub; ++i) {
+            hub = qobject_cast<SoloAcademyScreen*>(nav->widget(i));
+        }
+        QVERIFY(hub);
+        picker->finish(std::nullopt);
+        QVERIFY(tarvex::test::waitUntil([&] { return nav->top() == hub; }));
+        QVERIFY(tarvex::test::waitUntil([&] { return hub->tourOffered(); }));
+        QVERIFY(!shownChild<QWidget>(app.window, QStringLiteral("academyTourOverlay")));
+        QVERIFY(!shownChild<QPushButton>(*hub, QStringLiteral("solo_academy_tour_all"))->isEnabled());
+        for (const QString& key : kModes) {
+            QCOMPARE(badgesOf(*hub, key), QStringList { QStringLiteral("PICK AN ATHLETE") });
+        }
+        tapCard(*hub, QStringLiteral("rankMe"));
+        tarvex::test::spinFor(50);
+        QCOMPARE(nav->top(), hub);
+
+        // The guest makes every card ready; the training cards keep nothing for it.
+        QTest::mouseClick(
+            shownChild<QPushButton>(*hub, QStringLiteral("solo_academy_change_athlete")), Qt::LeftButton);
+        picker = waitForPicker(nav);
+        QVERIFY(picker);
+        picker->finish(lane_display::PracticeShooter(lane_display::GuestShooter {}));
+        QVERIFY(tarvex::test::waitUntil([&] { return nav->top() == hub && hub->athlete().has_value(); }));
+        QLabel* name = shownChild<QLabel>(*hub, QStringLiteral("solo_academy_athlete_name"));
+        QVERIFY(name);
+        QCOMPARE(name->text(), QStringLiteral("Guest"));
+        for (const QString& key : kModes) {
+            const QStringList expected = isTraining(key)
+                ? QStringList { QStringLiteral("READY"), QStringLiteral("NOT RECORDED") }
+                : QStringList { QStringLiteral("READY") };
+            QCOMPARE(badgesOf(*hub, key), expected);
+        }
+
+        // A 25 m event turns every card to coming soon.
+        hub->setEvent(training::EventType::sportsPistol25m);
+        for (const QString& key : kModes) {
+            QCOMPARE(badgesOf(*hub, key), QStringList { QStringLiteral("COMING SOON") });
+        }
+        hub->setEvent(training::EventType::airPistol10m);
+
+        // A ready card with no launcher yet: the plain page, and no session starts.
+        tapCard(*hub, QStringLiteral("shadowFinals"));
+        QVERIFY(tarvex::test::waitUntil([&] { return nav->top() != hub; }));
+        bool notAvailable = false;
+        for (QLabel* label : nav->top()->findChildren<QLabel*>()) {
+            notAvailable
+                = notAvailable || label->text() == QStringLiteral("Rizuro Vorize is not available yet.");
+        }
+        QVERIFY(notAvailable);
+        QCOMPARE(service.state().mode, lane_display::DisplayMode::waiting);
+        nav->pop();
+        QVERIFY(tarvex::test::waitUntil([&] { return nav->top() == hub; }));
+        QVERIFY(!hub->modeLaunched());
+
+        // A saved player goes to the launcher with its record in the context.
+        QString launchedFor;
+        QString launchedKey;
+        lane_display::setAcademyModeLauncher(
+            [&](Navigator&, const lane_display::AcademySessionContext& context,
+                const QString& key) -> QCoro::Task<bool> {
+                launchedFor = context.playerId.value_or(QString());
+                launchedKey = key;
+                co_return false;
+            });
+        players::Player saved;
+        saved.id = QStringLiteral("local-1");
+        saved.name = QStringLiteral("Asha");
+        saved.eventType = training::EventType::airRifle10m;
+        hub->chooseAthleteValue(academy::academyAthleteOf(saved));
+        for (const QString& key : kModes) {
+            QCOMPARE(badgesOf(*hub, key), QStringList { QStringLiteral("READY") });
+        }
+        tapCard(*hub, QStringLiteral("txFinals"));
+        QVERIFY(tarvex::test::waitUntil([&] { return launchedKey == QStringLiteral("txFinals"); }));
+        QCOMPARE(launchedFor, QStringLiteral("local-1"));
+        QCOMPARE(nav->top(), hub);
+
+        // Once the Range Controller runs the lane, a ready card only shows why it cannot start.
+        target.sendRaw(">{\"type\":\"SESSION_STOP\",\"lane\":5,\"data\":{},\"timestamp\":1765000000000}\n");
+        QVERIFY(tarvex::test::waitUntil([&] { return !service.standaloneMode(); }, 5000));
+        launchedKey.clear();
+        tapCard(*hub, QStringLiteral("rankMe"));
+        shell::SnackBarMessenger* snack = shell::SnackBarMessenger::of(hub);
+        QVERIFY(tarvex::test::waitUntil([&] { return snack->isShowing(); }));
+        QCOMPARE(snack->currentText(),
+            QStringLiteral("This lane is now run by the Range Controller — academy modes are solo only."));
+        QCOMPARE(snack->durationMs(), 4000);
+        QVERIFY(launchedKey.isEmpty());
+
+        // Leaving without a mode silences the Academy's sounds.
+        tarvex::test::LogCapture log;
+        QTest::mouseClick(shownChild<QToolButton>(*hub, QStringLiteral("solo_academy_back")), Qt::LeftButton);
+        QVERIFY(
+            tarvex::test::waitUntil([&] { return log.contains(QStringLiteral("[AcademyAudio] released")); }));
+    }
+};
+
+TARVEX_TEST_MAIN(TstAcademyLaneFromStart)
+#include "tst_academy_lane_from_start.moc"

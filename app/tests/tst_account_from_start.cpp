@@ -1,0 +1,661 @@
+#include "accounts/account_sync_coordinator.h"
+#include "accounts/auth_gateway.h"
+#include "accounts/auth_service.h"
+#include "accounts/tests/account_test_session.h"
+#include "accounts/tests/test_browser.h"
+#include "accounts/ui/account_chip.h"
+#include "accounts/ui/account_screen.h"
+#include "accounts/ui/account_screen_registration.h"
+#include "accounts/ui/management_hub.h"
+#include "accounts/ui/sign_in_screen.h"
+#include "app_main.h"
+#include "platform/preference_store.h"
+#include "platform/secret_store.h"
+#include "players/player_repository.h"
+#include "players/ui/player_screen_registration.h"
+#include "players/ui/players_hub_screen.h"
+#include "shell/app_settings_repository.h"
+#include "shell/cloud_backend.h"
+#include "shell/process_state.h"
+#include "shell/service_locator.h"
+#include "shell/system_actions.h"
+#include "shell/ui/app_root.h"
+#include "shell/ui/door_chooser.h"
+#include "shell/ui/modal_overlay.h"
+#include "shell/ui/mode_selection_screen.h"
+#include "shell/ui/navigator.h"
+#include "shell/ui/not_available_page.h"
+#include "shell/ui/role_card.h"
+#include "shell/ui/role_chooser_screen.h"
+#include "shell/ui/role_screens.h"
+#include "shell/ui/snack_bar_messenger.h"
+#include "shell/ui/solo_home_screens.h"
+#include "storage/database_helper.h"
+#include "tests/support/app_window.h"
+#include "tests/support/event_loop.h"
+#include "tests/support/fake_cloud_server.h"
+#include "tests/support/log_capture.h"
+#include "tests/support/memory_secret_store.h"
+#include "tests/support/sqlite_tool.h"
+#include "tests/support/test_home.h"
+#include "tests/support/test_runner.h"
+#include "training/session_store.h"
+
+#include <QAbstractButton>
+#include <QDirIterator>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QRadioButton>
+#include <QTest>
+
+using namespace tarvex;
+using namespace tarvex::shell;
+using tarvex::accounts::AccountChip;
+using tarvex::accounts::AccountScreen;
+using tarvex::accounts::SignInScreen;
+
+namespace
+{
+
+// One running application with the cloud options pointing at the fake cloud.
+struct AccountApp {
+    test::TestHome home;
+    test::FakeCloudServer cloud;
+    std::shared_ptr<test::MemorySecretStore> secrets = std::make_shared<test::MemorySecretStore>();
+    std::shared_ptr<accounts::test::TestBrowser> browser = std::make_shared<accounts::test::TestBrowser>();
+    std::unique_ptr<test::AppWindow> app;
+    AppRoot* root = nullptr;
+
+    explicit AccountApp(bool withOptions = true)
+    {
+        cloud.listen();
+        if (withOptions) {
+            writeOptions(cloud.cloudOptions());
+        }
+    }
+
+    void writeOptions(const test::FakeCloudServer::Json& options)
+    {
+        const QString path = CloudBackend::optionsFilePath();
+        QDir().mkpath(QFileInfo(path).absolutePath());
+        QFile file(path);
+        file.open(QIODevice::WriteOnly);
+        file.write(QByteArray::fromStdString(options.dump()));
+    }
+
+    bool start()
+    {
+        ServiceLocator::instance().registerInstance<SecretStore>(secrets);
+        ServiceLocator::instance().registerInstance<SystemActions>(browser);
+        accounts::registerAccountScreens();
+        players::registerPlayerScreens();
+        players::registerPlayersHub();
+        app = std::make_unique<test::AppWindow>();
+        root = QCoro::waitFor(runApplication(app->host));
+        return root != nullptr
+            && test::waitUntil(
+                [&] { return qobject_cast<ModeSelectionScreen*>(nav()->top()) != nullptr; }, 15000);
+    }
+
+    // The application as it ends: its window and registry go, the home stays.
+    void stop()
+    {
+        app.reset();
+        root = nullptr;
+        ServiceLocator::instance().reset();
+        CloudBackend::resetForTests();
+        setAccountSessionPush({});
+        setStartupAccountSync({});
+        setTiedPlayerRemoval({});
+        storage::DatabaseHelper::resetInstance();
+        AppSettingsRepository::resetInstance();
+    }
+
+    Navigator* nav() const { return root->navigator(); }
+
+    // Every file of the home (logs, preferences, database) that holds a token or code of the cloud.
+    QStringList leakedSecrets() const
+    {
+        QStringList secrets = cloud.issuedSecrets();
+        secrets << cloud.phoneCode;
+        QStringList leaks;
+        QDirIterator files(home.path(), QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+        while (files.hasNext()) {
+            QFile file(files.next());
+            if (!file.open(QIODevice::ReadOnly)) {
+                continue;
+            }
+            const QByteArray content = file.readAll();
+            for (const QString& secret : secrets) {
+                if (content.contains(secret.toUtf8())) {
+                    leaks << file.fileName() + QStringLiteral(": ") + secret.left(12);
+                }
+            }
+        }
+        return leaks;
+    }
+
+    bool addShooter(
+        const QString& id, const QString& name, const std::optional<QString>& email, const QString& pin)
+    {
+        players::Player player;
+        player.id = id;
+        player.name = name;
+        player.email = email;
+        player.pin = pin;
+        return QCoro::waitFor(
+            ServiceLocator::instance().lookup<players::PlayerRepository>()->createPlayer(player))
+            .has_value();
+    }
+
+    // From the start screen's chip to the browser sign-in; the shooter sheet opens next.
+    bool startGoogleSignIn()
+    {
+        return click(QStringLiteral("accountChipSignIn")) && waitForTop<SignInScreen>()
+            && click(QStringLiteral("signInGoogle"));
+    }
+    QString database() const { return storage::DatabaseHelper::instance().databasePath(); }
+
+    AccountChip* chip() const
+    {
+        auto* start = qobject_cast<ModeSelectionScreen*>(nav()->top());
+        return start ? qobject_cast<AccountChip*>(start->accountChip()) : nullptr;
+    }
+
+    bool click(const QString& name)
+    {
+        QAbstractButton* button = nullptr;
+        const bool shown = test::waitUntil([&] {
+            button = app->window.findChild<QAbstractButton*>(name);
+            return button && button->isVisible() && button->isEnabled();
+        });
+        if (shown) {
+            QTest::mouseClick(button, Qt::LeftButton);
+        }
+        return shown;
+    }
+
+    template <typename Screen> Screen* waitForTop(int ms = 5000)
+    {
+        Screen* screen = nullptr;
+        test::waitUntil([&] { return (screen = qobject_cast<Screen*>(nav()->top())) != nullptr; }, ms);
+        return screen;
+    }
+
+    QString uid() const { return cloud.accounts().isEmpty() ? QString() : cloud.accounts().front().uid; }
+};
+
+QString labelText(QWidget* screen, const QString& name)
+{
+    auto* label = screen->findChild<QLabel*>(name);
+    return label ? label->text() : QString();
+}
+
+} // namespace
+
+class TstAccountFromStart : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void cleanup()
+    {
+        soloHomeScreens() = {};
+        roleScreens().playersHub = {};
+        ServiceLocator::instance().reset();
+        CloudBackend::resetForTests();
+        roleScreens().accountChip = {};
+        roleScreens().signIn = {};
+        roleScreens().account = {};
+        roleScreens().accountHub = {};
+        setAccountSessionPush({});
+        setStartupAccountSync({});
+        setTiedPlayerRemoval({});
+        storage::DatabaseHelper::resetInstance();
+        AppSettingsRepository::resetInstance();
+    }
+
+    void googleSignInTiesTheShooterSyncsAndSignsOutFromTheChip()
+    {
+        AccountApp run;
+        QVERIFY(run.start());
+        QVERIFY(run.addShooter(QStringLiteral("ana"), QStringLiteral("Ana"),
+            QStringLiteral("  ANA.Shooter@Example.com "), QStringLiteral("9876")));
+        const training::Session session = accounts::test::accountTestSession(QStringLiteral("ana"), 3, 2);
+        QCoro::waitFor(
+            ServiceLocator::instance().lookup<training::SessionStore>()->saveSessionCritical(session));
+
+        // The first sync fails, so the account screen first reads "never synced".
+        run.cloud.storeStatus = 503;
+        QVERIFY(run.chip() && run.chip()->shownText() == QStringLiteral("Sign in"));
+        QVERIFY(run.startGoogleSignIn());
+        QRadioButton* row = nullptr;
+        QVERIFY(test::waitUntil(
+            [&] {
+                ModalOverlay* overlay = test::openOverlay(run.app->window);
+                row = overlay ? overlay->findChild<QRadioButton*>(QStringLiteral("shooterRow_ana")) : nullptr;
+                return row != nullptr;
+            },
+            10000));
+        QVERIFY(row->isChecked());
+        QVERIFY(run.click(QStringLiteral("shooterLinkLink")));
+        QVERIFY(run.waitForTop<ModeSelectionScreen>());
+        QVERIFY(test::waitUntil(
+            [&] { return run.chip()->shownText().startsWith(QStringLiteral("Ana Shooter")); }));
+        const QString uid = run.uid();
+        QCOMPARE(test::sqliteRead(
+                     run.database(), QStringLiteral("SELECT uid, player_id FROM account_player_link")),
+            uid + QStringLiteral("|ana"));
+        QVERIFY(test::waitUntil([&] { return run.cloud.storeRequestCount() > 0; }));
+
+        // The account screen from the chip's menu.
+        QAction* account = run.chip()->menu()->findChild<QAction*>(QStringLiteral("accountChipMenuAccount"));
+        QVERIFY(account);
+        account->trigger();
+        AccountScreen* screen = run.waitForTop<AccountScreen>();
+        QVERIFY(screen);
+        QVERIFY(test::waitUntil([&] { return !screen->linkLoading() && !screen->devicesLoading(); }));
+        QCOMPARE(labelText(screen, QStringLiteral("accountLinkedShooter")),
+            QStringLiteral("Synced profile: <b>Ana</b>"));
+        QCOMPARE(labelText(screen, QStringLiteral("accountSyncLine")),
+            QStringLiteral("1 session synced · never synced"));
+        QVERIFY(run.click(QStringLiteral("accountBack")));
+        QVERIFY(run.waitForTop<ModeSelectionScreen>());
+
+        // The store comes back; three more machines of the account are known.
+        run.cloud.storeStatus = 0;
+        const qint64 now = QDateTime::currentMSecsSinceEpoch();
+        const QString devices = QStringLiteral("users/") + uid + QStringLiteral("/devices/");
+        run.cloud.documents[devices + QStringLiteral("ipad-1")] = { { "deviceId", "stale-id" },
+            { "platform", "iOS" }, { "name", "Range iPad" }, { "lastSeenAt", now - 59 * 60 * 1000 - 5000 } };
+        run.cloud.documents[devices + QStringLiteral("win-1")] = { { "platform", "Windows" },
+            { "name", "Office PC" }, { "lastSeenAt", now - 30LL * 3600 * 1000 } };
+        const QDateTime old = QDateTime::currentDateTime().addDays(-9);
+        run.cloud.documents[devices + QStringLiteral("droid-1")]
+            = { { "platform", "Android" }, { "lastSeenAt", old.toMSecsSinceEpoch() } };
+        auto coordinator = ServiceLocator::instance().lookup<accounts::AccountSyncCoordinator>();
+        QCoro::waitFor(coordinator->syncAll());
+
+        const QString userDoc = QStringLiteral("users/") + uid;
+        QVERIFY(run.cloud.documents.contains(userDoc));
+        QVERIFY(!run.cloud.documents[userDoc].contains("pin"));
+        QCOMPARE(run.cloud.documentPaths(userDoc + QStringLiteral("/sessions/")),
+            QStringList({ userDoc + QStringLiteral("/sessions/") + session.id,
+                userDoc + QStringLiteral("/sessions/") + session.id + QStringLiteral("/series/0/shots/0"),
+                userDoc + QStringLiteral("/sessions/") + session.id + QStringLiteral("/series/0/shots/1"),
+                userDoc + QStringLiteral("/sessions/") + session.id + QStringLiteral("/series/0/shots/2") }));
+        PreferenceStore preferences;
+        const QString tabletId = preferences.getString(QStringLiteral("lane_display.tablet_id"));
+        QVERIFY(!tabletId.isEmpty());
+        QVERIFY(run.cloud.documents.contains(devices + tabletId));
+        QCOMPARE(
+            QString::fromStdString(run.cloud.documents[devices + tabletId]["deviceId"].get<std::string>()),
+            tabletId);
+
+        account->trigger();
+        screen = run.waitForTop<AccountScreen>();
+        QVERIFY(screen);
+        QVERIFY(test::waitUntil([&] { return !screen->linkLoading() && !screen->devicesLoading(); }));
+        QCOMPARE(labelText(screen, QStringLiteral("accountSyncLine")),
+            QStringLiteral("1 session synced · last synced just now"));
+        const QString thisName = QSysInfo::machineHostName().trimmed().isEmpty()
+            ? QStringLiteral("Linux")
+            : QSysInfo::machineHostName().trimmed();
+        static const char* const months[]
+            = { "Jan", "Feb", "Mar", "Apr", "May", "Jun", "Jul", "Aug", "Sep", "Oct", "Nov", "Dec" };
+        QCOMPARE(screen->deviceRowTexts(),
+            QStringList({ thisName + QStringLiteral(" | This device | last seen just now"),
+                QStringLiteral("Range iPad | last seen 59m ago"),
+                QStringLiteral("Office PC | last seen yesterday"),
+                QStringLiteral("Android | last seen ") + QString::fromLatin1(months[old.date().month() - 1])
+                    + QLatin1Char(' ') + QString::number(old.date().day()) }));
+
+        // "Change" asks again even though a shooter is tied; skipping keeps the tie.
+        QVERIFY(run.click(QStringLiteral("accountLinkAction")));
+        QVERIFY(test::waitUntil([&] {
+            ModalOverlay* overlay = test::openOverlay(run.app->window);
+            return overlay && overlay->findChild<QWidget*>(QStringLiteral("shooterLinkSheet"));
+        }));
+        QVERIFY(run.click(QStringLiteral("shooterLinkSkip")));
+        QVERIFY(test::waitUntil([&] { return !screen->linkLoading(); }));
+        QCOMPARE(
+            test::sqliteRead(run.database(), QStringLiteral("SELECT player_id FROM account_player_link")),
+            QStringLiteral("ana"));
+
+        QVERIFY(run.click(QStringLiteral("accountSignOut")));
+        QVERIFY(run.waitForTop<ModeSelectionScreen>());
+        QVERIFY(test::waitUntil([&] { return run.chip()->shownText() == QStringLiteral("Sign in"); }));
+        QVERIFY(!run.secrets->values.contains(QString::fromLatin1(accounts::AuthGateway::kRefreshTokenKey)));
+
+        // No token or code the cloud handed out sits in any file of the home.
+        run.stop();
+        const QStringList leaks = run.leakedSecrets();
+        QVERIFY2(leaks.isEmpty(), qPrintable(leaks.join(QLatin1Char('\n'))));
+    }
+
+    void restartIsSignedInAtOnceSyncsAfterStartAndKeepsImportedSessionsOutOfThePush()
+    {
+        AccountApp run;
+        QVERIFY(run.start());
+        QVERIFY(run.addShooter(
+            QStringLiteral("ana"), QStringLiteral("Ana"), std::nullopt, QStringLiteral("1357")));
+        QVERIFY(run.startGoogleSignIn());
+        QRadioButton* row = nullptr;
+        QVERIFY(test::waitUntil(
+            [&] {
+                ModalOverlay* overlay = test::openOverlay(run.app->window);
+                row = overlay ? overlay->findChild<QRadioButton*>(QStringLiteral("shooterRow_ana")) : nullptr;
+                return row && row->isVisible();
+            },
+            10000));
+        QVERIFY(!row->isChecked());
+        QTest::mouseClick(row, Qt::LeftButton, {}, QPoint(8, row->height() / 2));
+        QVERIFY(run.click(QStringLiteral("shooterLinkLink")));
+        QVERIFY(test::waitUntil(
+            [&] {
+                return run.waitForTop<ModeSelectionScreen>() != nullptr
+                    && run.chip()->shownText().startsWith(QStringLiteral("Ana"));
+            },
+            10000));
+        const QString uid = run.uid();
+        QVERIFY(test::waitUntil([&] {
+            return !run.cloud.documentPaths(QStringLiteral("users/") + uid + QStringLiteral("/devices/"))
+                        .isEmpty();
+        }));
+        run.stop();
+
+        // A session of the account that this machine never had.
+        const QString remotePath = QStringLiteral("users/") + uid + QStringLiteral("/sessions/remote-3p");
+        run.cloud.documents[remotePath]
+            = { { "id", "remote-3p" }, { "eventType", "rifle3P50m" }, { "matchType", "MatchMode.match40" },
+                  { "currentPhase", "MatchPhase.complete" }, { "totalScore", 392 },
+                  { "decimalTotalScore", 401.8 }, { "startTime", "2026-02-01T09:00:00.000" } };
+        const auto before = run.cloud.documents[remotePath];
+        // Nothing answers until the chip was seen signed in.
+        run.cloud.http().setStalling(true);
+        QVERIFY(run.start());
+        QVERIFY(run.chip()->shownText().startsWith(QStringLiteral("Ana Shooter")));
+        run.cloud.http().setStalling(false);
+        QVERIFY(test::waitUntil(
+            [&] {
+                return test::sqliteRead(run.database(),
+                           QStringLiteral("SELECT status FROM sessions WHERE id = 'remote-3p'"))
+                    == QStringLiteral("complete");
+            },
+            10000));
+        QCOMPARE(test::sqliteRead(
+                     run.database(), QStringLiteral("SELECT id FROM series WHERE sessionId = 'remote-3p'")),
+            QStringLiteral("remote-3p-0"));
+        // The next pass pushes the account again but leaves the pulled session's cloud copy as it was.
+        auto coordinator = ServiceLocator::instance().lookup<accounts::AccountSyncCoordinator>();
+        const int commits = run.cloud.commitCount();
+        QCOMPARE(QCoro::waitFor(coordinator->syncAll()), 0);
+        QVERIFY(run.cloud.documents.contains(QStringLiteral("users/") + uid));
+        QCOMPARE(run.cloud.commitCount(), commits);
+        QCOMPARE(run.cloud.documents[remotePath].dump(), before.dump());
+        // It still counts among the shooter's sessions.
+        QCOMPARE(run.cloud.documents[QStringLiteral("users/") + uid]["totalSessions"].get<int>(), 1);
+    }
+
+    void removingTheTiedShooterNeedsItsLastPush()
+    {
+        AccountApp run;
+        QVERIFY(run.start());
+        QVERIFY(run.addShooter(QStringLiteral("ana"), QStringLiteral("Ana"),
+            QStringLiteral("ana.shooter@example.com"), QStringLiteral("2468")));
+        QVERIFY(run.startGoogleSignIn());
+        QVERIFY(run.click(QStringLiteral("shooterLinkLink")));
+        QVERIFY(test::waitUntil(
+            [&] {
+                return run.waitForTop<ModeSelectionScreen>()
+                    && run.chip()->shownText().startsWith(QStringLiteral("Ana"));
+            },
+            10000));
+        const QString uid = run.uid();
+
+        static_cast<ModeSelectionScreen*>(run.nav()->top())->doorChooser()->chooseDoor(0);
+        QWidget* card = nullptr;
+        QVERIFY(test::waitUntil(
+            [&] {
+                card = run.nav()->top()->findChild<QWidget*>(QStringLiteral("playerCard_ana"));
+                return card && card->isVisible();
+            },
+            10000));
+        const auto removeAna = [&] {
+            QWidget* shown = run.nav()->top()->findChild<QWidget*>(QStringLiteral("playerCard_ana"));
+            if (!shown) {
+                return false;
+            }
+            QTest::mouseClick(
+                shown->findChild<QAbstractButton*>(QStringLiteral("playerCardDelete")), Qt::LeftButton);
+            QLineEdit* pin = nullptr;
+            if (test::waitUntil(
+                    [&] {
+                        return (pin = run.app->window.findChild<QLineEdit*>(QStringLiteral("pinPromptField")))
+                            && pin->isVisible();
+                    },
+                    2000)) {
+                pin->setText(QStringLiteral("2468"));
+                if (!run.click(QStringLiteral("pinPromptVerify"))) {
+                    return false;
+                }
+            }
+            return run.click(QStringLiteral("deletePlayerConfirm"));
+        };
+        SnackBarMessenger* messenger = SnackBarMessenger::of(run.root);
+        run.cloud.storeStatus = 503;
+        QVERIFY(removeAna());
+        QVERIFY(test::waitUntil(
+            [&] {
+                return messenger->currentText()
+                    == QStringLiteral("Couldn't remove — sync failed, try again when online.");
+            },
+            10000));
+        QCOMPARE(
+            test::sqliteRead(run.database(), QStringLiteral("SELECT count(*) FROM players WHERE id = 'ana'")),
+            QStringLiteral("1"));
+        QCOMPARE(
+            test::sqliteRead(run.database(), QStringLiteral("SELECT player_id FROM account_player_link")),
+            QStringLiteral("ana"));
+
+        run.cloud.storeStatus = 0;
+        QTest::qWait(50);
+        QVERIFY(removeAna());
+        QVERIFY(test::waitUntil(
+            [&] { return messenger->currentText() == QStringLiteral("Player deleted successfully"); },
+            10000));
+        QVERIFY(run.cloud.documents.contains(QStringLiteral("users/") + uid));
+        QCOMPARE(
+            test::sqliteRead(run.database(), QStringLiteral("SELECT count(*) FROM players WHERE id = 'ana'")),
+            QStringLiteral("0"));
+        QCOMPARE(test::sqliteRead(run.database(), QStringLiteral("SELECT count(*) FROM account_player_link")),
+            QStringLiteral("0"));
+    }
+
+    void signInScreenIgnoresBlankInputAndReportsEachOutcome()
+    {
+        AccountApp run;
+        QVERIFY(run.start());
+        QVERIFY(run.click(QStringLiteral("accountChipSignIn")));
+        SignInScreen* screen = run.waitForTop<SignInScreen>();
+        QVERIFY(screen);
+        QVERIFY(run.click(QStringLiteral("signInPhone")));
+        auto* phone = screen->findChild<QLineEdit*>(QStringLiteral("signInPhoneField"));
+        phone->setText(QStringLiteral("   "));
+        const int before = run.cloud.http().requestCount();
+        QVERIFY(run.click(QStringLiteral("signInSendCode")));
+        QTest::qWait(50);
+        QCOMPARE(run.cloud.http().requestCount(), before);
+        QCOMPARE(screen->phoneStep(), SignInScreen::PhoneStep::enterPhone);
+        phone->setText(QStringLiteral("+15550100000"));
+        QVERIFY(run.click(QStringLiteral("signInSendCode")));
+        QVERIFY(test::waitUntil([&] { return screen->phoneStep() == SignInScreen::PhoneStep::enterCode; }));
+        const int afterCode = run.cloud.http().requestCount();
+        QVERIFY(run.click(QStringLiteral("signInVerify")));
+        QTest::qWait(50);
+        QCOMPARE(run.cloud.http().requestCount(), afterCode);
+
+        // The browser sign-in declined: the failure with Retry, the cancel in the log.
+        QVERIFY(run.click(QStringLiteral("signInBack")));
+        test::LogCapture log;
+        run.cloud.declineBrowser = true;
+        QVERIFY(run.click(QStringLiteral("signInGoogle")));
+        SnackBarMessenger* messenger = SnackBarMessenger::of(run.root);
+        QVERIFY(test::waitUntil(
+            [&] {
+                return messenger->isShowing()
+                    && messenger->currentText().startsWith(QStringLiteral("Google"));
+            },
+            10000));
+        QCOMPARE(messenger->currentText(), QStringLiteral("Google sign-in failed. Please try again."));
+        QCOMPARE(messenger->currentAction(), QStringLiteral("Retry"));
+        QVERIFY(log.contains(QStringLiteral("Google sign-in cancelled")));
+        QCOMPARE(run.nav()->top(), screen);
+
+        // The e-mail link: one request for a double tap, then the confirmation.
+        QVERIFY(run.click(QStringLiteral("signInEmail")));
+        screen->findChild<QLineEdit*>(QStringLiteral("signInEmailField"))
+            ->setText(QStringLiteral(" ana@example.com "));
+        run.cloud.http().setDelay(150);
+        auto* send = screen->findChild<QAbstractButton*>(QStringLiteral("signInSendLink"));
+        QTest::mouseClick(send, Qt::LeftButton);
+        QTest::mouseClick(send, Qt::LeftButton);
+        QVERIFY(test::waitUntil([&] { return screen->linkSent(); }));
+        QCOMPARE(run.cloud.sentEmailLinks(), QStringList { QStringLiteral("ana@example.com") });
+    }
+
+    void phoneCodeSignsInAnAccountWithoutDisplayName()
+    {
+        AccountApp run;
+        QVERIFY(run.start());
+        QVERIFY(run.click(QStringLiteral("accountChipSignIn")));
+        SignInScreen* screen = run.waitForTop<SignInScreen>();
+        QVERIFY(screen);
+        QVERIFY(run.click(QStringLiteral("signInPhone")));
+        screen->findChild<QLineEdit*>(QStringLiteral("signInPhoneField"))
+            ->setText(QStringLiteral(" +15550100001 "));
+        SnackBarMessenger* messenger = SnackBarMessenger::of(run.root);
+        run.cloud.refusePhone = true;
+        QVERIFY(run.click(QStringLiteral("signInSendCode")));
+        QVERIFY(test::waitUntil([&] {
+            return messenger->currentText()
+                == QStringLiteral("Could not send OTP. Check the number and try again.");
+        }));
+        QCOMPARE(messenger->durationMs(), 4000);
+        QCOMPARE(screen->phoneStep(), SignInScreen::PhoneStep::enterPhone);
+
+        run.cloud.refusePhone = false;
+        QVERIFY(run.click(QStringLiteral("signInSendCode")));
+        QVERIFY(test::waitUntil([&] { return screen->phoneStep() == SignInScreen::PhoneStep::enterCode; }));
+        auto* code = screen->findChild<QLineEdit*>(QStringLiteral("signInCodeField"));
+        run.cloud.phoneCode = QStringLiteral("739154");
+        code->setText(QStringLiteral("000000"));
+        QVERIFY(run.click(QStringLiteral("signInVerify")));
+        QVERIFY(test::waitUntil([&] {
+            return messenger->currentText() == QStringLiteral("Phone sign-in failed. Please try again.");
+        }));
+        QCOMPARE(messenger->currentAction(), QStringLiteral("Retry"));
+        code->setText(run.cloud.phoneCode);
+        QVERIFY(run.click(QStringLiteral("signInVerify")));
+        // The built-in guest is the only local player: the sheet asks, nothing is suggested.
+        QVERIFY(test::waitUntil(
+            [&] {
+                ModalOverlay* overlay = test::openOverlay(run.app->window);
+                return overlay && overlay->findChild<QWidget*>(QStringLiteral("shooterLinkSheet"));
+            },
+            10000));
+        QVERIFY(!run.app->window.findChild<QAbstractButton*>(QStringLiteral("shooterLinkLink"))->isEnabled());
+        QVERIFY(run.click(QStringLiteral("shooterLinkSkip")));
+        QVERIFY(run.waitForTop<ModeSelectionScreen>());
+        QVERIFY(
+            test::waitUntil([&] { return run.chip()->shownText().startsWith(QStringLiteral("Account")); }));
+        QCOMPARE(test::sqliteRead(run.database(), QStringLiteral("SELECT count(*) FROM account_player_link")),
+            QStringLiteral("0"));
+        run.stop();
+        const QStringList leaks = run.leakedSecrets();
+        QVERIFY2(leaks.isEmpty(), qPrintable(leaks.join(QLatin1Char('\n'))));
+    }
+
+    void conflictWhileAnonymousShowsAccountAlreadyExists()
+    {
+        AccountApp run;
+        test::FakeCloudServer::Account anonymous;
+        anonymous.anonymous = true;
+        const QString uid = run.cloud.addAccount(anonymous).uid;
+        run.secrets->values.insert(
+            QString::fromLatin1(accounts::AuthGateway::kRefreshTokenKey), run.cloud.issueRefreshToken(uid));
+        {
+            PreferenceStore preferences;
+            preferences.setString(QString::fromLatin1(accounts::AuthGateway::kCachedUserKey),
+                jsonText(accounts::AppUser { uid, true, {}, {}, {}, {}, {} }.toJson()));
+        }
+        QVERIFY(run.start());
+        QCOMPARE(run.chip()->shownText(), QStringLiteral("Sign in"));
+        QVERIFY(run.click(QStringLiteral("accountChipSignIn")));
+        QVERIFY(run.waitForTop<SignInScreen>());
+        run.cloud.nextSignInError = QStringLiteral("FEDERATED_USER_ID_ALREADY_LINKED");
+        QVERIFY(run.click(QStringLiteral("signInGoogle")));
+        QLabel* title = nullptr;
+        QVERIFY(test::waitUntil(
+            [&] {
+                ModalOverlay* overlay = test::openOverlay(run.app->window);
+                title = overlay ? overlay->findChild<QLabel*>(QStringLiteral("accountExistsTitle")) : nullptr;
+                return title != nullptr;
+            },
+            10000));
+        QCOMPARE(title->text(), QStringLiteral("Account already exists"));
+        QVERIFY(run.click(QStringLiteral("accountExistsOk")));
+        QVERIFY(qobject_cast<SignInScreen*>(run.nav()->top()));
+        const auto auth = ServiceLocator::instance().lookup<accounts::AuthService>();
+        QVERIFY(auth->state().user && auth->state().user->isAnonymous);
+        QCOMPARE(test::sqliteRead(run.database(), QStringLiteral("SELECT count(*) FROM account_player_link")),
+            QStringLiteral("0"));
+    }
+
+    void withoutCloudOptionsTheChipIsAbsentAndManagementHasThreeCards()
+    {
+        AccountApp run(false);
+        QVERIFY(run.start());
+        QVERIFY(run.chip() && !run.chip()->isVisible());
+        QVERIFY(!ServiceLocator::instance().isRegistered<accounts::AuthService>());
+        static_cast<ModeSelectionScreen*>(run.nav()->top())->doorChooser()->chooseDoor(1);
+        RoleChooserScreen* roles = run.waitForTop<RoleChooserScreen>();
+        QVERIFY(roles);
+        QTest::mouseClick(roles->cardViews().at(4), Qt::LeftButton);
+        auto* hub = run.waitForTop<accounts::ManagementHub>();
+        QVERIFY(hub);
+        QCOMPARE(hub->cardTitles(),
+            QStringList({ QStringLiteral("Club"), QStringLiteral("Coaches"), QStringLiteral("Players") }));
+        QVERIFY(run.click(QStringLiteral("managementCoaches")));
+        auto* page = run.waitForTop<NotAvailablePage>();
+        QVERIFY(page);
+        QCOMPARE(page->findChild<QLabel*>(QStringLiteral("notAvailableText"))->text(),
+            QStringLiteral("Coaches is not available yet."));
+        QCOMPARE(run.cloud.http().requestCount(), 0);
+    }
+
+    void nonLoopbackOptionsSendNothingAndLogOneRefusal()
+    {
+        AccountApp run(false);
+        auto options = run.cloud.cloudOptions();
+        options["authUrl"] = "https://192.0.2.44/auth";
+        options["secureTokenUrl"] = "https://192.0.2.44/token";
+        run.writeOptions(options);
+        test::LogCapture log;
+        QVERIFY(run.start());
+        QVERIFY(run.click(QStringLiteral("accountChipSignIn")));
+        QVERIFY(run.click(QStringLiteral("signInEmail")));
+        run.app->window.findChild<QLineEdit*>(QStringLiteral("signInEmailField"))
+            ->setText(QStringLiteral("a@example.com"));
+        QVERIFY(run.click(QStringLiteral("signInSendLink")));
+        QVERIFY(test::waitUntil(
+            [&] { return log.contains(QStringLiteral("[AuthService] sendEmailLink failed: ")); }));
+        QCOMPARE(log.count(QStringLiteral("[Cloud] refused 192.0.2.44")), 1);
+        QCOMPARE(run.cloud.http().requestCount(), 0);
+    }
+};
+
+TARVEX_TEST_MAIN(TstAccountFromStart)
+#include "tst_account_from_start.moc"
