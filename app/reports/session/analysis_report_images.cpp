@@ -4,6 +4,7 @@
 #include "analysis/enclosing_circle.h"
 #include "analysis/painters/group_circle_overlay.h"
 #include "analysis/painters/shot_overlay_chart.h"
+#include "target/ui/faces/auto_zoom.h"
 #include "target/ui/faces/painter_factory.h"
 
 #include <QPainter>
@@ -19,24 +20,6 @@ namespace
 
 const QColor kHeatmapDot { 0xE5, 0x39, 0x35 };
 const QColor kGroupGreen { 0x4C, 0xAF, 0x50 };
-
-double faceExtentMm(training::EventType event)
-{
-    using training::EventType;
-    switch (event) {
-    case EventType::airPistol10m:
-        return 81.6;
-    case EventType::airRifle10m:
-        return 24.0;
-    case EventType::rapidFire25m:
-        return 1000.0 / 3.0;
-    case EventType::rifleProne50m:
-    case EventType::rifle3P50m:
-        return 250.0 / 3.0;
-    default:
-        return 330.0;
-    }
-}
 
 } // namespace
 
@@ -126,17 +109,16 @@ std::optional<QByteArray> renderGroupCirclesImage(
 
 double magnifiedZoomFactor(const QList<QPointF>& points, training::EventType event)
 {
-    if (points.isEmpty()) {
-        return 1.0;
-    }
-    double farthest = 0.0;
+    QList<training::Shot> shots;
+    shots.reserve(points.size());
     for (const QPointF& point : points) {
-        farthest = std::max({ farthest, std::abs(point.x()), std::abs(point.y()) });
+        training::Shot shot;
+        shot.x = point.x();
+        shot.y = point.y();
+        shot.score = 10;
+        shots.append(shot);
     }
-    if (farthest < 0.1) {
-        return 4.0;
-    }
-    return std::clamp(faceExtentMm(event) / (1.3 * farthest), 1.0, 4.0);
+    return target::autoZoomFor(shots, event, 4.0);
 }
 
 } // namespace tarvex::reports::session
