@@ -7,6 +7,7 @@
 #include "platform/debug_log.h"
 #include "players/player_transfer_service.h"
 #include "range/registry/range_registry.h"
+#include "reports/session/session_analysis_documents.h"
 #include "shell/lifecycle_handler.h"
 #include "shell/migration_diagnostics_share.h"
 #include "shell/migration_ui_controller.h"
@@ -128,6 +129,7 @@ QCoro::Task<AppRoot*> runApplication(channel::HostInterface host)
         range::registerRangeServices(ServiceLocator::instance());
         biometrics::registerBiometricsServices(ServiceLocator::instance());
         analysis::registerAnalysisServices(ServiceLocator::instance());
+        reports::session::registerAnalysisDocuments(ServiceLocator::instance());
         // The controller service starts with the controller role.
         setOnControllerActivated([] { range::startControllerService(ServiceLocator::instance()); });
     };

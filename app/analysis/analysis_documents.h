@@ -1,5 +1,6 @@
 #pragma once
 
+#include "analysis/biometric_trend.h"
 #include "analysis/coaching/coaching_input.h"
 #include "analysis/session_analysis.h"
 #include "platform/json.h"
@@ -34,6 +35,9 @@ struct AnalysisPdfInputs {
     std::optional<QByteArray> clockImage {};
     std::optional<QByteArray> groupSizeTrendImage {};
     std::optional<Json> biometricSummary {};
+    // One row per headband recording of the listed sessions, and the verdict texts of the analysis.
+    QList<BiometricTrendPoint> biometricRows {};
+    QStringList biometricVerdicts {};
     // The coach's cross-session summary (the player analysis screen's report only).
     std::optional<InstantAnalysis> coach {};
 };

@@ -1,40 +1,128 @@
 #include "analysis/ui/analysis_pdf_export.h"
 
+#include "platform/paths.h"
 #include "reports/pdf_files.h"
+#include "shell/system_actions.h"
 #include "shell/service_locator.h"
 #include "shell/ui/export_complete_dialog.h"
 #include "shell/ui/snack_bar_messenger.h"
 
+#include <QDir>
+#include <QFile>
+
 #include <exception>
+#include <stdexcept>
 
 namespace tarvex::analysis
 {
 
-QCoro::Task<> finishPdfExport(QPointer<QWidget> screen, std::function<QByteArray(AnalysisDocuments&)> build,
-    QString fileName, QString unavailableText)
+namespace
+{
+
+void failExport(const QPointer<QWidget>& screen, const std::exception& error)
+{
+    if (screen) {
+        shell::SnackBarMessenger::of(screen)->showSnackBar(
+            QStringLiteral("Export failed: ") + QString::fromUtf8(error.what()), QColor(0xF4, 0x43, 0x36), 4000);
+    }
+}
+
+void shareFile(const QByteArray& pdf, const QString& fileName)
+{
+    const QString path = QDir(Paths::temporary()).filePath(fileName);
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(pdf) != pdf.size() || !file.flush()) {
+        throw std::runtime_error(("cannot write " + path + ": " + file.errorString()).toStdString());
+    }
+    file.close();
+    if (!shell::systemActions()->share(path, fileName)) {
+        throw std::runtime_error(("could not share " + fileName).toStdString());
+    }
+}
+
+ComparisonPdfInputs comparisonInputs(const players::Player& player, QString eventLabel, std::optional<QString> coachName,
+    bool useDecimal, QList<SessionAnalysis> chosen)
+{
+    ComparisonPdfInputs inputs;
+    inputs.playerName = player.name;
+    inputs.photoPath = player.photoPath;
+    inputs.club = player.club;
+    inputs.coachName = std::move(coachName);
+    inputs.eventLabel = std::move(eventLabel);
+    inputs.eventType = players::primaryEventType(player);
+    inputs.useDecimal = useDecimal;
+    inputs.sessions = std::move(chosen);
+    return inputs;
+}
+
+// The registered builder; without one the screen says unavailableText and there is none.
+std::shared_ptr<AnalysisDocuments> documentsOrSay(const QPointer<QWidget>& screen, const QString& unavailableText)
 {
     if (!screen) {
-        co_return;
+        return nullptr;
     }
     auto& locator = shell::ServiceLocator::instance();
     if (!locator.isRegistered<AnalysisDocuments>()) {
         shell::SnackBarMessenger::of(screen)->showSnackBar(unavailableText, QColor(0x30, 0x36, 0x3D), 4000);
+        return nullptr;
+    }
+    return locator.lookup<AnalysisDocuments>();
+}
+
+} // namespace
+
+QCoro::Task<> finishPdfExport(QPointer<QWidget> screen, std::function<QByteArray(AnalysisDocuments&)> build,
+    QString fileName, QString unavailableText)
+{
+    const std::shared_ptr<AnalysisDocuments> documents = documentsOrSay(screen, unavailableText);
+    if (!documents) {
         co_return;
     }
     reports::SavedFile saved;
     try {
-        const QByteArray pdf = build(*locator.lookup<AnalysisDocuments>());
+        const QByteArray pdf = build(*documents);
         saved = reports::savePdfToDownloads(pdf, fileName);
     } catch (const std::exception& error) {
-        if (screen) {
-            shell::SnackBarMessenger::of(screen)->showSnackBar(
-                QStringLiteral("Export failed: ") + QString::fromUtf8(error.what()), QColor(0xF4, 0x43, 0x36), 4000);
-        }
+        failExport(screen, error);
         co_return;
     }
     if (screen) {
         co_await shell::showExportCompleteDialog(screen, saved.path, saved.fileName);
     }
+}
+
+QCoro::Task<> sharePdfExport(QPointer<QWidget> screen, std::function<QByteArray(AnalysisDocuments&)> build,
+    QString fileName, QString unavailableText)
+{
+    const std::shared_ptr<AnalysisDocuments> documents = documentsOrSay(screen, unavailableText);
+    if (!documents) {
+        co_return;
+    }
+    try {
+        shareFile(build(*documents), fileName);
+    } catch (const std::exception& error) {
+        failExport(screen, error);
+    }
+}
+
+QCoro::Task<> exportAnalysisReportPdf(QPointer<QWidget> screen, AnalysisPdfInputs inputs)
+{
+    // The shared report carries the coach insight and names no coach.
+    inputs.coachName.reset();
+    const QString fileName = analysisPdfFileName(inputs.playerName, QStringLiteral("Analysis"));
+    co_await sharePdfExport(
+        screen, [inputs](AnalysisDocuments& documents) { return documents.buildAnalysisPdf(inputs); }, fileName,
+        QStringLiteral("Analysis PDF is not available yet."));
+}
+
+QCoro::Task<> exportComparisonPdf(QPointer<QWidget> screen, players::Player player, QString eventLabel,
+    bool useDecimal, QList<SessionAnalysis> chosen)
+{
+    const ComparisonPdfInputs inputs
+        = comparisonInputs(player, std::move(eventLabel), std::nullopt, useDecimal, std::move(chosen));
+    co_await sharePdfExport(
+        screen, [inputs](AnalysisDocuments& documents) { return documents.buildComparisonPdf(inputs); },
+        analysisPdfFileName(player.name, QStringLiteral("Comparison")), QStringLiteral("Comparison PDF is not available yet."));
 }
 
 QCoro::Task<> exportAnalysisDocument(QPointer<QWidget> screen, AnalysisPdfInputs inputs)
@@ -48,15 +136,8 @@ QCoro::Task<> exportAnalysisDocument(QPointer<QWidget> screen, AnalysisPdfInputs
 QCoro::Task<> exportComparisonDocument(QPointer<QWidget> screen, players::Player player, QString eventLabel,
     std::optional<QString> coachName, bool useDecimal, QList<SessionAnalysis> chosen)
 {
-    ComparisonPdfInputs inputs;
-    inputs.playerName = player.name;
-    inputs.photoPath = player.photoPath;
-    inputs.club = player.club;
-    inputs.coachName = std::move(coachName);
-    inputs.eventLabel = std::move(eventLabel);
-    inputs.eventType = players::primaryEventType(player);
-    inputs.useDecimal = useDecimal;
-    inputs.sessions = std::move(chosen);
+    const ComparisonPdfInputs inputs
+        = comparisonInputs(player, std::move(eventLabel), std::move(coachName), useDecimal, std::move(chosen));
     co_await finishPdfExport(
         screen, [inputs](AnalysisDocuments& documents) { return documents.buildComparisonPdf(inputs); },
         analysisPdfFileName(player.name, QStringLiteral("Comparison")), QStringLiteral("Comparison PDF is not available yet."));

@@ -21,10 +21,20 @@ namespace tarvex::analysis
 QCoro::Task<> finishPdfExport(QPointer<QWidget> screen, std::function<QByteArray(AnalysisDocuments&)> build,
     QString fileName, QString unavailableText);
 
+// The share route of both analysis exports: build the document and hand it to the share action
+// under fileName. Without a registered builder the screen says unavailableText; a failure shows the
+// red notice "Export failed: <error>" for 4 s.
+QCoro::Task<> sharePdfExport(QPointer<QWidget> screen, std::function<QByteArray(AnalysisDocuments&)> build,
+    QString fileName, QString unavailableText);
+
 // The analysis report as "<Name>-Analysis-<date>.pdf".
 QCoro::Task<> exportAnalysisDocument(QPointer<QWidget> screen, AnalysisPdfInputs inputs);
 // The comparison of the chosen sessions (newest first) as "<Name>-Comparison-<date>.pdf".
 QCoro::Task<> exportComparisonDocument(QPointer<QWidget> screen, players::Player player, QString eventLabel,
     std::optional<QString> coachName, bool useDecimal, QList<SessionAnalysis> chosen);
+// The same two documents on the share route.
+QCoro::Task<> exportAnalysisReportPdf(QPointer<QWidget> screen, AnalysisPdfInputs inputs);
+QCoro::Task<> exportComparisonPdf(QPointer<QWidget> screen, players::Player player, QString eventLabel,
+    bool useDecimal, QList<SessionAnalysis> chosen);
 
 } // namespace tarvex::analysis

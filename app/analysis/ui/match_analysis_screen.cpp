@@ -479,6 +479,7 @@ QCoro::Task<> MatchAnalysisScreen::exportReport()
         co_return;
     }
     inputs.biometricSummary = analysisBiometricSummary(inputs.analyses, blinks);
+    inputs.biometricRows = m_biometrics.rows;
     co_await exportAnalysisDocument(this, std::move(inputs));
 }
 

@@ -409,15 +409,14 @@ QCoro::Task<> PlayerAnalysisScreen::exportReport()
     inputs.coach = m_coach;
     // Without a headband recording source there are no trend rows and no blink events to count.
     inputs.biometricSummary = analysisBiometricSummary(m_sessions, BlinkTotal {});
-    co_await exportAnalysisDocument(this, std::move(inputs));
+    co_await exportAnalysisReportPdf(this, std::move(inputs));
 }
 
 QCoro::Task<> PlayerAnalysisScreen::exportComparison(QList<SessionAnalysis> chosen)
 {
     // The profile's comparison names no coach.
-    co_await exportComparisonDocument(this, m_player,
-        players::eventTypeDisplayName(players::primaryEventType(m_player)), std::nullopt, decimalDisplay(),
-        std::move(chosen));
+    co_await exportComparisonPdf(this, m_player, players::eventTypeDisplayName(players::primaryEventType(m_player)),
+        decimalDisplay(), std::move(chosen));
 }
 
 } // namespace tarvex::analysis

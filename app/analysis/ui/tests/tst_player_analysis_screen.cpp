@@ -10,6 +10,9 @@
 #include "shell/ui/section_card.h"
 #include "shell/ui/solo_home_screens.h"
 #include "platform/download_files.h"
+#include "reports/session/session_analysis_documents.h"
+#include "shell/tests/recording_system_actions.h"
+#include "tests/support/pdf_probe.h"
 #include "shell/ui/snack_bar_messenger.h"
 #include "tests/support/event_loop.h"
 #include "tests/support/test_home.h"
@@ -236,6 +239,37 @@ private Q_SLOTS:
         shell::SnackBarMessenger* messenger = shell::SnackBarMessenger::of(opened.screen);
         QVERIFY(test::waitUntil([&] { return messenger->isShowing(); }));
         QCOMPARE(messenger->currentText(), QStringLiteral("Analysis PDF is not available yet."));
+        QVERIFY(QDir(downloadsDirectory()).entryList(QDir::Files).isEmpty());
+    }
+
+    void exportPdfSharesTheReportWithTheCoachInsight()
+    {
+        test::TestHome home;
+        auto feed = std::make_shared<ProfileFeed>();
+        feed->sessions = rising(6);
+        registerProfileServices(feed, true);
+        auto actions = std::make_shared<shell::test::RecordingSystemActions>();
+        shell::ServiceLocator::instance().registerLazySingleton<shell::SystemActions>([actions] { return actions; });
+        reports::session::registerAnalysisDocuments(shell::ServiceLocator::instance());
+        Opened opened(1000);
+        QVERIFY(opened.loaded());
+        QTest::mouseClick(opened.screen->findChild<QToolButton*>(QStringLiteral("playerAnalysisExport")), Qt::LeftButton);
+        QVERIFY(test::waitUntil([&] { return !actions->shared.isEmpty(); }, 20000));
+        const QString expected = QStringLiteral("Ada-Analysis-") + QDate::currentDate().toString(QStringLiteral("ddMMyyyy"))
+            + QStringLiteral(".pdf");
+        QCOMPARE(actions->sharedSubjects, QStringList { expected });
+        QFile file(actions->shared.first());
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const test::PdfProbe probe = test::PdfProbe::read(file.readAll());
+        QVERIFY(probe.valid);
+        QVERIFY(probe.containing(QStringLiteral("Coach: ")).isEmpty());
+        bool insight = false;
+        for (int page = 0; page < probe.pageCount(); ++page) {
+            insight = insight || probe.texts(page).value(0) == QStringLiteral("Coach Insight");
+        }
+        QVERIFY(insight);
+        QVERIFY(!probe.containing(QStringLiteral("Scores Improving")).isEmpty());
+        // Nothing is saved into Downloads on this route.
         QVERIFY(QDir(downloadsDirectory()).entryList(QDir::Files).isEmpty());
     }
 
