@@ -9,6 +9,7 @@
 #include "finals/ui/finals_list_screen.h"
 #include "lane_display/ui/lane_display_entry.h"
 #include "modes/mode_registration.h"
+#include "modes/ui/historical/historical_screen_registration.h"
 #include "players/ui/player_screen_registration.h"
 #include "players/ui/players_hub_screen.h"
 #include "reports/finals_ui/finals_pdf_actions.h"
@@ -40,6 +41,7 @@ extern "C" __attribute__((visibility("default"))) int tarvex_app_start(
     tarvex::lane_display::registerLaneDisplayScreens();
     tarvex::finals::registerFinalsScreens();
     tarvex::academy::registerAcademyScreens();
+    tarvex::historical::registerHistoricalScreens();
     tarvex::reports::registerFinalsDocuments();
     tarvex::startApplication(*host);
     return 0;

@@ -40,6 +40,7 @@ Entry entryNamed(const QString& name)
         { "tv_messages", &tvMessages },
         { "usb_sync_meta", &usbSyncMeta },
         { "headband_packets", &headbandPackets },
+        { "historical_rows", &historicalRows },
     };
     for (const auto& [each, entry] : entries) {
         if (name == QLatin1String(each)) {
