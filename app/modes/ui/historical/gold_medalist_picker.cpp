@@ -1,14 +1,10 @@
 #include "modes/ui/historical/gold_medalist_picker.h"
 
-#include "shell/ui/modal_overlay.h"
-#include "shell/ui/themed_bottom_sheet.h"
 
-#include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QScrollArea>
 #include <QToolButton>
 
 namespace tarvex::historical
@@ -32,23 +28,10 @@ bool sameFinalist(const HistoricalFinalist& a, const HistoricalFinalist& b)
 } // namespace
 
 GoldMedalistPicker::GoldMedalistPicker(GoldMedalistPickerInputs inputs, shell::ModalOverlay* overlay)
-    : QWidget(overlay)
+    : BrowserSheet(inputs.generation, overlay, QStringLiteral("goldMedalistPicker"))
     , m_inputs(std::move(inputs))
-    , m_sizes(PickerSizes::of(m_inputs.generation, overlay))
-    , m_overlay(overlay)
     , m_list(m_inputs.entries)
 {
-    setObjectName(QStringLiteral("goldMedalistPicker"));
-    setAttribute(Qt::WA_StyledBackground, true);
-    setStyleSheet(QStringLiteral("#goldMedalistPicker { background: #121212; border-top-left-radius: 18px; "
-                                 "border-top-right-radius: 18px; }"));
-    auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(16, 8, 16, 16);
-    auto* handle = new QFrame(this);
-    handle->setFixedSize(40, 4);
-    handle->setStyleSheet(QStringLiteral("background: #555; border-radius: 2px;"));
-    column->addWidget(handle, 0, Qt::AlignHCenter);
-
     auto* titleRow = new QHBoxLayout;
     titleRow->addWidget(pickerLabel(QStringLiteral("🏆"), m_sizes.title, QStringLiteral("#FFD54F"), this));
     titleRow->addWidget(pickerLabel(
@@ -57,10 +40,10 @@ GoldMedalistPicker::GoldMedalistPicker(GoldMedalistPickerInputs inputs, shell::M
     m_counts = pickerLabel(QString(), m_sizes.rowSmall, QStringLiteral("#9E9E9E"), this);
     m_counts->setObjectName(QStringLiteral("medalist_picker_counts"));
     titleRow->addWidget(m_counts);
-    column->addLayout(titleRow);
+    column()->addLayout(titleRow);
     auto* subtitle = pickerLabel(m_inputs.subtitle, m_sizes.rowSmall, QStringLiteral("#B0BEC5"), this);
     subtitle->setObjectName(QStringLiteral("medalist_picker_subtitle"));
-    column->addWidget(subtitle);
+    column()->addWidget(subtitle);
 
     auto* searchRow = new QHBoxLayout;
     m_search
@@ -77,7 +60,7 @@ GoldMedalistPicker::GoldMedalistPicker(GoldMedalistPickerInputs inputs, shell::M
         searchRow->addWidget(clear);
         connect(clear, &QToolButton::clicked, this, [this] { m_search->clear(); });
     }
-    column->addLayout(searchRow);
+    column()->addLayout(searchRow);
     connect(m_search, &QLineEdit::textChanged, this, [this, clear](const QString& text) {
         if (clear) {
             clear->setVisible(!text.isEmpty());
@@ -101,32 +84,12 @@ GoldMedalistPicker::GoldMedalistPicker(GoldMedalistPickerInputs inputs, shell::M
         connect(chip, &QPushButton::clicked, this, [this, sort = sort] { setSort(sort); });
     }
     sortRow->addStretch(1);
-    column->addLayout(sortRow);
+    column()->addLayout(sortRow);
 
-    auto* scroll = new QScrollArea(this);
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    m_listHolder = new QWidget(scroll);
-    m_rows = new QVBoxLayout(m_listHolder);
-    m_rows->setContentsMargins(0, 0, 0, 0);
-    m_rows->setSpacing(6);
-    scroll->setWidget(m_listHolder);
-    column->addWidget(scroll, 1);
-
-    m_start = new QPushButton(this);
-    m_start->setObjectName(
-        key(QStringLiteral("solo_shadow_finals_browser_start"), QStringLiteral("medalist_picker_start")));
-    m_start->setStyleSheet(
-        QStringLiteral("QPushButton { background: #F9A825; color: black; font-weight: bold; "
-                       "padding: 12px; border-radius: 10px; font-size: %1px; }")
-            .arg(m_sizes.row));
-    m_start->hide();
-    column->addWidget(m_start);
-    connect(m_start, &QPushButton::clicked, this, [this] {
-        if (m_overlay && m_selected) {
-            m_overlay->close(true);
-        }
-    });
+    addList();
+    addStartButton(
+        key(QStringLiteral("solo_shadow_finals_browser_start"), QStringLiteral("medalist_picker_start")),
+        QStringLiteral("background: #F9A825; color: black;"));
     rebuild();
 }
 
@@ -140,13 +103,6 @@ bool GoldMedalistPicker::hasFavorites() const
     return m_inputs.generation == PickerGeneration::desktop && m_inputs.favoriteNames;
 }
 
-QSize GoldMedalistPicker::sizeHint() const
-{
-    const QWidget* host = m_overlay ? m_overlay->parentWidget() : nullptr;
-    const int height = host ? int(host->height() * kPickerHeightShare) : 600;
-    return { QWidget::sizeHint().width(), height };
-}
-
 void GoldMedalistPicker::setSort(ShadowFinalsSort sort)
 {
     m_list.setSort(sort);
@@ -156,17 +112,10 @@ void GoldMedalistPicker::setSort(ShadowFinalsSort sort)
     rebuild();
 }
 
-bool GoldMedalistPicker::eventFilter(QObject* watched, QEvent* event)
+void GoldMedalistPicker::rowPressed(int index)
 {
-    if (event->type() == QEvent::MouseButtonPress) {
-        const auto found = m_rowEntries.constFind(watched);
-        if (found != m_rowEntries.constEnd()) {
-            m_selected = *found;
-            rebuild();
-            return true;
-        }
-    }
-    return QWidget::eventFilter(watched, event);
+    m_selected = m_shownEntries.value(index);
+    rebuild();
 }
 
 QCoro::Task<> GoldMedalistPicker::toggleFavorite(QString name)
@@ -181,15 +130,15 @@ QCoro::Task<> GoldMedalistPicker::toggleFavorite(QString name)
     }
 }
 
-QWidget* GoldMedalistPicker::makeRow(const HistoricalFinalist& entry, QWidget* parent)
+QWidget* GoldMedalistPicker::makeRow(const HistoricalFinalist& entry)
 {
     const bool selected = m_selected && sameFinalist(*m_selected, entry);
-    auto* frame = new QFrame(parent);
+    auto* frame = new QFrame(m_listHolder);
     frame->setObjectName(QStringLiteral("medalistRow"));
     frame->setStyleSheet(medalistRowStyle(selected));
     frame->setProperty("selectedRow", selected);
-    auto* column = new QVBoxLayout(frame);
-    column->setContentsMargins(10, 6, 6, 6);
+    auto* rowColumn = new QVBoxLayout(frame);
+    rowColumn->setContentsMargins(10, 6, 6, 6);
     auto* line = new QHBoxLayout;
     line->addWidget(pickerLabel(QStringLiteral("🏆"), m_sizes.row, QStringLiteral("#FFD54F"), frame));
     auto* name = pickerLabel(QString(), m_sizes.row, QStringLiteral("white"), frame, true);
@@ -210,7 +159,7 @@ QWidget* GoldMedalistPicker::makeRow(const HistoricalFinalist& entry, QWidget* p
         line->addWidget(star);
         connect(star, &QToolButton::clicked, this, [this, name = entry.name] { toggleFavorite(name); });
     }
-    column->addLayout(line);
+    rowColumn->addLayout(line);
     const QString title
         = m_inputs.englishTitle ? m_inputs.englishTitle(entry.competition) : entry.competition;
     auto* venue
@@ -219,79 +168,48 @@ QWidget* GoldMedalistPicker::makeRow(const HistoricalFinalist& entry, QWidget* p
     venue->setObjectName(QStringLiteral("medalist_row_venue"));
     venue->setWordWrap(true);
     venue->setMaximumHeight(venue->fontMetrics().lineSpacing() * 2 + 2);
-    column->addWidget(venue);
-    frame->installEventFilter(this);
-    m_rowEntries.insert(frame, entry);
+    rowColumn->addWidget(venue);
+    watchRow(frame, static_cast<int>(m_shownEntries.size()));
+    m_shownEntries.append(entry);
     return frame;
 }
 
 void GoldMedalistPicker::rebuild()
 {
-    m_rowEntries.clear();
     m_counts->setText(QStringLiteral("%1 of %2").arg(m_list.filteredCount()).arg(m_list.totalCount()));
-    while (QLayoutItem* item = m_rows->takeAt(0)) {
-        if (QWidget* widget = item->widget()) {
-            widget->hide();
-            widget->deleteLater();
-        }
-        delete item;
-    }
-    const auto header = [this](const QString& text) {
-        auto* label = pickerLabel(text, m_sizes.row, QStringLiteral("#FFD54F"), m_listHolder, true);
-        label->setObjectName(QStringLiteral("medalist_section_header"));
-        m_rows->addWidget(label);
-    };
+    clearRows();
+    m_shownEntries.clear();
     if (m_list.filteredCount() == 0) {
-        auto* empty = pickerLabel(QStringLiteral("No gold medalists match your search"), m_sizes.row,
-            QStringLiteral("#9E9E9E"), m_listHolder);
-        empty->setObjectName(
+        addEmptyText(QStringLiteral("No gold medalists match your search"),
             key(QStringLiteral("solo_shadow_finals_browser_empty"), QStringLiteral("medalist_picker_empty")));
-        empty->setAlignment(Qt::AlignCenter);
-        m_rows->addWidget(empty);
     } else {
         static const QSet<QString> noFavorites;
         const QSet<QString>& favorites = hasFavorites() ? *m_inputs.favoriteNames : noFavorites;
         const auto favoriteRows = m_list.favoriteRows(favorites);
         if (!favoriteRows.isEmpty()) {
-            header(QStringLiteral("Favorites (%1)").arg(favoriteRows.size()));
+            addHeader(QStringLiteral("Favorites (%1)").arg(favoriteRows.size()),
+                QStringLiteral("medalist_section_header"));
             for (const HistoricalFinalist* row : favoriteRows) {
-                m_rows->addWidget(makeRow(*row, m_listHolder));
+                m_rows->addWidget(makeRow(*row));
             }
         }
         const auto sortedRows = m_list.sortedRows(favorites);
         if (!sortedRows.isEmpty()) {
-            header(m_list.sortedHeader());
+            addHeader(m_list.sortedHeader(), QStringLiteral("medalist_section_header"));
             for (const HistoricalFinalist* row : sortedRows) {
-                m_rows->addWidget(makeRow(*row, m_listHolder));
+                m_rows->addWidget(makeRow(*row));
             }
         }
     }
     m_rows->addStretch(1);
-    m_start->setVisible(m_selected.has_value());
-    if (m_selected) {
-        m_start->setText(QStringLiteral("RACE ") + m_selected->name.toUpper());
-    }
+    showStart(m_selected ? std::optional<QString>(QStringLiteral("RACE ") + m_selected->name.toUpper())
+                         : std::nullopt);
 }
 
 QCoro::Task<std::optional<HistoricalFinalist>> openGoldMedalistPicker(
     QWidget* context, GoldMedalistPickerInputs inputs)
 {
-    auto picked = std::make_shared<std::optional<HistoricalFinalist>>();
-    shell::ModalBuilder builder = [inputs = std::move(inputs), picked](shell::ModalOverlay* overlay) {
-        auto* picker = new GoldMedalistPicker(inputs, overlay);
-        QObject::connect(overlay, &shell::ModalOverlay::finished, picker,
-            [picker, picked](const std::optional<QVariant>& value) {
-                if (value) {
-                    *picked = picker->selected();
-                }
-            });
-        return picker;
-    };
-    const std::optional<QVariant> answer = co_await shell::showThemedBottomSheet(context, std::move(builder));
-    if (!answer) {
-        co_return std::nullopt;
-    }
-    co_return *picked;
+    return openBrowserSheet<GoldMedalistPicker>(context, std::move(inputs));
 }
 
 } // namespace tarvex::historical

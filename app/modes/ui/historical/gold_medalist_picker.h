@@ -21,39 +21,33 @@ struct GoldMedalistPickerInputs {
 
 // The Rizuro Vorize gold-medalist sheet: search, score or date order, favourites first on the
 // desktop, and a start button once a row is chosen. The lane copy has no stars and no clear button.
-class GoldMedalistPicker : public QWidget
+class GoldMedalistPicker : public BrowserSheet
 {
     Q_OBJECT
 
 public:
+    using Choice = HistoricalFinalist;
+
     GoldMedalistPicker(GoldMedalistPickerInputs inputs, shell::ModalOverlay* overlay);
 
-    QSize sizeHint() const override;
     std::optional<HistoricalFinalist> selected() const { return m_selected; }
 
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
 private:
+    void rowPressed(int index) override;
     bool hasFavorites() const;
     void rebuild();
-    QWidget* makeRow(const HistoricalFinalist& entry, QWidget* parent);
+    QWidget* makeRow(const HistoricalFinalist& entry);
     QCoro::Task<> toggleFavorite(QString name);
     void setSort(ShadowFinalsSort sort);
     QString key(const QString& lane, const QString& desktop) const;
 
     GoldMedalistPickerInputs m_inputs;
-    PickerSizes m_sizes;
-    QPointer<shell::ModalOverlay> m_overlay;
     GoldMedalistBrowserList m_list;
     std::optional<HistoricalFinalist> m_selected;
+    QList<HistoricalFinalist> m_shownEntries;
     QLabel* m_counts = nullptr;
     QLineEdit* m_search = nullptr;
     QList<QPushButton*> m_sortChips;
-    QWidget* m_listHolder = nullptr;
-    QVBoxLayout* m_rows = nullptr;
-    QPushButton* m_start = nullptr;
-    QHash<QObject*, HistoricalFinalist> m_rowEntries;
 };
 
 QCoro::Task<std::optional<HistoricalFinalist>> openGoldMedalistPicker(
