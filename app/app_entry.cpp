@@ -11,6 +11,7 @@
 #include "lane_display/ui/lane_display_entry.h"
 #include "modes/mode_registration.h"
 #include "modes/ui/academy_mode_launcher.h"
+#include "modes/ui/historical/historical_screen_registration.h"
 #include "players/ui/player_screen_registration.h"
 #include "players/ui/players_hub_screen.h"
 #include "reports/finals_ui/finals_pdf_actions.h"
@@ -44,6 +45,7 @@ extern "C" __attribute__((visibility("default"))) int tarvex_app_start(
     tarvex::lane_display::registerLaneDisplayScreens();
     tarvex::finals::registerFinalsScreens();
     tarvex::academy::registerAcademyScreens();
+    tarvex::historical::registerHistoricalScreens();
     tarvex::reports::registerFinalsDocuments();
     tarvex::accounts::registerAccountScreens();
     tarvex::match_report::registerMatchReportScreens();

@@ -172,7 +172,11 @@ private Q_SLOTS:
         bool athletes = false;
         for (QLabel* label :
             tour->currentCard()->findChildren<QLabel*>(QStringLiteral("academyTourSectionBody"))) {
-            athletes = athletes || label->text().startsWith(QStringLiteral("19,407 real 10m athletes"));
+            // The shipped statistics pack's figures: five files of 25 opponents per event group, 500 in
+            // all, from the ten Championship Sim competitions up to December 2025.
+            athletes = athletes
+                || label->text().startsWith(QStringLiteral("125 real Air Pistol Men athletes — part of 500 "
+                                                           "from 10 ISSF competitions (2023–December 2025)"));
         }
         QVERIFY(athletes);
         tour->goTo(0);

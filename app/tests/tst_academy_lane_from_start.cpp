@@ -7,6 +7,7 @@
 #include "lane_display/ui/lane_academy_slots.h"
 #include "lane_display/ui/lane_display_entry.h"
 #include "lane_display/ui/offline_practice_picker.h"
+#include "modes/ui/historical/historical_screen_registration.h"
 #include "platform/preference_store.h"
 #include "shell/app_settings_repository.h"
 #include "shell/cloud_backend.h"
@@ -122,6 +123,8 @@ private Q_SLOTS:
         }
         lane_display::registerLaneDisplayScreens();
         academy::registerAcademyScreens();
+        historical::registerHistoricalScreens();
+        tarvex::test::LogCapture dataLog;
         shell::AppRoot* root = QCoro::waitFor(runApplication(app.host));
         QVERIFY(root);
         Navigator* nav = root->navigator();
@@ -157,6 +160,12 @@ private Q_SLOTS:
         lane_display::DisplayStateService& service = main->service();
         QVERIFY(service.standaloneMode());
         open->click();
+        // Opening the Academy loads the lane display's historical data, every finals pack of it.
+        QVERIFY(tarvex::test::waitUntil(
+            [&] { return dataLog.contains(QStringLiteral("Competition data loaded successfully")); }, 10000));
+        for (const char* group : { "APM", "APW", "ARM", "ARW" }) {
+            QCOMPARE(dataLog.count(QStringLiteral(" finals entries for ") + QLatin1String(group)), 1);
+        }
 
         // The athlete picker comes first; backing out leaves no athlete, and the tour stays closed.
         ProfilePickerScreen* picker = waitForPicker(nav);

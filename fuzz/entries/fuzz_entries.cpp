@@ -43,6 +43,7 @@ Entry entryNamed(const QString& name)
         { "usb_sync_meta", &usbSyncMeta },
         { "headband_packets", &headbandPackets },
         { "lane_biometrics", &laneBiometrics },
+        { "historical_rows", &historicalRows },
     };
     for (const auto& [each, entry] : entries) {
         if (name == QLatin1String(each)) {

@@ -36,6 +36,8 @@ void ragRows(QByteArrayView input);
 // The data-pack reader, on the pack as given and on its payload scrambled with
 // the build's key (so plain gzip reaches the inflater).
 void dataPack(QByteArrayView input);
+// The historical data's readers, loader and queries, with the input as the text of every file.
+void historicalRows(QByteArrayView input);
 // Stored rows of sessions, series and shots, as a JSON row map (numbers too
 // large for a double kept as infinities, as a REAL column can hold them).
 void shotRows(QByteArrayView input);

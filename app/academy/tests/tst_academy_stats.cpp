@@ -1,5 +1,6 @@
 #include "academy/academy_stats_loader.h"
 #include "tests/support/log_capture.h"
+#include "tests/support/pack_folder.h"
 
 #include <QDir>
 #include <QFile>
@@ -15,50 +16,8 @@ using namespace tarvex::academy;
 namespace
 {
 
-// Built-in packs made with the project's own pack tool into a temporary folder, read by name.
-struct PackFolder {
-    QTemporaryDir dir;
-    QStringList reads;
-
-    void write(const QString& asset, const Json& document)
-    {
-        const QString json = dir.filePath(QStringLiteral("in.json"));
-        QFile file(json);
-        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        file.write(QByteArray::fromStdString(document.dump()));
-        file.close();
-        const QString pack = dir.filePath(shell::dataPackNameFor(asset));
-        QDir().mkpath(QFileInfo(pack).path());
-        const QString tool
-            = qEnvironmentVariable("TARVEX_SOURCE_DIR") + QStringLiteral("/tools/make_data_pack.py");
-        QProcess process;
-        process.start(QStringLiteral("python3"), { tool, json, pack });
-        QVERIFY(process.waitForFinished(30000));
-        QCOMPARE(process.exitCode(), 0);
-    }
-
-    void remove(const QString& asset) { QFile::remove(dir.filePath(shell::dataPackNameFor(asset))); }
-
-    void corrupt(const QString& asset)
-    {
-        QFile file(dir.filePath(shell::dataPackNameFor(asset)));
-        QVERIFY(file.open(QIODevice::ReadWrite));
-        const QByteArray bytes = file.readAll();
-        file.resize(bytes.size() / 2);
-    }
-
-    shell::PackBytesLoader loader()
-    {
-        return [this](const QString& name) {
-            reads << name;
-            QFile file(dir.filePath(name));
-            if (!file.open(QIODevice::ReadOnly)) {
-                throw std::runtime_error(("missing " + name).toStdString());
-            }
-            return file.readAll();
-        };
-    }
-
+// The project's pack folder with this file's historical data set.
+struct PackFolder : test::PackFolder {
     Json entries(int n)
     {
         Json list = Json::array();

@@ -1,0 +1,11 @@
+#pragma once
+
+namespace tarvex::historical
+{
+
+// Makes the built-in historical packs readable, holds the two data instances for the run, and has
+// the lane display's Academy screen start the lane instance's load when it opens. Runs after the
+// Academy's screens are registered.
+void registerHistoricalScreens();
+
+} // namespace tarvex::historical

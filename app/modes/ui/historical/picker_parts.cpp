@@ -1,0 +1,44 @@
+#include "modes/ui/historical/picker_parts.h"
+
+#include "shell/responsive_metrics.h"
+
+#include <QLabel>
+#include <QLineEdit>
+
+#include <cmath>
+
+namespace tarvex::historical
+{
+
+PickerSizes PickerSizes::of(PickerGeneration generation, const QWidget* view)
+{
+    if (generation == PickerGeneration::laneDisplay || view == nullptr) {
+        return {};
+    }
+    const double body = shell::ResponsiveMetrics::of(view).bodyFontSize();
+    const auto scaled = [body](double share) { return std::max(10, int(std::lround(body * share))); };
+    return PickerSizes { scaled(1.35), scaled(1.0), scaled(0.9), scaled(1.05) };
+}
+
+QLabel* pickerLabel(const QString& text, int pixelSize, const QString& colour, QWidget* parent, bool bold)
+{
+    auto* label = new QLabel(text, parent);
+    label->setStyleSheet(QStringLiteral("color: %1; font-size: %2px;%3")
+                             .arg(colour)
+                             .arg(pixelSize)
+                             .arg(bold ? QStringLiteral(" font-weight: bold;") : QString()));
+    return label;
+}
+
+QLineEdit* pickerSearchField(const QString& hint, int pixelSize, QWidget* parent)
+{
+    auto* field = new QLineEdit(parent);
+    field->setPlaceholderText(hint);
+    field->setStyleSheet(
+        QStringLiteral("QLineEdit { background: #1E1E1E; color: white; border: 1px solid #333; "
+                       "border-radius: 8px; padding: 8px; font-size: %1px; }")
+            .arg(pixelSize));
+    return field;
+}
+
+} // namespace tarvex::historical

@@ -1,0 +1,259 @@
+#include "modes/ui/historical/gold_medalist_picker.h"
+#include "modes/ui/historical/opponent_picker.h"
+#include "shell/ui/modal_overlay.h"
+#include "tests/support/event_loop.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QToolButton>
+
+#include "tests/support/test_runner.h"
+
+using namespace tarvex;
+using namespace tarvex::historical;
+
+namespace
+{
+
+QList<HistoricalAthleteEntry> pickerOpponents(int count)
+{
+    QList<HistoricalAthleteEntry> list;
+    for (int i = count; i >= 1; --i) {
+        HistoricalAthleteEntry entry;
+        entry.name = QStringLiteral("Opp%1").arg(i);
+        entry.nation = i % 2 ? QStringLiteral("GER") : QStringLiteral("IND");
+        entry.totalNumeric = 600.0 - i * 0.1;
+        entry.total = QString::number(entry.totalNumeric, 'f', 1);
+        entry.date = QStringLiteral("2024-01-01");
+        entry.competition = QStringLiteral("Cup");
+        list.append(entry);
+    }
+    return list;
+}
+
+template <typename T> QList<T*> shown(QWidget* root, const QString& name)
+{
+    // New rows are shown by their layout on the next pass of the event loop.
+    QCoreApplication::processEvents();
+    QList<T*> result;
+    for (T* child : root->findChildren<T*>(name)) {
+        if (child->isVisibleTo(root)) {
+            result << child;
+        }
+    }
+    return result;
+}
+
+QStringList headers(QWidget* root, const QString& name)
+{
+    QStringList texts;
+    for (QLabel* label : shown<QLabel>(root, name)) {
+        texts << label->text();
+    }
+    return texts;
+}
+
+QString moreText(QWidget* root)
+{
+    const auto buttons = shown<QPushButton>(root, QStringLiteral("opponent_show_more"));
+    return buttons.isEmpty() ? QString() : buttons.constFirst()->text();
+}
+
+struct Sheet {
+    QWidget window;
+    bool done = false;
+
+    Sheet()
+    {
+        window.resize(1280, 800);
+        window.show();
+    }
+
+    template <typename Picker> Picker* waitForPicker()
+    {
+        Picker* picker = nullptr;
+        tarvex::test::waitUntil([&] { return (picker = window.findChild<Picker*>()) != nullptr; });
+        return picker;
+    }
+};
+
+template <typename Result>
+QCoro::Task<> collectPick(QCoro::Task<std::optional<Result>> task, std::optional<std::optional<Result>>* out)
+{
+    *out = co_await std::move(task);
+}
+
+} // namespace
+
+class tst_HistoricalPickers : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void opponentsPageAndStart()
+    {
+        Sheet sheet;
+        auto favorites = std::make_shared<QSet<QString>>();
+        QList<std::pair<QString, bool>> toggles;
+        std::optional<std::optional<HistoricalAthleteEntry>> result;
+        collectPick(openOpponentPicker(&sheet.window,
+                        OpponentPickerInputs { pickerOpponents(250), favorites,
+                            [&, favorites](QString name, bool add) -> QCoro::Task<> {
+                                toggles << std::pair { name, add };
+                                if (add) {
+                                    favorites->insert(name);
+                                } else {
+                                    favorites->remove(name);
+                                }
+                                co_return;
+                            },
+                            PickerGeneration::laneDisplay }),
+            &result);
+        auto* picker = sheet.waitForPicker<OpponentPicker>();
+        QVERIFY(picker);
+        // The sheet takes 85 % of the window.
+        QVERIFY(std::abs(picker->height() - 680) <= 2);
+        QCOMPARE(
+            headers(picker, QStringLiteral("opponent_section_header")), QStringList { "Top 100 by Score" });
+        QCOMPARE(moreText(picker), QStringLiteral("Show more (150 remaining)"));
+        shown<QPushButton>(picker, QStringLiteral("opponent_show_more")).constFirst()->click();
+        QCOMPARE(
+            headers(picker, QStringLiteral("opponent_section_header")), QStringList { "Top 200 by Score" });
+        QCOMPARE(moreText(picker), QStringLiteral("Show more (50 remaining)"));
+        shown<QPushButton>(picker, QStringLiteral("opponent_show_more")).constFirst()->click();
+        QCOMPARE(
+            headers(picker, QStringLiteral("opponent_section_header")), QStringList { "Top 250 by Score" });
+        QVERIFY(moreText(picker).isEmpty());
+        QCOMPARE(shown<QFrame>(picker, QStringLiteral("opponentRow")).size(), 250);
+
+        // Typing after "show more" shows the first 100 again; rows keep their place in the ranking.
+        picker->searchField()->setText(QStringLiteral(" Opp1 "));
+        QCOMPARE(shown<QLabel>(picker, QStringLiteral("opponent_picker_counts")).constFirst()->text(),
+            QStringLiteral("111 of 250"));
+        QCOMPARE(
+            headers(picker, QStringLiteral("opponent_section_header")), QStringList { "Top 100 by Score" });
+        QCOMPARE(moreText(picker), QStringLiteral("Show more (11 remaining)"));
+        picker->searchField()->setText(QStringLiteral("opp10"));
+        QFrame* row = shown<QFrame>(picker, QStringLiteral("opponentRow")).constFirst();
+        QCOMPARE(row->findChild<QLabel*>(QStringLiteral("opponent_row_place"))->text(), QStringLiteral("10"));
+
+        // "Europe" keeps the GER entries only.
+        shown<QPushButton>(picker, QStringLiteral("opponent_region_Europe")).constFirst()->click();
+        picker->searchField()->clear();
+        QCOMPARE(shown<QLabel>(picker, QStringLiteral("opponent_picker_counts")).constFirst()->text(),
+            QStringLiteral("125 of 250"));
+        shown<QPushButton>(picker, QStringLiteral("opponent_region_Europe")).constFirst()->click();
+        QCOMPARE(shown<QLabel>(picker, QStringLiteral("opponent_picker_counts")).constFirst()->text(),
+            QStringLiteral("250 of 250"));
+
+        // A star moves the row to the favourites once the write is done.
+        picker->searchField()->setText(QStringLiteral("opp3"));
+        row = shown<QFrame>(picker, QStringLiteral("opponentRow")).constFirst();
+        row->findChild<QToolButton*>(QStringLiteral("opponent_row_star"))->click();
+        QVERIFY(tarvex::test::waitUntil([&] {
+            return headers(picker, QStringLiteral("opponent_section_header")).value(0)
+                == QLatin1String("Favorites (1)");
+        }));
+        QCOMPARE(toggles, (QList<std::pair<QString, bool>> { { QStringLiteral("Opp3"), true } }));
+
+        // No start without a selection; a tapped row gives the start with its name.
+        QVERIFY(shown<QPushButton>(picker, QStringLiteral("solo_shadow_browser_start")).isEmpty());
+        row = shown<QFrame>(picker, QStringLiteral("opponentRow")).at(1);
+        QTest::mousePress(row, Qt::LeftButton, {}, QPoint(4, 4));
+        QPushButton* start = shown<QPushButton>(picker, QStringLiteral("solo_shadow_browser_start")).value(0);
+        QVERIFY(start);
+        QCOMPARE(start->text(), QStringLiteral("START MATCH vs Opp30"));
+        start->click();
+        QVERIFY(tarvex::test::waitUntil([&] { return result.has_value(); }));
+        QVERIFY(result->has_value());
+        QCOMPARE((*result)->name, QStringLiteral("Opp30"));
+    }
+
+    void threeFavouritesAmong120()
+    {
+        Sheet sheet;
+        auto favorites = std::make_shared<QSet<QString>>(QSet<QString> { "Opp1", "Opp60", "Opp120" });
+        std::optional<std::optional<HistoricalAthleteEntry>> result;
+        collectPick(
+            openOpponentPicker(&sheet.window,
+                OpponentPickerInputs { pickerOpponents(120), favorites, {}, PickerGeneration::desktop }),
+            &result);
+        auto* picker = sheet.waitForPicker<OpponentPicker>();
+        QVERIFY(picker);
+        QCOMPARE(headers(picker, QStringLiteral("opponent_section_header")),
+            (QStringList { "Favorites (3)", "Top 100 by Score" }));
+        QCOMPARE(moreText(picker), QStringLiteral("Show more (17 remaining)"));
+
+        // A selection, then a drag down: nothing is returned.
+        QTest::mousePress(
+            shown<QFrame>(picker, QStringLiteral("opponentRow")).at(0), Qt::LeftButton, {}, QPoint(4, 4));
+        QLabel* title = picker->findChild<QLabel*>(QStringLiteral("opponent_picker_counts"));
+        QTest::mousePress(title, Qt::LeftButton, {}, QPoint(2, 2));
+        QTest::mouseMove(title, QPoint(2, 2 + picker->height()));
+        QTest::mouseRelease(title, Qt::LeftButton, {}, QPoint(2, 2 + picker->height()));
+        QVERIFY(tarvex::test::waitUntil([&] { return result.has_value(); }));
+        QVERIFY(!result->has_value());
+    }
+
+    void goldMedalistsSortSearchAndRace()
+    {
+        Sheet sheet;
+        QList<HistoricalFinalist> entries;
+        for (const auto& [name, total, date] :
+            { std::tuple { "Mira Holt", 242.0, "2019-05-01" }, std::tuple { "Ana Berg", 245.3, "2021-03-02" },
+                std::tuple { "Lea Voss", 240.1, "2024-07-07" } }) {
+            HistoricalFinalist finalist;
+            finalist.name = QString::fromLatin1(name);
+            finalist.nation = QStringLiteral("GER");
+            finalist.rank = 1;
+            finalist.totalNumeric = total;
+            finalist.date = QString::fromLatin1(date);
+            finalist.competition = QStringLiteral("World Cup");
+            finalist.city = QStringLiteral("Suhl");
+            entries << finalist;
+        }
+        std::optional<std::optional<HistoricalFinalist>> result;
+        collectPick(openGoldMedalistPicker(&sheet.window,
+                        GoldMedalistPickerInputs { entries, QStringLiteral("International"),
+                            PickerGeneration::laneDisplay, nullptr, {}, {} }),
+            &result);
+        auto* picker = sheet.waitForPicker<GoldMedalistPicker>();
+        QVERIFY(picker);
+        // The lane copy has no stars and no clear button.
+        QVERIFY(picker->findChildren<QToolButton*>().isEmpty());
+        const auto names = [picker] {
+            QStringList list;
+            for (QLabel* label : shown<QLabel>(picker, QStringLiteral("medalist_row_name"))) {
+                list << label->text();
+            }
+            return list;
+        };
+        QCOMPARE(names(), (QStringList { "Ana Berg", "Mira Holt", "Lea Voss" }));
+        QCOMPARE(shown<QLabel>(picker, QStringLiteral("medalist_row_total")).at(1)->text(),
+            QStringLiteral("242.0"));
+        QTest::mousePress(
+            shown<QFrame>(picker, QStringLiteral("medalistRow")).at(1), Qt::LeftButton, {}, QPoint(4, 4));
+        auto* search = picker->findChild<QLineEdit*>(QStringLiteral("solo_shadow_finals_browser_search"));
+        QVERIFY(search);
+        search->setText(QStringLiteral("20"));
+        picker->findChild<QPushButton*>(QStringLiteral("solo_shadow_finals_sort_recent"))->click();
+        QCOMPARE(
+            headers(picker, QStringLiteral("medalist_section_header")), QStringList { "Sorted by Date" });
+        QCOMPARE(names(), (QStringList { "Lea Voss", "Ana Berg", "Mira Holt" }));
+        QCOMPARE(search->text(), QStringLiteral("20"));
+        search->setText(QStringLiteral("nobody"));
+        QVERIFY(!shown<QLabel>(picker, QStringLiteral("solo_shadow_finals_browser_empty")).isEmpty());
+        // The selection survives the search and the sort.
+        QPushButton* start
+            = picker->findChild<QPushButton*>(QStringLiteral("solo_shadow_finals_browser_start"));
+        QCOMPARE(start->text(), QStringLiteral("RACE MIRA HOLT"));
+        start->click();
+        QVERIFY(tarvex::test::waitUntil([&] { return result.has_value(); }));
+        QCOMPARE((*result)->name, QStringLiteral("Mira Holt"));
+    }
+};
+
+TARVEX_TEST_MAIN(tst_HistoricalPickers)
+#include "tst_historical_pickers.moc"
