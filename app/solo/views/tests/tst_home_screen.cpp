@@ -77,7 +77,7 @@ private Q_SLOTS:
     void lowBatterySpokenOncePerFall();
     void criticalBatteryInFocusModeShowsHeaderAndDialog();
     void reviewBeforeFirstShotShowsSnackBar();
-    void systemOpensConsoleWithoutResettingShots();
+    void systemAsksForTheShotCountAndOpensTheAdminSheet();
     void exitTwiceOpensOneDialog();
     void compactWindowDropsButtonLabels();
     void layoutAndReferencePictures_data();
@@ -335,7 +335,7 @@ void tst_HomeScreen::reviewBeforeFirstShotShowsSnackBar()
     QCOMPARE(opened.first().first().toString(), QStringLiteral("Match report"));
 }
 
-void tst_HomeScreen::systemOpensConsoleWithoutResettingShots()
+void tst_HomeScreen::systemAsksForTheShotCountAndOpensTheAdminSheet()
 {
     Screen s;
     QVERIFY(test::waitUntil([&] {
@@ -346,12 +346,10 @@ void tst_HomeScreen::systemOpensConsoleWithoutResettingShots()
     s.target.clearReceived();
     QSignalSpy opened(s.screen, &HomeScreen::unavailablePageOpened);
     QTest::mouseClick(s.find<QPushButton>(QStringLiteral("systemButton")), Qt::LeftButton);
-    QCOMPARE(opened.size(), 1);
-    QCOMPARE(opened.first().first().toString(), QStringLiteral("Target console"));
-    test::spinFor(100);
-    for (const QString& line : s.target.receivedLines()) {
-        QVERIFY2(!line.contains(QStringLiteral("TOTAL_SHOTS")), qPrintable(line));
-    }
+    QVERIFY(test::waitUntil([&] { return s.target.countReceived(QStringLiteral(R"({"TOTAL_SHOTS":0})")) == 1; }));
+    QVERIFY(test::waitUntil(
+        [&] { return s.screen->window()->findChild<QWidget*>(QStringLiteral("targetAdminSheet")) != nullptr; }));
+    QCOMPARE(opened.size(), 0);
 }
 
 void tst_HomeScreen::exitTwiceOpensOneDialog()
