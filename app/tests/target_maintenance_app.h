@@ -4,6 +4,8 @@
 
 #include "shell/attempt_guard.h"
 #include "shell/ui/snack_bar_messenger.h"
+#include "shell/tests/recording_system_actions.h"
+#include "target/console/ui/target_console.h"
 #include "tests/support/memory_secret_store.h"
 
 #include <QComboBox>
@@ -102,6 +104,27 @@ inline QString fileHolding(const QString& folder, const QString& text)
         }
     }
     return {};
+}
+
+// From the start screen through the admin sheet's password to the command console.
+inline target::console::TargetConsole* openConsoleFromStart(SoloTrainerApp& app, solo::HomeScreen*& screen)
+{
+    screen = app.startConnectedPractice();
+    if (screen == nullptr) {
+        return nullptr;
+    }
+    if (!app.clickWhenShown(QStringLiteral("systemButton"))) {
+        return nullptr;
+    }
+    if (!pressShown(app.shown(), QStringLiteral("adminCommandConsole"))) {
+        return nullptr;
+    }
+    if (!enterPassword(app.shown(), maintenancePasswords().value(QStringLiteral("target_admin_password")))) {
+        return nullptr;
+    }
+    target::console::TargetConsole* console = nullptr;
+    waitUntil([&] { return (console = qobject_cast<target::console::TargetConsole*>(app.nav->top())) != nullptr; });
+    return console;
 }
 
 } // namespace tarvex::test

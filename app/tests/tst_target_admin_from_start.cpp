@@ -65,7 +65,10 @@ private Q_SLOTS:
         QVERIFY(pressShown(app.shown(), QStringLiteral("adminCommandConsole")));
         QVERIFY(enterPassword(app.shown(), maintenancePasswords().value(QStringLiteral("target_admin_password"))));
         QVERIFY(waitUntil([&] { return app.shown().findChild<QWidget*>(QStringLiteral("targetAdminSheet")) == nullptr; }));
-        QVERIFY(waitUntil([&] { return app.nav->top() != screen; }));
+        target::console::TargetConsole* console = nullptr;
+        QVERIFY(waitUntil([&] { return (console = qobject_cast<target::console::TargetConsole*>(app.nav->top())) != nullptr; }));
+        QVERIFY(console->lines().size() >= 2);
+        QCOMPARE(console->lines().first(), screen->controller().state.targetLog.lines().first());
     }
 
     void theLedTestFlashesThreeTimesAndEndsAtSeventyFive()
@@ -78,12 +81,17 @@ private Q_SLOTS:
         QVERIFY(pressShown(app.shown(), QStringLiteral("adminLedTest")));
         QVERIFY(waitUntil(
             [&] { return logCount(*screen, QStringLiteral(">> LED_BRIGHT:75 (test complete)")) == 1; }, 10000));
-        QStringList brightness;
-        for (const auto& [ms, line] : clock.lines) {
-            if (line.contains(QStringLiteral("LED_BRIGHT")) && line != QStringLiteral(R"({"LED_BRIGHT":40})")) {
-                brightness << line;
+        const auto brightnessLines = [&] {
+            QStringList lines;
+            for (const auto& [ms, line] : clock.lines) {
+                if (line.contains(QStringLiteral("LED_BRIGHT")) && line != QStringLiteral(R"({"LED_BRIGHT":40})")) {
+                    lines << line;
+                }
             }
-        }
+            return lines;
+        };
+        QVERIFY(waitUntil([&] { return brightnessLines().size() >= 7; }));
+        const QStringList brightness = brightnessLines();
         const QString off = QStringLiteral(R"({"LED_BRIGHT":0})");
         const QString on = QStringLiteral(R"({"LED_BRIGHT":75})");
         QCOMPARE(brightness, (QStringList { off, on, off, on, off, on, on }));

@@ -14,6 +14,7 @@
 #include "target/connection/keychain_secret_store.h"
 #include "target/connection_handler.h"
 #include "target/console/ui/target_admin_sheet.h"
+#include "target/console/ui/target_console.h"
 
 #include <QPointer>
 #include <QRegularExpression>
@@ -78,12 +79,66 @@ void sendSheetTestCommand(HomeScreenController& controller, const Json& settings
     controller.appendTargetLog(QStringLiteral("Sent test command: ") + jsonText(settings));
 }
 
+void sendRawCommand(HomeScreenController& controller, const QString& text)
+{
+    target::ConnectionHandler* connection = controller.connection();
+    if (!controller.state.isConnected || connection == nullptr) {
+        controller.appendTargetLog(QStringLiteral("Cannot send command: Not connected"));
+        return;
+    }
+    if (text.startsWith(QLatin1Char('{')) && text.endsWith(QLatin1Char('}'))) {
+        Json command;
+        try {
+            command = Json::parse(text.toStdString());
+        } catch (const std::exception& error) {
+            controller.appendTargetLog(QStringLiteral("Error sending command: ") + QString::fromUtf8(error.what()));
+            return;
+        }
+        if (!command.is_object()) {
+            controller.appendTargetLog(QStringLiteral("Error sending command: not a JSON object"));
+            return;
+        }
+        connection->sendSettings(command);
+    } else {
+        connection->sendCommand(text);
+    }
+    controller.appendTargetLog(QStringLiteral("Sent command: ") + text);
+}
+
 void openTargetConsole(QWidget* context, HomeScreenController& controller)
 {
-    (void)controller;
-    if (shell::Navigator* navigator = shell::Navigator::of(context)) {
-        navigator->push(new shell::NotAvailablePage(QStringLiteral("Target console")));
+    shell::Navigator* navigator = shell::Navigator::of(context);
+    if (navigator == nullptr) {
+        return;
     }
+    QPointer<HomeScreenController> screen(&controller);
+    target::console::TargetConsole::Inputs inputs;
+    inputs.isConnected = controller.state.isConnected;
+    inputs.initialLines = controller.state.targetLog.lines();
+    inputs.sendJsonCommand = [screen](const Json& command) {
+        if (screen && screen->connection()) {
+            screen->connection()->sendSettings(command);
+        }
+    };
+    inputs.sendRaw = [screen](const QString& text) {
+        if (screen) {
+            sendRawCommand(*screen, text);
+        }
+    };
+    inputs.connection = controller.connection();
+    inputs.practiceMode = controller.match().mode() == training::MatchMode::practice;
+    inputs.hasEventType = controller.match().event().has_value();
+    inputs.secrets = maintenanceSecretStore();
+    QPointer<shell::Navigator> nav(navigator);
+    inputs.openCalibration = [nav] {
+        if (nav) {
+            nav->push(new shell::NotAvailablePage(QStringLiteral("Calibration wizard")));
+        }
+    };
+    auto* console = new target::console::TargetConsole(inputs);
+    QObject::connect(&controller, &HomeScreenController::targetLogLine, console,
+        &target::console::TargetConsole::appendLine);
+    navigator->push(console);
 }
 
 void openTargetAdminSheet(QWidget* context, HomeScreenController& controller)

@@ -2,6 +2,8 @@
 
 #include "platform/json.h"
 
+#include <QString>
+
 #include <memory>
 #include <optional>
 
@@ -26,6 +28,9 @@ void openTargetAdminSheet(QWidget* context, HomeScreenController& controller);
 // Hands one settings object of the admin sheet to the link and notes it in the target log.
 void sendSheetTestCommand(HomeScreenController& controller, const Json& settings);
 void openTargetConsole(QWidget* context, HomeScreenController& controller);
+// A typed console line: an object text goes as JSON, anything else as it is; the outcome goes to
+// the target log.
+void sendRawCommand(HomeScreenController& controller, const QString& text);
 
 // The secret store the locator holds, else the system's.
 std::shared_ptr<SecretStore> maintenanceSecretStore();
