@@ -2,6 +2,7 @@
 
 #include "shell/ui/snack_bar_messenger.h"
 #include "target/console/maintenance_texts.h"
+#include "target/console/ui/console_widgets.h"
 #include "target/console/ui/target_console.h"
 
 #include <QComboBox>
@@ -18,15 +19,6 @@ namespace tarvex::target::console
 
 namespace
 {
-
-QLabel* panelSection(const QString& text, QWidget* parent)
-{
-    auto* label = new QLabel(text, parent);
-    QFont bold = label->font();
-    bold.setBold(true);
-    label->setFont(bold);
-    return label;
-}
 
 QLabel* fieldError(QWidget* parent)
 {
@@ -46,18 +38,9 @@ ConsoleAdminPanel::ConsoleAdminPanel(TargetConsole& console, QWidget* parent)
     setAutoFillBackground(true);
     const TargetConsole::Inputs& inputs = console.inputs();
     auto* outer = new QVBoxLayout(this);
-    auto* header = new QHBoxLayout;
-    auto* title = new QLabel(QStringLiteral("Admin Panel"), this);
-    QFont big = title->font();
-    big.setBold(true);
-    big.setPointSize(big.pointSize() + 4);
-    title->setFont(big);
-    header->addWidget(title, 1);
-    auto* close = new QPushButton(QStringLiteral("\u2715"), this);
-    close->setObjectName(QStringLiteral("adminPanelClose"));
+    QPushButton* close = nullptr;
+    outer->addLayout(panelTitleRow(QStringLiteral("Admin Panel"), this, QStringLiteral("adminPanelClose"), &close));
     connect(close, &QPushButton::clicked, this, &ConsoleAdminPanel::closeRequested);
-    header->addWidget(close);
-    outer->addLayout(header);
 
     auto* scroll = new QScrollArea(this);
     scroll->setWidgetResizable(true);
@@ -77,12 +60,12 @@ ConsoleAdminPanel::ConsoleAdminPanel(TargetConsole& console, QWidget* parent)
         });
         return button;
     };
-    layout->addWidget(panelSection(QStringLiteral("System Diagnostics"), body));
+    layout->addWidget(sectionHeading(QStringLiteral("System Diagnostics"), body));
     layout->addWidget(commandButton(QStringLiteral("adminRunDiagnostics"), QStringLiteral("Run Full Diagnostics"), QStringLiteral(R"({"TEST":1})")));
     layout->addWidget(commandButton(QStringLiteral("adminSensorTest"), QStringLiteral("Sensor Test"), QStringLiteral(R"({"TEST":1})")));
     layout->addWidget(commandButton(QStringLiteral("adminPaperTest"), QStringLiteral("Paper Test"), QStringLiteral(R"({"TEST":6})")));
     layout->addWidget(commandButton(QStringLiteral("adminPanelLedTest"), QStringLiteral("LED Test"), QStringLiteral(R"({"TEST":14})")));
-    layout->addWidget(panelSection(QStringLiteral("Advanced Configuration"), body));
+    layout->addWidget(sectionHeading(QStringLiteral("Advanced Configuration"), body));
     layout->addWidget(commandButton(QStringLiteral("adminResetSettings"), QStringLiteral("Reset Settings"), QStringLiteral(R"({"RESET":1})")));
     layout->addWidget(commandButton(QStringLiteral("adminPanelFactoryReset"), QStringLiteral("Factory Reset"), QStringLiteral(R"({"FACTORY_RESET":1})")));
     auto* calibrate = new QPushButton(QStringLiteral("Calibrate Target"), body);
@@ -92,7 +75,7 @@ ConsoleAdminPanel::ConsoleAdminPanel(TargetConsole& console, QWidget* parent)
     layout->addWidget(commandButton(QStringLiteral("adminBackupSettings"), QStringLiteral("Backup Settings"), QStringLiteral(R"({"NONVOL_BACKUP":0})")));
     layout->addWidget(commandButton(QStringLiteral("adminRestoreSettings"), QStringLiteral("Restore Settings"), QStringLiteral(R"({"NONVOL_RESTORE":0})")));
 
-    layout->addWidget(panelSection(QStringLiteral("Calibration Settings"), body));
+    layout->addWidget(sectionHeading(QStringLiteral("Calibration Settings"), body));
     auto* angleRow = new QHBoxLayout;
     auto* angle = new QLineEdit(m_console.adminState().angle, body);
     angle->setObjectName(QStringLiteral("adminAngleField"));
@@ -109,7 +92,7 @@ ConsoleAdminPanel::ConsoleAdminPanel(TargetConsole& console, QWidget* parent)
     connect(setAngle, &QPushButton::clicked, this,
         [this, angle, angleError] { sendNumber(QStringLiteral("ANGLE"), angle, angleError, true); });
 
-    layout->addWidget(panelSection(QStringLiteral("XY Axis Calibration"), body));
+    layout->addWidget(sectionHeading(QStringLiteral("XY Axis Calibration"), body));
     auto* grid = new QGridLayout;
     int row = 0;
     for (const char* key : { "NORTH_X", "NORTH_Y", "SOUTH_X", "SOUTH_Y", "EAST_X", "EAST_Y", "WEST_X", "WEST_Y" }) {
@@ -130,7 +113,7 @@ ConsoleAdminPanel::ConsoleAdminPanel(TargetConsole& console, QWidget* parent)
     }
     layout->addLayout(grid);
 
-    layout->addWidget(panelSection(QStringLiteral("Target Name Configuration"), body));
+    layout->addWidget(sectionHeading(QStringLiteral("Target Name Configuration"), body));
     layout->addWidget(new QLabel(QStringLiteral("Select a name for this target:"), body));
     auto* names = new QComboBox(body);
     names->setObjectName(QStringLiteral("adminTargetName"));

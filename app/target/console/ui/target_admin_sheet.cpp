@@ -6,6 +6,7 @@
 #include "target/connection_handler.h"
 #include "target/console/maintenance_texts.h"
 #include "target/console/ui/admin_authentication_dialog.h"
+#include "target/console/ui/console_widgets.h"
 #include "target/setup/hardware_commands.h"
 
 #include <QComboBox>
@@ -25,15 +26,6 @@ namespace
 
 const QColor kSheetErrorRed(0xD3, 0x2F, 0x2F);
 const QColor kSheetSuccessGreen(0x2E, 0x7D, 0x32);
-
-QLabel* sectionTitle(const QString& text, QWidget* parent)
-{
-    auto* label = new QLabel(text, parent);
-    QFont bold = label->font();
-    bold.setBold(true);
-    label->setFont(bold);
-    return label;
-}
 
 // A dialog of lines and one button; completes when it closes.
 QCoro::Task<> showNoticeDialog(
@@ -101,20 +93,11 @@ TargetAdminSheet::TargetAdminSheet(Inputs inputs, QWidget* parent)
     setObjectName(QStringLiteral("targetAdminSheet"));
     setAutoFillBackground(true);
     auto* layout = new QVBoxLayout(this);
-    auto* header = new QHBoxLayout;
-    auto* title = new QLabel(QStringLiteral("System Controls"), this);
-    QFont big = title->font();
-    big.setBold(true);
-    big.setPointSize(big.pointSize() + 4);
-    title->setFont(big);
-    header->addWidget(title, 1);
-    auto* close = new QPushButton(QStringLiteral("\u2715"), this);
-    close->setObjectName(QStringLiteral("adminSheetClose"));
+    QPushButton* close = nullptr;
+    layout->addLayout(panelTitleRow(QStringLiteral("System Controls"), this, QStringLiteral("adminSheetClose"), &close));
     connect(close, &QPushButton::clicked, this, &TargetAdminSheet::closeClicked);
-    header->addWidget(close);
-    layout->addLayout(header);
 
-    layout->addWidget(sectionTitle(QStringLiteral("Hardware Tests"), this));
+    layout->addWidget(sectionHeading(QStringLiteral("Hardware Tests"), this));
     QPushButton* paper
         = addButton(QStringLiteral("adminTestPaper"), QStringLiteral("Test Paper"), QStringLiteral("Tests paper feed mechanism"));
     m_ledButton = addButton(QStringLiteral("adminLedTest"), QStringLiteral("\U0001F4A1 LED Test"),
@@ -122,7 +105,7 @@ TargetAdminSheet::TargetAdminSheet(Inputs inputs, QWidget* parent)
     layout->addWidget(paper);
     layout->addWidget(m_ledButton);
 
-    layout->addWidget(sectionTitle(QStringLiteral("System Configuration"), this));
+    layout->addWidget(sectionHeading(QStringLiteral("System Configuration"), this));
     QPushButton* name = addButton(QStringLiteral("adminSetTargetName"), QStringLiteral("Set Target Name"),
         QStringLiteral("Change the target device name (admin only)"));
     QPushButton* reset = addButton(QStringLiteral("adminFactoryReset"), QStringLiteral("Factory Reset"),
@@ -133,7 +116,7 @@ TargetAdminSheet::TargetAdminSheet(Inputs inputs, QWidget* parent)
     layout->addWidget(reset);
     layout->addWidget(console);
 
-    layout->addWidget(sectionTitle(QStringLiteral("Diagnostics"), this));
+    layout->addWidget(sectionHeading(QStringLiteral("Diagnostics"), this));
     m_odometer = new QLabel(this);
     m_odometer->setObjectName(QStringLiteral("shotOdometer"));
     layout->addWidget(m_odometer);

@@ -7,6 +7,7 @@
 #include "target/console/ui/console_admin_panel.h"
 #include "target/console/ui/console_line_filter.h"
 #include "target/console/ui/console_line_model.h"
+#include "target/console/ui/console_widgets.h"
 #include "target/console/ui/motor_power_dialog.h"
 
 #include <QAction>
@@ -118,13 +119,7 @@ TargetConsole::TargetConsole(Inputs inputs, QWidget* parent)
     auto* layout = new QVBoxLayout(this);
 
     // App bar.
-    auto* bar = new QHBoxLayout;
-    auto* title = new QLabel(QStringLiteral("Command Console"), this);
-    QFont big = title->font();
-    big.setBold(true);
-    big.setPointSize(big.pointSize() + 4);
-    title->setFont(big);
-    bar->addWidget(title, 1);
+    QHBoxLayout* bar = panelTitleRow(QStringLiteral("Command Console"), this);
     auto* motor = new QPushButton(QStringLiteral("\u23F2"), this);
     motor->setObjectName(QStringLiteral("consoleMotorPower"));
     motor->setToolTip(QStringLiteral("Motor Power"));
@@ -389,6 +384,19 @@ void TargetConsole::copyAllLines()
     showSnack(QStringLiteral("Copied %1 lines (%2 chars) to clipboard").arg(all.size()).arg(joined.size()), false, 2000);
 }
 
+QCoro::Task<bool> TargetConsole::passGate(PasswordPrompt prompt)
+{
+    QPointer<TargetConsole> self(this);
+    const PasswordOutcome outcome = co_await askMaintenancePassword(this, prompt, m_inputs.secrets);
+    if (!self) {
+        co_return false;
+    }
+    if (outcome == PasswordOutcome::wrong) {
+        showSnack(QStringLiteral("Incorrect password"), true, 4000);
+    }
+    co_return outcome == PasswordOutcome::accepted;
+}
+
 QCoro::Task<> TargetConsole::showAdminAccess()
 {
     PasswordPrompt prompt;
@@ -396,12 +404,7 @@ QCoro::Task<> TargetConsole::showAdminAccess()
     prompt.warning = QStringLiteral("Enter admin password to access advanced features:");
     prompt.kind = MaintenancePasswordKind::consoleAdmin;
     QPointer<TargetConsole> self(this);
-    const PasswordOutcome outcome = co_await askMaintenancePassword(this, prompt, m_inputs.secrets);
-    if (!self || outcome == PasswordOutcome::cancelled) {
-        co_return;
-    }
-    if (outcome == PasswordOutcome::wrong) {
-        showSnack(QStringLiteral("Incorrect password"), true, 4000);
+    if (!co_await passGate(prompt) || !self) {
         co_return;
     }
     showSnack(QStringLiteral("Admin mode activated"), false, 4000);
@@ -418,12 +421,7 @@ QCoro::Task<> TargetConsole::openMotorPower()
     prompt.title = QStringLiteral("Motor Power Access");
     prompt.kind = MaintenancePasswordKind::motorPower;
     QPointer<TargetConsole> self(this);
-    const PasswordOutcome outcome = co_await askMaintenancePassword(this, prompt, m_inputs.secrets);
-    if (!self || outcome == PasswordOutcome::cancelled) {
-        co_return;
-    }
-    if (outcome == PasswordOutcome::wrong) {
-        showSnack(QStringLiteral("Incorrect password"), true, 4000);
+    if (!co_await passGate(prompt) || !self) {
         co_return;
     }
     const std::optional<QVariant> sent

@@ -2,6 +2,7 @@
 
 #include "platform/json.h"
 #include "target/console/console_lines.h"
+#include "target/console/ui/admin_authentication_dialog.h"
 
 #include <QList>
 #include <QPointer>
@@ -78,6 +79,8 @@ public:
     QCoro::Task<> openMotorPower();
 
 private:
+    // True when the password was accepted; a wrong one is told by a snack bar.
+    QCoro::Task<bool> passGate(PasswordPrompt prompt);
     void parseShotCard(const QString& line);
     void rebuildGrid();
     void showGrid(bool grid);
