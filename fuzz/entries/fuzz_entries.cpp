@@ -26,6 +26,7 @@ Entry entryNamed(const QString& name)
         { "finals_snapshot", &finalsSnapshot },
         { "lane_display_link", &laneDisplayLink },
         { "lane_picker_text", &lanePickerText },
+        { "console_lines", &consoleLines },
         { "black_box", &blackBox },
         { "comp_replies", &compReplies },
         { "practice_rows", &practiceRows },

@@ -77,6 +77,9 @@ void laneDisplayLink(QByteArrayView input);
 // files in its folder: an accepted address reads back as itself, a chosen lane is 1 to 150, and a
 // snapshot's display name keeps no underscore.
 void lanePickerText(QByteArrayView input);
+// A line of the target console's traffic or a value typed into its admin panel: a shot card has
+// a known format, and a typed value becomes one finite number under one key.
+void consoleLines(QByteArrayView input);
 
 // The practice template and group rows, as a database file restored from elsewhere gives them, and
 // a template's lane list: each is refused with std::runtime_error or reads back the same.

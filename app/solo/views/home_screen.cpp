@@ -43,6 +43,7 @@
 #include "solo/views/solo_connection_menu.h"
 #include "solo/views/solo_screen_overlays.h"
 #include "solo/views/solo_side_column.h"
+#include "solo/views/solo_maintenance_tools.h"
 #include "solo/views/solo_target_sheets.h"
 #include "solo/views/solo_target_pane.h"
 #include "solo/views/spread_readouts.h"
@@ -555,8 +556,7 @@ void HomeScreen::cycleDisplayMode()
 
 void HomeScreen::onSystemPressed()
 {
-    // The console opens on the target as it is: its shot counter is not reset.
-    openUnavailable(QStringLiteral("Target console"));
+    openTargetAdminSheet(this, m_controller);
 }
 
 void HomeScreen::onReviewPressed()

@@ -79,7 +79,7 @@ private Q_SLOTS:
     void lowBatterySpokenOncePerFall();
     void criticalBatteryInFocusModeShowsHeaderAndDialog();
     void reviewBeforeFirstShotShowsSnackBar();
-    void systemOpensConsoleWithoutResettingShots();
+    void systemAsksForTheShotCountAndOpensTheAdminSheet();
     void exitTwiceOpensOneDialog();
     void compactWindowDropsButtonLabels();
     void layoutAndReferencePictures_data();
@@ -349,7 +349,7 @@ void tst_HomeScreen::reviewBeforeFirstShotShowsSnackBar()
     QCOMPARE(opened.first().series.first().shots.size(), 3);
 }
 
-void tst_HomeScreen::systemOpensConsoleWithoutResettingShots()
+void tst_HomeScreen::systemAsksForTheShotCountAndOpensTheAdminSheet()
 {
     Screen s;
     QVERIFY(test::waitUntil([&] {
@@ -360,12 +360,10 @@ void tst_HomeScreen::systemOpensConsoleWithoutResettingShots()
     s.target.clearReceived();
     QSignalSpy opened(s.screen, &HomeScreen::unavailablePageOpened);
     QTest::mouseClick(s.find<QPushButton>(QStringLiteral("systemButton")), Qt::LeftButton);
-    QCOMPARE(opened.size(), 1);
-    QCOMPARE(opened.first().first().toString(), QStringLiteral("Target console"));
-    test::spinFor(100);
-    for (const QString& line : s.target.receivedLines()) {
-        QVERIFY2(!line.contains(QStringLiteral("TOTAL_SHOTS")), qPrintable(line));
-    }
+    QVERIFY(test::waitUntil([&] { return s.target.countReceived(QStringLiteral(R"({"TOTAL_SHOTS":0})")) == 1; }));
+    QVERIFY(test::waitUntil(
+        [&] { return s.screen->window()->findChild<QWidget*>(QStringLiteral("targetAdminSheet")) != nullptr; }));
+    QCOMPARE(opened.size(), 0);
 }
 
 void tst_HomeScreen::exitTwiceOpensOneDialog()

@@ -1,0 +1,112 @@
+#include "target/console/console_lines.h"
+
+#include "tests/support/test_runner.h"
+#include <QTest>
+
+using namespace tarvex;
+using namespace tarvex::target::console;
+
+class tst_ConsoleLines : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void filtersKeepTheirLines_data()
+    {
+        QTest::addColumn<QString>("line");
+        QTest::addColumn<bool>("shotsOnly");
+        QTest::addColumn<QString>("filter");
+        QTest::addColumn<bool>("passes");
+
+        QTest::newRow("sent command, shots only") << QStringLiteral("Sent command: Test Paper") << true << QString() << false;
+        QTest::newRow("sent command, all lines") << QStringLiteral("Sent command: Test Paper") << false << QString() << true;
+        QTest::newRow("shot detected") << QStringLiteral(">> SHOT DETECTED: Score=10.4*") << true << QString() << true;
+        QTest::newRow("a report with x, y and shot")
+            << QStringLiteral(R"(>> RECEIVED: {"x":1.5,"y":-2,"shot":7})") << true << QString() << true;
+        QTest::newRow("a 25 m report") << QStringLiteral(R"(>> RECEIVED: {"S":3,"X":0.5,"Y":1.25})") << true << QString() << true;
+        QTest::newRow("waiting for the echo") << QStringLiteral("Waiting for device info (ECHO)") << true << QString() << true;
+        QTest::newRow("echo filter in lower case")
+            << QStringLiteral(R"(>> RECEIVED JSON: {"ECHO":1})") << false << QStringLiteral("echo") << true;
+        QTest::newRow("filter misses") << QStringLiteral("Sent command: Test Paper") << false << QStringLiteral("echo") << false;
+    }
+
+    void filtersKeepTheirLines()
+    {
+        QFETCH(QString, line);
+        QFETCH(bool, shotsOnly);
+        QFETCH(QString, filter);
+        QFETCH(bool, passes);
+        QCOMPARE(passesFilters(line, { shotsOnly, filter }), passes);
+    }
+
+    void rowsFollowTheSwitches()
+    {
+        const QString raw = QStringLiteral(R"(>> RECEIVED: {"x":1.5,"y":-2,"shot":7})");
+        QVERIFY(!hasRow(raw, {}));
+        QVERIFY(hasRow(raw, { true, true }));
+        QCOMPARE(lineColour(raw), ConsoleLineTone::received);
+        QCOMPARE(lineColour(QStringLiteral(">> ERROR: Cannot send command: Not connected")), ConsoleLineTone::error);
+        QCOMPARE(lineColour(QStringLiteral(">> SENT JSON: {}")), ConsoleLineTone::muted);
+        QCOMPARE(rowText(QStringLiteral(R"(>> SENT JSON: {"TEST":6})"), {}),
+            QStringLiteral(">> SENT JSON:\n{\n  \"TEST\": 6\n}"));
+        // Two objects do not decode from the first brace to the last: the line stays as it is.
+        const QString two = QStringLiteral(R"(>> SENT JSON: {"a":1} and {"b":2})");
+        QCOMPARE(rowText(two, {}), two);
+    }
+
+    void shotCards_data()
+    {
+        QTest::addColumn<QString>("line");
+        QTest::addColumn<bool>("card");
+        QTest::addColumn<QString>("format");
+        QTest::addColumn<bool>("miss");
+        QTest::addColumn<double>("x");
+
+        QTest::newRow("10 m") << QStringLiteral(R"(>> SHOT JSON: {"x":1.5,"y":-2,"shot":7})") << true << QStringLiteral("10m") << false << 1.5;
+        QTest::newRow("received report") << QStringLiteral(">> RECEIVED JSON: {\n  \"x\": 2.0,\n  \"y\": 1,\n  \"shot\": 1\n}")
+                                         << true << QStringLiteral("10m") << false << 2.0;
+        QTest::newRow("five bay") << QStringLiteral(R"(>> SHOT JSON: {"x":1,"y":2,"shot":3,"T":4})") << true << QStringLiteral("5-Bay") << false << 1.0;
+        QTest::newRow("five bay with a name") << QStringLiteral(R"(>> SHOT JSON: {"x":1,"y":2,"shot":3,"T":4,"name":"A"})") << true
+                                              << QStringLiteral("10m") << false << 1.0;
+        QTest::newRow("25 m") << QStringLiteral(R"(>> SHOT JSON: {"S":3,"X":0.5,"Y":1.25})") << true << QStringLiteral("25m") << false << 0.5;
+        QTest::newRow("miss as 1") << QStringLiteral(R"(>> SHOT JSON: {"x":0,"y":0,"miss":1})") << true << QStringLiteral("10m") << true << 0.0;
+        QTest::newRow("miss as true") << QStringLiteral(R"(>> SHOT JSON: {"x":0,"y":0,"miss":true})") << true << QStringLiteral("10m") << false << 0.0;
+        QTest::newRow("no shot keys") << QStringLiteral(R"(>> SHOT JSON: {"ECHO":1})") << false << QString() << false << 0.0;
+        QTest::newRow("not decodable") << QStringLiteral(R"(>> SHOT JSON: {"x":)") << false << QString() << false << 0.0;
+        QTest::newRow("a position as text") << QStringLiteral(R"(>> SHOT JSON: {"x":"a","y":1,"shot":1})") << false << QString() << false << 0.0;
+        QTest::newRow("another marker") << QStringLiteral(R"(Sent: {"x":1,"y":2,"shot":3})") << false << QString() << false << 0.0;
+    }
+
+    void shotCards()
+    {
+        QFETCH(QString, line);
+        QFETCH(bool, card);
+        QFETCH(QString, format);
+        QFETCH(bool, miss);
+        QFETCH(double, x);
+        const std::optional<ConsoleShotCard> parsed = parseShotCard(line);
+        QCOMPARE(parsed.has_value(), card);
+        if (parsed) {
+            QCOMPARE(parsed->format, format);
+            QCOMPARE(parsed->miss, miss);
+            QCOMPARE(parsed->x, x);
+        }
+    }
+
+    void shotDetectedGivesScoreAndDistance()
+    {
+        ConsoleShotCard card = *parseShotCard(QStringLiteral(R"(>> SHOT JSON: {"x":1.5,"y":-2,"shot":7})"));
+        QCOMPARE(jsonText(card.shotNum), QStringLiteral("7"));
+        const QString detected = QStringLiteral(">> SHOT DETECTED: Score=10.4* distance=2.50");
+        QVERIFY(isShotDetectedLine(detected));
+        applyShotDetected(detected, card);
+        QCOMPARE(card.score, std::optional<double>(10.4));
+        QCOMPARE(card.distance, std::optional<double>(2.5));
+        applyShotDetected(QStringLiteral(">> MISS SHOT DETECTED: miss=1 -> Score=0"), card);
+        QCOMPARE(card.score, std::optional<double>(0.0));
+        QCOMPARE(card.distance, std::optional<double>(2.5));
+    }
+};
+
+TARVEX_TEST_MAIN(tst_ConsoleLines)
+#include "tst_console_lines.moc"

@@ -1,0 +1,130 @@
+#pragma once
+
+#include "solo_target_setup_app.h"
+
+#include "shell/attempt_guard.h"
+#include "shell/ui/snack_bar_messenger.h"
+#include "shell/tests/recording_system_actions.h"
+#include "target/console/ui/target_console.h"
+#include "tests/support/memory_secret_store.h"
+
+#include <QComboBox>
+#include <QDirIterator>
+#include <QFile>
+
+namespace tarvex::test
+{
+
+// The four maintenance passwords as a deployment provisions them.
+inline const QHash<QString, QString>& maintenancePasswords()
+{
+    static const QHash<QString, QString> passwords {
+        { QStringLiteral("target_admin_password"), QStringLiteral("Adm!n-4417") },
+        { QStringLiteral("console_admin_password"), QStringLiteral("C0nsole#92") },
+        { QStringLiteral("motor_power_password"), QStringLiteral("M0tor&pwm") },
+        { QStringLiteral("dev_tool_password"), QStringLiteral("D3v~tool") },
+    };
+    return passwords;
+}
+
+// The secret store the application uses from now on; provisioned or empty.
+inline std::shared_ptr<MemorySecretStore> installSecretStore(bool provisioned)
+{
+    auto secrets = std::make_shared<MemorySecretStore>();
+    if (provisioned) {
+        secrets->values = maintenancePasswords();
+    }
+    shell::ServiceLocator::instance().registerInstance<SecretStore>(secrets);
+    return secrets;
+}
+
+inline QLineEdit* shownPasswordField(QWidget& root)
+{
+    for (QLineEdit* field : root.findChildren<QLineEdit*>(QStringLiteral("adminPasswordField"))) {
+        if (field->isVisible()) {
+            return field;
+        }
+    }
+    return nullptr;
+}
+
+// The password prompt that is open now, the text typed into it and its confirming button pressed.
+inline bool enterPassword(QWidget& root, const QString& typed)
+{
+    QLineEdit* field = nullptr;
+    if (!waitUntil([&] {
+            field = shownPasswordField(root);
+            return field != nullptr && field->isEnabled();
+        })) {
+        return false;
+    }
+    field->setText(typed);
+    QPushButton* confirm = field->parentWidget()->findChild<QPushButton*>(QStringLiteral("adminPasswordConfirm"));
+    if (confirm == nullptr) {
+        return false;
+    }
+    QTest::mouseClick(confirm, Qt::LeftButton);
+    return true;
+}
+
+inline QString snackText(QWidget* widget)
+{
+    shell::SnackBarMessenger* messenger = shell::SnackBarMessenger::of(widget);
+    return messenger && messenger->isShowing() ? messenger->currentText() : QString();
+}
+
+// A button of the open overlays (or the window) pressed once it is shown.
+inline bool pressShown(QWidget& root, const QString& name)
+{
+    QAbstractButton* button = nullptr;
+    if (!waitUntil([&] {
+            button = nullptr;
+            for (QAbstractButton* candidate : root.findChildren<QAbstractButton*>(name)) {
+                if (candidate->isVisible()) {
+                    button = candidate;
+                }
+            }
+            return button != nullptr && button->isEnabled();
+        })) {
+        return false;
+    }
+    QTest::mouseClick(button, Qt::LeftButton);
+    return true;
+}
+
+// Whether any file under the folder holds the text.
+inline QString fileHolding(const QString& folder, const QString& text)
+{
+    QDirIterator files(folder, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (files.hasNext()) {
+        const QString path = files.next();
+        QFile file(path);
+        if (file.open(QIODevice::ReadOnly) && file.readAll().contains(text.toUtf8())) {
+            return path;
+        }
+    }
+    return {};
+}
+
+// From the start screen through the admin sheet's password to the command console.
+inline target::console::TargetConsole* openConsoleFromStart(SoloTrainerApp& app, solo::HomeScreen*& screen)
+{
+    screen = app.startConnectedPractice();
+    if (screen == nullptr) {
+        return nullptr;
+    }
+    if (!app.clickWhenShown(QStringLiteral("systemButton"))) {
+        return nullptr;
+    }
+    if (!pressShown(app.shown(), QStringLiteral("adminCommandConsole"))) {
+        return nullptr;
+    }
+    if (!enterPassword(app.shown(), maintenancePasswords().value(QStringLiteral("target_admin_password")))) {
+        return nullptr;
+    }
+    target::console::TargetConsole* console = nullptr;
+    waitUntil([&] { return (console = qobject_cast<target::console::TargetConsole*>(app.nav->top())) != nullptr; });
+    return console;
+}
+
+} // namespace tarvex::test

@@ -1,0 +1,198 @@
+#include "target_maintenance_app.h"
+
+#include "platform/app_logger.h"
+#include "solo/views/solo_maintenance_tools.h"
+
+using namespace tarvex;
+using namespace tarvex::test;
+
+class TstTargetAdminFromStart : public QObject
+{
+    Q_OBJECT
+
+    // From the start screen to the admin sheet of a connected practice.
+    QWidget* openSheet(SoloTrainerApp& app, solo::HomeScreen*& screen)
+    {
+        // The guest's own LED level tells the screen's re-confirmations from the sheet's tests.
+        screen = startSyncedPractice(app, [](players::Player& guest) {
+            shell::HardwarePreferences hardware;
+            hardware.ledBrightness = 40;
+            guest.hardwarePreferences = hardware.toColumn();
+        });
+        if (screen == nullptr) {
+            return nullptr;
+        }
+        app.target.clearReceived();
+        if (!app.clickWhenShown(QStringLiteral("systemButton"))) {
+            return nullptr;
+        }
+        return test::shownOverlayContent(app.shown(), QStringLiteral("targetAdminSheet"));
+    }
+
+private Q_SLOTS:
+    void init() { shell::attemptGuard() = shell::AttemptGuard(); }
+    void cleanup() { test::endSoloTrainerApp(); }
+
+    void theSheetTestsTheTargetAndOpensTheConsoleBehindItsPassword()
+    {
+        SoloTrainerApp app;
+        installSecretStore(true);
+        Json echo = FakeTarget::defaultEchoReply();
+        echo["TOTAL_SHOTS"] = 12345;
+        app.target.setReply(QStringLiteral("TOTAL_SHOTS"), echo);
+        solo::HomeScreen* screen = nullptr;
+        QWidget* sheet = openSheet(app, screen);
+        QVERIFY(sheet != nullptr);
+        QVERIFY(waitUntil([&] { return app.target.countReceived(QStringLiteral(R"({"TOTAL_SHOTS":0})")) == 1; }));
+        auto* odometer = sheet->findChild<QLabel*>(QStringLiteral("shotOdometer"));
+        QVERIFY(waitUntil([&] { return odometer->text() == QStringLiteral("Shot Odometer: 12,345"); }));
+
+        QVERIFY(pressShown(app.shown(), QStringLiteral("adminTestPaper")));
+        QVERIFY(waitUntil([&] { return app.target.countReceived(QStringLiteral(R"({"TEST":6})")) == 1; }));
+        QCOMPARE(logCount(*screen, QStringLiteral(R"(Sent test command: {"TEST":6})")), 1);
+        QCOMPARE(logCount(*screen, QStringLiteral("Sent command: Test Paper")), 1);
+
+        // A wrong password: refused, nothing sent, the sheet stays.
+        const qsizetype before = app.target.receivedLines().size();
+        QVERIFY(pressShown(app.shown(), QStringLiteral("adminCommandConsole")));
+        QVERIFY(enterPassword(app.shown(), QStringLiteral("C0nsole#92")));
+        QVERIFY(waitUntil([&] { return snackText(screen) == QStringLiteral("Incorrect password"); }));
+        test::spinFor(100);
+        QCOMPARE(app.target.receivedLines().size(), before);
+        QVERIFY(app.shown().findChild<QWidget*>(QStringLiteral("targetAdminSheet")) != nullptr);
+
+        // The right one closes the sheet and opens the console.
+        QVERIFY(pressShown(app.shown(), QStringLiteral("adminCommandConsole")));
+        QVERIFY(enterPassword(app.shown(), maintenancePasswords().value(QStringLiteral("target_admin_password"))));
+        QVERIFY(waitUntil([&] { return app.shown().findChild<QWidget*>(QStringLiteral("targetAdminSheet")) == nullptr; }));
+        target::console::TargetConsole* console = nullptr;
+        QVERIFY(waitUntil([&] { return (console = qobject_cast<target::console::TargetConsole*>(app.nav->top())) != nullptr; }));
+        QVERIFY(console->lines().size() >= 2);
+        QCOMPARE(console->lines().first(), screen->controller().state.targetLog.lines().first());
+    }
+
+    void theLedTestFlashesThreeTimesAndEndsAtSeventyFive()
+    {
+        SoloTrainerApp app;
+        installSecretStore(true);
+        solo::HomeScreen* screen = nullptr;
+        QVERIFY(openSheet(app, screen) != nullptr);
+        LineClock clock(app.target);
+        QVERIFY(pressShown(app.shown(), QStringLiteral("adminLedTest")));
+        QVERIFY(waitUntil(
+            [&] { return logCount(*screen, QStringLiteral(">> LED_BRIGHT:75 (test complete)")) == 1; }, 10000));
+        const auto brightnessLines = [&] {
+            QStringList lines;
+            for (const auto& [ms, line] : clock.lines) {
+                if (line.contains(QStringLiteral("LED_BRIGHT")) && line != QStringLiteral(R"({"LED_BRIGHT":40})")) {
+                    lines << line;
+                }
+            }
+            return lines;
+        };
+        QVERIFY(waitUntil([&] { return brightnessLines().size() >= 7; }));
+        const QStringList brightness = brightnessLines();
+        const QString off = QStringLiteral(R"({"LED_BRIGHT":0})");
+        const QString on = QStringLiteral(R"({"LED_BRIGHT":75})");
+        QCOMPARE(brightness, (QStringList { off, on, off, on, off, on, on }));
+        QCOMPARE(logCount(*screen, QStringLiteral("LED Test: flashing 0% \u2194 75% \u00D73")), 1);
+        const QList<qint64> offTimes = clock.timesOf(off);
+        QVERIFY2(offTimes.last() - offTimes.first() >= 3000, qPrintable(QString::number(offTimes.last() - offTimes.first())));
+    }
+
+    void targetNameAndFactoryResetFollowTheirGates()
+    {
+        SoloTrainerApp app;
+        installSecretStore(true);
+        PreferenceStore().setString(QString::fromLatin1(solo::kFactoryResetGuardKey), QStringLiteral("4321"));
+        solo::HomeScreen* screen = nullptr;
+        QVERIFY(openSheet(app, screen) != nullptr);
+        const QString password = maintenancePasswords().value(QStringLiteral("target_admin_password"));
+
+        QVERIFY(pressShown(app.shown(), QStringLiteral("adminSetTargetName")));
+        QVERIFY(enterPassword(app.shown(), password));
+        QComboBox* names = nullptr;
+        QVERIFY(waitUntil([&] { return (names = app.shown().findChild<QComboBox*>(QStringLiteral("targetNameChoice"))) != nullptr; }));
+        QCOMPARE(names->count(), 31);
+        QCOMPARE(names->currentIndex(), 0);
+        QCOMPARE(names->itemText(0), QStringLiteral("0 - TARVEX (Default)"));
+        names->setCurrentIndex(12);
+        QVERIFY(pressShown(app.shown(), QStringLiteral("setTargetNameConfirm")));
+        QVERIFY(waitUntil([&] { return app.target.countReceived(QStringLiteral(R"({"NAME_ID":12})")) == 1; }));
+        QCOMPARE(logCount(*screen, QStringLiteral("Sending NAME_ID command with value: 12")), 1);
+        QVERIFY(test::shownOverlayContent(app.shown(), QStringLiteral("targetNameSent")) != nullptr);
+        QVERIFY(pressShown(app.shown(), QStringLiteral("targetNameSentOk")));
+
+        // Cancelling the final confirmation sends nothing.
+        QVERIFY(pressShown(app.shown(), QStringLiteral("adminFactoryReset")));
+        QVERIFY(enterPassword(app.shown(), password));
+        QVERIFY(pressShown(app.shown(), QStringLiteral("factoryResetFinalCancel")));
+        QVERIFY(pressShown(app.shown(), QStringLiteral("adminFactoryReset")));
+        QVERIFY(enterPassword(app.shown(), password));
+        QVERIFY(pressShown(app.shown(), QStringLiteral("factoryResetFinalConfirm")));
+        QVERIFY(waitUntil([&] { return app.target.countReceived(QStringLiteral(R"({"INIT":4321})")) == 1; }));
+        QVERIFY(test::shownOverlayContent(app.shown(), QStringLiteral("factoryResetSent")) != nullptr);
+        QCOMPARE(logCount(*screen, QStringLiteral("Sent command: Factory Reset")), 1);
+    }
+
+    void withoutTheDeploymentsSettingsNothingPasses()
+    {
+        SoloTrainerApp app;
+        installSecretStore(false);
+        solo::HomeScreen* screen = nullptr;
+        QVERIFY(openSheet(app, screen) != nullptr);
+        const QStringList gates { QStringLiteral("adminSetTargetName"), QStringLiteral("adminFactoryReset"),
+            QStringLiteral("adminCommandConsole") };
+        const QString provisioned = maintenancePasswords().value(QStringLiteral("target_admin_password"));
+        for (int attempt = 0; attempt < 5; ++attempt) {
+            QVERIFY(pressShown(app.shown(), gates[attempt % 3]));
+            QVERIFY(enterPassword(app.shown(), attempt < 3 ? QString() : provisioned));
+            QVERIFY(waitUntil([&] { return snackText(screen) == QStringLiteral("Incorrect password"); }));
+            QVERIFY(waitUntil([&] { return shownPasswordField(app.shown()) == nullptr; }));
+            shell::SnackBarMessenger::of(screen)->hideCurrent();
+        }
+        // The guard then refuses in the prompt itself, without checking.
+        QVERIFY(pressShown(app.shown(), gates[0]));
+        QVERIFY(enterPassword(app.shown(), provisioned));
+        QVERIFY(waitUntil([&] {
+            QLineEdit* field = shownPasswordField(app.shown());
+            auto* notice
+                = field ? field->parentWidget()->findChild<QLabel*>(QStringLiteral("adminPasswordNotice")) : nullptr;
+            return notice && notice->isVisible()
+                && notice->text() == QStringLiteral("Too many attempts \u2014 try again in 30 s");
+        }));
+        QVERIFY(shownPasswordField(app.shown())->text().isEmpty());
+        QVERIFY(pressShown(app.shown(), QStringLiteral("adminPasswordCancel")));
+        QVERIFY(app.shown().findChild<QComboBox*>(QStringLiteral("targetNameChoice")) == nullptr);
+        QCOMPARE(app.nav->top(), screen);
+    }
+
+    void factoryResetWithoutTheGuardNumberSendsNothing()
+    {
+        SoloTrainerApp app;
+        installSecretStore(true);
+        solo::HomeScreen* screen = nullptr;
+        QVERIFY(openSheet(app, screen) != nullptr);
+        const QString password = maintenancePasswords().value(QStringLiteral("target_admin_password"));
+        QVERIFY(pressShown(app.shown(), QStringLiteral("adminFactoryReset")));
+        QVERIFY(enterPassword(app.shown(), password));
+        QVERIFY(waitUntil([&] {
+            return snackText(screen) == QStringLiteral("Factory reset is not configured on this installation.");
+        }));
+        test::spinFor(100);
+        for (const QString& line : app.target.receivedLines()) {
+            QVERIFY2(!line.contains(QStringLiteral("INIT")), qPrintable(line));
+        }
+        QVERIFY(app.shown().findChild<QWidget*>(QStringLiteral("factoryResetFinal")) == nullptr);
+
+        // No typed password reached the logs or the preference file.
+        AppLogger::flush();
+        for (const QString& secret : maintenancePasswords()) {
+            const QString holder = fileHolding(app.home.path(), secret);
+            QVERIFY2(holder.isEmpty(), qPrintable(holder));
+        }
+    }
+};
+
+TARVEX_TEST_MAIN(TstTargetAdminFromStart)
+#include "tst_target_admin_from_start.moc"
