@@ -10,6 +10,7 @@
 #include "finals/ui/finals_list_screen.h"
 #include "lane_display/ui/lane_display_entry.h"
 #include "modes/mode_registration.h"
+#include "modes/ui/academy_mode_launcher.h"
 #include "players/ui/player_screen_registration.h"
 #include "players/ui/players_hub_screen.h"
 #include "reports/finals_ui/finals_pdf_actions.h"
@@ -28,6 +29,7 @@ extern "C" __attribute__((visibility("default"))) int tarvex_app_start(
     tarvex::audio::DoorShotSound::install();
     tarvex::solo::registerSoloScreen();
     tarvex::modes::registerSoloModes();
+    tarvex::modes::installAcademyModeLauncher();
     tarvex::players::registerPlayerScreens();
     tarvex::analysis::registerAnalysisScreens();
     tarvex::players::registerPlayersHub();

@@ -377,3 +377,108 @@ QCoro::Task<> DatabaseHelper::recomputePlayerStats(QString playerId)
 }
 
 } // namespace tarvex::storage
+
+namespace tarvex::storage
+{
+
+QCoro::Task<std::optional<Json>> DatabaseHelper::getCatchMeProgress(QString playerId, QString eventType)
+{
+    try {
+        Database* db = co_await database();
+        const QList<Json> rows = db->query(QStringLiteral("catch_me_progress"),
+            QStringLiteral("playerId = ? AND eventType = ?"), { playerId, eventType }, {}, 1);
+        if (rows.isEmpty()) {
+            co_return std::nullopt;
+        }
+        co_return rows.first();
+    } catch (const std::exception& e) {
+        debugPrint(QStringLiteral("Error getting Zirav Ov progress: ") + errorText(e));
+        throw;
+    }
+}
+
+QCoro::Task<> DatabaseHelper::insertCatchMeProgress(Json row)
+{
+    try {
+        Database* db = co_await database();
+        db->insert(QStringLiteral("catch_me_progress"), row, ConflictAction::Replace);
+    } catch (const std::exception& e) {
+        debugPrint(QStringLiteral("Error inserting Zirav Ov progress: ") + errorText(e));
+        throw;
+    }
+}
+
+QCoro::Task<> DatabaseHelper::updateCatchMeProgress(Json row)
+{
+    try {
+        Database* db = co_await database();
+        const QList<Json> pair { row["playerId"], row["eventType"] };
+        const QString where = QStringLiteral("playerId = ? AND eventType = ?");
+        if (db->update(QStringLiteral("catch_me_progress"), row, where, pair) > 0) {
+            co_return;
+        }
+        debugPrint(QStringLiteral("Zirav Ov progress UPDATE returned 0 rows - inserting instead"));
+        if (!db->query(QStringLiteral("catch_me_progress"), where, pair, {}, 1).isEmpty()) {
+            throw DatabaseException(
+                QStringLiteral("Failed to update Zirav Ov progress - UPDATE returned 0 rows but row exists!"));
+        }
+        db->insert(QStringLiteral("catch_me_progress"), row);
+        debugPrint(QStringLiteral("Created new Zirav Ov progress row"));
+    } catch (const std::exception& e) {
+        debugPrint(QStringLiteral("Error updating Zirav Ov progress: ") + errorText(e));
+        throw;
+    }
+}
+
+QCoro::Task<> DatabaseHelper::insertCatchMeSession(Json row)
+{
+    try {
+        Database* db = co_await database();
+        db->insert(QStringLiteral("catch_me_sessions"), row, ConflictAction::Replace);
+    } catch (const std::exception& e) {
+        debugPrint(QStringLiteral("Error inserting Zirav Ov session: ") + errorText(e));
+        throw;
+    }
+}
+
+QCoro::Task<> DatabaseHelper::updateCatchMeSession(Json row)
+{
+    try {
+        Database* db = co_await database();
+        db->update(QStringLiteral("catch_me_sessions"), row, QStringLiteral("id = ?"), { row["id"] });
+    } catch (const std::exception& e) {
+        debugPrint(QStringLiteral("Error updating Zirav Ov session: ") + errorText(e));
+        throw;
+    }
+}
+
+QCoro::Task<> DatabaseHelper::insertTrainerCertificate(Json row)
+{
+    try {
+        Database* db = co_await database();
+        db->insert(QStringLiteral("tx_trainer_certificates"), row, ConflictAction::Replace);
+        debugPrint(QStringLiteral("✅ Inserted VO Rerurav certificate: ") + row["id"].get<QString>());
+    } catch (const std::exception& e) {
+        debugPrint(QStringLiteral("❌ Error inserting VO Rerurav certificate: ") + errorText(e));
+        throw;
+    }
+}
+
+QCoro::Task<QList<Json>> DatabaseHelper::getTrainerCertificates(QString playerId, QString eventType)
+{
+    try {
+        Database* db = co_await database();
+        const QList<Json> rows = db->query(QStringLiteral("tx_trainer_certificates"),
+            QStringLiteral("playerId = ? AND eventType = ?"), { playerId, eventType },
+            QStringLiteral("achievementDate DESC, rowid DESC"));
+        debugPrint(QStringLiteral("📜 Retrieved %1 certificates for player %2, event %3")
+                       .arg(rows.size())
+                       .arg(playerId, eventType));
+        co_return rows;
+    } catch (const std::exception& e) {
+        debugPrint(QStringLiteral("❌ Error getting VO Rerurav certificates: ") + errorText(e));
+        co_return {};
+    }
+}
+
+} // namespace tarvex::storage

@@ -13,6 +13,7 @@
 #include <QCoroTask>
 
 #include <memory>
+#include <optional>
 
 namespace tarvex::storage
 {
@@ -68,6 +69,21 @@ public:
     QCoro::Task<> logDatabaseStats();
     // See recomputePlayerStats(Database&, ...), on the shared connection. Errors pass to the caller.
     QCoro::Task<> recomputePlayerStats(QString playerId);
+
+    // Zirav Ov ladder and runs, bound arguments throughout. The progress read tells a missing row
+    // (none) from a failed read (throws), so a caller never writes a fresh record over a stored one.
+    QCoro::Task<std::optional<Json>> getCatchMeProgress(QString playerId, QString eventType);
+    // Replaces a row with the same id or the same player and event.
+    QCoro::Task<> insertCatchMeProgress(Json row);
+    // Updates the player and event's row; inserts only when that pair has no row.
+    QCoro::Task<> updateCatchMeProgress(Json row);
+    QCoro::Task<> insertCatchMeSession(Json row);
+    QCoro::Task<> updateCatchMeSession(Json row);
+
+    // The one certificate store of the stage challenges.
+    QCoro::Task<> insertTrainerCertificate(Json row);
+    // Newest first; an empty list on any error.
+    QCoro::Task<QList<Json>> getTrainerCertificates(QString playerId, QString eventType);
 
 protected:
     // Resolves the path, opens the file and brings its schema to the current version.

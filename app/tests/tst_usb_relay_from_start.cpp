@@ -104,8 +104,11 @@ private Q_SLOTS:
             QVERIFY(app.clickInDialog(QStringLiteral("confirmDialog"), QStringLiteral("confirmYes")));
         }
         for (int lane = 1; lane <= 4; ++lane) {
-            QVERIFY(tarvex::test::waitUntil(
-                [&] { return app.target(lane).compPhase() == QStringLiteral("MATCH"); }));
+            // Both ends in match: the controller takes its lane to match once the target's answer is read.
+            QVERIFY(tarvex::test::waitUntil([&] {
+                return app.target(lane).compPhase() == QStringLiteral("MATCH")
+                    && controller->lanes().getLane(lane)->phase == training::MatchPhase::match;
+            }));
             for (int shot = 0; shot < 5; ++shot) {
                 const qint64 ts = QDateTime::currentMSecsSinceEpoch() + lane * 1000 + shot * 20;
                 app.target(lane).sendShot(0.4 + lane * 2.5 + shot * 0.01, 0.3, Json { { "ts", ts } });

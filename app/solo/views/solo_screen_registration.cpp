@@ -39,9 +39,11 @@ namespace
 {
 
 // A completed save goes to the account sync through the shell's slot, when account sync exists.
-class AccountPushHooks : public SoloServiceHooks
+// One hooks object for the screen: the headband recording and the account's session push.
+class AppServiceHooks : public HeadbandServiceHooks
 {
 public:
+    using HeadbandServiceHooks::HeadbandServiceHooks;
     bool accountSyncRegistered() const override { return static_cast<bool>(shell::accountSessionPush()); }
     void pushCompletedSession(const QString& sessionId, const QString& playerId) override
     {
@@ -58,7 +60,6 @@ public:
     using QObject::QObject;
     std::unique_ptr<PreferenceStore> preferences;
     SoloViewHooks hooks;
-    AccountPushHooks accountHooks;
     // The registered services the screen uses, kept alive with it.
     std::shared_ptr<audio::AnnouncementService> announcer;
     std::shared_ptr<audio::SpeechRecognizer> recogniser;
@@ -67,7 +68,7 @@ public:
     std::shared_ptr<target::SavedDeviceRepo> savedDevices;
     std::shared_ptr<biometrics::TrainingBiometricsRecorder> headbandRecorder;
     std::shared_ptr<storage::DatabaseHelper> database;
-    std::unique_ptr<HeadbandServiceHooks> serviceHooks;
+    std::unique_ptr<AppServiceHooks> serviceHooks;
     std::shared_ptr<biometrics::VelorinBandService> headband;
     std::unique_ptr<target::KeychainSecretStore> secrets;
     std::unique_ptr<target::ManualEntryPassword> password;
@@ -97,13 +98,12 @@ QWidget* buildSoloScreen(
     resources->headbandRecorder = shell::lookupIfRegistered<biometrics::TrainingBiometricsRecorder>(locator);
     resources->database = shell::lookupIfRegistered<storage::DatabaseHelper>(locator);
     resources->serviceHooks
-        = std::make_unique<HeadbandServiceHooks>(resources->headbandRecorder.get(), resources->database.get());
+        = std::make_unique<AppServiceHooks>(resources->headbandRecorder.get(), resources->database.get());
 
     HomeScreenServices services;
     services.serviceHooks = resources->serviceHooks.get();
     services.preferences = resources->preferences.get();
     services.modeHooks = &resources->hooks;
-    services.serviceHooks = &resources->accountHooks;
     services.announcer = resources->announcer.get();
     services.recogniser = resources->recogniser.get();
     services.networkScan = resources->scan.get();

@@ -1,0 +1,587 @@
+#include "modes/challenges/catch_me/catch_me_service.h"
+
+#include "platform/debug_log.h"
+#include "shell/console_log.h"
+#include "storage/database_helper.h"
+#include "training/record_values.h"
+#include "training/target_geometry.h"
+
+#include <QPointer>
+#include <QStringList>
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+#include <stdexcept>
+
+namespace tarvex::modes
+{
+
+namespace
+{
+
+QString catchMeYesNo(bool value)
+{
+    return value ? QStringLiteral("true") : QStringLiteral("false");
+}
+
+QString exceptionText(const std::exception& e)
+{
+    return QString::fromUtf8(e.what());
+}
+
+double truncatedToTenths(double value)
+{
+    return std::floor(value * 10.0) / 10.0;
+}
+
+} // namespace
+
+QString CatchMeServiceStatus::toString() const
+{
+    return QStringLiteral("CatchMeServiceStatus(initialized: %1, message: %2)").arg(catchMeYesNo(initialized), message);
+}
+
+CatchMeRandomSource unseededCatchMeRandom()
+{
+    return [] { return std::mt19937_64(std::random_device {}()); };
+}
+
+CatchMeService::CatchMeService(
+    storage::DatabaseHelper& database, CatchMeServiceKind kind, CatchMeRandomSource random, QObject* parent)
+    : QObject(parent)
+    , m_database(database)
+    , m_kind(kind)
+    , m_random(random ? std::move(random) : unseededCatchMeRandom())
+{
+}
+
+CatchMeService::~CatchMeService() = default;
+
+void CatchMeService::log(const QString& line) const
+{
+    if (m_kind == CatchMeServiceKind::desktop) {
+        shell::appLogToConsole(line, QStringLiteral("CatchMeService"));
+    } else {
+        debugPrint(QStringLiteral("[CatchMeService] ") + line);
+    }
+}
+
+void CatchMeService::setStatus(bool initialized, const QString& message)
+{
+    m_status = { initialized, message };
+    Q_EMIT statusChanged();
+}
+
+void CatchMeService::setProgress(std::optional<CatchMeProgress> progress)
+{
+    m_progress = std::move(progress);
+    Q_EMIT progressChanged();
+}
+
+void CatchMeService::setActiveSession(std::optional<CatchMeSession> run)
+{
+    m_activeSession = std::move(run);
+    Q_EMIT activeSessionChanged();
+}
+
+void CatchMeService::setSessionActive(bool active)
+{
+    m_isSessionActive = active;
+    Q_EMIT sessionActiveChanged();
+}
+
+int CatchMeService::virtualShotCountFor(CatchMeStage stage)
+{
+    std::mt19937_64 generator = m_random();
+    const auto [low, high] = catchMeVirtualShotRange(stage);
+    return low + std::uniform_int_distribution<int>(0, high - low)(generator);
+}
+
+VirtualShotSet CatchMeService::generateVirtualShots(
+    training::EventType event, CatchMeStage stage, int count, double target)
+{
+    std::mt19937_64 generator = m_random();
+    std::uniform_real_distribution<double> unit(0.0, 1.0);
+    std::uniform_int_distribution<int> step(0, 4);
+    const double mean = catchMeVirtualShotAverage(event, stage, target);
+    const auto geometry = training::targetGeometryFor(event);
+    const double reach = geometry->outerRadius();
+    const bool rifle = event == training::EventType::airRifle10m;
+    const double ringWidth = rifle ? 2.5 : 8.0;
+
+    VirtualShotSet set;
+    for (int i = 0; i < count; ++i) {
+        const double nominal = rifle ? std::clamp(mean + (2.0 * unit(generator) - 1.0), 1.0, 10.9)
+                                     : std::clamp(mean + step(generator) - 2.0, 1.0, 10.0);
+        const double distance = std::clamp(
+            (11.0 - nominal) * ringWidth + (unit(generator) - 0.5) * ringWidth * 0.1, 0.0, reach);
+        const double angle = 2.0 * std::numbers::pi * unit(generator);
+        double score = truncatedToTenths(geometry->decimalScoreAt(distance));
+        if (!rifle) {
+            score = std::floor(score);
+        }
+        set.scores.append(score);
+        set.coordinates.append(QPointF(std::cos(angle) * distance, std::sin(angle) * distance));
+    }
+
+    QStringList scoreTexts;
+    for (double score : set.scores) {
+        scoreTexts.append(QString::number(score));
+    }
+    double sum = 0.0;
+    for (double score : set.scores) {
+        sum += score;
+    }
+    const QString average
+        = set.scores.isEmpty() ? QStringLiteral("N/A") : QString::number(sum / set.scores.size(), 'f', 2);
+    log(QStringLiteral("Generated %1 virtual shots (scorer-verified):\n  Avg target: %2\n  Actual scores: [%3]\n  "
+                       "Actual avg: %4")
+            .arg(count)
+            .arg(QString::number(mean, 'f', 1), scoreTexts.join(QStringLiteral(", ")), average));
+    return set;
+}
+
+QList<training::Shot> CatchMeService::buildVirtualShotRecords(
+    const QList<double>& scores, const QList<QPointF>& coordinates, training::EventType event)
+{
+    const auto geometry = training::targetGeometryFor(event);
+    const QDateTime now = QDateTime::currentDateTime();
+    const qsizetype count = scores.size();
+    QList<training::Shot> shots;
+    shots.reserve(count);
+    for (qsizetype j = 0; j < count; ++j) {
+        const QPointF point = j < coordinates.size() ? coordinates.at(j) : QPointF();
+        const training::PositionScore scored = training::scorePosition(*geometry, point.x(), point.y());
+        training::Shot shot;
+        shot.x = point.x();
+        shot.y = point.y();
+        shot.decimalScore = scored.decimalScore;
+        shot.score = scored.score;
+        shot.isInnerTen = scored.isInnerTen;
+        shot.timestamp = now.addSecs(-(count - j));
+        shot.type = training::ShotType::match;
+        shot.index = static_cast<int>(j) + 1;
+        shot.radius = scored.distance;
+        shots.append(shot);
+    }
+    return shots;
+}
+
+QCoro::Task<bool> CatchMeService::initializeForPlayer(QString playerId, training::EventType event)
+{
+    QPointer<CatchMeService> self(this);
+    log(QStringLiteral("Initializing Zirav Ov for player %1, event: EventType.%2")
+            .arg(playerId, training::toStoredName(event)));
+    setStatus(false, QStringLiteral("Initializing..."));
+    try {
+        std::optional<Json> row = co_await m_database.getCatchMeProgress(playerId, training::toStoredName(event));
+        if (!self) {
+            co_return false;
+        }
+        CatchMeProgress record;
+        if (!row) {
+            record = newCatchMeProgress(event, playerId);
+            co_await m_database.insertCatchMeProgress(record.toMap());
+            if (!self) {
+                co_return false;
+            }
+            log(QStringLiteral("Created new Zirav Ov progress for player ") + playerId);
+        } else {
+            record = CatchMeProgress::fromMap(*row);
+        }
+        setProgress(record);
+        setStatus(true, QStringLiteral("Ready - Stage: ") + stageDisplayName(record.currentStage));
+        log(QStringLiteral("Zirav Ov initialized successfully"));
+        co_return true;
+    } catch (const std::exception& e) {
+        if (!self) {
+            co_return false;
+        }
+        log(QStringLiteral("Failed to initialize Zirav Ov: ") + exceptionText(e));
+        setStatus(false, QStringLiteral("Initialization failed: ") + exceptionText(e));
+        co_return false;
+    }
+}
+
+QCoro::Task<std::optional<QList<training::Shot>>> CatchMeService::startSession(
+    QString trainingSessionId, CatchMeStage stage)
+{
+    QPointer<CatchMeService> self(this);
+    try {
+        if (!m_progress) {
+            throw std::runtime_error("Zirav Ov not initialized");
+        }
+        if (!m_progress->isStageUnlocked(stage)) {
+            throw std::runtime_error(
+                (QStringLiteral("Stage ") + stageDisplayName(stage) + QStringLiteral(" is not unlocked"))
+                    .toStdString());
+        }
+        const training::EventType event = m_progress->eventType;
+        const int count = virtualShotCountFor(stage);
+        const double target = catchMeTargetScoreFor(stage, event, count);
+        const VirtualShotSet set = generateVirtualShots(event, stage, count, target);
+        m_virtualShots = buildVirtualShotRecords(set.scores, set.coordinates, event);
+        CatchMeSession run = createCatchMeSession(
+            event, m_progress->playerId, trainingSessionId, stage, set.coordinates, target, set.scores);
+        co_await m_database.insertCatchMeSession(run.toMap());
+        if (!self) {
+            co_return std::nullopt;
+        }
+        setActiveSession(run);
+        setSessionActive(true);
+        if (m_kind == CatchMeServiceKind::lane) {
+            m_lastCompletedSession.reset();
+        }
+        setStatus(true, QStringLiteral("Session active - ") + stageDisplayName(stage));
+        log(QStringLiteral("Started Zirav Ov session: %1\n  Stage: %2\n  Target: %3\n  Virtual shots: %4\n  "
+                           "Virtual total: %5\n  Required avg for remaining: %6")
+                .arg(run.id, stageDisplayName(stage), training::realText(target))
+                .arg(count)
+                .arg(QString::number(run.allVirtualTotal(), 'f', 1),
+                    QString::number((target - run.allVirtualTotal()) / (CatchMeSession::kShotsPerRun - count), 'f', 2)));
+        co_return m_virtualShots;
+    } catch (const std::exception& e) {
+        if (self) {
+            log(QStringLiteral("Failed to start Zirav Ov session: ") + exceptionText(e));
+        }
+        co_return std::nullopt;
+    }
+}
+
+QCoro::Task<CatchMeShotResult> CatchMeService::processShot(training::Shot shot, bool isVirtual)
+{
+    QPointer<CatchMeService> self(this);
+    try {
+        if (!m_activeSession) {
+            throw std::runtime_error("No active Zirav Ov session");
+        }
+        CatchMeSession run = *m_activeSession;
+        const bool rifle = run.eventType == training::EventType::airRifle10m;
+        const double value = rifle ? shot.decimalScore : static_cast<double>(shot.score);
+        const int before = run.totalShots;
+        run.totalShots = before + 1;
+        if (!isVirtual) {
+            run.shotScores.append(value);
+            run.shooterShots += 1;
+        }
+        const double total = run.currentTotal();
+        const double target = run.targetScore;
+        const int remaining = CatchMeSession::kShotsPerRun - 1 - before;
+        const double deficit = target - total;
+        const bool gameOver = !isVirtual && catchMeIsEliminated(run.eventType, deficit, remaining);
+        const bool reached = !isVirtual && total >= target;
+        const bool isOver = !isVirtual && (before + 1 >= CatchMeSession::kShotsPerRun || gameOver);
+        if (gameOver) {
+            run.isGameOver = true;
+            run.failureReason = QStringLiteral("Mathematically eliminated after %1 shots").arg(before + 1);
+        }
+        if (reached && !run.isTargetReached) {
+            run.isTargetReached = true;
+            log(QStringLiteral("TARGET REACHED! Combined: %1 >= %2")
+                    .arg(QString::number(total, 'f', 1), QString::number(target, 'f', 1)));
+        }
+        co_await m_database.updateCatchMeSession(run.toMap());
+        if (!self) {
+            co_return CatchMeShotResult::failure();
+        }
+        setActiveSession(run);
+        const double needAvg = remaining <= 0 || total >= target ? 0.0 : deficit / remaining;
+        co_return CatchMeShotResult { value, total, target, needAvg, remaining, gameOver, reached, isOver };
+    } catch (const std::exception& e) {
+        if (self) {
+            log(QStringLiteral("Failed to process shot: ") + exceptionText(e));
+        }
+        co_return CatchMeShotResult::failure();
+    }
+}
+
+QCoro::Task<CatchMeCompletion> CatchMeService::completeSession()
+{
+    QPointer<CatchMeService> self(this);
+    try {
+        if (!m_activeSession) {
+            throw std::runtime_error("No active Zirav Ov session");
+        }
+        const CatchMeSession run = *m_activeSession;
+        const double total = run.virtualTotal() + run.shooterTotal();
+        const bool isSuccess = total >= run.targetScore && !run.isGameOver;
+        const QString rule(41, QChar(0x2501));
+        log(QStringList { rule, QStringLiteral("CATCH ME SESSION COMPLETION"), rule, QStringLiteral("SHOT STATISTICS:"),
+            QStringLiteral("   Total Shots: %1/60").arg(run.totalShots),
+            QStringLiteral("   Virtual Shots: %1").arg(run.virtualShotCount),
+            QStringLiteral("   Shooter Shots: %1").arg(run.shooterShots),
+            QStringLiteral("   Virtual Total: ") + run.formatScore(run.virtualTotal()),
+            QStringLiteral("   Shooter Total: ") + run.formatScore(run.shooterTotal()),
+            QStringLiteral("   Combined Total: ") + run.formatScore(total),
+            QStringLiteral("   Target: ") + run.formatScore(run.targetScore), QString(), QStringLiteral("RESULT:"),
+            QStringLiteral("   Is Success: ") + catchMeYesNo(isSuccess),
+            QStringLiteral("   Game Over: ") + catchMeYesNo(run.isGameOver),
+            QStringLiteral("   Target Reached: ") + catchMeYesNo(run.isTargetReached), rule }
+                .join(QLatin1Char('\n')));
+        QString reason;
+        if (isSuccess) {
+            reason = QStringLiteral("Target reached! Combined: ") + run.formatScore(total);
+        } else if (!run.isGameOver) {
+            reason = QStringLiteral("Short by ") + run.formatScore(run.targetScore - total);
+        } else {
+            reason = QStringLiteral("Mathematically eliminated");
+        }
+        co_await endSession(isSuccess, reason);
+        co_return isSuccess ? CatchMeCompletion::success : CatchMeCompletion::failure;
+    } catch (const std::exception& e) {
+        if (self) {
+            log(QStringLiteral("Failed to complete session: ") + exceptionText(e));
+        }
+        co_return CatchMeCompletion::notRecorded;
+    }
+}
+
+QCoro::Task<> CatchMeService::endSession(bool isSuccess, QString reason)
+{
+    if (!m_activeSession || !m_progress) {
+        co_return;
+    }
+    QPointer<CatchMeService> self(this);
+    const CatchMeSession run = *m_activeSession;
+    const CatchMeProgress before = *m_progress;
+    m_championUnlockedByRun.clear();
+    try {
+        const QDateTime now = QDateTime::currentDateTime();
+        CatchMeSession ended = run;
+        ended.isSuccess = isSuccess;
+        ended.endTime = now;
+        ended.duration = std::chrono::milliseconds(run.startTime.msecsTo(now));
+        ended.failureReason = isSuccess ? std::nullopt : std::optional<QString>(reason);
+        co_await m_database.updateCatchMeSession(ended.toMap());
+        if (!self) {
+            co_return;
+        }
+
+        CatchMeProgress next = before;
+        next.totalSessions += 1;
+        next.lastPlayed = now;
+        next.updatedAt = now;
+        const auto stageIndex = static_cast<std::size_t>(run.stage);
+        bool advancedToChampion = false;
+        if (!isSuccess) {
+            next.currentStreak = 0;
+            next.totalLosses += 1;
+        } else {
+            const int streak = before.currentStreak + 1;
+            next.stageWins[stageIndex] += 1;
+            next.totalWins += 1;
+            const int oldBest = before.bestStreakFor(run.stage);
+            if (oldBest < streak) {
+                next.bestStreakPerStage[stageIndex] = streak;
+                next.bestStreakDates[stageIndex] = now;
+                log(QStringLiteral("NEW PERSONAL BEST! Stage: %1, Streak: %2 (was: %3)")
+                        .arg(stageDisplayName(run.stage))
+                        .arg(streak)
+                        .arg(oldBest));
+            }
+            const std::optional<CatchMeStage> following = nextStageAfter(run.stage);
+            if (streak < requiredStreakFor(run.stage) || run.stage != before.currentStage || !following) {
+                next.currentStreak = streak;
+            } else {
+                next.stageUnlockDates[static_cast<std::size_t>(*following)] = now;
+                next.currentStage = *following;
+                next.currentStreak = 0;
+                advancedToChampion = *following == CatchMeStage::champion;
+                log(QStringLiteral("STAGE ADVANCEMENT!\n   Completed: %1 (%2/%3 wins)\n   Advanced to: %4")
+                        .arg(stageDisplayName(run.stage))
+                        .arg(streak)
+                        .arg(requiredStreakFor(run.stage))
+                        .arg(stageDisplayName(*following)));
+            }
+        }
+        log(QStringLiteral("BEFORE DATABASE SAVE:\n  Current Stage: %1\n  Current Streak: %2\n  Total Wins: %3")
+                .arg(training::valueName(next.currentStage))
+                .arg(next.currentStreak)
+                .arg(next.totalWins));
+        co_await m_database.updateCatchMeProgress(next.toMap());
+        if (!self) {
+            co_return;
+        }
+
+        const std::optional<Json> row
+            = co_await m_database.getCatchMeProgress(next.playerId, training::toStoredName(next.eventType));
+        if (!self) {
+            co_return;
+        }
+        if (!row) {
+            throw std::runtime_error("DB verification failed: read-back returned null after write");
+        }
+        const CatchMeProgress saved = CatchMeProgress::fromMap(*row);
+        QStringList differences;
+        const auto compare = [&differences](const char* name, const QString& stored, const QString& expected) {
+            if (stored != expected) {
+                differences.append(
+                    QStringLiteral("%1: saved=%2, expected=%3").arg(QLatin1String(name), stored, expected));
+            }
+        };
+        compare("stage", training::valueName(saved.currentStage), training::valueName(next.currentStage));
+        compare("streak", QString::number(saved.currentStreak), QString::number(next.currentStreak));
+        compare("totalWins", QString::number(saved.totalWins), QString::number(next.totalWins));
+        compare("totalLosses", QString::number(saved.totalLosses), QString::number(next.totalLosses));
+        if (!differences.isEmpty()) {
+            log(QStringLiteral("DB VERIFICATION FAILED:\n  ") + differences.join(QStringLiteral("\n  ")));
+            throw std::runtime_error(
+                (QStringLiteral("DB verification failed: ") + differences.join(QStringLiteral("; "))).toStdString());
+        }
+        log(QStringLiteral("DB VERIFICATION PASSED: stage=%1, streak=%2, wins=%3, losses=%4")
+                .arg(training::valueName(saved.currentStage))
+                .arg(saved.currentStreak)
+                .arg(saved.totalWins)
+                .arg(saved.totalLosses));
+
+        // Both kinds publish only verified progress, so a failed save never shows as a new ladder.
+        setProgress(next);
+        if (m_kind == CatchMeServiceKind::lane) {
+            m_lastCompletedSession = ended;
+        }
+        if (advancedToChampion) {
+            m_championUnlockedByRun = ended.id;
+        }
+        setActiveSession(std::nullopt);
+        setSessionActive(false);
+        m_virtualShots.clear();
+        setStatus(true, isSuccess ? QStringLiteral("Session completed successfully!") : QStringLiteral("Session failed"));
+        log(QStringLiteral("Zirav Ov session ended: %1\n  Updated Progress - Current Streak: %2\n  Updated Progress - "
+                           "Total Wins: %3\n  Updated Progress - Current Stage: %4")
+                .arg(isSuccess ? QStringLiteral("SUCCESS") : QStringLiteral("FAILURE"))
+                .arg(next.currentStreak)
+                .arg(next.totalWins)
+                .arg(training::valueName(next.currentStage)));
+    } catch (const std::exception& e) {
+        if (self) {
+            log(QStringLiteral("Failed to end session: ") + exceptionText(e));
+        }
+        throw;
+    }
+}
+
+QCoro::Task<> CatchMeService::storeCertificate(TXTrainerCertificate certificate)
+{
+    co_await m_database.insertTrainerCertificate(certificateToMap(certificate));
+}
+
+QCoro::Task<std::optional<TXTrainerCertificate>> CatchMeService::issueCatchMeCertificate(
+    CatchMeSession run, CatchMeProgress progressAfter, std::optional<QString> playerPhotoPath)
+{
+    QPointer<CatchMeService> self(this);
+    try {
+        if (!run.isSuccess) {
+            log(QStringLiteral("No certificate - session not successful"));
+            co_return std::nullopt;
+        }
+        const int wins = progressAfter.stageWinsFor(run.stage);
+        const QDateTime now = QDateTime::currentDateTime();
+        const qint64 ms = now.toMSecsSinceEpoch();
+        TXTrainerCertificate base;
+        base.playerId = run.playerId;
+        base.eventType = run.eventType;
+        base.totalShots = run.totalShots;
+        base.tarvex = run.shooterShots;
+        base.threshold = run.targetScore;
+        base.sessionDuration = run.duration;
+        base.achievementDate = now;
+        base.playerPhotoPath = m_kind == CatchMeServiceKind::desktop ? playerPhotoPath : std::nullopt;
+        const JourneyDates journey = progressAfter.stageUnlockDates;
+
+        if (run.stage == CatchMeStage::champion) {
+            const int streak = progressAfter.currentStreak;
+            if (streak < 10 || streak % 10 != 0) {
+                log(QStringLiteral("Zirav Ov Champion progress: %1/10 (no certificate)").arg(wins));
+                co_return std::nullopt;
+            }
+            TXTrainerCertificate olympic = base;
+            olympic.certificateType = TXTrainerCertificateType::catchMeOlympicCompletion;
+            olympic.stage = TXTrainerStage::champion;
+            olympic.id = trainerCertificateId(run.playerId, run.eventType, olympic.certificateType, olympic.stage, ms);
+            olympic.currentStreak = 10;
+            olympic.requiredStreak = 10;
+            olympic.totalShots = 600;
+            olympic.tarvex = 600;
+            olympic.threshold = catchMeBaseTarget(run.eventType, CatchMeStage::champion);
+            olympic.sessionDuration = std::chrono::milliseconds(0);
+            olympic.journeyDates = journey;
+            co_await storeCertificate(olympic);
+            if (self) {
+                log(QStringLiteral("CATCH ME OLYMPIC CERTIFICATE GENERATED!"));
+            }
+            co_return olympic;
+        }
+        const int required = requiredStreakFor(run.stage);
+        if (wins != required) {
+            log(QStringLiteral("Zirav Ov stage progress: %1/%2 (no certificate)").arg(wins).arg(required));
+            co_return std::nullopt;
+        }
+        TXTrainerCertificate stageCertificate = base;
+        stageCertificate.certificateType = TXTrainerCertificateType::catchMeStageCompletion;
+        stageCertificate.stage = training::fromStoredName<TXTrainerStage>(
+            QStringLiteral("TXTrainerStage.") + training::valueName(run.stage));
+        stageCertificate.id = trainerCertificateId(
+            run.playerId, run.eventType, stageCertificate.certificateType, stageCertificate.stage, ms);
+        stageCertificate.currentStreak = required;
+        stageCertificate.requiredStreak = required;
+        co_await storeCertificate(stageCertificate);
+        if (!self) {
+            co_return stageCertificate;
+        }
+        log(QStringLiteral("Zirav Ov stage completion certificate saved: ") + stageDisplayName(run.stage));
+        // Only the run that actually unlocked champion earns the unlock certificate.
+        if (run.stage == CatchMeStage::pro && m_championUnlockedByRun == run.id) {
+            TXTrainerCertificate unlock = base;
+            unlock.certificateType = TXTrainerCertificateType::catchMeChampionUnlock;
+            unlock.stage = TXTrainerStage::champion;
+            unlock.id = trainerCertificateId(run.playerId, run.eventType, unlock.certificateType, unlock.stage, ms);
+            unlock.journeyDates = journey;
+            co_await storeCertificate(unlock);
+            if (self) {
+                log(QStringLiteral("Zirav Ov Champion Unlock certificate also saved!"));
+            }
+        }
+        co_return stageCertificate;
+    } catch (const std::exception& e) {
+        if (self) {
+            log(QStringLiteral("Failed to generate Zirav Ov certificate: ") + exceptionText(e));
+        }
+        co_return std::nullopt;
+    }
+}
+
+QCoro::Task<> CatchMeService::recordTimerExpiry()
+{
+    if (!m_progress) {
+        co_return;
+    }
+    QPointer<CatchMeService> self(this);
+    CatchMeProgress next = *m_progress;
+    next.currentStreak = 0;
+    next.totalSessions += 1;
+    next.totalLosses += 1;
+    next.updatedAt = QDateTime::currentDateTime();
+    try {
+        co_await m_database.updateCatchMeProgress(next.toMap());
+        if (!self) {
+            co_return;
+        }
+        setProgress(next);
+        log(QStringLiteral("TIMER EXPIRY: streak reset, loss recorded"));
+    } catch (const std::exception& e) {
+        if (self) {
+            log(QStringLiteral("Failed to record timer expiry failure: ") + exceptionText(e));
+        }
+    }
+}
+
+void CatchMeService::dispose()
+{
+    setActiveSession(std::nullopt);
+    setSessionActive(false);
+    m_virtualShots.clear();
+    setStatus(false, QStringLiteral("Disposed"));
+}
+
+} // namespace tarvex::modes

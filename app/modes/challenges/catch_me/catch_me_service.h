@@ -1,0 +1,118 @@
+#pragma once
+
+#include "modes/catch_me_rules.h"
+#include "modes/challenges/catch_me/catch_me_progress.h"
+#include "modes/challenges/catch_me/catch_me_session.h"
+#include "modes/challenges/trainer_certificate.h"
+#include "training/event_type.h"
+#include "training/shot.h"
+
+#include <QList>
+#include <QObject>
+#include <QPointF>
+#include <QString>
+
+#include <QCoroTask>
+
+#include <functional>
+#include <optional>
+#include <random>
+
+namespace tarvex::storage
+{
+class DatabaseHelper;
+}
+
+namespace tarvex::modes
+{
+
+struct CatchMeServiceStatus {
+    bool initialized = false;
+    QString message = QStringLiteral("Not initialized");
+
+    QString toString() const;
+    bool operator==(const CatchMeServiceStatus&) const = default;
+};
+
+// The ghost's shots of one run, in playing order.
+struct VirtualShotSet {
+    QList<double> scores;
+    QList<QPointF> coordinates;
+};
+
+// How the end of a run went: the run's own result, or a save that could not be verified.
+enum class CatchMeCompletion { success, failure, notRecorded };
+
+// Where the service's log lines go: the developer log on the desktop, the tagged debug print on a
+// lane; a lane instance also keeps the last completed run and publishes progress only after the
+// read-back.
+enum class CatchMeServiceKind { desktop, lane };
+
+// A fresh generator for each draw sequence (a count, a set of ghost shots).
+using CatchMeRandomSource = std::function<std::mt19937_64()>;
+CatchMeRandomSource unseededCatchMeRandom();
+
+// Runs Zirav Ov for one player and event at a time: the ladder record, the ghost's shots and the
+// target, every shot's elimination check, and the end of the run with its certificates.
+class CatchMeService : public QObject
+{
+    Q_OBJECT
+
+public:
+    CatchMeService(storage::DatabaseHelper& database, CatchMeServiceKind kind,
+        CatchMeRandomSource random = unseededCatchMeRandom(), QObject* parent = nullptr);
+    ~CatchMeService() override;
+
+    const std::optional<CatchMeProgress>& progress() const { return m_progress; }
+    const std::optional<CatchMeSession>& activeSession() const { return m_activeSession; }
+    bool isSessionActive() const { return m_isSessionActive; }
+    const CatchMeServiceStatus& status() const { return m_status; }
+    const QList<training::Shot>& virtualShots() const { return m_virtualShots; }
+    const std::optional<CatchMeSession>& lastCompletedSession() const { return m_lastCompletedSession; }
+    CatchMeServiceKind kind() const { return m_kind; }
+
+    QCoro::Task<bool> initializeForPlayer(QString playerId, training::EventType event);
+    // The ghost's shot records, or none when the run did not start.
+    QCoro::Task<std::optional<QList<training::Shot>>> startSession(QString trainingSessionId, CatchMeStage stage);
+    QCoro::Task<CatchMeShotResult> processShot(training::Shot shot, bool isVirtual = false);
+    QCoro::Task<CatchMeCompletion> completeSession();
+    QCoro::Task<std::optional<TXTrainerCertificate>> issueCatchMeCertificate(
+        CatchMeSession run, CatchMeProgress progressAfter, std::optional<QString> playerPhotoPath = std::nullopt);
+    // A lane run whose time ran out: a loss on the ladder, the run row left as it is.
+    QCoro::Task<> recordTimerExpiry();
+    void dispose();
+
+    int virtualShotCountFor(CatchMeStage stage);
+    VirtualShotSet generateVirtualShots(training::EventType event, CatchMeStage stage, int count, double target);
+    static QList<training::Shot> buildVirtualShotRecords(
+        const QList<double>& scores, const QList<QPointF>& coordinates, training::EventType event);
+
+Q_SIGNALS:
+    void progressChanged();
+    void activeSessionChanged();
+    void sessionActiveChanged();
+    void statusChanged();
+
+private:
+    QCoro::Task<> endSession(bool isSuccess, QString reason);
+    void log(const QString& line) const;
+    void setStatus(bool initialized, const QString& message);
+    void setProgress(std::optional<CatchMeProgress> progress);
+    void setActiveSession(std::optional<CatchMeSession> run);
+    void setSessionActive(bool active);
+    QCoro::Task<> storeCertificate(TXTrainerCertificate certificate);
+
+    storage::DatabaseHelper& m_database;
+    CatchMeServiceKind m_kind;
+    CatchMeRandomSource m_random;
+    std::optional<CatchMeProgress> m_progress;
+    std::optional<CatchMeSession> m_activeSession;
+    bool m_isSessionActive = false;
+    CatchMeServiceStatus m_status;
+    QList<training::Shot> m_virtualShots;
+    std::optional<CatchMeSession> m_lastCompletedSession;
+    // The run whose end step advanced from pro, which alone earns the champion-unlock certificate.
+    QString m_championUnlockedByRun;
+};
+
+} // namespace tarvex::modes

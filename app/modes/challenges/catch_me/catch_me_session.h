@@ -1,0 +1,76 @@
+#pragma once
+
+#include "modes/catch_me_rules.h"
+#include "platform/json.h"
+#include "training/event_type.h"
+
+#include <QDateTime>
+#include <QList>
+#include <QPointF>
+#include <QString>
+
+#include <chrono>
+#include <optional>
+
+namespace tarvex::modes
+{
+
+// One Zirav Ov run: the ghost's virtual shots, then the shooter's, 60 in all.
+struct CatchMeSession {
+    static constexpr int kShotsPerRun = 60;
+
+    QString id;
+    QString playerId;
+    QString sessionId;
+    training::EventType eventType = training::EventType::airPistol10m;
+    CatchMeStage stage = CatchMeStage::beginner;
+    bool isSuccess = false;
+    int totalShots = 0;
+    int shooterShots = 0;
+    int virtualShotCount = 0;
+    double targetScore = 0.0;
+    QList<double> shotScores;
+    QList<double> virtualShotScores;
+    QList<QPointF> virtualShotCoordinates;
+    bool isGameOver = false;
+    bool isTargetReached = false;
+    QDateTime startTime;
+    std::optional<QDateTime> endTime;
+    std::chrono::milliseconds duration { 0 };
+    std::optional<QString> failureReason;
+
+    double shooterTotal() const;
+    // Virtual shots are played before the shooter's first, so the first totalShots of them count.
+    int playedVirtualCount() const;
+    double virtualTotal() const;
+    double currentTotal() const { return virtualTotal() + shooterTotal(); }
+    double allVirtualTotal() const;
+    // One decimal on air rifle, a truncated whole number elsewhere.
+    QString formatScore(double value) const;
+
+    Json toMap() const;
+    QString toString() const;
+};
+
+CatchMeSession createCatchMeSession(training::EventType event, const QString& playerId,
+    const QString& trainingSessionId, CatchMeStage stage, const QList<QPointF>& coordinates,
+    double targetScore, const QList<double>& virtualScores);
+
+// What one processed shot gives.
+struct CatchMeShotResult {
+    double score = 0.0;
+    double total = 0.0;
+    double target = 0.0;
+    double needAvg = 0.0;
+    int remaining = 0;
+    bool gameOver = false;
+    bool reached = false;
+    bool isOver = false;
+
+    // A shot that was not processed; told apart by a target of 0 and no remaining shots.
+    static CatchMeShotResult failure() { return { 0, 0, 0, 0, 0, true, false, true }; }
+    bool isFailure() const { return target == 0.0 && remaining == 0; }
+    QString toString() const;
+};
+
+} // namespace tarvex::modes

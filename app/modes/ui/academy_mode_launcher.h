@@ -1,0 +1,49 @@
+#pragma once
+
+#include "lane_display/academy_session_context.h"
+
+#include <QHash>
+#include <QString>
+
+#include <QCoroTask>
+
+#include <functional>
+#include <memory>
+
+namespace tarvex::shell
+{
+class Navigator;
+} // namespace tarvex::shell
+
+namespace tarvex::modes
+{
+
+// A lane Academy mode's chooser: opens its page on the navigator and completes when it closed, true
+// when the mode was played.
+using AcademyModePage = std::function<QCoro::Task<bool>(
+    shell::Navigator& navigator, const lane_display::AcademySessionContext& context)>;
+
+// The lane display's launcher of the eight Academy keys. Each mode adds its key's page; a key
+// without one opens the shell's not-available page with the mode's label.
+class AcademyModeLauncher
+{
+public:
+    // Adds the key's page, replacing an earlier one.
+    void registerPage(const QString& key, AcademyModePage page);
+    bool hasPage(const QString& key) const { return m_pages.contains(key); }
+
+    QCoro::Task<bool> launch(
+        shell::Navigator& navigator, lane_display::AcademySessionContext context, QString key) const;
+
+private:
+    QHash<QString, AcademyModePage> m_pages;
+};
+
+// Adds the pages of the modes built so far, one line per key.
+void registerAcademyModePages(AcademyModeLauncher& launcher);
+
+// Puts a launcher with every registered page into the lane display's Academy slot; the slot owns it.
+void installAcademyModeLauncher();
+void uninstallAcademyModeLauncher();
+
+} // namespace tarvex::modes

@@ -1,0 +1,96 @@
+#include "lane_display/ui/lane_academy_slots.h"
+#include "modes/ui/academy_mode_launcher.h"
+#include "shell/ui/navigator.h"
+#include "tests/support/event_loop.h"
+#include "training/solo_mode_rules.h"
+
+#include <QCoreApplication>
+#include <QLabel>
+#include <QTest>
+
+#include "tests/support/test_runner.h"
+
+using namespace tarvex;
+
+namespace
+{
+
+QStringList pageTexts(QWidget* page)
+{
+    QStringList texts;
+    if (page != nullptr) {
+        for (const QLabel* label : page->findChildren<QLabel*>()) {
+            texts.append(label->text());
+        }
+    }
+    return texts;
+}
+
+} // namespace
+
+class tst_AcademyModeLauncher : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    // Until a mode adds its page, every one of the eight keys says so under the mode's label.
+    void eachKeyWithoutAPageSaysItIsNotAvailable()
+    {
+        QCOMPARE(training::academyLauncherEntries().size(), 8);
+        modes::AcademyModeLauncher launcher;
+        shell::Navigator navigator;
+        navigator.push(new QWidget);
+        lane_display::AcademySessionContext context;
+        context.event = training::EventType::airRifle10m;
+        for (const training::AcademyLauncherEntry& entry : training::academyLauncherEntries()) {
+            QWidget* below = navigator.top();
+            std::optional<bool> played;
+            auto run = [&]() -> QCoro::Task<> { played = co_await launcher.launch(navigator, context, entry.key); };
+            QCoro::Task<> task = run();
+            QVERIFY(tarvex::test::waitUntil([&] { return navigator.top() != below; }));
+            const QStringList texts = pageTexts(navigator.top());
+            QVERIFY2(texts.filter(QStringLiteral(" is not available yet.")).size() == 1,
+                qPrintable(entry.key + QLatin1Char(':') + texts.join('|')));
+            QVERIFY2(!texts.filter(QStringLiteral(" is not available yet.")).first().startsWith(entry.key),
+                qPrintable(texts.join('|')));
+            QVERIFY(!played);
+            navigator.pop();
+            // The popped page goes by a deferred delete, as the application's own loop would run it.
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            QVERIFY(tarvex::test::waitUntil([&] { return played.has_value(); }));
+            QCOMPARE(*played, false);
+        }
+    }
+
+    void aRegisteredKeyOpensItsOwnPage()
+    {
+        modes::AcademyModeLauncher launcher;
+        QString openedFor;
+        launcher.registerPage(QStringLiteral("catchMe"),
+            [&](shell::Navigator&, const lane_display::AcademySessionContext& context) -> QCoro::Task<bool> {
+                openedFor = context.athleteId;
+                co_return true;
+            });
+        shell::Navigator navigator;
+        navigator.push(new QWidget);
+        lane_display::AcademySessionContext context;
+        context.athleteId = QStringLiteral("local-1");
+        QVERIFY(launcher.hasPage(QStringLiteral("catchMe")));
+        QVERIFY(QCoro::waitFor(launcher.launch(navigator, context, QStringLiteral("catchMe"))));
+        QCOMPARE(openedFor, QStringLiteral("local-1"));
+        // A key that is none of the eight opens nothing.
+        QVERIFY(!QCoro::waitFor(launcher.launch(navigator, context, QStringLiteral("darts"))));
+        QCOMPARE(navigator.count(), 1);
+    }
+
+    void theInstalledLauncherFillsTheLaneSlot()
+    {
+        modes::installAcademyModeLauncher();
+        QVERIFY(static_cast<bool>(lane_display::academyModeLauncher()));
+        modes::uninstallAcademyModeLauncher();
+        QVERIFY(!lane_display::academyModeLauncher());
+    }
+};
+
+TARVEX_TEST_MAIN(tst_AcademyModeLauncher)
+#include "tst_academy_mode_launcher.moc"
