@@ -65,9 +65,11 @@ private Q_SLOTS:
 
         QVERIFY(app.clickWhenShown(QStringLiteral("exitButton")));
         QVERIFY(app.clickWhenShown(QStringLiteral("exitConfirm")));
-        shell::MatchSelectorScreen* home = nullptr;
+        // Exit leads back to the start screen; from there to the same shooter's home.
         QVERIFY(tarvex::test::waitUntil(
-            [&] { return (home = qobject_cast<shell::MatchSelectorScreen*>(app.nav->top())) != nullptr; }, 10000));
+            [&] { return qobject_cast<shell::ModeSelectionScreen*>(app.nav->top()) != nullptr; }, 15000));
+        shell::MatchSelectorScreen* home = app.reachSoloHome();
+        QVERIFY(home);
         QVERIFY(tarvex::test::waitUntil([&] { return home->analysisButton()->isEnabled(); }));
         QTest::mouseClick(home->analysisButton(), Qt::LeftButton);
         analysis::MatchAnalysisScreen* screen = nullptr;
