@@ -16,13 +16,9 @@ QString whole(double value)
     return QString::number(static_cast<qint64>(std::round(value)));
 }
 
-double meanOfValues(const QList<double>& values)
+double meanOrZero(const QList<double>& values)
 {
-    double sum = 0.0;
-    for (double value : values) {
-        sum += value;
-    }
-    return values.isEmpty() ? 0.0 : sum / static_cast<double>(values.size());
+    return meanOfValues(values).value_or(0.0);
 }
 
 double spreadAround(const QList<double>& values, double mean)
@@ -69,8 +65,8 @@ QList<BiometricInsight> buildHeartRateInsights(const QList<HeartRatePoint>& poin
         bpm.append(point.bpm);
     }
     const qsizetype third = n / 3;
-    const double a = meanOfValues(bpm.first(third));
-    const double d = meanOfValues(bpm.last(third));
+    const double a = meanOrZero(bpm.first(third));
+    const double d = meanOrZero(bpm.last(third));
     if (a > 0.0) {
         const double e = d - a;
         if (e >= 6.0) {
@@ -86,7 +82,7 @@ QList<BiometricInsight> buildHeartRateInsights(const QList<HeartRatePoint>& poin
                 BiometricInsightKind::positive, 0.7 });
         }
     }
-    const double m = meanOfValues(bpm);
+    const double m = meanOrZero(bpm);
     if (summary.beatCount > 0 && m > 0.0) {
         const double s = spreadAround(bpm, m);
         if (s > 10.0) {
@@ -124,7 +120,7 @@ QList<BiometricInsight> buildFocusInsights(
         }
         if (baseline.size() >= 2) {
             const QList<double> values = meanAt.values();
-            const double e = meanOfValues(baseline) - meanOfValues(values.last(2));
+            const double e = meanOrZero(baseline) - meanOrZero(values.last(2));
             if (e > 12.0) {
                 cards.append({ QStringLiteral("😴"), QStringLiteral("Fatigue Detected"),
                     QStringLiteral("Focus fell %1 points from your series 2-4 baseline to the last 2 series — consider a "
@@ -173,7 +169,7 @@ QList<BiometricInsight> buildFocusInsights(
         }
     }
     if (atShots.size() >= 5) {
-        const double s = spreadAround(atShots, meanOfValues(atShots));
+        const double s = spreadAround(atShots, meanOrZero(atShots));
         if (s > 20.0) {
             cards.append({ QStringLiteral("💡"), QStringLiteral("Inconsistent Focus"),
                 QStringLiteral("Your shot-to-shot focus varied by ±%1 points — a consistent pre-shot routine could reduce "

@@ -1,5 +1,6 @@
 #include "biometrics/analysis/focus_around_shot.h"
 
+#include "biometrics/analysis/heart_series.h"
 #include "platform/decimal_text.h"
 #include "training/record_values.h"
 
@@ -86,18 +87,11 @@ FocusSummary focusSummaryText(const QList<double>& averages)
     if (averages.isEmpty()) {
         return { FocusTrendKind::stable, QStringLiteral("No focus data available") };
     }
-    const auto mean = [](const QList<double>& values) {
-        double sum = 0.0;
-        for (double value : values) {
-            sum += value;
-        }
-        return sum / static_cast<double>(values.size());
-    };
-    const double overall = mean(averages);
+    const double overall = *meanOfValues(averages);
     if (averages.size() < 3) {
         return { FocusTrendKind::stable, QStringLiteral("Focus: %1% avg").arg(fixedDecimalText(overall, 0)) };
     }
-    const double recent = mean(averages.last(std::min<qsizetype>(averages.size(), 5)));
+    const double recent = *meanOfValues(averages.last(std::min<qsizetype>(averages.size(), 5)));
     const double diff = recent - overall;
     const FocusTrendKind trend
         = diff > 3.0 ? FocusTrendKind::improving : (diff < -3.0 ? FocusTrendKind::declining : FocusTrendKind::stable);

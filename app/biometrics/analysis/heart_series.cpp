@@ -6,6 +6,18 @@
 namespace tarvex::biometrics
 {
 
+std::optional<double> meanOfValues(const QList<double>& values)
+{
+    if (values.isEmpty()) {
+        return std::nullopt;
+    }
+    double sum = 0.0;
+    for (double value : values) {
+        sum += value;
+    }
+    return sum / static_cast<double>(values.size());
+}
+
 QList<HeartRatePoint> heartRatePointsFrom(const QList<Json>& rows)
 {
     QList<HeartRatePoint> points;

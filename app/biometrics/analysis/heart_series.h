@@ -39,6 +39,9 @@ struct RrInterval {
     bool operator==(const RrInterval&) const = default;
 };
 
+// The arithmetic mean, none for an empty list.
+std::optional<double> meanOfValues(const QList<double>& values);
+
 // Rows with a positive `bpm` and `timestamp`, in row order.
 QList<HeartRatePoint> heartRatePointsFrom(const QList<Json>& rows);
 // Over the rows' `rr_ms` from 250 to 2000 ms.

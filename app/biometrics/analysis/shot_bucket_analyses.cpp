@@ -1,5 +1,6 @@
 #include "biometrics/analysis/shot_bucket_analyses.h"
 
+#include "biometrics/analysis/heart_series.h"
 #include "platform/decimal_text.h"
 
 #include <QHash>
@@ -36,18 +37,6 @@ struct TimedValue {
     qint64 timeMs;
     double value;
 };
-
-std::optional<double> meanOf(const QList<double>& values)
-{
-    if (values.isEmpty()) {
-        return std::nullopt;
-    }
-    double sum = 0.0;
-    for (double value : values) {
-        sum += value;
-    }
-    return sum / static_cast<double>(values.size());
-}
 
 std::optional<qint64> rowTime(const Json& row)
 {
@@ -123,10 +112,10 @@ MeasureBucket summarise(const QString& label, QList<Placed> shots, bool withList
             bucket.shotNumbers.append(placed.shot->shotNumber);
         }
     }
-    bucket.meanScore = meanOf(scores);
-    bucket.meanDecimalScore = meanOf(decimals);
+    bucket.meanScore = meanOfValues(scores);
+    bucket.meanDecimalScore = meanOfValues(decimals);
     if (withAlpha) {
-        bucket.meanAlpha = meanOf(alphas);
+        bucket.meanAlpha = meanOfValues(alphas);
     }
     bucket.fewShots = bucket.shotCount >= 1 && bucket.shotCount <= 4;
     return bucket;
@@ -311,8 +300,8 @@ HeartbeatTimingAnalysis analyseHeartbeatTiming(const QList<Json>& rrRows, const 
             values.append(shot->score);
             decimals.append(shot->scores.decimalScore);
         }
-        meanScore = meanOf(values);
-        meanDecimal = meanOf(decimals);
+        meanScore = meanOfValues(values);
+        meanDecimal = meanOfValues(decimals);
     };
     fill(during, analysis.duringBeatShots, analysis.scoresDuring, analysis.meanScoreDuring, analysis.meanDecimalDuring);
     fill(between, analysis.betweenBeatsShots, analysis.scoresBetween, analysis.meanScoreBetween, analysis.meanDecimalBetween);
