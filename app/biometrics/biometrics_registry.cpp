@@ -1,6 +1,7 @@
 #include "biometrics/biometrics_registry.h"
 
 #include "biometrics/band/velorin_band_service.h"
+#include "biometrics/data/analysis_seam_sources.h"
 #include "biometrics/data/biometric_data_reader.h"
 #include "biometrics/data/player_file_section.h"
 #include "biometrics/recording/training_biometrics_recorder.h"
@@ -40,6 +41,16 @@ void registerBiometricsServices(shell::ServiceLocator& locator)
         return std::shared_ptr<analysis::HeadbandFocusRows>(
             rows.get(), [rows, helper](analysis::HeadbandFocusRows*) mutable {
                 rows.reset();
+                helper.reset();
+            });
+    });
+    // The analysis screens' headband sources, over the recording readers.
+    locator.registerLazySingleton<analysis::BiometricSources>([&locator] {
+        auto helper = shell::lookupIfRegistered<storage::DatabaseHelper>(locator);
+        auto sources = std::make_shared<HeadbandAnalysisSources>(QPointer<storage::DatabaseHelper>(helper.get()));
+        return std::shared_ptr<analysis::BiometricSources>(
+            sources.get(), [sources, helper](analysis::BiometricSources*) mutable {
+                sources.reset();
                 helper.reset();
             });
     });

@@ -93,6 +93,12 @@ struct SoloTrainerApp {
             return nullptr;
         }
         nav = root->navigator();
+        return reachSoloHome();
+    }
+
+    // From the start screen on top (or the training door) to the solo trainer home of the guest.
+    MatchSelectorScreen* reachSoloHome()
+    {
         if (!tarvex::test::waitUntil([&] {
                 return qobject_cast<ModeSelectionScreen*>(nav->top()) != nullptr
                     || qobject_cast<TrainingDoor*>(nav->top()) != nullptr;

@@ -1,0 +1,33 @@
+#pragma once
+
+#include "players/player.h"
+#include "training/series.h"
+
+#include <QList>
+#include <QString>
+#include <QWidget>
+
+#include <functional>
+#include <optional>
+
+namespace tarvex::shell
+{
+
+class Navigator;
+
+// What the Match Report hands the Velorin Analysis of one stored session.
+struct VelorinAnalysisRequest {
+    QString sessionId {};
+    QList<training::Series> series {};
+    std::optional<players::Player> player {};
+    bool sessionHasHeadbandData = false;
+};
+
+// The Velorin Analysis builder; the headband module puts it in. Without one the page says it is not
+// available yet.
+std::function<QWidget*(const VelorinAnalysisRequest& request)>& velorinAnalysisBuilder();
+
+// Pushes the analysis onto the navigator.
+void openVelorinAnalysis(Navigator& navigator, const VelorinAnalysisRequest& request);
+
+} // namespace tarvex::shell
