@@ -1,5 +1,7 @@
 #include "reports/match_report/ui/match_report_screen.h"
 
+#include "shell/ui/velorin_analysis_slot.h"
+
 #include "analysis/ui/report_pager.h"
 #include "players/player_labels.h"
 #include "reports/match_report/report_figures.h"
@@ -121,6 +123,14 @@ MatchReportScreen::MatchReportScreen(
     });
     m_actions.insert(QStringLiteral("shareReport"), [](MatchReportScreen& screen) {
         QCoro::connect(shareMatchReport(QPointer<MatchReportScreen>(&screen)), &screen, [] {});
+    });
+    // The headband module's analysis of this session; its slot says "not available yet" while empty.
+    m_actions.insert(QStringLiteral("velorin"), [](MatchReportScreen& screen) {
+        if (shell::Navigator* nav = shell::Navigator::of(&screen)) {
+            const shell::MatchReportRequest& request = screen.request();
+            shell::openVelorinAnalysis(*nav,
+                { request.sessionId, request.series, request.player, hasFocusData(request.series) });
+        }
     });
     qApp->installEventFilter(this);
     rebuild();
