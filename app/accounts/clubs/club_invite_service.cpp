@@ -68,31 +68,52 @@ QCoro::Task<std::optional<Membership>> ClubInviteService::activeMembershipOf(QSt
     co_return std::nullopt;
 }
 
+QCoro::Task<Membership> ClubInviteService::joinOnce(QString profileId, QString clubId, RoleSet roles)
+{
+    if (std::optional<Membership> existing = co_await activeMembershipOf(profileId, clubId)) {
+        co_return *existing;
+    }
+    Membership membership;
+    membership.id = m_clock.newId();
+    membership.clubId = clubId;
+    membership.profileId = profileId;
+    membership.roles = roles;
+    if (membership.hasRole(MembershipRole::coach)) {
+        membership.coachScope = CoachScope::assigned;
+    }
+    membership.status = MembershipStatus::active;
+    membership.createdAt = m_clock.now();
+    co_await m_repository.insertMembership(membership);
+    co_return membership;
+}
+
+QCoro::Task<Membership> ClubInviteService::acceptInviteByToken(QString profileId, QString code)
+{
+    std::optional<ClubInvite> invite = co_await m_repository.findInviteByToken(code.trimmed());
+    if (!invite || invite->status != InviteStatus::pending) {
+        throw ClubStateError(QStringLiteral("No pending invite for that token"));
+    }
+    const Membership membership = co_await joinOnce(profileId, invite->clubId, invite->roles);
+    co_await ensureClubShareGrant(profileId, invite->clubId);
+    invite->status = InviteStatus::accepted;
+    invite->respondedAt = m_clock.now();
+    invite->acceptedByProfileId = profileId;
+    co_await m_repository.insertInvite(*invite);
+    co_return membership;
+}
+
 QCoro::Task<Membership> ClubInviteService::approveJoinRequest(QString requestId)
 {
     std::optional<JoinRequest> request = co_await m_repository.joinRequestById(requestId);
     if (!request || request->status != JoinRequestStatus::pending) {
         throw ClubStateError::missing(QStringLiteral("No pending request "), requestId);
     }
-    std::optional<Membership> membership = co_await activeMembershipOf(request->profileId, request->clubId);
-    if (!membership) {
-        membership = Membership {};
-        membership->id = m_clock.newId();
-        membership->clubId = request->clubId;
-        membership->profileId = request->profileId;
-        membership->roles = request->requestedRoles;
-        if (membership->hasRole(MembershipRole::coach)) {
-            membership->coachScope = CoachScope::assigned;
-        }
-        membership->status = MembershipStatus::active;
-        membership->createdAt = m_clock.now();
-        co_await m_repository.insertMembership(*membership);
-    }
+    const Membership membership = co_await joinOnce(request->profileId, request->clubId, request->requestedRoles);
     co_await ensureClubShareGrant(request->profileId, request->clubId);
     request->respondedAt = m_clock.now();
     request->status = JoinRequestStatus::approved;
     co_await m_repository.insertJoinRequest(*request);
-    co_return *membership;
+    co_return membership;
 }
 
 QCoro::Task<> ClubInviteService::ensureClubShareGrant(QString profileId, QString clubId)

@@ -31,10 +31,16 @@ public:
     // answered and that membership returned, so the roster never lists a member twice.
     QCoro::Task<Membership> approveJoinRequest(QString requestId);
     QCoro::Task<> ensureClubShareGrant(QString profileId, QString clubId);
+    // Joins the profile to the club of the pending invite with that token (trimmed). The token is a
+    // bearer secret, so the error for an unknown or used one does not repeat it.
+    QCoro::Task<Membership> acceptInviteByToken(QString profileId, QString code);
     // The profile's active membership in the club, if any.
     QCoro::Task<std::optional<Membership>> activeMembershipOf(QString profileId, QString clubId);
 
 private:
+    // The profile's active membership in the club, or a new one with those roles.
+    QCoro::Task<Membership> joinOnce(QString profileId, QString clubId, RoleSet roles);
+
     ClubRepository& m_repository;
     ClubClock m_clock;
 };

@@ -1,3 +1,4 @@
+#include "accounts/clubs/club_invite_code.h"
 #include "accounts/clubs/club_invite_service.h"
 #include "accounts/clubs/club_repository.h"
 #include "accounts/clubs/club_service.h"
@@ -128,6 +129,61 @@ private Q_SLOTS:
         QCoro::waitFor(h.repository.insertJoinRequest(coachRequest));
         QCOMPARE(QCoro::waitFor(h.invites.approveJoinRequest(QStringLiteral("rc"))).coachScope,
             std::optional(CoachScope::assigned));
+    }
+
+    void anInviteTokenJoinsOnce()
+    {
+        ServiceHome h;
+        const ClubInvite invite = QCoro::waitFor(h.invites.createClubInvite(QStringLiteral("c1")));
+        const Membership member = QCoro::waitFor(
+            h.invites.acceptInviteByToken(QStringLiteral("p2"), QStringLiteral("  ") + invite.token + QStringLiteral(" ")));
+        QCOMPARE(rolesText(member.roles), QStringLiteral("athlete"));
+        QCOMPARE(h.sql(QStringLiteral("SELECT count(*), group_concat(roles) FROM club_memberships WHERE status = 'active'")),
+            QStringLiteral("1|athlete"));
+        QCOMPARE(h.sql(QStringLiteral("SELECT count(*) FROM share_grants WHERE granteeType = 'club' AND revokedAt IS NULL")),
+            QStringLiteral("1"));
+        QCOMPARE(h.sql(QStringLiteral("SELECT status, acceptedByProfileId FROM club_invites")), QStringLiteral("accepted|p2"));
+
+        const QString used = stateErrorOf(h.invites.acceptInviteByToken(QStringLiteral("p3"), invite.token));
+        QVERIFY(!used.isEmpty());
+        QVERIFY(!used.contains(invite.token));
+        const ClubInvite revoked = QCoro::waitFor(h.invites.createClubInvite(QStringLiteral("c1")));
+        QCoro::waitFor(h.invites.revokeInvite(revoked.id));
+        QVERIFY(!stateErrorOf(h.invites.acceptInviteByToken(QStringLiteral("p3"), revoked.token)).isEmpty());
+        QCOMPARE(h.sql(QStringLiteral("SELECT count(*) FROM club_memberships")), QStringLiteral("1"));
+
+        // A second invite to a club the profile is already in answers the invite, adds no row.
+        const ClubInvite again = QCoro::waitFor(h.invites.createClubInvite(QStringLiteral("c1")));
+        QCOMPARE(QCoro::waitFor(h.invites.acceptInviteByToken(QStringLiteral("p2"), again.token)), member);
+        QCOMPARE(h.sql(QStringLiteral("SELECT count(*) FROM club_memberships")), QStringLiteral("1"));
+    }
+
+    void coachCodesAreReadStrictly_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("club");
+        QTest::addColumn<QString>("token");
+        QTest::newRow("plain") << QStringLiteral("txclub:c1:t1") << QStringLiteral("c1") << QStringLiteral("t1");
+        QTest::newRow("spaces") << QStringLiteral("  txclub:c1:t1 \n") << QStringLiteral("c1") << QStringLiteral("t1");
+        QTest::newRow("upper prefix") << QStringLiteral("TXCLUB:c1:t1") << QString() << QString();
+        QTest::newRow("two parts") << QStringLiteral("txclub:c1") << QString() << QString();
+        QTest::newRow("four parts") << QStringLiteral("txclub:c1:t1:x") << QString() << QString();
+        QTest::newRow("empty club") << QStringLiteral("txclub::t1") << QString() << QString();
+        QTest::newRow("path in club") << QStringLiteral("txclub:c1/members:t1") << QString() << QString();
+        QTest::newRow("dot club") << QStringLiteral("txclub:..:t1") << QString() << QString();
+    }
+
+    void coachCodesAreReadStrictly()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, club);
+        QFETCH(QString, token);
+        const std::optional<ClubInviteCode> code = ClubInviteCode::parse(typed);
+        QCOMPARE(code.has_value(), !club.isEmpty());
+        if (code) {
+            QCOMPARE(code->clubId, club);
+            QCOMPARE(code->token, token);
+        }
     }
 
     void createdClubStampsItsOwner()
