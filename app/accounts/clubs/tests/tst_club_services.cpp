@@ -1,9 +1,11 @@
 #include "accounts/clubs/club_invite_code.h"
 #include "accounts/clubs/club_invite_service.h"
+#include "accounts/clubs/club_registry.h"
 #include "accounts/clubs/club_repository.h"
 #include "accounts/clubs/club_service.h"
 #include "accounts/clubs/club_state_error.h"
 #include "players/player_repository.h"
+#include "shell/service_locator.h"
 #include "storage/database_helper.h"
 #include "storage/storage_settings.h"
 #include "tests/support/sqlite_tool.h"
@@ -204,6 +206,22 @@ private Q_SLOTS:
             QStringLiteral("Riverside"));
         QCOMPARE(h.sql(QStringLiteral("SELECT action, detail FROM club_audit_log")),
             QStringLiteral("rename_club|{\"from\":\"Riverside Air Club\",\"to\":\"Riverside\"}"));
+    }
+
+    void theRegistryBuildsTheClubServicesOverOneDatabase()
+    {
+        ServiceHome h;
+        shell::ServiceLocator locator;
+        locator.registerInstance(std::shared_ptr<storage::DatabaseHelper>(&h.helper, [](storage::DatabaseHelper*) {}));
+        locator.registerInstance(std::shared_ptr<players::PlayerRepository>(&h.players, [](players::PlayerRepository*) {}));
+        clubs::registerClubServices(locator);
+        const Club club = QCoro::waitFor(
+            locator.lookup<ClubService>()->createClub(QStringLiteral("Riverside"), QString(), QStringLiteral("u1")));
+        QVERIFY(QUuid::fromString(club.id).version() == QUuid::Random);
+        const ClubInvite invite = QCoro::waitFor(locator.lookup<ClubInviteService>()->createClubInvite(club.id));
+        QVERIFY(QUuid::fromString(invite.token).version() == QUuid::Random);
+        QCOMPARE(h.sql(QStringLiteral("SELECT count(*) FROM club_invites WHERE clubId = '") + club.id + QStringLiteral("'")),
+            QStringLiteral("1"));
     }
 
     void contextsListOwnedClubsBeforeMemberClubs()
