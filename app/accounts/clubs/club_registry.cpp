@@ -2,11 +2,15 @@
 
 #include "accounts/clubs/club_invite_service.h"
 #include "accounts/clubs/club_repository.h"
+#include "accounts/clubs/club_roster_service.h"
 #include "accounts/clubs/club_service.h"
+#include "accounts/clubs/managed_profile_service.h"
 #include "platform/debug_log.h"
 #include "players/player_repository.h"
 #include "shell/service_locator.h"
 #include "storage/database_helper.h"
+#include "training/session.h"
+#include "training/session_repository.h"
 
 #include <memory>
 
@@ -25,6 +29,17 @@ std::shared_ptr<Service> holding(std::shared_ptr<Service> service, std::shared_p
 
 } // namespace
 
+ClubRosterService::DeletePlayer deletePlayerWithSessions(
+    std::shared_ptr<players::PlayerRepository> players, std::shared_ptr<training::SessionRepository> sessions)
+{
+    return [players, sessions](QString profileId) -> QCoro::Task<> {
+        for (const training::Session& session : co_await sessions->getSessionsForPlayer(profileId)) {
+            co_await sessions->deleteSession(session.id);
+        }
+        co_await players->deletePlayer(profileId);
+    };
+}
+
 void registerClubServices(shell::ServiceLocator& locator)
 {
     locator.registerLazySingleton<ClubRepository>([&locator] {
@@ -39,6 +54,18 @@ void registerClubServices(shell::ServiceLocator& locator)
     locator.registerLazySingleton<ClubInviteService>([&locator] {
         auto repository = locator.lookup<ClubRepository>();
         return holding(std::make_shared<ClubInviteService>(*repository), repository);
+    });
+    locator.registerLazySingleton<ClubRosterService>([&locator] {
+        auto repository = locator.lookup<ClubRepository>();
+        auto players = locator.lookup<players::PlayerRepository>();
+        auto sessions = locator.lookup<training::SessionRepository>();
+        return holding(std::make_shared<ClubRosterService>(*repository, deletePlayerWithSessions(players, sessions)),
+            repository, players, sessions);
+    });
+    locator.registerLazySingleton<ManagedProfileService>([&locator] {
+        auto repository = locator.lookup<ClubRepository>();
+        auto players = locator.lookup<players::PlayerRepository>();
+        return holding(std::make_shared<ManagedProfileService>(*repository, *players), repository, players);
     });
     debugPrint(QStringLiteral("[ServiceLocator] Clubs (Phase 2 + V2) services registered"));
 }
