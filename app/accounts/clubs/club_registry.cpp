@@ -1,16 +1,20 @@
 #include "accounts/clubs/club_registry.h"
 
+#include "accounts/account_link_service.h"
+#include "accounts/clubs/claimed_session_merger.h"
 #include "accounts/clubs/club_invite_service.h"
 #include "accounts/clubs/club_repository.h"
 #include "accounts/clubs/club_roster_service.h"
 #include "accounts/clubs/club_service.h"
 #include "accounts/clubs/managed_profile_service.h"
+#include "accounts/clubs/profile_claim_service.h"
 #include "platform/debug_log.h"
 #include "players/player_repository.h"
 #include "shell/service_locator.h"
 #include "storage/database_helper.h"
 #include "training/session.h"
 #include "training/session_repository.h"
+#include "training/session_store.h"
 
 #include <memory>
 
@@ -66,6 +70,26 @@ void registerClubServices(shell::ServiceLocator& locator)
         auto repository = locator.lookup<ClubRepository>();
         auto players = locator.lookup<players::PlayerRepository>();
         return holding(std::make_shared<ManagedProfileService>(*repository, *players), repository, players);
+    });
+    locator.registerLazySingleton<ClaimedSessionMerger>([&locator] {
+        auto sessions = locator.lookup<training::SessionRepository>();
+        auto store = locator.lookup<training::SessionStore>();
+        return holding(std::make_shared<ClaimedSessionMerger>(*sessions, *store), sessions, store);
+    });
+    locator.registerLazySingleton<ProfileClaimService>([&locator] {
+        auto repository = locator.lookup<ClubRepository>();
+        auto merger = locator.lookup<ClaimedSessionMerger>();
+        auto players = locator.lookup<players::PlayerRepository>();
+        auto sessions = locator.lookup<training::SessionRepository>();
+        // The account link is written only where the link service exists.
+        ProfileClaimService::LinkAccount link = [&locator](QString uid, QString profileId) -> QCoro::Task<> {
+            if (locator.isRegistered<accounts::AccountLinkService>()) {
+                co_await locator.lookup<accounts::AccountLinkService>()->linkAccountPlayer(uid, profileId);
+            }
+        };
+        return holding(std::make_shared<ProfileClaimService>(
+                           *repository, *merger, std::move(link), deletePlayerWithSessions(players, sessions)),
+            repository, merger, players, sessions);
     });
     debugPrint(QStringLiteral("[ServiceLocator] Clubs (Phase 2 + V2) services registered"));
 }
