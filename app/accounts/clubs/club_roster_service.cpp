@@ -1,5 +1,6 @@
 #include "accounts/clubs/club_roster_service.h"
 
+#include "accounts/clubs/club_departure.h"
 #include "accounts/clubs/club_repository.h"
 #include "accounts/clubs/club_row.h"
 #include "accounts/clubs/club_state_error.h"
@@ -35,20 +36,7 @@ QCoro::Task<> ClubRosterService::writeRosterAudit(
 
 QCoro::Task<> ClubRosterService::removeFromClub(QString actorUid, QString clubId, QString profileId)
 {
-    for (Membership membership : co_await m_repository.clubMemberships(clubId, true)) {
-        if (membership.profileId != profileId) {
-            continue;
-        }
-        membership.status = MembershipStatus::left;
-        membership.leftAt = m_clock.now();
-        co_await m_repository.insertMembership(membership);
-    }
-    for (ShareGrant grant : co_await m_repository.activeGrantsOfProfile(profileId)) {
-        if (grant.granteeType == GranteeType::club && grant.granteeId == clubId) {
-            grant.revokedAt = m_clock.now();
-            co_await m_repository.insertShareGrant(grant);
-        }
-    }
+    co_await leaveMembershipsAndGrants(m_repository, m_clock, clubId, profileId);
     for (CoachLink link : co_await m_repository.activeLinksOfAthlete(profileId)) {
         if (link.clubId == clubId) {
             link.revokedAt = m_clock.now();

@@ -1,5 +1,6 @@
 #include "accounts/clubs/club_service.h"
 
+#include "accounts/clubs/club_departure.h"
 #include "accounts/clubs/club_name_stamp.h"
 #include "accounts/clubs/club_repository.h"
 
@@ -70,21 +71,7 @@ QCoro::Task<int> ClubService::restampClubName(Club club)
 
 QCoro::Task<> ClubService::leaveClub(QString clubId, QString profileId)
 {
-    for (Membership membership : co_await m_repository.profileMemberships(profileId, true)) {
-        if (membership.clubId != clubId) {
-            continue;
-        }
-        membership.status = MembershipStatus::left;
-        membership.leftAt = m_clock.now();
-        co_await m_repository.insertMembership(membership);
-    }
-    for (ShareGrant grant : co_await m_repository.activeGrantsOfProfile(profileId)) {
-        if (grant.granteeType != GranteeType::club || grant.granteeId != clubId) {
-            continue;
-        }
-        grant.revokedAt = m_clock.now();
-        co_await m_repository.insertShareGrant(grant);
-    }
+    co_await leaveMembershipsAndGrants(m_repository, m_clock, clubId, profileId);
 }
 
 QCoro::Task<QList<ActingContext>> ClubService::actingContextsFor(std::optional<QString> profileId, QString uid)
