@@ -1,6 +1,7 @@
 #include "app_main.h"
 
 #include "accounts/account_registry.h"
+#include "accounts/clubs/club_registry.h"
 #include "analysis/analysis_registry.h"
 #include "biometrics/biometrics_registry.h"
 #include "platform/app_logger.h"
@@ -126,6 +127,7 @@ QCoro::Task<AppRoot*> runApplication(channel::HostInterface host)
     hooks.runRegistry = []() -> QCoro::Task<void> {
         co_await runServiceLocator();
         accounts::registerAccountServices(ServiceLocator::instance());
+        clubs::registerClubServices(ServiceLocator::instance());
         range::registerRangeServices(ServiceLocator::instance());
         biometrics::registerBiometricsServices(ServiceLocator::instance());
         analysis::registerAnalysisServices(ServiceLocator::instance());

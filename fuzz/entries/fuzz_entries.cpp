@@ -39,6 +39,7 @@ Entry entryNamed(const QString& name)
         { "web_listing", &webListing },
         { "auth_replies", &authReplies },
         { "cloud_documents", &cloudDocuments },
+        { "club_codes", &clubCodes },
         { "competition_file", &competitionFile },
         { "tv_messages", &tvMessages },
         { "usb_sync_meta", &usbSyncMeta },

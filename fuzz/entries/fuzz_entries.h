@@ -131,6 +131,10 @@ void authReplies(QByteArrayView input);
 // The document store's list, query and document answers: every id is one path segment, and what is
 // read survives being written again.
 void cloudDocuments(QByteArrayView input);
+// The coach invite code typed on the cloud club screen, and the same bytes as a club table row: an
+// accepted code has two path-segment fields and reads back from its own text; every record reads
+// any row.
+void clubCodes(QByteArrayView input);
 
 // The competition file reader: byte 0 odd packs the rest as the file's payload, even takes the rest as
 // the file. Faults are named as file faults, and a refused file writes nothing to the database.

@@ -1,0 +1,97 @@
+#include "accounts/clubs/club_registry.h"
+
+#include "accounts/account_link_service.h"
+#include "accounts/clubs/claimed_session_merger.h"
+#include "accounts/clubs/club_invite_service.h"
+#include "accounts/clubs/club_repository.h"
+#include "accounts/clubs/club_roster_service.h"
+#include "accounts/clubs/club_service.h"
+#include "accounts/clubs/managed_profile_service.h"
+#include "accounts/clubs/profile_claim_service.h"
+#include "platform/debug_log.h"
+#include "players/player_repository.h"
+#include "shell/service_locator.h"
+#include "storage/database_helper.h"
+#include "training/session.h"
+#include "training/session_repository.h"
+#include "training/session_store.h"
+
+#include <memory>
+
+namespace tarvex::clubs
+{
+
+namespace
+{
+
+// The service keeps what it refers to alive for as long as it is held.
+template <typename Service, typename... Held>
+std::shared_ptr<Service> holding(std::shared_ptr<Service> service, std::shared_ptr<Held>... held)
+{
+    return std::shared_ptr<Service>(service.get(), [service, held...](Service*) mutable { service.reset(); });
+}
+
+} // namespace
+
+ClubRosterService::DeletePlayer deletePlayerWithSessions(
+    std::shared_ptr<players::PlayerRepository> players, std::shared_ptr<training::SessionRepository> sessions)
+{
+    return [players, sessions](QString profileId) -> QCoro::Task<> {
+        for (const training::Session& session : co_await sessions->getSessionsForPlayer(profileId)) {
+            co_await sessions->deleteSession(session.id);
+        }
+        co_await players->deletePlayer(profileId);
+    };
+}
+
+void registerClubServices(shell::ServiceLocator& locator)
+{
+    locator.registerLazySingleton<ClubRepository>([&locator] {
+        auto helper = locator.lookup<storage::DatabaseHelper>();
+        return holding(std::make_shared<ClubRepository>(*helper), helper);
+    });
+    locator.registerLazySingleton<ClubService>([&locator] {
+        auto repository = locator.lookup<ClubRepository>();
+        auto players = locator.lookup<players::PlayerRepository>();
+        return holding(std::make_shared<ClubService>(*repository, *players), repository, players);
+    });
+    locator.registerLazySingleton<ClubInviteService>([&locator] {
+        auto repository = locator.lookup<ClubRepository>();
+        return holding(std::make_shared<ClubInviteService>(*repository), repository);
+    });
+    locator.registerLazySingleton<ClubRosterService>([&locator] {
+        auto repository = locator.lookup<ClubRepository>();
+        auto players = locator.lookup<players::PlayerRepository>();
+        auto sessions = locator.lookup<training::SessionRepository>();
+        return holding(std::make_shared<ClubRosterService>(*repository, deletePlayerWithSessions(players, sessions)),
+            repository, players, sessions);
+    });
+    locator.registerLazySingleton<ManagedProfileService>([&locator] {
+        auto repository = locator.lookup<ClubRepository>();
+        auto players = locator.lookup<players::PlayerRepository>();
+        return holding(std::make_shared<ManagedProfileService>(*repository, *players), repository, players);
+    });
+    locator.registerLazySingleton<ClaimedSessionMerger>([&locator] {
+        auto sessions = locator.lookup<training::SessionRepository>();
+        auto store = locator.lookup<training::SessionStore>();
+        return holding(std::make_shared<ClaimedSessionMerger>(*sessions, *store), sessions, store);
+    });
+    locator.registerLazySingleton<ProfileClaimService>([&locator] {
+        auto repository = locator.lookup<ClubRepository>();
+        auto merger = locator.lookup<ClaimedSessionMerger>();
+        auto players = locator.lookup<players::PlayerRepository>();
+        auto sessions = locator.lookup<training::SessionRepository>();
+        // The account link is written only where the link service exists.
+        ProfileClaimService::LinkAccount link = [&locator](QString uid, QString profileId) -> QCoro::Task<> {
+            if (locator.isRegistered<accounts::AccountLinkService>()) {
+                co_await locator.lookup<accounts::AccountLinkService>()->linkAccountPlayer(uid, profileId);
+            }
+        };
+        return holding(std::make_shared<ProfileClaimService>(
+                           *repository, *merger, std::move(link), deletePlayerWithSessions(players, sessions)),
+            repository, merger, players, sessions);
+    });
+    debugPrint(QStringLiteral("[ServiceLocator] Clubs (Phase 2 + V2) services registered"));
+}
+
+} // namespace tarvex::clubs

@@ -1,0 +1,52 @@
+#include "accounts/clubs/profile_claim_service.h"
+
+#include "accounts/clubs/claimed_session_merger.h"
+#include "accounts/clubs/club_repository.h"
+#include "accounts/clubs/club_state_error.h"
+
+namespace tarvex::clubs
+{
+
+ProfileClaimService::ProfileClaimService(ClubRepository& repository, ClaimedSessionMerger& merger,
+    LinkAccount linkAccount, DeletePlayer deletePlayer, Now now)
+    : m_repository(repository)
+    , m_merger(merger)
+    , m_linkAccount(std::move(linkAccount))
+    , m_deletePlayer(std::move(deletePlayer))
+    , m_now(std::move(now))
+{
+}
+
+QCoro::Task<bool> ProfileClaimService::claimProfileByToken(QString code, QString uid, QString ownProfileId)
+{
+    std::optional<ProfileClaim> claim = co_await m_repository.findClaimByToken(code.trimmed());
+    if (!claim || claim->claimedByUid) {
+        throw ClubStateError(QStringLiteral("No unclaimed profile for that token"));
+    }
+    const QString claimed = claim->profileId;
+    if (claimed == ownProfileId) {
+        co_await m_linkAccount(uid, claimed);
+        claim->claimedByUid = uid;
+        claim->claimedAt = m_now();
+        co_await m_repository.insertProfileClaim(*claim);
+        co_return false;
+    }
+    co_await m_merger.mergeInto(claimed, ownProfileId);
+    for (Membership membership : co_await m_repository.profileMemberships(claimed)) {
+        membership.profileId = ownProfileId;
+        co_await m_repository.insertMembership(membership);
+    }
+    for (ShareGrant grant : co_await m_repository.activeGrantsOfProfile(claimed)) {
+        grant.profileId = ownProfileId;
+        co_await m_repository.insertShareGrant(grant);
+    }
+    claim->profileId = ownProfileId;
+    claim->claimedByUid = uid;
+    claim->claimedAt = m_now();
+    co_await m_repository.insertProfileClaim(*claim);
+    co_await m_deletePlayer(claimed);
+    co_await m_linkAccount(uid, ownProfileId);
+    co_return true;
+}
+
+} // namespace tarvex::clubs
