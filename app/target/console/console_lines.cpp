@@ -117,8 +117,10 @@ QString rowText(const QString& line, const ConsoleLineSwitches& switches)
 
 std::optional<ConsoleShotCard> parseShotCard(const QString& line)
 {
-    // The link itself logs a report as received JSON; a shot JSON line may come from elsewhere.
-    if (!line.contains(QLatin1String(">> SHOT JSON:")) && !line.contains(QLatin1String(">> RECEIVED JSON:"))) {
+    // The link itself logs a report as received JSON, or, when it came in one read with another
+    // message, as one object cut from that read; a shot JSON line may come from elsewhere.
+    if (!line.contains(QLatin1String(">> SHOT JSON:")) && !line.contains(QLatin1String(">> RECEIVED JSON:"))
+        && !line.startsWith(QLatin1String("Received: {"))) {
         return std::nullopt;
     }
     const auto json = embeddedJson(line);

@@ -65,6 +65,8 @@ private Q_SLOTS:
         QTest::newRow("10 m") << QStringLiteral(R"(>> SHOT JSON: {"x":1.5,"y":-2,"shot":7})") << true << QStringLiteral("10m") << false << 1.5;
         QTest::newRow("received report") << QStringLiteral(">> RECEIVED JSON: {\n  \"x\": 2.0,\n  \"y\": 1,\n  \"shot\": 1\n}")
                                          << true << QStringLiteral("10m") << false << 2.0;
+        QTest::newRow("report cut from a shared read") << QStringLiteral(R"(Received: {"x":1.5,"y":-2.0,"shot":1})") << true
+                                                       << QStringLiteral("10m") << false << 1.5;
         QTest::newRow("five bay") << QStringLiteral(R"(>> SHOT JSON: {"x":1,"y":2,"shot":3,"T":4})") << true << QStringLiteral("5-Bay") << false << 1.0;
         QTest::newRow("five bay with a name") << QStringLiteral(R"(>> SHOT JSON: {"x":1,"y":2,"shot":3,"T":4,"name":"A"})") << true
                                               << QStringLiteral("10m") << false << 1.0;
