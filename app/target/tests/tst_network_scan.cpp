@@ -5,6 +5,7 @@
 #include "target/saved_device_repo.h"
 #include "tests/support/event_loop.h"
 #include "tests/support/fake_target.h"
+#include "tests/support/loopback_hosts.h"
 #include "tests/support/log_capture.h"
 #include "tests/support/test_home.h"
 
@@ -62,12 +63,14 @@ struct Scan {
     quint16 discoveryPort = 0;
     quint16 probePort = 0;
     std::list<FakeTarget> targets;
+    QSet<QString> hosts;
     std::unique_ptr<NetworkScan> scan;
 
     // A target on host: TCP on the probe port when withTcp, UDP discovery always.
     FakeTarget& addTarget(const QString& host, bool withTcp = true)
     {
         FakeTarget& target = targets.emplace_back();
+        hosts.insert(host);
         if (withTcp) {
             if (probePort == 0) {
                 target.listen(0, host);
@@ -92,6 +95,7 @@ struct Scan {
             discoveryPort = unusedPort();
         }
         scan = std::make_unique<NetworkScan>(&repo, discoveryPort, probePort, timing);
+        scan->setProtectedIpsProvider([this] { return tarvex::test::loopbackHostsOtherThan(hosts); });
         return *scan;
     }
 
@@ -210,7 +214,11 @@ private Q_SLOTS:
         scan.addKnownIp(QStringLiteral("127.0.0.6"));
         scan.lockHandshake(QStringLiteral("127.0.0.3"));
         scan.lockAddress(QStringLiteral("127.0.0.4"));
-        scan.setProtectedIpsProvider([] { return QSet<QString> { QStringLiteral("127.0.0.5") }; });
+        scan.setProtectedIpsProvider([&s] {
+            QSet<QString> locked = tarvex::test::loopbackHostsOtherThan(s.hosts);
+            locked.insert(QStringLiteral("127.0.0.5"));
+            return locked;
+        });
         LogCapture log;
 
         s.run();

@@ -4,6 +4,7 @@
 #include "target/network_scan.h"
 #include "target/saved_device_repo.h"
 #include "tests/support/fake_target.h"
+#include "tests/support/loopback_hosts.h"
 #include "tests/support/test_home.h"
 
 #include <QTcpServer>
@@ -48,11 +49,13 @@ struct LoopbackScan {
     quint16 discoveryPort = 0;
     quint16 probePort = 0;
     std::list<tarvex::test::FakeTarget> targets;
+    QSet<QString> hosts;
     std::unique_ptr<NetworkScan> scan;
 
     tarvex::test::FakeTarget& addTarget(const QString& host, const QString& name)
     {
         tarvex::test::FakeTarget& target = targets.emplace_back();
+        hosts.insert(host);
         Json echo = tarvex::test::FakeTarget::defaultEchoReply();
         echo["NAME"] = name.toStdString();
         target.setEchoReply(echo);
@@ -76,6 +79,7 @@ struct LoopbackScan {
             discoveryPort = unusedLoopbackPort();
         }
         scan = std::make_unique<NetworkScan>(&repo, discoveryPort, probePort, timing);
+        scan->setProtectedIpsProvider([this] { return tarvex::test::loopbackHostsOtherThan(hosts); });
         return *scan;
     }
 };
