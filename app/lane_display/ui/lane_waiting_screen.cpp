@@ -275,7 +275,7 @@ QWidget* LaneWaitingScreen::unconfiguredBody()
         if (!state.connection->version.isEmpty()) {
             info->addSpacing(16);
             info->addWidget(
-                solo::styledLabel(QStringLiteral("ⓘ Version"), 14, 400, laneSurface::muted, card));
+                solo::styledLabel(QStringLiteral("\u2139 Version"), 14, 400, laneSurface::muted, card));
             info->addWidget(solo::styledLabel(shortTargetVersion(state.connection->version), 14, 700,
                 laneSurface::text, card, QStringLiteral("waitingTargetVersion")));
         }
