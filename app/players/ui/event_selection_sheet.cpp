@@ -145,7 +145,7 @@ EventSelectionSheet::EventSelectionSheet(shell::ModalOverlay* overlay, const Pla
     rows->addWidget(divider);
     QPushButton* merge
         = eventSheetRow(QStringLiteral("mergeAnotherProfile"), QStringLiteral("Merge Another Profile"),
-            QStringLiteral("Combine a duplicate profile into this one"), QStringLiteral("\u2A5D"), list);
+            QStringLiteral("Combine a duplicate profile into this one"), QStringLiteral("\u21C6"), list);
     rows->addWidget(merge);
     connect(merge, &QPushButton::clicked, this, [closeWith] {
         closeWith(EventChoice { std::nullopt, true });

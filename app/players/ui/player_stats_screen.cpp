@@ -269,7 +269,7 @@ void PlayerStatsScreen::rebuild()
     });
     scrolling->addWidget(events);
     // The club and coach section joins here with the accounts and clubs.
-    auto* merge = new QPushButton(QStringLiteral("\u2A5D  Merge Profiles"), content);
+    auto* merge = new QPushButton(QStringLiteral("\u21C6  Merge Profiles"), content);
     merge->setObjectName(QStringLiteral("mergeProfilesButton"));
     scrolling->addWidget(merge);
     connect(merge, &QPushButton::clicked, this, [self] {
