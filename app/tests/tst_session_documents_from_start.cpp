@@ -51,8 +51,8 @@ QString storedSession(const QString& sessionId)
     const QString database = storage::DatabaseHelper::instance().databasePath();
     return tarvex::test::sqliteRead(database,
                QStringLiteral("SELECT * FROM sessions WHERE id = '") + sessionId + QStringLiteral("';"))
-        + tarvex::test::sqliteRead(database, QStringLiteral("SELECT s.* FROM shots s JOIN series r ON s.series_id = r.id WHERE r.session_id = '")
-            + sessionId + QStringLiteral("' ORDER BY s.rowid;"));
+        + tarvex::test::sqliteRead(database, QStringLiteral("SELECT r.*, s.* FROM shots s JOIN series r ON s.seriesId = r.id WHERE r.sessionId = '")
+            + sessionId + QStringLiteral("' ORDER BY s.id;"));
 }
 
 // The open dialog's content of that name, once shown.

@@ -27,14 +27,15 @@ PdfElementPtr perfText(const QString& text, bool bold, double size, const QColor
     return pdfText(text, bold ? boldTextStyle(size, colour) : regularTextStyle(size, colour), align);
 }
 
-PdfElementPtr perfBox(PdfElementPtr child, const QColor& fill, std::optional<QColor> border = std::nullopt)
+PdfElementPtr perfBox(
+    PdfElementPtr child, const QColor& fill, std::optional<QColor> border = std::nullopt, double padding = 10.0)
 {
     PdfBoxStyle style;
     style.background = fill;
     style.border = border;
     style.borderWidth = 0.5;
     style.radius = 6.0;
-    style.padding = PdfEdgeInsets::all(10);
+    style.padding = PdfEdgeInsets::all(padding);
     style.expand = true;
     return pdfBox(std::move(child), style);
 }
@@ -146,7 +147,7 @@ PdfElementPtr summaryColumn(const PerformancePageData& d)
                       statRow(QStringLiteral("Inner 10s"), QString::number(d.innerTens), QColor(0x10, 0xB9, 0x81)),
                       statRow(QStringLiteral("Tens"), QString::number(tens), QColor(0xF5, 0x9E, 0x0B)) },
             4.0),
-        QColor(0xF9, 0xFA, 0xFB), kPerfBorder);
+        QColor(0xF9, 0xFA, 0xFB), kPerfBorder, 6.0);
     QList<PdfElementPtr> group { perfText(QStringLiteral("GROUP ANALYSIS"), true, 10) };
     if (shots == 0) {
         group << perfBox(perfText(QStringLiteral("No shots fired\nfor analysis"), false, 9, kPerfDark, PdfTextAlign::center),
@@ -163,9 +164,9 @@ PdfElementPtr summaryColumn(const PerformancePageData& d)
         }
         lines << statRow(QStringLiteral("Mean Radius"), oneDecimal(meanRadiusMm(d.shots)) + QStringLiteral(" mm"),
             QColor(0x7C, 0x3A, 0xED));
-        group << perfBox(pdfColumn(lines, 2.0), QColor(0xEF, 0xF6, 0xFF));
+        group << perfBox(pdfColumn(lines, 2.0), QColor(0xEF, 0xF6, 0xFF), std::nullopt, 4.0);
     }
-    const PdfElementPtr groupBox = perfBox(pdfColumn(group, 4.0), QColor(0xF9, 0xFA, 0xFB), kPerfBorder);
+    const PdfElementPtr groupBox = perfBox(pdfColumn(group, 4.0), QColor(0xF9, 0xFA, 0xFB), kPerfBorder, 6.0);
     return pdfColumn({ total, pdfRow({ { shotData, 1.0 }, { groupBox, 1.0 } }, 8.0, -1.0) }, 8.0);
 }
 

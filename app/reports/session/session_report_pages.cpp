@@ -664,9 +664,9 @@ void addAnalysisPage(PdfDocument& document, const SessionReportContext& c)
     };
     QList<PdfElementPtr> body { pageTitleBar(c, QStringLiteral("Analysis")), pdfSpace(0, 12),
         pdfRow({ { scores, 1.0 }, { clock, 1.0 } }, 16.0, -1.0), pdfSpace(0, 14),
-        pdfRow({ { pdfSpace(0, 0), 1.0 }, { pictureColumn(QStringLiteral("Shot heatmap"), c.heatmap) },
+        pdfRow({ { pdfSpace(0, 0), 1.0 }, { pictureColumn(QStringLiteral("Shot heatmap"), c.heatmap) }, { pdfSpace(24, 0) },
                    { pictureColumn(QStringLiteral("Clock position"), c.radar) }, { pdfSpace(0, 0), 1.0 } },
-            24.0, -1.0),
+            0.0, -1.0),
         pdfSpace(0, 14), pdfRow({ { buildEnduranceBox(c), 1.0 }, { buildTimingBox(c), 1.0 } }, 16.0, -1.0) };
     if (c.hasFocusData && c.averageFocus) {
         body << pdfSpace(0, second ? 12 : 16) << buildFocusBox(c);
