@@ -291,10 +291,11 @@ private Q_SLOTS:
         QVERIFY(probe.find(2, QStringLiteral("9.7")));
         QVERIFY(probe.find(2, QStringLiteral("S1: 30.0")));
         QVERIFY(probe.find(2, QStringLiteral("S2: 29.0")));
-        // Inner tens 10.5 and 10.9; tens 10.0, 10.5 and 10.9.
-        QVERIFY(probe.find(0, QStringLiteral("2")));
-        QVERIFY(probe.find(0, QStringLiteral("3")));
-        QVERIFY(probe.find(0, QStringLiteral("Inner 10s")));
+        // Per series: Int, Dec, inner tens (10.3 and more), tens, average and shots, in table order.
+        const QString rows = probe.texts(0).join(QLatin1Char('|'));
+        QVERIFY2(rows.contains(QStringLiteral("S1|29|30.0|1|2|10.0|3|S2|28|29.0|1|1|9.7|3")), qPrintable(rows));
+        // The session tiles: average 9.8, inner tens 2, tens 3.
+        QVERIFY2(rows.contains(QStringLiteral("9.8|Avg|2|Inner 10s|3|10s")), qPrintable(rows));
     }
 
     void coachPagesFollowOnlyWithBothParts()
