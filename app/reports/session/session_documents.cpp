@@ -71,6 +71,17 @@ QString pdfSafe(const QString& text)
     return asciiForPdf(text);
 }
 
+// The header and score fields every single-page document takes from the report input.
+template <typename PageData> void fillSessionFields(PageData& d, const SessionReportInput& input, const QString& noPlayer)
+{
+    d.playerName = pdfSafe(reportPlayerName(input, noPlayer));
+    d.modeLabel = pdfSafe(input.modeLabel);
+    d.sessionDate = input.date;
+    d.useDecimal = input.decimalScoring;
+    d.integerTotal = input.integerTotal;
+    d.decimalTotal = input.decimalTotal;
+}
+
 } // namespace
 
 QString reportPlayerName(const SessionReportInput& input, const QString& fallback)
@@ -211,17 +222,12 @@ QByteArray buildSessionReportPdf(const SessionReportInput& input)
 QByteArray buildSessionSummaryDocument(const SessionReportInput& input)
 {
     SessionSummaryData d;
-    d.playerName = pdfSafe(reportPlayerName(input));
+    fillSessionFields(d, input, QStringLiteral("Shooter"));
     if (input.player) {
         d.coachName = pdfSafe(input.player->coachName.value_or(QString()));
         d.club = pdfSafe(input.player->club.value_or(QString()));
     }
     d.eventTitle = input.eventType ? training::eventFullName(*input.eventType) : QString();
-    d.modeLabel = pdfSafe(input.modeLabel);
-    d.sessionDate = input.date;
-    d.useDecimal = input.decimalScoring;
-    d.integerTotal = input.integerTotal;
-    d.decimalTotal = input.decimalTotal;
     d.expectedShots = input.plannedShots;
     d.series = seriesWithShots(input.series);
     d.shots = flattenShots(d.series);
@@ -254,12 +260,7 @@ QByteArray buildSessionSummaryDocument(const SessionReportInput& input)
 QByteArray buildPerformanceReportDocument(const SessionReportInput& input)
 {
     PerformancePageData d;
-    d.playerName = pdfSafe(reportPlayerName(input, QStringLiteral("Player")));
-    d.modeLabel = pdfSafe(input.modeLabel);
-    d.sessionDate = input.date;
-    d.useDecimal = input.decimalScoring;
-    d.integerTotal = input.integerTotal;
-    d.decimalTotal = input.decimalTotal;
+    fillSessionFields(d, input, QStringLiteral("Player"));
     d.expectedShots = input.plannedShots;
     d.series = input.series;
     d.shots = flattenShots(input.series);
@@ -281,12 +282,7 @@ QByteArray buildPerformanceReportDocument(const SessionReportInput& input)
 QByteArray buildShotAnalysisDocument(const SessionReportInput& input)
 {
     ShotAnalysisPageData d;
-    d.playerName = pdfSafe(reportPlayerName(input, QStringLiteral("Player")));
-    d.modeLabel = pdfSafe(input.modeLabel);
-    d.sessionDate = input.date;
-    d.useDecimal = input.decimalScoring;
-    d.integerTotal = input.integerTotal;
-    d.decimalTotal = input.decimalTotal;
+    fillSessionFields(d, input, QStringLiteral("Player"));
     d.shots = flattenShots(input.series);
     const ShotAnalysisCounts counts = shotAnalysisCounts(d.shots);
     d.scoreCounts = counts.scores;

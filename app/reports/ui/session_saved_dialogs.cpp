@@ -12,19 +12,16 @@
 namespace tarvex::reports
 {
 
-namespace
-{
-
-void showSavedFileDialog(QWidget* context, const QString& objectName, const QStringList& lines, const QString& path)
+void showSavedFileDialog(QWidget* context, const SavedFileDialogNames& names, const QString& titleText,
+    const QStringList& lines, const QString& path)
 {
     shell::openAppDialog(
         context,
-        [objectName, lines, path](shell::ModalOverlay* dialog) {
+        [names, titleText, lines, path](shell::ModalOverlay* dialog) {
             auto* content = new QWidget;
-            content->setObjectName(objectName);
+            content->setObjectName(names.dialog);
             auto* column = new QVBoxLayout(content);
-            auto* title = new QLabel(QStringLiteral("PDF Generated Successfully"), content);
-            title->setObjectName(QStringLiteral("savedPdfTitle"));
+            auto* title = new QLabel(titleText, content);
             QFont bold = title->font();
             bold.setBold(true);
             title->setFont(bold);
@@ -35,14 +32,14 @@ void showSavedFileDialog(QWidget* context, const QString& objectName, const QStr
                 column->addWidget(text);
             }
             auto* file = new QLabel(QStringLiteral("File: ") + path, content);
-            file->setObjectName(QStringLiteral("savedPdfFile"));
+            file->setObjectName(names.file);
             file->setWordWrap(true);
             QFont small = file->font();
             small.setPixelSize(12);
             file->setFont(small);
             column->addWidget(file);
             auto* ok = new QPushButton(QStringLiteral("OK"), content);
-            ok->setObjectName(QStringLiteral("savedPdfOk"));
+            ok->setObjectName(names.ok);
             QPointer<shell::ModalOverlay> guard(dialog);
             QObject::connect(ok, &QPushButton::clicked, content, [guard] {
                 if (guard) {
@@ -58,20 +55,27 @@ void showSavedFileDialog(QWidget* context, const QString& objectName, const QStr
         true);
 }
 
+namespace
+{
+
+const QString kPdfSavedTitle = QStringLiteral("PDF Generated Successfully");
+
 } // namespace
 
 void showSinglePageSavedDialog(QWidget* context, const QString& path)
 {
-    showSavedFileDialog(context, QStringLiteral("singlePageSavedDialog"),
-        { QStringLiteral("Single-page PDF has been saved successfully."),
+    showSavedFileDialog(context,
+        { QStringLiteral("singlePageSavedDialog"), QStringLiteral("savedPdfFile"), QStringLiteral("savedPdfOk") },
+        kPdfSavedTitle, { QStringLiteral("Single-page PDF has been saved successfully."),
             QStringLiteral("Note: PDF preview is not supported on this device.") },
         path);
 }
 
 void showShotAnalysisSavedDialog(QWidget* context, const QString& path)
 {
-    showSavedFileDialog(context, QStringLiteral("analysisSavedDialog"),
-        { QStringLiteral("Pie chart analysis PDF has been saved successfully.") }, path);
+    showSavedFileDialog(context,
+        { QStringLiteral("analysisSavedDialog"), QStringLiteral("savedPdfFile"), QStringLiteral("savedPdfOk") },
+        kPdfSavedTitle, { QStringLiteral("Pie chart analysis PDF has been saved successfully.") }, path);
 }
 
 } // namespace tarvex::reports
