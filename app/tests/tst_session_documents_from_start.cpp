@@ -11,6 +11,7 @@
 #include "shell/ui/match_report_slot.h"
 #include "shell/ui/snack_bar_messenger.h"
 #include "storage/database_helper.h"
+#include "tests/support/log_capture.h"
 #include "tests/support/pdf_probe.h"
 #include "tests/support/sqlite_tool.h"
 
@@ -144,10 +145,16 @@ private Q_SLOTS:
         const QString before = storedSession(request.sessionId);
         QVERIFY2(before.contains(request.sessionId) && !before.contains(QStringLiteral("<sqlite3 failed")), qPrintable(before));
 
+        tarvex::test::LogCapture log;
         triggerMenu(*report, QStringLiteral("fullReportPdf"));
         QCOMPARE(snackText(report), QStringLiteral("Generating PDF, please wait..."));
         QWidget* done = shownDialog(trainer.shown(), QStringLiteral("exportCompleteDialog"));
         QVERIFY(done);
+        QVERIFY(request.player.has_value());
+        QVERIFY(log.contains(QStringLiteral(">>> PDF EXPORT: player=") + request.player->name + QStringLiteral(", id=")
+            + request.player->id + QStringLiteral(", event=")));
+        QVERIFY(log.contains(QStringLiteral(">>> RAG STATE: modeRag=")));
+        QVERIFY(log.contains(QStringLiteral("PDF saved to: ")));
         const QString fileName = reports::session::sessionReportFileName(
             request.player ? request.player->name : QStringLiteral("Shooter"), request.modeLabel, request.startTime);
         QVERIFY(fileName.endsWith(QLocale(QLocale::English).toString(request.startTime.date(), QStringLiteral("dd MMM yyyy")) + QStringLiteral(".pdf")));
