@@ -298,7 +298,7 @@ private Q_SLOTS:
         QVERIFY2(rows.contains(QStringLiteral("9.8|Avg|2|Inner 10s|3|10s")), qPrintable(rows));
     }
 
-    void coachPagesFollowOnlyWithBothParts()
+    void coachPagesFollowOnlyAFullCoachingAnalysis()
     {
         SessionReportInput input = inputFor(seriesOf(sixtyShots()));
         analysis::InstantAnalysis coaching;
@@ -380,7 +380,7 @@ private Q_SLOTS:
         QVERIFY2(probe.find(0, QStringLiteral("Total Shots: 9")), qPrintable(probe.texts(0).join(QLatin1Char('|'))));
     }
 
-    void theRingsFollowThePartsOrder()
+    void theClockRingsFollowTheirCounts()
     {
         QMap<int, int> clock;
         for (int hour = 1; hour <= 12; ++hour) {
