@@ -133,7 +133,7 @@ PdfElementPtr summaryColumn(const PerformancePageData& d)
     for (const training::Shot& shot : d.shots) {
         tens += shot.decimalScore >= 10.0 ? 1 : 0;
     }
-    const PdfElementPtr total = perfBox(pdfColumn({ perfText(QStringLiteral("TOTAL SCORE"), true, 12, Qt::white, PdfTextAlign::center),
+    const PdfElementPtr total = perfBox(pdfColumn({ pdfText(QStringLiteral("TOTAL SCORE"), tracked(boldTextStyle(12, Qt::white), 1.2), PdfTextAlign::center),
                                                        perfText(sessionScoreLine(d.useDecimal, d.integerTotal, d.decimalTotal, shots), true, 20,
                                                            Qt::white, PdfTextAlign::center),
                                                        perfText(QStringLiteral("Avg: ") + oneDecimal(d.average), false, 11, Qt::white,
@@ -141,14 +141,14 @@ PdfElementPtr summaryColumn(const PerformancePageData& d)
                                             2.0),
         QColor(0x37, 0x41, 0x51));
     const PdfElementPtr shotData = perfBox(
-        pdfColumn({ perfText(QStringLiteral("SHOT DATA"), true, 10),
+        pdfColumn({ pdfText(QStringLiteral("SHOT DATA"), tracked(boldTextStyle(10), 0.8)),
                       statRow(QStringLiteral("Shots"), QString::number(shots) + QLatin1Char('/') + QString::number(d.expectedShots),
                           QColor(0x3B, 0x82, 0xF6)),
                       statRow(QStringLiteral("Inner 10s"), QString::number(d.innerTens), QColor(0x10, 0xB9, 0x81)),
                       statRow(QStringLiteral("Tens"), QString::number(tens), QColor(0xF5, 0x9E, 0x0B)) },
             4.0),
         QColor(0xF9, 0xFA, 0xFB), kPerfBorder, 6.0);
-    QList<PdfElementPtr> group { perfText(QStringLiteral("GROUP ANALYSIS"), true, 10) };
+    QList<PdfElementPtr> group { pdfText(QStringLiteral("GROUP ANALYSIS"), tracked(boldTextStyle(10), 0.8)) };
     if (shots == 0) {
         group << perfBox(perfText(QStringLiteral("No shots fired\nfor analysis"), false, 9, kPerfDark, PdfTextAlign::center),
             QColor(0xFE, 0xF3, 0xC7));

@@ -57,6 +57,12 @@ PdfTextStyle regularTextStyle(double size, const QColor& colour)
     return PdfTextStyle { PdfFont::helvetica, size, colour };
 }
 
+PdfTextStyle tracked(PdfTextStyle style, double letterSpacing)
+{
+    style.letterSpacing = letterSpacing;
+    return style;
+}
+
 PdfElementPtr paintedBlock(QSizeF size, std::function<void(PdfCanvas&, const QRectF&)> draw)
 {
     return std::make_shared<PaintedBlock>(size, std::move(draw));
@@ -107,7 +113,7 @@ PdfElementPtr reportHeaderCard(const std::optional<QString>& coachName, const QS
         left.append({ pdfImage(*logo, 34, 34) });
         left.append({ pdfSpace(10, 0) });
     }
-    left.append({ pdfColumn({ pdfText(QStringLiteral("TARVEX"), boldTextStyle(16, Qt::white)),
+    left.append({ pdfColumn({ pdfText(QStringLiteral("TARVEX"), tracked(boldTextStyle(16, Qt::white), 1.0)),
         pdfText(subtitle, regularTextStyle(9, Qt::white)) }, 1.0, false) });
     QStringList shown;
     for (const QString& text : headerTexts) {
@@ -150,7 +156,7 @@ PdfElementPtr totalScoreCard(const QString& cornerText, const QString& mainText,
     style.radius = 8.0;
     style.padding = PdfEdgeInsets::symmetric(14, 12);
     style.expand = true;
-    return pdfBox(pdfColumn({ pdfRow({ { pdfText(QStringLiteral("TOTAL SCORE"), boldTextStyle(9, kBlockLightOnDark)), 1.0 },
+    return pdfBox(pdfColumn({ pdfRow({ { pdfText(QStringLiteral("TOTAL SCORE"), tracked(boldTextStyle(9, kBlockLightOnDark), 1.0)), 1.0 },
                                   { pdfText(cornerText, regularTextStyle(9, kBlockLightOnDark), PdfTextAlign::right) } }),
                                 pdfText(mainText, boldTextStyle(24, Qt::white)),
                                 pdfText(secondaryText, regularTextStyle(9, kBlockLightOnDark)),
@@ -161,7 +167,7 @@ PdfElementPtr totalScoreCard(const QString& cornerText, const QString& mainText,
 
 PdfElementPtr sectionTitle(const QString& text)
 {
-    return pdfText(text.toUpper(), boldTextStyle(9, kBlockMuted));
+    return pdfText(text.toUpper(), tracked(boldTextStyle(9, kBlockMuted), 0.8));
 }
 
 PdfElementPtr lightPanel(PdfElementPtr content)

@@ -24,6 +24,8 @@ QString publisherAddress();
 
 PdfTextStyle boldTextStyle(double size, const QColor& colour = QColor(0x1F, 0x29, 0x37));
 PdfTextStyle regularTextStyle(double size, const QColor& colour = QColor(0x1F, 0x29, 0x37));
+// The style with that many points of extra space after each character.
+PdfTextStyle tracked(PdfTextStyle style, double letterSpacing);
 
 // An element of a fixed size drawn by the function into the box it is given.
 PdfElementPtr paintedBlock(QSizeF size, std::function<void(PdfCanvas&, const QRectF&)> draw);

@@ -113,7 +113,7 @@ PdfElementPtr buildTotalScoreBlock(const SessionReportContext& c)
         score.append(label(QStringLiteral("Decimal: ") + scoreOutOfText(true, c.expectedShots, c.decimalTotal, shots),
             false, 9, kFaintText));
     }
-    return darkBox(pdfColumn({ pdfRow({ { label(QStringLiteral("TOTAL SCORE"), true, 10, kFaintText), 1.0 },
+    return darkBox(pdfColumn({ pdfRow({ { pdfText(QStringLiteral("TOTAL SCORE"), tracked(boldTextStyle(10, kFaintText), 1.0)), 1.0 },
                                    { label(c.durationText, false, 9, kFaintText, PdfTextAlign::right) } }),
         pdfSpace(0, 6),
         pdfRow({ { pdfColumn(score, 1.0), 1.0 },
@@ -276,7 +276,7 @@ PdfElementPtr captionText(const QString& text, int generation)
     if (generation >= 2) {
         return sectionTitle(text);
     }
-    return label(text.toUpper(), true, 8, kGreyText, PdfTextAlign::center);
+    return pdfText(text.toUpper(), tracked(boldTextStyle(8, kGreyText), 0.8), PdfTextAlign::center);
 }
 
 // A key's share as text and the bar length.
@@ -311,7 +311,7 @@ PdfElementPtr distributionTable(const QString& title, const QString& firstHeader
         rows.push_back({ keyText(key), QString::number(count), shareOfText(count, shots), shareBar(count, shots) });
     }
     PdfTableOptions options = gridOptions({ firstWidth, 40, 40, 0 }, kGrid, 2.0);
-    return pdfColumn({ label(title, true, 10, kBodyText), pdfSpace(0, 6),
+    return pdfColumn({ pdfText(title, tracked(boldTextStyle(10, kBodyText), 0.8)), pdfSpace(0, 6),
         buildPdfTable({ firstHeader, QStringLiteral("Count"), QStringLiteral("%"), QString() }, std::move(rows),
             regularTextStyle(8), boldTextStyle(8, Qt::white), kDark, options) });
 }
@@ -326,7 +326,7 @@ PdfElementPtr analysisBox(const QString& title, const QColor& fill, const QColor
     QList<PdfElementPtr> lines)
 {
     lines.prepend(pdfSpace(0, 8));
-    lines.prepend(label(title, true, 10, titleColour));
+    lines.prepend(pdfText(title, tracked(boldTextStyle(10, titleColour), 0.8)));
     PdfBoxStyle style;
     style.background = fill;
     style.border = border;
@@ -490,7 +490,7 @@ PdfElementPtr groupAnalysisBox(int shotCount, QPointF mpi, double groupSize, dou
     if (shotCount == 0) {
         return pdfSpace(0, 0);
     }
-    QList<PdfElementPtr> lines { label(QStringLiteral("GROUP ANALYSIS"), true, 8, QColor(0x0F, 0x17, 0x2A)), pdfSpace(0, 4),
+    QList<PdfElementPtr> lines { pdfText(QStringLiteral("GROUP ANALYSIS"), tracked(boldTextStyle(8, QColor(0x0F, 0x17, 0x2A)), 0.8)), pdfSpace(0, 4),
         label(QStringLiteral("MPI: X=") + oneDecimal(mpi.x()) + QStringLiteral("mm  Y=") + oneDecimal(mpi.y()) + QStringLiteral("mm"),
             false, 8, QColor(0x1E, 0x3A, 0x8A)) };
     if (shotCount >= 2) {
@@ -607,11 +607,11 @@ void addSummaryPage(PdfDocument& document, const SessionReportContext& c)
             body << pdfSpace(0, 8);
         }
     } else {
-        body << pdfSpace(0, 14) << label(QStringLiteral("SHOT SCORE PROGRESSION"), true, 9, kGreyText);
+        body << pdfSpace(0, 14) << pdfText(QStringLiteral("SHOT SCORE PROGRESSION"), tracked(boldTextStyle(9, kGreyText), 0.8));
         if (c.scoreChart) {
             body << pdfSpace(0, 4) << chartPictureBox(*c.scoreChart, 130);
         }
-        body << pdfSpace(0, 10) << label(QStringLiteral("CLOCK POSITION PROGRESSION"), true, 9, kGreyText);
+        body << pdfSpace(0, 10) << pdfText(QStringLiteral("CLOCK POSITION PROGRESSION"), tracked(boldTextStyle(9, kGreyText), 0.8));
         if (c.clockChart) {
             body << pdfSpace(0, 4) << chartPictureBox(*c.clockChart, 130);
         }
@@ -673,7 +673,7 @@ void addAnalysisPage(PdfDocument& document, const SessionReportContext& c)
     }
     if (second && !c.coachingComplete) {
         body << pdfSpace(0, 12)
-             << lightPanel(pdfRow({ { label(QStringLiteral("MENTORIX"), true, 9, kGreyText) }, { pdfSpace(10, 0) },
+             << lightPanel(pdfRow({ { pdfText(QStringLiteral("MENTORIX"), tracked(boldTextStyle(9, kGreyText), 0.8)) }, { pdfSpace(10, 0) },
                                       { label(QStringLiteral("Analysis not included. ") + coachingNoteReason(c.hasPlayer, shots),
                                             false, 9),
                                           1.0 } }));
