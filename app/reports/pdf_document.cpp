@@ -272,7 +272,7 @@ double PdfDocument::textWidth(const QString& text, const PdfTextStyle& style) co
     }
     double total = 0.0;
     for (const Impl::Encoded& run : m_impl->runs(text)) {
-        total += m_impl->width(style.font, style.size, run);
+        total += m_impl->width(style.font, style.size, run) + style.letterSpacing * run.bytes.size();
     }
     return total;
 }
@@ -347,9 +347,16 @@ void PdfCanvas::drawText(const QString& text, const PdfTextStyle& style, QPointF
         }
         HPDF_Page_BeginText(page);
         HPDF_Page_SetFontAndSize(page, font, real(style.size));
+        if (style.letterSpacing != 0.0) {
+            HPDF_Page_SetCharSpace(page, real(style.letterSpacing));
+        }
         HPDF_Page_TextOut(page, real(x), real(m_size.height() - baseline), run.bytes.constData());
+        if (style.letterSpacing != 0.0) {
+            // The spacing belongs to the page's text state: the next text starts without it.
+            HPDF_Page_SetCharSpace(page, 0.0f);
+        }
         HPDF_Page_EndText(page);
-        x += impl.width(style.font, style.size, run);
+        x += impl.width(style.font, style.size, run) + style.letterSpacing * run.bytes.size();
     }
     if (style.struckThrough) {
         // Through the middle of the lower-case letters.

@@ -21,6 +21,8 @@ struct PdfTextStyle {
     QColor color = Qt::black;
     // A line through the middle of the text, in its colour.
     bool struckThrough = false;
+    // Extra space after every character, in points.
+    double letterSpacing = 0.0;
 };
 
 class PdfCanvas;

@@ -29,6 +29,12 @@ std::shared_ptr<PickerDialogs>& installedPickerDialogs()
     return dialogs;
 }
 
+std::shared_ptr<PdfPrintDialog>& installedPdfPrintDialog()
+{
+    static std::shared_ptr<PdfPrintDialog> dialog;
+    return dialog;
+}
+
 class DesktopSystemActions : public SystemActions
 {
 public:
@@ -127,6 +133,21 @@ public:
 void setPickerDialogs(std::shared_ptr<PickerDialogs> dialogs)
 {
     installedPickerDialogs() = std::move(dialogs);
+}
+
+void setPdfPrintDialog(std::shared_ptr<PdfPrintDialog> dialog)
+{
+    installedPdfPrintDialog() = std::move(dialog);
+}
+
+QCoro::Task<> SystemActions::printPdfDocument(QString jobName, std::function<QByteArray()> document)
+{
+    const std::shared_ptr<PdfPrintDialog> dialog = installedPdfPrintDialog();
+    if (!dialog || !document) {
+        throw std::runtime_error("Printing is not available on this device");
+    }
+    dialog->printPdf(jobName, document());
+    co_return;
 }
 
 std::optional<QString> SystemActions::share(const QString& path, const QString& subject)

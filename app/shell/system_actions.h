@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QCoroTask>
 #include <QDate>
 #include <QList>
@@ -9,6 +10,7 @@
 #include <QTime>
 #include <QUrl>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -69,6 +71,20 @@ public:
 };
 
 void setPickerDialogs(std::shared_ptr<PickerDialogs> dialogs);
+
+// The desktop's print dialog for PDF documents. The widget layer installs it; without it printing is
+// not available.
+class PdfPrintDialog
+{
+public:
+    virtual ~PdfPrintDialog() = default;
+    // Shows the dialog for an A4 page under the job name and prints the document's pages when the
+    // user accepts; returns when the dialog has closed. Throws std::runtime_error when no printer can
+    // be used.
+    virtual void printPdf(const QString& jobName, const QByteArray& pdf) = 0;
+};
+
+void setPdfPrintDialog(std::shared_ptr<PdfPrintDialog> dialog);
 
 // What screens ask of the desktop: hand a link to the program that takes its
 // scheme, show a file in the file manager, name the application's version, pick
@@ -158,6 +174,9 @@ public:
     // Shares a text (a link and its caption): saved as a text file named after the subject and
     // shared as a file is; false when that could not be done.
     virtual bool shareText(const QString& text, const QString& subject);
+    // The print dialog for an A4 document under the job name, printing the PDF the provider gives;
+    // completes when the dialog closes. Throws std::runtime_error when printing is not available.
+    virtual QCoro::Task<> printPdfDocument(QString jobName, std::function<QByteArray()> document);
 };
 
 // The desktop's own actions, through QDesktopServices.

@@ -165,6 +165,21 @@ public:
 
     void setClipboardText(const QString& text) override { clipboard << text; }
 
+    // Each print request's job name and document; the request fails unless a printer is set up.
+    bool printerAvailable = false;
+    QStringList printJobs;
+    QList<QByteArray> printedDocuments;
+
+    QCoro::Task<> printPdfDocument(QString jobName, std::function<QByteArray()> document) override
+    {
+        printJobs << jobName;
+        if (!printerAvailable) {
+            throw std::runtime_error("Printing is not available on this device");
+        }
+        printedDocuments << (document ? document() : QByteArray());
+        co_return;
+    }
+
     QCoro::Task<AppVersionInfo> appVersion() override
     {
         ++versionRequests;

@@ -1,6 +1,7 @@
 #include "shell/system_actions.h"
 #include "tests/support/test_home.h"
 
+#include <QCoroTask>
 #include <QDir>
 #include <QFile>
 #include <QTest>
@@ -66,6 +67,19 @@ public:
     QCoro::Task<AppVersionInfo> appVersion() override { co_return AppVersionInfo {}; }
 };
 
+// The print dialog the widget layer would install: it keeps what it was asked to print.
+class RecordingPrintDialog : public PdfPrintDialog
+{
+public:
+    QStringList jobs;
+    QList<QByteArray> documents;
+    void printPdf(const QString& jobName, const QByteArray& pdf) override
+    {
+        jobs << jobName;
+        documents << pdf;
+    }
+};
+
 } // namespace
 
 class tst_SystemActions : public QObject
@@ -73,7 +87,33 @@ class tst_SystemActions : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
-    void cleanup() { setPickerDialogs(nullptr); }
+    void cleanup()
+    {
+        setPickerDialogs(nullptr);
+        setPdfPrintDialog(nullptr);
+    }
+
+    void printingGoesThroughTheInstalledDialogOnly()
+    {
+        const auto actions = makeDesktopSystemActions();
+        const auto document = [] { return QByteArray("%PDF-1.4 one page"); };
+        const QString job = QStringLiteral("Ann - 60 Shot Match - 05.03.2025");
+        // Whether the print request completed, run to its end.
+        const auto printed = [&]() -> QCoro::Task<bool> {
+            try {
+                co_await actions->printPdfDocument(job, document);
+            } catch (const std::runtime_error&) {
+                co_return false;
+            }
+            co_return true;
+        };
+        QVERIFY(!QCoro::waitFor(printed()));
+        auto dialog = std::make_shared<RecordingPrintDialog>();
+        setPdfPrintDialog(dialog);
+        QVERIFY(QCoro::waitFor(printed()));
+        QCOMPARE(dialog->jobs, QStringList { job });
+        QCOMPARE(dialog->documents, QList<QByteArray> { document() });
+    }
 
     void pickersAnswerCancelledWithoutDialogs()
     {

@@ -3,6 +3,7 @@
 #include "players/player_labels.h"
 #include "reports/match_report/report_figures.h"
 #include "reports/match_report/ui/match_report_screen.h"
+#include "reports/ui/session_saved_dialogs.h"
 #include "shell/ui/app_dialog.h"
 #include "shell/ui/export_complete_dialog.h"
 #include "shell/ui/modal_overlay.h"
@@ -30,41 +31,9 @@ void csvSnack(QWidget* on, const QString& text, const QColor& colour)
 
 void showCsvExportSuccessful(QWidget* context, const QString& path)
 {
-    shell::openAppDialog(
-        context,
-        [path](shell::ModalOverlay* dialog) {
-            auto* content = new QWidget;
-            content->setObjectName(QStringLiteral("csvExportSuccessfulDialog"));
-            auto* column = new QVBoxLayout(content);
-            auto* title = new QLabel(QStringLiteral("CSV Export Successful"), content);
-            QFont bold = title->font();
-            bold.setBold(true);
-            title->setFont(bold);
-            column->addWidget(title);
-            column->addWidget(
-                new QLabel(QStringLiteral("CSV file has been exported successfully."), content));
-            auto* file = new QLabel(QStringLiteral("File: ") + path, content);
-            file->setObjectName(QStringLiteral("csvExportFile"));
-            file->setWordWrap(true);
-            QFont small = file->font();
-            small.setPixelSize(12);
-            file->setFont(small);
-            column->addWidget(file);
-            auto* ok = new QPushButton(QStringLiteral("OK"), content);
-            ok->setObjectName(QStringLiteral("csvExportOk"));
-            QPointer<shell::ModalOverlay> guard(dialog);
-            QObject::connect(ok, &QPushButton::clicked, content, [guard] {
-                if (guard) {
-                    guard->close(true);
-                }
-            });
-            auto* buttons = new QHBoxLayout;
-            buttons->addStretch(1);
-            buttons->addWidget(ok);
-            column->addLayout(buttons);
-            return content;
-        },
-        true);
+    reports::showSavedFileDialog(context,
+        { QStringLiteral("csvExportSuccessfulDialog"), QStringLiteral("csvExportFile"), QStringLiteral("csvExportOk") },
+        QStringLiteral("CSV Export Successful"), { QStringLiteral("CSV file has been exported successfully.") }, path);
 }
 
 } // namespace

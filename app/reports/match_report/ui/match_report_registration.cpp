@@ -4,6 +4,8 @@
 #include "analysis/report_coach.h"
 #include "reports/match_report/ui/certificate_page.h"
 #include "reports/match_report/ui/match_report_screen.h"
+#include "reports/match_report/ui/session_pdf_exports.h"
+#include "reports/ui/pdf_print_dialog.h"
 #include "shell/service_locator.h"
 #include "shell/ui/match_report_slot.h"
 
@@ -39,8 +41,11 @@ private:
 void registerMatchReportScreens()
 {
     shell::matchReportBuilder() = [](const shell::MatchReportRequest& request) -> QWidget* {
-        return new MatchReportScreen(request, analysis::reportCoachParts(shell::ServiceLocator::instance()));
+        auto* screen = new MatchReportScreen(request, analysis::reportCoachParts(shell::ServiceLocator::instance()));
+        wireSessionPdfActions(*screen);
+        return screen;
     };
+    reports::installPdfPrintDialog();
     legacyAnalysisOverlayPainter() = [](const QList<training::Shot>& shots, double zoom,
                                          training::TargetType targetType) -> std::unique_ptr<target::TargetPainter> {
         return std::make_unique<GroupOverlayPainter>(shots, zoom, targetType);

@@ -79,6 +79,8 @@ public:
     std::optional<analysis::InstantAnalysis> coachAnalysis();
     // First generation: the coach context is still being prepared.
     bool analysing() const;
+    // First generation: the records and headband focus the coach context loaded; none without a coach.
+    const analysis::ReportCoachContext* coachContext() const { return m_coachContext.data(); }
 
     // Where the app bar's actions go; an action left empty opens the "not available yet" page.
     std::function<void(MatchReportScreen& screen)>& action(const QString& name);
