@@ -94,16 +94,13 @@ private Q_SLOTS:
         }
         QVERIFY(tarvex::test::waitUntil(
             [&] { return sql(QStringLiteral("SELECT COUNT(*) FROM shots WHERE focus_level IS NOT NULL")).toInt() == 4; }, 15000));
-        QVERIFY(app.clickWhenShown(QStringLiteral("exitButton")));
-        QVERIFY(app.clickWhenShown(QStringLiteral("exitConfirm")));
-        const QString sessionId = sql(QStringLiteral("SELECT sessionId FROM shots LIMIT 1"));
-        QVERIFY(!sessionId.isEmpty());
         QVERIFY(tarvex::test::waitUntil(
-            [&] { return qobject_cast<shell::ModeSelectionScreen*>(app.nav->top()) != nullptr; }, 15000));
-        shell::MatchSelectorScreen* home = app.reachSoloHome();
-        QVERIFY(home);
-        match_report::MatchReportScreen* report = openStoredReport(app, *home, training::MatchMode::practice, sessionId);
-        QVERIFY(report);
+            [&] { return sql(QStringLiteral("SELECT COUNT(*) FROM biometric_shot_windows")) == QLatin1String("4"); }, 20000));
+        // The solo screen's review opens the session's Match Report.
+        QVERIFY(app.clickWhenShown(QStringLiteral("reviewButton")));
+        match_report::MatchReportScreen* report = nullptr;
+        QVERIFY(tarvex::test::waitUntil(
+            [&] { return (report = qobject_cast<match_report::MatchReportScreen*>(app.nav->top())) != nullptr; }));
         auto* velorin = report->findChild<QToolButton*>(QStringLiteral("reportAction_velorin"));
         QVERIFY(velorin);
         QCOMPARE(velorin->toolTip(), QStringLiteral("Velorin Analysis"));

@@ -2,7 +2,9 @@
 
 #include "biometrics/analysis/pattern_table_cards.h"
 #include "biometrics/painters/focus_sample_chart_painter.h"
+#include "biometrics/data/velorin_section_values.h"
 #include "biometrics/ui/analysis/analysis_section_frame.h"
+#include "biometrics/ui/analysis/analysis_tiles.h"
 #include "biometrics/ui/analysis/pattern_table_view.h"
 #include "shell/responsive_metrics.h"
 #include "shell/ui/navigator.h"
@@ -11,6 +13,7 @@
 
 #include <QCoroTask>
 
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
@@ -267,6 +270,39 @@ void VelorinAnalysisScreen::rebuildBody()
             addSection(card->title, card->icon, accent, new PatternTableView(*card, caption, body));
         }
     };
+    const bool wide = width() >= 600;
+    const double screenWidth = std::max(width(), 1);
+    const double tileWidth = wide ? (screenWidth - 6 * pad) * 0.25 : (screenWidth - 4 * pad) * 0.5;
+    const auto tileGrid = [&](const QList<StatTileValue>& tiles) {
+        auto* grid = new QWidget(body);
+        grid->setObjectName(QStringLiteral("statTileRow"));
+        auto* cells = new QGridLayout(grid);
+        cells->setContentsMargins(0, 0, 0, 0);
+        cells->setSpacing(pad);
+        const int perRow = wide ? 4 : 2;
+        for (qsizetype i = 0; i < tiles.size(); ++i) {
+            cells->addWidget(new BiometricStatTile(tiles[i].label, tiles[i].value, tiles[i].colour, tileWidth,
+                                 metrics.spacing(), metrics.bodyFontSize(), caption, grid),
+                int(i) / perRow, int(i) % perRow, Qt::AlignLeft);
+        }
+        cells->setColumnStretch(perRow, 1);
+        return grid;
+    };
+    const auto insightList = [&](const QList<BiometricInsight>& insights) {
+        auto* list = new QWidget(body);
+        auto* rows = new QVBoxLayout(list);
+        rows->setContentsMargins(0, 0, 0, 0);
+        rows->setSpacing(pad / 2);
+        for (const BiometricInsight& insight : insights) {
+            rows->addWidget(new InsightTile(insight.icon, insight.title, insight.text, insightKindColour(insight.kind),
+                metrics.cardPadding(), metrics.bodyFontSize(), caption, list));
+        }
+        return list;
+    };
+    if (m_state.sessionFocus && !m_state.sessionFocus->focusInsights.isEmpty()) {
+        addSection(QStringLiteral("Coaching Insights"), QStringLiteral("insight"), QColor(0xFF, 0xC1, 0x07),
+            insightList(m_state.sessionFocus->focusInsights));
+    }
     const ScoringKind& display = m_state.scoreDisplay;
     addPattern(buildBlinkTimingCard(m_state.blinkTimingTable, display), QColor(0x4D, 0xD0, 0xE1));
     addPattern(buildRecoveryCard(m_state.recoveryTable, display), QColor(0x81, 0xC7, 0x84));
@@ -277,6 +313,36 @@ void VelorinAnalysisScreen::rebuildBody()
         column->addSpacing(pad);
         addSection(QStringLiteral("Every Shot, Every Measure"), QStringLiteral("table"), kLightIndigo,
             new EveryShotTableView(*m_state.everyShotRows, display, caption, body));
+    }
+    addSection(QStringLiteral("Session Summary"), QStringLiteral("chart"), kLightIndigo, tileGrid(sessionSummaryTiles(m_state)));
+    if (m_state.hrvStats.beatCount > 0) {
+        addSection(QStringLiteral("Heart Rate & HRV"), QStringLiteral("heart"), QColor(0xE5, 0x73, 0x73),
+            tileGrid(heartRateTiles(m_state.hrvStats)));
+    }
+    const std::optional<ReleasePatterns>& patterns = m_state.releasePatterns;
+    if (patterns && patterns->triggerSummary && patterns->triggerSummary->count > 0) {
+        addSection(QStringLiteral("Trigger (EMG)"), QStringLiteral("trigger"), QColor(0xFF, 0xB3, 0x00),
+            tileGrid(triggerTiles(*patterns->triggerSummary)));
+    }
+    if (!m_state.heartInsights.isEmpty()) {
+        addSection(QStringLiteral("Heart Insights"), QStringLiteral("heart"), QColor(0xE5, 0x73, 0x73),
+            insightList(m_state.heartInsights));
+    }
+    if (patterns && !patterns->insights.isEmpty()) {
+        auto* list = new QWidget(body);
+        auto* rows = new QVBoxLayout(list);
+        rows->setContentsMargins(0, 0, 0, 0);
+        rows->setSpacing(pad / 2);
+        for (const ShotReleaseInsight& verdict : patterns->insights) {
+            const QColor colour = verdict.significant ? QColor(0x26, 0xA6, 0x9A) : QColor(0x9E, 0x9E, 0x9E);
+            const QString icon = verdict.factor == BiometricMetric::blinkTiming ? QStringLiteral("🙈")
+                : verdict.factor == BiometricMetric::cardiacPhase              ? QStringLiteral("♥")
+                                                                               : QStringLiteral("⚡");
+            auto* tile = new InsightTile(icon, QString(), verdict.text, colour, metrics.cardPadding(), metrics.bodyFontSize(), caption, list);
+            tile->setProperty("holds", verdict.significant);
+            rows->addWidget(tile);
+        }
+        addSection(QStringLiteral("Biometric Verdicts"), QStringLiteral("verdict"), kLightIndigo, list);
     }
     if (m_args.player && m_state.historySessionCount >= 3) {
         auto* trends = new QPushButton(QStringLiteral("↗  View Focus Trends"), body);
