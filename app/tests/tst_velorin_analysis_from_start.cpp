@@ -109,6 +109,8 @@ private Q_SLOTS:
         biometrics::VelorinAnalysisRoute* route = nullptr;
         QVERIFY(tarvex::test::waitUntil(
             [&] { return (route = qobject_cast<biometrics::VelorinAnalysisRoute*>(app.nav->top())) != nullptr; }));
+        // First the orange wait for the recording.
+        QVERIFY(route->findChild<QProgressBar*>(QStringLiteral("velorinRouteProgress")));
         biometrics::VelorinAnalysisScreen* screen = nullptr;
         QVERIFY(tarvex::test::waitUntil([&] { return (screen = route->screen()) != nullptr; }));
         QCOMPARE(texts(screen, QStringLiteral("velorinAnalysisTitle")), QStringList { QStringLiteral("Velorin Analysis") });
@@ -118,6 +120,7 @@ private Q_SLOTS:
         QVERIFY(!screen->state().focusRows.isEmpty());
         const QStringList sections = screen->sectionTitles();
         QVERIFY2(sections.contains(QStringLiteral("Every Shot, Every Measure")), qPrintable(sections.join(u',')));
+        QVERIFY(sections.indexOf(QStringLiteral("Every Shot, Every Measure")) < sections.indexOf(QStringLiteral("Session Summary")));
         QVERIFY(screen->findChild<QWidget*>(QStringLiteral("everyShotCell_4_1")));
         QVERIFY(screen->shareButton()->isEnabled());
         // The guest has this one recording: no Focus History link yet.

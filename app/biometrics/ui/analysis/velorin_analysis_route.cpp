@@ -9,6 +9,7 @@
 #include <QCoroTask>
 
 #include <QProgressBar>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <exception>
@@ -63,8 +64,11 @@ VelorinAnalysisRoute::VelorinAnalysisRoute(
     waiting->addStretch();
     layout->addWidget(m_waiting);
     const QString playerId = m_request.player ? m_request.player->id : QString();
-    auto reader = std::make_shared<SessionBiometricsReader>(m_helper, playerId);
-    QCoro::connect(resolveRecording(reader, m_request.sessionId), this, [this, reader](const QString& id) { showScreen(id); });
+    // Found on the next turn of the loop, so the waiting page is drawn first.
+    QTimer::singleShot(0, this, [this, playerId] {
+        auto reader = std::make_shared<SessionBiometricsReader>(m_helper, playerId);
+        QCoro::connect(resolveRecording(reader, m_request.sessionId), this, [this, reader](const QString& id) { showScreen(id); });
+    });
 }
 
 void VelorinAnalysisRoute::showScreen(const QString& biometricSessionId)

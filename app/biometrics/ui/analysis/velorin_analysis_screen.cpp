@@ -20,6 +20,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace tarvex::biometrics
@@ -105,15 +106,18 @@ VelorinAnalysisScreen::VelorinAnalysisScreen(VelorinAnalysisArgs args, QWidget* 
         return;
     }
     rebuildBody();
-    auto pending = std::make_shared<VelorinAnalysisState>();
-    QPointer<VelorinAnalysisScreen> guard(this);
-    VelorinAnalysisInput input { m_args.biometricSessionId, m_args.sessionId, m_args.series, m_args.player,
-        m_args.helper, m_args.reader };
-    QCoro::connect(loadAnalysis(std::move(input), pending, [guard] { return !guard.isNull(); }), this, [this, pending] {
-        m_state = *pending;
-        m_loading = false;
-        rebuildBody();
-        Q_EMIT loaded();
+    // The reads start on the next turn of the loop, so the page and its progress are drawn first.
+    QTimer::singleShot(0, this, [this] {
+        auto pending = std::make_shared<VelorinAnalysisState>();
+        QPointer<VelorinAnalysisScreen> guard(this);
+        VelorinAnalysisInput input { m_args.biometricSessionId, m_args.sessionId, m_args.series, m_args.player,
+            m_args.helper, m_args.reader };
+        QCoro::connect(loadAnalysis(std::move(input), pending, [guard] { return !guard.isNull(); }), this, [this, pending] {
+            m_state = *pending;
+            m_loading = false;
+            rebuildBody();
+            Q_EMIT loaded();
+        });
     });
 }
 

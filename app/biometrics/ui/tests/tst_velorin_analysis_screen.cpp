@@ -1,0 +1,149 @@
+#include "biometrics/data/biometric_data_reader.h"
+#include "biometrics/ui/analysis/velorin_analysis_screen.h"
+#include "storage/database.h"
+#include "storage/database_helper.h"
+#include "storage/tests/task_runner.h"
+#include "tests/support/event_loop.h"
+#include "tests/support/test_home.h"
+
+#include <QPointer>
+#include <QPushButton>
+#include <QTest>
+
+#include <memory>
+
+#include "tests/support/test_runner.h"
+
+using namespace tarvex;
+using namespace tarvex::biometrics;
+using tarvex::storage::test::run;
+
+namespace
+{
+
+const qint64 kScreenStart = 1767000000000;
+
+// A focus-only recording of one shooter, and as many earlier recordings of theirs as asked.
+struct ScreenFixture {
+    explicit ScreenFixture(int earlierRecordings)
+        : helper(std::make_unique<storage::DatabaseHelper>(
+              storage::StorageSettings { home.filePath(QStringLiteral("tarvex.db")) }))
+    {
+        db = *run(helper->database())->value;
+        db->execute(QStringLiteral("INSERT INTO players (id, name, createdAt, updatedAt, pin) VALUES ('p1', 'Ana', 'x', 'x', '')"));
+        db->execute(QStringLiteral("INSERT INTO sessions (id, playerId, matchType, status, startTime, currentPhase, lastUpdated, "
+                                   "createdAt, updatedAt) VALUES ('s1', 'p1', 'practice', 'complete', 'x', 'match', 'x', 'x', 'x')"));
+        for (int r = 0; r <= earlierRecordings; ++r) {
+            db->execute(QStringLiteral("INSERT INTO biometric_samples (sessionId, playerId, lane, ts, focus, distraction, blink) "
+                                       "VALUES (?, 'p1', 1, ?, 70, 5, 0)"),
+                { Json(r == 0 ? QStringLiteral("rec") : QStringLiteral("old_%1").arg(r)), Json(kScreenStart - r * 86400000LL) });
+        }
+        db->execute(QStringLiteral("BEGIN"));
+        for (qint64 t = kScreenStart; t <= kScreenStart + 60000; t += 100) {
+            db->execute(QStringLiteral("INSERT INTO focus_samples (session_id, timestamp, focus, distraction) VALUES ('rec', ?, 72, 1)"),
+                { Json(t) });
+        }
+        db->execute(QStringLiteral("COMMIT"));
+        for (int i = 0; i < 3; ++i) {
+            training::Shot shot;
+            shot.timestamp = QDateTime::fromMSecsSinceEpoch(kScreenStart + 25000 + 10000 * i);
+            shot.score = 10;
+            shot.decimalScore = 10.3;
+            series.shots.append(shot);
+        }
+    }
+
+    VelorinAnalysisArgs args(bool withPlayer, bool headband = true)
+    {
+        std::optional<players::Player> player;
+        if (withPlayer) {
+            player = players::Player {};
+            player->id = QStringLiteral("p1");
+            player->name = QStringLiteral("Ana");
+        }
+        return { QStringLiteral("rec"), QStringLiteral("s1"), { series }, player, headband, helper.get(),
+            std::make_shared<BiometricDataReader>(helper.get(), withPlayer ? QStringLiteral("p1") : QString()) };
+    }
+
+    test::TestHome home;
+    std::unique_ptr<storage::DatabaseHelper> helper;
+    storage::Database* db = nullptr;
+    training::Series series;
+};
+
+} // namespace
+
+class TestVelorinAnalysisScreen : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void aFocusOnlyRecordingShowsItsSectionsAndCanBeShared()
+    {
+        ScreenFixture f(0);
+        VelorinAnalysisScreen screen(f.args(true));
+        screen.resize(800, 900);
+        QVERIFY(screen.isLoading());
+        QVERIFY(!screen.shareButton()->isEnabled());
+        QVERIFY(screen.findChild<QWidget*>(QStringLiteral("velorinAnalysisProgress")));
+        QVERIFY(tarvex::test::waitUntil([&] { return !screen.isLoading(); }));
+        QVERIFY(screen.shareButton()->isEnabled());
+        const QStringList sections = screen.sectionTitles();
+        QVERIFY2(sections.contains(QStringLiteral("Session Summary")), qPrintable(sections.join(u',')));
+        QVERIFY(!sections.contains(QStringLiteral("Heart Rate & HRV")));
+        QVERIFY(!sections.contains(QStringLiteral("Trigger (EMG)")));
+        QVERIFY(sections.indexOf(QStringLiteral("Every Shot, Every Measure")) < sections.indexOf(QStringLiteral("Session Summary")));
+        // "Trimmed" leaves every other section as it was.
+        QTest::mouseClick(screen.findChild<QPushButton*>(QStringLiteral("velorinViewTrimmed")), Qt::LeftButton);
+        QVERIFY(!screen.viewFull());
+        QCOMPARE(screen.sectionTitles(), sections);
+    }
+
+    void theFocusTrendsLinkNeedsThreeRecordings_data()
+    {
+        QTest::addColumn<int>("earlier");
+        QTest::addColumn<bool>("withPlayer");
+        QTest::addColumn<bool>("shown");
+        QTest::newRow("2 recordings") << 1 << true << false;
+        QTest::newRow("3 recordings") << 2 << true << true;
+        QTest::newRow("no player") << 2 << false << false;
+    }
+
+    void theFocusTrendsLinkNeedsThreeRecordings()
+    {
+        QFETCH(int, earlier);
+        QFETCH(bool, withPlayer);
+        QFETCH(bool, shown);
+        ScreenFixture f(earlier);
+        VelorinAnalysisScreen screen(f.args(withPlayer));
+        QVERIFY(tarvex::test::waitUntil([&] { return !screen.isLoading(); }));
+        QCOMPARE(screen.findChild<QWidget*>(QStringLiteral("analysis_focus_trends_button")) != nullptr, shown);
+    }
+
+    void closingDuringTheLoadLeavesNothingTouchingIt()
+    {
+        ScreenFixture f(0);
+        auto* screen = new VelorinAnalysisScreen(f.args(true));
+        QPointer<VelorinAnalysisScreen> alive(screen);
+        delete screen;
+        QTest::qWait(300);
+        QVERIFY(alive.isNull());
+        // The database is still usable by the next screen.
+        VelorinAnalysisScreen again(f.args(true));
+        QVERIFY(tarvex::test::waitUntil([&] { return !again.isLoading(); }));
+    }
+
+    void withoutHeadbandDataNothingIsRead()
+    {
+        ScreenFixture f(0);
+        const std::uint64_t before = f.db->statementsRun();
+        VelorinAnalysisScreen screen(f.args(true, false));
+        QTest::qWait(100);
+        QCOMPARE(f.db->statementsRun(), before);
+        QVERIFY(!screen.isLoading());
+        QVERIFY(screen.findChild<QWidget*>(QStringLiteral("velorinPromotion")));
+    }
+};
+
+TARVEX_TEST_MAIN(TestVelorinAnalysisScreen)
+#include "tst_velorin_analysis_screen.moc"
