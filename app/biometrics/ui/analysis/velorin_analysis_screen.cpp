@@ -5,6 +5,7 @@
 #include "biometrics/data/velorin_section_values.h"
 #include "biometrics/ui/analysis/analysis_section_frame.h"
 #include "biometrics/ui/analysis/analysis_tiles.h"
+#include "biometrics/ui/analysis/focus_history_screen.h"
 #include "biometrics/ui/analysis/pattern_table_view.h"
 #include "shell/responsive_metrics.h"
 #include "shell/ui/navigator.h"
@@ -396,7 +397,8 @@ void VelorinAnalysisScreen::resizeEvent(QResizeEvent* event)
 void VelorinAnalysisScreen::openFocusTrends()
 {
     if (shell::Navigator* nav = shell::Navigator::of(this)) {
-        nav->push(new shell::NotAvailablePage(QStringLiteral("Focus History")));
+        nav->push(new FocusHistoryScreen(m_args.helper, m_args.player->id, m_args.player->name, m_args.player->eventType,
+            m_args.biometricSessionId));
     }
 }
 

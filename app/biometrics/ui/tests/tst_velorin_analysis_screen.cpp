@@ -1,11 +1,14 @@
 #include "biometrics/data/biometric_data_reader.h"
+#include "biometrics/ui/analysis/focus_history_screen.h"
 #include "biometrics/ui/analysis/velorin_analysis_screen.h"
+#include "tests/support/log_capture.h"
 #include "storage/database.h"
 #include "storage/database_helper.h"
 #include "storage/tests/task_runner.h"
 #include "tests/support/event_loop.h"
 #include "tests/support/test_home.h"
 
+#include <QLabel>
 #include <QPointer>
 #include <QPushButton>
 #include <QTest>
@@ -142,6 +145,67 @@ private Q_SLOTS:
         QCOMPARE(f.db->statementsRun(), before);
         QVERIFY(!screen.isLoading());
         QVERIFY(screen.findChild<QWidget*>(QStringLiteral("velorinPromotion")));
+    }
+
+    void focusHistoryAsksForMoreRecordingsBelowThree_data()
+    {
+        QTest::addColumn<int>("earlier");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("scoreAction");
+        QTest::newRow("2 recordings") << 1 << QStringLiteral("1 more session with Velorin data needed for trend analysis.") << true;
+        QTest::newRow("1 recording") << 0 << QStringLiteral("2 more sessions with Velorin data needed for trend analysis.") << true;
+    }
+
+    void focusHistoryAsksForMoreRecordingsBelowThree()
+    {
+        QFETCH(int, earlier);
+        QFETCH(QString, text);
+        QFETCH(bool, scoreAction);
+        ScreenFixture f(earlier);
+        FocusHistoryScreen screen(f.helper.get(), QStringLiteral("p1"), QStringLiteral("Ana"), std::nullopt, QStringLiteral("rec"));
+        QVERIFY(tarvex::test::waitUntil([&] { return !screen.isLoading(); }));
+        QCOMPARE(screen.findChild<QLabel*>(QStringLiteral("focusHistoryEncouragement"))->text(), text);
+        QCOMPARE(screen.findChild<QPushButton*>(QStringLiteral("focusHistoryScores"))->isVisibleTo(&screen), scoreAction);
+        QVERIFY(!screen.findChild<QWidget*>(QStringLiteral("focusHistoryChart")));
+    }
+
+    void focusHistoryListsTheNewestFirstWithTheCurrentOneHighlighted()
+    {
+        ScreenFixture f(2);
+        FocusHistoryScreen screen(f.helper.get(), QStringLiteral("p1"), QStringLiteral("Ana"), std::nullopt, QStringLiteral("rec"));
+        QVERIFY(tarvex::test::waitUntil([&] { return !screen.isLoading(); }));
+        QVERIFY(screen.findChild<QWidget*>(QStringLiteral("focusHistoryChart")));
+        QCOMPARE(screen.findChild<QLabel*>(QStringLiteral("focusHistoryBasedOn"))->text(), QStringLiteral("Based on 3 sessions"));
+        QStringList order;
+        QStringList highlighted;
+        for (QWidget* row : screen.findChildren<QWidget*>(QStringLiteral("focusHistoryRow"))) {
+            order << row->property("sessionId").toString();
+            if (row->property("highlighted").toBool()) {
+                highlighted << row->property("sessionId").toString();
+            }
+        }
+        QCOMPARE(order, QStringList({ QStringLiteral("rec"), QStringLiteral("old_1"), QStringLiteral("old_2") }));
+        QCOMPARE(highlighted, QStringList { QStringLiteral("rec") });
+        // The score overlay is switched from the header.
+        auto* scores = screen.findChild<QPushButton*>(QStringLiteral("focusHistoryScores"));
+        QCOMPARE(scores->toolTip(), QStringLiteral("Show score overlay"));
+        QTest::mouseClick(scores, Qt::LeftButton);
+        QVERIFY(screen.showScores());
+        QCOMPARE(scores->toolTip(), QStringLiteral("Hide score overlay"));
+    }
+
+    void aFailingHistoryShowsTheEmptyState()
+    {
+        ScreenFixture f(2);
+        f.db->execute(QStringLiteral("ALTER TABLE sessions RENAME TO sessions_gone"));
+        test::LogCapture log;
+        FocusHistoryScreen screen(f.helper.get(), QStringLiteral("p1"), QStringLiteral("Ana"), std::nullopt, QString());
+        QVERIFY(tarvex::test::waitUntil([&] { return !screen.isLoading(); }));
+        QVERIFY(log.contains(QStringLiteral("FocusHistory: Error loading history: ")));
+        QVERIFY(screen.history().isEmpty());
+        QCOMPARE(screen.findChild<QLabel*>(QStringLiteral("focusHistoryEncouragement"))->text(),
+            QStringLiteral("3 more sessions with Velorin data needed for trend analysis."));
+        QVERIFY(!screen.findChild<QPushButton*>(QStringLiteral("focusHistoryScores"))->isVisibleTo(&screen));
     }
 };
 
