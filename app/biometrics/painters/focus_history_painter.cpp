@@ -29,13 +29,6 @@ QColor historyAlpha(QColor colour, int alpha)
     return colour;
 }
 
-QString historyMonthDay(const QDateTime& time)
-{
-    static const char* const months[] = { "Jan", "Feb", "Mar", "Apr", "May", "Jun", "Jul", "Aug", "Sep", "Oct", "Nov", "Dec" };
-    const QDate date = time.toLocalTime().date();
-    return QString::fromLatin1(months[std::clamp(date.month(), 1, 12) - 1]) + QLatin1Char(' ') + QString::number(date.day());
-}
-
 } // namespace
 
 FocusHistoryPainter::FocusHistoryPainter(
@@ -46,6 +39,13 @@ FocusHistoryPainter::FocusHistoryPainter(
     , m_highlight(std::move(highlightSessionId))
     , m_labelFontSize(labelFontSize)
 {
+}
+
+QString FocusHistoryPainter::dateLabel(const QDateTime& time)
+{
+    static const char* const months[] = { "Jan", "Feb", "Mar", "Apr", "May", "Jun", "Jul", "Aug", "Sep", "Oct", "Nov", "Dec" };
+    const QDate date = time.toLocalTime().date();
+    return QString::fromLatin1(months[std::clamp(date.month(), 1, 12) - 1]) + QLatin1Char(' ') + QString::number(date.day());
 }
 
 QList<int> FocusHistoryPainter::dateLabelIndices(int count)
@@ -165,7 +165,7 @@ void FocusHistoryPainter::paint(QPainter& painter, QSizeF size) const
     painter.setPen(QColor(0x9E, 0x9E, 0x9E));
     for (int i : dateLabelIndices(n)) {
         painter.drawText(QRectF(xOf(i) - 30, bottom + 4, 60, metrics.height()), Qt::AlignHCenter | Qt::AlignTop,
-            historyMonthDay(m_points[i].startedAt));
+            dateLabel(m_points[i].startedAt));
     }
     const QColor trendColour = m_trend.trend == FocusTrendKind::improving ? kHistoryGreen
         : m_trend.trend == FocusTrendKind::declining                     ? kHistoryRed

@@ -30,6 +30,8 @@ public:
     void paint(QPainter& painter, QSizeF size) const;
     bool shouldRepaint(const FocusHistoryPainter& previous) const;
 
+    // "Mar 7": the month's short name and the day without a leading zero.
+    static QString dateLabel(const QDateTime& time);
     // The indices that carry a date label: every one up to 8, else every step-th from the first.
     static QList<int> dateLabelIndices(int count);
     // The 5-recording means, the first at index 4.

@@ -1,6 +1,7 @@
 #include "biometrics/ui/analysis/focus_history_screen.h"
 
 #include "biometrics/painters/focus_history_painter.h"
+#include "biometrics/ui/analysis/analysis_page_parts.h"
 #include "platform/debug_log.h"
 #include "shell/responsive_metrics.h"
 #include "shell/ui/navigator.h"
@@ -63,13 +64,6 @@ QCoro::Task<std::optional<QList<FocusHistoryEntry>>> readHistory(
     co_return std::nullopt;
 }
 
-QString historyRowDate(const QDateTime& time)
-{
-    static const char* const months[] = { "Jan", "Feb", "Mar", "Apr", "May", "Jun", "Jul", "Aug", "Sep", "Oct", "Nov", "Dec" };
-    const QDate date = time.toLocalTime().date();
-    return QString::fromLatin1(months[std::clamp(date.month(), 1, 12) - 1]) + QLatin1Char(' ') + QString::number(date.day());
-}
-
 } // namespace
 
 FocusHistoryScreen::FocusHistoryScreen(QPointer<storage::DatabaseHelper> helper, QString playerId, QString shooterName,
@@ -82,23 +76,12 @@ FocusHistoryScreen::FocusHistoryScreen(QPointer<storage::DatabaseHelper> helper,
     , m_highlight(std::move(highlightSessionId))
 {
     setObjectName(QStringLiteral("focusHistoryScreen"));
-    setAutoFillBackground(true);
-    QPalette colours = palette();
-    colours.setColor(QPalette::Window, QColor(0x12, 0x12, 0x16));
-    setPalette(colours);
+    useAnalysisPageBackground(this);
     auto* page = new QVBoxLayout(this);
     page->setContentsMargins(0, 0, 0, 0);
     auto* bar = new QHBoxLayout;
     bar->setContentsMargins(8, 8, 8, 8);
-    auto* back = new QPushButton(QStringLiteral("←"), this);
-    back->setObjectName(QStringLiteral("focusHistoryBack"));
-    back->setFlat(true);
-    connect(back, &QPushButton::clicked, this, [this] {
-        if (shell::Navigator* nav = shell::Navigator::of(this)) {
-            nav->pop();
-        }
-    });
-    bar->addWidget(back);
+    addAnalysisBackButton(this, bar, QStringLiteral("focusHistoryBack"));
     auto* title = new QLabel(QStringLiteral("Focus History"), this);
     title->setObjectName(QStringLiteral("focusHistoryTitle"));
     shell::timesBoldStyle(shell::ResponsiveMetrics::of(QSizeF(1280, 800)).titleFontSize(), QColor(Qt::white)).applyTo(title);
@@ -154,14 +137,8 @@ void FocusHistoryScreen::rebuild()
     auto* column = new QVBoxLayout(body);
     const QString caption = QStringLiteral("color: #9E9E9E; font-size: %1px;").arg(qRound(metrics.captionFontSize()));
     if (m_loading) {
-        auto* progress = new QProgressBar(body);
-        progress->setObjectName(QStringLiteral("focusHistoryProgress"));
-        progress->setRange(0, 0);
-        progress->setFixedSize(160, 6);
-        progress->setTextVisible(false);
-        progress->setStyleSheet(QStringLiteral("QProgressBar::chunk { background: %1; }").arg(kHistoryScreenIndigo.name()));
         column->addStretch();
-        column->addWidget(progress, 0, Qt::AlignCenter);
+        column->addWidget(analysisBusyIndicator(kHistoryScreenIndigo, QStringLiteral("focusHistoryProgress"), body), 0, Qt::AlignCenter);
         column->addStretch();
     } else if (m_history.size() >= 3) {
         column->setContentsMargins(pad, pad, pad, pad);
@@ -209,7 +186,7 @@ void FocusHistoryScreen::rebuild()
             auto* line = new QHBoxLayout(row);
             line->setContentsMargins(pad, qRound(0.7 * pad), pad, qRound(0.7 * pad));
             line->setSpacing(8);
-            auto* date = new QLabel(historyRowDate(entry.startedAt), row);
+            auto* date = new QLabel(FocusHistoryPainter::dateLabel(entry.startedAt), row);
             date->setFixedWidth(55);
             date->setStyleSheet(caption + QStringLiteral(" border: none;"));
             line->addWidget(date);

@@ -1,6 +1,7 @@
 #include "biometrics/ui/analysis/velorin_analysis_route.h"
 
 #include "biometrics/data/biometric_data_reader.h"
+#include "biometrics/ui/analysis/analysis_page_parts.h"
 #include "biometrics/ui/analysis/velorin_analysis_screen.h"
 #include "shell/service_locator.h"
 #include "shell/service_lookup.h"
@@ -39,10 +40,7 @@ VelorinAnalysisRoute::VelorinAnalysisRoute(
     , m_helper(std::move(helper))
 {
     setObjectName(QStringLiteral("velorinAnalysisRoute"));
-    setAutoFillBackground(true);
-    QPalette colours = palette();
-    colours.setColor(QPalette::Window, QColor(0x12, 0x12, 0x16));
-    setPalette(colours);
+    useAnalysisPageBackground(this);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     // Without headband data there is nothing to find, and the page reads nothing at all.
@@ -52,13 +50,7 @@ VelorinAnalysisRoute::VelorinAnalysisRoute(
     }
     m_waiting = new QWidget(this);
     auto* waiting = new QVBoxLayout(m_waiting);
-    auto* bar = new QProgressBar(m_waiting);
-    bar->setObjectName(QStringLiteral("velorinRouteProgress"));
-    bar->setRange(0, 0);
-    bar->setTextVisible(false);
-    bar->setFixedSize(160, 6);
-    bar->setStyleSheet(QStringLiteral("QProgressBar { background: #2A2A30; border: none; border-radius: 3px; }"
-                                      "QProgressBar::chunk { background: #FF9800; border-radius: 3px; }"));
+    QProgressBar* bar = analysisBusyIndicator(QColor(0xFF, 0x98, 0x00), QStringLiteral("velorinRouteProgress"), m_waiting);
     waiting->addStretch();
     waiting->addWidget(bar, 0, Qt::AlignCenter);
     waiting->addStretch();

@@ -3,6 +3,7 @@
 #include "biometrics/analysis/pattern_table_cards.h"
 #include "biometrics/painters/focus_sample_chart_painter.h"
 #include "biometrics/data/velorin_section_values.h"
+#include "biometrics/ui/analysis/analysis_page_parts.h"
 #include "biometrics/ui/analysis/analysis_section_frame.h"
 #include "biometrics/ui/analysis/analysis_tiles.h"
 #include "biometrics/ui/analysis/focus_history_screen.h"
@@ -56,19 +57,6 @@ protected:
     }
 };
 
-QProgressBar* busyIndicator(const QColor& colour, const QString& name, QWidget* parent)
-{
-    auto* bar = new QProgressBar(parent);
-    bar->setObjectName(name);
-    bar->setRange(0, 0);
-    bar->setTextVisible(false);
-    bar->setFixedSize(160, 6);
-    bar->setStyleSheet(QStringLiteral("QProgressBar { background: #2A2A30; border: none; border-radius: 3px; }"
-                                      "QProgressBar::chunk { background: %1; border-radius: 3px; }")
-                           .arg(colour.name()));
-    return bar;
-}
-
 QWidget* centred(QWidget* inner, QWidget* parent)
 {
     auto* holder = new QWidget(parent);
@@ -86,10 +74,7 @@ VelorinAnalysisScreen::VelorinAnalysisScreen(VelorinAnalysisArgs args, QWidget* 
     , m_args(std::move(args))
 {
     setObjectName(QStringLiteral("velorinAnalysisScreen"));
-    setAutoFillBackground(true);
-    QPalette colours = palette();
-    colours.setColor(QPalette::Window, QColor(0x12, 0x12, 0x16));
-    setPalette(colours);
+    useAnalysisPageBackground(this);
     auto* page = new QVBoxLayout(this);
     page->setContentsMargins(0, 0, 0, 0);
     page->setSpacing(0);
@@ -129,15 +114,7 @@ void VelorinAnalysisScreen::buildHeader(QVBoxLayout* page)
     bar->setObjectName(QStringLiteral("velorinAnalysisHeader"));
     auto* row = new QHBoxLayout(bar);
     row->setContentsMargins(8, 8, 8, 8);
-    auto* back = new QPushButton(QStringLiteral("←"), bar);
-    back->setObjectName(QStringLiteral("velorinAnalysisBack"));
-    back->setFlat(true);
-    connect(back, &QPushButton::clicked, this, [this] {
-        if (shell::Navigator* nav = shell::Navigator::of(this)) {
-            nav->pop();
-        }
-    });
-    row->addWidget(back);
+    addAnalysisBackButton(this, row, QStringLiteral("velorinAnalysisBack"));
     auto* title = new QLabel(m_args.hasHeadbandData ? QStringLiteral("Velorin Analysis") : QStringLiteral("Velorin"), bar);
     title->setObjectName(QStringLiteral("velorinAnalysisTitle"));
     shell::timesBoldStyle(metrics.titleFontSize(), QColor(Qt::white)).applyTo(title);
@@ -250,7 +227,7 @@ void VelorinAnalysisScreen::rebuildBody()
     }
     if (m_loading) {
         if (m_progress == nullptr) {
-            m_progress = centred(busyIndicator(kIndigo, QStringLiteral("velorinAnalysisProgress"), nullptr), nullptr);
+            m_progress = centred(analysisBusyIndicator(kIndigo, QStringLiteral("velorinAnalysisProgress"), nullptr), nullptr);
             m_scroll->setWidget(m_progress);
         }
         return;
